@@ -1,0 +1,22 @@
+# Source collection by folder. The model library takes every .cpp under src/ except the
+# window folders (src/app, src/views and any ui/ subfolder); the window library takes
+# exactly those. New units are picked up on the next build without touching any list.
+
+set(HG_SOURCE_ROOT "${CMAKE_SOURCE_DIR}/src")
+
+# Returns in OUT_CORE and OUT_UI the .cpp files under ROOT split into model and window code.
+function(hg_split_sources ROOT OUT_CORE OUT_UI)
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${ROOT}/*.cpp")
+  set(core_sources "")
+  set(ui_sources "")
+  foreach(src IN LISTS all_sources)
+    file(RELATIVE_PATH rel "${ROOT}" "${src}")
+    if(rel MATCHES "^(app|views)/" OR rel MATCHES "(^|/)ui/")
+      list(APPEND ui_sources "${src}")
+    else()
+      list(APPEND core_sources "${src}")
+    endif()
+  endforeach()
+  set(${OUT_CORE} "${core_sources}" PARENT_SCOPE)
+  set(${OUT_UI} "${ui_sources}" PARENT_SCOPE)
+endfunction()

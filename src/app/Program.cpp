@@ -1,0 +1,31 @@
+// Program entry: the Qt application, the main window and the window-backed services that
+// model code reaches through the platform layer.
+
+#include <QApplication>
+#include <QSurfaceFormat>
+#include <clocale>
+#include <memory>
+
+#include "app/QtUserInteraction.h"
+#include "app/main.h"
+#include "platform/UserInteraction.h"
+
+int main(int argc, char* argv[]) {
+  // The scene draws in immediate mode: ask for a compatibility-profile context everywhere.
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kProgramCaption));
+  // Numbers in files and on screen use "." whatever the desktop's language.
+  std::setlocale(LC_NUMERIC, "C");
+
+  TMainForm mainForm;
+  platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(&mainForm));
+  mainForm.show();
+  int code = app.exec();
+  platform::InstallUserInteraction(nullptr);
+  return code;
+}

@@ -1,0 +1,93 @@
+#include "app/QtUserInteraction.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QThread>
+#include <algorithm>
+
+#include "app/main.h"
+
+namespace {
+
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text);
+}
+QString Caption() {
+  return QString::fromUtf8(kProgramCaption);
+}
+
+}  // namespace
+
+QtProgress::QtProgress(QWidget* parent) : dialog_(std::make_unique<QProgressDialog>(parent)) {
+  dialog_->setWindowModality(Qt::ApplicationModal);
+  dialog_->setCancelButtonText(QStringLiteral("Отмена"));
+  dialog_->setAutoClose(false);
+  dialog_->setAutoReset(false);
+  dialog_->setMinimumDuration(0);
+  dialog_->reset();
+  dialog_->hide();
+}
+
+QtProgress::~QtProgress() = default;
+
+void QtProgress::Init(const std::string& caption, int min, int max) {
+  dialog_->reset();
+  dialog_->setWindowTitle(ToQt(caption));
+  dialog_->setLabelText(ToQt(caption));
+  dialog_->setRange(min, std::max(min, max));
+  dialog_->setValue(min);
+}
+
+void QtProgress::SetPGVal(int pos) {
+  dialog_->setValue(pos);
+  QCoreApplication::processEvents();
+}
+
+bool QtProgress::BreakCalc() const {
+  return dialog_->wasCanceled();
+}
+void QtProgress::Show() {
+  dialog_->show();
+}
+void QtProgress::Close() {
+  dialog_->hide();
+}
+
+QtUserInteraction::QtUserInteraction(QWidget* parent) : parent_(parent), progress_(parent) {}
+
+void QtUserInteraction::ShowMessage(const std::string& text) {
+  QMessageBox::information(parent_, Caption(), ToQt(text));
+}
+
+platform::Answer QtUserInteraction::AskYesNo(const std::string& text) {
+  auto button = QMessageBox::question(parent_, Caption(), ToQt(text), QMessageBox::Yes | QMessageBox::No);
+  return button == QMessageBox::Yes ? platform::Answer::Yes : platform::Answer::No;
+}
+
+platform::Answer QtUserInteraction::AskYesNoCancel(const std::string& text) {
+  auto button = QMessageBox::question(parent_, Caption(), ToQt(text),
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (button == QMessageBox::Yes) return platform::Answer::Yes;
+  if (button == QMessageBox::No) return platform::Answer::No;
+  return platform::Answer::Cancel;
+}
+
+bool QtUserInteraction::InputQuery(const std::string& caption, const std::string& prompt,
+                                   std::string& value) {
+  bool ok = false;
+  QString answer =
+      QInputDialog::getText(parent_, ToQt(caption), ToQt(prompt), QLineEdit::Normal, ToQt(value), &ok);
+  if (!ok) return false;
+  value = answer.toStdString();
+  return true;
+}
+
+void QtUserInteraction::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
+
+void QtUserInteraction::Sleep(int milliseconds) {
+  QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
+}

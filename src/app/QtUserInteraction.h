@@ -1,0 +1,41 @@
+#pragma once
+// The running program's answer to model code's questions: Qt message boxes, input dialogs and a
+// progress dialog with a cancel button.
+
+#include <memory>
+
+#include "platform/UserInteraction.h"
+
+class QWidget;
+class QProgressDialog;
+
+class QtProgress : public platform::IProgress {
+ public:
+  explicit QtProgress(QWidget* parent);
+  ~QtProgress() override;
+  void Init(const std::string& caption, int min, int max) override;
+  void SetPGVal(int pos) override;
+  bool BreakCalc() const override;
+  void Show() override;
+  void Close() override;
+
+ private:
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
+class QtUserInteraction : public platform::IUserInteraction {
+ public:
+  // parent: the window the dialogs belong to (may be null).
+  explicit QtUserInteraction(QWidget* parent = nullptr);
+  void ShowMessage(const std::string& text) override;
+  platform::Answer AskYesNo(const std::string& text) override;
+  platform::Answer AskYesNoCancel(const std::string& text) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  platform::IProgress& Progress() override { return progress_; }
+  void ProcessMessages() override;
+  void Sleep(int milliseconds) override;
+
+ private:
+  QWidget* parent_;
+  QtProgress progress_;
+};

@@ -1,0 +1,46 @@
+#include "platform/HeadlessUserInteraction.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void RecordingProgress::Init(const std::string& caption, int min, int max) {
+  caption_ = caption;
+  min_ = min;
+  max_ = std::max(min, max);
+  position_ = min;
+  breakCalc_ = false;
+}
+
+void RecordingProgress::SetPGVal(int pos) {
+  position_ = pos;
+}
+
+void HeadlessUserInteraction::ShowMessage(const std::string& text) {
+  Record(ShownText::Kind::Message, text);
+}
+
+Answer HeadlessUserInteraction::AskYesNo(const std::string& text) {
+  Record(ShownText::Kind::Question, text);
+  return Answer::No;
+}
+
+Answer HeadlessUserInteraction::AskYesNoCancel(const std::string& text) {
+  Record(ShownText::Kind::Question, text);
+  return Answer::Cancel;
+}
+
+bool HeadlessUserInteraction::InputQuery(const std::string&, const std::string& prompt, std::string&) {
+  Record(ShownText::Kind::Input, prompt);
+  return false;
+}
+
+std::vector<std::string> HeadlessUserInteraction::Messages() const {
+  std::vector<std::string> texts;
+  for (const ShownText& shown : shown_) {
+    if (shown.kind == ShownText::Kind::Message) texts.push_back(shown.text);
+  }
+  return texts;
+}
+
+}  // namespace platform

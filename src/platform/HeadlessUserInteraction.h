@@ -1,0 +1,68 @@
+#pragma once
+// The service used when nobody is at the desk (batch runs, tests that do not care): it records
+// every message and question, answers "No" and cancels every input box, and its progress runs
+// are never cancelled.
+
+#include <string>
+#include <vector>
+
+#include "platform/UserInteraction.h"
+
+namespace platform {
+
+// What was shown to the person, in order.
+struct ShownText {
+  enum class Kind { Message, Question, Input };
+  Kind kind;
+  std::string text;
+};
+
+// A progress run that only remembers where it stands.
+class RecordingProgress : public IProgress {
+ public:
+  void Init(const std::string& caption, int min, int max) override;
+  void SetPGVal(int pos) override;
+  bool BreakCalc() const override { return breakCalc_; }
+  void Show() override { shown_ = true; }
+  void Close() override { shown_ = false; }
+
+  const std::string& Caption() const { return caption_; }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  bool Shown() const { return shown_; }
+
+ protected:
+  bool breakCalc_ = false;
+
+ private:
+  std::string caption_;
+  int min_ = 0;
+  int max_ = 0;
+  int position_ = 0;
+  bool shown_ = false;
+};
+
+class HeadlessUserInteraction : public IUserInteraction {
+ public:
+  void ShowMessage(const std::string& text) override;
+  Answer AskYesNo(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  IProgress& Progress() override { return progress_; }
+  void ProcessMessages() override {}
+  void Sleep(int) override {}
+
+  const std::vector<ShownText>& Shown() const { return shown_; }
+  // The texts of plain messages only, in order.
+  std::vector<std::string> Messages() const;
+
+ protected:
+  void Record(ShownText::Kind kind, const std::string& text) { shown_.push_back({kind, text}); }
+
+ private:
+  std::vector<ShownText> shown_;
+  RecordingProgress progress_;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/ScriptedUserInteraction.h"
+
+namespace platform {
+
+void ScriptedProgress::Init(const std::string& caption, int min, int max) {
+  RecordingProgress::Init(caption, min, max);
+  steps_ = 0;
+}
+
+void ScriptedProgress::SetPGVal(int pos) {
+  RecordingProgress::SetPGVal(pos);
+  ++steps_;
+  if (cancelAfter_ > 0 && steps_ >= cancelAfter_) breakCalc_ = true;
+}
+
+std::optional<Answer> ScriptedUserInteraction::NextAnswer() {
+  if (answers_.empty()) return std::nullopt;
+  Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+Answer ScriptedUserInteraction::AskYesNo(const std::string& text) {
+  Answer fallback = HeadlessUserInteraction::AskYesNo(text);
+  std::optional<Answer> scripted = NextAnswer();
+  if (!scripted) return fallback;
+  return *scripted == Answer::Yes ? Answer::Yes : Answer::No;
+}
+
+Answer ScriptedUserInteraction::AskYesNoCancel(const std::string& text) {
+  Answer fallback = HeadlessUserInteraction::AskYesNoCancel(text);
+  return NextAnswer().value_or(fallback);
+}
+
+bool ScriptedUserInteraction::InputQuery(const std::string& caption, const std::string& prompt,
+                                         std::string& value) {
+  HeadlessUserInteraction::InputQuery(caption, prompt, value);
+  if (inputs_.empty()) return false;
+  std::optional<std::string> text = std::move(inputs_.front());
+  inputs_.pop_front();
+  if (!text) return false;
+  value = std::move(*text);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// A service with answers given in advance, for tests: questions take the queued answers in
+// order, input boxes the queued texts; once a queue runs dry it answers like the headless
+// default ("No", cancel). The progress run can be told to report a cancel after some steps.
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/HeadlessUserInteraction.h"
+
+namespace platform {
+
+class ScriptedProgress : public RecordingProgress {
+ public:
+  // The cancel flag rises at the given step count of SetPGVal calls after Init (0: never).
+  void CancelAfterSteps(int steps) { cancelAfter_ = steps; }
+  void Init(const std::string& caption, int min, int max) override;
+  void SetPGVal(int pos) override;
+  int Steps() const { return steps_; }
+
+ private:
+  int cancelAfter_ = 0;
+  int steps_ = 0;
+};
+
+class ScriptedUserInteraction : public HeadlessUserInteraction {
+ public:
+  void QueueAnswer(Answer answer) { answers_.push_back(answer); }
+  // A text for the next input box; nullopt stands for the person pressing "Cancel".
+  void QueueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
+
+  Answer AskYesNo(const std::string& text) override;
+  Answer AskYesNoCancel(const std::string& text) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  IProgress& Progress() override { return progress_; }
+  ScriptedProgress& ScriptedProgressRun() { return progress_; }
+
+  int PendingAnswers() const { return static_cast<int>(answers_.size()); }
+  int PendingInputs() const { return static_cast<int>(inputs_.size()); }
+
+ private:
+  std::optional<Answer> NextAnswer();
+
+  std::deque<Answer> answers_;
+  std::deque<std::optional<std::string>> inputs_;
+  ScriptedProgress progress_;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// What model code may ask of the person at the desk: messages, yes/no questions, input boxes,
+// a progress run with a cancel flag, letting pending window events run and short pauses.
+//
+// Model code calls the free functions below; the program installs a window-backed service at
+// start-up, tests install a scripted one, and everything else gets the headless default.
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The answer to a question. Questions without "Cancel" answer Yes or No only.
+enum class Answer { Yes, No, Cancel };
+
+// One progress run of a long operation (the program's progress window).
+class IProgress {
+ public:
+  virtual ~IProgress() = default;
+  // Starts a run with that caption and range and clears the cancel flag; a maximum below the
+  // minimum is raised to the minimum.
+  virtual void Init(const std::string& caption, int min, int max) = 0;
+  // Moves the run to pos and lets pending window events run (the cancel button among them).
+  virtual void SetPGVal(int pos) = 0;
+  // True once the person asked to stop; long operations read it after each step.
+  virtual bool BreakCalc() const = 0;
+  virtual void Show() = 0;
+  virtual void Close() = 0;
+};
+
+class IUserInteraction {
+ public:
+  virtual ~IUserInteraction() = default;
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual Answer AskYesNo(const std::string& text) = 0;
+  virtual Answer AskYesNoCancel(const std::string& text) = 0;
+  // Asks for a line of text; value holds the proposal on entry and the answer on return.
+  // False (value unchanged) when the person cancels.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  virtual IProgress& Progress() = 0;
+  virtual void ProcessMessages() = 0;
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+// The service in force. Never null: the headless default stands until one is installed.
+IUserInteraction& UI();
+
+// Installs a service and returns the one it replaces (null for the built-in default).
+// Installing null restores the headless default. Done at start-up or in a test, never while
+// calculations run on other threads.
+std::unique_ptr<IUserInteraction> InstallUserInteraction(std::unique_ptr<IUserInteraction> service);
+
+// Installs a service for the lifetime of this object and restores the previous one after.
+class ScopedUserInteraction {
+ public:
+  explicit ScopedUserInteraction(std::unique_ptr<IUserInteraction> service);
+  ~ScopedUserInteraction();
+  ScopedUserInteraction(const ScopedUserInteraction&) = delete;
+  ScopedUserInteraction& operator=(const ScopedUserInteraction&) = delete;
+
+ private:
+  std::unique_ptr<IUserInteraction> previous_;
+};
+
+// Shorthands for the calls model code makes most.
+inline void ShowMessage(const std::string& text) {
+  UI().ShowMessage(text);
+}
+inline bool AskYes(const std::string& text) {
+  return UI().AskYesNo(text) == Answer::Yes;
+}
+inline bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  return UI().InputQuery(caption, prompt, value);
+}
+inline void ProcessMessages() {
+  UI().ProcessMessages();
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/UserInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/HeadlessUserInteraction.h"
+#include "platform/ScriptedUserInteraction.h"
+
+using namespace platform;
+
+namespace {
+
+// Installs a scripted service for one test and hands it out.
+struct ScriptedSession {
+  ScriptedUserInteraction* service;
+  ScopedUserInteraction scope;
+  ScriptedSession() : ScriptedSession(std::make_unique<ScriptedUserInteraction>()) {}
+  explicit ScriptedSession(std::unique_ptr<ScriptedUserInteraction> owned)
+      : service(owned.get()), scope(std::move(owned)) {}
+};
+
+}  // namespace
+
+TEST(UserInteraction, HeadlessDefaultRefusesEverything) {
+  HeadlessUserInteraction headless;
+  std::string value = "предложение";
+  EXPECT_EQ(headless.AskYesNo("Удалить?"), Answer::No);
+  EXPECT_EQ(headless.AskYesNoCancel("Сохранить?"), Answer::Cancel);
+  EXPECT_FALSE(headless.InputQuery("Группа", "Имя группы", value));
+  EXPECT_EQ(value, "предложение");
+  headless.ShowMessage("Готово");
+  ASSERT_EQ(headless.Shown().size(), 4u);
+  EXPECT_EQ(headless.Shown()[2].kind, ShownText::Kind::Input);
+  EXPECT_EQ(headless.Shown()[2].text, "Имя группы");
+  EXPECT_EQ(headless.Messages(), std::vector<std::string>{"Готово"});
+}
+
+TEST(UserInteraction, ScriptedAnswersComeInOrderThenFallBack) {
+  ScriptedSession session;
+  session.service->QueueAnswer(Answer::Yes);
+  session.service->QueueAnswer(Answer::No);
+  session.service->QueueAnswer(Answer::Cancel);  // a yes/no question turns Cancel into No
+  EXPECT_TRUE(AskYes("первый"));
+  EXPECT_FALSE(AskYes("второй"));
+  EXPECT_EQ(UI().AskYesNo("третий"), Answer::No);
+  EXPECT_EQ(UI().AskYesNoCancel("четвёртый"), Answer::Cancel);  // queue empty: headless answer
+  EXPECT_EQ(session.service->PendingAnswers(), 0);
+  EXPECT_EQ(session.service->Shown().size(), 4u);
+}
+
+TEST(UserInteraction, ScriptedInputsFillTheValueOrCancel) {
+  ScriptedSession session;
+  session.service->QueueInput("Группа 4");
+  session.service->QueueInput(std::nullopt);
+  std::string value = "Группа 3";
+  EXPECT_TRUE(InputQuery("Новая группа", "Имя", value));
+  EXPECT_EQ(value, "Группа 4");
+  EXPECT_FALSE(InputQuery("Новая группа", "Имя", value));
+  EXPECT_EQ(value, "Группа 4");
+  EXPECT_FALSE(InputQuery("Новая группа", "Имя", value));  // queue empty
+}
+
+TEST(UserInteraction, ScopedServiceIsRestoredAfterwards) {
+  IUserInteraction* before = &UI();
+  {
+    ScriptedSession session;
+    EXPECT_EQ(&UI(), session.service);
+    ShowMessage("в сцене");
+    EXPECT_EQ(session.service->Messages().size(), 1u);
+  }
+  EXPECT_EQ(&UI(), before);
+}
+
+TEST(UserInteraction, ProgressRangeAndScriptedCancel) {
+  ScriptedSession session;
+  IProgress& progress = UI().Progress();
+  progress.Init("Расчёт", 10, 3);
+  EXPECT_EQ(session.service->ScriptedProgressRun().Max(), 10);  // maximum raised to the minimum
+  session.service->ScriptedProgressRun().CancelAfterSteps(3);
+  progress.Init("Расчёт", 0, 100);
+  int steps = 0;
+  while (!progress.BreakCalc() && steps < 100) progress.SetPGVal(++steps);
+  EXPECT_EQ(steps, 3);
+  progress.Init("Снова", 0, 1);
+  EXPECT_FALSE(progress.BreakCalc());  // a new run clears the flag
+}

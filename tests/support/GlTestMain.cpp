@@ -1,0 +1,58 @@
+// Test entry for tests that need a real OpenGL context. The offscreen platform has none, so
+// these run on an X display; without one the process runs itself again under xvfb-run, which
+// brings a virtual display with Mesa's software renderer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QSurfaceFormat>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool OnlyListing(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
+  }
+  return false;
+}
+
+// Replaces this process by the same command under xvfb-run; returns only when that fails.
+void RunUnderVirtualDisplay(int argc, char** argv) {
+  std::vector<char*> args;
+  std::string runner = "xvfb-run";
+  std::string autoServer = "-a";
+  args.push_back(runner.data());
+  args.push_back(autoServer.data());
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  ::setenv("HG_UNDER_XVFB", "1", 1);
+  ::execvp("xvfb-run", args.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  bool noDisplay = display == nullptr || *display == '\0';
+  bool listing = OnlyListing(argc, argv);  // read before GoogleTest takes its flags out
+  if (noDisplay && !listing && std::getenv("HG_UNDER_XVFB") == nullptr) {
+    RunUnderVirtualDisplay(argc, argv);
+    std::fprintf(stderr, "No X display and xvfb-run could not be started\n");
+    return 1;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  if (listing) return RUN_ALL_TESTS();
+
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  return RUN_ALL_TESTS();
+}
