@@ -1,0 +1,6 @@
+#pragma once
+// The geometry kernel in one include: value types, number and text helpers, vector arithmetic,
+// predicates, angles, transforms and the further plane and space routines.
+
+#include "core/GeometryTypes.h"
+#include "core/NumberText.h"
