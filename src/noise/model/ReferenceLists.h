@@ -1,0 +1,83 @@
+#pragma once
+// The process-wide reference lists of transport and source kinds: road surfaces, tram-track
+// bases, railway tracks, bridges, curves and train motions with their corrections, the octave
+// spectra of the transport flows, the kinds of noise source and the groups of the arbitrary-
+// source catalogue. The reference database fills them at start-up and when the user reloads
+// the reference lists (on the UI thread, while no calculation runs); everybody else only reads.
+//
+// The kind numbers that index these lists come from project files and user input, so every
+// read goes through the checked accessors below: a number outside a list gives a neutral entry
+// (no name, no correction, an empty spectrum), never a read past the end.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "noise/model/SoundValues.h"
+
+// A kind with its correction in dB and a second value.
+struct TNamedValMax {
+  std::string Name;
+  double Val = 0;
+  double MaxVal = 0;
+};
+
+// A kind with one value.
+struct TNamedVal {
+  std::string Name;
+  double Val = 0;
+};
+
+// A kind of noise source.
+struct TNSoundTips {
+  int Tip = 0;
+  std::string Name;
+};
+
+inline constexpr int kSoundGroupValueCount = 5;
+
+// A group of the arbitrary-source catalogue with the captions of its extra values.
+struct TSoundGroup {
+  int SSGroupID = 0;
+  std::string GroupName;
+  std::string NameTitle;
+  std::string SubNameTitle;
+  std::array<std::string, kSoundGroupValueCount> ValTitles;
+  std::array<bool, kSoundGroupValueCount> UseVal{};
+};
+
+// Kind lists, indexed from 0 by the kind fields of the transport record.
+extern std::vector<TNamedValMax> RoadSurfaceTips;
+extern std::vector<TNamedValMax> ODMSurfaceTips;
+extern std::vector<TNamedValMax> TramBaseTips;
+extern std::vector<TNamedValMax> RailTrackTips;
+extern std::vector<TNamedVal> GostRailTrackTips;
+extern std::vector<TNamedVal> GostRailConstructionTips;
+extern std::vector<TNamedVal> GostBridgeTips;
+extern std::vector<TNamedVal> RailMotionTips;
+extern std::vector<TNamedVal> GostRailCurveTips;
+
+// The transport spectra are the correction-scale rows with these identifiers.
+inline constexpr int kFirstTransportSpectrumID = 14;
+inline constexpr int kLastTransportSpectrumID = 28;
+inline constexpr int kTransportSpectraCount = kLastTransportSpectrumID - kFirstTransportSpectrumID + 1;
+
+// The octave shapes of the transport flows; element i is the row kFirstTransportSpectrumID + i.
+// All zeros until first read.
+extern std::array<TOktavArray, kTransportSpectraCount> TransportSpectra;
+
+extern std::vector<TNSoundTips> SoundTipsList;
+extern std::vector<TSoundGroup> SoundGroupsList;
+
+// The entry at index, or a neutral (default) entry when the index lies outside the list.
+template <typename Item>
+const Item& ListItemOrNeutral(const std::vector<Item>& list, int index) {
+  static const Item neutral{};
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return neutral;
+  return list[static_cast<std::size_t>(index)];
+}
+
+// The transport spectrum of the correction-scale row RKorrID; all zeros for another row.
+const TOktavArray& TransportSpectrum(int RKorrID);
+// Writable access for the loader; null for a row outside the transport spectra.
+TOktavArray* TransportSpectrumForWriting(int RKorrID);
