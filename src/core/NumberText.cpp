@@ -472,6 +472,21 @@ TStringGroups SplitByChar(std::string_view str, std::string_view sep) {
   return pieces;
 }
 
+TStringGroups SplitByCharKeepEmpty(std::string_view str, std::string_view sep) {
+  TStringGroups pieces;
+  if (sep.empty()) {
+    if (!str.empty()) pieces.emplace_back(str);
+    return pieces;
+  }
+  size_t start = 0;
+  for (size_t next = str.find(sep); next != std::string_view::npos; next = str.find(sep, start)) {
+    pieces.emplace_back(str.substr(start, next - start));
+    start = next + sep.size();
+  }
+  if (start < str.size()) pieces.emplace_back(str.substr(start));
+  return pieces;
+}
+
 TStringGroups SplitListTopLevel(std::string_view str) {
   TStringGroups pieces;
   std::string piece;

@@ -94,6 +94,9 @@ int CompareStrings(std::string_view A, std::string_view B);
 
 // The pieces of str between occurrences of sep, empty pieces dropped.
 TStringGroups SplitByChar(std::string_view str, std::string_view sep);
+// The pieces of str between occurrences of sep, empty ones kept, except that a last piece is
+// added only when it is not empty: "a;;b" gives "a", "", "b" and "a;" gives "a".
+TStringGroups SplitByCharKeepEmpty(std::string_view str, std::string_view sep);
 // The pieces between ";" outside square brackets; brackets stay in the pieces and do not nest
 // ("[" switches to inside, "]" back to outside); empty pieces dropped.
 TStringGroups SplitListTopLevel(std::string_view str);
