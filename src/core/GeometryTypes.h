@@ -229,12 +229,20 @@ struct TKEOParams {
   bool UseURP_for_h01 = false;
 };
 
-// A camera position.
+// A camera position. Its operations live in CameraPositions.cpp.
 struct TGLSCameraPosition {
   bool is2D = false;
   float FocalLength = 0;
   TXYZ CamPos;
   TXYZ TargetPos;
+
+  void Assign(const TGLSCameraPosition& fCamPos);
+  // "is2D:camera x:y:z:target x:y:z:focal length", is2D as -1 or 0 and the numbers with
+  // exactly three decimals ("-1:10.000:20.000:300.000:10.000:20.000:0.000:50.000").
+  std::string ToString() const;
+  // Reads the text form; a text that does not split into exactly eight pieces at ":" leaves
+  // the position unchanged, a piece that is no number gives 0.
+  void FromString(std::string_view str);
 };
 
 struct TCameraBookmark {
@@ -242,14 +250,37 @@ struct TCameraBookmark {
   TGLSCameraPosition BookmarkPos;
 };
 
-// Named camera positions of a world.
+// Named camera positions of a world, in insertion order; names are unique (case-sensitive) as
+// long as bookmarks are added only with AddBookmark.
 struct TCameraBookmarks {
   std::vector<TCameraBookmark> Bookmarks;
+
+  // Appends the bookmark and returns its index; -1 (nothing added) when the name exists.
+  int AddBookmark(const std::string& fBookmarkName, const TGLSCameraPosition& fBookmarkPos);
+  bool BookmarkExists(std::string_view fBookmarkName) const;
+  void ClearBookmarks();
+  // Removes the first bookmark of that name; an unknown name changes nothing.
+  void DeleteBookmark(std::string_view fBookmarkName);
+  // The position of the first bookmark of that name; a default position when there is none.
+  TGLSCameraPosition GetBookmarkPos(std::string_view fBookmarkName) const;
+  // The position of bookmark idx; a default position when idx is outside the list.
+  TGLSCameraPosition GetBookmarkPos(int idx) const;
 };
 
 // A text mesh: bounding box (minimum, maximum corner), faces as three vertex indices, vertices.
+// Its operations live in MeshReader.cpp.
 struct TINData {
   std::array<TXYZ, 2> BBox{};
   std::vector<std::array<int, 3>> TinFaces;
   TAXYZ TinVectors;
+
+  // Reads "v x y z" vertex lines and "f a b c" face lines (1-based indices, "a/t/n" forms
+  // allowed, only the first three corners of a face kept); other lines are skipped. False, with
+  // both lists empty, when the file cannot be read or a face line is malformed (fewer than three
+  // corners, or an index that is no number or lies outside 1..vertex count).
+  bool LoadTIN(const std::string& fName);
+  // Reads nothing and returns false.
+  bool LoadTINStream(const std::string& fName);
+  // The counts, then the first ten vertices and the first ten faces, one a line.
+  std::string Describe() const;
 };

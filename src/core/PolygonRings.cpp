@@ -1,0 +1,262 @@
+#include "core/PolygonRings.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Predicates.h"
+#include "core/VectorMath.h"
+
+namespace {
+
+// Two points closer than this on every axis are one vertex.
+constexpr double kSamePointTol = 0.001;
+// A point closer than this to an edge lies on it (finding an edge at a point).
+constexpr double kOnEdgeTol = 0.001;
+// A point closer than this to an edge may be inserted into it.
+constexpr double kInsertOnEdgeTol = 0.01;
+constexpr std::size_t kMinChunk = 32;
+
+void LinkAfter(PPoint N, PPoint New) {
+  New->Prev = N;
+  New->Next = N->Next;
+  N->Next->Prev = New;
+  N->Next = New;
+}
+
+// The node whose point equals P in plan, walking forward from Start.
+PPoint FindRingNodeAtPoint2D(PPoint Start, const TXYZ& P) {
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    if (SamePoint2D(node->pnt, P, kSamePointTol)) return node;
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return nullptr;
+}
+
+// The start of the edge nearest to P in plan; on equal distance the later edge wins.
+PPoint NearestRingEdge2D(PPoint Start, const TXYZ& P, double& distance) {
+  PPoint best = nullptr;
+  distance = std::numeric_limits<double>::infinity();
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    const double d = DistanceToSegment2D(node->pnt, node->Next->pnt, P);
+    if (d <= distance && d >= 0) {
+      distance = d;
+      best = node;
+    }
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return best;
+}
+
+}  // namespace
+
+TPolyRingPool::TPolyRingPool(std::size_t expectedNodes) : chunkSize_(std::max(expectedNodes, kMinChunk)) {}
+
+PPoint TPolyRingPool::NewNode(const TXYZ& P, int arrayIndex) {
+  PPoint node;
+  if (free_ != nullptr) {
+    node = free_;
+    free_ = free_->Next;
+  } else {
+    if (chunks_.empty() || usedInChunk_ == chunkSize_) {
+      if (!chunks_.empty()) chunkSize_ *= 2;
+      chunks_.push_back(std::make_unique<TPolyPoint[]>(chunkSize_));
+      usedInChunk_ = 0;
+    }
+    node = &chunks_.back()[usedInChunk_++];
+  }
+  node->pnt = P;
+  node->flag = 0;
+  node->ArrayIndex = arrayIndex;
+  node->Next = node;
+  node->Prev = node;
+  node->Mirror = nullptr;
+  return node;
+}
+
+void TPolyRingPool::Recycle(PPoint node) {
+  if (node == nullptr) return;
+  node->Prev = nullptr;
+  node->Mirror = nullptr;
+  node->Next = free_;
+  free_ = node;
+}
+
+PPoint MakePolyRing(TPolyRingPool& pool, const TAXYZ& Points) {
+  int count = static_cast<int>(Points.size());
+  if (count < 2) return nullptr;
+  if (SamePoint3D(Points[count - 1], Points[0], kSamePointTol)) --count;
+  PPoint first = pool.NewNode(Points[0], 0);
+  PPoint last = first;
+  for (int i = 1; i < count; ++i) {
+    PPoint node = pool.NewNode(Points[i], i);
+    LinkAfter(last, node);
+    last = node;
+  }
+  return first;
+}
+
+void PolyRingToArray(TAXYZ& Points, PPoint Start) {
+  Points.clear();
+  if (Start == nullptr) return;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    Points.push_back(node->pnt);
+    node = node->Next;
+    if (node == Start) {
+      Points.push_back(Start->pnt);
+      return;
+    }
+    if (node == nullptr) break;
+  }
+  Points.clear();
+}
+
+void FreePolyRing(TPolyRingPool& pool, PPoint Start) {
+  if (Start == nullptr) return;
+  PPoint node = Start->Next;
+  for (int step = 0; step < kRingWalkLimit && node != nullptr && node != Start; ++step) {
+    PPoint next = node->Next;
+    pool.Recycle(node);
+    node = next;
+  }
+  pool.Recycle(Start);
+}
+
+void ReversePolyRing(PPoint Start) {
+  if (Start == nullptr) return;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    PPoint next = node->Next;
+    std::swap(node->Next, node->Prev);
+    node = next;
+    if (node == Start || node == nullptr) break;
+  }
+}
+
+int RingNodeCount(PPoint Start) {
+  if (Start == nullptr) return 0;
+  int count = 0;
+  PPoint node = Start;
+  do {
+    ++count;
+    node = node->Next;
+  } while (node != Start && node != nullptr && count < kRingWalkLimit);
+  return count;
+}
+
+PPoint FindRingNodeAtPoint(PPoint Start, const TXYZ& P) {
+  if (Start == nullptr) return nullptr;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    if (SamePoint3D(node->pnt, P, kSamePointTol)) return node;
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return nullptr;
+}
+
+PPoint FindRingEdgeAtPoint(PPoint Start, const TXYZ& P) {
+  if (Start == nullptr) return nullptr;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    const double d = DistanceToSegment3D(node->pnt, node->Next->pnt, P);
+    if (d >= 0 && d < kOnEdgeTol) return node;
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return nullptr;
+}
+
+PPoint FindRingEdgeCrossing(PPoint Start, const TXYZ& A, const TXYZ& B, TXYZ& X) {
+  if (Start == nullptr) return nullptr;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    TXYZ meet;
+    const TXYZ& edgeStart = node->pnt;
+    const TXYZ& edgeEnd = node->Next->pnt;
+    if (SegmentsIntersection2D(edgeStart, edgeEnd, A, B, meet) &&
+        !SamePoint3D(meet, edgeStart, kSamePointTol) && !SamePoint3D(meet, edgeEnd, kSamePointTol)) {
+      X = meet;
+      return node;
+    }
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return nullptr;
+}
+
+bool InsertRingPointAfter(PPoint N, PPoint New) {
+  LinkAfter(N, New);
+  return true;
+}
+
+void InsertRingPointBefore(PPoint N, PPoint New) {
+  LinkAfter(N->Prev, New);
+}
+
+PPoint InsertRingPointAfterUnique(TPolyRingPool& pool, PPoint N, const TXYZ& P) {
+  if (N == nullptr) return nullptr;
+  if (SamePoint3D(N->pnt, P, kSamePointTol)) return N;
+  if (SamePoint3D(N->Next->pnt, P, kSamePointTol)) return N->Next;
+  PPoint node = pool.NewNode(P);
+  LinkAfter(N, node);
+  return node;
+}
+
+PPoint InsertRingPointOnEdge(TPolyRingPool& pool, PPoint Start, const TXYZ& P) {
+  if (Start == nullptr) return nullptr;
+  if (PPoint atPoint = FindRingNodeAtPoint(Start, P)) return atPoint;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    const double d = DistanceToSegment3D(node->pnt, node->Next->pnt, P);
+    if (d >= 0 && d < kInsertOnEdgeTol) {
+      PPoint inserted = pool.NewNode(P);
+      LinkAfter(node, inserted);
+      return inserted;
+    }
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return nullptr;
+}
+
+PPoint InsertRingPointNear2D(TPolyRingPool& pool, PPoint Start, const TXYZ& P) {
+  if (Start == nullptr) return nullptr;
+  if (PPoint atPoint = FindRingNodeAtPoint2D(Start, P)) return atPoint;
+  double distance = 0;
+  PPoint edge = NearestRingEdge2D(Start, P, distance);
+  if (edge == nullptr || distance >= kInsertOnEdgeTol) return nullptr;
+  PPoint inserted = pool.NewNode(P);
+  LinkAfter(edge, inserted);
+  return inserted;
+}
+
+PPoint InsertRingPointOnNearestEdge2D(TPolyRingPool& pool, PPoint Start, const TXYZ& P) {
+  if (Start == nullptr) return nullptr;
+  if (PPoint atPoint = FindRingNodeAtPoint2D(Start, P)) return atPoint;
+  double distance = 0;
+  PPoint edge = NearestRingEdge2D(Start, P, distance);
+  if (edge == nullptr) return nullptr;
+  PPoint inserted = pool.NewNode(P);
+  LinkAfter(edge, inserted);
+  return inserted;
+}
+
+void DeleteRingNode(TPolyRingPool& pool, PPoint Start, PPoint N) {
+  if (Start == nullptr || N == nullptr) return;
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    if (node == N) {
+      N->Prev->Next = N->Next;
+      N->Next->Prev = N->Prev;
+      pool.Recycle(N);
+      return;
+    }
+    node = node->Next;
+    if (node == Start) return;
+  }
+}

@@ -1,0 +1,167 @@
+#include "core/PolygonRings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/PolygonMatchers.h"
+
+namespace {
+
+using testsupport::Plan;
+
+TAXYZ ReadBack(PPoint start) {
+  TAXYZ points;
+  PolyRingToArray(points, start);
+  return points;
+}
+
+TEST(PolygonRings, RingDropsTheClosingPointAndReadsBackClosed) {
+  for (const TAXYZ& list : {Plan({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), Plan({{0, 0}, {1, 0}, {1, 1}})}) {
+    TPolyRingPool pool;
+    PPoint ring = MakePolyRing(pool, list);
+    ASSERT_EQ(RingNodeCount(ring), 3);
+    EXPECT_EQ(ring->ArrayIndex, 0);
+    EXPECT_EQ(ring->Next->ArrayIndex, 1);
+    EXPECT_EQ(ring->Next->Next->ArrayIndex, 2);
+    EXPECT_EQ(ring->Prev->Next, ring);
+    EXPECT_EQ(ring->flag, 0);
+    EXPECT_EQ(ring->Mirror, nullptr);
+    EXPECT_POLYLINE_NEAR(ReadBack(ring), Plan({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), 0);
+    EXPECT_POLYLINE_NEAR(ReadBack(ring->Next), Plan({{1, 0}, {1, 1}, {0, 0}, {1, 0}}), 0);
+  }
+}
+
+TEST(PolygonRings, TinyListsGiveNoRingOrASingleNode) {
+  TPolyRingPool pool;
+  EXPECT_EQ(MakePolyRing(pool, {}), nullptr);
+  EXPECT_EQ(MakePolyRing(pool, Plan({{1, 1}})), nullptr);
+  PPoint single = MakePolyRing(pool, Plan({{1, 1}, {1, 1.0005}}));
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->Next, single);
+  EXPECT_EQ(single->Prev, single);
+  EXPECT_EQ(RingNodeCount(single), 1);
+  EXPECT_EQ(RingNodeCount(nullptr), 0);
+  EXPECT_POLYLINE_NEAR(ReadBack(single), Plan({{1, 1}, {1, 1}}), 0);
+  EXPECT_TRUE(ReadBack(nullptr).empty());
+}
+
+TEST(PolygonRings, ReversingTwiceRestoresTheRing) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, Plan({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+  ReversePolyRing(ring);
+  EXPECT_POLYLINE_NEAR(ReadBack(ring), Plan({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}), 0);
+  ReversePolyRing(ring);
+  EXPECT_POLYLINE_NEAR(ReadBack(ring), Plan({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), 0);
+}
+
+const TAXYZ kSquare = Plan({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+
+TEST(PolygonRings, InsertOnEdgeMatchesVerticesFirstThenEdgesWithinOneCentimetre) {
+  const struct {
+    TXYZ point;
+    int nodesAfter;  // ring size after the call
+    bool found;
+    TXYZ edgeStart;  // the node before the returned one, when inserted
+  } cases[] = {
+      {{5, 0.005, 0}, 5, true, {0, 0, 0}},    // near the first edge: inserted after (0,0)
+      {{5, 0.02, 0}, 4, false, {}},           // too far from every edge
+      {{10.0005, 9.9995, 0}, 4, true, {}},    // a vertex: its node, nothing inserted
+      {{10.005, 5, 0}, 5, true, {10, 0, 0}},  // outside the square but near the right edge
+      {{5, 0, 0.02}, 4, false, {}},           // near in plan but not in space
+  };
+  for (const auto& c : cases) {
+    TPolyRingPool pool;
+    PPoint ring = MakePolyRing(pool, kSquare);
+    PPoint node = InsertRingPointOnEdge(pool, ring, c.point);
+    EXPECT_EQ(node != nullptr, c.found);
+    EXPECT_EQ(RingNodeCount(ring), c.nodesAfter);
+    if (node != nullptr && c.nodesAfter == 5) {
+      EXPECT_POINT_NEAR(node->pnt, c.point, 0);
+      EXPECT_POINT_NEAR(node->Prev->pnt, c.edgeStart, 0);
+      EXPECT_EQ(node->ArrayIndex, 0);
+      EXPECT_EQ(node->flag, 0);
+    }
+  }
+}
+
+TEST(PolygonRings, PlanInsertionsIgnoreZ) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, kSquare);
+  EXPECT_EQ(InsertRingPointNear2D(pool, ring, TXYZ{10.0005, 10, 7}), ring->Next->Next);
+  PPoint near = InsertRingPointNear2D(pool, ring, TXYZ{5, 0.005, 7});
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->Prev, ring);
+  EXPECT_EQ(InsertRingPointNear2D(pool, ring, TXYZ{5, 0.5, 0}), nullptr);
+  PPoint far = InsertRingPointOnNearestEdge2D(pool, ring, TXYZ{5, 30, 0});
+  ASSERT_NE(far, nullptr);
+  EXPECT_POINT_NEAR(far->Prev->pnt, (TXYZ{10, 10, 0}), 0);
+  EXPECT_EQ(RingNodeCount(ring), 6);
+}
+
+TEST(PolygonRings, EqualDistancesGoToTheLaterEdge) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, kSquare);
+  PPoint centre = InsertRingPointOnNearestEdge2D(pool, ring, TXYZ{5, 5, 0});
+  ASSERT_NE(centre, nullptr);
+  EXPECT_POINT_NEAR(centre->Prev->pnt, (TXYZ{0, 10, 0}), 0);
+  EXPECT_EQ(centre->Next, ring);
+}
+
+TEST(PolygonRings, InsertAfterUniqueReusesEitherEndOfTheEdge) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, kSquare);
+  EXPECT_EQ(InsertRingPointAfterUnique(pool, ring, TXYZ{0.0009, 0, 0}), ring);
+  EXPECT_EQ(InsertRingPointAfterUnique(pool, ring, TXYZ{10, 0.0009, 0}), ring->Next);
+  PPoint added = InsertRingPointAfterUnique(pool, ring, TXYZ{3, 0, 0});
+  EXPECT_EQ(ring->Next, added);
+  EXPECT_EQ(RingNodeCount(ring), 5);
+  EXPECT_EQ(InsertRingPointAfterUnique(pool, nullptr, TXYZ{}), nullptr);
+}
+
+TEST(PolygonRings, FindsNodesEdgesAndProperCrossings) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, kSquare);
+  EXPECT_EQ(FindRingNodeAtPoint(ring, TXYZ{0, 10.0009, 0}), ring->Prev);
+  EXPECT_EQ(FindRingNodeAtPoint(ring, TXYZ{0, 10.002, 0}), nullptr);
+  EXPECT_EQ(FindRingEdgeAtPoint(ring, TXYZ{10.0009, 4, 0}), ring->Next);
+  EXPECT_EQ(FindRingEdgeAtPoint(ring, TXYZ{10.002, 4, 0}), nullptr);
+
+  TXYZ X{-7, -7, -7};
+  EXPECT_EQ(FindRingEdgeCrossing(ring, TXYZ{5, -1, 3}, TXYZ{5, 1, 3}, X), ring);
+  EXPECT_POINT_NEAR(X, (TXYZ{5, 0, 0}), 1e-12);
+  // A segment through a vertex crosses neither edge that meets there.
+  X = TXYZ{-7, -7, -7};
+  EXPECT_EQ(FindRingEdgeCrossing(ring, TXYZ{-1, -1, 0}, TXYZ{1, 1, 0}, X), nullptr);
+  EXPECT_EQ(FindRingEdgeCrossing(ring, TXYZ{-1, 11, 0}, TXYZ{1, 9, 0}, X), nullptr);
+  EXPECT_POINT_NEAR(X, (TXYZ{-7, -7, -7}), 0);
+  // Two crossings: the first edge in ring order is reported.
+  EXPECT_EQ(FindRingEdgeCrossing(ring, TXYZ{5, 11, 0}, TXYZ{5, -1, 0}, X), ring);
+}
+
+TEST(PolygonRings, DeleteOnlyRemovesNodesOfThatRing) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, kSquare);
+  PPoint other = MakePolyRing(pool, kSquare);
+  DeleteRingNode(pool, ring, other->Next);
+  EXPECT_EQ(RingNodeCount(ring), 4);
+  EXPECT_EQ(RingNodeCount(other), 4);
+  PPoint second = ring->Next;
+  DeleteRingNode(pool, ring, ring);
+  EXPECT_EQ(RingNodeCount(second), 3);
+  EXPECT_POLYLINE_NEAR(ReadBack(second), Plan({{10, 0}, {10, 10}, {0, 10}, {10, 0}}), 0);
+  FreePolyRing(pool, second);
+  FreePolyRing(pool, nullptr);
+  // Freed nodes are reused by the next ring.
+  PPoint again = MakePolyRing(pool, kSquare);
+  EXPECT_EQ(RingNodeCount(again), 4);
+}
+
+TEST(PolygonRings, InsertBeforeAndAfterLinkBothWays) {
+  TPolyRingPool pool;
+  PPoint ring = MakePolyRing(pool, Plan({{0, 0}, {2, 0}, {2, 2}}));
+  EXPECT_TRUE(InsertRingPointAfter(ring, pool.NewNode(TXYZ{1, 0, 0})));
+  InsertRingPointBefore(ring, pool.NewNode(TXYZ{1, 1, 0}));
+  EXPECT_POLYLINE_NEAR(ReadBack(ring), Plan({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 0}}), 0);
+  for (PPoint n = ring->Next; n != ring; n = n->Next) EXPECT_EQ(n->Next->Prev, n);
+}
+
+}  // namespace
