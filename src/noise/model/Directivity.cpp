@@ -1,5 +1,6 @@
 #include "noise/model/Directivity.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/Angles.h"
@@ -62,7 +63,7 @@ template <typename Diagram>
 void FillStepEntries(Diagram& diagram, double angleStep) {
   if (angleStep <= 0) return;
   diagram.Clear();
-  const double count = static_cast<long long>(180 / angleStep) + 1.0;
+  const double count = std::trunc(180 / angleStep) + 1;
   if (!(count <= kMaxStepDiagramEntries)) return;
   using Entry = typename decltype(diagram.Directions)::value_type;
   for (long long k = 0; k < static_cast<long long>(count); ++k) {

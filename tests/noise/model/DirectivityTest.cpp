@@ -127,6 +127,8 @@ TEST(OktavDirectivity, StepDiagram) {
 
   TOktavDirectivity tiny = Diagram({{10, 1}, {20, 2}});
   tiny.AddStepDiagram(1e-9);
+  EXPECT_TRUE(tiny.Directions.empty());
+  tiny.AddStepDiagram(1e-300);
   EXPECT_TRUE(tiny.Directions.empty()) << "a list too long to make leaves the diagram cleared";
 }
 
