@@ -1,0 +1,28 @@
+#pragma once
+// Boolean operations on two polygons in plan: merging two outlines into one, their common part,
+// cutting one polygon by another into the pieces inside and outside, and the part of a polygon
+// inside a triangle. Joining rooms, merging body sections, clipping outlines to a sheet border and
+// cutting objects by a field border rest on them.
+//
+// The inside and crossing tests ignore z; the tests for shared points and points on edges compare
+// all three coordinates. DoPolygons, DoManyPolygons and CutPolygon reverse a clockwise input list
+// in place; nothing else of the inputs changes. Failures give empty results.
+
+#include <cstdint>
+
+#include "core/GeometryTypes.h"
+
+// Modes of DoPolygons: 0 and 3 merge the outlines, 1 and 2 give their common part (traced from an
+// entry point or from an inner vertex). Any other mode gives an empty result.
+TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode);
+// Merges the sections of linked bodies: P decides the direction of the trace, Q (a point on an edge
+// of A) its starting edge.
+TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q);
+// The pieces of A inside and outside B.
+TPolyCutResult CutPolygon(TAXYZ& A, TAXYZ& B);
+// The vertices of Poly strictly inside the triangle and the crossings of the triangle's edges with
+// Poly, in Poly's order, not closed; Poly itself when it lies inside without crossings.
+TAXYZ ClipPolygonByTriangle(const TAXYZ& Poly, const TXYZ& P1, const TXYZ& P2, const TXYZ& P3);
+
+double Determinant3x3(double a11, double a12, double a13, double a21, double a22, double a23, double a31,
+                      double a32, double a33);
