@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ShellServices.h"
+
 namespace {
 
 // ---- Decimal digits of a double ----------------------------------------------------------------
@@ -556,20 +558,51 @@ void ColorToRGBFloat(TColor color, float& r, float& g, float& b) {
   b = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
 }
 
-TColor BlendColorByValue(double value, double min, double max, TColor color1, TColor color2) {
-  constexpr TColor kWhite = 0xFFFFFF;
-  if (value < min) return color1;
-  if (value > max) return color2;
-  const double t = (value - min) / (max - min);
-  if (!std::isfinite(t)) return kWhite;
-  const TColor c1 = ColorToRGB(color1);
-  const TColor c2 = ColorToRGB(color2);
+namespace {
+
+constexpr TColor kFailureColor = 0xFFFFFF;  // white marks a colour that could not be found
+
+// Channel by channel c1 - trunc(t*(c1 - c2)), kept to 8 bits.
+TColor BlendChannels(TColor color1, TColor color2, double t) {
   TColor result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    const int a = (c1 >> shift) & 0xFF;
-    const int b = (c2 >> shift) & 0xFF;
+    const int a = (color1 >> shift) & 0xFF;
+    const int b = (color2 >> shift) & 0xFF;
     const int channel = a - static_cast<int>(std::trunc(t * (a - b)));
     result |= (channel & 0xFF) << shift;
   }
   return result;
+}
+
+}  // namespace
+
+TColor ColorByValue(double value, const platform::TColorSheme& scheme) {
+  const std::vector<TColor>& colors = scheme.ColorSheme;
+  const double min = scheme.ColorShemeMinValue;
+  const double step = scheme.ColorShemeStep;
+  const double k = std::floor(std::fabs((min - value) / step));
+  if (colors.empty() || !std::isfinite(k)) return kFailureColor;
+  if (value < min) return ColorToRGB(colors.front());
+  const double n = static_cast<double>(colors.size());
+  if (k < n - 1) {
+    const auto index = static_cast<size_t>(k);
+    const double offset = value - (min + k * step);
+    return BlendChannels(ColorToRGB(colors[index]), ColorToRGB(colors[index + 1]), offset / step);
+  }
+  return ColorToRGB(colors.back());
+}
+
+TColor ColorByValue(double value, int schemeIndex) {
+  const std::vector<platform::TColorSheme>& schemes = platform::Shell().ColorShemas();
+  if (schemes.empty()) return kFailureColor;
+  const bool inRange = schemeIndex >= 0 && static_cast<size_t>(schemeIndex) < schemes.size();
+  return ColorByValue(value, schemes[inRange ? schemeIndex : 0]);
+}
+
+TColor BlendColorByValue(double value, double min, double max, TColor color1, TColor color2) {
+  if (value < min) return ColorToRGB(color1);
+  if (value > max) return ColorToRGB(color2);
+  const double t = (value - min) / (max - min);
+  if (!std::isfinite(t)) return kFailureColor;
+  return BlendChannels(ColorToRGB(color1), ColorToRGB(color2), t);
 }

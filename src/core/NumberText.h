@@ -16,6 +16,10 @@
 
 #include "core/GeometryTypes.h"
 
+namespace platform {
+struct TColorSheme;
+}
+
 // The decimal separator of every number the program writes or reads first.
 inline constexpr char kDecimalSeparator = '.';
 
@@ -141,6 +145,14 @@ inline TColor ColorToRGB(TColor color) {
 
 // Each channel of the colour divided by 255.
 void ColorToRGBFloat(TColor color, float& r, float& g, float& b);
+
+// The colour of value on a colour scheme: the first colour below the scheme's minimum, the last
+// from its last colour on, a linear blend of neighbouring colours between; white when the
+// scheme has no colours or a step of 0.
+TColor ColorByValue(double value, const platform::TColorSheme& scheme);
+// The same on scheme schemeIndex of the shell's colour schemes; an index past the end (or below
+// 0) takes scheme 0, and white when there is no scheme.
+TColor ColorByValue(double value, int schemeIndex);
 
 // color1 below min, color2 above max, a linear blend between them; white when max = min.
 TColor BlendColorByValue(double value, double min, double max, TColor color1, TColor color2);

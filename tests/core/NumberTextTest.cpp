@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ShellServices.h"
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -284,6 +286,39 @@ TEST(NumberText, BlendColorByValue) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(BlendColorByValue(c.value, c.min, c.max, kRed, kBlue), c.color) << c.value;
+}
+
+TEST(NumberText, ColorByValueOnAScheme) {
+  constexpr TColor kRed = 0x0000FF, kYellow = 0x00FFFF, kGreen = 0x00FF00;
+  const platform::TColorSheme scheme{"Шум", 0, 5, 40, {kRed, kYellow, kGreen}, false};
+  const struct {
+    double value;
+    TColor color;
+  } cases[] = {
+      {30, kRed},   {40, kRed},       {45, kYellow},    {100, kGreen},
+      {50, kGreen}, {42.5, 0x007FFF}, {47.5, 0x00FF80}, {1e300, kGreen},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ColorByValue(c.value, scheme), c.color) << c.value;
+
+  platform::TColorSheme flat = scheme;
+  flat.ColorShemeStep = 0;
+  EXPECT_EQ(ColorByValue(45, flat), 0xFFFFFF) << "a step of 0";
+  platform::TColorSheme empty = scheme;
+  empty.ColorSheme.clear();
+  EXPECT_EQ(ColorByValue(45, empty), 0xFFFFFF) << "no colours";
+  EXPECT_EQ(ColorByValue(kNaN, scheme), 0xFFFFFF);
+}
+
+TEST(NumberText, ColorByValueUsesTheShellSchemes) {
+  auto shell = std::make_unique<platform::FakeShellServices>();
+  platform::FakeShellServices* fake = shell.get();
+  platform::ScopedShellServices scope(std::move(shell));
+  EXPECT_EQ(ColorByValue(45, 0), 0xFFFFFF) << "no schemes loaded";
+  fake->Schemes().push_back({"первая", 0, 10, 0, {0x000000, 0x0000FF}, false});
+  fake->Schemes().push_back({"вторая", 1, 10, 0, {0x00FF00, 0xFF0000}, false});
+  EXPECT_EQ(ColorByValue(10, 1), 0xFF0000);
+  EXPECT_EQ(ColorByValue(10, 0), 0x0000FF);
+  EXPECT_EQ(ColorByValue(10, 7), 0x0000FF) << "an index past the end takes scheme 0";
 }
 
 TEST(NumberText, ColorChannelsAsFractions) {

@@ -126,10 +126,11 @@ TEST(Predicates, PlanSegmentIntersections) {
     for (const auto& routine : routines) {
       TXYZ x{-9, -9, -9};
       EXPECT_EQ(routine.routine(r.a, r.b, r.c, r.d, x), routine.expected) << r.what << ": " << routine.name;
-      if (routine.expected)
+      if (routine.expected) {
         EXPECT_POINT_NEAR(x, r.x, 1e-9) << r.what << ": " << routine.name;
-      else
+      } else {
         EXPECT_EQ(x, (TXYZ{-9, -9, -9})) << r.what << ": " << routine.name << " wrote X without a meeting";
+      }
     }
   }
 }
@@ -285,7 +286,9 @@ TEST(Predicates, SegmentThroughTriangle) {
   for (const auto& k : cases) {
     TXYZ x;
     ASSERT_EQ(SegmentTriangleIntersection(k.p0, k.p1, a, b, c, x), k.hit) << k.what;
-    if (k.hit) EXPECT_POINT_NEAR(x, k.x, 1e-9) << k.what;
+    if (k.hit) {
+      EXPECT_POINT_NEAR(x, k.x, 1e-9) << k.what;
+    }
   }
 }
 
@@ -307,13 +310,16 @@ TEST(Predicates, SegmentAgainstPlane) {
   for (const auto& k : cases) {
     TXYZ x{-9, -9, -9};
     ASSERT_EQ(SegmentPlaneIntersectionABCD(k.a, k.b, 0, 0, 1, 0, x), k.abcd) << k.what;
-    if (k.abcd != 0) EXPECT_POINT_NEAR(x, k.x, 1e-12) << k.what;
+    if (k.abcd != 0) {
+      EXPECT_POINT_NEAR(x, k.x, 1e-12) << k.what;
+    }
     TXYZ y{-9, -9, -9};
     ASSERT_EQ(SegmentPlaneIntersection(k.a, k.b, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, y), k.exact) << k.what;
-    if (k.exact == 3)
+    if (k.exact == 3) {
       EXPECT_EQ(y, (TXYZ{-9, -9, -9})) << "the exact routine leaves X unset in the plane";
-    else if (k.exact != 0)
+    } else if (k.exact != 0) {
       EXPECT_POINT_NEAR(y, k.x, 1e-12) << k.what;
+    }
   }
 }
 
