@@ -1,7 +1,6 @@
 #include "core/Predicates.h"
 
-#include <utility>
-
+#include "core/PointLists.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 
@@ -69,21 +68,6 @@ bool CollinearMeeting(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D
 bool AnyEndsMeet2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D) {
   return SamePoint2D(A, C, kSamePointTolerance) || SamePoint2D(A, D, kSamePointTolerance) ||
          SamePoint2D(B, C, kSamePointTolerance) || SamePoint2D(B, D, kSamePointTolerance);
-}
-
-// The points ordered by increasing distance from P: each position in turn takes the nearest of
-// the points after it by exchanges (points at one distance need not keep their order).
-TAXYZ OrderedByDistance(const TXYZ& P, const TAXYZ& points) {
-  std::vector<std::pair<double, TXYZ>> pairs;
-  pairs.reserve(points.size());
-  for (const TXYZ& q : points) pairs.emplace_back(Distance3D(P, q), q);
-  for (size_t i = 0; i + 1 < pairs.size(); ++i)
-    for (size_t j = i + 1; j < pairs.size(); ++j)
-      if (pairs[i].first > pairs[j].first) std::swap(pairs[i], pairs[j]);
-  TAXYZ sorted;
-  sorted.reserve(pairs.size());
-  for (const auto& pair : pairs) sorted.push_back(pair.second);
-  return sorted;
 }
 
 // Calls visit(Xi, Xj) for each edge of a ring under the crossing rule: without a closing edge
@@ -203,7 +187,7 @@ bool SegmentPolylineCrossings(const TXYZ& P, const TXYZ& Q, const TAXYZ& Poly, T
     for (const TXYZ& known : Points) repeated = repeated || SamePoint2D(known, X, kSamePointTolerance);
     if (!repeated) Points.push_back(X);
   }
-  if (Points.size() > 1) Points = OrderedByDistance(P, Points);
+  if (Points.size() > 1) Points = SortPointsByDistance(P, Points);
   return found;
 }
 
