@@ -67,6 +67,8 @@ TEST(ShellServices, HeadlessDefaultKeepsSettingsBesideABuildTreeProgram) {
   // The test program runs from the build tree, not from a system-wide installation.
   const std::string programDir = ProgramDir();
   ASSERT_FALSE(programDir.empty());
+  if (programDir.rfind("/usr/", 0) == 0 || programDir.rfind("/opt/", 0) == 0)
+    GTEST_SKIP() << "the tests run from a system folder";
   EXPECT_EQ(HeadlessShellServices().GetIniDir(), programDir);
   EXPECT_TRUE(HeadlessShellServices().ColorShemas().empty());
 }
