@@ -1,9 +1,10 @@
 #pragma once
 // The geometry kernel in one include: value types, number and text helpers, vector arithmetic,
 // predicates, angles, transforms, the further plane and space routines, and the polygon
-// algorithms (rings, triangulation, point lists, offsets, booleans, splitting).
+// algorithms (rings, triangulation, point lists, offsets, booleans, splitting, detours).
 
 #include "core/Angles.h"
+#include "core/Detours.h"
 #include "core/GeometryTypes.h"
 #include "core/NumberText.h"
 #include "core/Offsets.h"
