@@ -77,6 +77,14 @@ const Item& ListItemOrNeutral(const std::vector<Item>& list, int index) {
   return list[static_cast<std::size_t>(index)];
 }
 
+// Fills every list: the kind lists with their fixed rows, then from the reference database
+// module the transport spectra (a row missing from the database leaves its spectrum as it was),
+// the kinds of noise source (element 0 always named "Произвольные источники шума") and the
+// catalogue groups. True when all of it was read; a database error ends the filling there,
+// the lists after it keeping their previous content. Run at start-up and when the user reloads
+// the reference lists, never while a calculation runs.
+bool InitNoiseTables();
+
 // The transport spectrum of the correction-scale row RKorrID; all zeros for another row.
 const TOktavArray& TransportSpectrum(int RKorrID);
 // Writable access for the loader; null for a row outside the transport spectra.

@@ -4,6 +4,7 @@
 
 #include "core/TextCase.h"
 #include "core/TextTokens.h"
+#include "noise/model/DataModuleUnit.h"
 
 namespace {
 // Ends a place in the text form of a source's places; ":" is read as well for older files.
@@ -94,6 +95,17 @@ TSourceObj* TSourceList::AddSource(const std::string& fName, int fSID) {
   source->LinksCount = 1;
   Items.push_back(std::move(source));
   return Items.back().get();
+}
+
+TSourceObj* TSourceList::FindSourceInDB(int SourceID, int SubSourceID) {
+  if (!SQLiteDM) return nullptr;
+  try {
+    TSourceObj* source = AddSource(SQLiteDM->GetSourceName(SourceID), SourceID);
+    if (source != nullptr) source->AddSubSource(SQLiteDM->GetSubSourceName(SourceID, SubSourceID));
+    return source;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 TSourceObj* TSourceList::GetSource(int SourceIDX) const {

@@ -75,6 +75,10 @@ class TSourceList {
   TSourceObj* AddSource(const std::string& fName, int fSID);
   // The item at that index; an index out of range gives item 0 (null for an empty list).
   TSourceObj* GetSource(int SourceIDX) const;
+  // Registers the literature source SourceID of the reference database with its place
+  // SubSourceID (their texts looked up there) and returns it; null when the program has no
+  // reference database module or on an error. An unknown SourceID gives item 0.
+  TSourceObj* FindSourceInDB(int SourceID, int SubSourceID);
   // Takes the source out of the list and destroys it.
   void Remove(TSourceObj* source);
 

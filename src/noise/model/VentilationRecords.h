@@ -1,12 +1,20 @@
 #pragma once
 // The ventilation records a noise source keeps in its initial data: a fan with the duct network
 // between it and the opening that radiates outdoors (straight ducts, silencers, bends, changes
-// of cross-section, branchings and the end reflection).
+// of cross-section, branchings and the end reflection), each element with the operation that
+// gives its octave attenuation; and three records that travel with sources: an enclosure, the
+// reference to a catalogue source and a noise-reduction measure.
+//
+// Four elements read their attenuation from the reference database's duct tables (eight bands,
+// 63 to 8000 Hz, so the 31.5 Hz band of a table result is 0) by a size bracket; the others
+// compute it. The look-ups run on the UI thread (they use the reference database module) and
+// never raise: an error ends a look-up silently with what it had filled.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "noise/model/SourceLib.h"
 
@@ -23,6 +31,12 @@ struct TNVozduhovod {
   double VWidth = 0;
   double VHeight = 0;
   bool deleted = false;
+
+  // Sechenie := the hydraulic diameter 4·VWidth·VHeight / (2·(VWidth + VHeight)); unchanged when
+  // VWidth + VHeight is 0.
+  void CalcHydroDiametr();
+  // The table's attenuation per metre for Sechenie, times L.
+  TSoundVals GetValue() const;
 };
 
 // A silencer.
@@ -35,6 +49,9 @@ struct TNGlushitel {
   bool deleted = false;
   bool useL = false;
   TSourceProps Source;
+
+  // Val, times L when useL.
+  TSoundVals GetValue() const;
 };
 
 // A bend.
@@ -45,6 +62,9 @@ struct TNPovorot {
   // Width of the bend, mm.
   double D = 0;
   bool deleted = false;
+
+  // The table's attenuation of the bend kind for D; TempStringVal carries the kind's name.
+  TSoundVals GetValue() const;
 };
 
 // An abrupt change of cross-section.
@@ -57,6 +77,11 @@ struct TNIzmenenie {
   double SechenieDo = 0;
   double SecheniePosle = 0;
   bool deleted = false;
+
+  // The attenuation of the change from Fdo to Fposle: 10·lg((m + 1)² / 4m) in the bands whose
+  // wavelength limit lies above SechenieDo, 10·lg m (m > 1) or 0 in the others. Empty when
+  // Fposle is 0.
+  TSoundVals GetValue() const;
 };
 
 // The end reflection at the duct's opening.
@@ -69,6 +94,11 @@ struct TNOtragenie {
   bool use = false;
   // The duct projects from the wall.
   bool isFlare = false;
+
+  // The end-reflection loss for D (the protruding-duct table when isFlare).
+  TSoundVals GetValue() const;
+  // The correction DL2 of a fan's duct connection for D (the flush-end table always).
+  TSoundVals GetdL2Value() const;
 };
 
 // A branching.
@@ -80,6 +110,10 @@ struct TNRazvetvlenie {
   double F2 = 0;
   double F3 = 0;
   bool deleted = false;
+
+  // 10·lg((S / F1)·(c + 1)² / 4c) with S = F1 + F2 + F3 and c = Fm / S, the same in every band
+  // from 63 Hz; 0 when F1 is not above 0. Empty when S is not above 0.
+  TSoundVals GetValue() const;
 };
 
 // A fan with its duct network.
@@ -128,4 +162,49 @@ struct TNVent {
   std::vector<TNIzmenenie> Izmenenie;
   std::vector<TNRazvetvlenie> Razvetvlenie;
   std::vector<TNOtragenie> Otragenie;
+
+  // The correction DL3 for the larger of the exhaust branch-pipe sizes a and b (31.5 Hz 0);
+  // all zeros when that size is negative.
+  TOktavArray GetdL3Value() const;
+  // A copy of every field; the network arrays become arrays of their own.
+  void Assign(const TNVent& Other);
+};
+
+// An enclosure (casing) of a source.
+struct TNKoguh {
+  bool Exists = false;
+  std::string Name;
+  // Reduction by the enclosure, dB.
+  TOktavArray Vals{};
+
+  // Vals when the enclosure exists, else zeros; never empty.
+  TSoundVals GetValue() const;
+  void Assign(const TNKoguh& src);
+};
+
+// The reference of a source to a row of the catalogue of arbitrary sources.
+struct TAnySound {
+  std::string SSName;
+  std::string SSSubName;
+  std::string SSGroupName;
+  // The catalogue row and its category.
+  int SSID = 0;
+  int SSGroupID = 0;
+  // The category's extra values by their captions.
+  TNamedValues Attributes;
+
+  void Assign(const TAnySound& Other);
+};
+
+// A noise-reduction measure applied to a source.
+struct TLossAction {
+  std::string Name;
+  std::string Comment;
+  // The measure is applied.
+  bool use = false;
+  // Reduction by band, dB.
+  TOktavArray Val{};
+  TSourceProps Source;
+
+  void Assign(const TLossAction& Other);
 };
