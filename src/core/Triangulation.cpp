@@ -17,6 +17,8 @@ constexpr double kClosingPointTol = 0.001;
 constexpr double kDegenerateTriangle = 0.001;
 // An ear whose smallest angle (degrees) is not above this is a sliver and is not cut.
 constexpr double kSliverAngle = 0.001;
+// How far (metres) from an ear's closing diagonal a ring node still counts as lying on it.
+constexpr double kOnDiagonalTolerance = 1e-7;
 // Notch filling gives up after this many rounds.
 constexpr int kMaxNotchRounds = 200;
 
@@ -70,7 +72,24 @@ PPoint MakeWorkingRing(TPolyRingPool& pool, const TAXYZ& Points, int count, bool
   return first;
 }
 
-// True when some node of the ring lies strictly inside triangle (a, b, c) in plan.
+// Whether p lies on the open segment from `from` to `to` in plan (within
+// kOnDiagonalTolerance of it), other than on a copy of either end.
+bool OnOpenDiagonal2D(const TXYZ& from, const TXYZ& to, const TXYZ& p) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double lengthSquared = dx * dx + dy * dy;
+  if (lengthSquared <= 0) return false;
+  const double cross = CrossProduct2D(from, to, p);
+  if (cross * cross > kOnDiagonalTolerance * kOnDiagonalTolerance * lengthSquared) return false;
+  const double along = (p.x - from.x) * dx + (p.y - from.y) * dy;
+  const double endGap = kOnDiagonalTolerance * std::sqrt(lengthSquared);
+  return along > endGap && along < lengthSquared - endGap;
+}
+
+// True when some node of the ring blocks the ear (a, b, c): it lies strictly inside the
+// triangle in plan, or on the ear's closing diagonal c-a. A node on that diagonal (the inner
+// corner of an L-shaped outline, say) would be left touching the rest of the ring, and the
+// ears cut after it would reach beyond the outline; copies of the corners never block.
 bool RingNodeInsideTriangle(PPoint ring, const TXYZ& a, const TXYZ& b, const TXYZ& c) {
   const double minX = std::min({a.x, b.x, c.x});
   const double maxX = std::max({a.x, b.x, c.x});
@@ -82,6 +101,7 @@ bool RingNodeInsideTriangle(PPoint ring, const TXYZ& a, const TXYZ& b, const TXY
     // Outside the bounding box a point cannot be strictly inside: skip the exact test.
     if (p.x > minX && p.x < maxX && p.y > minY && p.y < maxY && PointInTriangleStrict2D(a, b, c, p))
       return true;
+    if (OnOpenDiagonal2D(c, a, p)) return true;
     node = node->Next;
     if (node == ring) break;
   }

@@ -19,6 +19,9 @@ TEST(PointLists, PolygonAreaOfItsTriangles) {
       {Plan({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), 1},
       {Plan({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), 1},  // clockwise
       {Plan({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {0, 2}}), 4},
+      // The inner corner lies on a would-be ear's diagonal: the area stays that of the outline.
+      {Plan({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), 3},
+      {Plan({{0, 2}, {0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}}), 3},
       {{{0, 0, 0}, {3, 0, 0}, {3, 4, 4}}, 6 * std::sqrt(2.0)},  // sloped: measured in space
       {{{0, 0, 0}, {3, 0, 0}, {3, 0, 4}}, 0},                   // vertical: no plan triangle
       {Plan({{0, 0}, {1, 0}}), 0},

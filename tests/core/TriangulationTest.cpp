@@ -83,10 +83,11 @@ TEST(Triangulation, EarOrderFollowsTheRingFromTheFirstVertex) {
       {"closed triangle", Plan({{0, 0}, {1, 0}, {0, 1}, {0, 0}}), Plan({{0, 1}, {0, 0}, {1, 0}})},
       {"straight vertex", Plan({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}),
        Plan({{0, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 0}, {2, 0}, {0, 1}, {2, 0}, {2, 1}})},
-      // The notch at (1,1) lies on the second ear's edge and does not block it.
+      // The notch at (1,1) lies on the closing diagonal (0,2)-(2,0) of the first ear and blocks
+      // it: cutting it would let the next ear reach over the notch, beyond the outline.
       {"L-shape", Plan({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}),
        Plan(
-           {{0, 2}, {0, 0}, {2, 0}, {0, 2}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {1, 1}, {0, 2}, {2, 1}})},
+           {{0, 0}, {2, 0}, {2, 1}, {0, 0}, {2, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 2}, {0, 0}, {1, 2}, {0, 2}})},
       {"clockwise ring starting on a vertical leftmost edge",
        Plan({{0, 0.5}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}),
        Plan({{0, 0.5}, {0, 0}, {1, 0}, {0, 0.5}, {1, 0}, {1, 1}, {0, 0.5}, {1, 1}, {0, 1}})},
@@ -271,12 +272,12 @@ TEST(Triangulation, PointInPolygonByItsTriangles) {
     bool strict;   // PointInPolygon3D
     bool byEdges;  // PointInPolygonByTriangles
   } cases[] = {
-      {{0.5, 0.5, 0}, true, true},  {{1.5, 1.5, 0}, false, false},  // in the notch
+      {{0.3, 0.9, 0}, true, true},  {{1.5, 1.5, 0}, false, false},  // in the notch
       {{0.4, 1.5, 0}, true, true},  {{1, 0, 0}, false, true},       // on the outline
       {{0, 0, 0}, false, true},                                     // a corner
       {{1, 1.5, 0}, false, true},                                   // on the notch's edge
       {{1.5, 0.4, 7}, true, true},                                  // plan tests ignore z
-      {{0.5, 1.5, 0}, false, true},  // on an inner diagonal of the triangulation
+      {{0.5, 0.5, 0}, false, true},  // on an inner diagonal of the triangulation
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PointInPolygon3D(lShape, c.point), c.strict) << c.point.x << "," << c.point.y;
@@ -348,6 +349,50 @@ TEST(Triangulation, RandomSimplePolygonsAreCoveredExactlyByInnerTriangles) {
     }
   }
   EXPECT_GT(checked, 200);
+}
+
+// A random rectilinear outline on a unit grid, a row of columns of random heights: its inner
+// corners often lie exactly on the diagonals of would-be ears, as in real building floors.
+TAXYZ RandomColumnsPolygon(std::mt19937& rng, int columns) {
+  std::uniform_int_distribution<int> height(1, 6);
+  std::vector<int> heights;
+  while (static_cast<int>(heights.size()) < columns) {
+    const int h = height(rng);
+    if (heights.empty() || h != heights.back()) heights.push_back(h);  // no straight corners
+  }
+  TAXYZ points = Plan({{0, 0}, {double(columns), 0}});
+  for (int i = columns - 1; i >= 0; --i) {
+    points.push_back(TXYZ{double(i + 1), double(heights[i]), 0});
+    points.push_back(TXYZ{double(i), double(heights[i]), 0});
+  }
+  return points;
+}
+
+TEST(Triangulation, RectilinearOutlinesAreCoveredExactlyByInnerTriangles) {
+  std::mt19937 rng(1703);
+  std::uniform_int_distribution<int> columns(2, 12);
+  for (int sample = 0; sample < 300; ++sample) {
+    const TAXYZ polygon = RandomColumnsPolygon(rng, columns(rng));
+    const int n = static_cast<int>(polygon.size());
+    const double area = std::abs(ShoelaceArea(polygon));
+    for (bool bestAngle : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "sample " << sample << (bestAngle ? " best angle" : " plain") << " "
+                                      << testsupport::ListText(polygon));
+      TAXYZ work = polygon;
+      TASimpleTr triangles;
+      if (bestAngle) {
+        TriangulatePolygonBestAngle(work, triangles);
+      } else {
+        TriangulatePolygon(work, triangles);
+      }
+      ASSERT_EQ(static_cast<int>(triangles.size()), n - 2);
+      EXPECT_NEAR(PlanArea(triangles), area, 1e-9 * area);
+      for (const TSimpleTr& tr : triangles) {
+        const TXYZ centroid{(tr[0].x + tr[1].x + tr[2].x) / 3, (tr[0].y + tr[1].y + tr[2].y) / 3, 0};
+        EXPECT_TRUE(PointInPolygon2D(polygon, centroid));
+      }
+    }
+  }
 }
 
 TEST(Triangulation, ArbitraryPointListsNeverBreakTheWalk) {
