@@ -1,0 +1,550 @@
+// Making ribs and triangles with their twin links, inserting one point (into a triangle, onto
+// an edge, onto an existing node or outside the triangulated area), the empty-circle test and
+// the edge flips that bring the field towards the Delaunay condition.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CommonFunctions.h"
+#include "core/Delone.h"
+
+namespace {
+
+// A triangle is made only when twice its signed plan area reaches this bound.
+constexpr double kOrientationBound = 0.001;
+// The same place and "on an edge" for an inserted point.
+constexpr double kSamePlace = 0.01;
+// A point is outside a boundary rib when it lies this far beyond it (negative: to the right).
+constexpr double kOutsideRib = -0.01;
+// The optimisation stops after this many passes at the latest.
+constexpr int kMaxFlipPasses = 50;
+
+bool Oriented(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
+  return CrossProduct2D(a, b, c) >= kOrientationBound;  // false for NaN as well
+}
+
+void RaiseTip(TNode* n, std::uint8_t tip) {
+  if (n->tip < tip) n->tip = tip;
+}
+
+}  // namespace
+
+// ---- Ribs and triangles ----------------------------------------------------------------------
+
+TRib* TDelone::MakeRib(TNode* n1, TNode* n2, TTriang* ParentTri) {
+  if (n1 == nullptr || n2 == nullptr) return nullptr;
+  auto rib = std::make_unique<TRib>(n1, n2);
+  rib->ParentTriang = ParentTri;
+  rib->state = ParentTri != nullptr ? 2 : 0;
+  TRib* r = AppendRib(std::move(rib));
+  // The twin is the first boundary rib running the other way.
+  TRib* twin = nullptr;
+  for (TRib* t : n2->liveOut_)
+    if (t->Node2 == n1 && (twin == nullptr || LiveRibs.Before(t, twin))) twin = t;
+  if (twin != nullptr) {
+    r->MirrorRib = twin;
+    twin->MirrorRib = r;
+    twin->state = 2;
+    if (twin->tip > r->tip) r->tip = twin->tip;
+    RemoveLive(twin);
+  } else {
+    AddLive(r);
+  }
+  return r;
+}
+
+void TDelone::AttachRibToTriangle(TRib* r, TTriang* t) {
+  r->ParentTriang = t;
+  if (r->MirrorRib != nullptr) {
+    r->state = 2;
+    RemoveLive(r);
+  } else {
+    r->state = 1;
+  }
+}
+
+TTriang* TDelone::MakeTriangle(TRib* r1, TRib* r2, TRib* r3) {
+  if (r1 == nullptr || r2 == nullptr || r3 == nullptr) return nullptr;
+  if (!Oriented(r1->Node1->Coord, r2->Node1->Coord, r3->Node1->Coord)) return nullptr;
+  auto tri = std::make_unique<TTriang>(this);
+  TTriang* t = tri.get();
+  t->SetRings(r1->Node1, r2->Node1, r3->Node1, r1, r2, r3);
+  for (TRib* r : {r1, r2, r3}) AttachRibToTriangle(r, t);
+  r1->Next = r2;
+  r2->Next = r3;
+  r3->Next = r1;
+  t->CalcRadius();
+  return AppendTriangle(std::move(tri));
+}
+
+TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3, std::uint8_t tip1, std::uint8_t tip2,
+                               std::uint8_t tip3) {
+  TTriang* t = MakeTriangle(n1, n2, n3);
+  if (t == nullptr) return nullptr;
+  t->Ribs->Rib->tip = tip1;
+  t->Ribs->Next->Rib->tip = tip2;
+  t->Ribs->Next->Next->Rib->tip = tip3;
+  return t;
+}
+
+TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3) {
+  if (n1 == nullptr || n2 == nullptr || n3 == nullptr) return nullptr;
+  if (!Oriented(n1->Coord, n2->Coord, n3->Coord)) return nullptr;
+  auto tri = std::make_unique<TTriang>(this);
+  TTriang* t = tri.get();
+  TRib* r1 = MakeRib(n1, n2, t);
+  TRib* r2 = MakeRib(n2, n3, t);
+  TRib* r3 = MakeRib(n3, n1, t);
+  r1->Next = r2;
+  r2->Next = r3;
+  r3->Next = r1;
+  t->SetRings(n1, n2, n3, r1, r2, r3);
+  t->CalcRadius();
+  return AppendTriangle(std::move(tri));
+}
+
+void TDelone::ReMakeTriangle(TTriang* NewTriang, TRib* r1, TRib* r2, TRib* r3) {
+  if (NewTriang == nullptr || r1 == nullptr || r2 == nullptr || r3 == nullptr) return;
+  if (!(CrossProduct2D(r1->Node1->Coord, r2->Node1->Coord, r3->Node1->Coord) > kOrientationBound)) return;
+  SetTriangleRings(NewTriang, r1, r2, r3);
+  for (TRib* r : {r1, r2, r3}) AttachRibToTriangle(r, NewTriang);
+  r1->Next = r2;
+  r2->Next = r3;
+  r3->Next = r1;
+  NewTriang->CalcRadius();
+}
+
+// ---- Empty circle and flips ------------------------------------------------------------------
+
+namespace {
+
+// The common side of two triangles: a rib of t1 whose twin is a rib of t2 (ring orders).
+bool CommonSide(const TTriang* t1, const TTriang* t2, TRib*& a, TRib*& b) {
+  for (PTriRibs la = t1->Ribs, ea = la; la != nullptr; la = la->Next == ea ? nullptr : la->Next)
+    for (PTriRibs lb = t2->Ribs, eb = lb; lb != nullptr; lb = lb->Next == eb ? nullptr : lb->Next)
+      if (la->Rib->MirrorRib == lb->Rib) {
+        a = la->Rib;
+        b = lb->Rib;
+        return true;
+      }
+  return false;
+}
+
+}  // namespace
+
+bool TDelone::IsDelonePair(TTriang* Tri1, TTriang* Tri2) const {
+  if (Tri1 == nullptr || Tri2 == nullptr || Tri1->Ribs == nullptr || Tri2->Ribs == nullptr) return false;
+  TRib* a = nullptr;
+  TRib* b = nullptr;
+  if (!CommonSide(Tri1, Tri2, a, b)) return false;
+  const TNode* n = a->Next->Node2;
+  const TNode* m = b->Next->Node2;
+  if (Distance2D(Tri1->Centr, m->Coord) < Tri1->R) return false;
+  if (Distance2D(Tri2->Centr, n->Coord) < Tri2->R) return false;
+  return true;
+}
+
+bool TDelone::Flip(TTriang* Tri1, TTriang* Tri2, std::uint8_t ribtip, bool DoSmart) {
+  if (Tri1 == nullptr || Tri2 == nullptr || Tri1->Ribs == nullptr || Tri2->Ribs == nullptr) return false;
+  TRib* a = nullptr;
+  TRib* b = nullptr;
+  if (!CommonSide(Tri1, Tri2, a, b)) return false;
+  if (a->tip != 0) return false;
+  TNode* P = a->Node1;
+  TNode* Q = a->Node2;
+  TNode* X = a->Next->Node2;
+  TNode* Y = b->Next->Node2;
+  RaiseTip(X, ribtip);
+  RaiseTip(Y, ribtip);
+  TRib* bA = b->Next;
+  TRib* bB = bA->Next;
+  TRib* aC = a->Next;
+  TRib* aD = aC->Next;
+  if (!(CrossProduct2D(X->Coord, P->Coord, Y->Coord) > kOrientationBound)) return false;
+  if (!(CrossProduct2D(Y->Coord, Q->Coord, X->Coord) > kOrientationBound)) return false;
+  if (DoSmart) {
+    const double m = std::min(Tri1->MinAngle, Tri2->MinAngle);
+    if (m > MinTriangleAngle(X->Coord, P->Coord, Y->Coord) ||
+        m > MinTriangleAngle(Y->Coord, Q->Coord, X->Coord))
+      return false;
+  }
+  TRib* d1 = AppendRib(std::make_unique<TRib>(Y, X, ribtip, nullptr));
+  TRib* d2 = AppendRib(std::make_unique<TRib>(X, Y, ribtip, nullptr));
+  d1->MirrorRib = d2;
+  d2->MirrorRib = d1;
+  DeleteRib(a);
+  DeleteRib(b);
+  ReMakeTriangle(Tri1, aD, bA, d1);
+  ReMakeTriangle(Tri2, bB, aC, d2);
+  return true;
+}
+
+int TDelone::FlipAll() {
+  KillNillTriangles();
+  int count = 0;
+  TTriang* last = TrianglesList.Last();
+  const int slots = TrianglesList.SlotCount();
+  for (int s = 0; s < slots; ++s) {
+    TTriang* T = TrianglesList.AtSlot(s);
+    if (T == nullptr || T == last) continue;
+    if (T->Ribs == nullptr) continue;
+    TTriang* neighbours[3];
+    PTriRibs l = T->Ribs;
+    for (TTriang*& u : neighbours) {
+      u = l->Rib->MirrorRib != nullptr ? l->Rib->MirrorRib->ParentTriang : nullptr;
+      l = l->Next;
+    }
+    for (TTriang* U : neighbours) {
+      if (U == nullptr || T->Ribs == nullptr || U->Ribs == nullptr) continue;
+      if (!IsDelonePair(T, U) && Flip(T, U, 0, true)) ++count;
+    }
+  }
+  return count;
+}
+
+void TDelone::OptimizeByFlips() {
+  int c1 = FlipAll();
+  if (c1 == 0) return;
+  int c2 = FlipAll();
+  int n = 2;
+  while (c2 != c1) {
+    c1 = c2;
+    c2 = FlipAll();
+    ++n;
+    if (n > kMaxFlipPasses) break;
+  }
+}
+
+// ---- Point insertion -------------------------------------------------------------------------
+
+// Moves a node onto p unless that would turn one of its triangles below the orientation bound
+// (a node standing within the insertion tolerance of p is not worth a corrupt triangulation).
+bool TDelone::MoveNodeKeepingTriangles(TNode* node, const TXYZ& p) {
+  for (const TTriang* t : node->triangs_) {
+    TXYZ c[3];
+    for (int i = 0; i < 3; ++i) {
+      const TNode* n = t->NodeAt(i);
+      c[i] = n == node ? p : n->Coord;
+    }
+    if (!Oriented(c[0], c[1], c[2])) return false;
+  }
+  MoveNode(node, p);
+  return true;
+}
+
+void TDelone::LegaliseAcross(TTriang* t, TRib* side, bool neighbourFirst) {
+  if (t == nullptr || side == nullptr || side->MirrorRib == nullptr) return;
+  TTriang* U = side->MirrorRib->ParentTriang;
+  if (U == nullptr) return;
+  if (neighbourFirst) {
+    if (!IsDelonePair(U, t)) Flip(U, t, 0, true);
+  } else {
+    if (!IsDelonePair(t, U)) Flip(t, U, 0, true);
+  }
+}
+
+void TDelone::ClosingPass(TNodeTriangs& R) {
+  TNode* N = R.Node;
+  const std::vector<TTriang*> around = R.NodeTriangs;
+  for (TTriang* t : around) {
+    if (t->Ribs == nullptr) continue;
+    LegaliseAcross(t, t->Ribs->Next->Rib, true);
+  }
+  R = GetNodeTriangs(N, nullptr);
+}
+
+TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang, TRib* NearestBorderRib) {
+  TNodeTriangs R;
+  p.z = 0;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return R;
+
+  // An existing node at the point.
+  if (TNode* n = NodeOfPoint(p)) {
+    R = GetNodeTriangs(n, nullptr);
+    if (tip != 0) {
+      if (n->tip == 0) {
+        MoveNodeKeepingTriangles(n, p);
+        n->tip = tip;
+      } else {
+        RaiseTip(n, tip);
+      }
+    }
+    return R;
+  }
+
+  // The triangle that holds the point.
+  bool found;
+  if (DefinedTriang != nullptr && DefinedTriang->Nodes != nullptr) {
+    LastTriang = DefinedTriang;
+    found = DefinedTriang->CheckPoint(p) || TriangleInPoint(p, LastTriang);
+  } else if (NearestBorderRib != nullptr) {
+    found = false;
+  } else {
+    found = TriangleInPoint(p, LastTriang);
+  }
+
+  if (!found) {
+    TRib* e0 = NearestBorderRib;
+    if (e0 == nullptr) {
+      double best = 0;
+      for (TRib* r : LiveRibs) {
+        const double d = DistanceToSegment2D(r->Node1->Coord, r->Node2->Coord, p);
+        if (e0 == nullptr || d < best) {
+          e0 = r;
+          best = d;
+        }
+      }
+    }
+    if (e0 == nullptr || tip == 0) return R;
+    return AttachOutside(p, tip, e0);
+  }
+
+  TTriang* T = LastTriang;
+  // A corner of that triangle at the point.
+  for (PTriNodes l = T->Nodes, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+    TNode* node = l->Node;
+    if (!SamePoint2D(p, node->Coord, kSamePlace)) continue;
+    if (tip != 0 && node->tip != 0) {
+      R = GetNodeTriangs(node, T);
+      RaiseTip(node, tip);
+    } else if (tip != 0) {
+      MoveNodeKeepingTriangles(node, p);
+      R = GetNodeTriangs(node, T);
+      node->tip = tip;
+    } else {
+      R = GetNodeTriangs(node, nullptr);
+    }
+    return R;
+  }
+
+  auto fresh = std::make_unique<TNode>(p, tip);
+  fresh->MicPnt = p;
+  TNode* N = AppendNode(std::move(fresh));
+  double d = 0;
+  PTriRibs side = T->FindClosestRib(p, d);
+  if (side != nullptr && d < kSamePlace) {
+    TRib* e = side->Rib;
+    TNode* A = e->Node1;
+    TNode* B = e->Node2;
+    const TXYZ q = ClosestPointOnSegment2D(A->Coord, B->Coord, p);
+    for (TNode* end : {A, B})
+      if (SamePoint2D(q, end->Coord, kSamePlace)) {
+        ReleaseNode(N);
+        R = GetNodeTriangs(end, nullptr);
+        RaiseTip(end, tip);
+        return R;
+      }
+    MoveNode(N, q);
+    if (e->MirrorRib != nullptr && e->MirrorRib->ParentTriang != nullptr) return SplitInnerSide(N, T, e);
+    return SplitBoundarySide(N, T, e, q, tip);
+  }
+  return SplitInside(N, T);
+}
+
+// Splits the two triangles on either side of e into four around N, which stands on e.
+TNodeTriangs TDelone::SplitInnerSide(TNode* N, TTriang* T, TRib* e) {
+  TNodeTriangs R;
+  TNode* A = e->Node1;
+  TNode* B = e->Node2;
+  TRib* c2 = e->Next;
+  TRib* c1 = c2->Next;
+  TNode* C = c2->Node2;
+  TRib* e2 = e->MirrorRib;
+  TTriang* T2 = e2->ParentTriang;
+  TRib* c4 = e2->Next;
+  TRib* c3 = c4->Next;
+  TNode* D = c4->Node2;
+  const TXYZ& n = N->Coord;
+  if (!Oriented(C->Coord, A->Coord, n) || !Oriented(B->Coord, C->Coord, n) ||
+      !Oriented(D->Coord, B->Coord, n) || !Oriented(A->Coord, D->Coord, n)) {
+    ReleaseNode(N);
+    return R;
+  }
+  const std::uint8_t t = e->tip;
+  TRib* r0 = AppendRib(std::make_unique<TRib>(A, N, t, nullptr));
+  TRib* r1 = AppendRib(std::make_unique<TRib>(N, B, t, nullptr));
+  TRib* r2 = AppendRib(std::make_unique<TRib>(B, N, t, nullptr));
+  TRib* r3 = AppendRib(std::make_unique<TRib>(N, A, t, nullptr));
+  TRib* r4 = AppendRib(std::make_unique<TRib>(N, C, 0, nullptr));
+  TRib* r5 = AppendRib(std::make_unique<TRib>(C, N, 0, nullptr));
+  TRib* r6 = AppendRib(std::make_unique<TRib>(D, N, 0, nullptr));
+  TRib* r7 = AppendRib(std::make_unique<TRib>(N, D, 0, nullptr));
+  for (auto [x, y] : {std::pair{r0, r3}, std::pair{r1, r2}, std::pair{r4, r5}, std::pair{r6, r7}}) {
+    x->MirrorRib = y;
+    y->MirrorRib = x;
+  }
+  TTriang* T1 = MakeTriangle(c1, r0, r4);
+  TTriang* T2n = MakeTriangle(c2, r5, r1);
+  TTriang* T3 = MakeTriangle(c3, r2, r7);
+  TTriang* T4 = MakeTriangle(c4, r6, r3);
+  LegaliseAcross(T1, c1, false);
+  LegaliseAcross(T2n, c2, false);
+  LegaliseAcross(T3, c3, false);
+  LegaliseAcross(T4, c4, false);
+  R = GetNodeTriangs(N, nullptr);
+  // The old triangles' rings may name ribs that the flips above have replaced.
+  for (TTriang* old : {T, T2}) {
+    old->Ribs = nullptr;
+    ReleaseTriangle(old);
+  }
+  e->ParentTriang = nullptr;
+  e2->ParentTriang = nullptr;
+  DeleteRib(e);
+  DeleteRib(e2);
+  LastTriang = T1;
+  ClosingPass(R);
+  return R;
+}
+
+// Splits the triangle on the boundary rib e into two around N, which stands on e at q.
+TNodeTriangs TDelone::SplitBoundarySide(TNode* N, TTriang* T, TRib* e, const TXYZ& q, std::uint8_t tip) {
+  TNodeTriangs R;
+  TNode* A = e->Node1;
+  TNode* B = e->Node2;
+  TRib* c2 = e->Next;
+  TRib* c1 = c2->Next;
+  TNode* C = c2->Node2;
+  if (SamePoint2D(q, C->Coord, kSamePlace)) {
+    ReleaseNode(N);
+    R = GetNodeTriangs(C, nullptr);
+    RaiseTip(C, tip);
+    return R;
+  }
+  if (!Oriented(C->Coord, A->Coord, N->Coord) || !Oriented(B->Coord, C->Coord, N->Coord)) {
+    ReleaseNode(N);
+    return R;
+  }
+  TRib* r0 = AppendRib(std::make_unique<TRib>(A, N, e->tip, nullptr));
+  TRib* r1 = AppendRib(std::make_unique<TRib>(N, B, e->tip, nullptr));
+  TRib* r2 = AppendRib(std::make_unique<TRib>(N, C, 0, nullptr));
+  TRib* r3 = AppendRib(std::make_unique<TRib>(C, N, 0, nullptr));
+  r0->state = 1;
+  r1->state = 1;
+  r2->MirrorRib = r3;
+  r3->MirrorRib = r2;
+  AddLive(r0);
+  AddLive(r1);
+  TTriang* T1 = MakeTriangle(c1, r0, r2);
+  TTriang* T2 = MakeTriangle(c2, r3, r1);
+  LegaliseAcross(T1, c1, false);
+  LegaliseAcross(T2, c2, false);
+  R = GetNodeTriangs(N, nullptr);
+  LastTriang = T1;
+  T->Ribs = nullptr;
+  ReleaseTriangle(T);
+  e->ParentTriang = nullptr;
+  DeleteRib(e);
+  ResetBoundPoly();
+  ClosingPass(R);
+  return R;
+}
+
+// Splits the triangle T into three around N, which lies inside it.
+TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
+  TNodeTriangs R;
+  TRib* sides[3] = {T->Ribs->Rib, T->Ribs->Next->Rib, T->Ribs->Next->Next->Rib};
+  // The same orientation test the triangles below are made with.
+  for (TRib* s : sides)
+    if (!Oriented(N->Coord, s->Node1->Coord, s->Node2->Coord)) {
+      ReleaseNode(N);
+      return R;
+    }
+  DeleteTriangle(T);
+  std::vector<TTriang*> made;
+  for (TRib* s : sides) {
+    TRib* a = MakeRib(N, s->Node1, nullptr);
+    TRib* b = MakeRib(s->Node2, N, nullptr);
+    if (TTriang* t = MakeTriangle(a, s, b)) made.push_back(t);
+  }
+  for (TTriang* t : made)
+    if (t->Ribs != nullptr) LegaliseAcross(t, t->Ribs->Next->Rib, true);
+  R = GetNodeTriangs(N, nullptr);
+  for (TTriang* t : made)
+    if (TrianglesList.Contains(t)) {
+      LastTriang = t;
+      break;
+    }
+  return R;
+}
+
+// The new outer triangle takes the border over: sides that became inner lose tip 1 (with their
+// twins), the new outer sides get it, and a border node left between two free sides is freed.
+void TDelone::MarkOuterTriangle(TTriang* t) {
+  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+    TRib* r = l->Rib;
+    if (r->tip == 1 && r->MirrorRib != nullptr) {
+      r->tip = 0;
+      r->MirrorRib->tip = 0;
+    } else if (r->tip == 0) {
+      r->tip = 1;
+    }
+  }
+  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+    TRib* r = l->Rib;
+    if (r->tip == 0 && r->Next->tip == 0 && r->Node2->tip == 1) r->Node2->tip = 0;
+  }
+}
+
+// Joins a point outside the triangulated area to the boundary rib e0 and to the neighbouring
+// boundary ribs it sees, as a fan of triangles around the new node.
+TNodeTriangs TDelone::AttachOutside(const TXYZ& p, std::uint8_t tip, TRib* e0) {
+  TNodeTriangs R;
+  TRib* e1 = FirstLiveTo(e0->Node1);
+  TRib* e2 = FirstLiveFrom(e0->Node2);
+  auto fresh = std::make_unique<TNode>(p, tip);
+  fresh->MicPnt = p;
+  TNode* N = AppendNode(std::move(fresh));
+  bool forward = e2 != nullptr;
+  bool backward = e1 != nullptr;
+  TTriang* t = MakeTriangle(N, e0->Node2, e0->Node1);
+  TTriang* lastCall = t;
+  if (t == nullptr) {
+    if (e2 != nullptr) {
+      t = MakeTriangle(N, e2->Node2, e2->Node1);
+      lastCall = t;
+      if (t != nullptr)
+        backward = false;
+      else
+        forward = false;
+    }
+    if (backward && t == nullptr) {
+      t = MakeTriangle(N, e1->Node2, e1->Node1);
+      lastCall = t;
+      if (t == nullptr) backward = false;
+    }
+  }
+  if (t == nullptr) {
+    ReleaseNode(N);
+    return R;
+  }
+  MarkOuterTriangle(t);
+  TRib* f = t->Ribs->Rib;
+  TRib* g = t->Ribs->Next->Next->Rib;
+  const double reach = 2 * SuperStep;
+  // Every step consumes one boundary rib, so the boundary's length bounds the walks.
+  for (int steps = LiveRibs.Count() + 1; forward && steps > 0; --steps) {
+    TRib* r = FirstLiveFrom(f->Node2);
+    if (r == nullptr || !(CrossProduct2D(N->Coord, r->Node1->Coord, r->Node2->Coord) < kOutsideRib)) break;
+    TTriang* t2 = MakeTriangle(N, r->Node2, r->Node1);
+    lastCall = t2;
+    if (t2 == nullptr) break;
+    MarkOuterTriangle(t2);
+    if (Distance2D(r->Node2->Coord, N->Coord) > reach) break;
+    f = r;
+  }
+  for (int steps = LiveRibs.Count() + 1; backward && steps > 0; --steps) {
+    TRib* r = FirstLiveTo(g->Node1);
+    if (r == nullptr || !(CrossProduct2D(N->Coord, r->Node1->Coord, r->Node2->Coord) < kOutsideRib)) break;
+    TTriang* t2 = MakeTriangle(N, r->Node2, r->Node1);
+    lastCall = t2;
+    if (t2 == nullptr) break;
+    MarkOuterTriangle(t2);
+    if (Distance2D(r->Node1->Coord, N->Coord) > reach) break;
+    g = r;
+  }
+  R = GetNodeTriangs(N, lastCall);
+  ClosingPass(R);
+  if (TrianglesList.Contains(t)) LastTriang = t;
+  ResetBoundPoly();
+  return R;
+}

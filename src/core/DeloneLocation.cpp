@@ -1,0 +1,254 @@
+// The look-ups of a field: the triangle that holds a point, the node standing at a point, the
+// triangles around a node and the node picked by a ray; rebuilding a structure from its saved
+// form and triangulating a closed chain of ribs.
+//
+// The look-ups answer as a scan of the lists would (the last holding triangle, the first node
+// at the point, the first triangle of a node) but go through the spatial index and the
+// triangles each node keeps, so that an insertion costs the same in a large field as in a
+// small one.
+
+#include <algorithm>
+#include <deque>
+
+#include "core/CommonFunctions.h"
+#include "core/Delone.h"
+#include "core/DeloneGrid.h"
+
+namespace {
+
+// A node is found at a point within this distance in x and in y.
+constexpr double kNodeAtPoint = 0.001;
+// A node is picked by a ray passing closer than this (metres).
+constexpr double kPickDistance = 0.2;
+// The walk around a node gives up after this many steps that add nothing.
+constexpr int kMaxWalkMisses = 10;
+
+}  // namespace
+
+TTriang* TDelone::StrictTriangleInPoint(const TXYZ& p) const {
+  TTriang* best = nullptr;
+  triangGrid_->Visit(p.x, p.y, p.x, p.y, [&](void* item) {
+    auto* t = static_cast<TTriang*>(item);
+    if ((best == nullptr || TrianglesList.Before(best, t)) && t->CheckPoint(p)) best = t;
+  });
+  return best;
+}
+
+bool TDelone::TriangleInPoint(const TXYZ& p, TTriang*& Last, const TTriang* Prev) const {
+  TTriang* best = nullptr;
+  triangGrid_->Visit(p.x, p.y, p.x, p.y, [&](void* item) {
+    auto* t = static_cast<TTriang*>(item);
+    if (t != Prev && (best == nullptr || TrianglesList.Before(best, t)) && t->CheckPoint(p)) best = t;
+  });
+  if (best == nullptr) return false;
+  Last = best;
+  return true;
+}
+
+TNode* TDelone::NodeOfPoint(const TXYZ& p) const {
+  TNode* best = nullptr;
+  nodeGrid_->Visit(
+      p.x - kNodeAtPoint, p.y - kNodeAtPoint, p.x + kNodeAtPoint, p.y + kNodeAtPoint, [&](void* item) {
+        auto* n = static_cast<TNode*>(item);
+        if ((best == nullptr || NodesList.Before(n, best)) && SamePoint2D(n->Coord, p, kNodeAtPoint))
+          best = n;
+      });
+  return best;
+}
+
+namespace {
+
+// The rib of t's ring that starts (or ends) at n.
+TRib* RibAtNode(const TTriang* t, const TNode* n, bool starting) {
+  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next)
+    if ((starting ? l->Rib->Node1 : l->Rib->Node2) == n) return l->Rib;
+  return nullptr;
+}
+
+TTriang* Across(const TRib* r) {
+  return r != nullptr && r->MirrorRib != nullptr ? r->MirrorRib->ParentTriang : nullptr;
+}
+
+}  // namespace
+
+TNodeTriangs TDelone::GetNodeTriangs(TNode* Node, TTriang* FirstTriang) const {
+  TNodeTriangs R;
+  R.Node = Node;
+  if (Node == nullptr || TrianglesList.Empty()) return R;
+  TTriang* start = nullptr;
+  if (FirstTriang != nullptr && FirstTriang->HasNode(Node)) {
+    start = FirstTriang;
+  } else {
+    for (TTriang* t : Node->triangs_)
+      if (start == nullptr || TrianglesList.Before(t, start)) start = t;
+  }
+  if (start == nullptr) return R;
+  std::vector<TTriang*>& visited = R.NodeTriangs;
+  visited.push_back(start);
+  int misses = 0;
+  // Walks from the start triangle through the twins of the ribs that start (or end) at the
+  // node; true when the walk ran into the boundary.
+  auto walk = [&](bool starting) {
+    TTriang* cur = start;
+    for (;;) {
+      TTriang* next = cur->Ribs != nullptr ? Across(RibAtNode(cur, Node, starting)) : nullptr;
+      if (next == nullptr || std::find(visited.begin(), visited.end(), next) != visited.end())
+        ++misses;
+      else
+        visited.push_back(next);
+      if (next == nullptr) return true;
+      if (next == start) return false;
+      if (misses > kMaxWalkMisses) {
+        misses = 0;
+        return false;
+      }
+      cur = next;
+    }
+  };
+  if (walk(true)) walk(false);
+  return R;
+}
+
+TNodeTriangs TDelone::GetNodeTriangsStrict(TNode* Node) const {
+  TNodeTriangs R;
+  if (Node == nullptr) return R;
+  R.Node = Node;
+  R.NodeTriangs = Node->triangs_;
+  std::sort(R.NodeTriangs.begin(), R.NodeTriangs.end(),
+            [this](const TTriang* a, const TTriang* b) { return TrianglesList.Before(a, b); });
+  return R;
+}
+
+TNode* TDelone::CheckNodeByLine(const TXYZ& p1, const TXYZ& p2) const {
+  if (!Visible) return nullptr;
+  for (TNode* n : NodesList)
+    if (DistanceToSegment3D(p1, p2, n->Coord3D) < kPickDistance) return n;
+  return nullptr;
+}
+
+namespace {
+
+void Require(bool ok, const char* what) {
+  if (!ok) throw EDeloneGeometryError(what);
+}
+
+// Checks every position of a saved form and the consistency of its twins and triangle rings.
+void ValidateGeometry(const TDeloneGeometry& DG) {
+  const int nodes = static_cast<int>(DG.Nodes.size());
+  const int ribs = static_cast<int>(DG.Ribs.size());
+  for (int k = 0; k < ribs; ++k) {
+    const TDeloneGeometryRib& r = DG.Ribs[static_cast<size_t>(k)];
+    Require(r.nodes[0] >= 0 && r.nodes[0] < nodes && r.nodes[1] >= 0 && r.nodes[1] < nodes,
+            "rib with a node position out of range");
+    Require(r.nodes[0] != r.nodes[1], "rib from a node to itself");
+    if (r.MirrorIndex == -1) continue;
+    Require(r.MirrorIndex >= 0 && r.MirrorIndex < ribs && r.MirrorIndex != k, "twin position out of range");
+    const TDeloneGeometryRib& m = DG.Ribs[static_cast<size_t>(r.MirrorIndex)];
+    Require(m.MirrorIndex == k && m.nodes[0] == r.nodes[1] && m.nodes[1] == r.nodes[0],
+            "twins that do not match");
+  }
+  std::vector<char> used(static_cast<size_t>(ribs), 0);
+  for (const TDeloneGeometryTriang& t : DG.Triangs) {
+    for (int i : t.Ribs) Require(i >= 0 && i < ribs, "triangle with a rib position out of range");
+    for (int i = 0; i < 3; ++i) {
+      const TDeloneGeometryRib& a = DG.Ribs[static_cast<size_t>(t.Ribs[static_cast<size_t>(i)])];
+      const TDeloneGeometryRib& b = DG.Ribs[static_cast<size_t>(t.Ribs[static_cast<size_t>((i + 1) % 3)])];
+      Require(a.nodes[1] == b.nodes[0], "triangle whose ribs do not form a ring");
+    }
+    for (int i : t.Ribs) {
+      Require(!used[static_cast<size_t>(i)], "rib shared by two triangles");
+      used[static_cast<size_t>(i)] = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void TDelone::RestoreDeloneGeometry(const TDeloneGeometry& DG) {
+  ValidateGeometry(DG);
+  ClearStructure();
+  std::vector<TNode*> nodes;
+  nodes.reserve(DG.Nodes.size());
+  for (const TDeloneGeometryNode& s : DG.Nodes) {
+    auto n = std::make_unique<TNode>(s.tip);
+    n->Coord = s.p;
+    n->tag = s.tag;
+    n->Calculated = s.Calculated;
+    nodes.push_back(AppendNode(std::move(n)));
+  }
+  std::vector<TRib*> ribs;
+  ribs.reserve(DG.Ribs.size());
+  for (const TDeloneGeometryRib& s : DG.Ribs) {
+    auto r = std::make_unique<TRib>(nodes[static_cast<size_t>(s.nodes[0])],
+                                    nodes[static_cast<size_t>(s.nodes[1])]);
+    r->tip = s.tip;
+    r->tag = s.tag;
+    r->state = s.state;
+    ribs.push_back(AppendRib(std::move(r)));
+  }
+  for (size_t k = 0; k < ribs.size(); ++k) {
+    const int m = DG.Ribs[k].MirrorIndex;
+    ribs[k]->MirrorRib = m < 0 ? nullptr : ribs[static_cast<size_t>(m)];
+  }
+  for (TRib* r : ribs)
+    if (r->MirrorRib == nullptr) AddLive(r);
+  for (const TDeloneGeometryTriang& s : DG.Triangs) {
+    TTriang* t = MakeTriangle(ribs[static_cast<size_t>(s.Ribs[0])], ribs[static_cast<size_t>(s.Ribs[1])],
+                              ribs[static_cast<size_t>(s.Ribs[2])]);
+    if (t != nullptr) t->tag = s.tag;
+  }
+  // A triangle left out (its corners, rounded in the saved form, no longer turn counter-
+  // clockwise) leaves ribs in no triangle; they go, and their twins become boundary.
+  for (TRib* r : ribs)
+    if (r->ParentTriang == nullptr) DeleteRib(r);
+}
+
+TTriangArr TDelone::RibsToTriangles(const std::vector<TRib*>& TheRibsList) {
+  TTriangArr result;
+  const int count = static_cast<int>(TheRibsList.size());
+  if (count < 3) return result;
+  std::deque<TTriRib> links(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    links[static_cast<size_t>(i)].Rib = TheRibsList[static_cast<size_t>(i)];
+    links[static_cast<size_t>(i)].Next = &links[static_cast<size_t>((i + 1) % count)];
+    links[static_cast<size_t>(i)].Prev = &links[static_cast<size_t>((i + count - 1) % count)];
+  }
+  TTriRib* p = &links[0];
+  int n = count;
+  int misses = 0;
+  while (n > 2) {
+    TTriRib* r = p->Next;
+    const TXYZ& a = p->Rib->Node1->Coord;
+    const TXYZ& b = p->Rib->Node2->Coord;
+    const TXYZ& c = r->Rib->Node2->Coord;
+    bool blocked = false;
+    TTriRib* l = p;
+    for (int k = 0; k < n && !blocked; ++k, l = l->Next)
+      blocked = PointInTriangleStrict2D(a, b, c, l->Rib->Node1->Coord);
+    if (CrossProduct2D(a, b, c) > 0 && !blocked) {
+      if (n == 3) {
+        result.push_back(MakeTriangle(p->Rib, r->Rib, r->Next->Rib));
+        break;
+      }
+      TRib* cut = AppendRib(std::make_unique<TRib>(r->Rib->Node2, p->Rib->Node1));
+      TRib* twin = AppendRib(std::make_unique<TRib>(p->Rib->Node1, r->Rib->Node2));
+      cut->MirrorRib = twin;
+      twin->MirrorRib = cut;
+      result.push_back(MakeTriangle(p->Rib, r->Rib, cut));
+      TTriRib& joined = links.emplace_back();
+      joined.Rib = twin;
+      joined.Prev = p->Prev;
+      joined.Next = r->Next;
+      p->Prev->Next = &joined;
+      r->Next->Prev = &joined;
+      p = &joined;
+      --n;
+      misses = 0;
+    } else {
+      if (n == 3) break;
+      if (++misses > 2 * n) break;
+      p = p->Next;
+    }
+  }
+  return result;
+}
