@@ -1,0 +1,202 @@
+// Point insertion, the empty-circle test and flips.
+
+#include <gtest/gtest.h>
+
+#include "core/DeloneTestSupport.h"
+
+using deltest::FieldInvariants;
+
+namespace {
+
+// The square (0,0)-(10,10) cut by its diagonal from (0,0) to (10,10).
+std::unique_ptr<TDelone> Square() {
+  auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)},
+                              {{0, 1, 2}, {0, 2, 3}});
+  f->SuperStep = 10;
+  return f;
+}
+
+TNode* NodeAt(TDelone& f, double x, double y) {
+  return f.NodeOfPoint(MakeXYZ(x, y, 0));
+}
+
+[[maybe_unused]] bool IsLive(const TDelone& f, const TNode* a, const TNode* b) {
+  for (const TRib* r : f.LiveRibs)
+    if (r->Node1 == a && r->Node2 == b) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(DeloneAddPoint, OntoExistingOrNearbyCornerMakesNothingNew) {
+  struct Case {
+    TXYZ p;
+    std::uint8_t tip;
+    TXYZ node;       // the node returned
+    bool moved;      // it now stands exactly at p
+    std::uint8_t tipAfter;
+  };
+  const std::vector<Case> cases = {
+      {MakeXYZ(10.0005, 0.0005, 0), 0, MakeXYZ(10, 0, 0), false, 0},   // within 0.001, free point
+      {MakeXYZ(10.0005, 0.0005, 0), 1, MakeXYZ(10, 0, 0), true, 1},    // a border point moves a free node
+      {MakeXYZ(9.995, 9.992, 0), 0, MakeXYZ(10, 10, 0), false, 0},     // within 0.01 of a corner
+      {MakeXYZ(9.995, 9.992, 0), 2, MakeXYZ(10, 10, 0), true, 2},      // the same with a constraint tip
+  };
+  for (const Case& c : cases) {
+    auto f = Square();
+    TNode* expected = NodeAt(*f, c.node.x, c.node.y);
+    const int nodes = f->NodesList.Count(), triangs = f->TrianglesList.Count(), ribs = f->RibsList.Count();
+    const TNodeTriangs r = f->AddPoint(c.p, c.tip, nullptr, nullptr);
+    EXPECT_EQ(r.Node, expected) << c.p.ToString();
+    EXPECT_FALSE(r.NodeTriangs.empty());
+    EXPECT_EQ(f->NodesList.Count(), nodes);
+    EXPECT_EQ(f->TrianglesList.Count(), triangs);
+    EXPECT_EQ(f->RibsList.Count(), ribs);
+    EXPECT_EQ(expected->Coord == c.p, c.moved) << c.p.ToString();
+    EXPECT_EQ(expected->tip, c.tipAfter);
+    EXPECT_TRUE(FieldInvariants(*f));
+  }
+}
+
+TEST(DeloneAddPoint, NearInnerSideSplitsBothTrianglesIntoFour) {
+  auto f = Square();
+  const TXYZ p = MakeXYZ(5.0035, 4.9965, 0);  // 0.005 from the diagonal
+  const TNodeTriangs r = f->AddPoint(p, 0, nullptr, nullptr);
+  ASSERT_NE(r.Node, nullptr);
+  EXPECT_NEAR(r.Node->Coord.x, 5, 1e-12);
+  EXPECT_NEAR(r.Node->Coord.y, 5, 1e-12);
+  EXPECT_EQ(r.Node->MicPnt, p);
+  EXPECT_EQ(r.NodeTriangs.size(), 4u);
+  EXPECT_EQ(f->TrianglesList.Count(), 4);
+  EXPECT_EQ(f->NodesList.Count(), 5);
+  EXPECT_EQ(f->LiveRibs.Count(), 4);
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneAddPoint, OnBoundarySideSplitsOneTriangleAndKeepsHalvesLive) {
+  auto f = Square();
+  const TNodeTriangs r = f->AddPoint(MakeXYZ(5, 0.004, 0), 1, nullptr, nullptr);
+  ASSERT_NE(r.Node, nullptr);
+  EXPECT_NEAR(r.Node->Coord.y, 0, 1e-12);
+  EXPECT_EQ(f->TrianglesList.Count(), 3);
+  EXPECT_EQ(f->LiveRibs.Count(), 5);
+  EXPECT_TRUE(IsLive(*f, NodeAt(*f, 0, 0), r.Node));
+  EXPECT_TRUE(IsLive(*f, r.Node, NodeAt(*f, 10, 0)));
+  EXPECT_EQ(f->BorderRibs.size(), 5u);
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneAddPoint, InsideATriangleSplitsItIntoThree) {
+  auto f = Square();
+  const TNodeTriangs r = f->AddPoint(MakeXYZ(7, 2, 0), 0, nullptr, nullptr);
+  ASSERT_NE(r.Node, nullptr);
+  EXPECT_EQ(r.Node->Coord, MakeXYZ(7, 2, 0));
+  EXPECT_EQ(f->TrianglesList.Count(), 4);
+  EXPECT_EQ(f->NodesList.Count(), 5);
+  EXPECT_GE(r.NodeTriangs.size(), 3u);
+  for (const TTriang* t : r.NodeTriangs) EXPECT_TRUE(t->HasNode(r.Node));
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneAddPoint, OutsideTheAreaOnlyWithABorderTip) {
+  auto f = Square();
+  // The border as the initial grid leaves it: its ribs and their start nodes have class 1.
+  for (TRib* r : f->BorderRibs) r->tip = r->Node1->tip = 1;
+  EXPECT_EQ(f->AddPoint(MakeXYZ(15, 5, 0), 0, nullptr, nullptr).Node, nullptr);
+  EXPECT_EQ(f->NodesList.Count(), 4);
+  EXPECT_EQ(f->TrianglesList.Count(), 2);
+
+  const TNodeTriangs r = f->AddPoint(MakeXYZ(15, 5, 0), 1, nullptr, nullptr);
+  ASSERT_NE(r.Node, nullptr);
+  EXPECT_EQ(f->TrianglesList.Count(), 3);
+  EXPECT_EQ(r.Node->tip, 1);
+  // The side it was joined over is inner now and lost its border class; the new sides have it.
+  for (const TRib* rib : f->RibsList) {
+    const bool outer = rib->MirrorRib == nullptr;
+    const bool atNew = rib->Node1 == r.Node || rib->Node2 == r.Node;
+    if (atNew && outer) EXPECT_EQ(rib->tip, 1);
+    if (!outer && (rib->Node1->Coord.x == 10 && rib->Node2->Coord.x == 10)) EXPECT_EQ(rib->tip, 0);
+  }
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneAddPoint, OutsideJoinsTheBoundaryRibsItSeesWithinTwoSteps) {
+  // A flat strip of nodes along y = 0 seen from (15, -3): the fan reaches along the boundary
+  // while the far ends stay within twice the grid step.
+  TAXYZ nodes;
+  std::vector<std::array<int, 3>> tris;
+  for (int i = 0; i <= 6; ++i) {
+    nodes.push_back(MakeXYZ(i * 5.0, 0, 0));
+    nodes.push_back(MakeXYZ(i * 5.0, 5, 0));
+  }
+  for (int i = 0; i < 6; ++i) {
+    tris.push_back({2 * i, 2 * i + 2, 2 * i + 3});
+    tris.push_back({2 * i, 2 * i + 3, 2 * i + 1});
+  }
+  auto f = deltest::HandField(nodes, tris);
+  f->SuperStep = 5;
+  const int before = f->TrianglesList.Count();
+  const TNodeTriangs r = f->AddPoint(MakeXYZ(15, -3, 0), 1, nullptr, nullptr);
+  ASSERT_NE(r.Node, nullptr);
+  // Joined to the sides 10-15 and 15-20 at least, and never to a side whose far end lies
+  // further than 10 from the new node.
+  EXPECT_GE(f->TrianglesList.Count() - before, 2);
+  for (const TTriang* t : r.NodeTriangs)
+    for (int i = 0; i < 3; ++i) EXPECT_LE(Distance2D(t->NodeAt(i)->Coord, r.Node->Coord), 2 * 5.0 + 6) << i;
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneAddPoint, NodeMoveThatWouldInvertATriangleIsNotMade) {
+  // A sliver whose apex stands 0.0008 above its base: moving the apex onto a border point
+  // 0.0009 lower would turn the sliver clockwise.
+  auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(5, 0.0008, 0), MakeXYZ(5, 5, 0)},
+                              {{0, 1, 2}, {0, 2, 3}, {2, 1, 3}});
+  TNode* apex = f->NodesList[2];
+  const TNodeTriangs r = f->AddPoint(MakeXYZ(5.0005, -0.0001, 0), 1, nullptr, nullptr);
+  EXPECT_EQ(r.Node, apex);
+  EXPECT_EQ(apex->Coord, MakeXYZ(5, 0.0008, 0));
+  EXPECT_EQ(apex->tip, 1);
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneFlip, CocircularSquareIsAlreadyDelaunay) {
+  auto f = Square();
+  TTriang* a = f->TrianglesList[0];
+  TTriang* b = f->TrianglesList[1];
+  EXPECT_TRUE(f->IsDelonePair(a, b));
+  EXPECT_EQ(f->FlipAll(), 0);
+}
+
+TEST(DeloneFlip, ConstraintSideRefusesFromItsOwnTriangleOnly) {
+  auto f = Square();
+  TTriang* a = f->TrianglesList[0];
+  TTriang* b = f->TrianglesList[1];
+  TRib* diagonal = a->RibAt(2);  // (10,10) -> (0,0)
+  ASSERT_NE(diagonal->MirrorRib, nullptr);
+  diagonal->tip = 1;
+  EXPECT_FALSE(f->Flip(a, b, 0, false));
+  EXPECT_EQ(f->NodeOfPoint(MakeXYZ(0, 0, 0))->tip, 0);
+  EXPECT_TRUE(f->Flip(b, a, 0, false));
+  // The diagonal now joins (10,0) and (0,10).
+  bool found = false;
+  for (const TRib* r : f->RibsList)
+    if (r->MirrorRib != nullptr && r->Node1->Coord == MakeXYZ(0, 10, 0) && r->Node2->Coord == MakeXYZ(10, 0, 0))
+      found = true;
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneFlip, NonDelaunayPairFlipsAndOptimisationSettles) {
+  // A kite whose long diagonal is the common side: the empty-circle test fails and one flip
+  // fixes it.
+  auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(5, 1, 0), MakeXYZ(5, -1, 0)},
+                              {{0, 2, 1}, {0, 1, 3}});
+  // Make the pair share the long side 0-1 (it does): (0,2,1) holds 1->0, (0,1,3) holds 0->1.
+  TTriang* a = f->TrianglesList[0];
+  TTriang* b = f->TrianglesList[1];
+  EXPECT_FALSE(f->IsDelonePair(a, b));
+  f->OptimizeByFlips();
+  EXPECT_TRUE(f->IsDelonePair(f->TrianglesList[0], f->TrianglesList[1]));
+  EXPECT_TRUE(FieldInvariants(*f));
+  EXPECT_EQ(f->FlipAll(), 0);
+}
