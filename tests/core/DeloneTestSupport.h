@@ -34,6 +34,8 @@ inline std::unique_ptr<TDelone> SquareField(double size, double step) {
 // way the rebuilding from a saved form makes it.
 inline std::unique_ptr<TDelone> HandField(const TAXYZ& nodes, const std::vector<std::array<int, 3>>& triangles) {
   auto f = std::make_unique<TDelone>();
+  f->Matrix2D = IdentityMatrix4x4();
+  f->Matrix3D = IdentityMatrix4x4();
   TDeloneGeometry g;
   for (const TXYZ& p : nodes) g.Nodes.push_back({p, 0, 0, false});
   for (const auto& t : triangles) {
