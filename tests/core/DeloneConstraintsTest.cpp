@@ -98,8 +98,9 @@ TEST(DeloneAddRib, AcrossSeveralTrianglesInsertsNodesOnTheSegment) {
   f->AddRib(a, b, 2);
   EXPECT_GT(f->NodesList.Count(), nodes);
   for (const TNode* n : f->NodesList)
-    if (n != a && n != b && DistanceToSegment2D(a->Coord, b->Coord, n->Coord) < 0.01 && n->tip != 0)
+    if (n != a && n != b && DistanceToSegment2D(a->Coord, b->Coord, n->Coord) < 0.01 && n->tip != 0) {
       EXPECT_EQ(n->tip, 2) << n->Coord.ToString();
+    }
   EXPECT_TRUE(ConstraintChain(*f, a, b, 2));
   EXPECT_TRUE(FieldInvariants(*f));
 }

@@ -114,8 +114,12 @@ TEST(DeloneAddPoint, OutsideTheAreaOnlyWithABorderTip) {
   for (const TRib* rib : f->RibsList) {
     const bool outer = rib->MirrorRib == nullptr;
     const bool atNew = rib->Node1 == r.Node || rib->Node2 == r.Node;
-    if (atNew && outer) EXPECT_EQ(rib->tip, 1);
-    if (!outer && (rib->Node1->Coord.x == 10 && rib->Node2->Coord.x == 10)) EXPECT_EQ(rib->tip, 0);
+    if (atNew && outer) {
+      EXPECT_EQ(rib->tip, 1);
+    }
+    if (!outer && (rib->Node1->Coord.x == 10 && rib->Node2->Coord.x == 10)) {
+      EXPECT_EQ(rib->tip, 0);
+    }
   }
   EXPECT_TRUE(FieldInvariants(*f));
 }
@@ -190,8 +194,8 @@ TEST(DeloneFlip, NonDelaunayPairFlipsAndOptimisationSettles) {
   // A kite whose long diagonal is the common side: the empty-circle test fails and one flip
   // fixes it.
   auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(5, 1, 0), MakeXYZ(5, -1, 0)},
-                              {{0, 2, 1}, {0, 1, 3}});
-  // Make the pair share the long side 0-1 (it does): (0,2,1) holds 1->0, (0,1,3) holds 0->1.
+                              {{0, 1, 2}, {0, 3, 1}});
+  ASSERT_EQ(f->TrianglesList.Count(), 2);
   TTriang* a = f->TrianglesList[0];
   TTriang* b = f->TrianglesList[1];
   EXPECT_FALSE(f->IsDelonePair(a, b));

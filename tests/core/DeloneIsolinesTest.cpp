@@ -122,8 +122,9 @@ TEST(DeloneIsolines, NodeWithoutValueStopsEveryPieceThatWouldCrossIt) {
     if (r->Node2 != empty) continue;
     for (const TSingleIsoline& piece : iso->Lines)
       for (const TXYZ& p : piece.XY)
-        if (!SamePoint2D(p, r->Node1->Coord, 1e-9))
+        if (!SamePoint2D(p, r->Node1->Coord, 1e-9)) {
           EXPECT_GT(DistanceToSegment2D(r->Node1->Coord, r->Node2->Coord, p), 1e-9) << p.ToString();
+        }
   }
 }
 

@@ -54,7 +54,9 @@ TEST(DeloneSavedForm, NodeItemsOfOtherShapes) {
     TDeloneGeometry g;
     g.FillNodes(c.text);
     ASSERT_EQ(g.Nodes.size(), c.count) << c.text;
-    if (c.count > 0) EXPECT_EQ(g.Nodes[0].Calculated, c.calculated) << c.text;
+    if (c.count > 0) {
+      EXPECT_EQ(g.Nodes[0].Calculated, c.calculated) << c.text;
+    }
   }
   TDeloneGeometry g;
   g.FillNodes("1,5:2:3:0:0:0;");
@@ -110,7 +112,9 @@ TEST(DeloneSavedForm, SnapshotNamesPositionsInTheLists) {
     const TRib* r = f->RibsList[static_cast<int>(k)];
     EXPECT_EQ(f->NodesList[g.Ribs[k].nodes[0]], r->Node1);
     EXPECT_EQ(g.Ribs[k].MirrorIndex < 0, r->MirrorRib == nullptr);
-    if (r->MirrorRib) EXPECT_EQ(f->RibsList[g.Ribs[k].MirrorIndex], r->MirrorRib);
+    if (r->MirrorRib) {
+      EXPECT_EQ(f->RibsList[g.Ribs[k].MirrorIndex], r->MirrorRib);
+    }
   }
   for (size_t k = 0; k < g.Triangs.size(); ++k) {
     const TTriang* t = f->TrianglesList[static_cast<int>(k)];
@@ -126,7 +130,10 @@ TEST(DeloneValuesFile, RoundTripIsBitExactNodeMajorLittleEndian) {
                              std::numeric_limits<double>::quiet_NaN()};
   int i = 0;
   for (TNode* n : f->NodesList)
-    for (double& v : n->Values) v = specials[i++ % 5] + (i > 5 ? i : 0);
+    for (double& v : n->Values) {
+      v = specials[i % 5] + (i >= 5 ? i : 0);
+      ++i;
+    }
   const std::string name = (dir / "field.hgC").string();
   ASSERT_TRUE(f->SaveValuesFile(name));
   const std::string bytes = ReadAll(name);
