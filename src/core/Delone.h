@@ -54,6 +54,7 @@ struct TDeloneSlot {
 // of T that records the item's position. With Owning the list owns its items.
 template <class T, TDeloneSlot T::*Slot, bool Owning>
 class TDeloneList {
+  static constexpr int kCompactSlack = 1024;
   using Holder = std::conditional_t<Owning, std::unique_ptr<T>, T*>;
   static T* Raw(const Holder& h) {
     if constexpr (Owning) {
@@ -136,6 +137,8 @@ class TDeloneList {
 
   // ---- Changes; only the field makes them --------------------------------------------------
   void Add(Holder item) {
+    // Squeezing the holes out from time to time keeps the storage near the item count.
+    if (holes_ > count_ + kCompactSlack) Compact();
     T* raw = Raw(item);
     (raw->*Slot).pos = static_cast<int>(items_.size());
     items_.push_back(std::move(item));
@@ -338,6 +341,8 @@ class TTriang {
   friend class TDeloneGrid;
   // Sets both rings: nodes (n1, n2, n3), ribs (r1, r2, r3).
   void SetRings(TNode* n1, TNode* n2, TNode* n3, TRib* r1, TRib* r2, TRib* r3);
+  // Back to the state of a new triangle of the field (for reuse).
+  void Reset(TDelone* field);
   std::array<TTriNode, 3> nodeRing_{};
   std::array<TTriRib, 3> ribRing_{};
   TDeloneSlot slot_;
@@ -636,6 +641,9 @@ class TDelone : public TWorldBasis {
 
  private:
   // Bookkeeping of the indexes (DeloneStructure.cpp).
+  // New ribs and triangles, made from released ones when there are any.
+  std::unique_ptr<TRib> NewRib(TNode* n1, TNode* n2, std::uint8_t tip = 0);
+  std::unique_ptr<TTriang> NewTriang();
   TNode* AppendNode(std::unique_ptr<TNode> node);
   void ReleaseNode(TNode* node);
   void MoveNode(TNode* node, const TXYZ& p);
@@ -669,6 +677,8 @@ class TDelone : public TWorldBasis {
   void MarkOuterTriangle(TTriang* t);
   TNode* AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent);
 
+  std::vector<std::unique_ptr<TRib>> spareRibs_;
+  std::vector<std::unique_ptr<TTriang>> spareTriangs_;
   std::unique_ptr<TDeloneGrid> nodeGrid_;
   std::unique_ptr<TDeloneGrid> triangGrid_;
 };

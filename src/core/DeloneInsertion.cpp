@@ -33,7 +33,7 @@ void RaiseTip(TNode* n, std::uint8_t tip) {
 
 TRib* TDelone::MakeRib(TNode* n1, TNode* n2, TTriang* ParentTri) {
   if (n1 == nullptr || n2 == nullptr) return nullptr;
-  auto rib = std::make_unique<TRib>(n1, n2);
+  auto rib = NewRib(n1, n2);
   rib->ParentTriang = ParentTri;
   rib->state = ParentTri != nullptr ? 2 : 0;
   TRib* r = AppendRib(std::move(rib));
@@ -66,7 +66,7 @@ void TDelone::AttachRibToTriangle(TRib* r, TTriang* t) {
 TTriang* TDelone::MakeTriangle(TRib* r1, TRib* r2, TRib* r3) {
   if (r1 == nullptr || r2 == nullptr || r3 == nullptr) return nullptr;
   if (!Oriented(r1->Node1->Coord, r2->Node1->Coord, r3->Node1->Coord)) return nullptr;
-  auto tri = std::make_unique<TTriang>(this);
+  auto tri = NewTriang();
   TTriang* t = tri.get();
   t->SetRings(r1->Node1, r2->Node1, r3->Node1, r1, r2, r3);
   for (TRib* r : {r1, r2, r3}) AttachRibToTriangle(r, t);
@@ -90,7 +90,7 @@ TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3, std::uint8_t tip
 TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3) {
   if (n1 == nullptr || n2 == nullptr || n3 == nullptr) return nullptr;
   if (!Oriented(n1->Coord, n2->Coord, n3->Coord)) return nullptr;
-  auto tri = std::make_unique<TTriang>(this);
+  auto tri = NewTriang();
   TTriang* t = tri.get();
   TRib* r1 = MakeRib(n1, n2, t);
   TRib* r2 = MakeRib(n2, n3, t);
@@ -168,8 +168,8 @@ bool TDelone::Flip(TTriang* Tri1, TTriang* Tri2, std::uint8_t ribtip, bool DoSma
         m > MinTriangleAngle(Y->Coord, Q->Coord, X->Coord))
       return false;
   }
-  TRib* d1 = AppendRib(std::make_unique<TRib>(Y, X, ribtip, nullptr));
-  TRib* d2 = AppendRib(std::make_unique<TRib>(X, Y, ribtip, nullptr));
+  TRib* d1 = AppendRib(NewRib(Y, X, ribtip));
+  TRib* d2 = AppendRib(NewRib(X, Y, ribtip));
   d1->MirrorRib = d2;
   d2->MirrorRib = d1;
   DeleteRib(a);
@@ -361,14 +361,14 @@ TNodeTriangs TDelone::SplitInnerSide(TNode* N, TTriang* T, TRib* e) {
     return R;
   }
   const std::uint8_t t = e->tip;
-  TRib* r0 = AppendRib(std::make_unique<TRib>(A, N, t, nullptr));
-  TRib* r1 = AppendRib(std::make_unique<TRib>(N, B, t, nullptr));
-  TRib* r2 = AppendRib(std::make_unique<TRib>(B, N, t, nullptr));
-  TRib* r3 = AppendRib(std::make_unique<TRib>(N, A, t, nullptr));
-  TRib* r4 = AppendRib(std::make_unique<TRib>(N, C, 0, nullptr));
-  TRib* r5 = AppendRib(std::make_unique<TRib>(C, N, 0, nullptr));
-  TRib* r6 = AppendRib(std::make_unique<TRib>(D, N, 0, nullptr));
-  TRib* r7 = AppendRib(std::make_unique<TRib>(N, D, 0, nullptr));
+  TRib* r0 = AppendRib(NewRib(A, N, t));
+  TRib* r1 = AppendRib(NewRib(N, B, t));
+  TRib* r2 = AppendRib(NewRib(B, N, t));
+  TRib* r3 = AppendRib(NewRib(N, A, t));
+  TRib* r4 = AppendRib(NewRib(N, C, 0));
+  TRib* r5 = AppendRib(NewRib(C, N, 0));
+  TRib* r6 = AppendRib(NewRib(D, N, 0));
+  TRib* r7 = AppendRib(NewRib(N, D, 0));
   for (auto [x, y] : {std::pair{r0, r3}, std::pair{r1, r2}, std::pair{r4, r5}, std::pair{r6, r7}}) {
     x->MirrorRib = y;
     y->MirrorRib = x;
@@ -414,10 +414,10 @@ TNodeTriangs TDelone::SplitBoundarySide(TNode* N, TTriang* T, TRib* e, const TXY
     ReleaseNode(N);
     return R;
   }
-  TRib* r0 = AppendRib(std::make_unique<TRib>(A, N, e->tip, nullptr));
-  TRib* r1 = AppendRib(std::make_unique<TRib>(N, B, e->tip, nullptr));
-  TRib* r2 = AppendRib(std::make_unique<TRib>(N, C, 0, nullptr));
-  TRib* r3 = AppendRib(std::make_unique<TRib>(C, N, 0, nullptr));
+  TRib* r0 = AppendRib(NewRib(A, N, e->tip));
+  TRib* r1 = AppendRib(NewRib(N, B, e->tip));
+  TRib* r2 = AppendRib(NewRib(N, C, 0));
+  TRib* r3 = AppendRib(NewRib(C, N, 0));
   r0->state = 1;
   r1->state = 1;
   r2->MirrorRib = r3;

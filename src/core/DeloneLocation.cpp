@@ -230,8 +230,8 @@ TTriangArr TDelone::RibsToTriangles(const std::vector<TRib*>& TheRibsList) {
         result.push_back(MakeTriangle(p->Rib, r->Rib, r->Next->Rib));
         break;
       }
-      TRib* cut = AppendRib(std::make_unique<TRib>(r->Rib->Node2, p->Rib->Node1));
-      TRib* twin = AppendRib(std::make_unique<TRib>(p->Rib->Node1, r->Rib->Node2));
+      TRib* cut = AppendRib(NewRib(r->Rib->Node2, p->Rib->Node1));
+      TRib* twin = AppendRib(NewRib(p->Rib->Node1, r->Rib->Node2));
       cut->MirrorRib = twin;
       twin->MirrorRib = cut;
       result.push_back(MakeTriangle(p->Rib, r->Rib, cut));

@@ -50,6 +50,20 @@ void TTriang::SetRings(TNode* n1, TNode* n2, TNode* n3, TRib* r1, TRib* r2, TRib
   Ribs = &ribRing_[0];
 }
 
+void TTriang::Reset(TDelone* field) {
+  ParentTriangulation = field;
+  tag = 0;
+  Marked = NoSuchVal = false;
+  Nodes = nullptr;
+  Ribs = nullptr;
+  R = MinAngle = 0;
+  Centroid = Centroid3d = Centr = TXYZ{};
+  nodeRing_ = {};
+  ribRing_ = {};
+  slot_ = {};
+  grid_ = {};
+}
+
 TNode* TTriang::NodeAt(int i) const {
   if (Nodes == nullptr) return nullptr;
   PTriNodes l = Nodes;
@@ -179,6 +193,24 @@ void TDelone::MoveNode(TNode* node, const TXYZ& p) {
   }
 }
 
+// Insertions and flips release and make ribs and triangles all the time; reusing the released
+// objects spares the allocator and keeps the structure's memory compact.
+std::unique_ptr<TRib> TDelone::NewRib(TNode* n1, TNode* n2, std::uint8_t tip) {
+  if (spareRibs_.empty()) return std::make_unique<TRib>(n1, n2, tip, nullptr);
+  std::unique_ptr<TRib> r = std::move(spareRibs_.back());
+  spareRibs_.pop_back();
+  *r = TRib(n1, n2, tip, nullptr);
+  return r;
+}
+
+std::unique_ptr<TTriang> TDelone::NewTriang() {
+  if (spareTriangs_.empty()) return std::make_unique<TTriang>(this);
+  std::unique_ptr<TTriang> t = std::move(spareTriangs_.back());
+  spareTriangs_.pop_back();
+  t->Reset(this);
+  return t;
+}
+
 TRib* TDelone::AppendRib(std::unique_ptr<TRib> rib) {
   TRib* r = rib.get();
   RibsList.Add(std::move(rib));
@@ -191,7 +223,7 @@ void TDelone::ReleaseRib(TRib* rib) {
     BorderRibs.erase(std::remove(BorderRibs.begin(), BorderRibs.end(), rib), BorderRibs.end());
     rib->inBorder_ = false;
   }
-  RibsList.Remove(rib);
+  if (std::unique_ptr<TRib> owned = RibsList.Take(rib)) spareRibs_.push_back(std::move(owned));
 }
 
 void TDelone::AddLive(TRib* rib) {
@@ -276,12 +308,15 @@ void TDelone::ReleaseTriangle(TTriang* t) {
     for (PTriRibs l : {t->Ribs, t->Ribs->Next, t->Ribs->Next->Next})
       if (l->Rib->ParentTriang == t) l->Rib->ParentTriang = nullptr;
   triangGrid_->Erase(t, t->grid_);
-  TrianglesList.Remove(t);
+  if (std::unique_ptr<TTriang> owned = TrianglesList.Take(t)) spareTriangs_.push_back(std::move(owned));
 }
 
 void TDelone::ClearStructure() {
   LastTriang = nullptr;
+  for (TRib* r : BorderRibs) r->inBorder_ = false;
   BorderRibs.clear();
+  spareRibs_.clear();
+  spareTriangs_.clear();
   LiveRibs.Clear();
   TrianglesList.Clear();
   RibsList.Clear();

@@ -32,15 +32,15 @@ TEST(DeloneAddPoint, OntoExistingOrNearbyCornerMakesNothingNew) {
   struct Case {
     TXYZ p;
     std::uint8_t tip;
-    TXYZ node;       // the node returned
-    bool moved;      // it now stands exactly at p
+    TXYZ node;   // the node returned
+    bool moved;  // it now stands exactly at p
     std::uint8_t tipAfter;
   };
   const std::vector<Case> cases = {
-      {MakeXYZ(10.0005, 0.0005, 0), 0, MakeXYZ(10, 0, 0), false, 0},   // within 0.001, free point
-      {MakeXYZ(10.0005, 0.0005, 0), 1, MakeXYZ(10, 0, 0), true, 1},    // a border point moves a free node
-      {MakeXYZ(9.995, 9.992, 0), 0, MakeXYZ(10, 10, 0), false, 0},     // within 0.01 of a corner
-      {MakeXYZ(9.995, 9.992, 0), 2, MakeXYZ(10, 10, 0), true, 2},      // the same with a constraint tip
+      {MakeXYZ(10.0005, 0.0005, 0), 0, MakeXYZ(10, 0, 0), false, 0},  // within 0.001, free point
+      {MakeXYZ(10.0005, 0.0005, 0), 1, MakeXYZ(10, 0, 0), true, 1},   // a border point moves a free node
+      {MakeXYZ(9.995, 9.992, 0), 0, MakeXYZ(10, 10, 0), false, 0},    // within 0.01 of a corner
+      {MakeXYZ(9.995, 9.992, 0), 2, MakeXYZ(10, 10, 0), true, 2},     // the same with a constraint tip
   };
   for (const Case& c : cases) {
     auto f = Square();
@@ -184,7 +184,8 @@ TEST(DeloneFlip, ConstraintSideRefusesFromItsOwnTriangleOnly) {
   // The diagonal now joins (10,0) and (0,10).
   bool found = false;
   for (const TRib* r : f->RibsList)
-    if (r->MirrorRib != nullptr && r->Node1->Coord == MakeXYZ(0, 10, 0) && r->Node2->Coord == MakeXYZ(10, 0, 0))
+    if (r->MirrorRib != nullptr && r->Node1->Coord == MakeXYZ(0, 10, 0) &&
+        r->Node2->Coord == MakeXYZ(10, 0, 0))
       found = true;
   EXPECT_TRUE(found);
   EXPECT_TRUE(FieldInvariants(*f));

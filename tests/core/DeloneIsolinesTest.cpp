@@ -9,7 +9,8 @@
 namespace {
 
 // A field whose only series is given by a function of the node position.
-std::unique_ptr<TDelone> ValuedField(double size, double step, const std::function<double(const TXYZ&)>& value) {
+std::unique_ptr<TDelone> ValuedField(double size, double step,
+                                     const std::function<double(const TXYZ&)>& value) {
   auto f = deltest::SquareField(size, step);
   f->InitValuesArray({"L"}, {0}, 0);
   for (TNode* n : f->NodesList) n->Values[0] = value(n->Coord);
@@ -174,7 +175,8 @@ TEST(DeloneIsolineStyles, JsonFormAndRoundTrip) {
             R"({"Value":0.0,"Color":"clGreen","Width":1,"Visible":"-1","Style":0})");
   TDelone f;
   EXPECT_EQ(f.IsolineVisualStylesToJSONString(), R"({"IsolineVisualStyles":[]})");
-  f.IsolineVisualStyles = {{45, 0x0000FF, 2, false, 1}, {47.125, 0x123456, 1, true, 0}, {-3.3, 0xFFFFFF, 4, true, 3}};
+  f.IsolineVisualStyles = {
+      {45, 0x0000FF, 2, false, 1}, {47.125, 0x123456, 1, true, 0}, {-3.3, 0xFFFFFF, 4, true, 3}};
   const std::string text = f.IsolineVisualStylesToJSONString();
   EXPECT_NE(text.find(R"("Color":"$00123456")"), std::string::npos);
   EXPECT_NE(text.find(R"("Color":"clRed")"), std::string::npos);

@@ -17,7 +17,8 @@ std::unique_ptr<TDelone> Square() {
 bool Adjacent(const TTriang* a, const TTriang* b, const TNode* n) {
   for (int i = 0; i < 3; ++i) {
     const TRib* r = a->RibAt(i);
-    if ((r->Node1 == n || r->Node2 == n) && r->MirrorRib != nullptr && r->MirrorRib->ParentTriang == b) return true;
+    if ((r->Node1 == n || r->Node2 == n) && r->MirrorRib != nullptr && r->MirrorRib->ParentTriang == b)
+      return true;
   }
   return false;
 }
@@ -53,8 +54,11 @@ TEST(DeloneLocate, NodeOfPointWithinAThousandth) {
     double dx, dy;
     bool found;
   };
-  for (const Case& c : std::vector<Case>{{0.0009, 0.0009, true}, {-0.0009, 0.0009, true}, {0.0011, 0, false},
-                                         {0, -0.0011, false}, {0.0011, 0.0011, false}})
+  for (const Case& c : std::vector<Case>{{0.0009, 0.0009, true},
+                                         {-0.0009, 0.0009, true},
+                                         {0.0011, 0, false},
+                                         {0, -0.0011, false},
+                                         {0.0011, 0.0011, false}})
     EXPECT_EQ(f->NodeOfPoint(MakeXYZ(10 + c.dx, 10 + c.dy, 0)) == corner, c.found) << c.dx << " " << c.dy;
 }
 
@@ -63,7 +67,8 @@ TEST(DeloneAdjacency, InnerNodeGivesOneTurnBoundaryNodeBothSides) {
   TNode* inner = f->NodeOfPoint(MakeXYZ(5, 5, 0));
   const TNodeTriangs around = f->GetNodeTriangs(inner, nullptr);
   ASSERT_EQ(around.NodeTriangs.size(), 6u);
-  for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(Adjacent(around.NodeTriangs[k], around.NodeTriangs[(k + 1) % 6], inner));
+  for (size_t k = 0; k < 6; ++k)
+    EXPECT_TRUE(Adjacent(around.NodeTriangs[k], around.NodeTriangs[(k + 1) % 6], inner));
   EXPECT_EQ(around.NodeTriangs[0], f->GetNodeTriangsStrict(inner).NodeTriangs[0]);
 
   TNode* edge = f->NodeOfPoint(MakeXYZ(5, 0, 0));
@@ -130,7 +135,8 @@ TEST(DeloneRebuild, DamagedSavedFormIsRefusedAndTheFieldKept) {
     std::function<void(TDeloneGeometry&)> damage;
   };
   const std::vector<Case> cases = {
-      {"node position past the end", [](TDeloneGeometry& g) { g.Ribs[3].nodes[1] = static_cast<int>(g.Nodes.size()); }},
+      {"node position past the end",
+       [](TDeloneGeometry& g) { g.Ribs[3].nodes[1] = static_cast<int>(g.Nodes.size()); }},
       {"negative node position", [](TDeloneGeometry& g) { g.Ribs[0].nodes[0] = -1; }},
       {"twin position past the end", [](TDeloneGeometry& g) { g.Ribs[1].MirrorIndex = 99999; }},
       {"twin that does not name the rib back",
@@ -142,7 +148,8 @@ TEST(DeloneRebuild, DamagedSavedFormIsRefusedAndTheFieldKept) {
            }
        }},
       {"triangle rib past the end", [](TDeloneGeometry& g) { g.Triangs[2].Ribs[1] = -5; }},
-      {"triangle ribs not a ring", [](TDeloneGeometry& g) { std::swap(g.Triangs[0].Ribs[0], g.Triangs[0].Ribs[1]); }},
+      {"triangle ribs not a ring",
+       [](TDeloneGeometry& g) { std::swap(g.Triangs[0].Ribs[0], g.Triangs[0].Ribs[1]); }},
       {"rib in two triangles", [](TDeloneGeometry& g) { g.Triangs[1] = g.Triangs[0]; }},
   };
   for (const Case& c : cases) {

@@ -118,7 +118,8 @@ TEST(DeloneSavedForm, SnapshotNamesPositionsInTheLists) {
   }
   for (size_t k = 0; k < g.Triangs.size(); ++k) {
     const TTriang* t = f->TrianglesList[static_cast<int>(k)];
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(f->RibsList[g.Triangs[k].Ribs[static_cast<size_t>(i)]], t->RibAt(i));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(f->RibsList[g.Triangs[k].Ribs[static_cast<size_t>(i)]], t->RibAt(i));
   }
 }
 

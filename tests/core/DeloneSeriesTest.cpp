@@ -31,7 +31,8 @@ struct Scripted {
   platform::ScriptedUserInteraction* ui;
   platform::ScopedUserInteraction scope;
   Scripted() : Scripted(std::make_unique<platform::ScriptedUserInteraction>()) {}
-  explicit Scripted(std::unique_ptr<platform::ScriptedUserInteraction> p) : ui(p.get()), scope(std::move(p)) {}
+  explicit Scripted(std::unique_ptr<platform::ScriptedUserInteraction> p)
+      : ui(p.get()), scope(std::move(p)) {}
 };
 
 }  // namespace
@@ -74,7 +75,10 @@ TEST(DeloneSeries, AddingAnExistingNameAsksWhatToDo) {
       {"overwrite", {platform::Answer::Yes}, {}, 5, "S22"},
       {"rename", {platform::Answer::No}, {std::string("S5_2")}, 23, "S5_2"},
       {"rename to another existing one, then overwrite",
-       {platform::Answer::No, platform::Answer::Yes}, {std::string("S7")}, 7, "S22"},
+       {platform::Answer::No, platform::Answer::Yes},
+       {std::string("S7")},
+       7,
+       "S22"},
       {"cancel", {platform::Answer::No}, {std::nullopt}, -1, "S22"},
   };
   for (const Case& c : cases) {
@@ -88,7 +92,8 @@ TEST(DeloneSeries, AddingAnExistingNameAsksWhatToDo) {
     EXPECT_EQ(f->NodesList[3]->Values[5], before) << c.what;
     ASSERT_FALSE(s.ui->Shown().empty()) << c.what;
     EXPECT_EQ(s.ui->Shown()[0].kind, platform::ShownText::Kind::Question) << c.what;
-    EXPECT_EQ(s.ui->Shown()[0].text, "Ряд с таким названием (S5) уже есть! Записать новые данные поверх старых?")
+    EXPECT_EQ(s.ui->Shown()[0].text,
+              "Ряд с таким названием (S5) уже есть! Записать новые данные поверх старых?")
         << c.what;
   }
 }
@@ -172,10 +177,7 @@ TEST(DeloneSeries, NamesTextForm) {
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {"a;;b;", {"a", "", "b"}},
-      {"a;b", {"a"}},
-      {"", {"old"}},
-      {"no separator", {"old"}},
+      {"a;;b;", {"a", "", "b"}},  {"a;b", {"a"}}, {"", {"old"}}, {"no separator", {"old"}},
       {"Lдн;Lн;", {"Lдн", "Lн"}},
   };
   for (const Case& c : cases) {

@@ -51,10 +51,10 @@ TEST(DeloneTriangle, CircleShapeAndClosestSide) {
   EXPECT_NEAR(t->R, 2.5, 1e-12);
   EXPECT_NEAR(t->MinAngle, std::atan2(3, 4) * 180 / M_PI, 1e-9);
   EXPECT_NEAR(t->Centroid.x, 4.0 / 3, 1e-12);
-  EXPECT_TRUE(t->CheckPoint(MakeXYZ(2, 0, 0)));    // on a side
-  EXPECT_TRUE(t->CheckPoint(MakeXYZ(0, 0, 0)));    // on a corner
+  EXPECT_TRUE(t->CheckPoint(MakeXYZ(2, 0, 0)));  // on a side
+  EXPECT_TRUE(t->CheckPoint(MakeXYZ(0, 0, 0)));  // on a corner
   EXPECT_FALSE(t->CheckPoint(MakeXYZ(3, 3, 0)));
-  EXPECT_TRUE(t->CheckRadius(MakeXYZ(4, 3, 0)));   // on the circle
+  EXPECT_TRUE(t->CheckRadius(MakeXYZ(4, 3, 0)));  // on the circle
   EXPECT_FALSE(t->CheckRadius(MakeXYZ(4.01, 3, 0)));
 
   double d = -7;
@@ -133,7 +133,8 @@ class FieldChaos {
       if (k % 3 == 1) p = AnyNode(f)->Coord;  // corners: several triangles hold the point
       if (k % 3 == 2) {
         const TRib* r = AnyRib(f);
-        p = MakeXYZ((r->Node1->Coord.x + r->Node2->Coord.x) / 2, (r->Node1->Coord.y + r->Node2->Coord.y) / 2, 0);
+        p = MakeXYZ((r->Node1->Coord.x + r->Node2->Coord.x) / 2, (r->Node1->Coord.y + r->Node2->Coord.y) / 2,
+                    0);
       }
       if (f.StrictTriangleInPoint(p) != deltest::ScanTriangleInPoint(f, p))
         return ::testing::AssertionFailure() << "triangle look-up differs at " << p.ToString();

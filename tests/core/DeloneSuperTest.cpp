@@ -23,7 +23,8 @@ TEST(DeloneSuper, GridOfWidthTenAndStepThreeHasFourColumns) {
 }
 
 TEST(DeloneSuper, BorderRibsAndTheirNodesCarryTheBorderClassOnly) {
-  auto f = deltest::FieldOver({MakeXYZ(0, 0, 0), MakeXYZ(30, 0, 0), MakeXYZ(30, 20, 0), MakeXYZ(12, 26, 0)}, 4);
+  auto f =
+      deltest::FieldOver({MakeXYZ(0, 0, 0), MakeXYZ(30, 0, 0), MakeXYZ(30, 20, 0), MakeXYZ(12, 26, 0)}, 4);
   ASSERT_TRUE(f->StructureBuilt);
   std::set<const TRib*> border(f->BorderRibs.begin(), f->BorderRibs.end());
   std::set<const TNode*> borderNodes;

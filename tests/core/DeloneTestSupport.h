@@ -32,7 +32,8 @@ inline std::unique_ptr<TDelone> SquareField(double size, double step) {
 
 // A hand-made field of the given nodes and counter-clockwise triangles (node indices), made the
 // way the rebuilding from a saved form makes it.
-inline std::unique_ptr<TDelone> HandField(const TAXYZ& nodes, const std::vector<std::array<int, 3>>& triangles) {
+inline std::unique_ptr<TDelone> HandField(const TAXYZ& nodes,
+                                          const std::vector<std::array<int, 3>>& triangles) {
   auto f = std::make_unique<TDelone>();
   f->Matrix2D = IdentityMatrix4x4();
   f->Matrix3D = IdentityMatrix4x4();
@@ -98,7 +99,8 @@ inline ::testing::AssertionResult FieldInvariants(const TDelone& f) {
     for (int i = 0; i < 3; ++i) {
       const TRib* r = t->RibAt(i);
       if (!ribs.count(r)) return fail("a triangle rib not in RibsList");
-      if (r->Node1 != t->NodeAt(i) || r->Node2 != t->NodeAt((i + 1) % 3)) return fail("rib ring out of node order");
+      if (r->Node1 != t->NodeAt(i) || r->Node2 != t->NodeAt((i + 1) % 3))
+        return fail("rib ring out of node order");
       if (r->Next != t->RibAt((i + 1) % 3)) return fail("rib Next is not the next rib of the ring");
       if (r->ParentTriang != t) return fail("rib ParentTriang is not its triangle");
       if (!nodes.count(r->Node1)) return fail("a triangle node not in NodesList");
@@ -110,7 +112,8 @@ inline ::testing::AssertionResult FieldInvariants(const TDelone& f) {
     if (r->MirrorRib != nullptr) {
       if (!ribs.count(r->MirrorRib)) return fail("a twin not in RibsList");
       if (r->MirrorRib->MirrorRib != r) return fail("twins not symmetric");
-      if (r->MirrorRib->Node1 != r->Node2 || r->MirrorRib->Node2 != r->Node1) return fail("twin not reversed");
+      if (r->MirrorRib->Node1 != r->Node2 || r->MirrorRib->Node2 != r->Node1)
+        return fail("twin not reversed");
       if (live.count(r)) return fail("a rib with a twin in LiveRibs");
     } else if (!live.count(r)) {
       return fail("a rib without a twin missing from LiveRibs");
@@ -124,7 +127,8 @@ inline ::testing::AssertionResult FieldInvariants(const TDelone& f) {
     double boundary = 0;
     for (size_t k = 0; k < b.size(); ++k) {
       if (!live.count(b[k])) return fail("a border rib that is not live");
-      if (b[k]->Node2 != b[(k + 1) % b.size()]->Node1) return fail("border chain broken at " + std::to_string(k));
+      if (b[k]->Node2 != b[(k + 1) % b.size()]->Node1)
+        return fail("border chain broken at " + std::to_string(k));
       boundary += b[k]->Node1->Coord.x * b[k]->Node2->Coord.y - b[k]->Node2->Coord.x * b[k]->Node1->Coord.y;
     }
     // Triangles that overlap, or leave a gap, cover another area than the boundary encloses.
