@@ -1,0 +1,47 @@
+// The two dialogs that accompany the building of a draped field.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "core/ui/PreCalcDlg.h"
+#include "core/ui/WaitForDelone.h"
+
+TEST(PreCalcDlg, OffersOnlyTheFirstChoiceAndClosesWithOk) {
+  TPreCalcDlgForm dlg;
+  EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Параметры построения"));
+  EXPECT_EQ(dlg.size(), QSize(371, 109));
+  EXPECT_EQ(dlg.RadioGroup1->title(), QString::fromUtf8("Выберите вариант действий"));
+  const auto items = dlg.RadioGroup1->findChildren<QRadioButton*>();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), QString::fromUtf8("расчитать поле "));
+  EXPECT_EQ(items[1]->text(), QString::fromUtf8("сохранить сетку, затем расчитать поле"));
+  EXPECT_EQ(items[2]->text(), QString::fromUtf8("только сохранить сетку"));
+  EXPECT_FALSE(dlg.RadioGroup1->isEnabled());
+  EXPECT_EQ(dlg.ItemIndex(), 0);
+
+  QTimer::singleShot(0, dlg.BitBtn1, &QPushButton::click);
+  EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_EQ(dlg.ItemIndex(), 0);
+}
+
+TEST(WaitForDelone, ShowsTheNoticeWithoutWaiting) {
+  TWaitForDeloneForm notice;
+  notice.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(notice.isVisible());
+  EXPECT_EQ(notice.windowTitle(), QString::fromUtf8("Поля"));
+  EXPECT_EQ(notice.size(), QSize(307, 44));
+  EXPECT_TRUE(notice.Label1->wordWrap());
+  EXPECT_EQ(notice.Label1->font().pixelSize(), 13);
+  EXPECT_EQ(notice.Label1->text(),
+            QString::fromUtf8(
+                "Производится построение расчётной сетки. Это действие может занять продолжительное время."));
+  EXPECT_EQ(notice.palette().color(QPalette::Window), QColor(255, 251, 240));
+  notice.close();
+}
