@@ -10,7 +10,11 @@ namespace {
 
 std::vector<std::string> StandardNames() {
   std::vector<std::string> names;
-  for (int i = 0; i < kStandardSeriesCount; ++i) names.push_back("S" + std::to_string(i));
+  for (int i = 0; i < kStandardSeriesCount; ++i) {
+    std::string name = std::to_string(i);
+    name.insert(name.begin(), 'S');
+    names.push_back(name);
+  }
   return names;
 }
 
