@@ -483,6 +483,7 @@ class TDelone : public TWorldBasis {
   ~TDelone();
   TDelone(const TDelone&) = delete;
   TDelone& operator=(const TDelone&) = delete;
+  const char* ClassName() const override { return "TDelone"; }
 
   // ---- Settings and state ----------------------------------------------------------------
   // Draped over the relief (nodes raised through Restore3DProc, constraints from ReliefRibs).

@@ -35,6 +35,10 @@ class TWorldBasis {
   TWorldBasis(const TWorldBasis&) = delete;
   TWorldBasis& operator=(const TWorldBasis&) = delete;
 
+  // The name of the object's class ("TBody", "TRoomWall"...): the selection tells kinds of
+  // objects apart by it, the exact class and not a derived one.
+  virtual const char* ClassName() const { return "TWorldBasis"; }
+
   bool Visible = false;
   bool Selected = false;
   // The object's scene representation must be rebuilt at the next redraw.
@@ -65,6 +69,7 @@ class TWorldBasisGroup : public TWorldBasis {
   // Destroys the child groups in order and releases the objects still in Items (their WBGroup
   // becomes null, their GroupID -1); the objects themselves stay with their owning lists.
   ~TWorldBasisGroup() override;
+  const char* ClassName() const override { return "TWorldBasisGroup"; }
 
   // Creates a group of type G (constructed with this group as its parent and the given
   // arguments) and appends it to ChildGroups.
