@@ -1,0 +1,6 @@
+#include "factors/EMILib.h"
+
+TEmiManager::TEmiManager() {
+  Visible = true;
+  IndexInGroup = -1;
+}

@@ -1,0 +1,6 @@
+#include "factors/ONDLib.h"
+
+TONDManager::TONDManager() {
+  Visible = true;
+  IndexInGroup = -1;
+}

@@ -1,0 +1,242 @@
+#pragma once
+// The world: the root object of one open project. It owns every model object of the project
+// (bodies, polyline and polygon objects, the calculation commander with the sources and points,
+// the managers of the other calculations, the calculated fields and their groups), holds the
+// project settings, the default property records, the bounds, the selection and the body groups,
+// and tells the views that mirror it what changed.
+//
+// Objects leave the world only through its delete operations, and every one of them runs the one
+// purge path (ForgetObjects) first: the object and everything freed with it leaves the selection,
+// the selection history, every last/previous reference, the views, the groups, the insolation
+// diagrams, the commander's room lists and the links of other objects.
+//
+// The class spans several units named after the concern: ArchitectLifecycle.cpp (creation and
+// destruction), ArchitectBodies.cpp (placing bodies, the world mesh, body groups),
+// ArchitectDelete.cpp (deletes and the purge path), ArchitectSelection.cpp, ArchitectBounds.cpp,
+// ArchitectViews.cpp and ArchitectProps.cpp.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "world/bodies/PropertyRecords.h"
+
+class TWorldBasis;
+class TMyVertex;
+class TEdge;
+class TFace;
+class TBody;
+class TFloor;
+class TRoom;
+class TRoomWall;
+class TPolyLineBody;
+class TPolygonBody;
+class TBodiesGroup;
+class TDelone;
+class TDeloneGroup;
+class TSoundCommander;
+class TSoundObj;
+class TMicrofObj;
+class TONDManager;
+class TEmiManager;
+class TInsolationManager;
+class TMeanSolarDiagramm;
+class TMirrorWnd;
+
+// The project settings held by a world.
+struct TWorldParams {
+  double GlobalGapWidth = 0;
+  double GlobalBalconDepth = 0;
+  // Check the topology of a body against every other body after each geometry change.
+  bool CheckTopology = false;
+  int ColorShemeIDX = 0;
+  // Save a field automatically while it is calculated, every AutosaveDeloneTime minutes.
+  bool DoAutosaveDelone = true;
+  int AutosaveDeloneTime = 5;
+  TKEOParams KEOParams;
+  bool ShowRoomWallLength = true;
+  double RoomWallLengthTextHeight = 0.2;
+};
+
+class TWorld {
+ public:
+  TWorld();
+  ~TWorld();
+  TWorld(const TWorld&) = delete;
+  TWorld& operator=(const TWorld&) = delete;
+
+  // ---- Bounds ----
+  double BoundDelta = 0;
+  double MaxDist = 0;
+  bool Saved = false;
+  // Tolerance with which a picking line hits a source or a point; set by the scene window.
+  double SearchRadius = 0;
+  TWorldParams Params;
+  bool isSetLimits = false;
+  // Minimum and maximum corner of the world's extent.
+  std::array<TXYZ, 2> BoundBox{};
+  double WorldZeroHeight = 0;
+
+  // ---- Model ----
+  // The loose mesh: elements that belong to no body.
+  std::vector<std::unique_ptr<TMyVertex>> WVerts;
+  std::vector<std::unique_ptr<TEdge>> WEdges;
+  std::vector<std::unique_ptr<TFace>> WFaces;
+  std::vector<std::unique_ptr<TBody>> WBodyes;
+  std::vector<std::unique_ptr<TPolyLineBody>> WPolyLineBodyes;
+  std::vector<std::unique_ptr<TPolygonBody>> WPolygonBodyes;
+  std::unique_ptr<TSoundCommander> SoundCommander;
+  std::unique_ptr<TONDManager> ONDManager;
+  std::unique_ptr<TEmiManager> EMIManager;
+  TBody* Relief = nullptr;
+
+  // ---- Selection ----
+  std::vector<TWorldBasis*> Selection;
+  std::vector<TWorldBasis*> SelectionHistory;
+  int CurSelectionHistoryIndex = -1;
+  std::vector<TWorldBasis*> CopyBuffer;
+  TWorldBasis* LastSelected = nullptr;
+  TWorldBasis* PrevSelected = nullptr;
+  TBody* LastSelectedBody = nullptr;
+  TBody* PrevSelectedBody = nullptr;
+  TFloor* LastSelectedFloor = nullptr;
+  TFloor* PrevSelectedFloor = nullptr;
+  TRoom* LastSelectedRoom = nullptr;
+  TRoom* PrevSelectedRoom = nullptr;
+  TRoomWall* LastSelectedRoomWall = nullptr;
+  TRoomWall* PrevSelectedRoomWall = nullptr;
+  TMyVertex* LastSelectedVertex = nullptr;
+  TMyVertex* PrevSelectedVertex = nullptr;
+  TFace* LastSelectedFace = nullptr;
+  TFace* PrevSelectedFace = nullptr;
+  TEdge* PrevSelectedEdge = nullptr;
+  TEdge* LastSelectedEdge = nullptr;
+  TWorldBasis* LastSelectedSoundsGroup = nullptr;
+  TBodiesGroup* LastSelectedBodiesGroup = nullptr;
+  TWorldBasis* LastSelectedMicrofsGroup = nullptr;
+
+  // ---- Fields ----
+  std::vector<std::unique_ptr<TDelone>> DeloneList;
+  TDelone* ActiveDelone = nullptr;
+  TDelone* PrevDelone = nullptr;
+  // Every field group; item 0 is the root group "Поля", owned by the world.
+  std::vector<TDeloneGroup*> DeloneGroups;
+
+  // ---- Views ----
+  // The views of the world (not owned: a view closes itself and leaves the list).
+  std::vector<TMirrorWnd*> MirrorWindows;
+  TMirrorWnd* ActiveWnd = nullptr;
+
+  // ---- Groups ----
+  // Every body group at every depth; a group's GroupID is its position here.
+  std::vector<TBodiesGroup*> BodiesGroups;
+
+  // ---- Identity ----
+  std::string Name;
+  std::string FileName;
+  std::string Notes;
+  std::string AutoSaveFileName;
+
+  // ---- Scratch data kept for drawing ----
+  TASimpleTr TempTriangs;
+  TSimpleTr TempFace{};
+  TAXYZ TempPoints;
+  std::vector<TAXYZ> TempPolygons;
+  TAXYZ LastVertCut;
+  TAXYZ LastHorCut;
+  TAAXYZ Distances;
+  std::vector<TAXYZ> ConstPlaneCut;
+  std::vector<TAXYZ> RoadPointsForShow;
+  std::vector<TRoadSectors> RoadSectorsForShow;
+
+  // ---- Project ----
+  std::vector<TDXFHeader> DXFs;
+  std::vector<TDeloneHeader> Delones;
+
+  std::unique_ptr<TInsolationManager> SolarManager;
+  TCameraBookmarks CameraBookmarks;
+  TGLSCameraPosition FullExtent2D;
+  TGLSCameraPosition FullExtent3D;
+  // A camera with focal length -1 is unset.
+  TGLSCameraPosition LastExtent;
+
+  // ---- Default property records ----
+  TWallProps DefWallProps;
+  TRoomWallProps DefRoomWallProps;
+  TRoomWallProps DefRoomFloorProps;
+  TRoomWallProps DefRoomUpFloorProps;
+  TGapProps DefGapProps;
+
+  // ---- Bodies and the loose mesh (ArchitectBodies.cpp) ----
+  // Takes the body over, places it in the bounds (with ArrangeBounds) and in a body group.
+  TBody* AddBody(std::unique_ptr<TBody> Body, bool ArrangeBounds);
+  TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip);
+  TEdge* AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip);
+  TFace* AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip);
+  // Makes the four initial body groups in a world that has none.
+  void MakeInitialBodiesGroups();
+  // GroupID of every group := its position; every body of a group takes it and its position.
+  void ResetBodiesGroupsIDs();
+  // A new root body group of this world, entered into BodiesGroups with its position as GroupID.
+  TBodiesGroup* CreateRootBodiesGroup(const std::string& name);
+  // Takes the body out of whichever group holds it (the group its GroupID names, else any).
+  void TakeBodyOutOfItsGroup(const TBody* Body);
+
+  // ---- Deleting (ArchitectDelete.cpp) ----
+  bool DeleteBody(TBody* Body);
+  bool DeletePLBody(TPolyLineBody* PLBody);
+  bool DeletePolygonBody(TPolygonBody* plg);
+  bool DeleteSoundObj(TSoundObj* Obj);
+  bool DeleteMicrofObj(TMicrofObj* Obj);
+  // Refuses a root group; asks for confirmation and whether the bodies go with the group.
+  bool DeleteBodiesGroup(TBodiesGroup* BG);
+  void DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag);
+  // The purge path: every reference the world and its objects hold to these objects, which are
+  // about to be freed, is dropped (see the header comment). The objects are still alive.
+  void ForgetObjects(const std::vector<const TWorldBasis*>& freed);
+
+  // ---- Selection (ArchitectSelection.cpp) ----
+  void ClearSelectionBuffer();
+  void DeleteFromSelection(const TWorldBasis* Obj);
+  // Removes every selected object of exactly that class.
+  void DeleteClassFromSelection(const std::string& fClassName);
+
+  // ---- Bounds (ArchitectBounds.cpp) ----
+  void CalcLimits();
+  void GrowBoundBox(const TXYZ& p);
+  bool AddPointToBoundBox(const TXYZ& p);
+  void ArrangeBodyBounds(TBody* Body, bool WithLinked);
+  void ArrangeAllBodyes();
+  bool ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop);
+  void ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint);
+
+  // ---- Views (ArchitectViews.cpp) ----
+  void AddMirror(TMirrorWnd* view);
+  // A closing view takes itself out; the active view becomes none when it was this one.
+  void RemoveMirror(TMirrorWnd* view);
+  void ReDrawMirrors();
+  void ReBuildMirrors();
+  void RenderMirrors();
+  void DeleteObjFromMirrors(const TWorldBasis* Obj);
+  // The conversions of the active view; without one the point comes back unchanged.
+  TXYZ GLToPoint(const TXYZ& p) const;
+  TXYZ PointToGL(const TXYZ& p) const;
+
+  // ---- Default property records (ArchitectProps.cpp) ----
+  void ApplyGlobalWallProps();
+  void ApplyGlobalGapProps();
+  void ApplyGlobalRoomWallProps();
+  void ApplyGlobalRoomFloorProps();
+  void ApplyGlobalRoomUpFloorProps();
+  // Makes this world's defaults the current default records new bodies start from.
+  void MakeDefaultsCurrent() const;
+
+ private:
+  void SetDefaultProps();
+  void CloseViews();
+  std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;
+  std::unique_ptr<TDeloneGroup> rootDeloneGroup_;
+};

@@ -1,0 +1,177 @@
+// Creation and destruction of a world.
+
+#include "core/Delone.h"
+#include "factors/EMILib.h"
+#include "factors/InsolationLib.h"
+#include "factors/ONDLib.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "world/Architect.h"
+#include "world/DeloneGroup.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+constexpr const char* kRootDeloneGroupName = "Поля";
+
+TGLSCameraPosition MakeCamera(bool is2D, float focalLength, const TXYZ& camPos) {
+  TGLSCameraPosition camera;
+  camera.is2D = is2D;
+  camera.FocalLength = focalLength;
+  camera.CamPos = camPos;
+  camera.TargetPos = MakeXYZ(0, 0, 0);
+  return camera;
+}
+
+// Frees the objects of an owning list last first.
+template <typename T>
+void FreeLastFirst(std::vector<std::unique_ptr<T>>& list) {
+  while (!list.empty()) list.pop_back();
+}
+
+}  // namespace
+
+TWorld::TWorld() {
+  rootDeloneGroup_ = std::make_unique<TDeloneGroup>(nullptr, this);
+  rootDeloneGroup_->GroupName = kRootDeloneGroupName;
+  rootDeloneGroup_->GroupID = 0;
+  DeloneGroups.push_back(rootDeloneGroup_.get());
+
+  SoundCommander = std::make_unique<TSoundCommander>(this);
+  ONDManager = std::make_unique<TONDManager>();
+  EMIManager = std::make_unique<TEmiManager>();
+  EMIManager->Owner = this;
+  Saved = false;
+  SolarManager = std::make_unique<TInsolationManager>();
+  SolarManager->ParentWorldObj = this;
+
+  CameraBookmarks.Bookmarks.clear();
+  FullExtent2D = MakeCamera(true, 2.5F, MakeXYZ(0, 0, 50));
+  FullExtent3D = MakeCamera(false, 183.31F, MakeXYZ(30, 45, 45));
+  LastExtent = MakeCamera(false, -1.0F, MakeXYZ(0, 0, 0));
+
+  Params.KEOParams.GlobalSNIPKz = 1.2;
+  Params.KEOParams.UseBalkons = false;
+  Params.KEOParams.AdmGroupNo = 3;
+  Params.KEOParams.UseRectangleRooms = false;
+  Params.KEOParams.UseBalkonsTau = false;
+  Params.KEOParams.CalcMethod = 1;
+  Params.KEOParams.UseURP_for_h01 = false;
+
+  SetDefaultProps();
+}
+
+void TWorld::SetDefaultProps() {
+  const TSoundCommander& commander = *SoundCommander;
+  const auto setSound = [&commander](TSurfaceSoundProps& sound, const TSoundWallAbsorption& absorption,
+                                     const TSoundWallIsolation& isolation) {
+    sound.TerrainG = 0;
+    sound.UseFullIsolation = false;
+    sound.Absorption.Assign(absorption);
+    sound.Isolation.Assign(isolation);
+    sound.Reflection.Assign(commander.DefaultReflection);
+  };
+
+  DefWallProps.NoDefault = false;
+  DefWallProps.Width = 0.5;
+  DefWallProps.FasadMaterialName = "Светло-серый бетон";
+  DefWallProps.KoefOtrMat = 0.6;
+  DefWallProps.KoefOtrFas = 0.48;
+  DefWallProps.KoefOtrSound = 0.8;
+  setSound(DefWallProps.SoundProps, commander.DefaultAbsorption, commander.DefaultIsolation);
+
+  const auto setRoomWall = [](TRoomWallProps& props) {
+    props.NoDefault = false;
+    props.Width = 0.2;
+    props.FasadMaterialName.clear();
+    props.KoefOtrMat = 0.6;
+    props.KoefOtrSound = 0.8;
+  };
+  setRoomWall(DefRoomWallProps);
+  setSound(DefRoomWallProps.SoundProps, commander.DefaultAbsorption, commander.DefaultIsolation);
+  setRoomWall(DefRoomFloorProps);
+  setSound(DefRoomFloorProps.SoundProps, commander.DefaultFloorAbsorption,
+           commander.DefaultFloorWallIsolation);
+  setRoomWall(DefRoomUpFloorProps);
+  setSound(DefRoomUpFloorProps.SoundProps, commander.DefaultUpFloorAbsorption,
+           commander.DefaultFloorWallIsolation);
+
+  DefGapProps.NoDefault = false;
+  DefGapProps.PerepletWidth = 0.1;
+  DefGapProps.BlockSize = 0.13;
+  DefGapProps.QuartaWidth = 0.065;
+  DefGapProps.SNIPKz = 1.2;
+  DefGapProps.MF = 1 / DefGapProps.SNIPKz;
+  DefGapProps.tau0 = 1;
+  DefGapProps.tau1 = 0.9;
+  DefGapProps.tau2 = 0.8;
+  DefGapProps.tau3 = 1;
+  DefGapProps.tau4 = 1;
+  DefGapProps.tau5 = 1;
+  DefGapProps.tau1Name = "стекло оконное листовое одинарное";
+  DefGapProps.tau2Name = "переплёты деревянные одинарные";
+  DefGapProps.tau3Name.clear();
+  DefGapProps.tau4Name = "убирающиеся регулируемые жалюзи и шторы";
+  DefGapProps.FortochkaS = 0;
+  DefGapProps.KlapanExists = false;
+  DefGapProps.KlapanIsolation = {};
+  setSound(DefGapProps.SoundProps, commander.DefaultGapAbsorption, commander.DefaultGapIsolation);
+}
+
+void TWorld::CloseViews() {
+  // A closing view takes itself out of MirrorWindows; one that does not is taken out here, so
+  // the walk ends after one step per view.
+  while (!MirrorWindows.empty()) {
+    TMirrorWnd* view = MirrorWindows.back();
+    try {
+      view->CloseMirror();
+    } catch (...) {
+      // A view that fails to close is forgotten all the same.
+    }
+    RemoveMirror(view);
+  }
+}
+
+TWorld::~TWorld() {
+  ClearSelectionBuffer();
+  CloseViews();
+
+  // Bodies first to last. Each leaves its group and unlinks its dependants; the list is emptied
+  // first so that the purge path of a transport source deleted on the way sees no freed body.
+  Relief = nullptr;
+  std::vector<std::unique_ptr<TBody>> bodies = std::move(WBodyes);
+  WBodyes.clear();
+  for (auto& body : bodies) body.reset();
+  bodies.clear();
+
+  rootBodiesGroups_.clear();  // each root frees its subgroups and leaves BodiesGroups
+  BodiesGroups.clear();
+  DeloneGroups.clear();
+  rootDeloneGroup_.reset();
+
+  SoundCommander.reset();
+  ONDManager.reset();
+  EMIManager.reset();
+  FreeLastFirst(WPolyLineBodyes);
+  FreeLastFirst(WPolygonBodyes);
+  ActiveDelone = nullptr;
+  PrevDelone = nullptr;
+  FreeLastFirst(DeloneList);
+  SolarManager.reset();
+  Selection.clear();
+  SelectionHistory.clear();
+}
+
+void TWorld::MakeDefaultsCurrent() const {
+  TCurrentDefaultProps& current = CurrentDefaultProps();
+  current.GapProps.Assign(DefGapProps);
+  current.WallProps.Assign(DefWallProps);
+  current.RoomWallProps.Assign(DefRoomWallProps);
+  current.RoomFloorProps.Assign(DefRoomFloorProps);
+  current.RoomUpFloorProps.Assign(DefRoomUpFloorProps);
+}

@@ -1,0 +1,64 @@
+// The views of a world: the notification loops and the active view's coordinate conversions.
+
+#include <algorithm>
+
+#include "core/WorldBasis.h"
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+// Calls the notification on every 3D scene window, each in a guard of its own: a failing view
+// neither stops the others nor reaches the caller. The walk runs over a copy, since a view may
+// close itself meanwhile.
+template <typename Notify>
+void NotifySceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
+  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(views)) {
+    if (view == nullptr || !view->IsSceneWindow()) continue;
+    try {
+      notify(*view);
+    } catch (...) {
+      // dropped: the next view is notified all the same
+    }
+  }
+}
+
+}  // namespace
+
+void TWorld::AddMirror(TMirrorWnd* view) {
+  if (view == nullptr || std::find(MirrorWindows.begin(), MirrorWindows.end(), view) != MirrorWindows.end())
+    return;
+  MirrorWindows.push_back(view);
+}
+
+void TWorld::RemoveMirror(TMirrorWnd* view) {
+  RemoveAllRefs(MirrorWindows, view);
+  if (ActiveWnd == view) ActiveWnd = nullptr;
+}
+
+void TWorld::ReDrawMirrors() {
+  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.RepaintMirror(); });
+  for (const auto& body : WBodyes) body->NeedRebuild = false;
+}
+
+void TWorld::ReBuildMirrors() {
+  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.RebuildMirror(); });
+}
+
+void TWorld::RenderMirrors() {
+  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.RenderMirror(); });
+}
+
+void TWorld::DeleteObjFromMirrors(const TWorldBasis* Obj) {
+  NotifySceneWindows(MirrorWindows, [Obj](TMirrorWnd& view) { view.DeleteObjectFromScene(Obj); });
+}
+
+TXYZ TWorld::GLToPoint(const TXYZ& p) const {
+  return ActiveWnd != nullptr ? ActiveWnd->GLToPoint(p) : p;
+}
+
+TXYZ TWorld::PointToGL(const TXYZ& p) const {
+  return ActiveWnd != nullptr ? ActiveWnd->PointToGL(p) : p;
+}

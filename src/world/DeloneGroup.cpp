@@ -1,0 +1,4 @@
+#include "world/DeloneGroup.h"
+
+TDeloneGroup::TDeloneGroup(TWorldBasisGroup* fParentGroup, TWorld* world)
+    : TWorldBasisGroup(fParentGroup), ParentWorld(world) {}

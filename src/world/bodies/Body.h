@@ -1,0 +1,189 @@
+#pragma once
+// A body of a world: the relief, a building, a road, a noise screen, a forest strip or a
+// ground-porosity area, kept as a mesh of triangular faces over shared edges and vertices.
+//
+// The body owns its mesh, its facade walls and its storeys; every other link (parent and child
+// bodies, linked bodies, the polyline and polygon objects, sources and calculation points placed
+// on it, the world) is a plain reference that the teardown clears. The find-or-create operations
+// keep the mesh free of duplicates: one vertex per point (within 0.001 m on every axis), one edge
+// per vertex pair, one face per cyclic vertex order.
+//
+// The class spans several units: the mesh in BodyMesh.cpp, bounds and areas in BodyBounds.cpp,
+// the common property records in BodyProps.cpp, creation and teardown in BodyLifecycle.cpp.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "core/WorldBasis.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PropertyRecords.h"
+
+class TWorld;
+class TWall;
+class TFloor;
+class TRoom;
+class TPolyLineBody;
+class TPolygonBody;
+class TSoundObj;
+class TMicrofObj;
+class TBodiesGroup;
+class TMeshVertexIndex;
+
+// Body kinds (BodyTip).
+inline constexpr std::uint8_t kBodyRelief = 0;
+inline constexpr std::uint8_t kBodyBuilding = 1;
+inline constexpr std::uint8_t kBodyRoad = 2;
+inline constexpr std::uint8_t kBodyScreen = 3;
+inline constexpr std::uint8_t kBodyForest = 4;
+inline constexpr std::uint8_t kBodyPorosity = 5;
+
+class TBody : public TWorldBasis {
+ public:
+  explicit TBody(std::uint8_t tip);
+  ~TBody() override;
+  TBody(const TBody&) = delete;
+  TBody& operator=(const TBody&) = delete;
+  const char* ClassName() const override { return "TBody"; }
+
+  TWorld* ParentWorld = nullptr;
+  TBody* ParentBody = nullptr;
+  // Position of ParentBody in the world's list, used while a project file is read or written.
+  int ParentBodyIDX = 0;
+  TRoom* ParentRoom = nullptr;
+  bool KeepParentBody = false;
+  bool Detalized = false;
+  bool LinkedToRelief = false;
+  bool UseColorSheme = false;
+  bool ShowNonRegularRibs = false;
+  int ColorShemeIDX = 0;
+  std::string Name;
+  std::string Prim;
+  std::uint8_t BodyTip = kBodyBuilding;
+  double Alfa = 0.6;
+  double BodyHeight = 0;
+  double PrevBodyHeight = 0;
+  double Body0Height = 0;
+  TColor FaceColor = 0;
+  TColor RibColor = 0;
+  TColor MinColor = 0;
+  TColor MaxColor = 0;
+  double GAlpha = 0.2;
+  TXYZ BoundCentr;
+  // Half extents of the bounding box along x, y and z.
+  TXYZ BoundRadiusPnt;
+  double MaxBoundRadius = 0;
+  double Gval = 0;
+  double BodyPerimeter = 0;
+  // Minimum corner, then maximum corner.
+  std::array<TXYZ, 2> BoundBox{};
+  // The first vertex ever added (cleared when it is deleted).
+  TMyVertex* Reper = nullptr;
+  std::vector<std::unique_ptr<TMyVertex>> Verts;
+  std::vector<std::unique_ptr<TEdge>> Edges;
+  std::vector<std::unique_ptr<TFace>> Faces;
+  // A working subset of Faces for the reflection queries and the scene.
+  std::vector<TFace*> ActiveFaces;
+  // Facade walls and storeys (storeys bottom to top); empty until first built.
+  std::vector<std::unique_ptr<TWall>> Walls;
+  std::vector<std::unique_ptr<TFloor>> Floors;
+  std::vector<TBody*> LinkedBodyes;
+  std::vector<TPolyLineBody*> LinkedPLBodyes;
+  std::vector<TPolygonBody*> LinkedPLGBodyes;
+  std::vector<TSoundObj*> LinkedSounds;
+  std::vector<TMicrofObj*> LinkedMicrofs;
+  std::vector<TBody*> ChildBodyes;
+  // The lower outline's vertices in ring order and the outline as a closed point ring.
+  std::vector<TMyVertex*> DownVertsBound;
+  TAXYZ DownBound;
+  std::vector<TAXYZ> RoomsCut;
+  TGapProps GlobalGapProps;
+  TWallProps GlobalWallProps;
+  TWallProps ShieldBackSideProps;
+  TRoomWallProps GlobalRoomWallProps;
+  TRoomWallProps GlobalRoomFloorProps;
+  TRoomWallProps GlobalRoomUpFloorProps;
+  // For bodies built from a polyline: the lower and upper cross edge at each polyline vertex.
+  std::vector<TEdge*> DownPLEdges;
+  std::vector<TEdge*> UpPLEdges;
+
+  // ---- Mesh (BodyMesh.cpp) ----
+  // With noDuplets the first vertex within 0.001 m on every axis is returned (its kind raised to
+  // tip); otherwise a new vertex is appended.
+  TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip, bool noDuplets);
+  // The edge joining v1 and v2 in either direction (the newest one), its kind raised to tip, or
+  // a new edge v1-v2.
+  TEdge* AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip);
+  TEdge* AddEdge(const TXYZ& p1, const TXYZ& p2, std::uint8_t tip);
+  // Null when two vertices are the same object; the existing face of this cyclic order; or a new
+  // face with its three edges.
+  TFace* AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip);
+  TFace* AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8_t tip);
+  TMyVertex* FindVertex(const TXYZ& pnt) const;
+  // The first face with an edge running exactly from v1 to v2.
+  TFace* FindFace(const TMyVertex* v1, const TMyVertex* v2) const;
+  TFace* FindFace(const TXYZ& p1, const TXYZ& p2) const;
+  // The first edge joining the two vertices in either direction.
+  TEdge* GetEdge(const TMyVertex* v1, const TMyVertex* v2) const;
+  TWall* FindWall(const TFace* f) const;
+  // False for a hidden face of a relief; otherwise the face is freed.
+  bool DeleteFace(TFace* f);
+  // Deletes the vertex with its faces and edges, optionally filling the hole with relief faces.
+  void DeleteVertex(TMyVertex* v, bool Retriangulate);
+
+  // While a scope lives, AddVertex and FindVertex look vertices up in a grid index instead of
+  // scanning the list (same answers). Open it around bulk building only: the index knows the
+  // points the vertices had when they were indexed, so vertices must not be moved meanwhile.
+  class VertexIndexScope {
+   public:
+    explicit VertexIndexScope(TBody& body);
+    ~VertexIndexScope();
+    VertexIndexScope(const VertexIndexScope&) = delete;
+    VertexIndexScope& operator=(const VertexIndexScope&) = delete;
+
+   private:
+    TBody& body_;
+    bool owns_ = false;
+  };
+
+  // ---- Bounds, outline and areas (BodyBounds.cpp) ----
+  // The flag has no effect; it is kept for the callers.
+  void SetBoundBox(bool UpdateWorldBounds);
+  void GetDownBoundArray();
+  double GetSurface() const;
+  double GetDownSurface() const;
+  double GetUpSurface() const;
+  double GetWallsSurface() const;
+  TBodiesGroup* GetBodiesGroup() const;
+
+  // ---- Common property records (BodyProps.cpp) ----
+  void ApplyGlobalWallProps();
+  void ApplyGlobalGapProps();
+  void ApplyGlobalRoomWallProps();
+  void ApplyGlobalRoomFloorProps();
+  void ApplyGlobalRoomUpFloorProps();
+
+  // ---- Teardown (BodyLifecycle.cpp) ----
+  // Empties the body: out of its group, storeys, walls and mesh freed, dependants unlinked, linked
+  // transport sources deleted from the world. With FreeLists false the body stays usable.
+  void ClearAllBodyFeatures(bool FreeLists);
+  // Appends the body's own sub-objects (storeys with their rooms, walls, faces, edges, vertices):
+  // everything that goes with the body when it is freed.
+  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
+
+ private:
+  friend class VertexIndexScope;
+  TMyVertex* FindVertexByScan(const TXYZ& pnt) const;
+  void ForgetMeshElements(const std::vector<const TWorldBasis*>& freed);
+  void FreeEdge(TEdge* e);
+  void FreeVertex(TMyVertex* v);
+  std::unique_ptr<TMeshVertexIndex> vertexIndex_;
+};
+
+// Colour value of red, green and blue (red in the lowest byte).
+constexpr TColor RGBColor(int r, int g, int b) {
+  return r | (g << 8) | (b << 16);
+}

@@ -1,0 +1,264 @@
+// The mesh of a body: find-or-create of vertices, edges and faces, the look-ups and the deletes.
+
+#include <algorithm>
+
+#include "core/CommonFunctions.h"
+#include "core/Triangulation.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshIndex.h"
+#include "world/bodies/Wall.h"
+
+namespace {
+
+template <typename T>
+std::ptrdiff_t PositionIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
+  auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+  return it == list.end() ? -1 : it - list.begin();
+}
+
+template <typename T>
+std::unique_ptr<T> ExtractOwned(std::vector<std::unique_ptr<T>>& list, const T* item) {
+  const std::ptrdiff_t position = PositionIn(list, item);
+  if (position < 0) return nullptr;
+  std::unique_ptr<T> owned = std::move(list[static_cast<std::size_t>(position)]);
+  list.erase(list.begin() + position);
+  return owned;
+}
+
+bool Belongs(const TEdge* e, const TWorldBasis* mesh) {
+  return std::find(e->Bodyes.begin(), e->Bodyes.end(), mesh) != e->Bodyes.end();
+}
+
+}  // namespace
+
+// ---- Look-ups ------------------------------------------------------------------------------------
+
+TMyVertex* TBody::FindVertexByScan(const TXYZ& pnt) const {
+  for (const auto& v : Verts) {
+    if (SamePoint3D(v->pnt, pnt, kMeshPointTolerance)) return v.get();
+  }
+  return nullptr;
+}
+
+TMyVertex* TBody::FindVertex(const TXYZ& pnt) const {
+  if (vertexIndex_ != nullptr) return vertexIndex_->Find(pnt, kMeshPointTolerance);
+  return FindVertexByScan(pnt);
+}
+
+TFace* TBody::FindFace(const TMyVertex* v1, const TMyVertex* v2) const {
+  for (const auto& f : Faces) {
+    if (f->GetOrientedEdge(v1, v2) != nullptr) return f.get();
+  }
+  return nullptr;
+}
+
+TFace* TBody::FindFace(const TXYZ& p1, const TXYZ& p2) const {
+  const TMyVertex* v1 = FindVertex(p1);
+  const TMyVertex* v2 = FindVertex(p2);
+  if (v1 == nullptr || v2 == nullptr) return nullptr;
+  return FindFace(v1, v2);
+}
+
+TEdge* TBody::GetEdge(const TMyVertex* v1, const TMyVertex* v2) const {
+  for (const auto& e : Edges) {
+    if (e->Joins(v1, v2)) return e.get();
+  }
+  return nullptr;
+}
+
+TWall* TBody::FindWall(const TFace* f) const {
+  for (const auto& wall : Walls) {
+    if (std::find(wall->WallFaces.begin(), wall->WallFaces.end(), f) != wall->WallFaces.end())
+      return wall.get();
+  }
+  return nullptr;
+}
+
+// ---- Find or create ------------------------------------------------------------------------------
+
+TMyVertex* TBody::AddVertex(const TXYZ& pnt, std::uint8_t tip, bool noDuplets) {
+  if (noDuplets) {
+    if (TMyVertex* existing = FindVertex(pnt)) {
+      existing->tip = std::max(existing->tip, tip);
+      return existing;
+    }
+  }
+  Verts.push_back(std::make_unique<TMyVertex>(pnt, tip));
+  TMyVertex* vertex = Verts.back().get();
+  vertex->Bodyes.push_back(this);
+  if (Reper == nullptr && Verts.size() == 1) Reper = vertex;
+  if (vertexIndex_ != nullptr) vertexIndex_->Add(vertex);
+  return vertex;
+}
+
+// The edges of the pair are found among the first vertex's edges; the list scan runs from the
+// newest edge back, so among several (a mesh the invariants do not hold for) the newest wins.
+TEdge* TBody::AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip) {
+  if (v1 == nullptr || v2 == nullptr) return nullptr;
+  std::vector<TEdge*> candidates;
+  for (TEdge* e : v1->Edges) {
+    if (e->Joins(v1, v2) && Belongs(e, this) &&
+        std::find(candidates.begin(), candidates.end(), e) == candidates.end()) {
+      candidates.push_back(e);
+    }
+  }
+  TEdge* found = nullptr;
+  if (candidates.size() == 1) {
+    found = candidates.front();
+  } else if (!candidates.empty()) {
+    std::ptrdiff_t newest = -1;
+    for (TEdge* e : candidates) {
+      const std::ptrdiff_t position = PositionIn(Edges, static_cast<const TEdge*>(e));
+      if (position > newest) {
+        newest = position;
+        found = e;
+      }
+    }
+  }
+  if (found != nullptr) {
+    found->tip = std::max(found->tip, tip);
+    return found;
+  }
+  Edges.push_back(std::make_unique<TEdge>(v1, v2, tip));
+  TEdge* edge = Edges.back().get();
+  v1->Edges.push_back(edge);
+  v2->Edges.push_back(edge);
+  edge->Bodyes.push_back(this);
+  return edge;
+}
+
+TEdge* TBody::AddEdge(const TXYZ& p1, const TXYZ& p2, std::uint8_t tip) {
+  TMyVertex* v1 = AddVertex(p1, kVertexFree, true);
+  TMyVertex* v2 = AddVertex(p2, kVertexFree, true);
+  return AddEdge(v1, v2, tip);
+}
+
+// A face of the same cyclic order uses v1, so it is among v1's faces; among several the one
+// earliest in the list wins, as in the list scan.
+TFace* TBody::AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip) {
+  if (v1 == nullptr || v2 == nullptr || v3 == nullptr) return nullptr;
+  if (v1 == v2 || v2 == v3 || v1 == v3) return nullptr;
+  TFace* found = nullptr;
+  std::ptrdiff_t earliest = -1;
+  int matches = 0;
+  for (TFace* f : v1->Faces) {
+    if (!f->HasCycle(v1, v2, v3) || f == found) continue;
+    const std::ptrdiff_t position = PositionIn(Faces, static_cast<const TFace*>(f));
+    if (position < 0) continue;  // a face of another mesh
+    if (++matches == 1 || position < earliest) {
+      found = f;
+      earliest = position;
+    }
+  }
+  if (found != nullptr) return found;
+  auto face = std::make_unique<TFace>();
+  face->tip = tip;
+  TFace* created = face.get();
+  Faces.push_back(std::move(face));
+  // The edges are made in slot order (1, 2, 3): their list order depends on it.
+  TEdge* e12 = AddEdge(v1, v2, kEdgeInterior);
+  TEdge* e23 = AddEdge(v2, v3, kEdgeInterior);
+  TEdge* e31 = AddEdge(v3, v1, kEdgeInterior);
+  ConnectNewFace(*created, v1, v2, v3, e12, e23, e31);
+  return created;
+}
+
+TFace* TBody::AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8_t tip) {
+  // The vertices are found or made in this order: their list order depends on it.
+  TMyVertex* v1 = AddVertex(p1, kVertexFree, true);
+  TMyVertex* v2 = AddVertex(p2, kVertexFree, true);
+  TMyVertex* v3 = AddVertex(p3, kVertexFree, true);
+  return AddFace(v1, v2, v3, tip);
+}
+
+// ---- Deletes -------------------------------------------------------------------------------------
+
+// Drops the body's own working references to mesh elements about to be freed, then has the world
+// drop every other reference.
+void TBody::ForgetMeshElements(const std::vector<const TWorldBasis*>& freed) {
+  const auto isFreed = [&freed](const void* p) {
+    return std::any_of(freed.begin(), freed.end(), [p](const TWorldBasis* f) { return f == p; });
+  };
+  std::erase_if(ActiveFaces, [&](const TFace* f) { return isFreed(f); });
+  for (const auto& wall : Walls) std::erase_if(wall->WallFaces, [&](const TFace* f) { return isFreed(f); });
+  std::erase_if(DownVertsBound, [&](const TMyVertex* v) { return isFreed(v); });
+  for (TEdge*& e : DownPLEdges) {
+    if (isFreed(e)) e = nullptr;
+  }
+  for (TEdge*& e : UpPLEdges) {
+    if (isFreed(e)) e = nullptr;
+  }
+  if (isFreed(Reper)) Reper = nullptr;
+  if (ParentWorld != nullptr) ParentWorld->ForgetObjects(freed);
+}
+
+bool TBody::DeleteFace(TFace* f) {
+  if (f == nullptr || PositionIn(Faces, static_cast<const TFace*>(f)) < 0) return false;
+  if (BodyTip == kBodyRelief && f->tip == kFaceHidden) return false;
+  ForgetMeshElements({f});
+  ExtractOwned(Faces, static_cast<const TFace*>(f)).reset();
+  return true;
+}
+
+void TBody::FreeEdge(TEdge* e) {
+  ExtractOwned(Edges, static_cast<const TEdge*>(e)).reset();
+}
+
+void TBody::FreeVertex(TMyVertex* v) {
+  if (vertexIndex_ != nullptr) vertexIndex_->Remove(v);
+  if (v->PairVertex != nullptr && v->PairVertex->PairVertex == v) v->PairVertex->PairVertex = nullptr;
+  ExtractOwned(Verts, static_cast<const TMyVertex*>(v)).reset();
+}
+
+void TBody::DeleteVertex(TMyVertex* v, bool Retriangulate) {
+  if (v == nullptr || v->tip == kVertexFixed) return;
+  if (BodyTip == kBodyRelief && v->PairVertex != nullptr && v->PairVertex->tip == kVertexFixed) return;
+  if (PositionIn(Verts, static_cast<const TMyVertex*>(v)) < 0) return;
+
+  // The edges opposite v close the hole its faces leave.
+  std::vector<TEdge*> border;
+  const std::vector<TFace*> faces(v->Faces.rbegin(), v->Faces.rend());
+  const std::vector<TEdge*> edges(v->Edges.rbegin(), v->Edges.rend());
+  for (TFace* f : faces) {
+    const int slot = f->IndexOfVertex(v);
+    TEdge* opposite = f->Ribs[static_cast<std::size_t>(slot - 1)].next;
+    if (opposite != nullptr && std::find(border.begin(), border.end(), opposite) == border.end()) {
+      border.push_back(opposite);
+    }
+  }
+  std::vector<const TWorldBasis*> freed(faces.begin(), faces.end());
+  freed.insert(freed.end(), edges.begin(), edges.end());
+  freed.push_back(v);
+  ForgetMeshElements(freed);
+  for (TFace* f : faces) ExtractOwned(Faces, static_cast<const TFace*>(f)).reset();
+  for (TEdge* e : edges) FreeEdge(e);
+
+  if (Retriangulate) {
+    TAXYZ hole = BuildBoundaryPoly(border);
+    TASimpleTr triangles;
+    TriangulatePolygon(hole, triangles);
+    for (const TSimpleTr& tr : triangles) {
+      TMyVertex* a = AddVertex(tr[0], kVertexFree, true);
+      TMyVertex* b = AddVertex(tr[1], kVertexFree, true);
+      TMyVertex* c = AddVertex(tr[2], kVertexFree, true);
+      AddFace(a, b, c, kFaceRelief);
+    }
+  }
+  FreeVertex(v);
+}
+
+// ---- Vertex index --------------------------------------------------------------------------------
+
+TBody::VertexIndexScope::VertexIndexScope(TBody& body) : body_(body) {
+  if (body_.vertexIndex_ != nullptr) return;  // an outer scope keeps the index
+  std::vector<TMyVertex*> verts;
+  verts.reserve(body_.Verts.size());
+  for (const auto& v : body_.Verts) verts.push_back(v.get());
+  body_.vertexIndex_ = std::make_unique<TMeshVertexIndex>(verts);
+  owns_ = true;
+}
+
+TBody::VertexIndexScope::~VertexIndexScope() {
+  if (owns_) body_.vertexIndex_.reset();
+}

@@ -1,0 +1,81 @@
+#include "world/bodies/PolyLineBody.h"
+
+#include <algorithm>
+
+#include "core/CommonFunctions.h"
+#include "core/Offsets.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+TPolyLineBody::TPolyLineBody() {
+  Visible = true;
+  IndexInGroup = -1;
+}
+
+TPolyLineBody::~TPolyLineBody() {
+  if (ParentBody != nullptr) RemoveAllRefs(ParentBody->LinkedPLBodyes, this);
+}
+
+TMyVertex* TPolyLineBody::AddVertex(const TXYZ& pnt, std::uint8_t tip) {
+  for (const auto& v : ownedVerts_) {
+    if (SamePoint3D(v->pnt, pnt, kMeshPointTolerance)) {
+      v->tip = std::max(v->tip, tip);
+      return v.get();
+    }
+  }
+  auto vertex = std::make_unique<TMyVertex>(pnt, tip);
+  vertex->Bodyes.push_back(this);
+  Verts.push_back(vertex.get());
+  ownedVerts_.push_back(std::move(vertex));
+  return Verts.back();
+}
+
+void TPolyLineBody::GetPerimeter() {
+  Perimeter.clear();
+  LineLength = 0;
+  for (const TMyVertex* v : Verts) {
+    if (!Perimeter.empty()) LineLength += Distance3D(Perimeter.back(), v->pnt);
+    Perimeter.push_back(v->pnt);
+  }
+}
+
+void TPolyLineBody::SetBoundBox() {
+  if (Verts.size() < 2) return;
+  TXYZ min = Verts.front()->pnt;
+  TXYZ max = min;
+  for (const TMyVertex* v : Verts) GrowBox(min, max, v->pnt);
+  BoundBox = {min, max};
+  BoundCentr = MakeXYZ((min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2);
+  BoundRadius = MakeXYZ((max.x - min.x) / 2, (max.y - min.y) / 2, (max.z - min.z) / 2);
+  if (ParentWorld != nullptr) {
+    ParentWorld->AddPointToBoundBox(min);
+    ParentWorld->AddPointToBoundBox(max);
+  }
+}
+
+void TPolyLineBody::UpdateGeometry() {
+  GetPerimeter();
+  SetBoundBox();
+  if (PLBodyTip == kPolyLineRoad) MakeRoadBorders();
+}
+
+void TPolyLineBody::MakeRoadBorders() {
+  LeftBorder = OffsetPolyline(Perimeter, Gabarit / 2, true);
+  RightBorder = OffsetPolyline(Perimeter, Gabarit / 2, false);
+  TriagnsForDraw.clear();
+  if (LeftBorder.size() != Perimeter.size() || RightBorder.size() != Perimeter.size()) return;
+  for (std::size_t i = 0; i < Perimeter.size(); ++i) {
+    LeftBorder[i].z = Perimeter[i].z;
+    RightBorder[i].z = Perimeter[i].z;
+  }
+  for (std::size_t i = 0; i + 1 < Perimeter.size(); ++i) {
+    TriagnsForDraw.push_back({LeftBorder[i], RightBorder[i], RightBorder[i + 1]});
+    TriagnsForDraw.push_back({RightBorder[i + 1], LeftBorder[i + 1], LeftBorder[i]});
+  }
+}
+
+void TPolyLineBody::ShiftBody(const TXYZ& shift) {
+  for (const auto& v : ownedVerts_) v->Shift(shift);
+  UpdateGeometry();
+}

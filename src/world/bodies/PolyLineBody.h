@@ -1,0 +1,70 @@
+#pragma once
+// A polyline object of a world: the axis of a road or a noise screen, or a line lying on a body
+// surface (the geometry of line noise sources). It holds its own vertices, which belong to no
+// mesh; a closed screen axis lists its first vertex again at the end.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "core/WorldBasis.h"
+
+class TWorld;
+class TBody;
+class TMyVertex;
+
+// Polyline kinds (PLBodyTip).
+inline constexpr std::uint8_t kPolyLineRoad = 0;
+inline constexpr std::uint8_t kPolyLineScreen = 1;
+inline constexpr std::uint8_t kPolyLineClosedScreen = 2;
+inline constexpr std::uint8_t kPolyLineOnBody = 3;
+
+class TPolyLineBody : public TWorldBasis {
+ public:
+  TPolyLineBody();
+  // Leaves the parent body's LinkedPLBodyes and frees each vertex once.
+  ~TPolyLineBody() override;
+  TPolyLineBody(const TPolyLineBody&) = delete;
+  TPolyLineBody& operator=(const TPolyLineBody&) = delete;
+  const char* ClassName() const override { return "TPolyLineBody"; }
+
+  TWorld* ParentWorld = nullptr;
+  TBody* ParentBody = nullptr;
+  std::uint8_t PLBodyTip = kPolyLineRoad;
+  std::string Name;
+  // Road width, or the distance of a line on a body from the body surface.
+  double Gabarit = 0;
+  double LineLength = 0;
+  bool Closed = false;
+  // The vertices in order (a closed axis repeats its first vertex at the end); owned once each.
+  std::vector<TMyVertex*> Verts;
+  TXYZ BoundCentr;
+  TXYZ BoundRadius;
+  std::array<TXYZ, 2> BoundBox{};
+  TAXYZ Perimeter;
+  TAXYZ ParentNormals;
+  TAXYZ LeftBorder;
+  TAXYZ RightBorder;
+  TASimpleTr TriagnsForDraw;
+
+  // The first vertex within 0.001 m of the point on every axis (its kind raised to tip), or a new
+  // vertex appended.
+  TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip);
+  // Perimeter from the vertices and LineLength as the sum of the segment lengths in space.
+  void GetPerimeter();
+  // Bounds from at least two vertices; the world's extent grows to both corners.
+  void SetBoundBox();
+  // Perimeter and bounds, and for a road axis its border lines and drawing triangles.
+  void UpdateGeometry();
+  // Moves every distinct vertex by the vector, then UpdateGeometry.
+  void ShiftBody(const TXYZ& shift);
+  // Every distinct vertex, each once.
+  const std::vector<std::unique_ptr<TMyVertex>>& OwnedVerts() const { return ownedVerts_; }
+
+ private:
+  void MakeRoadBorders();
+  std::vector<std::unique_ptr<TMyVertex>> ownedVerts_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// A polygon object of a world: a flat or draped area held as its own small triangle mesh, the
+// outline of a forest, an area on the relief or the surface of an area noise source.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "core/WorldBasis.h"
+
+class TWorld;
+class TBody;
+class TMyVertex;
+class TEdge;
+class TFace;
+
+// Polygon kinds (PLGBodyTip).
+inline constexpr std::uint8_t kPolygonForest = 0;
+inline constexpr std::uint8_t kPolygonSoundSurface = 1;
+inline constexpr std::uint8_t kPolygonOnRelief = 2;
+
+class TPolygonBody : public TWorldBasis {
+ public:
+  TPolygonBody();
+  // Frees the faces, edges and vertices and leaves the parent body's LinkedPLGBodyes.
+  ~TPolygonBody() override;
+  TPolygonBody(const TPolygonBody&) = delete;
+  TPolygonBody& operator=(const TPolygonBody&) = delete;
+  const char* ClassName() const override { return "TPolygonBody"; }
+
+  TWorld* ParentWorld = nullptr;
+  TBody* ParentBody = nullptr;
+  std::uint8_t PLGBodyTip = kPolygonForest;
+  std::string Name;
+  std::vector<std::unique_ptr<TMyVertex>> Verts;
+  std::vector<std::unique_ptr<TEdge>> Edges;
+  std::vector<std::unique_ptr<TFace>> Faces;
+  TXYZ BoundCentr;
+  TXYZ BoundRadius;
+  std::array<TXYZ, 2> BoundBox{};
+  // The outline of the mesh as a closed ring, from its border edges.
+  TAXYZ Perimeter;
+  TAXYZ InitialPerimeter;
+  double Surface = 0;
+  double Height = 0;
+  TASimpleTr TriagnsForDraw;
+
+  TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip);
+  TEdge* AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip);
+  // The face of this cyclic order, or a new one built like a body face (equal vertices are not
+  // refused here).
+  TFace* AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip);
+  void GetPerimeter();
+  void GetSurface();
+  void SetBoundBox();
+  void UpdateGeometry();
+  void ShiftBody(const TXYZ& shift);
+};

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+TEST(MirrorWnd, TheWorldCubeMapsOntoTheDrawingCube) {
+  TWorld world;
+  worldtest::RecordingMirror view(world, true);
+  view.GLBoundBox = {MakeXYZ(100, 200, -50), MakeXYZ(300, 400, 150)};
+  view.GLDelta = 10;
+  view.GLBoundDelta = 200;
+  const struct {
+    TXYZ world;
+    TXYZ cube;
+  } cases[] = {
+      {{100, 200, -50}, {-10, -10, -10}},
+      {{300, 400, 150}, {10, 10, 10}},
+      {{200, 300, 50}, {0, 0, 0}},
+      {{150, 400, -50}, {-5, 10, -10}},
+  };
+  for (const auto& c : cases) {
+    const TXYZ cube = view.PointToGL(c.world);
+    EXPECT_NEAR(cube.x, c.cube.x, 1e-12);
+    EXPECT_NEAR(cube.y, c.cube.y, 1e-12);
+    EXPECT_NEAR(cube.z, c.cube.z, 1e-12);
+    const TXYZ back = view.GLToPoint(c.cube);
+    EXPECT_NEAR(back.x, c.world.x, 1e-9);
+    EXPECT_NEAR(back.y, c.world.y, 1e-9);
+    EXPECT_NEAR(back.z, c.world.z, 1e-9);
+  }
+  EXPECT_EQ(world.PointToGL(MakeXYZ(1, 2, 3)), MakeXYZ(1, 2, 3)) << "no active view: unchanged";
+  world.ActiveWnd = &view;
+  EXPECT_EQ(world.GLToPoint(MakeXYZ(0, 0, 0)), MakeXYZ(200, 300, 50));
+  world.RemoveMirror(&view);
+  EXPECT_EQ(world.ActiveWnd, nullptr);
+}
+
+TEST(MirrorWnd, OnlySceneWindowsAreNotified) {
+  TWorld world;
+  TBody* body = world.AddBody(std::make_unique<TBody>(kBodyBuilding), false);
+  body->NeedRebuild = true;
+  worldtest::RecordingMirror plan(world, false);
+  worldtest::RecordingMirror sheet(world, false);
+  world.ReDrawMirrors();
+  world.ReBuildMirrors();
+  world.RenderMirrors();
+  world.DeleteObjFromMirrors(body);
+  world.ClearSelectionBuffer();
+  for (const auto* view : {&plan, &sheet}) {
+    EXPECT_EQ(view->repaints + view->rebuilds + view->renders + view->deletes + view->forgets, 0);
+  }
+  EXPECT_FALSE(body->NeedRebuild) << "the flags are cleared whoever repainted";
+}
+
+TEST(MirrorWnd, AFailingSceneWindowDoesNotStopTheNext) {
+  TWorld world;
+  worldtest::ThrowingMirror failing(world);
+  worldtest::RecordingMirror next(world, true);
+  TBody* body = world.AddBody(std::make_unique<TBody>(kBodyBuilding), false);
+  body->NeedRebuild = true;
+  EXPECT_NO_THROW(world.ReDrawMirrors());
+  EXPECT_NO_THROW(world.ReBuildMirrors());
+  EXPECT_NO_THROW(world.RenderMirrors());
+  EXPECT_NO_THROW(world.DeleteObjFromMirrors(body));
+  EXPECT_NO_THROW(world.ClearSelectionBuffer());
+  EXPECT_EQ(next.repaints, 1);
+  EXPECT_EQ(next.rebuilds, 1);
+  EXPECT_EQ(next.renders, 1);
+  EXPECT_EQ(next.deletes, 1);
+  EXPECT_EQ(next.forgets, 1);
+  EXPECT_FALSE(body->NeedRebuild);
+}
+
+TEST(MirrorWnd, AViewThatClosesWhileNotifiedLeavesTheList) {
+  struct ClosingOnRepaint : worldtest::RecordingMirror {
+    using RecordingMirror::RecordingMirror;
+    void RepaintMirror() override {
+      RecordingMirror::RepaintMirror();
+      CloseMirror();
+    }
+  };
+  TWorld world;
+  ClosingOnRepaint closing(world, true);
+  worldtest::RecordingMirror next(world, true);
+  world.ReDrawMirrors();
+  EXPECT_EQ(next.repaints, 1);
+  ASSERT_EQ(world.MirrorWindows.size(), 1U);
+  EXPECT_EQ(world.MirrorWindows[0], &next);
+}
+
+}  // namespace
