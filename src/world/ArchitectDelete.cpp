@@ -68,6 +68,12 @@ void CollectPolyLineObjects(const TPolyLineBody& pl, std::vector<const TWorldBas
 }
 
 template <typename T>
+bool IsListed(const std::vector<std::unique_ptr<T>>& list, const T* item) {
+  return item != nullptr &&
+         std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+}
+
+template <typename T>
 std::unique_ptr<T> ExtractFrom(std::vector<std::unique_ptr<T>>& list, const T* item) {
   auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
   if (item == nullptr || it == list.end()) return nullptr;
@@ -184,9 +190,7 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
 
 bool TWorld::DeleteBody(TBody* Body) {
   if (Body == nullptr || Body->BodyTip == kBodyRelief) return false;
-  const bool listed =
-      std::any_of(WBodyes.begin(), WBodyes.end(), [Body](const auto& b) { return b.get() == Body; });
-  if (!listed) return false;
+  if (!IsListed(WBodyes, static_cast<const TBody*>(Body))) return false;
   ClearSelectionBuffer();
   std::vector<const TWorldBasis*> freed{Body};
   Body->CollectOwnedObjects(freed);
@@ -203,9 +207,7 @@ namespace {
 // it; the selection is left to the caller.
 template <typename T, typename Collect>
 bool RemoveWorldObject(TWorld& world, std::vector<std::unique_ptr<T>>& list, T* item, Collect collect) {
-  const bool listed =
-      std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-  if (item == nullptr || !listed) return false;
+  if (!IsListed(list, static_cast<const T*>(item))) return false;
   std::vector<const TWorldBasis*> freed;
   collect(*item, freed);
   world.ForgetObjects(freed);
@@ -216,9 +218,7 @@ bool RemoveWorldObject(TWorld& world, std::vector<std::unique_ptr<T>>& list, T* 
 }  // namespace
 
 bool TWorld::DeletePLBody(TPolyLineBody* PLBody) {
-  const bool listed = std::any_of(WPolyLineBodyes.begin(), WPolyLineBodyes.end(),
-                                  [PLBody](const auto& p) { return p.get() == PLBody; });
-  if (PLBody == nullptr || !listed) return false;
+  if (!IsListed(WPolyLineBodyes, static_cast<const TPolyLineBody*>(PLBody))) return false;
   ClearSelectionBuffer();
   RemoveWorldObject(*this, WPolyLineBodyes, PLBody, CollectPolyLineObjects);
   Saved = false;
@@ -226,9 +226,7 @@ bool TWorld::DeletePLBody(TPolyLineBody* PLBody) {
 }
 
 bool TWorld::DeletePolygonBody(TPolygonBody* plg) {
-  const bool listed = std::any_of(WPolygonBodyes.begin(), WPolygonBodyes.end(),
-                                  [plg](const auto& p) { return p.get() == plg; });
-  if (plg == nullptr || !listed) return false;
+  if (!IsListed(WPolygonBodyes, static_cast<const TPolygonBody*>(plg))) return false;
   ClearSelectionBuffer();
   RemoveWorldObject(*this, WPolygonBodyes, plg, CollectPolygonObjects);
   Saved = false;
@@ -238,9 +236,7 @@ bool TWorld::DeletePolygonBody(TPolygonBody* plg) {
 bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
   if (Obj == nullptr || SoundCommander == nullptr) return false;
   auto& sounds = SoundCommander->Sounds;
-  const bool listed =
-      std::any_of(sounds.begin(), sounds.end(), [Obj](const auto& s) { return s.get() == Obj; });
-  if (!listed) return false;
+  if (!IsListed(sounds, static_cast<const TSoundObj*>(Obj))) return false;
 
   std::vector<const TWorldBasis*> freed{Obj};
   if (Obj->ComplexMicrof != nullptr) freed.push_back(Obj->ComplexMicrof.get());
@@ -259,9 +255,7 @@ bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
 bool TWorld::DeleteMicrofObj(TMicrofObj* Obj) {
   if (Obj == nullptr || SoundCommander == nullptr) return false;
   auto& microfs = SoundCommander->Microfs;
-  const bool listed =
-      std::any_of(microfs.begin(), microfs.end(), [Obj](const auto& m) { return m.get() == Obj; });
-  if (!listed) return false;
+  if (!IsListed(microfs, static_cast<const TMicrofObj*>(Obj))) return false;
   ForgetObjects({Obj});
   ExtractFrom(microfs, static_cast<const TMicrofObj*>(Obj)).reset();
   Saved = false;

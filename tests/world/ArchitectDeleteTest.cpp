@@ -229,6 +229,44 @@ TEST(WorldPurge, SourcesPointsAndTheirGeometry) {
   EXPECT_FALSE(world.DeleteSoundObj(nullptr));
 }
 
+TEST(WorldPurge, DeletingPolylineAndPolygonObjects) {
+  TWorld world;
+  worldtest::RecordingMirror view(world, true);
+  TBody* road = world.AddBody(worldtest::MakeBox(kBodyRoad, MakeXYZ(0, 0, 0), MakeXYZ(10, 4, 1)), false);
+  world.WPolyLineBodyes.push_back(std::make_unique<TPolyLineBody>());
+  TPolyLineBody* axis = world.WPolyLineBodyes.back().get();
+  TMyVertex* axisVertex = axis->AddVertex(MakeXYZ(0, 2, 1), 1);
+  axis->AddVertex(MakeXYZ(10, 2, 1), 1);
+  axis->ParentBody = road;
+  road->LinkedPLBodyes.push_back(axis);
+  // The axis vertex and the road's cross edge refer to each other.
+  TEdge* cross = road->Edges[0].get();
+  axisVertex->PLEdge = cross;
+  cross->PLVerts.push_back(axisVertex);
+  world.WPolygonBodyes.push_back(std::make_unique<TPolygonBody>());
+  TPolygonBody* forest = world.WPolygonBodyes.back().get();
+  TMyVertex* a = forest->AddVertex(MakeXYZ(0, 0, 0), 1);
+  TMyVertex* b = forest->AddVertex(MakeXYZ(5, 0, 0), 1);
+  TMyVertex* c = forest->AddVertex(MakeXYZ(0, 5, 0), 1);
+  forest->AddFace(a, b, c, kFaceTop);
+  Pick(world, view, axis);
+  Pick(world, view, axisVertex);
+  Pick(world, view, forest);
+  Pick(world, view, forest->Faces[0].get());
+  world.SelectionHistory.insert(world.SelectionHistory.begin(), road);
+  const std::vector<const void*> freed{Address(axis), Address(axisVertex), Address(forest),
+                                       Address(forest->Faces[0].get()), Address(a)};
+  world.Saved = true;
+  EXPECT_TRUE(world.DeletePLBody(axis));
+  EXPECT_FALSE(world.Saved);
+  EXPECT_TRUE(world.DeletePolygonBody(forest));
+  EXPECT_FALSE(world.DeletePolygonBody(forest)) << "no longer the world's";
+  ExpectNoneOf(WorldReferences(world, view), freed);
+  EXPECT_TRUE(road->LinkedPLBodyes.empty());
+  EXPECT_TRUE(cross->PLVerts.empty());
+  EXPECT_EQ(world.SelectionHistory, std::vector<TWorldBasis*>{road});
+}
+
 TEST(WorldPurge, DeletingAGroupLeavesNoReferenceToItsSubgroups) {
   TWorld world;
   worldtest::RecordingMirror view(world, true);
