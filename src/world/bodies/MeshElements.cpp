@@ -7,9 +7,7 @@
 
 // ---- TMyVertex ---------------------------------------------------------------------------------
 
-TMyVertex::TMyVertex() {
-  Visible = true;
-}
+TMyVertex::TMyVertex() = default;
 
 TMyVertex::TMyVertex(const TXYZ& point, std::uint8_t kind) : TMyVertex() {
   pnt = point;
@@ -38,9 +36,7 @@ std::string TMyVertex::Describe() const {
 
 // ---- TEdge -------------------------------------------------------------------------------------
 
-TEdge::TEdge() {
-  Visible = true;
-}
+TEdge::TEdge() = default;
 
 TEdge::TEdge(TMyVertex* first, TMyVertex* second, std::uint8_t kind) : TEdge() {
   v1 = first;
@@ -62,9 +58,7 @@ TXYZ TEdge::GetCenterPoint() const {
 
 // ---- TFace -------------------------------------------------------------------------------------
 
-TFace::TFace() {
-  Visible = true;
-}
+TFace::TFace() = default;
 
 TFace::~TFace() {
   for (const TFaceRib& rib : Ribs) {
