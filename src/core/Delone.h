@@ -205,6 +205,8 @@ struct TDeloneGridEntry {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int cx0 = -1, cy0 = -1, cx1 = -1, cy1 = -1;
   bool outside = false;
+  // Position in the list of items too large to file cell by cell (-1: filed in cells).
+  int large = -1;
 };
 
 // A calculation node of a field.

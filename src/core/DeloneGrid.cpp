@@ -13,6 +13,8 @@ constexpr int kItemsPerCellLimit = 4;
 constexpr int kRebuildFloor = 64;
 // Target items per cell after a rebuild.
 constexpr double kItemsPerCellTarget = 1.0;
+// An item spanning more cells than this is kept in the list of large items instead.
+constexpr int kMaxCellsPerItem = 64;
 // The grid never holds more cells than this, whatever the spread of the items.
 constexpr double kMaxCells = 1.0e6;
 
@@ -39,6 +41,11 @@ void TDeloneGrid::File(void* item, TDeloneGridEntry& e) {
   e.cy1 = CellY(e.y1);
   e.outside = !(e.x0 >= ox_ && e.y0 >= oy_ && e.x1 <= ox_ + cell_ * nx_ && e.y1 <= oy_ + cell_ * ny_);
   if (e.outside) ++outside_;
+  if ((e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1) > kMaxCellsPerItem) {
+    e.large = static_cast<int>(large_.size());
+    large_.push_back({item, &e});
+    return;
+  }
   for (int j = e.cy0; j <= e.cy1; ++j)
     for (int i = e.cx0; i <= e.cx1; ++i)
       cells_[static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i)].push_back(
@@ -46,6 +53,20 @@ void TDeloneGrid::File(void* item, TDeloneGridEntry& e) {
 }
 
 void TDeloneGrid::Unfile(void* item, TDeloneGridEntry& e) {
+  if (e.large >= 0) {
+    large_[static_cast<size_t>(e.large)] = large_.back();
+    large_[static_cast<size_t>(e.large)].entry->large = e.large;
+    large_.pop_back();
+    e.large = -1;
+  } else {
+    UnfileCells(item, e);
+  }
+  if (e.outside) --outside_;
+  e.cx0 = e.cy0 = e.cx1 = e.cy1 = -1;
+  e.outside = false;
+}
+
+void TDeloneGrid::UnfileCells(void* item, const TDeloneGridEntry& e) {
   for (int j = e.cy0; j <= e.cy1; ++j)
     for (int i = e.cx0; i <= e.cx1; ++i) {
       auto& cell = cells_[static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i)];
@@ -56,9 +77,6 @@ void TDeloneGrid::Unfile(void* item, TDeloneGridEntry& e) {
           break;
         }
     }
-  if (e.outside) --outside_;
-  e.cx0 = e.cy0 = e.cx1 = e.cy1 = -1;
-  e.outside = false;
 }
 
 void TDeloneGrid::Insert(void* item, TDeloneGridEntry& e, double x0, double y0, double x1, double y1) {
@@ -90,6 +108,7 @@ void TDeloneGrid::Update(void* item, TDeloneGridEntry& e, double x0, double y0, 
 
 void TDeloneGrid::Clear() {
   cells_.clear();
+  large_.clear();
   nx_ = ny_ = 0;
   items_ = 0;
   outside_ = 0;
@@ -111,6 +130,15 @@ void TDeloneGrid::Rebuild(double ex0, double ey0, double ex1, double ey1) {
         x1 = std::max(x1, f.entry->x1);
         y1 = std::max(y1, f.entry->y1);
       }
+  for (const Filed& f : large_) {
+    all.push_back(f);
+    x0 = std::min(x0, f.entry->x0);
+    y0 = std::min(y0, f.entry->y0);
+    x1 = std::max(x1, f.entry->x1);
+    y1 = std::max(y1, f.entry->y1);
+    f.entry->large = -1;
+  }
+  large_.clear();
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
     x0 = y0 = 0;
     x1 = y1 = 1;

@@ -33,6 +33,7 @@ class TDeloneGrid {
         for (const Filed& f :
              cells_[static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i)])
           visit(f.item);
+    for (const Filed& f : large_) visit(f.item);
   }
 
   int Count() const { return items_; }
@@ -46,9 +47,13 @@ class TDeloneGrid {
   int CellY(double y) const;
   void File(void* item, TDeloneGridEntry& entry);
   void Unfile(void* item, TDeloneGridEntry& entry);
+  void UnfileCells(void* item, const TDeloneGridEntry& entry);
   void Rebuild(double extraX0, double extraY0, double extraX1, double extraY1);
 
   std::vector<std::vector<Filed>> cells_;
+  // Items whose box spans more cells than is worth filing them under (a few large triangles
+  // among many small ones); every query looks at them.
+  std::vector<Filed> large_;
   double ox_ = 0, oy_ = 0;  // lower left corner of the covered area
   double cell_ = 1;         // cell size
   int nx_ = 0, ny_ = 0;

@@ -216,3 +216,18 @@ TEST(DeloneProperty, EveryOperationKeepsTheStructureSound) {
     EXPECT_EQ(back.TrianglesList.Count(), f->TrianglesList.Count());
   }
 }
+
+TEST(DeloneProperty, LookupsStayExactAmongLargeAndSmallTriangles) {
+  // A coarse field with a dense patch in one corner: a few triangles span most of the index.
+  auto f = deltest::SquareField(1000, 250);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> patch(1, 60), anywhere(-20, 1020);
+  for (int k = 0; k < 4000; ++k) f->AddPoint(MakeXYZ(patch(rng), patch(rng), 0), 0, nullptr, nullptr);
+  ASSERT_TRUE(FieldInvariants(*f));
+  for (int k = 0; k < 400; ++k) {
+    const TXYZ p = k % 2 ? MakeXYZ(anywhere(rng), anywhere(rng), 0) : MakeXYZ(patch(rng), patch(rng), 0);
+    ASSERT_EQ(f->StrictTriangleInPoint(p), deltest::ScanTriangleInPoint(*f, p)) << p.ToString();
+  }
+  for (const TNode* n : f->NodesList)
+    ASSERT_EQ(f->NodeOfPoint(n->Coord), deltest::ScanNodeOfPoint(*f, n->Coord));
+}
