@@ -6,8 +6,10 @@
 #include <clocale>
 #include <memory>
 
+#include "app/QtDesktopShell.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
+#include "platform/DesktopShell.h"
 #include "platform/UserInteraction.h"
 
 int main(int argc, char* argv[]) {
@@ -24,8 +26,10 @@ int main(int argc, char* argv[]) {
 
   TMainForm mainForm;
   platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(&mainForm));
+  platform::InstallDesktopShell(std::make_unique<QtDesktopShell>());
   mainForm.show();
   int code = app.exec();
+  platform::InstallDesktopShell(nullptr);
   platform::InstallUserInteraction(nullptr);
   return code;
 }
