@@ -46,6 +46,11 @@ class WorkbookXlsxTest : public ::testing::Test {
     sheet.Characters(3, 1, 26, 1).SetFontName("Symbol");
     sheet.SetText(3, 2, "красный");
     sheet.Cell(3, 2).SetFontColorIndex(platform::kRedColorIndex).SetHorizontalAlignment(XlAlign::Center);
+    sheet.SetText(3, 3, "распределённо");
+    sheet.Cell(3, 3)
+        .SetVerticalAlignment(XlAlign::Distributed)
+        .SetHorizontalAlignment(XlAlign::Left)
+        .SetWrapText(true);
     sheet.Range(1, 1, 3, 5).SetBorders(true);
     sheet.Column(1).SetColumnWidth(33);
     sheet.Columns(2, 5).SetColumnWidth(4.5);
@@ -141,6 +146,10 @@ TEST_F(WorkbookXlsxTest, LayoutAndFontsReadBackFromThePackage) {
   EXPECT_EQ(caption[1].text, "D");
   EXPECT_EQ(caption[1].font, "Symbol");
   EXPECT_EQ(caption[0].font, "Calibri");
+
+  EXPECT_EQ(xml.alignments.at({3, 2}), "center||");
+  EXPECT_EQ(xml.alignments.at({3, 3}), "left|distributed|wrap");
+  EXPECT_EQ(xml.alignments.at({2, 1}), "||");
 
   const auto styles = testsupport::ReadPackagePart(file, "xl/styles.xml");
   ASSERT_TRUE(styles);

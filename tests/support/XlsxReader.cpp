@@ -144,6 +144,10 @@ XlsxSheetXml ReadSheetXml(const std::filesystem::path& file, int index) {
         result.borders[at] = borderId < borders.size() && HasLine(borders[borderId], "left") &&
                              HasLine(borders[borderId], "right") && HasLine(borders[borderId], "top") &&
                              HasLine(borders[borderId], "bottom");
+        const pugi::xml_node alignment = xf.child("alignment");
+        result.alignments[at] = AttributeText(alignment, "horizontal") + "|" +
+                                AttributeText(alignment, "vertical") + "|" +
+                                (alignment.attribute("wrapText").as_bool() ? "wrap" : "");
         const int numFmt = xf.attribute("numFmtId").as_int();
         if (AttributeText(c, "t").empty() && c.child("v"))
           result.numberFormats[at] = customFormats.count(numFmt) ? customFormats[numFmt]

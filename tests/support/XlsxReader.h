@@ -47,6 +47,8 @@ struct XlsxSheetXml {
   std::map<std::pair<int, int>, std::vector<XlsxRun>> richTexts;  // runs of rich cells
   std::map<std::pair<int, int>, XlsxRun> cellFonts;               // the font of each written cell's style
   std::map<std::pair<int, int>, bool> borders;                    // thin lines on all four sides
+  // Alignment of each written cell's style: horizontal + "|" + vertical + "|" + "wrap" or "".
+  std::map<std::pair<int, int>, std::string> alignments;
 };
 
 // Reads sheet number index (from 1) with the shared strings and styles it refers to.

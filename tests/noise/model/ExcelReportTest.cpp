@@ -418,6 +418,9 @@ TEST_F(SavedProtocolTest, PackageHoldsTheLayout) {
   EXPECT_EQ(param[1].text, "1000");
   EXPECT_EQ(param[1].vertAlign, "subscript");
   EXPECT_DOUBLE_EQ(param[1].size, 8);
+  EXPECT_EQ(xml.alignments.at({7, 1}), "left|center|wrap");
+  EXPECT_EQ(xml.alignments.at({7, 5}), "center|center|");
+  EXPECT_EQ(xml.alignments.at({2, 1}), "center|center|wrap");
   EXPECT_DOUBLE_EQ(xml.cellFonts.at({8, 4}).size, 8);
   EXPECT_TRUE(xml.cellFonts.at({2, 1}).bold);
 }
