@@ -198,6 +198,15 @@ class TWorld {
   // about to be freed, is dropped (see the header comment). The objects are still alive.
   void ForgetObjects(const std::vector<const TWorldBasis*>& freed);
 
+  // ---- Queries over all bodies (ArchitectQueries.cpp) ----
+  // Read only: the parallel point calculation asks them from its tasks.
+  // The room holding p in the first visible body (in WBodyes order) that has one; none otherwise.
+  TRoom* RoomOfPoint(const TXYZ& p) const;
+  // The first body (in WBodyes order, visible or not) with a room holding p gives the body, the
+  // room's storey and the room; else the first with a storey holding p gives the body and the
+  // storey; all three are none when no body holds p.
+  void FindObjectsOfPoint(const TXYZ& p, TBody*& Body, TFloor*& Floor, TRoom*& Room) const;
+
   // ---- Selection (ArchitectSelection.cpp) ----
   void ClearSelectionBuffer();
   void DeleteFromSelection(const TWorldBasis* Obj);

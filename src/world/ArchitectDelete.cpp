@@ -13,8 +13,10 @@
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/bodies/Room.h"
 
 namespace {
 
@@ -137,12 +139,23 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
   for (const auto& body : WBodyes) {
     if (freed.Has(body.get())) continue;  // its own teardown unlinks it
     freed.Clear(body->ParentBody);
+    freed.Clear(body->ParentRoom);
     freed.Erase(body->ChildBodyes);
     freed.Erase(body->LinkedBodyes);
     freed.Erase(body->LinkedPLBodyes);
     freed.Erase(body->LinkedPLGBodyes);
     freed.Erase(body->LinkedSounds);
     freed.Erase(body->LinkedMicrofs);
+    for (const auto& floor : body->Floors) {
+      for (const auto& room : floor->Rooms) {
+        freed.Erase(room->Sounds);
+        freed.Erase(room->Microfs);
+        freed.Erase(room->ComplexSounds);
+        freed.Erase(room->InSounds);
+        freed.Erase(room->AirComplexSounds);
+        freed.Erase(room->Bodies);
+      }
+    }
   }
   for (const auto& pl : WPolyLineBodyes) freed.Clear(pl->ParentBody);
   for (const auto& plg : WPolygonBodyes) freed.Clear(plg->ParentBody);

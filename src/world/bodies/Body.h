@@ -159,6 +159,15 @@ class TBody : public TWorldBasis {
   double GetWallsSurface() const;
   TBodiesGroup* GetBodiesGroup() const;
 
+  // ---- Storey and room of a point (BodyPointQueries.cpp) ----
+  // Read only: the parallel point calculation asks them from its tasks.
+  // The first storey (bottom up) that holds the point; none without storeys.
+  TFloor* FloorOfPoint(const TXYZ& p) const;
+  // The room of the body that holds the point: of the rooms found storey by storey, the one
+  // with the smallest volume (the lower on a tie); none when the point lies outside the body's
+  // box or in no room.
+  TRoom* RoomOfPoint(const TXYZ& p) const;
+
   // ---- Common property records (BodyProps.cpp) ----
   void ApplyGlobalWallProps();
   void ApplyGlobalGapProps();

@@ -15,6 +15,7 @@
 
 class TBody;
 class TMyVertex;
+class TRoom;
 
 class TFloor : public TWorldBasis {
  public:
@@ -37,6 +38,18 @@ class TFloor : public TWorldBasis {
   TFloor* UpFloor = nullptr;
   TAXYZ OuterPerimeter;
   TAXYZ InnerPerimeter;
+  // The rooms, in creation order.
+  std::vector<std::unique_ptr<TRoom>> Rooms;
+
+  // Takes the room over and appends it to Rooms (nothing for none).
+  TRoom* AddRoom(std::unique_ptr<TRoom> r);
+  // p.z within the z range of BoundBox (both ends included) and PointInFloor2D.
+  bool PointInFloor(const TXYZ& p) const;
+  // p inside OuterPerimeter in plan.
+  bool PointInFloor2D(const TXYZ& p) const;
+  // Of the rooms that hold p, the one with the smallest floor area (the first on a tie); none
+  // when no room holds it.
+  TRoom* RoomOfPoint(const TXYZ& p) const;
 
   // The storey's own sub-objects, freed with it.
   void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;

@@ -1,0 +1,33 @@
+// The storey and the room of a point in a building body.
+
+#include "core/SpaceRoutines.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
+
+TFloor* TBody::FloorOfPoint(const TXYZ& p) const {
+  for (const auto& floor : Floors) {
+    if (floor->PointInFloor(p)) return floor.get();
+  }
+  return nullptr;
+}
+
+TRoom* TBody::RoomOfPoint(const TXYZ& p) const {
+  try {
+    if (Floors.empty() || !PointInBox(p, BoundBox[0], BoundBox[1])) return nullptr;
+    TRoom* best = nullptr;
+    double bestVolume = 0;
+    for (const auto& floor : Floors) {
+      TRoom* room = floor->RoomOfPoint(p);
+      if (room == nullptr) continue;
+      const double volume = room->RoomSurface * room->RoomHeight;
+      if (best == nullptr || volume < bestVolume) {
+        best = room;
+        bestVolume = volume;
+      }
+    }
+    return best;
+  } catch (...) {
+    return nullptr;
+  }
+}
