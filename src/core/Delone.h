@@ -200,6 +200,40 @@ class TDeloneList {
   int count_ = 0;
 };
 
+// Storage of a field's ribs or triangles. Objects are made in blocks and released ones are
+// handed out again, so that the ribs and triangles that insertions and flips replace all the
+// time cost no allocation and stay close together in memory. The store owns every object it
+// ever handed out; the caller initialises what Get returns.
+template <class T>
+class TDeloneStore {
+  static constexpr size_t kBlock = 1024;
+
+ public:
+  T* Get() {
+    if (!free_.empty()) {
+      T* t = free_.back();
+      free_.pop_back();
+      return t;
+    }
+    if (used_ == kBlock) {
+      blocks_.push_back(std::make_unique<T[]>(kBlock));
+      used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+  }
+  void Put(T* t) { free_.push_back(t); }
+  void Clear() {
+    blocks_.clear();
+    free_.clear();
+    used_ = kBlock;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  std::vector<T*> free_;
+  size_t used_ = kBlock;
+};
+
 // Place of an item in the field's spatial index (cells it is filed under, its box).
 struct TDeloneGridEntry {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -257,6 +291,7 @@ class TNode {
 // A directed edge of a field triangle.
 class TRib {
  public:
+  TRib() = default;
   TRib(TNode* n1, TNode* n2);
   TRib(TNode* n1, TNode* n2, std::uint8_t ftip, TTriang* ptri);
 
@@ -303,6 +338,7 @@ using PTriRibs = TTriRib*;
 // A triangle of a field with its circumcircle.
 class TTriang {
  public:
+  TTriang() = default;
   explicit TTriang(TDelone* fParentTriangulation);
   TTriang(const TTriang&) = delete;
   TTriang& operator=(const TTriang&) = delete;
@@ -356,9 +392,10 @@ class TTriang {
 };
 
 using TNodesList = TDeloneList<TNode, TNode::kSlot, true>;
-using TRibsList = TDeloneList<TRib, TRib::kSlot, true>;
+// Ribs and triangles belong to the field's stores; their lists refer to them.
+using TRibsList = TDeloneList<TRib, TRib::kSlot, false>;
 using TLiveRibsList = TDeloneList<TRib, TRib::kLiveSlot, false>;
-using TTrianglesList = TDeloneList<TTriang, TTriang::kSlot, true>;
+using TTrianglesList = TDeloneList<TTriang, TTriang::kSlot, false>;
 
 // A node with the triangles around it.
 struct TNodeTriangs {
@@ -644,17 +681,17 @@ class TDelone : public TWorldBasis {
 
  private:
   // Bookkeeping of the indexes (DeloneStructure.cpp).
-  // New ribs and triangles, made from released ones when there are any.
-  std::unique_ptr<TRib> NewRib(TNode* n1, TNode* n2, std::uint8_t tip = 0);
-  std::unique_ptr<TTriang> NewTriang();
+  // New ribs and triangles from the stores (not yet in any list).
+  TRib* NewRib(TNode* n1, TNode* n2, std::uint8_t tip = 0);
+  TTriang* NewTriang();
   TNode* AppendNode(std::unique_ptr<TNode> node);
   void ReleaseNode(TNode* node);
   void MoveNode(TNode* node, const TXYZ& p);
-  TRib* AppendRib(std::unique_ptr<TRib> rib);
+  TRib* AppendRib(TRib* rib);
   void ReleaseRib(TRib* rib);
   void AddLive(TRib* rib);
   void RemoveLive(TRib* rib);
-  TTriang* AppendTriangle(std::unique_ptr<TTriang> tri);
+  TTriang* AppendTriangle(TTriang* tri);
   void ReleaseTriangle(TTriang* tri);
   void SetTriangleRings(TTriang* t, TRib* r1, TRib* r2, TRib* r3);
   void RefileTriangle(TTriang* t);
@@ -680,8 +717,8 @@ class TDelone : public TWorldBasis {
   void MarkOuterTriangle(TTriang* t);
   TNode* AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent);
 
-  std::vector<std::unique_ptr<TRib>> spareRibs_;
-  std::vector<std::unique_ptr<TTriang>> spareTriangs_;
+  TDeloneStore<TRib> ribStore_;
+  TDeloneStore<TTriang> triangStore_;
   std::unique_ptr<TDeloneGrid> nodeGrid_;
   std::unique_ptr<TDeloneGrid> triangGrid_;
 };

@@ -33,10 +33,9 @@ void RaiseTip(TNode* n, std::uint8_t tip) {
 
 TRib* TDelone::MakeRib(TNode* n1, TNode* n2, TTriang* ParentTri) {
   if (n1 == nullptr || n2 == nullptr) return nullptr;
-  auto rib = NewRib(n1, n2);
-  rib->ParentTriang = ParentTri;
-  rib->state = ParentTri != nullptr ? 2 : 0;
-  TRib* r = AppendRib(std::move(rib));
+  TRib* r = AppendRib(NewRib(n1, n2));
+  r->ParentTriang = ParentTri;
+  r->state = ParentTri != nullptr ? 2 : 0;
   // The twin is the first boundary rib running the other way.
   TRib* twin = nullptr;
   for (TRib* t : n2->liveOut_)
@@ -66,15 +65,14 @@ void TDelone::AttachRibToTriangle(TRib* r, TTriang* t) {
 TTriang* TDelone::MakeTriangle(TRib* r1, TRib* r2, TRib* r3) {
   if (r1 == nullptr || r2 == nullptr || r3 == nullptr) return nullptr;
   if (!Oriented(r1->Node1->Coord, r2->Node1->Coord, r3->Node1->Coord)) return nullptr;
-  auto tri = NewTriang();
-  TTriang* t = tri.get();
+  TTriang* t = NewTriang();
   t->SetRings(r1->Node1, r2->Node1, r3->Node1, r1, r2, r3);
   for (TRib* r : {r1, r2, r3}) AttachRibToTriangle(r, t);
   r1->Next = r2;
   r2->Next = r3;
   r3->Next = r1;
   t->CalcRadius();
-  return AppendTriangle(std::move(tri));
+  return AppendTriangle(t);
 }
 
 TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3, std::uint8_t tip1, std::uint8_t tip2,
@@ -90,8 +88,7 @@ TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3, std::uint8_t tip
 TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3) {
   if (n1 == nullptr || n2 == nullptr || n3 == nullptr) return nullptr;
   if (!Oriented(n1->Coord, n2->Coord, n3->Coord)) return nullptr;
-  auto tri = NewTriang();
-  TTriang* t = tri.get();
+  TTriang* t = NewTriang();
   TRib* r1 = MakeRib(n1, n2, t);
   TRib* r2 = MakeRib(n2, n3, t);
   TRib* r3 = MakeRib(n3, n1, t);
@@ -100,7 +97,7 @@ TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3) {
   r3->Next = r1;
   t->SetRings(n1, n2, n3, r1, r2, r3);
   t->CalcRadius();
-  return AppendTriangle(std::move(tri));
+  return AppendTriangle(t);
 }
 
 void TDelone::ReMakeTriangle(TTriang* NewTriang, TRib* r1, TRib* r2, TRib* r3) {

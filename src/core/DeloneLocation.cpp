@@ -179,12 +179,11 @@ void TDelone::RestoreDeloneGeometry(const TDeloneGeometry& DG) {
   std::vector<TRib*> ribs;
   ribs.reserve(DG.Ribs.size());
   for (const TDeloneGeometryRib& s : DG.Ribs) {
-    auto r = std::make_unique<TRib>(nodes[static_cast<size_t>(s.nodes[0])],
-                                    nodes[static_cast<size_t>(s.nodes[1])]);
-    r->tip = s.tip;
+    TRib* r = AppendRib(
+        NewRib(nodes[static_cast<size_t>(s.nodes[0])], nodes[static_cast<size_t>(s.nodes[1])], s.tip));
     r->tag = s.tag;
     r->state = s.state;
-    ribs.push_back(AppendRib(std::move(r)));
+    ribs.push_back(r);
   }
   for (size_t k = 0; k < ribs.size(); ++k) {
     const int m = DG.Ribs[k].MirrorIndex;

@@ -193,28 +193,21 @@ void TDelone::MoveNode(TNode* node, const TXYZ& p) {
   }
 }
 
-// Insertions and flips release and make ribs and triangles all the time; reusing the released
-// objects spares the allocator and keeps the structure's memory compact.
-std::unique_ptr<TRib> TDelone::NewRib(TNode* n1, TNode* n2, std::uint8_t tip) {
-  if (spareRibs_.empty()) return std::make_unique<TRib>(n1, n2, tip, nullptr);
-  std::unique_ptr<TRib> r = std::move(spareRibs_.back());
-  spareRibs_.pop_back();
+TRib* TDelone::NewRib(TNode* n1, TNode* n2, std::uint8_t tip) {
+  TRib* r = ribStore_.Get();
   *r = TRib(n1, n2, tip, nullptr);
   return r;
 }
 
-std::unique_ptr<TTriang> TDelone::NewTriang() {
-  if (spareTriangs_.empty()) return std::make_unique<TTriang>(this);
-  std::unique_ptr<TTriang> t = std::move(spareTriangs_.back());
-  spareTriangs_.pop_back();
+TTriang* TDelone::NewTriang() {
+  TTriang* t = triangStore_.Get();
   t->Reset(this);
   return t;
 }
 
-TRib* TDelone::AppendRib(std::unique_ptr<TRib> rib) {
-  TRib* r = rib.get();
-  RibsList.Add(std::move(rib));
-  return r;
+TRib* TDelone::AppendRib(TRib* rib) {
+  RibsList.Add(rib);
+  return rib;
 }
 
 void TDelone::ReleaseRib(TRib* rib) {
@@ -223,7 +216,9 @@ void TDelone::ReleaseRib(TRib* rib) {
     BorderRibs.erase(std::remove(BorderRibs.begin(), BorderRibs.end(), rib), BorderRibs.end());
     rib->inBorder_ = false;
   }
-  if (std::unique_ptr<TRib> owned = RibsList.Take(rib)) spareRibs_.push_back(std::move(owned));
+  if (!RibsList.Contains(rib)) return;
+  RibsList.Remove(rib);
+  ribStore_.Put(rib);
 }
 
 void TDelone::AddLive(TRib* rib) {
@@ -271,9 +266,8 @@ void TDelone::RefileTriangle(TTriang* t) {
                       std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
 }
 
-TTriang* TDelone::AppendTriangle(std::unique_ptr<TTriang> tri) {
-  TTriang* t = tri.get();
-  TrianglesList.Add(std::move(tri));
+TTriang* TDelone::AppendTriangle(TTriang* t) {
+  TrianglesList.Add(t);
   if (t->Nodes != nullptr) {
     for (PTriNodes l : {t->Nodes, t->Nodes->Next, t->Nodes->Next->Next}) l->Node->triangs_.push_back(t);
     RefileTriangle(t);
@@ -308,19 +302,21 @@ void TDelone::ReleaseTriangle(TTriang* t) {
     for (PTriRibs l : {t->Ribs, t->Ribs->Next, t->Ribs->Next->Next})
       if (l->Rib->ParentTriang == t) l->Rib->ParentTriang = nullptr;
   triangGrid_->Erase(t, t->grid_);
-  if (std::unique_ptr<TTriang> owned = TrianglesList.Take(t)) spareTriangs_.push_back(std::move(owned));
+  TrianglesList.Remove(t);
+  triangStore_.Put(t);
 }
 
 void TDelone::ClearStructure() {
   LastTriang = nullptr;
   for (TRib* r : BorderRibs) r->inBorder_ = false;
   BorderRibs.clear();
-  spareRibs_.clear();
-  spareTriangs_.clear();
+
   LiveRibs.Clear();
   TrianglesList.Clear();
   RibsList.Clear();
   NodesList.Clear();
+  ribStore_.Clear();
+  triangStore_.Clear();
   nodeGrid_->Clear();
   triangGrid_->Clear();
 }
