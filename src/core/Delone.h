@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,15 @@ class TTriang {
   // The node and rib at ring position i (0..2, from the first link); none without rings.
   TNode* NodeAt(int i) const;
   TRib* RibAt(int i) const;
+  // The links of the rings in ring order from the first; nothing without rings.
+  auto RibLinks() const {
+    const TTriRib* b = Ribs != nullptr ? ribRing_.data() : nullptr;
+    return std::ranges::iota_view<const TTriRib*, const TTriRib*>(b, b != nullptr ? b + 3 : nullptr);
+  }
+  auto NodeLinks() const {
+    const TTriNode* b = Nodes != nullptr ? nodeRing_.data() : nullptr;
+    return std::ranges::iota_view<const TTriNode*, const TTriNode*>(b, b != nullptr ? b + 3 : nullptr);
+  }
   bool HasNode(const TNode* n) const;
 
  private:
@@ -716,6 +726,7 @@ class TDelone : public TWorldBasis {
   void ClosingPass(TNodeTriangs& R);
   void MarkOuterTriangle(TTriang* t);
   TNode* AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent);
+  void LayInObjects(bool layInside);
 
   TDeloneStore<TRib> ribStore_;
   TDeloneStore<TTriang> triangStore_;

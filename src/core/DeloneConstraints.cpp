@@ -27,7 +27,7 @@ constexpr int kMaxRibDepth = 20000;
 constexpr double kMaxSubNetPoints = 4.0e6;
 
 TRib* RibFrom(const TTriang* t, const TNode* n) {
-  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next)
+  for (const TTriRib* l : t->RibLinks())
     if (l->Rib->Node1 == n) return l->Rib;
   return nullptr;
 }
@@ -62,7 +62,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
     bool RaiseExisting(const TNodeTriangs& NT1, TNode* n1, TNode* n2) {
       for (TTriang* t : NT1.NodeTriangs) {
         if (!t->HasNode(n2)) continue;
-        for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next)
+        for (const TTriRib* l : t->RibLinks())
           if (l->Rib->Node1 == n1 && l->Rib->Node2 == n2) {
             Raise(l->Rib, tip);
             if (l->Rib->MirrorRib != nullptr) Raise(l->Rib->MirrorRib, tip);
@@ -75,7 +75,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
     // from its far node.
     bool FollowAlong(const TNodeTriangs& NT1, TNode* n1, TNode* n2, const TXYZ& d0, int depth) {
       for (TTriang* t : NT1.NodeTriangs)
-        for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+        for (const TTriRib* l : t->RibLinks()) {
           TRib* r = l->Rib;
           TNode* X = r->Node1 == n1 ? r->Node2 : (r->Node2 == n1 ? r->Node1 : nullptr);
           if (X == nullptr || !SamePoint2D(LeftNormal2D(n1->Coord, X->Coord), d0, kSameDirection)) continue;
@@ -93,7 +93,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
         if (start == nullptr) continue;
         TRib* o = start->Next;
         for (TTriang* u : NT2.NodeTriangs)
-          for (PTriRibs l = u->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+          for (const TTriRib* l : u->RibLinks()) {
             TXYZ X;
             if (l->Rib != o->MirrorRib || o->MirrorRib == nullptr) continue;
             if (!SegmentsIntersection2D(n1->Coord, n2->Coord, o->Node1->Coord, o->Node2->Coord, X)) continue;
@@ -106,7 +106,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
     // forced in on both halves.
     void SplitAcross(const TNodeTriangs& NT1, TNode* n1, TNode* n2, int depth) {
       for (TTriang* t : NT1.NodeTriangs)
-        for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+        for (const TTriRib* l : t->RibLinks()) {
           if (l->Rib->Node1 != n1) continue;
           TRib* o = l->Rib->Next;
           TXYZ X;
@@ -186,31 +186,32 @@ void TDelone::RestoreObject(int IDX) {
 }
 
 void TDelone::AddObjects() {
+  LayInObjects(true);
+}
+
+void TDelone::RestoreObjects() {
+  LayInObjects(false);
+}
+
+// The relief edges of a draped field are laid in either way (they are used once); the
+// outlines of objects only when layInside, else only their bookkeeping follows the border.
+void TDelone::LayInObjects(bool layInside) {
   try {
     if (is3D) {
       for (const TSimpleRib& r : ReliefRibs) AddRibObject(r);
       ReliefRibs.clear();
     } else {
-      for (int i = 0; i < static_cast<int>(IncludedObjects.size()); ++i) AddObject(i);
+      for (int i = 0; i < static_cast<int>(IncludedObjects.size()); ++i) {
+        if (layInside)
+          AddObject(i);
+        else
+          RestoreObject(i);
+      }
     }
     KillNillTriangles();
     PrepareNodesToWorld();
   } catch (const std::exception&) {
     // An object that cannot be laid in leaves the field as far as it got.
-  }
-}
-
-void TDelone::RestoreObjects() {
-  try {
-    if (is3D) {
-      for (const TSimpleRib& r : ReliefRibs) AddRibObject(r);
-      ReliefRibs.clear();
-    } else {
-      for (int i = 0; i < static_cast<int>(IncludedObjects.size()); ++i) RestoreObject(i);
-    }
-    KillNillTriangles();
-    PrepareNodesToWorld();
-  } catch (const std::exception&) {
   }
 }
 

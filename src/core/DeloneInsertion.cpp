@@ -117,8 +117,8 @@ namespace {
 
 // The common side of two triangles: a rib of t1 whose twin is a rib of t2 (ring orders).
 bool CommonSide(const TTriang* t1, const TTriang* t2, TRib*& a, TRib*& b) {
-  for (PTriRibs la = t1->Ribs, ea = la; la != nullptr; la = la->Next == ea ? nullptr : la->Next)
-    for (PTriRibs lb = t2->Ribs, eb = lb; lb != nullptr; lb = lb->Next == eb ? nullptr : lb->Next)
+  for (const TTriRib* la : t1->RibLinks())
+    for (const TTriRib* lb : t2->RibLinks())
       if (la->Rib->MirrorRib == lb->Rib) {
         a = la->Rib;
         b = lb->Rib;
@@ -298,7 +298,7 @@ TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang,
 
   TTriang* T = LastTriang;
   // A corner of that triangle at the point.
-  for (PTriNodes l = T->Nodes, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+  for (const TTriNode* l : T->NodeLinks()) {
     TNode* node = l->Node;
     if (!SamePoint2D(p, node->Coord, kSamePlace)) continue;
     if (tip != 0 && node->tip != 0) {
@@ -467,7 +467,7 @@ TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
 // The new outer triangle takes the border over: sides that became inner lose tip 1 (with their
 // twins), the new outer sides get it, and a border node left between two free sides is freed.
 void TDelone::MarkOuterTriangle(TTriang* t) {
-  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+  for (const TTriRib* l : t->RibLinks()) {
     TRib* r = l->Rib;
     if (r->tip == 1 && r->MirrorRib != nullptr) {
       r->tip = 0;
@@ -476,7 +476,7 @@ void TDelone::MarkOuterTriangle(TTriang* t) {
       r->tip = 1;
     }
   }
-  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next) {
+  for (const TTriRib* l : t->RibLinks()) {
     TRib* r = l->Rib;
     if (r->tip == 0 && r->Next->tip == 0 && r->Node2->tip == 1) r->Node2->tip = 0;
   }

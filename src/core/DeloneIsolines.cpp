@@ -37,7 +37,8 @@ class LevelTracer {
   // The first look at a triangle: its first two crossed ribs in ring order.
   bool FirstLook(const TTriang* t, Crossing& c1, Crossing& c2) const {
     int found = 0;
-    for (PTriRibs l = t->Ribs, e = l; l != nullptr && found < 2; l = l->Next == e ? nullptr : l->Next) {
+    for (const TTriRib* l : t->RibLinks()) {
+      if (found == 2) break;
       if (!Crossed(l->Rib)) continue;
       if (TouchesEmpty(l->Rib)) break;
       (found == 0 ? c1 : c2) = On(l->Rib);
@@ -48,14 +49,12 @@ class LevelTracer {
 
   // The step from P into C: out through the side after or before the entry rib.
   Crossing Step(const TTriang* P, const TTriang* C) const {
-    PTriRibs entry = nullptr;
-    for (PTriRibs lc = C->Ribs, ec = lc; lc != nullptr && entry == nullptr;
-         lc = lc->Next == ec ? nullptr : lc->Next)
-      for (PTriRibs lp = P->Ribs, ep = lp; lp != nullptr; lp = lp->Next == ep ? nullptr : lp->Next)
-        if (lc->Rib->MirrorRib == lp->Rib) {
-          entry = lc;
-          break;
-        }
+    const TTriRib* entry = nullptr;
+    for (const TTriRib* lc : C->RibLinks()) {
+      for (const TTriRib* lp : P->RibLinks())
+        if (lc->Rib->MirrorRib == lp->Rib) entry = lc;
+      if (entry != nullptr) break;
+    }
     if (entry == nullptr) return {};
     const TRib* exit = nullptr;
     if (Crossed(entry->Next->Rib))

@@ -60,7 +60,7 @@ namespace {
 
 // The rib of t's ring that starts (or ends) at n.
 TRib* RibAtNode(const TTriang* t, const TNode* n, bool starting) {
-  for (PTriRibs l = t->Ribs, e = l; l != nullptr; l = l->Next == e ? nullptr : l->Next)
+  for (const TTriRib* l : t->RibLinks())
     if ((starting ? l->Rib->Node1 : l->Rib->Node2) == n) return l->Rib;
   return nullptr;
 }

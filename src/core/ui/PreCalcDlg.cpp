@@ -2,6 +2,8 @@
 
 #include "core/ui/PreCalcDlg.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,13 +13,16 @@ namespace {
 
 constexpr int kClientWidth = 371;
 constexpr int kClientHeight = 109;
+constexpr int kButtonWidth = 75;
+constexpr int kFontPoints = 8;
 
 }  // namespace
 
 TPreCalcDlgForm::TPreCalcDlgForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("Параметры построения"));
-  setFont(QFont(QStringLiteral("Tahoma")));
-  setFixedSize(kClientWidth, kClientHeight);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPointSize(kFontPoints);
+  setFont(font);
 
   RadioGroup1 = new QGroupBox(QString::fromUtf8("Выберите вариант действий"), this);
   auto* items = new QVBoxLayout(RadioGroup1);
@@ -33,12 +38,17 @@ TPreCalcDlgForm::TPreCalcDlgForm(QWidget* parent) : QDialog(parent) {
 
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
   BitBtn1->setDefault(true);
+  BitBtn1->setFixedWidth(kButtonWidth);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 6);
   layout->addWidget(RadioGroup1, 1);
   layout->addWidget(BitBtn1, 0, Qt::AlignBottom);
+
+  // The window keeps its size unless the fonts at hand need more room for the texts.
+  const QSize need = layout->minimumSize();
+  setFixedSize(std::max(kClientWidth, need.width()), std::max(kClientHeight, need.height()));
 
   FormCreate();
 }

@@ -2,6 +2,8 @@
 
 #include "core/ui/WaitForDelone.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,7 +20,6 @@ constexpr QRgb kCream = qRgb(255, 251, 240);
 
 TWaitForDeloneForm::TWaitForDeloneForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8("Поля"));
-  setFixedSize(kClientWidth, kClientHeight);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(kCream));
   setPalette(palette);
@@ -36,4 +37,7 @@ TWaitForDeloneForm::TWaitForDeloneForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addWidget(Label1);
+  // The window keeps its size unless the font at hand wraps the text into more lines.
+  const int textHeight = Label1->heightForWidth(kClientWidth - 2 * kMargin);
+  setFixedSize(kClientWidth, std::max(kClientHeight, textHeight + 2 * kMargin));
 }

@@ -15,7 +15,12 @@
 TEST(PreCalcDlg, OffersOnlyTheFirstChoiceAndClosesWithOk) {
   TPreCalcDlgForm dlg;
   EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Параметры построения"));
-  EXPECT_EQ(dlg.size(), QSize(371, 109));
+  EXPECT_GE(dlg.width(), 371);  // more only when the fonts at hand need more room
+  EXPECT_GE(dlg.height(), 109);
+  dlg.show();
+  QApplication::processEvents();
+  for (const QRadioButton* item : dlg.RadioGroup1->findChildren<QRadioButton*>())
+    EXPECT_GE(item->width(), item->sizeHint().width()) << item->text().toStdString();
   EXPECT_EQ(dlg.RadioGroup1->title(), QString::fromUtf8("Выберите вариант действий"));
   const auto items = dlg.RadioGroup1->findChildren<QRadioButton*>();
   ASSERT_EQ(items.size(), 3);
@@ -36,8 +41,10 @@ TEST(WaitForDelone, ShowsTheNoticeWithoutWaiting) {
   QApplication::processEvents();
   EXPECT_TRUE(notice.isVisible());
   EXPECT_EQ(notice.windowTitle(), QString::fromUtf8("Поля"));
-  EXPECT_EQ(notice.size(), QSize(307, 44));
+  EXPECT_EQ(notice.width(), 307);
+  EXPECT_GE(notice.height(), 44);
   EXPECT_TRUE(notice.Label1->wordWrap());
+  EXPECT_GE(notice.Label1->height(), notice.Label1->heightForWidth(notice.Label1->width()));
   EXPECT_EQ(notice.Label1->font().pixelSize(), 13);
   EXPECT_EQ(notice.Label1->text(),
             QString::fromUtf8(
