@@ -21,8 +21,8 @@ constexpr double kSameDirection = 0.01;
 // Constraint classes.
 constexpr std::uint8_t kBorderTip = 1;
 constexpr std::uint8_t kObjectTip = 2;
-// A constraint edge is forced in through at most this many nested steps.
-constexpr int kMaxRibDepth = 20000;
+// A constraint edge is forced in through at most this many pieces.
+constexpr int kMaxRibPieces = 100000;
 // A finer grid inside a polygon proposes at most this many points.
 constexpr double kMaxSubNetPoints = 4.0e6;
 
@@ -37,13 +37,14 @@ TRib* RibFrom(const TTriang* t, const TNode* n) {
 // ---- Constraint edges ------------------------------------------------------------------------
 
 void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
-  // Each nested call continues from a node further along the segment; the depth guards against
-  // nodes that stand (within the tolerances) on the segment beyond its end.
+  // The edge is forced in piece by piece: a piece that meets a node on the way or a side to
+  // split leaves the rest as further pieces, taken in order from Node1. The count of pieces
+  // guards against nodes that stand (within the tolerances) on the segment beyond its end.
   struct Forcer {
     TDelone& f;
     std::uint8_t tip;
-    void Run(TNode* n1, TNode* n2, int depth) {
-      if (depth > kMaxRibDepth) return;
+    std::vector<std::pair<TNode*, TNode*>> pieces;  // a stack: the next piece is at the back
+    void Run(TNode* n1, TNode* n2) {
       if (n1 == nullptr || n2 == nullptr || n1 == n2) return;
       if (SamePoint2D(n1->Coord, n2->Coord, kSameNode)) return;
       const TXYZ d0 = LeftNormal2D(n1->Coord, n2->Coord);
@@ -51,9 +52,9 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
       const TNodeTriangs NT2 = f.GetNodeTriangs(n2, nullptr);
       if (NT1.NodeTriangs.size() < 2 || NT2.NodeTriangs.size() < 2) return;
       if (RaiseExisting(NT1, n1, n2)) return;
-      if (FollowAlong(NT1, n1, n2, d0, depth)) return;
+      if (FollowAlong(NT1, n1, n2, d0)) return;
       if (FlipAcross(NT1, NT2, n1, n2)) return;
-      SplitAcross(NT1, n1, n2, depth);
+      SplitAcross(NT1, n1, n2);
     }
     static void Raise(TRib* r, std::uint8_t t) {
       if (r->tip < t) r->tip = t;
@@ -73,7 +74,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
     }
     // A rib at n1 runs along the wanted direction: it becomes part of the edge, which goes on
     // from its far node.
-    bool FollowAlong(const TNodeTriangs& NT1, TNode* n1, TNode* n2, const TXYZ& d0, int depth) {
+    bool FollowAlong(const TNodeTriangs& NT1, TNode* n1, TNode* n2, const TXYZ& d0) {
       for (TTriang* t : NT1.NodeTriangs)
         for (const TTriRib* l : t->RibLinks()) {
           TRib* r = l->Rib;
@@ -81,7 +82,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
           if (X == nullptr || !SamePoint2D(LeftNormal2D(n1->Coord, X->Coord), d0, kSameDirection)) continue;
           if (X->tip < tip) X->tip = tip;
           Raise(r, tip);
-          Run(X, n2, depth + 1);
+          pieces.emplace_back(X, n2);
           return true;
         }
       return false;
@@ -104,7 +105,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
     }
     // The edge crosses a side further on: a node is inserted at the crossing and the edge is
     // forced in on both halves.
-    void SplitAcross(const TNodeTriangs& NT1, TNode* n1, TNode* n2, int depth) {
+    void SplitAcross(const TNodeTriangs& NT1, TNode* n1, TNode* n2) {
       for (TTriang* t : NT1.NodeTriangs)
         for (const TTriRib* l : t->RibLinks()) {
           if (l->Rib->Node1 != n1) continue;
@@ -114,14 +115,19 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
           TNode* N = f.AddPoint(X, tip, o->ParentTriang, nullptr).Node;
           if (N != nullptr && N->Values.size() < f.ValuesNames.size()) N->Values.resize(f.ValuesNames.size());
           if (N != nullptr && N != n1 && N != n2) {
-            Run(n1, N, depth + 1);
-            Run(N, n2, depth + 1);
+            pieces.emplace_back(N, n2);
+            pieces.emplace_back(n1, N);
           }
           return;
         }
     }
   };
-  Forcer{*this, RibTip}.Run(Node1, Node2, 0);
+  Forcer forcer{*this, RibTip, {{Node1, Node2}}};
+  for (int n = 0; n < kMaxRibPieces && !forcer.pieces.empty(); ++n) {
+    const auto [a, b] = forcer.pieces.back();
+    forcer.pieces.pop_back();
+    forcer.Run(a, b);
+  }
 }
 
 TNode* TDelone::AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent) {
