@@ -232,3 +232,20 @@ TEST(DeloneDeletions, DeletingATriangleWithItsRibsOpensTheBoundary) {
   EXPECT_EQ(f->LiveRibs.Count(), live + 3);
   for (const TRib* r : f->RibsList) EXPECT_EQ(r->MirrorRib == nullptr, f->LiveRibs.Contains(r));
 }
+
+TEST(DeloneUserPoints, OutsidePointsJoinOneCycleAtATimeNearestFirst) {
+  auto f = deltest::SquareField(20, 5);
+  f->InitValuesArray({"a"}, {0}, 0);
+  // Given far first: the near one is joined first, and the far one once the field has grown.
+  f->AddUserPointsArray({MakeXYZ(27, 10, 0), MakeXYZ(22.5, 10, 0), MakeXYZ(10, 10.5, 0)}, true);
+  TNode* near = f->NodeOfPoint(MakeXYZ(22.5, 10, 0));
+  TNode* far = f->NodeOfPoint(MakeXYZ(27, 10, 0));
+  TNode* inside = f->NodeOfPoint(MakeXYZ(10, 10.5, 0));
+  ASSERT_NE(near, nullptr);
+  ASSERT_NE(far, nullptr);
+  ASSERT_NE(inside, nullptr);
+  EXPECT_LT(f->NodesList.IndexOf(inside), f->NodesList.IndexOf(near));
+  EXPECT_LT(f->NodesList.IndexOf(near), f->NodesList.IndexOf(far));
+  EXPECT_TRUE(PointInPolygon2D(f->Border2D, MakeXYZ(24, 10, 0)));
+  EXPECT_TRUE(FieldInvariants(*f));
+}
