@@ -22,7 +22,17 @@ class TMicrofObj : public TWorldBasis {
   TXYZ Coord;
   TBody* ParentBody = nullptr;
   bool KeepParentBody = false;
+  // For a point on a facade: the point of the facade it stands off and the facade's outward unit
+  // normal there.
+  TXYZ ParentPoint;
+  TXYZ ParentNormal;
   TRoom* ParentRoom = nullptr;
   // The summed day and night levels.
   TDayNightVals Lp;
+
+  // Moves the point; a point kept on its body moves its facade point too (MicrofMoves.cpp).
+  void Shift(const TXYZ& pShift);
+  // Turns the point by ang degrees about the vertical axis through RotationPoint, its facade
+  // normal with it.
+  void RotateAroundPoint(double ang, const TXYZ& RotationPoint);
 };

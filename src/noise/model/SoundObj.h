@@ -74,6 +74,8 @@ class TSoundObj : public TWorldBasis {
   TXYZ ParentNormal;
   double ParentDeltaShift = 0;
   TXYZ Direction;
+  // The source has a main direction (Direction turns with the source).
+  bool UseDirection = false;
   // The calculation point at ComplexPoint of a composite source, owned by the source.
   std::unique_ptr<TMicrofObj> ComplexMicrof;
 
@@ -89,6 +91,9 @@ class TSoundObj : public TWorldBasis {
   void ShiftSound(const TXYZ& Shift, bool ShiftComplexSounds);
   // Whether ShiftSound carries a line or area source's polyline or polygon object with it.
   bool ShiftMovesGeometry() const;
+  // Turns the source with its geometry by ang degrees about the vertical axis through
+  // RotationPoint (SoundObjRotation.cpp).
+  void RotateAroundPoint(double ang, const TXYZ& RotationPoint);
 
  private:
   std::unique_ptr<TMyVertex> ownVertex_;

@@ -9,7 +9,9 @@
 // per vertex pair, one face per cyclic vertex order.
 //
 // The class spans several units: the mesh in BodyMesh.cpp, bounds and areas in BodyBounds.cpp,
-// the common property records in BodyProps.cpp, creation and teardown in BodyLifecycle.cpp.
+// the common property records in BodyProps.cpp, creation and teardown in BodyLifecycle.cpp, the
+// moves of the whole body in BodyTransforms.cpp, the links between bodies in BodyLinks.cpp and
+// the topology check in BodyTopology.cpp.
 
 #include <array>
 #include <cstdint>
@@ -183,8 +185,63 @@ class TBody : public TWorldBasis {
   // everything that goes with the body when it is freed.
   void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
 
+  // ---- Moves of the whole body (BodyTransforms.cpp) ----
+  // The body and what follows it (polyline and polygon objects it was built from, attached
+  // sources and calculation points, attached child bodies) move by the vector.
+  void ShiftBody(const TXYZ& shift);
+  // Turns by ang degrees about the vertical axis through BoundCentr; attached children follow.
+  void RotateBody(double ang);
+  // Turns about the vertical axis through RotPoint; every child follows, attached or not.
+  void RotateBody(double ang, const TXYZ& RotPoint);
+  // Applies the height already written into BodyHeight to the geometry.
+  void ChangeBodyHeight();
+  // Moves the body up or down so that its lowest point comes to Body0Height.
+  void ChangeBody0Height();
+  // Takes the text as the body's ground factor; refuses values outside 0..1 with a message.
+  // A text that is no number raises EConvertError.
+  void ChangeGVal(const std::string& val);
+  // Road or screen: the cross edges from e1 to e2 climb evenly from z1 to z2.
+  void ChangeEdgesHeight(TEdge* e1, TEdge* e2, double z1, double z2);
+  // The recomputation every geometry change ends with: bounds, normals, active faces, lower
+  // outline, wall normals and bounds, the topology check, relief feature edges. The flag has no
+  // effect; it is kept for the callers.
+  void UpdateGeometry(bool UpdateWorldBounds);
+
+  // ---- Links between bodies (BodyLinks.cpp) ----
+  // Links both ways; LinkedToRelief follows a relief among the links.
+  void AddToLinkedBodyes(TBody* Body);
+  void DeleteFromLinkedBodyes(TBody* Body);
+  // True for the body itself, its parent, its children and, recursively, the links of the
+  // children.
+  bool HasBodyInLinks(const TBody* Body) const;
+  // The topmost ancestor reached through attached parents.
+  TBody* FirstParent();
+  void DoFindFirstParent();
+  // Detaches the body from its parent.
+  void UnLink();
+
+  // ---- Checks and repair (BodyRepair.cpp) ----
+  // Rebuilds a building as a prism over its lower outline at Body0Height with BodyHeight: side
+  // walls of two faces per outline segment, a base and a roof wall; other kinds stay as they are.
+  void ReAddBodyFaces();
+
+  // ---- Topology (BodyTopology.cpp) ----
+  // Links this body and BodyToCheck when they touch or cross (only while the world's topology
+  // switch is on). WithExisted re-examines an existing link instead of keeping it.
+  void CheckTopology(TBody* BodyToCheck, bool WithExisted);
+  // The check against every body of the world, existing links kept.
+  void CheckTopology(bool WithExisted);
+  // The body's links for the project file: "3:0:7;" for body 3 linked to 0 and 7; empty without
+  // links.
+  std::string GenTopologyStr() const;
+
  private:
   friend class VertexIndexScope;
+  // Each body of a chain of parent links moves once, even when the links close a cycle.
+  void ShiftBodyOnce(const TXYZ& shift, std::vector<const TBody*>& moved);
+  void RotateBodyOnce(double ang, const TXYZ& centre, bool attachedChildrenOnly,
+                      std::vector<const TBody*>& moved);
+  bool TouchesBody(const TBody& other) const;
   TMyVertex* FindVertexByScan(const TXYZ& pnt) const;
   void ForgetMeshElements(const std::vector<const TWorldBasis*>& freed);
   void FreeEdge(TEdge* e);

@@ -181,7 +181,11 @@ void TBody::ForgetMeshElements(const std::vector<const TWorldBasis*>& freed) {
     return std::any_of(freed.begin(), freed.end(), [p](const TWorldBasis* f) { return f == p; });
   };
   std::erase_if(ActiveFaces, [&](const TFace* f) { return isFreed(f); });
-  for (const auto& wall : Walls) std::erase_if(wall->WallFaces, [&](const TFace* f) { return isFreed(f); });
+  for (const auto& wall : Walls) {
+    std::erase_if(wall->WallFaces, [&](const TFace* f) { return isFreed(f); });
+    // An outline through a freed vertex is no outline any more.
+    if (std::any_of(wall->Bound.begin(), wall->Bound.end(), isFreed)) wall->Bound.clear();
+  }
   std::erase_if(DownVertsBound, [&](const TMyVertex* v) { return isFreed(v); });
   for (TEdge*& e : DownPLEdges) {
     if (isFreed(e)) e = nullptr;

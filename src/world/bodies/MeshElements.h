@@ -6,6 +6,9 @@
 // edge lists the faces that use it; each edge is listed by its two end vertices. The owner keeps
 // these lists in step when it adds or frees elements (see TBody in Body.h).
 //
+// The moves of edges and vertices are in EdgeMoves.cpp, the crossing and reflection questions of a
+// face in FaceQueries.cpp.
+//
 // Kind codes (the byte `tip`, stored in the body geometry text):
 //   vertex: 0 free, 1 outline, 2 fixed (never deleted);
 //   edge:   0 interior, 1 feature (outline, vertical corner), 2 relief skirt;
@@ -76,6 +79,8 @@ class TMyVertex : public TWorldBasis {
 
   // Moves the point; a paired skirt corner of kind 2 goes along.
   void Shift(const TXYZ& TheShift);
+  // Multiplies every coordinate by the factor.
+  void SetScale(double scale);
   // "x:y:z" with two decimals each.
   std::string MakeXYZStr() const;
   std::string Describe() const;
@@ -118,6 +123,23 @@ class TEdge : public TWorldBasis {
   TEdge* PairEdge = nullptr;
 
   TXYZ GetCenterPoint() const;
+
+  // ---- Moves (EdgeMoves.cpp) ----
+  // Moves both ends (TMyVertex::Shift), then the polyline vertices made from the edge.
+  void Shift(const TXYZ& TheShift);
+  // Moves the polyline vertices made from this edge and updates the objects they belong to.
+  void ShiftOnlyChilds(const TXYZ& TheShift);
+  // Moves the edge vertically so that its midpoint lies at zVal.
+  void SetZ(double zVal);
+  // Moves the edge sideways in plan: a positive distance to the right of v1 -> v2.
+  void ShiftByNormal(double Dist);
+  // Lengthens (Dist >= 0) or shortens the edge symmetrically about its midpoint; a shortening by
+  // more than half the length does nothing.
+  void ExtendV1V2(double Dist);
+  // Puts v1 (v2) on the edge's line at L + Dist from the other end.
+  void ExtendV1(double Dist);
+  void ExtendV2(double Dist);
+
   // True when the edge joins the two vertices in either direction.
   bool Joins(const TMyVertex* a, const TMyVertex* b) const {
     return (v1 == a && v2 == b) || (v1 == b && v2 == a);
@@ -174,6 +196,30 @@ class TFace : public TWorldBasis {
   void CangeRibByRib(TEdge* Old, TEdge* New);
   // True when the face runs through the three vertices in this cyclic order.
   bool HasCycle(const TMyVertex* a, const TMyVertex* b, const TMyVertex* c) const;
+
+  // ---- Crossings and reflections (FaceQueries.cpp) ----
+  // These only read the face: the parallel point calculations call them from worker tasks.
+  //
+  // The plane value of p, not normalised: positive in front of the face.
+  double PlaneValue(const TXYZ& p) const { return A * p.x + B * p.y + C * p.z + D; }
+  // The segment crosses the plane strictly between its ends (both at least 0.001 off it) and the
+  // crossing SecP lies strictly inside the triangle. SecP is written whenever the plane is crossed.
+  bool HasIntersect(const TXYZ& pStart, const TXYZ& pEnd, TXYZ& SecP) const;
+  // HasIntersect for a segment starting on or in front of the plane (entering the body).
+  bool HasFrontIntersect(const TXYZ& pStart, const TXYZ& pEnd, TXYZ& SecP) const;
+  // HasIntersect for a segment starting on or behind the plane (leaving the body).
+  bool HasBackIntersect(const TXYZ& pStart, const TXYZ& pEnd, TXYZ& SecP) const;
+  // Like HasIntersect, and a crossing on the boundary counts too: SecObj is the face for a crossing
+  // strictly inside, else the first node, else the first edge within 0.001 m of the crossing.
+  bool HasObjectIntersect(const TXYZ& pStart, const TXYZ& pEnd, TXYZ& SecP, TWorldBasis*& SecObj);
+  bool HasObjectFrontIntersect(const TXYZ& pStart, const TXYZ& pEnd, TXYZ& SecP, TWorldBasis*& SecObj);
+  // p lies in the triangle by the area test (0.0001 square metres).
+  bool PointOnFace(const TXYZ& p) const;
+  // The mirror reflection from FromPnt to ToPnt on the face's plane; RefOnFace (written only on
+  // success) tells whether RefPnt lies inside the face. A ZeroRadius above 0 limits both the
+  // source's distance from the plane and the length of the reflected path.
+  bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
+                  double ZeroRadius) const;
 };
 
 // Completes a new face over v1, v2, v3: its nodes and plane, the edges of slots 1..3 (v1-v2,

@@ -79,3 +79,22 @@ void TPolyLineBody::ShiftBody(const TXYZ& shift) {
   for (const auto& v : ownedVerts_) v->Shift(shift);
   UpdateGeometry();
 }
+
+void TPolyLineBody::RotateBody(double ang, const TXYZ& RotPoint) {
+  for (const auto& v : ownedVerts_) v->pnt = RotatePointAround(v->pnt, RotPoint, 0, 0, ang);
+  UpdateGeometry();
+}
+
+bool TPolyLineBody::PointOnRightSide(const TXYZ& p) const {
+  if (Verts.size() < 2) return false;
+  std::size_t nearest = 0;
+  double nearestDistance = DistanceToSegment2D(Verts[0]->pnt, Verts[1]->pnt, p);
+  for (std::size_t i = 1; i + 1 < Verts.size(); ++i) {
+    const double d = DistanceToSegment2D(Verts[i]->pnt, Verts[i + 1]->pnt, p);
+    if (d < nearestDistance) {
+      nearest = i;
+      nearestDistance = d;
+    }
+  }
+  return PointToSegmentClass2D(Verts[nearest]->pnt, Verts[nearest + 1]->pnt, p) == kSegmentClassRight;
+}

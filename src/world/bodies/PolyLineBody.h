@@ -61,6 +61,12 @@ class TPolyLineBody : public TWorldBasis {
   void UpdateGeometry();
   // Moves every distinct vertex by the vector, then UpdateGeometry.
   void ShiftBody(const TXYZ& shift);
+  // Turns every distinct vertex by ang degrees about the vertical axis through RotPoint, then
+  // UpdateGeometry.
+  void RotateBody(double ang, const TXYZ& RotPoint);
+  // True when p lies to the right of the segment nearest to it in plan (the first of equally
+  // near ones); false with fewer than two vertices.
+  bool PointOnRightSide(const TXYZ& p) const;
   // Every distinct vertex, each once.
   const std::vector<std::unique_ptr<TMyVertex>>& OwnedVerts() const { return ownedVerts_; }
 

@@ -118,3 +118,8 @@ void TPolygonBody::ShiftBody(const TXYZ& shift) {
   for (const auto& v : Verts) v->Shift(shift);
   UpdateGeometry();
 }
+
+void TPolygonBody::RotateBody(double ang, const TXYZ& RotPoint) {
+  for (const auto& v : Verts) v->pnt = RotatePointAround(v->pnt, RotPoint, 0, 0, ang);
+  UpdateGeometry();
+}

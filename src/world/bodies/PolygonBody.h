@@ -58,4 +58,7 @@ class TPolygonBody : public TWorldBasis {
   void SetBoundBox();
   void UpdateGeometry();
   void ShiftBody(const TXYZ& shift);
+  // Turns every vertex by ang degrees about the vertical axis through RotPoint, then
+  // UpdateGeometry.
+  void RotateBody(double ang, const TXYZ& RotPoint);
 };

@@ -1,0 +1,15 @@
+// Moving and turning a calculation point.
+
+#include "core/CommonFunctions.h"
+#include "noise/model/NoiseLib.h"
+
+void TMicrofObj::Shift(const TXYZ& pShift) {
+  Coord = AddXYZ(Coord, pShift);
+  if (ParentBody != nullptr && KeepParentBody) ParentPoint = AddXYZ(ParentPoint, pShift);
+}
+
+void TMicrofObj::RotateAroundPoint(double ang, const TXYZ& RotationPoint) {
+  Coord = RotatePointAround(Coord, RotationPoint, 0, 0, ang);
+  ParentPoint = RotatePointAround(ParentPoint, RotationPoint, 0, 0, ang);
+  ParentNormal = RotatePointAround(ParentNormal, TXYZ{}, 0, 0, ang);
+}
