@@ -4,15 +4,19 @@
 
 set(HG_SOURCE_ROOT "${CMAKE_SOURCE_DIR}/src")
 
-# Returns in OUT_CORE and OUT_UI the .cpp files under ROOT split into model and window code.
+# Returns in OUT_CORE and OUT_UI the sources under ROOT split into model and window code. The
+# window headers are listed too, so that the meta-object compiler sees a header that gains
+# Q_OBJECT later.
 function(hg_split_sources ROOT OUT_CORE OUT_UI)
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${ROOT}/*.cpp")
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${ROOT}/*.cpp" "${ROOT}/*.h")
   set(core_sources "")
   set(ui_sources "")
   foreach(src IN LISTS all_sources)
     file(RELATIVE_PATH rel "${ROOT}" "${src}")
     if(rel MATCHES "^(app|views)/" OR rel MATCHES "(^|/)ui/")
       list(APPEND ui_sources "${src}")
+    elseif(rel MATCHES "\\.h$")
+      continue()
     else()
       list(APPEND core_sources "${src}")
     endif()
