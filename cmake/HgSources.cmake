@@ -24,3 +24,12 @@ function(hg_split_sources ROOT OUT_CORE OUT_UI)
   set(${OUT_CORE} "${core_sources}" PARENT_SCOPE)
   set(${OUT_UI} "${ui_sources}" PARENT_SCOPE)
 endfunction()
+
+# The meta-object compiler of TARGET reruns only when a file it already knows changes: make the
+# list of the target's sources such a file, so that a new unit with Q_OBJECT is always seen.
+function(hg_automoc_follows_sources TARGET SOURCES)
+  list(JOIN SOURCES "\n" source_list)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_sources.txt")
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "${source_list}\n")
+  set_property(TARGET ${TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${list_file}")
+endfunction()
