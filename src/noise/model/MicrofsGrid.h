@@ -1,0 +1,136 @@
+#pragma once
+// Facade layouts of calculation points: a grid of points in front of the windows of one facade
+// wall (one row per floor, one point per window) and a vertical line of points on a facade (one
+// per floor). Both work in the facade's local frame (origin at the wall's first corner, local z
+// along the outward normal, local y upward, local x along the facade) and keep their points in
+// world coordinates. MakeMicrofs turns the laid-out points into calculation points of the world,
+// filed into point groups named after the building, the facade and the floor.
+
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "core/WorldBasis.h"
+
+class TWall;
+class TWorld;
+class TMicrofsGroup;
+
+// The spacing of n items of size a along a length T with the first item centred at s from the
+// start (s of 0 or less spreads the items evenly, with equal gaps at both ends): the gap between
+// neighbouring items; -99 when n is 0 or less.
+double FacadeItemsDelta(double T, double a, int n, double s);
+
+// The value FacadeItemsDelta gives for no items.
+inline constexpr double kNoFacadeItemsDelta = -99;
+// Points stand farther than this from the facade.
+inline constexpr double kMinFacadeMicShift = 0.1;
+
+class TMicrofsGrid : public TWorldBasis {
+ public:
+  explicit TMicrofsGrid(TWall* TargetWall);
+  // A facade given by three corners: start, along the facade, up (no wall, no points yet).
+  TMicrofsGrid(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TWorld* World);
+  const char* ClassName() const override { return "TMicrofsGrid"; }
+
+  // Per floor, the window points in world coordinates.
+  std::vector<TAXYZ> Points;
+
+  TWall* Wall() const { return fWall; }
+  // Binds the grid to the wall (nothing for the current wall): facade size from its corners 0, 1
+  // and 3, the default layout (one window on one floor as high as the facade) and the points.
+  void SetWall(TWall* value);
+  double MicShift() const { return fMicShift; }
+  void SetMicShift(double value);
+  double LeftShift() const { return fLeftShift; }
+  void SetLeftShift(double value);
+  int GapCount() const { return fCount; }
+  void SetGapCount(int value);
+  double GapWidth() const { return fGapWidth; }
+  void SetGapWidth(double value);
+  double GapHeight() const { return fGapHeight; }
+  void SetGapHeight(double value);
+  int FloorCount() const { return fFloorCount; }
+  void SetFloorCount(int value);
+  double DownShift() const { return fDownShift; }
+  void SetDownShift(double value);
+  double FloorHeight() const { return fFloorHeight; }
+  void SetFloorHeight(double value);
+  double GapsDelta() const;
+  double FloorsDelta() const;
+  double FacadeWidth() const { return fFacadeWidth; }
+  double FacadeHeight() const { return fFacadeHeight; }
+  const TXYZ& Normal() const { return fNormal; }
+  const TXYZ& StartPoint() const { return fStartPoint; }
+
+  void recalcPoints();
+  // Applies the local-to-world transform to the stored points once more.
+  void BringToWorld();
+
+ private:
+  TWall* fWall = nullptr;
+  double fFacadeWidth = 0;
+  double fFacadeHeight = 0;
+  double fLeftShift = 0;
+  double fDownShift = 0;
+  int fCount = 0;
+  int fFloorCount = 0;
+  double fFloorHeight = 0;
+  double fGapWidth = 0;
+  double fGapHeight = 0;
+  TXYZ fNormal;
+  TXYZ fStartPoint;
+  double fMicShift = 0;
+};
+
+class TMicrofsLine : public TWorldBasis {
+ public:
+  TMicrofsLine(TWall* TargetWall, double fLeftShift);
+  const char* ClassName() const override { return "TMicrofsLine"; }
+
+  // Its points were made into calculation points.
+  bool MicsCreated = false;
+  // One point per floor, world coordinates.
+  TAXYZ Points;
+
+  // Copies the floor layout and the distance from the facade (not the wall, not LeftShift).
+  void Assign(const TMicrofsLine& src);
+
+  TWall* Wall() const { return fWall; }
+  void SetWall(TWall* value);
+  double MicShift() const { return fMicShift; }
+  void SetMicShift(double value);
+  double LeftShift() const { return fLeftShift; }
+  void SetLeftShift(double value);
+  double GapWidth() const { return fGapWidth; }
+  void SetGapWidth(double value);
+  double GapHeight() const { return fGapHeight; }
+  void SetGapHeight(double value);
+  int FloorCount() const { return fFloorCount; }
+  void SetFloorCount(int value);
+  double DownShift() const { return fDownShift; }
+  void SetDownShift(double value);
+  double FloorHeight() const { return fFloorHeight; }
+  void SetFloorHeight(double value);
+  double FloorsDelta() const;
+  double FacadeWidth() const { return fFacadeWidth; }
+  double FacadeHeight() const { return fFacadeHeight; }
+  // The line on the facade itself, from its foot to the facade's top; empty on an error.
+  TAXYZ LinePoints() const;
+
+  void recalcPoints();
+  void BringToWorld();
+
+ private:
+  TWall* fWall = nullptr;
+  int fFloorCount = 0;
+  double fFloorHeight = 0;
+  double fDownShift = 0;
+  double fLeftShift = 0;
+  double fGapWidth = 0;
+  double fGapHeight = 0;
+  double fFacadeWidth = 0;
+  double fFacadeHeight = 0;
+  TXYZ fNormal;
+  TXYZ fStartPoint;
+  double fMicShift = 0;
+};
