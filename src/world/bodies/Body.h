@@ -21,6 +21,8 @@
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
+#include "daylight/KEOSector.h"
+#include "world/ReflectionResult.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PropertyRecords.h"
 
@@ -102,6 +104,8 @@ class TBody : public TWorldBasis {
   std::vector<TMyVertex*> DownVertsBound;
   TAXYZ DownBound;
   std::vector<TAXYZ> RoomsCut;
+  // The daylight sectors of the last facade search or CutBySector.
+  std::vector<TSector> PlaneSector;
   TGapProps GlobalGapProps;
   TWallProps GlobalWallProps;
   TWallProps ShieldBackSideProps;
@@ -219,6 +223,67 @@ class TBody : public TWorldBasis {
   void DoFindFirstParent();
   // Detaches the body from its parent.
   void UnLink();
+
+  // ---- Ray and reflection questions (BodyQueries.cpp) ----
+  // These only read the body: the parallel point calculations ask them from their tasks.
+  //
+  // The crossing nearest to p1 over all faces entered from the front (left from behind), with the
+  // facade wall holding that face; equal distances keep the earlier face.
+  bool HasFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstIntersect, TFace*& SecFace,
+                         TWall*& SecWall) const;
+  bool HasBackIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstIntersect, TFace*& SecFace,
+                        TWall*& SecWall) const;
+  // The nearest crossing entered from the front, boundary hits included: SecObj is the face, node
+  // or edge hit.
+  bool HasObjectFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstIntersect,
+                               TWorldBasis*& SecObj) const;
+  // Every mirror reflection from FromPnt to ToPnt on the body within ZeroRadius, one per
+  // reflecting wall or face.
+  TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius);
+  // The first mirror reflection on the body, without distance limit.
+  bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,
+                  TFace*& RefFace) const;
+  // The smallest size in metres of the surface carrying the reflection; -1 without a face.
+  double ReflectionMinGabarit(const TReflectionResult& ref) const;
+  // The ground factor along the plan segment over this body (the relief): the length-weighted
+  // mean of the faces' Gval; -1 when it cannot be found.
+  double GetGBySegment(const TXYZ& p1, const TXYZ& p2) const;
+  // The length of a road or screen along its axis.
+  double GetLineBodyLength() const;
+  // For a screen built from one polyline: the face lies on the right of the polyline.
+  bool IsRightFace(const TFace* f) const;
+  // The feature edge (any edge of a relief) nearest to the pick segment within 1 m.
+  TEdge* CheckEdgeByLine(const TXYZ& l1, const TXYZ& l2) const;
+  // The vertex nearest to the pick segment within 1 m; FromUp: the one nearest to l1 in plan and
+  // space together, when it is within 1 m of l1 in plan.
+  TMyVertex* CheckVertexByLine(const TXYZ& l1, const TXYZ& l2, bool FromUp) const;
+  // For a road or screen: the segment p1-p2 across the body at the axis segment nearest to p.
+  void ClosestPerpendicular(const TXYZ& p, TXYZ& p1, TXYZ& p2) const;
+
+  // ---- Cuts (BodySections.cpp) ----
+  // Every section polyline of the body by the plane through the three points, tidied; closed
+  // where the mesh is closed.
+  TAAXYZ CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const;
+  // A horizontal cut at a viewpoint p1; a viewpoint below the body's foot cuts 0.2 m above it.
+  TAAXYZ CutByPlaneXY(TXYZ p1, TXYZ p2, TXYZ p3) const;
+  // The section polyline through TheFace.
+  TAXYZ OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace) const;
+  // The first section joined with the sections of the visible child bodies that overlap it.
+  TAXYZ CutByPlaneWithChilds(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const;
+  // The section through TheFace limited by the relief's section (in the cut's local frame) and
+  // joined with the sections of the linked bodies, recursively; each body joined goes into
+  // DoneLinkedBodyes.
+  TAXYZ OneCutByPlaneWithLinkedBodyes(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
+                                      std::vector<TBody*>& DoneLinkedBodyes, TAAXYZ ReliefCut) const;
+  // The same, joined by DoManyPolygons with p1 and SecPoint as the reference points.
+  TAXYZ OneCutByPlaneWithLinkedBodyes2015(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
+                                          const TXYZ& SecPoint, TFace* TheFace,
+                                          std::vector<TBody*>& DoneLinkedBodyes, TAAXYZ ReliefCut) const;
+  // The segment draped over the surface: p1, every crossing with a mesh edge, p2 (missing when the
+  // path leaves the mesh or runs longer than the body has faces).
+  TAXYZ CutBySegment(const TXYZ& p1, const TXYZ& p2, const TXYZ& normal, bool useNormal) const;
+  // PlaneSector := one sector per polygon of PlaneCut reaching into the angle p2-p1-p3.
+  void CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut);
 
   // ---- Checks and repair (BodyRepair.cpp) ----
   // Rebuilds a building as a prism over its lower outline at Body0Height with BodyHeight: side

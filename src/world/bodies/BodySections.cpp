@@ -1,0 +1,461 @@
+// Cutting a body by a plane: the section walk across the mesh, the cuts built on it (with child
+// bodies, with linked bodies limited by the relief's section), a segment draped over the surface,
+// and the daylight sectors of a section seen inside an angle.
+//
+// The cuts only read the body; they run from worker tasks of the sound path tracing.
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "core/CommonFunctions.h"
+#include "daylight/KEOSector.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/SurfaceWalk.h"
+
+namespace {
+
+// A horizontal cut below a body's foot is made this high above the foot.
+constexpr double kCutAboveFoot = 0.2;
+// The side planes of a daylight sector are spanned by a point this far along the cut's normal.
+constexpr double kSectorPlaneSpan = 100;
+// Angles of sector bounds that differ less than this (degrees) are one bound.
+constexpr double kSectorAngleTolerance = 0.01;
+// A sector's cut whose ends lie this far apart (or farther) is closed by its first point.
+constexpr double kSectorCloseDistance = 0.01;
+
+struct TCutPlane {
+  double a = 0;
+  double b = 0;
+  double c = 0;
+  double d = 0;
+};
+
+TCutPlane CutPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
+  TCutPlane plane;
+  PlaneByPoints(p1, p2, p3, plane.a, plane.b, plane.c, plane.d);
+  return plane;
+}
+
+// Where the section passes an edge: inside it (code 4) or along it (code 3, taken at its second
+// vertex).
+struct TSectionCrossing {
+  TEdge* Edge = nullptr;
+  int Code = 0;
+  TXYZ Point;
+};
+
+bool CrossesSection(TEdge* e, const TCutPlane& plane, TSectionCrossing& crossing) {
+  if (e == nullptr) return false;
+  TXYZ x;
+  const int code =
+      SegmentPlaneIntersectionABCD(e->v1->pnt, e->v2->pnt, plane.a, plane.b, plane.c, plane.d, x);
+  if (code == kPlaneSegmentIn) {
+    crossing = {e, code, e->v2->pnt};
+    return true;
+  }
+  if (code == kPlaneCrossing) {
+    crossing = {e, code, x};
+    return true;
+  }
+  return false;
+}
+
+// The face that continues the section beyond the crossing of the current face.
+bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, const TCutPlane& plane,
+                     TFace*& next, TSectionCrossing& nextCrossing) {
+  const TEdge* e = crossing.Edge;
+  if (crossing.Code == kPlaneCrossing) {
+    for (TFace* g : e->Faces) {
+      if (g == current) continue;
+      for (const TFaceRib& rib : g->Ribs) {
+        if (rib.e != e && CrossesSection(rib.e, plane, nextCrossing)) {
+          next = g;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // Along an edge: on around its second vertex.
+  const TMyVertex* v = e->v2;
+  for (TFace* g : v->Faces) {
+    if (g == current || g->IndexOfEdge(e) > 0) continue;
+    const int slot = g->IndexOfVertex(v);
+    if (slot < 0) continue;
+    const TFaceRib& rib = g->Ribs[static_cast<std::size_t>(slot - 1)];
+    if (CrossesSection(rib.e, plane, nextCrossing) || CrossesSection(rib.next, plane, nextCrossing)) {
+      next = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Walks the section from a face over its neighbours. It ends closed (its start point repeated)
+// when it comes to a face visited before, and open where it leaves the mesh (the crossing on the
+// border is not taken). Each step visits a new face, so the walk ends after the body's faces.
+TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TCutPlane& plane,
+                  std::unordered_set<const TFace*>& visited) {
+  TAXYZ points;
+  TFace* face = start;
+  TSectionCrossing crossing = first;
+  while (true) {
+    visited.insert(face);
+    TFace* next = nullptr;
+    TSectionCrossing nextCrossing;
+    if (!NextSectionFace(face, crossing, plane, next, nextCrossing)) return points;
+    points.push_back(crossing.Point);
+    if (visited.contains(next)) {
+      if (points.size() >= 2) points.push_back(first.Point);
+      return points;
+    }
+    face = next;
+    crossing = nextCrossing;
+  }
+}
+
+bool FirstSectionCrossing(const TFace& face, const TCutPlane& plane, TSectionCrossing& crossing) {
+  for (const TFaceRib& rib : face.Ribs) {
+    if (CrossesSection(rib.e, plane, crossing)) return true;
+  }
+  return false;
+}
+
+// The frame of a cut: origin p1, local z along the plane's unit normal.
+struct TCutFrame {
+  TCutFrame(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
+    BuildLocalFrame(toLocal, toWorld, p1, PlaneUnitNormal(p1, p2, p3), 0);
+  }
+  TAXYZ In(const TAXYZ& points) const { return TransformedPoints(points, toLocal); }
+  TAAXYZ In(const TAAXYZ& polylines) const {
+    TAAXYZ local;
+    local.reserve(polylines.size());
+    for (const TAXYZ& p : polylines) local.push_back(In(p));
+    return local;
+  }
+  TAXYZ Out(const TAXYZ& points) const { return TransformedPoints(points, toWorld); }
+  TMatrix4x4 toLocal{};
+  TMatrix4x4 toWorld{};
+};
+
+// How the sections of linked bodies are joined to a body's section: by DoPolygons (mode 3 with
+// the relief's section, mode 0 with the others), or all by DoManyPolygons with two reference
+// points.
+struct TSectionJoin {
+  bool many = false;
+  TXYZ reference;
+  TXYZ secPoint;
+  TAXYZ WithRelief(TAXYZ& outline, TAXYZ& relief) const {
+    return many ? DoManyPolygons(outline, relief, reference, secPoint) : DoPolygons(outline, relief, 3);
+  }
+  TAXYZ WithBody(TAXYZ& outline, TAXYZ& section) const {
+    return many ? DoManyPolygons(outline, section, reference, secPoint) : DoPolygons(outline, section, 0);
+  }
+};
+
+// Joins each non-empty section to the outline; a join that gives something replaces the outline,
+// empties that section and is tidied. True when anything was joined.
+bool JoinSections(TAXYZ& outline, TAAXYZ& sections, const TSectionJoin& join) {
+  bool joined = false;
+  for (TAXYZ& section : sections) {
+    if (section.empty()) continue;
+    TAXYZ merged = join.WithBody(outline, section);
+    if (merged.empty()) continue;
+    outline = std::move(merged);
+    section.clear();
+    CleanPolygon(outline);
+    joined = true;
+  }
+  return joined;
+}
+
+// Limits the outline by the relief's section, then joins the body's own sections to it.
+void ReliefStep(TAXYZ& outline, TAAXYZ& reliefCut, bool isRelief, TAAXYZ& sections, bool joinSections,
+                const TSectionJoin& join) {
+  if (reliefCut.size() > 1 || !isRelief) {
+    for (TAXYZ& relief : reliefCut) {
+      TAXYZ limited = join.WithRelief(outline, relief);
+      if (!limited.empty()) outline = std::move(limited);
+    }
+  } else if (reliefCut.size() == 1 && !join.many) {
+    outline = reliefCut.front();
+  }
+  CleanPolygon(outline);
+  if (joinSections) JoinSections(outline, sections, join);
+}
+
+bool AmongBodies(const std::vector<TBody*>& bodies, const TBody* body) {
+  return std::find(bodies.begin(), bodies.end(), body) != bodies.end();
+}
+
+}  // namespace
+
+// ---- Plane sections ------------------------------------------------------------------------------
+
+TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
+  TAAXYZ result;
+  try {
+    const TCutPlane plane = CutPlane(p1, p2, p3);
+    std::unordered_set<const TFace*> visited;
+    for (const auto& f : Faces) {
+      if (visited.contains(f.get())) continue;
+      TSectionCrossing crossing;
+      if (!FirstSectionCrossing(*f, plane, crossing)) continue;
+      result.push_back(WalkSection(f.get(), crossing, plane, visited));
+    }
+    for (TAXYZ& polyline : result) CleanPolygon(polyline);
+    std::erase_if(result, [](const TAXYZ& p) { return p.empty(); });
+  } catch (...) {
+    result.clear();
+  }
+  return result;
+}
+
+TAAXYZ TBody::CutByPlaneXY(TXYZ p1, TXYZ p2, TXYZ p3) const {
+  if (p1.z < BoundBox[0].z) {
+    const double z = BoundBox[0].z + kCutAboveFoot;
+    p1.z = p2.z = p3.z = z;
+  }
+  return CutByPlane(p1, p2, p3);
+}
+
+TAXYZ TBody::OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace) const {
+  if (TheFace == nullptr) return {};
+  try {
+    const TCutPlane plane = CutPlane(p1, p2, p3);
+    TSectionCrossing crossing;
+    if (!FirstSectionCrossing(*TheFace, plane, crossing)) return {};
+    std::unordered_set<const TFace*> visited;
+    TAXYZ polyline = WalkSection(TheFace, crossing, plane, visited);
+    CleanPolygon(polyline);
+    return polyline;
+  } catch (...) {
+    return {};
+  }
+}
+
+TAXYZ TBody::CutByPlaneWithChilds(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
+  try {
+    const TAAXYZ own = CutByPlane(p1, p2, p3);
+    if (own.empty()) return {};
+    const TCutFrame frame(p1, p2, p3);
+    TAXYZ outline = frame.In(own.front());
+    for (const TBody* child : ChildBodyes) {
+      if (child == this || child->BodyTip == kBodyRelief || !child->Visible) continue;
+      for (TAXYZ section : frame.In(child->CutByPlane(p1, p2, p3))) {
+        TAXYZ joined = DoPolygons(outline, section, 0);
+        if (!joined.empty()) outline = std::move(joined);
+      }
+    }
+    return frame.Out(outline);
+  } catch (...) {
+    return {};
+  }
+}
+
+// ---- Sections joined with linked bodies ---------------------------------------------------------
+
+namespace {
+
+// Joins the sections of the bodies linked to `from` (and, recursively, of those linked to them)
+// to the outline. `lastSections` receives what is left of the sections of the last body joined.
+void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, std::vector<TBody*>& done,
+                      const TCutFrame& frame, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
+                      const TSectionJoin& join, TAAXYZ& lastSections, bool& anyJoined) {
+  for (TBody* linked : from.LinkedBodyes) {
+    if (linked == &origin || linked->BodyTip == kBodyRelief || !linked->Visible) continue;
+    if (join.many && linked->BodyTip == kBodyForest) continue;
+    if (AmongBodies(done, linked)) continue;
+    TAAXYZ sections = frame.In(linked->CutByPlane(p1, p2, p3));
+    if (!JoinSections(outline, sections, join)) continue;
+    // Each body joins once: the list of bodies done ends the recursion.
+    done.push_back(linked);
+    lastSections = sections;
+    anyJoined = true;
+    JoinLinkedBodies(origin, *linked, outline, done, frame, p1, p2, p3, join, lastSections, anyJoined);
+  }
+}
+
+TAXYZ CutWithLinkedBodies(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
+                          std::vector<TBody*>& done, TAAXYZ& reliefCut, const TSectionJoin& join) {
+  const TCutFrame frame(p1, p2, p3);
+  TAXYZ outline = body.OneCutByPlane(p1, p2, p3, TheFace);
+  if (outline.empty()) return {};
+  outline = frame.In(outline);
+  TAAXYZ sections = frame.In(body.CutByPlane(p1, p2, p3));
+  const bool isRelief = body.BodyTip == kBodyRelief;
+  // Joined by DoManyPolygons, the relief's own sections are not joined.
+  const bool joinOwn = !join.many || !isRelief;
+  ReliefStep(outline, reliefCut, isRelief, sections, joinOwn, join);
+  if (!isRelief || join.many) {
+    TAAXYZ lastSections;
+    bool anyJoined = false;
+    JoinLinkedBodies(body, body, outline, done, frame, p1, p2, p3, join, lastSections, anyJoined);
+    if (anyJoined) sections = std::move(lastSections);
+  }
+  ReliefStep(outline, reliefCut, isRelief, sections, joinOwn, join);
+  return frame.Out(outline);
+}
+
+}  // namespace
+
+TAXYZ TBody::OneCutByPlaneWithLinkedBodyes(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
+                                           std::vector<TBody*>& DoneLinkedBodyes, TAAXYZ ReliefCut) const {
+  try {
+    return CutWithLinkedBodies(*this, p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut, TSectionJoin{});
+  } catch (...) {
+    return {};
+  }
+}
+
+TAXYZ TBody::OneCutByPlaneWithLinkedBodyes2015(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
+                                               const TXYZ& SecPoint, TFace* TheFace,
+                                               std::vector<TBody*>& DoneLinkedBodyes,
+                                               TAAXYZ ReliefCut) const {
+  try {
+    const TCutFrame frame(p1, p2, p3);
+    TSectionJoin join;
+    join.many = true;
+    join.reference = TransformPoint(p1, frame.toLocal);
+    join.secPoint = TransformPoint(SecPoint, frame.toLocal);
+    return CutWithLinkedBodies(*this, p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut, join);
+  } catch (...) {
+    return {};
+  }
+}
+
+// ---- A segment draped over the surface -----------------------------------------------------------
+
+TAXYZ TBody::CutBySegment(const TXYZ& p1, const TXYZ& p2, const TXYZ& normal, bool useNormal) const {
+  TAXYZ result;
+  try {
+    TFace* f1 = nullptr;
+    TFace* f2 = nullptr;
+    for (const auto& f : Faces) {
+      if (f->PointOnFace(p1)) f1 = f.get();
+      if (f->PointOnFace(p2)) f2 = f.get();
+      if (f1 != nullptr && f2 != nullptr) break;
+    }
+    if (f1 == nullptr || f2 == nullptr) return result;
+    if (f1 == f2) return {p1, p2};
+
+    result.push_back(p1);
+    const TXYZ up = PointAlongDirection(p2, useNormal ? normal : f1->Normal, Distance3D(p1, p2));
+    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, up);
+    TSurfaceExit exit;
+    if (!FirstSurfaceExit(*f1, plane, p1, p2, exit)) return {};
+    bool reached = false;
+    for (const TSurfaceWalkStep& step : WalkSurface(*f1, exit, plane, f2, Faces.size(), reached)) {
+      result.push_back(step.Entry);
+    }
+    if (reached) result.push_back(p2);
+  } catch (...) {
+    // the points gathered so far stand
+  }
+  return result;
+}
+
+// ---- Daylight sectors of a section ---------------------------------------------------------------
+
+namespace {
+
+// The outline of a polygon clipped to the wedge: its points inside the triangle p1, p2, p3 and the
+// points where its edges enter or leave the wedge between the side planes.
+TAXYZ ClipToWedge(const TAXYZ& polygon, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
+                  const TCutPlane& right, const TCutPlane& left) {
+  const auto value = [](const TCutPlane& pl, const TXYZ& p) {
+    return pl.a * p.x + pl.b * p.y + pl.c * p.z + pl.d;
+  };
+  TAXYZ chain;
+  for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
+    const TXYZ& a = polygon[i];
+    const TXYZ& b = polygon[i + 1];
+    if (PointInTriangleByArea(p1, p2, p3, a)) chain.push_back(a);
+    TAXYZ crossings;
+    for (const auto& [side, other] : {std::pair{&right, &left}, std::pair{&left, &right}}) {
+      TXYZ x;
+      const int code = SegmentPlaneIntersectionABCD(a, b, side->a, side->b, side->c, side->d, x);
+      if (code == kPlaneCrossing && value(*other, x) > 0) crossings.push_back(x);
+    }
+    if (crossings.size() == 2 && Distance3D(a, crossings[1]) < Distance3D(a, crossings[0])) {
+      std::swap(crossings[0], crossings[1]);
+    }
+    chain.insert(chain.end(), crossings.begin(), crossings.end());
+  }
+  return chain;
+}
+
+// The sum of the areas of the triangles the chain makes with p.
+double FanArea(const TXYZ& p, const TAXYZ& chain) {
+  double area = 0;
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) area += TriangleArea(p, chain[i], chain[i + 1]);
+  return area;
+}
+
+// The bounds of a sector from its cut, and the front: the part of the cut nearer to p1.
+void SetSectorBounds(TSector& sector, const TXYZ& p1, const TXYZ& p2) {
+  TAXYZ ring = sector.Cut;
+  if (ring.size() > 1 && Distance3D(ring.front(), ring.back()) < kSectorCloseDistance) ring.pop_back();
+  if (ring.empty()) return;
+  std::size_t leftIndex = 0, rightIndex = 0;
+  double leftAng = -1, rightAng = 361;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const double ang = AngleBetweenSegments(p1, p2, p1, ring[i]);
+    const double d = Distance3D(p1, ring[i]);
+    if (ang > leftAng + kSectorAngleTolerance ||
+        (std::fabs(ang - leftAng) <= kSectorAngleTolerance && d < Distance3D(p1, ring[leftIndex]))) {
+      leftAng = ang;
+      leftIndex = i;
+    }
+    if (ang < rightAng - kSectorAngleTolerance ||
+        (std::fabs(ang - rightAng) <= kSectorAngleTolerance && d < Distance3D(p1, ring[rightIndex]))) {
+      rightAng = ang;
+      rightIndex = i;
+    }
+  }
+  sector.LeftAng = leftAng;
+  sector.LeftPnt = ring[leftIndex];
+  sector.RightAng = rightAng;
+  sector.RightPnt = ring[rightIndex];
+  sector.FullAng = leftAng - rightAng;
+  sector.SecExists = true;
+  sector.BegPnt = p1;
+  const auto chainFrom = [&ring](std::size_t from, std::size_t to) {
+    TAXYZ chain;
+    for (std::size_t i = from;; i = (i + 1) % ring.size()) {
+      chain.push_back(ring[i]);
+      if (i == to || chain.size() > ring.size()) break;
+    }
+    return chain;
+  };
+  const TAXYZ rightToLeft = chainFrom(rightIndex, leftIndex);
+  const TAXYZ leftToRight = chainFrom(leftIndex, rightIndex);
+  sector.Front = FanArea(p1, rightToLeft) <= FanArea(p1, leftToRight) ? rightToLeft : leftToRight;
+}
+
+}  // namespace
+
+void TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut) {
+  PlaneSector.clear();
+  try {
+    const TXYZ q = PointAlongDirection(p1, PlaneUnitNormal(p1, p2, p3), kSectorPlaneSpan);
+    const TCutPlane right = CutPlane(p1, q, p2);
+    const TCutPlane left = CutPlane(p1, p3, q);
+    for (const TAXYZ& source : PlaneCut) {
+      TAXYZ polygon = source;
+      CleanPolygon(polygon);
+      TAXYZ chain = ClipToWedge(polygon, p1, p2, p3, right, left);
+      if (chain.empty()) continue;
+      if (Distance3D(chain.front(), chain.back()) >= kSectorCloseDistance) chain.push_back(chain.front());
+      TSector sector;
+      sector.Cut = std::move(chain);
+      sector.Poly = polygon;
+      sector.Body = this;
+      PlaneSector.push_back(std::move(sector));
+    }
+    for (TSector& sector : PlaneSector) SetSectorBounds(sector, p1, p2);
+  } catch (...) {
+    PlaneSector.clear();
+  }
+}
