@@ -185,6 +185,12 @@ class TWorld {
   // Takes the body out of whichever group holds it (the group its GroupID names, else any).
   void TakeBodyOutOfItsGroup(const TBody* Body);
 
+  // ---- Polyline and polygon objects (ArchitectMakers.cpp) ----
+  // The surface of an area source of the given orientation over the contour (kind 1 only): the
+  // cleaned contour triangulated in its plane, every face facing along normal; registered as
+  // "#" + the number of polygon objects. Null when nothing was made.
+  TPolygonBody* AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, const TXYZ& normal);
+
   // ---- Deleting (ArchitectDelete.cpp) ----
   bool DeleteBody(TBody* Body);
   bool DeletePLBody(TPolyLineBody* PLBody);

@@ -53,6 +53,9 @@ class TPolyLineBody : public TWorldBasis {
   // The first vertex within 0.001 m of the point on every axis (its kind raised to tip), or a new
   // vertex appended.
   TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip);
+  // Replaces the vertices by the points (kind 1; a repeated point is no second vertex); a closed
+  // screen axis lists its first vertex again at the end. Then bounds and perimeter.
+  void AddPoints(const TAXYZ& Poly);
   // Perimeter from the vertices and LineLength as the sum of the segment lengths in space.
   void GetPerimeter();
   // Bounds from at least two vertices; the world's extent grows to both corners.
@@ -67,6 +70,13 @@ class TPolyLineBody : public TWorldBasis {
   // True when p lies to the right of the segment nearest to it in plan (the first of equally
   // near ones); false with fewer than two vertices.
   bool PointOnRightSide(const TXYZ& p) const;
+  // The road body along the axis (PolyLineBodyBuilders.cpp): a slab dz thick and Width wide whose
+  // top follows the axis raised by dz (a vertex on the top of a road already in the world stays),
+  // with a cross-section at every axis vertex; the axis vertices are linked with their upper cross
+  // edges. The body is added to the world; null (and nothing added) on a failure.
+  TBody* MakeRoadBody(double Width, double dz);
+  // "x:y:z;" of every vertex with two decimals.
+  std::string MakeXYZStr() const;
   // Every distinct vertex, each once.
   const std::vector<std::unique_ptr<TMyVertex>>& OwnedVerts() const { return ownedVerts_; }
 
