@@ -6,9 +6,11 @@
 
 #include "core/Delone.h"
 #include "factors/InsolationLib.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
@@ -96,6 +98,25 @@ std::string ConfirmGroupBodiesDeletion(int count) {
          std::to_string(count) + " шт.). Удалить их?";
 }
 
+// Drops a point's references to freed objects: its links, the sources collected for its
+// calculation, and the source of every result entry (the entries stay, without their source).
+void ForgetInPoint(TMicrofObj& microf, const TFreedSet& freed) {
+  if (freed.Has(microf.ParentBody)) {
+    microf.ParentBody = nullptr;
+    microf.KeepParentBody = false;
+  }
+  freed.Clear(microf.ParentRoom);
+  freed.Clear(microf.ComplexRoom);
+  freed.Clear(microf.ComplexSound);
+  freed.Clear(microf.ParentFloor);
+  freed.Clear(microf.ParentWall);
+  freed.Clear(microf.ParentFace);
+  freed.Erase(microf.SoundsForCalc);
+  for (auto* results : {&microf.CalcResults, &microf.PulseResults, &microf.NoPulseResults})
+    for (TSoundCalcResults& entry : *results) freed.Clear(entry.Snd);
+  for (TRejectResults& entry : microf.RejectResults) freed.Clear(entry.Snd);
+}
+
 void CollectGroupTree(const TBodiesGroup& group, std::vector<const TWorldBasis*>& out) {
   out.push_back(&group);
   for (const auto& child : group.ChildGroups) CollectGroupTree(*child, out);
@@ -148,7 +169,11 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
     freed.Erase(body->LinkedMicrofs);
     for (const auto& floor : body->Floors) {
       for (const auto& room : floor->Rooms) {
+        // A room whose last ordinary source goes no longer holds sources.
+        const bool hadSounds = !room->Sounds.empty();
         freed.Erase(room->Sounds);
+        if (hadSounds && room->Sounds.empty() && SoundCommander != nullptr)
+          std::erase(SoundCommander->SoundRooms, room.get());
         freed.Erase(room->Microfs);
         freed.Erase(room->ComplexSounds);
         freed.Erase(room->InSounds);
@@ -163,9 +188,13 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
   if (SoundCommander != nullptr) {
     freed.Erase(SoundCommander->SoundRooms);
     freed.Erase(SoundCommander->CalcSoundRooms);
+    for (TSoundsGroup* group : SoundCommander->SoundsGroups) freed.Erase(group->Sounds);
+    for (TMicrofsGroup* group : SoundCommander->MicrofGroups) freed.Erase(group->Items);
     for (const auto& sound : SoundCommander->Sounds) {
       if (freed.Has(sound.get())) continue;
       freed.Clear(sound->Geometry);
+      freed.Clear(sound->ParentSound);
+      if (sound->ComplexMicrof != nullptr) ForgetInPoint(*sound->ComplexMicrof, freed);
       if (freed.Has(sound->ParentBody)) {
         sound->ParentBody = nullptr;
         sound->KeepParentBody = false;
@@ -181,12 +210,7 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
       freed.Clear(sound->ParentFloor);
     }
     for (const auto& microf : SoundCommander->Microfs) {
-      if (freed.Has(microf.get())) continue;
-      if (freed.Has(microf->ParentBody)) {
-        microf->ParentBody = nullptr;
-        microf->KeepParentBody = false;
-      }
-      freed.Clear(microf->ParentRoom);
+      if (!freed.Has(microf.get())) ForgetInPoint(*microf, freed);
     }
   }
 

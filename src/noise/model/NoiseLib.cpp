@@ -1,6 +1,191 @@
 #include "noise/model/NoiseLib.h"
 
+#include <algorithm>
+
+#include "core/CommonFunctions.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/ObjectEditor.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+// Positions in the commander's list of point kinds of the permissible levels a new point starts
+// with: its own and its protected room's.
+constexpr std::size_t kFirstKindPosition = 0;
+constexpr std::size_t kNinthKindPosition = 8;
+// Corrections of the permissible levels, dB.
+constexpr double kMinus5Correction = 5;
+constexpr double kPlus10Correction = 10;
+
+TNMicrofTips KindAtOrEmpty(const std::vector<TNMicrofTips>& kinds, std::size_t position) {
+  return position < kinds.size() ? kinds[position] : TNMicrofTips{};
+}
+
+// -5 dB on every band and the equivalent level of both periods; the maximum stays.
+void ApplyMinus5(TNMicrofTips& kind) {
+  for (TSoundVals* period : {&kind.Day, &kind.Night}) {
+    period->MinusToOkt(kMinus5Correction);
+    period->La -= kMinus5Correction;
+  }
+}
+
+// +10 dB on the equivalent and the maximum level of both periods; the bands stay.
+void ApplyPlus10(TNMicrofTips& kind) {
+  for (TSoundVals* period : {&kind.Day, &kind.Night}) {
+    period->La += kPlus10Correction;
+    period->MaxLa += kPlus10Correction;
+  }
+}
+
+}  // namespace
+
 TMicrofObj::TMicrofObj(TWorld* fParentWorld) : ParentWorld(fParentWorld) {
-  Visible = true;
   IndexInGroup = -1;
+  HasTroubles = false;
+  if (fParentWorld != nullptr) Commander = fParentWorld->SoundCommander.get();
+  if (Commander != nullptr) {
+    TerrainG = Commander->SoundParams.TerrainG;
+    AutoCalc = Commander->AutoCalc;
+    TerrFon = Commander->SoundParams.TerrFon;
+    FlatFon = Commander->SoundParams.FlatFon;
+    PDUTerr = KindAtOrEmpty(Commander->MicrofTips, kFirstKindPosition);
+    PDUFlat = KindAtOrEmpty(Commander->MicrofTips, kNinthKindPosition);
+  }
+  Name = "none";
+  Visible = true;
+  Tip = kDefaultMicrofTip;
+  FlatTip = kDefaultMicrofFlatTip;
+  BarrierCalcMethod = 0;
+  SortType = 0;
+}
+
+TMicrofObj::~TMicrofObj() {
+  platform::CloseObjectEditor(VisualEditor);
+}
+
+void TMicrofObj::Assign(const TMicrofObj& srcmic, bool assignCoords) {
+  Index = -1;
+  if (&srcmic == this) return;
+  if (assignCoords) {
+    Coord = srcmic.Coord;
+    ParentPoint = srcmic.ParentPoint;
+    ParentNormal = srcmic.ParentNormal;
+  }
+  KeepParentBody = srcmic.KeepParentBody;
+  ParentDeltaShift = srcmic.ParentDeltaShift;
+  Visible = srcmic.Visible;
+  Tip = srcmic.Tip;
+  FlatTip = srcmic.FlatTip;
+  Description = srcmic.Description;
+  TimeTip = srcmic.TimeTip;
+  useBarier = srcmic.useBarier;
+  BarierName = srcmic.BarierName;
+  Barier = srcmic.Barier;
+  Sbar = srcmic.Sbar;
+  Spom = srcmic.Spom;
+  Bpom = srcmic.Bpom;
+  Kdif = srcmic.Kdif;
+  Vpom = srcmic.Vpom;
+  BarrierCalcMethod = srcmic.BarrierCalcMethod;
+  OktBpom = srcmic.OktBpom;
+  OktAlfaMean = srcmic.OktAlfaMean;
+  TerrainG = srcmic.TerrainG;
+  TerrFon = srcmic.TerrFon;
+  FlatFon = srcmic.FlatFon;
+  NoDefaultFon = srcmic.NoDefaultFon;
+  ShortReflections = srcmic.ShortReflections;
+  ShortDifractions = srcmic.ShortDifractions;
+  ShortRoads = srcmic.ShortRoads;
+  ShowSoundLevel = srcmic.ShowSoundLevel;
+  AutoCalc = srcmic.AutoCalc;
+  OktavToShow = srcmic.OktavToShow;
+  UseMinus5 = srcmic.UseMinus5;
+  UsePlus10 = srcmic.UsePlus10;
+  NoPrintLtreb = srcmic.NoPrintLtreb;
+  PrintMaxCalc = srcmic.PrintMaxCalc;
+  UseCascadeRooms = srcmic.UseCascadeRooms;
+  NoPrintZeroComplexSounds = srcmic.NoPrintZeroComplexSounds;
+}
+
+void TMicrofObj::GetPDU() {
+  if (Commander == nullptr) return;
+  try {
+    // Only a fresh copy from the list is corrected: a kind missing from the list keeps the
+    // levels held, which were corrected when they were looked up.
+    bool terrFound = false;
+    bool flatFound = false;
+    TNMicrofTips terr;
+    TNMicrofTips flat;
+    for (const TNMicrofTips& kind : Commander->MicrofTips) {
+      if (kind.Tip == Tip) {
+        terr = kind;
+        terrFound = true;
+      }
+      if (kind.Tip == FlatTip) {
+        flat = kind;
+        flatFound = true;
+      }
+    }
+    for (TNMicrofTips* fresh : {terrFound ? &terr : nullptr, flatFound ? &flat : nullptr}) {
+      if (fresh == nullptr) continue;
+      if (UseMinus5) {
+        ApplyMinus5(*fresh);
+      } else if (UsePlus10) {
+        ApplyPlus10(*fresh);
+      }
+    }
+    if (terrFound) PDUTerr = terr;
+    if (flatFound) PDUFlat = flat;
+  } catch (...) {
+    // The permissible levels held stay.
+  }
+}
+
+void TMicrofObj::SetRoom(bool AddToRoomMicrofsList) {
+  if (ParentBody != nullptr && KeepParentBody) return;
+  try {
+    TRoom* const oldRoom = ParentRoom;
+    TRoom* room = nullptr;
+    const TBody* building =
+        oldRoom != nullptr && oldRoom->ParentFloor != nullptr ? oldRoom->ParentFloor->ParentBody : nullptr;
+    if (building != nullptr) room = building->RoomOfPoint(Coord);
+    if (room == nullptr && ParentWorld != nullptr) room = ParentWorld->RoomOfPoint(Coord);
+
+    // The room the point leaves forgets it.
+    if (oldRoom != nullptr && oldRoom != room) std::erase(oldRoom->Microfs, this);
+    ParentRoom = room;
+    ParentFloor = room != nullptr ? room->ParentFloor : nullptr;
+    ParentBody = ParentFloor != nullptr ? ParentFloor->ParentBody : nullptr;
+    if (room != nullptr && AddToRoomMicrofsList) ListAddUnique(room->Microfs, this);
+  } catch (...) {
+  }
+}
+
+void TMicrofObj::UnLink() {
+  KeepParentBody = false;
+  if (ParentBody == nullptr) return;
+  try {
+    std::erase(ParentBody->LinkedMicrofs, this);
+    ParentBody = nullptr;
+  } catch (...) {
+    // The parent stays.
+  }
+}
+
+bool TMicrofObj::CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) const {
+  if (!Visible || ParentWorld == nullptr) return false;
+  try {
+    if (DistanceToSegment3D(p1, p2, Coord) >= ParentWorld->SearchRadius) return false;
+    DistToP1 = Distance3D(p1, Coord);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TMicrofObj::CalcSbar() {
+  Sbar = GapWidth * GapHeight;
 }

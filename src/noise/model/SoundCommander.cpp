@@ -1,12 +1,51 @@
+// The commander's construction with its reference lists, and its destruction.
+
 #include "noise/model/SoundCommander.h"
 
 #include "noise/model/DataModuleUnit.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/SqlDatabase.h"
+#include "platform/Workbook.h"
+#include "world/Architect.h"
 
 namespace {
 
-// The fixed default reflection of facades.
+constexpr const char* kRootSoundsGroupName = "Источники шума";
+constexpr const char* kRootMicrofsGroupName = "Расчётные точки";
+constexpr const char* kSourceID0Name = "исходные данные";
+
+// Kind names longer than this are cut and marked "..." for narrow displays.
+constexpr int kShortNameLength = 100;
+// Characters of a data source's citation kept as its short name in the kind list.
+constexpr int kShortSourceNameLength = 6;
+// A night permissible level of -1 marks a kind evaluated by day only.
+constexpr double kNoNightNorm = -1;
+
+// Rows of the reference database's absorption and insulation tables that hold the default
+// construction records.
+constexpr int kWallAbsorptionID = 1;
+constexpr int kGapAbsorptionID = 10;
+constexpr int kFloorAbsorptionID = 6;
+constexpr int kUpFloorAbsorptionID = 4;
+constexpr int kWallIsolationID = 1;
+constexpr int kGapIsolationID = 45;
+constexpr int kFloorWallIsolationID = 8;
+
+// The default directivity diagrams used when the database has none: a ventilation grille and a
+// window or door, with their names and data sources.
+struct TDefaultDiagram {
+  const char* Name;
+  int SourceID;
+  int SubSourceID;
+  std::vector<std::pair<double, double>> Directions;  // angle, correction in dB
+};
+const TDefaultDiagram kGrilleDiagram{
+    "Решетка вентсети", 4, 1, {{0, 5}, {45, 3}, {90, 0}, {135, -5}, {180, -10}}};
+const TDefaultDiagram kGapDiagram{"Окно", 1, 14, {{0, 0}, {75, 0}, {80, -5}, {180, -5}}};
+
 TSoundWallReflection DefaultFacadeReflection() {
   TSoundWallReflection reflection;
   reflection.Name = "Стены зданий с окнами";
@@ -19,38 +58,202 @@ TSoundWallReflection DefaultFacadeReflection() {
   return reflection;
 }
 
-// Rows of the reference database's WallAbsorption and WallIsolation tables that hold the
-// default construction records.
-constexpr int kWallAbsorptionID = 1;
-constexpr int kGapAbsorptionID = 10;
-constexpr int kFloorAbsorptionID = 6;
-constexpr int kUpFloorAbsorptionID = 4;
-constexpr int kWallIsolationID = 1;
-constexpr int kGapIsolationID = 45;
-constexpr int kFloorWallIsolationID = 8;
+// The first count characters (not bytes) of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, int count) {
+  return text.substr(0, platform::Utf8Offset(text, count));
+}
+
+std::string ShortKindName(const std::string& name) {
+  if (platform::Utf8Length(name) <= kShortNameLength) return name;
+  return FirstCharacters(name, kShortNameLength) + "...";
+}
+
+bool DatabaseReady() {
+  return SQLiteDM != nullptr && SQLiteDM->Connected();
+}
+
+template <typename Root>
+void FreeLastFirst(std::vector<std::unique_ptr<Root>>& list) {
+  while (!list.empty()) list.pop_back();
+}
 
 }  // namespace
 
-TSoundCommander::TSoundCommander(TWorld* fWorld) : ParentWorld(fWorld) {
+TSoundCommander::TSoundCommander(TWorld* fWorld)
+    : ParentWorld(fWorld), SourcesList(kSourceID0Name), SourceID0Name(kSourceID0Name) {
   Visible = true;
   IndexInGroup = -1;
-  LoadDefaultRecords();
+
+  rootSoundsGroup_ = std::make_unique<TSoundsGroup>(nullptr);
+  rootSoundsGroup_->Commander = this;
+  rootSoundsGroup_->GroupName = kRootSoundsGroupName;
+  rootSoundsGroup_->GroupID = 0;
+  rootSoundsGroup_->GroupType = kSoundsGroupRoot;
+  SoundsGroups.push_back(rootSoundsGroup_.get());
+
+  rootMicrofsGroup_ = std::make_unique<TMicrofsGroup>(nullptr, this);
+  rootMicrofsGroup_->GroupName = kRootMicrofsGroupName;
+  rootMicrofsGroup_->GroupID = 0;
+  MicrofGroups.push_back(rootMicrofsGroup_.get());
+
+  LoadLiterature();
+  LoadLists();
 }
 
 TSoundCommander::~TSoundCommander() {
-  while (!Sounds.empty()) Sounds.pop_back();  // last first
-  while (!Microfs.empty()) Microfs.pop_back();
+  try {
+    FreeLastFirst(Sounds);
+    FreeLastFirst(Microfs);
+    rootSoundsGroup_.reset();
+    SoundsGroups.clear();
+    rootMicrofsGroup_.reset();
+    MicrofGroups.clear();
+    CalcSoundRooms.clear();
+    SoundRooms.clear();
+  } catch (...) {
+    // Nothing a failing step could leave behind is used afterwards.
+  }
+}
+
+void TSoundCommander::LoadLiterature() {
+  if (!DatabaseReady()) return;
+  platform::SqlQuery query(SQLiteDM->Connection(),
+                           "select SourceID,Descr,ShortName,WebLink from Sources where (AgregatTip=-1) and "
+                           "(SourceID<>0) order by SourceID");
+  while (query.Next()) {
+    const int id = static_cast<int>(query.AsInteger("SourceID"));
+    TSourceObj* source = SourcesList.AddSource(query.AsText("Descr"), id);
+    if (source == nullptr) continue;
+    source->isDefault = true;
+    source->ShortName = query.AsText("ShortName");
+    source->WebLink = query.AsText("WebLink");
+  }
+}
+
+void TSoundCommander::RegisterSource(TSourceProps& Source) {
+  Source.SourceObj = SourcesList.AddSource(SQLiteDM->GetSourceName(Source.SourceID), Source.SourceID);
+  if (Source.SourceObj != nullptr)
+    Source.SSListIDX =
+        Source.SourceObj->AddSubSource(SQLiteDM->GetSubSourceName(Source.SourceID, Source.SubSourceID));
+}
+
+void TSoundCommander::LoadLists() {
+  try {
+    if (DatabaseReady()) {
+      LoadMicrofTips();
+      LoadDirectivityNames();
+    }
+    LoadDirectivityDiagrams();
+    LoadDefaultRecords();
+  } catch (...) {
+    // What was loaded stays; the rest keeps its previous value.
+  }
+}
+
+void TSoundCommander::LoadMicrofTips() {
+  platform::SqlQuery query(SQLiteDM->Connection(),
+                           "select Tip,Name,d_dBa,d_dBaMax,n_dBa,n_dBaMax,isPom,d31,d63,d125,d250,d500,d1000,"
+                           "d2000,d4000,d8000,n31,n63,n125,n250,n500,n1000,n2000,n4000,n8000,SourceID,"
+                           "SubSourceID from MicrofTips order by Tip");
+  static constexpr const char* kDayBands[kOktavCount] = {"d31",   "d63",   "d125",  "d250", "d500",
+                                                         "d1000", "d2000", "d4000", "d8000"};
+  static constexpr const char* kNightBands[kOktavCount] = {"n31",   "n63",   "n125",  "n250", "n500",
+                                                           "n1000", "n2000", "n4000", "n8000"};
+  std::size_t row = 0;
+  // The list shrinks to the rows read even when a row fails half-way.
+  struct TrimToRows {
+    std::vector<TNMicrofTips>& list;
+    const std::size_t& rows;
+    ~TrimToRows() {
+      if (list.size() > rows) list.resize(rows);
+    }
+  } trim{MicrofTips, row};
+  while (query.Next()) {
+    if (MicrofTips.size() <= row) MicrofTips.resize(row + 1);
+    TNMicrofTips& kind = MicrofTips[row];
+    ++row;
+    kind.Tip = static_cast<int>(query.AsInteger("Tip"));
+    kind.Name = query.AsText("Name");
+    kind.Day.La = query.AsReal("d_dBa");
+    kind.Day.MaxLa = query.AsReal("d_dBaMax");
+    kind.Night.La = query.AsReal("n_dBa");
+    kind.Night.MaxLa = query.AsReal("n_dBaMax");
+    kind.isPom = query.AsBoolean("isPom");
+    kind.OnlyDay = kind.Night.La == kNoNightNorm;
+    for (int band = 0; band < kOktavCount; ++band) {
+      kind.Day.Okt[band] = query.AsReal(kDayBands[band]);
+      kind.Night.Okt[band] = query.AsReal(kNightBands[band]);
+    }
+    kind.Source.SourceID = static_cast<int>(query.AsInteger("SourceID"));
+    kind.Source.SubSourceID = static_cast<int>(query.AsInteger("SubSourceID"));
+    RegisterSource(kind.Source);
+    kind.ShortSourceName = kind.Source.SourceObj != nullptr
+                               ? FirstCharacters(kind.Source.SourceObj->SourceName, kShortSourceNameLength)
+                               : std::string();
+    kind.ShortName = ShortKindName(kind.Name);
+  }
+}
+
+void TSoundCommander::LoadDirectivityNames() {
+  platform::SqlQuery query(SQLiteDM->Connection(),
+                           "select Name,SourceID,SubSourceID,DiagID from DiagrammsList order by DiagID");
+  for (TOktavDirectivity* diagram : {&DefaultOktavDirectivity, &DefaultOktavGapDirectivity}) {
+    const TDefaultDiagram& fallback = diagram == &DefaultOktavDirectivity ? kGrilleDiagram : kGapDiagram;
+    if (query.Next()) {
+      diagram->Name = query.AsText("Name");
+      diagram->Source.SourceID = static_cast<int>(query.AsInteger("SourceID"));
+      diagram->Source.SubSourceID = static_cast<int>(query.AsInteger("SubSourceID"));
+    } else {
+      diagram->Name = fallback.Name;
+      diagram->Source.SourceID = fallback.SourceID;
+      diagram->Source.SubSourceID = fallback.SubSourceID;
+    }
+    RegisterSource(diagram->Source);
+  }
+}
+
+void TSoundCommander::LoadDirectivityDiagrams() {
+  const struct {
+    TOktavDirectivity* diagram;
+    const char* sql;
+    const TDefaultDiagram* fallback;
+  } diagrams[] = {
+      {&DefaultOktavDirectivity, "select Angle,Val from Diagramms where DiagID=1", &kGrilleDiagram},
+      {&DefaultOktavGapDirectivity, "select Angle,Val from Diagramms where DiagID=2", &kGapDiagram},
+  };
+  for (const auto& d : diagrams) {
+    bool anyRow = false;
+    if (DatabaseReady()) {
+      platform::SqlQuery query(SQLiteDM->Connection(), d.sql);
+      while (query.Next()) {
+        anyRow = true;
+        d.diagram->AddDirection(query.AsReal("Angle"), query.AsReal("Val"));
+      }
+    }
+    if (!anyRow) {
+      for (const auto& [angle, val] : d.fallback->Directions) d.diagram->AddDirection(angle, val);
+    }
+  }
 }
 
 void TSoundCommander::LoadDefaultRecords() {
-  if (SQLiteDM != nullptr && SQLiteDM->Connected()) {
-    SQLiteDM->GetAbsorptionByID(kWallAbsorptionID, DefaultAbsorption);
-    SQLiteDM->GetIsolationByID(kWallIsolationID, DefaultIsolation);
-    SQLiteDM->GetAbsorptionByID(kGapAbsorptionID, DefaultGapAbsorption);
-    SQLiteDM->GetAbsorptionByID(kFloorAbsorptionID, DefaultFloorAbsorption);
-    SQLiteDM->GetAbsorptionByID(kUpFloorAbsorptionID, DefaultUpFloorAbsorption);
-    SQLiteDM->GetIsolationByID(kGapIsolationID, DefaultGapIsolation);
-    SQLiteDM->GetIsolationByID(kFloorWallIsolationID, DefaultFloorWallIsolation);
+  if (DatabaseReady()) {
+    const auto absorption = [this](int id, TSoundWallAbsorption& rec) {
+      SQLiteDM->GetAbsorptionByID(id, rec);
+      RegisterSource(rec.Source);
+    };
+    const auto isolation = [this](int id, TSoundWallIsolation& rec) {
+      SQLiteDM->GetIsolationByID(id, rec);
+      RegisterSource(rec.Source);
+    };
+    absorption(kWallAbsorptionID, DefaultAbsorption);
+    isolation(kWallIsolationID, DefaultIsolation);
+    absorption(kGapAbsorptionID, DefaultGapAbsorption);
+    absorption(kFloorAbsorptionID, DefaultFloorAbsorption);
+    absorption(kUpFloorAbsorptionID, DefaultUpFloorAbsorption);
+    isolation(kGapIsolationID, DefaultGapIsolation);
+    isolation(kFloorWallIsolationID, DefaultFloorWallIsolation);
   }
   DefaultReflection = DefaultFacadeReflection();
+  if (DatabaseReady()) RegisterSource(DefaultReflection.Source);
 }

@@ -1,22 +1,52 @@
 #pragma once
-// The calculation commander of a world: it owns the world's noise sources and calculation points,
-// holds the calculation parameters and the default absorption, insulation and reflection records
-// of the reference database, and lists the rooms that hold sources.
+// The calculation commander of a world: the one place that owns the world's noise sources and
+// calculation points, keeps them in flat lists and in two group trees, holds the calculation
+// parameters and the reference lists loaded from the reference database (kinds of calculation
+// point with their permissible levels, default directivity diagrams, default construction
+// records, the literature cited), lists the rooms that hold sources, and registers, numbers,
+// files, renumbers, sorts, shows and hides sources and points.
+//
+// Ownership: Sounds and Microfs own the objects; the two root groups own their subgroups; the
+// flat group lists, the groups, the rooms and the results hold references only. Sources and
+// points leave through the world's delete operations (TWorld::DeleteSoundObj, DeleteMicrofObj),
+// which unlink them everywhere before these lists release them. The world frees its bodies
+// before its commander, so the commander's destructor touches no room and no body.
+//
+// The class spans several units: construction, reference lists and destruction here
+// (SoundCommander.cpp), the operations on sources, points and groups (SoundCommanderOps.cpp),
+// and the room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp).
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/WorldBasis.h"
 #include "noise/model/AcousticProps.h"
+#include "noise/model/Directivity.h"
 #include "noise/model/SoundCalcParams.h"
+#include "noise/model/SourceLib.h"
 
 class TWorld;
 class TSoundObj;
 class TMicrofObj;
 class TRoom;
+class TSoundsGroup;
+class TMicrofsGroup;
+
+// Kinds of source group (TSoundsGroup::GroupType): which sources the commander files there.
+inline constexpr int kSoundsGroupPlain = 0;
+inline constexpr int kSoundsGroupRoot = 1;
+inline constexpr int kSoundsGroupInRooms = 2;
+inline constexpr int kSoundsGroupAirToRoom = 3;
+inline constexpr int kSoundsGroupRoomToAir = 4;
+inline constexpr int kSoundsGroupRoomToRoom = 5;
+inline constexpr int kSoundsGroupTerritory = 6;
 
 class TSoundCommander : public TWorldBasis {
  public:
+  // The defaults, the lists, the two root groups, the literature of the reference database and
+  // the reference lists (LoadLists). A database error on the way is raised to the world.
   explicit TSoundCommander(TWorld* fWorld);
   ~TSoundCommander() override;
   TSoundCommander(const TSoundCommander&) = delete;
@@ -24,18 +54,46 @@ class TSoundCommander : public TWorldBasis {
   const char* ClassName() const override { return "TSoundCommander"; }
 
   TWorld* ParentWorld = nullptr;
+  // Order of the flat source list (0..7, see DoSort) and the sources shown (0..4, see DoFilter).
   int SortType = 0;
   int FilterType = 0;
   bool Sorted = false;
+  // Copied into every point's AutoCalc by UpdateAutoCalcStatus.
   bool AutoCalc = true;
   TSoundCalcParams SoundParams;
   std::vector<std::unique_ptr<TMicrofObj>> Microfs;
   std::vector<std::unique_ptr<TSoundObj>> Sounds;
+  // Every source group and every point group at every depth; a group's GroupID is its position
+  // here and item 0 is the root.
+  std::vector<TSoundsGroup*> SoundsGroups;
+  std::vector<TMicrofsGroup*> MicrofGroups;
+  // The last Index given to a source and to a point; numbers are never given twice.
   int MaxSndIndex = -1;
   int MaxMicIndex = -1;
-  // Rooms that hold a source, and the order in which the room tracing processed them.
+  // Scene labels: names shown, labels facing the viewer (heights then in pixels), the result
+  // value shown after a point's name (-1 none), heights in metres and in pixels.
+  bool ShowSndNames = true;
+  bool ShowMicNames = true;
+  bool UseFacedFonts = true;
+  int ValueIndexForShow = -1;
+  double SoundLabelHeight = 1.0;
+  double MicrofLabelHeight = 1.0;
+  int SoundLabelPixelsHeight = 8;
+  int MicrofLabelPixelsHeight = 8;
+  // The texts GetSourceAlias has numbered.
+  std::vector<std::string> Sources;
+  // The literature and data sources the world cites; item 0 is the user's own input data.
+  TSourceList SourcesList;
+  // Rooms that hold an ordinary or an air-to-room composite source, and the order in which the
+  // room tracing processed the rooms.
   std::vector<TRoom*> SoundRooms;
   std::vector<TRoom*> CalcSoundRooms;
+  std::string SourceID0Name;
+  // Kinds of calculation point with their permissible levels, in Tip order.
+  std::vector<TNMicrofTips> MicrofTips;
+  // Default directivity of a point source (ventilation grille) and of a window or door.
+  TOktavDirectivity DefaultOktavDirectivity;
+  TOktavDirectivity DefaultOktavGapDirectivity;
   TSoundWallAbsorption DefaultAbsorption;
   TSoundWallAbsorption DefaultGapAbsorption;
   TSoundWallAbsorption DefaultFloorAbsorption;
@@ -45,7 +103,79 @@ class TSoundCommander : public TWorldBasis {
   TSoundWallIsolation DefaultFloorWallIsolation;
   TSoundWallReflection DefaultReflection;
 
-  // Reads the default construction records from the reference database; a record that cannot be
-  // read keeps its previous value.
+  // ---- Reference lists (SoundCommander.cpp) ----
+  // (Re)loads the kinds of calculation point, the default directivity diagrams and the default
+  // construction records from the reference database. An error ends the loading quietly where
+  // it is; what was loaded stays.
+  void LoadLists();
+
+  // ---- Sources, points and groups (SoundCommanderOps.cpp) ----
+  // Takes the source over and registers it: numbers it, files it into its room's lists (a
+  // composite source gets its companion point) and into a group. A source that is registered
+  // already changes nothing (the list stays its one owner).
+  TSoundObj* AddSoundToList(std::unique_ptr<TSoundObj> Snd);
+  // Takes the point over and registers it: numbers it and files it into the group its GroupID
+  // names, else into the root group (GroupID 0). A registered point changes nothing.
+  TMicrofObj* AddMicrofToList(std::unique_ptr<TMicrofObj> Mic);
+  // The first source group of that kind, else the root; none when there are no groups.
+  TSoundsGroup* GetDefaultSoundsGroup(int GroupTypeForFind) const;
+  // Ask, then delete the group with its subgroups; its sources are deleted or filed into the
+  // parent as the person decides. The root cannot be deleted.
+  bool DeleteSoundsGroup(TSoundsGroup* SG);
+  // Delete the point group with its subgroups, asking first when doShowQuery; the points are
+  // deleted (through the world) or moved into the parent group.
+  bool DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bool doWithChilds);
+  // GroupID of every group := its position; members take it and GlobalIndex := GroupID * 10000
+  // + their position in the group.
+  void ResetGroupsIDs();
+
+  // Exchange sort of Sounds: key 0 Index, 1 day La of Lw, 2 night La of Lw, 3 Name (ordinal);
+  // isDesc true gives ascending order, false descending. Other keys sort nothing.
+  void Sort(std::uint8_t SortByField, bool isDesc);
+  void DoSort();
+  void UnSort();
+  // Shows and hides the sources by FilterType: 1 HideAll, 2 ShowOnlyNoPulse, 3 ShowOnlyPulse,
+  // 4 InvertShow, anything else ShowAll.
+  void DoFilter();
+  void ShowAll();
+  void HideAll();
+  void InvertShow();
+  void ShowOnlyPulse();
+  void ShowOnlyNoPulse();
+  void ShowAllMicrofs();
+  void HideAllMicrofs();
+  void InvertShowMicrofs();
+  // The visible points, depth first from the root point group (hidden groups walked as well).
+  void MakeActiveMicrofsList(std::vector<TMicrofObj*>& fList) const;
+  // The citation mark "[n]" of a text numbered in Sources; SourceID0Name for the user's data.
+  std::string GetSourceAlias(const std::string& SourceName);
+  // La of the default backgrounds from their bands, then copied into every point that uses
+  // the defaults.
+  void UpdateDefaultFon();
+  void UpdateAutoCalcStatus();
+  // A copy of the point in another open world, named "ex_" + its name; none on an error.
+  TMicrofObj* ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld);
+
+  // ---- Room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp) ----
+  // Appends the room to SoundRooms unless it is listed already.
+  void AddToSoundRoomsList(TRoom* Item);
+
+  TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
+  TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }
+
+ private:
+  void LoadLiterature();
+  void LoadMicrofTips();
+  void LoadDirectivityNames();
+  void LoadDirectivityDiagrams();
   void LoadDefaultRecords();
+  // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
+  // reference at it.
+  void RegisterSource(TSourceProps& Source);
+  void FileSoundIntoRoom(TSoundObj& Snd, int& GroupType);
+  void MakeCompanionPoint(TSoundObj& Snd);
+  void FileSoundIntoGroup(TSoundObj& Snd, int GroupType);
+
+  std::unique_ptr<TSoundsGroup> rootSoundsGroup_;
+  std::unique_ptr<TMicrofsGroup> rootMicrofsGroup_;
 };

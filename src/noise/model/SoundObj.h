@@ -1,23 +1,29 @@
 #pragma once
 // The noise source of a world: a point, line or area source with its initial data, its sound
 // power and its links to the building model (the body it is attached to, the room it stands in,
-// and for a composite source the wall, slab or opening of a room it stands for).
+// and for a composite source the wall, slab or opening of a room it stands for), with the
+// working values a calculation leaves on it.
 //
-// The world's commander owns the sources. A point source owns its vertex; the polyline or polygon
-// object of a line or area source belongs to the world's list and is deleted with the source by
-// the world (TWorld::DeleteSoundObj).
+// The world's commander owns the sources. A point source owns its vertex and a composite source
+// its companion point; the polyline or polygon object of a line or area source belongs to the
+// world's list. A source leaves through the world's delete operation (TWorld::DeleteSoundObj),
+// which unlinks it from its group, its rooms, its body and the selection and takes its line or
+// area object out of the world first; its destructor only frees what it owns.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 #include "noise/emission/InitialSoundVals.h"
 #include "noise/model/SoundValues.h"
+#include "world/TraceResult.h"
 
 class TWorld;
 class TSoundCommander;
+class TSoundsGroup;
 class TMicrofObj;
 class TMyVertex;
 class TPolyLineBody;
@@ -31,6 +37,9 @@ class TRoomWall;
 class TGap;
 class TFloorGap;
 class TRoomFloorWall;
+namespace platform {
+class IObjectEditor;
+}
 
 // Geometry kinds (GeomTip).
 inline constexpr std::uint8_t kSoundPoint = 0;
@@ -38,9 +47,40 @@ inline constexpr std::uint8_t kSoundLine = 1;
 inline constexpr std::uint8_t kSoundArea = 2;
 // Source kind (InitialData.SoundTip) of road, rail and other transport flows.
 inline constexpr int kSoundTipTransport = 7;
+// Solid angle of radiation into full space (4π as the program has always rounded it), sr.
+inline constexpr double kFullSpaceTeta = 12.57;
+
+// What one calculation leaves on a source for the views and the protocols. A calculation works
+// on its own copy (the parallel point recalculation runs one per task) and copies it back on the
+// UI thread, in one assignment.
+struct TSoundCalcState {
+  // 1-based position in the source list collected for one point or report.
+  int FillIndex = 0;
+  // Smallest distance to the current point and the quick free-field estimates there, dBA.
+  double DistToTarget = 0;
+  double LpDayToTarget = 0;
+  double LpNightToTarget = 0;
+  // The equivalent points of the last calculation, kept for display.
+  TAXYZ GoodRoadPoints;
+  // Working records of the line and area splits.
+  TLinePoint LinePoint;
+  TSurfacePoint SurfacePoint;
+  // The last sound-path trace.
+  TTraceResult Trace;
+};
+
+class TSoundObj;
+
+// Orders sources by an exchange sort (ExchangeSort.h) on one key: 0 the number Number gives (the
+// commander's Index, a group's IndexInGroup), 1 the day La of Lw, 2 the night La of Lw, 3 Name in
+// ordinal order; isDesc true gives ascending order. Other keys change nothing.
+void SortSounds(std::vector<TSoundObj*>& list, std::uint8_t SortByField, bool isDesc,
+                int (*Number)(const TSoundObj&));
 
 class TSoundObj : public TWorldBasis {
  public:
+  // A point source of the world with the working defaults of the initial data; its data
+  // sources are the commander's default source.
   explicit TSoundObj(TWorld* fParentWorld);
   ~TSoundObj() override;
   TSoundObj(const TSoundObj&) = delete;
@@ -48,16 +88,49 @@ class TSoundObj : public TWorldBasis {
   const char* ClassName() const override { return "TSoundObj"; }
 
   TSoundCommander* Commander = nullptr;
+  // The properties dialog open on this source, or none.
+  platform::IObjectEditor* VisualEditor = nullptr;
+  // Left out of calculations; also set by the composite-source checks.
+  bool Disabled = false;
+  // The composite-source geometry check failed (with its message); left out of calculations.
+  bool BadGeometry = false;
+  std::string BadGeometryReason;
+  // Carried, copied and saved; no operation reads it.
+  bool isGrouped = false;
+  // The source follows the body it is attached to.
   bool KeepParentBody = false;
   bool isComplexSound = false;
+  // A composite source placed by its own point, with no radiating surface.
   bool isSoundChannel = false;
+  // Radiating surface of a composite source.
+  TAXYZ ComplexSurfacePoly;
+  // The source's number in the commander.
+  int Index = 0;
   std::string Name;
+  std::string Description;
+  // Directivity factor (1 without directivity) and solid angle of radiation, sr.
+  double Fi = 1.0;
+  double Teta = kFullSpaceTeta;
   TInitialSoundVals InitialData;
+  // Distance at which the free-field level falls to the background, m (0 below 1 m).
   double ZeroRadius = 0;
+  double HeightToGround = 0;
+  // Carried and copied; no operation reads it.
+  double LineWidth = 0;
   std::uint8_t GeomTip = kSoundPoint;
+  // How a measured level becomes the power per metre of a line source (0 or 1).
+  int LineLwEquation = 0;
+  // Day and night sound power (per metre of a line, per m² of an area).
+  TDayNightVals Lw;
+  // Sound pressure at a composite source's measuring point.
+  TDayNightVals ComplexLp;
   // The point source's vertex, the line source's polyline object or the area source's polygon
   // object (see PointGeometry, LineGeometry, AreaGeometry).
   TWorldBasis* Geometry = nullptr;
+  // The calculation point at ComplexPoint of a composite source, owned by the source.
+  std::unique_ptr<TMicrofObj> ComplexMicrof;
+  // Area of a composite source's radiating surface, m²; 0 or less: not computed yet.
+  double ComplexSurface = 0;
   TWorld* ParentWorld = nullptr;
   TBody* ParentBody = nullptr;
   TFace* ParentFace = nullptr;
@@ -67,17 +140,51 @@ class TSoundObj : public TWorldBasis {
   TGap* ParentRWGap = nullptr;
   TFloorGap* ParentFloorGap = nullptr;
   TRoomFloorWall* ParentRoomFloorWall = nullptr;
+  // For a composite source: the room on the other side of its element, its own room for
+  // outdoor noise entering the room, none for sound leaving to the outside.
   TRoom* ComplexRoom = nullptr;
+  // Where a composite source's incoming level is measured.
   TXYZ ComplexPoint;
   TFloor* ParentFloor = nullptr;
+  // The point on the body or envelope the source is attached to, the normal there and the
+  // source's distance from it along the normal, m.
   TXYZ ParentPoint;
   TXYZ ParentNormal;
   double ParentDeltaShift = 0;
-  TXYZ Direction;
-  // The source has a main direction (Direction turns with the source).
+  // A parent source; carried, not used.
+  TSoundObj* ParentSound = nullptr;
+  // The source has a main direction (directivity).
   bool UseDirection = false;
-  // The calculation point at ComplexPoint of a composite source, owned by the source.
-  std::unique_ptr<TMicrofObj> ComplexMicrof;
+  // Point coordinate of a source read from an older project without geometry text.
+  TXYZ PointCoord;
+  TXYZ Direction;
+  // Ground factor under the source.
+  double TerrainG = 0;
+  bool ShowZeroRadius = false;
+  // Outline of the machine footprint drawn for sources in rooms of the SP 254 method.
+  TAXYZ GabaritPoints;
+  // What the last calculation left on the source.
+  TSoundCalcState CalcState;
+
+  // Copies the settings of another source (none: nothing happens). Name, geometry, PointCoord
+  // and links are never copied; Direction only to a source without a body or WithGeometry, which
+  // also copies ComplexPoint, ParentPoint and ParentNormal.
+  void Assign(const TSoundObj* SrcSnd, bool WithGeometry);
+  // The kind of source group the source belongs in (kSoundsGroup... of SoundCommander.h).
+  int GetDefaultSoundGroupType() const;
+  // The commander's group at GroupID; none for an index outside the list.
+  TSoundsGroup* GetSoundsGroup() const;
+  // The geometry text of the project file: a point "x:y:z;" with three decimals, a line or area
+  // its object's position in the world's list.
+  std::string GeometryToStr() const;
+  // The machine footprint around a point source of a room calculated by the SP 254 method.
+  void GetGabaritPoints();
+  // ZeroRadius from the sound power, the background and the solid angle.
+  void FindZeroRadius();
+  // Picking by the segment p1-p2: a point or a line within the pick tolerance; the distance
+  // from p1 to the hit. Invisible sources and area sources (picked by their faces elsewhere)
+  // answer false.
+  bool CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) const;
 
   // Makes a point source of this source at the point: the source owns the vertex.
   TMyVertex* SetPointGeometry(const TXYZ& point);

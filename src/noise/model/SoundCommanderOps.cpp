@@ -1,0 +1,398 @@
+// The commander's operations on sources, points and groups: registering and numbering, filing
+// into rooms and groups, deleting groups, renumbering, sorting, showing and hiding, lists and
+// copies into another world.
+
+#include <algorithm>
+
+#include "core/NumberText.h"
+#include "noise/model/ExchangeSort.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+// The number a source or point gets in reports from its group and its position there.
+constexpr int kGlobalIndexGroupStep = 10000;
+
+int SoundNumber(const TSoundObj& snd) {
+  return snd.Index;
+}
+
+template <typename T>
+bool Listed(const std::vector<std::unique_ptr<T>>& list, const T* item) {
+  return std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+}
+
+std::string ConfirmGroupDeletion(const std::string& name) {
+  return "Вы действительно хотите удалить группу \"" + name + "\"";
+}
+
+void CollectMicrofGroupTree(const TWorldBasisGroup& group, std::vector<const TWorldBasis*>& out) {
+  out.push_back(&group);
+  for (const auto& child : group.ChildGroups) CollectMicrofGroupTree(*child, out);
+}
+
+}  // namespace
+
+// ---- Registering ----
+
+TSoundObj* TSoundCommander::AddSoundToList(std::unique_ptr<TSoundObj> Snd) {
+  if (Snd == nullptr) return nullptr;
+  if (Listed(Sounds, Snd.get())) return Snd.release();  // the list already owns it
+  TSoundObj* snd = Snd.get();
+  snd->Index = ++MaxSndIndex;
+  Sounds.push_back(std::move(Snd));
+  try {
+    int groupType = kSoundsGroupTerritory;
+    FileSoundIntoRoom(*snd, groupType);
+    FileSoundIntoGroup(*snd, groupType);
+  } catch (...) {
+    // The source stays in Sounds.
+  }
+  return snd;
+}
+
+void TSoundCommander::FileSoundIntoRoom(TSoundObj& Snd, int& GroupType) {
+  TRoom* room = Snd.ParentRoom;
+  if (room == nullptr) {
+    GroupType = kSoundsGroupTerritory;
+    return;
+  }
+  if (!Snd.isComplexSound) {
+    AddToSoundRoomsList(room);
+    ListAddUnique(room->Sounds, &Snd);
+    GroupType = kSoundsGroupInRooms;
+    return;
+  }
+  if (Snd.ComplexRoom == nullptr) {
+    ListAddUnique(room->ComplexSounds, &Snd);
+    GroupType = kSoundsGroupRoomToAir;
+  } else if (Snd.ComplexRoom == room) {
+    ListAddUnique(room->AirComplexSounds, &Snd);
+    AddToSoundRoomsList(room);
+    GroupType = kSoundsGroupAirToRoom;
+  } else {
+    ListAddUnique(room->ComplexSounds, &Snd);
+    ListAddUnique(Snd.ComplexRoom->InSounds, &Snd);
+    GroupType = kSoundsGroupRoomToRoom;
+  }
+  if (Snd.ComplexMicrof == nullptr) MakeCompanionPoint(Snd);
+}
+
+// The point at a composite source's measuring point that takes its incoming level: on the
+// territory side it has the room's outdoor kind, between rooms the source room's room kind.
+void TSoundCommander::MakeCompanionPoint(TSoundObj& Snd) {
+  auto mic = std::make_unique<TMicrofObj>(ParentWorld);
+  mic->Coord = Snd.ComplexPoint;
+  mic->ComplexSound = &Snd;
+  TRoom* room = Snd.ParentRoom;
+  if (Snd.ComplexRoom == nullptr) {
+    mic->ParentRoom = room;
+    mic->ComplexRoom = nullptr;
+    mic->Tip = room->SoundProps.TerrTip;
+  } else if (Snd.ComplexRoom == room) {
+    mic->ComplexRoom = room;
+    mic->Tip = room->SoundProps.TerrTip;
+  } else {
+    mic->ParentRoom = room;
+    mic->ComplexRoom = Snd.ComplexRoom;
+    mic->Tip = room->SoundProps.FlatTip;
+  }
+  Snd.ComplexMicrof = std::move(mic);
+}
+
+void TSoundCommander::FileSoundIntoGroup(TSoundObj& Snd, int GroupType) {
+  const int count = static_cast<int>(SoundsGroups.size());
+  TSoundsGroup* group = nullptr;
+  if (Snd.GroupID > 0 && Snd.GroupID < count) {
+    group = SoundsGroups[static_cast<std::size_t>(Snd.GroupID)];
+  } else if (Snd.GroupID > 0) {
+    Snd.GroupID = 0;
+    group = RootSoundsGroup();
+  } else {
+    group = GetDefaultSoundsGroup(GroupType);
+  }
+  if (group != nullptr) group->AddSoundToGroup(&Snd, true);
+}
+
+TMicrofObj* TSoundCommander::AddMicrofToList(std::unique_ptr<TMicrofObj> Mic) {
+  if (Mic == nullptr) return nullptr;
+  if (Listed(Microfs, Mic.get())) return Mic.release();  // the list already owns it
+  TMicrofObj* mic = Mic.get();
+  mic->Index = ++MaxMicIndex;
+  Microfs.push_back(std::move(Mic));
+  const int id = mic->GroupID;
+  if (id >= 0 && id < static_cast<int>(MicrofGroups.size()) && MicrofGroups[static_cast<std::size_t>(id)]) {
+    MicrofGroups[static_cast<std::size_t>(id)]->AddItemToGroup(mic, true);
+  } else if (TMicrofsGroup* root = RootMicrofsGroup()) {
+    // A group that is not there (a stale or foreign number) files the point into the root, so
+    // that it is shown and calculated like every other point.
+    mic->GroupID = 0;
+    root->AddItemToGroup(mic, false);
+  }
+  return mic;
+}
+
+TSoundsGroup* TSoundCommander::GetDefaultSoundsGroup(int GroupTypeForFind) const {
+  if (SoundsGroups.empty()) return nullptr;
+  for (TSoundsGroup* group : SoundsGroups)
+    if (group->GroupType == GroupTypeForFind) return group;
+  return SoundsGroups.front();
+}
+
+// ---- Deleting groups ----
+
+bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
+  if (SG == nullptr) return false;
+  try {
+    if (SG->ParentGroup == nullptr) {
+      platform::ShowMessage("Нельзя удалить эту группу.");
+      return false;
+    }
+    if (!platform::AskYes(ConfirmGroupDeletion(SG->GroupName))) return false;
+    const int count = SG->AllSoundsCount();
+    const bool withSounds =
+        count == 0 || platform::AskYes("В группе остались источники шума (" + std::to_string(count) +
+                                       " шт.). Удалить эти источники?");
+    std::vector<const TWorldBasis*> groups;
+    SG->CollectTree(groups);
+    if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
+    SG->DeleteContents(withSounds);
+    TSoundsGroup* parent = SG->ParentGroup;
+    auto& siblings = parent->ChildGroups;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [SG](const auto& g) { return g.get() == SG; });
+    if (it != siblings.end()) siblings.erase(it);  // the group leaves SoundsGroups as it goes
+    ResetGroupsIDs();
+    if (ParentWorld != nullptr) ParentWorld->Saved = false;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bool doWithChilds) {
+  if (MG == nullptr) return false;
+  try {
+    if (MG->ParentGroup == nullptr) {
+      platform::ShowMessage("Нельзя удалить эту группу.");
+      return false;
+    }
+    bool withPoints = doWithChilds;
+    if (doShowQuery) {
+      if (!platform::AskYes(ConfirmGroupDeletion(MG->GroupName))) return false;
+      const int count = MG->AllItemsCount();
+      if (count > 0)
+        withPoints = platform::AskYes("В группе остались расчётные точки (" + std::to_string(count) +
+                                      " шт.). Удалить их?");
+    }
+    std::vector<const TWorldBasis*> groups;
+    CollectMicrofGroupTree(*MG, groups);
+    if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
+    while (!MG->ChildGroups.empty()) {
+      auto* child = dynamic_cast<TMicrofsGroup*>(MG->ChildGroups.back().get());
+      if (child == nullptr || !DeleteMicrofsGroup(child, false, withPoints)) MG->ChildGroups.pop_back();
+    }
+    if (withPoints) {
+      // Every point goes through the world's delete, which takes it out of this group, its room
+      // and its body; one the world refuses is dropped from the group all the same.
+      while (!MG->Items.empty()) {
+        auto* mic = dynamic_cast<TMicrofObj*>(MG->Items.back());
+        if (ParentWorld == nullptr || !ParentWorld->DeleteMicrofObj(mic))
+          MG->DeleteItemFromGroup(MG->Items.back());
+      }
+    } else {
+      MG->ShiftItemsToParent();
+    }
+    MG->ParentGroup->TakeChildGroup(MG).reset();  // the group leaves MicrofGroups as it goes
+    ResetGroupsIDs();
+    if (ParentWorld != nullptr) ParentWorld->Saved = false;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TSoundCommander::ResetGroupsIDs() {
+  try {
+    for (std::size_t i = 0; i < SoundsGroups.size(); ++i) {
+      TSoundsGroup* group = SoundsGroups[i];
+      const int id = static_cast<int>(i);
+      group->GroupID = id;
+      group->RefreshSoundsIndexes();
+      for (TSoundObj* snd : group->Sounds) {
+        snd->GroupID = id;
+        snd->GlobalIndex = id * kGlobalIndexGroupStep + snd->IndexInGroup;
+      }
+    }
+    for (std::size_t i = 0; i < MicrofGroups.size(); ++i) {
+      TMicrofsGroup* group = MicrofGroups[i];
+      const int id = static_cast<int>(i);
+      group->GroupID = id;
+      group->RefreshIndexes();
+      for (TWorldBasis* mic : group->Items) {
+        mic->GroupID = id;
+        mic->GlobalIndex = id * kGlobalIndexGroupStep + mic->IndexInGroup;
+      }
+    }
+  } catch (...) {
+  }
+}
+
+// ---- Sorting, showing and hiding ----
+
+void TSoundCommander::Sort(std::uint8_t SortByField, bool isDesc) {
+  try {
+    std::vector<TSoundObj*> order;
+    order.reserve(Sounds.size());
+    for (const auto& snd : Sounds) order.push_back(snd.get());
+    SortSounds(order, SortByField, isDesc, SoundNumber);
+    // The owning list takes the order of the references.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      auto it = std::find_if(Sounds.begin() + static_cast<std::ptrdiff_t>(i), Sounds.end(),
+                             [snd = order[i]](const auto& p) { return p.get() == snd; });
+      std::iter_swap(Sounds.begin() + static_cast<std::ptrdiff_t>(i), it);
+    }
+  } catch (...) {
+  }
+}
+
+void TSoundCommander::DoSort() {
+  unsigned char field = 0;
+  bool isDesc = true;
+  if (SortTypeToSortArgs(SortType, field, isDesc)) Sort(field, isDesc);
+  Sorted = true;
+}
+
+void TSoundCommander::UnSort() {
+  Sort(0, true);
+  Sorted = false;
+}
+
+void TSoundCommander::DoFilter() {
+  switch (FilterType) {
+    case 1:
+      HideAll();
+      break;
+    case 2:
+      ShowOnlyNoPulse();
+      break;
+    case 3:
+      ShowOnlyPulse();
+      break;
+    case 4:
+      InvertShow();
+      break;
+    default:
+      ShowAll();
+      break;
+  }
+}
+
+void TSoundCommander::ShowAll() {
+  for (const auto& snd : Sounds) snd->Visible = true;
+}
+
+void TSoundCommander::HideAll() {
+  for (const auto& snd : Sounds) snd->Visible = false;
+}
+
+void TSoundCommander::InvertShow() {
+  for (const auto& snd : Sounds) snd->Visible = !snd->Visible;
+}
+
+void TSoundCommander::ShowOnlyPulse() {
+  for (const auto& snd : Sounds) snd->Visible = snd->InitialData.isPulse;
+}
+
+void TSoundCommander::ShowOnlyNoPulse() {
+  for (const auto& snd : Sounds) snd->Visible = !snd->InitialData.isPulse;
+}
+
+void TSoundCommander::ShowAllMicrofs() {
+  for (const auto& mic : Microfs) mic->Visible = true;
+}
+
+void TSoundCommander::HideAllMicrofs() {
+  for (const auto& mic : Microfs) mic->Visible = false;
+}
+
+void TSoundCommander::InvertShowMicrofs() {
+  for (const auto& mic : Microfs) mic->Visible = !mic->Visible;
+}
+
+// ---- Lists, labels and copies ----
+
+namespace {
+
+// Group trees are shallow; the bound only guards against a child list that loops.
+constexpr int kMaxGroupDepth = 10000;
+
+void CollectVisiblePoints(const TWorldBasisGroup& group, std::vector<TMicrofObj*>& out, int depth) {
+  if (depth > kMaxGroupDepth) return;
+  for (TWorldBasis* item : group.Items) {
+    auto* mic = dynamic_cast<TMicrofObj*>(item);
+    if (mic != nullptr && mic->Visible) out.push_back(mic);
+  }
+  for (const auto& child : group.ChildGroups) CollectVisiblePoints(*child, out, depth + 1);
+}
+
+}  // namespace
+
+void TSoundCommander::MakeActiveMicrofsList(std::vector<TMicrofObj*>& fList) const {
+  fList.clear();
+  try {
+    if (RootMicrofsGroup() != nullptr) CollectVisiblePoints(*RootMicrofsGroup(), fList, 0);
+  } catch (...) {
+  }
+}
+
+std::string TSoundCommander::GetSourceAlias(const std::string& SourceName) {
+  try {
+    if (SourceName.empty() || SourceName == SourceID0Name) return SourceID0Name;
+    auto it = std::find(Sources.begin(), Sources.end(), SourceName);
+    if (it == Sources.end()) it = Sources.insert(Sources.end(), SourceName);
+    const auto n = it - Sources.begin();
+    if (n == 0) return SourceID0Name;
+    std::string alias = "[";
+    alias += std::to_string(n);
+    alias += ']';
+    return alias;
+  } catch (...) {
+    return std::string();
+  }
+}
+
+void TSoundCommander::UpdateDefaultFon() {
+  try {
+    SoundParams.TerrFon.CalcLa();
+    SoundParams.FlatFon.CalcLa();
+    for (const auto& mic : Microfs) {
+      if (mic->NoDefaultFon) continue;
+      mic->TerrFon = SoundParams.TerrFon;
+      mic->FlatFon = SoundParams.FlatFon;
+    }
+  } catch (...) {
+  }
+}
+
+void TSoundCommander::UpdateAutoCalcStatus() {
+  for (const auto& mic : Microfs) mic->AutoCalc = AutoCalc;
+}
+
+TMicrofObj* TSoundCommander::ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld) {
+  if (mic == nullptr || OtherWorld == nullptr || OtherWorld->SoundCommander == nullptr) return nullptr;
+  try {
+    auto copy = std::make_unique<TMicrofObj>(OtherWorld);
+    copy->Assign(*mic, true);
+    copy->Name = "ex_" + mic->Name;
+    return OtherWorld->SoundCommander->AddMicrofToList(std::move(copy));
+  } catch (...) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A dialog window open on one model object (a noise source, a calculation point). The object
+// keeps a reference to it and closes it when the object goes, so that no window is left editing
+// a freed object. The windows of the program implement it.
+
+namespace platform {
+
+class IObjectEditor {
+ public:
+  virtual ~IObjectEditor() = default;
+  // Closes the window; it must no longer touch the object afterwards.
+  virtual void CloseEditor() = 0;
+};
+
+// Closes the editor when there is one; an error while closing is dropped.
+inline void CloseObjectEditor(IObjectEditor*& editor) noexcept {
+  IObjectEditor* open = editor;
+  editor = nullptr;
+  if (open == nullptr) return;
+  try {
+    open->CloseEditor();
+  } catch (...) {
+    // The object goes all the same.
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// The result of a sound-path trace between a source and a receiver: the ways sound takes over,
+// under and around the bodies standing between them. The world's tracing fills it; a noise
+// source keeps the last one it was given.
+
+#include "core/GeometryTypes.h"
+
+// One way from the source to the receiver: its first point is the source, its last the
+// receiver, the points between are the diffraction edges in order.
+struct TTrace {
+  // The way is not usable.
+  bool OffTrace = false;
+  TAXYZ TracePoints;
+  // Length of the way, m.
+  double TraceDist = 0;
+};
+
+struct TTraceResult {
+  // The tracing could be done (false when the source lies inside a body).
+  bool Exists = false;
+  TXYZ pBeg;
+  TXYZ pEnd;
+  // An obstacle was found and ways were computed.
+  bool HasTraces = false;
+  // The ways come from the search of edges near a free straight path.
+  bool NoShieldsTraces = false;
+  TTrace LeftTrace;
+  TTrace RightTrace;
+  TTrace UpTrace;
+  TTrace DownTrace;
+};

@@ -1,0 +1,261 @@
+// Lifetimes of sources, points and groups: the one delete path leaves no reference behind, and
+// a world with everything linked to everything goes without touching a freed object. Run under
+// the sanitizer build, any reference left behind and used later is caught as well.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/ObjectEditor.h"
+#include "world/Architect.h"
+#include "world/RoomTestSupport.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/PolyLineBody.h"
+
+namespace {
+
+struct Building {
+  explicit Building(TWorld& world, double x0 = 0) {
+    body =
+        world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(x0, 0, 0), MakeXYZ(x0 + 10, 10, 6)), false);
+    body->ParentWorld = &world;
+    TFloor* ground = worldtest::AddStorey(*body, x0, 0, x0 + 10, 10, 0, 3);
+    TFloor* upper = worldtest::AddStorey(*body, x0, 0, x0 + 10, 10, 3, 3);
+    west = worldtest::AddRoom(*ground, x0, 0, x0 + 5, 10, "west");
+    east = worldtest::AddRoom(*ground, x0 + 5, 0, x0 + 10, 10, "east");
+    attic = worldtest::AddRoom(*upper, x0, 0, x0 + 10, 10, "attic");
+  }
+  TBody* body = nullptr;
+  TRoom* west = nullptr;
+  TRoom* east = nullptr;
+  TRoom* attic = nullptr;
+};
+
+TSoundObj* AddSource(TWorld& world, TRoom* room, bool complex = false, TRoom* complexRoom = nullptr,
+                     int groupID = 0) {
+  auto snd = std::make_unique<TSoundObj>(&world);
+  snd->SetPointGeometry(room != nullptr ? room->Centroid : MakeXYZ(-20, -20, 1));
+  snd->ParentRoom = room;
+  snd->isComplexSound = complex;
+  snd->ComplexRoom = complexRoom;
+  snd->GroupID = groupID;
+  return world.SoundCommander->AddSoundToList(std::move(snd));
+}
+
+TEST(SoundDeletion, OnePathUnlinksASourceEverywhere) {
+  TWorld world;
+  Building b(world);
+  TSoundCommander& commander = *world.SoundCommander;
+  TSoundsGroup* group = commander.RootSoundsGroup()->NewChildGroup("g");
+  TSoundObj* inRoom = AddSource(world, b.west, false, nullptr, group->GroupID);
+  TSoundObj* neighbour = AddSource(world, b.east);
+  TSoundObj* airToRoom = AddSource(world, b.east, true, b.east);
+  TSoundObj* roomToRoom = AddSource(world, b.west, true, b.east);
+  // On the building's facade and picked in the world.
+  inRoom->ParentBody = b.body;
+  inRoom->KeepParentBody = true;
+  b.body->LinkedSounds.push_back(inRoom);
+  world.Selection.push_back(inRoom);
+  world.LastSelected = inRoom;
+  // A point that collected the sources for its calculation and keeps their contributions.
+  auto mic = std::make_unique<TMicrofObj>(&world);
+  TMicrofObj* point = commander.AddMicrofToList(std::move(mic));
+  point->SoundsForCalc = {inRoom, neighbour};
+  point->CalcResults.push_back({true, inRoom, {}, {}, {}, {}});
+  point->RejectResults.push_back({inRoom, {}, {}});
+  ASSERT_EQ(commander.SoundRooms, (std::vector<TRoom*>{b.west, b.east}));
+
+  ASSERT_TRUE(world.DeleteSoundObj(inRoom));
+  EXPECT_TRUE(group->Sounds.empty());
+  EXPECT_TRUE(b.west->Sounds.empty());
+  EXPECT_EQ(commander.SoundRooms, std::vector<TRoom*>{b.east}) << "the room without sources leaves";
+  EXPECT_TRUE(b.body->LinkedSounds.empty());
+  EXPECT_TRUE(world.Selection.empty());
+  EXPECT_EQ(world.LastSelected, nullptr);
+  EXPECT_EQ(point->SoundsForCalc, std::vector<TSoundObj*>{neighbour});
+  ASSERT_EQ(point->CalcResults.size(), 1U) << "the result stays, without its source";
+  EXPECT_EQ(point->CalcResults[0].Snd, nullptr);
+  EXPECT_EQ(point->RejectResults[0].Snd, nullptr);
+
+  ASSERT_TRUE(world.DeleteSoundObj(roomToRoom));
+  EXPECT_TRUE(b.west->ComplexSounds.empty());
+  EXPECT_TRUE(b.east->InSounds.empty());
+  ASSERT_TRUE(world.DeleteSoundObj(airToRoom));
+  EXPECT_TRUE(b.east->AirComplexSounds.empty());
+  EXPECT_EQ(commander.SoundRooms, std::vector<TRoom*>{b.east}) << "the room still holds an ordinary source";
+  EXPECT_EQ(commander.Sounds.size(), 1U);
+  EXPECT_FALSE(world.DeleteSoundObj(airToRoom)) << "gone already";
+}
+
+TEST(SoundDeletion, ALineSourceTakesItsPolylineAlong) {
+  TWorld world;
+  world.WPolyLineBodyes.push_back(std::make_unique<TPolyLineBody>());
+  TPolyLineBody* line = world.WPolyLineBodyes.back().get();
+  line->ParentWorld = &world;
+  line->AddVertex(MakeXYZ(0, 0, 0), 1);
+  line->AddVertex(MakeXYZ(5, 0, 0), 1);
+  auto snd = std::make_unique<TSoundObj>(&world);
+  snd->GeomTip = kSoundLine;
+  snd->Geometry = line;
+  TSoundObj* source = world.SoundCommander->AddSoundToList(std::move(snd));
+  ASSERT_TRUE(world.DeleteSoundObj(source));
+  EXPECT_TRUE(world.WPolyLineBodyes.empty());
+}
+
+class CountingEditor : public platform::IObjectEditor {
+ public:
+  explicit CountingEditor(int& closes) : closes_(closes) {}
+  void CloseEditor() override { ++closes_; }
+
+ private:
+  int& closes_;
+};
+
+TEST(SoundDeletion, ASourcesDialogClosesWithIt) {
+  TWorld world;
+  int closes = 0;
+  CountingEditor editor(closes);
+  TSoundObj* snd = AddSource(world, nullptr);
+  snd->VisualEditor = &editor;
+  ASSERT_TRUE(world.DeleteSoundObj(snd));
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(SoundDeletion, ASourceGroupsSourcesLeaveTheirRooms) {
+  TWorld world;
+  Building b(world);
+  TSoundCommander& commander = *world.SoundCommander;
+  TSoundsGroup* group = commander.RootSoundsGroup()->NewChildGroup("g");
+  TSoundsGroup* inner = group->NewChildGroup("inner");
+  AddSource(world, b.west, false, nullptr, group->GroupID);
+  AddSource(world, b.attic, false, nullptr, inner->GroupID);
+  AddSource(world, b.west, true, nullptr, inner->GroupID);
+  group->DeleteContents(true);
+  EXPECT_TRUE(commander.Sounds.empty());
+  EXPECT_TRUE(b.west->Sounds.empty());
+  EXPECT_TRUE(b.west->ComplexSounds.empty());
+  EXPECT_TRUE(b.attic->Sounds.empty());
+  EXPECT_TRUE(commander.SoundRooms.empty());
+}
+
+TEST(SoundDeletion, ASourceWhoseBuildingWentIsDeletedSafely) {
+  TWorld world;
+  Building b(world);
+  TSoundObj* snd = AddSource(world, b.west, true, b.east);
+  ASSERT_TRUE(world.DeleteBody(b.body));
+  EXPECT_EQ(snd->ParentRoom, nullptr);
+  EXPECT_EQ(snd->ComplexRoom, nullptr);
+  ASSERT_NE(snd->ComplexMicrof, nullptr);
+  EXPECT_EQ(snd->ComplexMicrof->ParentRoom, nullptr);
+  EXPECT_EQ(snd->ComplexMicrof->ComplexRoom, nullptr);
+  EXPECT_TRUE(world.SoundCommander->SoundRooms.empty());
+  EXPECT_TRUE(world.DeleteSoundObj(snd));
+}
+
+// A world where sources, points and groups are linked every way they can be.
+void FillWorld(TWorld& world) {
+  Building first(world);
+  Building second(world, 30);
+  TSoundCommander& commander = *world.SoundCommander;
+  TSoundsGroup* a = commander.RootSoundsGroup()->NewChildGroup("a");
+  TSoundsGroup* b = a->NewChildGroup("b");
+  b->NewChildGroup("c");
+  TMicrofsGroup* facade = commander.RootMicrofsGroup()->AddChildGroup<TMicrofsGroup>(&commander);
+  commander.MicrofGroups.push_back(facade);
+  facade->GroupID = 1;
+  facade->ParentBody = first.body;
+  TMicrofsGroup* storey = facade->AddChildGroup<TMicrofsGroup>(&commander);
+  commander.MicrofGroups.push_back(storey);
+  storey->GroupID = 2;
+
+  AddSource(world, first.west, false, nullptr, a->GroupID);
+  AddSource(world, first.east, true, first.east, b->GroupID);
+  AddSource(world, first.west, true, nullptr, b->GroupID);
+  AddSource(world, first.attic, true, second.west, 0);
+  TSoundObj* onBody = AddSource(world, nullptr, false, nullptr, b->GroupID);
+  onBody->ParentBody = second.body;
+  onBody->KeepParentBody = true;
+  second.body->LinkedSounds.push_back(onBody);
+
+  // A road flow carried by a road body: the body's teardown deletes it from the world.
+  TBody* road = world.AddBody(worldtest::MakeBox(kBodyRoad, MakeXYZ(0, 20, 0), MakeXYZ(50, 27, 0.2)), false);
+  road->ParentWorld = &world;
+  world.WPolyLineBodyes.push_back(std::make_unique<TPolyLineBody>());
+  TPolyLineBody* axis = world.WPolyLineBodyes.back().get();
+  axis->ParentWorld = &world;
+  axis->ParentBody = road;
+  road->LinkedPLBodyes.push_back(axis);
+  axis->AddVertex(MakeXYZ(0, 23.5, 0), 1);
+  axis->AddVertex(MakeXYZ(50, 23.5, 0), 1);
+  auto flow = std::make_unique<TSoundObj>(&world);
+  flow->GeomTip = kSoundLine;
+  flow->Geometry = axis;
+  flow->InitialData.SoundTip = kSoundTipTransport;
+  flow->ParentBody = road;
+  TSoundObj* traffic = commander.AddSoundToList(std::move(flow));
+  road->LinkedSounds.push_back(traffic);
+
+  for (int i = 0; i < 4; ++i) {
+    auto mic = std::make_unique<TMicrofObj>(&world);
+    mic->GroupID = i % 3;
+    TMicrofObj* point = commander.AddMicrofToList(std::move(mic));
+    if (i < 2) {
+      point->ParentBody = first.body;
+      point->KeepParentBody = true;
+      first.body->LinkedMicrofs.push_back(point);
+    } else {
+      point->Coord = second.west->Centroid;
+      point->Coord.z += 1;
+      point->SetRoom();
+    }
+    point->SoundsForCalc = {onBody, traffic};
+  }
+  world.Selection = {onBody, commander.Microfs.back().get(), b};
+  world.LastSelectedSoundsGroup = b;
+  world.LastSelectedMicrofsGroup = storey;
+}
+
+TEST(NoiseObjectsLifetime, AWorldWithEverythingLinkedGoesCleanly) {
+  auto world = std::make_unique<TWorld>();
+  FillWorld(*world);
+  const TSoundCommander& commander = *world->SoundCommander;
+  ASSERT_EQ(commander.Sounds.size(), 6U);
+  ASSERT_EQ(commander.Microfs.size(), 4U);
+  ASSERT_EQ(commander.SoundsGroups.size(), 4U);
+  ASSERT_EQ(commander.MicrofGroups.size(), 3U);
+  ASSERT_EQ(world->WBodyes.back()->LinkedSounds.size(), 1U);
+  world.reset();  // the sanitizer build reports any touch of a freed object
+}
+
+TEST(NoiseObjectsLifetime, DeletingEveryBodyFirstLeavesTheNoiseObjectsUsable) {
+  TWorld world;
+  FillWorld(world);
+  while (world.WBodyes.size() > 0) ASSERT_TRUE(world.DeleteBody(world.WBodyes.back().get()));
+  TSoundCommander& commander = *world.SoundCommander;
+  EXPECT_EQ(commander.Sounds.size(), 5U) << "the road flow went with its road";
+  EXPECT_TRUE(commander.SoundRooms.empty());
+  for (const auto& snd : commander.Sounds) {
+    EXPECT_EQ(snd->ParentRoom, nullptr);
+    EXPECT_EQ(snd->ComplexRoom, nullptr);
+    EXPECT_EQ(snd->ParentBody, nullptr);
+  }
+  for (const auto& mic : commander.Microfs) {
+    EXPECT_EQ(mic->ParentBody, nullptr);
+    EXPECT_EQ(mic->ParentRoom, nullptr);
+    EXPECT_EQ(mic->ParentFloor, nullptr);
+    EXPECT_EQ(mic->SoundsForCalc.size(), 1U);
+  }
+  // The group deletions still work on what is left.
+  EXPECT_TRUE(commander.DeleteMicrofsGroup(commander.MicrofGroups[1], false, true));
+  commander.RootSoundsGroup()->DeleteContents(true);
+  EXPECT_TRUE(commander.Sounds.empty());
+  EXPECT_EQ(world.LastSelectedSoundsGroup, nullptr);
+}
+
+}  // namespace
