@@ -186,6 +186,11 @@ class TWorld {
   void TakeBodyOutOfItsGroup(const TBody* Body);
 
   // ---- Polyline and polygon objects (ArchitectMakers.cpp) ----
+  // A polyline object over the points, of kind tip, linked as the kind asks: a road axis (0)
+  // draped over the relief; a screen axis or a line on a body (1, 2, 3) over BodyToLink, else the
+  // body under its first point, else the relief; 5 a road axis keeping its own heights (stored
+  // as 0); other kinds not linked. Null for fewer than two points.
+  TPolyLineBody* AddPolyLineBody(const TAXYZ& Poly, int tip, TBody* BodyToLink);
   // The surface of an area source of the given orientation over the contour (kind 1 only): the
   // cleaned contour triangulated in its plane, every face facing along normal; registered as
   // "#" + the number of polygon objects. Null when nothing was made.
@@ -212,6 +217,12 @@ class TWorld {
   // room's storey and the room; else the first with a storey holding p gives the body and the
   // storey; all three are none when no body holds p.
   void FindObjectsOfPoint(const TXYZ& p, TBody*& Body, TFloor*& Floor, TRoom*& Room) const;
+
+  // The nearest crossing of the segment with a face of any body entered from its front
+  // (ArchitectLineQueries.cpp); equal distances keep the earlier body. secpoint is written only
+  // on a hit; ResBody and ResFace are null without one.
+  bool CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                       TFace*& ResFace) const;
 
   // ---- Selection (ArchitectSelection.cpp) ----
   void ClearSelectionBuffer();

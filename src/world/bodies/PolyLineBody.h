@@ -56,6 +56,14 @@ class TPolyLineBody : public TWorldBasis {
   // Replaces the vertices by the points (kind 1; a repeated point is no second vertex); a closed
   // screen axis lists its first vertex again at the end. Then bounds and perimeter.
   void AddPoints(const TAXYZ& Poly);
+  // A vertex for pnt right after PrevVertex: PrevVertex itself or its successor when pnt lies
+  // within a millimetre of it (its kind raised to tip), else a new vertex inserted there; null
+  // when PrevVertex is not a vertex of this object. An empty object takes the point as its first.
+  TMyVertex* InsertVertex(const TXYZ& pnt, std::uint8_t tip, TMyVertex* PrevVertex);
+  // Drapes the axis over the body (PolyLineBodyLinks.cpp): every segment takes up the body's
+  // profile points under it. A line on a body (kind 3) becomes the body's, with the body's
+  // surface normal under every vertex in ParentNormals, and stands 0.5 m off the surface.
+  void LinkToBody(TBody* Body);
   // Perimeter from the vertices and LineLength as the sum of the segment lengths in space.
   void GetPerimeter();
   // Bounds from at least two vertices; the world's extent grows to both corners.
