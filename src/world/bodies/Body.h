@@ -286,6 +286,35 @@ class TBody : public TWorldBasis {
   void CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut);
 
   // ---- Checks and repair (BodyRepair.cpp) ----
+  // The consistency of the mesh: every edge has both ends in Verts (an edge without exactly two
+  // faces gets its faces looked up again), every face has its three vertices.
+  bool CheckGeometry();
+  // For a building, whether its lower outline runs counter-clockwise; true for other kinds.
+  bool CheckCCW();
+  // Shows "bad body" for a clockwise lower outline.
+  void CheckCCWProc();
+  // Turns the side faces of a building with a clockwise outline outwards.
+  void InvertWalls();
+  // Vertex tags: 10 for the corners of a face with an edge below 0.1 m, 11 for the corners of a
+  // face whose corners lie on one line within 0.1 m. Hidden faces are left alone.
+  void MarkBadFaces();
+  // Edge tag 0x31 for every edge without exactly two faces, with a message counting them.
+  void MarkBadRibs();
+  // A message counting the edges with three or more faces.
+  void CalcGarbageEdges() const;
+  // Removes empty entries from the edge's face list.
+  void KillEdgeGarbageFaces(TEdge* rib);
+  // Repairs degenerate faces: KillTip 0 collapses short edges, 1 flips the long edge of faces
+  // whose corners lie on one line. Kills counts the repairs.
+  void KillBadFaces(int& Kills, std::uint8_t KillTip);
+  // Replaces the edge between two triangles by the other diagonal of their quadrilateral; smart
+  // mode flips only coplanar non-feature edges and never makes the worst angle worse.
+  bool FlipRib(TEdge* Rib, bool isSmart);
+  // FlipRib (smart) over the edges, then the views are rebuilt.
+  void FlipRibs();
+  // Merges vertices that coincide within 0.001 m: the later ones are deleted with
+  // retriangulation.
+  void KillDuplicatedVerts();
   // Rebuilds a building as a prism over its lower outline at Body0Height with BodyHeight: side
   // walls of two faces per outline segment, a base and a roof wall; other kinds stay as they are.
   void ReAddBodyFaces();
@@ -307,6 +336,10 @@ class TBody : public TWorldBasis {
   void RotateBodyOnce(double ang, const TXYZ& centre, bool attachedChildrenOnly,
                       std::vector<const TBody*>& moved);
   bool TouchesBody(const TBody& other) const;
+  bool CollapseShortEdge(TFace* F, int slot);
+  bool FlipLongEdge(TFace* F, int slot);
+  // Drops every reference to the elements and frees them (edges and vertices of this body).
+  void FreeMeshElements(const std::vector<TEdge*>& edges, TMyVertex* vertex);
   TMyVertex* FindVertexByScan(const TXYZ& pnt) const;
   void ForgetMeshElements(const std::vector<const TWorldBasis*>& freed);
   void FreeEdge(TEdge* e);

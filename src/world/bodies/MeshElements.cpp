@@ -243,7 +243,10 @@ TAXYZ BuildBoundaryPoly(const std::vector<TEdge*>& ListofEdges) {
   const std::size_t maxPasses = n * n;
   bool closed = chain.back() == chain.front();
   for (std::size_t pass = 0; !closed && !rest.empty(); ++pass) {
-    if (pass > maxPasses) return {};  // the edges do not form one chain
+    if (pass > maxPasses) {  // the edges do not form one chain
+      AddToLog("BuildBoundaryPoly: несвязная граница");
+      return {};
+    }
     TMyVertex* last = chain.back();
     auto next = std::find_if(rest.begin(), rest.end(),
                              [last](const TEdge* e) { return e->v1 == last || e->v2 == last; });

@@ -81,6 +81,9 @@ class TMyVertex : public TWorldBasis {
   void Shift(const TXYZ& TheShift);
   // Multiplies every coordinate by the factor.
   void SetScale(double scale);
+  // True when every neighbour of the vertex (the other corners of its faces) lies within
+  // |heightDelta| of its height; a vertex without faces gives true (BodyRepair.cpp).
+  bool CanSimplify(double heightDelta) const;
   // "x:y:z" with two decimals each.
   std::string MakeXYZStr() const;
   std::string Describe() const;
