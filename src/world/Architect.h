@@ -13,7 +13,8 @@
 // The class spans several units named after the concern: ArchitectLifecycle.cpp (creation and
 // destruction), ArchitectBodies.cpp (placing bodies, the world mesh, body groups),
 // ArchitectDelete.cpp (deletes and the purge path), ArchitectSelection.cpp, ArchitectBounds.cpp,
-// ArchitectViews.cpp and ArchitectProps.cpp.
+// ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
+// counting bodies, the initial groups) and ArchitectTopology.cpp (the links between bodies).
 
 #include <array>
 #include <cstdint>
@@ -195,6 +196,31 @@ class TWorld {
   // cleaned contour triangulated in its plane, every face facing along normal; registered as
   // "#" + the number of polygon objects. Null when nothing was made.
   TPolygonBody* AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, const TXYZ& normal);
+
+  // ---- Body names and initial groups (ArchitectNames.cpp) ----
+  // A default name for the body, or for a body of kind BodyTip about to be made when Body is
+  // null: "relief", or the kind's prefix with the body's number, made unique with "(k)".
+  std::string GenerateBodyName(int BodyTip, TBody* Body);
+  // The first body whose name is exactly fName, or null.
+  TBody* FindBodyByName(const std::string& fName) const;
+  int TypedBodyesCount(int btip) const;
+  // The 1-based number of the body among the bodies of its kind; for a body not in the list, the
+  // count of its kind.
+  int TypedBodyNumber(const TBody* Body) const;
+  // Default names for every body, or only for those named "" or "new".
+  void RenameBodyes(bool RenameOnlyNoname);
+  // With exactly the four initial groups, every body goes into the group of its kind; the first
+  // body of a kind without a group (a relief, a ground-porosity area) ends the pass.
+  void AddBodiesToInitialGroups();
+
+  // ---- Links between bodies (ArchitectTopology.cpp) ----
+  // The links as stored in the project file: "0:3;3:0:5;5:3;" (positions in WBodyes).
+  std::string GenTopologyStr() const;
+  void RestoreTopologyFromStr(const std::string& Str);
+  // Recomputes every link between bodies from the geometry, with the progress window.
+  void MakeTopology();
+  // Relinks child bodies to their parents by ParentBodyIDX after reading.
+  void RestoreChildBodyes();
 
   // ---- Deleting (ArchitectDelete.cpp) ----
   bool DeleteBody(TBody* Body);
