@@ -46,6 +46,7 @@ class TEmiManager;
 class TInsolationManager;
 class TMeanSolarDiagramm;
 class TMirrorWnd;
+class TExcelReport;
 
 // The project settings held by a world.
 struct TWorldParams {
@@ -93,6 +94,8 @@ class TWorld {
   std::unique_ptr<TONDManager> ONDManager;
   std::unique_ptr<TEmiManager> EMIManager;
   TBody* Relief = nullptr;
+  // The spreadsheet report being written.
+  std::unique_ptr<TExcelReport> ExcelReport;
 
   // ---- Selection ----
   std::vector<TWorldBasis*> Selection;

@@ -8,6 +8,8 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
+
+#include "noise/model/ExcelReport.h"
 #include "world/DeloneGroup.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/BodiesGroup.h"
@@ -37,6 +39,7 @@ void FreeLastFirst(std::vector<std::unique_ptr<T>>& list) {
 }  // namespace
 
 TWorld::TWorld() {
+  ExcelReport = std::make_unique<TExcelReport>();
   rootDeloneGroup_ = std::make_unique<TDeloneGroup>(nullptr, this);
   rootDeloneGroup_->GroupName = kRootDeloneGroupName;
   rootDeloneGroup_->GroupID = 0;

@@ -65,6 +65,10 @@ class TMicrofsGrid : public TWorldBasis {
   void recalcPoints();
   // Applies the local-to-world transform to the stored points once more.
   void BringToWorld();
+  // The calculation points of the layout filed into new point groups (MicrofsGridPoints.cpp):
+  // the group that holds the floors (the root point group for one floor), or null on an error
+  // (points made so far stay).
+  TMicrofsGroup* MakeMicrofs();
 
  private:
   TWall* fWall = nullptr;
@@ -119,6 +123,9 @@ class TMicrofsLine : public TWorldBasis {
 
   void recalcPoints();
   void BringToWorld();
+  // The calculation points of the line filed into a new line group under the facade's group:
+  // the facade group, or null on an error.
+  TMicrofsGroup* MakeMicrofs();
 
  private:
   TWall* fWall = nullptr;

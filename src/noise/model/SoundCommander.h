@@ -25,6 +25,7 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/Directivity.h"
 #include "noise/model/SoundCalcParams.h"
+#include "noise/model/SoundPowerHook.h"
 #include "noise/model/SourceLib.h"
 
 class TWorld;
@@ -147,6 +148,10 @@ class TSoundCommander : public TWorldBasis {
   void InvertShowMicrofs();
   // The visible points, depth first from the root point group (hidden groups walked as well).
   void MakeActiveMicrofsList(std::vector<TMicrofObj*>& fList) const;
+  // The shown groups and their usable sources in tree order, each group before its sources; the
+  // sources numbered from 1 (FillIndex), ordinary ones prepared for calculation
+  // (SoundCommanderLists.cpp).
+  void MakeActiveSoundsList(std::vector<TWorldBasis*>& fList);
   // The citation mark "[n]" of a text numbered in Sources; SourceID0Name for the user's data.
   std::string GetSourceAlias(const std::string& SourceName);
   // La of the default backgrounds from their bands, then copied into every point that uses
@@ -155,6 +160,9 @@ class TSoundCommander : public TWorldBasis {
   void UpdateAutoCalcStatus();
   // A copy of the point in another open world, named "ex_" + its name; none on an error.
   TMicrofObj* ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld);
+  // The sound power of a source's initial data from the emission models; replaceable (tests
+  // install a fake). The default raises ESoundPowerUnavailable (SoundPowerHook.h).
+  TSoundPowerHook SoundPower = SoundPowerUnavailable;
 
   // ---- Room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.

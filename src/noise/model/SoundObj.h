@@ -22,6 +22,7 @@
 #include "world/TraceResult.h"
 
 class TWorld;
+class TExcelReport;
 class TSoundCommander;
 class TSoundsGroup;
 class TMicrofObj;
@@ -202,6 +203,34 @@ class TSoundObj : public TWorldBasis {
   // RotationPoint (SoundObjRotation.cpp).
   void RotateAroundPoint(double ang, const TXYZ& RotationPoint);
 
+  // ---- Preparing for a calculation (SoundObjPrepare.cpp) ----
+  // Lw from the emission models, the zero radius and the height above the ground; while the
+  // detailed protocol is written, first the source's header block (a composite source ends
+  // there, keeping the power the room calculation gave it). Any failure ends it quietly.
+  void PrepareForCalc();
+  // Writes the header block of the source into the report; true for a composite source.
+  bool WriteProtocolHeader(TExcelReport& report);
+
+  // ---- Geometry text and attachment (SoundObjLinks.cpp) ----
+  // The geometry from the project file's text; an empty text (older projects) makes a point at
+  // PointCoord, or for a traffic flow the route's polyline with its road body. Any error leaves
+  // the source without geometry.
+  void RestoreGeometry(const std::string& Str);
+  // HeightToGround at the position: a traffic flow's sound height, a horizontal area's height,
+  // else the distance down to the first body face (0 on failure).
+  void Get_HeightToGround(const TXYZ& CurPosition);
+  // After the distance from the body changed: a point source is put back at that distance in
+  // front of its body (at least 0.1 m), a line on a body likewise vertex by vertex, an area
+  // source takes it as its height.
+  void OnChangeParentDeltaShift();
+  void OnChangeRoadWidth();
+  // The route's vertices follow its lateral shift across the road body's cross edges.
+  void ShiftRoad();
+  // Detaches the source from its body.
+  void UnLink();
+
  private:
+  void ClearGeometry();
+  void RestoreTransportRoute();
   std::unique_ptr<TMyVertex> ownVertex_;
 };
