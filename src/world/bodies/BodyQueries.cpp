@@ -18,8 +18,6 @@ namespace {
 
 // Nearly level relief faces (unit normal z above this) are ground, not reflectors.
 constexpr double kLevelReliefNormalZ = 0.95;
-// Normals of the faces of one reflecting surface agree this well on every component.
-constexpr double kSameNormalTolerance = 0.001;
 // The helper points that span the cutting planes of the reflector size lie this far away.
 constexpr double kGabaritPlaneSpan = 30;
 // Picks reach this far from the pick line.

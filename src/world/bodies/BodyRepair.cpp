@@ -21,8 +21,6 @@ namespace {
 constexpr double kBadFaceTolerance = 0.1;
 // Triangles whose smallest angle (degrees) is below this are not flipped.
 constexpr double kMinFlipAngle = 0.1;
-// Normals of two faces that agree this well on every component lie in one plane.
-constexpr double kSameNormalTolerance = 0.001;
 // Vertex tags of the marking.
 constexpr std::uint8_t kTagShortEdge = 10;
 constexpr std::uint8_t kTagCollinear = 11;

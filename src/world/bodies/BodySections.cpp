@@ -2,7 +2,8 @@
 // bodies, with linked bodies limited by the relief's section), a segment draped over the surface,
 // and the daylight sectors of a section seen inside an angle.
 //
-// The cuts only read the body; they run from worker tasks of the sound path tracing.
+// The cuts only read the body (CutBySector apart, which fills PlaneSector): the sound path tracing
+// runs them from its worker tasks.
 
 #include <algorithm>
 #include <cmath>
@@ -24,19 +25,6 @@ constexpr double kSectorAngleTolerance = 0.01;
 // A sector's cut whose ends lie this far apart (or farther) is closed by its first point.
 constexpr double kSectorCloseDistance = 0.01;
 
-struct TCutPlane {
-  double a = 0;
-  double b = 0;
-  double c = 0;
-  double d = 0;
-};
-
-TCutPlane CutPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
-  TCutPlane plane;
-  PlaneByPoints(p1, p2, p3, plane.a, plane.b, plane.c, plane.d);
-  return plane;
-}
-
 // Where the section passes an edge: inside it (code 4) or along it (code 3, taken at its second
 // vertex).
 struct TSectionCrossing {
@@ -45,7 +33,7 @@ struct TSectionCrossing {
   TXYZ Point;
 };
 
-bool CrossesSection(TEdge* e, const TCutPlane& plane, TSectionCrossing& crossing) {
+bool CrossesSection(TEdge* e, const TWalkPlane& plane, TSectionCrossing& crossing) {
   if (e == nullptr) return false;
   TXYZ x;
   const int code =
@@ -62,7 +50,7 @@ bool CrossesSection(TEdge* e, const TCutPlane& plane, TSectionCrossing& crossing
 }
 
 // The face that continues the section beyond the crossing of the current face.
-bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, const TCutPlane& plane,
+bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, const TWalkPlane& plane,
                      TFace*& next, TSectionCrossing& nextCrossing) {
   const TEdge* e = crossing.Edge;
   if (crossing.Code == kPlaneCrossing) {
@@ -95,7 +83,7 @@ bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, con
 // Walks the section from a face over its neighbours. It ends closed (its start point repeated)
 // when it comes to a face visited before, and open where it leaves the mesh (the crossing on the
 // border is not taken). Each step visits a new face, so the walk ends after the body's faces.
-TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TCutPlane& plane,
+TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TWalkPlane& plane,
                   std::unordered_set<const TFace*>& visited) {
   TAXYZ points;
   TFace* face = start;
@@ -115,7 +103,7 @@ TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TCutPlane& 
   }
 }
 
-bool FirstSectionCrossing(const TFace& face, const TCutPlane& plane, TSectionCrossing& crossing) {
+bool FirstSectionCrossing(const TFace& face, const TWalkPlane& plane, TSectionCrossing& crossing) {
   for (const TFaceRib& rib : face.Ribs) {
     if (CrossesSection(rib.e, plane, crossing)) return true;
   }
@@ -196,7 +184,7 @@ bool AmongBodies(const std::vector<TBody*>& bodies, const TBody* body) {
 TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
   TAAXYZ result;
   try {
-    const TCutPlane plane = CutPlane(p1, p2, p3);
+    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
     std::unordered_set<const TFace*> visited;
     for (const auto& f : Faces) {
       if (visited.contains(f.get())) continue;
@@ -223,7 +211,7 @@ TAAXYZ TBody::CutByPlaneXY(TXYZ p1, TXYZ p2, TXYZ p3) const {
 TAXYZ TBody::OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace) const {
   if (TheFace == nullptr) return {};
   try {
-    const TCutPlane plane = CutPlane(p1, p2, p3);
+    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
     TSectionCrossing crossing;
     if (!FirstSectionCrossing(*TheFace, plane, crossing)) return {};
     std::unordered_set<const TFace*> visited;
@@ -363,8 +351,8 @@ namespace {
 // The outline of a polygon clipped to the wedge: its points inside the triangle p1, p2, p3 and the
 // points where its edges enter or leave the wedge between the side planes.
 TAXYZ ClipToWedge(const TAXYZ& polygon, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
-                  const TCutPlane& right, const TCutPlane& left) {
-  const auto value = [](const TCutPlane& pl, const TXYZ& p) {
+                  const TWalkPlane& right, const TWalkPlane& left) {
+  const auto value = [](const TWalkPlane& pl, const TXYZ& p) {
     return pl.a * p.x + pl.b * p.y + pl.c * p.z + pl.d;
   };
   TAXYZ chain;
@@ -440,8 +428,8 @@ void TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TA
   PlaneSector.clear();
   try {
     const TXYZ q = PointAlongDirection(p1, PlaneUnitNormal(p1, p2, p3), kSectorPlaneSpan);
-    const TCutPlane right = CutPlane(p1, q, p2);
-    const TCutPlane left = CutPlane(p1, p3, q);
+    const TWalkPlane right = WalkPlaneByPoints(p1, q, p2);
+    const TWalkPlane left = WalkPlaneByPoints(p1, p3, q);
     for (const TAXYZ& source : PlaneCut) {
       TAXYZ polygon = source;
       CleanPolygon(polygon);

@@ -23,8 +23,6 @@ constexpr double kLowerCrossEdgeGap = 0.1;
 constexpr double kRampMinRise = 0.001;
 // Road faces whose shortest edge is not longer than this are too small to reflect.
 constexpr double kRoadActiveFaceMinEdge = 0.2;
-// Normals of two relief faces that agree this well on every component lie in one plane.
-constexpr double kSameNormalTolerance = 0.001;
 
 bool Contains(const std::vector<const TBody*>& bodies, const TBody* body) {
   return std::find(bodies.begin(), bodies.end(), body) != bodies.end();

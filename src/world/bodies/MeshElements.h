@@ -44,6 +44,8 @@ inline constexpr std::uint8_t kFaceHidden = 4;
 
 // Two points within this distance on every axis are one mesh vertex.
 inline constexpr double kMeshPointTolerance = 0.001;
+// Two unit face normals that agree this well on every component belong to one plane.
+inline constexpr double kSameNormalTolerance = 0.001;
 
 // Grey, the colour of a vertex marker.
 inline constexpr TColor kDefaultVertexColor = 128 | (128 << 8) | (128 << 16);

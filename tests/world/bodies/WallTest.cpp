@@ -205,4 +205,17 @@ TEST(Wall, PrismRebuildFromAClockwiseOutline) {
   EXPECT_TRUE(IsPolygonCCW2D(body->DownBound)) << "the outline now runs counter-clockwise";
 }
 
+TEST(Wall, AnOutlineThroughADeletedVertexIsDropped) {
+  FacadeSegment s;
+  TMyVertex* corner = s.wall->Bound[1];
+  s.body->DeleteVertex(corner, false);
+  EXPECT_TRUE(s.wall->Bound.empty());
+  EXPECT_DOUBLE_EQ(s.wall->GetWallWidth(), 0);
+  EXPECT_TRUE(s.wall->GetWallLine(MakeXYZ(5, -5, 0), MakeXYZ(5, 5, 0)).empty());
+  s.body->UpdateGeometry(true);
+  for (const auto& wall : s.body->Walls) {
+    for (const TMyVertex* v : wall->Bound) EXPECT_NE(v, corner);
+  }
+}
+
 }  // namespace
