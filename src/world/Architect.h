@@ -253,11 +253,33 @@ class TWorld {
   bool CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                        TFace*& ResFace) const;
 
-  // ---- Selection (ArchitectSelection.cpp) ----
+  // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
   void ClearSelectionBuffer();
   void DeleteFromSelection(const TWorldBasis* Obj);
   // Removes every selected object of exactly that class.
   void DeleteClassFromSelection(const std::string& fClassName);
+  // Picks an object: without MultiSelect it replaces the selected objects of its class (and the
+  // sub-objects of a replaced container); a second pick with both flags deselects it.
+  void AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDuplets);
+  // The last selected object when it is exactly a body.
+  TBody* FindBodyInSelection() const;
+  // Picking along a ray in the scene: a body, or on the selected body its storey, room, wall and
+  // window. Without a hit the selection is cleared and the result is false.
+  bool SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multiselect, TXYZ& secpoint);
+  // Picking at a plan position in the floor-plan editor.
+  bool SelectFloorStaffByLine(TBody* TargetBody, TFloor* TargetFloor, const TXYZ& Pos, bool Multiselect,
+                              TXYZ& secpoint);
+  bool SelectRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
+                             bool MultiSelect, TXYZ& secpoint);
+  bool SelectOnlySelectedRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
+                                         const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint);
+  // A text dump of the selection.
+  std::string GetSelectionStr() const;
+  // Moves the selection by the shift step along one of six directions (0 down, 1 up, 2 south,
+  // 4 west, 6 east, 8 north), or turns it by the angle step.
+  void ShiftSelection(std::uint8_t dir);
+  void RotateSelection(bool isUp);
+
 
   // ---- Bounds (ArchitectBounds.cpp) ----
   void CalcLimits();
@@ -291,6 +313,8 @@ class TWorld {
 
  private:
   void SetDefaultProps();
+  // ShiftSelection for a selection led by a source or a calculation point.
+  void ShiftOtherSelection(const TXYZ& shift);
   void CloseViews();
   std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;
   std::unique_ptr<TDeloneGroup> rootDeloneGroup_;

@@ -19,6 +19,7 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
 
 namespace {
 
@@ -117,6 +118,23 @@ void ForgetInPoint(TMicrofObj& microf, const TFreedSet& freed) {
   for (TRejectResults& entry : microf.RejectResults) freed.Clear(entry.Snd);
 }
 
+// A room that stays drops the freed objects from its lists; one whose sources all went leaves
+// the commander's list of rooms with sources.
+void ForgetInRoom(TRoom& room, const TFreedSet& freed, TSoundCommander* commander) {
+  const bool hadSounds = !room.Sounds.empty();
+  freed.Erase(room.Sounds);
+  if (hadSounds && room.Sounds.empty() && commander != nullptr) RemoveAllRefs(commander->SoundRooms, &room);
+  freed.Erase(room.Microfs);
+  freed.Erase(room.ComplexSounds);
+  freed.Erase(room.InSounds);
+  freed.Erase(room.AirComplexSounds);
+  freed.Erase(room.Bodies);
+  for (const auto& wall : room.RoomWalls) {
+    freed.Clear(wall->Mirror);
+    freed.Clear(wall->BodyWall);
+  }
+}
+
 void CollectGroupTree(const TBodiesGroup& group, std::vector<const TWorldBasis*>& out) {
   out.push_back(&group);
   for (const auto& child : group.ChildGroups) CollectGroupTree(*child, out);
@@ -168,17 +186,11 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
     freed.Erase(body->LinkedSounds);
     freed.Erase(body->LinkedMicrofs);
     for (const auto& floor : body->Floors) {
+      if (freed.Has(floor.get())) continue;
+      freed.Clear(floor->DownFloor);
+      freed.Clear(floor->UpFloor);
       for (const auto& room : floor->Rooms) {
-        // A room whose last ordinary source goes no longer holds sources.
-        const bool hadSounds = !room->Sounds.empty();
-        freed.Erase(room->Sounds);
-        if (hadSounds && room->Sounds.empty() && SoundCommander != nullptr)
-          std::erase(SoundCommander->SoundRooms, room.get());
-        freed.Erase(room->Microfs);
-        freed.Erase(room->ComplexSounds);
-        freed.Erase(room->InSounds);
-        freed.Erase(room->AirComplexSounds);
-        freed.Erase(room->Bodies);
+        if (!freed.Has(room.get())) ForgetInRoom(*room, freed, SoundCommander.get());
       }
     }
   }
@@ -229,6 +241,11 @@ bool TWorld::DeleteBody(TBody* Body) {
   if (Body == nullptr || Body->BodyTip == kBodyRelief) return false;
   if (!IsListed(WBodyes, static_cast<const TBody*>(Body))) return false;
   ClearSelectionBuffer();
+  // The storeys go from the top down through DeleteFloor, so that every room passes DeleteRoom:
+  // its sources, points, composite sources and window diagrams go with it.
+  for (std::size_t step = Body->Floors.size(); step > 0 && !Body->Floors.empty(); --step) {
+    Body->DeleteFloor(Body->Floors.back().get());
+  }
   std::vector<const TWorldBasis*> freed{Body};
   Body->CollectOwnedObjects(freed);
   ForgetObjects(freed);

@@ -229,6 +229,17 @@ class TSoundObj : public TWorldBasis {
   // Detaches the source from its body.
   void UnLink();
 
+  // ---- Rooms (SoundObjPlacing.cpp) ----
+  // Binds an ordinary source to the room that holds it (composite sources keep their links); a
+  // line or area source belongs to a room only when all of it lies in the room.
+  void SetRoom();
+  // The point by which a source is placed in a room: its vertex, its first polyline vertex or its
+  // first polygon vertex; false without geometry.
+  bool ReferencePoint(TXYZ& R) const;
+  // Turns a line source about its first vertex and an area source about its centre; a point
+  // source stays as it is.
+  void RotateAroundSelf(double ang);
+
  private:
   void ClearGeometry();
   void RestoreTransportRoute();

@@ -36,6 +36,8 @@ class TSoundObj;
 class TMicrofObj;
 class TBodiesGroup;
 class TMeshVertexIndex;
+struct TBodyGeometry;
+struct TGeometryWall;
 
 // Body kinds (BodyTip).
 inline constexpr std::uint8_t kBodyRelief = 0;
@@ -180,6 +182,36 @@ class TBody : public TWorldBasis {
   void ApplyGlobalRoomWallProps();
   void ApplyGlobalRoomFloorProps();
   void ApplyGlobalRoomUpFloorProps();
+
+  // ---- Storeys (BodyFloors.cpp) ----
+  // A storey of room height floorH and base thickness BaseDZ on top of the others; refused with
+  // a message (null) when it would rise above the building.
+  TFloor* AddFloor(double floorH, double BaseDZ, const std::string& FloorName);
+  // Fills the building with storeys of that height; nothing when fewer than two fit.
+  void FillFloors(double floorH);
+  // Deletes the top storey with its rooms; false for a storey with one above it.
+  bool DeleteFloor(TFloor* f);
+  // Each storey's bounds, then each of its rooms recalculated.
+  void UpdateFloors();
+  // Each storey's outline again from the mesh (buildings only).
+  void RemakeFloors();
+  // Each room finds the child bodies that lie in it.
+  void AddBodiesInRooms();
+  // Storeys are changed on the storey itself; this changes nothing.
+  TFloor* ChangeFloor(TFloor* /*Floor*/, double /*floorH*/, double /*BaseZ*/) { return nullptr; }
+
+  // ---- Snapshots and undo (BodySnapshots.cpp) ----
+  // Undo snapshots of the mesh, oldest first, at most kGeometryHistoryDepth.
+  std::vector<TBodyGeometry> BodyGeometryHistory;
+  TBodyGeometry MakeBodyGeometry() const;
+  // Rebuilds the mesh and facade walls from the snapshot; false for an empty snapshot (body
+  // unchanged) or a failed rebuild.
+  bool RestoreBodyGeometry(const TBodyGeometry& bg, bool UpdateWorldBounds);
+  void SaveLastBodyGeometry();
+  // Replaces the mesh and facade walls by the newest snapshot; everything else of the body stays.
+  void UndoLastBodyGeometry();
+  // The texts of the body's snapshot in the report window.
+  void ShowBodyGeometry() const;
 
   // ---- Teardown (BodyLifecycle.cpp) ----
   // Empties the body: out of its group, storeys, walls and mesh freed, dependants unlinked, linked
@@ -340,6 +372,11 @@ class TBody : public TWorldBasis {
   bool FlipLongEdge(TFace* F, int slot);
   // Drops every reference to the elements and frees them (edges and vertices of this body).
   void FreeMeshElements(const std::vector<TEdge*>& edges, TMyVertex* vertex);
+  // Purges the mesh and facade walls through the world and frees them (storeys stay).
+  void ForgetMeshAndWalls();
+  // A facade wall from its snapshot entry; dropped when it names a face or record not there.
+  void RestoreWall(const TGeometryWall& w, const std::vector<TFace*>& faces,
+                   const std::vector<TWallProps>& props);
   TMyVertex* FindVertexByScan(const TXYZ& pnt) const;
   void ForgetMeshElements(const std::vector<const TWorldBasis*>& freed);
   void FreeEdge(TEdge* e);

@@ -6,6 +6,7 @@
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshIndex.h"
 #include "world/bodies/PolyLineBody.h"

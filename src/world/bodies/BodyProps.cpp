@@ -1,7 +1,13 @@
-// Pushing a body's common property records down to its walls (and, with the building interior,
-// to its room walls, slabs and openings).
+// Pushing a body's common property records down to its facade walls and to the room walls, slabs
+// and openings of its storeys.
 
 #include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/FloorGap.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomFloorWall.h"
+#include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -33,27 +39,65 @@ void TBody::ApplyGlobalWallProps() {
   ApplyCommonRecord(GlobalWallProps, [this](auto take) {
     for (const auto& wall : Walls) take(wall->Props);
   });
+  for (const auto& floor : Floors) floor->UpdateGeometry();
 }
 
-// A body keeps openings, room walls and slabs only in the rooms of its storeys; until a storey
-// has rooms these operations have no target beyond the common record itself.
+namespace {
+
+// Every room of every storey, storeys and rooms in order.
+template <typename Visit>
+void ForEachRoom(const TBody& body, Visit visit) {
+  for (const auto& floor : body.Floors) {
+    for (const auto& room : floor->Rooms) visit(*room);
+  }
+}
+
+}  // namespace
 
 void TBody::ApplyGlobalGapProps() {
   GlobalGapProps.OnTauNameChangeAll();
-  ApplyCommonRecord(GlobalGapProps, [](auto) {});
+  ApplyCommonRecord(GlobalGapProps, [this](auto take) {
+    ForEachRoom(*this, [&take](TRoom& room) {
+      for (const auto& wall : room.RoomWalls) {
+        for (const auto& gap : wall->Gaps) {
+          if (take(gap->Props)) gap->UpdatePoints();
+        }
+      }
+      for (const TRoomFloorWall* slab : {room.RoomFloorWall.get(), room.RoomUpWall.get()}) {
+        if (slab == nullptr) continue;
+        for (const auto& gap : slab->Gaps) {
+          if (take(gap->Props)) gap->Recalc();
+        }
+      }
+    });
+  });
 }
 
 void TBody::ApplyGlobalRoomWallProps() {
   GlobalRoomWallProps.OnFasadMaterialNameChange();
-  ApplyCommonRecord(GlobalRoomWallProps, [](auto) {});
+  ApplyCommonRecord(GlobalRoomWallProps, [this](auto take) {
+    ForEachRoom(*this, [&take](TRoom& room) {
+      for (const auto& wall : room.RoomWalls) {
+        if (take(wall->Props)) wall->Recalc();
+      }
+    });
+  });
 }
 
 void TBody::ApplyGlobalRoomFloorProps() {
   GlobalRoomFloorProps.OnFasadMaterialNameChange();
-  ApplyCommonRecord(GlobalRoomFloorProps, [](auto) {});
+  ApplyCommonRecord(GlobalRoomFloorProps, [this](auto take) {
+    ForEachRoom(*this, [&take](TRoom& room) {
+      if (room.RoomFloorWall != nullptr) take(room.RoomFloorWall->Props);
+    });
+  });
 }
 
 void TBody::ApplyGlobalRoomUpFloorProps() {
   GlobalRoomUpFloorProps.OnFasadMaterialNameChange();
-  ApplyCommonRecord(GlobalRoomUpFloorProps, [](auto) {});
+  ApplyCommonRecord(GlobalRoomUpFloorProps, [this](auto take) {
+    ForEachRoom(*this, [&take](TRoom& room) {
+      if (room.RoomUpWall != nullptr) take(room.RoomUpWall->Props);
+    });
+  });
 }

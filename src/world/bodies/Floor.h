@@ -1,9 +1,14 @@
 #pragma once
-// A storey of a building body: its level fields, its plan vertices and outline, and the storeys
-// below and above it. The body keeps its storeys bottom to top and owns them.
+// A storey of a building body: its level fields, its plan vertices and outline, its rooms, the
+// storeys below and above it, and its undo history. The body keeps its storeys bottom to top and
+// owns them; the storey owns its plan vertices and its rooms.
 //
 // Levels, with z0 the body's lowest z: base = z0 + FloorBaseZ; room floor = base + FloorBaseDz;
 // top = room floor + FloorHeight; the storey above begins at this storey's top.
+//
+// The class spans several units: levels, outline, moves and queries in Floor.cpp, room editing
+// at storey level in FloorRooms.cpp, snapshots in FloorSnapshots.cpp. Every room the storey
+// frees goes through the world's purge path first (FreeRoom).
 
 #include <array>
 #include <memory>
@@ -14,8 +19,11 @@
 #include "core/WorldBasis.h"
 
 class TBody;
+class TWorld;
 class TMyVertex;
 class TRoom;
+class TRoomWall;
+struct TFloorGeometry;
 
 class TFloor : public TWorldBasis {
  public:
@@ -25,6 +33,7 @@ class TFloor : public TWorldBasis {
   TFloor& operator=(const TFloor&) = delete;
   const char* ClassName() const override { return "TFloor"; }
 
+  // x and y over the plan vertices; z from the base level to the top.
   std::array<TXYZ, 2> BoundBox{};
   double FloorHeight = 0;
   double FloorBaseZ = 0;
@@ -34,23 +43,86 @@ class TFloor : public TWorldBasis {
   std::vector<std::unique_ptr<TMyVertex>> FloorVerts;
   // The outline at room-floor level as a closed ring (last entry the first vertex again).
   std::vector<TMyVertex*> DownBound;
+  std::vector<std::unique_ptr<TRoom>> Rooms;
   TFloor* DownFloor = nullptr;
   TFloor* UpFloor = nullptr;
   TAXYZ OuterPerimeter;
   TAXYZ InnerPerimeter;
-  // The rooms, in creation order.
-  std::vector<std::unique_ptr<TRoom>> Rooms;
+  // Undo snapshots, oldest first, at most kGeometryHistoryDepth.
+  std::vector<TFloorGeometry> FloorGeometryHistory;
 
+  TWorld* ParentWorld() const;
+  // The lowest z of the body (z0).
+  double BodyBottom() const;
+  // The room-floor level: the box's lower z plus the base thickness.
+  double RoomFloorLevel() const;
+
+  // ---- Levels and outline (Floor.cpp) ----
+  // Levels, outline (the body's section at the room-floor level) and a first room "п1" over the
+  // inner perimeter; without a section the storey has no outline and no room.
+  void MakeFloor(double Z, double h, double dz);
+  void MakeFloor(double Z, double h);
+  // The outline again from the body's mesh; the rooms stay as they are.
+  void ReMakeFloor();
+  void SetBoundBox();
+  void UpdateGeometry();
+  TAXYZ GetPerimeter() const;
+  // The outline moved inwards by the thickness of the facade walls; empty on failure.
+  TAXYZ GetInnerPerimeter() const;
+  TMyVertex* AddFloorVertex(const TXYZ& pnt);
+
+  // ---- Moves and level edits (Floor.cpp) ----
+  void ShiftFloor(const TXYZ& shift);
+  // Turns about the vertical axis through the body's centre.
+  void RotateFloor(double ang);
+  // Apply an edited base thickness (a negative one is set back), room height or base level; the
+  // storeys above follow.
+  void ChangeBazeDz();
+  void ChangeHeight();
+  void ChangeBaze();
+
+  // ---- Queries (Floor.cpp); read only ----
+  bool PointInFloor(const TXYZ& p) const;
+  bool PointInFloor2D(const TXYZ& p) const;
+  TRoom* RoomOfPoint(const TXYZ& p) const;
+  int FindNearestWallSecPoint(TXYZ p, TXYZ& WallSecP, TXYZ& WallNormal, double MaxRadius,
+                              int OnlyWallIDX) const;
+
+  // ---- Rooms (FloorRooms.cpp) ----
   // Takes the room over and appends it to Rooms (nothing for none).
   TRoom* AddRoom(std::unique_ptr<TRoom> r);
-  // p.z within the z range of BoundBox (both ends included) and PointInFloor2D.
-  bool PointInFloor(const TXYZ& p) const;
-  // p inside OuterPerimeter in plan.
-  bool PointInFloor2D(const TXYZ& p) const;
-  // Of the rooms that hold p, the one with the smallest floor area (the first on a tie); none
-  // when no room holds it.
-  TRoom* RoomOfPoint(const TXYZ& p) const;
+  // A new room of the storey (not yet listed) over the outline at the level.
+  std::unique_ptr<TRoom> NewRoom(const TAXYZ& outline, double level, double height, const std::string& name);
+  void MakeRoom(const TAXYZ& Poly);
+  bool CutRoom(TRoom* r, TAXYZ CutLine);
+  void AddRooms(TRoom* OldRoom, const TAXYZ& Perimeter1, const TAXYZ& Perimeter2, const std::string& Name1,
+                const std::string& Name2);
+  TRoom* SplitRooms(TRoom* Room1, TRoom* Room2);
+  void DeleteRoom(TRoom* r, bool preSaveGeometry);
+  void ClearFloor();
+  void DoClearFloor();
+  // Rooms are made with their own vertices; these have nothing to do.
+  void AssignVertsToRooms() {}
+  void DeleteFreeVerts() {}
+  TRoomWall* CutWallPyPoint(const TXYZ& /*p*/, TRoomWall* /*rw*/) { return nullptr; }
 
-  // The storey's own sub-objects, freed with it.
+  // ---- Snapshots (FloorSnapshots.cpp) ----
+  TFloorGeometry MakeFloorGeometry() const;
+  void RestoreFloorGeometry(const TFloorGeometry& fg);
+  void SaveLastFloorGeometry();
+  void UndoLastFloorGeometry();
+
+  // The storey's own sub-objects (vertices, rooms and everything in them), freed with it.
   void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
+
+  // Takes the room out of Rooms, sends it with everything it owns through the world's purge path
+  // and frees it. Its composite sources are deleted through the world; with deleteContents its
+  // sources and calculation points too (otherwise the caller has taken them out of its lists).
+  void FreeRoom(TRoom* r, bool deleteContents);
+
+ private:
+  // The section of the body at the room-floor level becomes the outline; false without one.
+  bool BuildOutline();
+  // The storey above starts at this storey's top and comes to its level.
+  void LiftUpperFloors();
 };

@@ -1,19 +1,32 @@
 #pragma once
-// A room of a storey: a prism over a closed plan outline at the storey's room-floor level with
-// its clear height, its acoustic state, and the lists of the noise objects inside it. The storey
-// owns its rooms; the lists of sources, calculation points and bodies hold references only, and
-// the world's delete operations take a freed object out of them (TWorld::ForgetObjects).
+// A room of a storey: a prism standing on a closed plan outline at the storey's room-floor level,
+// with its walls along the outline (a ring of TRoomWall), its floor and ceiling slabs, its corner
+// vertices, its acoustic state and daylight type, and the lists of the noise objects inside it.
+//
+// The room owns its corners, walls and slabs (and through them every opening); the sources,
+// calculation points, composite sources and child bodies it lists are references. The storey
+// frees rooms only after sending them through the world's purge path (TFloor::FreeRooms).
+//
+// The point queries (PointInRoom, PointInRoom2D) also run on the worker tasks of the parallel
+// point calculation: they only read the room.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
+#include "daylight/KEOLib.h"
 #include "noise/model/AcousticProps.h"
 
 class TFloor;
 class TBody;
+class TWorld;
+class TMyVertex;
+class TRoomWall;
+class TRoomFloorWall;
+class TGap;
 class TSoundObj;
 class TMicrofObj;
 
@@ -21,10 +34,14 @@ class TMicrofObj;
 inline constexpr int kRoomDefaultFlatTip = 9;
 inline constexpr int kRoomDefaultTerrTip = 1;
 
+// Shape groups of a room (SoundProps.RoomGeomType).
+inline constexpr int kRoomProportionate = 0;
+inline constexpr int kRoomFlat = 1;
+inline constexpr int kRoomLong = 2;
+
 class TRoom : public TWorldBasis {
  public:
-  // An empty room of the storey with the storey's height as its own; its air temperature and
-  // humidity are the world's calculation parameters.
+  // An empty room of the storey at the storey's height, with both slabs.
   explicit TRoom(TFloor* fParentFloor);
   ~TRoom() override;
   TRoom(const TRoom&) = delete;
@@ -32,39 +49,91 @@ class TRoom : public TWorldBasis {
   const char* ClassName() const override { return "TRoom"; }
 
   std::string Name;
-  // Floor area, m².
   double RoomSurface = 0;
   std::uint8_t tip = 0;
   double RoSr = 0.5;
-  // Clear height, m.
   double RoomHeight = 0;
   double avgRoomLength = 0;
   double avgRoomWidth = 0;
-  // Mean of the outline's corner points; its z is the floor level.
+  bool UserDefinedCalcPoint = false;
+  double CalcPointHeight = 0;
+  TRoomLightProps LightProps;
+  double GlobalKEO = 0;
   TXYZ Centroid;
   TXYZ CalcPoint;
   TFloor* ParentFloor = nullptr;
-  // The outline at floor level, counter-clockwise and closed (last point = first).
+  TASimpleTr RoomFloor;
+  std::unique_ptr<TRoomFloorWall> RoomFloorWall;
+  std::unique_ptr<TRoomFloorWall> RoomUpWall;
+  // The outline at floor level, counter-clockwise and closed; and the outline moved outwards by
+  // each wall's thickness.
   TAXYZ Perimeter;
-  // The outline moved outwards by the walls' thickness, closed.
   TAXYZ OutPerimeter;
+  std::vector<std::unique_ptr<TMyVertex>> Verts;
+  // The walls in ring order (ReorderRoomWalls restores that order from the ring).
+  std::vector<std::unique_ptr<TRoomWall>> RoomWalls;
+  TASimpleTr HorizRays;
+  TASimpleTr VertRays;
   TRoomSoundProps SoundProps;
-  // Ordinary sources in the room.
   std::vector<TSoundObj*> Sounds;
-  // Calculation points in the room.
   std::vector<TMicrofObj*> Microfs;
-  // Composite sources leading out of the room, those of other rooms leading into it, and those
-  // that bring outdoor sound into it.
+  // Composite sources leading out of the room, leading into it from other rooms, and bringing
+  // outdoor sound into it.
   std::vector<TSoundObj*> ComplexSounds;
   std::vector<TSoundObj*> InSounds;
   std::vector<TSoundObj*> AirComplexSounds;
-  // Child bodies of the building that lie in the room.
   std::vector<TBody*> Bodies;
 
-  // Whether p lies inside the outline in plan (the outer outline with useOutPerimeter). A room
-  // without an outline holds nothing.
+  TBody* ParentBody() const;
+  TWorld* ParentWorld() const;
+
+  // ---- Building (Room.cpp) ----
+  void MakeRoomByArr(TAXYZ fPerimeter, double downH, double floorH, const std::string& rName);
+  TMyVertex* AddVertex(const TXYZ& pnt);
+  // The first corner within delta of p (taken at the corners' height) on every axis.
+  TMyVertex* FindVertex(TXYZ p, double delta) const;
+  // The outline from the walls, stored in Perimeter (OutPerimeter refreshed); empty without walls.
+  TAXYZ GetPerimeter();
+  TAXYZ GetOutPerimeter() const;
+  void AssignBodyWalls();
+  void Recalc();
+  void ReorderRoomWalls();
+  // Links the walls of RoomWalls into a ring in list order.
+  void CloseWallRing();
+  // The room's own sub-objects (corners, walls, slabs, openings), freed with it.
+  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
+
+  // ---- Editing (RoomEdit.cpp) ----
+  void Simplify();
+  bool ChangeVertex(TMyVertex* v, const TXYZ& NewCoord);
+  void DeleteVertex(TMyVertex* v);
+  TRoomWall* CutWallByPoint(const TXYZ& p, TRoomWall* rw);
+  void ChangeRoomHeight(const std::string& StrNewHeight);
+  int GapsCount() const;
+
+  // ---- Queries (RoomQueries.cpp); read only ----
+  double FloorLevel() const;
   bool PointInRoom2D(const TXYZ& p, bool useOutPerimeter) const;
-  // PointInRoom2D, and p.z from the floor level (z of the outline's first point) up to the floor
-  // level + RoomHeight + HeightDelta, both ends included.
   bool PointInRoom(const TXYZ& p, bool useOutPerimeter, double HeightDelta) const;
+  TRoomWall* FindNearestRoomWall(TXYZ p, TXYZ& secp) const;
+  TRoomWall* FindNearestRoomWall(const TXYZ& StartP, TXYZ p, TXYZ& secp) const;
+  TRoomWall* FindRoomWallOnDistance(TXYZ p, double dist) const;
+  TGap* FindGapOnDistance(const TXYZ& p, double dist, TRoomWall* fRoomWall) const;
+  bool IsSoundChild(const TRoom* SrcRoom) const;
+  void AddInBodies();
+
+  // ---- Moving (RoomMoves.cpp) ----
+  void ShiftRoom(const TXYZ& shift);
+  // Turns about the vertical axis through the body's centre, or through the room's centroid.
+  void RotateRoom(double ang);
+  void RotateRoomAroundSelf(double ang);
+
+ private:
+  void RotateAround(double ang, const TXYZ& centre);
+  // The outline walked along the wall ring (empty without walls), and that outline moved out.
+  TAXYZ WallOutline() const;
+  TAXYZ OuterOutlineOf(const TAXYZ& outline) const;
+  TRoomWall* AppendWall(TMyVertex* a, TMyVertex* b);
+  void UpdateSlabWidths();
+  void UpdateGeomType();
 };

@@ -1,0 +1,42 @@
+#include "platform/MainWindowServices.h"
+
+namespace platform {
+
+namespace {
+
+RecordingMainWindow& BuiltInDefault() {
+  static RecordingMainWindow service;
+  return service;
+}
+
+std::unique_ptr<IMainWindowServices>& InstalledService() {
+  static std::unique_ptr<IMainWindowServices> service;
+  return service;
+}
+
+}  // namespace
+
+void RecordingMainWindow::AppendReportLines(const std::vector<std::string>& lines) {
+  shown_ = true;
+  report_.insert(report_.end(), lines.begin(), lines.end());
+}
+
+IMainWindowServices& MainWindow() {
+  IMainWindowServices* service = InstalledService().get();
+  return service != nullptr ? *service : BuiltInDefault();
+}
+
+std::unique_ptr<IMainWindowServices> InstallMainWindowServices(std::unique_ptr<IMainWindowServices> service) {
+  std::unique_ptr<IMainWindowServices> previous = std::move(InstalledService());
+  InstalledService() = std::move(service);
+  return previous;
+}
+
+ScopedMainWindowServices::ScopedMainWindowServices(std::unique_ptr<IMainWindowServices> service)
+    : previous_(InstallMainWindowServices(std::move(service))) {}
+
+ScopedMainWindowServices::~ScopedMainWindowServices() {
+  InstallMainWindowServices(std::move(previous_));
+}
+
+}  // namespace platform

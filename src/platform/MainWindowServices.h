@@ -1,0 +1,67 @@
+#pragma once
+// What model code asks of the main window itself: the keyboard steps by which the selection is
+// moved and turned, with the running totals that every move adds to, and the report window into
+// which listings are written. The main window implements the interface in the running program;
+// everything else gets the recording default, and tests install their own.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+
+namespace platform {
+
+// The move and turn steps of the selection and their running totals.
+struct TSelectionSteps {
+  // Shift step in metres ("Шаг сдвига = ") and rotation step in degrees ("Угол сдвига = ").
+  double MainDeltaShift = 0.1;
+  double MainAngleShift = 1;
+  // Every shift adds its vector, every rotation its angle.
+  TXYZ ShiftTotal;
+  double AngleTotal = 0;
+};
+
+class IMainWindowServices {
+ public:
+  virtual ~IMainWindowServices() = default;
+  // The steps and totals of the run; the selection reads the steps and adds to the totals.
+  virtual TSelectionSteps& SelectionSteps() = 0;
+  // Shows the report window and appends the lines to its text.
+  virtual void AppendReportLines(const std::vector<std::string>& lines) = 0;
+};
+
+// Keeps the steps and remembers the report text; the default when no main window is there.
+class RecordingMainWindow : public IMainWindowServices {
+ public:
+  TSelectionSteps& SelectionSteps() override { return steps_; }
+  void AppendReportLines(const std::vector<std::string>& lines) override;
+  const std::vector<std::string>& ReportLines() const { return report_; }
+  bool ReportShown() const { return shown_; }
+
+ private:
+  TSelectionSteps steps_;
+  std::vector<std::string> report_;
+  bool shown_ = false;
+};
+
+// The service in force; never null. Used on the UI thread only.
+IMainWindowServices& MainWindow();
+
+// Installs a service and returns the one it replaces (null for the built-in default).
+// Installing null restores the default.
+std::unique_ptr<IMainWindowServices> InstallMainWindowServices(std::unique_ptr<IMainWindowServices> service);
+
+// Installs a service for the lifetime of this object and restores the previous one after.
+class ScopedMainWindowServices {
+ public:
+  explicit ScopedMainWindowServices(std::unique_ptr<IMainWindowServices> service);
+  ~ScopedMainWindowServices();
+  ScopedMainWindowServices(const ScopedMainWindowServices&) = delete;
+  ScopedMainWindowServices& operator=(const ScopedMainWindowServices&) = delete;
+
+ private:
+  std::unique_ptr<IMainWindowServices> previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,296 @@
+// Picking objects into a world's selection, the selection as text, and moving and turning the
+// selection with the keyboard steps.
+
+#include <algorithm>
+#include <string>
+
+#include "core/CommonFunctions.h"
+#include "core/Delone.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/FloorGap.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+// Picking distances in the floor-plan editor, m.
+constexpr double kPlanWallPick = 0.3;
+constexpr double kRoomWallPick = 0.5;
+constexpr double kOnWallPick = 0.2;
+constexpr double kRoomGapPick = 0.2;
+constexpr double kRoomVertexPick = 0.5;
+
+// Source kind of road sources, which do not move with the selection.
+constexpr int kRoadSoundTip = 7;
+
+bool InList(const std::vector<TWorldBasis*>& list, const TWorldBasis* obj) {
+  return std::find(list.begin(), list.end(), obj) != list.end();
+}
+
+TWorldBasis* LastOf(const std::vector<TWorldBasis*>& list) {
+  return list.empty() ? nullptr : list.back();
+}
+
+bool SameClass(const TWorldBasis* a, const TWorldBasis* b) {
+  return std::string(a->ClassName()) == b->ClassName();
+}
+
+}  // namespace
+
+void TWorld::AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDuplets) {
+  if (Obj == nullptr) return;
+  try {
+    if (!InList(Selection, Obj)) {
+      Obj->Selected = true;
+      if (auto* body = dynamic_cast<TBody*>(Obj)) body->Detalized = true;
+      bool replaced = false;
+      if (!MultiSelect) {
+        // The selected objects of exactly the same class are replaced, last first; replacing a
+        // container drops the selected sub-objects.
+        std::vector<TWorldBasis*> same;
+        for (auto it = Selection.rbegin(); it != Selection.rend(); ++it) {
+          if (*it != nullptr && SameClass(*it, Obj)) same.push_back(*it);
+        }
+        for (TWorldBasis* R : same) {
+          if (!InList(Selection, R)) continue;
+          replaced = true;
+          R->Selected = false;
+          PrevSelected = R;
+          if (auto* body = dynamic_cast<TBody*>(R)) {
+            body->Detalized = false;
+            PrevSelectedBody = body;
+            LastSelectedBody = dynamic_cast<TBody*>(Obj);
+            for (const char* cls : {"TGap", "TRoomWall", "TRoom", "TFloor", "TMyVertex", "TEdge"}) {
+              DeleteClassFromSelection(cls);
+            }
+          }
+          if (auto* floor = dynamic_cast<TFloor*>(R)) {
+            PrevSelectedFloor = floor;
+            LastSelectedFloor = dynamic_cast<TFloor*>(Obj);
+            for (const char* cls : {"TGap", "TRoomWall", "TRoom"}) DeleteClassFromSelection(cls);
+          }
+          if (auto* room = dynamic_cast<TRoom*>(R)) {
+            PrevSelectedRoom = room;
+            LastSelectedRoom = dynamic_cast<TRoom*>(Obj);
+            for (const char* cls : {"TGap", "TRoomWall"}) DeleteClassFromSelection(cls);
+          }
+          if (auto* wall = dynamic_cast<TRoomWall*>(R)) {
+            PrevSelectedRoomWall = wall;
+            LastSelectedRoomWall = dynamic_cast<TRoomWall*>(Obj);
+            DeleteClassFromSelection("TGap");
+          }
+          if (auto* vertex = dynamic_cast<TMyVertex*>(R)) {
+            PrevSelectedVertex = vertex;
+            LastSelectedVertex = dynamic_cast<TMyVertex*>(Obj);
+          }
+          if (auto* face = dynamic_cast<TFace*>(R)) {
+            PrevSelectedFace = face;
+            LastSelectedFace = dynamic_cast<TFace*>(Obj);
+          }
+          if (auto* edge = dynamic_cast<TEdge*>(R)) {
+            PrevSelectedEdge = edge;
+            LastSelectedEdge = dynamic_cast<TEdge*>(Obj);
+          }
+          if (auto* field = dynamic_cast<TDelone*>(R)) {
+            PrevDelone = field;
+            ActiveDelone = dynamic_cast<TDelone*>(Obj);
+          }
+          std::erase(Selection, R);
+        }
+      }
+      Selection.push_back(Obj);
+      if (!replaced) {
+        if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = body, PrevSelectedBody = nullptr;
+        if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = floor, PrevSelectedFloor = nullptr;
+        if (auto* room = dynamic_cast<TRoom*>(Obj)) LastSelectedRoom = room, PrevSelectedRoom = nullptr;
+        if (auto* wall = dynamic_cast<TRoomWall*>(Obj))
+          LastSelectedRoomWall = wall, PrevSelectedRoomWall = nullptr;
+        if (auto* vertex = dynamic_cast<TMyVertex*>(Obj))
+          LastSelectedVertex = vertex, PrevSelectedVertex = nullptr;
+        if (auto* face = dynamic_cast<TFace*>(Obj)) LastSelectedFace = face, PrevSelectedFace = nullptr;
+        if (auto* edge = dynamic_cast<TEdge*>(Obj)) LastSelectedEdge = edge, PrevSelectedEdge = nullptr;
+        if (auto* field = dynamic_cast<TDelone*>(Obj)) ActiveDelone = field, PrevDelone = nullptr;
+      }
+    } else {
+      if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = PrevSelectedBody = body;
+      if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = PrevSelectedFloor = floor;
+      if (auto* room = dynamic_cast<TRoom*>(Obj)) PrevSelectedRoom = room;
+      if (auto* wall = dynamic_cast<TRoomWall*>(Obj)) PrevSelectedRoomWall = wall;
+      if (auto* vertex = dynamic_cast<TMyVertex*>(Obj)) PrevSelectedVertex = vertex;
+      if (auto* edge = dynamic_cast<TEdge*>(Obj)) PrevSelectedEdge = edge;
+      if (auto* face = dynamic_cast<TFace*>(Obj)) PrevSelectedFace = face;
+      if (auto* field = dynamic_cast<TDelone*>(Obj)) PrevDelone = field;
+      PrevSelected = Obj;
+      if (MultiSelect && UnselectDuplets) {
+        DeleteFromSelection(Obj);
+        if (TWorldBasis* last = LastOf(Selection)) LastSelected = last;
+        return;
+      }
+    }
+    LastSelected = Obj;
+    if (!InList(SelectionHistory, Obj)) {
+      SelectionHistory.push_back(Obj);
+      CurSelectionHistoryIndex = static_cast<int>(SelectionHistory.size()) - 1;
+    }
+    if (const auto* body = dynamic_cast<const TBody*>(Obj)) LastSelectedBodiesGroup = body->GetBodiesGroup();
+    if (auto* group = dynamic_cast<TBodiesGroup*>(Obj)) LastSelectedBodiesGroup = group;
+    if (const auto* sound = dynamic_cast<const TSoundObj*>(Obj)) LastSelectedSoundsGroup = sound->WBGroup;
+    if (std::string(Obj->ClassName()) == "TSoundsGroup") LastSelectedSoundsGroup = Obj;
+  } catch (...) {
+    // The selection keeps what was done.
+  }
+}
+
+TBody* TWorld::FindBodyInSelection() const {
+  TWorldBasis* last = LastOf(Selection);
+  if (last == nullptr || std::string(last->ClassName()) != "TBody") return nullptr;
+  return dynamic_cast<TBody*>(last);
+}
+
+bool TWorld::SelectFloorStaffByLine(TBody* TargetBody, TFloor* TargetFloor, const TXYZ& Pos, bool Multiselect,
+                                    TXYZ& secpoint) {
+  if (TargetBody == nullptr) return false;
+  if (TargetFloor == nullptr) {
+    if (TargetBody->Floors.empty()) return false;
+    TFloor* first = TargetBody->Floors.front().get();
+    AddToSelection(first, Multiselect, true);
+    return SelectFloorStaffByLine(TargetBody, first, Pos, Multiselect, secpoint);
+  }
+  bool result = false;
+  TRoom* room = nullptr;
+  TRoomWall* wall = nullptr;
+  TGap* gap = nullptr;
+  for (const auto& candidate : TargetFloor->Rooms) {
+    if (!candidate->PointInRoom2D(Pos, false)) continue;
+    if (room == nullptr || candidate->RoomSurface < room->RoomSurface) room = candidate.get();
+  }
+  if (room != nullptr) {
+    result = true;
+    AddToSelection(room, Multiselect, true);
+    wall = room->FindRoomWallOnDistance(Pos, kPlanWallPick);
+    if (wall != nullptr) {
+      AddToSelection(wall, Multiselect, true);
+      gap = room->FindGapOnDistance(Pos, kPlanWallPick, wall);
+      if (gap != nullptr) AddToSelection(gap, Multiselect, true);
+    }
+  }
+  if (gap == nullptr) DeleteClassFromSelection("TGap");
+  if (wall == nullptr) DeleteClassFromSelection("TRoomWall");
+  if (room == nullptr) DeleteClassFromSelection("TRoom");
+  return result;
+}
+
+namespace {
+
+// What the room pick found; the wall and window tests differ between the two picks.
+struct TRoomPick {
+  TRoomWall* Wall = nullptr;
+  TGap* Gap = nullptr;
+  TMyVertex* Vertex = nullptr;
+};
+
+template <typename OnWall>
+TRoomPick PickInRoom(const TWorld& world, const TRoom& room, const TXYZ& Pos, OnWall onWall) {
+  TRoomPick pick;
+  for (const auto& wall : room.RoomWalls) {
+    if (onWall(*wall)) {
+      pick.Wall = wall.get();
+      break;
+    }
+  }
+  if (pick.Wall != nullptr) {
+    for (const auto& gap : pick.Wall->Gaps) {
+      if (gap->PointOnGap2D(Pos, kRoomGapPick)) {
+        pick.Gap = gap.get();
+        break;
+      }
+    }
+  }
+  if (world.ActiveWnd != nullptr && world.ActiveWnd->ActiveOperation == TWorldOperations::wRoomVertexEdit) {
+    pick.Vertex = room.FindVertex(Pos, kRoomVertexPick);
+  }
+  return pick;
+}
+
+}  // namespace
+
+bool TWorld::SelectRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
+                                   bool MultiSelect, TXYZ& /*secpoint*/) {
+  if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
+  TRoomPick pick;
+  const bool inside = TargetRoom->PointInRoom2D(Pos, false);
+  if (inside) {
+    pick = PickInRoom(*this, *TargetRoom, Pos,
+                      [&Pos](const TRoomWall& wall) { return wall.PointOnWallOrLeft2D(Pos, kRoomWallPick); });
+  }
+  if (pick.Wall != nullptr) AddToSelection(pick.Wall, MultiSelect, true);
+  if (pick.Gap != nullptr) AddToSelection(pick.Gap, MultiSelect, true);
+  if (pick.Vertex != nullptr) AddToSelection(pick.Vertex, MultiSelect, true);
+  if (pick.Gap == nullptr) DeleteClassFromSelection("TGap");
+  if (pick.Wall == nullptr) DeleteClassFromSelection("TRoomWall");
+  if (pick.Vertex == nullptr) DeleteClassFromSelection("TMyVertex");
+  return inside;
+}
+
+bool TWorld::SelectOnlySelectedRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
+                                               const TXYZ& Pos, bool MultiSelect, TXYZ& /*secpoint*/) {
+  if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
+  const TRoomPick pick = PickInRoom(*this, *TargetRoom, Pos, [&Pos](const TRoomWall& wall) {
+    return wall.PointOnWall2D(Pos, kOnWallPick);
+  });
+  if (pick.Wall != nullptr) AddToSelection(pick.Wall, MultiSelect, true);
+  if (pick.Gap != nullptr) AddToSelection(pick.Gap, MultiSelect, true);
+  if (pick.Vertex != nullptr) AddToSelection(pick.Vertex, MultiSelect, true);
+  if (pick.Gap == nullptr) DeleteClassFromSelection("TGap");
+  if (pick.Wall == nullptr) DeleteClassFromSelection("TRoomWall");
+  if (pick.Vertex == nullptr) DeleteClassFromSelection("TMyVertex");
+  return true;
+}
+
+namespace {
+
+// The name GetSelectionStr shows for an object.
+std::string SelectionName(const TWorldBasis* obj) {
+  if (const auto* body = dynamic_cast<const TBody*>(obj)) return body->Name;
+  if (const auto* floor = dynamic_cast<const TFloor*>(obj)) return floor->Name;
+  if (const auto* room = dynamic_cast<const TRoom*>(obj)) return room->Name;
+  if (const auto* sound = dynamic_cast<const TSoundObj*>(obj)) return sound->Name;
+  if (const auto* microf = dynamic_cast<const TMicrofObj*>(obj)) return microf->Name;
+  if (const auto* field = dynamic_cast<const TDelone*>(obj)) return field->Name;
+  if (const auto* group = dynamic_cast<const TBodiesGroup*>(obj)) return group->GroupName;
+  if (const auto* group = dynamic_cast<const TWorldBasisGroup*>(obj)) return group->GroupName;
+  if (const auto* wall = dynamic_cast<const TRoomWall*>(obj);
+      wall != nullptr && wall->ParentRoom != nullptr) {
+    const auto& walls = wall->ParentRoom->RoomWalls;
+    const auto it =
+        std::find_if(walls.begin(), walls.end(), [wall](const auto& w) { return w.get() == wall; });
+    const long position = it == walls.end() ? -1 : static_cast<long>(it - walls.begin());
+    return "Стена №" + std::to_string(position + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TWorld::GetSelectionStr() const {
+  std::string text = "--- sel set -------------------------------------------------------";
+  for (std::size_t i = 0; i < Selection.size(); ++i) {
+    const TWorldBasis* obj = Selection[i];
+    if (obj == nullptr) continue;
+    text += "\n\r" + std::to_string(i) + " | " + obj->ClassName() + " | " + SelectionName(obj) + " | " +
+            "Selectded = " + (obj->Selected ? "True" : "False");
+  }
+  text += "\n\r";
+  text += LastSelected != nullptr ? std::string("Last selected: ") + LastSelected->ClassName()
+                                  : "Last selected: nil";
+  return text;
+}

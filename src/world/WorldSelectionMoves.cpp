@@ -1,0 +1,286 @@
+// Picking bodies and their interior along a ray in the scene, and moving and turning the
+// selection by the keyboard steps.
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+#include "core/CommonFunctions.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/FloorGap.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+constexpr int kRoadSoundTip = 7;
+
+TXYZ Raised(const TXYZ& p, double h) {
+  return TXYZ{p.x, p.y, p.z + h};
+}
+
+// The wall of the storey's rooms that the ray meets first, with its room and the hit point.
+struct TWallHit {
+  TRoom* Room = nullptr;
+  TRoomWall* Wall = nullptr;
+  TXYZ Point;
+};
+
+TWallHit NearestWallHit(const TFloor& floor, const TXYZ& pBeg, const TXYZ& pEnd, double limit) {
+  TWallHit hit;
+  double best = limit;
+  for (const auto& room : floor.Rooms) {
+    for (const auto& wall : room->RoomWalls) {
+      const TXYZ a = wall->v1->pnt;
+      const TXYZ b = wall->v2->pnt;
+      const TXYZ bTop = Raised(b, room->RoomHeight);
+      const TXYZ aTop = Raised(a, room->RoomHeight);
+      for (const auto& tri : {std::array<TXYZ, 3>{a, b, bTop}, std::array<TXYZ, 3>{bTop, aTop, a}}) {
+        TXYZ X;
+        if (!SegmentTriangleIntersection(pBeg, pEnd, tri[0], tri[1], tri[2], X)) continue;
+        const double d = Distance3D(pBeg, X);
+        if (d < best) {
+          best = d;
+          hit = {room.get(), wall.get(), X};
+        }
+      }
+    }
+  }
+  return hit;
+}
+
+// The first window or door of the wall whose rectangle holds the point.
+TGap* GapAtPoint(const TRoomWall& wall, const TXYZ& p) {
+  for (const auto& gap : wall.Gaps) {
+    const auto& P = gap->Points;
+    if (PointInTriangle3D(P[0], P[1], P[2], p) || PointInTriangle3D(P[2], P[3], P[1], p)) return gap.get();
+  }
+  return nullptr;
+}
+
+bool DefaultOperation(const TWorld& world) {
+  return world.ActiveWnd == nullptr || world.ActiveWnd->ActiveOperation == TWorldOperations::wDefault;
+}
+
+bool OperationIs(const TWorld& world, TWorldOperations operation) {
+  return world.ActiveWnd != nullptr && world.ActiveWnd->ActiveOperation == operation;
+}
+
+}  // namespace
+
+bool TWorld::SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multiselect, TXYZ& secpoint) {
+  bool result = false;
+  try {
+    const double d0 = Distance3D(pBeg, pEnd);
+    double best = d0;
+    TBody* hitBody = nullptr;
+    TFace* hitFace = nullptr;
+    TXYZ hitPoint;
+    for (const auto& body : WBodyes) {
+      if (!body->Visible || body->BodyTip == kBodyRelief) continue;
+      if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
+      for (const auto& face : body->Faces) {
+        TXYZ X;
+        if (!face->HasFrontIntersect(pBeg, pEnd, X)) continue;
+        const double d = Distance3D(pBeg, X);
+        if (d < best) {
+          best = d;
+          hitBody = body.get();
+          hitFace = face.get();
+          hitPoint = X;
+        }
+      }
+    }
+    if (hitBody == nullptr) {
+      ClearSelectionBuffer();
+      return false;
+    }
+    hitBody->Selected = true;
+    hitFace->Selected = true;
+    secpoint = hitPoint;
+    result = true;
+    if (hitBody != LastSelectedBody) {
+      AddToSelection(hitBody, Multiselect, true);
+      return result;
+    }
+    // A second click on the selected body picks its storey, room, wall and window.
+    TFloor* storey = nullptr;
+    for (const auto& floor : hitBody->Floors) {
+      if (floor->BoundBox[0].z < hitPoint.z && floor->BoundBox[1].z > hitPoint.z) storey = floor.get();
+    }
+    if (storey != nullptr) {
+      AddToSelection(storey, false, true);
+      const TWallHit wallHit = NearestWallHit(*storey, pBeg, pEnd, d0);
+      if (wallHit.Wall != nullptr) {
+        AddToSelection(wallHit.Room, false, true);
+        AddToSelection(wallHit.Wall, false, true);
+        if (TGap* gap = GapAtPoint(*wallHit.Wall, wallHit.Point)) AddToSelection(gap, false, true);
+        AddToSelection(wallHit.Room, false, true);
+      }
+    }
+    hitBody->NeedRebuild = true;
+  } catch (...) {
+    // The selection keeps what was reached.
+  }
+  return result;
+}
+
+void TWorld::ShiftSelection(std::uint8_t dir) {
+  if (LastSelected == nullptr) return;
+  Saved = false;
+  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
+  const double s = steps.MainDeltaShift;
+  TXYZ shift;
+  switch (dir) {
+    case 0:
+      shift = {0, 0, -s};
+      break;
+    case 1:
+      shift = {0, 0, s};
+      break;
+    case 2:
+      shift = {0, -s, 0};
+      break;
+    case 4:
+      shift = {-s, 0, 0};
+      break;
+    case 6:
+      shift = {s, 0, 0};
+      break;
+    case 8:
+      shift = {0, s, 0};
+      break;
+    default:
+      break;
+  }
+  steps.ShiftTotal = AddXYZ(steps.ShiftTotal, shift);
+
+  if (LastSelectedBody != nullptr) {
+    TBody* body = LastSelectedBody;
+    if (LastSelectedBody == LastSelected) {
+      if (!DefaultOperation(*this)) return;
+      for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+        if (auto* selected = dynamic_cast<TBody*>(obj)) {
+          selected->ShiftBody(shift);
+          ArrangeBodyBounds(selected, true);
+        }
+      }
+      ReDrawMirrors();
+      return;
+    }
+    if (LastSelectedRoom != nullptr && LastSelectedRoom == LastSelected) {
+      if (DefaultOperation(*this)) LastSelectedRoom->ShiftRoom(shift);
+    } else if (LastSelectedRoomWall != nullptr && LastSelectedRoomWall == LastSelected) {
+      if (dir == 2 || dir == 4) LastSelectedRoomWall->ShiftByNormal(-s);
+      if (dir == 6 || dir == 8) LastSelectedRoomWall->ShiftByNormal(s);
+    } else if (auto* floorGap = dynamic_cast<TFloorGap*>(LastSelected)) {
+      if (DefaultOperation(*this)) {
+        floorGap->ManualShift(shift);
+        ReDrawMirrors();
+      }
+      return;
+    } else if (LastSelectedEdge != nullptr && LastSelectedEdge == LastSelected) {
+      if (!OperationIs(*this, TWorldOperations::wEdgeEdit)) return;
+      std::vector<TMyVertex*> ends;
+      for (TWorldBasis* obj : Selection) {
+        auto* edge = dynamic_cast<TEdge*>(obj);
+        if (edge == nullptr || std::none_of(body->Edges.begin(), body->Edges.end(),
+                                            [edge](const auto& e) { return e.get() == edge; })) {
+          continue;
+        }
+        edge->ShiftOnlyChilds(shift);
+        ListAddUnique(ends, edge->v1);
+        ListAddUnique(ends, edge->v2);
+      }
+      for (TMyVertex* v : ends) v->Shift(shift);
+    } else if (LastSelectedVertex != nullptr && LastSelectedVertex == LastSelected) {
+      if (!OperationIs(*this, TWorldOperations::wVertexEdit)) return;
+      for (TWorldBasis* obj : Selection) {
+        auto* vertex = dynamic_cast<TMyVertex*>(obj);
+        if (vertex != nullptr && std::any_of(body->Verts.begin(), body->Verts.end(),
+                                             [vertex](const auto& v) { return v.get() == vertex; })) {
+          vertex->Shift(shift);
+        }
+      }
+      body->UpdateGeometry(true);
+      ArrangeBodyBounds(body, true);
+      ReDrawMirrors();
+      return;
+    } else {
+      ShiftOtherSelection(shift);
+      return;
+    }
+    body->UpdateGeometry(true);
+    ReDrawMirrors();
+    return;
+  }
+  ShiftOtherSelection(shift);
+}
+
+void TWorld::ShiftOtherSelection(const TXYZ& shift) {
+  if (auto* sound = dynamic_cast<TSoundObj*>(LastSelected)) {
+    if (!sound->isComplexSound) {
+      for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+        if (std::string(obj->ClassName()) != "TSoundObj") continue;
+        auto* selected = static_cast<TSoundObj*>(obj);
+        if (selected->InitialData.SoundTip == kRoadSoundTip) continue;
+        selected->ShiftSound(shift, false);
+        selected->SetRoom();
+      }
+    } else if (sound->isSoundChannel) {
+      sound->ShiftSound(shift, false);
+    }
+    ReDrawMirrors();
+    return;
+  }
+  if (dynamic_cast<TMicrofObj*>(LastSelected) != nullptr) {
+    for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+      if (std::string(obj->ClassName()) != "TMicrofObj") continue;
+      auto* microf = static_cast<TMicrofObj*>(obj);
+      microf->Coord = AddXYZ(microf->Coord, shift);
+      microf->SetRoom();
+    }
+    ReDrawMirrors();
+  }
+}
+
+void TWorld::RotateSelection(bool isUp) {
+  if (LastSelected == nullptr) return;
+  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
+  const double a = isUp ? steps.MainAngleShift : -steps.MainAngleShift;
+  Saved = false;
+  steps.AngleTotal += a;
+  if (LastSelectedBody != nullptr && LastSelectedBody == LastSelected) {
+    for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+      if (auto* body = dynamic_cast<TBody*>(obj)) {
+        body->RotateBody(a);
+        ArrangeBodyBounds(body, true);
+      }
+    }
+    ReDrawMirrors();
+    return;
+  }
+  if (LastSelectedBody != nullptr && LastSelectedRoom != nullptr && LastSelectedRoom == LastSelected) {
+    LastSelectedRoom->RotateRoomAroundSelf(a);
+    LastSelectedBody->UpdateGeometry(true);
+    ReDrawMirrors();
+    return;
+  }
+  if (auto* floorGap = dynamic_cast<TFloorGap*>(LastSelected)) {
+    if (DefaultOperation(*this)) floorGap->ManualRotate(a);
+  } else if (dynamic_cast<TSoundObj*>(LastSelected) != nullptr) {
+    for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+      if (std::string(obj->ClassName()) == "TSoundObj") static_cast<TSoundObj*>(obj)->RotateAroundSelf(a);
+    }
+  }
+  ReDrawMirrors();
+}

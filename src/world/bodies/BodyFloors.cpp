@@ -1,0 +1,78 @@
+// The storeys of a building body: adding, filling, deleting and updating them, and the child
+// bodies in their rooms.
+
+#include <algorithm>
+
+#include "core/CommonFunctions.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorSupport.h"
+#include "world/bodies/Room.h"
+
+TFloor* TBody::AddFloor(double floorH, double BaseDZ, const std::string& FloorName) {
+  if (!Floors.empty()) {
+    double top = BoundBox[0].z;
+    for (const auto& floor : Floors) top += floor->FloorHeight + floor->FloorBaseDz;
+    if (top + floorH + BaseDZ > BoundBox[1].z) {
+      platform::ShowMessage("Новый этаж выше здания!\n\rОперация отменена!");
+      return nullptr;
+    }
+  }
+  auto floor = std::make_unique<TFloor>(this);
+  TFloor* made = floor.get();
+  made->Name = FloorName;
+  double base = 0;
+  if (!Floors.empty()) {
+    TFloor* below = Floors.back().get();
+    made->DownFloor = below;
+    below->UpFloor = made;
+    base = below->FloorBaseZ + below->FloorBaseDz + below->FloorHeight;
+  }
+  Floors.push_back(std::move(floor));
+  made->MakeFloor(base, floorH, BaseDZ);
+  UpdateFloors();
+  return made;
+}
+
+void TBody::FillFloors(double floorH) {
+  if (!(floorH > 0)) return;
+  const int n = static_cast<int>((BoundBox[1].z - BoundBox[0].z) / floorH);
+  if (n < 2) return;
+  for (int i = 1; i <= n; ++i) {
+    if (AddFloor(floorH, 0, std::to_string(i) + "-й этаж") == nullptr) return;
+  }
+}
+
+bool TBody::DeleteFloor(TFloor* f) {
+  auto it = std::find_if(Floors.begin(), Floors.end(), [f](const auto& floor) { return floor.get() == f; });
+  if (f == nullptr || it == Floors.end() || f->UpFloor != nullptr) return false;
+  for (std::size_t i = f->Rooms.size(); i > 0; --i) f->DeleteRoom(f->Rooms[i - 1].get(), true);
+  if (f->DownFloor != nullptr) f->DownFloor->UpFloor = nullptr;
+  std::vector<const TWorldBasis*> freed{f};
+  f->CollectOwnedObjects(freed);
+  PurgeFromWorld(ParentWorld, freed);
+  it = std::find_if(Floors.begin(), Floors.end(), [f](const auto& floor) { return floor.get() == f; });
+  Floors.erase(it);
+  UpdateFloors();
+  return true;
+}
+
+void TBody::UpdateFloors() {
+  for (const auto& floor : Floors) {
+    floor->SetBoundBox();
+    for (const auto& room : floor->Rooms) room->Recalc();
+  }
+}
+
+void TBody::RemakeFloors() {
+  if (BodyTip != kBodyBuilding) return;
+  for (const auto& floor : Floors) floor->ReMakeFloor();
+}
+
+void TBody::AddBodiesInRooms() {
+  for (const auto& floor : Floors) {
+    for (const auto& room : floor->Rooms) room->AddInBodies();
+  }
+}

@@ -1,0 +1,263 @@
+// Body snapshots: making one, rebuilding a body's mesh and facade walls from one, and the undo
+// history of the mesh.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/CommonFunctions.h"
+#include "platform/MainWindowServices.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyGeometry.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorSupport.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+#include "world/bodies/Wall.h"
+
+namespace {
+
+// Positions of the objects of an owning list, by address.
+template <typename T>
+std::unordered_map<const T*, int> PositionsOf(const std::vector<std::unique_ptr<T>>& list) {
+  std::unordered_map<const T*, int> positions;
+  positions.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].get(), static_cast<int>(i));
+  return positions;
+}
+
+template <typename T>
+int PositionIn(const std::unordered_map<const T*, int>& positions, const T* item) {
+  const auto it = positions.find(item);
+  return it == positions.end() ? -1 : it->second;
+}
+
+template <typename T>
+T* At(const std::vector<T*>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)]
+                                                             : nullptr;
+}
+
+template <typename T>
+bool InRange(const std::vector<T>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size());
+}
+
+// Where the polyline links of a road or screen body sat in its edge list, so that an undo can
+// lay them onto the restored edges at the same positions.
+struct TPolyLineLinks {
+  std::vector<int> UpEdges;
+  std::vector<int> DownEdges;
+  // Axis vertices of the body's polyline objects with the position of their edge.
+  std::vector<std::pair<TMyVertex*, int>> AxisVertices;
+  // Positions of the lower outline's vertices in the vertex list.
+  std::vector<int> DownVertices;
+};
+
+}  // namespace
+
+TBodyGeometry TBody::MakeBodyGeometry() const {
+  TBodyGeometry bg;
+  if (Verts.empty()) return bg;
+  const auto vertexAt = PositionsOf(Verts);
+  const auto faceAt = PositionsOf(Faces);
+  for (const auto& v : Verts) bg.Verts.push_back({v->pnt, v->tip});
+  for (const auto& e : Edges) {
+    bg.Edges.push_back(
+        {{PositionIn<TMyVertex>(vertexAt, e->v1), PositionIn<TMyVertex>(vertexAt, e->v2)}, e->tip});
+  }
+  for (const auto& f : Faces) {
+    TGeometryFace face;
+    for (int i = 0; i < 3; ++i) face.nodes[i] = PositionIn<TMyVertex>(vertexAt, f->Nodes[i].v);
+    face.tip = f->tip;
+    bg.Faces.push_back(face);
+    if (BodyTip == kBodyRelief) bg.GVals.push_back(f->Gval);
+  }
+  bg.WallProps.push_back(GlobalWallProps);
+  if (BodyTip == kBodyScreen) bg.WallProps.push_back(ShieldBackSideProps);
+  for (const auto& wall : Walls) {
+    TGeometryWall entry;
+    for (const TFace* f : wall->WallFaces) entry.faces.push_back(PositionIn<TFace>(faceAt, f));
+    entry.tip = wall->tip;
+    if (wall->Props.NoDefault) {
+      entry.propsidx = static_cast<int>(bg.WallProps.size());
+      bg.WallProps.push_back(wall->Props);
+    }
+    bg.Walls.push_back(std::move(entry));
+  }
+  return bg;
+}
+
+bool TBody::RestoreBodyGeometry(const TBodyGeometry& source, bool UpdateWorldBounds) {
+  if (source.Verts.empty()) return false;
+  const TBodyGeometry bg = source;  // the snapshot may belong to this body's own history
+  ForgetMeshAndWalls();
+
+  std::vector<TMyVertex*> vertices;
+  vertices.reserve(bg.Verts.size());
+  for (const TGeometryVert& v : bg.Verts) vertices.push_back(AddVertex(v.p, v.tip, false));
+  // Entries that name a vertex outside the list are skipped.
+  for (const TGeometryEdge& e : bg.Edges) {
+    TMyVertex* a = At(vertices, e.nodes[0]);
+    TMyVertex* b = At(vertices, e.nodes[1]);
+    if (a != nullptr && b != nullptr) AddEdge(a, b, e.tip);
+  }
+  std::vector<TFace*> faces;
+  faces.reserve(bg.Faces.size());
+  for (const TGeometryFace& f : bg.Faces) {
+    TMyVertex* a = At(vertices, f.nodes[0]);
+    TMyVertex* b = At(vertices, f.nodes[1]);
+    TMyVertex* c = At(vertices, f.nodes[2]);
+    faces.push_back(a != nullptr && b != nullptr && c != nullptr ? AddFace(a, b, c, f.tip) : nullptr);
+  }
+  for (std::size_t i = 0; i < bg.GVals.size() && i < faces.size(); ++i) {
+    if (faces[i] != nullptr) faces[i]->Gval = bg.GVals[i];
+  }
+  if (!bg.WallProps.empty()) {
+    GlobalWallProps = bg.WallProps[0];
+    if (BodyTip == kBodyScreen)
+      ShieldBackSideProps = bg.WallProps.size() >= 2 ? bg.WallProps[1] : GlobalWallProps;
+  }
+  for (const TGeometryWall& w : bg.Walls) RestoreWall(w, faces, bg.WallProps);
+  if (BodyTip == kBodyForest) {
+    std::vector<TMyVertex*> fixed;
+    for (const auto& v : Verts) {
+      if (v->tip == kVertexFixed) fixed.push_back(v.get());
+    }
+    if (!fixed.empty()) {
+      DownVertsBound = fixed;
+      DownBound.clear();
+      for (const TMyVertex* v : fixed) DownBound.push_back(v->pnt);
+    }
+  }
+  UpdateGeometry(UpdateWorldBounds);
+  return true;
+}
+
+void TBody::RestoreWall(const TGeometryWall& w, const std::vector<TFace*>& faces,
+                        const std::vector<TWallProps>& props) {
+  // A wall that names a face or a record outside the snapshot is dropped.
+  if (!InRange(props, w.propsidx)) return;
+  std::vector<TFace*> wallFaces;
+  for (int index : w.faces) {
+    TFace* face = At(faces, index);
+    if (face == nullptr) return;
+    wallFaces.push_back(face);
+  }
+  auto wall = std::make_unique<TWall>(this);
+  wall->WallFaces = std::move(wallFaces);
+  wall->tip = w.tip;
+  wall->Props = props[static_cast<std::size_t>(w.propsidx)];
+  if (!wall->WallFaces.empty()) wall->Normal = wall->WallFaces.front()->Normal;
+  wall->BuildBound();
+  if (wall->tip == kWallBase) {
+    DownVertsBound = wall->Bound;
+    DownBound.clear();
+    for (const TMyVertex* v : DownVertsBound) DownBound.push_back(v->pnt);
+  }
+  Walls.push_back(std::move(wall));
+}
+
+void TBody::ForgetMeshAndWalls() {
+  std::vector<const TWorldBasis*> freed;
+  for (const auto& wall : Walls) freed.push_back(wall.get());
+  for (const auto& f : Faces) freed.push_back(f.get());
+  for (const auto& e : Edges) freed.push_back(e.get());
+  for (const auto& v : Verts) freed.push_back(v.get());
+  // Room walls that lay on a facade wall forget it; the next recalculation finds it again.
+  for (const auto& floor : Floors) {
+    for (const auto& room : floor->Rooms) {
+      for (const auto& roomWall : room->RoomWalls) roomWall->BodyWall = nullptr;
+    }
+  }
+  PurgeFromWorld(ParentWorld, freed);
+  ActiveFaces.clear();
+  DownVertsBound.clear();
+  DownPLEdges.clear();
+  UpPLEdges.clear();
+  Reper = nullptr;
+  Walls.clear();
+  Faces.clear();
+  Edges.clear();
+  Verts.clear();
+}
+
+void TBody::SaveLastBodyGeometry() {
+  if (static_cast<int>(BodyGeometryHistory.size()) >= kGeometryHistoryDepth) {
+    BodyGeometryHistory.erase(BodyGeometryHistory.begin());
+  }
+  BodyGeometryHistory.push_back(MakeBodyGeometry());
+}
+
+void TBody::UndoLastBodyGeometry() {
+  if (BodyGeometryHistory.empty()) return;
+  const TBodyGeometry snapshot = std::move(BodyGeometryHistory.back());
+  BodyGeometryHistory.pop_back();
+
+  // The links into the mesh are noted by position before the mesh goes.
+  TPolyLineLinks links;
+  const auto edgeAt = PositionsOf(Edges);
+  const auto vertexAt = PositionsOf(Verts);
+  for (const TEdge* e : UpPLEdges) links.UpEdges.push_back(PositionIn<TEdge>(edgeAt, e));
+  for (const TEdge* e : DownPLEdges) links.DownEdges.push_back(PositionIn<TEdge>(edgeAt, e));
+  for (const TPolyLineBody* line : LinkedPLBodyes) {
+    for (TMyVertex* v : line->Verts) {
+      if (v->PLEdge != nullptr) links.AxisVertices.emplace_back(v, PositionIn<TEdge>(edgeAt, v->PLEdge));
+    }
+  }
+  for (const TMyVertex* v : DownVertsBound) links.DownVertices.push_back(PositionIn<TMyVertex>(vertexAt, v));
+
+  if (!RestoreBodyGeometry(snapshot, true)) return;
+
+  std::vector<TEdge*> edges;
+  for (const auto& e : Edges) edges.push_back(e.get());
+  std::vector<TMyVertex*> vertices;
+  for (const auto& v : Verts) vertices.push_back(v.get());
+  for (int position : links.UpEdges) {
+    if (TEdge* e = At(edges, position)) {
+      e->PLBtip = 2;
+      UpPLEdges.push_back(e);
+    }
+  }
+  for (int position : links.DownEdges) {
+    if (TEdge* e = At(edges, position)) {
+      e->PLBtip = 1;
+      DownPLEdges.push_back(e);
+    }
+  }
+  for (const auto& [vertex, position] : links.AxisVertices) {
+    if (TEdge* e = At(edges, position)) {
+      vertex->PLEdge = e;
+      ListAddUnique(e->PLVerts, vertex);
+    }
+  }
+  if (!DownPLEdges.empty()) {
+    // The lower outline runs along the lower cross edges: out along their second vertices and
+    // back along their first, as a copied body gets it.
+    const std::size_t n = DownPLEdges.size();
+    DownVertsBound.assign(2 * n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+      DownVertsBound[i] = DownPLEdges[i]->v2;
+      DownVertsBound[2 * n - 1 - i] = DownPLEdges[i]->v1;
+    }
+    GetDownBoundArray();
+  } else if (DownVertsBound.empty()) {
+    for (int position : links.DownVertices) {
+      if (TMyVertex* v = At(vertices, position)) DownVertsBound.push_back(v);
+    }
+    if (!DownVertsBound.empty()) GetDownBoundArray();
+  }
+  UpdateGeometry(true);
+  RemakeFloors();
+  UpdateFloors();
+  if (ParentWorld != nullptr) ParentWorld->ReBuildMirrors();
+}
+
+void TBody::ShowBodyGeometry() const {
+  const TBodyGeometry bg = MakeBodyGeometry();
+  platform::MainWindow().AppendReportLines({"Вершины", bg.GenVertsString(), "Ребра", bg.GenEdgesString(),
+                                            "Грани", bg.GenFacesString(), "Стены", bg.GenWallsString(),
+                                            "Свойства стен", bg.GenWallPropsString()});
+}
