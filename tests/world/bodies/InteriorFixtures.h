@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommonFunctions.h"
 #include "core/GeometryTypes.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/NoiseLib.h"
@@ -13,6 +14,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/Gap.h"
@@ -57,10 +59,13 @@ inline TRoom* AddRoom(TFloor& floor, const TAXYZ& outline, const std::string& na
   return floor.Rooms.back().get();
 }
 
-// A world with one building of the plan rectangle and height given, standing at z 0.
+// A world with one building of the plan rectangle and height given, standing at z 0; the
+// building starts from the world's default records (facade walls 0.5 m, room walls 0.2 m).
 struct BuildingWorld {
   explicit BuildingWorld(double x1 = 20, double y1 = 10, double height = 12) {
+    world.MakeDefaultsCurrent();
     body = bodytest::AddBuilding(world, 0, 0, x1, y1, 0, height);
+    world.ArrangeBodyBounds(body, true);  // the world's extent, and with it its MaxDist
   }
   TWorld world;
   TBody* body = nullptr;

@@ -1,0 +1,228 @@
+// Picking objects into the selection, picking along a ray and in the plan, the selection as text,
+// and moving and turning the selection.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/MainWindowServices.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/InteriorFixtures.h"
+
+using namespace interiortest;
+
+namespace {
+
+class WorldSelectionTest : public ::testing::Test {
+ protected:
+  WorldSelectionTest() {
+    floor = AddPlainFloor(*building.body, Rect(0, 0, 20, 10), 0, 3);
+    big = AddRoom(*floor, Rect(1, 1, 15, 9), "big");
+    small = AddRoom(*floor, Rect(2, 2, 6, 6), "small");
+    other = bodytest::AddBuilding(world, 30, 0, 40, 10, 0, 6);
+    other->Name = "B2";
+    building.body->Name = "B1";
+  }
+  platform::ScopedMainWindowServices mainWindow{std::make_unique<platform::RecordingMainWindow>()};
+  BuildingWorld building{20, 10, 9};
+  TWorld& world = building.world;
+  TFloor* floor = nullptr;
+  TRoom* big = nullptr;
+  TRoom* small = nullptr;
+  TBody* other = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WorldSelectionTest, ReplacingObjectsOfTheSameClass) {
+  TBody* B = building.body;
+  TRoomWall* W1 = big->RoomWalls[0].get();
+  world.AddToSelection(B, true, true);
+  world.AddToSelection(big, true, true);
+  world.AddToSelection(W1, true, true);
+  world.AddToSelection(small, false, true);
+  EXPECT_EQ(world.Selection, (std::vector<TWorldBasis*>{B, small}));
+  EXPECT_FALSE(big->Selected);
+  EXPECT_FALSE(W1->Selected);
+  EXPECT_EQ(world.PrevSelectedRoom, big);
+  EXPECT_EQ(world.LastSelectedRoom, small);
+  EXPECT_EQ(world.LastSelected, small);
+  EXPECT_EQ(world.PrevSelected, big);
+  EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
+
+  // A new body replaces the body and drops the rooms.
+  world.AddToSelection(other, false, true);
+  EXPECT_EQ(world.Selection, std::vector<TWorldBasis*>{other});
+  EXPECT_EQ(world.PrevSelectedBody, B);
+  EXPECT_EQ(world.LastSelectedBody, other);
+  EXPECT_FALSE(B->Detalized);
+  EXPECT_TRUE(other->Detalized);
+  EXPECT_EQ(world.LastSelectedRoom, nullptr);
+  EXPECT_EQ(world.LastSelectedBodiesGroup, other->GetBodiesGroup());
+  EXPECT_EQ(world.FindBodyInSelection(), other);
+}
+
+TEST_F(WorldSelectionTest, PickingAgain) {
+  TBody* B = building.body;
+  world.AddToSelection(small, true, true);
+  world.AddToSelection(B, true, true);
+  const int index = world.CurSelectionHistoryIndex;
+  EXPECT_EQ(world.SelectionHistory, (std::vector<TWorldBasis*>{small, B}));
+
+  // Without MultiSelect a selected object stays and becomes the last and previous one.
+  world.AddToSelection(B, false, true);
+  EXPECT_EQ(world.Selection.size(), 2u);
+  EXPECT_EQ(world.LastSelected, B);
+  EXPECT_EQ(world.PrevSelected, B);
+  EXPECT_EQ(world.PrevSelectedBody, B);
+  EXPECT_EQ(world.CurSelectionHistoryIndex, index);
+
+  // With both flags it leaves the selection.
+  world.AddToSelection(B, true, true);
+  EXPECT_EQ(world.Selection, std::vector<TWorldBasis*>{small});
+  EXPECT_FALSE(B->Selected);
+  EXPECT_EQ(world.LastSelected, small);
+  EXPECT_EQ(world.LastSelectedBody, nullptr);
+  EXPECT_EQ(world.FindBodyInSelection(), nullptr);
+
+  world.AddToSelection(B, true, true);
+  EXPECT_EQ(world.CurSelectionHistoryIndex, index);
+  EXPECT_EQ(world.SelectionHistory.size(), 2u);
+  world.AddToSelection(other, true, true);
+  EXPECT_EQ(world.CurSelectionHistoryIndex, 2);
+}
+
+TEST_F(WorldSelectionTest, PickingAlongARay) {
+  TXYZ secpoint;
+  EXPECT_FALSE(world.SelectBodyesByLine({-10, 50, 1}, {50, 50, 1}, false, secpoint));
+  world.AddToSelection(small, true, true);
+  auto relief = bodytest::MakeReliefGrid(4, 4, 20, bodytest::Flat);
+  world.AddBody(std::move(relief), false);
+  // Straight down past the buildings: only the relief is there, and it is never picked.
+  EXPECT_FALSE(world.SelectBodyesByLine({25, 5, 10}, {25, 5, -10}, false, secpoint));
+  EXPECT_TRUE(world.Selection.empty());
+
+  TGap* window = big->RoomWalls[0]->MakeGap(2, 1.5, 2, 0.5);  // south wall y = 1, x 3..5
+  ASSERT_TRUE(world.SelectBodyesByLine({4, -10, 1}, {4, 20, 1}, false, secpoint));
+  EXPECT_EQ(world.LastSelected, building.body);
+  EXPECT_NEAR(secpoint.y, 0, 1e-9);
+  // A second click on the selected body picks its storey, room, wall and window.
+  ASSERT_TRUE(world.SelectBodyesByLine({4, -10, 1}, {4, 20, 1}, false, secpoint));
+  EXPECT_EQ(world.LastSelectedFloor, floor);
+  EXPECT_EQ(world.LastSelectedRoom, big);
+  EXPECT_EQ(world.LastSelected, big);
+  EXPECT_EQ(world.LastSelectedRoomWall, big->RoomWalls[0].get());
+  EXPECT_TRUE(window->Selected);
+  EXPECT_EQ(world.Selection.size(), 5u);  // body, storey, room, wall, window
+  EXPECT_TRUE(building.body->NeedRebuild);
+}
+
+TEST_F(WorldSelectionTest, PickingInThePlan) {
+  TXYZ secpoint;
+  TGap* window = small->RoomWalls[0]->MakeGap(1, 1, 1, 0.5);  // x 3..4 on y = 2
+  EXPECT_TRUE(world.SelectFloorStaffByLine(building.body, nullptr, {3.5, 2.2, 0}, false, secpoint));
+  EXPECT_EQ(world.LastSelectedFloor, floor);
+  EXPECT_EQ(world.LastSelectedRoom, small);
+  EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
+  EXPECT_TRUE(window->Selected);
+  EXPECT_TRUE(world.SelectFloorStaffByLine(building.body, floor, {10, 5, 0}, false, secpoint));
+  EXPECT_EQ(world.LastSelectedRoom, big);
+  EXPECT_FALSE(window->Selected);
+  EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
+  EXPECT_FALSE(world.SelectFloorStaffByLine(building.body, floor, {18, 5, 0}, false, secpoint));
+  EXPECT_EQ(world.LastSelectedRoom, nullptr);
+  EXPECT_FALSE(world.SelectFloorStaffByLine(other, nullptr, {35, 5, 0}, false, secpoint));
+
+  worldtest::RecordingMirror view(world, true);
+  world.ActiveWnd = &view;
+  view.ActiveOperation = TWorldOperations::wRoomVertexEdit;
+  EXPECT_TRUE(world.SelectRoomStaffByLine(building.body, floor, small, {2.2, 2.3, 0}, true, secpoint));
+  EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
+  EXPECT_EQ(world.LastSelectedVertex, small->RoomWalls[0]->v1);
+  EXPECT_FALSE(world.SelectRoomStaffByLine(building.body, floor, small, {8, 8, 0}, true, secpoint));
+  EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
+  EXPECT_EQ(world.LastSelectedVertex, nullptr);
+  // Without the room test, a wall is picked only on the wall itself.
+  EXPECT_TRUE(
+      world.SelectOnlySelectedRoomStaffByLine(building.body, floor, small, {3.5, 1.9, 0}, true, secpoint));
+  EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
+  EXPECT_TRUE(window->Selected);
+  EXPECT_FALSE(
+      world.SelectOnlySelectedRoomStaffByLine(building.body, floor, nullptr, {3.5, 1.9, 0}, true, secpoint));
+  world.ActiveWnd = nullptr;
+}
+
+TEST_F(WorldSelectionTest, SelectionAsText) {
+  world.AddToSelection(building.body, true, true);
+  world.AddToSelection(small->RoomWalls[2].get(), true, true);
+  world.AddToSelection(small->RoomWalls[2]->v1, true, true);
+  EXPECT_EQ(world.GetSelectionStr(),
+            "--- sel set -------------------------------------------------------"
+            "\n\r0 | TBody | B1 | Selectded = True"
+            "\n\r1 | TRoomWall | Стена №3 | Selectded = True"
+            "\n\r2 | TMyVertex |  | Selectded = True"
+            "\n\rLast selected: TMyVertex");
+  world.ClearSelectionBuffer();
+  EXPECT_EQ(world.GetSelectionStr(),
+            "--- sel set -------------------------------------------------------\n\rLast selected: nil");
+}
+
+TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
+  platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
+  steps.MainDeltaShift = 0.5;
+  world.ShiftSelection(6);  // nothing selected
+  EXPECT_DOUBLE_EQ(steps.ShiftTotal.x, 0);
+
+  TRoomWall* wall = small->RoomWalls[0].get();
+  world.AddToSelection(building.body, true, true);
+  world.AddToSelection(wall, true, true);
+  world.Saved = true;
+  world.ShiftSelection(3);
+  EXPECT_FALSE(world.Saved);
+  EXPECT_EQ(steps.ShiftTotal, (TXYZ{0, 0, 0}));
+  // A wall moves only sideways; an upward step leaves it but refreshes the body.
+  building.body->Verts.front()->pnt.z = -1;
+  world.ShiftSelection(1);
+  EXPECT_NEAR(wall->v1->pnt.y, 2, 1e-9);
+  EXPECT_DOUBLE_EQ(building.body->BoundBox[0].z, -1);
+  building.body->Verts.front()->pnt.z = 0;
+  world.ShiftSelection(8);
+  EXPECT_NEAR(wall->v1->pnt.y, 2.5, 1e-9);
+  EXPECT_NEAR(steps.ShiftTotal.y, 0.5, 1e-9);
+
+  world.AddToSelection(small, false, true);
+  world.ShiftSelection(6);
+  EXPECT_NEAR(small->Centroid.x, 4.5, 1e-9);
+
+  TSoundObj* free = AddPointSound(world, {12, 5, 1});
+  TSoundObj* road = AddPointSound(world, {13, 5, 1});
+  road->InitialData.SoundTip = kSoundTipTransport;
+  world.ClearSelectionBuffer();
+  world.AddToSelection(road, true, true);
+  world.AddToSelection(free, true, true);
+  world.ShiftSelection(4);
+  EXPECT_NEAR(free->PointGeometry()->pnt.x, 11.5, 1e-9);
+  EXPECT_NEAR(road->PointGeometry()->pnt.x, 13, 1e-9);
+  EXPECT_EQ(free->ParentRoom, big);
+
+  TMicrofObj* point = AddMicrof(world, {3, 3, 1});
+  world.ClearSelectionBuffer();
+  world.AddToSelection(point, true, true);
+  world.Saved = true;
+  steps.MainAngleShift = 15;
+  world.RotateSelection(true);
+  EXPECT_FALSE(world.Saved);
+  EXPECT_DOUBLE_EQ(steps.AngleTotal, 15);
+  EXPECT_EQ(point->Coord, (TXYZ{3, 3, 1}));
+  world.ShiftSelection(0);
+  EXPECT_NEAR(point->Coord.z, 0.5, 1e-9);
+
+  world.ClearSelectionBuffer();
+  world.AddToSelection(other, false, true);
+  const double x0 = other->BoundBox[0].x;
+  world.ShiftSelection(6);
+  EXPECT_NEAR(other->BoundBox[0].x, x0 + 0.5, 1e-9);
+  world.RotateSelection(false);
+  EXPECT_DOUBLE_EQ(steps.AngleTotal, 0);
+}
