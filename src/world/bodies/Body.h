@@ -197,6 +197,10 @@ class TBody : public TWorldBasis {
   void RemakeFloors();
   // Each room finds the child bodies that lie in it.
   void AddBodiesInRooms();
+  // RoomsCut := the sections of the rooms by the plane: at a level, the outlines of the rooms of
+  // the storey it passes through; in a vertical plane, one rectangle per pair of wall crossings
+  // of a room, up to its storey's top (RoomSections.cpp).
+  void CutRoomsByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3);
   // Storeys are changed on the storey itself; this changes nothing.
   TFloor* ChangeFloor(TFloor* /*Floor*/, double /*floorH*/, double /*BaseZ*/) { return nullptr; }
 

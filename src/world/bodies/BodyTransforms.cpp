@@ -149,6 +149,9 @@ void TBody::ShiftBodyOnce(const TXYZ& shift, std::vector<const TBody*>& moved) {
   // must not go along with its paired corner as well.
   for (const auto& v : Verts) v->pnt = AddXYZ(v->pnt, shift);
   for (TXYZ& p : DownBound) p = AddXYZ(p, shift);
+  // The storeys compare their tops with the moved body, not with where it stood.
+  if (!Floors.empty()) SetBoundBox(true);
+  for (const auto& floor : Floors) floor->ShiftFloor(shift);
   for (TPolyLineBody* line : std::vector<TPolyLineBody*>(LinkedPLBodyes)) {
     if (FollowsBody(*line)) line->ShiftBody(shift);
   }
@@ -167,6 +170,7 @@ void TBody::ShiftBodyOnce(const TXYZ& shift, std::vector<const TBody*>& moved) {
     child->NeedRebuild = true;
   }
   UpdateGeometry(true);
+  UpdateFloors();
 }
 
 void TBody::RotateBody(double ang) {
@@ -186,6 +190,9 @@ void TBody::RotateBodyOnce(double ang, const TXYZ& centre, bool attachedChildren
   moved.push_back(this);
   for (const auto& v : Verts) v->pnt = TurnAbout(v->pnt, centre, ang);
   for (TXYZ& p : DownBound) p = TurnAbout(p, centre, ang);
+  // The storeys turn about the same axis as the body (a child turned about its parent's point
+  // keeps its storeys inside it).
+  for (const auto& floor : Floors) floor->RotateFloorAround(ang, centre);
   for (TPolyLineBody* line : std::vector<TPolyLineBody*>(LinkedPLBodyes)) {
     if (FollowsBody(*line)) line->RotateBody(ang, centre);
   }
@@ -248,8 +255,10 @@ void TBody::ChangeBodyHeight() {
     if (Walls.empty()) return;
     RaiseRoof(*this, BoundBox[0].z + BodyHeight - BoundBox[1].z);
     UpdateGeometry(true);
+    UpdateFloors();
   } catch (...) {
     UpdateGeometry(true);
+    UpdateFloors();
   }
 }
 

@@ -159,11 +159,14 @@ void TFloor::ShiftFloor(const TXYZ& shift) {
 }
 
 void TFloor::RotateFloor(double ang) {
-  if (ParentBody == nullptr) return;
-  const TXYZ centre = ParentBody->BoundCentr;
-  for (const auto& v : FloorVerts) v->pnt = RotatePointAround(v->pnt, centre, 0, 0, ang);
+  if (ParentBody != nullptr) RotateFloorAround(ang, ParentBody->BoundCentr);
+}
+
+void TFloor::RotateFloorAround(double ang, const TXYZ& centre) {
+  const TXYZ axis = centre;  // the centre may be a field of the body, which moves meanwhile
+  for (const auto& v : FloorVerts) v->pnt = RotatePointAround(v->pnt, axis, 0, 0, ang);
   SetBoundBox();
-  for (const auto& room : Rooms) room->RotateRoom(ang);
+  for (const auto& room : Rooms) room->RotateRoomAround(ang, axis);
 }
 
 void TFloor::ChangeBazeDz() {

@@ -73,8 +73,9 @@ class TFloor : public TWorldBasis {
 
   // ---- Moves and level edits (Floor.cpp) ----
   void ShiftFloor(const TXYZ& shift);
-  // Turns about the vertical axis through the body's centre.
+  // Turns about the vertical axis through the body's centre, or through the given point.
   void RotateFloor(double ang);
+  void RotateFloorAround(double ang, const TXYZ& centre);
   // Apply an edited base thickness (a negative one is set back), room height or base level; the
   // storeys above follow.
   void ChangeBazeDz();

@@ -127,9 +127,9 @@ class TRoom : public TWorldBasis {
   // Turns about the vertical axis through the body's centre, or through the room's centroid.
   void RotateRoom(double ang);
   void RotateRoomAroundSelf(double ang);
+  void RotateRoomAround(double ang, const TXYZ& centre);
 
  private:
-  void RotateAround(double ang, const TXYZ& centre);
   // The outline walked along the wall ring (empty without walls), and that outline moved out.
   TAXYZ WallOutline() const;
   TAXYZ OuterOutlineOf(const TAXYZ& outline) const;

@@ -37,15 +37,16 @@ void TRoom::ShiftRoom(const TXYZ& shift) {
 }
 
 void TRoom::RotateRoom(double ang) {
-  if (const TBody* body = ParentBody()) RotateAround(ang, body->BoundCentr);
+  if (const TBody* body = ParentBody()) RotateRoomAround(ang, body->BoundCentr);
 }
 
 void TRoom::RotateRoomAroundSelf(double ang) {
   const TXYZ centre = Centroid;  // Recalc moves the centroid
-  RotateAround(ang, centre);
+  RotateRoomAround(ang, centre);
 }
 
-void TRoom::RotateAround(double ang, const TXYZ& centre) {
+void TRoom::RotateRoomAround(double ang, const TXYZ& axis) {
+  const TXYZ centre = axis;  // the axis may be a field that moves meanwhile
   for (const auto& v : Verts) v->pnt = RotatePointAround(v->pnt, centre, 0, 0, ang);
   if (UserDefinedCalcPoint) CalcPoint = RotatePointAround(CalcPoint, centre, 0, 0, ang);
   for (const TRoomFloorWall* slab : {RoomFloorWall.get(), RoomUpWall.get()}) {

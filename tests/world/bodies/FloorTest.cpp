@@ -209,10 +209,11 @@ TEST_F(FloorTest, CutKeepsTheContentsAndTheWindowDiagrams) {
   TWorld& world = building.world;
   TFloor* floor = building.body->AddFloor(3, 0.2, "1-й этаж");
   TRoom* room = floor->Rooms[0].get();
-  TRoomWall* south = room->RoomWalls[0].get();  // (0.5, 0.5) -> (19.5, 0.5)
-  TGap* west = south->MakeGap(1, 1, 2, 1);      // x 2.5 .. 3.5
-  TGap* through = south->MakeGap(1, 1, 9, 1);   // x 9.5 .. 10.5: the cut passes through it
-  TGap* east = south->MakeGap(1, 1, 15, 1);     // x 15.5 .. 16.5
+  TRoomWall* south = WallAlong(*room, {0.5, 0.5, 0}, {19.5, 0.5, 0});
+  ASSERT_NE(south, nullptr);
+  TGap* west = south->MakeGap(1, 1, 2, 1);     // x 2.5 .. 3.5
+  TGap* through = south->MakeGap(1, 1, 9, 1);  // x 9.5 .. 10.5: the cut passes through it
+  TGap* east = south->MakeGap(1, 1, 15, 1);    // x 15.5 .. 16.5
   TMeanSolarDiagramm* westDiagram = AddDiagram(world, west);
   AddDiagram(world, through);
   TMeanSolarDiagramm* eastDiagram = AddDiagram(world, east);
@@ -400,4 +401,84 @@ TEST_F(FloorTest, CommonRecordsReachTheInterior) {
   body.ApplyGlobalRoomUpFloorProps();
   EXPECT_DOUBLE_EQ(room->RoomFloorWall->Props.KoefOtrSound, 0.45);
   EXPECT_DOUBLE_EQ(room->RoomUpWall->Props.KoefOtrSound, 0.35);
+}
+
+TEST_F(FloorTest, StoreysFollowTheirBuilding) {
+  BuildingWorld building(20, 10, 9);
+  TBody& body = *building.body;
+  TFloor* floor = body.AddFloor(8.8, 0.2, "1-й этаж");  // up to the roof
+  TRoom* room = floor->Rooms[0].get();
+  TSoundObj* inside = AddPointSound(building.world, {5, 5, 1});
+  inside->SetRoom();
+  ASSERT_EQ(inside->ParentRoom, room);
+  const TXYZ centroid = room->Centroid;
+
+  body.ShiftBody({10, 0, 2});
+  EXPECT_DOUBLE_EQ(body.BodyHeight, 9);  // the storey never stands above the moved building
+  EXPECT_TRUE(SamePoint3D(room->Centroid, AddXYZ(centroid, {10, 0, 2}), 1e-9));
+  EXPECT_NEAR(floor->BoundBox[0].z, 2, 1e-9);
+  EXPECT_NEAR(inside->PointGeometry()->pnt.x, 15, 1e-9);
+  EXPECT_EQ(body.RoomOfPoint(inside->PointGeometry()->pnt), room);
+
+  // Turned about a point outside it, the building keeps its storey and room inside.
+  body.RotateBody(90, {0, 0, 0});
+  EXPECT_TRUE(floor->PointInFloor2D(room->Centroid));
+  EXPECT_TRUE(PointInBox(room->Centroid, body.BoundBox[0], body.BoundBox[1]));
+  EXPECT_EQ(body.RoomOfPoint(inside->PointGeometry()->pnt), room);
+  body.RotateBody(-90);
+  EXPECT_EQ(body.RoomOfPoint(inside->PointGeometry()->pnt), room);
+
+  // Lowering the roof is refused while the storeys need the height; raising it refreshes them.
+  body.BodyHeight = 3;
+  body.ChangeBodyHeight();
+  EXPECT_DOUBLE_EQ(body.BodyHeight, 9);
+  body.BodyHeight = 10;
+  body.ChangeBodyHeight();
+  EXPECT_NEAR(room->RoomUpWall->Props.Width, 10 - 9, 1e-9);
+}
+
+TEST_F(FloorTest, RoomSections) {
+  BuildingWorld building(20, 10, 9);
+  TBody& body = *building.body;
+  TFloor* lower = AddPlainFloor(body, Rect(0, 0, 20, 10), 0.2, 2.8, 0.2);
+  TFloor* upper = AddPlainFloor(body, Rect(0, 0, 20, 10), 3.2, 2.8, 0.2);
+  AddRoom(*lower, Rect(1, 1, 5, 5), "a");
+  AddRoom(*lower, Rect(6, 1, 9, 5), "b");
+  AddRoom(*upper,
+          {{1, 1, 0}, {9, 1, 0}, {9, 5, 0}, {7, 5, 0}, {7, 3, 0}, {3, 3, 0}, {3, 5, 0}, {1, 5, 0}, {1, 1, 0}},
+          "u");
+
+  struct TCase {
+    std::string Name;
+    TXYZ P1, P2, P3;
+    std::size_t Sections;
+  };
+  const std::vector<TCase> cases = {
+      {"level in the lower rooms", {0, 0, 1}, {10, 0, 1}, {0, 10, 1}, 2},
+      {"level in the slab", {0, 0, 3.1}, {10, 0, 3.1}, {0, 10, 3.1}, 0},
+      {"level in the upper room", {0, 0, 4}, {10, 0, 4}, {0, 10, 4}, 1},
+      {"inclined plane", {0, 0, 1}, {10, 0, 2}, {0, 10, 1}, 0},
+      // y = 4 crosses both lower rooms once each side and the upper room's two wings.
+      {"vertical plane", {-5, 4, 0}, {25, 4, 0}, {-5, 4, 10}, 4},
+      {"vertical plane missing the rooms", {-5, 8, 0}, {25, 8, 0}, {-5, 8, 10}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    body.CutRoomsByPlane(c.P1, c.P2, c.P3);
+    EXPECT_EQ(body.RoomsCut.size(), c.Sections);
+  }
+  body.CutRoomsByPlane({0, 0, 1}, {10, 0, 1}, {0, 10, 1});
+  for (const TXYZ& p : body.RoomsCut[0]) EXPECT_DOUBLE_EQ(p.z, 1);
+  body.CutRoomsByPlane({-5, 4, 0}, {25, 4, 0}, {-5, 4, 10});
+  // Rectangles from the room floor up to the storey's top, starting nearest to p1.
+  const TAXYZ& first = body.RoomsCut[0];
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_TRUE(SamePoint3D(first[0], TXYZ{1, 4, 0.2}, 1e-9));
+  EXPECT_TRUE(SamePoint3D(first[1], TXYZ{5, 4, 0.2}, 1e-9));
+  EXPECT_DOUBLE_EQ(first[2].z, 3);
+  EXPECT_EQ(first[4], first[0]);
+  TBody plain(kBodyBuilding);
+  plain.RoomsCut = {{}};
+  plain.CutRoomsByPlane({0, 0, 1}, {10, 0, 1}, {0, 10, 1});
+  EXPECT_TRUE(plain.RoomsCut.empty());
 }

@@ -71,6 +71,14 @@ struct BuildingWorld {
   TBody* body = nullptr;
 };
 
+// The room's wall from one plan point to another (none when the room has no such wall).
+inline TRoomWall* WallAlong(const TRoom& room, const TXYZ& from, const TXYZ& to) {
+  for (const auto& wall : room.RoomWalls) {
+    if (SamePoint2D(wall->v1->pnt, from, 1e-6) && SamePoint2D(wall->v2->pnt, to, 1e-6)) return wall.get();
+  }
+  return nullptr;
+}
+
 inline TSoundObj* AddPointSound(TWorld& world, const TXYZ& p) {
   world.SoundCommander->Sounds.push_back(std::make_unique<TSoundObj>(&world));
   TSoundObj* sound = world.SoundCommander->Sounds.back().get();
