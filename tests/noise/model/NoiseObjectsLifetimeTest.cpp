@@ -144,18 +144,20 @@ TEST(SoundDeletion, ASourceGroupsSourcesLeaveTheirRooms) {
   EXPECT_TRUE(commander.SoundRooms.empty());
 }
 
-TEST(SoundDeletion, ASourceWhoseBuildingWentIsDeletedSafely) {
+TEST(SoundDeletion, SourcesInADeletedBuildingGoWithItsRooms) {
   TWorld world;
   Building b(world);
-  TSoundObj* snd = AddSource(world, b.west, true, b.east);
+  Building other(world, 30);
+  // Between two rooms of the building, and from a room of another building into this one.
+  AddSource(world, b.west, true, b.east);
+  AddSource(world, other.west, true, b.attic);
+  TSoundObj* elsewhere = AddSource(world, other.east);
   ASSERT_TRUE(world.DeleteBody(b.body));
-  EXPECT_EQ(snd->ParentRoom, nullptr);
-  EXPECT_EQ(snd->ComplexRoom, nullptr);
-  ASSERT_NE(snd->ComplexMicrof, nullptr);
-  EXPECT_EQ(snd->ComplexMicrof->ParentRoom, nullptr);
-  EXPECT_EQ(snd->ComplexMicrof->ComplexRoom, nullptr);
-  EXPECT_TRUE(world.SoundCommander->SoundRooms.empty());
-  EXPECT_TRUE(world.DeleteSoundObj(snd));
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 1U);
+  EXPECT_EQ(world.SoundCommander->Sounds.front().get(), elsewhere);
+  EXPECT_TRUE(other.west->ComplexSounds.empty());
+  EXPECT_EQ(world.SoundCommander->SoundRooms, std::vector<TRoom*>{other.east});
+  EXPECT_TRUE(world.DeleteSoundObj(elsewhere));
 }
 
 // A world where sources, points and groups are linked every way they can be.
@@ -238,7 +240,9 @@ TEST(NoiseObjectsLifetime, DeletingEveryBodyFirstLeavesTheNoiseObjectsUsable) {
   FillWorld(world);
   while (world.WBodyes.size() > 0) ASSERT_TRUE(world.DeleteBody(world.WBodyes.back().get()));
   TSoundCommander& commander = *world.SoundCommander;
-  EXPECT_EQ(commander.Sounds.size(), 5U) << "the road flow went with its road";
+  // The road flow went with its road, the sources and points in rooms with their rooms.
+  EXPECT_EQ(commander.Sounds.size(), 1U);
+  EXPECT_EQ(commander.Microfs.size(), 2U);
   EXPECT_TRUE(commander.SoundRooms.empty());
   for (const auto& snd : commander.Sounds) {
     EXPECT_EQ(snd->ParentRoom, nullptr);
