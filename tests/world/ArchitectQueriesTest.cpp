@@ -131,3 +131,81 @@ TEST(RoomOfPoint, ANewRoomStartsFromItsStoreyAndTheWorldsAir) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two boxes in a row along x: near (10..12) and far (20..22), both 0..4 in y and 0..6 in z.
+struct SightWorld {
+  SightWorld() {
+    near = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(10, 0, 0), MakeXYZ(12, 4, 6)), false);
+    far = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(20, 0, 0), MakeXYZ(22, 4, 6)), false);
+  }
+  TWorld world;
+  TBody* near = nullptr;
+  TBody* far = nullptr;
+};
+
+TEST(CheckBodyOnLine, TheNearestFrontCrossingWins) {
+  SightWorld s;
+  TXYZ sec = MakeXYZ(-1, -1, -1);
+  TBody* body = nullptr;
+  TFace* face = nullptr;
+  ASSERT_TRUE(s.world.CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), sec, body, face));
+  EXPECT_EQ(body, s.near);
+  EXPECT_NEAR(sec.x, 10, 1e-9);
+  ASSERT_NE(face, nullptr);
+  EXPECT_LT(face->Normal.x, 0) << "the face turned towards the start";
+  // From the far side the far box comes first.
+  ASSERT_TRUE(s.world.CheckBodyOnLine(MakeXYZ(30, 1, 1), MakeXYZ(0, 1, 1), sec, body, face));
+  EXPECT_EQ(body, s.far);
+  EXPECT_NEAR(sec.x, 22, 1e-9);
+}
+
+TEST(CheckBodyOnLine, HiddenBodiesForestsBackFacesAndShortSegmentsDoNotBlock) {
+  const struct {
+    const char* name;
+    void (*prepare)(SightWorld&);
+    TXYZ pBeg;
+    TXYZ pEnd;
+    bool hit;
+    double x;
+  } cases[] = {
+      {"both boxes stand", [](SightWorld&) {}, MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), true, 10},
+      {"the near box hidden", [](SightWorld& s) { s.near->Visible = false; }, MakeXYZ(0, 1, 1),
+       MakeXYZ(30, 1, 1), true, 20},
+      {"the near box a forest strip", [](SightWorld& s) { s.near->BodyTip = kBodyForest; }, MakeXYZ(0, 1, 1),
+       MakeXYZ(30, 1, 1), true, 20},
+      {"from inside the near box: its wall is left from behind", [](SightWorld&) {}, MakeXYZ(11, 1, 1),
+       MakeXYZ(30, 1, 1), true, 20},
+      {"ending on the near box's face", [](SightWorld&) {}, MakeXYZ(0, 1, 1), MakeXYZ(10, 1, 1), false, 0},
+      {"passing above", [](SightWorld&) {}, MakeXYZ(0, 1, 7), MakeXYZ(30, 1, 7), false, 0},
+      {"a road body blocks only by its active faces", [](SightWorld& s) { s.near->BodyTip = kBodyRoad; },
+       MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), true, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SightWorld s;
+    c.prepare(s);
+    TXYZ sec = MakeXYZ(-1, -1, -1);
+    TBody* body = s.near;
+    TFace* face = s.near->Faces.front().get();
+    EXPECT_EQ(s.world.CheckBodyOnLine(c.pBeg, c.pEnd, sec, body, face), c.hit);
+    if (c.hit) {
+      EXPECT_NEAR(sec.x, c.x, 1e-9);
+    } else {
+      EXPECT_EQ(body, nullptr);
+      EXPECT_EQ(face, nullptr);
+      EXPECT_EQ(sec, MakeXYZ(-1, -1, -1)) << "not written";
+    }
+  }
+  SightWorld road;
+  road.near->BodyTip = kBodyRoad;
+  for (const auto& f : road.near->Faces) road.near->ActiveFaces.push_back(f.get());
+  TXYZ sec;
+  TBody* body = nullptr;
+  TFace* face = nullptr;
+  ASSERT_TRUE(road.world.CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), sec, body, face));
+  EXPECT_EQ(body, road.near);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "noise/model/GroundProbe.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/ObjectEditor.h"
 #include "world/Architect.h"
@@ -19,6 +20,8 @@ constexpr std::size_t kNinthKindPosition = 8;
 // Corrections of the permissible levels, dB.
 constexpr double kMinus5Correction = 5;
 constexpr double kPlus10Correction = 10;
+// How far behind a facade point its facade is looked for, m.
+constexpr double kFacadeProbeLength = 100;
 
 TNMicrofTips KindAtOrEmpty(const std::vector<TNMicrofTips>& kinds, std::size_t position) {
   return position < kinds.size() ? kinds[position] : TNMicrofTips{};
@@ -142,6 +145,41 @@ void TMicrofObj::GetPDU() {
   } catch (...) {
     // The permissible levels held stay.
   }
+}
+
+void TMicrofObj::Get_HeightToGround(bool SetGval) {
+  try {
+    if (ParentWorld == nullptr) {
+      HeightToGround = 0;
+      return;
+    }
+    TBody* body = nullptr;
+    TFace* face = nullptr;
+    HeightToGround = ProbeHeightToGround(*ParentWorld, Coord, body, face);
+    if (SetGval && body != nullptr && body->BodyTip == kBodyRelief && face != nullptr) TerrainG = face->Gval;
+  } catch (...) {
+    HeightToGround = 0;
+  }
+}
+
+void TMicrofObj::OnChangeParentDeltaShift() {
+  try {
+    if (ParentBody != nullptr && KeepParentBody) {
+      ParentDeltaShift = std::max(ParentDeltaShift, kMinParentDeltaShift);
+      const TXYZ inward = PointAlongDirection(Coord, ParentNormal, -kFacadeProbeLength);
+      TXYZ crossing;
+      TFace* face = nullptr;
+      TWall* wall = nullptr;
+      if (ParentBody->HasFrontIntersect(Coord, inward, crossing, face, wall)) {
+        Coord = PointAlongDirection(crossing, ParentNormal, ParentDeltaShift);
+        ParentPoint = crossing;
+        ParentFace = face;
+        if (wall != nullptr) ParentWall = wall;
+      }
+    }
+  } catch (...) {
+  }
+  if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
 
 void TMicrofObj::SetRoom(bool AddToRoomMicrofsList) {

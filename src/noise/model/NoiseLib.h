@@ -165,6 +165,13 @@ class TMicrofObj : public TWorldBasis {
   // Permissible levels of the point's kind and of the protected room's kind, corrected by -5 dB
   // or +10 dB. A kind missing from the list keeps the levels held as they are.
   void GetPDU();
+  // HeightToGround: the distance down to the first body face below the point (its z when nothing
+  // is below, 0 for a negative z or on a failure); with SetGval a relief face hit gives the
+  // point its ground factor.
+  void Get_HeightToGround(bool SetGval);
+  // After the person changed ParentDeltaShift of a facade point: at least kMinParentDeltaShift,
+  // and the point placed that far in front of the facade along its normal. The views repaint.
+  void OnChangeParentDeltaShift();
   // Finds the room that holds the point (in its room's building first) and files the point into
   // that room's list (with AddToRoomMicrofsList); a room it leaves forgets it. A facade point is
   // left alone.

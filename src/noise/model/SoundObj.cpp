@@ -5,6 +5,7 @@
 
 #include "core/CommonFunctions.h"
 #include "noise/model/ExchangeSort.h"
+#include "noise/model/GroundProbe.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
@@ -196,6 +197,29 @@ void TSoundObj::GetGabaritPoints() {
     GabaritPoints.push_back(RotatePointAround(corner, p, 0, 0, InitialData.SrcAng));
 }
 
+void TSoundObj::Get_HeightToGround(const TXYZ& CurPosition) {
+  try {
+    if (InitialData.SoundTip == kSoundTipTransport) {
+      HeightToGround = InitialData.Road.SoundHeight;
+      return;
+    }
+    const TPolygonBody* area = AreaGeometry();
+    if (area != nullptr && !area->Faces.empty() && area->Faces.front()->Normal.z == 1) {
+      HeightToGround = area->Height;
+      return;
+    }
+    if (ParentWorld == nullptr) {
+      HeightToGround = 0;
+      return;
+    }
+    TBody* body = nullptr;
+    TFace* face = nullptr;
+    HeightToGround = ProbeHeightToGround(*ParentWorld, CurPosition, body, face);
+  } catch (...) {
+    HeightToGround = 0;
+  }
+}
+
 void TSoundObj::FindZeroRadius() {
   try {
     const double level = Lw.Maximorum();
@@ -230,6 +254,15 @@ bool TSoundObj::CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) co
         // A ray exactly through the line (distance 0) is a hit as well.
         if (distance >= 0 && distance <= tolerance) {
           DistToP1 = DistanceToSegment3D(a, b, p1);
+          return true;
+        }
+      }
+    }
+    if (const TPolygonBody* area = AreaGeometry()) {
+      for (const auto& face : area->Faces) {
+        TXYZ crossing;
+        if (face->HasIntersect(p1, p2, crossing)) {
+          DistToP1 = Distance3D(p1, crossing);
           return true;
         }
       }

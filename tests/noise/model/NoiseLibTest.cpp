@@ -9,6 +9,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/ObjectEditor.h"
+#include "support/PointMatchers.h"
 #include "world/Architect.h"
 #include "world/RoomTestSupport.h"
 #include "world/WorldTestSupport.h"
@@ -294,6 +295,80 @@ TEST(MicrofObj, TheWindowAreaIsItsWidthTimesItsHeight) {
   point.GapHeight = 1.2;
   point.CalcSbar();
   EXPECT_DOUBLE_EQ(point.Sbar, 1.8);
+}
+
+TEST(MicrofObj, TheHeightToGroundTakesTheReliefsGroundFactorOnly) {
+  TWorld world;
+  world.BoundDelta = 100;
+  TBody* relief =
+      world.AddBody(worldtest::MakeBox(kBodyRelief, MakeXYZ(-50, -50, -1), MakeXYZ(50, 50, 0)), false);
+  for (const auto& f : relief->Faces) f->Gval = 0.4;
+  TBody* building =
+      world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 6)), false);
+  for (const auto& f : building->Faces) f->Gval = 0.9;
+  const struct {
+    const char* name;
+    TXYZ coord;
+    bool setGval;
+    double height;
+    double terrainG;
+  } cases[] = {
+      {"3 m above the relief", MakeXYZ(5, -3, 3), false, 3, 0.1},
+      {"3 m above the relief, taking its G", MakeXYZ(5, -3, 3), true, 3, 0.4},
+      {"2 m above a roof: a building's G is not taken", MakeXYZ(14, 16, 8), true, 2, 0.1},
+      {"z -2 over nothing", MakeXYZ(80, 0, -2), true, 0, 0.1},
+      {"z 4 over nothing", MakeXYZ(80, 0, 4), true, 4, 0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMicrofObj point(&world);
+    point.Coord = c.coord;
+    point.TerrainG = 0.1;
+    point.Get_HeightToGround(c.setGval);
+    EXPECT_NEAR(point.HeightToGround, c.height, 1e-9);
+    EXPECT_DOUBLE_EQ(point.TerrainG, c.terrainG);
+  }
+}
+
+TEST(MicrofObj, AFacadePointKeepsItsDistanceFromTheFacade) {
+  TWorld world;
+  worldtest::RecordingMirror view(world, true);
+  TBody* building =
+      world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(0, 0, 0), MakeXYZ(10, 10, 6)), false);
+  const struct {
+    const char* name;
+    double shift;
+    double expectedShift;
+  } cases[] = {
+      {"0.05 m is raised to 0.1 m", 0.05, 0.1},
+      {"2 m", 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMicrofObj point(&world);
+    point.ParentBody = building;
+    point.KeepParentBody = true;
+    point.ParentNormal = MakeXYZ(1, 0, 0);
+    point.Coord = MakeXYZ(12, 4, 1.5);
+    point.ParentDeltaShift = c.shift;
+    const int repaints = view.repaints;
+    point.OnChangeParentDeltaShift();
+    EXPECT_DOUBLE_EQ(point.ParentDeltaShift, c.expectedShift);
+    EXPECT_POINT_NEAR(point.Coord, MakeXYZ(10 + c.expectedShift, 4, 1.5), 1e-9);
+    EXPECT_POINT_NEAR(point.ParentPoint, MakeXYZ(10, 4, 1.5), 1e-9);
+    ASSERT_NE(point.ParentFace, nullptr);
+    EXPECT_NEAR(point.ParentFace->Normal.x, 1, 1e-9);
+    EXPECT_EQ(view.repaints, repaints + 1);
+  }
+  TMicrofObj loose(&world);
+  loose.Coord = MakeXYZ(12, 4, 1.5);
+  loose.ParentNormal = MakeXYZ(1, 0, 0);
+  loose.ParentDeltaShift = 0.05;
+  const int repaints = view.repaints;
+  loose.OnChangeParentDeltaShift();
+  EXPECT_DOUBLE_EQ(loose.ParentDeltaShift, 0.05) << "a point not attached to a facade stays";
+  EXPECT_EQ(loose.Coord, MakeXYZ(12, 4, 1.5));
+  EXPECT_EQ(view.repaints, repaints + 1) << "the views repaint in every case";
 }
 
 class RecordingEditor : public platform::IObjectEditor {

@@ -297,6 +297,71 @@ TEST(SoundObj, APointOrLineSourceIsPickedWithinTheTolerance) {
   EXPECT_FALSE(point.CheckByLine(MakeXYZ(0, 0, 10), MakeXYZ(0, 0, -10), dist)) << "an invisible source";
 }
 
+// A relief plate at z 0 (ground factor 0.4) with a 6 m building (ground factor 0.9) on it. Probes
+// keep off the plates' diagonals, where a point lies in neither triangle.
+struct GroundWorld {
+  GroundWorld() {
+    world.BoundDelta = 100;
+    relief = world.AddBody(worldtest::MakeBox(kBodyRelief, MakeXYZ(-50, -50, -1), MakeXYZ(50, 50, 0)), false);
+    for (const auto& f : relief->Faces) f->Gval = 0.4;
+    building =
+        world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 6)), false);
+    for (const auto& f : building->Faces) f->Gval = 0.9;
+  }
+  TWorld world;
+  TBody* relief = nullptr;
+  TBody* building = nullptr;
+};
+
+TEST(SoundObj, TheHeightToGroundDependsOnTheKindOfSource) {
+  GroundWorld g;
+  TPolygonBody* level = AddArea(g.world);  // its first face looks straight up
+  level->Height = 2.5;
+  TPolygonBody* tilted = AddArea(g.world);
+  tilted->Faces.front()->Normal = MakeXYZ(0, 0.6, 0.8);
+  tilted->Height = 2.5;
+  const struct {
+    const char* name;
+    int soundTip;
+    TPolygonBody* area;
+    TXYZ position;
+    double expected;
+  } cases[] = {
+      {"a traffic flow: its sound height", 7, nullptr, MakeXYZ(0, 0, 30), 0.5},
+      {"a level area: its height", 0, level, MakeXYZ(0, 0, 30), 2.5},
+      {"a tilted area: down to the relief", 0, tilted, MakeXYZ(5, -3, 3), 3},
+      {"3 m above the relief", 0, nullptr, MakeXYZ(5, -3, 3), 3},
+      {"2 m above the roof", 0, nullptr, MakeXYZ(14, 16, 8), 2},
+      {"z 5 over nothing", 0, nullptr, MakeXYZ(80, 0, 5), 5},
+      {"z -2 over nothing", 0, nullptr, MakeXYZ(80, 0, -2), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSoundObj sound(&g.world);
+    sound.InitialData.SoundTip = c.soundTip;
+    sound.InitialData.Road.SoundHeight = 0.5;
+    if (c.area != nullptr) {
+      sound.GeomTip = kSoundArea;
+      sound.Geometry = c.area;
+    }
+    sound.HeightToGround = -7;
+    sound.Get_HeightToGround(c.position);
+    EXPECT_NEAR(sound.HeightToGround, c.expected, 1e-9);
+  }
+}
+
+TEST(SoundObj, AnAreaSourceIsPickedThroughItsFaces) {
+  TWorld world;
+  TSoundObj area(&world);
+  area.GeomTip = kSoundArea;
+  area.Geometry = AddArea(world);  // the triangle (0,0)-(4,0)-(0,4) at z 0
+  double dist = -1;
+  EXPECT_TRUE(area.CheckByLine(MakeXYZ(1, 1, 10), MakeXYZ(1, 1, -10), dist));
+  EXPECT_NEAR(dist, 10, 1e-9);
+  EXPECT_FALSE(area.CheckByLine(MakeXYZ(3, 3, 10), MakeXYZ(3, 3, -10), dist)) << "beside the triangle";
+  EXPECT_FALSE(area.CheckByLine(MakeXYZ(1, 1, 10), MakeXYZ(1, 1, 5), dist)) << "short of it";
+}
+
 TEST(SoundObj, TheMachineFootprintIsDrawnForMeasuredSourcesInSP254Rooms) {
   TWorld world;
   TBody* building =
