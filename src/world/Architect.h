@@ -240,12 +240,6 @@ class TWorld {
 
   // ---- Queries over all bodies (ArchitectQueries.cpp) ----
   // Read only: the parallel point calculation asks them from its tasks.
-  // The crossing nearest to pBeg of the segment with a face entered from its front, over the
-  // visible bodies other than forest strips whose box the segment reaches (a road body on its
-  // active faces); it must lie closer than pEnd. secpoint is written only when true; ResBody and
-  // ResFace are none when false.
-  bool CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
-                       TFace*& ResFace) const;
   // The room holding p in the first visible body (in WBodyes order) that has one; none otherwise.
   TRoom* RoomOfPoint(const TXYZ& p) const;
   // The first body (in WBodyes order, visible or not) with a room holding p gives the body, the
@@ -253,9 +247,11 @@ class TWorld {
   // storey; all three are none when no body holds p.
   void FindObjectsOfPoint(const TXYZ& p, TBody*& Body, TFloor*& Floor, TRoom*& Room) const;
 
-  // The nearest crossing of the segment with a face of any body entered from its front
-  // (ArchitectLineQueries.cpp); equal distances keep the earlier body. secpoint is written only
-  // on a hit; ResBody and ResFace are null without one.
+  // The crossing nearest to pBeg of the segment with a face entered from its front
+  // (ArchitectLineQueries.cpp), over the visible bodies other than forest strips whose box the
+  // segment reaches (a road body on its active faces); it must lie closer than pEnd, and of equal
+  // distances the earlier face counts. secpoint is written only on a hit; ResBody and ResFace are
+  // null without one. Read only.
   bool CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                        TFace*& ResFace) const;
 

@@ -5,7 +5,6 @@
 
 #include "core/CommonFunctions.h"
 #include "noise/model/ExchangeSort.h"
-#include "noise/model/GroundProbe.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
@@ -195,29 +194,6 @@ void TSoundObj::GetGabaritPoints() {
                           MakeXYZ(p.x - halfL, p.y - halfW, p.z)};
   for (const TXYZ& corner : corners)
     GabaritPoints.push_back(RotatePointAround(corner, p, 0, 0, InitialData.SrcAng));
-}
-
-void TSoundObj::Get_HeightToGround(const TXYZ& CurPosition) {
-  try {
-    if (InitialData.SoundTip == kSoundTipTransport) {
-      HeightToGround = InitialData.Road.SoundHeight;
-      return;
-    }
-    const TPolygonBody* area = AreaGeometry();
-    if (area != nullptr && !area->Faces.empty() && area->Faces.front()->Normal.z == 1) {
-      HeightToGround = area->Height;
-      return;
-    }
-    if (ParentWorld == nullptr) {
-      HeightToGround = 0;
-      return;
-    }
-    TBody* body = nullptr;
-    TFace* face = nullptr;
-    HeightToGround = ProbeHeightToGround(*ParentWorld, CurPosition, body, face);
-  } catch (...) {
-    HeightToGround = 0;
-  }
 }
 
 void TSoundObj::FindZeroRadius() {

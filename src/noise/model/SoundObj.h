@@ -180,10 +180,6 @@ class TSoundObj : public TWorldBasis {
   std::string GeometryToStr() const;
   // The machine footprint around a point source of a room calculated by the SP 254 method.
   void GetGabaritPoints();
-  // HeightToGround of the source at CurPosition: a traffic flow's sound height, a level area's
-  // height, else the distance down to the first body face below (CurPosition's z when nothing
-  // is below, 0 for a negative z or on a failure).
-  void Get_HeightToGround(const TXYZ& CurPosition);
   // ZeroRadius from the sound power, the background and the solid angle.
   void FindZeroRadius();
   // Picking by the segment p1-p2: a point or a line within the pick tolerance (a line's is half

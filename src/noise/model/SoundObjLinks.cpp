@@ -8,6 +8,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/NumberText.h"
+#include "noise/model/GroundProbe.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -118,15 +119,9 @@ void TSoundObj::Get_HeightToGround(const TXYZ& CurPosition) {
       return;
     }
     if (ParentWorld == nullptr) throw std::runtime_error("no world");
-    const TXYZ down = PointAlongDirection(CurPosition, MakeXYZ(0, 0, -1), 10 * ParentWorld->BoundDelta);
-    TXYZ hit;
     TBody* body = nullptr;
     TFace* face = nullptr;
-    if (ParentWorld->CheckBodyOnLine(CurPosition, down, hit, body, face)) {
-      HeightToGround = Distance3D(CurPosition, hit);
-    } else {
-      HeightToGround = CurPosition.z >= 0 ? CurPosition.z : 0;
-    }
+    HeightToGround = ProbeHeightToGround(*ParentWorld, CurPosition, body, face);
   } catch (const std::exception&) {
     HeightToGround = 0;
   }
