@@ -196,6 +196,12 @@ void TWorld::ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint) 
     if (MovesOnItsOwn(*body)) CollectCarriedByBody(*body, carried, visited);
   }
 
+  // A body moves with everything that follows it: its storeys, screens, forests, attached
+  // sources and points and the child bodies that keep to it.
+  for (const auto& body : WBodyes) {
+    if (MovesOnItsOwn(*body)) body->ShiftBody(shift);
+  }
+
   std::vector<TSoundObj*> sounds;
   for (const auto& sound : SoundCommander->Sounds) sounds.push_back(sound.get());
   for (TSoundObj* sound : sounds) {

@@ -211,6 +211,13 @@ TEST(WorldZeroPoint, EveryFreeObjectMovesExactlyOnce) {
   attached->SetPointGeometry(MakeXYZ(1, 1, 1));
   attached->ParentBody = building;
   attached->KeepParentBody = true;
+  building->LinkedSounds.push_back(attached);
+  // A balcony that keeps to the building: it moves with its parent, once.
+  TBody* balcony =
+      world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(0, -2, 3), MakeXYZ(10, 0, 4)), false);
+  balcony->ParentBody = building;
+  balcony->KeepParentBody = true;
+  building->ChildBodyes.push_back(balcony);
   world.SoundCommander->Sounds.push_back(std::make_unique<TSoundObj>(&world));
   TSoundObj* point = world.SoundCommander->Sounds.back().get();
   point->SetPointGeometry(MakeXYZ(2, 2, 2));
@@ -239,6 +246,10 @@ TEST(WorldZeroPoint, EveryFreeObjectMovesExactlyOnce) {
       << "a polyline its source does not carry moves on its own";
   EXPECT_EQ(resting->ParentPoint, shift);
   EXPECT_EQ(point->PointGeometry()->pnt, MakeXYZ(102, 202, 5));
+  EXPECT_EQ(building->Verts[0]->pnt, AddXYZ(MakeXYZ(0, 0, 0), shift)) << "bodies move with the world";
+  EXPECT_EQ(balcony->Verts[0]->pnt, AddXYZ(MakeXYZ(0, -2, 3), shift)) << "a child moves once";
+  EXPECT_EQ(attached->PointGeometry()->pnt, AddXYZ(MakeXYZ(1, 1, 1), shift))
+      << "a source that follows its body moves with it, once";
   EXPECT_EQ(composite->PointGeometry()->pnt, MakeXYZ(3, 3, 3));
   EXPECT_EQ(freeMicrof->Coord, MakeXYZ(105, 205, 8));
   EXPECT_EQ(boundMicrof->Coord, MakeXYZ(6, 6, 6)) << "a point bound to a body is left to its body";
