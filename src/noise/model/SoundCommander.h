@@ -152,6 +152,13 @@ class TSoundCommander : public TWorldBasis {
   // sources numbered from 1 (FillIndex), ordinary ones prepared for calculation
   // (SoundCommanderLists.cpp).
   void MakeActiveSoundsList(std::vector<TWorldBasis*>& fList);
+  // Every source re-checks its composite geometry or looks up its room again and refreshes the
+  // derived values of its initial data (the power itself is not kept); then every point looks up
+  // its room. An error ends the refresh where it is.
+  void RefreshSndAndMicStates();
+  // A copy of the source in another open world named "exp_" + its name, with its own geometry
+  // object there; null for a traffic-flow line source or on any error.
+  TSoundObj* ExportSound(const TSoundObj* snd, TWorld* OtherWorld);
   // The citation mark "[n]" of a text numbered in Sources; SourceID0Name for the user's data.
   std::string GetSourceAlias(const std::string& SourceName);
   // La of the default backgrounds from their bands, then copied into every point that uses

@@ -240,7 +240,32 @@ class TSoundObj : public TWorldBasis {
   // source stays as it is.
   void RotateAroundSelf(double ang);
 
+  // ---- Composite sources' geometry (SoundObjComplexGeometry.cpp) ----
+  // ComplexSurface and ComplexSurfacePoly: the opening's area when its wall or slab does not
+  // isolate fully, else the common part with the room on the other side, else the whole element;
+  // an empty outline on failure. Not for sound channels.
+  void GetComplexSurface();
+  // Turns a composite point source into an area source over its radiating surface (messages when
+  // the surface or its object cannot be made).
+  void ChangePointToSurface();
+  // BadGeometry with its reason, and the re-binding of ComplexRoom (and of a sound channel's
+  // ParentRoom) to the rooms the source's points lie in.
+  void RecalcComplexSoundGeometry();
+  // Leaves the source disabled unless its points and element fit; changes no room link.
+  void CheckComplexSoundParentsLite();
+  // After-change operations of the source's distance from its element and of its measuring
+  // point's distance (texts as typed, a comma accepted).
+  void OnShiftComplexSound(const std::string& val);
+  void OnShiftComplexMicrof(const std::string& val);
+  // Moves a composite point source along its window, door, wall or slab (slab openings stay).
+  void SlideComplexSound(double dx, double dy);
+
  private:
+  TXYZ PointOffElement() const;
+  TXYZ ComplexSourcePoint() const;
+  std::string ElementCheck(const TXYZ& P) const;
+  void MoveIntoComplexRoomAt(const TXYZ& P);
+  void RebindAfterSlide(const TXYZ& C);
   void ClearGeometry();
   void RestoreTransportRoute();
   std::unique_ptr<TMyVertex> ownVertex_;

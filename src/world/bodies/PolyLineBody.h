@@ -15,6 +15,7 @@
 class TWorld;
 class TBody;
 class TMyVertex;
+struct TPolyLineBodyGeometry;
 
 // Polyline kinds (PLBodyTip).
 inline constexpr std::uint8_t kPolyLineRoad = 0;
@@ -85,6 +86,10 @@ class TPolyLineBody : public TWorldBasis {
   TBody* MakeRoadBody(double Width, double dz);
   // "x:y:z;" of every vertex with two decimals.
   std::string MakeXYZStr() const;
+  // The snapshot of the vertices, each with its cross edge's position in the parent body's Edges
+  // (-1 for none); and the vertices rebuilt from one (PolyObjectSnapshots.cpp).
+  TPolyLineBodyGeometry MakeBodyGeometry() const;
+  bool RestoreBodyGeometry(const TPolyLineBodyGeometry& pbg);
   // Every distinct vertex, each once.
   const std::vector<std::unique_ptr<TMyVertex>>& OwnedVerts() const { return ownedVerts_; }
 

@@ -16,6 +16,7 @@ class TBody;
 class TMyVertex;
 class TEdge;
 class TFace;
+struct TPolygonBodyGeometry;
 
 // Polygon kinds (PLGBodyTip).
 inline constexpr std::uint8_t kPolygonForest = 0;
@@ -58,6 +59,10 @@ class TPolygonBody : public TWorldBasis {
   void SetBoundBox();
   void UpdateGeometry();
   void ShiftBody(const TXYZ& shift);
+  // The snapshot of the mesh by positions in the lists; and the mesh rebuilt from one ("Не
+  // удалось собрать объект из файла!" and false on a bad index) (PolyObjectSnapshots.cpp).
+  TPolygonBodyGeometry MakeBodyGeometry() const;
+  bool RestoreBodyGeometry(const TPolygonBodyGeometry& pbg);
   // Turns every vertex by ang degrees about the vertical axis through RotPoint, then
   // UpdateGeometry.
   void RotateBody(double ang, const TXYZ& RotPoint);

@@ -1,0 +1,102 @@
+// Snapshots of polyline and polygon objects: taking their geometry into an index-based copy and
+// rebuilding it, for copies between worlds and the project file.
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+
+#include "platform/UserInteraction.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyGeometry.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+template <typename T>
+int PositionIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
+  const auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+  return it == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), it));
+}
+
+}  // namespace
+
+TPolyLineBodyGeometry TPolyLineBody::MakeBodyGeometry() const {
+  TPolyLineBodyGeometry pbg;
+  try {
+    for (const TMyVertex* v : Verts) {
+      TPolyLineGeometryVert entry;
+      entry.p = v->pnt;
+      entry.tip = v->tip;
+      entry.ParentEdgeIDX =
+          ParentBody != nullptr && v->PLEdge != nullptr ? PositionIn(ParentBody->Edges, v->PLEdge) : -1;
+      pbg.Verts.push_back(entry);
+    }
+  } catch (const std::exception&) {
+    // what was filled stays
+  }
+  return pbg;
+}
+
+bool TPolyLineBody::RestoreBodyGeometry(const TPolyLineBodyGeometry& pbg) {
+  Verts.clear();
+  ownedVerts_.clear();
+  for (const TPolyLineGeometryVert& entry : pbg.Verts) {
+    const std::size_t before = Verts.size();
+    TMyVertex* v = AddVertex(entry.p, entry.tip);
+    if (Verts.size() == before) continue;  // an earlier vertex took the point
+    const int edge = entry.ParentEdgeIDX;
+    if (ParentBody != nullptr && edge >= 0 && edge < static_cast<int>(ParentBody->Edges.size())) {
+      v->PLEdge = ParentBody->Edges[static_cast<std::size_t>(edge)].get();
+      v->PLEdge->PLVerts.push_back(v);
+    }
+  }
+  if (ParentNormals.empty()) ParentNormals.assign(Verts.size(), MakeXYZ(0, 0, 1));
+  UpdateGeometry();
+  return true;
+}
+
+TPolygonBodyGeometry TPolygonBody::MakeBodyGeometry() const {
+  TPolygonBodyGeometry pbg;
+  try {
+    for (const auto& v : Verts) pbg.Verts.push_back({v->pnt, v->tip});
+    for (const auto& e : Edges) {
+      TGeometryEdge entry;
+      entry.nodes = {PositionIn(Verts, e->v1), PositionIn(Verts, e->v2)};
+      entry.tip = e->tip;
+      pbg.Edges.push_back(entry);
+    }
+    for (const auto& f : Faces) {
+      TGeometryFace entry;
+      for (int i = 0; i < 3; ++i)
+        entry.nodes[static_cast<std::size_t>(i)] = PositionIn(Verts, f->Nodes[static_cast<std::size_t>(i)].v);
+      entry.tip = f->tip;
+      pbg.Faces.push_back(entry);
+    }
+  } catch (const std::exception&) {
+  }
+  return pbg;
+}
+
+bool TPolygonBody::RestoreBodyGeometry(const TPolygonBodyGeometry& pbg) {
+  try {
+    Faces.clear();
+    Edges.clear();
+    Verts.clear();
+    std::vector<TMyVertex*> at;
+    for (const TGeometryVert& v : pbg.Verts) at.push_back(AddVertex(v.p, v.tip));
+    const auto vertex = [&at](int i) -> TMyVertex* {
+      if (i < 0 || i >= static_cast<int>(at.size())) throw std::out_of_range("vertex index");
+      return at[static_cast<std::size_t>(i)];
+    };
+    for (const TGeometryEdge& e : pbg.Edges) AddEdge(vertex(e.nodes[0]), vertex(e.nodes[1]), e.tip);
+    for (const TGeometryFace& f : pbg.Faces)
+      AddFace(vertex(f.nodes[0]), vertex(f.nodes[1]), vertex(f.nodes[2]), f.tip);
+    UpdateGeometry();
+    return true;
+  } catch (const std::exception&) {
+    platform::ShowMessage("Не удалось собрать объект из файла!");
+    return false;
+  }
+}
