@@ -20,6 +20,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
@@ -206,6 +207,28 @@ TEST_F(ComplexGeometry, SlidingAlongAWindowStaysWithinIt) {
   EXPECT_NEAR(snd->ComplexPoint.x, before.x + 0.5 * u.x, 1e-9);
   snd->SlideComplexSound(0, 5);  // above the window: the height stays
   EXPECT_NEAR(snd->PointGeometry()->pnt.z, 1.8, 1e-9);
+}
+
+TEST_F(ComplexGeometry, APointSourceBecomesAnAreaOverItsSurface) {
+  auto service = std::make_unique<platform::ScriptedUserInteraction>();
+  platform::ScriptedUserInteraction* ui = service.get();
+  platform::ScopedUserInteraction scope(std::move(service));
+  TGap* window = south->MakeGap(1.5, 1.2, 2, 0.9);
+  TSoundObj* snd = OutThroughSouth(3.75, 1.5, 0.4);
+  snd->ParentRWGap = window;
+  snd->ChangePointToSurface();
+  ASSERT_NE(snd->AreaGeometry(), nullptr);
+  EXPECT_EQ(snd->GeomTip, kSoundArea);
+  EXPECT_DOUBLE_EQ(snd->AreaGeometry()->Height, 0.4);
+  EXPECT_NEAR(snd->AreaGeometry()->Surface, 1.8, 1e-9);
+  EXPECT_TRUE(ui->Shown().empty());
+
+  TSoundObj* lost = OutThroughSouth(3.75, 1.5, 0.4);
+  lost->ParentRoomWall = nullptr;
+  lost->ChangePointToSurface();
+  EXPECT_NE(lost->PointGeometry(), nullptr) << "stays a point source";
+  ASSERT_EQ(ui->Shown().size(), 1U);
+  EXPECT_EQ(ui->Shown()[0].text, "Не удалось вычислить площадь источника!");
 }
 
 }  // namespace
