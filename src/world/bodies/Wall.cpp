@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
@@ -185,4 +187,16 @@ void TWall::SetNoDefault() {
 
 void TWall::ChangeProps() {
   Props.OnFasadMaterialNameChange();
+}
+
+void TWall::OnChangeWidth() {
+  try {
+    if (ParentBody != nullptr) {
+      for (const auto& floor : ParentBody->Floors) floor->UpdateGeometry();
+    }
+    Props.NoDefault = true;
+    if (ParentBody != nullptr && ParentBody->ParentWorld != nullptr) ParentBody->ParentWorld->ReDrawMirrors();
+  } catch (...) {
+    // dropped: an edit from the inspector has nobody to report to
+  }
 }

@@ -74,4 +74,7 @@ class TWall : public TWorldBasis {
   void SetNoDefault();
   // The light coefficients of the newly named facade material.
   void ChangeProps();
+  // After the wall's thickness was edited: the storeys rebuild their outlines, the wall keeps its
+  // own record, and the views repaint.
+  void OnChangeWidth();
 };

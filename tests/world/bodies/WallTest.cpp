@@ -2,7 +2,9 @@
 
 #include "core/CommonFunctions.h"
 #include "support/PointMatchers.h"
+#include "world/WorldTestSupport.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -216,6 +218,30 @@ TEST(Wall, AnOutlineThroughADeletedVertexIsDropped) {
   for (const auto& wall : s.body->Walls) {
     for (const TMyVertex* v : wall->Bound) EXPECT_NE(v, corner);
   }
+}
+
+TEST(Wall, AThickerWallNarrowsTheStoreysAndKeepsItsOwnRecord) {
+  TWorld world;
+  worldtest::RecordingMirror view(world, true);
+  TBody* house = bodytest::AddBuilding(world, 0, 0, 10, 10, 0, 6);
+  for (const auto& wall : house->Walls) wall->Props.Width = 0.5;
+  TFloor* storey = house->AddFloor(3, 0.3, "1-й этаж");
+  ASSERT_NE(storey, nullptr);
+  const auto minX = [](const TAXYZ& ring) {
+    double x = 1e9;
+    for (const TXYZ& p : ring) x = std::min(x, p.x);
+    return x;
+  };
+  ASSERT_NEAR(minX(storey->InnerPerimeter), 0.5, 1e-6);
+
+  TWall* west = house->Walls[3].get();  // the segment from (0, 10) to (0, 0)
+  west->Props.Width = 1.5;
+  west->Props.NoDefault = false;
+  const int repaints = view.repaints;
+  west->OnChangeWidth();
+  EXPECT_NEAR(minX(storey->InnerPerimeter), 1.5, 1e-6);
+  EXPECT_TRUE(west->Props.NoDefault);
+  EXPECT_EQ(view.repaints, repaints + 1);
 }
 
 }  // namespace
