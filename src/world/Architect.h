@@ -231,6 +231,9 @@ class TWorld {
   bool DeletePolygonBody(TPolygonBody* plg);
   bool DeleteSoundObj(TSoundObj* Obj);
   bool DeleteMicrofObj(TMicrofObj* Obj);
+  // Deletes several points through one purge (a point group's points); points that are not the
+  // commander's are skipped. The number deleted.
+  int DeleteMicrofObjs(const std::vector<TMicrofObj*>& Objs);
   // Refuses a root group; asks for confirmation and whether the bodies go with the group.
   bool DeleteBodiesGroup(TBodiesGroup* BG);
   void DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag);
@@ -281,7 +284,6 @@ class TWorld {
   // 4 west, 6 east, 8 north), or turns it by the angle step.
   void ShiftSelection(std::uint8_t dir);
   void RotateSelection(bool isUp);
-
 
   // ---- Bounds (ArchitectBounds.cpp) ----
   void CalcLimits();

@@ -292,8 +292,12 @@ bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
   auto& sounds = SoundCommander->Sounds;
   if (!IsListed(sounds, static_cast<const TSoundObj*>(Obj))) return false;
 
+  // The rooms its links name forget it even when they are no longer listed in a storey (the
+  // walk of the purge path reaches listed rooms only).
   std::vector<const TWorldBasis*> freed{Obj};
   if (Obj->ComplexMicrof != nullptr) freed.push_back(Obj->ComplexMicrof.get());
+  for (TRoom* room : {Obj->ParentRoom, Obj->ComplexRoom})
+    if (room != nullptr) ForgetInRoom(*room, TFreedSet(freed), SoundCommander.get());
   if (TMyVertex* vertex = Obj->PointGeometry()) freed.push_back(vertex);
   TPolyLineBody* line = Obj->LineGeometry();
   TPolygonBody* area = Obj->AreaGeometry();
@@ -307,13 +311,33 @@ bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
 }
 
 bool TWorld::DeleteMicrofObj(TMicrofObj* Obj) {
-  if (Obj == nullptr || SoundCommander == nullptr) return false;
+  return DeleteMicrofObjs({Obj}) == 1;
+}
+
+int TWorld::DeleteMicrofObjs(const std::vector<TMicrofObj*>& Objs) {
+  if (SoundCommander == nullptr) return 0;
   auto& microfs = SoundCommander->Microfs;
-  if (!IsListed(microfs, static_cast<const TMicrofObj*>(Obj))) return false;
-  ForgetObjects({Obj});
-  ExtractFrom(microfs, static_cast<const TMicrofObj*>(Obj)).reset();
+  const std::unordered_set<const TMicrofObj*> wanted(Objs.begin(), Objs.end());
+  std::vector<const TWorldBasis*> freed;
+  for (const auto& mic : microfs)
+    if (wanted.contains(mic.get())) freed.push_back(mic.get());
+  if (freed.empty()) return 0;
+  const TFreedSet freedSet(freed);
+  for (const TWorldBasis* obj : freed) {
+    TRoom* room = static_cast<const TMicrofObj*>(obj)->ParentRoom;
+    if (room != nullptr) ForgetInRoom(*room, freedSet, SoundCommander.get());
+  }
+  ForgetObjects(freed);
+  // The list releases the points last first, in one pass.
+  std::vector<std::unique_ptr<TMicrofObj>> released;
+  std::erase_if(microfs, [&](std::unique_ptr<TMicrofObj>& mic) {
+    if (!wanted.contains(mic.get())) return false;
+    released.push_back(std::move(mic));
+    return true;
+  });
+  while (!released.empty()) released.pop_back();
   Saved = false;
-  return true;
+  return static_cast<int>(freed.size());
 }
 
 void TWorld::DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag) {

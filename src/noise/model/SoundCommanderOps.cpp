@@ -199,13 +199,13 @@ bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bo
       if (child == nullptr || !DeleteMicrofsGroup(child, false, withPoints)) MG->ChildGroups.pop_back();
     }
     if (withPoints) {
-      // Every point goes through the world's delete, which takes it out of this group, its room
-      // and its body; one the world refuses is dropped from the group all the same.
-      while (!MG->Items.empty()) {
-        auto* mic = dynamic_cast<TMicrofObj*>(MG->Items.back());
-        if (ParentWorld == nullptr || !ParentWorld->DeleteMicrofObj(mic))
-          MG->DeleteItemFromGroup(MG->Items.back());
-      }
+      // The points go through the world's delete, which takes them out of this group, their
+      // rooms and their bodies; one the world refuses is dropped from the group all the same.
+      std::vector<TMicrofObj*> points;
+      for (auto it = MG->Items.rbegin(); it != MG->Items.rend(); ++it)
+        if (auto* mic = dynamic_cast<TMicrofObj*>(*it)) points.push_back(mic);
+      if (ParentWorld != nullptr) ParentWorld->DeleteMicrofObjs(points);
+      while (!MG->Items.empty()) MG->DeleteItemFromGroup(MG->Items.back());
     } else {
       MG->ShiftItemsToParent();
     }

@@ -237,7 +237,8 @@ TEST(MicrofObj, SetRoomFilesThePointIntoTheRoomItStandsInAndOutOfTheOneItLeaves)
 
 TEST(MicrofObj, SetRoomLooksInThePointsOwnBuildingFirst) {
   RoomsWorld r;
-  TMicrofObj point(&r.world);
+  // Owned by the commander: the rooms list it when the test ends.
+  TMicrofObj& point = *r.world.SoundCommander->AddMicrofToList(std::make_unique<TMicrofObj>(&r.world));
   point.Coord = MakeXYZ(2, 5, 1);
   point.SetRoom();
   // A hidden building is not asked by the world, but a point of it still finds its room there.

@@ -263,3 +263,37 @@ TEST(NoiseObjectsLifetime, DeletingEveryBodyFirstLeavesTheNoiseObjectsUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointDeletion, ManyPointsGoThroughOnePurge) {
+  TWorld world;
+  Building b(world);
+  TSoundCommander& commander = *world.SoundCommander;
+  std::vector<TMicrofObj*> points;
+  for (int i = 0; i < 4; ++i) {
+    auto mic = std::make_unique<TMicrofObj>(&world);
+    mic->Coord = MakeXYZ(2, 2 + i, 1);
+    points.push_back(commander.AddMicrofToList(std::move(mic)));
+    points.back()->SetRoom();
+  }
+  points[3]->ParentBody = b.body;
+  points[3]->KeepParentBody = true;
+  b.body->LinkedMicrofs.push_back(points[3]);
+  world.Selection = {points[0]};
+  TWorld other;
+  TMicrofObj foreign(&other);
+  world.Saved = true;
+  EXPECT_EQ(world.DeleteMicrofObjs({points[0], points[1], &foreign, nullptr, points[3]}), 3)
+      << "a point of another world and none are skipped";
+  ASSERT_EQ(commander.Microfs.size(), 1U);
+  EXPECT_EQ(commander.Microfs.front().get(), points[2]);
+  EXPECT_EQ(b.west->Microfs, std::vector<TMicrofObj*>{points[2]});
+  EXPECT_TRUE(b.body->LinkedMicrofs.empty());
+  EXPECT_TRUE(world.Selection.empty());
+  EXPECT_EQ(commander.RootMicrofsGroup()->Items, std::vector<TWorldBasis*>{points[2]});
+  EXPECT_FALSE(world.Saved);
+  EXPECT_EQ(world.DeleteMicrofObjs({}), 0);
+}
+
+}  // namespace
