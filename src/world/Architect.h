@@ -318,7 +318,7 @@ class TWorld {
  private:
   void SetDefaultProps();
   // ShiftSelection for a selection led by a source or a calculation point.
-  void ShiftOtherSelection(const TXYZ& shift);
+  void ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift);
   void CloseViews();
   std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;
   std::unique_ptr<TDeloneGroup> rootDeloneGroup_;

@@ -8,6 +8,7 @@
 #include "core/Delone.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
@@ -143,8 +144,9 @@ void TWorld::AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDup
     }
     if (const auto* body = dynamic_cast<const TBody*>(Obj)) LastSelectedBodiesGroup = body->GetBodiesGroup();
     if (auto* group = dynamic_cast<TBodiesGroup*>(Obj)) LastSelectedBodiesGroup = group;
-    if (const auto* sound = dynamic_cast<const TSoundObj*>(Obj)) LastSelectedSoundsGroup = sound->WBGroup;
-    if (std::string(Obj->ClassName()) == "TSoundsGroup") LastSelectedSoundsGroup = Obj;
+    if (const auto* sound = dynamic_cast<const TSoundObj*>(Obj))
+      LastSelectedSoundsGroup = sound->GetSoundsGroup();
+    if (auto* group = dynamic_cast<TSoundsGroup*>(Obj)) LastSelectedSoundsGroup = group;
   } catch (...) {
     // The selection keeps what was done.
   }
@@ -267,7 +269,7 @@ std::string SelectionName(const TWorldBasis* obj) {
   if (const auto* microf = dynamic_cast<const TMicrofObj*>(obj)) return microf->Name;
   if (const auto* field = dynamic_cast<const TDelone*>(obj)) return field->Name;
   if (const auto* group = dynamic_cast<const TBodiesGroup*>(obj)) return group->GroupName;
-  if (const auto* group = dynamic_cast<const TWorldBasisGroup*>(obj)) return group->GroupName;
+  if (const auto* group = dynamic_cast<const TSoundsGroup*>(obj)) return group->GroupName;
   if (const auto* wall = dynamic_cast<const TRoomWall*>(obj);
       wall != nullptr && wall->ParentRoom != nullptr) {
     const auto& walls = wall->ParentRoom->RoomWalls;

@@ -216,17 +216,17 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
       ReDrawMirrors();
       return;
     } else {
-      ShiftOtherSelection(shift);
+      ShiftOtherSelection(dir, s, shift);
       return;
     }
     body->UpdateGeometry(true);
     ReDrawMirrors();
     return;
   }
-  ShiftOtherSelection(shift);
+  ShiftOtherSelection(dir, s, shift);
 }
 
-void TWorld::ShiftOtherSelection(const TXYZ& shift) {
+void TWorld::ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift) {
   if (auto* sound = dynamic_cast<TSoundObj*>(LastSelected)) {
     if (!sound->isComplexSound) {
       for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
@@ -238,6 +238,26 @@ void TWorld::ShiftOtherSelection(const TXYZ& shift) {
       }
     } else if (sound->isSoundChannel) {
       sound->ShiftSound(shift, false);
+    } else {
+      // Any other composite source slides on its wall, window or slab.
+      switch (dir) {
+        case 0:
+        case 2:
+          sound->SlideComplexSound(0, -s);
+          break;
+        case 1:
+        case 8:
+          sound->SlideComplexSound(0, s);
+          break;
+        case 4:
+          sound->SlideComplexSound(-s, 0);
+          break;
+        case 6:
+          sound->SlideComplexSound(s, 0);
+          break;
+        default:
+          break;
+      }
     }
     ReDrawMirrors();
     return;

@@ -191,6 +191,9 @@ class TBody : public TWorldBasis {
   void FillFloors(double floorH);
   // Deletes the top storey with its rooms; false for a storey with one above it.
   bool DeleteFloor(TFloor* f);
+  // Floor takes SrcFloor's plan, rooms, walls and openings at its own level, and the point
+  // sources of SrcFloor's rooms are copied into the rooms at the same positions.
+  void CopyFloor(TFloor* SrcFloor, TFloor* Floor);
   // Each storey's bounds, then each of its rooms recalculated.
   void UpdateFloors();
   // Each storey's outline again from the mesh (buildings only).
@@ -216,6 +219,10 @@ class TBody : public TWorldBasis {
   void UndoLastBodyGeometry();
   // The texts of the body's snapshot in the report window.
   void ShowBodyGeometry() const;
+  // Relief only: deletes, with retriangulation, every vertex whose neighbours all lie within
+  // heightDelta of its height, and takes the edit back when the mesh check fails afterwards
+  // (ReliefSimplify.cpp).
+  void SimplifyVerts(double heightDelta);
 
   // ---- Teardown (BodyLifecycle.cpp) ----
   // Empties the body: out of its group, storeys, walls and mesh freed, dependants unlinked, linked

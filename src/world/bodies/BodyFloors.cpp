@@ -1,14 +1,19 @@
-// The storeys of a building body: adding, filling, deleting and updating them, and the child
-// bodies in their rooms.
+// The storeys of a building body: adding, filling, deleting, copying and updating them, and the
+// child bodies in their rooms.
 
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorSupport.h"
+#include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
 
 TFloor* TBody::AddFloor(double floorH, double BaseDZ, const std::string& FloorName) {
@@ -74,5 +79,55 @@ void TBody::RemakeFloors() {
 void TBody::AddBodiesInRooms() {
   for (const auto& floor : Floors) {
     for (const auto& room : floor->Rooms) room->AddInBodies();
+  }
+}
+
+namespace {
+
+// The floor level of a room: the height of the first point of its outline.
+double RoomFloorZ(const TRoom& room) {
+  return room.Perimeter.empty() ? room.Centroid.z : room.Perimeter.front().z;
+}
+
+// A copy of a point source of one room standing at the same height above the floor of another.
+TSoundObj* CopyRoomSource(TWorld& world, const TSoundObj& source, TRoom& from, TRoom& to) {
+  const TMyVertex* vertex = source.PointGeometry();
+  if (vertex == nullptr) return nullptr;
+  auto copy = std::make_unique<TSoundObj>(&world);
+  copy->Assign(&source, false);
+  copy->Name = source.Name + " копия";
+  copy->ParentBody = to.ParentBody();
+  copy->KeepParentBody = false;
+  copy->ParentRoom = &to;
+  copy->ParentFloor = to.ParentFloor;
+  const double dz = RoomFloorZ(to) - RoomFloorZ(from);
+  copy->ParentPoint = AddXYZ(source.ParentPoint, TXYZ{0, 0, dz});
+  copy->ParentNormal = source.ParentNormal;
+  copy->ParentDeltaShift = source.ParentDeltaShift;
+  copy->Direction = source.Direction;
+  copy->SetPointGeometry(TXYZ{vertex->pnt.x, vertex->pnt.y, vertex->pnt.z + dz});
+  TSoundObj* added = world.SoundCommander->AddSoundToList(std::move(copy));
+  if (added == nullptr) return nullptr;
+  ListAddUnique(to.Sounds, added);
+  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(world.MirrorWindows)) {
+    if (view->IsSceneWindow()) view->AddSoundToScene(added);
+  }
+  return added;
+}
+
+}  // namespace
+
+void TBody::CopyFloor(TFloor* SrcFloor, TFloor* Floor) {
+  if (SrcFloor == nullptr || Floor == nullptr || SrcFloor == Floor) return;
+  TFloorGeometry snapshot = SrcFloor->MakeFloorGeometry();
+  const double level = Floor->RoomFloorLevel();
+  for (TGeometryVert& v : snapshot.Verts) v.p.z = level;
+  Floor->RestoreFloorGeometry(snapshot);
+  if (ParentWorld == nullptr || ParentWorld->SoundCommander == nullptr) return;
+  for (std::size_t i = 0; i < Floor->Rooms.size() && i < SrcFloor->Rooms.size(); ++i) {
+    TRoom& from = *SrcFloor->Rooms[i];
+    TRoom& to = *Floor->Rooms[i];
+    for (TSoundObj* source : std::vector<TSoundObj*>(from.Sounds))
+      CopyRoomSource(*ParentWorld, *source, from, to);
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 
 using namespace interiortest;
@@ -481,4 +482,37 @@ TEST_F(FloorTest, RoomSections) {
   plain.RoomsCut = {{}};
   plain.CutRoomsByPlane({0, 0, 1}, {10, 0, 1}, {0, 10, 1});
   EXPECT_TRUE(plain.RoomsCut.empty());
+}
+
+TEST_F(FloorTest, CopyingAStorey) {
+  BuildingWorld building(20, 10, 9);
+  TWorld& world = building.world;
+  TFloor* lower = AddPlainFloor(*building.body, Rect(0, 0, 20, 10), 0, 3);
+  TFloor* upper = AddPlainFloor(*building.body, Rect(0, 0, 20, 10), 3.3, 3);
+  TRoom* a = AddRoom(*lower, Rect(1, 1, 5, 5), "a");
+  AddRoom(*lower, Rect(5, 1, 9, 5), "b");
+  a->RoomWalls[0]->MakeGap(1, 1, 1, 1);
+  TSoundObj* machine = AddPointSound(world, {2, 2, 1.5});
+  machine->Name = "насос";
+  machine->SetRoom();
+  AddMicrof(world, {3, 3, 1})->SetRoom();
+  AddComplexSound(world, *a, {1, 3, 1});
+  worldtest::RecordingMirror view(world, true);
+
+  building.body->CopyFloor(lower, upper);
+  ASSERT_EQ(upper->Rooms.size(), 2u);
+  TRoom* copyRoom = upper->Rooms[0].get();
+  EXPECT_EQ(copyRoom->Name, "a");
+  EXPECT_NEAR(copyRoom->Centroid.z, 3.3, 1e-9);
+  EXPECT_EQ(copyRoom->GapsCount(), 1);
+  ASSERT_EQ(copyRoom->Sounds.size(), 1u);
+  TSoundObj* copy = copyRoom->Sounds[0];
+  EXPECT_EQ(copy->Name, "насос копия");
+  EXPECT_EQ(copy->ParentRoom, copyRoom);
+  EXPECT_EQ(copy->ParentFloor, upper);
+  EXPECT_FALSE(copy->KeepParentBody);
+  EXPECT_TRUE(SamePoint3D(copy->PointGeometry()->pnt, TXYZ{2, 2, 4.8}, 1e-9));
+  EXPECT_EQ(world.SoundCommander->Sounds.size(), 3u);  // the composite source is not copied
+  EXPECT_EQ(world.SoundCommander->Microfs.size(), 1u);
+  EXPECT_EQ(view.shown, std::vector<const TWorldBasis*>{copy});
 }

@@ -1,0 +1,31 @@
+// Thinning a relief: vertices that do not change the surface by more than a tolerance go, and
+// the edit is taken back when the mesh comes out inconsistent.
+
+#include <string>
+
+#include "platform/UserInteraction.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyGeometry.h"
+
+void TBody::SimplifyVerts(double heightDelta) {
+  if (BodyTip != kBodyRelief) return;
+  SaveLastBodyGeometry();
+  try {
+    int deleted = 0;
+    for (std::size_t i = Verts.size(); i > 0; --i) {
+      if (i > Verts.size()) continue;
+      TMyVertex* v = Verts[i - 1].get();
+      if (!v->CanSimplify(heightDelta)) continue;
+      const std::size_t before = Verts.size();
+      DeleteVertex(v, true);
+      if (Verts.size() < before) ++deleted;
+    }
+    platform::ShowMessage("Удалено вершин:" + std::to_string(deleted));
+    if (!CheckGeometry()) {
+      platform::ShowMessage("После удаления нарушена геометрия объекта! Восстанавливаем обратно ...");
+      UndoLastBodyGeometry();
+    }
+  } catch (...) {
+    UndoLastBodyGeometry();
+  }
+}
