@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,4 +226,66 @@ TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   EXPECT_NEAR(other->BoundBox[0].x, x0 + 0.5, 1e-9);
   world.RotateSelection(false);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 0);
+}
+
+namespace {
+
+const void* Address(const TWorldBasis* obj) {
+  return obj != nullptr ? dynamic_cast<const void*>(obj) : nullptr;
+}
+
+// Every reference of the selection, its history and a view to the objects, by address.
+bool Referenced(const TWorld& world, const worldtest::RecordingMirror& view,
+                const std::vector<const void*>& objects) {
+  std::vector<const void*> refs;
+  for (const TWorldBasis* obj : world.Selection) refs.push_back(Address(obj));
+  for (const TWorldBasis* obj : world.SelectionHistory) refs.push_back(Address(obj));
+  for (const TWorldBasis* obj : view.shown) refs.push_back(Address(obj));
+  refs.insert(refs.end(), {Address(world.LastSelected), Address(world.PrevSelected),
+                           Address(world.LastSelectedFloor), Address(world.PrevSelectedFloor),
+                           Address(world.LastSelectedRoom), Address(world.PrevSelectedRoom),
+                           Address(world.LastSelectedRoomWall), Address(world.PrevSelectedRoomWall),
+                           Address(world.LastSelectedVertex), Address(world.PrevSelectedVertex)});
+  for (const void* obj : objects) {
+    if (std::find(refs.begin(), refs.end(), obj) != refs.end()) return true;
+  }
+  return false;
+}
+
+// Picks the objects one after the other (each replacing the last of its class) and shows them.
+void PickAndShow(TWorld& world, worldtest::RecordingMirror& view, const std::vector<TWorldBasis*>& objects) {
+  for (TWorldBasis* obj : objects) {
+    world.AddToSelection(obj, false, true);
+    world.AddToSelection(obj, true, false);
+    view.Show(obj);
+  }
+}
+
+}  // namespace
+
+TEST_F(WorldSelectionTest, FreedInteriorLeavesNoReferenceBehind) {
+  worldtest::RecordingMirror view(world, true);
+  TRoom* room = AddRoom(*floor, Rect(7, 2, 10, 5), "r");
+  TRoomWall* wall = room->RoomWalls[1].get();
+  TGap* window = wall->MakeGap(1, 1, 1, 1);
+  TGap* other = room->RoomWalls[3]->MakeGap(1, 1, 1, 1);
+  TMyVertex* corner = room->RoomWalls[2]->v2;
+
+  PickAndShow(world, view, {room, wall, window});
+  ASSERT_TRUE(wall->DeleteGap(window));
+  EXPECT_FALSE(Referenced(world, view, {window}));
+
+  // The corner between walls 2 and 3 goes, with wall 3 and the window on it.
+  TRoomWall* joined = room->RoomWalls[3].get();
+  PickAndShow(world, view, {joined, other, corner});
+  room->DeleteVertex(corner);
+  EXPECT_FALSE(Referenced(world, view, {corner, joined, other}));
+
+  std::vector<const void*> owned{room};
+  std::vector<const TWorldBasis*> parts;
+  room->CollectOwnedObjects(parts);
+  for (const TWorldBasis* part : parts) owned.push_back(Address(part));
+  PickAndShow(world, view, {room->RoomWalls[0].get(), room->RoomWalls[0]->v1});
+  floor->DeleteRoom(room, false);
+  EXPECT_FALSE(Referenced(world, view, owned));
 }

@@ -199,10 +199,12 @@ void TFloor::DoClearFloor() {
 }
 
 void TFloor::FreeRoom(TRoom* r, bool deleteContents) {
-  auto it = std::find_if(Rooms.begin(), Rooms.end(), [r](const auto& room) { return room.get() == r; });
-  if (r == nullptr || it == Rooms.end()) return;
-  // The room stays listed while its contents are deleted, so that the world's purge path finds
-  // it and takes every freed source and point out of its lists.
+  const auto listed = [this, r] {
+    return std::find_if(Rooms.begin(), Rooms.end(), [r](const auto& room) { return room.get() == r; });
+  };
+  if (r == nullptr || listed() == Rooms.end()) return;
+  // The room stays listed until everything has let go of it, so that the deletes below find it
+  // and take their objects out of its lists.
   if (TWorld* world = ParentWorld()) {
     const auto deleteSounds = [world](const std::vector<TSoundObj*>& list) {
       const std::vector<TSoundObj*> copy = list;
@@ -228,7 +230,7 @@ void TFloor::FreeRoom(TRoom* r, bool deleteContents) {
     r->CollectOwnedObjects(freed);
     world->ForgetObjects(freed);
   }
-  it = std::find_if(Rooms.begin(), Rooms.end(), [r](const auto& room) { return room.get() == r; });
+  const auto it = listed();
   if (it == Rooms.end()) return;
   std::unique_ptr<TRoom> owned = std::move(*it);
   Rooms.erase(it);

@@ -31,13 +31,6 @@ constexpr double kLongRoomRatio = 5;
 // ... and flat when also its width is at least this many times its height.
 constexpr double kFlatRoomRatio = 4;
 
-template <typename T>
-void ClearRoomLink(const std::vector<T*>& list, const TRoom* room) {
-  for (T* item : list) {
-    if (item != nullptr && item->ParentRoom == room) item->ParentRoom = nullptr;
-  }
-}
-
 }  // namespace
 
 TRoom::TRoom(TFloor* fParentFloor) : ParentFloor(fParentFloor) {
@@ -66,24 +59,27 @@ TRoom::TRoom(TFloor* fParentFloor) : ParentFloor(fParentFloor) {
 
 TRoom::~TRoom() {
   // The storey has already sent the room through the world's purge path when the world lives on;
-  // here only the links that still name the room are cleared (the world's teardown frees rooms
-  // without a purge).
-  ClearRoomLink(Sounds, this);
-  ClearRoomLink(Microfs, this);
-  for (TSoundObj* sound : ComplexSounds) {
-    if (sound->ParentRoom == this) sound->ParentRoom = nullptr;
-  }
-  for (TSoundObj* sound : InSounds) {
-    if (sound->ComplexRoom == this) sound->ComplexRoom = nullptr;
-  }
-  for (TSoundObj* sound : AirComplexSounds) {
-    if (sound->ParentRoom == this) sound->ParentRoom = nullptr;
-    if (sound->ComplexRoom == this) sound->ComplexRoom = nullptr;
-  }
-  ClearRoomLink(Bodies, this);
-  if (TWorld* world = ParentWorld(); world != nullptr && world->SoundCommander != nullptr) {
-    RemoveAllRefs(world->SoundCommander->SoundRooms, this);
-    RemoveAllRefs(world->SoundCommander->CalcSoundRooms, this);
+  // here the links that still name the room are cleared (the world's teardown frees rooms without
+  // a purge). Only objects their owners still hold are touched: the commander's sources and
+  // points and the world's bodies.
+  if (TWorld* world = ParentWorld()) {
+    for (const auto& body : world->WBodyes) {
+      if (body->ParentRoom == this) body->ParentRoom = nullptr;
+    }
+    if (TSoundCommander* commander = world->SoundCommander.get()) {
+      const auto forgetInPoint = [this](TMicrofObj& microf) {
+        if (microf.ParentRoom == this) microf.ParentRoom = nullptr;
+        if (microf.ComplexRoom == this) microf.ComplexRoom = nullptr;
+      };
+      for (const auto& sound : commander->Sounds) {
+        if (sound->ParentRoom == this) sound->ParentRoom = nullptr;
+        if (sound->ComplexRoom == this) sound->ComplexRoom = nullptr;
+        if (sound->ComplexMicrof != nullptr) forgetInPoint(*sound->ComplexMicrof);
+      }
+      for (const auto& microf : commander->Microfs) forgetInPoint(*microf);
+      RemoveAllRefs(commander->SoundRooms, this);
+      RemoveAllRefs(commander->CalcSoundRooms, this);
+    }
   }
   RoomWalls.clear();
   Verts.clear();
