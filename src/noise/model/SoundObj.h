@@ -239,10 +239,6 @@ class TSoundObj : public TWorldBasis {
   // Turns a line source about its first vertex and an area source about its centre; a point
   // source stays as it is.
   void RotateAroundSelf(double ang);
-  // Slides a composite point source along its element: dx along a wall or window (refused past
-  // its ends), dy up and down within it; on a slab in plan, kept only while the companion point
-  // stays in the room. The source then finds the room beyond its element again.
-  void SlideComplexSound(double dx, double dy);
 
   // ---- Composite sources' geometry (SoundObjComplexGeometry.cpp) ----
   // ComplexSurface and ComplexSurfacePoly: the opening's area when its wall or slab does not
