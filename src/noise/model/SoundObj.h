@@ -17,7 +17,7 @@
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
-#include "noise/emission/InitialSoundVals.h"
+#include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundValues.h"
 #include "world/TraceResult.h"
 

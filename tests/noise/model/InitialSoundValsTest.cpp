@@ -1,4 +1,4 @@
-#include "noise/emission/InitialSoundVals.h"
+#include "noise/model/InitialSoundVals.h"
 
 #include <gtest/gtest.h>
 
