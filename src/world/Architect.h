@@ -47,6 +47,7 @@ class TInsolationManager;
 class TMeanSolarDiagramm;
 class TMirrorWnd;
 class TExcelReport;
+struct TMeshLists;
 
 // The project settings held by a world.
 struct TWorldParams {
@@ -316,6 +317,7 @@ class TWorld {
   void MakeDefaultsCurrent() const;
 
  private:
+  TMeshLists LooseMeshLists();
   void SetDefaultProps();
   // ShiftSelection for a selection led by a source or a calculation point.
   void ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift);

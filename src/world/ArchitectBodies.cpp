@@ -6,6 +6,7 @@
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshBuilding.h"
 
 namespace {
 
@@ -64,46 +65,21 @@ TBody* TWorld::AddBody(std::unique_ptr<TBody> Body, bool ArrangeBounds) {
   return body;
 }
 
+// The loose mesh marks its elements with no owner; otherwise it follows a polygon object's rules.
+TMeshLists TWorld::LooseMeshLists() {
+  return {&WVerts, &WEdges, &WFaces, nullptr, nullptr, false, false};
+}
+
 TMyVertex* TWorld::AddVertex(const TXYZ& pnt, std::uint8_t tip) {
-  for (const auto& v : WVerts) {
-    if (SamePoint3D(v->pnt, pnt, kMeshPointTolerance)) {
-      v->tip = std::max(v->tip, tip);
-      return v.get();
-    }
-  }
-  WVerts.push_back(std::make_unique<TMyVertex>(pnt, tip));
-  return WVerts.back().get();
+  return AddMeshVertex(LooseMeshLists(), pnt, tip, true);
 }
 
 TEdge* TWorld::AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip) {
-  if (v1 == nullptr || v2 == nullptr) return nullptr;
-  for (const auto& e : WEdges) {
-    if (e->Joins(v1, v2)) {
-      e->tip = std::max(e->tip, tip);
-      return e.get();
-    }
-  }
-  WEdges.push_back(std::make_unique<TEdge>(v1, v2, tip));
-  TEdge* edge = WEdges.back().get();
-  v1->Edges.push_back(edge);
-  v2->Edges.push_back(edge);
-  return edge;
+  return AddMeshEdge(LooseMeshLists(), v1, v2, tip);
 }
 
 TFace* TWorld::AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip) {
-  if (v1 == nullptr || v2 == nullptr || v3 == nullptr) return nullptr;
-  for (const auto& f : WFaces) {
-    if (f->HasCycle(v1, v2, v3)) return f.get();
-  }
-  auto face = std::make_unique<TFace>();
-  face->tip = tip;
-  // The edges are made in slot order (1, 2, 3): their list order depends on it.
-  TEdge* e12 = AddEdge(v1, v2, kEdgeInterior);
-  TEdge* e23 = AddEdge(v2, v3, kEdgeInterior);
-  TEdge* e31 = AddEdge(v3, v1, kEdgeInterior);
-  ConnectNewFace(*face, v1, v2, v3, e12, e23, e31);
-  WFaces.push_back(std::move(face));
-  return WFaces.back().get();
+  return AddMeshFace(LooseMeshLists(), v1, v2, v3, tip);
 }
 
 TBodiesGroup* TWorld::CreateRootBodiesGroup(const std::string& name) {

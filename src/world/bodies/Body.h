@@ -38,6 +38,7 @@ class TBodiesGroup;
 class TMeshVertexIndex;
 struct TBodyGeometry;
 struct TGeometryWall;
+struct TMeshLists;
 
 // Body kinds (BodyTip).
 inline constexpr std::uint8_t kBodyRelief = 0;
@@ -388,7 +389,8 @@ class TBody : public TWorldBasis {
   // A facade wall from its snapshot entry; dropped when it names a face or record not there.
   void RestoreWall(const TGeometryWall& w, const std::vector<TFace*>& faces,
                    const std::vector<TWallProps>& props);
-  TMyVertex* FindVertexByScan(const TXYZ& pnt) const;
+  // The lists and find-or-create rules of the body's mesh (BodyMesh.cpp).
+  TMeshLists MeshLists();
   void ForgetMeshElements(const std::vector<const TWorldBasis*>& freed);
   void FreeEdge(TEdge* e);
   void FreeVertex(TMyVertex* v);

@@ -6,6 +6,7 @@
 #include "core/Triangulation.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshIndex.h"
 #include "world/bodies/Wall.h"
 
@@ -26,24 +27,16 @@ std::unique_ptr<T> ExtractOwned(std::vector<std::unique_ptr<T>>& list, const T* 
   return owned;
 }
 
-bool Belongs(const TEdge* e, const TWorldBasis* mesh) {
-  return std::find(e->Bodyes.begin(), e->Bodyes.end(), mesh) != e->Bodyes.end();
-}
-
 }  // namespace
 
 // ---- Look-ups ------------------------------------------------------------------------------------
 
-TMyVertex* TBody::FindVertexByScan(const TXYZ& pnt) const {
-  for (const auto& v : Verts) {
-    if (SamePoint3D(v->pnt, pnt, kMeshPointTolerance)) return v.get();
-  }
-  return nullptr;
+TMeshLists TBody::MeshLists() {
+  return {&Verts, &Edges, &Faces, this, vertexIndex_.get(), true, true};
 }
 
 TMyVertex* TBody::FindVertex(const TXYZ& pnt) const {
-  if (vertexIndex_ != nullptr) return vertexIndex_->Find(pnt, kMeshPointTolerance);
-  return FindVertexByScan(pnt);
+  return FindMeshVertex(Verts, vertexIndex_.get(), pnt);
 }
 
 TFace* TBody::FindFace(const TMyVertex* v1, const TMyVertex* v2) const {
@@ -78,54 +71,13 @@ TWall* TBody::FindWall(const TFace* f) const {
 // ---- Find or create ------------------------------------------------------------------------------
 
 TMyVertex* TBody::AddVertex(const TXYZ& pnt, std::uint8_t tip, bool noDuplets) {
-  if (noDuplets) {
-    if (TMyVertex* existing = FindVertex(pnt)) {
-      existing->tip = std::max(existing->tip, tip);
-      return existing;
-    }
-  }
-  Verts.push_back(std::make_unique<TMyVertex>(pnt, tip));
-  TMyVertex* vertex = Verts.back().get();
-  vertex->Bodyes.push_back(this);
+  TMyVertex* vertex = AddMeshVertex(MeshLists(), pnt, tip, noDuplets);
   if (Reper == nullptr && Verts.size() == 1) Reper = vertex;
-  if (vertexIndex_ != nullptr) vertexIndex_->Add(vertex);
   return vertex;
 }
 
-// The edges of the pair are found among the first vertex's edges; the list scan runs from the
-// newest edge back, so among several (a mesh the invariants do not hold for) the newest wins.
 TEdge* TBody::AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip) {
-  if (v1 == nullptr || v2 == nullptr) return nullptr;
-  std::vector<TEdge*> candidates;
-  for (TEdge* e : v1->Edges) {
-    if (e->Joins(v1, v2) && Belongs(e, this) &&
-        std::find(candidates.begin(), candidates.end(), e) == candidates.end()) {
-      candidates.push_back(e);
-    }
-  }
-  TEdge* found = nullptr;
-  if (candidates.size() == 1) {
-    found = candidates.front();
-  } else if (!candidates.empty()) {
-    std::ptrdiff_t newest = -1;
-    for (TEdge* e : candidates) {
-      const std::ptrdiff_t position = PositionIn(Edges, static_cast<const TEdge*>(e));
-      if (position > newest) {
-        newest = position;
-        found = e;
-      }
-    }
-  }
-  if (found != nullptr) {
-    found->tip = std::max(found->tip, tip);
-    return found;
-  }
-  Edges.push_back(std::make_unique<TEdge>(v1, v2, tip));
-  TEdge* edge = Edges.back().get();
-  v1->Edges.push_back(edge);
-  v2->Edges.push_back(edge);
-  edge->Bodyes.push_back(this);
-  return edge;
+  return AddMeshEdge(MeshLists(), v1, v2, tip);
 }
 
 TEdge* TBody::AddEdge(const TXYZ& p1, const TXYZ& p2, std::uint8_t tip) {
@@ -134,34 +86,8 @@ TEdge* TBody::AddEdge(const TXYZ& p1, const TXYZ& p2, std::uint8_t tip) {
   return AddEdge(v1, v2, tip);
 }
 
-// A face of the same cyclic order uses v1, so it is among v1's faces; among several the one
-// earliest in the list wins, as in the list scan.
 TFace* TBody::AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip) {
-  if (v1 == nullptr || v2 == nullptr || v3 == nullptr) return nullptr;
-  if (v1 == v2 || v2 == v3 || v1 == v3) return nullptr;
-  TFace* found = nullptr;
-  std::ptrdiff_t earliest = -1;
-  int matches = 0;
-  for (TFace* f : v1->Faces) {
-    if (!f->HasCycle(v1, v2, v3) || f == found) continue;
-    const std::ptrdiff_t position = PositionIn(Faces, static_cast<const TFace*>(f));
-    if (position < 0) continue;  // a face of another mesh
-    if (++matches == 1 || position < earliest) {
-      found = f;
-      earliest = position;
-    }
-  }
-  if (found != nullptr) return found;
-  auto face = std::make_unique<TFace>();
-  face->tip = tip;
-  TFace* created = face.get();
-  Faces.push_back(std::move(face));
-  // The edges are made in slot order (1, 2, 3): their list order depends on it.
-  TEdge* e12 = AddEdge(v1, v2, kEdgeInterior);
-  TEdge* e23 = AddEdge(v2, v3, kEdgeInterior);
-  TEdge* e31 = AddEdge(v3, v1, kEdgeInterior);
-  ConnectNewFace(*created, v1, v2, v3, e12, e23, e31);
-  return created;
+  return AddMeshFace(MeshLists(), v1, v2, v3, tip);
 }
 
 TFace* TBody::AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8_t tip) {

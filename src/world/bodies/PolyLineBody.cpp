@@ -6,6 +6,7 @@
 #include "core/Offsets.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshElements.h"
 
 TPolyLineBody::TPolyLineBody() {
@@ -17,18 +18,18 @@ TPolyLineBody::~TPolyLineBody() {
   if (ParentBody != nullptr) RemoveAllRefs(ParentBody->LinkedPLBodyes, this);
 }
 
+// A point met again is the vertex already listed: it is not appended to Verts a second time.
 TMyVertex* TPolyLineBody::AddVertex(const TXYZ& pnt, std::uint8_t tip) {
-  for (const auto& v : ownedVerts_) {
-    if (SamePoint3D(v->pnt, pnt, kMeshPointTolerance)) {
-      v->tip = std::max(v->tip, tip);
-      return v.get();
-    }
+  if (TMyVertex* existing = FindMeshVertex(ownedVerts_, nullptr, pnt)) {
+    existing->tip = std::max(existing->tip, tip);
+    return existing;
   }
-  auto vertex = std::make_unique<TMyVertex>(pnt, tip);
-  vertex->Bodyes.push_back(this);
-  Verts.push_back(vertex.get());
-  ownedVerts_.push_back(std::move(vertex));
-  return Verts.back();
+  TMeshLists vertsOnly;
+  vertsOnly.Verts = &ownedVerts_;
+  vertsOnly.Owner = this;
+  TMyVertex* vertex = AddMeshVertex(vertsOnly, pnt, tip, false);
+  Verts.push_back(vertex);
+  return vertex;
 }
 
 void TPolyLineBody::GetPerimeter() {

@@ -5,6 +5,7 @@
 #include "core/CommonFunctions.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshElements.h"
 
 TPolygonBody::TPolygonBody() {
@@ -19,48 +20,43 @@ TPolygonBody::~TPolygonBody() {
   if (ParentBody != nullptr) RemoveAllRefs(ParentBody->LinkedPLGBodyes, this);
 }
 
+TMeshLists TPolygonBody::MeshLists() {
+  return {&Verts, &Edges, &Faces, this, nullptr, false, false};
+}
+
 TMyVertex* TPolygonBody::AddVertex(const TXYZ& pnt, std::uint8_t tip) {
-  for (const auto& v : Verts) {
-    if (SamePoint3D(v->pnt, pnt, kMeshPointTolerance)) {
-      v->tip = std::max(v->tip, tip);
-      return v.get();
-    }
-  }
-  Verts.push_back(std::make_unique<TMyVertex>(pnt, tip));
-  Verts.back()->Bodyes.push_back(this);
-  return Verts.back().get();
+  return AddMeshVertex(MeshLists(), pnt, tip, true);
 }
 
 TEdge* TPolygonBody::AddEdge(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip) {
-  if (v1 == nullptr || v2 == nullptr) return nullptr;
-  for (const auto& e : Edges) {
-    if (e->Joins(v1, v2)) {
-      e->tip = std::max(e->tip, tip);
-      return e.get();
-    }
-  }
-  Edges.push_back(std::make_unique<TEdge>(v1, v2, tip));
-  TEdge* edge = Edges.back().get();
-  v1->Edges.push_back(edge);
-  v2->Edges.push_back(edge);
-  edge->Bodyes.push_back(this);
-  return edge;
+  return AddMeshEdge(MeshLists(), v1, v2, tip);
 }
 
 TFace* TPolygonBody::AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip) {
-  if (v1 == nullptr || v2 == nullptr || v3 == nullptr) return nullptr;
-  for (const auto& f : Faces) {
-    if (f->HasCycle(v1, v2, v3)) return f.get();
+  return AddMeshFace(MeshLists(), v1, v2, v3, tip);
+}
+
+void TPolygonBody::ReplaceMesh(const TASimpleTr& triangles, const TXYZ* facing) {
+  Faces.clear();
+  Edges.clear();
+  Verts.clear();
+  for (const TSimpleTr& t : triangles) {
+    TMyVertex* a = AddVertex(t[0], kVertexFree);
+    TMyVertex* b = AddVertex(t[1], kVertexFree);
+    TMyVertex* c = AddVertex(t[2], kVertexFree);
+    bool reversed = false;
+    if (facing != nullptr) {
+      TXYZ n = TriangleNormal(t[0], t[1], t[2]);
+      NormalizeVector(n);
+      reversed = !SamePoint3D(n, *facing, kSameNormalTolerance);
+    }
+    if (reversed) {
+      AddFace(c, b, a, kFaceSide);
+    } else {
+      AddFace(a, b, c, kFaceSide);
+    }
   }
-  auto face = std::make_unique<TFace>();
-  face->tip = tip;
-  // The edges are made in slot order (1, 2, 3): their list order depends on it.
-  TEdge* e12 = AddEdge(v1, v2, kEdgeInterior);
-  TEdge* e23 = AddEdge(v2, v3, kEdgeInterior);
-  TEdge* e31 = AddEdge(v3, v1, kEdgeInterior);
-  ConnectNewFace(*face, v1, v2, v3, e12, e23, e31);
-  Faces.push_back(std::move(face));
-  return Faces.back().get();
+  UpdateGeometry();
 }
 
 void TPolygonBody::GetPerimeter() {

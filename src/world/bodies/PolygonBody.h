@@ -17,6 +17,7 @@ class TMyVertex;
 class TEdge;
 class TFace;
 struct TPolygonBodyGeometry;
+struct TMeshLists;
 
 // Polygon kinds (PLGBodyTip).
 inline constexpr std::uint8_t kPolygonForest = 0;
@@ -54,6 +55,10 @@ class TPolygonBody : public TWorldBasis {
   // The face of this cyclic order, or a new one built like a body face (equal vertices are not
   // refused here).
   TFace* AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::uint8_t tip);
+  // The mesh replaced by the triangles: each becomes a face of kind 0 over vertices of kind 0, in
+  // its corner order, or, with facing, turned to face along that unit normal. Then
+  // UpdateGeometry.
+  void ReplaceMesh(const TASimpleTr& triangles, const TXYZ* facing = nullptr);
   void GetPerimeter();
   void GetSurface();
   void SetBoundBox();
@@ -66,4 +71,7 @@ class TPolygonBody : public TWorldBasis {
   // Turns every vertex by ang degrees about the vertical axis through RotPoint, then
   // UpdateGeometry.
   void RotateBody(double ang, const TXYZ& RotPoint);
+
+ private:
+  TMeshLists MeshLists();
 };

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/CommonFunctions.h"
+#include "world/bodies/MeshBuilding.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/MeshIndex.h"
+
+namespace {
+
+// A mesh's own lists with the rules under test.
+struct TestMesh {
+  std::vector<std::unique_ptr<TMyVertex>> verts;
+  std::vector<std::unique_ptr<TEdge>> edges;
+  std::vector<std::unique_ptr<TFace>> faces;
+  TMyVertex owner;
+
+  TMeshLists Lists(bool newestEdgeWins, bool refuseRepeated, bool withOwner) {
+    return {&verts, &edges, &faces, withOwner ? &owner : nullptr, nullptr, newestEdgeWins, refuseRepeated};
+  }
+};
+
+struct RulesCase {
+  const char* name;
+  bool newestEdgeWins;
+  bool refuseRepeated;
+  bool withOwner;
+};
+
+constexpr RulesCase kRules[] = {
+    {"body", true, true, true},
+    {"polygon object", false, false, true},
+    {"loose mesh", false, false, false},
+};
+
+TEST(MeshBuilding, SeveralEdgesOfOnePairAreChosenByTheMeshsRule) {
+  for (const RulesCase& c : kRules) {
+    SCOPED_TRACE(c.name);
+    TestMesh mesh;
+    const TMeshLists lists = mesh.Lists(c.newestEdgeWins, c.refuseRepeated, c.withOwner);
+    TMyVertex* a = AddMeshVertex(lists, MakeXYZ(0, 0, 0), kVertexFree, true);
+    TMyVertex* b = AddMeshVertex(lists, MakeXYZ(1, 0, 0), kVertexFree, true);
+    TEdge* first = AddMeshEdge(lists, a, b, kEdgeInterior);
+    // A second edge of the same pair, as a broken mesh may hold one.
+    mesh.edges.push_back(std::make_unique<TEdge>(b, a, kEdgeInterior));
+    TEdge* second = mesh.edges.back().get();
+    a->Edges.push_back(second);
+    b->Edges.push_back(second);
+    if (c.withOwner) second->Bodyes.push_back(&mesh.owner);
+
+    TEdge* found = AddMeshEdge(lists, a, b, kEdgeFeature);
+    EXPECT_EQ(found, c.newestEdgeWins ? second : first);
+    EXPECT_EQ(found->tip, kEdgeFeature);
+    EXPECT_EQ(mesh.edges.size(), 2U);
+    EXPECT_EQ(first->Bodyes.size(), c.withOwner ? 1U : 0U);
+  }
+}
+
+TEST(MeshBuilding, AFaceOverARepeatedVertexIsRefusedByABodyOnly) {
+  for (const RulesCase& c : kRules) {
+    SCOPED_TRACE(c.name);
+    TestMesh mesh;
+    const TMeshLists lists = mesh.Lists(c.newestEdgeWins, c.refuseRepeated, c.withOwner);
+    TMyVertex* a = AddMeshVertex(lists, MakeXYZ(0, 0, 0), kVertexFree, true);
+    TMyVertex* b = AddMeshVertex(lists, MakeXYZ(1, 0, 0), kVertexFree, true);
+    TFace* f = AddMeshFace(lists, a, a, b, kFaceTop);
+    EXPECT_EQ(f == nullptr, c.refuseRepeated);
+    EXPECT_EQ(mesh.faces.size(), c.refuseRepeated ? 0U : 1U);
+  }
+}
+
+TEST(MeshBuilding, AFaceOfAnotherMeshOverTheSameVerticesIsNotFound) {
+  TestMesh mesh;
+  TestMesh other;
+  const TMeshLists lists = mesh.Lists(false, false, true);
+  const TMeshLists otherLists{&mesh.verts, &mesh.edges, &other.faces, &mesh.owner, nullptr, false, false};
+  TMyVertex* a = AddMeshVertex(lists, MakeXYZ(0, 0, 0), kVertexFree, true);
+  TMyVertex* b = AddMeshVertex(lists, MakeXYZ(1, 0, 0), kVertexFree, true);
+  TMyVertex* c = AddMeshVertex(lists, MakeXYZ(0, 1, 0), kVertexFree, true);
+  TFace* foreign = AddMeshFace(otherLists, a, b, c, kFaceTop);
+  TFace* own = AddMeshFace(lists, b, c, a, kFaceSide);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, foreign);
+  EXPECT_EQ(own->tip, kFaceSide);
+  EXPECT_EQ(AddMeshFace(lists, c, a, b, kFaceTop), own);
+}
+
+TEST(MeshBuilding, TheIndexAnswersWhatTheScanAnswers) {
+  TestMesh scanned;
+  TestMesh indexed;
+  TMeshVertexIndex index({});
+  TMeshLists scanLists = scanned.Lists(true, true, true);
+  TMeshLists indexLists = indexed.Lists(true, true, true);
+  indexLists.Index = &index;
+  const TXYZ points[] = {{0, 0, 0}, {0.0009, 0, 0}, {0.0015, 0, 0}, {0.002, 0.0005, 0}, {5, 5, 5}, {5, 5.0011, 5}};
+  for (const TXYZ& p : points) {
+    const TMyVertex* s = AddMeshVertex(scanLists, p, kVertexFree, true);
+    const TMyVertex* i = AddMeshVertex(indexLists, p, kVertexFree, true);
+    EXPECT_EQ(s->pnt.x, i->pnt.x);
+    EXPECT_EQ(s->pnt.y, i->pnt.y);
+  }
+  EXPECT_EQ(scanned.verts.size(), indexed.verts.size());
+  EXPECT_EQ(FindMeshVertex(indexed.verts, &index, MakeXYZ(0.0012, 0, 0)),
+            FindMeshVertex(indexed.verts, nullptr, MakeXYZ(0.0012, 0, 0)));
+}
+
+}  // namespace
