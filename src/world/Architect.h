@@ -14,7 +14,9 @@
 // destruction), ArchitectBodies.cpp (placing bodies, the world mesh, body groups),
 // ArchitectDelete.cpp (deletes and the purge path), ArchitectSelection.cpp, ArchitectBounds.cpp,
 // ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
-// counting bodies, the initial groups) and ArchitectTopology.cpp (the links between bodies).
+// counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
+// ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
+// (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections).
 
 #include <array>
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "world/OnLineResult.h"
+#include "world/ReflectionResult.h"
 #include "world/bodies/PropertyRecords.h"
 
 class TWorldBasis;
@@ -251,13 +255,63 @@ class TWorld {
   // storey; all three are none when no body holds p.
   void FindObjectsOfPoint(const TXYZ& p, TBody*& Body, TFloor*& Floor, TRoom*& Room) const;
 
-  // The crossing nearest to pBeg of the segment with a face entered from its front
-  // (ArchitectLineQueries.cpp), over the visible bodies other than forest strips whose box the
-  // segment reaches (a road body on its active faces); it must lie closer than pEnd, and of equal
-  // distances the earlier face counts. secpoint is written only on a hit; ResBody and ResFace are
-  // null without one. Read only.
+  // Does nothing; kept for its callers.
+  void GetBodiesCuts();
+  // The distance polylines measured by the user in the scene: a copy appended; all removed.
+  void AddToDistances(const TAXYZ& newdist);
+  void ClearDistances();
+
+  // ---- Line of sight (ArchitectLineQueries.cpp) ----
+  // Read only: the tracing and the parallel point calculation ask them from their tasks.
+  // The bodies tested are the visible ones other than forest strips whose box the segment
+  // reaches (SegmentBoxOverlap); a road blocks by its active faces, other bodies by all faces.
+  // A crossing counts only strictly between the ends (both at least 0.001 off the face's plane)
+  // and strictly closer to pBeg than pEnd; of equal distances the earlier body and face win.
+  // secpoint (and isFront) are written only on a hit; ResBody and ResFace are null without one.
+  //
+  // The crossing nearest to pBeg with a face entered from its front.
   bool CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                        TFace*& ResFace) const;
+  // The nearest crossing in either direction; isFront: pBeg lies on or in front of the face's
+  // plane (the segment enters the body there).
+  bool CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                TFace*& ResFace, bool& isFront) const;
+  // CheckBackFrontBodyOnLine over the bodies of the list instead of the world's.
+  bool CheckListBodyOnLine(const std::vector<TBody*>& BodiesList, const TXYZ& pBeg, const TXYZ& pEnd,
+                           TXYZ& secpoint, TBody*& ResBody, TFace*& ResFace, bool& isFront) const;
+  // CheckBodyOnLine without the bodies of FilterList, except the relief, which is always tested;
+  // a relief crossing within 0.001 m (per axis) of one of FilterPoints is passed over, so the
+  // next one counts.
+  bool CheckBodyOnLineWithFilterList(const std::vector<TBody*>& FilterList, const TAXYZ& FilterPoints,
+                                     const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                     TFace*& ResFace) const;
+  // The same over the bodies of BodiesList.
+  bool CheckListBodyOnLineWithFilterList(const std::vector<TBody*>& BodiesList,
+                                         const std::vector<TBody*>& FilterList, const TAXYZ& FilterPoints,
+                                         const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                         TFace*& ResFace) const;
+  // A front crossing with the relief: the first face hit in list order (not the nearest); false
+  // without a relief. secpoint is written only on a hit.
+  bool CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint) const;
+  // Every front crossing with every face of the bodies tested, by distance from pBeg.
+  TOnLineResultArray CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const;
+  // Every crossing in either direction with the faces of the visible forest strips whose box the
+  // segment reaches, by distance from pBeg, isFront from pBeg's side of each face.
+  TOnLineResultArray CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const;
+
+  // ---- Forest path and reflections (ArchitectSoundPaths.cpp) ----
+  // Read only. The length in metres of the sound path from SndP to MicP inside forest strips,
+  // the path taken as an arc of radius 5000 m curving down at both ends (two chords through its
+  // top); 0 when none, beyond 10 km or on failure.
+  double GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const;
+  // At most one reflection per visible body other than a forest strip, without distance limit,
+  // kept when nothing hides the reflection point (moved 0.1 m off the surface) from Src, or the
+  // reflecting face itself is what the line meets.
+  TReflectionResultArray Reflect(const TXYZ& Src, const TXYZ& Target) const;
+  // Every reflection of every such body within ZeroRadius (the relief only when the calculation
+  // parameters let it reflect, or without a commander), kept when nothing but its own face lies
+  // between Src and the reflection point; the kept point is then moved 0.1 m off the surface.
+  TReflectionResultArray Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const;
 
   // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
   void ClearSelectionBuffer();

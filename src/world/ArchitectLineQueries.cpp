@@ -1,44 +1,217 @@
-// Questions the world answers along a segment over all its bodies.
+// Questions the world answers along a segment over all its bodies (or over a list of them): the
+// nearest crossing, with or without filters, the relief crossing, and the ordered lists of every
+// crossing with the bodies and with the forest strips.
+//
+// Everything here only reads the world and keeps its working data in locals: the tracing and the
+// parallel point calculation call it from their tasks.
 
+#include <algorithm>
+
+#include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 
-bool TWorld::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
-                             TFace*& ResFace) const {
-  ResBody = nullptr;
-  ResFace = nullptr;
+namespace {
+
+// A relief crossing this close (per axis) to a filter point has been dealt with already.
+constexpr double kFilterPointTolerance = 0.001;
+
+TBody* BodyOf(const std::unique_ptr<TBody>& body) {
+  return body.get();
+}
+TBody* BodyOf(TBody* body) {
+  return body;
+}
+
+// The filters of every obstacle query: visible, not a forest strip, and the segment reaches the
+// body's box.
+bool IsObstacleTested(const TBody& body, const TXYZ& pBeg, const TXYZ& pEnd) {
+  if (!body.Visible || body.BodyTip == kBodyForest) return false;
+  return SegmentBoxOverlap(pBeg, pEnd, body.BoundBox[0], body.BoundBox[1]);
+}
+
+// A road blocks by its active faces, every other body by all of its faces.
+template <typename Visit>
+void ForEachObstacleFace(TBody& body, Visit visit) {
+  if (body.BodyTip == kBodyRoad) {
+    for (TFace* face : body.ActiveFaces) visit(face);
+  } else {
+    for (const auto& face : body.Faces) visit(face.get());
+  }
+}
+
+bool IsFilterPoint(const TAXYZ& points, const TXYZ& p) {
+  return std::any_of(points.begin(), points.end(),
+                     [&p](const TXYZ& q) { return SamePoint3D(p, q, kFilterPointTolerance); });
+}
+
+// What the filter forms leave out: the bodies of the list (never the relief) and, on the relief,
+// the crossings at the filter points.
+struct TCrossingFilter {
+  const std::vector<TBody*>* FilterList = nullptr;
+  const TAXYZ* FilterPoints = nullptr;
+  const TBody* Relief = nullptr;
+
+  bool SkipsBody(const TBody* body) const {
+    if (FilterList == nullptr || body == Relief) return false;
+    return std::find(FilterList->begin(), FilterList->end(), body) != FilterList->end();
+  }
+  bool SkipsCrossing(const TBody* body, const TXYZ& p) const {
+    return FilterPoints != nullptr && body == Relief && IsFilterPoint(*FilterPoints, p);
+  }
+};
+
+struct TNearestCrossing {
+  TXYZ point;
+  TBody* body = nullptr;
+  TFace* face = nullptr;
+};
+
+// The crossing nearest to pBeg over the bodies in list order and their faces in order: only a
+// strictly nearer crossing replaces the one held, so the earliest of equal crossings wins; it
+// counts only when it lies strictly closer than pEnd.
+template <typename Bodies>
+bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly,
+                         const TCrossingFilter& filter, TNearestCrossing& nearest) {
   const double length = Distance3D(pBeg, pEnd);
   double best = length;
-  TXYZ bestPoint;
-  const auto tryFace = [&](TBody* body, TFace* face) {
-    TXYZ crossing;
-    if (!face->HasFrontIntersect(pBeg, pEnd, crossing)) return;
-    const double distance = Distance3D(pBeg, crossing);
-    // Only a strictly nearer crossing replaces the one held: the earliest of equals wins.
-    if (distance < best) {
-      best = distance;
-      bestPoint = crossing;
-      ResBody = body;
-      ResFace = face;
-    }
-  };
-  for (const auto& body : WBodyes) {
-    if (!body->Visible || body->BodyTip == kBodyForest) continue;
-    if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
-    if (body->BodyTip == kBodyRoad) {
-      for (TFace* face : body->ActiveFaces) tryFace(body.get(), face);
-    } else {
-      for (const auto& face : body->Faces) tryFace(body.get(), face.get());
-    }
+  nearest = {};
+  for (const auto& item : bodies) {
+    TBody* body = BodyOf(item);
+    if (body == nullptr || !IsObstacleTested(*body, pBeg, pEnd) || filter.SkipsBody(body)) continue;
+    ForEachObstacleFace(*body, [&](TFace* face) {
+      TXYZ crossing;
+      const bool hit = frontOnly ? face->HasFrontIntersect(pBeg, pEnd, crossing)
+                                 : face->HasIntersect(pBeg, pEnd, crossing);
+      if (!hit || filter.SkipsCrossing(body, crossing)) return;
+      const double distance = Distance3D(pBeg, crossing);
+      if (distance < best) {
+        best = distance;
+        nearest = {crossing, body, face};
+      }
+    });
   }
-  if (ResFace == nullptr || !(length > best)) {
-    ResBody = nullptr;
-    ResFace = nullptr;
+  if (nearest.face == nullptr || !(length > best)) {
+    nearest = {};
     return false;
   }
-  secpoint = bestPoint;
   return true;
+}
+
+// Hands the held crossing to the out values of the queries; ResBody and ResFace are null when
+// nothing was found, secpoint is written only on a hit.
+bool TakeCrossing(bool found, const TNearestCrossing& nearest, TXYZ& secpoint, TBody*& ResBody,
+                  TFace*& ResFace) {
+  ResBody = nearest.body;
+  ResFace = nearest.face;
+  if (found) secpoint = nearest.point;
+  return found;
+}
+
+// The segment's start lies on or in front of the face's plane.
+bool StartsInFront(const TFace& face, const TXYZ& pBeg) {
+  return !(face.PlaneValue(pBeg) < 0);
+}
+
+// The nearest crossing entered from either side; isFront is written only on a hit.
+template <typename Bodies>
+bool NearestOnEitherSide(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint,
+                         TBody*& ResBody, TFace*& ResFace, bool& isFront) {
+  TNearestCrossing nearest;
+  const bool found = FindNearestCrossing(bodies, pBeg, pEnd, false, {}, nearest);
+  if (found) isFront = StartsInFront(*nearest.face, pBeg);
+  return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
+}
+
+// Appends the crossing and moves it towards the front past every entry strictly farther away.
+void InsertByDistance(TOnLineResultArray& list, const TOnLineResult& entry) {
+  list.push_back(entry);
+  for (std::size_t i = list.size() - 1; i > 0 && list[i - 1].DistToBeg > list[i].DistToBeg; --i) {
+    std::swap(list[i - 1], list[i]);
+  }
+}
+
+}  // namespace
+
+bool TWorld::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                             TFace*& ResFace) const {
+  TNearestCrossing nearest;
+  const bool found = FindNearestCrossing(WBodyes, pBeg, pEnd, true, {}, nearest);
+  return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
+}
+
+bool TWorld::CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                      TFace*& ResFace, bool& isFront) const {
+  return NearestOnEitherSide(WBodyes, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
+}
+
+bool TWorld::CheckListBodyOnLine(const std::vector<TBody*>& BodiesList, const TXYZ& pBeg, const TXYZ& pEnd,
+                                 TXYZ& secpoint, TBody*& ResBody, TFace*& ResFace, bool& isFront) const {
+  return NearestOnEitherSide(BodiesList, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
+}
+
+bool TWorld::CheckBodyOnLineWithFilterList(const std::vector<TBody*>& FilterList, const TAXYZ& FilterPoints,
+                                           const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint,
+                                           TBody*& ResBody, TFace*& ResFace) const {
+  TNearestCrossing nearest;
+  const TCrossingFilter filter{&FilterList, &FilterPoints, Relief};
+  const bool found = FindNearestCrossing(WBodyes, pBeg, pEnd, true, filter, nearest);
+  return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
+}
+
+bool TWorld::CheckListBodyOnLineWithFilterList(const std::vector<TBody*>& BodiesList,
+                                               const std::vector<TBody*>& FilterList,
+                                               const TAXYZ& FilterPoints, const TXYZ& pBeg, const TXYZ& pEnd,
+                                               TXYZ& secpoint, TBody*& ResBody, TFace*& ResFace) const {
+  TNearestCrossing nearest;
+  const TCrossingFilter filter{&FilterList, &FilterPoints, Relief};
+  const bool found = FindNearestCrossing(BodiesList, pBeg, pEnd, true, filter, nearest);
+  return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
+}
+
+bool TWorld::CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint) const {
+  if (Relief == nullptr || !SegmentBoxOverlap(pBeg, pEnd, Relief->BoundBox[0], Relief->BoundBox[1]))
+    return false;
+  // The first face hit in list order, not the nearest one.
+  for (const auto& face : Relief->Faces) {
+    TXYZ crossing;
+    if (face->HasFrontIntersect(pBeg, pEnd, crossing)) {
+      secpoint = crossing;
+      return true;
+    }
+  }
+  return false;
+}
+
+TOnLineResultArray TWorld::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
+  TOnLineResultArray result;
+  for (const auto& item : WBodyes) {
+    TBody* body = item.get();
+    if (!IsObstacleTested(*body, pBeg, pEnd)) continue;
+    ForEachObstacleFace(*body, [&](TFace* face) {
+      TXYZ crossing;
+      if (!face->HasFrontIntersect(pBeg, pEnd, crossing)) return;
+      InsertByDistance(result, {crossing, body, face, Distance3D(pBeg, crossing), true});
+    });
+  }
+  return result;
+}
+
+TOnLineResultArray TWorld::CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
+  TOnLineResultArray result;
+  for (const auto& item : WBodyes) {
+    TBody* body = item.get();
+    if (!body->Visible || body->BodyTip != kBodyForest) continue;
+    if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
+    for (const auto& face : body->Faces) {
+      TXYZ crossing;
+      if (!face->HasIntersect(pBeg, pEnd, crossing)) continue;
+      InsertByDistance(result,
+                       {crossing, body, face.get(), Distance3D(pBeg, crossing), StartsInFront(*face, pBeg)});
+    }
+  }
+  return result;
 }

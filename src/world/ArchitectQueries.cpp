@@ -1,4 +1,5 @@
-// Questions a world answers over all of its bodies: which room or storey holds a point.
+// Questions a world answers over all of its bodies: which room or storey holds a point; and the
+// distances the user measured in the scene.
 
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -21,17 +22,34 @@ void TWorld::FindObjectsOfPoint(const TXYZ& p, TBody*& Body, TFloor*& Floor, TRo
   Body = nullptr;
   Floor = nullptr;
   Room = nullptr;
-  for (const auto& body : WBodyes) {
-    if (TRoom* room = body->RoomOfPoint(p)) {
-      Body = body.get();
-      Floor = room->ParentFloor;
-      Room = room;
-      return;
+  try {
+    for (const auto& body : WBodyes) {
+      if (TRoom* room = body->RoomOfPoint(p)) {
+        Body = body.get();
+        Floor = room->ParentFloor;
+        Room = room;
+        return;
+      }
+      if (TFloor* floor = body->FloorOfPoint(p)) {
+        Body = body.get();
+        Floor = floor;
+        return;
+      }
     }
-    if (TFloor* floor = body->FloorOfPoint(p)) {
-      Body = body.get();
-      Floor = floor;
-      return;
-    }
+  } catch (...) {
+    // A failing query finds nothing.
+    Body = nullptr;
+    Floor = nullptr;
+    Room = nullptr;
   }
+}
+
+void TWorld::GetBodiesCuts() {}
+
+void TWorld::AddToDistances(const TAXYZ& newdist) {
+  Distances.push_back(newdist);
+}
+
+void TWorld::ClearDistances() {
+  Distances.clear();
 }

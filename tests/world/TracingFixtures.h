@@ -1,0 +1,69 @@
+#pragma once
+// Small scenes for the line-of-sight, tracing, near-path and sector tests: a relief block (a grid
+// surface over a closed skirt and underside, as the relief maker builds it), boxes standing on it
+// and thin screens.
+
+#include <functional>
+#include <memory>
+
+#include "core/GeometryTypes.h"
+#include "world/Architect.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
+
+namespace tracetest {
+
+// The relief block over the plan rectangle (x0, y0)-(x1, y1) in nx by ny squares: the surface
+// (faces of kind 3) with heights from the function, the skirt and the underside at zBottom
+// (hidden faces), every face turned outwards. It becomes the world's relief.
+inline TBody* AddReliefBlock(TWorld& world, double x0, double y0, double x1, double y1, int nx, int ny,
+                             double zBottom, const std::function<double(double, double)>& height) {
+  auto relief = std::make_unique<TBody>(kBodyRelief);
+  const auto x = [&](int i) { return x0 + (x1 - x0) * i / nx; };
+  const auto y = [&](int j) { return y0 + (y1 - y0) * j / ny; };
+  const auto top = [&](int i, int j) { return MakeXYZ(x(i), y(j), height(x(i), y(j))); };
+  const auto bottom = [&](int i, int j) { return MakeXYZ(x(i), y(j), zBottom); };
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      relief->AddFace(top(i, j), top(i + 1, j), top(i + 1, j + 1), kFaceRelief);
+      relief->AddFace(top(i, j), top(i + 1, j + 1), top(i, j + 1), kFaceRelief);
+      relief->AddFace(bottom(i, j), bottom(i + 1, j + 1), bottom(i + 1, j), kFaceHidden);
+      relief->AddFace(bottom(i, j), bottom(i, j + 1), bottom(i + 1, j + 1), kFaceHidden);
+    }
+  }
+  // The skirt, one quad per border square, walked counter-clockwise so that it faces outwards.
+  const auto skirt = [&](const TXYZ& a, const TXYZ& b, const TXYZ& aLow, const TXYZ& bLow) {
+    relief->AddFace(a, aLow, bLow, kFaceHidden);
+    relief->AddFace(a, bLow, b, kFaceHidden);
+  };
+  for (int i = 0; i < nx; ++i) {
+    skirt(top(i, 0), top(i + 1, 0), bottom(i, 0), bottom(i + 1, 0));
+    skirt(top(i + 1, ny), top(i, ny), bottom(i + 1, ny), bottom(i, ny));
+  }
+  for (int j = 0; j < ny; ++j) {
+    skirt(top(nx, j), top(nx, j + 1), bottom(nx, j), bottom(nx, j + 1));
+    skirt(top(0, j + 1), top(0, j), bottom(0, j + 1), bottom(0, j));
+  }
+  relief->SetBoundBox(false);
+  for (const auto& f : relief->Faces) {
+    if (f->tip == kFaceRelief) relief->ActiveFaces.push_back(f.get());
+  }
+  TBody* added = world.AddBody(std::move(relief), false);
+  world.Relief = added;
+  return added;
+}
+
+inline double Flat(double, double) {
+  return 0;
+}
+
+// A closed box of that kind from min to max, added to the world.
+inline TBody* AddBox(TWorld& world, std::uint8_t tip, const TXYZ& min, const TXYZ& max) {
+  return world.AddBody(worldtest::MakeBox(tip, min, max), false);
+}
+
+inline TBody* AddBuilding(TWorld& world, const TXYZ& min, const TXYZ& max) {
+  return AddBox(world, kBodyBuilding, min, max);
+}
+
+}  // namespace tracetest
