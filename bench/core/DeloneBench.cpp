@@ -1,10 +1,12 @@
 // Building a noise-map field: a 1 km square outline with a grid step of 10 m, a few hundred
 // building outlines laid in as constraint edges, about 100 000 calculation nodes, then the
 // isolines of a synthetic level. Reports nodes per second; the insertion-only runs over growing
-// counts show how the cost grows with the field (it should stay near n log n).
+// counts show how the cost grows with the field (it should stay near n log n), and the runs of
+// 10^4 to 10^6 uniform and clustered points show whether clustering slows the insertion down.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -102,6 +104,50 @@ BENCHMARK(BM_InsertFreePoints)
     ->Range(4096, 262144)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// About a relief from survey lines: the points gather round 60 places (normal spread of 12 m),
+// leaving wide empty stretches between them where a few large triangles span the field.
+TAXYZ ClusteredPoints(std::mt19937& rng, int count) {
+  constexpr int kClusters = 60;
+  std::uniform_real_distribution<double> u(60, kSide - 60);
+  std::normal_distribution<double> spread(0, 12);
+  TAXYZ centres;
+  for (int c = 0; c < kClusters; ++c) centres.push_back(MakeXYZ(u(rng), u(rng), 0));
+  TAXYZ points;
+  points.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const TXYZ& c = centres[static_cast<size_t>(k % kClusters)];
+    const double x = std::clamp(c.x + spread(rng), 0.5, kSide - 0.5);
+    const double y = std::clamp(c.y + spread(rng), 0.5, kSide - 0.5);
+    points.push_back(MakeXYZ(x, y, 0));
+  }
+  return points;
+}
+
+// Free points inserted one by one into the 1 km field, uniform (arg 1 = 0) or clustered (1).
+void BM_InsertPoints(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const bool clustered = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::mt19937 rng(13);
+    auto f = EmptyField();
+    const TAXYZ batch = clustered ? ClusteredPoints(rng, points) : RandomPoints(rng, points);
+    state.ResumeTiming();
+    for (const TXYZ& p : batch) f->AddPoint(p, 0, nullptr, nullptr);
+    benchmark::DoNotOptimize(f->NodesList.Count());
+    state.PauseTiming();
+    state.counters["nodes"] = f->NodesList.Count();
+    f.reset();
+    state.ResumeTiming();
+  }
+  state.counters["points/s"] = benchmark::Counter(
+      static_cast<double>(points) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InsertPoints)
+    ->ArgNames({"points", "clustered"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Isolines(benchmark::State& state) {
   std::mt19937 rng(3);

@@ -13,8 +13,9 @@
 // DeloneConstraints.cpp (constraint edges, included objects, user points, deletions),
 // DeloneLocation.cpp (location, adjacency, rebuilding), DeloneSuper.cpp (the initial grid,
 // outline sampling, placement in the world), DeloneSeries.cpp, DeloneIsolines.cpp,
-// DeloneColours.cpp and DeloneSavedForm.cpp.
+// DeloneIsolineStyles.cpp, DeloneColours.cpp and DeloneSavedForm.cpp.
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,6 @@
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
-#include "noise/model/SoundCalcParams.h"
 
 class TDelone;
 class TNode;
@@ -522,7 +522,7 @@ class EDeloneGeometryError : public std::runtime_error {
 enum class TValuesFileLoad {
   Complete,  // every value of every node was read
   Short,     // the file ended early: the first values were read, the others kept
-  Failed,    // the file could not be opened; nothing changed
+  Failed,    // the file could not be opened, or holds a value that is not finite; nothing changed
 };
 
 // The calculated field.
@@ -592,7 +592,11 @@ class TDelone : public TWorldBasis {
   std::vector<TIsoline> Isolines;
   std::vector<std::string> ValuesNames;
   int CurValueIndex = 0;
-  TSoundCalcParams SoundParams;
+  // The parameters the values were calculated with, in the record of the calculation that
+  // filled the field (for noise the commander's TSoundCalcParams, reached through
+  // FieldSoundParams); the field only keeps and copies it. Empty until a calculation or the
+  // field file sets it.
+  std::any SoundParams;
   bool FieldInCalcProcess = false;
   TIsolineVisualStyle DefaultIsolineVisualStyle;
   std::vector<TIsolineVisualStyle> IsolineVisualStyles;
@@ -668,6 +672,8 @@ class TDelone : public TWorldBasis {
   // would be too many.
   bool MakeIsolines();
   TIsoline MakeDeloneIsoline(double val);
+
+  // ---- Isoline styles (DeloneIsolineStyles.cpp) ----------------------------------------------
   TIsolineVisualStyle IsolinesVisualStyleByVal(double val) const;
   void AddIsolinesVisualStyle(const TIsoline& Isol);
   std::string IsolineVisualStylesToJSONString() const;
@@ -706,6 +712,9 @@ class TDelone : public TWorldBasis {
   void SetTriangleRings(TTriang* t, TRib* r1, TRib* r2, TRib* r3);
   void RefileTriangle(TTriang* t);
   TRib* FirstLiveFrom(const TNode* n) const;
+  // Raises the constraint class of the rib and of its twin: the two halves of an edge always
+  // carry the same class, so that neither neighbour can flip a constraint edge away.
+  static void RaiseRibTip(TRib* r, std::uint8_t tip);
   void ChainLiveRibs();
   // The number of grid cells between from and to at the step, with to widened to a whole
   // number of cells; false for a step that is not positive or values that are not finite.

@@ -56,24 +56,20 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
       if (FlipAcross(NT1, NT2, n1, n2)) return;
       SplitAcross(NT1, n1, n2);
     }
-    static void Raise(TRib* r, std::uint8_t t) {
-      if (r->tip < t) r->tip = t;
-    }
     // The edge exists already: its two ribs get the constraint class.
     bool RaiseExisting(const TNodeTriangs& NT1, TNode* n1, TNode* n2) {
       for (TTriang* t : NT1.NodeTriangs) {
         if (!t->HasNode(n2)) continue;
         for (const TTriRib* l : t->RibLinks())
           if (l->Rib->Node1 == n1 && l->Rib->Node2 == n2) {
-            Raise(l->Rib, tip);
-            if (l->Rib->MirrorRib != nullptr) Raise(l->Rib->MirrorRib, tip);
+            RaiseRibTip(l->Rib, tip);
             return true;
           }
       }
       return false;
     }
-    // A rib at n1 runs along the wanted direction: it becomes part of the edge, which goes on
-    // from its far node.
+    // A rib at n1 runs along the wanted direction: it becomes part of the edge (both halves),
+    // which goes on from its far node.
     bool FollowAlong(const TNodeTriangs& NT1, TNode* n1, TNode* n2, const TXYZ& d0) {
       for (TTriang* t : NT1.NodeTriangs)
         for (const TTriRib* l : t->RibLinks()) {
@@ -81,7 +77,7 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
           TNode* X = r->Node1 == n1 ? r->Node2 : (r->Node2 == n1 ? r->Node1 : nullptr);
           if (X == nullptr || !SamePoint2D(LeftNormal2D(n1->Coord, X->Coord), d0, kSameDirection)) continue;
           if (X->tip < tip) X->tip = tip;
-          Raise(r, tip);
+          RaiseRibTip(r, tip);
           pieces.emplace_back(X, n2);
           return true;
         }

@@ -357,7 +357,9 @@ TNodeTriangs TDelone::SplitInnerSide(TNode* N, TTriang* T, TRib* e) {
     ReleaseNode(N);
     return R;
   }
-  const std::uint8_t t = e->tip;
+  // The halves of the split edge keep its class (the larger of its two halves, should a field
+  // saved before the halves were kept equal differ).
+  const std::uint8_t t = std::max(e->tip, e2->tip);
   TRib* r0 = AppendRib(NewRib(A, N, t));
   TRib* r1 = AppendRib(NewRib(N, B, t));
   TRib* r2 = AppendRib(NewRib(B, N, t));
@@ -472,7 +474,9 @@ void TDelone::MarkOuterTriangle(TTriang* t) {
     if (r->tip == 1 && r->MirrorRib != nullptr) {
       r->tip = 0;
       r->MirrorRib->tip = 0;
-    } else if (r->tip == 0) {
+    } else if (r->tip == 0 && r->MirrorRib == nullptr) {
+      // Only an outer side takes the border over; a side with a twin is inside the field (its
+      // boundary half had no class, and neither half gets one).
       r->tip = 1;
     }
   }

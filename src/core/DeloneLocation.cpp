@@ -189,8 +189,12 @@ void TDelone::RestoreDeloneGeometry(const TDeloneGeometry& DG) {
     const int m = DG.Ribs[k].MirrorIndex;
     ribs[k]->MirrorRib = m < 0 ? nullptr : ribs[static_cast<size_t>(m)];
   }
-  for (TRib* r : ribs)
-    if (r->MirrorRib == nullptr) AddLive(r);
+  for (TRib* r : ribs) {
+    if (r->MirrorRib == nullptr)
+      AddLive(r);
+    else
+      RaiseRibTip(r, r->tip);  // a field saved with one half of a constraint edge tipped heals
+  }
   for (const TDeloneGeometryTriang& s : DG.Triangs) {
     TTriang* t = MakeTriangle(ribs[static_cast<size_t>(s.Ribs[0])], ribs[static_cast<size_t>(s.Ribs[1])],
                               ribs[static_cast<size_t>(s.Ribs[2])]);

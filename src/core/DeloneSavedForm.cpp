@@ -2,6 +2,7 @@
 // forms, and the values file: every node's values as 8-byte little-endian reals, node by node,
 // series by series, without a header.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -204,6 +205,13 @@ TValuesFileLoad TDelone::LoadValuesFile(const std::string& FileName) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return TValuesFileLoad::Failed;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t wanted = 0;
+  for (const TNode* n : NodesList) wanted += n->Values.size();
+  const size_t present = std::min(wanted, bytes.size() / kRealSize);
+  // A value that is not a number or infinite is no level a calculation gives: the file is
+  // damaged, and none of it is taken.
+  for (size_t k = 0; k < present; ++k)
+    if (!std::isfinite(ReadLittleEndian(data + k * kRealSize))) return TValuesFileLoad::Failed;
   size_t at = 0;
   for (TNode* n : NodesList)
     for (double& v : n->Values) {

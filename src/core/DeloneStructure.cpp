@@ -205,6 +205,11 @@ TTriang* TDelone::NewTriang() {
   return t;
 }
 
+void TDelone::RaiseRibTip(TRib* r, std::uint8_t tip) {
+  if (r->tip < tip) r->tip = tip;
+  if (r->MirrorRib != nullptr && r->MirrorRib->tip < tip) r->MirrorRib->tip = tip;
+}
+
 TRib* TDelone::AppendRib(TRib* rib) {
   RibsList.Add(rib);
   return rib;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/DeloneTestSupport.h"
 #include "platform/ShellServices.h"
 
@@ -117,4 +120,30 @@ TEST(DeloneColours, NodesTakeTheColourOfTheirValue) {
   TDelone empty;
   empty.ResetColorSheme();
   EXPECT_TRUE(empty.NodesList.Empty());
+}
+
+TEST(DeloneColours, TriangleWithACornerThatIsNotFiniteIsLeftOut) {
+  SchemeScope scheme;
+  // Two triangles of a square; the node (10, 0) belongs to the first only.
+  auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)},
+                              {{0, 1, 2}, {0, 2, 3}});
+  f->InitValuesArray({"a", "b"}, {0, 0}, 0);
+  const double values[4] = {0, std::numeric_limits<double>::quiet_NaN(), 7, 12};
+  for (int k = 0; k < 4; ++k) f->NodesList[k]->Values[0] = values[k];
+  f->ChangeValueIndex(1);
+  f->ChangeValueIndex(0);  // the series switched back: the range comes from the finite values
+  for (const bool is2D : {true, false}) {
+    f->MakeColorTriangs(5, is2D);
+    double area = 0;
+    for (const TSimpleTriang& t : f->ColorTriangs) {
+      area += Area(t);
+      for (const TSimpleNode& c : t.Nodes) EXPECT_TRUE(std::isfinite(c.val));
+    }
+    EXPECT_FALSE(f->ColorTriangs.empty());
+    if (is2D) EXPECT_NEAR(area, 50, 1e-9);  // the second triangle, whole
+  }
+  // The single triangle of the damaged file's field gives no colour triangle at all.
+  auto one = OneTriangle(0, std::numeric_limits<double>::quiet_NaN(), 0);
+  one->MakeColorTriangs(5, true);
+  EXPECT_TRUE(one->ColorTriangs.empty());
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <queue>
+#include <random>
 
 #include "core/DeloneTestSupport.h"
 #include "core/Triangulation.h"
@@ -43,7 +45,86 @@ bool ConstraintChain(const TDelone& f, const TNode* a, const TNode* b, std::uint
   return false;
 }
 
+// How far along the side A-B the foot of p lies.
+double AlongSide(const TXYZ& A, const TXYZ& B, const TXYZ& p) {
+  return ((p.x - A.x) * (B.x - A.x) + (p.y - A.y) * (B.y - A.y)) / Distance2D(A, B);
+}
+
+// Every side of the closed outline is covered, end to end, by ribs of the class lying along
+// it, and each of those ribs has a twin of the same class. A constraint edge may follow a rib
+// that runs along it within a hundredth of a radian, so its nodes may stand off the side by a
+// hundredth of the side's length.
+::testing::AssertionResult OutlineCovered(const TDelone& f, const TAXYZ& outline, std::uint8_t tip) {
+  constexpr double kOnSide = 0.02;
+  constexpr double kOffSidePerMetre = 0.011;
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const TXYZ& A = outline[k];
+    const TXYZ& B = outline[(k + 1) % outline.size()];
+    const double length = Distance2D(A, B);
+    const double off = kOnSide + kOffSidePerMetre * length;
+    std::vector<std::pair<double, double>> pieces;
+    for (const TRib* r : f.RibsList) {
+      if (r->tip != tip || DistanceToSegment2D(A, B, r->Node1->Coord) > off ||
+          DistanceToSegment2D(A, B, r->Node2->Coord) > off)
+        continue;
+      if (r->MirrorRib == nullptr || r->MirrorRib->tip != tip)
+        return ::testing::AssertionFailure() << "a constraint rib on side " << k << " at "
+                                             << r->Node1->Coord.ToString() << " with an untipped twin";
+      const double s1 = AlongSide(A, B, r->Node1->Coord), s2 = AlongSide(A, B, r->Node2->Coord);
+      pieces.emplace_back(std::min(s1, s2), std::max(s1, s2));
+    }
+    std::sort(pieces.begin(), pieces.end());
+    double reached = 0;
+    for (const auto& [from, to] : pieces)
+      if (from <= reached + kOnSide) reached = std::max(reached, to);
+    if (reached < length - kOnSide)
+      return ::testing::AssertionFailure() << "side " << k << " from " << A.ToString() << " covered only to "
+                                           << reached << " of " << length;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A rectangle turned by angle (degrees) about its centre.
+TAXYZ TurnedRectangle(double cx, double cy, double w, double h, double angle) {
+  const double c = std::cos(angle * std::numbers::pi / 180), s = std::sin(angle * std::numbers::pi / 180);
+  TAXYZ out;
+  for (auto [u, v] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}})
+    out.push_back(MakeXYZ(cx + u * c - v * s, cy + u * s + v * c, 0));
+  return out;
+}
+
 }  // namespace
+
+TEST(DeloneAddRib, OutlinesStayCoveredThroughRandomInsertionsAndFlipPasses) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> size(6, 17), jitter(-3, 3), angle(0, 90), inside(0.5, 199.5);
+    auto f = deltest::SquareField(200, 10);
+    f->InitValuesArray({"L"}, {0}, 0);
+    // Buildings on a street grid of 40 m blocks, turned at random so that their sides cut the
+    // grid at every angle.
+    std::vector<TAXYZ> outlines;
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        outlines.push_back(TurnedRectangle(40 + 40 * i + jitter(rng), 40 + 40 * j + jitter(rng), size(rng),
+                                           size(rng), angle(rng)));
+        f->IncludedObjects.push_back({nullptr, {}, {outlines.back()}});
+      }
+    f->AddObjects();
+    for (const TAXYZ& o : outlines) EXPECT_TRUE(OutlineCovered(*f, o, 2)) << "right after the outlines were laid in";
+    for (int round = 0; round < 3; ++round) {
+      TAXYZ points;
+      for (int k = 0; k < 1500; ++k) points.push_back(MakeXYZ(inside(rng), inside(rng), 0));
+      f->AddUserPointsArray(points, true);
+      f->OptimizeByFlips();
+    }
+    for (const TAXYZ& o : outlines) EXPECT_TRUE(OutlineCovered(*f, o, 2));
+    for (const TRib* r : f->RibsList)
+      if (r->MirrorRib != nullptr) ASSERT_EQ(r->tip, r->MirrorRib->tip) << r->Node1->Coord.ToString();
+    EXPECT_TRUE(FieldInvariants(*f));
+  }
+}
 
 TEST(DeloneAddRib, ExistingEdgeOnlyRaisesItsTwoRibs) {
   auto f = deltest::SquareField(10, 5);
@@ -66,10 +147,12 @@ TEST(DeloneAddRib, ContinuesThroughANodeOnTheSegment) {
   f->AddRib(a, c, 2);
   EXPECT_EQ(mid->tip, 2);
   EXPECT_TRUE(ConstraintChain(*f, a, c, 2));
-  // From a to the middle node only the rib found at a takes the class; its twin keeps its own.
+  // The rib followed from a takes the class together with its twin: a neighbour that looked
+  // only at its own half could flip the constraint away.
   const auto first = RibsBetween(*f, a, mid);
   ASSERT_EQ(first.size(), 2u);
-  EXPECT_NE(first[0]->tip, first[1]->tip);
+  EXPECT_EQ(first[0]->tip, 2);
+  EXPECT_EQ(first[1]->tip, 2);
   EXPECT_TRUE(FieldInvariants(*f));
 }
 

@@ -124,6 +124,20 @@ TEST(DeloneAddPoint, OutsideTheAreaOnlyWithABorderTip) {
   EXPECT_TRUE(FieldInvariants(*f));
 }
 
+TEST(DeloneAddPoint, OutsideOverABoundaryWithoutClassLeavesTheInnerSideFree) {
+  auto f = Square();  // as rebuilt from a saved form whose border carries no class
+  const TNodeTriangs r = f->AddPoint(MakeXYZ(15, 5, 0), 1, nullptr, nullptr);
+  ASSERT_NE(r.Node, nullptr);
+  for (const TRib* rib : f->RibsList) {
+    if (rib->MirrorRib != nullptr) {
+      EXPECT_EQ(rib->tip, 0) << rib->Node1->Coord.ToString() << " - " << rib->Node2->Coord.ToString();
+    } else if (rib->Node1 == r.Node || rib->Node2 == r.Node) {
+      EXPECT_EQ(rib->tip, 1);
+    }
+  }
+  EXPECT_TRUE(FieldInvariants(*f));
+}
+
 TEST(DeloneAddPoint, OutsideJoinsTheBoundaryRibsItSeesWithinTwoSteps) {
   // A flat strip of nodes along y = 0 seen from (15, -3): the fan reaches along the boundary
   // while the far ends stay within twice the grid step.

@@ -128,6 +128,19 @@ TEST(DeloneRebuild, SavedFormWithoutTwinsGivesLoneTriangles) {
   EXPECT_TRUE(f.NodesList[0]->Calculated);
 }
 
+TEST(DeloneRebuild, ConstraintEdgeSavedWithOneHalfTippedHeals) {
+  TDeloneGeometry g = deltest::SquareField(10, 5)->MakeDeloneGeometry();
+  int half = -1;
+  for (int k = 0; k < static_cast<int>(g.Ribs.size()) && half < 0; ++k)
+    if (g.Ribs[static_cast<size_t>(k)].MirrorIndex >= 0) half = k;
+  ASSERT_GE(half, 0);
+  g.Ribs[static_cast<size_t>(half)].tip = 2;
+  TDelone f;
+  f.RestoreDeloneGeometry(g);
+  EXPECT_EQ(f.RibsList[half]->tip, 2);
+  EXPECT_EQ(f.RibsList[half]->MirrorRib->tip, 2);  // else the neighbour could flip it away
+}
+
 TEST(DeloneRebuild, DamagedSavedFormIsRefusedAndTheFieldKept) {
   const TDeloneGeometry good = deltest::SquareField(10, 5)->MakeDeloneGeometry();
   struct Case {

@@ -22,6 +22,16 @@ void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The values as a values file holds them: 8-byte little-endian reals.
+std::string RealsFile(const std::vector<double>& values) {
+  std::string bytes;
+  for (double v : values) {
+    const auto b = std::bit_cast<std::uint64_t>(v);
+    for (int k = 0; k < 8; ++k) bytes += static_cast<char>((b >> (8 * k)) & 0xFF);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 TEST(DeloneSavedForm, NodeItemsAreWrittenAndReadExactly) {
@@ -128,7 +138,7 @@ TEST(DeloneValuesFile, RoundTripIsBitExactNodeMajorLittleEndian) {
   auto f = deltest::SquareField(10, 5);
   f->InitValuesArray({"a", "b", "c"}, {0, 0, 0}, 0);
   const double specials[] = {-0.0, std::numeric_limits<double>::denorm_min(), 1.0 / 3, -1e308,
-                             std::numeric_limits<double>::quiet_NaN()};
+                             std::numeric_limits<double>::max()};
   int i = 0;
   for (TNode* n : f->NodesList)
     for (double& v : n->Values) {
@@ -189,4 +199,35 @@ TEST(DeloneValuesFile, ResaveOnlyOverAnExistingFile) {
   f->ReSaveValuesFile();
   EXPECT_EQ(ReadAll(dir / "there.hgC").size(), static_cast<size_t>(f->NodesList.Count()) * 8);
   EXPECT_FALSE(f->SaveValuesFile((dir / "no such folder" / "x.hgC").string()));
+}
+
+TEST(DeloneValuesFile, ValueThatIsNotFiniteRefusesTheWholeFile) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<double> reals;
+  };
+  // Three nodes with two series each; the file holds them node by node.
+  const std::vector<Case> cases = {
+      {"not a number in the first series of the second node", {0, 1, kNaN, 2, 0, 3}},
+      {"infinity in the last value", {0, 1, 5, 2, 0, -kInf}},
+      {"not a number in a short file", {7, kNaN, 1}},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(0, 10, 0)}, {{0, 1, 2}});
+    f->InitValuesArray({"a", "b"}, {4, 4}, 0);
+    f->ValuesFileName = "before";
+    WriteAll(dir / "damaged.hgC", RealsFile(c.reals));
+    EXPECT_EQ(f->LoadValuesFile((dir / "damaged.hgC").string()), TValuesFileLoad::Failed) << c.what;
+    for (const TNode* n : f->NodesList) EXPECT_EQ(n->Values, (std::vector<double>{4, 4})) << c.what;
+    EXPECT_EQ(f->ValuesFileName, "before") << c.what;
+  }
+  // A value that is not finite beyond what the nodes take is surplus, and ignored as such.
+  auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(0, 10, 0)}, {{0, 1, 2}});
+  f->InitValuesArray({"a"}, {4}, 0);
+  WriteAll(dir / "surplus.hgC", RealsFile({1, 2, 3, kNaN}));
+  EXPECT_EQ(f->LoadValuesFile((dir / "surplus.hgC").string()), TValuesFileLoad::Complete);
+  EXPECT_EQ(f->NodesList[2]->Values[0], 3);
 }

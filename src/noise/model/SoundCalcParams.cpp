@@ -1,5 +1,7 @@
 #include "noise/model/SoundCalcParams.h"
 
+#include "core/Delone.h"
+
 namespace {
 
 // Background bands closer than this count as equal (they pass through text forms with three
@@ -48,4 +50,13 @@ bool SameRest(const TSoundCalcParams& p1, const TSoundCalcParams& p2) {
 bool SoundCalcParamsEqual(const TSoundCalcParams& p1, const TSoundCalcParams& p2) {
   return SameAir(p1, p2) && SameSwitches(p1, p2) && SameRadii(p1, p2) && SameBackgrounds(p1, p2) &&
          SameRest(p1, p2);
+}
+
+TSoundCalcParams& FieldSoundParams(TDelone& field) {
+  if (auto* params = std::any_cast<TSoundCalcParams>(&field.SoundParams)) return *params;
+  return field.SoundParams.emplace<TSoundCalcParams>();
+}
+
+const TSoundCalcParams* FindFieldSoundParams(const TDelone& field) {
+  return std::any_cast<TSoundCalcParams>(&field.SoundParams);
 }

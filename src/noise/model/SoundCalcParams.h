@@ -1,12 +1,14 @@
 #pragma once
 // The calculation parameters of a world (the commander's SoundParams): air conditions, ground,
 // screening, reflections, backgrounds, the splitting of line sources and the cuts that leave
-// sources out of a point's calculation. A calculated field keeps a copy and compares it with
-// SoundCalcParamsEqual to tell whether it was made with the current parameters.
+// sources out of a point's calculation. A calculated field keeps a copy (FieldSoundParams) and
+// compares it with SoundCalcParamsEqual to tell whether it was made with the current parameters.
 
 #include <cstdint>
 
 #include "noise/model/SoundValues.h"
+
+class TDelone;
 
 struct TSoundCalcParams {
   // Speed of sound, m/s.
@@ -99,3 +101,9 @@ struct TSoundCalcParams {
 // match (background bands within 0.001 dB); the cuts, the simplified mode and the kept-only
 // fields take no part.
 bool SoundCalcParamsEqual(const TSoundCalcParams& p1, const TSoundCalcParams& p2);
+
+// The parameters a field's noise values were calculated with; a field that holds none yet (or
+// the record of another calculation) is given the default record.
+TSoundCalcParams& FieldSoundParams(TDelone& field);
+// The same without giving any: none when the field holds no noise parameters.
+const TSoundCalcParams* FindFieldSoundParams(const TDelone& field);

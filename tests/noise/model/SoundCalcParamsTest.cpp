@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/Delone.h"
+
 TEST(SoundCalcParams, DefaultsOfANewWorld) {
   const TSoundCalcParams p;
   EXPECT_EQ(p.SoundVelocity, 340);
@@ -105,3 +107,26 @@ TEST(SoundCalcParamsEqual, ComparedAndIgnoredFields) {
     EXPECT_EQ(SoundCalcParamsEqual(p2, p1), !c.compared) << c.field;
   }
 }
+
+TEST(FieldSoundParams, FieldKeepsItsOwnCopyAndCopiesItWithItself) {
+  TDelone field;
+  EXPECT_EQ(FindFieldSoundParams(field), nullptr);  // never calculated
+  TSoundCalcParams& params = FieldSoundParams(field);
+  EXPECT_TRUE(SoundCalcParamsEqual(params, TSoundCalcParams{}));
+  params.Temperature = 31;
+  params.TerrFon.Day.Okt[3] = 44;
+  ASSERT_EQ(FindFieldSoundParams(field), &params);
+  EXPECT_EQ(FieldSoundParams(field).Temperature, 31);  // given once, then kept
+
+  TDelone other;
+  other.SoundParams = field.SoundParams;  // the copy is the field's own
+  params.Temperature = 12;
+  ASSERT_NE(FindFieldSoundParams(other), nullptr);
+  EXPECT_EQ(FindFieldSoundParams(other)->Temperature, 31);
+  EXPECT_EQ(FindFieldSoundParams(other)->TerrFon.Day.Okt[3], 44);
+
+  other.SoundParams = 5;  // a record of another calculation is no noise parameter set
+  EXPECT_EQ(FindFieldSoundParams(other), nullptr);
+  EXPECT_EQ(FieldSoundParams(other).Temperature, TSoundCalcParams{}.Temperature);
+}
+
