@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/IeeeArithmetic.h"
+
 inline constexpr int kOktavCount = 9;
 
 // One value per octave band, 31.5 Hz first; levels in dB, or dimensionless coefficients.

@@ -1,0 +1,38 @@
+#pragma once
+// Ground attenuation Agr of one sound path by the general method of ISO 9613-2, clause 7.3.1
+// (table 3 and formula (9)): a source region of 30·hs, a receiver region of 30·hr and the middle
+// region between them, each with its ground factor G (0 hard, 1 porous ground).
+//
+// CalcGroundAgr serves a straight path (the direct path, and the remainder of a screened one);
+// CalcMirrorGroundAgr the path of an image source, measured unfolded along the polyline from the
+// source over the reflection points to the receiver. With the world's UseReliefG the factors come
+// from the relief's faces under the path; with UseGOST56234 too, one for each region, else for
+// the middle region alone. A factor the relief cannot give (an end of the segment off the relief)
+// is never used: the factor passed in stands instead.
+//
+// The result's nine bands hold Agr in dB (positive values attenuate); isempty is false after a
+// computation. Both write four protocol rows when given a report.
+
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+#include "world/ReflectionResult.h"
+
+class TWorld;
+class TExcelReport;
+
+// Width of the source and the receiver region per metre of height above the ground (ISO 9613-2
+// clause 7.3.1).
+inline constexpr double kGroundRegionPerHeight = 30;
+
+// The straight path Src-Rcv (plan distance only); Gs, Gr, Gm: the ground factors of the source,
+// receiver and middle regions unless the relief replaces them; hs, hr: heights above the ground,
+// m. protocol: the report that gets the detail rows, or none. An error of the report reaches the
+// caller.
+void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
+                   double hs, double hr, const TWorld& World, TExcelReport* protocol);
+
+// The image-source path: the source is Path[0].Src, the receiver Path[0].Target, the reflection
+// points the RefPnt of the entries in order. Any error (an empty path, the report) leaves Agr
+// cleared (isempty true); rows already written stay.
+void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
+                         double Gm, double hs, double hr, const TWorld& World, TExcelReport* protocol);
