@@ -7,6 +7,9 @@
 // Frames and units: metres in the world frame (x east, y north, z up); angles in degrees unless
 // a routine's name ends in Rad; plan directions count anticlockwise from the x axis. A matrix
 // transforms points as row vectors, p' = p x M, with the translation in its fourth row.
+//
+// The point TXYZ and the colour TColor are declared in platform/ValueTypes.h, because the
+// platform's services carry them too.
 
 #include <array>
 #include <cstdint>
@@ -14,25 +17,7 @@
 #include <string_view>
 #include <vector>
 
-// A colour: red in bits 0..7, green in 8..15, blue in 16..23 (the value stored in files and
-// in the reference database).
-using TColor = std::int32_t;
-
-// A point or a vector; the coordinate type of the whole program.
-struct TXYZ {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-
-  // "x:y:z", each coordinate with at most five decimals ("1.23457:2:-0.5").
-  std::string ToString() const;
-  // Reads the text form tolerantly: the point is zeroed first, the text before the first ":"
-  // is x, the text before the next ":" is y and all that remains is z; a missing piece or a
-  // piece that is no number gives 0.
-  void FromString(std::string_view str);
-
-  friend bool operator==(const TXYZ&, const TXYZ&) = default;
-};
+#include "platform/ValueTypes.h"
 
 inline TXYZ MakeXYZ(double x, double y, double z) {
   return TXYZ{x, y, z};

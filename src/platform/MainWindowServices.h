@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GeometryTypes.h"
+#include "platform/ValueTypes.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GeometryTypes.h"
+#include "platform/ValueTypes.h"
 
 namespace platform {
 

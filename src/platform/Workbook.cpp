@@ -6,8 +6,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/NumberText.h"
-#include "core/TextCase.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextCase.h"
 
 namespace platform {
 namespace {

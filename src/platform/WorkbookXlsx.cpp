@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/NumberText.h"
+#include "platform/NumberFormat.h"
 #include "platform/Workbook.h"
 
 namespace platform {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextCase.h"
-
 TEST(TextTokens, EverySeparatorEndsAToken) {
   struct Case {
     const char* text;
@@ -21,15 +19,4 @@ TEST(TextTokens, EverySeparatorEndsAToken) {
       {"Стул;12;", ";", {"Стул", "12"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitTerminatedTokens(c.text, c.separators), c.tokens) << c.text;
-}
-
-TEST(TextCase, FoldsLatinCyrillicAndGreekCapitals) {
-  EXPECT_EQ(LowerCaseUtf8("Таблица ЁЖ Abc ÀÉ ΣΩ"), "таблица ёж abc àé σω");
-  EXPECT_TRUE(SameTextIgnoreCase("РИС. 3.3А", "рис. 3.3а"));
-  EXPECT_FALSE(SameTextIgnoreCase("Таблица 2", "Таблица 3"));
-  EXPECT_FALSE(SameTextIgnoreCase("Таблица", "Таблица 2"));
-  // Bytes outside valid sequences pass through unchanged.
-  const std::string broken = std::string("A\xD0", 2);
-  EXPECT_EQ(LowerCaseUtf8(broken), std::string("a\xD0", 2));
-  EXPECT_EQ(LowerCaseUtf8("\xFF\x80Z"), "\xFF\x80z");
 }

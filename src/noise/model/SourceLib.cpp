@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TextCase.h"
+#include "platform/TextCase.h"
 #include "core/TextTokens.h"
 #include "noise/model/DataModuleUnit.h"
 

@@ -1,4 +1,4 @@
-#include "core/GeometryTypes.h"
+#include "platform/ValueTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(GeometryTypes, PointTextFormHasFiveDecimalsAndNoTrailingZeros) {
+TEST(ValueTypes, PointTextFormHasFiveDecimalsAndNoTrailingZeros) {
   const struct {
     TXYZ point;
     const char* text;
@@ -21,7 +21,7 @@ TEST(GeometryTypes, PointTextFormHasFiveDecimalsAndNoTrailingZeros) {
   for (const auto& c : cases) EXPECT_EQ(c.point.ToString(), c.text) << c.text;
 }
 
-TEST(GeometryTypes, PointFromTextIsTolerantAndZeroesMissingPieces) {
+TEST(ValueTypes, PointFromTextIsTolerantAndZeroesMissingPieces) {
   const struct {
     const char* text;
     TXYZ point;
@@ -43,7 +43,7 @@ TEST(GeometryTypes, PointFromTextIsTolerantAndZeroesMissingPieces) {
   }
 }
 
-TEST(GeometryTypes, PointTextRoundTripKeepsFiveDecimals) {
+TEST(ValueTypes, PointTextRoundTripKeepsFiveDecimals) {
   const TXYZ original{-1234.567891, 0.000049, 98765.43210};
   TXYZ back;
   back.FromString(original.ToString());

@@ -1,6 +1,6 @@
-#include "core/GeometryTypes.h"
+#include "platform/ValueTypes.h"
 
-#include "core/NumberText.h"
+#include "platform/NumberFormat.h"
 
 namespace {
 
