@@ -161,11 +161,13 @@ bool TSQLiteDM::GetIsolationByID(int ID, TSoundWallIsolation& rec) {
 
 std::string TSQLiteDM::GetSourceName(int SourceID) {
   if (SourceID <= 0) return std::string();
+  const auto lock = LockQueries();
   return FirstText(db_, "select Descr from Sources where SourceID=?", {std::int64_t{SourceID}});
 }
 
 std::string TSQLiteDM::GetSubSourceName(int SourceID, int SubSourceID) {
   if (SourceID <= 0 || SubSourceID <= 0) return std::string();
+  const auto lock = LockQueries();
   return FirstText(db_, "select SubLink from SubSources where SourceID=? and SubSourceID=?",
                    {std::int64_t{SourceID}, std::int64_t{SubSourceID}});
 }

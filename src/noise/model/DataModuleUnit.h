@@ -12,6 +12,7 @@
 // text.
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/SqlDatabase.h"
@@ -96,6 +97,11 @@ class TSQLiteDM {
   // schemes, the DXF colour table). Use it on the UI thread only.
   platform::SqlDatabase& Connection() { return db_; }
 
+  // The look-ups the emission models share (literature texts, correction scales, duct tables)
+  // hold this lock around their query, so that they stay safe should they ever be asked from
+  // more than one thread at once. The lock may be taken again by the thread that holds it.
+  std::unique_lock<std::recursive_mutex> LockQueries() { return std::unique_lock(queryMutex_); }
+
   // The warning shown when the file cannot be written.
   static std::string WriteAccessWarning(const std::string& path);
 
@@ -113,6 +119,7 @@ class TSQLiteDM {
   bool RunVersionedStep(int version, Body body);
 
   platform::SqlDatabase db_;
+  std::recursive_mutex queryMutex_;
   // A versioned step failed on this connection: the later versioned steps wait for the next one.
   bool versionChainBroken_ = false;
 };

@@ -25,6 +25,7 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/Directivity.h"
 #include "noise/model/SoundCalcParams.h"
+#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundPowerHook.h"
 #include "noise/model/SourceLib.h"
 
@@ -167,9 +168,14 @@ class TSoundCommander : public TWorldBasis {
   void UpdateAutoCalcStatus();
   // A copy of the point in another open world, named "ex_" + its name; none on an error.
   TMicrofObj* ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld);
-  // The sound power of a source's initial data from the emission models; replaceable (tests
-  // install a fake). The default raises ESoundPowerUnavailable (SoundPowerHook.h).
-  TSoundPowerHook SoundPower = SoundPowerUnavailable;
+  // The sound power of a source's initial data; replaceable (tests install a fake). The default
+  // is the emission models' dispatcher TInitialSoundVals::GetLw (SoundPowerHook.h).
+  TSoundPowerHook SoundPower = EmissionSoundPower;
+  // The operations of the room acoustics the model asks for (RoomServicesHook.h).
+  TRoomServices RoomServices;
+  // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
+  // reference at it (SourceObj, SSListIDX). Raises a database error.
+  void RegisterSource(TSourceProps& Source);
 
   // ---- Room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.
@@ -184,9 +190,6 @@ class TSoundCommander : public TWorldBasis {
   void LoadDirectivityNames();
   void LoadDirectivityDiagrams();
   void LoadDefaultRecords();
-  // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
-  // reference at it.
-  void RegisterSource(TSourceProps& Source);
   void FileSoundIntoRoom(TSoundObj& Snd, int& GroupType);
   void MakeCompanionPoint(TSoundObj& Snd);
   void FileSoundIntoGroup(TSoundObj& Snd, int GroupType);

@@ -128,7 +128,7 @@ void TSoundObj::Assign(const TSoundObj* SrcSnd, bool WithGeometry) {
   Description = SrcSnd->Description;
   Fi = SrcSnd->Fi;
   Teta = SrcSnd->Teta;
-  InitialData = SrcSnd->InitialData;
+  InitialData.Assign(SrcSnd->InitialData);
   InitialData.Owner = this;
   HeightToGround = SrcSnd->HeightToGround;
   LineWidth = SrcSnd->LineWidth;

@@ -19,6 +19,10 @@
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 
+TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) {
+  return data.GetLw(doInitComplexSounds);
+}
+
 TDayNightVals SoundPowerUnavailable(TInitialSoundVals& /*data*/, bool /*doInitComplexSounds*/) {
   throw ESoundPowerUnavailable("the emission models are not available");
 }

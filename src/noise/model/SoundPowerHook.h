@@ -1,9 +1,10 @@
 #pragma once
 // How the commander asks the emission models for a source's sound power (the day and night
-// octave power of its initial data, GetLw). The hook is replaceable: the emission models install
-// theirs, tests install a fake that returns given levels. Until the emission models exist the
-// default raises ESoundPowerUnavailable, so that every caller's guard ends its operation instead
-// of going on with a made-up power.
+// octave power of its initial data). The hook is replaceable: its default is the emission
+// models' dispatcher TInitialSoundVals::GetLw, tests install a fake that returns given levels.
+// ESoundPowerUnavailable is raised where no model is available (SoundPowerUnavailable, or a
+// source kind whose models are not part of the program), so that every caller's guard ends its
+// operation instead of going on with a made-up power.
 
 #include <functional>
 #include <stdexcept>
@@ -20,5 +21,7 @@ class ESoundPowerUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The default hook: the emission models are not available; raises ESoundPowerUnavailable.
+// The default hook: data.GetLw(doInitComplexSounds).
+TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds);
+// A hook without emission models: raises ESoundPowerUnavailable.
 TDayNightVals SoundPowerUnavailable(TInitialSoundVals& data, bool doInitComplexSounds);

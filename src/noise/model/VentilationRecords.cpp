@@ -38,6 +38,7 @@ struct BracketRow {
 std::optional<BracketRow> FindBracketRow(const std::string& prefix, const SqlParams& prefixParams,
                                          bool andConditions, double key, LowerBound lower, bool withExtra) {
   if (!SQLiteDM) throw std::runtime_error("no reference database");
+  const auto lock = SQLiteDM->LockQueries();
   const std::string joint = andConditions ? " and " : " where ";
   const std::string holding =
       lower == LowerBound::Strict ? "minval<? and maxval>=?" : "minval<=? and maxval>=?";

@@ -1,0 +1,271 @@
+// The dispatcher of every source's sound power (GetLw): composite sources through the room
+// services, the other kinds through their emission models, then the corrections common to all
+// kinds (an enclosure, noise-reduction measures, operating hours) with their protocol rows; and
+// the octave correction scale of a single A-level (GetKorrScale).
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "core/NumberText.h"
+#include "noise/emission/EmissionProtocol.h"
+#include "noise/model/DataModuleUnit.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/InitialSoundVals.h"
+#include "noise/model/ReferenceLists.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundPowerHook.h"
+
+namespace {
+
+// Hours of the day (7.00-23.00) and of the night (23.00-7.00) period.
+constexpr double kDayPeriodHours = 16;
+constexpr double kNightPeriodHours = 8;
+constexpr int kWorksByDay = 1;
+constexpr int kWorksByNight = 2;
+// Road kind of a single transport source given by its level at a distance.
+constexpr int kRoadTipSingleSource = 3;
+
+// The transport spectrum (correction-scale row) of each road kind that has one: motor roads,
+// trams, and for railways the freight-train spectrum.
+int TransportSpectrumID(int RoadTip) {
+  switch (RoadTip) {
+    case 0: return 14;
+    case 1: return 15;
+    case 2: return 17;
+    default: return 0;
+  }
+}
+// The data source cited for the transport spectra.
+constexpr int kTransportScaleSourceID = 11;
+constexpr int kTransportScaleSubSourceID = 4;
+
+constexpr int kSoundTipLastMeasured = 6;
+constexpr int kHoursRowHeight = 30;
+
+// ---- Protocol rows ----------------------------------------------------------------------------
+
+void WriteEnclosureRow(TExcelReport& report, const TNKoguh& koguh) {
+  report.NextRow()
+      .Merge(1, 2)
+      .Text(1, "Снижение УЗМ установленным кожухом, DLкж, дБ")
+      .Symbol(1, 37)
+      .Text(3, koguh.Name)
+      .Text(kOriginColumn, "паспортные данные")
+      .Bands(koguh.Vals, "##0.0");
+}
+
+void WriteMeasureRow(TExcelReport& report, const TLossAction& measure, int number) {
+  const std::string origin =
+      measure.Source.SourceObj != nullptr ? measure.Source.SourceObj->GetAlias() : "исходные данные";
+  report.NextRow()
+      .Merge(1, 2)
+      .Text(1, "Снижение УЗМ за счёт мероприятия, DLм" + std::to_string(number) + ", дБ")
+      .Symbol(1, 35)
+      .Text(3, measure.Name)
+      .Text(kOriginColumn, origin)
+      .Bands(measure.Val, "##0.0");
+}
+
+// The texts of one period of the operating-time rows.
+struct TPeriodTexts {
+  const char* correctionCaption;
+  int correctionSymbol;
+  const char* formula;
+  const char* notWorking;
+  const char* periodWord;
+  const char* sumFormula;
+};
+
+constexpr TPeriodTexts kDayTexts = {"Поправка на время работы источника днём DTд, дБ", 41, "10Lg(t/16)",
+                                    "источник не работает в дневное время", "днём", "Lw + DTд"};
+constexpr TPeriodTexts kNightTexts = {"Поправка на время работы источника ночью DTн, дБ", 42, "10Lg(t/8)",
+                                      "источник не работает в ночное время", "ночью", "Lw + DTн"};
+
+// T1 / T2: the correction 10·lg(t/T) of one period, or the note that the source does not work.
+void WriteHoursCorrectionRow(TExcelReport& report, const TPeriodTexts& texts, double hours, double periodHours,
+                             bool works) {
+  TProtocolRow row = report.NextRow();
+  row.Merge(1, 2)
+      .Text(1, texts.correctionCaption)
+      .Symbol(1, texts.correctionSymbol)
+      .Text(3, "t = " + FormatFloat("0.##### ч", hours) + "\nвремя работы")
+      .Symbol(3, 1)
+      .Text(kOriginColumn, texts.formula)
+      .Symbol(kOriginColumn, 6)
+      .Small(3, kOriginColumn);
+  row.SingleValue(works ? FormatFloat("0.0", 10 * std::log10(hours / periodHours)) : texts.notWorking);
+}
+
+// The caption of T3 / T4 by the source's geometry.
+std::string CorrectedPowerCaption(const TInitialSoundVals& data, const TPeriodTexts& texts) {
+  const std::string period = texts.periodWord;
+  switch (data.Owner->GeomTip) {
+    case kSoundLine:
+      if (data.SoundTip == kSoundTipTransport && data.Road.RoadTip == kRoadTipSingleSource)
+        return "Уровни звукового давления источника на расстоянии " + FormatFloat("0.# м", data.Ro) + " " +
+               period + ", Lp(Ro), дБ";
+      return "Эквивалентные уровни удельной (на 1м) звуковой мощности источника " + period + ", Lw, дБ";
+    case kSoundArea:
+      return "Эквивалентные уровни удельной (на 1м2) звуковой мощности источника " + period + ", Lw, дБ";
+    default:
+      return "Эквивалентные уровни звуковой мощности источника " + period + ", Lw, дБ";
+  }
+}
+
+// T3 / T4: the period's power after the correction.
+void WriteCorrectedPowerRow(TExcelReport& report, const TInitialSoundVals& data, const TPeriodTexts& texts,
+                            const TSoundVals& power) {
+  TProtocolRow row = report.NextRow();
+  row.Merge(1, 3)
+      .Text(1, CorrectedPowerCaption(data, texts))
+      .Text(kOriginColumn, texts.sumFormula)
+      .Symbol(kOriginColumn, 6)
+      .Small(kOriginColumn)
+      .Bands(power.Okt);
+  // The 2 of "м2".
+  if (data.Owner->GeomTip == kSoundArea) row.Superscript(1, 37);
+}
+
+// ---- Corrections ------------------------------------------------------------------------------
+
+// After an enclosure or the measures: the maximum level becomes the A-level of the reduced
+// maximum spectrum (or the equivalent level where that is higher).
+void FoldMaximum(TDayNightVals& result, TDayNightVals& MaxSpectr) {
+  result.KillMinuses();
+  MaxSpectr.KillMinuses();
+  MaxSpectr.CalcLa();
+  result.CalcLa();
+  result.Day.MaxLa = MaxSpectr.Day.La;
+  result.Night.MaxLa = MaxSpectr.Night.La;
+  result.LaToMax();
+}
+
+// The operating-time correction 10·lg(hours/periodHours) of one period of a non-constant source;
+// a period without hours or without levels is cleared with its maximum spectrum. The correction
+// goes only into the bands that hold a level, so that long hours never create a band.
+void CorrectForHours(TSoundVals& power, TSoundVals& maxSpectr, double hours, double periodHours) {
+  if (hours > 0 && !power.isempty) {
+    power.PlusToOktNoZero(10 * std::log10(hours / periodHours));
+    power.CalcLa();
+    power.KillMinuses();
+  } else {
+    power.Clear();
+    maxSpectr.Clear();
+  }
+}
+
+TDayNightVals ComplexSoundPower(TSoundObj& owner, bool doInitComplexSounds) {
+  TSoundCommander* commander = owner.Commander;
+  if (commander == nullptr) throw std::logic_error("a composite source without its commander");
+  TRoomServices& rooms = commander->RoomServices;
+  if (doInitComplexSounds) {
+    rooms.GlobalInitSoundRooms(*commander);
+    rooms.PlusAirToSoundRoomsLw(*commander);
+  }
+  return rooms.GetComplexSoundLw(*commander, owner, true);
+}
+
+}  // namespace
+
+TDayNightVals TInitialSoundVals::GetLw(bool doInitComplexSounds) {
+  if (Owner != nullptr && Owner->isComplexSound) return ComplexSoundPower(*Owner, doInitComplexSounds);
+
+  if (Teta <= 0) Teta = kFullSpaceTeta;
+  if (Fi <= 0) Fi = 1;
+  GetVariant();
+  GetSrcGabarit();
+  MaxSpectr.Clear();
+
+  TExcelReport* protocol = EmissionProtocol(*this, true);
+  TDayNightVals result;
+  if (SoundTip == kSoundTipVentilation) {
+    // The fan applies its enclosure to the casing noise itself.
+    result = GetVentLw();
+  } else if (SoundTip == kSoundTipTransport) {
+    throw ESoundPowerUnavailable("the emission models of transport flows are not available");
+  } else {
+    result = GetSimpleLw();
+    if (Koguh.Exists) {
+      MaxSpectr.MinusToOktNoZero(Koguh.Vals);
+      result.MinusToOktNoZero(Koguh.Vals);
+      FoldMaximum(result, MaxSpectr);
+      WriteProtocolRows(protocol, [&](TExcelReport& report) { WriteEnclosureRow(report, Koguh); });
+    }
+  }
+
+  if (!LossActions.empty()) {
+    for (std::size_t i = 0; i < LossActions.size(); ++i) {
+      const TLossAction& measure = LossActions[i];
+      if (!measure.use) continue;
+      MaxSpectr.MinusToOktNoZero(measure.Val);
+      result.MinusToOktNoZero(measure.Val);
+      WriteProtocolRows(protocol, [&](TExcelReport& report) {
+        WriteMeasureRow(report, measure, static_cast<int>(i) + 1);
+      });
+    }
+    FoldMaximum(result, MaxSpectr);
+  }
+
+  result.CalcLa();
+  result.LaToMax();
+
+  if (isPulse) {
+    CorrectForHours(result.Day, MaxSpectr.Day, DayHours, kDayPeriodHours);
+    CorrectForHours(result.Night, MaxSpectr.Night, NightHours, kNightPeriodHours);
+    WriteProtocolRows(protocol, [&](TExcelReport& report) {
+      WriteHoursCorrectionRow(report, kDayTexts, DayHours, kDayPeriodHours,
+                              DayHours > 0 && TimeTip != kWorksByNight);
+      WriteHoursCorrectionRow(report, kNightTexts, NightHours, kNightPeriodHours,
+                              NightHours > 0 && TimeTip != kWorksByDay);
+      WriteCorrectedPowerRow(report, *this, kDayTexts, result.Day);
+      WriteCorrectedPowerRow(report, *this, kNightTexts, result.Night);
+    });
+  }
+  return result;
+}
+
+namespace {
+
+// The scale of the reference database whose range Kmin <= Kspec < Kmax holds the index; false
+// when no row does. Raises a database error.
+bool ReadIndexScale(double Kspec, TKorrScale& scale) {
+  if (!SQLiteDM) throw std::runtime_error("no reference database");
+  const auto lock = SQLiteDM->LockQueries();
+  platform::SqlQuery query(SQLiteDM->Connection(),
+                           "select Kat0,Kat1,Kat2,Kat3,Kat4,Kat5,Kat6,Kat7,Kat8, SourceID, SourceSubID "
+                           "from NKorrScale where (Kmin<=?) and Kmax>?",
+                           {Kspec, Kspec});
+  if (!query.Next()) return false;
+  for (int band = 0; band < kOktavCount; ++band) scale.Scale[static_cast<std::size_t>(band)] = query.AsReal(band);
+  scale.Source.SourceID = static_cast<int>(query.AsInteger(kOktavCount));
+  scale.Source.SubSourceID = static_cast<int>(query.AsInteger(kOktavCount + 1));
+  return true;
+}
+
+void RegisterScaleSource(TInitialSoundVals& data) {
+  if (data.Owner == nullptr || data.Owner->Commander == nullptr) throw std::logic_error("no commander");
+  data.Owner->Commander->RegisterSource(data.KorrScale.Source);
+}
+
+}  // namespace
+
+void TInitialSoundVals::GetKorrScale() {
+  if (isOktav) return;
+  ClearOktavArray(KorrScale.Scale);
+  try {
+    if (SoundTip >= 0 && SoundTip <= kSoundTipLastMeasured) {
+      if (ReadIndexScale(Kspec, KorrScale)) RegisterScaleSource(*this);
+    } else if (SoundTip == kSoundTipTransport) {
+      if (const int spectrum = TransportSpectrumID(Road.RoadTip); spectrum != 0)
+        KorrScale.Scale = TransportSpectrum(spectrum);
+      KorrScale.Source.SourceID = kTransportScaleSourceID;
+      KorrScale.Source.SubSourceID = kTransportScaleSubSourceID;
+      RegisterScaleSource(*this);
+    }
+  } catch (const std::exception&) {
+    // the scale keeps what was read before the error
+  }
+}

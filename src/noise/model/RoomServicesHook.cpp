@@ -1,0 +1,14 @@
+#include "noise/model/RoomServicesHook.h"
+
+namespace {
+
+[[noreturn]] void RoomsUnavailable() {
+  throw ERoomServicesUnavailable("the room acoustics are not available");
+}
+
+}  // namespace
+
+TRoomServices::TRoomServices()
+    : GlobalInitSoundRooms([](TSoundCommander&) { RoomsUnavailable(); }),
+      PlusAirToSoundRoomsLw([](TSoundCommander&) { RoomsUnavailable(); }),
+      GetComplexSoundLw([](TSoundCommander&, TSoundObj&, bool) -> TDayNightVals { RoomsUnavailable(); }) {}

@@ -1,0 +1,507 @@
+// The power dispatcher of every source with its common corrections (enclosure, measures,
+// operating hours), its protocol rows, composite sources through the room services, and the
+// correction scale of a single A-level.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/NumberText.h"
+#include "noise/model/DataModuleUnit.h"
+#include "noise/model/InitialSoundVals.h"
+#include "noise/model/ReferenceLists.h"
+#include "noise/model/RoomServicesHook.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundPowerHook.h"
+#include "support/EmissionFixture.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/TestDatabase.h"
+
+using testsupport::Bands;
+using testsupport::BandTexts;
+using testsupport::ExpectGreekStandInsOnly;
+using testsupport::ExpectSymbolAt;
+
+namespace {
+
+constexpr TOktavArray kGiven = {0, 70, 72, 74, 76, 78, 76, 74, 70};
+
+class SourcePower : public testsupport::EmissionTest {
+ protected:
+  // A measured point source given by its octave sound power (variant 0).
+  TSoundObj& GivenPowerSource(const TOktavArray& bands = kGiven) {
+    TSoundObj& snd = PointSource();
+    TInitialSoundVals& data = snd.InitialData;
+    data.SoundTip = 0;
+    data.isLp = false;
+    data.isAkorr = false;
+    data.isOktav = true;
+    data.SoundVals.Clear();
+    data.SoundVals.Okt = bands;
+    return snd;
+  }
+};
+
+double ALevel(TOktavArray bands) {
+  TSoundVals v;
+  v.Clear();
+  v.Okt = bands;
+  return v.CalcLa();
+}
+
+TEST_F(SourcePower, DefaultsOfTheSolidAngleAndTheDirectivityAreWrittenIntoTheRecord) {
+  TSoundObj& snd = GivenPowerSource();
+  snd.InitialData.Teta = 0;
+  snd.InitialData.Fi = -1;
+  snd.InitialData.GetLw(false);
+  EXPECT_DOUBLE_EQ(snd.InitialData.Teta, 12.57);
+  EXPECT_DOUBLE_EQ(snd.InitialData.Fi, 1);
+
+  snd.InitialData.Teta = 6.28;
+  snd.InitialData.Fi = 2;
+  snd.InitialData.GetLw(false);
+  EXPECT_DOUBLE_EQ(snd.InitialData.Teta, 6.28);
+  EXPECT_DOUBLE_EQ(snd.InitialData.Fi, 2);
+}
+
+TEST_F(SourcePower, GivenPowerComesBackWithItsALevelAndMaximum) {
+  TSoundObj& snd = GivenPowerSource();
+  snd.InitialData.SoundVals.MaxLa = 100;
+  const TDayNightVals lw = snd.InitialData.GetLw(false);
+  EXPECT_EQ(Bands(lw.Day.Okt), Bands(kGiven));
+  EXPECT_EQ(Bands(lw.Night.Okt), Bands(kGiven));
+  EXPECT_NEAR(lw.Day.La, ALevel(kGiven), 1e-9);
+  EXPECT_DOUBLE_EQ(lw.Day.MaxLa, 100);
+  EXPECT_EQ(Bands(snd.InitialData.MaxSpectr.Day.Okt), Bands(kGiven));
+  EXPECT_EQ(snd.InitialData.InitialVariant, 0);
+  // The same data give the same power again.
+  const TDayNightVals again = snd.InitialData.GetLw(false);
+  EXPECT_EQ(Bands(again.Day.Okt), Bands(lw.Day.Okt));
+  EXPECT_EQ(again.Day.MaxLa, lw.Day.MaxLa);
+}
+
+TEST_F(SourcePower, AnEnclosureLowersTheBandsAndTheMaximumBecomesThatOfTheReducedSpectrum) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.SoundVals.MaxLa = 100;
+  data.Koguh.Exists = true;
+  data.Koguh.Vals = {5, 5, 6, 7, 8, 9, 10, 11, 12};
+  const TDayNightVals lw = data.GetLw(false);
+  const TOktavArray reduced = {0, 65, 66, 67, 68, 69, 66, 63, 58};
+  for (int band = 0; band < kOktavCount; ++band) {
+    EXPECT_NEAR(lw.Day.Okt[band], reduced[band], 1e-9) << band;
+    EXPECT_NEAR(data.MaxSpectr.Night.Okt[band], reduced[band], 1e-9) << band;
+  }
+  EXPECT_NEAR(lw.Day.MaxLa, ALevel(reduced), 1e-9);
+  EXPECT_NEAR(lw.Night.MaxLa, lw.Night.La, 1e-9);
+}
+
+TEST_F(SourcePower, AFanAppliesItsEnclosureToTheCasingOnly) {
+  TSoundObj& snd = PointSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.SoundTip = kSoundTipVentilation;
+  data.Vent.useKat = true;
+  data.Vent.isPritok = true;
+  data.Vent.KatIn = {60, 60, 60, 60, 60, 60, 60, 60, 60};
+  const TDayNightVals without = data.GetLw(false);
+  data.Koguh.Exists = true;
+  data.Koguh.Vals = {10, 10, 10, 10, 10, 10, 10, 10, 10};
+  const TDayNightVals with = data.GetLw(false);
+  EXPECT_EQ(Bands(with.Day.Okt), Bands(without.Day.Okt));
+  EXPECT_EQ(Bands(with.Day.Okt), Bands(data.Vent.KatIn));
+}
+
+TEST_F(SourcePower, AMeasureOutOfUseChangesNoBandButFoldsTheMaximum) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.SoundVals.MaxLa = 100;
+  TLossAction measure;
+  measure.use = false;
+  measure.Val = {20, 20, 20, 20, 20, 20, 20, 20, 20};
+  data.LossActions = {measure};
+  const TDayNightVals lw = data.GetLw(false);
+  EXPECT_EQ(Bands(lw.Day.Okt), Bands(kGiven));
+  EXPECT_NEAR(lw.Day.MaxLa, ALevel(kGiven), 1e-9);
+}
+
+TEST_F(SourcePower, MeasuresInUseComeOffTheBandsThatHoldALevel) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  TLossAction first, second;
+  first.use = true;
+  first.Val = {3, 3, 3, 3, 3, 3, 3, 3, 3};
+  second.use = true;
+  second.Val = {1, 1, 2, 2, 2, 2, 2, 2, 80};
+  data.LossActions = {first, second};
+  const TDayNightVals lw = data.GetLw(false);
+  const TOktavArray expected = {0, 66, 67, 69, 71, 73, 71, 69, 0};
+  for (int band = 0; band < kOktavCount; ++band) {
+    EXPECT_NEAR(lw.Day.Okt[band], expected[band], 1e-9) << band;
+    EXPECT_NEAR(data.MaxSpectr.Day.Okt[band], expected[band], 1e-9) << band;
+  }
+}
+
+TEST_F(SourcePower, OperatingHoursCorrectTheEquivalentButNotTheMaximum) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.isPulse = true;
+  data.SoundVals.MaxLa = 95;
+  data.DayHours = 4;
+  data.NightHours = 8;
+  const TDayNightVals lw = data.GetLw(false);
+  const double correction = 10 * std::log10(4.0 / 16);
+  EXPECT_NEAR(correction, -6.02, 0.005);
+  for (int band = 0; band < kOktavCount; ++band) {
+    EXPECT_NEAR(lw.Day.Okt[band], kGiven[band] == 0 ? 0 : kGiven[band] + correction, 1e-9) << band;
+    EXPECT_DOUBLE_EQ(lw.Night.Okt[band], kGiven[band]) << band;
+  }
+  TOktavArray corrected = kGiven;
+  for (double& band : corrected)
+    if (band != 0) band += correction;
+  EXPECT_NEAR(lw.Day.La, ALevel(corrected), 1e-9);
+  EXPECT_DOUBLE_EQ(lw.Day.MaxLa, 95);
+  EXPECT_DOUBLE_EQ(lw.Night.MaxLa, 95);
+  EXPECT_EQ(Bands(data.MaxSpectr.Day.Okt), Bands(kGiven));
+}
+
+TEST_F(SourcePower, LongHoursCreateNoBand) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.isPulse = true;
+  data.DayHours = 20;
+  data.NightHours = 10;
+  const TDayNightVals lw = data.GetLw(false);
+  EXPECT_EQ(lw.Day.Okt[0], 0);
+  EXPECT_EQ(lw.Night.Okt[0], 0);
+  EXPECT_NEAR(lw.Day.Okt[1], 70 + 10 * std::log10(20.0 / 16), 1e-9);
+  EXPECT_NEAR(lw.Day.Okt[1] - 70, 0.97, 0.005);
+  EXPECT_NEAR(lw.Night.Okt[8], 70 + 10 * std::log10(10.0 / 8), 1e-9);
+}
+
+TEST_F(SourcePower, APeriodWithoutHoursIsEmptyWithItsMaximumSpectrum) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.isPulse = true;
+  data.DayHours = 0;
+  data.NightHours = 8;
+  const TDayNightVals lw = data.GetLw(false);
+  EXPECT_TRUE(lw.Day.isempty);
+  EXPECT_EQ(Bands(lw.Day.Okt), std::vector<double>(9, 0));
+  EXPECT_EQ(lw.Day.La, 0);
+  EXPECT_EQ(lw.Day.MaxLa, 0);
+  EXPECT_TRUE(data.MaxSpectr.Day.isempty);
+  EXPECT_EQ(data.MaxSpectr.Day.La, 0);
+  EXPECT_FALSE(lw.Night.isempty);
+  EXPECT_EQ(Bands(data.MaxSpectr.Night.Okt), Bands(kGiven));
+}
+
+TEST_F(SourcePower, ANightOnlySourceHasNoDayPowerEvenWithHours) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.TimeTip = 2;
+  data.isPulse = true;
+  data.DayHours = 16;
+  data.NightHours = 4;
+  const TDayNightVals lw = data.GetLw(false);
+  EXPECT_TRUE(lw.Day.isempty);
+  EXPECT_EQ(lw.Day.La, 0);
+  EXPECT_NEAR(lw.Night.Okt[1], 70 + 10 * std::log10(0.5), 1e-9);
+}
+
+TEST_F(SourcePower, TheRowsOfTheCorrectionsFollowTheModelsRows) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.isPulse = true;
+  data.DayHours = 4;
+  data.NightHours = 0;
+  data.Koguh.Exists = true;
+  data.Koguh.Name = "Кожух К-1";
+  data.Koguh.Vals = {0, 5, 6, 7, 8, 9, 10, 11, 12};
+  TLossAction unused, used;
+  unused.Name = "Экран";
+  used.Name = "Глушитель";
+  used.use = true;
+  used.Val = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  data.LossActions = {unused, used};
+  platform::Worksheet& sheet = StartProtocol();
+  const TDayNightVals lw = data.GetLw(false);
+
+  const int k = FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ");
+  ASSERT_GT(k, 0);
+  EXPECT_EQ(sheet.Text(k, 3), "Кожух К-1");
+  EXPECT_EQ(sheet.Text(k, 4), "паспортные данные");
+  EXPECT_EQ(BandTexts(sheet, k)[1], "5.0");
+  ExpectSymbolAt(sheet, k, 1, 37, "D");
+  // Only the measure in use has a row, numbered by its place in the list.
+  EXPECT_EQ(sheet.Text(k + 1, 1), "Снижение УЗМ за счёт мероприятия, DLм2, дБ");
+  EXPECT_EQ(sheet.Text(k + 1, 3), "Глушитель");
+  EXPECT_EQ(sheet.Text(k + 1, 4), "исходные данные");
+  ExpectSymbolAt(sheet, k + 1, 1, 35, "D");
+
+  const int t1 = k + 2;
+  EXPECT_EQ(sheet.Text(t1, 1), "Поправка на время работы источника днём DTд, дБ");
+  ExpectSymbolAt(sheet, t1, 1, 41, "D");
+  EXPECT_EQ(sheet.Text(t1, 3), "t = 4 ч\nвремя работы");
+  ExpectSymbolAt(sheet, t1, 3, 1, "t");
+  EXPECT_EQ(sheet.Text(t1, 4), "10Lg(t/16)");
+  ExpectSymbolAt(sheet, t1, 4, 6, "t");
+  EXPECT_EQ(sheet.Text(t1, 5), "-6.0");
+  EXPECT_EQ(sheet.Format(t1, 3).Font.Size, 8);
+  EXPECT_EQ(sheet.MergeAreaOf(t1, 5), (platform::TCellRange{t1, 5, t1, 13}));
+  EXPECT_TRUE(sheet.Format(t1, 5).Font.Bold);
+
+  EXPECT_EQ(sheet.Text(t1 + 1, 1), "Поправка на время работы источника ночью DTн, дБ");
+  ExpectSymbolAt(sheet, t1 + 1, 1, 42, "D");
+  EXPECT_EQ(sheet.Text(t1 + 1, 3), "t = 0 ч\nвремя работы");
+  EXPECT_EQ(sheet.Text(t1 + 1, 4), "10Lg(t/8)");
+  EXPECT_EQ(sheet.Text(t1 + 1, 5), "источник не работает в ночное время");
+
+  EXPECT_EQ(sheet.Text(t1 + 2, 1), "Эквивалентные уровни звуковой мощности источника днём, Lw, дБ");
+  EXPECT_EQ(sheet.Text(t1 + 2, 4), "Lw + DTд");
+  ExpectSymbolAt(sheet, t1 + 2, 4, 6, "D");
+  EXPECT_EQ(BandTexts(sheet, t1 + 2)[2], FormatFloat("0.0", lw.Day.Okt[2]));
+  EXPECT_EQ(sheet.Text(t1 + 3, 1), "Эквивалентные уровни звуковой мощности источника ночью, Lw, дБ");
+  EXPECT_EQ(sheet.Text(t1 + 3, 4), "Lw + DTн");
+  EXPECT_EQ(BandTexts(sheet, t1 + 3)[2], "0.0");
+  EXPECT_EQ(CurRow(), t1 + 3);
+  ExpectGreekStandInsOnly(sheet);
+}
+
+TEST_F(SourcePower, TheHoursRowsNameTheSourceByItsGeometry) {
+  TSoundObj& line = LineSource(10);
+  TSoundObj& area = AreaSource({MakeXYZ(0, 0, 0), MakeXYZ(4, 0, 0), MakeXYZ(4, 4, 0), MakeXYZ(0, 4, 0)});
+  for (TSoundObj* snd : {&line, &area}) {
+    TInitialSoundVals& data = snd->InitialData;
+    data.SoundTip = 0;
+    data.isLp = false;
+    data.isOktav = true;
+    data.SoundVals.Okt = kGiven;
+    data.isPulse = true;
+    data.DayHours = 8;
+    data.NightHours = 8;
+  }
+  platform::Worksheet& sheet = StartProtocol();
+  line.InitialData.GetLw(false);
+  EXPECT_GT(FindRow("Эквивалентные уровни удельной (на 1м) звуковой мощности источника днём, Lw, дБ"), 0);
+  EXPECT_GT(FindRow("Эквивалентные уровни удельной (на 1м) звуковой мощности источника ночью, Lw, дБ"), 0);
+  area.InitialData.GetLw(false);
+  const int day = FindRow("Эквивалентные уровни удельной (на 1м2) звуковой мощности источника днём, Lw, дБ");
+  ASSERT_GT(day, 0);
+  EXPECT_EQ(sheet.CharacterFont(day, 1, 37).Script, platform::FontScript::Superscript);
+  EXPECT_GT(FindRow("Эквивалентные уровни удельной (на 1м2) звуковой мощности источника ночью, Lw, дБ"), 0);
+  ExpectGreekStandInsOnly(sheet);
+}
+
+TEST_F(SourcePower, CorrectionRowsNeedTheDetailSwitchAndNeverChangeThePower) {
+  TSoundObj& snd = GivenPowerSource();
+  TInitialSoundVals& data = snd.InitialData;
+  data.isPulse = true;
+  data.DayHours = 4;
+  data.Koguh.Exists = true;
+  data.Koguh.Vals = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const TDayNightVals quiet = data.GetLw(false);
+
+  StartProtocol(false);
+  const TDayNightVals noDetail = data.GetLw(false);
+  EXPECT_EQ(FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ"), 0);
+  EXPECT_EQ(FindRow("Поправка на время работы источника днём DTд, дБ"), 0);
+
+  // A report without a sheet: the rows fail, the power stays.
+  ExcelProtocolDetail = true;
+  world.ExcelReport->CurSheet = nullptr;
+  const TDayNightVals failedRows = data.GetLw(false);
+  for (const TDayNightVals* lw : {&noDetail, &failedRows}) {
+    EXPECT_EQ(Bands(lw->Day.Okt), Bands(quiet.Day.Okt));
+    EXPECT_EQ(lw->Day.La, quiet.Day.La);
+    EXPECT_EQ(lw->Day.MaxLa, quiet.Day.MaxLa);
+  }
+}
+
+TEST_F(SourcePower, TransportFlowsHaveNoModelHereYet) {
+  TSoundObj& snd = GivenPowerSource();
+  snd.InitialData.SoundTip = kSoundTipTransport;
+  EXPECT_THROW(snd.InitialData.GetLw(false), ESoundPowerUnavailable);
+  // The variant flags were derived before the models were asked.
+  EXPECT_EQ(snd.InitialData.InitialVariant, 5);
+}
+
+TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
+  TSoundObj& snd = GivenPowerSource();
+  snd.isComplexSound = true;
+  snd.InitialData.Teta = 0;
+  TDayNightVals roomPower;
+  roomPower.Clear();
+  roomPower.Day.Okt = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  roomPower.Day.La = 1;  // as the rooms gave it, not recomputed
+  std::vector<std::string> calls;
+  TRoomServices& rooms = world.SoundCommander->RoomServices;
+  rooms.GlobalInitSoundRooms = [&](TSoundCommander& c) {
+    EXPECT_EQ(&c, world.SoundCommander.get());
+    calls.push_back("init");
+  };
+  rooms.PlusAirToSoundRoomsLw = [&](TSoundCommander&) { calls.push_back("air"); };
+  rooms.GetComplexSoundLw = [&](TSoundCommander&, TSoundObj& of, bool withAir) {
+    EXPECT_EQ(&of, &snd);
+    EXPECT_TRUE(withAir);
+    calls.push_back("power");
+    return roomPower;
+  };
+  snd.InitialData.isPulse = true;
+  snd.InitialData.DayHours = 1;
+  TDayNightVals lw = snd.InitialData.GetLw(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"init", "air", "power"}));
+  EXPECT_EQ(Bands(lw.Day.Okt), Bands(roomPower.Day.Okt));
+  EXPECT_EQ(lw.Day.La, 1);
+  EXPECT_EQ(snd.InitialData.Teta, 0);
+
+  calls.clear();
+  lw = snd.InitialData.GetLw(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"power"}));
+}
+
+TEST_F(SourcePower, WithoutTheRoomAcousticsACompositeSourceHasNoPower) {
+  TSoundObj& snd = GivenPowerSource();
+  snd.isComplexSound = true;
+  EXPECT_THROW(snd.InitialData.GetLw(false), ERoomServicesUnavailable);
+  EXPECT_THROW(snd.InitialData.GetLw(true), ERoomServicesUnavailable);
+}
+
+TEST_F(SourcePower, TheCommandersPowerHookIsTheDispatcher) {
+  TSoundObj& snd = GivenPowerSource();
+  snd.PrepareForCalc();
+  const TDayNightVals direct = snd.InitialData.GetLw(false);
+  EXPECT_EQ(Bands(snd.Lw.Day.Okt), Bands(direct.Day.Okt));
+  EXPECT_EQ(snd.Lw.Day.La, direct.Day.La);
+  EXPECT_GT(snd.Lw.Day.La, 0);
+}
+
+// ---- The correction scale of a single A-level ----
+
+constexpr const char* kScaleRows = R"sql(
+  delete from NKorrScale;
+  insert into NKorrScale (KorrID, SourceID, SourceSubID, Name, Kmin, Kmax, Kat0, Kat1, Kat2, Kat3, Kat4, Kat5, Kat6, Kat7, Kat8, tip)
+    values (1, 5, 9, 'one', 0, 3, -999, -1, -2, -3, -4, -5, -6, -7, -8, 0);
+  insert into NKorrScale (KorrID, SourceID, SourceSubID, Name, Kmin, Kmax, Kat0, Kat1, Kat2, Kat3, Kat4, Kat5, Kat6, Kat7, Kat8, tip)
+    values (2, 5, 10, 'two', 3, 6, -999, 1, 2, 3, 4, 5, 6, 7, 8, 0);
+)sql";
+
+class CorrectionScale : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path file = CopyShipped();
+    testsupport::RunSql(file, kScaleRows);
+    ASSERT_TRUE(Connect(file));
+    world = std::make_unique<TWorld>();
+    for (int id : {14, 15, 17}) {
+      saved.push_back(TransportSpectrum(id));
+      TOktavArray& spectrum = *TransportSpectrumForWriting(id);
+      for (int band = 0; band < kOktavCount; ++band) spectrum[band] = id + band / 10.0;
+    }
+    snd = world->SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(world.get()));
+    snd->InitialData.isOktav = false;
+  }
+  void TearDown() override {
+    const int ids[] = {14, 15, 17};
+    for (std::size_t i = 0; i < saved.size(); ++i) *TransportSpectrumForWriting(ids[i]) = saved[i];
+  }
+  int CountOf(int SourceID) const {
+    int count = 0;
+    const TSourceList& list = world->SoundCommander->SourcesList;
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Item(i)->SourceID == SourceID) ++count;
+    return count;
+  }
+
+  std::unique_ptr<TWorld> world;
+  TSoundObj* snd = nullptr;
+  std::vector<TOktavArray> saved;
+};
+
+TEST_F(CorrectionScale, OctaveInputLeavesTheScaleAlone) {
+  snd->InitialData.isOktav = true;
+  snd->InitialData.KorrScale.Scale = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  snd->InitialData.Kspec = 1;
+  snd->InitialData.GetKorrScale();
+  EXPECT_EQ(Bands(snd->InitialData.KorrScale.Scale), std::vector<double>(9, 1));
+}
+
+TEST_F(CorrectionScale, TheRowWhoseRangeHoldsTheIndexWithItsSourceRegisteredOnce) {
+  struct Case {
+    double Kspec;
+    double band1;  // 0 for no row
+    int subSource;
+  };
+  const std::vector<Case> cases = {{0, -1, 9}, {2.9, -1, 9}, {3, 1, 10}, {5.5, 1, 10}, {6, 0, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kspec);
+    TInitialSoundVals& data = snd->InitialData;
+    data.KorrScale.Scale = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    data.KorrScale.Source = TSourceProps{};
+    data.Kspec = c.Kspec;
+    data.GetKorrScale();
+    EXPECT_EQ(data.KorrScale.Scale[1], c.band1);
+    if (c.band1 == 0) {
+      EXPECT_EQ(Bands(data.KorrScale.Scale), std::vector<double>(9, 0));
+      EXPECT_EQ(data.KorrScale.Source.SourceObj, nullptr);
+      continue;
+    }
+    EXPECT_EQ(data.KorrScale.Scale[0], -999);
+    EXPECT_EQ(data.KorrScale.Source.SourceID, 5);
+    EXPECT_EQ(data.KorrScale.Source.SubSourceID, c.subSource);
+    ASSERT_NE(data.KorrScale.Source.SourceObj, nullptr);
+    EXPECT_EQ(data.KorrScale.Source.SourceObj->SourceName, dm.GetSourceName(5));
+    EXPECT_EQ(data.KorrScale.Source.SourceObj->SubSources[data.KorrScale.Source.SSListIDX],
+              dm.GetSubSourceName(5, c.subSource));
+    EXPECT_EQ(CountOf(5), 1);
+  }
+}
+
+TEST_F(CorrectionScale, TransportFlowsTakeTheirSpectrumByRoadKind) {
+  struct Case {
+    int RoadTip;
+    int spectrum;  // 0 for none
+  };
+  for (const Case& c : std::vector<Case>{{0, 14}, {1, 15}, {2, 17}, {3, 0}, {5, 0}}) {
+    SCOPED_TRACE(c.RoadTip);
+    TInitialSoundVals& data = snd->InitialData;
+    data.SoundTip = kSoundTipTransport;
+    data.Road.RoadTip = c.RoadTip;
+    data.KorrScale.Scale = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    data.GetKorrScale();
+    const TOktavArray expected = c.spectrum != 0 ? TransportSpectrum(c.spectrum) : TOktavArray{};
+    EXPECT_EQ(Bands(data.KorrScale.Scale), Bands(expected));
+    EXPECT_EQ(data.KorrScale.Source.SourceID, 11);
+    EXPECT_EQ(data.KorrScale.Source.SubSourceID, 4);
+    ASSERT_NE(data.KorrScale.Source.SourceObj, nullptr);
+    EXPECT_EQ(data.KorrScale.Source.SourceObj->SubSources[data.KorrScale.Source.SSListIDX], "Таблица 7");
+    EXPECT_EQ(CountOf(11), 1);
+  }
+}
+
+TEST_F(CorrectionScale, OtherKindsGetAZeroScale) {
+  for (int kind : {8, 12, -1}) {
+    SCOPED_TRACE(kind);
+    TInitialSoundVals& data = snd->InitialData;
+    data.SoundTip = kind;
+    data.Kspec = 1;
+    data.KorrScale.Scale = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    data.KorrScale.Source = TSourceProps{};
+    data.GetKorrScale();
+    EXPECT_EQ(Bands(data.KorrScale.Scale), std::vector<double>(9, 0));
+    EXPECT_EQ(data.KorrScale.Source.SourceID, 0);
+  }
+}
+
+TEST_F(CorrectionScale, ADatabaseErrorLeavesAZeroScale) {
+  ASSERT_TRUE(dm.exec("drop table NKorrScale"));
+  snd->InitialData.Kspec = 1;
+  snd->InitialData.KorrScale.Scale = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+  snd->InitialData.GetKorrScale();
+  EXPECT_EQ(Bands(snd->InitialData.KorrScale.Scale), std::vector<double>(9, 0));
+}
+
+}  // namespace
