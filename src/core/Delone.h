@@ -50,9 +50,11 @@ struct TDeloneSlot {
 };
 
 // An ordered list of nodes, ribs or triangles of a field. Removal leaves a hole that keeps the
-// order of the other items and costs constant time; the holes are squeezed out when the list is
-// next read by position. Reading by iteration never reorganises the list. Slot names the member
-// of T that records the item's position. With Owning the list owns its items.
+// order of the other items and costs constant time; the holes are squeezed out by Compact (and
+// now and then by Add), never by a reading: reading by position is immediate in a compact list
+// and walks the storage in one with holes, so that readers on several tasks may share the list.
+// Slot names the member of T that records the item's place. With Owning the list owns its
+// items.
 template <class T, TDeloneSlot T::*Slot, bool Owning>
 class TDeloneList {
   static constexpr int kCompactSlack = 1024;
@@ -74,14 +76,40 @@ class TDeloneList {
   bool Empty() const { return count_ == 0; }
   // The item at a position (0 .. Count - 1).
   T* operator[](int index) const {
-    Compact();
-    return Raw(items_[static_cast<size_t>(index)]);
+    if (holes_ == 0) return Raw(items_[static_cast<size_t>(index)]);
+    for (const Holder& h : items_)
+      if (Raw(h) != nullptr && index-- == 0) return Raw(h);
+    return nullptr;
   }
   // The position of the item, -1 when it is not in this list.
   int IndexOf(const T* item) const {
     if (!Contains(item)) return -1;
-    Compact();
-    return (item->*Slot).pos;
+    const int slot = (item->*Slot).pos;
+    if (holes_ == 0) return slot;
+    int position = 0;
+    for (int s = 0; s < slot; ++s) position += Raw(items_[static_cast<size_t>(s)]) != nullptr;
+    return position;
+  }
+  // The positions of all items at once, for a reader that asks for many of them.
+  class TPositions {
+   public:
+    int Of(const T* item) const {
+      return item != nullptr && list_->Contains(item) ? bySlot_[static_cast<size_t>((item->*Slot).pos)] : -1;
+    }
+
+   private:
+    friend class TDeloneList;
+    const TDeloneList* list_ = nullptr;
+    std::vector<int> bySlot_;
+  };
+  TPositions Positions() const {
+    TPositions out;
+    out.list_ = this;
+    out.bySlot_.resize(items_.size(), -1);
+    int position = 0;
+    for (size_t s = 0; s < items_.size(); ++s)
+      if (Raw(items_[s]) != nullptr) out.bySlot_[s] = position++;
+    return out;
   }
   bool Contains(const T* item) const {
     if (item == nullptr) return false;
@@ -178,11 +206,12 @@ class TDeloneList {
     count_ = 0;
     holes_ = 0;
   }
-  // Raw storage for loops that remove items while they walk: positions stay put until the list
-  // is next read by position.
+  // Raw storage for loops that remove items while they walk: slots stay put until the list is
+  // next compacted.
   int SlotCount() const { return static_cast<int>(items_.size()); }
   T* AtSlot(int s) const { return Raw(items_[static_cast<size_t>(s)]); }
-  void Compact() const {
+  // Squeezes the holes out (the order of the items stays).
+  void Compact() {
     if (holes_ == 0) return;
     size_t w = 0;
     for (size_t r = 0; r < items_.size(); ++r) {
@@ -196,8 +225,8 @@ class TDeloneList {
   }
 
  private:
-  mutable std::vector<Holder> items_;
-  mutable int holes_ = 0;
+  std::vector<Holder> items_;
+  int holes_ = 0;
   int count_ = 0;
 };
 
@@ -691,9 +720,9 @@ class TDelone : public TWorldBasis {
   void ReSaveValuesFile() const;
   void ShowNodesInDebug() const;
 
-  // Squeezes the holes out of the lists (reading by position does it as well); call before the
-  // lists are read by position from several threads.
-  void CompactLists() const;
+  // Squeezes the holes out of the lists, so that reading them by position is immediate. A
+  // calculation calls it in its preparation, before its tasks read the lists.
+  void CompactLists();
 
  private:
   // Bookkeeping of the indexes (DeloneStructure.cpp).

@@ -19,7 +19,8 @@
 // ---- Snapshot --------------------------------------------------------------------------------
 
 TDeloneGeometry TDelone::MakeDeloneGeometry() const {
-  CompactLists();
+  const TNodesList::TPositions nodeAt = NodesList.Positions();
+  const TRibsList::TPositions ribAt = RibsList.Positions();
   TDeloneGeometry g;
   g.Nodes.resize(static_cast<size_t>(NodesList.Count()));
   g.Ribs.resize(static_cast<size_t>(RibsList.Count()));
@@ -30,8 +31,8 @@ TDeloneGeometry TDelone::MakeDeloneGeometry() const {
   i = 0;
   for (const TRib* r : RibsList) {
     TDeloneGeometryRib& e = g.Ribs[i++];
-    e.nodes = {NodesList.IndexOf(r->Node1), NodesList.IndexOf(r->Node2)};
-    e.MirrorIndex = RibsList.IndexOf(r->MirrorRib);
+    e.nodes = {nodeAt.Of(r->Node1), nodeAt.Of(r->Node2)};
+    e.MirrorIndex = ribAt.Of(r->MirrorRib);
     e.tip = r->tip;
     e.tag = r->tag;
     e.state = r->state;
@@ -40,12 +41,11 @@ TDeloneGeometry TDelone::MakeDeloneGeometry() const {
   for (const TTriang* t : TrianglesList) {
     TDeloneGeometryTriang& e = g.Triangs[i++];
     if (t->Ribs != nullptr)
-      e.Ribs = {RibsList.IndexOf(t->Ribs->Rib), RibsList.IndexOf(t->Ribs->Next->Rib),
-                RibsList.IndexOf(t->Ribs->Prev->Rib)};
+      e.Ribs = {ribAt.Of(t->Ribs->Rib), ribAt.Of(t->Ribs->Next->Rib), ribAt.Of(t->Ribs->Prev->Rib)};
     e.tag = t->tag;
   }
   i = 0;
-  for (const TRib* r : LiveRibs) g.LiveRibs[i++] = RibsList.IndexOf(r);
+  for (const TRib* r : LiveRibs) g.LiveRibs[i++] = ribAt.Of(r);
   return g;
 }
 

@@ -164,7 +164,7 @@ TDelone::TDelone()
 
 TDelone::~TDelone() = default;
 
-void TDelone::CompactLists() const {
+void TDelone::CompactLists() {
   NodesList.Compact();
   RibsList.Compact();
   LiveRibs.Compact();

@@ -100,6 +100,36 @@ TEST(Delone, CreatedWithItsDefaults) {
   EXPECT_FALSE(f.StructureBuilt);
 }
 
+TEST(DeloneList, ReadingByPositionLeavesTheHolesWhereTheyAre) {
+  auto f = deltest::SquareField(40, 5);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(0.5, 39.5);
+  for (int k = 0; k < 200; ++k) f->AddPoint(MakeXYZ(u(rng), u(rng), 0), 0, nullptr, nullptr);
+  ASSERT_GT(f->RibsList.SlotCount(), f->RibsList.Count());  // flips and splits left holes
+  const int slots = f->RibsList.SlotCount();
+  const std::vector<TRib*> inOrder = f->RibsList.ToVector();
+  const TDelone& reader = *f;
+  const TRibsList::TPositions positions = reader.RibsList.Positions();
+  for (int k = 0; k < static_cast<int>(inOrder.size()); ++k) {
+    ASSERT_EQ(reader.RibsList[k], inOrder[static_cast<size_t>(k)]);
+    ASSERT_EQ(reader.RibsList.IndexOf(inOrder[static_cast<size_t>(k)]), k);
+    ASSERT_EQ(positions.Of(inOrder[static_cast<size_t>(k)]), k);
+  }
+  EXPECT_EQ(reader.RibsList.SlotCount(), slots);
+  const TDeloneGeometry before = reader.MakeDeloneGeometry();
+  EXPECT_EQ(reader.RibsList.SlotCount(), slots);  // saving squeezes nothing either
+
+  f->CompactLists();
+  EXPECT_EQ(f->RibsList.SlotCount(), f->RibsList.Count());
+  for (int k = 0; k < static_cast<int>(inOrder.size()); ++k) {
+    ASSERT_EQ(f->RibsList[k], inOrder[static_cast<size_t>(k)]);
+    ASSERT_EQ(f->RibsList.IndexOf(inOrder[static_cast<size_t>(k)]), k);
+  }
+  EXPECT_EQ(f->MakeDeloneGeometry().GenRibsString(), before.GenRibsString());
+  EXPECT_EQ(f->MakeDeloneGeometry().GenTrianglesString(), before.GenTrianglesString());
+  EXPECT_EQ(f->RibsList.IndexOf(nullptr), -1);
+}
+
 // ---- Property test ---------------------------------------------------------------------------
 
 namespace {
