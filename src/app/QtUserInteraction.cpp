@@ -88,6 +88,10 @@ void QtUserInteraction::ProcessMessages() {
   QCoreApplication::processEvents();
 }
 
+void QtUserInteraction::ProcessPaintMessages() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QtUserInteraction::Sleep(int milliseconds) {
   QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
 }

@@ -33,6 +33,7 @@ class QtUserInteraction : public platform::IUserInteraction {
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   platform::IProgress& Progress() override { return progress_; }
   void ProcessMessages() override;
+  void ProcessPaintMessages() override;
   void Sleep(int milliseconds) override;
 
  private:

@@ -39,6 +39,9 @@ class IUserInteraction {
   virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
   virtual IProgress& Progress() = 0;
   virtual void ProcessMessages() = 0;
+  // Lets pending window events run except user input (painting, timers): a drawing shown step by
+  // step repaints while the person cannot act on the model under it. Nothing by default.
+  virtual void ProcessPaintMessages() {}
   virtual void Sleep(int milliseconds) = 0;
 };
 
@@ -72,8 +75,15 @@ inline bool AskYes(const std::string& text) {
 inline bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   return UI().InputQuery(caption, prompt, value);
 }
-inline void ProcessMessages() {
-  UI().ProcessMessages();
+// Which pending window events may run.
+enum class PendingEvents { All, PaintOnly };
+
+inline void ProcessMessages(PendingEvents which = PendingEvents::All) {
+  if (which == PendingEvents::PaintOnly) {
+    UI().ProcessPaintMessages();
+  } else {
+    UI().ProcessMessages();
+  }
 }
 
 }  // namespace platform

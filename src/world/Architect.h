@@ -16,7 +16,8 @@
 // ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
 // counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
-// (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections).
+// (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections) and
+// ArchitectTracing.cpp (sound-path tracing).
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "core/GeometryTypes.h"
 #include "world/OnLineResult.h"
 #include "world/ReflectionResult.h"
+#include "world/TraceResult.h"
 #include "world/bodies/PropertyRecords.h"
 
 class TWorldBasis;
@@ -51,6 +53,7 @@ class TInsolationManager;
 class TMeanSolarDiagramm;
 class TMirrorWnd;
 class TExcelReport;
+class TTraceDisplay;
 struct TMeshLists;
 
 // The project settings held by a world.
@@ -312,6 +315,30 @@ class TWorld {
   // parameters let it reflect, or without a commander), kept when nothing but its own face lies
   // between Src and the reflection point; the kept point is then moved 0.1 m off the surface.
   TReflectionResultArray Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const;
+
+  // ---- Sound-path tracing (ArchitectTracing.cpp) ----
+  // Read only: the parallel point calculation traces from its tasks. Only a trace given a
+  // display (TraceDisplay.h; the UI thread's drawing form) clears TempPolygons, keeps the last
+  // sections in LastVertCut and LastHorCut and, with DrawResult, draws its refinement steps.
+  //
+  // The ways from pBeg (source) to pEnd (receiver) over, under and round the visible bodies
+  // other than forest strips and the relief. No crossing: Exists without traces; the segment
+  // leaving a body first (the source inside it): not Exists; an error: neither Exists nor
+  // HasTraces. Side ways longer than ZeroRadius, or (UseHorDiffCut, HorDiffCutVal >= 1) than
+  // HorDiffCutVal times the vertical way, are not usable.
+  TTraceResult TraceSoundRay4(const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius, bool DrawResult,
+                              TTraceDisplay* Display = nullptr) const;
+  // The same among the bodies of the room (its Bodies), without the relief, the ways kept
+  // between its floor and ceiling and inside its outline.
+  TTraceResult TraceRoomSoundRay(const TRoom* theRoom, const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius,
+                                 bool DrawResult, TTraceDisplay* Display = nullptr) const;
+  // The earlier form: no zero radius, the side limit twice the vertical way checked before each
+  // step, the sections without a section point, no grazing rule; its errors reach the caller.
+  TTraceResult TraceSoundRay3(const TXYZ& pBeg, const TXYZ& pEnd, bool DrawResult,
+                              TTraceDisplay* Display = nullptr) const;
+  // Kept for their callers: a cleared record, as a caller passes it in.
+  TTraceResult TraceSoundRay(const TXYZ& pBeg, const TXYZ& pEnd) const;
+  TTraceResult TraceSoundRay2(const TXYZ& pBeg, const TXYZ& pEnd) const;
 
   // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
   void ClearSelectionBuffer();

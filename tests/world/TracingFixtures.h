@@ -66,4 +66,24 @@ inline TBody* AddBuilding(TWorld& world, const TXYZ& min, const TXYZ& max) {
   return AddBox(world, kBodyBuilding, min, max);
 }
 
+// A wall of triangular cross-section across x: its foot from x0 to x1 at z0, its ridge along y
+// over the middle of the foot at height zTop, from y0 to y1.
+inline TBody* AddRidgeWall(TWorld& world, double x0, double x1, double y0, double y1, double z0,
+                           double zTop) {
+  auto body = std::make_unique<TBody>(kBodyScreen);
+  const double xm = (x0 + x1) / 2;
+  const TXYZ a0 = MakeXYZ(x0, y0, z0), b0 = MakeXYZ(x1, y0, z0), r0 = MakeXYZ(xm, y0, zTop);
+  const TXYZ a1 = MakeXYZ(x0, y1, z0), b1 = MakeXYZ(x1, y1, z0), r1 = MakeXYZ(xm, y1, zTop);
+  body->AddFace(a0, b0, r0, kFaceSide);  // end at y0, facing -y
+  body->AddFace(a1, r1, b1, kFaceSide);  // end at y1, facing +y
+  body->AddFace(a0, r0, r1, kFaceSide);  // slope facing -x
+  body->AddFace(a0, r1, a1, kFaceSide);
+  body->AddFace(b0, b1, r1, kFaceSide);  // slope facing +x
+  body->AddFace(b0, r1, r0, kFaceSide);
+  body->AddFace(a0, a1, b1, kFaceBottom);
+  body->AddFace(a0, b1, b0, kFaceBottom);
+  body->SetBoundBox(false);
+  return world.AddBody(std::move(body), false);
+}
+
 }  // namespace tracetest

@@ -1,0 +1,36 @@
+#include "world/TraceDisplay.h"
+
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/Body.h"
+
+void TTraceDisplay::TraceStarted() {
+  world_.TempPolygons.clear();
+}
+
+void TTraceDisplay::VerticalSection(const TAXYZ& polygon) {
+  world_.LastVertCut = polygon;
+}
+
+void TTraceDisplay::HorizontalSection(const TAXYZ& polygon) {
+  world_.LastHorCut = polygon;
+}
+
+void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
+  world_.AddToSelection(body, false, true);
+  // By position: the list is read again after the events of each window have run.
+  for (std::size_t i = 0; i < world_.MirrorWindows.size(); ++i) {
+    TMirrorWnd* view = world_.MirrorWindows[i];
+    if (!view->IsSceneWindow()) continue;
+    try {
+      view->WndTempPoints = path;
+      view->RepaintMirror();
+      platform::ProcessMessages(platform::PendingEvents::PaintOnly);
+    } catch (...) {
+      // A window that fails to show the step does not stop the others or the trace.
+    }
+    view->WndTempPoints.clear();
+  }
+  platform::UI().Sleep(pauseMs);
+}
