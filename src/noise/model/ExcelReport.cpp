@@ -156,6 +156,11 @@ TProtocolRow& TProtocolRow::Merge(int firstCol, int lastCol) {
   return *this;
 }
 
+TProtocolRow& TProtocolRow::MergeDown(int col, int rowCount) {
+  sheet_->Range(row_, col, row_ + rowCount - 1, col).Merge();
+  return *this;
+}
+
 TProtocolRow& TProtocolRow::Text(int col, const std::string& text) {
   sheet_->SetText(row_, col, text);
   return *this;

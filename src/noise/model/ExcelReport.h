@@ -82,6 +82,9 @@ class TProtocolRow {
   TProtocolRow& Height(double height);
   // Merges cells firstCol..lastCol of the row.
   TProtocolRow& Merge(int firstCol, int lastCol);
+  // Merges cell col of this row with the same cell of the next rowCount - 1 rows (a caption
+  // standing beside a block of rows).
+  TProtocolRow& MergeDown(int col, int rowCount);
   TProtocolRow& Text(int col, const std::string& text);
   // The number as text made with the pattern.
   TProtocolRow& Value(int col, double value, std::string_view pattern = "0.0");

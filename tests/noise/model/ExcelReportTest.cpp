@@ -425,6 +425,17 @@ TEST_F(SavedProtocolTest, PackageHoldsTheLayout) {
   EXPECT_TRUE(xml.cellFonts.at({2, 1}).bold);
 }
 
+TEST_F(ExcelReportTest, CaptionMergedDownBesideABlockOfRows) {
+  StartReport();
+  report_.NextRow().MergeDown(1, 5).Text(1, "Препятствие сверху от трассы ИШ-РТ").Merge(5, 6);
+  EXPECT_TRUE(HasMerge({1, 1, 5, 1}));
+  EXPECT_TRUE(HasMerge({1, 5, 1, 6}));
+  EXPECT_EQ(report_.CurRow, 1) << "the rows below are written by their own helpers";
+  report_.NextRow().Merge(2, 4);
+  EXPECT_TRUE(HasMerge({2, 2, 2, 4}));
+  EXPECT_TRUE(HasMerge({1, 1, 5, 1}));
+}
+
 // ---- Bibliography ------------------------------------------------------------------------------
 
 TEST_F(ExcelReportTest, BibliographyListsEverySourceButTheUsersOwnData) {

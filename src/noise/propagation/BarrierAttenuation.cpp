@@ -1,0 +1,144 @@
+// Barrier attenuation of GOST R 56234.3, ISO 9613-2 formulas (12) and (13).
+
+#include "noise/propagation/BarrierAttenuation.h"
+
+#include <string>
+#include <vector>
+
+#include "core/IeeeArithmetic.h"
+#include "core/NumberText.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/PropagationState.h"
+#include "noise/model/SoundCalcParams.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/ScreeningPaths.h"
+
+namespace {
+
+struct TBarrierPath {
+  TScreeningPath Path;
+  TOktavArray Abar{};
+};
+
+// What one call computed, for its protocol rows.
+struct TBarrierOutcome {
+  std::vector<TBarrierPath> Paths;
+  double ScreenWidth = 0;
+  double Cap = kNoScreeningCap;
+  bool Capped = false;
+};
+
+const char* PathSuffix(TScreeningSide side) {
+  switch (side) {
+    case TScreeningSide::Up:
+      return ", Abar_верх., дБ";
+    case TScreeningSide::Left:
+      return ", Abar_лев., дБ";
+    case TScreeningSide::Right:
+      return ", Abar_прав., дБ";
+    case TScreeningSide::Down:
+      break;
+  }
+  return ", Abar_низ., дБ";
+}
+
+const char* AbarFormula(TScreeningSide side) {
+  return IsLateral(side) ? "ф-ла (13) [10]" : "ф-ла (12) [10]";
+}
+
+// Formula (12) over or under the obstacle, (13) beside it.
+void BarrierTerms(TBarrierPath& barrier, const TSoundVals& Agr, bool strict, TBarrierOutcome& outcome) {
+  TScreeningPath& path = barrier.Path;
+  for (int band = 0; band < kOktavCount; ++band) {
+    if (IsLateral(path.Side)) {
+      barrier.Abar[band] = path.Dz[band];
+      continue;
+    }
+    if (path.Dz[band] > outcome.Cap) {
+      path.Dz[band] = outcome.Cap;
+      outcome.Capped = true;
+    }
+    barrier.Abar[band] = OverBarrierAbar(path.Dz[band], Agr.Okt[band], strict);
+  }
+}
+
+void WritePathRows(TExcelReport& report, const TBarrierPath& barrier, const TBarrierOutcome& outcome,
+                   bool nearMiss, bool shortForm, double C2) {
+  const TScreeningPath& path = barrier.Path;
+  if (shortForm) {
+    report.ParamRow(PathCaptionStart(path.Side, nearMiss) + PathSuffix(path.Side), PathDifferenceText(path.z),
+                    AbarFormula(path.Side))
+        .Bands(barrier.Abar, "##0.0");
+    return;
+  }
+  WritePathDetailRows(report, path, nearMiss, C2, 6);
+  const bool capNote = outcome.Capped && !IsLateral(path.Side);
+  report.NextRow()
+      .Merge(2, 3)
+      .Text(2, capNote ? "Dz, дБ (с учётом ограничения эффективности экрана: " + FormatFloat("##", outcome.Cap) + " дБ)"
+                       : std::string("Dz, дБ"))
+      .Text(kOriginColumn, "ф-ла (14) [10]")
+      .Bands(path.Dz, "##0.0");
+  report.NextRow()
+      .Merge(2, 3)
+      .Text(2, "Снижение УЗД, Abar, дБ")
+      .Text(kOriginColumn, AbarFormula(path.Side))
+      .Bands(barrier.Abar, "##0.0");
+}
+
+void WriteBarrierRows(TExcelReport& report, const TTraceResult& Trace, const TBarrierOutcome& outcome,
+                      const TOktavArray& total, bool shortForm, const TPropagationState& State) {
+  const bool nearMiss = Trace.NoShieldsTraces;
+  WriteScreeningTitleRow(report);
+  if (!shortForm) {
+    WriteWaveLengthRow(report, State);
+    if (!nearMiss && IsUsedPath(Trace.LeftTrace) && IsUsedPath(Trace.RightTrace))
+      WriteScreenWidthRow(report, State, outcome.ScreenWidth);
+  }
+  for (const TBarrierPath& barrier : outcome.Paths)
+    WritePathRows(report, barrier, outcome, nearMiss, shortForm, State.C2);
+  if (outcome.Paths.size() > 1)
+    report.ValueRow("Общее снижение уровня звука препятствием Abar, дБ", "Эн.сумма(-Abar_i)").Bands(total, "##0.0");
+  if (nearMiss) WriteNearMissNoteRow(report);
+}
+
+}  // namespace
+
+double OverBarrierAbar(double Dz, double Agr, bool strict) {
+  if (!(Dz > 0)) return 0;
+  const double Abar = strict && Agr < 0 ? Dz : Dz - Agr;
+  return Abar > 0 ? Abar : 0;
+}
+
+void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
+                       const TSoundVals& Agr, const TPropagationState& State, TExcelReport* protocol) {
+  Abar.Clear();
+  try {
+    const TSoundCalcParams& params = Sound.Commander->SoundParams;
+    TBarrierOutcome outcome;
+    outcome.Cap = params.Use2025 ? kScreeningCap : kNoScreeningCap;
+    if (!MarkEmptyPaths(Trace)) return;
+    outcome.ScreenWidth = ScreenWidth(Trace);
+    // Of a path over and a path under the obstacle only the one over it counts.
+    const bool overAndUnder = IsUsedPath(Trace.UpTrace) && IsUsedPath(Trace.DownTrace);
+    for (TScreeningSide side : kScreeningSides) {
+      if (!IsUsedPath(PathOf(Trace, side)) || (side == TScreeningSide::Down && overAndUnder)) continue;
+      TBarrierPath barrier{MeasurePath(Trace, side, TEdgeDistance::AlongPath)};
+      // The cap in force for this path: raised by it or by an earlier path, never lowered.
+      if (barrier.Path.e > kThickScreenEdgeDistance && params.Use2025) outcome.Cap = kThickScreeningCap;
+      DiffractPath(barrier.Path, State, outcome.ScreenWidth);
+      BarrierTerms(barrier, Agr, params.UseStrictGOST56234, outcome);
+      CombinePath(Abar, outcome.Paths.empty(), barrier.Abar);
+      outcome.Paths.push_back(barrier);
+    }
+    Abar.isempty = false;
+    const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
+    if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
+      WriteBarrierRows(*protocol, Trace, outcome, Abar.Okt, Microf.ShortDifractions, State);
+  } catch (...) {
+    // Treated by the caller like a source enclosed by the obstacle.
+    Abar.Clear();
+  }
+}

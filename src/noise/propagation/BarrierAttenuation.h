@@ -1,0 +1,28 @@
+#pragma once
+// Barrier attenuation by ISO 9613-2 formulas (12) and (13) with the corrections of
+// GOST R 56234.3 (the world's UseGOST56234): for a path over or under the obstacle
+// Abar = Dz - Agr, for a lateral path Abar = Dz, where Dz is formula (14) as in Screening.h and
+// Agr the ground attenuation of the direct path, which the caller has already subtracted. The
+// 20/25 dB cap of clause 7.4 (Use2025) acts on the Dz of the upper and lower paths before Agr is
+// taken off; the total is not capped. Of an upper and a lower path only the upper one counts;
+// e is measured along the path, and edges closer than 0.3 m count as one.
+
+#include "noise/model/SoundValues.h"
+#include "world/TraceResult.h"
+
+class TSoundObj;
+class TMicrofObj;
+class TExcelReport;
+struct TPropagationState;
+
+// Abar: the total per band in dB, isempty false; isempty true when no path leads around the
+// obstacle or when anything failed. Every path of Trace with no diffraction point is marked
+// OffTrace. Sound gives the calculation parameters (Use2025, UseStrictGOST56234), Microf its
+// ShortDifractions (the short protocol form); Agr: the ground attenuation of the direct path.
+void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
+                       const TSoundVals& Agr, const TPropagationState& State, TExcelReport* protocol);
+
+// Abar of one band of an upper or lower path from its (capped) Dz: Dz - Agr, or Dz itself when
+// strict and Agr is negative (a negative ground term must not raise Abar above Dz); 0 when Dz is
+// not above 0; never negative.
+double OverBarrierAbar(double Dz, double Agr, bool strict);

@@ -1,0 +1,37 @@
+// Foliage attenuation, ISO 9613-2 table A.1.
+
+#include "noise/propagation/FoliageAttenuation.h"
+
+#include "core/IeeeArithmetic.h"
+#include "core/NumberText.h"
+#include "noise/model/ExcelReport.h"
+
+namespace {
+
+// Table A.1: the attenuation for 10 m <= df < 20 m, dB, and the rate for 20 m <= df, dB/m.
+constexpr TOktavArray kShortFoliage = {0, 0, 0, 1, 1, 1, 1, 2, 3};
+constexpr TOktavArray kFoliageRate = {0, 0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.09, 0.12};
+constexpr double kRateFromLength = 20;
+// Foliage beyond this length adds nothing more, m.
+constexpr double kLongestFoliage = 200;
+
+}  // namespace
+
+void CalcFoliageAfol(TSoundVals& Afol, double df, TExcelReport* protocol) {
+  Afol.Clear();
+  if (!(df >= kLeastFoliageLength)) return;
+  try {
+    const double counted = df < kLongestFoliage ? df : kLongestFoliage;
+    for (int band = 0; band < kOktavCount; ++band)
+      Afol.Okt[band] = df < kRateFromLength ? kShortFoliage[band] : counted * kFoliageRate[band];
+    Afol.TempVal = df;
+    Afol.isempty = false;
+    if (protocol != nullptr) {
+      protocol->ParamRow("Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ",
+                         "df = " + FormatFloat("0.0м", df), "табл. A.1 [10]")
+          .Bands(Afol.Okt, "##0.0");
+    }
+  } catch (...) {
+    // The values computed stand; only the row is missing.
+  }
+}

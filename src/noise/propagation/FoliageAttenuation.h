@@ -1,0 +1,17 @@
+#pragma once
+// Attenuation Afol of sound passing through dense foliage (forest strips), ISO 9613-2 annex A,
+// table A.1: fixed values for 10 to 20 m of foliage on the path, then a rate per metre up to
+// 200 m, beyond which it stops growing. The 31.5 Hz band, which the table does not list, gets 0.
+
+#include "noise/model/SoundValues.h"
+
+class TExcelReport;
+
+// Foliage shorter than this attenuates nothing, m.
+inline constexpr double kLeastFoliageLength = 10;
+
+// df: the length of the sound path inside foliage, m. Afol: the attenuation per band in dB with
+// df in TempVal and isempty false; empty (nothing to subtract, no row) for df below
+// kLeastFoliageLength. protocol: the report that gets the detail row, or none; a failure of the
+// report is swallowed and the values stand.
+void CalcFoliageAfol(TSoundVals& Afol, double df, TExcelReport* protocol);

@@ -1,0 +1,102 @@
+// Screening by obstacles, ISO 9613-2 clause 7.4.
+
+#include "noise/propagation/Screening.h"
+
+#include <string>
+#include <vector>
+
+#include "core/IeeeArithmetic.h"
+#include "core/NumberText.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/PropagationState.h"
+#include "noise/model/SoundCalcParams.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/propagation/ScreeningPaths.h"
+#include "world/Architect.h"
+
+namespace {
+
+// What one call computed, for its protocol rows.
+struct TScreeningOutcome {
+  std::vector<TScreeningPath> Paths;
+  double ScreenWidth = 0;
+  TOktavArray Uncapped{};
+  double Cap = kNoScreeningCap;
+  bool Capped = false;
+};
+
+std::string ShortCaption(TScreeningSide side, bool nearMiss) {
+  return PathCaptionStart(side, nearMiss) + ", Dz" + std::to_string(static_cast<int>(side) + 1) + ", дБ";
+}
+
+void WritePathRows(TExcelReport& report, const TScreeningPath& path, bool nearMiss, bool shortForm, double C2) {
+  if (shortForm) {
+    report.ParamRow(ShortCaption(path.Side, nearMiss), PathDifferenceText(path.z), "ф-лы (14-18) [10]")
+        .Bands(path.Dz, "##0.0");
+    return;
+  }
+  WritePathDetailRows(report, path, nearMiss, C2, 5);
+  report.NextRow()
+      .Merge(2, 3)
+      .Text(2, "Снижение УЗД, Dz, дБ")
+      .Text(kOriginColumn, "ф-ла (14) [10]")
+      .Bands(path.Dz, "##0.0");
+}
+
+void WriteScreeningRows(TExcelReport& report, const TTraceResult& Trace, const TScreeningOutcome& outcome,
+                        const TOktavArray& total, bool shortForm, const TPropagationState& State) {
+  const bool nearMiss = Trace.NoShieldsTraces;
+  WriteScreeningTitleRow(report);
+  if (!shortForm && !nearMiss && IsUsedPath(Trace.LeftTrace) && IsUsedPath(Trace.RightTrace)) {
+    WriteWaveLengthRow(report, State);
+    WriteScreenWidthRow(report, State, outcome.ScreenWidth);
+  }
+  for (const TScreeningPath& path : outcome.Paths) WritePathRows(report, path, nearMiss, shortForm, State.C2);
+  if (outcome.Paths.size() > 1) {
+    report.ValueRow("Общее снижение уровня звука препятствием Dz, дБ", "Эн.сумма(-Dzi)")
+        .Bands(outcome.Uncapped, "##0.0");
+  }
+  if (outcome.Capped) {
+    report.ValueRow("Общее снижение уровня звука препятствием с учётом ограничения (" +
+                        FormatFloat("##", outcome.Cap) + " дБ) для октавных полос Dz, дБ",
+                    "Раздел 7.4 [10]")
+        .Bands(total, "##0.0");
+  }
+  if (nearMiss) WriteNearMissNoteRow(report);
+}
+
+}  // namespace
+
+void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
+                     const TPropagationState& State, TExcelReport* protocol) {
+  const bool use2025 = World.SoundCommander->SoundParams.Use2025;
+  TScreeningOutcome outcome;
+  outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
+  Dz.Clear();
+  try {
+    if (!MarkEmptyPaths(Trace)) return;
+    outcome.ScreenWidth = ScreenWidth(Trace);
+    for (TScreeningSide side : kScreeningSides) {
+      if (!IsUsedPath(PathOf(Trace, side))) continue;
+      TScreeningPath path = MeasurePath(Trace, side, TEdgeDistance::Straight);
+      if (path.e > kThickScreenEdgeDistance && use2025) outcome.Cap = kThickScreeningCap;
+      DiffractPath(path, State, outcome.ScreenWidth);
+      CombinePath(Dz, outcome.Paths.empty(), path.Dz);
+      outcome.Paths.push_back(path);
+    }
+    // The cap of clause 7.4 acts on the total of all paths.
+    outcome.Uncapped = Dz.Okt;
+    for (double& band : Dz.Okt) {
+      if (band <= outcome.Cap) continue;
+      band = outcome.Cap;
+      outcome.Capped = true;
+    }
+    Dz.isempty = false;
+    const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
+    if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
+      WriteScreeningRows(*protocol, Trace, outcome, Dz.Okt, ShortDifractions, State);
+  } catch (...) {
+    // Treated by the caller like a source enclosed by the obstacle.
+    Dz.Clear();
+  }
+}

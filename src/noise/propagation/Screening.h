@@ -1,0 +1,24 @@
+#pragma once
+// Screening of the sound path by buildings and other obstacles, ISO 9613-2 clause 7.4, formulas
+// (14) to (18): the attenuation Dz of each of up to four diffraction paths of a trace (over,
+// left of, right of and under the obstacles), combined by an inverse energy sum and, with the
+// world's Use2025, capped at 20 dB (25 dB once a path runs over a thick obstacle). The default
+// screening; with UseGOST56234 the barrier variant of BarrierAttenuation.h is used instead.
+//
+// Near-miss paths (the trace's NoShieldsTraces: the line of sight is free but passes close to an
+// obstacle) count with a negative path difference; their Dz lies between 0 and 10·lg 3 dB.
+
+#include "noise/model/SoundValues.h"
+#include "world/TraceResult.h"
+
+class TWorld;
+class TExcelReport;
+struct TPropagationState;
+
+// Dz: the total per band in dB, isempty false; isempty true when no path leads around the
+// obstacle (the source is then enclosed by it) or when anything failed. Every path of Trace with
+// no diffraction point is marked OffTrace. World gives Use2025; State the wavelengths and C2;
+// ShortDifractions chooses the short protocol form; protocol: the report that gets the detail
+// rows, or none.
+void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
+                     const TPropagationState& State, TExcelReport* protocol);

@@ -1,0 +1,104 @@
+#pragma once
+// What the screening by obstacles (Screening.h, ISO 9613-2 clause 7.4) and its barrier variant
+// (BarrierAttenuation.h, GOST R 56234) share: the four diffraction paths of a trace taken in the
+// order upper, left, right, lower; the horizontal size of the screen; the path difference z,
+// the meteorological correction Kmet, the constant C3 and the attenuation Dz of one path per
+// octave band (formulas (14), (15) and (18)); the combination of several paths; and the protocol
+// rows both write alike.
+
+#include <array>
+#include <string>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+#include "world/TraceResult.h"
+
+class TExcelReport;
+struct TPropagationState;
+
+// The four paths in the order they are computed, combined and printed (Dz1 to Dz4).
+enum class TScreeningSide { Up = 0, Left = 1, Right = 2, Down = 3 };
+inline constexpr std::array<TScreeningSide, 4> kScreeningSides = {TScreeningSide::Up, TScreeningSide::Left,
+                                                                  TScreeningSide::Right, TScreeningSide::Down};
+
+// The screen's horizontal size a lone lateral path adds for the unknown far end, m.
+inline constexpr double kLoneLateralPathExtra = 11;
+// The caps of the total screening of clause 7.4 (Use2025): 20 dB, 25 dB once a path runs over a
+// thick obstacle (e above kThickScreenEdgeDistance); without the switch, in practice none.
+inline constexpr double kScreeningCap = 20;
+inline constexpr double kThickScreeningCap = 25;
+inline constexpr double kNoScreeningCap = 1000;
+inline constexpr double kThickScreenEdgeDistance = 1;
+
+bool IsLateral(TScreeningSide side);
+TTrace& PathOf(TTraceResult& Trace, TScreeningSide side);
+const TTrace& PathOf(const TTraceResult& Trace, TScreeningSide side);
+
+// A path is used when it is not off and runs over at least one diffraction point (source, edge,
+// receiver). Every path with fewer points is marked off. True when some path is used.
+bool MarkEmptyPaths(TTraceResult& Trace);
+bool IsUsedPath(const TTrace& path);
+
+// The horizontal size lэкр of the screen from the distances of the lateral paths' first
+// diffraction points to the segment pBeg-pEnd: both paths give the sum (near-miss paths the
+// nearer, non-zero one); a lone path its own distance, plus kLoneLateralPathExtra unless the
+// paths are near-miss paths; none gives 0. Left and right are treated alike, so that a scene
+// and its mirror image get the same size.
+double ScreenWidth(const TTraceResult& Trace);
+
+// One diffraction path with the quantities of formulas (14) to (18).
+struct TScreeningPath {
+  TScreeningSide Side = TScreeningSide::Up;
+  // First and last diffraction point.
+  TXYZ Pss;
+  TXYZ Psr;
+  // Source-receiver distance, source to Pss, receiver to Psr, Pss to Psr, path difference; m.
+  double d = 0;
+  double dss = 0;
+  double dsr = 0;
+  double e = 0;
+  double z = 0;
+  double Kmet = 1;
+  TOktavArray C3{};
+  TOktavArray Dz{};
+};
+
+// How e is measured: the straight distance Pss-Psr (clause 7.4), or along the path from Pss to
+// Psr with edges closer than kSingleEdgeDistance counted as one (GOST R 56234).
+enum class TEdgeDistance { Straight, AlongPath };
+inline constexpr double kSingleEdgeDistance = 0.3;
+
+// The geometry of a used path: Pss, Psr, d, dss, dsr, e and z (negative for near-miss paths).
+TScreeningPath MeasurePath(const TTraceResult& Trace, TScreeningSide side, TEdgeDistance edges);
+// Kmet, C3 and Dz per band of a measured path; a lateral path gets Dz 0 in the bands whose
+// wavelength exceeds the screen's size.
+void DiffractPath(TScreeningPath& path, const TPropagationState& state, double screenWidth);
+
+// Formula (18); 1 for z <= 0.
+double ScreeningKmet(double dss, double dsr, double d, double z);
+// Formula (15); 1 for a single diffraction (e = 0).
+double ScreeningC3(double lambda, double e);
+// Formula (14); 0 when negative or when the logarithm has no positive argument (a strongly
+// negative z gives a NaN or -inf there).
+double ScreeningDz(double lambda, double C2, double C3, double z, double Kmet);
+
+// Combines one more path into the total by the inverse energy sum; the first path starts it.
+void CombinePath(TSoundVals& total, bool first, const TOktavArray& path);
+bool AnyBandAboveZero(const TOktavArray& bands);
+
+// ---- Protocol rows shared by both screening calculations ----
+
+// The start of a path's short-form caption ("Снижение уровня звукового давления препятствием
+// сверху от трассы ИШ-РТ" ...); the calculation adds the quantity's name and unit.
+std::string PathCaptionStart(TScreeningSide side, bool nearMiss);
+// The full-form title of a path ("Препятствие сверху от трассы ИШ-РТ" ...).
+std::string PathTitle(TScreeningSide side, bool nearMiss);
+// "z = 0.50м (разность путей)".
+std::string PathDifferenceText(double z);
+void WriteScreeningTitleRow(TExcelReport& report);
+void WriteWaveLengthRow(TExcelReport& report, const TPropagationState& state);
+void WriteScreenWidthRow(TExcelReport& report, const TPropagationState& state, double screenWidth);
+// Rows 5a to 5d of a path in the full form; the title in cell 1 is merged down over titleRows.
+void WritePathDetailRows(TExcelReport& report, const TScreeningPath& path, bool nearMiss, double C2,
+                         int titleRows);
+void WriteNearMissNoteRow(TExcelReport& report);
