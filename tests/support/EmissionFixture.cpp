@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "noise/model/SoundCommander.h"
+#include "support/TestDatabase.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 
@@ -22,17 +23,44 @@ std::size_t CharacterCount(const std::string& text) {
 
 }  // namespace
 
-EmissionTest::EmissionTest() = default;
+namespace {
 
-EmissionTest::~EmissionTest() { SetExcelProtocol(false); }
+const char* const kKnownDuctTables = R"sql(
+  delete from dL3Vals;
+  insert into dL3Vals values (0, 100000, 3, 3, 3, 3, 3, 3, 3, 3);
+  delete from OtragenieTips;
+  insert into OtragenieTips values (0, 100000, 2, 2, 2, 2, 2, 2, 2, 2);
+  delete from OtragenieTips25;
+  insert into OtragenieTips25 values (0, 100000, 4, 4, 4, 4, 4, 4, 4, 4);
+  delete from VozduhovodTips;
+  insert into VozduhovodTips values (1, 0, 100000, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5);
+  insert into VozduhovodTips values (0, 0, 100000, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25);
+  delete from PovorotTips;
+  insert into PovorotTips values (0, 'колено', 0, 100000, 1, 1, 1, 1, 1, 1, 1, 1);
+  insert into PovorotTips values (4, 'отвод с лопатками', 0, 100000, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5);
+)sql";
 
-TSoundObj& EmissionTest::PointSource() {
+}  // namespace
+
+void KnownDuctTablesTest::SetUp() {
+  const std::filesystem::path file = CopyShipped();
+  RunSql(file, kKnownDuctTables);
+  ASSERT_TRUE(Connect(file));
+  env = std::make_unique<EmissionWorld>();
+  snd = &env->PointSource();
+}
+
+EmissionWorld::EmissionWorld() = default;
+
+EmissionWorld::~EmissionWorld() { SetExcelProtocol(false); }
+
+TSoundObj& EmissionWorld::PointSource() {
   auto snd = std::make_unique<TSoundObj>(&world);
   snd->SetPointGeometry(MakeXYZ(0, 0, 1));
   return *world.SoundCommander->AddSoundToList(std::move(snd));
 }
 
-TSoundObj& EmissionTest::LineSource(double length) {
+TSoundObj& EmissionWorld::LineSource(double length) {
   TPolyLineBody* line = world.AddPolyLineBody({MakeXYZ(0, 0, 1), MakeXYZ(length, 0, 1)}, kFreePolyLine, nullptr);
   EXPECT_NE(line, nullptr);
   auto snd = std::make_unique<TSoundObj>(&world);
@@ -41,7 +69,7 @@ TSoundObj& EmissionTest::LineSource(double length) {
   return *world.SoundCommander->AddSoundToList(std::move(snd));
 }
 
-TSoundObj& EmissionTest::AreaSource(const TAXYZ& outline) {
+TSoundObj& EmissionWorld::AreaSource(const TAXYZ& outline) {
   TPolygonBody* area = world.AddPolygonBody(outline, kPolygonSoundSurface, MakeXYZ(0, 0, 1));
   EXPECT_NE(area, nullptr);
   auto snd = std::make_unique<TSoundObj>(&world);
@@ -50,7 +78,7 @@ TSoundObj& EmissionTest::AreaSource(const TAXYZ& outline) {
   return *world.SoundCommander->AddSoundToList(std::move(snd));
 }
 
-platform::Worksheet& EmissionTest::StartProtocol(bool withDetail) {
+platform::Worksheet& EmissionWorld::StartProtocol(bool withDetail) {
   ExcelProtocolOn = true;
   ExcelProtocolDetail = withDetail;
   TExcelReport& report = *world.ExcelReport;
@@ -60,13 +88,13 @@ platform::Worksheet& EmissionTest::StartProtocol(bool withDetail) {
   return *report.CurSheet;
 }
 
-std::vector<std::string> EmissionTest::Captions() {
+std::vector<std::string> EmissionWorld::Captions() {
   std::vector<std::string> captions;
   for (int row = 1; row <= CurRow(); ++row) captions.push_back(Sheet().Text(row, 1));
   return captions;
 }
 
-int EmissionTest::FindRow(const std::string& caption, int from) {
+int EmissionWorld::FindRow(const std::string& caption, int from) {
   for (int row = from; row <= CurRow(); ++row)
     if (Sheet().Text(row, 1) == caption) return row;
   return 0;
@@ -95,12 +123,14 @@ void ExpectGreekStandInsOnly(const platform::Worksheet& sheet) {
       for (int pos = 1; pos <= static_cast<int>(CharacterCount(text)); ++pos) {
         const platform::TFontSpec font = sheet.CharacterFont(row, col, pos);
         const std::string c = CharacterAt(text, pos);
-        if (font.Name == "Symbol")
-          EXPECT_NE(std::string("DWptarcf").find(c), std::string::npos)
-              << "row " << row << " col " << col << " position " << pos << " of \"" << text << "\"";
-        if (font.Script == platform::FontScript::Superscript)
-          EXPECT_NE(std::string("0123456789").find(c), std::string::npos)
-              << "row " << row << " col " << col << " position " << pos << " of \"" << text << "\"";
+        const std::string where =
+            "row " + std::to_string(row) + " col " + std::to_string(col) + " position " + std::to_string(pos);
+        if (font.Name == "Symbol") {
+          EXPECT_NE(std::string("DWptarcf").find(c), std::string::npos) << where << " of \"" << text << "\"";
+        }
+        if (font.Script == platform::FontScript::Superscript) {
+          EXPECT_NE(std::string("0123456789").find(c), std::string::npos) << where << " of \"" << text << "\"";
+        }
       }
     }
   }

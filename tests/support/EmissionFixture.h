@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,18 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundObj.h"
 #include "platform/Workbook.h"
+#include "support/ReferenceDatabaseFixture.h"
 #include "world/Architect.h"
 
 namespace testsupport {
 
-class EmissionTest : public ::testing::Test {
- protected:
-  EmissionTest();
-  ~EmissionTest() override;
+// The world with its helpers; tests with a reference database of their own hold one.
+class EmissionWorld {
+ public:
+  EmissionWorld();
+  ~EmissionWorld();
+  EmissionWorld(const EmissionWorld&) = delete;
+  EmissionWorld& operator=(const EmissionWorld&) = delete;
 
   // A point source at the origin, registered with the commander.
   TSoundObj& PointSource();
@@ -37,6 +42,22 @@ class EmissionTest : public ::testing::Test {
   int FindRow(const std::string& caption, int from = 1);
 
   TWorld world;
+};
+
+class EmissionTest : public ::testing::Test, public EmissionWorld {};
+
+// A world with a point source over a copy of the reference database whose duct tables hold one
+// bracket each with known values: DL3 3 dB, DL2 and the flush end 2 dB, the flared end 4 dB,
+// straight ducts 0.5 dB/m (circular) and 0.25 dB/m, bends 1 dB (kinds below 4, "колено") and
+// 1.5 dB ("отвод с лопатками"); no 31.5 Hz band.
+class KnownDuctTablesTest : public ReferenceDatabaseTest {
+ protected:
+  void SetUp() override;
+  TInitialSoundVals& Data() { return snd->InitialData; }
+  TNVent& Vent() { return snd->InitialData.Vent; }
+
+  std::unique_ptr<EmissionWorld> env;
+  TSoundObj* snd = nullptr;
 };
 
 // The character at position (counted from 1, in characters) of a UTF-8 text; "" past its end.
