@@ -31,10 +31,6 @@ set(layer_names platform core model calculations files windows)
 
 # Includes that break the rules today; each entry is "file -> header".
 set(known_exceptions
-  # The field's calculation parameters and the source's initial data are being moved to where
-  # the including layer may see them.
-  "core/Delone.h -> noise/model/SoundCalcParams.h"
-  "noise/model/SoundObj.h -> noise/emission/InitialSoundVals.h"
   # The world owns records and managers that the daylight and factor subsystems declare (a
   # room's light type, a window's daylight sectors, the insolation, air-dispersion and EMI
   # managers); their declarations belong in the model, as those subsystems are built.

@@ -1,5 +1,7 @@
 #include "core/PolygonBooleans.h"
 
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "core/NumberText.h"
@@ -7,6 +9,7 @@
 #include "core/PolygonRings.h"
 #include "core/Predicates.h"
 #include "core/Triangulation.h"
+#include "core/VectorMath.h"
 
 namespace {
 
@@ -15,7 +18,6 @@ constexpr std::uint8_t kOutside = 0;
 constexpr std::uint8_t kOnOutline = 1;
 constexpr std::uint8_t kInside = 2;
 constexpr std::uint8_t kTraced = 3;
-constexpr std::uint8_t kTracedTwice = 4;
 
 // Points closer than this on every axis are one point.
 constexpr double kSamePointTol = 0.001;
@@ -31,7 +33,7 @@ struct TBooleanRings {
   bool NoContact = true;
   bool AInB = true;
   bool BInA = true;
-  bool HasCrossing = false;
+  bool HasCrossing = false;  // some edges of A and B cross
   int Touches = 0;
   int Limit = 0;
 };
@@ -49,19 +51,21 @@ void ForEachNode(PPoint start, Visit visit) {
 }
 
 // A node of `ring` at P gets the mark "on the outline": an existing node, or one inserted into the
-// edge that passes within 0.001 of P. False when P is on neither.
-bool MarkOnOutline(TPolyRingPool& pool, PPoint ring, const TXYZ& P, bool tryNodes) {
+// edge that passes within 0.001 of P (at P itself, or at P's foot on that edge when `ontoEdge`,
+// which leaves the ring's outline as it was). Null when P is on neither.
+PPoint MarkOnOutline(TPolyRingPool& pool, PPoint ring, const TXYZ& P, bool tryNodes, bool ontoEdge) {
   if (tryNodes) {
     if (PPoint node = FindRingNodeAtPoint(ring, P)) {
       node->flag = kOnOutline;
-      return true;
+      return node;
     }
   }
   PPoint edge = FindRingEdgeAtPoint(ring, P);
-  if (edge == nullptr) return false;
-  PPoint node = InsertRingPointAfterUnique(pool, edge, P);
+  if (edge == nullptr) return nullptr;
+  const TXYZ at = ontoEdge ? ClosestPointOnSegment3D(edge->pnt, edge->Next->pnt, P) : P;
+  PPoint node = InsertRingPointAfterUnique(pool, edge, at);
   if (node != nullptr) node->flag = kOnOutline;
-  return node != nullptr;
+  return node;
 }
 
 // Inserts every proper crossing of A's edges with B's edges into both rings. False when the number
@@ -91,8 +95,10 @@ bool InsertCrossings(TBooleanRings& r) {
 }
 
 // Orients, tidies and rings both polygons, marks every node against the other polygon and inserts
-// the crossings. False when either tidied list has fewer than minPoints points.
-bool PrepareRings(TAXYZ& A, TAXYZ& B, std::size_t minPoints, TBooleanRings& r) {
+// the crossings. False when either tidied list has fewer than minPoints points. With `keepA` the
+// points that the outlines share within the tolerance take A's position on both rings, so that
+// A's outline stays exactly as it was (a cut must give back A's area to the last digit).
+bool PrepareRings(TAXYZ& A, TAXYZ& B, std::size_t minPoints, TBooleanRings& r, bool keepA = false) {
   if (!IsPolygonCCW2D(A)) ReversePoints(A);
   if (!IsPolygonCCW2D(B)) ReversePoints(B);
   r.A = A;
@@ -105,16 +111,18 @@ bool PrepareRings(TAXYZ& A, TAXYZ& B, std::size_t minPoints, TBooleanRings& r) {
 
   ForEachNode(r.a, [&](PPoint n) {
     n->flag = kOutside;
-    if (MarkOnOutline(r.pool, r.b, n->pnt, true)) {
+    if (PPoint onB = MarkOnOutline(r.pool, r.b, n->pnt, true, false)) {
       n->flag = kOnOutline;
+      if (keepA) onB->pnt = n->pnt;
     } else if (PointInPolygon2D(r.B, n->pnt)) {
       n->flag = kInside;
     }
   });
   ForEachNode(r.b, [&](PPoint n) {
     if (n->flag == kOnOutline) return;
-    if (MarkOnOutline(r.pool, r.a, n->pnt, false)) {
+    if (PPoint onA = MarkOnOutline(r.pool, r.a, n->pnt, false, keepA)) {
       n->flag = kOnOutline;
+      if (keepA) n->pnt = onA->pnt;
     } else {
       n->flag = PointStrictlyInPolygon2D(r.A, n->pnt) ? kInside : kOutside;
     }
@@ -279,110 +287,169 @@ TAXYZ CommonFromInnerVertex(TBooleanRings& r, TAXYZ result) {
   return common;
 }
 
-// Unlinks a node of A's ring during a cut trace.
-void RemoveFromRing(TPolyRingPool& pool, PPoint node) {
-  DeleteRingNode(pool, node, node);
+// ---- Cutting ----------------------------------------------------------------------------------
+//
+// After the preparation every edge of either ring lies wholly inside the other polygon, wholly
+// outside it, or along its outline (crossings and touching points are nodes of both rings). The
+// common part is bounded by A's edges inside B, B's edges inside A and the stretches where both
+// outlines run the same way; the rest of A by A's edges outside B, B's edges inside A walked
+// backwards and the stretches where the outlines run opposite ways. The pieces are the closed
+// loops of those edges, so that a common part that falls apart into several pieces gives every
+// piece, and the rest of A around them, exactly once.
+
+// Where an edge of one ring lies against the other polygon.
+enum class TEdgePlace { Inside, Outside, AlongSameWay, AlongOppositeWay };
+
+TXYZ EdgeMiddle(PPoint n) {
+  return TXYZ{(n->pnt.x + n->Next->pnt.x) / 2, (n->pnt.y + n->Next->pnt.y) / 2, (n->pnt.z + n->Next->pnt.z) / 2};
 }
 
-// One inner piece of CutPolygon; false when the pass fails.
-bool TraceInnerPiece(TBooleanRings& r, PPoint& search, TAXYZ& piece) {
-  if (RingNodeCount(search) <= 2) return false;
-  PPoint n = FindNode(search, [](PPoint p) { return p->flag == kOnOutline && p->Prev->flag == kOutside; });
-  if (n == nullptr) return false;
-  search = n;
-  const std::size_t limit = RingNodeCount(n) + RingNodeCount(r.b);
-  piece.assign(1, n->pnt);
-  n->flag = kTraced;
-  PPoint current = n->Next;
-  while (current != n) {
-    piece.push_back(current->pnt);
-    if (piece.size() > limit) return false;
-    if (current->flag == kInside) {
-      PPoint next = current->Next;
-      if (next == current) return false;
-      RemoveFromRing(r.pool, current);
-      current = next;
-    } else if (current->flag == kOnOutline) {
-      current->flag = kTraced;
-      if (current->Next->flag != kOutside) {
-        current = current->Next;
-        continue;
-      }
-      // Leaving B: follow B forwards over its vertices inside A, back to A where B leaves A.
-      PPoint onB = FindRingNodeAtPoint(r.b, current->pnt);
-      if (onB == nullptr) return false;
-      PPoint k = onB->Next;
-      while (k->flag == kInside && k != onB) {
-        piece.push_back(k->pnt);
-        if (piece.size() > limit) return false;
-        k = k->Next;
-      }
-      current = FindRingNodeAtPoint(n, k->pnt);
-      if (current == nullptr) return false;
-    } else {
-      return false;  // the walk would stay on this node until the limit
+// Whether edge n -> n.Next runs along the other outline: the other ring has the same two points
+// one after the other (the preparation puts every point that the outlines share on both rings).
+// Sets sameWay when the other ring runs from n's point to the next one.
+bool RunsAlong(PPoint n, PPoint otherRing, bool& sameWay) {
+  if (n->flag != kOnOutline || n->Next->flag != kOnOutline) return false;  // an end off the outline
+  bool found = false;
+  ForEachNode(otherRing, [&](PPoint q) {
+    if (found || !SamePoint3D(q->pnt, n->pnt, kSamePointTol)) return;
+    if (SamePoint3D(q->Next->pnt, n->Next->pnt, kSamePointTol)) {
+      found = true;
+      sameWay = true;
+    } else if (SamePoint3D(q->Prev->pnt, n->Next->pnt, kSamePointTol)) {
+      found = true;
+      sameWay = false;
+    }
+  });
+  return found;
+}
+
+// The place of edge n -> n.Next against the other polygon (its outline and its ring). An edge
+// that does not run along the other outline crosses it nowhere, so its middle tells its side,
+// however near the outline the edge passes.
+TEdgePlace PlaceOfEdge(PPoint n, const TAXYZ& other, PPoint otherRing) {
+  bool sameWay = false;
+  if (RunsAlong(n, otherRing, sameWay)) return sameWay ? TEdgePlace::AlongSameWay : TEdgePlace::AlongOppositeWay;
+  return PointInPolygon2D(other, EdgeMiddle(n)) ? TEdgePlace::Inside : TEdgePlace::Outside;
+}
+
+// One directed edge of a piece's outline. An edge of A's ring has its position on the ring;
+// `entersFromA` marks one whose predecessor on A's ring lies on the other side: a piece starts
+// there.
+struct TCutEdge {
+  TXYZ from;
+  TXYZ to;
+  int positionOnA = -1;
+  bool entersFromA = false;
+  bool used = false;
+};
+
+// The edges of the common part (inner) and of the rest of A (outer). Edges of A come first, in
+// ring order from A's start node. Sides are told against the rings as they stand after the
+// preparation.
+void CollectCutEdges(const TBooleanRings& r, std::vector<TCutEdge>& inner, std::vector<TCutEdge>& outer) {
+  TAXYZ outlineA;
+  TAXYZ outlineB;
+  PolyRingToArray(outlineA, r.a);
+  PolyRingToArray(outlineB, r.b);
+  std::vector<PPoint> nodes;
+  std::vector<bool> inside;
+  ForEachNode(r.a, [&](PPoint n) {
+    if (SamePoint3D(n->pnt, n->Next->pnt, kSamePointTol)) return;
+    const TEdgePlace place = PlaceOfEdge(n, outlineB, r.b);
+    nodes.push_back(n);
+    inside.push_back(place == TEdgePlace::Inside || place == TEdgePlace::AlongSameWay);
+  });
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const bool before = inside[(i + nodes.size() - 1) % nodes.size()];
+    (inside[i] ? inner : outer)
+        .push_back(TCutEdge{nodes[i]->pnt, nodes[i]->Next->pnt, static_cast<int>(i), before != inside[i]});
+  }
+  ForEachNode(r.b, [&](PPoint n) {
+    if (SamePoint3D(n->pnt, n->Next->pnt, kSamePointTol)) return;
+    if (PlaceOfEdge(n, outlineA, r.a) != TEdgePlace::Inside) return;  // along A: taken with A's edges
+    inner.push_back(TCutEdge{n->pnt, n->Next->pnt});
+    outer.push_back(TCutEdge{n->Next->pnt, n->pnt});
+  });
+}
+
+// The clockwise turn from direction `back` to direction `out`, in (0, 2 pi].
+double ClockwiseTurn(const TXYZ& back, const TXYZ& out) {
+  const double turn = std::atan2(back.y, back.x) - std::atan2(out.y, out.x);
+  return turn <= 0 ? turn + 2 * std::numbers::pi : turn;
+}
+
+// The unused edge that leaves the end of `arrived`: of several, the one that
+// turns least clockwise from the way back, which keeps pieces that touch at a point apart (the
+// piece lies to the left of its edges). -1 when none leaves there.
+int NextCutEdge(const std::vector<TCutEdge>& edges, const TCutEdge& arrived) {
+  const TXYZ back{arrived.from.x - arrived.to.x, arrived.from.y - arrived.to.y, 0};
+  int best = -1;
+  double bestTurn = 0;
+  for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
+    const TCutEdge& e = edges[static_cast<std::size_t>(i)];
+    if (e.used || !SamePoint3D(e.from, arrived.to, kSamePointTol)) continue;
+    const double turn = ClockwiseTurn(back, TXYZ{e.to.x - e.from.x, e.to.y - e.from.y, 0});
+    if (best < 0 || turn < bestTurn) {
+      best = i;
+      bestTurn = turn;
     }
   }
-  piece.push_back(n->pnt);
-  return true;
+  return best;
 }
 
-// One outer piece of CutPolygon; false when the pass fails.
-bool TraceOuterPiece(TBooleanRings& r, PPoint& ring, TAXYZ& piece) {
-  if (RingNodeCount(ring) <= 2) return false;
-  PPoint s = FindNode(ring, [](PPoint p) { return p->flag == kTraced && p->Next->flag == kOutside; });
-  if (s == nullptr) return false;
-  ring = s;
-  const std::size_t limit = RingNodeCount(s) + RingNodeCount(r.b);
-  piece.assign(1, s->pnt);
-  s->flag = kTracedTwice;
-  PPoint current = s->Next;
-  while (current != s) {
-    piece.push_back(current->pnt);
-    if (piece.size() > limit) return false;
-    if (current->flag == kOutside) {
-      PPoint next = current->Next;
-      if (next == current) return true;
-      RemoveFromRing(r.pool, current);
-      current = next;
-    } else if (current->flag == kTraced) {
-      current->flag = kTracedTwice;
-      // Entering B: follow B backwards over its vertices inside A, back to A where B leaves A.
-      PPoint onB = FindRingNodeAtPoint(r.b, current->pnt);
-      if (onB == nullptr) return false;
-      PPoint k = onB->Prev;
-      while (k->flag == kInside && k != onB) {
-        piece.push_back(k->pnt);
-        if (piece.size() > limit) return false;
-        k = k->Prev;
-      }
-      current = FindRingNodeAtPoint(s, k->pnt);
-      if (current == nullptr) return false;
-    } else {
-      return false;
-    }
+// The loop of unused edges that starts with edge `first`, closed and tidied; empty when the
+// edges do not close (a broken outline) or the loop has no area.
+TAXYZ TraceCutLoop(std::vector<TCutEdge>& edges, std::size_t first) {
+  edges[first].used = true;
+  TAXYZ loop{edges[first].from, edges[first].to};
+  std::size_t current = first;
+  while (!SamePoint3D(edges[current].to, edges[first].from, kSamePointTol)) {
+    const int next = NextCutEdge(edges, edges[current]);
+    if (next < 0) return {};
+    current = static_cast<std::size_t>(next);
+    edges[current].used = true;
+    loop.push_back(edges[current].to);
   }
-  piece.push_back(s->pnt);
-  return true;
+  loop.back() = loop.front();
+  CleanPolygon(loop);
+  return loop;
 }
 
-void TraceCutPieces(TBooleanRings& r, TPolyCutResult& result) {
-  const int maxPasses = r.Limit;
-  PPoint search = r.a;
-  for (int pass = 0; pass < maxPasses; ++pass) {
-    TAXYZ piece;
-    if (!TraceInnerPiece(r, search, piece)) break;
-    if (!piece.empty()) result.InPolygons.push_back(std::move(piece));
+// The pieces of one side. They start where A's outline enters the side, taking A's edges in ring
+// order from position `searchFrom` on A's ring (the pieces a trace along A finds, from the same
+// points); what is left is traced from wherever it begins. Returns the position on A where the
+// last piece started that way (searchFrom when none did).
+int TraceCutPieces(std::vector<TCutEdge>& edges, int searchFrom, TAAXYZ& pieces) {
+  std::size_t countA = 0;
+  while (countA < edges.size() && edges[countA].positionOnA >= 0) ++countA;
+  std::size_t firstA = 0;
+  while (firstA < countA && edges[firstA].positionOnA < searchFrom) ++firstA;
+  int lastStart = searchFrom;
+  const auto trace = [&](std::size_t i) {
+    TAXYZ piece = TraceCutLoop(edges, i);
+    if (!piece.empty()) pieces.push_back(std::move(piece));
+  };
+  for (std::size_t k = 0; k < countA; ++k) {
+    const std::size_t i = (firstA + k) % countA;
+    if (edges[i].used || !edges[i].entersFromA) continue;
+    lastStart = edges[i].positionOnA;
+    trace(i);
   }
-  for (TAXYZ& piece : result.InPolygons) CleanPolygon(piece);
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    if (!edges[i].used) trace(i);
+  return lastStart;
+}
 
-  PPoint ring = search;
-  for (int pass = 0; pass < maxPasses; ++pass) {
-    TAXYZ piece;
-    if (!TraceOuterPiece(r, ring, piece)) break;
-    result.OutPolygons.push_back(std::move(piece));
+void CutIntoPieces(const TBooleanRings& r, TPolyCutResult& result) {
+  std::vector<TCutEdge> inner;
+  std::vector<TCutEdge> outer;
+  CollectCutEdges(r, inner, outer);
+  if (inner.empty()) {
+    result.OutPolygons.push_back(r.A);  // A only touches B from outside
+    return;
   }
-  for (TAXYZ& piece : result.OutPolygons) CleanPolygon(piece);
+  const int lastInner = TraceCutPieces(inner, 0, result.InPolygons);
+  TraceCutPieces(outer, lastInner, result.OutPolygons);
 }
 
 }  // namespace
@@ -472,15 +539,16 @@ TPolyCutResult CutPolygon(TAXYZ& A, TAXYZ& B) {
   TPolyCutResult result;
   if (A.size() < 3 || B.size() < 3) return result;
   TBooleanRings r(2 * (A.size() + B.size()));
-  if (!PrepareRings(A, B, 3, r)) return result;
-  if (r.AInB) {
+  if (!PrepareRings(A, B, 3, r, true)) return result;
+  // Without crossings the marks tell the answer: A inside B, B inside A (its outline would be a
+  // hole of A's rest, which no simple piece can hold) or apart. With crossings the marks of the
+  // vertices alone tell nothing of a concave outline, whose edges may leave and re-enter.
+  if (r.HasCrossing) {
+    CutIntoPieces(r, result);
+  } else if (r.AInB) {
     result.InPolygons.push_back(r.A);
-  } else if (r.BInA || r.NoContact) {
-    return result;
-  } else if (!r.HasCrossing) {
-    result.OutPolygons.push_back(r.A);
-  } else {
-    TraceCutPieces(r, result);
+  } else if (!r.BInA && !r.NoContact) {
+    CutIntoPieces(r, result);
   }
   return result;
 }

@@ -18,7 +18,11 @@ TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode);
 // Merges the sections of linked bodies: P decides the direction of the trace, Q (a point on an edge
 // of A) its starting edge.
 TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q);
-// The pieces of A inside and outside B.
+// The pieces of A inside and outside B, each a simple closed outline: the inside pieces cover the
+// common part of A and B, the outside pieces the rest of A, however many pieces either falls
+// into. A inside B gives [A] inside; B inside A (no simple piece can hold the rest) and outlines
+// apart give two empty lists; A only touching B from outside gives [A] outside. A's outline keeps
+// its shape: points of B within 0.001 of it are taken onto it.
 TPolyCutResult CutPolygon(TAXYZ& A, TAXYZ& B);
 // The vertices of Poly strictly inside the triangle and the crossings of the triangle's edges with
 // Poly, in Poly's order, not closed; Poly itself when it lies inside without crossings.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <string>
 
+#include "core/Offsets.h"
 #include "core/Predicates.h"
 #include "core/Triangulation.h"
 #include "support/PolygonMatchers.h"
@@ -132,6 +135,235 @@ TEST(PolygonBooleans, CutWithoutPiecesToTrace) {
       EXPECT_POLYLINE_NEAR(cut.OutPolygons[0], square, 0) << c.name;
     }
   }
+}
+
+// Shoelace area of a ring, positive when counter-clockwise; a closing point adds nothing.
+double SignedArea(const TAXYZ& ring) {
+  double twice = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const TXYZ& p = ring[i];
+    const TXYZ& q = ring[(i + 1) % ring.size()];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return twice / 2;
+}
+
+double TotalArea(const TAAXYZ& pieces) {
+  double total = 0;
+  for (const TAXYZ& piece : pieces) total += std::fabs(SignedArea(piece));
+  return total;
+}
+
+TEST(PolygonBooleans, CutOfAConcaveOutlineWhoseCommonPartFallsApart) {
+  // A U-shaped outline of 500 m2 cut across both arms: two inside pieces of 50 m2 and one
+  // outside piece, the U below the cut, of 400 m2.
+  TAXYZ u = Plan({{0, 0}, {30, 0}, {30, 20}, {20, 20}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});
+  TAXYZ strip = Plan({{-5, 15}, {35, 15}, {35, 25}, {-5, 25}});
+  const TPolyCutResult cut = CutPolygon(u, strip);
+  ASSERT_EQ(cut.InPolygons.size(), 2u);
+  EXPECT_POLYLINE_NEAR(cut.InPolygons[0], Plan({{30, 15}, {30, 20}, {20, 20}, {20, 15}, {30, 15}}), 1e-12);
+  EXPECT_POLYLINE_NEAR(cut.InPolygons[1], Plan({{10, 15}, {10, 20}, {0, 20}, {0, 15}, {10, 15}}), 1e-12);
+  ASSERT_EQ(cut.OutPolygons.size(), 1u);
+  EXPECT_NEAR(TotalArea(cut.OutPolygons), 400, 1e-9);
+  EXPECT_POLYLINE_NEAR(cut.OutPolygons[0],
+                       Plan({{0, 15}, {0, 0}, {30, 0}, {30, 15}, {20, 15}, {20, 10}, {10, 10}, {10, 15}, {0, 15}}),
+                       1e-12);
+}
+
+// ---- Cutting random outlines: an independent reference and the properties of the pieces --------
+
+// The part of `subject` inside the convex counter-clockwise `clip` (Sutherland-Hodgman). For a
+// concave subject the result may run along the clip's outline between its pieces, which leaves
+// its area right: the area of the common part.
+TAXYZ ClipByConvex(const TAXYZ& subject, const TAXYZ& clip) {
+  TAXYZ out = subject;
+  for (std::size_t e = 0; e < clip.size() && !out.empty(); ++e) {
+    const TXYZ& a = clip[e];
+    const TXYZ& b = clip[(e + 1) % clip.size()];
+    const auto side = [&](const TXYZ& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    const TAXYZ in = std::move(out);
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const TXYZ& p = in[i];
+      const TXYZ& q = in[(i + 1) % in.size()];
+      const double sp = side(p);
+      const double sq = side(q);
+      if (sp >= 0) out.push_back(p);
+      if ((sp >= 0) != (sq >= 0)) {
+        const double t = sp / (sp - sq);
+        out.push_back(TXYZ{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), 0});
+      }
+    }
+  }
+  return out;
+}
+
+double DistanceToOutline(const TAXYZ& ring, const TXYZ& p) {
+  double best = INFINITY;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const TXYZ& a = ring[i];
+    const TXYZ& b = ring[(i + 1) % ring.size()];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return best;
+}
+
+// Even-odd test of a point that is not on the outline.
+bool Inside(const TAXYZ& ring, const TXYZ& p) {
+  bool inside = false;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
+        p.x < (ring[j].x - ring[i].x) * (p.y - ring[i].y) / (ring[j].y - ring[i].y) + ring[i].x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// The cut outline keeps its shape to rounding; the cutter's points that lie within the program's
+// point tolerance (0.001 m per axis) of the outline are taken onto it.
+constexpr double kOnOutline = 1e-6;
+constexpr double kOnCutter = 0.0015;
+
+bool InsideOrOn(const TAXYZ& ring, const TXYZ& p, double tolerance) {
+  return DistanceToOutline(ring, p) < tolerance || Inside(ring, p);
+}
+
+bool StrictlyInside(const TAXYZ& ring, const TXYZ& p, double tolerance) {
+  return DistanceToOutline(ring, p) >= tolerance && Inside(ring, p);
+}
+
+double Perimeter(const TAXYZ& ring) {
+  double length = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const TXYZ& p = ring[i];
+    const TXYZ& q = ring[(i + 1) % ring.size()];
+    length += std::hypot(q.x - p.x, q.y - p.y);
+  }
+  return length;
+}
+
+// The vertices of a closed piece and the middles of its edges: points of the piece's outline
+// that any containment must hold for.
+TAXYZ OutlineSamples(const TAXYZ& piece) {
+  TAXYZ samples;
+  for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+    samples.push_back(piece[i]);
+    samples.push_back(TXYZ{(piece[i].x + piece[i + 1].x) / 2, (piece[i].y + piece[i + 1].y) / 2, 0});
+  }
+  return samples;
+}
+
+// Whether two edges of a closed piece that do not follow each other cross or touch.
+bool SelfIntersects(const TAXYZ& piece) {
+  const std::size_t n = piece.size() - 1;  // the closing point repeats the first
+  const auto orient = [](const TXYZ& a, const TXYZ& b, const TXYZ& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const TXYZ &a = piece[i], &b = piece[i + 1], &c = piece[j], &d = piece[j + 1];
+      const double d1 = orient(c, d, a), d2 = orient(c, d, b), d3 = orient(a, b, c), d4 = orient(a, b, d);
+      if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+      if (DistanceToOutline({c, d}, a) < kOnOutline || DistanceToOutline({a, b}, c) < kOnOutline) return true;
+    }
+  }
+  return false;
+}
+
+// A simple outline, star-shaped around the origin (every angle step below half a turn) with
+// radii far apart, so that it is concave in many places.
+TAXYZ RandomStarOutline(std::mt19937& rng) {
+  std::uniform_int_distribution<int> count(5, 24);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const int n = count(rng);
+  TAXYZ outline;
+  for (int i = 0; i < n; ++i) {
+    const double a = (i + 0.8 * unit(rng)) * 2 * M_PI / n;
+    const double r = 2 + 8 * unit(rng);
+    outline.push_back(TXYZ{r * std::cos(a), r * std::sin(a), 0});
+  }
+  return outline;
+}
+
+// A convex counter-clockwise cutter: a rectangle, often a strip across the outline, or points on
+// an ellipse; placed somewhere over the outline.
+TAXYZ RandomConvexCutter(std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double cx = -8 + 16 * unit(rng);
+  const double cy = -8 + 16 * unit(rng);
+  const double turn = unit(rng) * M_PI;
+  const double halfA = 1 + 12 * unit(rng);
+  const double halfB = 0.5 + 6 * unit(rng);
+  std::vector<double> angles;
+  if (rng() % 2 == 0) {
+    angles = {M_PI / 4, 3 * M_PI / 4, 5 * M_PI / 4, 7 * M_PI / 4};
+  } else {
+    const int n = 3 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2 * M_PI);
+    std::sort(angles.begin(), angles.end());
+  }
+  TAXYZ cutter;
+  for (double a : angles) {
+    const double x = halfA * std::cos(a);
+    const double y = halfB * std::sin(a);
+    cutter.push_back(TXYZ{cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn), 0});
+  }
+  return cutter;
+}
+
+TEST(PolygonBooleans, CutPiecesCoverTheOutlineExactlyForRandomConcaveOutlines) {
+  std::mt19937 rng(20240611);
+  int casesWithSeveralInsidePieces = 0;
+  for (int sample = 0; sample < 1000; ++sample) {
+    const TAXYZ outline = RandomStarOutline(rng);
+    const TAXYZ cutter = RandomConvexCutter(rng);
+    // Outlines that the cut tidies first (nearly straight or spiky corners) are left out, so that
+    // the outline is the reference as it stands.
+    TAXYZ tidied = outline;
+    CleanPolygon(tidied);
+    if (tidied.size() != outline.size() + 1) continue;
+    tidied = cutter;
+    CleanPolygon(tidied);
+    if (tidied.size() != cutter.size() + 1) continue;
+    const double outlineArea = SignedArea(outline);
+    const double commonArea = std::fabs(SignedArea(ClipByConvex(outline, cutter)));
+    const double tolerance = 1e-6 * outlineArea;
+    TAXYZ a = outline;
+    TAXYZ b = cutter;
+    const TPolyCutResult cut = CutPolygon(a, b);
+    const std::string what = "outline " + testsupport::ListText(outline) + "\ncutter " + testsupport::ListText(cutter);
+    // Outlines wholly inside the cutter, wholly around it or apart from it have their own answers.
+    if (commonArea < tolerance || std::fabs(commonArea - SignedArea(cutter)) < tolerance) continue;
+    if (std::fabs(commonArea - outlineArea) < tolerance) {
+      EXPECT_EQ(cut.InPolygons.size(), 1u) << what;
+      EXPECT_TRUE(cut.OutPolygons.empty()) << what;
+      continue;
+    }
+    if (cut.InPolygons.size() > 1) ++casesWithSeveralInsidePieces;
+    EXPECT_NEAR(TotalArea(cut.InPolygons), commonArea, kOnCutter * Perimeter(cutter)) << what;
+    EXPECT_NEAR(TotalArea(cut.InPolygons) + TotalArea(cut.OutPolygons), outlineArea, tolerance) << what;
+    for (const TAXYZ& piece : cut.InPolygons) {
+      EXPECT_FALSE(SelfIntersects(piece)) << testsupport::ListText(piece) << "\n" << what;
+      for (const TXYZ& p : OutlineSamples(piece)) {
+        EXPECT_TRUE(InsideOrOn(outline, p, kOnOutline) && InsideOrOn(cutter, p, kOnCutter))
+            << p.ToString() << "\n" << what;
+      }
+    }
+    for (const TAXYZ& piece : cut.OutPolygons) {
+      EXPECT_FALSE(SelfIntersects(piece)) << testsupport::ListText(piece) << "\n" << what;
+      for (const TXYZ& p : OutlineSamples(piece)) {
+        EXPECT_TRUE(InsideOrOn(outline, p, kOnOutline) && !StrictlyInside(cutter, p, kOnCutter))
+            << p.ToString() << "\n" << what;
+      }
+    }
+  }
+  // The sample reaches the cuts this is about: common parts in several pieces.
+  EXPECT_GT(casesWithSeveralInsidePieces, 50);
 }
 
 TEST(PolygonBooleans, MergeOfLinkedSections) {
