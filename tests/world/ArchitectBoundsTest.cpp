@@ -23,8 +23,10 @@ constexpr const char* kBoundsGrownMessage =
     "Некоторые объекты сцены не попадали в новые границы.\n\r Границы были расширены с учётом этих объектов.";
 
 // A relief body: a flat-topped box standing for the terrain between two heights.
+// Its bounds are taken before it becomes a relief, so no skirt lowers them.
 TBody* AddRelief(TWorld& world, const TXYZ& min, const TXYZ& max, std::size_t position = 0) {
-  auto relief = worldtest::MakeBox(kBodyRelief, min, max);
+  auto relief = worldtest::MakeBox(kBodyPorosity, min, max);
+  relief->BodyTip = kBodyRelief;
   TBody* raw = world.AddBody(std::move(relief), false);
   if (position == 0 && world.WBodyes.size() > 1)
     std::rotate(world.WBodyes.begin(), world.WBodyes.end() - 1, world.WBodyes.end());

@@ -10,8 +10,9 @@
 //
 // The class spans several units: the mesh in BodyMesh.cpp, bounds and areas in BodyBounds.cpp,
 // the common property records in BodyProps.cpp, creation and teardown in BodyLifecycle.cpp, the
-// moves of the whole body in BodyTransforms.cpp, the links between bodies in BodyLinks.cpp and
-// the topology check in BodyTopology.cpp.
+// moves of the whole body in BodyTransforms.cpp, the links between bodies in BodyLinks.cpp, the
+// topology check in BodyTopology.cpp, and the relief's construction in ReliefFrame.cpp,
+// ReliefImport.cpp, ReliefCut.cpp and exchange/DXFRelief.cpp (the drawing's faces).
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,8 @@ class TSoundObj;
 class TMicrofObj;
 class TBodiesGroup;
 class TMeshVertexIndex;
+class TDXFObject;
+class TReliefSurfaceSource;
 struct TBodyGeometry;
 struct TGeometryWall;
 struct TMeshLists;
@@ -225,6 +228,30 @@ class TBody : public TWorldBasis {
   // (ReliefSimplify.cpp).
   void SimplifyVerts(double heightDelta);
 
+  // ---- Relief construction (ReliefFrame.cpp, ReliefImport.cpp, ReliefCut.cpp) ----
+  // Relief only. The skirt: four lower corners (kind 2) below the four surface corners of the
+  // box, closed by hidden faces 5 m under the lowest vertex; an existing skirt is only lowered.
+  void SetReliefBackSide();
+  // Relief with a skirt: the four upper corners move to the corners of the world's extent at
+  // their own heights, the lower ones follow in plan; then the views are redrawn.
+  void SetReliefBounds();
+  // Replaces the surface inside the frame by the text mesh of the file (faces listed counter-
+  // clockwise unless isCCW is false; every coordinate multiplied by scaleFactor), with the
+  // progress window. The world's extent and zero point follow the mesh. A failure after the
+  // surface was touched restores the relief and the world; an error then reaches the caller.
+  void AddTIN(const std::string& fName, bool isCCW, double scaleFactor);
+  // The common frame of the imports: true when the new surface took the old one's place.
+  bool ImportReliefSurface(TReliefSurfaceSource& source);
+  // The same with the 3D faces of one layer of a drawing (defined with the drawing, in
+  // exchange/DXFRelief.cpp); its CubeShift takes the shift of the zero point.
+  void AddDxfTIN(TDXFObject* DXFObject, int LayerIDX);
+  // Cuts the ring (world coordinates) into the surface and retriangulates between it and the
+  // untouched surface; with NeedHole the ring's inside stays open. Pushes a snapshot even when
+  // the body is no relief; true when the surface changed.
+  bool AddPolygon(const TAXYZ& Poly, bool NeedHole);
+  // Replaces the surface inside Bound by a regular triangulated grid of that step.
+  void AddRegularHeightField(const TAXYZ& Bound, double RegularStep);
+
   // ---- Teardown (BodyLifecycle.cpp) ----
   // Empties the body: out of its group, storeys, walls and mesh freed, dependants unlinked, linked
   // transport sources deleted from the world. With FreeLists false the body stays usable.
@@ -394,6 +421,16 @@ class TBody : public TWorldBasis {
   void ForgetMeshElements(const std::vector<const TWorldBasis*>& freed);
   void FreeEdge(TEdge* e);
   void FreeVertex(TMyVertex* v);
+  // Frees the elements at once through one purge: the faces, then the edges, then the vertices.
+  void DeleteMeshElements(const std::vector<TFace*>& faces, const std::vector<TEdge*>& edges,
+                          const std::vector<TMyVertex*>& vertices);
+  // Steps of a surface import (ReliefImport.cpp): the surface faces and what only they held go,
+  // giving the frame outline; a drawing's stray triangles go; the new surface's border is
+  // levelled and joined to the frame; the body is updated and selected.
+  TAXYZ ClearReliefSurface();
+  void DropStrayTriangles(std::vector<TFace*>& added);
+  void JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOutline);
+  void FinishReliefImport();
   std::unique_ptr<TMeshVertexIndex> vertexIndex_;
 };
 

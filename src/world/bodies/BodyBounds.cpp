@@ -22,6 +22,7 @@ void TBody::SetBoundBox(bool /*UpdateWorldBounds*/) {
   BoundRadiusPnt = MakeXYZ((max.x - min.x) / 2, (max.y - min.y) / 2, (max.z - min.z) / 2);
   // The largest half extent, not the half diagonal.
   MaxBoundRadius = std::max({BoundRadiusPnt.x, BoundRadiusPnt.y, BoundRadiusPnt.z});
+  if (BodyTip == kBodyRelief) SetReliefBackSide();
 }
 
 void TBody::GetDownBoundArray() {

@@ -1,6 +1,7 @@
 // The mesh of a body: find-or-create of vertices, edges and faces, the look-ups and the deletes.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/CommonFunctions.h"
 #include "core/Triangulation.h"
@@ -103,9 +104,8 @@ TFace* TBody::AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8
 // Drops the body's own working references to mesh elements about to be freed, then has the world
 // drop every other reference.
 void TBody::ForgetMeshElements(const std::vector<const TWorldBasis*>& freed) {
-  const auto isFreed = [&freed](const void* p) {
-    return std::any_of(freed.begin(), freed.end(), [p](const TWorldBasis* f) { return f == p; });
-  };
+  const std::unordered_set<const void*> going(freed.begin(), freed.end());
+  const auto isFreed = [&going](const void* p) { return p != nullptr && going.contains(p); };
   std::erase_if(ActiveFaces, [&](const TFace* f) { return isFreed(f); });
   for (const auto& wall : Walls) {
     std::erase_if(wall->WallFaces, [&](const TFace* f) { return isFreed(f); });
@@ -139,6 +139,30 @@ void TBody::FreeVertex(TMyVertex* v) {
   if (vertexIndex_ != nullptr) vertexIndex_->Remove(v);
   if (v->PairVertex != nullptr && v->PairVertex->PairVertex == v) v->PairVertex->PairVertex = nullptr;
   ExtractOwned(Verts, static_cast<const TMyVertex*>(v)).reset();
+}
+
+void TBody::DeleteMeshElements(const std::vector<TFace*>& faces, const std::vector<TEdge*>& edges,
+                               const std::vector<TMyVertex*>& vertices) {
+  std::unordered_set<const void*> going;
+  std::vector<const TWorldBasis*> freed;
+  const auto note = [&](const TWorldBasis* element) {
+    if (element != nullptr && going.insert(element).second) freed.push_back(element);
+  };
+  for (const TFace* f : faces) note(f);
+  for (const TEdge* e : edges) note(e);
+  for (const TMyVertex* v : vertices) note(v);
+  if (freed.empty()) return;
+  ForgetMeshElements(freed);
+  const auto isGoing = [&going](const auto& owned) { return going.contains(owned.get()); };
+  // A face unlinks itself from its edges and vertices, an edge from its vertices.
+  std::erase_if(Faces, isGoing);
+  std::erase_if(Edges, isGoing);
+  for (const auto& v : Verts) {
+    if (!going.contains(v.get())) continue;
+    if (vertexIndex_ != nullptr) vertexIndex_->Remove(v.get());
+    if (v->PairVertex != nullptr && v->PairVertex->PairVertex == v.get()) v->PairVertex->PairVertex = nullptr;
+  }
+  std::erase_if(Verts, isGoing);
 }
 
 void TBody::DeleteVertex(TMyVertex* v, bool Retriangulate) {

@@ -36,9 +36,11 @@ inline TBody* AddBuilding(TWorld& world, double x0, double y0, double x1, double
 
 // A relief over an nx by ny grid of squares of the given size from the origin, each square split
 // by its diagonal from the lower left corner; heights from the function of (x, y).
+// Its bounds close it with the skirt under its four corners.
 inline std::unique_ptr<TBody> MakeReliefGrid(int nx, int ny, double size,
-                                             const std::function<double(double, double)>& height) {
-  auto relief = std::make_unique<TBody>(kBodyRelief);
+                                             const std::function<double(double, double)>& height,
+                                             std::uint8_t boundsKind = kBodyRelief) {
+  auto relief = std::make_unique<TBody>(boundsKind);
   const auto at = [&](int i, int j) {
     const double x = i * size, y = j * size;
     return MakeXYZ(x, y, height(x, y));
@@ -50,7 +52,15 @@ inline std::unique_ptr<TBody> MakeReliefGrid(int nx, int ny, double size,
     }
   }
   relief->SetBoundBox(false);
+  relief->BodyTip = kBodyRelief;
   return relief;
+}
+
+// The same grid left open: its bounds are taken before it becomes a relief, so no skirt closes
+// it (the mesh tests of an open surface).
+inline std::unique_ptr<TBody> MakeOpenReliefGrid(int nx, int ny, double size,
+                                                 const std::function<double(double, double)>& height) {
+  return MakeReliefGrid(nx, ny, size, height, kBodyPorosity);
 }
 
 inline double Flat(double, double) {

@@ -206,7 +206,7 @@ TEST(BodyRepair, BadAndGarbageEdgesAreCounted) {
 
 TEST(BodyRepair, DuplicateVerticesAreMergedWithAMessage) {
   bodytest::RecordedMessages messages;
-  auto relief = bodytest::MakeReliefGrid(9, 9, 10, [](double x, double y) { return 0.01 * x * y; });
+  auto relief = bodytest::MakeOpenReliefGrid(9, 9, 10, [](double x, double y) { return 0.01 * x * y; });
   ASSERT_EQ(relief->Verts.size(), 100U);
   TMyVertex* original = relief->FindVertex(MakeXYZ(40, 40, 16));
   TMyVertex* twin = relief->AddVertex(MakeXYZ(40.0005, 40, 16), kVertexFree, false);

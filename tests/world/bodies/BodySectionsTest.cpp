@@ -11,6 +11,7 @@
 namespace {
 
 using bodytest::MakeReliefGrid;
+using bodytest::MakeOpenReliefGrid;
 using worldtest::MakeBox;
 
 bool HasPointNear(const TAXYZ& points, const TXYZ& p, double tol) {
@@ -67,7 +68,7 @@ TEST(BodySections, PlaneSectionsOfABox) {
 TEST(BodySections, OpenReliefGivesPiecesWithoutTheBorderCrossing) {
   // Three squares of 10 m along x, heights rising as a parabola so that no three section points
   // lie on one line; the plane y = 5 runs across the whole strip.
-  auto relief = MakeReliefGrid(3, 1, 10, [](double x, double) { return 0.01 * x * x; });
+  auto relief = MakeOpenReliefGrid(3, 1, 10, [](double x, double) { return 0.01 * x * x; });
   const TAAXYZ cut = relief->CutByPlane(MakeXYZ(-1, 5, 0), MakeXYZ(31, 5, 0), MakeXYZ(-1, 5, 1));
   ASSERT_FALSE(cut.empty());
   for (const TAXYZ& piece : cut) {
@@ -189,7 +190,7 @@ TEST(BodySections, SegmentDrapedOverTheRelief) {
 
 TEST(BodySections, SegmentLeavingTheMeshEndsWithoutItsEnd) {
   // p2 lies on a face that the path cannot reach: a separate triangle beside the grid.
-  auto relief = MakeReliefGrid(1, 1, 10, bodytest::Flat);
+  auto relief = MakeOpenReliefGrid(1, 1, 10, bodytest::Flat);
   relief->AddFace(MakeXYZ(20, 0, 0), MakeXYZ(30, 0, 0), MakeXYZ(30, 10, 0), kFaceRelief);
   const TAXYZ draped = relief->CutBySegment(MakeXYZ(1, 5, 0), MakeXYZ(28, 5, 0), MakeXYZ(0, 0, 1), true);
   ASSERT_EQ(draped.size(), 2U);

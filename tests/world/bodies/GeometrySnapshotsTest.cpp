@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -97,7 +99,7 @@ TEST(BodySnapshots, ScreenKeepsItsBackSide) {
 }
 
 TEST(BodySnapshots, ReliefKeepsGroundFactorsAndBadIndicesAreSkipped) {
-  auto relief = bodytest::MakeReliefGrid(2, 1, 10, bodytest::Flat);
+  auto relief = bodytest::MakeOpenReliefGrid(2, 1, 10, bodytest::Flat);
   relief->Faces[1]->Gval = 0.25;
   TBodyGeometry bg = relief->MakeBodyGeometry();
   ASSERT_EQ(bg.GVals.size(), 4u);
@@ -110,8 +112,15 @@ TEST(BodySnapshots, ReliefKeepsGroundFactorsAndBadIndicesAreSkipped) {
   bg.WallProps = {TWallProps{}};
   TBody copy(kBodyRelief);
   ASSERT_TRUE(copy.RestoreBodyGeometry(bg, false));
-  EXPECT_EQ(copy.Faces.size(), 4u);
-  EXPECT_EQ(copy.Edges.size(), relief->Edges.size());
+  // The restored relief is closed by its skirt after the restored faces and edges.
+  const auto surface = std::count_if(copy.Faces.begin(), copy.Faces.end(),
+                                     [](const auto& f) { return f->tip != kFaceHidden; });
+  EXPECT_EQ(surface, 4);
+  ASSERT_GE(copy.Edges.size(), relief->Edges.size());
+  for (std::size_t i = 0; i < relief->Edges.size(); ++i) {
+    EXPECT_EQ(copy.Edges[i]->v1->pnt, relief->Edges[i]->v1->pnt) << i;
+    EXPECT_EQ(copy.Edges[i]->v2->pnt, relief->Edges[i]->v2->pnt) << i;
+  }
   EXPECT_DOUBLE_EQ(copy.Faces[1]->Gval, 0.25);
   EXPECT_EQ(copy.Walls.size(), 1u);
 }

@@ -9,7 +9,7 @@ namespace {
 
 // A flat strip of five 10 m squares along x; the walk runs along y = 2 from the first square.
 struct StripWalk {
-  StripWalk() : relief(bodytest::MakeReliefGrid(5, 1, 10, bodytest::Flat)) {
+  StripWalk() : relief(bodytest::MakeOpenReliefGrid(5, 1, 10, bodytest::Flat)) {
     start = relief->Faces.front().get();  // the lower triangle of the first square
     target = relief->Faces[8].get();      // the lower triangle of the last square
     plane = WalkPlaneByPoints(from, to, MakeXYZ(45, 2, 1));

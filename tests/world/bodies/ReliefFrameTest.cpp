@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/CommonFunctions.h"
+#include "support/PointMatchers.h"
+#include "world/Architect.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/BodyGeometry.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+using bodytest::Flat;
+
+std::vector<TMyVertex*> VerticesOfKind(const TBody& body, std::uint8_t kind) {
+  std::vector<TMyVertex*> out;
+  for (const auto& v : body.Verts) {
+    if (v->tip == kind) out.push_back(v.get());
+  }
+  return out;
+}
+
+int FacesOfKind(const TBody& body, std::uint8_t kind) {
+  return static_cast<int>(std::count_if(body.Faces.begin(), body.Faces.end(),
+                                        [kind](const auto& f) { return f->tip == kind; }));
+}
+
+TEST(ReliefFrame, TheSkirtHangsFiveMetresBelowTheLowestVertexUnderTheFourCorners) {
+  auto relief = bodytest::MakeReliefGrid(2, 2, 10, [](double x, double y) { return 0.1 * x + 0.2 * y; });
+  const auto lower = VerticesOfKind(*relief, kVertexFixed);
+  ASSERT_EQ(lower.size(), 4U);
+  const TXYZ corners[] = {{0, 0, -5}, {20, 0, -5}, {20, 20, -5}, {0, 20, -5}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lower[i]->pnt, corners[i]) << i;
+    ASSERT_NE(lower[i]->PairVertex, nullptr);
+    EXPECT_EQ(lower[i]->PairVertex->PairVertex, lower[i]);
+    EXPECT_TRUE(SamePoint2D(lower[i]->PairVertex->pnt, corners[i], 1e-9));
+  }
+  EXPECT_EQ(FacesOfKind(*relief, kFaceHidden), 10);
+  EXPECT_EQ(std::count_if(relief->Edges.begin(), relief->Edges.end(),
+                          [](const auto& e) { return e->tip == kEdgeReliefSkirt; }),
+            9);
+  EXPECT_DOUBLE_EQ(relief->BoundBox[0].z, -5);
+  // The closed solid faces outwards: the bottom down, each side away from the centre.
+  for (const auto& f : relief->Faces) {
+    if (f->tip != kFaceHidden) continue;
+    f->SetNormal();
+    const TXYZ outwards = SubtractXYZ(f->Centroid, MakeXYZ(10, 10, f->Centroid.z));
+    if (std::abs(f->Normal.z) > 0.5) {
+      EXPECT_LT(f->Normal.z, 0) << "bottom";
+    } else {
+      EXPECT_GT(f->Normal.x * outwards.x + f->Normal.y * outwards.y, 0) << "side";
+    }
+  }
+}
+
+TEST(ReliefFrame, TheSkirtIsLoweredWhenAVertexComesDownToItAndNeverRaised) {
+  auto relief = bodytest::MakeReliefGrid(2, 2, 10, Flat);
+  TMyVertex* middle = relief->FindVertex(MakeXYZ(10, 10, 0));
+  ASSERT_NE(middle, nullptr);
+  const struct {
+    double z;
+    double skirt;
+  } steps[] = {{-3, -5}, {-5, -10}, {-12, -17}, {50, -17}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.z);
+    middle->pnt.z = step.z;
+    relief->SetBoundBox(false);
+    for (const TMyVertex* v : VerticesOfKind(*relief, kVertexFixed)) EXPECT_DOUBLE_EQ(v->pnt.z, step.skirt);
+    EXPECT_EQ(VerticesOfKind(*relief, kVertexFixed).size(), 4U) << "no second skirt";
+  }
+}
+
+TEST(ReliefFrame, AReliefWithoutItsFourCornersGetsNoSkirt) {
+  auto relief = bodytest::MakeOpenReliefGrid(2, 2, 10, Flat);
+  // A corner face goes: the box corner (0, 0) keeps no vertex.
+  relief->DeleteVertex(relief->FindVertex(MakeXYZ(0, 0, 0)), false);
+  relief->SetBoundBox(false);
+  EXPECT_TRUE(VerticesOfKind(*relief, kVertexFixed).empty());
+}
+
+TEST(ReliefFrame, RefittingMovesTheCornersToTheWorldsExtentAtTheirHeights) {
+  TWorld world;
+  TBody* relief = world.AddBody(
+      bodytest::MakeReliefGrid(2, 2, 10, [](double x, double y) { return 0.1 * x + 0.2 * y; }), false);
+  world.BoundBox = {MakeXYZ(-30, -40, -100), MakeXYZ(50, 60, 100)};
+  relief->SetReliefBounds();
+  const TXYZ upper[] = {{-30, -40, 0}, {50, -40, 2}, {50, 60, 6}, {-30, 60, 4}};
+  const auto lower = VerticesOfKind(*relief, kVertexFixed);
+  ASSERT_EQ(lower.size(), 4U);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lower[i]->PairVertex->pnt, upper[i]) << i;
+    EXPECT_EQ(lower[i]->pnt, MakeXYZ(upper[i].x, upper[i].y, -5)) << i;
+  }
+  EXPECT_DOUBLE_EQ(relief->BoundBox[0].x, -30);
+  EXPECT_DOUBLE_EQ(relief->BoundBox[1].y, 60);
+  EXPECT_EQ(FacesOfKind(*relief, kFaceHidden), 10) << "the bottom is completed, not doubled";
+}
+
+TEST(ReliefFrame, RefittingAReliefWithoutSkirtDoesNothing) {
+  TWorld world;
+  TBody* relief = world.AddBody(bodytest::MakeOpenReliefGrid(2, 2, 10, Flat), false);
+  world.BoundBox = {MakeXYZ(-30, -40, -100), MakeXYZ(50, 60, 100)};
+  relief->SetReliefBounds();
+  EXPECT_EQ(relief->FindVertex(MakeXYZ(0, 0, 0)) != nullptr, true);
+  EXPECT_EQ(relief->FindVertex(MakeXYZ(-30, -40, 0)), nullptr);
+  EXPECT_TRUE(VerticesOfKind(*relief, kVertexFixed).empty());
+}
+
+TEST(ReliefFrame, RefittingPairsTheCornersOfAReliefReadWithoutPairs) {
+  TWorld world;
+  TBody* relief = world.AddBody(bodytest::MakeReliefGrid(1, 1, 10, Flat), false);
+  for (const auto& v : relief->Verts) v->PairVertex = nullptr;
+  world.BoundBox = {MakeXYZ(-10, -10, -100), MakeXYZ(20, 20, 100)};
+  relief->SetReliefBounds();
+  for (const TMyVertex* v : VerticesOfKind(*relief, kVertexFixed)) {
+    ASSERT_NE(v->PairVertex, nullptr);
+    EXPECT_TRUE(SamePoint2D(v->pnt, v->PairVertex->pnt, 1e-9));
+  }
+  EXPECT_NE(relief->FindVertex(MakeXYZ(-10, -10, -5)), nullptr);
+}
+
+}  // namespace
