@@ -44,6 +44,10 @@ inline TBody* AddReliefBlock(TWorld& world, double x0, double y0, double x1, dou
     skirt(top(nx, j), top(nx, j + 1), bottom(nx, j), bottom(nx, j + 1));
     skirt(top(0, j + 1), top(0, j), bottom(0, j + 1), bottom(0, j));
   }
+  // The skirt's lower vertices are fixed, as the relief's own skirt is, so the bounds keep it.
+  for (const auto& v : relief->Verts) {
+    if (v->pnt.z == zBottom) v->tip = kVertexFixed;
+  }
   relief->SetBoundBox(false);
   for (const auto& f : relief->Faces) {
     if (f->tip == kFaceRelief) relief->ActiveFaces.push_back(f.get());
