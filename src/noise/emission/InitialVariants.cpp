@@ -1,6 +1,7 @@
 // The input variant of a source's initial data kept in step with its three flags, the preset of
 // a single transport source, and the characteristic size of a point source.
 
+#include <algorithm>
 #include <cmath>
 
 #include "noise/model/InitialSoundVals.h"
@@ -68,7 +69,8 @@ void TInitialSoundVals::SetRoadTipProps() {
 void TInitialSoundVals::GetSrcGabarit() {
   if (Owner == nullptr || Owner->GeomTip != kSoundPoint) return;
   if (Owner->isSoundChannel) {
-    SrcGabarit = std::sqrt(Owner->ComplexSurface);
+    // A surface not computed yet (0 or less) gives no size rather than a NaN.
+    SrcGabarit = std::sqrt(std::max(0.0, Owner->ComplexSurface));
     return;
   }
   SrcGabarit = SrcLength;
