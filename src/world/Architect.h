@@ -17,7 +17,8 @@
 // counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
 // (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections) and
-// ArchitectTracing.cpp (sound-path tracing).
+// ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search) and
+// ArchitectSectors.cpp (line-source sectors).
 
 #include <array>
 #include <cstdint>
@@ -339,6 +340,33 @@ class TWorld {
   // Kept for their callers: a cleared record, as a caller passes it in.
   TTraceResult TraceSoundRay(const TXYZ& pBeg, const TXYZ& pEnd) const;
   TTraceResult TraceSoundRay2(const TXYZ& pBeg, const TXYZ& pEnd) const;
+
+  // ---- Near-path search (ArchitectNearPath.cpp) ----
+  // Read only. For a free straight path: in four directions (left, right, up, down) the body
+  // edge nearest to the path within Radius, found from the crossings of the line parallel to the
+  // path at that distance (not with the relief or a road, nor through a face with an edge below
+  // 0.5 m); each direction found is a way of three points through that edge, the others are
+  // OffTrace. Exists and NoShieldsTraces always; HasTraces when any was found. DrawResult has
+  // no effect.
+  TTraceResult TraceNearRay2(const TXYZ& pBeg, const TXYZ& pEnd, double Radius, bool DrawResult) const;
+  // The earlier form: every crossing is a candidate, a candidate alone makes a way (through its
+  // crossing point unless a side of the crossed face lies strictly nearer).
+  TTraceResult TraceNearRay(const TXYZ& pBeg, const TXYZ& pEnd, double Radius, bool DrawResult) const;
+
+  // ---- Line-source sectors (ArchitectSectors.cpp) ----
+  // Read only. The piece lp1-lp2 in stretches seen from viewPoint or hidden from it (blended)
+  // by the visible bodies whose box reaches the plan rectangle of the three points, in the order
+  // of the piece; on any error (or a view point on the piece's line) the whole piece seen.
+  TRoadSectors FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const;
+  // The sectors' boundaries: every sector's start, then the last one's end; empty on error.
+  TAXYZ FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const;
+  // The equivalent points of the line for MicPnt: each piece (moved DeltaShift towards the
+  // receiver when above 0) split at its sector boundaries by the commander's
+  // SplitLineFromNearestPoint. An error ends the line with the points made so far.
+  TLinePointsArray MakeISORoadPointsBySectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt,
+                                              double DeltaShift) const;
+  // The sectors of every piece (shifted likewise), in piece order; an error ends the line.
+  TRoadSectors MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt, double DeltaShift) const;
 
   // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
   void ClearSelectionBuffer();

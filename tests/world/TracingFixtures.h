@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/GeometryTypes.h"
+#include "core/VectorMath.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
@@ -86,6 +89,39 @@ inline TBody* AddRidgeWall(TWorld& world, double x0, double x1, double y0, doubl
   body->AddFace(b0, r1, r0, kFaceSide);
   body->AddFace(a0, a1, b1, kFaceBottom);
   body->AddFace(a0, b1, b0, kFaceBottom);
+  body->SetBoundBox(false);
+  return world.AddBody(std::move(body), false);
+}
+
+// A straight prism along x from x0 to x1 over a convex cross-section given as (y, z) corners in
+// ring order; every face is turned away from the prism's centre.
+inline TBody* AddPrismAlongX(TWorld& world, std::uint8_t tip, double x0, double x1,
+                             const std::vector<std::pair<double, double>>& corners) {
+  auto body = std::make_unique<TBody>(tip);
+  TXYZ centre = MakeXYZ((x0 + x1) / 2, 0, 0);
+  for (const auto& [y, z] : corners) {
+    centre.y += y / corners.size();
+    centre.z += z / corners.size();
+  }
+  const auto face = [&](TXYZ a, TXYZ b, TXYZ c, std::uint8_t kind) {
+    const TXYZ n = TriangleNormal(a, b, c);
+    const TXYZ mid = MakeXYZ((a.x + b.x + c.x) / 3 - centre.x, (a.y + b.y + c.y) / 3 - centre.y,
+                             (a.z + b.z + c.z) / 3 - centre.z);
+    if (n.x * mid.x + n.y * mid.y + n.z * mid.z < 0) std::swap(b, c);
+    body->AddFace(a, b, c, kind);
+  };
+  const std::size_t n = corners.size();
+  const auto at = [&](double x, std::size_t i) {
+    return MakeXYZ(x, corners[i % n].first, corners[i % n].second);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    face(at(x0, i), at(x1, i), at(x1, i + 1), kFaceSide);
+    face(at(x0, i), at(x1, i + 1), at(x0, i + 1), kFaceSide);
+  }
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    face(at(x0, 0), at(x0, i), at(x0, i + 1), kFaceSide);
+    face(at(x1, 0), at(x1, i), at(x1, i + 1), kFaceSide);
+  }
   body->SetBoundBox(false);
   return world.AddBody(std::move(body), false);
 }

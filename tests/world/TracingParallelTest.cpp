@@ -1,6 +1,7 @@
-// The line-of-sight queries and the tracing run on the worker tasks of the parallel point
-// calculation: many calls from tbb tasks give exactly the answers of the same calls one after
-// another, and none of them writes the world's display fields.
+// The line-of-sight queries, the tracing, the near-path search and the line-source sectors run on
+// the worker tasks of the parallel point calculation: many calls from tbb tasks give exactly the
+// answers of the same calls one after another, and none of them writes the world's display
+// fields.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,56 @@ TEST(TracingParallel, LineQueriesOnTasksEqualSerialQueries) {
   std::vector<Answer> parallel(n);
   tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { parallel[i] = ask(town.segments[i]); });
   EXPECT_EQ(parallel, serial);
+}
+
+bool SameSectors(const TRoadSectors& a, const TRoadSectors& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].blended != b[i].blended || a[i].p1 != b[i].p1 || a[i].p2 != b[i].p2 ||
+        a[i].ViewPoint != b[i].ViewPoint)
+      return false;
+  }
+  return true;
+}
+
+bool SamePoints(const TLinePointsArray& a, const TLinePointsArray& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].p != b[i].p || a[i].pBeg != b[i].pBeg || a[i].pEnd != b[i].pEnd || a[i].Length != b[i].Length)
+      return false;
+  }
+  return true;
+}
+
+TEST(TracingParallel, NearPathsAndSectorsOnTasksEqualSerialOnes) {
+  Town town;
+  // A road through the town seen from many receivers.
+  const TAXYZ road{MakeXYZ(-140, -60, 0.5), MakeXYZ(-20, -20, 0.5), MakeXYZ(60, 10, 0.5),
+                   MakeXYZ(140, 70, 0.5)};
+  const std::size_t n = town.segments.size();
+  struct Answer {
+    TTraceResult near;
+    TRoadSectors sectors;
+    TLinePointsArray points;
+  };
+  const auto ask = [&](std::size_t i) {
+    const TXYZ& mic = town.segments[i].first;
+    return Answer{town.world.TraceNearRay2(town.segments[i].first, town.segments[i].second, 11, false),
+                  town.world.MakeRoadSectors(road, mic, i % 3),
+                  town.world.MakeISORoadPointsBySectors(road, mic, i % 3)};
+  };
+  std::vector<Answer> serial(n);
+  for (std::size_t i = 0; i < n; ++i) serial[i] = ask(i);
+  std::vector<Answer> parallel(n);
+  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { parallel[i] = ask(i); });
+  int hidden = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_TRUE(SameResult(serial[i].near, parallel[i].near)) << i;
+    EXPECT_TRUE(SameSectors(serial[i].sectors, parallel[i].sectors)) << i;
+    EXPECT_TRUE(SamePoints(serial[i].points, parallel[i].points)) << i;
+    for (const TRoadSector& sector : serial[i].sectors) hidden += sector.blended ? 1 : 0;
+  }
+  EXPECT_GT(hidden, 0) << "the town hides parts of the road";
 }
 
 }  // namespace
