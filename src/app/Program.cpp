@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
   QSurfaceFormat::setDefaultFormat(format);
 
   QApplication app(argc, argv);
+  platform::MarkUiThread();
   QApplication::setApplicationName(QString::fromUtf8(kProgramCaption));
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");

@@ -18,6 +18,18 @@ QString Caption() {
   return QString::fromUtf8(kProgramCaption);
 }
 
+// Dialogs open on the UI thread only. Another thread (one without a task sink, which
+// platform::ShowMessage and friends would have used instead) waits while the UI thread runs the
+// dialog through a queued call; that thread must not be the one the UI thread is waiting for.
+template <typename Dialog>
+void RunOnUiThread(Dialog dialog) {
+  if (QCoreApplication::instance() == nullptr || platform::OnUiThread()) {
+    dialog();
+    return;
+  }
+  QMetaObject::invokeMethod(QCoreApplication::instance(), dialog, Qt::BlockingQueuedConnection);
+}
+
 }  // namespace
 
 QtProgress::QtProgress(QWidget* parent) : dialog_(std::make_unique<QProgressDialog>(parent)) {
@@ -41,6 +53,7 @@ void QtProgress::Init(const std::string& caption, int min, int max) {
 }
 
 void QtProgress::SetPGVal(int pos) {
+  if (!platform::OnUiThread()) return;
   dialog_->setValue(pos);
   QCoreApplication::processEvents();
 }
@@ -58,17 +71,23 @@ void QtProgress::Close() {
 QtUserInteraction::QtUserInteraction(QWidget* parent) : parent_(parent), progress_(parent) {}
 
 void QtUserInteraction::ShowMessage(const std::string& text) {
-  QMessageBox::information(parent_, Caption(), ToQt(text));
+  RunOnUiThread([&] { QMessageBox::information(parent_, Caption(), ToQt(text)); });
 }
 
 platform::Answer QtUserInteraction::AskYesNo(const std::string& text) {
-  auto button = QMessageBox::question(parent_, Caption(), ToQt(text), QMessageBox::Yes | QMessageBox::No);
+  auto button = QMessageBox::No;
+  RunOnUiThread([&] {
+    button = QMessageBox::question(parent_, Caption(), ToQt(text), QMessageBox::Yes | QMessageBox::No);
+  });
   return button == QMessageBox::Yes ? platform::Answer::Yes : platform::Answer::No;
 }
 
 platform::Answer QtUserInteraction::AskYesNoCancel(const std::string& text) {
-  auto button = QMessageBox::question(parent_, Caption(), ToQt(text),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  auto button = QMessageBox::Cancel;
+  RunOnUiThread([&] {
+    button = QMessageBox::question(parent_, Caption(), ToQt(text),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  });
   if (button == QMessageBox::Yes) return platform::Answer::Yes;
   if (button == QMessageBox::No) return platform::Answer::No;
   return platform::Answer::Cancel;
@@ -77,19 +96,21 @@ platform::Answer QtUserInteraction::AskYesNoCancel(const std::string& text) {
 bool QtUserInteraction::InputQuery(const std::string& caption, const std::string& prompt,
                                    std::string& value) {
   bool ok = false;
-  QString answer =
-      QInputDialog::getText(parent_, ToQt(caption), ToQt(prompt), QLineEdit::Normal, ToQt(value), &ok);
+  QString answer;
+  RunOnUiThread([&] {
+    answer = QInputDialog::getText(parent_, ToQt(caption), ToQt(prompt), QLineEdit::Normal, ToQt(value), &ok);
+  });
   if (!ok) return false;
   value = answer.toStdString();
   return true;
 }
 
 void QtUserInteraction::ProcessMessages() {
-  QCoreApplication::processEvents();
+  if (platform::OnUiThread()) QCoreApplication::processEvents();
 }
 
 void QtUserInteraction::ProcessPaintMessages() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (platform::OnUiThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtUserInteraction::Sleep(int milliseconds) {

@@ -35,7 +35,13 @@ bool HeadlessUserInteraction::InputQuery(const std::string&, const std::string& 
   return false;
 }
 
+void HeadlessUserInteraction::Record(ShownText::Kind kind, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  shown_.push_back({kind, text});
+}
+
 std::vector<std::string> HeadlessUserInteraction::Messages() const {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> texts;
   for (const ShownText& shown : shown_) {
     if (shown.kind == ShownText::Kind::Message) texts.push_back(shown.text);

@@ -1,8 +1,10 @@
 #pragma once
 // The service used when nobody is at the desk (batch runs, tests that do not care): it records
 // every message and question, answers "No" and cancels every input box, and its progress runs
-// are never cancelled.
+// are never cancelled. The records are guarded: tasks on other threads may add to them.
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,19 +12,12 @@
 
 namespace platform {
 
-// What was shown to the person, in order.
-struct ShownText {
-  enum class Kind { Message, Question, Input };
-  Kind kind;
-  std::string text;
-};
-
 // A progress run that only remembers where it stands.
 class RecordingProgress : public IProgress {
  public:
   void Init(const std::string& caption, int min, int max) override;
   void SetPGVal(int pos) override;
-  bool BreakCalc() const override { return breakCalc_; }
+  bool BreakCalc() const override { return breakCalc_.load(); }
   void Show() override { shown_ = true; }
   void Close() override { shown_ = false; }
 
@@ -33,7 +28,8 @@ class RecordingProgress : public IProgress {
   bool Shown() const { return shown_; }
 
  protected:
-  bool breakCalc_ = false;
+  // Read by calculation tasks; the rest of the run belongs to the UI thread.
+  std::atomic<bool> breakCalc_{false};
 
  private:
   std::string caption_;
@@ -53,12 +49,15 @@ class HeadlessUserInteraction : public IUserInteraction {
   void ProcessMessages() override {}
   void Sleep(int) override {}
 
+  // The records, in order. Read them on the UI thread once no task runs any more.
   const std::vector<ShownText>& Shown() const { return shown_; }
   // The texts of plain messages only, in order.
   std::vector<std::string> Messages() const;
 
  protected:
-  void Record(ShownText::Kind kind, const std::string& text) { shown_.push_back({kind, text}); }
+  void Record(ShownText::Kind kind, const std::string& text);
+  // Guards the records here and the answer queues of derived services.
+  mutable std::mutex mutex_;
 
  private:
   std::vector<ShownText> shown_;

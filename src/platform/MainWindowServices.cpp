@@ -1,5 +1,7 @@
 #include "platform/MainWindowServices.h"
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,10 @@ std::unique_ptr<IMainWindowServices>& InstalledService() {
   return service;
 }
 
+// What MainWindow() reads: a reader on another thread sees the old or the new service, never a
+// torn pointer; null means the built-in default.
+std::atomic<IMainWindowServices*> current{nullptr};
+
 }  // namespace
 
 void RecordingMainWindow::AppendReportLines(const std::vector<std::string>& lines) {
@@ -22,11 +28,12 @@ void RecordingMainWindow::AppendReportLines(const std::vector<std::string>& line
 }
 
 IMainWindowServices& MainWindow() {
-  IMainWindowServices* service = InstalledService().get();
+  IMainWindowServices* service = current.load(std::memory_order_acquire);
   return service != nullptr ? *service : BuiltInDefault();
 }
 
 std::unique_ptr<IMainWindowServices> InstallMainWindowServices(std::unique_ptr<IMainWindowServices> service) {
+  current.store(service.get(), std::memory_order_release);
   std::unique_ptr<IMainWindowServices> previous = std::move(InstalledService());
   InstalledService() = std::move(service);
   return previous;

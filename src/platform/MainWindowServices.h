@@ -45,7 +45,8 @@ class RecordingMainWindow : public IMainWindowServices {
   bool shown_ = false;
 };
 
-// The service in force; never null. Used on the UI thread only.
+// The service in force; never null. The pointer may be read from any thread; the services
+// themselves (the selection steps, the report window) belong to the UI thread.
 IMainWindowServices& MainWindow();
 
 // Installs a service and returns the one it replaces (null for the built-in default).

@@ -13,7 +13,28 @@ void ScriptedProgress::SetPGVal(int pos) {
   if (cancelAfter_ > 0 && steps_ >= cancelAfter_) breakCalc_ = true;
 }
 
+void ScriptedUserInteraction::QueueAnswer(Answer answer) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(answer);
+}
+
+void ScriptedUserInteraction::QueueInput(std::optional<std::string> text) {
+  std::lock_guard lock(mutex_);
+  inputs_.push_back(std::move(text));
+}
+
+int ScriptedUserInteraction::PendingAnswers() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(answers_.size());
+}
+
+int ScriptedUserInteraction::PendingInputs() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(inputs_.size());
+}
+
 std::optional<Answer> ScriptedUserInteraction::NextAnswer() {
+  std::lock_guard lock(mutex_);
   if (answers_.empty()) return std::nullopt;
   Answer answer = answers_.front();
   answers_.pop_front();
@@ -35,6 +56,7 @@ Answer ScriptedUserInteraction::AskYesNoCancel(const std::string& text) {
 bool ScriptedUserInteraction::InputQuery(const std::string& caption, const std::string& prompt,
                                          std::string& value) {
   HeadlessUserInteraction::InputQuery(caption, prompt, value);
+  std::lock_guard lock(mutex_);
   if (inputs_.empty()) return false;
   std::optional<std::string> text = std::move(inputs_.front());
   inputs_.pop_front();

@@ -26,9 +26,9 @@ class ScriptedProgress : public RecordingProgress {
 
 class ScriptedUserInteraction : public HeadlessUserInteraction {
  public:
-  void QueueAnswer(Answer answer) { answers_.push_back(answer); }
+  void QueueAnswer(Answer answer);
   // A text for the next input box; nullopt stands for the person pressing "Cancel".
-  void QueueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
+  void QueueInput(std::optional<std::string> text);
 
   Answer AskYesNo(const std::string& text) override;
   Answer AskYesNoCancel(const std::string& text) override;
@@ -36,8 +36,8 @@ class ScriptedUserInteraction : public HeadlessUserInteraction {
   IProgress& Progress() override { return progress_; }
   ScriptedProgress& ScriptedProgressRun() { return progress_; }
 
-  int PendingAnswers() const { return static_cast<int>(answers_.size()); }
-  int PendingInputs() const { return static_cast<int>(inputs_.size()); }
+  int PendingAnswers() const;
+  int PendingInputs() const;
 
  private:
   std::optional<Answer> NextAnswer();

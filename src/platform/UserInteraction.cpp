@@ -1,11 +1,18 @@
 #include "platform/UserInteraction.h"
 
 #include <atomic>
+#include <thread>
 
 #include "platform/HeadlessUserInteraction.h"
 
 namespace platform {
 namespace {
+
+// The thread that ran the program's static initialisation, i.e. the thread of main().
+std::atomic<std::thread::id> uiThread{std::this_thread::get_id()};
+
+// The task sink of the calling thread.
+thread_local ITaskMessageSink* taskSink = nullptr;
 
 HeadlessUserInteraction& BuiltInDefault() {
   static HeadlessUserInteraction service;
@@ -36,6 +43,59 @@ std::unique_ptr<IUserInteraction> InstallUserInteraction(std::unique_ptr<IUserIn
   std::unique_ptr<IUserInteraction> previous = std::move(InstalledService());
   InstalledService() = std::move(service);
   return previous;
+}
+
+void MarkUiThread() {
+  uiThread.store(std::this_thread::get_id());
+}
+
+bool OnUiThread() {
+  return uiThread.load() == std::this_thread::get_id();
+}
+
+ScopedTaskMessageSink::ScopedTaskMessageSink(ITaskMessageSink& sink) : previous_(taskSink) {
+  taskSink = &sink;
+}
+
+ScopedTaskMessageSink::~ScopedTaskMessageSink() {
+  taskSink = previous_;
+}
+
+ITaskMessageSink* TaskMessageSink() {
+  return taskSink;
+}
+
+void ShowMessage(const std::string& text) {
+  if (ITaskMessageSink* sink = TaskMessageSink()) {
+    sink->Take({ShownText::Kind::Message, text});
+    return;
+  }
+  UI().ShowMessage(text);
+}
+
+bool AskYes(const std::string& text) {
+  if (ITaskMessageSink* sink = TaskMessageSink()) {
+    sink->Take({ShownText::Kind::Question, text});
+    return false;
+  }
+  return UI().AskYesNo(text) == Answer::Yes;
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  if (ITaskMessageSink* sink = TaskMessageSink()) {
+    sink->Take({ShownText::Kind::Input, prompt});
+    return false;
+  }
+  return UI().InputQuery(caption, prompt, value);
+}
+
+void ProcessMessages(PendingEvents which) {
+  if (!OnUiThread()) return;
+  if (which == PendingEvents::PaintOnly) {
+    UI().ProcessPaintMessages();
+  } else {
+    UI().ProcessMessages();
+  }
 }
 
 ScopedUserInteraction::ScopedUserInteraction(std::unique_ptr<IUserInteraction> service)

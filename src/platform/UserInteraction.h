@@ -4,11 +4,53 @@
 //
 // Model code calls the free functions below; the program installs a window-backed service at
 // start-up, tests install a scripted one, and everything else gets the headless default.
+//
+// Threads: the free functions may be called from any thread. On a thread that has a task
+// message sink (a calculation task, see ScopedTaskMessageSink) messages and questions go to the
+// sink and no dialog opens: a question then takes its safe answer (No, Cancel, no input).
+// ProcessMessages does nothing off the UI thread. Every service is itself safe to call from
+// any thread; the progress run belongs to the UI thread.
 
 #include <memory>
 #include <string>
 
 namespace platform {
+
+// What was shown or asked of the person (or of a task's sink), in order.
+struct ShownText {
+  enum class Kind { Message, Question, Input };
+  Kind kind;
+  std::string text;
+};
+
+// Where the messages and questions of a calculation task go instead of a dialog; the UI thread
+// shows them after the tasks have joined.
+class ITaskMessageSink {
+ public:
+  virtual ~ITaskMessageSink() = default;
+  virtual void Take(const ShownText& shown) = 0;
+};
+
+// Makes the sink the current thread's task sink for the lifetime of this object, then puts the
+// previous one (usually none) back.
+class ScopedTaskMessageSink {
+ public:
+  explicit ScopedTaskMessageSink(ITaskMessageSink& sink);
+  ~ScopedTaskMessageSink();
+  ScopedTaskMessageSink(const ScopedTaskMessageSink&) = delete;
+  ScopedTaskMessageSink& operator=(const ScopedTaskMessageSink&) = delete;
+
+ private:
+  ITaskMessageSink* previous_;
+};
+
+// The current thread's task sink, or none.
+ITaskMessageSink* TaskMessageSink();
+
+// The UI thread is the thread that started the program; the windowed program confirms it at
+// start-up. Both are safe from any thread.
+void MarkUiThread();
+bool OnUiThread();
 
 // The answer to a question. Questions without "Cancel" answer Yes or No only.
 enum class Answer { Yes, No, Cancel };
@@ -65,25 +107,15 @@ class ScopedUserInteraction {
   std::unique_ptr<IUserInteraction> previous_;
 };
 
-// Shorthands for the calls model code makes most.
-inline void ShowMessage(const std::string& text) {
-  UI().ShowMessage(text);
-}
-inline bool AskYes(const std::string& text) {
-  return UI().AskYesNo(text) == Answer::Yes;
-}
-inline bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  return UI().InputQuery(caption, prompt, value);
-}
+// The calls model code makes, routed to the current thread's task sink when it has one.
+void ShowMessage(const std::string& text);
+// True only for a "Yes"; a task sink answers No.
+bool AskYes(const std::string& text);
+// A task sink cancels (false, value unchanged).
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 // Which pending window events may run.
 enum class PendingEvents { All, PaintOnly };
-
-inline void ProcessMessages(PendingEvents which = PendingEvents::All) {
-  if (which == PendingEvents::PaintOnly) {
-    UI().ProcessPaintMessages();
-  } else {
-    UI().ProcessMessages();
-  }
-}
+// Lets pending window events run; nothing off the UI thread.
+void ProcessMessages(PendingEvents which = PendingEvents::All);
 
 }  // namespace platform

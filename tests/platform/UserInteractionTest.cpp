@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/ScriptedUserInteraction.h"
 
@@ -82,4 +85,56 @@ TEST(UserInteraction, ProgressRangeAndScriptedCancel) {
   EXPECT_EQ(steps, 3);
   progress.Init("Снова", 0, 1);
   EXPECT_FALSE(progress.BreakCalc());  // a new run clears the flag
+}
+
+namespace {
+
+// Counts the event pumps it is asked for.
+class CountingService : public HeadlessUserInteraction {
+ public:
+  void ProcessMessages() override { ++pumps; }
+  std::atomic<int> pumps{0};
+};
+
+}  // namespace
+
+TEST(UserInteraction, EventsArePumpedOnTheUiThreadOnly) {
+  auto owned = std::make_unique<CountingService>();
+  CountingService* service = owned.get();
+  ScopedUserInteraction scope(std::move(owned));
+  ASSERT_TRUE(OnUiThread()) << "the test runs on the thread that started the program";
+  ProcessMessages();
+  EXPECT_EQ(service->pumps, 1);
+  std::thread worker([] {
+    EXPECT_FALSE(OnUiThread());
+    ProcessMessages();
+  });
+  worker.join();
+  EXPECT_EQ(service->pumps, 1) << "another thread pumps nothing";
+}
+
+TEST(UserInteraction, TaskSinkTakesTheThreadsMessagesUntilItsScopeEnds) {
+  ScriptedSession session;
+  session.service->QueueAnswer(Answer::Yes);
+  struct Sink : ITaskMessageSink {
+    void Take(const ShownText& shown) override { taken.push_back(shown); }
+    std::vector<ShownText> taken;
+  } outer, inner;
+  {
+    ScopedTaskMessageSink outerScope(outer);
+    ShowMessage("один");
+    {
+      ScopedTaskMessageSink innerScope(inner);
+      EXPECT_EQ(TaskMessageSink(), &inner);
+      EXPECT_FALSE(AskYes("вопрос")) << "a sink never answers Yes";
+    }
+    EXPECT_EQ(TaskMessageSink(), &outer);
+  }
+  EXPECT_EQ(TaskMessageSink(), nullptr);
+  EXPECT_TRUE(AskYes("снова")) << "the queued answer was not used by the sink";
+  ASSERT_EQ(outer.taken.size(), 1u);
+  EXPECT_EQ(outer.taken[0].text, "один");
+  ASSERT_EQ(inner.taken.size(), 1u);
+  EXPECT_EQ(inner.taken[0].kind, ShownText::Kind::Question);
+  EXPECT_EQ(session.service->Shown().size(), 1u);
 }

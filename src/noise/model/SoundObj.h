@@ -18,8 +18,8 @@
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 #include "noise/model/InitialSoundVals.h"
+#include "noise/model/SoundCalcState.h"
 #include "noise/model/SoundValues.h"
-#include "world/TraceResult.h"
 
 class TWorld;
 class TExcelReport;
@@ -50,25 +50,6 @@ inline constexpr std::uint8_t kSoundArea = 2;
 inline constexpr int kSoundTipTransport = 7;
 // Solid angle of radiation into full space (4π as the program has always rounded it), sr.
 inline constexpr double kFullSpaceTeta = 12.57;
-
-// What one calculation leaves on a source for the views and the protocols. A calculation works
-// on its own copy (the parallel point recalculation runs one per task) and copies it back on the
-// UI thread, in one assignment.
-struct TSoundCalcState {
-  // 1-based position in the source list collected for one point or report.
-  int FillIndex = 0;
-  // Smallest distance to the current point and the quick free-field estimates there, dBA.
-  double DistToTarget = 0;
-  double LpDayToTarget = 0;
-  double LpNightToTarget = 0;
-  // The equivalent points of the last calculation, kept for display.
-  TAXYZ GoodRoadPoints;
-  // Working records of the line and area splits.
-  TLinePoint LinePoint;
-  TSurfacePoint SurfacePoint;
-  // The last sound-path trace.
-  TTraceResult Trace;
-};
 
 class TSoundObj;
 
@@ -164,7 +145,8 @@ class TSoundObj : public TWorldBasis {
   bool ShowZeroRadius = false;
   // Outline of the machine footprint drawn for sources in rooms of the SP 254 method.
   TAXYZ GabaritPoints;
-  // What the last calculation left on the source.
+  // What the last calculation on the UI thread left on the source for the views; calculations
+  // work on their own records (TCalcContext) and copy them here at their end.
   TSoundCalcState CalcState;
 
   // Copies the settings of another source (none: nothing happens). Name, geometry, PointCoord

@@ -1,0 +1,55 @@
+#include "noise/model/CalcContext.h"
+
+#include <utility>
+
+#include "noise/model/ExcelReport.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+
+TCalcContext::TCalcContext(TExcelReport* report)
+    : TCalcContext(std::make_shared<std::atomic<bool>>(false), report) {}
+
+TCalcContext::TCalcContext(TCalcStopFlag stopFlag, TExcelReport* report)
+    : stopFlag_(stopFlag != nullptr ? std::move(stopFlag) : std::make_shared<std::atomic<bool>>(false)),
+      report_(report),
+      protocolOn_(ExcelProtocolOn.load()),
+      protocolDetail_(ExcelProtocolDetail.load()) {}
+
+TCalcContext TCalcContext::TaskOfRun(const TCalcContext& run) {
+  TCalcContext task(run.stopFlag_, nullptr);
+  task.protocolOn_ = false;
+  task.protocolDetail_ = false;
+  return task;
+}
+
+void TCalcContext::Message(const std::string& text) {
+  messages_.push_back({platform::ShownText::Kind::Message, text});
+}
+
+void TCalcContext::Take(const platform::ShownText& shown) {
+  messages_.push_back(shown);
+}
+
+void TCalcContext::ShowMessages() {
+  std::vector<platform::ShownText> shown = std::move(messages_);
+  messages_.clear();
+  for (const platform::ShownText& item : shown) {
+    if (item.kind == platform::ShownText::Kind::Message) platform::ShowMessage(item.text);
+  }
+}
+
+TSoundCalcState& TCalcContext::State(const TSoundObj& snd) {
+  return states_[&snd];
+}
+
+const TSoundCalcState* TCalcContext::FindState(const TSoundObj& snd) const {
+  auto found = states_.find(&snd);
+  return found != states_.end() ? &found->second : nullptr;
+}
+
+void TCalcContext::CopyStatesToSources(TSoundCommander& commander) const {
+  if (states_.empty()) return;
+  for (const auto& snd : commander.Sounds) {
+    if (const TSoundCalcState* state = FindState(*snd)) snd->CalcState = *state;
+  }
+}

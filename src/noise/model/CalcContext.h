@@ -1,0 +1,112 @@
+#pragma once
+// The context of one calculation: everything a calculation writes while it runs, so that the
+// world, the commander, the sources and the rooms are only read. One context serves one
+// calculation on the UI thread, or one task of a parallel run (a point of a group, a strip of a
+// field); it is passed down explicitly to every step that needs it.
+//
+// It holds:
+// - the stop flag, shared by all tasks of one run (TaskOfRun makes a task's context from the
+//   run's), so that a stop asked once reaches every task;
+// - the message sink: what the calculation has to tell the person, kept in order; the UI thread
+//   shows it after the tasks have joined, context by context in task order (ShowMessages). While
+//   a TCalcTaskScope stands, the platform's messages and questions of the thread come here too;
+// - the protocol sink (the world's report, or none) with copies of the two protocol switches
+//   taken when the context is made; a step that turns the detail rows off and on again changes
+//   its copy, never the process-wide switch;
+// - the working values per source (TSoundCalcState), made on first use; a calculation on the UI
+//   thread copies them back onto the sources at its end (CopyStatesToSources), so that the views
+//   show what the last calculation found. A task never does.
+//
+// A context is used by one thread at a time; only the stop flag is shared between threads.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "noise/model/SoundCalcState.h"
+#include "platform/UserInteraction.h"
+
+class TExcelReport;
+class TSoundObj;
+class TSoundCommander;
+
+// The stop flag of a run, shared by the contexts of its tasks.
+using TCalcStopFlag = std::shared_ptr<std::atomic<bool>>;
+
+class TCalcContext : public platform::ITaskMessageSink {
+ public:
+  // A context with a stop flag of its own. Protocol rows go to the report (none: no rows), as
+  // the two process-wide switches stand now.
+  explicit TCalcContext(TExcelReport* report = nullptr);
+  // A context that shares the stop flag of a run.
+  TCalcContext(TCalcStopFlag stopFlag, TExcelReport* report);
+  // The context of one task of the run that `run` belongs to: the same stop flag, no protocol
+  // (tasks write no protocol rows), no messages and no working values yet.
+  static TCalcContext TaskOfRun(const TCalcContext& run);
+
+  TCalcContext(TCalcContext&&) = default;
+  TCalcContext& operator=(TCalcContext&&) = default;
+  TCalcContext(const TCalcContext&) = delete;
+  TCalcContext& operator=(const TCalcContext&) = delete;
+
+  // ---- Stop ----
+  // Asks every task of the run to stop; any thread.
+  void RequestStop() const { stopFlag_->store(true, std::memory_order_relaxed); }
+  // A long step reads it between units of work and ends early when it is set.
+  bool StopRequested() const { return stopFlag_->load(std::memory_order_relaxed); }
+  const TCalcStopFlag& StopFlag() const { return stopFlag_; }
+
+  // ---- Messages ----
+  // A message for the person, shown after the calculation (ShowMessages).
+  void Message(const std::string& text);
+  // A message or question that platform code raised on the thread of a TCalcTaskScope.
+  void Take(const platform::ShownText& shown) override;
+  // Everything collected, in order.
+  const std::vector<platform::ShownText>& Messages() const { return messages_; }
+  // On the UI thread: shows the collected messages in order through the platform and forgets
+  // them. Questions were answered with their safe answer on the task and are not asked again.
+  void ShowMessages();
+
+  // ---- Protocol ----
+  // The report protocol rows go to; none when the context writes no rows.
+  TExcelReport* Report() const { return report_; }
+  // The copies of ExcelProtocolOn and ExcelProtocolDetail.
+  bool ProtocolOn() const { return protocolOn_; }
+  bool ProtocolDetail() const { return protocolDetail_; }
+  // Detail rows are written: a report to write into and both copies set.
+  bool WritesDetail() const { return report_ != nullptr && protocolOn_ && protocolDetail_; }
+  // Turns this calculation's detail rows off and on again.
+  void SetProtocolDetail(bool detail) { protocolDetail_ = detail; }
+
+  // ---- Working values per source ----
+  // The record of the source, made (cleared) on the first call for that source.
+  TSoundCalcState& State(const TSoundObj& snd);
+  // The record of the source, or none when the calculation has not used the source.
+  const TSoundCalcState* FindState(const TSoundObj& snd) const;
+  int StateCount() const { return static_cast<int>(states_.size()); }
+  // On the UI thread, at the end of a calculation: every source of the commander that this
+  // calculation used takes its record as its CalcState.
+  void CopyStatesToSources(TSoundCommander& commander) const;
+
+ private:
+  TCalcStopFlag stopFlag_;
+  std::vector<platform::ShownText> messages_;
+  TExcelReport* report_ = nullptr;
+  bool protocolOn_ = false;
+  bool protocolDetail_ = false;
+  // Node-based: a record stays where it is while others are added.
+  std::unordered_map<const TSoundObj*, TSoundCalcState> states_;
+};
+
+// For the lifetime of this object the messages and questions that platform code raises on the
+// current thread go to the context instead of a dialog. A task of a parallel run makes one at
+// its start.
+class TCalcTaskScope {
+ public:
+  explicit TCalcTaskScope(TCalcContext& context) : sink_(context) {}
+
+ private:
+  platform::ScopedTaskMessageSink sink_;
+};
