@@ -147,6 +147,10 @@ TEST_F(SourceSize, ASoundChannelTakesTheSideOfItsOpening) {
   snd.InitialData.SrcLength = 9;
   snd.InitialData.GetSrcGabarit();
   EXPECT_DOUBLE_EQ(snd.InitialData.SrcGabarit, 1.5);
+  // A surface not computed yet gives no size, never a NaN.
+  snd.ComplexSurface = -1;
+  snd.InitialData.GetSrcGabarit();
+  EXPECT_EQ(snd.InitialData.SrcGabarit, 0);
 }
 
 TEST_F(SourceSize, LineAndAreaSourcesKeepTheirSize) {
