@@ -5,74 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/GeometryTypes.h"
 #include "world/Architect.h"
-#include "world/bodies/Body.h"
-#include "world/bodies/MeshElements.h"
+#include "world/TracingFixtures.h"
 
 namespace {
-
-void AddBoxFaces(TBody& body, const TXYZ& min, const TXYZ& max) {
-  const TXYZ p[8] = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z},
-                     {min.x, max.y, min.z}, {min.x, min.y, max.z}, {max.x, min.y, max.z},
-                     {max.x, max.y, max.z}, {min.x, max.y, max.z}};
-  const int faces[12][4] = {{0, 2, 1, kFaceBottom}, {0, 3, 2, kFaceBottom}, {4, 5, 6, kFaceTop},
-                            {4, 6, 7, kFaceTop},    {0, 1, 5, kFaceSide},   {0, 5, 4, kFaceSide},
-                            {1, 2, 6, kFaceSide},   {1, 6, 5, kFaceSide},   {2, 3, 7, kFaceSide},
-                            {2, 7, 6, kFaceSide},   {3, 0, 4, kFaceSide},   {3, 4, 7, kFaceSide}};
-  for (const auto& f : faces) body.AddFace(p[f[0]], p[f[1]], p[f[2]], static_cast<std::uint8_t>(f[3]));
-}
-
-void AddBox(TWorld& world, std::uint8_t tip, const TXYZ& min, const TXYZ& max) {
-  auto body = std::make_unique<TBody>(tip);
-  AddBoxFaces(*body, min, max);
-  body->SetBoundBox(false);
-  world.AddBody(std::move(body), false);
-}
-
-// The relief block: a grid surface over a closed skirt and underside, every face shared along
-// its edges, so that its sections are closed.
-void AddRelief(TWorld& world, double half, int n, double zBottom,
-               const std::function<double(double, double)>& h) {
-  auto relief = std::make_unique<TBody>(kBodyRelief);
-  const double step = 2 * half / n;
-  const auto top = [&](int i, int j) {
-    const double x = -half + step * i, y = -half + step * j;
-    return MakeXYZ(x, y, h(x, y));
-  };
-  const auto low = [&](int i, int j) { return MakeXYZ(-half + step * i, -half + step * j, zBottom); };
-  {
-    TBody::VertexIndexScope index(*relief);
-    for (int j = 0; j < n; ++j) {
-      for (int i = 0; i < n; ++i) {
-        relief->AddFace(top(i, j), top(i + 1, j), top(i + 1, j + 1), kFaceRelief);
-        relief->AddFace(top(i, j), top(i + 1, j + 1), top(i, j + 1), kFaceRelief);
-        relief->AddFace(low(i, j), low(i + 1, j + 1), low(i + 1, j), kFaceHidden);
-        relief->AddFace(low(i, j), low(i, j + 1), low(i + 1, j + 1), kFaceHidden);
-      }
-    }
-    const auto skirt = [&](const TXYZ& a, const TXYZ& b, const TXYZ& aLow, const TXYZ& bLow) {
-      relief->AddFace(a, aLow, bLow, kFaceHidden);
-      relief->AddFace(a, bLow, b, kFaceHidden);
-    };
-    for (int i = 0; i < n; ++i) {
-      skirt(top(i, 0), top(i + 1, 0), low(i, 0), low(i + 1, 0));
-      skirt(top(i + 1, n), top(i, n), low(i + 1, n), low(i, n));
-      skirt(top(n, i), top(n, i + 1), low(n, i), low(n, i + 1));
-      skirt(top(0, i + 1), top(0, i), low(0, i + 1), low(0, i));
-    }
-  }
-  // The underside's vertices are the relief's fixed skirt vertices, so its bounds keep them.
-  for (const auto& v : relief->Verts) {
-    if (v->pnt.z == zBottom) v->tip = kVertexFixed;
-  }
-  relief->SetBoundBox(false);
-  world.Relief = world.AddBody(std::move(relief), false);
-}
 
 double Ground(double x, double y) {
   return 3 * std::sin(x / 90) + 2 * std::cos(y / 70);
@@ -82,20 +21,20 @@ double Ground(double x, double y) {
 // along a road of 120 pieces winding through the block.
 struct CityBlock {
   CityBlock() {
-    AddRelief(world, 300, 60, -30, Ground);
+    tracetest::AddReliefBlock(world, -300, -300, 300, 300, 60, 60, -30, Ground);
     for (int i = 0; i < 14; ++i) {
       for (int j = 0; j < 14; ++j) {
         const double x = -270 + 40 * i;
         const double y = -270 + 40 * j;
         const double w = 12 + (i * 7 + j * 3) % 14;
         const double d = 10 + (i * 5 + j * 11) % 12;
-        AddBox(world, kBodyBuilding, MakeXYZ(x, y, Ground(x, y) - 3),
-               MakeXYZ(x + w, y + d, 8 + (i * 13 + j * 17) % 28));
+        tracetest::AddBox(world, kBodyBuilding, MakeXYZ(x, y, Ground(x, y) - 3),
+                          MakeXYZ(x + w, y + d, 8 + (i * 13 + j * 17) % 28));
       }
     }
     for (int k = 0; k < 4; ++k) {
       const double y = -200 + 120 * k + 33;
-      AddBox(world, kBodyScreen, MakeXYZ(-250, y, -5), MakeXYZ(250, y + 0.3, 6));
+      tracetest::AddBox(world, kBodyScreen, MakeXYZ(-250, y, -5), MakeXYZ(250, y + 0.3, 6));
     }
     for (int k = 0; k <= 120; ++k) {
       const double x = -290 + 580.0 * k / 120;
