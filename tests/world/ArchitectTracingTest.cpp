@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,26 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   EXPECT_TRUE(failing.WndTempPoints.empty());
   EXPECT_TRUE(plan.shownPaths.empty()) << "only scene windows show the steps";
   EXPECT_EQ(b.world.Selection, (std::vector<TWorldBasis*>{second}));
+}
+
+// A pause that fails stands for any error in the middle of a trace.
+class FailingPause : public platform::HeadlessUserInteraction {
+ public:
+  void Sleep(int) override { throw std::runtime_error("pause failed"); }
+};
+
+TEST(TraceDisplay, AnErrorEndsTheGuardedFormsWithoutAResultAndReachesTheEarlierFormsCaller) {
+  platform::ScopedUserInteraction scope(std::make_unique<FailingPause>());
+  OneBuilding b;
+  AddBuilding(b.world, MakeXYZ(15, -10, 0), MakeXYZ(20, 10, 12));
+  TTraceDisplay display(b.world);
+  const TTraceResult r = b.world.TraceSoundRay4(b.src, b.rec, 1000, true, &display);
+  EXPECT_FALSE(r.Exists);
+  EXPECT_FALSE(r.HasTraces);
+  EXPECT_TRUE(r.DownTrace.OffTrace) << "what was computed before the error stays";
+  EXPECT_FALSE(r.UpTrace.TracePoints.empty());
+  EXPECT_THROW(b.world.TraceSoundRay3(b.src, b.rec, true, &display), std::runtime_error);
+  EXPECT_TRUE(b.Trace().Exists) << "without step drawing nothing pauses";
 }
 
 TEST(TraceDisplay, RoomTracesPauseByTheirOwnTable) {
