@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
@@ -253,7 +254,8 @@ class TWorld {
   // ---- Queries over all bodies (ArchitectQueries.cpp) ----
   // Read only: the parallel point calculation asks them from its tasks.
   // The room holding p in the first visible body (in WBodyes order) that has one; none otherwise.
-  TRoom* RoomOfPoint(const TXYZ& p) const;
+  const TRoom* RoomOfPoint(const TXYZ& p) const;
+  TRoom* RoomOfPoint(const TXYZ& p) { return const_cast<TRoom*>(std::as_const(*this).RoomOfPoint(p)); }
   // The first body (in WBodyes order, visible or not) with a room holding p gives the body, the
   // room's storey and the room; else the first with a storey holding p gives the body and the
   // storey; all three are none when no body holds p.
@@ -266,6 +268,9 @@ class TWorld {
   void ClearDistances();
 
   // ---- Line of sight (ArchitectLineQueries.cpp) ----
+  // The preparation of a calculation, on the UI thread: every body builds the index of its faces
+  // that the questions below walk instead of the whole face list (TBody::BuildFaceIndex).
+  void BuildFaceIndexes();
   // Read only: the tracing and the parallel point calculation ask them from their tasks.
   // The bodies tested are the visible ones other than forest strips whose box the segment
   // reaches (SegmentBoxOverlap); a road blocks by its active faces, other bodies by all faces.

@@ -33,13 +33,14 @@ bool IsObstacleTested(const TBody& body, const TXYZ& pBeg, const TXYZ& pEnd) {
   return SegmentBoxOverlap(pBeg, pEnd, body.BoundBox[0], body.BoundBox[1]);
 }
 
-// A road blocks by its active faces, every other body by all of its faces.
+// A road blocks by its active faces, every other body by all of its faces (those the segment
+// may cross, in list order).
 template <typename Visit>
-void ForEachObstacleFace(TBody& body, Visit visit) {
+void ForEachObstacleFace(const TBody& body, const TXYZ& pBeg, const TXYZ& pEnd, Visit visit) {
   if (body.BodyTip == kBodyRoad) {
     for (TFace* face : body.ActiveFaces) visit(face);
   } else {
-    for (const auto& face : body.Faces) visit(face.get());
+    body.ForEachFaceNearSegment(pBeg, pEnd, visit);
   }
 }
 
@@ -82,7 +83,7 @@ bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEn
   for (const auto& item : bodies) {
     TBody* body = BodyOf(item);
     if (body == nullptr || !IsObstacleTested(*body, pBeg, pEnd) || filter.SkipsBody(body)) continue;
-    ForEachObstacleFace(*body, [&](TFace* face) {
+    ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
       const bool hit = frontOnly ? face->HasFrontIntersect(pBeg, pEnd, crossing)
                                  : face->HasIntersect(pBeg, pEnd, crossing);
@@ -136,6 +137,10 @@ void InsertByDistance(TOnLineResultArray& list, const TOnLineResult& entry) {
 
 }  // namespace
 
+void TWorld::BuildFaceIndexes() {
+  for (const auto& body : WBodyes) body->BuildFaceIndex();
+}
+
 bool TWorld::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                              TFace*& ResFace) const {
   TNearestCrossing nearest;
@@ -176,14 +181,15 @@ bool TWorld::CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoin
   if (Relief == nullptr || !SegmentBoxOverlap(pBeg, pEnd, Relief->BoundBox[0], Relief->BoundBox[1]))
     return false;
   // The first face hit in list order, not the nearest one.
-  for (const auto& face : Relief->Faces) {
+  bool found = false;
+  Relief->ForEachFaceNearSegment(pBeg, pEnd, [&](TFace* face) {
     TXYZ crossing;
-    if (face->HasFrontIntersect(pBeg, pEnd, crossing)) {
-      secpoint = crossing;
-      return true;
-    }
-  }
-  return false;
+    if (!face->HasFrontIntersect(pBeg, pEnd, crossing)) return true;
+    secpoint = crossing;
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 TOnLineResultArray TWorld::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
@@ -191,7 +197,7 @@ TOnLineResultArray TWorld::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd)
   for (const auto& item : WBodyes) {
     TBody* body = item.get();
     if (!IsObstacleTested(*body, pBeg, pEnd)) continue;
-    ForEachObstacleFace(*body, [&](TFace* face) {
+    ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
       if (!face->HasFrontIntersect(pBeg, pEnd, crossing)) return;
       InsertByDistance(result, {crossing, body, face, Distance3D(pBeg, crossing), true});
@@ -206,12 +212,11 @@ TOnLineResultArray TWorld::CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd
     TBody* body = item.get();
     if (!body->Visible || body->BodyTip != kBodyForest) continue;
     if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
-    for (const auto& face : body->Faces) {
+    body->ForEachFaceNearSegment(pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
-      if (!face->HasIntersect(pBeg, pEnd, crossing)) continue;
-      InsertByDistance(result,
-                       {crossing, body, face.get(), Distance3D(pBeg, crossing), StartsInFront(*face, pBeg)});
-    }
+      if (!face->HasIntersect(pBeg, pEnd, crossing)) return;
+      InsertByDistance(result, {crossing, body, face, Distance3D(pBeg, crossing), StartsInFront(*face, pBeg)});
+    });
   }
   return result;
 }

@@ -1,16 +1,18 @@
 // Questions a world answers over all of its bodies: which room or storey holds a point; and the
 // distances the user measured in the scene.
 
+#include <utility>
+
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
 
-TRoom* TWorld::RoomOfPoint(const TXYZ& p) const {
+const TRoom* TWorld::RoomOfPoint(const TXYZ& p) const {
   try {
     for (const auto& body : WBodyes) {
       if (!body->Visible) continue;
-      if (TRoom* room = body->RoomOfPoint(p)) return room;
+      if (const TRoom* room = std::as_const(*body).RoomOfPoint(p)) return room;
     }
   } catch (...) {
     // A failing query answers "no room".

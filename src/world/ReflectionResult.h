@@ -15,11 +15,12 @@ struct TReflectionResult {
   TXYZ Src;
   TXYZ Target;
   TXYZ RefPnt;
-  TBody* RefBody = nullptr;
+  // The results refer to the world read only: calculations keep them in their own context.
+  const TBody* RefBody = nullptr;
   // The reflecting facade wall, none when a face reflects.
-  TWall* RefWall = nullptr;
+  const TWall* RefWall = nullptr;
   // The reflecting face; for a wall, the wall face that holds the reflection point.
-  TFace* RefFace = nullptr;
+  const TFace* RefFace = nullptr;
 };
 
 using TReflectionResultArray = std::vector<TReflectionResult>;

@@ -182,15 +182,32 @@ void TMicrofObj::OnChangeParentDeltaShift() {
   if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
 
+namespace {
+
+// The room holding `at`: in the building of `current` first, then in the whole world.
+TRoom* RoomHolding(const TRoom* current, TWorld* world, const TXYZ& at) {
+  TBody* building =
+      current != nullptr && current->ParentFloor != nullptr ? current->ParentFloor->ParentBody : nullptr;
+  TRoom* room = building != nullptr ? building->RoomOfPoint(at) : nullptr;
+  if (room == nullptr && world != nullptr) room = world->RoomOfPoint(at);
+  return room;
+}
+
+}  // namespace
+
+const TRoom* TMicrofObj::FindRoom(const TXYZ& at) const {
+  try {
+    return RoomHolding(ParentRoom, ParentWorld, at);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 void TMicrofObj::SetRoom(bool AddToRoomMicrofsList) {
   if (ParentBody != nullptr && KeepParentBody) return;
   try {
     TRoom* const oldRoom = ParentRoom;
-    TRoom* room = nullptr;
-    const TBody* building =
-        oldRoom != nullptr && oldRoom->ParentFloor != nullptr ? oldRoom->ParentFloor->ParentBody : nullptr;
-    if (building != nullptr) room = building->RoomOfPoint(Coord);
-    if (room == nullptr && ParentWorld != nullptr) room = ParentWorld->RoomOfPoint(Coord);
+    TRoom* room = RoomHolding(oldRoom, ParentWorld, Coord);
 
     // The room the point leaves forgets it.
     if (oldRoom != nullptr && oldRoom != room) std::erase(oldRoom->Microfs, this);

@@ -176,6 +176,10 @@ class TMicrofObj : public TWorldBasis {
   // that room's list (with AddToRoomMicrofsList); a room it leaves forgets it. A facade point is
   // left alone.
   void SetRoom(bool AddToRoomMicrofsList = true);
+  // The room SetRoom would bind the point to if it stood at `at`: searched first in the building
+  // of the point's room, then in the whole world; none outside every room. Writes nothing: the
+  // tasks of a calculation ask it instead of SetRoom.
+  const TRoom* FindRoom(const TXYZ& at) const;
   // Detaches the point from its building.
   void UnLink();
   // Whether the pick segment p1-p2 passes within the world's pick tolerance; the distance from

@@ -14,7 +14,8 @@
 //
 // The class spans several units: construction, reference lists and destruction here
 // (SoundCommander.cpp), the operations on sources, points and groups (SoundCommanderOps.cpp),
-// and the room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp).
+// the lists of active sources, the refresh after edits and the export of sources
+// (SoundCommanderLists.cpp), and the room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@ class TMicrofObj;
 class TRoom;
 class TSoundsGroup;
 class TMicrofsGroup;
+class TCalcContext;
 
 // Kinds of source group (TSoundsGroup::GroupType): which sources the commander files there.
 inline constexpr int kSoundsGroupPlain = 0;
@@ -45,6 +47,9 @@ inline constexpr int kSoundsGroupAirToRoom = 3;
 inline constexpr int kSoundsGroupRoomToAir = 4;
 inline constexpr int kSoundsGroupRoomToRoom = 5;
 inline constexpr int kSoundsGroupTerritory = 6;
+
+// Which sources PrepareActiveSounds prepares.
+enum class TSoundsToPrepare { AllListed, OutdoorOnly };
 
 class TSoundCommander : public TWorldBasis {
  public:
@@ -150,9 +155,28 @@ class TSoundCommander : public TWorldBasis {
   void InvertShowMicrofs();
   // The visible points, depth first from the root point group (hidden groups walked as well).
   void MakeActiveMicrofsList(std::vector<TMicrofObj*>& fList) const;
-  // The shown groups and their usable sources in tree order, each group before its sources; the
-  // sources numbered from 1 (FillIndex), ordinary ones prepared for calculation
-  // (SoundCommanderLists.cpp).
+
+  // ---- Lists of active sources (SoundCommanderLists.cpp) ----
+  // A source of a shown group is active unless its parent body or its room's building is hidden;
+  // it is usable when it is also visible, not Disabled and not BadGeometry.
+  //
+  // The preparation, on the UI thread before any collection: every usable ordinary (not
+  // composite) source of the shown groups, in tree order, is prepared for calculation
+  // (PrepareForCalc: power, zero radius, height, protocol header); OutdoorOnly prepares only
+  // those outside rooms, as the point and field calculations need. Window events run between
+  // sources. Composite sources keep the power their room calculation gave them.
+  void PrepareActiveSounds(TSoundsToPrepare which);
+  // The shared preparation of a point or field calculation whose tasks only read: the relief
+  // made visible when it is hidden (the ground under sources and points), the face indexes of
+  // the bodies built, the group numbers renewed (ResetGroupsIDs) and the outdoor sources
+  // prepared (PrepareActiveSounds OutdoorOnly).
+  void PrepareCalculation();
+  // The const collection, safe from any task: the shown groups and their usable sources in tree
+  // order, each group before its sources, the sources numbered from 1 in the context
+  // (FillIndex of the context's record). Reads the sources as the preparation left them.
+  void CollectActiveSounds(std::vector<const TWorldBasis*>& fList, TCalcContext& context) const;
+  // For the reports, on the UI thread: the preparation of every listed source, then the
+  // collection, with each listed source's number also kept in its CalcState.FillIndex.
   void MakeActiveSoundsList(std::vector<TWorldBasis*>& fList);
   // Every source re-checks its composite geometry or looks up its room again and refreshes the
   // derived values of its initial data (the power itself is not kept); then every point looks up

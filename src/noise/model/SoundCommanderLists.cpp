@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -36,36 +37,89 @@ bool UnderHiddenBody(const TSoundObj& snd) {
   return false;
 }
 
-void CollectActive(TSoundsGroup& group, std::vector<TWorldBasis*>& fList, int& number, int depth) {
+// An error in the body and room checks leaves the source out too.
+bool LeftOutByItsBody(const TSoundObj& snd) {
+  try {
+    return UnderHiddenBody(snd);
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+bool Usable(const TSoundObj& snd) {
+  return snd.Visible && !snd.Disabled && !snd.BadGeometry;
+}
+
+// Walks the shown groups depth first (a group's sources before its subgroups, in list order),
+// calling onGroup for every group that has sources or subgroups and onSound for every source
+// that its body and room do not hide. Hidden groups are skipped with their subtrees. The walk
+// itself writes nothing.
+template <typename OnGroup, typename OnSound>
+void WalkShownGroups(const TSoundsGroup& group, OnGroup& onGroup, OnSound& onSound, int depth) {
   if (depth > kMaxGroupDepth) throw std::runtime_error("group tree too deep");
   if (!group.Visible || (group.Sounds.empty() && group.ChildGroups.empty())) return;
-  fList.push_back(&group);
+  onGroup(group);
   for (TSoundObj* snd : group.Sounds) {
-    bool hidden = true;
-    try {
-      hidden = UnderHiddenBody(*snd);
-    } catch (const std::exception&) {
-    }
-    if (hidden) continue;
-    if (snd->Visible && !snd->Disabled && !snd->BadGeometry) {
-      if (!snd->isComplexSound) snd->PrepareForCalc();
-      snd->CalcState.FillIndex = ++number;
-      fList.push_back(snd);
-    }
-    platform::ProcessMessages();
+    if (!LeftOutByItsBody(*snd)) onSound(*snd);
   }
-  for (const auto& child : group.ChildGroups) CollectActive(*child, fList, number, depth + 1);
+  for (const auto& child : group.ChildGroups) WalkShownGroups(*child, onGroup, onSound, depth + 1);
 }
 
 }  // namespace
 
-void TSoundCommander::MakeActiveSoundsList(std::vector<TWorldBasis*>& fList) {
-  fList.clear();
-  int number = 0;
+void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which) {
+  if (RootSoundsGroup() == nullptr) return;
+  auto onGroup = [](const TSoundsGroup&) {};
+  auto onSound = [which](TSoundObj& snd) {
+    const bool wanted = which == TSoundsToPrepare::AllListed || snd.ParentRoom == nullptr;
+    if (Usable(snd) && !snd.isComplexSound && wanted) snd.PrepareForCalc();
+    platform::ProcessMessages();
+  };
   try {
-    if (RootSoundsGroup() != nullptr) CollectActive(*RootSoundsGroup(), fList, number, 0);
+    WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
+  } catch (const std::exception&) {
+    // the preparation ends here
+  }
+}
+
+void TSoundCommander::PrepareCalculation() {
+  if (ParentWorld != nullptr) {
+    if (ParentWorld->Relief != nullptr) ParentWorld->Relief->Visible = true;
+    ParentWorld->BuildFaceIndexes();
+  }
+  ResetGroupsIDs();
+  PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly);
+}
+
+void TSoundCommander::CollectActiveSounds(std::vector<const TWorldBasis*>& fList,
+                                          TCalcContext& context) const {
+  fList.clear();
+  if (RootSoundsGroup() == nullptr) return;
+  int number = 0;
+  auto onGroup = [&fList](const TSoundsGroup& group) { fList.push_back(&group); };
+  auto onSound = [&](const TSoundObj& snd) {
+    if (!Usable(snd)) return;
+    context.State(snd).FillIndex = ++number;
+    fList.push_back(&snd);
+  };
+  try {
+    WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
   } catch (const std::exception&) {
     // the walk ends here
+  }
+}
+
+void TSoundCommander::MakeActiveSoundsList(std::vector<TWorldBasis*>& fList) {
+  fList.clear();
+  PrepareActiveSounds(TSoundsToPrepare::AllListed);
+  TCalcContext context;
+  std::vector<const TWorldBasis*> collected;
+  CollectActiveSounds(collected, context);
+  for (const TWorldBasis* item : collected) {
+    // The commander's own groups and sources, reached through this non-const commander.
+    auto* own = const_cast<TWorldBasis*>(item);
+    if (auto* snd = dynamic_cast<TSoundObj*>(own)) snd->CalcState.FillIndex = context.State(*snd).FillIndex;
+    fList.push_back(own);
   }
 }
 

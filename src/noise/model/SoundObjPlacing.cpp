@@ -87,7 +87,7 @@ void TSoundObj::SetRoom() {
       CheckWholeShape(*this);
       return;
     }
-    const TBody* building = ParentRoom->ParentBody();
+    TBody* building = ParentRoom->ParentBody();
     LeaveRoom(*this);
     if (TRoom* room = building != nullptr ? building->RoomOfPoint(R) : nullptr) {
       EnterRoom(*this, room);

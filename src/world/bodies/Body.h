@@ -11,19 +11,23 @@
 // The class spans several units: the mesh in BodyMesh.cpp, bounds and areas in BodyBounds.cpp,
 // the common property records in BodyProps.cpp, creation and teardown in BodyLifecycle.cpp, the
 // moves of the whole body in BodyTransforms.cpp, the links between bodies in BodyLinks.cpp, the
-// topology check in BodyTopology.cpp, and the relief's construction in ReliefFrame.cpp,
-// ReliefImport.cpp, ReliefCut.cpp and exchange/DXFRelief.cpp (the drawing's faces).
+// topology check in BodyTopology.cpp, the face index of the segment questions in
+// BodyFaceIndex.cpp, and the relief's construction in ReliefFrame.cpp, ReliefImport.cpp,
+// ReliefCut.cpp and exchange/DXFRelief.cpp (the drawing's faces).
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 #include "daylight/KEOSector.h"
 #include "world/ReflectionResult.h"
+#include "world/bodies/FaceIndex.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PropertyRecords.h"
 
@@ -174,11 +178,13 @@ class TBody : public TWorldBasis {
   // ---- Storey and room of a point (BodyPointQueries.cpp) ----
   // Read only: the parallel point calculation asks them from its tasks.
   // The first storey (bottom up) that holds the point; none without storeys.
-  TFloor* FloorOfPoint(const TXYZ& p) const;
+  const TFloor* FloorOfPoint(const TXYZ& p) const;
+  TFloor* FloorOfPoint(const TXYZ& p) { return const_cast<TFloor*>(std::as_const(*this).FloorOfPoint(p)); }
   // The room of the body that holds the point: of the rooms found storey by storey, the one
   // with the smallest volume (the lower on a tie); none when the point lies outside the body's
   // box or in no room.
-  TRoom* RoomOfPoint(const TXYZ& p) const;
+  const TRoom* RoomOfPoint(const TXYZ& p) const;
+  TRoom* RoomOfPoint(const TXYZ& p) { return const_cast<TRoom*>(std::as_const(*this).RoomOfPoint(p)); }
 
   // ---- Common property records (BodyProps.cpp) ----
   void ApplyGlobalWallProps();
@@ -295,6 +301,21 @@ class TBody : public TWorldBasis {
   // Detaches the body from its parent.
   void UnLink();
 
+  // ---- Face index of the segment questions (BodyFaceIndex.cpp) ----
+  // Bodies with fewer faces than this are scanned: the index would not pay.
+  static constexpr std::size_t kMinIndexedFaces = 128;
+  // Builds the plan index of the faces (or drops it for a small body). Done in the preparation
+  // of a calculation, on the UI thread; every change of the mesh or of the bounds drops it, and
+  // the questions then scan every face again until the next preparation.
+  void BuildFaceIndex();
+  void DropFaceIndex() { faceIndex_.reset(); }
+  bool HasFaceIndex() const { return faceIndex_ != nullptr; }
+  // Calls visit(TFace*) on every face of Faces that the segment p1-p2 may cross, in list order:
+  // the index's candidates when it is current, else every face. A visit returning bool ends the
+  // walk when it returns false. Read only.
+  template <typename Visit>
+  void ForEachFaceNearSegment(const TXYZ& p1, const TXYZ& p2, Visit visit) const;
+
   // ---- Ray and reflection questions (BodyQueries.cpp) ----
   // These only read the body: the parallel point calculations ask them from their tasks.
   //
@@ -310,7 +331,7 @@ class TBody : public TWorldBasis {
                                TWorldBasis*& SecObj) const;
   // Every mirror reflection from FromPnt to ToPnt on the body within ZeroRadius, one per
   // reflecting wall or face.
-  TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius);
+  TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) const;
   // The first mirror reflection on the body, without distance limit.
   bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,
                   TFace*& RefFace) const;
@@ -432,7 +453,33 @@ class TBody : public TWorldBasis {
   void JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOutline);
   void FinishReliefImport();
   std::unique_ptr<TMeshVertexIndex> vertexIndex_;
+  // The candidates of the segment when the index is current (it indexes exactly the faces of
+  // the list, at their positions); false when the faces must be scanned.
+  bool IndexedCandidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& candidates) const;
+  std::unique_ptr<TFaceIndex> faceIndex_;
 };
+
+template <typename Visit>
+void TBody::ForEachFaceNearSegment(const TXYZ& p1, const TXYZ& p2, Visit visit) const {
+  const auto call = [&visit](TFace* face) {
+    if constexpr (std::is_same_v<decltype(visit(face)), bool>) {
+      return visit(face);
+    } else {
+      visit(face);
+      return true;
+    }
+  };
+  std::vector<int> candidates;
+  if (!IndexedCandidates(p1, p2, candidates)) {
+    for (const auto& face : Faces) {
+      if (!call(face.get())) return;
+    }
+    return;
+  }
+  for (int position : candidates) {
+    if (!call(Faces[static_cast<std::size_t>(position)].get())) return;
+  }
+}
 
 // Colour value of red, green and blue (red in the lowest byte).
 constexpr TColor RGBColor(int r, int g, int b) {

@@ -8,6 +8,8 @@
 #include "world/bodies/Body.h"
 
 void TBody::SetBoundBox(bool /*UpdateWorldBounds*/) {
+  // The bounds are renewed after every change of the geometry: the face index is out of date.
+  DropFaceIndex();
   if (Verts.size() < 2) return;
   TXYZ min = Verts.front()->pnt;
   TXYZ max = min;

@@ -33,6 +33,8 @@ std::unique_ptr<T> ExtractOwned(std::vector<std::unique_ptr<T>>& list, const T* 
 // ---- Look-ups ------------------------------------------------------------------------------------
 
 TMeshLists TBody::MeshLists() {
+  // Whoever asks for the lists is about to change the mesh.
+  DropFaceIndex();
   return {&Verts, &Edges, &Faces, this, vertexIndex_.get(), true, true};
 }
 
@@ -104,6 +106,7 @@ TFace* TBody::AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8
 // Drops the body's own working references to mesh elements about to be freed, then has the world
 // drop every other reference.
 void TBody::ForgetMeshElements(const std::vector<const TWorldBasis*>& freed) {
+  DropFaceIndex();
   const std::unordered_set<const void*> going(freed.begin(), freed.end());
   const auto isFreed = [&going](const void* p) { return p != nullptr && going.contains(p); };
   std::erase_if(ActiveFaces, [&](const TFace* f) { return isFreed(f); });

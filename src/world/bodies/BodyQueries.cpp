@@ -31,17 +31,17 @@ bool NearestFaceCrossing(const TBody& body, const TXYZ& p1, const TXYZ& p2, TXYZ
   double best = Distance3D(p1, p2);
   bool found = false;
   face = nullptr;
-  for (const auto& f : body.Faces) {
+  body.ForEachFaceNearSegment(p1, p2, [&](TFace* f) {
     TXYZ crossing;
-    if (!test(*f, crossing)) continue;
+    if (!test(*f, crossing)) return;
     const double d = Distance3D(p1, crossing);
     if (d < best) {
       best = d;
       point = crossing;
-      face = f.get();
+      face = f;
       found = true;
     }
-  }
+  });
   return found;
 }
 
@@ -180,10 +180,10 @@ bool TBody::HasObjectFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstI
   SecObj = nullptr;
   double best = Distance3D(p1, p2);
   bool found = false;
-  for (const auto& f : Faces) {
+  ForEachFaceNearSegment(p1, p2, [&](TFace* f) {
     TXYZ crossing;
     TWorldBasis* hit = nullptr;
-    if (!f->HasObjectFrontIntersect(p1, p2, crossing, hit)) continue;
+    if (!f->HasObjectFrontIntersect(p1, p2, crossing, hit)) return;
     const double d = Distance3D(p1, crossing);
     if (d < best) {
       best = d;
@@ -191,13 +191,13 @@ bool TBody::HasObjectFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstI
       SecObj = hit;
       found = true;
     }
-  }
+  });
   return found;
 }
 
 // ---- Reflections ---------------------------------------------------------------------------------
 
-TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) {
+TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) const {
   TReflectionResultArray result;
   if (!Visible || BodyTip == kBodyForest) return result;
   try {

@@ -213,8 +213,8 @@ bool TFloor::PointInFloor2D(const TXYZ& p) const {
   return !OuterPerimeter.empty() && PointInPolygon2D(OuterPerimeter, p);
 }
 
-TRoom* TFloor::RoomOfPoint(const TXYZ& p) const {
-  TRoom* best = nullptr;
+const TRoom* TFloor::RoomOfPoint(const TXYZ& p) const {
+  const TRoom* best = nullptr;
   for (const auto& room : Rooms) {
     if (!room->PointInRoom(p, false, 0)) continue;
     if (best == nullptr || room->RoomSurface < best->RoomSurface) best = room.get();

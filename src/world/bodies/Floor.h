@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
@@ -85,7 +86,8 @@ class TFloor : public TWorldBasis {
   // ---- Queries (Floor.cpp); read only ----
   bool PointInFloor(const TXYZ& p) const;
   bool PointInFloor2D(const TXYZ& p) const;
-  TRoom* RoomOfPoint(const TXYZ& p) const;
+  const TRoom* RoomOfPoint(const TXYZ& p) const;
+  TRoom* RoomOfPoint(const TXYZ& p) { return const_cast<TRoom*>(std::as_const(*this).RoomOfPoint(p)); }
   int FindNearestWallSecPoint(TXYZ p, TXYZ& WallSecP, TXYZ& WallNormal, double MaxRadius,
                               int OnlyWallIDX) const;
 

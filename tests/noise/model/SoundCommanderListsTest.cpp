@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "noise/model/CalcContext.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
 
 namespace {
 
@@ -91,6 +94,68 @@ TEST_F(ActiveSounds, AnEmptyTreeGivesAnEmptyList) {
   std::vector<TWorldBasis*> list{nullptr};
   Commander().MakeActiveSoundsList(list);
   EXPECT_TRUE(list.empty());
+}
+
+TEST_F(ActiveSounds, MakingTheListKeepsTheOtherWorkingValuesOfTheSources) {
+  TSoundObj* s = AddSound(*Commander().RootSoundsGroup(), "s");
+  s->CalcState.DistToTarget = 12;
+  s->CalcState.GoodRoadPoints = {MakeXYZ(1, 2, 3)};
+  std::vector<TWorldBasis*> list;
+  Commander().MakeActiveSoundsList(list);
+  EXPECT_EQ(s->CalcState.FillIndex, 1);
+  EXPECT_EQ(s->CalcState.DistToTarget, 12) << "only the number is the list's";
+  EXPECT_EQ(s->CalcState.GoodRoadPoints.size(), 1u);
+}
+
+TEST_F(ActiveSounds, CollectionNumbersInItsContextAndWritesNothing) {
+  TSoundsGroup& root = *Commander().RootSoundsGroup();
+  TSoundObj* a = AddSound(root, "a");
+  TSoundObj* b = AddSound(*root.NewChildGroup("G"), "b");
+  a->CalcState.FillIndex = 7;
+  TCalcContext first;
+  TCalcContext second;
+  std::vector<const TWorldBasis*> list;
+  Commander().CollectActiveSounds(list, first);
+  Commander().CollectActiveSounds(list, second);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(first.State(*a).FillIndex, 1);
+  EXPECT_EQ(second.State(*b).FillIndex, 2);
+  EXPECT_EQ(a->CalcState.FillIndex, 7) << "the sources keep their own numbers";
+  EXPECT_EQ(b->CalcState.FillIndex, 0);
+  EXPECT_EQ(prepared, 0) << "collecting prepares nothing";
+}
+
+TEST_F(ActiveSounds, PreparationOfOutdoorSourcesOnlyOrOfAllListed) {
+  interiortest::BuildingWorld building(20, 10, 6);
+  TWorld& other = building.world;
+  TFloor* floor = interiortest::AddPlainFloor(*building.body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  interiortest::AddRoom(*floor, interiortest::Rect(1, 1, 9, 9), "room");
+  int calls = 0;
+  other.SoundCommander->SoundPower = [&calls](TInitialSoundVals&, bool) {
+    ++calls;
+    return TDayNightVals{};
+  };
+  const auto add = [&other](const TXYZ& at) {
+    auto snd = std::make_unique<TSoundObj>(&other);
+    snd->SetPointGeometry(at);
+    TSoundObj* added = other.SoundCommander->AddSoundToList(std::move(snd));
+    other.SoundCommander->RootSoundsGroup()->AddSoundToGroup(added, false);
+    added->SetRoom();
+    return added;
+  };
+  ASSERT_NE(add(MakeXYZ(5, 5, 1))->ParentRoom, nullptr);
+  ASSERT_EQ(add(MakeXYZ(-5, 5, 1))->ParentRoom, nullptr);
+  other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::OutdoorOnly);
+  EXPECT_EQ(calls, 1);
+  other.SoundCommander->PrepareActiveSounds(TSoundsToPrepare::AllListed);
+  EXPECT_EQ(calls, 3);
+
+  auto relief = bodytest::MakeReliefGrid(2, 2, 50, bodytest::Flat);
+  relief->Visible = false;
+  other.Relief = other.AddBody(std::move(relief), false);
+  other.SoundCommander->PrepareCalculation();
+  EXPECT_TRUE(other.Relief->Visible) << "the calculation needs the ground";
+  EXPECT_EQ(calls, 4);
 }
 
 }  // namespace

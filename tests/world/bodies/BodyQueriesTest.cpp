@@ -187,7 +187,9 @@ TEST(BodyQueries, SizeOfTheReflectingSurface) {
     box->UpdateGeometry(true);
     TReflectionResult r;
     TWall* wall = nullptr;
-    ASSERT_TRUE(box->CanReflect(MakeXYZ(-10, 5, 3), MakeXYZ(-10, 7, 3), r.RefPnt, wall, r.RefFace));
+    TFace* face = nullptr;
+    ASSERT_TRUE(box->CanReflect(MakeXYZ(-10, 5, 3), MakeXYZ(-10, 7, 3), r.RefPnt, wall, face));
+    r.RefFace = face;
     r.Src = MakeXYZ(-10, 5, 3);
     EXPECT_NEAR(box->ReflectionMinGabarit(r), c.size, 1e-9);
   }

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <tbb/parallel_for.h>
-
 #include <vector>
 
+#include "platform/ParallelTasks.h"
 #include "world/bodies/InteriorFixtures.h"
 
 using namespace interiortest;
@@ -36,7 +35,7 @@ TEST(RoomQueriesParallel, SameAnswersAndNoWrites) {
   }
   std::vector<const TRoom*> parallel(points.size());
   std::vector<char> parallelIn(points.size());
-  tbb::parallel_for(std::size_t{0}, points.size(), [&](std::size_t i) {
+  platform::ParallelFor(points.size(), [&](std::size_t i) {
     parallel[i] = body.RoomOfPoint(points[i]);
     parallelIn[i] = unstored->PointInRoom(points[i], i % 2 == 0, 0.5);
   });

@@ -1,0 +1,25 @@
+// The face index of a body's segment questions: built in the preparation of a calculation,
+// dropped by every change of the mesh, and checked against the face list before each use.
+
+#include "world/bodies/Body.h"
+
+void TBody::BuildFaceIndex() {
+  if (Faces.size() < kMinIndexedFaces) {
+    faceIndex_.reset();
+    return;
+  }
+  std::vector<const TFace*> faces;
+  faces.reserve(Faces.size());
+  for (const auto& face : Faces) faces.push_back(face.get());
+  faceIndex_ = std::make_unique<TFaceIndex>(faces);
+}
+
+bool TBody::IndexedCandidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& candidates) const {
+  if (faceIndex_ == nullptr || faceIndex_->FaceCount() != Faces.size()) return false;
+  faceIndex_->Candidates(p1, p2, candidates);
+  // A face list changed behind the index's back shows in the candidates: scan instead.
+  for (int position : candidates) {
+    if (faceIndex_->FaceAt(position) != Faces[static_cast<std::size_t>(position)].get()) return false;
+  }
+  return true;
+}

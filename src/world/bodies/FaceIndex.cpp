@@ -1,0 +1,149 @@
+#include "world/bodies/FaceIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+// At most this many columns and rows: a body of many tiny faces spread far gets larger cells.
+constexpr int kMaxCellsPerAxis = 4096;
+// The smallest cell (m), for bodies whose faces all lie on one spot.
+constexpr double kMinCellSize = 1e-3;
+
+struct TPlanBox {
+  double xMin, yMin, xMax, yMax;
+  bool finite;
+};
+
+TPlanBox PlanBoxOf(const TFace& face) {
+  TPlanBox box{INFINITY, INFINITY, -INFINITY, -INFINITY, true};
+  for (const TFaceNode& node : face.Nodes) {
+    const TXYZ& p = node.v->pnt;
+    box.xMin = std::min(box.xMin, p.x);
+    box.yMin = std::min(box.yMin, p.y);
+    box.xMax = std::max(box.xMax, p.x);
+    box.yMax = std::max(box.yMax, p.y);
+  }
+  box.finite = std::isfinite(box.xMin) && std::isfinite(box.yMin) && std::isfinite(box.xMax) &&
+               std::isfinite(box.yMax);
+  box.xMin -= TFaceIndex::kFaceBoxMargin;
+  box.yMin -= TFaceIndex::kFaceBoxMargin;
+  box.xMax += TFaceIndex::kFaceBoxMargin;
+  box.yMax += TFaceIndex::kFaceBoxMargin;
+  return box;
+}
+
+bool Finite(const TXYZ& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces) : faces_(faces) {
+  std::vector<TPlanBox> boxes;
+  boxes.reserve(faces_.size());
+  double xMin = INFINITY, yMin = INFINITY, xMax = -INFINITY, yMax = -INFINITY;
+  int finiteCount = 0;
+  for (const TFace* face : faces_) {
+    boxes.push_back(PlanBoxOf(*face));
+    const TPlanBox& box = boxes.back();
+    if (!box.finite) continue;
+    ++finiteCount;
+    xMin = std::min(xMin, box.xMin);
+    yMin = std::min(yMin, box.yMin);
+    xMax = std::max(xMax, box.xMax);
+    yMax = std::max(yMax, box.yMax);
+  }
+  if (finiteCount > 0) {
+    const double width = std::max(xMax - xMin, kMinCellSize);
+    const double depth = std::max(yMax - yMin, kMinCellSize);
+    cellSize_ = std::max({std::sqrt(width * depth * kFacesPerCell / finiteCount), kMinCellSize,
+                          width / kMaxCellsPerAxis, depth / kMaxCellsPerAxis});
+    x0_ = xMin;
+    y0_ = yMin;
+    columns_ = std::clamp(static_cast<int>(std::ceil(width / cellSize_)), 1, kMaxCellsPerAxis);
+    rows_ = std::clamp(static_cast<int>(std::ceil(depth / cellSize_)), 1, kMaxCellsPerAxis);
+  }
+
+  // Two passes over the faces: count the faces of each cell, then file them in list order.
+  const std::size_t cellCount = static_cast<std::size_t>(columns_) * rows_;
+  std::vector<int> counts(cellCount + 1, 0);
+  std::vector<char> filed(faces_.size(), 0);
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    const TPlanBox& box = boxes[i];
+    const TCellRange cs = box.finite ? Columns(box.xMin, box.xMax) : TCellRange{};
+    const TCellRange rs = box.finite ? Rows(box.yMin, box.yMax) : TCellRange{};
+    const std::size_t spanned = static_cast<std::size_t>(std::max(0, cs.last - cs.first + 1)) *
+                                static_cast<std::size_t>(std::max(0, rs.last - rs.first + 1));
+    if (spanned == 0 || spanned > kMaxCellsPerFace) {
+      wide_.push_back(static_cast<int>(i));
+      continue;
+    }
+    filed[i] = 1;
+    for (int r = rs.first; r <= rs.last; ++r)
+      for (int c = cs.first; c <= cs.last; ++c) ++counts[Cell(c, r) + 1];
+  }
+  std::partial_sum(counts.begin(), counts.end(), counts.begin());
+  cellStart_ = counts;
+  cellFaces_.resize(static_cast<std::size_t>(counts.back()));
+  std::vector<int> next(counts.begin(), counts.end() - 1);
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (!filed[i]) continue;
+    const TCellRange cs = Columns(boxes[i].xMin, boxes[i].xMax);
+    const TCellRange rs = Rows(boxes[i].yMin, boxes[i].yMax);
+    for (int r = rs.first; r <= rs.last; ++r)
+      for (int c = cs.first; c <= cs.last; ++c)
+        cellFaces_[static_cast<std::size_t>(next[Cell(c, r)]++)] = static_cast<int>(i);
+  }
+}
+
+TFaceIndex::TCellRange TFaceIndex::Span(double lo, double hi, double origin, int count) const {
+  TCellRange range;
+  if (count == 0 || !(hi >= origin) || !(lo <= origin + count * cellSize_)) return range;
+  const double last = count - 1.0;
+  range.first = static_cast<int>(std::clamp(std::floor((lo - origin) / cellSize_), 0.0, last));
+  range.last = static_cast<int>(std::clamp(std::floor((hi - origin) / cellSize_), 0.0, last));
+  return range;
+}
+
+void TFaceIndex::Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& out) const {
+  out.clear();
+  if (!Finite(p1) || !Finite(p2)) {
+    // No plan walk for such a segment: every face is a candidate, as in the scan.
+    out.resize(faces_.size());
+    std::iota(out.begin(), out.end(), 0);
+    return;
+  }
+  const double margin = kFaceBoxMargin;
+  const double sxMin = std::min(p1.x, p2.x);
+  const double sxMax = std::max(p1.x, p2.x);
+  const double dx = p2.x - p1.x;
+  // The plan y of the segment at x (x within the segment's x range).
+  const auto yAt = [&](double x) {
+    if (dx == 0) return p1.y;
+    const double t = std::clamp((x - p1.x) / dx, 0.0, 1.0);
+    return p1.y + t * (p2.y - p1.y);
+  };
+  const TCellRange columns = Columns(sxMin - margin, sxMax + margin);
+  for (int c = columns.first; c <= columns.last; ++c) {
+    const double xLo = std::clamp(x0_ + c * cellSize_, sxMin, sxMax);
+    const double xHi = std::clamp(x0_ + (c + 1) * cellSize_, sxMin, sxMax);
+    double yLo = std::min(yAt(xLo), yAt(xHi));
+    double yHi = std::max(yAt(xLo), yAt(xHi));
+    if (dx == 0) {
+      yLo = std::min(p1.y, p2.y);
+      yHi = std::max(p1.y, p2.y);
+    }
+    const TCellRange rows = Rows(yLo - margin, yHi + margin);
+    for (int r = rows.first; r <= rows.last; ++r) {
+      const std::size_t cell = Cell(c, r);
+      out.insert(out.end(), cellFaces_.begin() + cellStart_[cell], cellFaces_.begin() + cellStart_[cell + 1]);
+    }
+  }
+  out.insert(out.end(), wide_.begin(), wide_.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}

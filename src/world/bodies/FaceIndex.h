@@ -1,0 +1,66 @@
+#pragma once
+// A plan grid index of a body's faces for the segment and ground-probe questions. For a segment it
+// gives the list positions of every face that the segment may cross, in ascending order, so that a
+// question walking the candidates instead of the whole list meets the faces in the same order and
+// gives exactly the scan's answer: the same nearest face (the earliest among equal distances), the
+// same crossing lists in the same order.
+//
+// Why the candidates are enough: a crossing lies on the segment and inside the face, so its plan
+// position lies on the segment's plan projection and in the face's plan box. Every face is filed in
+// every cell its plan box (widened by kFaceBoxMargin) touches, and the walk takes every cell the
+// projection (widened the same way) touches. A face whose box spans very many cells is kept aside
+// and is a candidate of every segment.
+//
+// The index is a snapshot of the faces' positions: the body drops it whenever its mesh changes and
+// builds it again in the preparation of a calculation (TBody::BuildFaceIndex).
+
+#include <cstddef>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+
+class TFace;
+
+class TFaceIndex {
+ public:
+  // Plan boxes are widened by this much (m): a crossing point computed from the face's plane may
+  // stray from the exact triangle by rounding.
+  static constexpr double kFaceBoxMargin = 1e-6;
+  // A face whose box touches more cells than this is kept aside.
+  static constexpr std::size_t kMaxCellsPerFace = 64;
+  // About this many faces share a cell.
+  static constexpr double kFacesPerCell = 2;
+
+  // Indexes the faces in list order (their positions are the candidates' numbers).
+  explicit TFaceIndex(const std::vector<const TFace*>& faces);
+
+  // The positions of the faces the segment p1-p2 may cross, ascending, each once.
+  void Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& out) const;
+
+  // The face at a list position as it was when the index was made.
+  const TFace* FaceAt(int position) const { return faces_[static_cast<std::size_t>(position)]; }
+  std::size_t FaceCount() const { return faces_.size(); }
+
+ private:
+  struct TCellRange {
+    int first = 0;
+    int last = -1;
+  };
+  // The cells (of count along an axis starting at origin) that [lo, hi] touches.
+  TCellRange Span(double lo, double hi, double origin, int count) const;
+  TCellRange Columns(double xMin, double xMax) const { return Span(xMin, xMax, x0_, columns_); }
+  TCellRange Rows(double yMin, double yMax) const { return Span(yMin, yMax, y0_, rows_); }
+  std::size_t Cell(int column, int row) const { return static_cast<std::size_t>(row) * columns_ + column; }
+
+  std::vector<const TFace*> faces_;
+  double x0_ = 0;
+  double y0_ = 0;
+  double cellSize_ = 1;
+  int columns_ = 0;
+  int rows_ = 0;
+  // The faces of cell c are cellFaces_[cellStart_[c] .. cellStart_[c + 1]), ascending.
+  std::vector<int> cellStart_;
+  std::vector<int> cellFaces_;
+  // Faces kept aside, ascending.
+  std::vector<int> wide_;
+};

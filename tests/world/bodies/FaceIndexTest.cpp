@@ -1,0 +1,222 @@
+// The face index of the segment questions: on seeded random meshes and segments the indexed
+// questions give exactly the scan's answers (the same nearest face, the earliest among equal
+// distances, and the same crossing lists in the same order), and every change of the mesh drops
+// the index.
+
+#include "world/bodies/FaceIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "world/Architect.h"
+#include "world/OnLineResult.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+// Everything the questions answer for one segment, read from the body and from the world.
+struct Answers {
+  bool front = false, back = false, object = false, world = false, relief = false;
+  TXYZ frontPoint, backPoint, objectPoint, worldPoint, reliefPoint;
+  const TFace* frontFace = nullptr;
+  const TFace* backFace = nullptr;
+  const TWorldBasis* objectHit = nullptr;
+  const TFace* worldFace = nullptr;
+  std::vector<const TFace*> crossings;
+  std::vector<double> distances;
+  std::vector<const TFace*> forestCrossings;
+  double g = 0;
+  bool operator==(const Answers&) const = default;
+};
+
+Answers Ask(const TWorld& world, const TBody& body, const TXYZ& a, const TXYZ& b) {
+  Answers x;
+  TFace* face = nullptr;
+  TWall* wall = nullptr;
+  x.front = body.HasFrontIntersect(a, b, x.frontPoint, face, wall);
+  x.frontFace = face;
+  x.back = body.HasBackIntersect(a, b, x.backPoint, face, wall);
+  x.backFace = face;
+  TWorldBasis* hit = nullptr;
+  x.object = body.HasObjectFrontIntersect(a, b, x.objectPoint, hit);
+  x.objectHit = hit;
+  TBody* worldBody = nullptr;
+  x.world = world.CheckBodyOnLine(a, b, x.worldPoint, worldBody, face);
+  x.worldFace = face;
+  x.relief = world.CheckReliefOnLine(a, b, x.reliefPoint);
+  for (const TOnLineResult& c : world.CheckBodiesOnLine(a, b)) {
+    x.crossings.push_back(c.Face);
+    x.distances.push_back(c.DistToBeg);
+  }
+  for (const TOnLineResult& c : world.CheckForestsOnLine(a, b)) x.forestCrossings.push_back(c.Face);
+  if (world.Relief != nullptr) x.g = world.Relief->GetGBySegment(a, b);
+  return x;
+}
+
+// A relief of random heights, a soup of random triangles over it, a layer of coplanar
+// overlapping triangles (equal distances) and a forest strip of random triangles.
+struct RandomScene {
+  explicit RandomScene(unsigned seed) : random(seed) {
+    std::uniform_real_distribution<double> bump(-3, 3);
+    relief = tracetest::AddReliefBlock(world, 0, 0, 100, 100, 12, 12, -20,
+                                       [&](double, double) { return bump(random); });
+    int k = 0;
+    for (const auto& f : relief->Faces) f->Gval = (k++ % 4) / 3.0;
+    soup = AddSoup(kBodyBuilding, 220, 4, 25);
+    forest = AddSoup(kBodyForest, 160, 0, 15);
+    // Coplanar triangles that overlap: a segment through them meets several at one distance.
+    std::uniform_real_distribution<double> plan(10, 90);
+    for (int i = 0; i < 60; ++i) {
+      const double x = plan(random), y = plan(random);
+      soup->AddFace(MakeXYZ(x, y, 12), MakeXYZ(x + 9, y + 1, 12), MakeXYZ(x + 2, y + 8, 12), kFaceSide);
+    }
+    soup->UpdateGeometry(true);
+    forest->UpdateGeometry(true);
+  }
+
+  TBody* AddSoup(std::uint8_t tip, int count, double zMin, double zMax) {
+    auto body = std::make_unique<TBody>(tip);
+    std::uniform_real_distribution<double> plan(-5, 105);
+    std::uniform_real_distribution<double> size(-12, 12);
+    std::uniform_real_distribution<double> height(zMin, zMax);
+    for (int i = 0; i < count; ++i) {
+      const TXYZ a = MakeXYZ(plan(random), plan(random), height(random));
+      const TXYZ b = MakeXYZ(a.x + size(random), a.y + size(random), height(random));
+      const TXYZ c = MakeXYZ(a.x + size(random), a.y + size(random), height(random));
+      body->AddFace(a, b, c, kFaceSide);
+    }
+    return world.AddBody(std::move(body), false);
+  }
+
+  std::vector<std::pair<TXYZ, TXYZ>> Segments(int count) {
+    std::uniform_real_distribution<double> plan(-20, 120);
+    std::uniform_real_distribution<double> height(-25, 40);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::vector<std::pair<TXYZ, TXYZ>> segments;
+    for (int i = 0; i < count; ++i) {
+      TXYZ a = MakeXYZ(plan(random), plan(random), height(random));
+      TXYZ b = MakeXYZ(plan(random), plan(random), height(random));
+      switch (kind(random)) {
+        case 0:  // a ground probe: straight down
+          b = MakeXYZ(a.x, a.y, a.z - 200);
+          break;
+        case 1:  // along a grid line of the relief
+          a.y = b.y = 100.0 / 12 * (i % 13);
+          break;
+        case 2:  // short
+          b = MakeXYZ(a.x + 0.3, a.y - 0.2, a.z - 1);
+          break;
+        default:
+          break;
+      }
+      segments.emplace_back(a, b);
+    }
+    return segments;
+  }
+
+  std::mt19937 random;
+  TWorld world;
+  TBody* relief = nullptr;
+  TBody* soup = nullptr;
+  TBody* forest = nullptr;
+};
+
+}  // namespace
+
+TEST(FaceIndex, IndexedQuestionsGiveTheScansAnswers) {
+  int hits = 0, ties = 0;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    RandomScene scene(seed);
+    const auto segments = scene.Segments(400);
+    for (TBody* body : {scene.relief, scene.soup, scene.forest}) {
+      std::vector<Answers> scanned;
+      for (const auto& [a, b] : segments) scanned.push_back(Ask(scene.world, *body, a, b));
+      scene.world.BuildFaceIndexes();
+      ASSERT_TRUE(body->HasFaceIndex());
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Answers indexed = Ask(scene.world, *body, segments[i].first, segments[i].second);
+        EXPECT_TRUE(indexed == scanned[i]) << "segment " << i;
+        hits += scanned[i].front ? 1 : 0;
+        for (std::size_t k = 1; k < scanned[i].distances.size(); ++k)
+          ties += scanned[i].distances[k] == scanned[i].distances[k - 1] ? 1 : 0;
+      }
+      for (const auto& b : scene.world.WBodyes) b->DropFaceIndex();
+    }
+  }
+  EXPECT_GT(hits, 500) << "the scenes must be crossed";
+  EXPECT_GT(ties, 10) << "equal distances must occur";
+}
+
+TEST(FaceIndex, EveryCrossedFaceIsACandidateInListOrder) {
+  RandomScene scene(7);
+  std::vector<const TFace*> faces;
+  for (const auto& f : scene.soup->Faces) faces.push_back(f.get());
+  const TFaceIndex index(faces);
+  std::vector<int> candidates;
+  for (const auto& [a, b] : scene.Segments(500)) {
+    index.Candidates(a, b, candidates);
+    EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+    EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      TXYZ x;
+      if (!faces[i]->HasIntersect(a, b, x)) continue;
+      EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), static_cast<int>(i)))
+          << "face " << i << " is crossed but not a candidate";
+    }
+  }
+  // A ground probe looks at a handful of faces, not the whole list.
+  index.Candidates(MakeXYZ(50, 50, 40), MakeXYZ(50, 50, -40), candidates);
+  EXPECT_LT(candidates.size(), faces.size() / 4);
+}
+
+TEST(FaceIndex, SegmentsThatCannotBeWalkedTakeEveryFace) {
+  RandomScene scene(8);
+  std::vector<const TFace*> faces;
+  for (const auto& f : scene.soup->Faces) faces.push_back(f.get());
+  const TFaceIndex index(faces);
+  std::vector<int> candidates;
+  index.Candidates(MakeXYZ(NAN, 1, 1), MakeXYZ(5, 5, 5), candidates);
+  EXPECT_EQ(candidates.size(), faces.size());
+  index.Candidates(MakeXYZ(1e9, 1e9, 0), MakeXYZ(2e9, 2e9, 0), candidates);
+  EXPECT_TRUE(candidates.empty()) << "far away from every face";
+  const TFaceIndex empty({});
+  empty.Candidates(MakeXYZ(0, 0, 0), MakeXYZ(1, 1, 1), candidates);
+  EXPECT_TRUE(candidates.empty());
+}
+
+TEST(FaceIndex, EveryChangeOfTheMeshDropsTheIndex) {
+  RandomScene scene(9);
+  TBody& soup = *scene.soup;
+  const TXYZ above = MakeXYZ(200, 200, 50);
+  const TXYZ below = MakeXYZ(200, 200, -50);
+  soup.BuildFaceIndex();
+  ASSERT_TRUE(soup.HasFaceIndex());
+  TFace* added = soup.AddFace(MakeXYZ(195, 195, 0), MakeXYZ(205, 196, 0), MakeXYZ(199, 206, 0), kFaceSide);
+  EXPECT_FALSE(soup.HasFaceIndex()) << "a face added";
+  TXYZ x;
+  TFace* face = nullptr;
+  TWall* wall = nullptr;
+  ASSERT_TRUE(soup.HasFrontIntersect(above, below, x, face, wall));
+  EXPECT_EQ(face, added);
+
+  soup.BuildFaceIndex();
+  ASSERT_TRUE(soup.HasFrontIntersect(above, below, x, face, wall)) << "the new face is indexed";
+  soup.DeleteFace(added);
+  EXPECT_FALSE(soup.HasFaceIndex()) << "a face deleted";
+  EXPECT_FALSE(soup.HasFrontIntersect(above, below, x, face, wall));
+
+  soup.BuildFaceIndex();
+  soup.UpdateGeometry(true);
+  EXPECT_FALSE(soup.HasFaceIndex()) << "the geometry recomputed";
+
+  auto small = std::make_unique<TBody>(kBodyBuilding);
+  small->AddFace(MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 0), kFaceSide);
+  small->BuildFaceIndex();
+  EXPECT_FALSE(small->HasFaceIndex()) << "a small body is scanned";
+}
