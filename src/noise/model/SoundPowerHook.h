@@ -14,6 +14,9 @@
 struct TInitialSoundVals;
 
 // The power of the initial data; doInitComplexSounds first rebuilds the rooms (composite sources).
+// The models write the source's own record as they define it (its maximum spectrum, distance,
+// size), so the hook is called only in the preparation of a calculation, on the UI thread, and
+// never from a task: the tasks read the power the preparation left on the source.
 using TSoundPowerHook = std::function<TDayNightVals(TInitialSoundVals& data, bool doInitComplexSounds)>;
 
 class ESoundPowerUnavailable : public std::runtime_error {
