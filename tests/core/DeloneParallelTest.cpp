@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <tbb/parallel_for.h>
-
 #include <random>
 #include <vector>
 
 #include "core/DeloneTestSupport.h"
+#include "platform/ParallelTasks.h"
 
 namespace {
 
@@ -75,8 +74,8 @@ TEST(DeloneParallel, LookupsGiveTheSerialAnswersAndWriteNothing) {
   std::vector<Answers> serial(probes.size());
   for (size_t k = 0; k < probes.size(); ++k) serial[k] = Ask(shared, probes[k], static_cast<int>(k));
   std::vector<Answers> parallel(probes.size());
-  tbb::parallel_for(size_t{0}, probes.size(),
-                    [&](size_t k) { parallel[k] = Ask(shared, probes[k], static_cast<int>(k)); });
+  platform::ParallelFor(probes.size(),
+                        [&](size_t k) { parallel[k] = Ask(shared, probes[k], static_cast<int>(k)); });
 
   for (size_t k = 0; k < probes.size(); ++k) ASSERT_TRUE(parallel[k] == serial[k]) << probes[k].ToString();
   EXPECT_EQ(f->LastTriang, last);

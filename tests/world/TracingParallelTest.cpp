@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <tbb/parallel_for.h>
-
 #include <cmath>
 #include <vector>
 
+#include "platform/ParallelTasks.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
 
@@ -64,7 +63,7 @@ TEST(TracingParallel, TracesOnTasksEqualSerialTracesAndWriteNothingShared) {
     serial[i] = town.world.TraceSoundRay4(town.segments[i].first, town.segments[i].second, 400, false);
   }
   std::vector<TTraceResult> parallel(n);
-  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) {
+  platform::ParallelFor(n, [&](std::size_t i) {
     // DrawResult without a display draws nothing, whichever thread asks.
     parallel[i] = town.world.TraceSoundRay4(town.segments[i].first, town.segments[i].second, 400, i % 2 == 0);
   });
@@ -106,7 +105,7 @@ TEST(TracingParallel, LineQueriesOnTasksEqualSerialQueries) {
   std::vector<Answer> serial(n);
   for (std::size_t i = 0; i < n; ++i) serial[i] = ask(town.segments[i]);
   std::vector<Answer> parallel(n);
-  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { parallel[i] = ask(town.segments[i]); });
+  platform::ParallelFor(n, [&](std::size_t i) { parallel[i] = ask(town.segments[i]); });
   EXPECT_EQ(parallel, serial);
 }
 
