@@ -148,7 +148,7 @@ TEST(TracingParallel, NearPathsAndSectorsOnTasksEqualSerialOnes) {
   std::vector<Answer> serial(n);
   for (std::size_t i = 0; i < n; ++i) serial[i] = ask(i);
   std::vector<Answer> parallel(n);
-  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { parallel[i] = ask(i); });
+  platform::ParallelFor(n, [&](std::size_t i) { parallel[i] = ask(i); });
   int hidden = 0;
   for (std::size_t i = 0; i < n; ++i) {
     EXPECT_TRUE(SameResult(serial[i].near, parallel[i].near)) << i;
