@@ -36,24 +36,9 @@ void TDelone::AddIsolinesVisualStyle(const TIsoline& Isol) {
 
 namespace {
 
-// The colour names a style text may carry (the colours written by name).
-struct NamedColour {
-  const char* name;
-  TColor value;
-};
-constexpr NamedColour kNamedColours[] = {
-    {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
-};
-
 std::string ColourToText(TColor c) {
-  for (const NamedColour& n : kNamedColours)
-    if (n.value == c) return n.name;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(c));
-  return buf;
+  const std::string_view name = ColorConstantName(c);
+  return name.empty() ? ColorToHexText(c) : std::string(name);
 }
 
 bool EqualNoCase(const std::string& a, const char* b) {
@@ -86,10 +71,8 @@ int PairInt(const nlohmann::json& j, const char* key) {
 }
 
 TColor TextToColour(const std::string& text) {
-  for (const NamedColour& n : kNamedColours)
-    if (EqualNoCase(text, n.name)) return n.value;
-  int value = 0;
-  if (!TryStrToInt(text, value)) BadStyle("Color");
+  TColor value = 0;
+  if (!TryTextToColor(text, value)) BadStyle("Color");
   return value;
 }
 

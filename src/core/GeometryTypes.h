@@ -203,6 +203,17 @@ struct TGridInfo {
   TColor BackgroundColor = 0;
 };
 
+// A font setting: name, style, colour and size in points.
+struct TFont {
+  std::string Name;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  TColor Color = 0;
+  int Size = 0;
+};
+
 // The daylight settings of a world.
 struct TKEOParams {
   double GlobalSNIPKz = 0;

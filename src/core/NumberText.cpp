@@ -185,6 +185,63 @@ std::string GridClipboardText(const std::vector<std::vector<std::string>>& rows)
 
 // ---- Colours -------------------------------------------------------------------------------------
 
+namespace {
+
+struct NamedColor {
+  const char* name;
+  TColor value;
+};
+// The sixteen standard colour constants, the names written for those values.
+constexpr NamedColor kStandardColors[] = {
+    {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
+};
+// Further constants that older files may carry; read only.
+constexpr NamedColor kFurtherColors[] = {
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},   {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},    {"clNone", 0x1FFFFFFF}, {"clDefault", 0x20000000},
+};
+
+bool SameAsciiNoCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+std::string_view ColorConstantName(TColor color) {
+  for (const NamedColor& named : kStandardColors)
+    if (named.value == color) return named.name;
+  return {};
+}
+
+std::string ColorToHexText(TColor color) {
+  constexpr const char* kHexDigits = "0123456789ABCDEF";
+  std::string text = "$00000000";
+  auto bits = static_cast<std::uint32_t>(color);
+  for (std::size_t i = text.size() - 1; i > 0; --i, bits >>= 4) text[i] = kHexDigits[bits & 0xFu];
+  return text;
+}
+
+bool TryTextToColor(std::string_view text, TColor& color) {
+  const auto findIn = [&](const auto& table) {
+    for (const NamedColor& named : table) {
+      if (SameAsciiNoCase(text, named.name)) {
+        color = named.value;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (findIn(kStandardColors) || findIn(kFurtherColors)) return true;
+  int value = 0;
+  if (!TryStrToInt(text, value)) return false;
+  color = value;
+  return true;
+}
+
 void ColorToRGBFloat(TColor color, float& r, float& g, float& b) {
   r = static_cast<float>(color & 0xFF) / 255.0f;
   g = static_cast<float>((color >> 8) & 0xFF) / 255.0f;

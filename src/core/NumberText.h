@@ -73,6 +73,15 @@ inline TColor ColorToRGB(TColor color) {
   return color & 0xFFFFFF;
 }
 
+// The name of the colour constant of that value ("clRed"), or the empty text. Older files and
+// style texts carry these names.
+std::string_view ColorConstantName(TColor color);
+// "$" and the colour's 32 bits as eight hexadecimal digits: "$00C0C0C0".
+std::string ColorToHexText(TColor color);
+// A colour written as a colour constant's name (letter case ignored), as "$" or "0x" and
+// hexadecimal digits, or as a decimal number; false (color unchanged) for anything else.
+bool TryTextToColor(std::string_view text, TColor& color);
+
 // Each channel of the colour divided by 255.
 void ColorToRGBFloat(TColor color, float& r, float& g, float& b);
 

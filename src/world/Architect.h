@@ -16,9 +16,10 @@
 // ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
 // counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
-// (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections) and
-// ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search) and
-// ArchitectSectors.cpp (line-source sectors).
+// (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
+// ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
+// ArchitectSectors.cpp (line-source sectors) and ArchitectUnderlays.cpp (coordinate grids and
+// rasters).
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,9 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "world/CoordNet.h"
 #include "world/OnLineResult.h"
+#include "world/Rasters.h"
 #include "world/ReflectionResult.h"
 #include "world/TraceResult.h"
 #include "world/bodies/PropertyRecords.h"
@@ -153,6 +156,9 @@ class TWorld {
   std::string FileName;
   std::string Notes;
   std::string AutoSaveFileName;
+  // The project was read from FileName only in part (the reader dropped something or stopped
+  // early): auto-save never writes over that file.
+  bool ReadIncomplete = false;
 
   // ---- Scratch data kept for drawing ----
   TASimpleTr TempTriangs;
@@ -165,6 +171,15 @@ class TWorld {
   std::vector<TAXYZ> ConstPlaneCut;
   std::vector<TAXYZ> RoadPointsForShow;
   std::vector<TRoadSectors> RoadSectorsForShow;
+
+  // ---- Underlays (ArchitectUnderlays.cpp) ----
+  // The grid options the world draws in the plan view.
+  TNetOptions NetOptions;
+  std::vector<std::unique_ptr<TCoordNet>> Nets;
+  std::vector<std::unique_ptr<TGLSRaster>> Textures;
+  std::vector<std::unique_ptr<TTexture>> BigTextures;
+  // Raster elements of the project file whose pictures were found nowhere, kept for saving.
+  std::vector<TUnresolvedRaster> UnresolvedRasters;
 
   // ---- Project ----
   std::vector<TDXFHeader> DXFs;
@@ -198,6 +213,14 @@ class TWorld {
   TBodiesGroup* CreateRootBodiesGroup(const std::string& name);
   // Takes the body out of whichever group holds it (the group its GroupID names, else any).
   void TakeBodyOutOfItsGroup(const TBody* Body);
+
+  // ---- Coordinate grids (ArchitectUnderlays.cpp) ----
+  // A grid from the options, whose NetLen holds the far corner: named "Основная сетка" when it
+  // is the first grid (then with angle 0), else "Сетка #" and its number; lifted to 0.1 when at
+  // height 0. Clears Saved.
+  TCoordNet* AddCoordNet(const TNetOptions& Options);
+  // A grid at the zero point with that rotation, named as above; Saved is not changed.
+  TCoordNet* AddCoordNet(const TXYZ& fZeroPoint, double fAngle);
 
   // ---- Polyline and polygon objects (ArchitectMakers.cpp) ----
   // A polyline object over the points, of kind tip, linked as the kind asks: a road axis (0)

@@ -166,6 +166,9 @@ TWorld::~TWorld() {
   PrevDelone = nullptr;
   FreeLastFirst(DeloneList);
   SolarManager.reset();
+  FreeLastFirst(Textures);
+  FreeLastFirst(BigTextures);
+  FreeLastFirst(Nets);
   Selection.clear();
   SelectionHistory.clear();
 }

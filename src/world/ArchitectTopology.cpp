@@ -3,6 +3,8 @@
 //
 // The stored indexes come from files: a link of a body to itself is ignored and a parent that
 // would close a cycle of parents is refused, so that no walk over the links can run for ever.
+// While a project is read the body list may hold empty places (bodies that failed to load, kept
+// so that the positions match the file): a link to or from an empty place is no link.
 
 #include <algorithm>
 #include <string>
@@ -24,11 +26,13 @@ void RestoreTopologyRecord(const std::vector<std::unique_ptr<TBody>>& bodies,
   const int own = SafeStrToInt(fields.front());
   if (own < 0 || own >= static_cast<int>(bodies.size())) return;
   TBody* body = bodies[static_cast<std::size_t>(own)].get();
+  if (body == nullptr) return;
   for (std::size_t k = 1; k < fields.size(); ++k) {
     const int linked = SafeStrToInt(fields[k]);
     if (linked < 0 || linked == own) continue;
     if (linked >= static_cast<int>(bodies.size())) return;
-    body->AddToLinkedBodyes(bodies[static_cast<std::size_t>(linked)].get());
+    TBody* other = bodies[static_cast<std::size_t>(linked)].get();
+    if (other != nullptr) body->AddToLinkedBodyes(other);
   }
 }
 
@@ -48,7 +52,8 @@ bool ClosesParentCycle(const TBody* child, const TBody* parent, std::size_t body
 std::string TWorld::GenTopologyStr() const {
   try {
     std::string text;
-    for (const auto& body : WBodyes) text += body->GenTopologyStr();
+    for (const auto& body : WBodyes)
+      if (body) text += body->GenTopologyStr();
     return text;
   } catch (...) {
     return {};
@@ -97,11 +102,12 @@ void TWorld::RestoreChildBodyes() {
   try {
     const int count = static_cast<int>(WBodyes.size());
     for (const auto& body : WBodyes) {
+      if (!body) continue;
       const int index = body->ParentBodyIDX;
       // 0 stands for "no parent" in stored files, so the first body is never a parent.
       if (index <= 0 || index > count - 1) continue;
       TBody* parent = WBodyes[static_cast<std::size_t>(index)].get();
-      if (parent == body.get() || ClosesParentCycle(body.get(), parent, WBodyes.size())) continue;
+      if (parent == nullptr || parent == body.get() || ClosesParentCycle(body.get(), parent, WBodyes.size())) continue;
       body->ParentBody = parent;
       if (std::find(parent->ChildBodyes.begin(), parent->ChildBodyes.end(), body.get()) ==
           parent->ChildBodyes.end()) {

@@ -137,6 +137,26 @@ TEST(NumberText, ColorByValueUsesTheShellSchemes) {
   EXPECT_EQ(ColorByValue(10, 7), 0x0000FF) << "an index past the end takes scheme 0";
 }
 
+TEST(NumberText, ColourTexts) {
+  EXPECT_EQ(ColorToHexText(12632256), "$00C0C0C0");
+  EXPECT_EQ(ColorToHexText(-1), "$FFFFFFFF");
+  EXPECT_EQ(ColorConstantName(0x0000FF), "clRed");
+  EXPECT_EQ(ColorConstantName(0x123456), "");
+  struct Case {
+    const char* text;
+    bool read;
+    TColor color;
+  };
+  for (const Case& c : {Case{"$00C0C0C0", true, 12632256}, Case{"0xFF", true, 255}, Case{"255", true, 255},
+                        Case{"clRed", true, 0x0000FF}, Case{"CLWHITE", true, 0xFFFFFF},
+                        Case{"clMoneyGreen", true, 0xC0DCC0}, Case{"", false, 7}, Case{"red", false, 7},
+                        Case{"$1FFFFFFFF", false, 7}}) {
+    TColor color = 7;
+    EXPECT_EQ(TryTextToColor(c.text, color), c.read) << c.text;
+    EXPECT_EQ(color, c.color) << c.text;
+  }
+}
+
 TEST(NumberText, ColorChannelsAsFractions) {
   float r = -1, g = -1, b = -1;
   ColorToRGBFloat(0x00FF80, r, g, b);

@@ -1,0 +1,127 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a path finally names: symbolic links are followed as far as they lead.
+std::string ResolvedTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+// The permissions a new file gets: those of the file it replaces, else the usual ones less the
+// process's mask.
+mode_t PermissionsFor(const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string SystemError(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+// Makes a rename in the folder durable; a folder that cannot be synced changes nothing.
+void SyncFolder(const std::string& target) {
+  const fs::path folder = fs::path(target).parent_path();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+}  // namespace
+
+StagedFile::StagedFile(const std::string& targetPath) : targetPath_(ResolvedTarget(targetPath)) {
+  const fs::path target(targetPath_);
+  if (target.filename().empty()) {
+    Fail("no file name in \"" + targetPath_ + "\"");
+    return;
+  }
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) {
+    Fail(SystemError("cannot create a temporary file beside \"" + targetPath_ + "\""));
+    return;
+  }
+  tempPath_ = name.data();
+  ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+}
+
+StagedFile::~StagedFile() {
+  CloseFile();
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+bool StagedFile::Fail(const std::string& what) {
+  if (!failed_) error_ = what;
+  failed_ = true;
+  return false;
+}
+
+void StagedFile::CloseFile() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool StagedFile::Write(std::string_view bytes) {
+  if (failed_ || finished_ || fd_ < 0) return Fail("the temporary file is not open for writing");
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Fail(SystemError("cannot write \"" + tempPath_ + "\""));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool StagedFile::Finish() {
+  if (failed_ || fd_ < 0) return Fail("the temporary file is not open");
+  if (::fchmod(fd_, PermissionsFor(targetPath_)) != 0) return Fail(SystemError("cannot set permissions"));
+  if (::fsync(fd_) != 0) return Fail(SystemError("cannot flush \"" + tempPath_ + "\""));
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) return Fail(SystemError("cannot close \"" + tempPath_ + "\""));
+  finished_ = true;
+  return true;
+}
+
+bool StagedFile::Commit() {
+  if (failed_ || !finished_) return Fail("the temporary file is not finished");
+  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
+    return Fail(SystemError("cannot replace \"" + targetPath_ + "\""));
+  committed_ = true;
+  SyncFolder(targetPath_);
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  StagedFile file(path);
+  const bool done = !file.Failed() && file.Write(bytes) && file.Finish() && file.Commit();
+  if (!done && error != nullptr) *error = file.Error();
+  return done;
+}
+
+}  // namespace platform

@@ -1,0 +1,455 @@
+#include "platform/XmlDocument.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// Element text is read with these options: the standard ones (entities expanded, line ends
+// normalised, CDATA kept as a node of its own) plus a blank-only text kept when it is an
+// element's one child, so that a value of blanks reads back as it was written. Read as a
+// fragment, text beside the document element is kept, so that HasOneDocumentElement sees it.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+// Two blanks per nesting level; control characters, which XML cannot hold, are left out.
+constexpr const char* kIndent = "  ";
+constexpr unsigned kSaveOptions = pugi::format_indent | pugi::format_skip_control_chars;
+
+// U+FFFD, the replacement character, in UTF-8.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+pugi::xml_node Node(pugi::xml_node_struct* node) {
+  return pugi::xml_node(node);
+}
+
+bool IsElement(const pugi::xml_node& node) {
+  return node.type() == pugi::node_element;
+}
+
+pugi::xml_node FirstElementFrom(pugi::xml_node node) {
+  while (node && !IsElement(node)) node = node.next_sibling();
+  return node;
+}
+
+// ---- UTF-8 ---------------------------------------------------------------------------------
+
+// The length of the valid UTF-8 sequence at text[i], or 0 when none starts there.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  std::uint32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1Fu, smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0Fu, smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07u, smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0u) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3Fu);
+  }
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool IsAllowedControl(char c) {
+  return c == '\t' || c == '\n';
+}
+
+bool IsCleanText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) < 0x20 && !IsAllowedControl(c)) return false;
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The text as a reader of the saved document will see it: CR LF and CR become LF, other control
+// characters are dropped and bytes that are no UTF-8 become U+FFFD.
+std::string CleanText(std::string_view text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\r') {
+      clean.push_back('\n');
+      i += (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20 && !IsAllowedControl(c)) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      clean.append(kReplacementCharacter);
+      ++i;
+      continue;
+    }
+    clean.append(text.substr(i, length));
+    i += length;
+  }
+  return clean;
+}
+
+// ---- Encodings -----------------------------------------------------------------------------
+
+struct WideForm {
+  const char* iconvName;
+  std::size_t bomLength;
+};
+
+bool StartsWithBytes(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// The UTF-16 or UTF-32 form of a document, told by its byte-order mark or by its first character
+// "<" (XML 1.0, appendix F); none for a document in bytes.
+const WideForm* DetectWideForm(std::string_view bytes) {
+  static const WideForm kUtf32BE{"UTF-32BE", 4}, kUtf32LE{"UTF-32LE", 4}, kUtf16BE{"UTF-16BE", 2},
+      kUtf16LE{"UTF-16LE", 2}, kUtf32BENoBom{"UTF-32BE", 0}, kUtf32LENoBom{"UTF-32LE", 0},
+      kUtf16BENoBom{"UTF-16BE", 0}, kUtf16LENoBom{"UTF-16LE", 0};
+  using namespace std::string_view_literals;
+  if (StartsWithBytes(bytes, "\x00\x00\xFE\xFF"sv)) return &kUtf32BE;
+  if (StartsWithBytes(bytes, "\xFF\xFE\x00\x00"sv)) return &kUtf32LE;
+  if (StartsWithBytes(bytes, "\xFE\xFF"sv)) return &kUtf16BE;
+  if (StartsWithBytes(bytes, "\xFF\xFE"sv)) return &kUtf16LE;
+  if (StartsWithBytes(bytes, "\x00\x00\x00\x3C"sv)) return &kUtf32BENoBom;
+  if (StartsWithBytes(bytes, "\x3C\x00\x00\x00"sv)) return &kUtf32LENoBom;
+  if (bytes.size() >= 4 && bytes[0] == '\0' && bytes[1] == '<' && bytes[2] == '\0') return &kUtf16BENoBom;
+  if (bytes.size() >= 4 && bytes[0] == '<' && bytes[1] == '\0' && bytes[3] == '\0') return &kUtf16LENoBom;
+  return nullptr;
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsAsciiNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsXmlBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// An encoding name as XML allows it: [A-Za-z] ([A-Za-z0-9._] | '-')*.
+bool IsEncodingName(std::string_view name) {
+  if (name.empty() || !((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) return false;
+  for (char c : name) {
+    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '.' && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
+// The encoding named in the XML declaration at the start of the text; empty when the text has
+// no declaration or the declaration names none. False for a declaration that cannot be read.
+bool DeclaredEncoding(std::string_view text, std::string& encoding) {
+  encoding.clear();
+  if (!(StartsWithBytes(text, "<?xml") && text.size() > 5 && IsXmlBlank(text[5]))) return true;
+  const std::size_t end = text.find("?>");
+  if (end == std::string_view::npos) return false;
+  const std::string_view declaration = text.substr(0, end);
+  std::size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return true;
+  at += 8;
+  while (at < declaration.size() && IsXmlBlank(declaration[at])) ++at;
+  if (at >= declaration.size() || declaration[at] != '=') return false;
+  ++at;
+  while (at < declaration.size() && IsXmlBlank(declaration[at])) ++at;
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return false;
+  const char quote = declaration[at++];
+  const std::size_t close = declaration.find(quote, at);
+  if (close == std::string_view::npos) return false;
+  encoding = std::string(declaration.substr(at, close - at));
+  return IsEncodingName(encoding);
+}
+
+bool IsUtf8Name(std::string_view encoding) {
+  return EqualsAsciiNoCase(encoding, "UTF-8") || EqualsAsciiNoCase(encoding, "UTF8");
+}
+
+// The encodings of two or four bytes per character, which a document in bytes cannot be in.
+bool IsWideName(std::string_view encoding) {
+  return StartsWithAsciiNoCase(encoding, "UTF-16") || StartsWithAsciiNoCase(encoding, "UTF-32") ||
+         StartsWithAsciiNoCase(encoding, "UTF16") || StartsWithAsciiNoCase(encoding, "UTF32") ||
+         StartsWithAsciiNoCase(encoding, "UCS");
+}
+
+class IconvHandle {
+ public:
+  explicit IconvHandle(const std::string& from) : cd_(iconv_open("UTF-8", from.c_str())) {}
+  ~IconvHandle() {
+    if (Valid()) iconv_close(cd_);
+  }
+  IconvHandle(const IconvHandle&) = delete;
+  IconvHandle& operator=(const IconvHandle&) = delete;
+  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// The text converted from the named encoding to UTF-8; false for an unknown encoding or a byte
+// sequence that the encoding does not define.
+bool ConvertToUtf8(std::string_view bytes, const std::string& from, std::string& utf8, std::string& error) {
+  const IconvHandle cd(from);
+  if (!cd.Valid()) {
+    error = "unknown encoding \"" + from + "\"";
+    return false;
+  }
+  utf8.assign(bytes.size() * 3 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  std::size_t written = 0;
+  for (;;) {
+    char* out = utf8.data() + written;
+    std::size_t outLeft = utf8.size() - written;
+    const std::size_t result = inLeft > 0 ? iconv(cd.Get(), &in, &inLeft, &out, &outLeft)
+                                          : iconv(cd.Get(), nullptr, nullptr, &out, &outLeft);
+    written = static_cast<std::size_t>(out - utf8.data());
+    if (result != static_cast<std::size_t>(-1)) {
+      if (inLeft == 0) break;
+      continue;
+    }
+    if (errno == E2BIG) {
+      utf8.resize(utf8.size() * 2);
+      continue;
+    }
+    error = "the text is not valid " + from;
+    return false;
+  }
+  utf8.resize(written);
+  return true;
+}
+
+// The document as UTF-8 text ready for the parser.
+bool DecodeDocument(std::string_view bytes, std::string& utf8, std::string& error) {
+  if (const WideForm* wide = DetectWideForm(bytes))
+    return ConvertToUtf8(bytes.substr(wide->bomLength), wide->iconvName, utf8, error);
+  if (StartsWithBytes(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::string encoding;
+  if (!DeclaredEncoding(bytes, encoding)) {
+    error = "the XML declaration cannot be read";
+    return false;
+  }
+  if (encoding.empty() || IsUtf8Name(encoding)) {
+    if (!IsValidUtf8(bytes)) {
+      error = "the text is not valid UTF-8";
+      return false;
+    }
+    utf8.assign(bytes);
+    return true;
+  }
+  if (IsWideName(encoding)) {
+    error = "the document is not in its declared encoding " + encoding;
+    return false;
+  }
+  if (!ConvertToUtf8(bytes, encoding, utf8, error)) return false;
+  // An encoding that is not a superset of ASCII turns the declaration itself into something else.
+  if (!StartsWithBytes(utf8, "<?xml")) {
+    error = "the declared encoding " + encoding + " does not keep the declaration readable";
+    return false;
+  }
+  return true;
+}
+
+// A document has one document element and nothing but blanks, comments and processing
+// instructions beside it.
+bool HasOneDocumentElement(const pugi::xml_document& doc) {
+  int elements = 0;
+  for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+    if (IsElement(node)) {
+      ++elements;
+    } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      return false;
+    }
+  }
+  return elements == 1;
+}
+
+struct StringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+}  // namespace
+
+// ---- XmlElement ------------------------------------------------------------------------------
+
+std::string_view XmlElement::Name() const {
+  return node_ ? std::string_view(Node(node_).name()) : std::string_view();
+}
+
+XmlElement XmlElement::Parent() const {
+  if (!node_) return {};
+  const pugi::xml_node parent = Node(node_).parent();
+  return IsElement(parent) ? XmlElement(parent.internal_object()) : XmlElement();
+}
+
+XmlElement XmlElement::FirstChild(std::string_view name) const {
+  for (XmlElement child : Children())
+    if (child.Name() == name) return child;
+  return {};
+}
+
+XmlElement XmlElement::FirstChildElement() const {
+  if (!node_) return {};
+  return XmlElement(FirstElementFrom(Node(node_).first_child()).internal_object());
+}
+
+XmlElement XmlElement::NextSiblingElement() const {
+  if (!node_) return {};
+  return XmlElement(FirstElementFrom(Node(node_).next_sibling()).internal_object());
+}
+
+std::size_t XmlElement::ChildCount() const {
+  std::size_t count = 0;
+  for (XmlElement child : Children()) {
+    (void)child;
+    ++count;
+  }
+  return count;
+}
+
+XmlElement XmlElement::Child(std::size_t index) const {
+  for (XmlElement child : Children()) {
+    if (index == 0) return child;
+    --index;
+  }
+  return {};
+}
+
+bool XmlElement::IsTextElement() const {
+  if (!node_) return false;
+  const pugi::xml_node only = Node(node_).first_child();
+  return only && only.type() == pugi::node_pcdata && !only.next_sibling();
+}
+
+std::string_view XmlElement::Text() const {
+  if (!IsTextElement()) return {};
+  return Node(node_).first_child().value();
+}
+
+XmlElement XmlElement::AppendChild(std::string_view name) {
+  if (!node_ || name.empty()) throw std::runtime_error("XML: an element cannot be appended here");
+  pugi::xml_node child = Node(node_).append_child(std::string(name).c_str());
+  if (!child) throw std::runtime_error("XML: the element \"" + std::string(name) + "\" cannot be appended");
+  return XmlElement(child.internal_object());
+}
+
+void XmlElement::SetText(std::string_view text) {
+  if (!node_) throw std::runtime_error("XML: text set on no element");
+  pugi::xml_node node = Node(node_);
+  while (node.first_child()) node.remove_child(node.first_child());
+  if (text.empty()) return;
+  pugi::xml_node pcdata = node.append_child(pugi::node_pcdata);
+  const bool stored = IsCleanText(text) ? pcdata.set_value(text.data(), text.size()) : [&] {
+    const std::string clean = CleanText(text);
+    return pcdata.set_value(clean.data(), clean.size());
+  }();
+  if (!stored) throw std::runtime_error("XML: the text of \"" + std::string(Name()) + "\" cannot be set");
+}
+
+// ---- XmlDocument -----------------------------------------------------------------------------
+
+XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+
+XmlDocument::~XmlDocument() = default;
+
+bool XmlDocument::Fail(std::string reason) {
+  doc_->reset();
+  lastError_ = std::move(reason);
+  return false;
+}
+
+bool XmlDocument::LoadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Fail("no file at \"" + path + "\"");
+  std::string bytes;
+  try {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Fail("the file cannot be opened");
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return Fail("the file cannot be read");
+  } catch (const std::exception& error) {
+    return Fail(std::string("the file cannot be read: ") + error.what());
+  }
+  return LoadBytes(bytes);
+}
+
+bool XmlDocument::LoadBytes(std::string_view bytes) {
+  doc_->reset();
+  lastError_.clear();
+  std::string utf8;
+  std::string error;
+  if (!DecodeDocument(bytes, utf8, error)) return Fail(error);
+  const pugi::xml_parse_result parsed =
+      doc_->load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
+  if (!parsed) return Fail(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
+  if (!HasOneDocumentElement(*doc_)) return Fail("the document has not exactly one document element");
+  return true;
+}
+
+XmlElement XmlDocument::DocumentElement() const {
+  return XmlElement(doc_->document_element().internal_object());
+}
+
+void XmlDocument::Clear() {
+  doc_->reset();
+  lastError_.clear();
+}
+
+XmlElement XmlDocument::CreateDocumentElement(std::string_view name) {
+  Clear();
+  pugi::xml_node declaration = doc_->append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  XmlElement document(doc_->internal_object());
+  return document.AppendChild(name);
+}
+
+std::string XmlDocument::SaveToString() const {
+  StringWriter writer;
+  doc_->save(writer, kIndent, kSaveOptions, pugi::encoding_utf8);
+  return std::move(writer.text);
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace platform

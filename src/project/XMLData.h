@@ -1,0 +1,290 @@
+#pragma once
+// The project file layer: TXMLReader reads a world from its project document (root "World",
+// extension ".hgw") and writes it back, through the XML documents of the platform layer.
+//
+// The caller makes one document and one reader per operation, sets CurWorld and calls one read or
+// write operation. The reader never frees the document or the world.
+//
+// Encoding of every document: a record is an element with one child element per property holding
+// the value as text (no attributes anywhere); a list is an element whose children are its items.
+// Every property is looked up by name (the first of a name counts); a missing, empty or non-text
+// element reads as the empty text and so as the property's default. There is no version number:
+// this lookup by name is how older and newer files are read by the same code.
+//
+// The class spans several units, one per group of sections:
+//   XMLData.cpp          construction, element primitives, text forms of values
+//   XMLWorldReading.cpp  the reading frame: checks, order of the sections, guards, closing steps,
+//                        the stream reader
+//   XMLWorldWriting.cpp  the writing frame: order of the sections, saving by file name (built in
+//                        memory, written through a temporary file), the stream writer
+//   XMLSurfaceProps.cpp  facade-wall, room-wall and opening records, piece absorbers, data-source
+//                        references and the five default records
+//   XMLUnderlays.cpp     bookmarks, the last camera position, coordinate grids, rasters, DXF
+//                        references, fonts
+//   XMLSoundParams.cpp   calculation parameters, data sources with the map of their positions,
+//                        source groups
+//
+// Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
+// (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
+// either order is one line there, in file order, and a row whose section is not built yet is a
+// comment naming it at its place. A new section adds its reader and writer in a unit of its own,
+// replaces its comment by the call, and reads every data-source position through
+// MapSourceIndex (ReadSourceReference does it for a whole reference). A section reader that
+// skips an element it could not read calls CountDropped, which makes the read partial.
+//
+// Left out: a second constructor around a reference-counted document interface, the unused
+// document fields DeloneXML, CalcXML and IXML, and ImportPlanFromXML (it does nothing and has no
+// caller).
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/AcousticProps.h"
+#include "platform/XmlDocument.h"
+#include "world/bodies/PropertyRecords.h"
+
+class TWorld;
+class TSourceObj;
+class TSoundsGroup;
+class TCoordNet;
+class TTexture;
+class TGLSRaster;
+struct TSoundCalcParams;
+
+// ---- Messages ------------------------------------------------------------------------------------
+
+// Followed by a line feed, a carriage return and the path.
+inline constexpr const char* kProjectFileNotFound = "Не найден файл:";
+inline constexpr const char* kProjectUnreadable =
+    "Не удалось считать данные! Файл повреждён или имеет неправильный внутренний формат!";
+inline constexpr const char* kProjectWrongFormat = "Неверный формат файла!";
+// Where users report a project that could not be read.
+inline constexpr const char* kSupportContact = "support@hushgrove.ru";
+// The message of an error that stopped the reading; the second line names the support contact.
+std::string ProjectLoadFailedMessage();
+inline constexpr const char* kTextureNotFound = "Не найден файл текстуры: ";
+inline constexpr const char* kProjectSaveFailed = "Не удалось сохранить этот проект!";
+
+// ---- Value records of the text forms -------------------------------------------------------------
+
+struct TArrXYZ {
+  std::vector<TXYZ> Arr;
+};
+struct TIntArray {
+  std::vector<std::int32_t> Arr;
+};
+struct TRealArray {
+  std::vector<double> Arr;
+};
+
+// How a project document was read.
+enum class TWorldReadStatus {
+  // Nothing read: no file, not XML, or not a project; the world is untouched.
+  Failed,
+  // Read, but something was dropped or the reading stopped early: the world holds what was read.
+  Partial,
+  // Read completely.
+  Ok,
+};
+
+class TXMLReader {
+ public:
+  explicit TXMLReader(platform::XmlDocument& xmldoc);
+
+  // The document the file and stream operations load into and build in (not owned).
+  platform::XmlDocument* AcXML = nullptr;
+  // The world being read or written (not owned); set by the caller.
+  TWorld* CurWorld = nullptr;
+  // The project file being read and its folder with a trailing separator; section readers look
+  // there for a referenced file whose stored path does not exist.
+  std::string XMLFileName;
+  std::string XMLFileDir;
+  // Test seam of the writers: called with each section element's name before it is written; an
+  // exception thrown here fails the save as a failing section writer would.
+  std::function<void(std::string_view section)> BeforeSectionWrite;
+
+  // ---- Element primitives (XMLData.cpp) ----
+  // Appends a child element with that text.
+  static void AddTag(platform::XmlElement RootNode, std::string_view name, std::string_view val);
+  // The text of Node's first child element of that name; "" when there is none or it is not a
+  // text element (empty, holding elements or a CDATA section).
+  static std::string ReadByName(platform::XmlElement Node, std::string_view Name);
+  // The text of Node itself when it is a text element, else "".
+  static std::string ReadTag(platform::XmlElement Node);
+  // The text with every apostrophe replaced by a double quote (free texts are written so).
+  static std::string Kill39(std::string_view SourceStr);
+
+  // Typed properties: the text of the first child of that name through the tolerant converters
+  // (0, false or the zero point for what cannot be read; a NaN or infinite value cannot be).
+  static double ReadReal(platform::XmlElement Node, std::string_view Name);
+  static int ReadInt(platform::XmlElement Node, std::string_view Name);
+  static bool ReadBool(platform::XmlElement Node, std::string_view Name);
+  static TXYZ ReadXYZ(platform::XmlElement Node, std::string_view Name);
+  // Reals in the shortest general form, Booleans as "-1" and "0", points as XYZToStr.
+  static void AddReal(platform::XmlElement RootNode, std::string_view name, double val);
+  static void AddInt(platform::XmlElement RootNode, std::string_view name, std::int64_t val);
+  static void AddBool(platform::XmlElement RootNode, std::string_view name, bool val);
+  static void AddXYZ(platform::XmlElement RootNode, std::string_view name, const TXYZ& val);
+
+  // ---- Text forms of values (XMLData.cpp) ----
+  // "x:y:z", each coordinate with at most five decimals.
+  static std::string XYZToStr(const TXYZ& Pnt);
+  // x before the first ":", y before the next one, z the rest; missing or unreadable parts 0.
+  static TXYZ StrToXYZ(std::string_view str);
+  // X before the first ":", Y the rest.
+  static TRealXY StrToXY(std::string_view str);
+  // Lists end every item with its separator, the last one included; readers drop the text
+  // after the last separator and give an empty item as a zero item.
+  static std::string AXYZToStr(const TAXYZ& arr);
+  static std::string PointsToStr(const std::vector<TXYZ>& arr);
+  static TAXYZ StrToAXYZ(std::string_view Str);
+  static TArrXYZ StrToPoints(std::string_view pstr);
+  // "X:Y;" with at most three decimals.
+  static std::string RealXYToStr(const std::vector<TRealXY>& arr);
+  static TRealXYArray StrToRealXY(std::string_view Source);
+  static std::string IntArrToStr(const std::vector<std::int32_t>& arr);
+  static TIntArray StrToIntArr(std::string_view Source);
+  static TRealArray StrToRealArr(std::string_view Source);
+  // Eleven ":"-ended items: dLa, MaxLa, isempty, eight K values; fewer give an empty record.
+  static TKdL StrToKdL(std::string_view str);
+  // dLa, MaxLa and isempty into La, MaxLa and isempty, the K values into bands 2 to 9; the
+  // 31.5 Hz band becomes 0. TempVal and TempStringVal of val stay.
+  static TSoundVals KdLToSoundVals(const TKdL& val, TSoundVals vals = {});
+
+  // ---- The project document (XMLWorldReading.cpp, XMLWorldWriting.cpp) ----
+  // Reads the project file into CurWorld. Failed: nothing read, a message was shown and the
+  // world is untouched (the caller drops it). Partial: the world holds what was read and
+  // remembers it (ReadIncomplete); the caller opens it as not saved. The world's Saved flag is
+  // the caller's.
+  TWorldReadStatus LoadWorldFromXML(const std::string& fName);
+  // Builds the whole document of CurWorld in the document; false (the document then empty) when
+  // any section failed.
+  bool SaveWorldToXMLDoc(platform::XmlDocument& IXMD);
+  // Writes the project to fName: the document is built in memory with the elements of the
+  // project file, then written to a temporary file beside fName that replaces fName only when
+  // complete. False when anything failed: fName is then untouched and, outside auto-save,
+  // kProjectSaveFailed is shown. In auto-save mode nothing is asked and a world read only in part
+  // is never written over the file it was read from. The caller sets Saved on true.
+  // askForResaveFields: whether the person is asked about saving changed calculated fields again
+  // (the calculated-field files plug in here).
+  bool SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode);
+  // The document alone as the stream's whole content, the stream left at position 0; false (the
+  // stream unchanged) on any error.
+  bool SaveWorldToStream(std::stringstream& stream);
+  // Reads a world written by SaveWorldToStream into CurWorld (grids, rasters, drawings, bookmarks
+  // and field groups are not read: the world keeps its own). True only when read completely.
+  bool LoadWorldFromStream(std::stringstream& stream);
+
+  // What the reading dropped so far (elements skipped, guarded errors); section readers add to it.
+  int DroppedCount() const { return dropped_; }
+  void CountDropped(int count = 1) { dropped_ += count; }
+
+  // ---- Surface property records (XMLSurfaceProps.cpp) ----
+  // Each fills the caller's record from a record element. The values older files hold are read as
+  // stored (a missing one as 0, false or ""; a missing acoustic sub-record as the commander's
+  // default); the values they do not hold keep the record's value. An unknown element name leaves
+  // the record unchanged. False (the record as far as it was read, the loss counted) on an error.
+  bool LoadWallPropsFromXML(platform::XmlElement Node, TWallProps& Props);
+  bool LoadRoomWallPropsFromXML(platform::XmlElement Node, TRoomWallProps& Props);
+  bool LoadGapPropsFromXML(platform::XmlElement Node, TGapProps& Props);
+  // The "Absorber" children of Node's "Absorbers" child.
+  std::vector<TSoundAbsorber> LoadRoomAbsorbersFromXML(platform::XmlElement Node);
+  void SaveWallPropsToXML(platform::XmlElement RootNode, const TWallProps& Props);
+  void SaveRoomWallPropsToXML(platform::XmlElement RootNode, const TRoomWallProps& Props);
+  void SaveGapPropsToXML(platform::XmlElement RootNode, const TGapProps& Props);
+  // Nothing for an empty list.
+  void SaveRoomAbsorbersToXML(platform::XmlElement RootNode, const std::vector<TSoundAbsorber>& Absorbers);
+  // A data-source reference among Node's children: "SListIDX" (through MapSourceIndex) and
+  // "SSListIDX"; without "SListIDX", a database "SourceID" above 0 is kept with its
+  // "SubSourceID" and linked to that database source (registered when not listed; left unlinked
+  // when it is found nowhere); otherwise the default source. Without a calculation commander
+  // nothing is linked.
+  void ReadSourceReference(platform::XmlElement Node, TSourceProps& Source);
+  // "SListIDX" and "SSListIDX" for a linked reference, else "SourceID" and "SubSourceID".
+  static void WriteSourceReference(platform::XmlElement Node, const TSourceProps& Source);
+
+  // ---- Bookmarks, grids, rasters, drawing references, fonts (XMLUnderlays.cpp) ----
+  void LoadBookmarksFromXML(platform::XmlElement Node);
+  void SaveBookmarksToXML(platform::XmlElement RootNode);
+  // Reads one "CoordNet" into the world's grids; other elements are ignored.
+  bool LoadCoordNetFromXML(platform::XmlElement Node);
+  static void SaveCoordNetToXML(platform::XmlElement RootNode, const TCoordNet& Net);
+  // Reads one "Texture" or "BigTexture" into the world's BigTextures; a picture found nowhere is
+  // reported and its element kept in the world's UnresolvedRasters.
+  bool LoadTextureFromXML(platform::XmlElement Node);
+  static void SaveTextureToXML(platform::XmlElement RootNode, const TTexture& Raster);
+  static void SaveTextureToXML(platform::XmlElement RootNode, const TGLSRaster& Raster);
+  // Fills the header from a "DXF" element; false for another element or a failure.
+  bool LoadDXFHeaderFromXML(platform::XmlElement Node, TDXFHeader& DXFHeader);
+  static void SaveDXFHeaderToXML(platform::XmlElement RootNode, const TDXFHeader& dxf);
+  static void LoadFontFromXML(platform::XmlElement Node, TFont& Font);
+  static void SaveFontToXML(platform::XmlElement RootNode, const TFont& Font);
+
+  // ---- Calculation parameters, data sources, source groups (XMLSoundParams.cpp) ----
+  // Reads the parameters of a "SoundParams" element into the record; elements older files do
+  // not hold keep the record's values, the others take their stated defaults.
+  void LoadSoundParams(platform::XmlElement Node, TSoundCalcParams& Params);
+  static void SaveSoundParams(platform::XmlElement RootNode, const TSoundCalcParams& Params);
+  // Reads one "Source" (not one of the reference database's) into the world's data sources.
+  bool LoadSourceObjFromXML(platform::XmlElement Node);
+  static void SaveSourceObjToXML(platform::XmlElement RootNode, const TSourceObj& Source);
+  // Reads one "SoundGroup" into the world's source groups; false only for another element.
+  bool LoadSoundsGroupFromXML(platform::XmlElement Node);
+  void SaveSoundGroupToXML(platform::XmlElement RootNode, const TSoundsGroup& SG);
+  // The current position of the data source that stood at fileIndex in the file's "Sources":
+  // the first source of the same name now listed, item 0 for a name no longer listed. Without a
+  // "Sources" element positions pass unchanged.
+  int MapSourceIndex(int fileIndex) const;
+
+ private:
+  enum class TReadMode { ProjectFile, Stream };
+  void ReadWorldDocument(platform::XmlElement root, TReadMode mode);
+  void ReadIdentity(platform::XmlElement root, TReadMode mode);
+  void ReadWorldScalars(platform::XmlElement root, TReadMode mode);
+  void ReadUnderlaySections(platform::XmlElement root);
+  void ReadCoordNetsSection(platform::XmlElement root);
+  void ReadDefaultPropsSections(platform::XmlElement root);
+  void ReadBodiesGroupsSection(platform::XmlElement root);
+  void ReadObjectBlock(platform::XmlElement root, TReadMode mode);
+  void ReadRastersAndDrawings(platform::XmlElement root);
+  void ReadSoundParamsSection(platform::XmlElement root);
+  void ReadDisplaySettings(platform::XmlElement soundParams);
+  void ChooseRelief();
+  void RemovePlaceholders();
+  void RunClosingSteps();
+  TWorldReadStatus ReadStatus(bool outerGuardFired) const;
+  // Runs one step of the reading; an error in it is swallowed and counted as dropped.
+  void Guarded(const std::function<void()>& step);
+
+  void BuildWorldDocument(platform::XmlDocument& doc, bool projectFileElements);
+  void WriteWorldScalars(platform::XmlElement root);
+  void WriteCommanderSections(platform::XmlElement root);
+  void WriteDefaultPropsSections(platform::XmlElement root);
+  void WriteProjectFileElements(platform::XmlElement root);
+  void WriteRasterSection(platform::XmlElement root, std::string_view section);
+  // Appends the section element and fills it; the test seam sees its name first.
+  platform::XmlElement AddSection(platform::XmlElement root, std::string_view name,
+                                  const std::function<void(platform::XmlElement)>& fill);
+
+  void ReadSourcesSection(platform::XmlElement root);
+  void ReadSoundsGroupsSection(platform::XmlElement root);
+  // Runs a record reader; an error is counted and gives false.
+  bool ReadRecord(const std::function<void()>& read);
+  enum class TSurfaceKind { FacadeWall, RoomWall, Opening };
+  void ReadSurfaceSound(platform::XmlElement Node, TSurfaceSoundProps& sound, TSurfaceKind kind);
+  template <typename Sub>
+  void ReadSubRecord(platform::XmlElement Node, Sub& sub);
+  template <typename Sub>
+  static void WriteSubRecord(platform::XmlElement RootNode, std::string_view name, const Sub& sub);
+  static void WriteSurfaceSound(platform::XmlElement RootNode, const TSurfaceSoundProps& sound);
+
+  int dropped_ = 0;
+  // Current list position of every position of the file's "Sources"; empty when it has none.
+  std::vector<int> sourceIndexMap_;
+  bool hasSourceIndexMap_ = false;
+};

@@ -1,0 +1,285 @@
+// The reading frame of the project document: the file checks and their messages, the order in
+// which the top-level elements are read, the world's scalars, the guards, the closing steps, and
+// the stream reader.
+//
+// Each top-level element is found by name, so the order of the sections in the file does not
+// matter; the order here does, because later sections refer to what earlier ones made (data
+// sources before the records that cite them, bodies before the sources and points placed on
+// them).
+
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "core/NumberText.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
+#include "project/XMLData.h"
+#include "world/Architect.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+using platform::XmlElement;
+
+namespace {
+
+constexpr std::string_view kWorldElement = "World";
+// An "AdmGroupNo" of 0 (or none) is read as administrative group 3.
+constexpr int kDefaultAdmGroupNo = 3;
+
+// The display settings of the scene labels kept inside "SoundParams", with their defaults when
+// an element is missing.
+constexpr bool kDefaultAutoCalc = true;
+constexpr double kDefaultLabelHeight = 1.0;
+constexpr bool kDefaultUseFacedFonts = true;
+constexpr int kDefaultLabelPixelsHeight = 8;
+constexpr bool kDefaultShowNames = true;
+
+std::string ProjectFolderOf(const std::string& fName) {
+  const std::filesystem::path folder = std::filesystem::path(fName).parent_path();
+  return folder.empty() ? std::string() : (folder / "").string();
+}
+
+// Removes the empty places of a body list, scanning from its end.
+template <typename T>
+void RemoveEmptyPlaces(std::vector<std::unique_ptr<T>>& list) {
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (!list[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+}  // namespace
+
+// ---- The project file ------------------------------------------------------------------------
+
+TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fName, ec)) {
+    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
+    return TWorldReadStatus::Failed;
+  }
+  XMLFileName = fName;
+  XMLFileDir = ProjectFolderOf(fName);
+  if (!AcXML->LoadFile(fName)) {
+    platform::ShowMessage(kProjectUnreadable);
+    return TWorldReadStatus::Failed;
+  }
+  const XmlElement root = AcXML->DocumentElement();
+  if (root.Name() != kWorldElement) {
+    AcXML->Clear();
+    platform::ShowMessage(kProjectWrongFormat);
+    return TWorldReadStatus::Failed;
+  }
+  bool outerGuardFired = false;
+  try {
+    ReadWorldDocument(root, TReadMode::ProjectFile);
+  } catch (...) {
+    outerGuardFired = true;
+    platform::ShowMessage(ProjectLoadFailedMessage());
+  }
+  AcXML->Clear();
+  return ReadStatus(outerGuardFired);
+}
+
+bool TXMLReader::LoadWorldFromStream(std::stringstream& stream) {
+  stream.clear();
+  stream.seekg(0);
+  if (!AcXML->LoadBytes(stream.str())) return false;
+  const XmlElement root = AcXML->DocumentElement();
+  if (root.Name() != kWorldElement) {
+    AcXML->Clear();
+    return false;
+  }
+  bool outerGuardFired = false;
+  try {
+    ReadWorldDocument(root, TReadMode::Stream);
+  } catch (...) {
+    outerGuardFired = true;
+  }
+  AcXML->Clear();
+  return ReadStatus(outerGuardFired) == TWorldReadStatus::Ok;
+}
+
+TWorldReadStatus TXMLReader::ReadStatus(bool outerGuardFired) const {
+  const bool partial = outerGuardFired || dropped_ > 0;
+  CurWorld->ReadIncomplete = partial;
+  return partial ? TWorldReadStatus::Partial : TWorldReadStatus::Ok;
+}
+
+void TXMLReader::Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (...) {
+    CountDropped();
+  }
+}
+
+// The reading order. Stream documents carry the model only: what lies around it (grids,
+// rasters, drawings, bookmarks, field groups) stays as the receiving world has it.
+void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
+  ReadIdentity(root, mode);
+  ReadWorldScalars(root, mode);
+  if (mode == TReadMode::ProjectFile) ReadUnderlaySections(root);
+  // "DeloneGroups": the calculated-field files plug in here (project files only).
+  // Data sources come before the records that cite them; they depend on nothing earlier.
+  if (CurWorld->SoundCommander) Guarded([&] { ReadSourcesSection(root); });
+  ReadDefaultPropsSections(root);
+  ReadBodiesGroupsSection(root);
+  // "OktCount" is read and not used.
+  if (CurWorld->Params.KEOParams.AdmGroupNo == 0) CurWorld->Params.KEOParams.AdmGroupNo = kDefaultAdmGroupNo;
+  Guarded([&] { ReadObjectBlock(root, mode); });
+  RunClosingSteps();
+}
+
+void TXMLReader::ReadIdentity(XmlElement root, TReadMode mode) {
+  CurWorld->Name = ReadByName(root, "Name");
+  if (mode == TReadMode::Stream) return;
+  if (CurWorld->Name.empty()) CurWorld->Name = std::filesystem::path(XMLFileName).filename().string();
+  CurWorld->Name = WithoutProjectExtension(CurWorld->Name);
+  CurWorld->FileName = XMLFileName;
+}
+
+void TXMLReader::ReadWorldScalars(XmlElement root, TReadMode mode) {
+  TWorld& world = *CurWorld;
+  world.Notes = ReadByName(root, "Notes");
+  world.BoundBox[0] = ReadXYZ(root, "MinBound");
+  world.BoundBox[1] = ReadXYZ(root, "MaxBound");
+  world.WorldZeroHeight = ReadReal(root, "WorldZeroHeight");
+  TNetOptions& net = world.NetOptions;
+  net.ShowNet = ReadBool(root, "ShowNet");
+  net.Step = ReadXYZ(root, "NetStep");
+  net.SubStep = ReadXYZ(root, "NetSubStep");
+  net.ShowDigits = ReadBool(root, "ShowDigits");
+  net.ShowSubNet = ReadBool(root, "ShowSubNet");
+  net.NetMin = ReadXYZ(root, "NetMin");
+  net.NetLen = ReadXYZ(root, "NetMax");
+  // "NetColor" is written but never read: older files hold colours the grid no longer uses.
+  net.Color = kDefaultNetColor;
+  TKEOParams& keo = world.Params.KEOParams;
+  keo.AdmGroupNo = ReadInt(root, "AdmGroupNo");
+  keo.UseBalkons = ReadBool(root, "UseBalkons");
+  keo.UseBalkonsTau = ReadBool(root, "UseBalkonsTau");
+  keo.UseRectangleRooms = ReadBool(root, "UseRectangleRooms");
+  keo.CalcMethod = ReadInt(root, "CalcMethod");
+  if (mode == TReadMode::ProjectFile) keo.UseURP_for_h01 = ReadBool(root, "UseURP_for_h01");
+}
+
+void TXMLReader::ReadUnderlaySections(XmlElement root) {
+  if (const XmlElement bookmarks = root.FirstChild("Bookmarks")) LoadBookmarksFromXML(bookmarks);
+  if (const XmlElement lastExtent = root.FirstChild("LastExtent"))
+    CurWorld->LastExtent.FromString(lastExtent.Text());
+  Guarded([&] { ReadCoordNetsSection(root); });
+  if (CurWorld->Nets.empty()) CurWorld->AddCoordNet(CurWorld->NetOptions);
+}
+
+void TXMLReader::ReadCoordNetsSection(XmlElement root) {
+  for (XmlElement net : root.FirstChild("CoordNets").Children()) LoadCoordNetFromXML(net);
+}
+
+void TXMLReader::ReadBodiesGroupsSection(XmlElement root) {
+  if (root.FirstChild("BodiesGroups")) {
+    // "BodiesGroups": the body group reader of the object sections plugs in here.
+    return;
+  }
+  CurWorld->MakeInitialBodiesGroups();
+}
+
+// The model's objects. A body, polyline or polygon object that fails to load leaves an empty
+// place in its list until every section that refers to bodies by position has been read.
+void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
+  TWorld& world = *CurWorld;
+  // "Bodyes", "PLBodyes", "PLGBodyes": the body sections plug in here.
+  for (TBodiesGroup* group : world.BodiesGroups) group->Sort(false, true);
+  if (mode == TReadMode::ProjectFile) ReadRastersAndDrawings(root);
+  // "Fields": the calculated-field files plug in here (project files only).
+  if (world.SoundCommander) {
+    TSoundCommander& commander = *world.SoundCommander;
+    ReadSoundsGroupsSection(root);
+    // "MicrofsGroups": the calculation point groups plug in here.
+    ReadSoundParamsSection(root);
+    // "Sounds", then "ComplexSounds": the noise source sections plug in here.
+    Guarded([&] {
+      for (TSoundsGroup* group : commander.SoundsGroups) group->Sort(0, true);
+    });
+    // "Microfs", then the sort of the point groups: the calculation point sections plug in here.
+  }
+  // "Emi" and "Insolation": their sections plug in here (project files only).
+  ChooseRelief();
+  world.Params.CheckTopology = ReadBool(root, "CheckTopology");
+  if (world.Params.CheckTopology)
+    Guarded([&] { world.RestoreTopologyFromStr(ReadByName(root, "Topology")); });
+  world.RestoreChildBodyes();
+  for (const auto& body : world.WBodyes)
+    if (body) body->AddBodiesInRooms();
+  RemovePlaceholders();
+}
+
+void TXMLReader::ReadRastersAndDrawings(XmlElement root) {
+  for (std::string_view section : {"Textures", "BigTextures"})
+    for (XmlElement raster : root.FirstChild(section).Children()) LoadTextureFromXML(raster);
+  for (XmlElement drawing : root.FirstChild("DXFs").Children()) {
+    TDXFHeader header;
+    if (LoadDXFHeaderFromXML(drawing, header)) {
+      CurWorld->DXFs.push_back(std::move(header));
+    } else {
+      CountDropped();
+    }
+  }
+}
+
+void TXMLReader::ReadSoundParamsSection(XmlElement root) {
+  const XmlElement soundParams = root.FirstChild("SoundParams");
+  if (!soundParams) return;
+  TSoundCommander& commander = *CurWorld->SoundCommander;
+  // Read over the current parameters, so that what an older file does not hold keeps its value.
+  TSoundCalcParams params = commander.SoundParams;
+  LoadSoundParams(soundParams, params);
+  commander.SoundParams = params;
+  ReadDisplaySettings(soundParams);
+}
+
+void TXMLReader::ReadDisplaySettings(XmlElement soundParams) {
+  TSoundCommander& commander = *CurWorld->SoundCommander;
+  const auto present = [&](std::string_view name) { return !soundParams.FirstChild(name).IsNull(); };
+  commander.AutoCalc = present("AutoCalc") ? ReadBool(soundParams, "AutoCalc") : kDefaultAutoCalc;
+  commander.SoundLabelHeight =
+      present("SoundLabelHeight") ? ReadReal(soundParams, "SoundLabelHeight") : kDefaultLabelHeight;
+  commander.MicrofLabelHeight =
+      present("MicrofLabelHeight") ? ReadReal(soundParams, "MicrofLabelHeight") : kDefaultLabelHeight;
+  commander.UseFacedFonts = present("UseFacedFonts") ? ReadBool(soundParams, "UseFacedFonts") : kDefaultUseFacedFonts;
+  commander.SoundLabelPixelsHeight = present("SoundLabelPixelsHeight") ? ReadInt(soundParams, "SoundLabelPixelsHeight")
+                                                                      : kDefaultLabelPixelsHeight;
+  commander.MicrofLabelPixelsHeight = present("MicrofLabelPixelsHeight")
+                                          ? ReadInt(soundParams, "MicrofLabelPixelsHeight")
+                                          : kDefaultLabelPixelsHeight;
+  commander.ShowSndNames = present("ShowSndNames") ? ReadBool(soundParams, "ShowSndNames") : kDefaultShowNames;
+  commander.ShowMicNames = present("ShowMicNames") ? ReadBool(soundParams, "ShowMicNames") : kDefaultShowNames;
+}
+
+// The first relief body of the list becomes the world's relief. Without one a flat relief over
+// the bounds is made: the relief makers plug in here.
+void TXMLReader::ChooseRelief() {
+  for (const auto& body : CurWorld->WBodyes) {
+    if (body && body->BodyTip == kBodyRelief) {
+      CurWorld->Relief = body.get();
+      return;
+    }
+  }
+}
+
+// The empty places of failed bodies go once every section that refers to bodies by position
+// (sources, points, diagrams, the topology and the child links) has been read.
+void TXMLReader::RemovePlaceholders() {
+  RemoveEmptyPlaces(CurWorld->WBodyes);
+  RemoveEmptyPlaces(CurWorld->WPolyLineBodyes);
+  RemoveEmptyPlaces(CurWorld->WPolygonBodyes);
+}
+
+// After the sections: the world's limits from what was read. The relief frame, the insolation
+// rays and the composite sources (or, for a stream, the sound rooms) plug in here.
+void TXMLReader::RunClosingSteps() {
+  CurWorld->CalcLimits();
+}

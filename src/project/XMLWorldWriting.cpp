@@ -1,0 +1,215 @@
+// The writing frame of the project document: the order of the elements, saving by file name and
+// the stream writer.
+//
+// The whole document is built in memory first. Any error in any section fails the whole save, so
+// that a project file is only ever replaced by a complete one.
+
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserInteraction.h"
+#include "project/XMLData.h"
+#include "world/Architect.h"
+
+using platform::XmlElement;
+
+namespace {
+
+// The number of octave bands of the values in the file; older readers looked at it.
+constexpr const char* kOktCount = "9";
+
+// Whether two paths name the same file (the same path when neither exists yet).
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  const auto canonicalA = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return a == b;
+  const auto canonicalB = std::filesystem::weakly_canonical(b, ec);
+  if (ec) return a == b;
+  return canonicalA == canonicalB;
+}
+
+}  // namespace
+
+bool TXMLReader::SaveWorldToXMLDoc(platform::XmlDocument& IXMD) {
+  try {
+    BuildWorldDocument(IXMD, false);
+    return true;
+  } catch (...) {
+    IXMD.Clear();
+    return false;
+  }
+}
+
+bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode) {
+  // The calculated-field files plug in here: with askForResaveFields the person is asked about
+  // saving changed fields again before the project is written.
+  (void)askForResaveFields;
+  if (AutoSaveMode && CurWorld->ReadIncomplete && SameFile(fName, CurWorld->FileName)) return false;
+  bool written = false;
+  try {
+    BuildWorldDocument(*AcXML, true);
+    written = platform::WriteFileAtomically(fName, AcXML->SaveToString());
+  } catch (...) {
+    written = false;
+  }
+  AcXML->Clear();
+  if (!written) {
+    if (!AutoSaveMode) platform::ShowMessage(kProjectSaveFailed);
+    return false;
+  }
+  // Saved on purpose by the person, the project is theirs as it now stands.
+  if (!AutoSaveMode) CurWorld->ReadIncomplete = false;
+  return true;
+}
+
+bool TXMLReader::SaveWorldToStream(std::stringstream& stream) {
+  std::string text;
+  try {
+    BuildWorldDocument(*AcXML, false);
+    text = AcXML->SaveToString();
+  } catch (...) {
+    AcXML->Clear();
+    return false;
+  }
+  AcXML->Clear();
+  stream.str(std::move(text));
+  stream.clear();
+  stream.seekg(0);
+  stream.seekp(0);
+  return true;
+}
+
+XmlElement TXMLReader::AddSection(XmlElement root, std::string_view name,
+                                  const std::function<void(XmlElement)>& fill) {
+  if (BeforeSectionWrite) BeforeSectionWrite(name);
+  XmlElement section = root.AppendChild(name);
+  if (fill) fill(section);
+  return section;
+}
+
+// The writing order. The elements of the project file itself (projectFileElements) follow the
+// default records; the reader finds every element by name, so the two orders may differ.
+void TXMLReader::BuildWorldDocument(platform::XmlDocument& doc, bool projectFileElements) {
+  TWorld& world = *CurWorld;
+  const XmlElement root = doc.CreateDocumentElement("World");
+  WriteWorldScalars(root);
+  world.ResetBodiesGroupsIDs();
+  // "BodiesGroups" is written always; the body group writer of the object sections plugs in here.
+  AddSection(root, "BodiesGroups", nullptr);
+  AddSection(root, "CoordNets", [&](XmlElement nets) {
+    for (const auto& net : world.Nets) SaveCoordNetToXML(nets, *net);
+  });
+  // "Bodyes", "PLBodyes", "PLGBodyes": the body sections plug in here.
+  if (world.SoundCommander) WriteCommanderSections(root);
+  // "Insolation": its section plugs in here.
+  if (world.Params.CheckTopology)
+    AddSection(root, "Topology", [&](XmlElement topology) { topology.SetText(world.GenTopologyStr()); });
+  WriteDefaultPropsSections(root);
+  if (projectFileElements) WriteProjectFileElements(root);
+}
+
+void TXMLReader::WriteWorldScalars(XmlElement root) {
+  const TWorld& world = *CurWorld;
+  AddTag(root, "Name", world.Name);
+  AddXYZ(root, "MinBound", world.BoundBox[0]);
+  AddXYZ(root, "MaxBound", world.BoundBox[1]);
+  AddReal(root, "WorldZeroHeight", world.WorldZeroHeight);
+  const TNetOptions& net = world.NetOptions;
+  AddXYZ(root, "NetMin", net.NetMin);
+  AddXYZ(root, "NetMax", net.NetLen);
+  AddXYZ(root, "NetStep", net.Step);
+  AddXYZ(root, "NetSubStep", net.SubStep);
+  AddInt(root, "NetColor", net.Color);
+  AddBool(root, "ShowDigits", net.ShowDigits);
+  AddBool(root, "ShowNet", net.ShowNet);
+  AddBool(root, "ShowSubNet", net.ShowSubNet);
+  AddTag(root, "Notes", Kill39(world.Notes));
+  const TKEOParams& keo = world.Params.KEOParams;
+  AddInt(root, "AdmGroupNo", keo.AdmGroupNo);
+  AddBool(root, "UseBalkons", keo.UseBalkons);
+  AddBool(root, "UseBalkonsTau", keo.UseBalkonsTau);
+  AddBool(root, "UseRectangleRooms", keo.UseRectangleRooms);
+  AddInt(root, "CalcMethod", keo.CalcMethod);
+  AddTag(root, "OktCount", kOktCount);
+  AddBool(root, "CheckTopology", world.Params.CheckTopology);
+}
+
+void TXMLReader::WriteCommanderSections(XmlElement root) {
+  TSoundCommander& commander = *CurWorld->SoundCommander;
+  AddSection(root, "SoundParams", [&](XmlElement params) {
+    SaveSoundParams(params, commander.SoundParams);
+    AddBool(params, "AutoCalc", commander.AutoCalc);
+    AddReal(params, "SoundLabelHeight", commander.SoundLabelHeight);
+    AddReal(params, "MicrofLabelHeight", commander.MicrofLabelHeight);
+    AddBool(params, "UseFacedFonts", commander.UseFacedFonts);
+    AddInt(params, "SoundLabelPixelsHeight", commander.SoundLabelPixelsHeight);
+    AddInt(params, "MicrofLabelPixelsHeight", commander.MicrofLabelPixelsHeight);
+    AddBool(params, "ShowSndNames", commander.ShowSndNames);
+    AddBool(params, "ShowMicNames", commander.ShowMicNames);
+  });
+  const TSourceList& sources = commander.SourcesList;
+  if (sources.Count() > 0) {
+    AddSection(root, "Sources", [&](XmlElement list) {
+      AddTag(list, "DefaultSourceName", sources.DefaultSourceName());
+      for (int i = 0; i < sources.Count(); ++i) SaveSourceObjToXML(list, *sources.Item(i));
+    });
+  }
+  commander.ResetGroupsIDs();
+  AddSection(root, "SoundsGroups", [&](XmlElement groups) {
+    for (const TSoundsGroup* group : commander.SoundsGroups) SaveSoundGroupToXML(groups, *group);
+  });
+  // "MicrofsGroups" is written always; the point group writer plugs in here.
+  AddSection(root, "MicrofsGroups", nullptr);
+  // "Sounds", "ComplexSounds" and "Microfs": the noise source and calculation point sections
+  // plug in here.
+}
+
+void TXMLReader::WriteDefaultPropsSections(XmlElement root) {
+  const TWorld& world = *CurWorld;
+  AddSection(root, "DefaultWallProps", [&](XmlElement e) { SaveWallPropsToXML(e, world.DefWallProps); });
+  AddSection(root, "DefaultRoomWallProps", [&](XmlElement e) { SaveRoomWallPropsToXML(e, world.DefRoomWallProps); });
+  AddSection(root, "DefaultRoomFloorProps",
+             [&](XmlElement e) { SaveRoomWallPropsToXML(e, world.DefRoomFloorProps); });
+  AddSection(root, "DefaultRoomUpFloorProps",
+             [&](XmlElement e) { SaveRoomWallPropsToXML(e, world.DefRoomUpFloorProps); });
+  AddSection(root, "DefaultGapProps", [&](XmlElement e) { SaveGapPropsToXML(e, world.DefGapProps); });
+}
+
+// The elements only a project file holds, after the default records.
+void TXMLReader::WriteProjectFileElements(XmlElement root) {
+  const TWorld& world = *CurWorld;
+  AddBool(root, "UseURP_for_h01", world.Params.KEOParams.UseURP_for_h01);
+  AddSection(root, "Bookmarks", [&](XmlElement bookmarks) { SaveBookmarksToXML(bookmarks); });
+  AddSection(root, "LastExtent", [&](XmlElement lastExtent) { lastExtent.SetText(world.LastExtent.ToString()); });
+  // "DeloneGroups" and "Fields": the calculated-field files plug in here.
+  WriteRasterSection(root, "Textures");
+  WriteRasterSection(root, "BigTextures");
+  AddSection(root, "DXFs", [&](XmlElement drawings) {
+    // Every drawing named when the project was read is written back, loaded or not; the loaded
+    // drawings' current state plugs in here with the drawing underlays.
+    for (const TDXFHeader& header : world.DXFs) SaveDXFHeaderToXML(drawings, header);
+  });
+  // "Emi": its section plugs in here.
+}
+
+void TXMLReader::WriteRasterSection(XmlElement root, std::string_view section) {
+  const TWorld& world = *CurWorld;
+  AddSection(root, section, [&](XmlElement rasters) {
+    if (section == "Textures") {
+      for (const auto& raster : world.Textures) SaveTextureToXML(rasters, *raster);
+    } else {
+      for (const auto& raster : world.BigTextures) SaveTextureToXML(rasters, *raster);
+    }
+    for (const TUnresolvedRaster& kept : world.UnresolvedRasters) {
+      if (kept.Section != section) continue;
+      XmlElement element = rasters.AppendChild(kept.Kind);
+      for (const auto& [name, text] : kept.Texts) AddTag(element, name, text);
+    }
+  });
+}

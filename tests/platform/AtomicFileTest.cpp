@@ -1,0 +1,86 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int EntryCount(const fs::path& folder) {
+  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "проект.hgw";
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "first"));
+  EXPECT_EQ(ReadAll(target), "first");
+  ::chmod(target.c_str(), 0640);
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "second, longer"));
+  EXPECT_EQ(ReadAll(target), "second, longer");
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+}
+
+TEST(AtomicFile, ATargetThatCannotBeReplacedStaysAndLeavesNoTemporaryFile) {
+  testsupport::TempDir dir;
+  const fs::path folderTarget = dir / "folder.hgw";
+  fs::create_directory(folderTarget);
+  std::ofstream(folderTarget / "inside.txt") << "kept";
+  std::string error;
+  EXPECT_FALSE(platform::WriteFileAtomically(folderTarget.string(), "new", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(folderTarget));
+  EXPECT_EQ(ReadAll(folderTarget / "inside.txt"), "kept");
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+
+  EXPECT_FALSE(platform::WriteFileAtomically((dir / "missing" / "a.hgw").string(), "new"));
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+}
+
+TEST(AtomicFile, AnUncommittedStagedFileIsRemovedAndTheTargetKept) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "a.hgd";
+  std::ofstream(target) << "old";
+  {
+    platform::StagedFile staged(target.string());
+    ASSERT_FALSE(staged.Failed());
+    EXPECT_EQ(fs::path(staged.TemporaryPath()).parent_path(), dir.Path());
+    ASSERT_TRUE(staged.Write("new"));
+    ASSERT_TRUE(staged.Finish());
+    EXPECT_TRUE(fs::exists(staged.TemporaryPath()));
+  }
+  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+  platform::StagedFile unfinished(target.string());
+  EXPECT_FALSE(unfinished.Commit());
+  EXPECT_EQ(ReadAll(target), "old");
+}
+
+TEST(AtomicFile, ALinkedTargetIsReplacedThroughItsLink) {
+  testsupport::TempDir dir;
+  const fs::path real = dir / "real.hgw";
+  const fs::path link = dir / "link.hgw";
+  std::ofstream(real) << "old";
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(platform::WriteFileAtomically(link.string(), "new"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(real), "new");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "platform/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/TestPaths.h"
+
+namespace {
+
+using platform::XmlDocument;
+using platform::XmlElement;
+
+std::vector<std::string> ChildNames(XmlElement element) {
+  std::vector<std::string> names;
+  for (XmlElement child : element.Children()) names.emplace_back(child.Name());
+  return names;
+}
+
+TEST(XmlDocument, ChildrenAreElementsOnlyAndLookupsNeverCreate) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadBytes(
+      "<World><!-- a comment --><Name>A</Name>\n  <?pi x?>text<Name>B</Name><Bodyes/></World>"));
+  const XmlElement root = doc.DocumentElement();
+  EXPECT_EQ(root.Name(), "World");
+  EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Name", "Name", "Bodyes"}));
+  EXPECT_EQ(root.ChildCount(), 3u);
+  EXPECT_EQ(root.Child(2).Name(), "Bodyes");
+  EXPECT_TRUE(root.Child(3).IsNull());
+  // The first of a name counts; a missing element is a null handle and stays missing.
+  EXPECT_EQ(root.FirstChild("Name").Text(), "A");
+  EXPECT_TRUE(root.FirstChild("Sounds").IsNull());
+  EXPECT_TRUE(root.FirstChild("Sounds").FirstChild("Sound").IsNull());
+  EXPECT_EQ(root.FirstChild("Sounds").ChildCount(), 0u);
+  EXPECT_EQ(root.ChildCount(), 3u);
+  EXPECT_EQ(root.FirstChild("Bodyes").Parent(), root);
+  EXPECT_TRUE(root.Parent().IsNull());
+}
+
+TEST(XmlDocument, OnlyAnElementWithOnePlainTextHasText) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadBytes("<R><Plain>1.5</Plain><Empty></Empty><Closed/><CData><![CDATA[x]]></CData>"
+                            "<Nested><a>1</a></Nested><Mixed>x<a/></Mixed><Blank>  </Blank>"
+                            "<Escaped>a &amp; b &lt;c&gt; &#1046;</Escaped></R>"));
+  const XmlElement root = doc.DocumentElement();
+  struct Case {
+    const char* name;
+    bool isText;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{{"Plain", true, "1.5"},
+                                         {"Empty", false, ""},
+                                         {"Closed", false, ""},
+                                         {"CData", false, ""},
+                                         {"Nested", false, ""},
+                                         {"Mixed", false, ""},
+                                         {"Blank", true, "  "},
+                                         {"Escaped", true, "a & b <c> Ж"}}) {
+    EXPECT_EQ(root.FirstChild(c.name).IsTextElement(), c.isText) << c.name;
+    EXPECT_EQ(root.FirstChild(c.name).Text(), c.text) << c.name;
+  }
+}
+
+TEST(XmlDocument, WritesUtf8WithDeclarationIndentedByTwoBlanks) {
+  XmlDocument doc;
+  XmlElement root = doc.CreateDocumentElement("World");
+  root.AppendChild("Name").SetText("Квартал <1> & \"2\"");
+  XmlElement list = root.AppendChild("Bodyes");
+  list.AppendChild("Body").AppendChild("Name").SetText("дом");
+  root.AppendChild("Notes").SetText("");
+  EXPECT_EQ(doc.SaveToString(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<World>\n"
+            "  <Name>Квартал &lt;1&gt; &amp; \"2\"</Name>\n"
+            "  <Bodyes>\n"
+            "    <Body>\n"
+            "      <Name>дом</Name>\n"
+            "    </Body>\n"
+            "  </Bodyes>\n"
+            "  <Notes />\n"
+            "</World>\n");
+}
+
+TEST(XmlDocument, TextIsWrittenAsAReaderWillSeeIt) {
+  XmlDocument doc;
+  XmlElement root = doc.CreateDocumentElement("R");
+  root.AppendChild("Lines").SetText("a\r\nb\rc\n");
+  root.AppendChild("Controls").SetText(std::string("a\x01\tb\0c", 6));
+  root.AppendChild("Broken").SetText("x\xFF\xD0y");
+  XmlDocument back;
+  ASSERT_TRUE(back.LoadBytes(doc.SaveToString()));
+  const XmlElement r = back.DocumentElement();
+  EXPECT_EQ(r.FirstChild("Lines").Text(), "a\nb\nc\n");
+  EXPECT_EQ(r.FirstChild("Controls").Text(), "a\tbc");
+  EXPECT_EQ(r.FirstChild("Broken").Text(), "x\xEF\xBF\xBD\xEF\xBF\xBDy");
+}
+
+TEST(XmlDocument, AppendingToNoElementThrows) {
+  XmlElement none;
+  EXPECT_THROW(none.AppendChild("A"), std::runtime_error);
+  EXPECT_THROW(none.SetText("x"), std::runtime_error);
+  XmlDocument doc;
+  XmlElement root = doc.CreateDocumentElement("R");
+  EXPECT_THROW(root.AppendChild(""), std::runtime_error);
+}
+
+TEST(XmlDocument, EncodingsReadAsUtf8) {
+  const std::string utf8Name = "Квартал";
+  // "Квартал" in windows-1251 and in KOI8-R.
+  const std::string cp1251Name = "\xCA\xE2\xE0\xF0\xF2\xE0\xEB";
+  struct Case {
+    std::string label;
+    std::string bytes;
+  };
+  std::string utf16le = std::string("\xFF\xFE", 2);
+  for (char c : std::string("<World><Name>A</Name></World>")) utf16le += std::string{c, '\0'};
+  std::string utf16beNoBom;
+  for (char c : std::string("<?xml version=\"1.0\"?><World><Name>A</Name></World>")) utf16beNoBom += std::string{'\0', c};
+  const std::vector<Case> cases = {
+      {"undeclared UTF-8", "<World><Name>" + utf8Name + "</Name></World>"},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF<World><Name>" + utf8Name + "</Name></World>"},
+      {"declared utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><World><Name>" + utf8Name + "</Name></World>"},
+      {"windows-1251",
+       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<World><Name>" + cp1251Name + "</Name></World>"},
+      {"single quotes", "<?xml version='1.0' encoding = 'WINDOWS-1251' ?><World><Name>" + cp1251Name +
+                            "</Name></World>"},
+  };
+  for (const Case& c : cases) {
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadBytes(c.bytes)) << c.label << ": " << doc.LastError();
+    EXPECT_EQ(doc.DocumentElement().FirstChild("Name").Text(), utf8Name) << c.label;
+  }
+  for (const std::string& wide : {utf16le, utf16beNoBom}) {
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadBytes(wide)) << doc.LastError();
+    EXPECT_EQ(doc.DocumentElement().FirstChild("Name").Text(), "A");
+  }
+}
+
+TEST(XmlDocument, UnreadableEncodingsFail) {
+  const std::vector<std::string> cases = {
+      // Undeclared and declared UTF-8 that is not UTF-8.
+      "<World><Name>\xCA\xE2</Name></World>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><World><Name>\xC0\xAF</Name></World>",
+      // An encoding nobody knows, a name XML does not allow, a two-byte encoding in bytes.
+      "<?xml version=\"1.0\" encoding=\"x-unknown-42\"?><World/>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8//IGNORE\"?><World/>",
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><World/>",
+      // A byte windows-1251 leaves undefined, and a declaration that never ends.
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><World><Name>\x98</Name></World>",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"",
+  };
+  for (const std::string& bytes : cases) {
+    XmlDocument doc;
+    EXPECT_FALSE(doc.LoadBytes(bytes)) << bytes;
+    EXPECT_FALSE(doc.LastError().empty());
+    EXPECT_TRUE(doc.DocumentElement().IsNull());
+  }
+}
+
+TEST(XmlDocument, StructuralFaultsFail) {
+  const std::vector<std::string> cases = {
+      "",
+      "   ",
+      "garbage",
+      "<World><Name>A</Name>",
+      "<World><Name>A</Name></World",
+      "<World><Name>A</World>",
+      "<World><Name>A</Name></World></World>",
+      "<World></World><World></World>",
+      "<World></World>trailing text",
+      "<World><Name>A</Nam",
+      "<World><<Name>A</Name></World>",
+      "<!-- only a comment -->",
+  };
+  for (const std::string& bytes : cases) {
+    XmlDocument doc;
+    EXPECT_FALSE(doc.LoadBytes(bytes)) << bytes;
+  }
+}
+
+TEST(XmlDocument, LoadsFilesAndReportsMissingOnes) {
+  testsupport::TempDir dir;
+  const std::string path = (dir / "a.xml").string();
+  std::ofstream(path, std::ios::binary) << "<R><A>1</A></R>";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(path));
+  EXPECT_EQ(doc.DocumentElement().FirstChild("A").Text(), "1");
+  EXPECT_FALSE(doc.LoadFile((dir / "missing.xml").string()));
+  EXPECT_TRUE(doc.DocumentElement().IsNull());
+  EXPECT_FALSE(doc.LoadFile(dir.Path().string()));
+}
+
+TEST(XmlDocument, ValidUtf8) {
+  EXPECT_TRUE(platform::IsValidUtf8("abc Ж €𝄞"));
+  EXPECT_FALSE(platform::IsValidUtf8("\xC0\x80"));          // overlong
+  EXPECT_FALSE(platform::IsValidUtf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(platform::IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+  EXPECT_FALSE(platform::IsValidUtf8("\xD0"));              // cut short
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// Shared pieces of the project file tests: a fixture with a folder of its own and a recording
+// user-interaction service, and helpers that write, read and save project texts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HeadlessUserInteraction.h"
+#include "platform/UserInteraction.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "support/TestPaths.h"
+#include "world/Architect.h"
+
+namespace projecttest {
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A "World" document around the given top-level elements.
+inline std::string WorldText(const std::string& elements) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<World>" + elements + "</World>\n";
+}
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  ProjectFileTest() {
+    auto service = std::make_unique<platform::HeadlessUserInteraction>();
+    ui = service.get();
+    uiScope_ = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
+  }
+
+  std::string WriteProject(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  // Reads the file into the world through a reader of its own; the reader's dropped count is
+  // kept in lastDropped.
+  TWorldReadStatus Read(TWorld& world, const std::string& path) {
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    const TWorldReadStatus status = reader.LoadWorldFromXML(path);
+    lastDropped = reader.DroppedCount();
+    return status;
+  }
+
+  TWorldReadStatus ReadText(TWorld& world, const std::string& elements, const std::string& name = "p.hgw") {
+    return Read(world, WriteProject(name, WorldText(elements)));
+  }
+
+  // The document SaveWorldToXMLDoc builds, as text.
+  static std::string DocumentText(TWorld& world) {
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    EXPECT_TRUE(reader.SaveWorldToXMLDoc(doc));
+    return doc.SaveToString();
+  }
+
+  // Saves the world as a project file and gives the file's text.
+  std::string SavedText(TWorld& world, const std::string& name = "saved.hgw") {
+    const std::string path = (dir / name).string();
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    EXPECT_TRUE(reader.SaveWorldToXML(path, false, false));
+    return ReadFileBytes(path);
+  }
+
+  std::vector<std::string> Messages() const { return ui->Messages(); }
+
+  testsupport::TempDir dir;
+  platform::HeadlessUserInteraction* ui = nullptr;
+  int lastDropped = 0;
+
+ private:
+  std::unique_ptr<platform::ScopedUserInteraction> uiScope_;
+};
+
+}  // namespace projecttest

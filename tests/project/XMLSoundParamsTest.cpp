@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundsGroup.h"
+#include "project/ProjectTestSupport.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+using platform::XmlDocument;
+using platform::XmlElement;
+using projecttest::ProjectFileTest;
+using projecttest::WorldText;
+
+class SoundParamsSection : public ProjectFileTest {};
+
+TEST_F(SoundParamsSection, OlderFilesReadWithTheStatedDefaults) {
+  TWorld world;
+  TSoundCalcParams& params = world.SoundCommander->SoundParams;
+  params.Use2025 = false;
+  params.UseZeroSounds = false;
+  params.RoadPointsCutType = 3;
+  ASSERT_EQ(params.RoomPressureDelta, 30);
+  ReadText(world,
+           "<SoundParams><Temperature>25</Temperature><UseHorDiffCut>0</UseHorDiffCut>"
+           "<DayTerrFon>10;20;30;40;50;60;70;80;90;</DayTerrFon><HorDiffCutVal>6</HorDiffCutVal></SoundParams>");
+  EXPECT_EQ(params.Temperature, 25);
+  EXPECT_EQ(params.SoundVelocity, 0);  // stored since ever: missing reads as 0
+  EXPECT_TRUE(params.UseHorDiffCut);
+  EXPECT_TRUE(params.Use2025);
+  EXPECT_TRUE(params.UseStrictGOST56234);
+  EXPECT_TRUE(params.UseZeroSounds);
+  EXPECT_TRUE(params.UseReliefReflection);
+  EXPECT_FALSE(params.UseGOST56234);
+  EXPECT_EQ(params.RoadPointsCutType, 1);
+  EXPECT_EQ(params.RegularRoadPointsLength, 10);
+  EXPECT_EQ(params.DistanceUpLimit, -1);
+  EXPECT_EQ(params.LmaxDiff, -1);
+  EXPECT_EQ(params.LmaxDiffForRep, -1);
+  EXPECT_EQ(params.LwMinimum, -1);
+  EXPECT_EQ(params.HorDiffCutVal, 6);
+  EXPECT_EQ(params.TerrFon.Day.Okt[8], 90);
+  EXPECT_GT(params.TerrFon.Day.La, 80);
+  EXPECT_EQ(params.FlatFon.Night.Okt[0], 0);
+  // Never stored by older files: the world's values stay.
+  EXPECT_EQ(params.RoomPressureDelta, 30);
+}
+
+TEST_F(SoundParamsSection, StoredValuesAndTheOlderNameOfTheGostSwitch) {
+  struct Case {
+    const char* elements;
+    bool gost;
+  };
+  for (const Case& c : {Case{"<UseAbarPlusAground>-1</UseAbarPlusAground>", true},
+                        Case{"<UseGOST56234>0</UseGOST56234><UseAbarPlusAground>-1</UseAbarPlusAground>", false},
+                        Case{"<UseGOST56234>-1</UseGOST56234>", true}}) {
+    TWorld world;
+    ReadText(world, std::string("<SoundParams><LwMinimum>45</LwMinimum><LmaxDiffForRep>10</LmaxDiffForRep>") +
+                        c.elements + "</SoundParams>");
+    const TSoundCalcParams& params = world.SoundCommander->SoundParams;
+    EXPECT_EQ(params.UseGOST56234, c.gost) << c.elements;
+    EXPECT_EQ(params.LwMinimum, 45);
+    EXPECT_EQ(params.LmaxDiffForRep, 10);
+  }
+}
+
+// These four used to be lost at every save and read back as 0.
+TEST_F(SoundParamsSection, ParametersOnceLostNowRoundTrip) {
+  TWorld world;
+  TSoundCalcParams& params = world.SoundCommander->SoundParams;
+  params.RoomPressureDelta = 12.5;
+  params.DoSimpleCalc = true;
+  params.SimpleType = 4;
+  params.UseOptimization = true;
+  params.ReflectionDepth = 3;
+  params.FlatFon.Night.Okt = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const std::string path = WriteProject("params.hgw", "");
+  XmlDocument doc;
+  TXMLReader writer(doc);
+  writer.CurWorld = &world;
+  ASSERT_TRUE(writer.SaveWorldToXML(path, false, false));
+  TWorld back;
+  ASSERT_EQ(Read(back, path), TWorldReadStatus::Ok);
+  const TSoundCalcParams& read = back.SoundCommander->SoundParams;
+  EXPECT_EQ(read.RoomPressureDelta, 12.5);
+  EXPECT_TRUE(read.DoSimpleCalc);
+  EXPECT_EQ(read.SimpleType, 4);
+  EXPECT_TRUE(read.UseOptimization);
+  EXPECT_EQ(read.ReflectionDepth, 3);
+  EXPECT_EQ(read.FlatFon.Night.Okt, params.FlatFon.Night.Okt);
+  EXPECT_TRUE(SoundCalcParamsEqual(read, params));
+}
+
+TEST_F(SoundParamsSection, DataSources) {
+  TWorld world;
+  TSourceList& list = world.SoundCommander->SourcesList;
+  TSourceObj* database = list.AddSource("ГОСТ 31295.2", 5);
+  database->isDefault = true;
+  ReadText(world,
+           "<Sources><DefaultSourceName>исходные данные</DefaultSourceName>"
+           "<Source><Name>Замеры</Name><isDefault>-1</isDefault></Source>"
+           "<Source><Name>ГОСТ 31295.2</Name><isDefault>0</isDefault><ShortName>ГОСТ</ShortName>"
+           "<WebLink>http://x</WebLink><LinksCount>4</LinksCount><SubSources>;Табл. 1;</SubSources></Source>"
+           "<Source><Name>Пустой</Name><SubSources></SubSources></Source>"
+           "<Source><Name>Два</Name><SubSources>a;b;</SubSources></Source>"
+           "<Source><Name>Без конца</Name><SubSources>a;b</SubSources></Source></Sources>");
+  ASSERT_EQ(list.Count(), 5);  // default, ГОСТ, Пустой, Два, Без конца
+  EXPECT_FALSE(database->isDefault);
+  EXPECT_EQ(database->ShortName, "ГОСТ");
+  EXPECT_EQ(database->WebLink, "http://x");
+  EXPECT_EQ(database->LinksCount, 4);
+  EXPECT_EQ(database->SubSources, (std::vector<std::string>{"", "Табл. 1"}));
+  EXPECT_EQ(list.Item(2)->SubSources, (std::vector<std::string>{""}));
+  EXPECT_EQ(list.Item(3)->SubSources, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(list.Item(4)->SubSources, (std::vector<std::string>{"a"}));
+
+  TWorld renamed;
+  ReadText(renamed, "<Sources><DefaultSourceName></DefaultSourceName></Sources>");
+  EXPECT_EQ(renamed.SoundCommander->SourcesList.DefaultSourceName(), "");
+}
+
+TEST_F(SoundParamsSection, SourceGroups) {
+  TWorld world;
+  ReadText(world,
+           "<SoundsGroups><SoundGroup><ParentID>-1</ParentID><GroupID>0</GroupID><GroupName>Все</GroupName>"
+           "<visible>0</visible><sorted>-1</sorted><sorttype>6</sorttype><GroupType>4</GroupType></SoundGroup>"
+           "<SoundGroup><ParentID>0</ParentID><GroupID>1</GroupID><GroupName>Цех</GroupName><visible>0</visible>"
+           "<GroupType>2</GroupType></SoundGroup>"
+           "<SoundGroup><ParentID>7</ParentID><GroupID>2</GroupID><GroupName>Потерянная</GroupName></SoundGroup>"
+           "<SoundGroup><ParentID>1</ParentID><GroupID>5</GroupID><GroupName>Вентиляция</GroupName>"
+           "<visible>-1</visible></SoundGroup>"
+           "<SoundGroup><ParentID>-1</ParentID><GroupID>3</GroupID></SoundGroup><Other/></SoundsGroups>");
+  const auto& groups = world.SoundCommander->SoundsGroups;
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0]->GroupName, "Все");
+  EXPECT_TRUE(groups[0]->Visible);
+  EXPECT_EQ(groups[0]->GroupType, 1);
+  EXPECT_TRUE(groups[0]->Sorted);
+  EXPECT_EQ(groups[0]->SortType, 6);
+  EXPECT_EQ(groups[1]->GroupName, "Цех");
+  EXPECT_FALSE(groups[1]->Visible);
+  EXPECT_EQ(groups[1]->ParentGroup, groups[0]);
+  EXPECT_EQ(groups[2]->GroupName, "Вентиляция");
+  EXPECT_EQ(groups[2]->ParentGroup, groups[1]);
+  EXPECT_EQ(groups[2]->GroupID, 2);
+  EXPECT_EQ(groups[2]->Commander, world.SoundCommander.get());
+  EXPECT_EQ(lastDropped, 2);
+}
+
+// Positions of data sources follow their names when the reference database lists them elsewhere.
+class DataSourcePositions : public testsupport::ReferenceDatabaseTest {};
+
+// The file was written against a database that listed A at position 1 and the source now last
+// at position 2; the current database no longer has A.
+TEST_F(DataSourcePositions, ReferencesFollowTheNamesOfTheFilesSources) {
+  ASSERT_TRUE(Connect(CopyShipped()));
+  TWorld world;
+  const TSourceList& list = world.SoundCommander->SourcesList;
+  const int last = list.Count() - 1;
+  ASSERT_GE(last, 3);
+  const std::string moved = list.Item(last)->SourceName;
+
+  const std::string text = WorldText(
+      "<Sources><DefaultSourceName>исходные данные</DefaultSourceName>"
+      "<Source><Name>исходные данные</Name><isDefault>0</isDefault><SubSources>;</SubSources></Source>"
+      "<Source><Name>A, снятый с учёта</Name><isDefault>-1</isDefault></Source>"
+      "<Source><Name>" + moved + "</Name><isDefault>-1</isDefault></Source>"
+      "<Source><Name>P</Name><isDefault>0</isDefault><LinksCount>1</LinksCount></Source></Sources>"
+      "<DefaultWallProps><WallProps><Reflection><SListIDX>2</SListIDX></Reflection>"
+      "<Absorption><SListIDX>3</SListIDX></Absorption><Isolation><SListIDX>1</SListIDX></Isolation>"
+      "</WallProps></DefaultWallProps>");
+  testsupport::TempDir folder;
+  const std::string path = (folder / "remap.hgw").string();
+  std::ofstream(path, std::ios::binary) << text;
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  ASSERT_EQ(reader.LoadWorldFromXML(path), TWorldReadStatus::Ok);
+  ASSERT_EQ(list.Count(), last + 2);
+  EXPECT_EQ(list.Item(last + 1)->SourceName, "P");
+  EXPECT_EQ(reader.MapSourceIndex(2), last);
+  EXPECT_EQ(reader.MapSourceIndex(3), last + 1);
+  EXPECT_EQ(reader.MapSourceIndex(1), 0);
+  EXPECT_EQ(reader.MapSourceIndex(99), 0);
+  const TSurfaceSoundProps& sound = world.DefWallProps.SoundProps;
+  EXPECT_EQ(sound.Reflection.Source.SourceObj->SourceName, moved);
+  EXPECT_EQ(sound.Absorption.Source.SourceObj->SourceName, "P");
+  EXPECT_EQ(sound.Isolation.Source.SourceObj, list.Item(0));
+}
+
+TEST_F(DataSourcePositions, ADatabaseIdIsRegisteredLikeACataloguePick) {
+  ASSERT_TRUE(Connect(CopyShipped()));
+  TWorld world;
+  TSourceList& list = world.SoundCommander->SourcesList;
+  int databaseID = 0;
+  for (int i = 1; i < list.Count() && databaseID == 0; ++i) databaseID = list.Item(i)->SourceID;
+  ASSERT_GT(databaseID, 0);
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadBytes("<Isolation><SourceID>" + std::to_string(databaseID) +
+                            "</SourceID><SubSourceID>0</SubSourceID></Isolation>"));
+  TXMLReader sourceReader(doc);
+  sourceReader.CurWorld = &world;
+  TSourceProps source;
+  sourceReader.ReadSourceReference(doc.DocumentElement(), source);
+  ASSERT_NE(source.SourceObj, nullptr);
+  EXPECT_EQ(source.SourceObj->SourceID, databaseID);
+  EXPECT_EQ(source.SourceID, databaseID);
+  EXPECT_EQ(source.SListIDX, source.SourceObj->ListID());
+}
+
+}  // namespace

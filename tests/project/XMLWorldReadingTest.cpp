@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundsGroup.h"
+#include "project/ProjectTestSupport.h"
+#include "world/bodies/BodiesGroup.h"
+
+namespace {
+
+using projecttest::ProjectFileTest;
+using projecttest::WorldText;
+
+class ProjectReading : public ProjectFileTest {};
+
+TEST_F(ProjectReading, FailuresLeaveTheWorldUntouchedWithTheirMessages) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::string message;
+  };
+  const std::string missing = (dir / "нет.hgw").string();
+  const std::vector<Case> cases = {
+      {"garbage", "this is not XML", kProjectUnreadable},
+      {"cut", "<World><Name>A</Name>", kProjectUnreadable},
+      {"lower-case root", "<world><Name>A</Name></world>", kProjectWrongFormat},
+      {"other root", "<Delone/>", kProjectWrongFormat},
+  };
+  for (const Case& c : cases) {
+    TWorld world;
+    world.Name = "before";
+    const std::string path = WriteProject(std::string(c.label) + ".hgw", c.bytes);
+    EXPECT_EQ(Read(world, path), TWorldReadStatus::Failed) << c.label;
+    EXPECT_EQ(Messages().back(), c.message) << c.label;
+    EXPECT_EQ(world.Name, "before");
+    EXPECT_TRUE(world.Nets.empty());
+    EXPECT_TRUE(world.BodiesGroups.empty());
+    EXPECT_TRUE(world.FileName.empty());
+  }
+  TWorld world;
+  EXPECT_EQ(Read(world, missing), TWorldReadStatus::Failed);
+  EXPECT_EQ(Messages().back(), "Не найден файл:\n\r" + missing);
+  EXPECT_EQ(Read(world, dir.Path().string()), TWorldReadStatus::Failed);
+  EXPECT_TRUE(world.Nets.empty());
+}
+
+TEST_F(ProjectReading, TheNameComesFromTheFileWhenMissingAndLosesTheExtension) {
+  TWorld unnamed;
+  const std::string path = WriteProject("Квартал.hgw", WorldText(""));
+  EXPECT_EQ(Read(unnamed, path), TWorldReadStatus::Ok);
+  EXPECT_EQ(unnamed.Name, "Квартал");
+  EXPECT_EQ(unnamed.FileName, path);
+  TWorld copy;
+  ReadText(copy, "<Name>Plan.HGW copy</Name>");
+  EXPECT_EQ(copy.Name, "Plan copy");
+  TWorld lower;
+  ReadText(lower, "<Name>a.hgw.hgw</Name>");
+  EXPECT_EQ(lower.Name, "a.hgw");
+}
+
+TEST_F(ProjectReading, ScalarsAndTheirDefaults) {
+  TWorld world;
+  ASSERT_EQ(world.Params.KEOParams.CalcMethod, 1);
+  ReadText(world,
+           "<Notes>заметки</Notes><MinBound>-10:-20:0</MinBound><MaxBound>10:20:5</MaxBound>"
+           "<WorldZeroHeight>1,5</WorldZeroHeight><ShowNet>-1</ShowNet><NetStep>20:20:0</NetStep>"
+           "<NetColor>255</NetColor><UseBalkons>-1</UseBalkons><UseURP_for_h01>-1</UseURP_for_h01>");
+  EXPECT_EQ(world.Notes, "заметки");
+  EXPECT_EQ(world.WorldZeroHeight, 1.5);
+  EXPECT_TRUE(world.NetOptions.ShowNet);
+  EXPECT_EQ(world.NetOptions.Step, (TXYZ{20, 20, 0}));
+  EXPECT_EQ(world.NetOptions.Color, 12632256);
+  EXPECT_TRUE(world.Params.KEOParams.UseBalkons);
+  EXPECT_TRUE(world.Params.KEOParams.UseURP_for_h01);
+  EXPECT_EQ(world.Params.KEOParams.CalcMethod, 0);
+  EXPECT_EQ(world.Params.KEOParams.AdmGroupNo, 3);
+  // The limits are recomputed after reading: the horizontal extent is made square.
+  EXPECT_EQ(world.BoundBox[1].x, 30);
+
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, int>>{
+           {"<AdmGroupNo>0</AdmGroupNo>", 3}, {"<AdmGroupNo>2</AdmGroupNo>", 2}, {"", 3}}) {
+    TWorld other;
+    ReadText(other, text);
+    EXPECT_EQ(other.Params.KEOParams.AdmGroupNo, expected) << text;
+  }
+}
+
+TEST_F(ProjectReading, GridsFromTheFileOrOneFromTheWorldsGridSettings) {
+  TWorld none;
+  ReadText(none, "<NetMin>5:6:0</NetMin><NetMax>105:106:0</NetMax><NetStep>25:25:0</NetStep>");
+  ASSERT_EQ(none.Nets.size(), 1u);
+  EXPECT_EQ(none.Nets[0]->Name, "Основная сетка");
+  EXPECT_EQ(none.Nets[0]->NetOptions.NetMin, (TXYZ{5, 6, 0.1}));
+  EXPECT_EQ(none.Nets[0]->NetOptions.NetLen, (TXYZ{100, 100, 0}));
+  EXPECT_EQ(none.Nets[0]->NetOptions.Step, (TXYZ{25, 25, 0}));
+  TWorld empty;
+  ReadText(empty, "<CoordNets/>");
+  EXPECT_EQ(empty.Nets.size(), 1u);
+  TWorld two;
+  ReadText(two,
+           "<CoordNets><CoordNet><Name>A</Name><visible>-1</visible></CoordNet><Other/>"
+           "<CoordNet><Name>B</Name><NetAngle>30</NetAngle><NetColor>255</NetColor></CoordNet></CoordNets>");
+  ASSERT_EQ(two.Nets.size(), 2u);
+  EXPECT_EQ(two.Nets[0]->Name, "A");
+  EXPECT_TRUE(two.Nets[0]->Visible);
+  EXPECT_EQ(two.Nets[1]->Name, "B");
+  EXPECT_FALSE(two.Nets[1]->Visible);
+  EXPECT_EQ(two.Nets[1]->NetAngle, 30);
+  EXPECT_EQ(two.Nets[1]->NetOptions.Color, 255);
+  EXPECT_TRUE(two.Nets[1]->NetOptions.ShowNet);
+  EXPECT_EQ(two.Nets[1]->ParentWorld, &two);
+}
+
+TEST_F(ProjectReading, WithoutBodyGroupsTheFourInitialGroupsAreMade) {
+  TWorld world;
+  ReadText(world, "");
+  ASSERT_EQ(world.BodiesGroups.size(), 4u);
+  EXPECT_EQ(world.BodiesGroups[0]->GroupName, "Строения");
+  EXPECT_EQ(world.BodiesGroups[3]->GroupName, "Лесонасаждения");
+}
+
+TEST_F(ProjectReading, DisplaySettingsDefaultInsideSoundParamsAndStayWithoutIt) {
+  TWorld with;
+  with.SoundCommander->ShowSndNames = false;
+  with.SoundCommander->SoundLabelPixelsHeight = 20;
+  ReadText(with, "<SoundParams><ShowMicNames>0</ShowMicNames><AutoCalc></AutoCalc></SoundParams>");
+  EXPECT_TRUE(with.SoundCommander->ShowSndNames);
+  EXPECT_FALSE(with.SoundCommander->ShowMicNames);
+  EXPECT_FALSE(with.SoundCommander->AutoCalc);  // present but empty: false
+  EXPECT_EQ(with.SoundCommander->SoundLabelPixelsHeight, 8);
+  EXPECT_EQ(with.SoundCommander->SoundLabelHeight, 1.0);
+
+  TWorld without;
+  without.SoundCommander->ShowSndNames = false;
+  without.SoundCommander->SoundParams.Temperature = 31;
+  ReadText(without, "");
+  EXPECT_FALSE(without.SoundCommander->ShowSndNames);
+  EXPECT_EQ(without.SoundCommander->SoundParams.Temperature, 31);
+}
+
+TEST_F(ProjectReading, AWindows1251CopyReadsLikeItsUtf8Twin) {
+  const std::string utf8 =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><World><Name>Квартал</Name><Notes>Жилой дом</Notes>"
+      "<CoordNets><CoordNet><Name>Сетка</Name></CoordNet></CoordNets></World>";
+  const std::string cp1251 =
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><World><Name>\xCA\xE2\xE0\xF0\xF2\xE0\xEB</Name>"
+      "<Notes>\xC6\xE8\xEB\xEE\xE9 \xE4\xEE\xEC</Notes>"
+      "<CoordNets><CoordNet><Name>\xD1\xE5\xF2\xEA\xE0</Name></CoordNet></CoordNets></World>";
+  TWorld a;
+  TWorld b;
+  ASSERT_EQ(Read(a, WriteProject("a.hgw", utf8)), TWorldReadStatus::Ok);
+  ASSERT_EQ(Read(b, WriteProject("b.hgw", cp1251)), TWorldReadStatus::Ok);
+  EXPECT_EQ(b.Name, "Квартал");
+  EXPECT_EQ(b.Name, a.Name);
+  EXPECT_EQ(b.Notes, a.Notes);
+  EXPECT_EQ(b.Nets[0]->Name, a.Nets[0]->Name);
+}
+
+TEST_F(ProjectReading, WhatWasDroppedMakesTheReadPartialAndTheWorldRemembersIt) {
+  struct Case {
+    const char* label;
+    std::string elements;
+    TWorldReadStatus status;
+  };
+  const std::vector<Case> cases = {
+      {"complete", "<Name>A</Name><CoordNets><CoordNet/></CoordNets>", TWorldReadStatus::Ok},
+      {"group under no parent",
+       "<SoundsGroups><SoundGroup><ParentID>7</ParentID><GroupID>1</GroupID></SoundGroup></SoundsGroups>",
+       TWorldReadStatus::Partial},
+      {"source without name", "<Sources><Source><isDefault>0</isDefault></Source></Sources>",
+       TWorldReadStatus::Partial},
+      {"drawing that is no drawing", "<DXFs><Other/></DXFs>", TWorldReadStatus::Partial},
+  };
+  for (const Case& c : cases) {
+    TWorld world;
+    EXPECT_EQ(ReadText(world, c.elements), c.status) << c.label;
+    EXPECT_EQ(world.ReadIncomplete, c.status == TWorldReadStatus::Partial) << c.label;
+    EXPECT_EQ(lastDropped > 0, c.status == TWorldReadStatus::Partial) << c.label;
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
