@@ -131,6 +131,8 @@ void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
   // "OktCount" is read and not used.
   if (CurWorld->Params.KEOParams.AdmGroupNo == 0) CurWorld->Params.KEOParams.AdmGroupNo = kDefaultAdmGroupNo;
   Guarded([&] { ReadObjectBlock(root, mode); });
+  // Also when the object block stopped early: no empty place may stay in the world.
+  RemovePlaceholders();
   RunClosingSteps();
 }
 
@@ -214,7 +216,6 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   world.RestoreChildBodyes();
   for (const auto& body : world.WBodyes)
     if (body) body->AddBodiesInRooms();
-  RemovePlaceholders();
 }
 
 void TXMLReader::ReadRastersAndDrawings(XmlElement root) {
