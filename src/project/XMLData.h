@@ -257,7 +257,8 @@ class TXMLReader {
   void ChooseRelief();
   void RemovePlaceholders();
   void RunClosingSteps();
-  TWorldReadStatus ReadStatus(bool outerGuardFired) const;
+  // The status of the reading, which the world remembers.
+  TWorldReadStatus FinishRead(bool outerGuardFired);
   // Runs one step of the reading; an error in it is swallowed and counted as dropped.
   void Guarded(const std::function<void()>& step);
 

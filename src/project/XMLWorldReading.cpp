@@ -81,7 +81,7 @@ TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
     platform::ShowMessage(ProjectLoadFailedMessage());
   }
   AcXML->Clear();
-  return ReadStatus(outerGuardFired);
+  return FinishRead(outerGuardFired);
 }
 
 bool TXMLReader::LoadWorldFromStream(std::stringstream& stream) {
@@ -100,10 +100,10 @@ bool TXMLReader::LoadWorldFromStream(std::stringstream& stream) {
     outerGuardFired = true;
   }
   AcXML->Clear();
-  return ReadStatus(outerGuardFired) == TWorldReadStatus::Ok;
+  return FinishRead(outerGuardFired) == TWorldReadStatus::Ok;
 }
 
-TWorldReadStatus TXMLReader::ReadStatus(bool outerGuardFired) const {
+TWorldReadStatus TXMLReader::FinishRead(bool outerGuardFired) {
   const bool partial = outerGuardFired || dropped_ > 0;
   CurWorld->ReadIncomplete = partial;
   return partial ? TWorldReadStatus::Partial : TWorldReadStatus::Ok;
