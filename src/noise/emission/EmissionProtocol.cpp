@@ -8,6 +8,8 @@
 
 namespace {
 constexpr double kHeaderRowHeight = 16;
+// A scale value that marks a band without data.
+constexpr double kNoScaleBand = -999;
 }  // namespace
 
 TExcelReport* EmissionProtocol(const TInitialSoundVals& data, bool withDetail) {
@@ -32,4 +34,11 @@ void WriteSolidAngleRow(TExcelReport& report, double Teta) {
       .Text(3, "W = " + FormatFloat("0.##", Teta))
       .Symbol(3, 1)
       .Text(kOriginColumn, "исходные данные");
+}
+
+TOktavArray ShownScale(const TOktavArray& scale) {
+  TOktavArray shown = scale;
+  for (double& band : shown)
+    if (band <= kNoScaleBand) band = 0;
+  return shown;
 }

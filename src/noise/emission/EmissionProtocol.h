@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "noise/model/SoundValues.h"
+
 class TExcelReport;
 struct TInitialSoundVals;
 
@@ -29,3 +31,6 @@ void WriteProtocolRows(TExcelReport* report, Write write) {
 void WriteEmissionHeaderRow(TExcelReport& report, const std::string& caption, const std::string& value);
 // The row of the solid angle of radiation, "W = " with its W shown as Ω.
 void WriteSolidAngleRow(TExcelReport& report, double Teta);
+
+// A correction scale as its protocol rows show it: a band without data (-999) as 0.
+TOktavArray ShownScale(const TOktavArray& scale);

@@ -9,8 +9,6 @@
 
 namespace {
 
-// Road kind (TNRoad::RoadTip) of a single transport source given by its level at a distance.
-constexpr int kRoadTipSingleSource = 3;
 
 struct TVariantFlags {
   int variant;

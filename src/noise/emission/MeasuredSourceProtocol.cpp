@@ -16,8 +16,6 @@
 namespace {
 
 constexpr double kTallRowHeight = 40;
-// A scale value that marks a band without data; protocol rows show it as 0.
-constexpr double kNoScaleBand = -999;
 
 // A text by the source's geometry: point, line, area.
 struct TByGeometry {
@@ -117,13 +115,6 @@ TOktavArray SpreadLevel(double level, double K, const TOktavArray& scale) {
   v.PlusToOktNoZero(scale);
   v.KillMinuses();
   return v.Okt;
-}
-
-TOktavArray ShownScale(const TOktavArray& scale) {
-  TOktavArray shown = scale;
-  for (double& band : shown)
-    if (band <= kNoScaleBand) band = 0;
-  return shown;
 }
 
 // ---- Header ----

@@ -25,16 +25,14 @@ constexpr double kDayPeriodHours = 16;
 constexpr double kNightPeriodHours = 8;
 constexpr int kWorksByDay = 1;
 constexpr int kWorksByNight = 2;
-// Road kind of a single transport source given by its level at a distance.
-constexpr int kRoadTipSingleSource = 3;
 
 // The transport spectrum (correction-scale row) of each road kind that has one: motor roads,
 // trams, and for railways the freight-train spectrum.
 int TransportSpectrumID(int RoadTip) {
   switch (RoadTip) {
-    case 0: return 14;
-    case 1: return 15;
-    case 2: return 17;
+    case kRoadTipMotorway: return kMotorRoadSpectrumID;
+    case kRoadTipTram: return kTramSpectrumID;
+    case kRoadTipRailway: return kFreightTrainSpectrumID;
     default: return 0;
   }
 }

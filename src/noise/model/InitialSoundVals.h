@@ -13,6 +13,9 @@
 //   noise/emission/MeasuredSourceProtocol.cpp  its protocol rows
 //   noise/emission/VentilationFan.cpp       GetVentLw with its protocol rows
 //   noise/emission/DuctNetwork.cpp          GetVentset, VentsetToExcel
+//   noise/emission/TransportFrame.cpp       GetRoadLw (the frame of transport flows), with its
+//                                           branches TramEmission.cpp, RailwayGost.cpp,
+//                                           RailwayHandbook.cpp, RoadOdm.cpp, RoadHandbook.cpp
 // GetLw and the models write the record (Teta, Fi, the variant flags, SrcGabarit, MaxSpectr and
 // some given values): a source's power is computed in the preparation of a calculation, on one
 // thread, never by two runs at once.
@@ -175,6 +178,10 @@ struct TInitialSoundVals {
   TDayNightVals GetSimpleLw();
   // Ventilation systems (VentilationFan.cpp): the fan's power through its duct network.
   TDayNightVals GetVentLw();
+  // Transport flows (TransportFrame.cpp) by the handbook, ODM 218.2.013-2011 and GOST 33325-2015
+  // methods, or from the levels given at Ro: the power per metre of line (per pass of a single
+  // source), with MaxSpectr and the Road levels of the flow.
+  TDayNightVals GetRoadLw();
   // The duct network's attenuation (DuctNetwork.cpp); empty for a network without elements.
   TSoundVals GetVentset() const;
   // The duct network's rows in the room-protocol style; nothing for an empty network.

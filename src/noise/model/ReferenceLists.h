@@ -66,6 +66,20 @@ inline constexpr int kTransportSpectraCount = kLastTransportSpectrumID - kFirstT
 // All zeros until first read.
 extern std::array<TOktavArray, kTransportSpectraCount> TransportSpectra;
 
+// The rows of the transport spectra that the emission models of the handbook, ODM 218.2.013-2011
+// and GOST 33325-2015 methods spread their levels with.
+inline constexpr int kMotorRoadSpectrumID = 14;
+inline constexpr int kTramSpectrumID = 15;
+// Trains by the handbook method.
+inline constexpr int kPassengerTrainSpectrumID = 16;
+inline constexpr int kFreightTrainSpectrumID = 17;
+inline constexpr int kSuburbanTrainSpectrumID = 18;
+// Trains by GOST 33325-2015.
+inline constexpr int kGostPassengerTrainSpectrumID = 19;
+inline constexpr int kGostFreightTrainSpectrumID = 20;
+inline constexpr int kGostMotorCarTrainSpectrumID = 21;
+inline constexpr int kGostHighSpeedTrainSpectrumID = 22;
+
 extern std::vector<TNSoundTips> SoundTipsList;
 extern std::vector<TSoundGroup> SoundGroupsList;
 

@@ -18,7 +18,13 @@ inline constexpr int kRoadMethodSP276 = 2;     // "СП 276.1325800.2016"
 
 // Kinds of transport source (TNRoad::RoadTip).
 inline constexpr int kRoadTipMotorway = 0;
+inline constexpr int kRoadTipTram = 1;
 inline constexpr int kRoadTipRailway = 2;
+// A single source (a low-intensity driveway) given by its maximum level at a distance.
+inline constexpr int kRoadTipSingleSource = 3;
+inline constexpr int kRoadTipTrolleybus = 4;
+inline constexpr int kRoadTipVessels = 5;
+inline constexpr int kRoadTipOpenMetro = 6;
 
 struct TNRoad {
   // 0 "автомагистраль", 1 "трамвайные пути", 2 "железная дорога", 3 "единичный источник",
@@ -39,7 +45,9 @@ struct TNRoad {
   std::string RoadName;
   // Road surface: a road-surface kind for the handbook method, an ODM surface kind otherwise.
   int SurfaceTip = 0;
-  // Maximum and equivalent A-levels by day and by night at 7.5 m, dBA.
+  // Maximum and equivalent A-levels by day and by night at the reference distance, dBA. The
+  // maxima are the user's for levels given directly and for the handbook road method (0 or less:
+  // not given), else what the flow's method computed; the project file keeps them.
   double Lmax = 0;
   double LmaxNight = 0;
   double La = 0;
@@ -111,8 +119,14 @@ struct TNRoad {
   double OnePassRailNightTime = 0;
   double OnePrigRailNightTime = 0;
   double OneSpeedRailNightTime = 0;
+  // Maximum less equivalent A-level of the flow's sound power, by day and by night, dB.
   double MaxDelta = 0;
   double MaxDeltaNight = 0;
+  // The maximum A-levels at the reference distance that the last power run took (Lmax and
+  // LmaxNight, or for the handbook road method without a given maximum that run's equivalent
+  // level), dBA; what the level estimates of the propagation read. Not kept in project files.
+  double EffectiveLmax = 0;
+  double EffectiveLmaxNight = 0;
   // Trolleybus model.
   int TrolleyTip = 0;
   // Vessel kind, an index into the vessel table (ShipTipData).

@@ -1,0 +1,39 @@
+#pragma once
+// The row layouts that the protocols of the transport emission branches share: a quantity with
+// one value over cells 5 to 15, a quantity by day and by night, the octave scale that spreads an
+// A-level over the bands, and the octave levels of a period.
+
+#include <string>
+#include <string_view>
+
+#include "noise/model/ExcelReport.h"
+
+// Height of the rows of given quantities, points.
+inline constexpr double kTransportValueRowHeight = 16;
+// Height of the rows of octave levels, points.
+inline constexpr double kTransportTallRowHeight = 40;
+
+// Caption (cells 1-3) and origin (cell 4), the value text in cell 5 over cells 5-15.
+TProtocolRow TransportValueRow(TExcelReport& report, const std::string& caption, const std::string& origin,
+                               const std::string& value);
+
+// Caption (cells 1-3) and origin (cell 4), the day text in cell 5 (cells 5-7) and the night
+// text in cell 8 (cells 8-10); cells 11-15 merged.
+TProtocolRow TransportDayNightRow(TExcelReport& report, const std::string& caption, const std::string& origin,
+                                  const std::string& dayText, const std::string& nightText);
+
+// prefix + value by the pattern, as "Днём - 68.7".
+std::string PeriodValueText(std::string_view prefix, double value, std::string_view pattern);
+
+// The octave scale of a flow: small, cells 1-2 merged, its name in cell 3 with the D of "Dкорр"
+// set in the font "Symbol", the origin in cell 4, the scale in the bands (-999 shown as 0).
+TProtocolRow TransportScaleRow(TExcelReport& report, const std::string& name, const std::string& origin,
+                               const TOktavArray& scale);
+
+// Octave levels of a period: small, cells 1-3 merged, the formula in cell 4 with its character
+// symbolAt set in the font "Symbol", the bands, La and MaxLa.
+TProtocolRow TransportLevelsRow(TExcelReport& report, const std::string& caption, const std::string& formula,
+                                int symbolAt, const TSoundVals& levels);
+
+// Font size 8 for cells 5 to 15 of the row.
+void SmallValues(TProtocolRow& row);

@@ -1,0 +1,103 @@
+#include "support/TransportFixture.h"
+
+#include <vector>
+
+#include "noise/model/SoundObj.h"
+
+namespace testsupport {
+
+// Every list InitNoiseTables fills, as the process held it before the test.
+struct TransportTest::SavedLists {
+  std::vector<TNamedValMax> roadSurfaces = RoadSurfaceTips, odmSurfaces = ODMSurfaceTips,
+                            tramBases = TramBaseTips, railTracks = RailTrackTips;
+  std::vector<TNamedVal> gostTracks = GostRailTrackTips, gostConstructions = GostRailConstructionTips,
+                         gostBridges = GostBridgeTips, railMotions = RailMotionTips, gostCurves = GostRailCurveTips;
+  std::array<TOktavArray, kTransportSpectraCount> spectra = TransportSpectra;
+  std::vector<TNSoundTips> soundTips = SoundTipsList;
+  std::vector<TSoundGroup> soundGroups = SoundGroupsList;
+
+  void Restore() const {
+    RoadSurfaceTips = roadSurfaces;
+    ODMSurfaceTips = odmSurfaces;
+    TramBaseTips = tramBases;
+    RailTrackTips = railTracks;
+    GostRailTrackTips = gostTracks;
+    GostRailConstructionTips = gostConstructions;
+    GostBridgeTips = gostBridges;
+    RailMotionTips = railMotions;
+    GostRailCurveTips = gostCurves;
+    TransportSpectra = spectra;
+    SoundTipsList = soundTips;
+    SoundGroupsList = soundGroups;
+  }
+};
+
+TransportTest::TransportTest() : saved_(std::make_unique<SavedLists>()) {
+  InitNoiseTables();  // the fixed kind lists, whether or not a database is connected
+  const std::pair<int, TOktavArray> spectra[] = {
+      {kMotorRoadSpectrumID, kFixtureRoadScale},
+      {kTramSpectrumID, kFixtureTramScale},
+      {kPassengerTrainSpectrumID, kFixturePassengerScale},
+      {kFreightTrainSpectrumID, kFixtureFreightScale},
+      {kSuburbanTrainSpectrumID, kFixtureSuburbanScale},
+      {kGostPassengerTrainSpectrumID, kGostPassengerScale},
+      {kGostFreightTrainSpectrumID, kGostFreightScale},
+      {kGostMotorCarTrainSpectrumID, kGostMotorCarScale},
+      {kGostHighSpeedTrainSpectrumID, kGostHighSpeedScale},
+  };
+  for (const auto& [id, scale] : spectra) *TransportSpectrumForWriting(id) = scale;
+}
+
+TransportTest::~TransportTest() { saved_->Restore(); }
+
+TSoundObj& TransportTest::Flow(int RoadTip, double length) {
+  flow = &LineSource(length);
+  flow->LineLwEquation = 2;
+  TInitialSoundVals& data = flow->InitialData;
+  data.SoundTip = kSoundTipTransport;
+  data.Road.RoadTip = RoadTip;
+  data.Road.CalcLa = true;
+  data.Teta = kFullSpaceTeta;
+  return *flow;
+}
+
+TDayNightVals TransportTest::Power() {
+  Data().MaxSpectr.Clear();
+  return Data().GetRoadLw();
+}
+
+std::string RowMerges(const platform::Worksheet& sheet, int row) {
+  std::string text;
+  for (const platform::TCellRange& range : sheet.MergedRanges()) {
+    if (range.FirstRow != row) continue;
+    if (!text.empty()) text += " ";
+    text += std::to_string(range.FirstCol) + "-" + std::to_string(range.LastCol);
+  }
+  return text;
+}
+
+void ExpectRows(const platform::Worksheet& sheet, int first, const std::vector<TExpectedRow>& rows) {
+  int row = first;
+  for (const TExpectedRow& expected : rows) {
+    SCOPED_TRACE("row " + std::to_string(row) + " \"" + expected.caption + "\"");
+    EXPECT_EQ(sheet.Text(row, 1), expected.caption);
+    EXPECT_EQ(RowMerges(sheet, row), expected.merges);
+    if (expected.height > 0) {
+      EXPECT_TRUE(sheet.HasRowHeight(row));
+      EXPECT_DOUBLE_EQ(sheet.RowHeight(row), expected.height);
+    } else {
+      EXPECT_FALSE(sheet.HasRowHeight(row));
+    }
+    EXPECT_EQ(sheet.Text(row, kOriginColumn), expected.origin);
+    ++row;
+  }
+}
+
+double ALevel(const TOktavArray& bands) {
+  TSoundVals v;
+  v.Clear();
+  v.Okt = bands;
+  return v.CalcLa();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,72 @@
+#pragma once
+// A world with a transport flow for the tests of the transport emission models: the reference
+// lists as the program fills them (the kind lists with their fixed rows), transport spectra of
+// known values, and the lists of the process put back at the end of each test.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "noise/model/InitialSoundVals.h"
+#include "noise/model/ReferenceLists.h"
+#include "support/EmissionFixture.h"
+
+namespace testsupport {
+
+// The spectra of the test: rows 14 to 18 (authored in the reference database) have fixture
+// values, each without a 31.5 Hz band; rows 19 to 22 hold what the database upgrade writes.
+inline constexpr TOktavArray kFixtureRoadScale = {-999, -2, -4, -6, -8, -3, -10, -14, -20};
+inline constexpr TOktavArray kFixtureTramScale = {-999, -1, -2, -3, -4, -5, -6, -7, -8};
+inline constexpr TOktavArray kFixturePassengerScale = {-999, -12, -14, -16, -6, -4, -6, -11, -22};
+inline constexpr TOktavArray kFixtureFreightScale = {-999, 2, -5, -6, -3, -5, -7, -12, -21};
+inline constexpr TOktavArray kFixtureSuburbanScale = {-999, -15, -17, -17, -4, -3, -6, -13, -24};
+inline constexpr TOktavArray kGostPassengerScale = {-999, -12.6, -15.5, -18.4, -5.6, -3.7, -6.4, -11.5, -23.4};
+inline constexpr TOktavArray kGostFreightScale = {-999, 2.8, -5.8, -6, -2.5, -5.2, -7, -12.1, -21.8};
+inline constexpr TOktavArray kGostMotorCarScale = {-999, -15.1, -17, -17.3, -4.3, -3.3, -6.2, -13.5, -24.2};
+inline constexpr TOktavArray kGostHighSpeedScale = {-999, 1, -4.5, -13.9, -7.2, -4.6, -5.1, -10.8, -19.4};
+
+class TransportTest : public EmissionTest {
+ protected:
+  TransportTest();
+  ~TransportTest() override;
+
+  // A transport line source of that length along the x axis, computed from its traffic
+  // (CalcLa), its bands converted by LineLwEquation 2 (left at the reference distance) unless a
+  // test says otherwise.
+  TSoundObj& Flow(int RoadTip, double length = 100);
+  TInitialSoundVals& Data() { return flow->InitialData; }
+  TNRoad& Road() { return flow->InitialData.Road; }
+  // GetRoadLw of the flow, with MaxSpectr cleared first as the dispatcher does.
+  TDayNightVals Power();
+
+  TSoundObj* flow = nullptr;
+
+ private:
+  struct SavedLists;
+  std::unique_ptr<SavedLists> saved_;
+};
+
+// The A-level of nine bands.
+double ALevel(const TOktavArray& bands);
+
+// The layout of a protocol row as the tests compare it.
+struct TExpectedRow {
+  // Column-1 text.
+  std::string caption;
+  // Merged cell ranges of the row, "1-3 5-7 8-10 11-15".
+  std::string merges;
+  // Row height; 0 for none set.
+  double height = 0;
+  // Column-4 text.
+  std::string origin;
+};
+
+// The merged ranges that start in the row, as TExpectedRow::merges writes them.
+std::string RowMerges(const platform::Worksheet& sheet, int row);
+
+// Rows first, first + 1, ... have the expected captions, merges, heights and origins.
+void ExpectRows(const platform::Worksheet& sheet, int first, const std::vector<TExpectedRow>& rows);
+
+}  // namespace testsupport
