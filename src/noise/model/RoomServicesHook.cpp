@@ -11,4 +11,5 @@ namespace {
 TRoomServices::TRoomServices()
     : GlobalInitSoundRooms([](TSoundCommander&) { RoomsUnavailable(); }),
       PlusAirToSoundRoomsLw([](TSoundCommander&) { RoomsUnavailable(); }),
-      GetComplexSoundLw([](TSoundCommander&, TSoundObj&, bool) -> TDayNightVals { RoomsUnavailable(); }) {}
+      GetComplexSoundLw([](TSoundCommander&, TSoundObj&, bool) -> TDayNightVals { RoomsUnavailable(); }),
+      CalcBpom(RoomAcousticConstant) {}

@@ -1,14 +1,14 @@
 #pragma once
 // The room-acoustics operations the model asks of the commander: rebuilding the composite
 // sources and the room levels, adding outdoor sound to the rooms, the power of a composite
-// source. They are computed by the room acoustics (noise/rooms), which install them into the
-// commander's RoomServices; the model reaches them only through this record. Until they are
-// installed every operation raises ERoomServicesUnavailable, so that a caller's guard ends its
-// operation instead of going on with a made-up power. Tests install fakes.
+// source and the acoustic constant of a room. They are computed by the room acoustics
+// (noise/rooms), which provide the defaults of the operations built so far
+// (RoomAcousticConstant); the model reaches them only through this record, and tests install
+// fakes. An operation the room acoustics do not offer yet raises ERoomServicesUnavailable, so
+// that a caller's guard ends its operation instead of going on with a made-up power.
 //
-// The room-acoustics units add the further operations they offer the model (the acoustic
-// constant of a room, the level a source gives at a point of its room, the insulation rows of a
-// composite source ...) to this same record, each with an "unavailable" default.
+// The room-acoustics units add the further operations they offer the model (the insulation rows
+// of a composite source ...) to this same record.
 
 #include <functional>
 #include <stdexcept>
@@ -17,11 +17,19 @@
 
 class TSoundCommander;
 class TSoundObj;
+class TRoom;
 
 class ERoomServicesUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The acoustic constant B of the room by its method, stored with the room's other acoustic
+// characteristics in its SoundProps (TSoundCommander::CalcBpom, noise/rooms).
+using TRoomConstantHook = std::function<TOktavArray(TSoundCommander& commander, TRoom& room)>;
+
+// The default: commander.CalcBpom(room).
+TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room);
 
 struct TRoomServices {
   // Rebuilds the composite sources and the room levels of the commander's world.
@@ -31,7 +39,11 @@ struct TRoomServices {
   // The day and night power of the composite source snd (with the outdoor sound entering its
   // room when WithAirSounds).
   std::function<TDayNightVals(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds)> GetComplexSoundLw;
+  // The acoustic constant of a room; computed on the UI thread before the room's points or
+  // composite sources are calculated, never inside a task (it writes the room's record).
+  TRoomConstantHook CalcBpom;
 
-  // Every operation raises ERoomServicesUnavailable.
+  // The operations built so far are the room acoustics' own; the others raise
+  // ERoomServicesUnavailable.
   TRoomServices();
 };

@@ -15,7 +15,9 @@
 // The class spans several units: construction, reference lists and destruction here
 // (SoundCommander.cpp), the operations on sources, points and groups (SoundCommanderOps.cpp),
 // the lists of active sources, the refresh after edits and the export of sources
-// (SoundCommanderLists.cpp), and the room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp).
+// (SoundCommanderLists.cpp), the room lists of the room acoustics
+// (noise/rooms/SoundRoomsLists.cpp) and the acoustic constants of rooms
+// (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +37,10 @@ class TWorld;
 class TSoundObj;
 class TMicrofObj;
 class TRoom;
+class TRoomWall;
+class TGap;
+class TRoomFloorWall;
+class TFloorGap;
 class TSoundsGroup;
 class TMicrofsGroup;
 class TCalcContext;
@@ -208,6 +214,26 @@ class TSoundCommander : public TWorldBasis {
   // ---- Room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.
   void AddToSoundRoomsList(TRoom* Item);
+  // Appends the room to CalcSoundRooms unless it is listed already.
+  void AddToCalcSoundRooms(TRoom* Item);
+  // Empties InSounds of every room of every building that holds a room of SoundRooms (each
+  // building once); the composite sources stay where they are owned and listed otherwise.
+  void ClearInSounds();
+  // The index in Sounds of the first composite or room source whose six links are these (by
+  // identity, none equal to none); -1 when there is none.
+  int ComplexSoundExists(const TRoom* ParentRoom, const TRoom* ComplexRoom, const TRoomWall* ParentRW,
+                         const TGap* ParentGap, const TRoomFloorWall* ParentFloorWall,
+                         const TFloorGap* ParentFGap) const;
+
+  // ---- Acoustic constants of rooms (noise/rooms/RoomConstantSnip.cpp, RoomConstantSP254.cpp) ----
+  // Computes and stores the room's absorption, mean absorption coefficient, acoustic constant B
+  // and diffuseness k per band by its method (SoundProps.CalcMethod 1: SP 254.1325800.2016, any
+  // other value SNiP 23-03-2003) and returns B. While both protocol switches are set the rows go
+  // to the world's report. Writes the room: call it before the room's points are calculated,
+  // never from a task.
+  TOktavArray CalcBpom(TRoom& r);
+  TOktavArray CalcBpomSNIP(TRoom& r);
+  TOktavArray CalcBpomSP254(TRoom& r);
 
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }

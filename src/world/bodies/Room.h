@@ -122,6 +122,11 @@ class TRoom : public TWorldBasis {
   bool IsSoundChild(const TRoom* SrcRoom) const;
   void AddInBodies();
 
+  // ---- Reports (noise/rooms/RoomConstantSnip.cpp) ----
+  // The report of the room's acoustic constant: a new workbook with the sheet "Bpom", the
+  // constant's rows, shown in the spreadsheet program. The protocol switches are as before.
+  void DoCalcBpom();
+
   // ---- Moving (RoomMoves.cpp) ----
   void ShiftRoom(const TXYZ& shift);
   // Turns about the vertical axis through the body's centre, or through the room's centroid.
