@@ -240,6 +240,10 @@ TTransportStage RunEmissionBranch(TTransportRun& run) {
   const TNRoad& road = run.data.Road;
   switch (road.RoadTip) {
     case kRoadTipTram: return TramEmission(run);
+    case kRoadTipRailway:
+      if (!road.use54933) throw ESoundPowerUnavailable("the emission model of this transport flow is not available");
+      RailwayGostEmission(run);
+      return TTransportStage::Completed;
     default: throw ESoundPowerUnavailable("the emission model of this transport flow is not available");
   }
 }

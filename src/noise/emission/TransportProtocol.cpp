@@ -48,7 +48,8 @@ TProtocolRow TransportScaleRow(TExcelReport& report, const std::string& name, co
 TProtocolRow TransportLevelsRow(TExcelReport& report, const std::string& caption, const std::string& formula,
                                 int symbolAt, const TSoundVals& levels) {
   TProtocolRow row = report.ValueRow(caption, formula);
-  row.Symbol(kOriginColumn, symbolAt).Levels(levels);
+  if (symbolAt > 0) row.Symbol(kOriginColumn, symbolAt);
+  row.Levels(levels);
   SmallValues(row);
   return row;
 }

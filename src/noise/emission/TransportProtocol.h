@@ -31,7 +31,7 @@ TProtocolRow TransportScaleRow(TExcelReport& report, const std::string& name, co
                                const TOktavArray& scale);
 
 // Octave levels of a period: small, cells 1-3 merged, the formula in cell 4 with its character
-// symbolAt set in the font "Symbol", the bands, La and MaxLa.
+// symbolAt set in the font "Symbol" (none for 0), the bands, La and MaxLa.
 TProtocolRow TransportLevelsRow(TExcelReport& report, const std::string& caption, const std::string& formula,
                                 int symbolAt, const TSoundVals& levels);
 
