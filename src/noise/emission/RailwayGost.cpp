@@ -7,8 +7,10 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/TrainCategories.h"
 #include "noise/emission/TransportBranches.h"
 #include "noise/emission/TransportProtocol.h"
 #include "noise/model/ExcelReport.h"
@@ -86,6 +88,15 @@ struct TCategoryLevels {
   TPeriodLevels night;
 };
 
+// The periods of the categories in the order of the sums.
+std::vector<TTrainCategoryPeriod> InSumOrder(const std::array<TCategoryLevels, kCategoryCount>& levels,
+                                             TPeriodLevels TCategoryLevels::*period) {
+  std::vector<TTrainCategoryPeriod> ordered;
+  for (int k : kSumOrder)
+    ordered.push_back({&(levels[k].*period).period, &TransportSpectrum(kRowOrder[k]->spectrumID)});
+  return ordered;
+}
+
 std::string Citation(int formula) { return "ф-ла (" + std::to_string(formula) + ") [15]"; }
 
 double PassageTime(double length, double speed) { return kKmhToMs * length / speed; }
@@ -122,32 +133,6 @@ double TrackCorrection(const TNRoad& road) {
   return ListItemOrNeutral(GostRailTrackTips, road.GostRailSurfaceTip).Val +
          ListItemOrNeutral(GostRailCurveTips, road.GostRailCurveTip).Val +
          ListItemOrNeutral(GostBridgeTips, road.GostBridgeTip).Val;
-}
-
-// The sum of the categories' periods into one period of the result, with the largest maximum
-// and its spectrum. The maximum comes from the first category (freight first) whose maximum no
-// other exceeds, and so does the maximum spectrum, also when two maxima are equal.
-void SumPeriod(const std::array<const TPeriodLevels*, kCategoryCount>& levels, TSoundVals& sum,
-               TSoundVals& maxSpectrum, double& roadLa, double& roadLmax) {
-  const TPeriodLevels& first = *levels[kSumOrder[0]];
-  sum.Assign(first.period);
-  int supplier = kSumOrder[0];
-  sum.MaxLa = first.period.MaxLa;
-  for (int k = 1; k < kCategoryCount; ++k) {
-    const TSoundVals& period = levels[kSumOrder[k]]->period;
-    sum.EnSumToOkt(period.Okt);
-    if (period.MaxLa > sum.MaxLa) {
-      sum.MaxLa = period.MaxLa;
-      supplier = kSumOrder[k];
-    }
-  }
-  sum.CalcLa();
-  roadLa = sum.La;
-  roadLmax = sum.MaxLa;
-  if (roadLa > roadLmax) roadLmax = roadLa;
-  if (roadLa <= 0) roadLmax = 0;
-  if (sum.MaxLa > 0)
-    maxSpectrum.Okt = SpreadByScale(sum.MaxLa, TransportSpectrum(kRowOrder[supplier]->spectrumID));
 }
 
 // ---- Rows ----
@@ -252,13 +237,10 @@ void RailwayGostEmission(TTransportRun& run) {
     ComputePeriod(category, road, road.*category.dayN, category.dayTime, trackCorrection, levels[k].day);
     ComputePeriod(category, road, road.*category.nightN, category.nightTime, trackCorrection, levels[k].night);
   }
-  std::array<const TPeriodLevels*, kCategoryCount> day{}, night{};
-  for (int k = 0; k < kCategoryCount; ++k) {
-    day[k] = &levels[k].day;
-    night[k] = &levels[k].night;
-  }
-  SumPeriod(day, run.result.Day, data.MaxSpectr.Day, road.La, road.Lmax);
-  SumPeriod(night, run.result.Night, data.MaxSpectr.Night, road.LaNight, road.LmaxNight);
+  SumTrainCategories(InSumOrder(levels, &TCategoryLevels::day), run.result.Day, data.MaxSpectr.Day, road.La,
+                     road.Lmax);
+  SumTrainCategories(InSumOrder(levels, &TCategoryLevels::night), run.result.Night, data.MaxSpectr.Night,
+                     road.LaNight, road.LmaxNight);
   road.EffectiveLmax = road.Lmax;
   road.EffectiveLmaxNight = road.LmaxNight;
   data.Ro = kRailwayDistance;

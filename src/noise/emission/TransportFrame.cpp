@@ -241,8 +241,10 @@ TTransportStage RunEmissionBranch(TTransportRun& run) {
   switch (road.RoadTip) {
     case kRoadTipTram: return TramEmission(run);
     case kRoadTipRailway:
-      if (!road.use54933) throw ESoundPowerUnavailable("the emission model of this transport flow is not available");
-      RailwayGostEmission(run);
+      if (road.use54933)
+        RailwayGostEmission(run);
+      else
+        RailwayHandbookEmission(run);
       return TTransportStage::Completed;
     default: throw ESoundPowerUnavailable("the emission model of this transport flow is not available");
   }
