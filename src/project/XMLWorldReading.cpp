@@ -279,8 +279,10 @@ void TXMLReader::RemovePlaceholders() {
   RemoveEmptyPlaces(CurWorld->WPolygonBodyes);
 }
 
-// After the sections: the world's limits from what was read. The relief frame, the insolation
-// rays and the composite sources (or, for a stream, the sound rooms) plug in here.
+// After the sections: the world's limits from what was read, then the relief's frame fitted to
+// them. The insolation rays and the composite sources (or, for a stream, the sound rooms) plug in
+// here.
 void TXMLReader::RunClosingSteps() {
   CurWorld->CalcLimits();
+  if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
 }

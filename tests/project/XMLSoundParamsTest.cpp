@@ -152,6 +152,29 @@ TEST_F(SoundParamsSection, SourceGroups) {
   EXPECT_EQ(lastDropped, 2);
 }
 
+// The file was written when the database listed A and B; the database now lists B and C.
+TEST_F(SoundParamsSection, ReferencesFollowTheNamesOfTheFilesSources) {
+  TWorld world;
+  TSourceList& list = world.SoundCommander->SourcesList;
+  for (const char* name : {"B", "C"}) list.AddSource(name, 0)->isDefault = true;
+  ReadText(world,
+           "<Sources><DefaultSourceName>исходные данные</DefaultSourceName>"
+           "<Source><Name>исходные данные</Name><isDefault>0</isDefault><SubSources>;</SubSources></Source>"
+           "<Source><Name>A</Name><isDefault>-1</isDefault></Source>"
+           "<Source><Name>B</Name><isDefault>-1</isDefault></Source>"
+           "<Source><Name>P</Name><isDefault>0</isDefault><LinksCount>1</LinksCount></Source></Sources>"
+           "<DefaultGapProps><GapProps><Reflection><SListIDX>2</SListIDX></Reflection>"
+           "<Absorption><SListIDX>3</SListIDX></Absorption><Isolation><SListIDX>1</SListIDX></Isolation>"
+           "</GapProps></DefaultGapProps>");
+  ASSERT_EQ(list.Count(), 4);
+  const TSurfaceSoundProps& sound = world.DefGapProps.SoundProps;
+  EXPECT_EQ(sound.Reflection.Source.SourceObj, list.Item(1));
+  EXPECT_EQ(list.Item(1)->SourceName, "B");
+  EXPECT_EQ(sound.Absorption.Source.SourceObj, list.Item(3));
+  EXPECT_EQ(list.Item(3)->SourceName, "P");
+  EXPECT_EQ(sound.Isolation.Source.SourceObj, list.Item(0));
+}
+
 // Positions of data sources follow their names when the reference database lists them elsewhere.
 class DataSourcePositions : public testsupport::ReferenceDatabaseTest {};
 
