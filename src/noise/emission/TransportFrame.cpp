@@ -17,7 +17,6 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
-#include "noise/model/SoundPowerHook.h"
 #include "world/bodies/PolyLineBody.h"
 
 namespace {
@@ -246,7 +245,11 @@ TTransportStage RunEmissionBranch(TTransportRun& run) {
       else
         RailwayHandbookEmission(run);
       return TTransportStage::Completed;
-    default: throw ESoundPowerUnavailable("the emission model of this transport flow is not available");
+    default:
+      // Every other kind is computed as a motor road.
+      if (!road.useODM) return RoadHandbookEmission(run);
+      RoadOdmEmission(run);
+      return TTransportStage::Completed;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "noise/emission/EmissionProtocol.h"
+#include "noise/model/ReferenceLists.h"
 
 namespace {
 constexpr const char* kScaleCaption = "Шкала перевода эквивалентного уровня в октавные УЗД, дБ";
@@ -52,4 +53,23 @@ TProtocolRow TransportLevelsRow(TExcelReport& report, const std::string& caption
   row.Levels(levels);
   SmallValues(row);
   return row;
+}
+
+void WriteRoadLevelRows(TExcelReport& report, const std::string& levelOrigin, const std::string& maxOrigin, double La,
+                        double LaNight, double Lmax, double LmaxNight, const TDayNightVals& result) {
+  report.NoteRow(
+      "* поправка на продольный уклон дорожного полотна учитывается непосредственно при расчёте каждого из "
+      "точечных эквивалентных источников, дБА",
+      kTransportValueRowHeight);
+  TransportDayNightRow(report, "Эквивалентный уровень шума на расстоянии 7.5 м: Lтрп, дБА", levelOrigin,
+                       PeriodValueText("Днём - ", La, "0.0"), PeriodValueText("Ночью - ", LaNight, "0.0"));
+  TransportDayNightRow(report, "Максимальный уровень шума на расстоянии 7.5 м: Lтрп_макс, дБА", maxOrigin,
+                       PeriodValueText("Днём - ", Lmax, "0.0"), PeriodValueText("Ночью - ", LmaxNight, "0.0"));
+  TransportScaleRow(report, "Dкорр_авт.", "табл. 7 [11]", TransportSpectrum(kMotorRoadSpectrumID));
+  TransportLevelsRow(report, "Октавные уровни зукового давления на расстоянии 7.5 м днём: L, дБ", "Lтрп+Dкорр_авт.", 6,
+                     result.Day)
+      .Height(kTransportTallRowHeight);
+  TransportLevelsRow(report, "Октавные уровни зукового давления на расстоянии 7.5 м ночью: L, дБ", "Lтрп+Dкорр_авт.",
+                     6, result.Night)
+      .Height(kTransportTallRowHeight);
 }

@@ -37,3 +37,9 @@ TProtocolRow TransportLevelsRow(TExcelReport& report, const std::string& caption
 
 // Font size 8 for cells 5 to 15 of the row.
 void SmallValues(TProtocolRow& row);
+
+// The closing rows of both motor-road branches: the note that the gradient is corrected for at
+// each equivalent point, the equivalent and maximum levels at 7.5 m by day and by night with
+// their origins, the road scale and the octave levels of both periods.
+void WriteRoadLevelRows(TExcelReport& report, const std::string& levelOrigin, const std::string& maxOrigin, double La,
+                        double LaNight, double Lmax, double LmaxNight, const TDayNightVals& result);
