@@ -95,9 +95,9 @@ void WriteOdmRows(TExcelReport& report, const TNRoad& road, const TOdmCorrection
            FormatFloat("0.#", road.Na));
   InputRow(report, "Расчетная интенсивность движения в ночное время Nн, авт./час", "ф-ла (6.4) [16]",
            FormatFloat("0.#", road.NaNight));
-  TransportDayNightRow(report,
-                       "Расчетный эквивалентный уровень звука на расстоянии 7.5 м для стандартных условий LАтрп7.5, дБА ",
-                       "ф-ла (6.2) [16]", StandardLevelText("Днём: ", road.Na), StandardLevelText("Ночью: ", road.NaNight))
+  TransportDayNightRow(
+      report, "Расчетный эквивалентный уровень звука на расстоянии 7.5 м для стандартных условий LАтрп7.5, дБА ",
+      "ф-ла (6.2) [16]", StandardLevelText("Днём: ", road.Na), StandardLevelText("Ночью: ", road.NaNight))
       .Subscript(1, 84, 7)
       .Height(kStandardLevelRowHeight);
   CorrectionRow(report, "Поправка на отличие фактической скорости потока DLAск, дБА", "Табл. 6.3 [16]",

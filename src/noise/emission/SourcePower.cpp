@@ -155,6 +155,13 @@ void CorrectForHours(TSoundVals& power, TSoundVals& maxSpectr, double hours, dou
   }
 }
 
+// A transport flow computed from its traffic by SP 276.1325800.2016: never a railway or a
+// single source.
+bool TakesSP276Method(const TNRoad& road) {
+  return road.CalcLa && road.MethodTip == kRoadMethodSP276 && road.RoadTip != kRoadTipRailway &&
+         road.RoadTip != kRoadTipSingleSource;
+}
+
 TDayNightVals ComplexSoundPower(TSoundObj& owner, bool doInitComplexSounds) {
   TSoundCommander* commander = owner.Commander;
   if (commander == nullptr) throw std::logic_error("a composite source without its commander");
@@ -183,7 +190,11 @@ TDayNightVals TInitialSoundVals::GetLw(bool doInitComplexSounds) {
     // The fan applies its enclosure to the casing noise itself.
     result = GetVentLw();
   } else if (SoundTip == kSoundTipTransport) {
-    throw ESoundPowerUnavailable("the emission models of transport flows are not available");
+    // Transport flows take no enclosure.
+    if (TakesSP276Method(Road))
+      throw ESoundPowerUnavailable("the SP 276.1325800.2016 transport model is not available");
+    Road.useODM = Road.MethodTip == kRoadMethodODM;
+    result = GetRoadLw();
   } else {
     result = GetSimpleLw();
     if (Koguh.Exists) {

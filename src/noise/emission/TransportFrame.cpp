@@ -166,7 +166,8 @@ void WriteGivenLevelRows(TExcelReport& report, const TInitialSoundVals& data, co
   const TNRoad& road = data.Road;
   const bool single = road.RoadTip == kRoadTipSingleSource;
   if (!single)
-    TransportDayNightRow(report, GivenLevelsCaption("Эквивалентный уровень шума на расстоянии ", data.Ro, ": Lтрп, дБА"),
+    TransportDayNightRow(report,
+                         GivenLevelsCaption("Эквивалентный уровень шума на расстоянии ", data.Ro, ": Lтрп, дБА"),
                          "исходные данные", PeriodValueText("Днём - ", road.La, "0.0"),
                          PeriodValueText("Ночью - ", road.LaNight, "0.0"));
   TransportDayNightRow(report,

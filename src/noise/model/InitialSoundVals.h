@@ -154,8 +154,8 @@ struct TInitialSoundVals {
   // area), with MaxSpectr: a composite source's from the commander's room services (after they
   // rebuilt the rooms when doInitComplexSounds), every other kind's from its emission model
   // with the enclosure, the noise-reduction measures and the operating-time corrections. Raises
-  // what the room services or the kind's model raise (a transport flow's models are not part of
-  // this unit: ESoundPowerUnavailable).
+  // what the room services or the kind's model raise (ESoundPowerUnavailable for a transport flow
+  // of the SP 276 method, whose model is not part of the program yet).
   TDayNightVals GetLw(bool doInitComplexSounds);
   // KorrScale of a single A-level: from the reference database's scale whose range holds Kspec,
   // or a transport flow's spectrum; its data source is registered with the commander. Octave

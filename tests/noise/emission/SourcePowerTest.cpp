@@ -20,6 +20,7 @@
 #include "support/EmissionFixture.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestDatabase.h"
+#include "support/TransportFixture.h"
 
 using testsupport::Bands;
 using testsupport::BandTexts;
@@ -321,12 +322,90 @@ TEST_F(SourcePower, CorrectionRowsNeedTheDetailSwitchAndNeverChangeThePower) {
   }
 }
 
-TEST_F(SourcePower, TransportFlowsHaveNoModelHereYet) {
-  TSoundObj& snd = GivenPowerSource();
-  snd.InitialData.SoundTip = kSoundTipTransport;
-  EXPECT_THROW(snd.InitialData.GetLw(false), ESoundPowerUnavailable);
-  // The variant flags were derived before the models were asked.
-  EXPECT_EQ(snd.InitialData.InitialVariant, 5);
+// ---- Transport flows ----
+
+class TransportPower : public testsupport::TransportTest {
+ protected:
+  // A motor road of 1000 vehicles an hour, given as a measured source would be.
+  TInitialSoundVals& Road(int RoadTip, int MethodTip) {
+    Flow(RoadTip);
+    TInitialSoundVals& data = Data();
+    data.isOktav = true;
+    data.isLp = false;
+    data.Road.MethodTip = MethodTip;
+    data.Road.Na = data.Road.NaNight = 1000;
+    data.Road.NaSut = 10000;
+    data.Road.Va = data.Road.VaForN = 60;
+    data.Road.PassRailN = 4;
+    data.Road.PassRailV = 100;
+    data.Road.PassRailLen = 500;
+    return data;
+  }
+};
+
+TEST_F(TransportPower, EachFlowGoesToItsMethod) {
+  struct Case {
+    const char* what;
+    int RoadTip, MethodTip;
+    bool CalcLa;
+    double Ro;       // the reference distance its method leaves
+    bool useODM;
+  };
+  const Case cases[] = {
+      {"a motor road by the handbook", kRoadTipMotorway, kRoadMethodHandbook, true, 7.5, false},
+      {"a motor road by ODM", kRoadTipMotorway, kRoadMethodODM, true, 7.5, true},
+      {"a railway, whatever its method", kRoadTipRailway, kRoadMethodSP276, true, 25, false},
+      {"a single source never by SP 276", kRoadTipSingleSource, kRoadMethodSP276, true, 7.5, false},
+      {"levels given by the user", kRoadTipTrolleybus, kRoadMethodSP276, false, 12, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TInitialSoundVals& data = Road(c.RoadTip, c.MethodTip);
+    data.Road.CalcLa = c.CalcLa;
+    data.Road.La = 70;
+    data.Ro = 12;
+    data.Road.useODM = !c.useODM;
+    const TDayNightVals lw = data.GetLw(false);
+    EXPECT_EQ(data.Road.useODM, c.useODM);
+    EXPECT_EQ(data.Ro, c.Ro);
+    EXPECT_FALSE(lw.Day.isempty);
+    EXPECT_TRUE(data.isMaxFromNearestPoint);
+    // A transport flow is given as levels at a distance.
+    EXPECT_EQ(data.InitialVariant, 5);
+    EXPECT_TRUE(data.isLp);
+    EXPECT_FALSE(data.isOktav);
+  }
+  // The ODM method wrote its design hour.
+  TInitialSoundVals& data = Road(kRoadTipMotorway, kRoadMethodODM);
+  data.Road.CalcLa = true;
+  data.GetLw(false);
+  EXPECT_NEAR(data.Road.Na, 760, 1e-9);
+}
+
+TEST_F(TransportPower, TheSP276MethodIsNotAvailableYet) {
+  for (int RoadTip : {kRoadTipMotorway, kRoadTipTram, kRoadTipTrolleybus, kRoadTipVessels, kRoadTipOpenMetro}) {
+    TInitialSoundVals& data = Road(RoadTip, kRoadMethodSP276);
+    data.Road.CalcLa = true;
+    EXPECT_THROW(data.GetLw(false), ESoundPowerUnavailable) << RoadTip;
+  }
+}
+
+TEST_F(TransportPower, AnEnclosureIsIgnoredWhileOperatingHoursApply) {
+  TInitialSoundVals& data = Road(kRoadTipMotorway, kRoadMethodHandbook);
+  data.Road.CalcLa = true;
+  const TDayNightVals plain = data.GetLw(false);
+  data.Koguh.Exists = true;
+  data.Koguh.Vals = {10, 10, 10, 10, 10, 10, 10, 10, 10};
+  const TDayNightVals enclosed = data.GetLw(false);
+  EXPECT_EQ(Bands(enclosed.Day.Okt), Bands(plain.Day.Okt));
+  data.isPulse = true;
+  data.DayHours = 4;
+  const TDayNightVals fourHours = data.GetLw(false);
+  for (int band = 0; band < kOktavCount; ++band) {
+    if (plain.Day.Okt[band] == 0) continue;
+    EXPECT_NEAR(fourHours.Day.Okt[band], plain.Day.Okt[band] + 10 * std::log10(4.0 / 16), 1e-9) << band;
+  }
+  EXPECT_EQ(fourHours.Day.MaxLa, plain.Day.MaxLa);
 }
 
 TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
