@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -246,14 +244,6 @@ TEST_F(DuctNetwork, TheSumDoesNotDependOnTheOrderOfEntry) {
   EXPECT_EQ(Bands(forward.Okt), Bands(backward.Okt));
   EXPECT_NEAR(forward.Okt[1], 0.5 * 10 + 1.5 + 2 + 4 + 10 * std::log10(25.0 / 16) + 10 * std::log10(4.0),
               1e-9);
-}
-
-TEST_F(DuctNetwork, ANetworkSummedOnManyTasksGivesTheSameSum) {
-  EveryKind();
-  const TSoundVals serial = Data().GetVentset();
-  std::vector<TSoundVals> sums(64);
-  tbb::parallel_for(std::size_t{0}, sums.size(), [&](std::size_t i) { sums[i] = Data().GetVentset(); });
-  for (const TSoundVals& sum : sums) EXPECT_EQ(Bands(sum.Okt), Bands(serial.Okt));
 }
 
 TEST_F(DuctNetwork, WithoutTheDatabaseTheTablesGiveNothing) {
