@@ -93,6 +93,20 @@ void ExpectRows(const platform::Worksheet& sheet, int first, const std::vector<T
   }
 }
 
+TOktavArray Spread(double level, const TOktavArray& scale, double term) {
+  TOktavArray bands{};
+  for (int band = 0; band < kOktavCount; ++band) {
+    const double v = level + scale[band];
+    bands[band] = v < 0.001 ? 0 : v + term;
+  }
+  return bands;
+}
+
+void ExpectBands(const TOktavArray& actual, const TOktavArray& expected, double tolerance) {
+  for (int band = 0; band < kOktavCount; ++band)
+    EXPECT_NEAR(actual[band], expected[band], tolerance) << "band " << band;
+}
+
 double ALevel(const TOktavArray& bands) {
   TSoundVals v;
   v.Clear();

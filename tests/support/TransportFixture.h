@@ -51,6 +51,13 @@ class TransportTest : public EmissionTest {
 // The A-level of nine bands.
 double ALevel(const TOktavArray& bands);
 
+// An A-level spread by an octave scale as the branches spread it (a band below 0.001 empty),
+// term then added to every band that holds a level.
+TOktavArray Spread(double level, const TOktavArray& scale, double term = 0);
+
+// The nine bands agree within tolerance, each band named on failure.
+void ExpectBands(const TOktavArray& actual, const TOktavArray& expected, double tolerance = 1e-9);
+
 // The layout of a protocol row as the tests compare it.
 struct TExpectedRow {
   // Column-1 text.

@@ -38,12 +38,7 @@ double FillHandbookPeriod(double N, double givenLmax, const TNRoad& road, double
   }
   La = HandbookLevel(N, road, surfaceCorrection);
   const double Lmax = givenLmax > 0 ? givenLmax : La;
-  const TOktavArray& scale = TransportSpectrum(kMotorRoadSpectrumID);
-  period.Okt = SpreadByScale(La, scale);
-  period.isempty = false;
-  period.La = La;
-  period.MaxLa = Lmax;
-  maxSpectrum.Okt = SpreadByScale(Lmax, scale);
+  SpreadPeriodByScale(La, Lmax, TransportSpectrum(kMotorRoadSpectrumID), period, maxSpectrum);
   return Lmax;
 }
 

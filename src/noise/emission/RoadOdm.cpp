@@ -46,12 +46,7 @@ double MaximumLevel(const TNRoad& road) {
 
 // A period from its equivalent level and maximum: the bands by the road scale.
 void FillRoadPeriod(double La, double Lmax, TSoundVals& period, TSoundVals& maxSpectrum) {
-  const TOktavArray& scale = TransportSpectrum(kMotorRoadSpectrumID);
-  period.Okt = SpreadByScale(La, scale);
-  period.isempty = false;
-  period.La = La;
-  period.MaxLa = Lmax;
-  maxSpectrum.Okt = SpreadByScale(Lmax, scale);
+  SpreadPeriodByScale(La, Lmax, TransportSpectrum(kMotorRoadSpectrumID), period, maxSpectrum);
 }
 
 // ---- Rows ----

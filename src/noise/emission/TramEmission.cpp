@@ -39,12 +39,7 @@ bool FillTramPeriod(double La, double& Lmax, TSoundVals& period, TSoundVals& max
     return false;
   }
   if (La > Lmax) Lmax = La;
-  const TOktavArray& scale = TransportSpectrum(kTramSpectrumID);
-  period.Okt = SpreadByScale(La, scale);
-  period.isempty = false;
-  period.La = La;
-  period.MaxLa = Lmax;
-  maxSpectrum.Okt = SpreadByScale(Lmax, scale);
+  SpreadPeriodByScale(La, Lmax, TransportSpectrum(kTramSpectrumID), period, maxSpectrum);
   return true;
 }
 

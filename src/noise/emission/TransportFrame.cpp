@@ -149,12 +149,8 @@ void TakeGivenPeriod(double La, double Lmax, const TOktavArray& scale, TSoundVal
     period.isempty = true;
     return;
   }
-  period.La = La;
-  period.MaxLa = Lmax;
-  period.Okt = SpreadByScale(La, scale);
+  SpreadPeriodByScale(La, Lmax, scale, period, maxSpectrum);
   period.KillMinuses();
-  period.isempty = false;
-  maxSpectrum.Okt = SpreadByScale(Lmax, scale);
 }
 
 std::string GivenLevelsCaption(const std::string& start, double Ro, const std::string& end) {
@@ -263,6 +259,15 @@ TOktavArray SpreadByScale(double level, const TOktavArray& scale) {
   spread.PlusToOkt(scale);
   spread.KillMinuses();
   return spread.Okt;
+}
+
+void SpreadPeriodByScale(double La, double Lmax, const TOktavArray& scale, TSoundVals& period,
+                         TSoundVals& maxSpectrum) {
+  period.Okt = SpreadByScale(La, scale);
+  period.isempty = false;
+  period.La = La;
+  period.MaxLa = Lmax;
+  maxSpectrum.Okt = SpreadByScale(Lmax, scale);
 }
 
 double TransportLineLength(const TSoundObj& source) {

@@ -61,6 +61,11 @@ double LinePowerTerm(int LineLwEquation, double Ro, double l);
 // bands below 0.001 cleared (so a band whose scale entry is -999 holds no level).
 TOktavArray SpreadByScale(double level, const TOktavArray& scale);
 
+// A period of one equivalent level La and its maximum Lmax, both spread by the scale: the
+// period's bands, La and MaxLa, isempty false; the bands of its maximum spectrum.
+void SpreadPeriodByScale(double La, double Lmax, const TOktavArray& scale, TSoundVals& period,
+                         TSoundVals& maxSpectrum);
+
 // Runs stage, ending the operation on any error it raises.
 template <typename Stage>
 TTransportStage RunGuardedStage(Stage stage) {

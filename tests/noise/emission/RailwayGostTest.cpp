@@ -15,6 +15,8 @@
 using testsupport::ALevel;
 using testsupport::Bands;
 using testsupport::BandTexts;
+using testsupport::ExpectBands;
+using testsupport::Spread;
 using testsupport::ExpectGreekStandInsOnly;
 using testsupport::ExpectRows;
 using testsupport::ExpectSymbolAt;
@@ -26,19 +28,6 @@ namespace {
 
 // The maximum spectrum at 25 m becomes the power of the maximum sound: + 20 lg 25 + 8.
 const double kMaxPowerTerm = 20 * std::log10(25.0) + 8;
-
-TOktavArray Spread(double level, const TOktavArray& scale, double term = 0) {
-  TOktavArray bands{};
-  for (int band = 0; band < kOktavCount; ++band) {
-    const double v = level + scale[band];
-    bands[band] = v < 0.001 ? 0 : v + term;
-  }
-  return bands;
-}
-
-void ExpectBands(const TOktavArray& actual, const TOktavArray& expected) {
-  for (int band = 0; band < kOktavCount; ++band) EXPECT_NEAR(actual[band], expected[band], 1e-9) << "band " << band;
-}
 
 class RailwayGost : public testsupport::TransportTest {
  protected:

@@ -14,6 +14,8 @@
 
 using testsupport::Bands;
 using testsupport::BandTexts;
+using testsupport::ExpectBands;
+using testsupport::Spread;
 using testsupport::ExpectGreekStandInsOnly;
 using testsupport::ExpectRows;
 using testsupport::ExpectSymbolAt;
@@ -22,19 +24,6 @@ using testsupport::kFixtureRoadScale;
 namespace {
 
 const double kMaxPowerTerm = 20 * std::log10(7.5) + 8;
-
-TOktavArray Spread(double level, const TOktavArray& scale, double term = 0) {
-  TOktavArray bands{};
-  for (int band = 0; band < kOktavCount; ++band) {
-    const double v = level + scale[band];
-    bands[band] = v < 0.001 ? 0 : v + term;
-  }
-  return bands;
-}
-
-void ExpectBands(const TOktavArray& actual, const TOktavArray& expected) {
-  for (int band = 0; band < kOktavCount; ++band) EXPECT_NEAR(actual[band], expected[band], 1e-9) << "band " << band;
-}
 
 class RoadHandbook : public testsupport::TransportTest {
  protected:

@@ -13,6 +13,7 @@
 
 using testsupport::Bands;
 using testsupport::BandTexts;
+using testsupport::ExpectBands;
 using testsupport::ExpectGreekStandInsOnly;
 using testsupport::ExpectRows;
 using testsupport::ExpectSymbolAt;
@@ -41,10 +42,6 @@ TOktavArray TramBands(double level, double term = 0) {
 
 // The maximum spectrum after the frame made it the power of the maximum sound.
 const double kMaxPowerTerm = 20 * std::log10(7.5) + 8;
-
-void ExpectBands(const TOktavArray& actual, const TOktavArray& expected) {
-  for (int band = 0; band < kOktavCount; ++band) EXPECT_NEAR(actual[band], expected[band], 1e-9) << "band " << band;
-}
 
 TEST_F(TramEmission, LevelsByTheTrackBaseAndTheIntensity) {
   struct Case {

@@ -18,6 +18,8 @@
 using testsupport::ALevel;
 using testsupport::Bands;
 using testsupport::BandTexts;
+using testsupport::ExpectBands;
+using testsupport::Spread;
 using testsupport::ExpectGreekStandInsOnly;
 using testsupport::ExpectRows;
 using testsupport::ExpectSymbolAt;
@@ -30,20 +32,6 @@ constexpr double kTol = 1e-9;
 const double kTramLa = 10 * std::log10(60.0) + 55;
 constexpr double kTramLmax = 86;
 const double kHalfSpacePoint = 20 * std::log10(7.5) + 8;  // the maximum sound's term, 25.50 dB
-
-TOktavArray Spread(double level, const TOktavArray& scale, double term = 0) {
-  TOktavArray bands{};
-  for (int band = 0; band < kOktavCount; ++band) {
-    const double v = level + scale[band];
-    bands[band] = v < 0.001 ? 0 : v + term;
-  }
-  return bands;
-}
-
-void ExpectBands(const TOktavArray& actual, const TOktavArray& expected, double tolerance = 1e-9) {
-  for (int band = 0; band < kOktavCount; ++band)
-    EXPECT_NEAR(actual[band], expected[band], tolerance) << "band " << band;
-}
 
 class TransportFrame : public testsupport::TransportTest {
  protected:
