@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
@@ -308,47 +311,16 @@ TAXYZ RandomStarPolygon(std::mt19937& rng, int n, bool clockwise, bool closed) {
   return points;
 }
 
-TEST(Triangulation, RandomSimplePolygonsAreCoveredExactlyByInnerTriangles) {
-  std::mt19937 rng(20240611);
-  std::uniform_int_distribution<int> count(4, 60);
-  int checked = 0;
-  for (int sample = 0; sample < 300; ++sample) {
-    const int n = count(rng);
-    const bool clockwise = sample % 2 == 1;
-    const bool closed = sample % 3 == 0;
-    TAXYZ polygon = RandomStarPolygon(rng, n, clockwise, closed);
-    // Skip the rare star whose angle gaps exceed half a turn: it need not be simple.
-    TAXYZ open(polygon.begin(), polygon.begin() + n);
-    bool simple = true;
-    for (int i = 0; i < n && simple; ++i)
-      for (int j = i + 2; j < n && simple; ++j) {
-        if (i == 0 && j == n - 1) continue;
-        TXYZ X;
-        simple = !SegmentsIntersection2D(open[i], open[(i + 1) % n], open[j], open[(j + 1) % n], X);
-      }
-    if (!simple) continue;
-    ++checked;
-    const double area = std::abs(ShoelaceArea(open));
-    for (bool bestAngle : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "sample " << sample << (bestAngle ? " best angle" : " plain"));
-      TAXYZ work = polygon;
-      TASimpleTr triangles;
-      if (bestAngle) {
-        TriangulatePolygonBestAngle(work, triangles);
-      } else {
-        TriangulatePolygon(work, triangles);
-      }
-      ASSERT_EQ(static_cast<int>(triangles.size()), n - 2);
-      EXPECT_NEAR(PlanArea(triangles), area, 1e-9 * area);
-      for (const TSimpleTr& tr : triangles) {
-        EXPECT_GT(CrossProduct2D(tr[0], tr[1], tr[2]), 0);
-        const TXYZ centroid{(tr[0].x + tr[1].x + tr[2].x) / 3, (tr[0].y + tr[1].y + tr[2].y) / 3, 0};
-        EXPECT_TRUE(PointInPolygon2D(open, centroid));
-        for (const TXYZ& corner : tr) EXPECT_NE(std::find(open.begin(), open.end(), corner), open.end());
-      }
+// Whether the open outline has two edges that do not follow each other and meet.
+bool SelfCrossing(const TAXYZ& open) {
+  const int n = static_cast<int>(open.size());
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      TXYZ X;
+      if (SegmentsIntersection2D(open[i], open[(i + 1) % n], open[j], open[(j + 1) % n], X)) return true;
     }
-  }
-  EXPECT_GT(checked, 200);
+  return false;
 }
 
 // A random rectilinear outline on a unit grid, a row of columns of random heights: its inner
@@ -368,30 +340,69 @@ TAXYZ RandomColumnsPolygon(std::mt19937& rng, int columns) {
   return points;
 }
 
-TEST(Triangulation, RectilinearOutlinesAreCoveredExactlyByInnerTriangles) {
-  std::mt19937 rng(1703);
-  std::uniform_int_distribution<int> columns(2, 12);
-  for (int sample = 0; sample < 300; ++sample) {
-    const TAXYZ polygon = RandomColumnsPolygon(rng, columns(rng));
-    const int n = static_cast<int>(polygon.size());
-    const double area = std::abs(ShoelaceArea(polygon));
-    for (bool bestAngle : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "sample " << sample << (bestAngle ? " best angle" : " plain") << " "
-                                      << testsupport::ListText(polygon));
-      TAXYZ work = polygon;
-      TASimpleTr triangles;
-      if (bestAngle) {
-        TriangulatePolygonBestAngle(work, triangles);
-      } else {
-        TriangulatePolygon(work, triangles);
-      }
-      ASSERT_EQ(static_cast<int>(triangles.size()), n - 2);
-      EXPECT_NEAR(PlanArea(triangles), area, 1e-9 * area);
-      for (const TSimpleTr& tr : triangles) {
-        const TXYZ centroid{(tr[0].x + tr[1].x + tr[2].x) / 3, (tr[0].y + tr[1].y + tr[2].y) / 3, 0};
-        EXPECT_TRUE(PointInPolygon2D(polygon, centroid));
+// A family of random outlines. A sample is the list handed to the triangulation (either
+// orientation, with or without its closing point) and its distinct vertices; none when the sample
+// is left out.
+struct OutlineFamily {
+  const char* name;
+  unsigned seed;
+  std::function<std::optional<std::pair<TAXYZ, TAXYZ>>(std::mt19937&, int sample)> make;
+  // Samples that must be checked (of 300).
+  int leastChecked;
+};
+
+TEST(Triangulation, RandomOutlinesAreCoveredExactlyByInnerTriangles) {
+  const OutlineFamily families[] = {
+      {"stars", 20240611,
+       [](std::mt19937& rng, int sample) -> std::optional<std::pair<TAXYZ, TAXYZ>> {
+         const int n = std::uniform_int_distribution<int>(4, 60)(rng);
+         const TAXYZ polygon = RandomStarPolygon(rng, n, sample % 2 == 1, sample % 3 == 0);
+         TAXYZ open(polygon.begin(), polygon.begin() + n);
+         // The rare star whose angle gaps exceed half a turn need not be simple.
+         if (SelfCrossing(open)) return std::nullopt;
+         return std::pair{polygon, open};
+       },
+       200},
+      // Inner corners of these often lie exactly on the diagonals of would-be ears, as in real
+      // building floors.
+      {"rectilinear columns", 1703,
+       [](std::mt19937& rng, int) -> std::optional<std::pair<TAXYZ, TAXYZ>> {
+         const TAXYZ polygon = RandomColumnsPolygon(rng, std::uniform_int_distribution<int>(2, 12)(rng));
+         return std::pair{polygon, polygon};
+       },
+       300},
+  };
+  for (const OutlineFamily& family : families) {
+    std::mt19937 rng(family.seed);
+    int checked = 0;
+    for (int sample = 0; sample < 300; ++sample) {
+      const auto made = family.make(rng, sample);
+      if (!made) continue;
+      ++checked;
+      const auto& [polygon, open] = *made;
+      const int n = static_cast<int>(open.size());
+      const double area = std::abs(ShoelaceArea(open));
+      for (bool bestAngle : {false, true}) {
+        SCOPED_TRACE(testing::Message() << family.name << ", sample " << sample
+                                        << (bestAngle ? " best angle " : " plain ") << testsupport::ListText(polygon));
+        TAXYZ work = polygon;
+        TASimpleTr triangles;
+        if (bestAngle) {
+          TriangulatePolygonBestAngle(work, triangles);
+        } else {
+          TriangulatePolygon(work, triangles);
+        }
+        ASSERT_EQ(static_cast<int>(triangles.size()), n - 2);
+        EXPECT_NEAR(PlanArea(triangles), area, 1e-9 * area);
+        for (const TSimpleTr& tr : triangles) {
+          EXPECT_GT(CrossProduct2D(tr[0], tr[1], tr[2]), 0);
+          const TXYZ centroid{(tr[0].x + tr[1].x + tr[2].x) / 3, (tr[0].y + tr[1].y + tr[2].y) / 3, 0};
+          EXPECT_TRUE(PointInPolygon2D(open, centroid));
+          for (const TXYZ& corner : tr) EXPECT_NE(std::find(open.begin(), open.end(), corner), open.end());
+        }
       }
     }
+    EXPECT_GE(checked, family.leastChecked) << family.name;
   }
 }
 

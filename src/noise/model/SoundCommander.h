@@ -126,10 +126,11 @@ class TSoundCommander : public TWorldBasis {
   // ---- Sources, points and groups (SoundCommanderOps.cpp) ----
   // Takes the source over and registers it: numbers it, files it into its room's lists (a
   // composite source gets its companion point) and into a group. A source that is registered
-  // already changes nothing (the list stays its one owner).
+  // already is a second owner: it changes nothing, the list stays its one owner, and
+  // std::logic_error is raised.
   TSoundObj* AddSoundToList(std::unique_ptr<TSoundObj> Snd);
   // Takes the point over and registers it: numbers it and files it into the group its GroupID
-  // names, else into the root group (GroupID 0). A registered point changes nothing.
+  // names, else into the root group (GroupID 0). A registered point is refused as a source is.
   TMicrofObj* AddMicrofToList(std::unique_ptr<TMicrofObj> Mic);
   // The first source group of that kind, else the root; none when there are no groups.
   TSoundsGroup* GetDefaultSoundsGroup(int GroupTypeForFind) const;

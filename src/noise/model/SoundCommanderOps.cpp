@@ -3,6 +3,7 @@
 // copies into another world.
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/NumberText.h"
 #include "noise/model/ExchangeSort.h"
@@ -29,6 +30,15 @@ bool Listed(const std::vector<std::unique_ptr<T>>& list, const T* item) {
   return std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
 }
 
+// A second owner of an object that the list owns already is a caller's error: it is let go
+// unused (the list stays the one owner, nothing changes) and the error is raised.
+template <typename T>
+void RefuseSecondOwner(const std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T>& item, const char* what) {
+  if (!Listed(list, item.get())) return;
+  item.release();
+  throw std::logic_error(std::string(what) + ": the object is listed and owned already");
+}
+
 std::string ConfirmGroupDeletion(const std::string& name) {
   return "Вы действительно хотите удалить группу \"" + name + "\"";
 }
@@ -44,7 +54,7 @@ void CollectMicrofGroupTree(const TWorldBasisGroup& group, std::vector<const TWo
 
 TSoundObj* TSoundCommander::AddSoundToList(std::unique_ptr<TSoundObj> Snd) {
   if (Snd == nullptr) return nullptr;
-  if (Listed(Sounds, Snd.get())) return Snd.release();  // the list already owns it
+  RefuseSecondOwner(Sounds, Snd, "AddSoundToList");
   TSoundObj* snd = Snd.get();
   snd->Index = ++MaxSndIndex;
   Sounds.push_back(std::move(Snd));
@@ -123,7 +133,7 @@ void TSoundCommander::FileSoundIntoGroup(TSoundObj& Snd, int GroupType) {
 
 TMicrofObj* TSoundCommander::AddMicrofToList(std::unique_ptr<TMicrofObj> Mic) {
   if (Mic == nullptr) return nullptr;
-  if (Listed(Microfs, Mic.get())) return Mic.release();  // the list already owns it
+  RefuseSecondOwner(Microfs, Mic, "AddMicrofToList");
   TMicrofObj* mic = Mic.get();
   mic->Index = ++MaxMicIndex;
   Microfs.push_back(std::move(Mic));

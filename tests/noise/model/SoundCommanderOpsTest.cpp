@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "noise/model/MicrofsGroup.h"
@@ -161,14 +164,34 @@ TEST_F(CommanderOps, WithoutAKindGroupASourceGoesToTheRoot) {
   EXPECT_EQ(Commander().GetDefaultSoundsGroup(kSoundsGroupInRooms), Commander().RootSoundsGroup());
 }
 
-TEST_F(CommanderOps, AddingASourceTwiceChangesNothing) {
+TEST_F(CommanderOps, ASecondOwnerOfAListedObjectIsRefusedAndChangesNothing) {
   TSoundObj* snd = AddSound("a");
-  ASSERT_EQ(Commander().MaxSndIndex, 0);
-  EXPECT_EQ(Commander().AddSoundToList(std::unique_ptr<TSoundObj>(snd)), snd);
-  EXPECT_EQ(Commander().MaxSndIndex, 0);
-  EXPECT_EQ(Commander().Sounds.size(), 1U);
-  EXPECT_EQ(snd->Index, 0);
-  EXPECT_EQ(Commander().RootSoundsGroup()->Sounds.size(), 1U);
+  TMicrofObj* mic = AddPoint("p", 0);
+  const struct {
+    const char* name;
+    std::function<void()> addAgain;
+  } cases[] = {
+      {"a source", [&] { Commander().AddSoundToList(std::unique_ptr<TSoundObj>(snd)); }},
+      {"a point", [&] { Commander().AddMicrofToList(std::unique_ptr<TMicrofObj>(mic)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(c.addAgain(), std::logic_error);
+    // The list stays the one owner: the object lives on (the sanitizer build sees any free),
+    // unnumbered again and filed once.
+    EXPECT_EQ(Commander().MaxSndIndex, 0);
+    EXPECT_EQ(Commander().MaxMicIndex, 0);
+    ASSERT_EQ(Commander().Sounds.size(), 1U);
+    ASSERT_EQ(Commander().Microfs.size(), 1U);
+    EXPECT_EQ(Commander().Sounds[0].get(), snd);
+    EXPECT_EQ(Commander().Microfs[0].get(), mic);
+    EXPECT_EQ(snd->Index, 0);
+    EXPECT_EQ(mic->Index, 0);
+    EXPECT_EQ(snd->Name, "a");
+    EXPECT_EQ(mic->Name, "p");
+    EXPECT_EQ(Commander().RootSoundsGroup()->Sounds, std::vector<TSoundObj*>{snd});
+    EXPECT_EQ(Commander().RootMicrofsGroup()->Items, std::vector<TWorldBasis*>{mic});
+  }
 }
 
 TEST_F(CommanderOps, SourcesAreNumberedOnceAndFiledByTheirGroupNumber) {
@@ -255,58 +278,6 @@ TEST_F(CommanderOps, DeletingAPointGroupRenumbersTheGroupsAfterIt) {
   EXPECT_EQ(Commander().Microfs.size(), 4U);
 }
 
-TEST_F(CommanderOps, DeletingAPointGroupAsksAndFollowsTheAnswers) {
-  using Answer = platform::Answer;
-  const struct {
-    const char* name;
-    std::vector<Answer> answers;
-    bool deleted;
-    std::size_t pointsLeft;
-    std::size_t pointsInRoot;
-  } cases[] = {
-      {"No to the first question", {Answer::No}, false, 3, 0},
-      {"Yes, and delete the points", {Answer::Yes, Answer::Yes}, true, 0, 0},
-      {"Yes, and keep the points", {Answer::Yes, Answer::No}, true, 3, 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TWorld local;
-    auto service = std::make_unique<platform::ScriptedUserInteraction>();
-    platform::ScriptedUserInteraction* scripted = service.get();
-    platform::ScopedUserInteraction localScope(std::move(service));
-    for (Answer a : c.answers) scripted->QueueAnswer(a);
-    TSoundCommander& commander = *local.SoundCommander;
-    TMicrofsGroup* group = commander.RootMicrofsGroup()->AddChildGroup<TMicrofsGroup>(&commander);
-    group->GroupName = "Фасад";
-    commander.MicrofGroups.push_back(group);
-    group->GroupID = 1;
-    TMicrofsGroup* inner = group->AddChildGroup<TMicrofsGroup>(&commander);
-    commander.MicrofGroups.push_back(inner);
-    inner->GroupID = 2;
-    for (int groupID : {1, 1, 2}) {
-      auto mic = std::make_unique<TMicrofObj>(&local);
-      mic->GroupID = groupID;
-      commander.AddMicrofToList(std::move(mic));
-    }
-    local.LastSelectedMicrofsGroup = inner;
-
-    EXPECT_EQ(commander.DeleteMicrofsGroup(group, true, true), c.deleted);
-    std::vector<std::string> questions;
-    for (const auto& shown : scripted->Shown()) questions.push_back(shown.text);
-    ASSERT_GE(questions.size(), 1U);
-    EXPECT_EQ(questions[0], "Вы действительно хотите удалить группу \"Фасад\"");
-    if (c.answers.size() > 1) {
-      ASSERT_EQ(questions.size(), 2U);
-      EXPECT_EQ(questions[1], "В группе остались расчётные точки (3 шт.). Удалить их?");
-    }
-    EXPECT_EQ(commander.Microfs.size(), c.pointsLeft);
-    EXPECT_EQ(commander.RootMicrofsGroup()->Items.size(), c.pointsInRoot);
-    EXPECT_EQ(commander.MicrofGroups.size(), c.deleted ? 1U : 3U);
-    EXPECT_EQ(local.LastSelectedMicrofsGroup, c.deleted ? nullptr : inner);
-    for (TWorldBasis* item : commander.RootMicrofsGroup()->Items) EXPECT_EQ(item->GroupID, 0);
-  }
-}
-
 TEST_F(CommanderOps, APointGroupWithoutPointsAsksOnce) {
   TMicrofsGroup* group = AddPointGroup(*Commander().RootMicrofsGroup(), "empty");
   ui->QueueAnswer(platform::Answer::Yes);
@@ -355,50 +326,123 @@ TEST_F(CommanderOps, TheRootGroupsCannotBeDeleted) {
   EXPECT_EQ(Commander().SoundsGroups.size(), 1U);
 }
 
-TEST_F(CommanderOps, DeletingASourceGroupAsksAndFollowsTheAnswers) {
+// A group tree of the commander as the deletion test builds and reads it: a group with a
+// subgroup, two members in the group and one in the subgroup, the subgroup selected last.
+struct DeletedGroupKind {
+  const char* name;
+  const char* groupName;
+  const char* membersQuestion;
+  // Builds the tree in the world; the group and its subgroup.
+  std::function<std::pair<TWorldBasis*, TWorldBasis*>(TWorld&)> build;
+  std::function<bool(TWorld&, TWorldBasis*)> deleteGroup;
+  std::function<std::size_t(const TWorld&)> members;
+  std::function<std::vector<int>(const TWorld&)> rootMembersGroupIDs;
+  std::function<std::size_t(const TWorld&)> groups;
+  std::function<TWorldBasis*(const TWorld&)> lastSelectedGroup;
+};
+
+const DeletedGroupKind kPointGroups{
+    "point groups",
+    "Фасад",
+    "В группе остались расчётные точки (3 шт.). Удалить их?",
+    [](TWorld& world) {
+      TSoundCommander& commander = *world.SoundCommander;
+      TMicrofsGroup* group = commander.RootMicrofsGroup()->AddChildGroup<TMicrofsGroup>(&commander);
+      group->GroupName = "Фасад";
+      commander.MicrofGroups.push_back(group);
+      group->GroupID = 1;
+      TMicrofsGroup* inner = group->AddChildGroup<TMicrofsGroup>(&commander);
+      commander.MicrofGroups.push_back(inner);
+      inner->GroupID = 2;
+      for (int groupID : {1, 1, 2}) {
+        auto mic = std::make_unique<TMicrofObj>(&world);
+        mic->GroupID = groupID;
+        commander.AddMicrofToList(std::move(mic));
+      }
+      world.LastSelectedMicrofsGroup = inner;
+      return std::pair<TWorldBasis*, TWorldBasis*>{group, inner};
+    },
+    [](TWorld& world, TWorldBasis* group) {
+      return world.SoundCommander->DeleteMicrofsGroup(static_cast<TMicrofsGroup*>(group), true, true);
+    },
+    [](const TWorld& world) { return world.SoundCommander->Microfs.size(); },
+    [](const TWorld& world) {
+      std::vector<int> ids;
+      for (const TWorldBasis* item : world.SoundCommander->RootMicrofsGroup()->Items) ids.push_back(item->GroupID);
+      return ids;
+    },
+    [](const TWorld& world) { return world.SoundCommander->MicrofGroups.size(); },
+    [](const TWorld& world) { return world.LastSelectedMicrofsGroup; },
+};
+
+const DeletedGroupKind kSourceGroups{
+    "source groups",
+    "Цех",
+    "В группе остались источники шума (3 шт.). Удалить эти источники?",
+    [](TWorld& world) {
+      TSoundCommander& commander = *world.SoundCommander;
+      TSoundsGroup* group = commander.RootSoundsGroup()->NewChildGroup("Цех");
+      TSoundsGroup* inner = group->NewChildGroup("inner");
+      for (int groupID : {1, 1, 2}) {
+        auto snd = std::make_unique<TSoundObj>(&world);
+        snd->GroupID = groupID;
+        commander.AddSoundToList(std::move(snd));
+      }
+      world.LastSelectedSoundsGroup = inner;
+      return std::pair<TWorldBasis*, TWorldBasis*>{group, inner};
+    },
+    [](TWorld& world, TWorldBasis* group) {
+      return world.SoundCommander->DeleteSoundsGroup(static_cast<TSoundsGroup*>(group));
+    },
+    [](const TWorld& world) { return world.SoundCommander->Sounds.size(); },
+    [](const TWorld& world) {
+      std::vector<int> ids;
+      for (const TSoundObj* snd : world.SoundCommander->RootSoundsGroup()->Sounds) ids.push_back(snd->GroupID);
+      return ids;
+    },
+    [](const TWorld& world) { return world.SoundCommander->SoundsGroups.size(); },
+    [](const TWorld& world) { return world.LastSelectedSoundsGroup; },
+};
+
+TEST_F(CommanderOps, DeletingAGroupAsksAndFollowsTheAnswers) {
   using Answer = platform::Answer;
   const struct {
+    const DeletedGroupKind& kind;
     const char* name;
     std::vector<Answer> answers;
     bool deleted;
-    std::size_t soundsLeft;
-    std::size_t soundsInRoot;
+    std::size_t membersLeft;
+    std::size_t membersInRoot;
   } cases[] = {
-      {"No to the first question", {Answer::No}, false, 3, 0},
-      {"Yes, and delete the sources", {Answer::Yes, Answer::Yes}, true, 0, 0},
-      {"Yes, and keep the sources", {Answer::Yes, Answer::No}, true, 3, 3},
+      {kPointGroups, "No to the first question", {Answer::No}, false, 3, 0},
+      {kPointGroups, "Yes, and delete the members", {Answer::Yes, Answer::Yes}, true, 0, 0},
+      {kPointGroups, "Yes, and keep the members", {Answer::Yes, Answer::No}, true, 3, 3},
+      {kSourceGroups, "No to the first question", {Answer::No}, false, 3, 0},
+      {kSourceGroups, "Yes, and delete the members", {Answer::Yes, Answer::Yes}, true, 0, 0},
+      {kSourceGroups, "Yes, and keep the members", {Answer::Yes, Answer::No}, true, 3, 3},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.kind.name) + ": " + c.name);
     TWorld local;
     auto service = std::make_unique<platform::ScriptedUserInteraction>();
     platform::ScriptedUserInteraction* scripted = service.get();
     platform::ScopedUserInteraction localScope(std::move(service));
     for (Answer a : c.answers) scripted->QueueAnswer(a);
-    TSoundCommander& commander = *local.SoundCommander;
-    TSoundsGroup* group = commander.RootSoundsGroup()->NewChildGroup("Цех");
-    TSoundsGroup* inner = group->NewChildGroup("inner");
-    for (int groupID : {1, 1, 2}) {
-      auto snd = std::make_unique<TSoundObj>(&local);
-      snd->GroupID = groupID;
-      commander.AddSoundToList(std::move(snd));
-    }
-    local.LastSelectedSoundsGroup = inner;
+    const auto [group, inner] = c.kind.build(local);
 
-    EXPECT_EQ(commander.DeleteSoundsGroup(group), c.deleted);
+    EXPECT_EQ(c.kind.deleteGroup(local, group), c.deleted);
     std::vector<std::string> questions;
     for (const auto& shown : scripted->Shown()) questions.push_back(shown.text);
     ASSERT_GE(questions.size(), 1U);
-    EXPECT_EQ(questions[0], "Вы действительно хотите удалить группу \"Цех\"");
+    EXPECT_EQ(questions[0], std::string("Вы действительно хотите удалить группу \"") + c.kind.groupName + "\"");
     if (c.answers.size() > 1) {
       ASSERT_EQ(questions.size(), 2U);
-      EXPECT_EQ(questions[1], "В группе остались источники шума (3 шт.). Удалить эти источники?");
+      EXPECT_EQ(questions[1], c.kind.membersQuestion);
     }
-    EXPECT_EQ(commander.Sounds.size(), c.soundsLeft);
-    EXPECT_EQ(commander.RootSoundsGroup()->Sounds.size(), c.soundsInRoot);
-    EXPECT_EQ(commander.SoundsGroups.size(), c.deleted ? 1U : 3U);
-    EXPECT_EQ(local.LastSelectedSoundsGroup, c.deleted ? nullptr : inner);
-    for (const TSoundObj* snd : commander.RootSoundsGroup()->Sounds) EXPECT_EQ(snd->GroupID, 0);
+    EXPECT_EQ(c.kind.members(local), c.membersLeft);
+    EXPECT_EQ(c.kind.rootMembersGroupIDs(local), std::vector<int>(c.membersInRoot, 0));
+    EXPECT_EQ(c.kind.groups(local), c.deleted ? 1U : 3U);
+    EXPECT_EQ(c.kind.lastSelectedGroup(local), c.deleted ? nullptr : inner);
   }
 }
 
