@@ -562,6 +562,8 @@ class TDelone : public TWorldBasis {
   TDelone(const TDelone&) = delete;
   TDelone& operator=(const TDelone&) = delete;
   const char* ClassName() const override { return "TDelone"; }
+  // The world objects whose outlines the field took in (DeloneConstraints.cpp); their pieces stay.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   // ---- Settings and state ----------------------------------------------------------------
   // Draped over the relief (nodes raised through Restore3DProc, constraints from ReliefRibs).

@@ -337,3 +337,9 @@ void TDelone::KillNillTriangles() {
     if (t != nullptr && t->Ribs == nullptr) ReleaseTriangle(t);
   }
 }
+
+// ---- References ------------------------------------------------------------------------------
+
+void TDelone::WalkReferences(TReferenceWalk& walk) {
+  for (TIncudedObj& included : IncludedObjects) walk.Field(included.TagObject);
+}

@@ -8,6 +8,19 @@ TWorldBasis::~TWorldBasis() {
   if (WBGroup != nullptr) WBGroup->DeleteItemFromGroup(this);
 }
 
+TFreedObjects::TFreedObjects(const std::vector<const TWorldBasis*>& freed) {
+  for (const TWorldBasis* obj : freed) {
+    if (obj != nullptr) addresses_.insert(dynamic_cast<const void*>(obj));
+  }
+}
+
+void TWorldBasis::WalkReferences(TReferenceWalk&) {}
+
+void TWorldBasisGroup::WalkReferences(TReferenceWalk& walk) {
+  walk.List(Items);
+  walk.Field(ParentObject);
+}
+
 TWorldBasisGroup::TWorldBasisGroup(TWorldBasisGroup* fParentGroup) : ParentGroup(fParentGroup) {
   Visible = true;
 }

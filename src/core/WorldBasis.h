@@ -6,12 +6,18 @@
 // (the commander, the world, a manager) frees it. A group owns its child groups. An object
 // that is destroyed leaves its group, and a group that is destroyed releases the objects still
 // in it, so neither side is ever left with a dangling reference.
+//
+// References: every class that refers to other model objects walks those references in its
+// WalkReferences, beside the fields it declares. The world's purge walks every object of the
+// world with a walk that drops the references to objects about to be freed; checks walk them
+// to see that each one names a live object.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Days since 30 December 1899, the fraction being the time of day.
@@ -24,6 +30,54 @@ class EAbstractError : public std::logic_error {
 };
 
 class TWorldBasisGroup;
+
+// A walk over the references that an object holds to other model objects: not the objects it
+// owns, nor the owner it belongs to (its world, commander, parent group or its place in a
+// group, which lifetimes keep true), but every link that another object's deletion can leave
+// behind. Model objects derive from TWorldBasis alone, so a typed reference holds the address
+// of the whole object.
+class TReferenceWalk {
+ public:
+  virtual ~TReferenceWalk() = default;
+  // Called for every reference that is set; true when the walk drops it.
+  virtual bool Drops(const void* object) = 0;
+
+  // A reference field: set to null when the walk drops it. True when it did.
+  template <typename T>
+  bool Field(T*& ref) {
+    if (ref == nullptr || !Drops(ref)) return false;
+    ref = nullptr;
+    return true;
+  }
+  // A list of references: the dropped ones leave it. True when any did.
+  template <typename T>
+  bool List(std::vector<T*>& list) {
+    const std::size_t before = list.size();
+    std::erase_if(list, [this](const T* p) { return p != nullptr && Drops(p); });
+    return list.size() != before;
+  }
+  // A list of references whose positions count: a dropped one becomes null in its place.
+  template <typename T>
+  bool Slots(std::vector<T*>& list) {
+    bool dropped = false;
+    for (T*& p : list) dropped = Field(p) || dropped;
+    return dropped;
+  }
+};
+
+class TWorldBasis;
+
+// The walk that drops every reference to a set of objects about to be freed (the objects are
+// still alive while it runs).
+class TFreedObjects : public TReferenceWalk {
+ public:
+  explicit TFreedObjects(const std::vector<const TWorldBasis*>& freed);
+  bool Has(const void* object) const { return object != nullptr && addresses_.contains(object); }
+  bool Drops(const void* object) override { return Has(object); }
+
+ private:
+  std::unordered_set<const void*> addresses_;
+};
 
 class TWorldBasis {
  public:
@@ -38,6 +92,9 @@ class TWorldBasis {
   // The name of the object's class ("TBody", "TRoomWall"...): the selection tells kinds of
   // objects apart by it, the exact class and not a derived one.
   virtual const char* ClassName() const { return "TWorldBasis"; }
+  // Walks the references the object holds to other model objects (see TReferenceWalk); the
+  // base holds none.
+  virtual void WalkReferences(TReferenceWalk& walk);
 
   bool Visible = false;
   bool Selected = false;
@@ -70,6 +127,8 @@ class TWorldBasisGroup : public TWorldBasis {
   // becomes null, their GroupID -1); the objects themselves stay with their owning lists.
   ~TWorldBasisGroup() override;
   const char* ClassName() const override { return "TWorldBasisGroup"; }
+  // The objects in Items and the owner object.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   // Creates a group of type G (constructed with this group as its parent and the given
   // arguments) and appends it to ChildGroups.

@@ -7,6 +7,10 @@ TMeanSolarDiagramm::TMeanSolarDiagramm() {
   IndexInGroup = -1;
 }
 
+void TMeanSolarDiagramm::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(GapObj);
+}
+
 TInsolationManager::TInsolationManager() {
   Visible = true;
   IndexInGroup = -1;

@@ -13,6 +13,8 @@ class TMeanSolarDiagramm : public TWorldBasis {
  public:
   TMeanSolarDiagramm();
   const char* ClassName() const override { return "TMeanSolarDiagramm"; }
+  // The window the diagram belongs to.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   // The window (opening of a room wall) the diagram belongs to; null for a free diagram.
   TWorldBasis* GapObj = nullptr;

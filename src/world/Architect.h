@@ -7,12 +7,13 @@
 //
 // Objects leave the world only through its delete operations, and every one of them runs the one
 // purge path (ForgetObjects) first: the object and everything freed with it leaves the selection,
-// the selection history, every last/previous reference, the views, the groups, the insolation
-// diagrams, the commander's room lists and the links of other objects.
+// the selection history, every last/previous reference and the views, the insolation diagrams of
+// its windows go, and every other object of the world drops its references to it in its own
+// WalkReferences (groups, the commander's room lists, the links of bodies, sources and points).
 //
 // The class spans several units named after the concern: ArchitectLifecycle.cpp (creation and
-// destruction), ArchitectBodies.cpp (placing bodies, the world mesh, body groups),
-// ArchitectDelete.cpp (deletes and the purge path), ArchitectSelection.cpp, ArchitectBounds.cpp,
+// destruction, the walk over every object), ArchitectBodies.cpp (placing bodies, the world mesh,
+// body groups), ArchitectDelete.cpp (deletes and the purge path), ArchitectSelection.cpp, ArchitectBounds.cpp,
 // ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
 // counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +39,7 @@
 #include "world/bodies/PropertyRecords.h"
 
 class TWorldBasis;
+class TReferenceWalk;
 class TMyVertex;
 class TEdge;
 class TFace;
@@ -273,6 +276,15 @@ class TWorld {
   // The purge path: every reference the world and its objects hold to these objects, which are
   // about to be freed, is dropped (see the header comment). The objects are still alive.
   void ForgetObjects(const std::vector<const TWorldBasis*>& freed);
+  // The world's own references: the selection with its history, the last and previous
+  // references, the copy buffer, the active fields and the relief.
+  void WalkReferences(TReferenceWalk& walk);
+  // Every model object of the world: the bodies with everything they own, the polyline and
+  // polygon objects, the body groups, the commander with its sources (and their companion
+  // points), points and groups, the fields and their groups, the managers and the diagrams;
+  // the vertices, edges and faces of the meshes (and the sources' own vertices) only
+  // withMeshElements.
+  void ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool withMeshElements);
 
   // ---- Queries over all bodies (ArchitectQueries.cpp) ----
   // Read only: the parallel point calculation asks them from its tasks.

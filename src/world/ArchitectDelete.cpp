@@ -23,43 +23,6 @@
 
 namespace {
 
-// The objects about to be freed, by address. Model objects derive from TWorldBasis alone, so a
-// typed reference to one holds the address of the whole object.
-class TFreedSet {
- public:
-  explicit TFreedSet(const std::vector<const TWorldBasis*>& freed) {
-    for (const TWorldBasis* obj : freed) {
-      if (obj != nullptr) addresses_.insert(dynamic_cast<const void*>(obj));
-    }
-  }
-  bool Has(const void* p) const { return p != nullptr && addresses_.contains(p); }
-  template <typename T>
-  void Clear(T*& ref) const {
-    if (Has(ref)) ref = nullptr;
-  }
-  template <typename T>
-  void Erase(std::vector<T*>& list) const {
-    std::erase_if(list, [this](const T* p) { return p == nullptr || Has(p); });
-  }
-
- private:
-  std::unordered_set<const void*> addresses_;
-};
-
-// Keeps the history position on the entry it was on; when that entry goes, on the last kept
-// entry before it (the first entry when none is before); -1 for an empty history.
-int HistoryIndexAfterPurge(const std::vector<TWorldBasis*>& history, int index, const TFreedSet& freed) {
-  int newIndex = -1;
-  int kept = 0;
-  for (int i = 0; i < static_cast<int>(history.size()); ++i) {
-    if (history[i] == nullptr || freed.Has(history[i])) continue;
-    if (i <= index) newIndex = kept;
-    ++kept;
-  }
-  if (kept == 0 || index < 0) return -1;
-  return newIndex < 0 ? 0 : newIndex;
-}
-
 void CollectPolygonObjects(const TPolygonBody& plg, std::vector<const TWorldBasis*>& out) {
   out.push_back(&plg);
   for (const auto& f : plg.Faces) out.push_back(f.get());
@@ -99,42 +62,6 @@ std::string ConfirmGroupBodiesDeletion(int count) {
          std::to_string(count) + " шт.). Удалить их?";
 }
 
-// Drops a point's references to freed objects: its links, the sources collected for its
-// calculation, and the source of every result entry (the entries stay, without their source).
-void ForgetInPoint(TMicrofObj& microf, const TFreedSet& freed) {
-  if (freed.Has(microf.ParentBody)) {
-    microf.ParentBody = nullptr;
-    microf.KeepParentBody = false;
-  }
-  freed.Clear(microf.ParentRoom);
-  freed.Clear(microf.ComplexRoom);
-  freed.Clear(microf.ComplexSound);
-  freed.Clear(microf.ParentFloor);
-  freed.Clear(microf.ParentWall);
-  freed.Clear(microf.ParentFace);
-  freed.Erase(microf.SoundsForCalc);
-  for (auto* results : {&microf.CalcResults, &microf.PulseResults, &microf.NoPulseResults})
-    for (TSoundCalcResults& entry : *results) freed.Clear(entry.Snd);
-  for (TRejectResults& entry : microf.RejectResults) freed.Clear(entry.Snd);
-}
-
-// A room that stays drops the freed objects from its lists; one whose sources all went leaves
-// the commander's list of rooms with sources.
-void ForgetInRoom(TRoom& room, const TFreedSet& freed, TSoundCommander* commander) {
-  const bool hadSounds = !room.Sounds.empty();
-  freed.Erase(room.Sounds);
-  if (hadSounds && room.Sounds.empty() && commander != nullptr) RemoveAllRefs(commander->SoundRooms, &room);
-  freed.Erase(room.Microfs);
-  freed.Erase(room.ComplexSounds);
-  freed.Erase(room.InSounds);
-  freed.Erase(room.AirComplexSounds);
-  freed.Erase(room.Bodies);
-  for (const auto& wall : room.RoomWalls) {
-    freed.Clear(wall->Mirror);
-    freed.Clear(wall->BodyWall);
-  }
-}
-
 void CollectGroupTree(const TBodiesGroup& group, std::vector<const TWorldBasis*>& out) {
   out.push_back(&group);
   for (const auto& child : group.ChildGroups) CollectGroupTree(*child, out);
@@ -142,91 +69,52 @@ void CollectGroupTree(const TBodiesGroup& group, std::vector<const TWorldBasis*>
 
 }  // namespace
 
+// ---- The purge path ------------------------------------------------------------------------------
+
+void TWorld::WalkReferences(TReferenceWalk& walk) {
+  // The history keeps its position on the entry it was on; when that entry goes, on the last
+  // kept entry before it (the first entry when none is before); -1 for an empty history.
+  std::vector<TWorldBasis*> history;
+  int historyIndex = -1;
+  for (int i = 0; i < static_cast<int>(SelectionHistory.size()); ++i) {
+    TWorldBasis* entry = SelectionHistory[static_cast<std::size_t>(i)];
+    if (entry != nullptr && walk.Drops(entry)) continue;
+    if (i <= CurSelectionHistoryIndex) historyIndex = static_cast<int>(history.size());
+    history.push_back(entry);
+  }
+  if (history.size() != SelectionHistory.size()) {
+    SelectionHistory = std::move(history);
+    CurSelectionHistoryIndex = SelectionHistory.empty() || CurSelectionHistoryIndex < 0 ? -1 : std::max(historyIndex, 0);
+  }
+  walk.List(Selection);
+  if (walk.Field(LastSelected)) LastSelected = Selection.empty() ? nullptr : Selection.back();
+  walk.Field(PrevSelected);
+  walk.Field(LastSelectedBody);
+  walk.Field(PrevSelectedBody);
+  walk.Field(LastSelectedFloor);
+  walk.Field(PrevSelectedFloor);
+  walk.Field(LastSelectedRoom);
+  walk.Field(PrevSelectedRoom);
+  walk.Field(LastSelectedRoomWall);
+  walk.Field(PrevSelectedRoomWall);
+  walk.Field(LastSelectedVertex);
+  walk.Field(PrevSelectedVertex);
+  walk.Field(LastSelectedFace);
+  walk.Field(PrevSelectedFace);
+  walk.Field(LastSelectedEdge);
+  walk.Field(PrevSelectedEdge);
+  walk.Field(LastSelectedSoundsGroup);
+  walk.Field(LastSelectedBodiesGroup);
+  walk.Field(LastSelectedMicrofsGroup);
+  walk.Field(ActiveDelone);
+  walk.Field(PrevDelone);
+  walk.Field(Relief);
+  walk.List(CopyBuffer);
+}
+
 void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) {
-  const TFreedSet freed(freedObjects);
-
-  CurSelectionHistoryIndex = HistoryIndexAfterPurge(SelectionHistory, CurSelectionHistoryIndex, freed);
-  freed.Erase(SelectionHistory);
-  freed.Erase(Selection);
-  if (freed.Has(LastSelected)) LastSelected = Selection.empty() ? nullptr : Selection.back();
-  freed.Clear(PrevSelected);
-  freed.Clear(LastSelectedBody);
-  freed.Clear(PrevSelectedBody);
-  freed.Clear(LastSelectedFloor);
-  freed.Clear(PrevSelectedFloor);
-  freed.Clear(LastSelectedRoom);
-  freed.Clear(PrevSelectedRoom);
-  freed.Clear(LastSelectedRoomWall);
-  freed.Clear(PrevSelectedRoomWall);
-  freed.Clear(LastSelectedVertex);
-  freed.Clear(PrevSelectedVertex);
-  freed.Clear(LastSelectedFace);
-  freed.Clear(PrevSelectedFace);
-  freed.Clear(LastSelectedEdge);
-  freed.Clear(PrevSelectedEdge);
-  freed.Clear(LastSelectedSoundsGroup);
-  freed.Clear(LastSelectedBodiesGroup);
-  freed.Clear(LastSelectedMicrofsGroup);
-  freed.Clear(ActiveDelone);
-  freed.Clear(PrevDelone);
-  freed.Clear(Relief);
-  freed.Erase(CopyBuffer);
-
-  for (const TWorldBasis* obj : freedObjects) DeleteObjFromMirrors(obj);
-
-  for (TBodiesGroup* group : BodiesGroups) freed.Erase(group->Bodies);
-  for (const auto& body : WBodyes) {
-    if (freed.Has(body.get())) continue;  // its own teardown unlinks it
-    freed.Clear(body->ParentBody);
-    freed.Clear(body->ParentRoom);
-    freed.Erase(body->ChildBodyes);
-    freed.Erase(body->LinkedBodyes);
-    freed.Erase(body->LinkedPLBodyes);
-    freed.Erase(body->LinkedPLGBodyes);
-    freed.Erase(body->LinkedSounds);
-    freed.Erase(body->LinkedMicrofs);
-    for (const auto& floor : body->Floors) {
-      if (freed.Has(floor.get())) continue;
-      freed.Clear(floor->DownFloor);
-      freed.Clear(floor->UpFloor);
-      for (const auto& room : floor->Rooms) {
-        if (!freed.Has(room.get())) ForgetInRoom(*room, freed, SoundCommander.get());
-      }
-    }
-  }
-  for (const auto& pl : WPolyLineBodyes) freed.Clear(pl->ParentBody);
-  for (const auto& plg : WPolygonBodyes) freed.Clear(plg->ParentBody);
-
-  if (SoundCommander != nullptr) {
-    freed.Erase(SoundCommander->SoundRooms);
-    freed.Erase(SoundCommander->CalcSoundRooms);
-    for (TSoundsGroup* group : SoundCommander->SoundsGroups) freed.Erase(group->Sounds);
-    for (TMicrofsGroup* group : SoundCommander->MicrofGroups) freed.Erase(group->Items);
-    for (const auto& sound : SoundCommander->Sounds) {
-      if (freed.Has(sound.get())) continue;
-      freed.Clear(sound->Geometry);
-      freed.Clear(sound->ParentSound);
-      if (sound->ComplexMicrof != nullptr) ForgetInPoint(*sound->ComplexMicrof, freed);
-      if (freed.Has(sound->ParentBody)) {
-        sound->ParentBody = nullptr;
-        sound->KeepParentBody = false;
-      }
-      freed.Clear(sound->ParentFace);
-      freed.Clear(sound->ParentWall);
-      freed.Clear(sound->ParentRoom);
-      freed.Clear(sound->ParentRoomWall);
-      freed.Clear(sound->ParentRWGap);
-      freed.Clear(sound->ParentFloorGap);
-      freed.Clear(sound->ParentRoomFloorWall);
-      freed.Clear(sound->ComplexRoom);
-      freed.Clear(sound->ParentFloor);
-    }
-    for (const auto& microf : SoundCommander->Microfs) {
-      if (!freed.Has(microf.get())) ForgetInPoint(*microf, freed);
-    }
-  }
-
-  // Diagrams of windows that go are deleted with them (after the walk above is complete).
+  TFreedObjects freed(freedObjects);
+  // Diagrams of windows that go are deleted with them (after the walk is complete).
   std::vector<TMeanSolarDiagramm*> orphanDiagrams;
   if (SolarManager != nullptr) {
     for (int i = 0; i < SolarManager->DiagrammsCount(); ++i) {
@@ -234,6 +122,15 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
       if (freed.Has(diagram->GapObj) && !freed.Has(diagram)) orphanDiagrams.push_back(diagram);
     }
   }
+  WalkReferences(freed);
+  for (const TWorldBasis* obj : freedObjects) DeleteObjFromMirrors(obj);
+  // Freed objects are not walked: their own teardown unlinks them. Mesh elements unlink each
+  // other as they are freed, and every other object walks its own references.
+  ForEachObject(
+      [&freed](TWorldBasis& obj) {
+        if (!freed.Has(dynamic_cast<const void*>(&obj))) obj.WalkReferences(freed);
+      },
+      false);
   for (TMeanSolarDiagramm* diagram : orphanDiagrams) DeleteMeanSolarDiagramm(diagram);
 }
 
@@ -296,8 +193,9 @@ bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
   // walk of the purge path reaches listed rooms only).
   std::vector<const TWorldBasis*> freed{Obj};
   if (Obj->ComplexMicrof != nullptr) freed.push_back(Obj->ComplexMicrof.get());
+  TFreedObjects freedWalk(freed);
   for (TRoom* room : {Obj->ParentRoom, Obj->ComplexRoom})
-    if (room != nullptr) ForgetInRoom(*room, TFreedSet(freed), SoundCommander.get());
+    if (room != nullptr) room->WalkReferences(freedWalk);
   if (TMyVertex* vertex = Obj->PointGeometry()) freed.push_back(vertex);
   TPolyLineBody* line = Obj->LineGeometry();
   TPolygonBody* area = Obj->AreaGeometry();
@@ -322,10 +220,10 @@ int TWorld::DeleteMicrofObjs(const std::vector<TMicrofObj*>& Objs) {
   for (const auto& mic : microfs)
     if (wanted.contains(mic.get())) freed.push_back(mic.get());
   if (freed.empty()) return 0;
-  const TFreedSet freedSet(freed);
+  TFreedObjects freedWalk(freed);
   for (const TWorldBasis* obj : freed) {
     TRoom* room = static_cast<const TMicrofObj*>(obj)->ParentRoom;
-    if (room != nullptr) ForgetInRoom(*room, freedSet, SoundCommander.get());
+    if (room != nullptr) room->WalkReferences(freedWalk);
   }
   ForgetObjects(freed);
   // The list releases the points last first, in one pass.

@@ -1,12 +1,14 @@
-// Creation and destruction of a world.
+// Creation and destruction of a world, and the walk over every object it owns.
 
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
 #include "world/Architect.h"
 
 #include "noise/model/ExcelReport.h"
@@ -15,6 +17,7 @@
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/MeshElements.h"
 #include "world/bodies/PolygonBody.h"
 
 namespace {
@@ -180,4 +183,58 @@ void TWorld::MakeDefaultsCurrent() const {
   current.RoomWallProps.Assign(DefRoomWallProps);
   current.RoomFloorProps.Assign(DefRoomFloorProps);
   current.RoomUpFloorProps.Assign(DefRoomUpFloorProps);
+}
+
+// ---- Every object --------------------------------------------------------------------------------
+
+void TWorld::ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool withMeshElements) {
+  std::vector<const TWorldBasis*> owned;
+  const auto visitOwned = [&] {
+    // The world owns every one of them; the owners list them read-only.
+    for (const TWorldBasis* obj : owned) visit(const_cast<TWorldBasis&>(*obj));
+    owned.clear();
+  };
+  if (withMeshElements) {
+    for (const auto& v : WVerts) visit(*v);
+    for (const auto& e : WEdges) visit(*e);
+    for (const auto& f : WFaces) visit(*f);
+  }
+  for (const auto& body : WBodyes) {
+    visit(*body);
+    body->CollectOwnedObjects(owned, withMeshElements);
+    visitOwned();
+  }
+  for (const auto& pl : WPolyLineBodyes) {
+    visit(*pl);
+    if (withMeshElements)
+      for (const auto& v : pl->OwnedVerts()) visit(*v);
+  }
+  for (const auto& plg : WPolygonBodyes) {
+    visit(*plg);
+    if (!withMeshElements) continue;
+    for (const auto& f : plg->Faces) visit(*f);
+    for (const auto& e : plg->Edges) visit(*e);
+    for (const auto& v : plg->Verts) visit(*v);
+  }
+  for (TBodiesGroup* group : BodiesGroups) visit(*group);
+  if (SoundCommander != nullptr) {
+    visit(*SoundCommander);
+    for (const auto& sound : SoundCommander->Sounds) {
+      visit(*sound);
+      if (sound->ComplexMicrof != nullptr) visit(*sound->ComplexMicrof);
+      if (withMeshElements && sound->OwnedVertex() != nullptr) visit(*sound->OwnedVertex());
+    }
+    for (const auto& microf : SoundCommander->Microfs) visit(*microf);
+    for (TSoundsGroup* group : SoundCommander->SoundsGroups) visit(*group);
+    for (TMicrofsGroup* group : SoundCommander->MicrofGroups) visit(*group);
+  }
+  for (const auto& field : DeloneList) visit(*field);
+  for (TDeloneGroup* group : DeloneGroups) visit(*group);
+  for (TWorldBasis* manager : {static_cast<TWorldBasis*>(ONDManager.get()), static_cast<TWorldBasis*>(EMIManager.get()),
+                               static_cast<TWorldBasis*>(SolarManager.get())}) {
+    if (manager != nullptr) visit(*manager);
+  }
+  if (SolarManager != nullptr) {
+    for (int i = 0; i < SolarManager->DiagrammsCount(); ++i) visit(*SolarManager->GetDiagramm(i));
+  }
 }

@@ -10,3 +10,9 @@ TMicrofsGroup::TMicrofsGroup(TWorldBasisGroup* fParent, TSoundCommander* fComman
 TMicrofsGroup::~TMicrofsGroup() {
   if (Commander != nullptr) std::erase(Commander->MicrofGroups, this);
 }
+
+void TMicrofsGroup::WalkReferences(TReferenceWalk& walk) {
+  TWorldBasisGroup::WalkReferences(walk);
+  walk.Field(ParentBody);
+  walk.Field(ParentWall);
+}

@@ -18,6 +18,8 @@ class TMicrofsGroup : public TWorldBasisGroup {
   // Leaves the commander's MicrofGroups; the points stay with the commander.
   ~TMicrofsGroup() override;
   const char* ClassName() const override { return "TMicrofsGroup"; }
+  // The points, and the building and facade wall of a facade layout.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TSoundCommander* Commander = nullptr;
   // The building and the facade wall of a facade layout; none for other groups.

@@ -66,6 +66,10 @@ class TMicrofObj : public TWorldBasis {
   TMicrofObj(const TMicrofObj&) = delete;
   TMicrofObj& operator=(const TMicrofObj&) = delete;
   const char* ClassName() const override { return "TMicrofObj"; }
+  // Its links, the sources collected for its calculation and the source of every result entry
+  // (the entries stay, without their source); a point that loses its body no longer follows one
+  // (MicrofMoves.cpp).
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TSoundCommander* Commander = nullptr;
   // The dialog window open on this point, or none.

@@ -257,3 +257,8 @@ void TSoundCommander::LoadDefaultRecords() {
   DefaultReflection = DefaultFacadeReflection();
   if (DatabaseReady()) RegisterSource(DefaultReflection.Source);
 }
+
+void TSoundCommander::WalkReferences(TReferenceWalk& walk) {
+  walk.List(SoundRooms);
+  walk.List(CalcSoundRooms);
+}

@@ -66,6 +66,8 @@ class TSoundCommander : public TWorldBasis {
   TSoundCommander(const TSoundCommander&) = delete;
   TSoundCommander& operator=(const TSoundCommander&) = delete;
   const char* ClassName() const override { return "TSoundCommander"; }
+  // The rooms with sources and the rooms in their tracing order.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TWorld* ParentWorld = nullptr;
   // Order of the flat source list (0..7, see DoSort) and the sources shown (0..4, see DoFilter).

@@ -68,6 +68,9 @@ class TSoundObj : public TWorldBasis {
   TSoundObj(const TSoundObj&) = delete;
   TSoundObj& operator=(const TSoundObj&) = delete;
   const char* ClassName() const override { return "TSoundObj"; }
+  // Its geometry and every place it is attached to (SoundObjLinks.cpp); a source that loses its
+  // body no longer follows one.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TSoundCommander* Commander = nullptr;
   // The properties dialog open on this source, or none.
@@ -171,6 +174,8 @@ class TSoundObj : public TWorldBasis {
 
   // Makes a point source of this source at the point: the source owns the vertex.
   TMyVertex* SetPointGeometry(const TXYZ& point);
+  // The vertex the source owns (the last one SetPointGeometry made), or null.
+  TMyVertex* OwnedVertex() const { return ownVertex_.get(); }
   // The geometry object by kind; null when the source has another kind or no geometry.
   TMyVertex* PointGeometry() const;
   TPolyLineBody* LineGeometry() const;

@@ -212,3 +212,18 @@ void TSoundObj::UnLink() {
   } catch (const std::exception&) {
   }
 }
+
+void TSoundObj::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(Geometry);
+  if (walk.Field(ParentBody)) KeepParentBody = false;
+  walk.Field(ParentFace);
+  walk.Field(ParentWall);
+  walk.Field(ParentRoom);
+  walk.Field(ParentRoomWall);
+  walk.Field(ParentRWGap);
+  walk.Field(ParentFloorGap);
+  walk.Field(ParentRoomFloorWall);
+  walk.Field(ComplexRoom);
+  walk.Field(ParentFloor);
+  walk.Field(ParentSound);
+}

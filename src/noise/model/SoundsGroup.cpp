@@ -223,3 +223,8 @@ void TSoundsGroup::UnSort() {
   Sort(0, true);
   Sorted = false;
 }
+
+void TSoundsGroup::WalkReferences(TReferenceWalk& walk) {
+  walk.List(Sounds);
+  walk.Field(ParentObject);
+}

@@ -27,6 +27,8 @@ class TSoundsGroup : public TWorldBasis {
   TSoundsGroup(const TSoundsGroup&) = delete;
   TSoundsGroup& operator=(const TSoundsGroup&) = delete;
   const char* ClassName() const override { return "TSoundsGroup"; }
+  // The sources filed here and the owner object.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TSoundsGroup* ParentGroup = nullptr;
   TWorldBasis* ParentObject = nullptr;

@@ -175,3 +175,8 @@ TBodiesGroup* TBodiesGroup::AddSubGroup() {
   if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
   return MakeNewSubGroup(name);
 }
+
+void TBodiesGroup::WalkReferences(TReferenceWalk& walk) {
+  walk.List(Bodies);
+  walk.Field(ParentObject);
+}

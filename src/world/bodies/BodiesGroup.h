@@ -27,6 +27,8 @@ class TBodiesGroup : public TWorldBasis {
   TBodiesGroup(const TBodiesGroup&) = delete;
   TBodiesGroup& operator=(const TBodiesGroup&) = delete;
   const char* ClassName() const override { return "TBodiesGroup"; }
+  // The bodies filed here and the owner object.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TWorld* ParentWorld = nullptr;
   TBodiesGroup* ParentGroup = nullptr;

@@ -62,6 +62,9 @@ class TBody : public TWorldBasis {
   TBody(const TBody&) = delete;
   TBody& operator=(const TBody&) = delete;
   const char* ClassName() const override { return "TBody"; }
+  // Walks the links to other objects: parent, links to bodies, sources and points, its own
+  // mesh elements kept for drawing, the daylight sectors (BodyLifecycle.cpp).
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TWorld* ParentWorld = nullptr;
   TBody* ParentBody = nullptr;
@@ -263,8 +266,8 @@ class TBody : public TWorldBasis {
   // transport sources deleted from the world. With FreeLists false the body stays usable.
   void ClearAllBodyFeatures(bool FreeLists);
   // Appends the body's own sub-objects (storeys with their rooms, walls, faces, edges, vertices):
-  // everything that goes with the body when it is freed.
-  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
+  // everything that goes with the body when it is freed (the mesh elements only when asked).
+  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withMeshElements = true) const;
 
   // ---- Moves of the whole body (BodyTransforms.cpp) ----
   // The body and what follows it (polyline and polygon objects it was built from, attached

@@ -65,12 +65,13 @@ TBody::~TBody() {
   ClearAllBodyFeatures(true);
 }
 
-void TBody::CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const {
+void TBody::CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withMeshElements) const {
   for (const auto& floor : Floors) {
     out.push_back(floor.get());
-    floor->CollectOwnedObjects(out);
+    floor->CollectOwnedObjects(out, withMeshElements);
   }
   for (const auto& wall : Walls) out.push_back(wall.get());
+  if (!withMeshElements) return;
   for (const auto& f : Faces) out.push_back(f.get());
   for (const auto& e : Edges) out.push_back(e.get());
   for (const auto& v : Verts) out.push_back(v.get());
@@ -126,4 +127,25 @@ void TBody::ClearAllBodyFeatures(bool FreeLists) {
     if (BodyTip == kBodyRelief) linked->LinkedToRelief = false;
   }
   LinkedBodyes.clear();
+}
+
+void TBody::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentBody);
+  walk.Field(ParentRoom);
+  walk.List(ChildBodyes);
+  walk.List(LinkedBodyes);
+  walk.List(LinkedPLBodyes);
+  walk.List(LinkedPLGBodyes);
+  walk.List(LinkedSounds);
+  walk.List(LinkedMicrofs);
+  walk.Field(Reper);
+  walk.List(ActiveFaces);
+  walk.List(DownVertsBound);
+  // The cross edges of a road body keep their places along its axis.
+  walk.Slots(DownPLEdges);
+  walk.Slots(UpPLEdges);
+  for (TSector& sector : PlaneSector) {
+    walk.Field(sector.Body);
+    walk.Field(sector.Wall);
+  }
 }

@@ -103,27 +103,20 @@ TFace* TBody::AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8
 
 // ---- Deletes -------------------------------------------------------------------------------------
 
-// Drops the body's own working references to mesh elements about to be freed, then has the world
-// drop every other reference.
+// Has every reference to mesh elements about to be freed dropped: through the world's purge, or,
+// for a body outside a world, in the body and everything it owns.
 void TBody::ForgetMeshElements(const std::vector<const TWorldBasis*>& freed) {
   DropFaceIndex();
-  const std::unordered_set<const void*> going(freed.begin(), freed.end());
-  const auto isFreed = [&going](const void* p) { return p != nullptr && going.contains(p); };
-  std::erase_if(ActiveFaces, [&](const TFace* f) { return isFreed(f); });
-  for (const auto& wall : Walls) {
-    std::erase_if(wall->WallFaces, [&](const TFace* f) { return isFreed(f); });
-    // An outline through a freed vertex is no outline any more.
-    if (std::any_of(wall->Bound.begin(), wall->Bound.end(), isFreed)) wall->Bound.clear();
+  if (ParentWorld != nullptr) {
+    ParentWorld->ForgetObjects(freed);
+    return;
   }
-  std::erase_if(DownVertsBound, [&](const TMyVertex* v) { return isFreed(v); });
-  for (TEdge*& e : DownPLEdges) {
-    if (isFreed(e)) e = nullptr;
-  }
-  for (TEdge*& e : UpPLEdges) {
-    if (isFreed(e)) e = nullptr;
-  }
-  if (isFreed(Reper)) Reper = nullptr;
-  if (ParentWorld != nullptr) ParentWorld->ForgetObjects(freed);
+  TFreedObjects walk(freed);
+  WalkReferences(walk);
+  std::vector<const TWorldBasis*> owned;
+  CollectOwnedObjects(owned, false);
+  // The body owns every one of them; it lists them read-only.
+  for (const TWorldBasis* obj : owned) const_cast<TWorldBasis*>(obj)->WalkReferences(walk);
 }
 
 bool TBody::DeleteFace(TFace* f) {

@@ -48,11 +48,12 @@ double TFloor::RoomFloorLevel() const {
   return BoundBox[0].z + FloorBaseDz;
 }
 
-void TFloor::CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const {
+void TFloor::CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withMeshElements) const {
   for (const auto& room : Rooms) {
     out.push_back(room.get());
-    room->CollectOwnedObjects(out);
+    room->CollectOwnedObjects(out, withMeshElements);
   }
+  if (!withMeshElements) return;
   for (const auto& v : FloorVerts) out.push_back(v.get());
 }
 
@@ -240,4 +241,11 @@ int TFloor::FindNearestWallSecPoint(TXYZ p, TXYZ& WallSecP, TXYZ& WallNormal, do
   WallSecP = ClosestPointOnSegment3D(OuterPerimeter[found], OuterPerimeter[found + 1], p);
   WallNormal = RightNormal2D(OuterPerimeter[found], OuterPerimeter[found + 1]);
   return found;
+}
+
+void TFloor::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentBody);
+  walk.Field(DownFloor);
+  walk.Field(UpFloor);
+  walk.List(DownBound);
 }

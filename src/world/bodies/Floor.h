@@ -33,6 +33,8 @@ class TFloor : public TWorldBasis {
   TFloor(const TFloor&) = delete;
   TFloor& operator=(const TFloor&) = delete;
   const char* ClassName() const override { return "TFloor"; }
+  // The body, the storeys below and above and the outline's vertices.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   // x and y over the plan vertices; z from the base level to the top.
   std::array<TXYZ, 2> BoundBox{};
@@ -115,8 +117,9 @@ class TFloor : public TWorldBasis {
   void SaveLastFloorGeometry();
   void UndoLastFloorGeometry();
 
-  // The storey's own sub-objects (vertices, rooms and everything in them), freed with it.
-  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
+  // The storey's own sub-objects (vertices, rooms and everything in them), freed with it (the mesh elements
+  // only when asked).
+  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withMeshElements = true) const;
 
   // Takes the room out of Rooms, sends it with everything it owns through the world's purge path
   // and frees it. Its composite sources are deleted through the world; with deleteContents its

@@ -170,3 +170,7 @@ void TFloorGap::SetDefaultOrNoProps() {
   }
   Recalc();
 }
+
+void TFloorGap::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(fRoomFloorWall);
+}

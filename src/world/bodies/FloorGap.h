@@ -16,6 +16,7 @@ class TFloorGap : public TWorldBasis {
   // An opening of the slab with a copy of the building's common opening record and no corners.
   explicit TFloorGap(TRoomFloorWall* fRFW);
   const char* ClassName() const override { return "TFloorGap"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TRoomFloorWall* fRoomFloorWall = nullptr;
   TColor FaceColor = 0;

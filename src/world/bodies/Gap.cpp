@@ -151,3 +151,7 @@ void TGap::SetDefaultOrNoProps() {
   if (const TBody* body = RoomWall->ParentBody()) Props.Assign(body->GlobalGapProps);
   Recalc();
 }
+
+void TGap::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(RoomWall);
+}

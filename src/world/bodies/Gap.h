@@ -18,6 +18,7 @@ class TGap : public TWorldBasis {
   // are set by the first UpdatePoints.
   explicit TGap(TRoomWall* fWall);
   const char* ClassName() const override { return "TGap"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   bool isDoor = false;
   double GapHeight = 0;

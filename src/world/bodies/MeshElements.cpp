@@ -260,3 +260,44 @@ TAXYZ BuildBoundaryPoly(const std::vector<TEdge*>& ListofEdges) {
   for (const TMyVertex* v : chain) points.push_back(v->pnt);
   return points;
 }
+
+// ---- References ----------------------------------------------------------------------------------
+
+bool IsMeshElement(const TWorldBasis& obj) {
+  return dynamic_cast<const TMyVertex*>(&obj) != nullptr || dynamic_cast<const TEdge*>(&obj) != nullptr ||
+         dynamic_cast<const TFace*>(&obj) != nullptr;
+}
+
+void TMyVertex::WalkReferences(TReferenceWalk& walk) {
+  walk.List(Faces);
+  walk.List(Edges);
+  walk.List(Bodyes);
+  walk.List(Rooms);
+  walk.List(RoomWalls);
+  walk.Field(PairVertex);
+  walk.Field(PLEdge);
+  walk.Field(ParentObj);
+}
+
+void TEdge::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(v1);
+  walk.Field(v2);
+  walk.List(Faces);
+  walk.List(Bodyes);
+  walk.List(PLVerts);
+  walk.Field(PairEdge);
+}
+
+void TFace::WalkReferences(TReferenceWalk& walk) {
+  for (TFaceNode& node : Nodes) {
+    walk.Field(node.v);
+    walk.Field(node.next);
+    walk.Field(node.prev);
+  }
+  for (TFaceRib& rib : Ribs) {
+    walk.Field(rib.e);
+    walk.Field(rib.next);
+    walk.Field(rib.prev);
+  }
+  walk.List(Bodyes);
+}

@@ -4,7 +4,9 @@
 // A mesh (a body, a polygon object or the world's loose mesh) owns its elements; the elements
 // only refer to each other. A face lists its three vertices and three edges, and every vertex and
 // edge lists the faces that use it; each edge is listed by its two end vertices. The owner keeps
-// these lists in step when it adds or frees elements (see TBody in Body.h).
+// these lists in step when it adds or frees elements (see TBody in Body.h), and a freed element
+// takes itself out of the lists of the elements it names (its destructor), so that the world's
+// purge need not walk the elements of every mesh (it walks them only in checks).
 //
 // The moves of edges and vertices are in EdgeMoves.cpp, the crossing and reflection questions of a
 // face in FaceQueries.cpp.
@@ -58,6 +60,7 @@ class TMyVertex : public TWorldBasis {
   TMyVertex(const TMyVertex&) = delete;
   TMyVertex& operator=(const TMyVertex&) = delete;
   const char* ClassName() const override { return "TMyVertex"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TXYZ pnt;
   std::uint8_t tip = kVertexFree;
@@ -91,6 +94,9 @@ class TMyVertex : public TWorldBasis {
   std::string Describe() const;
 };
 
+// Whether the object is a vertex, an edge or a face of a mesh.
+bool IsMeshElement(const TWorldBasis& obj);
+
 // One slot of a face: a vertex with the next and the previous vertex of the face's cycle.
 struct TFaceNode {
   TMyVertex* v = nullptr;
@@ -113,6 +119,7 @@ class TEdge : public TWorldBasis {
   TEdge(const TEdge&) = delete;
   TEdge& operator=(const TEdge&) = delete;
   const char* ClassName() const override { return "TEdge"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   std::uint8_t tip = kEdgeInterior;
   std::uint8_t state = 0;
@@ -158,6 +165,7 @@ class TFace : public TWorldBasis {
   TFace(const TFace&) = delete;
   TFace& operator=(const TFace&) = delete;
   const char* ClassName() const override { return "TFace"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   // The plane A*x + B*y + C*z + D = 0 with (A, B, C) = (P2 - P1) x (P3 - P1), not normalised.
   double A = 0;

@@ -99,3 +99,8 @@ bool TPolyLineBody::PointOnRightSide(const TXYZ& p) const {
   }
   return PointToSegmentClass2D(Verts[nearest]->pnt, Verts[nearest + 1]->pnt, p) == kSegmentClassRight;
 }
+
+void TPolyLineBody::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentBody);
+  walk.List(Verts);
+}

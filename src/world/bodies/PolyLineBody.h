@@ -31,6 +31,8 @@ class TPolyLineBody : public TWorldBasis {
   TPolyLineBody(const TPolyLineBody&) = delete;
   TPolyLineBody& operator=(const TPolyLineBody&) = delete;
   const char* ClassName() const override { return "TPolyLineBody"; }
+  // The body it lies on and its vertices in order.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TWorld* ParentWorld = nullptr;
   TBody* ParentBody = nullptr;

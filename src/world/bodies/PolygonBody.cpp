@@ -119,3 +119,7 @@ void TPolygonBody::RotateBody(double ang, const TXYZ& RotPoint) {
   for (const auto& v : Verts) v->pnt = RotatePointAround(v->pnt, RotPoint, 0, 0, ang);
   UpdateGeometry();
 }
+
+void TPolygonBody::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentBody);
+}

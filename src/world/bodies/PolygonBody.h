@@ -32,6 +32,7 @@ class TPolygonBody : public TWorldBasis {
   TPolygonBody(const TPolygonBody&) = delete;
   TPolygonBody& operator=(const TPolygonBody&) = delete;
   const char* ClassName() const override { return "TPolygonBody"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TWorld* ParentWorld = nullptr;
   TBody* ParentBody = nullptr;

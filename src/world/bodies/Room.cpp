@@ -59,26 +59,19 @@ TRoom::TRoom(TFloor* fParentFloor) : ParentFloor(fParentFloor) {
 
 TRoom::~TRoom() {
   // The storey has already sent the room through the world's purge path when the world lives on;
-  // here the links that still name the room are cleared (the world's teardown frees rooms without
-  // a purge). Only objects their owners still hold are touched: the commander's sources and
-  // points and the world's bodies.
+  // here the links that still name the room are dropped (the world's teardown frees rooms without
+  // a purge). Only objects their owners still hold are walked: the world's bodies and the
+  // commander with its sources and points.
   if (TWorld* world = ParentWorld()) {
-    for (const auto& body : world->WBodyes) {
-      if (body->ParentRoom == this) body->ParentRoom = nullptr;
-    }
+    TFreedObjects self({this});
+    for (const auto& body : world->WBodyes) body->WalkReferences(self);
     if (TSoundCommander* commander = world->SoundCommander.get()) {
-      const auto forgetInPoint = [this](TMicrofObj& microf) {
-        if (microf.ParentRoom == this) microf.ParentRoom = nullptr;
-        if (microf.ComplexRoom == this) microf.ComplexRoom = nullptr;
-      };
+      commander->WalkReferences(self);
       for (const auto& sound : commander->Sounds) {
-        if (sound->ParentRoom == this) sound->ParentRoom = nullptr;
-        if (sound->ComplexRoom == this) sound->ComplexRoom = nullptr;
-        if (sound->ComplexMicrof != nullptr) forgetInPoint(*sound->ComplexMicrof);
+        sound->WalkReferences(self);
+        if (sound->ComplexMicrof != nullptr) sound->ComplexMicrof->WalkReferences(self);
       }
-      for (const auto& microf : commander->Microfs) forgetInPoint(*microf);
-      RemoveAllRefs(commander->SoundRooms, this);
-      RemoveAllRefs(commander->CalcSoundRooms, this);
+      for (const auto& microf : commander->Microfs) microf->WalkReferences(self);
     }
   }
   RoomWalls.clear();
@@ -292,7 +285,7 @@ void TRoom::ReorderRoomWalls() {
   RoomWalls = std::move(ordered);
 }
 
-void TRoom::CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const {
+void TRoom::CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withMeshElements) const {
   for (const auto& wall : RoomWalls) {
     out.push_back(wall.get());
     wall->CollectOwnedObjects(out);
@@ -302,5 +295,19 @@ void TRoom::CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const {
     out.push_back(slab);
     slab->CollectOwnedObjects(out);
   }
+  if (!withMeshElements) return;
   for (const auto& v : Verts) out.push_back(v.get());
+}
+
+void TRoom::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentFloor);
+  if (walk.List(Sounds) && Sounds.empty()) {
+    const TWorld* world = ParentWorld();
+    if (world != nullptr && world->SoundCommander != nullptr) RemoveAllRefs(world->SoundCommander->SoundRooms, this);
+  }
+  walk.List(Microfs);
+  walk.List(ComplexSounds);
+  walk.List(InSounds);
+  walk.List(AirComplexSounds);
+  walk.List(Bodies);
 }

@@ -47,6 +47,9 @@ class TRoom : public TWorldBasis {
   TRoom(const TRoom&) = delete;
   TRoom& operator=(const TRoom&) = delete;
   const char* ClassName() const override { return "TRoom"; }
+  // The storey and the lists of sources, points and bodies in the room; a room whose last
+  // source goes leaves the commander's list of rooms with sources.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   std::string Name;
   double RoomSurface = 0;
@@ -100,8 +103,9 @@ class TRoom : public TWorldBasis {
   void ReorderRoomWalls();
   // Links the walls of RoomWalls into a ring in list order.
   void CloseWallRing();
-  // The room's own sub-objects (corners, walls, slabs, openings), freed with it.
-  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
+  // The room's own sub-objects (corners, walls, slabs, openings), freed with it (the mesh elements
+  // only when asked).
+  void CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withMeshElements = true) const;
 
   // ---- Editing (RoomEdit.cpp) ----
   void Simplify();

@@ -68,3 +68,7 @@ void TRoomFloorWall::SetDefaultOrNoProps() {
 void TRoomFloorWall::CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const {
   for (const auto& gap : Gaps) out.push_back(gap.get());
 }
+
+void TRoomFloorWall::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentRoom);
+}

@@ -21,6 +21,7 @@ class TRoomFloorWall : public TWorldBasis {
   TRoomFloorWall(const TRoomFloorWall&) = delete;
   TRoomFloorWall& operator=(const TRoomFloorWall&) = delete;
   const char* ClassName() const override { return "TRoomFloorWall"; }
+  void WalkReferences(TReferenceWalk& walk) override;
 
   bool isFloor = false;
   TRoomWallProps Props;

@@ -194,3 +194,13 @@ void TRoomWall::SetDefaultOrNoProps() {
 void TRoomWall::CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const {
   for (const auto& gap : Gaps) out.push_back(gap.get());
 }
+
+void TRoomWall::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(v1);
+  walk.Field(v2);
+  walk.Field(ParentRoom);
+  walk.Field(BodyWall);
+  walk.Field(Prev);
+  walk.Field(Next);
+  walk.Field(Mirror);
+}

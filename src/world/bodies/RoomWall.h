@@ -29,6 +29,8 @@ class TRoomWall : public TWorldBasis {
   TRoomWall(const TRoomWall&) = delete;
   TRoomWall& operator=(const TRoomWall&) = delete;
   const char* ClassName() const override { return "TRoomWall"; }
+  // Its corners, room, facade wall, neighbours in the ring and the wall across.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   // Start and end corner: vertices of the room's own list.
   TMyVertex* v1 = nullptr;

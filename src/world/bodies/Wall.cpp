@@ -200,3 +200,12 @@ void TWall::OnChangeWidth() {
     // dropped: an edit from the inspector has nobody to report to
   }
 }
+
+void TWall::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(ParentBody);
+  walk.List(WallFaces);
+  // An outline through a freed vertex is no outline any more.
+  bool outlineBroken = false;
+  for (const TMyVertex* v : Bound) outlineBroken = (v != nullptr && walk.Drops(v)) || outlineBroken;
+  if (outlineBroken) Bound.clear();
+}

@@ -30,6 +30,8 @@ class TWall : public TWorldBasis {
   // Copies the body's colours and its common facade record.
   explicit TWall(TBody* fParentBody);
   const char* ClassName() const override { return "TWall"; }
+  // The body, the faces and the outline; an outline that loses a vertex is cleared.
+  void WalkReferences(TReferenceWalk& walk) override;
 
   TBody* ParentBody = nullptr;
   std::uint8_t tip = kWallFacade;
