@@ -42,17 +42,68 @@ bool FloorsFit(double facadeHeight, int floorCount, double floorHeight, double d
 
 }  // namespace
 
+// ---- TFacadeLayout ----
+
+TFacadeLayout::TFacadeLayout() {
+  Visible = true;
+  IndexInGroup = -1;
+}
+
+void TFacadeLayout::TakeWall(TWall* wall) {
+  fWall = wall;
+  ReadFacade(*wall, fFacadeWidth, fFacadeHeight, fStartPoint, fNormal);
+  fFloorCount = 1;
+  fGapWidth = 1;
+  fGapHeight = 1;
+  fMicShift = 2;
+  fFloorHeight = fFacadeHeight;
+}
+
+void TFacadeLayout::WalkReferences(TReferenceWalk& walk) {
+  walk.Field(fWall);
+}
+
+double TFacadeLayout::FloorsDelta() const {
+  return FacadeItemsDelta(fFacadeHeight, fGapHeight, fFloorCount, fDownShift);
+}
+
+void TFacadeLayout::SetMicShift(double value) {
+  if (value == fMicShift || value <= kMinFacadeMicShift) return;
+  fMicShift = value;
+  recalcPoints();
+}
+
+void TFacadeLayout::SetGapHeight(double value) {
+  if (value == fGapHeight || value > fFloorHeight) return;
+  fGapHeight = value;
+  recalcPoints();
+}
+
+void TFacadeLayout::SetFloorCount(int value) {
+  if (value == fFloorCount || !FloorsFit(fFacadeHeight, value, fFloorHeight, fDownShift)) return;
+  fFloorCount = value;
+  recalcPoints();
+}
+
+void TFacadeLayout::SetDownShift(double value) {
+  if (value == fDownShift || !FloorsFit(fFacadeHeight, fFloorCount, fFloorHeight, value)) return;
+  fDownShift = value;
+  recalcPoints();
+}
+
+void TFacadeLayout::SetFloorHeight(double value) {
+  if (value == fFloorHeight || !FloorsFit(fFacadeHeight, fFloorCount, value, fDownShift)) return;
+  fFloorHeight = value;
+  recalcPoints();
+}
+
 // ---- TMicrofsGrid ----
 
 TMicrofsGrid::TMicrofsGrid(TWall* TargetWall) {
-  Visible = true;
-  IndexInGroup = -1;
   SetWall(TargetWall);
 }
 
 TMicrofsGrid::TMicrofsGrid(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TWorld* /*World*/) {
-  Visible = true;
-  IndexInGroup = -1;
   fFacadeWidth = Distance3D(p1, p2);
   fFacadeHeight = Distance3D(p1, p3);
   fNormal = PlaneUnitNormal(p1, p2, p3);
@@ -67,31 +118,15 @@ TMicrofsGrid::TMicrofsGrid(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TWorl
 
 void TMicrofsGrid::SetWall(TWall* value) {
   if (value == fWall || value == nullptr) return;
-  fWall = value;
-  ReadFacade(*value, fFacadeWidth, fFacadeHeight, fStartPoint, fNormal);
+  TakeWall(value);
   fCount = 1;
-  fFloorCount = 1;
   fLeftShift = 0;
   fDownShift = 0;
-  fGapWidth = 1;
-  fGapHeight = 1;
-  fMicShift = 2;
-  fFloorHeight = fFacadeHeight;
   recalcPoints();
 }
 
 double TMicrofsGrid::GapsDelta() const {
   return FacadeItemsDelta(fFacadeWidth, fGapWidth, fCount, fLeftShift);
-}
-
-double TMicrofsGrid::FloorsDelta() const {
-  return FacadeItemsDelta(fFacadeHeight, fGapHeight, fFloorCount, fDownShift);
-}
-
-void TMicrofsGrid::SetMicShift(double value) {
-  if (value == fMicShift || value <= kMinFacadeMicShift) return;
-  fMicShift = value;
-  recalcPoints();
 }
 
 void TMicrofsGrid::SetLeftShift(double value) {
@@ -110,30 +145,6 @@ void TMicrofsGrid::SetGapCount(int value) {
 void TMicrofsGrid::SetGapWidth(double value) {
   if (value == fGapWidth || FacadeItemsDelta(fFacadeWidth, value, fCount, fLeftShift) < 0) return;
   fGapWidth = value;
-  recalcPoints();
-}
-
-void TMicrofsGrid::SetGapHeight(double value) {
-  if (value == fGapHeight || value > fFloorHeight) return;
-  fGapHeight = value;
-  recalcPoints();
-}
-
-void TMicrofsGrid::SetFloorCount(int value) {
-  if (value == fFloorCount || !FloorsFit(fFacadeHeight, value, fFloorHeight, fDownShift)) return;
-  fFloorCount = value;
-  recalcPoints();
-}
-
-void TMicrofsGrid::SetDownShift(double value) {
-  if (value == fDownShift || !FloorsFit(fFacadeHeight, fFloorCount, fFloorHeight, value)) return;
-  fDownShift = value;
-  recalcPoints();
-}
-
-void TMicrofsGrid::SetFloorHeight(double value) {
-  if (value == fFloorHeight || !FloorsFit(fFacadeHeight, fFloorCount, value, fDownShift)) return;
-  fFloorHeight = value;
   recalcPoints();
 }
 
@@ -158,8 +169,6 @@ void TMicrofsGrid::BringToWorld() {
 // ---- TMicrofsLine ----
 
 TMicrofsLine::TMicrofsLine(TWall* TargetWall, double fLeftShift) {
-  Visible = true;
-  IndexInGroup = -1;
   SetWall(TargetWall);
   SetLeftShift(fLeftShift);
   MicsCreated = false;
@@ -177,24 +186,8 @@ void TMicrofsLine::Assign(const TMicrofsLine& src) {
 
 void TMicrofsLine::SetWall(TWall* value) {
   if (value == fWall || value == nullptr) return;
-  fWall = value;
-  ReadFacade(*value, fFacadeWidth, fFacadeHeight, fStartPoint, fNormal);
-  fFloorCount = 1;
+  TakeWall(value);
   fDownShift = 1.5;
-  fGapWidth = 1;
-  fGapHeight = 1;
-  fMicShift = 2;
-  fFloorHeight = fFacadeHeight;
-  recalcPoints();
-}
-
-double TMicrofsLine::FloorsDelta() const {
-  return FacadeItemsDelta(fFacadeHeight, fGapHeight, fFloorCount, fDownShift);
-}
-
-void TMicrofsLine::SetMicShift(double value) {
-  if (value == fMicShift || value <= kMinFacadeMicShift) return;
-  fMicShift = value;
   recalcPoints();
 }
 
@@ -206,30 +199,6 @@ void TMicrofsLine::SetLeftShift(double value) {
 
 void TMicrofsLine::SetGapWidth(double value) {
   fGapWidth = value;
-}
-
-void TMicrofsLine::SetGapHeight(double value) {
-  if (value == fGapHeight || value > fFloorHeight) return;
-  fGapHeight = value;
-  recalcPoints();
-}
-
-void TMicrofsLine::SetFloorCount(int value) {
-  if (value == fFloorCount || !FloorsFit(fFacadeHeight, value, fFloorHeight, fDownShift)) return;
-  fFloorCount = value;
-  recalcPoints();
-}
-
-void TMicrofsLine::SetDownShift(double value) {
-  if (value == fDownShift || !FloorsFit(fFacadeHeight, fFloorCount, fFloorHeight, value)) return;
-  fDownShift = value;
-  recalcPoints();
-}
-
-void TMicrofsLine::SetFloorHeight(double value) {
-  if (value == fFloorHeight || !FloorsFit(fFacadeHeight, fFloorCount, value, fDownShift)) return;
-  fFloorHeight = value;
-  recalcPoints();
 }
 
 TAXYZ TMicrofsLine::LinePoints() const {

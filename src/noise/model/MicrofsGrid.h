@@ -1,9 +1,9 @@
 #pragma once
 // Facade layouts of calculation points: a grid of points in front of the windows of one facade
 // wall (one row per floor, one point per window) and a vertical line of points on a facade (one
-// per floor). Both work in the facade's local frame (origin at the wall's first corner, local z
-// along the outward normal, local y upward, local x along the facade) and keep their points in
-// world coordinates. MakeMicrofs turns the laid-out points into calculation points of the world,
+// per floor). Both are TFacadeLayouts: they work in the facade's local frame (origin at the
+// wall's first corner, local z along the outward normal, local y upward, local x along the
+// facade) and keep their points in world coordinates. MakeMicrofs turns the laid-out points into calculation points of the world,
 // filed into point groups named after the building, the facade and the floor.
 
 #include <vector>
@@ -25,58 +25,50 @@ inline constexpr double kNoFacadeItemsDelta = -99;
 // Points stand farther than this from the facade.
 inline constexpr double kMinFacadeMicShift = 0.1;
 
-class TMicrofsGrid : public TWorldBasis {
+// What both facade layouts share: the facade wall with its size and frame, the floors (count,
+// height, height of the first floor's points), the windows' size, the distance of the points
+// from the facade and the checked setters that keep the floors on the facade. Every change that
+// is taken lays the points out again (recalcPoints of the layout).
+class TFacadeLayout : public TWorldBasis {
  public:
-  explicit TMicrofsGrid(TWall* TargetWall);
-  // A facade given by three corners: start, along the facade, up (no wall, no points yet).
-  TMicrofsGrid(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TWorld* World);
-  const char* ClassName() const override { return "TMicrofsGrid"; }
-
-  // Per floor, the window points in world coordinates.
-  std::vector<TAXYZ> Points;
-
   TWall* Wall() const { return fWall; }
-  // Binds the grid to the wall (nothing for the current wall): facade size from its corners 0, 1
-  // and 3, the default layout (one window on one floor as high as the facade) and the points.
-  void SetWall(TWall* value);
   double MicShift() const { return fMicShift; }
+  // Taken when the points stay farther than kMinFacadeMicShift from the facade.
   void SetMicShift(double value);
   double LeftShift() const { return fLeftShift; }
-  void SetLeftShift(double value);
-  int GapCount() const { return fCount; }
-  void SetGapCount(int value);
   double GapWidth() const { return fGapWidth; }
-  void SetGapWidth(double value);
   double GapHeight() const { return fGapHeight; }
+  // Taken when the window is no higher than a floor.
   void SetGapHeight(double value);
   int FloorCount() const { return fFloorCount; }
-  void SetFloorCount(int value);
   double DownShift() const { return fDownShift; }
-  void SetDownShift(double value);
   double FloorHeight() const { return fFloorHeight; }
+  // The floor count, the first floor's height and the floor height are taken when the floors
+  // still fit on the facade.
+  void SetFloorCount(int value);
+  void SetDownShift(double value);
   void SetFloorHeight(double value);
-  double GapsDelta() const;
   double FloorsDelta() const;
   double FacadeWidth() const { return fFacadeWidth; }
   double FacadeHeight() const { return fFacadeHeight; }
   const TXYZ& Normal() const { return fNormal; }
   const TXYZ& StartPoint() const { return fStartPoint; }
+  // The facade wall.
+  void WalkReferences(TReferenceWalk& walk) override;
 
-  void recalcPoints();
-  // Applies the local-to-world transform to the stored points once more.
-  void BringToWorld();
-  // The calculation points of the layout filed into new point groups (MicrofsGridPoints.cpp):
-  // the group that holds the floors (the root point group for one floor), or null on an error
-  // (points made so far stay).
-  TMicrofsGroup* MakeMicrofs();
+  virtual void recalcPoints() = 0;
 
- private:
+ protected:
+  TFacadeLayout();
+  // Binds the layout to the wall: its size and frame from its corners 0, 1 and 3, one floor as
+  // high as the facade, windows of 1 m by 1 m, points 2 m from the facade.
+  void TakeWall(TWall* wall);
+
   TWall* fWall = nullptr;
   double fFacadeWidth = 0;
   double fFacadeHeight = 0;
   double fLeftShift = 0;
   double fDownShift = 0;
-  int fCount = 0;
   int fFloorCount = 0;
   double fFloorHeight = 0;
   double fGapWidth = 0;
@@ -86,7 +78,38 @@ class TMicrofsGrid : public TWorldBasis {
   double fMicShift = 0;
 };
 
-class TMicrofsLine : public TWorldBasis {
+class TMicrofsGrid : public TFacadeLayout {
+ public:
+  explicit TMicrofsGrid(TWall* TargetWall);
+  // A facade given by three corners: start, along the facade, up (no wall, no points yet).
+  TMicrofsGrid(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TWorld* World);
+  const char* ClassName() const override { return "TMicrofsGrid"; }
+
+  // Per floor, the window points in world coordinates.
+  std::vector<TAXYZ> Points;
+
+  // Binds the grid to the wall (nothing for the current wall): facade size from its corners 0, 1
+  // and 3, the default layout (one window on one floor as high as the facade) and the points.
+  void SetWall(TWall* value);
+  void SetLeftShift(double value);
+  int GapCount() const { return fCount; }
+  void SetGapCount(int value);
+  void SetGapWidth(double value);
+  double GapsDelta() const;
+
+  void recalcPoints() override;
+  // Applies the local-to-world transform to the stored points once more.
+  void BringToWorld();
+  // The calculation points of the layout filed into new point groups (MicrofsGridPoints.cpp):
+  // the group that holds the floors (the root point group for one floor), or null on an error
+  // (points made so far stay).
+  TMicrofsGroup* MakeMicrofs();
+
+ private:
+  int fCount = 0;
+};
+
+class TMicrofsLine : public TFacadeLayout {
  public:
   TMicrofsLine(TWall* TargetWall, double fLeftShift);
   const char* ClassName() const override { return "TMicrofsLine"; }
@@ -99,45 +122,16 @@ class TMicrofsLine : public TWorldBasis {
   // Copies the floor layout and the distance from the facade (not the wall, not LeftShift).
   void Assign(const TMicrofsLine& src);
 
-  TWall* Wall() const { return fWall; }
   void SetWall(TWall* value);
-  double MicShift() const { return fMicShift; }
-  void SetMicShift(double value);
-  double LeftShift() const { return fLeftShift; }
   void SetLeftShift(double value);
-  double GapWidth() const { return fGapWidth; }
+  // Only recorded: the line's points do not depend on it.
   void SetGapWidth(double value);
-  double GapHeight() const { return fGapHeight; }
-  void SetGapHeight(double value);
-  int FloorCount() const { return fFloorCount; }
-  void SetFloorCount(int value);
-  double DownShift() const { return fDownShift; }
-  void SetDownShift(double value);
-  double FloorHeight() const { return fFloorHeight; }
-  void SetFloorHeight(double value);
-  double FloorsDelta() const;
-  double FacadeWidth() const { return fFacadeWidth; }
-  double FacadeHeight() const { return fFacadeHeight; }
   // The line on the facade itself, from its foot to the facade's top; empty on an error.
   TAXYZ LinePoints() const;
 
-  void recalcPoints();
+  void recalcPoints() override;
   void BringToWorld();
   // The calculation points of the line filed into a new line group under the facade's group:
   // the facade group, or null on an error.
   TMicrofsGroup* MakeMicrofs();
-
- private:
-  TWall* fWall = nullptr;
-  int fFloorCount = 0;
-  double fFloorHeight = 0;
-  double fDownShift = 0;
-  double fLeftShift = 0;
-  double fGapWidth = 0;
-  double fGapHeight = 0;
-  double fFacadeWidth = 0;
-  double fFacadeHeight = 0;
-  TXYZ fNormal;
-  TXYZ fStartPoint;
-  double fMicShift = 0;
 };
