@@ -49,18 +49,6 @@ double FloatMod(double a, double b);
 // The text of a grid for the clipboard: cells of a row joined by tabs, every row ended by CR LF.
 std::string GridClipboardText(const std::vector<std::vector<std::string>>& rows);
 
-// Adds item at the end unless the list holds it already.
-template <typename T>
-void ListAddUnique(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-// Removes every occurrence of item.
-template <typename T>
-void ListRemoveAll(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 // Debug hooks kept for the places that call them; they write nothing.
 inline void DebugMessage(std::string_view) {}
 inline void AddToLog(std::string_view) {}

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/Delone.h"
+#include "core/ObjectLists.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -33,21 +34,6 @@ void CollectPolygonObjects(const TPolygonBody& plg, std::vector<const TWorldBasi
 void CollectPolyLineObjects(const TPolyLineBody& pl, std::vector<const TWorldBasis*>& out) {
   out.push_back(&pl);
   for (const auto& v : pl.OwnedVerts()) out.push_back(v.get());
-}
-
-template <typename T>
-bool IsListed(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  return item != nullptr &&
-         std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-}
-
-template <typename T>
-std::unique_ptr<T> ExtractFrom(std::vector<std::unique_ptr<T>>& list, const T* item) {
-  auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-  if (item == nullptr || it == list.end()) return nullptr;
-  std::unique_ptr<T> owned = std::move(*it);
-  list.erase(it);
-  return owned;
 }
 
 // "Вы действительно хотите удалить группу "<name>"".
@@ -136,7 +122,7 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
 
 bool TWorld::DeleteBody(TBody* Body) {
   if (Body == nullptr || Body->BodyTip == kBodyRelief) return false;
-  if (!IsListed(WBodyes, static_cast<const TBody*>(Body))) return false;
+  if (!Owns(WBodyes, static_cast<const TBody*>(Body))) return false;
   ClearSelectionBuffer();
   // The storeys go from the top down through DeleteFloor, so that every room passes DeleteRoom:
   // its sources, points, composite sources and window diagrams go with it.
@@ -146,7 +132,7 @@ bool TWorld::DeleteBody(TBody* Body) {
   std::vector<const TWorldBasis*> freed{Body};
   Body->CollectOwnedObjects(freed);
   ForgetObjects(freed);
-  std::unique_ptr<TBody> owned = ExtractFrom(WBodyes, Body);
+  std::unique_ptr<TBody> owned = TakeOutOf(WBodyes, Body);
   owned.reset();  // the teardown unlinks the body's dependants and deletes its transport sources
   Saved = false;
   return true;
@@ -158,18 +144,18 @@ namespace {
 // it; the selection is left to the caller.
 template <typename T, typename Collect>
 bool RemoveWorldObject(TWorld& world, std::vector<std::unique_ptr<T>>& list, T* item, Collect collect) {
-  if (!IsListed(list, static_cast<const T*>(item))) return false;
+  if (!Owns(list, static_cast<const T*>(item))) return false;
   std::vector<const TWorldBasis*> freed;
   collect(*item, freed);
   world.ForgetObjects(freed);
-  ExtractFrom(list, static_cast<const T*>(item)).reset();
+  TakeOutOf(list, static_cast<const T*>(item)).reset();
   return true;
 }
 
 }  // namespace
 
 bool TWorld::DeletePLBody(TPolyLineBody* PLBody) {
-  if (!IsListed(WPolyLineBodyes, static_cast<const TPolyLineBody*>(PLBody))) return false;
+  if (!Owns(WPolyLineBodyes, static_cast<const TPolyLineBody*>(PLBody))) return false;
   ClearSelectionBuffer();
   RemoveWorldObject(*this, WPolyLineBodyes, PLBody, CollectPolyLineObjects);
   Saved = false;
@@ -177,7 +163,7 @@ bool TWorld::DeletePLBody(TPolyLineBody* PLBody) {
 }
 
 bool TWorld::DeletePolygonBody(TPolygonBody* plg) {
-  if (!IsListed(WPolygonBodyes, static_cast<const TPolygonBody*>(plg))) return false;
+  if (!Owns(WPolygonBodyes, static_cast<const TPolygonBody*>(plg))) return false;
   ClearSelectionBuffer();
   RemoveWorldObject(*this, WPolygonBodyes, plg, CollectPolygonObjects);
   Saved = false;
@@ -187,7 +173,7 @@ bool TWorld::DeletePolygonBody(TPolygonBody* plg) {
 bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
   if (Obj == nullptr || SoundCommander == nullptr) return false;
   auto& sounds = SoundCommander->Sounds;
-  if (!IsListed(sounds, static_cast<const TSoundObj*>(Obj))) return false;
+  if (!Owns(sounds, static_cast<const TSoundObj*>(Obj))) return false;
 
   // The rooms its links name forget it even when they are no longer listed in a storey (the
   // walk of the purge path reaches listed rooms only).
@@ -203,7 +189,7 @@ bool TWorld::DeleteSoundObj(TSoundObj* Obj) {
   // The line or area object belongs to the world's list; it goes with the source.
   if (line != nullptr) RemoveWorldObject(*this, WPolyLineBodyes, line, CollectPolyLineObjects);
   if (area != nullptr) RemoveWorldObject(*this, WPolygonBodyes, area, CollectPolygonObjects);
-  ExtractFrom(sounds, static_cast<const TSoundObj*>(Obj)).reset();
+  TakeOutOf(sounds, static_cast<const TSoundObj*>(Obj)).reset();
   Saved = false;
   return true;
 }
@@ -259,7 +245,7 @@ bool TWorld::DeleteBodiesGroup(TBodiesGroup* BG) {
   ForgetObjects(groups);
   BG->DeleteContents(withBodies);
   TBodiesGroup* parent = BG->ParentGroup;
-  ExtractFrom(parent->ChildGroups, static_cast<const TBodiesGroup*>(BG)).reset();
+  TakeOutOf(parent->ChildGroups, static_cast<const TBodiesGroup*>(BG)).reset();
   ResetBodiesGroupsIDs();
   Saved = false;
   return true;

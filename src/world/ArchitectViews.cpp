@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectLists.h"
 #include "core/WorldBasis.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
@@ -34,7 +35,7 @@ void TWorld::AddMirror(TMirrorWnd* view) {
 }
 
 void TWorld::RemoveMirror(TMirrorWnd* view) {
-  RemoveAllRefs(MirrorWindows, view);
+  ListRemoveAll(MirrorWindows, view);
   if (ActiveWnd == view) ActiveWnd = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"

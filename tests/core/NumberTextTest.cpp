@@ -170,16 +170,4 @@ TEST(NumberText, GridTextEndsEveryRowWithCrLf) {
   EXPECT_EQ(GridClipboardText({}), "");
 }
 
-TEST(NumberText, ReferenceListsStayUnique) {
-  int a = 0, b = 0;
-  std::vector<int*> list;
-  ListAddUnique(list, &a);
-  ListAddUnique(list, &b);
-  ListAddUnique(list, &a);
-  EXPECT_EQ(list, (std::vector<int*>{&a, &b}));
-  list.push_back(&a);
-  ListRemoveAll(list, &a);
-  EXPECT_EQ(list, (std::vector<int*>{&b}));
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "noise/model/GroundProbe.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/ObjectEditor.h"

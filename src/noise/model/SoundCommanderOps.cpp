@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "noise/model/ExchangeSort.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -25,16 +26,11 @@ int SoundNumber(const TSoundObj& snd) {
   return snd.Index;
 }
 
-template <typename T>
-bool Listed(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  return std::any_of(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-}
-
 // A second owner of an object that the list owns already is a caller's error: it is let go
 // unused (the list stays the one owner, nothing changes) and the error is raised.
 template <typename T>
 void RefuseSecondOwner(const std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T>& item, const char* what) {
-  if (!Listed(list, item.get())) return;
+  if (!Owns(list, item.get())) return;
   item.release();
   throw std::logic_error(std::string(what) + ": the object is listed and owned already");
 }

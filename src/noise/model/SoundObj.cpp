@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "noise/model/ExchangeSort.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -62,13 +63,6 @@ void SetInitialDefaults(TInitialSoundVals& data, TSoundObj* owner, TSourceObj* d
   data.KorrScale.Source.SourceObj = defaultSource;
   data.OktavDirectivity.Source.SourceObj = defaultSource;
   data.OktavDirectivity.Clear();
-}
-
-template <typename T>
-int PositionIn(const std::vector<std::unique_ptr<T>>& list, const TWorldBasis* item) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == item) return static_cast<int>(i);
-  return -1;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "core/PointLists.h"
 #include "core/Predicates.h"
 #include "core/VectorMath.h"

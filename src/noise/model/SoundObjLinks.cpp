@@ -8,6 +8,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "noise/model/GroundProbe.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"

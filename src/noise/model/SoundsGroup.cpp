@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectLists.h"
 #include "noise/model/ExchangeSort.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -12,11 +13,6 @@ namespace {
 
 int PositionInGroup(const TSoundObj& snd) {
   return snd.IndexInGroup;
-}
-
-template <typename T>
-bool Contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ TSoundsGroup* TSoundsGroup::AddSubGroup() {
 }
 
 void TSoundsGroup::AddSoundToGroup(TSoundObj* snd, bool KeepIndex) {
-  if (snd == nullptr || Contains(Sounds, snd)) return;
+  if (snd == nullptr || ListHolds(Sounds, snd)) return;
   try {
     if (Commander != nullptr) {
       const auto& groups = Commander->SoundsGroups;
@@ -151,7 +147,7 @@ void TSoundsGroup::InsertBefore(TSoundsGroup* beforeGroup) {
     if (Commander == nullptr) return;
     auto& groups = Commander->SoundsGroups;
     auto selfInList = std::find(groups.begin(), groups.end(), this);
-    if (selfInList == groups.end() || !Contains(groups, beforeGroup)) return;
+    if (selfInList == groups.end() || !ListHolds(groups, beforeGroup)) return;
     groups.erase(selfInList);
     groups.insert(std::find(groups.begin(), groups.end(), beforeGroup), this);
     Commander->ResetGroupsIDs();

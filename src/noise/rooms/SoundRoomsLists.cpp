@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/Body.h"

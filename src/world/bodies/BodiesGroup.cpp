@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -15,7 +16,7 @@ TBodiesGroup::TBodiesGroup() {
 TBodiesGroup::~TBodiesGroup() {
   Bodies.clear();
   while (!ChildGroups.empty()) ChildGroups.pop_back();  // last first
-  if (ParentWorld != nullptr) RemoveAllRefs(ParentWorld->BodiesGroups, this);
+  if (ParentWorld != nullptr) ListRemoveAll(ParentWorld->BodiesGroups, this);
 }
 
 TBodiesGroup* TBodiesGroup::AddChildGroup() {
@@ -39,7 +40,7 @@ void TBodiesGroup::AddBodyToGroup(TBody* Body, bool KeepIndex) {
 }
 
 void TBodiesGroup::DeleteBodyFromGroup(const TBody* Body) {
-  RemoveAllRefs(Bodies, Body);
+  ListRemoveAll(Bodies, Body);
 }
 
 int TBodiesGroup::AllBodiesCount() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectLists.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
@@ -121,9 +122,9 @@ void TBody::ClearAllBodyFeatures(bool FreeLists) {
 
   for (TBody* child : ChildBodyes) child->ParentBody = nullptr;
   ChildBodyes.clear();
-  if (ParentBody != nullptr) RemoveAllRefs(ParentBody->ChildBodyes, this);
+  if (ParentBody != nullptr) ListRemoveAll(ParentBody->ChildBodyes, this);
   for (TBody* linked : LinkedBodyes) {
-    RemoveAllRefs(linked->LinkedBodyes, this);
+    ListRemoveAll(linked->LinkedBodyes, this);
     if (BodyTip == kBodyRelief) linked->LinkedToRelief = false;
   }
   LinkedBodyes.clear();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 
@@ -40,7 +41,7 @@ void TBody::AddToLinkedBodyes(TBody* Body) {
 void TBody::DeleteFromLinkedBodyes(TBody* Body) {
   if (Body == nullptr || std::find(LinkedBodyes.begin(), LinkedBodyes.end(), Body) == LinkedBodyes.end())
     return;
-  RemoveAllRefs(LinkedBodyes, Body);
+  ListRemoveAll(LinkedBodyes, Body);
   if (Body->BodyTip == kBodyRelief) LinkedToRelief = false;
   Body->DeleteFromLinkedBodyes(this);
 }
@@ -69,6 +70,6 @@ void TBody::DoFindFirstParent() {
 void TBody::UnLink() {
   KeepParentBody = false;
   if (ParentBody == nullptr) return;
-  RemoveAllRefs(ParentBody->ChildBodyes, this);
+  ListRemoveAll(ParentBody->ChildBodyes, this);
   ParentBody = nullptr;
 }

@@ -4,31 +4,13 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "core/Triangulation.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshIndex.h"
 #include "world/bodies/Wall.h"
-
-namespace {
-
-template <typename T>
-std::ptrdiff_t PositionIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-  return it == list.end() ? -1 : it - list.begin();
-}
-
-template <typename T>
-std::unique_ptr<T> ExtractOwned(std::vector<std::unique_ptr<T>>& list, const T* item) {
-  const std::ptrdiff_t position = PositionIn(list, item);
-  if (position < 0) return nullptr;
-  std::unique_ptr<T> owned = std::move(list[static_cast<std::size_t>(position)]);
-  list.erase(list.begin() + position);
-  return owned;
-}
-
-}  // namespace
 
 // ---- Look-ups ------------------------------------------------------------------------------------
 
@@ -123,18 +105,18 @@ bool TBody::DeleteFace(TFace* f) {
   if (f == nullptr || PositionIn(Faces, static_cast<const TFace*>(f)) < 0) return false;
   if (BodyTip == kBodyRelief && f->tip == kFaceHidden) return false;
   ForgetMeshElements({f});
-  ExtractOwned(Faces, static_cast<const TFace*>(f)).reset();
+  TakeOutOf(Faces, static_cast<const TFace*>(f)).reset();
   return true;
 }
 
 void TBody::FreeEdge(TEdge* e) {
-  ExtractOwned(Edges, static_cast<const TEdge*>(e)).reset();
+  TakeOutOf(Edges, static_cast<const TEdge*>(e)).reset();
 }
 
 void TBody::FreeVertex(TMyVertex* v) {
   if (vertexIndex_ != nullptr) vertexIndex_->Remove(v);
   if (v->PairVertex != nullptr && v->PairVertex->PairVertex == v) v->PairVertex->PairVertex = nullptr;
-  ExtractOwned(Verts, static_cast<const TMyVertex*>(v)).reset();
+  TakeOutOf(Verts, static_cast<const TMyVertex*>(v)).reset();
 }
 
 void TBody::DeleteMeshElements(const std::vector<TFace*>& faces, const std::vector<TEdge*>& edges,
@@ -181,7 +163,7 @@ void TBody::DeleteVertex(TMyVertex* v, bool Retriangulate) {
   freed.insert(freed.end(), edges.begin(), edges.end());
   freed.push_back(v);
   ForgetMeshElements(freed);
-  for (TFace* f : faces) ExtractOwned(Faces, static_cast<const TFace*>(f)).reset();
+  for (TFace* f : faces) TakeOutOf(Faces, static_cast<const TFace*>(f)).reset();
   for (TEdge* e : edges) FreeEdge(e);
 
   if (Retriangulate) {

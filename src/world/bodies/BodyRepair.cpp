@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -312,9 +313,9 @@ bool TBody::CollapseShortEdge(TFace* F, int slot) {
   TFace* besideA2G = OtherFace(*A2G, F2);
   if (besideGA == F2 || besideA2G == F) return false;
   besideGA->CangeRibByRib(GA, AK);
-  RemoveAllRefs(GA->Faces, besideGA);
+  ListRemoveAll(GA->Faces, besideGA);
   besideA2G->CangeRibByRib(A2G, KA2);
-  RemoveAllRefs(A2G->Faces, besideA2G);
+  ListRemoveAll(A2G->Faces, besideA2G);
   DeleteFace(F);
   DeleteFace(F2);
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"

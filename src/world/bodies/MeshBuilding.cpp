@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/MeshIndex.h"
 
 namespace {
-
-template <typename T>
-std::ptrdiff_t PositionIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-  return it == list.end() ? -1 : it - list.begin();
-}
 
 // An edge listed by a vertex belongs to this mesh: it carries the owner, or (for a mesh without
 // owner) it is in the mesh's list.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 
 // ---- TMyVertex ---------------------------------------------------------------------------------
 
@@ -15,7 +16,7 @@ TMyVertex::TMyVertex(const TXYZ& point, std::uint8_t kind) : TMyVertex() {
 }
 
 TMyVertex::~TMyVertex() {
-  if (PLEdge != nullptr) RemoveAllRefs(PLEdge->PLVerts, this);
+  if (PLEdge != nullptr) ListRemoveAll(PLEdge->PLVerts, this);
 }
 
 void TMyVertex::Shift(const TXYZ& TheShift) {
@@ -48,8 +49,8 @@ TEdge::~TEdge() {
   for (TMyVertex* v : PLVerts) {
     if (v != nullptr && v->PLEdge == this) v->PLEdge = nullptr;
   }
-  if (v1 != nullptr) RemoveAllRefs(v1->Edges, this);
-  if (v2 != nullptr) RemoveAllRefs(v2->Edges, this);
+  if (v1 != nullptr) ListRemoveAll(v1->Edges, this);
+  if (v2 != nullptr) ListRemoveAll(v2->Edges, this);
 }
 
 TXYZ TEdge::GetCenterPoint() const {
@@ -62,10 +63,10 @@ TFace::TFace() = default;
 
 TFace::~TFace() {
   for (const TFaceRib& rib : Ribs) {
-    if (rib.e != nullptr) RemoveAllRefs(rib.e->Faces, this);
+    if (rib.e != nullptr) ListRemoveAll(rib.e->Faces, this);
   }
   for (const TFaceNode& node : Nodes) {
-    if (node.v != nullptr) RemoveAllRefs(node.v->Faces, this);
+    if (node.v != nullptr) ListRemoveAll(node.v->Faces, this);
   }
 }
 

@@ -245,8 +245,3 @@ void ConnectNewFace(TFace& face, TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, TE
 // passes (n edges).
 TAXYZ BuildBoundaryPoly(const std::vector<TEdge*>& ListofEdges);
 
-// Removes every occurrence of item from a reference list.
-template <typename T, typename U>
-void RemoveAllRefs(std::vector<T*>& list, const U* item) {
-  std::erase_if(list, [item](const T* p) { return p == item; });
-}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "core/Offsets.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -15,7 +16,7 @@ TPolyLineBody::TPolyLineBody() {
 }
 
 TPolyLineBody::~TPolyLineBody() {
-  if (ParentBody != nullptr) RemoveAllRefs(ParentBody->LinkedPLBodyes, this);
+  if (ParentBody != nullptr) ListRemoveAll(ParentBody->LinkedPLBodyes, this);
 }
 
 // A point met again is the vertex already listed: it is not appended to Verts a second time.

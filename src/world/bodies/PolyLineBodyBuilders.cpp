@@ -7,6 +7,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "core/Offsets.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"

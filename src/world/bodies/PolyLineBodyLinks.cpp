@@ -4,6 +4,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "core/Offsets.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"

@@ -5,22 +5,13 @@
 #include <exception>
 #include <iterator>
 
+#include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
-
-namespace {
-
-template <typename T>
-int PositionIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  const auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-  return it == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), it));
-}
-
-}  // namespace
 
 TPolyLineBodyGeometry TPolyLineBody::MakeBodyGeometry() const {
   TPolyLineBodyGeometry pbg;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshBuilding.h"
@@ -17,7 +18,7 @@ TPolygonBody::~TPolygonBody() {
   Faces.clear();
   Edges.clear();
   Verts.clear();
-  if (ParentBody != nullptr) RemoveAllRefs(ParentBody->LinkedPLGBodyes, this);
+  if (ParentBody != nullptr) ListRemoveAll(ParentBody->LinkedPLGBodyes, this);
 }
 
 TMeshLists TPolygonBody::MeshLists() {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -303,7 +304,7 @@ void TRoom::WalkReferences(TReferenceWalk& walk) {
   walk.Field(ParentFloor);
   if (walk.List(Sounds) && Sounds.empty()) {
     const TWorld* world = ParentWorld();
-    if (world != nullptr && world->SoundCommander != nullptr) RemoveAllRefs(world->SoundCommander->SoundRooms, this);
+    if (world != nullptr && world->SoundCommander != nullptr) ListRemoveAll(world->SoundCommander->SoundRooms, this);
   }
   walk.List(Microfs);
   walk.List(ComplexSounds);

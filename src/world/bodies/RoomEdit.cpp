@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -23,15 +24,6 @@ constexpr double kNormalTolerance = 0.001;
 constexpr double kCutTolerance = 0.001;
 // A room keeps at least this many walls.
 constexpr std::size_t kMinRoomWalls = 3;
-
-template <typename T>
-std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* item) {
-  auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
-  if (it == list.end()) return nullptr;
-  std::unique_ptr<T> owned = std::move(*it);
-  list.erase(it);
-  return owned;
-}
 
 // Takes the wall out of the ring, joining its neighbours.
 void UnlinkWall(TRoomWall* wall) {
@@ -70,8 +62,8 @@ void TRoom::Simplify() {
     std::vector<const TWorldBasis*> freed{next, joint};
     next->CollectOwnedObjects(freed);
     PurgeFromWorld(world, freed);
-    TakeOut(Verts, joint).reset();
-    TakeOut(RoomWalls, static_cast<const TRoomWall*>(next)).reset();
+    TakeOutOf(Verts, joint).reset();
+    TakeOutOf(RoomWalls, static_cast<const TRoomWall*>(next)).reset();
     if (firstAbsorbed) break;
     current = current->Next;
     if (current == first) break;
@@ -86,7 +78,7 @@ void TRoom::Simplify() {
     std::vector<const TWorldBasis*> freed{wall};
     wall->CollectOwnedObjects(freed);
     PurgeFromWorld(world, freed);
-    TakeOut(RoomWalls, wall).reset();
+    TakeOutOf(RoomWalls, wall).reset();
   }
   Recalc();
 }
@@ -143,8 +135,8 @@ void TRoom::DeleteVertex(TMyVertex* v) {
     world->DeleteClassFromSelection("TRoomWall");
   }
   PurgeFromWorld(world, freed);
-  TakeOut(RoomWalls, static_cast<const TRoomWall*>(N)).reset();
-  TakeOut(Verts, static_cast<const TMyVertex*>(v)).reset();
+  TakeOutOf(RoomWalls, static_cast<const TRoomWall*>(N)).reset();
+  TakeOutOf(Verts, static_cast<const TMyVertex*>(v)).reset();
   while (!W->Gaps.empty()) W->Gaps.pop_back();
   Recalc();
 }
