@@ -75,11 +75,7 @@ void TSoundWallReflection::Assign(const TSoundWallReflection& other) {
 }
 
 void TSurfaceSoundProps::Assign(const TSurfaceSoundProps& other) {
-  TerrainG = other.TerrainG;
-  UseFullIsolation = other.UseFullIsolation;
-  Reflection.Assign(other.Reflection);
-  Isolation.Assign(other.Isolation);
-  Absorption.Assign(other.Absorption);
+  *this = other;
 }
 
 void TSoundAbsorber::Assign(const TSoundAbsorber& other) {

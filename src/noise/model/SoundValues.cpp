@@ -213,18 +213,15 @@ void TDayNightVals::Assign(const TDayNightVals& DNVal) {
 }
 
 void TDayNightVals::AssignSame(const TSoundVals& val) {
-  Day = val;
-  Night = val;
+  ForBothPeriods([&val](TSoundVals& period) { period = val; });
 }
 
 void TDayNightVals::CalcLa() {
-  Day.CalcLa();
-  Night.CalcLa();
+  ForBothPeriods([](TSoundVals& period) { period.CalcLa(); });
 }
 
 void TDayNightVals::Clear() {
-  Day.Clear();
-  Night.Clear();
+  ForBothPeriods([](TSoundVals& period) { period.Clear(); });
   RejectReason = 0;
 }
 
@@ -246,13 +243,11 @@ bool TDayNightVals::isEmpty() const {
 }
 
 void TDayNightVals::KillMinuses() {
-  Day.KillMinuses();
-  Night.KillMinuses();
+  ForBothPeriods([](TSoundVals& period) { period.KillMinuses(); });
 }
 
 void TDayNightVals::LaToMax() {
-  Day.LaToMax();
-  Night.LaToMax();
+  ForBothPeriods([](TSoundVals& period) { period.LaToMax(); });
 }
 
 double TDayNightVals::Maximorum() {
@@ -270,53 +265,43 @@ TSoundVals TDayNightVals::MaximorumOkt() const {
 }
 
 void TDayNightVals::PlusToOkt(double val) {
-  Day.PlusToOkt(val);
-  Night.PlusToOkt(val);
+  ForBothPeriods([val](TSoundVals& period) { period.PlusToOkt(val); });
 }
 
 void TDayNightVals::PlusToOkt(const TOktavArray& val) {
-  Day.PlusToOkt(val);
-  Night.PlusToOkt(val);
+  ForBothPeriods([&val](TSoundVals& period) { period.PlusToOkt(val); });
 }
 
 void TDayNightVals::PlusToOktNoZero(double val) {
-  Day.PlusToOktNoZero(val);
-  Night.PlusToOktNoZero(val);
+  ForBothPeriods([val](TSoundVals& period) { period.PlusToOktNoZero(val); });
 }
 
 void TDayNightVals::PlusToOktNoZero(const TOktavArray& val) {
-  Day.PlusToOktNoZero(val);
-  Night.PlusToOktNoZero(val);
+  ForBothPeriods([&val](TSoundVals& period) { period.PlusToOktNoZero(val); });
 }
 
 void TDayNightVals::PlusToOktSmart(const TSoundVals& val) {
-  Day.PlusToOktSmart(val);
-  Night.PlusToOktSmart(val);
+  ForBothPeriods([&val](TSoundVals& period) { period.PlusToOktSmart(val); });
 }
 
 void TDayNightVals::MinusToOkt(double val) {
-  Day.MinusToOkt(val);
-  Night.MinusToOkt(val);
+  ForBothPeriods([val](TSoundVals& period) { period.MinusToOkt(val); });
 }
 
 void TDayNightVals::MinusToOkt(const TOktavArray& val) {
-  Day.MinusToOkt(val);
-  Night.MinusToOkt(val);
+  ForBothPeriods([&val](TSoundVals& period) { period.MinusToOkt(val); });
 }
 
 void TDayNightVals::MinusToOktNoZero(double val) {
-  Day.MinusToOktNoZero(val);
-  Night.MinusToOktNoZero(val);
+  ForBothPeriods([val](TSoundVals& period) { period.MinusToOktNoZero(val); });
 }
 
 void TDayNightVals::MinusToOktNoZero(const TOktavArray& val) {
-  Day.MinusToOktNoZero(val);
-  Night.MinusToOktNoZero(val);
+  ForBothPeriods([&val](TSoundVals& period) { period.MinusToOktNoZero(val); });
 }
 
 void TDayNightVals::MinusToOktNoZero(const TSoundVals& val) {
-  Day.MinusToOktNoZero(val);
-  Night.MinusToOktNoZero(val);
+  ForBothPeriods([&val](TSoundVals& period) { period.MinusToOktNoZero(val); });
 }
 
 std::string TDayNightVals::toStr() const {

@@ -128,6 +128,14 @@ struct TDayNightVals {
 
   // Display text "Day:<level set>\rNight:<level set>\r"; nothing reads it back.
   std::string toStr() const;
+
+ private:
+  // The same operation on the day set, then on the night set.
+  template <typename Operation>
+  void ForBothPeriods(Operation operation) {
+    operation(Day);
+    operation(Night);
+  }
 };
 
 // Energy sum of two levels; a NaN counts as 0, a level of 0 or less as absent.

@@ -32,13 +32,7 @@ const TRealNameValue* FindNameRow(const TRealNameTable& table, const std::string
 }
 
 void TWallProps::Assign(const TWallProps& other) {
-  NoDefault = other.NoDefault;
-  Width = other.Width;
-  FasadMaterialName = other.FasadMaterialName;
-  KoefOtrMat = other.KoefOtrMat;
-  KoefOtrFas = other.KoefOtrFas;
-  KoefOtrSound = other.KoefOtrSound;
-  SoundProps.Assign(other.SoundProps);
+  *this = other;
 }
 
 void TWallProps::OnFasadMaterialNameChange() {
@@ -47,12 +41,7 @@ void TWallProps::OnFasadMaterialNameChange() {
 }
 
 void TRoomWallProps::Assign(const TRoomWallProps& other) {
-  NoDefault = other.NoDefault;
-  Width = other.Width;
-  FasadMaterialName = other.FasadMaterialName;
-  KoefOtrMat = other.KoefOtrMat;
-  KoefOtrSound = other.KoefOtrSound;
-  SoundProps.Assign(other.SoundProps);
+  *this = other;
 }
 
 void TRoomWallProps::OnFasadMaterialNameChange() {
@@ -60,26 +49,7 @@ void TRoomWallProps::OnFasadMaterialNameChange() {
 }
 
 void TGapProps::Assign(const TGapProps& other) {
-  NoDefault = other.NoDefault;
-  PerepletWidth = other.PerepletWidth;
-  BlockSize = other.BlockSize;
-  QuartaWidth = other.QuartaWidth;
-  SNIPKz = other.SNIPKz;
-  MF = other.MF;
-  tau0 = other.tau0;
-  tau1 = other.tau1;
-  tau2 = other.tau2;
-  tau3 = other.tau3;
-  tau4 = other.tau4;
-  tau5 = other.tau5;
-  tau1Name = other.tau1Name;
-  tau2Name = other.tau2Name;
-  tau3Name = other.tau3Name;
-  tau4Name = other.tau4Name;
-  FortochkaS = other.FortochkaS;
-  KlapanExists = other.KlapanExists;
-  KlapanIsolation = other.KlapanIsolation;
-  SoundProps.Assign(other.SoundProps);
+  *this = other;
 }
 
 void TGapProps::OnTau1NameChange() {
