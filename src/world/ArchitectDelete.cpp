@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/Delone.h"
+#include "core/GroupTrees.h"
 #include "core/ObjectLists.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGroup.h"
@@ -24,6 +25,13 @@
 
 namespace {
 
+// The second question of a group deletion. Its "cооружения" begins with a Latin "c", as the
+// program has always shown it.
+std::string GroupBodiesQuestion(int count) {
+  return "В группе остались c\u043e\u043e\u0440\u0443\u0436\u0435\u043d\u0438\u044f (" +
+         std::to_string(count) + " шт.). Удалить их?";
+}
+
 void CollectPolygonObjects(const TPolygonBody& plg, std::vector<const TWorldBasis*>& out) {
   out.push_back(&plg);
   for (const auto& f : plg.Faces) out.push_back(f.get());
@@ -36,22 +44,6 @@ void CollectPolyLineObjects(const TPolyLineBody& pl, std::vector<const TWorldBas
   for (const auto& v : pl.OwnedVerts()) out.push_back(v.get());
 }
 
-// "Вы действительно хотите удалить группу "<name>"".
-std::string ConfirmGroupDeletion(const std::string& name) {
-  return "Вы действительно хотите удалить группу \"" + name + "\"";
-}
-
-// The second question of a group deletion. Its "cооружения" begins with a Latin "c", as the
-// program has always shown it.
-std::string ConfirmGroupBodiesDeletion(int count) {
-  return "В группе остались c\u043e\u043e\u0440\u0443\u0436\u0435\u043d\u0438\u044f (" +
-         std::to_string(count) + " шт.). Удалить их?";
-}
-
-void CollectGroupTree(const TBodiesGroup& group, std::vector<const TWorldBasis*>& out) {
-  out.push_back(&group);
-  for (const auto& child : group.ChildGroups) CollectGroupTree(*child, out);
-}
 
 }  // namespace
 
@@ -231,14 +223,10 @@ void TWorld::DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag) {
 }
 
 bool TWorld::DeleteBodiesGroup(TBodiesGroup* BG) {
-  if (BG == nullptr) return false;
-  if (BG->ParentGroup == nullptr) {
-    platform::ShowMessage("Нельзя удалить эту группу.");
-    return false;
-  }
-  if (!platform::AskYes(ConfirmGroupDeletion(BG->GroupName))) return false;
+  if (BG == nullptr || !GroupCanBeDeleted(BG->ParentGroup)) return false;
   const int count = BG->AllBodiesCount();
-  const bool withBodies = count == 0 || platform::AskYes(ConfirmGroupBodiesDeletion(count));
+  bool withBodies = true;
+  if (!AskGroupDeletion(BG->GroupName, count, GroupBodiesQuestion(count), withBodies)) return false;
 
   std::vector<const TWorldBasis*> groups;
   CollectGroupTree(*BG, groups);

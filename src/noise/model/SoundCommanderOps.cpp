@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/GroupTrees.h"
 #include "core/NumberText.h"
 #include "core/ObjectLists.h"
 #include "noise/model/ExchangeSort.h"
@@ -35,14 +36,6 @@ void RefuseSecondOwner(const std::vector<std::unique_ptr<T>>& list, std::unique_
   throw std::logic_error(std::string(what) + ": the object is listed and owned already");
 }
 
-std::string ConfirmGroupDeletion(const std::string& name) {
-  return "Вы действительно хотите удалить группу \"" + name + "\"";
-}
-
-void CollectMicrofGroupTree(const TWorldBasisGroup& group, std::vector<const TWorldBasis*>& out) {
-  out.push_back(&group);
-  for (const auto& child : group.ChildGroups) CollectMicrofGroupTree(*child, out);
-}
 
 }  // namespace
 
@@ -157,17 +150,14 @@ TSoundsGroup* TSoundCommander::GetDefaultSoundsGroup(int GroupTypeForFind) const
 bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
   if (SG == nullptr) return false;
   try {
-    if (SG->ParentGroup == nullptr) {
-      platform::ShowMessage("Нельзя удалить эту группу.");
-      return false;
-    }
-    if (!platform::AskYes(ConfirmGroupDeletion(SG->GroupName))) return false;
+    if (!GroupCanBeDeleted(SG->ParentGroup)) return false;
     const int count = SG->AllSoundsCount();
-    const bool withSounds =
-        count == 0 || platform::AskYes("В группе остались источники шума (" + std::to_string(count) +
-                                       " шт.). Удалить эти источники?");
+    bool withSounds = true;
+    const std::string question = "В группе остались источники шума (" + std::to_string(count) +
+                                 " шт.). Удалить эти источники?";
+    if (!AskGroupDeletion(SG->GroupName, count, question, withSounds)) return false;
     std::vector<const TWorldBasis*> groups;
-    SG->CollectTree(groups);
+    CollectGroupTree(*SG, groups);
     if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
     SG->DeleteContents(withSounds);
     TSoundsGroup* parent = SG->ParentGroup;
@@ -185,20 +175,16 @@ bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
 bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bool doWithChilds) {
   if (MG == nullptr) return false;
   try {
-    if (MG->ParentGroup == nullptr) {
-      platform::ShowMessage("Нельзя удалить эту группу.");
-      return false;
-    }
+    if (!GroupCanBeDeleted(MG->ParentGroup)) return false;
     bool withPoints = doWithChilds;
     if (doShowQuery) {
-      if (!platform::AskYes(ConfirmGroupDeletion(MG->GroupName))) return false;
       const int count = MG->AllItemsCount();
-      if (count > 0)
-        withPoints = platform::AskYes("В группе остались расчётные точки (" + std::to_string(count) +
-                                      " шт.). Удалить их?");
+      const std::string question =
+          "В группе остались расчётные точки (" + std::to_string(count) + " шт.). Удалить их?";
+      if (!AskGroupDeletion(MG->GroupName, count, question, withPoints)) return false;
     }
     std::vector<const TWorldBasis*> groups;
-    CollectMicrofGroupTree(*MG, groups);
+    CollectGroupTree(*MG, groups);
     if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
     while (!MG->ChildGroups.empty()) {
       auto* child = dynamic_cast<TMicrofsGroup*>(MG->ChildGroups.back().get());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GroupTrees.h"
 #include "core/ObjectLists.h"
 #include "noise/model/ExchangeSort.h"
 #include "noise/model/SoundCommander.h"
@@ -83,11 +84,6 @@ int TSoundsGroup::AllSoundsCount() const {
   return count;
 }
 
-void TSoundsGroup::CollectTree(std::vector<const TWorldBasis*>& out) const {
-  out.push_back(this);
-  for (const auto& child : ChildGroups) child->CollectTree(out);
-}
-
 void TSoundsGroup::DeleteContents(bool WithSounds) {
   TWorld* world = Commander != nullptr ? Commander->ParentWorld : nullptr;
   try {
@@ -97,7 +93,7 @@ void TSoundsGroup::DeleteContents(bool WithSounds) {
       // The world forgets the group (selection, views) before it goes.
       if (world != nullptr) {
         std::vector<const TWorldBasis*> tree;
-        child.CollectTree(tree);
+        CollectGroupTree(child, tree);
         world->ForgetObjects(tree);
       }
       ChildGroups.pop_back();

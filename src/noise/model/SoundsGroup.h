@@ -89,9 +89,6 @@ class TSoundsGroup : public TWorldBasis {
   // Back to insertion order; Sorted false.
   void UnSort();
 
-  // This group and every group below it.
-  void CollectTree(std::vector<const TWorldBasis*>& out) const;
-
  private:
   void SetVisibleOfTree(bool visible);
 };
