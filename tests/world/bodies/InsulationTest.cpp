@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +27,7 @@ struct TOpeningCase {
 struct TWallCase {
   std::string Name;
   std::vector<TOpeningCase> Openings;
-  // Expected in every band; none: the wall's own values exactly; NaN: just a number.
+  // Expected in every band; none: the wall's own values exactly.
   std::optional<double> Expected;
 };
 
@@ -67,7 +66,9 @@ TEST_F(InsulationTest, WallWithOpenings) {
       {"window with a vent and a valve", {{1, 2, 30, 0.1, 25}}, 36.39},
       {"no openings", {}, std::nullopt},
       {"an opening of area 0", {{1, 0}}, std::nullopt},
-      {"openings larger than the wall", {{4, 2.5, 60}, {4, 2.5, 60}}, NAN},
+      // Two openings of 10 m² each in a wall of 10 m²: no net wall is left, and the openings alone
+      // let 2 x 10 m² x 10^-6 through: 10 lg(10 / 2e-5).
+      {"openings larger than the wall", {{4, 2.5, 60}, {4, 2.5, 60}}, 56.99},
   };
   for (const TWallCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -89,8 +90,6 @@ TEST_F(InsulationTest, WallWithOpenings) {
     for (int band = 0; band < kOktavCount; ++band) {
       if (!c.Expected.has_value()) {
         EXPECT_EQ(result[band], OwnBands(50)[band]);
-      } else if (std::isnan(*c.Expected)) {
-        EXPECT_TRUE(std::isfinite(result[band]));
       } else {
         EXPECT_NEAR(result[band], *c.Expected, 0.005);
       }
