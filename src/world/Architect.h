@@ -281,7 +281,8 @@ class TWorld {
   void WalkReferences(TReferenceWalk& walk);
   // Every model object of the world: the bodies with everything they own, the polyline and
   // polygon objects, the body groups, the commander with its sources (and their companion
-  // points), points and groups, the fields and their groups, the managers and the diagrams;
+  // points), points and groups, the coordinate grids and rasters, the fields and their groups,
+  // the managers and the diagrams;
   // the vertices, edges and faces of the meshes (and the sources' own vertices) only
   // withMeshElements.
   void ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool withMeshElements);

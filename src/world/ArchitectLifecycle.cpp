@@ -12,12 +12,14 @@
 #include "world/Architect.h"
 
 #include "noise/model/ExcelReport.h"
+#include "world/CoordNet.h"
 #include "world/DeloneGroup.h"
 #include "world/MirrorWnd.h"
+#include "world/Rasters.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
-#include "world/bodies/PolyLineBody.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 
 namespace {
@@ -228,6 +230,9 @@ void TWorld::ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool 
     for (TSoundsGroup* group : SoundCommander->SoundsGroups) visit(*group);
     for (TMicrofsGroup* group : SoundCommander->MicrofGroups) visit(*group);
   }
+  for (const auto& net : Nets) visit(*net);
+  for (const auto& raster : Textures) visit(*raster);
+  for (const auto& raster : BigTextures) visit(*raster);
   for (const auto& field : DeloneList) visit(*field);
   for (TDeloneGroup* group : DeloneGroups) visit(*group);
   for (TWorldBasis* manager : {static_cast<TWorldBasis*>(ONDManager.get()), static_cast<TWorldBasis*>(EMIManager.get()),

@@ -29,7 +29,9 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
+#include "world/CoordNet.h"
 #include "world/DeloneGroup.h"
+#include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -349,7 +351,7 @@ const std::unordered_map<std::type_index, std::size_t>& ObjectSizes() {
       SizesOf<TBody, TWall, TFloor, TRoom, TRoomWall, TGap, TFloorGap, TRoomFloorWall, TPolyLineBody,
               TPolygonBody, TBodiesGroup, TMyVertex, TEdge, TFace, TSoundObj, TMicrofObj, TSoundsGroup,
               TMicrofsGroup, TSoundCommander, TDelone, TDeloneGroup, TMeanSolarDiagramm, TInsolationManager,
-              TONDManager, TEmiManager>();
+              TONDManager, TEmiManager, TCoordNet, TGLSRaster, TTexture>();
   return sizes;
 }
 
@@ -536,6 +538,7 @@ struct FullWorld {
     world.DeloneGroups.front()->AddItemToGroup(field, false);
     onWindow = interiortest::AddDiagram(world, window);
     loose = interiortest::AddDiagram(world, nullptr);
+    grid = world.AddCoordNet(MakeXYZ(0, 0, 0), 0);
   }
 
   void PickEverything() {
@@ -545,7 +548,7 @@ struct FullWorld {
              building->Walls.front().get(), building->Verts.front().get(), building->Edges.front().get(),
              building->Faces.front().get(), onFacade, inRoomA, throughWindow, throughWindow->ComplexMicrof.get(),
              throughHatch, alongLine, overArea, part, onWall, inRoomB, bodyGroup, soundGroup, facadeGroup, field,
-             onWindow, loose}) {
+             onWindow, loose, grid}) {
       obj->Selected = true;
       world.Selection.push_back(obj);
       world.SelectionHistory.push_back(obj);
@@ -607,6 +610,7 @@ struct FullWorld {
   TDelone* field = nullptr;
   TMeanSolarDiagramm* onWindow = nullptr;
   TMeanSolarDiagramm* loose = nullptr;
+  TCoordNet* grid = nullptr;
 };
 
 TEST(WorldPurge, DeletingEachKindOfObjectLeavesNoReferenceToAFreedOne) {
