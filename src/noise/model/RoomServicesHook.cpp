@@ -12,4 +12,5 @@ TRoomServices::TRoomServices()
     : GlobalInitSoundRooms([](TSoundCommander&) { RoomsUnavailable(); }),
       PlusAirToSoundRoomsLw([](TSoundCommander&) { RoomsUnavailable(); }),
       GetComplexSoundLw([](TSoundCommander&, TSoundObj&, bool) -> TDayNightVals { RoomsUnavailable(); }),
-      CalcBpom(RoomAcousticConstant) {}
+      CalcBpom(RoomAcousticConstant),
+      RoomReduce(RoomLevelOfSource) {}

@@ -1,11 +1,12 @@
 #pragma once
 // The room-acoustics operations the model asks of the commander: rebuilding the composite
 // sources and the room levels, adding outdoor sound to the rooms, the power of a composite
-// source and the acoustic constant of a room. They are computed by the room acoustics
-// (noise/rooms), which provide the defaults of the operations built so far
-// (RoomAcousticConstant); the model reaches them only through this record, and tests install
-// fakes. An operation the room acoustics do not offer yet raises ERoomServicesUnavailable, so
-// that a caller's guard ends its operation instead of going on with a made-up power.
+// source, the acoustic constant of a room and the level a source of a room gives at a point of
+// that room. They are computed by the room acoustics (noise/rooms), which provide the defaults
+// of the operations built so far (RoomAcousticConstant, RoomLevelOfSource); the model reaches
+// them only through this record, and tests install fakes. An operation the room acoustics do not
+// offer yet raises ERoomServicesUnavailable, so that a caller's guard ends its operation instead
+// of going on with a made-up power.
 //
 // The room-acoustics units add the further operations they offer the model (the insulation rows
 // of a composite source ...) to this same record.
@@ -17,7 +18,9 @@
 
 class TSoundCommander;
 class TSoundObj;
+class TMicrofObj;
 class TRoom;
+class TCalcContext;
 
 class ERoomServicesUnavailable : public std::runtime_error {
  public:
@@ -27,9 +30,13 @@ class ERoomServicesUnavailable : public std::runtime_error {
 // The acoustic constant B of the room by its method, stored with the room's other acoustic
 // characteristics in its SoundProps (TSoundCommander::CalcBpom, noise/rooms).
 using TRoomConstantHook = std::function<TOktavArray(TSoundCommander& commander, TRoom& room)>;
+// The day and night levels the source gives at the point inside its room; the working values go
+// into the context (TSoundObj::RoomReduce, noise/rooms).
+using TRoomLevelHook = std::function<TDayNightVals(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx)>;
 
-// The default: commander.CalcBpom(room).
+// The defaults: commander.CalcBpom(room) and snd.RoomReduce(mic, ctx).
 TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room);
+TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx);
 
 struct TRoomServices {
   // Rebuilds the composite sources and the room levels of the commander's world.
@@ -42,6 +49,9 @@ struct TRoomServices {
   // The acoustic constant of a room; computed on the UI thread before the room's points or
   // composite sources are calculated, never inside a task (it writes the room's record).
   TRoomConstantHook CalcBpom;
+  // The level of one source of a room at a point of that room; reads the world and writes only
+  // the context, so tasks may call it.
+  TRoomLevelHook RoomReduce;
 
   // The operations built so far are the room acoustics' own; the others raise
   // ERoomServicesUnavailable.

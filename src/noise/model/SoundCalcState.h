@@ -13,11 +13,21 @@ struct TSoundCalcState {
   double DistToTarget = 0;
   double LpDayToTarget = 0;
   double LpNightToTarget = 0;
+  // The solid angle of radiation (sr) and the directivity factor the source is calculated with,
+  // taken from its initial data at every calculation of the source at a point.
+  double Teta = 0;
+  double Fi = 0;
   // The equivalent points of the last calculation, kept for display.
   TAXYZ GoodRoadPoints;
   // Working records of the line and area splits.
   TLinePoint LinePoint;
   TSurfacePoint SurfacePoint;
+  // The largest size of the equivalent piece a room method worked on (a line piece's length, the
+  // root of an area piece's area), m; the near-field rules take it for lmax.
+  double PieceGabarit = 0;
+  // The speed a low-intensity driveway is calculated with: its own, or 1 km/h when that is 0 or
+  // less (the source's data keep what was entered).
+  double DrivewaySpeed = 0;
   // The last sound-path trace.
   TTraceResult Trace;
 };

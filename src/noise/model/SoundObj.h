@@ -38,6 +38,7 @@ class TRoomWall;
 class TGap;
 class TFloorGap;
 class TRoomFloorWall;
+class TCalcContext;
 namespace platform {
 class IObjectEditor;
 }
@@ -246,6 +247,23 @@ class TSoundObj : public TWorldBasis {
   void OnShiftComplexMicrof(const std::string& val);
   // Moves a composite point source along its window, door, wall or slab (slab openings stay).
   void SlideComplexSound(double dx, double dy);
+
+  // ---- Levels inside rooms (noise/rooms/IndoorPropagation.cpp, RoomLevelSnip.cpp) ----
+  // Read only: the working values (the copies of Teta and Fi, the current equivalent piece, its
+  // size, the driveway speed) go into the context's record of this source.
+  // The room whose acoustics apply to the source: the room a composite source radiates into,
+  // else the room that holds it; none without either.
+  TRoom* RoomOfCalc() const;
+  // Day and night levels, La and MaxLa of the source at the point Mic inside the room: a point
+  // source directly, a line or area source through its equivalent points, each by the method of
+  // RoomOfCalc. Empty without ParentRoom, for another geometry kind and on any failure. Writes
+  // the line and area blocks of the protocol while the context writes detail rows.
+  TDayNightVals RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) const;
+  // The level of the point source, or of the current equivalent piece, at src by formula (1) of
+  // SNiP 23-03-2003 with B and k of the point's room; SubName titles the protocol block (empty:
+  // the source's Name). Empty when the point has no room.
+  TDayNightVals SNIPRoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
+                               TCalcContext& ctx) const;
 
  private:
   TXYZ PointOffElement() const;

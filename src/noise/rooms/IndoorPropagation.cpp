@@ -1,0 +1,228 @@
+#include "noise/rooms/IndoorPropagation.h"
+
+#include <exception>
+#include <string>
+
+#include "core/NumberText.h"
+#include "core/VectorMath.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/RoomServicesHook.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/AreaSplitting.h"
+#include "noise/propagation/LineSplitting.h"
+#include "world/Architect.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+// Cut types of the calculation parameters (RoadPointsCutType) as the room entry uses them: every
+// value but these three splits from the receiver's nearest point.
+constexpr int kCutBySectors = 0;
+constexpr int kCutByDistance = 1;
+constexpr int kCutRegular = 3;
+
+bool Day(const TMicrofObj& Mic) {
+  return Mic.TimeTip == 0 || Mic.TimeTip == 1;
+}
+bool Night(const TMicrofObj& Mic) {
+  return Mic.TimeTip == 0 || Mic.TimeTip == 2;
+}
+
+// The level of the point (or of the piece the context holds) by the method of the room.
+TDayNightVals RoomMethodLevel(const TSoundObj& snd, const TRoom& room, const TXYZ& src, const TMicrofObj& Mic,
+                              const std::string& SubName, TCalcContext& ctx) {
+  if (RoomMethodOf(room) == TRoomMethod::SP254)
+    throw ERoomServicesUnavailable("the room level by SP 254.1325800.2016 is not available");
+  return snd.SNIPRoomReduce(src, Mic, SubName, ctx);
+}
+
+std::string PieceName(const TSoundObj& snd, std::size_t index) {
+  return snd.Name + "_экв(" + std::to_string(index + 1) + ")";
+}
+
+TDayNightVals EmptyLevels() {
+  TDayNightVals levels;
+  levels.Clear();
+  return levels;
+}
+
+// ---- Protocol rows ----
+
+void WriteHeaderRows(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, const std::string& kind,
+                     std::size_t pieces, const char* perUnit) {
+  report.TitleRow(snd.Name);
+  report.NextRow()
+      .Merge(1, kProtocolColumnCount)
+      .Text(1, kind + ". По положениям ГОСТ 31295-2 разбит на серию" +
+                   " точечных эквивалентных источников. Количество эквивалентных источников: " +
+                   std::to_string(pieces) + ". Расчёт эквивалентных источников шума: ");
+  if (Day(Mic))
+    report.ValueRow(std::string("Октавные уровни удельной звуковой мощности источника днем, Lw, ") + perUnit,
+                    "исходные данные")
+        .Small(kOriginColumn)
+        .Bands(snd.Lw.Day.Okt);
+  if (Night(Mic))
+    report.ValueRow(std::string("Октавные уровни удельной звуковой мощности источника ночью, Lw, ") + perUnit,
+                    "исходные данные")
+        .Small(kOriginColumn)
+        .Bands(snd.Lw.Night.Okt);
+}
+
+void WriteSumRows(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, const char* kind,
+                  const TDayNightVals& sum) {
+  const std::string head = std::string("Суммарные уровни звукового давления от ") + kind + snd.Name;
+  if (Day(Mic))
+    report.ValueRow(head + " в расчётной точке днём, дБ", "ф-ла (19) [1]")
+        .Small(kOriginColumn)
+        .Bold()
+        .Height(40)
+        .Levels(sum.Day);
+  if (Night(Mic))
+    report.ValueRow(head + " в расчётной точке ночью, дБ", "ф-ла (19) [1]")
+        .Small(kOriginColumn)
+        .Bold()
+        .Height(40)
+        .Levels(sum.Night);
+}
+
+// Rows are written under their own guard: a failing spreadsheet never changes the level.
+template <typename Write>
+void WriteRows(TCalcContext& ctx, Write write) {
+  if (!ctx.WritesDetail()) return;
+  try {
+    write(*ctx.Report());
+  } catch (const std::exception&) {
+    // the rows written so far stay
+  }
+}
+
+// ---- Line and area sources ----
+
+TLinePointsArray SplitRoomLine(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver, double shift) {
+  const TSoundCommander& commander = *snd.Commander;
+  switch (commander.SoundParams.RoadPointsCutType) {
+    case kCutBySectors:
+      return commander.ParentWorld->MakeISORoadPointsBySectors(points, receiver, shift);
+    case kCutByDistance:
+    case kCutRegular:
+      // The cutting by distance and into regular pieces come with the outdoor line sources.
+      throw ERoomServicesUnavailable("this cutting of line sources is not available");
+    default:
+      return SplitLineFromNearestPoint(points, receiver, shift);
+  }
+}
+
+TDayNightVals LineLevel(const TSoundObj& snd, const TRoom& room, const TMicrofObj& Mic, TCalcContext& ctx) {
+  const TPolyLineBody* line = snd.LineGeometry();
+  if (line == nullptr || snd.Commander == nullptr) return EmptyLevels();
+  const bool transport = snd.InitialData.SoundTip == kSoundTipTransport;
+  const double shift = transport ? RoadSplitShift(snd.InitialData.Road.RoadWidth) : 0;
+  TAXYZ points = line->Perimeter;
+  if (transport) {
+    for (TXYZ& p : points) p.z += snd.InitialData.Road.SoundHeight;
+  }
+  const TLinePointsArray pieces = SplitRoomLine(snd, points, Mic.Coord, shift);
+  WriteRows(ctx, [&](TExcelReport& report) {
+    WriteHeaderRows(report, snd, Mic,
+                    "Источник линейный, протяжённость = " + FormatFloat("0.00 м", line->LineLength), pieces.size(),
+                    "дБ/м");
+  });
+  TDayNightVals sum = EmptyLevels();
+  TSoundCalcState& state = ctx.State(snd);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    state.LinePoint = pieces[i];
+    AddRoomPiece(sum, RoomMethodLevel(snd, room, pieces[i].p, Mic, PieceName(snd, i), ctx));
+  }
+  FinishRoomPieces(sum);
+  WriteRows(ctx, [&](TExcelReport& report) { WriteSumRows(report, snd, Mic, "линейного источника ", sum); });
+  return sum;
+}
+
+TDayNightVals AreaLevel(const TSoundObj& snd, const TRoom& room, const TMicrofObj& Mic, TCalcContext& ctx) {
+  const TPolygonBody* area = snd.AreaGeometry();
+  if (area == nullptr || area->Faces.empty()) return EmptyLevels();
+  // The source lies ParentDeltaShift off the face it was put on.
+  const TXYZ normal = area->Faces.front()->Normal;
+  TAXYZ points = area->Perimeter;
+  for (TXYZ& p : points) p = PointAlongDirection(p, normal, snd.ParentDeltaShift);
+  const TSurfacePointsArray pieces = SplitAreaToPoints(points, Mic.Coord, area->Surface);
+  WriteRows(ctx, [&](TExcelReport& report) {
+    WriteHeaderRows(report, snd, Mic, "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
+                    pieces.size(), "дБ/м2");
+  });
+  TDayNightVals sum = EmptyLevels();
+  TSoundCalcState& state = ctx.State(snd);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    state.SurfacePoint = pieces[i];
+    AddRoomPiece(sum, RoomMethodLevel(snd, room, pieces[i].p, Mic, PieceName(snd, i), ctx));
+  }
+  FinishRoomPieces(sum);
+  WriteRows(ctx, [&](TExcelReport& report) { WriteSumRows(report, snd, Mic, "площадного источника ", sum); });
+  return sum;
+}
+
+}  // namespace
+
+void AddRoomPiece(TDayNightVals& sum, const TDayNightVals& piece) {
+  sum.Day.EnSumToOkt(piece.Day.Okt);
+  sum.Day.GrowMax(piece.Day.MaxLa);
+  sum.Night.EnSumToOkt(piece.Night.Okt);
+  sum.Night.GrowMax(piece.Night.MaxLa);
+}
+
+void FinishRoomPieces(TDayNightVals& sum) {
+  sum.CalcLa();
+  sum.LaToMax();
+}
+
+TRoomMethod RoomMethodOf(const TRoom& room) {
+  return room.SoundProps.CalcMethod == 1 ? TRoomMethod::SP254 : TRoomMethod::Snip;
+}
+
+double RoadSplitShift(double RoadWidth) {
+  const double shift = RoadWidth / 2 - kRoadSplitMargin;
+  return shift < kRoadSplitMargin ? 0 : shift;
+}
+
+TRoom* TSoundObj::RoomOfCalc() const {
+  return ComplexRoom != nullptr ? ComplexRoom : ParentRoom;
+}
+
+TDayNightVals TSoundObj::RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) const {
+  TDayNightVals result = EmptyLevels();
+  if (ParentRoom == nullptr) return result;
+  try {
+    TSoundCalcState& state = ctx.State(*this);
+    state.Teta = InitialData.Teta;
+    state.Fi = InitialData.Fi;
+    const TRoom& room = *RoomOfCalc();
+    TDayNightVals level = EmptyLevels();
+    switch (GeomTip) {
+      case kSoundPoint:
+        if (const TMyVertex* vertex = PointGeometry()) level = RoomMethodLevel(*this, room, vertex->pnt, Mic, Name, ctx);
+        break;
+      case kSoundLine:
+        level = LineLevel(*this, room, Mic, ctx);
+        break;
+      case kSoundArea:
+        level = AreaLevel(*this, room, Mic, ctx);
+        break;
+      default:
+        break;
+    }
+    result = level;
+  } catch (const std::exception&) {
+    // the result stays empty
+  }
+  return result;
+}
+
+TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+  return snd.RoomReduce(mic, ctx);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The one entry through which the level of a noise source at a calculation point inside a room
+// is computed: the room whose acoustics apply (for a composite source the room it radiates
+// into), the split of a line or area source into equivalent point sources as outdoors (GOST
+// 31295.2), each handed to the method of that room (SNiP 23-03-2003 or SP 254.1325800.2016), and
+// the energy sum of the pieces, with the line and area blocks of the calculation protocol.
+//
+// Defined here: TSoundObj::RoomOfCalc, TSoundObj::RoomReduce.
+
+#include "noise/model/SoundValues.h"
+
+class TRoom;
+
+// The room methods, by TRoomSoundProps::CalcMethod: 1 SP 254.1325800.2016, any other value
+// SNiP 23-03-2003.
+enum class TRoomMethod { Snip, SP254 };
+TRoomMethod RoomMethodOf(const TRoom& room);
+
+// A transport line source is split along the line moved this far towards the receiver from its
+// axis, less this margin: half its width less 1.5 m, no shift when that is below 1.5 m.
+inline constexpr double kRoadSplitMargin = 1.5;
+// The side shift of a road of that width.
+double RoadSplitShift(double RoadWidth);
+
+// The energy sum of the equivalent points of one source: each piece's bands are added by energy,
+// its MaxLa raises the sum's (the greatest, not the energy sum, as the loudest pass is what a
+// maximum level means); FinishRoomPieces then takes La from the bands and raises MaxLa to La.
+void AddRoomPiece(TDayNightVals& sum, const TDayNightVals& piece);
+void FinishRoomPieces(TDayNightVals& sum);

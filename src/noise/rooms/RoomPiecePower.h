@@ -1,0 +1,43 @@
+#pragma once
+// The sound power of what a room method calculates: a point source, or the current equivalent
+// piece of a line or area source. The source's power is per metre of a line and per m² of an
+// area; a piece adds 10 lg of its length or area, a low-intensity driveway its time share and
+// intensity, a motor road the correction of its gradient. Only the bands the source has a power
+// in get a level: an absent band stays absent.
+
+#include "noise/model/SoundValues.h"
+
+class TSoundObj;
+struct TSoundCalcState;
+
+struct TRoomPiecePower {
+  // The piece is a line piece of a low-intensity driveway (transport kind 3).
+  bool Driveway = false;
+  // Length of a line piece, area of an area piece; 0 for a point source.
+  double Length = 0;
+  double Area = 0;
+  // The driveway's speed as calculated, km/h (its own, or 1 when that is 0 or less).
+  double Speed = 0;
+  // 10 lg of the length or area (0 when that is 0); for a driveway 10 lg(length / (1000 V)).
+  double SizeTerm = 0;
+  // A driveway's intensities, 10 lg N by day and by night (0 for no traffic).
+  double DayIntensity = 0;
+  double NightIntensity = 0;
+  // The gradient correction of a motor-road piece calculated with its La.
+  double Gradient = 0;
+  // lmax: the piece's length, the root of its area; a point source's own size.
+  double Gabarit = 0;
+
+  double DayCorrection() const { return SizeTerm + DayIntensity + Gradient; }
+  double NightCorrection() const { return SizeTerm + NightIntensity + Gradient; }
+};
+
+// The correction of the point source, or of the piece the context holds for the source (its
+// LinePoint or SurfacePoint); records the piece's size and the driveway's speed in state.
+TRoomPiecePower RoomPiecePower(const TSoundObj& snd, TSoundCalcState& state);
+
+// The speed a driveway is calculated with: v, or 1 km/h when v is 0 or less.
+double EffectiveDrivewaySpeed(double v);
+
+// A present band (at least kEmptyBandLevel) of the power plus the correction; absent bands 0.
+double PieceBand(double powerBand, double correction);
