@@ -26,13 +26,6 @@ double LateralDistance(const TTraceResult& Trace, TScreeningSide side) {
   return DistanceToSegment3D(Trace.pBeg, Trace.pEnd, PathOf(Trace, side).TracePoints[1]);
 }
 
-// The length along the path from its second point to its last but one.
-double LengthBetweenEdges(const TAXYZ& points) {
-  double length = 0;
-  for (std::size_t i = 1; i + 2 < points.size(); ++i) length += Distance3D(points[i], points[i + 1]);
-  return length;
-}
-
 }  // namespace
 
 bool IsLateral(TScreeningSide side) {
@@ -89,7 +82,8 @@ double ScreenWidth(const TTraceResult& Trace) {
 }
 
 TScreeningPath MeasurePath(const TTraceResult& Trace, TScreeningSide side, TEdgeDistance edges) {
-  const TAXYZ& points = PathOf(Trace, side).TracePoints;
+  const TTrace& trace = PathOf(Trace, side);
+  const TAXYZ& points = trace.TracePoints;
   TScreeningPath path;
   path.Side = side;
   path.Pss = points[1];
@@ -97,7 +91,7 @@ TScreeningPath MeasurePath(const TTraceResult& Trace, TScreeningSide side, TEdge
   if (edges == TEdgeDistance::Straight) {
     path.e = Distance3D(path.Pss, path.Psr);
   } else {
-    path.e = LengthBetweenEdges(points);
+    path.e = trace.TraceE();
     if (path.e <= kSingleEdgeDistance) {
       path.e = 0;
       path.Psr = path.Pss;
