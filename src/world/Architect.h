@@ -19,8 +19,8 @@
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
 // (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
 // ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
-// ArchitectSectors.cpp (line-source sectors) and ArchitectUnderlays.cpp (coordinate grids and
-// rasters).
+// ArchitectSectors.cpp (line-source sectors), ArchitectShowTrace.cpp (showing the path between
+// the selected source and point) and ArchitectUnderlays.cpp (coordinate grids and rasters).
 
 #include <array>
 #include <cstdint>
@@ -408,6 +408,13 @@ class TWorld {
                                               double DeltaShift) const;
   // The sectors of every piece (shifted likewise), in piece order; an error ends the line.
   TRoadSectors MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt, double DeltaShift) const;
+
+  // ---- Showing a sound path (ArchitectShowTrace.cpp) ----
+  // The show-trace command: the last selected point source traces and draws its path from its
+  // vertex to the last selected calculation point (TSoundObj::TraceToAndDraw), in their room
+  // when both stand in the same one, else outdoors. Nothing happens without both, or for a line
+  // or area source, which has no position of its own to trace from. Errors are ignored.
+  void MakeTraceWithSelected();
 
   // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
   void ClearSelectionBuffer();

@@ -19,6 +19,7 @@ TCalcContext TCalcContext::TaskOfRun(const TCalcContext& run) {
   TCalcContext task(run.stopFlag_, nullptr);
   task.protocolOn_ = false;
   task.protocolDetail_ = false;
+  task.propagation_ = run.propagation_;
   return task;
 }
 

@@ -13,6 +13,9 @@
 // - the protocol sink (the world's report, or none) with copies of the two protocol switches
 //   taken when the context is made; a step that turns the detail rows off and on again changes
 //   its copy, never the process-wide switch;
+// - the propagation state: the atmosphere the outdoor propagation reads (air absorption,
+//   wavelengths, C2), loaded by InitCalcParams from the parameters the calculation runs with
+//   before it starts, and handed to every task of the run;
 // - the working values per source (TSoundCalcState), made on first use; a calculation on the UI
 //   thread copies them back onto the sources at its end (CopyStatesToSources), so that the views
 //   show what the last calculation found. A task never does.
@@ -25,12 +28,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "noise/model/PropagationState.h"
 #include "noise/model/SoundCalcState.h"
 #include "platform/UserInteraction.h"
 
 class TExcelReport;
 class TSoundObj;
 class TSoundCommander;
+struct TSoundCalcParams;
 
 // The stop flag of a run, shared by the contexts of its tasks.
 using TCalcStopFlag = std::shared_ptr<std::atomic<bool>>;
@@ -42,8 +47,8 @@ class TCalcContext : public platform::ITaskMessageSink {
   explicit TCalcContext(TExcelReport* report = nullptr);
   // A context that shares the stop flag of a run.
   TCalcContext(TCalcStopFlag stopFlag, TExcelReport* report);
-  // The context of one task of the run that `run` belongs to: the same stop flag, no protocol
-  // (tasks write no protocol rows), no messages and no working values yet.
+  // The context of one task of the run that `run` belongs to: the same stop flag and propagation
+  // state, no protocol (tasks write no protocol rows), no messages and no working values yet.
   static TCalcContext TaskOfRun(const TCalcContext& run);
 
   TCalcContext(TCalcContext&&) = default;
@@ -77,8 +82,17 @@ class TCalcContext : public platform::ITaskMessageSink {
   bool ProtocolDetail() const { return protocolDetail_; }
   // Detail rows are written: a report to write into and both copies set.
   bool WritesDetail() const { return report_ != nullptr && protocolOn_ && protocolDetail_; }
+  // The report detail rows go to, none when the calculation writes none (WritesDetail).
+  TExcelReport* DetailReport() const { return WritesDetail() ? report_ : nullptr; }
   // Turns this calculation's detail rows off and on again.
   void SetProtocolDetail(bool detail) { protocolDetail_ = detail; }
+
+  // ---- Propagation state ----
+  // Loads the atmosphere from the parameters the calculation runs with (the world's own for a
+  // point, the copy stored with a field); see TPropagationState::InitCalcParams.
+  void InitCalcParams(const TSoundCalcParams& params) { propagation_.InitCalcParams(params); }
+  // All zeros until loaded.
+  const TPropagationState& Propagation() const { return propagation_; }
 
   // ---- Working values per source ----
   // The record of the source, made (cleared) on the first call for that source.
@@ -96,6 +110,7 @@ class TCalcContext : public platform::ITaskMessageSink {
   TExcelReport* report_ = nullptr;
   bool protocolOn_ = false;
   bool protocolDetail_ = false;
+  TPropagationState propagation_;
   // Node-based: a record stays where it is while others are added.
   std::unordered_map<const TSoundObj*, TSoundCalcState> states_;
 };

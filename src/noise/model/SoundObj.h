@@ -9,6 +9,10 @@
 // world's list. A source leaves through the world's delete operation (TWorld::DeleteSoundObj),
 // which unlinks it from its group, its rooms, its body and the selection and takes its line or
 // area object out of the world first; its destructor only frees what it owns.
+//
+// Its operations live in SoundObj.cpp, SoundObjPrepare.cpp, SoundObjLinks.cpp,
+// SoundObjPlacing.cpp, SoundObjRotation.cpp, SoundObjComplexGeometry.cpp and, with the outdoor
+// propagation, noise/propagation/PathTracing.cpp.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +27,7 @@
 
 class TWorld;
 class TExcelReport;
+class TCalcContext;
 class TSoundCommander;
 class TSoundsGroup;
 class TMicrofObj;
@@ -227,6 +232,19 @@ class TSoundObj : public TWorldBasis {
   // Turns a line source about its first vertex and an area source about its centre; a point
   // source stays as it is.
   void RotateAroundSelf(double ang);
+
+  // ---- Sound-path tracing (noise/propagation/PathTracing.cpp) ----
+  // The trace of a calculation from src (the source's point or one of its equivalent points) to
+  // target: among the bodies of the source's room when it stands in one; else outdoors, followed
+  // by the search near a free straight path when UseNoShields is set and the source does not lie
+  // inside a body. Side ways longer than ZeroRadius are not usable. The outcome is the
+  // calculation's record of this source, Context.State(*this).Trace; the source is not written.
+  void TraceTo(const TXYZ& src, const TXYZ& target, TCalcContext& Context) const;
+  // The show-trace command on the UI thread: traces with step drawing among the bodies of Room
+  // (none: outdoors), then near the path whenever no way round was found, and keeps the outcome
+  // in CalcState.Trace for the views. A ZeroRadius of 0 first becomes the diagonal of the world's
+  // bounding box, and stays so.
+  void TraceToAndDraw(const TXYZ& src, const TXYZ& target, TRoom* Room);
 
   // ---- Composite sources' geometry (SoundObjComplexGeometry.cpp) ----
   // ComplexSurface and ComplexSurfacePoly: the opening's area when its wall or slab does not

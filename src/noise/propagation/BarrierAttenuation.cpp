@@ -7,6 +7,7 @@
 
 #include "core/IeeeArithmetic.h"
 #include "core/NumberText.h"
+#include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/PropagationState.h"
@@ -113,7 +114,9 @@ double OverBarrierAbar(double Dz, double Agr, bool strict) {
 }
 
 void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
-                       const TSoundVals& Agr, const TPropagationState& State, TExcelReport* protocol) {
+                       const TSoundVals& Agr, const TCalcContext& Context) {
+  const TPropagationState& State = Context.Propagation();
+  TExcelReport* protocol = Context.DetailReport();
   Abar.Clear();
   try {
     const TSoundCalcParams& params = Sound.Commander->SoundParams;

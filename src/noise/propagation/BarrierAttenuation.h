@@ -12,15 +12,15 @@
 
 class TSoundObj;
 class TMicrofObj;
-class TExcelReport;
-struct TPropagationState;
+class TCalcContext;
 
 // Abar: the total per band in dB, isempty false; isempty true when no path leads around the
 // obstacle or when anything failed. Every path of Trace with no diffraction point is marked
 // OffTrace. Sound gives the calculation parameters (Use2025, UseStrictGOST56234), Microf its
-// ShortDifractions (the short protocol form); Agr: the ground attenuation of the direct path.
+// ShortDifractions (the short protocol form); Agr: the ground attenuation of the direct path;
+// Context the wavelengths and C2 of its propagation state and the protocol.
 void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
-                       const TSoundVals& Agr, const TPropagationState& State, TExcelReport* protocol);
+                       const TSoundVals& Agr, const TCalcContext& Context);
 
 // Abar of one band of an upper or lower path from its (capped) Dz: Dz - Agr, or Dz itself when
 // strict and Agr is negative (a negative ground term must not raise Abar above Dz); 0 when Dz is

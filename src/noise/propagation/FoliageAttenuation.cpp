@@ -4,6 +4,7 @@
 
 #include "core/IeeeArithmetic.h"
 #include "core/NumberText.h"
+#include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr double kLongestFoliage = 200;
 
 }  // namespace
 
-void CalcFoliageAfol(TSoundVals& Afol, double df, TExcelReport* protocol) {
+void CalcFoliageAfol(TSoundVals& Afol, double df, const TCalcContext& Context) {
   Afol.Clear();
   if (!(df >= kLeastFoliageLength)) return;
   try {
@@ -26,7 +27,7 @@ void CalcFoliageAfol(TSoundVals& Afol, double df, TExcelReport* protocol) {
       Afol.Okt[band] = df < kRateFromLength ? kShortFoliage[band] : counted * kFoliageRate[band];
     Afol.TempVal = df;
     Afol.isempty = false;
-    if (protocol != nullptr) {
+    if (TExcelReport* protocol = Context.DetailReport()) {
       protocol->ParamRow("Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ",
                          "df = " + FormatFloat("0.0м", df), "табл. A.1 [10]")
           .Bands(Afol.Okt, "##0.0");

@@ -5,13 +5,13 @@
 
 #include "noise/model/SoundValues.h"
 
-class TExcelReport;
+class TCalcContext;
 
 // Foliage shorter than this attenuates nothing, m.
 inline constexpr double kLeastFoliageLength = 10;
 
 // df: the length of the sound path inside foliage, m. Afol: the attenuation per band in dB with
 // df in TempVal and isempty false; empty (nothing to subtract, no row) for df below
-// kLeastFoliageLength. protocol: the report that gets the detail row, or none; a failure of the
-// report is swallowed and the values stand.
-void CalcFoliageAfol(TSoundVals& Afol, double df, TExcelReport* protocol);
+// kLeastFoliageLength. Context: the protocol; a failure of the report is swallowed and the values
+// stand.
+void CalcFoliageAfol(TSoundVals& Afol, double df, const TCalcContext& Context);

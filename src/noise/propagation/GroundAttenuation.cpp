@@ -11,6 +11,7 @@
 #include "core/PointLists.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
+#include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
@@ -166,7 +167,7 @@ TAXYZ HeadOf(const TAXYZ& poly, double dist, TAXYZ* tail = nullptr) {
 }  // namespace
 
 void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
-                   double hs, double hr, const TWorld& World, TExcelReport* protocol) {
+                   double hs, double hr, const TWorld& World, const TCalcContext& Context) {
   Agr.Clear();
   const double dp = Distance2D(Src, Rcv);
   TGroundFactors G{Gs, Gr, Gm};
@@ -184,11 +185,11 @@ void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs,
       G.Gm = ReliefGOr(World, Src, Rcv, Gm);
     }
   }
-  FinishGroundAgr(Agr, G, hs, hr, dp, protocol);
+  FinishGroundAgr(Agr, G, hs, hr, dp, Context.DetailReport());
 }
 
 void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
-                         double Gm, double hs, double hr, const TWorld& World, TExcelReport* protocol) {
+                         double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context) {
   Agr.Clear();
   try {
     const TAXYZ poly = UnfoldedPath(Path);
@@ -216,7 +217,7 @@ void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, do
       }
       if (Lm > 0) G.Gm = RegionG(World, middleRegion, Gm);
     }
-    FinishGroundAgr(Agr, G, hs, hr, dp, protocol);
+    FinishGroundAgr(Agr, G, hs, hr, dp, Context.DetailReport());
   } catch (...) {
     // The image source then goes on without a ground term.
     Agr.Clear();

@@ -11,14 +11,14 @@
 // is never used: the factor passed in stands instead.
 //
 // The result's nine bands hold Agr in dB (positive values attenuate); isempty is false after a
-// computation. Both write four protocol rows when given a report.
+// computation. Both write four protocol rows while the calculation writes detail rows.
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "world/ReflectionResult.h"
 
 class TWorld;
-class TExcelReport;
+class TCalcContext;
 
 // Width of the source and the receiver region per metre of height above the ground (ISO 9613-2
 // clause 7.3.1).
@@ -26,13 +26,13 @@ inline constexpr double kGroundRegionPerHeight = 30;
 
 // The straight path Src-Rcv (plan distance only); Gs, Gr, Gm: the ground factors of the source,
 // receiver and middle regions unless the relief replaces them; hs, hr: heights above the ground,
-// m. protocol: the report that gets the detail rows, or none. An error of the report reaches the
-// caller.
+// m. World gives UseReliefG, UseGOST56234 and the relief; Context the protocol. An error of the
+// report reaches the caller.
 void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
-                   double hs, double hr, const TWorld& World, TExcelReport* protocol);
+                   double hs, double hr, const TWorld& World, const TCalcContext& Context);
 
 // The image-source path: the source is Path[0].Src, the receiver Path[0].Target, the reflection
 // points the RefPnt of the entries in order. Any error (an empty path, the report) leaves Agr
 // cleared (isempty true); rows already written stay.
 void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
-                         double Gm, double hs, double hr, const TWorld& World, TExcelReport* protocol);
+                         double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context);

@@ -7,6 +7,7 @@
 
 #include "core/IeeeArithmetic.h"
 #include "core/NumberText.h"
+#include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/PropagationState.h"
 #include "noise/model/SoundCalcParams.h"
@@ -68,7 +69,9 @@ void WriteScreeningRows(TExcelReport& report, const TTraceResult& Trace, const T
 }  // namespace
 
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
-                     const TPropagationState& State, TExcelReport* protocol) {
+                     const TCalcContext& Context) {
+  const TPropagationState& State = Context.Propagation();
+  TExcelReport* protocol = Context.DetailReport();
   const bool use2025 = World.SoundCommander->SoundParams.Use2025;
   TScreeningOutcome outcome;
   outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "noise/model/ExcelReport.h"
+#include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/HeadlessUserInteraction.h"
@@ -66,6 +67,7 @@ TEST(CalcContext, ProtocolSwitchesAreCopiedWhenTheContextIsMade) {
     EXPECT_EQ(context.ProtocolOn(), c.on);
     EXPECT_EQ(context.ProtocolDetail(), c.detail);
     EXPECT_EQ(context.WritesDetail(), c.writes);
+    EXPECT_EQ(context.DetailReport(), c.writes ? world.ExcelReport.get() : nullptr);
   }
   SetExcelProtocol(true);
   TCalcContext context(world.ExcelReport.get());
@@ -80,6 +82,26 @@ TEST(CalcContext, ProtocolSwitchesAreCopiedWhenTheContextIsMade) {
   EXPECT_FALSE(task.ProtocolOn());
   EXPECT_FALSE(task.WritesDetail()) << "tasks write no protocol";
   SetExcelProtocol(false);
+}
+
+// Each calculation has its own atmosphere; the tasks of a run read the run's.
+TEST(CalcContext, PropagationStateIsLoadedAndHandedToTasks) {
+  TCalcContext run;
+  EXPECT_EQ(run.Propagation().AtmAlfa, TOktavArray{}) << "nothing before the load";
+  TSoundCalcParams params;
+  params.Temperature = 10;
+  run.InitCalcParams(params);
+  EXPECT_EQ(run.Propagation().Temperature, 10);
+  EXPECT_NEAR(run.Propagation().AtmAlfa[8], 118.4, 0.05);
+
+  TCalcContext other;
+  other.InitCalcParams(TSoundCalcParams{});
+  EXPECT_EQ(run.Propagation().Temperature, 10) << "another calculation does not disturb it";
+
+  const TCalcContext task = TCalcContext::TaskOfRun(run);
+  EXPECT_EQ(task.Propagation().AtmAlfa, run.Propagation().AtmAlfa);
+  EXPECT_EQ(task.Propagation().WaveLength, run.Propagation().WaveLength);
+  EXPECT_EQ(task.Propagation().C2, run.Propagation().C2);
 }
 
 TEST(CalcContext, WorkingValuesPerSourceAreMadeOnFirstUseAndCopiedBackOnRequest) {

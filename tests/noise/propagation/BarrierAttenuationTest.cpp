@@ -30,9 +30,9 @@ class BarrierAttenuation : public proptest::ProtocolFixture {
     noGround.isempty = false;
   }
 
-  TSoundVals Barrier(TTraceResult& trace, const TSoundVals& Agr, TExcelReport* protocol = nullptr) {
+  TSoundVals Barrier(TTraceResult& trace, const TSoundVals& Agr, bool rows = false) {
     TSoundVals Abar;
-    CalcScreeningAbar(Abar, trace, sound, microf, Agr, state, protocol);
+    CalcScreeningAbar(Abar, trace, sound, microf, Agr, Context(rows));
     return Abar;
   }
   static TSoundVals Ground(double Agr) {
@@ -46,7 +46,6 @@ class BarrierAttenuation : public proptest::ProtocolFixture {
   TSoundObj sound;
   TMicrofObj microf;
   TSoundVals noGround;
-  TPropagationState state = proptest::DefaultAtmosphere();
 };
 
 TEST(BarrierAbar, OverTheBarrier) {
@@ -81,7 +80,7 @@ TEST_F(BarrierAttenuation, TheUpperPathAloneOfUpperAndLower) {
   TTraceResult upper = MakeTrace(S, R);
   SetPath(upper.UpTrace, upper, {MakeXYZ(50, 0, 6)});
   microf.ShortDifractions = true;
-  const TSoundVals Abar = Barrier(both, noGround, &report());
+  const TSoundVals Abar = Barrier(both, noGround, true);
   EXPECT_EQ(Abar.Okt, Barrier(upper, noGround).Okt);
   EXPECT_FALSE(both.DownTrace.OffTrace);
   ASSERT_EQ(rowsWritten(), 2) << "the title and the upper path, no total";
@@ -95,7 +94,7 @@ TEST_F(BarrierAttenuation, TheUpperPathAloneOfUpperAndLower) {
 TEST_F(BarrierAttenuation, EdgesWithinThirtyCentimetresAreOne) {
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6), MakeXYZ(50.2, 0, 6)});
-  Barrier(trace, noGround, &report());
+  Barrier(trace, noGround, true);
   ASSERT_EQ(rowsWritten(), 1 + 1 + 6);
   EXPECT_EQ(cell(3, 3), "Pss(x,y,z) = (50.00,0.00,6.00)");
   EXPECT_EQ(cell(3, 4), "Psr(x,y,z) = (50.00,0.00,6.00)");
@@ -110,7 +109,7 @@ TEST_F(BarrierAttenuation, TheCapActsOnTheUpperPath) {
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
   SetPath(trace.LeftTrace, trace, {MakeXYZ(50, 5, 1)});
-  Barrier(trace, Ground(1), &report());
+  Barrier(trace, Ground(1), true);
   // Title, wavelength, two paths of six rows, the total.
   ASSERT_EQ(rowsWritten(), 1 + 1 + 12 + 1);
   EXPECT_EQ(cell(2, 1), "Длина звуковой волны для среднегеометрической частоты октавной полосы, λ, м");
@@ -133,7 +132,7 @@ TEST_F(BarrierAttenuation, ThickObstacleRaisesTheCap) {
   params().Use2025 = true;
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(45, 0, 6), MakeXYZ(55, 0, 6)});
-  const TSoundVals Abar = Barrier(trace, noGround, &report());
+  const TSoundVals Abar = Barrier(trace, noGround, true);
   EXPECT_EQ(Abar.Okt[8], 25);
   EXPECT_EQ(cell(7, 2), "Dz, дБ (с учётом ограничения эффективности экрана: 25 дБ)");
 }
@@ -161,7 +160,7 @@ TEST_F(BarrierAttenuation, ShortFormCaptions) {
       report().CurRow = 0;
       TTraceResult trace = MakeTrace(S, R, nearMiss);
       SetPath(PathOf(trace, c.side), trace, {c.edge});
-      const TSoundVals Abar = Barrier(trace, noGround, &report());
+      const TSoundVals Abar = Barrier(trace, noGround, true);
       ASSERT_TRUE(AnyBandAboveZero(Abar.Okt));
       EXPECT_EQ(cell(2, 1), "Снижение уровня звукового давления " + (nearMiss ? c.nearMiss : c.screened) + ", дБ");
       EXPECT_EQ(cell(2, 3).substr(0, 4), "z = ");
@@ -173,10 +172,23 @@ TEST_F(BarrierAttenuation, ShortFormCaptions) {
   }
 }
 
+TEST_F(BarrierAttenuation, RowsOnlyWithBothSwitchCopies) {
+  for (bool shortForm : {true, false}) {
+    microf.ShortDifractions = shortForm;
+    ExpectRowsOnlyWithBothSwitches([&](const TCalcContext& context) {
+      TTraceResult trace = MakeTrace(S, R);
+      SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
+      TSoundVals Abar;
+      CalcScreeningAbar(Abar, trace, sound, microf, noGround, context);
+      EXPECT_FALSE(Abar.isempty);
+    });
+  }
+}
+
 TEST_F(BarrierAttenuation, NearMissWithNothingScreenedWritesNoRows) {
   TTraceResult trace = MakeTrace(S, R, true);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 15)});
-  const TSoundVals Abar = Barrier(trace, noGround, &report());
+  const TSoundVals Abar = Barrier(trace, noGround, true);
   EXPECT_FALSE(Abar.isempty);
   EXPECT_EQ(Abar.Okt, TOktavArray{});
   EXPECT_EQ(rowsWritten(), 0);
@@ -184,13 +196,13 @@ TEST_F(BarrierAttenuation, NearMissWithNothingScreenedWritesNoRows) {
 
 TEST_F(BarrierAttenuation, NoPathOrAFailureLeavesItEmpty) {
   TTraceResult none = MakeTrace(S, R);
-  EXPECT_TRUE(Barrier(none, noGround, &report()).isempty);
+  EXPECT_TRUE(Barrier(none, noGround, true).isempty);
   EXPECT_EQ(rowsWritten(), 0);
 
   report().Quit();
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
-  EXPECT_TRUE(Barrier(trace, noGround, &report()).isempty);
+  EXPECT_TRUE(Barrier(trace, noGround, true).isempty);
 }
 
 TEST_F(BarrierAttenuation, MirrorScenesGiveEqualLevels) {

@@ -28,7 +28,7 @@ TEST_F(FoliageAttenuation, TableA1ByLengthOfFoliage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.df);
     TSoundVals Afol;
-    CalcFoliageAfol(Afol, c.df, nullptr);
+    CalcFoliageAfol(Afol, c.df, Context(false));
     EXPECT_FALSE(Afol.isempty);
     EXPECT_EQ(Afol.TempVal, c.df);
     EXPECT_EQ(Afol.La, 0);
@@ -40,7 +40,7 @@ TEST_F(FoliageAttenuation, LessThanTenMetresIsNothing) {
   for (double df : {9.99, 0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
     TSoundVals Afol;
     Afol.Okt.fill(7);
-    CalcFoliageAfol(Afol, df, &report());
+    CalcFoliageAfol(Afol, df, Context(true));
     EXPECT_TRUE(Afol.isempty) << df;
     EXPECT_EQ(Afol.Okt, TOktavArray{});
   }
@@ -49,7 +49,7 @@ TEST_F(FoliageAttenuation, LessThanTenMetresIsNothing) {
 
 TEST_F(FoliageAttenuation, ProtocolRow) {
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, 150, &report());
+  CalcFoliageAfol(Afol, 150, Context(true));
   ASSERT_EQ(rowsWritten(), 1);
   EXPECT_EQ(cell(1, 1), "Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ");
   EXPECT_TRUE(merged(1, 1, 1, 2));
@@ -58,10 +58,18 @@ TEST_F(FoliageAttenuation, ProtocolRow) {
   EXPECT_EQ(bands(1), (std::vector<std::string>{"0.0", "3.0", "4.5", "6.0", "7.5", "9.0", "12.0", "13.5", "18.0"}));
 }
 
+TEST_F(FoliageAttenuation, RowOnlyWithBothSwitchCopies) {
+  ExpectRowsOnlyWithBothSwitches([](const TCalcContext& context) {
+    TSoundVals Afol;
+    CalcFoliageAfol(Afol, 150, context);
+    EXPECT_FALSE(Afol.isempty);
+  });
+}
+
 TEST_F(FoliageAttenuation, AReportFailureKeepsTheValues) {
   report().Quit();
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, 20, &report());
+  CalcFoliageAfol(Afol, 20, Context(true));
   EXPECT_FALSE(Afol.isempty);
   EXPECT_NEAR(Afol.Okt[8], 2.4, 1e-12);
 }

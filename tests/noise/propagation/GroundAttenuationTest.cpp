@@ -20,16 +20,16 @@ class GroundAttenuation : public ProtocolFixture {
   }
 
   TSoundVals Straight(const TXYZ& src, const TXYZ& rcv, double Gs, double Gr, double Gm, double hs, double hr,
-                      TExcelReport* protocol = nullptr) {
+                      bool rows = false) {
     TSoundVals Agr;
-    CalcGroundAgr(Agr, src, rcv, Gs, Gr, Gm, hs, hr, world, protocol);
+    CalcGroundAgr(Agr, src, rcv, Gs, Gr, Gm, hs, hr, world, Context(rows));
     return Agr;
   }
   TSoundVals Mirror(const TReflectionResultArray& path, double Gs, double Gr, double Gm, double hs, double hr,
-                    TExcelReport* protocol = nullptr) {
+                    bool rows = false) {
     TSoundVals Agr;
     Agr.TempStringVal = "kept";
-    CalcMirrorGroundAgr(Agr, path, Gs, Gr, Gm, hs, hr, world, protocol);
+    CalcMirrorGroundAgr(Agr, path, Gs, Gr, Gm, hs, hr, world, Context(rows));
     EXPECT_EQ(Agr.TempStringVal, "kept");
     return Agr;
   }
@@ -81,7 +81,7 @@ TEST_F(GroundAttenuation, NoMiddleRegionOnAShortPath) {
 }
 
 TEST_F(GroundAttenuation, ProtocolRowsShowTheFactorsUsed) {
-  Straight(MakeXYZ(0, 0, 1), MakeXYZ(200, 0, 4), 0.5, 0.5, 0.5, 1, 4, &report());
+  Straight(MakeXYZ(0, 0, 1), MakeXYZ(200, 0, 4), 0.5, 0.5, 0.5, 1, 4, true);
   ASSERT_EQ(rowsWritten(), 4);
   struct Row {
     std::string caption, param, origin;
@@ -106,14 +106,21 @@ TEST_F(GroundAttenuation, ProtocolRowsShowTheFactorsUsed) {
   EXPECT_EQ(bands(4), (std::vector<std::string>{"-3.8", "-3.8", "0.0", "3.0", "2.5", "-0.9", "-1.9", "-1.9", "-1.9"}));
 }
 
-TEST_F(GroundAttenuation, NoRowsWithoutAProtocol) {
-  Straight(MakeXYZ(0, 0, 1), MakeXYZ(200, 0, 4), 0.5, 0.5, 0.5, 1, 4);
-  EXPECT_EQ(rowsWritten(), 0);
+TEST_F(GroundAttenuation, RowsOnlyWithBothSwitchCopies) {
+  const TReflectionResultArray path = OneReflection(MakeXYZ(0, 0, 1), MakeXYZ(30, 40, 7), MakeXYZ(60, 0, 3));
+  ExpectRowsOnlyWithBothSwitches([&](const TCalcContext& context) {
+    TSoundVals Agr;
+    CalcGroundAgr(Agr, MakeXYZ(0, 0, 1), MakeXYZ(200, 0, 4), 0.5, 0.5, 0.5, 1, 4, world, context);
+  });
+  ExpectRowsOnlyWithBothSwitches([&](const TCalcContext& context) {
+    TSoundVals Agr;
+    CalcMirrorGroundAgr(Agr, path, 0.5, 0.5, 0.5, 1, 4, world, context);
+  });
 }
 
 TEST_F(GroundAttenuation, AReportFailureReachesTheCaller) {
   report().Quit();
-  EXPECT_THROW(Straight(MakeXYZ(0, 0, 1), MakeXYZ(200, 0, 4), 0.5, 0.5, 0.5, 1, 4, &report()), EExcelReportError);
+  EXPECT_THROW(Straight(MakeXYZ(0, 0, 1), MakeXYZ(200, 0, 4), 0.5, 0.5, 0.5, 1, 4, true), EExcelReportError);
 }
 
 // ---- Factors from the relief ------------------------------------------------------------------
@@ -123,7 +130,7 @@ TEST_F(GroundAttenuation, WholePathFactorFromTheRelief) {
   AddRelief(10, 2, [](const TXYZ& c) { return c.x < 50 ? 1.0 : 0.0; });
   params().UseReliefG = true;
   // Gm from the relief, half soft: the same as passing 0.5; Gs and Gr stay as passed.
-  const TSoundVals fromRelief = Straight(MakeXYZ(1, 5, 1), MakeXYZ(99, 5, 1), 0.2, 0.3, 0.9, 1, 1, &report());
+  const TSoundVals fromRelief = Straight(MakeXYZ(1, 5, 1), MakeXYZ(99, 5, 1), 0.2, 0.3, 0.9, 1, 1, true);
   params().UseReliefG = false;
   ExpectBands(fromRelief.Okt, Straight(MakeXYZ(1, 5, 1), MakeXYZ(99, 5, 1), 0.2, 0.3, 0.5, 1, 1).Okt, 1e-9);
   EXPECT_EQ(cell(1, 3), "Gs = 0.2\nhs = 1м");
@@ -139,7 +146,7 @@ TEST_F(GroundAttenuation, RegionFactorsFromTheRelief) {
   params().UseReliefG = true;
   params().UseGOST56234 = true;
   // hs = hr = 1: source region 1..31 (soft), receiver region 69..99 (hard), middle 31..69.
-  Straight(MakeXYZ(1, 5, 1), MakeXYZ(99, 5, 1), 0.2, 0.2, 0.2, 1, 1, &report());
+  Straight(MakeXYZ(1, 5, 1), MakeXYZ(99, 5, 1), 0.2, 0.2, 0.2, 1, 1, true);
   EXPECT_EQ(cell(1, 3), "Gs = 1\nhs = 1м");
   EXPECT_EQ(cell(2, 3), "Gr = 0\nhr = 1м");
   EXPECT_EQ(cell(3, 3), "Gm = 0.5");
@@ -151,7 +158,7 @@ TEST_F(GroundAttenuation, AnEndOffTheReliefNeverGivesMinusOne) {
   AddRelief(10, 2, [](const TXYZ&) { return 0.0; });
   params().UseReliefG = true;
   params().UseGOST56234 = true;
-  const TSoundVals Agr = Straight(MakeXYZ(55, 3, 1), MakeXYZ(255, 3, 4), 0.2, 0.6, 0.7, 1, 4, &report());
+  const TSoundVals Agr = Straight(MakeXYZ(55, 3, 1), MakeXYZ(255, 3, 4), 0.2, 0.6, 0.7, 1, 4, true);
   EXPECT_EQ(cell(1, 3), "Gs = 0\nhs = 1м") << "the source region lies on the relief";
   EXPECT_EQ(cell(2, 3), "Gr = 0.6\nhr = 4м");
   EXPECT_EQ(cell(3, 3), "Gm = 0.7");
@@ -166,7 +173,7 @@ TEST_F(GroundAttenuation, SourceAndReceiverAtOnePlanPosition) {
   AddRelief(10, 2, [](const TXYZ& c) { return c.x < 20 ? 0.8 : 0.1; });
   params().UseReliefG = true;
   params().UseGOST56234 = true;
-  Straight(MakeXYZ(5, 3, 1), MakeXYZ(5, 3, 10), 0.3, 0.3, 0.3, 1, 10, &report());
+  Straight(MakeXYZ(5, 3, 1), MakeXYZ(5, 3, 10), 0.3, 0.3, 0.3, 1, 10, true);
   EXPECT_EQ(cell(1, 3), "Gs = 0.8\nhs = 1м");
   EXPECT_EQ(cell(2, 3), "Gr = 0.8\nhr = 10м");
   EXPECT_EQ(cell(3, 3), "Gm = 0.3");
@@ -191,7 +198,7 @@ TEST_F(GroundAttenuation, MirrorRegionsFromTheRelief) {
   // soft; receiver region 15 m: 21.5..36.5, 8.5 m soft; middle region 17 m: 29.5..41.5..36.5,
   // 0.5 m soft.
   const auto path = OneReflection(MakeXYZ(1.5, 5, 1), MakeXYZ(41.5, 5, 1), MakeXYZ(21.5, 5, 0.5));
-  Mirror(path, 0.5, 0.5, 0.5, 28.0 / 30.0, 0.5, &report());
+  Mirror(path, 0.5, 0.5, 0.5, 28.0 / 30.0, 0.5, true);
   EXPECT_EQ(cell(1, 3), "Gs = 1\nhs = 0.9м");
   EXPECT_EQ(cell(2, 3), "Gr = 0.6\nhr = 0.5м");
   EXPECT_EQ(cell(3, 3), "Gm = 0");
@@ -203,7 +210,7 @@ TEST_F(GroundAttenuation, MirrorPathShorterThanTheSourceRegion) {
   params().UseGOST56234 = true;
   // 98 m of path against a source region of 300 m: the whole path, half soft.
   Mirror(OneReflection(MakeXYZ(1, 5, 10), MakeXYZ(51, 5, 10), MakeXYZ(99, 5, 1)), 0.2, 0.2, 0.2, 10, 1,
-         &report());
+         true);
   EXPECT_EQ(cell(1, 3), "Gs = 0.5\nhs = 10м");
 }
 
@@ -215,7 +222,7 @@ TEST_F(GroundAttenuation, MirrorRegionOffTheRelief) {
   params().UseGOST56234 = true;
   // Source region 40 m: 1 -> 21 on the relief (soft), then 20 m towards y = -15, off it.
   const auto path = OneReflection(MakeXYZ(1, 5, 1.5), MakeXYZ(21, 5, 1), MakeXYZ(21, -200, 1));
-  Mirror(path, 0.3, 0.4, 0.6, 40.0 / 30.0, 1, &report());
+  Mirror(path, 0.3, 0.4, 0.6, 40.0 / 30.0, 1, true);
   EXPECT_EQ(cell(1, 3), "Gs = 1\nhs = 1.3м");
   EXPECT_EQ(cell(2, 3), "Gr = 0.4\nhr = 1м");
   EXPECT_EQ(cell(3, 3), "Gm = 0.6");
@@ -226,7 +233,7 @@ TEST_F(GroundAttenuation, MirrorRegionOfLengthZeroTakesTheFaceUnderItsPoint) {
   params().UseReliefG = true;
   params().UseGOST56234 = true;
   Mirror(OneReflection(MakeXYZ(5, 3, 0), MakeXYZ(41, 3, 0), MakeXYZ(81, 3, 0)), 0.3, 0.4, 0.2, 0, 0,
-         &report());
+         true);
   EXPECT_EQ(cell(1, 3), "Gs = 1\nhs = 0м");
   EXPECT_EQ(cell(2, 3), "Gr = 0\nhr = 0м");
   EXPECT_EQ(cell(3, 3), "Gm = 0.6") << "45 of 76 m soft";
@@ -239,7 +246,7 @@ TEST_F(GroundAttenuation, MirrorFailureLeavesTheResultCleared) {
 
   report().Quit();
   const TSoundVals failed =
-      Mirror(OneReflection(MakeXYZ(0, 0, 1), MakeXYZ(30, 40, 7), MakeXYZ(60, 0, 3)), 0.5, 0.5, 0.5, 1, 1, &report());
+      Mirror(OneReflection(MakeXYZ(0, 0, 1), MakeXYZ(30, 40, 7), MakeXYZ(60, 0, 3)), 0.5, 0.5, 0.5, 1, 1, true);
   EXPECT_TRUE(failed.isempty);
   EXPECT_EQ(failed.Okt, TOktavArray{});
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the propagation tests: a world with a started protocol sheet, row readers for
-// that sheet, and a flat relief whose ground factor is set per face.
+// Shared pieces of the propagation tests: a world with a started protocol sheet, calculation
+// contexts that write to it or not, row readers for that sheet, and a flat relief whose ground
+// factor is set per face.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/Workbook.h"
@@ -23,6 +25,36 @@ class ProtocolFixture : public ::testing::Test {
   ProtocolFixture() {
     report().Init();
     report().ForceNewSheet();
+  }
+  ~ProtocolFixture() override { SetExcelProtocol(false); }
+
+  // A calculation with the world's atmosphere that writes its detail rows to the sheet (rows) or
+  // writes none. The switches are copied when it is made, so they are put back at once.
+  TCalcContext Context(bool rows) {
+    SetExcelProtocol(rows);
+    TCalcContext context(&report());
+    SetExcelProtocol(false);
+    context.InitCalcParams(params());
+    return context;
+  }
+
+  // Runs write with a context for every combination of the two switch copies: rows come only when
+  // both were set when the context was made, whatever the switches say afterwards.
+  template <typename Write>
+  void ExpectRowsOnlyWithBothSwitches(Write write) {
+    for (bool on : {false, true}) {
+      for (bool detail : {false, true}) {
+        report().CurRow = 0;
+        ExcelProtocolOn = on;
+        ExcelProtocolDetail = detail;
+        TCalcContext context(&report());
+        context.InitCalcParams(params());
+        SetExcelProtocol(!(on && detail));
+        write(context);
+        EXPECT_EQ(rowsWritten() > 0, on && detail) << "protocol " << on << ", detail " << detail;
+      }
+    }
+    SetExcelProtocol(false);
   }
 
   TExcelReport& report() { return *world.ExcelReport; }

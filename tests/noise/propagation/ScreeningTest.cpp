@@ -19,21 +19,19 @@ const TXYZ R = MakeXYZ(100, 0, 1);
 
 class Screening : public proptest::ProtocolFixture {
  protected:
-  TSoundVals Screen(TTraceResult& trace, bool shortForm, TExcelReport* protocol) {
+  TSoundVals Screen(TTraceResult& trace, bool shortForm, bool rows) {
     TSoundVals Dz;
-    CalcScreeningDz(Dz, trace, world, shortForm, state, protocol);
+    CalcScreeningDz(Dz, trace, world, shortForm, Context(rows));
     return Dz;
   }
-  TSoundVals Screen(TTraceResult& trace) { return Screen(trace, true, nullptr); }
-
-  TPropagationState state = proptest::DefaultAtmosphere();
+  TSoundVals Screen(TTraceResult& trace) { return Screen(trace, true, false); }
 };
 
 TEST_F(Screening, OneEdgeWithoutTheCap) {
   params().Use2025 = false;
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
-  const TSoundVals Dz = Screen(trace, true, &report());
+  const TSoundVals Dz = Screen(trace, true, true);
   EXPECT_FALSE(Dz.isempty);
   const TOktavArray expected = {5.70, 6.47, 7.67, 9.40, 11.59, 14.12, 16.87, 19.74, 22.68};
   for (int band = 0; band < kOktavCount; ++band) EXPECT_NEAR(Dz.Okt[band], expected[band], 0.005);
@@ -64,7 +62,7 @@ TEST_F(Screening, TheCapActsOnTheTotal) {
     report().CurRow = 0;
     TTraceResult trace = MakeTrace(S, R);
     SetPath(trace.UpTrace, trace, c.edges);
-    const TSoundVals Dz = Screen(trace, true, &report());
+    const TSoundVals Dz = Screen(trace, true, true);
     if (c.cap > 0) {
       EXPECT_EQ(Dz.Okt[8], c.cap);
       ASSERT_EQ(rowsWritten(), 3);
@@ -87,7 +85,7 @@ TEST_F(Screening, LateralPathsAroundANarrowScreen) {
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
   SetPath(trace.LeftTrace, trace, {MakeXYZ(50, 2.5, 1)});
   SetPath(trace.RightTrace, trace, {MakeXYZ(50, -2.5, 1)});
-  const TSoundVals Dz = Screen(trace, false, &report());
+  const TSoundVals Dz = Screen(trace, false, true);
   EXPECT_EQ(Dz.Okt[0], 0);
   EXPECT_EQ(Dz.Okt[1], 0);
   EXPECT_GT(Dz.Okt[2], 0);
@@ -121,7 +119,7 @@ TEST_F(Screening, FullFormOfOnePath) {
   params().Use2025 = false;
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(45, 0, 6), MakeXYZ(55, 0, 6)});
-  Screen(trace, false, &report());
+  Screen(trace, false, true);
   ASSERT_EQ(rowsWritten(), 6) << "no wavelength rows without both lateral paths";
   EXPECT_TRUE(merged(2, 1, 6, 1));
   EXPECT_EQ(cell(2, 1), "Препятствие сверху от трассы ИШ-РТ");
@@ -160,7 +158,7 @@ TEST_F(Screening, NearMissPaths) {
   TTraceResult trace = MakeTrace(S, R, true);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 1.5)});
   SetPath(trace.LeftTrace, trace, {MakeXYZ(50, 1.5, 1)});
-  const TSoundVals Dz = Screen(trace, true, &report());
+  const TSoundVals Dz = Screen(trace, true, true);
   for (int band = 0; band < kOktavCount; ++band) {
     EXPECT_GE(Dz.Okt[band], 0);
     EXPECT_LE(Dz.Okt[band], 10 * std::log10(3.0));
@@ -182,7 +180,7 @@ TEST_F(Screening, NearMissPaths) {
 TEST_F(Screening, NearMissWithNothingScreenedWritesNoRows) {
   TTraceResult trace = MakeTrace(S, R, true);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 15)});
-  const TSoundVals Dz = Screen(trace, false, &report());
+  const TSoundVals Dz = Screen(trace, false, true);
   EXPECT_FALSE(Dz.isempty);
   EXPECT_EQ(Dz.Okt, TOktavArray{});
   EXPECT_EQ(rowsWritten(), 0);
@@ -191,7 +189,7 @@ TEST_F(Screening, NearMissWithNothingScreenedWritesNoRows) {
 TEST_F(Screening, NoPathLeavesTheResultEmpty) {
   TTraceResult trace = MakeTrace(S, R);
   for (TTrace* path : {&trace.UpTrace, &trace.LeftTrace, &trace.RightTrace, &trace.DownTrace}) path->OffTrace = false;
-  const TSoundVals Dz = Screen(trace, true, &report());
+  const TSoundVals Dz = Screen(trace, true, true);
   EXPECT_TRUE(Dz.isempty);
   EXPECT_TRUE(trace.UpTrace.OffTrace && trace.LeftTrace.OffTrace && trace.RightTrace.OffTrace &&
               trace.DownTrace.OffTrace);
@@ -215,18 +213,23 @@ TEST_F(Screening, MirrorScenesGiveEqualLevels) {
   }
 }
 
-TEST_F(Screening, NoRowsWithoutAProtocol) {
-  TTraceResult trace = MakeTrace(S, R);
-  SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
-  EXPECT_FALSE(Screen(trace, false, nullptr).isempty);
-  EXPECT_EQ(rowsWritten(), 0);
+TEST_F(Screening, RowsOnlyWithBothSwitchCopies) {
+  for (bool shortForm : {true, false}) {
+    ExpectRowsOnlyWithBothSwitches([&](const TCalcContext& context) {
+      TTraceResult trace = MakeTrace(S, R);
+      SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
+      TSoundVals Dz;
+      CalcScreeningDz(Dz, trace, world, shortForm, context);
+      EXPECT_FALSE(Dz.isempty);
+    });
+  }
 }
 
 TEST_F(Screening, AReportFailureEndsItEmpty) {
   report().Quit();
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
-  EXPECT_TRUE(Screen(trace, true, &report()).isempty);
+  EXPECT_TRUE(Screen(trace, true, true).isempty);
 }
 
 }  // namespace
