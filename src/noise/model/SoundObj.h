@@ -239,12 +239,13 @@ class TSoundObj : public TWorldBasis {
   // by the search near a free straight path when UseNoShields is set and the source does not lie
   // inside a body. Side ways longer than ZeroRadius are not usable. The outcome is the
   // calculation's record of this source, Context.State(*this).Trace; the source is not written.
-  void TraceTo(const TXYZ& src, const TXYZ& target, TCalcContext& Context) const;
+  // src and target are copies: the caller may pass points of the record being overwritten.
+  void TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const;
   // The show-trace command on the UI thread: traces with step drawing among the bodies of Room
   // (none: outdoors), then near the path whenever no way round was found, and keeps the outcome
   // in CalcState.Trace for the views. A ZeroRadius of 0 first becomes the diagonal of the world's
   // bounding box, and stays so.
-  void TraceToAndDraw(const TXYZ& src, const TXYZ& target, TRoom* Room);
+  void TraceToAndDraw(TXYZ src, TXYZ target, TRoom* Room);
 
   // ---- Composite sources' geometry (SoundObjComplexGeometry.cpp) ----
   // ComplexSurface and ComplexSurfacePoly: the opening's area when its wall or slab does not

@@ -11,7 +11,7 @@
 #include "world/Architect.h"
 #include "world/TraceDisplay.h"
 
-void TSoundObj::TraceTo(const TXYZ& src, const TXYZ& target, TCalcContext& Context) const {
+void TSoundObj::TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const {
   TTraceResult& trace = Context.State(*this).Trace;
   if (ParentWorld == nullptr) {
     // Nothing to trace in: the source counts as enclosed (not Exists).
@@ -34,7 +34,7 @@ void TSoundObj::TraceTo(const TXYZ& src, const TXYZ& target, TCalcContext& Conte
     trace = world.TraceNearRay2(src, target, params.NoShieldsRadius, false);
 }
 
-void TSoundObj::TraceToAndDraw(const TXYZ& src, const TXYZ& target, TRoom* Room) {
+void TSoundObj::TraceToAndDraw(TXYZ src, TXYZ target, TRoom* Room) {
   if (ParentWorld == nullptr) return;
   TWorld& world = *ParentWorld;
   // A source not prepared for a calculation has no zero radius yet: the whole world counts.

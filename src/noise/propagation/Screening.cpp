@@ -72,11 +72,11 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
                      const TCalcContext& Context) {
   const TPropagationState& State = Context.Propagation();
   TExcelReport* protocol = Context.DetailReport();
-  const bool use2025 = World.SoundCommander->SoundParams.Use2025;
-  TScreeningOutcome outcome;
-  outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
   Dz.Clear();
   try {
+    const bool use2025 = World.SoundCommander->SoundParams.Use2025;
+    TScreeningOutcome outcome;
+    outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
     if (!MarkEmptyPaths(Trace)) return;
     outcome.ScreenWidth = ScreenWidth(Trace);
     for (TScreeningSide side : kScreeningSides) {

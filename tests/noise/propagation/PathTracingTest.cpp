@@ -75,6 +75,20 @@ TEST(PathTracing, TraceToWritesOnlyTheContext) {
   EXPECT_EQ(scene.world.TempPolygons.size(), 0u) << "no display without one";
 }
 
+// A caller may trace again from the ends of the record it reads (the source's own point and the
+// receiver of its last trace): the operation works on copies.
+TEST(PathTracing, TraceToFromTheEndsOfItsOwnRecord) {
+  TracingScene scene;
+  TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
+  TCalcContext context;
+  snd.TraceTo(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), context);
+  const TTraceResult& trace = context.State(snd).Trace;
+  snd.TraceTo(trace.pBeg, trace.pEnd, context);
+  EXPECT_EQ(trace.pBeg, MakeXYZ(-30, 0, 2));
+  EXPECT_EQ(trace.pEnd, MakeXYZ(30, 0, 2));
+  EXPECT_TRUE(trace.HasTraces);
+}
+
 TEST(PathTracing, TraceToUsesTheZeroRadiusForTheSides) {
   TracingScene scene;
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
