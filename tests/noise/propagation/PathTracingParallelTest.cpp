@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <tbb/parallel_for.h>
-
 #include <cmath>
 #include <vector>
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PathTracingTestSupport.h"
+#include "platform/ParallelTasks.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ TEST(PathTracingParallel, TasksGetTheSerialTracesAndLeaveTheSourceAlone) {
 
   TCalcContext run;
   std::vector<TTraceResult> parallel(receivers.size());
-  tbb::parallel_for(std::size_t{0}, receivers.size(), [&](std::size_t i) {
+  platform::ParallelFor(receivers.size(), [&](std::size_t i) {
     TCalcContext task = TCalcContext::TaskOfRun(run);
     snd.TraceTo(MakeXYZ(-30, 0, 2), receivers[i], task);
     parallel[i] = task.State(snd).Trace;

@@ -138,9 +138,10 @@ TEST(PathTracing, TraceToAndDrawAlwaysTriesTheNearPaths) {
     TSoundObj& snd = scene.AddSource(c.src);
     snd.TraceToAndDraw(c.src, c.rec, nullptr);
     EXPECT_EQ(snd.CalcState.Trace.NoShieldsTraces, c.nearMiss);
-    if (c.nearMiss)
+    if (c.nearMiss) {
       EXPECT_TRUE(SameTrace(snd.CalcState.Trace,
                             scene.world.TraceNearRay2(c.src, c.rec, scene.params().NoShieldsRadius, false)));
+    }
   }
 }
 

@@ -209,7 +209,9 @@ TEST_F(Screening, MirrorScenesGiveEqualLevels) {
     SetPath(right.RightTrace, right, {MakeXYZ(50, -6, 1)});
     const TSoundVals leftDz = Screen(left);
     EXPECT_EQ(leftDz.Okt, Screen(right).Okt);
-    if (nearMiss) EXPECT_EQ(leftDz.Okt[0], 0) << "6 m of screen: the 31.5 Hz wave passes";
+    if (nearMiss) {
+      EXPECT_EQ(leftDz.Okt[0], 0) << "6 m of screen: the 31.5 Hz wave passes";
+    }
   }
 }
 
