@@ -7,15 +7,44 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 HG_JOBS="${HG_JOBS:-$(nproc)}"
 
+# hg_install_packages PACKAGE...: installs from Debian's repositories those of the packages that
+# are not installed yet; quick when all are there.
+hg_install_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The compilers of the fuzzing build (scripts/fuzz): Debian's clang 16 with its libFuzzer and
+# sanitizer run times (clang 14 cannot compile the ranges code against this Debian's library).
+HG_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
+HG_FUZZ_CC=clang-16
+HG_FUZZ_CXX=clang++-16
+
 # hg_build MODE: configures (once) and builds; sets HG_BUILD to the build folder. MODE is OFF (the
-# ordinary build in build/), ON (AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/)
-# or TSAN (ThreadSanitizer in build-tsan/: the model library and the tests labelled parallel).
+# ordinary build in build/), ON (AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/),
+# TSAN (ThreadSanitizer in build-tsan/: the model library and the tests labelled parallel) or
+# FUZZ (the model library and the fuzz targets with clang's libFuzzer in build-fuzz/).
 hg_build() {
   local mode="$1"
   local options=()
   case "$mode" in
     ON) HG_BUILD="${HG_BUILD_DIR:-$HG_ROOT/build-asan}"; options=(-DHG_SANITIZE=ON) ;;
     TSAN) HG_BUILD="${HG_BUILD_DIR:-$HG_ROOT/build-tsan}"; options=(-DHG_TSAN=ON) ;;
+    FUZZ)
+      HG_BUILD="${HG_BUILD_DIR:-$HG_ROOT/build-fuzz}"
+      options=(-DHG_FUZZ=ON -DCMAKE_C_COMPILER="$HG_FUZZ_CC" -DCMAKE_CXX_COMPILER="$HG_FUZZ_CXX")
+      ;;
     *) HG_BUILD="${HG_BUILD_DIR:-$HG_ROOT/build}"; options=(-DHG_SANITIZE=OFF) ;;
   esac
   if [ ! -f "$HG_BUILD/build.ninja" ]; then

@@ -1,0 +1,250 @@
+// Fuzz entries of the readers that fill a world: the text mesh imported into a relief, body and
+// storey snapshots as the project file carries them, the topology, camera and bookmark texts, and
+// the project file itself. Each input gets a world of its own.
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "FuzzEntries.h"
+#include "core/GeometryTypes.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/BodyGeometry.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+
+namespace fuzzing {
+
+// ---- Text mesh ----------------------------------------------------------------------------------
+
+void RunMeshReader(std::string_view input) {
+  TQuietUser user;
+  const TScratchFile file(input, ".obj");
+  TINData mesh;
+  if (!mesh.LoadTIN(file.Path())) {
+    ExpectTrue(mesh.TinVectors.empty() && mesh.TinFaces.empty(), "a mesh that failed kept vertices or faces");
+    return;
+  }
+  const int count = static_cast<int>(mesh.TinVectors.size());
+  for (const auto& face : mesh.TinFaces)
+    for (int index : face) ExpectTrue(index >= 0 && index < count, "a face names a vertex the mesh lacks");
+  mesh.Describe();
+  // The mesh import of a relief reads the file again and lays the mesh into the relief.
+  TWorld world;
+  TBody* relief = world.AddBody(bodytest::MakeReliefGrid(1, 1, 100, bodytest::Flat), false);
+  world.Relief = relief;
+  relief->AddTIN(file.Path(), true, 1);
+}
+
+// ---- Body snapshots -----------------------------------------------------------------------------
+
+namespace {
+
+// The body's texts, one a line: vertices, edges, faces, walls, wall records, ground factors.
+struct TBodyTexts {
+  std::string verts, edges, faces, walls, wallProps, gvals;
+  std::string Joined() const {
+    return verts + "|" + edges + "|" + faces + "|" + walls + "|" + wallProps + "|" + gvals;
+  }
+};
+
+TBodyTexts TextsOf(const TBody& body) {
+  const TBodyGeometry g = body.MakeBodyGeometry();
+  return {g.GenVertsString(), g.GenEdgesString(), g.GenFacesString(),
+          g.GenWallsString(), g.GenWallPropsString(), g.GenGValsString()};
+}
+
+TBodyGeometry SnapshotOf(const TBodyTexts& texts) {
+  TBodyGeometry g;
+  g.FillVerts(texts.verts);
+  g.FillEdges(texts.edges);
+  g.FillFaces(texts.faces);
+  g.FillWalls(texts.walls);
+  g.FillWallProps(texts.wallProps);
+  g.FillGvals(texts.gvals);
+  return g;
+}
+
+// A body of that kind restored from the texts into the world; the texts of what it holds then.
+TBodyTexts RestoredBody(TWorld& world, std::uint8_t kind, const TBodyTexts& texts) {
+  auto body = std::make_unique<TBody>(kind);
+  if (!body->RestoreBodyGeometry(SnapshotOf(texts), false)) return TextsOf(*body);
+  TBody* added = world.AddBody(std::move(body), true);
+  return TextsOf(*added);
+}
+
+// The kind of body from the first byte of its line: relief, building, road, screen, forest,
+// porous body.
+std::uint8_t BodyKind(const std::string& line) {
+  constexpr int kKinds = 6;
+  return static_cast<std::uint8_t>(line.empty() ? kBodyBuilding : static_cast<unsigned char>(line[0]) % kKinds);
+}
+
+}  // namespace
+
+void RunBodySnapshot(std::string_view input) {
+  TQuietUser user;
+  const TInputLines lines(input);
+  const std::uint8_t kind = BodyKind(lines[0]);
+  TWorld world;
+  world.MakeDefaultsCurrent();
+  const TBodyTexts read = RestoredBody(world, kind, {lines[1], lines[2], lines[3], lines[4], lines[5], lines[6]});
+  // Written, the body reads back to what it wrote (from the second writing on: coordinates are
+  // rounded once, and what rounding spoils is dropped once).
+  const TBodyTexts twice = RestoredBody(world, kind, RestoredBody(world, kind, read));
+  ExpectSame(twice.Joined(), RestoredBody(world, kind, twice).Joined(), "a body snapshot read back");
+}
+
+// ---- Storey snapshots ---------------------------------------------------------------------------
+
+namespace {
+
+// The storey's texts, one a line, in the order of the Gen...String functions.
+struct TStoreyTexts {
+  std::string verts, bound, roomWalls, gaps, floorGaps, rooms, roomWallProps, gapProps;
+  std::string Joined() const {
+    return verts + "|" + bound + "|" + roomWalls + "|" + gaps + "|" + floorGaps + "|" + rooms + "|" +
+           roomWallProps + "|" + gapProps;
+  }
+};
+
+TStoreyTexts TextsOf(const TFloor& floor) {
+  const TFloorGeometry g = floor.MakeFloorGeometry();
+  return {g.GenVertsString(),     g.GenBoundString(), g.GenRoomWallsString(),     g.GenGapsString(),
+          g.GenFloorGapsString(), g.GenRoomsString(), g.GenRoomWallPropsString(), g.GenGapPropsString()};
+}
+
+TFloorGeometry SnapshotOf(const TStoreyTexts& texts) {
+  TFloorGeometry g;
+  g.FillVerts(texts.verts);
+  g.FillBound(texts.bound);
+  g.FillRoomWalls(texts.roomWalls);
+  g.FillGaps(texts.gaps);
+  g.FillFloorGaps(texts.floorGaps);
+  g.FillRooms(texts.rooms);
+  g.FillRoomWallProps(texts.roomWallProps);
+  g.FillGapProps(texts.gapProps);
+  return g;
+}
+
+// The texts restored into a new storey of the building; the texts of what it holds then.
+TStoreyTexts RestoredStorey(TBody& building, const TStoreyTexts& texts) {
+  TFloor* floor = interiortest::AddPlainFloor(building, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  floor->RestoreFloorGeometry(SnapshotOf(texts));
+  return TextsOf(*floor);
+}
+
+}  // namespace
+
+void RunStoreySnapshot(std::string_view input) {
+  TQuietUser user;
+  const TInputLines lines(input);
+  interiortest::BuildingWorld building(20, 10, 9);
+  const TStoreyTexts read =
+      RestoredStorey(*building.body, {lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6], lines[7]});
+  const TStoreyTexts twice = RestoredStorey(*building.body, RestoredStorey(*building.body, read));
+  ExpectSame(twice.Joined(), RestoredStorey(*building.body, twice).Joined(), "a storey snapshot read back");
+}
+
+// ---- Topology, camera and bookmark texts --------------------------------------------------------
+
+namespace {
+
+// A world of four buildings in a row, the topology text read into it; the text it writes then.
+std::string ReadTopology(const std::string& text) {
+  TWorld world;
+  for (int i = 0; i < 4; ++i) bodytest::AddBuilding(world, 20.0 * i, 0, 20.0 * i + 10, 10, 0, 9);
+  world.RestoreTopologyFromStr(text);
+  world.RestoreChildBodyes();
+  return world.GenTopologyStr();
+}
+
+std::string ReadCamera(const std::string& text) {
+  TGLSCameraPosition position;
+  position.FromString(text);
+  return position.ToString();
+}
+
+// The bookmarks of a "Bookmarks" element read into a new world; the element it writes then.
+std::string ReadBookmarks(std::string_view xml) {
+  platform::XmlDocument doc;
+  if (!doc.LoadBytes(xml)) return {};
+  TWorld world;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  reader.LoadBookmarksFromXML(doc.DocumentElement());
+  platform::XmlDocument written;
+  reader.SaveBookmarksToXML(written.CreateDocumentElement("Bookmarks"));
+  return written.SaveToString();
+}
+
+}  // namespace
+
+// Line 0 the topology text, line 1 a camera position, the rest a "Bookmarks" element.
+void RunTopologyTexts(std::string_view input) {
+  TQuietUser user;
+  const TInputLines lines(input);
+  const std::string topology = ReadTopology(lines[0]);
+  ExpectSame(topology, ReadTopology(topology), "topology read back");
+  const std::string camera = ReadCamera(lines[1]);
+  ExpectSame(camera, ReadCamera(ReadCamera(camera)), "camera position read back");
+  const std::size_t rest = std::min(input.size(), lines[0].size() + lines[1].size() + 2);
+  const std::string bookmarks = ReadBookmarks(input.substr(rest));
+  if (!bookmarks.empty()) ExpectSame(bookmarks, ReadBookmarks(bookmarks), "bookmarks read back");
+}
+
+// ---- Project file -------------------------------------------------------------------------------
+
+namespace {
+
+std::string DocumentOf(TWorld& world) {
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  ExpectTrue(reader.SaveWorldToXMLDoc(doc), "a world read from a project cannot be written");
+  return doc.SaveToString();
+}
+
+TWorldReadStatus ReadProject(TWorld& world, const std::string& path) {
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  return reader.LoadWorldFromXML(path);
+}
+
+}  // namespace
+
+void RunProjectFile(std::string_view input) {
+  TQuietUser user;
+  const TScratchFile file(input, ".hgw");
+  TWorld world;
+  const std::string untouched = DocumentOf(world);
+  if (ReadProject(world, file.Path()) == TWorldReadStatus::Failed) {
+    ExpectSame(DocumentOf(world), untouched, "a project that failed changed the world");
+    return;
+  }
+  // What was read is written; the written project reads completely and writes the same again.
+  const std::string written = DocumentOf(world);
+  const TScratchFile saved(written, ".hgw");
+  TWorld again;
+  ExpectTrue(ReadProject(again, saved.Path()) == TWorldReadStatus::Ok, "a written project reads in part");
+  ExpectSame(DocumentOf(again), written, "a project read back");
+  // The stream form that copying between worlds uses.
+  std::stringstream stream;
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &again;
+  ExpectTrue(reader.SaveWorldToStream(stream), "a world cannot be written to a stream");
+  TWorld copy;
+  platform::XmlDocument copyDoc;
+  TXMLReader copyReader(copyDoc);
+  copyReader.CurWorld = &copy;
+  ExpectTrue(copyReader.LoadWorldFromStream(stream), "a world's stream cannot be read");
+}
+
+}  // namespace fuzzing
