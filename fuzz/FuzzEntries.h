@@ -56,6 +56,16 @@ const TFuzzEntry* FindFuzzEntry(std::string_view name);
 void ExpectSame(const std::string& first, const std::string& second, std::string_view what);
 void ExpectTrue(bool condition, std::string_view what);
 
+// Reading the text and writing what was read gives, from the second writing on, the text written
+// before. The first reading may normalise what it reads (numbers rounded to the written decimals,
+// what the rounding spoils dropped, links in the order the reader makes them); after that, saving
+// a reading must not change it.
+template <typename ReadWrite>
+void ExpectSettled(const std::string& text, ReadWrite readWrite, std::string_view what) {
+  const std::string twice = readWrite(readWrite(text));
+  ExpectSame(twice, readWrite(twice), what);
+}
+
 // The input cut at line feeds: part k is line k, a missing line is the empty text. Inputs of
 // several texts (the four texts of a field's saved form...) are written one text a line.
 class TInputLines {

@@ -121,14 +121,16 @@ void CoefficientTexts(const std::string& text) {
         return room.MakeAbsorbersString();
       },
       [](const std::string& written) { return written; }, "piece absorbers");
-  ExpectStableForm(
+  // A text without a separator gives no places and writes the empty text, which reads as the
+  // one empty place: the text settles at the second writing.
+  ExpectSettled(
       text,
       [](const std::string& t) {
         TSourceObj source;
         source.MakeSubSourcesFromString(t);
         return source.GenSubSourcesString();
       },
-      [](const std::string& written) { return written; }, "places of a data source");
+      "places of a data source");
 }
 
 }  // namespace

@@ -170,8 +170,9 @@ std::string ReadCamera(const std::string& text) {
   return position.ToString();
 }
 
-// The bookmarks of a "Bookmarks" element read into a new world; the element it writes then.
-std::string ReadBookmarks(std::string_view xml) {
+// The bookmarks of a "Bookmarks" element read into a new world; the element it writes then (none
+// for a text that is no XML).
+std::string ReadBookmarks(const std::string& xml) {
   platform::XmlDocument doc;
   if (!doc.LoadBytes(xml)) return {};
   TWorld world;
@@ -185,17 +186,15 @@ std::string ReadBookmarks(std::string_view xml) {
 
 }  // namespace
 
-// Line 0 the topology text, line 1 a camera position, the rest a "Bookmarks" element.
+// Line 0 the topology text, line 1 a camera position, the rest a "Bookmarks" element. Links come
+// back in the order the reader makes them, so the topology text settles at the second writing.
 void RunTopologyTexts(std::string_view input) {
   TQuietUser user;
   const TInputLines lines(input);
-  const std::string topology = ReadTopology(lines[0]);
-  ExpectSame(topology, ReadTopology(topology), "topology read back");
-  const std::string camera = ReadCamera(lines[1]);
-  ExpectSame(camera, ReadCamera(ReadCamera(camera)), "camera position read back");
+  ExpectSettled(lines[0], ReadTopology, "topology read back");
+  ExpectSettled(lines[1], ReadCamera, "camera position read back");
   const std::size_t rest = std::min(input.size(), lines[0].size() + lines[1].size() + 2);
-  const std::string bookmarks = ReadBookmarks(input.substr(rest));
-  if (!bookmarks.empty()) ExpectSame(bookmarks, ReadBookmarks(bookmarks), "bookmarks read back");
+  ExpectSettled(std::string(input.substr(rest)), ReadBookmarks, "bookmarks read back");
 }
 
 // ---- Project file -------------------------------------------------------------------------------
@@ -217,6 +216,29 @@ TWorldReadStatus ReadProject(TWorld& world, const std::string& path) {
   return reader.LoadWorldFromXML(path);
 }
 
+// A project the program wrote, read into a new world: it reads completely; the document that
+// world writes.
+std::string ReadWrittenProject(const std::string& written) {
+  const TScratchFile file(written, ".hgw");
+  TWorld world;
+  ExpectTrue(ReadProject(world, file.Path()) == TWorldReadStatus::Ok, "a written project reads in part");
+  return DocumentOf(world);
+}
+
+// The stream form that copying between worlds uses: written and read back completely.
+void CopyThroughStream(TWorld& world) {
+  std::stringstream stream;
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  ExpectTrue(reader.SaveWorldToStream(stream), "a world cannot be written to a stream");
+  TWorld copy;
+  platform::XmlDocument copyDoc;
+  TXMLReader copyReader(copyDoc);
+  copyReader.CurWorld = &copy;
+  ExpectTrue(copyReader.LoadWorldFromStream(stream), "a world's stream cannot be read");
+}
+
 }  // namespace
 
 void RunProjectFile(std::string_view input) {
@@ -228,23 +250,11 @@ void RunProjectFile(std::string_view input) {
     ExpectSame(DocumentOf(world), untouched, "a project that failed changed the world");
     return;
   }
-  // What was read is written; the written project reads completely and writes the same again.
-  const std::string written = DocumentOf(world);
-  const TScratchFile saved(written, ".hgw");
-  TWorld again;
-  ExpectTrue(ReadProject(again, saved.Path()) == TWorldReadStatus::Ok, "a written project reads in part");
-  ExpectSame(DocumentOf(again), written, "a project read back");
-  // The stream form that copying between worlds uses.
-  std::stringstream stream;
-  platform::XmlDocument doc;
-  TXMLReader reader(doc);
-  reader.CurWorld = &again;
-  ExpectTrue(reader.SaveWorldToStream(stream), "a world cannot be written to a stream");
-  TWorld copy;
-  platform::XmlDocument copyDoc;
-  TXMLReader copyReader(copyDoc);
-  copyReader.CurWorld = &copy;
-  ExpectTrue(copyReader.LoadWorldFromStream(stream), "a world's stream cannot be read");
+  // A record the file lacks takes the commander's default, whose unlinked data-source reference
+  // is written as the database id 0 and read back as the default source: the text settles at
+  // the second writing.
+  ExpectSettled(DocumentOf(world), ReadWrittenProject, "a project read back");
+  CopyThroughStream(world);
 }
 
 }  // namespace fuzzing

@@ -26,8 +26,9 @@ hg_install_packages() {
 }
 
 # The compilers of the fuzzing build (scripts/fuzz): Debian's clang 16 with its libFuzzer and
-# sanitizer run times (clang 14 cannot compile the ranges code against this Debian's library).
-HG_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
+# sanitizer run times and the symbolizer of their reports (clang 14 cannot compile the ranges
+# code against this Debian's library).
+HG_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev llvm-16)
 HG_FUZZ_CC=clang-16
 HG_FUZZ_CXX=clang++-16
 
