@@ -41,41 +41,63 @@ void RunMeshReader(std::string_view input) {
   relief->AddTIN(file.Path(), true, 1);
 }
 
-// ---- Body snapshots -----------------------------------------------------------------------------
+// ---- Body and storey snapshots ------------------------------------------------------------------
 
 namespace {
 
-// The body's texts, one a line: vertices, edges, faces, walls, wall records, ground factors.
-struct TBodyTexts {
-  std::string verts, edges, faces, walls, wallProps, gvals;
-  std::string Joined() const {
-    return verts + "|" + edges + "|" + faces + "|" + walls + "|" + wallProps + "|" + gvals;
-  }
+// One text form of a snapshot: its writer and its reader.
+template <typename Snapshot>
+struct TTextForm {
+  std::string (Snapshot::*gen)() const;
+  void (Snapshot::*fill)(std::string_view);
 };
 
-TBodyTexts TextsOf(const TBody& body) {
-  const TBodyGeometry g = body.MakeBodyGeometry();
-  return {g.GenVertsString(), g.GenEdgesString(), g.GenFacesString(),
-          g.GenWallsString(), g.GenWallPropsString(), g.GenGValsString()};
+// The body's texts in the order of the input's lines.
+constexpr TTextForm<TBodyGeometry> kBodyForms[] = {
+    {&TBodyGeometry::GenVertsString, &TBodyGeometry::FillVerts},
+    {&TBodyGeometry::GenEdgesString, &TBodyGeometry::FillEdges},
+    {&TBodyGeometry::GenFacesString, &TBodyGeometry::FillFaces},
+    {&TBodyGeometry::GenWallsString, &TBodyGeometry::FillWalls},
+    {&TBodyGeometry::GenWallPropsString, &TBodyGeometry::FillWallProps},
+    {&TBodyGeometry::GenGValsString, &TBodyGeometry::FillGvals},
+};
+
+constexpr TTextForm<TFloorGeometry> kStoreyForms[] = {
+    {&TFloorGeometry::GenVertsString, &TFloorGeometry::FillVerts},
+    {&TFloorGeometry::GenBoundString, &TFloorGeometry::FillBound},
+    {&TFloorGeometry::GenRoomWallsString, &TFloorGeometry::FillRoomWalls},
+    {&TFloorGeometry::GenGapsString, &TFloorGeometry::FillGaps},
+    {&TFloorGeometry::GenFloorGapsString, &TFloorGeometry::FillFloorGaps},
+    {&TFloorGeometry::GenRoomsString, &TFloorGeometry::FillRooms},
+    {&TFloorGeometry::GenRoomWallPropsString, &TFloorGeometry::FillRoomWallProps},
+    {&TFloorGeometry::GenGapPropsString, &TFloorGeometry::FillGapProps},
+};
+
+// The snapshot's texts, one a line.
+template <typename Snapshot, std::size_t N>
+std::string TextsOf(const Snapshot& snapshot, const TTextForm<Snapshot> (&forms)[N]) {
+  std::string texts;
+  for (const auto& form : forms) texts += (snapshot.*form.gen)() + "\n";
+  return texts;
 }
 
-TBodyGeometry SnapshotOf(const TBodyTexts& texts) {
-  TBodyGeometry g;
-  g.FillVerts(texts.verts);
-  g.FillEdges(texts.edges);
-  g.FillFaces(texts.faces);
-  g.FillWalls(texts.walls);
-  g.FillWallProps(texts.wallProps);
-  g.FillGvals(texts.gvals);
-  return g;
+// A snapshot filled from the lines of the texts, from line `first` on.
+template <typename Snapshot, std::size_t N>
+Snapshot SnapshotOf(const TInputLines& lines, std::size_t first, const TTextForm<Snapshot> (&forms)[N]) {
+  Snapshot snapshot;
+  for (std::size_t k = 0; k < N; ++k) (snapshot.*forms[k].fill)(lines[first + k]);
+  return snapshot;
 }
 
-// A body of that kind restored from the texts into the world; the texts of what it holds then.
-TBodyTexts RestoredBody(TWorld& world, std::uint8_t kind, const TBodyTexts& texts) {
+// A body of that kind restored from the texts (lines from `first` on) into the world; the texts
+// of what it holds then.
+std::string RestoredBody(TWorld& world, std::uint8_t kind, const TInputLines& lines, std::size_t first = 0) {
   auto body = std::make_unique<TBody>(kind);
-  if (!body->RestoreBodyGeometry(SnapshotOf(texts), false)) return TextsOf(*body);
-  TBody* added = world.AddBody(std::move(body), true);
-  return TextsOf(*added);
+  if (body->RestoreBodyGeometry(SnapshotOf(lines, first, kBodyForms), false)) {
+    const TBody* added = world.AddBody(std::move(body), true);
+    return TextsOf(added->MakeBodyGeometry(), kBodyForms);
+  }
+  return TextsOf(body->MakeBodyGeometry(), kBodyForms);
 }
 
 // The kind of body from the first byte of its line: relief, building, road, screen, forest,
@@ -85,70 +107,38 @@ std::uint8_t BodyKind(const std::string& line) {
   return static_cast<std::uint8_t>(line.empty() ? kBodyBuilding : static_cast<unsigned char>(line[0]) % kKinds);
 }
 
+// The texts restored into a new storey of the building; the texts of what it holds then.
+std::string RestoredStorey(TBody& building, const TInputLines& lines) {
+  TFloor* floor = interiortest::AddPlainFloor(building, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  floor->RestoreFloorGeometry(SnapshotOf(lines, 0, kStoreyForms));
+  return TextsOf(floor->MakeFloorGeometry(), kStoreyForms);
+}
+
 }  // namespace
 
+// Line 0 the kind of body, then its texts one a line. Written, the body reads back to what it
+// wrote from the second writing on: coordinates are rounded once, and what the rounding spoils
+// is dropped once.
 void RunBodySnapshot(std::string_view input) {
   TQuietUser user;
   const TInputLines lines(input);
   const std::uint8_t kind = BodyKind(lines[0]);
   TWorld world;
   world.MakeDefaultsCurrent();
-  const TBodyTexts read = RestoredBody(world, kind, {lines[1], lines[2], lines[3], lines[4], lines[5], lines[6]});
-  // Written, the body reads back to what it wrote (from the second writing on: coordinates are
-  // rounded once, and what rounding spoils is dropped once).
-  const TBodyTexts twice = RestoredBody(world, kind, RestoredBody(world, kind, read));
-  ExpectSame(twice.Joined(), RestoredBody(world, kind, twice).Joined(), "a body snapshot read back");
+  ExpectSettled(
+      RestoredBody(world, kind, lines, 1),
+      [&](const std::string& written) { return RestoredBody(world, kind, TInputLines(written)); },
+      "a body snapshot read back");
 }
 
-// ---- Storey snapshots ---------------------------------------------------------------------------
-
-namespace {
-
-// The storey's texts, one a line, in the order of the Gen...String functions.
-struct TStoreyTexts {
-  std::string verts, bound, roomWalls, gaps, floorGaps, rooms, roomWallProps, gapProps;
-  std::string Joined() const {
-    return verts + "|" + bound + "|" + roomWalls + "|" + gaps + "|" + floorGaps + "|" + rooms + "|" +
-           roomWallProps + "|" + gapProps;
-  }
-};
-
-TStoreyTexts TextsOf(const TFloor& floor) {
-  const TFloorGeometry g = floor.MakeFloorGeometry();
-  return {g.GenVertsString(),     g.GenBoundString(), g.GenRoomWallsString(),     g.GenGapsString(),
-          g.GenFloorGapsString(), g.GenRoomsString(), g.GenRoomWallPropsString(), g.GenGapPropsString()};
-}
-
-TFloorGeometry SnapshotOf(const TStoreyTexts& texts) {
-  TFloorGeometry g;
-  g.FillVerts(texts.verts);
-  g.FillBound(texts.bound);
-  g.FillRoomWalls(texts.roomWalls);
-  g.FillGaps(texts.gaps);
-  g.FillFloorGaps(texts.floorGaps);
-  g.FillRooms(texts.rooms);
-  g.FillRoomWallProps(texts.roomWallProps);
-  g.FillGapProps(texts.gapProps);
-  return g;
-}
-
-// The texts restored into a new storey of the building; the texts of what it holds then.
-TStoreyTexts RestoredStorey(TBody& building, const TStoreyTexts& texts) {
-  TFloor* floor = interiortest::AddPlainFloor(building, interiortest::Rect(0, 0, 20, 10), 0, 3);
-  floor->RestoreFloorGeometry(SnapshotOf(texts));
-  return TextsOf(*floor);
-}
-
-}  // namespace
-
+// The storey's texts one a line, restored into a storey of a building.
 void RunStoreySnapshot(std::string_view input) {
   TQuietUser user;
-  const TInputLines lines(input);
   interiortest::BuildingWorld building(20, 10, 9);
-  const TStoreyTexts read =
-      RestoredStorey(*building.body, {lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6], lines[7]});
-  const TStoreyTexts twice = RestoredStorey(*building.body, RestoredStorey(*building.body, read));
-  ExpectSame(twice.Joined(), RestoredStorey(*building.body, twice).Joined(), "a storey snapshot read back");
+  ExpectSettled(
+      RestoredStorey(*building.body, TInputLines(input)),
+      [&](const std::string& written) { return RestoredStorey(*building.body, TInputLines(written)); },
+      "a storey snapshot read back");
 }
 
 // ---- Topology, camera and bookmark texts --------------------------------------------------------
