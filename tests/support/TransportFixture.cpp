@@ -11,7 +11,8 @@ struct TransportTest::SavedLists {
   std::vector<TNamedValMax> roadSurfaces = RoadSurfaceTips, odmSurfaces = ODMSurfaceTips,
                             tramBases = TramBaseTips, railTracks = RailTrackTips;
   std::vector<TNamedVal> gostTracks = GostRailTrackTips, gostConstructions = GostRailConstructionTips,
-                         gostBridges = GostBridgeTips, railMotions = RailMotionTips, gostCurves = GostRailCurveTips;
+                         gostBridges = GostBridgeTips, railMotions = RailMotionTips,
+                         gostCurves = GostRailCurveTips;
   std::array<TOktavArray, kTransportSpectraCount> spectra = TransportSpectra;
   std::vector<TNSoundTips> soundTips = SoundTipsList;
   std::vector<TSoundGroup> soundGroups = SoundGroupsList;
@@ -44,11 +45,19 @@ TransportTest::TransportTest() : saved_(std::make_unique<SavedLists>()) {
       {kGostFreightTrainSpectrumID, kGostFreightScale},
       {kGostMotorCarTrainSpectrumID, kGostMotorCarScale},
       {kGostHighSpeedTrainSpectrumID, kGostHighSpeedScale},
+      {kSP276MotorRoadSpectrumID, kSP276RoadScale},
+      {kSP276TrolleybusSpectrumID, kSP276TrolleybusScale},
+      {kSP276TramSpectrumID, kSP276TramScale},
+      {kSP276MetroSpectrumID, kSP276MetroScale},
+      {kSP276FastVesselSpectrumID, kSP276FastVesselScale},
+      {kSP276VesselSpectrumID, kSP276VesselScale},
   };
   for (const auto& [id, scale] : spectra) *TransportSpectrumForWriting(id) = scale;
 }
 
-TransportTest::~TransportTest() { saved_->Restore(); }
+TransportTest::~TransportTest() {
+  saved_->Restore();
+}
 
 TSoundObj& TransportTest::Flow(int RoadTip, double length) {
   flow = &LineSource(length);
@@ -64,6 +73,19 @@ TSoundObj& TransportTest::Flow(int RoadTip, double length) {
 TDayNightVals TransportTest::Power() {
   Data().MaxSpectr.Clear();
   return Data().GetRoadLw();
+}
+
+TDayNightVals TransportTest::SP276Power() {
+  Data().MaxSpectr.Clear();
+  return Data().GetSP276RoadLw();
+}
+
+TTransportStage TransportTest::RunBranch(TTransportStage (*branch)(TTransportRun&), TDayNightVals& levels,
+                                         TExcelReport* protocol) {
+  levels.Clear();
+  Data().MaxSpectr.Clear();
+  TTransportRun run{Data(), levels, protocol};
+  return branch(run);
 }
 
 std::string RowMerges(const platform::Worksheet& sheet, int row) {
@@ -112,6 +134,22 @@ double ALevel(const TOktavArray& bands) {
   v.Clear();
   v.Okt = bands;
   return v.CalcLa();
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+void ExpectSubscriptRun(const platform::Worksheet& sheet, int row, int start, int length,
+                        const std::string& text) {
+  SCOPED_TRACE("subscript of row " + std::to_string(row));
+  std::string run;
+  for (int k = 0; k < length; ++k) {
+    EXPECT_EQ(sheet.CharacterFont(row, 1, start + k).Script, platform::FontScript::Subscript) << start + k;
+    run += CharacterAt(sheet.Text(row, 1), start + k);
+  }
+  EXPECT_EQ(run, text);
+  EXPECT_NE(sheet.CharacterFont(row, 1, start + length).Script, platform::FontScript::Subscript);
 }
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/emission/TransportBranches.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/ReferenceLists.h"
 #include "support/EmissionFixture.h"
@@ -22,10 +23,19 @@ inline constexpr TOktavArray kFixtureTramScale = {-999, -1, -2, -3, -4, -5, -6, 
 inline constexpr TOktavArray kFixturePassengerScale = {-999, -12, -14, -16, -6, -4, -6, -11, -22};
 inline constexpr TOktavArray kFixtureFreightScale = {-999, 2, -5, -6, -3, -5, -7, -12, -21};
 inline constexpr TOktavArray kFixtureSuburbanScale = {-999, -15, -17, -17, -4, -3, -6, -13, -24};
-inline constexpr TOktavArray kGostPassengerScale = {-999, -12.6, -15.5, -18.4, -5.6, -3.7, -6.4, -11.5, -23.4};
+inline constexpr TOktavArray kGostPassengerScale = {-999, -12.6, -15.5, -18.4, -5.6,
+                                                    -3.7, -6.4,  -11.5, -23.4};
 inline constexpr TOktavArray kGostFreightScale = {-999, 2.8, -5.8, -6, -2.5, -5.2, -7, -12.1, -21.8};
 inline constexpr TOktavArray kGostMotorCarScale = {-999, -15.1, -17, -17.3, -4.3, -3.3, -6.2, -13.5, -24.2};
 inline constexpr TOktavArray kGostHighSpeedScale = {-999, 1, -4.5, -13.9, -7.2, -4.6, -5.1, -10.8, -19.4};
+// Rows 23 to 28, the scales of SP 276.1325800.2016 as the upgrade to database version 328 writes
+// them.
+inline constexpr TOktavArray kSP276RoadScale = {-999, 8.4, 2, -1, -3.8, -3.7, -7.4, -12.3, -20.3};
+inline constexpr TOktavArray kSP276TrolleybusScale = kSP276RoadScale;
+inline constexpr TOktavArray kSP276TramScale = {-999, -12.6, -15.5, -18.4, -5.6, -3.7, -6.4, -11.5, -23.4};
+inline constexpr TOktavArray kSP276MetroScale = {-999, -14.3, -14.7, -17.5, -4.2, -3.5, -6.2, -12.4, -23.4};
+inline constexpr TOktavArray kSP276FastVesselScale = {-999, -12, -9, -6, -6, -2, -11, -22, -34};
+inline constexpr TOktavArray kSP276VesselScale = {-999, -10, -8, -7, -10, -4, -5, -14, -23};
 
 class TransportTest : public EmissionTest {
  protected:
@@ -40,6 +50,12 @@ class TransportTest : public EmissionTest {
   TNRoad& Road() { return flow->InitialData.Road; }
   // GetRoadLw of the flow, with MaxSpectr cleared first as the dispatcher does.
   TDayNightVals Power();
+  // GetSP276RoadLw of the flow, likewise.
+  TDayNightVals SP276Power();
+  // Runs one emission branch alone on a cleared result and MaxSpectr, writing its rows to
+  // protocol (none for null): the levels it leaves at its reference distance, and how it ended.
+  TTransportStage RunBranch(TTransportStage (*branch)(TTransportRun&), TDayNightVals& levels,
+                            TExcelReport* protocol = nullptr);
 
   TSoundObj* flow = nullptr;
 
@@ -75,5 +91,10 @@ std::string RowMerges(const platform::Worksheet& sheet, int row);
 
 // Rows first, first + 1, ... have the expected captions, merges, heights and origins.
 void ExpectRows(const platform::Worksheet& sheet, int first, const std::vector<TExpectedRow>& rows);
+
+// Characters start .. start + length - 1 of cell 1 of the row are subscript and read text; the
+// character after them is not.
+void ExpectSubscriptRun(const platform::Worksheet& sheet, int row, int start, int length,
+                        const std::string& text);
 
 }  // namespace testsupport

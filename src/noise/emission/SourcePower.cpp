@@ -191,10 +191,12 @@ TDayNightVals TInitialSoundVals::GetLw(bool doInitComplexSounds) {
     result = GetVentLw();
   } else if (SoundTip == kSoundTipTransport) {
     // Transport flows take no enclosure.
-    if (TakesSP276Method(Road))
-      throw ESoundPowerUnavailable("the SP 276.1325800.2016 transport model is not available");
-    Road.useODM = Road.MethodTip == kRoadMethodODM;
-    result = GetRoadLw();
+    if (TakesSP276Method(Road)) {
+      result = GetSP276RoadLw();
+    } else {
+      Road.useODM = Road.MethodTip == kRoadMethodODM;
+      result = GetRoadLw();
+    }
   } else {
     result = GetSimpleLw();
     if (Koguh.Exists) {

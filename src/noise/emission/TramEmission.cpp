@@ -1,6 +1,8 @@
-// The tram branch of a transport flow: the equivalent and maximum A-levels at 7.5 m from the
-// track by the handbook method (track-base correction of table 23.4, formula (23.8)), spread over
-// the bands with the tram scale (table 7 of the scales' source).
+// The tram branches of a transport flow: the equivalent and maximum A-levels at 7.5 m from the
+// track, by the handbook method (track-base correction of table 23.4, formula (23.8), spread with
+// the tram scale of table 7 of the scales' source) and by SP 276.1325800.2016 (table 6.13, spread
+// with the scale of table 6.14). Both methods take the maximum of the track base and share their
+// protocol rows but for the citations and the handbook's row of the base correction.
 
 #include <cmath>
 #include <string>
@@ -15,8 +17,10 @@
 namespace {
 
 constexpr double kTramDistance = 7.5;
-// The level of one tram an hour on a sleeper-and-sand track, formula (23.8).
-constexpr double kTramLevelConstant = 51;
+// The level of one tram an hour on a sleeper-and-sand track: handbook formula (23.8), SP 276
+// table 6.13.
+constexpr double kHandbookTramConstant = 51;
+constexpr double kSP276TramConstant = 54;
 constexpr const char* kNoBaseName = "не выбрано";
 
 // The track base of the flow; none for a kind outside the table.
@@ -26,36 +30,28 @@ const TNamedValMax* TramBase(int TramSurfaceTip) {
 }
 
 // The equivalent level of N trams an hour; 0 without trams.
-double TramLevel(double N, double baseCorrection) {
-  return N > 0 ? 10 * std::log10(N) + baseCorrection + kTramLevelConstant : 0;
+double TramLevel(double N, double baseCorrection, double constant) {
+  return N > 0 ? 10 * std::log10(N) + baseCorrection + constant : 0;
 }
 
-// One period with its equivalent level La: the maximum is lifted to La, the bands are La plus the
-// tram scale, the maximum spectrum Lmax plus it. Without a level the period stays empty and its
-// maximum is 0. True when the period holds levels.
-bool FillTramPeriod(double La, double& Lmax, TSoundVals& period, TSoundVals& maxSpectrum) {
-  if (La <= 0) {
-    Lmax = 0;
-    return false;
-  }
-  if (La > Lmax) Lmax = La;
-  SpreadPeriodByScale(La, Lmax, TransportSpectrum(kTramSpectrumID), period, maxSpectrum);
-  return true;
-}
+// What the two methods cite.
+struct TTramMethod {
+  double constant;
+  const char* levelOrigin;
+  const char* maxOrigin;
+  const char* scaleOrigin;
+  // The handbook shows the base correction in a row of its own.
+  bool baseCorrectionRow;
+  int spectrumID;
+};
 
-// "днём = 60"-style texts of the tram rows, cells 5 (day) and 7 (night) over 5-6, 7-8, 9-15.
-void WriteTramPairRow(TExcelReport& report, const std::string& caption, const std::string& origin,
-                      const std::string& dayText, const std::string& nightText) {
-  report.ValueRow(caption, origin)
-      .Merge(9, kProtocolColumnCount)
-      .Merge(5, 6)
-      .Merge(7, 8)
-      .Text(5, dayText)
-      .Text(7, nightText);
-}
+constexpr TTramMethod kHandbookTrams = {
+    kHandbookTramConstant, "ф-ла (23.8) [5]", "табл. 23.4 [5]", "табл. 7 [11]", true, kTramSpectrumID};
+constexpr TTramMethod kSP276Trams = {
+    kSP276TramConstant, "табл. 6.13 [19]", "табл. 6.13 [19]", "табл. 6.14 [19]", false, kSP276TramSpectrumID};
 
 void WriteTramRows(TExcelReport& report, const TInitialSoundVals& data, const TDayNightVals& result,
-                   const TNamedValMax* base) {
+                   const TNamedValMax* base, const TTramMethod& method) {
   const TNRoad& road = data.Road;
   report.NextRow()
       .Merge(1, kOriginColumn)
@@ -63,49 +59,40 @@ void WriteTramRows(TExcelReport& report, const TInitialSoundVals& data, const TD
       .Height(kTransportValueRowHeight)
       .Text(1, "Вид основания путей:")
       .Text(kFirstBandColumn, base != nullptr ? base->Name : kNoBaseName);
-  WriteTramPairRow(report, "Интенсивность движения N, ед./ч", "исходные данные",
-                   PeriodValueText("днём = ", road.Na, "##0"), PeriodValueText("ночью = ", road.NaNight, "##0"));
-  TransportValueRow(report, "Поправка на вид основания путей DОсн, дБА:", "табл. 23.4 [5]",
-                    FormatFloat("0.0", base != nullptr ? base->Val : 0))
-      .Symbol(1, 33);
-  WriteTramPairRow(report, "Эквивалентный уровень шума на расстоянии 7.5 м: Lтрп, дБА", "ф-ла (23.8) [5]",
-                   PeriodValueText("днём - ", road.La, "0.0"), PeriodValueText("ночью - ", road.LaNight, "0.0"));
-  WriteTramPairRow(report, "Максимальный уровень шума на расстоянии 7.5 м: Lтрп_макс, дБА", "табл. 23.4 [5]",
-                   PeriodValueText("днём = ", road.Lmax, "0.0"),
-                   PeriodValueText("ночью = ", road.LmaxNight, "0.0"));
-  TransportScaleRow(report, "Dкорр_трам.", "табл. 7 [11]", TransportSpectrum(kTramSpectrumID));
-  TransportLevelsRow(report, "Октавные уровни звукового давления от трамваев на расстоянии 7.5 м днём: L, дБ",
-                     "Lтрп+Dкорр_трам.", 6, result.Day)
-      .Height(kTransportTallRowHeight);
-  TransportLevelsRow(report, "Октавные уровни звукового давления от трамваев на расстоянии 7.5 м ночью: L, дБ",
-                     "Lтрп+Dкорр_трам.", 6, result.Night)
-      .Height(kTransportTallRowHeight);
+  WriteFlowIntensityRow(report, "Интенсивность движения N, ед./ч", road);
+  if (method.baseCorrectionRow)
+    TransportValueRow(report, "Поправка на вид основания путей DОсн, дБА:", "табл. 23.4 [5]",
+                      FormatFloat("0.0", base != nullptr ? base->Val : 0))
+        .Symbol(1, 33);
+  WriteFlowLevelRow(report, "7.5 м", method.levelOrigin, road);
+  WriteFlowMaximumRow(report, "7.5 м", method.maxOrigin, road);
+  TransportScaleRow(report, "Dкорр_трам.", method.scaleOrigin, TransportSpectrum(method.spectrumID));
+  WriteFlowOctaveRows(report, "Октавные уровни звукового давления от трамваев на расстоянии 7.5 м",
+                      "Lтрп+Dкорр_трам.", result);
 }
 
-// The levels of both periods. A track base outside the table gives no levels.
-void ComputeTramLevels(TInitialSoundVals& data, TDayNightVals& result, const TNamedValMax* base) {
-  TNRoad& road = data.Road;
-  road.La = base != nullptr ? TramLevel(road.Na, base->Val) : 0;
-  road.LaNight = base != nullptr ? TramLevel(road.NaNight, base->Val) : 0;
-  road.Lmax = base != nullptr ? base->MaxVal : 0;
-  road.LmaxNight = road.Lmax;
-  if (FillTramPeriod(road.La, road.Lmax, result.Day, data.MaxSpectr.Day)) {
-    // The source's given values show the day's computed levels.
-    data.SoundVals.La = road.La;
-    data.SoundVals.MaxLa = road.Lmax;
-  }
-  FillTramPeriod(road.LaNight, road.LmaxNight, result.Night, data.MaxSpectr.Night);
-  road.EffectiveLmax = road.Lmax;
-  road.EffectiveLmaxNight = road.LmaxNight;
+// The branch of either method: guarded whole, Ro set at its end.
+TTransportStage RunTramMethod(TTransportRun& run, const TTramMethod& method) {
+  return RunGuardedStage([&] {
+    TNRoad& road = run.data.Road;
+    // A track base outside the table gives no levels.
+    const TNamedValMax* base = TramBase(road.TramSurfaceTip);
+    road.La = base != nullptr ? TramLevel(road.Na, base->Val, method.constant) : 0;
+    road.LaNight = base != nullptr ? TramLevel(road.NaNight, base->Val, method.constant) : 0;
+    road.Lmax = base != nullptr ? base->MaxVal : 0;
+    road.LmaxNight = road.Lmax;
+    FillFlowPeriods(run, TransportSpectrum(method.spectrumID));
+    if (run.protocol != nullptr) WriteTramRows(*run.protocol, run.data, run.result, base, method);
+    run.data.Ro = kTramDistance;
+  });
 }
 
 }  // namespace
 
 TTransportStage TramEmission(TTransportRun& run) {
-  return RunGuardedStage([&] {
-    const TNamedValMax* base = TramBase(run.data.Road.TramSurfaceTip);
-    ComputeTramLevels(run.data, run.result, base);
-    if (run.protocol != nullptr) WriteTramRows(*run.protocol, run.data, run.result, base);
-    run.data.Ro = kTramDistance;
-  });
+  return RunTramMethod(run, kHandbookTrams);
+}
+
+TTransportStage SP276TramEmission(TTransportRun& run) {
+  return RunTramMethod(run, kSP276Trams);
 }

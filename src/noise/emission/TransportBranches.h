@@ -1,6 +1,7 @@
 #pragma once
-// The emission branches of a transport flow, one unit each, and what they work on. The frame
-// (TransportFrame.h) runs one of them when the levels are computed from the traffic.
+// The emission branches of a transport flow, one unit each, and what they work on. The frames
+// (TransportFrame.h: GetRoadLw, and GetSP276RoadLw in SP276Transport.cpp) run one of them when
+// the levels are computed from the traffic.
 //
 // What a branch leaves for the frame's conversion:
 //   - Road.La, Road.LaNight: the period's equivalent A-level at the branch's reference distance,
@@ -37,3 +38,22 @@ void RailwayHandbookEmission(TTransportRun& run);
 void RoadOdmEmission(TTransportRun& run);
 // Motor roads by the handbook (formula (23.5)): guarded whole but for its surface look-up.
 TTransportStage RoadHandbookEmission(TTransportRun& run);
+
+// ---- By SP 276.1325800.2016 ----
+// Motor roads from the daily intensity (formula (2)) or from the hourly ones (formula (7)). Its
+// rows are not guarded.
+void SP276RoadEmission(TTransportRun& run);
+// Trams (TramEmission.cpp), trolleybuses, vessels and open metro lines (SP276Flows.cpp): each
+// guarded whole; an error ends the operation with the levels at the reference distance.
+TTransportStage SP276TramEmission(TTransportRun& run);
+TTransportStage SP276TrolleybusEmission(TTransportRun& run);
+TTransportStage SP276VesselEmission(TTransportRun& run);
+TTransportStage SP276MetroEmission(TTransportRun& run);
+
+// The course of a flow with one equivalent level a period (trams by both methods, and the
+// trolleybus, vessel and metro flows): from Road.La, LaNight, Lmax and LmaxNight at the reference
+// distance, a period with a level lifts its maximum to that level, takes the level plus
+// laneCorrection spread by the scale (its La that sum, its MaxLa the maximum) and the maximum
+// spread by the scale for its maximum spectrum; a period without a level stays empty with the
+// maximum 0. The source's given values (SoundVals) show the day's levels, when the day has one.
+void FillFlowPeriods(TTransportRun& run, const TOktavArray& scale, double laneCorrection = 0);

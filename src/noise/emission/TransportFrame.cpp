@@ -30,7 +30,9 @@ constexpr int kInfiniteLineEquation = 1;
 
 // The maximum sound of a flow spreads as from a point at Ro radiating into a half space:
 // 20 lg Ro + 8 (= 20 lg Ro + 10 lg 2π).
-double PointPowerTerm(double Ro) { return 20 * std::log10(Ro) + 8; }
+double PointPowerTerm(double Ro) {
+  return 20 * std::log10(Ro) + 8;
+}
 
 // ---- Conversion of the levels at Ro ----------------------------------------------------------
 
@@ -81,26 +83,39 @@ void ConvertPeriods(TInitialSoundVals& data, TDayNightVals& result, const TLevel
 
 std::string RoadKindName(int RoadTip) {
   switch (RoadTip) {
-    case kRoadTipMotorway: return "автодорога";
-    case kRoadTipTram: return "трамвайные пути";
-    case kRoadTipRailway: return "железная дорога";
-    case kRoadTipSingleSource: return "проезд малой интенсивности";
-    case kRoadTipTrolleybus: return "поток троллейбусов";
-    case kRoadTipVessels: return "поток водных судов";
-    case kRoadTipOpenMetro: return "поток метропоездов на открытых линиях метрополитена";
-    default: return std::string();
+    case kRoadTipMotorway:
+      return "автодорога";
+    case kRoadTipTram:
+      return "трамвайные пути";
+    case kRoadTipRailway:
+      return "железная дорога";
+    case kRoadTipSingleSource:
+      return "проезд малой интенсивности";
+    case kRoadTipTrolleybus:
+      return "поток троллейбусов";
+    case kRoadTipVessels:
+      return "поток водных судов";
+    case kRoadTipOpenMetro:
+      return "поток метропоездов на открытых линиях метрополитена";
+    default:
+      return std::string();
   }
 }
 
 std::string LinePowerFormula(int LineLwEquation) {
   switch (LineLwEquation) {
-    case kFiniteLineEquation: return "Lw = L + 10lg(Ro) + 8 - 10lg(2arctg(l/2Ro))";
-    case kInfiniteLineEquation: return "Lw = L + 10lg(Ro) + 3";
-    default: return std::string();
+    case kFiniteLineEquation:
+      return "Lw = L + 10lg(Ro) + 8 - 10lg(2arctg(l/2Ro))";
+    case kInfiniteLineEquation:
+      return "Lw = L + 10lg(Ro) + 3";
+    default:
+      return std::string();
   }
 }
 
-std::string DistanceText(double Ro) { return "Ro = " + FormatFloat("0.## м", Ro); }
+std::string DistanceText(double Ro) {
+  return "Ro = " + FormatFloat("0.## м", Ro);
+}
 
 // The power per metre of one period (C1, C3, F1, F3).
 void WritePowerPerMetreRow(TExcelReport& report, const TInitialSoundVals& data, const std::string& caption,
@@ -120,13 +135,15 @@ void WriteMaxPowerRow(TExcelReport& report, const TInitialSoundVals& data, const
   SmallValues(row);
 }
 
-constexpr const char* kMaxPowerDay = "Октавные уровни звуковой мощности максимального звука источника днём: Lwmax, дБ";
+constexpr const char* kMaxPowerDay =
+    "Октавные уровни звуковой мощности максимального звука источника днём: Lwmax, дБ";
 constexpr const char* kMaxPowerNight =
     "Октавные уровни звуковой мощности максимального звука источника ночью: Lwmax, дБ";
 
 // The rows of one period's conversion: power per metre, then with isPulse the maximum's power.
 void WriteConvertedPeriodRows(TExcelReport& report, const TInitialSoundVals& data, const std::string& caption,
-                              const char* maxCaption, const TSoundVals& period, const TSoundVals& maxSpectrum) {
+                              const char* maxCaption, const TSoundVals& period,
+                              const TSoundVals& maxSpectrum) {
   WritePowerPerMetreRow(report, data, caption, period);
   if (data.isPulse) WriteMaxPowerRow(report, data, maxCaption, "Lwmax = Lmax + 20lg(Ro) + 8", maxSpectrum);
 }
@@ -144,7 +161,8 @@ void WriteConversionRows(TExcelReport& report, const TInitialSoundVals& data, co
 // ---- Levels the user gives ---------------------------------------------------------------------
 
 // A period from its given equivalent and maximum level at Ro, spread by the source's scale.
-void TakeGivenPeriod(double La, double Lmax, const TOktavArray& scale, TSoundVals& period, TSoundVals& maxSpectrum) {
+void TakeGivenPeriod(double La, double Lmax, const TOktavArray& scale, TSoundVals& period,
+                     TSoundVals& maxSpectrum) {
   if (La <= 0) {
     period.isempty = true;
     return;
@@ -162,14 +180,14 @@ void WriteGivenLevelRows(TExcelReport& report, const TInitialSoundVals& data, co
   const TNRoad& road = data.Road;
   const bool single = road.RoadTip == kRoadTipSingleSource;
   if (!single)
-    TransportDayNightRow(report,
-                         GivenLevelsCaption("Эквивалентный уровень шума на расстоянии ", data.Ro, ": Lтрп, дБА"),
-                         "исходные данные", PeriodValueText("Днём - ", road.La, "0.0"),
-                         PeriodValueText("Ночью - ", road.LaNight, "0.0"));
-  TransportDayNightRow(report,
-                       GivenLevelsCaption("Максимальный уровень шума на расстоянии ", data.Ro, ": Lтрп_макс, дБА"),
-                       "исходные данные", PeriodValueText("Днём - ", road.Lmax, "0.0"),
-                       PeriodValueText("Ночью - ", road.LmaxNight, "0.0"));
+    TransportDayNightRow(
+        report, GivenLevelsCaption("Эквивалентный уровень шума на расстоянии ", data.Ro, ": Lтрп, дБА"),
+        "исходные данные", PeriodValueText("Днём - ", road.La, "0.0"),
+        PeriodValueText("Ночью - ", road.LaNight, "0.0"));
+  TransportDayNightRow(
+      report, GivenLevelsCaption("Максимальный уровень шума на расстоянии ", data.Ro, ": Lтрп_макс, дБА"),
+      "исходные данные", PeriodValueText("Днём - ", road.Lmax, "0.0"),
+      PeriodValueText("Ночью - ", road.LmaxNight, "0.0"));
   report.NextRow()
       .Merge(1, 2)
       .Text(1, "Шкала перевода эквивалентного уровня в октавные УЗД, дБ")
@@ -180,10 +198,9 @@ void WriteGivenLevelRows(TExcelReport& report, const TInitialSoundVals& data, co
       .Small(kFirstBandColumn, kProtocolColumnCount);
   const std::string formula = single ? "Lтрп_макс-Dкорр." : "Lтрп-Dкорр.";
   const auto levelsRow = [&](const char* period, const TSoundVals& levels) {
-    TProtocolRow row = report.ValueRow(
-        GivenLevelsCaption("Октавные уровни зукового давления на расстоянии ", data.Ro, std::string(" ") + period +
-                                                                                            ": Lтрп, дБ"),
-        formula);
+    TProtocolRow row = report.ValueRow(GivenLevelsCaption("Октавные уровни зукового давления на расстоянии ",
+                                                          data.Ro, std::string(" ") + period + ": Lтрп, дБ"),
+                                       formula);
     row.Height(kTransportTallRowHeight).Levels(levels);
     SmallValues(row);
   };
@@ -192,7 +209,8 @@ void WriteGivenLevelRows(TExcelReport& report, const TInitialSoundVals& data, co
 }
 
 // Table F: the conversion of the given levels.
-void WriteGivenConversionRows(TExcelReport& report, const TInitialSoundVals& data, const TDayNightVals& result) {
+void WriteGivenConversionRows(TExcelReport& report, const TInitialSoundVals& data,
+                              const TDayNightVals& result) {
   if (data.Road.RoadTip == kRoadTipSingleSource) {
     if (!data.isPulse) return;
     WriteMaxPowerRow(report, data, kMaxPowerDay, "Lwmax = Lтрп + 20lg(Ro) + 8", data.MaxSpectr.Day);
@@ -224,8 +242,8 @@ void GivenLevelsStage(TInitialSoundVals& data, TDayNightVals& result, TExcelRepo
     ConvertPeriods(data, result, {pointTerm, 0, pointTerm, false});
   else
     ConvertPeriods(data, result,
-                   {LinePowerTerm(data.Owner->LineLwEquation, data.Ro, TransportLineLength(*data.Owner)), pointTerm,
-                    pointTerm, true});
+                   {LinePowerTerm(data.Owner->LineLwEquation, data.Ro, TransportLineLength(*data.Owner)),
+                    pointTerm, pointTerm, true});
   if (protocol != nullptr) WriteGivenConversionRows(*protocol, data, result);
 }
 
@@ -235,7 +253,8 @@ void GivenLevelsStage(TInitialSoundVals& data, TDayNightVals& result, TExcelRepo
 TTransportStage RunEmissionBranch(TTransportRun& run) {
   const TNRoad& road = run.data.Road;
   switch (road.RoadTip) {
-    case kRoadTipTram: return TramEmission(run);
+    case kRoadTipTram:
+      return TramEmission(run);
     case kRoadTipRailway:
       if (road.use54933)
         RailwayGostEmission(run);
@@ -270,6 +289,36 @@ void SpreadPeriodByScale(double La, double Lmax, const TOktavArray& scale, TSoun
   maxSpectrum.Okt = SpreadByScale(Lmax, scale);
 }
 
+namespace {
+
+// One period of FillFlowPeriods. True when the period holds levels.
+bool FillFlowPeriod(double La, double& Lmax, double laneCorrection, const TOktavArray& scale,
+                    TSoundVals& period, TSoundVals& maxSpectrum) {
+  if (!(La > 0)) {
+    Lmax = 0;
+    return false;
+  }
+  // The lane correction is not part of the comparison.
+  if (La > Lmax) Lmax = La;
+  SpreadPeriodByScale(La + laneCorrection, Lmax, scale, period, maxSpectrum);
+  period.KillMinuses();
+  return true;
+}
+
+}  // namespace
+
+void FillFlowPeriods(TTransportRun& run, const TOktavArray& scale, double laneCorrection) {
+  TInitialSoundVals& data = run.data;
+  TNRoad& road = data.Road;
+  if (FillFlowPeriod(road.La, road.Lmax, laneCorrection, scale, run.result.Day, data.MaxSpectr.Day)) {
+    data.SoundVals.La = run.result.Day.La;
+    data.SoundVals.MaxLa = road.Lmax;
+  }
+  FillFlowPeriod(road.LaNight, road.LmaxNight, laneCorrection, scale, run.result.Night, data.MaxSpectr.Night);
+  road.EffectiveLmax = road.Lmax;
+  road.EffectiveLmaxNight = road.LmaxNight;
+}
+
 double TransportLineLength(const TSoundObj& source) {
   const TPolyLineBody* line = source.LineGeometry();
   return line != nullptr ? line->LineLength : 0;
@@ -277,9 +326,12 @@ double TransportLineLength(const TSoundObj& source) {
 
 double LinePowerTerm(int LineLwEquation, double Ro, double l) {
   switch (LineLwEquation) {
-    case kFiniteLineEquation: return 10 * std::log10(Ro) + 8 - 10 * std::log10(2 * std::atan(l / (2 * Ro)));
-    case kInfiniteLineEquation: return 10 * std::log10(Ro) + 3;
-    default: return 0;
+    case kFiniteLineEquation:
+      return 10 * std::log10(Ro) + 8 - 10 * std::log10(2 * std::atan(l / (2 * Ro)));
+    case kInfiniteLineEquation:
+      return 10 * std::log10(Ro) + 3;
+    default:
+      return 0;
   }
 }
 
@@ -357,7 +409,8 @@ TDayNightVals TInitialSoundVals::GetRoadLw() {
     CloseTransportPower(*this, result);
     return result;
   }
-  if (RunGuardedStage([&] { GivenLevelsStage(*this, result, protocol); }) == TTransportStage::Ended) return result;
+  if (RunGuardedStage([&] { GivenLevelsStage(*this, result, protocol); }) == TTransportStage::Ended)
+    return result;
   FinishTransportPower(*this, result);
   return result;
 }

@@ -8,8 +8,8 @@
 //   2. with Road.CalcLa: TNRoad::CalcRe, one emission branch (TransportBranches.h) that leaves
 //      the levels at its reference distance Ro, then CloseTransportPower; without it: the stage
 //      of directly given levels, then FinishTransportPower.
-// The SP 276.1325800.2016 frame runs the same entry, header, closing and last step around its
-// own branches.
+// GetSP276RoadLw (SP276Transport.cpp), the SP 276.1325800.2016 frame, runs the same entry, header,
+// closing and last step around its own branches.
 //
 // Guarded stages: an error inside the conversion, the stage of given levels, the last step, or a
 // branch that guards itself (TTransportStage::Ended) ends the operation at once with what was

@@ -8,6 +8,8 @@
 
 #include "noise/model/ExcelReport.h"
 
+struct TNRoad;
+
 // Height of the rows of given quantities, points.
 inline constexpr double kTransportValueRowHeight = 16;
 // Height of the rows of octave levels, points.
@@ -41,5 +43,25 @@ void SmallValues(TProtocolRow& row);
 // The closing rows of both motor-road branches: the note that the gradient is corrected for at
 // each equivalent point, the equivalent and maximum levels at 7.5 m by day and by night with
 // their origins, the road scale and the octave levels of both periods.
-void WriteRoadLevelRows(TExcelReport& report, const std::string& levelOrigin, const std::string& maxOrigin, double La,
-                        double LaNight, double Lmax, double LmaxNight, const TDayNightVals& result);
+void WriteRoadLevelRows(TExcelReport& report, const std::string& levelOrigin, const std::string& maxOrigin,
+                        double La, double LaNight, double Lmax, double LmaxNight,
+                        const TDayNightVals& result);
+
+// ---- Rows of the flows with one equivalent level a period (trams, trolleybuses, vessels, metro)
+
+// Caption (cells 1-3) and origin (cell 4), the day text in cell 5 (cells 5-6) and the night text
+// in cell 7 (cells 7-8); cells 9-15 merged.
+TProtocolRow TransportPairRow(TExcelReport& report, const std::string& caption, const std::string& origin,
+                              const std::string& dayText, const std::string& nightText);
+// The intensities given by day and by night, "днём = 60".
+void WriteFlowIntensityRow(TExcelReport& report, const std::string& caption, const TNRoad& road);
+// The equivalent levels Road.La and Road.LaNight at the distance ("7.5 м"), "днём - 72.8".
+void WriteFlowLevelRow(TExcelReport& report, const std::string& distance, const std::string& origin,
+                       const TNRoad& road);
+// The maxima Road.Lmax and Road.LmaxNight at the distance, "днём = 86.0".
+void WriteFlowMaximumRow(TExcelReport& report, const std::string& distance, const std::string& origin,
+                         const TNRoad& road);
+// The octave levels of both periods: captionStart + " днём: L, дБ" (" ночью: L, дБ"), the
+// formula with its D shown as Δ, 40 points high.
+void WriteFlowOctaveRows(TExcelReport& report, const std::string& captionStart, const std::string& formula,
+                         const TDayNightVals& result);

@@ -16,6 +16,9 @@
 //   noise/emission/TransportFrame.cpp       GetRoadLw (the frame of transport flows), with its
 //                                           branches TramEmission.cpp, RailwayGost.cpp,
 //                                           RailwayHandbook.cpp, RoadOdm.cpp, RoadHandbook.cpp
+//   noise/emission/SP276Transport.cpp       GetSP276RoadLw (transport flows by SP 276.1325800.2016)
+//                                           with its motor roads, its branches in
+//                                           TramEmission.cpp and SP276Flows.cpp
 // GetLw and the models write the record (Teta, Fi, the variant flags, SrcGabarit, MaxSpectr and
 // some given values): a source's power is computed in the preparation of a calculation, on one
 // thread, never by two runs at once.
@@ -154,8 +157,7 @@ struct TInitialSoundVals {
   // area), with MaxSpectr: a composite source's from the commander's room services (after they
   // rebuilt the rooms when doInitComplexSounds), every other kind's from its emission model
   // with the enclosure, the noise-reduction measures and the operating-time corrections. Raises
-  // what the room services or the kind's model raise (ESoundPowerUnavailable for a transport flow
-  // of the SP 276 method, whose model is not part of the program yet).
+  // what the room services or the kind's model raise.
   TDayNightVals GetLw(bool doInitComplexSounds);
   // KorrScale of a single A-level: from the reference database's scale whose range holds Kspec,
   // or a transport flow's spectrum; its data source is registered with the commander. Octave
@@ -182,6 +184,10 @@ struct TInitialSoundVals {
   // methods, or from the levels given at Ro: the power per metre of line (per pass of a single
   // source), with MaxSpectr and the Road levels of the flow.
   TDayNightVals GetRoadLw();
+  // Transport flows computed from their traffic by SP 276.1325800.2016 (SP276Transport.cpp):
+  // motor roads, trams, trolleybuses, vessels and open metro lines; the power per metre of line
+  // with MaxSpectr and the Road levels of the flow. Railways and single sources get no power here.
+  TDayNightVals GetSP276RoadLw();
   // The duct network's attenuation (DuctNetwork.cpp); empty for a network without elements.
   TSoundVals GetVentset() const;
   // The duct network's rows in the room-protocol style; nothing for an empty network.

@@ -79,6 +79,13 @@ inline constexpr int kGostPassengerTrainSpectrumID = 19;
 inline constexpr int kGostFreightTrainSpectrumID = 20;
 inline constexpr int kGostMotorCarTrainSpectrumID = 21;
 inline constexpr int kGostHighSpeedTrainSpectrumID = 22;
+// The flows by SP 276.1325800.2016.
+inline constexpr int kSP276MotorRoadSpectrumID = 23;
+inline constexpr int kSP276TrolleybusSpectrumID = 24;
+inline constexpr int kSP276TramSpectrumID = 25;
+inline constexpr int kSP276MetroSpectrumID = 26;
+inline constexpr int kSP276FastVesselSpectrumID = 27;
+inline constexpr int kSP276VesselSpectrumID = 28;
 
 extern std::vector<TNSoundTips> SoundTipsList;
 extern std::vector<TSoundGroup> SoundGroupsList;
@@ -103,3 +110,24 @@ bool InitNoiseTables();
 const TOktavArray& TransportSpectrum(int RKorrID);
 // Writable access for the loader; null for a row outside the transport spectra.
 TOktavArray* TransportSpectrumForWriting(int RKorrID);
+
+// The scales of SP 276.1325800.2016 (tables 6.8, 6.12, 6.14, 6.19, 6.21), rows of the transport
+// spectra.
+inline const TOktavArray& MotorRoadKorrScale() {
+  return TransportSpectrum(kSP276MotorRoadSpectrumID);
+}
+inline const TOktavArray& TrolleyKorrScale() {
+  return TransportSpectrum(kSP276TrolleybusSpectrumID);
+}
+inline const TOktavArray& TramKorrScale() {
+  return TransportSpectrum(kSP276TramSpectrumID);
+}
+inline const TOktavArray& MetroKorrScale() {
+  return TransportSpectrum(kSP276MetroSpectrumID);
+}
+inline const TOktavArray& FastShipKorrScale() {
+  return TransportSpectrum(kSP276FastVesselSpectrumID);
+}
+inline const TOktavArray& ShipKorrScale() {
+  return TransportSpectrum(kSP276VesselSpectrumID);
+}

@@ -15,12 +15,12 @@
 using testsupport::Bands;
 using testsupport::BandTexts;
 using testsupport::ExpectBands;
-using testsupport::Spread;
-using testsupport::CharacterAt;
 using testsupport::ExpectGreekStandInsOnly;
 using testsupport::ExpectRows;
+using testsupport::ExpectSubscriptRun;
 using testsupport::ExpectSymbolAt;
 using testsupport::kFixtureRoadScale;
+using testsupport::Spread;
 
 namespace {
 
@@ -145,8 +145,8 @@ TEST_F(RoadOdm, NoSpeedGivesNoLevelsWhileTheStandardLevelsAreShown) {
 TEST_F(RoadOdm, ABandWithoutScaleValueStaysEmpty) {
   *TransportSpectrumForWriting(kMotorRoadSpectrumID) = {-1, -2, -999, -4, -5, -6, -7, -8, -9};
   const TDayNightVals lw = Power();
-  for (const TSoundVals* v : std::vector<const TSoundVals*>{&lw.Day, &lw.Night, &Data().MaxSpectr.Day,
-                                                            &Data().MaxSpectr.Night}) {
+  for (const TSoundVals* v :
+       std::vector<const TSoundVals*>{&lw.Day, &lw.Night, &Data().MaxSpectr.Day, &Data().MaxSpectr.Night}) {
     EXPECT_EQ(v->Okt[2], 0);
     EXPECT_GT(v->Okt[0], 0);
   }
@@ -169,8 +169,8 @@ TEST_F(RoadOdm, ProtocolRows) {
        {"% грузового транспорта в потоке", single, 16, "исходные данные"},
        {"Расчетная интенсивность движения в дневное время Nд, авт./час", single, 16, "ф-ла (6.3) [16]"},
        {"Расчетная интенсивность движения в ночное время Nн, авт./час", single, 16, "ф-ла (6.4) [16]"},
-       {"Расчетный эквивалентный уровень звука на расстоянии 7.5 м для стандартных условий LАтрп7.5, дБА ", pair, 32,
-        "ф-ла (6.2) [16]"},
+       {"Расчетный эквивалентный уровень звука на расстоянии 7.5 м для стандартных условий LАтрп7.5, дБА ",
+        pair, 32, "ф-ла (6.2) [16]"},
        {"Поправка на отличие фактической скорости потока DLAск, дБА", single, 16, "Табл. 6.3 [16]"},
        {"Поправка на долю грузового транспорта в потоке DLAгруз, дБА", single, 16, "Табл. 6.2 [16]"},
        {"Поправка на вид дорожного покрытия DLАпок, дБА", single, 16, "Табл. 6.5 [16]"},
@@ -196,28 +196,18 @@ TEST_F(RoadOdm, ProtocolRows) {
   EXPECT_EQ(sheet.Text(18, 5), "Днём - 80.0");
   EXPECT_EQ(sheet.Text(18, 8), "Ночью - 80.0");
   EXPECT_EQ(sheet.Text(19, 3), "Dкорр_авт.");
-  EXPECT_EQ(BandTexts(sheet, 19),
-            (std::vector<std::string>{"0.0", "-2.0", "-4.0", "-6.0", "-8.0", "-3.0", "-10.0", "-14.0", "-20.0"}));
+  EXPECT_EQ(BandTexts(sheet, 19), (std::vector<std::string>{"0.0", "-2.0", "-4.0", "-6.0", "-8.0", "-3.0",
+                                                            "-10.0", "-14.0", "-20.0"}));
   EXPECT_EQ(sheet.Text(20, 14), FormatFloat("0.0", Road().La));
   EXPECT_EQ(sheet.Text(20, 15), "80.0");
   EXPECT_EQ(sheet.Text(20, 9), FormatFloat("0.0", lw.Day.Okt[4]));
 
   // The subscripts: "Атрп7.5" of the standard level, the indices after each "DL".
-  struct Subscript {
-    int row, start, length;
-    const char* text;
-  };
-  for (const Subscript& s : {Subscript{11, 84, 7, "Атрп7.5"}, Subscript{12, 51, 3, "Aск"},
-                             Subscript{13, 50, 5, "Aгруз"}, Subscript{14, 38, 4, "Апок"},
-                             Subscript{15, 44, 3, "Арп"}}) {
-    std::string run;
-    for (int k = 0; k < s.length; ++k) {
-      EXPECT_EQ(sheet.CharacterFont(s.row, 1, s.start + k).Script, platform::FontScript::Subscript) << s.row;
-      run += CharacterAt(sheet.Text(s.row, 1), s.start + k);
-    }
-    EXPECT_EQ(run, s.text);
-    EXPECT_NE(sheet.CharacterFont(s.row, 1, s.start + s.length).Script, platform::FontScript::Subscript) << s.row;
-  }
+  ExpectSubscriptRun(sheet, 11, 84, 7, "Атрп7.5");
+  ExpectSubscriptRun(sheet, 12, 51, 3, "Aск");
+  ExpectSubscriptRun(sheet, 13, 50, 5, "Aгруз");
+  ExpectSubscriptRun(sheet, 14, 38, 4, "Апок");
+  ExpectSubscriptRun(sheet, 15, 44, 3, "Арп");
   ExpectSymbolAt(sheet, 12, 1, 49, "D");
   ExpectSymbolAt(sheet, 13, 1, 48, "D");
   ExpectSymbolAt(sheet, 14, 1, 36, "D");

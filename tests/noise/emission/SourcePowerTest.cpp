@@ -348,7 +348,7 @@ TEST_F(TransportPower, EachFlowGoesToItsMethod) {
     const char* what;
     int RoadTip, MethodTip;
     bool CalcLa;
-    double Ro;       // the reference distance its method leaves
+    double Ro;  // the reference distance its method leaves
     bool useODM;
   };
   const Case cases[] = {
@@ -382,11 +382,38 @@ TEST_F(TransportPower, EachFlowGoesToItsMethod) {
   EXPECT_NEAR(data.Road.Na, 760, 1e-9);
 }
 
-TEST_F(TransportPower, TheSP276MethodIsNotAvailableYet) {
-  for (int RoadTip : {kRoadTipMotorway, kRoadTipTram, kRoadTipTrolleybus, kRoadTipVessels, kRoadTipOpenMetro}) {
-    TInitialSoundVals& data = Road(RoadTip, kRoadMethodSP276);
+TEST_F(TransportPower, FlowsComputedBySP276TakeItsMethod) {
+  struct Case {
+    const char* what;
+    int RoadTip;
+    double La;  // Road.La by SP 276.1325800.2016
+    double Ro;
+  };
+  const double trafficLevel = 8.8 * std::log10(760.0) + 50;  // formula (2) of the design hour
+  const Case cases[] = {
+      {"a motor road", kRoadTipMotorway, trafficLevel, 7.5},
+      {"trams, table 6.13", kRoadTipTram, 30 + 54, 7.5},
+      {"trolleybuses, table 6.9", kRoadTipTrolleybus, 63, 7.5},
+      {"vessels, table 6.20", kRoadTipVessels, 65, 25},
+      {"metro trains, formula (3.60)", kRoadTipOpenMetro,
+       30 + 24.91 * std::log10(60.0) + 10 * std::log10(100.0 / 25) + 2, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TInitialSoundVals& data = Road(c.RoadTip, kRoadMethodSP276);
     data.Road.CalcLa = true;
-    EXPECT_THROW(data.GetLw(false), ESoundPowerUnavailable) << RoadTip;
+    data.Road.MetroRailLen = 100;
+    data.Road.useODM = true;
+    const double corrections = c.RoadTip == kRoadTipMotorway
+                                   ? data.Road.FindDTrack() + data.Road.FindDVa() +
+                                         data.Road.FindODMdSurface() + data.Road.FindODMdRazdWidth()
+                                   : 0;
+    const TDayNightVals lw = data.GetLw(false);
+    EXPECT_NEAR(data.Road.La, c.La + corrections, 1e-9);
+    EXPECT_EQ(data.Ro, c.Ro);
+    EXPECT_FALSE(lw.Day.isempty);
+    EXPECT_TRUE(data.Road.useODM);  // only the other methods set it
+    EXPECT_TRUE(data.isMaxFromNearestPoint);
   }
 }
 
