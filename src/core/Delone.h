@@ -6,7 +6,9 @@
 //
 // The field works in its own plane frame (Matrix2D maps world points into it, Matrix3D back);
 // every node the structure makes has z = 0 there. A node, a directed edge ("rib", with the
-// twin rib of the neighbouring triangle) and a triangle are owned by the field's lists.
+// twin rib of the neighbouring triangle) and a triangle belong to the field's stores
+// (DeloneStore.h) and stand in its ordered lists; the nodes are also filed in a spatial index
+// (DeloneGrid.h/.cpp) from which the location starts its walk.
 //
 // The operations are split by concern over several files: DeloneStructure.cpp (the classes and
 // their lists), DeloneInsertion.cpp (ribs, triangles, point insertion and flips),
@@ -15,8 +17,10 @@
 // outline sampling, placement in the world), DeloneSeries.cpp, DeloneIsolines.cpp,
 // DeloneIsolineStyles.cpp, DeloneColours.cpp and DeloneSavedForm.cpp.
 
+#include <algorithm>
 #include <any>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -25,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "core/DeloneGrid.h"
+#include "core/DeloneStore.h"
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 
@@ -32,7 +38,6 @@ class TDelone;
 class TNode;
 class TRib;
 class TTriang;
-class TDeloneGrid;
 
 // Colour of a node that has not been coloured since its values were initialised.
 inline constexpr TColor kUncolouredNode = 0x1FFFFFFF;
@@ -49,23 +54,16 @@ struct TDeloneSlot {
   int pos = -1;
 };
 
-// An ordered list of nodes, ribs or triangles of a field. Removal leaves a hole that keeps the
-// order of the other items and costs constant time; the holes are squeezed out by Compact (and
-// now and then by Add), never by a reading: reading by position is immediate in a compact list
-// and walks the storage in one with holes, so that readers on several tasks may share the list.
-// Slot names the member of T that records the item's place. With Owning the list owns its
-// items.
-template <class T, TDeloneSlot T::*Slot, bool Owning>
+// An ordered list of nodes, ribs or triangles of a field (the field's stores own them). Removal
+// leaves a hole that keeps the order of the other items and costs constant time; the holes are
+// squeezed out by Compact (and now and then by Add), never by a reading: reading by position is
+// immediate in a compact list and walks the storage in one with holes, so that readers on
+// several tasks may share the list. Slot names the member of T that records the item's place.
+template <class T, TDeloneSlot T::*Slot>
 class TDeloneList {
   static constexpr int kCompactSlack = 1024;
-  using Holder = std::conditional_t<Owning, std::unique_ptr<T>, T*>;
-  static T* Raw(const Holder& h) {
-    if constexpr (Owning) {
-      return h.get();
-    } else {
-      return h;
-    }
-  }
+  // A large field's lists take large pages (see TDeloneStore).
+  using Storage = std::vector<T*, platform::TLargeBlockAllocator<T*>>;
 
  public:
   TDeloneList() = default;
@@ -76,9 +74,9 @@ class TDeloneList {
   bool Empty() const { return count_ == 0; }
   // The item at a position (0 .. Count - 1).
   T* operator[](int index) const {
-    if (holes_ == 0) return Raw(items_[static_cast<size_t>(index)]);
-    for (const Holder& h : items_)
-      if (Raw(h) != nullptr && index-- == 0) return Raw(h);
+    if (holes_ == 0) return items_[static_cast<size_t>(index)];
+    for (T* t : items_)
+      if (t != nullptr && index-- == 0) return t;
     return nullptr;
   }
   // The position of the item, -1 when it is not in this list.
@@ -87,7 +85,7 @@ class TDeloneList {
     const int slot = (item->*Slot).pos;
     if (holes_ == 0) return slot;
     int position = 0;
-    for (int s = 0; s < slot; ++s) position += Raw(items_[static_cast<size_t>(s)]) != nullptr;
+    for (int s = 0; s < slot; ++s) position += items_[static_cast<size_t>(s)] != nullptr;
     return position;
   }
   // The positions of all items at once, for a reader that asks for many of them.
@@ -108,22 +106,22 @@ class TDeloneList {
     out.bySlot_.resize(items_.size(), -1);
     int position = 0;
     for (size_t s = 0; s < items_.size(); ++s)
-      if (Raw(items_[s]) != nullptr) out.bySlot_[s] = position++;
+      if (items_[s] != nullptr) out.bySlot_[s] = position++;
     return out;
   }
   bool Contains(const T* item) const {
     if (item == nullptr) return false;
     const int p = (item->*Slot).pos;
-    return p >= 0 && p < static_cast<int>(items_.size()) && Raw(items_[static_cast<size_t>(p)]) == item;
+    return p >= 0 && p < static_cast<int>(items_.size()) && items_[static_cast<size_t>(p)] == item;
   }
   T* First() const {
-    for (const Holder& h : items_)
-      if (Raw(h) != nullptr) return Raw(h);
+    for (T* t : items_)
+      if (t != nullptr) return t;
     return nullptr;
   }
   T* Last() const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-      if (Raw(*it) != nullptr) return Raw(*it);
+      if (*it != nullptr) return *it;
     return nullptr;
   }
   // True when a comes before b in the list (both must be in it).
@@ -136,8 +134,8 @@ class TDeloneList {
     using difference_type = std::ptrdiff_t;
     using pointer = T* const*;
     using reference = T*;
-    const_iterator(const std::vector<Holder>* v, size_t i) : v_(v), i_(i) { Skip(); }
-    T* operator*() const { return Raw((*v_)[i_]); }
+    const_iterator(const Storage* v, size_t i) : v_(v), i_(i) { Skip(); }
+    T* operator*() const { return (*v_)[i_]; }
     const_iterator& operator++() {
       ++i_;
       Skip();
@@ -148,9 +146,9 @@ class TDeloneList {
 
    private:
     void Skip() {
-      while (i_ < v_->size() && Raw((*v_)[i_]) == nullptr) ++i_;
+      while (i_ < v_->size() && (*v_)[i_] == nullptr) ++i_;
     }
-    const std::vector<Holder>* v_;
+    const Storage* v_;
     size_t i_;
   };
   const_iterator begin() const { return const_iterator(&items_, 0); }
@@ -165,43 +163,31 @@ class TDeloneList {
   }
 
   // ---- Changes; only the field makes them --------------------------------------------------
-  void Add(Holder item) {
+  void Add(T* item) {
     // Squeezing the holes out from time to time keeps the storage near the item count.
     if (holes_ > count_ + kCompactSlack) Compact();
-    T* raw = Raw(item);
-    (raw->*Slot).pos = static_cast<int>(items_.size());
-    items_.push_back(std::move(item));
+    (item->*Slot).pos = static_cast<int>(items_.size());
+    items_.push_back(item);
     ++count_;
   }
-  // Takes the item out (and, for an owning list, releases it). Nothing for an item not in it.
+  // Takes the item out. Nothing for an item not in it.
   void Remove(T* item) {
     if (!Contains(item)) return;
-    const size_t p = static_cast<size_t>((item->*Slot).pos);
-    (item->*Slot).pos = -1;
-    items_[p] = Holder();
-    --count_;
-    ++holes_;
-  }
-  // Takes the item out and hands it over (owning lists).
-  std::unique_ptr<T> Take(T* item) requires Owning {
-    if (!Contains(item)) return nullptr;
-    const size_t p = static_cast<size_t>((item->*Slot).pos);
-    std::unique_ptr<T> out = std::move(items_[p]);
+    items_[static_cast<size_t>((item->*Slot).pos)] = nullptr;
     (item->*Slot).pos = -1;
     --count_;
     ++holes_;
-    return out;
   }
   // Exchanges the items at two positions.
   void Exchange(int i, int j) {
     Compact();
     std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
-    (Raw(items_[static_cast<size_t>(i)])->*Slot).pos = i;
-    (Raw(items_[static_cast<size_t>(j)])->*Slot).pos = j;
+    (items_[static_cast<size_t>(i)]->*Slot).pos = i;
+    (items_[static_cast<size_t>(j)]->*Slot).pos = j;
   }
   void Clear() {
-    for (const Holder& h : items_)
-      if (Raw(h) != nullptr) (Raw(h)->*Slot).pos = -1;
+    for (T* t : items_)
+      if (t != nullptr) (t->*Slot).pos = -1;
     items_.clear();
     count_ = 0;
     holes_ = 0;
@@ -209,15 +195,15 @@ class TDeloneList {
   // Raw storage for loops that remove items while they walk: slots stay put until the list is
   // next compacted.
   int SlotCount() const { return static_cast<int>(items_.size()); }
-  T* AtSlot(int s) const { return Raw(items_[static_cast<size_t>(s)]); }
+  T* AtSlot(int s) const { return items_[static_cast<size_t>(s)]; }
   // Squeezes the holes out (the order of the items stays).
   void Compact() {
     if (holes_ == 0) return;
     size_t w = 0;
     for (size_t r = 0; r < items_.size(); ++r) {
-      if (Raw(items_[r]) == nullptr) continue;
-      if (w != r) items_[w] = std::move(items_[r]);
-      (Raw(items_[w])->*Slot).pos = static_cast<int>(w);
+      if (items_[r] == nullptr) continue;
+      items_[w] = items_[r];
+      (items_[w]->*Slot).pos = static_cast<int>(w);
       ++w;
     }
     items_.resize(w);
@@ -225,57 +211,68 @@ class TDeloneList {
   }
 
  private:
-  std::vector<Holder> items_;
+  Storage items_;
   int holes_ = 0;
   int count_ = 0;
 };
 
-// Storage of a field's ribs or triangles. Objects are made in blocks and released ones are
-// handed out again, so that the ribs and triangles that insertions and flips replace all the
-// time cost no allocation and stay close together in memory. The store owns every object it
-// ever handed out; the caller initialises what Get returns.
-template <class T>
-class TDeloneStore {
-  static constexpr size_t kBlock = 1024;
-
+// A short list of a node's triangles or boundary ribs, in no particular order: the first few
+// entries are kept in place (a node has six triangles on average and rarely a boundary rib), more
+// on the heap.
+template <class T, std::uint32_t InPlace>
+class TNodeLinks {
  public:
-  T* Get() {
-    if (!free_.empty()) {
-      T* t = free_.back();
-      free_.pop_back();
-      return t;
-    }
-    if (used_ == kBlock) {
-      blocks_.push_back(std::make_unique<T[]>(kBlock));
-      used_ = 0;
-    }
-    return &blocks_.back()[used_++];
+  TNodeLinks() = default;
+  TNodeLinks(const TNodeLinks& o) { *this = o; }
+  TNodeLinks& operator=(const TNodeLinks& o) {
+    if (this == &o) return *this;
+    count_ = 0;
+    for (T* t : o) Add(t);
+    return *this;
   }
-  void Put(T* t) { free_.push_back(t); }
-  void Clear() {
-    blocks_.clear();
-    free_.clear();
-    used_ = kBlock;
+
+  void Add(T* t) {
+    if (count_ == capacity_) Grow();
+    Data()[count_++] = t;
   }
+  // Takes out one occurrence; nothing when t is not there.
+  void Remove(const T* t) {
+    T** d = Data();
+    for (std::uint32_t k = 0; k < count_; ++k)
+      if (d[k] == t) {
+        d[k] = d[--count_];
+        return;
+      }
+  }
+  T* const* begin() const { return Data(); }
+  T* const* end() const { return Data() + count_; }
+  std::uint32_t size() const { return count_; }
 
  private:
-  std::vector<std::unique_ptr<T[]>> blocks_;
-  std::vector<T*> free_;
-  size_t used_ = kBlock;
-};
-
-// Place of an item in the field's spatial index (cells it is filed under, its box).
-struct TDeloneGridEntry {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int cx0 = -1, cy0 = -1, cx1 = -1, cy1 = -1;
-  bool outside = false;
-  // Position in the list of items too large to file cell by cell (-1: filed in cells).
-  int large = -1;
+  T** Data() { return heap_ != nullptr ? heap_.get() : inPlace_; }
+  T* const* Data() const { return heap_ != nullptr ? heap_.get() : inPlace_; }
+  void Grow() {
+    auto more = std::make_unique<T*[]>(capacity_ * 2);
+    std::copy(begin(), end(), more.get());
+    heap_ = std::move(more);
+    capacity_ *= 2;
+  }
+  std::uint32_t count_ = 0;
+  std::uint32_t capacity_ = InPlace;
+  T* inPlace_[InPlace];
+  std::unique_ptr<T*[]> heap_;
 };
 
 // A calculation node of a field.
 class TNode {
+  // The links and lists the structure works with lead, with the position, so that insertions
+  // and look-ups read the first cache lines of a node; the values follow.
+  friend class TDelone;
+  TDeloneGridLink<TNode> gridLink_;
+  TDeloneSlot slot_;
+
  public:
+  TNode() = default;
   explicit TNode(std::uint8_t ftip);
   TNode(const TXYZ& fCoord, std::uint8_t ftip);
 
@@ -283,11 +280,19 @@ class TNode {
   std::uint8_t tip = 0;
   // Working mark of the classifying algorithms; kept in the saved form.
   std::uint8_t tag = 0;
+  // Position in the field frame.
+  TXYZ Coord;
+
+ private:
+  // Triangles whose node ring holds this node, and the live ribs that start or end here.
+  TNodeLinks<TTriang, 6> triangs_;
+  TNodeLinks<TRib, 1> liveOut_;
+  TNodeLinks<TRib, 1> liveIn_;
+
+ public:
   // The value in the current series (a copy of Values[ValueIndex]).
   double Val = 0;
   TColor ColorVal = kDeloneWhite;
-  // Position in the field frame.
-  TXYZ Coord;
   // The point at which the node was asked for (differs from Coord when it was moved onto an edge).
   TXYZ MicPnt;
   // World position.
@@ -303,17 +308,6 @@ class TNode {
   // Removes series index from Values after switching to series 0; nothing for an index outside.
   void DeleteVal(int index);
 
- private:
-  friend class TDelone;
-  friend class TDeloneGrid;
-  TDeloneSlot slot_;
-  TDeloneGridEntry grid_;
-  // Triangles whose node ring holds this node, and the live ribs that start or end here.
-  std::vector<TTriang*> triangs_;
-  std::vector<TRib*> liveOut_;
-  std::vector<TRib*> liveIn_;
-
- public:
   using SlotMember = TDeloneSlot TNode::*;
   static constexpr SlotMember kSlot = &TNode::slot_;
 };
@@ -351,47 +345,89 @@ class TRib {
   static constexpr SlotMember kLiveSlot = &TRib::liveSlot_;
 };
 
-// Ring links of a triangle's nodes and ribs.
-struct TTriNode {
+// A link of one of a triangle's two rings (of its nodes and of its ribs). The three links of a
+// ring stand together in the triangle, in ring order, in a block aligned to kRingBlock bytes: a
+// link knows its place in the ring from its address, and so carries nothing but its node or rib.
+inline constexpr std::size_t kRingBlock = 32;
+template <class Link>
+class TTriangleRingLink {
+ public:
+  Link* Next() { return First() + (Place() + 1) % 3; }
+  const Link* Next() const { return First() + (Place() + 1) % 3; }
+  Link* Prev() { return First() + (Place() + 2) % 3; }
+  const Link* Prev() const { return First() + (Place() + 2) % 3; }
+
+ private:
+  int Place() const {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(this) % kRingBlock / sizeof(Link));
+  }
+  Link* First() { return static_cast<Link*>(this) - Place(); }
+  const Link* First() const { return static_cast<const Link*>(this) - Place(); }
+};
+struct TTriNode : TTriangleRingLink<TTriNode> {
   TNode* Node = nullptr;
-  TTriNode* Next = nullptr;
-  TTriNode* Prev = nullptr;
 };
 using PTriNodes = TTriNode*;
-struct TTriRib {
+struct TTriRib : TTriangleRingLink<TTriRib> {
   TRib* Rib = nullptr;
-  TTriRib* Next = nullptr;
-  TTriRib* Prev = nullptr;
 };
+static_assert(3 * sizeof(TTriNode) <= kRingBlock && 3 * sizeof(TTriRib) <= kRingBlock);
 using PTriRibs = TTriRib*;
+
+// The smallest interior angle of a triangle in degrees, worked out from its corners whenever it
+// is read: the flips compare angles by their cosines and need the degrees only in close cases,
+// so that a triangle need not spend two arc cosines when it is made.
+class TTriangleMinAngle {
+ public:
+  explicit TTriangleMinAngle(const TTriang* t) : triang_(t) {}
+  TTriangleMinAngle(const TTriangleMinAngle&) = delete;
+  TTriangleMinAngle& operator=(const TTriangleMinAngle&) = delete;
+  operator double() const;
+
+ private:
+  const TTriang* triang_;
+};
 
 // A triangle of a field with its circumcircle.
 class TTriang {
+  // The rings lead, then what the empty-circle test reads, so that the walks, the location and
+  // the flips find what they need in the first two cache lines of a triangle.
+  friend class TDelone;
+  alignas(kRingBlock) std::array<TTriNode, 3> nodeRing_{};
+  alignas(kRingBlock) std::array<TTriRib, 3> ribRing_{};
+
  public:
   TTriang() = default;
   explicit TTriang(TDelone* fParentTriangulation);
   TTriang(const TTriang&) = delete;
   TTriang& operator=(const TTriang&) = delete;
 
-  TDelone* ParentTriangulation = nullptr;
-  // 1 or 2 for triangles of the initial grid; kept in the saved form.
-  std::uint8_t tag = 0;
-  // Working flags of the isoline tracing.
-  bool Marked = false;
-  bool NoSuchVal = false;
   // The node ring and the rib ring (none until the triangle is made).
   PTriNodes Nodes = nullptr;
   PTriRibs Ribs = nullptr;
   // Circumradius and circumcentre in plan.
   double R = 0;
-  TXYZ Centroid;
-  TXYZ Centroid3d;
   TXYZ Centr;
-  // Smallest interior angle, degrees.
-  double MinAngle = 0;
+  // Smallest interior angle, degrees (of the corners as they stand).
+  const TTriangleMinAngle MinAngle{this};
+  // 1 or 2 for triangles of the initial grid; kept in the saved form.
+  std::uint8_t tag = 0;
+  // Working flags of the isoline tracing.
+  bool Marked = false;
+  bool NoSuchVal = false;
 
-  // Recomputes MinAngle, Centr, R, Centroid and Centroid3d.
+ private:
+  TDeloneSlot slot_;
+
+ public:
+  // The mean of the corners (field frame).
+  TXYZ Centroid;
+  TDelone* ParentTriangulation = nullptr;
+
+  // Recomputes Centr, R and Centroid.
   void CalcRadius();
+  // Centroid in the world.
+  TXYZ Centroid3d() const;
   // p lies in the triangle, edges included.
   bool CheckPoint(const TXYZ& p) const;
   // p lies in the circumcircle, the circle included.
@@ -414,27 +450,21 @@ class TTriang {
   bool HasNode(const TNode* n) const;
 
  private:
-  friend class TDelone;
-  friend class TDeloneGrid;
   // Sets both rings: nodes (n1, n2, n3), ribs (r1, r2, r3).
   void SetRings(TNode* n1, TNode* n2, TNode* n3, TRib* r1, TRib* r2, TRib* r3);
   // Back to the state of a new triangle of the field (for reuse).
   void Reset(TDelone* field);
-  std::array<TTriNode, 3> nodeRing_{};
-  std::array<TTriRib, 3> ribRing_{};
-  TDeloneSlot slot_;
-  TDeloneGridEntry grid_;
 
  public:
   using SlotMember = TDeloneSlot TTriang::*;
   static constexpr SlotMember kSlot = &TTriang::slot_;
 };
 
-using TNodesList = TDeloneList<TNode, TNode::kSlot, true>;
-// Ribs and triangles belong to the field's stores; their lists refer to them.
-using TRibsList = TDeloneList<TRib, TRib::kSlot, false>;
-using TLiveRibsList = TDeloneList<TRib, TRib::kLiveSlot, false>;
-using TTrianglesList = TDeloneList<TTriang, TTriang::kSlot, false>;
+// Nodes, ribs and triangles belong to the field's stores; the lists refer to them.
+using TNodesList = TDeloneList<TNode, TNode::kSlot>;
+using TRibsList = TDeloneList<TRib, TRib::kSlot>;
+using TLiveRibsList = TDeloneList<TRib, TRib::kLiveSlot>;
+using TTrianglesList = TDeloneList<TTriang, TTriang::kSlot>;
 
 // A node with the triangles around it.
 struct TNodeTriangs {
@@ -731,17 +761,20 @@ class TDelone : public TWorldBasis {
   // New ribs and triangles from the stores (not yet in any list).
   TRib* NewRib(TNode* n1, TNode* n2, std::uint8_t tip = 0);
   TTriang* NewTriang();
-  TNode* AppendNode(std::unique_ptr<TNode> node);
+  // A new node from the store at the place with the class, appended to NodesList and filed in
+  // the index.
+  TNode* AppendNode(const TXYZ& coord, std::uint8_t tip);
   void ReleaseNode(TNode* node);
   void MoveNode(TNode* node, const TXYZ& p);
   TRib* AppendRib(TRib* rib);
   void ReleaseRib(TRib* rib);
+  // DeleteRib of two twins (DeloneConstraints.cpp).
+  void DeleteTwins(TRib* a, TRib* b);
   void AddLive(TRib* rib);
   void RemoveLive(TRib* rib);
   TTriang* AppendTriangle(TTriang* tri);
   void ReleaseTriangle(TTriang* tri);
   void SetTriangleRings(TTriang* t, TRib* r1, TRib* r2, TRib* r3);
-  void RefileTriangle(TTriang* t);
   TRib* FirstLiveFrom(const TNode* n) const;
   // Raises the constraint class of the rib and of its twin: the two halves of an edge always
   // carry the same class, so that neither neighbour can flip a constraint edge away.
@@ -759,6 +792,10 @@ class TDelone : public TWorldBasis {
   void AttachRibToTriangle(TRib* r, TTriang* t);
   bool MoveNodeKeepingTriangles(TNode* node, const TXYZ& p);
   void LegaliseAcross(TTriang* t, TRib* side, bool neighbourFirst);
+  static bool EmptyCircles(const TTriang* t1, const TRib* a, const TTriang* t2, const TRib* b);
+  bool FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint8_t ribtip, bool DoSmart);
+  static bool FlipMakesWorseAngle(const TTriang* Tri1, const TTriang* Tri2, const TXYZ& X, const TXYZ& P,
+                                  const TXYZ& Y, const TXYZ& Q);
   TNodeTriangs SplitInnerSide(TNode* N, TTriang* T, TRib* e);
   TNodeTriangs SplitBoundarySide(TNode* N, TTriang* T, TRib* e, const TXYZ& q, std::uint8_t tip);
   TNodeTriangs SplitInside(TNode* N, TTriang* T);
@@ -768,8 +805,16 @@ class TDelone : public TWorldBasis {
   TNode* AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent);
   void LayInObjects(bool layInside);
 
+  // Location (DeloneLocation.cpp): the triangle that holds p, by a walk from a triangle near
+  // it (none when the walk meets the boundary or does not settle), and the last in list order
+  // among the triangles around its corners, or among all triangles.
+  static const TXYZ& NodePlace(const TNode& n);
+  TTriang* WalkToPoint(const TXYZ& p, TTriang* hint) const;
+  TTriang* LastHolderAround(const TTriang* t, const TXYZ& p) const;
+  TTriang* LastHolderOfAll(const TXYZ& p, const TTriang* Prev) const;
+
+  TDeloneStore<TNode> nodeStore_;
   TDeloneStore<TRib> ribStore_;
   TDeloneStore<TTriang> triangStore_;
-  std::unique_ptr<TDeloneGrid> nodeGrid_;
-  std::unique_ptr<TDeloneGrid> triangGrid_;
+  TDeloneGrid<TNode, &TNode::gridLink_, &TDelone::NodePlace> nodeGrid_;
 };

@@ -36,7 +36,7 @@ void TDelone::MakeColorTriangs(double ValueStep, bool is2D) {
     if (t->Nodes == nullptr) continue;
     TSimpleTriang s;
     int k = 0;
-    for (const TNode* n : {t->Nodes->Node, t->Nodes->Next->Node, t->Nodes->Prev->Node})
+    for (const TNode* n : {t->Nodes->Node, t->Nodes->Next()->Node, t->Nodes->Prev()->Node})
       s.Nodes[static_cast<size_t>(k++)] = {is2D ? n->Coord : n->Coord3D, n->Val};
     // A corner without a finite value lies neither above nor below any level: such a triangle
     // cannot be cut into bands and is left unpainted.

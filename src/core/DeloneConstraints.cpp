@@ -302,10 +302,18 @@ void TDelone::DeleteRib(TRib* Rib) {
   ReleaseRib(Rib);
 }
 
+void TDelone::DeleteTwins(TRib* a, TRib* b) {
+  // Neither becomes a boundary rib on the way: both go.
+  a->MirrorRib = nullptr;
+  b->MirrorRib = nullptr;
+  ReleaseRib(a);
+  ReleaseRib(b);
+}
+
 void TDelone::DeleteTriangle(TTriang* Triangle) {
   if (Triangle == nullptr) return;
   if (Triangle->Ribs != nullptr)
-    for (PTriRibs l : {Triangle->Ribs, Triangle->Ribs->Next, Triangle->Ribs->Next->Next}) {
+    for (PTriRibs l : {Triangle->Ribs, Triangle->Ribs->Next(), Triangle->Ribs->Next()->Next()}) {
       l->Rib->ParentTriang = nullptr;
       l->Rib->state = 0;
     }
@@ -315,7 +323,7 @@ void TDelone::DeleteTriangle(TTriang* Triangle) {
 void TDelone::DeleteTriangleAndRibs(TTriang* Triangle) {
   if (Triangle == nullptr) return;
   if (Triangle->Ribs != nullptr) {
-    TRib* ribs[3] = {Triangle->Ribs->Rib, Triangle->Ribs->Next->Rib, Triangle->Ribs->Next->Next->Rib};
+    TRib* ribs[3] = {Triangle->Ribs->Rib, Triangle->Ribs->Next()->Rib, Triangle->Ribs->Next()->Next()->Rib};
     Triangle->Ribs = nullptr;
     for (TRib* r : ribs) DeleteRib(r);
   }
@@ -326,7 +334,8 @@ void TDelone::KillBoundTriangles() {
   for (int s = TrianglesList.SlotCount() - 1; s >= 0; --s) {
     TTriang* t = TrianglesList.AtSlot(s);
     if (t == nullptr || t->Nodes == nullptr) continue;
-    if (t->Nodes->Node->tag == 0 || t->Nodes->Next->Node->tag == 0 || t->Nodes->Next->Next->Node->tag == 0)
+    if (t->Nodes->Node->tag == 0 || t->Nodes->Next()->Node->tag == 0 ||
+        t->Nodes->Next()->Next()->Node->tag == 0)
       DeleteTriangleAndRibs(t);
   }
 }

@@ -1,157 +1,126 @@
-// The spatial index of a calculated field.
+// The cells of the field's node index: their size and their hash table.
 
 #include "core/DeloneGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// Rebuild when the items outnumber the cells by this factor (plus a floor for small fields).
-constexpr int kItemsPerCellLimit = 4;
-constexpr int kRebuildFloor = 64;
-// Target items per cell after a rebuild.
-constexpr double kItemsPerCellTarget = 1.0;
-// An item spanning more cells than this is kept in the list of large items instead.
-constexpr int kMaxCellsPerItem = 64;
-// The grid never holds more cells than this, whatever the spread of the items.
-constexpr double kMaxCells = 1.0e6;
-
-int ClampCell(double v, int n) {
-  if (!(v > 0)) return 0;  // NaN and negatives go to the first cell
-  if (v >= n - 1) return n - 1;
-  return static_cast<int>(v);
-}
+// The cell size is chosen so that a node finds about this many nodes in its own cell, counting
+// itself (the average over the nodes of their cells' counts).
+constexpr double kNodesPerCellSeen = 2.0;
+// Cells far beyond any field are merged into the outermost ones.
+constexpr double kFarthestCell = 1 << 30;
 
 }  // namespace
 
-int TDeloneGrid::CellX(double x) const {
-  return ClampCell(std::floor((x - ox_) / cell_), nx_);
+std::int32_t TDeloneGridCells::Column(double x) const {
+  const double v = std::floor((x - ox_) / size_);
+  if (!(v == v)) return 0;  // not a number
+  return static_cast<std::int32_t>(std::clamp(v, -kFarthestCell, kFarthestCell));
 }
 
-int TDeloneGrid::CellY(double y) const {
-  return ClampCell(std::floor((y - oy_) / cell_), ny_);
+std::int32_t TDeloneGridCells::Row(double y) const {
+  const double v = std::floor((y - oy_) / size_);
+  if (!(v == v)) return 0;
+  return static_cast<std::int32_t>(std::clamp(v, -kFarthestCell, kFarthestCell));
 }
 
-void TDeloneGrid::File(void* item, TDeloneGridEntry& e) {
-  e.cx0 = CellX(e.x0);
-  e.cx1 = CellX(e.x1);
-  e.cy0 = CellY(e.y0);
-  e.cy1 = CellY(e.y1);
-  e.outside = !(e.x0 >= ox_ && e.y0 >= oy_ && e.x1 <= ox_ + cell_ * nx_ && e.y1 <= oy_ + cell_ * ny_);
-  if (e.outside) ++outside_;
-  if ((e.cx1 - e.cx0 + 1) * (e.cy1 - e.cy0 + 1) > kMaxCellsPerItem) {
-    e.large = static_cast<int>(large_.size());
-    large_.push_back({item, &e});
-    return;
+size_t TDeloneGridCells::Hash(Key key) {
+  key *= 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(key ^ (key >> 29));
+}
+
+int TDeloneGridCells::Find(Key key) const {
+  if (cells_.empty()) return -1;
+  const size_t mask = cells_.size() - 1;
+  for (size_t k = Hash(key) & mask;; k = (k + 1) & mask) {
+    if (cells_[k].key == key) return static_cast<int>(k);
+    if (cells_[k].key == kNoCell) return -1;
   }
-  for (int j = e.cy0; j <= e.cy1; ++j)
-    for (int i = e.cx0; i <= e.cx1; ++i)
-      cells_[static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i)].push_back(
-          {item, &e});
 }
 
-void TDeloneGrid::Unfile(void* item, TDeloneGridEntry& e) {
-  if (e.large >= 0) {
-    large_[static_cast<size_t>(e.large)] = large_.back();
-    large_[static_cast<size_t>(e.large)].entry->large = e.large;
-    large_.pop_back();
-    e.large = -1;
-  } else {
-    UnfileCells(item, e);
-  }
-  if (e.outside) --outside_;
-  e.cx0 = e.cy0 = e.cx1 = e.cy1 = -1;
-  e.outside = false;
-}
-
-void TDeloneGrid::UnfileCells(void* item, const TDeloneGridEntry& e) {
-  for (int j = e.cy0; j <= e.cy1; ++j)
-    for (int i = e.cx0; i <= e.cx1; ++i) {
-      auto& cell = cells_[static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i)];
-      for (size_t k = 0; k < cell.size(); ++k)
-        if (cell[k].item == item) {
-          cell[k] = cell.back();
-          cell.pop_back();
-          break;
-        }
+int TDeloneGridCells::FindOrAdd(Key key) {
+  const size_t mask = cells_.size() - 1;
+  for (size_t k = Hash(key) & mask;; k = (k + 1) & mask) {
+    if (cells_[k].key == key) return static_cast<int>(k);
+    if (cells_[k].key == kNoCell) {
+      cells_[k].key = key;
+      ++used_;
+      return static_cast<int>(k);
     }
-}
-
-void TDeloneGrid::Insert(void* item, TDeloneGridEntry& e, double x0, double y0, double x1, double y1) {
-  // A small margin keeps a point that a rounding places on the far side of a box edge inside
-  // the cells of the box; it only ever adds candidates.
-  const double pad = 1e-9 * (1.0 + std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}));
-  e.x0 = x0 - pad;
-  e.y0 = y0 - pad;
-  e.x1 = x1 + pad;
-  e.y1 = y1 + pad;
-  ++items_;
-  if (nx_ == 0 || items_ > kItemsPerCellLimit * nx_ * ny_ + kRebuildFloor ||
-      outside_ > items_ / 4 + kRebuildFloor) {
-    Rebuild(e.x0, e.y0, e.x1, e.y1);
   }
-  File(item, e);
 }
 
-void TDeloneGrid::Erase(void* item, TDeloneGridEntry& e) {
-  if (e.cx0 < 0) return;
-  Unfile(item, e);
-  --items_;
-}
-
-void TDeloneGrid::Update(void* item, TDeloneGridEntry& e, double x0, double y0, double x1, double y1) {
-  Erase(item, e);
-  Insert(item, e, x0, y0, x1, y1);
-}
-
-void TDeloneGrid::Clear() {
+void TDeloneGridCells::ClearCells() {
   cells_.clear();
-  large_.clear();
-  nx_ = ny_ = 0;
-  items_ = 0;
-  outside_ = 0;
+  used_ = 0;
+  laidOutFor_ = 0;
 }
 
-// Refiles every item over the extent of all items (and the box of the one being added).
-void TDeloneGrid::Rebuild(double ex0, double ey0, double ex1, double ey1) {
-  std::vector<Filed> all;
-  all.reserve(static_cast<size_t>(items_));
-  double x0 = ex0, y0 = ey0, x1 = ex1, y1 = ey1;
-  for (int j = 0; j < ny_; ++j)
-    for (int i = 0; i < nx_; ++i)
-      for (const Filed& f :
-           cells_[static_cast<size_t>(j) * static_cast<size_t>(nx_) + static_cast<size_t>(i)]) {
-        if (f.entry->cx0 != i || f.entry->cy0 != j) continue;  // take each item at its first cell
-        all.push_back(f);
-        x0 = std::min(x0, f.entry->x0);
-        y0 = std::min(y0, f.entry->y0);
-        x1 = std::max(x1, f.entry->x1);
-        y1 = std::max(y1, f.entry->y1);
+// The cell size at which the average, over the points, of the count of points in a point's own
+// cell is about kNodesPerCellSeen, starting from the given size and refining it.
+double TDeloneGridCells::CellSizeFor(const std::vector<TXYZ>& points, double size, size_t& cellsTaken) const {
+  struct Count {
+    Key key = kNoCell;
+    std::uint32_t points = 0;
+  };
+  std::vector<Count> counts(std::bit_ceil(2 * points.size() + 64));
+  const size_t mask = counts.size() - 1;
+  for (int pass = 0; pass < 3; ++pass) {
+    TDeloneGridCells probe;
+    probe.ox_ = ox_;
+    probe.oy_ = oy_;
+    probe.size_ = size;
+    std::fill(counts.begin(), counts.end(), Count{});
+    double seen = 0;
+    cellsTaken = 0;
+    for (const TXYZ& p : points) {
+      const Key key = probe.KeyOf(p.x, p.y);
+      size_t k = Hash(key) & mask;
+      while (counts[k].key != key && counts[k].key != kNoCell) k = (k + 1) & mask;
+      if (counts[k].key == kNoCell) {
+        counts[k].key = key;
+        ++cellsTaken;
       }
-  for (const Filed& f : large_) {
-    all.push_back(f);
-    x0 = std::min(x0, f.entry->x0);
-    y0 = std::min(y0, f.entry->y0);
-    x1 = std::max(x1, f.entry->x1);
-    y1 = std::max(y1, f.entry->y1);
-    f.entry->large = -1;
+      // Adding the n-th point of a cell adds 2n - 1 to the sum of the squared counts.
+      seen += 2.0 * ++counts[k].points - 1;
+    }
+    seen /= static_cast<double>(points.size());
+    if (seen <= 1.5 * kNodesPerCellSeen && seen >= kNodesPerCellSeen / 1.5) break;
+    size *= std::sqrt(kNodesPerCellSeen / seen);
   }
-  large_.clear();
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
-    x0 = y0 = 0;
-    x1 = y1 = 1;
+  return size;
+}
+
+void TDeloneGridCells::Layout(const std::vector<TXYZ>& points) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool first = true;
+  for (const TXYZ& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    x0 = first ? p.x : std::min(x0, p.x);
+    y0 = first ? p.y : std::min(y0, p.y);
+    x1 = first ? p.x : std::max(x1, p.x);
+    y1 = first ? p.y : std::max(y1, p.y);
+    first = false;
   }
-  const double w = std::max(x1 - x0, 1e-6);
-  const double h = std::max(y1 - y0, 1e-6);
-  const double cellsWanted = std::min(kMaxCells, std::max(1.0, items_ / kItemsPerCellTarget));
-  cell_ = std::max(std::sqrt(w * h / cellsWanted), std::max(w, h) / std::sqrt(kMaxCells));
-  nx_ = std::max(1, static_cast<int>(std::ceil(w / cell_)));
-  ny_ = std::max(1, static_cast<int>(std::ceil(h / cell_)));
+  const double n = std::max<double>(1, static_cast<double>(points.size()));
+  const double w = x1 - x0, h = y1 - y0;
+  // A cell too small to tell neighbouring floating-point coordinates apart is of no use.
+  const double smallest = 1e-9 * std::max({1.0, std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)});
+  // The first guess: the last size, made smaller as the points grew denser; at first the size
+  // at which the points, spread evenly, would stand one to a cell.
+  double size = laidOutFor_ > 0 ? size_ * std::sqrt(laidOutFor_ / n)
+                                : (w > 0 && h > 0 ? std::sqrt(w * h / n) : std::max(w, h) / n);
+  size = std::max(size, smallest);
+  laidOutFor_ = n;
   ox_ = x0;
   oy_ = y0;
-  cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), {});
-  outside_ = 0;
-  for (const Filed& f : all) File(f.item, *f.entry);
+  size_t cellsTaken = points.size();
+  size_ = points.size() > 1 ? std::max(CellSizeFor(points, size, cellsTaken), smallest) : std::max(size, 1.0);
+  // The table is at most a quarter full now; when it is half full the cells are laid out again.
+  cells_.assign(std::bit_ceil(4 * cellsTaken + 64), Cell{});
+  used_ = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
@@ -80,8 +81,8 @@ TTriang* TDelone::MakeTriangle(TNode* n1, TNode* n2, TNode* n3, std::uint8_t tip
   TTriang* t = MakeTriangle(n1, n2, n3);
   if (t == nullptr) return nullptr;
   t->Ribs->Rib->tip = tip1;
-  t->Ribs->Next->Rib->tip = tip2;
-  t->Ribs->Next->Next->Rib->tip = tip3;
+  t->Ribs->Next()->Rib->tip = tip2;
+  t->Ribs->Next()->Next()->Rib->tip = tip3;
   return t;
 }
 
@@ -129,15 +130,74 @@ bool CommonSide(const TTriang* t1, const TTriang* t2, TRib*& a, TRib*& b) {
 
 }  // namespace
 
+namespace {
+
+// Two cosines of smallest angles that differ by more than this give their angles' order however
+// the degrees are rounded (an arc cosine moves at least as fast as its argument, and the degrees
+// of MinTriangleAngle are good to far better than a millionth of a degree).
+constexpr double kCosinesApart = 1e-9;
+// Above this cosine an angle is so small that MinTriangleAngle may round it to nothing: such
+// angles are compared in degrees.
+constexpr double kTinyAngleCosine = 1 - 1e-6;
+
+// The cosine of the smallest interior angle of the triangle a, b, c (the largest cosine).
+// The smallest angle faces the shortest side; its cosine by the law of cosines.
+double SmallestAngleCosine(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
+  auto squared = [](const TXYZ& p, const TXYZ& q) {
+    const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+    return dx * dx + dy * dy + dz * dz;
+  };
+  const double sa = squared(b, c), sb = squared(c, a), sc = squared(a, b);
+  if (sa <= sb && sa <= sc) return (sb + sc - sa) / (2 * std::sqrt(sb * sc));
+  if (sb <= sc) return (sa + sc - sb) / (2 * std::sqrt(sa * sc));
+  return (sa + sb - sc) / (2 * std::sqrt(sa * sb));
+}
+
+// 1 when the angle of cosine cNew is smaller than the angle of cosine cOld, 0 when it is not,
+// -1 when the cosines cannot tell.
+int SmallerByCosine(double cOld, double cNew) {
+  if (!(cOld < kTinyAngleCosine && cNew < kTinyAngleCosine && std::fabs(cOld - cNew) > kCosinesApart))
+    return -1;
+  return cOld < cNew ? 1 : 0;
+}
+
+}  // namespace
+
+// The smart flip's refusal: a new triangle (X, P, Y) or (Y, Q, X) has a smaller smallest angle
+// than the smaller of the two old ones, in degrees as MinTriangleAngle gives them. Only the order
+// of the angles matters, so the cosines decide, and the degrees are worked out only where the
+// cosines are too close to tell.
+bool TDelone::FlipMakesWorseAngle(const TTriang* Tri1, const TTriang* Tri2, const TXYZ& X, const TXYZ& P,
+                                  const TXYZ& Y, const TXYZ& Q) {
+  auto cosineOf = [](const TTriang* t) {
+    return SmallestAngleCosine(t->Nodes->Node->Coord, t->Nodes->Next()->Node->Coord,
+                               t->Nodes->Prev()->Node->Coord);
+  };
+  const double cOld = std::max(cosineOf(Tri1), cosineOf(Tri2));
+  const int first = SmallerByCosine(cOld, SmallestAngleCosine(X, P, Y));
+  if (first == 1) return true;
+  const int second = SmallerByCosine(cOld, SmallestAngleCosine(Y, Q, X));
+  if (second == 1) return true;
+  if (first == 0 && second == 0) return false;
+  const double m = std::min<double>(Tri1->MinAngle, Tri2->MinAngle);
+  return (first < 0 && m > MinTriangleAngle(X, P, Y)) || (second < 0 && m > MinTriangleAngle(Y, Q, X));
+}
+
 bool TDelone::IsDelonePair(TTriang* Tri1, TTriang* Tri2) const {
   if (Tri1 == nullptr || Tri2 == nullptr || Tri1->Ribs == nullptr || Tri2->Ribs == nullptr) return false;
   TRib* a = nullptr;
   TRib* b = nullptr;
   if (!CommonSide(Tri1, Tri2, a, b)) return false;
+  return EmptyCircles(Tri1, a, Tri2, b);
+}
+
+// The empty-circle test of the triangles t1 and t2 on their common side: a of t1 and its twin b
+// of t2. A corner exactly on the other circle counts as outside.
+bool TDelone::EmptyCircles(const TTriang* t1, const TRib* a, const TTriang* t2, const TRib* b) {
   const TNode* n = a->Next->Node2;
   const TNode* m = b->Next->Node2;
-  if (Distance2D(Tri1->Centr, m->Coord) < Tri1->R) return false;
-  if (Distance2D(Tri2->Centr, n->Coord) < Tri2->R) return false;
+  if (Distance2D(t1->Centr, m->Coord) < t1->R) return false;
+  if (Distance2D(t2->Centr, n->Coord) < t2->R) return false;
   return true;
 }
 
@@ -146,6 +206,11 @@ bool TDelone::Flip(TTriang* Tri1, TTriang* Tri2, std::uint8_t ribtip, bool DoSma
   TRib* a = nullptr;
   TRib* b = nullptr;
   if (!CommonSide(Tri1, Tri2, a, b)) return false;
+  return FlipSide(Tri1, a, Tri2, b, ribtip, DoSmart);
+}
+
+// Flip of the common side a of Tri1, whose twin b is in Tri2.
+bool TDelone::FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint8_t ribtip, bool DoSmart) {
   if (a->tip != 0) return false;
   TNode* P = a->Node1;
   TNode* Q = a->Node2;
@@ -159,18 +224,12 @@ bool TDelone::Flip(TTriang* Tri1, TTriang* Tri2, std::uint8_t ribtip, bool DoSma
   TRib* aD = aC->Next;
   if (!(CrossProduct2D(X->Coord, P->Coord, Y->Coord) > kOrientationBound)) return false;
   if (!(CrossProduct2D(Y->Coord, Q->Coord, X->Coord) > kOrientationBound)) return false;
-  if (DoSmart) {
-    const double m = std::min(Tri1->MinAngle, Tri2->MinAngle);
-    if (m > MinTriangleAngle(X->Coord, P->Coord, Y->Coord) ||
-        m > MinTriangleAngle(Y->Coord, Q->Coord, X->Coord))
-      return false;
-  }
+  if (DoSmart && FlipMakesWorseAngle(Tri1, Tri2, X->Coord, P->Coord, Y->Coord, Q->Coord)) return false;
   TRib* d1 = AppendRib(NewRib(Y, X, ribtip));
   TRib* d2 = AppendRib(NewRib(X, Y, ribtip));
   d1->MirrorRib = d2;
   d2->MirrorRib = d1;
-  DeleteRib(a);
-  DeleteRib(b);
+  DeleteTwins(a, b);
   ReMakeTriangle(Tri1, aD, bA, d1);
   ReMakeTriangle(Tri2, bB, aC, d2);
   return true;
@@ -189,7 +248,7 @@ int TDelone::FlipAll() {
     PTriRibs l = T->Ribs;
     for (TTriang*& u : neighbours) {
       u = l->Rib->MirrorRib != nullptr ? l->Rib->MirrorRib->ParentTriang : nullptr;
-      l = l->Next;
+      l = l->Next();
     }
     for (TTriang* U : neighbours) {
       if (U == nullptr || T->Ribs == nullptr || U->Ribs == nullptr) continue;
@@ -229,23 +288,27 @@ bool TDelone::MoveNodeKeepingTriangles(TNode* node, const TXYZ& p) {
   return true;
 }
 
+// IsDelonePair and Flip of t and the triangle across its side. The common side is known, so
+// the test need not look for it: two triangles of a field share one side at the most (a second
+// common side would make one of them turn clockwise, which no triangle of a field does).
 void TDelone::LegaliseAcross(TTriang* t, TRib* side, bool neighbourFirst) {
   if (t == nullptr || side == nullptr || side->MirrorRib == nullptr) return;
-  TTriang* U = side->MirrorRib->ParentTriang;
-  if (U == nullptr) return;
+  TRib* twin = side->MirrorRib;
+  TTriang* U = twin->ParentTriang;
+  if (U == nullptr || t->Ribs == nullptr || U->Ribs == nullptr) return;
   if (neighbourFirst) {
-    if (!IsDelonePair(U, t)) Flip(U, t, 0, true);
+    if (!EmptyCircles(U, twin, t, side)) FlipSide(U, twin, t, side, 0, true);
   } else {
-    if (!IsDelonePair(t, U)) Flip(t, U, 0, true);
+    if (!EmptyCircles(t, side, U, twin)) FlipSide(t, side, U, twin, 0, true);
   }
 }
 
 void TDelone::ClosingPass(TNodeTriangs& R) {
   TNode* N = R.Node;
-  const std::vector<TTriang*> around = R.NodeTriangs;
+  const std::vector<TTriang*> around = std::move(R.NodeTriangs);
   for (TTriang* t : around) {
     if (t->Ribs == nullptr) continue;
-    LegaliseAcross(t, t->Ribs->Next->Rib, true);
+    LegaliseAcross(t, t->Ribs->Next()->Rib, true);
   }
   R = GetNodeTriangs(N, nullptr);
 }
@@ -314,9 +377,8 @@ TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang,
     return R;
   }
 
-  auto fresh = std::make_unique<TNode>(p, tip);
-  fresh->MicPnt = p;
-  TNode* N = AppendNode(std::move(fresh));
+  TNode* N = AppendNode(p, tip);
+  N->MicPnt = p;
   double d = 0;
   PTriRibs side = T->FindClosestRib(p, d);
   if (side != nullptr && d < kSamePlace) {
@@ -388,8 +450,7 @@ TNodeTriangs TDelone::SplitInnerSide(TNode* N, TTriang* T, TRib* e) {
   }
   e->ParentTriang = nullptr;
   e2->ParentTriang = nullptr;
-  DeleteRib(e);
-  DeleteRib(e2);
+  DeleteTwins(e, e2);
   LastTriang = T1;
   ClosingPass(R);
   return R;
@@ -441,7 +502,7 @@ TNodeTriangs TDelone::SplitBoundarySide(TNode* N, TTriang* T, TRib* e, const TXY
 // Splits the triangle T into three around N, which lies inside it.
 TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
   TNodeTriangs R;
-  TRib* sides[3] = {T->Ribs->Rib, T->Ribs->Next->Rib, T->Ribs->Next->Next->Rib};
+  TRib* sides[3] = {T->Ribs->Rib, T->Ribs->Next()->Rib, T->Ribs->Next()->Next()->Rib};
   // The same orientation test the triangles below are made with.
   for (TRib* s : sides)
     if (!Oriented(N->Coord, s->Node1->Coord, s->Node2->Coord)) {
@@ -449,16 +510,17 @@ TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
       return R;
     }
   DeleteTriangle(T);
-  std::vector<TTriang*> made;
+  TTriang* made[3] = {};
+  int count = 0;
   for (TRib* s : sides) {
     TRib* a = MakeRib(N, s->Node1, nullptr);
     TRib* b = MakeRib(s->Node2, N, nullptr);
-    if (TTriang* t = MakeTriangle(a, s, b)) made.push_back(t);
+    if (TTriang* t = MakeTriangle(a, s, b)) made[count++] = t;
   }
-  for (TTriang* t : made)
-    if (t->Ribs != nullptr) LegaliseAcross(t, t->Ribs->Next->Rib, true);
+  for (int k = 0; k < count; ++k)
+    if (made[k]->Ribs != nullptr) LegaliseAcross(made[k], made[k]->Ribs->Next()->Rib, true);
   R = GetNodeTriangs(N, nullptr);
-  for (TTriang* t : made)
+  for (TTriang* t : std::span(made, static_cast<size_t>(count)))
     if (TrianglesList.Contains(t)) {
       LastTriang = t;
       break;
@@ -492,9 +554,8 @@ TNodeTriangs TDelone::AttachOutside(const TXYZ& p, std::uint8_t tip, TRib* e0) {
   TNodeTriangs R;
   TRib* e1 = FirstLiveTo(e0->Node1);
   TRib* e2 = FirstLiveFrom(e0->Node2);
-  auto fresh = std::make_unique<TNode>(p, tip);
-  fresh->MicPnt = p;
-  TNode* N = AppendNode(std::move(fresh));
+  TNode* N = AppendNode(p, tip);
+  N->MicPnt = p;
   bool forward = e2 != nullptr;
   bool backward = e1 != nullptr;
   TTriang* t = MakeTriangle(N, e0->Node2, e0->Node1);
@@ -520,7 +581,7 @@ TNodeTriangs TDelone::AttachOutside(const TXYZ& p, std::uint8_t tip, TRib* e0) {
   }
   MarkOuterTriangle(t);
   TRib* f = t->Ribs->Rib;
-  TRib* g = t->Ribs->Next->Next->Rib;
+  TRib* g = t->Ribs->Next()->Next()->Rib;
   const double reach = 2 * SuperStep;
   // Every step consumes one boundary rib, so the boundary's length bounds the walks.
   for (int steps = LiveRibs.Count() + 1; forward && steps > 0; --steps) {

@@ -52,10 +52,10 @@ class LevelTracer {
     }
     if (entry == nullptr) return {};
     const TRib* exit = nullptr;
-    if (Crossed(entry->Next->Rib))
-      exit = entry->Next->Rib;
-    else if (Crossed(entry->Prev->Rib))
-      exit = entry->Prev->Rib;
+    if (Crossed(entry->Next()->Rib))
+      exit = entry->Next()->Rib;
+    else if (Crossed(entry->Prev()->Rib))
+      exit = entry->Prev()->Rib;
     if (exit == nullptr || TouchesEmpty(exit)) return {};
     return On(exit);
   }

@@ -3,16 +3,16 @@
 // form and triangulating a closed chain of ribs.
 //
 // The look-ups answer as a scan of the lists would (the last holding triangle, the first node
-// at the point, the first triangle of a node) but go through the spatial index and the
-// triangles each node keeps, so that an insertion costs the same in a large field as in a
-// small one.
+// at the point, the first triangle of a node) but go through the spatial index, the triangles
+// each node keeps and a walk across the triangles, so that an insertion costs the same in a
+// large field as in a small one. None of them writes anything.
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
-#include "core/DeloneGrid.h"
 
 namespace {
 
@@ -22,24 +22,99 @@ constexpr double kNodeAtPoint = 0.001;
 constexpr double kPickDistance = 0.2;
 // The walk around a node gives up after this many steps that add nothing.
 constexpr int kMaxWalkMisses = 10;
+// A point whose signed distances to the sides of its triangle, relative to the sides' reach
+// from it, all exceed this lies inside by far more than any rounding of the side tests: no
+// other triangle can hold it.
+constexpr double kClearlyInside = 1e-10;
+// The walk to a point gives up after this many steps plus four times the square root of the
+// triangle count (a walk from a nearby triangle takes a few).
+constexpr int kWalkStepsFloor = 64;
+// The walk starts from a node this many rings of index cells around the point at the most.
+constexpr int kStartRings = 2;
+
+// p lies on the inner side of each side of t by more than rounding could blur.
+bool ClearlyInside(const TTriang* t, const TXYZ& p) {
+  for (const TTriRib* l : t->RibLinks()) {
+    const TXYZ& a = l->Rib->Node1->Coord;
+    const TXYZ& b = l->Rib->Node2->Coord;
+    const double reach =
+        (std::fabs(a.x - p.x) + std::fabs(a.y - p.y)) * (std::fabs(b.x - p.x) + std::fabs(b.y - p.y));
+    if (!(CrossProduct2D(p, a, b) > kClearlyInside * reach)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
-TTriang* TDelone::StrictTriangleInPoint(const TXYZ& p) const {
-  TTriang* best = nullptr;
-  triangGrid_->Visit(p.x, p.y, p.x, p.y, [&](void* item) {
-    auto* t = static_cast<TTriang*>(item);
-    if ((best == nullptr || TrianglesList.Before(best, t)) && t->CheckPoint(p)) best = t;
+// Walks from a triangle near p across the sides that p lies beyond (never back through the
+// side it came in by; the side looked at first turns with every step, so that the walk does
+// not go round in circles in a triangulation far from the Delaunay condition) until no side
+// has p beyond it. The walk meets the boundary when p lies outside the triangulated area or
+// behind a bay of it; then, or when it does not settle, there is no answer.
+TTriang* TDelone::WalkToPoint(const TXYZ& p, TTriang* hint) const {
+  TTriang* cur = nullptr;
+  nodeGrid_.VisitAround(p.x, p.y, kStartRings, [&](TNode* n) {
+    if (n->triangs_.size() == 0) return false;
+    cur = *n->triangs_.begin();
+    return true;
   });
+  if (cur == nullptr) cur = TrianglesList.Contains(hint) ? hint : TrianglesList.Last();
+  const TRib* cameThrough = nullptr;
+  const int bound =
+      kWalkStepsFloor + 4 * static_cast<int>(std::sqrt(static_cast<double>(TrianglesList.Count())));
+  for (int step = 0; cur != nullptr && cur->Ribs != nullptr && step < bound; ++step) {
+    // The sides are taken from the node ring (rib i runs from node i to node i + 1), so that
+    // only the rib crossed is read.
+    const TRib* exit = nullptr;
+    for (int k = 0; k < 3 && exit == nullptr; ++k) {
+      const int i = (step + k) % 3;
+      const TRib* r = cur->ribRing_[static_cast<size_t>(i)].Rib;
+      if (r != cameThrough &&
+          CrossProduct2D(p, cur->nodeRing_[static_cast<size_t>(i)].Node->Coord,
+                         cur->nodeRing_[static_cast<size_t>((i + 1) % 3)].Node->Coord) < 0)
+        exit = r;
+    }
+    if (exit == nullptr) return cur;
+    if (exit->MirrorRib == nullptr || exit->MirrorRib->ParentTriang == nullptr) return nullptr;
+    cameThrough = exit->MirrorRib;
+    cur = exit->MirrorRib->ParentTriang;
+  }
+  return nullptr;
+}
+
+// The last triangle in list order that holds p among t and the triangles around its corners:
+// every triangle that holds a point of t's sides shares a corner with t.
+TTriang* TDelone::LastHolderAround(const TTriang* t, const TXYZ& p) const {
+  TTriang* best = nullptr;
+  for (const TTriNode* l : t->NodeLinks())
+    for (TTriang* u : l->Node->triangs_)
+      if ((best == nullptr || TrianglesList.Before(best, u)) && u->CheckPoint(p)) best = u;
   return best;
+}
+
+// The triangles tested from the last to the first: the first that holds p.
+TTriang* TDelone::LastHolderOfAll(const TXYZ& p, const TTriang* Prev) const {
+  for (int s = TrianglesList.SlotCount() - 1; s >= 0; --s) {
+    TTriang* t = TrianglesList.AtSlot(s);
+    if (t != nullptr && t != Prev && t->CheckPoint(p)) return t;
+  }
+  return nullptr;
+}
+
+TTriang* TDelone::StrictTriangleInPoint(const TXYZ& p) const {
+  TTriang* found = nullptr;
+  TriangleInPoint(p, found);
+  return found;
 }
 
 bool TDelone::TriangleInPoint(const TXYZ& p, TTriang*& Last, const TTriang* Prev) const {
   TTriang* best = nullptr;
-  triangGrid_->Visit(p.x, p.y, p.x, p.y, [&](void* item) {
-    auto* t = static_cast<TTriang*>(item);
-    if (t != Prev && (best == nullptr || TrianglesList.Before(best, t)) && t->CheckPoint(p)) best = t;
-  });
+  if (Prev == nullptr) {
+    if (TTriang* t = WalkToPoint(p, Last); t != nullptr && t->CheckPoint(p))
+      best = ClearlyInside(t, p) ? t : LastHolderAround(t, p);
+  }
+  // The walk did not settle, or a triangle is to be left out: every triangle is asked.
+  if (best == nullptr) best = LastHolderOfAll(p, Prev);
   if (best == nullptr) return false;
   Last = best;
   return true;
@@ -47,9 +122,8 @@ bool TDelone::TriangleInPoint(const TXYZ& p, TTriang*& Last, const TTriang* Prev
 
 TNode* TDelone::NodeOfPoint(const TXYZ& p) const {
   TNode* best = nullptr;
-  nodeGrid_->Visit(
-      p.x - kNodeAtPoint, p.y - kNodeAtPoint, p.x + kNodeAtPoint, p.y + kNodeAtPoint, [&](void* item) {
-        auto* n = static_cast<TNode*>(item);
+  nodeGrid_.Visit(
+      p.x - kNodeAtPoint, p.y - kNodeAtPoint, p.x + kNodeAtPoint, p.y + kNodeAtPoint, [&](TNode* n) {
         if ((best == nullptr || NodesList.Before(n, best)) && SamePoint2D(n->Coord, p, kNodeAtPoint))
           best = n;
       });
@@ -84,6 +158,7 @@ TNodeTriangs TDelone::GetNodeTriangs(TNode* Node, TTriang* FirstTriang) const {
   }
   if (start == nullptr) return R;
   std::vector<TTriang*>& visited = R.NodeTriangs;
+  visited.reserve(8);
   visited.push_back(start);
   int misses = 0;
   // Walks from the start triangle through the twins of the ribs that start (or end) at the
@@ -113,7 +188,7 @@ TNodeTriangs TDelone::GetNodeTriangsStrict(TNode* Node) const {
   TNodeTriangs R;
   if (Node == nullptr) return R;
   R.Node = Node;
-  R.NodeTriangs = Node->triangs_;
+  R.NodeTriangs.assign(Node->triangs_.begin(), Node->triangs_.end());
   std::sort(R.NodeTriangs.begin(), R.NodeTriangs.end(),
             [this](const TTriang* a, const TTriang* b) { return TrianglesList.Before(a, b); });
   return R;
@@ -170,11 +245,10 @@ void TDelone::RestoreDeloneGeometry(const TDeloneGeometry& DG) {
   std::vector<TNode*> nodes;
   nodes.reserve(DG.Nodes.size());
   for (const TDeloneGeometryNode& s : DG.Nodes) {
-    auto n = std::make_unique<TNode>(s.tip);
-    n->Coord = s.p;
+    TNode* n = AppendNode(s.p, s.tip);
     n->tag = s.tag;
     n->Calculated = s.Calculated;
-    nodes.push_back(AppendNode(std::move(n)));
+    nodes.push_back(n);
   }
   std::vector<TRib*> ribs;
   ribs.reserve(DG.Ribs.size());
@@ -210,22 +284,28 @@ TTriangArr TDelone::RibsToTriangles(const std::vector<TRib*>& TheRibsList) {
   TTriangArr result;
   const int count = static_cast<int>(TheRibsList.size());
   if (count < 3) return result;
-  std::deque<TTriRib> links(static_cast<size_t>(count));
+  // The chain as a ring of links, cut ear by ear.
+  struct ChainLink {
+    TRib* Rib = nullptr;
+    ChainLink* Next = nullptr;
+    ChainLink* Prev = nullptr;
+  };
+  std::deque<ChainLink> links(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     links[static_cast<size_t>(i)].Rib = TheRibsList[static_cast<size_t>(i)];
     links[static_cast<size_t>(i)].Next = &links[static_cast<size_t>((i + 1) % count)];
     links[static_cast<size_t>(i)].Prev = &links[static_cast<size_t>((i + count - 1) % count)];
   }
-  TTriRib* p = &links[0];
+  ChainLink* p = &links[0];
   int n = count;
   int misses = 0;
   while (n > 2) {
-    TTriRib* r = p->Next;
+    ChainLink* r = p->Next;
     const TXYZ& a = p->Rib->Node1->Coord;
     const TXYZ& b = p->Rib->Node2->Coord;
     const TXYZ& c = r->Rib->Node2->Coord;
     bool blocked = false;
-    TTriRib* l = p;
+    ChainLink* l = p;
     for (int k = 0; k < n && !blocked; ++k, l = l->Next)
       blocked = PointInTriangleStrict2D(a, b, c, l->Rib->Node1->Coord);
     if (CrossProduct2D(a, b, c) > 0 && !blocked) {
@@ -238,7 +318,7 @@ TTriangArr TDelone::RibsToTriangles(const std::vector<TRib*>& TheRibsList) {
       cut->MirrorRib = twin;
       twin->MirrorRib = cut;
       result.push_back(MakeTriangle(p->Rib, r->Rib, cut));
-      TTriRib& joined = links.emplace_back();
+      ChainLink& joined = links.emplace_back();
       joined.Rib = twin;
       joined.Prev = p->Prev;
       joined.Next = r->Next;

@@ -41,7 +41,7 @@ TDeloneGeometry TDelone::MakeDeloneGeometry() const {
   for (const TTriang* t : TrianglesList) {
     TDeloneGeometryTriang& e = g.Triangs[i++];
     if (t->Ribs != nullptr)
-      e.Ribs = {ribAt.Of(t->Ribs->Rib), ribAt.Of(t->Ribs->Next->Rib), ribAt.Of(t->Ribs->Prev->Rib)};
+      e.Ribs = {ribAt.Of(t->Ribs->Rib), ribAt.Of(t->Ribs->Next()->Rib), ribAt.Of(t->Ribs->Prev()->Rib)};
     e.tag = t->tag;
   }
   i = 0;

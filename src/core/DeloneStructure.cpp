@@ -5,7 +5,6 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
-#include "core/DeloneGrid.h"
 
 // ---- TNode ------------------------------------------------------------------------------------
 
@@ -40,11 +39,7 @@ void TTriang::SetRings(TNode* n1, TNode* n2, TNode* n3, TRib* r1, TRib* r2, TRib
   TRib* ribs[3] = {r1, r2, r3};
   for (int i = 0; i < 3; ++i) {
     nodeRing_[i].Node = nodes[i];
-    nodeRing_[i].Next = &nodeRing_[(i + 1) % 3];
-    nodeRing_[i].Prev = &nodeRing_[(i + 2) % 3];
     ribRing_[i].Rib = ribs[i];
-    ribRing_[i].Next = &ribRing_[(i + 1) % 3];
-    ribRing_[i].Prev = &ribRing_[(i + 2) % 3];
   }
   Nodes = &nodeRing_[0];
   Ribs = &ribRing_[0];
@@ -56,31 +51,30 @@ void TTriang::Reset(TDelone* field) {
   Marked = NoSuchVal = false;
   Nodes = nullptr;
   Ribs = nullptr;
-  R = MinAngle = 0;
-  Centroid = Centroid3d = Centr = TXYZ{};
+  R = 0;
+  Centroid = Centr = TXYZ{};
   nodeRing_ = {};
   ribRing_ = {};
   slot_ = {};
-  grid_ = {};
 }
 
 TNode* TTriang::NodeAt(int i) const {
   if (Nodes == nullptr) return nullptr;
   PTriNodes l = Nodes;
-  for (int k = 0; k < i; ++k) l = l->Next;
+  for (int k = 0; k < i; ++k) l = l->Next();
   return l->Node;
 }
 
 TRib* TTriang::RibAt(int i) const {
   if (Ribs == nullptr) return nullptr;
   PTriRibs l = Ribs;
-  for (int k = 0; k < i; ++k) l = l->Next;
+  for (int k = 0; k < i; ++k) l = l->Next();
   return l->Rib;
 }
 
 bool TTriang::HasNode(const TNode* n) const {
   if (Nodes == nullptr || n == nullptr) return false;
-  return Nodes->Node == n || Nodes->Next->Node == n || Nodes->Next->Next->Node == n;
+  return Nodes->Node == n || Nodes->Next()->Node == n || Nodes->Next()->Next()->Node == n;
 }
 
 namespace {
@@ -92,12 +86,21 @@ double Det3WithOnes(double a, double b, double c, double d, double e, double f) 
 
 }  // namespace
 
+TTriangleMinAngle::operator double() const {
+  if (triang_->Nodes == nullptr) return 0;
+  const PTriNodes n = triang_->Nodes;
+  return MinTriangleAngle(n->Prev()->Node->Coord, n->Node->Coord, n->Next()->Node->Coord);
+}
+
+TXYZ TTriang::Centroid3d() const {
+  return ParentTriangulation != nullptr ? TransformPoint(Centroid, ParentTriangulation->Matrix3D) : Centroid;
+}
+
 void TTriang::CalcRadius() {
   if (Nodes == nullptr) return;
-  const TXYZ& p1 = Nodes->Prev->Node->Coord;  // the third node of the ring
+  const TXYZ& p1 = Nodes->Prev()->Node->Coord;  // the third node of the ring
   const TXYZ& p2 = Nodes->Node->Coord;
-  const TXYZ& p3 = Nodes->Next->Node->Coord;
-  MinAngle = MinTriangleAngle(p1, p2, p3);
+  const TXYZ& p3 = Nodes->Next()->Node->Coord;
   const double s1 = p1.x * p1.x + p1.y * p1.y;
   const double s2 = p2.x * p2.x + p2.y * p2.y;
   const double s3 = p3.x * p3.x + p3.y * p3.y;
@@ -114,13 +117,12 @@ void TTriang::CalcRadius() {
     R = 0;
   }
   Centroid = MakeXYZ((p1.x + p2.x + p3.x) / 3, (p1.y + p2.y + p3.y) / 3, (p1.z + p2.z + p3.z) / 3);
-  if (ParentTriangulation != nullptr) Centroid3d = TransformPoint(Centroid, ParentTriangulation->Matrix3D);
 }
 
 bool TTriang::CheckPoint(const TXYZ& p) const {
   if (Nodes == nullptr) return false;
-  return PointInTriangleNonStrict2D(Nodes->Node->Coord, Nodes->Next->Node->Coord,
-                                    Nodes->Next->Next->Node->Coord, p);
+  return PointInTriangleNonStrict2D(Nodes->Node->Coord, Nodes->Next()->Node->Coord,
+                                    Nodes->Next()->Next()->Node->Coord, p);
 }
 
 bool TTriang::CheckRadius(const TXYZ& pnt) const {
@@ -131,7 +133,7 @@ bool TTriang::CheckRadius(const TXYZ& pnt) const {
 
 PTriRibs TTriang::FindClosestRib(const TXYZ& p, double& DistToRib) const {
   if (Ribs == nullptr) return nullptr;
-  PTriRibs links[3] = {Ribs, Ribs->Next, Ribs->Next->Next};
+  PTriRibs links[3] = {Ribs, Ribs->Next(), Ribs->Next()->Next()};
   double d[3];
   for (int i = 0; i < 3; ++i)
     d[i] = DistanceToSegment2D(links[i]->Rib->Node1->Coord, links[i]->Rib->Node2->Coord, p);
@@ -148,8 +150,7 @@ PTriRibs TTriang::FindClosestRib(const TXYZ& p, double& DistToRib) const {
 
 // ---- TDelone: creation and bookkeeping -------------------------------------------------------
 
-TDelone::TDelone()
-    : nodeGrid_(std::make_unique<TDeloneGrid>()), triangGrid_(std::make_unique<TDeloneGrid>()) {
+TDelone::TDelone() {
   Visible = true;
   Comment.clear();
   CreateIndex = -1;
@@ -171,26 +172,31 @@ void TDelone::CompactLists() {
   TrianglesList.Compact();
 }
 
-TNode* TDelone::AppendNode(std::unique_ptr<TNode> node) {
-  TNode* n = node.get();
-  NodesList.Add(std::move(node));
-  nodeGrid_->Insert(n, n->grid_, n->Coord.x, n->Coord.y, n->Coord.x, n->Coord.y);
+const TXYZ& TDelone::NodePlace(const TNode& n) {
+  return n.Coord;
+}
+
+TNode* TDelone::AppendNode(const TXYZ& coord, std::uint8_t tip) {
+  TNode* n = nodeStore_.Get();  // as new: a released node is wiped when it is put back
+  n->Coord = coord;
+  n->tip = tip;
+  NodesList.Add(n);
+  nodeGrid_.Insert(n);
   return n;
 }
 
 void TDelone::ReleaseNode(TNode* node) {
   if (!NodesList.Contains(node)) return;
-  nodeGrid_->Erase(node, node->grid_);
+  nodeGrid_.Erase(node);
   NodesList.Remove(node);
+  *node = TNode();
+  nodeStore_.Put(node);
 }
 
 void TDelone::MoveNode(TNode* node, const TXYZ& p) {
   node->Coord = p;
-  if (NodesList.Contains(node)) nodeGrid_->Update(node, node->grid_, p.x, p.y, p.x, p.y);
-  for (TTriang* t : node->triangs_) {
-    RefileTriangle(t);
-    t->CalcRadius();
-  }
+  if (NodesList.Contains(node)) nodeGrid_.Update(node);
+  for (TTriang* t : node->triangs_) t->CalcRadius();
 }
 
 TRib* TDelone::NewRib(TNode* n1, TNode* n2, std::uint8_t tip) {
@@ -229,23 +235,22 @@ void TDelone::ReleaseRib(TRib* rib) {
 void TDelone::AddLive(TRib* rib) {
   if (LiveRibs.Contains(rib)) return;
   LiveRibs.Add(rib);
-  rib->Node1->liveOut_.push_back(rib);
-  rib->Node2->liveIn_.push_back(rib);
+  rib->Node1->liveOut_.Add(rib);
+  rib->Node2->liveIn_.Add(rib);
 }
 
 void TDelone::RemoveLive(TRib* rib) {
   if (!LiveRibs.Contains(rib)) return;
   LiveRibs.Remove(rib);
-  auto& out = rib->Node1->liveOut_;
-  out.erase(std::find(out.begin(), out.end(), rib));
-  auto& in = rib->Node2->liveIn_;
-  in.erase(std::find(in.begin(), in.end(), rib));
+  rib->Node1->liveOut_.Remove(rib);
+  rib->Node2->liveIn_.Remove(rib);
 }
 
 namespace {
 
 // The rib of the list that comes first in LiveRibs.
-TRib* FirstInLive(const std::vector<TRib*>& ribs, const TLiveRibsList& live) {
+template <class Ribs>
+TRib* FirstInLive(const Ribs& ribs, const TLiveRibsList& live) {
   TRib* best = nullptr;
   for (TRib* r : ribs)
     if (best == nullptr || live.Before(r, best)) best = r;
@@ -262,51 +267,40 @@ TRib* TDelone::FirstLiveTo(const TNode* n) const {
   return FirstInLive(n->liveIn_, LiveRibs);
 }
 
-void TDelone::RefileTriangle(TTriang* t) {
-  if (t->Nodes == nullptr || !TrianglesList.Contains(t)) return;
-  const TXYZ& a = t->Nodes->Node->Coord;
-  const TXYZ& b = t->Nodes->Next->Node->Coord;
-  const TXYZ& c = t->Nodes->Next->Next->Node->Coord;
-  triangGrid_->Update(t, t->grid_, std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
-                      std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
-}
-
 TTriang* TDelone::AppendTriangle(TTriang* t) {
   TrianglesList.Add(t);
   if (t->Nodes != nullptr) {
-    for (PTriNodes l : {t->Nodes, t->Nodes->Next, t->Nodes->Next->Next}) l->Node->triangs_.push_back(t);
-    RefileTriangle(t);
+    for (const TTriNode& l : t->nodeRing_) l.Node->triangs_.Add(t);
   }
   return t;
 }
 
 void TDelone::SetTriangleRings(TTriang* t, TRib* r1, TRib* r2, TRib* r3) {
-  const bool filed = TrianglesList.Contains(t) && t->Nodes != nullptr;
-  if (filed)
-    for (PTriNodes l : {t->Nodes, t->Nodes->Next, t->Nodes->Next->Next}) {
-      auto& v = l->Node->triangs_;
-      v.erase(std::find(v.begin(), v.end(), t));
-    }
-  t->SetRings(r1->Node1, r2->Node1, r3->Node1, r1, r2, r3);
-  if (filed) {
-    for (PTriNodes l : {t->Nodes, t->Nodes->Next, t->Nodes->Next->Next}) l->Node->triangs_.push_back(t);
-    RefileTriangle(t);
+  if (!TrianglesList.Contains(t) || t->Nodes == nullptr) {
+    t->SetRings(r1->Node1, r2->Node1, r3->Node1, r1, r2, r3);
+    return;
   }
+  // Only the corners that leave or join the triangle change their lists.
+  const TNode* old[3] = {t->nodeRing_[0].Node, t->nodeRing_[1].Node, t->nodeRing_[2].Node};
+  TNode* fresh[3] = {r1->Node1, r2->Node1, r3->Node1};
+  auto among = [](const auto& nodes, const TNode* n) {
+    return nodes[0] == n || nodes[1] == n || nodes[2] == n;
+  };
+  for (const TTriNode& l : t->nodeRing_)
+    if (!among(fresh, l.Node)) l.Node->triangs_.Remove(t);
+  for (TNode* n : fresh)
+    if (!among(old, n)) n->triangs_.Add(t);
+  t->SetRings(fresh[0], fresh[1], fresh[2], r1, r2, r3);
 }
 
 void TDelone::ReleaseTriangle(TTriang* t) {
   if (!TrianglesList.Contains(t)) return;
   if (LastTriang == t) LastTriang = nullptr;
   if (t->Nodes != nullptr)
-    for (PTriNodes l : {t->Nodes, t->Nodes->Next, t->Nodes->Next->Next}) {
-      auto& v = l->Node->triangs_;
-      auto it = std::find(v.begin(), v.end(), t);
-      if (it != v.end()) v.erase(it);
-    }
+    for (const TTriNode& l : t->nodeRing_) l.Node->triangs_.Remove(t);
   if (t->Ribs != nullptr)
-    for (PTriRibs l : {t->Ribs, t->Ribs->Next, t->Ribs->Next->Next})
+    for (PTriRibs l : {t->Ribs, t->Ribs->Next(), t->Ribs->Next()->Next()})
       if (l->Rib->ParentTriang == t) l->Rib->ParentTriang = nullptr;
-  triangGrid_->Erase(t, t->grid_);
   TrianglesList.Remove(t);
   triangStore_.Put(t);
 }
@@ -320,8 +314,8 @@ void TDelone::ClearStructure() {
   TrianglesList.Clear();
   RibsList.Clear();
   NodesList.Clear();
+  nodeStore_.Clear();
   ribStore_.Clear();
   triangStore_.Clear();
-  nodeGrid_->Clear();
-  triangGrid_->Clear();
+  nodeGrid_.Clear();
 }

@@ -56,10 +56,10 @@ void TDelone::MakeSuperStructure() {
   };
   for (int i = 0; i <= nx; ++i)
     for (int j = 0; j <= ny; ++j) {
-      auto n = std::make_unique<TNode>(MakeXYZ(x0 + i * s, y0 + j * s, 0), 0);
+      TNode* n = AppendNode(MakeXYZ(x0 + i * s, y0 + j * s, 0), 0);
       n->MicPnt = n->Coord;
       n->tag = PointInPolygon2D(Border2D, n->Coord) ? kInside : kOutside;
-      at(i, j) = AppendNode(std::move(n));
+      at(i, j) = n;
     }
 
   // Two triangles per cell, made where a corner lies inside.
@@ -78,7 +78,7 @@ void TDelone::MakeSuperStructure() {
   // Nodes of no triangle go.
   for (TTriang* t : TrianglesList)
     if (t->tag == 1)
-      for (PTriNodes l : {t->Nodes, t->Nodes->Next, t->Nodes->Next->Next})
+      for (PTriNodes l : {t->Nodes, t->Nodes->Next(), t->Nodes->Next()->Next()})
         if (l->Node->tag == kOutside) l->Node->tag = kKeep;
   LastTriang = TrianglesList.Last();
   for (int k = NodesList.SlotCount() - 1; k >= 0; --k) {

@@ -140,7 +140,9 @@ TEST(DeloneColours, TriangleWithACornerThatIsNotFiniteIsLeftOut) {
       for (const TSimpleNode& c : t.Nodes) EXPECT_TRUE(std::isfinite(c.val));
     }
     EXPECT_FALSE(f->ColorTriangs.empty());
-    if (is2D) EXPECT_NEAR(area, 50, 1e-9);  // the second triangle, whole
+    if (is2D) {
+      EXPECT_NEAR(area, 50, 1e-9);  // the second triangle, whole
+    }
   }
   // The single triangle of the damaged file's field gives no colour triangle at all.
   auto one = OneTriangle(0, std::numeric_limits<double>::quiet_NaN(), 0);

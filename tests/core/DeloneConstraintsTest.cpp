@@ -120,8 +120,11 @@ TEST(DeloneAddRib, OutlinesStayCoveredThroughRandomInsertionsAndFlipPasses) {
       f->OptimizeByFlips();
     }
     for (const TAXYZ& o : outlines) EXPECT_TRUE(OutlineCovered(*f, o, 2));
-    for (const TRib* r : f->RibsList)
-      if (r->MirrorRib != nullptr) ASSERT_EQ(r->tip, r->MirrorRib->tip) << r->Node1->Coord.ToString();
+    for (const TRib* r : f->RibsList) {
+      if (r->MirrorRib != nullptr) {
+        ASSERT_EQ(r->tip, r->MirrorRib->tip) << r->Node1->Coord.ToString();
+      }
+    }
     EXPECT_TRUE(FieldInvariants(*f));
   }
 }

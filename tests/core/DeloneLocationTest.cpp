@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "core/DeloneTestSupport.h"
 
 using deltest::FieldInvariants;
@@ -60,6 +63,55 @@ TEST(DeloneLocate, NodeOfPointWithinAThousandth) {
                                          {0, -0.0011, false},
                                          {0.0011, 0.0011, false}})
     EXPECT_EQ(f->NodeOfPoint(MakeXYZ(10 + c.dx, 10 + c.dy, 0)) == corner, c.found) << c.dx << " " << c.dy;
+}
+
+TEST(DeloneLocate, LookupsAnswerAsScansOnEdgesCornersBaysAndClusters) {
+  struct Case {
+    const char* what;
+    TAXYZ outline;
+    double step;
+    std::function<TXYZ(std::mt19937&, int)> point;
+  };
+  std::uniform_real_distribution<double> u(0, 1);
+  std::normal_distribution<double> spread(0, 1.5);
+  const std::vector<Case> cases = {
+      // Points on the grid lines and at the grid nodes: many points lie on sides and corners.
+      {"lattice", deltest::Rectangle(0, 0, 100, 100), 10,
+       [](std::mt19937&, int k) { return MakeXYZ(2.5 * (k % 41), 5.0 * (k / 41 % 21), 0); }},
+      // A field with a deep bay: walks towards a point across the bay meet the boundary.
+      {"bay",
+       {MakeXYZ(0, 0, 0), MakeXYZ(90, 0, 0), MakeXYZ(90, 90, 0), MakeXYZ(60, 90, 0), MakeXYZ(60, 20, 0),
+        MakeXYZ(30, 20, 0), MakeXYZ(30, 90, 0), MakeXYZ(0, 90, 0)},
+       6,
+       [&](std::mt19937& rng, int) { return MakeXYZ(90 * u(rng), 90 * u(rng), 0); }},
+      // Tight clusters far apart: large triangles between them, many small ones inside.
+      {"clusters", deltest::Rectangle(0, 0, 400, 400), 100,
+       [&](std::mt19937& rng, int k) {
+         const double cx = k % 3 == 0 ? 40 : (k % 3 == 1 ? 350 : 200), cy = k % 3 == 2 ? 330 : 60;
+         return MakeXYZ(cx + spread(rng), cy + spread(rng), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 rng(29);
+    auto f = deltest::FieldOver(c.outline, c.step);
+    for (int k = 0; k < 800; ++k) f->AddPoint(c.point(rng, k), 0, nullptr, nullptr);
+    ASSERT_TRUE(FieldInvariants(*f));
+    std::vector<TXYZ> probes;
+    for (const TNode* n : f->NodesList) probes.push_back(n->Coord);
+    for (const TRib* r : f->RibsList)
+      probes.push_back(MakeXYZ((r->Node1->Coord.x + r->Node2->Coord.x) / 2,
+                               (r->Node1->Coord.y + r->Node2->Coord.y) / 2, 0));
+    const TXYZ lo = f->BoundBox2D[0], hi = f->BoundBox2D[1];
+    for (int k = 0; k < 2000; ++k)
+      probes.push_back(
+          MakeXYZ(lo.x - 10 + (hi.x - lo.x + 20) * u(rng), lo.y - 10 + (hi.y - lo.y + 20) * u(rng), 0));
+    for (const TXYZ& p : probes) {
+      ASSERT_EQ(f->StrictTriangleInPoint(p), deltest::ScanTriangleInPoint(*f, p)) << p.ToString();
+      const TXYZ q = MakeXYZ(p.x + 0.0009 * (u(rng) - 0.5), p.y + 0.0009 * (u(rng) - 0.5), 0);
+      ASSERT_EQ(f->NodeOfPoint(q), deltest::ScanNodeOfPoint(*f, q)) << q.ToString();
+    }
+  }
 }
 
 TEST(DeloneAdjacency, InnerNodeGivesOneTurnBoundaryNodeBothSides) {
