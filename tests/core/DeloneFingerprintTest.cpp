@@ -270,22 +270,13 @@ TEST(DeloneFingerprint, NoiseMapBuiltAsBefore) {
   f->OptimizeByFlips();
   got.push_back(Fingerprint(*f));
 
-  const TDeloneGeometry g = f->MakeDeloneGeometry();
-  TDeloneGeometry read;
-  read.FillNodes(g.GenNodesString());
-  read.FillRibs(g.GenRibsString());
-  read.FillLiveRibs(g.GenLiveRibsString());
-  read.FillTriangles(g.GenTrianglesString());
-  TDelone back;
-  back.RestoreDeloneGeometry(read);
-  back.StructureBuilt = true;
-  back.ResetBoundPoly();
-  got.push_back(Fingerprint(back));
+  const auto back = deltest::ReadBackSavedText(*f);
+  got.push_back(Fingerprint(*back));
 
   for (int k = 0; k < 2000; ++k)
-    back.AddPoint(d.Point(0.5, 0.5, 599.5, 599.5), static_cast<std::uint8_t>(k % 3), nullptr, nullptr);
-  back.OptimizeByFlips();
-  got.push_back(Fingerprint(back));
+    back->AddPoint(d.Point(0.5, 0.5, 599.5, 599.5), static_cast<std::uint8_t>(k % 3), nullptr, nullptr);
+  back->OptimizeByFlips();
+  got.push_back(Fingerprint(*back));
 
   ASSERT_EQ(got.size(), std::size(expected));
   for (size_t k = 0; k < got.size(); ++k) {

@@ -231,19 +231,10 @@ TEST(DeloneProperty, EveryOperationKeepsTheStructureSound) {
     ASSERT_TRUE(FieldInvariants(*f)) << "optimisation";
     ASSERT_TRUE(rnd.LookupsMatchScans(*f, 60));
 
-    const TDeloneGeometry g = f->MakeDeloneGeometry();
-    TDeloneGeometry read;
-    read.FillNodes(g.GenNodesString());
-    read.FillRibs(g.GenRibsString());
-    read.FillLiveRibs(g.GenLiveRibsString());
-    read.FillTriangles(g.GenTrianglesString());
-    TDelone back;
-    back.RestoreDeloneGeometry(read);
-    back.StructureBuilt = true;
-    back.ResetBoundPoly();
-    ASSERT_TRUE(FieldInvariants(back)) << "rebuilt from the saved text";
-    EXPECT_EQ(back.NodesList.Count(), f->NodesList.Count());
-    EXPECT_EQ(back.TrianglesList.Count(), f->TrianglesList.Count());
+    const auto back = deltest::ReadBackSavedText(*f);
+    ASSERT_TRUE(FieldInvariants(*back)) << "rebuilt from the saved text";
+    EXPECT_EQ(back->NodesList.Count(), f->NodesList.Count());
+    EXPECT_EQ(back->TrianglesList.Count(), f->TrianglesList.Count());
   }
 }
 

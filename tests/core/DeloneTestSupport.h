@@ -60,6 +60,22 @@ inline std::unique_ptr<TDelone> HandField(const TAXYZ& nodes,
   return f;
 }
 
+// The field read back from the text form of its saved structure, as the field file reader
+// rebuilds it.
+inline std::unique_ptr<TDelone> ReadBackSavedText(const TDelone& f) {
+  const TDeloneGeometry g = f.MakeDeloneGeometry();
+  TDeloneGeometry read;
+  read.FillNodes(g.GenNodesString());
+  read.FillRibs(g.GenRibsString());
+  read.FillLiveRibs(g.GenLiveRibsString());
+  read.FillTriangles(g.GenTrianglesString());
+  auto back = std::make_unique<TDelone>();
+  back->RestoreDeloneGeometry(read);
+  back->StructureBuilt = true;
+  back->ResetBoundPoly();
+  return back;
+}
+
 inline TTriang* ScanTriangleInPoint(const TDelone& f, const TXYZ& p) {
   TTriang* found = nullptr;
   for (TTriang* t : f.TrianglesList)
