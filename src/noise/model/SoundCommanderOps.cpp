@@ -36,7 +36,6 @@ void RefuseSecondOwner(const std::vector<std::unique_ptr<T>>& list, std::unique_
   throw std::logic_error(std::string(what) + ": the object is listed and owned already");
 }
 
-
 }  // namespace
 
 // ---- Registering ----

@@ -264,46 +264,6 @@ TSoundVals TDayNightVals::MaximorumOkt() const {
   return result;
 }
 
-void TDayNightVals::PlusToOkt(double val) {
-  ForBothPeriods([val](TSoundVals& period) { period.PlusToOkt(val); });
-}
-
-void TDayNightVals::PlusToOkt(const TOktavArray& val) {
-  ForBothPeriods([&val](TSoundVals& period) { period.PlusToOkt(val); });
-}
-
-void TDayNightVals::PlusToOktNoZero(double val) {
-  ForBothPeriods([val](TSoundVals& period) { period.PlusToOktNoZero(val); });
-}
-
-void TDayNightVals::PlusToOktNoZero(const TOktavArray& val) {
-  ForBothPeriods([&val](TSoundVals& period) { period.PlusToOktNoZero(val); });
-}
-
-void TDayNightVals::PlusToOktSmart(const TSoundVals& val) {
-  ForBothPeriods([&val](TSoundVals& period) { period.PlusToOktSmart(val); });
-}
-
-void TDayNightVals::MinusToOkt(double val) {
-  ForBothPeriods([val](TSoundVals& period) { period.MinusToOkt(val); });
-}
-
-void TDayNightVals::MinusToOkt(const TOktavArray& val) {
-  ForBothPeriods([&val](TSoundVals& period) { period.MinusToOkt(val); });
-}
-
-void TDayNightVals::MinusToOktNoZero(double val) {
-  ForBothPeriods([val](TSoundVals& period) { period.MinusToOktNoZero(val); });
-}
-
-void TDayNightVals::MinusToOktNoZero(const TOktavArray& val) {
-  ForBothPeriods([&val](TSoundVals& period) { period.MinusToOktNoZero(val); });
-}
-
-void TDayNightVals::MinusToOktNoZero(const TSoundVals& val) {
-  ForBothPeriods([&val](TSoundVals& period) { period.MinusToOktNoZero(val); });
-}
-
 std::string TDayNightVals::toStr() const {
   return "Day:" + Day.ToStr() + "\rNight:" + Night.ToStr() + "\r";
 }

@@ -114,17 +114,27 @@ struct TDayNightVals {
   // Band by band the louder period, with the larger La and MaxLa; other fields cleared.
   TSoundVals MaximorumOkt() const;
 
-  // The band operations of TSoundVals on both sets.
-  void PlusToOkt(double val);
-  void PlusToOkt(const TOktavArray& val);
-  void PlusToOktNoZero(double val);
-  void PlusToOktNoZero(const TOktavArray& val);
-  void PlusToOktSmart(const TSoundVals& val);
-  void MinusToOkt(double val);
-  void MinusToOkt(const TOktavArray& val);
-  void MinusToOktNoZero(double val);
-  void MinusToOktNoZero(const TOktavArray& val);
-  void MinusToOktNoZero(const TSoundVals& val);
+  // The band operations of TSoundVals on both sets, with the same argument (a real, a band
+  // array or a level set, as TSoundVals takes it).
+  template <typename Value>
+  void PlusToOkt(const Value& val) {
+    ForBothPeriods([&val](TSoundVals& period) { period.PlusToOkt(val); });
+  }
+  template <typename Value>
+  void PlusToOktNoZero(const Value& val) {
+    ForBothPeriods([&val](TSoundVals& period) { period.PlusToOktNoZero(val); });
+  }
+  void PlusToOktSmart(const TSoundVals& val) {
+    ForBothPeriods([&val](TSoundVals& period) { period.PlusToOktSmart(val); });
+  }
+  template <typename Value>
+  void MinusToOkt(const Value& val) {
+    ForBothPeriods([&val](TSoundVals& period) { period.MinusToOkt(val); });
+  }
+  template <typename Value>
+  void MinusToOktNoZero(const Value& val) {
+    ForBothPeriods([&val](TSoundVals& period) { period.MinusToOktNoZero(val); });
+  }
 
   // Display text "Day:<level set>\rNight:<level set>\r"; nothing reads it back.
   std::string toStr() const;
