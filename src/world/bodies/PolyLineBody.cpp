@@ -9,6 +9,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/ObjectBounds.h"
 
 TPolyLineBody::TPolyLineBody() {
   Visible = true;
@@ -44,16 +45,7 @@ void TPolyLineBody::GetPerimeter() {
 
 void TPolyLineBody::SetBoundBox() {
   if (Verts.size() < 2) return;
-  TXYZ min = Verts.front()->pnt;
-  TXYZ max = min;
-  for (const TMyVertex* v : Verts) GrowBox(min, max, v->pnt);
-  BoundBox = {min, max};
-  BoundCentr = MakeXYZ((min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2);
-  BoundRadius = MakeXYZ((max.x - min.x) / 2, (max.y - min.y) / 2, (max.z - min.z) / 2);
-  if (ParentWorld != nullptr) {
-    ParentWorld->AddPointToBoundBox(min);
-    ParentWorld->AddPointToBoundBox(max);
-  }
+  SetObjectBounds(BoxOfVertices(Verts), BoundBox, BoundCentr, BoundRadius, ParentWorld);
 }
 
 void TPolyLineBody::UpdateGeometry() {

@@ -8,6 +8,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/ObjectBounds.h"
 
 TPolygonBody::TPolygonBody() {
   Visible = false;
@@ -92,16 +93,7 @@ void TPolygonBody::GetSurface() {
 
 void TPolygonBody::SetBoundBox() {
   if (Verts.size() < 2) return;
-  TXYZ min = Verts.front()->pnt;
-  TXYZ max = min;
-  for (const auto& v : Verts) GrowBox(min, max, v->pnt);
-  BoundBox = {min, max};
-  BoundCentr = MakeXYZ((min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2);
-  BoundRadius = MakeXYZ((max.x - min.x) / 2, (max.y - min.y) / 2, (max.z - min.z) / 2);
-  if (ParentWorld != nullptr) {
-    ParentWorld->AddPointToBoundBox(min);
-    ParentWorld->AddPointToBoundBox(max);
-  }
+  SetObjectBounds(BoxOfVertices(Verts), BoundBox, BoundCentr, BoundRadius, ParentWorld);
 }
 
 void TPolygonBody::UpdateGeometry() {
