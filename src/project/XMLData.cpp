@@ -48,6 +48,14 @@ std::string TXMLReader::ReadByName(XmlElement Node, std::string_view Name) {
   return std::string(Node.FirstChild(Name).Text());
 }
 
+int TXMLReader::ReadIntOr(XmlElement Node, std::string_view Name, int missing) {
+  return Node.FirstChild(Name).Text().empty() ? missing : ReadInt(Node, Name);
+}
+
+double TXMLReader::ReadRealOr(XmlElement Node, std::string_view Name, double missing) {
+  return Node.FirstChild(Name).Text().empty() ? missing : ReadReal(Node, Name);
+}
+
 std::string TXMLReader::ReadTag(XmlElement Node) {
   return std::string(Node.Text());
 }

@@ -23,6 +23,8 @@
 //                        references, fonts
 //   XMLSoundParams.cpp   calculation parameters, data sources with the map of their positions,
 //                        source groups
+//   XMLBodies.cpp        bodies with their storeys, rooms and property sets
+//   XMLBodyGroups.cpp    body groups, polyline and polygon objects, the three body lists
 //
 // Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
 // (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
@@ -51,6 +53,12 @@
 class TWorld;
 class TSourceObj;
 class TSoundsGroup;
+class TBody;
+class TFloor;
+class TBodiesGroup;
+class TPolyLineBody;
+class TPolygonBody;
+struct TFloorGeometryRoom;
 class TCoordNet;
 class TTexture;
 class TGLSRaster;
@@ -69,6 +77,8 @@ inline constexpr const char* kSupportContact = "support@hushgrove.ru";
 std::string ProjectLoadFailedMessage();
 inline constexpr const char* kTextureNotFound = "Не найден файл текстуры: ";
 inline constexpr const char* kProjectSaveFailed = "Не удалось сохранить этот проект!";
+// Followed by the body's name.
+inline constexpr const char* kBodyNotBuilt = "Не удалось собрать объект из файла!\n\rНазвание: ";
 
 // ---- Value records of the text forms -------------------------------------------------------------
 
@@ -125,6 +135,10 @@ class TXMLReader {
   static int ReadInt(platform::XmlElement Node, std::string_view Name);
   static bool ReadBool(platform::XmlElement Node, std::string_view Name);
   static TXYZ ReadXYZ(platform::XmlElement Node, std::string_view Name);
+  // The value of a property whose missing (absent or empty) element stands for another value
+  // than 0.
+  static int ReadIntOr(platform::XmlElement Node, std::string_view Name, int missing);
+  static double ReadRealOr(platform::XmlElement Node, std::string_view Name, double missing);
   // Reals in the shortest general form, Booleans as "-1" and "0", points as XYZToStr.
   static void AddReal(platform::XmlElement RootNode, std::string_view name, double val);
   static void AddInt(platform::XmlElement RootNode, std::string_view name, std::int64_t val);
@@ -225,6 +239,25 @@ class TXMLReader {
   static void LoadFontFromXML(platform::XmlElement Node, TFont& Font);
   static void SaveFontToXML(platform::XmlElement RootNode, const TFont& Font);
 
+  // ---- Bodies (XMLBodies.cpp) ----
+  // Reads one "Body" with its storeys and adds it to the world; false (nothing added) for another
+  // element or a mesh that cannot be rebuilt. With slient no message is shown and the body keeps
+  // the colour scheme of its kind.
+  bool LoadBodyFromXML(platform::XmlElement Node, bool slient);
+  // Nothing for a missing body. Stores the parent's position in the body's ParentBodyIDX.
+  void SaveBodyToXML(platform::XmlElement RootNode, TBody* Body);
+
+  // ---- Body groups, polyline and polygon objects (XMLBodyGroups.cpp) ----
+  // Reads one "BodiesGroup" into a new group of the world; false only for another element (a group
+  // whose parent is not read before it is not made, and counted as dropped).
+  bool LoadBodiesGroupFromXML(platform::XmlElement Node);
+  void SaveBodiesGroupToXML(platform::XmlElement RootNode, const TBodiesGroup& BG);
+  // True when the object was added to the world's list.
+  bool LoadPLBodyFromXML(platform::XmlElement Node);
+  void SavePLBodyToXML(platform::XmlElement RootNode, const TPolyLineBody* PLBody);
+  bool LoadPLGBodyFromXML(platform::XmlElement Node);
+  void SavePLGBodyToXML(platform::XmlElement RootNode, const TPolygonBody* PLGBody);
+
   // ---- Calculation parameters, data sources, source groups (XMLSoundParams.cpp) ----
   // Reads the parameters of a "SoundParams" element into the record; elements older files do
   // not hold keep the record's values, the others take their stated defaults.
@@ -272,6 +305,17 @@ class TXMLReader {
   platform::XmlElement AddSection(platform::XmlElement root, std::string_view name,
                                   const std::function<void(platform::XmlElement)>& fill);
 
+  void ReadLineBodyEdges(platform::XmlElement Node, TBody& body);
+  void ReadStoreys(platform::XmlElement floors, TBody& body, bool slient);
+  void ReadStorey(platform::XmlElement Node, TFloor& floor);
+  TFloorGeometryRoom ReadRoomEntry(platform::XmlElement Node, double floorHeight, const TSoundCalcParams& air);
+  void WriteLineBodyEdges(platform::XmlElement node, const TBody& body);
+  void WriteStorey(platform::XmlElement floors, const TFloor& floor);
+  void WriteRoomEntry(platform::XmlElement rooms, const TFloorGeometryRoom& room);
+  void ReadBodyLists(platform::XmlElement root);
+  void WriteBodyLists(platform::XmlElement root);
+  void WriteBodiesGroupsSection(platform::XmlElement root);
+
   void ReadSourcesSection(platform::XmlElement root);
   void ReadSoundsGroupsSection(platform::XmlElement root);
   // Runs a record reader; an error is counted and gives false.
@@ -285,6 +329,8 @@ class TXMLReader {
   static void WriteSurfaceSound(platform::XmlElement RootNode, const TSurfaceSoundProps& sound);
 
   int dropped_ = 0;
+  // Set while a stream is read: it shows no message of any kind.
+  bool messagesOff_ = false;
   // Current list position of every position of the file's "Sources"; empty when it has none.
   std::vector<int> sourceIndexMap_;
   bool hasSourceIndexMap_ = false;

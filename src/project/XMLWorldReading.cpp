@@ -87,6 +87,7 @@ TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
 bool TXMLReader::LoadWorldFromStream(std::stringstream& stream) {
   stream.clear();
   stream.seekg(0);
+  messagesOff_ = true;
   if (!AcXML->LoadBytes(stream.str())) return false;
   const XmlElement root = AcXML->DocumentElement();
   if (root.Name() != kWorldElement) {
@@ -182,8 +183,8 @@ void TXMLReader::ReadCoordNetsSection(XmlElement root) {
 }
 
 void TXMLReader::ReadBodiesGroupsSection(XmlElement root) {
-  if (root.FirstChild("BodiesGroups")) {
-    // "BodiesGroups": the body group reader of the object sections plugs in here.
+  if (const XmlElement groups = root.FirstChild("BodiesGroups")) {
+    for (XmlElement group : groups.Children()) LoadBodiesGroupFromXML(group);
     return;
   }
   CurWorld->MakeInitialBodiesGroups();
@@ -193,7 +194,7 @@ void TXMLReader::ReadBodiesGroupsSection(XmlElement root) {
 // place in its list until every section that refers to bodies by position has been read.
 void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   TWorld& world = *CurWorld;
-  // "Bodyes", "PLBodyes", "PLGBodyes": the body sections plug in here.
+  ReadBodyLists(root);
   for (TBodiesGroup* group : world.BodiesGroups) group->Sort(false, true);
   if (mode == TReadMode::ProjectFile) ReadRastersAndDrawings(root);
   // "Fields": the calculated-field files plug in here (project files only).

@@ -99,13 +99,12 @@ void TXMLReader::BuildWorldDocument(platform::XmlDocument& doc, bool projectFile
   TWorld& world = *CurWorld;
   const XmlElement root = doc.CreateDocumentElement("World");
   WriteWorldScalars(root);
-  world.ResetBodiesGroupsIDs();
-  // "BodiesGroups" is written always; the body group writer of the object sections plugs in here.
-  AddSection(root, "BodiesGroups", nullptr);
+  // "BodiesGroups" is written always, also without groups.
+  WriteBodiesGroupsSection(root);
   AddSection(root, "CoordNets", [&](XmlElement nets) {
     for (const auto& net : world.Nets) SaveCoordNetToXML(nets, *net);
   });
-  // "Bodyes", "PLBodyes", "PLGBodyes": the body sections plug in here.
+  WriteBodyLists(root);
   if (world.SoundCommander) WriteCommanderSections(root);
   // "Insolation": its section plugs in here.
   if (world.Params.CheckTopology)

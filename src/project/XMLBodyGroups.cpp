@@ -1,0 +1,245 @@
+// The sections around the bodies: "BodiesGroups" (the body group tree, stored flat with each group
+// naming its parent by position), "PLBodyes" (polyline objects) and "PLGBodyes" (polygon
+// objects), both naming the body they belong to by its position in the world's body list.
+
+#include <memory>
+
+#include "project/XMLData.h"
+#include "world/Architect.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyGeometry.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+using platform::XmlElement;
+
+namespace {
+
+// "ParentBody" of polyline and polygon objects for "no body".
+constexpr int kNoParentBody = -1;
+
+template <typename T>
+int PositionIn(const std::vector<T*>& list, const T* item) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == item) return static_cast<int>(i);
+  return -1;
+}
+
+int BodyPosition(const TWorld& world, const TBody* body) {
+  if (body == nullptr) return -1;
+  for (std::size_t i = 0; i < world.WBodyes.size(); ++i)
+    if (world.WBodyes[i].get() == body) return static_cast<int>(i);
+  return -1;
+}
+
+bool IsInList(const TWorld& world, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < world.WBodyes.size();
+}
+
+// The world's groups with every subgroup after its parent, the order otherwise kept. A subgroup
+// made before its parent was moved under it would otherwise be stored before the parent it names.
+std::vector<TBodiesGroup*> ParentsFirst(const std::vector<TBodiesGroup*>& groups) {
+  std::vector<TBodiesGroup*> ordered;
+  std::vector<TBodiesGroup*> waiting = groups;
+  while (!waiting.empty()) {
+    bool placed = false;
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+      TBodiesGroup* group = *it;
+      const bool parentPlaced = group->ParentGroup == nullptr || PositionIn(ordered, group->ParentGroup) >= 0 ||
+                                PositionIn(groups, group->ParentGroup) < 0;
+      if (!parentPlaced) continue;
+      ordered.push_back(group);
+      waiting.erase(it);
+      placed = true;
+      break;
+    }
+    // A parent cycle cannot be stored as a tree: what is left keeps its order.
+    if (!placed) {
+      ordered.insert(ordered.end(), waiting.begin(), waiting.end());
+      break;
+    }
+  }
+  return ordered;
+}
+
+}  // namespace
+
+// ---- Body groups -----------------------------------------------------------------------------
+
+bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
+  if (Node.Name() != "BodiesGroup") return false;
+  try {
+    const int parentID = ReadIntOr(Node, "ParentID", 0);
+    const std::string name = ReadByName(Node, "GroupName");
+    TWorld& world = *CurWorld;
+    TBodiesGroup* group = nullptr;
+    if (parentID == -1) {
+      group = world.CreateRootBodiesGroup(name);
+    } else if (parentID >= 0 && static_cast<std::size_t>(parentID) < world.BodiesGroups.size()) {
+      group = world.BodiesGroups[static_cast<std::size_t>(parentID)]->MakeNewSubGroup(name);
+    }
+    if (group == nullptr) {
+      // The groups after it come one position lower than in the file.
+      CountDropped();
+      return true;
+    }
+    group->ParentWorld = CurWorld;
+    group->Visible = ReadBool(Node, "visible");
+    group->SortType = ReadInt(Node, "sorttype");
+    group->Sorted = ReadBool(Node, "sorted");
+    group->GroupFaceColor = ReadInt(Node, "GroupFaceColor");
+    group->GroupAlfa = ReadReal(Node, "GroupAlfa");
+    group->GroupType = ReadInt(Node, "GroupType");
+  } catch (...) {
+    CountDropped();
+  }
+  return true;
+}
+
+void TXMLReader::SaveBodiesGroupToXML(XmlElement RootNode, const TBodiesGroup& BG) {
+  XmlElement node = RootNode.AppendChild("BodiesGroup");
+  AddInt(node, "ParentID", BG.ParentGroup ? PositionIn(CurWorld->BodiesGroups, BG.ParentGroup) : -1);
+  AddInt(node, "GroupID", BG.GroupID);
+  AddTag(node, "GroupName", BG.GroupName);
+  AddBool(node, "visible", BG.Visible);
+  AddBool(node, "sorted", BG.Sorted);
+  AddInt(node, "sorttype", BG.SortType);
+  AddReal(node, "GroupAlfa", BG.GroupAlfa);
+  AddInt(node, "GroupFaceColor", BG.GroupFaceColor);
+  AddInt(node, "GroupType", BG.GroupType);
+}
+
+void TXMLReader::WriteBodiesGroupsSection(XmlElement root) {
+  TWorld& world = *CurWorld;
+  world.BodiesGroups = ParentsFirst(world.BodiesGroups);
+  world.ResetBodiesGroupsIDs();
+  AddSection(root, "BodiesGroups", [&](XmlElement groups) {
+    for (const TBodiesGroup* group : world.BodiesGroups) SaveBodiesGroupToXML(groups, *group);
+  });
+}
+
+// ---- Polyline objects ------------------------------------------------------------------------
+
+bool TXMLReader::LoadPLBodyFromXML(XmlElement Node) {
+  if (Node.Name() != "PLBody") return false;
+  try {
+    auto line = std::make_unique<TPolyLineBody>();
+    line->PLBodyTip = static_cast<std::uint8_t>(ReadInt(Node, "tip"));
+    line->ParentWorld = CurWorld;
+    line->Visible = ReadBool(Node, "visible");
+    const int parent = ReadIntOr(Node, "ParentBody", 0);
+    if (parent != kNoParentBody) {
+      if (!IsInList(*CurWorld, parent)) return false;
+      TBody* body = CurWorld->WBodyes[static_cast<std::size_t>(parent)].get();
+      // The body it was built from failed to load: the object goes with it.
+      if (body == nullptr) return false;
+      line->ParentBody = body;
+      body->LinkedPLBodyes.push_back(line.get());
+    } else if (line->PLBodyTip == kPolyLineScreen || line->PLBodyTip == kPolyLineClosedScreen) {
+      return false;
+    }
+    TPolyLineBodyGeometry geometry;
+    geometry.FillVerts(ReadByName(Node, "Verts"));
+    line->ParentNormals = StrToAXYZ(ReadByName(Node, "ParentNormals"));
+    if (!line->RestoreBodyGeometry(geometry)) return false;
+    CurWorld->WPolyLineBodyes.push_back(std::move(line));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TXMLReader::SavePLBodyToXML(XmlElement RootNode, const TPolyLineBody* PLBody) {
+  if (PLBody == nullptr) return;
+  XmlElement node = RootNode.AppendChild("PLBody");
+  AddInt(node, "tip", PLBody->PLBodyTip);
+  AddBool(node, "visible", PLBody->Visible);
+  AddTag(node, "Verts", PLBody->MakeBodyGeometry().GenVertsString());
+  AddTag(node, "ParentNormals", AXYZToStr(PLBody->ParentNormals));
+  AddInt(node, "ParentBody", BodyPosition(*CurWorld, PLBody->ParentBody));
+}
+
+// ---- Polygon objects -------------------------------------------------------------------------
+
+bool TXMLReader::LoadPLGBodyFromXML(XmlElement Node) {
+  if (Node.Name() != "PLGBody") return false;
+  try {
+    auto area = std::make_unique<TPolygonBody>();
+    area->PLGBodyTip = static_cast<std::uint8_t>(ReadInt(Node, "tip"));
+    area->Name = ReadByName(Node, "Name");
+    area->Visible = ReadBool(Node, "visible");
+    area->Height = ReadReal(Node, "Height");
+    area->ParentWorld = CurWorld;
+    const int parent = ReadIntOr(Node, "ParentBody", 0);
+    // A position beyond the list leaves the object free.
+    if (parent != kNoParentBody && IsInList(*CurWorld, parent)) {
+      TBody* body = CurWorld->WBodyes[static_cast<std::size_t>(parent)].get();
+      if (body == nullptr) return false;
+      area->ParentBody = body;
+      body->LinkedPLGBodyes.push_back(area.get());
+    }
+    TPolygonBodyGeometry geometry;
+    geometry.FillVerts(ReadByName(Node, "Verts"));
+    geometry.FillEdges(ReadByName(Node, "Edges"));
+    geometry.FillFaces(ReadByName(Node, "Faces"));
+    if (!area->RestoreBodyGeometry(geometry)) return false;
+    CurWorld->WPolygonBodyes.push_back(std::move(area));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TXMLReader::SavePLGBodyToXML(XmlElement RootNode, const TPolygonBody* PLGBody) {
+  if (PLGBody == nullptr) return;
+  const TPolygonBodyGeometry geometry = PLGBody->MakeBodyGeometry();
+  XmlElement node = RootNode.AppendChild("PLGBody");
+  AddTag(node, "Name", Kill39(PLGBody->Name));
+  AddInt(node, "tip", PLGBody->PLGBodyTip);
+  AddBool(node, "visible", PLGBody->Visible);
+  AddReal(node, "Height", PLGBody->Height);
+  AddTag(node, "Verts", geometry.GenVertsString());
+  AddTag(node, "Edges", geometry.GenEdgesString());
+  AddTag(node, "Faces", geometry.GenFacesString());
+  AddInt(node, "ParentBody", BodyPosition(*CurWorld, PLGBody->ParentBody));
+}
+
+// ---- The three body lists --------------------------------------------------------------------
+
+// Each object that fails leaves an empty place, so that the objects after it keep the positions
+// the other sections name them by.
+void TXMLReader::ReadBodyLists(XmlElement root) {
+  TWorld& world = *CurWorld;
+  for (XmlElement body : root.FirstChild("Bodyes").Children()) {
+    if (LoadBodyFromXML(body, false)) continue;
+    world.WBodyes.emplace_back();
+    CountDropped();
+  }
+  for (XmlElement line : root.FirstChild("PLBodyes").Children()) {
+    if (LoadPLBodyFromXML(line)) continue;
+    world.WPolyLineBodyes.emplace_back();
+    CountDropped();
+  }
+  for (XmlElement area : root.FirstChild("PLGBodyes").Children()) {
+    if (LoadPLGBodyFromXML(area)) continue;
+    world.WPolygonBodyes.emplace_back();
+    CountDropped();
+  }
+}
+
+void TXMLReader::WriteBodyLists(XmlElement root) {
+  TWorld& world = *CurWorld;
+  if (!world.WBodyes.empty())
+    AddSection(root, "Bodyes", [&](XmlElement list) {
+      for (const auto& body : world.WBodyes) SaveBodyToXML(list, body.get());
+    });
+  if (!world.WPolyLineBodyes.empty())
+    AddSection(root, "PLBodyes", [&](XmlElement list) {
+      for (const auto& line : world.WPolyLineBodyes) SavePLBodyToXML(list, line.get());
+    });
+  if (!world.WPolygonBodyes.empty())
+    AddSection(root, "PLGBodyes", [&](XmlElement list) {
+      for (const auto& area : world.WPolygonBodyes) SavePLGBodyToXML(list, area.get());
+    });
+}

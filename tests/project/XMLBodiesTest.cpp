@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/ShellServices.h"
+#include "project/ProjectTestSupport.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+using projecttest::ProjectFileTest;
+
+// The element's text replaced, or the element removed when text is nullopt; the first of the
+// name only.
+std::string WithElement(std::string xml, const std::string& name, const std::optional<std::string>& text) {
+  const std::regex element("<" + name + ">[^<]*</" + name + ">|<" + name + "/>");
+  return std::regex_replace(xml, element, text ? "<" + name + ">" + *text + "</" + name + ">" : std::string(),
+                            std::regex_constants::format_first_only);
+}
+
+// The section element of the saved document (the text between its tags included).
+std::string SectionOf(const std::string& document, const std::string& name) {
+  const std::size_t begin = document.find("<" + name + ">");
+  const std::size_t end = document.find("</" + name + ">");
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  return document.substr(begin, end + name.size() + 3 - begin);
+}
+
+// The top-level elements of a saved document.
+std::string ElementsOf(const std::string& document) {
+  const std::size_t begin = document.find("<World>") + 7;
+  return document.substr(begin, document.rfind("</World>") - begin);
+}
+
+// The first line where two texts differ, with its number; empty when they are equal.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t line = 1;
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) {
+    if (a[i] == '\n') ++line;
+    ++i;
+  }
+  if (i == a.size() && i == b.size()) return {};
+  const auto lineAt = [&](const std::string& text) {
+    const std::size_t begin = text.rfind('\n', i == 0 ? 0 : i - 1);
+    const std::size_t start = begin == std::string::npos ? 0 : begin + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  };
+  return "line " + std::to_string(line) + ": " + lineAt(a) + " | " + lineAt(b);
+}
+
+class BodyElements : public ProjectFileTest {
+ protected:
+  BodyElements() {
+    auto shell = std::make_unique<platform::FakeShellServices>();
+    shell->Schemes().resize(10);
+    shellScope_ = std::make_unique<platform::ScopedShellServices>(std::move(shell));
+  }
+
+  // The "Body" element a building of the given kind is written as.
+  std::string BuildingElement(std::uint8_t tip = kBodyBuilding) {
+    TWorld world;
+    TBody* body = bodytest::AddBuilding(world, 0, 0, 10, 8, 0, 6);
+    body->BodyTip = tip;
+    body->Name = "Дом";
+    return SectionOf(DocumentText(world), "Body");
+  }
+
+  TBody* ReadOneBody(TWorld& world, const std::string& body) {
+    EXPECT_NE(ReadText(world, "<Bodyes>" + body + "</Bodyes>"), TWorldReadStatus::Failed);
+    for (const auto& b : world.WBodyes)
+      if (b && b->BodyTip != kBodyRelief) return b.get();
+    return world.WBodyes.empty() ? nullptr : world.WBodyes.front().get();
+  }
+
+ private:
+  std::unique_ptr<platform::ScopedShellServices> shellScope_;
+};
+
+TEST_F(BodyElements, ColourSchemesAgainstTheSchemesOfTheRun) {
+  struct Case {
+    std::uint8_t tip;
+    std::optional<std::string> stored;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {kBodyRelief, std::nullopt, 7}, {kBodyBuilding, std::nullopt, 0}, {kBodyBuilding, "", 0},
+      {kBodyBuilding, "99", 7},       {kBodyBuilding, "10", 7},         {kBodyBuilding, "9", 9},
+      {kBodyBuilding, "-3", 0},       {kBodyRelief, "-3", 7},           {kBodyScreen, "4", 4},
+  };
+  for (const Case& c : cases) {
+    TWorld world;
+    const TBody* body = ReadOneBody(world, WithElement(BuildingElement(c.tip), "ColorShemeIDX", c.stored));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->ColorShemeIDX, c.expected) << int(c.tip) << " " << c.stored.value_or("(none)");
+  }
+}
+
+TEST_F(BodyElements, ZeroLooksKeepTheKindsDefaults) {
+  std::string element = WithElement(BuildingElement(), "BodyAlfa", "0");
+  element = WithElement(element, "FaceColor", "0");
+  TWorld world;
+  const TBody* body = ReadOneBody(world, element);
+  ASSERT_NE(body, nullptr);
+  const TBody fresh(kBodyBuilding);
+  EXPECT_EQ(body->Alfa, fresh.Alfa);
+  EXPECT_EQ(body->FaceColor, fresh.FaceColor);
+  EXPECT_DOUBLE_EQ(fresh.Alfa, 0.6);
+  EXPECT_EQ(fresh.FaceColor, 1738712);
+
+  TWorld stored;
+  const TBody* own = ReadOneBody(stored, WithElement(WithElement(BuildingElement(), "BodyAlfa", "0.25"), "FaceColor", "255"));
+  EXPECT_DOUBLE_EQ(own->Alfa, 0.25);
+  EXPECT_EQ(own->FaceColor, 255);
+}
+
+TEST_F(BodyElements, AnUngroupedBodyJoinsGroupZeroAndAReliefNone) {
+  TWorld world;
+  world.MakeInitialBodiesGroups();
+  TBody* building = bodytest::AddBuilding(world, 0, 0, 5, 5, 0, 3);
+  ASSERT_EQ(building->GetBodiesGroup(), world.BodiesGroups[0]);
+  world.BodiesGroups[0]->DeleteBodyFromGroup(building);
+  building->GroupID = -1;
+  world.AddBody(bodytest::MakeReliefGrid(2, 2, 50, bodytest::Flat), false);
+  const std::string text = DocumentText(world);
+  const std::string written = SectionOf(text, "Body");
+  EXPECT_NE(written.find("<GroupID>0</GroupID>"), std::string::npos);
+  EXPECT_NE(written.find("<IndexInGroup>-1</IndexInGroup>"), std::string::npos);
+
+  TWorld back;
+  ASSERT_NE(ReadText(back, ElementsOf(text)),
+            TWorldReadStatus::Failed);
+  ASSERT_EQ(back.WBodyes.size(), 2u);
+  EXPECT_TRUE(back.BodiesGroups[0]->HasBody(back.WBodyes[0].get()));
+  for (const TBodiesGroup* group : back.BodiesGroups) EXPECT_FALSE(group->HasBody(back.WBodyes[1].get()));
+  EXPECT_EQ(back.Relief, back.WBodyes[1].get());
+}
+
+TEST_F(BodyElements, GroundFactorsOnlyForTheRelief) {
+  EXPECT_EQ(BuildingElement(kBodyBuilding).find("<GVals>"), std::string::npos);
+  EXPECT_NE(BuildingElement(kBodyRelief).find("<GVals>"), std::string::npos);
+  // A building reads no ground factors even when the element is there.
+  const std::string element = BuildingElement(kBodyBuilding);
+  const std::string withValues = element.substr(0, element.size() - 7) + "<GVals>0.3;0.3;0.3;</GVals></Body>";
+  TWorld world;
+  const TBody* body = ReadOneBody(world, withValues);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->MakeBodyGeometry().GVals.size(), 0u);
+}
+
+TEST_F(BodyElements, CrossEdgesGiveTheLowerOutline) {
+  std::string element = BuildingElement();
+  element = element.substr(0, element.size() - 7) + "<UpPLEdges>0:1:2:</UpPLEdges><DownPLEdges>3:4:5:</DownPLEdges></Body>";
+  TWorld world;
+  const TBody* body = ReadOneBody(world, element);
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->UpPLEdges.size(), 3u);
+  ASSERT_EQ(body->DownVertsBound.size(), 6u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(body->UpPLEdges[i], body->Edges[i].get());
+    EXPECT_EQ(body->UpPLEdges[i]->PLBtip, 2);
+    EXPECT_EQ(body->DownPLEdges[i]->PLBtip, 1);
+    EXPECT_EQ(body->DownVertsBound[i], body->Edges[3 + i]->v2);
+    EXPECT_EQ(body->DownVertsBound[5 - i], body->Edges[3 + i]->v1);
+  }
+  // Written back as read.
+  const std::string again = SectionOf(DocumentText(world), "Body");
+  EXPECT_NE(again.find("<UpPLEdges>0:1:2:</UpPLEdges>"), std::string::npos);
+  EXPECT_NE(again.find("<DownPLEdges>3:4:5:</DownPLEdges>"), std::string::npos);
+
+  for (const std::string& bad : {"<UpPLEdges>0:1:2:</UpPLEdges><DownPLEdges>3:4:</DownPLEdges>",
+                                 "<UpPLEdges>0:1:2:</UpPLEdges><DownPLEdges>3:4:999:</DownPLEdges>",
+                                 "<UpPLEdges>-1:</UpPLEdges><DownPLEdges>3:</DownPLEdges>"}) {
+    TWorld other;
+    const TBody* kept = ReadOneBody(other, BuildingElement().substr(0, element.find("<UpPLEdges>")) + bad + "</Body>");
+    ASSERT_NE(kept, nullptr) << bad;
+    EXPECT_TRUE(kept->UpPLEdges.empty()) << bad;
+    EXPECT_TRUE(kept->DownPLEdges.empty()) << bad;
+  }
+}
+
+TEST_F(BodyElements, ABodyThatCannotBeBuiltLeavesAnEmptyPlaceAndAMessage) {
+  const std::string good = BuildingElement();
+  const std::string bad = WithElement(WithElement(good, "Verts", std::nullopt), "Name", "Сарай");
+  TWorld world;
+  EXPECT_EQ(ReadText(world, "<Bodyes>" + good + bad + good + "</Bodyes>"), TWorldReadStatus::Partial);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], std::string("Не удалось собрать объект из файла!\n\rНазвание: ") + "Сарай");
+  // The empty place is gone after the reading.
+  ASSERT_EQ(world.WBodyes.size(), 2u);
+  for (const auto& body : world.WBodyes) EXPECT_NE(body, nullptr);
+  EXPECT_EQ(lastDropped, 1);
+  EXPECT_TRUE(world.ReadIncomplete);
+}
+
+// A building with two storeys of rooms, the upper one without rooms, and the values the reader
+// completes.
+class StoreyElements : public BodyElements {
+ protected:
+  void Build(TWorld& world) {
+    world.MakeDefaultsCurrent();
+    world.Name = "Квартал";
+    TBody* body = bodytest::AddBuilding(world, 0, 0, 20, 10, 0, 9);
+    body->Name = "Дом 'Заря'";
+    TFloor* first = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+    first->Name = "Этаж 'первый'";
+    TRoom* hall = interiortest::AddRoom(*first, interiortest::Rect(0, 0, 10, 10), "Зал 'большой'");
+    hall->SoundProps.Temperature = 18;
+    hall->SoundProps.Humidity = 55;
+    TSoundAbsorber absorber;
+    absorber.Name = "Кресло";
+    absorber.Count = 40;
+    absorber.ASurface = {0.1, 0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.5, 0.5};
+    absorber.Source.SourceObj = world.SoundCommander->SourcesList.Item(0);
+    hall->SoundProps.Absorbers.push_back(absorber);
+    interiortest::AddRoom(*first, interiortest::Rect(10, 0, 20, 10), "Холл");
+    TFloor* second = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 3, 3);
+    interiortest::AddRoom(*second, interiortest::Rect(0, 0, 20, 10), "Офис");
+    interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 6, 3);
+  }
+};
+
+TEST_F(StoreyElements, StoreysAndRoomsComeBackLinked) {
+  TWorld world;
+  Build(world);
+  const std::string first = DocumentText(world);
+  TWorld back;
+  ASSERT_EQ(ReadText(back, ElementsOf(first)), TWorldReadStatus::Ok);
+  ASSERT_EQ(back.WBodyes.size(), 1u);
+  const TBody& body = *back.WBodyes[0];
+  EXPECT_EQ(body.Name, "Дом \"Заря\"");
+  ASSERT_EQ(body.Floors.size(), 3u);
+  EXPECT_EQ(body.Floors[0]->Name, "Этаж \"первый\"");
+  EXPECT_EQ(body.Floors[0]->DownFloor, nullptr);
+  EXPECT_EQ(body.Floors[0]->UpFloor, body.Floors[1].get());
+  EXPECT_EQ(body.Floors[1]->DownFloor, body.Floors[0].get());
+  EXPECT_EQ(body.Floors[1]->UpFloor, body.Floors[2].get());
+  EXPECT_EQ(body.Floors[2]->UpFloor, nullptr);
+  ASSERT_EQ(body.Floors[0]->Rooms.size(), 2u);
+  ASSERT_EQ(body.Floors[1]->Rooms.size(), 1u);
+  EXPECT_TRUE(body.Floors[2]->Rooms.empty());
+  const TRoom& hall = *body.Floors[0]->Rooms[0];
+  EXPECT_EQ(hall.Name, "Зал 'большой'");
+  EXPECT_DOUBLE_EQ(hall.SoundProps.Temperature, 18);
+  ASSERT_EQ(hall.SoundProps.Absorbers.size(), 1u);
+  EXPECT_EQ(hall.SoundProps.Absorbers[0].Count, 40);
+  EXPECT_TRUE(body.Floors[1]->Rooms[0]->SoundProps.Absorbers.empty());
+  // Read again, the bodies are written as they were read (a reference the building's records
+  // made without a data source has become the default source at the first reading).
+  const std::string second = DocumentText(back);
+  TWorld again;
+  ASSERT_EQ(ReadText(again, ElementsOf(second), "again.hgw"), TWorldReadStatus::Ok);
+  EXPECT_EQ(FirstDifference(SectionOf(DocumentText(again), "Bodyes"), SectionOf(second, "Bodyes")), "");
+}
+
+TEST_F(StoreyElements, RoomValuesTheReaderCompletes) {
+  TWorld world;
+  Build(world);
+  std::string text = DocumentText(world);
+  const std::size_t room = text.find("<Room>");
+  std::string hall = text.substr(room, text.find("</Room>", room) + 7 - room);
+  std::string changed = WithElement(hall, "CalcPointHeight", "-1");
+  changed = WithElement(changed, "RoomHeight", "0");
+  changed = WithElement(changed, "Temperature", std::nullopt);
+  changed = WithElement(changed, "Humidity", "");
+  text.replace(room, hall.size(), changed);
+  TWorld back;
+  back.SoundCommander->SoundParams.Temperature = 21.5;
+  back.SoundCommander->SoundParams.Humidity = 64;
+  ASSERT_NE(ReadText(back, ElementsOf(text)),
+            TWorldReadStatus::Failed);
+  const TRoom& read = *back.WBodyes[0]->Floors[0]->Rooms[0];
+  EXPECT_EQ(read.CalcPointHeight, 0);
+  EXPECT_DOUBLE_EQ(read.RoomHeight, back.WBodyes[0]->Floors[0]->FloorHeight);
+  EXPECT_DOUBLE_EQ(read.SoundProps.Temperature, 21.5);
+  EXPECT_DOUBLE_EQ(read.SoundProps.Humidity, 64);
+}
+
+// ---- Groups, polyline and polygon objects, topology --------------------------------------------
+
+class BodyLinkElements : public BodyElements {};
+
+TEST_F(BodyLinkElements, GroupsAreRebuiltAsATreeNumberedByPosition) {
+  TWorld world;
+  ReadText(world,
+           "<BodiesGroups>"
+           "<BodiesGroup><ParentID>-1</ParentID><GroupID>7</GroupID><GroupName>A</GroupName><visible>-1</visible></BodiesGroup>"
+           "<BodiesGroup><ParentID>0</ParentID><GroupID>9</GroupID><GroupName>B</GroupName><sorttype>2</sorttype></BodiesGroup>"
+           "<BodiesGroup><ParentID>1</ParentID><GroupID>3</GroupID><GroupName>C</GroupName><GroupType>4</GroupType></BodiesGroup>"
+           "</BodiesGroups>");
+  ASSERT_EQ(world.BodiesGroups.size(), 3u);
+  const auto* a = world.BodiesGroups[0];
+  const auto* b = world.BodiesGroups[1];
+  const auto* c = world.BodiesGroups[2];
+  EXPECT_EQ(a->GroupName, "A");
+  EXPECT_EQ(a->ParentGroup, nullptr);
+  EXPECT_EQ(b->ParentGroup, a);
+  EXPECT_EQ(c->ParentGroup, b);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(world.BodiesGroups[static_cast<std::size_t>(i)]->GroupID, i);
+  EXPECT_TRUE(a->Visible);
+  EXPECT_EQ(b->SortType, 2);
+  EXPECT_EQ(c->GroupType, 4);
+}
+
+TEST_F(BodyLinkElements, AGroupWhoseParentIsNotReadBeforeItIsSkipped) {
+  TWorld world;
+  ReadText(world,
+           "<BodiesGroups><BodiesGroup><ParentID>-1</ParentID><GroupName>A</GroupName></BodiesGroup>"
+           "<BodiesGroup><ParentID>5</ParentID><GroupName>X</GroupName></BodiesGroup>"
+           "<BodiesGroup><GroupName>B</GroupName></BodiesGroup></BodiesGroups>");
+  ASSERT_EQ(world.BodiesGroups.size(), 2u);
+  EXPECT_EQ(world.BodiesGroups[1]->GroupName, "B");
+  // A missing "ParentID" makes the first group the parent.
+  EXPECT_EQ(world.BodiesGroups[1]->ParentGroup, world.BodiesGroups[0]);
+  EXPECT_EQ(lastDropped, 1);
+}
+
+TEST_F(BodyLinkElements, AnEmptyGroupSectionGivesNoGroupAndNoMember) {
+  TWorld world;
+  ReadText(world, "<BodiesGroups/><Bodyes>" + BuildingElement() + "</Bodyes>");
+  EXPECT_TRUE(world.BodiesGroups.empty());
+  ASSERT_EQ(world.WBodyes.size(), 1u);
+  EXPECT_EQ(world.WBodyes[0]->GetBodiesGroup(), nullptr);
+}
+
+TEST_F(BodyLinkElements, MembersComeBackInTheirStoredOrder) {
+  const std::string body = BuildingElement();
+  std::string bodies;
+  for (const char* index : {"2", "0", "1"}) {
+    std::string one = WithElement(WithElement(body, "IndexInGroup", index), "GroupID", "0");
+    bodies += WithElement(one, "Name", std::string("Дом ") + index);
+  }
+  TWorld world;
+  ReadText(world, "<BodiesGroups><BodiesGroup><ParentID>-1</ParentID><GroupName>A</GroupName></BodiesGroup>"
+                  "</BodiesGroups><Bodyes>" + bodies + "</Bodyes>");
+  ASSERT_EQ(world.BodiesGroups.size(), 1u);
+  const auto& members = world.BodiesGroups[0]->Bodies;
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0]->Name, "Дом 0");
+  EXPECT_EQ(members[1]->Name, "Дом 1");
+  EXPECT_EQ(members[2]->Name, "Дом 2");
+}
+
+TEST_F(BodyLinkElements, TheWriterPutsEveryGroupAfterItsParent) {
+  TWorld world;
+  world.BodiesGroups.clear();
+  TBodiesGroup* a = world.CreateRootBodiesGroup("A");
+  TBodiesGroup* b = world.CreateRootBodiesGroup("B");
+  TBodiesGroup* child = a->MakeNewSubGroup("A1");
+  // The subgroup moved to the front of the list, as a reordering of the tree might leave it.
+  world.BodiesGroups = {child, a, b};
+  const std::string text = DocumentText(world);
+  TWorld back;
+  ReadText(back, SectionOf(text, "BodiesGroups"));
+  ASSERT_EQ(back.BodiesGroups.size(), 3u);
+  EXPECT_EQ(back.BodiesGroups[0]->GroupName, "A");
+  EXPECT_EQ(back.BodiesGroups[1]->GroupName, "A1");
+  EXPECT_EQ(back.BodiesGroups[1]->ParentGroup, back.BodiesGroups[0]);
+  EXPECT_EQ(back.BodiesGroups[2]->GroupName, "B");
+}
+
+std::string PLBody(int tip, int parent, const std::string& verts = "0:0:0:1:-1;10:0:0:1:-1;") {
+  return "<PLBody><tip>" + std::to_string(tip) + "</tip><visible>-1</visible><Verts>" + verts +
+         "</Verts><ParentBody>" + std::to_string(parent) + "</ParentBody></PLBody>";
+}
+
+TEST_F(BodyLinkElements, PolylinesFreeOrDroppedWithoutTheirBody) {
+  TWorld world;
+  ReadText(world, "<PLBodyes>" + PLBody(0, -1) + PLBody(1, -1) + PLBody(2, -1) + PLBody(0, 40) + "</PLBodyes>");
+  ASSERT_EQ(world.WPolyLineBodyes.size(), 1u);
+  EXPECT_EQ(world.WPolyLineBodyes[0]->ParentBody, nullptr);
+  EXPECT_EQ(world.WPolyLineBodyes[0]->Verts.size(), 2u);
+  EXPECT_EQ(lastDropped, 3);
+}
+
+TEST_F(BodyLinkElements, APolygonNamingNoBodyLoadsFree) {
+  TWorld world;
+  TPolygonBody area;
+  area.ReplaceMesh({TSimpleTr{{MakeXYZ(0, 0, 0), MakeXYZ(5, 0, 0), MakeXYZ(0, 5, 0)}}});
+  const TPolygonBodyGeometry geometry = area.MakeBodyGeometry();
+  const std::string element = "<PLGBody><Name>Лес 'северный'</Name><tip>0</tip><visible>-1</visible><Height>12</Height>"
+                              "<Verts>" + geometry.GenVertsString() + "</Verts><Edges>" + geometry.GenEdgesString() +
+                              "</Edges><Faces>" + geometry.GenFacesString() + "</Faces><ParentBody>57</ParentBody></PLGBody>";
+  ReadText(world, "<Bodyes>" + BuildingElement() + "</Bodyes><PLGBodyes>" + element + "</PLGBodyes>");
+  ASSERT_EQ(world.WPolygonBodyes.size(), 1u);
+  EXPECT_EQ(world.WPolygonBodyes[0]->ParentBody, nullptr);
+  EXPECT_EQ(world.WPolygonBodyes[0]->Faces.size(), 1u);
+  EXPECT_DOUBLE_EQ(world.WPolygonBodyes[0]->Height, 12);
+  EXPECT_NE(DocumentText(world).find("<Name>Лес \"северный\"</Name>"), std::string::npos);
+}
+
+TEST_F(BodyLinkElements, TopologyOnlyWithItsSwitch) {
+  for (const bool checked : {false, true}) {
+    TWorld world;
+    for (int i = 0; i < 4; ++i) bodytest::AddBuilding(world, 20.0 * i, 0, 20.0 * i + 10, 10, 0, 5);
+    world.Params.CheckTopology = checked;
+    world.WBodyes[0]->AddToLinkedBodyes(world.WBodyes[2].get());
+    world.WBodyes[0]->AddToLinkedBodyes(world.WBodyes[3].get());
+    const std::string text = DocumentText(world);
+    EXPECT_EQ(text.find("<Topology>0:2:3;2:0;3:0;</Topology>") != std::string::npos, checked);
+    TWorld back;
+    const std::string elements = ElementsOf(text);
+    ReadText(back, checked ? elements : elements + "<Topology>0:2:3;2:0;3:0;</Topology>");
+    ASSERT_EQ(back.WBodyes.size(), 4u);
+    EXPECT_EQ(back.WBodyes[0]->LinkedBodyes.size(), checked ? 2u : 0u);
+  }
+}
+
+// Body 1 of four fails: every section after it still links the bodies it named by position.
+TEST_F(BodyLinkElements, PositionsNamedInTheFileSurviveAFailedBody) {
+  const std::string good = BuildingElement();
+  const auto named = [&](const std::string& name, int parent) {
+    return WithElement(WithElement(good, "Name", name), "ParentBody", std::to_string(parent));
+  };
+  const std::string bodies = named("0", 0) + WithElement(good, "Verts", "") + named("2", 0) + named("3", 0) +
+                             named("ребёнок", 3);
+  TWorld world;
+  EXPECT_EQ(ReadText(world, "<Bodyes>" + bodies + "</Bodyes><PLBodyes>" + PLBody(3, 3) + PLBody(3, 1) +
+                                "</PLBodyes><CheckTopology>-1</CheckTopology><Topology>0:2:3;2:0;3:0;</Topology>"),
+            TWorldReadStatus::Partial);
+  ASSERT_EQ(world.WBodyes.size(), 4u);
+  TBody* b0 = world.WBodyes[0].get();
+  TBody* b2 = world.WBodyes[1].get();
+  TBody* b3 = world.WBodyes[2].get();
+  TBody* child = world.WBodyes[3].get();
+  EXPECT_EQ(b2->Name, "2");
+  EXPECT_EQ(b3->Name, "3");
+  ASSERT_EQ(world.WPolyLineBodyes.size(), 1u);
+  EXPECT_EQ(world.WPolyLineBodyes[0]->ParentBody, b3);
+  EXPECT_EQ(b3->LinkedPLBodyes.size(), 1u);
+  EXPECT_EQ(b0->LinkedBodyes, (std::vector<TBody*>{b2, b3}));
+  EXPECT_EQ(child->ParentBody, b3);
+  EXPECT_EQ(b3->ChildBodyes, std::vector<TBody*>{child});
+  for (const auto& body : world.WBodyes)
+    for (const TPolyLineBody* line : body->LinkedPLBodyes) EXPECT_EQ(line, world.WPolyLineBodyes[0].get());
+}
+
+}  // namespace
