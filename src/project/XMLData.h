@@ -25,6 +25,8 @@
 //                        source groups
 //   XMLBodies.cpp        bodies with their storeys, rooms and property sets
 //   XMLBodyGroups.cpp    body groups, polyline and polygon objects, the three body lists
+//   XMLSounds.cpp        noise sources: the common part with their links, the two sections
+//   XMLSoundInitialData.cpp  a source's initial data with the ventilation and transport blocks
 //
 // Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
 // (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
@@ -59,6 +61,11 @@ class TBodiesGroup;
 class TPolyLineBody;
 class TPolygonBody;
 struct TFloorGeometryRoom;
+class TSoundObj;
+struct TInitialSoundVals;
+struct TOktavDirectivity;
+struct TNVent;
+struct TNRoad;
 class TCoordNet;
 class TTexture;
 class TGLSRaster;
@@ -258,6 +265,13 @@ class TXMLReader {
   bool LoadPLGBodyFromXML(platform::XmlElement Node);
   void SavePLGBodyToXML(platform::XmlElement RootNode, const TPolygonBody* PLGBody);
 
+  // ---- Noise sources (XMLSounds.cpp, XMLSoundInitialData.cpp) ----
+  // Reads one "Sound" into a new source registered with the world's commander; false (nothing
+  // registered, no list left holding it) for another element, a geometry that cannot be resolved
+  // (with a message unless slient) or any other failure.
+  bool LoadSoundObjFromXML(platform::XmlElement Node, bool slient);
+  void SaveSoundObjToXML(platform::XmlElement RootNode, const TSoundObj& Snd);
+
   // ---- Calculation parameters, data sources, source groups (XMLSoundParams.cpp) ----
   // Reads the parameters of a "SoundParams" element into the record; elements older files do
   // not hold keep the record's values, the others take their stated defaults.
@@ -315,6 +329,30 @@ class TXMLReader {
   void ReadBodyLists(platform::XmlElement root);
   void WriteBodyLists(platform::XmlElement root);
   void WriteBodiesGroupsSection(platform::XmlElement root);
+
+  // The body at that position of the world's list; none outside the list or at an empty place.
+  TBody* BodyAt(int index) const;
+  void ReadSoundValues(platform::XmlElement Node, TSoundObj& snd);
+  void ReadSoundParents(platform::XmlElement Node, TSoundObj& snd);
+  void ReadComplexLinks(platform::XmlElement Node, TSoundObj& snd);
+  void FindComplexFaces(TSoundObj& snd);
+  void WriteComplexLinks(platform::XmlElement node, const TSoundObj& Snd);
+  void ReadSoundSections(platform::XmlElement root);
+  void WriteSoundSections(platform::XmlElement root);
+  void ReadInitialData(platform::XmlElement Node, TSoundObj& snd);
+  void ReadPositionReference(int fileIndex, int subIndex, TSourceProps& Source);
+  void ReadLossActions(platform::XmlElement Node, TInitialSoundVals& data);
+  void ReadDirectivity(platform::XmlElement Node, TOktavDirectivity& diagram);
+  void ReadDuctLists(platform::XmlElement Node, TNVent& vent);
+  static void ReadVent(platform::XmlElement Node, TNVent& vent);
+  void ReadRoad(platform::XmlElement Node, TSoundObj& snd);
+  static void ReadRailway(platform::XmlElement Node, TNRoad& road);
+  static void WriteInitialData(platform::XmlElement node, const TSoundObj& snd);
+  static void WriteDirectivity(platform::XmlElement node, const TOktavDirectivity& diagram);
+  static void WriteDuctLists(platform::XmlElement node, const TNVent& vent);
+  static void WriteVent(platform::XmlElement node, const TNVent& vent);
+  static void WriteRoad(platform::XmlElement node, const TNRoad& road);
+  static void WriteRailway(platform::XmlElement element, const TNRoad& road);
 
   void ReadSourcesSection(platform::XmlElement root);
   void ReadSoundsGroupsSection(platform::XmlElement root);

@@ -203,7 +203,7 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
     ReadSoundsGroupsSection(root);
     // "MicrofsGroups": the calculation point groups plug in here.
     ReadSoundParamsSection(root);
-    // "Sounds", then "ComplexSounds": the noise source sections plug in here.
+    ReadSoundSections(root);
     Guarded([&] {
       for (TSoundsGroup* group : commander.SoundsGroups) group->Sort(0, true);
     });

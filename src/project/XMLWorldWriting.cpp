@@ -165,8 +165,8 @@ void TXMLReader::WriteCommanderSections(XmlElement root) {
   });
   // "MicrofsGroups" is written always; the point group writer plugs in here.
   AddSection(root, "MicrofsGroups", nullptr);
-  // "Sounds", "ComplexSounds" and "Microfs": the noise source and calculation point sections
-  // plug in here.
+  WriteSoundSections(root);
+  // "Microfs": the calculation point section plugs in here.
 }
 
 void TXMLReader::WriteDefaultPropsSections(XmlElement root) {
