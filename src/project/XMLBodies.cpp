@@ -13,6 +13,7 @@
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "project/XMLData.h"
+#include "project/XMLListPositions.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
@@ -50,13 +51,6 @@ TSoundCalcParams CurrentAirOf(const TWorld& world) {
   return world.SoundCommander ? world.SoundCommander->SoundParams : TSoundCalcParams{};
 }
 
-template <typename T>
-int PositionIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  if (item == nullptr) return -1;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == item) return static_cast<int>(i);
-  return -1;
-}
 
 }  // namespace
 
@@ -252,7 +246,7 @@ void TXMLReader::SaveBodyToXML(XmlElement RootNode, TBody* Body) {
   const bool grouped = b.GetBodiesGroup() != nullptr;
   AddInt(node, "GroupID", grouped ? b.GroupID : 0);
   AddInt(node, "IndexInGroup", grouped ? b.IndexInGroup : -1);
-  b.ParentBodyIDX = std::max(0, PositionIn(CurWorld->WBodyes, b.ParentBody));
+  b.ParentBodyIDX = std::max(0, xmlpositions::PositionOf(CurWorld->WBodyes, b.ParentBody));
   AddInt(node, "ParentBody", b.ParentBodyIDX);
   AddBool(node, "KeepParentBody", b.KeepParentBody);
   WriteLineBodyEdges(node, b);
@@ -269,7 +263,7 @@ void TXMLReader::WriteLineBodyEdges(XmlElement node, const TBody& body) {
   if (body.UpPLEdges.empty()) return;
   const auto positions = [&](const std::vector<TEdge*>& edges, std::vector<std::int32_t>& out) {
     for (const TEdge* edge : edges) {
-      const int position = PositionIn(body.Edges, edge);
+      const int position = xmlpositions::PositionOf(body.Edges, edge);
       if (position < 0) return false;
       out.push_back(position);
     }

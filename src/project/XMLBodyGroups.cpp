@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "project/XMLData.h"
+#include "project/XMLListPositions.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -16,51 +17,13 @@ using platform::XmlElement;
 
 namespace {
 
+using xmlpositions::PositionOf;
+
 // "ParentBody" of polyline and polygon objects for "no body".
 constexpr int kNoParentBody = -1;
 
-template <typename T>
-int PositionIn(const std::vector<T*>& list, const T* item) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == item) return static_cast<int>(i);
-  return -1;
-}
-
-int BodyPosition(const TWorld& world, const TBody* body) {
-  if (body == nullptr) return -1;
-  for (std::size_t i = 0; i < world.WBodyes.size(); ++i)
-    if (world.WBodyes[i].get() == body) return static_cast<int>(i);
-  return -1;
-}
-
 bool IsInList(const TWorld& world, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < world.WBodyes.size();
-}
-
-// The world's groups with every subgroup after its parent, the order otherwise kept. A subgroup
-// made before its parent was moved under it would otherwise be stored before the parent it names.
-std::vector<TBodiesGroup*> ParentsFirst(const std::vector<TBodiesGroup*>& groups) {
-  std::vector<TBodiesGroup*> ordered;
-  std::vector<TBodiesGroup*> waiting = groups;
-  while (!waiting.empty()) {
-    bool placed = false;
-    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
-      TBodiesGroup* group = *it;
-      const bool parentPlaced = group->ParentGroup == nullptr || PositionIn(ordered, group->ParentGroup) >= 0 ||
-                                PositionIn(groups, group->ParentGroup) < 0;
-      if (!parentPlaced) continue;
-      ordered.push_back(group);
-      waiting.erase(it);
-      placed = true;
-      break;
-    }
-    // A parent cycle cannot be stored as a tree: what is left keeps its order.
-    if (!placed) {
-      ordered.insert(ordered.end(), waiting.begin(), waiting.end());
-      break;
-    }
-  }
-  return ordered;
 }
 
 }  // namespace
@@ -99,7 +62,7 @@ bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
 
 void TXMLReader::SaveBodiesGroupToXML(XmlElement RootNode, const TBodiesGroup& BG) {
   XmlElement node = RootNode.AppendChild("BodiesGroup");
-  AddInt(node, "ParentID", BG.ParentGroup ? PositionIn(CurWorld->BodiesGroups, BG.ParentGroup) : -1);
+  AddInt(node, "ParentID", BG.ParentGroup ? PositionOf(CurWorld->BodiesGroups, BG.ParentGroup) : -1);
   AddInt(node, "GroupID", BG.GroupID);
   AddTag(node, "GroupName", BG.GroupName);
   AddBool(node, "visible", BG.Visible);
@@ -112,7 +75,8 @@ void TXMLReader::SaveBodiesGroupToXML(XmlElement RootNode, const TBodiesGroup& B
 
 void TXMLReader::WriteBodiesGroupsSection(XmlElement root) {
   TWorld& world = *CurWorld;
-  world.BodiesGroups = ParentsFirst(world.BodiesGroups);
+  world.BodiesGroups =
+      xmlpositions::ParentsFirst(world.BodiesGroups, [](const TBodiesGroup* group) { return group->ParentGroup; });
   world.ResetBodiesGroupsIDs();
   AddSection(root, "BodiesGroups", [&](XmlElement groups) {
     for (const TBodiesGroup* group : world.BodiesGroups) SaveBodiesGroupToXML(groups, *group);
@@ -157,7 +121,7 @@ void TXMLReader::SavePLBodyToXML(XmlElement RootNode, const TPolyLineBody* PLBod
   AddBool(node, "visible", PLBody->Visible);
   AddTag(node, "Verts", PLBody->MakeBodyGeometry().GenVertsString());
   AddTag(node, "ParentNormals", AXYZToStr(PLBody->ParentNormals));
-  AddInt(node, "ParentBody", BodyPosition(*CurWorld, PLBody->ParentBody));
+  AddInt(node, "ParentBody", PositionOf(CurWorld->WBodyes, PLBody->ParentBody));
 }
 
 // ---- Polygon objects -------------------------------------------------------------------------
@@ -202,7 +166,7 @@ void TXMLReader::SavePLGBodyToXML(XmlElement RootNode, const TPolygonBody* PLGBo
   AddTag(node, "Verts", geometry.GenVertsString());
   AddTag(node, "Edges", geometry.GenEdgesString());
   AddTag(node, "Faces", geometry.GenFacesString());
-  AddInt(node, "ParentBody", BodyPosition(*CurWorld, PLGBody->ParentBody));
+  AddInt(node, "ParentBody", PositionOf(CurWorld->WBodyes, PLGBody->ParentBody));
 }
 
 // ---- The three body lists --------------------------------------------------------------------

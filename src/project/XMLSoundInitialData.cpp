@@ -5,13 +5,13 @@
 //
 // Values a file does not hold keep what a new source has, so older files read as before.
 
-#include <algorithm>
 #include <functional>
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
 #include "project/XMLData.h"
+#include "project/XMLListPositions.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"
@@ -181,8 +181,7 @@ void TXMLReader::ReadInitialData(XmlElement Node, TSoundObj& snd) {
   if (snd.ParentBody == nullptr && data.SoundTip == kSoundTipTransport && snd.GeomTip == kSoundLine) {
     if (TPolyLineBody* route = snd.LineGeometry(); route != nullptr && route->ParentBody != nullptr) {
       snd.ParentBody = route->ParentBody;
-      std::vector<TSoundObj*>& linked = snd.ParentBody->LinkedSounds;
-      if (std::find(linked.begin(), linked.end(), &snd) == linked.end()) linked.push_back(&snd);
+      xmlpositions::AddOnce(snd.ParentBody->LinkedSounds, &snd);
     }
   }
   data.TimeTip = ReadInt(Node, "TimeTip");

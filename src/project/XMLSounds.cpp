@@ -17,6 +17,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "project/XMLData.h"
+#include "project/XMLListPositions.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -35,29 +36,10 @@ namespace {
 constexpr int kFloorSlab = 1;
 constexpr int kCeilingSlab = 2;
 
-template <typename T>
-T* ItemAt(const std::vector<std::unique_ptr<T>>& list, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-  return list[static_cast<std::size_t>(index)].get();
-}
-
-template <typename T>
-int PositionOf(const std::vector<std::unique_ptr<T>>& list, const T* item) {
-  if (item == nullptr) return -1;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == item) return static_cast<int>(i);
-  return -1;
-}
-
-template <typename T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <typename T>
-void RemoveFrom(std::vector<T*>& list, const T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
+using xmlpositions::AddOnce;
+using xmlpositions::ItemAt;
+using xmlpositions::PositionOf;
+using xmlpositions::RemoveFrom;
 
 TBody* BuildingOf(const TRoom* room) {
   if (room == nullptr || room->ParentFloor == nullptr) return nullptr;

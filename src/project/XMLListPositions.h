@@ -1,0 +1,74 @@
+#pragma once
+// Positions in the model's lists, as the project document stores every link between objects:
+// look-ups that answer none outside the list (or at an empty place of a body that failed to
+// load), the position of an object (-1 when it is not listed), and the order in which a flat
+// list of groups can be written so that every group follows its parent.
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace xmlpositions {
+
+template <typename T>
+T* ItemAt(const std::vector<std::unique_ptr<T>>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
+}
+
+template <typename T>
+T* ItemAt(const std::vector<T*>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(index)];
+}
+
+template <typename T, typename U>
+int PositionOf(const std::vector<std::unique_ptr<T>>& list, const U* item) {
+  if (item == nullptr) return -1;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == item) return static_cast<int>(i);
+  return -1;
+}
+
+template <typename T, typename U>
+int PositionOf(const std::vector<T*>& list, const U* item) {
+  if (item == nullptr) return -1;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == item) return static_cast<int>(i);
+  return -1;
+}
+
+template <typename T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <typename T>
+void RemoveFrom(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// The groups with every subgroup after its parent, the order otherwise kept (a reader builds the
+// tree in one pass and needs each parent before its children). A group whose parent is not in the
+// list is placed like a top group; a parent cycle keeps what is left in its order.
+template <typename Group, typename ParentOf>
+std::vector<Group*> ParentsFirst(const std::vector<Group*>& groups, ParentOf parentOf) {
+  std::vector<Group*> ordered;
+  std::vector<Group*> waiting = groups;
+  while (!waiting.empty()) {
+    const auto ready = std::find_if(waiting.begin(), waiting.end(), [&](Group* group) {
+      const auto* parent = parentOf(group);
+      return parent == nullptr || PositionOf(ordered, parent) >= 0 || PositionOf(groups, parent) < 0;
+    });
+    if (ready == waiting.end()) {
+      ordered.insert(ordered.end(), waiting.begin(), waiting.end());
+      break;
+    }
+    ordered.push_back(*ready);
+    waiting.erase(ready);
+  }
+  return ordered;
+}
+
+}  // namespace xmlpositions
