@@ -27,6 +27,7 @@
 //   XMLBodyGroups.cpp    body groups, polyline and polygon objects, the three body lists
 //   XMLSounds.cpp        noise sources: the common part with their links, the two sections
 //   XMLSoundInitialData.cpp  a source's initial data with the ventilation and transport blocks
+//   XMLMicrofs.cpp       calculation points, point groups, the plan file's points
 //
 // Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
 // (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
@@ -62,6 +63,8 @@ class TPolyLineBody;
 class TPolygonBody;
 struct TFloorGeometryRoom;
 class TSoundObj;
+class TMicrofObj;
+class TWorldBasisGroup;
 struct TInitialSoundVals;
 struct TOktavDirectivity;
 struct TNVent;
@@ -272,6 +275,19 @@ class TXMLReader {
   bool LoadSoundObjFromXML(platform::XmlElement Node, bool slient);
   void SaveSoundObjToXML(platform::XmlElement RootNode, const TSoundObj& Snd);
 
+  // ---- Calculation points (XMLMicrofs.cpp) ----
+  // Reads one "Microf" into a new point registered with the commander; false (nothing registered,
+  // no list left holding it) for another element or a failure.
+  bool LoadMicrofObjFromXML(platform::XmlElement Node);
+  void SaveMicrofObjToXML(platform::XmlElement RootNode, const TMicrofObj& Mic);
+  // Reads one "WBGroup" into the commander's point groups; false only for another element (a group
+  // whose parent is not read before it is skipped and counted as dropped).
+  bool LoadMicrofsGroupFromXML(platform::XmlElement Node);
+  // "ParentBody" and "ParentWall" are written for point groups only.
+  void SaveWorldBasisGroupToXML(platform::XmlElement RootNode, const TWorldBasisGroup& WG);
+  // Reads every "Mic" child of a plan layer's "Microfs" into a new point of the root group.
+  bool LoadMicrofsFromXML(platform::XmlElement Node);
+
   // ---- Calculation parameters, data sources, source groups (XMLSoundParams.cpp) ----
   // Reads the parameters of a "SoundParams" element into the record; elements older files do
   // not hold keep the record's values, the others take their stated defaults.
@@ -353,6 +369,15 @@ class TXMLReader {
   static void WriteVent(platform::XmlElement node, const TNVent& vent);
   static void WriteRoad(platform::XmlElement node, const TNRoad& road);
   static void WriteRailway(platform::XmlElement element, const TNRoad& road);
+
+  static void ReadMicrofValues(platform::XmlElement Node, TMicrofObj& mic);
+  void ReadMicrofParents(platform::XmlElement Node, TMicrofObj& mic);
+  static void PlaceMicrof(TMicrofObj& mic);
+  void ReadMicrofsGroupsSection(platform::XmlElement root);
+  void ReadMicrofsSection(platform::XmlElement root);
+  void OrderMicrofsGroups();
+  void WriteMicrofsGroupsSection(platform::XmlElement root);
+  void WriteMicrofsSection(platform::XmlElement root);
 
   void ReadSourcesSection(platform::XmlElement root);
   void ReadSoundsGroupsSection(platform::XmlElement root);

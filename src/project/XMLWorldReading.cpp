@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/NumberText.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
@@ -201,13 +202,16 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   if (world.SoundCommander) {
     TSoundCommander& commander = *world.SoundCommander;
     ReadSoundsGroupsSection(root);
-    // "MicrofsGroups": the calculation point groups plug in here.
+    ReadMicrofsGroupsSection(root);
     ReadSoundParamsSection(root);
     ReadSoundSections(root);
     Guarded([&] {
       for (TSoundsGroup* group : commander.SoundsGroups) group->Sort(0, true);
     });
-    // "Microfs", then the sort of the point groups: the calculation point sections plug in here.
+    ReadMicrofsSection(root);
+    Guarded([&] {
+      for (TMicrofsGroup* group : commander.MicrofGroups) group->Sort(0, true);
+    });
   }
   // "Emi" and "Insolation": their sections plug in here (project files only).
   ChooseRelief();

@@ -159,14 +159,14 @@ void TXMLReader::WriteCommanderSections(XmlElement root) {
       for (int i = 0; i < sources.Count(); ++i) SaveSourceObjToXML(list, *sources.Item(i));
     });
   }
+  OrderMicrofsGroups();
   commander.ResetGroupsIDs();
   AddSection(root, "SoundsGroups", [&](XmlElement groups) {
     for (const TSoundsGroup* group : commander.SoundsGroups) SaveSoundGroupToXML(groups, *group);
   });
-  // "MicrofsGroups" is written always; the point group writer plugs in here.
-  AddSection(root, "MicrofsGroups", nullptr);
+  WriteMicrofsGroupsSection(root);
   WriteSoundSections(root);
-  // "Microfs": the calculation point section plugs in here.
+  WriteMicrofsSection(root);
 }
 
 void TXMLReader::WriteDefaultPropsSections(XmlElement root) {

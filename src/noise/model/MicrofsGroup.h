@@ -21,6 +21,10 @@ class TMicrofsGroup : public TWorldBasisGroup {
   // The points, and the building and facade wall of a facade layout.
   void WalkReferences(TReferenceWalk& walk) override;
 
+  // Exchange sort of Items by IndexInGroup (field 0; other fields leave the order), ascending
+  // when isDesc; errors are swallowed.
+  void Sort(std::uint8_t SortByField, bool isDesc) override;
+
   TSoundCommander* Commander = nullptr;
   // The building and the facade wall of a facade layout; none for other groups.
   TBody* ParentBody = nullptr;

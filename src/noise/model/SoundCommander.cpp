@@ -94,6 +94,8 @@ TSoundCommander::TSoundCommander(TWorld* fWorld)
   rootMicrofsGroup_ = std::make_unique<TMicrofsGroup>(nullptr, this);
   rootMicrofsGroup_->GroupName = kRootMicrofsGroupName;
   rootMicrofsGroup_->GroupID = 0;
+  // The root point group is of type 1, as a project file gives it back.
+  rootMicrofsGroup_->GroupType = kSoundsGroupRoot;
   MicrofGroups.push_back(rootMicrofsGroup_.get());
 
   LoadLiterature();
