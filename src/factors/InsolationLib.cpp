@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-TMeanSolarDiagramm::TMeanSolarDiagramm() {
+TMeanSolarDiagramm::TMeanSolarDiagramm(const TXYZ& aPoint) : SolarPoint(aPoint) {
   Visible = true;
   IndexInGroup = -1;
 }
@@ -38,4 +38,46 @@ bool TInsolationManager::DeleteDiagramm(TMeanSolarDiagramm* dg) {
   if (dg == nullptr || it == diagramms_.end()) return false;
   diagramms_.erase(it);
   return true;
+}
+
+template <typename T>
+void TInsolationManager::PassOn(T TMeanSolarDiagramm::*field, T& own, T value) {
+  own = value;
+  for (const auto& diagram : diagramms_) (*diagram).*field = value;
+}
+
+void TInsolationManager::SetDiagDay(int value) {
+  PassOn(&TMeanSolarDiagramm::DiagDay, diagDay_, value);
+}
+
+void TInsolationManager::SetLat(double value) {
+  PassOn(&TMeanSolarDiagramm::Lat, lat_, value);
+}
+
+void TInsolationManager::SetSceneRayLength(double value) {
+  PassOn(&TMeanSolarDiagramm::SceneRayLength, sceneRayLength_, value);
+}
+
+void TInsolationManager::SetDecretHours(int value) {
+  PassOn(&TMeanSolarDiagramm::DecretHours, decretHours_, value);
+}
+
+void TInsolationManager::SetTextHeight(double value) {
+  PassOn(&TMeanSolarDiagramm::TextHeight, textHeight_, value);
+}
+
+void TInsolationManager::SetLineWidth(double value) {
+  PassOn(&TMeanSolarDiagramm::LineWidth, lineWidth_, value);
+}
+
+void TInsolationManager::SetTextColor(TColor value) {
+  PassOn(&TMeanSolarDiagramm::TextColor, textColor_, value);
+}
+
+void TInsolationManager::SetLineColor(TColor value) {
+  PassOn(&TMeanSolarDiagramm::LineColor, lineColor_, value);
+}
+
+void TInsolationManager::SetUseNormativColors(bool value) {
+  PassOn(&TMeanSolarDiagramm::UseNormativColors, useNormativColors_, value);
 }
