@@ -28,6 +28,7 @@
 //   XMLSounds.cpp        noise sources: the common part with their links, the two sections
 //   XMLSoundInitialData.cpp  a source's initial data with the ventilation and transport blocks
 //   XMLMicrofs.cpp       calculation points, point groups, the plan file's points
+//   XMLFactors.cpp       insolation diagrams, antennas and EMI points
 //
 // Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
 // (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
@@ -44,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,9 @@ struct TFloorGeometryRoom;
 class TSoundObj;
 class TMicrofObj;
 class TWorldBasisGroup;
+class TMeanSolarDiagramm;
+class TPointAntenna;
+class TEmiCalcPoint;
 struct TInitialSoundVals;
 struct TOktavDirectivity;
 struct TNVent;
@@ -288,6 +293,17 @@ class TXMLReader {
   // Reads every "Mic" child of a plan layer's "Microfs" into a new point of the root group.
   bool LoadMicrofsFromXML(platform::XmlElement Node);
 
+  // ---- Insolation and EMI (XMLFactors.cpp) ----
+  // Reads one "Diagramm" into the world's insolation manager; false (nothing added) for another
+  // element or a window chain that leads nowhere.
+  bool LoadMeanSolarDiagrammFromXML(platform::XmlElement Node);
+  void SaveMeanSolarDiagrammToXML(platform::XmlElement RootNode, const TMeanSolarDiagramm& Diagramm);
+  // The antenna or point of the element; none for another element or a failure. The caller adds it.
+  std::unique_ptr<TPointAntenna> LoadPointAntennaFromXML(platform::XmlElement Node);
+  void SavePointAntennaToXML(platform::XmlElement RootNode, const TPointAntenna& Ant);
+  std::unique_ptr<TEmiCalcPoint> LoadEmiCalcPointFromXML(platform::XmlElement Node);
+  void SaveEmiCalcPointToXML(platform::XmlElement RootNode, const TEmiCalcPoint& cp);
+
   // ---- Calculation parameters, data sources, source groups (XMLSoundParams.cpp) ----
   // Reads the parameters of a "SoundParams" element into the record; elements older files do
   // not hold keep the record's values, the others take their stated defaults.
@@ -378,6 +394,11 @@ class TXMLReader {
   void OrderMicrofsGroups();
   void WriteMicrofsGroupsSection(platform::XmlElement root);
   void WriteMicrofsSection(platform::XmlElement root);
+
+  void ReadInsolationSection(platform::XmlElement root);
+  void WriteInsolationSection(platform::XmlElement root);
+  void ReadEmiSection(platform::XmlElement root);
+  void WriteEmiSection(platform::XmlElement root);
 
   void ReadSourcesSection(platform::XmlElement root);
   void ReadSoundsGroupsSection(platform::XmlElement root);

@@ -213,7 +213,10 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
       for (TMicrofsGroup* group : commander.MicrofGroups) group->Sort(0, true);
     });
   }
-  // "Emi" and "Insolation": their sections plug in here (project files only).
+  if (mode == TReadMode::ProjectFile) {
+    Guarded([&] { ReadEmiSection(root); });
+    ReadInsolationSection(root);
+  }
   ChooseRelief();
   world.Params.CheckTopology = ReadBool(root, "CheckTopology");
   if (world.Params.CheckTopology)

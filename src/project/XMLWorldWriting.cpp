@@ -106,7 +106,7 @@ void TXMLReader::BuildWorldDocument(platform::XmlDocument& doc, bool projectFile
   });
   WriteBodyLists(root);
   if (world.SoundCommander) WriteCommanderSections(root);
-  // "Insolation": its section plugs in here.
+  WriteInsolationSection(root);
   if (world.Params.CheckTopology)
     AddSection(root, "Topology", [&](XmlElement topology) { topology.SetText(world.GenTopologyStr()); });
   WriteDefaultPropsSections(root);
@@ -194,7 +194,7 @@ void TXMLReader::WriteProjectFileElements(XmlElement root) {
     // drawings' current state plugs in here with the drawing underlays.
     for (const TDXFHeader& header : world.DXFs) SaveDXFHeaderToXML(drawings, header);
   });
-  // "Emi": its section plugs in here.
+  WriteEmiSection(root);
 }
 
 void TXMLReader::WriteRasterSection(XmlElement root, std::string_view section) {

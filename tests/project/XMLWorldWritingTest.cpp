@@ -37,11 +37,11 @@ TEST_F(ProjectWriting, TheElementsComeInTheirOrder) {
       "Name", "MinBound", "MaxBound", "WorldZeroHeight", "NetMin", "NetMax", "NetStep", "NetSubStep", "NetColor",
       "ShowDigits", "ShowNet", "ShowSubNet", "Notes", "AdmGroupNo", "UseBalkons", "UseBalkonsTau",
       "UseRectangleRooms", "CalcMethod", "OktCount", "CheckTopology", "BodiesGroups", "CoordNets", "SoundParams",
-      "Sources", "SoundsGroups", "MicrofsGroups", "DefaultWallProps", "DefaultRoomWallProps",
+      "Sources", "SoundsGroups", "MicrofsGroups", "Insolation", "DefaultWallProps", "DefaultRoomWallProps",
       "DefaultRoomFloorProps", "DefaultRoomUpFloorProps", "DefaultGapProps"};
   EXPECT_EQ(TopLevelNames(DocumentText(world)), model);
   std::vector<std::string> file = model;
-  file.insert(file.end(), {"UseURP_for_h01", "Bookmarks", "LastExtent", "Textures", "BigTextures", "DXFs"});
+  file.insert(file.end(), {"UseURP_for_h01", "Bookmarks", "LastExtent", "Textures", "BigTextures", "DXFs", "Emi"});
   EXPECT_EQ(TopLevelNames(SavedText(world)), file);
 }
 
