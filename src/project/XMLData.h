@@ -335,7 +335,7 @@ class TXMLReader {
   void ReadDisplaySettings(platform::XmlElement soundParams);
   void ChooseRelief();
   void RemovePlaceholders();
-  void RunClosingSteps();
+  void RunClosingSteps(TReadMode mode);
   // The status of the reading, which the world remembers.
   TWorldReadStatus FinishRead(bool outerGuardFired);
   // Runs one step of the reading; an error in it is swallowed and counted as dropped.

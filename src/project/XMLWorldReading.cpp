@@ -135,7 +135,7 @@ void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
   Guarded([&] { ReadObjectBlock(root, mode); });
   // Also when the object block stopped early: no empty place may stay in the world.
   RemovePlaceholders();
-  RunClosingSteps();
+  RunClosingSteps(mode);
 }
 
 void TXMLReader::ReadIdentity(XmlElement root, TReadMode mode) {
@@ -288,9 +288,18 @@ void TXMLReader::RemovePlaceholders() {
 }
 
 // After the sections: the world's limits from what was read, then the relief's frame fitted to
-// them. The insolation rays and the composite sources (or, for a stream, the sound rooms) plug in
-// here.
-void TXMLReader::RunClosingSteps() {
+// them. A stream's world then has its sound rooms initialised with the outdoor sound added; an
+// error there (the room acoustics may not offer it yet) is ignored, as the rooms are computed
+// again before any calculation. The insolation rays and, for a project file, the rebuilding of
+// the composite sources plug in here with the insolation calculation and the room acoustics.
+void TXMLReader::RunClosingSteps(TReadMode mode) {
   CurWorld->CalcLimits();
   if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
+  if (mode != TReadMode::Stream || !CurWorld->SoundCommander) return;
+  TSoundCommander& commander = *CurWorld->SoundCommander;
+  try {
+    if (commander.RoomServices.GlobalInitSoundRooms) commander.RoomServices.GlobalInitSoundRooms(commander);
+    if (commander.RoomServices.PlusAirToSoundRoomsLw) commander.RoomServices.PlusAirToSoundRoomsLw(commander);
+  } catch (...) {
+  }
 }
