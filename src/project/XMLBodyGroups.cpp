@@ -22,10 +22,6 @@ using xmlpositions::PositionOf;
 // "ParentBody" of polyline and polygon objects for "no body".
 constexpr int kNoParentBody = -1;
 
-bool IsInList(const TWorld& world, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < world.WBodyes.size();
-}
-
 }  // namespace
 
 // ---- Body groups -----------------------------------------------------------------------------
@@ -94,9 +90,8 @@ bool TXMLReader::LoadPLBodyFromXML(XmlElement Node) {
     line->Visible = ReadBool(Node, "visible");
     const int parent = ReadIntOr(Node, "ParentBody", 0);
     if (parent != kNoParentBody) {
-      if (!IsInList(*CurWorld, parent)) return false;
-      TBody* body = CurWorld->WBodyes[static_cast<std::size_t>(parent)].get();
-      // The body it was built from failed to load: the object goes with it.
+      // A position beyond the list, or a body that failed to load: the object goes with it.
+      TBody* body = BodyAt(parent);
       if (body == nullptr) return false;
       line->ParentBody = body;
       body->LinkedPLBodyes.push_back(line.get());
@@ -136,9 +131,9 @@ bool TXMLReader::LoadPLGBodyFromXML(XmlElement Node) {
     area->Height = ReadReal(Node, "Height");
     area->ParentWorld = CurWorld;
     const int parent = ReadIntOr(Node, "ParentBody", 0);
-    // A position beyond the list leaves the object free.
-    if (parent != kNoParentBody && IsInList(*CurWorld, parent)) {
-      TBody* body = CurWorld->WBodyes[static_cast<std::size_t>(parent)].get();
+    // A position beyond the list leaves the object free; a body that failed takes it along.
+    if (parent != kNoParentBody && IsFileBodyPosition(parent)) {
+      TBody* body = BodyAt(parent);
       if (body == nullptr) return false;
       area->ParentBody = body;
       body->LinkedPLGBodyes.push_back(area.get());
@@ -171,25 +166,28 @@ void TXMLReader::SavePLGBodyToXML(XmlElement RootNode, const TPolygonBody* PLGBo
 
 // ---- The three body lists --------------------------------------------------------------------
 
-// Each object that fails leaves an empty place, so that the objects after it keep the positions
-// the other sections name them by.
+// Each object read or not keeps its file position in the reader's tables, so that the other
+// sections find the objects they name by those positions.
 void TXMLReader::ReadBodyLists(XmlElement root) {
   TWorld& world = *CurWorld;
-  for (XmlElement body : root.FirstChild("Bodyes").Children()) {
-    if (LoadBodyFromXML(body, false)) continue;
-    world.WBodyes.emplace_back();
-    CountDropped();
-  }
-  for (XmlElement line : root.FirstChild("PLBodyes").Children()) {
-    if (LoadPLBodyFromXML(line)) continue;
-    world.WPolyLineBodyes.emplace_back();
-    CountDropped();
-  }
-  for (XmlElement area : root.FirstChild("PLGBodyes").Children()) {
-    if (LoadPLGBodyFromXML(area)) continue;
-    world.WPolygonBodyes.emplace_back();
-    CountDropped();
-  }
+  bodyListsRead_ = true;
+  const auto readList = [&](std::string_view section, auto load, auto& list, auto& table) {
+    for (XmlElement item : root.FirstChild(section).Children()) {
+      if ((this->*load)(item)) {
+        table.push_back(list.back().get());
+      } else {
+        table.push_back(nullptr);
+        CountDropped();
+      }
+    }
+  };
+  readList("Bodyes", &TXMLReader::LoadProjectBodyFromXML, world.WBodyes, fileBodies_);
+  readList("PLBodyes", &TXMLReader::LoadPLBodyFromXML, world.WPolyLineBodyes, fileLines_);
+  readList("PLGBodyes", &TXMLReader::LoadPLGBodyFromXML, world.WPolygonBodyes, fileAreas_);
+}
+
+bool TXMLReader::LoadProjectBodyFromXML(XmlElement Node) {
+  return LoadBodyFromXML(Node, false);
 }
 
 void TXMLReader::WriteBodyLists(XmlElement root) {

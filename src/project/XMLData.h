@@ -334,7 +334,7 @@ class TXMLReader {
   void ReadSoundParamsSection(platform::XmlElement root);
   void ReadDisplaySettings(platform::XmlElement soundParams);
   void ChooseRelief();
-  void RemovePlaceholders();
+  void OrderLinksAsStored(std::string_view topology);
   void RunClosingSteps(TReadMode mode);
   // The status of the reading, which the world remembers.
   TWorldReadStatus FinishRead(bool outerGuardFired);
@@ -359,11 +359,23 @@ class TXMLReader {
   void WriteStorey(platform::XmlElement floors, const TFloor& floor);
   void WriteRoomEntry(platform::XmlElement rooms, const TFloorGeometryRoom& room);
   void ReadBodyLists(platform::XmlElement root);
+  bool LoadProjectBodyFromXML(platform::XmlElement Node);
   void WriteBodyLists(platform::XmlElement root);
   void WriteBodiesGroupsSection(platform::XmlElement root);
 
-  // The body at that position of the world's list; none outside the list or at an empty place.
+  // The body the file holds at that position of "Bodyes": none outside the file's list or for a
+  // body that failed to load. Before the body lists are read (a section read by itself), the
+  // position in the world's list.
   TBody* BodyAt(int index) const;
+  // Whether the position lies within the file's "Bodyes" (failed bodies included).
+  bool IsFileBodyPosition(int index) const;
+  // A line or area source's geometry text (a position in the file's "PLBodyes" or "PLGBodyes")
+  // as the position of that object in the world's list; "-1" for an object that failed to load.
+  std::string CurrentObjectPositionText(std::uint8_t geomTip, const std::string& text) const;
+  // The topology text with the file's body positions as the world's.
+  std::string TopologyWithCurrentPositions(std::string_view topology) const;
+  // Each body's ParentBodyIDX as the position of that parent in the world's list.
+  void ParentPositionsToCurrent();
   void ReadSoundValues(platform::XmlElement Node, TSoundObj& snd);
   void ReadSoundParents(platform::XmlElement Node, TSoundObj& snd);
   void ReadComplexLinks(platform::XmlElement Node, TSoundObj& snd);
@@ -413,6 +425,13 @@ class TXMLReader {
   static void WriteSurfaceSound(platform::XmlElement RootNode, const TSurfaceSoundProps& sound);
 
   int dropped_ = 0;
+  // The objects of the file's three body lists by their positions there, none for one that failed
+  // to load: every position a file names is looked up here, so the world's own lists never hold
+  // an empty place while the world is read.
+  bool bodyListsRead_ = false;
+  std::vector<TBody*> fileBodies_;
+  std::vector<TPolyLineBody*> fileLines_;
+  std::vector<TPolygonBody*> fileAreas_;
   // Set while a stream is read: it shows no message of any kind.
   bool messagesOff_ = false;
   // Current list position of every position of the file's "Sources"; empty when it has none.

@@ -1,7 +1,6 @@
 #pragma once
 // Positions in the model's lists, as the project document stores every link between objects:
-// look-ups that answer none outside the list (or at an empty place of a body that failed to
-// load), the position of an object (-1 when it is not listed), and the order in which a flat
+// look-ups that answer none outside the list (or for an object that failed to load), the position of an object (-1 when it is not listed), and the order in which a flat
 // list of groups can be written so that every group follows its parent.
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the two sections; the initial data is XMLSoundInitialData.cpp's.
 //
 // Every link is stored as a position in its owner's list and looked up with a bounds check; a
-// position that names nothing (or an empty place of a body that failed to load) is no link.
+// position that names nothing (or a body that failed to load) is no link.
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
@@ -56,7 +57,21 @@ TXYZ PointBeyondElement(const TSoundObj& snd) {
 }  // namespace
 
 TBody* TXMLReader::BodyAt(int index) const {
-  return ItemAt(CurWorld->WBodyes, index);
+  return bodyListsRead_ ? ItemAt(fileBodies_, index) : ItemAt(CurWorld->WBodyes, index);
+}
+
+bool TXMLReader::IsFileBodyPosition(int index) const {
+  const std::size_t count = bodyListsRead_ ? fileBodies_.size() : CurWorld->WBodyes.size();
+  return index >= 0 && static_cast<std::size_t>(index) < count;
+}
+
+std::string TXMLReader::CurrentObjectPositionText(std::uint8_t geomTip, const std::string& text) const {
+  int position = 0;
+  if (!bodyListsRead_ || (geomTip != kSoundLine && geomTip != kSoundArea) || !TryStrToInt(text, position))
+    return text;
+  const int current = geomTip == kSoundLine ? PositionOf(CurWorld->WPolyLineBodyes, ItemAt(fileLines_, position))
+                                            : PositionOf(CurWorld->WPolygonBodyes, ItemAt(fileAreas_, position));
+  return std::to_string(current);
 }
 
 // ---- Reading ---------------------------------------------------------------------------------
@@ -73,7 +88,7 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     snd->Disabled = false;
     snd->Index = ReadInt(Node, "Index");
     snd->GeomTip = static_cast<std::uint8_t>(ReadInt(Node, "GeomTip"));
-    snd->RestoreGeometry(ReadByName(Node, "Geometry"));
+    snd->RestoreGeometry(CurrentObjectPositionText(snd->GeomTip, ReadByName(Node, "Geometry")));
     if (snd->Geometry == nullptr) {
       if (!slient && !messagesOff_)
         platform::ShowMessage("Не удалось загрузить источник шума: " + snd->Name +

@@ -7,6 +7,7 @@
 // sources before the records that cite them, bodies before the sources and points placed on
 // them).
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -15,9 +16,11 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
+#include "project/XMLListPositions.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -43,13 +46,6 @@ constexpr bool kDefaultShowNames = true;
 std::string ProjectFolderOf(const std::string& fName) {
   const std::filesystem::path folder = std::filesystem::path(fName).parent_path();
   return folder.empty() ? std::string() : (folder / "").string();
-}
-
-// Removes the empty places of a body list, scanning from its end.
-template <typename T>
-void RemoveEmptyPlaces(std::vector<std::unique_ptr<T>>& list) {
-  for (std::size_t i = list.size(); i-- > 0;)
-    if (!list[i]) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 }  // namespace
@@ -133,8 +129,6 @@ void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
   // "OktCount" is read and not used.
   if (CurWorld->Params.KEOParams.AdmGroupNo == 0) CurWorld->Params.KEOParams.AdmGroupNo = kDefaultAdmGroupNo;
   Guarded([&] { ReadObjectBlock(root, mode); });
-  // Also when the object block stopped early: no empty place may stay in the world.
-  RemovePlaceholders();
   RunClosingSteps(mode);
 }
 
@@ -191,8 +185,9 @@ void TXMLReader::ReadBodiesGroupsSection(XmlElement root) {
   CurWorld->MakeInitialBodiesGroups();
 }
 
-// The model's objects. A body, polyline or polygon object that fails to load leaves an empty
-// place in its list until every section that refers to bodies by position has been read.
+// The model's objects. The later sections name bodies, polyline and polygon objects by their
+// positions in the file; the reader's tables keep those positions also for objects that failed to
+// load, which the world's lists never hold.
 void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   TWorld& world = *CurWorld;
   ReadBodyLists(root);
@@ -219,8 +214,12 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   }
   ChooseRelief();
   world.Params.CheckTopology = ReadBool(root, "CheckTopology");
-  if (world.Params.CheckTopology)
-    Guarded([&] { world.RestoreTopologyFromStr(ReadByName(root, "Topology")); });
+  if (world.Params.CheckTopology) {
+    const std::string topology = ReadByName(root, "Topology");
+    Guarded([&] { world.RestoreTopologyFromStr(TopologyWithCurrentPositions(topology)); });
+    OrderLinksAsStored(topology);
+  }
+  ParentPositionsToCurrent();
   world.RestoreChildBodyes();
   for (const auto& body : world.WBodyes)
     if (body) body->AddBodiesInRooms();
@@ -268,6 +267,58 @@ void TXMLReader::ReadDisplaySettings(XmlElement soundParams) {
   commander.ShowMicNames = present("ShowMicNames") ? ReadBool(soundParams, "ShowMicNames") : kDefaultShowNames;
 }
 
+// Failed bodies' positions become -1, which links nothing.
+std::string TXMLReader::TopologyWithCurrentPositions(std::string_view topology) const {
+  if (!bodyListsRead_) return std::string(topology);
+  std::string text;
+  std::string item;
+  for (char ch : topology) {
+    if (ch != ':' && ch != ';') {
+      item += ch;
+      continue;
+    }
+    int position = 0;
+    text += TryStrToInt(item, position)
+                ? std::to_string(xmlpositions::PositionOf(CurWorld->WBodyes, BodyAt(position)))
+                : item;
+    text += ch;
+    item.clear();
+  }
+  return text;
+}
+
+// 0 stays "no parent"; a parent that failed to load is none.
+void TXMLReader::ParentPositionsToCurrent() {
+  if (!bodyListsRead_) return;
+  for (const auto& body : CurWorld->WBodyes) {
+    if (body->ParentBodyIDX <= 0) continue;
+    body->ParentBodyIDX = std::max(0, xmlpositions::PositionOf(CurWorld->WBodyes, BodyAt(body->ParentBodyIDX)));
+  }
+}
+
+// Every link is entered on both bodies, so a body's list would start with the links of the bodies
+// before it in the text; its own group gives the order it had when written.
+void TXMLReader::OrderLinksAsStored(std::string_view topology) {
+  std::size_t begin = 0;
+  for (std::size_t end = topology.find(';'); end != std::string_view::npos;
+       begin = end + 1, end = topology.find(';', begin)) {
+    const std::vector<std::int32_t> items = StrToIntArr(std::string(topology.substr(begin, end - begin)) + ":").Arr;
+    TBody* body = items.empty() ? nullptr : BodyAt(items.front());
+    if (body == nullptr) continue;
+    std::vector<TBody*> ordered;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      TBody* linked = BodyAt(items[i]);
+      const auto& list = body->LinkedBodyes;
+      if (linked && std::find(list.begin(), list.end(), linked) != list.end() &&
+          std::find(ordered.begin(), ordered.end(), linked) == ordered.end())
+        ordered.push_back(linked);
+    }
+    for (TBody* linked : body->LinkedBodyes)
+      if (std::find(ordered.begin(), ordered.end(), linked) == ordered.end()) ordered.push_back(linked);
+    body->LinkedBodyes = std::move(ordered);
+  }
+}
+
 // The first relief body of the list becomes the world's relief. Without one a flat relief over
 // the bounds is made: the relief makers plug in here.
 void TXMLReader::ChooseRelief() {
@@ -277,14 +328,6 @@ void TXMLReader::ChooseRelief() {
       return;
     }
   }
-}
-
-// The empty places of failed bodies go once every section that refers to bodies by position
-// (sources, points, diagrams, the topology and the child links) has been read.
-void TXMLReader::RemovePlaceholders() {
-  RemoveEmptyPlaces(CurWorld->WBodyes);
-  RemoveEmptyPlaces(CurWorld->WPolyLineBodyes);
-  RemoveEmptyPlaces(CurWorld->WPolygonBodyes);
 }
 
 // After the sections: the world's limits from what was read, then the relief's frame fitted to

@@ -30,6 +30,38 @@ inline std::string WorldText(const std::string& elements) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<World>" + elements + "</World>\n";
 }
 
+// The top-level elements of a saved document, as WorldText takes them.
+inline std::string ElementsOf(const std::string& document) {
+  const std::size_t begin = document.find("<World>") + 7;
+  return document.substr(begin, document.rfind("</World>") - begin);
+}
+
+// The first element of that name with its content, tags included; empty when there is none (an
+// empty element written as "<name />" included).
+inline std::string SectionOf(const std::string& document, const std::string& name) {
+  const std::size_t begin = document.find("<" + name + ">");
+  const std::size_t end = document.find("</" + name + ">", begin);
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  return document.substr(begin, end + name.size() + 3 - begin);
+}
+
+// The first line where two texts differ, with its number and both versions; empty when equal.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t line = 1;
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) {
+    if (a[i] == '\n') ++line;
+    ++i;
+  }
+  if (i == a.size() && i == b.size()) return {};
+  const auto lineAt = [&](const std::string& text) {
+    const std::size_t before = i == 0 ? std::string::npos : text.rfind('\n', i - 1);
+    const std::size_t start = before == std::string::npos ? 0 : before + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  };
+  return "line " + std::to_string(line) + ": " + lineAt(a) + " | " + lineAt(b);
+}
+
 class ProjectFileTest : public ::testing::Test {
  protected:
   ProjectFileTest() {

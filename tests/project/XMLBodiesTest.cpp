@@ -15,7 +15,10 @@
 
 namespace {
 
+using projecttest::ElementsOf;
+using projecttest::FirstDifference;
 using projecttest::ProjectFileTest;
+using projecttest::SectionOf;
 
 // The element's text replaced, or the element removed when text is nullopt; the first of the
 // name only.
@@ -23,37 +26,6 @@ std::string WithElement(std::string xml, const std::string& name, const std::opt
   const std::regex element("<" + name + ">[^<]*</" + name + ">|<" + name + "/>");
   return std::regex_replace(xml, element, text ? "<" + name + ">" + *text + "</" + name + ">" : std::string(),
                             std::regex_constants::format_first_only);
-}
-
-// The section element of the saved document (the text between its tags included).
-std::string SectionOf(const std::string& document, const std::string& name) {
-  const std::size_t begin = document.find("<" + name + ">");
-  const std::size_t end = document.find("</" + name + ">");
-  if (begin == std::string::npos || end == std::string::npos) return {};
-  return document.substr(begin, end + name.size() + 3 - begin);
-}
-
-// The top-level elements of a saved document.
-std::string ElementsOf(const std::string& document) {
-  const std::size_t begin = document.find("<World>") + 7;
-  return document.substr(begin, document.rfind("</World>") - begin);
-}
-
-// The first line where two texts differ, with its number; empty when they are equal.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  std::size_t line = 1;
-  std::size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) {
-    if (a[i] == '\n') ++line;
-    ++i;
-  }
-  if (i == a.size() && i == b.size()) return {};
-  const auto lineAt = [&](const std::string& text) {
-    const std::size_t begin = text.rfind('\n', i == 0 ? 0 : i - 1);
-    const std::size_t start = begin == std::string::npos ? 0 : begin + 1;
-    return text.substr(start, text.find('\n', start) - start);
-  };
-  return "line " + std::to_string(line) + ": " + lineAt(a) + " | " + lineAt(b);
 }
 
 class BodyElements : public ProjectFileTest {

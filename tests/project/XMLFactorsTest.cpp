@@ -12,19 +12,9 @@
 
 namespace {
 
+using projecttest::ElementsOf;
 using projecttest::ProjectFileTest;
-
-std::string ElementsOf(const std::string& document) {
-  const std::size_t begin = document.find("<World>") + 7;
-  return document.substr(begin, document.rfind("</World>") - begin);
-}
-
-std::string SectionOf(const std::string& document, const std::string& name) {
-  const std::size_t begin = document.find("<" + name + ">");
-  const std::size_t end = document.find("</" + name + ">");
-  if (begin == std::string::npos || end == std::string::npos) return {};
-  return document.substr(begin, end + name.size() + 3 - begin);
-}
+using projecttest::SectionOf;
 
 // The relief (body 0) and a building (body 1) whose room has a window in its second wall.
 class FactorElements : public ProjectFileTest {

@@ -15,20 +15,10 @@
 
 namespace {
 
+using projecttest::ElementsOf;
 using projecttest::ProjectFileTest;
+using projecttest::SectionOf;
 using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string ElementsOf(const std::string& document) {
-  const std::size_t begin = document.find("<World>") + 7;
-  return document.substr(begin, document.rfind("</World>") - begin);
-}
-
-std::string SectionOf(const std::string& document, const std::string& name) {
-  const std::size_t begin = document.find("<" + name + ">");
-  const std::size_t end = document.find("</" + name + ">");
-  if (begin == std::string::npos || end == std::string::npos) return {};
-  return document.substr(begin, end + name.size() + 3 - begin);
-}
 
 std::string Element(const std::string& name, const Fields& fields) {
   std::string text = "<" + name + ">";
