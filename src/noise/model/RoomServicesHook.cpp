@@ -11,6 +11,7 @@ namespace {
 TRoomServices::TRoomServices()
     : GlobalInitSoundRooms([](TSoundCommander&) { RoomsUnavailable(); }),
       PlusAirToSoundRoomsLw([](TSoundCommander&) { RoomsUnavailable(); }),
-      GetComplexSoundLw([](TSoundCommander&, TSoundObj&, bool) -> TDayNightVals { RoomsUnavailable(); }),
+      GetComplexSoundLw(CompositeSourcePower),
       CalcBpom(RoomAcousticConstant),
-      RoomReduce(RoomLevelOfSource) {}
+      RoomReduce(RoomLevelOfSource),
+      IsolationToExcel(CompositeInsulationRows) {}

@@ -2,14 +2,14 @@
 // The room-acoustics operations the model asks of the commander: rebuilding the composite
 // sources and the room levels, adding outdoor sound to the rooms, the power of a composite
 // source, the acoustic constant of a room and the level a source of a room gives at a point of
-// that room. They are computed by the room acoustics (noise/rooms), which provide the defaults
-// of the operations built so far (RoomAcousticConstant, RoomLevelOfSource); the model reaches
-// them only through this record, and tests install fakes. An operation the room acoustics do not
-// offer yet raises ERoomServicesUnavailable, so that a caller's guard ends its operation instead
-// of going on with a made-up power.
+// that room, and the insulation rows of a composite source. They are computed by the room
+// acoustics (noise/rooms), which provide the defaults of the operations built so far
+// (RoomAcousticConstant, RoomLevelOfSource, CompositeSourcePower, CompositeInsulationRows); the
+// model reaches them only through this record, and tests install fakes. An operation the room
+// acoustics do not offer yet raises ERoomServicesUnavailable, so that a caller's guard ends its
+// operation instead of going on with a made-up power.
 //
-// The room-acoustics units add the further operations they offer the model (the insulation rows
-// of a composite source ...) to this same record.
+// The room-acoustics units add the further operations they offer the model to this same record.
 
 #include <functional>
 #include <stdexcept>
@@ -34,9 +34,17 @@ using TRoomConstantHook = std::function<TOktavArray(TSoundCommander& commander, 
 // into the context (TSoundObj::RoomReduce, noise/rooms).
 using TRoomLevelHook = std::function<TDayNightVals(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx)>;
 
-// The defaults: commander.CalcBpom(room) and snd.RoomReduce(mic, ctx).
+// The power of a composite source (TSoundCommander::GetComplexSoundLw, noise/rooms).
+using TComplexPowerHook = std::function<TDayNightVals(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds)>;
+// The insulation rows of a composite source (TSoundCommander::IsolationToExcel, noise/rooms).
+using TInsulationRowsHook = std::function<void(TSoundCommander& commander, const TSoundObj& snd)>;
+
+// The defaults: commander.CalcBpom(room), snd.RoomReduce(mic, ctx),
+// commander.GetComplexSoundLw(snd, WithAirSounds) and commander.IsolationToExcel(snd).
 TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room);
 TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx);
+TDayNightVals CompositeSourcePower(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds);
+void CompositeInsulationRows(TSoundCommander& commander, const TSoundObj& snd);
 
 struct TRoomServices {
   // Rebuilds the composite sources and the room levels of the commander's world.
@@ -45,13 +53,17 @@ struct TRoomServices {
   std::function<void(TSoundCommander& commander)> PlusAirToSoundRoomsLw;
   // The day and night power of the composite source snd (with the outdoor sound entering its
   // room when WithAirSounds).
-  std::function<TDayNightVals(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds)> GetComplexSoundLw;
+  // Writes the source: the room preparation calls it on the UI thread, never a task.
+  TComplexPowerHook GetComplexSoundLw;
   // The acoustic constant of a room; computed on the UI thread before the room's points or
   // composite sources are calculated, never inside a task (it writes the room's record).
   TRoomConstantHook CalcBpom;
   // The level of one source of a room at a point of that room; reads the world and writes only
   // the context, so tasks may call it.
   TRoomLevelHook RoomReduce;
+  // The protocol rows of the construction a composite source passes through (callers test the
+  // protocol switches).
+  TInsulationRowsHook IsolationToExcel;
 
   // The operations built so far are the room acoustics' own; the others raise
   // ERoomServicesUnavailable.

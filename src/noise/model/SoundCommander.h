@@ -16,8 +16,10 @@
 // (SoundCommander.cpp), the operations on sources, points and groups (SoundCommanderOps.cpp),
 // the lists of active sources, the refresh after edits and the export of sources
 // (SoundCommanderLists.cpp), the room lists of the room acoustics
-// (noise/rooms/SoundRoomsLists.cpp) and the acoustic constants of rooms
-// (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp).
+// (noise/rooms/SoundRoomsLists.cpp), the acoustic constants of rooms
+// (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp), the power of composite
+// sources (noise/rooms/CompositeSourcePower.cpp) and their insulation rows
+// (noise/rooms/InsulationRows.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -237,6 +239,21 @@ class TSoundCommander : public TWorldBasis {
   TOktavArray CalcBpom(TRoom& r);
   TOktavArray CalcBpomSNIP(TRoom& r);
   TOktavArray CalcBpomSP254(TRoom& r);
+
+  // ---- Composite sources (noise/rooms/CompositeSourcePower.cpp, InsulationRows.cpp) ----
+  // The day and night power of the composite source snd from the level at its companion point,
+  // the area and insulation of its construction (a sound channel's cross-section and duct
+  // network), stored in snd.Lw with the companion level in ComplexLp and the maximum spectrum;
+  // WithAirSounds lets an outward source into a neighbouring room carry the outdoor sound that
+  // entered its room. Writes the source: the room preparation calls it on the UI thread, never a
+  // task. Not a composite source: nothing changes and the result is empty.
+  TDayNightVals GetComplexSoundLw(TSoundObj& snd, bool WithAirSounds);
+  // The protocol rows of the construction the composite source passes through, and of a window,
+  // door or slab opening, into the world's report; callers test the protocol switches. Failures
+  // end the rows quietly.
+  void IsolationToExcel(const TSoundObj& snd);
+  void GapIsolationToExcel(const TGap& Gap);
+  void FloorGapIsolationToExcel(const TFloorGap& FloorGap);
 
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }

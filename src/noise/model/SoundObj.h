@@ -267,7 +267,8 @@ class TSoundObj : public TWorldBasis {
   // Moves a composite point source along its window, door, wall or slab (slab openings stay).
   void SlideComplexSound(double dx, double dy);
 
-  // ---- Levels inside rooms (noise/rooms/IndoorPropagation.cpp, RoomLevelSnip.cpp) ----
+  // ---- Levels inside rooms (noise/rooms/IndoorPropagation.cpp, RoomLevelSnip.cpp,
+  //      RoomLevelSP254.cpp) ----
   // Read only: the working values (the copies of Teta and Fi, the current equivalent piece, its
   // size, the driveway speed) go into the context's record of this source.
   // The room whose acoustics apply to the source: the room a composite source radiates into,
@@ -283,6 +284,12 @@ class TSoundObj : public TWorldBasis {
   // the source's Name). Empty when the point has no room.
   TDayNightVals SNIPRoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
                                TCalcContext& ctx) const;
+  // The same by SP 254.1325800.2016: the direct field round the source, lowered by the bodies of
+  // its room in the way (the path traced in the context's record), and the reflected field of
+  // the point's room by its shape group. Empty when the point has no room, and when the source
+  // is shut in by an obstacle (its protocol then has the one red row).
+  TDayNightVals SP254RoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
+                                TCalcContext& ctx) const;
 
  private:
   TXYZ PointOffElement() const;

@@ -37,8 +37,7 @@ bool Night(const TMicrofObj& Mic) {
 // The level of the point (or of the piece the context holds) by the method of the room.
 TDayNightVals RoomMethodLevel(const TSoundObj& snd, const TRoom& room, const TXYZ& src, const TMicrofObj& Mic,
                               const std::string& SubName, TCalcContext& ctx) {
-  if (RoomMethodOf(room) == TRoomMethod::SP254)
-    throw ERoomServicesUnavailable("the room level by SP 254.1325800.2016 is not available");
+  if (RoomMethodOf(room) == TRoomMethod::SP254) return snd.SP254RoomReduce(src, Mic, SubName, ctx);
   return snd.SNIPRoomReduce(src, Mic, SubName, ctx);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Angles.h"
+#include "core/TableInterpolation.h"
 #include "noise/model/SoundCalcState.h"
 #include "noise/model/SoundObj.h"
 
@@ -68,4 +69,47 @@ TRoomPiecePower RoomPiecePower(const TSoundObj& snd, TSoundCalcState& state) {
       break;
   }
   return p;
+}
+
+double NearFieldByTable(const TNearFieldPoint* table, std::size_t count, double r, double lmax) {
+  if (!(lmax > 0) || count == 0) return 1;
+  const double ratio = r / lmax;
+  if (ratio <= table[0].ratio) return table[0].coefficient;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (ratio < table[i].ratio) {
+      const TNearFieldPoint& lo = table[i - 1];
+      const TNearFieldPoint& hi = table[i];
+      return InterpolateClamped(lo.coefficient, lo.ratio, hi.coefficient, hi.ratio, ratio);
+    }
+  }
+  return table[count - 1].coefficient;
+}
+
+void AddRoomDirectivity(TDayNightVals& L, const TSoundObj& snd, const TXYZ& src, const TXYZ& receiver,
+                        TRoomSourceTerms& terms) {
+  if (!snd.UseDirection) return;
+  // A copy: the diagram sorts itself on first use, and the source is only read here.
+  TOktavDirectivity diagram = snd.InitialData.OktavDirectivity;
+  terms.directivity = diagram.GetValByDirection(snd.Direction, src, receiver, terms.angle);
+  terms.directed = true;
+  L.PlusToOktNoZero(terms.directivity);
+}
+
+namespace {
+
+void SetMaxLa(TSoundVals& level, double aboveLa) {
+  level.MaxLa = level.La > 0 ? level.La + aboveLa : 0;
+}
+
+}  // namespace
+
+void SetRoomMaxLevels(TDayNightVals& L, const TSoundObj& snd) {
+  const TInitialSoundVals& data = snd.InitialData;
+  if (data.SoundTip == kSoundTipTransport) {
+    SetMaxLa(L.Day, data.Road.MaxDelta);
+    SetMaxLa(L.Night, data.Road.MaxDeltaNight);
+  } else {
+    SetMaxLa(L.Day, snd.Lw.Day.MaxLa - snd.Lw.Day.La);
+    SetMaxLa(L.Night, snd.Lw.Night.MaxLa - snd.Lw.Night.La);
+  }
 }

@@ -1,10 +1,18 @@
 #pragma once
-// The sound power of what a room method calculates: a point source, or the current equivalent
-// piece of a line or area source. The source's power is per metre of a line and per m² of an
-// area; a piece adds 10 lg of its length or area, a low-intensity driveway its time share and
-// intensity, a motor road the correction of its gradient. Only the bands the source has a power
-// in get a level: an absent band stays absent.
+// What both room methods (SNiP 23-03-2003 and SP 254.1325800.2016) do alike with the point
+// source or the current equivalent piece of a line or area source they calculate.
+//
+// Its sound power: the source's power is per metre of a line and per m² of an area; a piece adds
+// 10 lg of its length or area, a low-intensity driveway its time share and intensity, a motor
+// road the correction of its gradient. Only the bands the source has a power in get a level: an
+// absent band stays absent.
+//
+// Then the near-field coefficient by a table of r/lmax, the directivity diagram and the maximum
+// level of the result.
 
+#include <cstddef>
+
+#include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 
 class TSoundObj;
@@ -41,3 +49,31 @@ double EffectiveDrivewaySpeed(double v);
 
 // A present band (at least kEmptyBandLevel) of the power plus the correction; absent bands 0.
 double PieceBand(double powerBand, double correction);
+
+// What a room method's protocol block shows of one point or piece besides its method's own values.
+struct TRoomSourceTerms {
+  TRoomPiecePower piece;
+  // Distance from the point or piece to the calculation point, m.
+  double r = 0;
+  // The directivity diagram applies: its correction per band and the angle it was read at.
+  bool directed = false;
+  double angle = 0;
+  TOktavArray directivity{};
+};
+
+// One point of a near-field table: the coefficient at the ratio r/lmax.
+struct TNearFieldPoint {
+  double ratio;
+  double coefficient;
+};
+// Linear in r/lmax between the table's points (ascending ratios), constant outside them; 1 when
+// lmax is 0 or less.
+double NearFieldByTable(const TNearFieldPoint* table, std::size_t count, double r, double lmax);
+
+// With the source's UseDirection: the diagram's correction from the source at src towards the
+// receiver, added to the bands of L above 0 and recorded in terms.
+void AddRoomDirectivity(TDayNightVals& L, const TSoundObj& snd, const TXYZ& src, const TXYZ& receiver,
+                        TRoomSourceTerms& terms);
+// MaxLa of both periods from their La: a transport flow's MaxDelta (MaxDeltaNight) above it, any
+// other source the MaxLa - La spread of its power. A period without a level has no maximum.
+void SetRoomMaxLevels(TDayNightVals& L, const TSoundObj& snd);

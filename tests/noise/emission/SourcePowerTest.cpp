@@ -469,10 +469,14 @@ TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
   EXPECT_EQ(calls, (std::vector<std::string>{"power"}));
 }
 
-TEST_F(SourcePower, WithoutTheRoomAcousticsACompositeSourceHasNoPower) {
+TEST_F(SourcePower, ACompositeSourceTakesTheRoomAcousticsPowerAndNeedsTheRoomPreparation) {
   TSoundObj& snd = GivenPowerSource();
   snd.isComplexSound = true;
-  EXPECT_THROW(snd.InitialData.GetLw(false), ERoomServicesUnavailable);
+  // Without a room the composite power is empty, not the power of the initial data.
+  const TDayNightVals lw = snd.InitialData.GetLw(false);
+  EXPECT_TRUE(lw.Day.isempty);
+  EXPECT_EQ(lw.Day.La, 0);
+  // The preparation of the rooms is not available yet: no power is made up.
   EXPECT_THROW(snd.InitialData.GetLw(true), ERoomServicesUnavailable);
 }
 

@@ -11,8 +11,10 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/rooms/RoomsTestSupport.h"
 #include "platform/ParallelTasks.h"
+#include "world/WorldTestSupport.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/bodies/Room.h"
 
 using namespace roomstest;
 
@@ -76,7 +78,16 @@ bool SameBits(const TSoundVals& a, const TSoundVals& b) {
 }  // namespace
 
 TEST_F(IndoorPropagationParallel, TasksGiveTheSerialLevelsBitForBit) {
-  for (int cutType : {0, 2}) {
+  // An SP 254 room with a screen between some sources and points: the paths are traced in tasks.
+  room->SoundProps.AlfaMean.fill(0.2);
+  room->SoundProps.avgRayLength = 4;
+  TBody* screen = World().AddBody(worldtest::MakeBox(kBodyScreen, {4.9, 1.3, 0}, {5.1, 3.7, 2.1}), false);
+  screen->Visible = true;
+  room->Bodies.push_back(screen);
+  for (TSoundObj* snd : sources) snd->ZeroRadius = 100;
+  for (const auto& [method, cutType] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{1, 2}}) {
+    room->SoundProps.CalcMethod = method;
+    room->SoundProps.RoomGeomType = method == 1 ? kRoomFlat : kRoomProportionate;
     Commander().SoundParams.RoadPointsCutType = cutType;
     TCalcContext run;
     std::vector<std::vector<TDayNightVals>> serial(mics.size());
@@ -92,7 +103,8 @@ TEST_F(IndoorPropagationParallel, TasksGiveTheSerialLevelsBitForBit) {
     int heard = 0;
     for (std::size_t i = 0; i < mics.size(); ++i) {
       for (std::size_t s = 0; s < sources.size(); ++s) {
-        EXPECT_TRUE(SameBits(parallel[i][s].Day, serial[i][s].Day)) << cutType << " point " << i << " source " << s;
+        EXPECT_TRUE(SameBits(parallel[i][s].Day, serial[i][s].Day))
+            << method << "/" << cutType << " point " << i << " source " << s;
         EXPECT_TRUE(SameBits(parallel[i][s].Night, serial[i][s].Night)) << cutType << " point " << i;
         if (serial[i][s].Day.La > 0) ++heard;
       }

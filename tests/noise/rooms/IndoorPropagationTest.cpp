@@ -346,3 +346,46 @@ TEST_F(IndoorPropagation, NothingIsWrittenWithEitherSwitchOffAndTheLevelIsTheSam
   EXPECT_EQ(snd.RoomReduce(*mic, quiet).Day.Okt, level.Day.Okt);
   EXPECT_EQ(CurRow(), 0);
 }
+
+TEST_F(IndoorPropagation, AnSP254RoomTakesEveryPieceToTheSP254Method) {
+  room->SoundProps.CalcMethod = 1;
+  room->SoundProps.AlfaMean.fill(0.2);
+  TSoundObj& snd = LineSource({{1, 1, 1}, {9, 1, 1}});
+  const TLinePointsArray pieces = SplitLineFromNearestPoint({{1, 1, 1}, {9, 1, 1}}, mic->Coord, 0);
+  ASSERT_GE(pieces.size(), 2u);
+  StartProtocol();
+  TCalcContext ctx(&Report());
+  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  TDayNightVals expected;
+  expected.Clear();
+  for (const TLinePoint& piece : pieces) {
+    TCalcContext pieceCtx(nullptr);
+    pieceCtx.State(snd).LinePoint = piece;
+    AddRoomPiece(expected, snd.SP254RoomReduce(piece.p, *mic, "", pieceCtx));
+  }
+  FinishRoomPieces(expected);
+  EXPECT_GT(level.Day.La, 0);
+  EXPECT_EQ(level.Day.Okt, expected.Day.Okt);
+  int sp254Blocks = 0;
+  for (int row = 1; row <= CurRow(); ++row) sp254Blocks += Sheet().Text(row, 4) == "Табл.1 [21]";
+  EXPECT_EQ(sp254Blocks, static_cast<int>(pieces.size()));
+}
+
+TEST_F(IndoorPropagation, ACompositeSourceIntoAnSP254RoomUsesThatRoomsMethod) {
+  TRoom* sp254Room = interiortest::AddRoom(*floor, interiortest::Rect(10, 0, 20, 5), "Склад", 3);
+  sp254Room->SoundProps.CalcMethod = 1;
+  sp254Room->SoundProps.Bpom.fill(50);
+  sp254Room->SoundProps.Kdiff.fill(1.25);
+  TSoundObj& snd = PointSource();  // its own room is a SNiP room
+  snd.isComplexSound = true;
+  snd.ComplexRoom = sp254Room;
+  mic->ParentRoom = sp254Room;
+  mic->Coord = {14, 2, 1.5};
+  StartProtocol();
+  TCalcContext ctx(&Report());
+  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  TCalcContext direct(nullptr);
+  EXPECT_EQ(level.Day.Okt, snd.SP254RoomReduce({2, 2, 1}, *mic, "", direct).Day.Okt);
+  EXPECT_EQ(Captions().back(), "Уровни звукового давления от источника  в расчётной точке ночью, дБ");
+  EXPECT_EQ(Sheet().Text(CurRow(), 4), "ф-ла(13)[21]");
+}

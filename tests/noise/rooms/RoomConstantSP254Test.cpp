@@ -31,16 +31,6 @@ class RoomSP254Constant : public RoomAcousticsTest {
     room->SoundProps.Humidity = 60;
     room->SoundProps.RoomGeomType = kRoomProportionate;
   }
-  // A body of the world standing in the room on the plan rectangle, visible.
-  TBody* AddBodyInRoom(std::uint8_t tip, double x0, double y0, double x1, double y1, double height,
-                       const std::string& name) {
-    TBody* body = World().AddBody(bodytest::MakeBuilding(x0, y0, x1, y1, 0, height), false);
-    body->BodyTip = tip;
-    body->Visible = true;
-    body->Name = name;
-    room->Bodies.push_back(body);
-    return body;
-  }
   // A screen of 4 x 1 m in plan and 2 m high: 20 m² of walls.
   TBody* AddScreen() {
     TBody* screen = AddBodyInRoom(kBodyScreen, 2, 2, 6, 3, 2, "Экран");

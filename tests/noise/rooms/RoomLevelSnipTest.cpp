@@ -415,7 +415,7 @@ TEST_F(RoomLevelSnip, CompositeSourceBlock) {
   platform::Worksheet& sheet = StartProtocol();
   Level();
   std::vector<std::string> captions = Captions();
-  ASSERT_EQ(captions.size(), 13u);
+  ASSERT_EQ(captions.size(), 15u);
   EXPECT_EQ(captions[1],
             "Источник образован шумом с прилегающей территории, проходящим через преграду:  Проём_22");
   EXPECT_EQ(sheet.MergeAreaOf(2, 1), (platform::TCellRange{2, 1, 2, 15}));
@@ -424,27 +424,34 @@ TEST_F(RoomLevelSnip, CompositeSourceBlock) {
   EXPECT_EQ(sheet.Text(3, 14), "65.0");
   EXPECT_EQ(sheet.RowHeight(3), 40);
   EXPECT_EQ(captions[3], "Уровни звукового давления в 2 м от ограждающей поверхности ночью");
-  EXPECT_EQ(captions[4], "Поправка dд при падении шума на ограждающую поверхность с территории, дБ");
-  ExpectSymbolAt(sheet, 5, 1, 10, "d");
-  EXPECT_EQ(Subscripts(sheet, 5, 1), (std::vector<int>{11}));
-  EXPECT_EQ(sheet.Text(5, 4), "[5]");
-  EXPECT_EQ(BandTexts(sheet, 5), std::vector<std::string>(kOktavCount, "0.0"));
-  EXPECT_EQ(captions[5], "Уровни звуковой мощности комплексного источника днём");
-  EXPECT_EQ(sheet.Text(6, 4), "ф-ла (16.28) [5]");
-  EXPECT_TRUE(sheet.Format(6, 1).Font.Bold);
-  EXPECT_EQ(captions[6], "Уровни звуковой мощности комплексного источника ночью");
+  // The insulation rows of the window, then the incidence correction.
+  EXPECT_EQ(captions[4], "Изоляция ограждающей конструкции Rо, дБ");
+  EXPECT_EQ(captions[5], "Поправка на площадь ограждающей конструкции");
+  EXPECT_EQ(BandTexts(sheet, 6), std::vector<std::string>(kOktavCount, "3.0"));
+  EXPECT_EQ(captions[6], "Поправка dд при падении шума на ограждающую поверхность с территории, дБ");
+  ExpectSymbolAt(sheet, 7, 1, 10, "d");
+  EXPECT_EQ(Subscripts(sheet, 7, 1), (std::vector<int>{11}));
+  EXPECT_EQ(sheet.Text(7, 4), "[5]");
+  EXPECT_EQ(BandTexts(sheet, 7), std::vector<std::string>(kOktavCount, "0.0"));
+  EXPECT_EQ(captions[7], "Уровни звуковой мощности комплексного источника днём");
+  EXPECT_EQ(sheet.Text(8, 4), "ф-ла (16.28) [5]");
+  EXPECT_TRUE(sheet.Format(8, 1).Font.Bold);
+  EXPECT_EQ(captions[8], "Уровни звуковой мощности комплексного источника ночью");
 
   // From the neighbouring room through the ceiling.
   snd->ParentRoomWall = nullptr;
   snd->ParentRWGap = nullptr;
   snd->ParentRoomFloorWall = room->RoomUpWall.get();
   snd->ComplexRoom = nullptr;
+  snd->ComplexSurface = 50;
   StartProtocol();
   Level();
   captions = Captions();
   EXPECT_EQ(captions[1], "Источник образован шумом из соседнего помещения, проходящим через преграду:  потолок помещения");
-  EXPECT_EQ(captions[4], "Поправка dд при падении шума на ограждающую поверхность из помещения, дБ");
-  EXPECT_EQ(BandTexts(sheet, 5), std::vector<std::string>(kOktavCount, "6.0"));
+  EXPECT_EQ(captions[4], "Изоляция ограждающей конструкции R, дБ");
+  EXPECT_EQ(sheet.Text(5, 2).rfind("S=50 м2. Материал: ", 0), 0u);
+  EXPECT_EQ(captions[6], "Поправка dд при падении шума на ограждающую поверхность из помещения, дБ");
+  EXPECT_EQ(BandTexts(sheet, 7), std::vector<std::string>(kOktavCount, "6.0"));
 }
 
 TEST_F(RoomLevelSnip, CompositeAreaPieceBlockShowsThePowerPerSquareMetreAndOfThePiece) {
@@ -459,20 +466,24 @@ TEST_F(RoomLevelSnip, CompositeAreaPieceBlockShowsThePowerPerSquareMetreAndOfThe
   ctx.State(*snd).SurfacePoint.S = 4;
   snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx);
   const std::vector<std::string> captions = Captions();
-  ASSERT_GE(captions.size(), 6u);
+  ASSERT_GE(captions.size(), 9u);
   EXPECT_EQ(captions[1], "Источник образован шумом с прилегающей территории, проходящим через преграду:  пол помещения");
   EXPECT_EQ(captions[2], "Уровни звукового давления в 2 м от ограждающей поверхности ночью");
-  EXPECT_EQ(captions[3], "Поправка dд при падении шума на ограждающую поверхность с территории, дБ");
-  EXPECT_EQ(captions[4], "Уровни удельной звуковой мощности комплексного источника ночью, дБ/м2");
-  EXPECT_FALSE(sheet.Format(5, 1).Font.Bold);
-  EXPECT_EQ(sheet.RowHeight(5), 40);
-  EXPECT_EQ(sheet.Text(5, 6), "80.0");
-  EXPECT_EQ(captions[5], "Приведённые уровни звуковой мощности источника ночью, Lw, дБ");
-  EXPECT_EQ(sheet.MergeAreaOf(6, 1), (platform::TCellRange{6, 1, 6, 2}));
-  EXPECT_EQ(sheet.Text(6, 3), "Sх = 4.0 м2");
-  EXPECT_EQ(sheet.Text(6, 4), "Lw(удельн.) + 10Lg(Sx)");
-  EXPECT_TRUE(sheet.Format(6, 1).Font.Bold);
-  EXPECT_EQ(sheet.Text(6, 5), "0.0") << "an absent band stays absent";
-  EXPECT_EQ(sheet.Text(6, 6), FormatFloat("0.0", 80 + 10 * std::log10(4.0)));
-  EXPECT_EQ(captions[6], "Расстояние между расчётной точкой и источником шума r, м");
+  // The slab's insulation over an area of 0: the area row keeps its texts only.
+  EXPECT_EQ(captions[3], "Изоляция ограждающей конструкции R, дБ");
+  EXPECT_EQ(captions[4], "Поправка на площадь ограждающей конструкции");
+  EXPECT_EQ(sheet.Text(5, 5), "");
+  EXPECT_EQ(captions[5], "Поправка dд при падении шума на ограждающую поверхность с территории, дБ");
+  EXPECT_EQ(captions[6], "Уровни удельной звуковой мощности комплексного источника ночью, дБ/м2");
+  EXPECT_FALSE(sheet.Format(7, 1).Font.Bold);
+  EXPECT_EQ(sheet.RowHeight(7), 40);
+  EXPECT_EQ(sheet.Text(7, 6), "80.0");
+  EXPECT_EQ(captions[7], "Приведённые уровни звуковой мощности источника ночью, Lw, дБ");
+  EXPECT_EQ(sheet.MergeAreaOf(8, 1), (platform::TCellRange{8, 1, 8, 2}));
+  EXPECT_EQ(sheet.Text(8, 3), "Sх = 4.0 м2");
+  EXPECT_EQ(sheet.Text(8, 4), "Lw(удельн.) + 10Lg(Sx)");
+  EXPECT_TRUE(sheet.Format(8, 1).Font.Bold);
+  EXPECT_EQ(sheet.Text(8, 5), "0.0") << "an absent band stays absent";
+  EXPECT_EQ(sheet.Text(8, 6), FormatFloat("0.0", 80 + 10 * std::log10(4.0)));
+  EXPECT_EQ(captions[8], "Расстояние между расчётной точкой и источником шума r, м");
 }

@@ -78,6 +78,17 @@ class RoomWorld {
     return gap;
   }
 
+  // A body of the world standing in the room on the plan rectangle, visible.
+  TBody* AddBodyInRoom(std::uint8_t tip, double x0, double y0, double x1, double y1, double height,
+                       const std::string& name) {
+    TBody* body = World().AddBody(bodytest::MakeBuilding(x0, y0, x1, y1, 0, height), false);
+    body->BodyTip = tip;
+    body->Visible = true;
+    body->Name = name;
+    room->Bodies.push_back(body);
+    return body;
+  }
+
   // Both switches as asked, into a new sheet whose CurRow is 0.
   platform::Worksheet& StartProtocol(bool on = true, bool detail = true) {
     ExcelProtocolOn = on;
