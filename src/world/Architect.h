@@ -61,6 +61,7 @@ class TInsolationManager;
 class TMeanSolarDiagramm;
 class TMirrorWnd;
 class TExcelReport;
+class TDXFObject;
 class TTraceDisplay;
 struct TMeshLists;
 
@@ -235,6 +236,57 @@ class TWorld {
   // cleaned contour triangulated in its plane, every face facing along normal; registered as
   // "#" + the number of polygon objects. Null when nothing was made.
   TPolygonBody* AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, const TXYZ& normal);
+  // A polygon object draped by kind: forest areas (0) and areas on the relief (2) over the relief,
+  // an area-source surface (1) over the body under its first point, which must be flat; other
+  // kinds not linked. Null when it gets no face.
+  TPolygonBody* AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip);
+  // The surface of an area source (kind 1) on a face of the body or, with a room, on the room's
+  // floor (at its level unless it is a composite source's surface). Every point must lie on the
+  // face (within 0.1 m) or inside the room, except for a composite source. Null otherwise.
+  TPolygonBody* AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, TBody* fParentBody, TFace* ParentFace,
+                               TRoom* fParentRoom, bool isComplexSound);
+  // A road body straight from its axis: a top UpWidth wide (raised to 0.2 m where the axis lies at
+  // 0) over an underside DownWidth wide at height 0.
+  TBody* AddRoad(const TAXYZ& RoadPoints, double UpWidth, double DownWidth, const std::string& Name);
+
+  // ---- Building and relief makers (ArchitectBuildingMakers.cpp, exchange/DXFLayerBuildings.cpp) ----
+  // A prism building over the plan outline standing at H, UpH high, its facade walls sloped at
+  // Uklon degrees (90 vertical): a facade wall per outline segment, a base and a roof wall, no
+  // storey. Null for fewer than three distinct points, a roof that cannot be made or an error.
+  TBody* AddSimpleHouse(double H, double UpH, double Uklon, const TAXYZ& XYZ, const std::string& BdName);
+  TBody* AddSimpleHouse(double H, double UpH, double Uklon, const std::vector<TRealXY>& XY,
+                        const std::string& BdName);
+  // A flat relief at z 0 over the plan rectangle, closed by its skirt; it becomes the Relief.
+  TBody* AddSimpleRelief(const TXYZ& MinBound, const TXYZ& MaxBound);
+  // The relief's mesh replaced by the flat rectangle over the world's extent.
+  void UpdateReliefToSimple();
+  // A relief from contour rings (and the band between the first two); Relief is left as it is.
+  TBody* AddRelief(const TXYZ& MinBound, const TXYZ& MaxBound, const std::vector<TAXYZ>& ReliefPols);
+  // Cuts the lower outline of every other body into the relief.
+  void AddBodyesToRelief();
+  // Buildings from the polylines of a drawing's layer, of a height asked for, in a group of the
+  // layer; one building from one polyline; the points of one polyline (untangled, thinned and
+  // counter-clockwise unless isPolyline).
+  void AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX);
+  void AddSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX);
+  TAXYZ GetSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX, bool isPolyline) const;
+  // Marks in red (world vertices) where edges of ChildBody pierce faces of MainBody, and in blue
+  // the edge ends in front of the faces.
+  void SplitBodyes(TBody* MainBody, TBody* ChildBody);
+
+  // ---- Copying and exporting bodies (ArchitectCopies.cpp) ----
+  // A copy of the body in this world, named "<name> (копия)", with (on request, or as the flags
+  // say) the sources and points bound to it, the sources of its rooms and its child bodies. An
+  // error takes everything the call added back out of the world and reaches the caller.
+  TBody* CopyBody(TBody* CopiedBody, bool RequestForLinked, bool CopyWithLinkedBodyes, bool CopyWithLinkedSounds,
+                  bool UpdateWorldBounds);
+  // A copy whose lower outline starts at pos in plan; the body itself moved there.
+  TBody* CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody);
+  TBody* MoveBodyToPos(const TXYZ& pos, TBody* CopiedBody);
+  // The copy in another world, named "exp_<name>", with its bound sources (road sources always)
+  // and the sources of its rooms.
+  TBody* ExportBody(TBody* CopiedBody, TWorld* OtherWorld, bool RequestForLinked, bool CopyWithLinkedBodyes,
+                    bool CopyWithLinkedSounds);
 
   // ---- Body names and initial groups (ArchitectNames.cpp) ----
   // A default name for the body, or for a body of kind BodyTip about to be made when Body is
@@ -451,6 +503,15 @@ class TWorld {
   void ArrangeAllBodyes();
   bool ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop);
   void ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint);
+  // The extent with what CalcLimits derives from it, to be put back after a failed operation.
+  struct TExtent {
+    std::array<TXYZ, 2> BoundBox{};
+    double BoundDelta = 0;
+    double MaxDist = 0;
+    double WorldZeroHeight = 0;
+  };
+  TExtent Extent() const;
+  void RestoreExtent(const TExtent& extent);
 
   // ---- Views (ArchitectViews.cpp) ----
   void AddMirror(TMirrorWnd* view);
@@ -460,6 +521,10 @@ class TWorld {
   void ReBuildMirrors();
   void RenderMirrors();
   void DeleteObjFromMirrors(const TWorldBasis* Obj);
+  // Every 3D scene window shows the new object; a failing window's error reaches the caller.
+  void AddBodyToScenes(TBody* Body);
+  void AddSoundToScenes(TSoundObj* Sound);
+  void AddMicrofToScenes(TMicrofObj* Microf);
   // The conversions of the active view; without one the point comes back unchanged.
   TXYZ GLToPoint(const TXYZ& p) const;
   TXYZ PointToGL(const TXYZ& p) const;
@@ -474,7 +539,15 @@ class TWorld {
   void MakeDefaultsCurrent() const;
 
  private:
+  friend class TBodyCopier;
   TMeshLists LooseMeshLists();
+  // Deletes the body through the purge without touching the selection (reliefs too).
+  void RemoveBody(TBody* Body);
+  // Helpers of the makers (ArchitectMakers.cpp, exchange/DXFLayerBuildings.cpp).
+  TBody* BodyUnderPoint(const TXYZ& p) const;
+  TPolygonBody* RegisterPolygonBody(std::unique_ptr<TPolygonBody> object);
+  bool SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, const TRoom* room) const;
+  double GroundHeightAt(const TXYZ& p) const;
   void SetDefaultProps();
   // ShiftSelection for a selection led by a source or a calculation point.
   void ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift);

@@ -227,3 +227,14 @@ void TWorld::ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint) 
   Params.CheckTopology = checkTopology;
   ReBuildMirrors();
 }
+
+TWorld::TExtent TWorld::Extent() const {
+  return {BoundBox, BoundDelta, MaxDist, WorldZeroHeight};
+}
+
+void TWorld::RestoreExtent(const TExtent& extent) {
+  BoundBox = extent.BoundBox;
+  BoundDelta = extent.BoundDelta;
+  MaxDist = extent.MaxDist;
+  WorldZeroHeight = extent.WorldZeroHeight;
+}

@@ -116,6 +116,12 @@ bool TWorld::DeleteBody(TBody* Body) {
   if (Body == nullptr || Body->BodyTip == kBodyRelief) return false;
   if (!Owns(WBodyes, static_cast<const TBody*>(Body))) return false;
   ClearSelectionBuffer();
+  RemoveBody(Body);
+  return true;
+}
+
+void TWorld::RemoveBody(TBody* Body) {
+  if (!Owns(WBodyes, static_cast<const TBody*>(Body))) return;
   // The storeys go from the top down through DeleteFloor, so that every room passes DeleteRoom:
   // its sources, points, composite sources and window diagrams go with it.
   for (std::size_t step = Body->Floors.size(); step > 0 && !Body->Floors.empty(); --step) {
@@ -127,7 +133,6 @@ bool TWorld::DeleteBody(TBody* Body) {
   std::unique_ptr<TBody> owned = TakeOutOf(WBodyes, Body);
   owned.reset();  // the teardown unlinks the body's dependants and deletes its transport sources
   Saved = false;
-  return true;
 }
 
 namespace {

@@ -26,7 +26,27 @@ void NotifySceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
   }
 }
 
+// Calls the notification on every 3D scene window (over a copy of the list); errors go on.
+template <typename Notify>
+void ShowInSceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
+  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(views)) {
+    if (view != nullptr && view->IsSceneWindow()) notify(*view);
+  }
+}
+
 }  // namespace
+
+void TWorld::AddBodyToScenes(TBody* Body) {
+  ShowInSceneWindows(MirrorWindows, [Body](TMirrorWnd& view) { view.AddBodyToScene(Body); });
+}
+
+void TWorld::AddSoundToScenes(TSoundObj* Sound) {
+  ShowInSceneWindows(MirrorWindows, [Sound](TMirrorWnd& view) { view.AddSoundToScene(Sound); });
+}
+
+void TWorld::AddMicrofToScenes(TMicrofObj* Microf) {
+  ShowInSceneWindows(MirrorWindows, [Microf](TMirrorWnd& view) { view.AddMicrofToScene(Microf); });
+}
 
 void TWorld::AddMirror(TMirrorWnd* view) {
   if (view == nullptr || std::find(MirrorWindows.begin(), MirrorWindows.end(), view) != MirrorWindows.end())

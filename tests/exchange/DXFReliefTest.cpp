@@ -50,14 +50,8 @@ TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
   EXPECT_EQ(w.drawing.CubeShift, MakeXYZ(0, 0, 20)) << "the zero point moved to the lowest point";
   EXPECT_TRUE(w.relief->CheckGeometry());
   // The surface still covers the world's plan without gaps.
-  double plan = 0;
-  for (const auto& f : w.relief->Faces) {
-    if (f->tip == kFaceHidden) continue;
-    const TXYZ p = f->Nodes[0].v->pnt, q = f->Nodes[1].v->pnt, r = f->Nodes[2].v->pnt;
-    plan += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
-  }
   const double side = w.world.BoundBox[1].x - w.world.BoundBox[0].x;
-  EXPECT_NEAR(plan, side * side, 1e-6);
+  EXPECT_NEAR(bodytest::VisiblePlanArea(*w.relief), side * side, 1e-6);
 }
 
 TEST(DXFRelief, NothingHappensWithoutADrawingAFaceOrARelief) {

@@ -12,11 +12,15 @@
 // the common property records in BodyProps.cpp, creation and teardown in BodyLifecycle.cpp, the
 // moves of the whole body in BodyTransforms.cpp, the links between bodies in BodyLinks.cpp, the
 // topology check in BodyTopology.cpp, the face index of the segment questions in
-// BodyFaceIndex.cpp, and the relief's construction in ReliefFrame.cpp, ReliefImport.cpp,
-// ReliefCut.cpp and exchange/DXFRelief.cpp (the drawing's faces).
+// BodyFaceIndex.cpp, the relief's construction in ReliefFrame.cpp, ReliefImport.cpp, ReliefCut.cpp
+// and exchange/DXFRelief.cpp (the drawing's faces), the relief edits in ReliefEdits.cpp and
+// ReliefAreas.cpp, the bands of side faces in BodyBands.cpp, the cross-sections of roads and
+// screens in RoadCuts.cpp, the facade sectors in BodyFronts.cpp, the draping in BodyDraping.cpp
+// and the road source in RoadSound.cpp.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -168,6 +172,17 @@ class TBody : public TWorldBasis {
     bool owns_ = false;
   };
 
+  // Joins two rings of equal length point by point (BodyBands.cpp): vertices of the rings' kinds,
+  // a fixed edge up each pair and along both rings, and per segment the side faces (lower i-1,
+  // lower i, upper i-1) and (upper i-1, lower i, upper i), which step gets with the segment's
+  // corners from the lower start to the upper start. The lower vertices in ring order.
+  using TRingBandStep = std::function<void(const std::array<TMyVertex*, 4>& corners, TFace* first, TFace* second)>;
+  std::vector<TMyVertex*> AddRingBand(const TAXYZ& lower, const TAXYZ& upper, std::uint8_t lowerKind,
+                                      std::uint8_t upperKind, const TRingBandStep& step = {});
+  // The band of a prism building: a facade wall of kind 0 per segment (its two faces, the first
+  // face's normal, its corners), appended to Walls; the lower vertices in ring order.
+  std::vector<TMyVertex*> AddFacadeWalls(const TAXYZ& lower, const TAXYZ& upper);
+
   // ---- Bounds, outline and areas (BodyBounds.cpp) ----
   // The flag has no effect; it is kept for the callers.
   void SetBoundBox(bool UpdateWorldBounds);
@@ -260,6 +275,55 @@ class TBody : public TWorldBasis {
   bool AddPolygon(const TAXYZ& Poly, bool NeedHole);
   // Replaces the surface inside Bound by a regular triangulated grid of that step.
   void AddRegularHeightField(const TAXYZ& Bound, double RegularStep);
+  // The flat square of the world's relief makers: the four corners (kind 1) at z 0, the four
+  // edges round them (kind 1) and two faces of kind 3 (ReliefFrame.cpp).
+  void AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound);
+  // Frees the whole mesh and the facade walls through the world's purge (storeys stay).
+  void ClearMesh();
+
+  // ---- Relief edits (ReliefEdits.cpp, ReliefAreas.cpp) ----
+  // Relief only. The vertex at a clicked point: an existing one within 0.1 m, else a new one
+  // inserted into the face under it (splitting the edge it lies on); null on no face or on a
+  // border edge. With doFlip the mesh is improved by flips afterwards.
+  TMyVertex* AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip);
+  // Forces the straight line v1-v2 into the mesh as a chain of edges of that kind, splitting the
+  // faces it crosses; appends the chain's edges to EdgesList in order from v1.
+  void AddUserEdge2(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip, std::vector<TEdge*>& EdgesList);
+  // Lays the polyline into the surface at height PolyZ; false (relief as before, message) when
+  // the mesh check fails.
+  bool AddIsoline(const TAXYZ& Poly, double PolyZ);
+  // Gives the ground factor to the faces inside the ring.
+  bool AddGPolygon(const TAXYZ& Poly, double fGval);
+  // Flattens the inside of the ring to height PolyZ (an iso-surface).
+  bool AddPolygon2(const TAXYZ& Poly, double PolyZ);
+  // A slope (tip 2: a platform |NewZ| above BaseZ), a cutting (3: a pit |NewZ| below) with sides
+  // at uklon degrees, or an iso-surface (4: the ring flattened at BaseZ).
+  void AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly);
+
+  // ---- Bodies built from a polyline (RoadCuts.cpp) ----
+  // Road or screen: a new cross-section where the cut line p1-p2 crosses the body between two
+  // sections; the axis objects get a vertex there.
+  void AddRoadPointByCut(const TXYZ& p1, const TXYZ& p2);
+  // Lifts the cross-sections whose lower corners lie under the relief up to it.
+  void DoUp_DownPlEdges();
+  // DownVertsBound along the lower cross edges (out along their second vertices, back along
+  // their first) and the lower outline from it.
+  void RebuildDownVertsFromCrossEdges();
+
+  // ---- Facade sectors, draping, road source (BodyFronts.cpp, BodyDraping.cpp, RoadSound.cpp) ----
+  // PlaneSector := the parts of the section polygons that face p1 inside the angle p2-p1-p3 and
+  // are not hidden by nearer ones; empty on a failure.
+  void FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
+  // FindBodyFront for a body standing higher than p1: searched 0.2 m over its foot, the sectors
+  // brought back to p1's height.
+  void FindBodyFrontXY(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
+  // The parts of the surface (hidden and bottom faces left out) inside the plan polygon, as
+  // triangles on the faces.
+  TASimpleTr MakeFacedPolygons(const TAXYZ& Poly) const;
+  // The same with the polygon projected onto each face along its normal.
+  TASimpleTr MakeFacedPolygons2(const TAXYZ& Poly) const;
+  // Road: asks for the width and makes a road noise source along the road's axis.
+  void MakeRoadSound();
 
   // ---- Teardown (BodyLifecycle.cpp) ----
   // Empties the body: out of its group, storeys, walls and mesh freed, dependants unlinked, linked
@@ -455,6 +519,17 @@ class TBody : public TWorldBasis {
   void DropStrayTriangles(std::vector<TFace*>& added);
   void JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOutline);
   void FinishReliefImport();
+  // Steps of the edits (ReliefEdits.cpp): the two faces of an edge split at a vertex on it (the
+  // number of faces made); one step of a forced line; the lines between consecutive points as
+  // pairs of edge ends (edges may not outlive later splits).
+  int SplitEdgeAt(TEdge* edge, TMyVertex* v, std::uint8_t faceKind);
+  TMyVertex* ForceLineStep(TMyVertex* from, TMyVertex* to, std::uint8_t tip, std::vector<TEdge*>& EdgesList);
+  std::vector<std::pair<TMyVertex*, TMyVertex*>> ForceLines(const std::vector<TMyVertex*>& points, std::uint8_t tip);
+  // Steps of a cut (RoadCuts.cpp) and of the facade search (BodyFronts.cpp).
+  void LinkCutToAxes(const TXYZ& p1, const TXYZ& p2, TEdge* up);
+  void PlaceSectorOnWall(TSector& s, const TXYZ& p1);
+  void AddRingFronts(TPolyPoint* start, const TXYZ& p1, const TXYZ& p2, const TAXYZ& polygon);
+  void HideOccludedFronts(const TXYZ& p1, const TXYZ& p2);
   std::unique_ptr<TMeshVertexIndex> vertexIndex_;
   // The candidates of the segment when the index is current (it indexes exactly the faces of
   // the list, at their positions); false when the faces must be scanned.

@@ -9,7 +9,6 @@
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
@@ -110,9 +109,7 @@ TSoundObj* CopyRoomSource(TWorld& world, const TSoundObj& source, TRoom& from, T
   TSoundObj* added = world.SoundCommander->AddSoundToList(std::move(copy));
   if (added == nullptr) return nullptr;
   ListAddUnique(to.Sounds, added);
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(world.MirrorWindows)) {
-    if (view->IsSceneWindow()) view->AddSoundToScene(added);
-  }
+  world.AddSoundToScenes(added);
   return added;
 }
 

@@ -115,30 +115,7 @@ void TBody::ReAddBodyFaces() {
     DownBound = bottom;
     if (bottom.size() < 2) return;
 
-    TMyVertex* prevBottom = AddVertex(bottom[0], kVertexOutline, true);
-    TMyVertex* prevTop = AddVertex(top[0], kVertexOutline, true);
-    DownVertsBound.push_back(prevBottom);
-    AddEdge(prevBottom, prevTop, kEdgeFeature);
-    for (std::size_t i = 1; i < bottom.size(); ++i) {
-      TMyVertex* b = AddVertex(bottom[i], kVertexOutline, true);
-      TMyVertex* t = AddVertex(top[i], kVertexOutline, true);
-      DownVertsBound.push_back(b);
-      AddEdge(b, t, kEdgeFeature);
-      AddEdge(prevBottom, b, kEdgeFeature);
-      AddEdge(prevTop, t, kEdgeFeature);
-      TFace* lower = AddFace(prevBottom, b, prevTop, kFaceSide);
-      TFace* upper = AddFace(prevTop, b, t, kFaceSide);
-      auto wall = std::make_unique<TWall>(this);
-      wall->tip = kWallFacade;
-      if (lower != nullptr) wall->WallFaces.push_back(lower);
-      if (upper != nullptr) wall->WallFaces.push_back(upper);
-      if (!wall->WallFaces.empty()) wall->Normal = wall->WallFaces.front()->Normal;
-      wall->Points = {prevBottom->pnt, b->pnt, t->pnt, prevTop->pnt};
-      wall->BuildBound();
-      Walls.push_back(std::move(wall));
-      prevBottom = b;
-      prevTop = t;
-    }
+    DownVertsBound = AddFacadeWalls(bottom, top);
 
     // Base and roof: the triangles of the rings, the base turned to face down.
     const auto addCap = [this](TAXYZ& ring, std::uint8_t wallKind, std::uint8_t faceKind, bool facingDown) {

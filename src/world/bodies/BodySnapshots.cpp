@@ -235,15 +235,7 @@ void TBody::UndoLastBodyGeometry() {
     }
   }
   if (!DownPLEdges.empty()) {
-    // The lower outline runs along the lower cross edges: out along their second vertices and
-    // back along their first, as a copied body gets it.
-    const std::size_t n = DownPLEdges.size();
-    DownVertsBound.assign(2 * n, nullptr);
-    for (std::size_t i = 0; i < n; ++i) {
-      DownVertsBound[i] = DownPLEdges[i]->v2;
-      DownVertsBound[2 * n - 1 - i] = DownPLEdges[i]->v1;
-    }
-    GetDownBoundArray();
+    RebuildDownVertsFromCrossEdges();
   } else if (DownVertsBound.empty()) {
     for (int position : links.DownVertices) {
       if (TMyVertex* v = At(vertices, position)) DownVertsBound.push_back(v);

@@ -79,8 +79,7 @@ void TPolyLineBody::RotateBody(double ang, const TXYZ& RotPoint) {
   UpdateGeometry();
 }
 
-bool TPolyLineBody::PointOnRightSide(const TXYZ& p) const {
-  if (Verts.size() < 2) return false;
+std::size_t TPolyLineBody::NearestSegment(const TXYZ& p) const {
   std::size_t nearest = 0;
   double nearestDistance = DistanceToSegment2D(Verts[0]->pnt, Verts[1]->pnt, p);
   for (std::size_t i = 1; i + 1 < Verts.size(); ++i) {
@@ -90,10 +89,29 @@ bool TPolyLineBody::PointOnRightSide(const TXYZ& p) const {
       nearestDistance = d;
     }
   }
+  return nearest;
+}
+
+bool TPolyLineBody::PointOnRightSide(const TXYZ& p) const {
+  if (Verts.size() < 2) return false;
+  const std::size_t nearest = NearestSegment(p);
   return PointToSegmentClass2D(Verts[nearest]->pnt, Verts[nearest + 1]->pnt, p) == kSegmentClassRight;
 }
 
 void TPolyLineBody::WalkReferences(TReferenceWalk& walk) {
   walk.Field(ParentBody);
   walk.List(Verts);
+}
+
+void TPolyLineBody::ClosestPerpendicular(const TXYZ& p, TXYZ& p1, TXYZ& p2) const {
+  p1 = p;
+  p2 = p;
+  if (Verts.size() < 2) return;
+  const std::size_t nearest = NearestSegment(p);
+  const TXYZ& a = Verts[nearest]->pnt;
+  const TXYZ& b = Verts[nearest + 1]->pnt;
+  const TXYZ foot = ClosestPointOnSegment3D(a, b, p);
+  const TXYZ left = LeftNormal2D(a, b);
+  p1 = AddXYZ(foot, left);
+  p2 = SubtractXYZ(foot, left);
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,13 @@ class TPolyLineBody : public TWorldBasis {
   // with a cross-section at every axis vertex; the axis vertices are linked with their upper cross
   // edges. The body is added to the world; null (and nothing added) on a failure.
   TBody* MakeRoadBody(double Width, double dz);
+  // The screen body along the axis: a wall Width thick from the axis heights up to Height above
+  // them (the axis ends on its top), without end caps on a closed axis. Null, with "Не удалось
+  // создать экран.", on a failure.
+  TBody* MakeShieldBody(double Height, double Width);
+  // A cross line 2 m long at the nearest segment in plan, through the nearest point of it:
+  // p1 1 m to the left, p2 1 m to the right; both stay p with fewer than two vertices.
+  void ClosestPerpendicular(const TXYZ& p, TXYZ& p1, TXYZ& p2) const;
   // "x:y:z;" of every vertex with two decimals.
   std::string MakeXYZStr() const;
   // The snapshot of the vertices, each with its cross edge's position in the parent body's Edges
@@ -97,5 +105,9 @@ class TPolyLineBody : public TWorldBasis {
 
  private:
   void MakeRoadBorders();
+  // The position of the segment nearest to p in plan (the first of equally near ones).
+  std::size_t NearestSegment(const TXYZ& p) const;
+  TBody* BuildBody(std::uint8_t bodyTip, const std::function<void(TBody&)>& build);
+  void BuildAlongAxis(TBody& body, const TAXYZ& left, const TAXYZ& right, double depth, bool caps);
   std::vector<std::unique_ptr<TMyVertex>> ownedVerts_;
 };

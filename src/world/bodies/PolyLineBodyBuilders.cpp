@@ -1,5 +1,6 @@
-// Bodies built along a polyline object: the road body of a road axis, and the vertex list and
-// text of the axis.
+// Bodies built along a polyline object: the road body of a road axis and the screen body of a
+// screen axis, with a cross-section at every axis vertex; and the vertex list and text of the
+// axis.
 
 #include <exception>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/NumberText.h"
 #include "core/ObjectLists.h"
 #include "core/Offsets.h"
+#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -66,6 +68,17 @@ void JoinSections(TBody& body, const TCrossSection& i, const TCrossSection& j) {
   body.AddFace(i.LB, i.L, j.L, kFaceSide);
 }
 
+// The two border lines at half the width on either side of the axis, at the axis heights.
+void BorderLines(const TAXYZ& axis, double width, TAXYZ& left, TAXYZ& right) {
+  left = OffsetPolyline(axis, width / 2, true);
+  right = OffsetPolyline(axis, width / 2, false);
+  if (left.size() != axis.size() || right.size() != axis.size()) throw std::runtime_error("border lines");
+  for (std::size_t i = 0; i < axis.size(); ++i) {
+    left[i].z = axis[i].z;
+    right[i].z = axis[i].z;
+  }
+}
+
 }  // namespace
 
 void TPolyLineBody::AddPoints(const TAXYZ& Poly) {
@@ -85,72 +98,102 @@ std::string TPolyLineBody::MakeXYZStr() const {
   return text;
 }
 
-TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
+// The cross-sections at the axis vertices between the border lines, depth deep, joined into a
+// closed prism (capped at both ends unless the axis is a ring); the axis vertices are linked with
+// their upper cross edges and the lower outline runs along the lower cross edges.
+void TPolyLineBody::BuildAlongAxis(TBody& body, const TAXYZ& left, const TAXYZ& right, double depth, bool caps) {
+  const std::size_t n = Verts.size();
+  body.UpPLEdges.assign(n, nullptr);
+  body.DownPLEdges.assign(n, nullptr);
+  std::vector<TCrossSection> sections;
+  for (std::size_t i = 0; i < n; ++i) {
+    sections.push_back(MakeSection(body, left[i], right[i], depth));
+    TCrossSection& s = sections.back();
+    TEdge* up = body.AddEdge(s.L, s.R, kEdgeFeature);
+    TEdge* down = body.AddEdge(s.LB, s.RB, kEdgeFeature);
+    up->PLBtip = kUpperCrossEdge;
+    down->PLBtip = kLowerCrossEdge;
+    body.UpPLEdges[i] = up;
+    body.DownPLEdges[i] = down;
+    Verts[i]->PLEdge = up;
+    ListAddUnique(up->PLVerts, Verts[i]);
+  }
+  if (caps) {
+    const TCrossSection& first = sections.front();
+    body.AddFace(first.L, first.LB, first.RB, kFaceSide);
+    body.AddFace(first.RB, first.R, first.L, kFaceSide);
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) JoinSections(body, sections[i], sections[i + 1]);
+  if (caps) {
+    const TCrossSection& last = sections.back();
+    body.AddFace(last.R, last.RB, last.LB, kFaceSide);
+    body.AddFace(last.LB, last.L, last.R, kFaceSide);
+  }
+  body.DownVertsBound.assign(2 * n, nullptr);
+  for (std::size_t k = 0; k < n; ++k) {
+    body.DownVertsBound[k] = sections[k].RB;
+    body.DownVertsBound[2 * n - 1 - k] = sections[k].LB;
+  }
+  body.GetDownBoundArray();
+}
+
+// A body is built from the axis: on a failure the axis gets its points and links back and the
+// body, never added to the world, goes.
+TBody* TPolyLineBody::BuildBody(std::uint8_t bodyTip, const std::function<void(TBody&)>& build) {
   if (ParentWorld == nullptr || Verts.size() < 2) return nullptr;
-  auto body = std::make_unique<TBody>(kBodyRoad);
-  const std::vector<TXYZ> before = [this] {
-    std::vector<TXYZ> points;
-    for (const auto& v : ownedVerts_) points.push_back(v->pnt);
-    return points;
-  }();
+  auto body = std::make_unique<TBody>(bodyTip);
+  std::vector<TXYZ> before;
+  for (const auto& v : ownedVerts_) before.push_back(v->pnt);
+  TBody* previousParent = ParentBody;
   try {
-    PLBodyTip = kPolyLineRoad;
     body->ParentWorld = ParentWorld;
     body->LinkedPLBodyes.push_back(this);
     ParentBody = body.get();
-    Gabarit = Width;
-    const std::size_t n = Verts.size();
-    body->UpPLEdges.assign(n, nullptr);
-    body->DownPLEdges.assign(n, nullptr);
-
-    for (const auto& v : ownedVerts_) {
-      if (!OnExistingRoadTop(*ParentWorld, v->pnt)) v->pnt.z += dz;
-    }
-    GetPerimeter();
-    LeftBorder = OffsetPolyline(Perimeter, Width / 2, true);
-    RightBorder = OffsetPolyline(Perimeter, Width / 2, false);
-    if (LeftBorder.size() != n || RightBorder.size() != n) throw std::runtime_error("road borders");
-    for (std::size_t i = 0; i < n; ++i) {
-      LeftBorder[i].z = Perimeter[i].z;
-      RightBorder[i].z = Perimeter[i].z;
-    }
-
-    std::vector<TCrossSection> sections;
-    for (std::size_t i = 0; i < n; ++i) {
-      sections.push_back(MakeSection(*body, LeftBorder[i], RightBorder[i], dz));
-      TCrossSection& s = sections.back();
-      TEdge* up = body->AddEdge(s.L, s.R, kEdgeFeature);
-      TEdge* down = body->AddEdge(s.LB, s.RB, kEdgeFeature);
-      up->PLBtip = kUpperCrossEdge;
-      down->PLBtip = kLowerCrossEdge;
-      body->UpPLEdges[i] = up;
-      body->DownPLEdges[i] = down;
-      Verts[i]->PLEdge = up;
-      ListAddUnique(up->PLVerts, Verts[i]);
-    }
-    const TCrossSection& first = sections.front();
-    body->AddFace(first.L, first.LB, first.RB, kFaceSide);
-    body->AddFace(first.RB, first.R, first.L, kFaceSide);
-    for (std::size_t i = 0; i + 1 < n; ++i) JoinSections(*body, sections[i], sections[i + 1]);
-    const TCrossSection& last = sections.back();
-    body->AddFace(last.R, last.RB, last.LB, kFaceSide);
-    body->AddFace(last.LB, last.L, last.R, kFaceSide);
-
-    body->DownVertsBound.assign(2 * n, nullptr);
-    for (std::size_t k = 0; k < n; ++k) {
-      body->DownVertsBound[k] = sections[k].RB;
-      body->DownVertsBound[2 * n - 1 - k] = sections[k].LB;
-    }
-    body->GetDownBoundArray();
-    body->UpdateGeometry(true);
+    build(*body);
     return ParentWorld->AddBody(std::move(body), true);
   } catch (const std::exception&) {
-    // Nothing enters the world: the axis is as it was.
     for (std::size_t i = 0; i < ownedVerts_.size() && i < before.size(); ++i) ownedVerts_[i]->pnt = before[i];
     for (TMyVertex* v : Verts) v->PLEdge = nullptr;
-    ParentBody = nullptr;
+    ParentBody = previousParent;
     body.reset();
     GetPerimeter();
     return nullptr;
   }
+}
+
+TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
+  const std::uint8_t previousKind = PLBodyTip;
+  const double previousGabarit = Gabarit;
+  TBody* road = BuildBody(kBodyRoad, [&](TBody& body) {
+    PLBodyTip = kPolyLineRoad;
+    Gabarit = Width;
+    for (const auto& v : ownedVerts_) {
+      if (!OnExistingRoadTop(*ParentWorld, v->pnt)) v->pnt.z += dz;
+    }
+    GetPerimeter();
+    BorderLines(Perimeter, Width, LeftBorder, RightBorder);
+    BuildAlongAxis(body, LeftBorder, RightBorder, dz, true);
+    body.UpdateGeometry(true);
+  });
+  if (road == nullptr) {
+    PLBodyTip = previousKind;
+    Gabarit = previousGabarit;
+  }
+  return road;
+}
+
+TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
+  TBody* screen = BuildBody(kBodyScreen, [&](TBody& body) {
+    // A ring lists its first vertex again at the end: each vertex rises once.
+    for (const auto& v : ownedVerts_) v->pnt.z += Height;
+    GetPerimeter();
+    TAXYZ left;
+    TAXYZ right;
+    BorderLines(Perimeter, Width, left, right);
+    BuildAlongAxis(body, left, right, Height, PLBodyTip != kPolyLineClosedScreen);
+    body.UpdateGeometry(true);
+    body.BodyHeight = Height;
+  });
+  if (screen == nullptr) platform::ShowMessage("Не удалось создать экран.");
+  return screen;
 }

@@ -72,6 +72,14 @@ class TPolygonBody : public TWorldBasis {
   // Turns every vertex by ang degrees about the vertical axis through RotPoint, then
   // UpdateGeometry.
   void RotateBody(double ang, const TXYZ& RotPoint);
+  // Drapes InitialPerimeter over the body (its faces inside the outline become the mesh); the
+  // object joins the body's LinkedPLGBodyes (PolygonBodyForest.cpp).
+  void LinkToBody(TBody* Body);
+  // The forest (or other, by tip) body over the mesh, fHeight high, added to the world; null
+  // with an empty Perimeter or on a failure.
+  TBody* MakeForestBody(double fHeight, int tip);
+  // "x:y:z;" of every vertex with two decimals.
+  std::string MakeXYZStr() const;
 
  private:
   TMeshLists MeshLists();

@@ -144,3 +144,16 @@ void TBody::SetReliefBounds() {
     // dropped: the frame stays where the error left it
   }
 }
+
+void TBody::AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound) {
+  const auto corners = PlanCorners(MinBound, MaxBound, 0);
+  TCorners c{};
+  for (std::size_t i = 0; i < 4; ++i) c[i] = AddVertex(corners[i], kVertexOutline, true);
+  for (std::size_t i = 0; i < 4; ++i) AddEdge(c[i], c[(i + 1) % 4], kEdgeFeature);
+  AddFace(c[0], c[1], c[2], kFaceRelief);
+  AddFace(c[2], c[3], c[0], kFaceRelief);
+}
+
+void TBody::ClearMesh() {
+  ForgetMeshAndWalls();
+}

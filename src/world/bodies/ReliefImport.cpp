@@ -25,23 +25,6 @@ constexpr int kProgressStride = 10;
 constexpr const char* kImportFailed = "Не удалось создать точечную область!\nОперация отменена!";
 constexpr const char* kStoppedByUser = "Операция прервана пользователем!";
 
-// The world's placement as an import finds it, to put back after a failure.
-struct TWorldPlacement {
-  std::array<TXYZ, 2> BoundBox;
-  double BoundDelta;
-  double MaxDist;
-  double WorldZeroHeight;
-
-  explicit TWorldPlacement(const TWorld& w)
-      : BoundBox(w.BoundBox), BoundDelta(w.BoundDelta), MaxDist(w.MaxDist), WorldZeroHeight(w.WorldZeroHeight) {}
-  void RestoreInto(TWorld& w) const {
-    w.BoundBox = BoundBox;
-    w.BoundDelta = BoundDelta;
-    w.MaxDist = MaxDist;
-    w.WorldZeroHeight = WorldZeroHeight;
-  }
-};
-
 // How an import ended when it did not end well.
 enum class TImportEnd { Done, Cancelled, Refused };
 
@@ -150,7 +133,7 @@ bool TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
   const std::array<TXYZ, 2> box = source.Box();
 
   SaveLastBodyGeometry();
-  const TWorldPlacement before(world);
+  const TWorld::TExtent before = world.Extent();
   TXYZ newZero{};
   TXYZ oldZero{};
   bool shifted = false;
@@ -161,7 +144,7 @@ bool TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
       source.ZeroPointRestored();
     }
     UndoLastBodyGeometry();
-    before.RestoreInto(world);
+    world.RestoreExtent(before);
   };
 
   TImportEnd end = TImportEnd::Done;

@@ -2,10 +2,12 @@
 // Small bodies for the body tests: buildings rebuilt as prisms with their facade walls, relief
 // grids, cross-edge runs of roads and screens, and sources and points attached to bodies.
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/CommonFunctions.h"
 #include "core/GeometryTypes.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -65,6 +67,30 @@ inline std::unique_ptr<TBody> MakeOpenReliefGrid(int nx, int ny, double size,
 
 inline double Flat(double, double) {
   return 0;
+}
+
+// The plan area of a triangle, and the summed plan area of a body's faces other than hidden ones
+// (of those whose centroid lies inside the ring, when one is given).
+inline double PlanArea(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
+  return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
+
+inline double PlanArea(const TASimpleTr& triangles) {
+  double area = 0;
+  for (const TSimpleTr& t : triangles) area += PlanArea(t[0], t[1], t[2]);
+  return area;
+}
+
+inline double VisiblePlanArea(const TBody& body, const TAXYZ* inside = nullptr) {
+  double area = 0;
+  for (const auto& f : body.Faces) {
+    if (f->tip == kFaceHidden) continue;
+    const TXYZ a = f->Nodes[0].v->pnt, b = f->Nodes[1].v->pnt, c = f->Nodes[2].v->pnt;
+    const TXYZ centroid = MakeXYZ((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, 0);
+    if (inside != nullptr && !PointInPolygon2D(*inside, centroid)) continue;
+    area += PlanArea(a, b, c);
+  }
+  return area;
 }
 
 // A point source at p attached to the body (KeepParentBody as given), in the world's commander.

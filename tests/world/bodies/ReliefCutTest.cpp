@@ -16,19 +16,6 @@ TAXYZ Square(double x0, double y0, double x1, double y1, double z = 0) {
   return {MakeXYZ(x0, y0, z), MakeXYZ(x1, y0, z), MakeXYZ(x1, y1, z), MakeXYZ(x0, y1, z)};
 }
 
-// The plan area of the visible faces, and of those whose centroid lies inside the ring.
-double PlanArea(const TBody& body, const TAXYZ* inside = nullptr) {
-  double area = 0;
-  for (const auto& f : body.Faces) {
-    if (f->tip == kFaceHidden) continue;
-    const TXYZ a = f->Nodes[0].v->pnt, b = f->Nodes[1].v->pnt, c = f->Nodes[2].v->pnt;
-    const TXYZ centroid = MakeXYZ((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, 0);
-    if (inside != nullptr && !PointInPolygon2D(*inside, centroid)) continue;
-    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-  }
-  return area;
-}
-
 // Every ring segment is a chain of fixed edges: each ring point is a vertex of kind 1 and the
 // mesh holds an edge of kind 1 between consecutive ring points.
 void ExpectRingInMesh(const TBody& body, const TAXYZ& ring) {
@@ -52,8 +39,8 @@ TEST(ReliefCut, ARingInsideOneTriangleReplacesIt) {
     const TAXYZ ring = Square(60, 10, 70, 20);
     ASSERT_TRUE(relief->AddPolygon(ring, needHole));
     ExpectRingInMesh(*relief, ring);
-    EXPECT_NEAR(PlanArea(*relief, &ring), needHole ? 0 : 100, 1e-9);
-    EXPECT_NEAR(PlanArea(*relief), needHole ? 10000 - 100 : 10000, 1e-9);
+    EXPECT_NEAR(bodytest::VisiblePlanArea(*relief, &ring), needHole ? 0 : 100, 1e-9);
+    EXPECT_NEAR(bodytest::VisiblePlanArea(*relief), needHole ? 10000 - 100 : 10000, 1e-9);
     EXPECT_EQ(relief->BodyGeometryHistory.size(), 1U);
     EXPECT_TRUE(relief->CheckGeometry());
     EXPECT_NE(relief->FindVertex(MakeXYZ(0, 100, 0)), nullptr) << "the other triangle stays";
@@ -65,7 +52,7 @@ TEST(ReliefCut, ARingAcrossTheMeshReplacesTheFacesItReaches) {
   const TAXYZ ring = {MakeXYZ(5, 5, 0), MakeXYZ(27, 8, 0), MakeXYZ(33, 31, 0), MakeXYZ(12, 26, 0), MakeXYZ(5, 5, 0)};
   ASSERT_TRUE(relief->AddPolygon(ring, false));
   ExpectRingInMesh(*relief, TAXYZ(ring.begin(), ring.end() - 1));
-  EXPECT_NEAR(PlanArea(*relief), 1600, 1e-6) << "no gap, no overlap";
+  EXPECT_NEAR(bodytest::VisiblePlanArea(*relief), 1600, 1e-6) << "no gap, no overlap";
   EXPECT_EQ(relief->FindVertex(MakeXYZ(20, 20, 0)), nullptr) << "the vertices inside go";
   EXPECT_NE(relief->FindVertex(MakeXYZ(40, 40, 0)), nullptr);
   EXPECT_TRUE(relief->CheckGeometry());
@@ -101,7 +88,7 @@ TEST(ReliefCut, ARegularGridReplacesTheSurfaceInsideTheBound) {
   for (const auto& f : relief->Faces) gridFaces += f->tip == kFaceSide ? 1 : 0;
   EXPECT_GT(gridFaces, 0);
   for (const auto& v : relief->Verts) EXPECT_FALSE(v->Faces.empty()) << "no vertex left without a face";
-  EXPECT_NEAR(PlanArea(*relief), 10000, 1e-6);
+  EXPECT_NEAR(bodytest::VisiblePlanArea(*relief), 10000, 1e-6);
   EXPECT_NE(std::find(world.Selection.begin(), world.Selection.end(), relief), world.Selection.end());
 }
 

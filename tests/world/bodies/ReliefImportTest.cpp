@@ -70,17 +70,6 @@ int CountFaces(const TBody& body, std::uint8_t kind) {
       std::count_if(body.Faces.begin(), body.Faces.end(), [kind](const auto& f) { return f->tip == kind; }));
 }
 
-// The plan area of the visible faces.
-double PlanArea(const TBody& body) {
-  double area = 0;
-  for (const auto& f : body.Faces) {
-    if (f->tip == kFaceHidden) continue;
-    const TXYZ a = f->Nodes[0].v->pnt, b = f->Nodes[1].v->pnt, c = f->Nodes[2].v->pnt;
-    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-  }
-  return area;
-}
-
 // The face of the body running through the three points in this cyclic order.
 const TFace* FaceThrough(const TBody& body, const TXYZ& a, const TXYZ& b, const TXYZ& c) {
   const TMyVertex* va = body.FindVertex(a);
@@ -125,7 +114,7 @@ TEST(ReliefImport, TheMeshReplacesTheSurfaceInsideTheFrame) {
   EXPECT_EQ(borderEdges, 8);
   // The surface covers the frame's plan without gaps or overlaps.
   const double side = w.world.BoundBox[1].x - w.world.BoundBox[0].x;
-  EXPECT_NEAR(PlanArea(r), side * side, 1e-6);
+  EXPECT_NEAR(bodytest::VisiblePlanArea(r), side * side, 1e-6);
   EXPECT_TRUE(std::find(w.world.Selection.begin(), w.world.Selection.end(), w.relief) != w.world.Selection.end());
   EXPECT_TRUE(w.relief->CheckGeometry());
 }

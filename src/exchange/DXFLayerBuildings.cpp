@@ -1,0 +1,130 @@
+// Buildings from the closed polylines of one layer of a drawing (the drawing's side of the
+// world's DXF makers).
+
+#include <exception>
+#include <string>
+
+#include "core/CommonFunctions.h"
+#include "exchange/DXFObject.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+constexpr const char* kFailed = "Ошибка при выполнении операции! Операция прервана.";
+// Vertices of a picked polyline closer than this to the next one are dropped, m.
+constexpr double kShortestPickedSegment = 0.1;
+// The ground under a building is looked for from this far above the world's top.
+constexpr double kGroundProbeBottom = 1;
+
+const TSpline* LayerPolyline(const TDXFObject* drawing, int LayerIDX, int EntityIDX) {
+  const TLayer* layer = drawing != nullptr ? drawing->Layer(LayerIDX) : nullptr;
+  if (layer == nullptr || EntityIDX < 0 || EntityIDX >= static_cast<int>(layer->Splines.size())) return nullptr;
+  return &layer->Splines[static_cast<std::size_t>(EntityIDX)];
+}
+
+TAXYZ CounterClockwise(TAXYZ points) {
+  if (!IsPolygonCCW2D(points)) ReversePoints(points);
+  return points;
+}
+
+std::string BuildingName(int LayerIDX, int EntityIDX) {
+  return "DXFLayer" + std::to_string(LayerIDX) + "_#" + std::to_string(EntityIDX);
+}
+
+}  // namespace
+
+// The ground height under the point: where the vertical line from above the world meets the
+// relief; 0 without a crossing.
+double TWorld::GroundHeightAt(const TXYZ& p) const {
+  TXYZ hit = p;
+  const TXYZ top = MakeXYZ(p.x, p.y, BoundBox[1].z + BoundDelta);
+  const TXYZ bottom = MakeXYZ(p.x, p.y, BoundBox[0].z + kGroundProbeBottom);
+  return CheckReliefOnLine(top, bottom, hit) ? hit.z : 0;
+}
+
+void TWorld::AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX) {
+  const TLayer* layer = DXFObj != nullptr ? DXFObj->Layer(LayerIDX) : nullptr;
+  if (layer == nullptr) return;
+  std::string answer = "10";
+  platform::InputQuery("Импорт зданий", "Введите высоту для зданий, м", answer);  // a cancel keeps "10"
+  double height = 0;
+  try {
+    height = CheckedStrToFloat(answer);
+  } catch (const std::exception&) {
+    platform::ShowMessage("Необходимо ввести вещественное число! Повторите операцию.");
+    return;
+  }
+  platform::IProgress& progress = platform::UI().Progress();
+  try {
+    TBodiesGroup* group = nullptr;
+    if (!BodiesGroups.empty()) {
+      group = BodiesGroups.front()->MakeNewSubGroup("Импорт из DXF, слой: " + layer->LayerName);
+      if (group == nullptr) group = BodiesGroups.front();
+    }
+    progress.Init("Импорт из слоя \"" + layer->LayerName + "\"", 0, static_cast<int>(layer->Splines.size()) - 1);
+    progress.Show();
+    for (std::size_t i = 0; i < layer->Splines.size(); ++i) {
+      const TAXYZ& points = layer->Splines[i].XY;
+      if (PolygonInBox2D(points, BoundBox, false)) {
+        TAXYZ outline = RemoveSelfIntersections(points);
+        if (outline.size() >= 3) {
+          outline = CounterClockwise(outline);
+          const double ground = GroundHeightAt(outline.front());
+          TBody* body = AddSimpleHouse(ground, height, 90, outline, BuildingName(LayerIDX, static_cast<int>(i)));
+          if (group != nullptr && body != nullptr) group->AddBodyToGroup(body, false);
+        }
+      }
+      progress.SetPGVal(static_cast<int>(i));
+      platform::ProcessMessages();
+      if (progress.BreakCalc()) {
+        platform::ShowMessage("Операция прервана пользователем!");
+        break;
+      }
+    }
+    progress.Close();
+    ReBuildMirrors();
+  } catch (...) {
+    progress.Close();
+    platform::ShowMessage(kFailed);
+  }
+}
+
+void TWorld::AddSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX) {
+  const TSpline* polyline = LayerPolyline(DXFObj, LayerIDX, EntityIDX);
+  if (polyline == nullptr) return;
+  try {
+    TAXYZ outline = RemoveSelfIntersections(polyline->XY);
+    if (outline.empty()) return;
+    outline = CounterClockwise(outline);
+    std::string answer = "10";
+    if (!platform::InputQuery("Оцифровка", "Введите высоту здания, м", answer)) return;
+    double height = 0;
+    try {
+      height = CheckedStrToFloat(answer);
+    } catch (const std::exception&) {
+      platform::ShowMessage("Надо ввести число!");
+      return;
+    }
+    TBody* body = AddSimpleHouse(0, height, 90, outline, BuildingName(LayerIDX, EntityIDX));
+    if (body == nullptr) return;
+    AddBodyToScenes(body);
+  } catch (...) {
+    platform::ShowMessage(kFailed);
+  }
+}
+
+TAXYZ TWorld::GetSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX, bool isPolyline) const {
+  const TSpline* polyline = LayerPolyline(DXFObj, LayerIDX, EntityIDX);
+  if (polyline == nullptr) return {};
+  if (isPolyline) return polyline->XY;
+  try {
+    TAXYZ outline = RemoveSelfIntersections(polyline->XY);
+    RemoveShortSegments(outline, kShortestPickedSegment);
+    return CounterClockwise(outline);
+  } catch (...) {
+    return {};
+  }
+}

@@ -1,0 +1,90 @@
+// A road noise source along a road body: a line source of a traffic flow on the polyline through
+// the middles of the road's upper cross edges.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+
+namespace {
+
+// The road data a new road source starts with.
+constexpr double kRoadSoundHeight = 1;
+constexpr int kRoadSoundRows = 1;
+constexpr double kDayHours = 16;
+constexpr double kNightHours = 8;
+
+// The polyline through the middles of the road's upper cross edges, each vertex linked with its
+// edge; it belongs to the road and to the world.
+TPolyLineBody* MakeRoadSoundAxis(TBody& road, double width) {
+  TWorld& world = *road.ParentWorld;
+  auto line = std::make_unique<TPolyLineBody>();
+  line->ParentWorld = &world;
+  line->PLBodyTip = kPolyLineRoad;
+  for (TEdge* up : road.UpPLEdges) {
+    if (up == nullptr) continue;
+    TMyVertex* v = line->AddVertex(up->GetCenterPoint(), kVertexOutline);
+    v->PLEdge = up;
+    ListAddUnique(up->PLVerts, v);
+  }
+  line->Gabarit = width;
+  line->ParentBody = &road;
+  road.LinkedPLBodyes.push_back(line.get());
+  world.WPolyLineBodyes.push_back(std::move(line));
+  TPolyLineBody* added = world.WPolyLineBodyes.back().get();
+  added->SetBoundBox();
+  added->UpdateGeometry();
+  return added;
+}
+
+}  // namespace
+
+void TBody::MakeRoadSound() {
+  if (BodyTip != kBodyRoad || ParentWorld == nullptr) return;
+  TWorld& world = *ParentWorld;
+  const TEdge* firstUp = UpPLEdges.empty() ? nullptr : UpPLEdges.front();
+  std::string text = FormatFloat("0.0", firstUp != nullptr ? Distance3D(firstUp->v1->pnt, firstUp->v2->pnt) : 0);
+  if (!platform::InputQuery("Новый источник", "Введите ширину дороги, м", text)) return;
+  double width = 0;
+  try {
+    width = CheckedStrToFloat(text);
+  } catch (const std::exception&) {
+    platform::ShowMessage("Неправильно введено число!");
+    return;
+  }
+
+  auto sound = std::make_unique<TSoundObj>(&world);
+  sound->GeomTip = kSoundLine;
+  sound->InitialData.SoundTip = kSoundTipTransport;
+  sound->Geometry = MakeRoadSoundAxis(*this, width);
+  sound->ParentBody = this;
+  sound->KeepParentBody = true;
+  TNRoad& road = sound->InitialData.Road;
+  road.RoadWidth = width;
+  road.SoundHeight = kRoadSoundHeight;
+  road.RoadTip = kRoadTipMotorway;
+  road.ShiftFromAxisLine = 0;
+  road.RowsCount = kRoadSoundRows;
+  sound->InitialData.isPulse = true;
+  sound->InitialData.DayHours = kDayHours;
+  sound->InitialData.NightHours = kNightHours;
+  sound->InitialData.GetVariant();
+  sound->InitialData.GetKorrScale();
+  sound->InitialData.Teta = kFullSpaceTeta;
+  TSoundObj* added = world.SoundCommander->AddSoundToList(std::move(sound));
+  LinkedSounds.push_back(added);
+  added->Name = "ИШ-" + std::to_string(world.SoundCommander->Sounds.size());
+
+  world.AddSoundToScenes(added);
+  world.ReDrawMirrors();
+  world.AddToSelection(added, false, true);
+}
