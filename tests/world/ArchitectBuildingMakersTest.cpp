@@ -169,7 +169,7 @@ TEST(BuildingMakers, AReliefFromContourRingsLeavesTheWorldsRelief) {
 
 TEST(BuildingMakers, TheBodiesOutlinesAreCutIntoTheRelief) {
   TWorld world;
-  TBody* relief = world.AddBody(bodytest::MakeReliefGrid(4, 4, 10, bodytest::Flat), false);
+  TBody* relief = world.AddBody(bodytest::MakeReliefGrid(4, 4, 10, bodytest::Flat), true);
   world.Relief = relief;
   TBody* house = world.AddSimpleHouse(0, 5, 90, TAXYZ{MakeXYZ(12, 12, 0), MakeXYZ(27, 12, 0), MakeXYZ(27, 24, 0),
                                                       MakeXYZ(12, 24, 0)},

@@ -187,6 +187,28 @@ TEST(TraceSoundRay4, FurtherBuildingsAreTakenInByTheRefinement) {
   EXPECT_TRUE(r.DownTrace.OffTrace);
 }
 
+// The relief as the program frames it: the skirt and underside come from the frame routine, not
+// from the test, and must close the ground so that no way runs under the buildings along it.
+TEST(TraceSoundRay4, AReliefClosedByItsOwnFrameHasNoWayUnderTheGround) {
+  const struct {
+    const char* name;
+    int squares;
+  } cases[] = {{"two triangles", 1}, {"a grid with points along its border", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWorld world;
+    tracetest::AddFramedRelief(world, -100, -100, 100, 100, c.squares, c.squares, tracetest::Flat);
+    AddBuilding(world, MakeXYZ(-5, -10, 0), MakeXYZ(5, 10, 10));
+    world.SoundCommander->SoundParams.UseHorDiffCut = false;
+    const TXYZ src = MakeXYZ(-30, 1, 2);
+    const TXYZ rec = MakeXYZ(30, 1, 2);
+    const TTraceResult r = world.TraceSoundRay4(src, rec, 1000, false);
+    ASSERT_TRUE(r.HasTraces);
+    EXPECT_TRUE(r.DownTrace.OffTrace) << "the way under meets the ground";
+    ExpectWay(r.UpTrace, {src, MakeXYZ(-5, 1, 10), MakeXYZ(5, 1, 10), rec});
+  }
+}
+
 // An embankment across the path, its ridge just above the straight segment.
 TEST(TraceSoundRay4, AnObstacleOnlyTouchingTheStraightPathKeepsTheGrazingWayAlone) {
   for (const double above : {0.0009, 0.0011}) {

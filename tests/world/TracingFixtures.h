@@ -60,6 +60,29 @@ inline TBody* AddReliefBlock(TWorld& world, double x0, double y0, double x1, dou
   return added;
 }
 
+// A relief closed by its own frame: the surface of nx by ny squares (faces of kind 3) with heights
+// from the function, its skirt and underside made by the relief's frame routine when its bounds
+// are first taken, as the world's relief makers have it. It becomes the world's relief.
+inline TBody* AddFramedRelief(TWorld& world, double x0, double y0, double x1, double y1, int nx, int ny,
+                              const std::function<double(double, double)>& height) {
+  auto relief = std::make_unique<TBody>(kBodyRelief);
+  const auto top = [&](int i, int j) {
+    const double x = x0 + (x1 - x0) * i / nx, y = y0 + (y1 - y0) * j / ny;
+    return MakeXYZ(x, y, height(x, y));
+  };
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      relief->AddFace(top(i, j), top(i + 1, j), top(i + 1, j + 1), kFaceRelief);
+      relief->AddFace(top(i, j), top(i + 1, j + 1), top(i, j + 1), kFaceRelief);
+    }
+  }
+  relief->SetBoundBox(true);
+  TBody* added = world.AddBody(std::move(relief), true);
+  world.Relief = added;
+  added->UpdateGeometry(true);
+  return added;
+}
+
 inline double Flat(double, double) {
   return 0;
 }

@@ -84,6 +84,9 @@ bool TBody::AddPolygon(const TAXYZ& Poly, bool NeedHole) {
     if (!SamePoint3D(ring.back(), ring.front(), kMeshPointTolerance)) ring.push_back(ring.front());
     const TCutRegion region = FindCutRegion(*this, ring);
     if (region.outline.size() < 3) return false;
+    // A ring reaching over the surface's border would take the skirt's faces with it.
+    if (std::any_of(region.faces.begin(), region.faces.end(), [](const TFace* f) { return f->tip == kFaceHidden; }))
+      return false;
     TAXYZ outer = region.outline;
     TAXYZ hole = ring;
     TASimpleTr triangles;

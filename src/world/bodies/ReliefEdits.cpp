@@ -55,6 +55,13 @@ TFace* FaceOfClick(const TBody& body, const TXYZ& p) {
   return nullptr;
 }
 
+// An edge of the surface's border: with one face, or shared with the skirt (whose hidden faces
+// the edits never split).
+bool OnSurfaceBorder(const TEdge& e) {
+  if (e.Faces.size() != 2) return true;
+  return std::any_of(e.Faces.begin(), e.Faces.end(), [](const TFace* f) { return f->tip == kFaceHidden; });
+}
+
 TFace* OtherFaceOf(const TEdge& e, const TFace* f) {
   for (TFace* g : e.Faces) {
     if (g != f) return g;
@@ -107,7 +114,7 @@ TMyVertex* TBody::AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip
     double distance = 0;
     TEdge* edge = NearestEdgeOfFace(*face, pnt, limit, distance);
     if (edge != nullptr && distance < kPickTolerance) {
-      if (edge->Faces.size() != 2) {
+      if (OnSurfaceBorder(*edge)) {
         // A border edge: nothing can be split; the vertex made for the point goes again.
         if (created) DeleteMeshElements({}, {}, {v});
         return nullptr;
@@ -207,7 +214,7 @@ TMyVertex* TBody::ForceLineStep(TMyVertex* from, TMyVertex* to, std::uint8_t tip
     EdgesList.push_back(along);
     return next;
   }
-  if (opposite->Faces.size() != 2) return nullptr;
+  if (OnSurfaceBorder(*opposite)) return nullptr;
   TMyVertex* next = AddVertex(x, tip, true);
   TFace* other = OtherFaceOf(*opposite, face);
   TMyVertex *a2 = nullptr, *a1 = nullptr, *b2 = nullptr, *b1 = nullptr;

@@ -1,8 +1,17 @@
 // The frame of a relief: the four upper corners of its surface, the four lower corners straight
 // below them and the skirt of hidden faces that closes the surface into a solid; refitting the
 // frame to the world's extent.
+//
+// Each side of the skirt hangs from the surface's own border along that side (the corners and
+// the border points between them), so that skirt and surface share their edges and the relief is
+// a closed solid: the plane sections of the sound paths walk across it from face to face. A
+// surface whose only border points on the sides are the corners (the flat relief, an imported
+// surface joined to the frame) gets two faces per side.
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/CommonFunctions.h"
 #include "world/Architect.h"
@@ -71,6 +80,35 @@ void AddSkirtBottom(TBody& body, const TCorners& L) {
   body.AddFace(L[0], L[3], L[2], kFaceHidden);
 }
 
+// The surface vertices standing in plan on the side from corner a to corner b, strictly between
+// the two, in order from a to b.
+std::vector<TMyVertex*> PointsBetweenCorners(const TBody& body, const TMyVertex* a, const TMyVertex* b) {
+  std::vector<std::pair<double, TMyVertex*>> along;
+  const double length = Distance2D(a->pnt, b->pnt);
+  for (const auto& v : body.Verts) {
+    if (v->tip == kVertexFixed || v.get() == a || v.get() == b) continue;
+    if (DistanceToSegment2D(a->pnt, b->pnt, v->pnt) > kMeshPointTolerance) continue;
+    const double d = Distance2D(a->pnt, v->pnt);
+    if (d > kMeshPointTolerance && d < length - kMeshPointTolerance) along.emplace_back(d, v.get());
+  }
+  std::stable_sort(along.begin(), along.end(),
+                   [](const auto& p, const auto& q) { return p.first < q.first; });
+  std::vector<TMyVertex*> points;
+  points.reserve(along.size());
+  for (const auto& [d, v] : along) points.push_back(v);
+  return points;
+}
+
+// The side wall under the surface's border from Ua to Ub: the triangle (Ua, La, Lb), then a fan
+// from Lb over the border points, each face facing outwards.
+void AddSkirtSide(TBody& body, TMyVertex* Ua, TMyVertex* Ub, TMyVertex* La, TMyVertex* Lb) {
+  std::vector<TMyVertex*> border = PointsBetweenCorners(body, Ua, Ub);
+  border.insert(border.begin(), Ua);
+  border.push_back(Ub);
+  body.AddFace(Ua, La, Lb, kFaceHidden);
+  for (std::size_t k = border.size() - 1; k > 0; --k) body.AddFace(Lb, border[k], border[k - 1], kFaceHidden);
+}
+
 void BuildSkirt(TBody& body, const TCorners& U) {
   body.BoundBox[0].z -= kSkirtDepth;
   const auto lowerPoints = PlanCorners(body.BoundBox[0], body.BoundBox[1], body.BoundBox[0].z);
@@ -81,13 +119,41 @@ void BuildSkirt(TBody& body, const TCorners& U) {
   }
   for (std::size_t i = 0; i < 4; ++i) body.AddEdge(U[i], L[i], kEdgeReliefSkirt);
   for (std::size_t i = 0; i < 4; ++i) body.AddEdge(L[i], L[(i + 1) % 4], kEdgeReliefSkirt);
-  // The side walls, two faces per side, facing outwards.
   for (std::size_t i = 0; i < 4; ++i) {
     const std::size_t j = (i + 1) % 4;
-    body.AddFace(U[i], L[i], L[j], kFaceHidden);
-    body.AddFace(L[j], U[j], U[i], kFaceHidden);
+    AddSkirtSide(body, U[i], U[j], L[i], L[j]);
   }
   AddSkirtBottom(body, L);
+}
+
+// Moves the frame to the new plan corners. The border points between two corners go with their
+// side, each keeping its height and its share of the way from one corner to the other, so that
+// the surface still reaches the skirt everywhere and the side's points stay in their order
+// between its corners, also when the frame shrinks.
+void MoveFrame(TBody& body, const TCorners& U, const TCorners& L, const std::array<TXYZ, 4>& corners) {
+  struct TSidePoint {
+    TMyVertex* v;
+    double share;
+  };
+  std::array<std::vector<TSidePoint>, 4> between;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const TMyVertex* a = U[i];
+    const TMyVertex* b = U[(i + 1) % 4];
+    const double length = Distance2D(a->pnt, b->pnt);
+    for (TMyVertex* v : PointsBetweenCorners(body, a, b)) between[i].push_back({v, Distance2D(a->pnt, v->pnt) / length});
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    U[i]->pnt = MakeXYZ(corners[i].x, corners[i].y, U[i]->pnt.z);
+    L[i]->pnt = MakeXYZ(corners[i].x, corners[i].y, L[i]->pnt.z);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    const TXYZ& a = corners[i];
+    const TXYZ& b = corners[(i + 1) % 4];
+    for (const auto& [v, share] : between[i]) {
+      v->pnt.x = a.x + (b.x - a.x) * share;
+      v->pnt.y = a.y + (b.y - a.y) * share;
+    }
+  }
 }
 
 // The lower corners paired with the upper ones, pairing them by plan position first when the
@@ -129,11 +195,7 @@ void TBody::SetReliefBounds() {
     TCorners L;
     if (!FindUpperCorners(*this, U) || !FindLowerCorners(*this, U, L)) return;
     const auto& world = ParentWorld->BoundBox;
-    const auto corners = PlanCorners(world[0], world[1], 0);
-    for (std::size_t i = 0; i < 4; ++i) {
-      U[i]->pnt = MakeXYZ(corners[i].x, corners[i].y, U[i]->pnt.z);
-      L[i]->pnt = MakeXYZ(corners[i].x, corners[i].y, L[i]->pnt.z);
-    }
+    MoveFrame(*this, U, L, PlanCorners(world[0], world[1], 0));
     AddSkirtBottom(*this, L);
     SetBoundBox(true);
     UpdateGeometry(true);

@@ -186,7 +186,7 @@ TEST(BodyRepair, FlipRibsImprovesAThinPairAndRebuildsTheViews) {
 
 TEST(BodyRepair, BadAndGarbageEdgesAreCounted) {
   bodytest::RecordedMessages messages;
-  auto relief = bodytest::MakeReliefGrid(2, 1, 10, bodytest::Flat);
+  auto relief = bodytest::MakeOpenReliefGrid(2, 1, 10, bodytest::Flat);
   relief->MarkBadRibs();
   int tagged = 0;
   for (const auto& e : relief->Edges) tagged += e->tag == 0x31;

@@ -66,6 +66,22 @@ TEST(ReliefCut, ARingOutsideEveryFaceChangesNothingButLeavesItsSnapshot) {
   EXPECT_EQ(relief->BodyGeometryHistory.size(), 1U);
 }
 
+// The skirt shares the surface's border edges; a ring reaching over the border would take its
+// hidden faces into the cut.
+TEST(ReliefCut, ARingOverTheBorderLeavesTheSkirtAndTheSurfaceAlone) {
+  auto relief = bodytest::MakeReliefGrid(2, 2, 10, bodytest::Flat);
+  const std::size_t faces = relief->Faces.size();
+  const auto hidden = [&] {
+    return std::count_if(relief->Faces.begin(), relief->Faces.end(),
+                         [](const auto& f) { return f->tip == kFaceHidden; });
+  };
+  const auto skirt = hidden();
+  EXPECT_FALSE(relief->AddPolygon(Square(5, -5, 15, 5), false));
+  EXPECT_EQ(relief->Faces.size(), faces);
+  EXPECT_EQ(hidden(), skirt);
+  EXPECT_EQ(relief->BodyGeometryHistory.size(), 1U);
+}
+
 TEST(ReliefCut, ABodyThatIsNoReliefIsNotCutButGetsASnapshot) {
   auto building = bodytest::MakeBuilding(0, 0, 10, 10, 0, 5);
   const std::size_t faces = building->Faces.size();

@@ -26,6 +26,22 @@ int FacesOfKind(const TBody& body, std::uint8_t kind) {
                                         [kind](const auto& f) { return f->tip == kind; }));
 }
 
+// Every edge between two faces, each edge's faces running it in opposite directions: a closed
+// solid with its faces turned one way.
+void ExpectClosedSolid(const TBody& body) {
+  for (const auto& e : body.Edges) {
+    ASSERT_EQ(e->Faces.size(), 2U) << "edge (" << e->v1->pnt.x << ", " << e->v1->pnt.y << ", " << e->v1->pnt.z
+                                   << ")-(" << e->v2->pnt.x << ", " << e->v2->pnt.y << ", " << e->v2->pnt.z << ")";
+    int forwards = 0;
+    for (const TFace* f : e->Faces) {
+      const int slot = f->IndexOfEdge(e.get()) - 1;
+      ASSERT_GE(slot, 0);
+      if (f->Nodes[static_cast<std::size_t>(slot)].v == e->v1) ++forwards;
+    }
+    EXPECT_EQ(forwards, 1);
+  }
+}
+
 TEST(ReliefFrame, TheSkirtHangsFiveMetresBelowTheLowestVertexUnderTheFourCorners) {
   auto relief = bodytest::MakeReliefGrid(2, 2, 10, [](double x, double y) { return 0.1 * x + 0.2 * y; });
   const auto lower = VerticesOfKind(*relief, kVertexFixed);
@@ -37,7 +53,9 @@ TEST(ReliefFrame, TheSkirtHangsFiveMetresBelowTheLowestVertexUnderTheFourCorners
     EXPECT_EQ(lower[i]->PairVertex->PairVertex, lower[i]);
     EXPECT_TRUE(SamePoint2D(lower[i]->PairVertex->pnt, corners[i], 1e-9));
   }
-  EXPECT_EQ(FacesOfKind(*relief, kFaceHidden), 10);
+  // Each side hangs from the two border edges along it: one face down from the corner and a fan
+  // of two over the border, so the sides have three faces each, and the bottom two.
+  EXPECT_EQ(FacesOfKind(*relief, kFaceHidden), 14);
   EXPECT_EQ(std::count_if(relief->Edges.begin(), relief->Edges.end(),
                           [](const auto& e) { return e->tip == kEdgeReliefSkirt; }),
             9);
@@ -95,7 +113,12 @@ TEST(ReliefFrame, RefittingMovesTheCornersToTheWorldsExtentAtTheirHeights) {
   }
   EXPECT_DOUBLE_EQ(relief->BoundBox[0].x, -30);
   EXPECT_DOUBLE_EQ(relief->BoundBox[1].y, 60);
-  EXPECT_EQ(FacesOfKind(*relief, kFaceHidden), 10) << "the bottom is completed, not doubled";
+  EXPECT_EQ(FacesOfKind(*relief, kFaceHidden), 14) << "the bottom is completed, not doubled";
+  // The border points between the corners go with their sides, keeping their place along them.
+  const TXYZ between[] = {{10, -40, 1}, {50, 10, 4}, {10, 60, 5}, {-30, 10, 2}};
+  for (const TXYZ& p : between) EXPECT_NE(relief->FindVertex(p), nullptr) << p.x << " " << p.y;
+  EXPECT_EQ(relief->FindVertex(MakeXYZ(10, 0, 1)), nullptr);
+  ExpectClosedSolid(*relief);
 }
 
 TEST(ReliefFrame, RefittingAReliefWithoutSkirtDoesNothing) {
@@ -119,6 +142,32 @@ TEST(ReliefFrame, RefittingPairsTheCornersOfAReliefReadWithoutPairs) {
     EXPECT_TRUE(SamePoint2D(v->pnt, v->PairVertex->pnt, 1e-9));
   }
   EXPECT_NE(relief->FindVertex(MakeXYZ(-10, -10, -5)), nullptr);
+}
+
+// The skirt joins the surface along its whole border, whatever points the border has between the
+// corners: the relief is closed, and a vertical plane cuts it in one closed section that runs over
+// the surface, down the skirt, along the bottom and up again.
+TEST(ReliefFrame, TheSkirtJoinsTheSurfaceAlongItsBorderIntoAClosedSolid) {
+  for (const int squares : {1, 3}) {
+    SCOPED_TRACE(squares);
+    auto relief = bodytest::MakeReliefGrid(squares, squares, 10, Flat);
+    ExpectClosedSolid(*relief);
+    const double size = 10.0 * squares;
+    const TAAXYZ sections =
+        relief->CutByPlane(MakeXYZ(-1, 4, 0), MakeXYZ(size + 1, 4, 0), MakeXYZ(size + 1, 4, 10));
+    ASSERT_EQ(sections.size(), 1U);
+    const TAXYZ& section = sections.front();
+    ASSERT_EQ(section.size(), 5U) << "a rectangle, closed";
+    EXPECT_EQ(section.front(), section.back());
+    double top = -100, bottom = 100;
+    for (const TXYZ& p : section) {
+      EXPECT_NEAR(p.y, 4, 1e-9);
+      top = std::max(top, p.z);
+      bottom = std::min(bottom, p.z);
+    }
+    EXPECT_DOUBLE_EQ(top, 0);
+    EXPECT_DOUBLE_EQ(bottom, -5);
+  }
 }
 
 }  // namespace
