@@ -43,3 +43,21 @@ TEST(MainForm, QtProgressRaisesMaximumAndStartsUncancelled) {
   progress.Close();
   EXPECT_FALSE(dialog->isVisible());
 }
+
+// The long imports let window events run while they change the model: only the progress window's
+// stop button may act then, so the window holds the whole program while it is shown.
+TEST(MainForm, QtProgressTakesTheInputOfTheWholeProgramWhileShown) {
+  TMainForm form;
+  form.show();
+  QtProgress progress(&form);
+  auto* dialog = form.findChild<QProgressDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+  progress.Init("Добавление точек в модель", 0, 10);
+  progress.Show();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+  progress.Close();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

@@ -81,4 +81,29 @@ TEST(RoadCuts, TheCutOfOtherBodiesDoesNothing) {
   EXPECT_EQ(building->Faces.size(), faces);
 }
 
+// A relief rising along the road, from 1 m below its underside at the start to 1 m above it at
+// the end: the end's cross-section is lifted onto the ground, the start's stays.
+TEST(RoadCuts, CrossSectionsUnderTheReliefAreLiftedOntoIt) {
+  Road r;
+  TBody* relief = r.world.AddBody(
+      bodytest::MakeReliefGrid(4, 2, 10, [](double x, double) { return 0.1 * x - 1.5; }), false);
+  relief->ShiftBody(MakeXYZ(-5, -5, 0));
+  relief->UpdateGeometry(true);
+  r.world.Relief = relief;
+  r.world.MaxDist = 1000;
+  r.body->DoUp_DownPlEdges();
+  const struct {
+    std::size_t section;
+    double down;
+    double up;
+  } cases[] = {{0, 0, 0.1}, {1, 1, 1.1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    for (const TMyVertex* v : {r.body->DownPLEdges[c.section]->v1, r.body->DownPLEdges[c.section]->v2})
+      EXPECT_NEAR(v->pnt.z, c.down, 1e-9);
+    for (const TMyVertex* v : {r.body->UpPLEdges[c.section]->v1, r.body->UpPLEdges[c.section]->v2})
+      EXPECT_NEAR(v->pnt.z, c.up, 1e-9);
+  }
+}
+
 }  // namespace
