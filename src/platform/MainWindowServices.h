@@ -1,8 +1,9 @@
 #pragma once
 // What model code asks of the main window itself: the keyboard steps by which the selection is
-// moved and turned, with the running totals that every move adds to, and the report window into
-// which listings are written. The main window implements the interface in the running program;
-// everything else gets the recording default, and tests install their own.
+// moved and turned, with the running totals that every move adds to, the report window into
+// which listings are written, and the object tree and properties dialog after a command made an
+// object. The main window implements the interface in the running program; everything else gets
+// the recording default, and tests install their own.
 
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ class IMainWindowServices {
   virtual TSelectionSteps& SelectionSteps() = 0;
   // Shows the report window and appends the lines to its text.
   virtual void AppendReportLines(const std::vector<std::string>& lines) = 0;
+  // Fills the object tree again after objects were added.
+  virtual void RefreshObjectTree() = 0;
+  // Opens the properties dialog of the world's selected object.
+  virtual void ShowSelectedObjectProperties() = 0;
 };
 
 // Keeps the steps and remembers the report text; the default when no main window is there.
@@ -36,13 +41,19 @@ class RecordingMainWindow : public IMainWindowServices {
  public:
   TSelectionSteps& SelectionSteps() override { return steps_; }
   void AppendReportLines(const std::vector<std::string>& lines) override;
+  void RefreshObjectTree() override { ++treeRefreshes_; }
+  void ShowSelectedObjectProperties() override { ++propertiesShown_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
   bool ReportShown() const { return shown_; }
+  int TreeRefreshes() const { return treeRefreshes_; }
+  int PropertiesShown() const { return propertiesShown_; }
 
  private:
   TSelectionSteps steps_;
   std::vector<std::string> report_;
   bool shown_ = false;
+  int treeRefreshes_ = 0;
+  int propertiesShown_ = 0;
 };
 
 // The service in force; never null. The pointer may be read from any thread; the services

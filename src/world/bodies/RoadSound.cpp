@@ -9,6 +9,7 @@
 #include "core/ObjectLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -87,4 +88,6 @@ void TBody::MakeRoadSound() {
   world.AddSoundToScenes(added);
   world.ReDrawMirrors();
   world.AddToSelection(added, false, true);
+  platform::MainWindow().RefreshObjectTree();
+  platform::MainWindow().ShowSelectedObjectProperties();
 }

@@ -6,6 +6,7 @@
 #include "core/CommonFunctions.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/PointMatchers.h"
 #include "support/ReferenceDatabaseFixture.h"
@@ -55,6 +56,9 @@ class RoadSound : public testsupport::ReferenceDatabaseTest {
 TEST_F(RoadSound, ALineSourceAlongTheMiddlesOfTheCrossEdges) {
   RoadWorld w;
   worldtest::RecordingMirror scene(w.world, true);
+  auto window = std::make_unique<platform::RecordingMainWindow>();
+  platform::RecordingMainWindow* mainWindow = window.get();
+  platform::ScopedMainWindowServices windowScope(std::move(window));
   ASSERT_NE(w.road, nullptr);
   w.ui->QueueInput("7,5");
   w.road->MakeRoadSound();
@@ -88,6 +92,9 @@ TEST_F(RoadSound, ALineSourceAlongTheMiddlesOfTheCrossEdges) {
   EXPECT_EQ(w.world.WPolyLineBodyes.size(), 2U);
   EXPECT_EQ(w.world.Selection, std::vector<TWorldBasis*>{sound});
   EXPECT_NE(std::find(scene.shown.begin(), scene.shown.end(), sound), scene.shown.end());
+  // The tree shows the new source and its properties open.
+  EXPECT_EQ(mainWindow->TreeRefreshes(), 1);
+  EXPECT_EQ(mainWindow->PropertiesShown(), 1);
 }
 
 TEST_F(RoadSound, NothingIsMadeOnAScreenOnACancelOrForAWidthThatIsNoNumber) {
