@@ -123,6 +123,12 @@ class ObjectSections : public ProjectFileTest {
       interiortest::AddRoom(*floor, interiortest::Rect(20, 10, 30, 20), "Склад " + std::to_string(level));
     }
     TRoom* shop = house->Floors[0]->Rooms[0].get();
+    TSoundAbsorber chairs;
+    chairs.Name = "Кресла";
+    chairs.Count = 30;
+    chairs.ASurface.fill(0.4);
+    chairs.Source.SourceObj = world.SoundCommander->SourcesList.Item(0);
+    shop->SoundProps.Absorbers.push_back(chairs);
     TRoom* store = house->Floors[0]->Rooms[1].get();
     TGap* window = shop->RoomWalls[0]->MakeGap(1.5, 1.2, 1, 0.9);
     TBody* school = bodytest::AddBuilding(world, 60, 10, 80, 30, 0, 9);
@@ -163,19 +169,30 @@ class ObjectSections : public ProjectFileTest {
     commander.AddSoundToList(std::move(compressor));
     auto fan = source("Вентилятор", MakeXYZ(15, 15, 1));
     fan->InitialData.SoundTip = kSoundTipVentilation;
-    fan->InitialData.Vent.Vozduhovod.resize(2);
-    fan->InitialData.Vent.Glushitel.resize(1);
+    TNVent& vent = fan->InitialData.Vent;
+    vent.Vozduhovod.resize(2);
+    vent.Vozduhovod[1].Name = "Короб 'Б'";
+    vent.Povorot.resize(1);
+    vent.Izmenenie.resize(1);
+    vent.Izmenenie[0].SechenieDo = 250;
+    vent.Otragenie.resize(1);
+    vent.Razvetvlenie.resize(1);
+    vent.Glushitel.resize(1);
+    vent.Glushitel[0].Val.fill(4);
     fan->ParentBody = house;
     fan->ParentFloor = house->Floors[0].get();
     fan->ParentRoom = shop;
     commander.AddSoundToList(std::move(fan));
-    auto street = std::make_unique<TSoundObj>(&world);
-    street->Name = "Улица";
-    street->GeomTip = kSoundLine;
-    street->RestoreGeometry("1");
-    street->InitialData.SoundTip = kSoundTipTransport;
-    street->InitialData.Road.RoadTip = kRoadTipRailway;
-    commander.AddSoundToList(std::move(street));
+    for (int roadTip = kRoadTipMotorway; roadTip <= kRoadTipOpenMetro; ++roadTip) {
+      auto street = std::make_unique<TSoundObj>(&world);
+      street->Name = "Поток " + std::to_string(roadTip);
+      street->GeomTip = kSoundLine;
+      street->RestoreGeometry("1");
+      street->InitialData.SoundTip = kSoundTipTransport;
+      street->InitialData.Road.RoadTip = roadTip;
+      street->InitialData.Road.Na = 100 + roadTip;
+      commander.AddSoundToList(std::move(street));
+    }
     auto door = source("Дверь", MakeXYZ(20, 15, 1));
     door->isComplexSound = true;
     door->ParentBody = house;
@@ -241,7 +258,7 @@ TEST_F(ObjectSections, WriteReadWriteGivesTheSameText) {
   ExpectConsistent(back, "first reading");
   EXPECT_EQ(back.WBodyes.size(), 4u);
   EXPECT_EQ(back.WPolyLineBodyes.size(), 2u);
-  EXPECT_EQ(back.SoundCommander->Sounds.size(), 4u);
+  EXPECT_EQ(back.SoundCommander->Sounds.size(), 10u);
   EXPECT_EQ(back.SoundCommander->Microfs.size(), 2u);
   const auto& linked = back.WBodyes[1]->LinkedBodyes;
   EXPECT_NE(std::find(linked.begin(), linked.end(), back.WBodyes[2].get()), linked.end());
@@ -267,7 +284,7 @@ TEST_F(ObjectSections, TheStreamCarriesTheObjects) {
   EXPECT_TRUE(ui->Messages().empty());
   ExpectConsistent(back, "stream");
   EXPECT_EQ(back.WBodyes.size(), 4u);
-  EXPECT_EQ(back.SoundCommander->Sounds.size(), 4u);
+  EXPECT_EQ(back.SoundCommander->Sounds.size(), 10u);
   // Insolation and EMI objects are the receiving world's own.
   EXPECT_EQ(back.SolarManager->DiagrammsCount(), 0);
   EXPECT_TRUE(back.EMIManager->Sources().empty());
@@ -339,7 +356,12 @@ TEST_F(ObjectSections, DamagedObjectSectionsLeaveAConsistentWorld) {
       const std::size_t stop = damaged.find('<', start);
       std::string value = badValues[std::uniform_int_distribution<std::size_t>(0, badValues.size() - 1)(random)];
       // Half of the time a geometry text keeps its head and loses its tail instead.
-      if (i % 2 == 1 && stop - start > 8) value = damaged.substr(start, (stop - start) / 2) + value;
+      if (i % 2 == 1 && stop - start > 8) {
+        std::size_t half = (stop - start) / 2;
+        // Never inside a character: the file must stay text.
+        while (half > 0 && (static_cast<unsigned char>(damaged[start + half]) & 0xC0) == 0x80) --half;
+        value = damaged.substr(start, half) + value;
+      }
       damaged.replace(start, stop - start, value);
     }
     TWorld world;

@@ -12,6 +12,7 @@
 #include "project/ProjectTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ class SoundElements : public ProjectFileTest {
     route->ParentBody = screen;
     screen->LinkedPLBodyes.push_back(route.get());
     world.WPolyLineBodyes.push_back(std::move(route));
+    auto area = std::make_unique<TPolygonBody>();
+    area->ParentWorld = &world;
+    area->PLGBodyTip = kPolygonSoundSurface;
+    area->ReplaceMesh({TSimpleTr{{MakeXYZ(60, 60, 0), MakeXYZ(70, 60, 0), MakeXYZ(60, 70, 0)}}});
+    world.WPolygonBodyes.push_back(std::move(area));
     TSoundsGroup* root = world.SoundCommander->SoundsGroups.front();
     root->NewChildGroup("Территория")->GroupType = kSoundsGroupTerritory;
     root->NewChildGroup("Помещения")->GroupType = kSoundsGroupInRooms;
@@ -116,10 +122,16 @@ TEST_F(SoundElements, BodyStoreyAndRoomLinks) {
   TWorld world;
   ReadSounds(world,
              PointSound("point0", {{"ParentBody", "0"}, {"KeepParentBody", "-1"}}) +
+                 Element("Sound", {{"Name", "area"}, {"GeomTip", "2"}, {"Geometry", "0"}, {"ParentBody", "0"},
+                                   {"KeepParentBody", "-1"}}) +
                  PointSound("onScreen", {{"ParentBody", "2"}, {"KeepParentBody", "-1"}, {"ParentFloor", "0"}}) +
                  PointSound("beyondBodies", {{"ParentBody", "9"}, {"KeepParentBody", "-1"}}) +
                  PointSound("badRoom", {{"ParentBody", "1"}, {"ParentFloor", "0"}, {"ParentRoom", "7"}}));
   TSoundObj* point0 = Named(world, "point0");
+  TSoundObj* area = Named(world, "area");
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->ParentBody, world.WBodyes[0].get());
+  EXPECT_TRUE(area->KeepParentBody);
   EXPECT_EQ(point0->ParentBody, nullptr);
   EXPECT_FALSE(point0->KeepParentBody);
   TSoundObj* onScreen = Named(world, "onScreen");
@@ -225,7 +237,8 @@ TEST_F(SoundElements, InitialDataTheReaderCompletes) {
              PointSound("old", {{"Directivity", "<Name>Решётка</Name><AngVal><Angle>90</Angle><Val>3</Val></AngVal>"},
                                 {"KorrScale", "1;2;3;4;5;6;7;8;"},
                                 {"KorrScaleSListIDX", "40"}}) +
-                 PointSound("ten", {{"KorrScale", "1;2;3;4;5;6;7;8;9;10;"}, {"KorrScaleSListIDX", "1"}}) +
+                 PointSound("ten", {{"KorrScale", "1;2;3;4;5;6;7;8;9;10;"}, {"KorrScaleSListIDX", "1"},
+                                    {"SourceProps", "<SListIDX>1</SListIDX><SSListIDX>0</SSListIDX>"}}) +
                  PointSound("nine", {{"KorrScale", "1;2;3;4;5;6;7;8;9;x"}}));
   const TInitialSoundVals& old = Named(world, "old")->InitialData;
   ASSERT_EQ(old.OktavDirectivity.Directions.size(), 1u);
@@ -238,6 +251,8 @@ TEST_F(SoundElements, InitialDataTheReaderCompletes) {
   EXPECT_EQ(ten.KorrScale.Scale, TOktavArray{});
   ASSERT_NE(ten.KorrScale.Source.SourceObj, nullptr);
   EXPECT_EQ(ten.KorrScale.Source.SourceObj->SourceName, "Справочник");
+  ASSERT_NE(ten.SourceProps.SourceObj, nullptr);
+  EXPECT_EQ(ten.SourceProps.SourceObj->SourceName, "Справочник");
   EXPECT_DOUBLE_EQ(Named(world, "nine")->InitialData.KorrScale.Scale[8], 9);
 }
 
