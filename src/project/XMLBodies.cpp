@@ -12,6 +12,7 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -246,7 +247,7 @@ void TXMLReader::SaveBodyToXML(XmlElement RootNode, TBody* Body) {
   const bool grouped = b.GetBodiesGroup() != nullptr;
   AddInt(node, "GroupID", grouped ? b.GroupID : 0);
   AddInt(node, "IndexInGroup", grouped ? b.IndexInGroup : -1);
-  b.ParentBodyIDX = std::max(0, xmlpositions::PositionOf(CurWorld->WBodyes, b.ParentBody));
+  b.ParentBodyIDX = std::max(0, PositionIn(CurWorld->WBodyes, b.ParentBody));
   AddInt(node, "ParentBody", b.ParentBodyIDX);
   AddBool(node, "KeepParentBody", b.KeepParentBody);
   WriteLineBodyEdges(node, b);
@@ -263,7 +264,7 @@ void TXMLReader::WriteLineBodyEdges(XmlElement node, const TBody& body) {
   if (body.UpPLEdges.empty()) return;
   const auto positions = [&](const std::vector<TEdge*>& edges, std::vector<std::int32_t>& out) {
     for (const TEdge* edge : edges) {
-      const int position = xmlpositions::PositionOf(body.Edges, edge);
+      const int position = PositionIn(body.Edges, edge);
       if (position < 0) return false;
       out.push_back(position);
     }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -116,7 +117,7 @@ void TXMLReader::SavePLBodyToXML(XmlElement RootNode, const TPolyLineBody* PLBod
   AddBool(node, "visible", PLBody->Visible);
   AddTag(node, "Verts", PLBody->MakeBodyGeometry().GenVertsString());
   AddTag(node, "ParentNormals", AXYZToStr(PLBody->ParentNormals));
-  AddInt(node, "ParentBody", PositionOf(CurWorld->WBodyes, PLBody->ParentBody));
+  AddInt(node, "ParentBody", PositionIn(CurWorld->WBodyes, PLBody->ParentBody));
 }
 
 // ---- Polygon objects -------------------------------------------------------------------------
@@ -161,7 +162,7 @@ void TXMLReader::SavePLGBodyToXML(XmlElement RootNode, const TPolygonBody* PLGBo
   AddTag(node, "Verts", geometry.GenVertsString());
   AddTag(node, "Edges", geometry.GenEdgesString());
   AddTag(node, "Faces", geometry.GenFacesString());
-  AddInt(node, "ParentBody", PositionOf(CurWorld->WBodyes, PLGBody->ParentBody));
+  AddInt(node, "ParentBody", PositionIn(CurWorld->WBodyes, PLGBody->ParentBody));
 }
 
 // ---- The three body lists --------------------------------------------------------------------

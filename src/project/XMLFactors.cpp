@@ -11,6 +11,7 @@
 
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -22,7 +23,6 @@
 
 using platform::XmlElement;
 using xmlpositions::ItemAt;
-using xmlpositions::PositionOf;
 
 namespace {
 
@@ -104,11 +104,11 @@ void TXMLReader::SaveMeanSolarDiagrammToXML(XmlElement RootNode, const TMeanSola
   const TRoom* room = wall ? wall->ParentRoom : nullptr;
   const TFloor* floor = room ? room->ParentFloor : nullptr;
   const TBody* body = floor ? floor->ParentBody : nullptr;
-  int positions[5] = {PositionOf(CurWorld->WBodyes, body), -1, -1, -1, -1};
-  if (positions[0] >= 0) positions[1] = PositionOf(body->Floors, floor);
-  if (positions[1] >= 0) positions[2] = PositionOf(floor->Rooms, room);
-  if (positions[2] >= 0) positions[3] = PositionOf(room->RoomWalls, wall);
-  if (positions[3] >= 0) positions[4] = PositionOf(wall->Gaps, window);
+  int positions[5] = {PositionIn(CurWorld->WBodyes, body), -1, -1, -1, -1};
+  if (positions[0] >= 0) positions[1] = PositionIn(body->Floors, floor);
+  if (positions[1] >= 0) positions[2] = PositionIn(floor->Rooms, room);
+  if (positions[2] >= 0) positions[3] = PositionIn(room->RoomWalls, wall);
+  if (positions[3] >= 0) positions[4] = PositionIn(wall->Gaps, window);
   if (positions[4] < 0) std::fill(std::begin(positions), std::end(positions), -1);
   const char* names[5] = {"ParentBody", "ParentFloor", "ParentRoom", "ParentRoomWall", "ParentGap"};
   for (int i = 0; i < 5; ++i) AddInt(node, names[i], positions[i]);

@@ -1,7 +1,8 @@
 #pragma once
 // Positions in the model's lists, as the project document stores every link between objects:
-// look-ups that answer none outside the list (or for an object that failed to load), the position of an object (-1 when it is not listed), and the order in which a flat
-// list of groups can be written so that every group follows its parent.
+// look-ups that answer none outside the list, the position of an object in a reference list (-1
+// when it is not listed; PositionIn of core/ObjectLists.h gives it in an owning list), and the
+// order in which a flat list of groups can be written so that every group follows its parent.
 
 #include <algorithm>
 #include <cstddef>
@@ -23,29 +24,11 @@ T* ItemAt(const std::vector<T*>& list, int index) {
 }
 
 template <typename T, typename U>
-int PositionOf(const std::vector<std::unique_ptr<T>>& list, const U* item) {
-  if (item == nullptr) return -1;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == item) return static_cast<int>(i);
-  return -1;
-}
-
-template <typename T, typename U>
 int PositionOf(const std::vector<T*>& list, const U* item) {
   if (item == nullptr) return -1;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i] == item) return static_cast<int>(i);
   return -1;
-}
-
-template <typename T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <typename T>
-void RemoveFrom(std::vector<T*>& list, const T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 // The groups with every subgroup after its parent, the order otherwise kept (a reader builds the

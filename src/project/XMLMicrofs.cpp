@@ -10,6 +10,7 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -19,7 +20,6 @@
 
 using platform::XmlElement;
 using xmlpositions::ItemAt;
-using xmlpositions::PositionOf;
 
 namespace {
 
@@ -79,8 +79,8 @@ bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node) {
     return true;
   } catch (...) {
     // No list may keep the point that is freed here.
-    if (mic->ParentRoom != nullptr) xmlpositions::RemoveFrom(mic->ParentRoom->Microfs, mic.get());
-    if (mic->ParentBody != nullptr) xmlpositions::RemoveFrom(mic->ParentBody->LinkedMicrofs, mic.get());
+    if (mic->ParentRoom != nullptr) ListRemoveAll(mic->ParentRoom->Microfs, mic.get());
+    if (mic->ParentBody != nullptr) ListRemoveAll(mic->ParentBody->LinkedMicrofs, mic.get());
     return false;
   }
 }
@@ -119,7 +119,7 @@ void TXMLReader::ReadMicrofParents(XmlElement Node, TMicrofObj& mic) {
   mic.ParentRoom = nullptr;
   const int room = ReadInt(Node, "ParentRoom");
   if (room != -1 && mic.ParentFloor != nullptr) mic.ParentRoom = ItemAt(mic.ParentFloor->Rooms, room);
-  if (mic.ParentRoom != nullptr) xmlpositions::AddOnce(mic.ParentRoom->Microfs, &mic);
+  if (mic.ParentRoom != nullptr) ListAddUnique(mic.ParentRoom->Microfs, &mic);
 }
 
 // A facade point goes back in front of its facade and completes its window; any other point
@@ -129,7 +129,7 @@ void TXMLReader::PlaceMicrof(TMicrofObj& mic) {
     mic.SetRoom();
     return;
   }
-  xmlpositions::AddOnce(mic.ParentBody->LinkedMicrofs, &mic);
+  ListAddUnique(mic.ParentBody->LinkedMicrofs, &mic);
   mic.OnChangeParentDeltaShift();
   if (mic.Sbar > 0 && (mic.GapWidth <= 0 || mic.GapHeight <= 0)) {
     mic.GapWidth = std::sqrt(mic.Sbar);
@@ -178,9 +178,9 @@ void TXMLReader::SaveMicrofObjToXML(XmlElement RootNode, const TMicrofObj& Mic) 
   AddBool(node, "NoPrintZeroComplexSounds", Mic.NoPrintZeroComplexSounds);
   AddInt(node, "GroupID", Mic.GroupID);
   AddInt(node, "IndexInGroup", Mic.IndexInGroup);
-  const int body = PositionOf(CurWorld->WBodyes, Mic.ParentBody);
-  const int floor = body >= 0 ? PositionOf(Mic.ParentBody->Floors, Mic.ParentFloor) : -1;
-  const int room = floor >= 0 ? PositionOf(Mic.ParentFloor->Rooms, Mic.ParentRoom) : -1;
+  const int body = PositionIn(CurWorld->WBodyes, Mic.ParentBody);
+  const int floor = body >= 0 ? PositionIn(Mic.ParentBody->Floors, Mic.ParentFloor) : -1;
+  const int room = floor >= 0 ? PositionIn(Mic.ParentFloor->Rooms, Mic.ParentRoom) : -1;
   AddInt(node, "ParentBody", body);
   AddInt(node, "ParentFloor", floor);
   AddInt(node, "ParentRoom", room);
@@ -244,9 +244,9 @@ void TXMLReader::SaveWorldBasisGroupToXML(XmlElement RootNode, const TWorldBasis
   AddInt(node, "sorttype", WG.SortType);
   AddInt(node, "GroupType", WG.GroupType);
   if (const auto* points = dynamic_cast<const TMicrofsGroup*>(&WG)) {
-    const int body = PositionOf(CurWorld->WBodyes, points->ParentBody);
+    const int body = PositionIn(CurWorld->WBodyes, points->ParentBody);
     AddInt(node, "ParentBody", body);
-    AddInt(node, "ParentWall", body >= 0 ? PositionOf(points->ParentBody->Walls, points->ParentWall) : -1);
+    AddInt(node, "ParentWall", body >= 0 ? PositionIn(points->ParentBody->Walls, points->ParentWall) : -1);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -181,7 +182,7 @@ void TXMLReader::ReadInitialData(XmlElement Node, TSoundObj& snd) {
   if (snd.ParentBody == nullptr && data.SoundTip == kSoundTipTransport && snd.GeomTip == kSoundLine) {
     if (TPolyLineBody* route = snd.LineGeometry(); route != nullptr && route->ParentBody != nullptr) {
       snd.ParentBody = route->ParentBody;
-      xmlpositions::AddOnce(snd.ParentBody->LinkedSounds, &snd);
+      ListAddUnique(snd.ParentBody->LinkedSounds, &snd);
     }
   }
   data.TimeTip = ReadInt(Node, "TimeTip");

@@ -17,6 +17,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -37,10 +38,7 @@ namespace {
 constexpr int kFloorSlab = 1;
 constexpr int kCeilingSlab = 2;
 
-using xmlpositions::AddOnce;
 using xmlpositions::ItemAt;
-using xmlpositions::PositionOf;
-using xmlpositions::RemoveFrom;
 
 TBody* BuildingOf(const TRoom* room) {
   if (room == nullptr || room->ParentFloor == nullptr) return nullptr;
@@ -69,8 +67,8 @@ std::string TXMLReader::CurrentObjectPositionText(std::uint8_t geomTip, const st
   int position = 0;
   if (!bodyListsRead_ || (geomTip != kSoundLine && geomTip != kSoundArea) || !TryStrToInt(text, position))
     return text;
-  const int current = geomTip == kSoundLine ? PositionOf(CurWorld->WPolyLineBodyes, ItemAt(fileLines_, position))
-                                            : PositionOf(CurWorld->WPolygonBodyes, ItemAt(fileAreas_, position));
+  const int current = geomTip == kSoundLine ? PositionIn(CurWorld->WPolyLineBodyes, ItemAt(fileLines_, position))
+                                            : PositionIn(CurWorld->WPolygonBodyes, ItemAt(fileAreas_, position));
   return std::to_string(current);
 }
 
@@ -104,7 +102,7 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     return true;
   } catch (...) {
     // No list may keep the source that is freed here.
-    if (snd->ParentBody != nullptr) RemoveFrom(snd->ParentBody->LinkedSounds, snd.get());
+    if (snd->ParentBody != nullptr) ListRemoveAll(snd->ParentBody->LinkedSounds, snd.get());
     return false;
   }
 }
@@ -145,7 +143,7 @@ void TXMLReader::ReadSoundParents(XmlElement Node, TSoundObj& snd) {
     snd.ParentFloor = ItemAt(snd.ParentBody->Floors, floor);
   const int room = ReadInt(Node, "ParentRoom");
   if (room != -1 && snd.ParentFloor != nullptr) snd.ParentRoom = ItemAt(snd.ParentFloor->Rooms, room);
-  if (snd.ParentBody != nullptr && snd.ParentRoom == nullptr) AddOnce(snd.ParentBody->LinkedSounds, &snd);
+  if (snd.ParentBody != nullptr && snd.ParentRoom == nullptr) ListAddUnique(snd.ParentBody->LinkedSounds, &snd);
 }
 
 void TXMLReader::ReadComplexLinks(XmlElement Node, TSoundObj& snd) {
@@ -240,11 +238,11 @@ void TXMLReader::SaveSoundObjToXML(XmlElement RootNode, const TSoundObj& Snd) {
   AddXYZ(node, "ParentPoint", Snd.ParentPoint);
   AddBool(node, "isSoundChannel", Snd.isSoundChannel);
   AddReal(node, "ComplexSurface", Snd.ComplexSurface);
-  AddInt(node, "ParentBody", PositionOf(CurWorld->WBodyes, Snd.ParentBody));
+  AddInt(node, "ParentBody", PositionIn(CurWorld->WBodyes, Snd.ParentBody));
   AddXYZ(node, "ParentNormal", Snd.ParentNormal);
   AddReal(node, "ParentDeltaShift", Snd.ParentDeltaShift);
-  const int floor = Snd.ParentBody ? PositionOf(Snd.ParentBody->Floors, Snd.ParentFloor) : -1;
-  const int room = floor >= 0 ? PositionOf(Snd.ParentFloor->Rooms, Snd.ParentRoom) : -1;
+  const int floor = Snd.ParentBody ? PositionIn(Snd.ParentBody->Floors, Snd.ParentFloor) : -1;
+  const int room = floor >= 0 ? PositionIn(Snd.ParentFloor->Rooms, Snd.ParentRoom) : -1;
   AddInt(node, "ParentFloor", floor);
   AddInt(node, "ParentRoom", room);
   if (Snd.isComplexSound && room != -1) WriteComplexLinks(node, Snd);
@@ -255,21 +253,21 @@ void TXMLReader::WriteComplexLinks(XmlElement node, const TSoundObj& Snd) {
   const TRoom* target = Snd.ComplexRoom;
   const TFloor* targetFloor = target ? target->ParentFloor : nullptr;
   const TBody* targetBody = targetFloor ? targetFloor->ParentBody : nullptr;
-  const int body = PositionOf(CurWorld->WBodyes, targetBody);
-  const int floor = body >= 0 ? PositionOf(targetBody->Floors, targetFloor) : -1;
-  const int room = floor >= 0 ? PositionOf(targetFloor->Rooms, target) : -1;
+  const int body = PositionIn(CurWorld->WBodyes, targetBody);
+  const int floor = body >= 0 ? PositionIn(targetBody->Floors, targetFloor) : -1;
+  const int room = floor >= 0 ? PositionIn(targetFloor->Rooms, target) : -1;
   AddInt(node, "ComplexBody", room >= 0 ? body : -1);
   AddInt(node, "ComplexFloor", room >= 0 ? floor : -1);
   AddInt(node, "ComplexRoom", room);
   const TRoom& parent = *Snd.ParentRoom;
-  AddInt(node, "ParentRoomWall", PositionOf(parent.RoomWalls, Snd.ParentRoomWall));
-  AddInt(node, "ParentGap", Snd.ParentRoomWall ? PositionOf(Snd.ParentRoomWall->Gaps, Snd.ParentRWGap) : -1);
+  AddInt(node, "ParentRoomWall", PositionIn(parent.RoomWalls, Snd.ParentRoomWall));
+  AddInt(node, "ParentGap", Snd.ParentRoomWall ? PositionIn(Snd.ParentRoomWall->Gaps, Snd.ParentRWGap) : -1);
   const TRoomFloorWall* slab = Snd.ParentRoomFloorWall;
   int slabKind = -1;
   if (slab != nullptr && slab == parent.RoomFloorWall.get()) slabKind = kFloorSlab;
   if (slab != nullptr && slab == parent.RoomUpWall.get()) slabKind = kCeilingSlab;
   AddInt(node, "ParentRoomFloorWall", slabKind);
-  if (slabKind != -1) AddInt(node, "ParentFloorGap", PositionOf(slab->Gaps, Snd.ParentFloorGap));
+  if (slabKind != -1) AddInt(node, "ParentFloorGap", PositionIn(slab->Gaps, Snd.ParentFloorGap));
 }
 
 // ---- The two sections ------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
+#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -279,7 +280,7 @@ std::string TXMLReader::TopologyWithCurrentPositions(std::string_view topology) 
     }
     int position = 0;
     text += TryStrToInt(item, position)
-                ? std::to_string(xmlpositions::PositionOf(CurWorld->WBodyes, BodyAt(position)))
+                ? std::to_string(PositionIn(CurWorld->WBodyes, BodyAt(position)))
                 : item;
     text += ch;
     item.clear();
@@ -292,7 +293,7 @@ void TXMLReader::ParentPositionsToCurrent() {
   if (!bodyListsRead_) return;
   for (const auto& body : CurWorld->WBodyes) {
     if (body->ParentBodyIDX <= 0) continue;
-    body->ParentBodyIDX = std::max(0, xmlpositions::PositionOf(CurWorld->WBodyes, BodyAt(body->ParentBodyIDX)));
+    body->ParentBodyIDX = std::max(0, PositionIn(CurWorld->WBodyes, BodyAt(body->ParentBodyIDX)));
   }
 }
 
