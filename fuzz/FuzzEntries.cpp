@@ -28,6 +28,7 @@ const std::vector<TFuzzEntry>& FuzzEntries() {
       {"mesh_reader", kMaxTextInput, RunMeshReader},
       {"body_snapshot", kMaxTextInput, RunBodySnapshot},
       {"storey_snapshot", kMaxTextInput, RunStoreySnapshot},
+      {"object_snapshot", kMaxTextInput, RunObjectSnapshot},
       {"topology_texts", kMaxTextInput, RunTopologyTexts},
       {"project_file", kMaxFileInput, RunProjectFile},
   };

@@ -9,8 +9,8 @@
 //   FuzzEntries.cpp         the table of targets and the shared helpers
 //   TextFuzzEntries.cpp     number, point and point-list texts; acoustic value texts
 //   FieldFuzzEntries.cpp    the field's saved form, its values file and isoline styles
-//   WorldFuzzEntries.cpp    the text mesh, body and storey snapshots, topology, camera and
-//                           bookmark texts, the project file
+//   WorldFuzzEntries.cpp    the text mesh, body, storey, polyline and polygon snapshots,
+//                           topology, camera and bookmark texts, the project file
 //
 // Every input builds fresh objects: nothing is carried from one input to the next.
 
@@ -114,6 +114,7 @@ void RunIsolineStyles(std::string_view input);
 void RunMeshReader(std::string_view input);
 void RunBodySnapshot(std::string_view input);
 void RunStoreySnapshot(std::string_view input);
+void RunObjectSnapshot(std::string_view input);
 void RunTopologyTexts(std::string_view input);
 void RunProjectFile(std::string_view input);
 

@@ -17,6 +17,8 @@
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
 
 namespace fuzzing {
 
@@ -73,6 +75,16 @@ constexpr TTextForm<TFloorGeometry> kStoreyForms[] = {
     {&TFloorGeometry::GenGapPropsString, &TFloorGeometry::FillGapProps},
 };
 
+constexpr TTextForm<TPolyLineBodyGeometry> kPolyLineForms[] = {
+    {&TPolyLineBodyGeometry::GenVertsString, &TPolyLineBodyGeometry::FillVerts},
+};
+
+constexpr TTextForm<TPolygonBodyGeometry> kPolygonForms[] = {
+    {&TPolygonBodyGeometry::GenVertsString, &TPolygonBodyGeometry::FillVerts},
+    {&TPolygonBodyGeometry::GenEdgesString, &TPolygonBodyGeometry::FillEdges},
+    {&TPolygonBodyGeometry::GenFacesString, &TPolygonBodyGeometry::FillFaces},
+};
+
 // The snapshot's texts, one a line.
 template <typename Snapshot, std::size_t N>
 std::string TextsOf(const Snapshot& snapshot, const TTextForm<Snapshot> (&forms)[N]) {
@@ -114,6 +126,23 @@ std::string RestoredStorey(TBody& building, const TInputLines& lines) {
   return TextsOf(floor->MakeFloorGeometry(), kStoreyForms);
 }
 
+// A new polyline or polygon object restored from the texts (lines from `first` on); the texts of
+// what it holds then. An object the texts cannot make is reported and dropped by the readers.
+template <typename Object, typename Snapshot, std::size_t N>
+std::string RestoredObject(const TInputLines& lines, std::size_t first, const TTextForm<Snapshot> (&forms)[N]) {
+  Object object;
+  if (!object.RestoreBodyGeometry(SnapshotOf(lines, first, forms))) return {};
+  return TextsOf(object.MakeBodyGeometry(), forms);
+}
+
+template <typename Object, typename Snapshot, std::size_t N>
+void ExpectObjectSettles(const TInputLines& lines, const TTextForm<Snapshot> (&forms)[N]) {
+  ExpectSettled(
+      RestoredObject<Object>(lines, 1, forms),
+      [&](const std::string& written) { return RestoredObject<Object>(TInputLines(written), 0, forms); },
+      "a polyline or polygon snapshot read back");
+}
+
 }  // namespace
 
 // Line 0 the kind of body, then its texts one a line. Written, the body reads back to what it
@@ -139,6 +168,18 @@ void RunStoreySnapshot(std::string_view input) {
       RestoredStorey(*building.body, TInputLines(input)),
       [&](const std::string& written) { return RestoredStorey(*building.body, TInputLines(written)); },
       "a storey snapshot read back");
+}
+
+// Line 0 the kind of object (a first byte that is odd: a polygon, else a polyline), then its
+// texts one a line.
+void RunObjectSnapshot(std::string_view input) {
+  TQuietUser user;
+  const TInputLines lines(input);
+  const std::string kind = lines[0];
+  if (!kind.empty() && static_cast<unsigned char>(kind[0]) % 2 == 1)
+    ExpectObjectSettles<TPolygonBody>(lines, kPolygonForms);
+  else
+    ExpectObjectSettles<TPolyLineBody>(lines, kPolyLineForms);
 }
 
 // ---- Topology, camera and bookmark texts --------------------------------------------------------
