@@ -413,6 +413,11 @@ class TXMLReader {
   void WriteEmiSection(platform::XmlElement root);
 
   void ReadSourcesSection(platform::XmlElement root);
+  // A "Source" of the file that is no database source and has no name.
+  static bool IsRowWithoutName(platform::XmlElement Node);
+  // The stored fields of a "Source" into the source; the second form counts an error as dropped.
+  static void ReadSourceRow(platform::XmlElement Node, TSourceObj& source);
+  void ReadGuardedSourceRow(platform::XmlElement Node, TSourceObj& source);
   void ReadSoundsGroupsSection(platform::XmlElement root);
   // Runs a record reader; an error is counted and gives false.
   bool ReadRecord(const std::function<void()>& read);

@@ -182,9 +182,16 @@ void TXMLReader::ReadSourcesSection(XmlElement root) {
   if (!sources) return;
   TSourceList& list = CurWorld->SoundCommander->SourcesList;
   list.SetDefaultSourceName(ReadByName(sources, "DefaultSourceName"));
+  // A file that names its default source with the empty text holds that source's own row first,
+  // without a name, as the writer writes it: the row is the default source's, not a loss.
+  const bool unnamedDefault = sources.FirstChild("DefaultSourceName") && list.DefaultSourceName().empty();
   std::vector<std::string> fileNames;
   for (XmlElement child : sources.Children()) {
-    LoadSourceObjFromXML(child);
+    if (unnamedDefault && fileNames.empty() && IsRowWithoutName(child) && list.Item(0) != nullptr) {
+      ReadGuardedSourceRow(child, *list.Item(0));
+    } else {
+      LoadSourceObjFromXML(child);
+    }
     if (child.Name() == "Source") fileNames.push_back(ReadByName(child, "Name"));
   }
   // Position 0 is the default source, whatever its name.
@@ -211,15 +218,31 @@ bool TXMLReader::LoadSourceObjFromXML(XmlElement Node) {
       CountDropped();
       return false;
     }
-    source->isDefault = false;
-    source->ShortName = ReadByName(Node, "ShortName");
-    source->WebLink = ReadByName(Node, "WebLink");
-    source->LinksCount = ReadInt(Node, "LinksCount");
-    source->MakeSubSourcesFromString(ReadByName(Node, "SubSources"));
+    ReadSourceRow(Node, *source);
   } catch (...) {
     CountDropped();
   }
   return false;
+}
+
+bool TXMLReader::IsRowWithoutName(XmlElement Node) {
+  return Node.Name() == "Source" && !ReadBool(Node, "isDefault") && ReadByName(Node, "Name").empty();
+}
+
+void TXMLReader::ReadSourceRow(XmlElement Node, TSourceObj& source) {
+  source.isDefault = false;
+  source.ShortName = ReadByName(Node, "ShortName");
+  source.WebLink = ReadByName(Node, "WebLink");
+  source.LinksCount = ReadInt(Node, "LinksCount");
+  source.MakeSubSourcesFromString(ReadByName(Node, "SubSources"));
+}
+
+void TXMLReader::ReadGuardedSourceRow(XmlElement Node, TSourceObj& source) {
+  try {
+    ReadSourceRow(Node, source);
+  } catch (...) {
+    CountDropped();
+  }
 }
 
 void TXMLReader::SaveSourceObjToXML(XmlElement RootNode, const TSourceObj& Source) {

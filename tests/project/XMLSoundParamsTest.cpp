@@ -124,6 +124,31 @@ TEST_F(SoundParamsSection, DataSources) {
   EXPECT_EQ(renamed.SoundCommander->SourcesList.DefaultSourceName(), "");
 }
 
+// A default source without a name is written as a row without a name; that row is the default
+// source's own, read back without a loss. With a named default source such a row names nothing.
+TEST_F(SoundParamsSection, TheRowOfADefaultSourceWithoutAName) {
+  const std::string rows =
+      "<Source><Name></Name><isDefault>0</isDefault><ShortName>Свои</ShortName><LinksCount>3</LinksCount>"
+      "<SubSources>;стр. 2;</SubSources></Source>"
+      "<Source><Name>Замеры</Name><SubSources>;</SubSources></Source>";
+  TWorld unnamed;
+  EXPECT_EQ(ReadText(unnamed, "<Sources><DefaultSourceName></DefaultSourceName>" + rows + "</Sources>"),
+            TWorldReadStatus::Ok);
+  const TSourceList& list = unnamed.SoundCommander->SourcesList;
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Item(0)->ShortName, "Свои");
+  EXPECT_EQ(list.Item(0)->LinksCount, 3);
+  EXPECT_EQ(list.Item(0)->SubSources, (std::vector<std::string>{"", "стр. 2"}));
+  TWorld back;
+  EXPECT_EQ(Read(back, WriteProject("back.hgw", SavedText(unnamed))), TWorldReadStatus::Ok);
+  EXPECT_EQ(back.SoundCommander->SourcesList.Count(), 2);
+
+  TWorld named;
+  EXPECT_EQ(ReadText(named, "<Sources><DefaultSourceName>исходные данные</DefaultSourceName>" + rows + "</Sources>"),
+            TWorldReadStatus::Partial);
+  EXPECT_EQ(named.SoundCommander->SourcesList.Item(0)->ShortName, "");
+}
+
 TEST_F(SoundParamsSection, SourceGroups) {
   TWorld world;
   ReadText(world,
