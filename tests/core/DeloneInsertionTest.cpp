@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "core/DeloneTestSupport.h"
 
 using deltest::FieldInvariants;
@@ -218,4 +222,56 @@ TEST(DeloneFlip, NonDelaunayPairFlipsAndOptimisationSettles) {
   EXPECT_TRUE(f->IsDelonePair(f->TrianglesList[0], f->TrianglesList[1]));
   EXPECT_TRUE(FieldInvariants(*f));
   EXPECT_EQ(f->FlipAll(), 0);
+}
+
+// The smart flip refuses exactly when a new triangle's smallest angle, in degrees as
+// MinTriangleAngle gives it, is smaller than the smaller of the two old ones: over random
+// quadrilaterals, mirror-symmetric ones, rectangles whose old and new smallest angles tie (to
+// the last bits) and slivers whose smallest angles are nearly nothing.
+TEST(DeloneFlip, SmartFlipRefusesExactlyWhenANewSmallestAngleIsSmaller) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> u(-1, 1);
+  int flipped = 0, refused = 0;
+  for (int k = 0; k < 3000; ++k) {
+    // The common side runs from P to Q; X lies left of it, Y right.
+    TXYZ P = MakeXYZ(0, 0, 0), Q = MakeXYZ(10, 0, 0), X, Y;
+    switch (k % 4) {
+      case 0:  // any
+        X = MakeXYZ(5 + 8 * u(rng), 0.5 + 6 * std::fabs(u(rng)), 0);
+        Y = MakeXYZ(5 + 8 * u(rng), -0.5 - 6 * std::fabs(u(rng)), 0);
+        break;
+      case 1: {  // mirror images across the common side or its perpendicular bisector
+        const double x = 5 + 4 * u(rng), h = 0.5 + 5 * std::fabs(u(rng));
+        X = MakeXYZ(x, h, 0);
+        Y = k % 8 == 1 ? MakeXYZ(x, -h, 0) : MakeXYZ(10 - x, -h, 0);
+        break;
+      }
+      case 2: {  // a turned rectangle cut by a diagonal: the flip gives congruent triangles
+        const double a = M_PI * u(rng), w = 1 + 9 * std::fabs(u(rng)), h = 1 + 9 * std::fabs(u(rng));
+        const TXYZ along = MakeXYZ(w * std::cos(a), w * std::sin(a), 0);
+        const TXYZ across = MakeXYZ(-h * std::sin(a), h * std::cos(a), 0);
+        P = MakeXYZ(3, 4, 0);
+        Y = MakeXYZ(P.x + along.x, P.y + along.y, 0);
+        Q = MakeXYZ(Y.x + across.x, Y.y + across.y, 0);
+        X = MakeXYZ(P.x + across.x, P.y + across.y, 0);
+        break;
+      }
+      default:  // slivers
+        X = MakeXYZ(5 + 4.9 * u(rng), 1e-3 + 1e-3 * std::fabs(u(rng)), 0);
+        Y = MakeXYZ(5 + 4.9 * u(rng), -0.5 - 3 * std::fabs(u(rng)), 0);
+    }
+    auto f = deltest::HandField({P, Q, X, Y}, {{0, 1, 2}, {1, 0, 3}});
+    if (f->TrianglesList.Count() != 2) continue;  // an old triangle below the orientation bound
+    TTriang* t1 = f->TrianglesList[0];
+    TTriang* t2 = f->TrianglesList[1];
+    const bool convex = CrossProduct2D(X, P, Y) > 0.001 && CrossProduct2D(Y, Q, X) > 0.001;
+    const double m = std::min<double>(t1->MinAngle, t2->MinAngle);
+    const bool worse = m > MinTriangleAngle(X, P, Y) || m > MinTriangleAngle(Y, Q, X);
+    const bool made = f->Flip(t1, t2, 0, true);
+    ASSERT_EQ(made, convex && !worse) << k << " X " << X.ToString() << " Y " << Y.ToString();
+    (made ? flipped : refused)++;
+  }
+  // Both outcomes are well represented.
+  EXPECT_GT(flipped, 300);
+  EXPECT_GT(refused, 300);
 }
