@@ -275,14 +275,15 @@ TEST_F(SnipConstantRows, ARoomWithVisibleSourcesAndAbsorbers) {
   TSoundObj* hidden = interiortest::AddPointSound(World(), {5, 2, 1});
   hidden->Visible = false;
   room->Sounds.push_back(hidden);
-  platform::Worksheet& sheet = StartProtocol();
+  // Each protocol starts a new workbook: the sheet of the first is gone with it.
+  const platform::Worksheet* sheet = &StartProtocol();
   Commander().CalcBpom(*room);
-  EXPECT_EQ(sheet.Text(1, 1), "Характеристики помещения (Цех)") << "a hidden source does not count";
+  EXPECT_EQ(sheet->Text(1, 1), "Характеристики помещения (Цех)") << "a hidden source does not count";
 
   TSoundObj* shown = interiortest::AddPointSound(World(), {5, 3, 1});
   shown->Visible = true;
   room->Sounds.push_back(shown);
-  StartProtocol();
+  sheet = &StartProtocol();
   Commander().CalcBpom(*room);
   const std::vector<std::string> captions = Captions();
   ASSERT_EQ(captions.size(), 19u);
@@ -295,14 +296,14 @@ TEST_F(SnipConstantRows, ARoomWithVisibleSourcesAndAbsorbers) {
   EXPECT_EQ(captions[16], "10Lg(Bш), дБ");
   EXPECT_EQ(captions[17], "Коэффициент нарушения диффузности звукового поля в помещении с источниками шума kш");
   EXPECT_EQ(captions[18], "10Lg(kш), дБ");
-  EXPECT_EQ(sheet.MergeAreaOf(10, 1), (platform::TCellRange{10, 1, 10, 15}));
-  EXPECT_EQ(sheet.MergeAreaOf(11, 1), (platform::TCellRange{11, 1, 11, 2}));
-  EXPECT_EQ(sheet.Text(11, 3), "кол-во (n): 4");
-  EXPECT_EQ(sheet.Text(12, 3), "кол-во (n): 0");
-  EXPECT_EQ(BandTexts(sheet, 11), Repeated("0.50"));
-  EXPECT_EQ(BandTexts(sheet, 12), Repeated("1.00"));
-  EXPECT_EQ(sheet.Text(13, 4), "Сумм(A*n)");
-  EXPECT_EQ(BandTexts(sheet, 13), Repeated("2.00"));
+  EXPECT_EQ(sheet->MergeAreaOf(10, 1), (platform::TCellRange{10, 1, 10, 15}));
+  EXPECT_EQ(sheet->MergeAreaOf(11, 1), (platform::TCellRange{11, 1, 11, 2}));
+  EXPECT_EQ(sheet->Text(11, 3), "кол-во (n): 4");
+  EXPECT_EQ(sheet->Text(12, 3), "кол-во (n): 0");
+  EXPECT_EQ(BandTexts(*sheet, 11), Repeated("0.50"));
+  EXPECT_EQ(BandTexts(*sheet, 12), Repeated("1.00"));
+  EXPECT_EQ(sheet->Text(13, 4), "Сумм(A*n)");
+  EXPECT_EQ(BandTexts(*sheet, 13), Repeated("2.00"));
 }
 
 TEST_F(SnipConstantRows, NothingIsWrittenWithEitherSwitchOffAndTheValuesAreTheSame) {
