@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 
 TWorldBasis::~TWorldBasis() {
@@ -36,12 +37,7 @@ TWorldBasisGroup::~TWorldBasisGroup() {
 }
 
 std::unique_ptr<TWorldBasisGroup> TWorldBasisGroup::TakeChildGroup(TWorldBasisGroup* child) {
-  auto it =
-      std::find_if(ChildGroups.begin(), ChildGroups.end(), [&](const auto& g) { return g.get() == child; });
-  if (it == ChildGroups.end()) return nullptr;
-  std::unique_ptr<TWorldBasisGroup> taken = std::move(*it);
-  ChildGroups.erase(it);
-  return taken;
+  return TakeOutOf(ChildGroups, child);
 }
 
 void TWorldBasisGroup::Sort(std::uint8_t, bool) {

@@ -1,4 +1,5 @@
 #include "factors/InsolationLib.h"
+#include "core/ObjectLists.h"
 
 #include <algorithm>
 
@@ -34,10 +35,7 @@ TMeanSolarDiagramm* TInsolationManager::GetDiagramm(int Index) const {
 }
 
 bool TInsolationManager::DeleteDiagramm(TMeanSolarDiagramm* dg) {
-  auto it = std::find_if(diagramms_.begin(), diagramms_.end(), [dg](const auto& d) { return d.get() == dg; });
-  if (dg == nullptr || it == diagramms_.end()) return false;
-  diagramms_.erase(it);
-  return true;
+  return TakeOutOf(diagramms_, dg) != nullptr;
 }
 
 template <typename T>

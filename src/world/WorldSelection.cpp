@@ -6,6 +6,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
+#include "core/ObjectLists.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
@@ -272,11 +273,7 @@ std::string SelectionName(const TWorldBasis* obj) {
   if (const auto* group = dynamic_cast<const TSoundsGroup*>(obj)) return group->GroupName;
   if (const auto* wall = dynamic_cast<const TRoomWall*>(obj);
       wall != nullptr && wall->ParentRoom != nullptr) {
-    const auto& walls = wall->ParentRoom->RoomWalls;
-    const auto it =
-        std::find_if(walls.begin(), walls.end(), [wall](const auto& w) { return w.get() == wall; });
-    const long position = it == walls.end() ? -1 : static_cast<long>(it - walls.begin());
-    return "Стена №" + std::to_string(position + 1);
+    return "Стена №" + std::to_string(PositionIn(wall->ParentRoom->RoomWalls, wall) + 1);
   }
   return {};
 }

@@ -194,10 +194,7 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
       std::vector<TMyVertex*> ends;
       for (TWorldBasis* obj : Selection) {
         auto* edge = dynamic_cast<TEdge*>(obj);
-        if (edge == nullptr || std::none_of(body->Edges.begin(), body->Edges.end(),
-                                            [edge](const auto& e) { return e.get() == edge; })) {
-          continue;
-        }
+        if (!Owns(body->Edges, edge)) continue;
         edge->ShiftOnlyChilds(shift);
         ListAddUnique(ends, edge->v1);
         ListAddUnique(ends, edge->v2);
@@ -207,10 +204,7 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
       if (!OperationIs(*this, TWorldOperations::wVertexEdit)) return;
       for (TWorldBasis* obj : Selection) {
         auto* vertex = dynamic_cast<TMyVertex*>(obj);
-        if (vertex != nullptr && std::any_of(body->Verts.begin(), body->Verts.end(),
-                                             [vertex](const auto& v) { return v.get() == vertex; })) {
-          vertex->Shift(shift);
-        }
+        if (Owns(body->Verts, vertex)) vertex->Shift(shift);
       }
       body->UpdateGeometry(true);
       ArrangeBodyBounds(body, true);

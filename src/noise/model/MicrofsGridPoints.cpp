@@ -34,10 +34,9 @@ bool ReadFacadeNames(TWall* wall, TFacadeNames& names) {
   names.world = names.body->ParentWorld;
   if (names.world == nullptr || names.world->SoundCommander == nullptr) return false;
   names.commander = names.world->SoundCommander.get();
-  const auto& walls = names.body->Walls;
-  const auto it = std::find_if(walls.begin(), walls.end(), [wall](const auto& w) { return w.get() == wall; });
-  if (it == walls.end()) return false;
-  const std::string n = std::to_string(it - walls.begin() + 1);
+  const int position = PositionIn(names.body->Walls, wall);
+  if (position < 0) return false;
+  const std::string n = std::to_string(position + 1);
   names.facade = names.body->Name + ", фасад №" + n;
   names.code = "-" + std::to_string(names.body->GlobalIndex) + "_" + n;
   return true;

@@ -160,9 +160,7 @@ bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
     if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
     SG->DeleteContents(withSounds);
     TSoundsGroup* parent = SG->ParentGroup;
-    auto& siblings = parent->ChildGroups;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [SG](const auto& g) { return g.get() == SG; });
-    if (it != siblings.end()) siblings.erase(it);  // the group leaves SoundsGroups as it goes
+    TakeOutOf(parent->ChildGroups, SG).reset();  // the group leaves SoundsGroups as it goes
     ResetGroupsIDs();
     if (ParentWorld != nullptr) ParentWorld->Saved = false;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ObjectLists.h"
 #include "platform/TextCase.h"
 #include "core/TextTokens.h"
 #include "noise/model/DataModuleUnit.h"
@@ -74,10 +75,7 @@ TSourceObj* TSourceList::Item(int index) const {
 }
 
 int TSourceList::IndexOf(const TSourceObj* source) const {
-  for (std::size_t i = 0; i < Items.size(); ++i) {
-    if (Items[i].get() == source) return static_cast<int>(i);
-  }
-  return -1;
+  return PositionIn(Items, source);
 }
 
 TSourceObj* TSourceList::AddSource(const std::string& fName, int fSID) {
@@ -114,9 +112,7 @@ TSourceObj* TSourceList::GetSource(int SourceIDX) const {
 }
 
 void TSourceList::Remove(TSourceObj* source) {
-  const auto found =
-      std::find_if(Items.begin(), Items.end(), [source](const auto& item) { return item.get() == source; });
-  if (found != Items.end()) Items.erase(found);
+  TakeOutOf(Items, source).reset();
 }
 
 void TSourceList::SetDefaultSourceName(const std::string& value) {

@@ -51,15 +51,13 @@ void TBody::FillFloors(double floorH) {
 }
 
 bool TBody::DeleteFloor(TFloor* f) {
-  auto it = std::find_if(Floors.begin(), Floors.end(), [f](const auto& floor) { return floor.get() == f; });
-  if (f == nullptr || it == Floors.end() || f->UpFloor != nullptr) return false;
+  if (!Owns(Floors, f) || f->UpFloor != nullptr) return false;
   for (std::size_t i = f->Rooms.size(); i > 0; --i) f->DeleteRoom(f->Rooms[i - 1].get(), true);
   if (f->DownFloor != nullptr) f->DownFloor->UpFloor = nullptr;
   std::vector<const TWorldBasis*> freed{f};
   f->CollectOwnedObjects(freed);
   PurgeFromWorld(ParentWorld, freed);
-  it = std::find_if(Floors.begin(), Floors.end(), [f](const auto& floor) { return floor.get() == f; });
-  Floors.erase(it);
+  TakeOutOf(Floors, f).reset();
   UpdateFloors();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "world/Architect.h"
+#include "core/ObjectLists.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -76,10 +77,7 @@ void TBody::CheckTopology(bool WithExisted) {
 std::string TBody::GenTopologyStr() const {
   if (LinkedBodyes.empty() || ParentWorld == nullptr) return {};
   const auto& bodies = ParentWorld->WBodyes;
-  const auto indexOf = [&bodies](const TBody* body) -> std::ptrdiff_t {
-    auto it = std::find_if(bodies.begin(), bodies.end(), [body](const auto& b) { return b.get() == body; });
-    return it == bodies.end() ? -1 : it - bodies.begin();
-  };
+  const auto indexOf = [&bodies](const TBody* body) -> std::ptrdiff_t { return PositionIn(bodies, body); };
   const std::ptrdiff_t own = indexOf(this);
   if (own < 0) return {};
   std::string text = std::to_string(own);

@@ -84,7 +84,7 @@ void TRoom::Simplify() {
 }
 
 bool TRoom::ChangeVertex(TMyVertex* v, const TXYZ& NewCoord) {
-  if (std::none_of(Verts.begin(), Verts.end(), [v](const auto& p) { return p.get() == v; })) return false;
+  if (!Owns(Verts, v)) return false;
   const TRoomWall* ending = nullptr;
   const TRoomWall* starting = nullptr;
   for (const auto& wall : RoomWalls) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/FloorGap.h"
@@ -38,14 +39,12 @@ TFloorGap* TRoomFloorWall::MakeGap(const TAXYZ& fPoints) {
 }
 
 bool TRoomFloorWall::DeleteGap(TFloorGap* Gap) {
-  auto it = std::find_if(Gaps.begin(), Gaps.end(), [Gap](const auto& g) { return g.get() == Gap; });
-  if (Gap == nullptr || it == Gaps.end()) return false;
+  if (!Owns(Gaps, Gap)) return false;
   if (ParentRoom != nullptr) {
     DeleteRoomComplexSounds(*ParentRoom, [Gap](const TSoundObj& s) { return s.ParentFloorGap == Gap; });
     PurgeFromWorld(ParentRoom->ParentWorld(), {Gap});
   }
-  it = std::find_if(Gaps.begin(), Gaps.end(), [Gap](const auto& g) { return g.get() == Gap; });
-  if (it != Gaps.end()) Gaps.erase(it);
+  TakeOutOf(Gaps, Gap).reset();
   return true;
 }
 

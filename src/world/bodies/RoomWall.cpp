@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
@@ -99,8 +100,7 @@ void TRoomWall::MakeWallGap() {
 }
 
 bool TRoomWall::DeleteGap(TGap* Gap) {
-  auto it = std::find_if(Gaps.begin(), Gaps.end(), [Gap](const auto& g) { return g.get() == Gap; });
-  if (Gap == nullptr || it == Gaps.end()) return false;
+  if (!Owns(Gaps, Gap)) return false;
   if (ParentRoom != nullptr) {
     DeleteRoomComplexSounds(*ParentRoom, [Gap](const TSoundObj& s) { return s.ParentRWGap == Gap; });
   }
@@ -112,8 +112,7 @@ bool TRoomWall::DeleteGap(TGap* Gap) {
     }
   }
   PurgeFromWorld(world, {Gap});
-  it = std::find_if(Gaps.begin(), Gaps.end(), [Gap](const auto& g) { return g.get() == Gap; });
-  if (it != Gaps.end()) Gaps.erase(it);
+  TakeOutOf(Gaps, Gap).reset();
   return true;
 }
 
