@@ -232,7 +232,7 @@ TLinePointsArray TWorld::MakeISORoadPointsBySectors(const TAXYZ& RoadPoints, con
       ShiftTowards(a, b, MicPnt, DeltaShift);
       const TAXYZ boundaries = FindLineSectorsPoints(a, b, MicPnt);
       if (boundaries.empty()) continue;
-      const TLinePointsArray points = SoundCommander->SplitLineFromNearestPoint(boundaries, MicPnt, 0);
+      const TLinePointsArray points = SoundCommander->Propagation.SplitLineFromNearestPoint(boundaries, MicPnt, 0);
       result.insert(result.end(), points.begin(), points.end());
     }
   } catch (...) {

@@ -166,7 +166,7 @@ TEST(MakeISORoadPointsBySectors, EquivalentPointsNeverStraddleASectorBoundary) {
 TEST(MakeISORoadPointsBySectors, AnErrorEndsTheLineKeepingThePointsMadeSoFar) {
   RoadScene s;
   int calls = 0;
-  s.world.SoundCommander->SplitLineFromNearestPoint = [&calls](const TAXYZ& points, const TXYZ& mic, double) {
+  s.world.SoundCommander->Propagation.SplitLineFromNearestPoint = [&calls](const TAXYZ& points, const TXYZ& mic, double) {
     if (++calls > 1) throw std::runtime_error("splitting failed");
     return SplitLineFromNearestPoint(points, mic, 0);
   };

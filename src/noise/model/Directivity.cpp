@@ -79,14 +79,11 @@ void DeleteEntry(Diagram& diagram, int idx) {
   diagram.Directions.erase(diagram.Directions.begin() + idx);
 }
 
-template <typename Diagram>
-auto ValueAtAngle(Diagram& diagram, double ang) {
-  using Value = decltype(diagram.Directions.front().Val);
-  const Value none{};
-  // A diagram of fewer than two entries is never marked sorted, and sorting it changes nothing.
-  if (!diagram.Sorted && diagram.Directions.size() >= 2) diagram.Sort();
-  const auto& entries = diagram.Directions;
-  if (entries.size() < 2) return none;
+// The value at ang in entries sorted by angle; no correction outside them or with fewer than two.
+template <typename Entries>
+auto ValueInSortedEntries(const Entries& entries, double ang) {
+  using Value = decltype(entries.front().Val);
+  if (entries.size() < 2) return Value{};
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
     const auto& lo = entries[i];
     const auto& hi = entries[i + 1];
@@ -94,23 +91,49 @@ auto ValueAtAngle(Diagram& diagram, double ang) {
     if (ang == hi.Angle) return hi.Val;
     if (lo.Angle < ang && ang < hi.Angle) return InterpolateValue(lo.Val, hi.Val, lo.Angle, hi.Angle, ang);
   }
-  return none;
+  return Value{};
+}
+
+// A diagram of fewer than two entries is never marked sorted, and sorting it changes nothing.
+template <typename Diagram>
+bool NeedsSorting(const Diagram& diagram) {
+  return !diagram.Sorted && diagram.Directions.size() >= 2;
 }
 
 template <typename Diagram>
-auto ValueTowards(Diagram& diagram, const TXYZ& direction, const TXYZ& sp, const TXYZ& mp, double& Ang) {
+auto ValueAtAngle(Diagram& diagram, double ang) {
+  if (NeedsSorting(diagram)) diagram.Sort();
+  return ValueInSortedEntries(diagram.Directions, ang);
+}
+
+// The same on a diagram that is only read: an unsorted one is sorted in a copy.
+template <typename Diagram>
+auto ValueAtAngleReadOnly(const Diagram& diagram, double ang) {
+  if (!NeedsSorting(diagram)) return ValueInSortedEntries(diagram.Directions, ang);
+  Diagram sorted = diagram;
+  sorted.Sort();
+  return ValueInSortedEntries(sorted.Directions, ang);
+}
+
+// The angle in degrees between the main direction and the line from sp to mp, into Ang; false
+// (Ang 0) for a zero direction, which gives no correction.
+bool AngleTowards(const TXYZ& direction, const TXYZ& sp, const TXYZ& mp, double& Ang) {
   Ang = 0;
   TXYZ unit = direction;
   NormalizeVector(unit);
-  if (unit.x == 0 && unit.y == 0 && unit.z == 0) {
-    return decltype(ValueAtAngle(diagram, 0.0)){};
-  }
+  if (unit.x == 0 && unit.y == 0 && unit.z == 0) return false;
   const TXYZ ahead = MakeXYZ(sp.x + kDirectionPointDistance * unit.x, sp.y + kDirectionPointDistance * unit.y,
                              sp.z + kDirectionPointDistance * unit.z);
   double angle = AngleBetweenSegments(sp, ahead, sp, mp);
   if (angle > 180) angle = 360 - angle;
   Ang = angle;
-  return ValueAtAngle(diagram, Ang);
+  return true;
+}
+
+template <typename Diagram>
+auto ValueTowards(Diagram& diagram, const TXYZ& direction, const TXYZ& sp, const TXYZ& mp, double& Ang) {
+  using Value = decltype(ValueAtAngle(diagram, 0.0));
+  return AngleTowards(direction, sp, mp, Ang) ? ValueAtAngle(diagram, Ang) : Value{};
 }
 
 }  // namespace
@@ -172,6 +195,11 @@ TOktavArray TOktavDirectivity::GetValByAngle(double ang) {
 TOktavArray TOktavDirectivity::GetValByDirection(const TXYZ& direction, const TXYZ& sp, const TXYZ& mp,
                                                  double& Ang) {
   return ValueTowards(*this, direction, sp, mp, Ang);
+}
+
+TOktavArray TOktavDirectivity::GetValByDirection(const TXYZ& direction, const TXYZ& sp, const TXYZ& mp,
+                                                 double& Ang) const {
+  return AngleTowards(direction, sp, mp, Ang) ? ValueAtAngleReadOnly(*this, Ang) : TOktavArray{};
 }
 
 // ---- TDirectivity ------------------------------------------------------------------------------

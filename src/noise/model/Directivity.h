@@ -62,6 +62,9 @@ struct TOktavDirectivity {
   // The corrections toward the receiver mp of a source at sp whose main direction is
   // direction; Ang receives the angle used (0 and no correction for a zero direction).
   TOktavArray GetValByDirection(const TXYZ& direction, const TXYZ& sp, const TXYZ& mp, double& Ang);
+  // The same on a diagram that is only read (the tasks of a calculation): an unsorted diagram is
+  // sorted in a copy, never in place.
+  TOktavArray GetValByDirection(const TXYZ& direction, const TXYZ& sp, const TXYZ& mp, double& Ang) const;
 };
 
 struct TDirectivity {

@@ -31,7 +31,7 @@
 #include "noise/model/Directivity.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/RoomServicesHook.h"
-#include "noise/model/LineSplitHook.h"
+#include "noise/model/PropagationServices.h"
 #include "noise/model/SoundPowerHook.h"
 #include "noise/model/SourceLib.h"
 
@@ -207,9 +207,9 @@ class TSoundCommander : public TWorldBasis {
   // The sound power of a source's initial data; replaceable (tests install a fake). The default
   // is the emission models' dispatcher TInitialSoundVals::GetLw (SoundPowerHook.h).
   TSoundPowerHook SoundPower = EmissionSoundPower;
-  // The propagation's splitting of a line into equivalent points from the receiver's foot point,
-  // used by the world's sector splitting of line sources; replaceable (LineSplitHook.h).
-  TLineSplitHook SplitLineFromNearestPoint = PropagationLineSplit;
+  // The operations of the outdoor propagation the model asks for: the levels of a source at a
+  // point, the splitting of a line for the world's sector splitting (PropagationServices.h).
+  TPropagationServices Propagation;
   // The operations of the room acoustics the model asks for (RoomServicesHook.h).
   TRoomServices RoomServices;
   // Registers the data source SourceID with its place SubSourceID in SourcesList and points the

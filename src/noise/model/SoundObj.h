@@ -12,7 +12,9 @@
 //
 // Its operations live in SoundObj.cpp, SoundObjPrepare.cpp, SoundObjLinks.cpp,
 // SoundObjPlacing.cpp, SoundObjRotation.cpp, SoundObjComplexGeometry.cpp and, with the outdoor
-// propagation, noise/propagation/PathTracing.cpp.
+// propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp and
+// ImageSources.cpp; with the room acoustics, noise/rooms/IndoorPropagation.cpp and
+// RoomLevelSnip.cpp.
 
 #include <cstdint>
 #include <memory>
@@ -24,10 +26,10 @@
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundCalcState.h"
 #include "noise/model/SoundValues.h"
+#include "world/ReflectionResult.h"
 
 class TWorld;
 class TExcelReport;
-class TCalcContext;
 class TSoundCommander;
 class TSoundsGroup;
 class TMicrofObj;
@@ -290,6 +292,34 @@ class TSoundObj : public TWorldBasis {
   // is shut in by an obstacle (its protocol then has the one red row).
   TDayNightVals SP254RoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
                                 TCalcContext& ctx) const;
+
+  // ---- Outdoor propagation (noise/propagation: PropagationEntry.cpp, PointPropagation.cpp,
+  // ImageSources.cpp) ----
+  // Every operation reads the world, the commander, the source and the point and writes only the
+  // calculation's context: its working values of this source (the trace, the equivalent point,
+  // Teta and Fi, the equivalent points for display) and, while its switches let it, protocol rows
+  // into its report. None raises: a failure leaves the contribution empty.
+  //
+  // The day and night levels (bands, La, MaxLa) the source gives at the calculation point by
+  // ISO 9613-2: a point source directly, an area source as the energy sum of its equivalent
+  // points; an empty set for a hidden source, a disabled composite source or a geometry kind
+  // without a calculation. Empties the context's GoodRoadPoints of the source first.
+  TDayNightVals AirReduce(const TMicrofObj& Mic, TCalcContext& Context) const;
+  // Appends P to the context's GoodRoadPoints of the source (the equivalent points a calculation
+  // used, which the scene shows).
+  void AddToGoodRoadPoints(const TXYZ& P, TCalcContext& Context) const;
+  // The levels at the calculation point of the point P of this source (the source's own point or
+  // one of its equivalent points, whose piece the context holds), named Name in the protocol:
+  // directivity, divergence, air absorption, the two early cuts (RejectReason 2 below the
+  // background, 4 below the point's running maximum), ground, screening, foliage and image
+  // sources, in the order of ISO 9613-2.
+  void ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic, const std::string& Name,
+                    TCalcContext& Context) const;
+  // The levels of the image source whose reflections Refs lists (the last one the image's own,
+  // each starting where the one before it reflects), with its re-reflections up to the order of
+  // the calculation parameters; SubName names it in the protocol. Empty when it does not count.
+  TDayNightVals ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic, const std::string& SubName,
+                                   TCalcContext& Context) const;
 
  private:
   TXYZ PointOffElement() const;

@@ -6,7 +6,7 @@
 
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
-#include "noise/model/LineSplitHook.h"
+#include "noise/model/PropagationServices.h"
 
 namespace {
 

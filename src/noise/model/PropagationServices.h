@@ -1,0 +1,41 @@
+#pragma once
+// How the model asks the outdoor propagation (noise/propagation) for what it computes: the
+// levels one source gives at one calculation point, and the splitting of a line into equivalent
+// points from the receiver's foot point that the world's sector splitting of line sources needs.
+// The record lives on the commander (TSoundCommander::Propagation); its defaults are the
+// propagation's own operations, defined with them, and tests of other subsystems install fakes.
+//
+// The units that build the rest of what the model asks of the propagation (the quick estimate
+// and the distance of a source at a point, the summation of a point, the line sources) add those
+// operations to this same record, each defaulting to the propagation's own.
+
+#include <functional>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+
+class TSoundObj;
+class TMicrofObj;
+class TCalcContext;
+
+// The day and night levels (bands, La, MaxLa) the source gives at the calculation point outdoors
+// by ISO 9613-2; an empty set when it gives nothing. It reads the world, the commander, the
+// source and the point and writes only the calculation's context (its working values and its
+// protocol), so the tasks of a parallel calculation may call it at once. It never raises.
+using TAirReduceHook =
+    std::function<TDayNightVals(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context)>;
+
+// The equivalent points of the polyline for the receiver, each segment moved sideways by Offset
+// towards the receiver first.
+using TLineSplitHook =
+    std::function<TLinePointsArray(const TAXYZ& Points, const TXYZ& Receiver, double Offset)>;
+
+// The defaults: TSoundObj::AirReduce (noise/propagation/PropagationEntry.cpp) and
+// SplitLineFromNearestPoint (noise/propagation/LineSplitting.cpp).
+TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
+TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
+
+struct TPropagationServices {
+  TAirReduceHook AirReduce = PropagationAirReduce;
+  TLineSplitHook SplitLineFromNearestPoint = PropagationLineSplit;
+};

@@ -1,0 +1,361 @@
+// The level of one image source at a calculation point, ISO 9613-2 clause 7.5: the image's power
+// (formula (20)) from the source's and the reflection coefficients of the chain, its directivity,
+// divergence and air absorption along the whole reflected path, ground, screening and foliage
+// on the last leg, the size criterion (formula (19)) per band, then its re-reflections up to the
+// order of the calculation parameters, added by energy.
+
+#include "noise/propagation/ImageSources.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/VectorMath.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/BarrierAttenuation.h"
+#include "noise/propagation/FoliageAttenuation.h"
+#include "noise/propagation/GroundAttenuation.h"
+#include "noise/propagation/PiecePower.h"
+#include "noise/propagation/Screening.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/Wall.h"
+
+namespace {
+
+constexpr const char* kLegScreened = "Трасса мнимого источника экранирована. Не принят к расчёту.";
+constexpr const char* kInsideObstacle = "Источник внутри препятствия. Не принят к расчёту.";
+
+// The stored reflection coefficients of a surface.
+const TSoundKoef& Coefficients(const TWallProps& props) {
+  return props.SoundProps.Reflection.Koef;
+}
+
+// The reflection coefficient per band of one reflection, and whether it is given per band. The
+// relief reflects by its ground factor when the parameters take G from the relief; a facade
+// wall by its own record; a screen's right side (the current reflection only) by the record of
+// its back side; any other surface by its body's record.
+TOktavArray ReflectionCoefficient(const TReflectionResult& reflection, bool useReliefG, bool backSide,
+                                  bool& octave) {
+  const TBody& body = *reflection.RefBody;
+  TOktavArray r{};
+  if (useReliefG && body.BodyTip == kBodyRelief) {
+    r.fill(1 - reflection.RefFace->Gval);
+    octave = true;
+    return r;
+  }
+  const TSoundKoef* koef = &Coefficients(body.GlobalWallProps);
+  if (reflection.RefWall != nullptr)
+    koef = &Coefficients(reflection.RefWall->Props);
+  else if (backSide && body.BodyTip == kBodyScreen && body.IsRightFace(reflection.RefFace))
+    koef = &Coefficients(body.ShieldBackSideProps);
+  octave = koef->isOktav;
+  return koef->OktavVals;
+}
+
+// One image source and its re-reflections.
+class TImagePath {
+ public:
+  TImagePath(const TSoundObj& snd, TReflectionResultArray refs, const TMicrofObj& mic, const std::string& subName,
+             TCalcContext& context);
+  // The image's levels; empty when it does not count.
+  TDayNightVals Run();
+
+ private:
+  bool InScope() const;
+  void ImagePower();
+  bool ApplyReflectionCoefficient();
+  void AddFreeFieldTerms();
+  bool BelowBackground() const;
+  bool ScreenLastLeg();
+  void ApplyFoliage();
+  void ApplySizeCriterion();
+  bool AddReReflections();
+
+  TSoundVals MirrorGround() const;
+  void Subtract(const TSoundVals& attenuation);
+  void Message(const char* text);
+  bool WritesDetail() const { return context_.WritesDetail(); }
+  TImageProtocol Protocol() const { return TImageProtocol(*context_.Report(), snd_, mic_, subName_); }
+
+  const TSoundObj& snd_;
+  TReflectionResultArray refs_;
+  const TMicrofObj& mic_;
+  const std::string& subName_;
+  TCalcContext& context_;
+  const TWorld& world_;
+  const TSoundCalcParams& params_;
+  // The image's levels and those of its maximum sound.
+  TDayNightVals I_;
+  TDayNightVals IM_;
+  TImageTerms terms_;
+  // The index of the current reflection in the chain: 0 for a first-order image.
+  std::size_t k_ = 0;
+};
+
+TImagePath::TImagePath(const TSoundObj& snd, TReflectionResultArray refs, const TMicrofObj& mic,
+                       const std::string& subName, TCalcContext& context)
+    : snd_(snd),
+      refs_(std::move(refs)),
+      mic_(mic),
+      subName_(subName),
+      context_(context),
+      world_(PropagationWorld(snd)),
+      params_(snd.Commander->SoundParams) {}
+
+TDayNightVals TImagePath::Run() {
+  TDayNightVals none;
+  none.Clear();
+  if (!InScope()) return none;
+  ImagePower();
+  if (!ApplyReflectionCoefficient()) return none;
+  AddFreeFieldTerms();
+  I_.CalcLa();
+  if (BelowBackground()) return none;
+  if (WritesDetail()) Protocol().WriteImage(terms_, context_.Propagation());
+  if (!ScreenLastLeg()) return none;
+  ApplyFoliage();
+  ApplySizeCriterion();
+  IM_.CalcLa();
+  I_.Day.MaxLa = IM_.Day.La;
+  I_.Night.MaxLa = IM_.Night.La;
+  if (k_ + 1 < params_.ReflectionDepth && !AddReReflections()) return none;
+  I_.CalcLa();
+  I_.LaToMax();
+  if (WritesDetail()) Protocol().WriteResult(I_);
+  return I_;
+}
+
+// Steps 2 to 4: an image within the order of reflection, on a face, not too near its face.
+bool TImagePath::InScope() const {
+  if (refs_.empty() || refs_.size() > params_.ReflectionDepth) return false;
+  const TReflectionResult& current = refs_.back();
+  if (current.RefBody == nullptr || current.RefFace == nullptr) return false;
+  // A first-order image of a source standing at its surface is the source itself.
+  if (refs_.size() == 1 && params_.NoReflectionRadius > DistanceToFacePlane(current.Src, current)) return false;
+  return true;
+}
+
+// Steps 3 to 6: the legs, the path and the image's power before its reflection coefficient: the
+// equivalent piece's term goes to the levels only, the maximum is that of the source.
+void TImagePath::ImagePower() {
+  k_ = refs_.size() - 1;
+  const TReflectionResult& current = refs_.back();
+  terms_.Reflection = &current;
+  terms_.R1 = Distance3D(current.Src, current.RefPnt);
+  terms_.R2 = Distance3D(current.RefPnt, mic_.Coord);
+  terms_.R = terms_.R2;
+  for (const TReflectionResult& leg : refs_) terms_.R += Distance3D(leg.Src, leg.RefPnt);
+  I_ = snd_.Lw;
+  IM_ = snd_.InitialData.MaxSpectr;
+  const TInitialSoundVals& data = snd_.InitialData;
+  const TSoundCalcState& state = context_.State(snd_);
+  if (snd_.GeomTip == kSoundLine && IsDriveway(data)) {
+    I_.PlusToOktNoZero(DrivewayPieceTerm(state.LinePoint.Length, DrivewaySpeed(data.Road)));
+    I_.Day.PlusToOktNoZero(TrafficTerm(data.Road.Na));
+    I_.Night.PlusToOktNoZero(TrafficTerm(data.Road.NaNight));
+  } else if (snd_.GeomTip == kSoundLine) {
+    I_.PlusToOktNoZero(10 * std::log10(state.LinePoint.Length));
+  } else if (snd_.GeomTip == kSoundArea) {
+    I_.PlusToOktNoZero(10 * std::log10(state.SurfacePoint.S));
+  }
+}
+
+// Steps 7 to 9: the reflection coefficient of the whole chain applied per band (formula (20));
+// false when the surface reflects nothing.
+bool TImagePath::ApplyReflectionCoefficient() {
+  bool octave = false;
+  TOktavArray r = ReflectionCoefficient(refs_.back(), params_.UseReliefG, true, octave);
+  for (std::size_t i = 0; i < k_; ++i) {
+    bool earlierOctave = false;
+    const TOktavArray earlier = ReflectionCoefficient(refs_[i], params_.UseReliefG, false, earlierOctave);
+    for (int band = 0; band < kOktavCount; ++band) r[band] *= earlier[band];
+  }
+  terms_.r = r;
+  if (!(r[0] > 0 || octave)) return false;
+  for (int band = 0; band < kOktavCount; ++band) {
+    const double gain = 10 * std::log10(r[band]);
+    for (TSoundVals* levels : {&I_.Day, &I_.Night, &IM_.Day, &IM_.Night}) {
+      double& level = levels->Okt[band];
+      if (r[band] == 0)
+        level = 0;
+      else if (level > 0 && !std::isnan(gain))
+        level += gain;
+    }
+  }
+  return true;
+}
+
+// Steps 10 to 12: directivity from the leg's start towards the reflection point, divergence and
+// air absorption along the whole path.
+void TImagePath::AddFreeFieldTerms() {
+  const TReflectionResult& current = refs_.back();
+  // The point propagation has put full space for a solid angle of 0 by now.
+  const double Teta = context_.State(snd_).Teta;
+  terms_.Teta = Teta == 0 ? kFourPi : Teta;
+  terms_.Directivity = SourceDirectivity(snd_, terms_.Teta, current.Src, current.RefPnt);
+  I_.PlusToOktNoZero(terms_.Directivity.Dc);
+  IM_.PlusToOktNoZero(terms_.Directivity.Dc);
+  terms_.Power = I_;
+  terms_.MaxPower = IM_;
+  terms_.Adiv = GeometricDivergence(terms_.R);
+  terms_.Aatm = AirAbsorption(context_.Propagation(), terms_.R);
+  for (TDayNightVals* levels : {&I_, &IM_}) {
+    levels->MinusToOktNoZero(terms_.Adiv);
+    levels->MinusToOktNoZero(terms_.Aatm);
+  }
+}
+
+// Step 13: an image below the point's background by day and by night adds nothing.
+bool TImagePath::BelowBackground() const {
+  return params_.UseFon && mic_.TerrFon.Day.La > I_.Day.La && mic_.TerrFon.Night.La > I_.Night.La;
+}
+
+TSoundVals TImagePath::MirrorGround() const {
+  TSoundVals Agr;
+  CalcMirrorGroundAgr(Agr, refs_, params_.TerrainG, mic_.TerrainG, params_.TerrainG, snd_.HeightToGround,
+                      mic_.HeightToGround, world_, context_);
+  return Agr;
+}
+
+void TImagePath::Subtract(const TSoundVals& attenuation) {
+  I_.MinusToOktNoZero(attenuation);
+  IM_.MinusToOktNoZero(attenuation);
+}
+
+void TImagePath::Message(const char* text) {
+  if (WritesDetail()) Protocol().WriteMessage(text);
+}
+
+// Step 15: ground and screening of the last leg, from the reflection point to the receiver;
+// false when an obstacle stops the image.
+bool TImagePath::ScreenLastLeg() {
+  const TXYZ& from = refs_.back().RefPnt;
+  if (!params_.UseDiffractionOnReflections) {
+    TXYZ crossing;
+    TBody* body = nullptr;
+    TFace* face = nullptr;
+    if (world_.CheckBodyOnLine(from, mic_.Coord, crossing, body, face)) {
+      Message(kLegScreened);
+      return false;
+    }
+    Subtract(MirrorGround());
+    return true;
+  }
+  TTraceResult trace = world_.TraceSoundRay4(from, mic_.Coord, snd_.ZeroRadius, false);
+  if (!trace.Exists) {
+    Message(kInsideObstacle);
+    return false;
+  }
+  if (params_.UseNoShields && !trace.HasTraces) trace = world_.TraceNearRay2(from, mic_.Coord, params_.NoShieldsRadius, false);
+  if (!trace.HasTraces) {
+    Subtract(MirrorGround());
+    return true;
+  }
+  TSoundVals screening;
+  if (params_.UseGOST56234) {
+    const TSoundVals Agr = MirrorGround();
+    Subtract(Agr);
+    CalcScreeningAbar(screening, trace, snd_, mic_, Agr, context_);
+  } else {
+    CalcScreeningDz(screening, trace, world_, mic_.ShortDifractions, context_);
+  }
+  if (screening.isempty) {
+    Message(kInsideObstacle);
+    return false;
+  }
+  Subtract(screening);
+  if (!params_.UseGOST56234 && trace.NoShieldsTraces) {
+    TSoundVals Agr;
+    CalcGroundAgr(Agr, from, mic_.Coord, params_.TerrainG, mic_.TerrainG, params_.TerrainG, snd_.HeightToGround,
+                  mic_.HeightToGround, world_, context_);
+    Subtract(Agr);
+  }
+  return true;
+}
+
+// Step 16: foliage on the last leg.
+void TImagePath::ApplyFoliage() {
+  TSoundVals Afol;
+  CalcFoliageAfol(Afol, world_.GetForestLength(refs_.back().RefPnt, mic_.Coord), context_);
+  if (!Afol.isempty) Subtract(Afol);
+}
+
+// Step 17: the bands the reflecting surface is too small for (formula (19)) are dropped.
+void TImagePath::ApplySizeCriterion() {
+  const TReflectionResult& current = refs_.back();
+  const double lmin = current.RefBody->ReflectionMinGabarit(current);
+  const double C = ReflectionCriterion(current.Src, current.RefPnt, current.RefFace->Normal, terms_.R1, terms_.R2, lmin);
+  std::array<bool, kOktavCount> kept{};
+  const TOktavArray& waveLength = context_.Propagation().WaveLength;
+  for (int band = 0; band < kOktavCount; ++band) {
+    kept[band] = ReflectsBand(C, waveLength[band]);
+    if (kept[band]) continue;
+    for (TSoundVals* levels : {&I_.Day, &I_.Night, &IM_.Day, &IM_.Night}) levels->Okt[band] = 0;
+  }
+  if (WritesDetail()) Protocol().WriteCriterion(lmin, kept);
+}
+
+// Step 19: the images of this image in the surfaces it sees, one order higher, added by energy;
+// false when the image itself is below the background.
+bool TImagePath::AddReReflections() {
+  I_.CalcLa();
+  if (params_.UseFon && params_.Fon > I_.Day.La && params_.Fon > I_.Night.La) return false;
+  const TReflectionResult& current = refs_.back();
+  const double radius = params_.NoReflectionRadius;
+  TReflectionResultArray kept;
+  for (const TReflectionResult& next : world_.Reflect(current.RefPnt, mic_.Coord)) {
+    if (!(Distance3D(next.RefPnt, mic_.Coord) > radius) || !(Distance3D(next.RefPnt, current.RefPnt) > radius)) continue;
+    if (mic_.ParentWall != nullptr && mic_.ParentWall == next.RefWall) continue;
+    if (mic_.ParentFace != nullptr && mic_.ParentFace == next.RefFace) continue;
+    kept.push_back(next);
+  }
+  if (kept.empty()) return true;
+  if (WritesDetail()) Protocol().WriteReReflectionsTitle();
+  TDayNightVals sum;
+  sum.Clear();
+  for (std::size_t j = 0; j < kept.size(); ++j) {
+    TReflectionResultArray chain = refs_;
+    chain.push_back(kept[j]);
+    sum.EnSum(snd_.ISOMirrorAirReduce(std::move(chain), mic_, subName_ + "_мн.(" + std::to_string(j) + ")", context_),
+              false);
+  }
+  I_.EnSum(sum, false);
+  if (kept.size() > 1 && WritesDetail()) Protocol().WriteReReflectionsSum(sum);
+  return true;
+}
+
+}  // namespace
+
+double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Normal, double R1, double R2,
+                           double lmin) {
+  if (R1 + R2 == 0) return 0;
+  TXYZ n = Normal;
+  NormalizeVector(n);
+  const TXYZ leg = SubtractXYZ(Src, RefPnt);
+  const double length = VectorLength(leg);
+  const double cosBeta = length > 0 ? std::fabs(DotVectors3D(n, leg)) / length : 1.0;
+  const double size = lmin * cosBeta;
+  if (size == 0) return std::numeric_limits<double>::infinity();
+  return 2 / (size * size) * R1 * R2 / (R1 + R2);
+}
+
+bool ReflectsBand(double C, double WaveLength) {
+  return !(C > 1 / WaveLength);
+}
+
+TDayNightVals TSoundObj::ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic,
+                                            const std::string& SubName, TCalcContext& Context) const {
+  try {
+    return TImagePath(*this, std::move(Refs), Mic, SubName, Context).Run();
+  } catch (...) {
+    // Whatever failed, the image adds nothing.
+    TDayNightVals none;
+    none.Clear();
+    return none;
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Image sources (ISO 9613-2 clause 7.5): the level an image of a source in a reflecting surface
+// gives at a calculation point, with its re-reflections (TSoundObj::ISOMirrorAirReduce,
+// ImageSources.cpp), and the rows that show it in the protocol (ImageSourceProtocol.cpp).
+
+#include <array>
+#include <string>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+#include "noise/propagation/PointPropagation.h"
+#include "world/ReflectionResult.h"
+
+class TExcelReport;
+class TSoundObj;
+class TMicrofObj;
+struct TPropagationState;
+
+// The size criterion of a reflection, ISO 9613-2 formula (19): a band of wavelength λ is
+// reflected unless C > 1/λ, with C = 2 / (lmin cos β)² · R1 R2 / (R1 + R2). β is the angle of
+// incidence of the leg from Src on the face of unit normal Normal at RefPnt (a leg of no length
+// counts as perpendicular); lmin the smallest size of the reflecting surface; R1 and R2 the
+// lengths of the legs before and after the reflection. A grazing leg (lmin cos β = 0) reflects
+// nothing (C infinite); legs of no length at all give 0.
+double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Normal, double R1, double R2,
+                           double lmin);
+
+// Whether a band of the wavelength (m) is reflected by a surface of criterion value C: unless C
+// exceeds 1/λ; equality reflects.
+bool ReflectsBand(double C, double WaveLength);
+
+// What the rows of one image source show.
+struct TImageTerms {
+  // The current reflection and the legs before (R1) and after (R2) it, the whole path R, m.
+  const TReflectionResult* Reflection = nullptr;
+  double R1 = 0;
+  double R2 = 0;
+  double R = 0;
+  // The reflection coefficient per band of the whole chain.
+  TOktavArray r{};
+  // Solid angle of radiation, sr, and the directivity towards the reflection point.
+  double Teta = 0;
+  TDirectivityTerms Directivity;
+  // The sound power of the image and of its maximum sound (formula (20)), dB.
+  TDayNightVals Power;
+  TDayNightVals MaxPower;
+  // Divergence (formula (7)) and air absorption (formula (8)) along the whole path, dB.
+  double Adiv = 0;
+  TOktavArray Aatm{};
+};
+
+// The rows of one image source named SubName of source Snd at calculation point Mic.
+class TImageProtocol {
+ public:
+  TImageProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic, const std::string& SubName);
+
+  // Rows 1 to 13: the image, its reflection point and legs, its power and the free-field terms.
+  void WriteImage(const TImageTerms& terms, const TPropagationState& air);
+  // Row 14: why the image is not counted (in red).
+  void WriteMessage(const std::string& text);
+  // Row 15: the criterion of formula (19), "да" for every band kept, "нет" for every band dropped.
+  void WriteCriterion(double lmin, const std::array<bool, kOktavCount>& kept);
+  // Row 16, before the rows of the re-reflections.
+  void WriteReReflectionsTitle();
+  // Rows 17 and 18: the sum of the re-reflections.
+  void WriteReReflectionsSum(const TDayNightVals& sum);
+  // Rows 19 to 21: the level of the image at the point and a separator.
+  void WriteResult(const TDayNightVals& result);
+
+ private:
+  TExcelReport& report_;
+  const TSoundObj& snd_;
+  const TMicrofObj& mic_;
+  std::string subName_;
+  bool day_;
+  bool night_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// What the propagation of one point of a source to one calculation point outdoors
+// (TSoundObj::ISOAirReduce, PointPropagation.cpp) shares with its image sources
+// (TSoundObj::ISOMirrorAirReduce, ImageSources.cpp): the source's directivity towards a path and
+// the holding of the detail rows while a calculation point asks for a short protocol.
+
+#include <numbers>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+#include "world/ReflectionResult.h"
+
+class TCalcContext;
+class TSoundObj;
+class TWorld;
+struct TPropagationState;
+
+// The solid angle of full space, sr.
+inline constexpr double kFourPi = 4 * std::numbers::pi;
+
+// Turns the calculation's detail rows off for its lifetime when `active`, then puts them back as
+// they were (also when the calculation ends early or fails).
+class TDetailRowsOff {
+ public:
+  TDetailRowsOff(TCalcContext& context, bool active);
+  ~TDetailRowsOff();
+  TDetailRowsOff(const TDetailRowsOff&) = delete;
+  TDetailRowsOff& operator=(const TDetailRowsOff&) = delete;
+
+ private:
+  TCalcContext& context_;
+  bool active_;
+  bool was_;
+};
+
+// The directivity correction of a source towards a path, ISO 9613-2 clause 6.
+struct TDirectivityTerms {
+  // Directivity index per band (zeros without a main direction), dB.
+  TOktavArray Di{};
+  // The correction of the solid angle, 10 lg(4π / Teta), dB.
+  double DW = 0;
+  // Dc = Di + DW per band, dB.
+  TOktavArray Dc{};
+  // The angle between the source's main direction and the path, degrees.
+  double Angle = 0;
+};
+
+// The directivity of the source for a path leaving `from` towards `to`, with the solid angle Teta.
+TDirectivityTerms SourceDirectivity(const TSoundObj& Snd, double Teta, const TXYZ& from, const TXYZ& to);
+
+// Geometric divergence over a path of d metres, ISO 9613-2 formula (7); none over no distance.
+double GeometricDivergence(double d);
+// Air absorption per band over a path of d metres, ISO 9613-2 formula (8).
+TOktavArray AirAbsorption(const TPropagationState& air, double d);
+// The distance of a point from the plane of a reflection's face (through its reflection point).
+double DistanceToFacePlane(const TXYZ& point, const TReflectionResult& reflection);
+// The world of a source that is propagated; raises when the source belongs to none.
+const TWorld& PropagationWorld(const TSoundObj& Snd);

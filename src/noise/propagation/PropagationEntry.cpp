@@ -1,0 +1,144 @@
+// The entry of the outdoor propagation: the levels one source gives at one calculation point,
+// chosen by the source's geometry. A point source is propagated directly; an area source is
+// lifted off its carrier surface, split into equivalent point sources (GOST 31295.2) and their
+// levels are summed by energy.
+
+#include "noise/propagation/PropagationEntry.h"
+
+#include <string>
+
+#include "core/VectorMath.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/PropagationServices.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/AreaSplitting.h"
+#include "noise/propagation/PointProtocol.h"
+#include "platform/NumberFormat.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+constexpr double kAreaSumRowHeight = 40;
+
+TDayNightVals NoLevels() {
+  TDayNightVals none;
+  none.Clear();
+  return none;
+}
+
+// The area's outline moved off its carrier surface along the outline's normal by the source's
+// distance from it; the source's own outline stays as it is.
+TAXYZ LiftedOutline(const TSoundObj& snd, const TPolygonBody& area) {
+  if (area.Faces.empty()) throw std::runtime_error("an area without faces");
+  const TXYZ normal = area.Faces.front()->Normal;
+  TAXYZ outline = area.Perimeter;
+  for (TXYZ& vertex : outline) vertex = PointAlongDirection(vertex, normal, snd.ParentDeltaShift);
+  return outline;
+}
+
+void WriteAreaHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, double surface,
+                     std::size_t count) {
+  report.TitleRow(snd.Name);
+  report.NextRow()
+      .Merge(1, kProtocolColumnCount)
+      .Text(1, "Источник площадной, площадь = " + FormatFloat("0.00 м", surface) +
+                   ". По положениям ГОСТ 31295-2 разбит на серию" +
+                   " точечных эквивалентных источников. Количество эквивалентных источников: " +
+                   std::to_string(count) + ". Расчёт эквивалентных источников шума: ");
+  for (const bool day : {true, false}) {
+    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    // "днем" as the form of this row has always spelled it.
+    report.ValueRow(std::string("Октавные уровни удельной звуковой мощности источника ") + (day ? "днем" : "ночью") +
+                        ", Lw, дБ/м2",
+                    "исходные данные")
+        .Small(kOriginColumn)
+        .Bands(PeriodOf(snd.Lw, day).Okt);
+  }
+}
+
+void WriteAreaSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, const TDayNightVals& V) {
+  for (const bool day : {true, false}) {
+    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    WriteLevelsRow(report,
+                   "Суммарные уровни звукового давления от площадного источника " + snd.Name + " в расчётной точке " +
+                       PeriodWord(day) + ", дБ",
+                   "ф-ла (19) [1]", PeriodOf(V, day))
+        .Height(kAreaSumRowHeight);
+  }
+}
+
+void AddPeriod(TSoundVals& sum, const TSoundVals& point, bool maxFromNearestPoint) {
+  sum.EnSumToOkt(point.Okt);
+  if (maxFromNearestPoint)
+    sum.GrowMax(point.MaxLa);
+  else
+    sum.EnSumToMax(point.MaxLa);
+}
+
+// The area source as the energy sum of its equivalent points.
+TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context) {
+  const TPolygonBody* area = snd.AreaGeometry();
+  if (area == nullptr) throw std::runtime_error("an area source without its polygon");
+  const TSurfacePointsArray points = SplitAreaToPoints(LiftedOutline(snd, *area), Mic.Coord, area->Surface);
+  if (Context.WritesDetail()) WriteAreaHeader(*Context.Report(), snd, Mic, area->Surface, points.size());
+  TDayNightVals V = NoLevels();
+  TSoundCalcState& state = Context.State(snd);
+  const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    state.SurfacePoint = points[k];
+    TDayNightVals E;
+    snd.ISOAirReduce(E, points[k].p, Mic, snd.Name + "_экв(" + std::to_string(k + 1) + ")", Context);
+    AddEquivalentPoint(V, E, maxFromNearestPoint);
+  }
+  V.CalcLa();
+  V.LaToMax();
+  if (Context.WritesDetail()) WriteAreaSum(*Context.Report(), snd, Mic, V);
+  return V;
+}
+
+}  // namespace
+
+void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool maxFromNearestPoint) {
+  AddPeriod(sum.Day, point.Day, maxFromNearestPoint);
+  AddPeriod(sum.Night, point.Night, maxFromNearestPoint);
+}
+
+TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context) const {
+  TSoundCalcState& state = Context.State(*this);
+  state.GoodRoadPoints.clear();
+  TDayNightVals result = NoLevels();
+  if ((isComplexSound && Disabled) || !Visible) return result;
+  try {
+    state.Teta = InitialData.Teta;
+    state.Fi = InitialData.Fi;
+    TDayNightVals V = NoLevels();
+    // By the geometry kind. Line sources (their equivalent points, ISORoadReduce) and the
+    // simplified mode of the parameters (DoSimpleCalc, before the skip test above) come with the
+    // line-source propagation; until then a line source gives nothing here.
+    switch (GeomTip) {
+      case kSoundPoint:
+        if (const TMyVertex* vertex = PointGeometry()) ISOAirReduce(V, vertex->pnt, Mic, Name, Context);
+        break;
+      case kSoundArea: V = AreaAirReduce(*this, Mic, Context); break;
+      default: break;
+    }
+    // The reject reason of a cut point stays with the point's own propagation.
+    result.Assign(V);
+  } catch (...) {
+    // The source contributes nothing at this point; the rows written so far stay.
+    result.Clear();
+  }
+  return result;
+}
+
+void TSoundObj::AddToGoodRoadPoints(const TXYZ& P, TCalcContext& Context) const {
+  Context.State(*this).GoodRoadPoints.push_back(P);
+}
+
+TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
+  return Snd.AirReduce(Mic, Context);
+}
