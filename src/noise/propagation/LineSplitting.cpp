@@ -1,18 +1,23 @@
 #include "noise/propagation/LineSplitting.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <numbers>
 #include <stdexcept>
 
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
+#include "noise/model/InitialSoundVals.h"
 #include "noise/model/PropagationServices.h"
+#include "noise/model/SoundObj.h"
+#include "world/bodies/PolyLineBody.h"
 
 namespace {
 
-// Pieces no shorter than this: near a receiver lying on the line the distance rule would give
-// pieces of no length and the walk would never end.
-constexpr double kShortestPiece = 0.1;
+// Pieces no shorter than this: near a receiver lying on the (shifted) line the distance rule
+// would give pieces of no length and the walk would never end.
+constexpr double kShortestPiece = kShortestLinePiece;
 // A walk of more pieces than this is refused (only an absurd length or piece length comes near
 // it): the whole line then has no equivalent points.
 constexpr std::size_t kMostPiecesPerSegment = 1000000;
@@ -28,12 +33,17 @@ TXYZ Along(const TXYZ& p, const TXYZ& v, double d) {
   return TXYZ{p.x + v.x * d, p.y + v.y * d, p.z + v.z * d};
 }
 
+// The lane of a road's sound lies this far inside its edge; a road narrower than twice as much
+// stays on its axis, m.
+constexpr double kLaneInsideEdge = 1.5;
+
 // The rule of one cutting type: the permitted length of a piece starting at a point.
 struct TCutRule {
   TLineCutType type = TLineCutType::FromNearestPoint;
   TXYZ receiver;
   double segLength = 0;
 
+  // The permitted length of a piece starting at from, never below the shortest piece.
   double PieceLength(const TXYZ& from) const {
     const double h =
         type == TLineCutType::Regular ? segLength : Distance3D(from, receiver) / std::numbers::pi;
@@ -148,6 +158,17 @@ void ShiftSegment(TXYZ& A, TXYZ& B, const TXYZ& receiver, double offset, bool on
   B = PointAlongDirection(B, n, shift);
 }
 
+// Ascending by key with the exchange sort: for every i, every later j whose key is smaller is
+// swapped into place i. Its order among equal keys is part of the result (the optimised line
+// propagation cuts by it), so no other sort stands in for it.
+template <typename Item, typename Key>
+void ExchangeSort(std::vector<Item>& items, Key key) {
+  if (items.size() < 2) return;
+  for (std::size_t i = 0; i + 1 < items.size(); ++i)
+    for (std::size_t j = i + 1; j < items.size(); ++j)
+      if (key(items[i]) > key(items[j])) std::swap(items[i], items[j]);
+}
+
 // The frame shared by the cutting rules.
 TLinePointsArray SplitLine(const TAXYZ& Points, const TCutRule& rule, double Offset) {
   TLinePointsArray result;
@@ -181,8 +202,71 @@ TLinePointsArray SplitLine(const TAXYZ& Points, const TCutRule& rule, double Off
 
 }  // namespace
 
+TLinePointsArray SplitLineByDistance(const TAXYZ& Points, const TXYZ& Receiver, double Offset) {
+  return SplitLine(Points, TCutRule{TLineCutType::FromSegmentStart, Receiver, 0}, Offset);
+}
+
 TLinePointsArray SplitLineFromNearestPoint(const TAXYZ& Points, const TXYZ& Receiver, double Offset) {
   return SplitLine(Points, TCutRule{TLineCutType::FromNearestPoint, Receiver, 0}, Offset);
+}
+
+TLinePointsArray SplitLineRegular(const TAXYZ& Points, const TXYZ& Receiver, double Offset, double SegLength) {
+  // A fixed length below the shortest piece (or not a number) has no sensible split.
+  if (!(SegLength >= kShortestPiece)) return {};
+  return SplitLine(Points, TCutRule{TLineCutType::Regular, Receiver, SegLength}, Offset);
+}
+
+double DistToShiftedPolyline(const TAXYZ& Points, const TXYZ& Receiver, double Offset) {
+  double d = -1;
+  try {
+    for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+      TXYZ A = Points[i];
+      TXYZ B = Points[i + 1];
+      ShiftSegment(A, B, Receiver, Offset, false);
+      const double a = Distance3D(Receiver, ClosestPointOnSegment3D(A, B, Receiver));
+      if (!std::isfinite(a)) throw ELineSplit();
+      if (d < 0 || a < d) d = a;
+    }
+  } catch (...) {
+    return -1;
+  }
+  return d;
+}
+
+TRoadSectors MakeOptimizedRoadSectors(const TAXYZ& Points, const TXYZ& ViewPoint, double Offset) {
+  TRoadSectors sectors;
+  try {
+    for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+      TRoadSector sector;
+      sector.p1 = Points[i];
+      sector.p2 = Points[i + 1];
+      ShiftSegment(sector.p1, sector.p2, ViewPoint, Offset, false);
+      sector.ViewPoint = ViewPoint;
+      sector.MinDistToViewPoint = DistanceToSegment3D(sector.p1, sector.p2, ViewPoint);
+      sectors.push_back(sector);
+    }
+  } catch (...) {
+    return {};
+  }
+  ExchangeSort(sectors, [](const TRoadSector& s) { return s.MinDistToViewPoint; });
+  return sectors;
+}
+
+void SortRoadPoints(TLinePointsArray& Points) {
+  ExchangeSort(Points, [](const TLinePoint& p) { return p.DistToMic; });
+}
+
+TLineSourcePolyline LineSourcePolyline(const TSoundObj& Snd) {
+  TLineSourcePolyline line;
+  const TPolyLineBody* geometry = Snd.LineGeometry();
+  if (geometry == nullptr) return line;
+  line.Points = geometry->Perimeter;
+  if (Snd.InitialData.SoundTip != kSoundTipTransport) return line;
+  const TNRoad& road = Snd.InitialData.Road;
+  for (TXYZ& point : line.Points) point.z += road.SoundHeight;
+  const double offset = road.RoadWidth / 2 - kLaneInsideEdge;
+  line.Offset = offset < kLaneInsideEdge ? 0 : offset;
+  return line;
 }
 
 TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset) {
