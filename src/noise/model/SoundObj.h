@@ -12,9 +12,9 @@
 //
 // Its operations live in SoundObj.cpp, SoundObjPrepare.cpp, SoundObjLinks.cpp,
 // SoundObjPlacing.cpp, SoundObjRotation.cpp, SoundObjComplexGeometry.cpp and, with the outdoor
-// propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp and
-// ImageSources.cpp; with the room acoustics, noise/rooms/IndoorPropagation.cpp and
-// RoomLevelSnip.cpp.
+// propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp,
+// ImageSources.cpp, LinePropagation.cpp and QuickEstimate.cpp; with the room acoustics,
+// noise/rooms/IndoorPropagation.cpp and RoomLevelSnip.cpp.
 
 #include <cstdint>
 #include <memory>
@@ -320,6 +320,21 @@ class TSoundObj : public TWorldBasis {
   // the calculation parameters; SubName names it in the protocol. Empty when it does not count.
   TDayNightVals ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic, const std::string& SubName,
                                    TCalcContext& Context) const;
+
+  // ---- Quick estimate (noise/propagation/QuickEstimate.cpp) ----
+  // The shortest distance from the source to micPoint, m: to its point, to its line as it is cut
+  // (a road's lane moved towards the point), to the nearest equivalent point of its area; -1 when
+  // none can be found.
+  double GetMinimumDistanceToPoint(const TXYZ& micPoint) const;
+  // The distance to targetP and the free-field estimate of the source's maximum A-level there, day
+  // and night (never below 0), into the context's DistToTarget, LpDayToTarget and LpNightToTarget
+  // of the source: a point summation cuts and orders its sources by them. All three -1 when no
+  // distance is found; at distance 0 the estimate is the maximum level itself.
+  void GetLossToTarget(const TXYZ& targetP, TCalcContext& Context) const;
+  // The same estimate for one equivalent point of the line at its DistToMic (targetP unused);
+  // DayLoss and NightLoss are set to -1 and carry nothing else.
+  void RoadLossToTarget(const TXYZ& targetP, const TLinePoint& LinePoint, double& DayLoss, double& NightLoss,
+                        TCalcContext& Context) const;
 
  private:
   TXYZ PointOffElement() const;

@@ -17,6 +17,9 @@
 #include "core/Predicates.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
+#include "noise/model/SoundObj.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolygonBody.h"
 
 namespace {
 
@@ -259,4 +262,12 @@ TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver
   } catch (const std::exception&) {
     return {};
   }
+}
+
+TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area) {
+  if (Area.Faces.empty()) throw std::runtime_error("an area without faces");
+  const TXYZ normal = Area.Faces.front()->Normal;
+  TAXYZ outline = Area.Perimeter;
+  for (TXYZ& vertex : outline) vertex = PointAlongDirection(vertex, normal, Snd.ParentDeltaShift);
+  return outline;
 }

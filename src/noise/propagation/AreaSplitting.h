@@ -7,6 +7,9 @@
 
 #include "core/GeometryTypes.h"
 
+class TSoundObj;
+class TPolygonBody;
+
 // The equivalent points of the polygon (a closed ring or an open list of vertices) for the
 // receiver, row by row from the row nearest the receiver and piece by piece along each row; every
 // point's direction is the unit normal of the polygon's plane as its winding gives it. Surface is
@@ -23,3 +26,8 @@ inline constexpr double kCutVertexTolerance = 0.001;
 // counts once when the outline goes on to the other side there, and not at all when it only
 // touches the outline. The splitting cuts its rows with it, in the polygon's own plane.
 TAXYZ CutLineCrossings2D(const TAXYZ& Ring, const TXYZ& A, const TXYZ& B);
+
+// The polygon an area source is split along: the source's outline moved off its carrier surface
+// along the normal of its first face by the source's ParentDeltaShift; the source's own outline
+// stays as it is. Raises for a polygon without faces.
+TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area);

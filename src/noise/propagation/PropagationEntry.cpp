@@ -30,16 +30,6 @@ TDayNightVals NoLevels() {
   return none;
 }
 
-// The area's outline moved off its carrier surface along the outline's normal by the source's
-// distance from it; the source's own outline stays as it is.
-TAXYZ LiftedOutline(const TSoundObj& snd, const TPolygonBody& area) {
-  if (area.Faces.empty()) throw std::runtime_error("an area without faces");
-  const TXYZ normal = area.Faces.front()->Normal;
-  TAXYZ outline = area.Perimeter;
-  for (TXYZ& vertex : outline) vertex = PointAlongDirection(vertex, normal, snd.ParentDeltaShift);
-  return outline;
-}
-
 void WriteAreaHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, double surface,
                      std::size_t count) {
   report.TitleRow(snd.Name);
@@ -83,7 +73,7 @@ void AddPeriod(TSoundVals& sum, const TSoundVals& point, bool maxFromNearestPoin
 TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context) {
   const TPolygonBody* area = snd.AreaGeometry();
   if (area == nullptr) throw std::runtime_error("an area source without its polygon");
-  const TSurfacePointsArray points = SplitAreaToPoints(LiftedOutline(snd, *area), Mic.Coord, area->Surface);
+  const TSurfacePointsArray points = SplitAreaToPoints(AreaSourceOutline(snd, *area), Mic.Coord, area->Surface);
   if (Context.WritesDetail()) WriteAreaHeader(*Context.Report(), snd, Mic, area->Surface, points.size());
   TDayNightVals V = NoLevels();
   TSoundCalcState& state = Context.State(snd);
