@@ -19,8 +19,8 @@
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
 // (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
 // ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
-// ArchitectSectors.cpp (line-source sectors), ArchitectShowTrace.cpp (showing the path between
-// the selected source and point) and ArchitectUnderlays.cpp (coordinate grids and rasters).
+// ArchitectSectors.cpp (line-source sectors), ArchitectShowTrace.cpp (showing the path and the
+// equivalent points between the selected sources and point) and ArchitectUnderlays.cpp (coordinate grids and rasters).
 
 #include <array>
 #include <cstdint>
@@ -467,6 +467,12 @@ class TWorld {
   // when both stand in the same one, else outdoors. Nothing happens without both, or for a line
   // or area source, which has no position of its own to trace from. Errors are ignored.
   void MakeTraceWithSelected();
+  // The display lists of equivalent points and sectors for the last selected calculation point:
+  // both cleared, then for every selected source of the commander, in list order, an entry of
+  // RoadPointsForShow (the point's Coord followed by the source's equivalent points for it) and,
+  // for a line source, an entry of RoadSectorsForShow. Nothing without a selected point. Errors
+  // are ignored.
+  void MakePointsWithSelected();
 
   // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
   void ClearSelectionBuffer();

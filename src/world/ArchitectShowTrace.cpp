@@ -1,6 +1,8 @@
-// Showing the sound path between the selected noise source and the selected calculation point.
+// Showing the sound path between the selected noise source and the selected calculation point,
+// and the equivalent points and sectors of the selected sources for the selected point.
 
 #include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
@@ -19,6 +21,24 @@ void TWorld::MakeTraceWithSelected() {
     if (vertex == nullptr) return;
     TRoom* room = sound->ParentRoom != nullptr && sound->ParentRoom == microf->ParentRoom ? sound->ParentRoom : nullptr;
     sound->TraceToAndDraw(vertex->pnt, microf->Coord, room);
+  } catch (...) {
+    // A display command: nothing to report.
+  }
+}
+
+void TWorld::MakePointsWithSelected() {
+  try {
+    const TMicrofObj* microf = nullptr;
+    for (TWorldBasis* obj : Selection)
+      if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
+    if (microf == nullptr) return;
+    RoadPointsForShow.clear();
+    RoadSectorsForShow.clear();
+    for (const auto& sound : SoundCommander->Sounds) {
+      if (!sound->Selected) continue;
+      sound->MakePointsArrayForMicCoord(microf->Coord, RoadPointsForShow.emplace_back());
+      if (sound->GeomTip == kSoundLine) sound->MakeRoadSectorsForMicCoord(microf->Coord, RoadSectorsForShow.emplace_back());
+    }
   } catch (...) {
     // A display command: nothing to report.
   }

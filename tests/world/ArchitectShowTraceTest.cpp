@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PathTracingTestSupport.h"
 #include "world/Architect.h"
@@ -101,6 +102,45 @@ TEST(MakeTraceWithSelected, NothingHappensWithoutAPointOrASourcePosition) {
     EXPECT_EQ(snd.CalcState.Trace.pBeg, kUntraced);
     EXPECT_EQ(snd.ZeroRadius, zeroRadius);
   }
+}
+
+// A line source of the scene south of the house.
+TSoundObj& AddLineSource(TracingScene& scene) {
+  TSoundObj* snd = scene.world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&scene.world));
+  snd->GeomTip = kSoundLine;
+  snd->Geometry = scene.world.AddPolyLineBody({MakeXYZ(-50, -40, 1), MakeXYZ(50, -40, 1)}, 5, nullptr);
+  return *snd;
+}
+
+TEST(MakePointsWithSelected, WithoutASelectedPointNothingChanges) {
+  TracingScene scene;
+  TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
+  scene.world.RoadPointsForShow = {{MakeXYZ(1, 1, 1)}};
+  Select(scene.world, snd);
+  scene.world.MakePointsWithSelected();
+  ASSERT_EQ(scene.world.RoadPointsForShow.size(), 1u);
+  EXPECT_EQ(scene.world.RoadPointsForShow[0], TAXYZ{MakeXYZ(1, 1, 1)});
+}
+
+TEST(MakePointsWithSelected, OneEntryPerSelectedSourceAndSectorsOfLines) {
+  TracingScene scene;
+  TSoundObj& point = scene.AddSource(MakeXYZ(-30, 0, 2));
+  scene.AddSource(MakeXYZ(30, 0, 2));  // not selected
+  TSoundObj& line = AddLineSource(scene);
+  TMicrofObj& mic = scene.AddMicrof(MakeXYZ(0, -60, 1.5));
+  scene.world.RoadPointsForShow = {{MakeXYZ(1, 1, 1)}, {}, {}};
+  scene.world.RoadSectorsForShow = {{}, {}};
+  Select(scene.world, point);
+  Select(scene.world, line);
+  Select(scene.world, mic);
+  scene.world.MakePointsWithSelected();
+  const std::vector<TAXYZ>& points = scene.world.RoadPointsForShow;
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0], (TAXYZ{mic.Coord, MakeXYZ(-30, 0, 2)}));
+  ASSERT_GT(points[1].size(), 2u);
+  EXPECT_EQ(points[1][0], mic.Coord);
+  ASSERT_EQ(scene.world.RoadSectorsForShow.size(), 1u);
+  EXPECT_FALSE(scene.world.RoadSectorsForShow[0].empty());
 }
 
 }  // namespace

@@ -321,6 +321,21 @@ class TSoundObj : public TWorldBasis {
   TDayNightVals ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic, const std::string& SubName,
                                    TCalcContext& Context) const;
 
+  // ---- Line sources (noise/propagation/LinePropagation.cpp) ----
+  // The line's levels at the point as the energy sum of its equivalent points in line order, each
+  // propagated as a point source standing for its piece; writes the line's own protocol rows.
+  TDayNightVals ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Context) const;
+  // The same walking the line's segments nearest first and each segment's pieces nearest first,
+  // summed at a receiver of this call that starts from the point's levels: a piece more than
+  // LmaxDiff below the levels already summed (the line's own nearer pieces included) is cut and
+  // neither summed nor shown. DistanceUpLimit > 0 skips segments and pieces beyond it.
+  TDayNightVals ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcContext& Context) const;
+  // PointsArray := MicCoord followed by the positions of the source's equivalent points for that
+  // receiver (a point source's own point); empty on failure; other kinds leave it unchanged.
+  void MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsArray) const;
+  // Appends the sectors of a line source's segments seen from MicCoord; empty on failure.
+  void MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& Sectors) const;
+
   // ---- Quick estimate (noise/propagation/QuickEstimate.cpp) ----
   // The shortest distance from the source to micPoint, m: to its point, to its line as it is cut
   // (a road's lane moved towards the point), to the nearest equivalent point of its area; -1 when

@@ -22,43 +22,12 @@
 
 namespace {
 
-constexpr double kAreaSumRowHeight = 40;
+constexpr double kEquivalentSumRowHeight = 40;
 
 TDayNightVals NoLevels() {
   TDayNightVals none;
   none.Clear();
   return none;
-}
-
-void WriteAreaHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, double surface,
-                     std::size_t count) {
-  report.TitleRow(snd.Name);
-  report.NextRow()
-      .Merge(1, kProtocolColumnCount)
-      .Text(1, "Источник площадной, площадь = " + FormatFloat("0.00 м", surface) +
-                   ". По положениям ГОСТ 31295-2 разбит на серию" +
-                   " точечных эквивалентных источников. Количество эквивалентных источников: " +
-                   std::to_string(count) + ". Расчёт эквивалентных источников шума: ");
-  for (const bool day : {true, false}) {
-    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
-    // "днем" as the form of this row has always spelled it.
-    report.ValueRow(std::string("Октавные уровни удельной звуковой мощности источника ") + (day ? "днем" : "ночью") +
-                        ", Lw, дБ/м2",
-                    "исходные данные")
-        .Small(kOriginColumn)
-        .Bands(PeriodOf(snd.Lw, day).Okt);
-  }
-}
-
-void WriteAreaSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic, const TDayNightVals& V) {
-  for (const bool day : {true, false}) {
-    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
-    WriteLevelsRow(report,
-                   "Суммарные уровни звукового давления от площадного источника " + snd.Name + " в расчётной точке " +
-                       PeriodWord(day) + ", дБ",
-                   "ф-ла (19) [1]", PeriodOf(V, day))
-        .Height(kAreaSumRowHeight);
-  }
 }
 
 void AddPeriod(TSoundVals& sum, const TSoundVals& point, bool maxFromNearestPoint) {
@@ -74,7 +43,12 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
   const TPolygonBody* area = snd.AreaGeometry();
   if (area == nullptr) throw std::runtime_error("an area source without its polygon");
   const TSurfacePointsArray points = SplitAreaToPoints(AreaSourceOutline(snd, *area), Mic.Coord, area->Surface);
-  if (Context.WritesDetail()) WriteAreaHeader(*Context.Report(), snd, Mic, area->Surface, points.size());
+  if (Context.WritesDetail()) {
+    WriteEquivalentSourcesHeader(*Context.Report(), snd, Mic,
+                                 "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
+                                 points.size(), "Октавные уровни удельной звуковой мощности источника ",
+                                 ", Lw, дБ/м2");
+  }
   TDayNightVals V = NoLevels();
   TSoundCalcState& state = Context.State(snd);
   const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
@@ -86,11 +60,41 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
   }
   V.CalcLa();
   V.LaToMax();
-  if (Context.WritesDetail()) WriteAreaSum(*Context.Report(), snd, Mic, V);
+  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), snd, Mic, "площадного", V);
   return V;
 }
 
 }  // namespace
+
+void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+                                  const std::string& description, std::size_t count, const std::string& powerCaption,
+                                  const std::string& powerUnit) {
+  report.TitleRow(snd.Name);
+  report.NextRow()
+      .Merge(1, kProtocolColumnCount)
+      .Text(1, description + ". По положениям ГОСТ 31295-2 разбит на серию" +
+                   " точечных эквивалентных источников. Количество эквивалентных источников: " +
+                   std::to_string(count) + ". Расчёт эквивалентных источников шума: ");
+  for (const bool day : {true, false}) {
+    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    // "днем" as the form of these rows has always spelled it.
+    report.ValueRow(powerCaption + (day ? "днем" : "ночью") + powerUnit, "исходные данные")
+        .Small(kOriginColumn)
+        .Bands(PeriodOf(snd.Lw, day).Okt);
+  }
+}
+
+void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+                               const std::string& kind, const TDayNightVals& V) {
+  for (const bool day : {true, false}) {
+    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    WriteLevelsRow(report,
+                   "Суммарные уровни звукового давления от " + kind + " источника " + snd.Name + " в расчётной точке " +
+                       PeriodWord(day) + ", дБ",
+                   "ф-ла (19) [1]", PeriodOf(V, day))
+        .Height(kEquivalentSumRowHeight);
+  }
+}
 
 void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool maxFromNearestPoint) {
   AddPeriod(sum.Day, point.Day, maxFromNearestPoint);
@@ -106,12 +110,14 @@ TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context)
     state.Teta = InitialData.Teta;
     state.Fi = InitialData.Fi;
     TDayNightVals V = NoLevels();
-    // By the geometry kind. Line sources (their equivalent points, ISORoadReduce) and the
-    // simplified mode of the parameters (DoSimpleCalc, before the skip test above) come with the
-    // line-source propagation; until then a line source gives nothing here.
+    // By the geometry kind; the optimised line propagation when the parameters cut far pieces.
     switch (GeomTip) {
       case kSoundPoint:
         if (const TMyVertex* vertex = PointGeometry()) ISOAirReduce(V, vertex->pnt, Mic, Name, Context);
+        break;
+      case kSoundLine:
+        if (Commander == nullptr) throw std::runtime_error("a line source without its commander");
+        V = Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Mic, Context) : ISORoadReduce(Mic, Context);
         break;
       case kSoundArea: V = AreaAirReduce(*this, Mic, Context); break;
       default: break;

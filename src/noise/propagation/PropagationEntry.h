@@ -2,9 +2,27 @@
 // The entry of the outdoor propagation (TSoundObj::AirReduce, PropagationEntry.cpp) and the sum
 // of an area source's equivalent points that it forms.
 
+#include <cstddef>
+#include <string>
+
 #include "noise/model/SoundValues.h"
+
+class TExcelReport;
+class TMicrofObj;
+class TSoundObj;
 
 // Adds the levels of one equivalent point into the sum of its area, period by period: bands by
 // energy; the maximum the loudest point's when maxFromNearestPoint, else the energy sum of the
 // points' maxima. The caller finishes the sum with CalcLa and LaToMax.
 void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool maxFromNearestPoint);
+
+// The header rows of a line or area source split into count equivalent points: its name as a
+// title, the description (what it is and its size) with the count, and its power per period,
+// captioned powerCaption + "днем"/"ночью" + powerUnit.
+void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+                                  const std::string& description, std::size_t count, const std::string& powerCaption,
+                                  const std::string& powerUnit);
+// The rows of the sum V of the equivalent points of a source of the kind ("линейного",
+// "площадного") at the calculation point, per period.
+void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+                               const std::string& kind, const TDayNightVals& V);

@@ -1,0 +1,193 @@
+// Line sources at a calculation point outdoors (GOST 31295.2, ISO 9613-2 clause 4): the line is
+// cut into pieces by the rule of the calculation parameters and every piece is propagated as one
+// point source at its middle standing for its length; the pieces' levels are summed by energy.
+// The optimised form walks the pieces nearest first and lets the point propagation cut those the
+// nearer ones already drown. The display helpers show the pieces and the sectors the scene draws.
+
+#include <memory>
+#include <string>
+
+#include "core/NumberText.h"
+#include "core/VectorMath.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/AreaSplitting.h"
+#include "noise/propagation/LineSplitting.h"
+#include "noise/propagation/PiecePower.h"
+#include "noise/propagation/PropagationEntry.h"
+#include "world/Architect.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+// The road points cut types of the calculation parameters.
+constexpr int kCutBySectors = 0;
+constexpr int kCutFromSegmentStart = 1;
+constexpr int kCutFromNearestPoint = 2;
+constexpr int kCutRegular = 3;
+
+TDayNightVals NoLevels() {
+  TDayNightVals none;
+  none.Clear();
+  return none;
+}
+
+// The equivalent points of the polyline for the receiver by the parameters' cut type; any other
+// type cuts by the sectors seen from the receiver. The display takes the same cutting, so that
+// the pieces shown are those summed.
+TLinePointsArray CutLine(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver, double offset) {
+  const TSoundCalcParams& params = snd.Commander->SoundParams;
+  switch (params.RoadPointsCutType) {
+    case kCutFromSegmentStart: return SplitLineByDistance(points, receiver, offset);
+    case kCutFromNearestPoint: return SplitLineFromNearestPoint(points, receiver, offset);
+    case kCutRegular: return SplitLineRegular(points, receiver, offset, params.RegularRoadPointsLength);
+    case kCutBySectors:
+    default:
+      if (snd.ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
+      return snd.ParentWorld->MakeISORoadPointsBySectors(points, receiver, offset);
+  }
+}
+
+std::string PieceName(const TSoundObj& snd, const std::string& number) {
+  return snd.Name + "_экв(" + number + ")";
+}
+
+void WriteLineHeader(const TSoundObj& snd, const TMicrofObj& Mic, std::size_t count, TExcelReport& report) {
+  const TPolyLineBody* line = snd.LineGeometry();
+  const double length = line != nullptr ? line->LineLength : 0;
+  // A driveway's power is that of one pass.
+  const bool driveway = IsDriveway(snd.InitialData);
+  WriteEquivalentSourcesHeader(report, snd, Mic, "Источник линейный, протяжённость = " + FormatFloat("0.00 м", length),
+                               count,
+                               driveway ? "Октавные уровни звуковой мощности источника "
+                                        : "Октавные уровни удельной звуковой мощности источника ",
+                               driveway ? ", Lwmax, дБ" : ", Lw, дБ/м");
+}
+
+// A receiver of one call standing for Mic: its settings, place and levels so far; never listed in
+// the world. Its place on the ground and on a facade is Mic's too, so that a piece gives it what
+// it gives Mic.
+std::unique_ptr<TMicrofObj> CallReceiver(const TSoundObj& snd, const TMicrofObj& Mic) {
+  auto receiver = std::make_unique<TMicrofObj>(snd.ParentWorld);
+  receiver->Assign(Mic, true);
+  receiver->Name = Mic.Name;
+  receiver->Lp = Mic.Lp;
+  receiver->HeightToGround = Mic.HeightToGround;
+  receiver->ParentFace = Mic.ParentFace;
+  receiver->ParentWall = Mic.ParentWall;
+  receiver->ParentRoom = Mic.ParentRoom;
+  return receiver;
+}
+
+}  // namespace
+
+TDayNightVals TSoundObj::ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Context) const {
+  TDayNightVals V = NoLevels();
+  try {
+    const TLineSourcePolyline line = LineSourcePolyline(*this);
+    const TLinePointsArray points = CutLine(*this, line.Points, Mic.Coord, line.Offset);
+    if (Context.WritesDetail()) WriteLineHeader(*this, Mic, points.size(), *Context.Report());
+    TSoundCalcState& state = Context.State(*this);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      AddToGoodRoadPoints(points[i].p, Context);
+      state.LinePoint = points[i];
+      TDayNightVals E;
+      ISOAirReduce(E, points[i].p, Mic, PieceName(*this, std::to_string(i + 1)), Context);
+      AddEquivalentPoint(V, E, InitialData.isMaxFromNearestPoint);
+    }
+    V.CalcLa();
+    V.LaToMax();
+  } catch (...) {
+    // The line contributes nothing at this point; the rows written so far stay.
+    return NoLevels();
+  }
+  try {
+    if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), *this, Mic, "линейного", V);
+  } catch (...) {
+    // A failure of the summary rows keeps the levels.
+  }
+  return V;
+}
+
+TDayNightVals TSoundObj::ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcContext& Context) const {
+  try {
+    TDayNightVals V = NoLevels();
+    const std::unique_ptr<TMicrofObj> receiver = CallReceiver(*this, Mic);
+    const double limit = Commander->SoundParams.DistanceUpLimit;
+    const bool maxFromNearestPoint = InitialData.isMaxFromNearestPoint;
+    TSoundCalcState& state = Context.State(*this);
+    const TLineSourcePolyline line = LineSourcePolyline(*this);
+    const TRoadSectors sectors = MakeOptimizedRoadSectors(line.Points, Mic.Coord, line.Offset);
+    for (std::size_t k = 0; k < sectors.size(); ++k) {
+      const TRoadSector& sector = sectors[k];
+      if (limit > 0 && sector.MinDistToViewPoint > limit) continue;
+      // The sector is shifted already.
+      TLinePointsArray pieces = CutLine(*this, {sector.p1, sector.p2}, Mic.Coord, 0);
+      SortRoadPoints(pieces);
+      for (std::size_t j = 0; j < pieces.size(); ++j) {
+        state.LinePoint = pieces[j];
+        if (limit > 0 && DistanceToSegment3D(pieces[j].pBeg, pieces[j].pEnd, Mic.Coord) > limit) continue;
+        TDayNightVals E;
+        ISOAirReduce(E, pieces[j].p, *receiver,
+                     PieceName(*this, std::to_string(k + 1) + "_" + std::to_string(j + 1)), Context);
+        // A piece its early cuts dropped is neither summed nor shown.
+        if (E.isEmpty() && E.RejectReason != 0) continue;
+        AddToGoodRoadPoints(pieces[j].p, Context);
+        V.EnSum(E, maxFromNearestPoint);
+        receiver->Lp.EnSum(E, maxFromNearestPoint);
+      }
+    }
+    V.CalcLa();
+    V.LaToMax();
+    return V;
+  } catch (...) {
+    return NoLevels();
+  }
+}
+
+void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsArray) const {
+  try {
+    switch (GeomTip) {
+      case kSoundPoint:
+        if (const TMyVertex* vertex = PointGeometry()) PointsArray = {MicCoord, vertex->pnt};
+        break;
+      case kSoundLine: {
+        const TLineSourcePolyline line = LineSourcePolyline(*this);
+        PointsArray = {MicCoord};
+        for (const TLinePoint& point : CutLine(*this, line.Points, MicCoord, line.Offset))
+          PointsArray.push_back(point.p);
+        break;
+      }
+      case kSoundArea: {
+        const TPolygonBody* area = AreaGeometry();
+        if (area == nullptr) throw std::runtime_error("an area source without its polygon");
+        PointsArray = {MicCoord};
+        for (const TSurfacePoint& point : SplitAreaToPoints(AreaSourceOutline(*this, *area), MicCoord, area->Surface))
+          PointsArray.push_back(point.p);
+        break;
+      }
+      default: break;
+    }
+  } catch (...) {
+    PointsArray.clear();
+  }
+}
+
+void TSoundObj::MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& Sectors) const {
+  if (GeomTip != kSoundLine) return;
+  try {
+    if (ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
+    // The line as it is cut, without the lane's sideways offset.
+    const TAXYZ points = LineSourcePolyline(*this).Points;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const TRoadSectors seen = ParentWorld->FindLineSectors(points[i], points[i + 1], MicCoord);
+      Sectors.insert(Sectors.end(), seen.begin(), seen.end());
+    }
+  } catch (...) {
+    Sectors.clear();
+  }
+}
