@@ -2,9 +2,10 @@
 // and the acoustic value texts (level sets, octave arrays, coefficient sets, piece absorbers, the
 // places cited in a data source).
 //
-// A reader of a text form is lossy on purpose (numbers rounded to the written decimals, unread
-// fields as 0), so the check is that a text, once written from what was read, reads back to the
-// same written text: what a project keeps does not drift from save to save.
+// A reader of a text form is lossy on purpose (numbers rounded to the written decimals or to 15
+// significant digits, unread fields as 0), so the check is that the written text settles: from
+// the second writing on, what a project keeps does not drift from save to save. (A number just
+// below 1E18 is written in full, rounded up to 1E18, and from then on in the exponent form.)
 
 #include <cstdint>
 #include <string>
@@ -21,11 +22,10 @@ namespace fuzzing {
 
 namespace {
 
-// write(read(text)) is a fixed point of write(read(.)).
+// The text written from what was read settles (ExpectSettled).
 template <typename Read, typename Write>
 void ExpectStableForm(const std::string& text, Read read, Write write, std::string_view what) {
-  const std::string once = write(read(text));
-  ExpectSame(once, write(read(once)), what);
+  ExpectSettled(text, [&](const std::string& t) { return write(read(t)); }, what);
 }
 
 void ScalarNumbers(const std::string& text) {
