@@ -321,13 +321,31 @@ void TXMLReader::OrderLinksAsStored(std::string_view topology) {
 }
 
 // The first relief body of the list becomes the world's relief. Without one a flat relief over
-// the bounds is made: the relief makers plug in here.
+// the bounds is made and put first in the body list: the links the file stores name body 0 only
+// for the relief (a child body, a point or a point group naming body 0 names none), so a
+// building left at position 0 would lose what is attached to it when the world is written and
+// read again. The links read so far are held by object, and the topology and parent positions
+// are turned into list positions after this.
 void TXMLReader::ChooseRelief() {
-  for (const auto& body : CurWorld->WBodyes) {
+  TWorld& world = *CurWorld;
+  for (const auto& body : world.WBodyes) {
     if (body && body->BodyTip == kBodyRelief) {
-      CurWorld->Relief = body.get();
+      world.Relief = body.get();
       return;
     }
+  }
+  TBody* relief = world.AddSimpleRelief(world.BoundBox[0], world.BoundBox[1]);
+  if (relief == nullptr) return;
+  std::rotate(world.WBodyes.begin(), world.WBodyes.end() - 1, world.WBodyes.end());
+  // A record's reference without a data source reads back as the default source; the new
+  // relief's records get it now, so that the world is saved as it will read back.
+  if (!world.SoundCommander) return;
+  TSurfaceSoundProps& sound = relief->GlobalWallProps.SoundProps;
+  for (TSourceProps* source : {&sound.Reflection.Source, &sound.Absorption.Source, &sound.Isolation.Source}) {
+    if (source->SourceObj != nullptr || source->SourceID > 0) continue;
+    source->SListIDX = 0;
+    source->SSListIDX = 0;
+    source->SourceObj = world.SoundCommander->SourcesList.GetSource(0);
   }
 }
 

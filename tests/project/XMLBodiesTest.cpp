@@ -142,8 +142,9 @@ TEST_F(BodyElements, CrossEdgesGiveTheLowerOutline) {
     EXPECT_EQ(body->DownVertsBound[i], body->Edges[3 + i]->v2);
     EXPECT_EQ(body->DownVertsBound[5 - i], body->Edges[3 + i]->v1);
   }
-  // Written back as read.
-  const std::string again = SectionOf(DocumentText(world), "Body");
+  // Written back as read, after the flat relief the reading put first.
+  const std::string written = DocumentText(world);
+  const std::string again = SectionOf(written.substr(written.find("</Body>")), "Body");
   EXPECT_NE(again.find("<UpPLEdges>0:1:2:</UpPLEdges>"), std::string::npos);
   EXPECT_NE(again.find("<DownPLEdges>3:4:5:</DownPLEdges>"), std::string::npos);
 
@@ -165,8 +166,9 @@ TEST_F(BodyElements, ABodyThatCannotBeBuiltLeavesAnEmptyPlaceAndAMessage) {
   EXPECT_EQ(ReadText(world, "<Bodyes>" + good + bad + good + "</Bodyes>"), TWorldReadStatus::Partial);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], std::string("Не удалось собрать объект из файла!\n\rНазвание: ") + "Сарай");
-  // The empty place is gone after the reading.
-  ASSERT_EQ(world.WBodyes.size(), 2u);
+  // The empty place is gone after the reading; the flat relief stands first.
+  ASSERT_EQ(world.WBodyes.size(), 3u);
+  EXPECT_EQ(world.Relief, world.WBodyes[0].get());
   for (const auto& body : world.WBodyes) EXPECT_NE(body, nullptr);
   EXPECT_EQ(lastDropped, 1);
   EXPECT_TRUE(world.ReadIncomplete);
@@ -205,8 +207,9 @@ TEST_F(StoreyElements, StoreysAndRoomsComeBackLinked) {
   const std::string first = DocumentText(world);
   TWorld back;
   ASSERT_EQ(ReadText(back, ElementsOf(first)), TWorldReadStatus::Ok);
-  ASSERT_EQ(back.WBodyes.size(), 1u);
-  const TBody& body = *back.WBodyes[0];
+  // The building after the flat relief the reading made.
+  ASSERT_EQ(back.WBodyes.size(), 2u);
+  const TBody& body = *back.WBodyes[1];
   EXPECT_EQ(body.Name, "Дом \"Заря\"");
   ASSERT_EQ(body.Floors.size(), 3u);
   EXPECT_EQ(body.Floors[0]->Name, "Этаж \"первый\"");
@@ -248,9 +251,10 @@ TEST_F(StoreyElements, RoomValuesTheReaderCompletes) {
   back.SoundCommander->SoundParams.Humidity = 64;
   ASSERT_NE(ReadText(back, ElementsOf(text)),
             TWorldReadStatus::Failed);
-  const TRoom& read = *back.WBodyes[0]->Floors[0]->Rooms[0];
+  ASSERT_EQ(back.WBodyes.size(), 2u);
+  const TRoom& read = *back.WBodyes[1]->Floors[0]->Rooms[0];
   EXPECT_EQ(read.CalcPointHeight, 0);
-  EXPECT_DOUBLE_EQ(read.RoomHeight, back.WBodyes[0]->Floors[0]->FloorHeight);
+  EXPECT_DOUBLE_EQ(read.RoomHeight, back.WBodyes[1]->Floors[0]->FloorHeight);
   EXPECT_DOUBLE_EQ(read.SoundProps.Temperature, 21.5);
   EXPECT_DOUBLE_EQ(read.SoundProps.Humidity, 64);
 }
@@ -298,8 +302,8 @@ TEST_F(BodyLinkElements, AnEmptyGroupSectionGivesNoGroupAndNoMember) {
   TWorld world;
   ReadText(world, "<BodiesGroups/><Bodyes>" + BuildingElement() + "</Bodyes>");
   EXPECT_TRUE(world.BodiesGroups.empty());
-  ASSERT_EQ(world.WBodyes.size(), 1u);
-  EXPECT_EQ(world.WBodyes[0]->GetBodiesGroup(), nullptr);
+  ASSERT_EQ(world.WBodyes.size(), 2u);
+  EXPECT_EQ(world.WBodyes[1]->GetBodiesGroup(), nullptr);
 }
 
 TEST_F(BodyLinkElements, MembersComeBackInTheirStoredOrder) {
@@ -380,8 +384,12 @@ TEST_F(BodyLinkElements, TopologyOnlyWithItsSwitch) {
     TWorld back;
     const std::string elements = ElementsOf(text);
     ReadText(back, checked ? elements : elements + "<Topology>0:2:3;2:0;3:0;</Topology>");
-    ASSERT_EQ(back.WBodyes.size(), 4u);
-    EXPECT_EQ(back.WBodyes[0]->LinkedBodyes.size(), checked ? 2u : 0u);
+    // The buildings after the flat relief the reading made, which the checked topology links to
+    // the first building standing on it.
+    ASSERT_EQ(back.WBodyes.size(), 5u);
+    EXPECT_EQ(back.WBodyes[1]->LinkedBodyes,
+              checked ? (std::vector<TBody*>{back.WBodyes[3].get(), back.WBodyes[4].get(), back.Relief})
+                      : std::vector<TBody*>{});
   }
 }
 
@@ -397,17 +405,19 @@ TEST_F(BodyLinkElements, PositionsNamedInTheFileSurviveAFailedBody) {
   EXPECT_EQ(ReadText(world, "<Bodyes>" + bodies + "</Bodyes><PLBodyes>" + PLBody(3, 3) + PLBody(3, 1) +
                                 "</PLBodyes><CheckTopology>-1</CheckTopology><Topology>0:2:3;2:0;3:0;</Topology>"),
             TWorldReadStatus::Partial);
-  ASSERT_EQ(world.WBodyes.size(), 4u);
-  TBody* b0 = world.WBodyes[0].get();
-  TBody* b2 = world.WBodyes[1].get();
-  TBody* b3 = world.WBodyes[2].get();
-  TBody* child = world.WBodyes[3].get();
+  // The four bodies read after the flat relief the reading made.
+  ASSERT_EQ(world.WBodyes.size(), 5u);
+  TBody* b0 = world.WBodyes[1].get();
+  TBody* b2 = world.WBodyes[2].get();
+  TBody* b3 = world.WBodyes[3].get();
+  TBody* child = world.WBodyes[4].get();
   EXPECT_EQ(b2->Name, "2");
   EXPECT_EQ(b3->Name, "3");
   ASSERT_EQ(world.WPolyLineBodyes.size(), 1u);
   EXPECT_EQ(world.WPolyLineBodyes[0]->ParentBody, b3);
   EXPECT_EQ(b3->LinkedPLBodyes.size(), 1u);
-  EXPECT_EQ(b0->LinkedBodyes, (std::vector<TBody*>{b2, b3}));
+  // The flat relief the first building stands on is linked by the checked topology.
+  EXPECT_EQ(b0->LinkedBodyes, (std::vector<TBody*>{b2, b3, world.Relief}));
   EXPECT_EQ(child->ParentBody, b3);
   EXPECT_EQ(b3->ChildBodyes, std::vector<TBody*>{child});
   for (const auto& body : world.WBodyes)

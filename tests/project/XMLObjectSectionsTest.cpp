@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ObjectLists.h"
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGroup.h"
@@ -376,6 +377,144 @@ TEST_F(ObjectSections, DamagedObjectSectionsLeaveAConsistentWorld) {
     EXPECT_NE(Read(again, saved), TWorldReadStatus::Failed) << "case " << i;
     ExpectConsistent(again, "again " + std::to_string(i));
   }
+}
+
+// The relief of a file: its first relief body, or without one a flat relief over the world's
+// bounds standing first in the body list.
+TEST_F(ObjectSections, TheFirstReliefOfTheFileOrAFlatOneFirst) {
+  enum Kind { Building, Relief };
+  struct Case {
+    const char* name;
+    std::vector<Kind> bodies;
+    // Position of the world's relief after the reading; -1: the flat relief made first.
+    int filesRelief;
+  };
+  for (const Case& c : std::vector<Case>{{"no body", {}, -1},
+                                         {"buildings", {Building, Building}, -1},
+                                         {"relief second", {Building, Relief}, 1},
+                                         {"two reliefs", {Relief, Building, Relief}, 0}}) {
+    SCOPED_TRACE(c.name);
+    TWorld world;
+    world.MakeInitialBodiesGroups();
+    for (std::size_t i = 0; i < c.bodies.size(); ++i) {
+      const double x = 30.0 * static_cast<double>(i);
+      TBody* body = c.bodies[i] == Relief ? world.AddBody(bodytest::MakeReliefGrid(2, 2, 40, bodytest::Flat), false)
+                                          : bodytest::AddBuilding(world, x, 0, x + 10, 10, 0, 6);
+      body->Name = "Тело " + std::to_string(i);
+    }
+    std::string text = DocumentText(world);
+    const std::size_t min = text.find("<MinBound>");
+    text.replace(min, text.find("</MaxBound>") - min, "<MinBound>-100:-50:7</MinBound><MaxBound>100:50:30");
+    TWorld back;
+    ASSERT_EQ(ReadText(back, ElementsOf(text)), TWorldReadStatus::Ok);
+    const std::size_t made = c.filesRelief < 0 ? 1 : 0;
+    ASSERT_EQ(back.WBodyes.size(), c.bodies.size() + made);
+    for (std::size_t i = 0; i < c.bodies.size(); ++i)
+      EXPECT_EQ(back.WBodyes[i + made]->Name, "Тело " + std::to_string(i));
+    ASSERT_NE(back.Relief, nullptr);
+    if (c.filesRelief >= 0) {
+      EXPECT_EQ(back.Relief, back.WBodyes[static_cast<std::size_t>(c.filesRelief)].get());
+      continue;
+    }
+    const TBody& relief = *back.WBodyes[0];
+    EXPECT_EQ(back.Relief, &relief);
+    EXPECT_EQ(relief.BodyTip, kBodyRelief);
+    EXPECT_EQ(relief.Name, "relief");
+    // Two triangles at height 0 over the world's bounds (made square by the limits).
+    EXPECT_EQ(back.BoundBox[1].y, 150);
+    std::size_t surface = 0;
+    for (const auto& face : relief.Faces) {
+      if (face->tip != kFaceRelief) continue;
+      ++surface;
+      for (const TFaceNode& node : face->Nodes) {
+        const TMyVertex* v = node.v;
+        EXPECT_EQ(v->pnt.z, 0);
+        EXPECT_TRUE(v->pnt.x == back.BoundBox[0].x || v->pnt.x == back.BoundBox[1].x) << v->pnt.x;
+        EXPECT_TRUE(v->pnt.y == back.BoundBox[0].y || v->pnt.y == back.BoundBox[1].y) << v->pnt.y;
+      }
+    }
+    EXPECT_EQ(surface, 2u);
+    for (const TBodiesGroup* group : back.BodiesGroups) EXPECT_FALSE(group->HasBody(&relief));
+  }
+}
+
+// A file without a relief whose first building carries the links a file can name for its first
+// body. Read, given the links position 0 cannot carry, written and read again, the building
+// keeps every one of them, and the next save is the same text.
+TEST_F(ObjectSections, TheFirstBuildingOfAFileWithoutReliefKeepsItsLinks) {
+  {
+    TWorld world;
+    Build(world);
+    world.WBodyes.erase(world.WBodyes.begin());
+    world.Relief = nullptr;
+    TBody* house = world.WBodyes[0].get();
+    ASSERT_EQ(house->Name, "Дом 1");
+    world.WPolyLineBodyes[1]->ParentBody = house;
+    house->LinkedPLBodyes.push_back(world.WPolyLineBodyes[1].get());
+    world.WPolygonBodyes[0]->ParentBody = house;
+    house->LinkedPLGBodyes.push_back(world.WPolygonBodyes[0].get());
+    SavedText(world, "norelief.hgw");
+  }
+  TWorld first;
+  ASSERT_NE(Read(first, (dir / "norelief.hgw").string()), TWorldReadStatus::Failed);
+  ExpectConsistent(first, "first reading");
+  ASSERT_EQ(first.WBodyes.size(), 4u);
+  EXPECT_EQ(first.Relief, first.WBodyes[0].get());
+  TBody* house = first.WBodyes[1].get();
+  TBody* school = first.WBodyes[2].get();
+  TBody* screen = first.WBodyes[3].get();
+  ASSERT_EQ(house->Name, "Дом 1");
+  TSoundCommander& commander = *first.SoundCommander;
+  TSoundObj* compressor = nullptr;
+  for (const auto& snd : commander.Sounds)
+    if (snd->Name == "Компрессор") compressor = snd.get();
+  TMicrofObj* point = nullptr;
+  for (const auto& mic : commander.Microfs)
+    if (mic->Name == "Окно школы") point = mic.get();
+  ASSERT_NE(compressor, nullptr);
+  ASSERT_NE(point, nullptr);
+  ASSERT_EQ(point->ParentBody, school);
+  TMicrofsGroup* facade = static_cast<TMicrofsGroup*>(commander.MicrofGroups[1]);
+  ASSERT_EQ(facade->ParentBody, school);
+  bodytest::MakeChild(*house, *screen, true);
+  compressor->ParentBody = house;
+  house->LinkedSounds.push_back(compressor);
+  ListRemoveAll(school->LinkedMicrofs, point);
+  point->ParentBody = house;
+  house->LinkedMicrofs.push_back(point);
+  facade->ParentBody = house;
+  facade->ParentWall = house->Walls[1].get();
+  const std::string second = SavedText(first, "second.hgw");
+
+  TWorld again;
+  ASSERT_EQ(Read(again, (dir / "second.hgw").string()), TWorldReadStatus::Ok);
+  ExpectConsistent(again, "second reading");
+  ASSERT_EQ(again.WBodyes.size(), 4u);
+  EXPECT_EQ(again.Relief, again.WBodyes[0].get());
+  TBody* readHouse = again.WBodyes[1].get();
+  TBody* readSchool = again.WBodyes[2].get();
+  TBody* readScreen = again.WBodyes[3].get();
+  ASSERT_EQ(readHouse->Name, "Дом 1");
+  // The school, and the flat relief the house stands on, linked by the checked topology.
+  EXPECT_EQ(readHouse->LinkedBodyes, (std::vector<TBody*>{readSchool, again.Relief}));
+  EXPECT_EQ(again.WPolyLineBodyes[1]->ParentBody, readHouse);
+  EXPECT_EQ(again.WPolygonBodyes[0]->ParentBody, readHouse);
+  EXPECT_EQ(readScreen->ParentBody, readHouse);
+  EXPECT_EQ(readHouse->ChildBodyes, std::vector<TBody*>{readScreen});
+  const TSoundCommander& read = *again.SoundCommander;
+  for (const auto& snd : read.Sounds)
+    if (snd->Name == "Компрессор") {
+      EXPECT_EQ(snd->ParentBody, readHouse);
+    }
+  for (const auto& mic : read.Microfs)
+    if (mic->Name == "Окно школы") {
+      EXPECT_EQ(mic->ParentBody, readHouse);
+    }
+  const auto* readFacade = static_cast<const TMicrofsGroup*>(read.MicrofGroups[1]);
+  EXPECT_EQ(readFacade->GroupName, "Фасад");
+  EXPECT_EQ(readFacade->ParentBody, readHouse);
+  EXPECT_EQ(readFacade->ParentWall, readHouse->Walls[1].get());
+  EXPECT_EQ(FirstDifference(SavedText(again, "third.hgw"), second), "");
 }
 
 }  // namespace

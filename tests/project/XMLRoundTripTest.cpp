@@ -9,6 +9,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
+#include "world/bodies/Body.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ class ProjectRoundTrip : public ProjectFileTest {
     world.Name = "Квартал 'Север'";
     world.Notes = "Проверка\nвторая строка";
     world.BoundBox = {TXYZ{-50, -40, 0}, TXYZ{150, 120, 30}};
-    world.WorldZeroHeight = 2.5;
+    // Within the height range of the flat relief.
+    world.WorldZeroHeight = -2.5;
     world.NetOptions.NetMin = {-50, -40, 0};
     world.NetOptions.NetLen = {150, 120, 0};
     world.NetOptions.Step = {25, 25, 0};
@@ -34,6 +36,8 @@ class ProjectRoundTrip : public ProjectFileTest {
     world.Params.KEOParams.UseBalkonsTau = true;
     world.Params.KEOParams.CalcMethod = 2;
     world.Params.KEOParams.UseURP_for_h01 = true;
+    world.CalcLimits();
+    TBody* relief = world.AddSimpleRelief(world.BoundBox[0], world.BoundBox[1]);
     world.CalcLimits();
 
     world.AddCoordNet(TXYZ{0, 0, 1}, 0);
@@ -123,6 +127,8 @@ class ProjectRoundTrip : public ProjectFileTest {
     world.DefGapProps.tau0 = 0.9;
     world.DefGapProps.KlapanIsolation = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     world.Params.CheckTopology = true;
+    // The relief's records cite listed data sources, as those of a world read from a file do.
+    relief->GlobalWallProps = world.DefWallProps;
   }
 };
 
@@ -134,6 +140,7 @@ TEST_F(ProjectRoundTrip, WriteReadWriteGivesTheSameText) {
   ASSERT_EQ(Read(back, (dir / "first.hgw").string()), TWorldReadStatus::Ok);
   EXPECT_FALSE(back.ReadIncomplete);
   const std::string second = SavedText(back, "second.hgw");
+  EXPECT_EQ(projecttest::FirstDifference(second, first), "");
   EXPECT_EQ(second, first);
   // The group tree stands at the same positions.
   const auto& groups = back.SoundCommander->SoundsGroups;

@@ -66,10 +66,11 @@ TEST_F(ProjectReading, ScalarsAndTheirDefaults) {
   ASSERT_EQ(world.Params.KEOParams.CalcMethod, 1);
   ReadText(world,
            "<Notes>заметки</Notes><MinBound>-10:-20:0</MinBound><MaxBound>10:20:5</MaxBound>"
-           "<WorldZeroHeight>1,5</WorldZeroHeight><ShowNet>-1</ShowNet><NetStep>20:20:0</NetStep>"
+           "<WorldZeroHeight>-1,5</WorldZeroHeight><ShowNet>-1</ShowNet><NetStep>20:20:0</NetStep>"
            "<NetColor>255</NetColor><UseBalkons>-1</UseBalkons><UseURP_for_h01>-1</UseURP_for_h01>");
   EXPECT_EQ(world.Notes, "заметки");
-  EXPECT_EQ(world.WorldZeroHeight, 1.5);
+  // Within the height range of the flat relief the file gets, so the limits keep it.
+  EXPECT_EQ(world.WorldZeroHeight, -1.5);
   EXPECT_TRUE(world.NetOptions.ShowNet);
   EXPECT_EQ(world.NetOptions.Step, (TXYZ{20, 20, 0}));
   EXPECT_EQ(world.NetOptions.Color, 12632256);
