@@ -109,9 +109,9 @@ TLinePointsArray SplitRoomLine(const TSoundObj& snd, const TAXYZ& points, const 
     case kCutBySectors:
       return commander.ParentWorld->MakeISORoadPointsBySectors(points, receiver, shift);
     case kCutByDistance:
+      return SplitLineByDistance(points, receiver, shift);
     case kCutRegular:
-      // The cutting by distance and into regular pieces come with the outdoor line sources.
-      throw ERoomServicesUnavailable("this cutting of line sources is not available");
+      return SplitLineRegular(points, receiver, shift, commander.SoundParams.RegularRoadPointsLength);
     default:
       return SplitLineFromNearestPoint(points, receiver, shift);
   }

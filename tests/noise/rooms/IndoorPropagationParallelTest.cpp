@@ -85,7 +85,7 @@ TEST_F(IndoorPropagationParallel, TasksGiveTheSerialLevelsBitForBit) {
   screen->Visible = true;
   room->Bodies.push_back(screen);
   for (TSoundObj* snd : sources) snd->ZeroRadius = 100;
-  for (const auto& [method, cutType] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{1, 2}}) {
+  for (const auto& [method, cutType] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2}, std::pair{0, 3}, std::pair{1, 2}}) {
     room->SoundProps.CalcMethod = method;
     room->SoundProps.RoomGeomType = method == 1 ? kRoomFlat : kRoomProportionate;
     Commander().SoundParams.RoadPointsCutType = cutType;

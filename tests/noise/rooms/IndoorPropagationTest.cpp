@@ -209,6 +209,29 @@ TEST_F(IndoorPropagation, ALineSourceIsSplitFromTheNearestPointWhateverTheCutTyp
   }
 }
 
+TEST_F(IndoorPropagation, ALineSourceIsCutByDistanceOrIntoRegularPiecesByItsCutType) {
+  const TAXYZ axis{{1, 1, 1}, {29, 1, 1}};
+  TSoundObj& snd = LineSource(axis);
+  Commander().SoundParams.RegularRoadPointsLength = 4;
+  const struct {
+    int cutType;
+    TLinePointsArray pieces;
+  } cases[] = {{1, SplitLineByDistance(axis, mic->Coord, 0)}, {3, SplitLineRegular(axis, mic->Coord, 0, 4)}};
+  for (const auto& c : cases) {
+    ASSERT_GE(c.pieces.size(), 2u) << c.cutType;
+    Commander().SoundParams.RoadPointsCutType = c.cutType;
+    StartProtocol();
+    TCalcContext ctx(&Report());
+    const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+    EXPECT_GT(level.Day.La, 0) << c.cutType;
+    EXPECT_EQ(PieceTitles().size(), c.pieces.size()) << c.cutType;
+    EXPECT_EQ(ctx.State(snd).LinePoint.p, c.pieces.back().p) << c.cutType;
+  }
+  // 28 m in pieces of at most 4 m: the regular cut differs from the cut by distance.
+  EXPECT_EQ(cases[1].pieces.size(), 7u);
+  EXPECT_NE(cases[0].pieces.size(), cases[1].pieces.size());
+}
+
 TEST_F(IndoorPropagation, ALineSourceBySectorsTakesTheWorldsSplit) {
   TSoundObj& snd = LineSource({{1, 1, 1}, {9, 1, 1}});
   Commander().SoundParams.RoadPointsCutType = 0;
