@@ -21,6 +21,9 @@ struct TSoundCalcState {
   TAXYZ GoodRoadPoints;
   // Working records of the line and area splits.
   TLinePoint LinePoint;
+  // The main direction the simplified mode radiates the point in: an equivalent point of a line
+  // along its piece, any other point along the source's own Direction.
+  TXYZ Direction;
   TSurfacePoint SurfacePoint;
   // The largest size of the equivalent piece a room method worked on (a line piece's length, the
   // root of an area piece's area), m; the near-field rules take it for lmax.

@@ -13,8 +13,9 @@
 // Its operations live in SoundObj.cpp, SoundObjPrepare.cpp, SoundObjLinks.cpp,
 // SoundObjPlacing.cpp, SoundObjRotation.cpp, SoundObjComplexGeometry.cpp and, with the outdoor
 // propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp,
-// ImageSources.cpp, LinePropagation.cpp and QuickEstimate.cpp; with the room acoustics,
-// noise/rooms/IndoorPropagation.cpp and RoomLevelSnip.cpp.
+// ImageSources.cpp, LinePropagation.cpp, QuickEstimate.cpp, SimplifiedPropagation.cpp and
+// SectorMethod.cpp; with the room acoustics, noise/rooms/IndoorPropagation.cpp and
+// RoomLevelSnip.cpp.
 
 #include <cstdint>
 #include <memory>
@@ -320,6 +321,26 @@ class TSoundObj : public TWorldBasis {
   // the calculation parameters; SubName names it in the protocol. Empty when it does not count.
   TDayNightVals ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic, const std::string& SubName,
                                    TCalcContext& Context) const;
+
+  // ---- Simplified mode (noise/propagation/SimplifiedPropagation.cpp) ----
+  // The source's levels at the point by the reduced method the world's parameters may ask for
+  // (DoSimpleCalc): power, directivity, divergence and air absorption only, with the background
+  // cut and the obstacle test. A point source directly; a line source as the energy sum of its
+  // equivalent points (SimpleType 0) or of its road sectors by the sector model SimpleType
+  // (1..6); an area source as the energy sum of its equivalent points. Empty for a hidden source
+  // and a disabled composite source.
+  TDayNightVals SimpleAirReduce(const TMicrofObj& Mic, int SimpleType, TCalcContext& Context) const;
+  // The levels of the point src of this source (its own point or the equivalent point whose piece
+  // the context holds) at the calculation point, named SubName in the protocol.
+  TDayNightVals SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
+                                   TCalcContext& Context) const;
+
+  // The A-levels one road sector of this line gives at the point by the sector model ModelType
+  // (1..6; see noise/propagation/SectorMethod.h) from the road's levels at its reference
+  // distance; empty for another model, for a sector without finite levels and outside the
+  // source's periods. Writes the sector's rows. (SectorMethod.cpp)
+  TDayNightVals RoadReduce(const TRoadSector& rsector, const TMicrofObj& Mic, int ModelType,
+                           TCalcContext& Context) const;
 
   // ---- Line sources (noise/propagation/LinePropagation.cpp) ----
   // The line's levels at the point as the energy sum of its equivalent points in line order, each

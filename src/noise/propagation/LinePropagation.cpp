@@ -36,22 +36,6 @@ TDayNightVals NoLevels() {
   return none;
 }
 
-// The equivalent points of the polyline for the receiver by the parameters' cut type; any other
-// type cuts by the sectors seen from the receiver. The display takes the same cutting, so that
-// the pieces shown are those summed.
-TLinePointsArray CutLine(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver, double offset) {
-  const TSoundCalcParams& params = snd.Commander->SoundParams;
-  switch (params.RoadPointsCutType) {
-    case kCutFromSegmentStart: return SplitLineByDistance(points, receiver, offset);
-    case kCutFromNearestPoint: return SplitLineFromNearestPoint(points, receiver, offset);
-    case kCutRegular: return SplitLineRegular(points, receiver, offset, params.RegularRoadPointsLength);
-    case kCutBySectors:
-    default:
-      if (snd.ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
-      return snd.ParentWorld->MakeISORoadPointsBySectors(points, receiver, offset);
-  }
-}
-
 std::string PieceName(const TSoundObj& snd, const std::string& number) {
   return snd.Name + "_экв(" + number + ")";
 }
@@ -61,8 +45,8 @@ void WriteLineHeader(const TSoundObj& snd, const TMicrofObj& Mic, std::size_t co
   const double length = line != nullptr ? line->LineLength : 0;
   // A driveway's power is that of one pass.
   const bool driveway = IsDriveway(snd.InitialData);
-  WriteEquivalentSourcesHeader(report, snd, Mic, "Источник линейный, протяжённость = " + FormatFloat("0.00 м", length),
-                               count,
+  WriteEquivalentSourcesHeader(report, snd, Mic,
+                               "Источник линейный, протяжённость = " + FormatFloat("0.00 м", length), count,
                                driveway ? "Октавные уровни звуковой мощности источника "
                                         : "Октавные уровни удельной звуковой мощности источника ",
                                driveway ? ", Lwmax, дБ" : ", Lw, дБ/м");
@@ -85,11 +69,28 @@ std::unique_ptr<TMicrofObj> CallReceiver(const TSoundObj& snd, const TMicrofObj&
 
 }  // namespace
 
+TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver,
+                               double offset) {
+  const TSoundCalcParams& params = snd.Commander->SoundParams;
+  switch (params.RoadPointsCutType) {
+    case kCutFromSegmentStart:
+      return SplitLineByDistance(points, receiver, offset);
+    case kCutFromNearestPoint:
+      return SplitLineFromNearestPoint(points, receiver, offset);
+    case kCutRegular:
+      return SplitLineRegular(points, receiver, offset, params.RegularRoadPointsLength);
+    case kCutBySectors:
+    default:
+      if (snd.ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
+      return snd.ParentWorld->MakeISORoadPointsBySectors(points, receiver, offset);
+  }
+}
+
 TDayNightVals TSoundObj::ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Context) const {
   TDayNightVals V = NoLevels();
   try {
     const TLineSourcePolyline line = LineSourcePolyline(*this);
-    const TLinePointsArray points = CutLine(*this, line.Points, Mic.Coord, line.Offset);
+    const TLinePointsArray points = CutLineSource(*this, line.Points, Mic.Coord, line.Offset);
     if (Context.WritesDetail()) WriteLineHeader(*this, Mic, points.size(), *Context.Report());
     TSoundCalcState& state = Context.State(*this);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -126,7 +127,7 @@ TDayNightVals TSoundObj::ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcCont
       const TRoadSector& sector = sectors[k];
       if (limit > 0 && sector.MinDistToViewPoint > limit) continue;
       // The sector is shifted already.
-      TLinePointsArray pieces = CutLine(*this, {sector.p1, sector.p2}, Mic.Coord, 0);
+      TLinePointsArray pieces = CutLineSource(*this, {sector.p1, sector.p2}, Mic.Coord, 0);
       SortRoadPoints(pieces);
       for (std::size_t j = 0; j < pieces.size(); ++j) {
         state.LinePoint = pieces[j];
@@ -158,7 +159,7 @@ void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsAr
       case kSoundLine: {
         const TLineSourcePolyline line = LineSourcePolyline(*this);
         PointsArray = {MicCoord};
-        for (const TLinePoint& point : CutLine(*this, line.Points, MicCoord, line.Offset))
+        for (const TLinePoint& point : CutLineSource(*this, line.Points, MicCoord, line.Offset))
           PointsArray.push_back(point.p);
         break;
       }
@@ -166,11 +167,13 @@ void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsAr
         const TPolygonBody* area = AreaGeometry();
         if (area == nullptr) throw std::runtime_error("an area source without its polygon");
         PointsArray = {MicCoord};
-        for (const TSurfacePoint& point : SplitAreaToPoints(AreaSourceOutline(*this, *area), MicCoord, area->Surface))
+        for (const TSurfacePoint& point :
+             SplitAreaToPoints(AreaSourceOutline(*this, *area), MicCoord, area->Surface))
           PointsArray.push_back(point.p);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   } catch (...) {
     PointsArray.clear();

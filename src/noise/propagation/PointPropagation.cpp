@@ -120,41 +120,7 @@ void TPointPath::Run(TDayNightVals& result) {
 
 // Step 2: the power the point stands for.
 void TPointPath::AddPiecePower() {
-  const TInitialSoundVals& data = snd_.InitialData;
-  const bool maxPerPiece = !data.isMaxFromNearestPoint;
-  if (snd_.GeomTip == kSoundLine) {
-    terms_.LinePoint = state_.LinePoint;
-    const double length = terms_.LinePoint.Length;
-    if (IsDriveway(data)) {
-      // The driveway's power is that of one pass: spread over the hour on this piece, times the
-      // passes of the period. The maximum stays that of one pass.
-      terms_.DrivewaySpeed = DrivewaySpeed(data.Road);
-      L_.PlusToOktNoZero(DrivewayPieceTerm(length, terms_.DrivewaySpeed));
-      terms_.dLNDay = TrafficTerm(data.Road.Na);
-      terms_.dLNNight = TrafficTerm(data.Road.NaNight);
-      L_.Day.PlusToOktNoZero(terms_.dLNDay);
-      L_.Night.PlusToOktNoZero(terms_.dLNNight);
-      return;
-    }
-    if (length != 0) {
-      L_.PlusToOktNoZero(10 * std::log10(length));
-      if (maxPerPiece) M_.PlusToOktNoZero(10 * std::log10(length));
-    }
-    if (data.SoundTip == kSoundTipTransport && data.Road.RoadTip == kRoadTipMotorway && data.Road.CalcLa) {
-      terms_.GradientApplied = true;
-      terms_.Slope = SlopePercent(terms_.LinePoint.pBeg, terms_.LinePoint.pEnd);
-      terms_.Gradient = data.Road.FindDUklon(terms_.Slope);
-      L_.PlusToOktNoZero(terms_.Gradient);
-      M_.PlusToOktNoZero(terms_.Gradient);
-    }
-  } else if (snd_.GeomTip == kSoundArea) {
-    terms_.SurfacePoint = state_.SurfacePoint;
-    const double S = terms_.SurfacePoint.S;
-    if (S != 0) {
-      L_.PlusToOktNoZero(10 * std::log10(S));
-      if (maxPerPiece) M_.PlusToOktNoZero(10 * std::log10(S));
-    }
-  }
+  AddEquivalentPointPower(snd_, state_, L_, M_, terms_);
 }
 
 // Steps 3 to 6: directivity, divergence (formula (7)) and air absorption (formula (8)).
@@ -189,10 +155,14 @@ void TPointPath::MaxFromMaxSpectrum() {
 // A cut by period: the day test alone, the night test alone, or both for a day-and-night point.
 bool CutByPeriod(int TimeTip, bool dayCut, bool nightCut) {
   switch (TimeTip) {
-    case 0: return dayCut && nightCut;
-    case 1: return dayCut;
-    case 2: return nightCut;
-    default: return false;
+    case 0:
+      return dayCut && nightCut;
+    case 1:
+      return dayCut;
+    case 2:
+      return nightCut;
+    default:
+      return false;
   }
 }
 
@@ -291,10 +261,11 @@ void TPointPath::AddImageSources() {
     const TDetailRowsOff imagesInShort(context_, shortImages);
     for (std::size_t k = 0; k < accepted.size(); ++k) {
       const int number = static_cast<int>(k) + 1;
-      const TDayNightVals E = snd_.ISOMirrorAirReduce({accepted[k]}, mic_, name_ + "_мн.(" + std::to_string(number) + ")",
-                                                      context_);
+      const TDayNightVals E = snd_.ISOMirrorAirReduce(
+          {accepted[k]}, mic_, name_ + "_мн.(" + std::to_string(number) + ")", context_);
       W.EnSum(E, params_.DoGrowMax);
-      if (shortImages && context_.ProtocolOn() && context_.Report() != nullptr) Protocol().WriteImage(number, E);
+      if (shortImages && context_.ProtocolOn() && context_.Report() != nullptr)
+        Protocol().WriteImage(number, E);
     }
   }
   L_.EnSum(W, params_.DoGrowMax);
@@ -310,6 +281,45 @@ void TPointPath::TakeResult(TDayNightVals& result) const {
 
 }  // namespace
 
+void AddEquivalentPointPower(const TSoundObj& snd, const TSoundCalcState& state, TDayNightVals& L,
+                             TDayNightVals& M, TPointTerms& terms) {
+  const TInitialSoundVals& data = snd.InitialData;
+  const bool maxPerPiece = !data.isMaxFromNearestPoint;
+  if (snd.GeomTip == kSoundLine) {
+    terms.LinePoint = state.LinePoint;
+    const double length = terms.LinePoint.Length;
+    if (IsDriveway(data)) {
+      // The driveway's power is that of one pass: spread over the hour on this piece, times the
+      // passes of the period. The maximum stays that of one pass.
+      terms.DrivewaySpeed = DrivewaySpeed(data.Road);
+      L.PlusToOktNoZero(DrivewayPieceTerm(length, terms.DrivewaySpeed));
+      terms.dLNDay = TrafficTerm(data.Road.Na);
+      terms.dLNNight = TrafficTerm(data.Road.NaNight);
+      L.Day.PlusToOktNoZero(terms.dLNDay);
+      L.Night.PlusToOktNoZero(terms.dLNNight);
+      return;
+    }
+    if (length != 0) {
+      L.PlusToOktNoZero(10 * std::log10(length));
+      if (maxPerPiece) M.PlusToOktNoZero(10 * std::log10(length));
+    }
+    if (data.SoundTip == kSoundTipTransport && data.Road.RoadTip == kRoadTipMotorway && data.Road.CalcLa) {
+      terms.GradientApplied = true;
+      terms.Slope = SlopePercent(terms.LinePoint.pBeg, terms.LinePoint.pEnd);
+      terms.Gradient = data.Road.FindDUklon(terms.Slope);
+      L.PlusToOktNoZero(terms.Gradient);
+      M.PlusToOktNoZero(terms.Gradient);
+    }
+  } else if (snd.GeomTip == kSoundArea) {
+    terms.SurfacePoint = state.SurfacePoint;
+    const double S = terms.SurfacePoint.S;
+    if (S != 0) {
+      L.PlusToOktNoZero(10 * std::log10(S));
+      if (maxPerPiece) M.PlusToOktNoZero(10 * std::log10(S));
+    }
+  }
+}
+
 TDetailRowsOff::TDetailRowsOff(TCalcContext& context, bool active)
     : context_(context), active_(active), was_(context.ProtocolDetail()) {
   if (active_) context_.SetProtocolDetail(false);
@@ -320,8 +330,14 @@ TDetailRowsOff::~TDetailRowsOff() {
 }
 
 TDirectivityTerms SourceDirectivity(const TSoundObj& Snd, double Teta, const TXYZ& from, const TXYZ& to) {
+  return SourceDirectivity(Snd, Snd.Direction, Teta, from, to);
+}
+
+TDirectivityTerms SourceDirectivity(const TSoundObj& Snd, const TXYZ& direction, double Teta,
+                                    const TXYZ& from, const TXYZ& to) {
   TDirectivityTerms terms;
-  if (Snd.UseDirection) terms.Di = Snd.InitialData.OktavDirectivity.GetValByDirection(Snd.Direction, from, to, terms.Angle);
+  if (Snd.UseDirection)
+    terms.Di = Snd.InitialData.OktavDirectivity.GetValByDirection(direction, from, to, terms.Angle);
   terms.DW = 10 * std::log10(kFourPi / Teta);
   for (int band = 0; band < kOktavCount; ++band) terms.Dc[band] = terms.Di[band] + terms.DW;
   return terms;
@@ -345,12 +361,13 @@ double DistanceToFacePlane(const TXYZ& point, const TReflectionResult& reflectio
 }
 
 const TWorld& PropagationWorld(const TSoundObj& Snd) {
-  if (Snd.ParentWorld == nullptr || Snd.Commander == nullptr) throw std::runtime_error("a source outside a world");
+  if (Snd.ParentWorld == nullptr || Snd.Commander == nullptr)
+    throw std::runtime_error("a source outside a world");
   return *Snd.ParentWorld;
 }
 
-void TSoundObj::ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic, const std::string& Name,
-                             TCalcContext& Context) const {
+void TSoundObj::ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic,
+                             const std::string& Name, TCalcContext& Context) const {
   Result.Clear();
   try {
     TPointPath(*this, P, Mic, Name, Context).Run(Result);

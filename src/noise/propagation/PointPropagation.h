@@ -13,7 +13,9 @@
 class TCalcContext;
 class TSoundObj;
 class TWorld;
+struct TPointTerms;
 struct TPropagationState;
+struct TSoundCalcState;
 
 // The solid angle of full space, sr.
 inline constexpr double kFourPi = 4 * std::numbers::pi;
@@ -47,6 +49,20 @@ struct TDirectivityTerms {
 
 // The directivity of the source for a path leaving `from` towards `to`, with the solid angle Teta.
 TDirectivityTerms SourceDirectivity(const TSoundObj& Snd, double Teta, const TXYZ& from, const TXYZ& to);
+
+// The same with the main direction `direction` instead of the source's own (an equivalent point of
+// a line radiates along its piece).
+TDirectivityTerms SourceDirectivity(const TSoundObj& Snd, const TXYZ& direction, double Teta,
+                                    const TXYZ& from, const TXYZ& to);
+
+// The power an equivalent point stands for (ISO 9613-2 clause 4), added to the working levels L
+// and the levels of the maximum sound M: a line piece's 10 lg of its length (a driveway's mean
+// power of its traffic instead) with a motor road's gradient correction, an area part's 10 lg of
+// its area; M takes the piece term unless the maximum comes from the nearest point. The piece is
+// the one the calculation's record of the source holds; a point source keeps its power. terms
+// takes what the protocol shows of this step.
+void AddEquivalentPointPower(const TSoundObj& Snd, const TSoundCalcState& state, TDayNightVals& L,
+                             TDayNightVals& M, TPointTerms& terms);
 
 // Geometric divergence over a path of d metres, ISO 9613-2 formula (7); none over no distance.
 double GeometricDivergence(double d);

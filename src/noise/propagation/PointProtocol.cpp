@@ -72,8 +72,8 @@ const TSoundVals& PeriodOf(const TDayNightVals& vals, bool day) {
 // ---- Rows shared with the image sources ----------------------------------------------------------
 
 void WriteSolidAngleRow(TExcelReport& report, double Teta, double DW) {
-  TProtocolRow row = report.ParamRow("Поправка на телесный угол DW, дБ", "W = " + FormatFloat("0.00", Teta),
-                                     "10Lg(4p/W)");
+  TProtocolRow row =
+      report.ParamRow("Поправка на телесный угол DW, дБ", "W = " + FormatFloat("0.00", Teta), "10Lg(4p/W)");
   TOktavArray all{};
   all.fill(DW);
   row.Bands(all);
@@ -82,8 +82,8 @@ void WriteSolidAngleRow(TExcelReport& report, double Teta, double DW) {
   row.Symbol(1, 28).Symbol(3, 1).Symbol(kOriginColumn, 7).Symbol(kOriginColumn, 9);
 }
 
-void WriteDirectivityIndexRow(TExcelReport& report, bool useDirection, double angle, const TSourceProps& source,
-                              const TOktavArray& Di) {
+void WriteDirectivityIndexRow(TExcelReport& report, bool useDirection, double angle,
+                              const TSourceProps& source, const TOktavArray& Di) {
   const std::string param = useDirection ? "угол разности = " + FormatFloat("0.0 °", angle) : std::string();
   TProtocolRow row = report.ParamRow("Показатель направленности источника Di, дБ", param, source.Alias());
   row.Bands(Di);
@@ -91,7 +91,8 @@ void WriteDirectivityIndexRow(TExcelReport& report, bool useDirection, double an
 }
 
 void WriteDirectivityRow(TExcelReport& report, const std::string& symbol, const TOktavArray& Dc) {
-  TProtocolRow row = report.ParamRow("Поправка на направленность источника " + symbol + ", дБ", symbol, "DW + Di");
+  TProtocolRow row =
+      report.ParamRow("Поправка на направленность источника " + symbol + ", дБ", symbol, "DW + Di");
   row.Bands(Dc);
   CentreBoldFirstBand(row);
   row.Symbol(kOriginColumn, 2);
@@ -119,7 +120,9 @@ void WriteAirAbsorptionRows(TExcelReport& report, const TPropagationState& air, 
       .Height(kTallRowHeight)
       .Symbol(1, 41)
       .Symbol(1, 42);
-  report.ValueRow("Учет затухания звука в атмосфере Aatm, дБ", "ф-ла (8) [10]").Bands(Aatm).Height(kTallRowHeight);
+  report.ValueRow("Учет затухания звука в атмосфере Aatm, дБ", "ф-ла (8) [10]")
+      .Bands(Aatm)
+      .Height(kTallRowHeight);
 }
 
 TProtocolRow WriteLevelsRow(TExcelReport& report, const std::string& caption, const std::string& origin,
@@ -145,17 +148,35 @@ TPointProtocol::TPointProtocol(TExcelReport& report, const TSoundObj& Snd, const
     : report_(report), snd_(Snd), mic_(Mic), name_(Name), day_(WritesDay(Mic)), night_(WritesNight(Mic)) {}
 
 void TPointProtocol::WriteHeader(const TPointTerms& terms, const TPropagationState& air) {
+  WriteTitleRow(terms);
+  WriteSourceTerms(terms, false);
+  WriteAirAbsorption(terms, air);
+}
+
+void TPointProtocol::WriteTitleRow(const TPointTerms& terms) {
   WriteTitle(terms.P);
+}
+
+void TPointProtocol::WriteSourceTerms(const TPointTerms& terms, bool simplified) {
   if (snd_.GeomTip == kSoundPoint) WritePointPower();
   if (snd_.GeomTip == kSoundLine) WriteLinePiecePower(terms);
   if (snd_.GeomTip == kSoundArea) WriteSurfacePiecePower(terms);
-  if (terms.GradientApplied) WriteGradient(terms);
+  if (terms.GradientApplied) WriteGradient(terms, simplified);
   WriteSolidAngleRow(report_, terms.Teta, terms.DW);
-  WriteDirectivityIndexRow(report_, snd_.UseDirection, terms.DirectionAngle, snd_.InitialData.OktavDirectivity.Source,
-                           terms.Di);
+  WriteDirectivityIndexRow(report_, snd_.UseDirection, terms.DirectionAngle,
+                           snd_.InitialData.OktavDirectivity.Source, terms.Di);
   WriteDirectivityRow(report_, "Dc", terms.Dc);
   WriteDivergenceRow(report_, terms.d, terms.Adiv);
+}
+
+void TPointProtocol::WriteAirAbsorption(const TPointTerms& terms, const TPropagationState& air) {
   WriteAirAbsorptionRows(report_, air, terms.Aatm, "0.##");
+}
+
+void TPointProtocol::WriteBackgroundCut(const TDayNightVals& L) {
+  report_.MessageRow(
+      "УЗД источника в расчётной точке меньше фонового значения. Дальнейший расчёт нецелесообразен.");
+  WriteResult(L, false);
 }
 
 void TPointProtocol::WriteTitle(const TXYZ& P) {
@@ -181,7 +202,9 @@ void TPointProtocol::WritePointPower() {
         .Small(kOriginColumn)
         .Bands(PeriodOf(snd_.Lw, day).Okt);
     if (data.isPulse) {
-      report_.ValueRow("Уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ", kInputData)
+      report_
+          .ValueRow("Уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
+                    kInputData)
           .Bold()
           .Small(kOriginColumn)
           .Bands(PeriodOf(data.MaxSpectr, day).Okt);
@@ -195,16 +218,18 @@ void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
   const double length = terms.LinePoint.Length;
   const bool driveway = IsDriveway(data);
   const std::string lseg = "Lseg = " + FormatFloat("0.0 м", length);
-  const TDayNightVals Pl = Plus(snd_.Lw, driveway ? DrivewayPieceTerm(length, terms.DrivewaySpeed)
-                                                  : 10 * std::log10(length));
+  const TDayNightVals Pl =
+      Plus(snd_.Lw, driveway ? DrivewayPieceTerm(length, terms.DrivewaySpeed) : 10 * std::log10(length));
   const bool maxAsGiven = data.isMaxFromNearestPoint || data.SoundTip == kSoundTipTransport;
   const TDayNightVals Ml = maxAsGiven ? data.MaxSpectr : Plus(data.MaxSpectr, 10 * std::log10(length));
   for (const bool day : {true, false}) {
     if (!(day ? day_ : night_)) continue;
     const std::string when = PeriodWord(day);
     if (driveway) {
-      report_.ParamRow("Уровни звуковой мощности источника " + when + ", Lw, дБ",
-                    "ls = " + FormatFloat("0.0 м", length) + "\n" + "V = " + FormatFloat("0.0 км/ч", terms.DrivewaySpeed),
+      report_
+          .ParamRow("Уровни звуковой мощности источника " + when + ", Lw, дБ",
+                    "ls = " + FormatFloat("0.0 м", length) + "\n" +
+                        "V = " + FormatFloat("0.0 км/ч", terms.DrivewaySpeed),
                     "Lw = Lwmax + 10lg(ls/1000V)")
           .Height(kTallRowHeight)
           .Bands(PeriodOf(Pl, day).Okt);
@@ -212,12 +237,13 @@ void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
       if (day || dLN > 0) {
         const std::string n = day ? "Nд" : "Nн";
         TProtocolRow row = report_.ParamRow("Поправка на интенсивность движения " + when + ", dLN, дБ",
-                                         n + " = " + FormatFloat("0.# ед/ч", day ? road.Na : road.NaNight),
-                                         "10Lg(" + n + ")");
+                                            n + " = " + FormatFloat("0.# ед/ч", day ? road.Na : road.NaNight),
+                                            "10Lg(" + n + ")");
         MergedBandsValue(row, dLN);
       }
     } else {
-      report_.ParamRow("Приведённые уровни звуковой мощности источника " + when + ", Lw, дБ", lseg,
+      report_
+          .ParamRow("Приведённые уровни звуковой мощности источника " + when + ", Lw, дБ", lseg,
                     "Lw(удельн.) + 10Lg(Lseg)")
           .Bands(PeriodOf(Pl, day).Okt);
     }
@@ -227,8 +253,10 @@ void TPointProtocol::WriteLinePiecePower(const TPointTerms& terms) {
                     kInputDataCited)
           .Bands(PeriodOf(Ml, day).Okt);
     } else {
-      report_.ParamRow("Приведённые уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
-                    lseg, "Lwx(удельн.) + 10Lg(Lseg)")
+      report_
+          .ParamRow(
+              "Приведённые уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
+              lseg, "Lwx(удельн.) + 10Lg(Lseg)")
           .Bands(PeriodOf(Ml, day).Okt);
     }
   }
@@ -240,11 +268,13 @@ void TPointProtocol::WriteSurfacePiecePower(const TPointTerms& terms) {
   // "Sх" with the Cyrillic х, as the engineers' forms write it; the formula keeps the Latin x.
   const std::string sx = "Sх = " + FormatFloat("0.0 м2", S);
   const TDayNightVals Pa = Plus(snd_.Lw, 10 * std::log10(S));
-  const TDayNightVals Ma = data.isMaxFromNearestPoint ? data.MaxSpectr : Plus(data.MaxSpectr, 10 * std::log10(S));
+  const TDayNightVals Ma =
+      data.isMaxFromNearestPoint ? data.MaxSpectr : Plus(data.MaxSpectr, 10 * std::log10(S));
   for (const bool day : {true, false}) {
     if (!(day ? day_ : night_)) continue;
     const std::string when = PeriodWord(day);
-    report_.ParamRow("Приведённые уровни звуковой мощности источника " + when + ", Lw, дБ", sx,
+    report_
+        .ParamRow("Приведённые уровни звуковой мощности источника " + when + ", Lw, дБ", sx,
                   "Lw(удельн.) + 10Lg(Sx)")
         .Bands(PeriodOf(Pa, day).Okt);
     if (!data.isPulse) continue;
@@ -253,17 +283,24 @@ void TPointProtocol::WriteSurfacePiecePower(const TPointTerms& terms) {
                     kInputDataCited)
           .Bands(PeriodOf(Ma, day).Okt);
     } else {
-      report_.ParamRow("Приведённые уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ",
-                    sx, "Lwx(удельн.) + 10Lg(Sx)")
+      report_
+          .ParamRow(
+              "Приведённые уровни звуковой мощности максимального звука источника " + when + ", Lwx, дБ", sx,
+              "Lwx(удельн.) + 10Lg(Sx)")
           .Bands(PeriodOf(Ma, day).Okt);
     }
   }
 }
 
-void TPointProtocol::WriteGradient(const TPointTerms& terms) {
-  // The gradient tables of the road methods: the handbook, ODM 218.2.013-2011, SP 276.1325800.2016.
+void TPointProtocol::WriteGradient(const TPointTerms& terms, bool simplified) {
+  // The gradient tables of the road methods: the handbook, ODM 218.2.013-2011, SP 276.1325800.2016;
+  // the simplified mode cites ODM 218.2.013-2011 for a road by it and the handbook otherwise.
   const int method = snd_.InitialData.Road.MethodTip;
-  const char* origin = method == 0 ? "табл. 23.2 [5]" : method == 1 ? "табл. 6.4 [16]" : method == 2 ? "табл. 6.4 [19]" : "";
+  const char* origin = simplified ? (snd_.InitialData.Road.useODM ? "табл. 6.4 [16]" : "табл. 23.2 [5]")
+                       : method == 0 ? "табл. 23.2 [5]"
+                       : method == 1 ? "табл. 6.4 [16]"
+                       : method == 2 ? "табл. 6.4 [19]"
+                                     : "";
   TProtocolRow row = report_.ParamRow("Поправка на продольный уклон дороги, дБ",
                                       "уклон = " + FormatFloat("0.# %", terms.Slope), origin);
   TOktavArray all{};
@@ -286,7 +323,8 @@ void TPointProtocol::WriteDirectSound(const TDayNightVals& L, const TDayNightVal
     if (!pulse) continue;
     const TSoundVals& max = PeriodOf(M, day);
     report_
-        .ValueRow("* уровни звукового давления для определения максимального прямого звука от источника " + name_ + tail,
+        .ValueRow("* уровни звукового давления для определения максимального прямого звука от источника " +
+                      name_ + tail,
                   kDirectSoundOrigin)
         .Small(kOriginColumn)
         .Bands(max.Okt)
@@ -310,18 +348,20 @@ void TPointProtocol::WriteImageSum(const TDayNightVals& W) {
     if (!(day ? day_ : night_)) continue;
     TSoundVals sum = PeriodOf(W, day);
     sum.La = BandsLa(sum);
-    WriteLevelsRow(report_,
-                   std::string("Суммарные уровни звукового давления от мнимых источников в расчётной точке ") +
-                       PeriodWord(day) + ", дБ",
-                   "ф-ла (19) [1]", sum);
+    WriteLevelsRow(
+        report_,
+        std::string("Суммарные уровни звукового давления от мнимых источников в расчётной точке ") +
+            PeriodWord(day) + ", дБ",
+        "ф-ла (19) [1]", sum);
   }
 }
 
 void TPointProtocol::WriteResult(const TDayNightVals& result, bool withImages) {
   for (const bool day : {true, false}) {
     if (!(day ? day_ : night_)) continue;
-    WriteLevelsRow(report_,
-                   "Уровни звукового давления от источника " + name_ + " в расчётной точке " + PeriodWord(day) + ", дБ",
-                   withImages ? "ф-ла (19)[1]" : kDirectSoundOrigin, PeriodOf(result, day));
+    WriteLevelsRow(
+        report_,
+        "Уровни звукового давления от источника " + name_ + " в расчётной точке " + PeriodWord(day) + ", дБ",
+        withImages ? "ф-ла (19)[1]" : kDirectSoundOrigin, PeriodOf(result, day));
   }
 }

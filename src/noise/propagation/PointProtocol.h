@@ -37,8 +37,8 @@ const TSoundVals& PeriodOf(const TDayNightVals& vals, bool day);
 void WriteSolidAngleRow(TExcelReport& report, double Teta, double DW);
 // "Показатель направленности источника Di, дБ": the angle between the source's direction and the
 // path, degrees (shown only with useDirection), the diagram's data source and Di per band.
-void WriteDirectivityIndexRow(TExcelReport& report, bool useDirection, double angle, const TSourceProps& source,
-                              const TOktavArray& Di);
+void WriteDirectivityIndexRow(TExcelReport& report, bool useDirection, double angle,
+                              const TSourceProps& source, const TOktavArray& Di);
 // "Поправка на направленность источника <symbol>, дБ": the total DW + Di per band.
 void WriteDirectivityRow(TExcelReport& report, const std::string& symbol, const TOktavArray& Dc);
 // "Затухание из-за геометрической дивергенции, Adiv, дБ" over the distance, m.
@@ -91,6 +91,15 @@ class TPointProtocol {
 
   // Group A: the title, the power of the point, then directivity, divergence and air absorption.
   void WriteHeader(const TPointTerms& terms, const TPropagationState& air);
+  // Group A in its three parts, as the simplified mode writes them apart: the title; the power
+  // (the gradient row citing the simplified mode's tables when `simplified`), directivity and
+  // divergence; the air absorption.
+  void WriteTitleRow(const TPointTerms& terms);
+  void WriteSourceTerms(const TPointTerms& terms, bool simplified);
+  void WriteAirAbsorption(const TPointTerms& terms, const TPropagationState& air);
+  // The simplified mode's background cut: the red row, then the levels L of the periods the
+  // point evaluates.
+  void WriteBackgroundCut(const TDayNightVals& L);
   // Group B: the source lies inside an obstacle.
   void WriteObstacle();
   // Group C: the direct sound L (and for an impulsive source the levels M of its maximum), then
@@ -108,7 +117,7 @@ class TPointProtocol {
   void WritePointPower();
   void WriteLinePiecePower(const TPointTerms& terms);
   void WriteSurfacePiecePower(const TPointTerms& terms);
-  void WriteGradient(const TPointTerms& terms);
+  void WriteGradient(const TPointTerms& terms, bool simplified);
 
   TExcelReport& report_;
   const TSoundObj& snd_;

@@ -38,37 +38,11 @@ void AddPeriod(TSoundVals& sum, const TSoundVals& point, bool maxFromNearestPoin
     sum.EnSumToMax(point.MaxLa);
 }
 
-// The area source as the energy sum of its equivalent points.
-TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context) {
-  const TPolygonBody* area = snd.AreaGeometry();
-  if (area == nullptr) throw std::runtime_error("an area source without its polygon");
-  const TSurfacePointsArray points = SplitAreaToPoints(AreaSourceOutline(snd, *area), Mic.Coord, area->Surface);
-  if (Context.WritesDetail()) {
-    WriteEquivalentSourcesHeader(*Context.Report(), snd, Mic,
-                                 "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
-                                 points.size(), "Октавные уровни удельной звуковой мощности источника ",
-                                 ", Lw, дБ/м2");
-  }
-  TDayNightVals V = NoLevels();
-  TSoundCalcState& state = Context.State(snd);
-  const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    state.SurfacePoint = points[k];
-    TDayNightVals E;
-    snd.ISOAirReduce(E, points[k].p, Mic, snd.Name + "_экв(" + std::to_string(k + 1) + ")", Context);
-    AddEquivalentPoint(V, E, maxFromNearestPoint);
-  }
-  V.CalcLa();
-  V.LaToMax();
-  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), snd, Mic, "площадного", V);
-  return V;
-}
-
 }  // namespace
 
 void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
-                                  const std::string& description, std::size_t count, const std::string& powerCaption,
-                                  const std::string& powerUnit) {
+                                  const std::string& description, std::size_t count,
+                                  const std::string& powerCaption, const std::string& powerUnit) {
   report.TitleRow(snd.Name);
   report.NextRow()
       .Merge(1, kProtocolColumnCount)
@@ -89,11 +63,40 @@ void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const
   for (const bool day : {true, false}) {
     if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
     WriteLevelsRow(report,
-                   "Суммарные уровни звукового давления от " + kind + " источника " + snd.Name + " в расчётной точке " +
-                       PeriodWord(day) + ", дБ",
+                   "Суммарные уровни звукового давления от " + kind + " источника " + snd.Name +
+                       " в расчётной точке " + PeriodWord(day) + ", дБ",
                    "ф-ла (19) [1]", PeriodOf(V, day))
         .Height(kEquivalentSumRowHeight);
   }
+}
+
+TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context, bool simple) {
+  const TPolygonBody* area = snd.AreaGeometry();
+  if (area == nullptr) throw std::runtime_error("an area source without its polygon");
+  const TSurfacePointsArray points =
+      SplitAreaToPoints(AreaSourceOutline(snd, *area), Mic.Coord, area->Surface);
+  if (Context.WritesDetail()) {
+    WriteEquivalentSourcesHeader(
+        *Context.Report(), snd, Mic, "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
+        points.size(), "Октавные уровни удельной звуковой мощности источника ", ", Lw, дБ/м2");
+  }
+  TDayNightVals V = NoLevels();
+  TSoundCalcState& state = Context.State(snd);
+  const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    state.SurfacePoint = points[k];
+    const std::string name = snd.Name + "_экв(" + std::to_string(k + 1) + ")";
+    TDayNightVals E;
+    if (simple)
+      E = snd.SimpleISOAirReduce(points[k].p, Mic, name, Context);
+    else
+      snd.ISOAirReduce(E, points[k].p, Mic, name, Context);
+    AddEquivalentPoint(V, E, maxFromNearestPoint);
+  }
+  V.CalcLa();
+  V.LaToMax();
+  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), snd, Mic, "площадного", V);
+  return V;
 }
 
 void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool maxFromNearestPoint) {
@@ -106,6 +109,9 @@ TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context)
   state.GoodRoadPoints.clear();
   TDayNightVals result = NoLevels();
   if ((isComplexSound && Disabled) || !Visible) return result;
+  // The world's parameters may ask for the simplified mode for every source.
+  if (Commander != nullptr && Commander->SoundParams.DoSimpleCalc)
+    return SimpleAirReduce(Mic, Commander->SoundParams.SimpleType, Context);
   try {
     state.Teta = InitialData.Teta;
     state.Fi = InitialData.Fi;
@@ -117,10 +123,14 @@ TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context)
         break;
       case kSoundLine:
         if (Commander == nullptr) throw std::runtime_error("a line source without its commander");
-        V = Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Mic, Context) : ISORoadReduce(Mic, Context);
+        V = Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Mic, Context)
+                                                : ISORoadReduce(Mic, Context);
         break;
-      case kSoundArea: V = AreaAirReduce(*this, Mic, Context); break;
-      default: break;
+      case kSoundArea:
+        V = AreaAirReduce(*this, Mic, Context, false);
+        break;
+      default:
+        break;
     }
     // The reject reason of a cut point stays with the point's own propagation.
     result.Assign(V);

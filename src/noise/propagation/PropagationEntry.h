@@ -5,11 +5,24 @@
 #include <cstddef>
 #include <string>
 
+#include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 
+class TCalcContext;
 class TExcelReport;
 class TMicrofObj;
 class TSoundObj;
+
+// The equivalent points of the line source's polyline `points` (moved sideways by offset) for
+// the receiver by the parameters' cut type; any other type cuts by the sectors seen from the
+// receiver. The display and the simplified mode take the same cutting, so that the pieces shown
+// are those summed.
+TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver,
+                               double offset);
+
+// The area source as the energy sum of its equivalent points (GOST 31295.2), each propagated by
+// the full method, or by the simplified one when `simple`, with the area's header and sum rows.
+TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context, bool simple);
 
 // Adds the levels of one equivalent point into the sum of its area, period by period: bands by
 // energy; the maximum the loudest point's when maxFromNearestPoint, else the energy sum of the
@@ -20,8 +33,8 @@ void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool max
 // title, the description (what it is and its size) with the count, and its power per period,
 // captioned powerCaption + "днем"/"ночью" + powerUnit.
 void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
-                                  const std::string& description, std::size_t count, const std::string& powerCaption,
-                                  const std::string& powerUnit);
+                                  const std::string& description, std::size_t count,
+                                  const std::string& powerCaption, const std::string& powerUnit);
 // The rows of the sum V of the equivalent points of a source of the kind ("линейного",
 // "площадного") at the calculation point, per period.
 void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,

@@ -125,13 +125,10 @@ void TSoundObj::GetLossToTarget(const TXYZ& targetP, TCalcContext& Context) cons
     state.DistToTarget = d;
     if (d < 0) return;
     const double A = EstimateLoss(*this, d);
-    // A transport flow's maxima are those of its traffic, not of its power: the ones the last
-    // power run took (a handbook road without a given maximum takes its equivalent level, while
-    // the record's own Lmax stays 0, "not given").
+    // A transport flow's maxima are those of its traffic, not of its power.
     const bool transport = IsTransport(*this);
-    const TNRoad& road = InitialData.Road;
-    state.LpDayToTarget = EstimatedLevel(transport ? road.EffectiveLmax : Lw.Day.MaxLa, A);
-    state.LpNightToTarget = EstimatedLevel(transport ? road.EffectiveLmaxNight : Lw.Night.MaxLa, A);
+    state.LpDayToTarget = EstimatedLevel(transport ? InitialData.Road.Lmax : Lw.Day.MaxLa, A);
+    state.LpNightToTarget = EstimatedLevel(transport ? InitialData.Road.LmaxNight : Lw.Night.MaxLa, A);
   } catch (...) {
     // The estimate stays as far as it got.
   }

@@ -12,16 +12,22 @@
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/ParallelTasks.h"
+#include "world/Architect.h"
+#include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 
 namespace {
+
+// A polyline whose vertices keep their own heights.
+constexpr int kOwnHeightsRoad = 5;
 
 struct TReceiverLevels {
   std::vector<TDayNightVals> perSource;
 };
 
 // Every source at one receiver, in a context of its own.
-TReceiverLevels LevelsAt(const proptest::TStreetBlock& block, const TMicrofObj& mic, const TCalcContext& run) {
+TReceiverLevels LevelsAt(const proptest::TStreetBlock& block, const TMicrofObj& mic,
+                         const TCalcContext& run) {
   TCalcContext task = TCalcContext::TaskOfRun(run);
   TReceiverLevels levels;
   for (const TSoundObj* snd : block.sources) levels.perSource.push_back(snd->AirReduce(mic, task));
@@ -54,25 +60,45 @@ TEST(PropagationParallel, TasksGiveTheSerialLevelsBitForBit) {
   directional.InitialData.OktavDirectivity.AddDirection(90, -1.0);
   directional.InitialData.OktavDirectivity.Sorted = false;
 
-  TCalcContext run;
-  run.InitCalcParams(params);
-  std::vector<TReceiverLevels> serial;
-  for (const TMicrofObj* mic : block.receivers) serial.push_back(LevelsAt(block, *mic, run));
+  // A road beside the block, whose equivalent points and sectors the tasks work on.
+  TSoundObj& road = block.AddSource(MakeXYZ(-10, -20, 0.5));
+  road.GeomTip = kSoundLine;
+  road.Geometry = block.world.AddPolyLineBody(
+      {MakeXYZ(-10, -20, 0.5), MakeXYZ(60, -20, 0.5), MakeXYZ(90, 10, 0.5)}, kOwnHeightsRoad, nullptr);
+  ASSERT_NE(road.Geometry, nullptr);
+  road.InitialData.Ro = 7.5;
+  road.InitialData.Road.La = 70;
+  road.InitialData.Road.LaNight = 65;
+  road.InitialData.Road.Lmax = 80;
+  road.InitialData.Road.LmaxNight = 75;
+  road.Comment = "2";
 
-  std::vector<TReceiverLevels> parallel(block.receivers.size());
-  platform::ParallelFor(block.receivers.size(),
-                        [&](std::size_t i) { parallel[i] = LevelsAt(block, *block.receivers[i], run); });
+  // The full method, then the simplified mode by equivalent points and by two sector models.
+  for (const int simpleType : {-1, 0, 1, 4}) {
+    SCOPED_TRACE(simpleType);
+    params.DoSimpleCalc = simpleType >= 0;
+    params.SimpleType = std::max(simpleType, 0);
+    TCalcContext run;
+    run.InitCalcParams(params);
+    std::vector<TReceiverLevels> serial;
+    for (const TMicrofObj* mic : block.receivers) serial.push_back(LevelsAt(block, *mic, run));
 
-  int heard = 0;
-  for (std::size_t i = 0; i < block.receivers.size(); ++i) {
-    for (std::size_t s = 0; s < block.sources.size(); ++s) {
-      const TDayNightVals& a = parallel[i].perSource[s];
-      const TDayNightVals& b = serial[i].perSource[s];
-      EXPECT_TRUE(SameLevels(a.Day, b.Day) && SameLevels(a.Night, b.Night)) << "receiver " << i << ", source " << s;
-      heard += b.Day.La > 0 ? 1 : 0;
+    std::vector<TReceiverLevels> parallel(block.receivers.size());
+    platform::ParallelFor(block.receivers.size(),
+                          [&](std::size_t i) { parallel[i] = LevelsAt(block, *block.receivers[i], run); });
+
+    int heard = 0;
+    for (std::size_t i = 0; i < block.receivers.size(); ++i) {
+      for (std::size_t s = 0; s < block.sources.size(); ++s) {
+        const TDayNightVals& a = parallel[i].perSource[s];
+        const TDayNightVals& b = serial[i].perSource[s];
+        EXPECT_TRUE(SameLevels(a.Day, b.Day) && SameLevels(a.Night, b.Night))
+            << "receiver " << i << ", source " << s;
+        heard += b.Day.La > 0 ? 1 : 0;
+      }
     }
+    EXPECT_GT(heard, static_cast<int>(block.receivers.size()));
   }
-  EXPECT_GT(heard, static_cast<int>(block.receivers.size()));
   EXPECT_FALSE(directional.InitialData.OktavDirectivity.Sorted) << "the diagram is only read";
   for (const TSoundObj* snd : block.sources) {
     EXPECT_TRUE(snd->CalcState.GoodRoadPoints.empty());

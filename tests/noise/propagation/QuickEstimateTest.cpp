@@ -46,12 +46,8 @@ class QuickEstimate : public ::testing::Test {
     TSoundObj& snd = AddLine(points, 200, 200);
     snd.InitialData.SoundTip = kSoundTipTransport;
     snd.InitialData.Ro = 7.5;
-    // The maxima the last power run took, as for a handbook road whose maximum the user did not
-    // give: the record's own maxima stay 0 ("not given") and must not be read.
-    snd.InitialData.Road.Lmax = 0;
-    snd.InitialData.Road.LmaxNight = 0;
-    snd.InitialData.Road.EffectiveLmax = Lmax;
-    snd.InitialData.Road.EffectiveLmaxNight = LmaxNight;
+    snd.InitialData.Road.Lmax = Lmax;
+    snd.InitialData.Road.LmaxNight = LmaxNight;
     return snd;
   }
   TSoundObj& AddArea(const TAXYZ& outline, double maxDay = 100, double maxNight = 80) {

@@ -1,0 +1,189 @@
+// The simplified propagation mode the world's parameters may ask for (DoSimpleCalc): a source's
+// octave power carried to a calculation point outdoors with the power of the propagated point,
+// directivity and solid angle, geometric divergence and air absorption of ISO 9613-2 only, a cut
+// below the point's background and the test for a source inside an obstacle. No ground,
+// screening, foliage or reflections, no cut against the levels already summed, no reject reason.
+//
+// A line source is split into equivalent points as the full mode splits it, or, with a sector
+// model (SimpleType 1 to 6), divided into road sectors summed by TSoundObj::RoadReduce
+// (SectorMethod.cpp). An area source is split into equivalent points as the full mode splits it.
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "core/VectorMath.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/LineSplitting.h"
+#include "noise/propagation/PointPropagation.h"
+#include "noise/propagation/PointProtocol.h"
+#include "noise/propagation/PropagationEntry.h"
+#include "world/Architect.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+// A contribution more than this below the point's background in both periods is cut, dBA.
+constexpr double kBackgroundMargin = 10;
+
+TDayNightVals NoLevels() {
+  TDayNightVals none;
+  none.Clear();
+  return none;
+}
+
+// The background cut of the simplified mode: strict, and only when both periods lie below.
+bool BelowBackground(const TDayNightVals& L, const TMicrofObj& Mic) {
+  return L.Day.La < Mic.TerrFon.Day.La - kBackgroundMargin &&
+         L.Night.La < Mic.TerrFon.Night.La - kBackgroundMargin;
+}
+
+// A sector's levels added into the line's sum: bands and La by energy, the maximum the loudest
+// sector's when maxFromNearestPoint, else the energy sum. La is not taken from the bands.
+void AddSectorPeriod(TSoundVals& sum, const TSoundVals& sector, bool maxFromNearestPoint) {
+  sum.EnSumToOkt(sector.Okt);
+  sum.La = EnergySum(sum.La, sector.La);
+  if (maxFromNearestPoint)
+    sum.GrowMax(sector.MaxLa);
+  else
+    sum.EnSumToMax(sector.MaxLa);
+}
+
+// The line as the energy sum of its road sectors seen from the point, each by the sector model.
+TDayNightVals SectorsReduce(const TSoundObj& snd, const TLineSourcePolyline& line, const TMicrofObj& Mic,
+                            int SimpleType, TCalcContext& Context) {
+  TDayNightVals V = NoLevels();
+  const TWorld& world = PropagationWorld(snd);
+  const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
+  for (const TRoadSector& sector : world.MakeRoadSectors(line.Points, Mic.Coord, line.Offset)) {
+    const TDayNightVals S = snd.RoadReduce(sector, Mic, SimpleType, Context);
+    AddSectorPeriod(V.Day, S.Day, maxFromNearestPoint);
+    AddSectorPeriod(V.Night, S.Night, maxFromNearestPoint);
+  }
+  return V;
+}
+
+// The line as the energy sum of its equivalent points, cut as the full mode cuts it.
+TDayNightVals EquivalentPointsReduce(const TSoundObj& snd, const TLineSourcePolyline& line,
+                                     const TMicrofObj& Mic, TCalcContext& Context) {
+  TDayNightVals V = NoLevels();
+  const TLinePointsArray points = CutLineSource(snd, line.Points, Mic.Coord, line.Offset);
+  TSoundCalcState& state = Context.State(snd);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    state.LinePoint = points[k];
+    const TDayNightVals E =
+        snd.SimpleISOAirReduce(points[k].p, Mic, snd.Name + "_экв(" + std::to_string(k + 1) + ")", Context);
+    AddEquivalentPoint(V, E, snd.InitialData.isMaxFromNearestPoint);
+  }
+  V.CalcLa();
+  V.LaToMax();
+  return V;
+}
+
+}  // namespace
+
+TDayNightVals TSoundObj::SimpleAirReduce(const TMicrofObj& Mic, int SimpleType, TCalcContext& Context) const {
+  if (!Visible || (isComplexSound && Disabled)) return NoLevels();
+  try {
+    TSoundCalcState& state = Context.State(*this);
+    state.Teta = InitialData.Teta;
+    state.Fi = InitialData.Fi;
+    switch (GeomTip) {
+      case kSoundPoint: {
+        const TMyVertex* vertex = PointGeometry();
+        return vertex != nullptr ? SimpleISOAirReduce(vertex->pnt, Mic, Name, Context) : NoLevels();
+      }
+      case kSoundLine: {
+        const TLineSourcePolyline line = LineSourcePolyline(*this);
+        return SimpleType != 0 ? SectorsReduce(*this, line, Mic, SimpleType, Context)
+                               : EquivalentPointsReduce(*this, line, Mic, Context);
+      }
+      case kSoundArea:
+        return AreaAirReduce(*this, Mic, Context, true);
+      default:
+        return NoLevels();
+    }
+  } catch (...) {
+    // The source contributes nothing at this point; the rows written so far stay.
+    return NoLevels();
+  }
+}
+
+TDayNightVals TSoundObj::SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& Mic,
+                                            const std::string& SubName, TCalcContext& Context) const {
+  TDayNightVals result = NoLevels();
+  try {
+    if (Commander == nullptr) throw std::runtime_error("a source without its commander");
+    const TSoundCalcParams& params = Commander->SoundParams;
+    TSoundCalcState& state = Context.State(*this);
+    TDayNightVals L = Lw;
+    TDayNightVals M = InitialData.MaxSpectr;
+    // The power of the point (ISO 9613-2 clause 4); an equivalent point of a line radiates along
+    // its piece.
+    TPointTerms terms;
+    terms.P = src;
+    AddEquivalentPointPower(*this, state, L, M, terms);
+    state.Direction = GeomTip == kSoundLine ? state.LinePoint.direction : Direction;
+    const auto protocol = [&] { return TPointProtocol(*Context.Report(), *this, Mic, SubName); };
+    if (Context.WritesDetail()) protocol().WriteTitleRow(terms);
+    {
+      // The pieces of a line or area show only their title and final rows when the point asks
+      // for a short protocol.
+      const TDetailRowsOff shortPieces(Context, GeomTip != kSoundPoint && Mic.ShortRoads);
+      const bool rows = Context.WritesDetail();
+      // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
+      if (state.Teta == 0) state.Teta = kFourPi;
+      terms.Teta = state.Teta;
+      const TDirectivityTerms directivity =
+          SourceDirectivity(*this, state.Direction, state.Teta, src, Mic.Coord);
+      terms.Di = directivity.Di;
+      terms.DW = directivity.DW;
+      terms.Dc = directivity.Dc;
+      terms.DirectionAngle = directivity.Angle;
+      terms.d = Distance3D(src, Mic.Coord);
+      terms.Adiv = GeometricDivergence(terms.d);
+      terms.Aatm = AirAbsorption(Context.Propagation(), terms.d);
+      for (TDayNightVals* levels : {&L, &M}) {
+        levels->PlusToOktNoZero(terms.Dc);
+        levels->MinusToOktNoZero(terms.Adiv);
+      }
+      L.CalcLa();
+      const bool belowBackground = params.UseFon && BelowBackground(L, Mic);
+      // Before the path tracing, the most expensive step, unless the rows show the terms first.
+      if (belowBackground && !rows) return result;
+      TraceTo(src, Mic.Coord, Context);
+      if (!state.Trace.Exists) {  // the point lies inside an obstacle
+        if (rows) protocol().WriteObstacle();
+        return result;
+      }
+      if (rows) {
+        protocol().WriteSourceTerms(terms, true);
+        if (belowBackground) {
+          protocol().WriteBackgroundCut(L);
+          return result;
+        }
+        protocol().WriteAirAbsorption(terms, Context.Propagation());
+      }
+      // Air absorption, ISO 9613-2 formula (8).
+      L.MinusToOktNoZero(terms.Aatm);
+      M.MinusToOktNoZero(terms.Aatm);
+      L.CalcLa();
+      M.CalcLa();
+      L.Day.MaxLa = M.Day.La;
+      L.Night.MaxLa = M.Night.La;
+      L.LaToMax();
+      // The periods the source works in.
+      const int TimeTip = InitialData.TimeTip;
+      if (TimeTip == 0 || TimeTip == 1) result.Day = L.Day;
+      if (TimeTip == 0 || TimeTip == 2) result.Night = L.Night;
+    }
+    // No image sources in this mode: the final rows cite formula (3) alone.
+    if (Context.WritesDetail()) protocol().WriteResult(result, false);
+  } catch (...) {
+    // The result keeps what was assigned before the failure; the rows written so far stay.
+  }
+  return result;
+}
