@@ -165,10 +165,12 @@ TDayNightVals TSoundObj::RoadReduce(const TRoadSector& rsector, const TMicrofObj
     if (!(g.L > 0) || !ModelTerms(ModelType, g, Ro, x, t) || !Finite(t)) return result;
     const TNRoad& road = InitialData.Road;
     const int TimeTip = InitialData.TimeTip;
+    // The maxima are those the last power run took (a handbook road without a given maximum
+    // takes its equivalent level while the record's own Lmax stays 0, "not given").
     if (TimeTip == 0 || TimeTip == 1)
-      result.Day = SectorPeriod(road.La - t.A + t.C, road.Lmax - t.Amax + t.C);
+      result.Day = SectorPeriod(road.La - t.A + t.C, road.EffectiveLmax - t.Amax + t.C);
     if (TimeTip == 0 || TimeTip == 2)
-      result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.LmaxNight - t.Amax + t.C);
+      result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.EffectiveLmaxNight - t.Amax + t.C);
     if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), *this, Mic, result);
   } catch (...) {
     // The result keeps what was assigned before the failure; the rows written so far stay.

@@ -69,8 +69,8 @@ TEST(PropagationParallel, TasksGiveTheSerialLevelsBitForBit) {
   road.InitialData.Ro = 7.5;
   road.InitialData.Road.La = 70;
   road.InitialData.Road.LaNight = 65;
-  road.InitialData.Road.Lmax = 80;
-  road.InitialData.Road.LmaxNight = 75;
+  road.InitialData.Road.EffectiveLmax = 80;
+  road.InitialData.Road.EffectiveLmaxNight = 75;
   road.Comment = "2";
 
   // The full method, then the simplified mode by equivalent points and by two sector models.

@@ -38,8 +38,11 @@ class SectorMethod : public proptest::PointPropagationFixture {
     snd_->InitialData.Ro = kRo;
     snd_->InitialData.Road.La = 70;
     snd_->InitialData.Road.LaNight = 62;
-    snd_->InitialData.Road.Lmax = 80;
-    snd_->InitialData.Road.LmaxNight = 75;
+    // The maxima the last power run took; the record's own ones stay "not given".
+    snd_->InitialData.Road.Lmax = 0;
+    snd_->InitialData.Road.LmaxNight = 0;
+    snd_->InitialData.Road.EffectiveLmax = 80;
+    snd_->InitialData.Road.EffectiveLmaxNight = 75;
     mic_ = &AddMicrof(MakeXYZ(0, 0, 0));
   }
   ~SectorMethod() override { *TransportSpectrumForWriting(kMotorRoadSpectrumID) = savedScale_; }
