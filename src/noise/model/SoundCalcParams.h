@@ -10,6 +10,12 @@
 
 class TDelone;
 
+// Cut types of line sources (TSoundCalcParams::RoadPointsCutType).
+constexpr int kCutBySectors = 0;         // the sectors seen from the receiver (GOST 31295)
+constexpr int kCutFromSegmentStart = 1;  // from each segment's start, pieces by distance
+constexpr int kCutFromNearestPoint = 2;  // from the receiver's foot point
+constexpr int kCutRegular = 3;           // pieces of RegularRoadPointsLength
+
 struct TSoundCalcParams {
   // Speed of sound, m/s.
   double SoundVelocity = 340;

@@ -71,6 +71,10 @@ void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which) {
   if (RootSoundsGroup() == nullptr) return;
   auto onGroup = [](const TSoundsGroup&) {};
   auto onSound = [which](TSoundObj& snd) {
+    // The tasks read the directivity diagram of every source, outdoors and in rooms: sorted
+    // here once, it is never sorted again (in a copy) for each source and point.
+    TOktavDirectivity& diagram = snd.InitialData.OktavDirectivity;
+    if (Usable(snd) && !diagram.Sorted) diagram.Sort();
     const bool wanted = which == TSoundsToPrepare::AllListed || snd.ParentRoom == nullptr;
     if (Usable(snd) && !snd.isComplexSound && wanted) snd.PrepareForCalc();
     platform::ProcessMessages();

@@ -25,10 +25,6 @@
 namespace {
 
 // The road points cut types of the calculation parameters.
-constexpr int kCutBySectors = 0;
-constexpr int kCutFromSegmentStart = 1;
-constexpr int kCutFromNearestPoint = 2;
-constexpr int kCutRegular = 3;
 
 TDayNightVals NoLevels() {
   TDayNightVals none;
@@ -70,9 +66,10 @@ std::unique_ptr<TMicrofObj> CallReceiver(const TSoundObj& snd, const TMicrofObj&
 }  // namespace
 
 TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver,
-                               double offset) {
+                               double offset, int otherCutType) {
   const TSoundCalcParams& params = snd.Commander->SoundParams;
-  switch (params.RoadPointsCutType) {
+  const int cutType = params.RoadPointsCutType;
+  switch (cutType >= kCutBySectors && cutType <= kCutRegular ? cutType : otherCutType) {
     case kCutFromSegmentStart:
       return SplitLineByDistance(points, receiver, offset);
     case kCutFromNearestPoint:

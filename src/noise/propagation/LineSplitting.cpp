@@ -33,10 +33,6 @@ TXYZ Along(const TXYZ& p, const TXYZ& v, double d) {
   return TXYZ{p.x + v.x * d, p.y + v.y * d, p.z + v.z * d};
 }
 
-// The lane of a road's sound lies this far inside its edge; a road narrower than twice as much
-// stays on its axis, m.
-constexpr double kLaneInsideEdge = 1.5;
-
 // The rule of one cutting type: the permitted length of a piece starting at a point.
 struct TCutRule {
   TLineCutType type = TLineCutType::FromNearestPoint;
@@ -256,6 +252,11 @@ void SortRoadPoints(TLinePointsArray& Points) {
   ExchangeSort(Points, [](const TLinePoint& p) { return p.DistToMic; });
 }
 
+double RoadSplitShift(double RoadWidth) {
+  const double shift = RoadWidth / 2 - kRoadSplitMargin;
+  return shift < kRoadSplitMargin ? 0 : shift;
+}
+
 TLineSourcePolyline LineSourcePolyline(const TSoundObj& Snd) {
   TLineSourcePolyline line;
   const TPolyLineBody* geometry = Snd.LineGeometry();
@@ -264,8 +265,7 @@ TLineSourcePolyline LineSourcePolyline(const TSoundObj& Snd) {
   if (Snd.InitialData.SoundTip != kSoundTipTransport) return line;
   const TNRoad& road = Snd.InitialData.Road;
   for (TXYZ& point : line.Points) point.z += road.SoundHeight;
-  const double offset = road.RoadWidth / 2 - kLaneInsideEdge;
-  line.Offset = offset < kLaneInsideEdge ? 0 : offset;
+  line.Offset = RoadSplitShift(road.RoadWidth);
   return line;
 }
 

@@ -52,6 +52,13 @@ TRoadSectors MakeOptimizedRoadSectors(const TAXYZ& Points, const TXYZ& ViewPoint
 // Sorts the equivalent points by DistToMic, nearest first, with the same exchange sort.
 void SortRoadPoints(TLinePointsArray& Points);
 
+// The lane of a road's sound lies this far inside its edge; a road narrower than twice as much
+// stays on its axis, m.
+inline constexpr double kRoadSplitMargin = 1.5;
+// How far a road of that width is moved towards the receiver before it is cut: half its width
+// less 1.5 m, no shift when that is below 1.5 m.
+double RoadSplitShift(double RoadWidth);
+
 // The polyline a line source is cut along, and how far its segments move towards a receiver.
 struct TLineSourcePolyline {
   TAXYZ Points;

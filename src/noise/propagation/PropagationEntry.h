@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GeometryTypes.h"
+#include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundValues.h"
 
 class TCalcContext;
@@ -14,11 +15,11 @@ class TMicrofObj;
 class TSoundObj;
 
 // The equivalent points of the line source's polyline `points` (moved sideways by offset) for
-// the receiver by the parameters' cut type; any other type cuts by the sectors seen from the
-// receiver. The display and the simplified mode take the same cutting, so that the pieces shown
-// are those summed.
+// the receiver by the parameters' cut type; a type outside 0..3 cuts as otherCutType (outdoors by
+// the sectors seen from the receiver, in rooms from the receiver's foot point). The display, the
+// simplified mode and the rooms take the same cutting, so that the pieces shown are those summed.
 TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver,
-                               double offset);
+                               double offset, int otherCutType = kCutBySectors);
 
 // The area source as the energy sum of its equivalent points (GOST 31295.2), each propagated by
 // the full method, or by the simplified one when `simple`, with the area's header and sum rows.

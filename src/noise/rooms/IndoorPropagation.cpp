@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
@@ -20,12 +21,6 @@
 #include "world/bodies/Room.h"
 
 namespace {
-
-// Cut types of the calculation parameters (RoadPointsCutType) as the room entry uses them: every
-// value but these three splits from the receiver's nearest point.
-constexpr int kCutBySectors = 0;
-constexpr int kCutByDistance = 1;
-constexpr int kCutRegular = 3;
 
 bool Day(const TMicrofObj& Mic) {
   return Mic.TimeTip == 0 || Mic.TimeTip == 1;
@@ -103,33 +98,14 @@ void WriteRows(TCalcContext& ctx, Write write) {
 
 // ---- Line and area sources ----
 
-TLinePointsArray SplitRoomLine(const TSoundObj& snd, const TAXYZ& points, const TXYZ& receiver, double shift) {
-  const TSoundCommander& commander = *snd.Commander;
-  switch (commander.SoundParams.RoadPointsCutType) {
-    case kCutBySectors:
-      return commander.ParentWorld->MakeISORoadPointsBySectors(points, receiver, shift);
-    case kCutByDistance:
-      return SplitLineByDistance(points, receiver, shift);
-    case kCutRegular:
-      return SplitLineRegular(points, receiver, shift, commander.SoundParams.RegularRoadPointsLength);
-    default:
-      return SplitLineFromNearestPoint(points, receiver, shift);
-  }
-}
-
 TDayNightVals LineLevel(const TSoundObj& snd, const TRoom& room, const TMicrofObj& Mic, TCalcContext& ctx) {
-  const TPolyLineBody* line = snd.LineGeometry();
-  if (line == nullptr || snd.Commander == nullptr) return EmptyLevels();
-  const bool transport = snd.InitialData.SoundTip == kSoundTipTransport;
-  const double shift = transport ? RoadSplitShift(snd.InitialData.Road.RoadWidth) : 0;
-  TAXYZ points = line->Perimeter;
-  if (transport) {
-    for (TXYZ& p : points) p.z += snd.InitialData.Road.SoundHeight;
-  }
-  const TLinePointsArray pieces = SplitRoomLine(snd, points, Mic.Coord, shift);
+  const TPolyLineBody* geometry = snd.LineGeometry();
+  if (geometry == nullptr || snd.Commander == nullptr) return EmptyLevels();
+  const TLineSourcePolyline line = LineSourcePolyline(snd);
+  const TLinePointsArray pieces = CutLineSource(snd, line.Points, Mic.Coord, line.Offset, kCutFromNearestPoint);
   WriteRows(ctx, [&](TExcelReport& report) {
     WriteHeaderRows(report, snd, Mic,
-                    "Источник линейный, протяжённость = " + FormatFloat("0.00 м", line->LineLength), pieces.size(),
+                    "Источник линейный, протяжённость = " + FormatFloat("0.00 м", geometry->LineLength), pieces.size(),
                     "дБ/м");
   });
   TDayNightVals sum = EmptyLevels();
@@ -182,11 +158,6 @@ void FinishRoomPieces(TDayNightVals& sum) {
 
 TRoomMethod RoomMethodOf(const TRoom& room) {
   return room.SoundProps.CalcMethod == 1 ? TRoomMethod::SP254 : TRoomMethod::Snip;
-}
-
-double RoadSplitShift(double RoadWidth) {
-  const double shift = RoadWidth / 2 - kRoadSplitMargin;
-  return shift < kRoadSplitMargin ? 0 : shift;
 }
 
 TRoom* TSoundObj::RoomOfCalc() const {

@@ -8,6 +8,7 @@
 // Defined here: TSoundObj::RoomOfCalc, TSoundObj::RoomReduce.
 
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/LineSplitting.h"  // RoadSplitShift, as outdoors
 
 class TRoom;
 
@@ -15,12 +16,6 @@ class TRoom;
 // SNiP 23-03-2003.
 enum class TRoomMethod { Snip, SP254 };
 TRoomMethod RoomMethodOf(const TRoom& room);
-
-// A transport line source is split along the line moved this far towards the receiver from its
-// axis, less this margin: half its width less 1.5 m, no shift when that is below 1.5 m.
-inline constexpr double kRoadSplitMargin = 1.5;
-// The side shift of a road of that width.
-double RoadSplitShift(double RoadWidth);
 
 // The energy sum of the equivalent points of one source: each piece's bands are added by energy,
 // its MaxLa raises the sum's (the greatest, not the energy sum, as the loudest pass is what a

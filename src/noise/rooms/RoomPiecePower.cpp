@@ -6,16 +6,13 @@
 #include "core/TableInterpolation.h"
 #include "noise/model/SoundCalcState.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PiecePower.h"
 
 namespace {
 
 // 10 lg x, or 0 for x = 0 (no length, no area, no traffic).
 double TenLgOrZero(double x) {
   return x != 0 ? 10 * std::log10(x) : 0;
-}
-
-bool IsDriveway(const TInitialSoundVals& data) {
-  return data.SoundTip == kSoundTipTransport && data.Road.RoadTip == kRoadTipSingleSource;
 }
 
 bool IsMotorRoadWithLa(const TInitialSoundVals& data) {
@@ -28,13 +25,13 @@ void LinePiecePower(const TInitialSoundVals& data, TSoundCalcState& state, TRoom
   p.Gabarit = piece.Length;
   if (IsDriveway(data)) {
     p.Driveway = true;
-    p.Speed = EffectiveDrivewaySpeed(data.Road.Va);
+    p.Speed = DrivewaySpeed(data.Road);
     state.DrivewaySpeed = p.Speed;
     // The driveway's power is that of one pass; the piece takes the share of an hour the pass
     // spends on it. A piece of no length has no level.
-    p.SizeTerm = 10 * std::log10(piece.Length / (1000 * p.Speed));
-    p.DayIntensity = TenLgOrZero(data.Road.Na);
-    p.NightIntensity = TenLgOrZero(data.Road.NaNight);
+    p.SizeTerm = DrivewayPieceTerm(piece.Length, p.Speed);
+    p.DayIntensity = TrafficTerm(data.Road.Na);
+    p.NightIntensity = TrafficTerm(data.Road.NaNight);
   } else {
     p.SizeTerm = TenLgOrZero(piece.Length);
     if (IsMotorRoadWithLa(data)) p.Gradient = data.Road.FindDUklon(SlopePercent(piece.pBeg, piece.pEnd));
@@ -42,10 +39,6 @@ void LinePiecePower(const TInitialSoundVals& data, TSoundCalcState& state, TRoom
 }
 
 }  // namespace
-
-double EffectiveDrivewaySpeed(double v) {
-  return v > 0 ? v : 1;
-}
 
 double PieceBand(double powerBand, double correction) {
   return powerBand >= kEmptyBandLevel ? powerBand + correction : 0;

@@ -44,9 +44,6 @@ struct TRoomPiecePower {
 // LinePoint or SurfacePoint); records the piece's size and the driveway's speed in state.
 TRoomPiecePower RoomPiecePower(const TSoundObj& snd, TSoundCalcState& state);
 
-// The speed a driveway is calculated with: v, or 1 km/h when v is 0 or less.
-double EffectiveDrivewaySpeed(double v);
-
 // A present band (at least kEmptyBandLevel) of the power plus the correction; absent bands 0.
 double PieceBand(double powerBand, double correction);
 
