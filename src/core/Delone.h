@@ -749,6 +749,8 @@ class TDelone : public TWorldBasis {
   TValuesFileLoad LoadValuesFile(const std::string& FileName);
   // False when the file could not be written.
   bool SaveValuesFile(const std::string& FileName) const;
+  // The bytes of the values file, for a writer that replaces it together with other files.
+  std::string ValuesFileBytes() const;
   void ReSaveValuesFile() const;
   void ShowNodesInDebug() const;
 

@@ -223,10 +223,15 @@ TValuesFileLoad TDelone::LoadValuesFile(const std::string& FileName) {
   return TValuesFileLoad::Complete;
 }
 
-bool TDelone::SaveValuesFile(const std::string& FileName) const {
+std::string TDelone::ValuesFileBytes() const {
   std::string bytes;
   for (const TNode* n : NodesList)
     for (double v : n->Values) WriteLittleEndian(bytes, v);
+  return bytes;
+}
+
+bool TDelone::SaveValuesFile(const std::string& FileName) const {
+  const std::string bytes = ValuesFileBytes();
   // Written beside the old file and renamed over it, so that a failed write keeps the old one.
   const std::filesystem::path target = std::filesystem::path(FileName);
   std::filesystem::path temp = target;

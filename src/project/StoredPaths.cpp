@@ -23,6 +23,11 @@ std::string BareFileName(std::string_view storedPath) {
   return std::string(slash == std::string_view::npos ? storedPath : storedPath.substr(slash + 1));
 }
 
+std::string FolderOfFile(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? std::string() : (folder / "").string();
+}
+
 std::string LocateStoredFile(const std::string& storedPath, const std::string& projectDir) {
   if (!storedPath.empty() && IsFileAt(storedPath)) return storedPath;
   const std::string bare = BareFileName(storedPath);

@@ -10,6 +10,9 @@
 // The file name of a stored path: the text after its last "\" or "/".
 std::string BareFileName(std::string_view storedPath);
 
+// The folder of a file's path with a trailing separator; empty for a bare file name.
+std::string FolderOfFile(const std::string& path);
+
 // Where a file that a project refers to is now: the stored path when a file is there, else the
 // project's folder joined with the bare file name when a file is there; empty when it is found
 // nowhere. Folders never count as the file.

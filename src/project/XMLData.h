@@ -29,6 +29,12 @@
 //   XMLSoundInitialData.cpp  a source's initial data with the ventilation and transport blocks
 //   XMLMicrofs.cpp       calculation points, point groups, the plan file's points
 //   XMLFactors.cpp       insolation diagrams, antennas and EMI points
+//   XMLDeloneFiles.cpp   calculated-field files (written with their values files), the project's
+//                        field groups and field list
+//   XMLDeloneReading.cpp reading a calculated-field file and joining the field to a world
+//   XMLPlan.cpp          the plan file import: header, background, layers, shields
+//   XMLPlanSounds.cpp    the plan file's noise sources
+//   XMLOlderFormats.cpp  the older project reader and the task document
 //
 // Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
 // (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
@@ -40,7 +46,8 @@
 //
 // Left out: a second constructor around a reference-counted document interface, the unused
 // document fields DeloneXML, CalcXML and IXML, and ImportPlanFromXML (it does nothing and has no
-// caller).
+// caller). The plan reader's layer chooser is a callback (LayerChooser), so that the reader stays
+// free of windows.
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +64,7 @@
 
 class TWorld;
 class TSourceObj;
+class TDelone;
 class TSoundsGroup;
 class TBody;
 class TFloor;
@@ -92,6 +100,16 @@ inline constexpr const char* kSupportContact = "support@hushgrove.ru";
 std::string ProjectLoadFailedMessage();
 inline constexpr const char* kTextureNotFound = "Не найден файл текстуры: ";
 inline constexpr const char* kProjectSaveFailed = "Не удалось сохранить этот проект!";
+inline constexpr const char* kFieldSaveFailed = "Не удалось сохранить расчёт!";
+inline constexpr const char* kFieldValuesMissing =
+    "Не удалось загрузить файл со значениями в точках поля!\n\rЗагружена только сетка.";
+// The message of a field saved without a file name: the text, the field's name, the closing
+// text (the re-save has its own).
+inline constexpr const char* kFieldNoFileName = "Не задано имя файла для поля \"";
+inline constexpr const char* kFieldNoFileNameEnd =
+    "\".  Выберите поле в окне \"Указатель\" и нажмите кнопку \"Сохранить расчётную карту\"";
+inline constexpr const char* kFieldNoFileNameResaveEnd =
+    "\"/.  Выберите поле в окне \"Указатель\" и нажмите кнопку \"Сохранить расчётную карту\"";
 // Followed by the body's name.
 inline constexpr const char* kBodyNotBuilt = "Не удалось собрать объект из файла!\n\rНазвание: ";
 
@@ -116,6 +134,20 @@ enum class TWorldReadStatus {
   // Read completely.
   Ok,
 };
+
+// How the values of the last field file read were found.
+enum class TFieldValuesRead {
+  // Every value of every node was read.
+  Complete,
+  // The values file ended early: the first values were read, the others are 0.
+  Short,
+  // No values file was found (or it could not be read): the field holds zeros.
+  Missing,
+};
+
+// The path of a field file's values file: the field file's path with its last character
+// replaced by "C" ("a.hgd" gives "a.hgC", "a.xml" gives "a.xmC").
+std::string FieldValuesPath(const std::string& fieldFile);
 
 class TXMLReader {
  public:
@@ -293,6 +325,20 @@ class TXMLReader {
   // Reads every "Mic" child of a plan layer's "Microfs" into a new point of the root group.
   bool LoadMicrofsFromXML(platform::XmlElement Node);
 
+  // ---- Calculated-field files (XMLDeloneFiles.cpp, XMLDeloneReading.cpp) ----
+  // Writes the field of world w to the field file fName and its values file: both are written
+  // completely to temporary files and replace the old files only together. The field's FileName,
+  // ValuesFileName, ProjectName and ProjectFileName follow the save; NeedResave becomes false.
+  // False when nothing was written: an empty fName (its message), or a failure
+  // (kFieldSaveFailed), after which the field keeps its former names.
+  bool SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string& fName);
+  // Writes the field again to its own FileName, as SaveDeloneToXML does with the field's own
+  // names. A failure is reported and keeps NeedResave.
+  bool ReSaveDeloneToXML(TDelone& dl);
+  // Reads one "WBGroup" of the project's "DeloneGroups" into CurWorld's field groups; false only
+  // for another element (a group whose parent is not read before it is skipped).
+  bool LoadDelonesGroupFromXML(platform::XmlElement Node);
+
   // ---- Insolation and EMI (XMLFactors.cpp) ----
   // Reads one "Diagramm" into the world's insolation manager; false (nothing added) for another
   // element or a window chain that leads nowhere.
@@ -406,6 +452,14 @@ class TXMLReader {
   void OrderMicrofsGroups();
   void WriteMicrofsGroupsSection(platform::XmlElement root);
   void WriteMicrofsSection(platform::XmlElement root);
+
+  void ReadFieldsSection(platform::XmlElement root);
+  void WriteDeloneGroupsSection(platform::XmlElement root);
+  void WriteFieldsSection(platform::XmlElement root);
+  // Asks whether the changed fields with a file are saved again, and saves them on yes.
+  void OfferFieldResave();
+  // The field document with its values file, written for the field's own names.
+  bool WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath);
 
   void ReadInsolationSection(platform::XmlElement root);
   void WriteInsolationSection(platform::XmlElement root);

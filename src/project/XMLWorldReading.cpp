@@ -44,11 +44,6 @@ constexpr bool kDefaultUseFacedFonts = true;
 constexpr int kDefaultLabelPixelsHeight = 8;
 constexpr bool kDefaultShowNames = true;
 
-std::string ProjectFolderOf(const std::string& fName) {
-  const std::filesystem::path folder = std::filesystem::path(fName).parent_path();
-  return folder.empty() ? std::string() : (folder / "").string();
-}
-
 }  // namespace
 
 // ---- The project file ------------------------------------------------------------------------
@@ -60,7 +55,7 @@ TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
     return TWorldReadStatus::Failed;
   }
   XMLFileName = fName;
-  XMLFileDir = ProjectFolderOf(fName);
+  XMLFileDir = FolderOfFile(fName);
   if (!AcXML->LoadFile(fName)) {
     platform::ShowMessage(kProjectUnreadable);
     return TWorldReadStatus::Failed;
@@ -122,7 +117,10 @@ void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
   ReadIdentity(root, mode);
   ReadWorldScalars(root, mode);
   if (mode == TReadMode::ProjectFile) ReadUnderlaySections(root);
-  // "DeloneGroups": the calculated-field files plug in here (project files only).
+  if (mode == TReadMode::ProjectFile) {
+    if (const XmlElement groups = root.FirstChild("DeloneGroups"))
+      for (XmlElement group : groups.Children()) LoadDelonesGroupFromXML(group);
+  }
   // Data sources come before the records that cite them; they depend on nothing earlier.
   if (CurWorld->SoundCommander) Guarded([&] { ReadSourcesSection(root); });
   ReadDefaultPropsSections(root);
@@ -194,7 +192,7 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   ReadBodyLists(root);
   for (TBodiesGroup* group : world.BodiesGroups) group->Sort(false, true);
   if (mode == TReadMode::ProjectFile) ReadRastersAndDrawings(root);
-  // "Fields": the calculated-field files plug in here (project files only).
+  if (mode == TReadMode::ProjectFile) ReadFieldsSection(root);
   if (world.SoundCommander) {
     TSoundCommander& commander = *world.SoundCommander;
     ReadSoundsGroupsSection(root);

@@ -47,10 +47,9 @@ bool TXMLReader::SaveWorldToXMLDoc(platform::XmlDocument& IXMD) {
 }
 
 bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode) {
-  // The calculated-field files plug in here: with askForResaveFields the person is asked about
-  // saving changed fields again before the project is written.
-  (void)askForResaveFields;
   if (AutoSaveMode && CurWorld->ReadIncomplete && SameFile(fName, CurWorld->FileName)) return false;
+  // Auto-save never asks.
+  if (askForResaveFields && !AutoSaveMode) OfferFieldResave();
   bool written = false;
   try {
     BuildWorldDocument(*AcXML, true);
@@ -186,7 +185,8 @@ void TXMLReader::WriteProjectFileElements(XmlElement root) {
   AddBool(root, "UseURP_for_h01", world.Params.KEOParams.UseURP_for_h01);
   AddSection(root, "Bookmarks", [&](XmlElement bookmarks) { SaveBookmarksToXML(bookmarks); });
   AddSection(root, "LastExtent", [&](XmlElement lastExtent) { lastExtent.SetText(world.LastExtent.ToString()); });
-  // "DeloneGroups" and "Fields": the calculated-field files plug in here.
+  WriteDeloneGroupsSection(root);
+  WriteFieldsSection(root);
   WriteRasterSection(root, "Textures");
   WriteRasterSection(root, "BigTextures");
   AddSection(root, "DXFs", [&](XmlElement drawings) {

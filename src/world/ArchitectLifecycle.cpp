@@ -25,6 +25,7 @@
 namespace {
 
 constexpr const char* kRootDeloneGroupName = "Поля";
+constexpr int kRootDeloneGroupType = 1;
 
 TGLSCameraPosition MakeCamera(bool is2D, float focalLength, const TXYZ& camPos) {
   TGLSCameraPosition camera;
@@ -48,6 +49,7 @@ TWorld::TWorld() {
   rootDeloneGroup_ = std::make_unique<TDeloneGroup>(nullptr, this);
   rootDeloneGroup_->GroupName = kRootDeloneGroupName;
   rootDeloneGroup_->GroupID = 0;
+  rootDeloneGroup_->GroupType = kRootDeloneGroupType;
   DeloneGroups.push_back(rootDeloneGroup_.get());
 
   SoundCommander = std::make_unique<TSoundCommander>(this);

@@ -41,7 +41,8 @@ TEST_F(ProjectWriting, TheElementsComeInTheirOrder) {
       "DefaultRoomFloorProps", "DefaultRoomUpFloorProps", "DefaultGapProps"};
   EXPECT_EQ(TopLevelNames(DocumentText(world)), model);
   std::vector<std::string> file = model;
-  file.insert(file.end(), {"UseURP_for_h01", "Bookmarks", "LastExtent", "Textures", "BigTextures", "DXFs", "Emi"});
+  file.insert(file.end(), {"UseURP_for_h01", "Bookmarks", "LastExtent", "DeloneGroups", "Fields", "Textures",
+                           "BigTextures", "DXFs", "Emi"});
   EXPECT_EQ(TopLevelNames(SavedText(world)), file);
 }
 

@@ -1,0 +1,283 @@
+// Calculated-field files: the field document (root "Delone", extension ".hgd") written together
+// with its values file (".hgC": every node's values as 8-byte little-endian reals, node by node,
+// series by series, no header), and the project's field groups ("DeloneGroups") and field list
+// ("Fields").
+//
+// A field is written as two files that belong together: both are written completely to temporary
+// files beside their targets and replace the old files only when both were written, so that a
+// failure never leaves a field file beside values of another state.
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "noise/model/SoundCalcParams.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
+#include "project/XMLData.h"
+#include "project/XMLListPositions.h"
+#include "world/Architect.h"
+#include "world/DeloneGroup.h"
+
+using platform::XmlElement;
+
+namespace {
+
+constexpr std::string_view kDeloneElement = "Delone";
+constexpr int kRootGroupType = 1;
+
+// The byte where the last UTF-8 character of the text starts.
+std::size_t LastCharacterStart(const std::string& text) {
+  std::size_t at = text.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// Whether some field of the world was read from or written to the header's file: under its
+// stored path, or beside the project under its bare name, where the opener looks next.
+bool HeaderHasField(const TDeloneHeader& header, const TWorld& world) {
+  for (const auto& field : world.DeloneList) {
+    if (field->FileName.empty()) continue;
+    if (field->FileName == header.FileName || BareFileName(field->FileName) == BareFileName(header.FileName))
+      return true;
+  }
+  return false;
+}
+
+void WriteFieldHeader(XmlElement fields, const TDeloneHeader& header) {
+  XmlElement node = fields.AppendChild("Field");
+  TXMLReader::AddTag(node, "Name", header.Name);
+  TXMLReader::AddTag(node, "FileName", header.FileName);
+  TXMLReader::AddTag(node, "Comment", TXMLReader::Kill39(header.Comment));
+  TXMLReader::AddBool(node, "visible", header.visible);
+  TXMLReader::AddInt(node, "Index", header.Index);
+  TXMLReader::AddInt(node, "GroupID", header.GroupID);
+  TXMLReader::AddInt(node, "IndexInGroup", header.IndexInGroup);
+}
+
+TDeloneHeader HeaderOf(const TDelone& field) {
+  TDeloneHeader header;
+  header.Name = field.Name;
+  header.FileName = field.FileName;
+  header.Comment = field.Comment;
+  header.visible = field.Visible;
+  header.Index = field.CreateIndex;
+  header.GroupID = field.GroupID;
+  header.IndexInGroup = field.IndexInGroup;
+  return header;
+}
+
+// The elements of the field document in their order.
+void BuildFieldDocument(XmlElement root, TDelone& dl) {
+  using R = TXMLReader;
+  R::AddTag(root, "Name", dl.Name);
+  R::AddTag(root, "FileName", dl.FileName);
+  R::AddTag(root, "ProjectName", dl.ProjectName);
+  R::AddTag(root, "ProjectFileName", dl.ProjectFileName);
+  R::AddXYZ(root, "ZeroPoint", dl.ZeroPoint);
+  R::AddXYZ(root, "Normal", dl.Normal);
+  R::AddXYZ(root, "BB20", dl.BoundBox2D[0]);
+  R::AddXYZ(root, "BB21", dl.BoundBox2D[1]);
+  R::AddXYZ(root, "BB30", dl.BoundBox3D[0]);
+  R::AddXYZ(root, "BB31", dl.BoundBox3D[1]);
+  R::AddReal(root, "SuperStep", dl.SuperStep);
+  R::AddReal(root, "AlfaBlend", dl.AlfaBlend);
+  R::AddBool(root, "visible", dl.Visible);
+  R::AddBool(root, "ShowIsolines", dl.ShowIsolines);
+  R::AddBool(root, "ShowColorField", dl.ShowColorField);
+  R::AddBool(root, "ShowTriangs", dl.ShowTriangs);
+  R::AddReal(root, "IsolinesStep", dl.IsolinesStep);
+  R::AddBool(root, "isManualLimits", dl.isManualLimits);
+  R::AddReal(root, "ManualMin", dl.ManualMin);
+  R::AddReal(root, "ManualMax", dl.ManualMax);
+  R::AddInt(root, "DataFieldType", dl.DataFieldType);
+  R::AddInt(root, "ColorShemeIDX", dl.ColorShemeIDX);
+  R::AddInt(root, "CurValueIndex", dl.CurValueIndex);
+  R::AddBool(root, "is3D", dl.is3D);
+  R::AddReal(root, "UnderHeight", dl.UnderHeight);
+  R::AddTag(root, "Comment", R::Kill39(dl.Comment));
+  R::AddInt(root, "Index", dl.CreateIndex);
+  R::AddInt(root, "GroupID", dl.GroupID);
+  R::AddInt(root, "IndexInGroup", dl.IndexInGroup);
+  const TDeloneGeometry geometry = dl.MakeDeloneGeometry();
+  R::AddTag(root, "Nodes", geometry.GenNodesString());
+  R::AddTag(root, "Ribs", geometry.GenRibsString());
+  R::AddTag(root, "LiveRibs", geometry.GenLiveRibsString());
+  R::AddTag(root, "Triangs", geometry.GenTrianglesString());
+  R::AddTag(root, "ValueNames", dl.ValuesNamesToStr());
+  R::AddTag(root, "IsolineVisualStyles", dl.IsolineVisualStylesToJSONString());
+  // A field that holds no noise parameters yet is written with the default record.
+  const TSoundCalcParams* params = FindFieldSoundParams(dl);
+  R::SaveSoundParams(root.AppendChild("SoundParams"), params != nullptr ? *params : TSoundCalcParams{});
+  R::AddTag(root, "ValuesFileName", dl.ValuesFileName);
+}
+
+// Whether a file may be put at the path: nothing is there, or a file (a folder cannot be
+// replaced, and finding that out only at the rename would replace the other file alone).
+bool Replaceable(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
+// Both files to temporary files first; the renames follow only when both were written.
+bool ReplaceBoth(const std::string& fieldPath, const std::string& fieldText, const std::string& valuesPath,
+                 const std::string& valuesBytes) {
+  if (!Replaceable(fieldPath) || !Replaceable(valuesPath)) return false;
+  platform::StagedFile field(fieldPath);
+  platform::StagedFile values(valuesPath);
+  if (field.Failed() || values.Failed()) return false;
+  if (!field.Write(fieldText) || !field.Finish()) return false;
+  if (!values.Write(valuesBytes) || !values.Finish()) return false;
+  return field.Commit() && values.Commit();
+}
+
+}  // namespace
+
+std::string FieldValuesPath(const std::string& fieldFile) {
+  if (fieldFile.empty()) return {};
+  return fieldFile.substr(0, LastCharacterStart(fieldFile)) + "C";
+}
+
+// ---- Writing a field -------------------------------------------------------------------------
+
+bool TXMLReader::WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath) {
+  // A field file whose name already ends in "C" would be its own values file.
+  if (valuesPath == fName) return false;
+  try {
+    platform::XmlDocument doc;
+    BuildFieldDocument(doc.CreateDocumentElement(kDeloneElement), dl);
+    return ReplaceBoth(fName, doc.SaveToString(), valuesPath, dl.ValuesFileBytes());
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TXMLReader::SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string& fName) {
+  if (fName.empty()) {
+    platform::ShowMessage(kFieldNoFileName + dl.Name + kFieldNoFileNameEnd);
+    return false;
+  }
+  const std::array<std::string, 4> before = {dl.FileName, dl.ProjectName, dl.ProjectFileName, dl.ValuesFileName};
+  dl.FileName = fName;
+  dl.ProjectName = w.Name;
+  dl.ProjectFileName = w.FileName;
+  dl.ValuesFileName = FieldValuesPath(fName);
+  if (!WriteFieldFiles(dl, fName, dl.ValuesFileName)) {
+    dl.FileName = before[0];
+    dl.ProjectName = before[1];
+    dl.ProjectFileName = before[2];
+    dl.ValuesFileName = before[3];
+    platform::ShowMessage(kFieldSaveFailed);
+    return false;
+  }
+  dl.NeedResave = false;
+  return true;
+}
+
+bool TXMLReader::ReSaveDeloneToXML(TDelone& dl) {
+  if (dl.FileName.empty()) {
+    platform::ShowMessage(kFieldNoFileName + dl.Name + kFieldNoFileNameResaveEnd);
+    return false;
+  }
+  const std::string before = dl.ValuesFileName;
+  dl.ValuesFileName = FieldValuesPath(dl.FileName);
+  if (!WriteFieldFiles(dl, dl.FileName, dl.ValuesFileName)) {
+    dl.ValuesFileName = before;
+    platform::ShowMessage(kFieldSaveFailed);
+    return false;
+  }
+  dl.NeedResave = false;
+  return true;
+}
+
+// ---- The project's field groups --------------------------------------------------------------
+
+bool TXMLReader::LoadDelonesGroupFromXML(XmlElement Node) {
+  if (Node.Name() != "WBGroup") return false;
+  try {
+    const int groupID = ReadInt(Node, "GroupID");
+    const int parentID = ReadInt(Node, "ParentID");
+    std::vector<TDeloneGroup*>& groups = CurWorld->DeloneGroups;
+    TDeloneGroup* group = nullptr;
+    if (parentID == -1 && groupID == 0) {
+      group = groups.front();
+      group->GroupType = kRootGroupType;
+    } else if (TDeloneGroup* parent = xmlpositions::ItemAt(groups, parentID)) {
+      group = parent->AddChildGroup<TDeloneGroup>(CurWorld);
+      groups.push_back(group);
+      group->GroupID = static_cast<int>(groups.size()) - 1;
+      group->GroupType = ReadInt(Node, "GroupType");
+    }
+    if (group == nullptr) {
+      CountDropped();
+      return true;
+    }
+    group->GroupName = ReadByName(Node, "GroupName");
+    group->Visible = ReadBool(Node, "visible");
+    group->Sorted = ReadBool(Node, "sorted");
+    group->SortType = ReadInt(Node, "sorttype");
+  } catch (...) {
+    CountDropped();
+  }
+  return true;
+}
+
+// Parents first, each group's GroupID its position, and every field's GroupID its group's.
+void TXMLReader::WriteDeloneGroupsSection(XmlElement root) {
+  TWorld& world = *CurWorld;
+  world.DeloneGroups =
+      xmlpositions::ParentsFirst(world.DeloneGroups, [](const TDeloneGroup* group) { return group->ParentGroup; });
+  for (std::size_t i = 0; i < world.DeloneGroups.size(); ++i) world.DeloneGroups[i]->GroupID = static_cast<int>(i);
+  for (const auto& field : world.DeloneList)
+    if (field->WBGroup != nullptr) field->GroupID = field->WBGroup->GroupID;
+  AddSection(root, "DeloneGroups", [&](XmlElement groups) {
+    for (const TDeloneGroup* group : world.DeloneGroups) SaveWorldBasisGroupToXML(groups, *group);
+  });
+}
+
+// ---- The project's field list ----------------------------------------------------------------
+
+void TXMLReader::ReadFieldsSection(XmlElement root) {
+  for (XmlElement node : root.FirstChild("Fields").Children()) {
+    if (node.Name() != "Field") continue;
+    TDeloneHeader header;
+    header.Name = ReadByName(node, "Name");
+    header.FileName = ReadByName(node, "FileName");
+    header.Comment = ReadByName(node, "Comment");
+    header.visible = ReadBool(node, "visible");
+    header.Index = ReadInt(node, "Index");
+    header.GroupID = ReadInt(node, "GroupID");
+    header.IndexInGroup = ReadInt(node, "IndexInGroup");
+    CurWorld->Delones.push_back(std::move(header));
+  }
+}
+
+// Every field that has a file, as it stands now, then every header read with the project whose
+// field was not loaded (its file was not found when the project was opened): written back as
+// read, so that the project does not lose the field.
+void TXMLReader::WriteFieldsSection(XmlElement root) {
+  const TWorld& world = *CurWorld;
+  AddSection(root, "Fields", [&](XmlElement fields) {
+    for (const auto& field : world.DeloneList)
+      if (!field->FileName.empty()) WriteFieldHeader(fields, HeaderOf(*field));
+    for (const TDeloneHeader& header : world.Delones)
+      if (!HeaderHasField(header, world)) WriteFieldHeader(fields, header);
+  });
+}
+
+void TXMLReader::OfferFieldResave() {
+  std::vector<TDelone*> changed;
+  for (const auto& field : CurWorld->DeloneList)
+    if (field->NeedResave && !field->FileName.empty()) changed.push_back(field.get());
+  if (changed.empty()) return;
+  std::string question = "Следующие расчётные карты изменены и не сохранены:";
+  for (const TDelone* field : changed) question += "\n\r" + field->Name;
+  question += "\n\rСохранить их?";
+  if (!platform::AskYes(question)) return;
+  for (TDelone* field : changed) ReSaveDeloneToXML(*field);
+}

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DeloneTestSupport.h"
+#include "noise/model/SoundCalcParams.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "project/ProjectTestSupport.h"
+#include "world/DeloneGroup.h"
+
+namespace {
+
+using projecttest::ProjectFileTest;
+using projecttest::ReadFileBytes;
+using projecttest::SectionOf;
+using projecttest::WorldText;
+
+// A 20 x 20 m field of 10 m step with two series whose values differ from node to node.
+std::unique_ptr<TDelone> SmallField(const std::string& name) {
+  auto f = deltest::SquareField(20, 10);
+  f->Name = name;
+  EXPECT_TRUE(f->InitValuesArray({"A", "B"}, {0, 0}, 1));
+  double v = 1.5;
+  for (TNode* n : f->NodesList) {
+    n->Values = {v, -v / 3};
+    v += 0.25;
+  }
+  return f;
+}
+
+// The 8-byte little-endian reals of a values file.
+std::vector<double> RealsOf(const std::string& bytes) {
+  std::vector<double> out;
+  for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    out.push_back(std::bit_cast<double>(bits));
+  }
+  return out;
+}
+
+// The names of the root's child elements, in order.
+std::vector<std::string> ChildNames(const std::string& text) {
+  platform::XmlDocument doc;
+  EXPECT_TRUE(doc.LoadBytes(text));
+  std::vector<std::string> names;
+  for (platform::XmlElement e : doc.DocumentElement().Children()) names.emplace_back(e.Name());
+  return names;
+}
+
+class FieldFiles : public ProjectFileTest {
+ protected:
+  bool Save(TDelone& f, const TWorld& w, const std::string& path) {
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    return reader.SaveDeloneToXML(f, w, path);
+  }
+  bool Resave(TDelone& f) {
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    return reader.ReSaveDeloneToXML(f);
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+};
+
+TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrder) {
+  TWorld world;
+  world.Name = "Квартал";
+  world.FileName = "/p/Квартал.hgw";
+  auto f = SmallField("Поле 1");
+  f->Comment = "it's";
+  const std::string path = Path("a.hgd");
+  ASSERT_TRUE(Save(*f, world, path));
+  const std::string text = ReadFileBytes(path);
+  const std::vector<std::string> expected = {
+      "Name",          "FileName",       "ProjectName",  "ProjectFileName", "ZeroPoint",    "Normal",
+      "BB20",          "BB21",           "BB30",         "BB31",            "SuperStep",    "AlfaBlend",
+      "visible",       "ShowIsolines",   "ShowColorField", "ShowTriangs",   "IsolinesStep", "isManualLimits",
+      "ManualMin",     "ManualMax",      "DataFieldType", "ColorShemeIDX",  "CurValueIndex", "is3D",
+      "UnderHeight",   "Comment",        "Index",        "GroupID",         "IndexInGroup", "Nodes",
+      "Ribs",          "LiveRibs",       "Triangs",      "ValueNames",      "IsolineVisualStyles",
+      "SoundParams",   "ValuesFileName"};
+  EXPECT_EQ(ChildNames(text), expected);
+  EXPECT_NE(text.find("<ProjectName>Квартал</ProjectName>"), std::string::npos);
+  EXPECT_NE(text.find("<ProjectFileName>/p/Квартал.hgw</ProjectFileName>"), std::string::npos);
+  EXPECT_NE(text.find("<Comment>it\"s</Comment>"), std::string::npos);
+  EXPECT_NE(text.find("<ValueNames>A;B;</ValueNames>"), std::string::npos);
+  EXPECT_NE(text.find("<ValuesFileName>" + Path("a.hgC") + "</ValuesFileName>"), std::string::npos);
+  EXPECT_EQ(f->FileName, path);
+  EXPECT_EQ(f->ProjectName, "Квартал");
+  EXPECT_EQ(f->ValuesFileName, Path("a.hgC"));
+}
+
+TEST_F(FieldFiles, ACalculatedNodeIsWrittenWithThreeDecimals) {
+  TWorld world;
+  auto f = deltest::HandField({MakeXYZ(1.23456, 2, 0), MakeXYZ(5, 2, 0), MakeXYZ(1, 6, 0)}, {{{0, 1, 2}}});
+  for (TNode* n : f->NodesList) {
+    n->tip = 1;
+    n->Calculated = true;
+  }
+  ASSERT_TRUE(Save(*f, world, Path("n.hgd")));
+  EXPECT_NE(ReadFileBytes(Path("n.hgd")).find("<Nodes>1.235:2.000:0.000:1:0:-1;"), std::string::npos);
+}
+
+TEST_F(FieldFiles, TheValuesFileNameReplacesTheLastCharacter) {
+  EXPECT_EQ(FieldValuesPath("/x/a.hgd"), "/x/a.hgC");
+  EXPECT_EQ(FieldValuesPath("a.xml"), "a.xmC");
+  EXPECT_EQ(FieldValuesPath("поле.hgд"), "поле.hgC");
+  EXPECT_EQ(FieldValuesPath(""), "");
+  TWorld world;
+  auto f = SmallField("x");
+  ASSERT_TRUE(Save(*f, world, Path("a.xml")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "a.xmC"));
+  EXPECT_EQ(f->ValuesFileName, Path("a.xmC"));
+}
+
+TEST_F(FieldFiles, TheValuesFileHoldsEveryNodesSeriesInOrderBitForBit) {
+  TWorld world;
+  auto f = SmallField("x");
+  std::vector<double> expected;
+  const std::vector<double> special = {-0.0, 1e-300, std::numeric_limits<double>::denorm_min(), -123.456789012345};
+  std::size_t k = 0;
+  for (TNode* n : f->NodesList) {
+    n->Values[0] = special[k++ % special.size()];
+    expected.insert(expected.end(), n->Values.begin(), n->Values.end());
+  }
+  ASSERT_TRUE(Save(*f, world, Path("v.hgd")));
+  const std::vector<double> written = RealsOf(ReadFileBytes(dir / "v.hgC"));
+  ASSERT_EQ(written.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(written[i]), std::bit_cast<std::uint64_t>(expected[i])) << i;
+  EXPECT_EQ(ReadFileBytes(dir / "v.hgC").size(), static_cast<std::size_t>(f->NodesList.Count()) * 2 * 8);
+}
+
+TEST_F(FieldFiles, AnEmptyFileNameWritesNothingWithItsMessage) {
+  TWorld world;
+  auto f = SmallField("Поле 1");
+  f->NeedResave = true;
+  EXPECT_FALSE(Save(*f, world, ""));
+  EXPECT_EQ(Messages().back(), "Не задано имя файла для поля \"Поле 1\".  Выберите поле в окне \"Указатель\" и "
+                               "нажмите кнопку \"Сохранить расчётную карту\"");
+  EXPECT_FALSE(Resave(*f));
+  EXPECT_EQ(Messages().back(), "Не задано имя файла для поля \"Поле 1\"/.  Выберите поле в окне \"Указатель\" и "
+                               "нажмите кнопку \"Сохранить расчётную карту\"");
+  EXPECT_TRUE(f->NeedResave);
+}
+
+TEST_F(FieldFiles, AFailedSaveReplacesNeitherFileAndKeepsTheFieldsNames) {
+  TWorld world;
+  world.Name = "W";
+  auto f = SmallField("x");
+  const std::string path = Path("keep.hgd");
+  ASSERT_TRUE(Save(*f, world, path));
+  const std::string fieldBefore = ReadFileBytes(path);
+  // The values file's place is taken by a folder: the field file may be written, the values not.
+  std::filesystem::remove(dir / "keep.hgC");
+  std::filesystem::create_directory(dir / "keep.hgC");
+  f->Name = "changed";
+  f->NeedResave = true;
+  world.Name = "Other";
+  EXPECT_FALSE(Save(*f, world, path));
+  EXPECT_EQ(Messages().back(), kFieldSaveFailed);
+  EXPECT_EQ(ReadFileBytes(path), fieldBefore);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "keep.hgC"));
+  EXPECT_TRUE(f->NeedResave);
+  EXPECT_EQ(f->ProjectName, "W");
+  // Into a folder that does not exist.
+  auto g = SmallField("g");
+  EXPECT_FALSE(Save(*g, world, Path("нет/g.hgd")));
+  EXPECT_TRUE(g->FileName.empty());
+  EXPECT_TRUE(g->ValuesFileName.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "нет"));
+  // A field file named so that it would be its own values file.
+  EXPECT_FALSE(Save(*g, world, Path("g.C")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "g.C"));
+}
+
+TEST_F(FieldFiles, TheResaveWritesTheIsolineStylesAndClearsNeedResave) {
+  TWorld world;
+  world.Name = "W";
+  world.FileName = "w.hgw";
+  auto f = SmallField("x");
+  TIsoline level;
+  level.val = 55;
+  level.color = 0x00FF00;
+  f->AddIsolinesVisualStyle(level);
+  ASSERT_TRUE(Save(*f, world, Path("r.hgd")));
+  const std::string first = ReadFileBytes(Path("r.hgd"));
+  f->NeedResave = true;
+  ASSERT_TRUE(Resave(*f));
+  EXPECT_FALSE(f->NeedResave);
+  const std::string again = ReadFileBytes(Path("r.hgd"));
+  EXPECT_EQ(again, first);
+  EXPECT_NE(SectionOf(again, "IsolineVisualStyles").find("55"), std::string::npos);
+}
+
+TEST_F(FieldFiles, AFailedResaveIsReportedAndKeepsNeedResave) {
+  TWorld world;
+  auto f = SmallField("x");
+  f->FileName = Path("нет/r.hgd");
+  f->NeedResave = true;
+  EXPECT_FALSE(Resave(*f));
+  EXPECT_EQ(Messages().back(), kFieldSaveFailed);
+  EXPECT_TRUE(f->NeedResave);
+}
+
+// ---- Field groups and the field list of the project -------------------------------------------
+
+class ProjectFields : public ProjectFileTest {};
+
+TEST_F(ProjectFields, FieldGroupsAreReadParentsFirstWithTheirRules) {
+  TWorld world;
+  const std::string groups =
+      "<DeloneGroups>"
+      "<WBGroup><ParentID>-1</ParentID><GroupID>0</GroupID><GroupName>Корень</GroupName><visible>-1</visible>"
+      "<sorted>-1</sorted><sorttype>2</sorttype><GroupType>4</GroupType></WBGroup>"
+      "<WBGroup><ParentID>0</ParentID><GroupID>1</GroupID><GroupName>Фасады</GroupName><visible>0</visible>"
+      "<GroupType>3</GroupType></WBGroup>"
+      // A child before its parent (group 3 is not read yet): lost.
+      "<WBGroup><ParentID>3</ParentID><GroupID>2</GroupID><GroupName>Потерянная</GroupName></WBGroup>"
+      // A second root: skipped.
+      "<WBGroup><ParentID>-1</ParentID><GroupID>2</GroupID><GroupName>Второй корень</GroupName></WBGroup>"
+      "<WBGroup><ParentID>-7</ParentID><GroupID>5</GroupID><GroupName>Чужая</GroupName></WBGroup>"
+      "<WBGroup><ParentID>1</ParentID><GroupID>7</GroupID><GroupName>Этаж 1</GroupName><visible>-1</visible>"
+      "</WBGroup>"
+      "<Other/>"
+      "</DeloneGroups>";
+  ReadText(world, groups);
+  ASSERT_EQ(world.DeloneGroups.size(), 3u);
+  const TDeloneGroup& root = *world.DeloneGroups[0];
+  EXPECT_EQ(root.GroupName, "Корень");
+  EXPECT_EQ(root.GroupType, 1);
+  EXPECT_TRUE(root.Sorted);
+  EXPECT_EQ(root.SortType, 2);
+  EXPECT_EQ(world.DeloneGroups[1]->GroupName, "Фасады");
+  EXPECT_FALSE(world.DeloneGroups[1]->Visible);
+  EXPECT_EQ(world.DeloneGroups[1]->GroupType, 3);
+  EXPECT_EQ(world.DeloneGroups[1]->ParentGroup, &root);
+  EXPECT_EQ(world.DeloneGroups[2]->GroupName, "Этаж 1");
+  EXPECT_EQ(world.DeloneGroups[2]->GroupID, 2);
+  EXPECT_EQ(world.DeloneGroups[2]->ParentGroup, world.DeloneGroups[1]);
+  EXPECT_EQ(lastDropped, 3);
+}
+
+TEST_F(ProjectFields, GroupsAreWrittenParentsFirstAndReadBackAsTheyWere) {
+  TWorld world;
+  TDeloneGroup* a = world.DeloneGroups[0]->AddChildGroup<TDeloneGroup>(&world);
+  a->GroupName = "A";
+  TDeloneGroup* b = a->AddChildGroup<TDeloneGroup>(&world);
+  b->GroupName = "B";
+  // The child stands before its parent in the list.
+  world.DeloneGroups.push_back(b);
+  world.DeloneGroups.push_back(a);
+  auto f = SmallField("f");
+  f->FileName = "f.hgd";
+  b->AddItemToGroup(f.get(), false);
+  world.DeloneList.push_back(std::move(f));
+  const std::string saved = SavedText(world);
+  TWorld back;
+  ReadText(back, projecttest::ElementsOf(saved));
+  ASSERT_EQ(back.DeloneGroups.size(), 3u);
+  EXPECT_EQ(back.DeloneGroups[1]->GroupName, "A");
+  EXPECT_EQ(back.DeloneGroups[2]->GroupName, "B");
+  EXPECT_EQ(back.DeloneGroups[2]->ParentGroup, back.DeloneGroups[1]);
+  ASSERT_EQ(back.Delones.size(), 1u);
+  EXPECT_EQ(back.Delones[0].GroupID, 2);
+}
+
+TEST_F(ProjectFields, TheFieldListHoldsFieldsWithFilesAndHeadersNotLoaded) {
+  TWorld world;
+  ReadText(world,
+           "<Fields><Field><Name>Поле</Name><FileName>C:\\old\\pole.hgd</FileName><Comment>к</Comment>"
+           "<visible>-1</visible><Index>4</Index><GroupID>0</GroupID><IndexInGroup>2</IndexInGroup></Field>"
+           "<Field><Name>Пропало</Name><FileName>C:\\old\\lost.hgd</FileName><Index>5</Index></Field>"
+           "<NotAField><Name>x</Name></NotAField></Fields>");
+  ASSERT_EQ(world.Delones.size(), 2u);
+  const TDeloneHeader& first = world.Delones[0];
+  EXPECT_EQ(first.Name, "Поле");
+  EXPECT_EQ(first.FileName, "C:\\old\\pole.hgd");
+  EXPECT_EQ(first.Comment, "к");
+  EXPECT_TRUE(first.visible);
+  EXPECT_EQ(first.Index, 4);
+  EXPECT_EQ(first.IndexInGroup, 2);
+  // The first field was found beside the project; the second was not.
+  auto loaded = SmallField("Поле (новое)");
+  loaded->FileName = (dir / "pole.hgd").string();
+  loaded->Visible = false;
+  world.DeloneList.push_back(std::move(loaded));
+  auto unsaved = SmallField("Без файла");
+  world.DeloneList.push_back(std::move(unsaved));
+  const std::string fields = SectionOf(SavedText(world), "Fields");
+  EXPECT_NE(fields.find("<Name>Поле (новое)</Name>"), std::string::npos);
+  EXPECT_EQ(fields.find("<Name>Поле</Name>"), std::string::npos);
+  EXPECT_NE(fields.find("<Name>Пропало</Name>"), std::string::npos);
+  EXPECT_NE(fields.find("<FileName>C:\\old\\lost.hgd</FileName>"), std::string::npos);
+  EXPECT_NE(fields.find("<Index>5</Index>"), std::string::npos);
+  EXPECT_EQ(fields.find("Без файла"), std::string::npos);
+}
+
+class FieldResaveQuestion : public ProjectFileTest {
+ protected:
+  FieldResaveQuestion() {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    script = scripted.get();
+    scope_ = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
+  }
+  bool SaveProject(TWorld& world, bool ask, bool autoSave) {
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    return reader.SaveWorldToXML((dir / "p.hgw").string(), ask, autoSave);
+  }
+  platform::ScriptedUserInteraction* script = nullptr;
+
+ private:
+  std::unique_ptr<platform::ScopedUserInteraction> scope_;
+};
+
+TEST_F(FieldResaveQuestion, ChangedFieldsWithAFileAreSavedOnYes) {
+  TWorld world;
+  auto changed = SmallField("Изменённое");
+  changed->FileName = (dir / "c.hgd").string();
+  changed->NeedResave = true;
+  auto noFile = SmallField("Без файла");
+  noFile->NeedResave = true;
+  TDelone* c = changed.get();
+  world.DeloneList.push_back(std::move(changed));
+  world.DeloneList.push_back(std::move(noFile));
+
+  // Auto-save never asks.
+  ASSERT_TRUE(SaveProject(world, true, true));
+  EXPECT_TRUE(script->Shown().empty());
+  EXPECT_TRUE(c->NeedResave);
+  // Nor does a save without the question.
+  ASSERT_TRUE(SaveProject(world, false, false));
+  EXPECT_TRUE(script->Shown().empty());
+
+  script->QueueAnswer(platform::Answer::No);
+  ASSERT_TRUE(SaveProject(world, true, false));
+  ASSERT_EQ(script->Shown().size(), 1u);
+  EXPECT_NE(script->Shown()[0].text.find("Изменённое"), std::string::npos);
+  EXPECT_EQ(script->Shown()[0].text.find("Без файла"), std::string::npos);
+  EXPECT_TRUE(c->NeedResave);
+  EXPECT_FALSE(std::filesystem::exists(dir / "c.hgd"));
+
+  script->QueueAnswer(platform::Answer::Yes);
+  ASSERT_TRUE(SaveProject(world, true, false));
+  EXPECT_FALSE(c->NeedResave);
+  EXPECT_TRUE(std::filesystem::exists(dir / "c.hgd"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "c.hgC"));
+  EXPECT_EQ(script->PendingAnswers(), 0);
+
+  // Nothing changed: no question.
+  ASSERT_TRUE(SaveProject(world, true, false));
+  EXPECT_EQ(script->Shown().size(), 2u);
+}
+
+}  // namespace
