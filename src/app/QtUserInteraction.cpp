@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "app/main.h"
+#include "core/ui/PreCalcDlg.h"
+#include "core/ui/WaitForDelone.h"
 
 namespace {
 
@@ -70,6 +72,8 @@ void QtProgress::Close() {
 
 QtUserInteraction::QtUserInteraction(QWidget* parent) : parent_(parent), progress_(parent) {}
 
+QtUserInteraction::~QtUserInteraction() = default;
+
 void QtUserInteraction::ShowMessage(const std::string& text) {
   RunOnUiThread([&] { QMessageBox::information(parent_, Caption(), ToQt(text)); });
 }
@@ -115,4 +119,28 @@ void QtUserInteraction::ProcessPaintMessages() {
 
 void QtUserInteraction::Sleep(int milliseconds) {
   QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
+}
+
+int QtUserInteraction::ChooseFieldBuildOption() {
+  int item = -1;
+  RunOnUiThread([&] {
+    TPreCalcDlgForm dialog(parent_);
+    if (dialog.exec() == QDialog::Accepted) item = dialog.ItemIndex();
+  });
+  return item;
+}
+
+void QtUserInteraction::BeginWaitNotice() {
+  RunOnUiThread([&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (waitNotice_ == nullptr) waitNotice_ = std::make_unique<TWaitForDeloneForm>(parent_);
+    waitNotice_->show();
+  });
+}
+
+void QtUserInteraction::EndWaitNotice() {
+  RunOnUiThread([&] {
+    if (waitNotice_ != nullptr) waitNotice_->hide();
+    if (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  });
 }

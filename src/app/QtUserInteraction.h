@@ -8,6 +8,7 @@
 
 class QWidget;
 class QProgressDialog;
+class TWaitForDeloneForm;
 
 class QtProgress : public platform::IProgress {
  public:
@@ -27,6 +28,7 @@ class QtUserInteraction : public platform::IUserInteraction {
  public:
   // parent: the window the dialogs belong to (may be null).
   explicit QtUserInteraction(QWidget* parent = nullptr);
+  ~QtUserInteraction() override;
   void ShowMessage(const std::string& text) override;
   platform::Answer AskYesNo(const std::string& text) override;
   platform::Answer AskYesNoCancel(const std::string& text) override;
@@ -35,8 +37,14 @@ class QtUserInteraction : public platform::IUserInteraction {
   void ProcessMessages() override;
   void ProcessPaintMessages() override;
   void Sleep(int milliseconds) override;
+  // The field dialogs: the build options (TPreCalcDlgForm, modal) and the wait window
+  // (TWaitForDeloneForm, not modal) with the busy cursor.
+  int ChooseFieldBuildOption() override;
+  void BeginWaitNotice() override;
+  void EndWaitNotice() override;
 
  private:
   QWidget* parent_;
   QtProgress progress_;
+  std::unique_ptr<TWaitForDeloneForm> waitNotice_;
 };

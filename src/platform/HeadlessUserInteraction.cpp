@@ -35,6 +35,20 @@ bool HeadlessUserInteraction::InputQuery(const std::string&, const std::string& 
   return false;
 }
 
+int HeadlessUserInteraction::ChooseFieldBuildOption() {
+  ++buildOptionsShown_;
+  return -1;
+}
+
+void HeadlessUserInteraction::BeginWaitNotice() {
+  ++waitNoticesShown_;
+  waitNoticeOpen_ = true;
+}
+
+void HeadlessUserInteraction::EndWaitNotice() {
+  waitNoticeOpen_ = false;
+}
+
 void HeadlessUserInteraction::Record(ShownText::Kind kind, const std::string& text) {
   std::lock_guard lock(mutex_);
   shown_.push_back({kind, text});

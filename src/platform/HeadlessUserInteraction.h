@@ -48,6 +48,16 @@ class HeadlessUserInteraction : public IUserInteraction {
   IProgress& Progress() override { return progress_; }
   void ProcessMessages() override {}
   void Sleep(int) override {}
+  // Closes the build-options window without OK (-1).
+  int ChooseFieldBuildOption() override;
+  void BeginWaitNotice() override;
+  void EndWaitNotice() override;
+
+  // How often the build options were offered, how often the wait notice opened, and whether
+  // it is open now.
+  int BuildOptionsShown() const { return buildOptionsShown_.load(); }
+  int WaitNoticesShown() const { return waitNoticesShown_.load(); }
+  bool WaitNoticeOpen() const { return waitNoticeOpen_.load(); }
 
   // The records, in order. Read them on the UI thread once no task runs any more.
   const std::vector<ShownText>& Shown() const { return shown_; }
@@ -62,6 +72,9 @@ class HeadlessUserInteraction : public IUserInteraction {
  private:
   std::vector<ShownText> shown_;
   RecordingProgress progress_;
+  std::atomic<int> buildOptionsShown_{0};
+  std::atomic<int> waitNoticesShown_{0};
+  std::atomic<bool> waitNoticeOpen_{false};
 };
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // What model code asks of the main window itself: the keyboard steps by which the selection is
 // moved and turned, with the running totals that every move adds to, the report window into
-// which listings are written, and the object tree and properties dialog after a command made an
-// object. The main window implements the interface in the running program; everything else gets
+// which listings are written, the object tree and properties dialog after a command made an
+// object, and the saving of calculated fields through the field-file writer. The main window implements the interface in the running program; everything else gets
 // the recording default, and tests install their own.
 
 #include <memory>
@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/ValueTypes.h"
+
+// A calculated field; the services only pass it on to the main window's field saving.
+class TDelone;
 
 namespace platform {
 
@@ -34,6 +37,19 @@ class IMainWindowServices {
   virtual void RefreshObjectTree() = 0;
   // Opens the properties dialog of the world's selected object.
   virtual void ShowSelectedObjectProperties() = 0;
+  // The save-field command ("Сохранить расчётную карту"): asks for a file name and writes the
+  // active world's active field there, setting the field's FileName.
+  virtual void SaveDelone() = 0;
+  // Writes the field again to the file its FileName names, without asking anything.
+  virtual void ResaveThisDelone(TDelone* field) = 0;
+};
+
+// One field saving asked of the main window, in order.
+struct TFieldSaving {
+  enum class Kind { SaveAs, Resave };
+  Kind kind;
+  // The field rewritten; none for the save-field command, which saves the active field.
+  const TDelone* field = nullptr;
 };
 
 // Keeps the steps and remembers the report text; the default when no main window is there.
@@ -43,6 +59,10 @@ class RecordingMainWindow : public IMainWindowServices {
   void AppendReportLines(const std::vector<std::string>& lines) override;
   void RefreshObjectTree() override { ++treeRefreshes_; }
   void ShowSelectedObjectProperties() override { ++propertiesShown_; }
+  // Record the savings only; no file is written.
+  void SaveDelone() override { fieldSavings_.push_back({TFieldSaving::Kind::SaveAs, nullptr}); }
+  void ResaveThisDelone(TDelone* field) override { fieldSavings_.push_back({TFieldSaving::Kind::Resave, field}); }
+  const std::vector<TFieldSaving>& FieldSavings() const { return fieldSavings_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
   bool ReportShown() const { return shown_; }
   int TreeRefreshes() const { return treeRefreshes_; }
@@ -54,6 +74,7 @@ class RecordingMainWindow : public IMainWindowServices {
   bool shown_ = false;
   int treeRefreshes_ = 0;
   int propertiesShown_ = 0;
+  std::vector<TFieldSaving> fieldSavings_;
 };
 
 // The service in force; never null. The pointer may be read from any thread; the services

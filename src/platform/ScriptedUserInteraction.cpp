@@ -23,6 +23,20 @@ void ScriptedUserInteraction::QueueInput(std::optional<std::string> text) {
   inputs_.push_back(std::move(text));
 }
 
+void ScriptedUserInteraction::QueueBuildOption(int item) {
+  std::lock_guard lock(mutex_);
+  buildOptions_.push_back(item);
+}
+
+int ScriptedUserInteraction::ChooseFieldBuildOption() {
+  const int fallback = HeadlessUserInteraction::ChooseFieldBuildOption();
+  std::lock_guard lock(mutex_);
+  if (buildOptions_.empty()) return fallback;
+  const int item = buildOptions_.front();
+  buildOptions_.pop_front();
+  return item;
+}
+
 int ScriptedUserInteraction::PendingAnswers() const {
   std::lock_guard lock(mutex_);
   return static_cast<int>(answers_.size());

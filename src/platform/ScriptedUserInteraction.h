@@ -29,10 +29,13 @@ class ScriptedUserInteraction : public HeadlessUserInteraction {
   void QueueAnswer(Answer answer);
   // A text for the next input box; nullopt stands for the person pressing "Cancel".
   void QueueInput(std::optional<std::string> text);
+  // The item for the next build-options window (-1: closed without OK).
+  void QueueBuildOption(int item);
 
   Answer AskYesNo(const std::string& text) override;
   Answer AskYesNoCancel(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  int ChooseFieldBuildOption() override;
   IProgress& Progress() override { return progress_; }
   ScriptedProgress& ScriptedProgressRun() { return progress_; }
 
@@ -44,6 +47,7 @@ class ScriptedUserInteraction : public HeadlessUserInteraction {
 
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> inputs_;
+  std::deque<int> buildOptions_;
   ScriptedProgress progress_;
 };
 

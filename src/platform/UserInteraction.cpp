@@ -89,6 +89,28 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
   return UI().InputQuery(caption, prompt, value);
 }
 
+int ChooseFieldBuildOption() {
+  if (ITaskMessageSink* sink = TaskMessageSink()) {
+    sink->Take({ShownText::Kind::Question, "Параметры построения"});
+    return -1;
+  }
+  return UI().ChooseFieldBuildOption();
+}
+
+ScopedWaitNotice::ScopedWaitNotice() {
+  UI().BeginWaitNotice();
+  ProcessMessages();
+}
+
+ScopedWaitNotice::~ScopedWaitNotice() {
+  try {
+    UI().EndWaitNotice();
+    ProcessMessages();
+  } catch (...) {
+    // Closing a notice never ends the operation that showed it.
+  }
+}
+
 void ProcessMessages(PendingEvents which) {
   if (!OnUiThread()) return;
   if (which == PendingEvents::PaintOnly) {

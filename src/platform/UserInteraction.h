@@ -85,6 +85,15 @@ class IUserInteraction {
   // step repaints while the person cannot act on the model under it. Nothing by default.
   virtual void ProcessPaintMessages() {}
   virtual void Sleep(int milliseconds) = 0;
+  // The build-options choice shown after a new calculated field was laid out ("Параметры
+  // построения"): the chosen item, 0 "расчитать поле ", 1 "сохранить сетку, затем расчитать
+  // поле", 2 "только сохранить сетку"; -1 when the window is closed without OK.
+  virtual int ChooseFieldBuildOption() = 0;
+  // The wait notice of a long step that lets nothing else happen (a field's grid being built):
+  // shown without waiting for the person, with the busy cursor; EndWaitNotice closes it and
+  // puts the previous cursor back.
+  virtual void BeginWaitNotice() = 0;
+  virtual void EndWaitNotice() = 0;
 };
 
 // The service in force. Never null: the headless default stands until one is installed.
@@ -113,6 +122,20 @@ void ShowMessage(const std::string& text);
 bool AskYes(const std::string& text);
 // A task sink cancels (false, value unchanged).
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+// The build-options choice of a new field (IUserInteraction::ChooseFieldBuildOption); a task
+// sink closes it (-1).
+int ChooseFieldBuildOption();
+
+// Shows the wait notice with the busy cursor for the lifetime of this object, letting pending
+// window events run once after it opened and once after it closed.
+class ScopedWaitNotice {
+ public:
+  ScopedWaitNotice();
+  ~ScopedWaitNotice();
+  ScopedWaitNotice(const ScopedWaitNotice&) = delete;
+  ScopedWaitNotice& operator=(const ScopedWaitNotice&) = delete;
+};
+
 // Which pending window events may run.
 enum class PendingEvents { All, PaintOnly };
 // Lets pending window events run; nothing off the UI thread.

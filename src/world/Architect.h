@@ -20,7 +20,10 @@
 // (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
 // ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
 // ArchitectSectors.cpp (line-source sectors), ArchitectShowTrace.cpp (showing the path and the
-// equivalent points between the selected sources and point) and ArchitectUnderlays.cpp (coordinate grids and rasters).
+// equivalent points between the selected sources and point), ArchitectUnderlays.cpp (coordinate grids and rasters),
+// ArchitectFields.cpp (fitting a read field into the world, value series, draping, showing and
+// deleting fields and field groups), ArchitectFieldMakers.cpp (building fields) and
+// ArchitectFieldCalc.cpp (calculating fields node by node).
 
 #include <array>
 #include <cstdint>
@@ -327,7 +330,8 @@ class TWorld {
   void DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag);
   // The purge path: every reference the world and its objects hold to these objects, which are
   // about to be freed, is dropped (see the header comment). The objects are still alive.
-  void ForgetObjects(const std::vector<const TWorldBasis*>& freed);
+  // fromViews false leaves the objects' scene objects to the caller.
+  void ForgetObjects(const std::vector<const TWorldBasis*>& freed, bool fromViews = true);
   // The world's own references: the selection with its history, the last and previous
   // references, the copy buffer, the active fields and the relief.
   void WalkReferences(TReferenceWalk& walk);
@@ -531,9 +535,42 @@ class TWorld {
   void AddBodyToScenes(TBody* Body);
   void AddSoundToScenes(TSoundObj* Sound);
   void AddMicrofToScenes(TMicrofObj* Microf);
+  void AddDeloneToScenes(TDelone* Field);
   // The conversions of the active view; without one the point comes back unchanged.
   TXYZ GLToPoint(const TXYZ& p) const;
   TXYZ PointToGL(const TXYZ& p) const;
+
+  // ---- Calculated fields (ArchitectFields.cpp) ----
+  // Fits a field read from a file (grid, matrices, outline and values loaded) into the world:
+  // relief edges of a draped field and the included bodies of a flat one made again, the nodes
+  // placed, the field entered into DeloneList and into the group its GroupID names (else the
+  // root), made the active field, recoloured, its isolines rebuilt and shown in every scene
+  // window. Returns the field, now owned by the world.
+  TDelone* RestoreDeloneToWorld(std::unique_ptr<TDelone> dl);
+  // The 23 standard value series, all values 0, series 0 current. Errors are swallowed.
+  void InitDeloneNamesVals(TDelone* dl);
+  // Lays every node of a draped field onto the relief (or what is linked to it) at UnderHeight
+  // above it; a node without a hit keeps its place. The Restore3DProc of draped fields.
+  void UpDeloneToRelief(TDelone& dl);
+  // Every field hidden or shown, the views redrawn and the object tree refreshed.
+  void HideAllDelone();
+  void ShowAllDelone();
+  // Every field switched to that series (a field without it keeps its own), views redrawn once.
+  void ShowAllDeloneValue(int valueIndex);
+  // The active field recoloured and redrawn.
+  void RefreshDelone();
+  // Deletes the field through the purge path (out of the field list, its group, the selection
+  // and its history, the active and previous field); the scene objects are left to the caller.
+  // False when the world does not own it or on an error.
+  bool DeleteDelone(TDelone* dl);
+  // Refuses the root group, asks for confirmation and whether the fields go with the group,
+  // then deletes it and renumbers the remaining groups and their fields.
+  bool DeleteDeloneGroup(TDeloneGroup* DG);
+  // Every group's GroupID becomes its index in DeloneGroups; its fields take it, their places
+  // in the group renewed and GlobalIndex = index * 10000 + place.
+  void RenumberDeloneGroups();
+  // The root field group "Поля".
+  TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 
   // ---- Default property records (ArchitectProps.cpp) ----
   void ApplyGlobalWallProps();

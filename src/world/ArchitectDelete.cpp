@@ -90,7 +90,7 @@ void TWorld::WalkReferences(TReferenceWalk& walk) {
   walk.List(CopyBuffer);
 }
 
-void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) {
+void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, bool fromViews) {
   TFreedObjects freed(freedObjects);
   // Diagrams of windows that go are deleted with them (after the walk is complete).
   std::vector<TMeanSolarDiagramm*> orphanDiagrams;
@@ -101,7 +101,8 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects) 
     }
   }
   WalkReferences(freed);
-  for (const TWorldBasis* obj : freedObjects) DeleteObjFromMirrors(obj);
+  if (fromViews)
+    for (const TWorldBasis* obj : freedObjects) DeleteObjFromMirrors(obj);
   // Freed objects are not walked: their own teardown unlinks them. Mesh elements unlink each
   // other as they are freed, and every other object walks its own references.
   ForEachObject(

@@ -48,6 +48,10 @@ void TWorld::AddMicrofToScenes(TMicrofObj* Microf) {
   ShowInSceneWindows(MirrorWindows, [Microf](TMirrorWnd& view) { view.AddMicrofToScene(Microf); });
 }
 
+void TWorld::AddDeloneToScenes(TDelone* Field) {
+  ShowInSceneWindows(MirrorWindows, [Field](TMirrorWnd& view) { view.AddDeloneToScene(Field); });
+}
+
 void TWorld::AddMirror(TMirrorWnd* view) {
   if (view == nullptr || std::find(MirrorWindows.begin(), MirrorWindows.end(), view) != MirrorWindows.end())
     return;

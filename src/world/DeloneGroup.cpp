@@ -1,4 +1,134 @@
 #include "world/DeloneGroup.h"
 
+#include <string>
+
+#include "core/Delone.h"
+#include "core/ObjectLists.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+
 TDeloneGroup::TDeloneGroup(TWorldBasisGroup* fParentGroup, TWorld* world)
     : TWorldBasisGroup(fParentGroup), ParentWorld(world) {}
+
+std::vector<TDelone*> TDeloneGroup::OwnFields() const {
+  std::vector<TDelone*> fields;
+  fields.reserve(Items.size());
+  for (TWorldBasis* item : Items)
+    if (auto* field = dynamic_cast<TDelone*>(item)) fields.push_back(field);
+  return fields;
+}
+
+std::vector<TDeloneGroup*> TDeloneGroup::SubGroups() const {
+  std::vector<TDeloneGroup*> groups;
+  groups.reserve(ChildGroups.size());
+  for (const auto& child : ChildGroups)
+    if (auto* group = dynamic_cast<TDeloneGroup*>(child.get())) groups.push_back(group);
+  return groups;
+}
+
+TDeloneGroup* TDeloneGroup::AddSubGroup() {
+  try {
+    std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
+    if (!platform::InputQuery("Добавление группы полей", "Введите название группы", name)) return nullptr;
+    auto* group = AddChildGroup<TDeloneGroup>(ParentWorld);
+    group->GroupName = name;
+    if (ParentWorld != nullptr) {
+      ParentWorld->DeloneGroups.push_back(group);
+      group->GroupID = static_cast<int>(ParentWorld->DeloneGroups.size()) - 1;
+    }
+    group->ColorShemeIDX = ColorShemeIDX;
+    group->CurValueIndex = CurValueIndex;
+    return group;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void TDeloneGroup::DeleteContents(bool WithChilds) {
+  try {
+    while (!ChildGroups.empty()) {
+      auto* sub = dynamic_cast<TDeloneGroup*>(ChildGroups.back().get());
+      if (sub != nullptr) {
+        sub->DeleteContents(WithChilds);
+        if (ParentWorld != nullptr) ListRemoveAll(ParentWorld->DeloneGroups, sub);
+      }
+      ChildGroups.pop_back();
+    }
+    if (!WithChilds) {
+      ShiftItemsToParent();
+      return;
+    }
+    // Each deletion takes the field out of Items through the world's purge path.
+    for (size_t guard = Items.size(); guard > 0 && !Items.empty(); --guard) {
+      auto* field = dynamic_cast<TDelone*>(Items.back());
+      if (field == nullptr || ParentWorld == nullptr || !ParentWorld->DeleteDelone(field))
+        DeleteItemFromGroup(Items.back());
+    }
+    Items.clear();
+  } catch (...) {
+    // An error ends the walk; what was done stays done.
+  }
+}
+
+TDelone* TDeloneGroup::getFirstItem() const {
+  try {
+    for (TWorldBasis* item : Items)
+      if (auto* field = dynamic_cast<TDelone*>(item)) return field;
+    for (const TDeloneGroup* sub : SubGroups())
+      if (TDelone* field = sub->getFirstItem()) return field;
+  } catch (...) {
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The subgroups from the last to the first.
+template <typename Fn>
+void ForSubGroupsLastFirst(const TDeloneGroup& group, Fn fn) {
+  const std::vector<TDeloneGroup*> subs = group.SubGroups();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) fn(**it);
+}
+
+// The group's own fields from the last to the first.
+template <typename Fn>
+void ForFieldsLastFirst(const TDeloneGroup& group, Fn fn) {
+  const std::vector<TDelone*> fields = group.OwnFields();
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) fn(**it);
+}
+
+}  // namespace
+
+void TDeloneGroup::SetColorShemeToAll() {
+  try {
+    ForSubGroupsLastFirst(*this, [this](TDeloneGroup& sub) {
+      sub.ColorShemeIDX = ColorShemeIDX;
+      sub.SetColorShemeToAll();
+    });
+    ForFieldsLastFirst(*this, [this](TDelone& field) {
+      field.ColorShemeIDX = ColorShemeIDX;
+      field.ResetColorSheme();
+      field.NeedRedraw = true;
+      if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
+      field.NeedRedraw = false;
+      field.NeedResave = true;
+    });
+  } catch (...) {
+  }
+}
+
+void TDeloneGroup::SetValueIndexToAll() {
+  try {
+    ForSubGroupsLastFirst(*this, [this](TDeloneGroup& sub) {
+      sub.CurValueIndex = CurValueIndex;
+      sub.SetValueIndexToAll();
+    });
+    ForFieldsLastFirst(*this, [this](TDelone& field) {
+      field.ChangeValueIndex(CurValueIndex);
+      field.NeedRedraw = true;
+      field.NeedResave = true;
+    });
+    if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
+  } catch (...) {
+  }
+}

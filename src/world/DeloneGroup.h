@@ -1,11 +1,17 @@
 #pragma once
 // A group of calculated fields. The world keeps every field group in DeloneGroups (item 0 is the
 // root group "Поля") and owns the fields in its field list; a group holds its fields by reference
-// and owns its subgroups.
+// and owns its subgroups. A group passes one colour scheme or one shown value series down to every
+// field below it, adds subgroups and empties itself before it is deleted.
+//
+// Every walk of the tree takes the subgroups first, from the last to the first, then the group's
+// own fields, from the last to the first. Every operation catches its errors and returns quietly;
+// an error ends the walk where it is, and what was done stays done.
 
 #include "core/WorldBasis.h"
 
 class TWorld;
+class TDelone;
 
 class TDeloneGroup : public TWorldBasisGroup {
  public:
@@ -18,4 +24,27 @@ class TDeloneGroup : public TWorldBasisGroup {
   TWorld* ParentWorld = nullptr;
   int ColorShemeIDX = 0;
   int CurValueIndex = 0;
+
+  // Asks for a name ("Группа " and the number of subgroups plus one proposed) and makes a
+  // subgroup with it, entered into the world's DeloneGroups with its index as GroupID and this
+  // group's colour scheme and series; none when the person cancels.
+  TDeloneGroup* AddSubGroup();
+  // Empties the group before it is freed: each subgroup emptied the same way, taken out of the
+  // world's DeloneGroups and freed; then with WithChilds the fields are deleted through the
+  // world, else they move to the parent group (a root group keeps them).
+  void DeleteContents(bool WithChilds);
+  // The group's first field, else the first found depth first in the subgroups (first to last);
+  // none in an empty subtree.
+  TDelone* getFirstItem() const;
+  // The group's colour scheme to every subgroup and field below it; each field recoloured,
+  // redrawn and marked for saving.
+  void SetColorShemeToAll();
+  // The group's series to every subgroup and field below it (a field without that series keeps
+  // its own); every field marked for redrawing and saving.
+  void SetValueIndexToAll();
+
+  // The fields of the group itself, in Items order.
+  std::vector<TDelone*> OwnFields() const;
+  // The subgroups, in ChildGroups order.
+  std::vector<TDeloneGroup*> SubGroups() const;
 };

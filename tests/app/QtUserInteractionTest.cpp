@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
+
+#include "core/ui/WaitForDelone.h"
 
 namespace {
 
@@ -39,4 +44,37 @@ TEST(QtUserInteraction, PaintOnlyModeRunsPendingEventsThatAreNoUserInput) {
   QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
   platform::ProcessMessages();
   EXPECT_EQ(counter.count, 3);
+}
+
+// The wait notice is a window shown without waiting, with the busy cursor; closing it puts the
+// cursor back.
+TEST(QtUserInteraction, WaitNoticeShowsTheWindowWithTheBusyCursor) {
+  QtUserInteraction ui;
+  ui.BeginWaitNotice();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  bool noticeShown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<TWaitForDeloneForm*>(w) != nullptr && w->isVisible()) noticeShown = true;
+  EXPECT_TRUE(noticeShown);
+  ui.EndWaitNotice();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<TWaitForDeloneForm*>(w) != nullptr) EXPECT_FALSE(w->isVisible());
+}
+
+// The build options answer the item chosen on OK, and -1 when the window is closed otherwise.
+TEST(QtUserInteraction, BuildOptionsAnswerTheItemOnOkOnly) {
+  QtUserInteraction ui;
+  for (const bool ok : {true, false}) {
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (ok)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    EXPECT_EQ(ui.ChooseFieldBuildOption(), ok ? 0 : -1);
+  }
 }

@@ -138,3 +138,34 @@ TEST(UserInteraction, TaskSinkTakesTheThreadsMessagesUntilItsScopeEnds) {
   EXPECT_EQ(inner.taken[0].kind, ShownText::Kind::Question);
   EXPECT_EQ(session.service->Shown().size(), 1u);
 }
+
+TEST(UserInteraction, BuildOptionsAreScriptedAndClosedWithoutOkByDefault) {
+  ScriptedSession session;
+  session.service->QueueBuildOption(2);
+  session.service->QueueBuildOption(0);
+  EXPECT_EQ(ChooseFieldBuildOption(), 2);
+  EXPECT_EQ(ChooseFieldBuildOption(), 0);
+  EXPECT_EQ(ChooseFieldBuildOption(), -1) << "an empty queue closes the window without OK";
+  EXPECT_EQ(session.service->BuildOptionsShown(), 3);
+  struct Sink : ITaskMessageSink {
+    void Take(const ShownText& shown) override { taken.push_back(shown); }
+    std::vector<ShownText> taken;
+  } sink;
+  session.service->QueueBuildOption(1);
+  {
+    ScopedTaskMessageSink scope(sink);
+    EXPECT_EQ(ChooseFieldBuildOption(), -1) << "a task never opens the window";
+  }
+  EXPECT_EQ(session.service->BuildOptionsShown(), 3);
+  EXPECT_EQ(sink.taken.size(), 1u);
+}
+
+TEST(UserInteraction, WaitNoticeStandsForItsScope) {
+  ScriptedSession session;
+  {
+    ScopedWaitNotice notice;
+    EXPECT_TRUE(session.service->WaitNoticeOpen());
+  }
+  EXPECT_FALSE(session.service->WaitNoticeOpen());
+  EXPECT_EQ(session.service->WaitNoticesShown(), 1);
+}
