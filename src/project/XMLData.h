@@ -53,6 +53,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -339,6 +340,36 @@ class TXMLReader {
   // for another element (a group whose parent is not read before it is skipped).
   bool LoadDelonesGroupFromXML(platform::XmlElement Node);
 
+  // ---- Plan files (XMLPlan.cpp, XMLPlanSounds.cpp) ----
+  // The two-list chooser of the plan import ("Выбор слоёв"): given the names of the layers
+  // offered ("Доступные слои"), in document order, the positions among them of the layers chosen
+  // ("Выбранные слои"), in the order chosen; nothing when the person cancels. Without a chooser
+  // no layer is imported.
+  using TLayerChooser = std::function<std::optional<std::vector<int>>(const std::vector<std::string>& names)>;
+  TLayerChooser LayerChooser;
+  // Imports the plan file fName (root "plan") into CurWorld, a new empty world: header, grid,
+  // flat relief, background and the chosen layers. False, with its message shown, when the file
+  // is missing, unreadable or no plan (the world untouched), or when the import stopped on an
+  // error.
+  bool LoadPlanFromXML(const std::string& fName);
+  // Reads a layer's sources, points and shields unless its "LayerType" is 0; false when one of
+  // the three lists failed (the lists after it are not read).
+  bool LoadLayerFromXML(platform::XmlElement Node);
+  // Builds a screen, building or forest strip from every usable "Shield" child; an element that
+  // fails is skipped.
+  bool LoadShieldsFromXML(platform::XmlElement Node);
+  // Imports every "Snd" child as a noise source with its power computed; an element that fails
+  // is dropped.
+  bool LoadSoundsFromXML(platform::XmlElement Node);
+
+  // ---- The older reader and the task document (XMLOlderFormats.cpp) ----
+  // Reads fName into CurWorld with the older, smaller reading order (no command offers it).
+  void LoadWorldFromXML2(const std::string& fName);
+  // Writes the task document of CurWorld (what a noise calculation needs) to fName, through a
+  // temporary file; "Name" and "FileName" name the task file, the world keeps its own. False,
+  // with kProjectSaveFailed shown, on a failure.
+  bool SaveTaskToXML(const std::string& fName);
+
   // ---- Insolation and EMI (XMLFactors.cpp) ----
   // Reads one "Diagramm" into the world's insolation manager; false (nothing added) for another
   // element or a window chain that leads nowhere.
@@ -390,6 +421,7 @@ class TXMLReader {
   void BuildWorldDocument(platform::XmlDocument& doc, bool projectFileElements);
   void WriteWorldScalars(platform::XmlElement root);
   void WriteCommanderSections(platform::XmlElement root);
+  void WriteSourcesSection(platform::XmlElement root);
   void WriteDefaultPropsSections(platform::XmlElement root);
   void WriteProjectFileElements(platform::XmlElement root);
   void WriteRasterSection(platform::XmlElement root, std::string_view section);
@@ -460,6 +492,18 @@ class TXMLReader {
   void OfferFieldResave();
   // The field document with its values file, written for the field's own names.
   bool WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath);
+
+  void ReadPlanHeader(platform::XmlElement root, const std::string& fName);
+  void ReadPlanBackground(platform::XmlElement root);
+  void ImportChosenLayers(platform::XmlElement root);
+  void BuildShield(platform::XmlElement Node);
+  void ImportPlanSound(platform::XmlElement Node);
+  void ReadPlanSoundKind(platform::XmlElement Node, TSoundObj& snd);
+  static void ReadPlanVent(platform::XmlElement Node, TInitialSoundVals& data);
+  static void ReadPlanDucts(platform::XmlElement Node, TNVent& vent);
+  static void ReadPlanRoad(platform::XmlElement Node, TSoundObj& snd);
+  void ReadOlderDocument(platform::XmlElement root);
+  void BuildTaskDocument(platform::XmlElement root, const std::string& fName);
 
   void ReadInsolationSection(platform::XmlElement root);
   void WriteInsolationSection(platform::XmlElement root);

@@ -151,13 +151,7 @@ void TXMLReader::WriteCommanderSections(XmlElement root) {
     AddBool(params, "ShowSndNames", commander.ShowSndNames);
     AddBool(params, "ShowMicNames", commander.ShowMicNames);
   });
-  const TSourceList& sources = commander.SourcesList;
-  if (sources.Count() > 0) {
-    AddSection(root, "Sources", [&](XmlElement list) {
-      AddTag(list, "DefaultSourceName", sources.DefaultSourceName());
-      for (int i = 0; i < sources.Count(); ++i) SaveSourceObjToXML(list, *sources.Item(i));
-    });
-  }
+  WriteSourcesSection(root);
   OrderMicrofsGroups();
   commander.ResetGroupsIDs();
   AddSection(root, "SoundsGroups", [&](XmlElement groups) {
@@ -166,6 +160,16 @@ void TXMLReader::WriteCommanderSections(XmlElement root) {
   WriteMicrofsGroupsSection(root);
   WriteSoundSections(root);
   WriteMicrofsSection(root);
+}
+
+// The default source's name, then every data source; nothing for an empty list.
+void TXMLReader::WriteSourcesSection(XmlElement root) {
+  const TSourceList& sources = CurWorld->SoundCommander->SourcesList;
+  if (sources.Count() == 0) return;
+  AddSection(root, "Sources", [&](XmlElement list) {
+    AddTag(list, "DefaultSourceName", sources.DefaultSourceName());
+    for (int i = 0; i < sources.Count(); ++i) SaveSourceObjToXML(list, *sources.Item(i));
+  });
 }
 
 void TXMLReader::WriteDefaultPropsSections(XmlElement root) {
