@@ -18,8 +18,9 @@
 // (SoundCommanderLists.cpp), the room lists of the room acoustics
 // (noise/rooms/SoundRoomsLists.cpp), the acoustic constants of rooms
 // (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp), the power of composite
-// sources (noise/rooms/CompositeSourcePower.cpp) and their insulation rows
-// (noise/rooms/InsulationRows.cpp).
+// sources (noise/rooms/CompositeSourcePower.cpp), their insulation rows
+// (noise/rooms/InsulationRows.cpp) and the room preparation with its loudest-first tracing
+// (noise/rooms/RoomPreparation.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -255,6 +256,23 @@ class TSoundCommander : public TWorldBasis {
   void GapIsolationToExcel(const TGap& Gap);
   void FloorGapIsolationToExcel(const TFloorGap& FloorGap);
 
+  // ---- Room preparation (noise/rooms/RoomPreparation.cpp) ----
+  // Run on the UI thread only, before any point or field node is calculated: they rewrite the
+  // room lists, the rooms' OwnLw, AllLw and IsPulse and the composite sources' Lw and Disabled.
+  // Every failure is swallowed; the state reached so far stays.
+  // SoundRooms := the rooms of the ordinary and air-to-room sources, in the order of Sounds.
+  void RefreshSoundRooms();
+  // The room's acoustic constant and own power from its visible, well-formed, enabled sources
+  // (with WithAirSounds also its air-to-room sources that RoomPressureDelta lets in); AllLw
+  // restarts from it and the room's composite sources are reset for the tracing.
+  void InitRoomOwnLw(TRoom& r, bool WithAirSounds);
+  // The first loudest-first tracing from SoundRooms; CalcSoundRooms := the rooms processed.
+  void TraceSoundRoomsLw();
+  // First half of the preparation: room lists, composite sources reset, own powers, tracing.
+  void GlobalInitSoundRooms();
+  // Second half: outdoor sound through the air-to-room sources, traced again.
+  void PlusAirToSoundRoomsLw();
+
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }
 
@@ -267,6 +285,14 @@ class TSoundCommander : public TWorldBasis {
   void FileSoundIntoRoom(TSoundObj& Snd, int& GroupType);
   void MakeCompanionPoint(TSoundObj& Snd);
   void FileSoundIntoGroup(TSoundObj& Snd, int GroupType);
+
+  // Loudest first from pending: passes each room's power through its active composite sources
+  // into quieter rooms and disables those that would carry sound back; the rooms in processing
+  // order. WithAirSounds: the second tracing (outdoor sound carried on, rooms with only outdoor
+  // sound radiate nothing back outdoors).
+  std::vector<TRoom*> TraceLoudestFirst(std::vector<TRoom*> pending, bool WithAirSounds);
+  // OwnLw, AllLw and IsPulse of every room of every building cleared.
+  void ClearRoomPowers();
 
   std::unique_ptr<TSoundsGroup> rootSoundsGroup_;
   std::unique_ptr<TMicrofsGroup> rootMicrofsGroup_;

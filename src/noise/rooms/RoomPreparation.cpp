@@ -1,0 +1,219 @@
+// The room preparation that runs before every noise calculation: the rooms that hold sound, each
+// room's own sound power, and the passing of sound power from room to room through the composite
+// sources, loudest room first, so that sound only flows from a louder room into a quieter one.
+// A second pass brings outdoor sound in through the air-to-room composite sources and traces
+// again. UI thread only: everything here writes shared state.
+//
+// Defined here: TSoundCommander::RefreshSoundRooms, InitRoomOwnLw, TraceSoundRoomsLw,
+// GlobalInitSoundRooms, PlusAirToSoundRoomsLw, TraceLoudestFirst and ClearRoomPowers.
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "core/ObjectLists.h"
+#include "noise/model/RoomServicesHook.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+bool IsAirToRoom(const TSoundObj& snd) {
+  return snd.ComplexRoom != nullptr && snd.ComplexRoom == snd.ParentRoom;
+}
+
+// A composite source takes part when it is visible, not switched off by the tracing and well
+// formed; an ordinary source of a room counts under the same three tests.
+bool IsActive(const TSoundObj* snd) {
+  return snd != nullptr && snd->Visible && !snd->Disabled && !snd->BadGeometry;
+}
+
+bool Contains(const std::vector<TRoom*>& list, const TRoom* room) {
+  return std::find(list.begin(), list.end(), room) != list.end();
+}
+
+double Loudness(const TRoom& room) {
+  return EnergySum(room.SoundProps.AllLw.Day.La, room.SoundProps.AllLw.Night.La);
+}
+
+// The loudest room of pending; a later room wins only when strictly louder, so of equal rooms the
+// earliest is taken.
+std::size_t LoudestIndex(const std::vector<TRoom*>& pending) {
+  std::size_t best = 0;
+  double bestLoudness = Loudness(*pending[0]);
+  for (std::size_t i = 1; i < pending.size(); ++i) {
+    const double loudness = Loudness(*pending[i]);
+    if (loudness > bestLoudness) {
+      best = i;
+      bestLoudness = loudness;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void TSoundCommander::RefreshSoundRooms() {
+  SoundRooms.clear();
+  for (const auto& each : Sounds) {
+    try {
+      const TSoundObj& snd = *each;
+      if (snd.ParentRoom == nullptr) continue;
+      if (!snd.isComplexSound || IsAirToRoom(snd)) AddToSoundRoomsList(snd.ParentRoom);
+    } catch (...) {
+      // This source is skipped.
+    }
+  }
+}
+
+void TSoundCommander::InitRoomOwnLw(TRoom& r, bool WithAirSounds) {
+  try {
+    const bool growMax = SoundParams.DoGrowMax;
+    RoomServices.CalcBpom(*this, r);
+    TRoomSoundProps& props = r.SoundProps;
+    props.OwnLw.Clear();
+    props.IsPulse = false;
+    // A source the user switched off is left out, as the room summation of a point leaves it out.
+    for (TSoundObj* snd : r.Sounds) {
+      if (!IsActive(snd)) continue;
+      if (snd->InitialData.isPulse) props.IsPulse = true;
+      snd->PrepareForCalc();
+      props.OwnLw.EnSum(snd->Lw, growMax);
+    }
+    props.OwnLw.CalcLa();
+    if (WithAirSounds) {
+      for (TSoundObj* air : r.AirComplexSounds) {
+        if (air == nullptr || !air->Visible || air->BadGeometry) continue;
+        air->Disabled = false;
+        RoomServices.GetComplexSoundLw(*this, *air, false);
+        if (SoundParams.RoomPressureDelta > 0) {
+          const double own = EnergySum(props.OwnLw.Day.La, props.OwnLw.Night.La);
+          const double outdoor = EnergySum(air->Lw.Day.La, air->Lw.Night.La);
+          if (own > outdoor + SoundParams.RoomPressureDelta || outdoor <= 0) air->Disabled = true;
+        }
+        if (!IsActive(air)) continue;
+        if (air->InitialData.isPulse) props.IsPulse = true;
+        props.OwnLw.EnSum(air->Lw, growMax);
+        props.OwnLw.CalcLa();
+      }
+    }
+    props.OwnLw.CalcLa();
+    props.AllLw = props.OwnLw;
+    for (TSoundObj* c : r.ComplexSounds) {
+      if (c == nullptr) continue;
+      c->Disabled = false;
+      c->InitialData.SoundTip = 0;
+      c->InitialData.InitialVariant = 0;
+      c->InitialData.SoundVals.Clear();
+      c->InitialData.SetVariant();
+      c->InitialData.isPulse = props.IsPulse;
+      c->RecalcComplexSoundGeometry();
+    }
+  } catch (...) {
+    // The operation ends; what was set stays.
+  }
+}
+
+std::vector<TRoom*> TSoundCommander::TraceLoudestFirst(std::vector<TRoom*> pending, bool WithAirSounds) {
+  const bool growMax = SoundParams.DoGrowMax;
+  std::vector<TRoom*> done;
+  while (!pending.empty()) {
+    const std::size_t index = LoudestIndex(pending);
+    TRoom* room = pending[index];
+    const TDayNightVals& all = room->SoundProps.AllLw;
+    if (all.Day.La <= 0 && all.Night.La <= 0) {
+      // The loudest is silent, so are the rest: they are left out.
+      done.push_back(room);
+      break;
+    }
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
+    for (TSoundObj* in : room->InSounds) {
+      if (in != nullptr && !Contains(done, in->ParentRoom)) in->Disabled = true;
+    }
+    for (TSoundObj* out : room->ComplexSounds) {
+      if (out != nullptr && out->ComplexRoom != nullptr && Contains(done, out->ComplexRoom)) out->Disabled = true;
+    }
+    if (WithAirSounds) {
+      // A room that holds only outdoor sound radiates nothing back outdoors.
+      const auto counts = [](const std::vector<TSoundObj*>& list) {
+        return std::count_if(list.begin(), list.end(), [](const TSoundObj* s) { return IsActive(s); });
+      };
+      if (counts(room->Sounds) + counts(room->InSounds) == 0) {
+        for (TSoundObj* out : room->ComplexSounds) {
+          if (out != nullptr && out->ComplexRoom == nullptr) out->Disabled = true;
+        }
+      }
+    }
+    done.push_back(room);
+    for (TSoundObj* out : room->ComplexSounds) {
+      if (!IsActive(out)) continue;
+      RoomServices.GetComplexSoundLw(*this, *out, WithAirSounds);
+      TRoom* target = out->ComplexRoom;
+      if (target == nullptr) continue;
+      target->SoundProps.AllLw.EnSum(out->Lw, growMax);
+      target->SoundProps.AllLw.CalcLa();
+      if (!Contains(pending, target)) {
+        RoomServices.CalcBpom(*this, *target);
+        pending.push_back(target);
+      }
+    }
+  }
+  return done;
+}
+
+void TSoundCommander::TraceSoundRoomsLw() {
+  try {
+    CalcSoundRooms = TraceLoudestFirst(SoundRooms, false);
+  } catch (...) {
+    // CalcSoundRooms keeps what it held.
+  }
+}
+
+void TSoundCommander::ClearRoomPowers() {
+  if (ParentWorld == nullptr) return;
+  for (const auto& body : ParentWorld->WBodyes) {
+    for (const auto& floor : body->Floors) {
+      for (const auto& room : floor->Rooms) {
+        room->SoundProps.OwnLw.Clear();
+        room->SoundProps.AllLw.Clear();
+        room->SoundProps.IsPulse = false;
+      }
+    }
+  }
+}
+
+void TSoundCommander::GlobalInitSoundRooms() {
+  try {
+    RefreshSoundRooms();
+    // A room that only the tracing reaches would otherwise add the incoming power onto the
+    // AllLw of the previous preparation, growing run after run.
+    ClearRoomPowers();
+    for (const auto& snd : Sounds) {
+      if (!snd->isComplexSound) continue;
+      snd->Lw.Clear();
+      snd->Disabled = false;
+      snd->RecalcComplexSoundGeometry();
+    }
+    CalcSoundRooms.clear();
+    for (TRoom* room : SoundRooms) InitRoomOwnLw(*room, false);
+    TraceSoundRoomsLw();
+  } catch (...) {
+    // The preparation ends; the state reached stays.
+  }
+}
+
+void TSoundCommander::PlusAirToSoundRoomsLw() {
+  try {
+    for (const auto& snd : Sounds) {
+      if (snd->isComplexSound && IsActive(snd.get()) && IsAirToRoom(*snd)) AddToCalcSoundRooms(snd->ParentRoom);
+    }
+    for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, true);
+    CalcSoundRooms = TraceLoudestFirst(CalcSoundRooms, true);
+  } catch (...) {
+    // The preparation ends; the state reached stays.
+  }
+}
