@@ -272,6 +272,10 @@ class TSoundCommander : public TWorldBasis {
   void GlobalInitSoundRooms();
   // Second half: outdoor sound through the air-to-room sources, traced again.
   void PlusAirToSoundRoomsLw();
+  // An older ordering that no command uses: the rooms of LinkedList loudest first, each passing
+  // the power of all its composite sources into their target rooms, sources from rooms not yet
+  // ordered disabled; LinkedList becomes the rooms in that order.
+  void GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList);
 
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }

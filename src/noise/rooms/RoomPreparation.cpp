@@ -5,7 +5,8 @@
 // again. UI thread only: everything here writes shared state.
 //
 // Defined here: TSoundCommander::RefreshSoundRooms, InitRoomOwnLw, TraceSoundRoomsLw,
-// GlobalInitSoundRooms, PlusAirToSoundRoomsLw, TraceLoudestFirst and ClearRoomPowers.
+// GlobalInitSoundRooms, PlusAirToSoundRoomsLw, GetLinkedRoomsLw, TraceLoudestFirst and
+// ClearRoomPowers.
 
 #include <algorithm>
 #include <exception>
@@ -215,5 +216,38 @@ void TSoundCommander::PlusAirToSoundRoomsLw() {
     CalcSoundRooms = TraceLoudestFirst(CalcSoundRooms, true);
   } catch (...) {
     // The preparation ends; the state reached stays.
+  }
+}
+
+void TSoundCommander::GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList) {
+  try {
+    const auto passOn = [this](TRoom& room) {
+      for (TSoundObj* out : room.ComplexSounds) {
+        if (out == nullptr) continue;
+        RoomServices.GetComplexSoundLw(*this, *out, false);
+        if (out->ComplexRoom == nullptr) continue;
+        out->ComplexRoom->SoundProps.AllLw.EnSum(out->Lw, SoundParams.DoGrowMax);
+        out->ComplexRoom->SoundProps.AllLw.CalcLa();
+      }
+    };
+    if (LinkedList.size() == 1) {
+      passOn(*LinkedList.front());
+      return;
+    }
+    std::vector<TRoom*> remaining = LinkedList;
+    std::vector<TRoom*> ordered;
+    while (!remaining.empty()) {
+      const std::size_t index = LoudestIndex(remaining);
+      TRoom* room = remaining[index];
+      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
+      for (TSoundObj* in : room->InSounds) {
+        if (in != nullptr && in->ParentRoom != nullptr && !Contains(ordered, in->ParentRoom)) in->Disabled = true;
+      }
+      passOn(*room);
+      ordered.push_back(room);
+    }
+    LinkedList = ordered;
+  } catch (...) {
+    // The ordering ends; LinkedList stays as it was.
   }
 }

@@ -281,4 +281,25 @@ TEST_F(RoomPreparation, RepeatedPreparationsGiveTheSamePowers) {
   for (std::size_t i = 0; i < disabled.size(); ++i) EXPECT_EQ(Commander().Sounds[i]->Disabled, disabled[i]);
 }
 
+TEST_F(RoomPreparation, OlderLinkedOrderingPassesPowerWithoutDisablingTheWayBack) {
+  Inside(rooms[1], At1k(70));
+  Inside(rooms[0], At1k(50));
+  TSoundObj* ab = Through(0, 1, 45);
+  TSoundObj* ba = Through(1, 0, 45);
+  ab->Visible = false;  // no visibility test here
+  for (TRoom* room : {rooms[0], rooms[1]}) Commander().InitRoomOwnLw(*room, false);
+  std::vector<TRoom*> linked{rooms[0], rooms[1]};
+  Commander().GetLinkedRoomsLw(linked);
+  EXPECT_EQ(linked, (std::vector<TRoom*>{rooms[1], rooms[0]}));
+  EXPECT_TRUE(ab->Disabled);
+  EXPECT_FALSE(ba->Disabled);
+  // B passed 45 into A, and A its 45 back into B.
+  EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, EnergySum(50, 45), 1e-9);
+  EXPECT_NEAR(rooms[1]->SoundProps.AllLw.Day.La, EnergySum(70, 45), 1e-9);
+
+  std::vector<TRoom*> single{rooms[1]};
+  Commander().GetLinkedRoomsLw(single);
+  EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, EnergySum(EnergySum(50, 45), 45), 1e-9);
+}
+
 }  // namespace
