@@ -20,7 +20,8 @@
 // (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp), the power of composite
 // sources (noise/rooms/CompositeSourcePower.cpp), their insulation rows
 // (noise/rooms/InsulationRows.cpp) and the room preparation with its loudest-first tracing
-// (noise/rooms/RoomPreparation.cpp).
+// (noise/rooms/RoomPreparation.cpp), and the source groups by kind
+// (noise/rooms/SourceGroupsByKind.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -276,6 +277,14 @@ class TSoundCommander : public TWorldBasis {
   // the power of all its composite sources into their target rooms, sources from rooms not yet
   // ordered disabled; LinkedList becomes the rooms in that order.
   void GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList);
+
+  // ---- Source groups by kind (noise/rooms/SourceGroupsByKind.cpp) ----
+  // Creates under the root group each missing group of the kinds 6, 2, 3, 4, 5 (in that order),
+  // named by its kind.
+  void MakeComplexSoundsGroups();
+  // Moves every source into the last group of its kind in SoundsGroups; a source whose kind has
+  // no group stays where it is, one already in its group keeps its position.
+  void SendSoundsToComplexSoundsGroups();
 
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }

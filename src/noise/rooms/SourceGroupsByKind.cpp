@@ -1,0 +1,81 @@
+// The five source groups by kind: sources on the territory, ordinary sources inside rooms and the
+// three kinds of composite sources (out of rooms into the open air, from the open air into rooms,
+// from room to room). The missing groups are created under the root group, and every source can
+// be sent into the group of its kind.
+//
+// Defined here: TSoundCommander::MakeComplexSoundsGroups and SendSoundsToComplexSoundsGroups.
+
+#include <array>
+#include <exception>
+#include <string>
+
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+
+namespace {
+
+struct TGroupKind {
+  int type;
+  const char* name;
+};
+
+// In the order the missing groups are created.
+constexpr std::array<TGroupKind, 5> kGroupKinds = {{
+    {kSoundsGroupTerritory, "ИШ на территории"},
+    {kSoundsGroupInRooms, "ИШ внутри помещений"},
+    {kSoundsGroupAirToRoom, "вкИШ (из атмосферы в помещения)"},
+    {kSoundsGroupRoomToAir, "кИШ (из помещений в атмосферу)"},
+    {kSoundsGroupRoomToRoom, "кИШ (из помещений в помещения)"},
+}};
+
+bool IsKind(int type) { return type >= kSoundsGroupInRooms && type <= kSoundsGroupTerritory; }
+
+// A composite source's kind goes by its rooms alone, an ordinary source's by its room.
+int KindOf(const TSoundObj& snd) {
+  if (snd.isComplexSound) {
+    if (snd.ComplexRoom == nullptr) return kSoundsGroupRoomToAir;
+    return snd.ComplexRoom == snd.ParentRoom ? kSoundsGroupAirToRoom : kSoundsGroupRoomToRoom;
+  }
+  return snd.ParentRoom != nullptr ? kSoundsGroupInRooms : kSoundsGroupTerritory;
+}
+
+}  // namespace
+
+void TSoundCommander::MakeComplexSoundsGroups() {
+  if (SoundsGroups.empty()) return;
+  try {
+    std::array<bool, kSoundsGroupTerritory + 1> present{};
+    for (const TSoundsGroup* group : SoundsGroups) {
+      if (group != nullptr && IsKind(group->GroupType)) present[group->GroupType] = true;
+    }
+    TSoundsGroup& root = *SoundsGroups.front();
+    for (const TGroupKind& kind : kGroupKinds) {
+      if (present[kind.type]) continue;
+      TSoundsGroup* group = root.NewChildGroup(kind.name);
+      group->GroupType = kind.type;
+      group->Commander = this;
+      if (SoundsGroups.back() != group) {
+        SoundsGroups.push_back(group);
+        group->GroupID = static_cast<int>(SoundsGroups.size()) - 1;
+      }
+    }
+  } catch (...) {
+    // The groups made so far stay.
+  }
+}
+
+void TSoundCommander::SendSoundsToComplexSoundsGroups() {
+  if (SoundsGroups.empty() || Sounds.empty()) return;
+  try {
+    std::array<TSoundsGroup*, kSoundsGroupTerritory + 1> lastOfKind{};
+    for (TSoundsGroup* group : SoundsGroups) {
+      if (group != nullptr && IsKind(group->GroupType)) lastOfKind[group->GroupType] = group;
+    }
+    for (const auto& snd : Sounds) {
+      if (TSoundsGroup* group = lastOfKind[KindOf(*snd)]) group->AddSoundToGroup(snd.get(), false);
+    }
+  } catch (...) {
+    // The sources moved so far stay where they went.
+  }
+}
