@@ -348,16 +348,20 @@ void TXMLReader::ChooseRelief() {
 }
 
 // After the sections: the world's limits from what was read, then the relief's frame fitted to
-// them. A stream's world then has its sound rooms initialised with the outdoor sound added; an
-// error there (the room acoustics may not offer it yet) is ignored, as the rooms are computed
-// again before any calculation. The insolation rays and, for a project file, the rebuilding of
-// the composite sources plug in here with the insolation calculation and the room acoustics.
+// them. A stream's world then has its sound rooms initialised with the outdoor sound added, a
+// project file's world its missing composite sources created; an error there is ignored, as the
+// rooms are computed again before any calculation. The insolation rays plug in here with the
+// insolation calculation.
 void TXMLReader::RunClosingSteps(TReadMode mode) {
   CurWorld->CalcLimits();
   if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
-  if (mode != TReadMode::Stream || !CurWorld->SoundCommander) return;
+  if (!CurWorld->SoundCommander) return;
   TSoundCommander& commander = *CurWorld->SoundCommander;
   try {
+    if (mode == TReadMode::ProjectFile) {
+      commander.MakeAllComplexSounds();
+      return;
+    }
     if (commander.RoomServices.GlobalInitSoundRooms) commander.RoomServices.GlobalInitSoundRooms(commander);
     if (commander.RoomServices.PlusAirToSoundRoomsLw) commander.RoomServices.PlusAirToSoundRoomsLw(commander);
   } catch (...) {

@@ -250,6 +250,12 @@ class ObjectSections : public ProjectFileTest {
   }
 };
 
+// The composite sources standing on a window or door.
+int WindowSources(const TWorld& world) {
+  return static_cast<int>(std::count_if(world.SoundCommander->Sounds.begin(), world.SoundCommander->Sounds.end(),
+                                        [](const auto& snd) { return snd->isComplexSound && snd->ParentRWGap != nullptr; }));
+}
+
 TEST_F(ObjectSections, WriteReadWriteGivesTheSameText) {
   TWorld world;
   Build(world);
@@ -259,7 +265,9 @@ TEST_F(ObjectSections, WriteReadWriteGivesTheSameText) {
   ExpectConsistent(back, "first reading");
   EXPECT_EQ(back.WBodyes.size(), 4u);
   EXPECT_EQ(back.WPolyLineBodyes.size(), 2u);
-  EXPECT_EQ(back.SoundCommander->Sounds.size(), 10u);
+  // The ten sources read, then the missing composite sources of the shop's window created.
+  EXPECT_EQ(back.SoundCommander->Sounds.size(), 12u);
+  EXPECT_EQ(WindowSources(back), 2);
   EXPECT_EQ(back.SoundCommander->Microfs.size(), 2u);
   const auto& linked = back.WBodyes[1]->LinkedBodyes;
   EXPECT_NE(std::find(linked.begin(), linked.end(), back.WBodyes[2].get()), linked.end());
@@ -285,7 +293,9 @@ TEST_F(ObjectSections, TheStreamCarriesTheObjects) {
   EXPECT_TRUE(ui->Messages().empty());
   ExpectConsistent(back, "stream");
   EXPECT_EQ(back.WBodyes.size(), 4u);
-  EXPECT_EQ(back.SoundCommander->Sounds.size(), 10u);
+  // The stream's world is prepared for calculation, which creates the window's composite sources.
+  EXPECT_EQ(back.SoundCommander->Sounds.size(), 12u);
+  EXPECT_EQ(WindowSources(back), 2);
   // Insolation and EMI objects are the receiving world's own.
   EXPECT_EQ(back.SolarManager->DiagrammsCount(), 0);
   EXPECT_TRUE(back.EMIManager->Sources().empty());

@@ -1,16 +1,8 @@
 #include "noise/model/RoomServicesHook.h"
 
-namespace {
-
-[[noreturn]] void RoomsUnavailable() {
-  throw ERoomServicesUnavailable("the room acoustics are not available");
-}
-
-}  // namespace
-
 TRoomServices::TRoomServices()
-    : GlobalInitSoundRooms([](TSoundCommander&) { RoomsUnavailable(); }),
-      PlusAirToSoundRoomsLw([](TSoundCommander&) { RoomsUnavailable(); }),
+    : GlobalInitSoundRooms(PrepareSoundRooms),
+      PlusAirToSoundRoomsLw(AddOutdoorSoundToRooms),
       GetComplexSoundLw(CompositeSourcePower),
       CalcBpom(RoomAcousticConstant),
       RoomReduce(RoomLevelOfSource),

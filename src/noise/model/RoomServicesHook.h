@@ -3,16 +3,14 @@
 // sources and the room levels, adding outdoor sound to the rooms, the power of a composite
 // source, the acoustic constant of a room and the level a source of a room gives at a point of
 // that room, and the insulation rows of a composite source. They are computed by the room
-// acoustics (noise/rooms), which provide the defaults of the operations built so far
-// (RoomAcousticConstant, RoomLevelOfSource, CompositeSourcePower, CompositeInsulationRows); the
-// model reaches them only through this record, and tests install fakes. An operation the room
-// acoustics do not offer yet raises ERoomServicesUnavailable, so that a caller's guard ends its
-// operation instead of going on with a made-up power.
+// acoustics (noise/rooms), which provide the defaults (PrepareSoundRooms,
+// AddOutdoorSoundToRooms, RoomAcousticConstant, RoomLevelOfSource, CompositeSourcePower,
+// CompositeInsulationRows); the model reaches them only through this record, and tests install
+// fakes.
 //
 // The room-acoustics units add the further operations they offer the model to this same record.
 
 #include <functional>
-#include <stdexcept>
 
 #include "noise/model/SoundValues.h"
 
@@ -21,11 +19,6 @@ class TSoundObj;
 class TMicrofObj;
 class TRoom;
 class TCalcContext;
-
-class ERoomServicesUnavailable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The acoustic constant B of the room by its method, stored with the room's other acoustic
 // characteristics in its SoundProps (TSoundCommander::CalcBpom, noise/rooms).
@@ -39,17 +32,22 @@ using TComplexPowerHook = std::function<TDayNightVals(TSoundCommander& commander
 // The insulation rows of a composite source (TSoundCommander::IsolationToExcel, noise/rooms).
 using TInsulationRowsHook = std::function<void(TSoundCommander& commander, const TSoundObj& snd)>;
 
-// The defaults: commander.CalcBpom(room), snd.RoomReduce(mic, ctx),
-// commander.GetComplexSoundLw(snd, WithAirSounds) and commander.IsolationToExcel(snd).
+// The defaults: commander.GlobalInitSoundRooms(), commander.PlusAirToSoundRoomsLw(),
+// commander.CalcBpom(room), snd.RoomReduce(mic, ctx), commander.GetComplexSoundLw(snd,
+// WithAirSounds) and commander.IsolationToExcel(snd).
+void PrepareSoundRooms(TSoundCommander& commander);
+void AddOutdoorSoundToRooms(TSoundCommander& commander);
 TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room);
 TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx);
 TDayNightVals CompositeSourcePower(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds);
 void CompositeInsulationRows(TSoundCommander& commander, const TSoundObj& snd);
 
 struct TRoomServices {
-  // Rebuilds the composite sources and the room levels of the commander's world.
+  // Rebuilds the composite sources and the room levels of the commander's world; UI thread only,
+  // once before a calculation's tasks start (it writes the rooms and the composite sources).
   std::function<void(TSoundCommander& commander)> GlobalInitSoundRooms;
-  // Adds the sound that enters rooms from outdoor sources and traces the room levels again.
+  // Adds the sound that enters rooms from outdoor sources and traces the room levels again;
+  // always right after GlobalInitSoundRooms, on the UI thread.
   std::function<void(TSoundCommander& commander)> PlusAirToSoundRoomsLw;
   // The day and night power of the composite source snd (with the outdoor sound entering its
   // room when WithAirSounds).
@@ -65,7 +63,6 @@ struct TRoomServices {
   // protocol switches).
   TInsulationRowsHook IsolationToExcel;
 
-  // The operations built so far are the room acoustics' own; the others raise
-  // ERoomServicesUnavailable.
+  // The room acoustics' own operations.
   TRoomServices();
 };

@@ -19,8 +19,9 @@
 // (noise/rooms/SoundRoomsLists.cpp), the acoustic constants of rooms
 // (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp), the power of composite
 // sources (noise/rooms/CompositeSourcePower.cpp), their insulation rows
-// (noise/rooms/InsulationRows.cpp) and the room preparation with its loudest-first tracing
-// (noise/rooms/RoomPreparation.cpp), and the source groups by kind
+// (noise/rooms/InsulationRows.cpp), the room preparation with its loudest-first tracing
+// (noise/rooms/RoomPreparation.cpp), the creation of composite sources
+// (noise/rooms/CompositeSourceCreation.cpp) and the source groups by kind
 // (noise/rooms/SourceGroupsByKind.cpp).
 
 #include <cstdint>
@@ -38,6 +39,8 @@
 #include "noise/model/SourceLib.h"
 
 class TWorld;
+class TBody;
+class TFloor;
 class TSoundObj;
 class TMicrofObj;
 class TRoom;
@@ -273,10 +276,39 @@ class TSoundCommander : public TWorldBasis {
   void GlobalInitSoundRooms();
   // Second half: outdoor sound through the air-to-room sources, traced again.
   void PlusAirToSoundRoomsLw();
+  // Older variants that no command uses. SimpleInitSoundRooms: the rooms with a visible source,
+  // their composite sources for windows and doors and their own powers, nothing passed between
+  // rooms. InitSoundRooms: the rooms of visible buildings with visible sources and the rooms
+  // their composite sources reach, their own powers, then building by building GetLinkedRoomsLw.
+  void SimpleInitSoundRooms();
+  void InitSoundRooms();
   // An older ordering that no command uses: the rooms of LinkedList loudest first, each passing
   // the power of all its composite sources into their target rooms, sources from rooms not yet
   // ordered disabled; LinkedList becomes the rooms in that order.
   void GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList);
+
+  // ---- Creation of composite sources (noise/rooms/CompositeSourceCreation.cpp) ----
+  // UI thread. One construction at a time (the commands of walls, slabs and openings): the new
+  // source, registered with its companion point, or none when the construction is refused (with
+  // a message), a duplicate is declined or anything fails. isFromRoom: the sound leaves the
+  // construction's room, else it enters it; DefDeltaShift: the source's distance from the
+  // construction, m.
+  TSoundObj* MakeRoomWallComplexSound(TRoomWall* RW, bool isFromRoom, double DefDeltaShift);
+  TSoundObj* MakeRoomFloorWallComplexSound(TRoomFloorWall* RFW, bool isFromRoom, double DefDeltaShift);
+  TSoundObj* MakeGapComplexSound(TGap* Gap, bool isFromRoom, double DefDeltaShift);
+  TSoundObj* MakeFloorGapComplexSound(TFloorGap* FloorGap, bool isFromRoom, double DefDeltaShift);
+  // In bulk, for the windows and doors only, never asking or showing anything: the missing
+  // outward and room-to-room sources of a room, and its missing air-to-room sources (created
+  // without their power, which the room preparation computes; every caller passes CalcSound
+  // false); the number created.
+  int MakeRoomComplexSounds(TRoom* r);
+  int MakeRoomAirComplexSounds(TRoom* r, bool CalcSound);
+  // Both for every room of the storey, whose OwnLw and AllLw are then cleared; for every storey
+  // of the body; for every body of the world unless ManualCreateComplexSounds is set or every
+  // source is composite. An error stops the rest.
+  void MakeFloorComplexSounds(TFloor* f);
+  void MakeBodyComplexSounds(TBody* b);
+  void MakeAllComplexSounds();
 
   // ---- Source groups by kind (noise/rooms/SourceGroupsByKind.cpp) ----
   // Creates under the root group each missing group of the kinds 6, 2, 3, 4, 5 (in that order),
@@ -304,8 +336,12 @@ class TSoundCommander : public TWorldBasis {
   // order. WithAirSounds: the second tracing (outdoor sound carried on, rooms with only outdoor
   // sound radiate nothing back outdoors).
   std::vector<TRoom*> TraceLoudestFirst(std::vector<TRoom*> pending, bool WithAirSounds);
-  // OwnLw, AllLw and IsPulse of every room of every building cleared.
-  void ClearRoomPowers();
+  // OwnLw, AllLw and IsPulse of every room of every building cleared, and the bodies standing in
+  // each room collected again (the room method of the points reads them from their tasks).
+  void ResetRooms();
+  // No source is in a room or composite, and MakeAllComplexSounds would create none: the
+  // preparation then only empties the lists and resets the rooms.
+  bool NoRoomSoundToPrepare() const;
 
   std::unique_ptr<TSoundsGroup> rootSoundsGroup_;
   std::unique_ptr<TMicrofsGroup> rootMicrofsGroup_;

@@ -5,8 +5,9 @@
 // again. UI thread only: everything here writes shared state.
 //
 // Defined here: TSoundCommander::RefreshSoundRooms, InitRoomOwnLw, TraceSoundRoomsLw,
-// GlobalInitSoundRooms, PlusAirToSoundRoomsLw, GetLinkedRoomsLw, TraceLoudestFirst and
-// ClearRoomPowers.
+// GlobalInitSoundRooms, PlusAirToSoundRoomsLw, the older SimpleInitSoundRooms, InitSoundRooms
+// and GetLinkedRoomsLw, TraceLoudestFirst, ResetRooms and NoRoomSoundToPrepare; and the
+// room-services defaults PrepareSoundRooms and AddOutdoorSoundToRooms.
 
 #include <algorithm>
 #include <exception>
@@ -20,6 +21,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ void TSoundCommander::TraceSoundRoomsLw() {
   }
 }
 
-void TSoundCommander::ClearRoomPowers() {
+void TSoundCommander::ResetRooms() {
   if (ParentWorld == nullptr) return;
   for (const auto& body : ParentWorld->WBodyes) {
     for (const auto& floor : body->Floors) {
@@ -182,23 +184,49 @@ void TSoundCommander::ClearRoomPowers() {
         room->SoundProps.OwnLw.Clear();
         room->SoundProps.AllLw.Clear();
         room->SoundProps.IsPulse = false;
+        room->AddInBodies();
       }
     }
   }
 }
 
+bool TSoundCommander::NoRoomSoundToPrepare() const {
+  for (const auto& snd : Sounds) {
+    if (snd->ParentRoom != nullptr || snd->isComplexSound) return false;
+  }
+  if (SoundParams.ManualCreateComplexSounds || Sounds.empty() || ParentWorld == nullptr) return true;
+  // MakeAllComplexSounds creates sources only for the windows and doors of rooms.
+  for (const auto& body : ParentWorld->WBodyes) {
+    for (const auto& floor : body->Floors) {
+      for (const auto& room : floor->Rooms) {
+        if (room->GapsCount() > 0) return false;
+      }
+    }
+  }
+  return true;
+}
+
 void TSoundCommander::GlobalInitSoundRooms() {
   try {
+    if (NoRoomSoundToPrepare()) {
+      // The outcome of the full run below, reached without it: the preparation runs before
+      // every point of a serial calculation.
+      SoundRooms.clear();
+      ResetRooms();
+      CalcSoundRooms.clear();
+      return;
+    }
     RefreshSoundRooms();
-    // A room that only the tracing reaches would otherwise add the incoming power onto the
+    // Without this a room that only the tracing reaches would add the incoming power onto the
     // AllLw of the previous preparation, growing run after run.
-    ClearRoomPowers();
+    ResetRooms();
     for (const auto& snd : Sounds) {
       if (!snd->isComplexSound) continue;
       snd->Lw.Clear();
       snd->Disabled = false;
       snd->RecalcComplexSoundGeometry();
     }
+    MakeAllComplexSounds();
     CalcSoundRooms.clear();
     for (TRoom* room : SoundRooms) InitRoomOwnLw(*room, false);
     TraceSoundRoomsLw();
@@ -250,4 +278,95 @@ void TSoundCommander::GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList) {
   } catch (...) {
     // The ordering ends; LinkedList stays as it was.
   }
+}
+
+void TSoundCommander::SimpleInitSoundRooms() {
+  try {
+    CalcSoundRooms.clear();
+    ClearInSounds();
+    for (TRoom* room : SoundRooms) {
+      try {
+        if (std::any_of(room->Sounds.begin(), room->Sounds.end(), [](const TSoundObj* s) { return s->Visible; }))
+          AddToCalcSoundRooms(room);
+      } catch (...) {
+        // This room is skipped.
+      }
+    }
+    for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) {
+      MakeRoomComplexSounds(room);
+      for (TSoundObj* c : std::vector<TSoundObj*>(room->ComplexSounds)) {
+        if (c->ComplexRoom != nullptr) RoomServices.GetComplexSoundLw(*this, *c, false);
+      }
+      InitRoomOwnLw(*room, false);
+    }
+  } catch (...) {
+    // The initialisation ends; what was set stays.
+  }
+}
+
+namespace {
+
+bool HasVisible(const std::vector<TSoundObj*>& list) {
+  return std::any_of(list.begin(), list.end(), [](const TSoundObj* s) { return s != nullptr && s->Visible; });
+}
+
+}  // namespace
+
+void TSoundCommander::InitSoundRooms() {
+  try {
+    CalcSoundRooms.clear();
+    if (SoundRooms.empty()) return;
+    for (TRoom* room : SoundRooms) {
+      try {
+        const TBody* building = room->ParentBody();
+        if (building == nullptr || !building->Visible) continue;
+        if (HasVisible(room->Sounds) || HasVisible(room->AirComplexSounds)) AddToCalcSoundRooms(room);
+      } catch (...) {
+        // This room is skipped.
+      }
+    }
+    if (CalcSoundRooms.empty()) return;
+    // The rooms with sound, then wave by wave the rooms their composite sources reach.
+    std::size_t waveStart = 0;
+    for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) MakeRoomComplexSounds(room);
+    while (waveStart < CalcSoundRooms.size()) {
+      const std::size_t waveEnd = CalcSoundRooms.size();
+      for (std::size_t i = waveStart; i < waveEnd; ++i) {
+        for (TSoundObj* c : std::vector<TSoundObj*>(CalcSoundRooms[i]->ComplexSounds)) {
+          TRoom* target = c->ComplexRoom;
+          if (target == nullptr || Contains(CalcSoundRooms, target)) continue;
+          AddToCalcSoundRooms(target);
+          MakeRoomComplexSounds(target);
+        }
+      }
+      waveStart = waveEnd;
+    }
+    for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, false);
+    // Building by building: the first remaining room with the other rooms of its building
+    // (taken from the end of the list), ordered loudest first.
+    std::vector<TRoom*> remaining = CalcSoundRooms;
+    CalcSoundRooms.clear();
+    while (!remaining.empty()) {
+      std::vector<TRoom*> building{remaining.front()};
+      remaining.erase(remaining.begin());
+      const TBody* body = building.front()->ParentBody();
+      for (std::size_t i = remaining.size(); i-- > 0;) {
+        if (remaining[i]->ParentBody() != body) continue;
+        building.push_back(remaining[i]);
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      GetLinkedRoomsLw(building);
+      for (TRoom* room : building) AddToCalcSoundRooms(room);
+    }
+  } catch (...) {
+    // The initialisation ends; what was set stays.
+  }
+}
+
+void PrepareSoundRooms(TSoundCommander& commander) {
+  commander.GlobalInitSoundRooms();
+}
+
+void AddOutdoorSoundToRooms(TSoundCommander& commander) {
+  commander.PlusAirToSoundRoomsLw();
 }

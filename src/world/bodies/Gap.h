@@ -53,4 +53,10 @@ class TGap : public TWorldBasis {
   void ChangeProps();
   void SetNoDefaultProps();
   void SetDefaultOrNoProps();
+
+  // ---- Composite sources (noise/rooms/CompositeSourceCommands.cpp) ----
+  // The commander's composite source of this construction, 0.1 m off it, carrying sound out of
+  // the room (From) or into it (To), then the views repainted; failures are dropped.
+  void MakeComplexSoundFrom();
+  void MakeComplexSoundTo();
 };

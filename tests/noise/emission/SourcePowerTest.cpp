@@ -472,12 +472,14 @@ TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
 TEST_F(SourcePower, ACompositeSourceTakesTheRoomAcousticsPowerAndNeedsTheRoomPreparation) {
   TSoundObj& snd = GivenPowerSource();
   snd.isComplexSound = true;
-  // Without a room the composite power is empty, not the power of the initial data.
-  const TDayNightVals lw = snd.InitialData.GetLw(false);
-  EXPECT_TRUE(lw.Day.isempty);
-  EXPECT_EQ(lw.Day.La, 0);
-  // The preparation of the rooms is not available yet: no power is made up.
-  EXPECT_THROW(snd.InitialData.GetLw(true), ERoomServicesUnavailable);
+  // Without a room the composite power is empty, not the power of the initial data, whether or
+  // not the rooms are prepared first.
+  for (const bool prepareRooms : {false, true}) {
+    SCOPED_TRACE(prepareRooms);
+    const TDayNightVals lw = snd.InitialData.GetLw(prepareRooms);
+    EXPECT_TRUE(lw.Day.isempty);
+    EXPECT_EQ(lw.Day.La, 0);
+  }
 }
 
 TEST_F(SourcePower, TheCommandersPowerHookIsTheDispatcher) {

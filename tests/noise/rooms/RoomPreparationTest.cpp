@@ -11,6 +11,7 @@
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "world/bodies/BodyFixtures.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {
@@ -300,6 +301,123 @@ TEST_F(RoomPreparation, OlderLinkedOrderingPassesPowerWithoutDisablingTheWayBack
   std::vector<TRoom*> single{rooms[1]};
   Commander().GetLinkedRoomsLw(single);
   EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, EnergySum(EnergySum(50, 45), 45), 1e-9);
+}
+
+TEST_F(RoomPreparation, ThePreparationCreatesTheMissingCompositeSourcesOfWindows) {
+  for (const bool manual : {false, true}) {
+    SCOPED_TRACE(manual);
+    PreparationWorld world;
+    world.Commander().SoundParams.ManualCreateComplexSounds = manual;
+    world.Inside(world.rooms[0], At1k(70));
+    interiortest::WallAlong(*world.rooms[0], {0, 0, 0}, {3, 0, 0})->MakeGap(1, 1, 1, 1);
+    world.Prepare();
+    std::vector<std::string> names;
+    for (const auto& snd : world.Commander().Sounds) names.push_back(snd->Name.substr(0, snd->Name.find('-')));
+    const std::vector<std::string> expected =
+        manual ? std::vector<std::string>{"none"} : std::vector<std::string>{"none", "вкИШ", "кИШ"};
+    EXPECT_EQ(names, expected);
+    if (manual) continue;
+    // The new outward source took part in the tracing: it got its power from A.
+    EXPECT_FALSE(world.Commander().Sounds[2]->Disabled);
+    EXPECT_EQ(world.withAirAsked.count(world.Commander().Sounds[2].get()), 1u);
+  }
+}
+
+// Worlds without sound in rooms skip the full run; they end as the full run would leave them.
+TEST_F(RoomPreparation, AWorldWithoutRoomSoundEndsWithEmptyListsAndResetRooms) {
+  struct Case {
+    const char* name;
+    bool window;
+    bool manual;
+  };
+  const Case cases[] = {{"rooms without windows", false, false}, {"windows, created by hand", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreparationWorld world;
+    world.Commander().SoundParams.ManualCreateComplexSounds = c.manual;
+    if (c.window) interiortest::WallAlong(*world.rooms[0], {0, 0, 0}, {3, 0, 0})->MakeGap(1, 1, 1, 1);
+    interiortest::AddPointSound(world.building.world, {30, 30, 1});
+    TRoomSoundProps& props = world.rooms[0]->SoundProps;
+    props.OwnLw = At1k(60);
+    props.AllLw = At1k(60);
+    props.IsPulse = true;
+    world.Commander().SoundRooms = {world.rooms[0]};
+    world.Commander().CalcSoundRooms = {world.rooms[1]};
+    // A machine standing in the room, linked to the building.
+    TBody* machine = world.building.world.AddBody(bodytest::MakeBuilding(1, 1, 2, 2, 0, 1), false);
+    bodytest::MakeChild(*world.building.body, *machine, true);
+    world.Prepare();
+    EXPECT_TRUE(world.Commander().SoundRooms.empty());
+    EXPECT_TRUE(world.Commander().CalcSoundRooms.empty());
+    EXPECT_EQ(props.OwnLw.Day.La, 0);
+    EXPECT_EQ(props.AllLw.Day.La, 0);
+    EXPECT_FALSE(props.IsPulse);
+    EXPECT_EQ(world.Commander().Sounds.size(), 1u);
+    // The room method of the points reads the bodies in the room, collected here for its tasks.
+    EXPECT_EQ(world.rooms[0]->Bodies, std::vector<TBody*>{machine});
+    EXPECT_EQ(machine->ParentRoom, world.rooms[0]);
+  }
+}
+
+TEST_F(RoomPreparation, TheRoomServicesRunTheRealPreparation) {
+  const TRoomServices defaults;
+  Inside(rooms[0], At1k(70));
+  Through(0, 1, 45);
+  defaults.GlobalInitSoundRooms(Commander());
+  EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "B"}));
+  TSoundObj* air = Facade(2, true, 50);
+  defaults.PlusAirToSoundRoomsLw(Commander());
+  EXPECT_FALSE(air->Disabled);
+  EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "C", "B"}));
+}
+
+TEST_F(RoomPreparation, ACompositeSourcesPowerIsTheRoomsPowerPreparedOnlyWhenAsked) {
+  Inside(rooms[0], At1k(70));
+  TSoundObj* out = Facade(0, false, 40);
+  levels[out].Day.Okt[2] = 30;  // bands and La as the rooms give them, not recomputed
+  out->InitialData.DayHours = 1;  // no operating-time correction either
+  const TDayNightVals given = levels[out];
+  TDayNightVals lw = out->InitialData.GetLw(false);
+  EXPECT_TRUE(Commander().CalcSoundRooms.empty());
+  EXPECT_EQ(lw.Day.Okt, given.Day.Okt);
+  EXPECT_EQ(lw.Day.La, given.Day.La);
+  lw = out->InitialData.GetLw(true);
+  EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"A"});
+  EXPECT_DOUBLE_EQ(rooms[0]->SoundProps.AllLw.Day.La, 70);
+  EXPECT_EQ(lw.Day.Okt, given.Day.Okt);
+  EXPECT_EQ(lw.Night.La, given.Night.La);
+}
+
+TEST_F(RoomPreparation, OlderSimpleInitialisationPassesNothingBetweenRooms) {
+  Inside(rooms[0], At1k(70));
+  Inside(rooms[1], At1k(80))->Visible = false;
+  TSoundObj* ab = Through(0, 1, 45);
+  Commander().RefreshSoundRooms();
+  Commander().SimpleInitSoundRooms();
+  EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"A"});
+  EXPECT_TRUE(rooms[1]->InSounds.empty());
+  ASSERT_EQ(withAirAsked.count(ab), 1u);
+  EXPECT_FALSE(withAirAsked[ab]);
+  EXPECT_DOUBLE_EQ(rooms[0]->SoundProps.AllLw.Day.La, 70);
+  EXPECT_EQ(rooms[1]->SoundProps.AllLw.Day.La, 0);
+}
+
+TEST_F(RoomPreparation, OlderInitialisationReachesTheRoomsWaveByWaveAndOrdersThemLoudestFirst) {
+  Inside(rooms[0], At1k(70));
+  TSoundObj* ab = Through(0, 1, 45);
+  Through(1, 0, 45);
+  Through(1, 2, 45);
+  TSoundObj* cb = Through(2, 1, 45);
+  Commander().RefreshSoundRooms();
+  Commander().InitSoundRooms();
+  EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_FALSE(ab->Disabled);
+  EXPECT_TRUE(cb->Disabled);
+  EXPECT_NEAR(rooms[2]->SoundProps.AllLw.Day.La, 45, 1e-9);
+
+  building.body->Visible = false;  // rooms of hidden buildings are left out
+  Commander().InitSoundRooms();
+  EXPECT_TRUE(Commander().CalcSoundRooms.empty());
 }
 
 }  // namespace
