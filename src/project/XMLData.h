@@ -327,6 +327,18 @@ class TXMLReader {
   bool LoadMicrofsFromXML(platform::XmlElement Node);
 
   // ---- Calculated-field files (XMLDeloneFiles.cpp, XMLDeloneReading.cpp) ----
+  // Reads the field file fName and joins the field to ParentWorld (fitted to its relief or
+  // bodies, put into the field group of its GroupID, else the root, made the active field); the
+  // field is visible exactly when MakeVisible. None, and the world's field list as it was, when
+  // the file is missing, unreadable or no field file (with their messages) or when the field
+  // cannot be built or joined (silently). LastFieldValues tells how its values were found.
+  TDelone* LoadDeloneFromXML(const std::string& fName, TWorld* ParentWorld, bool MakeVisible);
+  // The field of the file as read (values included), not joined to any world; ParentWorld gives
+  // the standard value series to a file without series names. None as LoadDeloneFromXML says.
+  std::unique_ptr<TDelone> ReadDeloneFile(const std::string& fName, TWorld* ParentWorld, bool MakeVisible);
+  // How the values of the last field read were found (a short values file is not reported by a
+  // message: the caller decides what to tell the person).
+  TFieldValuesRead LastFieldValues = TFieldValuesRead::Complete;
   // Writes the field of world w to the field file fName and its values file: both are written
   // completely to temporary files and replace the old files only together. The field's FileName,
   // ValuesFileName, ProjectName and ProjectFileName follow the save; NeedResave becomes false.
@@ -486,6 +498,9 @@ class TXMLReader {
   void WriteMicrofsSection(platform::XmlElement root);
 
   void ReadFieldsSection(platform::XmlElement root);
+  std::unique_ptr<TDelone> BuildFieldFromDocument(platform::XmlElement root, const std::string& fName,
+                                                  TWorld* ParentWorld, bool MakeVisible);
+  void ReadFieldValues(TDelone& dl, const std::string& fName);
   void WriteDeloneGroupsSection(platform::XmlElement root);
   void WriteFieldsSection(platform::XmlElement root);
   // Asks whether the changed fields with a file are saved again, and saves them on yes.

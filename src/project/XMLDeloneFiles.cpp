@@ -232,9 +232,7 @@ void TXMLReader::WriteDeloneGroupsSection(XmlElement root) {
   TWorld& world = *CurWorld;
   world.DeloneGroups =
       xmlpositions::ParentsFirst(world.DeloneGroups, [](const TDeloneGroup* group) { return group->ParentGroup; });
-  for (std::size_t i = 0; i < world.DeloneGroups.size(); ++i) world.DeloneGroups[i]->GroupID = static_cast<int>(i);
-  for (const auto& field : world.DeloneList)
-    if (field->WBGroup != nullptr) field->GroupID = field->WBGroup->GroupID;
+  world.RenumberDeloneGroups();
   AddSection(root, "DeloneGroups", [&](XmlElement groups) {
     for (const TDeloneGroup* group : world.DeloneGroups) SaveWorldBasisGroupToXML(groups, *group);
   });

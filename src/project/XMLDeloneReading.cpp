@@ -1,0 +1,185 @@
+// Reading a calculated-field file ("Delone", ".hgd") with its values file, and joining the field
+// to a world.
+//
+// The field is built completely apart from the world and joins it only at the end; a failure in
+// the joining takes it out again, so that a field file that cannot be read leaves the world's
+// field list as it was.
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Delone.h"
+#include "core/Transforms.h"
+#include "noise/model/SoundCalcParams.h"
+#include "platform/ShellServices.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
+#include "project/XMLData.h"
+#include "world/Architect.h"
+
+using platform::XmlElement;
+
+namespace {
+
+constexpr std::string_view kDeloneElement = "Delone";
+constexpr std::string_view kFieldExtension = ".hgd";
+constexpr std::string_view kValuesExtension = ".hgC";
+
+// The third place of the values file: the field file's path with its first ".hgd" (matched with
+// case) taken out and ".hgC" appended, so "a.hgd" gives "a.hgC" and "a.HGD" gives "a.HGD.hgC".
+std::string ValuesBesideFieldFile(const std::string& fName) {
+  std::string path = fName;
+  const std::size_t at = path.find(kFieldExtension);
+  if (at != std::string::npos) path.erase(at, kFieldExtension.size());
+  return path + std::string(kValuesExtension);
+}
+
+bool IsFileAt(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// A colour scheme index that names no scheme of the run shows the first one.
+int SchemeIndexInRange(int index) {
+  const int count = static_cast<int>(platform::Shell().ColorShemas().size());
+  return index < 0 || index >= count ? 0 : index;
+}
+
+void ReadFieldSettings(XmlElement root, TDelone& dl) {
+  using R = TXMLReader;
+  dl.Name = R::ReadByName(root, "Name");
+  dl.ProjectName = R::ReadByName(root, "ProjectName");
+  dl.ProjectFileName = R::ReadByName(root, "ProjectFileName");
+  dl.ZeroPoint = R::ReadXYZ(root, "ZeroPoint");
+  dl.Normal = R::ReadXYZ(root, "Normal");
+  dl.BoundBox2D = {R::ReadXYZ(root, "BB20"), R::ReadXYZ(root, "BB21")};
+  dl.BoundBox3D = {R::ReadXYZ(root, "BB30"), R::ReadXYZ(root, "BB31")};
+  dl.SuperStep = R::ReadReal(root, "SuperStep");
+  dl.AlfaBlend = R::ReadReal(root, "AlfaBlend");
+  dl.ShowIsolines = R::ReadBool(root, "ShowIsolines");
+  dl.ShowColorField = R::ReadBool(root, "ShowColorField");
+  dl.ShowTriangs = R::ReadBool(root, "ShowTriangs");
+  dl.IsolinesStep = R::ReadReal(root, "IsolinesStep");
+  dl.isManualLimits = R::ReadBool(root, "isManualLimits");
+  dl.ManualMin = R::ReadReal(root, "ManualMin");
+  dl.ManualMax = R::ReadReal(root, "ManualMax");
+  dl.DataFieldType = R::ReadInt(root, "DataFieldType");
+  dl.ColorShemeIDX = SchemeIndexInRange(R::ReadInt(root, "ColorShemeIDX"));
+  dl.CurValueIndex = R::ReadInt(root, "CurValueIndex");
+  dl.is3D = R::ReadBool(root, "is3D");
+  dl.UnderHeight = R::ReadReal(root, "UnderHeight");
+  dl.Comment = R::ReadByName(root, "Comment");
+  dl.CreateIndex = R::ReadInt(root, "Index");
+  dl.GroupID = R::ReadInt(root, "GroupID");
+  dl.IndexInGroup = R::ReadIntOr(root, "IndexInGroup", -1);
+  dl.IsolineVisualStylesFromJSONString(R::ReadByName(root, "IsolineVisualStyles"));
+}
+
+TDeloneGeometry ReadFieldGeometry(XmlElement root) {
+  TDeloneGeometry geometry;
+  geometry.FillNodes(TXMLReader::ReadByName(root, "Nodes"));
+  geometry.FillRibs(TXMLReader::ReadByName(root, "Ribs"));
+  geometry.FillLiveRibs(TXMLReader::ReadByName(root, "LiveRibs"));
+  geometry.FillTriangles(TXMLReader::ReadByName(root, "Triangs"));
+  return geometry;
+}
+
+}  // namespace
+
+TDelone* TXMLReader::LoadDeloneFromXML(const std::string& fName, TWorld* ParentWorld, bool MakeVisible) {
+  if (ParentWorld == nullptr) return nullptr;
+  std::unique_ptr<TDelone> field = ReadDeloneFile(fName, ParentWorld, MakeVisible);
+  if (!field) return nullptr;
+  TDelone* joining = field.get();
+  try {
+    return ParentWorld->RestoreDeloneToWorld(std::move(field));
+  } catch (...) {
+    // Out again when it got in before the failure.
+    const auto& fields = ParentWorld->DeloneList;
+    if (std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.get() == joining; }))
+      ParentWorld->DeleteDelone(joining);
+    return nullptr;
+  }
+}
+
+std::unique_ptr<TDelone> TXMLReader::ReadDeloneFile(const std::string& fName, TWorld* ParentWorld,
+                                                    bool MakeVisible) {
+  if (!IsFileAt(fName)) {
+    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
+    return nullptr;
+  }
+  XMLFileName = fName;
+  XMLFileDir = FolderOfFile(fName);
+  if (!AcXML->LoadFile(fName)) {
+    platform::ShowMessage(kProjectUnreadable);
+    return nullptr;
+  }
+  const XmlElement root = AcXML->DocumentElement();
+  if (root.Name() != kDeloneElement) {
+    AcXML->Clear();
+    platform::ShowMessage(kProjectWrongFormat);
+    return nullptr;
+  }
+  std::unique_ptr<TDelone> field;
+  try {
+    field = BuildFieldFromDocument(root, fName, ParentWorld, MakeVisible);
+  } catch (...) {
+    field.reset();
+  }
+  AcXML->Clear();
+  return field;
+}
+
+std::unique_ptr<TDelone> TXMLReader::BuildFieldFromDocument(XmlElement root, const std::string& fName,
+                                                            TWorld* ParentWorld, bool MakeVisible) {
+  auto dl = std::make_unique<TDelone>();
+  dl->NeedResave = false;
+  ReadFieldSettings(root, *dl);
+  dl->FileName = fName;
+  dl->Visible = MakeVisible;
+  const TDeloneGeometry geometry = ReadFieldGeometry(root);
+  const int shownSeries = dl->CurValueIndex;
+  dl->StrToValuesNames(ReadByName(root, "ValueNames"));
+  if (dl->ValuesNames.empty() && ParentWorld != nullptr) ParentWorld->InitDeloneNamesVals(dl.get());
+  if (const XmlElement params = root.FirstChild("SoundParams")) LoadSoundParams(params, FieldSoundParams(*dl));
+  dl->ValuesFileName = ReadByName(root, "ValuesFileName");
+
+  BuildLocalFrame(dl->Matrix2D, dl->Matrix3D, dl->ZeroPoint, dl->Normal, 0);
+  dl->RestoreDeloneGeometry(geometry);
+  dl->StructureBuilt = true;
+  dl->ResetBoundPoly();
+  dl->ResetLimits();
+  // A shown series that names none of the field's series shows the first, so that the values of
+  // the file are read.
+  const int series = static_cast<int>(dl->ValuesNames.size());
+  if (series > 0) {
+    const int shown = shownSeries >= 0 && shownSeries < series ? shownSeries : 0;
+    dl->InitValuesArray(dl->ValuesNames, std::vector<double>(static_cast<std::size_t>(series), 0.0), shown);
+  }
+  ReadFieldValues(*dl, fName);
+  return dl;
+}
+
+// The values file: under its stored path, under its bare name beside the field file, or named
+// after the field file.
+void TXMLReader::ReadFieldValues(TDelone& dl, const std::string& fName) {
+  std::string path = LocateStoredFile(dl.ValuesFileName, XMLFileDir);
+  if (path.empty() && IsFileAt(ValuesBesideFieldFile(fName))) path = ValuesBesideFieldFile(fName);
+  const TValuesFileLoad load = path.empty() ? TValuesFileLoad::Failed : dl.LoadValuesFile(path);
+  switch (load) {
+    case TValuesFileLoad::Complete:
+      LastFieldValues = TFieldValuesRead::Complete;
+      return;
+    case TValuesFileLoad::Short:
+      // Reported to the caller only: the opener tells the person once for the project.
+      LastFieldValues = TFieldValuesRead::Short;
+      return;
+    case TValuesFileLoad::Failed:
+      // Nothing taken from a file that is missing or holds values no calculation gives.
+      for (TNode* node : dl.NodesList) std::fill(node->Values.begin(), node->Values.end(), 0.0);
+      LastFieldValues = TFieldValuesRead::Missing;
+      platform::ShowMessage(kFieldValuesMissing);
+      return;
+  }
+}
