@@ -31,6 +31,8 @@ const std::vector<TFuzzEntry>& FuzzEntries() {
       {"object_snapshot", kMaxTextInput, RunObjectSnapshot},
       {"topology_texts", kMaxTextInput, RunTopologyTexts},
       {"project_file", kMaxFileInput, RunProjectFile},
+      {"plan_import", kMaxFileInput, RunPlanImport},
+      {"older_project", kMaxFileInput, RunOlderProject},
   };
   return entries;
 }

@@ -11,6 +11,7 @@
 //   FieldFuzzEntries.cpp    the field's saved form, its values file and isoline styles
 //   WorldFuzzEntries.cpp    the text mesh, body, storey, polyline and polygon snapshots,
 //                           topology, camera and bookmark texts, the project file
+//   ImportFuzzEntries.cpp   the plan file import and the older project reader
 //
 // Every input builds fresh objects: nothing is carried from one input to the next.
 
@@ -117,5 +118,7 @@ void RunStoreySnapshot(std::string_view input);
 void RunObjectSnapshot(std::string_view input);
 void RunTopologyTexts(std::string_view input);
 void RunProjectFile(std::string_view input);
+void RunPlanImport(std::string_view input);
+void RunOlderProject(std::string_view input);
 
 }  // namespace fuzzing

@@ -133,10 +133,13 @@ void TSoundCommander::LoadLiterature() {
 }
 
 void TSoundCommander::RegisterSource(TSourceProps& Source) {
-  Source.SourceObj = SourcesList.AddSource(SQLiteDM->GetSourceName(Source.SourceID), Source.SourceID);
+  // Without the reference database the names are unknown: empty, as for a source id of 0.
+  const bool ready = DatabaseReady();
+  Source.SourceObj =
+      SourcesList.AddSource(ready ? SQLiteDM->GetSourceName(Source.SourceID) : std::string(), Source.SourceID);
   if (Source.SourceObj != nullptr)
-    Source.SSListIDX =
-        Source.SourceObj->AddSubSource(SQLiteDM->GetSubSourceName(Source.SourceID, Source.SubSourceID));
+    Source.SSListIDX = Source.SourceObj->AddSubSource(
+        ready ? SQLiteDM->GetSubSourceName(Source.SourceID, Source.SubSourceID) : std::string());
 }
 
 void TSoundCommander::LoadLists() {

@@ -112,6 +112,20 @@ TEST_F(SoundCommanderDefaults, ANewCommanderHasItsRootGroupsAndTheLiteratureInOr
   EXPECT_GT(position, 10);
 }
 
+// A plan file's source cites a literature source by its database key; without the reference
+// database the citation falls to the default source instead of reaching for the database.
+TEST(SoundCommander, ACitationWithoutTheReferenceDatabaseFallsToTheDefaultSource) {
+  std::unique_ptr<TSQLiteDM> connected = std::move(SQLiteDM);
+  TWorld world;
+  TSourceProps props;
+  props.SourceID = 5;
+  props.SubSourceID = 2;
+  world.SoundCommander->RegisterSource(props);
+  SQLiteDM = std::move(connected);
+  EXPECT_EQ(props.SourceObj, world.SoundCommander->SourcesList.GetSource(0));
+  EXPECT_EQ(props.SSListIDX, 0);
+}
+
 TEST(SoundCommander, TheCalculationParametersStartAtTheirDefaults) {
   TWorld world;
   const TSoundCalcParams& p = world.SoundCommander->SoundParams;
