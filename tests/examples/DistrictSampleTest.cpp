@@ -1,0 +1,192 @@
+// The sample project examples/district as committed: it reads completely, holds the quarter the
+// sample describes with its links, finds its field beside it, and is in the reader's canonical
+// form (writing what was read gives the committed text).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "project/ProjectTestSupport.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SampleFolder() {
+  return testsupport::SourceDir() / "examples" / "district";
+}
+
+class DistrictSample : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Connect(CopyShipped()));
+    // Made after the connection: its commander reads the reference data, as the program's does.
+    worldPtr = std::make_unique<TWorld>();
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = worldPtr.get();
+    status = reader.LoadWorldFromXML((SampleFolder() / "district.hgw").string());
+  }
+  std::vector<TBody*> BodiesOfKind(int kind) const {
+    std::vector<TBody*> out;
+    for (const auto& body : world().WBodyes)
+      if (body->BodyTip == kind) out.push_back(body.get());
+    return out;
+  }
+  const TSoundObj* SoundNamed(const std::string& name) const {
+    for (const auto& snd : world().SoundCommander->Sounds)
+      if (snd->Name == name) return snd.get();
+    return nullptr;
+  }
+  TWorld& world() const { return *worldPtr; }
+  std::unique_ptr<TWorld> worldPtr;
+  TWorldReadStatus status = TWorldReadStatus::Failed;
+};
+
+TEST_F(DistrictSample, ReadsCompletelyWithItsBodiesStoreysAndRooms) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  EXPECT_EQ(world().Name, "Квартал");
+  EXPECT_EQ(world().WBodyes.front()->BodyTip, kBodyRelief);
+  EXPECT_EQ(world().Relief, world().WBodyes.front().get());
+  // The relief rises to the north.
+  EXPECT_GT(world().Relief->BoundBox[1].z, 2.5);
+  EXPECT_EQ(BodiesOfKind(kBodyRelief).size(), 1u);
+  EXPECT_EQ(BodiesOfKind(kBodyRoad).size(), 1u);
+  EXPECT_EQ(BodiesOfKind(kBodyScreen).size(), 1u);
+  EXPECT_EQ(BodiesOfKind(kBodyForest).size(), 1u);
+  const std::vector<TBody*> houses = BodiesOfKind(kBodyBuilding);
+  ASSERT_EQ(houses.size(), 5u);
+  const std::vector<std::size_t> storeys = {12, 5, 4, 3, 3};
+  const std::vector<std::size_t> rooms = {3, 2, 4, 2, 2};
+  for (std::size_t h = 0; h < houses.size(); ++h) {
+    ASSERT_EQ(houses[h]->Floors.size(), storeys[h]) << houses[h]->Name;
+    for (const auto& floor : houses[h]->Floors) {
+      EXPECT_EQ(floor->Rooms.size(), rooms[h]) << houses[h]->Name;
+      for (const auto& room : floor->Rooms) {
+        std::size_t windows = 0;
+        for (const auto& wall : room->RoomWalls) windows += wall->Gaps.size();
+        EXPECT_GE(windows, 1u) << houses[h]->Name << " " << room->Name;
+      }
+    }
+  }
+}
+
+TEST_F(DistrictSample, SourcesByKindWithTheirGeometryAndLinks) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  const TSoundObj* road = SoundNamed("Улица Садовая");
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(road->InitialData.SoundTip, kSoundTipTransport);
+  EXPECT_EQ(road->GeomTip, kSoundLine);
+  EXPECT_EQ(road->InitialData.Road.RowsCount, 4);
+  ASSERT_NE(road->ParentBody, nullptr);
+  EXPECT_EQ(road->ParentBody->BodyTip, kBodyRoad);
+  const auto& linked = road->ParentBody->LinkedSounds;
+  EXPECT_NE(std::find(linked.begin(), linked.end(), road), linked.end());
+  EXPECT_GT(road->Lw.Day.La, 0);
+
+  const TSoundObj* fan = SoundNamed("Крышный вентилятор");
+  ASSERT_NE(fan, nullptr);
+  EXPECT_EQ(fan->InitialData.SoundTip, kSoundTipVentilation);
+  EXPECT_EQ(fan->GeomTip, kSoundPoint);
+  EXPECT_FALSE(fan->InitialData.Vent.Vozduhovod.empty());
+  EXPECT_FALSE(fan->InitialData.Vent.Povorot.empty());
+
+  const TSoundObj* measured = SoundNamed("Трансформаторная подстанция");
+  ASSERT_NE(measured, nullptr);
+  EXPECT_EQ(measured->InitialData.SoundTip, 0);
+  EXPECT_EQ(measured->GeomTip, kSoundPoint);
+
+  const TSoundObj* parking = SoundNamed("Автостоянка");
+  ASSERT_NE(parking, nullptr);
+  EXPECT_EQ(parking->GeomTip, kSoundArea);
+  EXPECT_NE(parking->AreaGeometry(), nullptr);
+
+  const TSoundObj* inRoom = SoundNamed("Приточная установка");
+  ASSERT_NE(inRoom, nullptr);
+  ASSERT_NE(inRoom->ParentRoom, nullptr);
+  EXPECT_EQ(inRoom->ParentRoom->Name, "Венткамера");
+  int composite = 0;
+  for (const auto& snd : world().SoundCommander->Sounds) {
+    if (!snd->isComplexSound) continue;
+    ++composite;
+    EXPECT_EQ(snd->ParentRoom, inRoom->ParentRoom);
+    EXPECT_NE(snd->ComplexMicrof, nullptr);
+  }
+  EXPECT_GE(composite, 1);
+}
+
+TEST_F(DistrictSample, PointsInNestedGroupsWithTheFacadePointsOnTheirBuilding) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  const TSoundCommander& commander = *world().SoundCommander;
+  const TMicrofsGroup* facade = nullptr;
+  for (const TMicrofsGroup* group : commander.MicrofGroups)
+    if (group->GroupName == "Фасад дома 1") facade = group;
+  ASSERT_NE(facade, nullptr);
+  ASSERT_NE(facade->ParentBody, nullptr);
+  EXPECT_EQ(facade->ParentBody->Name, "Дом 1");
+  EXPECT_EQ(facade->ChildGroups.size(), 12u);
+  const TBody& building = *facade->ParentBody;
+  for (const auto& storey : facade->ChildGroups) {
+    ASSERT_EQ(storey->Items.size(), 2u) << storey->GroupName;
+    for (const TWorldBasis* item : storey->Items) {
+      const auto* mic = dynamic_cast<const TMicrofObj*>(item);
+      ASSERT_NE(mic, nullptr);
+      // In front of the south facade, within the building's length and height.
+      EXPECT_NEAR(mic->Coord.y, building.BoundBox[0].y - 2, 1e-6);
+      EXPECT_GT(mic->Coord.x, building.BoundBox[0].x);
+      EXPECT_LT(mic->Coord.x, building.BoundBox[1].x);
+      EXPECT_LT(mic->Coord.z, building.BoundBox[1].z);
+    }
+  }
+  EXPECT_EQ(commander.RootMicrofsGroup()->Items.size(), 3u);
+  EXPECT_EQ(commander.Microfs.size(), 27u);
+}
+
+TEST_F(DistrictSample, TheFieldIsFoundBesideTheProjectWithAllItsValues) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  ASSERT_EQ(world().Delones.size(), 1u);
+  EXPECT_EQ(world().Delones[0].FileName, "district.hgd");
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  const std::string path = (SampleFolder() / world().Delones[0].FileName).string();
+  TDelone* field = reader.LoadDeloneFromXML(path, worldPtr.get(), true);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(reader.LastFieldValues, TFieldValuesRead::Complete);
+  EXPECT_EQ(field->ValuesFileName, (SampleFolder() / "district.hgC").string());
+  EXPECT_EQ(field->ValuesNames.size(), 23u);
+  // 300 m at a 10 m step: 31 × 31 nodes.
+  EXPECT_EQ(field->NodesList.Count(), 31 * 31);
+  EXPECT_EQ(fs::file_size(SampleFolder() / "district.hgC"), 31u * 31u * 23u * 8u);
+  for (const TNode* node : field->NodesList) EXPECT_EQ(node->Coord3D.z, 1.5);
+}
+
+TEST_F(DistrictSample, WritingTheReadProjectGivesTheCommittedText) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  platform::XmlDocument doc;
+  TXMLReader writer(doc);
+  writer.CurWorld = worldPtr.get();
+  const fs::path written = dir / "district.hgw";
+  ASSERT_TRUE(writer.SaveWorldToXML(written.string(), false, false));
+  const std::string committed = projecttest::ReadFileBytes(SampleFolder() / "district.hgw");
+  const std::string again = projecttest::ReadFileBytes(written);
+  EXPECT_EQ(projecttest::FirstDifference(again, committed), "");
+  EXPECT_TRUE(again == committed);
+}
+
+}  // namespace
