@@ -1,5 +1,5 @@
 // Fuzz entries of a calculated field's files: the four texts of its saved triangulation, its
-// values file and its isoline styles. After a reading each entry does what the field file reader
+// values file, its isoline styles, and the field file that holds them, read into a world. After a reading each entry does what the field file reader
 // and the field window do next: the border, the series, isolines, colour triangles and a look-up
 // of a point; then the field is written and read again.
 
@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
 #include "core/Transforms.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "world/Architect.h"
 
 namespace fuzzing {
 
@@ -161,6 +165,55 @@ void RunFieldValues(std::string_view input) {
   auto again = ValuesField();
   ExpectTrue(again->LoadValuesFile(saved.Path()) == TValuesFileLoad::Complete, "a saved values file is short");
   ExpectTrue(ValueBits(*again) == ValueBits(*field), "values read back differ");
+}
+
+namespace {
+
+// The world a field file is read into: a flat relief under the seeds' fields.
+std::unique_ptr<TWorld> FieldWorld() {
+  auto world = std::make_unique<TWorld>();
+  world->AddSimpleRelief(MakeXYZ(-50, -50, 0), MakeXYZ(350, 350, 0));
+  return world;
+}
+
+TDelone* ReadFieldFile(TWorld& world, const std::string& path) {
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = &world;
+  return reader.LoadDeloneFromXML(path, &world, true);
+}
+
+}  // namespace
+
+// The input is the field document, then a NUL byte and the bytes of its values file; without a
+// NUL byte the field has no values file.
+void RunFieldFile(std::string_view input) {
+  TQuietUser user;
+  const std::size_t cut = input.find('\0');
+  const TScratchFile file(input.substr(0, cut), ".hgd");
+  std::optional<TScratchFile> values;
+  if (cut != std::string_view::npos) values.emplace(TScratchFile::TAtPath{FieldValuesPath(file.Path())}, input.substr(cut + 1));
+  auto world = FieldWorld();
+  TDelone* field = ReadFieldFile(*world, file.Path());
+  if (field == nullptr) {
+    ExpectTrue(world->DeloneList.empty(), "a field file that failed left a field in the world");
+    return;
+  }
+  ExpectTrue(world->DeloneList.size() == 1 && world->DeloneList[0].get() == field, "a field read is not the world's");
+  if (!field->ValuesNames.empty()) UseField(*field);
+  // Saved and read into a new world, the field comes back with every value bit for bit.
+  const TScratchFile saved("", ".hgd");
+  const TScratchFile savedValues(TScratchFile::TAtPath{FieldValuesPath(saved.Path())}, "");
+  {
+    platform::XmlDocument doc;
+    TXMLReader writer(doc);
+    ExpectTrue(writer.SaveDeloneToXML(*field, *world, saved.Path()), "a field read cannot be saved");
+  }
+  auto again = FieldWorld();
+  const TDelone* reread = ReadFieldFile(*again, saved.Path());
+  ExpectTrue(reread != nullptr, "a saved field cannot be read");
+  ExpectTrue(reread->NodesList.Count() == field->NodesList.Count(), "a saved field read back has other nodes");
+  ExpectTrue(ValueBits(*reread) == ValueBits(*field), "a saved field's values read back differ");
 }
 
 void RunIsolineStyles(std::string_view input) {

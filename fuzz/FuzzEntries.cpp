@@ -25,6 +25,7 @@ const std::vector<TFuzzEntry>& FuzzEntries() {
       {"field_saved_form", kMaxTextInput, RunFieldSavedForm},
       {"field_values", kMaxFileInput, RunFieldValues},
       {"isoline_styles", kMaxTextInput, RunIsolineStyles},
+      {"field_file", kMaxFileInput, RunFieldFile},
       {"mesh_reader", kMaxTextInput, RunMeshReader},
       {"body_snapshot", kMaxTextInput, RunBodySnapshot},
       {"storey_snapshot", kMaxTextInput, RunStoreySnapshot},
@@ -74,6 +75,10 @@ TScratchFile::TScratchFile(std::string_view bytes, std::string_view extension) {
   static std::atomic<unsigned> serial{0};
   path_ = std::filesystem::temp_directory_path() /
           ("hgfuzz-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + std::string(extension));
+  std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TScratchFile::TScratchFile(const TAtPath& at, std::string_view bytes) : path_(at.path) {
   std::ofstream(path_, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -8,7 +8,8 @@
 // The entries live in several units, one per group of readers:
 //   FuzzEntries.cpp         the table of targets and the shared helpers
 //   TextFuzzEntries.cpp     number, point and point-list texts; acoustic value texts
-//   FieldFuzzEntries.cpp    the field's saved form, its values file and isoline styles
+//   FieldFuzzEntries.cpp    the field's saved form, its values file, isoline styles and the
+//                           field file with its values file
 //   WorldFuzzEntries.cpp    the text mesh, body, storey, polyline and polygon snapshots,
 //                           topology, camera and bookmark texts, the project file
 //   ImportFuzzEntries.cpp   the plan file import and the older project reader
@@ -84,6 +85,11 @@ class TInputLines {
 class TScratchFile {
  public:
   TScratchFile(std::string_view bytes, std::string_view extension);
+  // A file at exactly that path, for a reader that finds a second file by the first one's name.
+  struct TAtPath {
+    std::string path;
+  };
+  TScratchFile(const TAtPath& at, std::string_view bytes);
   ~TScratchFile();
   TScratchFile(const TScratchFile&) = delete;
   TScratchFile& operator=(const TScratchFile&) = delete;
@@ -112,6 +118,7 @@ void RunAcousticTexts(std::string_view input);
 void RunFieldSavedForm(std::string_view input);
 void RunFieldValues(std::string_view input);
 void RunIsolineStyles(std::string_view input);
+void RunFieldFile(std::string_view input);
 void RunMeshReader(std::string_view input);
 void RunBodySnapshot(std::string_view input);
 void RunStoreySnapshot(std::string_view input);
