@@ -222,7 +222,10 @@ void TXMLReader::BuildShield(XmlElement Node) {
     case kShieldScreen: {
       if (ReadBool(Node, "closed") && !IsPolygonCCW3D(outline)) ReversePoints(outline);
       TPolyLineBody* line = world.AddPolyLineBody(outline, kPolyLineScreen, nullptr);
-      if (line != nullptr) body = line->MakeShieldBody(UpH, width);
+      if (line == nullptr) return;
+      body = line->MakeShieldBody(UpH, width);
+      // A screen that cannot be built leaves no bare axis behind.
+      if (body == nullptr) world.DeletePLBody(line);
       break;
     }
     case kShieldBuilding: {

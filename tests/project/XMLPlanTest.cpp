@@ -238,6 +238,15 @@ TEST_F(PlanImport, ScreensTakeTheirWidthHeightAndReflection) {
   EXPECT_NEAR(thickness(*screens[1]), 0.5, 1e-6);
 }
 
+TEST_F(PlanImport, AScreenWithoutHeightIsSkippedWithItsAxis) {
+  TWorld world;
+  ImportShields(world, Shield("<ShieldTip>0</ShieldTip><UpH>-</UpH><XY>10:10:0;60:10:0;</XY>") +
+                           Shield("<ShieldTip>0</ShieldTip><UpH>2</UpH><XY>10:40:0;60:40:0;</XY>"));
+  EXPECT_EQ(BodiesOfKind(world, kBodyScreen).size(), 1u);
+  ASSERT_EQ(world.WPolyLineBodyes.size(), 1u);
+  EXPECT_EQ(world.WPolyLineBodyes[0]->Verts[0]->pnt.y, 40);
+}
+
 TEST_F(PlanImport, AClosedClockwiseScreenIsReversed) {
   TWorld world;
   ImportShields(world, Shield("<ShieldTip>0</ShieldTip><closed>-1</closed><UpH>2</UpH>"

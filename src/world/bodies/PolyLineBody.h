@@ -89,7 +89,7 @@ class TPolyLineBody : public TWorldBasis {
   TBody* MakeRoadBody(double Width, double dz);
   // The screen body along the axis: a wall Width thick from the axis heights up to Height above
   // them (the axis ends on its top), without end caps on a closed axis. Null, with "Не удалось
-  // создать экран.", on a failure.
+  // создать экран.", on a failure, and for a height or width that is not above 0.
   TBody* MakeShieldBody(double Height, double Width);
   // A cross line 2 m long at the nearest segment in plan, through the nearest point of it:
   // p1 1 m to the left, p2 1 m to the right; both stay p with fewer than two vertices.

@@ -2,6 +2,7 @@
 // screen axis, with a cross-section at every axis vertex; and the vertex list and text of the
 // axis.
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -183,7 +184,9 @@ TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
 }
 
 TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
-  TBody* screen = BuildBody(kBodyScreen, [&](TBody& body) {
+  // A wall without height or thickness has its upper and lower outlines in one: no body.
+  const bool buildable = std::isfinite(Height) && std::isfinite(Width) && Height > 0 && Width > 0;
+  TBody* screen = !buildable ? nullptr : BuildBody(kBodyScreen, [&](TBody& body) {
     // A ring lists its first vertex again at the end: each vertex rises once.
     for (const auto& v : ownedVerts_) v->pnt.z += Height;
     GetPerimeter();

@@ -93,6 +93,21 @@ TEST(ScreenBody, AnAxisThatCannotBeBuiltShowsTheMessage) {
   EXPECT_EQ(axis.ParentBody, nullptr);
 }
 
+TEST(ScreenBody, AScreenWithoutHeightOrThicknessIsNotBuilt) {
+  const struct {
+    double height, width;
+  } cases[] = {{0, 0.2}, {-1, 0.2}, {std::nan(""), 0.2}, {3, 0}, {3, -0.5}, {3, INFINITY}};
+  for (const auto& c : cases) {
+    TWorld world;
+    bodytest::RecordedMessages messages;
+    TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 1), MakeXYZ(10, 0, 1)}, kPolyLineScreen);
+    EXPECT_EQ(axis.MakeShieldBody(c.height, c.width), nullptr) << c.height << " " << c.width;
+    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Не удалось создать экран."});
+    EXPECT_TRUE(world.WBodyes.empty());
+    EXPECT_EQ(axis.Verts[0]->pnt.z, 1) << "the axis keeps its heights";
+  }
+}
+
 TEST(PolyLineBody, ClosestPerpendicularCrossesTheNearestSegment) {
   TWorld world;
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 2), MakeXYZ(10, 10, 2)}, kPolyLineScreen);
