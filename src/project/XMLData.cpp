@@ -3,9 +3,13 @@
 #include "project/XMLData.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/NumberText.h"
 #include "noise/model/SoundValues.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
 
 using platform::XmlElement;
 
@@ -37,6 +41,29 @@ std::string ProjectLoadFailedMessage() {
 }
 
 TXMLReader::TXMLReader(platform::XmlDocument& xmldoc) : AcXML(&xmldoc) {}
+
+// ---- Opening a document ----------------------------------------------------------------------
+
+XmlElement TXMLReader::OpenDocument(platform::XmlDocument& doc, const std::string& fName, std::string_view rootName) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fName, ec)) {
+    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
+    return {};
+  }
+  XMLFileName = fName;
+  XMLFileDir = FolderOfFile(fName);
+  if (!doc.LoadFile(fName)) {
+    platform::ShowMessage(kProjectUnreadable);
+    return {};
+  }
+  const XmlElement root = doc.DocumentElement();
+  if (root.Name() != rootName) {
+    doc.Clear();
+    platform::ShowMessage(kProjectWrongFormat);
+    return {};
+  }
+  return root;
+}
 
 // ---- Element primitives ----------------------------------------------------------------------
 

@@ -87,6 +87,7 @@ class TCoordNet;
 class TTexture;
 class TGLSRaster;
 struct TSoundCalcParams;
+struct TNetOptions;
 
 // ---- Messages ------------------------------------------------------------------------------------
 
@@ -410,6 +411,17 @@ class TXMLReader {
   int MapSourceIndex(int fileIndex) const;
 
  private:
+  // Loads the file into doc and gives its root element when it is named rootName; otherwise a
+  // null element, with the message of what failed shown (file missing, unreadable, another
+  // document) and doc empty. XMLFileName and XMLFileDir name the file.
+  platform::XmlElement OpenDocument(platform::XmlDocument& doc, const std::string& fName, std::string_view rootName);
+  // The grid options of the world's own elements ("NetColor" apart, which readers treat each
+  // their way).
+  void ReadNetOptions(platform::XmlElement root);
+  static void WriteNetOptions(platform::XmlElement root, const TNetOptions& net);
+  // The fan's values that the project file and the plan file store alike.
+  static void ReadFanValues(platform::XmlElement Node, TNVent& vent);
+
   enum class TReadMode { ProjectFile, Stream };
   void ReadWorldDocument(platform::XmlElement root, TReadMode mode);
   void ReadIdentity(platform::XmlElement root, TReadMode mode);

@@ -105,22 +105,8 @@ TDelone* TXMLReader::LoadDeloneFromXML(const std::string& fName, TWorld* ParentW
 
 std::unique_ptr<TDelone> TXMLReader::ReadDeloneFile(const std::string& fName, TWorld* ParentWorld,
                                                     bool MakeVisible) {
-  if (!IsFileAt(fName)) {
-    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
-    return nullptr;
-  }
-  XMLFileName = fName;
-  XMLFileDir = FolderOfFile(fName);
-  if (!AcXML->LoadFile(fName)) {
-    platform::ShowMessage(kProjectUnreadable);
-    return nullptr;
-  }
-  const XmlElement root = AcXML->DocumentElement();
-  if (root.Name() != kDeloneElement) {
-    AcXML->Clear();
-    platform::ShowMessage(kProjectWrongFormat);
-    return nullptr;
-  }
+  const XmlElement root = OpenDocument(*AcXML, fName, kDeloneElement);
+  if (!root) return nullptr;
   std::unique_ptr<TDelone> field;
   try {
     field = BuildFieldFromDocument(root, fName, ParentWorld, MakeVisible);

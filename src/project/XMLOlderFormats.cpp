@@ -5,8 +5,6 @@
 // of the bodies after it, and the sources and points that name bodies by position name the
 // shifted list, as files of that time were read.
 
-#include <filesystem>
-#include <system_error>
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -31,24 +29,10 @@ constexpr const char* kOktCount = "9";
 // ---- The older reader ------------------------------------------------------------------------
 
 void TXMLReader::LoadWorldFromXML2(const std::string& fName) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fName, ec)) {
-    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
-    return;
-  }
-  XMLFileName = fName;
-  XMLFileDir = FolderOfFile(fName);
   // A document of its own, as this reader always had.
   platform::XmlDocument document;
-  if (!document.LoadFile(fName)) {
-    platform::ShowMessage(kProjectUnreadable);
-    return;
-  }
-  const XmlElement root = document.DocumentElement();
-  if (root.Name() != kWorldElement) {
-    platform::ShowMessage(kProjectWrongFormat);
-    return;
-  }
+  const XmlElement root = OpenDocument(document, fName, kWorldElement);
+  if (!root) return;
   try {
     ReadOlderDocument(root);
   } catch (...) {
@@ -62,15 +46,8 @@ void TXMLReader::ReadOlderDocument(XmlElement root) {
   world.Notes = ReadByName(root, "Notes");
   world.BoundBox[0] = ReadXYZ(root, "MinBound");
   world.BoundBox[1] = ReadXYZ(root, "MaxBound");
-  TNetOptions& net = world.NetOptions;
-  net.ShowNet = ReadBool(root, "ShowNet");
-  net.Step = ReadXYZ(root, "NetStep");
-  net.SubStep = ReadXYZ(root, "NetSubStep");
-  net.ShowDigits = ReadBool(root, "ShowDigits");
-  net.ShowSubNet = ReadBool(root, "ShowSubNet");
-  net.NetMin = ReadXYZ(root, "NetMin");
-  net.NetLen = ReadXYZ(root, "NetMax");
-  net.Color = ReadInt(root, "Color");
+  ReadNetOptions(root);
+  world.NetOptions.Color = ReadInt(root, "Color");
   TKEOParams& keo = world.Params.KEOParams;
   keo.AdmGroupNo = ReadInt(root, "AdmGroupNo");
   keo.UseBalkons = ReadBool(root, "UseBalkons");
@@ -144,15 +121,7 @@ void TXMLReader::BuildTaskDocument(XmlElement root, const std::string& fName) {
   AddTag(root, "FileName", fName);
   AddXYZ(root, "MinBound", world.BoundBox[0]);
   AddXYZ(root, "MaxBound", world.BoundBox[1]);
-  const TNetOptions& net = world.NetOptions;
-  AddXYZ(root, "NetMin", net.NetMin);
-  AddXYZ(root, "NetMax", net.NetLen);
-  AddXYZ(root, "NetStep", net.Step);
-  AddXYZ(root, "NetSubStep", net.SubStep);
-  AddInt(root, "NetColor", net.Color);
-  AddBool(root, "ShowDigits", net.ShowDigits);
-  AddBool(root, "ShowNet", net.ShowNet);
-  AddBool(root, "ShowSubNet", net.ShowSubNet);
+  WriteNetOptions(root, world.NetOptions);
   AddTag(root, "Notes", Kill39(world.Notes));
   const TKEOParams& keo = world.Params.KEOParams;
   AddInt(root, "AdmGroupNo", keo.AdmGroupNo);

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
@@ -71,23 +69,8 @@ TAXYZ PlanOutline(const TAXYZ& points) {
 }  // namespace
 
 bool TXMLReader::LoadPlanFromXML(const std::string& fName) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fName, ec)) {
-    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
-    return false;
-  }
-  XMLFileName = fName;
-  XMLFileDir = FolderOfFile(fName);
-  if (!AcXML->LoadFile(fName)) {
-    platform::ShowMessage(kProjectUnreadable);
-    return false;
-  }
-  const XmlElement root = AcXML->DocumentElement();
-  if (root.Name() != kPlanElement) {
-    AcXML->Clear();
-    platform::ShowMessage(kProjectWrongFormat);
-    return false;
-  }
+  const XmlElement root = OpenDocument(*AcXML, fName, kPlanElement);
+  if (!root) return false;
   bool imported = true;
   try {
     ReadPlanHeader(root, fName);

@@ -220,22 +220,8 @@ void TXMLReader::ReadPlanSoundKind(XmlElement Node, TSoundObj& snd) {
 
 void TXMLReader::ReadPlanVent(XmlElement Node, TInitialSoundVals& data) {
   TNVent& vent = data.Vent;
-  vent.VentName = ReadByName(Node, "VentName");
-  vent.VentID = ReadInt(Node, "VentID");
-  vent.L = ReadReal(Node, "L");
+  ReadFanValues(Node, vent);
   vent.Lvv = vent.L;
-  vent.H = ReadReal(Node, "H");
-  vent.Q = ReadReal(Node, "Q");
-  vent.D = ReadReal(Node, "D");
-  vent.dL = ReadReal(Node, "dL");
-  vent.u = ReadReal(Node, "u");
-  vent.inVentkamera = ReadBool(Node, "inVentKamera");
-  vent.isPritok = ReadBool(Node, "isPritok");
-  vent.a = ReadReal(Node, "a");
-  vent.b = ReadReal(Node, "b");
-  vent.n = ReadReal(Node, "n");
-  vent.useKat = ReadBool(Node, "useKat");
-  vent.isDBA = ReadBool(Node, "isDBa");
   data.isAkorr = vent.isDBA;
   data.isLp = false;
   data.Koguh.Exists = ReadBool(Node, "KoguhExists");

@@ -304,10 +304,9 @@ void TXMLReader::ReadDuctLists(XmlElement Node, TNVent& vent) {
   }
 }
 
-void TXMLReader::ReadVent(XmlElement Node, TNVent& vent) {
+void TXMLReader::ReadFanValues(XmlElement Node, TNVent& vent) {
   vent.VentName = ReadByName(Node, "VentName");
   vent.VentID = ReadInt(Node, "VentID");
-  vent.useSP = ReadBool(Node, "useSP");
   vent.L = ReadReal(Node, "L");
   vent.H = ReadReal(Node, "H");
   vent.Q = ReadReal(Node, "Q");
@@ -321,6 +320,11 @@ void TXMLReader::ReadVent(XmlElement Node, TNVent& vent) {
   vent.n = ReadReal(Node, "n");
   vent.useKat = ReadBool(Node, "useKat");
   vent.isDBA = ReadBool(Node, "isDBa");
+}
+
+void TXMLReader::ReadVent(XmlElement Node, TNVent& vent) {
+  ReadFanValues(Node, vent);
+  vent.useSP = ReadBool(Node, "useSP");
   vent.KatIn = ReadOktav(Node, "KatIn");
   vent.KatOut = ReadOktav(Node, "KatOut");
   vent.KatOkr = ReadOktav(Node, "KatOkr");

@@ -49,23 +49,8 @@ constexpr bool kDefaultShowNames = true;
 // ---- The project file ------------------------------------------------------------------------
 
 TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fName, ec)) {
-    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
-    return TWorldReadStatus::Failed;
-  }
-  XMLFileName = fName;
-  XMLFileDir = FolderOfFile(fName);
-  if (!AcXML->LoadFile(fName)) {
-    platform::ShowMessage(kProjectUnreadable);
-    return TWorldReadStatus::Failed;
-  }
-  const XmlElement root = AcXML->DocumentElement();
-  if (root.Name() != kWorldElement) {
-    AcXML->Clear();
-    platform::ShowMessage(kProjectWrongFormat);
-    return TWorldReadStatus::Failed;
-  }
+  const XmlElement root = OpenDocument(*AcXML, fName, kWorldElement);
+  if (!root) return TWorldReadStatus::Failed;
   bool outerGuardFired = false;
   try {
     ReadWorldDocument(root, TReadMode::ProjectFile);
@@ -145,16 +130,9 @@ void TXMLReader::ReadWorldScalars(XmlElement root, TReadMode mode) {
   world.BoundBox[0] = ReadXYZ(root, "MinBound");
   world.BoundBox[1] = ReadXYZ(root, "MaxBound");
   world.WorldZeroHeight = ReadReal(root, "WorldZeroHeight");
-  TNetOptions& net = world.NetOptions;
-  net.ShowNet = ReadBool(root, "ShowNet");
-  net.Step = ReadXYZ(root, "NetStep");
-  net.SubStep = ReadXYZ(root, "NetSubStep");
-  net.ShowDigits = ReadBool(root, "ShowDigits");
-  net.ShowSubNet = ReadBool(root, "ShowSubNet");
-  net.NetMin = ReadXYZ(root, "NetMin");
-  net.NetLen = ReadXYZ(root, "NetMax");
+  ReadNetOptions(root);
   // "NetColor" is written but never read: older files hold colours the grid no longer uses.
-  net.Color = kDefaultNetColor;
+  world.NetOptions.Color = kDefaultNetColor;
   TKEOParams& keo = world.Params.KEOParams;
   keo.AdmGroupNo = ReadInt(root, "AdmGroupNo");
   keo.UseBalkons = ReadBool(root, "UseBalkons");
@@ -162,6 +140,17 @@ void TXMLReader::ReadWorldScalars(XmlElement root, TReadMode mode) {
   keo.UseRectangleRooms = ReadBool(root, "UseRectangleRooms");
   keo.CalcMethod = ReadInt(root, "CalcMethod");
   if (mode == TReadMode::ProjectFile) keo.UseURP_for_h01 = ReadBool(root, "UseURP_for_h01");
+}
+
+void TXMLReader::ReadNetOptions(XmlElement root) {
+  TNetOptions& net = CurWorld->NetOptions;
+  net.ShowNet = ReadBool(root, "ShowNet");
+  net.Step = ReadXYZ(root, "NetStep");
+  net.SubStep = ReadXYZ(root, "NetSubStep");
+  net.ShowDigits = ReadBool(root, "ShowDigits");
+  net.ShowSubNet = ReadBool(root, "ShowSubNet");
+  net.NetMin = ReadXYZ(root, "NetMin");
+  net.NetLen = ReadXYZ(root, "NetMax");
 }
 
 void TXMLReader::ReadUnderlaySections(XmlElement root) {

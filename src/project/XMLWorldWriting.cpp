@@ -118,15 +118,7 @@ void TXMLReader::WriteWorldScalars(XmlElement root) {
   AddXYZ(root, "MinBound", world.BoundBox[0]);
   AddXYZ(root, "MaxBound", world.BoundBox[1]);
   AddReal(root, "WorldZeroHeight", world.WorldZeroHeight);
-  const TNetOptions& net = world.NetOptions;
-  AddXYZ(root, "NetMin", net.NetMin);
-  AddXYZ(root, "NetMax", net.NetLen);
-  AddXYZ(root, "NetStep", net.Step);
-  AddXYZ(root, "NetSubStep", net.SubStep);
-  AddInt(root, "NetColor", net.Color);
-  AddBool(root, "ShowDigits", net.ShowDigits);
-  AddBool(root, "ShowNet", net.ShowNet);
-  AddBool(root, "ShowSubNet", net.ShowSubNet);
+  WriteNetOptions(root, world.NetOptions);
   AddTag(root, "Notes", Kill39(world.Notes));
   const TKEOParams& keo = world.Params.KEOParams;
   AddInt(root, "AdmGroupNo", keo.AdmGroupNo);
@@ -136,6 +128,17 @@ void TXMLReader::WriteWorldScalars(XmlElement root) {
   AddInt(root, "CalcMethod", keo.CalcMethod);
   AddTag(root, "OktCount", kOktCount);
   AddBool(root, "CheckTopology", world.Params.CheckTopology);
+}
+
+void TXMLReader::WriteNetOptions(XmlElement root, const TNetOptions& net) {
+  AddXYZ(root, "NetMin", net.NetMin);
+  AddXYZ(root, "NetMax", net.NetLen);
+  AddXYZ(root, "NetStep", net.Step);
+  AddXYZ(root, "NetSubStep", net.SubStep);
+  AddInt(root, "NetColor", net.Color);
+  AddBool(root, "ShowDigits", net.ShowDigits);
+  AddBool(root, "ShowNet", net.ShowNet);
+  AddBool(root, "ShowSubNet", net.ShowSubNet);
 }
 
 void TXMLReader::WriteCommanderSections(XmlElement root) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DeloneTestSupport.h"
+#include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "project/ProjectTestSupport.h"
@@ -22,18 +23,7 @@ using projecttest::ReadFileBytes;
 using projecttest::SectionOf;
 using projecttest::WorldText;
 
-// A 20 x 20 m field of 10 m step with two series whose values differ from node to node.
-std::unique_ptr<TDelone> SmallField(const std::string& name) {
-  auto f = deltest::SquareField(20, 10);
-  f->Name = name;
-  EXPECT_TRUE(f->InitValuesArray({"A", "B"}, {0, 0}, 1));
-  double v = 1.5;
-  for (TNode* n : f->NodesList) {
-    n->Values = {v, -v / 3};
-    v += 0.25;
-  }
-  return f;
-}
+using fieldfiletest::SmallField;
 
 // The 8-byte little-endian reals of a values file.
 std::vector<double> RealsOf(const std::string& bytes) {

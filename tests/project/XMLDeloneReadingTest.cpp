@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/DeloneTestSupport.h"
+#include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "platform/ShellServices.h"
 #include "project/ProjectTestSupport.h"
@@ -22,18 +23,7 @@ namespace {
 using projecttest::ProjectFileTest;
 using projecttest::ReadFileBytes;
 
-// A 20 x 20 m field of 10 m step with two series, every value its own.
-std::unique_ptr<TDelone> SmallField(const std::string& name) {
-  auto f = deltest::SquareField(20, 10);
-  f->Name = name;
-  EXPECT_TRUE(f->InitValuesArray({"A", "B"}, {0, 0}, 1));
-  double v = 40.125;
-  for (TNode* n : f->NodesList) {
-    n->Values = {v, v / 7};
-    v += 1.5;
-  }
-  return f;
-}
+using fieldfiletest::SmallField;
 
 std::vector<std::uint64_t> ValueBits(const TDelone& f) {
   std::vector<std::uint64_t> bits;

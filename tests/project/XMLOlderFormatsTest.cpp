@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,40 @@ TEST_F(OlderReader, ReadsTheModelOfAProjectFile) {
   EXPECT_EQ(world.SoundCommander->Sounds[0]->Name, "Источник");
   // The newer sections are not read: one field group, the root.
   EXPECT_EQ(world.DeloneGroups.size(), 1u);
+}
+
+// The older reader keeps no place for a body that fails: the bodies after it move up, and a
+// source that names a body by its position in the file names the shifted list.
+TEST_F(OlderReader, ABodyThatFailsShiftsThePositionsAfterIt) {
+  TWorld source;
+  source.AddSimpleRelief(MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 0));
+  source.AddSimpleHouse(0, 9, 90, TAXYZ{MakeXYZ(10, 10, 0), MakeXYZ(30, 10, 0), MakeXYZ(30, 30, 0)}, "Дом 1");
+  TBody* school =
+      source.AddSimpleHouse(0, 6, 90, TAXYZ{MakeXYZ(60, 10, 0), MakeXYZ(80, 10, 0), MakeXYZ(80, 30, 0)}, "Школа");
+  auto snd = std::make_unique<TSoundObj>(&source);
+  snd->Name = "На школе";
+  snd->PointCoord = MakeXYZ(70, 20, 7);
+  snd->RestoreGeometry("");
+  snd->ParentBody = school;
+  school->LinkedSounds.push_back(snd.get());
+  source.SoundCommander->AddSoundToList(std::move(snd));
+  std::string text = SavedText(source);
+  const std::size_t house = text.find("<Name>Дом 1</Name>");
+  const std::size_t verts = text.find("<Verts>", house);
+  text.replace(verts, text.find("</Verts>", verts) + 8 - verts, "<Verts />");
+
+  TWorld older;
+  ReadOlder(older, WriteProject("older.hgw", text));
+  ASSERT_EQ(older.WBodyes.size(), 2u);
+  EXPECT_EQ(older.WBodyes[1]->Name, "Школа");
+  ASSERT_EQ(older.SoundCommander->Sounds.size(), 1u);
+  EXPECT_EQ(older.SoundCommander->Sounds[0]->ParentBody, nullptr);
+  // The project reader keeps the file's positions.
+  TWorld current;
+  Read(current, WriteProject("current.hgw", text));
+  ASSERT_EQ(current.SoundCommander->Sounds.size(), 1u);
+  ASSERT_NE(current.SoundCommander->Sounds[0]->ParentBody, nullptr);
+  EXPECT_EQ(current.SoundCommander->Sounds[0]->ParentBody->Name, "Школа");
 }
 
 class TaskDocument : public ProjectFileTest {
