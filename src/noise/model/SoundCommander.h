@@ -21,8 +21,10 @@
 // sources (noise/rooms/CompositeSourcePower.cpp), their insulation rows
 // (noise/rooms/InsulationRows.cpp), the room preparation with its loudest-first tracing
 // (noise/rooms/RoomPreparation.cpp), the creation of composite sources
-// (noise/rooms/CompositeSourceCreation.cpp) and the source groups by kind
-// (noise/rooms/SourceGroupsByKind.cpp).
+// (noise/rooms/CompositeSourceCreation.cpp), the source groups by kind
+// (noise/rooms/SourceGroupsByKind.cpp), the room sound-power protocols
+// (noise/rooms/RoomPowerProtocol.cpp) and the window sources of a room
+// (noise/rooms/WindowSources.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -309,6 +311,19 @@ class TSoundCommander : public TWorldBasis {
   void MakeFloorComplexSounds(TFloor* f);
   void MakeBodyComplexSounds(TBody* b);
   void MakeAllComplexSounds();
+
+  // ---- Room sound-power protocols (noise/rooms/RoomPowerProtocol.cpp) ----
+  // Operations for a report of one room; no command calls them. They write only while both
+  // protocol switches are set, into the current sheet of the world's report, read the powers the
+  // last room preparation left, and always refresh the room's acoustic constant (CalcBpom). A
+  // failure ends them quietly; the rows written stay.
+  // The full form: the sources that bring sound into the room from other rooms and from outdoors;
+  // then, unless Mic stands in the room, every active composite source that carries the room's
+  // sound out, with its levels at 2 m, its insulation, the corrections and its power.
+  void SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic);
+  // The short form, for a room with a visible source: the summed power of those sources, then the
+  // power of every outward composite source of the room.
+  void SimpleSoundRoomToExcel(TRoom& r);
 
   // ---- Source groups by kind (noise/rooms/SourceGroupsByKind.cpp) ----
   // Creates under the root group each missing group of the kinds 6, 2, 3, 4, 5 (in that order),

@@ -206,6 +206,9 @@ class TSoundObj : public TWorldBasis {
   void PrepareForCalc();
   // Writes the header block of the source into the report; true for a composite source.
   bool WriteProtocolHeader(TExcelReport& report);
+  // Where the source is, as the protocol notes it after its name: a point's coordinates, a
+  // line's length or an area's surface; empty without geometry.
+  std::string PlaceNote() const;
 
   // ---- Geometry text and attachment (SoundObjLinks.cpp) ----
   // The geometry from the project file's text; an empty text (older projects) makes a point at

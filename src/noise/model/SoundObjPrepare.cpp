@@ -40,19 +40,6 @@ constexpr int kWorksDayAndNight = 0;
 constexpr int kWorksByDay = 1;
 constexpr int kWorksByNight = 2;
 
-std::string PlaceNote(const TSoundObj& snd) {
-  if (const TMyVertex* v = snd.PointGeometry()) {
-    return " [координаты на плане (x,y,z), м = (" + FormatFloat("0.0", v->pnt.x) + "," +
-           FormatFloat("0.0", v->pnt.y) + "," + FormatFloat("0.0", v->pnt.z) + ")]";
-  }
-  if (const TPolyLineBody* line = snd.LineGeometry()) {
-    return " [протяжённость источника - " + FormatFloat("0.0 м", line->LineLength) + "]";
-  }
-  if (const TPolygonBody* area = snd.AreaGeometry()) {
-    return " [площадь источника - " + FormatFloat("0.0 м2", area->Surface) + "]";
-  }
-  return "";
-}
 
 // "<room>(этаж: <storey>; Здание: <body>)"; throws on a missing link.
 std::string RoomPlace(const TRoom* room, const TFloor* floor, const TBody* body) {
@@ -114,8 +101,22 @@ void HoursRow(TExcelReport& report, const std::string& caption, double hours) {
 
 }  // namespace
 
+std::string TSoundObj::PlaceNote() const {
+  if (const TMyVertex* v = PointGeometry()) {
+    return " [координаты на плане (x,y,z), м = (" + FormatFloat("0.0", v->pnt.x) + "," +
+           FormatFloat("0.0", v->pnt.y) + "," + FormatFloat("0.0", v->pnt.z) + ")]";
+  }
+  if (const TPolyLineBody* line = LineGeometry()) {
+    return " [протяжённость источника - " + FormatFloat("0.0 м", line->LineLength) + "]";
+  }
+  if (const TPolygonBody* area = AreaGeometry()) {
+    return " [площадь источника - " + FormatFloat("0.0 м2", area->Surface) + "]";
+  }
+  return "";
+}
+
 bool TSoundObj::WriteProtocolHeader(TExcelReport& report) {
-  const std::string note = PlaceNote(*this);
+  const std::string note = PlaceNote();
   TProtocolRow title = report.NextRow();
   title.Height(kHeaderTitleHeight).Merge(1, kProtocolColumnCount).Bold().FontSize(11).Text(1, Name + note);
   if (!note.empty()) {
