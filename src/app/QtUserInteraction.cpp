@@ -117,6 +117,15 @@ void QtUserInteraction::ProcessPaintMessages() {
   if (platform::OnUiThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void QtUserInteraction::SetBusyCursor(bool busy) {
+  if (!platform::OnUiThread()) return;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
 void QtUserInteraction::Sleep(int milliseconds) {
   QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
 }

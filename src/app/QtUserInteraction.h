@@ -42,6 +42,7 @@ class QtUserInteraction : public platform::IUserInteraction {
   int ChooseFieldBuildOption() override;
   void BeginWaitNotice() override;
   void EndWaitNotice() override;
+  void SetBusyCursor(bool busy) override;
 
  private:
   QWidget* parent_;

@@ -58,6 +58,9 @@ class HeadlessUserInteraction : public IUserInteraction {
   int BuildOptionsShown() const { return buildOptionsShown_.load(); }
   int WaitNoticesShown() const { return waitNoticesShown_.load(); }
   bool WaitNoticeOpen() const { return waitNoticeOpen_.load(); }
+  // Only counted: how many busy cursors stand.
+  void SetBusyCursor(bool busy) override { busyCursors_ += busy ? 1 : -1; }
+  int BusyCursorDepth() const { return busyCursors_; }
 
   // The records, in order. Read them on the UI thread once no task runs any more.
   const std::vector<ShownText>& Shown() const { return shown_; }
@@ -75,6 +78,7 @@ class HeadlessUserInteraction : public IUserInteraction {
   std::atomic<int> buildOptionsShown_{0};
   std::atomic<int> waitNoticesShown_{0};
   std::atomic<bool> waitNoticeOpen_{false};
+  int busyCursors_ = 0;
 };
 
 }  // namespace platform

@@ -120,6 +120,14 @@ void ProcessMessages(PendingEvents which) {
   }
 }
 
+ScopedBusyCursor::ScopedBusyCursor() : shown_(OnUiThread()) {
+  if (shown_) UI().SetBusyCursor(true);
+}
+
+ScopedBusyCursor::~ScopedBusyCursor() {
+  if (shown_) UI().SetBusyCursor(false);
+}
+
 ScopedUserInteraction::ScopedUserInteraction(std::unique_ptr<IUserInteraction> service)
     : previous_(InstallUserInteraction(std::move(service))) {}
 

@@ -94,6 +94,9 @@ class IUserInteraction {
   // puts the previous cursor back.
   virtual void BeginWaitNotice() = 0;
   virtual void EndWaitNotice() = 0;
+  // Shows the busy (wait) cursor over the program's windows, or the normal one again; calls
+  // nest. Nothing without windows.
+  virtual void SetBusyCursor(bool busy) { (void)busy; }
 };
 
 // The service in force. Never null: the headless default stands until one is installed.
@@ -140,5 +143,18 @@ class ScopedWaitNotice {
 enum class PendingEvents { All, PaintOnly };
 // Lets pending window events run; nothing off the UI thread.
 void ProcessMessages(PendingEvents which = PendingEvents::All);
+
+// The busy cursor for the lifetime of this object (a long operation on the UI thread); nothing
+// off the UI thread.
+class ScopedBusyCursor {
+ public:
+  ScopedBusyCursor();
+  ~ScopedBusyCursor();
+  ScopedBusyCursor(const ScopedBusyCursor&) = delete;
+  ScopedBusyCursor& operator=(const ScopedBusyCursor&) = delete;
+
+ private:
+  bool shown_;
+};
 
 }  // namespace platform

@@ -169,3 +169,21 @@ TEST(UserInteraction, WaitNoticeStandsForItsScope) {
   EXPECT_FALSE(session.service->WaitNoticeOpen());
   EXPECT_EQ(session.service->WaitNoticesShown(), 1);
 }
+
+TEST(UserInteraction, TheBusyCursorStandsForItsScopeOnTheUiThreadOnly) {
+  ScriptedSession session;
+  ASSERT_TRUE(OnUiThread());
+  {
+    ScopedBusyCursor outer;
+    EXPECT_EQ(session.service->BusyCursorDepth(), 1);
+    {
+      ScopedBusyCursor inner;
+      EXPECT_EQ(session.service->BusyCursorDepth(), 2) << "busy cursors nest";
+    }
+    EXPECT_EQ(session.service->BusyCursorDepth(), 1);
+    std::thread worker([] { ScopedBusyCursor offThread; });
+    worker.join();
+    EXPECT_EQ(session.service->BusyCursorDepth(), 1) << "a task shows no cursor";
+  }
+  EXPECT_EQ(session.service->BusyCursorDepth(), 0) << "the normal cursor is back";
+}

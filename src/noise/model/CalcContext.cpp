@@ -20,6 +20,7 @@ TCalcContext TCalcContext::TaskOfRun(const TCalcContext& run) {
   task.protocolOn_ = false;
   task.protocolDetail_ = false;
   task.propagation_ = run.propagation_;
+  task.sharedPreparationDone_ = true;
   return task;
 }
 

@@ -18,7 +18,13 @@
 //   before it starts, and handed to every task of the run;
 // - the working values per source (TSoundCalcState), made on first use; a calculation on the UI
 //   thread copies them back onto the sources at its end (CopyStatesToSources), so that the views
-//   show what the last calculation found. A task never does.
+//   show what the last calculation found. A task never does;
+// - whether the shared preparation of the run is done (SharedPreparationDone): the steps that
+//   write the world, the commander, the sources or the rooms (preparing sources and rooms, room
+//   constants, renumbering groups) were done once on the UI thread, and the calculation skips
+//   them. Every task context carries the mark;
+// - the sources one point's calculation leaves out of its collection (LeaveOut), such as the
+//   composite sources without power of a point that asks not to list them.
 //
 // A context is used by one thread at a time; only the stop flag is shared between threads.
 
@@ -26,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "noise/model/PropagationState.h"
@@ -48,7 +55,8 @@ class TCalcContext : public platform::ITaskMessageSink {
   // A context that shares the stop flag of a run.
   TCalcContext(TCalcStopFlag stopFlag, TExcelReport* report);
   // The context of one task of the run that `run` belongs to: the same stop flag and propagation
-  // state, no protocol (tasks write no protocol rows), no messages and no working values yet.
+  // state, no protocol (tasks write no protocol rows), no messages and no working values yet,
+  // the shared preparation marked done, no source left out.
   static TCalcContext TaskOfRun(const TCalcContext& run);
 
   TCalcContext(TCalcContext&&) = default;
@@ -104,6 +112,17 @@ class TCalcContext : public platform::ITaskMessageSink {
   // calculation used takes its record as its CalcState.
   void CopyStatesToSources(TSoundCommander& commander) const;
 
+  // ---- Shared preparation ----
+  // The shared steps of the run were done on the UI thread before this calculation: it only
+  // reads the world, the commander, the sources and the rooms.
+  bool SharedPreparationDone() const { return sharedPreparationDone_; }
+  void SetSharedPreparationDone(bool done) { sharedPreparationDone_ = done; }
+
+  // ---- Sources left out of this calculation ----
+  void LeaveOut(const TSoundObj& snd) { leftOut_.insert(&snd); }
+  bool LeftOut(const TSoundObj& snd) const { return leftOut_.contains(&snd); }
+  void ClearLeftOut() { leftOut_.clear(); }
+
  private:
   TCalcStopFlag stopFlag_;
   std::vector<platform::ShownText> messages_;
@@ -113,6 +132,8 @@ class TCalcContext : public platform::ITaskMessageSink {
   TPropagationState propagation_;
   // Node-based: a record stays where it is while others are added.
   std::unordered_map<const TSoundObj*, TSoundCalcState> states_;
+  bool sharedPreparationDone_ = false;
+  std::unordered_set<const TSoundObj*> leftOut_;
 };
 
 // For the lifetime of this object the messages and questions that platform code raises on the

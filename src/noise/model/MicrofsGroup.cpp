@@ -1,9 +1,86 @@
 #include "noise/model/MicrofsGroup.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "core/ObjectLists.h"
+#include "noise/model/CalcContext.h"
 #include "noise/model/ExchangeSort.h"
+#include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/ParallelTasks.h"
+#include "platform/UserInteraction.h"
+
+namespace {
+
+// Sort keys of the group's points.
+constexpr std::uint8_t kByInsertion = 0;
+constexpr std::uint8_t kByDayLevel = 1;
+constexpr std::uint8_t kByNightLevel = 2;
+constexpr std::uint8_t kByName = 3;
+
+// The group's own points, in Items order.
+std::vector<TMicrofObj*> OwnPoints(const TWorldBasisGroup& group) {
+  std::vector<TMicrofObj*> points;
+  for (TWorldBasis* item : group.Items) {
+    if (auto* mic = dynamic_cast<TMicrofObj*>(item)) points.push_back(mic);
+  }
+  return points;
+}
+
+// Compares the sort key of two points of the group.
+int ComparePoints(const TWorldBasis* a, const TWorldBasis* b, std::uint8_t key) {
+  if (key == kByInsertion) return CompareKeys(a->IndexInGroup, b->IndexInGroup);
+  const auto* ma = dynamic_cast<const TMicrofObj*>(a);
+  const auto* mb = dynamic_cast<const TMicrofObj*>(b);
+  if (ma == nullptr || mb == nullptr) return 0;
+  switch (key) {
+    case kByDayLevel:
+      return CompareKeys(ma->Lp.Day.La, mb->Lp.Day.La);
+    case kByNightLevel:
+      return CompareKeys(ma->Lp.Night.La, mb->Lp.Night.La);
+    default:
+      return CompareKeys(ma->Name, mb->Name);
+  }
+}
+
+// The steps of a point calculation that write the world, the commander, the sources or the
+// rooms, done once for the points of a parallel run: the relief shown and the bodies' face
+// indexes, the rooms prepared (when a point is not a composite source's companion), the group
+// numbers renewed, the outdoor sources prepared and the room constant of every room holding a
+// point. False when the room preparation failed: the points that need it fail as they would
+// one after another.
+bool PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj*>& points) {
+  const bool needRooms =
+      std::any_of(points.begin(), points.end(), [](const TMicrofObj* mic) { return mic->ComplexRoom == nullptr; });
+  bool roomsReady = true;
+  if (needRooms) {
+    try {
+      commander.RoomServices.GlobalInitSoundRooms(commander);
+      commander.RoomServices.PlusAirToSoundRoomsLw(commander);
+    } catch (...) {
+      roomsReady = false;
+    }
+  }
+  commander.PrepareCalculation();
+  std::vector<TRoom*> rooms;
+  for (const TMicrofObj* mic : points) {
+    if (mic->ParentRoom != nullptr) ListAddUnique(rooms, mic->ParentRoom);
+  }
+  for (TRoom* room : rooms) {
+    try {
+      commander.RoomServices.CalcBpom(commander, *room);
+    } catch (...) {
+      // The room's points meet the error themselves when they read its constant.
+    }
+  }
+  return roomsReady;
+}
+
+}  // namespace
 
 TMicrofsGroup::TMicrofsGroup(TWorldBasisGroup* fParent, TSoundCommander* fCommander)
     : TWorldBasisGroup(fParent), Commander(fCommander) {}
@@ -19,11 +96,109 @@ void TMicrofsGroup::WalkReferences(TReferenceWalk& walk) {
 }
 
 void TMicrofsGroup::Sort(std::uint8_t SortByField, bool isDesc) {
-  if (SortByField != 0) return;
+  if (SortByField > kByName) return;
   try {
     ExchangeSort(
-        Items, [](const TWorldBasis* a, const TWorldBasis* b) { return CompareKeys(a->IndexInGroup, b->IndexInGroup); },
+        Items, [SortByField](const TWorldBasis* a, const TWorldBasis* b) { return ComparePoints(a, b, SortByField); },
         isDesc);
   } catch (...) {
   }
+}
+
+void TMicrofsGroup::DoSort() {
+  unsigned char field = 0;
+  bool isDesc = true;
+  if (SortTypeToSortArgs(SortType, field, isDesc)) Sort(field, isDesc);
+  Sorted = true;
+}
+
+void TMicrofsGroup::UnSort() {
+  Sort(kByInsertion, true);
+  Sorted = false;
+}
+
+TMicrofsGroup* TMicrofsGroup::AddSubGroup() {
+  try {
+    std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
+    if (!platform::InputQuery("Добавление группы расчётных точек", "Введите название группы РТ", name)) return nullptr;
+    TMicrofsGroup* group = AddChildGroup<TMicrofsGroup>(Commander);
+    group->GroupName = name;
+    if (Commander != nullptr) {
+      Commander->MicrofGroups.push_back(group);
+      group->GroupID = static_cast<int>(Commander->MicrofGroups.size()) - 1;
+    }
+    return group;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void TMicrofsGroup::AssignMicProps(const TMicrofObj& mic) {
+  try {
+    for (TMicrofObj* point : OwnPoints(*this)) {
+      if (point != &mic) point->Assign(mic, false);
+    }
+  } catch (...) {
+    return;
+  }
+  for (const auto& child : ChildGroups) {
+    if (auto* group = dynamic_cast<TMicrofsGroup*>(child.get())) group->AssignMicProps(mic);
+  }
+}
+
+int TMicrofsGroup::RecalcMicrofs() {
+  int failed = 0;
+  for (TMicrofObj* mic : OwnPoints(*this)) {
+    mic->CalcSound();
+    if (mic->CalcFailed) ++failed;
+  }
+  for (const auto& child : ChildGroups) {
+    if (auto* group = dynamic_cast<TMicrofsGroup*>(child.get())) failed += group->RecalcMicrofs();
+  }
+  return failed;
+}
+
+int TMicrofsGroup::RecalcMicrofsThreaded() {
+  const std::vector<TMicrofObj*> points = OwnPoints(*this);
+  if (points.empty() || Commander == nullptr) return 0;
+  TCalculationRunning running(*Commander);
+  // The run writes no protocol: its tasks' contexts have no report and the switches off.
+  TCalcContext run(nullptr);
+  run.InitCalcParams(Commander->SoundParams);
+  const bool roomsReady = PrepareSharedSteps(*Commander, points);
+
+  // One task per point, each with its own context, all made before the first one starts.
+  std::vector<TCalcContext> contexts;
+  contexts.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) contexts.push_back(TCalcContext::TaskOfRun(run));
+  std::vector<std::function<void()>> tasks;
+  tasks.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    TMicrofObj* mic = points[i];
+    TCalcContext* ctx = &contexts[i];
+    if (!roomsReady && mic->ComplexRoom == nullptr) {
+      tasks.emplace_back([mic] { mic->CalcFailed = true; });
+      continue;
+    }
+    tasks.emplace_back([mic, ctx] {
+      TCalcTaskScope scope(*ctx);
+      mic->CalcSound(*ctx);
+    });
+  }
+  {
+    platform::TaskGroup group;
+    for (auto& task : tasks) group.Run(std::move(task));
+    group.Wait();
+  }
+
+  int failed = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    contexts[i].ShowMessages();
+    if (points[i]->CalcFailed) ++failed;
+  }
+  return failed;
+}
+
+void ShowFailedPoints(int failed) {
+  if (failed > 0) platform::ShowMessage(kFailedPointsMessage + std::to_string(failed));
 }

@@ -7,6 +7,12 @@
 // The world's commander owns the points (a composite source owns its companion point). A point
 // leaves through the world's delete operation, which takes it out of its group, its room, its
 // body's list of attached points and the selection first.
+//
+// The class spans several units: the object, its permissible levels and rooms (NoiseLib.cpp), its
+// moves (MicrofMoves.cpp), the calculation at the point: the collection of sources and the
+// summation outdoors and in a room (NoiseLibSummation.cpp), the required reductions and the
+// orders of the result lists (NoiseLibReductions.cpp) and the level in the protected room behind
+// a facade (NoiseLibProtectedRoom.cpp).
 
 #include <cstdint>
 #include <string>
@@ -25,6 +31,7 @@ class TFloor;
 class TWall;
 class TFace;
 class TRoom;
+class TCalcContext;
 namespace platform {
 class IObjectEditor;
 }
@@ -162,6 +169,9 @@ class TMicrofObj : public TWorldBasis {
   double GapHeight = 0;
   // Result: some level exceeds its permissible level.
   bool HasTroubles = false;
+  // Result: the last calculation ended on an error; its partial values stand. Shown by the
+  // views, never stored in files.
+  bool CalcFailed = false;
 
   // Copies the settings of another point (its position and facade point with assignCoords);
   // Index becomes -1. Name, parents, results and permissible levels are not copied.
@@ -197,4 +207,65 @@ class TMicrofObj : public TWorldBasis {
   // Turns the point by ang degrees about the vertical axis through RotationPoint, its facade
   // normal with it.
   void RotateAroundPoint(double ang, const TXYZ& RotationPoint);
+
+  // ---- The calculation at the point (NoiseLibSummation.cpp) ----
+  // On the UI thread: everything the point shows, from the commander's parameters: the rooms
+  // prepared (unless the point serves a composite source), the sources collected and prepared,
+  // the levels summed outdoors or in the point's room, the protected room, the reductions, the
+  // orders and HasTroubles. The working values of the sources are copied onto them at the end.
+  // The world is not edited while it runs (TSoundCommander::CalculationRunning). An error ends
+  // it where it stands and sets CalcFailed; nothing is raised.
+  void CalcSound();
+  // The same calculation in a context whose shared preparation is done
+  // (TCalcContext::SharedPreparationDone: parameters loaded, relief shown, rooms prepared,
+  // sources prepared, room constants computed, groups renumbered): reads the world, the
+  // commander, the sources and the rooms, writes only this point and the context. A task of a
+  // group run calls it. Without that mark it does the shared steps itself (as CalcSound).
+  void CalcSound(TCalcContext& ctx);
+  // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
+  // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the
+  // context's SharedPreparationDone each ordinary source is prepared for calculation first.
+  // An error ends the collection where it is and sets CalcFailed.
+  void FillSoundsForCalc(TCalcContext& ctx);
+  // The outdoor summation of SoundsForCalc into Lp: nearest first, beyond DistanceUpLimit
+  // dropped, more than LmaxDiff below the running maximum cut (RejectResults), the background
+  // added; with saveresults the contribution lists are filled. An error ends it where it is and
+  // sets CalcFailed.
+  void MassCalcSound(bool saveresults, TCalcContext& ctx);
+  // The summation of the point's room (own sources, entering composite sources) into Lp by the
+  // room's method, with the room background FlatFon. An error clears Lp and sets CalcFailed.
+  void MassCalcRoomSound(bool saveresults, TCalcContext& ctx);
+  // Whether any level of the point (or of its protected room with useBarier) exceeds its
+  // permissible level, in either period, La, MaxLa or any of the nine bands.
+  bool FindTroubles() const;
+
+  // ---- Required reductions and orders (NoiseLibReductions.cpp) ----
+  // ReduceTerr and ReduceFlat of every entry of Results (one of the point's result lists),
+  // counted within that list: by how much each source would have to be reduced band by band for
+  // the point (and its protected room) to meet its permissible levels.
+  void FindReduction(std::vector<TSoundCalcResults>& Results) const;
+  // CalcResults, and any result list, in the order of SortType (0 as collected, 1 reversed,
+  // 2 and 3 day La down and up, 4 and 5 night La down and up; others leave the order). The
+  // collection numbers come from the calculation's context, without one from the sources'
+  // CalcState.
+  void MainSort(const TCalcContext* ctx = nullptr);
+  void MainSortResults(std::vector<TSoundCalcResults>& Results, const TCalcContext* ctx = nullptr);
+  // The exchange sort of a result list by key 0 FillIndex, 1 day La, 2 night La (other keys:
+  // nothing); isDesc gives ascending order. Before key 0 the commander renumbers its groups,
+  // unless the context's shared preparation did.
+  void Sort(std::vector<TSoundCalcResults>& Results, std::uint8_t SortByField, bool isDesc,
+            const TCalcContext* ctx = nullptr);
+  // Loudest first by day La (flag 0) or night La (flag 1); another flag does nothing.
+  static void SortResultsForGrid(int flag, std::vector<TSoundCalcResults>& Results);
+
+  // ---- The protected room behind the facade (NoiseLibProtectedRoom.cpp) ----
+  // FlatIsolation, NeedableFlatIsolation and LpFlat from the outdoor Lp, the window and the room
+  // data; CalcTip 4 writes the short protocol, any other value the full one, while the context
+  // (without one: the world's report as the switches stand) writes protocol rows.
+  void CalcFlat(int CalcTip);
+  void CalcFlat(int CalcTip, TCalcContext& ctx);
+
+ private:
+  // The steps of a calculation after the parameters and the relief (see CalcSound).
+  void CalculatePoint(TCalcContext& ctx);
 };

@@ -25,17 +25,25 @@ class TCalcContext;
 using TAirReduceHook =
     std::function<TDayNightVals(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context)>;
 
+// The distance of the source from the target and the quick estimates of its maximum A-levels
+// there, day and night, into the context's record of the source (DistToTarget, LpDayToTarget,
+// LpNightToTarget). Read only, like the levels.
+using TLossToTargetHook = std::function<void(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context)>;
+
 // The equivalent points of the polyline for the receiver, each segment moved sideways by Offset
 // towards the receiver first.
 using TLineSplitHook =
     std::function<TLinePointsArray(const TAXYZ& Points, const TXYZ& Receiver, double Offset)>;
 
-// The defaults: TSoundObj::AirReduce (noise/propagation/PropagationEntry.cpp) and
+// The defaults: TSoundObj::AirReduce (noise/propagation/PropagationEntry.cpp),
+// TSoundObj::GetLossToTarget (noise/propagation/QuickEstimate.cpp) and
 // SplitLineFromNearestPoint (noise/propagation/LineSplitting.cpp).
 TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
+void PropagationLossToTarget(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context);
 TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 
 struct TPropagationServices {
   TAirReduceHook AirReduce = PropagationAirReduce;
+  TLossToTargetHook GetLossToTarget = PropagationLossToTarget;
   TLineSplitHook SplitLineFromNearestPoint = PropagationLineSplit;
 };

@@ -6,4 +6,5 @@ TRoomServices::TRoomServices()
       GetComplexSoundLw(CompositeSourcePower),
       CalcBpom(RoomAcousticConstant),
       RoomReduce(RoomLevelOfSource),
-      IsolationToExcel(CompositeInsulationRows) {}
+      IsolationToExcel(CompositeInsulationRows),
+      KdifByAlfaMean(GetKdifByAlfaMean) {}

@@ -41,6 +41,9 @@ TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room);
 TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx);
 TDayNightVals CompositeSourcePower(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds);
 void CompositeInsulationRows(TSoundCommander& commander, const TSoundObj& snd);
+// The diffuseness coefficient k of a room from its mean absorption coefficient
+// (noise/rooms/RoomConstantSnip.cpp).
+double GetKdifByAlfaMean(double AlfaMean);
 
 struct TRoomServices {
   // Rebuilds the composite sources and the room levels of the commander's world; UI thread only,
@@ -62,6 +65,9 @@ struct TRoomServices {
   // The protocol rows of the construction a composite source passes through (callers test the
   // protocol switches).
   TInsulationRowsHook IsolationToExcel;
+  // The diffuseness coefficient k of a room from its mean absorption coefficient α (the
+  // protected room behind a facade point given by band).
+  std::function<double(double AlfaMean)> KdifByAlfaMean;
 
   // The room acoustics' own operations.
   TRoomServices();

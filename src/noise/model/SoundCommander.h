@@ -333,6 +333,11 @@ class TSoundCommander : public TWorldBasis {
   // no group stays where it is, one already in its group keeps its position.
   void SendSoundsToComplexSoundsGroups();
 
+  // ---- A calculation in progress ----
+  // A calculation on the UI thread lets window events run between its steps: while it runs the
+  // model must not be edited, and the shell's editing commands ask this first.
+  bool CalculationRunning() const { return calculationsRunning_ > 0; }
+
   TSoundsGroup* RootSoundsGroup() const { return rootSoundsGroup_.get(); }
   TMicrofsGroup* RootMicrofsGroup() const { return rootMicrofsGroup_.get(); }
 
@@ -360,4 +365,22 @@ class TSoundCommander : public TWorldBasis {
 
   std::unique_ptr<TSoundsGroup> rootSoundsGroup_;
   std::unique_ptr<TMicrofsGroup> rootMicrofsGroup_;
+  // Calculations running on the UI thread (they nest: a point's room preparation calculates the
+  // companion points of entering composite sources).
+  int calculationsRunning_ = 0;
+  friend class TCalculationRunning;
+};
+
+// Marks a calculation of the commander's world as running for its lifetime (UI thread only).
+class TCalculationRunning {
+ public:
+  explicit TCalculationRunning(TSoundCommander& commander) : commander_(commander) {
+    ++commander_.calculationsRunning_;
+  }
+  ~TCalculationRunning() { --commander_.calculationsRunning_; }
+  TCalculationRunning(const TCalculationRunning&) = delete;
+  TCalculationRunning& operator=(const TCalculationRunning&) = delete;
+
+ private:
+  TSoundCommander& commander_;
 };

@@ -8,6 +8,7 @@
 
 #include "core/VectorMath.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/PropagationServices.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
@@ -147,4 +148,8 @@ void TSoundObj::RoadLossToTarget(const TXYZ& /*targetP*/, const TLinePoint& Line
   // The power's maxima, also for a transport flow.
   state.LpDayToTarget = EstimatedLevel(Lw.Day.MaxLa, A);
   state.LpNightToTarget = EstimatedLevel(Lw.Night.MaxLa, A);
+}
+
+void PropagationLossToTarget(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context) {
+  Snd.GetLossToTarget(Target, Context);
 }

@@ -41,11 +41,13 @@ bool Counts(const TSoundObj* src, bool skipDisabled) {
   return src != nullptr && src->Visible && !src->BadGeometry && !(skipDisabled && src->Disabled);
 }
 
-// The outdoor level the companion point of an entering source holds: the point calculation at
-// ComplexPoint leaves it in Lp, with its impulsive contributions in PulseResults.
+// The outdoor level at the companion point of an entering source: the point is calculated at
+// ComplexPoint (the full outdoor calculation; the rooms are not prepared again for it), which
+// leaves the level in Lp, with its impulsive contributions in PulseResults.
 TDayNightVals EnteringCompanionLevel(TSoundObj& snd) {
   TMicrofObj& mic = *snd.ComplexMicrof;
   mic.Coord = snd.ComplexPoint;
+  mic.CalcSound();
   TDayNightVals L = mic.Lp;
   if (!mic.PulseResults.empty()) snd.InitialData.isPulse = true;
   snd.InitialData.TimeTip = mic.TimeTip;

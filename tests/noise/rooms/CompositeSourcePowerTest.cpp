@@ -70,13 +70,39 @@ class CompositeSourcePower : public RoomAcousticsTest {
     snd->ComplexMicrof = std::make_unique<TMicrofObj>(&World());
     snd->ComplexMicrof->Coord = snd->ComplexPoint;
     snd->ComplexMicrof->ParentRoom = entering ? nullptr : room;
+    snd->ComplexMicrof->ComplexRoom = entering ? room : nullptr;
     return *snd;
+  }
+
+  // The outdoor source that the companion points of entering sources hear at `level` (the
+  // propagation answers so), working in the periods timeTip, impulsive or not.
+  TSoundObj& HearOutdoors(const TDayNightVals& level, int timeTip = 0, bool pulse = false) {
+    if (outdoor == nullptr) {
+      auto owned = std::make_unique<TSoundObj>(&World());
+      owned->SetPointGeometry({4.5, -30, 1.5});
+      outdoor = Commander().AddSoundToList(std::move(owned));
+      Commander().SoundPower = [](TInitialSoundVals&, bool) { return Level(90); };
+      Commander().Propagation.GetLossToTarget = [](const TSoundObj& src, const TXYZ&, TCalcContext& ctx) {
+        ctx.State(src).DistToTarget = 28;
+      };
+      Commander().Propagation.AirReduce = [this](const TSoundObj&, const TMicrofObj& mic, TCalcContext&) {
+        heardAt.push_back(mic.Coord);
+        return outdoorLevel;
+      };
+    }
+    outdoorLevel = level;
+    outdoor->InitialData.TimeTip = timeTip;
+    outdoor->InitialData.isPulse = pulse;
+    return *outdoor;
   }
 
   TRoomWall* wall = nullptr;
   TGap* window = nullptr;
   TSoundObj* inside = nullptr;
   std::map<const TSoundObj*, TDayNightVals> levels;
+  TSoundObj* outdoor = nullptr;
+  TDayNightVals outdoorLevel;
+  std::vector<TXYZ> heardAt;
 };
 
 }  // namespace
@@ -97,7 +123,7 @@ TEST_F(CompositeSourcePower, OutwardAndEnteringSourcesByTheRoomsMethod) {
   for (const auto& c : cases) {
     room->SoundProps.CalcMethod = c.method;
     TSoundObj& snd = WindowSource(c.entering);
-    if (c.entering) snd.ComplexMicrof->Lp = Level(60);
+    if (c.entering) HearOutdoors(Level(60));
     const TDayNightVals power = Commander().GetComplexSoundLw(snd, false);
     EXPECT_NEAR(power.Day.Okt[5], c.expected, 1e-9) << c.name;
     EXPECT_NEAR(power.Night.Okt[3], c.expected, 1e-9) << c.name;
@@ -212,13 +238,34 @@ TEST_F(CompositeSourcePower, ImpulsiveSourcesAndTheMaximumSpectrum) {
 
   // An entering source takes the companion point's impulsive results and periods.
   TSoundObj& entering = WindowSource(true);
-  entering.ComplexMicrof->Lp = Level(60);
-  entering.ComplexMicrof->TimeTip = 2;
-  entering.ComplexMicrof->PulseResults.emplace_back();
+  HearOutdoors(Level(60), 2, true);
   Commander().GetComplexSoundLw(entering, false);
   EXPECT_TRUE(entering.InitialData.isPulse);
   EXPECT_EQ(entering.InitialData.TimeTip, 2);
   EXPECT_EQ(entering.ComplexMicrof->Coord, entering.ComplexPoint);
+}
+
+// The companion point of an entering source is calculated where it stands: the power follows
+// from the level the outdoor sources give there, with no room preparation for that point.
+TEST_F(CompositeSourcePower, AnEnteringSourceTakesThePowerOfTheLevelCalculatedAtItsCompanion) {
+  Commander().RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
+    ADD_FAILURE() << "the rooms are not prepared for a composite source's point";
+  };
+  TSoundObj& entering = WindowSource(true);
+  entering.ComplexMicrof->Coord = {0, 0, 0};
+  entering.ComplexMicrof->Lp = Level(99);  // a stale level is not taken
+  for (const double heard : {55.0, 65.0}) {
+    HearOutdoors(Level(heard));
+    heardAt.clear();
+    const TDayNightVals power = Commander().GetComplexSoundLw(entering, false);
+    EXPECT_NEAR(power.Day.Okt[5], heard + 10 - 40, 1e-9);
+    EXPECT_NEAR(entering.ComplexLp.Night.Okt[5], heard, 1e-9);
+    EXPECT_NEAR(entering.ComplexMicrof->Lp.Day.Okt[5], heard, 1e-9);
+    EXPECT_EQ(heardAt, (std::vector<TXYZ>{entering.ComplexPoint})) << "heard at the companion's place";
+    EXPECT_FALSE(entering.ComplexMicrof->CalcFailed);
+  }
+  EXPECT_FALSE(entering.InitialData.isPulse);
+  EXPECT_EQ(entering.InitialData.TimeTip, 0);
 }
 
 TEST_F(CompositeSourcePower, WhatHasNoPower) {

@@ -1,0 +1,196 @@
+// Calculation-point groups: subgroups, copying settings, orders and the recalculation of a
+// group one point after another and on parallel tasks.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SummationTestSupport.h"
+#include "platform/HeadlessUserInteraction.h"
+#include "platform/UserInteraction.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+
+using namespace sumtest;
+
+namespace {
+
+// Remembers the proposal of every input box and answers with its own text (or cancels).
+class ProposalRecorder : public platform::HeadlessUserInteraction {
+ public:
+  explicit ProposalRecorder(std::vector<std::string>& proposals, bool confirm)
+      : proposals_(proposals), confirm_(confirm) {}
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    proposals_.push_back(caption + " | " + prompt + " | " + value);
+    if (confirm_) value += " (ok)";
+    return confirm_;
+  }
+
+ private:
+  std::vector<std::string>& proposals_;
+  bool confirm_;
+};
+
+class MicrofsGroups : public SummationTest {
+ protected:
+  TMicrofsGroup& Root() { return *Commander().RootMicrofsGroup(); }
+  TMicrofsGroup& Child(TMicrofsGroup& parent, const std::string& name) {
+    TMicrofsGroup* group = parent.AddChildGroup<TMicrofsGroup>(&Commander());
+    group->GroupName = name;
+    Commander().MicrofGroups.push_back(group);
+    group->GroupID = static_cast<int>(Commander().MicrofGroups.size()) - 1;
+    return *group;
+  }
+  TMicrofObj& PointIn(TMicrofsGroup& group, const std::string& name, const TXYZ& at = MakeXYZ(0, 0, 1.5)) {
+    auto owned = std::make_unique<TMicrofObj>(&world);
+    owned->Name = name;
+    owned->Coord = at;
+    owned->GroupID = group.GroupID;
+    return *Commander().AddMicrofToList(std::move(owned));
+  }
+};
+
+TEST_F(MicrofsGroups, ANewSubgroupIsProposedByItsNumberAndListedByTheCommander) {
+  std::vector<std::string> proposals;
+  {
+    platform::ScopedUserInteraction ui(std::make_unique<ProposalRecorder>(proposals, true));
+    TMicrofsGroup* first = Root().AddSubGroup();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GroupName, "Группа 1 (ok)");
+    EXPECT_EQ(first->ParentGroup, &Root());
+    EXPECT_EQ(first->Commander, &Commander());
+    ASSERT_GT(first->GroupID, 0);
+    EXPECT_EQ(Commander().MicrofGroups[static_cast<std::size_t>(first->GroupID)], first);
+    Root().AddSubGroup();
+  }
+  EXPECT_EQ(proposals, (std::vector<std::string>{
+                           "Добавление группы расчётных точек | Введите название группы РТ | Группа 1",
+                           "Добавление группы расчётных точек | Введите название группы РТ | Группа 2"}));
+  const std::size_t groups = Commander().MicrofGroups.size();
+  platform::ScopedUserInteraction cancel(std::make_unique<ProposalRecorder>(proposals, false));
+  EXPECT_EQ(Root().AddSubGroup(), nullptr);
+  EXPECT_EQ(Commander().MicrofGroups.size(), groups) << "cancel makes nothing";
+}
+
+TEST_F(MicrofsGroups, CopyingSettingsKeepsPositionsAndTheSourcePoint) {
+  TMicrofsGroup& sub = Child(Root(), "sub");
+  TMicrofObj& model = PointIn(Root(), "model", MakeXYZ(1, 2, 3));
+  model.Tip = 5;
+  model.useBarier = true;
+  model.Sbar = 4;
+  model.SortType = 3;
+  TMicrofObj& near = PointIn(Root(), "near", MakeXYZ(10, 0, 2));
+  TMicrofObj& deep = PointIn(sub, "deep", MakeXYZ(20, 0, 2));
+  model.Index = 17;
+  Root().AssignMicProps(model);
+  for (TMicrofObj* other : {&near, &deep}) {
+    EXPECT_EQ(other->Tip, 5) << other->Name;
+    EXPECT_TRUE(other->useBarier) << other->Name;
+    EXPECT_EQ(other->Sbar, 4) << other->Name;
+    EXPECT_EQ(other->SortType, 0) << other->Name << ": not a setting that is copied";
+  }
+  EXPECT_EQ(near.Coord, MakeXYZ(10, 0, 2));
+  EXPECT_EQ(deep.Coord, MakeXYZ(20, 0, 2));
+  EXPECT_EQ(deep.Name, "deep");
+  EXPECT_EQ(model.Index, 17) << "the source point is not copied onto itself";
+  EXPECT_EQ(model.Coord, MakeXYZ(1, 2, 3));
+}
+
+TEST_F(MicrofsGroups, TheGroupsOrders) {
+  TMicrofsGroup& group = Child(Root(), "g");
+  TMicrofObj& quiet = PointIn(group, "b");
+  TMicrofObj& loud = PointIn(group, "a");
+  TMicrofObj& uncalculated = PointIn(group, "c");
+  quiet.Lp = Levels(40, 30);
+  loud.Lp = Levels(60, 20);
+  uncalculated.Lp.Clear();
+  const struct {
+    int sortType;
+    std::vector<std::string> order;
+  } cases[] = {
+      {2, {"a", "b", "c"}},  // loudest by day first, not yet calculated last
+      {3, {"c", "b", "a"}},
+      {4, {"b", "a", "c"}},
+      {6, {"a", "b", "c"}},
+      {7, {"c", "b", "a"}},
+      {1, {"c", "a", "b"}},
+      {0, {"b", "a", "c"}},
+  };
+  for (const auto& c : cases) {
+    group.SortType = c.sortType;
+    group.DoSort();
+    std::vector<std::string> names;
+    for (const TWorldBasis* item : group.Items) names.push_back(static_cast<const TMicrofObj*>(item)->Name);
+    EXPECT_EQ(names, c.order) << c.sortType;
+    EXPECT_TRUE(group.Sorted);
+  }
+  group.SortType = 2;
+  group.DoSort();
+  group.UnSort();
+  EXPECT_EQ(group.Items, (std::vector<TWorldBasis*>{&quiet, &loud, &uncalculated}));
+  EXPECT_FALSE(group.Sorted);
+}
+
+TEST_F(MicrofsGroups, AGroupOfSubgroupsOnlyRecalculatesThemOneByOneButStartsNoTask) {
+  AddSource("s", Levels(60, 50));
+  TMicrofsGroup& holder = Child(Root(), "holder");
+  TMicrofsGroup& inner = Child(holder, "inner");
+  TMicrofObj& mic = PointIn(inner, "p");
+  mic.Lp = Levels(1, 1);
+  EXPECT_EQ(holder.RecalcMicrofsThreaded(), 0);
+  EXPECT_EQ(mic.Lp.Day.Okt[4], 1) << "the subgroups' points stay as they were";
+  EXPECT_EQ(roomPreparations, 0) << "nothing is prepared for no point";
+  EXPECT_EQ(holder.RecalcMicrofs(), 0);
+  EXPECT_NEAR(mic.Lp.Day.Okt[4], 60, 1e-9);
+}
+
+TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
+  TSoundObj& bad = AddSource("bad", Levels(60, 50), 10);
+  AddSource("good", Levels(60, 50), 5);
+  TMicrofsGroup& group = Child(Root(), "g");
+  TMicrofObj& a = PointIn(group, "a");
+  TMicrofObj& b = PointIn(group, "b");
+  TMicrofsGroup& sub = Child(group, "sub");
+  PointIn(sub, "c");
+  paths[&bad].fails = true;
+  EXPECT_EQ(group.RecalcMicrofs(), 3);
+  EXPECT_EQ(group.RecalcMicrofsThreaded(), 2) << "the group's own points only";
+  EXPECT_TRUE(a.CalcFailed);
+  EXPECT_NEAR(b.Lp.Day.Okt[4], 60, 1e-9) << "what was summed before the failure stays";
+  paths[&bad].fails = false;
+  EXPECT_EQ(group.RecalcMicrofsThreaded(), 0);
+  EXPECT_FALSE(a.CalcFailed);
+}
+
+TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
+  Commander().RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) { throw std::runtime_error("rooms"); };
+  TMicrofsGroup& group = Child(Root(), "g");
+  PointIn(group, "ordinary");
+  TMicrofObj& companion = PointIn(group, "companion");
+  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+  companion.ComplexRoom = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "fed");
+  EXPECT_EQ(group.RecalcMicrofs(), 1);
+  EXPECT_EQ(group.RecalcMicrofsThreaded(), 1);
+  EXPECT_FALSE(companion.CalcFailed);
+}
+
+TEST_F(MicrofsGroups, TheCommandsTellHowManyPointsFailed) {
+  platform::ScopedUserInteraction ui(std::make_unique<platform::HeadlessUserInteraction>());
+  auto& headless = static_cast<platform::HeadlessUserInteraction&>(platform::UI());
+  ShowFailedPoints(0);
+  EXPECT_TRUE(headless.Messages().empty());
+  ShowFailedPoints(3);
+  EXPECT_EQ(headless.Messages(),
+            (std::vector<std::string>{"Число расчётных точек, в которых расчёт не выполнен: 3"}));
+}
+
+}  // namespace

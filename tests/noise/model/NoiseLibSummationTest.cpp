@@ -1,0 +1,601 @@
+// The calculation at a point: the collection of sources, the outdoor summation nearest first with
+// its distance limit and level-difference cut, the background, the derived periods of a composite
+// source's point, the exceedance test, and what a calculation must not do to the saved model.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "noise/model/SummationTestSupport.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/Room.h"
+
+using namespace sumtest;
+
+namespace {
+
+using Summation = SummationTest;
+
+TEST_F(Summation, WithoutSourcesThePointShowsItsBackgroundOrNothing) {
+  for (const bool useFon : {true, false}) {
+    Params().UseFon = useFon;
+    TMicrofObj& mic = AddPoint();
+    mic.TerrFon = Levels(40, 30);
+    mic.CalcSound();
+    EXPECT_FALSE(mic.CalcFailed);
+    if (useFon) {
+      EXPECT_EQ(mic.Lp.Day.Okt, mic.TerrFon.Day.Okt);
+      EXPECT_DOUBLE_EQ(mic.Lp.Day.La, mic.TerrFon.Day.La);
+      EXPECT_DOUBLE_EQ(mic.Lp.Night.MaxLa, mic.TerrFon.Night.La);
+    } else {
+      EXPECT_EQ(mic.Lp.Day.La, 0);
+      EXPECT_EQ(mic.Lp.Night.La, 0);
+      EXPECT_EQ(mic.Lp.Day.Okt[3], 0);
+    }
+    EXPECT_TRUE(mic.CalcResults.empty());
+  }
+}
+
+TEST_F(Summation, TheLevelDifferenceCutFollowsThePointsPeriods) {
+  // The near source brings the running maximum to 70 by day and 60 by night; the far one is
+  // estimated 12 dB below it by day and only 8 dB below by night.
+  Params().LmaxDiff = 10;
+  AddSource("near", Levels(70, 60), 5);
+  TSoundObj& far = AddSource("far", Levels(50, 45), 50);
+  const double nearDayMax = Levels(70, 60).Day.MaxLa;
+  const double nearNightMax = Levels(70, 60).Night.MaxLa;
+  paths[&far].dayEstimate = nearDayMax - 12;
+  paths[&far].nightEstimate = nearNightMax - 8;
+  const struct {
+    int timeTip;
+    bool cut;
+  } cases[] = {{0, false}, {1, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeTip);
+    TMicrofObj& mic = AddPoint();
+    mic.TimeTip = c.timeTip;
+    mic.CalcSound();
+    if (c.cut) {
+      ASSERT_EQ(mic.RejectResults.size(), 1u);
+      EXPECT_EQ(mic.RejectResults[0].Snd, &far);
+      EXPECT_EQ(mic.RejectResults[0].Lp.RejectReason, 4);
+      EXPECT_EQ(mic.RejectResults[0].Lp.Day.La, 0);
+      EXPECT_EQ(mic.RejectResults[0].Lw.Day.Okt, powers[&far].Day.Okt);
+      EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"near"}));
+    } else {
+      EXPECT_TRUE(mic.RejectResults.empty());
+      EXPECT_EQ(mic.CalcResults.size(), 2u);
+    }
+  }
+}
+
+TEST_F(Summation, TheNearestSourceIsCutOnlyBelowZero) {
+  Params().LmaxDiff = 10;
+  TSoundObj& quiet = AddSource("quiet", Levels(30, 30), 5);
+  for (const double estimate : {-9.0, -11.0}) {
+    paths[&quiet].dayEstimate = paths[&quiet].nightEstimate = estimate;
+    TMicrofObj& mic = AddPoint();
+    mic.CalcSound();
+    EXPECT_EQ(mic.RejectResults.size(), estimate < -10 ? 1u : 0u) << estimate;
+  }
+}
+
+TEST_F(Summation, TheDistanceLimitDropsFarSourcesAndZeroMeansNoLimit) {
+  AddSource("near", Levels(60, 50), 100);
+  AddSource("far", Levels(60, 50), 300);
+  const struct {
+    double limit;
+    std::vector<std::string> heard;
+  } cases[] = {{0, {"near", "far"}}, {-1, {"near", "far"}}, {200, {"near"}}, {300, {"near", "far"}}};
+  for (const auto& c : cases) {
+    Params().DistanceUpLimit = c.limit;
+    TMicrofObj& mic = AddPoint();
+    mic.CalcSound();
+    EXPECT_EQ(Names(mic.CalcResults), c.heard) << c.limit;
+    EXPECT_TRUE(mic.RejectResults.empty());
+  }
+}
+
+TEST_F(Summation, MaximaAddByEnergyOrTheGreatestWins) {
+  AddSource("a", Levels(60, 50, 70, 70));
+  AddSource("b", Levels(60, 50, 70, 70));
+  for (const bool grow : {true, false}) {
+    Params().DoGrowMax = grow;
+    TMicrofObj& mic = AddPoint();
+    mic.CalcSound();
+    EXPECT_NEAR(mic.Lp.Day.MaxLa, grow ? 70 : 73.0103, 1e-4);
+    EXPECT_NEAR(mic.Lp.Night.MaxLa, grow ? 70 : 73.0103, 1e-4);
+    EXPECT_NEAR(mic.Lp.Day.Okt[4], 63.0103, 1e-4) << "bands always add by energy";
+  }
+}
+
+TEST_F(Summation, DisabledSourcesAreInNeitherListAndPulseSourcesInBoth) {
+  TSoundObj& off = AddSource("off", Levels(60, 50));
+  off.Disabled = true;
+  TSoundObj& pulse = AddSource("pulse", Levels(60, 50));
+  pulse.InitialData.isPulse = true;
+  AddSource("steady", Levels(60, 50));
+  TMicrofObj& mic = AddPoint();
+  mic.CalcSound();
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"pulse", "steady"}));
+  EXPECT_EQ(Names(mic.PulseResults), (std::vector<std::string>{"pulse"}));
+  EXPECT_EQ(Names(mic.NoPulseResults), (std::vector<std::string>{"steady"}));
+  EXPECT_TRUE(mic.RejectResults.empty());
+
+  // Switched off after the collection: silently skipped by the summation as well.
+  TCalcContext ctx;
+  ctx.InitCalcParams(Params());
+  mic.FillSoundsForCalc(ctx);
+  pulse.Disabled = true;
+  mic.MassCalcSound(true, ctx);
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"steady"}));
+  EXPECT_TRUE(mic.RejectResults.empty());
+}
+
+TEST_F(Summation, WithoutSaveResultsOnlyTheLevelsAreComputed) {
+  AddSource("a", Levels(60, 50));
+  TMicrofObj& mic = AddPoint();
+  TCalcContext ctx;
+  mic.FillSoundsForCalc(ctx);
+  mic.MassCalcSound(false, ctx);
+  EXPECT_TRUE(mic.CalcResults.empty());
+  EXPECT_TRUE(mic.NoPulseResults.empty());
+  EXPECT_NEAR(mic.Lp.Day.Okt[2], 60, 1e-9);
+}
+
+// The collection rules, each one on its own.
+TEST_F(Summation, TheCollectionLeavesOutWhatThePointDoesNotHear) {
+  TSoundsGroup& root = *Commander().RootSoundsGroup();
+  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+  TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 105, 110), "room");
+  TRoom* fed = interiortest::AddRoom(*floor, interiortest::Rect(105, 100, 110, 110), "fed");
+
+  struct Case {
+    const char* name;
+    std::function<void(TSoundObj&, TMicrofObj&)> setup;
+    bool heard;
+  };
+  const std::vector<Case> cases = {
+      {"a plain source", [](TSoundObj&, TMicrofObj&) {}, true},
+      {"in a hidden group",
+       [&](TSoundObj& s, TMicrofObj&) {
+         TSoundsGroup* g = root.NewChildGroup("hidden");
+         g->AddSoundToGroup(&s, false);
+         g->Visible = false;
+       },
+       false},
+      {"on a hidden body",
+       [&](TSoundObj& s, TMicrofObj&) {
+         s.ParentBody = house;
+         s.KeepParentBody = true;
+         house->Visible = false;
+       },
+       false},
+      {"on a hidden body it does not follow",
+       [&](TSoundObj& s, TMicrofObj&) {
+         s.ParentBody = house;
+         house->Visible = false;
+       },
+       true},
+      {"hidden", [](TSoundObj& s, TMicrofObj&) { s.Visible = false; }, false},
+      {"of broken geometry", [](TSoundObj& s, TMicrofObj&) { s.BadGeometry = true; }, false},
+      {"in a room", [&](TSoundObj& s, TMicrofObj&) { s.ParentRoom = room; }, false},
+      {"night-only at a day-only point",
+       [](TSoundObj& s, TMicrofObj& m) {
+         s.InitialData.TimeTip = 2;
+         m.TimeTip = 1;
+       },
+       false},
+      {"day-only at a night-only point",
+       [](TSoundObj& s, TMicrofObj& m) {
+         s.InitialData.TimeTip = 1;
+         m.TimeTip = 2;
+       },
+       false},
+      {"night-only at a day-only point without UseTimeTipKill",
+       [this](TSoundObj& s, TMicrofObj& m) {
+         s.InitialData.TimeTip = 2;
+         m.TimeTip = 1;
+         Params().UseTimeTipKill = false;
+       },
+       true},
+      {"without power", [this](TSoundObj& s, TMicrofObj&) { powers[&s] = Levels(0, 0); }, false},
+      {"without power with UseZeroSounds",
+       [this](TSoundObj& s, TMicrofObj&) {
+         powers[&s] = Levels(0, 0);
+         Params().UseZeroSounds = true;
+       },
+       true},
+      {"not above LwMinimum", [this](TSoundObj&, TMicrofObj&) { Params().LwMinimum = powers.begin()->second.Day.La; },
+       false},
+      {"above LwMinimum", [this](TSoundObj&, TMicrofObj&) { Params().LwMinimum = 50; }, true},
+      {"composite, radiating outdoors", [](TSoundObj& s, TMicrofObj&) { s.isComplexSound = true; }, true},
+      {"composite, feeding a room",
+       [&](TSoundObj& s, TMicrofObj&) {
+         s.isComplexSound = true;
+         s.ComplexRoom = fed;
+       },
+       false},
+      {"composite, in the room the point's own composite source feeds",
+       [&](TSoundObj& s, TMicrofObj& m) {
+         s.isComplexSound = true;
+         s.ParentRoom = fed;
+         m.ComplexRoom = fed;
+       },
+       false},
+      {"composite without power", [](TSoundObj& s, TMicrofObj&) {
+         s.isComplexSound = true;
+         s.Lw.Clear();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Params() = TSoundCalcParams();
+    house->Visible = true;
+    powers.clear();
+    TSoundObj& snd = AddSource(c.name, Levels(60, 50));
+    snd.Lw = Levels(90, 80);  // a composite source keeps the power its room gave it
+    TMicrofObj& mic = AddPoint();
+    c.setup(snd, mic);
+    mic.CalcSound();
+    const bool heard = std::find(mic.SoundsForCalc.begin(), mic.SoundsForCalc.end(), &snd) != mic.SoundsForCalc.end();
+    EXPECT_EQ(heard, c.heard);
+    snd.Visible = false;  // out of the way of the next case
+    snd.Disabled = true;
+  }
+}
+
+TEST_F(Summation, TheCollectionNumbersTheSourcesItTakesInTreeOrder) {
+  TSoundsGroup& root = *Commander().RootSoundsGroup();
+  TSoundsGroup* first = root.NewChildGroup("first");
+  TSoundsGroup* second = root.NewChildGroup("second");
+  TSoundObj& b = AddSource("b", Levels(60, 50), 10, second);
+  TSoundObj& skipped = AddSource("skipped", Levels(60, 50), 10, first);
+  TSoundObj& a = AddSource("a", Levels(60, 50), 10, first);
+  skipped.Visible = false;
+  TMicrofObj& mic = AddPoint();
+  TCalcContext ctx;
+  mic.FillSoundsForCalc(ctx);
+  EXPECT_EQ(mic.SoundsForCalc, (std::vector<TSoundObj*>{&a, &b}));
+  EXPECT_EQ(ctx.State(a).FillIndex, 1);
+  EXPECT_EQ(ctx.State(b).FillIndex, 2);
+  EXPECT_EQ(ctx.FindState(skipped), nullptr) << "a source left out gets no number";
+}
+
+TEST_F(Summation, ACompositeSourcesPointTakesItsPeriodsFromItsSources) {
+  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+  TRoom* fed = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "fed");
+  Params().UseTimeTipKill = false;
+  const struct {
+    std::vector<int> kinds;
+    int expected;
+  } cases[] = {{{0, 1}, 0}, {{1}, 1}, {{2}, 2}, {{1, 2}, 0}, {{1, 1}, 1}};
+  for (const auto& c : cases) {
+    std::vector<TSoundObj*> added;
+    for (const int kind : c.kinds) {
+      TSoundObj& snd = AddSource("s", Levels(60, 50));
+      snd.InitialData.TimeTip = kind;
+      added.push_back(&snd);
+    }
+    TMicrofObj& mic = AddPoint();
+    mic.ComplexRoom = fed;
+    mic.TimeTip = 0;
+    mic.CalcSound();
+    EXPECT_EQ(mic.TimeTip, c.expected);
+    EXPECT_EQ(roomPreparations, 0) << "a composite source's point does not prepare the rooms";
+    for (TSoundObj* snd : added) snd->Visible = false;
+  }
+}
+
+TEST_F(Summation, AnOrdinaryPointPreparesTheRoomsFirst) {
+  TMicrofObj& mic = AddPoint();
+  mic.CalcSound();
+  EXPECT_EQ(roomPreparations, 1);
+  EXPECT_EQ(airPreparations, 1);
+  EXPECT_FALSE(Commander().CalculationRunning());
+}
+
+TEST_F(Summation, TheWorldIsMarkedCalculatingWhileThePointIsCalculated) {
+  TSoundObj& snd = AddSource("a", Levels(60, 50));
+  bool running = false;
+  auto real = Commander().Propagation.AirReduce;
+  Commander().Propagation.AirReduce = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
+    running = Commander().CalculationRunning();
+    return real(s, m, ctx);
+  };
+  AddPoint().CalcSound();
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(Commander().CalculationRunning());
+  (void)snd;
+}
+
+// Whether the result exceeds the norms: both periods whatever TimeTip, every band, norm 0.
+TEST_F(Summation, ExceedanceOfAnyLevelInEitherPeriod) {
+  struct Case {
+    const char* name;
+    std::function<void(TDayNightVals&, TNMicrofTips&)> change;
+    bool troubles;
+  };
+  const std::vector<Case> cases = {
+      {"all below", [](TDayNightVals&, TNMicrofTips&) {}, false},
+      {"a night band over its norm", [](TDayNightVals& L, TNMicrofTips&) { L.Night.Okt[6] = 61; }, true},
+      {"31.5 Hz counts", [](TDayNightVals& L, TNMicrofTips&) { L.Day.Okt[0] = 61; }, true},
+      {"a norm of 0 is exceeded by any positive level",
+       [](TDayNightVals& L, TNMicrofTips& P) {
+         P.Day.Okt[8] = 0;
+         L.Day.Okt[8] = 0.5;
+       },
+       true},
+      {"the night maximum", [](TDayNightVals& L, TNMicrofTips&) { L.Night.MaxLa = 61; }, true},
+      {"equal is not over", [](TDayNightVals& L, TNMicrofTips&) { L.Day.La = 60; }, false},
+  };
+  for (const Case& c : cases) {
+    TMicrofObj& mic = AddPoint();
+    mic.TimeTip = 1;  // a day-only point is tested by night too
+    mic.Lp = Levels(50, 50);
+    mic.PDUTerr = Norm(1, 60, 60);
+    c.change(mic.Lp, mic.PDUTerr);
+    EXPECT_EQ(mic.FindTroubles(), c.troubles) << c.name;
+  }
+}
+
+TEST_F(Summation, TheProtectedRoomDecidesTheExceedanceOfAFacadePoint) {
+  TMicrofObj& mic = AddPoint();
+  mic.useBarier = true;
+  mic.Lp = Levels(80, 80);
+  mic.LpFlat = Levels(30, 30);
+  mic.PDUTerr = Norm(1, 60, 60);
+  mic.PDUFlat = Norm(9, 40, 40);
+  EXPECT_FALSE(mic.FindTroubles());
+  mic.useBarier = false;
+  EXPECT_TRUE(mic.FindTroubles());
+}
+
+TEST_F(Summation, SourcesAtEqualDistancesGiveTheSameResultInAnyOrder) {
+  Params().LmaxDiff = 10;
+  std::vector<TDayNightVals> results;
+  for (const bool reversed : {false, true}) {
+    std::vector<std::string> names = {"p", "q", "r"};
+    if (reversed) std::reverse(names.begin(), names.end());
+    std::vector<TSoundObj*> added;
+    for (const std::string& name : names) added.push_back(&AddSource(name, Levels(60, 55), 20));
+    TMicrofObj& mic = AddPoint();
+    mic.CalcSound();
+    EXPECT_TRUE(mic.RejectResults.empty());
+    EXPECT_EQ(Names(mic.CalcResults), names) << "ties stay in the order of collection";
+    results.push_back(mic.Lp);
+    for (TSoundObj* snd : added) snd->Visible = false;
+  }
+  EXPECT_EQ(results[0].Day.Okt, results[1].Day.Okt);
+  EXPECT_EQ(results[0].Night.MaxLa, results[1].Night.MaxLa);
+}
+
+// The person's background maximum is kept: the summation works on a copy.
+TEST_F(Summation, TheBackgroundMaximumEnteredIsKept) {
+  Params().UseFon = true;
+  AddSource("a", Levels(50, 40, 60, 50));
+  TMicrofObj& mic = AddPoint();
+  mic.TerrFon = Levels(45, 35, 80, 70);
+  mic.CalcSound();
+  EXPECT_DOUBLE_EQ(mic.TerrFon.Day.MaxLa, 80);
+  EXPECT_DOUBLE_EQ(mic.TerrFon.Night.MaxLa, 70);
+  // The sum takes the background's equivalent level as its maximum, as always.
+  EXPECT_NEAR(mic.Lp.Day.MaxLa, 10 * std::log10(std::pow(10, 6.0) + std::pow(10, mic.TerrFon.Day.La / 10)), 1e-9);
+}
+
+// Zero-power composite sources and sources of broken geometry are left out of the point that
+// asks so, and of no other; nothing is switched off for good.
+TEST_F(Summation, NoPrintZeroComplexSoundsLeavesSourcesOutOfThatPointOnly) {
+  Params().UseZeroSounds = true;
+  TSoundObj& silent = AddSource("silent", Levels(0, 0));
+  silent.isComplexSound = true;
+  silent.Lw.Clear();
+  AddSource("loud", Levels(60, 50));
+  TMicrofObj& asking = AddPoint();
+  asking.NoPrintZeroComplexSounds = true;
+  TMicrofObj& other = AddPoint();
+  asking.CalcSound();
+  EXPECT_EQ(Names(asking.CalcResults), (std::vector<std::string>{"loud"}));
+  EXPECT_FALSE(silent.Disabled) << "the person's switch stays as it was";
+  other.CalcSound();
+  EXPECT_EQ(Names(other.CalcResults), (std::vector<std::string>{"silent", "loud"}));
+
+  // Once it has power, the asking point hears it again.
+  silent.Lw = Levels(80, 70);
+  asking.CalcSound();
+  EXPECT_EQ(Names(asking.CalcResults), (std::vector<std::string>{"silent", "loud"}));
+}
+
+TEST_F(Summation, AFailedCalculationKeepsWhatWasSummedAndIsMarked) {
+  TSoundObj& first = AddSource("first", Levels(60, 50), 5);
+  TSoundObj& broken = AddSource("broken", Levels(60, 50), 10);
+  AddSource("last", Levels(60, 50), 15);
+  paths[&broken].fails = true;
+  TMicrofObj& mic = AddPoint();
+  mic.PDUTerr = Norm(1, 10, 10);
+  mic.HasTroubles = false;
+  mic.CalcSound();
+  EXPECT_TRUE(mic.CalcFailed);
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"first"}));
+  EXPECT_NEAR(mic.Lp.Day.Okt[3], 60, 1e-9) << "the partial sum stays";
+  EXPECT_FALSE(mic.HasTroubles) << "the later steps did not run";
+  EXPECT_EQ(mic.CalcResults[0].ReduceTerr.Day.Okt[3], 0) << "no reductions after a failure";
+
+  paths[&broken].fails = false;
+  mic.CalcSound();
+  EXPECT_FALSE(mic.CalcFailed) << "the next calculation clears the mark";
+  EXPECT_EQ(mic.CalcResults.size(), 3u);
+  (void)first;
+}
+
+TEST_F(Summation, AFailingRoomPreparationFailsThePoint) {
+  Commander().RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) { throw std::runtime_error("rooms"); };
+  AddSource("a", Levels(60, 50));
+  TMicrofObj& mic = AddPoint();
+  mic.CalcSound();
+  EXPECT_TRUE(mic.CalcFailed);
+  EXPECT_TRUE(mic.CalcResults.empty());
+}
+
+TEST_F(Summation, AUiCalculationLeavesItsWorkingValuesOnTheSources) {
+  TSoundObj& snd = AddSource("a", Levels(60, 50), 42);
+  AddPoint().CalcSound();
+  EXPECT_DOUBLE_EQ(snd.CalcState.DistToTarget, 42);
+  EXPECT_EQ(snd.CalcState.FillIndex, 1);
+
+  // A calculation whose shared preparation is done only reads the sources.
+  TMicrofObj& mic = AddPoint();
+  paths[&snd].distance = 7;
+  TCalcContext run;
+  run.InitCalcParams(Params());
+  TCalcContext task = TCalcContext::TaskOfRun(run);
+  const int preparedBefore = roomPreparations;
+  mic.CalcSound(task);
+  EXPECT_DOUBLE_EQ(snd.CalcState.DistToTarget, 42);
+  EXPECT_DOUBLE_EQ(task.State(snd).DistToTarget, 7);
+  EXPECT_EQ(roomPreparations, preparedBefore);
+  EXPECT_EQ(mic.CalcResults.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A point inside a room: the room's own sources and the composite sources entering it, by the
+// room method (here the levels the test gives each source).
+class RoomSummation : public SummationTest {
+ protected:
+  RoomSummation() {
+    house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+    floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+    room = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "room");
+    Commander().RoomServices.RoomReduce = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+      return roomLevels.at(&snd);
+    };
+    Commander().RoomServices.CalcBpom = [this](TSoundCommander&, TRoom& r) {
+      constants.push_back(&r);
+      return TOktavArray{};
+    };
+  }
+  // A source of the room's own list, or entering it (from another room or from outdoors).
+  TSoundObj& RoomSource(const std::string& name, std::vector<TSoundObj*>& list, double level) {
+    TSoundObj* snd = interiortest::AddPointSound(world, MakeXYZ(105, 105, 1));
+    snd->Name = name;
+    list.push_back(snd);
+    roomLevels[snd] = Levels(level, level - 10);
+    return *snd;
+  }
+  TMicrofObj& IndoorPoint() {
+    TMicrofObj& mic = AddPoint(MakeXYZ(104, 104, 1.5));
+    mic.ParentRoom = room;
+    return mic;
+  }
+
+  TBody* house = nullptr;
+  TFloor* floor = nullptr;
+  TRoom* room = nullptr;
+  std::map<const TSoundObj*, TDayNightVals> roomLevels;
+  std::vector<TRoom*> constants;
+};
+
+TEST_F(RoomSummation, WithoutSourcesThePointShowsTheRoomBackground) {
+  for (const bool useFon : {true, false}) {
+    Params().UseFon = useFon;
+    TMicrofObj& mic = IndoorPoint();
+    mic.TerrFon = Levels(50, 40);
+    mic.FlatFon = Levels(30, 20);
+    mic.CalcSound();
+    EXPECT_FALSE(mic.CalcFailed);
+    EXPECT_EQ(mic.Lp.Day.Okt, useFon ? mic.FlatFon.Day.Okt : TOktavArray{});
+    EXPECT_DOUBLE_EQ(mic.Lp.Night.La, useFon ? mic.FlatFon.Night.La : 0);
+  }
+}
+
+TEST_F(RoomSummation, OwnAndEnteringSourcesAddAndNothingIsRejected) {
+  Params().LmaxDiff = 10;
+  RoomSource("own", room->Sounds, 60);
+  RoomSource("from next door", room->InSounds, 60).isComplexSound = true;
+  TSoundObj& air = RoomSource("from outdoors", room->AirComplexSounds, 40);
+  air.isComplexSound = true;
+  air.InitialData.isPulse = true;
+  TMicrofObj& mic = IndoorPoint();
+  mic.CalcSound();
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"own", "from next door", "from outdoors"}));
+  EXPECT_EQ(Names(mic.PulseResults), (std::vector<std::string>{"from outdoors"}));
+  EXPECT_TRUE(mic.RejectResults.empty()) << "no level-difference cut indoors";
+  EXPECT_NEAR(mic.Lp.Day.Okt[4], 10 * std::log10(2e6 + 1e4), 1e-9);
+  EXPECT_EQ(constants, (std::vector<TRoom*>{room})) << "the room's constant first";
+  EXPECT_TRUE(mic.SoundsForCalc.empty()) << "an indoor point collects no outdoor sources";
+}
+
+// Disabled means left out of calculations, for the room's own sources as for entering ones.
+TEST_F(RoomSummation, DisabledSourcesOfTheRoomDoNotCount) {
+  const struct {
+    const char* name;
+    int list;  // 0 own, 1 from another room, 2 from outdoors
+    bool disabled;
+    bool visible;
+    bool heard;
+  } cases[] = {
+      {"own", 0, false, true, true},       {"own, disabled", 0, true, true, false},
+      {"own, hidden", 0, false, false, false}, {"entering, disabled", 1, true, true, false},
+      {"entering", 1, false, true, true},   {"from outdoors, disabled", 2, true, true, false},
+  };
+  for (const auto& c : cases) {
+    room->Sounds.clear();
+    room->InSounds.clear();
+    room->AirComplexSounds.clear();
+    std::vector<TSoundObj*>* lists[] = {&room->Sounds, &room->InSounds, &room->AirComplexSounds};
+    TSoundObj& snd = RoomSource(c.name, *lists[c.list], 60);
+    snd.Disabled = c.disabled;
+    snd.Visible = c.visible;
+    TMicrofObj& mic = IndoorPoint();
+    mic.CalcSound();
+    EXPECT_EQ(mic.CalcResults.size(), c.heard ? 1u : 0u) << c.name;
+  }
+}
+
+TEST_F(RoomSummation, AFailureClearsTheRoomLevelsAndMarksThePoint) {
+  RoomSource("good", room->Sounds, 60);
+  TSoundObj& bad = RoomSource("bad", room->Sounds, 60);
+  Commander().RoomServices.RoomReduce = [&](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+    if (&snd == &bad) throw std::runtime_error("room method");
+    return roomLevels.at(&snd);
+  };
+  TMicrofObj& mic = IndoorPoint();
+  mic.CalcSound();
+  EXPECT_TRUE(mic.CalcFailed);
+  EXPECT_EQ(mic.Lp.Day.Okt[4], 0);
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"good"}));
+}
+
+TEST_F(RoomSummation, ThePointInARoomIsNeverEvaluatedBehindAFacade) {
+  RoomSource("own", room->Sounds, 60);
+  TMicrofObj& mic = IndoorPoint();
+  mic.useBarier = true;
+  mic.Sbar = 2;
+  mic.LpFlat = Levels(1, 1);
+  mic.CalcSound();
+  EXPECT_EQ(mic.LpFlat.Day.Okt[4], 1) << "the protected room is left as it was";
+}
+
+}  // namespace
