@@ -325,6 +325,16 @@ class TSoundCommander : public TWorldBasis {
   // power of every outward composite source of the room.
   void SimpleSoundRoomToExcel(TRoom& r);
 
+  // ---- Window sources of a room (noise/rooms/WindowSources.cpp) ----
+  // A self-contained variant of the preparation for one room that no command calls: the summed
+  // power of the room's visible, well-formed sources, the room's acoustic constant, and one
+  // outward source for every window or door facing the outside of the building, its power from
+  // the room's power, constant and diffuseness, the opening's area and insulation. While both
+  // protocol switches are set every step is written. The new sources go to ComplexSndList, which
+  // owns them (they are in no group and no commander list), or are freed when no list is given;
+  // the room's own lists of composite sources stay as they are. A failure ends it quietly.
+  void PrepareSoundRoom(TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList);
+
   // ---- Source groups by kind (noise/rooms/SourceGroupsByKind.cpp) ----
   // Creates under the root group each missing group of the kinds 6, 2, 3, 4, 5 (in that order),
   // named by its kind.

@@ -226,12 +226,6 @@ void WriteOutgoingRows(TSoundCommander& commander, TExcelReport& report, const T
   WriteOutgoingPowerRows(report, c, origin);
 }
 
-TExcelReport& ReportOf(const TSoundCommander& commander) {
-  if (commander.ParentWorld == nullptr || commander.ParentWorld->ExcelReport == nullptr)
-    throw std::runtime_error("no report");
-  return *commander.ParentWorld->ExcelReport;
-}
-
 // ---- The short form ----
 
 // Rows O, R and Q of an outward source at position i of the room's composite sources.
@@ -262,6 +256,12 @@ void WriteOutwardSourceRows(TExcelReport& report, const TSoundObj& c, int i) {
 }
 
 }  // namespace
+
+TExcelReport& CommanderReport(const TSoundCommander& commander) {
+  if (commander.ParentWorld == nullptr || commander.ParentWorld->ExcelReport == nullptr)
+    throw std::runtime_error("no report");
+  return *commander.ParentWorld->ExcelReport;
+}
 
 std::string RoomProtocolLabel(const TRoom& r) {
   const TFloor* floor = r.ParentFloor;
@@ -298,7 +298,7 @@ void TSoundCommander::SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic) {
     const bool hasEntering = std::any_of(r.InSounds.begin(), r.InSounds.end(), IsVisibleAndOn);
     const bool hasAir = std::any_of(r.AirComplexSounds.begin(), r.AirComplexSounds.end(), IsVisibleAndOn);
     if (ExcelProtocolWithDetail()) {
-      TExcelReport& report = ReportOf(*this);
+      TExcelReport& report = CommanderReport(*this);
       WriteRoomTitleRow(report, r, kFullTitleHeight, kTitleFontSize);
       if (hasOwn) {
         for (TSoundObj* s : r.Sounds) {
@@ -319,7 +319,7 @@ void TSoundCommander::SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic) {
     RoomServices.CalcBpom(*this, r);
     if (Mic.ParentRoom == &r) return;
     if (!ExcelProtocolWithDetail()) return;
-    TExcelReport& report = ReportOf(*this);
+    TExcelReport& report = CommanderReport(*this);
     WriteWideRow(report,
                  "Определение уровней звуковой мощности, излучаемой через ограждающие конструкции помещения с "
                  "источниками шума (" +
@@ -337,7 +337,7 @@ void TSoundCommander::SimpleSoundRoomToExcel(TRoom& r) {
   try {
     if (std::none_of(r.Sounds.begin(), r.Sounds.end(), IsVisible)) return;
     if (ExcelProtocolWithDetail()) {
-      TExcelReport& report = ReportOf(*this);
+      TExcelReport& report = CommanderReport(*this);
       WriteRoomTitleRow(report, r, kShortTitleHeight, kTitleFontSize);
       TDayNightVals total;
       total.Clear();
@@ -353,7 +353,7 @@ void TSoundCommander::SimpleSoundRoomToExcel(TRoom& r) {
     }
     RoomServices.CalcBpom(*this, r);
     if (!ExcelProtocolWithDetail()) return;
-    TExcelReport& report = ReportOf(*this);
+    TExcelReport& report = CommanderReport(*this);
     WriteWideRow(report,
                  "Определение уровней звуковой мощности, излучаемой в атмосферу через ограждающие конструкции "
                  "помещения с источниками шума (" +

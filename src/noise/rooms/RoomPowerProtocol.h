@@ -15,7 +15,10 @@
 
 class TExcelReport;
 class TRoom;
+class TSoundCommander;
 
+// The report of the commander's world; throws when there is none.
+TExcelReport& CommanderReport(const TSoundCommander& commander);
 // "<room> (этаж: <storey>; здание: <building>)"; throws when the room lacks its storey or
 // building.
 std::string RoomProtocolLabel(const TRoom& r);
