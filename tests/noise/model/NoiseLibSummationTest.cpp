@@ -588,6 +588,19 @@ TEST_F(RoomSummation, AFailureClearsTheRoomLevelsAndMarksThePoint) {
   EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"good"}));
 }
 
+TEST_F(RoomSummation, TheRoomBackgroundMaximumEnteredIsKept) {
+  Params().UseFon = true;
+  RoomSource("own", room->Sounds, 50);
+  TMicrofObj& mic = IndoorPoint();
+  mic.FlatFon = Levels(40, 30, 75, 65);
+  mic.CalcSound();
+  EXPECT_DOUBLE_EQ(mic.FlatFon.Day.MaxLa, 75);
+  EXPECT_DOUBLE_EQ(mic.FlatFon.Night.MaxLa, 65);
+  EXPECT_NEAR(mic.Lp.Day.MaxLa,
+              10 * std::log10(std::pow(10, roomLevels.begin()->second.Day.MaxLa / 10) + std::pow(10, mic.FlatFon.Day.La / 10)),
+              1e-9);
+}
+
 TEST_F(RoomSummation, ThePointInARoomIsNeverEvaluatedBehindAFacade) {
   RoomSource("own", room->Sounds, 60);
   TMicrofObj& mic = IndoorPoint();
@@ -596,6 +609,48 @@ TEST_F(RoomSummation, ThePointInARoomIsNeverEvaluatedBehindAFacade) {
   mic.LpFlat = Levels(1, 1);
   mic.CalcSound();
   EXPECT_EQ(mic.LpFlat.Day.Okt[4], 1) << "the protected room is left as it was";
+}
+
+}  // namespace
+
+namespace {
+
+// A small real scene end to end: the world's own propagation, emission and room preparation.
+TEST(SummationEndToEnd, APointHearsTheSourcesOfARealScene) {
+  TWorld world;
+  TSoundCommander& commander = *world.SoundCommander;
+  world.AddSimpleRelief(MakeXYZ(-100, -100, 0), MakeXYZ(100, 100, 0));
+  bodytest::AddBuilding(world, 10, -5, 20, 5, 0, 8);
+  std::vector<TSoundObj*> sources;
+  for (const TXYZ& at : {MakeXYZ(-20, 0, 1), MakeXYZ(40, 0, 1), MakeXYZ(0, 30, 2)}) {
+    auto owned = std::make_unique<TSoundObj>(&world);
+    owned->SetPointGeometry(at);
+    TSoundObj* snd = commander.AddSoundToList(std::move(owned));
+    sources.push_back(snd);
+  }
+  // Measured sources of known power.
+  commander.SoundPower = [](TInitialSoundVals&, bool) { return Levels(90, 80); };
+  auto owned = std::make_unique<TMicrofObj>(&world);
+  owned->Coord = MakeXYZ(0, 0, 1.5);
+  owned->TerrFon.Clear();
+  TMicrofObj& mic = *commander.AddMicrofToList(std::move(owned));
+  mic.CalcSound();
+  ASSERT_FALSE(mic.CalcFailed);
+  ASSERT_EQ(mic.CalcResults.size(), 3u);
+  EXPECT_EQ(mic.CalcResults[0].Snd, sources[0]) << "as collected";
+
+  // The sum of what the propagation gives each source there, nearest first.
+  TCalcContext ctx;
+  ctx.InitCalcParams(commander.SoundParams);
+  TDayNightVals expected;
+  expected.Clear();
+  for (TSoundObj* snd : {sources[0], sources[2], sources[1]}) expected.EnSum(snd->AirReduce(mic, ctx), false);
+  expected.CalcLa();
+  for (int b = 0; b < kOktavCount; ++b) EXPECT_NEAR(mic.Lp.Day.Okt[b], expected.Day.Okt[b], 1e-9) << b;
+  EXPECT_NEAR(mic.Lp.Night.La, expected.Night.La, 1e-9);
+  EXPECT_GT(mic.Lp.Day.La, 0);
+  EXPECT_LT(mic.CalcResults[1].Lp.Day.La, mic.CalcResults[0].Lp.Day.La) << "the far source behind the house is quieter";
+  EXPECT_NEAR(sources[0]->CalcState.DistToTarget, std::sqrt(400.25), 1e-9) << "the working values are left for the views";
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// A point group recalculated on parallel tasks gives, at every point, the results of the same
+// group recalculated one point after another, bit for bit and list orders included: a street
+// block with tens of sources and points, sources at equal distances from a point, the
+// level-difference cut on, a facade point with its protected room and a point in a room.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/StreetBlockFixture.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomFloorWall.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+// Everything a point shows, as exact text of the doubles' bits.
+std::string Bits(double v) {
+  std::ostringstream out;
+  out << std::hexfloat << v;
+  return out.str();
+}
+void Append(std::string& out, const TSoundVals& v) {
+  for (double b : v.Okt) out += Bits(b) + ',';
+  out += Bits(v.La) + ',' + Bits(v.MaxLa) + ';';
+}
+void Append(std::string& out, const TDayNightVals& v) {
+  Append(out, v.Day);
+  Append(out, v.Night);
+}
+void Append(std::string& out, const std::vector<TSoundCalcResults>& results) {
+  for (const TSoundCalcResults& r : results) {
+    out += r.Snd != nullptr ? r.Snd->Name : "?";
+    out += ':';
+    Append(out, r.Lp);
+    Append(out, r.ReduceTerr);
+    Append(out, r.ReduceFlat);
+  }
+  out += '|';
+}
+std::string Results(const TMicrofObj& mic) {
+  std::string out = mic.Name + (mic.CalcFailed ? " failed " : " ") + (mic.HasTroubles ? "troubles " : "");
+  Append(out, mic.Lp);
+  Append(out, mic.LpFlat);
+  Append(out, mic.FlatIsolation);
+  Append(out, mic.NeedableFlatIsolation);
+  Append(out, mic.CalcResults);
+  Append(out, mic.PulseResults);
+  Append(out, mic.NoPulseResults);
+  for (const TRejectResults& r : mic.RejectResults) out += r.Snd->Name + ',';
+  return out;
+}
+
+// The street block with its extras.
+struct TGroupScene {
+  TGroupScene() : block(5, 4) {
+    TSoundCommander& commander = *block.world.SoundCommander;
+    commander.SoundPower = [](TInitialSoundVals& data, bool) { return data.Owner->Lw; };
+    commander.SoundParams.LmaxDiff = 15;
+    commander.SoundParams.UseFon = true;
+    // Quieter and impulsive sources among the loud ones, so that the cut and the lists have work.
+    for (std::size_t i = 0; i < block.sources.size(); ++i) {
+      TSoundObj& snd = *block.sources[i];
+      snd.Name = "s" + std::to_string(i);
+      if (i % 3 == 1) {
+        snd.Lw.Day.Okt.fill(60);
+        snd.Lw.Night.Okt.fill(50);
+        snd.Lw.CalcLa();
+      }
+      snd.InitialData.isPulse = i % 4 == 2;
+    }
+    // Two sources the same distance from a point between them.
+    TSoundObj& left = block.AddSource(MakeXYZ(100, -15, 1.5));
+    TSoundObj& right = block.AddSource(MakeXYZ(120, -15, 1.5));
+    left.Name = "left";
+    right.Name = "right";
+    between = &block.AddReceiver(MakeXYZ(110, -15, 1.5));
+    for (std::size_t i = 0; i < block.receivers.size(); ++i) {
+      block.receivers[i]->Name = "p" + std::to_string(i);
+      block.receivers[i]->TerrFon = proptestBackground();
+    }
+    // The point between them stands for a protected room behind a facade.
+    TMicrofObj& facade = *between;
+    facade.useBarier = true;
+    facade.Sbar = 2;
+    facade.Bpom = 25;
+    facade.Vpom = 60;
+    facade.Kdif = 1;
+    facade.Barier.Okt.fill(28);
+    facade.Barier.La = 28;
+    AddRoomWithSourceAndPoint();
+  }
+
+  static TDayNightVals proptestBackground() {
+    TDayNightVals fon;
+    fon.Clear();
+    fon.Day.Okt.fill(35);
+    fon.Night.Okt.fill(25);
+    fon.CalcLa();
+    return fon;
+  }
+
+  // A room on the ground storey of the first building, with a machine in it and a point.
+  void AddRoomWithSourceAndPoint() {
+    TBody& house = *block.world.WBodyes.at(1);
+    const TXYZ low = house.BoundBox[0];
+    TFloor* floor = interiortest::AddPlainFloor(house, interiortest::Rect(low.x, low.y, low.x + 12, low.y + 10), 0, 3);
+    TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(low.x + 1, low.y + 1, low.x + 9, low.y + 8), "цех", 3);
+    for (const auto& wall : room->RoomWalls) {
+      wall->Props.SoundProps.Absorption.Koef.isOktav = true;
+      wall->Props.SoundProps.Absorption.Koef.OktavVals.fill(0.15);
+    }
+    room->RoomFloorWall->Props.SoundProps.Absorption.Koef.isOktav = true;
+    room->RoomFloorWall->Props.SoundProps.Absorption.Koef.OktavVals.fill(0.2);
+    room->RoomUpWall->Props.SoundProps.Absorption.Koef.isOktav = true;
+    room->RoomUpWall->Props.SoundProps.Absorption.Koef.OktavVals.fill(0.3);
+    TSoundObj& machine = block.AddSource(MakeXYZ(low.x + 3, low.y + 3, 1));
+    machine.Name = "machine";
+    machine.SetRoom();
+    TMicrofObj& inside = block.AddReceiver(MakeXYZ(low.x + 6, low.y + 5, 1.5));
+    inside.Name = "inside";
+    inside.SetRoom();
+    indoor = &inside;
+  }
+
+  proptest::TStreetBlock block;
+  TMicrofObj* between = nullptr;
+  TMicrofObj* indoor = nullptr;
+};
+
+TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) {
+  TGroupScene scene;
+  ASSERT_NE(scene.indoor->ParentRoom, nullptr) << "the scene has a point in a room";
+  TMicrofsGroup& group = *scene.block.world.SoundCommander->RootMicrofsGroup();
+  ASSERT_GE(group.Items.size(), 20u);
+
+  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  std::vector<std::string> serial;
+  for (const TMicrofObj* mic : scene.block.receivers) serial.push_back(Results(*mic));
+  // Something to compare: levels, cut sources and the protected room.
+  EXPECT_GT(scene.indoor->Lp.Day.La, 0);
+  EXPECT_GT(scene.between->LpFlat.Day.La, 0);
+  EXPECT_EQ(scene.between->CalcResults.size() + scene.between->RejectResults.size(), scene.block.sources.size() - 1)
+      << "every source but the machine in the room, summed or cut";
+  std::size_t rejected = 0;
+  for (const TMicrofObj* mic : scene.block.receivers) rejected += mic->RejectResults.size();
+  EXPECT_GT(rejected, 0u) << "the level-difference cut has cut something";
+
+  for (TMicrofObj* mic : scene.block.receivers) {
+    mic->Lp.Clear();
+    mic->CalcResults.clear();
+  }
+  std::vector<std::pair<double, int>> leftOnSources;
+  for (const TSoundObj* snd : scene.block.sources) leftOnSources.emplace_back(snd->CalcState.DistToTarget, snd->CalcState.FillIndex);
+  ASSERT_EQ(group.RecalcMicrofsThreaded(), 0);
+  for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
+    EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
+  for (std::size_t i = 0; i < scene.block.sources.size(); ++i) {
+    const TSoundCalcState& state = scene.block.sources[i]->CalcState;
+    EXPECT_EQ(std::make_pair(state.DistToTarget, state.FillIndex), leftOnSources[i]) << "the tasks never write a source";
+  }
+
+  // The room preparation leaves the same state each time: a second serial run agrees too.
+  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
+    EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
+}
+
+}  // namespace
