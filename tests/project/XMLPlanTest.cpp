@@ -8,6 +8,7 @@
 
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "core/CommonFunctions.h"
 #include "core/Triangulation.h"
 #include "project/ProjectTestSupport.h"
 #include "world/Rasters.h"
@@ -268,6 +269,15 @@ TEST_F(PlanImport, ATangledClockwiseHouseIsUntangledAndBuilt) {
   EXPECT_EQ(houses[0]->Name, "Дом 1");
   EXPECT_EQ(houses[1]->Name, "Дом 2");
   EXPECT_EQ(houses[0]->GlobalWallProps.SoundProps.Reflection.Koef.EqVal, 0.7);
+  // The crossing outline lost the vertex that made it cross; both outlines run counter-clockwise.
+  for (const TBody* house : houses) EXPECT_TRUE(IsPolygonCCW3D(house->DownBound)) << house->Name;
+  const auto distinctCorners = [](const TAXYZ& ring) {
+    std::size_t n = ring.size();
+    if (n > 1 && SamePoint3D(ring.front(), ring.back(), 1e-6)) --n;
+    return n;
+  };
+  EXPECT_EQ(distinctCorners(houses[0]->DownBound), 3u);
+  EXPECT_EQ(distinctCorners(houses[1]->DownBound), 4u);
   double top = 0;
   for (const auto& v : houses[1]->Verts) top = std::max(top, v->pnt.z);
   EXPECT_NEAR(top, 12, 1e-6);
