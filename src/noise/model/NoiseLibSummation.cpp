@@ -88,6 +88,40 @@ TSoundCalcResults ResultEntry(TSoundObj& snd, const TDayNightVals& levels) {
   return entry;
 }
 
+// Empties the point's result lists and its levels before a summation.
+void ClearSummation(TMicrofObj& mic) {
+  mic.CalcResults.clear();
+  mic.PulseResults.clear();
+  mic.NoPulseResults.clear();
+  mic.RejectResults.clear();
+  mic.Lp.Clear();
+}
+
+// Adds one source's levels to the point's running sum and, with saveresults, its entry to the
+// contribution lists (the impulsive sources' list or the others').
+void AddContribution(TMicrofObj& mic, TSoundObj& snd, const TDayNightVals& levels, bool saveresults,
+                     bool doGrowMax) {
+  platform::ProcessMessages();
+  mic.Lp.EnSum(levels, doGrowMax);
+  if (!saveresults) return;
+  const TSoundCalcResults entry = ResultEntry(snd, levels);
+  mic.CalcResults.push_back(entry);
+  (snd.InitialData.isPulse ? mic.PulseResults : mic.NoPulseResults).push_back(entry);
+}
+
+// The point's levels without sources: the background when it is used, else nothing.
+void BackgroundOnly(TMicrofObj& mic, const TDayNightVals& fon, const TSoundCalcParams& params) {
+  if (!params.UseFon) return;
+  mic.Lp = fon;
+  mic.Lp.LaToMax();
+}
+
+// The end of a summation: the background added when it is used, then La from the bands.
+void FinishSum(TMicrofObj& mic, const TDayNightVals& fon, const TSoundCalcParams& params) {
+  if (params.UseFon) mic.Lp.EnSum(BackgroundForSum(fon), params.DoGrowMax);
+  mic.Lp.CalcLa();
+}
+
 // The point's periods from the sources that contribute to a composite source's companion point:
 // both when some source works day and night, or when sources of both single periods meet.
 int TimeTipOfContributions(const std::vector<TSoundCalcResults>& results) {
@@ -225,21 +259,14 @@ void TMicrofObj::FillSoundsForCalc(TCalcContext& ctx) {
 }
 
 void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
-  CalcResults.clear();
-  PulseResults.clear();
-  NoPulseResults.clear();
-  RejectResults.clear();
-  Lp.Clear();
+  ClearSummation(*this);
   if (Commander == nullptr) return;
   try {
     const TSoundCalcParams& params = Commander->SoundParams;
     const TPropagationServices& propagation = Commander->Propagation;
     Get_HeightToGround(params.UseReliefG);
     if (SoundsForCalc.empty()) {
-      if (params.UseFon) {
-        Lp = TerrFon;
-        Lp.LaToMax();
-      }
+      BackgroundOnly(*this, TerrFon, params);
       return;
     }
 
@@ -270,18 +297,9 @@ void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
         RejectResults.push_back(rejected);
         continue;
       }
-      const TDayNightVals levels = propagation.AirReduce(*snd, *this, ctx);
-      platform::ProcessMessages();
-      Lp.EnSum(levels, params.DoGrowMax);
-      if (saveresults) {
-        const TSoundCalcResults entry = ResultEntry(*snd, levels);
-        CalcResults.push_back(entry);
-        (snd->InitialData.isPulse ? PulseResults : NoPulseResults).push_back(entry);
-      }
+      AddContribution(*this, *snd, propagation.AirReduce(*snd, *this, ctx), saveresults, params.DoGrowMax);
     }
-
-    if (params.UseFon) Lp.EnSum(BackgroundForSum(TerrFon), params.DoGrowMax);
-    Lp.CalcLa();
+    FinishSum(*this, TerrFon, params);
   } catch (...) {
     // What was summed stays.
     CalcFailed = true;
@@ -289,11 +307,7 @@ void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
 }
 
 void TMicrofObj::MassCalcRoomSound(bool saveresults, TCalcContext& ctx) {
-  CalcResults.clear();
-  PulseResults.clear();
-  NoPulseResults.clear();
-  RejectResults.clear();
-  Lp.Clear();
+  ClearSummation(*this);
   if (ParentRoom == nullptr || Commander == nullptr) return;
   try {
     const TSoundCalcParams& params = Commander->SoundParams;
@@ -311,24 +325,14 @@ void TMicrofObj::MassCalcRoomSound(bool saveresults, TCalcContext& ctx) {
     collect(ParentRoom->AirComplexSounds);
 
     if (collected.empty()) {
-      if (params.UseFon) {
-        Lp = FlatFon;
-        Lp.LaToMax();
-      }
+      BackgroundOnly(*this, FlatFon, params);
       return;
     }
     for (TSoundObj* snd : collected) {
-      const TDayNightVals levels = Commander->RoomServices.RoomReduce(*snd, *this, ctx);
-      platform::ProcessMessages();
-      Lp.EnSum(levels, params.DoGrowMax);
-      if (saveresults) {
-        const TSoundCalcResults entry = ResultEntry(*snd, levels);
-        CalcResults.push_back(entry);
-        (snd->InitialData.isPulse ? PulseResults : NoPulseResults).push_back(entry);
-      }
+      AddContribution(*this, *snd, Commander->RoomServices.RoomReduce(*snd, *this, ctx), saveresults,
+                      params.DoGrowMax);
     }
-    if (params.UseFon) Lp.EnSum(BackgroundForSum(FlatFon), params.DoGrowMax);
-    Lp.CalcLa();
+    FinishSum(*this, FlatFon, params);
   } catch (...) {
     Lp.Clear();
     CalcFailed = true;
