@@ -1,6 +1,7 @@
 #include "app/QtUserInteraction.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>

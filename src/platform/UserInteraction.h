@@ -1,6 +1,7 @@
 #pragma once
 // What model code may ask of the person at the desk: messages, yes/no questions, input boxes,
-// a progress run with a cancel flag, letting pending window events run and short pauses.
+// a progress run with a cancel flag, the busy cursor of a long operation, letting pending window
+// events run and short pauses.
 //
 // Model code calls the free functions below; the program installs a window-backed service at
 // start-up, tests install a scripted one, and everything else gets the headless default.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QCursor>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -77,4 +78,16 @@ TEST(QtUserInteraction, BuildOptionsAnswerTheItemOnOkOnly) {
     });
     EXPECT_EQ(ui.ChooseFieldBuildOption(), ok ? 0 : -1);
   }
+}
+
+// A long operation's busy cursor is the application's wait cursor until its scope ends.
+TEST(QtUserInteraction, BusyCursorIsTheWaitCursorForItsScope) {
+  platform::ScopedUserInteraction scope(std::make_unique<QtUserInteraction>());
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  {
+    const platform::ScopedBusyCursor busy;
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

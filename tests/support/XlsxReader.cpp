@@ -37,6 +37,7 @@ XlsxRun RunFont(const pugi::xml_node& font) {
   const pugi::xml_node name = font.child("rFont") ? font.child("rFont") : font.child("name");
   run.font = AttributeText(name, "val");
   run.bold = font.child("b") && AttributeText(font.child("b"), "val") != "0";
+  run.italic = font.child("i") && AttributeText(font.child("i"), "val") != "0";
   run.size = font.child("sz").attribute("val").as_double();
   run.vertAlign = AttributeText(font.child("vertAlign"), "val");
   return run;

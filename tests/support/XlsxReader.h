@@ -31,6 +31,7 @@ struct XlsxRun {
   std::string text;
   std::string font;  // empty: the cell's font
   bool bold = false;
+  bool italic = false;
   double size = 0;        // 0: not given
   std::string vertAlign;  // "superscript", "subscript" or empty
 };

@@ -294,11 +294,14 @@ void TExcelReport::ForceNoisePageEnd() {
   }
 }
 
-void TExcelReport::ShowExcel() {
-  const std::filesystem::path file = Excel ? NewReportFile() : std::filesystem::path();
+bool ShowWorkbook(const platform::Workbook& book) {
+  const std::filesystem::path file = NewReportFile();
   std::string error;
-  if (file.empty() || !Excel->SaveAs(file, error) || !platform::Desktop().OpenDocument(file))
-    platform::ShowMessage(kExcelConnectionError);
+  return !file.empty() && book.SaveAs(file, error) && platform::Desktop().OpenDocument(file);
+}
+
+void TExcelReport::ShowExcel() {
+  if (!Excel || !ShowWorkbook(*Excel)) platform::ShowMessage(kExcelConnectionError);
 }
 
 void TExcelReport::Quit() {

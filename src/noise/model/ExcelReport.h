@@ -47,6 +47,8 @@ inline constexpr const char* kExcelNewSheetError = "Ошибка при созд
 inline constexpr const char* kExcelHeaderError = "Не удалось отформатировать заголовок страницы Excel";
 inline constexpr const char* kExcelPageEndError = "Не удалось отформатировать страницу Excel";
 inline constexpr const char* kExcelConnectionError = "Не удалось установить связь с MS Excel!";
+// A table that makes its own workbook could not make or show it.
+inline constexpr const char* kExcelTableError = "Не удалось установить связь с MS Excel! Операция прервана!";
 
 // ---- Page layout -------------------------------------------------------------------------------
 
@@ -177,6 +179,10 @@ class TExcelReport {
  private:
   platform::Worksheet& RequireSheet();
 };
+
+// Saves the workbook under a new name in the temporary folder and has the desktop open it in the
+// spreadsheet program; false when it could not be saved or opened.
+bool ShowWorkbook(const platform::Workbook& book);
 
 // The bibliography sheet that ends a report: every data source of the list but item 0 (the
 // user's own data), numbered as the protocols cite them. Writes only while ExcelProtocolOn is

@@ -11,8 +11,9 @@
 // The class spans several units: the object, its permissible levels and rooms (NoiseLib.cpp), its
 // moves (MicrofMoves.cpp), the calculation at the point: the collection of sources and the
 // summation outdoors and in a room (NoiseLibSummation.cpp), the required reductions and the
-// orders of the result lists (NoiseLibReductions.cpp) and the level in the protected room behind
-// a facade (NoiseLibProtectedRoom.cpp).
+// orders of the result lists (NoiseLibReductions.cpp), the level in the protected room behind
+// a facade (NoiseLibProtectedRoom.cpp), and its reports: the bibliography sheet, the protocol of
+// a composite source's point and the diagnostic display of area splitting (NoiseReports.cpp).
 
 #include <cstdint>
 #include <string>
@@ -264,6 +265,26 @@ class TMicrofObj : public TWorldBasis {
   // (without one: the world's report as the switches stand) writes protocol rows.
   void CalcFlat(int CalcTip);
   void CalcFlat(int CalcTip, TCalcContext& ctx);
+
+  // ---- Reports (NoiseReports.cpp) ----
+  // The bibliography sheet of the world's report from the commander's list of data sources
+  // (every source but item 0, the user's own data, numbered as the protocols cite them); only
+  // while ExcelProtocolOn is set.
+  void LiteratureToExcel();
+  // A diagnostic display: the world's TempPoints become the equivalent points every polygon
+  // object of the world is split into for this point; the views repaint.
+  void CheckPolygons();
+  // The protocol page of a composite source's companion point in the world's started report:
+  // every enabled source of CalcResults (the last calculation) propagated with its rows and its
+  // required reduction, the sum with and without the background, the permissible levels and the
+  // exceedance; the sum stays in Lp. Nothing for a point without ComplexSound. A cancel in the
+  // progress window or an error clears ExcelProtocolOn and ends it (a cancel shows what was
+  // written). The stored background is not changed.
+  void CalcComplexSoundToExcel();
+  // The report command of that protocol: starts the world's report with both switches set,
+  // writes the protocol and, unless it ended early, the bibliography; clears the switches and
+  // shows the workbook.
+  void ComplexSoundReportToExcel();
 
  private:
   // The steps of a calculation after the parameters and the relief (see CalcSound).

@@ -1,7 +1,8 @@
 #pragma once
 // How the model asks the outdoor propagation (noise/propagation) for what it computes: the
-// levels one source gives at one calculation point, and the splitting of a line into equivalent
-// points from the receiver's foot point that the world's sector splitting of line sources needs.
+// levels one source gives at one calculation point, the splitting of a line into equivalent
+// points from the receiver's foot point that the world's sector splitting of line sources needs,
+// and the splitting of an area into equivalent points that a point's diagnostic display shows.
 // The record lives on the commander (TSoundCommander::Propagation); its defaults are the
 // propagation's own operations, defined with them, and tests of other subsystems install fakes.
 //
@@ -35,15 +36,23 @@ using TLossToTargetHook = std::function<void(const TSoundObj& Snd, const TXYZ& T
 using TLineSplitHook =
     std::function<TLinePointsArray(const TAXYZ& Points, const TXYZ& Receiver, double Offset)>;
 
+// The equivalent surface points of the polygon (an area's outline) sharing Surface m² for the
+// receiver.
+using TAreaSplitHook =
+    std::function<TSurfacePointsArray(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface)>;
+
 // The defaults: TSoundObj::AirReduce (noise/propagation/PropagationEntry.cpp),
-// TSoundObj::GetLossToTarget (noise/propagation/QuickEstimate.cpp) and
-// SplitLineFromNearestPoint (noise/propagation/LineSplitting.cpp).
+// TSoundObj::GetLossToTarget (noise/propagation/QuickEstimate.cpp),
+// SplitLineFromNearestPoint (noise/propagation/LineSplitting.cpp) and SplitAreaToPoints
+// (noise/propagation/AreaSplitting.cpp).
 TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
 void PropagationLossToTarget(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context);
 TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
+TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
 
 struct TPropagationServices {
   TAirReduceHook AirReduce = PropagationAirReduce;
   TLossToTargetHook GetLossToTarget = PropagationLossToTarget;
   TLineSplitHook SplitLineFromNearestPoint = PropagationLineSplit;
+  TAreaSplitHook SplitAreaToPoints = PropagationAreaSplit;
 };

@@ -23,8 +23,8 @@
 // (noise/rooms/RoomPreparation.cpp), the creation of composite sources
 // (noise/rooms/CompositeSourceCreation.cpp), the source groups by kind
 // (noise/rooms/SourceGroupsByKind.cpp), the room sound-power protocols
-// (noise/rooms/RoomPowerProtocol.cpp) and the window sources of a room
-// (noise/rooms/WindowSources.cpp).
+// (noise/rooms/RoomPowerProtocol.cpp), the window sources of a room
+// (noise/rooms/WindowSources.cpp) and the tables of sources (NoiseReports.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -222,6 +222,16 @@ class TSoundCommander : public TWorldBasis {
   // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
   // reference at it (SourceObj, SSListIDX). Raises a database error.
   void RegisterSource(TSourceProps& Source);
+
+  // ---- Tables of sources (NoiseReports.cpp) ----
+  // Each makes a workbook of its own and shows it (the world's report and the protocol switches
+  // are not used); kExcelTableError when the workbook cannot be made or shown. Nothing when
+  // there is nothing to list.
+  // The shown groups and sources with their day and night sound power, 25 columns.
+  void MakeSoundsReportToExcel();
+  // The shown groups and sources against the shown points: the smallest distance of each
+  // source to each point.
+  void MakeSoundMicDistancesTableToExcel();
 
   // ---- Room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.

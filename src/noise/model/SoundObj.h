@@ -15,7 +15,7 @@
 // propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp,
 // ImageSources.cpp, LinePropagation.cpp, QuickEstimate.cpp, SimplifiedPropagation.cpp and
 // SectorMethod.cpp; with the room acoustics, noise/rooms/IndoorPropagation.cpp and
-// RoomLevelSnip.cpp.
+// RoomLevelSnip.cpp; its impact report in NoiseReports.cpp.
 
 #include <cstdint>
 #include <memory>
@@ -209,6 +209,14 @@ class TSoundObj : public TWorldBasis {
   // Where the source is, as the protocol notes it after its name: a point's coordinates, a
   // line's length or an area's surface; empty without geometry.
   std::string PlaceNote() const;
+
+  // ---- Impact report (NoiseReports.cpp) ----
+  // The report of this outdoor source's impact on every shown calculation point outdoors: its
+  // initial data and power, then for each point the propagation protocol, the permissible
+  // levels, the exceedance of the source's own contribution and, for a protected room, the room
+  // levels. Written into the world's report and shown; the points' results stay as they are.
+  // Nothing for a source in a room.
+  void CalcAllMicrofsToExcel();
 
   // ---- Geometry text and attachment (SoundObjLinks.cpp) ----
   // The geometry from the project file's text; an empty text (older projects) makes a point at

@@ -17,6 +17,7 @@
 #include "core/Predicates.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
+#include "noise/model/PropagationServices.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolygonBody.h"
@@ -270,4 +271,8 @@ TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area) {
   TAXYZ outline = Area.Perimeter;
   for (TXYZ& vertex : outline) vertex = PointAlongDirection(vertex, normal, Snd.ParentDeltaShift);
   return outline;
+}
+
+TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
+  return SplitAreaToPoints(Polygon, Receiver, Surface);
 }
