@@ -640,6 +640,24 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
   EXPECT_TRUE(point->HasTroubles);
 }
 
+TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
+  Commander().Propagation = TPropagationServices{};
+  TMicrofObj* point = AddPoint("Т1", MakeXYZ(50, 0, 1.5));
+  source_->CalcAllMicrofsToExcel();
+  TCalcContext context;
+  context.InitCalcParams(Commander().SoundParams);
+  const TDayNightVals expected = source_->AirReduce(*point, context);
+  ASSERT_GT(expected.Day.La, 0);
+  const Worksheet& sheet = Protocol();
+  const int title = RowOf(sheet, "Уровни звукового давления в расчётной точке Т1\n (координаты точки, м: x = 50.00, y = "
+                                 "0.00, z = 1.50)");
+  const int exceedance = RowOf(sheet, kDayExceedance);
+  ASSERT_GT(title, 0);
+  EXPECT_GT(RowOf(sheet, kDayPermissible), title + 5) << "the propagation's own rows stand between";
+  EXPECT_EQ(sheet.Text(exceedance, 14), FormatFloat("0.0", expected.Day.La - point->PDUTerr.Day.La));
+  EXPECT_EQ(sheet.Text(exceedance, 9), FormatFloat("0.0", expected.Day.Okt[4] - point->PDUTerr.Day.Okt[4]));
+}
+
 // ---- Tables of sources ----------------------------------------------------------------------------
 
 class SourceTables : public ReportsFixture {
