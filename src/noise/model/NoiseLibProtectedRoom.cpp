@@ -14,6 +14,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/NoiseReports.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/NumberFormat.h"
 #include "platform/Workbook.h"
@@ -36,9 +37,6 @@ constexpr int kRoomByB1000 = 0;
 constexpr int kRoomByBands = 1;
 // The short protocol of the source impact report.
 constexpr int kShortProtocol = 4;
-// The point's periods (TimeTip).
-constexpr int kDayOnly = 1;
-constexpr int kNightOnly = 2;
 
 // 10 lg x, or 0 when x is not positive.
 double TenLgOrZero(double x) {
@@ -84,13 +82,6 @@ struct TFlatProtocolValues {
   TDayNightVals transmitted;  // T: the room level without the background
   TDayNightVals background;   // the room background as it was added
 };
-
-bool WithDay(int TimeTip) {
-  return TimeTip != kNightOnly;
-}
-bool WithNight(int TimeTip) {
-  return TimeTip != kDayOnly;
-}
 
 // ---- Protocol rows ----
 
@@ -152,10 +143,10 @@ void WriteRoomLevelRows(TExcelReport& report, const TMicrofObj& mic, const TFlat
 void WriteFullForm(TExcelReport& report, const TMicrofObj& mic, const TFlatProtocolValues& v, bool useFon) {
   report.TitleRow("Расчёт уровней звукового давления в помещении (" + mic.PDUFlat.Name + ")", 50, 11);
   WriteRoomDataRows(report, mic, v.terms);
-  if (WithDay(mic.TimeTip))
+  if (EvaluatesDay(mic.TimeTip))
     FlatRow(report, "Требуемая звукоизоляция окном днём, Rтр(день), дБ", "", "ф-лы (26),(28) [1]")
         .Levels(v.required.Day, "0.#");
-  if (WithNight(mic.TimeTip))
+  if (EvaluatesNight(mic.TimeTip))
     FlatRow(report, "Требуемая звукоизоляция окном ночью, Rтр(ночь), дБ", "", "ф-лы (26),(28) [1]")
         .Levels(v.required.Night, "0.#");
   FlatRow(report, "Максимальная требуемая звукоизоляция окном , Rтр, дБ", "", "max (Rтр(день) и Rтр(ночь))")
@@ -165,8 +156,8 @@ void WriteFullForm(TExcelReport& report, const TMicrofObj& mic, const TFlatProto
   FlatRow(report, "Фактическая звукоизоляция ограждающей конструкцией R, дБ", "Название: " + mic.BarierName,
           "исходные данные")
       .Levels(R, "#0.0");
-  if (WithDay(mic.TimeTip)) WriteRoomLevelRows(report, mic, v, true, useFon);
-  if (WithNight(mic.TimeTip)) WriteRoomLevelRows(report, mic, v, false, useFon);
+  if (EvaluatesDay(mic.TimeTip)) WriteRoomLevelRows(report, mic, v, true, useFon);
+  if (EvaluatesNight(mic.TimeTip)) WriteRoomLevelRows(report, mic, v, false, useFon);
 }
 
 void WriteShortForm(TExcelReport& report, const TMicrofObj& mic) {
@@ -176,52 +167,18 @@ void WriteShortForm(TExcelReport& report, const TMicrofObj& mic) {
     row.Value(kLaColumn, levels.La, "0.#").Value(kMaxLaColumn, levels.MaxLa, "0.#").Bold(bold);
   };
   shortRow("Изоляция помещением проникающего звука, дБ", mic.FlatIsolation, false);
-  if (WithDay(mic.TimeTip))
+  if (EvaluatesDay(mic.TimeTip))
     shortRow("Суммарные уровни звукового давления в помещении днём, Lпом, дБ", mic.LpFlat.Day, true);
-  if (WithNight(mic.TimeTip))
+  if (EvaluatesNight(mic.TimeTip))
     shortRow("Суммарные уровни звукового давления в помещении ночью, Lпом, дБ", mic.LpFlat.Night, true);
 }
 
 // The permissible levels of the room, the correction note and the exceedances.
 void WriteNormRows(TExcelReport& report, const TMicrofObj& mic, bool shortForm) {
-  const auto normRow = [&](const std::string& caption, const TSoundVals& norm) {
-    report.NextRow()
-        .Height(40)
-        .Merge(2, 3)
-        .Text(1, caption)
-        .Text(2, mic.PDUFlat.Name)
-        .Small(2)
-        .Text(kOriginColumn, mic.PDUFlat.Source.Alias())
-        .Small(kOriginColumn)
-        .Levels(norm, "0.0");
-  };
-  if (WithDay(mic.TimeTip)) normRow("Допускаемые УЗД днём, Lдоп, дБ", mic.PDUFlat.Day);
-  if (WithNight(mic.TimeTip)) normRow("Допускаемые УЗД ночью, Lдоп, дБ", mic.PDUFlat.Night);
-  if (mic.UseMinus5) {
-    report.NoteRow("  c учётом поправки -5 дБ на работу технологического оборудования", 16, kLastBandColumn)
-        .FontSize(kSmallFontSize);
-  } else if (mic.UsePlus10) {
-    report
-        .NoteRow("  c учётом поправки +10 дБ на эквивалентный и максимальный уровни звука для автомобильного и ж/д "
-                 "транспорта в 2м от фасадов шумозащитных домов",
-                 16, kLastBandColumn)
-        .FontSize(kSmallFontSize);
-  }
-  const auto excessRow = [&](const std::string& caption, const TSoundVals& level, const TSoundVals& norm) {
-    TSoundVals excess = level;
-    for (int b = 0; b < kOktavCount; ++b) excess.Okt[b] = level.Okt[b] - norm.Okt[b];
-    excess.La = level.La - norm.La;
-    excess.MaxLa = level.MaxLa - norm.MaxLa;
-    TProtocolRow row = report.NextRow();
-    row.Height(40).Bold().Text(1, caption).Levels(excess, "0.0");
-    if (shortForm) {
-      row.Merge(1, 4);
-    } else {
-      row.Merge(1, 3).Text(kOriginColumn, "Lпом - Lдоп");
-    }
-  };
-  if (WithDay(mic.TimeTip)) excessRow("Превышение днём, дБ", mic.LpFlat.Day, mic.PDUFlat.Day);
-  if (WithNight(mic.TimeTip)) excessRow("Превышение ночью, дБ", mic.LpFlat.Night, mic.PDUFlat.Night);
+  WritePermissibleRows(report, mic.PDUFlat, mic.TimeTip);
+  WriteCorrectionNote(report, mic.UseMinus5, mic.UsePlus10);
+  WriteExceedanceRows(report, mic.LpFlat, mic.PDUFlat, mic.TimeTip, shortForm ? "" : "Lпом - Lдоп",
+                      shortForm ? 4 : 3);
 }
 
 }  // namespace

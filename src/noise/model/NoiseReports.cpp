@@ -302,6 +302,9 @@ void TMicrofObj::ComplexSoundReportToExcel() {
 
 namespace {
 
+// CalcFlat's short protocol.
+constexpr int kShortFlatProtocol = 4;
+
 // The point as the impact report calculates at it: its settings, position, links and
 // permissible levels, with levels of its own. The source's contribution alone is propagated at
 // it (no level summed at the point cuts it) and its protected room is evaluated on it, so the
@@ -338,6 +341,13 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TCalcContext& con
   WritePermissibleRows(report, point.PDUTerr, point.TimeTip);
   WriteCorrectionNote(report, point.UseMinus5, point.UsePlus10);
   WriteExceedanceRows(report, levels, point.PDUTerr, point.TimeTip, kPointExceedanceOrigin);
+  if (point.useBarier) {
+    // The room behind the facade as the source alone makes it, in the short form.
+    work->PDUTerr = point.PDUTerr;
+    work->PDUFlat = point.PDUFlat;
+    work->Lp = levels;
+    work->CalcFlat(kShortFlatProtocol, context);
+  }
 }
 
 }  // namespace
