@@ -540,6 +540,43 @@ class TWorld {
   TXYZ GLToPoint(const TXYZ& p) const;
   TXYZ PointToGL(const TXYZ& p) const;
 
+  // ---- Building fields (ArchitectFieldMakers.cpp) ----
+  // Numbers come from input boxes captioned "Триангуляция"; Cancel, or a text that is not a
+  // number ("Неправильно введено число!"), ends a builder before anything is made.
+  //
+  // The common builder of flat fields: the outline in world coordinates, the plane's normal and
+  // x-axis angle, the kind, and the grid step (0 or less: asked, and the build options offered
+  // afterwards; else calculated at once). The field is triangulated (a noise field takes in the
+  // bodies its plane cuts), entered into DeloneList and a group, made active and shown. Null
+  // when nothing was made.
+  TDelone* AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep);
+  // A horizontal field inside the polygon at a height asked for.
+  void AddHorDelone(const TAXYZ& Poly, int DFType);
+  // A vertical cross-section along the first two points between two heights asked for, its
+  // normal to the right of the line.
+  void AddVertDelone(const TAXYZ& Poly, int DFType);
+  // A noise field draped over the relief at a height asked for; null without a relief.
+  TDelone* Add3dDelone(const TAXYZ& Poly);
+  // One field per facade side of the building's offset outline and a roof field, in a new group
+  // "Поля здания <name>", saved beside the project when the person agrees.
+  void AddBodyDelone(TBody* b);
+  // A noise field over the room's floor, calculated at once and selected alone.
+  void AddRoomDelone(TRoom* Room);
+
+  // ---- Calculating fields (ArchitectFieldCalc.cpp, FieldNodeLoop.cpp) ----
+  // The noise calculation of a field (kinds 0 and 3): every node with RecalcAll, else the
+  // uncalculated ones; asks whether to save only with RecalcAll.
+  void CalcDeloneSounds(TDelone* dl, bool RecalcAll);
+  // Resumes an interrupted noise calculation or starts it again, with the field's own parameters.
+  void RecalcDeloneSounds(TDelone* dl);
+  // The calculation of a new field by its kind (the noise kinds; air-dispersion and EMI fields
+  // stay uncalculated until those calculations are part of the program).
+  void CalcDeloneByKind(TDelone* dl);
+  // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.
+  int FieldCalcBatchSize = 0;
+  // The clock of the field calculations, in days; the system clock when empty.
+  std::function<double()> FieldCalcClock;
+
   // ---- Calculated fields (ArchitectFields.cpp) ----
   // Fits a field read from a file (grid, matrices, outline and values loaded) into the world:
   // relief edges of a draped field and the included bodies of a flat one made again, the nodes
@@ -595,6 +632,14 @@ class TWorld {
   // ShiftSelection for a selection led by a source or a calculation point.
   void ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift);
   void CloseViews();
+  // Steps of the field builders (ArchitectFieldMakers.cpp).
+  void SetNewFieldLook(TDelone& dl) const;
+  void IncludeBodiesInNewField(TDelone& dl);
+  TDelone* EnterNewField(std::unique_ptr<TDelone> owned);
+  void OfferFieldBuildOptions(TDelone* dl);
+  // Steps of the field calculations (ArchitectFieldCalc.cpp).
+  double FieldClockNow() const;
+  void PrepareFieldNoiseRun(TDelone& dl, bool renewComposites);
   std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;
   std::unique_ptr<TDeloneGroup> rootDeloneGroup_;
 };

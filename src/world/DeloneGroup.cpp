@@ -4,8 +4,10 @@
 
 #include "core/Delone.h"
 #include "core/ObjectLists.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/FieldSeries.h"
 
 TDeloneGroup::TDeloneGroup(TWorldBasisGroup* fParentGroup, TWorld* world)
     : TWorldBasisGroup(fParentGroup), ParentWorld(world) {}
@@ -131,4 +133,27 @@ void TDeloneGroup::SetValueIndexToAll() {
     if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
   } catch (...) {
   }
+}
+
+void TDeloneGroup::RecalcAll(bool needSave) {
+  try {
+    ForSubGroupsLastFirst(*this, [needSave](TDeloneGroup& sub) { sub.RecalcAll(needSave); });
+    if (ParentWorld == nullptr) return;
+    ParentWorld->ActiveDelone = nullptr;
+    ForFieldsLastFirst(*this, [this, needSave](TDelone& field) {
+      // A field over a room's floor is a noise field as well.
+      if (field.DataFieldType == kFieldNoise || field.DataFieldType == kFieldNoiseInRoom)
+        ParentWorld->RecalcDeloneSounds(&field);
+      field.ResetColorSheme();
+      field.NeedRedraw = true;
+      ParentWorld->ReDrawMirrors();
+      field.NeedRedraw = false;
+      if (needSave) platform::MainWindow().ResaveThisDelone(&field);
+    });
+  } catch (...) {
+  }
+}
+
+void TDeloneGroup::RecalcAll() {
+  RecalcAll(platform::AskYes("Пересохранить поля после расчёта?"));
 }

@@ -43,6 +43,13 @@ class TDeloneGroup : public TWorldBasisGroup {
   // its own); every field marked for redrawing and saving.
   void SetValueIndexToAll();
 
+  // Every field below the group recalculated by its kind (the noise kinds through
+  // TWorld::RecalcDeloneSounds, which asks its own questions), then recoloured and redrawn and,
+  // with needSave, saved again; the world's active field is none afterwards.
+  void RecalcAll(bool needSave);
+  // The command: asks "Пересохранить поля после расчёта?" and recalculates with the answer.
+  void RecalcAll();
+
   // The fields of the group itself, in Items order.
   std::vector<TDelone*> OwnFields() const;
   // The subgroups, in ChildGroups order.

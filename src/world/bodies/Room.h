@@ -90,6 +90,10 @@ class TRoom : public TWorldBasis {
   TBody* ParentBody() const;
   TWorld* ParentWorld() const;
 
+  // ---- Fields (world/ArchitectFieldMakers.cpp) ----
+  // The noise field over the room's floor (TWorld::AddRoomDelone); errors are dropped.
+  void MakeRoomDelone();
+
   // ---- Building (Room.cpp) ----
   void MakeRoomByArr(TAXYZ fPerimeter, double downH, double floorH, const std::string& rName);
   TMyVertex* AddVertex(const TXYZ& pnt);

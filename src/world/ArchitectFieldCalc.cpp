@@ -1,0 +1,240 @@
+// Calculating noise fields node by node: the first calculation of a field and the recalculation
+// that resumes an interrupted run or starts it again. The preparation (composite sources, rooms,
+// sources, the room constants of the rooms holding nodes) runs once on the UI thread; the nodes
+// are then calculated by tasks, each through a temporary calculation point of its own, in the
+// node loop of FieldNodeLoop.cpp.
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Delone.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCalcParams.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundValues.h"
+#include "platform/MainWindowServices.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/FieldNodeLoop.h"
+#include "world/FieldSeries.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+// The 23 noise series of a point's day and night levels.
+std::vector<double> NoiseValues(const TDayNightVals& Lp) {
+  std::vector<double> values;
+  values.reserve(kNoiseSeriesCount);
+  for (const TSoundVals* period : {&Lp.Day, &Lp.Night}) {
+    values.push_back(period->La);
+    values.push_back(period->MaxLa);
+    values.insert(values.end(), period->Okt.begin(), period->Okt.end());
+  }
+  values.push_back(DayNightToLden(Lp.Day.La, Lp.Night.La));
+  return values;
+}
+
+// A temporary calculation point of the world, not registered anywhere, with its backgrounds
+// made ready as a point's calculation makes them.
+std::unique_ptr<TMicrofObj> MakeFieldPoint(TWorld& world) {
+  auto point = std::make_unique<TMicrofObj>(&world);
+  point->Name = "РТ поля";
+  point->TerrFon.CalcLa();
+  point->TerrFon.LaToMax();
+  point->FlatFon.CalcLa();
+  point->FlatFon.LaToMax();
+  return point;
+}
+
+// The room a node is calculated in: the room holding it, unless that room's building is hidden
+// (then the node counts as outdoors).
+TRoom* RoomOfNode(const TMicrofObj& probe, const TXYZ& at) {
+  auto* room = const_cast<TRoom*>(probe.FindRoom(at));
+  if (room == nullptr) return nullptr;
+  const TBody* building = room->ParentBody();
+  return building != nullptr && !building->Visible ? nullptr : room;
+}
+
+// The noise calculation of nodes: the rooms of the nodes are found and their acoustic constants
+// computed once each, in node order, before the tasks start; a node in a room whose constant
+// failed fails as well.
+class TNoiseFieldCalculator : public TFieldNodeCalculator {
+ public:
+  TNoiseFieldCalculator(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes) : world_(world) {
+    run_.InitCalcParams(FieldSoundParams(dl));
+    run_.SetSharedPreparationDone(true);
+    TSoundCommander& commander = *world.SoundCommander;
+    const std::unique_ptr<TMicrofObj> probe = MakeFieldPoint(world);
+    std::unordered_map<const TRoom*, bool> prepared;
+    for (const TNode* node : nodes) {
+      TRoom* room = RoomOfNode(*probe, node->Coord3D);
+      rooms_[node] = room;
+      if (room == nullptr || prepared.contains(room)) continue;
+      try {
+        commander.RoomServices.CalcBpom(commander, *room);
+        prepared[room] = true;
+      } catch (...) {
+        prepared[room] = false;
+      }
+    }
+    for (const auto& [room, ready] : prepared)
+      if (!ready) failedRooms_.push_back(room);
+  }
+
+  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(*this); }
+
+ private:
+  class Worker : public TFieldNodeWorker {
+   public:
+    explicit Worker(const TNoiseFieldCalculator& calc)
+        : calc_(calc), point_(MakeFieldPoint(calc.world_)), groundFactor_(point_->TerrainG) {}
+
+    std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>& messages) override {
+      TRoom* room = calc_.rooms_.at(&node);
+      if (room != nullptr && std::find(calc_.failedRooms_.begin(), calc_.failedRooms_.end(), room) !=
+                                 calc_.failedRooms_.end())
+        throw std::runtime_error("the room's acoustic constant failed");
+      // Each node in a context of its own: nothing of one node reaches the next.
+      TCalcContext ctx = TCalcContext::TaskOfRun(calc_.run_);
+      {
+        TCalcTaskScope scope(ctx);
+        // What the last node left on the point is put back, so that the task's history never
+        // shows in a node's values.
+        point_->Coord = node.Coord3D;
+        point_->ParentRoom = room;
+        point_->TerrainG = groundFactor_;
+        point_->HeightToGround = 0;
+        point_->CalcFailed = false;
+        point_->FillSoundsForCalc(ctx);
+        if (room != nullptr)
+          point_->MassCalcRoomSound(false, ctx);
+        else
+          point_->MassCalcSound(false, ctx);
+      }
+      messages = ctx.Messages();
+      if (point_->CalcFailed) throw std::runtime_error("the node's calculation failed");
+      return NoiseValues(point_->Lp);
+    }
+
+   private:
+    const TNoiseFieldCalculator& calc_;
+    std::unique_ptr<TMicrofObj> point_;
+    const double groundFactor_;
+  };
+
+  TWorld& world_;
+  TCalcContext run_{nullptr};
+  std::unordered_map<const TNode*, TRoom*> rooms_;
+  std::vector<const TRoom*> failedRooms_;
+};
+
+// The nodes a run calculates: all of them, or only those not calculated yet.
+std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all) {
+  std::vector<TNode*> nodes;
+  nodes.reserve(static_cast<size_t>(dl.NodesList.Count()));
+  for (TNode* node : dl.NodesList)
+    if (all || !node->Calculated) nodes.push_back(node);
+  return nodes;
+}
+
+// The 23 noise series, zero, series 0 current, for a field that has fewer.
+void FitNoiseSeries(TDelone& dl) {
+  if (static_cast<int>(dl.ValuesNames.size()) >= kNoiseSeriesCount) return;
+  const std::vector<std::string> names = NoiseFieldSeriesNames();
+  dl.InitValuesArray(names, std::vector<double>(names.size(), 0.0), 0);
+}
+
+}  // namespace
+
+double TWorld::FieldClockNow() const {
+  return FieldCalcClock ? FieldCalcClock() : SystemClockDays();
+}
+
+void TWorld::PrepareFieldNoiseRun(TDelone& dl, bool renewComposites) {
+  TSoundCommander& commander = *SoundCommander;
+  // A world without a relief has nothing to show here.
+  if (Relief != nullptr && !Relief->Visible) Relief->Visible = true;
+  if (renewComposites)
+    for (const auto& snd : commander.Sounds) snd->RecalcComplexSoundGeometry();
+  commander.RoomServices.GlobalInitSoundRooms(commander);
+  commander.RoomServices.PlusAirToSoundRoomsLw(commander);
+  commander.PrepareCalculation();
+  dl.PrepareNodesToWorld();
+  dl.CompactLists();
+}
+
+void TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
+  if (dl == nullptr || SoundCommander == nullptr) return;
+  const double start = FieldClockNow();
+  try {
+    TCalculationRunning running(*SoundCommander);
+    PrepareFieldNoiseRun(*dl, true);
+    if (dl->ValuesNames.empty()) dl->MaxVal = dl->MinVal = 0;
+    if (dl->NodesList.Empty()) {
+      dl->FieldInCalcProcess = false;
+      return;
+    }
+    const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
+    FitNoiseSeries(*dl);
+    TNoiseFieldCalculator calculator(*this, *dl, nodes);
+    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    dl->FieldInCalcProcess = false;
+    Saved = false;
+    dl->LastCalcTime = FieldClockNow() - start;
+  } catch (...) {
+    dl->FieldInCalcProcess = false;
+    dl->LastCalcTime = FieldClockNow() - start;
+    platform::UI().Progress().Close();
+    platform::ShowMessage("Ошибка во время выполнения расчёта! Операция отменена.");
+    return;
+  }
+  if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+
+void TWorld::RecalcDeloneSounds(TDelone* dl) {
+  if (dl == nullptr || SoundCommander == nullptr) return;
+  const double start = FieldClockNow();
+  try {
+    if (Relief != nullptr && !Relief->Visible) Relief->Visible = true;
+    if (dl->NodesList.Empty()) return;
+    // Started again when the parameters changed or nothing is left; otherwise the person decides.
+    bool startAgain = !SoundCalcParamsEqual(SoundCommander->SoundParams, FieldSoundParams(*dl));
+    if (!startAgain) {
+      const std::vector<TNode*> left = NodesToCalculate(*dl, false);
+      startAgain = left.empty() ||
+                   !platform::AskYes("Недосчитано точек: " + std::to_string(left.size()) + "!\n\r" +
+                                     " Досчитать прерванный расчёт?");
+    }
+    TCalculationRunning running(*SoundCommander);
+    PrepareFieldNoiseRun(*dl, false);
+    dl->MaxVal = dl->MinVal = 0;
+    if (startAgain)
+      for (TNode* node : dl->NodesList) node->Calculated = false;
+    const std::vector<TNode*> nodes = NodesToCalculate(*dl, false);
+    FitNoiseSeries(*dl);
+    dl->ValuesNames[kLastNoiseSeries] = "Lden";
+    TNoiseFieldCalculator calculator(*this, *dl, nodes);
+    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    dl->FieldInCalcProcess = false;
+    dl->LastCalcTime = FieldClockNow() - start;
+  } catch (...) {
+    dl->FieldInCalcProcess = false;
+    platform::UI().Progress().Close();
+    return;
+  }
+  if (dl == ActiveDelone) {
+    RefreshDelone();
+    if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().ResaveThisDelone(dl);
+  }
+}
+
+void TWorld::CalcDeloneByKind(TDelone* dl) {
+  if (dl == nullptr) return;
+  if (dl->DataFieldType == kFieldNoise || dl->DataFieldType == kFieldNoiseInRoom) CalcDeloneSounds(dl, false);
+}

@@ -1,0 +1,296 @@
+// Building calculated fields: flat fields inside a drawn polygon, vertical cross-sections along a
+// drawn line, fields draped over the relief, the facade and roof fields of a building and the
+// field over the floor of a room (with TBody::AddBodyDelone and TRoom::MakeRoomDelone, the
+// commands of a building and a room).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/Delone.h"
+#include "core/Offsets.h"
+#include "core/VectorMath.h"
+#include "noise/model/SoundCalcParams.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/MainWindowServices.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/DeloneGroup.h"
+#include "world/FieldInclusions.h"
+#include "world/FieldSeries.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+constexpr const char* kFieldPromptCaption = "Триангуляция";
+constexpr const char* kStepPrompt = "Введите шаг триангуляции в метрах";
+constexpr double kNewFieldAlfaBlend = 0.7;
+constexpr double kNewFieldIsolinesStep = 5;
+// A room field's outline lies this far inside the room's outline.
+constexpr double kRoomFieldInset = 0.1;
+const TXYZ kUp{0, 0, 1};
+
+// The build-options items of a new field.
+enum FieldBuildOption { kCalculate = 0, kSaveThenCalculate = 1, kOnlySave = 2 };
+
+// The text of an input box captioned "Триангуляция"; none when the person cancels.
+std::optional<std::string> AskFieldText(const std::string& prompt, const std::string& proposal) {
+  std::string value = proposal;
+  if (!platform::InputQuery(kFieldPromptCaption, prompt, value)) return std::nullopt;
+  return value;
+}
+
+// The number of the text; none, after "Неправильно введено число!", when it is not one.
+std::optional<double> FieldNumber(const std::string& text) {
+  try {
+    return CheckedStrToFloat(text);
+  } catch (const std::exception&) {
+    platform::ShowMessage("Неправильно введено число!");
+    return std::nullopt;
+  }
+}
+
+std::optional<double> AskFieldNumber(const std::string& prompt, const std::string& proposal) {
+  const std::optional<std::string> text = AskFieldText(prompt, proposal);
+  if (!text) return std::nullopt;
+  return FieldNumber(*text);
+}
+
+// The outline with every z replaced.
+TAXYZ AtHeight(TAXYZ poly, double z) {
+  for (TXYZ& p : poly) p.z = z;
+  return poly;
+}
+
+}  // namespace
+
+void TWorld::SetNewFieldLook(TDelone& dl) const {
+  dl.ColorShemeIDX = Params.ColorShemeIDX;
+  dl.AlfaBlend = kNewFieldAlfaBlend;
+  dl.Visible = true;
+  if (SoundCommander != nullptr) FieldSoundParams(dl) = SoundCommander->SoundParams;
+}
+
+void TWorld::IncludeBodiesInNewField(TDelone& dl) {
+  const std::array<TXYZ, 3> plane = FieldPlanePoints(dl);
+  for (const auto& body : WBodyes) {
+    if (!body->Visible) continue;
+    // The relief is always cut: its box may lie wholly outside a field over it.
+    if (body->BodyTip != kBodyRelief && !BodyBoxReachesField(*body, dl)) continue;
+    IncludeBodyCuts(dl, *body, plane, TSectionTest::Built);
+  }
+  dl.AddObjects();
+}
+
+TDelone* TWorld::EnterNewField(std::unique_ptr<TDelone> owned) {
+  TDelone* dl = owned.get();
+  const int groupID = dl->TWorldBasis::GroupID;
+  DeloneList.push_back(std::move(owned));
+  dl->CreateIndex = static_cast<int>(DeloneList.size()) - 1;
+  TDeloneGroup* group = groupID >= 1 && groupID < static_cast<int>(DeloneGroups.size())
+                            ? DeloneGroups[static_cast<size_t>(groupID)]
+                            : DeloneGroups.front();
+  group->AddItemToGroup(dl, false);
+  ActiveDelone = dl;
+  dl->IsolinesStep = kNewFieldIsolinesStep;
+  dl->ShowIsolines = dl->ShowColorField = dl->ShowLegend = true;
+  dl->ShowTriangs = dl->NeedRedraw = false;
+  dl->Name = "#" + std::to_string(DeloneList.size());
+  AddDeloneToScenes(dl);
+  return dl;
+}
+
+void TWorld::OfferFieldBuildOptions(TDelone* dl) {
+  switch (platform::ChooseFieldBuildOption()) {
+    case kCalculate:
+      CalcDeloneByKind(dl);
+      RefreshDelone();
+      break;
+    case kSaveThenCalculate:
+      platform::MainWindow().SaveDelone();
+      CalcDeloneByKind(dl);
+      platform::MainWindow().ResaveThisDelone(dl);
+      RefreshDelone();
+      break;
+    case kOnlySave:
+      InitDeloneNamesVals(dl);
+      platform::MainWindow().SaveDelone();
+      break;
+    default:
+      // Closed without OK: the field stays built and uncalculated.
+      break;
+  }
+}
+
+TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep) {
+  try {
+    const bool stepAsked = initialStep <= 0;
+    double step = initialStep;
+    if (stepAsked) {
+      const std::optional<double> asked = AskFieldNumber(kStepPrompt, "5");
+      if (!asked) return nullptr;
+      step = *asked;
+    }
+    if (Poly.empty()) return nullptr;
+    auto owned = std::make_unique<TDelone>();
+    owned->DataFieldType = DFType;
+    {
+      platform::ScopedWaitNotice notice;
+      if (!owned->SetLimits(Poly, step, Poly.front(), Normal, XAng)) return nullptr;
+      SetNewFieldLook(*owned);
+      // Only noise fields take the bodies in.
+      if (DFType == 0) IncludeBodiesInNewField(*owned);
+      owned->PrepareNodesToWorld();
+      owned->OptimizeByFlips();
+    }
+    TDelone* dl = EnterNewField(std::move(owned));
+    if (stepAsked) {
+      OfferFieldBuildOptions(dl);
+    } else {
+      CalcDeloneByKind(dl);
+      dl->NeedResave = true;
+      RefreshDelone();
+    }
+    Saved = false;
+    return dl;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void TWorld::AddHorDelone(const TAXYZ& Poly, int DFType) {
+  const std::optional<double> height = AskFieldNumber("Введите высоту поля в метрах", "1.5");
+  if (!height) return;
+  AddNewDelone(AtHeight(Poly, *height), kUp, 0, DFType, 0);
+  Saved = false;
+}
+
+void TWorld::AddVertDelone(const TAXYZ& Poly, int DFType) {
+  const std::optional<std::string> lowText = AskFieldText("Введите высоту нижней границы разреза, м", "0");
+  if (!lowText) return;
+  const std::optional<std::string> topText = AskFieldText("Введите высоту верхней границы разреза, м", "30");
+  if (!topText) return;
+  const std::optional<double> low = FieldNumber(*lowText);
+  if (!low) return;
+  const std::optional<double> top = FieldNumber(*topText);
+  if (!top || Poly.size() < 2) return;
+  const TXYZ& A = Poly[0];
+  const TXYZ& B = Poly[1];
+  const TAXYZ outline = {MakeXYZ(A.x, A.y, *low), MakeXYZ(B.x, B.y, *low), MakeXYZ(B.x, B.y, *top),
+                         MakeXYZ(A.x, A.y, *top)};
+  AddNewDelone(outline, RightNormal2D(A, B), 0, DFType, 0);
+}
+
+TDelone* TWorld::Add3dDelone(const TAXYZ& Poly) {
+  try {
+    const std::optional<double> height = AskFieldNumber("Введите высоту поля над рельефом в метрах", "1.5");
+    if (!height) return nullptr;
+    const TAXYZ outline = AtHeight(Poly, 0);
+    const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
+    if (!step || outline.empty()) return nullptr;
+    Saved = false;
+    auto owned = std::make_unique<TDelone>();
+    owned->is3D = true;
+    owned->UnderHeight = *height;
+    owned->Restore3DProc = [this](TDelone& field) { UpDeloneToRelief(field); };
+    {
+      platform::ScopedWaitNotice notice;
+      if (Relief == nullptr) return nullptr;
+      if (!owned->SetLimits(outline, *step, outline.front(), kUp, 0)) return nullptr;
+      SetNewFieldLook(*owned);
+      owned->ReliefRibs = ReliefRibsInField(*owned, *Relief);
+      owned->AddObjects();
+      owned->OptimizeByFlips();
+      owned->ResetBoundPoly();
+      owned->PrepareNodesToWorld();
+    }
+    TDelone* dl = EnterNewField(std::move(owned));
+    // A draped field is always a noise field.
+    OfferFieldBuildOptions(dl);
+    return dl;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void TWorld::AddBodyDelone(TBody* b) {
+  if (b == nullptr) return;
+  try {
+    const std::optional<double> offset = AskFieldNumber("Введите отступ поля от здания в метрах", "0.5");
+    if (!offset) return;
+    const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
+    if (!step) return;
+    const TAXYZ outline = OffsetPolylineSimple(b->DownBound, *offset, false);
+
+    auto* group = DeloneGroups.front()->AddChildGroup<TDeloneGroup>(this);
+    group->GroupName = "Поля здания " + b->Name;
+    DeloneGroups.push_back(group);
+    group->GroupID = static_cast<int>(DeloneGroups.size()) - 1;
+
+    std::optional<std::filesystem::path> folder;
+    if (!FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?"))
+      folder = std::filesystem::path(FileName).parent_path();
+
+    // Each field goes into the building's group and, with a saving folder, into its own file.
+    const auto file = [&](TDelone* dl, const std::string& name) {
+      dl->Name = name;
+      group->AddItemToGroup(dl, false);
+      if (!folder) return;
+      dl->FileName = (*folder / ("calc_" + name + ".HGD")).string();
+      platform::MainWindow().ResaveThisDelone(dl);
+    };
+
+    const double zlow = b->BoundBox[0].z;
+    const double ztop = b->BoundBox[1].z + *offset;
+    for (size_t i = 0; i + 1 < outline.size(); ++i) {
+      const TXYZ& P = outline[i];
+      const TXYZ& Q = outline[i + 1];
+      const TAXYZ facade = {MakeXYZ(P.x, P.y, zlow), MakeXYZ(Q.x, Q.y, zlow), MakeXYZ(Q.x, Q.y, ztop),
+                            MakeXYZ(P.x, P.y, ztop)};
+      TDelone* dl = AddNewDelone(facade, RightNormal2D(P, Q), 0, 0, *step);
+      if (dl == nullptr) return;
+      file(dl, b->Name + "_фасад #" + std::to_string(i + 1));
+    }
+    TDelone* roof = AddNewDelone(AtHeight(outline, ztop), kUp, 0, 0, *step);
+    if (roof == nullptr) return;
+    file(roof, b->Name + "_крыша");
+  } catch (...) {
+    // The group and the fields built so far stay.
+  }
+}
+
+void TWorld::AddRoomDelone(TRoom* Room) {
+  if (Room == nullptr) return;
+  try {
+    const std::optional<double> height = AskFieldNumber("Введите высоту поля над полом помещения в метрах", "1.5");
+    if (!height) return;
+    const std::optional<double> step = AskFieldNumber(kStepPrompt, "2");
+    if (!step) return;
+    TAXYZ outline = OffsetPolyline(Room->Perimeter.empty() ? Room->GetPerimeter() : Room->Perimeter,
+                                   kRoomFieldInset, true);
+    for (TXYZ& p : outline) p.z += *height;
+    TDelone* dl = AddNewDelone(outline, kUp, 0, kFieldNoiseInRoom, *step);
+    if (dl == nullptr) return;
+    const TFloor* floor = Room->ParentFloor;
+    const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
+    dl->Name = "Поле в помещении " + Room->Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
+               (floor != nullptr ? floor->Name : std::string()) + ")";
+    AddToSelection(dl, false, true);
+    platform::MainWindow().RefreshObjectTree();
+  } catch (...) {
+  }
+}
+
+void TBody::AddBodyDelone() {
+  if (ParentWorld != nullptr) ParentWorld->AddBodyDelone(this);
+}
+
+void TRoom::MakeRoomDelone() {
+  try {
+    if (TWorld* world = ParentWorld()) world->AddRoomDelone(this);
+  } catch (...) {
+  }
+}

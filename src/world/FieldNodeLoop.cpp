@@ -1,0 +1,158 @@
+#include "world/FieldNodeLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/Delone.h"
+#include "core/NumberText.h"
+#include "platform/MainWindowServices.h"
+#include "platform/ParallelTasks.h"
+#include "world/Architect.h"
+
+namespace {
+
+// Days per minute of the autosave interval (60.48 s: the interval setting counts 0.0007 days).
+constexpr double kAutosaveDaysPerMinute = 0.0007;
+// A batch should take about this long, so that the stop button and the progress answer soon.
+constexpr double kBatchSeconds = 0.1;
+constexpr std::size_t kMaxBatch = 4096;
+constexpr double kSecondsPerDay = 86400;
+// 1970-01-01 in days since 30.12.1899.
+constexpr double kUnixEpochDays = 25569;
+
+// What one node's calculation gave.
+struct TNodeOutcome {
+  bool done = false;
+  std::vector<double> values;
+  std::vector<platform::ShownText> messages;
+};
+
+std::size_t WorkerCount(std::size_t fixedBatch) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return fixedBatch > 0 ? std::min(cores, fixedBatch) : cores;
+}
+
+// Calculates the nodes [from, to) of the list, each worker a contiguous share.
+void CalculateBatch(const std::vector<TNode*>& nodes, std::size_t from, std::size_t to,
+                    std::vector<std::unique_ptr<TFieldNodeWorker>>& workers, std::vector<TNodeOutcome>& out) {
+  const std::size_t count = to - from;
+  out.assign(count, TNodeOutcome{});
+  const std::size_t shares = std::min(workers.size(), count);
+  platform::ParallelFor(shares, [&](std::size_t share) {
+    const std::size_t begin = count * share / shares;
+    const std::size_t end = count * (share + 1) / shares;
+    for (std::size_t i = begin; i < end; ++i) {
+      TNodeOutcome& outcome = out[i];
+      try {
+        outcome.values = workers[share]->Calculate(*nodes[from + i], outcome.messages);
+        outcome.done = true;
+      } catch (const std::exception&) {
+        outcome.done = false;
+      }
+    }
+  });
+}
+
+void WriteNode(TDelone& dl, TNode& node, std::vector<double>&& values) {
+  node.Values = std::move(values);
+  if (node.Values.size() < dl.ValuesNames.size()) node.Values.resize(dl.ValuesNames.size());
+  if (dl.CurValueIndex >= 0 && dl.CurValueIndex < static_cast<int>(node.Values.size()))
+    node.ChangeVal(dl.CurValueIndex);
+  if (node.Val > dl.MaxVal) dl.MaxVal = node.Val;
+  if (node.Val < dl.MinVal) dl.MinVal = node.Val;
+  node.ColorVal = ColorByValue(node.Val, dl.ColorShemeIDX);
+  node.Calculated = true;
+}
+
+void ShowNodeMessages(const std::vector<platform::ShownText>& messages) {
+  for (const platform::ShownText& shown : messages)
+    if (shown.kind == platform::ShownText::Kind::Message) platform::ShowMessage(shown.text);
+}
+
+// The automatic save of the field being calculated; a failure is ignored.
+void AutosaveField(TWorld& world, TDelone& dl) {
+  try {
+    world.ActiveDelone = &dl;
+    std::error_code error;
+    if (!dl.FileName.empty() && std::filesystem::exists(dl.FileName, error))
+      platform::MainWindow().ResaveThisDelone(&dl);
+    else
+      platform::MainWindow().SaveDelone();
+  } catch (...) {
+  }
+}
+
+double NowDays(const TWorld& world) {
+  return world.FieldCalcClock ? world.FieldCalcClock() : SystemClockDays();
+}
+
+// The next batch size: fixed when the world asks for one, else about kBatchSeconds of work at
+// the pace of the last batch, a whole number of workers' shares.
+std::size_t NextBatch(std::size_t fixed, std::size_t workers, std::size_t last, double lastSeconds) {
+  if (fixed > 0) return fixed;
+  if (last == 0 || lastSeconds <= 0) return workers;
+  const double perSecond = static_cast<double>(last) / lastSeconds;
+  const auto wanted = static_cast<std::size_t>(perSecond * kBatchSeconds);
+  const std::size_t rounded = std::max(workers, wanted / workers * workers);
+  return std::min(rounded, kMaxBatch);
+}
+
+}  // namespace
+
+double SystemClockDays() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(since).count() / kSecondsPerDay + kUnixEpochDays;
+}
+
+void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
+                      TFieldNodeCalculator& calculator) {
+  if (nodes.empty()) return;
+  dl.NeedResave = true;
+  platform::IProgress& progress = platform::UI().Progress();
+  progress.Init("Расчёт поля", 0, static_cast<int>(nodes.size()) - 1);
+  progress.Show();
+  double lastSave = NowDays(world);
+  dl.FieldInCalcProcess = true;
+
+  const std::size_t fixed = world.FieldCalcBatchSize > 0 ? static_cast<std::size_t>(world.FieldCalcBatchSize) : 0;
+  std::vector<std::unique_ptr<TFieldNodeWorker>> workers;
+  for (std::size_t w = 0; w < WorkerCount(fixed); ++w) workers.push_back(calculator.MakeWorker());
+
+  std::vector<TNodeOutcome> outcomes;
+  std::size_t batch = NextBatch(fixed, workers.size(), 0, 0);
+  for (std::size_t from = 0; from < nodes.size();) {
+    const std::size_t to = std::min(nodes.size(), from + batch);
+    const auto started = std::chrono::steady_clock::now();
+    CalculateBatch(nodes, from, to, workers, outcomes);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (std::size_t i = from; i < to; ++i) {
+      TNodeOutcome& outcome = outcomes[i - from];
+      ShowNodeMessages(outcome.messages);
+      if (!outcome.done) {
+        platform::ProcessMessages();
+        continue;
+      }
+      try {
+        WriteNode(dl, *nodes[i], std::move(outcome.values));
+      } catch (const std::exception&) {
+        platform::ProcessMessages();
+      }
+    }
+    progress.SetPGVal(static_cast<int>(to) - 1);
+    const double interval = world.Params.AutosaveDeloneTime * kAutosaveDaysPerMinute;
+    if (world.Params.DoAutosaveDelone) {
+      const double now = NowDays(world);
+      if (now - lastSave > interval) {
+        lastSave = now;
+        AutosaveField(world, dl);
+      }
+    }
+    if (progress.BreakCalc()) break;
+    batch = NextBatch(fixed, workers.size(), to - from, seconds);
+    from = to;
+  }
+  progress.Close();
+  dl.MakeIsolines();
+}

@@ -1,0 +1,293 @@
+// Calculating noise fields node by node: values, series, questions, resuming and restarting,
+// rooms, errors and the automatic save.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "noise/model/SoundCalcParams.h"
+#include "world/Architect.h"
+#include "world/DeloneGroup.h"
+#include "world/FieldCalcFixture.h"
+#include "world/FieldSeries.h"
+#include "world/RoomTestSupport.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+using fieldtest::DayLevelAt;
+using fieldtest::FieldCalcTest;
+
+constexpr double kSecond = 1.0 / 86400;
+
+// Every calculated node holds the source's level at its own position.
+void ExpectLevelsAtNodes(const TDelone& f) {
+  for (const TNode* n : f.NodesList) {
+    if (!n->Calculated) continue;
+    ASSERT_EQ(n->Values.size(), 23U);
+    const double band = DayLevelAt(n->Coord3D);
+    EXPECT_NEAR(n->Values[2], band, 1e-9);
+    EXPECT_NEAR(n->Values[13], band - 10, 1e-9);
+    EXPECT_GT(n->Values[0], band) << "La sums the nine bands";
+    EXPECT_NEAR(n->Values[1], n->Values[0] + 5, 1e-9);
+    EXPECT_NEAR(n->Values[22], DayNightToLden(n->Values[0], n->Values[11]), 1e-12);
+  }
+}
+
+TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
+  AddSource();
+  TDelone* f = AddNoiseField();
+  const int count = f->NodesList.Count();
+  world.Saved = true;
+  world.CalcDeloneSounds(f, false);
+
+  EXPECT_EQ(CalculatedCount(*f), count);
+  EXPECT_EQ(outdoorCalls, count);
+  ExpectLevelsAtNodes(*f);
+  EXPECT_EQ(f->ValuesNames, NoiseFieldSeriesNames()) << "a field without series gets the noise names";
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_TRUE(f->NeedResave);
+  EXPECT_FALSE(f->FieldInCalcProcess);
+  EXPECT_FALSE(world.Saved);
+  EXPECT_EQ(roomPreparations, 1);
+  EXPECT_EQ(person->ScriptedProgressRun().Caption(), "Расчёт поля");
+  EXPECT_EQ(person->ScriptedProgressRun().Max(), count - 1);
+  EXPECT_FALSE(person->ScriptedProgressRun().Shown()) << "closed at the end";
+  double lo = 1e9, hi = -1e9;
+  for (const TNode* n : f->NodesList) lo = std::min(lo, n->Val), hi = std::max(hi, n->Val);
+  EXPECT_DOUBLE_EQ(f->MaxVal, hi);
+  EXPECT_DOUBLE_EQ(f->MinVal, 0) << "the range starts at 0 for a field without series";
+}
+
+TEST_F(FieldCalcTest, RecalcAllAsksWhetherToSave) {
+  AddSource();
+  TDelone* f = AddNoiseField(20);
+  person->QueueAnswer(platform::Answer::Yes);
+  world.CalcDeloneSounds(f, true);
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"Сохранить расчёт в файл?"}));
+  ASSERT_EQ(main->FieldSavings().size(), 1U);
+  EXPECT_EQ(main->FieldSavings()[0].kind, platform::TFieldSaving::Kind::SaveAs);
+}
+
+TEST_F(FieldCalcTest, SeriesAreKeptOrFitted) {
+  AddSource();
+  TDelone* full = AddNoiseField(20);
+  std::vector<std::string> own;
+  for (int i = 0; i < 23; ++i) own.push_back("ряд " + std::to_string(i));
+  full->InitValuesArray(own, std::vector<double>(23, 0.0), 3);
+  world.CalcDeloneSounds(full, false);
+  EXPECT_EQ(full->ValuesNames, own) << "a noise field with 23 series keeps its names";
+  EXPECT_EQ(full->CurValueIndex, 3);
+
+  world.RecalcDeloneSounds(full);
+  EXPECT_EQ(full->ValuesNames[22], "Lden");
+  EXPECT_EQ(full->ValuesNames[0], "ряд 0");
+
+  TDelone* shortField = AddNoiseField(20);
+  shortField->InitValuesArray({"a", "b"}, {0.0, 0.0}, 1);
+  world.RecalcDeloneSounds(shortField);
+  EXPECT_EQ(shortField->ValuesNames, NoiseFieldSeriesNames()) << "fitted before the loop";
+  EXPECT_EQ(CalculatedCount(*shortField), shortField->NodesList.Count());
+  ExpectLevelsAtNodes(*shortField);
+}
+
+// A run of the 100 nodes stopped after 10, then recalculated.
+struct StoppedRun : FieldCalcTest {
+  TDelone* Stopped() {
+    if (world.SoundCommander->Sounds.empty()) AddSource();
+    TDelone* f = AddNoiseField(90, 10);
+    EXPECT_EQ(f->NodesList.Count(), 100);
+    world.FieldCalcBatchSize = 1;
+    person->ScriptedProgressRun().CancelAfterSteps(10);
+    world.CalcDeloneSounds(f, false);
+    person->ScriptedProgressRun().CancelAfterSteps(0);
+    outdoorCalls = 0;
+    return f;
+  }
+};
+
+TEST_F(StoppedRun, AStoppedRunLeavesExactlyTheFinishedNodes) {
+  TDelone* f = Stopped();
+  EXPECT_EQ(CalculatedCount(*f), 10);
+  EXPECT_FALSE(f->FieldInCalcProcess);
+  ExpectLevelsAtNodes(*f);
+}
+
+TEST_F(StoppedRun, ResumingAsksAndCalculatesTheRest) {
+  struct Case {
+    platform::Answer answer;
+    int calculated;
+  };
+  for (const Case c : {Case{platform::Answer::Yes, 90}, Case{platform::Answer::No, 100}}) {
+    SCOPED_TRACE(c.calculated);
+    TDelone* f = Stopped();
+    const size_t asked = Questions().size();
+    person->QueueAnswer(c.answer);
+    world.RecalcDeloneSounds(f);
+    ASSERT_EQ(Questions().size(), asked + 1);
+    EXPECT_EQ(Questions()[asked], "Недосчитано точек: 90!\n\r Досчитать прерванный расчёт?");
+    EXPECT_EQ(outdoorCalls, c.calculated);
+    EXPECT_EQ(CalculatedCount(*f), 100);
+    ExpectLevelsAtNodes(*f);
+  }
+}
+
+TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
+  TDelone* f = Stopped();
+  const double stored = FieldSoundParams(*f).Temperature;
+  world.SoundCommander->SoundParams.Temperature = stored + 7;
+  temperatures.clear();
+  world.RecalcDeloneSounds(f);
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_EQ(outdoorCalls, 100);
+  EXPECT_EQ(temperatures, (std::set<double>{stored}));
+  EXPECT_DOUBLE_EQ(FieldSoundParams(*f).Temperature, stored);
+}
+
+TEST_F(StoppedRun, AFullyCalculatedFieldIsCalculatedAgainWithoutAQuestion) {
+  TDelone* f = Stopped();
+  world.FieldCalcBatchSize = 0;
+  world.CalcDeloneSounds(f, false);
+  EXPECT_EQ(CalculatedCount(*f), 100);
+  outdoorCalls = 0;
+  world.RecalcDeloneSounds(f);
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_EQ(outdoorCalls, 100);
+}
+
+TEST_F(FieldCalcTest, ARecalculationAsksAboutSavingOnlyForTheActiveField) {
+  AddSource();
+  TDelone* f = AddNoiseField(20);
+  world.CalcDeloneSounds(f, false);
+  world.ActiveDelone = nullptr;
+  world.RecalcDeloneSounds(f);
+  EXPECT_TRUE(Questions().empty());
+  world.ActiveDelone = f;
+  person->QueueAnswer(platform::Answer::Yes);
+  world.RecalcDeloneSounds(f);
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"Сохранить расчёт в файл?"}));
+  ASSERT_EQ(main->FieldSavings().size(), 1U);
+  EXPECT_EQ(main->FieldSavings()[0].kind, platform::TFieldSaving::Kind::Resave);
+  EXPECT_EQ(main->FieldSavings()[0].field, f);
+}
+
+TEST_F(FieldCalcTest, RoomsGetTheirConstantOnceAndHiddenBuildingsCountAsOutdoors) {
+  AddSource();
+  TBody* house = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(0, 0, 0), MakeXYZ(20, 20, 10)), false);
+  TFloor* storey = worldtest::AddStorey(*house, 0, 0, 20, 20, 0, 3);
+  TRoom* room = worldtest::AddRoom(*storey, 0, 0, 20, 20, "к1");
+  TBody* hidden = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(40, 0, 0), MakeXYZ(60, 20, 10)), false);
+  TFloor* hiddenStorey = worldtest::AddStorey(*hidden, 40, 0, 60, 20, 0, 3);
+  TRoom* hiddenRoom = worldtest::AddRoom(*hiddenStorey, 40, 0, 60, 20, "к2");
+  TSoundObj& inside = AddSource(MakeXYZ(10, 10, 1));
+  inside.SetRoom();
+  ASSERT_EQ(inside.ParentRoom, room);
+  hidden->Visible = false;
+
+  TDelone* f = AddNoiseField(60, 10);
+  TMicrofObj probe(&world);
+  int inRoom = 0, inHidden = 0;
+  for (const TNode* n : f->NodesList) {
+    inRoom += probe.FindRoom(n->Coord3D) == room ? 1 : 0;
+    inHidden += hiddenRoom->PointInRoom(n->Coord3D, false, 0) ? 1 : 0;
+  }
+  ASSERT_GE(inRoom, 2);
+  ASSERT_GE(inHidden, 1);
+  world.CalcDeloneSounds(f, false);
+  EXPECT_EQ(constants, (std::map<const TRoom*, int>{{room, 1}}));
+  EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
+  EXPECT_EQ(outdoorCalls, f->NodesList.Count() - inRoom);
+  EXPECT_GE(roomCalls, inRoom);
+  for (const TNode* n : f->NodesList)
+    if (hiddenRoom->PointInRoom(n->Coord3D, false, 0)) EXPECT_NEAR(n->Values[2], DayLevelAt(n->Coord3D), 1e-9);
+}
+
+TEST_F(FieldCalcTest, AWorldWithoutReliefCalculates) {
+  ASSERT_EQ(world.Relief, nullptr);
+  AddSource();
+  TDelone* f = AddNoiseField(20);
+  world.CalcDeloneSounds(f, false);
+  EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
+}
+
+TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedAndTheOthersAreDone) {
+  AddSource();
+  TDelone* f = AddNoiseField(20, 10);
+  failAt = {10};
+  int failing = 0;
+  for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 ? 1 : 0;
+  ASSERT_GT(failing, 0);
+  world.CalcDeloneSounds(f, false);
+  for (const TNode* n : f->NodesList) EXPECT_EQ(n->Calculated, n->Coord3D.x != 10);
+  EXPECT_TRUE(person->Messages().empty());
+}
+
+TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
+  AddSource();
+  world.FieldCalcBatchSize = 1;
+  world.FieldCalcClock = [this] {
+    const double now = clockDays;
+    clockDays += 100 * kSecond;
+    return now;
+  };
+  TDelone* f = AddNoiseField(20, 10);
+  ASSERT_GE(f->NodesList.Count(), 6);
+  world.CalcDeloneSounds(f, false);
+  // The start reads the clock (0 s), node k ends at k * 100 s: node 4 is the first past 302.4 s,
+  // node 8 the first past the next interval.
+  ASSERT_GE(main->calculatedAtSave.size(), 1U);
+  EXPECT_EQ(main->calculatedAtSave[0], 4);
+  EXPECT_EQ(main->FieldSavings()[0].kind, platform::TFieldSaving::Kind::SaveAs);
+  EXPECT_EQ(world.ActiveDelone, f);
+
+  const auto file = std::filesystem::temp_directory_path() / "hg_autosave_field.hgd";
+  std::ofstream(file) << "x";
+  f->FileName = file.string();
+  main->calculatedAtSave.clear();
+  const size_t before = main->FieldSavings().size();
+  world.CalcDeloneSounds(f, true);
+  std::filesystem::remove(file);
+  ASSERT_GT(main->FieldSavings().size(), before);
+  EXPECT_EQ(main->FieldSavings()[before].kind, platform::TFieldSaving::Kind::Resave);
+
+  world.Params.DoAutosaveDelone = false;
+  const size_t off = main->FieldSavings().size();
+  world.CalcDeloneSounds(f, true);
+  EXPECT_EQ(main->FieldSavings().size(), off) << "no automatic save, and the question was answered No";
+}
+
+TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
+  AddSource();
+  TDelone* plain = AddNoiseField(20);
+  TDelone* roomField = AddNoiseField(20);
+  roomField->DataFieldType = kFieldNoiseInRoom;
+  TDelone* air = AddNoiseField(20);
+  air->DataFieldType = kFieldAirDispersion;
+  worldtest::RecordingMirror view(world, true);
+  world.CalcDeloneSounds(plain, false);
+  world.CalcDeloneSounds(roomField, false);
+  outdoorCalls = 0;
+  world.ActiveDelone = plain;
+  world.DeloneGroups[0]->RecalcAll(true);
+  EXPECT_EQ(outdoorCalls, plain->NodesList.Count() + roomField->NodesList.Count()) << "both calculated again";
+  EXPECT_EQ(CalculatedCount(*air), 0);
+  EXPECT_EQ(world.ActiveDelone, nullptr);
+  EXPECT_TRUE(Questions().empty()) << "no field is active, so the recalculations ask nothing";
+  ASSERT_EQ(main->FieldSavings().size(), 3U);
+  EXPECT_EQ(main->FieldSavings()[0].field, air) << "the fields last to first";
+  EXPECT_EQ(view.repaints, 3);
+
+  person->QueueAnswer(platform::Answer::No);
+  world.DeloneGroups[0]->RecalcAll();
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"Пересохранить поля после расчёта?"}));
+  EXPECT_EQ(main->FieldSavings().size(), 3U);
+}
+
+}  // namespace
