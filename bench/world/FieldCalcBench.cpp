@@ -16,9 +16,9 @@
 
 namespace {
 
-// 20 x 10 buildings at a 40 m pitch, a 9 m grid: about 10 000 nodes.
+// 20 x 10 buildings at a 40 m pitch under a 6.2 m grid: about 10 000 nodes.
 std::unique_ptr<fieldtest::TFieldScene> MakeScene() {
-  return std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, 9);
+  return std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, 6.2);
 }
 
 void RunMap(benchmark::State& state, std::size_t threads) {
