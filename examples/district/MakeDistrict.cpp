@@ -1,7 +1,7 @@
 // Builds the sample project "Квартал" (examples/district) with the model's own operations: a
 // residential quarter of about 300 x 300 m beside a motor road, with a relief, five buildings with
 // storeys, rooms and windows, a screen and a forest strip along the road, point, line and area
-// sources, calculation points in nested groups and a horizontal field over the site.
+// sources, calculation points in nested groups and a calculated noise field over the site.
 //
 // Usage: make-district <output folder> <reference database file>
 // The reference database is read from a temporary copy (connecting may upgrade a file). The
@@ -24,6 +24,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -54,8 +55,11 @@ constexpr double kScreenWidth = 0.3;
 constexpr double kForestHeight = 8;
 // Calculation points stand this far in front of a facade, at mid-height of their storey.
 constexpr double kFacadeOffset = 2;
-constexpr double kFieldHeight = 1.5;
-constexpr double kFieldStep = 10;
+// The field's height over the relief and its step, as typed into the field command's boxes.
+constexpr const char* kFieldHeight = "1.5";
+constexpr const char* kFieldStep = "10";
+// The first of the build options of a new field: calculate it.
+constexpr int kCalculateField = 0;
 
 struct THouse {
   const char* name;
@@ -294,18 +298,23 @@ void MakePoints(TWorld& world, TBody& facing) {
   addPoint("Граница участка", MakeXYZ(150, 290, 1.5), nullptr);
 }
 
-// A horizontal field of 10 m step over the site at 1.5 m, with the standard series. Its nodes are
-// not calculated here: the file carries the grid and the series, all 0, for a calculation to fill.
+// The noise field 1.5 m over the relief of the whole site at a 10 m step, made and calculated
+// as the person does it: the field command over the relief, its height and step typed in, and
+// "расчитать поле" chosen among the build options. The calculation's clock stands still, so that
+// the files come out the same at every run.
 TDelone* MakeField(TWorld& world) {
-  auto field = std::make_unique<TDelone>();
+  auto answers = std::make_unique<platform::ScriptedUserInteraction>();
+  answers->QueueInput(kFieldHeight);
+  answers->QueueInput(kFieldStep);
+  answers->QueueBuildOption(kCalculateField);
+  platform::ScopedUserInteraction person(std::move(answers));
+  world.FieldCalcClock = [] { return 0.0; };
+  TDelone* field = world.Add3dDelone(Rectangle(0, 0, kSite, kSite));
+  if (field == nullptr) Fail("поле");
   field->Name = "Шум на высоте 1,5 м";
-  if (!field->SetLimits(Rectangle(0, 0, kSite, kSite, kFieldHeight), kFieldStep, MakeXYZ(0, 0, kFieldHeight),
-                        MakeXYZ(0, 0, 1), 0))
-    Fail("поле");
-  field->StructureBuilt = true;
-  world.InitDeloneNamesVals(field.get());
-  field->IndexInGroup = -1;
-  return world.RestoreDeloneToWorld(std::move(field));
+  for (const TNode* node : field->NodesList)
+    if (!node->Calculated) Fail("расчёт поля");
+  return field;
 }
 
 void BuildDistrict(TWorld& world) {

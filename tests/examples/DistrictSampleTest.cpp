@@ -170,10 +170,35 @@ TEST_F(DistrictSample, TheFieldIsFoundBesideTheProjectWithAllItsValues) {
   EXPECT_EQ(reader.LastFieldValues, TFieldValuesRead::Complete);
   EXPECT_EQ(field->ValuesFileName, (SampleFolder() / "district.hgC").string());
   EXPECT_EQ(field->ValuesNames.size(), 23u);
-  // 300 m at a 10 m step: 31 × 31 nodes.
-  EXPECT_EQ(field->NodesList.Count(), 31 * 31);
-  EXPECT_EQ(fs::file_size(SampleFolder() / "district.hgC"), 31u * 31u * 23u * 8u);
-  for (const TNode* node : field->NodesList) EXPECT_EQ(node->Coord3D.z, 1.5);
+  // 300 m at a 10 m step: 31 × 31 grid nodes, and the nodes where the relief's edges cross it.
+  const int nodes = field->NodesList.Count();
+  EXPECT_GE(nodes, 31 * 31);
+  EXPECT_EQ(fs::file_size(SampleFolder() / "district.hgC"), static_cast<std::uintmax_t>(nodes) * 23u * 8u);
+  // Draped 1.5 m over a relief that rises from 0 to 3 m.
+  for (const TNode* node : field->NodesList) {
+    EXPECT_GE(node->Coord3D.z, 1.5 - 1e-9);
+    EXPECT_LE(node->Coord3D.z, 4.5 + 1e-9);
+  }
+}
+
+TEST_F(DistrictSample, TheFieldIsCalculatedLouderByTheRoadThanBehindTheHouses) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  TDelone* field = reader.LoadDeloneFromXML((SampleFolder() / "district.hgd").string(), worldPtr.get(), true);
+  ASSERT_NE(field, nullptr);
+  // The day's equivalent level, the first series, at a node by the road and at one in the
+  // yard behind the first row of houses.
+  const auto dayLevelAt = [&](double x, double y) {
+    const TNode* node = field->NodeOfPoint(MakeXYZ(x, y, 0));
+    EXPECT_NE(node, nullptr) << x << " " << y;
+    return node == nullptr ? 0.0 : node->Values[0];
+  };
+  for (const TNode* node : field->NodesList) EXPECT_TRUE(node->Calculated);
+  const double byTheRoad = dayLevelAt(70, 30);
+  const double behindTheHouses = dayLevelAt(70, 120);
+  EXPECT_GT(byTheRoad, 50);
+  EXPECT_GT(byTheRoad, behindTheHouses + 10);
 }
 
 TEST_F(DistrictSample, WritingTheReadProjectGivesTheCommittedText) {
