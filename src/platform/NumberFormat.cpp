@@ -15,8 +15,9 @@ namespace {
 // stored as 2.67499999...) does not decide a rounding.
 constexpr int kSignificantDigits = 15;
 
-// Magnitudes from here on are written in the general form, whatever the pattern.
-constexpr double kPatternLimit = 1e18;
+// Magnitudes of 10^18 and more (as their significant digits give them) are written in the
+// general form, whatever the pattern.
+constexpr int kPatternLimitDigits = 18;
 
 // The value is 0.d[0]d[1]...d[count-1] x 10^pointPos, digits '0'..'9' without trailing zeros
 // (count 0 for zero).
@@ -50,6 +51,12 @@ DecimalDigits ToDecimalDigits(double value) {
   dd.pointPos = exponent + 1;
   TrimTrailingZeros(dd);
   return dd;
+}
+
+// The limit is tested on the value as its significant digits give it: a value just below 10^18
+// that rounds up to it is written as 10^18 itself is, so the text reads back to the same text.
+bool BeyondPattern(double value) {
+  return !std::isfinite(value) || ToDecimalDigits(value).pointPos > kPatternLimitDigits;
 }
 
 // Rounds half away from zero to `decimals` digits after the point.
@@ -206,7 +213,7 @@ FloatPattern::FloatPattern(std::string_view pattern) {
 }
 
 void FloatPattern::AppendTo(std::string& out, double value) const {
-  if (!std::isfinite(value) || std::fabs(value) >= kPatternLimit) {
+  if (BeyondPattern(value)) {
     AppendGeneral(out, value);
     return;
   }
@@ -231,7 +238,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
 
 std::string FormatFixed(double value, int decimals) {
   std::string out;
-  if (!std::isfinite(value) || std::fabs(value) >= kPatternLimit) {
+  if (BeyondPattern(value)) {
     AppendGeneral(out, value);
     return out;
   }

@@ -63,6 +63,25 @@ TEST(NumberFormat, PatternObjectAppendsLikeFormatFloat) {
   EXPECT_EQ(pattern.Format(0.125), "0.13");
 }
 
+// A value just below 10^18 whose significant digits round up to it is written as 10^18 is, so
+// that writing what was read gives the same text.
+TEST(NumberFormat, TheGeneralFormBeginsAtTheRoundedLimit) {
+  const struct {
+    double value;
+    const char* pattern;
+    const char* fixed;
+  } cases[] = {
+      {999999999999999748.0, "1E18", "1E18"},
+      {1e18, "1E18", "1E18"},
+      {-999999999999999748.0, "-1E18", "-1E18"},
+      {123456789012345.0, "123456789012345", "123456789012345.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFloat("0.###", c.value), c.pattern) << c.value;
+    EXPECT_EQ(FormatFixed(c.value, 2), c.fixed) << c.value;
+  }
+}
+
 TEST(NumberFormat, FormatFixedAlwaysWritesTheDecimals) {
   const struct {
     double value;
