@@ -112,7 +112,8 @@ ScopedWaitNotice::~ScopedWaitNotice() {
 }
 
 void ProcessMessages(PendingEvents which) {
-  if (!OnUiThread()) return;
+  // A task never lets the window act on the model it reads, whichever thread runs it.
+  if (!OnUiThread() || TaskMessageSink() != nullptr) return;
   if (which == PendingEvents::PaintOnly) {
     UI().ProcessPaintMessages();
   } else {

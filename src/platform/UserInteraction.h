@@ -9,7 +9,8 @@
 // Threads: the free functions may be called from any thread. On a thread that has a task
 // message sink (a calculation task, see ScopedTaskMessageSink) messages and questions go to the
 // sink and no dialog opens: a question then takes its safe answer (No, Cancel, no input).
-// ProcessMessages does nothing off the UI thread. Every service is itself safe to call from
+// ProcessMessages does nothing off the UI thread, nor inside a calculation task that the pool
+// happens to run on the UI thread (its events wait for the join). Every service is itself safe to call from
 // any thread; the progress run belongs to the UI thread.
 
 #include <memory>
@@ -142,7 +143,7 @@ class ScopedWaitNotice {
 
 // Which pending window events may run.
 enum class PendingEvents { All, PaintOnly };
-// Lets pending window events run; nothing off the UI thread.
+// Lets pending window events run; nothing off the UI thread or on a thread with a task sink.
 void ProcessMessages(PendingEvents which = PendingEvents::All);
 
 // The busy cursor for the lifetime of this object (a long operation on the UI thread); nothing

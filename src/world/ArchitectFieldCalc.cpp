@@ -4,7 +4,6 @@
 // are then calculated by tasks, each through a temporary calculation point of its own, in the
 // node loop of FieldNodeLoop.cpp.
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -71,20 +70,17 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
     run_.SetSharedPreparationDone(true);
     TSoundCommander& commander = *world.SoundCommander;
     const std::unique_ptr<TMicrofObj> probe = MakeFieldPoint(world);
-    std::unordered_map<const TRoom*, bool> prepared;
     for (const TNode* node : nodes) {
       TRoom* room = RoomOfNode(*probe, node->Coord3D);
       rooms_[node] = room;
-      if (room == nullptr || prepared.contains(room)) continue;
+      if (room == nullptr || roomReady_.contains(room)) continue;
       try {
         commander.RoomServices.CalcBpom(commander, *room);
-        prepared[room] = true;
+        roomReady_[room] = true;
       } catch (...) {
-        prepared[room] = false;
+        roomReady_[room] = false;
       }
     }
-    for (const auto& [room, ready] : prepared)
-      if (!ready) failedRooms_.push_back(room);
   }
 
   std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(*this); }
@@ -97,9 +93,7 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
 
     std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>& messages) override {
       TRoom* room = calc_.rooms_.at(&node);
-      if (room != nullptr && std::find(calc_.failedRooms_.begin(), calc_.failedRooms_.end(), room) !=
-                                 calc_.failedRooms_.end())
-        throw std::runtime_error("the room's acoustic constant failed");
+      if (room != nullptr && !calc_.roomReady_.at(room)) throw std::runtime_error("the room's acoustic constant failed");
       // Each node in a context of its own: nothing of one node reaches the next.
       TCalcContext ctx = TCalcContext::TaskOfRun(calc_.run_);
       {
@@ -131,7 +125,8 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
   TWorld& world_;
   TCalcContext run_{nullptr};
   std::unordered_map<const TNode*, TRoom*> rooms_;
-  std::vector<const TRoom*> failedRooms_;
+  // Whether each room holding nodes got its acoustic constant.
+  std::unordered_map<const TRoom*, bool> roomReady_;
 };
 
 // The nodes a run calculates: all of them, or only those not calculated yet.

@@ -113,6 +113,24 @@ TEST(UserInteraction, EventsArePumpedOnTheUiThreadOnly) {
   EXPECT_EQ(service->pumps, 1) << "another thread pumps nothing";
 }
 
+// The pool may run a calculation task on the UI thread: the task still pumps nothing.
+TEST(UserInteraction, ATaskOnTheUiThreadPumpsNoEvents) {
+  auto owned = std::make_unique<CountingService>();
+  CountingService* service = owned.get();
+  ScopedUserInteraction scope(std::move(owned));
+  struct Sink : ITaskMessageSink {
+    void Take(const ShownText&) override {}
+  } sink;
+  {
+    ScopedTaskMessageSink task(sink);
+    ProcessMessages();
+    ProcessMessages(PendingEvents::PaintOnly);
+  }
+  EXPECT_EQ(service->pumps, 0);
+  ProcessMessages();
+  EXPECT_EQ(service->pumps, 1) << "after the task the thread pumps again";
+}
+
 TEST(UserInteraction, TaskSinkTakesTheThreadsMessagesUntilItsScopeEnds) {
   ScriptedSession session;
   session.service->QueueAnswer(Answer::Yes);
