@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/HeadlessUserInteraction.h"
@@ -19,6 +20,16 @@
 #include "world/Architect.h"
 
 namespace projecttest {
+
+// The children of an element, in order: name and text.
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// "<name><child>value</child>...</name>".
+inline std::string Element(const std::string& name, const Fields& fields) {
+  std::string text = "<" + name + ">";
+  for (const auto& [child, value] : fields) text += "<" + child + ">" + value + "</" + child + ">";
+  return text + "</" + name + ">";
+}
 
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -18,13 +18,8 @@ namespace {
 using projecttest::ElementsOf;
 using projecttest::ProjectFileTest;
 using projecttest::SectionOf;
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string Element(const std::string& name, const Fields& fields) {
-  std::string text = "<" + name + ">";
-  for (const auto& [child, value] : fields) text += "<" + child + ">" + value + "</" + child + ">";
-  return text + "</" + name + ">";
-}
+using projecttest::Element;
+using projecttest::Fields;
 
 // A point at (0, -50, 1.5) with a day background of 30 dB; the given elements replace or add.
 std::string Point(const std::string& name, const Fields& more = {}) {

@@ -19,13 +19,8 @@ namespace {
 using projecttest::ElementsOf;
 using projecttest::ProjectFileTest;
 using projecttest::SectionOf;
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-std::string Element(const std::string& name, const Fields& fields) {
-  std::string text = "<" + name + ">";
-  for (const auto& [child, value] : fields) text += "<" + child + ">" + value + "</" + child + ">";
-  return text + "</" + name + ">";
-}
+using projecttest::Element;
+using projecttest::Fields;
 
 // A point source at (1, 2, 3) with the given elements added.
 std::string PointSound(const std::string& name, const Fields& more = {}) {
