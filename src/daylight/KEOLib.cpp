@@ -1,8 +1,12 @@
-// The daylight catalogue of room types.
+// The daylight catalogue of room types and the reference name tables of the daylight settings.
 
 #include "daylight/KEOLib.h"
 
 #include <array>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/DataModuleUnit.h"
+#include "world/bodies/PropertyRecords.h"
 
 namespace {
 
@@ -134,6 +138,38 @@ TRoomLightProps FromRow(const TRoomTypeRow& row) {
                          row.PointHeight, row.KEOup,        row.KEObok};
 }
 
+// The building kinds in index order.
+constexpr std::array<const char*, 9> kKategoryNames = {
+    "Жилые здания",
+    "Административные здания",
+    "Образовательные учреждения",
+    "Досуговые учреждения",
+    "Детские дошкольные учреждения",
+    "Санатории, дома отдыха, гостиницы",
+    "Физкультурно-оздоровительные учреждения",
+    "Учреждения здравоохранения",
+    "Вокзалы",
+};
+
+std::vector<TRoomKategory>& KategoriesStore() {
+  static std::vector<TRoomKategory> kategories;
+  return kategories;
+}
+
+// A name table described as the reference database holds it, with no rows yet read.
+void DescribeTable(TRealNameTable& table, const char* caption, const char* source,
+                   std::vector<std::string> valueNames, std::vector<std::string> fieldNames) {
+  table.TableCaption = caption;
+  table.SourceTableName = source;
+  table.NamesName = "Name";
+  table.ValueNames = std::move(valueNames);
+  table.FieldNames = std::move(fieldNames);
+}
+
+void DescribeTauTable(TRealNameTable& table, const char* caption, const char* source) {
+  DescribeTable(table, caption, source, {"Значение"}, {"val"});
+}
+
 constexpr int kLivingRoomRow = 0;
 constexpr int kOfficeRow = 6;
 
@@ -154,4 +190,40 @@ TRoomLightProps FindRoomLightProps(int RoomType) {
     if (row.RoomType == RoomType) return FromRow(row);
   }
   return DefaultRoomLightProps();
+}
+
+const std::vector<TRoomKategory>& RoomKategories() {
+  return KategoriesStore();
+}
+
+void FillRoomKategories() {
+  std::vector<TRoomKategory>& kategories = KategoriesStore();
+  kategories.assign(kKategoryNames.size(), TRoomKategory{});
+  for (std::size_t k = 0; k < kKategoryNames.size(); ++k) {
+    kategories[k].RoomKategory = static_cast<int>(k);
+    kategories[k].RoomKategoryName = kKategoryNames[k];
+  }
+  for (const TRoomTypeRow& row : kRoomTypes)
+    kategories[static_cast<std::size_t>(row.RoomKategory)].RoomTypes.push_back(FromRow(row));
+}
+
+bool LoadKEOTables() {
+  TKEONameTables& tables = KEONameTables();
+  const auto read = [](TRealNameTable& table) {
+    if (SQLiteDM != nullptr) SQLiteDM->ReadRealNameTable(table);
+  };
+  DescribeTable(tables.FasadMaterials, "Материалы фасада", "FasadMaterials",
+                {"Средневзвешенный коэф.отражения фасада", "Коэф.отражения материала"},
+                {"KoefOtrFas", "KoefOtrMat"});
+  read(tables.FasadMaterials);
+  DescribeTauTable(tables.Tau1, "Коэф. светопропускания материала", "tau1");
+  read(tables.Tau1);
+  DescribeTauTable(tables.Tau2, "Коэф. потерь в светопроёмах", "tau2");
+  read(tables.Tau2);
+  DescribeTauTable(tables.Tau3, "Коэф. потерь в несущих конструкциях", "tau3");
+  read(tables.Tau3);
+  DescribeTauTable(tables.Tau4, "Коэф. потерь в солнцезащитных устройствах", "tau4");
+  read(tables.Tau4);
+  FillRoomKategories();
+  return true;
 }

@@ -1,9 +1,18 @@
 #pragma once
-// The daylight catalogue of room types: every room carries a lighting type (the room categories
-// of the daylight code) that fixes its daylight-factor norms and the height of its calculation
-// point. The catalogue is a constant table of 83 room types in nine building kinds.
+// The daylight library: the catalogue of room types with their daylight-factor norms (the room
+// categories of the daylight code), the reference name tables the daylight settings of walls and
+// windows pick from, and the tables and small functions of the graphical-analytical method of
+// SP 52.13330 appendix Б (ray counts, sky brightness, facade brightness, reflected light, facade
+// reflection, compass sectors and the light-climate coefficient).
+//
+// The unit spans KEOLib.cpp (catalogue, name tables), KEOLibTables.cpp (tables Б.2, Б.4, Б.5, the
+// light-climate tables and the functions over them) and KEOLibKzd.cpp (table Б.6).
+//
+// Everything here is constant data and pure functions, except the catalogue RoomKategories and
+// the name tables, which LoadKEOTables rebuilds on the UI thread.
 
 #include <string>
+#include <vector>
 
 // The lighting type of a room, one catalogue row.
 struct TRoomLightProps {
@@ -19,6 +28,13 @@ struct TRoomLightProps {
   double KEObok = 0;
 };
 
+// A building kind of the catalogue with its room types in catalogue order.
+struct TRoomKategory {
+  int RoomKategory = 0;
+  std::string RoomKategoryName;
+  std::vector<TRoomLightProps> RoomTypes;
+};
+
 // Row 1 of the catalogue, the type of a new room: living rooms.
 const TRoomLightProps& DefaultRoomLightProps();
 // Row 7 of the catalogue: offices, whose calculation point lies 0.8 m above the floor.
@@ -27,3 +43,56 @@ const TRoomLightProps& DefaultOfficeRoomLightProps();
 // The first catalogue row of that room type (kinds in index order, rows in order); the default
 // living-room row for a number the catalogue does not hold.
 TRoomLightProps FindRoomLightProps(int RoomType);
+
+// The catalogue as the room-type dialog lists it: nine building kinds with their room types.
+// Rebuilt from the constant catalogue by FillRoomKategories (UI thread only).
+const std::vector<TRoomKategory>& RoomKategories();
+void FillRoomKategories();
+
+// Describes the five name tables (facade materials, tau1 .. tau4: captions, source tables, name
+// and value fields), reads each from the reference database module (SQLiteDM) right after it is
+// described, then rebuilds the catalogue. A table that cannot be read (or no module) keeps the
+// rows it had; the result is true.
+bool LoadKEOTables();
+
+// ---- Ray counts and sky brightness ----------------------------------------------------------
+
+// n1 of the section graph between two elevation angles (degrees): 50 |cos b - cos a|.
+double RaysCountN1(double a, double b);
+// n2 of the plan graph between two plan angles from the window normal (degrees, signed):
+// (50 / pi) |g(b) - g(a)|, g = RaysCountN2Func.
+double RaysCountN2(double a, double b);
+// 2x + sin 2x, x in degrees taken in radians.
+double RaysCountN2Func(double x);
+// qi, the relative brightness of a sky sector seen at the angular height theta (degrees).
+double GetQi(double theta);
+
+// ---- Table look-ups (clamped linear interpolation at every key) -----------------------------
+
+// bf of table Б.2 at the facade reflectance rf, l / a and a / Hr.
+double GetBf(double rf, double l, double a, double Hr);
+// Row `row` (0..19) of table Б.2 interpolated over its seven a / Hr keys.
+double InterpolateBfRow(int row, double aHr);
+// r0 of table Б.4 (calculation point above the floor) and Б.5 (on the floor) at B/dп, ρср,
+// lт/dп and dп/h1.
+double GetR0TableB4(double BdP, double roSr, double ltdP, double dPh1);
+double GetR0TableB5(double BdP, double roSr, double ltdP, double dPh1);
+// Kzd0 of table Б.6 at Z2, Z1, ρср, ρф and lт/dп. Not a number when the look-up needs a cell the
+// program does not hold (see KEOLibKzd.cpp).
+double GetKzd0(double Z2, double Z1, double roSr, double rf, double ltdP);
+
+// ---- Compass and light climate ----------------------------------------------------------------
+
+// The compass sector 1..8 of an orientation angle counted from north through west (0..360):
+// 1 north, 2 north-west, 3 west, ... 8 north-east; 0 outside 0..360 or for no number.
+int GetCompassSector(double angle);
+// "C" (a Latin letter, as stored), "СЗ", "З", "ЮЗ", "Ю", "ЮВ", "В", "СВ"; empty for sector 0.
+std::string GetCompassShortName(double angle);
+// "север", "северо-запад", ... "северо-восток"; empty for sector 0.
+std::string GetCompassName(double angle);
+// The light-climate coefficient of an opening kind (1..4) facing the compass sector in the
+// region group (clamped to 1..5): mN of the 2011 edition (method 0) or CN of the 2016 edition
+// (method 1). 1 for sector 0, an opening kind or a method the tables do not have.
+double GetLightClimateKoef(int openingKind, int sector, int group, int method);
+double GetMNTable4(int openingKind, int sector, int group);
+double GetCNTable5(int openingKind, int sector, int group);
