@@ -2,8 +2,9 @@
 // What model code asks of the main window itself: the keyboard steps by which the selection is
 // moved and turned, with the running totals that every move adds to, the report window into
 // which listings are written, the object tree and properties dialog after a command made an
-// object, and the saving of calculated fields through the field-file writer. The main window implements the interface in the running program; everything else gets
-// the recording default, and tests install their own.
+// object, the saving of calculated fields through the field-file writer, and the mark that the
+// active project changed. The main window implements the interface in the running program;
+// everything else gets the recording default, and tests install their own.
 
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ class IMainWindowServices {
   virtual void SaveDelone() = 0;
   // Writes the field again to the file its FileName names, without asking anything.
   virtual void ResaveThisDelone(TDelone* field) = 0;
+  // Marks the active world unsaved after an accepted change in a property sheet. The program
+  // queues the mark, so that it lands after the handlers of the change have run; without an
+  // active world nothing happens.
+  virtual void MarkActiveWorldUnsaved() = 0;
 };
 
 // One field saving asked of the main window, in order.
@@ -62,11 +67,13 @@ class RecordingMainWindow : public IMainWindowServices {
   // Record the savings only; no file is written.
   void SaveDelone() override { fieldSavings_.push_back({TFieldSaving::Kind::SaveAs, nullptr}); }
   void ResaveThisDelone(TDelone* field) override { fieldSavings_.push_back({TFieldSaving::Kind::Resave, field}); }
+  void MarkActiveWorldUnsaved() override { ++unsavedMarks_; }
   const std::vector<TFieldSaving>& FieldSavings() const { return fieldSavings_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
   bool ReportShown() const { return shown_; }
   int TreeRefreshes() const { return treeRefreshes_; }
   int PropertiesShown() const { return propertiesShown_; }
+  int UnsavedMarks() const { return unsavedMarks_; }
 
  private:
   TSelectionSteps steps_;
@@ -74,6 +81,7 @@ class RecordingMainWindow : public IMainWindowServices {
   bool shown_ = false;
   int treeRefreshes_ = 0;
   int propertiesShown_ = 0;
+  int unsavedMarks_ = 0;
   std::vector<TFieldSaving> fieldSavings_;
 };
 
