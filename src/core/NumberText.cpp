@@ -191,17 +191,63 @@ struct NamedColor {
   const char* name;
   TColor value;
 };
-// The sixteen standard colour constants, the names written for those values.
-constexpr NamedColor kStandardColors[] = {
-    {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
-};
-// Further constants that older files may carry; read only.
-constexpr NamedColor kFurtherColors[] = {
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},   {"clCream", 0xF0FBFF},
-    {"clMedGray", 0xA4A0A0},    {"clNone", 0x1FFFFFFF}, {"clDefault", 0x20000000},
+// The colour constants by name, written and read: the standard colours, the four further ones,
+// the no-colour and default-colour values, and the system colours (the highest byte FF and the
+// system colour index in the lowest byte; index 25 has no name).
+constexpr TColor kSystemColor = static_cast<TColor>(0xFF000000u);
+constexpr NamedColor kNamedColors[] = {
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", kSystemColor | 0},
+    {"clBackground", kSystemColor | 1},
+    {"clActiveCaption", kSystemColor | 2},
+    {"clInactiveCaption", kSystemColor | 3},
+    {"clMenu", kSystemColor | 4},
+    {"clWindow", kSystemColor | 5},
+    {"clWindowFrame", kSystemColor | 6},
+    {"clMenuText", kSystemColor | 7},
+    {"clWindowText", kSystemColor | 8},
+    {"clCaptionText", kSystemColor | 9},
+    {"clActiveBorder", kSystemColor | 10},
+    {"clInactiveBorder", kSystemColor | 11},
+    {"clAppWorkSpace", kSystemColor | 12},
+    {"clHighlight", kSystemColor | 13},
+    {"clHighlightText", kSystemColor | 14},
+    {"clBtnFace", kSystemColor | 15},
+    {"clBtnShadow", kSystemColor | 16},
+    {"clGrayText", kSystemColor | 17},
+    {"clBtnText", kSystemColor | 18},
+    {"clInactiveCaptionText", kSystemColor | 19},
+    {"clBtnHighlight", kSystemColor | 20},
+    {"cl3DDkShadow", kSystemColor | 21},
+    {"cl3DLight", kSystemColor | 22},
+    {"clInfoText", kSystemColor | 23},
+    {"clInfoBk", kSystemColor | 24},
+    {"clHotLight", kSystemColor | 26},
+    {"clGradientActiveCaption", kSystemColor | 27},
+    {"clGradientInactiveCaption", kSystemColor | 28},
+    {"clMenuHighlight", kSystemColor | 29},
+    {"clMenuBar", kSystemColor | 30},
 };
 
 bool SameAsciiNoCase(std::string_view a, std::string_view b) {
@@ -212,7 +258,7 @@ bool SameAsciiNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string_view ColorConstantName(TColor color) {
-  for (const NamedColor& named : kStandardColors)
+  for (const NamedColor& named : kNamedColors)
     if (named.value == color) return named.name;
   return {};
 }
@@ -226,16 +272,12 @@ std::string ColorToHexText(TColor color) {
 }
 
 bool TryTextToColor(std::string_view text, TColor& color) {
-  const auto findIn = [&](const auto& table) {
-    for (const NamedColor& named : table) {
-      if (SameAsciiNoCase(text, named.name)) {
-        color = named.value;
-        return true;
-      }
+  for (const NamedColor& named : kNamedColors) {
+    if (SameAsciiNoCase(text, named.name)) {
+      color = named.value;
+      return true;
     }
-    return false;
-  };
-  if (findIn(kStandardColors) || findIn(kFurtherColors)) return true;
+  }
   int value = 0;
   if (!TryStrToInt(text, value)) return false;
   color = value;

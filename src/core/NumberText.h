@@ -61,8 +61,9 @@ inline TColor ColorToRGB(TColor color) {
   return color & 0xFFFFFF;
 }
 
-// The name of the colour constant of that value ("clRed"), or the empty text. Older files and
-// style texts carry these names.
+// The name of the colour constant of that value ("clRed", "clMoneyGreen", "clNone", the system
+// colour "clBtnFace" for $FF00000F), or the empty text. Older files and style texts carry these
+// names.
 std::string_view ColorConstantName(TColor color);
 // "$" and the colour's 32 bits as eight hexadecimal digits: "$00C0C0C0".
 std::string ColorToHexText(TColor color);

@@ -1,8 +1,5 @@
 #include "platform/XmlDocument.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +7,8 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/TextEncoding.h"
 
 namespace platform {
 
@@ -201,54 +200,6 @@ bool IsWideName(std::string_view encoding) {
   return StartsWithAsciiNoCase(encoding, "UTF-16") || StartsWithAsciiNoCase(encoding, "UTF-32") ||
          StartsWithAsciiNoCase(encoding, "UTF16") || StartsWithAsciiNoCase(encoding, "UTF32") ||
          StartsWithAsciiNoCase(encoding, "UCS");
-}
-
-class IconvHandle {
- public:
-  explicit IconvHandle(const std::string& from) : cd_(iconv_open("UTF-8", from.c_str())) {}
-  ~IconvHandle() {
-    if (Valid()) iconv_close(cd_);
-  }
-  IconvHandle(const IconvHandle&) = delete;
-  IconvHandle& operator=(const IconvHandle&) = delete;
-  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t Get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
-
-// The text converted from the named encoding to UTF-8; false for an unknown encoding or a byte
-// sequence that the encoding does not define.
-bool ConvertToUtf8(std::string_view bytes, const std::string& from, std::string& utf8, std::string& error) {
-  const IconvHandle cd(from);
-  if (!cd.Valid()) {
-    error = "unknown encoding \"" + from + "\"";
-    return false;
-  }
-  utf8.assign(bytes.size() * 3 + 16, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  std::size_t written = 0;
-  for (;;) {
-    char* out = utf8.data() + written;
-    std::size_t outLeft = utf8.size() - written;
-    const std::size_t result = inLeft > 0 ? iconv(cd.Get(), &in, &inLeft, &out, &outLeft)
-                                          : iconv(cd.Get(), nullptr, nullptr, &out, &outLeft);
-    written = static_cast<std::size_t>(out - utf8.data());
-    if (result != static_cast<std::size_t>(-1)) {
-      if (inLeft == 0) break;
-      continue;
-    }
-    if (errno == E2BIG) {
-      utf8.resize(utf8.size() * 2);
-      continue;
-    }
-    error = "the text is not valid " + from;
-    return false;
-  }
-  utf8.resize(written);
-  return true;
 }
 
 // The document as UTF-8 text ready for the parser.

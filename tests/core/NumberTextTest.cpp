@@ -140,8 +140,25 @@ TEST(NumberText, ColorByValueUsesTheShellSchemes) {
 TEST(NumberText, ColourTexts) {
   EXPECT_EQ(ColorToHexText(12632256), "$00C0C0C0");
   EXPECT_EQ(ColorToHexText(-1), "$FFFFFFFF");
-  EXPECT_EQ(ColorConstantName(0x0000FF), "clRed");
-  EXPECT_EQ(ColorConstantName(0x123456), "");
+  struct Named {
+    TColor color;
+    const char* name;
+  };
+  for (const Named& n : {Named{0x0000FF, "clRed"}, Named{0x808000, "clTeal"}, Named{0xC0DCC0, "clMoneyGreen"},
+                         Named{0xA4A0A0, "clMedGray"}, Named{0x1FFFFFFF, "clNone"}, Named{0x20000000, "clDefault"},
+                         Named{static_cast<TColor>(0xFF000000u), "clScrollBar"},
+                         Named{static_cast<TColor>(0xFF00000Fu), "clBtnFace"},
+                         Named{static_cast<TColor>(0xFF000018u), "clInfoBk"},
+                         Named{static_cast<TColor>(0xFF00001Au), "clHotLight"},
+                         Named{static_cast<TColor>(0xFF00001Eu), "clMenuBar"},
+                         Named{static_cast<TColor>(0xFF000019u), ""}, Named{0x123456, ""}}) {
+    EXPECT_EQ(ColorConstantName(n.color), n.name) << ColorToHexText(n.color);
+    TColor back = 7;
+    if (*n.name != 0) {
+      EXPECT_TRUE(TryTextToColor(n.name, back)) << n.name;
+      EXPECT_EQ(back, n.color) << n.name;
+    }
+  }
   struct Case {
     const char* text;
     bool read;
