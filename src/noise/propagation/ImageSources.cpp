@@ -7,7 +7,6 @@
 #include "noise/propagation/ImageSources.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "core/VectorMath.h"
@@ -289,7 +288,7 @@ void TImagePath::ApplyFoliage() {
 void TImagePath::ApplySizeCriterion() {
   const TReflectionResult& current = refs_.back();
   const double lmin = current.RefBody->ReflectionMinGabarit(current);
-  const double C = ReflectionCriterion(current.Src, current.RefPnt, current.RefFace->Normal, terms_.R1, terms_.R2, lmin);
+  const double C = ReflectionCriterion(current.Src, current.RefPnt, current.Target, terms_.R1, terms_.R2, lmin);
   std::array<bool, kOktavCount> kept{};
   const TOktavArray& waveLength = context_.Propagation().WaveLength;
   for (int band = 0; band < kOktavCount; ++band) {
@@ -331,16 +330,14 @@ bool TImagePath::AddReReflections() {
 
 }  // namespace
 
-double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Normal, double R1, double R2,
+double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Target, double R1, double R2,
                            double lmin) {
-  if (R1 + R2 == 0) return 0;
-  TXYZ n = Normal;
-  NormalizeVector(n);
-  const TXYZ leg = SubtractXYZ(Src, RefPnt);
-  const double length = VectorLength(leg);
-  const double cosBeta = length > 0 ? std::fabs(DotVectors3D(n, leg)) / length : 1.0;
+  const TXYZ toSource = SubtractXYZ(Src, RefPnt);
+  const TXYZ toTarget = SubtractXYZ(Target, RefPnt);
+  const double lengths = VectorLength(toSource) * VectorLength(toTarget);
+  const double cosBeta = lengths > 0 ? DotVectors3D(toSource, toTarget) / lengths : 1.0;
   const double size = lmin * cosBeta;
-  if (size == 0) return std::numeric_limits<double>::infinity();
+  if (size == 0 || R1 + R2 == 0) return 0;
   return 2 / (size * size) * R1 * R2 / (R1 + R2);
 }
 

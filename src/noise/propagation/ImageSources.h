@@ -17,12 +17,13 @@ class TMicrofObj;
 struct TPropagationState;
 
 // The size criterion of a reflection, ISO 9613-2 formula (19): a band of wavelength λ is
-// reflected unless C > 1/λ, with C = 2 / (lmin cos β)² · R1 R2 / (R1 + R2). β is the angle of
-// incidence of the leg from Src on the face of unit normal Normal at RefPnt (a leg of no length
-// counts as perpendicular); lmin the smallest size of the reflecting surface; R1 and R2 the
-// lengths of the legs before and after the reflection. A grazing leg (lmin cos β = 0) reflects
-// nothing (C infinite); legs of no length at all give 0.
-double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Normal, double R1, double R2,
+// reflected unless C > 1/λ, with C = 2 / (lmin cos β)² · R1 R2 / (R1 + R2). β is the angle
+// between the two legs at the reflection point RefPnt, the one back to Src and the one on to
+// Target (a leg of no length gives cos β = 1); lmin the smallest size of the reflecting surface;
+// R1 and R2 the lengths of the legs before and after the reflection. Where the formula has no
+// value (lmin cos β = 0, legs at right angles or a surface of no size, or R1 + R2 = 0) C is 0 and
+// every band is reflected.
+double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Target, double R1, double R2,
                            double lmin);
 
 // Whether a band of the wavelength (m) is reflected by a surface of criterion value C: unless C

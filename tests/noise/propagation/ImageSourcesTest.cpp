@@ -28,38 +28,59 @@ using proptest::ExpectBandsNear;
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-TEST(ReflectionCriterion, IsFormula19WithTheAngleOfIncidence) {
-  // lmin 5 m, R1 = R2 = 20 m; the face's normal is +y, the reflection point at the origin.
-  const TXYZ normal = MakeXYZ(0, 1, 0);
+TEST(ReflectionCriterion, IsFormula19WithTheAngleBetweenTheLegs) {
+  // The reflection point at the origin, the leg back to the source along +x; the face's
+  // orientation plays no part, only the angle between the two legs.
   const TXYZ RefPnt = MakeXYZ(0, 0, 0);
-  const double oneOverLambda = 1000.0 / 340;  // 1 kHz at 340 m/s: 2.94
+  const double h = 15 * std::sqrt(3.0);  // 30 m at 120° or 60° from +x: (∓15, h)
   const struct {
-    double incidence;
+    const char* legs;
+    TXYZ Src, Target;
+    double R1, R2, lmin;
     double C;
-    bool kept;
-  } cases[] = {{0, 0.80, true}, {30, 1.07, true}, {45, 1.60, true}, {60, 3.20, false}, {80, 26.5, false}};
+  } cases[] = {
+      // cos β = -0.5: 2 / (4 · -0.5)² · 10 · 30 / 40
+      {"120 degrees", MakeXYZ(10, 0, 0), MakeXYZ(-15, h, 0), 10, 30, 4, 3.75},
+      // cos β = 0.5: the sign of the cosine does not count
+      {"60 degrees", MakeXYZ(10, 0, 0), MakeXYZ(15, h, 0), 10, 30, 4, 3.75},
+      // the same legs turned out of the plan
+      {"120 degrees in space", MakeXYZ(0, 0, 10), MakeXYZ(0, h, -15), 10, 30, 4, 3.75},
+      // straight through and straight back: cos β = ±1
+      {"180 degrees", MakeXYZ(20, 0, 0), MakeXYZ(-20, 0, 0), 20, 20, 5, 0.8},
+      {"0 degrees", MakeXYZ(20, 0, 0), MakeXYZ(40, 0, 0), 20, 20, 5, 0.8},
+      // cos² β = 0.5: 2 / 12.5 · 20 · 20 / 40
+      {"135 degrees", MakeXYZ(20, 0, 0), MakeXYZ(-20, 20, 0), 20, 20, 5, 1.6},
+      // legs at right angles: lmin cos β = 0, so C = 0
+      {"90 degrees", MakeXYZ(10, 0, 0), MakeXYZ(0, 30, 0), 10, 30, 4, 0},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.incidence);
-    const double b = c.incidence * kDegree;
-    const TXYZ Src = MakeXYZ(-20 * std::sin(b), 20 * std::cos(b), 0);
-    const double C = ReflectionCriterion(Src, RefPnt, normal, 20, 20, 5);
-    EXPECT_NEAR(C, c.C, c.C * 0.005);
-    EXPECT_EQ(ReflectsBand(C, 1 / oneOverLambda), c.kept);
+    SCOPED_TRACE(c.legs);
+    EXPECT_NEAR(ReflectionCriterion(c.Src, RefPnt, c.Target, c.R1, c.R2, c.lmin), c.C, 1e-9);
   }
+  // 1 kHz at 340 m/s has 1/λ = 2.94: C = 3.75 drops the band, 0.8 keeps it.
+  EXPECT_FALSE(ReflectsBand(3.75, 0.34));
+  EXPECT_TRUE(ReflectsBand(0.8, 0.34));
 }
 
-TEST(ReflectionCriterion, DegenerateLegs) {
-  const TXYZ normal = MakeXYZ(0, 0, 2);  // not of unit length: only its direction counts
-  // A leg of no length counts as perpendicular: cos β = 1.
-  EXPECT_NEAR(ReflectionCriterion(MakeXYZ(1, 1, 1), MakeXYZ(1, 1, 1), normal, 20, 20, 5), 0.8, 1e-12);
-  // A grazing leg: the surface shows no size, no band is reflected.
-  const double grazing = ReflectionCriterion(MakeXYZ(10, 0, 0), MakeXYZ(0, 0, 0), normal, 10, 10, 5);
-  EXPECT_TRUE(std::isinf(grazing));
-  EXPECT_FALSE(ReflectsBand(grazing, 10));
-  // A surface of no size likewise.
-  EXPECT_TRUE(std::isinf(ReflectionCriterion(MakeXYZ(0, 0, 10), MakeXYZ(0, 0, 0), normal, 10, 10, 0)));
-  // Legs of no length at all.
-  EXPECT_EQ(ReflectionCriterion(MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 0), normal, 0, 0, 5), 0);
+TEST(ReflectionCriterion, DegenerateLegsReflectEveryBand) {
+  const TXYZ RefPnt = MakeXYZ(1, 1, 1);
+  // A leg of no length counts as cos β = 1.
+  EXPECT_NEAR(ReflectionCriterion(RefPnt, RefPnt, MakeXYZ(5, 1, 1), 20, 20, 5), 0.8, 1e-12);
+  EXPECT_NEAR(ReflectionCriterion(MakeXYZ(5, 1, 1), RefPnt, RefPnt, 20, 20, 5), 0.8, 1e-12);
+  // No value where lmin cos β = 0 or R1 + R2 = 0: C = 0, every band reflected.
+  const struct {
+    TXYZ Src, Target;
+    double R1, R2, lmin;
+  } degenerate[] = {
+      {MakeXYZ(11, 1, 1), MakeXYZ(1, 11, 1), 10, 10, 5},  // legs at right angles
+      {MakeXYZ(11, 1, 1), MakeXYZ(-9, 1, 1), 10, 10, 0},  // a surface of no size
+      {RefPnt, RefPnt, 0, 0, 5},                          // legs of no length at all
+  };
+  for (const auto& d : degenerate) {
+    const double C = ReflectionCriterion(d.Src, RefPnt, d.Target, d.R1, d.R2, d.lmin);
+    EXPECT_EQ(C, 0);
+    EXPECT_TRUE(ReflectsBand(C, 0.0425));
+  }
 }
 
 TEST(ReflectionCriterion, EqualityReflects) {
@@ -146,17 +167,19 @@ TEST_F(ImageSources, FirstOrderImageByFormulas20And19) {
   const TDayNightVals image = source->ISOMirrorAirReduce(found, *mic, "Q_мн.(1)", context);
   // Path R = 2 √(20² + 9.9²); hard ground with both ends 2 m up: Agr = -3 dB.
   const double R = 2 * std::hypot(20.0, 9.9);
-  const double C = ReflectionCriterion(found[0].Src, found[0].RefPnt, MakeXYZ(0, -1, 0), R / 2, R / 2, 10);
+  const double C = ReflectionCriterion(found[0].Src, found[0].RefPnt, mic->Coord, R / 2, R / 2, 10);
   for (int band = 0; band < kOktavCount; ++band) {
     const double expected = 100 + 10 * std::log10(0.8) - (20 * std::log10(R) + 11) -
                             context.Propagation().AtmAlfa[band] * R / 1000 + 3;
     const bool kept = ReflectsBand(C, context.Propagation().WaveLength[band]);
     EXPECT_NEAR(image.Day.Okt[band], kept ? expected : 0, 1e-9) << band;
   }
-  // The legs meet at twice the angle of incidence (63.7°): taken between them the criterion
-  // would keep 250 Hz; by the angle of incidence it is dropped and 500 Hz kept.
-  EXPECT_EQ(image.Day.Okt[3], 0);
-  EXPECT_GT(image.Day.Okt[4], 0);
+  // The legs meet at 127.3° (cos β = -0.606, C = 0.607): 125 Hz (1/λ = 0.37) is dropped and
+  // 250 Hz (1/λ = 0.74) kept. The angle of incidence against the face (63.7°) would have
+  // dropped 250 Hz as well.
+  EXPECT_NEAR(C, 2 / std::pow(10 * (301.99 / 498.01), 2) * R / 4, 1e-3);
+  EXPECT_EQ(image.Day.Okt[2], 0);
+  EXPECT_GT(image.Day.Okt[3], 0);
   EXPECT_GT(image.Day.La, 0);
   EXPECT_GE(image.Day.MaxLa, image.Day.La);
 }
@@ -458,7 +481,7 @@ TEST_F(ImageSources, ImageRowsOfTheReflection) {
   const int criterion = RowOf("Критерий наличия отражения в октавной полосе");
   EXPECT_EQ(cell(criterion, 3), "lmin = 10 м");
   EXPECT_EQ(cell(criterion, 4), "ф-ла (19)[10]");
-  EXPECT_EQ(bands(criterion), (std::vector<std::string>{"нет", "нет", "нет", "нет", "да", "да", "да", "да", "да"}));
+  EXPECT_EQ(bands(criterion), (std::vector<std::string>{"нет", "нет", "нет", "да", "да", "да", "да", "да", "да"}));
   const int result = RowOf("Уровни звукового давления от мнимого источника Q_мн.(1) в расчётной точке днём, дБ");
   EXPECT_EQ(cell(result, 5), "0.0");
   EXPECT_EQ(cell(result + 1, 1), "") << "a separator";
