@@ -4,10 +4,12 @@
 // sources, calculation points in nested groups and a calculated noise field over the site.
 //
 // Usage: make-district <output folder> <reference database file>
-// The reference database is read from a temporary copy (connecting may upgrade a file). The
-// project and its field are written into the output folder under bare file names, so that the
-// files name no folder of this machine; the project is then read back and written again, so that
-// the committed text is the reader's canonical form.
+// The reference database is read from a temporary copy (connecting may upgrade a file), and the
+// reference lists are loaded from it as at the program's start. The project is written into the
+// output folder under a bare file name, so that the files name no folder of this machine; the
+// field is then made and calculated in the project as read back from that file and written
+// beside it, read back and recalculated at the nodes as its file keeps them, and the project is
+// read and written once more, so that the committed text is the reader's canonical form.
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
@@ -343,34 +346,58 @@ bool SaveProject(TWorld& world) {
   return writer.SaveWorldToXML(kProjectFile, false, false);
 }
 
+// The project as a person has it after opening it: the world read from the project file.
+std::unique_ptr<TWorld> ReadProject() {
+  auto world = std::make_unique<TWorld>();
+  platform::XmlDocument doc;
+  TXMLReader reader(doc);
+  reader.CurWorld = world.get();
+  if (reader.LoadWorldFromXML(kProjectFile) != TWorldReadStatus::Ok) Fail("чтение проекта");
+  world->FileName = kProjectFile;
+  return world;
+}
+
 int Run(const fs::path& folder, const fs::path& database) {
   const fs::path copy = fs::temp_directory_path() / ("make-district-" + std::to_string(::getpid()) + ".db3");
   fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
   SQLiteDM = std::make_unique<TSQLiteDM>();
   SQLiteDM->HGDBFileName = copy.string();
   if (!SQLiteDM->ADOConnectSQLite()) Fail("справочная база " + database.string());
+  // The reference lists the emission models read, loaded as the program loads them at start-up.
+  if (!InitNoiseTables()) Fail("справочные списки");
   fs::create_directories(folder);
   fs::current_path(folder);
   {
     TWorld world;
     world.FileName = kProjectFile;
     BuildDistrict(world);
-    TDelone* field = MakeField(world);
-    platform::XmlDocument doc;
-    TXMLReader writer(doc);
-    if (field == nullptr || !writer.SaveDeloneToXML(*field, world, kFieldFile)) Fail("запись поля");
     if (!SaveProject(world)) Fail("запись проекта");
   }
-  // The committed text is the reader's form: read back (the field stays in its file) and written.
-  TWorld back;
+  // The field is made in the project as read from its file, as a person opening the sample makes
+  // it: the world the maker built holds more than its file keeps (coordinates to all their
+  // digits), and the committed values must be what a recalculation of the opened project gives.
   {
+    const std::unique_ptr<TWorld> opened = ReadProject();
+    TDelone* field = MakeField(*opened);
+    platform::XmlDocument doc;
+    TXMLReader writer(doc);
+    if (field == nullptr || !writer.SaveDeloneToXML(*field, *opened, kFieldFile)) Fail("запись поля");
+    if (!SaveProject(*opened)) Fail("запись проекта");
+  }
+  // The field file keeps its nodes' coordinates to three decimals: the values beside it are
+  // calculated once more at the nodes as read back, so that they belong to the nodes it holds.
+  {
+    const std::unique_ptr<TWorld> opened = ReadProject();
     platform::XmlDocument doc;
     TXMLReader reader(doc);
-    reader.CurWorld = &back;
-    if (reader.LoadWorldFromXML(kProjectFile) != TWorldReadStatus::Ok) Fail("чтение проекта");
+    TDelone* field = reader.LoadDeloneFromXML(kFieldFile, opened.get(), true);
+    if (field == nullptr) Fail("чтение поля");
+    opened->FieldCalcClock = [] { return 0.0; };
+    opened->RecalcDeloneSounds(field);
+    if (!reader.SaveDeloneToXML(*field, *opened, kFieldFile)) Fail("запись поля");
   }
-  back.FileName = kProjectFile;
-  if (!SaveProject(back)) Fail("запись проекта");
+  // The committed text is the reader's form: read back (the field stays in its file) and written.
+  if (!SaveProject(*ReadProject())) Fail("запись проекта");
   SQLiteDM->ADODisconnectSQLite();
   fs::remove(copy);
   return 0;

@@ -15,6 +15,7 @@
 #include "core/NumberText.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
@@ -25,6 +26,7 @@
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 
@@ -336,11 +338,23 @@ void TXMLReader::ChooseRelief() {
   }
 }
 
+namespace {
+
+void MeasureCompositeSourceHeights(TSoundCommander& commander) {
+  for (const auto& snd : commander.Sounds)
+    if (snd->isComplexSound)
+      if (const TMyVertex* vertex = snd->PointGeometry()) snd->Get_HeightToGround(vertex->pnt);
+}
+
+}  // namespace
+
 // After the sections: the world's limits from what was read, then the relief's frame fitted to
 // them. A stream's world then has its sound rooms initialised with the outdoor sound added, a
 // project file's world its missing composite sources created; an error there is ignored, as the
-// rooms are computed again before any calculation. The insolation rays plug in here with the
-// insolation calculation.
+// rooms are computed again before any calculation. Every composite source then measures its
+// height above the ground, which the file does not keep: a composite source made in the world
+// measured it when it was made, and the world read back must calculate as that one did. The
+// insolation rays plug in here with the insolation calculation.
 void TXMLReader::RunClosingSteps(TReadMode mode) {
   CurWorld->CalcLimits();
   if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
@@ -349,6 +363,7 @@ void TXMLReader::RunClosingSteps(TReadMode mode) {
   try {
     if (mode == TReadMode::ProjectFile) {
       commander.MakeAllComplexSounds();
+      MeasureCompositeSourceHeights(commander);
       return;
     }
     if (commander.RoomServices.GlobalInitSoundRooms) commander.RoomServices.GlobalInitSoundRooms(commander);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,10 +15,12 @@
 #include "core/Delone.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "project/ProjectTestSupport.h"
 #include "support/ReferenceDatabaseFixture.h"
+#include "support/ReferenceListsGuard.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
@@ -35,7 +38,9 @@ fs::path SampleFolder() {
 class DistrictSample : public testsupport::ReferenceDatabaseTest {
  protected:
   void SetUp() override {
+    // The reference database and the reference lists, as the program has them from its start.
     ASSERT_TRUE(Connect(CopyShipped()));
+    ASSERT_TRUE(InitNoiseTables());
     // Made after the connection: its commander reads the reference data, as the program's does.
     worldPtr = std::make_unique<TWorld>();
     platform::XmlDocument doc;
@@ -55,6 +60,13 @@ class DistrictSample : public testsupport::ReferenceDatabaseTest {
     return nullptr;
   }
   TWorld& world() const { return *worldPtr; }
+  TDelone* ReadField() {
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    return reader.LoadDeloneFromXML((SampleFolder() / "district.hgd").string(), worldPtr.get(), true);
+  }
+
+  testsupport::ReferenceListsGuard lists;
   std::unique_ptr<TWorld> worldPtr;
   TWorldReadStatus status = TWorldReadStatus::Failed;
 };
@@ -183,9 +195,7 @@ TEST_F(DistrictSample, TheFieldIsFoundBesideTheProjectWithAllItsValues) {
 
 TEST_F(DistrictSample, TheFieldIsCalculatedLouderByTheRoadThanBehindTheHouses) {
   ASSERT_EQ(status, TWorldReadStatus::Ok);
-  platform::XmlDocument doc;
-  TXMLReader reader(doc);
-  TDelone* field = reader.LoadDeloneFromXML((SampleFolder() / "district.hgd").string(), worldPtr.get(), true);
+  TDelone* field = ReadField();
   ASSERT_NE(field, nullptr);
   // The day's equivalent level, the first series, at a node by the road and at one in the
   // yard behind the first row of houses.
@@ -212,6 +222,33 @@ TEST_F(DistrictSample, WritingTheReadProjectGivesTheCommittedText) {
   const std::string again = projecttest::ReadFileBytes(written);
   EXPECT_EQ(projecttest::FirstDifference(again, committed), "");
   EXPECT_TRUE(again == committed);
+}
+
+TEST_F(DistrictSample, RecalculatingTheFieldGivesTheCommittedValues) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  TDelone* field = ReadField();
+  ASSERT_NE(field, nullptr);
+  std::vector<std::vector<double>> committed;
+  for (const TNode* node : field->NodesList) committed.push_back(node->Values);
+  world().RecalcDeloneSounds(field);
+  // Node coordinates are kept to three decimals: the values of a node read back agree within
+  // 0.005 dB.
+  int differing = 0;
+  std::string first;
+  std::size_t n = 0;
+  for (const TNode* node : field->NodesList) {
+    const std::vector<double>& stored = committed[n++];
+    ASSERT_EQ(node->Values.size(), stored.size());
+    for (std::size_t series = 0; series < stored.size(); ++series) {
+      if (std::fabs(node->Values[series] - stored[series]) <= 0.005) continue;
+      if (differing++ == 0)
+        first = "node (" + std::to_string(node->Coord3D.x) + ", " + std::to_string(node->Coord3D.y) + ", " +
+                std::to_string(node->Coord3D.z) + ") series " + std::to_string(series) + ": recalculated " +
+                std::to_string(node->Values[series]) + ", committed " + std::to_string(stored[series]);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "values that differ, the first at " << first;
+  EXPECT_EQ(n, committed.size());
 }
 
 }  // namespace

@@ -212,6 +212,18 @@ TEST_F(SoundElements, CompositeLinksAndTheSectionsTheyAreWrittenIn) {
   EXPECT_EQ(read.ComplexMicrof->ParentRoom, readShop);
 }
 
+TEST_F(SoundElements, ACompositeSourceMeasuresItsHeightAboveTheGroundAfterReading) {
+  // The file keeps no height above the ground; the world read back measures it, as the source
+  // measured it when it was made, so that the read world calculates as the one written.
+  TWorld world;
+  ReadSounds(world, {}, Element("Sound", {{"Name", "Окно"}, {"GeomTip", "0"}, {"Geometry", "15:9.9:1.25;"},
+                                          {"isComplexSound", "-1"}, {"ParentBody", "1"}, {"ParentFloor", "0"},
+                                          {"ParentRoom", "0"}}));
+  const TSoundObj* window = Named(world, "Окно");
+  ASSERT_NE(window, nullptr);
+  EXPECT_NEAR(window->HeightToGround, 1.25, 1e-9);
+}
+
 TEST_F(SoundElements, ASlabNumberOtherThanFloorOrCeilingIsNoSlab) {
   TWorld world;
   ReadSounds(world, {}, Element("Sound", {{"Name", "Люк"}, {"GeomTip", "0"}, {"Geometry", "15:15:0;"},

@@ -1,39 +1,13 @@
 #include "support/TransportFixture.h"
 
+#include <utility>
 #include <vector>
 
 #include "noise/model/SoundObj.h"
 
 namespace testsupport {
 
-// Every list InitNoiseTables fills, as the process held it before the test.
-struct TransportTest::SavedLists {
-  std::vector<TNamedValMax> roadSurfaces = RoadSurfaceTips, odmSurfaces = ODMSurfaceTips,
-                            tramBases = TramBaseTips, railTracks = RailTrackTips;
-  std::vector<TNamedVal> gostTracks = GostRailTrackTips, gostConstructions = GostRailConstructionTips,
-                         gostBridges = GostBridgeTips, railMotions = RailMotionTips,
-                         gostCurves = GostRailCurveTips;
-  std::array<TOktavArray, kTransportSpectraCount> spectra = TransportSpectra;
-  std::vector<TNSoundTips> soundTips = SoundTipsList;
-  std::vector<TSoundGroup> soundGroups = SoundGroupsList;
-
-  void Restore() const {
-    RoadSurfaceTips = roadSurfaces;
-    ODMSurfaceTips = odmSurfaces;
-    TramBaseTips = tramBases;
-    RailTrackTips = railTracks;
-    GostRailTrackTips = gostTracks;
-    GostRailConstructionTips = gostConstructions;
-    GostBridgeTips = gostBridges;
-    RailMotionTips = railMotions;
-    GostRailCurveTips = gostCurves;
-    TransportSpectra = spectra;
-    SoundTipsList = soundTips;
-    SoundGroupsList = soundGroups;
-  }
-};
-
-TransportTest::TransportTest() : saved_(std::make_unique<SavedLists>()) {
+TransportTest::TransportTest() {
   InitNoiseTables();  // the fixed kind lists, whether or not a database is connected
   const std::pair<int, TOktavArray> spectra[] = {
       {kMotorRoadSpectrumID, kFixtureRoadScale},
@@ -55,9 +29,7 @@ TransportTest::TransportTest() : saved_(std::make_unique<SavedLists>()) {
   for (const auto& [id, scale] : spectra) *TransportSpectrumForWriting(id) = scale;
 }
 
-TransportTest::~TransportTest() {
-  saved_->Restore();
-}
+TransportTest::~TransportTest() = default;
 
 TSoundObj& TransportTest::Flow(int RoadTip, double length) {
   flow = &LineSource(length);

@@ -13,6 +13,7 @@
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/ReferenceLists.h"
 #include "support/EmissionFixture.h"
+#include "support/ReferenceListsGuard.h"
 
 namespace testsupport {
 
@@ -60,8 +61,7 @@ class TransportTest : public EmissionTest {
   TSoundObj* flow = nullptr;
 
  private:
-  struct SavedLists;
-  std::unique_ptr<SavedLists> saved_;
+  ReferenceListsGuard lists_;
 };
 
 // The A-level of nine bands.

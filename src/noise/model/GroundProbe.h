@@ -12,5 +12,6 @@ class TFace;
 inline constexpr double kGroundProbeExtents = 10;
 
 // The distance from p down to the first body face below it (Body and Face report what was hit);
-// with nothing below, p's height when it is not negative, else 0 (Body and Face none).
+// a point straight over an edge or a node where faces meet takes the faces beside it. With
+// nothing below, p's height when it is not negative, else 0 (Body and Face none).
 double ProbeHeightToGround(const TWorld& world, const TXYZ& p, TBody*& Body, TFace*& Face);
