@@ -43,6 +43,8 @@ set(known_exceptions
   "world/bodies/FloorSnapshots.cpp -> factors/InsolationLib.h"
   "world/bodies/InteriorSupport.cpp -> factors/InsolationLib.h"
   "world/bodies/Room.h -> daylight/KEOLib.h"
+  "world/bodies/Room.h -> daylight/GapRays.h"
+  "world/Architect.h -> daylight/GapRays.h"
   "world/bodies/RoomWall.cpp -> factors/InsolationLib.h"
 )
 

@@ -1,7 +1,9 @@
 #pragma once
-// The daylight record of one window of a room: the window's own sector, the sky sectors and the
-// facade sectors of opposing buildings it sees, the view contours of a loggia in front of it and
-// the window's daylight factor. A room holds one per window; drawings keep copies of their own.
+// The daylight record of one window of a room (TGapRays): the window's own view sector, the sky
+// sectors and the visible facade sectors left after the opposing buildings are taken into
+// account, the outline of a loggia in front of it, the light-climate coefficient and the window's
+// daylight factor by formula Б.1 of SP 52.13330 in its 2011 or 2016 edition; and the world's
+// selection of window-ray sectors that the 3D scene draws (TGapRaysSelection).
 
 #include <vector>
 
@@ -10,37 +12,66 @@
 
 class TRoom;
 class TGap;
+class TReferenceWalk;
 
 struct TGapRays {
-  // The room, the window, and the window of the loggia or glazed balcony in front of it (none
-  // when there is none).
   TRoom* Room = nullptr;
   TGap* Gap = nullptr;
+  // The window of the loggia or glazed balcony in front of this one, when one was found.
   TGap* Lodj = nullptr;
-  // Positions the room daylight window works with.
   int BodyIDX = 0;
   int SpaceIDX = 0;
   int SecIDX = 0;
-  // The sums over the sky and the facade sectors, and the window's daylight factor, percent.
+  // After CalcKEO: the sum of Egeom * qi over the sky sectors and of Egeom * bf * Kzd over the
+  // facade sectors.
   double EgeomSpace = 0;
   double EgeomBodies = 0;
+  // The window's daylight factor, %.
   double KeoVal = 0;
-  // The light-climate coefficient of the window.
+  // mN (2011 edition) or CN (2016 edition) of the window.
   double SolarClimatN = 0;
-  // The window's own sector; it also carries the window and room lengths.
+  // The window's own sector, with the window and room data and the window's r0 and τ0.
   TSector RaySector;
-  // The loggia's outline as seen by the window's four view bounds; empty without a loggia.
+  // The loggia's outline as the four view bounds meet it; empty without a loggia.
   TAXYZ UpContur;
   TAXYZ DownContur;
   TAXYZ LeftContur;
   TAXYZ RightContur;
-  // The sky sectors and the visible facade sectors, nearest first.
   std::vector<TSector> SecSpace;
+  // The visible facades, nearest first.
   std::vector<TSector> SecBodies;
-  // The window opens into another room of the same building whose view was resolved.
+  // The window opens into a loggia of the same building whose view was resolved.
   bool NextRoomExists = false;
 
-  // Copies the record of GR, except its positions BodyIDX, SpaceIDX, SecIDX and its
-  // SolarClimatN; a sector list of GR that is empty leaves this record's list as it was.
+  // The sums of the sectors and KeoVal by the world's calculation method; default Kз and MF are
+  // written back into the window's properties. Raises std::runtime_error when a visible facade's
+  // table values are not known (no number).
+  void CalcKEO();
+  // Names the facade sectors "<body> - Фасад № k" ("i_k"), their visible parts, and the sky
+  // sectors "Сектор неба №i".
+  void SetIndexNames();
+  // Puts the end points of the window's own sector and of the sky sectors on one vertical plane
+  // beyond the farthest facade, for the drawings.
+  void FindFinalSpacePoints();
+  // A copy for the drawings: everything but the three indices and SolarClimatN.
   void Assign(const TGapRays& GR);
+  // Whether the record refers to an object the walk drops (its room, window, loggia window, or
+  // the body or wall of a facade sector): such a record cannot be kept.
+  bool RefersToDropped(TReferenceWalk& walk) const;
+};
+
+// The world's selection of window-ray sectors: copies of window records with two indices given
+// by the room daylight window. The copies keep the state at the time of selection.
+struct TGapRaysSelection {
+  struct TEntry {
+    TGapRays Rays;
+    int bidx = 0;
+    int sidx = 0;
+  };
+  std::vector<TEntry> RaysArray;
+
+  // Appends a copy unless the same window with the same indices is already there.
+  void Add(const TGapRays& fgr, int bidx, int sidx);
+  // Removes the first entry of the same window and indices; nothing when there is none.
+  void Delete(const TGapRays& gr, int bidx, int sidx);
 };

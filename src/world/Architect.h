@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "daylight/GapRays.h"
 #include "world/CoordNet.h"
 #include "world/OnLineResult.h"
 #include "world/Rasters.h"
@@ -119,6 +120,9 @@ class TWorld {
 
   // ---- Selection ----
   std::vector<TWorldBasis*> Selection;
+  // The window-ray sectors the 3D scene draws (copies; the purge path drops the entries that
+  // refer to a room, window or body that goes).
+  TGapRaysSelection RaysSelection;
   std::vector<TWorldBasis*> SelectionHistory;
   int CurSelectionHistoryIndex = -1;
   std::vector<TWorldBasis*> CopyBuffer;

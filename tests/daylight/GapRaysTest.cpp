@@ -1,6 +1,14 @@
-#include "daylight/GapRays.h"
+// The daylight factor of a window from its sectors, the sector names, the drawings' end points,
+// the copy of a window record and the world's selection of window rays.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "daylight/GapRays.h"
+#include "world/bodies/InteriorFixtures.h"
+
+using namespace interiortest;
 
 namespace {
 
@@ -87,3 +95,208 @@ TEST(GapRays, EmptySectorListsOfTheSourceKeepTheDestinations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room with one window in a building of the world; the window record of that window with one
+// sky sector worked out by hand: plan -30..30, elevations 10..40, Egeom 6.6613, qi 0.7927875.
+struct GapRaysCase : ::testing::Test {
+  GapRaysCase() {
+    floor = AddPlainFloor(*building.body, Rect(0, 0, 20, 10), 0, 3);
+    room = AddRoom(*floor, Rect(1, 1, 5, 6, 0), "r");
+    gap = room->RoomWalls.front()->MakeGap(1.5, 1.5, 1, 0.8);
+    rays.Room = room;
+    rays.Gap = gap;
+    TSector sky;
+    sky.Egeom = 0.01 * RaysCountN1(10, 40) * RaysCountN2(-30, 30);
+    sky.QiVal = GetQi(25);
+    rays.SecSpace.push_back(sky);
+    rays.RaySector.tau0Val = 0.6;
+    rays.RaySector.r0Val = 1.5;
+    gap->Props.SNIPKz = 1.2;
+    gap->Props.MF = 1 / 1.2;
+  }
+  void UseMethod(int method) { building.world.Params.KEOParams.CalcMethod = method; }
+
+  BuildingWorld building;
+  TFloor* floor = nullptr;
+  TRoom* room = nullptr;
+  TGap* gap = nullptr;
+  TGapRays rays;
+};
+
+TSector Facade(TBody* body, double egeom, double bf, double kzd0) {
+  TSector f;
+  f.Body = body;
+  f.Egeom = egeom;
+  f.BfVal = bf;
+  f.Kzd0 = kzd0;
+  return f;
+}
+
+}  // namespace
+
+TEST_F(GapRaysCase, FormulaB1InBothEditions) {
+  // Method 0: 6.6613 * 0.7927875 * 0.6 * 1.5 / 1.2 = 3.9608.
+  UseMethod(0);
+  rays.CalcKEO();
+  EXPECT_NEAR(rays.EgeomSpace, 5.28101, 5e-5);
+  EXPECT_NEAR(rays.KeoVal, 3.9608, 5e-5);
+  const double method0 = rays.KeoVal;
+  // Method 1: 0.91 * 5.28101 * 0.6 * 1.5 / 1.2 = 3.6043; the editions differ by CN * MF * Kз.
+  UseMethod(1);
+  rays.SolarClimatN = 0.91;
+  rays.CalcKEO();
+  EXPECT_NEAR(rays.KeoVal, 3.6043, 5e-5);
+  EXPECT_NEAR(rays.KeoVal, method0 * 0.91 * (1 / 1.2) * 1.2, 1e-12);
+  // Another method value leaves the factor as it was.
+  UseMethod(7);
+  rays.KeoVal = -1;
+  rays.CalcKEO();
+  EXPECT_EQ(rays.KeoVal, -1);
+}
+
+TEST_F(GapRaysCase, AFacadeIsWeightedAgainstTheSkyAndItsOwnShare) {
+  UseMethod(0);
+  rays.SecBodies.push_back(Facade(building.body, 5, 0.3, 1.4));
+  rays.CalcKEO();
+  // Kzd = 0.4 * 5 / (6.6613 + 5) + 1 = 1.17151; (5.28101 + 5 * 0.3 * 1.17151) * 0.75 = 5.2787.
+  EXPECT_NEAR(rays.SecBodies[0].Kzdi, 1.17151, 5e-6);
+  EXPECT_NEAR(rays.KeoVal, 5.2787, 5e-5);
+
+  TGapRays even;
+  even.Gap = gap;
+  TSector sky;
+  sky.Egeom = 10;
+  even.SecSpace = {sky};
+  even.SecBodies = {Facade(building.body, 10, 0.3, 1.4)};
+  even.CalcKEO();
+  EXPECT_NEAR(even.SecBodies[0].Kzdi, 1.2, 1e-12);
+
+  // A visible facade whose table value the program does not hold stops the window's calculation.
+  rays.SecBodies[0].Kzd0 = NAN;
+  EXPECT_THROW(rays.CalcKEO(), std::runtime_error);
+}
+
+TEST_F(GapRaysCase, DefaultSafetyAndMaintenanceFactorsAreWrittenBack) {
+  struct TCase {
+    double Kz, MF, ExpectedKz, ExpectedMF;
+  };
+  const TCase cases[] = {
+      {0, 0, 1.2, 1 / 1.2}, {0, 0.8, 1.25, 0.8}, {1.5, 0, 1.5, 1 / 1.5}, {1.4, 0.9, 1.4, 0.9},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kz);
+    gap->Props.SNIPKz = c.Kz;
+    gap->Props.MF = c.MF;
+    rays.CalcKEO();
+    EXPECT_DOUBLE_EQ(gap->Props.SNIPKz, c.ExpectedKz);
+    EXPECT_DOUBLE_EQ(gap->Props.MF, c.ExpectedMF);
+  }
+  TGapRays empty;
+  empty.Gap = gap;
+  empty.CalcKEO();
+  EXPECT_EQ(empty.KeoVal, 0);
+}
+
+TEST_F(GapRaysCase, SectorNames) {
+  TBody* a = building.body;
+  a->Name = "A";
+  TBody* b = bodytest::AddBuilding(building.world, 40, 0, 50, 10, 0, 9);
+  b->Name = "B";
+  rays.SecBodies = {Facade(a, 1, 0, 1), Facade(a, 1, 0, 1), Facade(b, 1, 0, 1)};
+  TSector dead = Facade(b, 1, 0, 1);
+  dead.isDead = true;
+  rays.SecBodies.insert(rays.SecBodies.begin() + 1, dead);
+  TSubSector part;
+  TSubSector skyCopy;
+  skyCopy.isSpace = true;
+  rays.SecBodies[0].SubSectors = {part, skyCopy, part};
+  rays.SecSpace.push_back(rays.SecSpace.front());
+  rays.SetIndexNames();
+  EXPECT_EQ(rays.SecBodies[0].SecName, "A - Фасад № 1");
+  EXPECT_EQ(rays.SecBodies[0].SecIDXName, "1_1");
+  EXPECT_EQ(rays.SecBodies[1].SecName, "");  // dead: not named
+  EXPECT_EQ(rays.SecBodies[2].SecName, "A - Фасад № 2");
+  EXPECT_EQ(rays.SecBodies[2].SecIDXName, "1_2");
+  EXPECT_EQ(rays.SecBodies[3].SecName, "B - Фасад № 1");
+  EXPECT_EQ(rays.SecBodies[3].SecIDXName, "2_1");
+  EXPECT_EQ(rays.SecBodies[0].SubSectors[0].SubSecIDXName, "1_1_1");
+  EXPECT_EQ(rays.SecBodies[0].SubSectors[0].SubSecName, "A - Фасад № 1 - Сектор № 1");
+  EXPECT_EQ(rays.SecBodies[0].SubSectors[1].SubSecName, "");
+  EXPECT_EQ(rays.SecBodies[0].SubSectors[2].SubSecIDXName, "1_1_2");
+  EXPECT_EQ(rays.SecSpace[0].SecName, "Сектор неба №1");
+  EXPECT_EQ(rays.SecSpace[1].SecName, "Сектор неба №2");
+  EXPECT_EQ(rays.SecSpace[1].SecIDXName, "2");
+}
+
+TEST_F(GapRaysCase, FinalSpacePointsLieOnOnePlaneBeyondTheFacades) {
+  // The window's wall runs along y = 1 with its inner normal +y: out of the room is -y.
+  TSector& own = rays.RaySector;
+  own.BegPnt = MakeXYZ(3, 4, 0.8);
+  own.dP = 6;
+  own.Lt = 3;
+  own.dLst = 0.5;
+  own.LeftPnt = MakeXYZ(3 + 500, 4 - 1000, 0.8);
+  own.UpPnt = MakeXYZ(3, 4 - 1000, 100);
+  TSector& sky = rays.SecSpace[0];
+  sky.BegPnt = own.BegPnt;
+  sky.RightPnt = MakeXYZ(3 - 500, 4 - 1000, 0.8);
+  sky.EndPnt = MakeXYZ(3, 4 - 1000, 0.8);
+  rays.FindFinalSpacePoints();
+  const double plane = 4 - (5 * 6 + 3 + 0.5 + 5);  // no facades: 5 dп + lт + d + 5 beyond P
+  EXPECT_NEAR(own.EndPnt.y, plane, 1e-9);
+  EXPECT_NEAR(own.LeftPnt.y, plane, 1e-9);
+  EXPECT_NEAR(own.LeftPnt.x, 3 + 500 * 38.5 / 1000, 1e-9);
+  EXPECT_NEAR(own.UpPnt.y, plane, 1e-9);
+  EXPECT_NEAR(sky.RightPnt.y, plane, 1e-9);
+  EXPECT_NEAR(sky.EndPnt.y, plane, 1e-9);
+
+  TSector far = Facade(building.body, 1, 0, 1);
+  far.Lzd = 40;
+  TSector near = far;
+  near.Lzd = 12;
+  rays.SecBodies = {near, far};
+  rays.FindFinalSpacePoints();
+  EXPECT_NEAR(own.EndPnt.y, 4 - (40 + 3 + 0.5 + 5), 1e-9);
+}
+
+TEST_F(GapRaysCase, SelectionKeepsOneEntryPerWindowAndIndices) {
+  TGapRaysSelection& selection = building.world.RaysSelection;
+  selection.Add(rays, 1, 2);
+  selection.Add(rays, 1, 2);
+  selection.Add(rays, 1, 3);
+  ASSERT_EQ(selection.RaysArray.size(), 2u);
+  selection.Delete(rays, 5, 5);
+  EXPECT_EQ(selection.RaysArray.size(), 2u);
+  selection.Delete(rays, 1, 2);
+  ASSERT_EQ(selection.RaysArray.size(), 1u);
+  EXPECT_EQ(selection.RaysArray[0].sidx, 3);
+}
+
+TEST_F(GapRaysCase, DeletingTheRoomOrABodySeenRemovesItsSelectionEntries) {
+  TBody* other = bodytest::AddBuilding(building.world, 40, 0, 50, 10, 0, 9);
+  TGapRays seeing = rays;
+  seeing.SecBodies = {Facade(other, 1, 0, 1)};
+  TFloor* floor2 = floor;
+  TRoom* second = AddRoom(*floor2, Rect(6, 1, 10, 6, 0), "r2");
+  TGapRays secondRays;
+  secondRays.Room = second;
+  secondRays.Gap = second->RoomWalls.front()->MakeGap(1, 1, 1, 1);
+  TGapRaysSelection& selection = building.world.RaysSelection;
+  selection.Add(rays, 0, 0);
+  selection.Add(seeing, 0, 1);
+  selection.Add(secondRays, 0, 0);
+  room->HorizCuts = {seeing};
+  room->GlobalKEO = 1.5;
+
+  ASSERT_TRUE(building.world.DeleteBody(other));
+  ASSERT_EQ(selection.RaysArray.size(), 2u);
+  // The room's results saw the body that went: the room is no longer calculated.
+  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_EQ(room->GlobalKEO, 0);
+
+  floor->DeleteRoom(second, false);
+  ASSERT_EQ(selection.RaysArray.size(), 1u);
+  EXPECT_EQ(selection.RaysArray[0].Rays.Room, room);
+}

@@ -68,6 +68,11 @@ void TGapProps::OnTau4NameChange() {
   TakeTableValue(KEONameTables().Tau4, tau4Name, kTauValue, tau4);
 }
 
+double TGapProps::tau() {
+  tau0 = tau1 * tau2 * tau3 * tau4 * tau5;
+  return tau0;
+}
+
 void TGapProps::OnTauNameChangeAll() {
   OnTau1NameChange();
   OnTau2NameChange();

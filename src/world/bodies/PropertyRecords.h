@@ -74,6 +74,8 @@ struct TGapProps {
   void OnTau4NameChange();
   // The four look-ups in the order 1, 2, 3, 4; tau0 is left for the daylight calculation.
   void OnTauNameChangeAll();
+  // τ0 = tau1 * tau2 * tau3 * tau4 * tau5, kept in tau0 and returned.
+  double tau();
 };
 
 // The five name tables of the reference database that the records look their coefficients up

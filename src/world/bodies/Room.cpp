@@ -311,4 +311,11 @@ void TRoom::WalkReferences(TReferenceWalk& walk) {
   walk.List(InSounds);
   walk.List(AirComplexSounds);
   walk.List(Bodies);
+  // Daylight results that saw an object going away are no longer those of this model.
+  for (const TGapRays& rays : HorizCuts) {
+    if (rays.RefersToDropped(walk)) {
+      ClearDaylightResults();
+      break;
+    }
+  }
 }

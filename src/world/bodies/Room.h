@@ -17,6 +17,7 @@
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
+#include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "noise/model/AcousticProps.h"
 
@@ -77,6 +78,8 @@ class TRoom : public TWorldBasis {
   std::vector<std::unique_ptr<TRoomWall>> RoomWalls;
   TASimpleTr HorizRays;
   TASimpleTr VertRays;
+  // The daylight record of every window from the last daylight calculation, in wall order.
+  std::vector<TGapRays> HorizCuts;
   TRoomSoundProps SoundProps;
   std::vector<TSoundObj*> Sounds;
   std::vector<TMicrofObj*> Microfs;
@@ -134,6 +137,23 @@ class TRoom : public TWorldBasis {
   // The report of the room's acoustic constant: a new workbook with the sheet "Bpom", the
   // constant's rows, shown in the spreadsheet program. The protocol switches are as before.
   void DoCalcBpom();
+
+  // ---- Daylight (daylight/RoomDaylight.cpp) ----
+  // The room's daylight factor at the calculation point PointHeight above the floor: one
+  // TGapRays per window in HorizCuts and their sum in GlobalKEO. A view through a loggia that
+  // cannot be resolved, or any error, leaves the room not calculated (GlobalKEO 0, no records, no
+  // rays) and tells the user. PromptForExcel is kept for the report question.
+  void GetRays(double PointHeight, bool PromptForExcel);
+  // GetRays at the room's CalcPointHeight, without the report question.
+  void DoKEOCalc();
+  // Called on the room in front of a window (a loggia): through which of its windows, and within
+  // what outline of it, the view from pBeg between the bounds pRight and pLeft leaves. False when
+  // pBeg lies inside this room; true with CanResolve false when the view cannot be resolved.
+  bool InViewSector(const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft, const TXYZ& pUp,
+                    const TXYZ& pDown, TAXYZ& LeftContur, TAXYZ& RightContur, TAXYZ& UpContur,
+                    TAXYZ& DownContur, bool& CanResolve, TGap*& TargetGap) const;
+  // Leaves the room not calculated: no daylight records or rays, GlobalKEO 0.
+  void ClearDaylightResults();
 
   // ---- Moving (RoomMoves.cpp) ----
   void ShiftRoom(const TXYZ& shift);
