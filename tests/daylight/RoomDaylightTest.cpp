@@ -1,0 +1,261 @@
+// The daylight factor of a room: the window's view, the facades seen through it, the split of
+// the sky, the window's and the room's factors, and the failures that leave a room not
+// calculated.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "daylight/GapRays.h"
+#include "daylight/KEOLib.h"
+#include "world/bodies/InteriorFixtures.h"
+
+using namespace interiortest;
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+const std::string kCalcError = "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.";
+
+// A box room on the floor of a building (floor at z 0): the room y 0..6, x 0..4, 3 m high; its
+// wall along y = 0 is 0.5 m thick (outer face y = -0.5) and holds a window 1.5 x 1.5 m centred in
+// it, sill 0.8 m, facing -y (south). The room's calculation point is its centre (2, 3).
+struct BoxRoom : ::testing::Test {
+  BoxRoom() {
+    building.body->Name = "Дом";
+    floor = AddPlainFloor(*building.body, Rect(-0.5, -0.5, 10, 10), 0, 3);
+    room = AddRoom(*floor, Rect(0, 0, 4, 6, 0), "r", 3);
+    wall = WallAlong(*room, MakeXYZ(0, 0, 0), MakeXYZ(4, 0, 0));
+    wall->Props.NoDefault = true;
+    wall->Props.Width = 0.5;
+    window = wall->MakeGap(1.5, 1.5, 1.25, 0.8);
+    window->Props.tau1 = 0.6;
+    window->Props.tau2 = window->Props.tau3 = window->Props.tau4 = window->Props.tau5 = 1;
+    window->Props.SNIPKz = 1.2;
+    window->Props.MF = 1 / 1.2;
+    room->RoSr = 0.5;
+    KEO().AdmGroupNo = 1;  // mN = CN = 1
+  }
+  TKEOParams& KEO() { return building.world.Params.KEOParams; }
+  const TGapRays& Rays() { return room->HorizCuts.at(0); }
+
+  bodytest::RecordedMessages messages;
+  BuildingWorld building{10, 10, 12};
+  TFloor* floor = nullptr;
+  TRoom* room = nullptr;
+  TRoomWall* wall = nullptr;
+  TGap* window = nullptr;
+};
+
+}  // namespace
+
+// Worked by hand for P = (2, 3, 0):
+// - plan: the outer jambs (x 1.25 and 2.75 at y -0.5) are 0.75 m aside and 3.5 m ahead, so the
+//   half-angle is atan(0.75 / 3.5) = 12.0948°; the inner jambs (3 m ahead, 14.04°) bound less.
+//   n2 = (50 / pi)(2 * 2 * 12.0948° in radians + 2 sin 24.1896°) = 26.4816.
+// - section: the sill edge rises to P, so the nearer (inner) one bounds: atan(0.8 / 3) =
+//   14.9314°; the head edge the farther (outer) one: atan(2.3 / 3.5) = 33.3106°.
+//   n1 = 50 (cos 14.9314° - cos 33.3106°) = 6.5265; Egeom = n1 n2 / 100 = 1.7283 %.
+// - qi at the mean 24.1210°: 0.78091. lт = 3, dп = 3 + 3 = 6, B = 4, h1 = 2.3.
+// - r0 by table Б.5 (P on the floor): B/dп 0.6667, ρср 0.5, lт/dп 0.5, dп/h1 2.6087: block 1
+//   1.31 - 0.04 / 3 = 1.29667, block 3 2.06 - 0.11 / 3 = 2.02333, between them 1.88116.
+// - KЕО = 1.7283 * 0.78091 * 0.6 * 1.88116 / 1.2 = 1.2695 %.
+TEST_F(BoxRoom, WindowWorkedByHand) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    KEO().CalcMethod = method;
+    room->GetRays(0, false);
+    ASSERT_EQ(room->HorizCuts.size(), 1u);
+    const TGapRays& rays = Rays();
+    const TSector& s = rays.RaySector;
+    EXPECT_EQ(rays.Room, room);
+    EXPECT_EQ(rays.Gap, window);
+    EXPECT_EQ(rays.BodyIDX, -1);
+    EXPECT_EQ(rays.SpaceIDX, -1);
+    EXPECT_NEAR(s.LeftAng, 2 * 12.0948, 1e-4);
+    EXPECT_NEAR(s.FullAng, s.LeftAng, 1e-12);
+    EXPECT_NEAR(s.DownAng, 14.9314, 1e-4);
+    EXPECT_NEAR(s.UpAng, 33.3106, 1e-4);
+    EXPECT_NEAR(s.N2val, 26.4816, 1e-4);
+    EXPECT_NEAR(s.N1val, 6.5265, 1e-4);
+    EXPECT_NEAR(s.Egeom, 1.7283, 1e-4);
+    EXPECT_NEAR(s.AngleHeight, 24.1210, 1e-4);
+    EXPECT_NEAR(s.QiVal, 0.78091, 1e-5);
+    EXPECT_NEAR(s.dP, 6, 1e-9);
+    EXPECT_NEAR(s.Lt, 3, 1e-9);
+    EXPECT_NEAR(s.dW, 4, 1e-9);
+    EXPECT_NEAR(s.dLst, 0.5, 1e-12);
+    EXPECT_NEAR(s.h01, 2.3, 1e-12);
+    EXPECT_NEAR(s.AngFromNorth, 180, 1e-9);
+    EXPECT_EQ(s.R0Table, 5);
+    EXPECT_NEAR(s.R0Args[3], 6 / 2.3, 1e-12);
+    EXPECT_NEAR(s.r0Val, 1.88116, 1e-5);
+    EXPECT_NEAR(s.tau0Val, 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ(rays.SolarClimatN, 1.0);  // sector 5, group 1
+    ASSERT_EQ(rays.SecSpace.size(), 1u);
+    EXPECT_TRUE(rays.SecBodies.empty());
+    EXPECT_EQ(rays.SecSpace[0].SecName, "Сектор неба №1");
+    EXPECT_NEAR(rays.KeoVal, 1.2695, 1e-4);
+    EXPECT_DOUBLE_EQ(room->GlobalKEO, rays.KeoVal);
+  }
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_NEAR(building.world.MaxDist, 10 * building.world.BoundDelta, 1e-9);
+}
+
+TEST_F(BoxRoom, WorkingSurfaceHeightTakesTableB4) {
+  room->GetRays(0.8, false);
+  const TSector& s = Rays().RaySector;
+  EXPECT_EQ(s.R0Table, 4);
+  EXPECT_NEAR(s.h01, 1.5, 1e-12);
+  EXPECT_NEAR(s.R0Args[3], 6 / 1.5, 1e-12);
+  EXPECT_NEAR(s.r0Val, GetR0TableB4(4.0 / 6, 0.5, 0.5, 4), 1e-12);
+  EXPECT_NEAR(s.DownAng, 0, 1e-9);  // the sill is at the point's height: never below the horizontal
+
+  KEO().UseURP_for_h01 = true;
+  room->GetRays(0, false);
+  EXPECT_NEAR(Rays().RaySector.h01, 1.5 + 0.8 - 0.8, 1e-12);
+
+  // DoKEOCalc works at the room's calculation-point height.
+  KEO().UseURP_for_h01 = false;
+  room->CalcPointHeight = 0.8;
+  room->DoKEOCalc();
+  EXPECT_EQ(Rays().RaySector.R0Table, 4);
+}
+
+// The facade tests look from the working surface (0.8 m, the sill's height) at low facades far
+// away: their Z2 stays at or below 0.1, where table Б.6 gives Kzd0 = 1.0 in every row.
+// The head edge is seen at atan(1.5 / 3.5) = 23.1986°; the free window gives
+// n1 = 50 (1 - cos 23.1986°) = 4.0427, Egeom = 4.0427 * 26.4816 / 100 = 1.0706.
+constexpr double kFreeAt08 = 1.0706;
+
+TEST_F(BoxRoom, AFacadeInFrontSplitsTheSky) {
+  // A building whose facade is parallel to the wall 40 m beyond its outer face (y -40.5), 2 m
+  // high and wider than the view.
+  TBody* opposite = bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
+  opposite->Name = "Напротив";
+  building.world.ArrangeBodyBounds(opposite, true);
+  KEO().CalcMethod = 0;
+  room->GetRays(0.8, false);
+  ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+  const TGapRays& rays = Rays();
+  ASSERT_EQ(rays.SecBodies.size(), 1u);
+  const TSector& f = rays.SecBodies[0];
+  EXPECT_EQ(f.Body, opposite);
+  EXPECT_NEAR(f.Lzd, 40, 1e-6);
+  EXPECT_NEAR(f.Hp, 2, 1e-9);
+  EXPECT_LE(f.Zindex2, 0.1);
+  EXPECT_DOUBLE_EQ(f.Kzd0, 1.0);
+  EXPECT_NEAR(f.Kzdi, 1.0, 1e-12);
+  EXPECT_EQ(f.SecName, "Напротив - Фасад № 1");
+  ASSERT_EQ(rays.SecSpace.size(), 1u);
+  const TSector& sky = rays.SecSpace[0];
+  // The facade's top is seen at atan(1.2 / 43.5) = 1.5802°: the sky keeps 1.5802°..23.1986°.
+  const double top = std::atan(1.2 / 43.5) / kDeg;
+  EXPECT_NEAR(sky.DownAng, top, 1e-6);
+  EXPECT_NEAR(sky.AngleHeight, (top + 23.1986) / 2, 1e-4);
+  EXPECT_NEAR(sky.QiVal, GetQi(sky.AngleHeight), 1e-12);
+  // The facade part (n1 = 50 (1 - cos 1.5802°) = 0.0190) and the sky piece share the free factor.
+  EXPECT_NEAR(f.Egeom, 0.01 * 50 * (1 - std::cos(top * kDeg)) * 26.4816, 1e-4);
+  EXPECT_NEAR(f.Egeom + sky.Egeom, kFreeAt08, 1e-4);
+  ASSERT_EQ(f.SubSectors.size(), 2u);
+  EXPECT_FALSE(f.SubSectors[0].isSpace);
+  EXPECT_TRUE(f.SubSectors[1].isSpace);
+  EXPECT_EQ(f.SubSectors[0].SubSecName, "Напротив - Фасад № 1 - Сектор № 1");
+  // KEO = (Σ Egeom qi + Egeom bf Kzd) τ0 r0 / Kз.
+  const double expected = (sky.Egeom * sky.QiVal + f.Egeom * f.BfVal) * 0.6 * rays.RaySector.r0Val / 1.2;
+  EXPECT_NEAR(rays.KeoVal, expected, 1e-12);
+  EXPECT_NEAR(rays.RaySector.EndPnt.y, 3 - (40 + 3 + 0.5 + 5), 1e-6);  // the drawings' plane
+}
+
+TEST_F(BoxRoom, TheFartherOfTwoFacadesOnlyShowsAboveTheNearer) {
+  // Near: top 1.5 m, 20 m out (seen up to 1.7061°); far: top 4 m, 60 m out (up to 2.8854°).
+  TBody* near = bodytest::AddBuilding(building.world, -60, -30, 64, -20.5, 0, 1.5);
+  TBody* far = bodytest::AddBuilding(building.world, -90, -90, 94, -60.5, 0, 4);
+  building.world.ArrangeBodyBounds(far, true);
+  room->GetRays(0.8, false);
+  ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+  const TGapRays& rays = Rays();
+  ASSERT_EQ(rays.SecBodies.size(), 2u);
+  EXPECT_EQ(rays.SecBodies[0].Body, near);  // nearest first
+  EXPECT_EQ(rays.SecBodies[1].Body, far);
+  const double nearTop = std::atan(0.7 / 23.5) / kDeg;
+  const double farTop = std::atan(3.2 / 63.5) / kDeg;
+  const TSubSector& farPart = rays.SecBodies[1].SubSectors.at(0);
+  EXPECT_NEAR(SlopeAngle(farPart.DownPnt, rays.RaySector.BegPnt), nearTop, 1e-6);
+  EXPECT_NEAR(SlopeAngle(farPart.UpPnt, rays.RaySector.BegPnt), farTop, 1e-6);
+  ASSERT_EQ(rays.SecSpace.size(), 1u);
+  EXPECT_NEAR(rays.SecSpace[0].DownAng, farTop, 1e-6);
+  EXPECT_NEAR(rays.SecBodies[0].Egeom + rays.SecBodies[1].Egeom + rays.SecSpace[0].Egeom, kFreeAt08, 1e-4);
+  EXPECT_EQ(rays.SecBodies[1].SecIDXName, "2_1");
+}
+
+TEST_F(BoxRoom, TheBuildingAroundTheRoomIsNoFacade) {
+  TBody* own = building.body;
+  ASSERT_EQ(room->ParentBody(), own);
+  room->GetRays(0.8, false);
+  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  EXPECT_TRUE(Rays().SecBodies.empty());
+}
+
+TEST_F(BoxRoom, AWindowSeenEdgeOn) {
+  bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
+  room->UserDefinedCalcPoint = true;
+  room->CalcPoint = MakeXYZ(3.9, 0.05, 0);
+  room->GetRays(0, false);
+  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  const TGapRays& rays = Rays();
+  EXPECT_EQ(rays.RaySector.FullAng, 0);
+  ASSERT_EQ(rays.SecSpace.size(), 1u);
+  EXPECT_EQ(rays.SecSpace[0].N1val, 0);
+  EXPECT_EQ(rays.SecSpace[0].N2val, 0);
+  EXPECT_TRUE(rays.SecBodies.empty());
+  EXPECT_EQ(rays.KeoVal, 0);
+  EXPECT_EQ(room->GlobalKEO, 0);
+}
+
+TEST_F(BoxRoom, AFacadeBelowTheViewIsDropped) {
+  // A 0.5 m fence-like building 20 m away stays below the lower view ray (rising from 14.9°).
+  bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 0.5);
+  room->GetRays(0, false);
+  EXPECT_TRUE(Rays().SecBodies.empty());
+  ASSERT_EQ(Rays().SecSpace.size(), 1u);
+  EXPECT_NEAR(Rays().SecSpace[0].Egeom, 1.7283, 1e-4);
+}
+
+TEST_F(BoxRoom, RoomWithoutWindowsAndDoorsOnly) {
+  wall->DeleteGap(window);
+  wall->MakeGap(1, 2, 0.5, 0)->isDoor = true;
+  room->GlobalKEO = 3;
+  room->GetRays(0, false);
+  EXPECT_EQ(room->GlobalKEO, 0);
+  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(BoxRoom, TwoWindowsSum) {
+  TRoomWall* east = WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0));
+  east->MakeGap(1, 1.5, 2.5, 0.8);
+  room->GetRays(0, false);
+  ASSERT_EQ(room->HorizCuts.size(), 2u);
+  EXPECT_EQ(room->HorizCuts[0].Gap, window);
+  EXPECT_NEAR(room->GlobalKEO, room->HorizCuts[0].KeoVal + room->HorizCuts[1].KeoVal, 1e-12);
+  EXPECT_GT(room->HorizCuts[1].KeoVal, 0);
+  EXPECT_EQ(GetCompassSector(room->HorizCuts[1].RaySector.AngFromNorth), 7);  // facing +x: east
+}
+
+TEST_F(BoxRoom, AnErrorLeavesTheRoomNotCalculated) {
+  room->GetRays(0, false);
+  ASSERT_GT(room->GlobalKEO, 0);
+  // A facade whose Kzd0 the program does not hold (table Б.6 beyond Z2 0.1 at ρср 0.5) makes the
+  // window's calculation fail; the room is left not calculated, not half calculated.
+  TBody* opposite = bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 10);
+  building.world.ArrangeBodyBounds(opposite, true);
+  room->GetRays(0, false);
+  EXPECT_EQ(room->GlobalKEO, 0);
+  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(room->HorizRays.empty());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], kCalcError);
+}
