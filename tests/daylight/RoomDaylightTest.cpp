@@ -191,6 +191,32 @@ TEST_F(BoxRoom, TheFartherOfTwoFacadesOnlyShowsAboveTheNearer) {
   EXPECT_EQ(rays.SecBodies[1].SecIDXName, "2_1");
 }
 
+TEST_F(BoxRoom, SkyPiecesLowerThanATenthOfADegreeAreDropped) {
+  // From 2.2 m the view runs from the horizontal to the head edge, atan(0.1 / 3.5) = 1.6366°.
+  // A facade 96 m out (99.5 m from P) covering the left half of the view, its top 0.05° below
+  // the view's top: the sky above it is 0.05° high and is dropped; the right half stays.
+  const double viewTop = std::atan(0.1 / 3.5) / kDeg;
+  const double top = 2.2 + 99.5 * std::tan((viewTop - 0.05) * kDeg);
+  bodytest::AddBuilding(building.world, 2, -120, 80, -96.5, 0, top);
+  room->GetRays(2.2, false);
+  ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+  const TGapRays& rays = Rays();
+  ASSERT_EQ(rays.SecBodies.size(), 1u);
+  const TSector& f = rays.SecBodies[0];
+  EXPECT_NEAR(f.UpAng, viewTop - 0.05, 1e-6);
+  ASSERT_EQ(rays.SecSpace.size(), 1u);
+  const TSector& right = rays.SecSpace[0];
+  EXPECT_EQ(right.RightAng, 0);
+  EXPECT_NEAR(right.LeftAng, f.RightAng, 1e-12);
+  EXPECT_NEAR(right.DownAng, 0, 1e-9);
+  // What the dropped piece held is missing from the sum.
+  const double free = 0.01 * RaysCountN1(0, viewTop) * rays.RaySector.N2val;
+  const double sliver = 0.01 * RaysCountN1(viewTop - 0.05, viewTop) *
+                        RaysCountN2(0, SignedAngleAtVertex(rays.RaySector.BegPnt, rays.RaySector.LeftPnt,
+                                                           rays.RaySector.EndPnt));
+  EXPECT_NEAR(f.Egeom + right.Egeom, free - sliver, 1e-6);
+}
+
 TEST_F(BoxRoom, TheBuildingAroundTheRoomIsNoFacade) {
   TBody* own = building.body;
   ASSERT_EQ(room->ParentBody(), own);
