@@ -1,0 +1,301 @@
+// The 3D scene of a district, drawn by Mesa's software renderer under Xvfb: a relief of a few
+// thousand faces, some three hundred buildings, hundreds of sources and points and a field of
+// about 10^5 triangles with its isolines. Times one frame, and one refresh after a single body
+// was selected.
+//
+// The scene objects are made by builders local to this benchmark, in the sizes the scene
+// objects of the program have (a colour mesh and an edge set per body, a label per source and
+// point, a two-sided colour mesh and a polyline per isoline piece per field), and the overlay
+// marks every source and point with a point each frame.
+//
+// Runs itself under xvfb-run when no display is set.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "views/scene/ScenePainter.h"
+#include "views/scene/SceneView.h"
+#include "views/scene/SceneViewer.h"
+#include "world/Architect.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+constexpr int kReliefCells = 40;
+constexpr int kHouseColumns = 18;
+constexpr double kPitch = 40;
+constexpr int kSources = 300;
+constexpr int kPoints = 300;
+constexpr double kFieldStep = 2.9;
+
+TVector4f Rgb(TColor c, float alpha) {
+  return ColorWithAlpha(c, alpha);
+}
+
+void AddBodyObjects(TSceneViewForm& form, TBody* body, TSceneNode* cube) {
+  cube->DeleteChildren();
+  cube->Tag = body->Selected ? 1 : 0;
+  TSceneNode* mesh = cube->AddNewChild(TSceneNodeKind::Mesh);
+  mesh->TagObject = body;
+  mesh->Tag = 1;
+  const TVector4f color = body->Selected ? Rgb(0xFFFF00, 0.6f) : Rgb(body->BodyTip == 0 ? 0x70B070 : 0x2080D0, 1);
+  TMeshData& data = mesh->Mesh();
+  for (const auto& face : body->Faces) {
+    const TVector3f n = ToVector3f(TVec3d{face->Normal.x, face->Normal.y, face->Normal.z});
+    TMeshVertex v[3];
+    for (int i = 0; i < 3; ++i) v[i] = {form.PointToScene(face->Nodes[static_cast<std::size_t>(i)].v->pnt), n, color};
+    data.AddTriangle(v[0], v[1], v[2]);
+  }
+  TSceneNode* edges = cube->AddNewChild(TSceneNodeKind::Lines);
+  TLinesData& lines = edges->Lines();
+  lines.SplineMode = TLineSplineMode::Segments;
+  lines.LineColor = Rgb(0x808080, 1);
+  for (const auto& e : body->Edges) {
+    if (e->tip == 0) continue;
+    lines.Nodes.push_back(form.PointToScene(e->v1->pnt));
+    lines.Nodes.push_back(form.PointToScene(e->v2->pnt));
+  }
+}
+
+void AddLabel(TSceneViewForm& form, TSceneNode* cube, const TXYZ& at, const std::string& text) {
+  cube->DeleteChildren();
+  TSceneNode* label = cube->AddNewChild(TSceneNodeKind::FlatText);
+  label->Text().Text = text;
+  label->Text().Layout = TTextLayout::Bottom;
+  label->Position = form.PointToScene(at);
+  const float s = static_cast<float>(2 / form.GLBoundDelta);
+  label->Scale = MakeVector3f(s, s, s);
+}
+
+void AddFieldObjects(TSceneViewForm& form, TDelone* field, TSceneNode* cube) {
+  cube->DeleteChildren();
+  TMeshData& mesh = cube->AddNewChild(TSceneNodeKind::Mesh)->Mesh();
+  const TVector3f up = MakeVector3f(0, 0, 1);
+  const TVector3f down = MakeVector3f(0, 0, -1);
+  for (TTriang* t : field->TrianglesList) {
+    TMeshVertex v[3];
+    for (int i = 0; i < 3; ++i) {
+      const TNode* n = t->NodeAt(i);
+      v[i] = {form.PointToScene(n->Coord3D), up, Rgb(n->ColorVal, 0.6f)};
+    }
+    mesh.AddTriangle(v[0], v[1], v[2]);
+    for (TMeshVertex& vertex : v) vertex.Normal = down;
+    mesh.AddTriangle(v[0], v[2], v[1]);
+  }
+  for (const TIsoline& iso : field->Isolines) {
+    for (const TSingleIsoline& piece : iso.Lines) {
+      TLinesData& line = cube->AddNewChild(TSceneNodeKind::Lines)->Lines();
+      line.LineColor = Rgb(iso.color, 1);
+      line.Antialiased = true;
+      for (const TXYZ& p : piece.XY) line.Nodes.push_back(form.PointToScene(p));
+    }
+  }
+}
+
+TSceneBuilders DistrictBuilders() {
+  TSceneBuilders b;
+  b.RedrawBody = [](TSceneViewForm& f, TBody* body, TSceneNode* cube) { AddBodyObjects(f, body, cube); };
+  b.AddBody = [](TSceneViewForm& f, TBody* body) {
+    TSceneNode* cube = f.Tree.WorldCube->AddNewChild(TSceneNodeKind::DummyCube);
+    cube->TagObject = body;
+    AddBodyObjects(f, body, cube);
+  };
+  b.RedrawSound = [](TSceneViewForm& f, TSoundObj* s, TSceneNode* cube) { AddLabel(f, cube, s->PointCoord, s->Name); };
+  b.AddSound = [redraw = b.RedrawSound](TSceneViewForm& f, TSoundObj* s) {
+    TSceneNode* cube = f.Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
+    cube->TagObject = s;
+    redraw(f, s, cube);
+  };
+  b.RedrawMicrof = [](TSceneViewForm& f, TMicrofObj* m, TSceneNode* cube) { AddLabel(f, cube, m->Coord, m->Name); };
+  b.AddMicrof = [redraw = b.RedrawMicrof](TSceneViewForm& f, TMicrofObj* m) {
+    TSceneNode* cube = f.Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
+    cube->TagObject = m;
+    redraw(f, m, cube);
+  };
+  b.AddDelone = [](TSceneViewForm& f, TDelone* field) {
+    TSceneNode* cube = f.Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
+    cube->TagObject = field;
+    AddFieldObjects(f, field, cube);
+  };
+  // A field is redrawn only when it asks for it.
+  b.RedrawDelone = [](TSceneViewForm& f, TDelone* field, TSceneNode* cube) {
+    if (field->NeedRedraw) AddFieldObjects(f, field, cube);
+    field->NeedRedraw = false;
+  };
+  b.DirectRender = [](TSceneViewForm& f, TSceneRenderContext& rci) {
+    rci.Painter.SetSwitch(TSceneSwitch::DepthTest, false);
+    rci.Painter.SetPointSize(6);
+    rci.Painter.SetColor(Rgb(0x0000FF, 1));
+    for (const auto& s : f.CurWorld->SoundCommander->Sounds) rci.Painter.Draw(TScenePrimitive::Points, {f.PointToScene(s->PointCoord)});
+    rci.Painter.SetColor(Rgb(0x008000, 1));
+    for (const auto& m : f.CurWorld->SoundCommander->Microfs) rci.Painter.Draw(TScenePrimitive::Points, {f.PointToScene(m->Coord)});
+    rci.Painter.SetPointSize(1);
+    rci.Painter.SetSwitch(TSceneSwitch::DepthTest, true);
+  };
+  return b;
+}
+
+// The district, with its scene window shown and drawn once.
+struct TDistrict {
+  TDistrict() {
+    const double side = kPitch * kHouseColumns + 40;
+    tracetest::AddReliefBlock(world, -40, -40, side, side, kReliefCells, kReliefCells, -10,
+                              [](double x, double y) { return 0.01 * x + 2 * std::sin(y / 50); });
+    for (int i = 0; i < kHouseColumns; ++i)
+      for (int j = 0; j < kHouseColumns; ++j) {
+        const TXYZ min = MakeXYZ(kPitch * i, kPitch * j, 0);
+        tracetest::AddBuilding(world, min, MakeXYZ(min.x + 20, min.y + 16, 9 + (i * 13 + j * 17) % 14));
+      }
+    for (int k = 0; k < kSources; ++k) {
+      TSoundObj* s = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
+      s->PointCoord = MakeXYZ(kPitch * (k % kHouseColumns) + 30, kPitch * (k / kHouseColumns % kHouseColumns) + 30, 1.5);
+      s->SetPointGeometry(s->PointCoord);
+      s->Name = "ИШ-" + std::to_string(k + 1);
+    }
+    for (int k = 0; k < kPoints; ++k) {
+      TMicrofObj* m = world.SoundCommander->AddMicrofToList(std::make_unique<TMicrofObj>(&world));
+      m->Coord = MakeXYZ(kPitch * (k % kHouseColumns) + 25, kPitch * (k / kHouseColumns % kHouseColumns) + 20, 1.5);
+      m->Name = "РТ-" + std::to_string(k + 1);
+    }
+    AddField(side);
+    world.CalcLimits();
+
+    SetSoftwareGlMessageShown(true);
+    form = new TSceneViewForm;
+    form->Builders = DistrictBuilders();
+    world.AddMirror(form);
+    world.ActiveWnd = form;
+    form->SetCurWorld(&world, nullptr, nullptr);
+    form->resize(1000, 750);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) std::fprintf(stderr, "the scene window was not shown\n");
+    form->PrepareWorld();
+    form->RefreshScene();
+    Frame();
+  }
+  ~TDistrict() {
+    world.RemoveMirror(form);
+    delete form;
+  }
+
+  void AddField(double side) {
+    auto f = std::make_unique<TDelone>();
+    const TAXYZ outline = {MakeXYZ(-20, -20, 1.5), MakeXYZ(side - 20, -20, 1.5), MakeXYZ(side - 20, side - 20, 1.5),
+                           MakeXYZ(-20, side - 20, 1.5), MakeXYZ(-20, -20, 1.5)};
+    f->SetLimits(outline, kFieldStep, outline.front(), MakeXYZ(0, 0, 1), 0);
+    f->InitValuesArray({"La"}, {0}, 0);
+    for (TNode* n : f->NodesList) n->Values[0] = 45 + 20 * std::sin(n->Coord.x / 60) * std::cos(n->Coord.y / 80);
+    f->ChangeValueIndex(0);
+    f->MakeIsolines();
+    f->ShowColorField = true;
+    f->ShowIsolines = true;
+    f->Visible = true;
+    world.DeloneList.push_back(std::move(f));
+  }
+
+  // One frame into the viewer's framebuffer, finished.
+  void Frame() {
+    TSceneViewer& viewer = *form->GLSceneViewer1;
+    viewer.makeCurrent();
+    viewer.Renderer().Render(form->Tree.Graph, viewer.CurrentProjection(), form->Fonts, viewer.BackgroundColor);
+    QOpenGLContext::currentContext()->functions()->glFinish();
+    viewer.doneCurrent();
+  }
+
+  TWorld world;
+  TSceneViewForm* form = nullptr;
+};
+
+// Made at the first benchmark, freed before the application goes.
+std::unique_ptr<TDistrict> district;
+
+TDistrict& District() {
+  if (!district) district = std::make_unique<TDistrict>();
+  return *district;
+}
+
+void BM_SceneFrame(benchmark::State& state) {
+  TDistrict& d = District();
+  for (auto _ : state) d.Frame();
+  int triangles = 0;
+  ForEachDescendant(d.form->Tree.Graph.Root(), [&triangles](const TSceneNode& n) {
+    if (n.Kind() == TSceneNodeKind::Mesh) triangles += static_cast<int>(n.Mesh().Vertices.size() / 3);
+  });
+  state.counters["triangles"] = triangles;
+  state.counters["buffers"] = d.form->GLSceneViewer1->Renderer().BufferCount();
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_RefreshAfterSelectingOneBody(benchmark::State& state) {
+  TDistrict& d = District();
+  TBody* body = d.world.WBodyes[d.world.WBodyes.size() / 2].get();
+  for (auto _ : state) {
+    state.PauseTiming();
+    body->Selected = false;
+    d.form->RefreshScene();
+    body->Selected = true;
+    state.ResumeTiming();
+    d.form->RefreshScene();
+  }
+  body->Selected = false;
+  d.form->RefreshScene();
+}
+BENCHMARK(BM_RefreshAfterSelectingOneBody)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// Replaces this process by the same command under xvfb-run; returns only when that fails.
+void RunUnderVirtualDisplay(int argc, char** argv) {
+  std::vector<char*> args;
+  std::string runner = "xvfb-run";
+  std::string autoServer = "-a";
+  std::string screen = "-s";
+  std::string screenSize = "-screen 0 1280x1024x24";
+  args.push_back(runner.data());
+  args.push_back(autoServer.data());
+  args.push_back(screen.data());
+  args.push_back(screenSize.data());
+  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  ::setenv("HG_UNDER_XVFB", "1", 1);
+  ::execvp("xvfb-run", args.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if ((display == nullptr || *display == '\0') && std::getenv("HG_UNDER_XVFB") == nullptr) {
+    RunUnderVirtualDisplay(argc, argv);
+    std::fprintf(stderr, "No X display and xvfb-run could not be started\n");
+    return 1;
+  }
+  QSurfaceFormat format;
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  district.reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,247 @@
+#include "views/scene/GlScenePainter.h"
+
+#include <QOpenGLFunctions_2_1>
+#include <cmath>
+
+namespace {
+
+GLenum GlMode(TScenePrimitive primitive) {
+  switch (primitive) {
+    case TScenePrimitive::Points:
+      return GL_POINTS;
+    case TScenePrimitive::Lines:
+      return GL_LINES;
+    case TScenePrimitive::LineStrip:
+      return GL_LINE_STRIP;
+    case TScenePrimitive::LineLoop:
+      return GL_LINE_LOOP;
+    case TScenePrimitive::Triangles:
+      return GL_TRIANGLES;
+    case TScenePrimitive::Polygon:
+      return GL_POLYGON;
+  }
+  return GL_POINTS;
+}
+
+GLenum GlCapability(TSceneSwitch which) {
+  switch (which) {
+    case TSceneSwitch::Lighting:
+      return GL_LIGHTING;
+    case TSceneSwitch::DepthTest:
+      return GL_DEPTH_TEST;
+    case TSceneSwitch::Blend:
+      return GL_BLEND;
+    case TSceneSwitch::PointSmooth:
+      return GL_POINT_SMOOTH;
+    case TSceneSwitch::LineSmooth:
+      return GL_LINE_SMOOTH;
+    case TSceneSwitch::LineStipple:
+      return GL_LINE_STIPPLE;
+    case TSceneSwitch::CullFace:
+      return GL_CULL_FACE;
+  }
+  return GL_LIGHTING;
+}
+
+// Primitives whose consecutive draws can be joined into one.
+bool Mergeable(TScenePrimitive primitive) {
+  return primitive == TScenePrimitive::Points || primitive == TScenePrimitive::Lines ||
+         primitive == TScenePrimitive::Triangles;
+}
+
+}  // namespace
+
+void DrawGlyphQuads(QOpenGLFunctions_2_1* gl, const TTextLayoutResult& layout, float x, float y, float scale,
+                    bool yDown, const TVector4f& color) {
+  if (layout.Quads.empty()) return;
+  gl->glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  gl->glEnable(GL_TEXTURE_2D);
+  gl->glDisable(GL_CULL_FACE);
+  gl->glDisable(GL_LIGHTING);
+  gl->glEnable(GL_BLEND);
+  gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  gl->glColor4f(color.x, color.y, color.z, color.w);
+  const float sy = yDown ? scale : -scale;
+  unsigned bound = 0;
+  bool open = false;
+  for (const TGlyphQuad& q : layout.Quads) {
+    if (q.texture != bound || !open) {
+      if (open) gl->glEnd();
+      gl->glBindTexture(GL_TEXTURE_2D, q.texture);
+      bound = q.texture;
+      gl->glBegin(GL_QUADS);
+      open = true;
+    }
+    const float x0 = x + q.x0 * scale;
+    const float x1 = x + q.x1 * scale;
+    const float y0 = y + q.y0 * sy;
+    const float y1 = y + q.y1 * sy;
+    gl->glTexCoord2f(q.u0, q.v0);
+    gl->glVertex2f(x0, y0);
+    gl->glTexCoord2f(q.u1, q.v0);
+    gl->glVertex2f(x1, y0);
+    gl->glTexCoord2f(q.u1, q.v1);
+    gl->glVertex2f(x1, y1);
+    gl->glTexCoord2f(q.u0, q.v1);
+    gl->glVertex2f(x0, y1);
+  }
+  if (open) gl->glEnd();
+  gl->glPopAttrib();
+}
+
+TGlScenePainter::TGlScenePainter(QOpenGLFunctions_2_1* gl, TGlyphAtlas& atlas, const TSceneFontSet& fonts,
+                                 const TSceneProjection& projection)
+    : gl_(gl), atlas_(atlas), fonts_(fonts), projection_(projection) {}
+
+TGlScenePainter::~TGlScenePainter() {
+  Flush();
+}
+
+void TGlScenePainter::Flush() {
+  if (!batching_) return;
+  batching_ = false;
+  if (batch_.empty()) return;
+  gl_->glBegin(GlMode(batchPrimitive_));
+  for (const TColoredVertex& v : batch_) {
+    gl_->glColor4f(v.Color.x, v.Color.y, v.Color.z, v.Color.w);
+    gl_->glVertex3f(v.Position.x, v.Position.y, v.Position.z);
+  }
+  gl_->glEnd();
+  batch_.clear();
+  // The colour in force afterwards is the painter's, as if each primitive had been sent alone.
+  gl_->glColor4f(color_.x, color_.y, color_.z, color_.w);
+}
+
+void TGlScenePainter::Append(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) {
+  if (batching_ && (batchPrimitive_ != primitive || !Mergeable(primitive))) Flush();
+  batching_ = true;
+  batchPrimitive_ = primitive;
+  batch_.insert(batch_.end(), vertices.begin(), vertices.end());
+  if (!Mergeable(primitive)) Flush();
+}
+
+void TGlScenePainter::SetSwitch(TSceneSwitch which, bool on) {
+  Flush();
+  if (on)
+    gl_->glEnable(GlCapability(which));
+  else
+    gl_->glDisable(GlCapability(which));
+}
+
+void TGlScenePainter::SetPointSize(float pixels) {
+  Flush();
+  gl_->glPointSize(static_cast<float>(pixels * projection_.PixelScale()));
+}
+
+void TGlScenePainter::SetLineWidth(float pixels) {
+  Flush();
+  gl_->glLineWidth(static_cast<float>(pixels * projection_.PixelScale()));
+}
+
+void TGlScenePainter::SetLineStipple(int factor, std::uint16_t pattern) {
+  Flush();
+  gl_->glLineStipple(factor, pattern);
+}
+
+void TGlScenePainter::SetPolygonFill() {
+  Flush();
+  gl_->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void TGlScenePainter::SetSmoothShading(bool smooth) {
+  Flush();
+  gl_->glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+}
+
+void TGlScenePainter::SetColor(const TVector4f& color) {
+  color_ = color;
+  if (!batching_) gl_->glColor4f(color.x, color.y, color.z, color.w);
+}
+
+void TGlScenePainter::Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) {
+  std::vector<TColoredVertex> vertices;
+  vertices.reserve(points.size());
+  for (const TVector3f& p : points) vertices.push_back({p, color_});
+  Append(primitive, vertices);
+}
+
+void TGlScenePainter::DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) {
+  Append(primitive, vertices);
+}
+
+int TGlScenePainter::CanvasWidth() const {
+  return static_cast<int>(std::lround(projection_.FullWidth() / projection_.PixelScale()));
+}
+
+int TGlScenePainter::CanvasHeight() const {
+  return static_cast<int>(std::lround(projection_.FullHeight() / projection_.PixelScale()));
+}
+
+template <typename DrawOnCanvas>
+void TGlScenePainter::OnCanvas(DrawOnCanvas draw) {
+  Flush();
+  gl_->glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
+  gl_->glMatrixMode(GL_PROJECTION);
+  gl_->glPushMatrix();
+  gl_->glLoadIdentity();
+  gl_->glOrtho(0, projection_.Width(), projection_.Height(), 0, -1, 1);
+  gl_->glMatrixMode(GL_MODELVIEW);
+  gl_->glPushMatrix();
+  gl_->glLoadIdentity();
+  // Canvas pixels are viewer pixels; the render resolution and the tile place them.
+  gl_->glTranslated(-projection_.TileLeft(), -projection_.TileTop(), 0);
+  gl_->glScaled(projection_.PixelScale(), projection_.PixelScale(), 1);
+  gl_->glDisable(GL_DEPTH_TEST);
+  gl_->glDisable(GL_LIGHTING);
+  gl_->glDisable(GL_TEXTURE_2D);
+  gl_->glDisable(GL_CULL_FACE);
+  gl_->glEnable(GL_BLEND);
+  gl_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  draw();
+  gl_->glPopMatrix();
+  gl_->glMatrixMode(GL_PROJECTION);
+  gl_->glPopMatrix();
+  gl_->glMatrixMode(GL_MODELVIEW);
+  gl_->glPopAttrib();
+}
+
+void TGlScenePainter::CanvasFillRect(int x1, int y1, int x2, int y2, const TVector4f& color) {
+  OnCanvas([&] {
+    gl_->glColor4f(color.x, color.y, color.z, color.w * penAlpha_);
+    gl_->glRectf(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
+  });
+}
+
+void TGlScenePainter::CanvasFrameRect(int x1, int y1, int x2, int y2, const TVector4f& color) {
+  OnCanvas([&] {
+    gl_->glColor4f(color.x, color.y, color.z, color.w * penAlpha_);
+    gl_->glLineWidth(static_cast<float>(projection_.PixelScale()));
+    // Through the centres of the edge pixels.
+    const float l = x1 + 0.5f;
+    const float t = y1 + 0.5f;
+    const float r = x2 - 0.5f;
+    const float b = y2 - 0.5f;
+    gl_->glBegin(GL_LINE_LOOP);
+    gl_->glVertex2f(l, t);
+    gl_->glVertex2f(r, t);
+    gl_->glVertex2f(r, b);
+    gl_->glVertex2f(l, b);
+    gl_->glEnd();
+  });
+}
+
+void TGlScenePainter::CanvasSetPenAlpha(float alpha) {
+  penAlpha_ = alpha;
+}
+
+void TGlScenePainter::CanvasText(TSceneFontId font, int x, int y, const std::string& text, const TVector4f& color) {
+  const TSceneFont& spec = fonts_.Font(font);
+  const int pixels = static_cast<int>(std::lround(spec.PixelHeight * projection_.PixelScale()));
+  const TTextLayoutResult layout = atlas_.Layout(spec, pixels, text);
+  OnCanvas([&] {
+    DrawGlyphQuads(gl_, layout, static_cast<float>(x), static_cast<float>(y),
+                   static_cast<float>(1 / projection_.PixelScale()), true,
+                   TVector4f{color.x, color.y, color.z, color.w * penAlpha_});
+  });
+}

@@ -1,0 +1,79 @@
+#pragma once
+// What a scene window asks of the windows around it, through narrow interfaces of ours: the
+// main window (the active world, the window chooser, closing a world, the 2D and 3D buttons)
+// and the object tree window. The main window installs itself at start-up, the object tree
+// window likewise once it exists; until one is installed the calls it would answer are skipped.
+// Tests install recording fakes.
+//
+// Plain C++: no Qt.
+
+class TWorld;
+class TMirrorWnd;
+
+class ISceneShell {
+ public:
+  virtual ~ISceneShell() = default;
+  // Makes the world the active one (its views, the chooser and the tools follow).
+  virtual void SetActiveWorld(TWorld* world) = 0;
+  // Rebuilds the window chooser of the main window.
+  virtual void FillWndComboBox() = 0;
+  // Asks whether the world may close, before its last view goes: an unsaved world asks
+  // "Сохранить изменения в проекте "<name>"?"; Yes saves (false when the save fails or is
+  // cancelled), No discards, Cancel answers false.
+  virtual bool QueryCloseWorld(TWorld* world) = 0;
+  // Closes the world (after QueryCloseWorld agreed; nothing is asked again).
+  virtual void CloseWorld(TWorld* world) = 0;
+  // Puts the main window's 2D button down and its 3D button up when is2D, the reverse otherwise.
+  virtual void SetCameraButtons(bool is2D) = 0;
+  // The main window's width in pixels (scene windows open beside the object tree, below it).
+  virtual int MainWindowWidth() const = 0;
+};
+
+// The object tree window as the scene windows use it.
+class ISceneGuide {
+ public:
+  virtual ~ISceneGuide() = default;
+  // Fills the tree again for the window's world.
+  virtual void FillGuide(TMirrorWnd* sender) = 0;
+  // Shows and selects the node of the world's last selected object.
+  virtual void ExpandGuide(TMirrorWnd* sender) = 0;
+  // Fills the vertex and edge pages.
+  virtual void FillVerts() = 0;
+  virtual void FillEdges() = 0;
+  // Fills the property sheet of the selected object again.
+  virtual void ReAddValuseList() = 0;
+  // Redraws the list of open worlds.
+  virtual void DrawWorlds() = 0;
+  // The DXF page is the one shown.
+  virtual bool DXFPageActive() const = 0;
+  // The view the tree was last filled for.
+  virtual TMirrorWnd* SenderWnd() const = 0;
+  virtual void SetSenderWnd(TMirrorWnd* sender) = 0;
+  // The tree window's top edge and width on the screen, pixels.
+  virtual int Top() const = 0;
+  virtual int Width() const = 0;
+};
+
+// The installed interfaces, or null.
+ISceneShell* SceneShell();
+ISceneGuide* SceneGuide();
+// Installs an interface (not owned; null uninstalls) and returns the one it replaces.
+ISceneShell* InstallSceneShell(ISceneShell* shell);
+ISceneGuide* InstallSceneGuide(ISceneGuide* guide);
+
+// Installs the interfaces for the lifetime of this object and puts the previous ones back.
+class ScopedSceneShell {
+ public:
+  ScopedSceneShell(ISceneShell* shell, ISceneGuide* guide = nullptr)
+      : previousShell_(InstallSceneShell(shell)), previousGuide_(InstallSceneGuide(guide)) {}
+  ~ScopedSceneShell() {
+    InstallSceneShell(previousShell_);
+    InstallSceneGuide(previousGuide_);
+  }
+  ScopedSceneShell(const ScopedSceneShell&) = delete;
+  ScopedSceneShell& operator=(const ScopedSceneShell&) = delete;
+
+ private:
+  ISceneShell* previousShell_;
+  ISceneGuide* previousGuide_;
+};

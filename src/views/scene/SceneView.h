@@ -1,0 +1,258 @@
+#pragma once
+// The 3D scene window of one world (or of one building of it): a view of the world (TMirrorWnd)
+// that keeps one scene object per model object, tagged with it, maps world metres into the
+// scene cube of side 20, builds the scene when bound to a world, rebuilds it when the world asks
+// and on a repaint redraws only what changed. A world may have any number of scene windows; all
+// of them are in its MirrorWindows, the one the user activated last is its ActiveWnd.
+//
+// The class is implemented in files by concern:
+//   SceneView.cpp          creation, layout, activation, closing, the view operations
+//   SceneViewMapping.cpp   world-to-scene mapping, picking and the mouse plane
+//   SceneViewBuild.cpp     binding, building, rebuilding, grids and removal
+//   SceneViewRefresh.cpp   refreshing and the selection-state redraw
+// The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "daylight/GapRays.h"
+#include "views/scene/SceneBuilders.h"
+#include "views/scene/SceneFonts.h"
+#include "views/scene/SceneTree.h"
+#include "views/scene/SceneViewerServices.h"
+#include "world/MirrorWnd.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTableWidget;
+class QToolButton;
+class TSceneViewer;
+class TWorld;
+class TBody;
+class TFloor;
+class TRoom;
+class TRoomWall;
+class TGap;
+class TMyVertex;
+class TEdge;
+class TFace;
+class TSoundObj;
+class TMicrofObj;
+class TPolygonBody;
+class TGLSRaster;
+class TMeanSolarDiagramm;
+class TDXFObject;
+class TDelone;
+class TWorldBasis;
+
+// The message shown once per run when the viewer draws without hardware acceleration.
+inline constexpr const char* kSoftwareGlMessage =
+    "Ваша видеокарта не поддерживает аппаратное ускорение OpenGL или установлены не все видеодрайверы!\n\r"
+    "Тишеград полностью работоспособна, но скорость отрисовки графики значительно понижена, т.к. "
+    "используется программная эмуляция OpenGL.";
+// Whether that message was shown in this run; tests and unattended runs set it beforehand.
+bool SoftwareGlMessageShown();
+void SetSoftwareGlMessageShown(bool shown);
+
+// The hint of the ground-factor edit of the coordinate panel.
+inline constexpr const char* kGroundFactorHint =
+    "G - характеристика поверхности в пределах от 0 до 1 по ГОСТ 31295. При G=1 - отражений нет (пористая "
+    "поверхность), при G=0 - полное отражение (твёрдая поверхность).";
+
+class TSceneViewForm : public QWidget, public TMirrorWnd {
+  Q_OBJECT
+
+ public:
+  explicit TSceneViewForm(QWidget* parent = nullptr);
+  ~TSceneViewForm() override;
+
+  // ---- The scene ----
+  TSceneTree Tree;
+  TSceneFontSet Fonts;
+  // The builders this window calls (a copy of SceneBuilders() made at creation).
+  TSceneBuilders Builders;
+
+  // ---- Binding and the model ----
+  TWorld* CurWorld = nullptr;
+  // Set: the scene of this building alone; null: the whole world.
+  TBody* CurBody = nullptr;
+  TFloor* CurFloor = nullptr;
+  bool SceneLocked = false;
+  // The bodies of the object clipboard, and those offered by a copying window of another world.
+  std::vector<TBody*> ObjectsForCopy;
+  std::vector<TBody*> ExportedObjects;
+  bool CanPaste = false;
+
+  // ---- Picks of the editing tools ----
+  TSceneHandle SelectedGraph;
+  TSceneHandle PrevSelectedGraph;
+  TMyVertex* SelectedVertex = nullptr;
+  TEdge* SelectedEdge = nullptr;
+  TRoom* SelectedRoom = nullptr;
+  TRoomWall* SelectedRoomWall = nullptr;
+  TSoundObj* SelectedSound = nullptr;
+  TMicrofObj* SelectedMicrof = nullptr;
+  TGap* SelectedGap = nullptr;
+  // The daylight rays of a window picked in the room editing mode (a copy).
+  TGapRays SelectedGapRay;
+  TBody* FirstPointBody = nullptr;
+  TFace* FirstPointFace = nullptr;
+  TBody* gFindedBody = nullptr;
+  TFace* gFindedFace = nullptr;
+  // The hover highlight and the colour to give back.
+  TSceneHandle PrevSceneObj;
+  TVector4f PrevObjColor;
+  double MetersPerPoint = 0;
+  int WndTempPointIndex = -1;
+
+  // ---- Mouse, key and hover state ----
+  int mx = 0;
+  int my = 0;
+  bool WasMove = false;
+  bool WasRightBtn = false;
+  bool ShiftDown = false;
+  bool AltDown = false;
+  bool CtrlDown = false;
+  bool WasWeel = false;
+  bool IsOut = false;
+  bool Use90 = false;
+  std::string HintText;
+  double MeasuredLength = 0;
+  bool isRotateLeft = false;
+
+  // ---- Binding, building, refreshing (SceneViewBuild.cpp, SceneViewRefresh.cpp) ----
+  // Binds the window to the world (and a building of it, a storey) and sets the world box.
+  void SetCurWorld(TWorld* w, TBody* fBody, TFloor* fFloor);
+  // Builds the whole scene into the empty cubes.
+  void PrepareWorld();
+  // Clears the cubes and builds again; the grids and screen texts stay.
+  void ReAddWorld();
+  // Updates the scene after model changes: only what changed is redrawn.
+  void RefreshScene();
+  // Matches the grid objects to the world's coordinate grids.
+  void RefreshNet();
+  // Clears SoundCube and adds every noise source of the world again.
+  void ReAddSounds();
+  // Redraws one scene object and its sub-objects as their model objects need.
+  void CheckSelectionState(TSceneNode* Obj);
+
+  // ---- Mapping and picking (SceneViewMapping.cpp) ----
+  // World metres to scene units and back; without a bound world the result is left untouched.
+  void PointToScene(const TXYZ& p, TVector3f& result) const;
+  TVector3f PointToScene(const TXYZ& p) const;
+  void PointToSceneXYZ(const TXYZ& p, TXYZ& result) const;
+  TXYZ PointToSceneXYZ(const TXYZ& p) const;
+  void SceneToPoint(const TVector3f& v, TXYZ& result) const;
+  TXYZ SceneToPoint(const TVector3f& v) const;
+  // The first line object (by class name) under the pixel, nearest first; null when none.
+  TSceneNode* GetClassPickedObject(int x, int y, const std::string& fClassName);
+  // The point of the scene plane z = 0 under the pixel, in scene units (w 1).
+  TVector4f MouseWorldPos(int X, int Y);
+  // Called after zooming and on key presses; does nothing.
+  void GetMetersPerPoint() {}
+  // What picking reads of the viewer: the viewer itself unless tests put their own.
+  ISceneViewerServices& ViewerServices();
+  void SetViewerServices(ISceneViewerServices* services) { viewerServices_ = services; }
+
+  // ---- The Add operations of the model kinds (through the builders) ----
+  void AddPolygonBodyToScene(TPolygonBody* PLGBody);
+  void AddRastepPolygon(TGLSRaster* Tex);
+  void AddSolarDiagrammToScene(TMeanSolarDiagramm* diagramm);
+  void AddDXFToScene(TDXFObject* DXF);
+  void DrawDistances();
+
+  // ---- TMirrorWnd ----
+  bool IsSceneWindow() const override { return true; }
+  void RepaintMirror() override;
+  void RebuildMirror() override;
+  void RenderMirror() override;
+  void DeleteObjectFromScene(const TWorldBasis* obj) override;
+  void AddBodyToScene(TBody* body) override;
+  void AddSoundToScene(TSoundObj* sound) override;
+  void AddMicrofToScene(TMicrofObj* microf) override;
+  void AddDeloneToScene(TDelone* field) override;
+  void ForgetSelectedObjects() override;
+  // The world is going: the window lets go of it and closes without asking anything.
+  void CloseMirror() override;
+
+  // ---- Events ----
+  void FormCreate();
+  // The window became the active one.
+  void FormActivate();
+  // The three render events of the scene.
+  void GLDirectOpenGL1Render(TSceneRenderContext& rci);
+  void GLDirectRender(TSceneRenderContext& rci);
+  void GLDirectOpenGL2Render(TSceneRenderContext& rci);
+
+  // ---- The form's widgets ----
+  QWidget* Panel4 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QWidget* GridPanel = nullptr;
+  QGroupBox* CoordsGroupBox = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QWidget* PolygonDlgPanel = nullptr;
+  QGroupBox* ObjTypeRadioGroup = nullptr;
+  QButtonGroup* ObjTypeButtons = nullptr;
+  QGroupBox* ObjPropsGroupBox = nullptr;
+  QTableWidget* ObjPropsValueListEditor = nullptr;
+  QWidget* Panel5 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  TSceneViewer* GLSceneViewer1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QWidget* Panel3 = nullptr;
+  QLineEdit* X1Edit = nullptr;
+  QLineEdit* X2Edit = nullptr;
+  QLineEdit* X3Edit = nullptr;
+  QWidget* Panel6 = nullptr;
+  QLineEdit* VX1Edit = nullptr;
+  QLineEdit* VY1Edit = nullptr;
+  QLineEdit* VZ1Edit = nullptr;
+  QLineEdit* VX2Edit = nullptr;
+  QLineEdit* VY2Edit = nullptr;
+  QLineEdit* VZ2Edit = nullptr;
+  QLabel* PLEdgeLabel = nullptr;
+  QWidget* Panel7 = nullptr;
+  QLineEdit* GEdit = nullptr;
+  QCheckBox* GForAllCheckBox = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildLayout();
+  QWidget* BuildGridPanel();
+  QWidget* BuildCoordinatePanel();
+  void BindRenderEvents();
+  void ReportSoftwareGl();
+  // FormClose: true when the window may go.
+  bool FormClose();
+  // The world's box and delta for the whole-world scene.
+  void TakeWorldBounds();
+  void FillCoordinatePanel();
+  void ShowCoordinateSubPanel(QWidget* panel);
+  // Makes FloorCube again when a rebuild destroyed it; returns it.
+  TSceneNode* EnsureFloorCube();
+  // Clears every window field that names the model object, and takes it out of the clipboard.
+  void ForgetModelObject(const TWorldBasis* obj);
+  // Calls a builder with the window, when the table has one; failures are the builder's.
+  template <typename F, typename... Args>
+  void Call(const F& builder, Args... args) {
+    if (builder) builder(*this, args...);
+  }
+
+  ISceneViewerServices* viewerServices_ = nullptr;
+  // The world asked the window to close: nothing is asked and the world is not called back.
+  bool closingByWorld_ = false;
+};
