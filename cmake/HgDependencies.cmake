@@ -12,3 +12,5 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # Qt is found only for the window library and the program; the model library never sees it.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets PrintSupport Svg Charts Network Test)
 find_package(OpenGL REQUIRED)
+# GIF files of the drawing sheets: Qt reads GIF but writes none.
+find_package(GIF REQUIRED)
