@@ -35,6 +35,7 @@ set(known_exceptions
   # room's light type, a window's daylight sectors, the insolation, air-dispersion and EMI
   # managers); their declarations belong in the model, as those subsystems are built.
   "world/ArchitectDelete.cpp -> factors/InsolationLib.h"
+  "world/ArchitectInsolation.cpp -> factors/InsolationLib.h"
   "world/ArchitectLifecycle.cpp -> factors/EMILib.h"
   "world/ArchitectLifecycle.cpp -> factors/InsolationLib.h"
   "world/ArchitectLifecycle.cpp -> factors/ONDLib.h"

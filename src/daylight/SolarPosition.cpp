@@ -198,6 +198,7 @@ double DayToSklonenie(double day) {
 }
 
 int SklonenieToDay(double declination) {
+  if (std::isnan(declination)) return static_cast<int>(kEquinoxDay);
   const double day = std::asin(ClampUnit(declination / kMaxSklonenie)) * kDaysPerYear / (2 * kPi) + kEquinoxDay;
   return static_cast<int>(std::nearbyint(day));  // a half goes to the even neighbour
 }

@@ -70,7 +70,8 @@ double DayTimeToHourAngle(double dateTime);
 double MinuteToHourAngle(int minute);
 // The declination of a zero-based day of a 365-day year.
 double DayToSklonenie(double day);
-// The day of the spring half of the year (-10..172) with that declination.
+// The day of the spring half of the year (-10..172) with that declination (not a number: the
+// equinox, day 81).
 int SklonenieToDay(double declination);
 // Half the length of the day, in hours of the clock; 12 in a polar day, 0 in a polar night.
 double HalfDayHours(double latitude, double declination);

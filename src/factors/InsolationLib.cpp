@@ -1,7 +1,35 @@
-#include "factors/InsolationLib.h"
-#include "core/ObjectLists.h"
+// The window insolation diagram's settings and texts, and the insolation manager.
 
-#include <algorithm>
+#include "factors/InsolationLib.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/CommonFunctions.h"
+#include "core/ObjectLists.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Gap.h"
+
+namespace {
+
+// The calculation days count from 1 January 2015.
+constexpr int kDayYear = 2015;
+constexpr std::array<const char*, 12> kGenitiveMonths = {"января", "февраля", "марта",    "апреля",
+                                                         "мая",    "июня",    "июля",     "августа",
+                                                         "сентября", "октября", "ноября", "декабря"};
+
+}  // namespace
+
+TDateTime InsolationDayDate(int day) {
+  return DateTimeOfDate(kDayYear - 1, 12, 31) + day + 1;
+}
+
+std::string InsolationDayMonth(int day) {
+  const TCalendarDate date = DateOfDateTime(InsolationDayDate(day));
+  return std::to_string(date.Day) + " " + kGenitiveMonths[static_cast<std::size_t>(date.Month - 1)];
+}
+
+// ---- TMeanSolarDiagramm: settings --------------------------------------------------------------
 
 TMeanSolarDiagramm::TMeanSolarDiagramm(const TXYZ& aPoint) : SolarPoint(aPoint) {
   Visible = true;
@@ -10,7 +38,105 @@ TMeanSolarDiagramm::TMeanSolarDiagramm(const TXYZ& aPoint) : SolarPoint(aPoint) 
 
 void TMeanSolarDiagramm::WalkReferences(TReferenceWalk& walk) {
   walk.Field(GapObj);
+  walk.Field(LodgObj);
+  walk.Field(BalconObj);
+  for (THiddenSector& run : HiddenSectors) {
+    walk.Field(run.begObj);
+    walk.Field(run.endObj);
+  }
 }
+
+void TMeanSolarDiagramm::SetLat(double value) {
+  insolation::StoreChanged(lat_, value);
+}
+
+void TMeanSolarDiagramm::SetDiagDay(int value) {
+  if (insolation::StoreChanged(diagDay_, value)) sklonenie_ = DayToSklonenie(value);
+}
+
+void TMeanSolarDiagramm::SetSklonenie(double value) {
+  if (insolation::StoreChanged(sklonenie_, value)) diagDay_ = SklonenieToDay(value);
+}
+
+void TMeanSolarDiagramm::SetSceneRayLength(double value) {
+  insolation::StoreChanged(sceneRayLength_, value);
+}
+
+void TMeanSolarDiagramm::SetStartLimit(int value) {
+  insolation::StoreChanged(startLimit_, value);
+}
+
+void TMeanSolarDiagramm::SetStopLimit(int value) {
+  insolation::StoreChanged(stopLimit_, value);
+}
+
+void TMeanSolarDiagramm::SetUseManualSolarPoint(bool value) {
+  if (value == useManualSolarPoint_) return;
+  if (value) SetManualShiftsBySolarPoint();
+  useManualSolarPoint_ = value;
+}
+
+void TMeanSolarDiagramm::SetUseAutoHeight(bool value) {
+  insolation::StoreChanged(useAutoHeight_, value);
+}
+
+void TMeanSolarDiagramm::SetUseLeftWallBorder(bool value) {
+  insolation::StoreChanged(useLeftWallBorder_, value);
+}
+
+void TMeanSolarDiagramm::SetUseRightWallBorder(bool value) {
+  insolation::StoreChanged(useRightWallBorder_, value);
+}
+
+void TMeanSolarDiagramm::SetManualShiftByGapNormal(double value) {
+  if (Window() == nullptr || !useManualSolarPoint_ || !(value > 0)) return;
+  manualShiftByGapNormal_ = value;
+}
+
+void TMeanSolarDiagramm::SetManualShiftByGapCenter(double value) {
+  const TGap* gap = Window();
+  if (gap == nullptr || !useManualSolarPoint_) return;
+  if (!(std::abs(value) <= Distance2D(gap->OutPoints[0], gap->OutPoints[1]) / 2)) return;
+  manualShiftByGapCenter_ = value;
+}
+
+// ---- TMeanSolarDiagramm: texts -----------------------------------------------------------------
+
+TDateTime TMeanSolarDiagramm::DiagDate() const {
+  return InsolationDayDate(diagDay_);
+}
+
+std::string TMeanSolarDiagramm::DiagDayMonth() const {
+  return InsolationDayMonth(diagDay_);
+}
+
+namespace {
+
+// A count of minutes as the time of day "hh:mm", wrapping past midnight.
+std::string ClockText(long long minutes) {
+  const long long m = ((minutes % 1440) + 1440) % 1440;
+  const long long h = m / 60;
+  const long long mm = m % 60;
+  std::string text;
+  text += static_cast<char>('0' + h / 10);
+  text += static_cast<char>('0' + h % 10);
+  text += ':';
+  text += static_cast<char>('0' + mm / 10);
+  text += static_cast<char>('0' + mm % 10);
+  return text;
+}
+
+}  // namespace
+
+std::string TMeanSolarDiagramm::InsolationHourMin() const {
+  return ClockText(insolationTime_);
+}
+
+std::string TMeanSolarDiagramm::SolarMinuteToString(int minute, bool useDecretHours) const {
+  return ClockText(static_cast<long long>(minute) + (useDecretHours ? 60LL * DecretHours : 0));
+}
+
+// ---- TInsolationManager ------------------------------------------------------------------------
 
 TInsolationManager::TInsolationManager() {
   Visible = true;
@@ -29,6 +155,18 @@ TMeanSolarDiagramm* TInsolationManager::AddDiagramm(std::unique_ptr<TMeanSolarDi
   return diagramms_.back().get();
 }
 
+void TInsolationManager::AssignPropsToDiagramm(TMeanSolarDiagramm& diag) const {
+  diag.SetLat(lat_);
+  diag.SetDiagDay(diagDay_);
+  diag.LineWidth = lineWidth_;
+  diag.LineColor = lineColor_;
+  diag.TextHeight = textHeight_;
+  diag.TextColor = textColor_;
+  diag.SetSceneRayLength(sceneRayLength_);
+  diag.UseNormativColors = useNormativColors_;
+  diag.DecretHours = decretHours_;
+}
+
 TMeanSolarDiagramm* TInsolationManager::GetDiagramm(int Index) const {
   if (Index < 0 || Index >= DiagrammsCount()) return nullptr;
   return diagramms_[static_cast<std::size_t>(Index)].get();
@@ -38,44 +176,82 @@ bool TInsolationManager::DeleteDiagramm(TMeanSolarDiagramm* dg) {
   return TakeOutOf(diagramms_, dg) != nullptr;
 }
 
-template <typename T>
-void TInsolationManager::PassOn(T TMeanSolarDiagramm::*field, T& own, T value) {
-  own = value;
-  for (const auto& diagram : diagramms_) (*diagram).*field = value;
+void TInsolationManager::DeleteDiagramm(std::unique_ptr<TMeanSolarDiagramm> dg) {
+  if (dg != nullptr) DeleteDiagramm(dg.get());  // never listed while someone else owns it
+}
+
+TMeanSolarDiagramm* TInsolationManager::DiagrammOfTheGap(const TWorldBasis* gap) const {
+  if (gap == nullptr) return nullptr;
+  for (const auto& diagram : diagramms_) {
+    if (diagram->GapObj == gap) return diagram.get();
+  }
+  return nullptr;
+}
+
+void TInsolationManager::DoRayCast() {
+  for (const auto& diagram : diagramms_) diagram->DoRayCast();
+}
+
+TDateTime TInsolationManager::DiagDate() const {
+  return InsolationDayDate(diagDay_);
+}
+
+std::string TInsolationManager::DiagDayMonth() const {
+  return InsolationDayMonth(diagDay_);
 }
 
 void TInsolationManager::SetDiagDay(int value) {
-  PassOn(&TMeanSolarDiagramm::DiagDay, diagDay_, value);
+  if (!insolation::StoreChanged(diagDay_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->SetDiagDay(value);
 }
 
 void TInsolationManager::SetLat(double value) {
-  PassOn(&TMeanSolarDiagramm::Lat, lat_, value);
+  if (!insolation::StoreChanged(lat_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->SetLat(value);
 }
 
 void TInsolationManager::SetSceneRayLength(double value) {
-  PassOn(&TMeanSolarDiagramm::SceneRayLength, sceneRayLength_, value);
+  if (!insolation::StoreChanged(sceneRayLength_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->SetSceneRayLength(value);
 }
 
 void TInsolationManager::SetDecretHours(int value) {
-  PassOn(&TMeanSolarDiagramm::DecretHours, decretHours_, value);
+  if (!insolation::StoreChanged(decretHours_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->DecretHours = value;
 }
 
 void TInsolationManager::SetTextHeight(double value) {
-  PassOn(&TMeanSolarDiagramm::TextHeight, textHeight_, value);
+  if (!insolation::StoreChanged(textHeight_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->TextHeight = value;
 }
 
 void TInsolationManager::SetLineWidth(double value) {
-  PassOn(&TMeanSolarDiagramm::LineWidth, lineWidth_, value);
+  if (!insolation::StoreChanged(lineWidth_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->LineWidth = value;
 }
 
 void TInsolationManager::SetTextColor(TColor value) {
-  PassOn(&TMeanSolarDiagramm::TextColor, textColor_, value);
+  if (!insolation::StoreChanged(textColor_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->TextColor = value;
 }
 
 void TInsolationManager::SetLineColor(TColor value) {
-  PassOn(&TMeanSolarDiagramm::LineColor, lineColor_, value);
+  if (!insolation::StoreChanged(lineColor_, value)) return;
+  for (const auto& diagram : diagramms_) diagram->LineColor = value;
 }
 
 void TInsolationManager::SetUseNormativColors(bool value) {
-  PassOn(&TMeanSolarDiagramm::UseNormativColors, useNormativColors_, value);
+  if (!insolation::StoreChanged(useNormativColors_, value)) return;
+  for (const auto& diagram : diagramms_) {
+    diagram->UseNormativColors = value;
+    diagram->DoRayCast();
+  }
+}
+
+void TInsolationManager::SetGoodNormativColor(TColor value) {
+  if (insolation::StoreChanged(goodNormativColor_, value)) DoRayCast();
+}
+
+void TInsolationManager::SetBadNormativColor(TColor value) {
+  if (insolation::StoreChanged(badNormativColor_, value)) DoRayCast();
 }

@@ -49,9 +49,9 @@ bool TXMLReader::LoadMeanSolarDiagrammFromXML(XmlElement Node) {
     auto diagram = std::make_unique<TMeanSolarDiagramm>(ReadXYZ(Node, "SolarPoint"));
     diagram->Name = ReadByName(Node, "Name");
     diagram->Visible = ReadBool(Node, "visible");
-    diagram->DiagDay = ReadInt(Node, "Day");
-    diagram->Lat = ReadReal(Node, "Lat");
-    diagram->SceneRayLength = ReadReal(Node, "SceneRayLength");
+    diagram->SetDiagDay(ReadInt(Node, "Day"));
+    diagram->SetLat(ReadReal(Node, "Lat"));
+    diagram->SetSceneRayLength(ReadReal(Node, "SceneRayLength"));
     diagram->DecretHours = ReadInt(Node, "DecretHours");
     diagram->TextHeight = ReadReal(Node, "TextHeight");
     diagram->LineWidth = ReadReal(Node, "LineWidth");
@@ -66,11 +66,14 @@ bool TXMLReader::LoadMeanSolarDiagrammFromXML(XmlElement Node) {
       }
       diagram->GapObj = window;
     }
-    diagram->UseManualSolarPoint = ReadBool(Node, "UseManualSolarPoint");
+    // With its window bound first, switching the manual point on derives its two shifts (not
+    // stored) from the stored point.
+    diagram->SetUseManualSolarPoint(ReadBool(Node, "UseManualSolarPoint"));
     // Every diagram read from a project follows the height of its window.
-    diagram->UseAutoHeight = true;
-    diagram->UseLeftWallBorder = ReadBool(Node, "UseLeftWallBorder");
-    diagram->UseRightWallBorder = ReadBool(Node, "UseRightWallBorder");
+    diagram->SetUseAutoHeight(ReadBool(Node, "UseAutoHeight"));
+    diagram->SetUseAutoHeight(true);
+    diagram->SetUseLeftWallBorder(ReadBool(Node, "UseLeftWallBorder"));
+    diagram->SetUseRightWallBorder(ReadBool(Node, "UseRightWallBorder"));
     diagram->UseNormativColors = ReadBool(Node, "UseNormativColors");
     if (CurWorld->SolarManager) CurWorld->SolarManager->AddDiagramm(std::move(diagram));
     return true;
@@ -84,19 +87,19 @@ void TXMLReader::SaveMeanSolarDiagrammToXML(XmlElement RootNode, const TMeanSola
   XmlElement node = RootNode.AppendChild("Diagramm");
   AddTag(node, "Name", Diagramm.Name);
   AddBool(node, "visible", Diagramm.Visible);
-  AddInt(node, "Day", Diagramm.DiagDay);
-  AddReal(node, "Lat", Diagramm.Lat);
-  AddReal(node, "SceneRayLength", Diagramm.SceneRayLength);
+  AddInt(node, "Day", Diagramm.DiagDay());
+  AddReal(node, "Lat", Diagramm.Lat());
+  AddReal(node, "SceneRayLength", Diagramm.SceneRayLength());
   AddInt(node, "DecretHours", Diagramm.DecretHours);
   AddXYZ(node, "SolarPoint", Diagramm.SolarPoint);
   AddReal(node, "TextHeight", Diagramm.TextHeight);
   AddReal(node, "LineWidth", Diagramm.LineWidth);
   AddInt(node, "TextColor", Diagramm.TextColor);
   AddInt(node, "LineColor", Diagramm.LineColor);
-  AddBool(node, "UseManualSolarPoint", Diagramm.UseManualSolarPoint);
-  AddBool(node, "UseAutoHeight", Diagramm.UseAutoHeight);
-  AddBool(node, "UseLeftWallBorder", Diagramm.UseLeftWallBorder);
-  AddBool(node, "UseRightWallBorder", Diagramm.UseRightWallBorder);
+  AddBool(node, "UseManualSolarPoint", Diagramm.UseManualSolarPoint());
+  AddBool(node, "UseAutoHeight", Diagramm.UseAutoHeight());
+  AddBool(node, "UseLeftWallBorder", Diagramm.UseLeftWallBorder());
+  AddBool(node, "UseRightWallBorder", Diagramm.UseRightWallBorder());
   AddBool(node, "UseNormativColors", Diagramm.UseNormativColors);
   // From the window up; -1 five times for a free diagram or a window no longer in the world.
   const auto* window = dynamic_cast<const TGap*>(Diagramm.GapObj);
@@ -126,10 +129,10 @@ void TXMLReader::ReadInsolationSection(XmlElement root) {
   manager->SetLineWidth(ReadReal(section, "LineWidth"));
   manager->SetTextColor(ReadInt(section, "TextColor"));
   manager->SetLineColor(ReadInt(section, "LineColor"));
-  manager->GoodNormativColor =
-      Has(section, "GoodNormativColor") ? ReadInt(section, "GoodNormativColor") : kDefaultGoodNormativColor;
-  manager->BadNormativColor =
-      Has(section, "BadNormativColor") ? ReadInt(section, "BadNormativColor") : kDefaultBadNormativColor;
+  manager->SetGoodNormativColor(
+      Has(section, "GoodNormativColor") ? ReadInt(section, "GoodNormativColor") : kDefaultGoodNormativColor);
+  manager->SetBadNormativColor(
+      Has(section, "BadNormativColor") ? ReadInt(section, "BadNormativColor") : kDefaultBadNormativColor);
   manager->SetUseNormativColors(Has(section, "UseNormativColors") && ReadBool(section, "UseNormativColors"));
   for (XmlElement diagram : section.FirstChild("Diagramms").Children()) LoadMeanSolarDiagrammFromXML(diagram);
 }
@@ -147,8 +150,8 @@ void TXMLReader::WriteInsolationSection(XmlElement root) {
     AddReal(section, "LineWidth", manager->LineWidth());
     AddInt(section, "TextColor", manager->TextColor());
     AddInt(section, "LineColor", manager->LineColor());
-    AddInt(section, "GoodNormativColor", manager->GoodNormativColor);
-    AddInt(section, "BadNormativColor", manager->BadNormativColor);
+    AddInt(section, "GoodNormativColor", manager->GoodNormativColor());
+    AddInt(section, "BadNormativColor", manager->BadNormativColor());
     AddBool(section, "UseNormativColors", manager->UseNormativColors());
     XmlElement diagrams = section.AppendChild("Diagramms");
     for (int i = 0; i < manager->DiagrammsCount(); ++i) SaveMeanSolarDiagrammToXML(diagrams, *manager->GetDiagramm(i));

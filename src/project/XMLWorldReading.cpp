@@ -357,6 +357,8 @@ void MeasureCompositeSourceHeights(TSoundCommander& commander) {
 // insolation rays plug in here with the insolation calculation.
 void TXMLReader::RunClosingSteps(TReadMode mode) {
   CurWorld->CalcLimits();
+  // The insolation diagrams are read with the project only, and cast once it stands.
+  if (mode == TReadMode::ProjectFile) CurWorld->RecastDiagramms();
   if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
   if (!CurWorld->SoundCommander) return;
   TSoundCommander& commander = *CurWorld->SoundCommander;

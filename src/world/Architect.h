@@ -23,7 +23,9 @@
 // equivalent points between the selected sources and point), ArchitectUnderlays.cpp (coordinate grids and rasters),
 // ArchitectFields.cpp (fitting a read field into the world, value series, draping, showing and
 // deleting fields and field groups), ArchitectFieldMakers.cpp (building fields) and
-// ArchitectFieldCalc.cpp (calculating fields node by node).
+// ArchitectFieldCalc.cpp (calculating fields node by node) and ArchitectInsolation.cpp (the
+// sun-path diagram and the recasts of the insolation diagrams when windows, rooms and bodies
+// move).
 
 #include <array>
 #include <cstdint>
@@ -63,6 +65,8 @@ class TONDManager;
 class TEmiManager;
 class TInsolationManager;
 class TMeanSolarDiagramm;
+class TSolarDiagramm;
+class TGap;
 class TMirrorWnd;
 class TExcelReport;
 class TDXFObject;
@@ -197,6 +201,8 @@ class TWorld {
   std::vector<TDeloneHeader> Delones;
 
   std::unique_ptr<TInsolationManager> SolarManager;
+  // The world's sun-path diagram; none until InitSolarDiagramm.
+  std::unique_ptr<TSolarDiagramm> SolarDiagramm;
   TCameraBookmarks CameraBookmarks;
   TGLSCameraPosition FullExtent2D;
   TGLSCameraPosition FullExtent3D;
@@ -613,6 +619,19 @@ class TWorld {
   // The root field group "Поля".
   TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 
+  // ---- Insolation (ArchitectInsolation.cpp) ----
+  // Makes the world's sun-path diagram (the declination model, 22 April 2015 at latitude 60, a
+  // tick a minute) at the start of the bounds, or recomputes the one there is.
+  void InitSolarDiagramm();
+  // Every insolation diagram of the window, from the last to the first, follows the window moved
+  // by delta (its rays recast).
+  void ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta);
+  // The same for the windows in the room's walls; recasting them after a turn.
+  void ShiftDiagrammsOfRoom(const TRoom* room, const TXYZ& shift);
+  void RecastDiagrammsOfRoom(const TRoom* room);
+  // Every insolation diagram recast.
+  void RecastDiagramms();
+
   // ---- Default property records (ArchitectProps.cpp) ----
   void ApplyGlobalWallProps();
   void ApplyGlobalGapProps();
@@ -633,8 +652,11 @@ class TWorld {
   bool SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, const TRoom* room) const;
   double GroundHeightAt(const TXYZ& p) const;
   void SetDefaultProps();
-  // ShiftSelection for a selection led by a source or a calculation point.
+  // ShiftSelection for a selection led by a source, a calculation point or an insolation diagram.
   void ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift);
+  // A selected insolation diagram of a window slides its point, one of a site point moves
+  // (ArchitectInsolation.cpp); false when LastSelected is no insolation diagram.
+  bool ShiftSelectedDiagramm(std::uint8_t dir, double s, const TXYZ& shift);
   void CloseViews();
   // Steps of the field builders (ArchitectFieldMakers.cpp).
   void SetNewFieldLook(TDelone& dl) const;

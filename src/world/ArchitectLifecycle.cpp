@@ -173,6 +173,7 @@ TWorld::~TWorld() {
   PrevDelone = nullptr;
   FreeLastFirst(DeloneList);
   SolarManager.reset();
+  SolarDiagramm.reset();
   FreeLastFirst(Textures);
   FreeLastFirst(BigTextures);
   FreeLastFirst(Nets);
@@ -244,4 +245,5 @@ void TWorld::ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool 
   if (SolarManager != nullptr) {
     for (int i = 0; i < SolarManager->DiagrammsCount(); ++i) visit(*SolarManager->GetDiagramm(i));
   }
+  if (SolarDiagramm != nullptr) visit(*SolarDiagramm);
 }

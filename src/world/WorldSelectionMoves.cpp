@@ -1,5 +1,5 @@
 // Picking bodies and their interior along a ray in the scene, and moving and turning the
-// selection by the keyboard steps.
+// selection by the keyboard steps (with the insolation diagrams that follow what moves).
 
 #include <algorithm>
 #include <array>
@@ -175,6 +175,7 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
           ArrangeBodyBounds(selected, true);
         }
       }
+      RecastDiagramms();
       ReDrawMirrors();
       return;
     }
@@ -265,7 +266,9 @@ void TWorld::ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift) 
       microf->SetRoom();
     }
     ReDrawMirrors();
+    return;
   }
+  if (ShiftSelectedDiagramm(dir, s, shift)) ReDrawMirrors();
 }
 
 void TWorld::RotateSelection(bool isUp) {
@@ -281,6 +284,7 @@ void TWorld::RotateSelection(bool isUp) {
         ArrangeBodyBounds(body, true);
       }
     }
+    RecastDiagramms();
     ReDrawMirrors();
     return;
   }

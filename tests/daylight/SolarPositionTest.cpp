@@ -56,7 +56,6 @@ TEST(SolarPosition, SolarNoonAtTheZoneMeridianDiffersByTheEquationOfTime) {
 
 TEST(SolarPosition, RefractionBandsMeetAtTheirBounds) {
   const double t85 = std::tan(85 * M_PI / 180);
-  const double t5 = std::tan(5 * M_PI / 180);
   const double tLow = std::tan(-0.575 * M_PI / 180);
   struct TCase {
     double elevation;
@@ -139,6 +138,7 @@ TEST(SolarPosition, DeclinationOfTheDayAndBack) {
   EXPECT_EQ(SklonenieToDay(23.75), 172);
   EXPECT_EQ(SklonenieToDay(40), 172) << "beyond the law's amplitude: the solstice, never a wild day";
   EXPECT_EQ(SklonenieToDay(-40), -10);
+  EXPECT_EQ(SklonenieToDay(NAN), 81);
   // A half goes to the even neighbour: 23.75 sin(0.5 * 2 pi / 365) lies half a day after day 81.
   EXPECT_EQ(SklonenieToDay(DayToSklonenie(81.5)), 82);
   EXPECT_EQ(SklonenieToDay(DayToSklonenie(82.5)), 82);

@@ -53,8 +53,8 @@ TEST_F(FactorElements, TheSettingsOfAnOlderSection) {
   const TInsolationManager& manager = *world.SolarManager;
   EXPECT_EQ(manager.DiagDay(), 0);
   EXPECT_DOUBLE_EQ(manager.Lat(), 55.75);
-  EXPECT_EQ(manager.GoodNormativColor, 32768);
-  EXPECT_EQ(manager.BadNormativColor, 255);
+  EXPECT_EQ(manager.GoodNormativColor(), 32768);
+  EXPECT_EQ(manager.BadNormativColor(), 255);
   EXPECT_FALSE(manager.UseNormativColors());
 }
 
@@ -73,9 +73,12 @@ TEST_F(FactorElements, DiagramsFreeLinkedOrDropped) {
   const TMeanSolarDiagramm& linked = *manager.GetDiagramm(2);
   EXPECT_EQ(linked.Name, "window");
   EXPECT_EQ(linked.GapObj, world.WBodyes[1]->Floors[0]->Rooms[0]->RoomWalls[1]->Gaps[0].get());
-  EXPECT_TRUE(linked.UseAutoHeight);
-  EXPECT_EQ(linked.DiagDay, 120);
-  EXPECT_EQ(linked.SolarPoint.z, 3);
+  EXPECT_TRUE(linked.UseAutoHeight());
+  EXPECT_EQ(linked.DiagDay(), 120);
+  EXPECT_EQ(manager.GetDiagramm(1)->SolarPoint.z, 3) << "a site point keeps the point read";
+  // Read with the project, the diagram was cast: its point stands in its window.
+  EXPECT_GT(linked.SolarPoint.z, 0.9);
+  EXPECT_LT(linked.SolarPoint.z, 0.9 + 1.2);
   // The manager's day was read before the diagrams, which keep their own.
   EXPECT_EQ(manager.DiagDay(), 150);
 }
@@ -86,7 +89,7 @@ TEST_F(FactorElements, SettingsWithoutDiagramsAndDiagramsWithTheirWindowsRoundTr
   TInsolationManager& manager = *world.SolarManager;
   manager.SetLat(43.1);
   manager.SetDiagDay(173);
-  manager.BadNormativColor = 128;
+  manager.SetBadNormativColor(128);
   manager.SetUseNormativColors(true);
   const std::string settingsOnly = DocumentText(world);
   ASSERT_NE(SectionOf(settingsOnly, "Insolation"), "");
@@ -94,13 +97,13 @@ TEST_F(FactorElements, SettingsWithoutDiagramsAndDiagramsWithTheirWindowsRoundTr
   ASSERT_EQ(ReadText(settings, ElementsOf(settingsOnly)), TWorldReadStatus::Ok);
   EXPECT_DOUBLE_EQ(settings.SolarManager->Lat(), 43.1);
   EXPECT_EQ(settings.SolarManager->DiagDay(), 173);
-  EXPECT_EQ(settings.SolarManager->BadNormativColor, 128);
+  EXPECT_EQ(settings.SolarManager->BadNormativColor(), 128);
   EXPECT_TRUE(settings.SolarManager->UseNormativColors());
 
   auto diagram = std::make_unique<TMeanSolarDiagramm>(MakeXYZ(12, 10, 1.5));
   diagram->Name = "Окно 'А'";
   diagram->GapObj = window;
-  diagram->UseLeftWallBorder = true;
+  diagram->SetUseLeftWallBorder(true);
   manager.AddDiagramm(std::move(diagram));
   manager.AddDiagramm(std::make_unique<TMeanSolarDiagramm>(MakeXYZ(50, 50, 1.5)));
   const std::string first = DocumentText(world);
@@ -180,14 +183,14 @@ TEST(InsolationManager, CommonSettingsReachEveryDiagram) {
   TInsolationManager manager;
   TMeanSolarDiagramm* a = manager.AddDiagramm(std::make_unique<TMeanSolarDiagramm>(MakeXYZ(1, 1, 1)));
   TMeanSolarDiagramm* b = manager.AddDiagramm(std::make_unique<TMeanSolarDiagramm>());
-  EXPECT_EQ(a->DiagDay, 111);
-  EXPECT_EQ(a->Lat, 60);
-  EXPECT_EQ(a->SceneRayLength, 30);
+  EXPECT_EQ(a->DiagDay(), 111);
+  EXPECT_EQ(a->Lat(), 60);
+  EXPECT_EQ(a->SceneRayLength(), 30);
   manager.SetLat(48.5);
   manager.SetTextColor(77);
   manager.SetUseNormativColors(true);
   for (const TMeanSolarDiagramm* d : {a, b}) {
-    EXPECT_EQ(d->Lat, 48.5);
+    EXPECT_EQ(d->Lat(), 48.5);
     EXPECT_EQ(d->TextColor, 77);
     EXPECT_TRUE(d->UseNormativColors);
   }

@@ -7,6 +7,7 @@
 
 #include "core/CommonFunctions.h"
 #include "platform/UserInteraction.h"
+#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
@@ -50,6 +51,7 @@ void TGap::UpdatePoints() {
   B.z += ZShift;
   const TXYZ C{B.x, B.y, B.z + GapHeight};
   const TXYZ D{A.x, A.y, A.z + GapHeight};
+  const TXYZ delta = pointsSet ? SubtractXYZ(A, Points[0]) : TXYZ{};
   Points = {A, B, C, D};
   const double width = RoomWall->Props.Width;
   for (int i = 0; i < 4; ++i) OutPoints[i] = PointAlongDirection(Points[i], RoomWall->Normal, -width);
@@ -61,6 +63,10 @@ void TGap::UpdatePoints() {
   AngFromNorth = AngleAtVertex(corner, front, north);
 
   if (Props.BlockSize <= 0) Props.BlockSize = width - Props.QuartaWidth;
+  // The insolation diagrams of a window that moved follow it.
+  if (pointsSet) {
+    if (TWorld* world = RoomWall->ParentWorld()) world->ShiftDiagrammsOfGap(this, delta);
+  }
   pointsSet = true;
 }
 

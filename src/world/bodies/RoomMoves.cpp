@@ -1,10 +1,11 @@
 // Moving and turning a room with everything inside it: corners, calculation point, slab
 // openings, sources, calculation points and the composite sources leading out of the room
-// (those leading in belong to the rooms they come from).
+// (those leading in belong to the rooms they come from), and the insolation diagrams of its windows.
 
 #include "core/CommonFunctions.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/MeshElements.h"
@@ -34,6 +35,7 @@ void TRoom::ShiftRoom(const TXYZ& shift) {
   for (TSoundObj* sound : AirComplexSounds) sound->ShiftSound(shift, true);
   Recalc();
   SettleSlabOpenings(*this);
+  if (TWorld* world = ParentWorld()) world->ShiftDiagrammsOfRoom(this, shift);
 }
 
 void TRoom::RotateRoom(double ang) {
@@ -58,4 +60,5 @@ void TRoom::RotateRoomAround(double ang, const TXYZ& axis) {
   for (TSoundObj* sound : AirComplexSounds) sound->RotateAroundPoint(ang, centre);
   Recalc();
   SettleSlabOpenings(*this);
+  if (TWorld* world = ParentWorld()) world->RecastDiagrammsOfRoom(this);
 }

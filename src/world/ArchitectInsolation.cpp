@@ -1,0 +1,117 @@
+// The world's sun-path diagram, and the insolation diagrams following the windows, rooms and
+// bodies that move.
+
+#include "factors/InsolationLib.h"
+#include "world/Architect.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+// The world's sun-path diagram: 22 April 2015 at latitude 60 (longitude 30, Moscow time), a
+// declination of 11.7 degrees, a tick a minute with rays of 10 km, tick marks every 5 m.
+constexpr double kSunPathHeight = 0.1;
+constexpr double kSunPathSklonenie = 11.7;
+constexpr double kSunPathLat = 60;
+constexpr double kSunPathLon = 30;
+constexpr double kSunPathTimeZone = 3;
+constexpr int kSunPathYear = 2015;
+constexpr int kSunPathMonth = 4;
+constexpr int kSunPathDay = 22;
+constexpr double kSunPathTicksHeightStep = 5;
+constexpr double kSunPathInterval = 1;
+constexpr double kSunPathRayLength = 10000;
+
+// The diagrams of the windows that pass the test, last first.
+template <typename Test, typename Action>
+void ForDiagrammsOfWindows(const TInsolationManager* manager, Test belongs, Action action) {
+  if (manager == nullptr) return;
+  for (int i = manager->DiagrammsCount() - 1; i >= 0; --i) {
+    TMeanSolarDiagramm* diagram = manager->GetDiagramm(i);
+    const auto* gap = dynamic_cast<const TGap*>(diagram->GapObj);
+    if (gap != nullptr && belongs(*gap)) action(*diagram);
+  }
+}
+
+bool InRoom(const TGap& gap, const TRoom* room) {
+  return gap.RoomWall != nullptr && gap.RoomWall->ParentRoom == room;
+}
+
+}  // namespace
+
+void TWorld::InitSolarDiagramm() {
+  if (SolarDiagramm != nullptr) {
+    SolarDiagramm->MakeDayLightDiagramm();
+    return;
+  }
+  const TXYZ point{BoundBox[0].x + BoundDelta / 2, BoundBox[0].y + BoundDelta / 2, kSunPathHeight};
+  auto diagram = std::make_unique<TSolarDiagramm>(point, TSolarDiagramm::kDeclinationKind);
+  diagram->SetSklonenie(kSunPathSklonenie);
+  diagram->SetLat(kSunPathLat);
+  diagram->SetLon(kSunPathLon);
+  diagram->SetTimeZone(kSunPathTimeZone);
+  diagram->SetDiagDateTime(DateTimeOfDate(kSunPathYear, kSunPathMonth, kSunPathDay));
+  diagram->TicksHeightStep = kSunPathTicksHeightStep;
+  diagram->MakeDayLightDiagramm(kSunPathInterval, kSunPathRayLength);
+  diagram->Visible = true;
+  diagram->ParentWorld = this;
+  SolarDiagramm = std::move(diagram);
+}
+
+void TWorld::ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta) {
+  ForDiagrammsOfWindows(
+      SolarManager.get(), [gap](const TGap& g) { return &g == gap; },
+      [&delta](TMeanSolarDiagramm& d) { d.ShiftSolarPoint(delta); });
+}
+
+void TWorld::ShiftDiagrammsOfRoom(const TRoom* room, const TXYZ& shift) {
+  ForDiagrammsOfWindows(
+      SolarManager.get(), [room](const TGap& g) { return InRoom(g, room); },
+      [&shift](TMeanSolarDiagramm& d) { d.ShiftSolarPoint(shift); });
+}
+
+void TWorld::RecastDiagrammsOfRoom(const TRoom* room) {
+  ForDiagrammsOfWindows(
+      SolarManager.get(), [room](const TGap& g) { return InRoom(g, room); },
+      [](TMeanSolarDiagramm& d) { d.DoRayCast(); });
+}
+
+void TWorld::RecastDiagramms() {
+  if (SolarManager != nullptr) SolarManager->DoRayCast();
+}
+
+// The keyboard directions: 0 down, 1 up, 2 south, 4 west, 6 east, 8 north. A window's point
+// slides up and down, along the wall (west and east) and across it (south and north).
+bool TWorld::ShiftSelectedDiagramm(std::uint8_t dir, double s, const TXYZ& shift) {
+  auto* selected = dynamic_cast<TMeanSolarDiagramm*>(LastSelected);
+  if (selected == nullptr) return false;
+  TMeanSolarDiagramm& diagram = *selected;
+  if (diagram.GapObj == nullptr) {
+    diagram.ShiftSolarPoint(shift);
+    return true;
+  }
+  switch (dir) {
+    case 0:
+      diagram.SlideSolarPointVertical(-s);
+      break;
+    case 1:
+      diagram.SlideSolarPointVertical(s);
+      break;
+    case 2:
+      diagram.SlideSolarPointHorizontal(-s, false);
+      break;
+    case 4:
+      diagram.SlideSolarPointHorizontal(-s, true);
+      break;
+    case 6:
+      diagram.SlideSolarPointHorizontal(s, true);
+      break;
+    case 8:
+      diagram.SlideSolarPointHorizontal(s, false);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
