@@ -181,9 +181,43 @@ void TMeanSolarDiagramm::FindLoggia(TWindowFrame& f, const TBody& body, const TX
   }
 }
 
+namespace {
+
+// From the node s, forward or backward round the ring, the node with the largest angle below a
+// right angle; the walk ends at the first angle of a right angle or more.
+template <typename Angle>
+PPoint BestBorderNode(PPoint s, bool forward, Angle angleAt) {
+  PPoint best = s;
+  double bestAngle = angleAt(s->pnt);
+  int steps = 0;
+  for (PPoint n = forward ? s->Next : s->Prev; n != s && ++steps < kRingWalkLimit; n = forward ? n->Next : n->Prev) {
+    const double angle = angleAt(n->pnt);
+    if (angle >= kBorderAngleLimit) break;
+    if (angle > bestAngle) {
+      best = n;
+      bestAngle = angle;
+    }
+  }
+  return best;
+}
+
+// The points of the ring's nodes from `from` forward to `to`, both included.
+TAXYZ RingPoints(PPoint from, PPoint to) {
+  TAXYZ points;
+  int steps = 0;
+  for (PPoint n = from; ++steps < kRingWalkLimit; n = n->Next) {
+    points.push_back(n->pnt);
+    if (n == to) break;
+  }
+  return points;
+}
+
+}  // namespace
+
 // The walls beside the window: from the outline node at a corner, the node that narrows the
 // view most (seen from the inner corner on the other side, below a right angle) becomes the
-// corner that bounds the view, and the nodes between are the wall's outline.
+// corner that bounds the view, and the nodes between are the wall's outline. A corner that is not
+// on the outline switches its border off.
 void TMeanSolarDiagramm::ApplyWallBorders(TWindowFrame& f, const TAXYZ& section) {
   TPolyRingPool pool;
   PPoint ring = section.size() >= 3 ? MakePolyRing(pool, section) : nullptr;
@@ -191,50 +225,20 @@ void TMeanSolarDiagramm::ApplyWallBorders(TWindowFrame& f, const TAXYZ& section)
     const PPoint s = ring != nullptr ? InsertRingPointOnEdge(pool, ring, f.O1) : nullptr;
     if (s == nullptr) {
       useLeftWallBorder_ = false;
-    } else {
-      PPoint best = s;
-      double bestAngle = AngleAtVertex(f.A, s->pnt, f.B);
-      int steps = 0;
-      for (PPoint n = s->Next; n != s && ++steps < kRingWalkLimit; n = n->Next) {
-        const double angle = AngleAtVertex(f.A, n->pnt, f.B);
-        if (angle >= kBorderAngleLimit) break;
-        if (angle > bestAngle) {
-          best = n;
-          bestAngle = angle;
-        }
-      }
-      if (best != s) {
-        f.O1 = best->pnt;
-        for (PPoint n = s;; n = n->Next) {
-          LeftWallContur.push_back(n->pnt);
-          if (n == best) break;
-        }
-      }
+    } else if (const PPoint best = BestBorderNode(s, true, [&](const TXYZ& p) { return AngleAtVertex(f.A, p, f.B); });
+               best != s) {
+      f.O1 = best->pnt;
+      LeftWallContur = RingPoints(s, best);
     }
   }
   if (useRightWallBorder_) {
     const PPoint s = ring != nullptr ? InsertRingPointOnEdge(pool, ring, f.O0) : nullptr;
     if (s == nullptr) {
       useRightWallBorder_ = false;
-    } else {
-      PPoint best = s;
-      double bestAngle = AngleAtVertex(f.B, f.A, s->pnt);
-      int steps = 0;
-      for (PPoint n = s->Prev; n != s && ++steps < kRingWalkLimit; n = n->Prev) {
-        const double angle = AngleAtVertex(f.B, f.A, n->pnt);
-        if (angle >= kBorderAngleLimit) break;
-        if (angle > bestAngle) {
-          best = n;
-          bestAngle = angle;
-        }
-      }
-      if (best != s) {
-        f.O0 = best->pnt;
-        for (PPoint n = best;; n = n->Next) {
-          RightWallContur.push_back(n->pnt);
-          if (n == s) break;
-        }
-      }
+    } else if (const PPoint best = BestBorderNode(s, false, [&](const TXYZ& p) { return AngleAtVertex(f.B, f.A, p); });
+               best != s) {
+      f.O0 = best->pnt;
+      RightWallContur = RingPoints(best, s);
     }
   }
 }
