@@ -210,6 +210,14 @@ TEST(DrawingSets, AStyleReadByAnotherSetRestylesItAndKeepsItsPoints) {
   EXPECT_EQ(lineReader.PenWidth, 0.5);
   EXPECT_EQ(lineReader.PolyLines[0][0], (TXYZ{5, 5, 0}));
   EXPECT_THROW(lineReader.FromJSONString("{\"PenStyle\":1}", false), ESheetJsonError);
+  try {
+    std::string lowerCase = lineText;
+    lowerCase.replace(lowerCase.find("PenColor"), 8, "pencolor");
+    lineReader.FromJSONString(lowerCase, false);
+    FAIL() << "\"pencolor\" was read for \"PenColor\"";
+  } catch (const ESheetJsonError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"PenColor\""), std::string::npos) << error.what();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
@@ -150,6 +154,41 @@ TEST_F(PrimitivesOnASurface, ArcsTakeTheirSquareAndCounterClockwiseAngles) {
   EXPECT_EQ(arcs[0].Rect, (TGPRect{412, 192, 176, 176}));
   EXPECT_EQ(arcs[0].A, 0);
   EXPECT_EQ(arcs[0].B, -90) << "counter-clockwise on the page";
+}
+
+// An item that writes "Текст" turned 90 degrees at the plane point (50, 25).
+class TTurnedTextItem : public TCustomDrawingItem {
+ public:
+  using TCustomDrawingItem::TCustomDrawingItem;
+  void Draw() override {
+    TFont font;
+    font.Name = "Arial";
+    ParentPlot->DrawText(font, 1.0, 16, TXYZ{50, 25, 0}, "Текст", 90, true);
+  }
+};
+
+TEST(GDIPPlotPrimitives, ARenderedTextTurnedNinetyDegreesRunsUpFromItsAnchor) {
+  const auto plot = PlanSheet();
+  MakeDrawingItem<TTurnedTextItem>(*plot, nullptr);
+  QImage page;
+  ASSERT_EQ(plot->DrawToTImage2(page), TDrawStatus::dsDone);
+  const TGPPoint anchor = plot->PlaneToPage(TXYZ{50, 25, 0});
+  ASSERT_EQ(anchor, (TGPPoint{500, 280}));
+  int left = page.width(), top = page.height(), right = -1, bottom = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.alpha() < 200 || c.lightness() > 128) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(right, 0) << "the text is drawn";
+  EXPECT_GE(left, anchor.X - 1) << "right of the anchor";
+  EXPECT_LE(right, anchor.X + 20);
+  EXPECT_LE(bottom, anchor.Y + 1) << "above the anchor";
+  EXPECT_LT(top, anchor.Y - 30) << "running upwards";
 }
 
 TEST(GDIPPlotPrimitives, NothingIsDrawnWithoutASurface) {
