@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/HeadlessUserInteraction.h"
+#include "support/TestPaths.h"
 #include "views/drawings/DrawingSets.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetTestFixtures.h"
@@ -49,17 +50,13 @@ TDrawingSimplePolygonsSet& AddCoveringPolygon(TGDIPPlot& plot, TColor colour) {
   return set;
 }
 
+// A folder of its own for each test: the tests of this file run at once as separate processes.
 class TempFolder {
  public:
-  TempFolder() : path_(std::filesystem::temp_directory_path() / "hg_sheet_output_test") {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const char* name) const { return (path_ / name).string(); }
+  std::string operator/(const char* name) const { return (dir_ / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  testsupport::TempDir dir_;
 };
 
 // ---- Printer ---------------------------------------------------------------------------------
