@@ -5,6 +5,8 @@ find_package(SQLite3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(TBB REQUIRED)
+# GDAL and its hundred shared libraries are linked into nothing that starts often: the tests'
+# spreadsheet reader loads it on first use (tests/support/XlsxReader.cpp).
 find_package(GDAL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)

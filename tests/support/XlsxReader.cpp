@@ -6,12 +6,70 @@
 #include <ogr_api.h>
 #include <pugixml.hpp>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace testsupport {
 namespace {
+
+// GDAL is loaded when a test first reads a file with it: linked into the test program, its many
+// shared libraries would be loaded by every test process, most of which never touch it.
+class Gdal {
+ public:
+  static const Gdal& Get() {
+    static const Gdal gdal;
+    return gdal;
+  }
+
+  decltype(&GDALAllRegister) AllRegister;
+  decltype(&GDALOpenEx) OpenEx;
+  decltype(&GDALClose) Close;
+  decltype(&GDALDatasetGetLayerCount) DatasetGetLayerCount;
+  decltype(&GDALDatasetGetLayer) DatasetGetLayer;
+  decltype(&OGR_L_ResetReading) L_ResetReading;
+  decltype(&OGR_L_GetNextFeature) L_GetNextFeature;
+  decltype(&OGR_L_GetName) L_GetName;
+  decltype(&OGR_F_GetFID) F_GetFID;
+  decltype(&OGR_F_GetFieldCount) F_GetFieldCount;
+  decltype(&OGR_F_IsFieldSetAndNotNull) F_IsFieldSetAndNotNull;
+  decltype(&OGR_F_GetFieldAsString) F_GetFieldAsString;
+  decltype(&OGR_F_Destroy) F_Destroy;
+  decltype(&VSIIngestFile) IngestFile;
+  decltype(&VSIFree) Free;
+
+ private:
+  Gdal() : library_(dlopen(HG_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
+    if (library_ == nullptr) throw std::runtime_error(std::string("cannot load GDAL: ") + dlerror());
+    Bind(AllRegister, "GDALAllRegister");
+    Bind(OpenEx, "GDALOpenEx");
+    Bind(Close, "GDALClose");
+    Bind(DatasetGetLayerCount, "GDALDatasetGetLayerCount");
+    Bind(DatasetGetLayer, "GDALDatasetGetLayer");
+    Bind(L_ResetReading, "OGR_L_ResetReading");
+    Bind(L_GetNextFeature, "OGR_L_GetNextFeature");
+    Bind(L_GetName, "OGR_L_GetName");
+    Bind(F_GetFID, "OGR_F_GetFID");
+    Bind(F_GetFieldCount, "OGR_F_GetFieldCount");
+    Bind(F_IsFieldSetAndNotNull, "OGR_F_IsFieldSetAndNotNull");
+    Bind(F_GetFieldAsString, "OGR_F_GetFieldAsString");
+    Bind(F_Destroy, "OGR_F_Destroy");
+    Bind(IngestFile, "VSIIngestFile");
+    Bind(Free, "VSIFree");
+    AllRegister();
+  }
+
+  template <typename Function>
+  void Bind(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(library_, name));
+    if (function == nullptr) throw std::runtime_error(std::string("GDAL has no ") + name);
+  }
+
+  // Never closed: GDAL's drivers stay registered for the rest of the process.
+  void* library_;
+};
 
 std::string AttributeText(const pugi::xml_node& node, const char* name) {
   return node.attribute(name).as_string();
@@ -63,41 +121,42 @@ std::pair<int, int> ParseCellName(const std::string& name) {
 }
 
 std::vector<std::pair<std::string, XlsxCells>> ReadCellsWithGdal(const std::filesystem::path& file) {
-  GDALAllRegister();
+  const Gdal& gdal = Gdal::Get();
   const char* drivers[] = {"XLSX", nullptr};
   const char* options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
   GDALDatasetH dataset =
-      GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
+      gdal.OpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr);
   if (!dataset) throw std::runtime_error("GDAL cannot open " + file.string());
   std::vector<std::pair<std::string, XlsxCells>> sheets;
-  for (int i = 0; i < GDALDatasetGetLayerCount(dataset); ++i) {
-    OGRLayerH layer = GDALDatasetGetLayer(dataset, i);
+  for (int i = 0; i < gdal.DatasetGetLayerCount(dataset); ++i) {
+    OGRLayerH layer = gdal.DatasetGetLayer(dataset, i);
     XlsxCells cells;
-    OGR_L_ResetReading(layer);
+    gdal.L_ResetReading(layer);
     int row = 0;
-    while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+    while (OGRFeatureH feature = gdal.L_GetNextFeature(layer)) {
       // The driver numbers the rows of a sheet from 1 when no row is taken as headers.
-      row = static_cast<int>(OGR_F_GetFID(feature));
-      for (int field = 0; field < OGR_F_GetFieldCount(feature); ++field) {
-        if (!OGR_F_IsFieldSetAndNotNull(feature, field)) continue;
-        std::string text = OGR_F_GetFieldAsString(feature, field);
+      row = static_cast<int>(gdal.F_GetFID(feature));
+      for (int field = 0; field < gdal.F_GetFieldCount(feature); ++field) {
+        if (!gdal.F_IsFieldSetAndNotNull(feature, field)) continue;
+        std::string text = gdal.F_GetFieldAsString(feature, field);
         if (!text.empty()) cells[{row, field + 1}] = text;
       }
-      OGR_F_Destroy(feature);
+      gdal.F_Destroy(feature);
     }
-    sheets.emplace_back(OGR_L_GetName(layer), std::move(cells));
+    sheets.emplace_back(gdal.L_GetName(layer), std::move(cells));
   }
-  GDALClose(dataset);
+  gdal.Close(dataset);
   return sheets;
 }
 
 std::optional<std::string> ReadPackagePart(const std::filesystem::path& file, const std::string& part) {
+  const Gdal& gdal = Gdal::Get();
   const std::string name = "/vsizip/" + file.string() + "/" + part;
   GByte* bytes = nullptr;
   vsi_l_offset size = 0;
-  if (!VSIIngestFile(nullptr, name.c_str(), &bytes, &size, 64 * 1024 * 1024)) return std::nullopt;
+  if (!gdal.IngestFile(nullptr, name.c_str(), &bytes, &size, 64 * 1024 * 1024)) return std::nullopt;
   std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-  VSIFree(bytes);
+  gdal.Free(bytes);
   return text;
 }
 
