@@ -143,6 +143,33 @@ TEST_F(LoggiaCase, ViewsThatCannotBeResolved) {
   EXPECT_FALSE(CanResolve);
 }
 
+TEST_F(LoggiaCase, ABoundCrossingTheOutlineThreeTimesCannotBeResolved) {
+  // A loggia with a notch cut into it from the south (x 1.6..2.4 up to y -1.2). The right bound
+  // from (3.75, 3) towards (1.2, -2.1) enters through the north wall at x 2, leaves into the
+  // notch through its top at x 1.65, enters the west arm through the notch side at y -1.3 and
+  // ends there: three crossings.
+  floor->DeleteRoom(loggia, false);
+  loggia = AddRoom(*floor,
+                   {MakeXYZ(0, -0.5, 0), MakeXYZ(0, -2.5, 0), MakeXYZ(1.6, -2.5, 0), MakeXYZ(1.6, -1.2, 0),
+                    MakeXYZ(2.4, -1.2, 0), MakeXYZ(2.4, -2.5, 0), MakeXYZ(4, -2.5, 0), MakeXYZ(4, -0.5, 0)},
+                   "лоджия", 3);
+  ASSERT_EQ(loggia->RoomWalls.size(), 8u);
+  const TXYZ from = MakeXYZ(3.75, 3, 0);
+  const TXYZ inside = MakeXYZ(1.2, -2.1, 0);
+  const TXYZ far = MakeXYZ(0, 0, 0);
+  CanResolve = true;
+  EXPECT_TRUE(loggia->InViewSector(from, inside, PointAlongLine(from, MakeXYZ(3.5, -0.5, 0), 200), far, far, Left,
+                                   Right, Up, Down, CanResolve, Target));
+  EXPECT_FALSE(CanResolve);
+  EXPECT_EQ(Target, nullptr);
+  // The same bound carried on past the west wall crosses four times: still not resolved.
+  CanResolve = true;
+  EXPECT_TRUE(loggia->InViewSector(from, PointAlongLine(from, inside, 200),
+                                   PointAlongLine(from, MakeXYZ(3.5, -0.5, 0), 200), far, far, Left, Right, Up, Down,
+                                   CanResolve, Target));
+  EXPECT_FALSE(CanResolve);
+}
+
 TEST_F(LoggiaCase, TheRoomSeesThroughTheLoggiaWithItsSettings) {
   TGap* g = LoggiaWindow(1.5, 2.5);
   g->Props.tau1 = 0.5;
