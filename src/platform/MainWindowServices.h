@@ -7,6 +7,7 @@
 // everything else gets the recording default, and tests install their own.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ class IMainWindowServices {
   // queues the mark, so that it lands after the handlers of the change have run; without an
   // active world nothing happens.
   virtual void MarkActiveWorldUnsaved() = 0;
+  // Shows the colour-scheme window modally for SenderObject (the object that asks, which the
+  // window may serve by its kind), starting at the scheme at position ShemeIDX of the shell's
+  // schemes: the position chosen with "Выбрать", none when the window was cancelled.
+  virtual std::optional<int> QueryColorSheme(const void* SenderObject, int ShemeIDX) = 0;
+};
+
+// One query of the colour-scheme window, as the recording service keeps it.
+struct TColorShemeQuery {
+  const void* SenderObject = nullptr;
+  int ShemeIDX = 0;
 };
 
 // One field saving asked of the main window, in order.
@@ -68,6 +79,13 @@ class RecordingMainWindow : public IMainWindowServices {
   void SaveDelone() override { fieldSavings_.push_back({TFieldSaving::Kind::SaveAs, nullptr}); }
   void ResaveThisDelone(TDelone* field) override { fieldSavings_.push_back({TFieldSaving::Kind::Resave, field}); }
   void MarkActiveWorldUnsaved() override { ++unsavedMarks_; }
+  // Records the query and answers what the test set, none unless it set a position.
+  std::optional<int> QueryColorSheme(const void* SenderObject, int ShemeIDX) override {
+    colorShemeQueries_.push_back({SenderObject, ShemeIDX});
+    return colorShemeAnswer_;
+  }
+  void SetColorShemeAnswer(std::optional<int> answer) { colorShemeAnswer_ = answer; }
+  const std::vector<TColorShemeQuery>& ColorShemeQueries() const { return colorShemeQueries_; }
   const std::vector<TFieldSaving>& FieldSavings() const { return fieldSavings_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
   bool ReportShown() const { return shown_; }
@@ -83,6 +101,8 @@ class RecordingMainWindow : public IMainWindowServices {
   int propertiesShown_ = 0;
   int unsavedMarks_ = 0;
   std::vector<TFieldSaving> fieldSavings_;
+  std::vector<TColorShemeQuery> colorShemeQueries_;
+  std::optional<int> colorShemeAnswer_;
 };
 
 // The service in force; never null. The pointer may be read from any thread; the services

@@ -70,8 +70,8 @@ void TDrawingItemsGroup::UpdateChildsAlfa() {
 
 void AdoptDrawingItem(TGDIPPlot& plot, TCustomDrawingItem* parent, std::unique_ptr<TCustomDrawingItem> item) {
   auto& list = parent != nullptr ? parent->Childs : plot.Items;
-  item->Name = '#';
-  item->Name += std::to_string(list.size() + 1);
+  // Items that take their name from their content (callouts take their text) keep it.
+  if (item->Name.empty()) item->Name = "#" + std::to_string(list.size() + 1);
   list.push_back(std::move(item));
 }
 

@@ -96,7 +96,7 @@ class TDrawingItemsGroup : public TCustomDrawingItem {
 };
 
 // Appends the item to its owner's list (the parent's Childs, else the sheet's Items) and names it
-// "#" and its position there, counted from 1.
+// "#" and its position there, counted from 1, unless its constructor gave it a name.
 void AdoptDrawingItem(TGDIPPlot& plot, TCustomDrawingItem* parent, std::unique_ptr<TCustomDrawingItem> item);
 
 // Makes an item of class T on the sheet, a child of parent when one is given.

@@ -10,6 +10,7 @@
 //   GDIPPlot.cpp           life, set-up from a plane, page sizes, mapping, painting, item look-up
 //   GDIPPlotPrimitives.cpp the drawing primitives the items draw with, and the style conventions
 //   GDIPPlotOutput.cpp     the outputs: screen image, page image, preview, printer, files
+//   GDIPPlotTemplates.cpp  the item defaults by tag and the view templates
 
 #include <array>
 #include <cstdint>
@@ -199,6 +200,23 @@ class TGDIPPlot {
   void DrawArc(const drawing::TCanvasPen* Pen, const TXYZ& Centr, double Radius, double StartAng, double EndAng,
                bool isPlaneXYZ);
 
+  // ---- Item defaults and view templates (GDIPPlotTemplates.cpp) ----
+
+  // Remembers, per tag above 0, the JSON of the last top-level item with that tag (items without
+  // a JSON form are left out).
+  void MakeDefaults();
+  // Gives every tagged top-level item its remembered style and lets it pass the style on to its
+  // children; an item that cannot read its style keeps what it read and the next goes on.
+  void SetDefaults();
+  // The view template: the remembered styles by tag in ascending order, the margins, the user
+  // text groups, the legends and the scale bars.
+  std::string MakeTemplateJSONString();
+  // Applies a view template, pair by pair in the text's order, each on its own; adds the
+  // template's texts, legends and scale bars to the sheet's. Throws ESheetJsonError, before
+  // anything is applied, when the text is not one JSON object (the remembered styles are
+  // forgotten all the same).
+  void SetTemplateJSONString(const std::string& JSContent);
+
   // ---- Outputs (GDIPPlotOutput.cpp) ----
 
   // The editor's view through the view port: Bitmap at least ControlWidth × ControlHeight,
@@ -237,6 +255,8 @@ class TGDIPPlot {
   // Renders the whole page into an image of its size; false with the status when it cannot.
   TDrawStatus RenderPage(QImage& page);
   TDrawStatus WriteFile(const std::string& FileName, const QByteArray& bytes);
+  // A template's user texts: added to the first user text group, or to a new manual one.
+  void ApplyTemplateTexts(const std::string& content);
 };
 
 // Sets the sheet's drawing surface for its lifetime and clears it again, also on exceptions.

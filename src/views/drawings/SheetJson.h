@@ -132,6 +132,18 @@ struct TSheetJsonKeys {
     return {key, [](TSheetJsonWriter& w, const char* k, const Item& item) { w.Point(k, item.*Member); },
             [](const TSheetJsonReader& r, const char* k, Item& item) { item.*Member = r.Point(k); }};
   }
+  // One coordinate of a point member, as a number.
+  template <auto PointMember, double TXYZ::*Axis>
+  static constexpr TSheetJsonKey<Item> Coordinate(const char* key) {
+    return {key, [](TSheetJsonWriter& w, const char* k, const Item& item) { w.Real(k, (item.*PointMember).*Axis); },
+            [](const TSheetJsonReader& r, const char* k, Item& item) { (item.*PointMember).*Axis = r.Real(k); }};
+  }
+  // The colour of a font member.
+  template <auto FontMember>
+  static constexpr TSheetJsonKey<Item> FontColour(const char* key) {
+    return {key, [](TSheetJsonWriter& w, const char* k, const Item& item) { w.Colour(k, (item.*FontMember).Color); },
+            [](const TSheetJsonReader& r, const char* k, Item& item) { (item.*FontMember).Color = r.Colour(k); }};
+  }
   // The family name and the style of a font member.
   template <auto FontMember>
   static constexpr TSheetJsonKey<Item> FontName(const char* key) {
@@ -168,6 +180,19 @@ void ReadSheetJson(const std::string& text, Item& item, std::span<const TSheetJs
   for (const char* name : readOrder)
     for (const TSheetJsonKey<Item>& key : keys)
       if (std::string_view(key.Key) == name) key.Read(reader, key.Key, item);
+}
+
+// Reads the keys of the table in table order, leaving out the keys named in skipped (the
+// geometry and content a template does not carry over).
+template <class Item>
+void ReadSheetJsonSkipping(const std::string& text, Item& item, std::span<const TSheetJsonKey<Item>> keys,
+                           std::span<const std::string_view> skipped) {
+  const TSheetJsonReader reader(text);
+  for (const TSheetJsonKey<Item>& key : keys) {
+    bool skip = false;
+    for (std::string_view name : skipped) skip = skip || name == key.Key;
+    if (!skip) key.Read(reader, key.Key, item);
+  }
 }
 
 // A text file of the sheets as UTF-8; false, with the reason in error, when it cannot be read.
