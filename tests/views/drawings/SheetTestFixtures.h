@@ -22,6 +22,20 @@ inline std::unique_ptr<TGDIPPlot> PlanSheet(int pageWidth = 1000, int dpi = 96) 
   return plot;
 }
 
+// A plan sheet over the same outline with SK pixels per metre (SK × 100 whole), at 96 dpi.
+inline std::unique_ptr<TGDIPPlot> PlanSheetAtScale(double SK) {
+  return PlanSheet(static_cast<int>(SK * 100) + 120, 96);
+}
+
+// A section sheet: the vertical plane y = 0 seen from the south, over x 0..100 and z 0..50, so
+// that world points and plane points differ.
+inline std::unique_ptr<TGDIPPlot> SectionSheet() {
+  auto plot = std::make_unique<TGDIPPlot>();
+  plot->Init(96, TXYZ{0, 0, 0}, TXYZ{0, -1, 0}, {{0, 0, 0}, {100, 0, 0}, {100, 0, 50}, {0, 0, 50}}, 0);
+  plot->SetPageWidth(1000, 96);
+  return plot;
+}
+
 // An item that notes its draws in a shared log, draws a line from (0,0) to (10,10) in its plane,
 // and fails when asked to.
 class TProbeItem : public TCustomDrawingItem {
