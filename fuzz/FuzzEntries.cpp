@@ -34,6 +34,7 @@ const std::vector<TFuzzEntry>& FuzzEntries() {
       {"project_file", kMaxFileInput, RunProjectFile},
       {"plan_import", kMaxFileInput, RunPlanImport},
       {"older_project", kMaxFileInput, RunOlderProject},
+      {"dxf_reader", kMaxFileInput, RunDxfReader},
   };
   return entries;
 }

@@ -13,6 +13,7 @@
 //   WorldFuzzEntries.cpp    the text mesh, body, storey, polyline and polygon snapshots,
 //                           topology, camera and bookmark texts, the project file
 //   ImportFuzzEntries.cpp   the plan file import and the older project reader
+//   DrawingFuzzEntries.cpp  the DXF drawing reader
 //
 // Every input builds fresh objects: nothing is carried from one input to the next.
 
@@ -127,5 +128,6 @@ void RunTopologyTexts(std::string_view input);
 void RunProjectFile(std::string_view input);
 void RunPlanImport(std::string_view input);
 void RunOlderProject(std::string_view input);
+void RunDxfReader(std::string_view input);
 
 }  // namespace fuzzing

@@ -1,5 +1,71 @@
 #include "exchange/DXFObject.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "core/VectorMath.h"
+#include "exchange/DXFCodePages.h"
+#include "noise/model/DataModuleUnit.h"
+#include "platform/SqlDatabase.h"
+#include "platform/XmlDocument.h"
+
+namespace {
+
+// The colour index of a colour when the table is empty.
+constexpr int kColorIndexWithoutTable = 21;
+// Index 7 is white or black by the background of a CAD program; the program's views are light.
+constexpr int kBackgroundColorIndex = 7;
+constexpr int kColorIndexCount = 256;
+
+void MoveBy(TXYZ& p, const TXYZ& v) {
+  p = AddXYZ(p, v);
+}
+
+// The positions among the candidates whose channel is nearest to the wanted value, in order.
+template <typename Channel>
+std::vector<int> NearestInChannel(const std::vector<TDXFColors>& table, const std::vector<int>& candidates, int wanted,
+                                  Channel channel) {
+  int best = 255;
+  for (const int k : candidates) best = std::min(best, std::abs(channel(table[static_cast<std::size_t>(k)]) - wanted));
+  std::vector<int> nearest;
+  for (const int k : candidates) {
+    if (std::abs(channel(table[static_cast<std::size_t>(k)]) - wanted) == best) nearest.push_back(k);
+  }
+  return nearest;
+}
+
+// A text decoded from the bytes of the code page as UTF-8 decoded again, when those bytes are
+// UTF-8; else the text as it was.
+std::string RecodedFromUtf8(const std::string& text, const dxf::TSingleByteCodePage& page) {
+  std::string bytes;
+  if (!page.Encode(text, bytes) || !platform::IsValidUtf8(bytes)) return text;
+  return bytes;
+}
+
+}  // namespace
+
+void TLayer::Shift(const TXYZ& v) {
+  for (TAcLine& l : AcLines) {
+    MoveBy(l.p1, v);
+    MoveBy(l.p2, v);
+  }
+  for (TCircle& c : Circles) {
+    for (TXYZ* p : {&c.Centr, &c.p1, &c.p2}) MoveBy(*p, v);
+  }
+  for (TArc& a : Arcs) {
+    for (TXYZ* p : {&a.Centr, &a.p1, &a.p2, &a.p3, &a.p4}) MoveBy(*p, v);
+  }
+  for (TSpline& s : Splines) {
+    for (TXYZ& p : s.XY) MoveBy(p, v);
+  }
+  for (TTextLabel& t : TextLabels) MoveBy(t.p, v);
+}
+
+TDXFObject::TDXFObject() {
+  LoadDXFColors();
+}
+
 TLayer* TDXFObject::Layer(int LayerIDX) {
   if (LayerIDX < 0 || LayerIDX >= static_cast<int>(Layers.size())) return nullptr;
   return &Layers[static_cast<std::size_t>(LayerIDX)];
@@ -7,4 +73,104 @@ TLayer* TDXFObject::Layer(int LayerIDX) {
 
 const TLayer* TDXFObject::Layer(int LayerIDX) const {
   return const_cast<TDXFObject*>(this)->Layer(LayerIDX);
+}
+
+bool TDXFObject::LoadDXFColors() {
+  DXFColors.clear();
+  if (!SQLiteDM || !SQLiteDM->Connection().IsOpen()) return false;
+  std::vector<TDXFColors> colors;
+  try {
+    platform::SqlQuery query(SQLiteDM->Connection(), "select ACI,RED,Green,Blue from ACItoRGB order by ACI");
+    while (query.Next()) {
+      TDXFColors c;
+      c.R = static_cast<std::uint8_t>(query.AsInteger(1));
+      c.G = static_cast<std::uint8_t>(query.AsInteger(2));
+      c.B = static_cast<std::uint8_t>(query.AsInteger(3));
+      c.RGBColor = c.R + 256 * c.G + 65536 * c.B;
+      colors.push_back(c);
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  DXFColors = std::move(colors);
+  return true;
+}
+
+TColor TDXFObject::ACIToColor(int index) const {
+  if (index < 0 || index >= kColorIndexCount || index == kBackgroundColorIndex) return 0;
+  if (index >= static_cast<int>(DXFColors.size())) return 0;
+  return DXFColors[static_cast<std::size_t>(index)].RGBColor;
+}
+
+int TDXFObject::ColorToACI(TColor color) const {
+  if (DXFColors.empty()) return kColorIndexWithoutTable;
+  const int r = color & 0xFF;
+  const int g = (color >> 8) & 0xFF;
+  const int b = (color >> 16) & 0xFF;
+  std::vector<int> all(DXFColors.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  const auto byRed = NearestInChannel(DXFColors, all, r, [](const TDXFColors& c) { return int{c.R}; });
+  const auto byGreen = NearestInChannel(DXFColors, byRed, g, [](const TDXFColors& c) { return int{c.G}; });
+  return NearestInChannel(DXFColors, byGreen, b, [](const TDXFColors& c) { return int{c.B}; }).front();
+}
+
+void TDXFObject::GrowBBox(const TXYZ& p) {
+  if (!BBoxAssigned) {
+    BoundBox = {p, p};
+    BBoxAssigned = true;
+    return;
+  }
+  GrowBox(BoundBox[0], BoundBox[1], p);
+}
+
+void TDXFObject::ReduceBBox() {
+  const std::array<TXYZ, 2> old = BoundBox;
+  BBoxAssigned = false;
+  for (const TLayer& layer : Layers) {
+    for (const TAcLine& l : layer.AcLines) {
+      GrowBBox(l.p1);
+      GrowBBox(l.p2);
+    }
+    for (const TCircle& c : layer.Circles) {
+      for (const TXYZ& p : {c.Centr, c.p1, c.p2}) GrowBBox(p);
+    }
+    for (const TArc& a : layer.Arcs) {
+      for (const TXYZ& p : {a.Centr, a.p1, a.p2, a.p3, a.p4}) GrowBBox(p);
+    }
+    for (const TSpline& s : layer.Splines) {
+      for (const TXYZ& p : s.XY) GrowBBox(p);
+    }
+    for (const TTextLabel& t : layer.TextLabels) GrowBBox(t.p);
+  }
+  if (!BBoxAssigned) {
+    BoundBox = old;
+    return;
+  }
+  // The header extents cut the content only when the file had valid ones (an empty drawing of
+  // a CAD program writes them inverted) and they meet the content; else the content box stands.
+  const bool headerExtents = DefXmin < DefXmax && DefYmin < DefYmax;
+  const bool meets = BoundBox[0].x <= old[1].x && old[0].x <= BoundBox[1].x && BoundBox[0].y <= old[1].y &&
+                     old[0].y <= BoundBox[1].y;
+  if (!headerExtents || !meets) return;
+  BoundBox[0].x = std::max(BoundBox[0].x, old[0].x);
+  BoundBox[0].y = std::max(BoundBox[0].y, old[0].y);
+  BoundBox[1].x = std::min(BoundBox[1].x, old[1].x);
+  BoundBox[1].y = std::min(BoundBox[1].y, old[1].y);
+}
+
+void TDXFObject::Shift(const TXYZ& v) {
+  MoveBy(BoundBox[0], v);
+  MoveBy(BoundBox[1], v);
+  for (TLayer& layer : Layers) layer.Shift(v);
+}
+
+void TDXFObject::DxfUTF8toAnsi() {
+  if (DXFCodePage == kDXFTextsFromUtf8) return;
+  DXFCodePage = kDXFTextsFromUtf8;
+  const dxf::TSingleByteCodePage* page = dxf::TSingleByteCodePage::Find(TextEncoding);
+  if (page == nullptr) return;
+  for (TLayer& layer : Layers) {
+    layer.LayerName = RecodedFromUtf8(layer.LayerName, *page);
+    for (TTextLabel& t : layer.TextLabels) t.Text = RecodedFromUtf8(t.Text, *page);
+  }
 }

@@ -1,0 +1,606 @@
+// Reading an ASCII DXF file into a drawing.
+//
+// The file is a list of group pairs: a line with the group code, then a line with the value.
+// The reader goes through it once, entity by entity: an entity is the run of pairs from its "0"
+// pair to the next "0" pair (a POLYLINE takes its VERTEX entities up to SEQEND), gathered first
+// and then read by its kind. Header variables, line type and layer records are runs too. Subclass
+// markers are not needed (R12 files have none); counts of vertices only bound what is reserved,
+// the vertices are the ones present. Codes and keywords are compared without regard to case, values
+// are kept as written. The texts are decoded from the file's encoding: UTF-8 for files of 2007 and
+// later ($ACADVER AC1021 on), else the code page $DWGCODEPAGE declares, else UTF-8 when the bytes
+// are UTF-8, else Windows-1251.
+//
+// Everything is read into a staging drawing first, so a file that fails leaves the drawing as it
+// was: a value that is no number where one is needed names its line.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Angles.h"
+#include "exchange/DXFCodePages.h"
+#include "exchange/DXFObject.h"
+#include "platform/NumberFormat.h"
+#include "platform/TextCase.h"
+#include "platform/UserInteraction.h"
+#include "platform/XmlDocument.h"
+
+namespace {
+
+constexpr std::string_view kBinaryMark = "AutoCAD Binary DXF";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr const char* kDefaultLayer = "0";
+constexpr const char* kFallbackEncoding = "CP1251";
+// Files of this version and later keep their texts in UTF-8.
+constexpr int kFirstUtf8Version = 1021;
+// Degrees per radian as the arcs of the drawing take it: pi as 3.1415926.
+constexpr double kArcDegreeToRadian = 0.017453292222222222;
+constexpr double kRadianToDegree = 180.0 / 3.14159265358979323846;
+// Bit 1 of group 70 of a polyline: closed.
+constexpr int kClosedFlag = 1;
+
+std::string LineError(std::size_t line) {
+  return "Ошибка в файле DXF, строка " + std::to_string(line) + ".";
+}
+
+bool SameKeyword(std::string_view value, std::string_view keyword) {
+  if (value.size() != keyword.size()) return false;
+  for (std::size_t k = 0; k < value.size(); ++k) {
+    const auto a = static_cast<unsigned char>(value[k]);
+    const auto b = static_cast<unsigned char>(keyword[k]);
+    if (std::toupper(a) != std::toupper(b)) return false;
+  }
+  return true;
+}
+
+// Leading and trailing blanks and control characters off.
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The blanks around a text (group 1) and the chunks of a long one (group 3) are part of it.
+bool KeepsBlanks(int code) {
+  return code == 1 || code == 3;
+}
+
+std::string_view WithoutLineEnd(std::string_view s) {
+  if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+  return s;
+}
+
+struct TGroup {
+  int code = 0;
+  std::string_view value;
+  // The line of the value, counted from 1.
+  std::size_t line = 0;
+};
+
+// The group pairs of the bytes, one after another.
+class TGroupReader {
+ public:
+  explicit TGroupReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next pair; false at the end of the bytes. A code that is no integer, or a code without
+  // its value line, stops the read.
+  bool Next(TGroup& g) {
+    std::string_view codeLine;
+    if (!NextLine(codeLine)) return false;
+    const std::size_t codeLineNo = line_;
+    std::string_view valueLine;
+    if (!TryStrToInt(Trimmed(codeLine), g.code)) throw EDXFReadError(LineError(codeLineNo));
+    if (!NextLine(valueLine)) throw EDXFReadError(LineError(codeLineNo + 1));
+    g.value = KeepsBlanks(g.code) ? WithoutLineEnd(valueLine) : Trimmed(valueLine);
+    g.line = line_;
+    return true;
+  }
+
+ private:
+  bool NextLine(std::string_view& line) {
+    if (pos_ >= bytes_.size()) return false;
+    std::size_t end = bytes_.find('\n', pos_);
+    if (end == std::string_view::npos) end = bytes_.size();
+    line = bytes_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++line_;
+    return true;
+  }
+
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 0;
+};
+
+// The pairs of one entity, table record or section, after its "0" pair.
+struct TRun {
+  std::string_view kind;
+  std::vector<TGroup> groups;
+};
+
+// How the names and texts of the file are decoded.
+class TTextDecoding {
+ public:
+  TTextDecoding() = default;
+  explicit TTextDecoding(const dxf::TSingleByteCodePage* page, std::string encoding)
+      : page_(page), encoding_(std::move(encoding)) {}
+  static TTextDecoding Of(std::string_view bytes);
+
+  std::string operator()(std::string_view raw) const {
+    if (page_ != nullptr) return page_->Decode(raw);
+    return platform::IsValidUtf8(raw) ? std::string(raw) : dxf::SanitizedUtf8(raw);
+  }
+  bool IsUtf8() const { return page_ == nullptr; }
+  const std::string& Encoding() const { return encoding_; }
+
+ private:
+  const dxf::TSingleByteCodePage* page_ = nullptr;
+  std::string encoding_ = "UTF-8";
+};
+
+// The version number of an $ACADVER value ("AC1024" -> 1024); 0 for another value.
+int AcadVersion(std::string_view value) {
+  int number = 0;
+  if (value.size() < 3 || !SameKeyword(value.substr(0, 2), "AC") || !TryStrToInt(value.substr(2), number)) return 0;
+  return number;
+}
+
+TTextDecoding TTextDecoding::Of(std::string_view bytes) {
+  // The header's variables, up to the end of the first section.
+  std::string_view version;
+  std::string_view codePage;
+  TGroupReader reader(bytes);
+  TGroup g;
+  std::string_view variable;
+  try {
+    while (reader.Next(g)) {
+      if (g.code == 0 && SameKeyword(g.value, "ENDSEC")) break;
+      if (g.code == 9) {
+        variable = g.value;
+      } else if (SameKeyword(variable, "$ACADVER") && version.empty()) {
+        version = Trimmed(g.value);
+      } else if (SameKeyword(variable, "$DWGCODEPAGE") && codePage.empty()) {
+        codePage = Trimmed(g.value);
+      }
+    }
+  } catch (const EDXFReadError&) {
+    // The reading proper stops at the same place and says so.
+  }
+  const bool utf8 = platform::IsValidUtf8(bytes);
+  if (AcadVersion(version) >= kFirstUtf8Version && utf8) return TTextDecoding();
+  const std::string declared = dxf::EncodingOfCodePage(codePage);
+  if (!declared.empty()) {
+    if (const auto* page = dxf::TSingleByteCodePage::Find(declared)) return TTextDecoding(page, declared);
+  }
+  if (utf8) return TTextDecoding();
+  if (const auto* page = dxf::TSingleByteCodePage::Find(kFallbackEncoding)) return TTextDecoding(page, kFallbackEncoding);
+  return TTextDecoding();
+}
+
+// The name of the first font code ("\fArial|b0;") of a text; empty without one.
+std::string FontNameOf(const std::string& text) {
+  for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+    if (text[k] == '\\' && (text[k + 1] == 'f' || text[k + 1] == 'F')) {
+      const std::size_t end = text.find_first_of("|;", k + 2);
+      return text.substr(k + 2, (end == std::string::npos ? text.size() : end) - k - 2);
+    }
+    if (text[k] == '\\') ++k;
+  }
+  return {};
+}
+
+// What a file gives: read into this first, handed to the drawing at the end.
+struct TStaging {
+  std::vector<TLineTypes> lineTypes;
+  std::vector<TLayer> layers;
+  std::unordered_map<std::string, int> layerByName;
+  bool hasExtMin = false;
+  bool hasExtMax = false;
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+class TDXFReader {
+ public:
+  TDXFReader(std::string_view bytes, TTextDecoding decoding) : bytes_(bytes), text_(std::move(decoding)) {}
+
+  TStaging Run() {
+    TGroupReader reader(bytes_);
+    TGroup g;
+    std::optional<TRun> run;
+    while (reader.Next(g)) {
+      if (g.code != 0) {
+        if (run) run->groups.push_back(g);
+        continue;
+      }
+      if (run) Dispatch(*run);
+      if (SameKeyword(g.value, "EOF")) {
+        EndPolyline();
+        return std::move(staging_);
+      }
+      run = TRun{g.value, {}};
+    }
+    throw EDXFReadError("Файл DXF оборван: в нём нет конца файла (EOF).");
+  }
+
+ private:
+  using THandler = void (TDXFReader::*)(const TRun&);
+
+  void Dispatch(const TRun& run) {
+    if (polyline_) {
+      if (SameKeyword(run.kind, "VERTEX")) return Vertex(run);
+      EndPolyline();
+      if (SameKeyword(run.kind, "SEQEND")) return;
+    }
+    static const std::pair<std::string_view, THandler> handlers[] = {
+        {"SECTION", &TDXFReader::Section},   {"LTYPE", &TDXFReader::LineType},   {"LAYER", &TDXFReader::LayerRecord},
+        {"SPLINE", &TDXFReader::Spline},     {"LEADER", &TDXFReader::Leader},    {"MTEXT", &TDXFReader::MText},
+        {"TEXT", &TDXFReader::Text},         {"POINT", &TDXFReader::Point},      {"LWPOLYLINE", &TDXFReader::LwPolyline},
+        {"3DFACE", &TDXFReader::Face},       {"POLYLINE", &TDXFReader::Polyline}, {"LINE", &TDXFReader::Line},
+        {"CIRCLE", &TDXFReader::Circle},     {"ARC", &TDXFReader::Arc},
+    };
+    for (const auto& [kind, handler] : handlers) {
+      if (SameKeyword(run.kind, kind)) return (this->*handler)(run);
+    }
+  }
+
+  // ---- Values ----
+
+  double Real(const TGroup& g) const {
+    double value = 0;
+    if (!TryStrToFloat(g.value, value) || !std::isfinite(value)) throw EDXFReadError(LineError(g.line));
+    return value;
+  }
+
+  int Integer(const TGroup& g) const {
+    int value = 0;
+    if (!TryStrToInt(g.value, value)) throw EDXFReadError(LineError(g.line));
+    return value;
+  }
+
+  // ---- Header and tables ----
+
+  // The header's extents: the pairs 10 and 20 after $EXTMIN and $EXTMAX.
+  void Section(const TRun& run) {
+    std::string_view variable;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 9) {
+        variable = g.value;
+      } else if (SameKeyword(variable, "$EXTMIN") && (g.code == 10 || g.code == 20)) {
+        (g.code == 10 ? staging_.xmin : staging_.ymin) = Real(g);
+        staging_.hasExtMin = true;
+      } else if (SameKeyword(variable, "$EXTMAX") && (g.code == 10 || g.code == 20)) {
+        (g.code == 10 ? staging_.xmax : staging_.ymax) = Real(g);
+        staging_.hasExtMax = true;
+      }
+    }
+  }
+
+  void LineType(const TRun& run) {
+    TLineTypes lt;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 2) lt.Name = text_(g.value);
+      if (g.code == 40) lt.Thickness = Real(g);
+    }
+    staging_.lineTypes.push_back(std::move(lt));
+  }
+
+  double LineTypeThickness(std::string_view raw) const {
+    const std::string name = text_(raw);
+    for (const TLineTypes& lt : staging_.lineTypes) {
+      if (SameTextIgnoreCase(lt.Name, name)) return lt.Thickness;
+    }
+    return 0;
+  }
+
+  void LayerRecord(const TRun& run) {
+    std::string name;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 2) name = text_(g.value);
+    }
+    TLayer& layer = staging_.layers[static_cast<std::size_t>(LayerIndexByName(name))];
+    for (const TGroup& g : run.groups) {
+      if (g.code == 62) layer.LayerColor = Integer(g);
+      if (g.code == 6) layer.Thickness = LineTypeThickness(g.value);
+      if (g.code == 370) layer.Thickness = std::max(0.0, Real(g) / 100);
+    }
+  }
+
+  // The layer of that name, found without regard to case; a new one, shown, when there is none.
+  int LayerIndexByName(const std::string& name) {
+    const std::string key = LowerCaseUtf8(name);
+    if (const auto it = staging_.layerByName.find(key); it != staging_.layerByName.end()) return it->second;
+    TLayer layer;
+    layer.LayerName = name;
+    layer.Visible = layer.isNew = true;
+    layer.SplinesVisible = layer.ArcsVisible = layer.CirclesVisible = layer.LinesVisible = true;
+    layer.TextsVisible = layer.DXFPointsVisible = layer.Faces3DVisible = true;
+    staging_.layers.push_back(std::move(layer));
+    const int index = static_cast<int>(staging_.layers.size()) - 1;
+    staging_.layerByName.emplace(key, index);
+    return index;
+  }
+
+  // ---- Entities ----
+
+  // The entity's layer (group 8; "0" without one).
+  TLayer& LayerOf(const TRun& run) {
+    std::string name = kDefaultLayer;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 8) name = text_(g.value);
+    }
+    return staging_.layers[static_cast<std::size_t>(LayerIndexByName(name))];
+  }
+
+  // A record that starts with its layer's colour and thickness, then takes its own line type
+  // (group 6) and colour (group 62).
+  template <typename Record>
+  Record& Append(std::vector<Record>& records, const TLayer& layer, const TRun& run) {
+    Record& r = records.emplace_back();
+    r.Color = layer.LayerColor;
+    r.Thickness = layer.Thickness;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 6) r.Thickness = LineTypeThickness(g.value);
+      if (g.code == 62) r.Color = Integer(g);
+    }
+    return r;
+  }
+
+  // A count of vertices: read as a number, trusted only as far as the vertices are there.
+  std::size_t Reserve(const TRun& run, int countCode) {
+    int count = 0;
+    std::size_t present = 0;
+    for (const TGroup& g : run.groups) {
+      if (g.code == countCode) count = Integer(g);
+      if (g.code == 10) ++present;
+    }
+    return std::min(present, static_cast<std::size_t>(std::max(count, 0)));
+  }
+
+  // Plan vertices: every group 10 starts one, the group 20 after it gives its y. A group
+  // thicknessCode with a value other than 0 sets the thickness.
+  void PlanVertices(const TRun& run, TSpline& s, int countCode, int thicknessCode) {
+    s.XY.reserve(Reserve(run, countCode));
+    for (const TGroup& g : run.groups) {
+      if (g.code == 10) s.XY.push_back(MakeXYZ(Real(g), 0, 0));
+      if (g.code == 20 && !s.XY.empty()) s.XY.back().y = Real(g);
+      if (g.code == thicknessCode && Real(g) != 0) s.Thickness = Real(g);
+    }
+  }
+
+  void Spline(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    PlanVertices(run, Append(layer.Splines, layer, run), 73, 39);
+  }
+
+  void Leader(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    PlanVertices(run, Append(layer.Splines, layer, run), 76, 39);
+  }
+
+  void LwPolyline(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    TSpline& s = Append(layer.Splines, layer, run);
+    for (const TGroup& g : run.groups) {
+      if (g.code == 70) s.Closed = (Integer(g) & kClosedFlag) != 0;
+    }
+    PlanVertices(run, s, 90, 43);
+  }
+
+  void Polyline(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    TSpline& s = Append(layer.Splines, layer, run);
+    for (const TGroup& g : run.groups) {
+      if (g.code == 70) s.Closed = (Integer(g) & kClosedFlag) != 0;
+      if (g.code == 39) s.Thickness = Real(g);
+    }
+    polyline_ = TOpenPolyline{static_cast<std::size_t>(&layer - staging_.layers.data()), layer.Splines.size() - 1};
+  }
+
+  void Vertex(const TRun& run) {
+    TXYZ p{};
+    for (const TGroup& g : run.groups) {
+      if (g.code == 10) p.x = Real(g);
+      if (g.code == 20) p.y = Real(g);
+      if (g.code == 30) p.z = Real(g);
+    }
+    staging_.layers[polyline_->layer].Splines[polyline_->spline].XY.push_back(p);
+  }
+
+  void EndPolyline() { polyline_.reset(); }
+
+  // The thickness of group 39 when it is not 0.
+  void Thickness(const TGroup& g, double& thickness) const {
+    if (g.code == 39 && Real(g) != 0) thickness = Real(g);
+  }
+
+  void Line(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    TAcLine& l = Append(layer.AcLines, layer, run);
+    for (const TGroup& g : run.groups) {
+      Thickness(g, l.Thickness);
+      if (g.code == 10) l.p1.x = Real(g);
+      if (g.code == 20) l.p1.y = Real(g);
+      if (g.code == 11) l.p2.x = Real(g);
+      if (g.code == 21) l.p2.y = Real(g);
+    }
+  }
+
+  // Centre and radius of a circle or an arc, with the corners of the circle's box.
+  template <typename Record>
+  void Round(const TRun& run, Record& r) {
+    for (const TGroup& g : run.groups) {
+      Thickness(g, r.Thickness);
+      if (g.code == 10) r.Centr.x = Real(g);
+      if (g.code == 20) r.Centr.y = Real(g);
+      if (g.code == 40) r.Radius = Real(g);
+    }
+    r.p1 = MakeXYZ(r.Centr.x - r.Radius, r.Centr.y + r.Radius, 0);
+    r.p2 = MakeXYZ(r.Centr.x + r.Radius, r.Centr.y - r.Radius, 0);
+  }
+
+  void Circle(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    Round(run, Append(layer.Circles, layer, run));
+  }
+
+  void Arc(const TRun& run) {
+    TLayer& layer = LayerOf(run);
+    TArc& a = Append(layer.Arcs, layer, run);
+    Round(run, a);
+    for (const TGroup& g : run.groups) {
+      if (g.code == 50) a.StartAng = Real(g);
+      if (g.code == 51) a.EndAng = Real(g);
+    }
+    const double start = a.StartAng * kArcDegreeToRadian;
+    const double end = a.EndAng * kArcDegreeToRadian;
+    a.p3 = MakeXYZ(a.Centr.x + a.Radius * std::cos(start), a.Centr.y + a.Radius * std::sin(start), 0);
+    a.p4 = MakeXYZ(a.Centr.x + a.Radius * std::cos(end), a.Centr.y + a.Radius * std::sin(end), 0);
+  }
+
+  // The groups a TEXT and an MTEXT share; the value, when the entity has one, as given. A text
+  // with a value asks for a font.
+  TTextLabel& AppendText(const TRun& run, const std::optional<std::string>& source) {
+    TTextLabel& t = LayerOf(run).TextLabels.emplace_back();
+    for (const TGroup& g : run.groups) {
+      if (g.code == 10) t.p.x = Real(g);
+      if (g.code == 20) t.p.y = Real(g);
+      if (g.code == 40) t.DefHeight = Real(g);
+    }
+    if (source) {
+      t.Source = *source;
+      t.Text = TDXFObject::DecodeText(*source);
+      t.Font = TDXFTextFont{FontNameOf(*source), t.DefHeight};
+    }
+    return t;
+  }
+
+  void Text(const TRun& run) {
+    std::optional<std::string> source;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 1) source = text_(g.value);
+    }
+    TTextLabel& t = AppendText(run, source);
+    for (const TGroup& g : run.groups) {
+      if (g.code == 72) t.Direction = Integer(g);
+      if (g.code == 50) t.Angle = Real(g);
+    }
+  }
+
+  // A multi-line text: its chunks (group 3) in order, then group 1; the angle in radians, or
+  // the direction vector 11/21 when there is one.
+  void MText(const TRun& run) {
+    std::string chunks;
+    std::optional<std::string_view> last;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 3) chunks += g.value;
+      if (g.code == 1) last = g.value;
+    }
+    // The chunks are joined before decoding: a chunk may end inside a character or an escape.
+    TTextLabel& t = AppendText(run, last ? std::optional(text_(chunks.append(*last))) : std::nullopt);
+    bool hasDirection = false;
+    TXYZ direction{};
+    for (const TGroup& g : run.groups) {
+      if (g.code == 50) t.Angle = Real(g) * kRadianToDegree;
+      if (g.code == 11) direction.x = Real(g), hasDirection = true;
+      if (g.code == 21) direction.y = Real(g), hasDirection = true;
+    }
+    if (hasDirection && (direction.x != 0 || direction.y != 0)) t.Angle = DirectionAngle2D(direction, TXYZ{});
+  }
+
+  void Point(const TRun& run) {
+    TDXFPoint& p = LayerOf(run).DXFPoints.emplace_back();
+    for (const TGroup& g : run.groups) {
+      Thickness(g, p.Thickness);
+      if (g.code == 10) p.p.x = Real(g);
+      if (g.code == 20) p.p.y = Real(g);
+      if (g.code == 30) p.p.z = Real(g);
+      if (g.code == 62) p.Color = Integer(g);
+    }
+  }
+
+  // A 3D face: its first three corners, read tolerantly (a decimal comma is a point).
+  void Face(const TRun& run) {
+    TFace3D& f = LayerOf(run).Faces3D.emplace_back();
+    for (const TGroup& g : run.groups) {
+      const int corner = g.code % 10;
+      const int axis = g.code / 10 - 1;
+      if (g.code >= 10 && g.code <= 32 && corner <= 2) {
+        double& c = axis == 0 ? f.Verts[corner].x : axis == 1 ? f.Verts[corner].y : f.Verts[corner].z;
+        c = SafeStrToFloat(g.value);
+      }
+    }
+  }
+
+  std::string_view bytes_;
+  TTextDecoding text_;
+  TStaging staging_;
+  // The POLYLINE whose VERTEX entities are being read, or none.
+  struct TOpenPolyline {
+    std::size_t layer;
+    std::size_t spline;
+  };
+  std::optional<TOpenPolyline> polyline_;
+};
+
+void UpdateCounts(TLayer& layer) {
+  layer.SplinesCount = static_cast<int>(layer.Splines.size());
+  layer.LinesCount = static_cast<int>(layer.AcLines.size());
+  layer.ArcsCount = static_cast<int>(layer.Arcs.size());
+  layer.TextCount = static_cast<int>(layer.TextLabels.size());
+  layer.CirclesCount = static_cast<int>(layer.Circles.size());
+  layer.PointsCount = static_cast<int>(layer.DXFPoints.size());
+  layer.Faces3DCount = static_cast<int>(layer.Faces3D.size());
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+bool TDXFObject::ReadFileUCase(const std::string& FileName) {
+  std::string bytes;
+  if (!ReadWholeFile(FileName, bytes)) {
+    platform::ShowMessage(kDXFCannotOpen);
+    return false;
+  }
+  std::string_view content = bytes;
+  if (content.starts_with(kBinaryMark)) throw EDXFReadError(kDXFBinaryNotSupported);
+  if (content.starts_with(kUtf8Mark)) content.remove_prefix(kUtf8Mark.size());
+  const TTextDecoding decoding = TTextDecoding::Of(content);
+  TStaging staging = TDXFReader(content, decoding).Run();
+
+  Topo.FileName = FileName;
+  LineTypes = std::move(staging.lineTypes);
+  Layers = std::move(staging.layers);
+  for (TLayer& layer : Layers) UpdateCounts(layer);
+  if (staging.hasExtMin) {
+    DefXmin = Xmin = staging.xmin;
+    DefYmin = Ymin = staging.ymin;
+    BoundBox[0] = MakeXYZ(Xmin, Ymin, 0);
+  }
+  if (staging.hasExtMax) {
+    DefXmax = Xmax = staging.xmax;
+    DefYmax = Ymax = staging.ymax;
+    BoundBox[1] = MakeXYZ(Xmax, Ymax, 0);
+  }
+  DXFCodePage = decoding.IsUtf8() ? kDXFTextsFromUtf8 : kDXFTextsAsRead;
+  TextEncoding = decoding.Encoding();
+  TopoExists = true;
+  Topo.NeedSave = true;
+  return true;
+}

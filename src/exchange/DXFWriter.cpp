@@ -1,0 +1,260 @@
+// Writing a drawing as an ASCII DXF file: the header with the drawing's extents and its code
+// page, the line type and layer tables, then the polylines, points (as circles), texts and
+// lines of every layer. Texts are written in Windows-1251, a character it lacks as "\U+XXXX";
+// lines end with CR LF. The file is written beside the target and renamed over it only when
+// complete, so a failed write leaves an existing file as it was.
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "exchange/DXFCodePages.h"
+#include "exchange/DXFObject.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserInteraction.h"
+
+namespace {
+
+constexpr const char* kWrittenEncoding = "CP1251";
+constexpr const char* kWrittenCodePage = "ANSI_1251";
+// Reals keep 15 significant digits; values from 0.0001 up to 10^15 are written without exponent.
+constexpr int kSignificantDigits = 15;
+constexpr int kLowestFixedExponent = -4;
+constexpr int kHighestFixedExponent = 14;
+// Group 70 of a 3D polyline: bit 8 the 3D polyline, bit 1 closed. Group 70 of its vertices: 32,
+// a vertex of a 3D polyline.
+constexpr const char* kOpen3DPolyline = "8";
+constexpr const char* kClosed3DPolyline = "9";
+constexpr const char* k3DPolylineVertex = "32";
+// The colour every layer of the table gets.
+constexpr const char* kLayerTableColor = "3";
+
+// A real as the drawing's files write it: 15 significant digits, no trailing zeros, "." for the
+// decimal point, an exponent ("1E-5", "1.5E20") below 0.0001 and from 10^15 on.
+std::string DXFReal(double value) {
+  if (!std::isfinite(value)) throw std::domain_error("В чертеже есть значение, которое не является числом.");
+  if (value == 0) return "0";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  const std::size_t e = text.find('e');
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (const char c : text.substr(0, e)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  const std::string_view exponentText = text.substr(e + 1);
+  std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0), exponentText.data() + exponentText.size(),
+                  exponent);
+  std::string out = negative ? "-" : "";
+  if (exponent < kLowestFixedExponent || exponent > kHighestFixedExponent) {
+    out += digits.front();
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    return out + "E" + std::to_string(exponent);
+  }
+  if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+  return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// The pairs of a file: the code right-aligned in three characters, then the value.
+class TPairWriter {
+ public:
+  TPairWriter() : page_(dxf::TSingleByteCodePage::Find(kWrittenEncoding)) {
+    if (page_ == nullptr) throw std::runtime_error("Кодовая страница Windows-1251 недоступна.");
+  }
+
+  void Pair(int code, std::string_view value) {
+    const std::string digits = std::to_string(code);
+    if (digits.size() < 3) out_.append(3 - digits.size(), ' ');
+    out_ += digits;
+    out_ += "\r\n";
+    out_ += value;
+    out_ += "\r\n";
+  }
+  void Real(int code, double value) { Pair(code, DXFReal(value)); }
+  void Integer(int code, int value) { Pair(code, std::to_string(value)); }
+  void Point(const TXYZ& p) {
+    Real(10, p.x);
+    Real(20, p.y);
+    Real(30, p.z);
+  }
+  // A name or text in the file's code page, on one line: a line break as "\P", other control
+  // characters as blanks.
+  void Text(int code, std::string_view text) {
+    std::string oneLine;
+    for (const char c : text) {
+      if (c == '\n') {
+        oneLine += "\\P";
+      } else if (c != '\r') {
+        oneLine += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+      }
+    }
+    std::string bytes;
+    page_->EncodeEscaped(oneLine, bytes);
+    Pair(code, bytes);
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  const dxf::TSingleByteCodePage* page_;
+  std::string out_;
+};
+
+void WriteHeader(TPairWriter& w, const std::array<TXYZ, 2>& box) {
+  w.Pair(0, "SECTION");
+  w.Pair(2, "HEADER");
+  w.Pair(9, "$EXTMIN");
+  w.Point(box[0]);
+  w.Pair(9, "$EXTMAX");
+  w.Point(box[1]);
+  w.Pair(9, "$DWGCODEPAGE");
+  w.Pair(3, kWrittenCodePage);
+  w.Pair(0, "ENDSEC");
+}
+
+void WriteTables(TPairWriter& w, const std::vector<TLayer>& layers) {
+  w.Pair(0, "SECTION");
+  w.Pair(2, "TABLES");
+  w.Pair(0, "TABLE");
+  w.Pair(2, "LTYPE");
+  w.Pair(70, "1");
+  w.Pair(0, "LTYPE");
+  w.Pair(100, "AcDbLinetypeTableRecord");
+  w.Pair(2, "CONTINUOUS");
+  w.Pair(70, "64");
+  w.Pair(3, "Solid line");
+  w.Pair(72, "65");
+  w.Pair(73, "0");
+  w.Pair(40, "0.000000");
+  w.Pair(0, "ENDTAB");
+  w.Pair(0, "TABLE");
+  w.Pair(2, "LAYER");
+  w.Integer(70, static_cast<int>(layers.size()));
+  for (const TLayer& layer : layers) {
+    w.Pair(0, "LAYER");
+    w.Pair(100, "AcDbLayerTableRecord");
+    w.Text(2, layer.LayerName);
+    w.Pair(70, "64");
+    w.Pair(62, kLayerTableColor);
+    w.Pair(6, "CONTINUOUS");
+  }
+  w.Pair(0, "ENDTAB");
+  w.Pair(0, "ENDSEC");
+}
+
+// The common start of an entity: its kind, layer, colour and subclass.
+void EntityStart(TPairWriter& w, std::string_view kind, const TLayer& layer, int color, std::string_view subclass) {
+  w.Pair(0, kind);
+  w.Pair(100, "AcDbEntity");
+  w.Text(8, layer.LayerName);
+  w.Integer(62, color);
+  w.Pair(100, subclass);
+}
+
+void WritePolyline(TPairWriter& w, const TLayer& layer, const TSpline& s) {
+  EntityStart(w, "POLYLINE", layer, s.Color, "AcDb3dPolyline");
+  w.Point(TXYZ{});
+  w.Pair(70, s.Closed ? kClosed3DPolyline : kOpen3DPolyline);
+  w.Pair(66, "1");
+  for (const TXYZ& p : s.XY) {
+    w.Pair(0, "VERTEX");
+    w.Pair(100, "AcDbEntity");
+    w.Text(8, layer.LayerName);
+    w.Pair(100, "AcDbVertex");
+    w.Pair(100, "AcDb3dPolylineVertex");
+    w.Point(p);
+    w.Pair(70, k3DPolylineVertex);
+  }
+  w.Pair(0, "SEQEND");
+}
+
+void WritePoint(TPairWriter& w, const TLayer& layer, const TDXFPoint& p) {
+  EntityStart(w, "CIRCLE", layer, p.Color, "AcDbCircle");
+  w.Point(p.p);
+  w.Real(40, p.Thickness);
+}
+
+void WriteText(TPairWriter& w, const TLayer& layer, const TTextLabel& t) {
+  EntityStart(w, "TEXT", layer, t.Color, "AcDbText");
+  w.Real(10, t.p.x);
+  w.Real(20, t.p.y);
+  w.Real(40, t.DefHeight);
+  w.Text(1, t.Text);
+  w.Real(50, t.Angle);
+  w.Integer(72, t.Direction);
+}
+
+void WriteLine(TPairWriter& w, const TLayer& layer, const TAcLine& l) {
+  EntityStart(w, "LINE", layer, l.Color, "AcDbLine");
+  w.Real(39, l.Thickness);
+  w.Real(10, l.X1);
+  w.Real(20, l.Y1);
+  w.Pair(30, "0");
+  w.Real(11, l.X2);
+  w.Real(21, l.Y2);
+  w.Pair(31, "0");
+}
+
+void WriteEntities(TPairWriter& w, const std::vector<TLayer>& layers) {
+  w.Pair(0, "SECTION");
+  w.Pair(2, "ENTITIES");
+  for (const TLayer& layer : layers) {
+    for (const TSpline& s : layer.Splines) WritePolyline(w, layer, s);
+  }
+  for (const TLayer& layer : layers) {
+    for (const TDXFPoint& p : layer.DXFPoints) WritePoint(w, layer, p);
+  }
+  for (const TLayer& layer : layers) {
+    for (const TTextLabel& t : layer.TextLabels) WriteText(w, layer, t);
+  }
+  for (const TLayer& layer : layers) {
+    for (const TAcLine& l : layer.AcLines) WriteLine(w, layer, l);
+  }
+  w.Pair(0, "ENDSEC");
+}
+
+std::string WriteFailure(const std::string& path, const std::string& reason) {
+  return "Не удалось записать файл " + path + "!\n" + reason;
+}
+
+}  // namespace
+
+std::string TDXFObject::DXFText() const {
+  TPairWriter w;
+  WriteHeader(w, BoundBox);
+  WriteTables(w, Layers);
+  WriteEntities(w, Layers);
+  w.Pair(0, "EOF");
+  return w.Take();
+}
+
+bool TDXFObject::WriteDXF(const std::string& dxfFileName) {
+  std::error_code ec;
+  if (std::filesystem::exists(dxfFileName, ec) && !platform::AskYes(kDXFOverwriteQuestion)) return false;
+  std::string bytes;
+  try {
+    bytes = DXFText();
+  } catch (const std::exception& e) {
+    platform::ShowMessage(WriteFailure(dxfFileName, e.what()));
+    return false;
+  }
+  std::string error;
+  if (!platform::WriteFileAtomically(dxfFileName, bytes, &error)) {
+    platform::ShowMessage(WriteFailure(dxfFileName, error));
+    return false;
+  }
+  return true;
+}
