@@ -10,6 +10,7 @@
 //   DXFCodePages.h/.cpp    single-byte code pages of DXF files (reading, writing, recoding)
 //   DXFReader.cpp          reading an ASCII DXF file
 //   DXFWriter.cpp          writing a drawing as an ASCII DXF file
+//   DXFExportLayers.cpp    the export layers built from a world's objects
 // The world's makers that read drawings: DXFRelief.cpp, DXFLayerBuildings.cpp.
 //
 // Colours inside entity records are DXF colour indexes (0..255); colours passed in from the
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,7 +26,12 @@
 
 #include "core/GeometryTypes.h"
 
+class TBody;
+class TDelone;
+class TMicrofObj;
+class TSoundObj;
 class TWorld;
+class TWorldBasis;
 
 // A line type of the file: its name and the total length of its pattern (group 40), which the
 // drawing uses as a line thickness.
@@ -289,4 +296,15 @@ class TDXFObject {
   bool WriteDXF(const std::string& dxfFileName);
   // The bytes WriteDXF writes.
   std::string DXFText() const;
+
+  // ---- Export layers (DXFExportLayers.cpp) ----
+  void MakeBuildingsLayer(const std::vector<std::unique_ptr<TBody>>& BuildsList);
+  void MakeDeloneLayer(TDelone* dl, bool OneValOneLayer);
+  void MakeInsolationLayer(TWorldBasis* fManager);
+  void MakeMicrofsLayer(const std::vector<std::unique_ptr<TMicrofObj>>& MicList, TColor MicColor, double MicSize);
+  void MakeSoundsLayer(const std::vector<std::unique_ptr<TSoundObj>>& SndList, TColor SndColor, double PointSndSize);
+
+ private:
+  // A new layer of that name, appended, with nothing shown or counted.
+  TLayer& AppendExportLayer(const std::string& name);
 };

@@ -1,0 +1,237 @@
+// The export layers of a drawing, each made from one kind of world object: building outlines,
+// the isolines of a field (one layer, or one a level), the rays of the insolation diagrams, the
+// calculation points and the noise sources. A builder appends its layer after the layers there
+// and sets only its name and its entities; colours become colour indexes (ColorToACI).
+
+#include <cmath>
+#include <string>
+
+#include "core/Angles.h"
+#include "core/Delone.h"
+#include "core/Transforms.h"
+#include "core/VectorMath.h"
+#include "exchange/DXFObject.h"
+#include "factors/InsolationLib.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/NumberFormat.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+// A piece of an isoline gets its value label when it has more points than this.
+constexpr std::size_t kFewestLabelledPoints = 10;
+// The labels stand this far off the field's plane, m.
+constexpr double kIsolineLabelLift = 0.1;
+// A field whose normal is this close to vertical (or horizontal) has its labels along the piece.
+constexpr double kNormalTolerance = 0.001;
+// The value shown beside a calculation point's name (ValueIndexForShow): day La, day max La, the
+// nine day bands, then the same for the night.
+constexpr int kDayBandsFirst = 2;
+constexpr int kNightLa = 11;
+constexpr int kNightMaxLa = 12;
+constexpr int kNightBandsFirst = 13;
+constexpr int kBandCount = 9;
+
+// The label of an isoline level: whole levels as whole numbers, others with the decimals they
+// need (at most six).
+std::string IsolineLabel(double value) {
+  return FormatFloat("0.######", value);
+}
+
+// The value of a calculation point's results that the point's label shows; false for none.
+bool ShownValue(const TDayNightVals& lp, int index, double& value) {
+  if (index == 0) {
+    value = lp.Day.La;
+  } else if (index == 1) {
+    value = lp.Day.MaxLa;
+  } else if (index >= kDayBandsFirst && index < kDayBandsFirst + kBandCount) {
+    value = lp.Day.Okt[static_cast<std::size_t>(index - kDayBandsFirst)];
+  } else if (index == kNightLa) {
+    value = lp.Night.La;
+  } else if (index == kNightMaxLa) {
+    value = lp.Night.MaxLa;
+  } else if (index >= kNightBandsFirst && index < kNightBandsFirst + kBandCount) {
+    value = lp.Night.Okt[static_cast<std::size_t>(index - kNightBandsFirst)];
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TTextLabel Label(const TXYZ& p, const std::string& text, int color, double height, double angle) {
+  TTextLabel t;
+  t.p = p;
+  t.Text = text;
+  t.Color = color;
+  t.DefHeight = height;
+  t.Angle = angle;
+  return t;
+}
+
+// The angle of an isoline label running from A to B: along the piece on a horizontal field,
+// turned to read upright; along the piece on a vertical field; 0 on a slanted one.
+double IsolineLabelAngle(const TXYZ& A, const TXYZ& B, const TXYZ& normal) {
+  const double angle = DirectionAngle2D(B, A);
+  if (std::abs(1 - normal.z) < kNormalTolerance) return angle > 180 ? angle - 180 : angle;
+  if (normal.z < kNormalTolerance) return angle;
+  return 0;
+}
+
+}  // namespace
+
+TLayer& TDXFObject::AppendExportLayer(const std::string& name) {
+  TLayer& layer = Layers.emplace_back();
+  layer.LayerName = name;
+  return layer;
+}
+
+void TDXFObject::MakeBuildingsLayer(const std::vector<std::unique_ptr<TBody>>& BuildsList) {
+  if (BuildsList.empty()) return;
+  const std::size_t layer = Layers.size();
+  AppendExportLayer("Buildings");
+  for (const auto& body : BuildsList) {
+    if (!body || !body->Visible || body->BodyTip == kBodyRelief) continue;
+    body->GetDownBoundArray();
+    TSpline s;
+    s.Color = ColorToACI(body->FaceColor);
+    s.Thickness = body->GlobalWallProps.Width;
+    s.Closed = true;
+    s.XY = body->DownBound;
+    Layers[layer].Splines.push_back(std::move(s));
+  }
+}
+
+void TDXFObject::MakeDeloneLayer(TDelone* dl, bool OneValOneLayer) {
+  if (dl == nullptr) return;
+  dl->MakeIsolines();
+  if (!OneValOneLayer) AppendExportLayer("Isolines_" + std::to_string(Layers.size() + 1));
+  if (dl->IsolinesTextHeight <= 0) dl->IsolinesTextHeight = 1;
+  for (const TIsoline& level : dl->Isolines) {
+    if (!level.visible) continue;
+    if (OneValOneLayer) {
+      AppendExportLayer("Isolines_" + std::to_string(Layers.size() + 1) + "_value_" + FormatFloat("0", level.val));
+    }
+    TLayer& layer = Layers.back();
+    const int color = ColorToACI(level.color);
+    for (const TSingleIsoline& piece : level.Lines) {
+      if (!piece.visible) continue;
+      TSpline s;
+      s.Color = color;
+      s.Closed = piece.closed;
+      s.XY = dl->is3D ? piece.XY : TransformedPoints(piece.XY, dl->Matrix3D);
+      if (s.XY.size() > kFewestLabelledPoints) {
+        const std::size_t m = s.XY.size() / 2;
+        const TXYZ A = PointAlongDirection(s.XY[m], dl->Normal, kIsolineLabelLift);
+        const TXYZ B = PointAlongDirection(s.XY[m + 1], dl->Normal, kIsolineLabelLift);
+        layer.TextLabels.push_back(
+            Label(A, IsolineLabel(level.val), color, dl->IsolinesTextHeight, IsolineLabelAngle(A, B, dl->Normal)));
+      }
+      layer.Splines.push_back(std::move(s));
+    }
+  }
+}
+
+void TDXFObject::MakeInsolationLayer(TWorldBasis* fManager) {
+  const auto* manager = dynamic_cast<TInsolationManager*>(fManager);
+  if (manager == nullptr) return;
+  TLayer& layer = AppendExportLayer("Insolation");
+  for (int k = 0; k < manager->DiagrammsCount(); ++k) {
+    const TMeanSolarDiagramm* d = manager->GetDiagramm(k);
+    if (d == nullptr || !d->Visible) continue;
+    const TXYZ& S = d->SolarPoint;
+    const int textColor = ColorToACI(d->TextColor);
+    layer.TextLabels.push_back(Label(S, d->Name, textColor, d->TextHeight, 0));
+    // A ray is a line from the solar point followed by its label at the line's middle.
+    const auto ray = [&](const TXYZ& Q, const std::string& text) {
+      TAcLine l;
+      l.Color = ColorToACI(d->LineColor);
+      l.Thickness = d->LineWidth;
+      l.X1 = S.x;
+      l.Y1 = S.y;
+      l.X2 = Q.x;
+      l.Y2 = Q.y;
+      layer.AcLines.push_back(l);
+      const TXYZ middle = PointAlongLine(S, Q, Distance3D(S, Q) / 2);
+      layer.TextLabels.push_back(Label(middle, text, textColor, d->TextHeight, DirectionAngle2D(Q, S)));
+    };
+    const auto sunRay = [&](int minute) {
+      ray(PointAlongLine(S, d->SunPoint(minute), d->SceneRayLength()), d->SolarMinuteToString(minute, true));
+    };
+    const auto shadeText = [&](int minute, double height) {
+      return d->SolarMinuteToString(minute, true) + " - " + "Hр = " + FormatFloat("0.##", height);
+    };
+    const std::size_t runs = d->HiddenSectors.size();
+    for (std::size_t i = 0; i < runs; ++i) {
+      const THiddenSector& run = d->HiddenSectors[i];
+      if (!run.isHidden) {
+        if (i == 0) sunRay(run.begIdx);
+        if (i + 1 == runs) sunRay(run.endIdx);
+      } else if (!run.track.empty()) {
+        ray(run.track.front(), shadeText(run.begIdx, run.begHr));
+        ray(run.track.back(), shadeText(run.endIdx, run.endHr));
+      }
+    }
+  }
+}
+
+void TDXFObject::MakeMicrofsLayer(const std::vector<std::unique_ptr<TMicrofObj>>& MicList, TColor MicColor,
+                                  double MicSize) {
+  if (MicList.empty()) return;
+  TLayer& layer = AppendExportLayer("Microfs");
+  const int color = ColorToACI(MicColor);
+  for (const auto& mic : MicList) {
+    if (!mic || !mic->Visible) continue;
+    TDXFPoint point;
+    point.p = mic->Coord;
+    point.Thickness = MicSize;
+    point.Color = color;
+    layer.DXFPoints.push_back(point);
+    const TSoundCommander* commander = mic->Commander;
+    if (commander == nullptr || !commander->ShowMicNames) continue;
+    std::string text = mic->Name;
+    double value = 0;
+    if (ShownValue(mic->Lp, commander->ValueIndexForShow, value)) text += " (" + FormatFloat("0.#", value) + ")";
+    layer.TextLabels.push_back(Label(mic->Coord, text, color, commander->MicrofLabelHeight, 0));
+  }
+}
+
+void TDXFObject::MakeSoundsLayer(const std::vector<std::unique_ptr<TSoundObj>>& SndList, TColor SndColor,
+                                 double PointSndSize) {
+  if (SndList.empty()) return;
+  TLayer& layer = AppendExportLayer("Sounds");
+  const int color = ColorToACI(SndColor);
+  for (const auto& snd : SndList) {
+    if (!snd || !snd->Visible || snd->isComplexSound) continue;
+    TSpline outline;
+    outline.Color = color;
+    outline.Thickness = PointSndSize;
+    if (snd->GeomTip == kSoundPoint) {
+      const TMyVertex* vertex = snd->PointGeometry();
+      if (vertex == nullptr) continue;
+      TDXFPoint point;
+      point.p = vertex->pnt;
+      point.Thickness = PointSndSize;
+      point.Color = color;
+      layer.DXFPoints.push_back(point);
+      if (snd->Commander != nullptr && snd->Commander->ShowSndNames) {
+        layer.TextLabels.push_back(Label(vertex->pnt, snd->Name, color, snd->Commander->SoundLabelHeight, 0));
+      }
+    } else if (snd->GeomTip == kSoundLine) {
+      const TPolyLineBody* line = snd->LineGeometry();
+      if (line == nullptr) continue;
+      for (const TMyVertex* v : line->Verts) outline.XY.push_back(v->pnt);
+      layer.Splines.push_back(std::move(outline));
+    } else if (snd->GeomTip == kSoundArea) {
+      const TPolygonBody* area = snd->AreaGeometry();
+      if (area == nullptr) continue;
+      for (const auto& v : area->Verts) outline.XY.push_back(v->pnt);
+      outline.Closed = true;
+      layer.Splines.push_back(std::move(outline));
+    }
+  }
+}
