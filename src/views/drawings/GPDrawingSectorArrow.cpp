@@ -103,9 +103,8 @@ void TGPDrawingSectorArrow::LineEnds(TXYZ& PL, TXYZ& PR) const {
 }
 
 void TGPDrawingSectorArrow::Draw() {
-  if (!visible || Text.empty()) return;
+  if (!CanDraw()) return;
   try {
-    if (ParentPlot == nullptr || ParentPlot->graphics == nullptr) return;
     TGDIPPlot& plot = *ParentPlot;
     const int em = ScaledPixels(TxtSize);
     const int w = LinePixels(LineWidth);
@@ -131,10 +130,7 @@ void TGPDrawingSectorArrow::Draw() {
     } else if (TextAlign == 2) {
       anchor = PR;
     }
-    if (DrawOverPoint) anchor = StandOnPoint(anchor, size.H);
-    BoundPoly = TextRectangle(anchor, size);
-    if (UseFon) DrawBackground();
-    DrawTextAt(font, brush, anchor);
+    DrawTextBody(font, brush, anchor, size);
     DrawLeaderSegment(*plot.graphics, LinePen(LineColor, w, LinePenStyle), plot.PlaneToPage(PL), LineRotAngle,
                       static_cast<float>(c * plot.SK), w, StartCap, EndCap);
   } catch (const std::exception& error) {
@@ -163,9 +159,8 @@ TGPDrawingArcArrow::TGPDrawingArcArrow(TGDIPPlot* fParentPlot, TCustomDrawingIte
 }
 
 void TGPDrawingArcArrow::Draw() {
-  if (!visible || Text.empty()) return;
+  if (!CanDraw()) return;
   try {
-    if (ParentPlot == nullptr || ParentPlot->graphics == nullptr) return;
     TGDIPPlot& plot = *ParentPlot;
     const int em = ScaledPixels(TxtSize);
     const int w = LinePixels(LineWidth);
@@ -201,10 +196,7 @@ void TGPDrawingArcArrow::Draw() {
         break;
       default: break;
     }
-    if (DrawOverPoint) anchor = StandOnPoint(anchor, size.H);
-    BoundPoly = TextRectangle(anchor, size);
-    if (UseFon) DrawBackground();
-    DrawTextAt(font, brush, anchor);
+    DrawTextBody(font, brush, anchor, size);
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }

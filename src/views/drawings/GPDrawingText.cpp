@@ -29,6 +29,10 @@ TGPDrawingText::TGPDrawingText(TGDIPPlot* fParentPlot, TCustomDrawingItem* fPare
   WinFont.Name = "Times New Roman";
 }
 
+bool TGPDrawingText::CanDraw() const {
+  return visible && !Text.empty() && ParentPlot != nullptr && ParentPlot->graphics != nullptr;
+}
+
 double TGPDrawingText::SizeScale() const {
   return SizeInMeters ? ParentPlot->SK : static_cast<double>(ParentPlot->CurDPmm);
 }
@@ -121,18 +125,19 @@ void TGPDrawingText::DrawTextAt(const TCanvasFont& font, const TCanvasBrush& bru
   ParentPlot->DrawText(&font, &brush, anchor, Text, RotAngle, true);
 }
 
+void TGPDrawingText::DrawTextBody(const TCanvasFont& font, const TCanvasBrush& brush, TXYZ anchor,
+                                  const TTextSize& size) {
+  if (DrawOverPoint) anchor = StandOnPoint(anchor, size.H);
+  BoundPoly = TextRectangle(anchor, size);
+  if (UseFon) DrawBackground();
+  DrawTextAt(font, brush, anchor);
+}
+
 void TGPDrawingText::Draw() {
-  if (!visible || Text.empty()) return;
+  if (!CanDraw()) return;
   try {
-    if (ParentPlot == nullptr || ParentPlot->graphics == nullptr) return;
     const TCanvasFont font = TextFont(ScaledPixels(TxtSize));
-    const TCanvasBrush brush = TextBrush();
-    TXYZ anchor = ToPlane(Position);
-    const TTextSize size = MeasureText(font);
-    if (DrawOverPoint) anchor = StandOnPoint(anchor, size.H);
-    BoundPoly = TextRectangle(anchor, size);
-    if (UseFon) DrawBackground();
-    DrawTextAt(font, brush, anchor);
+    DrawTextBody(font, TextBrush(), ToPlane(Position), MeasureText(font));
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }

@@ -63,6 +63,8 @@ class TGPDrawingText : public TCustomDrawingItem {
     double H = 0;
   };
 
+  // Visible, with a text, on a sheet that is being painted.
+  bool CanDraw() const;
   // Pixels per unit of the item's sizes: SK in metres, CurDPmm in millimetres.
   double SizeScale() const;
   // Ceil(size × SizeScale) whole pixels.
@@ -95,6 +97,10 @@ class TGPDrawingText : public TCustomDrawingItem {
   TAXYZ TextRectangle(const TXYZ& anchor, const TTextSize& size) const;
   // The background box over BoundPoly, at the item's alpha.
   void DrawBackground() const;
+  // The text placed at the plane anchor: stood on it with DrawOverPoint, its rectangle kept in
+  // BoundPoly, its box drawn with UseFon, then the text.
+  void DrawTextBody(const drawing::TCanvasFont& font, const drawing::TCanvasBrush& brush, TXYZ anchor,
+                    const TTextSize& size);
   // The text with its upper-left corner at the plane anchor, turned by RotAngle about it.
   void DrawTextAt(const drawing::TCanvasFont& font, const drawing::TCanvasBrush& brush, const TXYZ& anchor) const;
 };

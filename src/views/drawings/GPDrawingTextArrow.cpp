@@ -99,9 +99,8 @@ TAXYZ TGPDrawingTextArrow::LeaderBand(const TXYZ& a, const TXYZ& b, double width
 }
 
 void TGPDrawingTextArrow::Draw() {
-  if (!visible || Text.empty()) return;
+  if (!CanDraw()) return;
   try {
-    if (ParentPlot == nullptr || ParentPlot->graphics == nullptr) return;
     TGDIPPlot& plot = *ParentPlot;
     const int em = ScaledPixels(TxtSize);
     const int w = LinePixels(LineWidth);
@@ -169,9 +168,8 @@ TGPDrawing3PointsTextArrow::TGPDrawing3PointsTextArrow(TGDIPPlot* fParentPlot, T
 }
 
 void TGPDrawing3PointsTextArrow::Draw() {
-  if (!visible || Text.empty()) return;
+  if (!CanDraw()) return;
   try {
-    if (ParentPlot == nullptr || ParentPlot->graphics == nullptr) return;
     TGDIPPlot& plot = *ParentPlot;
     const int w = LinePixels(LineWidth);
     const TCanvasFont font = TextFont(ScaledPixels(TxtSize));

@@ -10,6 +10,7 @@
 #include "platform/ShellServices.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetJson.h"
+#include "views/drawings/RecordedSheet.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 
@@ -19,6 +20,10 @@ using drawing::MakeArgb;
 using drawing::RecordingCanvas;
 using drawing::TCanvasCall;
 using drawing::TRecordedCall;
+using sheet_tests::ExpectPagePoint;
+using sheet_tests::OnPage;
+using sheet_tests::PageF;
+using sheet_tests::Paint;
 using sheet_tests::PlanSheet;
 
 // A shell whose colour schemes are those of the test: 0 has three colours from 35 in steps of
@@ -42,12 +47,6 @@ struct LegendTest : ::testing::Test {
     return MakeDrawingItem<TGPDrawingLegend>(plot, nullptr, scheme, TXYZ{20, 40, 0}, 3.0, column);
   }
 };
-
-RecordingCanvas Paint(TGDIPPlot& plot) {
-  RecordingCanvas canvas;
-  plot.PaintPageOn(canvas);
-  return canvas;
-}
 
 // The legend's calls, without the page's white fill.
 std::vector<TRecordedCall> Rectangles(const RecordingCanvas& canvas, TCanvasCall kind) {

@@ -8,6 +8,7 @@
 
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetJson.h"
+#include "views/drawings/RecordedSheet.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 
@@ -17,13 +18,11 @@ using drawing::MakeArgb;
 using drawing::RecordingCanvas;
 using drawing::TCanvasCall;
 using drawing::TRecordedCall;
+using sheet_tests::ExpectPagePoint;
+using sheet_tests::OnPage;
+using sheet_tests::PageF;
+using sheet_tests::Paint;
 using sheet_tests::PlanSheet;
-
-RecordingCanvas Paint(TGDIPPlot& plot) {
-  RecordingCanvas canvas;
-  plot.PaintPageOn(canvas);
-  return canvas;
-}
 
 // The scale bar's rectangles, without the page's white fill.
 std::vector<TRecordedCall> Fills(const RecordingCanvas& canvas) {

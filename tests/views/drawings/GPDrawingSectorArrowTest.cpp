@@ -9,6 +9,7 @@
 #include "core/VectorMath.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetJson.h"
+#include "views/drawings/RecordedSheet.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 
@@ -17,28 +18,13 @@ namespace {
 using drawing::RecordingCanvas;
 using drawing::TCanvasCall;
 using drawing::TRecordedCall;
+using sheet_tests::ExpectPagePoint;
+using sheet_tests::OnPage;
+using sheet_tests::PageF;
+using sheet_tests::Paint;
 using sheet_tests::PlanSheet;
 
 constexpr double kSK = 8.8;
-
-RecordingCanvas Paint(TGDIPPlot& plot) {
-  RecordingCanvas canvas;
-  plot.PaintPageOn(canvas);
-  return canvas;
-}
-
-TGPPointF OnPage(const TRecordedCall& call, std::size_t k) {
-  return call.Transform.Map(call.Points[k]);
-}
-
-TGPPointF PageF(const TGPPoint& p) {
-  return {static_cast<float>(p.X), static_cast<float>(p.Y)};
-}
-
-void ExpectPagePoint(TGPPointF actual, TGPPointF expected, const std::string& what, double tolerance = 1e-3) {
-  EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
-  EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
-}
 
 // The vertex (50, 25) with a ray of 10 m along +x and one of 4 m along +y, in plane points.
 TGPDrawingSectorArrow& Angle(TGDIPPlot& plot, const std::string& text = "n2 = 3") {

@@ -10,6 +10,7 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RenderedPixels.h"
 #include "views/drawings/SheetJson.h"
+#include "views/drawings/RecordedSheet.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 
@@ -18,6 +19,10 @@ namespace {
 using drawing::RecordingCanvas;
 using drawing::TCanvasCall;
 using drawing::TRecordedCall;
+using sheet_tests::ExpectPagePoint;
+using sheet_tests::OnPage;
+using sheet_tests::PageF;
+using sheet_tests::Paint;
 using sheet_tests::PlanSheet;
 
 // The plan sheet has SK = 8.8 pixels per metre and 3 pixels per millimetre: a metre of a
@@ -25,26 +30,6 @@ using sheet_tests::PlanSheet;
 constexpr double kSK = 8.8;
 double Metres(double pixels) {
   return pixels / kSK;
-}
-
-RecordingCanvas Paint(TGDIPPlot& plot) {
-  RecordingCanvas canvas;
-  plot.PaintPageOn(canvas);
-  return canvas;
-}
-
-// A point of a call in page pixels, through the transform it was drawn with.
-TGPPointF OnPage(const TRecordedCall& call, std::size_t k) {
-  return call.Transform.Map(call.Points[k]);
-}
-
-void ExpectPagePoint(TGPPointF actual, TGPPointF expected, const std::string& what, double tolerance = 1e-3) {
-  EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
-  EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
-}
-
-TGPPointF PageF(const TGPPoint& p) {
-  return {static_cast<float>(p.X), static_cast<float>(p.Y)};
 }
 
 // A straight callout along +x from (10, 10), lengthPx pixels long, with a text.

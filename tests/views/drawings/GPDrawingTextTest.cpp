@@ -9,6 +9,7 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RenderedPixels.h"
 #include "views/drawings/SheetJson.h"
+#include "views/drawings/RecordedSheet.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 
@@ -18,17 +19,15 @@ using drawing::MakeArgb;
 using drawing::RecordingCanvas;
 using drawing::TCanvasCall;
 using drawing::TRecordedCall;
+using sheet_tests::ExpectPagePoint;
+using sheet_tests::OnPage;
+using sheet_tests::PageF;
+using sheet_tests::Paint;
 using sheet_tests::PlanSheet;
 using sheet_tests::PlanSheetAtScale;
 using sheet_tests::TProbeItem;
 
 // The calls of one paint of the sheet.
-RecordingCanvas Paint(TGDIPPlot& plot) {
-  RecordingCanvas canvas;
-  plot.PaintPageOn(canvas);
-  return canvas;
-}
-
 TGPDrawingText& Label(TGDIPPlot& plot, const std::string& text, const TXYZ& at, TCustomDrawingItem* parent = nullptr) {
   auto& label = MakeDrawingItem<TGPDrawingText>(plot, parent);
   label.Text = text;
