@@ -4,21 +4,53 @@
 
 namespace platform {
 
-std::atomic<unsigned> taskRunGate{0};
+namespace {
+
+// One task of a group as the task library keeps it. The library builds it in memory of its own,
+// which it hands out again once a task has ended: the constructor first takes up what was done
+// in that memory before (the library orders that, but out of the sanitizer's sight), then fills
+// the record and hands it to the task, which reads nothing of it before taking that up. Its own
+// address is therefore its tag, and its members are set only in the constructor's body.
+class GroupTask {
+ public:
+  GroupTask(std::function<void()>* task, const char* done) { Set(task, done); }
+  GroupTask(GroupTask&& other) noexcept { Set(std::exchange(other.task_, nullptr), other.done_); }
+  GroupTask(const GroupTask&) = delete;
+  GroupTask& operator=(const GroupTask&) = delete;
+  GroupTask& operator=(GroupTask&&) = delete;
+  ~GroupTask() {
+    taskorder::HappensAfter(this);
+    delete task_;
+    taskorder::HappensBefore(this);
+  }
+
+  void operator()() const {
+    taskorder::HappensAfter(this);
+    (*task_)();
+    taskorder::HappensBefore(done_);
+  }
+
+ private:
+  void Set(std::function<void()>* task, const char* done) {
+    taskorder::HappensAfter(this);
+    task_ = task;
+    done_ = done;
+    taskorder::HappensBefore(this);
+  }
+
+  std::function<void()>* task_;
+  const char* done_;
+};
+
+}  // namespace
 
 void TaskGroup::Run(std::function<void()> task) {
-  auto body = [task = std::move(task)] {
-    (void)taskRunGate.load(std::memory_order_acquire);
-    task();
-    taskRunGate.fetch_add(1, std::memory_order_release);
-  };
-  taskRunGate.fetch_add(1, std::memory_order_release);
-  group_.run(std::move(body));
+  group_.run(GroupTask(new std::function<void()>(std::move(task)), &done_));
 }
 
 void TaskGroup::Wait() {
   group_.wait();
-  (void)taskRunGate.load(std::memory_order_acquire);
+  taskorder::HappensAfter(&done_);
 }
 
 }  // namespace platform
