@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include "core/Angles.h"
 #include "core/Transforms.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingSectorArrow.h"
 #include "views/drawings/RenderedPixels.h"
 #include "views/drawings/SheetJson.h"
 #include "views/drawings/RecordedSheet.h"
@@ -412,6 +415,49 @@ TEST(GPDrawing3PointsTextArrow, JsonPutsTheMiddlePointAndCapBetweenTheOthers) {
   EXPECT_EQ(reader.TextAlign, 3);
   reader.FromJSONString(json, false);
   EXPECT_EQ(reader.ToJSONString(false), json);
+}
+
+// ---- Every item of the label family -------------------------------------------------------------
+
+TEST(GPDrawingLabelFamily, TextsComeBeforeLinesAndTheSurfaceIsLeftAsItCame) {
+  const std::function<void(TGDIPPlot&)> makers[] = {
+      [](TGDIPPlot& sheet) {
+        auto& label = MakeDrawingItem<TGPDrawingText>(sheet, nullptr);
+        label.Text = "Т";
+        label.RotAngle = 33;
+        label.UseFon = true;
+      },
+      [](TGDIPPlot& sheet) {
+        MakeDrawingItem<TGPDrawingTextArrow>(sheet, nullptr, TXYZ{10, 10, 0}, TXYZ{20, 17, 0}, 0, "Т").RotAngle = 5;
+      },
+      [](TGDIPPlot& sheet) {
+        MakeDrawingItem<TGPDrawing3PointsTextArrow>(sheet, nullptr, TXYZ{10, 10, 0}, TXYZ{20, 17, 0}, TXYZ{25, 30, 0},
+                                                    2, "Т");
+      },
+      [](TGDIPPlot& sheet) {
+        MakeDrawingItem<TGPDrawingSectorArrow>(sheet, nullptr, TXYZ{10, 10, 0}, TXYZ{20, 17, 0}, TXYZ{5, 30, 0}, "Т");
+      },
+      [](TGDIPPlot& sheet) {
+        MakeDrawingItem<TGPDrawingArcArrow>(sheet, nullptr, TXYZ{10, 10, 0}, 5.0, 20.0, 110.0, "Т").TextAlign = 0;
+      },
+  };
+  for (std::size_t k = 0; k < std::size(makers); ++k) {
+    const auto sheet = PlanSheet();
+    makers[k](*sheet);
+    const RecordingCanvas canvas = Paint(*sheet);
+    const drawing::TCanvasTransform& after = canvas.CurrentTransform();
+    EXPECT_NEAR(after.M11, 1, 1e-9) << k;
+    EXPECT_NEAR(after.M12, 0, 1e-9) << k;
+    EXPECT_NEAR(after.Dx, 0, 1e-3) << k;
+    EXPECT_NEAR(after.Dy, 0, 1e-3) << k;
+    const auto calls = canvas.DrawingCalls();
+    const auto text = std::find_if(calls.begin(), calls.end(),
+                                   [](const TRecordedCall& c) { return c.Kind == TCanvasCall::DrawString; });
+    ASSERT_NE(text, calls.end()) << k;
+    const bool arcCallout = k == 4;  // its arc and radii come first, the text over them
+    for (auto call = calls.begin(); call != calls.end(); ++call)
+      if (call->Kind == TCanvasCall::DrawLineF) EXPECT_EQ(call > text, !arcCallout) << k;
+  }
 }
 
 }  // namespace
