@@ -130,6 +130,25 @@ TEST(GPDrawingText, ARenderedStandingTurnedLabelLiesLeftOfItsPointAndAboveIt) {
   EXPECT_LT(ink.top, point.Y - 40) << "reading upwards";
 }
 
+TEST(GPDrawingText, TheRectangleKeptFollowsTheRenderedText) {
+  const auto plot = PlanSheet();
+  auto& label = Label(*plot, "Жилой дом\nкорп. 2", {30, 30, 0});
+  label.WinFont.Name = "Arial";
+  label.TxtSize = 4;
+  QImage page;
+  ASSERT_EQ(plot->DrawToTImage2(page), TDrawStatus::dsDone);
+  const sheet_tests::TPixelBox ink = sheet_tests::DarkPixelBox(page);
+  ASSERT_FALSE(ink.Empty());
+  const TGPPoint topLeft = plot->PlaneToPage(label.BoundPoly[0]);
+  const TGPPoint bottomRight = plot->PlaneToPage(label.BoundPoly[2]);
+  EXPECT_GE(ink.left, topLeft.X - 1);
+  EXPECT_GE(ink.top, topLeft.Y - 1);
+  EXPECT_LE(ink.right, bottomRight.X + 1);
+  EXPECT_LE(ink.bottom, bottomRight.Y + 1);
+  EXPECT_GT(ink.right - ink.left, (bottomRight.X - topLeft.X) * 8 / 10) << "the rectangle is the text's, not larger";
+  EXPECT_GT(ink.bottom - ink.top, (bottomRight.Y - topLeft.Y) / 2) << "two lines";
+}
+
 TEST(GPDrawingText, AnEmptyOrHiddenLabelDrawsNothingAndKeepsItsRectangle) {
   const auto plot = PlanSheet();
   auto& label = Label(*plot, "Дом", {20, 30, 0});
