@@ -53,8 +53,8 @@ class TGPDrawingText : public TCustomDrawingItem {
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 
   // Whether the world point lies in the rectangle of the last drawing (visible or not); false on
-  // any failure.
-  bool UnderPoint(const TXYZ& p) const;
+  // any failure. Callouts are hit by their leaders instead.
+  virtual bool UnderPoint(const TXYZ& p) const;
 
  protected:
   // A text measured on the surface, in plane metres.

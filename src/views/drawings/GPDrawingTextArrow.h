@@ -42,7 +42,7 @@ class TGPDrawingTextArrow : public TGPDrawingText {
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 
   // Whether the world point lies in the band about the leader; false on any failure.
-  bool UnderPoint(const TXYZ& p) const;
+  bool UnderPoint(const TXYZ& p) const override;
 
  protected:
   // The band 5 widths to each side of the segment from a to b.

@@ -187,6 +187,11 @@ TEST(GPDrawingTextArrow, AHairlineLeaderIsOnePixelWithABandFivePixelsToEachSide)
   for (const double off : {-4.0, 0.0, 4.0}) EXPECT_TRUE(callout.UnderPoint({10 + Metres(20), 10 + Metres(off), 0}));
   for (const double off : {-6.0, 6.0}) EXPECT_FALSE(callout.UnderPoint({10 + Metres(20), 10 + Metres(off), 0}));
   EXPECT_FALSE(callout.UnderPoint({10 + Metres(45), 10, 0}));
+  // Hit by its leader, not by its text, whichever way it is asked; its text rectangle is not kept.
+  const TGPDrawingText& asLabel = callout;
+  EXPECT_FALSE(asLabel.UnderPoint({10.3, 8.5, 0})) << "under the text hanging from the start";
+  EXPECT_TRUE(asLabel.UnderPoint({10 + Metres(20), 10, 0}));
+  EXPECT_EQ(callout.BoundPoly, TAXYZ(5));
 }
 
 TEST(GPDrawingTextArrow, NoBoxIsDrawnWhateverUseFonHolds) {
