@@ -133,6 +133,27 @@ TEST(GDIPPlotTemplates, ApplyingATemplateTwiceAddsItsItemsTwice) {
   EXPECT_EQ(dynamic_cast<const TGPDrawingText&>(*groups[0]->Childs[2]).Text, "Жилой дом");
 }
 
+TEST(GDIPPlotTemplates, EveryTextGroupOfASheetTravelsAndTheirTextsJoinOneGroup) {
+  const auto a = PlanSheet();
+  auto& first = MakeDrawingItem<TGPDrawingTextGroup>(*a, nullptr);
+  UserText(first, "Первая", {1, 1, 0});
+  auto& second = MakeDrawingItem<TGPDrawingTextGroup>(*a, nullptr);
+  UserText(second, "Вторая", {2, 2, 0});
+  UserText(second, "Третья", {3, 3, 0});
+  const std::string text = a->MakeTemplateJSONString();
+  std::size_t pairs = 0;
+  for (std::size_t at = text.find("\"TextGroup\""); at != std::string::npos; at = text.find("\"TextGroup\"", at + 1))
+    ++pairs;
+  EXPECT_EQ(pairs, 2u) << "one pair per group";
+  const auto b = PlanSheet();
+  b->SetTemplateJSONString(text);
+  const auto groups = ItemsOf<TGPDrawingTextGroup>(*b);
+  ASSERT_EQ(groups.size(), 1u);
+  std::vector<std::string> texts;
+  for (const auto& child : groups[0]->Childs) texts.push_back(dynamic_cast<const TGPDrawingText&>(*child).Text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Первая", "Вторая", "Третья"}));
+}
+
 TEST(GDIPPlotTemplates, TemplateTextsJoinTheSheetsOwnGroup) {
   const std::string text = StyledSheet()->MakeTemplateJSONString();
   const auto b = PlanSheet();
