@@ -5,7 +5,7 @@
 // calculated fields, and the two render events drawn from the model every frame.
 //
 // A scene window takes a copy of the process-wide table when it is created (SceneBuilders(),
-// filled once at start-up by the units that build those objects) and may be given another one
+// which holds the window's own operations for every kind that has them) and may be given another one
 // (tests record the calls). An entry left empty builds nothing: the window shows only what has
 // a builder.
 

@@ -10,6 +10,9 @@
 //   SceneViewMapping.cpp   world-to-scene mapping, picking and the mouse plane
 //   SceneViewBuild.cpp     binding, building, rebuilding, grids and removal
 //   SceneViewRefresh.cpp   refreshing and the selection-state redraw
+//   SceneViewBodies.cpp    scene objects of bodies, storeys, rooms, walls, openings, polygon
+//                          objects and raster planes
+//   SceneViewSounds.cpp    scene objects of sources, calculation points and measured distances
 // The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
 
 #include <QWidget>
@@ -37,6 +40,7 @@ class TSceneViewer;
 class TWorld;
 class TBody;
 class TFloor;
+class TFloorGap;
 class TRoom;
 class TRoomWall;
 class TGap;
@@ -167,6 +171,41 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void AddSolarDiagrammToScene(TMeanSolarDiagramm* diagramm);
   void AddDXFToScene(TDXFObject* DXF);
   void DrawDistances();
+
+  // ---- Scene objects of bodies and the building interior (SceneViewBodies.cpp) ----
+  // Draws the body into its cube (the first child of WorldCube tagged with it when none is
+  // given): the selected look, or the normal look by the body's kind.
+  void RedrawBody(TBody* Body, TSceneNode* BodyGraphObj = nullptr);
+  // Storey outlines, the selected facade wall and the side labels of a screen.
+  void AddDetails(TSceneNode* Parent);
+  // The three outlines of a storey.
+  void AddFloorToBody(TFloor* f, TSceneNode* ParentObj);
+  // The outlines in the selected colour, with the rooms of a selected storey.
+  void AddFloor(TFloor* f, TSceneNode* ParentObj);
+  // Fills FloorCube with the rooms of a selected storey (null only empties it).
+  void DrawFloor(TFloor* Floor);
+  // Draws one room into its cube under FloorCube (made when there is none).
+  void DrawRoom(TRoom* Room, TSceneNode* RoomGraphObj = nullptr);
+  void AddRoom(TRoom* r, TSceneNode* ParentObj);
+  void AddRoomWall(TRoomWall* w, TSceneNode* ParentObj);
+  void AddGap(TGap* g, TSceneNode* ParentObj);
+  void AddFloorGap(TFloorGap* g, TSceneNode* ParentObj);
+  void RedrawPolygonBody(TPolygonBody* PLGBody, TSceneNode* BodyGraphObj = nullptr);
+  // The scene objects the builder table makes by default (registered in SceneBuilders()).
+  void MakeBodyObject(TBody* Body);
+  void MakePolygonBodyObject(TPolygonBody* PLGBody);
+  void MakeRasterPlane(TGLSRaster* Tex);
+
+  // ---- Scene objects of sources, points and distances (SceneViewSounds.cpp) ----
+  void RedrawSound(TSoundObj* snd, TSceneNode* GraphObj = nullptr);
+  // One source label at pos (metres) under GraphObj.
+  void DrawSndLabel(TSoundObj* snd, const TXYZ& pos, TSceneNode* GraphObj);
+  void RedrawMicrof(TMicrofObj* Mic, TSceneNode* GraphObj = nullptr);
+  void MakeSoundObject(TSoundObj* Snd);
+  void MakeMicrofObject(TMicrofObj* Mic);
+  void MakeDistances();
+  // The scene point raised by d metres.
+  TVector3f Lifted(const TVector3f& v, double d) const;
 
   // ---- TMirrorWnd ----
   bool IsSceneWindow() const override { return true; }
