@@ -51,7 +51,8 @@ struct TSceneBuilders {
   Redraw<TMeanSolarDiagramm> RedrawSolarDiagramm;
   Redraw<TDXFObject> RedrawDXF;
 
-  // The overlay of GLDirect, and the legend and border of the active field (GLDirectOpenGL2).
+  // Set, these draw instead of the window's own overlay of GLDirect and its legend and border
+  // of the active field (GLDirectOpenGL2).
   Render DirectRender;
   Render LegendAndBorderRender;
 };

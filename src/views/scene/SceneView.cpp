@@ -403,10 +403,3 @@ void TSceneViewForm::DrawDistances() {
 
 void TSceneViewForm::GLDirectOpenGL1Render(TSceneRenderContext&) {}
 
-void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
-  if (Builders.DirectRender) Builders.DirectRender(*this, rci);
-}
-
-void TSceneViewForm::GLDirectOpenGL2Render(TSceneRenderContext& rci) {
-  if (Builders.LegendAndBorderRender) Builders.LegendAndBorderRender(*this, rci);
-}

@@ -13,6 +13,9 @@
 //   SceneViewBodies.cpp    scene objects of bodies, storeys, rooms, walls, openings, polygon
 //                          objects and raster planes
 //   SceneViewSounds.cpp    scene objects of sources, calculation points and measured distances
+//   SceneViewOverlay.cpp   the overlay's render event and drawing primitives
+//   SceneViewOverlayFields.cpp   the overlay of fields and the legends
+//   SceneViewOverlayObjects.cpp  the overlay of sources, calculation points, bodies and links
 // The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
 
 #include <QWidget>
@@ -24,6 +27,7 @@
 #include "views/scene/SceneFonts.h"
 #include "views/scene/SceneTree.h"
 #include "views/scene/SceneViewerServices.h"
+#include "core/GeometryTypes.h"
 #include "world/MirrorWnd.h"
 
 class QButtonGroup;
@@ -55,6 +59,7 @@ class TMeanSolarDiagramm;
 class TDXFObject;
 class TDelone;
 class TWorldBasis;
+class IScenePainter;
 
 // The message shown once per run when the viewer draws without hardware acceleration.
 inline constexpr const char* kSoftwareGlMessage =
@@ -207,6 +212,48 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   // The scene point raised by d metres.
   TVector3f Lifted(const TVector3f& v, double d) const;
 
+  // ---- The overlay (SceneViewOverlay*.cpp) ----
+  // The painter of the frame being drawn, for the time of a render event; the primitives draw
+  // through it and draw nothing outside one.
+  class TOverlayFrame {
+   public:
+    TOverlayFrame(TSceneViewForm& form, TSceneRenderContext& rci);
+    ~TOverlayFrame();
+    TOverlayFrame(const TOverlayFrame&) = delete;
+    TOverlayFrame& operator=(const TOverlayFrame&) = delete;
+
+   private:
+    TSceneViewForm& form_;
+    TSceneRenderContext* previous_;
+  };
+  // The primitives: world points in metres, sizes in pixels, Windows colours with an alpha.
+  void DDrawPoint(const TXYZ& pnt, int Size, TColor Color, double alfa);
+  // Does not catch: a failure reaches the caller.
+  void DDrawLine(const TXYZ& p1, const TXYZ& p2, int Width, TColor Color, double alfa);
+  void DDrawTriangle(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TColor Color, double alfa);
+  void DDrawColorTriangle(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TColor Color1, TColor Color2,
+                          TColor Color3);
+  // A shaft with open heads at either end or both; sizes in metres or in percent of the length.
+  void DDrawArrow(const TXYZ& p1, const TXYZ& p2, int LineWidth, bool p1Arr, bool p2Arr, bool inPercent,
+                  double ArrowWidth, double ArrowLength, TColor Color, double alfa);
+  // Draws nothing.
+  void DDrawCut(TBody* Body);
+  // One line strip, or a filled polygon.
+  void DDrawXYZArr(const TAXYZ& arr, TColor Color, int LineWidth, bool isPolygon, double alfa);
+
+  // Fields and legends (SceneViewOverlayFields.cpp).
+  void DDrawDelone(TDelone* dl);
+  void DDrawDeloneBorder(TDelone* dl);
+  void DDrawDeloneCalcPoints();
+  void DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int placement);
+  void DDrawSimpleLegend(TSceneRenderContext& rci, double MinVal, double MaxVal, TColor MinColor, TColor MaxColor,
+                         double BrickAlpha, double LegendStep, int placement);
+
+  // Sources, calculation points, bodies and links (SceneViewOverlayObjects.cpp).
+  void DDrawPointSoundsAndMicrofs(TSceneRenderContext& rci);
+  void DDrawBody(TBody* Body);
+  void DDrawBodyLinks(TBody* Body);
+
   // ---- TMirrorWnd ----
   bool IsSceneWindow() const override { return true; }
   void RepaintMirror() override;
@@ -292,6 +339,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   }
 
   ISceneViewerServices* viewerServices_ = nullptr;
+  // The render context of the overlay being drawn, or null.
+  TSceneRenderContext* overlay_ = nullptr;
+  IScenePainter& OverlayPainter();
   // The world asked the window to close: nothing is asked and the world is not called back.
   bool closingByWorld_ = false;
 };

@@ -1,0 +1,183 @@
+// The overlay of noise sources, calculation points, selected bodies and their links. Point
+// sources and calculation points are marked every frame by points whose size and colour tell
+// their state; composite sources are arrows from where they radiate to their companion point;
+// selected bodies show their edges by kind and by the marks of the topology check.
+
+#include "core/VectorMath.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "views/scene/SceneView.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kLime = 0x00FF00;
+constexpr TColor kGreen = 0x008000;
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kYellow = 0x00FFFF;
+constexpr TColor kAqua = 0xFFFF00;
+constexpr TColor kFuchsia = 0xFF00FF;
+constexpr TColor kSilver = 0xC0C0C0;
+
+// Edge marks: not bordering exactly two faces, of the topology code, inserted into a surface.
+constexpr std::uint8_t kTagBadRib = '1';
+constexpr std::uint8_t kTagTopology = '2';
+constexpr std::uint8_t kTagInserted = '3';
+
+const TBody* BuildingOf(const TRoom* room) {
+  if (room == nullptr || room->ParentFloor == nullptr) return nullptr;
+  return room->ParentFloor->ParentBody;
+}
+
+}  // namespace
+
+void TSceneViewForm::DDrawPointSoundsAndMicrofs(TSceneRenderContext&) {
+  if (CurWorld == nullptr || CurWorld->SoundCommander == nullptr) return;
+  try {
+    const TSoundCommander& commander = *CurWorld->SoundCommander;
+    for (const auto& snd : commander.Sounds) {
+      const TSoundObj& S = *snd;
+      if (!S.Visible || (S.ParentBody != nullptr && !S.ParentBody->Visible)) continue;
+      const TMyVertex* vertex = S.GeomTip == kSoundPoint ? S.PointGeometry() : nullptr;
+      if (S.isComplexSound) {
+        TXYZ P = vertex != nullptr ? vertex->pnt : PointAlongDirection(S.ParentPoint, S.Direction, S.ParentDeltaShift);
+        TXYZ Q = S.ComplexPoint;
+        if (const TRoomWall* wall = S.ParentRoomWall; wall != nullptr && wall->v1 != nullptr && wall->v2 != nullptr) {
+          TXYZ D = SubtractXYZ(wall->v1->pnt, wall->v2->pnt);
+          NormalizeVector(D);
+          if (S.ComplexRoom != nullptr && S.ComplexRoom == S.ParentRoom) NegateVector(D);
+          P = PointAlongDirection(P, D, 0.2);
+          Q = PointAlongDirection(Q, D, 0.2);
+        }
+        TColor arrow = kAqua;
+        TColor start = kRed;
+        TColor end = kGreen;
+        double alfa = 0.6;
+        bool normalLook = false;
+        if (&S == SelectedSound) {
+          arrow = start = end = kBlue;
+          alfa = 1;
+        } else if (S.Selected) {
+          arrow = start = end = kYellow;
+          alfa = 1;
+        } else if (S.BadGeometry) {
+          arrow = start = end = kRed;
+        } else if (S.Disabled) {
+          arrow = start = end = kSilver;
+        } else {
+          normalLook = true;
+        }
+        // Only the normal look fades the end marks.
+        const double pointAlfa = normalLook ? 0.6 : 1.0;
+        DDrawArrow(P, Q, 2, true, false, true, 10, 20, arrow, alfa);
+        if (S.GeomTip == kSoundPoint) DDrawPoint(P, 5, start, pointAlfa);
+        DDrawPoint(Q, 5, end, pointAlfa);
+        if (S.UseDirection && !S.Disabled)
+          DDrawArrow(P, PointAlongDirection(P, S.Direction, 1.5), 1, false, true, false, 0.3, 0.5, kBlue, 0.4);
+        continue;
+      }
+      if (vertex == nullptr) continue;
+      const TXYZ P = vertex->pnt;
+      if (&S == SelectedSound) {
+        DDrawPoint(P, 7, kBlue, 1.0);
+        if (!S.GabaritPoints.empty()) DDrawXYZArr(S.GabaritPoints, kBlue, 2, false, 1.0);
+      } else {
+        DDrawPoint(P, S.Selected ? 7 : 6, S.Selected ? kYellow : kRed, 1.0);
+        if (!S.GabaritPoints.empty()) DDrawXYZArr(S.GabaritPoints, S.Selected ? kYellow : kRed, 1, false, 1.0);
+      }
+      if (S.UseDirection)
+        DDrawArrow(P, PointAlongDirection(P, S.Direction, 1.5), 1, false, true, false, 0.3, 0.5, kBlue, 0.5);
+    }
+    for (const auto& mic : commander.Microfs) {
+      const TMicrofObj& M = *mic;
+      if (!M.Visible) continue;
+      if (M.ParentRoom != nullptr) {
+        const TBody* building = BuildingOf(M.ParentRoom);
+        if (building != nullptr && !building->Visible) continue;
+      }
+      if (&M == SelectedMicrof)
+        DDrawPoint(M.Coord, 7, kBlue, 1.0);
+      else
+        DDrawPoint(M.Coord, M.Selected ? 7 : 6, M.Selected ? kLime : kGreen, 1.0);
+    }
+  } catch (...) {
+    // The rest of the sources and points is skipped for this frame.
+  }
+}
+
+void TSceneViewForm::DDrawBody(TBody* Body) {
+  if (Body == nullptr || !Body->Visible) return;
+  try {
+    const bool relief = Body->BodyTip == kBodyRelief;
+    for (const auto& edge : Body->Edges) {
+      const TEdge& E = *edge;
+      if (!relief && E.tip == kEdgeInterior) continue;
+      if (relief && (E.tip == kEdgeReliefSkirt || E.v1->tip == kVertexFixed || E.v2->tip == kVertexFixed))
+        continue;
+      const TXYZ a = E.v1->pnt;
+      const TXYZ b = E.v2->pnt;
+      if (ActiveOperation == TWorldOperations::wEdgeEdit) {
+        if (&E == SelectedEdge) {
+          DDrawLine(a, b, 3, kYellow, 1.0);
+          DDrawPoint(a, 6, kBlue, 1.0);
+          DDrawPoint(b, 6, kBlue, 1.0);
+        } else if (E.Selected) {
+          DDrawLine(a, b, 2, kBlue, 1.0);
+          DDrawPoint(a, 6, kYellow, 1.0);
+          DDrawPoint(b, 6, kYellow, 1.0);
+        } else {
+          TColor color = kSilver;
+          if (E.tag == kTagTopology)
+            color = kFuchsia;
+          else if (E.tag == kTagInserted)
+            color = kRed;
+          else if (E.tag == kTagBadRib)
+            color = kAqua;
+          else if (!relief || E.tip != kEdgeInterior)
+            color = kLime;
+          DDrawLine(a, b, 1, color, 1.0);
+        }
+        continue;
+      }
+      TColor color = kLime;
+      if (relief) {
+        const std::size_t faces = E.Faces.size();
+        color = faces == 2 ? (E.tip != kEdgeInterior ? kLime : kSilver) : faces == 1 ? kRed : kFuchsia;
+      }
+      DDrawLine(a, b, 1, color, 1.0);
+    }
+  } catch (...) {
+    // The remaining edges are skipped.
+  }
+}
+
+void TSceneViewForm::DDrawBodyLinks(TBody* Body) {
+  if (Body == nullptr || !Body->Visible || CurWorld == nullptr || !CurWorld->Params.CheckTopology ||
+      Body->LinkedBodyes.empty())
+    return;
+  try {
+    bool reliefLinked = false;
+    for (const TBody* linked : Body->LinkedBodyes) {
+      if (linked == nullptr || !linked->Visible) continue;
+      if (linked->BodyTip == kBodyRelief) {
+        reliefLinked = true;
+        continue;
+      }
+      for (const auto& v : linked->Verts) DDrawPoint(v->pnt, 3, kLime, 1.0);
+    }
+    if (reliefLinked && !Body->DownBound.empty()) {
+      TAXYZ lowered = Body->DownBound;
+      for (TXYZ& p : lowered) p.z -= 0.1;
+      DDrawXYZArr(lowered, kRed, 1, false, 1.0);
+    }
+  } catch (...) {
+    // The links end here this frame.
+  }
+}
