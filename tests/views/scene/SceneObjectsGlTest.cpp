@@ -1,0 +1,186 @@
+// Scene windows showing the model as a person sees them: the legend of the active field where
+// its placement puts it, the selected look of a body, and the sample district drawn whole.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "core/Delone.h"
+#include "noise/model/ReferenceLists.h"
+#include "platform/ShellServices.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/TestPaths.h"
+#include "views/scene/SceneBuilders.h"
+#include "views/scene/SceneCamera.h"
+#include "views/scene/SceneView.h"
+#include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneViewer.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+bool IsBlack(QRgb c) {
+  return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+bool IsWhite(QRgb c) {
+  return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
+
+class SceneObjectsWindowTest : public ::testing::Test {
+ protected:
+  SceneObjectsWindowTest() : scoped(&shell) {
+    SetSoftwareGlMessageShown(true);
+    auto fake = std::make_unique<platform::FakeShellServices>();
+    platform::TColorSheme scheme;
+    scheme.ColorShemeMinValue = 40;
+    scheme.ColorShemeStep = 5;
+    for (int i = 0; i < 11; ++i) scheme.ColorSheme.push_back(0x00FF00);
+    fake->Schemes().push_back(scheme);
+    previousShell = platform::InstallShellServices(std::move(fake));
+    world = shell.NewWorld("A");
+    world->BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
+    world->BoundDelta = 100;
+    world->Saved = true;
+  }
+  ~SceneObjectsWindowTest() override {
+    delete form;
+    scenetest::DeleteClosedWindows();
+    platform::InstallShellServices(std::move(previousShell));
+  }
+  void Show(int width, int height) {
+    form = scenetest::OpenSceneWindow(*world, SceneBuilders());
+    form->Tree.GLXYZGrid1->Visible = false;
+    form->resize(width, height);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  }
+  QImage Frame() { return form->GLSceneViewer1->grabFramebuffer(); }
+  void AddActiveField(int placement) {
+    world->DeloneList.push_back(std::make_unique<TDelone>());
+    TDelone* field = world->DeloneList.back().get();
+    field->Visible = true;
+    field->ShowLegend = true;
+    field->LegendLayout = placement;
+    world->ActiveDelone = field;
+  }
+
+  scenetest::RecordingShell shell;
+  ScopedSceneShell scoped;
+  std::unique_ptr<platform::IShellServices> previousShell;
+  TWorld* world = nullptr;
+  TSceneViewForm* form = nullptr;
+};
+
+TEST_F(SceneObjectsWindowTest, TheLegendOfTheActiveFieldStandsWhereItsPlacementPutsIt) {
+  AddActiveField(2);
+  Show(800, 600);
+  ASSERT_EQ(form->GLSceneViewer1->width(), 800);
+  QImage image = Frame();
+  // Placement 2: its left edge at 800 - 256 - 10 = 534, its inside white, a green box.
+  EXPECT_TRUE(IsBlack(image.pixel(534, 20)));
+  EXPECT_TRUE(IsWhite(image.pixel(530, 20)));
+  EXPECT_TRUE(IsWhite(image.pixel(536, 33)));
+  EXPECT_GT(qGreen(image.pixel(534 + 14, 16)), 200);
+  EXPECT_LT(qRed(image.pixel(534 + 14, 16)), 60);
+
+  world->ActiveDelone->LegendLayout = 0;
+  form->RefreshScene();
+  image = Frame();
+  EXPECT_TRUE(IsBlack(image.pixel(6, 20)));
+  EXPECT_TRUE(IsBlack(image.pixel(100, 6)));
+  EXPECT_TRUE(IsWhite(image.pixel(8, 33)));
+}
+
+TEST_F(SceneObjectsWindowTest, ASelectedBuildingShowsItsEdgesInTheSelectedLook) {
+  TBody* body = bodytest::AddBuilding(*world, 40, 40, 60, 60, 0, 20);
+  body->Visible = true;
+  body->FaceColor = 0x0000FF;
+  body->Alfa = 1;
+  Show(640, 520);
+  TSceneCamera(*form->Tree.GLCamera1).AdjustDistanceToTarget(0.3);
+  const auto pixelOf = [&](const TXYZ& p) {
+    TVec3d screen;
+    EXPECT_TRUE(form->ViewerServices().CurrentProjection().SceneToScreen(ToVec3d(form->PointToScene(p)), screen));
+    return QPoint(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  // The middle of a vertical corner edge.
+  const QPoint corner = pixelOf(MakeXYZ(40, 40, 10));
+  const auto limeNear = [&](const QImage& image) {
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) {
+        const QRgb c = image.pixel(corner + QPoint(dx, dy));
+        if (qGreen(c) > 150 && qRed(c) < 100 && qBlue(c) < 100) return true;
+      }
+    return false;
+  };
+  QImage image = Frame();
+  EXPECT_FALSE(limeNear(image));
+  EXPECT_GT(qRed(image.pixel(pixelOf(MakeXYZ(40, 40, 10)) + QPoint(0, 0))), 150);
+
+  body->Selected = true;
+  world->Selection = {body};
+  form->RefreshScene();
+  image = Frame();
+  EXPECT_TRUE(limeNear(image));
+}
+
+class SceneDistrictTest : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override {
+    SetSoftwareGlMessageShown(true);
+    ASSERT_TRUE(Connect(CopyShipped()));
+    ASSERT_TRUE(InitNoiseTables());
+    world = std::make_unique<TWorld>();
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = world.get();
+    ASSERT_EQ(reader.LoadWorldFromXML((testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
+              TWorldReadStatus::Ok);
+  }
+  void TearDown() override {
+    if (form != nullptr) {
+      world->RemoveMirror(form);
+      delete form;
+    }
+    scenetest::DeleteClosedWindows();
+  }
+  std::unique_ptr<TWorld> world;
+  TSceneViewForm* form = nullptr;
+};
+
+TEST_F(SceneDistrictTest, TheSampleDistrictIsDrawnWithItsBodiesSourcesAndPoints) {
+  form = scenetest::OpenSceneWindow(*world, SceneBuilders());
+  form->resize(1000, 700);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  // Closer than at the start, where the quarter fills the middle of the view.
+  TSceneCamera(*form->Tree.GLCamera1).AdjustDistanceToTarget(0.12);
+  form->RefreshScene();
+  const QImage image = form->GLSceneViewer1->grabFramebuffer();
+  if (const char* path = std::getenv("HG_SCENE_SNAPSHOT")) image.save(path);
+  // Every body, source and point has its scene object.
+  int bodies = 0;
+  for (const auto& child : form->Tree.WorldCube->Children()) bodies += child->TagObject.As<TBody>() != nullptr;
+  EXPECT_EQ(bodies, static_cast<int>(world->WBodyes.size()));
+  EXPECT_EQ(form->Tree.SoundCube->Count(),
+            static_cast<int>(world->SoundCommander->Sounds.size() + world->SoundCommander->Microfs.size()));
+  // A good part of the view shows the model rather than the white background, among it the red
+  // marks of the point sources.
+  int drawn = 0;
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      drawn += IsWhite(c) ? 0 : 1;
+      red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60 ? 1 : 0;
+    }
+  EXPECT_GT(drawn, image.width() * image.height() / 50);
+  EXPECT_GT(red, 10);
+}
+
+}  // namespace
