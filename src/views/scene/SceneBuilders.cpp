@@ -20,6 +20,8 @@ TSceneBuilders WindowBuilders() {
   b.RedrawMicrof = [](TSceneViewForm& form, TMicrofObj* microf, TSceneNode* cube) {
     form.RedrawMicrof(microf, cube);
   };
+  b.AddDelone = [](TSceneViewForm& form, TDelone* field) { form.MakeDeloneObject(field); };
+  b.RedrawDelone = [](TSceneViewForm& form, TDelone* field, TSceneNode* cube) { form.RedrawDelone(field, cube); };
   b.DrawDistances = [](TSceneViewForm& form) { form.MakeDistances(); };
   return b;
 }

@@ -13,6 +13,7 @@
 //   SceneViewBodies.cpp    scene objects of bodies, storeys, rooms, walls, openings, polygon
 //                          objects and raster planes
 //   SceneViewSounds.cpp    scene objects of sources, calculation points and measured distances
+//   SceneViewFields.cpp    scene objects of calculated fields
 //   SceneViewOverlay.cpp   the overlay's render event and drawing primitives
 //   SceneViewOverlayFields.cpp   the overlay of fields and the legends
 //   SceneViewOverlayObjects.cpp  the overlay of sources, calculation points, bodies and links
@@ -209,6 +210,11 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void MakeSoundObject(TSoundObj* Snd);
   void MakeMicrofObject(TMicrofObj* Mic);
   void MakeDistances();
+  // ---- Scene objects of fields (SceneViewFields.cpp) ----
+  void MakeDeloneObject(TDelone* dl);
+  // Rebuilds the field's objects when it asks for it (NeedRedraw); its visibility always.
+  void RedrawDelone(TDelone* dl, TSceneNode* GraphObj = nullptr);
+
   // The scene point raised by d metres.
   TVector3f Lifted(const TVector3f& v, double d) const;
 

@@ -129,6 +129,28 @@ TEST_F(SceneObjectsWindowTest, ASelectedBuildingShowsItsEdgesInTheSelectedLook) 
   EXPECT_TRUE(limeNear(image));
 }
 
+TEST_F(SceneObjectsWindowTest, AFieldSeenFromBelowShowsItsColours) {
+  world->DeloneList.push_back(std::make_unique<TDelone>());
+  TDelone* field = world->DeloneList.back().get();
+  const TAXYZ outline = {MakeXYZ(20, 20, 50), MakeXYZ(80, 20, 50), MakeXYZ(80, 80, 50), MakeXYZ(20, 80, 50),
+                         MakeXYZ(20, 20, 50)};
+  field->SetLimits(outline, 10, outline.front(), MakeXYZ(0, 0, 1), 0);
+  field->PrepareNodesToWorld();
+  for (TNode* n : field->NodesList) n->ColorVal = 0xFF0000;
+  field->AlfaBlend = 1;
+  field->ShowColorField = true;
+  field->Visible = true;
+  Show(640, 520);
+  // Under the field, looking up at its middle.
+  TSceneCamera(*form->Tree.GLCamera1).SetAbsolutePosition({0, -6, -12});
+  form->RefreshScene();
+  const QImage image = Frame();
+  if (const char* path = std::getenv("HG_FIELD_SNAPSHOT")) image.save(path);
+  const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+  EXPECT_GT(qBlue(centre), 200);
+  EXPECT_LT(qRed(centre), 60);
+}
+
 class SceneDistrictTest : public testsupport::ReferenceDatabaseTest {
  protected:
   void SetUp() override {
