@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,40 @@ void SyncFolder(const std::string& target) {
   ::close(dir);
 }
 
+constexpr std::size_t kUniqueLetters = 6;
+
+// The pattern of the temporary files of a target: the folder and the name's part before the six
+// letters that make it unique.
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + ".";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kUniqueLetters || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) || c > 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath) {
+  const fs::path target(ResolvedTarget(targetPath));
+  std::vector<std::string> found;
+  if (target.filename().empty()) return found;
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code typeError;
+    if (IsTemporaryName(entry.path().filename().string(), prefix) && entry.is_regular_file(typeError))
+      found.push_back((target.parent_path() / entry.path().filename()).string());
+  }
+  return found;
+}
 
 StagedFile::StagedFile(const std::string& targetPath) : targetPath_(ResolvedTarget(targetPath)) {
   const fs::path target(targetPath_);
@@ -56,7 +90,7 @@ StagedFile::StagedFile(const std::string& targetPath) : targetPath_(ResolvedTarg
     Fail("no file name in \"" + targetPath_ + "\"");
     return;
   }
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string pattern = (target.parent_path() / (TemporaryPrefix(target) + std::string(kUniqueLetters, 'X'))).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkstemp(name.data());
@@ -114,6 +148,9 @@ bool StagedFile::Commit() {
     return Fail(SystemError("cannot replace \"" + targetPath_ + "\""));
   committed_ = true;
   SyncFolder(targetPath_);
+  // A leftover that cannot be removed costs only its space: the target is written, and the next
+  // successful write tries again.
+  for (const std::string& leftover : LeftoverTemporaryFiles(targetPath_)) ::unlink(leftover.c_str());
   return true;
 }
 

@@ -6,9 +6,14 @@
 //
 // StagedFile is the step-by-step form for writers that replace several files together (write
 // all, then commit all); WriteFileAtomically is the one-file form.
+//
+// The temporary file is hidden beside its target as "." + the target's name + "." + six letters
+// or digits. A process killed while writing leaves it behind; the next write of the target that
+// succeeds removes every such leftover.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -32,7 +37,8 @@ class StagedFile {
   // Flushes the temporary file to the disk and closes it; the target keeps the old permissions.
   bool Finish();
   // Renames the finished temporary file over the target; false (the target untouched) when the
-  // target cannot be replaced, for example because it is a folder.
+  // target cannot be replaced, for example because it is a folder. Then removes the temporary
+  // files that earlier writes of the target left behind.
   bool Commit();
 
  private:
@@ -46,6 +52,10 @@ class StagedFile {
   bool committed_ = false;
   std::string error_;
 };
+
+// The temporary files that writes of the target cut off before their rename left beside it (the
+// target's symbolic link followed), in no particular order.
+std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath);
 
 // Writes the bytes to the file through a StagedFile; error, when given, says what went wrong.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);

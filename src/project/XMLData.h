@@ -141,7 +141,9 @@ enum class TWorldReadStatus {
 enum class TFieldValuesRead {
   // Every value of every node was read.
   Complete,
-  // The values file ended early: the first values were read, the others are 0.
+  // The values are incomplete: the values file ended early (the first values were read, the
+  // others are 0), or it is another save's values file than the one its field file names (a save
+  // cut off between its two files), of which nothing was taken.
   Short,
   // No values file was found (or it could not be read): the field holds zeros.
   Missing,
@@ -150,6 +152,16 @@ enum class TFieldValuesRead {
 // The path of a field file's values file: the field file's path with its last character
 // replaced by "C" ("a.hgd" gives "a.hgC", "a.xml" gives "a.xmC").
 std::string FieldValuesPath(const std::string& fieldFile);
+
+// The check of a values file that its field file keeps in "ValuesCheck" (an element that
+// readers without it pass over): the file's size and the FNV-1a hash of its bytes, as
+// "<size>:<16 hexadecimal digits>". A field file and a values file from two different saves (a
+// save killed between the renames of its two files) thus never pass for a complete pair.
+std::string FieldValuesCheck(std::string_view bytes);
+
+// Called by the field writer after the field file has replaced the old one and before the
+// values file does; none by default. Tests set it to stop a save at that point.
+void SetFieldFilesBetweenRenamesHook(std::function<void()> hook);
 
 class TXMLReader {
  public:
@@ -512,7 +524,8 @@ class TXMLReader {
   void ReadFieldsSection(platform::XmlElement root);
   std::unique_ptr<TDelone> BuildFieldFromDocument(platform::XmlElement root, const std::string& fName,
                                                   TWorld* ParentWorld, bool MakeVisible);
-  void ReadFieldValues(TDelone& dl, const std::string& fName);
+  // valuesCheck: the field file's check of its values file, empty in files written without one.
+  void ReadFieldValues(TDelone& dl, const std::string& fName, const std::string& valuesCheck);
   void WriteDeloneGroupsSection(platform::XmlElement root);
   void WriteFieldsSection(platform::XmlElement root);
   // Asks whether the changed fields with a file are saved again, and saves them on yes.

@@ -5,12 +5,19 @@
 //
 // A field is written as two files that belong together: both are written completely to temporary
 // files beside their targets and replace the old files only when both were written, so that a
-// failure never leaves a field file beside values of another state.
+// failure never leaves a field file beside values of another state. The two renames cannot be
+// one step, so the field file also keeps a check of its values file: a process killed between
+// them leaves a pair that the reader recognises, with the new values finished in the hidden
+// temporary file beside the old ones, where the reader finds them.
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Delone.h"
@@ -71,8 +78,14 @@ TDeloneHeader HeaderOf(const TDelone& field) {
   return header;
 }
 
-// The elements of the field document in their order.
-void BuildFieldDocument(XmlElement root, TDelone& dl) {
+std::function<void()>& BetweenRenamesHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// The elements of the field document in their order; valuesCheck is the check of the values
+// file written with it.
+void BuildFieldDocument(XmlElement root, TDelone& dl, const std::string& valuesCheck) {
   using R = TXMLReader;
   R::AddTag(root, "Name", dl.Name);
   R::AddTag(root, "FileName", dl.FileName);
@@ -114,6 +127,7 @@ void BuildFieldDocument(XmlElement root, TDelone& dl) {
   const TSoundCalcParams* params = FindFieldSoundParams(dl);
   R::SaveSoundParams(root.AppendChild("SoundParams"), params != nullptr ? *params : TSoundCalcParams{});
   R::AddTag(root, "ValuesFileName", dl.ValuesFileName);
+  R::AddTag(root, "ValuesCheck", valuesCheck);
 }
 
 // Whether a file may be put at the path: nothing is there, or a file (a folder cannot be
@@ -133,10 +147,27 @@ bool ReplaceBoth(const std::string& fieldPath, const std::string& fieldText, con
   if (field.Failed() || values.Failed()) return false;
   if (!field.Write(fieldText) || !field.Finish()) return false;
   if (!values.Write(valuesBytes) || !values.Finish()) return false;
-  return field.Commit() && values.Commit();
+  if (!field.Commit()) return false;
+  if (BetweenRenamesHook()) BetweenRenamesHook()();
+  return values.Commit();
 }
 
 }  // namespace
+
+std::string FieldValuesCheck(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::to_string(bytes.size()) + ":" + hex;
+}
+
+void SetFieldFilesBetweenRenamesHook(std::function<void()> hook) {
+  BetweenRenamesHook() = std::move(hook);
+}
 
 std::string FieldValuesPath(const std::string& fieldFile) {
   if (fieldFile.empty()) return {};
@@ -149,9 +180,10 @@ bool TXMLReader::WriteFieldFiles(TDelone& dl, const std::string& fName, const st
   // A field file whose name already ends in "C" would be its own values file.
   if (valuesPath == fName) return false;
   try {
+    const std::string values = dl.ValuesFileBytes();
     platform::XmlDocument doc;
-    BuildFieldDocument(doc.CreateDocumentElement(kDeloneElement), dl);
-    return ReplaceBoth(fName, doc.SaveToString(), valuesPath, dl.ValuesFileBytes());
+    BuildFieldDocument(doc.CreateDocumentElement(kDeloneElement), dl, FieldValuesCheck(values));
+    return ReplaceBoth(fName, doc.SaveToString(), valuesPath, values);
   } catch (...) {
     return false;
   }

@@ -6,12 +6,19 @@
 // field list as it was.
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "core/Delone.h"
 #include "core/Transforms.h"
 #include "noise/model/SoundCalcParams.h"
+#include "platform/AtomicFile.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
@@ -38,6 +45,35 @@ std::string ValuesBesideFieldFile(const std::string& fName) {
 bool IsFileAt(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> FileBytes(const std::string& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// The size a values check names; none when the text is no check ("<size>:<16 hex digits>"), as
+// in a file damaged by hand, which is then read as one written without a check.
+std::optional<std::uintmax_t> CheckedSize(const std::string& valuesCheck) {
+  std::uintmax_t size = 0;
+  const char* end = valuesCheck.data() + valuesCheck.size();
+  const auto [at, error] = std::from_chars(valuesCheck.data(), end, size);
+  if (error != std::errc() || end - at != 17 || *at != ':') return std::nullopt;
+  if (!std::all_of(at + 1, end, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+    return std::nullopt;
+  return size;
+}
+
+// A temporary file left beside the values file that passes the check; empty when there is none.
+std::string FinishedTemporaryValues(const std::string& valuesPath, const std::string& valuesCheck) {
+  for (const std::string& candidate : platform::LeftoverTemporaryFiles(valuesPath)) {
+    const std::optional<std::string> bytes = FileBytes(candidate);
+    if (bytes && FieldValuesCheck(*bytes) == valuesCheck) return candidate;
+  }
+  return {};
 }
 
 // A colour scheme index that names no scheme of the run shows the first one.
@@ -130,6 +166,7 @@ std::unique_ptr<TDelone> TXMLReader::BuildFieldFromDocument(XmlElement root, con
   if (dl->ValuesNames.empty() && ParentWorld != nullptr) ParentWorld->InitDeloneNamesVals(dl.get());
   if (const XmlElement params = root.FirstChild("SoundParams")) LoadSoundParams(params, FieldSoundParams(*dl));
   dl->ValuesFileName = ReadByName(root, "ValuesFileName");
+  const std::string valuesCheck = ReadByName(root, "ValuesCheck");
 
   BuildLocalFrame(dl->Matrix2D, dl->Matrix3D, dl->ZeroPoint, dl->Normal, 0);
   dl->RestoreDeloneGeometry(geometry);
@@ -143,18 +180,41 @@ std::unique_ptr<TDelone> TXMLReader::BuildFieldFromDocument(XmlElement root, con
     const int shown = shownSeries >= 0 && shownSeries < series ? shownSeries : 0;
     dl->InitValuesArray(dl->ValuesNames, std::vector<double>(static_cast<std::size_t>(series), 0.0), shown);
   }
-  ReadFieldValues(*dl, fName);
+  ReadFieldValues(*dl, fName, valuesCheck);
   return dl;
 }
 
 // The values file: under its stored path, under its bare name beside the field file, or named
-// after the field file.
-void TXMLReader::ReadFieldValues(TDelone& dl, const std::string& fName) {
+// after the field file. A field file that keeps a check of its values takes them only from a file
+// that passes it: the values file found, else a finished temporary file that a save killed before
+// its last rename left beside it. A values file that fails the check is read as one that ended
+// early when it is shorter than the check says (it may be the right file cut off) and not at all
+// otherwise (it is another save's).
+void TXMLReader::ReadFieldValues(TDelone& dl, const std::string& fName, const std::string& valuesCheck) {
   std::string path = LocateStoredFile(dl.ValuesFileName, XMLFileDir);
   if (path.empty() && IsFileAt(ValuesBesideFieldFile(fName))) path = ValuesBesideFieldFile(fName);
-  const TValuesFileLoad load = path.empty() ? TValuesFileLoad::Failed : dl.LoadValuesFile(path);
+  std::string source = path;
+  bool takeNothing = false;
+  if (const std::optional<std::uintmax_t> checkedSize = CheckedSize(valuesCheck)) {
+    const std::optional<std::string> bytes = path.empty() ? std::nullopt : FileBytes(path);
+    if (!bytes || FieldValuesCheck(*bytes) != valuesCheck) {
+      const std::string finished = FinishedTemporaryValues(path.empty() ? ValuesBesideFieldFile(fName) : path, valuesCheck);
+      if (!finished.empty()) {
+        source = finished;
+      } else if (bytes) {
+        takeNothing = bytes->size() >= *checkedSize;
+      }
+    }
+  }
+  if (takeNothing) {
+    LastFieldValues = TFieldValuesRead::Short;
+    return;
+  }
+  const TValuesFileLoad load = source.empty() ? TValuesFileLoad::Failed : dl.LoadValuesFile(source);
   switch (load) {
     case TValuesFileLoad::Complete:
+      // Read from a temporary file, the field still names its own values file.
+      dl.ValuesFileName = path.empty() ? ValuesBesideFieldFile(fName) : path;
       LastFieldValues = TFieldValuesRead::Complete;
       return;
     case TValuesFileLoad::Short:

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/TestPaths.h"
 
@@ -81,6 +83,42 @@ TEST(AtomicFile, ALinkedTargetIsReplacedThroughItsLink) {
   ASSERT_TRUE(platform::WriteFileAtomically(link.string(), "new"));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadAll(real), "new");
+}
+
+}  // namespace
+
+namespace {
+
+// Hidden temporary files that killed writes left beside a target go with the next write of that
+// target that succeeds; files of other names, other targets or other kinds stay.
+TEST(AtomicFile, TheNextSuccessfulWriteRemovesTheTemporaryFilesOfKilledWrites) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "проект.hgw";
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old"));
+  struct Entry {
+    std::string name;
+    bool leftover;
+  };
+  const std::vector<Entry> entries = {
+      {".проект.hgw.a1B2c3", true},  {".проект.hgw.999999", true},   {".проект.hgw.12345", false},
+      {".проект.hgw.1234567", false}, {".проект.hgw.12-456", false}, {".другой.hgw.a1B2c3", false},
+      {"проект.hgw.a1B2c3", false},  {".проект.hgd.a1B2c3", false},
+  };
+  for (const Entry& e : entries) std::ofstream(dir / e.name) << "cut off";
+  fs::create_directory(dir / ".проект.hgw.Folder");
+  std::vector<std::string> expected;
+  for (const Entry& e : entries)
+    if (e.leftover) expected.push_back((dir / e.name).string());
+  std::vector<std::string> found = platform::LeftoverTemporaryFiles(target.string());
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "new"));
+  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(target.string()).empty());
+  for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir / e.name), !e.leftover) << e.name;
+  EXPECT_TRUE(fs::is_directory(dir / ".проект.hgw.Folder"));
 }
 
 }  // namespace

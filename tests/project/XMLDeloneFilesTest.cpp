@@ -60,7 +60,7 @@ class FieldFiles : public ProjectFileTest {
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 };
 
-TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrder) {
+TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrderThenTheValuesCheck) {
   TWorld world;
   world.Name = "Квартал";
   world.FileName = "/p/Квартал.hgw";
@@ -76,8 +76,10 @@ TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrder) {
       "ManualMin",     "ManualMax",      "DataFieldType", "ColorShemeIDX",  "CurValueIndex", "is3D",
       "UnderHeight",   "Comment",        "Index",        "GroupID",         "IndexInGroup", "Nodes",
       "Ribs",          "LiveRibs",       "Triangs",      "ValueNames",      "IsolineVisualStyles",
-      "SoundParams",   "ValuesFileName"};
+      "SoundParams",   "ValuesFileName", "ValuesCheck"};
   EXPECT_EQ(ChildNames(text), expected);
+  EXPECT_NE(text.find("<ValuesCheck>" + FieldValuesCheck(ReadFileBytes(Path("a.hgC"))) + "</ValuesCheck>"),
+            std::string::npos);
   EXPECT_NE(text.find("<ProjectName>Квартал</ProjectName>"), std::string::npos);
   EXPECT_NE(text.find("<ProjectFileName>/p/Квартал.hgw</ProjectFileName>"), std::string::npos);
   EXPECT_NE(text.find("<Comment>it\"s</Comment>"), std::string::npos);
@@ -86,6 +88,14 @@ TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrder) {
   EXPECT_EQ(f->FileName, path);
   EXPECT_EQ(f->ProjectName, "Квартал");
   EXPECT_EQ(f->ValuesFileName, Path("a.hgC"));
+}
+
+// The size and the 64-bit FNV-1a hash of the bytes (the hash's published test values).
+TEST(FieldValuesCheck, IsTheSizeAndTheHashOfTheBytes) {
+  EXPECT_EQ(FieldValuesCheck(""), "0:cbf29ce484222325");
+  EXPECT_EQ(FieldValuesCheck("a"), "1:af63dc4c8601ec8c");
+  EXPECT_EQ(FieldValuesCheck("foobar"), "6:85944171f73967e8");
+  EXPECT_NE(FieldValuesCheck(std::string(16, '\0')), FieldValuesCheck(std::string(15, '\0') + '\1'));
 }
 
 TEST_F(FieldFiles, ACalculatedNodeIsWrittenWithThreeDecimals) {

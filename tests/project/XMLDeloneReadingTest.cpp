@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include "core/DeloneTestSupport.h"
 #include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
+#include "platform/AtomicFile.h"
 #include "platform/ShellServices.h"
 #include "project/ProjectTestSupport.h"
 #include "world/DeloneGroup.h"
@@ -192,6 +196,105 @@ TEST_F(FieldReading, AShortValuesFileGivesWhatItHoldsWithoutAMessage) {
   EXPECT_EQ(nodes[1]->Values[0], original[1]->Values[0]);
   EXPECT_EQ(nodes[1]->Values[1], 0);
   EXPECT_EQ(nodes[2]->Values, (std::vector<double>{0, 0}));
+}
+
+// A save killed after the field file replaced the old one and before the values file did leaves
+// the new field file beside the old values, with the new values finished in a hidden temporary
+// file: the reader takes those; without them it calls the values incomplete and takes none of
+// the old ones; the next save that succeeds leaves no temporary file behind.
+TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) {
+  auto f = SmallField("x");
+  ASSERT_TRUE(Save(*f, Path("k.hgd")));
+  const std::string oldValues = ReadFileBytes(dir / "k.hgC");
+  for (TNode* n : f->NodesList)
+    for (double& v : n->Values) v += 10;
+  const std::vector<std::uint64_t> newBits = ValueBits(*f);
+  EXPECT_EXIT(
+      {
+        SetFieldFilesBetweenRenamesHook([] { ::kill(::getpid(), SIGKILL); });
+        Save(*f, Path("k.hgd"));
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  ASSERT_EQ(ReadFileBytes(dir / "k.hgC"), oldValues) << "the values file is the old one";
+  ASSERT_EQ(platform::LeftoverTemporaryFiles(Path("k.hgC")).size(), 1u);
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("k.hgd")).empty());
+  const std::size_t messages = Messages().size();
+  {
+    TWorld world;
+    TDelone* read = Load(world, Path("k.hgd"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(lastValues, TFieldValuesRead::Complete);
+    EXPECT_EQ(ValueBits(*read), newBits);
+    EXPECT_EQ(read->ValuesFileName, Path("k.hgC"));
+  }
+  // Without the temporary file: incomplete, and none of the old values.
+  std::filesystem::remove(platform::LeftoverTemporaryFiles(Path("k.hgC")).front());
+  {
+    TWorld world;
+    TDelone* read = Load(world, Path("k.hgd"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(lastValues, TFieldValuesRead::Short);
+    for (const TNode* n : read->NodesList) EXPECT_EQ(n->Values, (std::vector<double>{0, 0}));
+  }
+  EXPECT_EQ(Messages().size(), messages);
+  // Killed again, then saved: both files whole, no temporary file left.
+  EXPECT_EXIT(
+      {
+        SetFieldFilesBetweenRenamesHook([] { ::kill(::getpid(), SIGKILL); });
+        Save(*f, Path("k.hgd"));
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  std::ofstream(dir / ".k.hgd.Zz0912", std::ios::binary) << "left by another killed save";
+  ASSERT_TRUE(Save(*f, Path("k.hgd")));
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("k.hgC")).empty());
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("k.hgd")).empty());
+  TWorld world;
+  TDelone* read = Load(world, Path("k.hgd"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(lastValues, TFieldValuesRead::Complete);
+  EXPECT_EQ(ValueBits(*read), newBits);
+}
+
+// A values file that is not the one its field file was saved with: values of another save of
+// the same size, or longer, are not taken; a shorter one is read as far as it goes; a field file
+// without the check (written before it was kept) or with a check damaged by hand is read as
+// before.
+TEST_F(FieldReading, AValuesFileThatFailsTheCheckIsIncomplete) {
+  auto f = SmallField("x");
+  ASSERT_TRUE(Save(*f, Path("c.hgd")));
+  const std::string text = ReadFileBytes(dir / "c.hgd");
+  const std::string values = ReadFileBytes(dir / "c.hgC");
+  // Another save: the last node's values differ, the first node's are the same.
+  std::string otherSave = values;
+  otherSave[values.size() - 3] ^= 0x10;
+  const std::vector<double> firstNode = (*f->NodesList.begin())->Values;
+  struct Case {
+    std::string name;
+    std::string fieldText;
+    std::string valuesBytes;
+    TFieldValuesRead expected;
+    bool valuesTaken;
+  };
+  const std::vector<Case> cases = {
+      {"the pair as saved", text, values, TFieldValuesRead::Complete, true},
+      {"another save's values", text, otherSave, TFieldValuesRead::Short, false},
+      {"longer", text, values + std::string(8, '\0'), TFieldValuesRead::Short, false},
+      {"cut off", text, values.substr(0, 16), TFieldValuesRead::Short, true},
+      {"no check", WithoutElement(text, "ValuesCheck"), otherSave, TFieldValuesRead::Complete, true},
+      {"damaged check", WithElement(text, "ValuesCheck", "12:xyz"), otherSave, TFieldValuesRead::Complete, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "c.hgd", std::ios::binary | std::ios::trunc) << c.fieldText;
+    std::ofstream(dir / "c.hgC", std::ios::binary | std::ios::trunc) << c.valuesBytes;
+    TWorld world;
+    TDelone* read = Load(world, Path("c.hgd"));
+    ASSERT_NE(read, nullptr) << c.name;
+    EXPECT_EQ(lastValues, c.expected) << c.name;
+    const std::vector<double> first = (*read->NodesList.begin())->Values;
+    EXPECT_EQ(first, (c.valuesTaken ? firstNode : std::vector<double>{0, 0})) << c.name;
+  }
 }
 
 TEST_F(FieldReading, HeaderRules) {
