@@ -22,6 +22,10 @@ TSceneBuilders WindowBuilders() {
   };
   b.AddDelone = [](TSceneViewForm& form, TDelone* field) { form.MakeDeloneObject(field); };
   b.RedrawDelone = [](TSceneViewForm& form, TDelone* field, TSceneNode* cube) { form.RedrawDelone(field, cube); };
+  b.AddSolarDiagramm = [](TSceneViewForm& form, TMeanSolarDiagramm* d) { form.MakeSolarDiagrammObject(d); };
+  b.RedrawSolarDiagramm = [](TSceneViewForm& form, TMeanSolarDiagramm* d, TSceneNode* cube) {
+    form.RedrawSolarDiagramm(d, cube);
+  };
   b.DrawDistances = [](TSceneViewForm& form) { form.MakeDistances(); };
   return b;
 }

@@ -14,6 +14,7 @@
 //                          objects and raster planes
 //   SceneViewSounds.cpp    scene objects of sources, calculation points and measured distances
 //   SceneViewFields.cpp    scene objects of calculated fields
+//   SceneViewDiagrams.cpp  scene objects of sun-path diagrams
 //   SceneViewOverlay.cpp   the overlay's render event and drawing primitives
 //   SceneViewOverlayFields.cpp   the overlay of fields and the legends
 //   SceneViewOverlayObjects.cpp  the overlay of sources, calculation points, bodies and links
@@ -214,6 +215,10 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void MakeDeloneObject(TDelone* dl);
   // Rebuilds the field's objects when it asks for it (NeedRedraw); its visibility always.
   void RedrawDelone(TDelone* dl, TSceneNode* GraphObj = nullptr);
+
+  // ---- Scene objects of sun-path diagrams (SceneViewDiagrams.cpp) ----
+  void MakeSolarDiagrammObject(TMeanSolarDiagramm* diagramm);
+  void RedrawSolarDiagramm(TMeanSolarDiagramm* diagramm, TSceneNode* GraphObj = nullptr);
 
   // The scene point raised by d metres.
   TVector3f Lifted(const TVector3f& v, double d) const;
