@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cmath>
 #include <memory>
 
 #include "platform/MainWindowServices.h"
@@ -186,6 +187,11 @@ TEST_F(LegendTest, InMillimetresThePageSizeStaysAtEveryZoomInMetresItFollowsTheP
     EXPECT_EQ(fills[0].Rect.Width, c.frameSize.Width) << c.inMetres << " at " << c.SK;
     EXPECT_EQ(fills[0].Rect.Height, c.frameSize.Height) << c.inMetres << " at " << c.SK;
     EXPECT_EQ(Rectangles(canvas, TCanvasCall::DrawRectangle)[0].Pen.Width, c.penWidth);
+    // The plane box holds the frame's pixels, unrounded in metres, rounded up in millimetres.
+    const double widthPx = c.inMetres ? legend.WidthMM : std::ceil(legend.WidthMM * 3);
+    const double heightPx = c.inMetres ? legend.HeightMM : std::ceil(legend.HeightMM * 3);
+    EXPECT_NEAR(legend.BoundBox[1].x - legend.BoundBox[0].x, widthPx / c.SK, 1e-9);
+    EXPECT_NEAR(legend.BoundBox[1].y - legend.BoundBox[0].y, heightPx / c.SK, 1e-9);
   }
 }
 
