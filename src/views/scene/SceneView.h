@@ -18,6 +18,7 @@
 //   SceneViewOverlay.cpp   the overlay's render event and drawing primitives
 //   SceneViewOverlayFields.cpp   the overlay of fields and the legends
 //   SceneViewOverlayObjects.cpp  the overlay of sources, calculation points, bodies and links
+//   SceneViewOverlayDaylight.cpp the overlay of daylight rays, room cuts and insolation points
 // The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
 
 #include <QWidget>
@@ -265,6 +266,12 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void DDrawBody(TBody* Body);
   void DDrawBodyLinks(TBody* Body);
 
+  // Daylight rays, room cuts and insolation points (SceneViewOverlayDaylight.cpp).
+  void DDrawKEOCalcPoint();
+  void DDrawMeanSolarDiagram(TMeanSolarDiagramm* SolarDiagramm);
+  void DDrawGapRaysArray();
+  void DDrawRoomCuts(TRoom* Room);
+
   // ---- TMirrorWnd ----
   bool IsSceneWindow() const override { return true; }
   void RepaintMirror() override;
@@ -353,6 +360,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   // The render context of the overlay being drawn, or null.
   TSceneRenderContext* overlay_ = nullptr;
   IScenePainter& OverlayPainter();
+  // Eight lines from the apex to the window between right and left at the two heights.
+  void DDrawSectorPyramid(const TXYZ& apex, const TXYZ& right, const TXYZ& left, double down, double up,
+                          TColor color);
   // The world asked the window to close: nothing is asked and the world is not called back.
   bool closingByWorld_ = false;
 };

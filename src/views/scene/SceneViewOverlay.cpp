@@ -9,6 +9,7 @@
 
 #include "core/Delone.h"
 #include "core/Transforms.h"
+#include "factors/InsolationLib.h"
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "views/scene/ScenePainter.h"
@@ -74,6 +75,10 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
   TOverlayStateGuard restore(rci.Painter);
   try {
     TWorld& world = *CurWorld;
+    DDrawKEOCalcPoint();
+    if (world.SolarManager != nullptr)
+      for (int i = 0; i < world.SolarManager->DiagrammsCount(); ++i)
+        DDrawMeanSolarDiagram(world.SolarManager->GetDiagramm(i));
     rci.Painter.SetSwitch(TSceneSwitch::Lighting, false);
     rci.Painter.SetSwitch(TSceneSwitch::DepthTest, false);
     for (TWorldBasis* item : world.Selection)
@@ -90,8 +95,13 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
       DDrawLine(o, ey, 2, kYellow, 1.0);
     }
     DDrawPointSoundsAndMicrofs(rci);
-    for (TWorldBasis* item : world.Selection)
-      if (item != nullptr && std::string_view(item->ClassName()) == "TBody") DDrawBodyLinks(static_cast<TBody*>(item));
+    DDrawGapRaysArray();
+    for (TWorldBasis* item : world.Selection) {
+      if (item == nullptr) continue;
+      const std::string_view kind = item->ClassName();
+      if (kind == "TRoom") DDrawRoomCuts(static_cast<TRoom*>(item));
+      if (kind == "TBody") DDrawBodyLinks(static_cast<TBody*>(item));
+    }
     for (const auto& field : world.DeloneList)
       if (field->Visible) DDrawDelone(field.get());
     if (ActiveOperation == TWorldOperations::wFaceEdit && world.Relief != nullptr)

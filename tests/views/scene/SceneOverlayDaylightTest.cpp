@@ -1,0 +1,148 @@
+// The overlay of daylight rays, room cuts and insolation points on the recording painter.
+#include <gtest/gtest.h>
+
+#include "daylight/GapRays.h"
+#include "daylight/KEOSector.h"
+#include "factors/InsolationLib.h"
+#include "views/scene/SceneCamera.h"
+#include "views/scene/SceneObjectsTestSupport.h"
+#include "views/scene/ScenePainter.h"
+#include "world/bodies/InteriorFixtures.h"
+
+namespace {
+
+using Kind = TPainterCall::Kind;
+using scenetest::ExpectColor;
+
+class SceneOverlayDaylightTest : public ::testing::Test {
+ protected:
+  SceneOverlayDaylightTest() {
+    storey = interiortest::AddPlainFloor(*building.body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+    room = interiortest::AddRoom(*storey, interiortest::Rect(0, 0, 10, 5), "Комната", 3);
+    room->CalcPoint = MakeXYZ(5, 2, 0);
+    building.world.LastSelectedRoom = room;
+  }
+  TGap* AddWindow() {
+    TRoomWall* wall = room->RoomWalls.front().get();
+    wall->Gaps.push_back(std::make_unique<TGap>(wall));
+    return wall->Gaps.back().get();
+  }
+  std::vector<TPainterCall> Draw(const std::function<void(TSceneViewForm&)>& draw) {
+    TSceneViewForm& form = view.Form();
+    TRecordingScenePainter painter;
+    const TSceneProjection projection(*form.Tree.GLCamera1, 800, 600);
+    TSceneRenderContext rci{painter, projection};
+    TSceneViewForm::TOverlayFrame frame(form, rci);
+    draw(form);
+    return painter.CallsOf(Kind::Draw);
+  }
+  // A facade sector with one sub-sector and a sky sector, from the ray origin (5, 2, 1).
+  TGapRays Rays(TGap* gap) {
+    TGapRays rays;
+    rays.Room = room;
+    rays.Gap = gap;
+    rays.RaySector.BegPnt = MakeXYZ(5, 2, 1);
+    rays.RaySector.RightPnt = MakeXYZ(15, -20, 1);
+    rays.RaySector.LeftPnt = MakeXYZ(-5, -20, 1);
+    TSector facade;
+    facade.Poly = {MakeXYZ(0, -20, 0), MakeXYZ(10, -20, 0), MakeXYZ(10, -25, 0)};
+    facade.Front = {MakeXYZ(0, -20, 0), MakeXYZ(10, -20, 0)};
+    facade.CRightPnt = MakeXYZ(10, -20, 0);
+    facade.CLeftPnt = MakeXYZ(0, -20, 0);
+    facade.DownPnt = MakeXYZ(5, -20, 0);
+    facade.UpPnt = MakeXYZ(5, -20, 12);
+    TSubSector sub;
+    sub.isSpace = true;
+    sub.RightPnt = MakeXYZ(10, -20, 0);
+    sub.LeftPnt = MakeXYZ(0, -20, 0);
+    sub.DownPnt = MakeXYZ(5, -20, 12);
+    sub.UpPnt = MakeXYZ(5, -20, 20);
+    facade.SubSectors = {sub};
+    rays.SecBodies = {facade};
+    TSector sky;
+    sky.BegPnt = rays.RaySector.BegPnt;
+    sky.RightPnt = MakeXYZ(15, -20, 0);
+    sky.LeftPnt = MakeXYZ(12, -20, 0);
+    sky.DownPnt = MakeXYZ(13, -20, 5);
+    sky.UpPnt = MakeXYZ(13, -20, 30);
+    rays.SecSpace = {sky};
+    return rays;
+  }
+
+  interiortest::BuildingWorld building{20, 10, 6};
+  TFloor* storey = nullptr;
+  TRoom* room = nullptr;
+  scenetest::SceneObjectsWorld view{building.world};
+};
+
+TEST_F(SceneOverlayDaylightTest, TheRoomsCalculationPointShowsOnlyWithWindowsAndTurnsYellowWhileMoved) {
+  EXPECT_TRUE(Draw([](TSceneViewForm& f) { f.DDrawKEOCalcPoint(); }).empty());
+  AddWindow();
+  auto draws = Draw([](TSceneViewForm& f) { f.DDrawKEOCalcPoint(); });
+  ASSERT_EQ(draws.size(), 1u);
+  ExpectColor(draws[0].color, 1, 0, 0, 1);
+  EXPECT_NEAR(view.Form().SceneToPoint(draws[0].vertices[0].Position).z, 0.1, 1e-4);
+  room->CalcPointHeight = 0.8;
+  view.Form().ActiveOperation = TWorldOperations::wMoveCalcPoint;
+  draws = Draw([](TSceneViewForm& f) { f.DDrawKEOCalcPoint(); });
+  ExpectColor(draws[0].color, 1, 1, 0, 1);
+  EXPECT_NEAR(view.Form().SceneToPoint(draws[0].vertices[0].Position).z, 0.8, 1e-4);
+}
+
+TEST_F(SceneOverlayDaylightTest, TickedRaysDrawTheFacadeSectorOrTheSkyPyramid) {
+  TGap* gap = AddWindow();
+  TGapRaysSelection& selection = building.world.RaysSelection;
+  selection.RaysArray = {{Rays(gap), 0, -1}};
+  auto draws = Draw([](TSceneViewForm& f) { f.DDrawGapRaysArray(); });
+  // Outline, facade line, four sides of the facade rectangle; no pyramid.
+  ASSERT_EQ(draws.size(), 6u);
+  ExpectColor(draws[0].color, 0, 0, 0, 1);
+  ExpectColor(draws[1].color, 1, 0, 0, 1);
+  for (int i = 2; i < 6; ++i) ExpectColor(draws[i].color, 1, 0, 0, 1);
+  selection.RaysArray = {{Rays(gap), 0, 0}};
+  draws = Draw([](TSceneViewForm& f) { f.DDrawGapRaysArray(); });
+  ASSERT_EQ(draws.size(), 14u);
+  ExpectColor(draws[6].color, 0, 0, 1, 1);
+  selection.RaysArray = {{Rays(gap), -1, 0}};
+  draws = Draw([](TSceneViewForm& f) { f.DDrawGapRaysArray(); });
+  ASSERT_EQ(draws.size(), 8u);
+  for (const auto& d : draws) ExpectColor(d.color, 1, 1, 0, 1);
+  selection.RaysArray = {{Rays(gap), -1, -1}};
+  EXPECT_TRUE(Draw([](TSceneViewForm& f) { f.DDrawGapRaysArray(); }).empty());
+}
+
+TEST_F(SceneOverlayDaylightTest, RoomCutsShowOnlyForSelectedWindowsColouredBySide) {
+  TGap* gap = AddWindow();
+  TGapRays cut = Rays(gap);
+  cut.BodyIDX = 0;
+  cut.SpaceIDX = -1;
+  room->HorizCuts = {cut};
+  building.world.Selection = {room};
+  EXPECT_TRUE(Draw([this](TSceneViewForm& f) { f.DDrawRoomCuts(room); }).empty());
+  building.world.Selection = {room, gap};
+  auto draws = Draw([this](TSceneViewForm& f) { f.DDrawRoomCuts(room); });
+  // The view sector, outline, facade line, the two lines of the facade, two triangles of three.
+  ASSERT_EQ(draws.size(), 1u + 2 + 2 + 6);
+  ExpectColor(draws[0].color, 0, 0, 1, 0.2f);
+  EXPECT_TRUE(draws[0].primitive == TScenePrimitive::LineStrip);
+  // The plan triangle of the sky sub-sector: yellow seen from one side, aqua from the other.
+  const TSubSector& sub = cut.SecBodies[0].SubSectors[0];
+  const bool front = CrossSum3D(cut.RaySector.BegPnt, sub.RightPnt, sub.LeftPnt) > 0;
+  ExpectColor(draws[5].color, front ? 1 : 0, 1, front ? 0 : 1, 1);
+  std::swap(room->HorizCuts[0].SecBodies[0].SubSectors[0].RightPnt, room->HorizCuts[0].SecBodies[0].SubSectors[0].LeftPnt);
+  draws = Draw([this](TSceneViewForm& f) { f.DDrawRoomCuts(room); });
+  ExpectColor(draws[5].color, front ? 0 : 1, 1, front ? 1 : 0, 1);
+}
+
+TEST_F(SceneOverlayDaylightTest, InsolationPointsShowWhenVisibleAndYellowWhenSelected) {
+  TMeanSolarDiagramm diagram(MakeXYZ(5, 5, 5));
+  diagram.SolarPoint = MakeXYZ(5, 5, 5);
+  diagram.Visible = false;
+  EXPECT_TRUE(Draw([&](TSceneViewForm& f) { f.DDrawMeanSolarDiagram(&diagram); }).empty());
+  diagram.Visible = true;
+  ExpectColor(Draw([&](TSceneViewForm& f) { f.DDrawMeanSolarDiagram(&diagram); }).at(0).color, 1, 0, 0, 1);
+  diagram.Selected = true;
+  ExpectColor(Draw([&](TSceneViewForm& f) { f.DDrawMeanSolarDiagram(&diagram); }).at(0).color, 1, 1, 0, 1);
+}
+
+}  // namespace
