@@ -11,6 +11,7 @@
 //   GDIPPlotPrimitives.cpp the drawing primitives the items draw with, and the style conventions
 //   GDIPPlotOutput.cpp     the outputs: screen image, page image, preview, printer, files
 //   GDIPPlotTemplates.cpp  the item defaults by tag and the view templates
+//   GDIPPlotScene.cpp      the set-up of the plan and field sheets and the filling from the world
 
 #include <array>
 #include <cstdint>
@@ -174,6 +175,20 @@ class TGDIPPlot {
   TCustomDrawingItem* GetItemByClassName(const std::string& fClassName) const;
   TCustomDrawingItem* GetItemByName(const std::string& fName) const;
 
+  // ---- Sheet kinds and filling from the world (GDIPPlotScene.cpp) ----
+
+  // A plan (kind 0): the world region between the corners MinBound and MaxBound, on the plane
+  // through fZeroPoint with the normal fNormal (made unit length) turned by XAng radians.
+  void Init(int fDPI, const TXYZ& fZeroPoint, const TXYZ& fNormal, const TXYZ& MinBound, const TXYZ& MaxBound,
+            double XAng);
+  // One calculated field (kind 1) in its own plan box; nothing happens without a field.
+  void Init(int fDPI, TDelone* dl);
+  // Frees every item made from the world, fills the sheet anew by its kind and puts the items
+  // the user made by hand back after the new ones, in their previous order.
+  void FillWorldObjects();
+  // The scene plan (kind 0); the sheet frame is made only while isNew.
+  void FillScene();
+
   // ---- Primitives (GDIPPlotPrimitives.cpp) ----
 
   // A colour with the alpha byte, as the drawing layer takes it; the highest byte of the colour
@@ -257,6 +272,10 @@ class TGDIPPlot {
   TDrawStatus WriteFile(const std::string& FileName, const QByteArray& bytes);
   // A template's user texts: added to the first user text group, or to a new manual one.
   void ApplyTemplateTexts(const std::string& content);
+  // Border3D := the closed five-point rectangle over BBox3D.
+  void MakeBorder3DFromBox();
+  // The plan's frame, with the grid settings of the world's first coordinate grid.
+  void MakeSceneFrame();
 };
 
 // Sets the sheet's drawing surface for its lifetime and clears it again, also on exceptions.
