@@ -188,6 +188,9 @@ class TGDIPPlot {
   void FillWorldObjects();
   // The scene plan (kind 0); the sheet frame is made only while isNew.
   void FillScene();
+  // The group "Расчётные точки" with a symbol for every visible point in the box; no group
+  // without points.
+  void FillMicrofs();
 
   // ---- Primitives (GDIPPlotPrimitives.cpp) ----
 

@@ -7,15 +7,21 @@
 #include <limits>
 
 #include "core/Delone.h"
+#include "core/SpaceRoutines.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
 #include "views/drawings/DrawingBorder.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingMicrof.h"
 #include "world/Architect.h"
 
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+// The symbol size and text height of the plan's symbols, millimetres of the page.
+constexpr double kSymbolHeightMM = 4;
 
 // A grid step in whole metres, truncated toward zero and kept inside the integer range.
 int WholeMetres(double step) {
@@ -101,6 +107,7 @@ void TGDIPPlot::FillWorldObjects() {
 
 void TGDIPPlot::FillScene() {
   try {
+    FillMicrofs();
     if (isNew) MakeSceneFrame();
   } catch (const std::exception& error) {
     LogDrawingFailure("FillScene", error);
@@ -126,4 +133,26 @@ void TGDIPPlot::MakeSceneFrame() {
   frame.TicksVisible = options.ShowDigits;
   frame.NetColor = options.Color;
   frame.TxtFont.Color = options.Color;
+}
+
+void TGDIPPlot::FillMicrofs() {
+  try {
+    if (ParentWorld == nullptr || ParentWorld->SoundCommander == nullptr) return;
+    const auto& points = ParentWorld->SoundCommander->Microfs;
+    if (points.empty()) return;
+    auto& group = MakeDrawingItem<TDrawingMicrofsGroup>(*this, nullptr);
+    group.Name = "Расчётные точки";
+    group.SymbolHeightMM = kSymbolHeightMM;
+    group.TextHeightMM = kSymbolHeightMM;
+    for (const auto& point : points) {
+      if (!point->Visible || !PointInBox2D(point->Coord, BBox3D)) continue;
+      auto& symbol = MakeDrawingItem<TGPDrawingMicrof>(*this, &group);
+      symbol.Mic = point.get();
+      symbol.Name = point->Name;
+      symbol.SymbolHeightMM = kSymbolHeightMM;
+      symbol.TextHeightMM = kSymbolHeightMM;
+    }
+  } catch (const std::exception& error) {
+    LogDrawingFailure("FillMicrofs", error);
+  }
 }

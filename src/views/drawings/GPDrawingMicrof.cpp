@@ -1,0 +1,153 @@
+#include "views/drawings/GPDrawingMicrof.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/Transforms.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundValues.h"
+#include "platform/NumberFormat.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/SheetJson.h"
+
+namespace {
+
+constexpr int kMicrofsGroupTag = 3;
+constexpr int kBandsCount = 9;
+
+using GroupKeys = TSheetJsonKeys<TDrawingMicrofsGroup>;
+constexpr std::array kGroupKeys{
+    GroupKeys::Real<&TDrawingMicrofsGroup::Alfa>("Alfa"),
+    GroupKeys::Boolean<&TDrawingMicrofsGroup::ShowName>("ShowName"),
+    GroupKeys::Boolean<&TDrawingMicrofsGroup::ShowValue>("ShowValue"),
+    GroupKeys::Real<&TDrawingMicrofsGroup::SymbolHeightMM>("SymbolHeightMM"),
+    GroupKeys::Real<&TDrawingMicrofsGroup::TextHeightMM>("TextHeightMM"),
+    GroupKeys::Integer<&TDrawingMicrofsGroup::SymbolType>("SymbolType"),
+    GroupKeys::Colour<&TDrawingMicrofsGroup::SymbolColor>("SymbolColor"),
+    GroupKeys::FontColour<&TDrawingMicrofsGroup::TxtFont>("FontColor"),
+    GroupKeys::FontName<&TDrawingMicrofsGroup::TxtFont>("FontName"),
+    GroupKeys::FontStyle<&TDrawingMicrofsGroup::TxtFont>("FontStyle"),
+};
+
+std::string WithUnit(const char* pattern, double value, const char* unit) {
+  return FormatFloat(pattern, value) + unit;
+}
+
+}  // namespace
+
+std::string LevelTextByIndex(const TDayNightVals& levels, int ValueIndex, const char* pattern) {
+  if (ValueIndex < 0 || ValueIndex > 2 * (kBandsCount + 2) - 1) return {};
+  const bool night = ValueIndex > kBandsCount + 1;
+  const TSoundVals& vals = night ? levels.Night : levels.Day;
+  const int index = night ? ValueIndex - (kBandsCount + 2) : ValueIndex;
+  if (index == 0) return WithUnit(pattern, vals.La, " дБА");
+  if (index == 1) return WithUnit(pattern, vals.MaxLa, " дБА");
+  return WithUnit(pattern, vals.Okt[static_cast<std::size_t>(index - 2)], " дБ");
+}
+
+std::string SymbolText(const std::string& name, const std::string& level) {
+  if (name.empty()) return level;
+  if (level.empty()) return name;
+  return name + "\n\r" + level;
+}
+
+TGPDrawingMicrof::TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
+    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
+  TxtFont.Name = "Arial";
+}
+
+void TGPDrawingMicrof::Draw() {
+  if (!visible || ParentPlot == nullptr || Mic == nullptr) return;
+  try {
+    TGDIPPlot& plot = *ParentPlot;
+    if (plot.graphics == nullptr) return;
+    drawing::TCanvasPen pen;
+    pen.Color = TGDIPPlot::ColorToColor(0, AlphaByte());
+    pen.Width = 1;
+    drawing::TCanvasBrush brush;
+    brush.Fore = TGDIPPlot::ColorToColor(selected ? plot.SelectionColor : SymbolColor, AlphaByte());
+    const TGPPointF centre = plot.WorldToPageF(Mic->Coord);
+    const int d = CeilToPixels(SymbolHeightMM * plot.CurDPmm);
+    const TGPRectF square{centre.X - static_cast<float>(d / 2), centre.Y - static_cast<float>(d / 2),
+                          static_cast<float>(d), static_cast<float>(d)};
+    plot.graphics->FillEllipse(brush, square);
+    plot.graphics->DrawEllipse(pen, square);
+    const std::string text = SymbolText(ShowName ? Name : std::string(),
+                                        ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string());
+    if (text.empty() || plot.SK == 0) return;
+    TXYZ anchor = TransformPoint(Mic->Coord, plot.PlaneMatrix);
+    anchor.x += d / 2.0 / plot.SK;
+    plot.DrawText(TxtFont, Alfa, CeilToPixels(TextHeightMM * plot.CurDPmm), anchor, text, 0, true);
+  } catch (const std::exception& error) {
+    LogDrawingFailure(Name, error);
+  }
+}
+
+TDrawingMicrofsGroup::TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
+    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
+  tag = kMicrofsGroupTag;
+  TxtFont.Name = "Arial";
+}
+
+void TDrawingMicrofsGroup::Draw() {
+  DrawChilds();
+}
+
+template <class Copy>
+void TDrawingMicrofsGroup::ForEachChild(Copy copy) {
+  try {
+    for (const auto& child : Childs) {
+      if (auto* symbol = dynamic_cast<TGPDrawingMicrof*>(child.get()))
+        copy(*symbol);
+      else if (auto* group = dynamic_cast<TDrawingMicrofsGroup*>(child.get()))
+        copy(*group);
+    }
+  } catch (const std::exception& error) {
+    LogDrawingFailure(Name, error);
+  }
+}
+
+void TDrawingMicrofsGroup::UpdateChilds() {
+  ForEachChild([this](auto& child) {
+    child.Alfa = Alfa;
+    child.TxtFont = TxtFont;
+    child.SymbolHeightMM = SymbolHeightMM;
+    child.TextHeightMM = TextHeightMM;
+    child.SymbolColor = SymbolColor;
+    child.ShowName = ShowName;
+    child.ShowValue = ShowValue;
+  });
+}
+
+void TDrawingMicrofsGroup::UpdateChildsAlfa() {
+  ForEachChild([this](auto& child) { child.Alfa = Alfa; });
+}
+void TDrawingMicrofsGroup::UpdateChildsFont() {
+  ForEachChild([this](auto& child) { child.TxtFont = TxtFont; });
+}
+void TDrawingMicrofsGroup::UpdateChildsShowName() {
+  ForEachChild([this](auto& child) { child.ShowName = ShowName; });
+}
+void TDrawingMicrofsGroup::UpdateChildsShowValue() {
+  ForEachChild([this](auto& child) { child.ShowValue = ShowValue; });
+}
+void TDrawingMicrofsGroup::UpdateChildsSymbolColor() {
+  ForEachChild([this](auto& child) { child.SymbolColor = SymbolColor; });
+}
+void TDrawingMicrofsGroup::UpdateChildsSymbolHeightMM() {
+  ForEachChild([this](auto& child) { child.SymbolHeightMM = SymbolHeightMM; });
+}
+void TDrawingMicrofsGroup::UpdateChildsTextHeightMM() {
+  ForEachChild([this](auto& child) { child.TextHeightMM = TextHeightMM; });
+}
+void TDrawingMicrofsGroup::UpdateChildsValueIndex() {
+  ForEachChild([this](auto& child) { child.ValueIndex = ValueIndex; });
+}
+
+std::string TDrawingMicrofsGroup::ToJSONString(bool) const {
+  return WriteSheetJson<TDrawingMicrofsGroup>(*this, kGroupKeys);
+}
+
+void TDrawingMicrofsGroup::FromJSONString(const std::string& JSContent, bool) {
+  ReadSheetJson<TDrawingMicrofsGroup>(JSContent, *this, kGroupKeys);
+}

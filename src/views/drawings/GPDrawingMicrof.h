@@ -1,0 +1,80 @@
+#pragma once
+// Calculation points on a sheet: the point symbol (TGPDrawingMicrof), a filled circle at the point
+// with the point's name and one chosen level beside it, and the group of point symbols
+// (TDrawingMicrofsGroup) that holds their shared style, passes it down when the user edits it
+// and is the one of them written to view templates (tag 3). A symbol reads its point's position
+// and levels at every paint, so a recalculation shows on the next one.
+
+#include <string>
+
+#include "core/GeometryTypes.h"
+#include "views/drawings/CustomDrawingItem.h"
+
+class TMicrofObj;
+struct TDayNightVals;
+
+// The level text of a set of day and night levels by the value index: 0 the day's A-level, 1 its
+// maximum, 2 to 10 its bands 31.5 to 8000 Hz, 11 to 21 the same for the night; A-levels with
+// aUnit, bands with bandUnit, in the number pattern given. Any other index has no level text.
+std::string LevelTextByIndex(const TDayNightVals& levels, int ValueIndex, const char* pattern);
+// Name, the break the sheet draws as one line break ("\n\r") and the level; either alone when the
+// other is empty.
+std::string SymbolText(const std::string& name, const std::string& level);
+
+class TGPDrawingMicrof : public TCustomDrawingItem {
+ public:
+  TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
+
+  TColor SymbolColor = 0x008000;
+  TFont TxtFont;
+  // Kept for the group's JSON; every point draws the same circle.
+  int SymbolType = 0;
+  // Circle diameter and text height in millimetres of the page.
+  double SymbolHeightMM = 0;
+  double TextHeightMM = 0;
+  bool ShowName = true;
+  bool ShowValue = true;
+  int ValueIndex = 0;
+  // The point shown, not owned; none draws nothing.
+  TMicrofObj* Mic = nullptr;
+
+  std::string ClassName() const override { return "TGPDrawingMicrof"; }
+  void Draw() override;
+};
+
+class TDrawingMicrofsGroup : public TCustomDrawingItem {
+ public:
+  TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
+
+  TColor SymbolColor = 0x008000;
+  TFont TxtFont;
+  int SymbolType = 0;
+  double SymbolHeightMM = 0;
+  double TextHeightMM = 0;
+  bool ShowName = true;
+  bool ShowValue = true;
+  int ValueIndex = 0;
+
+  std::string ClassName() const override { return "TDrawingMicrofsGroup"; }
+  // The visible children in order; the first that fails ends the loop.
+  void Draw() override;
+  // Alfa, the font, both heights, the symbol colour, ShowName and ShowValue to every direct child
+  // (a symbol or a nested group); ValueIndex and SymbolType stay.
+  void UpdateChilds() override;
+  // Each passes one field to every direct child, stopping at the first failure.
+  void UpdateChildsAlfa();
+  void UpdateChildsFont();
+  void UpdateChildsShowName();
+  void UpdateChildsShowValue();
+  void UpdateChildsSymbolColor();
+  void UpdateChildsSymbolHeightMM();
+  void UpdateChildsTextHeightMM();
+  void UpdateChildsValueIndex();
+  // The style without ValueIndex; the same with or without AsTemplate.
+  std::string ToJSONString(bool AsTemplate) const override;
+  void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
+
+ private:
+  template <class Copy>
+  void ForEachChild(Copy copy);
+};
