@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kMicrofsGroupTag = 3;
 constexpr int kBandsCount = 9;
+// The facade opening: its outline when selected (pure blue), its fills by the exceedance flag,
+// their alpha, and its texts' height, inset and line step in plane metres.
+constexpr TColor kOpeningSelectedColour = 0xFF0000;
+constexpr TColor kOpeningTroubleColour = 0x0000FF;
+constexpr TColor kOpeningFineColour = 0x008000;
+constexpr std::uint8_t kOpeningAlpha = 102;
+constexpr double kOpeningTextHeight = 0.2;
+constexpr double kOpeningTextInset = 0.1;
+constexpr double kOpeningLineStep = 0.3;
 
 using GroupKeys = TSheetJsonKeys<TDrawingMicrofsGroup>;
 constexpr std::array kGroupKeys{
@@ -31,6 +40,16 @@ constexpr std::array kGroupKeys{
 
 std::string WithUnit(const char* pattern, double value, const char* unit) {
   return FormatFloat(pattern, value) + unit;
+}
+
+// A copy of the font whose style is bold alone, or regular.
+TFont WithStyleOnly(const TFont& font, bool bold) {
+  TFont copy = font;
+  copy.Bold = bold;
+  copy.Italic = false;
+  copy.Underline = false;
+  copy.StrikeOut = false;
+  return copy;
 }
 
 }  // namespace
@@ -78,6 +97,40 @@ void TGPDrawingMicrof::Draw() {
     TXYZ anchor = TransformPoint(Mic->Coord, plot.PlaneMatrix);
     anchor.x += d / 2.0 / plot.SK;
     plot.DrawText(TxtFont, Alfa, CeilToPixels(TextHeightMM * plot.CurDPmm), anchor, text, 0, true);
+  } catch (const std::exception& error) {
+    LogDrawingFailure(Name, error);
+  }
+}
+
+void TDrawingMicrofGap::Draw() {
+  if (!visible || ParentPlot == nullptr || Mic == nullptr) return;
+  try {
+    TGDIPPlot& plot = *ParentPlot;
+    if (plot.graphics == nullptr) return;
+    const TXYZ c = TransformPoint(Mic->Coord, plot.PlaneMatrix);
+    const double w = Mic->GapWidth / 2;
+    const double h = Mic->GapHeight / 2;
+    const TAXYZ ring{{c.x - w, c.y - h, 0}, {c.x + w, c.y - h, 0}, {c.x + w, c.y + h, 0}, {c.x - w, c.y + h, 0},
+                     {c.x - w, c.y - h, 0}};
+    drawing::TCanvasPen pen;
+    pen.Color = TGDIPPlot::ColorToColor(selected ? kOpeningSelectedColour : 0, 255);
+    pen.Width = selected ? 2.0F : 1.0F;
+    const drawing::TCanvasBrush brush = drawing::TCanvasBrush::SolidBrush(
+        TGDIPPlot::ColorToColor(Mic->HasTroubles ? kOpeningTroubleColour : kOpeningFineColour, kOpeningAlpha));
+    plot.DrawPolygon(ring, &pen, &brush, true);
+
+    const int fontSize = CeilToPixels(plot.SK * kOpeningTextHeight);
+    TXYZ anchor{c.x - w + kOpeningTextInset, c.y + h - kOpeningTextInset, 0};
+    if (ShowName) plot.DrawText(WithStyleOnly(TxtFont, true), Alfa, fontSize, anchor, Name, 0, true);
+    if (!ShowValue) return;
+    const TFont regular = WithStyleOnly(TxtFont, false);
+    const TDayNightVals required{Mic->NeedableFlatIsolation, Mic->NeedableFlatIsolation};
+    const std::string lines[] = {"L = " + LevelTextByIndex(Mic->LpFlat, ValueIndex, "0.#"),
+                                 "Lтреб. = " + LevelTextByIndex(required, ValueIndex, "0.#")};
+    for (const std::string& line : lines) {
+      anchor.y -= kOpeningLineStep;
+      plot.DrawText(regular, Alfa, fontSize, anchor, line, 0, true);
+    }
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }

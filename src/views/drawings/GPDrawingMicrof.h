@@ -42,6 +42,18 @@ class TGPDrawingMicrof : public TCustomDrawingItem {
   void Draw() override;
 };
 
+// A calculation point of a facade sheet as the window opening it stands for: the opening's
+// rectangle, red where the point exceeds a permissible level and green elsewhere, with the
+// level in the protected room behind it and the required insulation of the window. Its texts
+// are 0.2 m high on the plane whatever TextHeightMM.
+class TDrawingMicrofGap : public TGPDrawingMicrof {
+ public:
+  using TGPDrawingMicrof::TGPDrawingMicrof;
+  std::string ClassName() const override { return "TDrawingMicrofGap"; }
+  // The name is written in bold; painting leaves the item's own font as the user set it.
+  void Draw() override;
+};
+
 class TDrawingMicrofsGroup : public TCustomDrawingItem {
  public:
   TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);

@@ -138,6 +138,75 @@ TEST(PointSymbol, WithoutAPointDrawsNothing) {
   EXPECT_TRUE(canvas.CallsOf(TCanvasCall::DrawString).empty());
 }
 
+struct TOpeningDrawing {
+  std::vector<TRecordedCall> fills;
+  std::vector<TRecordedCall> outlines;
+  std::vector<TRecordedCall> texts;
+};
+
+TOpeningDrawing PaintOpening(TGDIPPlot& plot) {
+  RecordingCanvas canvas;
+  plot.PaintPageOn(canvas);
+  return {canvas.CallsOf(TCanvasCall::FillPolygon), canvas.CallsOf(TCanvasCall::DrawPolygon),
+          canvas.CallsOf(TCanvasCall::DrawString)};
+}
+
+TEST(FacadeOpening, DrawsTheOpeningByItsFlagWithTheRoomLevelAndRequiredInsulation) {
+  TPlanWithPoint plan(TXYZ{50, 25, 0});
+  plan.point->GapWidth = 2;
+  plan.point->GapHeight = 1.5;
+  plan.point->LpFlat = SampleLevels();
+  plan.point->NeedableFlatIsolation.La = 21.25;
+  plan.point->NeedableFlatIsolation.Okt[8] = 17;
+  auto& opening = MakeDrawingItem<TDrawingMicrofGap>(*plan.plot, nullptr);
+  opening.Mic = plan.point;
+  opening.Name = "Окно 1";
+  opening.TxtFont.Bold = true;
+  opening.TxtFont.Italic = true;
+
+  plan.point->HasTroubles = true;
+  TOpeningDrawing drawn = PaintOpening(*plan.plot);
+  ASSERT_EQ(drawn.fills.size(), 1u);
+  EXPECT_EQ(drawn.fills[0].Brush.Fore, drawing::MakeArgb(102, 255, 0, 0));
+  const TGPPointF lowerLeft = plan.plot->PlaneToPageF(TXYZ{49, 24.25, 0});
+  const TGPPointF upperRight = plan.plot->PlaneToPageF(TXYZ{51, 25.75, 0});
+  ASSERT_EQ(drawn.fills[0].Points.size(), 5u);
+  EXPECT_NEAR(drawn.fills[0].Points[0].X, lowerLeft.X, 1.0);
+  EXPECT_NEAR(drawn.fills[0].Points[0].Y, lowerLeft.Y, 1.0);
+  EXPECT_NEAR(drawn.fills[0].Points[2].X, upperRight.X, 1.0);
+  EXPECT_NEAR(drawn.fills[0].Points[2].Y, upperRight.Y, 1.0);
+  ASSERT_EQ(drawn.outlines.size(), 1u);
+  EXPECT_EQ(drawn.outlines[0].Pen.Color, drawing::MakeArgb(255, 0, 0, 0));
+  EXPECT_FLOAT_EQ(drawn.outlines[0].Pen.Width, 1);
+  ASSERT_EQ(drawn.texts.size(), 3u);
+  EXPECT_EQ(drawn.texts[0].Text, "Окно 1");
+  EXPECT_EQ(drawn.texts[1].Text, "L = 55.3 дБА");
+  EXPECT_EQ(drawn.texts[2].Text, "Lтреб. = 21.3 дБА");
+  // 0.2 m at 10 pixels per metre.
+  EXPECT_FLOAT_EQ(drawn.texts[0].Font.Size, 2);
+  EXPECT_EQ(drawn.texts[0].Font.Style, drawing::fsBold);
+  EXPECT_EQ(drawn.texts[1].Font.Style, drawing::fsRegular);
+  const TGPPointF first = plan.plot->PlaneToPageF(TXYZ{49.1, 25.65, 0});
+  const TGPPointF third = plan.plot->PlaneToPageF(TXYZ{49.1, 25.05, 0});
+  EXPECT_NEAR(drawn.texts[0].Points.at(0).X, first.X, 1.0);
+  EXPECT_NEAR(drawn.texts[0].Points.at(0).Y, first.Y, 1.0);
+  EXPECT_NEAR(drawn.texts[2].Points.at(0).Y, third.Y, 1.0);
+  // Painting leaves the user's font as it was.
+  EXPECT_TRUE(opening.TxtFont.Bold);
+  EXPECT_TRUE(opening.TxtFont.Italic);
+
+  plan.point->HasTroubles = false;
+  opening.ValueIndex = 21;
+  opening.Select();
+  drawn = PaintOpening(*plan.plot);
+  EXPECT_EQ(drawn.fills.at(0).Brush.Fore, drawing::MakeArgb(102, 0, 128, 0));
+  EXPECT_EQ(drawn.outlines.at(0).Pen.Color, drawing::MakeArgb(255, 0, 0, 255));
+  EXPECT_FLOAT_EQ(drawn.outlines.at(0).Pen.Width, 2);
+  ASSERT_EQ(drawn.texts.size(), 3u);
+  EXPECT_EQ(drawn.texts[1].Text, "L = 28 дБ");
+  EXPECT_EQ(drawn.texts[2].Text, "Lтреб. = 17 дБ");
+}
+
 TEST(PointsGroup, PassesItsStyleButNotTheValueIndexUnlessAsked) {
   TGDIPPlot plot;
   auto& group = MakeDrawingItem<TDrawingMicrofsGroup>(plot, nullptr);
