@@ -1,16 +1,54 @@
-// Program entry: the Qt application, the main window and the window-backed services that
-// model code reaches through the platform layer.
+// Program entry: the Qt application with its splash window, the window-backed services that
+// model code reaches through the platform layer, the main window with its start-up sequence and
+// the project named on the command line.
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSplashScreen>
 #include <QSurfaceFormat>
 #include <clocale>
 #include <memory>
 
+#include "app/AppSettings.h"
 #include "app/QtDesktopShell.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
 #include "platform/DesktopShell.h"
+#include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+
+#ifndef HG_INSTALL_PREFIX
+#define HG_INSTALL_PREFIX ""
+#endif
+
+namespace {
+
+// The splash picture: the program's name on a plain field.
+QPixmap SplashPicture() {
+  QPixmap picture(420, 180);
+  picture.fill(QColor(236, 242, 248));
+  QPainter painter(&picture);
+  painter.setPen(QColor(20, 60, 120));
+  QFont font = painter.font();
+  font.setPointSize(22);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(picture.rect(), Qt::AlignCenter, QString::fromUtf8(kProgramCaption));
+  return picture;
+}
+
+// The main window is a strip across the top of the screen, as high as its content.
+void PlaceAsStrip(TMainForm& form) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  form.setGeometry(area.left(), area.top(), area.width(), form.sizeHint().height());
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // The scene draws in immediate mode: ask for a compatibility-profile context everywhere.
@@ -25,12 +63,26 @@ int main(int argc, char* argv[]) {
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
 
-  TMainForm mainForm;
-  platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(&mainForm));
-  platform::InstallDesktopShell(std::make_unique<QtDesktopShell>());
-  mainForm.show();
-  int code = app.exec();
-  platform::InstallDesktopShell(nullptr);
-  platform::InstallUserInteraction(nullptr);
+  QSplashScreen splash(SplashPicture());
+  splash.show();
+  QApplication::processEvents();
+
+  int code = 1;
+  {
+    TMainForm mainForm;
+    platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(&mainForm));
+    platform::InstallDesktopShell(std::make_unique<QtDesktopShell>());
+    const TProgramFolders folders =
+        ProgramFoldersFor(platform::ProgramDir(), HG_INSTALL_PREFIX, platform::UserConfigDir());
+    splash.close();
+    if (mainForm.FormCreate(folders)) {
+      PlaceAsStrip(mainForm);
+      mainForm.show();
+      if (argc > 1) mainForm.OpenWorld(argv[1]);
+      code = app.exec();
+    }
+    platform::InstallDesktopShell(nullptr);
+    platform::InstallUserInteraction(nullptr);
+  }
   return code;
 }

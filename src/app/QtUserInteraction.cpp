@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QThread>
 #include <algorithm>
 
 #include "app/main.h"
+#include "app/progress.h"
 #include "core/ui/PreCalcDlg.h"
 #include "core/ui/WaitForDelone.h"
 
@@ -33,42 +34,39 @@ void RunOnUiThread(Dialog dialog) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), dialog, Qt::BlockingQueuedConnection);
 }
 
+// "Проект Hushgrove|*.hgw|Карта|*.hgd" as the dialog's filters "Проект Hushgrove (*.hgw)" and
+// "Карта (*.hgd)".
+QStringList DialogFilters(const std::string& filter) {
+  const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return filters;
+}
+
 }  // namespace
 
-QtProgress::QtProgress(QWidget* parent) : dialog_(std::make_unique<QProgressDialog>(parent)) {
-  dialog_->setWindowModality(Qt::ApplicationModal);
-  dialog_->setCancelButtonText(QStringLiteral("Отмена"));
-  dialog_->setAutoClose(false);
-  dialog_->setAutoReset(false);
-  dialog_->setMinimumDuration(0);
-  dialog_->reset();
-  dialog_->hide();
-}
+QtProgress::QtProgress(QWidget* parent) : form_(std::make_unique<TProgressForm>(parent)) {}
 
 QtProgress::~QtProgress() = default;
 
 void QtProgress::Init(const std::string& caption, int min, int max) {
-  dialog_->reset();
-  dialog_->setWindowTitle(ToQt(caption));
-  dialog_->setLabelText(ToQt(caption));
-  dialog_->setRange(min, std::max(min, max));
-  dialog_->setValue(min);
+  form_->Init(caption, min, max);
 }
-
 void QtProgress::SetPGVal(int pos) {
-  if (!platform::OnUiThread()) return;
-  dialog_->setValue(pos);
-  QCoreApplication::processEvents();
+  form_->SetPGVal(pos);
 }
-
 bool QtProgress::BreakCalc() const {
-  return dialog_->wasCanceled();
+  return form_->BreakCalc();
 }
 void QtProgress::Show() {
-  dialog_->show();
+  form_->Show();
 }
 void QtProgress::Close() {
-  dialog_->hide();
+  form_->Close();
 }
 
 QtUserInteraction::QtUserInteraction(QWidget* parent) : parent_(parent), progress_(parent) {}
@@ -108,6 +106,28 @@ bool QtUserInteraction::InputQuery(const std::string& caption, const std::string
   if (!ok) return false;
   value = answer.toStdString();
   return true;
+}
+
+std::optional<std::string> QtUserInteraction::AskFileName(const platform::FileNameQuestion& question) {
+  std::optional<std::string> name;
+  RunOnUiThread([&] {
+    QFileDialog dialog(parent_, Caption(), ToQt(question.initialDir));
+    const bool save = question.kind == platform::FileNameQuestion::Kind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = DialogFilters(question.filter);
+    dialog.setNameFilters(filters);
+    if (question.filterIndex >= 0 && question.filterIndex < filters.size()) {
+      dialog.selectNameFilter(filters[question.filterIndex]);
+    }
+    QString ext = ToQt(question.defaultExt);
+    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      name = dialog.selectedFiles().first().toStdString();
+    }
+  });
+  return name;
 }
 
 void QtUserInteraction::ProcessMessages() {

@@ -7,9 +7,10 @@
 #include "platform/UserInteraction.h"
 
 class QWidget;
-class QProgressDialog;
+class TProgressForm;
 class TWaitForDeloneForm;
 
+// The progress run of the program: the progress window TProgressForm, owned here.
 class QtProgress : public platform::IProgress {
  public:
   explicit QtProgress(QWidget* parent);
@@ -19,9 +20,10 @@ class QtProgress : public platform::IProgress {
   bool BreakCalc() const override;
   void Show() override;
   void Close() override;
+  TProgressForm& Form() { return *form_; }
 
  private:
-  std::unique_ptr<QProgressDialog> dialog_;
+  std::unique_ptr<TProgressForm> form_;
 };
 
 class QtUserInteraction : public platform::IUserInteraction {
@@ -43,6 +45,8 @@ class QtUserInteraction : public platform::IUserInteraction {
   void BeginWaitNotice() override;
   void EndWaitNotice() override;
   void SetBusyCursor(bool busy) override;
+  // The file dialog of the program with the question's filters, extension and folder.
+  std::optional<std::string> AskFileName(const platform::FileNameQuestion& question) override;
 
  private:
   QWidget* parent_;

@@ -1,15 +1,204 @@
 #pragma once
-// The main window of the program. For now an empty frame with the program's caption; the
-// start-up sequence, the open worlds and the command set grow here.
+// The main window of the program: a strip across the top of the screen with the menu bar, the
+// tool bar and the window chooser, the tool tabs and the step buttons. It starts the program
+// (settings folder, settings, recent files, reference database and lists), keeps the open worlds
+// with their auto-save timers and the active world, opens, saves and closes projects, and closes
+// the program asking for unsaved work. It implements the services the model code asks of the
+// main window and of the shell, and what the scene windows ask of it.
+//
+// The class is implemented in files by concern:
+//   main.cpp          the window, its commands and the services it installs
+//   MainStartup.cpp   start-up and shutdown, settings
+//   MainWorlds.cpp    opening, the active world, closing, the window chooser, recent files
+//   MainSaving.cpp    saving, auto-save, field files, the new project
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
-class TMainForm : public QMainWindow {
+#include "app/AppSettings.h"
+#include "app/RecentFiles.h"
+#include "app/WindowChooser.h"
+#include "app/WorldFiles.h"
+#include "app/WorldRegistry.h"
+#include "platform/MainWindowServices.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/SceneShell.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+class TAutoSaveParamsDlgForm;
+class TDelone;
+class TNewPlanCoordDlgForm;
+class TReporterForm;
+class TWorld;
+class TMirrorWnd;
+
+// The caption of the main window and of every message box of the program.
+inline constexpr const char* kProgramCaption = "Тишеград 3D";
+// The caption stem of the window with an active world, and with none after the last closed.
+inline constexpr const char* kWorldCaptionStem = "Hushgrove";
+inline constexpr const char* kQuitQuestion = "Вы уверены, что хотите выйти из программы?";
+inline constexpr const char* kDatabaseConnectFailed =
+    "Не удалось установить соединение с базой данных!\n\rПроверьте наличие драйверов SQLite3 на компьютере.";
+inline constexpr const char* kRecentFileMissing = "Файл не найден в указанном размещении: \n";
+inline constexpr const char* kAskLoadDxf = "Загрузить подоснову из файла DXF?";
+
+// The question before an unsaved world closes.
+std::string SaveChangesQuestion(const std::string& worldName);
+
+class TMainForm : public QMainWindow, public ISceneShell {
   Q_OBJECT
 
  public:
   explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // ---- Start-up and shutdown (MainStartup.cpp) ----
+  // The creation sequence: settings folder with its first-run copies, settings, recent files,
+  // the reference database and its lists, the window's start state, the services installed.
+  // False when the program must end (no reference database): the message was shown.
+  bool FormCreate(const TProgramFolders& folders);
+  // The shutdown sequence: asks, closes every world (asking for unsaved ones), writes the
+  // settings and the recent files, disconnects the database. False when the person declined.
+  bool FormClose();
+
+  // ---- Worlds (MainWorlds.cpp) ----
+  // Opens a project file into a new world and makes it active; false when nothing was opened.
+  bool OpenWorld(const std::string& worldFileName);
+  // Gives a world built by another command its defaults, relief and view and makes it active.
+  void InitAndShowNewWorld(std::unique_ptr<TWorld> world);
+  void SetActiveWorld(TWorld* world) override;
+  // Whether the world may close: an unsaved one asks to save (Yes saves, No discards, Cancel or a
+  // failed save keeps it open).
+  bool QueryCloseWorld(TWorld* world) override;
+  // Closes the world without asking.
+  void CloseWorld(TWorld* world) override;
+  // Closes every world, last opened first. With ask, every unsaved world is asked about first,
+  // and nothing is closed when one answer is Cancel. False when nothing was closed.
+  bool CloseAllProjects(bool ask);
+  void FillWndComboBox() override;
+  void SetCameraButtons(bool is2D) override;
+  int MainWindowWidth() const override;
+  // Brings the chosen view of the window chooser to the front.
+  void WndComboBoxChange(int index);
+
+  // ---- Recent files (MainWorlds.cpp) ----
+  void AddToRecentFiles(const std::string& fileName);
+  void RebuidRecentFilesActions();
+  // Opens the recent file, or tells that it is not there any more.
+  void ReopenFile(const std::string& fileName);
+
+  // ---- Saving (MainSaving.cpp) ----
+  // "Сохранить": the file name it has, else Save As. False when not saved.
+  bool SaveProjectExecute();
+  // "Сохранить как": asks for a name and writes the active world there.
+  bool FileSaveAsExecute();
+  bool SaveWorld(TWorld& world);
+  bool SaveWorldAs(TWorld& world);
+  // The tick of a world's timer.
+  void OnAutoSave(IAutoSaveTimer* timer);
+  void ShowAutoSaveParams();
+  // The auto-save settings confirmed: kept, written and applied to every timer.
+  void ApplyAutoSaveParams(bool doAutoSave, int minutes);
+  void SaveDeloneExecute();
+  void LoadDeloneExecute();
+  void ResaveThisDelone(TDelone* field);
+  // "Новый проект".
+  void NewProjectExecute();
+  // "Загрузить".
+  void FileOpenExecute();
+
+  // True while an opening or a save is under way, or a calculation of an open world runs: an
+  // auto-save tick is skipped then and no world or the program may close.
+  bool Busy() const;
+
+  // The window's state, read by the tests and the services.
+  TWorld* ActiveWorld = nullptr;
+  TWorldRegistry WorldsList;
+  int ActiveWorldIDX = -1;
+  int CurColorShemeIDX = 0;
+  TAppSettings Settings;
+  TRecentFiles RecentList;
+  TProgramFolders Folders;
+  // The move and turn steps of the selection (ShiftStep, AngleStep) with their totals, lent to
+  // model code through the main-window services.
+  platform::TSelectionSteps Steps;
+  double ZoomStep = 25.0;
+  std::string PrgVersion;
+  int BuildNum = 0;
+
+  // The views a shown world gets: the program opens a scene window; tests may give others.
+  std::function<void(TWorld& world)> MakeWorldView;
+  // Tells a view kind for the window chooser.
+  TViewDescriber DescribeView;
+
+  // ---- Widgets ----
+  QAction* Action(const std::string& name) const;
+  QMenu* ReopenMenu() const { return reopenMenu_; }
+  QComboBox* WndComboBox = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QPushButton* MainDeltaShiftBtn = nullptr;
+  QPushButton* MainAngleShiftBtn = nullptr;
+  QToolBar* ActionToolBar1 = nullptr;
+  TReporterForm* ReporterForm() const { return reporter_; }
+  TAutoSaveParamsDlgForm* AutoSaveParamsDlgForm() const { return autoSaveDlg_; }
+  TNewPlanCoordDlgForm* NewPlanCoordDlgForm() const { return planDlg_; }
+  // Shows the step values on the step buttons.
+  void ShowSteps();
+  // The worlds that need a scene window before the first tick of their timers; tests call the
+  // tick of a world's timer directly through this.
+  IAutoSaveTimer* TimerOf(const TWorld* world) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void BuildActions();
+  void BuildMenus();
+  void BindHandlers();
+  void Bind(const std::string& name, std::function<void()> handler);
+  void InstallServices();
+  void UninstallServices();
+  std::unique_ptr<IAutoSaveTimer> MakeTimer();
+  // Joins the world with its timer, makes it active and refills the chooser; its index.
+  int JoinWorld(std::unique_ptr<TWorld> world);
+  void MakeDefaultWorldView(TWorld& world);
+  void UpdateSaveActions();
+  void ReleaseWorldWindows();
+  platform::FileNameQuestion ProjectSaveQuestion() const;
+
+  std::map<std::string, QAction*> actions_;
+  QMenu* reopenMenu_ = nullptr;
+  TReporterForm* reporter_ = nullptr;
+  TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
+  TNewPlanCoordDlgForm* planDlg_ = nullptr;
+  TChooserList chooser_;
+  TAutoSaver autoSaver_;
+  int busy_ = 0;
+  bool servicesInstalled_ = false;
+  bool closingProgram_ = false;
+  friend class TBusyScope;
 };
 
-// The caption of the main window and of every message box of the program.
-inline constexpr const char* kProgramCaption = "Тишеград 3D";
+// Counts an opening or a save under way for its lifetime (TMainForm::Busy).
+class TBusyScope {
+ public:
+  explicit TBusyScope(TMainForm& form) : form_(form) { ++form_.busy_; }
+  ~TBusyScope() { --form_.busy_; }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  TMainForm& form_;
+};

@@ -63,4 +63,15 @@ std::vector<std::string> HeadlessUserInteraction::Messages() const {
   return texts;
 }
 
+std::optional<std::string> HeadlessUserInteraction::AskFileName(const FileNameQuestion& question) {
+  std::lock_guard lock(mutex_);
+  fileQuestions_.push_back(question);
+  return std::nullopt;
+}
+
+std::vector<FileNameQuestion> HeadlessUserInteraction::FileNameQuestions() const {
+  std::lock_guard lock(mutex_);
+  return fileQuestions_;
+}
+
 }  // namespace platform

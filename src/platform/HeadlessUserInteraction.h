@@ -61,6 +61,10 @@ class HeadlessUserInteraction : public IUserInteraction {
   // Only counted: how many busy cursors stand.
   void SetBusyCursor(bool busy) override { busyCursors_ += busy ? 1 : -1; }
   int BusyCursorDepth() const { return busyCursors_; }
+  // Records the question and gives no name.
+  std::optional<std::string> AskFileName(const FileNameQuestion& question) override;
+  // The file-name questions asked, in order.
+  std::vector<FileNameQuestion> FileNameQuestions() const;
 
   // The records, in order. Read them on the UI thread once no task runs any more.
   const std::vector<ShownText>& Shown() const { return shown_; }
@@ -79,6 +83,7 @@ class HeadlessUserInteraction : public IUserInteraction {
   std::atomic<int> waitNoticesShown_{0};
   std::atomic<bool> waitNoticeOpen_{false};
   int busyCursors_ = 0;
+  std::vector<FileNameQuestion> fileQuestions_;
 };
 
 }  // namespace platform

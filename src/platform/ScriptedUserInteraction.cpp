@@ -37,6 +37,20 @@ int ScriptedUserInteraction::ChooseFieldBuildOption() {
   return item;
 }
 
+void ScriptedUserInteraction::QueueFileName(std::optional<std::string> fileName) {
+  std::lock_guard lock(mutex_);
+  fileNames_.push_back(std::move(fileName));
+}
+
+std::optional<std::string> ScriptedUserInteraction::AskFileName(const FileNameQuestion& question) {
+  HeadlessUserInteraction::AskFileName(question);
+  std::lock_guard lock(mutex_);
+  if (fileNames_.empty()) return std::nullopt;
+  std::optional<std::string> name = std::move(fileNames_.front());
+  fileNames_.pop_front();
+  return name;
+}
+
 int ScriptedUserInteraction::PendingAnswers() const {
   std::lock_guard lock(mutex_);
   return static_cast<int>(answers_.size());

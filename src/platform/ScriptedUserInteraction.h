@@ -31,11 +31,14 @@ class ScriptedUserInteraction : public HeadlessUserInteraction {
   void QueueInput(std::optional<std::string> text);
   // The item for the next build-options window (-1: closed without OK).
   void QueueBuildOption(int item);
+  // The answer to the next file-name question; nullopt stands for "Cancel".
+  void QueueFileName(std::optional<std::string> fileName);
 
   Answer AskYesNo(const std::string& text) override;
   Answer AskYesNoCancel(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   int ChooseFieldBuildOption() override;
+  std::optional<std::string> AskFileName(const FileNameQuestion& question) override;
   IProgress& Progress() override { return progress_; }
   ScriptedProgress& ScriptedProgressRun() { return progress_; }
 
@@ -48,6 +51,7 @@ class ScriptedUserInteraction : public HeadlessUserInteraction {
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> inputs_;
   std::deque<int> buildOptions_;
+  std::deque<std::optional<std::string>> fileNames_;
   ScriptedProgress progress_;
 };
 

@@ -97,6 +97,14 @@ int ChooseFieldBuildOption() {
   return UI().ChooseFieldBuildOption();
 }
 
+std::optional<std::string> AskFileName(const FileNameQuestion& question) {
+  if (ITaskMessageSink* sink = TaskMessageSink()) {
+    sink->Take({ShownText::Kind::Question, question.filter});
+    return std::nullopt;
+  }
+  return UI().AskFileName(question);
+}
+
 ScopedWaitNotice::ScopedWaitNotice() {
   UI().BeginWaitNotice();
   ProcessMessages();

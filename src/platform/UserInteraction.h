@@ -14,6 +14,7 @@
 // any thread; the progress run belongs to the UI thread.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -57,6 +58,19 @@ bool OnUiThread();
 // The answer to a question. Questions without "Cancel" answer Yes or No only.
 enum class Answer { Yes, No, Cancel };
 
+// A file-name question: the open or the save dialog of a command. The filter lists pairs of a
+// caption and its patterns, all joined by "|" ("Проект Hushgrove|*.hgw"); the default extension
+// (".hgw") is added to a typed name without one; the dialog starts in the initial folder.
+struct FileNameQuestion {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  std::string filter;
+  std::string defaultExt;
+  std::string initialDir;
+  // The preselected filter, counted from 0.
+  int filterIndex = 0;
+};
+
 // One progress run of a long operation (the program's progress window).
 class IProgress {
  public:
@@ -99,6 +113,8 @@ class IUserInteraction {
   // Shows the busy (wait) cursor over the program's windows, or the normal one again; calls
   // nest. Nothing without windows.
   virtual void SetBusyCursor(bool busy) { (void)busy; }
+  // Asks for the name of a file to open or to save; none when the person cancels.
+  virtual std::optional<std::string> AskFileName(const FileNameQuestion& question) = 0;
 };
 
 // The service in force. Never null: the headless default stands until one is installed.
@@ -130,6 +146,8 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 // The build-options choice of a new field (IUserInteraction::ChooseFieldBuildOption); a task
 // sink closes it (-1).
 int ChooseFieldBuildOption();
+// The file-name question (IUserInteraction::AskFileName); a task sink cancels it.
+std::optional<std::string> AskFileName(const FileNameQuestion& question);
 
 // Shows the wait notice with the busy cursor for the lifetime of this object, letting pending
 // window events run once after it opened and once after it closed.

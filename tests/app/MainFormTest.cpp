@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
-#include <QProgressDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include "app/QtUserInteraction.h"
+#include "app/progress.h"
+#include "app/MainFormTestSupport.h"
+
+namespace {
+
+using namespace mainformtest;
 
 TEST(MainForm, OpensWithTheProgramCaption) {
   TMainForm form;
@@ -18,30 +32,30 @@ TEST(MainForm, OpensWithTheProgramCaption) {
 TEST(MainForm, QtProgressRaisesMaximumAndStartsUncancelled) {
   TMainForm form;
   QtProgress progress(&form);
-  auto* dialog = form.findChild<QProgressDialog*>();
-  ASSERT_NE(dialog, nullptr) << "the progress window belongs to the main window";
-  EXPECT_FALSE(dialog->isVisible());
+  auto* window = form.findChild<TProgressForm*>();
+  ASSERT_NE(window, nullptr) << "the progress window belongs to the main window";
+  EXPECT_FALSE(window->isVisible());
 
   progress.Init("Расчёт поля", 5, 2);
-  EXPECT_EQ(dialog->minimum(), 5);
-  EXPECT_EQ(dialog->maximum(), 5) << "a maximum below the minimum is raised to it";
-  EXPECT_EQ(dialog->value(), 5);
-  EXPECT_EQ(dialog->labelText(), QString::fromUtf8("Расчёт поля"));
-  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Расчёт поля"));
+  EXPECT_EQ(window->ProgressBar1->minimum(), 5);
+  EXPECT_EQ(window->ProgressBar1->maximum(), 5) << "a maximum below the minimum is raised to it";
+  EXPECT_EQ(window->ProgressBar1->value(), 5);
+  EXPECT_EQ(window->NameLabel->text(), QString::fromUtf8("Расчёт поля"));
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Прогресс"));
   progress.Show();
-  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(progress.BreakCalc());
 
-  // The cancel button stops the run; the next run starts uncancelled again.
-  dialog->cancel();
+  // The stop button ends the run; the next run starts uncancelled again.
+  QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
   EXPECT_TRUE(progress.BreakCalc());
   progress.Init("Расчёт точек", 0, 10);
   EXPECT_FALSE(progress.BreakCalc());
-  EXPECT_EQ(dialog->maximum(), 10);
+  EXPECT_EQ(window->ProgressBar1->maximum(), 10);
   progress.SetPGVal(7);
-  EXPECT_EQ(dialog->value(), 7);
+  EXPECT_EQ(window->ProgressBar1->value(), 7);
   progress.Close();
-  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(window->isVisible());
 }
 
 // The long imports let window events run while they change the model: only the progress window's
@@ -50,14 +64,80 @@ TEST(MainForm, QtProgressTakesTheInputOfTheWholeProgramWhileShown) {
   TMainForm form;
   form.show();
   QtProgress progress(&form);
-  auto* dialog = form.findChild<QProgressDialog*>();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+  auto* window = form.findChild<TProgressForm*>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
   progress.Init("Добавление точек в модель", 0, 10);
   progress.Show();
   QApplication::processEvents();
-  EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+  EXPECT_EQ(QApplication::activeModalWidget(), window);
   progress.Close();
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+class MainFormStart : public ::testing::Test, public MainFormFixture {};
+
+TEST_F(MainFormStart, StartsWithItsStepsCaptionAndNoWorld) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(form->MainDeltaShiftBtn->text(), QString::fromUtf8("Шаг сдвига = .10 м"));
+  EXPECT_EQ(form->MainAngleShiftBtn->text(), QString::fromUtf8("Угол сдвига = 1.00 °"));
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Тишеград 3D"));
+  EXPECT_EQ(form->PrgVersion, "3.3.3");
+  EXPECT_EQ(form->BuildNum, 3);
+  EXPECT_FALSE(form->WndComboBox->isEnabled());
+  EXPECT_FALSE(form->Panel2->isEnabled());
+  EXPECT_FALSE(form->Action("SaveProject")->isEnabled());
+  EXPECT_FALSE(form->Action("FileSaveAs1")->isEnabled());
+  EXPECT_TRUE(form->Action("FileOpen1")->isEnabled());
+  EXPECT_EQ(form->Action("FileOpen1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  // First run: the settings folder was made with the database the program ships.
+  EXPECT_TRUE(fs::exists(dir / "settings/hgbase.db3"));
+  EXPECT_EQ(form->Settings.HGDBName, (dir / "settings/hgbase.db3").string());
+  ASSERT_NE(SQLiteDM, nullptr);
+  EXPECT_TRUE(SQLiteDM->Connected());
+  // The menu "Файл" holds the recent files with the empty placeholder.
+  ASSERT_NE(form->ReopenMenu(), nullptr);
+  ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
+  EXPECT_EQ(form->ReopenMenu()->actions()[0]->text(), QString::fromUtf8("(список пуст)"));
+}
+
+TEST_F(MainFormStart, ASettingsFileNamingAMissingDatabaseUsesTheShippedOneSilently) {
+  fs::create_directories(dir / "settings");
+  WriteText(dir / "settings/hushgrove.ini", "[options]\nHGDBName=" + (dir / "gone/hgbase.db3").string() + "\n");
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(form->Settings.HGDBName, (data / "hgbase.db3").string());
+  EXPECT_TRUE(SQLiteDM->Connected());
+}
+
+TEST_F(MainFormStart, WithoutAnyDatabaseTheProgramEndsAfterItsMessage) {
+  fs::remove(data / "hgbase.db3");
+  folders.DataDir = folders.ProgramDir = (dir / "program").string();
+  EXPECT_FALSE(Start());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], MissingDatabaseMessage((dir / "settings/hgbase.db3").string(), folders.DataDir));
+  EXPECT_NE(Messages()[0].find("или в каталоге программы ("), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "settings/hgbase.db3")) << "no empty database is made";
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainFormStart, TheSampleProjectOpensAsTheActiveWorldAndJoinsTheRecentFiles) {
+  ASSERT_TRUE(Start());
+  const std::string sample = CopySample();
+  ASSERT_TRUE(form->OpenWorld(sample));
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  ASSERT_NE(form->ActiveWorld, nullptr);
+  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: Квартал (" + sample + ")"));
+  EXPECT_TRUE(form->ActiveWorld->Saved);
+  EXPECT_EQ(form->ActiveWorld->DeloneList.size(), 1u);
+  EXPECT_EQ(form->Settings.LastProjectPath, projects.string());
+  ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
+  EXPECT_EQ(form->ReopenMenu()->actions()[0]->text(), QString::fromStdString(sample));
+  EXPECT_EQ(ReadText(dir / "settings/recentfiles.txt"), sample + "\n");
+  EXPECT_TRUE(form->Action("SaveProject")->isEnabled());
+  EXPECT_TRUE(form->Panel2->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The main window's commands as data: one row per action (name, kind, category, caption, hint,
+// picture, shortcut, radio group, auto-check, ticked, visible, enabled), and the menus and tool
+// bars as lists of action names, from which the window builds its menu bar and tool bars. A
+// command whose handler the window has not bound stays disabled.
+//
+// Plain C++: the window binds the handlers by action name.
+
+#include <string>
+#include <vector>
+
+enum class TActionKind { Command, FileOpen, FileSaveAs, HelpContents };
+
+struct TActionRow {
+  std::string name;
+  TActionKind kind = TActionKind::Command;
+  std::string category;
+  std::string caption;
+  // A short hint, optionally followed by "|" and a long hint; empty for none.
+  std::string hint;
+  // Picture in the tool images; -1 for none.
+  int image = -1;
+  // A key combination in the portable text form ("Ctrl+O"); empty for none.
+  std::string shortcut;
+  // Radio behaviour: executing an auto-check action ticks it and unticks the others of its group.
+  int groupIndex = 0;
+  bool autoCheck = false;
+  bool checked = false;
+  bool visible = true;
+  bool enabled = true;
+};
+
+// One entry of a menu: an action with the picture the menu shows, a submenu, or a separator.
+struct TMenuEntry {
+  enum class Kind { Action, Submenu, Separator };
+  Kind kind = Kind::Action;
+  // The action's name, or the submenu's caption.
+  std::string name;
+  int image = -1;
+  // The actions a submenu holds at first.
+  std::vector<std::string> items;
+};
+
+struct TMenuRow {
+  std::string caption;
+  std::vector<TMenuEntry> entries;
+};
+
+// The caption of the recent-files submenu and of its placeholder entry.
+inline constexpr const char* kRecentFilesMenu = "Последние открытые";
+inline constexpr const char* kRecentFilesEmpty = "(список пуст)";
+// The fifteen reopen slots are Action8 ... Action22.
+inline constexpr int kFirstReopenAction = 8;
+inline constexpr int kReopenActionCount = 15;
+std::string ReopenActionName(int slot);
+
+// Every action row, in catalogue order.
+const std::vector<TActionRow>& ActionCatalogue();
+// The row of that name, or null.
+const TActionRow* FindActionRow(const std::string& name);
+// The menus of the menu bar, left to right.
+const std::vector<TMenuRow>& MainMenuRows();
+// The actions of the tool bar above the window chooser, with their pictures.
+const std::vector<TMenuEntry>& MainToolBarRow();
+
+// The short hint (before "|") and the long one (after it; the short one when there is none).
+std::string ShortHint(const std::string& hint);
+std::string LongHint(const std::string& hint);

@@ -1,0 +1,135 @@
+// Saving of the main window: the project commands, auto-save with its dialog, the field files
+// and the new project.
+
+#include <QAction>
+#include <filesystem>
+
+#include "app/AutoSaveParamsDlg.h"
+#include "app/NewWorld.h"
+#include "app/main.h"
+#include "core/Delone.h"
+#include "platform/IniFile.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/NewPlanCoordDlg.h"
+#include "world/Architect.h"
+
+platform::FileNameQuestion TMainForm::ProjectSaveQuestion() const {
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Save;
+  question.filter = kProjectSaveFilter;
+  question.defaultExt = kProjectExtension;
+  question.initialDir = Settings.LastProjectPath;
+  return question;
+}
+
+bool TMainForm::SaveProjectExecute() {
+  return ActiveWorld != nullptr && SaveWorld(*ActiveWorld);
+}
+
+bool TMainForm::FileSaveAsExecute() {
+  return ActiveWorld != nullptr && SaveWorldAs(*ActiveWorld);
+}
+
+bool TMainForm::SaveWorld(TWorld& world) {
+  if (world.FileName.empty()) return SaveWorldAs(world);
+  TBusyScope busy(*this);
+  platform::ScopedBusyCursor cursor;
+  if (!SaveWorldFile(world, world.FileName, true)) return false;
+  autoSaver_.Succeeded(&world);
+  return true;
+}
+
+bool TMainForm::SaveWorldAs(TWorld& world) {
+  const std::optional<std::string> chosen = platform::AskFileName(ProjectSaveQuestion());
+  if (!chosen) return false;
+  std::string name = AbsoluteCleanPath(*chosen);
+  if (std::filesystem::path(name).extension().empty()) name += kProjectExtension;
+  {
+    TBusyScope busy(*this);
+    platform::ScopedBusyCursor cursor;
+    if (!SaveWorldFile(world, name, true)) return false;
+  }
+  autoSaver_.Succeeded(&world);
+  world.FileName = name;
+  if (&world == ActiveWorld) SetActiveWorld(&world);
+  AddToRecentFiles(name);
+  return true;
+}
+
+void TMainForm::OnAutoSave(IAutoSaveTimer* timer) {
+  // A tick during an opening, a save or a calculation waits for the next one.
+  if (Busy()) return;
+  const int index = WorldsList.IndexOfTimer(timer);
+  if (index < 0) return;
+  TBusyScope busy(*this);
+  autoSaver_.Save(*WorldsList.World(index));
+}
+
+void TMainForm::ShowAutoSaveParams() {
+  autoSaveDlg_->Run(Settings.doAutoSave, Settings.AutoSaveInterval,
+                    [this](bool doAutoSave, int minutes) { ApplyAutoSaveParams(doAutoSave, minutes); });
+}
+
+void TMainForm::ApplyAutoSaveParams(bool doAutoSave, int minutes) {
+  Settings.doAutoSave = doAutoSave;
+  Settings.AutoSaveInterval = minutes;
+  WorldsList.ApplyAutoSave(doAutoSave, minutes);
+  try {
+    Settings.WriteIni(Folders.SettingsDir);
+  } catch (const std::exception& error) {
+    platform::ShowMessage(std::string("Не удалось сохранить настройки программы:\n\r") + error.what());
+  }
+}
+
+void TMainForm::SaveDeloneExecute() {
+  if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Save;
+  question.filter = kFieldFilter;
+  question.defaultExt = kFieldExtension;
+  question.initialDir = Settings.LastProjectPath;
+  const std::optional<std::string> name = platform::AskFileName(question);
+  if (!name) return;
+  TBusyScope busy(*this);
+  platform::ScopedBusyCursor cursor;
+  SaveFieldFile(*ActiveWorld->ActiveDelone, *ActiveWorld, AbsoluteCleanPath(*name));
+}
+
+void TMainForm::LoadDeloneExecute() {
+  if (ActiveWorld == nullptr) return;
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Open;
+  question.filter = kFieldFilter;
+  question.defaultExt = kFieldExtension;
+  question.initialDir = Settings.LastProjectPath;
+  const std::optional<std::string> name = platform::AskFileName(question);
+  if (!name) return;
+  TBusyScope busy(*this);
+  platform::ScopedBusyCursor cursor;
+  if (LoadFieldFile(*ActiveWorld, *name) != nullptr) platform::MainWindow().RefreshObjectTree();
+}
+
+void TMainForm::ResaveThisDelone(TDelone* field) {
+  if (field == nullptr) return;
+  ResaveFieldFile(*field);
+}
+
+void TMainForm::NewProjectExecute() {
+  // Drawings as a base layer come with the drawing import; until then the plan dialog asks.
+  TPlanBounds bounds;
+  for (;;) {
+    planDlg_->exec();
+    if (!planDlg_->DlgOk) return;
+    bounds = TPlanBounds{planDlg_->dlgXmin, planDlg_->dlgXmax, planDlg_->dlgYmin, planDlg_->dlgYmax};
+    if (OrderPlanBounds(bounds)) break;
+    platform::ShowMessage(kBadPlanBounds);
+  }
+  std::unique_ptr<TWorld> world = MakeNewProject(NewProjectName(WorldsList.Count()), bounds, CurColorShemeIDX);
+  try {
+    MakeWorldView(*world);
+  } catch (...) {
+    if (ActiveWorld != nullptr) ActiveWorld->MakeDefaultsCurrent();
+    throw;
+  }
+  JoinWorld(std::move(world));
+}

@@ -1,0 +1,76 @@
+// Start-up and shutdown of the main window, and its settings.
+
+#include <QApplication>
+#include <filesystem>
+
+#include "app/main.h"
+#include "app/reporter.h"
+#include "noise/model/DataModuleUnit.h"
+#include "noise/model/ReferenceLists.h"
+#include "platform/IniFile.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+
+bool TMainForm::FormCreate(const TProgramFolders& folders) {
+  Folders = folders;
+  InstallServices();
+  const std::string folderError = PrepareSettingsFolder(Folders);
+  if (!folderError.empty()) platform::ShowMessage(folderError);
+  Settings.ReadIni(Folders.SettingsDir);
+  try {
+    const std::string listFile = JoinPath(Folders.SettingsDir, kRecentFilesName);
+    if (std::filesystem::exists(listFile)) RecentList.Load(listFile);
+  } catch (const std::exception& error) {
+    platform::ShowMessage(error.what());
+  }
+  RebuidRecentFilesActions();
+
+  // The reference database: as the settings name it, else the one the program ships.
+  if (SQLiteDM == nullptr) SQLiteDM = std::make_unique<TSQLiteDM>();
+  const std::string database = ResolveDatabaseFile(Settings.HGDBName, Folders.DataDir);
+  if (database.empty()) {
+    platform::ShowMessage(MissingDatabaseMessage(Settings.HGDBName, Folders.DataDir));
+    return false;
+  }
+  Settings.HGDBName = database;
+  SQLiteDM->HGDBFileName = database;
+  if (!SQLiteDM->ADOConnectSQLite()) {
+    platform::ShowMessage(kDatabaseConnectFailed);
+    return false;
+  }
+  if (!InitNoiseTables()) {
+    platform::ShowMessage("Не удалось загрузить справочники из базы данных " + database);
+  }
+
+  FillWndComboBox();
+  Steps.MainDeltaShift = 0.1;
+  Steps.MainAngleShift = 1.0;
+  ZoomStep = 25.0;
+  ShowSteps();
+  PageControl1->setCurrentIndex(0);
+  PrgVersion = "3.3.3";
+  BuildNum = 3;
+  return true;
+}
+
+bool TMainForm::FormClose() {
+  if (closingProgram_) return true;
+  if (Busy()) return false;
+  if (!WorldsList.Empty() && platform::UI().AskYesNo(kQuitQuestion) != platform::Answer::Yes) return false;
+  if (!CloseAllProjects(true)) return false;
+  closingProgram_ = true;
+  try {
+    Settings.WriteIni(Folders.SettingsDir);
+  } catch (const std::exception& error) {
+    platform::ShowMessage(std::string("Не удалось сохранить настройки программы:\n\r") + error.what());
+  }
+  try {
+    if (!RecentList.Empty()) RecentList.Save(JoinPath(Folders.SettingsDir, kRecentFilesName));
+  } catch (const std::exception& error) {
+    platform::ShowMessage(error.what());
+  }
+  if (SQLiteDM != nullptr) SQLiteDM->ADODisconnectSQLite();
+  reporter_->close();
+  UninstallServices();
+  return true;
+}

@@ -1,0 +1,225 @@
+// The open worlds of the main window: opening, the active world, closing, the window chooser and
+// the recent files.
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <filesystem>
+#include <functional>
+
+#include "app/ActionCatalogue.h"
+#include "app/NewWorld.h"
+#include "app/ReadFileProgress.h"
+#include "app/main.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
+#include "views/scene/SceneView.h"
+#include "world/Architect.h"
+
+bool TMainForm::Busy() const {
+  if (busy_ > 0) return true;
+  for (TWorld* world : WorldsList.Worlds()) {
+    if (world->SoundCommander && world->SoundCommander->CalculationRunning()) return true;
+  }
+  return false;
+}
+
+IAutoSaveTimer* TMainForm::TimerOf(const TWorld* world) const {
+  return WorldsList.Timer(WorldsList.IndexOf(world));
+}
+
+void TMainForm::MakeDefaultWorldView(TWorld& world) {
+  auto* view = new TSceneViewForm;
+  world.AddMirror(view);
+  world.ActiveWnd = view;
+  view->SetCurWorld(&world, nullptr, nullptr);
+  view->show();
+  view->PrepareWorld();
+}
+
+int TMainForm::JoinWorld(std::unique_ptr<TWorld> world) {
+  TWorld* joined = world.get();
+  ActiveWorldIDX = WorldsList.Add(std::move(world), MakeTimer());
+  SetActiveWorld(joined);
+  FillWndComboBox();
+  return ActiveWorldIDX;
+}
+
+bool TMainForm::OpenWorld(const std::string& worldFileName) {
+  TBusyScope busy(*this);
+  // Whatever the outcome, new bodies take the default records of the active world again.
+  const std::unique_ptr<void, std::function<void(void*)>> restoreDefaults(this, [this](void*) {
+    if (ActiveWorld != nullptr) ActiveWorld->MakeDefaultsCurrent();
+  });
+  platform::ScopedBusyCursor cursor;
+  const std::string name = AbsoluteCleanPath(worldFileName);
+  const std::string dir = std::filesystem::path(name).parent_path().string();
+  TReadFileProgressForm reading(this);
+  reading.show();
+  std::unique_ptr<TWorld> read = ReadProjectFile(name, CurColorShemeIDX, reading);
+  if (read == nullptr) return false;
+  TWorld* world = read.get();
+  try {
+    MakeWorldView(*world);
+    world->RenameBodyes(true);
+    JoinWorld(std::move(read));
+    const TFieldsLoad fields = LoadProjectFields(*world, dir, reading);
+    world->ClearSelectionBuffer();
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
+    Settings.LastProjectPath = dir;
+    AddToRecentFiles(name);
+    reading.close();
+    ShowFieldsLoadMessages(fields);
+    return true;
+  } catch (const std::exception& error) {
+    // A world that joined leaves the list with its timer before it goes.
+    if (WorldsList.Contains(world)) {
+      CloseWorld(world);
+    } else {
+      read.reset();
+    }
+    reading.close();
+    platform::ShowMessage(std::string(kOpenFailed) + "\n\r" + error.what());
+    return false;
+  }
+}
+
+void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
+  ApplyShownWorldDefaults(*world, CurColorShemeIDX);
+  MakeWorldView(*world);
+  JoinWorld(std::move(world));
+}
+
+void TMainForm::SetActiveWorld(TWorld* world) {
+  ActiveWorld = world;
+  if (world == nullptr) return;
+  world->MakeDefaultsCurrent();
+  setWindowTitle(QString::fromStdString(std::string(kWorldCaptionStem) + ": " + world->Name + " (" +
+                                        world->FileName + ")"));
+  UpdateSaveActions();
+}
+
+void TMainForm::UpdateSaveActions() {
+  const bool open = !WorldsList.Empty();
+  Action("SaveProject")->setEnabled(open);
+  Action("FileSaveAs1")->setEnabled(open);
+}
+
+bool TMainForm::QueryCloseWorld(TWorld* world) {
+  if (world == nullptr || !WorldsList.Contains(world)) return true;
+  if (Busy()) return false;
+  if (world->Saved) return true;
+  switch (platform::UI().AskYesNoCancel(SaveChangesQuestion(world->Name))) {
+    case platform::Answer::Yes:
+      return SaveWorld(*world);
+    case platform::Answer::No:
+      return true;
+    case platform::Answer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TMainForm::CloseWorld(TWorld* world) {
+  if (world == nullptr || !WorldsList.Contains(world)) return;
+  ActiveWorld = world;
+  std::unique_ptr<TWorld> closing = WorldsList.Remove(world);
+  autoSaver_.Forget(world);
+  closing.reset();
+  if (!WorldsList.Empty()) {
+    SetActiveWorld(WorldsList.World(0));
+  } else {
+    ActiveWorld = nullptr;
+    setWindowTitle(QString::fromUtf8(kWorldCaptionStem));
+    ReleaseWorldWindows();
+  }
+  if (!closingProgram_) FillWndComboBox();
+  UpdateSaveActions();
+}
+
+void TMainForm::ReleaseWorldWindows() {
+  // The windows bound to a world let go of it when the last world closed.
+  if (ISceneGuide* guide = SceneGuide()) {
+    guide->SetSenderWnd(nullptr);
+    guide->DrawWorlds();
+  }
+}
+
+bool TMainForm::CloseAllProjects(bool ask) {
+  if (Busy()) return false;
+  if (ask) {
+    for (TWorld* world : WorldsList.Worlds()) {
+      if (!QueryCloseWorld(world)) return false;
+    }
+  }
+  while (!WorldsList.Empty()) CloseWorld(WorldsList.World(WorldsList.Count() - 1));
+  return true;
+}
+
+void TMainForm::FillWndComboBox() {
+  WndComboBox->clear();
+  WndComboBox->setEnabled(false);
+  Panel2->setEnabled(false);
+  UpdateSaveActions();
+  chooser_ = ChooserItems(WorldsList.Worlds(), ActiveWorld, DescribeView);
+  if (WorldsList.Empty()) return;
+  Panel2->setEnabled(true);
+  for (const TChooserItem& item : chooser_.items) WndComboBox->addItem(QString::fromStdString(item.text));
+  if (chooser_.selected >= 0) WndComboBox->setCurrentIndex(chooser_.selected);
+  WndComboBox->setEnabled(true);
+}
+
+void TMainForm::WndComboBoxChange(int index) {
+  if (index < 0 || index >= static_cast<int>(chooser_.items.size())) return;
+  if (auto* view = dynamic_cast<QWidget*>(chooser_.items[static_cast<std::size_t>(index)].view)) {
+    view->showNormal();
+    view->raise();
+    view->activateWindow();
+  }
+}
+
+void TMainForm::AddToRecentFiles(const std::string& fileName) {
+  RecentList.Add(fileName);
+  RebuidRecentFilesActions();
+  try {
+    RecentList.Save(JoinPath(Folders.SettingsDir, kRecentFilesName));
+  } catch (const std::exception& error) {
+    platform::ShowMessage(error.what());
+  }
+  Settings.LastProjectPath = std::filesystem::path(RecentList.Entries().front()).parent_path().string();
+}
+
+void TMainForm::RebuidRecentFilesActions() {
+  if (reopenMenu_ == nullptr) return;
+  reopenMenu_->clear();
+  const auto& entries = RecentList.Entries();
+  if (entries.empty()) {
+    reopenMenu_->addAction(Action("ReopenFile"));
+    return;
+  }
+  for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kReopenActionCount); ++i) {
+    QAction* action = Action(ReopenActionName(static_cast<int>(i)));
+    action->setText(QString::fromStdString(entries[i]));
+    reopenMenu_->addAction(action);
+  }
+}
+
+void TMainForm::ReopenFile(const std::string& fileName) {
+  if (std::filesystem::is_regular_file(fileName)) {
+    OpenWorld(fileName);
+  } else {
+    platform::ShowMessage(kRecentFileMissing + fileName);
+  }
+}
+
+void TMainForm::FileOpenExecute() {
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Open;
+  question.filter = kProjectOpenFilter;
+  question.defaultExt = kProjectExtension;
+  question.initialDir = Settings.LastProjectPath;
+  question.filterIndex = 1;
+  if (const std::optional<std::string> name = platform::AskFileName(question)) OpenWorld(*name);
+}

@@ -1,0 +1,126 @@
+#include "app/WorldFiles.h"
+
+#include <filesystem>
+
+#include "core/Delone.h"
+#include "platform/UserInteraction.h"
+#include "platform/XmlDocument.h"
+#include "project/StoredPaths.h"
+#include "project/XMLData.h"
+#include "world/Architect.h"
+#include "world/DeloneGroup.h"
+
+namespace {
+
+// Moves the field into the field group its header names, or into the first group when the
+// project names a group it does not have.
+void PutIntoHeaderGroup(TWorld& world, TDelone& field, int groupId) {
+  if (field.GroupID == groupId || world.DeloneGroups.empty()) return;
+  const bool inList = groupId >= 0 && static_cast<std::size_t>(groupId) < world.DeloneGroups.size();
+  TDeloneGroup* group = world.DeloneGroups[inList ? static_cast<std::size_t>(groupId) : 0];
+  group->AddItemToGroup(&field, false);
+}
+
+}  // namespace
+
+std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log) {
+  auto world = std::make_unique<TWorld>();
+  world->DXFs.clear();
+  world->Delones.clear();
+  world->Params.ColorShemeIDX = colorShemeIdx;
+  // The bodies the reader makes copy the current default records, which refer to the literature
+  // of the world they belong to: this world's, not the active one's, which may close first.
+  world->MakeDefaultsCurrent();
+  log.SetFileName(fileName);
+  log.AppendMessage("Чтение данных основного файла ...");
+  if (std::filesystem::path(fileName).extension().string() != kProjectExtension) {
+    platform::ShowMessage(kUnknownExtension);
+    return nullptr;
+  }
+  platform::XmlDocument document;
+  TXMLReader reader(document);
+  reader.CurWorld = world.get();
+  const TWorldReadStatus status = reader.LoadWorldFromXML(fileName);
+  if (status == TWorldReadStatus::Failed) {
+    platform::ShowMessage(kOpenFailed);
+    return nullptr;
+  }
+  world->Saved = status == TWorldReadStatus::Ok;
+  if (status == TWorldReadStatus::Partial) platform::ShowMessage(kPartialReadWarning);
+  return world;
+}
+
+TFieldsLoad LoadProjectFields(TWorld& world, const std::string& projectDir, IReadingLog& log) {
+  TFieldsLoad load;
+  if (world.Delones.empty()) return load;
+  log.AppendMessage("Чтение файлов полей ...");
+  const std::vector<TDeloneHeader> headers = world.Delones;
+  for (const TDeloneHeader& header : headers) {
+    const std::string path = LocateStoredFile(header.FileName, projectDir);
+    if (path.empty()) {
+      load.missing += BareFileName(header.FileName) + "\n\r";
+      log.AppendMessage(load.missing);
+      platform::ProcessMessages();
+      continue;
+    }
+    log.AppendMessage("Чтение " + path);
+    platform::XmlDocument document;
+    TXMLReader reader(document);
+    TDelone* field = reader.LoadDeloneFromXML(path, &world, header.visible);
+    if (field != nullptr) {
+      ++load.loaded;
+      PutIntoHeaderGroup(world, *field, header.GroupID);
+      if (reader.LastFieldValues == TFieldValuesRead::Short) load.shortValues += field->Name + "\n\r";
+    }
+    platform::ProcessMessages();
+  }
+  return load;
+}
+
+void ShowFieldsLoadMessages(const TFieldsLoad& load) {
+  if (!load.missing.empty()) platform::ShowMessage(kMissingFields + load.missing);
+  if (!load.shortValues.empty()) platform::ShowMessage(kShortFields + load.shortValues);
+}
+
+bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields) {
+  platform::XmlDocument document;
+  TXMLReader reader(document);
+  reader.CurWorld = &world;
+  if (!reader.SaveWorldToXML(fileName, askForResaveFields, false)) return false;
+  world.Saved = true;
+  return true;
+}
+
+bool TAutoSaver::Save(TWorld& world) {
+  if (world.FileName.empty() || world.ReadIncomplete) return false;
+  world.AutoSaveFileName = world.FileName;
+  platform::XmlDocument document;
+  TXMLReader reader(document);
+  reader.CurWorld = &world;
+  if (reader.SaveWorldToXML(world.AutoSaveFileName, false, true)) {
+    world.Saved = true;
+    failedWorlds_.erase(&world);
+    return true;
+  }
+  if (failedWorlds_.insert(&world).second) platform::ShowMessage(kAutoSaveFailed + world.AutoSaveFileName);
+  return false;
+}
+
+bool SaveFieldFile(TDelone& field, const TWorld& world, const std::string& fileName) {
+  platform::XmlDocument document;
+  TXMLReader reader(document);
+  return reader.SaveDeloneToXML(field, world, fileName);
+}
+
+bool ResaveFieldFile(TDelone& field) {
+  platform::XmlDocument document;
+  TXMLReader reader(document);
+  return reader.ReSaveDeloneToXML(field);
+}
+
+TDelone* LoadFieldFile(TWorld& world, const std::string& fileName) {
+  platform::XmlDocument document;
+  TXMLReader reader(document);
+  reader.CurWorld = &world;
+  return reader.LoadDeloneFromXML(fileName, &world, true);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The files of the open worlds: reading a project file into a new world with the calculated
+// fields it names, writing a world to its project file (by the person's command or
+// automatically), and single field files. Every write goes through a temporary file that
+// replaces the target only when complete, and a world counts as saved only after a write that
+// succeeded.
+//
+// Plain C++: the main window calls these and keeps the open worlds; the reading window receives
+// the stages through IReadingLog.
+
+#include <memory>
+#include <set>
+#include <string>
+
+class TWorld;
+class TDelone;
+
+inline constexpr const char* kProjectExtension = ".hgw";
+inline constexpr const char* kUnknownExtension = "Расширение файла не опознано!";
+inline constexpr const char* kOpenFailed = "Не удалось открыть указанный файл";
+inline constexpr const char* kPartialReadWarning =
+    "Файл проекта прочитан не полностью. Проверьте проект: при сохранении в тот же файл непрочитанные "
+    "данные будут потеряны.";
+inline constexpr const char* kAutoSaveFailed = "Не удалось выполнить автосохранение проекта в файл:\n\r";
+inline constexpr const char* kMissingFields = "Не удалось найти и загрузить расчётные поля:\n\r";
+inline constexpr const char* kShortFields = "Значения в узлах загружены не полностью для полей:\n\r";
+
+// The dialog filters of the project and field files.
+inline constexpr const char* kProjectOpenFilter = "Проект Тишеград 2.4|*.axl|Проект Тишеград 3D|*.hgw";
+inline constexpr const char* kProjectSaveFilter = "Проект Hushgrove|*.hgw";
+inline constexpr const char* kFieldFilter = "Карта Hushgrove|*.hgd";
+inline constexpr const char* kFieldExtension = ".hgd";
+
+// Where the reading of a project tells its stages (the reading window).
+class IReadingLog {
+ public:
+  virtual ~IReadingLog() = default;
+  virtual void SetFileName(const std::string& fileName) = 0;
+  virtual void AppendMessage(const std::string& message) = 0;
+};
+
+// Reads a project file into a new world with the colour scheme given. The extension must be
+// ".hgw" exactly; any other is refused with kUnknownExtension. A file the reader could not read
+// gives the reader's message and kOpenFailed. None in both cases. A world read in part comes
+// back unsaved (its ReadIncomplete set) after kPartialReadWarning; a complete one saved.
+std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log);
+
+// What the loading of a project's calculated fields found.
+struct TFieldsLoad {
+  // The bare names of the field files found nowhere, each followed by "\n\r".
+  std::string missing;
+  // The names of the fields whose values file was short, each followed by "\n\r".
+  std::string shortValues;
+  int loaded = 0;
+};
+
+// Reads the calculated fields the world's project names (world.Delones), each looked for under
+// its stored path and then beside the project; each missing file is added to the log with the
+// list so far. A field read into another field group than its header names moves to that group,
+// or to the first field group when that group does not exist.
+TFieldsLoad LoadProjectFields(TWorld& world, const std::string& projectDir, IReadingLog& log);
+// The closing messages of the opening: the missing fields, then the fields read in part.
+void ShowFieldsLoadMessages(const TFieldsLoad& load);
+
+// Writes the world to fileName through the project writer (not in auto-save mode). On success
+// the world is saved; on failure (the writer told the person) it stays unsaved and the old file
+// is untouched.
+bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields);
+
+// The automatic saving of the open worlds into their own project files.
+class TAutoSaver {
+ public:
+  // Writes the world to its project file in auto-save mode. Skipped (false): a world without a
+  // file name or read only in part. A failure leaves the project file as it was and tells the
+  // person once; later failures of the same world stay silent until one of its saves succeeds.
+  bool Save(TWorld& world);
+  // The world is closed: its failure is forgotten.
+  void Forget(const TWorld* world) { failedWorlds_.erase(world); }
+  // A save of the world by the person succeeded.
+  void Succeeded(const TWorld* world) { failedWorlds_.erase(world); }
+
+ private:
+  std::set<const TWorld*> failedWorlds_;
+};
+
+// Writes the field of the world to fileName (the field's FileName follows); false on failure.
+bool SaveFieldFile(TDelone& field, const TWorld& world, const std::string& fileName);
+// Writes the field again to its own file.
+bool ResaveFieldFile(TDelone& field);
+// Reads a field file into the world, made visible; the field or none.
+TDelone* LoadFieldFile(TWorld& world, const std::string& fileName);

@@ -1,0 +1,44 @@
+#pragma once
+// The progress window of long operations ("Прогресс"): the operation's caption, a bar, the count
+// done, the elapsed and the estimated remaining time, and the button "Прервать операцию" that, as
+// the window's close box does, sets the cancel flag the operation reads after each step. While
+// shown it holds the input of the whole program, so that only its button can act during the run.
+// It is the progress run of platform::UI().Progress() in the program.
+
+#include <QDialog>
+
+#include "app/ProgressTiming.h"
+#include "platform/UserInteraction.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TProgressForm : public QDialog, public platform::IProgress {
+  Q_OBJECT
+
+ public:
+  explicit TProgressForm(QWidget* parent = nullptr, TProgressTiming::Clock clock = {});
+
+  void Init(const std::string& caption, int min, int max) override;
+  void SetPGVal(int pos) override;
+  bool BreakCalc() const override { return breakCalc_; }
+  void Show() override;
+  void Close() override;
+
+  QLabel* NameLabel = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* PercentLabel = nullptr;
+  QLabel* TimeLabel = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  TProgressTiming timing_;
+  bool breakCalc_ = false;
+  // Close() hides the window without counting as the person's stop.
+  bool closingByProgram_ = false;
+};

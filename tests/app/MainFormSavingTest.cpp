@@ -1,0 +1,242 @@
+// Saving from the main window: Save and Save As, auto-save with its dialog, field files and the
+// new project.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include "app/AutoSaveParamsDlg.h"
+#include "app/MainFormTestSupport.h"
+#include "app/NewWorld.h"
+#include "app/WorldFiles.h"
+#include "core/Delone.h"
+#include "project/XMLData.h"
+#include "views/scene/NewPlanCoordDlg.h"
+
+namespace {
+
+using namespace mainformtest;
+
+class MainFormSaving : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Start()); }
+
+  // The projects folder is moved away (writes into it fail, whoever runs the tests) and back.
+  void MoveProjectsAway() { fs::rename(projects, dir / "away"); }
+  void MoveProjectsBack() { fs::rename(dir / "away", projects); }
+
+  int FilesIn(const fs::path& folder) const {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  }
+
+  // Acts on the modal dialog of the class once it shows (the action that shows it runs next).
+  template <typename Dialog>
+  static void WithDialog(const std::function<void(Dialog&)>& step, int attempts = 50) {
+    QTimer::singleShot(0, [step, attempts] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
+          step(*dialog);
+          return;
+        }
+      }
+      if (attempts > 0) {
+        WithDialog<Dialog>(step, attempts - 1);
+      } else {
+        ADD_FAILURE() << "no dialog shown";
+      }
+    });
+  }
+};
+
+TEST_F(MainFormSaving, AFailingWriteKeepsTheWorldUnsavedAndTheOldFile) {
+  const std::string project = WriteSmallProject("a");
+  ASSERT_TRUE(form->OpenWorld(project));
+  const std::string before = ReadText(project);
+  form->ActiveWorld->Notes = "изменение";
+  form->ActiveWorld->Saved = false;
+  MoveProjectsAway();
+  EXPECT_FALSE(form->SaveProjectExecute());
+  MoveProjectsBack();
+  EXPECT_FALSE(form->ActiveWorld->Saved);
+  EXPECT_EQ(ReadText(project), before);
+  EXPECT_EQ(Messages().back(), kProjectSaveFailed);
+  EXPECT_TRUE(form->SaveProjectExecute());
+  EXPECT_TRUE(form->ActiveWorld->Saved);
+  EXPECT_NE(ReadText(project).find("изменение"), std::string::npos);
+  EXPECT_EQ(FilesIn(projects), 1) << "no side file";
+}
+
+TEST_F(MainFormSaving, SavingANewProjectAsksForANameAndSaveAsTakesItOver) {
+  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton); });
+  form->Action("Action1")->trigger();
+  ASSERT_NE(form->ActiveWorld, nullptr);
+  TWorld* world = form->ActiveWorld;
+  EXPECT_EQ(world->Name, "project#1");
+  // Cancelled: nothing written, still unsaved.
+  person->QueueFileName(std::nullopt);
+  EXPECT_FALSE(form->SaveProjectExecute());
+  EXPECT_FALSE(world->Saved);
+  const std::string target = (projects / "новый").string();
+  person->QueueFileName(target);
+  form->Action("SaveProject")->trigger();
+  EXPECT_TRUE(world->Saved);
+  EXPECT_EQ(world->FileName, target + ".hgw");
+  EXPECT_EQ(world->Name, "project#1");
+  EXPECT_TRUE(fs::exists(target + ".hgw"));
+  EXPECT_EQ(form->windowTitle(), QString::fromStdString("Hushgrove: project#1 (" + target + ".hgw)"));
+  EXPECT_EQ(form->RecentList.Entries().front(), target + ".hgw");
+  EXPECT_EQ(form->Settings.LastProjectPath, projects.string());
+  ASSERT_EQ(person->FileNameQuestions().size(), 2u);
+  EXPECT_EQ(person->FileNameQuestions()[1].defaultExt, ".hgw");
+}
+
+TEST_F(MainFormSaving, AutoSaveWritesTheProjectFileItselfAndSkipsWorldsWithoutOne) {
+  const std::string project = WriteSmallProject("auto");
+  ASSERT_TRUE(form->OpenWorld(project));
+  TWorld* named = form->ActiveWorld;
+  form->InitAndShowNewWorld(MakeNewProject("plan", TPlanBounds{}, 0));
+  TWorld* unnamed = form->ActiveWorld;
+  named->Notes = "автосохранено";
+  named->Saved = false;
+  form->OnAutoSave(form->TimerOf(named));
+  form->OnAutoSave(form->TimerOf(unnamed));
+  EXPECT_TRUE(named->Saved);
+  EXPECT_NE(ReadText(project).find("автосохранено"), std::string::npos);
+  EXPECT_EQ(named->AutoSaveFileName, project);
+  EXPECT_FALSE(unnamed->Saved);
+  EXPECT_EQ(FilesIn(projects), 1) << "no side file, no temporary file";
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MainFormSaving, AFailingAutoSaveKeepsTheOldFileAndSaysSoOnce) {
+  const std::string project = WriteSmallProject("auto");
+  ASSERT_TRUE(form->OpenWorld(project));
+  TWorld* world = form->ActiveWorld;
+  const std::string before = ReadText(project);
+  world->Notes = "новое";
+  world->Saved = false;
+  MoveProjectsAway();
+  form->OnAutoSave(form->TimerOf(world));
+  form->OnAutoSave(form->TimerOf(world));
+  MoveProjectsBack();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Не удалось выполнить автосохранение проекта в файл:\n\r" + project}));
+  EXPECT_EQ(ReadText(project), before);
+  EXPECT_EQ(FilesIn(projects), 1);
+  EXPECT_FALSE(world->Saved);
+  // A success, then a new failure is told again.
+  form->OnAutoSave(form->TimerOf(world));
+  EXPECT_TRUE(world->Saved);
+  MoveProjectsAway();
+  form->OnAutoSave(form->TimerOf(world));
+  MoveProjectsBack();
+  EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(MainFormSaving, TheAutoSaveDialogTypedWithTheKeyboardSetsEveryTimer) {
+  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
+  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("b")));
+  WithDialog<TAutoSaveParamsDlgForm>([](TAutoSaveParamsDlgForm& dialog) {
+    EXPECT_FALSE(dialog.CheckBox1->isChecked());
+    EXPECT_EQ(dialog.SpinEdit1->value(), 10);
+    dialog.CheckBox1->setFocus();
+    QTest::keyClick(dialog.CheckBox1, Qt::Key_Space);
+    dialog.SpinEdit1->setFocus();
+    dialog.SpinEdit1->selectAll();
+    QTest::keyClicks(dialog.SpinEdit1, "2");
+    QTest::keyClick(dialog.SpinEdit1, Qt::Key_Return);
+  });
+  form->Action("ShowAutoSaveParams")->trigger();
+  for (TWorld* world : form->WorldsList.Worlds()) {
+    EXPECT_TRUE(form->TimerOf(world)->Enabled());
+    EXPECT_EQ(form->TimerOf(world)->IntervalMs(), 120000);
+  }
+  EXPECT_TRUE(form->Settings.doAutoSave);
+  EXPECT_NE(ReadText(dir / "settings/hushgrove.ini").find("doAutoSave=1\nAutoSaveInterval=2"), std::string::npos);
+  // Cleared box: every timer stops.
+  WithDialog<TAutoSaveParamsDlgForm>([](TAutoSaveParamsDlgForm& dialog) {
+    EXPECT_TRUE(dialog.CheckBox1->isChecked());
+    dialog.CheckBox1->setChecked(false);
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  });
+  form->Action("ShowAutoSaveParams")->trigger();
+  for (TWorld* world : form->WorldsList.Worlds()) EXPECT_FALSE(form->TimerOf(world)->Enabled());
+  // A world opened later follows the settings.
+  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("c")));
+  EXPECT_FALSE(form->TimerOf(form->ActiveWorld)->Enabled());
+  EXPECT_EQ(form->TimerOf(form->ActiveWorld)->IntervalMs(), 120000);
+}
+
+TEST_F(MainFormSaving, NewProjectsAreNumberedAndCancellingChangesNothing) {
+  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton); });
+  form->Action("Action1")->trigger();
+  EXPECT_TRUE(form->WorldsList.Empty());
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Тишеград 3D"));
+
+  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
+  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("b")));
+  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
+    dialog.XminEdit->setText("100");
+    dialog.XmaxEdit->setText("0");
+    dialog.YminEdit->setText("100");
+    dialog.YmaxEdit->setText("0");
+    QTest::keyClick(dialog.YmaxEdit, Qt::Key_Return);
+  });
+  form->Action("Action1")->trigger();
+  TWorld* world = form->ActiveWorld;
+  EXPECT_EQ(world->Name, "project#3");
+  EXPECT_FALSE(world->Saved);
+  EXPECT_EQ(world->NetOptions.NetMin, (TXYZ{0, 0, 0}));
+  EXPECT_EQ(world->NetOptions.NetLen, (TXYZ{100, 100, 0}));
+  EXPECT_EQ(world->WBodyes[0].get(), world->Relief);
+  EXPECT_TRUE(form->TimerOf(world) != nullptr);
+  EXPECT_TRUE(form->Action("SaveProject")->isEnabled());
+}
+
+TEST_F(MainFormSaving, EqualPlanBoundsAreRefusedAndTheDialogAsksAgain) {
+  int shown = 0;
+  std::function<void(TNewPlanCoordDlgForm&)> step = [&](TNewPlanCoordDlgForm& dialog) {
+    ++shown;
+    if (shown == 1) {
+      dialog.XmaxEdit->setText("0");
+      QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+      WithDialog<TNewPlanCoordDlgForm>(step);
+    } else {
+      QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+    }
+  };
+  WithDialog<TNewPlanCoordDlgForm>(step);
+  form->Action("Action1")->trigger();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{kBadPlanBounds}));
+  EXPECT_TRUE(form->WorldsList.Empty());
+}
+
+TEST_F(MainFormSaving, FieldsAreSavedOnlyWhenThereIsOneAndOpenedOnlyIntoAWorld) {
+  form->Action("LoadDelone")->trigger();
+  EXPECT_TRUE(person->FileNameQuestions().empty()) << "with no world the command does nothing";
+  ASSERT_TRUE(form->OpenWorld(CopySample()));
+  TWorld* world = form->ActiveWorld;
+  ASSERT_EQ(world->DeloneList.size(), 1u);
+  world->ActiveDelone = world->DeloneList[0].get();
+  const std::string copy = (projects / "копия.hgd").string();
+  person->QueueFileName(copy);
+  form->Action("SaveDelone")->trigger();
+  EXPECT_EQ(world->ActiveDelone->FileName, copy);
+  EXPECT_TRUE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(projects / "копия.hgC"));
+  person->QueueFileName(copy);
+  form->Action("LoadDelone")->trigger();
+  EXPECT_EQ(world->DeloneList.size(), 2u);
+  world->ActiveDelone = nullptr;
+  const auto asked = person->FileNameQuestions().size();
+  form->Action("SaveDelone")->trigger();
+  EXPECT_EQ(person->FileNameQuestions().size(), asked) << "no active field: nothing asked";
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// A main window started on temporary folders with a scripted person at the desk, the sample
+// project copied where a test may change it, and views that stand in for scene windows.
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/main.h"
+#include "noise/model/DataModuleUnit.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "support/ReferenceListsGuard.h"
+#include "support/TestDatabase.h"
+#include "support/TestPaths.h"
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+
+namespace mainformtest {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+}
+
+// A view that only counts what its world tells it.
+class FakeView : public TMirrorWnd {
+ public:
+  bool IsSceneWindow() const override { return false; }
+  void RepaintMirror() override {}
+  void RebuildMirror() override {}
+  void RenderMirror() override {}
+  void DeleteObjectFromScene(const TWorldBasis*) override {}
+  void AddBodyToScene(TBody*) override {}
+  void AddSoundToScene(TSoundObj*) override {}
+  void AddMicrofToScene(TMicrofObj*) override {}
+  void AddDeloneToScene(TDelone*) override {}
+  void ForgetSelectedObjects() override {}
+  void CloseMirror() override { closed = true; }
+  bool closed = false;
+};
+
+class MainFormFixture {
+ public:
+  MainFormFixture() {
+    fs::create_directories(data);
+    fs::create_directories(projects);
+    testsupport::CopyBuiltReferenceDatabase(data);
+    folders = TProgramFolders{(dir / "settings").string(), data.string(), data.string()};
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    person = scripted.get();
+    previousUi = platform::InstallUserInteraction(std::move(scripted));
+    previousDm = std::move(SQLiteDM);
+    form = std::make_unique<TMainForm>();
+    // Worlds open without a scene window here; the scene window has tests of its own.
+    form->MakeWorldView = [](TWorld&) {};
+  }
+  ~MainFormFixture() {
+    form.reset();
+    SQLiteDM = std::move(previousDm);
+    platform::InstallUserInteraction(std::move(previousUi));
+  }
+
+  bool Start() { return form->FormCreate(folders); }
+
+  // The sample project with its field, copied into the projects folder under that stem.
+  std::string CopySample(const std::string& stem = "district") {
+    const fs::path sample = testsupport::SourceDir() / "examples/district";
+    const fs::path target = projects / (stem + ".hgw");
+    fs::copy_file(sample / "district.hgw", target, fs::copy_options::overwrite_existing);
+    fs::copy_file(sample / "district.hgd", projects / "district.hgd", fs::copy_options::overwrite_existing);
+    fs::copy_file(sample / "district.hgC", projects / "district.hgC", fs::copy_options::overwrite_existing);
+    return target.string();
+  }
+
+  // A small project of its own, written by the program (no fields).
+  std::string WriteSmallProject(const std::string& stem, const std::string& elements = "<Name>Малый</Name>") {
+    const fs::path target = projects / (stem + ".hgw");
+    WriteText(target, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<World>" + elements + "</World>\n");
+    return target.string();
+  }
+
+  std::vector<std::string> Messages() const { return person->Messages(); }
+
+  testsupport::TempDir dir;
+  fs::path data = dir / "data";
+  fs::path projects = dir / "projects";
+  TProgramFolders folders;
+  platform::ScriptedUserInteraction* person = nullptr;
+  testsupport::ReferenceListsGuard lists;
+  std::unique_ptr<platform::IUserInteraction> previousUi;
+  std::unique_ptr<TSQLiteDM> previousDm;
+  std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace mainformtest
