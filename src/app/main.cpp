@@ -73,6 +73,11 @@ class TMainWindowServices : public platform::IMainWindowServices {
   }
   void SaveDelone() override { form_.SaveDeloneExecute(); }
   void ResaveThisDelone(TDelone* field) override { form_.ResaveThisDelone(field); }
+  std::optional<int> QueryColorSheme(const void* /*SenderObject*/, int /*ShemeIDX*/) override {
+    // The colour-scheme window is not part of the program yet: the query ends as cancelled and the
+    // asking object keeps its scheme.
+    return std::nullopt;
+  }
   void MarkActiveWorldUnsaved() override {
     // Queued: the mark lands after the handlers of the change have run.
     QPointer<TMainForm> form(&form_);
