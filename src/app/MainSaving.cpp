@@ -22,6 +22,15 @@ platform::FileNameQuestion TMainForm::ProjectSaveQuestion() const {
   return question;
 }
 
+platform::FileNameQuestion TMainForm::FieldFileQuestion(platform::FileNameQuestion::Kind kind) const {
+  platform::FileNameQuestion question;
+  question.kind = kind;
+  question.filter = kFieldFilter;
+  question.defaultExt = kFieldExtension;
+  question.initialDir = Settings.LastProjectPath;
+  return question;
+}
+
 bool TMainForm::SaveProjectExecute() {
   return ActiveWorld != nullptr && SaveWorld(*ActiveWorld);
 }
@@ -83,12 +92,7 @@ void TMainForm::ApplyAutoSaveParams(bool doAutoSave, int minutes) {
 
 void TMainForm::SaveDeloneExecute() {
   if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
-  platform::FileNameQuestion question;
-  question.kind = platform::FileNameQuestion::Kind::Save;
-  question.filter = kFieldFilter;
-  question.defaultExt = kFieldExtension;
-  question.initialDir = Settings.LastProjectPath;
-  const std::optional<std::string> name = platform::AskFileName(question);
+  const std::optional<std::string> name = platform::AskFileName(FieldFileQuestion(platform::FileNameQuestion::Kind::Save));
   if (!name) return;
   TBusyScope busy(*this);
   platform::ScopedBusyCursor cursor;
@@ -97,12 +101,7 @@ void TMainForm::SaveDeloneExecute() {
 
 void TMainForm::LoadDeloneExecute() {
   if (ActiveWorld == nullptr) return;
-  platform::FileNameQuestion question;
-  question.kind = platform::FileNameQuestion::Kind::Open;
-  question.filter = kFieldFilter;
-  question.defaultExt = kFieldExtension;
-  question.initialDir = Settings.LastProjectPath;
-  const std::optional<std::string> name = platform::AskFileName(question);
+  const std::optional<std::string> name = platform::AskFileName(FieldFileQuestion(platform::FileNameQuestion::Kind::Open));
   if (!name) return;
   TBusyScope busy(*this);
   platform::ScopedBusyCursor cursor;

@@ -30,7 +30,7 @@ IAutoSaveTimer* TMainForm::TimerOf(const TWorld* world) const {
   return WorldsList.Timer(WorldsList.IndexOf(world));
 }
 
-void TMainForm::MakeDefaultWorldView(TWorld& world) {
+void TMainForm::OpenSceneWindow(TWorld& world) {
   auto* view = new TSceneViewForm;
   world.AddMirror(view);
   world.ActiveWnd = view;

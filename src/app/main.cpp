@@ -121,7 +121,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   reporter_ = new TReporterForm(this);
   autoSaveDlg_ = new TAutoSaveParamsDlgForm(this);
   planDlg_ = new TNewPlanCoordDlgForm(this);
-  MakeWorldView = [this](TWorld& world) { MakeDefaultWorldView(world); };
+  MakeWorldView = [this](TWorld& world) { OpenSceneWindow(world); };
   DescribeView = [](const TMirrorWnd& view) {
     TViewDescription description;
     if (const auto* scene = dynamic_cast<const TSceneViewForm*>(&view)) {

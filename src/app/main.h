@@ -138,6 +138,8 @@ class TMainForm : public QMainWindow, public ISceneShell {
 
   // The views a shown world gets: the program opens a scene window; tests may give others.
   std::function<void(TWorld& world)> MakeWorldView;
+  // Opens a scene window on the whole world and makes it the world's active view.
+  void OpenSceneWindow(TWorld& world);
   // Tells a view kind for the window chooser.
   TViewDescriber DescribeView;
 
@@ -173,10 +175,10 @@ class TMainForm : public QMainWindow, public ISceneShell {
   std::unique_ptr<IAutoSaveTimer> MakeTimer();
   // Joins the world with its timer, makes it active and refills the chooser; its index.
   int JoinWorld(std::unique_ptr<TWorld> world);
-  void MakeDefaultWorldView(TWorld& world);
   void UpdateSaveActions();
   void ReleaseWorldWindows();
   platform::FileNameQuestion ProjectSaveQuestion() const;
+  platform::FileNameQuestion FieldFileQuestion(platform::FileNameQuestion::Kind kind) const;
 
   std::map<std::string, QAction*> actions_;
   QMenu* reopenMenu_ = nullptr;

@@ -1,0 +1,71 @@
+// The program started on the sample project as a person sees it: the main window strip and the
+// scene window it opens on the project. Set HG_GRAB_DIR to keep the grabbed pictures.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <cstdlib>
+#include <set>
+
+#include "app/MainFormTestSupport.h"
+#include "views/scene/SceneView.h"
+
+namespace {
+
+using namespace mainformtest;
+
+// How many colours the picture holds, up to the limit: a blank window has one or two.
+int DistinctColours(const QImage& image, int limit = 50) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 3) {
+    for (int x = 0; x < image.width(); x += 3) {
+      colours.insert(image.pixel(x, y));
+      if (static_cast<int>(colours.size()) >= limit) return limit;
+    }
+  }
+  return static_cast<int>(colours.size());
+}
+
+void Keep(const QPixmap& picture, const char* name) {
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) picture.save(QString::fromUtf8(dir) + "/" + name);
+}
+
+TEST(MainFormGl, TheSampleOpensInASceneWindowListedInTheChooser) {
+  SetSoftwareGlMessageShown(true);
+  MainFormFixture fixture;
+  TMainForm& form = *fixture.form;
+  // The program's own views: a scene window on the world.
+  form.MakeWorldView = [&form](TWorld& world) { form.OpenSceneWindow(world); };
+  ASSERT_TRUE(fixture.Start());
+  form.resize(1400, form.sizeHint().height());
+  form.show();
+  const std::string sample = fixture.CopySample();
+  ASSERT_TRUE(form.OpenWorld(sample));
+  TWorld* world = form.ActiveWorld;
+  ASSERT_NE(world, nullptr);
+  ASSERT_EQ(world->MirrorWindows.size(), 1u);
+  auto* view = dynamic_cast<TSceneViewForm*>(world->MirrorWindows[0]);
+  ASSERT_NE(view, nullptr);
+  QPointer<TSceneViewForm> guard(view);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(form.WndComboBox->count(), 1);
+  EXPECT_EQ(form.WndComboBox->itemText(0), QString::fromUtf8("Сцена:Квартал; окно #1"));
+  EXPECT_EQ(form.windowTitle(), QString::fromStdString("Hushgrove: Квартал (" + sample + ")"));
+  const QPixmap strip = form.grab();
+  const QPixmap scene = view->grab();
+  Keep(strip, "main-window.png");
+  Keep(scene, "scene-window.png");
+  EXPECT_GT(DistinctColours(strip.toImage()), 5) << "the strip shows its bars and buttons";
+  EXPECT_GT(DistinctColours(scene.toImage()), 5) << "the scene shows the district";
+
+  // Closing the world closes its window.
+  form.CloseWorld(world);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+  EXPECT_EQ(form.WndComboBox->count(), 0);
+}
+
+}  // namespace
