@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/IniPersist.h"
+
 // Days since 30 December 1899, the fraction being the time of day.
 using TDateTime = double;
 
@@ -79,7 +81,9 @@ class TFreedObjects : public TReferenceWalk {
   std::unordered_set<const void*> addresses_;
 };
 
-class TWorldBasis {
+// Reflectable is the only base: a model object's address is the whole object's, which the purge
+// walk relies on.
+class TWorldBasis : public Reflectable {
  public:
   // Every field starts zero, false, empty or null; derived classes set what they need (as a
   // rule Visible true and IndexInGroup -1).

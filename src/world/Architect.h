@@ -45,6 +45,7 @@
 #include "world/bodies/PropertyRecords.h"
 
 class TWorldBasis;
+class IPurgeListener;
 class TReferenceWalk;
 class TMyVertex;
 class TEdge;
@@ -160,6 +161,8 @@ class TWorld {
   // ---- Views ----
   // The views of the world (not owned: a view closes itself and leaves the list).
   std::vector<TMirrorWnd*> MirrorWindows;
+  // Not views, yet holding references into the world's objects: see AddPurgeListener.
+  std::vector<IPurgeListener*> PurgeListeners;
   TMirrorWnd* ActiveWnd = nullptr;
 
   // ---- Groups ----
@@ -342,6 +345,10 @@ class TWorld {
   // about to be freed, is dropped (see the header comment). The objects are still alive.
   // fromViews false leaves the objects' scene objects to the caller.
   void ForgetObjects(const std::vector<const TWorldBasis*>& freed, bool fromViews = true);
+  // The listeners told by ForgetObjects (after the world's own references are dropped) and by
+  // the world's destruction (first of all). A listener may remove itself while it is told.
+  void AddPurgeListener(IPurgeListener* listener);
+  void RemovePurgeListener(IPurgeListener* listener);
   // The world's own references: the selection with its history, the last and previous
   // references, the copy buffer, the active fields and the relief.
   void WalkReferences(TReferenceWalk& walk);

@@ -15,6 +15,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/PurgeListener.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -103,6 +104,10 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, 
     }
   }
   WalkReferences(freed);
+  // A copy: a listener may leave the list while it is told.
+  for (IPurgeListener* listener : std::vector<IPurgeListener*>(PurgeListeners))
+    if (std::find(PurgeListeners.begin(), PurgeListeners.end(), listener) != PurgeListeners.end())
+      listener->ObjectsPurged(freed);
   if (fromViews)
     for (const TWorldBasis* obj : freedObjects) DeleteObjFromMirrors(obj);
   // Freed objects are not walked: their own teardown unlinks them. Mesh elements unlink each
@@ -114,6 +119,13 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, 
       false);
   for (TMeanSolarDiagramm* diagram : orphanDiagrams) DeleteMeanSolarDiagramm(diagram);
 }
+
+void TWorld::AddPurgeListener(IPurgeListener* listener) {
+  if (listener != nullptr && std::find(PurgeListeners.begin(), PurgeListeners.end(), listener) == PurgeListeners.end())
+    PurgeListeners.push_back(listener);
+}
+
+void TWorld::RemovePurgeListener(IPurgeListener* listener) { std::erase(PurgeListeners, listener); }
 
 bool TWorld::DeleteBody(TBody* Body) {
   if (Body == nullptr || Body->BodyTip == kBodyRelief) return false;

@@ -1,5 +1,7 @@
 // Creation and destruction of a world, and the walk over every object it owns.
 
+#include <algorithm>
+
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
@@ -10,6 +12,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "world/Architect.h"
+#include "world/PurgeListener.h"
 
 #include "noise/model/ExcelReport.h"
 #include "world/CoordNet.h"
@@ -148,6 +151,10 @@ void TWorld::CloseViews() {
 }
 
 TWorld::~TWorld() {
+  for (IPurgeListener* listener : std::vector<IPurgeListener*>(PurgeListeners))
+    if (std::find(PurgeListeners.begin(), PurgeListeners.end(), listener) != PurgeListeners.end())
+      listener->WorldClosing(*this);
+  PurgeListeners.clear();
   ClearSelectionBuffer();
   CloseViews();
 

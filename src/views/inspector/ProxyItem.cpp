@@ -1,0 +1,328 @@
+#include "views/inspector/ProxyItem.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/NumberText.h"
+#include "views/inspector/ProxyProperties.h"
+
+namespace {
+
+// The number format of a field row without a format of its own.
+constexpr const char* kDefaultFieldFormat = "0.##";
+constexpr const char* kYes = "Да";
+constexpr const char* kNo = "Нет";
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool IsGroupKind(TPPKind kind) { return kind == ppkExpand || kind == ppkExpandDialog; }
+
+bool IsScalar(const TPPBinding& binding) {
+  return std::holds_alternative<double*>(binding) || std::holds_alternative<std::int32_t*>(binding) ||
+         std::holds_alternative<bool*>(binding) || std::holds_alternative<std::string*>(binding) ||
+         std::holds_alternative<TPPByte>(binding);
+}
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+std::string PickCaption(const std::string& line) { return line.substr(0, line.find('=')); }
+
+std::string PickValue(const std::string& line) {
+  const auto eq = line.find('=');
+  return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+bool TPPSnapshot::Holds() const {
+  if (!std::holds_alternative<std::monostate>(Own)) return true;
+  for (const TChild& child : Children)
+    if (!std::holds_alternative<std::monostate>(child.Value)) return true;
+  return false;
+}
+
+bool operator==(const TPPSnapshot::TChild& a, const TPPSnapshot::TChild& b) {
+  return a.Position == b.Position && a.Key == b.Key && a.Value == b.Value;
+}
+
+bool operator==(const TPPSnapshot& a, const TPPSnapshot& b) { return a.Own == b.Own && a.Children == b.Children; }
+
+// ---- Creation and binding ------------------------------------------------------------------------
+
+TProxyItem::TProxyItem(TProxyItem* TheParent, TPPKind Kind_, TPPType ValType_) : Kind(Kind_), ValType(ValType_) {
+  if (TheParent != nullptr) {
+    Level = static_cast<std::uint8_t>(TheParent->Level + 1);
+    HasParent = true;
+    Parent = TheParent;
+  }
+  if (Kind == ppkBoolean || Kind == ppkDropDownList) ReadOnly = true;
+}
+
+std::shared_ptr<TProxyItem> TProxyItem::Create(TProxyItem* TheParent, TPPKind Kind, TPPType ValType) {
+  return std::make_shared<TProxyItem>(TheParent, Kind, ValType);
+}
+
+void TProxyItem::CheckType(TPPType expected, const char* what) const {
+  if (ValType != expected)
+    throw std::logic_error(std::string("a row of another value type cannot be bound to ") + what + " (" + Key + ")");
+}
+
+void TProxyItem::Bind(double& value) {
+  CheckType(pptFloat, "a real");
+  PVal = &value;
+}
+
+void TProxyItem::Bind(std::int32_t& value) {
+  CheckType(pptInteger, "an integer");
+  PVal = &value;
+}
+
+void TProxyItem::Bind(bool& value) {
+  CheckType(pptBoolean, "a Boolean");
+  PVal = &value;
+}
+
+void TProxyItem::Bind(std::string& value) {
+  CheckType(pptString, "a string");
+  PVal = &value;
+}
+
+void TProxyItem::BindByte(std::uint8_t& value, int Min, int Max) {
+  CheckType(pptInteger, "a byte");
+  PVal = TPPByte{&value, Min, Max};
+}
+
+void TProxyItem::BindCount(std::function<int()> read) {
+  CheckType(pptInteger, "a count");
+  ReadOnly = true;
+  PVal = TPPCount{std::move(read)};
+}
+
+void TProxyItem::BindProperty(Reflectable& obj, std::string name) {
+  CheckType(pptProperty, "a property");
+  PropertyObject = &obj;
+  PropertyName = std::move(name);
+}
+
+// ---- Text of a row -------------------------------------------------------------------------------
+
+std::string TProxyItem::BoundText() const {
+  if (ValType == pptDateTime) return {};
+  return std::visit(Overloaded{
+                        [](std::monostate) { return std::string(); },
+                        [this](double* v) { return FormatFloat(FormatStr.empty() ? kDefaultFieldFormat : FormatStr, *v); },
+                        [](std::int32_t* v) { return std::to_string(*v); },
+                        [](bool* v) { return std::string(*v ? kYes : kNo); },
+                        [](std::string* v) { return *v; },
+                        [](const TPPByte& b) { return std::to_string(static_cast<int>(*b.Field)); },
+                        [](const TPPCount& c) { return std::to_string(c.Read()); },
+                        [this](const TPPRecord&) { return Value; },
+                    },
+                    PVal);
+}
+
+void TProxyItem::GetItemValue() {
+  if (ValType == pptProperty) {
+    if (PropertyObject == nullptr) return;
+    std::string text;
+    try {
+      text = TIniPersist::GetPropValue(*PropertyObject, PropertyName);
+    } catch (const EIniPersist&) {
+      return;  // a property without a text form keeps the text it had
+    }
+    double number = 0;
+    if (Kind == ppkFloat && TryStrToFloat(text, number))
+      text = FormatStr.empty() ? FloatToStr(number) : FormatFloat(FormatStr, number);
+    Value = text;
+  } else if (ValType == pptDateTime || (HasBinding() && !std::holds_alternative<TPPRecord>(PVal))) {
+    Value = BoundText();
+  }
+  if (Kind != ppkDropDownList) return;
+  for (const std::string& line : PickList) {
+    if (PickValue(line) != Value) continue;
+    if (!ShowPickListValue) Value = PickCaption(line);
+    return;
+  }
+}
+
+// ---- Storing a text ------------------------------------------------------------------------------
+
+bool TProxyItem::SpreadsOverChildren() const {
+  if (!IsGroupKind(Kind) || ValType == pptProperty) return false;
+  return !(IsScalar(PVal) && !NeedExpandValue);
+}
+
+std::vector<std::shared_ptr<TProxyItem>> TProxyItem::Children() const {
+  std::vector<std::shared_ptr<TProxyItem>> children;
+  if (OwnerList == nullptr) return children;
+  for (const auto& row : OwnerList->ProxyItems)
+    if (row->Parent == this) children.push_back(row);
+  return children;
+}
+
+bool TProxyItem::SpreadText(const std::string& fValue) {
+  const TStringGroups pieces = ParseBracketList(fValue);
+  const auto children = Children();
+  if (pieces.size() != children.size() || children.empty()) return false;
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->SetItemValue(Trim(pieces[i]));
+  if (OwnerList != nullptr) OwnerList->SetExpandValue(*this);
+  return true;
+}
+
+bool TProxyItem::StoreBound(const std::string& text) {
+  return std::visit(Overloaded{
+                        [](std::monostate) { return false; },
+                        [&text](double* v) {
+                          try {
+                            *v = CheckedStrToFloat(text);
+                            return true;
+                          } catch (const EConvertError&) {
+                            return false;
+                          }
+                        },
+                        [&text](std::int32_t* v) {
+                          int parsed = 0;
+                          if (!TryStrToInt(text, parsed)) return false;
+                          *v = parsed;
+                          return true;
+                        },
+                        [&text](bool* v) {
+                          *v = text == kYes;
+                          return true;
+                        },
+                        [&text](std::string* v) {
+                          *v = text;
+                          return true;
+                        },
+                        [&text](const TPPByte& b) {
+                          int parsed = 0;
+                          if (!TryStrToInt(text, parsed) || parsed < b.Min || parsed > b.Max) return false;
+                          *b.Field = static_cast<std::uint8_t>(parsed);
+                          return true;
+                        },
+                        [](const TPPCount&) { return false; },
+                        [](const TPPRecord&) { return false; },
+                    },
+                    PVal);
+}
+
+bool TProxyItem::SetItemValue(const std::string& fValue) {
+  if (fValue == Value) return false;
+  std::string text = Trim(fValue);
+  if (Kind == ppkDropDownList) {
+    const auto line = std::find_if(PickList.begin(), PickList.end(),
+                                   [&text](const std::string& l) { return PickCaption(l) == text; });
+    // A text that is no caption of the list stores nothing.
+    if (line == PickList.end()) return false;
+    text = PickValue(*line);
+  }
+  if (ValType == pptProperty) {
+    if (PropertyObject == nullptr) return false;
+    try {
+      if (Kind == ppkDateTime) text = FloatToStr(StrToDateTime(text));
+      TIniPersist::SetPropFromString(*PropertyObject, PropertyName, text);
+    } catch (const EConvertError&) {
+      return false;
+    } catch (const EIniPersist&) {
+      return false;
+    }
+    return true;
+  }
+  if (SpreadsOverChildren()) return SpreadText(fValue);
+  if (ValType == pptDateTime) {
+    PreValue = Value;
+    return false;
+  }
+  if (!StoreBound(text)) return false;
+  PreValue = Value;
+  return true;
+}
+
+// ---- Exact values --------------------------------------------------------------------------------
+
+TPPSnapshot::TValue TProxyItem::OwnValue() const {
+  if (ValType == pptProperty) {
+    if (PropertyObject == nullptr) return {};
+    return TPPSnapshot::TValue(std::in_place_type<TPropValue>, TIniPersist::GetTypedValue(*PropertyObject, PropertyName));
+  }
+  return std::visit(Overloaded{
+                        [](double* v) { return TPPSnapshot::TValue(*v); },
+                        [](std::int32_t* v) { return TPPSnapshot::TValue(*v); },
+                        [](bool* v) { return TPPSnapshot::TValue(*v); },
+                        [](std::string* v) { return TPPSnapshot::TValue(*v); },
+                        [](const TPPByte& b) { return TPPSnapshot::TValue(*b.Field); },
+                        [](const auto&) { return TPPSnapshot::TValue(); },
+                    },
+                    PVal);
+}
+
+void TProxyItem::RestoreValue(const TPPSnapshot::TValue& value) {
+  if (const auto* prop = std::get_if<TPropValue>(&value)) {
+    if (PropertyObject != nullptr) TIniPersist::SetTypedValue(*PropertyObject, PropertyName, *prop);
+    return;
+  }
+  std::visit(Overloaded{
+                 [&value](double* v) {
+                   if (const auto* x = std::get_if<double>(&value)) *v = *x;
+                 },
+                 [&value](std::int32_t* v) {
+                   if (const auto* x = std::get_if<std::int32_t>(&value)) *v = *x;
+                 },
+                 [&value](bool* v) {
+                   if (const auto* x = std::get_if<bool>(&value)) *v = *x;
+                 },
+                 [&value](std::string* v) {
+                   if (const auto* x = std::get_if<std::string>(&value)) *v = *x;
+                 },
+                 [&value](const TPPByte& b) {
+                   if (const auto* x = std::get_if<std::uint8_t>(&value)) *b.Field = *x;
+                 },
+                 [](const auto&) {},
+             },
+             PVal);
+}
+
+// ---- Check boxes and colours ---------------------------------------------------------------------
+
+bool TProxyItem::BoolValue() const {
+  if (ValType == pptProperty)
+    return PropertyObject != nullptr && TIniPersist::GetPropValue(*PropertyObject, PropertyName) == "True";
+  const auto* field = std::get_if<bool*>(&PVal);
+  return field != nullptr && **field;
+}
+
+void TProxyItem::SetBoolValue(bool value) {
+  if (ValType == pptProperty) {
+    if (PropertyObject != nullptr) TIniPersist::SetPropFromString(*PropertyObject, PropertyName, value ? "True" : "False");
+    return;
+  }
+  if (const auto* field = std::get_if<bool*>(&PVal)) **field = value;
+}
+
+TColor TProxyItem::ColorValue() const {
+  if (ValType == pptProperty) {
+    int colour = 0;
+    if (PropertyObject != nullptr) TryStrToInt(TIniPersist::GetPropValue(*PropertyObject, PropertyName), colour);
+    return colour;
+  }
+  const auto* field = std::get_if<std::int32_t*>(&PVal);
+  return field != nullptr ? **field : 0;
+}
+
+void TProxyItem::SetColorValue(TColor value) {
+  if (ValType == pptProperty) {
+    if (PropertyObject != nullptr) TIniPersist::SetPropFromString(*PropertyObject, PropertyName, std::to_string(value));
+    return;
+  }
+  if (const auto* field = std::get_if<std::int32_t*>(&PVal)) **field = value;
+}
