@@ -185,10 +185,17 @@ void TXMLReader::ReadSourcesSection(XmlElement root) {
   // A file that names its default source with the empty text holds that source's own row first,
   // without a name, as the writer writes it: the row is the default source's, not a loss.
   const bool unnamedDefault = sources.FirstChild("DefaultSourceName") && list.DefaultSourceName().empty();
+  // A list made without the reference database holds none of its sources: the file's database
+  // sources are then kept as they were read, so that the references to them keep their places
+  // and a save writes them back unchanged. With the database they are its own and listed.
+  bool databaseListed = false;
+  for (int i = 0; i < list.Count() && !databaseListed; ++i) databaseListed = list.Item(i)->isDefault;
   std::vector<std::string> fileNames;
   for (XmlElement child : sources.Children()) {
     if (unnamedDefault && fileNames.empty() && IsRowWithoutName(child) && list.Item(0) != nullptr) {
       ReadGuardedSourceRow(child, *list.Item(0));
+    } else if (!databaseListed && child.Name() == "Source" && ReadBool(child, "isDefault")) {
+      KeepDatabaseSource(child);
     } else {
       LoadSourceObjFromXML(child);
     }
@@ -223,6 +230,21 @@ bool TXMLReader::LoadSourceObjFromXML(XmlElement Node) {
     CountDropped();
   }
   return false;
+}
+
+void TXMLReader::KeepDatabaseSource(XmlElement Node) {
+  try {
+    const std::string name = ReadByName(Node, "Name");
+    TSourceObj* source = name.empty() ? nullptr : CurWorld->SoundCommander->SourcesList.AddSource(name, 0);
+    if (!source) {
+      CountDropped();
+      return;
+    }
+    ReadSourceRow(Node, *source);
+    source->isDefault = true;
+  } catch (...) {
+    CountDropped();
+  }
 }
 
 bool TXMLReader::IsRowWithoutName(XmlElement Node) {

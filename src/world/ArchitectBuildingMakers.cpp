@@ -89,6 +89,8 @@ TBody* TWorld::AddSimpleHouse(double H, double UpH, double Uklon, const TAXYZ& X
     if (Relief != nullptr) Relief->SetReliefBounds();
     return added;
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }
@@ -114,6 +116,8 @@ TBody* TWorld::AddSimpleRelief(const TXYZ& MinBound, const TXYZ& MaxBound) {
     added->SetReliefBackSide();
     return added;
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }
@@ -155,6 +159,8 @@ TBody* TWorld::AddRelief(const TXYZ& /*MinBound*/, const TXYZ& /*MaxBound*/, con
     body->SetBoundBox(true);
     return AddBody(std::move(body), true);
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }

@@ -363,6 +363,7 @@ TBody* TWorld::CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody) {
     copy->ShiftBody(shift);
     return copy;
   } catch (...) {
+    // No copy is placed: the command answers none and the world keeps what it holds.
     return nullptr;
   }
 }
@@ -374,6 +375,7 @@ TBody* TWorld::MoveBodyToPos(const TXYZ& pos, TBody* CopiedBody) {
     ArrangeBodyBounds(CopiedBody, true);
     return CopiedBody;
   } catch (...) {
+    // The command answers none; the views show where the body stands.
     return nullptr;
   }
 }

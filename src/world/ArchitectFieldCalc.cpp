@@ -4,6 +4,8 @@
 // are then calculated by tasks, each through a temporary calculation point of its own, in the
 // node loop of FieldNodeLoop.cpp.
 
+#include <deque>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 
 #include "core/Delone.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
@@ -25,6 +28,8 @@
 #include "world/bodies/Room.h"
 
 namespace {
+
+const char* const kFieldCalcFailedMessage = "Ошибка во время выполнения расчёта! Операция отменена.";
 
 // The 23 noise series of a point's day and night levels.
 std::vector<double> NoiseValues(const TDayNightVals& Lp) {
@@ -60,6 +65,13 @@ TRoom* RoomOfNode(const TMicrofObj& probe, const TXYZ& at) {
   return building != nullptr && !building->Visible ? nullptr : room;
 }
 
+// The nodes at which some source's contribution failed, and those sources, as one worker saw
+// them; written by that worker's task only.
+struct TFailedNodes {
+  int nodes = 0;
+  std::set<std::string> sources;
+};
+
 // The noise calculation of nodes: the rooms of the nodes are found and their acoustic constants
 // computed once each, in node order, before the tasks start; a node in a room whose constant
 // failed fails as well.
@@ -78,18 +90,33 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
         commander.RoomServices.CalcBpom(commander, *room);
         roomReady_[room] = true;
       } catch (...) {
+        // The nodes in this room fail one by one and stay uncalculated, to be calculated by a later
+        // run.
         roomReady_[room] = false;
       }
     }
   }
 
-  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(*this); }
+  std::unique_ptr<TFieldNodeWorker> MakeWorker() override {
+    return std::make_unique<Worker>(*this, failedByWorker_.emplace_back());
+  }
+
+  // After the run, on the UI thread: the nodes where a contribution failed, with the sources in
+  // the order of their names, whichever task met them.
+  void TakeFailures(const TDelone& dl, TContributionFailures& failures) const {
+    TFailedNodes all;
+    for (const TFailedNodes& seen : failedByWorker_) {
+      all.nodes += seen.nodes;
+      all.sources.insert(seen.sources.begin(), seen.sources.end());
+    }
+    failures.TakeField(dl.Name, all.nodes, std::vector<std::string>(all.sources.begin(), all.sources.end()));
+  }
 
  private:
   class Worker : public TFieldNodeWorker {
    public:
-    explicit Worker(const TNoiseFieldCalculator& calc)
-        : calc_(calc), point_(MakeFieldPoint(calc.world_)), groundFactor_(point_->TerrainG) {}
+    Worker(const TNoiseFieldCalculator& calc, TFailedNodes& failed)
+        : calc_(calc), failed_(failed), point_(MakeFieldPoint(calc.world_)), groundFactor_(point_->TerrainG) {}
 
     std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>& messages) override {
       TRoom* room = calc_.rooms_.at(&node);
@@ -112,12 +139,17 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
           point_->MassCalcSound(false, ctx);
       }
       messages = ctx.Messages();
+      if (!ctx.FailedContributions().empty()) {
+        ++failed_.nodes;
+        failed_.sources.insert(ctx.FailedContributions().begin(), ctx.FailedContributions().end());
+      }
       if (point_->CalcFailed) throw std::runtime_error("the node's calculation failed");
       return NoiseValues(point_->Lp);
     }
 
    private:
     const TNoiseFieldCalculator& calc_;
+    TFailedNodes& failed_;
     std::unique_ptr<TMicrofObj> point_;
     const double groundFactor_;
   };
@@ -127,7 +159,16 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
   std::unordered_map<const TNode*, TRoom*> rooms_;
   // Whether each room holding nodes got its acoustic constant.
   std::unordered_map<const TRoom*, bool> roomReady_;
+  // One record per worker; a deque keeps each where its worker found it.
+  std::deque<TFailedNodes> failedByWorker_;
 };
+
+// One message for the run when a source's contribution failed at some nodes.
+void ShowFailedContributions(const TNoiseFieldCalculator& calculator, const TDelone& dl) {
+  TContributionFailures failures;
+  calculator.TakeFailures(dl, failures);
+  failures.Show();
+}
 
 // The nodes a run calculates: all of them, or only those not calculated yet.
 std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all) {
@@ -179,6 +220,7 @@ void TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     FitNoiseSeries(*dl);
     TNoiseFieldCalculator calculator(*this, *dl, nodes);
     RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    ShowFailedContributions(calculator, *dl);
     dl->FieldInCalcProcess = false;
     Saved = false;
     dl->LastCalcTime = FieldClockNow() - start;
@@ -186,7 +228,7 @@ void TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow() - start;
     platform::UI().Progress().Close();
-    platform::ShowMessage("Ошибка во время выполнения расчёта! Операция отменена.");
+    platform::ShowMessage(kFieldCalcFailedMessage);
     return;
   }
   if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
@@ -216,11 +258,16 @@ void TWorld::RecalcDeloneSounds(TDelone* dl) {
     dl->ValuesNames[kLastNoiseSeries] = "Lden";
     TNoiseFieldCalculator calculator(*this, *dl, nodes);
     RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    ShowFailedContributions(calculator, *dl);
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow() - start;
   } catch (...) {
+    // Told as after a first calculation: a recalculation that ended on an error must not pass
+    // for a finished one.
     dl->FieldInCalcProcess = false;
+    dl->LastCalcTime = FieldClockNow() - start;
     platform::UI().Progress().Close();
+    platform::ShowMessage(kFieldCalcFailedMessage);
     return;
   }
   if (dl == ActiveDelone) {

@@ -157,6 +157,7 @@ TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng
     Saved = false;
     return dl;
   } catch (...) {
+    // No field: the command shows none; the views show what the world holds.
     return nullptr;
   }
 }
@@ -212,6 +213,7 @@ TDelone* TWorld::Add3dDelone(const TAXYZ& Poly) {
     OfferFieldBuildOptions(dl);
     return dl;
   } catch (...) {
+    // No field: the command shows none; the views show what the world holds.
     return nullptr;
   }
 }
@@ -281,6 +283,7 @@ void TWorld::AddRoomDelone(TRoom* Room) {
     AddToSelection(dl, false, true);
     platform::MainWindow().RefreshObjectTree();
   } catch (...) {
+    // The field stands under its default name; the tree shows it.
   }
 }
 
@@ -292,5 +295,6 @@ void TRoom::MakeRoomDelone() {
   try {
     if (TWorld* world = ParentWorld()) world->AddRoomDelone(this);
   } catch (...) {
+    // No field: the command shows none; the views show what the world holds.
   }
 }

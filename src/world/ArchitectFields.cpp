@@ -68,6 +68,7 @@ void TWorld::InitDeloneNamesVals(TDelone* dl) {
     const std::vector<std::string> names = StandardFieldSeriesNames();
     dl->InitValuesArray(names, std::vector<double>(names.size(), 0.0), 0);
   } catch (...) {
+    // The field keeps the series it had.
   }
 }
 
@@ -105,6 +106,7 @@ void SetFieldsVisible(TWorld& world, bool visible) {
     world.ReDrawMirrors();
     platform::MainWindow().RefreshObjectTree();
   } catch (...) {
+    // The fields keep the visibility they had; the views show it.
   }
 }
 
@@ -128,6 +130,7 @@ void TWorld::ShowAllDeloneValue(int valueIndex) {
     ReDrawMirrors();
     for (const auto& field : DeloneList) field->NeedRedraw = false;
   } catch (...) {
+    // The fields keep the series they showed; the views show it.
   }
 }
 
@@ -150,6 +153,7 @@ bool TWorld::DeleteDelone(TDelone* dl) {
     Saved = false;
     return true;
   } catch (...) {
+    // False: the caller takes the field as not deleted; the tree shows what stands.
     return false;
   }
 }
@@ -172,6 +176,7 @@ bool TWorld::DeleteDeloneGroup(TDeloneGroup* DG) {
     RenumberDeloneGroups();
     return true;
   } catch (...) {
+    // False: the caller takes the group as not deleted; the tree shows what stands.
     return false;
   }
 }

@@ -59,6 +59,8 @@ TPolyLineBody* TWorld::AddPolyLineBody(const TAXYZ& Poly, int tip, TBody* BodyTo
     if (Relief != nullptr) Relief->SetReliefBounds();
     return added;
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }
@@ -102,6 +104,8 @@ TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip) {
     if (tip == kPolygonSoundSurface && !IsFlat(*object)) return nullptr;
     return RegisterPolygonBody(std::move(object));
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }
@@ -149,6 +153,8 @@ TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, TBody*
     if (object->Faces.empty()) return nullptr;
     return RegisterPolygonBody(std::move(object));
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }
@@ -169,6 +175,8 @@ TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, const 
     Saved = false;
     return RegisterPolygonBody(std::move(object));
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }
@@ -225,6 +233,8 @@ TBody* TWorld::AddRoad(const TAXYZ& RoadPoints, double UpWidth, double DownWidth
     Saved = false;
     return added;
   } catch (const std::exception&) {
+    // The maker answers none, which its command takes as nothing made; the views show what the
+    // world holds.
     return nullptr;
   }
 }

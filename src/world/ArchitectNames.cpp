@@ -89,6 +89,7 @@ std::string TWorld::GenerateBodyName(int BodyTip, TBody* Body) {
     }
     return candidate;
   } catch (...) {
+    // The object takes the placeholder name, which the person sees and can change.
     return kNoName;
   }
 }

@@ -164,7 +164,10 @@ TTraceResult NearSearch(const TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd,
       }
     }
   } catch (...) {
+    // No ways around; the result says that it failed, and the propagation that asked records the
+    // source's lost contribution.
     result.HasTraces = false;
+    result.Failed = true;
   }
   return result;
 }

@@ -216,6 +216,7 @@ TAXYZ TWorld::FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ
     for (const TRoadSector& sector : sectors) points.push_back(sector.p1);
     if (!sectors.empty()) points.push_back(sectors.back().p2);
   } catch (...) {
+    // The display of sectors shows none; no calculation reads it.
     points.clear();
   }
   return points;

@@ -57,6 +57,8 @@ double TWorld::GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const {
     const double length = ForestLengthOfChord(fromSource, top) + ForestLengthOfChord(fromReceiver, top);
     return std::isfinite(length) ? length : 0;
   } catch (...) {
+    // No foliage on the path: only arithmetic on the world's finite geometry runs here; the level
+    // comes out higher, never too low.
     return 0;
   }
 }

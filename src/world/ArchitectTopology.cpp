@@ -56,6 +56,7 @@ std::string TWorld::GenTopologyStr() const {
       if (body) text += body->GenTopologyStr();
     return text;
   } catch (...) {
+    // No topology text: none is written, and the reader rebuilds the links from the geometry.
     return {};
   }
 }

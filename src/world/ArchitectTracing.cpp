@@ -444,8 +444,11 @@ void GuardedTrace(TTraceContext& context, const TXYZ& pBeg, const TXYZ& pEnd, TT
   try {
     context.Trace(pBeg, pEnd, result);
   } catch (...) {
+    // The world's queries hold no calculation context: the result says that it failed, and the
+    // propagation that asked records the source's lost contribution.
     result.HasTraces = false;
     result.Exists = false;
+    result.Failed = true;
   }
 }
 

@@ -42,6 +42,7 @@ TDeloneGroup* TDeloneGroup::AddSubGroup() {
     group->CurValueIndex = CurValueIndex;
     return group;
   } catch (...) {
+    // No group is made; the command shows none.
     return nullptr;
   }
 }
@@ -79,6 +80,7 @@ TDelone* TDeloneGroup::getFirstItem() const {
     for (const TDeloneGroup* sub : SubGroups())
       if (TDelone* field = sub->getFirstItem()) return field;
   } catch (...) {
+    // No field: the caller shows none.
   }
   return nullptr;
 }
@@ -116,6 +118,7 @@ void TDeloneGroup::SetColorShemeToAll() {
       field.NeedResave = true;
     });
   } catch (...) {
+    // The fields keep the scheme they had; the views show it.
   }
 }
 
@@ -132,6 +135,7 @@ void TDeloneGroup::SetValueIndexToAll() {
     });
     if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
   } catch (...) {
+    // The fields keep the series they showed; the views show it.
   }
 }
 
@@ -151,6 +155,7 @@ void TDeloneGroup::RecalcAll(bool needSave) {
       if (needSave) platform::MainWindow().ResaveThisDelone(&field);
     });
   } catch (...) {
+    // The fields keep their isolines and files as they were.
   }
 }
 

@@ -49,6 +49,8 @@ void CalculateBatch(const std::vector<TNode*>& nodes, std::size_t from, std::siz
         outcome.values = workers[share]->Calculate(*nodes[from + i], outcome.messages);
         outcome.done = true;
       } catch (const std::exception&) {
+        // The node stays uncalculated and is calculated by a later run; the run goes on with the
+        // next node.
         outcome.done = false;
       }
     }
@@ -81,6 +83,8 @@ void AutosaveField(TWorld& world, TDelone& dl) {
     else
       platform::MainWindow().SaveDelone();
   } catch (...) {
+    // The field keeps NeedResave and its file its last good save; the next save or the save
+    // question at the end writes it.
   }
 }
 
@@ -137,6 +141,8 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
       try {
         WriteNode(dl, *nodes[i], std::move(outcome.values));
       } catch (const std::exception&) {
+        // The node stays uncalculated and is calculated by a later run; the run goes on with the
+        // next node.
         platform::ProcessMessages();
       }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "project/ProjectTestSupport.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestDatabase.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -198,6 +200,52 @@ TEST_F(SoundParamsSection, ReferencesFollowTheNamesOfTheFilesSources) {
   EXPECT_EQ(sound.Absorption.Source.SourceObj, list.Item(3));
   EXPECT_EQ(list.Item(3)->SourceName, "P");
   EXPECT_EQ(sound.Isolation.Source.SourceObj, list.Item(0));
+}
+
+// Without the reference database the file's database sources are kept as they were read, so that
+// the references to them keep their places and a save writes the project back unchanged.
+TEST_F(SoundParamsSection, WithoutTheDatabaseTheDatabasesSourcesAreKeptAsRead) {
+  TWorld world;
+  ASSERT_EQ(ReadText(world,
+                     "<Sources><DefaultSourceName>исходные данные</DefaultSourceName>"
+                     "<Source><Name>исходные данные</Name><isDefault>0</isDefault><SubSources>;</SubSources></Source>"
+                     "<Source><Name>СНиП</Name><isDefault>-1</isDefault><ShortName>С</ShortName><WebLink>w</WebLink>"
+                     "<LinksCount>2</LinksCount><SubSources>;п. 7;</SubSources></Source>"
+                     "<Source><Name>P</Name><isDefault>0</isDefault><LinksCount>1</LinksCount></Source>"
+                     "<Source><Name>СН</Name><isDefault>-1</isDefault><LinksCount>5</LinksCount></Source></Sources>"
+                     "<DefaultGapProps><GapProps><Reflection><SListIDX>3</SListIDX><SSListIDX>0</SSListIDX></Reflection>"
+                     "<Absorption><SListIDX>1</SListIDX><SSListIDX>1</SSListIDX></Absorption>"
+                     "<Isolation><SListIDX>2</SListIDX></Isolation></GapProps></DefaultGapProps>"),
+            TWorldReadStatus::Ok);
+  const TSourceList& list = world.SoundCommander->SourcesList;
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.Item(1)->SourceName, "СНиП");
+  EXPECT_TRUE(list.Item(1)->isDefault);
+  EXPECT_EQ(list.Item(1)->ShortName, "С");
+  EXPECT_EQ(list.Item(1)->WebLink, "w");
+  EXPECT_EQ(list.Item(1)->LinksCount, 2);
+  EXPECT_EQ(list.Item(1)->SubSources, (std::vector<std::string>{"", "п. 7"}));
+  EXPECT_FALSE(list.Item(2)->isDefault);
+  EXPECT_EQ(list.Item(3)->SourceName, "СН");
+  const TSurfaceSoundProps& sound = world.DefGapProps.SoundProps;
+  EXPECT_EQ(sound.Reflection.Source.SourceObj, list.Item(3));
+  EXPECT_EQ(sound.Absorption.Source.SourceObj, list.Item(1));
+  EXPECT_EQ(sound.Absorption.Source.SSListIDX, 1);
+  EXPECT_EQ(sound.Isolation.Source.SourceObj, list.Item(2));
+  const std::string saved = SavedText(world);
+  for (const char* kept : {"<Name>СНиП</Name>", "<Name>СН</Name>", "<SListIDX>3</SListIDX>", "<SListIDX>1</SListIDX>"})
+    EXPECT_NE(saved.find(kept), std::string::npos) << kept;
+}
+
+TEST_F(SoundParamsSection, TheSampleReadWithoutTheDatabaseIsSavedAsCommitted) {
+  const std::filesystem::path sample = testsupport::SourceDir() / "examples" / "district" / "district.hgw";
+  TWorld world;
+  ASSERT_EQ(Read(world, sample.string()), TWorldReadStatus::Ok);
+  EXPECT_GT(world.SoundCommander->SourcesList.Count(), 20);
+  const std::string committed = projecttest::ReadFileBytes(sample);
+  const std::string again = SavedText(world);
+  EXPECT_EQ(projecttest::FirstDifference(again, committed), "");
+  EXPECT_TRUE(again == committed);
 }
 
 // Positions of data sources follow their names when the reference database lists them elsewhere.

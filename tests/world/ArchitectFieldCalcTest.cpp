@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/SoundCalcParams.h"
 #include "world/Architect.h"
 #include "world/DeloneGroup.h"
@@ -227,6 +229,60 @@ TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedAndTheOthersAreDone) {
   world.CalcDeloneSounds(f, false);
   for (const TNode* n : f->NodesList) EXPECT_EQ(n->Calculated, n->Coord3D.x != 10);
   EXPECT_TRUE(person->Messages().empty());
+}
+
+// The nodes stay calculated with the contribution left out, and the run tells once, whatever the
+// batches and the tasks that met the failures.
+TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
+  AddSource();
+  TDelone* f = AddNoiseField(20, 10);
+  f->Name = "Поле 1";
+  contributionFailsAt = {10, 20};
+  int failing = 0;
+  for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 || n->Coord3D.x == 20 ? 1 : 0;
+  ASSERT_GT(failing, 1);
+  for (const int batch : {0, 1}) {
+    SCOPED_TRACE(batch);
+    world.FieldCalcBatchSize = batch;
+    const std::size_t before = person->Messages().size();
+    world.CalcDeloneSounds(f, false);
+    EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
+    for (const TNode* n : f->NodesList)
+      if (n->Coord3D.x == 10) EXPECT_EQ(n->Values[0], 0) << "the only source failed there";
+    const std::vector<std::string> messages = person->Messages();
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back(), std::string(kFailedContributionsMessage) + "\nПоле «Поле 1», узлов " +
+                                   std::to_string(failing) + ": И1");
+    for (TNode* n : f->NodesList) n->Calculated = false;
+  }
+  contributionFailsAt.clear();
+  const std::size_t before = person->Messages().size();
+  world.RecalcDeloneSounds(f);
+  EXPECT_EQ(person->Messages().size(), before) << "nothing failed, nothing told";
+}
+
+// An error outside the nodes ends either run with the same message; neither passes for finished.
+TEST_F(FieldCalcTest, AnErrorOfTheRunIsToldByTheFirstCalculationAndTheRecalculationAlike) {
+  AddSource();
+  TDelone* f = AddNoiseField(20, 10);
+  world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
+    throw std::runtime_error("the rooms failed");
+  };
+  for (const bool recalculation : {false, true}) {
+    SCOPED_TRACE(recalculation);
+    const std::size_t before = person->Messages().size();
+    if (recalculation) {
+      person->QueueAnswer(platform::Answer::Yes);  // go on with the interrupted run
+      world.RecalcDeloneSounds(f);
+    } else {
+      world.CalcDeloneSounds(f, false);
+    }
+    const std::vector<std::string> messages = person->Messages();
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back(), "Ошибка во время выполнения расчёта! Операция отменена.");
+    EXPECT_FALSE(f->FieldInCalcProcess);
+    EXPECT_EQ(CalculatedCount(*f), 0);
+  }
 }
 
 TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {

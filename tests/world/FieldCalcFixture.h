@@ -90,12 +90,19 @@ class FieldCalcTest : public ::testing::Test {
       state.LpDayToTarget = 100;
       state.LpNightToTarget = 100;
     };
-    c.Propagation.AirReduce = [this](const TSoundObj&, const TMicrofObj& mic, TCalcContext& ctx) {
+    c.Propagation.AirReduce = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
       ++outdoorCalls;
       {
         const std::lock_guard<std::mutex> lock(mutex);
         temperatures.insert(ctx.Propagation().Temperature);
         if (failAt.contains(mic.Coord.x)) throw std::runtime_error("propagation failed");
+      }
+      // As the propagation does with an error of its own: an empty contribution, recorded.
+      if (contributionFailsAt.contains(mic.Coord.x)) {
+        ctx.ContributionFailed(snd);
+        TDayNightVals none;
+        none.Clear();
+        return none;
       }
       const double day = DayLevelAt(mic.Coord);
       return BandLevels(day, day - 10);
@@ -154,6 +161,8 @@ class FieldCalcTest : public ::testing::Test {
   std::mutex mutex;
   std::set<double> temperatures;
   std::set<double> failAt;
+  // Nodes at these x where the source's contribution fails (and is recorded).
+  std::set<double> contributionFailsAt;
   double clockDays = 46000;
 };
 

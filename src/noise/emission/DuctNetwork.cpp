@@ -197,6 +197,8 @@ TSoundVals TInitialSoundVals::GetVentset() const {
   try {
     return SumDuctNetwork(DuctNetworkLosses(Vent));
   } catch (const std::exception&) {
+    // The duct network gives no reduction: its power is then the fan's own, the louder and safer
+    // answer.
     TSoundVals none;
     none.Clear();
     return none;

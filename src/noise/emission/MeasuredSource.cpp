@@ -216,6 +216,8 @@ TDayNightVals TInitialSoundVals::GetSimpleLw() {
     MaxSpectr.KillMinuses();
     result = ByOperatingPeriods(c, MaxSpectr, TimeTip);
   } catch (const std::exception&) {
+    // An empty power: the source is left out of the point's collection as a source without power
+    // (UseZeroSounds) or adds nothing; the editor shows the empty spectrum.
     result.Clear();
     return result;
   }

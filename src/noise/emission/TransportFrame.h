@@ -73,6 +73,8 @@ TTransportStage RunGuardedStage(Stage stage) {
     stage();
     return TTransportStage::Completed;
   } catch (const std::exception&) {
+    // The operation ends here with the result computed so far, as its stages specify; the protocol
+    // rows written so far stay.
     return TTransportStage::Ended;
   }
 }

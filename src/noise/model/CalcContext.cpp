@@ -7,16 +7,12 @@
 #include "noise/model/SoundObj.h"
 
 TCalcContext::TCalcContext(TExcelReport* report)
-    : TCalcContext(std::make_shared<std::atomic<bool>>(false), report) {}
-
-TCalcContext::TCalcContext(TCalcStopFlag stopFlag, TExcelReport* report)
-    : stopFlag_(stopFlag != nullptr ? std::move(stopFlag) : std::make_shared<std::atomic<bool>>(false)),
-      report_(report),
+    : report_(report),
       protocolOn_(ExcelProtocolOn.load()),
       protocolDetail_(ExcelProtocolDetail.load()) {}
 
 TCalcContext TCalcContext::TaskOfRun(const TCalcContext& run) {
-  TCalcContext task(run.stopFlag_, nullptr);
+  TCalcContext task(nullptr);
   task.protocolOn_ = false;
   task.protocolDetail_ = false;
   task.propagation_ = run.propagation_;
@@ -54,4 +50,8 @@ void TCalcContext::CopyStatesToSources(TSoundCommander& commander) const {
   for (const auto& snd : commander.Sounds) {
     if (const TSoundCalcState* state = FindState(*snd)) snd->CalcState = *state;
   }
+}
+
+void TCalcContext::ContributionFailed(const TSoundObj& snd) {
+  if (failed_.insert(&snd).second) failedNames_.push_back(snd.Name);
 }

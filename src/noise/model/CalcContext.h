@@ -5,8 +5,6 @@
 // field); it is passed down explicitly to every step that needs it.
 //
 // It holds:
-// - the stop flag, shared by all tasks of one run (TaskOfRun makes a task's context from the
-//   run's), so that a stop asked once reaches every task;
 // - the message sink: what the calculation has to tell the person, kept in order; the UI thread
 //   shows it after the tasks have joined, context by context in task order (ShowMessages). While
 //   a TCalcTaskScope stands, the platform's messages and questions of the thread come here too;
@@ -24,11 +22,16 @@
 //   constants, renumbering groups) were done once on the UI thread, and the calculation skips
 //   them. Every task context carries the mark;
 // - the sources one point's calculation leaves out of its collection (LeaveOut), such as the
-//   composite sources without power of a point that asks not to list them.
+//   composite sources without power of a point that asks not to list them;
+// - the sources whose contribution failed (ContributionFailed): their propagation met an error,
+//   so the contribution stays empty (or holds what was summed before the error) and the level
+//   at the point comes out too low. The UI thread marks the point and tells the person after
+//   the run (ContributionFailures.h).
 //
-// A context is used by one thread at a time; only the stop flag is shared between threads.
+// A context is used by one thread at a time. It holds no stop flag: a field calculation reads the
+// progress window's stop button between its batches on the UI thread (FieldNodeLoop.cpp), and a
+// point group's recalculation has no stop.
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,18 +47,11 @@ class TSoundObj;
 class TSoundCommander;
 struct TSoundCalcParams;
 
-// The stop flag of a run, shared by the contexts of its tasks.
-using TCalcStopFlag = std::shared_ptr<std::atomic<bool>>;
-
 class TCalcContext : public platform::ITaskMessageSink {
  public:
-  // A context with a stop flag of its own. Protocol rows go to the report (none: no rows), as
-  // the two process-wide switches stand now.
+  // Protocol rows go to the report (none: no rows), as the two process-wide switches stand now.
   explicit TCalcContext(TExcelReport* report = nullptr);
-  // A context that shares the stop flag of a run.
-  TCalcContext(TCalcStopFlag stopFlag, TExcelReport* report);
-  // The context of one task of the run that `run` belongs to: the same stop flag and propagation
-  // state, no protocol (tasks write no protocol rows), no messages and no working values yet,
+  // The context of one task of the run that `run` belongs to: the same propagation state, no protocol (tasks write no protocol rows), no messages and no working values yet,
   // the shared preparation marked done, no source left out.
   static TCalcContext TaskOfRun(const TCalcContext& run);
 
@@ -63,13 +59,6 @@ class TCalcContext : public platform::ITaskMessageSink {
   TCalcContext& operator=(TCalcContext&&) = default;
   TCalcContext(const TCalcContext&) = delete;
   TCalcContext& operator=(const TCalcContext&) = delete;
-
-  // ---- Stop ----
-  // Asks every task of the run to stop; any thread.
-  void RequestStop() const { stopFlag_->store(true, std::memory_order_relaxed); }
-  // A long step reads it between units of work and ends early when it is set.
-  bool StopRequested() const { return stopFlag_->load(std::memory_order_relaxed); }
-  const TCalcStopFlag& StopFlag() const { return stopFlag_; }
 
   // ---- Messages ----
   // A message for the person, shown after the calculation (ShowMessages).
@@ -118,13 +107,18 @@ class TCalcContext : public platform::ITaskMessageSink {
   bool SharedPreparationDone() const { return sharedPreparationDone_; }
   void SetSharedPreparationDone(bool done) { sharedPreparationDone_ = done; }
 
+  // ---- Sources whose contribution failed ----
+  // The propagation of the source met an error; each source is kept once, by its name, in the
+  // order of its first failure.
+  void ContributionFailed(const TSoundObj& snd);
+  const std::vector<std::string>& FailedContributions() const { return failedNames_; }
+
   // ---- Sources left out of this calculation ----
   void LeaveOut(const TSoundObj& snd) { leftOut_.insert(&snd); }
   bool LeftOut(const TSoundObj& snd) const { return leftOut_.contains(&snd); }
   void ClearLeftOut() { leftOut_.clear(); }
 
  private:
-  TCalcStopFlag stopFlag_;
   std::vector<platform::ShownText> messages_;
   TExcelReport* report_ = nullptr;
   bool protocolOn_ = false;
@@ -134,6 +128,8 @@ class TCalcContext : public platform::ITaskMessageSink {
   std::unordered_map<const TSoundObj*, TSoundCalcState> states_;
   bool sharedPreparationDone_ = false;
   std::unordered_set<const TSoundObj*> leftOut_;
+  std::unordered_set<const TSoundObj*> failed_;
+  std::vector<std::string> failedNames_;
 };
 
 // For the lifetime of this object the messages and questions that platform code raises on the

@@ -48,6 +48,7 @@ std::string FirstText(platform::SqlDatabase& db, const char* sql, const SqlParam
     auto value = db.QueryValue(sql, params);
     return value ? platform::SqlValueToText(*value) : std::string();
   } catch (const std::exception&) {
+    // No text: the caller shows the empty name of a row the database could not give.
     return std::string();
   }
 }
@@ -68,6 +69,7 @@ bool TSQLiteDM::ChooseDatabaseFile() {
     HGDBFileName = (std::filesystem::path(platform::Shell().GetIniDir()) / kDatabaseFileName).string();
     return true;
   } catch (const std::exception&) {
+    // False: the file cannot be chosen and the connection is refused, which its caller reports.
     return false;
   }
 }
@@ -78,6 +80,7 @@ bool TSQLiteDM::ADOConnectSQLite() {
     db_.Close();
     db_.Open(HGDBFileName);
   } catch (const std::exception&) {
+    // False: the connection failed, which its caller reports.
     return false;
   }
   versionChainBroken_ = false;
@@ -114,6 +117,8 @@ bool TSQLiteDM::exec(const std::string& sqlstr) {
     db_.Execute(sqlstr);
     return true;
   } catch (const std::exception&) {
+    // False is the statement's answer; each caller decides whether to tell (the upgrades roll
+    // back).
     return false;
   }
 }
@@ -123,6 +128,8 @@ bool TSQLiteDM::exec(const std::string& sqlstr, const platform::SqlParams& param
     db_.Execute(sqlstr, params);
     return true;
   } catch (const std::exception&) {
+    // False is the statement's answer; each caller decides whether to tell (the upgrades roll
+    // back).
     return false;
   }
 }
@@ -139,6 +146,7 @@ bool TSQLiteDM::GetAbsorptionByID(int ID, TSoundWallAbsorption& rec) {
     CopyWallRow(row, rec, rec.Density);
     return true;
   } catch (const std::exception&) {
+    // False: the record is not found, and the caller keeps the properties it had.
     return false;
   }
 }
@@ -155,6 +163,7 @@ bool TSQLiteDM::GetIsolationByID(int ID, TSoundWallIsolation& rec) {
     CopyWallRow(row, rec, rec.Weight);
     return true;
   } catch (const std::exception&) {
+    // False: the record is not found, and the caller keeps the properties it had.
     return false;
   }
 }
@@ -190,6 +199,7 @@ bool TSQLiteDM::ReadRealNameTable(TRealNameTable& rt) {
     }
     return true;
   } catch (const std::exception&) {
+    // False: the table is not read, and the caller keeps the rows it had.
     return false;
   }
 }

@@ -329,6 +329,7 @@ class TSQLiteDM::UpgradeStep {
       auto value = db_.QueryValue(sql);
       return value ? platform::SqlValueToInteger(*value) : 0;
     } catch (const std::exception&) {
+      // No value: the step that asked does not run and reports itself failed.
       return std::nullopt;
     }
   }
@@ -446,6 +447,8 @@ bool TSQLiteDM::RunStep(Body body) {
     transaction.Commit();
     return true;
   } catch (const std::exception&) {
+    // The transaction rolls the step back whole: the database stays as it was before the step, and
+    // false stops the chain.
     return false;
   }
 }
@@ -457,6 +460,7 @@ bool TSQLiteDM::VersionDue(int version) {
     std::optional<int> stored = ParseVersion(*value);
     return !stored || *stored < version;
   } catch (const std::exception&) {
+    // An unreadable version counts as due: the step runs and decides by itself.
     return true;
   }
 }
@@ -466,6 +470,8 @@ bool TSQLiteDM::PresenceDue(const char* presenceQuery) {
     SqlQuery query(db_, presenceQuery);
     return !query.Next();
   } catch (const std::exception&) {
+    // A presence query that fails cannot tell: the step is not run and the database keeps what it
+    // has.
     return false;
   }
 }
@@ -583,6 +589,7 @@ bool TSQLiteDM::Update10() {
     auto value = db_.QueryValue("SELECT max(IDFasadMaterials) FROM FasadMaterials");
     due = platform::SqlValueToInteger(value.value_or(SqlValue{})) <= kFacadeMaterialsBeforeUpgrade;
   } catch (const std::exception&) {
+    // The table cannot be read: the step is not run, and the database keeps what it has.
     return false;
   }
   if (!due) return false;

@@ -103,6 +103,8 @@ TMicrofsGroup* TMicrofsGrid::MakeMicrofs() {
     FinishFacadeLayout(*names.world);
     return parent;
   } catch (const std::exception&) {
+    // No group: the layout answers none; the points made before the error stay in the world and its
+    // tree.
     return nullptr;
   }
 }
@@ -131,6 +133,8 @@ TMicrofsGroup* TMicrofsLine::MakeMicrofs() {
     FinishFacadeLayout(*names.world);
     return facade;
   } catch (const std::exception&) {
+    // No group: the layout answers none; the points made before the error stay in the world and its
+    // tree.
     return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/ObjectLists.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/ExchangeSort.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -62,6 +63,7 @@ bool PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj
       commander.RoomServices.GlobalInitSoundRooms(commander);
       commander.RoomServices.PlusAirToSoundRoomsLw(commander);
     } catch (...) {
+      // The points that need the rooms fail as a whole and are counted in the command's message.
       roomsReady = false;
     }
   }
@@ -102,6 +104,7 @@ void TMicrofsGroup::Sort(std::uint8_t SortByField, bool isDesc) {
         Items, [SortByField](const TWorldBasis* a, const TWorldBasis* b) { return ComparePoints(a, b, SortByField); },
         isDesc);
   } catch (...) {
+    // A sort that fails leaves the points in the order they had; it changes nothing else.
   }
 }
 
@@ -129,6 +132,7 @@ TMicrofsGroup* TMicrofsGroup::AddSubGroup() {
     }
     return group;
   } catch (...) {
+    // No group is made; the command shows none.
     return nullptr;
   }
 }
@@ -139,6 +143,8 @@ void TMicrofsGroup::AssignMicProps(const TMicrofObj& mic) {
       if (point != &mic) point->Assign(mic, false);
     }
   } catch (...) {
+    // The points up to the failing one took the settings; the rest keep their own, as before the
+    // command.
     return;
   }
   for (const auto& child : ChildGroups) {
@@ -147,13 +153,20 @@ void TMicrofsGroup::AssignMicProps(const TMicrofObj& mic) {
 }
 
 int TMicrofsGroup::RecalcMicrofs() {
+  TContributionFailures failures;
+  const int failed = RecalcMicrofs(failures);
+  failures.Show();
+  return failed;
+}
+
+int TMicrofsGroup::RecalcMicrofs(TContributionFailures& failures) {
   int failed = 0;
   for (TMicrofObj* mic : OwnPoints(*this)) {
-    mic->CalcSound();
+    mic->CalcSound(failures);
     if (mic->CalcFailed) ++failed;
   }
   for (const auto& child : ChildGroups) {
-    if (auto* group = dynamic_cast<TMicrofsGroup*>(child.get())) failed += group->RecalcMicrofs();
+    if (auto* group = dynamic_cast<TMicrofsGroup*>(child.get())) failed += group->RecalcMicrofs(failures);
   }
   return failed;
 }
@@ -192,10 +205,13 @@ int TMicrofsGroup::RecalcMicrofsThreaded() {
   }
 
   int failed = 0;
+  TContributionFailures failures;
   for (std::size_t i = 0; i < points.size(); ++i) {
     contexts[i].ShowMessages();
+    failures.TakePoint(*points[i], contexts[i]);
     if (points[i]->CalcFailed) ++failed;
   }
+  failures.Show();
   return failed;
 }
 

@@ -17,6 +17,7 @@ class TSoundCommander;
 class TBody;
 class TWall;
 class TMicrofObj;
+class TContributionFailures;
 
 // What the two group commands tell when some points could not be calculated; the count follows.
 inline constexpr const char* kFailedPointsMessage = "Число расчётных точек, в которых расчёт не выполнен: ";
@@ -47,11 +48,15 @@ class TMicrofsGroup : public TWorldBasisGroup {
   // own position (TMicrofObj::Assign without coordinates).
   void AssignMicProps(const TMicrofObj& mic);
   // Calculates the points of the group, then those of every subgroup, one after another on the
-  // UI thread. Returns the number of points whose calculation failed.
+  // UI thread. Returns the number of points whose calculation failed; the points where a
+  // source's contribution failed are told in one message.
   int RecalcMicrofs();
+  // The same, listing the failed contributions in failures.
+  int RecalcMicrofs(TContributionFailures& failures);
   // Calculates the group's own points (not the subgroups') on parallel tasks after the shared
   // preparation on the UI thread, and returns when all are done: the number of points whose
-  // calculation failed. The results equal those of RecalcMicrofs bit for bit.
+  // calculation failed. The results equal those of RecalcMicrofs bit for bit, and so does the
+  // message about failed contributions.
   int RecalcMicrofsThreaded();
 
   TSoundCommander* Commander = nullptr;

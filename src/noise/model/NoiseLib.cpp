@@ -159,6 +159,8 @@ void TMicrofObj::Get_HeightToGround(bool SetGval) {
     HeightToGround = ProbeHeightToGround(*ParentWorld, Coord, body, face);
     if (SetGval && body != nullptr && body->BodyTip == kBodyRelief && face != nullptr) TerrainG = face->Gval;
   } catch (...) {
+    // The point then stands on the ground as far as the ground factor and the barriers see it; its
+    // position is unchanged.
     HeightToGround = 0;
   }
 }
@@ -179,6 +181,7 @@ void TMicrofObj::OnChangeParentDeltaShift() {
       }
     }
   } catch (...) {
+    // The point keeps the position and facade it had before the change; the views show where it is.
   }
   if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
@@ -200,6 +203,7 @@ const TRoom* TMicrofObj::FindRoom(const TXYZ& at) const {
   try {
     return RoomHolding(ParentRoom, ParentWorld, at);
   } catch (...) {
+    // No room: the point counts as outdoors, which its sheet shows.
     return nullptr;
   }
 }
@@ -217,6 +221,7 @@ void TMicrofObj::SetRoom(bool AddToRoomMicrofsList) {
     ParentBody = ParentFloor != nullptr ? ParentFloor->ParentBody : nullptr;
     if (room != nullptr && AddToRoomMicrofsList) ListAddUnique(room->Microfs, this);
   } catch (...) {
+    // The point keeps the room it had; the views show it.
   }
 }
 
@@ -238,6 +243,7 @@ bool TMicrofObj::CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) c
     DistToP1 = Distance3D(p1, Coord);
     return true;
   } catch (...) {
+    // No hit: the pick goes on with the other objects.
     return false;
   }
 }

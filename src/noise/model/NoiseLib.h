@@ -33,6 +33,7 @@ class TWall;
 class TFace;
 class TRoom;
 class TCalcContext;
+class TContributionFailures;
 namespace platform {
 class IObjectEditor;
 }
@@ -168,8 +169,13 @@ class TMicrofObj : public TWorldBasis {
   // Window of the protected room, m.
   double GapWidth = 0;
   double GapHeight = 0;
-  // Result: some level exceeds its permissible level.
+  // Result: some level exceeds its permissible level, or the contribution of some source failed
+  // (FailedSources), so that the levels shown are too low.
   bool HasTroubles = false;
+  // Result: the names of the sources whose propagation to the point failed in the last
+  // calculation; they contributed nothing (or what they had summed before the error). Taken
+  // from the calculation's context on the UI thread after the run (TContributionFailures).
+  std::vector<std::string> FailedSources;
   // Result: the last calculation ended on an error; its partial values stand. Shown by the
   // views, never stored in files.
   bool CalcFailed = false;
@@ -215,8 +221,12 @@ class TMicrofObj : public TWorldBasis {
   // the levels summed outdoors or in the point's room, the protected room, the reductions, the
   // orders and HasTroubles. The working values of the sources are copied onto them at the end.
   // The world is not edited while it runs (TSoundCommander::CalculationRunning). An error ends
-  // it where it stands and sets CalcFailed; nothing is raised.
+  // it where it stands and sets CalcFailed; nothing is raised. The sources whose contribution
+  // failed are the point's FailedSources and are told in a message.
   void CalcSound();
+  // The same as one point of a run of several: the failed contributions are listed in failures
+  // for the run's one message.
+  void CalcSound(TContributionFailures& failures);
   // The same calculation in a context whose shared preparation is done
   // (TCalcContext::SharedPreparationDone: parameters loaded, relief shown, rooms prepared,
   // sources prepared, room constants computed, groups renumbered): reads the world, the
@@ -237,7 +247,8 @@ class TMicrofObj : public TWorldBasis {
   // room's method, with the room background FlatFon. An error clears Lp and sets CalcFailed.
   void MassCalcRoomSound(bool saveresults, TCalcContext& ctx);
   // Whether any level of the point (or of its protected room with useBarier) exceeds its
-  // permissible level, in either period, La, MaxLa or any of the nine bands.
+  // permissible level, in either period, La, MaxLa or any of the nine bands; true as well when a
+  // source's contribution failed (FailedSources), since the levels are then too low to judge.
   bool FindTroubles() const;
 
   // ---- Required reductions and orders (NoiseLibReductions.cpp) ----

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -37,15 +38,9 @@ TDayNightVals BackgroundForSum(const TDayNightVals& fon) {
   return copy;
 }
 
-// The largest of the source's powers (Maximorum) without levelling the source's own record.
-double MaximumPower(const TSoundObj& snd) {
-  TDayNightVals copy = snd.Lw;
-  return copy.Maximorum();
-}
-
 // Zero powers (without UseZeroSounds) and powers not above LwMinimum are left out.
 bool PowerTooLow(const TSoundObj& snd, const TSoundCalcParams& params) {
-  const double maximum = MaximumPower(snd);
+  const double maximum = snd.Lw.Maximorum();
   if (!params.UseZeroSounds && maximum <= 0) return true;
   return params.LwMinimum > 0 && params.LwMinimum >= maximum;
 }
@@ -148,16 +143,24 @@ bool PeriodExceeds(const TSoundVals& level, const TSoundVals& permissible) {
 }  // namespace
 
 void TMicrofObj::CalcSound() {
+  TContributionFailures failures;
+  CalcSound(failures);
+  failures.Show();
+}
+
+void TMicrofObj::CalcSound(TContributionFailures& failures) {
   if (Commander == nullptr) return;
   TCalculationRunning running(*Commander);
   TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
   CalcSound(ctx);
   ctx.CopyStatesToSources(*Commander);
   ctx.ShowMessages();
+  failures.TakePoint(*this, ctx);
 }
 
 void TMicrofObj::CalcSound(TCalcContext& ctx) {
   CalcFailed = false;
+  FailedSources.clear();
   if (Commander == nullptr) return;
   try {
     if (!ctx.SharedPreparationDone()) {
@@ -219,6 +222,7 @@ void TMicrofObj::CalculatePoint(TCalcContext& ctx) {
 }
 
 bool TMicrofObj::FindTroubles() const {
+  if (!FailedSources.empty()) return true;
   const TDayNightVals& L = useBarier ? LpFlat : Lp;
   const TNMicrofTips& P = useBarier ? PDUFlat : PDUTerr;
   return PeriodExceeds(L.Day, P.Day) || PeriodExceeds(L.Night, P.Night);

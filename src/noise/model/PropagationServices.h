@@ -37,7 +37,8 @@ using TLineSplitHook =
     std::function<TLinePointsArray(const TAXYZ& Points, const TXYZ& Receiver, double Offset)>;
 
 // The equivalent surface points of the polygon (an area's outline) sharing Surface m² for the
-// receiver.
+// receiver; none for a polygon of fewer than three distinct vertices. A splitting that fails
+// raises (the propagation records the source's lost contribution, the display shows what it has).
 using TAreaSplitHook =
     std::function<TSurfacePointsArray(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface)>;
 

@@ -123,6 +123,7 @@ bool InitNoiseTables() {
     ReadSoundGroups(db);
     return true;
   } catch (const std::exception&) {
+    // False: the lists are not loaded, which the caller reports.
     return false;
   }
 }

@@ -42,6 +42,7 @@ bool LeftOutByItsBody(const TSoundObj& snd) {
   try {
     return UnderHiddenBody(snd);
   } catch (const std::exception&) {
+    // Left out like a source of a hidden body: the collection never takes a source it cannot place.
     return true;
   }
 }
@@ -195,6 +196,7 @@ TSoundObj* TSoundCommander::ExportSound(const TSoundObj* snd, TWorld* OtherWorld
     copy->ParentFace = nullptr;
     return OtherWorld->SoundCommander->AddSoundToList(std::move(copy));
   } catch (const std::exception&) {
+    // No copy: the export answers none for this object and goes on with the others.
     return nullptr;
   }
 }

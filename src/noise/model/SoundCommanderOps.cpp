@@ -165,6 +165,7 @@ bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
     if (ParentWorld != nullptr) ParentWorld->Saved = false;
     return true;
   } catch (...) {
+    // False: the caller takes the group as not deleted; the tree shows what stands.
     return false;
   }
 }
@@ -203,6 +204,7 @@ bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bo
     if (ParentWorld != nullptr) ParentWorld->Saved = false;
     return true;
   } catch (...) {
+    // False: the caller takes the group as not deleted; the tree shows what stands.
     return false;
   }
 }
@@ -230,6 +232,8 @@ void TSoundCommander::ResetGroupsIDs() {
       }
     }
   } catch (...) {
+    // The numbers stay as far as they were renewed; the next renumbering (every save does one)
+    // completes them.
   }
 }
 
@@ -248,6 +252,7 @@ void TSoundCommander::Sort(std::uint8_t SortByField, bool isDesc) {
       std::iter_swap(Sounds.begin() + static_cast<std::ptrdiff_t>(i), it);
     }
   } catch (...) {
+    // The owning list keeps its order; only the display order of the sources differs.
   }
 }
 
@@ -338,6 +343,7 @@ void TSoundCommander::MakeActiveMicrofsList(std::vector<TMicrofObj*>& fList) con
   try {
     if (RootMicrofsGroup() != nullptr) CollectVisiblePoints(*RootMicrofsGroup(), fList, 0);
   } catch (...) {
+    // The list holds the points found so far; the caller shows those.
   }
 }
 
@@ -353,6 +359,7 @@ std::string TSoundCommander::GetSourceAlias(const std::string& SourceName) {
     alias += ']';
     return alias;
   } catch (...) {
+    // No alias: the protocol cites the source without its number; the levels are not touched.
     return std::string();
   }
 }
@@ -367,6 +374,7 @@ void TSoundCommander::UpdateDefaultFon() {
       mic->FlatFon = SoundParams.FlatFon;
     }
   } catch (...) {
+    // The points keep the backgrounds they had; the person sees them in each point's sheet.
   }
 }
 
@@ -382,6 +390,7 @@ TMicrofObj* TSoundCommander::ExportMicrof(const TMicrofObj* mic, TWorld* OtherWo
     copy->Name = "ex_" + mic->Name;
     return OtherWorld->SoundCommander->AddMicrofToList(std::move(copy));
   } catch (...) {
+    // No copy: the export answers none for this object and goes on with the others.
     return nullptr;
   }
 }

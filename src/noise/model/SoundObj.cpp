@@ -192,7 +192,7 @@ void TSoundObj::GetGabaritPoints() {
 
 void TSoundObj::FindZeroRadius() {
   try {
-    const double level = Lw.Maximorum();
+    const double level = Lw.LaToMaxThenMaximorum();
     double background = 0;
     if (Commander != nullptr && Commander->SoundParams.UseFon) {
       const TDayNightVals& fon = Commander->SoundParams.TerrFon;
@@ -238,6 +238,7 @@ bool TSoundObj::CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) co
       }
     }
   } catch (...) {
+    // No hit: the pick goes on with the other objects.
   }
   return false;
 }

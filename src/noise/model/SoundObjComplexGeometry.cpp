@@ -105,6 +105,8 @@ void TSoundObj::GetComplexSurface() {
     ComplexSurface = area;
     ComplexSurfacePoly = poly;
   } catch (const std::exception&) {
+    // No surface polygon: the composite source is drawn without its surface; its power and position
+    // stand.
     ComplexSurfacePoly.clear();
   }
 }
@@ -288,6 +290,7 @@ void TSoundObj::OnShiftComplexMicrof(const std::string& val) {
     if (ComplexMicrof != nullptr) ComplexMicrof->Coord = Q;
     ComplexPoint = Q;
   } catch (const std::exception&) {
+    // The companion point keeps the position it had; its level is calculated there.
   }
 }
 

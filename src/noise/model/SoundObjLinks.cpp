@@ -104,6 +104,8 @@ void TSoundObj::RestoreGeometry(const std::string& Str) {
         break;
     }
   } catch (const std::exception&) {
+    // The source is left without geometry, and the calculations propagate nothing from a source
+    // without its place, never from a wrong one.
     ClearGeometry();
   }
 }
@@ -124,6 +126,8 @@ void TSoundObj::Get_HeightToGround(const TXYZ& CurPosition) {
     TFace* face = nullptr;
     HeightToGround = ProbeHeightToGround(*ParentWorld, CurPosition, body, face);
   } catch (const std::exception&) {
+    // The source then stands on the ground as far as the ground factor sees it; its position is
+    // unchanged.
     HeightToGround = 0;
   }
 }
@@ -180,6 +184,7 @@ void TSoundObj::OnChangeRoadWidth() {
     line->UpdateGeometry();
     if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
   } catch (const std::exception&) {
+    // The road keeps the width its body had; the source's own record holds the new width.
   }
 }
 
@@ -201,6 +206,7 @@ void TSoundObj::ShiftRoad() {
     line->UpdateGeometry();
     if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
   } catch (const std::exception&) {
+    // The line keeps the position it had; the views show it.
   }
 }
 
@@ -211,6 +217,8 @@ void TSoundObj::UnLink() {
     ListRemoveAll(ParentBody->LinkedSounds, this);
     ParentBody = nullptr;
   } catch (const std::exception&) {
+    // The body's list keeps the source: it is only a back reference, cleared when the body or the
+    // source goes.
   }
 }
 

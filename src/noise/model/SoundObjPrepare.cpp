@@ -128,6 +128,7 @@ bool TSoundObj::WriteProtocolHeader(TExcelReport& report) {
     try {
       Description = ComplexDescription(*this);
     } catch (const std::exception&) {
+      // Only the descriptive text is missing; the power and the protocol rows stand.
       Description.clear();
     }
   }

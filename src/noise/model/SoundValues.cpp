@@ -250,9 +250,17 @@ void TDayNightVals::LaToMax() {
   ForBothPeriods([](TSoundVals& period) { period.LaToMax(); });
 }
 
-double TDayNightVals::Maximorum() {
+double TDayNightVals::Maximorum() const {
+  TSoundVals day = Day;
+  TSoundVals night = Night;
+  day.LaToMax();
+  night.LaToMax();
+  return day.MaxLa > night.MaxLa ? day.MaxLa : night.MaxLa;
+}
+
+double TDayNightVals::LaToMaxThenMaximorum() {
   LaToMax();
-  return Day.MaxLa > Night.MaxLa ? Day.MaxLa : Night.MaxLa;
+  return Maximorum();
 }
 
 TSoundVals TDayNightVals::MaximorumOkt() const {

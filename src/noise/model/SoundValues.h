@@ -109,8 +109,11 @@ struct TDayNightVals {
   bool isEmpty() const;
   void KillMinuses();
   void LaToMax();
-  // LaToMax on both sets, then the larger MaxLa.
-  double Maximorum();
+  // The larger MaxLa of the two sets, each taken at least as high as its set's La (what
+  // LaToMax would leave); the record is not changed.
+  double Maximorum() const;
+  // LaToMax on both sets, then the larger MaxLa: the record keeps its raised maxima.
+  double LaToMaxThenMaximorum();
   // Band by band the louder period, with the larger La and MaxLa; other fields cleared.
   TSoundVals MaximorumOkt() const;
 

@@ -30,6 +30,7 @@ TSoundsGroup::~TSoundsGroup() {
     for (auto& child : ChildGroups) child.reset();
     ChildGroups.clear();
   } catch (...) {
+    // Destroying the subgroups frees memory only; the sources belong to the commander.
   }
   if (Commander != nullptr) std::erase(Commander->SoundsGroups, this);
 }
@@ -54,6 +55,7 @@ TSoundsGroup* TSoundsGroup::AddSubGroup() {
     if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
     return NewChildGroup(name);
   } catch (...) {
+    // No group is made; the command shows none.
     return nullptr;
   }
 }
@@ -70,6 +72,7 @@ void TSoundsGroup::AddSoundToGroup(TSoundObj* snd, bool KeepIndex) {
     Sounds.push_back(snd);
     if (!KeepIndex || snd->IndexInGroup == -1) snd->IndexInGroup = static_cast<int>(Sounds.size()) - 1;
   } catch (...) {
+    // The source stays in the group it was in; the tree shows where it is.
   }
 }
 
@@ -109,6 +112,7 @@ void TSoundsGroup::DeleteContents(bool WithSounds) {
       if (world == nullptr || !world->DeleteSoundObj(snd)) DeleteSoundFromGroup(snd);
     }
   } catch (...) {
+    // The sources not deleted stay in the group, which the tree shows.
   }
 }
 
@@ -122,6 +126,7 @@ void TSoundsGroup::ShiftSoundsToParent() {
       DeleteSoundFromGroup(snd);  // in case its GroupID did not name this group
     }
   } catch (...) {
+    // The sources not moved stay in the group, which the tree shows.
   }
 }
 
@@ -148,6 +153,7 @@ void TSoundsGroup::InsertBefore(TSoundsGroup* beforeGroup) {
     groups.insert(std::find(groups.begin(), groups.end(), beforeGroup), this);
     Commander->ResetGroupsIDs();
   } catch (...) {
+    // The group keeps its place in the list; the tree shows it.
   }
 }
 
@@ -194,6 +200,7 @@ void TSoundsGroup::RenameSounds() {
   try {
     RefreshSoundsIndexes();
   } catch (...) {
+    // The positions stay as they were; the next renumbering completes them.
   }
 }
 
@@ -201,6 +208,7 @@ void TSoundsGroup::Sort(std::uint8_t SortByField, bool isDesc) {
   try {
     SortSounds(Sounds, SortByField, isDesc, PositionInGroup);
   } catch (...) {
+    // A sort that fails leaves the sources in the order they had; it changes nothing else.
   }
 }
 

@@ -102,6 +102,7 @@ TSourceObj* TSourceList::FindSourceInDB(int SourceID, int SubSourceID) {
     if (source != nullptr) source->AddSubSource(SQLiteDM->GetSubSourceName(SourceID, SubSourceID));
     return source;
   } catch (const std::exception&) {
+    // No data source: the reference stays without one; no level depends on it.
     return nullptr;
   }
 }

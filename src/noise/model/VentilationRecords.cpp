@@ -80,6 +80,7 @@ TSoundVals TableAttenuation(const std::string& prefix, const SqlParams& prefixPa
     }
     result.isempty = false;
   } catch (const std::exception&) {
+    // The row is not found: the element adds nothing, as for a size beyond the tables.
   }
   return result;
 }
@@ -175,6 +176,7 @@ TOktavArray TNVent::GetdL3Value() const {
         result[static_cast<std::size_t>(kFirstDuctTableBand + band)] =
             row->Bands[static_cast<std::size_t>(band)];
   } catch (const std::exception&) {
+    // The row is not found: the element adds nothing, as for a size beyond the tables.
   }
   return result;
 }

@@ -261,8 +261,16 @@ TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver
   try {
     return Split(Polygon, Receiver, Surface);
   } catch (const std::exception&) {
+    // The callers that take this form show or estimate: no points is their answer to a failure.
     return {};
   }
+}
+
+TSurfacePointsArray SplitAreaToPointsOrThrow(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
+  TAXYZ cleaned = Polygon;
+  CleanPolygon(cleaned);
+  if (cleaned.size() < 4) return {};
+  return Split(Polygon, Receiver, Surface);
 }
 
 TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area) {
@@ -274,5 +282,5 @@ TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area) {
 }
 
 TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
-  return SplitAreaToPoints(Polygon, Receiver, Surface);
+  return SplitAreaToPointsOrThrow(Polygon, Receiver, Surface);
 }

@@ -17,6 +17,9 @@ class TPolygonBody;
 // point at its vertex mean. Empty for a polygon of fewer than three distinct vertices and on any
 // failure (a receiver on the polygon's outline, an absurd size).
 TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
+// The same, except that a failure raises instead of giving no points (a polygon of fewer than
+// three distinct vertices still gives none): the propagation records the lost contribution.
+TSurfacePointsArray SplitAreaToPointsOrThrow(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
 
 // A crossing this close (per axis, in plan) to an outline vertex is a crossing at that vertex.
 inline constexpr double kCutVertexTolerance = 0.001;

@@ -246,6 +246,7 @@ bool TImagePath::ScreenLastLeg() {
     return true;
   }
   TTraceResult trace = world_.TraceSoundRay4(from, mic_.Coord, snd_.ZeroRadius, false);
+  if (trace.Failed) context_.ContributionFailed(snd_);
   if (!trace.Exists) {
     Message(kInsideObstacle);
     return false;
@@ -350,7 +351,9 @@ TDayNightVals TSoundObj::ISOMirrorAirReduce(TReflectionResultArray Refs, const T
   try {
     return TImagePath(*this, std::move(Refs), Mic, SubName, Context).Run();
   } catch (...) {
-    // Whatever failed, the image adds nothing.
+    // Whatever failed, the image adds nothing; the failure is recorded for the calculation
+    // point's mark and the message after the run.
+    Context.ContributionFailed(*this);
     TDayNightVals none;
     none.Clear();
     return none;

@@ -100,13 +100,15 @@ TDayNightVals TSoundObj::ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Cont
     V.CalcLa();
     V.LaToMax();
   } catch (...) {
-    // The line contributes nothing at this point; the rows written so far stay.
+    // The line contributes nothing at this point; the rows written so far stay. The failure is
+    // recorded for the point's mark and the message after the run.
+    Context.ContributionFailed(*this);
     return NoLevels();
   }
   try {
     if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), *this, Mic, "линейного", V);
   } catch (...) {
-    // A failure of the summary rows keeps the levels.
+    // Only the protocol's summary rows are missing: the levels are complete and returned.
   }
   return V;
 }
@@ -143,6 +145,9 @@ TDayNightVals TSoundObj::ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcCont
     V.LaToMax();
     return V;
   } catch (...) {
+    // The line contributes nothing at this point; the failure is recorded for the point's mark
+    // and the message after the run.
+    Context.ContributionFailed(*this);
     return NoLevels();
   }
 }
@@ -173,6 +178,7 @@ void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsAr
         break;
     }
   } catch (...) {
+    // The display of equivalent points shows none; no calculation reads it.
     PointsArray.clear();
   }
 }
@@ -188,6 +194,7 @@ void TSoundObj::MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& S
       Sectors.insert(Sectors.end(), seen.begin(), seen.end());
     }
   } catch (...) {
+    // The display of road sectors shows none; no calculation reads it.
     Sectors.clear();
   }
 }

@@ -191,6 +191,8 @@ TLinePointsArray SplitLine(const TAXYZ& Points, const TCutRule& rule, double Off
     }
     for (TLinePoint& point : result) point.DistToMic = Distance3D(point.p, rule.receiver);
   } catch (...) {
+    // No equivalent points: only arithmetic on finite vertices runs here, so the error is a damaged
+    // line, which the source's geometry check marks as ill-formed.
     result.clear();
   }
   return result;
@@ -224,6 +226,7 @@ double DistToShiftedPolyline(const TAXYZ& Points, const TXYZ& Receiver, double O
       if (d < 0 || a < d) d = a;
     }
   } catch (...) {
+    // No distance: the quick estimate keeps the source, never drops it by distance.
     return -1;
   }
   return d;
@@ -242,6 +245,8 @@ TRoadSectors MakeOptimizedRoadSectors(const TAXYZ& Points, const TXYZ& ViewPoint
       sectors.push_back(sector);
     }
   } catch (...) {
+    // No sectors: only arithmetic on finite vertices runs here, so the error is a damaged line,
+    // which the source's geometry check marks as ill-formed.
     return {};
   }
   ExchangeSort(sectors, [](const TRoadSector& s) { return s.MinDistToViewPoint; });

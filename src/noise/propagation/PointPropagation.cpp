@@ -372,7 +372,9 @@ void TSoundObj::ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrof
   try {
     TPointPath(*this, P, Mic, Name, Context).Run(Result);
   } catch (...) {
-    // Whatever failed (a missing object, the report), this point contributes nothing.
+    // Whatever failed (a missing object, the report), this point contributes nothing; the failure
+    // is recorded for the calculation point's mark and the message after the run.
     Result.Clear();
+    Context.ContributionFailed(*this);
   }
 }

@@ -73,8 +73,12 @@ void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const
 TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context, bool simple) {
   const TPolygonBody* area = snd.AreaGeometry();
   if (area == nullptr) throw std::runtime_error("an area source without its polygon");
+  // Through the commander's splitting, which the point's display of equivalent points shows too;
+  // a splitting that fails raises, so that the lost contribution is recorded.
+  const TAXYZ outline = AreaSourceOutline(snd, *area);
   const TSurfacePointsArray points =
-      SplitAreaToPoints(AreaSourceOutline(snd, *area), Mic.Coord, area->Surface);
+      snd.Commander != nullptr ? snd.Commander->Propagation.SplitAreaToPoints(outline, Mic.Coord, area->Surface)
+                               : SplitAreaToPointsOrThrow(outline, Mic.Coord, area->Surface);
   if (Context.WritesDetail()) {
     WriteEquivalentSourcesHeader(
         *Context.Report(), snd, Mic, "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
@@ -135,8 +139,10 @@ TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context)
     // The reject reason of a cut point stays with the point's own propagation.
     result.Assign(V);
   } catch (...) {
-    // The source contributes nothing at this point; the rows written so far stay.
+    // The source contributes nothing at this point; the rows written so far stay. The failure is
+    // recorded: the point is marked and the person told after the run.
     result.Clear();
+    Context.ContributionFailed(*this);
   }
   return result;
 }

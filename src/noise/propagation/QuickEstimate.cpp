@@ -112,6 +112,7 @@ double TSoundObj::GetMinimumDistanceToPoint(const TXYZ& micPoint) const {
     }
     return std::isfinite(d) ? d : -1;
   } catch (...) {
+    // No distance: the quick estimate keeps the source, never drops it by distance.
     return -1;
   }
 }

@@ -173,7 +173,9 @@ TDayNightVals TSoundObj::RoadReduce(const TRoadSector& rsector, const TMicrofObj
       result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.EffectiveLmaxNight - t.Amax + t.C);
     if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), *this, Mic, result);
   } catch (...) {
-    // The result keeps what was assigned before the failure; the rows written so far stay.
+    // The result keeps what was assigned before the failure; the rows written so far stay. The
+    // failure is recorded for the point's mark and the message after the run.
+    Context.ContributionFailed(*this);
   }
   return result;
 }

@@ -107,7 +107,9 @@ TDayNightVals TSoundObj::SimpleAirReduce(const TMicrofObj& Mic, int SimpleType, 
         return NoLevels();
     }
   } catch (...) {
-    // The source contributes nothing at this point; the rows written so far stay.
+    // The source contributes nothing at this point; the rows written so far stay. The failure is
+    // recorded for the point's mark and the message after the run.
+    Context.ContributionFailed(*this);
     return NoLevels();
   }
 }
@@ -183,7 +185,9 @@ TDayNightVals TSoundObj::SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& M
     // No image sources in this mode: the final rows cite formula (3) alone.
     if (Context.WritesDetail()) protocol().WriteResult(result, false);
   } catch (...) {
-    // The result keeps what was assigned before the failure; the rows written so far stay.
+    // The result keeps what was assigned before the failure; the rows written so far stay. The
+    // failure is recorded for the point's mark and the message after the run.
+    Context.ContributionFailed(*this);
   }
   return result;
 }

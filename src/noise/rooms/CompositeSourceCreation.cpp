@@ -421,6 +421,7 @@ TSoundObj* TSoundCommander::MakeRoomWallComplexSound(TRoomWall* RW, bool isFromR
     if (DuplicateDeclined(*this, plan)) return nullptr;
     return AddNamed(*this, BuildSource(*this, plan), true);
   } catch (...) {
+    // No source is made; the command shows none.
     return nullptr;
   }
 }
@@ -476,6 +477,7 @@ TSoundObj* TSoundCommander::MakeRoomFloorWallComplexSound(TRoomFloorWall* RFW, b
     if (DuplicateDeclined(*this, plan)) return nullptr;
     return AddNamed(*this, BuildSource(*this, plan), true);
   } catch (...) {
+    // No source is made; the command shows none.
     return nullptr;
   }
 }
@@ -485,6 +487,7 @@ TSoundObj* TSoundCommander::MakeGapComplexSound(TGap* Gap, bool isFromRoom, doub
   try {
     return GapSource(*this, *Gap, isFromRoom, DefDeltaShift, TOpeningMode{});
   } catch (...) {
+    // No source is made; the command shows none.
     return nullptr;
   }
 }
@@ -494,6 +497,7 @@ TSoundObj* TSoundCommander::MakeFloorGapComplexSound(TFloorGap* FloorGap, bool i
   try {
     return FloorGapSource(*this, *FloorGap, isFromRoom, DefDeltaShift, TOpeningMode{});
   } catch (...) {
+    // No source is made; the command shows none.
     return nullptr;
   }
 }

@@ -315,6 +315,7 @@ TOktavArray TSoundCommander::CalcBpomSP254(TRoom& r) {
     ComputeBands(r, c);
     StoreSP254Constant(r.SoundProps, c);
   } catch (const std::exception&) {
+    // The constant computed so far is returned and the room keeps its stored one.
     return c.B;
   }
   if (TExcelReport* report = RoomConstantProtocol(*this)) {

@@ -130,6 +130,7 @@ TOktavArray TSoundCommander::CalcBpomSNIP(TRoom& r) {
     c = ComputeSnipConstant(r);
     StoreSnipConstant(r.SoundProps, c);
   } catch (const std::exception&) {
+    // The constant computed so far is returned and the room keeps its stored one.
     return c.B;
   }
   if (TExcelReport* report = RoomConstantProtocol(*this)) {

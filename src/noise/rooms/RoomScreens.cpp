@@ -154,6 +154,7 @@ TSoundVals GetRoomScreenReduction(TTraceResult& Trace, bool ShortDifractions, TE
     result.isempty = false;
     if (protocol != nullptr) WriteScreenRows(*protocol, paths, d, ShortDifractions, total.Okt);
   } catch (const std::exception&) {
+    // No screening inside the room: the level comes out higher, never too low.
     result.isempty = true;
   }
   return result;

@@ -245,6 +245,7 @@ void TBody::FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
     HideOccludedFronts(p1, p2);
     std::erase_if(PlaneSector, [](const TSector& s) { return s.Blend; });
   } catch (...) {
+    // No fronts: the views that ask draw none for this body.
     PlaneSector.clear();
   }
 }

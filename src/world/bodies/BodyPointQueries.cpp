@@ -30,6 +30,7 @@ const TRoom* TBody::RoomOfPoint(const TXYZ& p) const {
     }
     return best;
   } catch (...) {
+    // No room: the point counts as outdoors, which the views show.
     return nullptr;
   }
 }

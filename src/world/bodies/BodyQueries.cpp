@@ -228,6 +228,7 @@ TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt,
       return false;
     });
   } catch (...) {
+    // No reflecting faces from this body: only arithmetic on its finite geometry runs here.
     result.clear();
   }
   return result;
@@ -263,6 +264,7 @@ bool TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWa
     });
     return reflects;
   } catch (...) {
+    // No reflection from this body: only arithmetic on its finite geometry runs here.
     return false;
   }
 }
@@ -309,6 +311,7 @@ double TBody::GetGBySegment(const TXYZ& p1, const TXYZ& p2) const {
     }
     return LengthWeightedGroundFactor(pieces);
   } catch (...) {
+    // No ground factor along the body (-1): the caller takes its default factor.
     return -1;
   }
 }

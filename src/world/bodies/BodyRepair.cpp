@@ -186,6 +186,7 @@ bool TBody::CheckGeometry() {
     }
     return true;
   } catch (...) {
+    // False: the caller takes the repair as not done; the body keeps the faces it has.
     return false;
   }
 }
@@ -197,6 +198,7 @@ bool TBody::CheckCCW() {
     if (DownBound.size() < 2) return true;
     return IsPolygonCCW2D(DownBound);
   } catch (...) {
+    // Counted as a problem, so that the check reports the body.
     return true;
   }
 }
@@ -403,6 +405,7 @@ bool TBody::FlipRib(TEdge* Rib, bool isSmart) {
     AddFace(y, b, x, kFaceSide);
     return true;
   } catch (...) {
+    // False: the caller takes the repair as not done; the body keeps the faces it has.
     return false;
   }
 }
@@ -456,6 +459,7 @@ bool TMyVertex::CanSimplify(double heightDelta) const {
     }
     return true;
   } catch (...) {
+    // False: the caller takes the repair as not done; the body keeps the faces it has.
     return false;
   }
 }

@@ -195,6 +195,7 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
     for (TAXYZ& polyline : result) CleanPolygon(polyline);
     std::erase_if(result, [](const TAXYZ& p) { return p.empty(); });
   } catch (...) {
+    // No section: the section views draw none.
     result.clear();
   }
   return result;
@@ -219,6 +220,7 @@ TAXYZ TBody::OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace
     CleanPolygon(polyline);
     return polyline;
   } catch (...) {
+    // No section: the section views draw none.
     return {};
   }
 }
@@ -238,6 +240,7 @@ TAXYZ TBody::CutByPlaneWithChilds(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3
     }
     return frame.Out(outline);
   } catch (...) {
+    // No section: the section views draw none.
     return {};
   }
 }
@@ -293,6 +296,7 @@ TAXYZ TBody::OneCutByPlaneWithLinkedBodyes(const TXYZ& p1, const TXYZ& p2, const
   try {
     return CutWithLinkedBodies(*this, p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut, TSectionJoin{});
   } catch (...) {
+    // No section: the section views draw none.
     return {};
   }
 }
@@ -309,6 +313,7 @@ TAXYZ TBody::OneCutByPlaneWithLinkedBodyes2015(const TXYZ& p1, const TXYZ& p2, c
     join.secPoint = TransformPoint(SecPoint, frame.toLocal);
     return CutWithLinkedBodies(*this, p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut, join);
   } catch (...) {
+    // No section: the section views draw none.
     return {};
   }
 }
@@ -444,6 +449,7 @@ void TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TA
     }
     for (TSector& sector : PlaneSector) SetSectorBounds(sector, p1, p2);
   } catch (...) {
+    // No sector: the daylight views draw none.
     PlaneSector.clear();
   }
 }

@@ -257,6 +257,8 @@ void TBody::ChangeBodyHeight() {
     UpdateGeometry(true);
     UpdateFloors();
   } catch (...) {
+    // The body is rebuilt from its vertices as they stand, so that its faces and storeys agree with
+    // what the views show.
     UpdateGeometry(true);
     UpdateFloors();
   }

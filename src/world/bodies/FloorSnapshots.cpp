@@ -246,6 +246,7 @@ void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
         rebuilt[r] = room.get();
         Rooms.push_back(std::move(room));
       } catch (...) {
+        // Counted: the caller tells how many could not be restored.
         ++failed;
       }
     }

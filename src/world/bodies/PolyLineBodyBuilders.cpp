@@ -153,6 +153,7 @@ TBody* TPolyLineBody::BuildBody(std::uint8_t bodyTip, const std::function<void(T
     build(*body);
     return ParentWorld->AddBody(std::move(body), true);
   } catch (const std::exception&) {
+    // The vertices take back their positions: the line is as before the edit.
     for (std::size_t i = 0; i < ownedVerts_.size() && i < before.size(); ++i) ownedVerts_[i]->pnt = before[i];
     for (TMyVertex* v : Verts) v->PLEdge = nullptr;
     ParentBody = previousParent;

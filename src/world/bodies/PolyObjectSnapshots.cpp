@@ -66,6 +66,7 @@ TPolygonBodyGeometry TPolygonBody::MakeBodyGeometry() const {
       pbg.Faces.push_back(entry);
     }
   } catch (const std::exception&) {
+    // The object keeps the geometry it had.
   }
   return pbg;
 }

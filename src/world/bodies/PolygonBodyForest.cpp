@@ -60,6 +60,7 @@ TBody* TPolygonBody::MakeForestBody(double fHeight, int tip) {
     body->UpdateGeometry(true);
     return ParentWorld->AddBody(std::move(body), true);
   } catch (const std::exception&) {
+    // No forest is made and the parent link is restored: the world is as before.
     ParentBody = previousParent;
     return nullptr;
   }

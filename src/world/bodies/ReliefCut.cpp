@@ -110,6 +110,7 @@ bool TBody::AddPolygon(const TAXYZ& Poly, bool NeedHole) {
     }
     return true;
   } catch (...) {
+    // False: the caller takes the cut as not made.
     return false;
   }
 }

@@ -137,6 +137,7 @@ TMyVertex* TBody::AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip
     }
     return v;
   } catch (...) {
+    // None: the caller takes the edit as not made.
     return nullptr;
   }
 }

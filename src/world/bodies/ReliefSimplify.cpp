@@ -26,6 +26,7 @@ void TBody::SimplifyVerts(double heightDelta) {
       UndoLastBodyGeometry();
     }
   } catch (...) {
+    // The relief takes back its geometry before the simplification.
     UndoLastBodyGeometry();
   }
 }

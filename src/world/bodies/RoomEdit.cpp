@@ -187,6 +187,7 @@ void TRoom::ChangeRoomHeight(const std::string& StrNewHeight) {
   try {
     newHeight = CheckedStrToFloat(StrNewHeight);
   } catch (const EConvertError&) {
+    // The number is not taken: the room keeps its value, which its sheet shows.
     return;
   }
   const double dz = newHeight - RoomHeight;

@@ -74,6 +74,7 @@ void TBody::CutRoomsByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
       }
     }
   } catch (...) {
+    // No room sections: the section views draw none.
     RoomsCut.clear();
   }
 }

@@ -97,6 +97,7 @@ bool TWall::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TFa
     }
     return PointOnWall(RefPnt, PointFace);
   } catch (...) {
+    // No face under the point (false): the caller leaves the point where it is.
     PointFace = nullptr;
     return false;
   }

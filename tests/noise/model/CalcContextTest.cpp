@@ -1,5 +1,5 @@
-// The context of one calculation: its stop flag shared by the tasks of a run, its messages, its
-// protocol sink with the switch copies, and its working values per source.
+// The context of one calculation: its messages, its protocol sink with the switch copies, and its
+// working values per source.
 
 #include "noise/model/CalcContext.h"
 
@@ -34,24 +34,6 @@ TSoundObj& AddPoint(TWorld& world, const std::string& name, const TXYZ& at) {
 }
 
 }  // namespace
-
-TEST(CalcContext, StopFlagIsSharedByTheTasksOfOneRunOnly) {
-  TCalcContext run;
-  TCalcContext task1 = TCalcContext::TaskOfRun(run);
-  TCalcContext task2 = TCalcContext::TaskOfRun(task1);
-  TCalcContext other;
-  EXPECT_FALSE(run.StopRequested());
-  task2.RequestStop();
-  EXPECT_TRUE(run.StopRequested());
-  EXPECT_TRUE(task1.StopRequested());
-  EXPECT_FALSE(other.StopRequested()) << "another run has its own flag";
-
-  TCalcContext shared(other.StopFlag(), nullptr);
-  other.RequestStop();
-  EXPECT_TRUE(shared.StopRequested());
-  TCalcContext noFlag(TCalcStopFlag{}, nullptr);
-  EXPECT_FALSE(noFlag.StopRequested()) << "a missing flag is replaced by a flag of its own";
-}
 
 TEST(CalcContext, ProtocolSwitchesAreCopiedWhenTheContextIsMade) {
   TWorld world;

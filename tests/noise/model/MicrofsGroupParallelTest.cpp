@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numbers>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,12 +16,16 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/model/PropagationServices.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/StreetBlockFixture.h"
+#include "platform/HeadlessUserInteraction.h"
+#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
@@ -60,6 +66,8 @@ std::string Results(const TMicrofObj& mic) {
   Append(out, mic.PulseResults);
   Append(out, mic.NoPulseResults);
   for (const TRejectResults& r : mic.RejectResults) out += r.Snd->Name + ',';
+  out += '|';
+  for (const std::string& name : mic.FailedSources) out += name + ',';
   return out;
 }
 
@@ -176,6 +184,54 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   ASSERT_EQ(group.RecalcMicrofs(), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
+}
+
+// An area whose splitting fails at some points: those points are marked and named alike by both
+// runs, and so is the one message of each run.
+TEST(MicrofsGroupParallel, FailedContributionsAreMarkedAndToldAlikeByBothRuns) {
+  TGroupScene scene;
+  TWorld& world = scene.block.world;
+  TSoundCommander& commander = *world.SoundCommander;
+  const TAXYZ outline = {MakeXYZ(50, 2, 0.5), MakeXYZ(70, 2, 0.5), MakeXYZ(70, 12, 0.5), MakeXYZ(50, 12, 0.5)};
+  TPolygonBody* polygon = world.AddPolygonBody(outline, kPolygonSoundSurface, MakeXYZ(0, 0, 1));
+  ASSERT_NE(polygon, nullptr);
+  TSoundObj& area = *commander.AddSoundToList(std::make_unique<TSoundObj>(&world));
+  area.Name = "Площадка";
+  area.GeomTip = kSoundArea;
+  area.Geometry = polygon;
+  area.Lw.Day.Okt.fill(70);
+  area.Lw.Night.Okt.fill(60);
+  area.Lw.CalcLa();
+  area.InitialData.Teta = 4 * std::numbers::pi;
+  area.ZeroRadius = 1000;
+  // Fails for every third receiver, on whichever task asks.
+  std::vector<TXYZ> failing;
+  for (std::size_t i = 0; i < scene.block.receivers.size(); i += 3) failing.push_back(scene.block.receivers[i]->Coord);
+  commander.Propagation.SplitAreaToPoints = [failing](const TAXYZ& polygon, const TXYZ& receiver, double surface) {
+    for (const TXYZ& at : failing)
+      if (SamePoint3D(receiver, at, 1e-9)) throw std::runtime_error("the splitting failed");
+    return PropagationAreaSplit(polygon, receiver, surface);
+  };
+  platform::ScopedUserInteraction ui(std::make_unique<platform::HeadlessUserInteraction>());
+  auto& headless = static_cast<platform::HeadlessUserInteraction&>(platform::UI());
+  TMicrofsGroup& group = *commander.RootMicrofsGroup();
+
+  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  std::vector<std::string> serial;
+  for (const TMicrofObj* mic : scene.block.receivers) serial.push_back(Results(*mic));
+  const std::vector<std::string> serialMessages = headless.Messages();
+  ASSERT_EQ(serialMessages.size(), 1u);
+  int marked = 0;
+  for (const TMicrofObj* mic : scene.block.receivers) marked += mic->FailedSources.empty() ? 0 : 1;
+  // The point in the room takes no outdoor sources.
+  EXPECT_GE(marked, static_cast<int>(failing.size()) - 1);
+
+  ASSERT_EQ(group.RecalcMicrofsThreaded(), 0);
+  for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
+    EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
+  const std::vector<std::string> messages = headless.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], serialMessages[0]);
 }
 
 }  // namespace

@@ -284,15 +284,36 @@ TEST(DayNightVals, EnSumGrowsOrSumsTheMaximum) {
   EXPECT_NEAR(summed.Night.MaxLa, 60.4139, 5e-5);
 }
 
-TEST(DayNightVals, MaximorumRaisesMaximaToLaFirst) {
+TEST(DayNightVals, LaToMaxThenMaximorumRaisesMaximaToLaFirst) {
   TDayNightVals levels;
   levels.Day.La = 72;
   levels.Day.MaxLa = 70;
   levels.Night.La = 50;
   levels.Night.MaxLa = 65;
-  EXPECT_EQ(levels.Maximorum(), 72);
+  EXPECT_EQ(levels.LaToMaxThenMaximorum(), 72);
   EXPECT_EQ(levels.Day.MaxLa, 72);
   EXPECT_EQ(levels.Night.MaxLa, 65);
+}
+
+// The query gives what the writing form gives and leaves the record as it was.
+TEST(DayNightVals, MaximorumIsAQueryThatTakesEachMaximumAtLeastAsLa) {
+  struct Case {
+    double dayLa, dayMax, nightLa, nightMax, expected;
+  };
+  for (const Case& c : {Case{72, 70, 50, 65, 72}, Case{50, 60, 68, 40, 68}, Case{55, 80, 50, 79, 80},
+                        Case{0, 0, 0, 0, 0}, Case{40, 30, 45, 45, 45}}) {
+    TDayNightVals levels;
+    levels.Day.La = c.dayLa;
+    levels.Day.MaxLa = c.dayMax;
+    levels.Night.La = c.nightLa;
+    levels.Night.MaxLa = c.nightMax;
+    const TDayNightVals& query = levels;
+    EXPECT_EQ(query.Maximorum(), c.expected) << c.dayLa << " " << c.dayMax << " " << c.nightLa << " " << c.nightMax;
+    EXPECT_EQ(levels.Day.MaxLa, c.dayMax);
+    EXPECT_EQ(levels.Night.MaxLa, c.nightMax);
+    TDayNightVals written = levels;
+    EXPECT_EQ(written.LaToMaxThenMaximorum(), c.expected);
+  }
 }
 
 TEST(DayNightVals, MaximorumOktTakesTheLouderPeriodPerBand) {

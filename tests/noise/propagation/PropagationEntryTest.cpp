@@ -253,6 +253,15 @@ TEST_F(AirReduceEntry, ErrorsLeaveTheContributionEmpty) {
   TSoundObj& noCommander = AddSource(MakeXYZ(0, 0, 2));
   noCommander.Commander = nullptr;
   EXPECT_TRUE(noCommander.AirReduce(mic, context).isEmpty());
+  // Each failure is recorded with the source's name, once per source.
+  noVertex.Name = "без точки";
+  noPolygon.Name = "без полигона";
+  noCommander.Name = "без командира";
+  TCalcContext recorded = Context(false);
+  for (int pass = 0; pass < 2; ++pass)
+    for (TSoundObj* snd : {&noVertex, &noPolygon, &noCommander}) snd->AirReduce(mic, recorded);
+  EXPECT_EQ(recorded.FailedContributions(), (std::vector<std::string>{"без полигона", "без командира"}))
+      << "a point source without its vertex has nothing to propagate, which is no failure";
 }
 
 TEST_F(AirReduceEntry, GoodRoadPointsGrowOneByOne) {

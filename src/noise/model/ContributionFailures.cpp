@@ -1,0 +1,37 @@
+#include "noise/model/ContributionFailures.h"
+
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "platform/UserInteraction.h"
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  return joined;
+}
+
+void TContributionFailures::TakePoint(TMicrofObj& mic, const TCalcContext& ctx) {
+  mic.FailedSources = ctx.FailedContributions();
+  if (mic.FailedSources.empty()) return;
+  mic.HasTroubles = true;
+  lines_.push_back("РТ «" + mic.Name + "»: " + JoinNames(mic.FailedSources));
+}
+
+void TContributionFailures::TakeField(const std::string& fieldName, int nodes,
+                                      const std::vector<std::string>& sources) {
+  if (sources.empty()) return;
+  lines_.push_back("Поле «" + fieldName + "», узлов " + std::to_string(nodes) + ": " + JoinNames(sources));
+}
+
+std::string TContributionFailures::Text() const {
+  std::string text = kFailedContributionsMessage;
+  for (const std::string& line : lines_) text += "\n" + line;
+  return text;
+}
+
+void TContributionFailures::Show() const {
+  if (!Empty()) platform::ShowMessage(Text());
+}

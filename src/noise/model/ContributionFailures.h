@@ -1,0 +1,37 @@
+#pragma once
+// The sources whose contribution failed in one calculation run, and how the person learns of
+// them. The propagation of a source at a point that meets an error gives an empty contribution
+// and records the source in the calculation's context; after the run, on the UI thread, every
+// point takes the names its context recorded (TMicrofObj::FailedSources) and is marked as having
+// troubles, and the run tells once which points (or which field) and which sources are affected.
+
+#include <string>
+#include <vector>
+
+class TCalcContext;
+class TMicrofObj;
+
+// The first line of the message; the points and fields with their sources follow, one a line.
+inline constexpr const char* kFailedContributionsMessage =
+    "Вклад источников не рассчитан из-за ошибки, уровни в этих точках занижены:";
+
+class TContributionFailures {
+ public:
+  // The point takes the sources the context recorded as its FailedSources; with any, it is
+  // marked as having troubles and listed for the message.
+  void TakePoint(TMicrofObj& mic, const TCalcContext& ctx);
+  // The sources that failed at `nodes` nodes of the field named `fieldName`; nothing without
+  // sources.
+  void TakeField(const std::string& fieldName, int nodes, const std::vector<std::string>& sources);
+  bool Empty() const { return lines_.empty(); }
+  // The message: the first line, then one line per point or field.
+  std::string Text() const;
+  // Shows the message once, when anything failed.
+  void Show() const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// The names joined by ", ".
+std::string JoinNames(const std::vector<std::string>& names);

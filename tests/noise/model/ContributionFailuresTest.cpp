@@ -1,0 +1,205 @@
+// A source whose propagation fails at a point contributes nothing there, as before, but no longer
+// in silence: the point is marked as having troubles, names the source, and the run tells once
+// which points and sources are affected. The other points are untouched.
+
+#include "noise/model/ContributionFailures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "noise/model/CalcContext.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/PropagationServices.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/propagation/StreetBlockFixture.h"
+#include "platform/HeadlessUserInteraction.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/bodies/PolygonBody.h"
+
+namespace {
+
+const char* const kAreaName = "Площадка";
+
+class FailedContributions : public ::testing::Test {
+ protected:
+  FailedContributions() : block(3, 2), ui(std::make_unique<platform::HeadlessUserInteraction>()) {
+    TSoundCommander& commander = Commander();
+    // The sources keep the power they were given.
+    commander.SoundPower = [](TInitialSoundVals& data, bool) { return data.Owner->Lw; };
+    for (std::size_t i = 0; i < block.sources.size(); ++i) block.sources[i]->Name = "s" + std::to_string(i);
+    for (std::size_t i = 0; i < block.receivers.size(); ++i) {
+      TMicrofObj& mic = *block.receivers[i];
+      mic.Name = "p" + std::to_string(i);
+      // Nothing exceeds these: only a failed contribution marks a point.
+      for (TSoundVals* period : {&mic.PDUTerr.Day, &mic.PDUTerr.Night}) {
+        period->Okt.fill(200);
+        period->La = 200;
+        period->MaxLa = 200;
+      }
+    }
+    AddArea();
+  }
+
+  TSoundCommander& Commander() { return *block.world.SoundCommander; }
+  // The messages shown since the last call.
+  std::vector<std::string> NewMessages() {
+    const std::vector<std::string> all = static_cast<platform::HeadlessUserInteraction&>(platform::UI()).Messages();
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+    seen = all.size();
+    return fresh;
+  }
+
+  // A parking area of 20 x 10 m in the first street, 0.5 m up.
+  void AddArea() {
+    const TAXYZ outline = {MakeXYZ(50, 2, 0.5), MakeXYZ(70, 2, 0.5), MakeXYZ(70, 12, 0.5), MakeXYZ(50, 12, 0.5)};
+    TPolygonBody* polygon = block.world.AddPolygonBody(outline, kPolygonSoundSurface, MakeXYZ(0, 0, 1));
+    ASSERT_NE(polygon, nullptr);
+    TSoundObj* snd = Commander().AddSoundToList(std::make_unique<TSoundObj>(&block.world));
+    snd->Name = kAreaName;
+    snd->GeomTip = kSoundArea;
+    snd->Geometry = polygon;
+    snd->Lw.Day.Okt.fill(70);
+    snd->Lw.Night.Okt.fill(60);
+    snd->Lw.CalcLa();
+    snd->InitialData.Teta = 4 * std::numbers::pi;
+    snd->HeightToGround = 0.5;
+    snd->ZeroRadius = 1000;
+    area = snd;
+  }
+
+  // The area's splitting fails for the receiver at `at`, and only there.
+  void FailSplittingAt(const TXYZ& at) {
+    Commander().Propagation.SplitAreaToPoints = [at](const TAXYZ& polygon, const TXYZ& receiver, double surface) {
+      if (SamePoint3D(receiver, at, 1e-9)) throw std::runtime_error("the splitting failed");
+      return PropagationAreaSplit(polygon, receiver, surface);
+    };
+  }
+
+  std::vector<TDayNightVals> Levels() const {
+    std::vector<TDayNightVals> levels;
+    for (const TMicrofObj* mic : block.receivers) levels.push_back(mic->Lp);
+    return levels;
+  }
+
+  proptest::TStreetBlock block;
+  platform::ScopedUserInteraction ui;
+  TSoundObj* area = nullptr;
+  std::size_t seen = 0;
+};
+
+void ExpectSameLevels(const TDayNightVals& a, const TDayNightVals& b, const std::string& what) {
+  EXPECT_EQ(a.Day.Okt, b.Day.Okt) << what;
+  EXPECT_EQ(a.Night.Okt, b.Night.Okt) << what;
+  EXPECT_EQ(a.Day.La, b.Day.La) << what;
+  EXPECT_EQ(a.Night.MaxLa, b.Night.MaxLa) << what;
+}
+
+TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKindOfRun) {
+  TMicrofsGroup& root = *Commander().RootMicrofsGroup();
+  ASSERT_EQ(root.RecalcMicrofs(), 0);
+  const std::vector<TDayNightVals> whole = Levels();
+  EXPECT_TRUE(NewMessages().empty());
+  for (const TMicrofObj* mic : block.receivers) {
+    EXPECT_FALSE(mic->HasTroubles) << mic->Name;
+    EXPECT_TRUE(mic->FailedSources.empty()) << mic->Name;
+  }
+  // The level the failing point has without the area at all.
+  TMicrofObj& failing = *block.receivers[1];
+  area->Visible = false;
+  root.RecalcMicrofs();
+  const TDayNightVals withoutArea = failing.Lp;
+  area->Visible = true;
+  ASSERT_GT(whole[1].Day.La, withoutArea.Day.La + 0.01) << "the area is heard at the point";
+
+  FailSplittingAt(failing.Coord);
+  const std::string expected = std::string(kFailedContributionsMessage) + "\nРТ «p1»: " + kAreaName;
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "one after another");
+    NewMessages();
+    EXPECT_EQ(threaded ? root.RecalcMicrofsThreaded() : root.RecalcMicrofs(), 0) << "no point failed as a whole";
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{expected});
+    EXPECT_EQ(failing.FailedSources, std::vector<std::string>{kAreaName});
+    EXPECT_TRUE(failing.HasTroubles);
+    EXPECT_TRUE(failing.FindTroubles());
+    EXPECT_FALSE(failing.CalcFailed);
+    ExpectSameLevels(failing.Lp, withoutArea, "the area's contribution stays empty");
+    for (std::size_t i = 0; i < block.receivers.size(); ++i) {
+      if (i == 1) continue;
+      const TMicrofObj& other = *block.receivers[i];
+      EXPECT_FALSE(other.HasTroubles) << other.Name;
+      EXPECT_TRUE(other.FailedSources.empty()) << other.Name;
+      ExpectSameLevels(other.Lp, whole[i], other.Name);
+    }
+  }
+
+  // A later calculation that succeeds clears the mark.
+  Commander().Propagation.SplitAreaToPoints = PropagationAreaSplit;
+  NewMessages();
+  failing.CalcSound();
+  EXPECT_TRUE(failing.FailedSources.empty());
+  EXPECT_FALSE(failing.HasTroubles);
+  ExpectSameLevels(failing.Lp, whole[1], "the area is heard again");
+  EXPECT_TRUE(NewMessages().empty());
+}
+
+TEST_F(FailedContributions, ThePointsCalculationAloneTellsToo) {
+  TMicrofObj& mic = *block.receivers[2];
+  FailSplittingAt(mic.Coord);
+  mic.CalcSound();
+  EXPECT_EQ(NewMessages(),
+            std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «p2»: " + kAreaName});
+  EXPECT_TRUE(mic.HasTroubles);
+}
+
+TEST(ContributionFailuresMessage, ListsEveryPointAndFieldWithItsSources) {
+  struct Case {
+    std::vector<std::string> first, second;
+    std::string text;
+  };
+  const std::string head = kFailedContributionsMessage;
+  for (const Case& c : {Case{{}, {}, ""}, Case{{"A"}, {}, head + "\nРТ «a»: A"},
+                        Case{{"A", "B"}, {"C"}, head + "\nРТ «a»: A, B\nРТ «b»: C"}}) {
+    TWorld world;
+    TMicrofObj a(&world);
+    TMicrofObj b(&world);
+    a.Name = "a";
+    b.Name = "b";
+    TSoundObj sa(&world), sb(&world), sc(&world);
+    sa.Name = "A";
+    sb.Name = "B";
+    sc.Name = "C";
+    const std::vector<const TSoundObj*> sources = {&sa, &sb, &sc};
+    TCalcContext ca, cb;
+    for (const std::string& name : c.first)
+      for (const TSoundObj* s : sources)
+        if (s->Name == name) {
+          ca.ContributionFailed(*s);
+          ca.ContributionFailed(*s);  // once per source
+        }
+    for (const std::string& name : c.second)
+      for (const TSoundObj* s : sources)
+        if (s->Name == name) cb.ContributionFailed(*s);
+    TContributionFailures failures;
+    failures.TakePoint(a, ca);
+    failures.TakePoint(b, cb);
+    EXPECT_EQ(failures.Empty(), c.text.empty());
+    if (!c.text.empty()) EXPECT_EQ(failures.Text(), c.text);
+    EXPECT_EQ(a.FailedSources, c.first);
+    EXPECT_EQ(a.HasTroubles, !c.first.empty());
+  }
+  TContributionFailures field;
+  field.TakeField("Поле 1", 3, {});
+  EXPECT_TRUE(field.Empty()) << "no sources, nothing to tell";
+  field.TakeField("Поле 1", 3, {"A", "B"});
+  EXPECT_EQ(field.Text(), head + "\nПоле «Поле 1», узлов 3: A, B");
+}
+
+}  // namespace
