@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Predicates.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"

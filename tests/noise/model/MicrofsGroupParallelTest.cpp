@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Predicates.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
