@@ -73,12 +73,17 @@ void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const
 TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& Context, bool simple) {
   const TPolygonBody* area = snd.AreaGeometry();
   if (area == nullptr) throw std::runtime_error("an area source without its polygon");
-  // Through the commander's splitting, which the point's display of equivalent points shows too;
-  // a splitting that fails raises, so that the lost contribution is recorded.
+  // Through the commander's splitting, which the point's display of equivalent points shows too.
+  // A splitting that fails (a receiver on the outline) leaves the area without points, as the
+  // method gives it, and the lost contribution is recorded.
   const TAXYZ outline = AreaSourceOutline(snd, *area);
-  const TSurfacePointsArray points =
-      snd.Commander != nullptr ? snd.Commander->Propagation.SplitAreaToPoints(outline, Mic.Coord, area->Surface)
-                               : SplitAreaToPointsOrThrow(outline, Mic.Coord, area->Surface);
+  TSurfacePointsArray points;
+  try {
+    points = snd.Commander != nullptr ? snd.Commander->Propagation.SplitAreaToPoints(outline, Mic.Coord, area->Surface)
+                                      : SplitAreaToPointsOrThrow(outline, Mic.Coord, area->Surface);
+  } catch (const std::exception&) {
+    Context.ContributionFailed(snd);
+  }
   if (Context.WritesDetail()) {
     WriteEquivalentSourcesHeader(
         *Context.Report(), snd, Mic, "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),

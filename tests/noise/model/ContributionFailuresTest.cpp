@@ -58,9 +58,9 @@ class FailedContributions : public ::testing::Test {
     return fresh;
   }
 
-  // A parking area of 20 x 10 m in the first street, 0.5 m up.
+  // A parking area of 12 x 10 m in the street between the first two buildings, 0.5 m up.
   void AddArea() {
-    const TAXYZ outline = {MakeXYZ(50, 2, 0.5), MakeXYZ(70, 2, 0.5), MakeXYZ(70, 12, 0.5), MakeXYZ(50, 12, 0.5)};
+    const TAXYZ outline = {MakeXYZ(24, 20, 0.5), MakeXYZ(36, 20, 0.5), MakeXYZ(36, 30, 0.5), MakeXYZ(24, 30, 0.5)};
     TPolygonBody* polygon = block.world.AddPolygonBody(outline, kPolygonSoundSurface, MakeXYZ(0, 0, 1));
     ASSERT_NE(polygon, nullptr);
     TSoundObj* snd = Commander().AddSoundToList(std::make_unique<TSoundObj>(&block.world));
@@ -113,15 +113,15 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
     EXPECT_TRUE(mic->FailedSources.empty()) << mic->Name;
   }
   // The level the failing point has without the area at all.
-  TMicrofObj& failing = *block.receivers[1];
+  TMicrofObj& failing = *block.receivers[0];
   area->Visible = false;
   root.RecalcMicrofs();
   const TDayNightVals withoutArea = failing.Lp;
   area->Visible = true;
-  ASSERT_GT(whole[1].Day.La, withoutArea.Day.La + 0.01) << "the area is heard at the point";
+  ASSERT_GT(whole[0].Day.La, withoutArea.Day.La + 0.01) << "the area is heard at the point";
 
   FailSplittingAt(failing.Coord);
-  const std::string expected = std::string(kFailedContributionsMessage) + "\nРТ «p1»: " + kAreaName;
+  const std::string expected = std::string(kFailedContributionsMessage) + "\nРТ «p0»: " + kAreaName;
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     NewMessages();
@@ -133,7 +133,7 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
     EXPECT_FALSE(failing.CalcFailed);
     ExpectSameLevels(failing.Lp, withoutArea, "the area's contribution stays empty");
     for (std::size_t i = 0; i < block.receivers.size(); ++i) {
-      if (i == 1) continue;
+      if (i == 0) continue;
       const TMicrofObj& other = *block.receivers[i];
       EXPECT_FALSE(other.HasTroubles) << other.Name;
       EXPECT_TRUE(other.FailedSources.empty()) << other.Name;
@@ -147,7 +147,7 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   failing.CalcSound();
   EXPECT_TRUE(failing.FailedSources.empty());
   EXPECT_FALSE(failing.HasTroubles);
-  ExpectSameLevels(failing.Lp, whole[1], "the area is heard again");
+  ExpectSameLevels(failing.Lp, whole[0], "the area is heard again");
   EXPECT_TRUE(NewMessages().empty());
 }
 

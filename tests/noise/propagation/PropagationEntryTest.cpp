@@ -185,6 +185,7 @@ TEST_F(AreaSources, AnAreaWithoutEquivalentPointsAddsNothing) {
   TCalcContext context = Context(true);
   EXPECT_TRUE(area.AirReduce(mic, context).isEmpty());
   EXPECT_NE(cell(2, 1).find("Количество эквивалентных источников: 0."), std::string::npos);
+  EXPECT_EQ(context.FailedContributions(), std::vector<std::string>{"Q"}) << "the lost contribution is recorded";
 }
 
 class AirReduceEntry : public proptest::PointPropagationFixture {};
