@@ -78,6 +78,8 @@ void TWorld::RenderMirrors() {
 
 void TWorld::DeleteObjFromMirrors(const TWorldBasis* Obj) {
   NotifySceneWindows(MirrorWindows, [Obj](TMirrorWnd& view) { view.DeleteObjectFromScene(Obj); });
+  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(MirrorWindows))
+    if (view != nullptr) view->ObjectDeleted(Obj);
 }
 
 TXYZ TWorld::GLToPoint(const TXYZ& p) const {

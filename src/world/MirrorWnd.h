@@ -95,6 +95,9 @@ class TMirrorWnd {
   virtual void RenderMirror() = 0;
   // Removes the scene objects that carry the model object.
   virtual void DeleteObjectFromScene(const TWorldBasis* obj) = 0;
+  // Told by the world of every model object it deletes, whatever the kind of view, so that a view
+  // holding the object (a drawing sheet's symbol) lets go of it; nothing by default.
+  virtual void ObjectDeleted(const TWorldBasis* /*obj*/) noexcept {}
   virtual void AddBodyToScene(TBody* body) = 0;
   virtual void AddSoundToScene(TSoundObj* sound) = 0;
   virtual void AddMicrofToScene(TMicrofObj* microf) = 0;

@@ -26,6 +26,10 @@ void TCustomDrawingItem::ClearChilds() {
   while (!Childs.empty()) Childs.pop_back();
 }
 
+void TCustomDrawingItem::ForgetObject(const TWorldBasis* obj) noexcept {
+  for (const auto& child : Childs) child->ForgetObject(obj);
+}
+
 void TCustomDrawingItem::DrawChilds() {
   if (!visible) return;
   try {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class TGDIPPlot;
+class TWorldBasis;
 
 // The error of an item class that has no JSON form.
 class ENoJsonForm : public std::runtime_error {
@@ -60,6 +61,8 @@ class TCustomDrawingItem {
   virtual std::string ClassName() const { return "TCustomDrawingItem"; }
   // Draws the item on its sheet's current surface.
   virtual void Draw() = 0;
+  // Lets go of a model object the world deleted: the item and its children no longer refer to it.
+  virtual void ForgetObject(const TWorldBasis* obj) noexcept;
   // Passes a group's shared style to its children; nothing by default.
   virtual void UpdateChilds() {}
   // The item as one JSON object; with AsTemplate its style only. Throws ENoJsonForm for a class

@@ -28,6 +28,7 @@
 
 class QImage;
 class TWorld;
+class TWorldBasis;
 class TDelone;
 class TMicrofsGroup;
 class TMeanSolarDiagramm;
@@ -191,6 +192,9 @@ class TGDIPPlot {
   // The group "Расчётные точки" with a symbol for every visible point in the box; no group
   // without points.
   void FillMicrofs();
+  // Lets go of a model object the world deleted: every item drops it, and the sheet forgets it as
+  // its field or point group. A refill without its parent object leaves the items as they are.
+  void ForgetObject(const TWorldBasis* obj) noexcept;
 
   // ---- Primitives (GDIPPlotPrimitives.cpp) ----
 

@@ -11,6 +11,8 @@
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
 #include "views/drawings/DrawingBorder.h"
+#include "factors/InsolationLib.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "views/drawings/GDIPPlot.h"
@@ -155,4 +157,13 @@ void TGDIPPlot::FillMicrofs() {
   } catch (const std::exception& error) {
     LogDrawingFailure("FillMicrofs", error);
   }
+}
+
+void TGDIPPlot::ForgetObject(const TWorldBasis* obj) noexcept {
+  if (obj == nullptr) return;
+  for (const auto& item : Items) item->ForgetObject(obj);
+  if (ParentDelone != nullptr && static_cast<const TWorldBasis*>(ParentDelone) == obj) ParentDelone = nullptr;
+  if (ParentMicrofsGroup != nullptr && static_cast<const TWorldBasis*>(ParentMicrofsGroup) == obj)
+    ParentMicrofsGroup = nullptr;
+  if (ParentDiagramm != nullptr && static_cast<const TWorldBasis*>(ParentDiagramm) == obj) ParentDiagramm = nullptr;
 }

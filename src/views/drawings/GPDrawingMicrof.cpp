@@ -102,6 +102,11 @@ void TGPDrawingMicrof::Draw() {
   }
 }
 
+void TGPDrawingMicrof::ForgetObject(const TWorldBasis* obj) noexcept {
+  if (Mic != nullptr && static_cast<const TWorldBasis*>(Mic) == obj) Mic = nullptr;
+  TCustomDrawingItem::ForgetObject(obj);
+}
+
 void TDrawingMicrofGap::Draw() {
   if (!visible || ParentPlot == nullptr || Mic == nullptr) return;
   try {

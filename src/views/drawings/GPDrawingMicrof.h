@@ -40,6 +40,8 @@ class TGPDrawingMicrof : public TCustomDrawingItem {
 
   std::string ClassName() const override { return "TGPDrawingMicrof"; }
   void Draw() override;
+  // A deleted point leaves the symbol, which then draws nothing.
+  void ForgetObject(const TWorldBasis* obj) noexcept override;
 };
 
 // A calculation point of a facade sheet as the window opening it stands for: the opening's

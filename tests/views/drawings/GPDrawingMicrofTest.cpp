@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Delone.h"
+
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundValues.h"
@@ -9,6 +11,7 @@
 #include "views/drawings/SheetJson.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 #include "world/Architect.h"
+#include "world/WorldTestSupport.h"
 
 namespace {
 
@@ -308,6 +311,49 @@ TEST(PlanPoints, NoneOnTheSheetGiveAnEmptyGroupAndNoPointsNoGroup) {
   plot.FillWorldObjects();
   EXPECT_EQ(plot.GetItemByName("Расчётные точки"), nullptr);
   EXPECT_NE(plot.GetItemByName("Рамка"), nullptr);
+}
+
+// A view of the world that passes the world's deletions on to its sheet, as the sheet editor does.
+class TSheetView : public worldtest::RecordingMirror {
+ public:
+  TSheetView(TWorld& world, TGDIPPlot& plot) : RecordingMirror(world, false), plot_(plot) {}
+  void ObjectDeleted(const TWorldBasis* obj) noexcept override { plot_.ForgetObject(obj); }
+
+ private:
+  TGDIPPlot& plot_;
+};
+
+TEST(PlanPoints, ADeletedPointLeavesItsSymbolWhichThenDrawsNothing) {
+  TPlanWithPoint plan(TXYZ{50, 25, 0});
+  TMicrofObj* other = plan.AddPoint(TXYZ{20, 20, 0}, "РТ2");
+  plan.plot->FillWorldObjects();
+  TSheetView view(plan.world, *plan.plot);
+  auto* group = plan.plot->GetItemByName("Расчётные точки");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(SymbolsIn(*group), 2);
+  auto* deleted = dynamic_cast<TGPDrawingMicrof*>(group->Childs[0].get());
+  auto* kept = dynamic_cast<TGPDrawingMicrof*>(group->Childs[1].get());
+  ASSERT_TRUE(plan.world.DeleteMicrofObj(plan.point));
+  EXPECT_EQ(deleted->Mic, nullptr);
+  EXPECT_EQ(kept->Mic, other);
+  RecordingCanvas canvas;
+  plan.plot->PaintPageOn(canvas);
+  EXPECT_EQ(canvas.CallsOf(TCanvasCall::FillEllipse).size(), 1u);
+  const auto texts = canvas.CallsOf(TCanvasCall::DrawString);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Text.rfind("РТ2\n", 0), 0u);
+}
+
+TEST(SheetForgetObject, ClearsTheSheetsParentField) {
+  TDelone field;
+  field.BoundBox2D = {TXYZ{0, 0, 0}, TXYZ{10, 10, 0}};
+  TGDIPPlot plot;
+  plot.Init(96, &field);
+  TDelone another;
+  plot.ForgetObject(&another);
+  EXPECT_EQ(plot.ParentDelone, &field);
+  plot.ForgetObject(&field);
+  EXPECT_EQ(plot.ParentDelone, nullptr);
 }
 
 }  // namespace
