@@ -9,6 +9,7 @@
 #include "noise/model/DataModuleUnit.h"
 #include "platform/SqlDatabase.h"
 #include "platform/XmlDocument.h"
+#include "world/Architect.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ std::string RecodedFromUtf8(const std::string& text, const dxf::TSingleByteCodeP
 }
 
 }  // namespace
+
+void TDXFObjectDeleter::operator()(TDXFObject* drawing) const {
+  delete drawing;
+}
 
 void TLayer::Shift(const TXYZ& v) {
   for (TAcLine& l : AcLines) {

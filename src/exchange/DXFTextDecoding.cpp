@@ -16,7 +16,6 @@ namespace {
 // A code point escape below this value (a control character) is shown as a space.
 constexpr char32_t kFirstPrintable = 32;
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kNoBreakSpace = 0xA0;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -130,7 +129,8 @@ class TTextDecoder {
         i_ += 2;
         return true;
       case '~':
-        dxf::AppendUtf8(out_, kNoBreakSpace);
+        // A non-breaking space: a blank in the display text.
+        out_ += ' ';
         i_ += 2;
         return true;
       case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':

@@ -74,6 +74,12 @@ class TDXFObject;
 class TTraceDisplay;
 struct TMeshLists;
 
+// Frees a drawing; defined with the drawing (exchange/DXFObject.cpp), so that the world owns its
+// drawings without reaching into the files layer.
+struct TDXFObjectDeleter {
+  void operator()(TDXFObject* drawing) const;
+};
+
 // The project settings held by a world.
 struct TWorldParams {
   double GlobalGapWidth = 0;
@@ -201,6 +207,8 @@ class TWorld {
 
   // ---- Project ----
   std::vector<TDXFHeader> DXFs;
+  // The DXF drawings loaded as underlays, in loading order; freed with the world.
+  std::vector<std::unique_ptr<TDXFObject, TDXFObjectDeleter>> DXFList;
   std::vector<TDeloneHeader> Delones;
 
   std::unique_ptr<TInsolationManager> SolarManager;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DXFTestSupport.h"
 #include "core/Delone.h"
 #include "exchange/DXFObject.h"
 #include "factors/InsolationLib.h"
@@ -21,17 +22,9 @@
 
 namespace {
 
+using dxftest::Rgb;
 constexpr TColor kRed = 255;
 constexpr TColor kGreen = 32768;
-
-TDXFColors Rgb(int r, int g, int b) {
-  TDXFColors c;
-  c.R = static_cast<std::uint8_t>(r);
-  c.G = static_cast<std::uint8_t>(g);
-  c.B = static_cast<std::uint8_t>(b);
-  c.RGBColor = r + 256 * g + 65536 * b;
-  return c;
-}
 
 // A drawing with a small colour table: 1 red, 2 green, 3 blue.
 TDXFObject ExportDrawing() {

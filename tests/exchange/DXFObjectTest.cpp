@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DXFTestSupport.h"
 #include "exchange/DXFObject.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextEncoding.h"
@@ -10,16 +11,8 @@
 
 namespace {
 
+using dxftest::Rgb;
 using testsupport::ReferenceDatabaseTest;
-
-TDXFColors Rgb(int r, int g, int b) {
-  TDXFColors c;
-  c.R = static_cast<std::uint8_t>(r);
-  c.G = static_cast<std::uint8_t>(g);
-  c.B = static_cast<std::uint8_t>(b);
-  c.RGBColor = r + 256 * g + 65536 * b;
-  return c;
-}
 
 TColor ColorOf(int r, int g, int b) {
   return r + 256 * g + 65536 * b;
@@ -226,6 +219,7 @@ TEST(DXFTextDecoding, FormattingCodesGoAndTheTextStays) {
       {"1\\S1^2; in", "11/2 in"},
       {"a\\\\b \\{c\\}", "a\\b {c}"},
       {"\\pxqc;centred", "centred"},
+      {"Walls\\~12'30", "Walls 12'30"},
       {"\\M+182A0", "\xE3\x81\x82"},
       {"lone \\ stays", "lone \\ stays"},
   };

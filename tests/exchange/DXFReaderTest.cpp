@@ -9,23 +9,15 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/UserInteraction.h"
 #include "support/TestPaths.h"
+#include "world/Architect.h"
 
 namespace {
 
+using dxftest::TUserScope;
 using dxftest::EntitiesDxf;
 using dxftest::LayerNamed;
 using dxftest::ReadDxf;
 using dxftest::TPairs;
-
-struct UserScope {
-  UserScope() {
-    auto service = std::make_unique<platform::ScriptedUserInteraction>();
-    ui = service.get();
-    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
-  }
-  platform::ScriptedUserInteraction* ui = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
-};
 
 TDXFObject ReadFixture(const std::string& name) {
   TDXFObject drawing;
@@ -373,7 +365,7 @@ TEST(DXFReader, BrokenFilesAreRefusedWithAMessage) {
 }
 
 TEST(DXFReader, AFileThatCannotBeOpenedIsSaidAndLeavesTheDrawingEmpty) {
-  UserScope user;
+  TUserScope user;
   const testsupport::TempDir dir;
   TDXFObject d;
   EXPECT_FALSE(d.ReadFileUCase((dir / "missing.dxf").string()));
@@ -428,6 +420,16 @@ TEST(DXFReader, TextsAreDecodedFromTheFilesEncoding) {
   EXPECT_EQ(wrong.Layers[0].LayerName, utf8);
   EXPECT_EQ(wrong.Layers[0].TextLabels[0].Text, textUtf8);
   EXPECT_EQ(wrong.DXFCodePage, 1);
+}
+
+// The world owns the drawings loaded into it and frees them with itself (the sanitizer build sees
+// a drawing left behind).
+TEST(DXFReader, AWorldHoldsTheDrawingsReadIntoIt) {
+  auto world = std::make_unique<TWorld>();
+  world->DXFList.emplace_back(std::make_unique<TDXFObject>().release());
+  ASSERT_TRUE(world->DXFList.back()->ReadFileUCase(dxftest::Fixture("entities-r12.dxf").string()));
+  EXPECT_EQ(world->DXFList.back()->Layers.size(), 6U);
+  world.reset();
 }
 
 }  // namespace

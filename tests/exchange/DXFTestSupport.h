@@ -6,16 +6,40 @@
 #include <fstream>
 #include <sstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "exchange/DXFObject.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/UserInteraction.h"
 #include "support/TestPaths.h"
 
 namespace dxftest {
 
 using TPairs = std::vector<std::pair<int, std::string>>;
+
+// A scripted user for the length of a test: what is shown and asked is recorded there.
+struct TUserScope {
+  TUserScope() {
+    auto service = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = service.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
+  }
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+};
+
+// A row of a colour table.
+inline TDXFColors Rgb(int r, int g, int b) {
+  TDXFColors c;
+  c.R = static_cast<std::uint8_t>(r);
+  c.G = static_cast<std::uint8_t>(g);
+  c.B = static_cast<std::uint8_t>(b);
+  c.RGBColor = r + 256 * g + 65536 * b;
+  return c;
+}
 
 // The pairs as the lines of a DXF file, each line ended by eol.
 inline std::string DxfOf(const TPairs& pairs, const std::string& eol = "\n") {

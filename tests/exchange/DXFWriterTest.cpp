@@ -18,17 +18,8 @@
 
 namespace {
 
+using dxftest::TUserScope;
 using dxftest::ReadBytes;
-
-struct UserScope {
-  UserScope() {
-    auto service = std::make_unique<platform::ScriptedUserInteraction>();
-    ui = service.get();
-    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
-  }
-  platform::ScriptedUserInteraction* ui = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
-};
 
 // The lines of a written file, without their CR LF ends (every line must have one).
 std::vector<std::string> Lines(const std::string& text) {
@@ -232,7 +223,7 @@ TEST(DXFWriter, AWrittenDrawingReadsBackToTheSameEntities) {
   points.DXFPoints.push_back(p);
 
   const testsupport::TempDir dir;
-  UserScope user;
+  TUserScope user;
   ASSERT_TRUE(d.WriteDXF((dir / "out.dxf").string()));
   TDXFObject back;
   ASSERT_TRUE(back.ReadFileUCase((dir / "out.dxf").string()));
@@ -269,14 +260,14 @@ TEST(DXFWriter, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   dxftest::WriteBytes(path, "old");
   TDXFObject d;
   {
-    UserScope user;
+    TUserScope user;
     user.ui->QueueAnswer(platform::Answer::No);
     EXPECT_FALSE(d.WriteDXF(path));
     ASSERT_EQ(user.ui->Shown().size(), 1U);
     EXPECT_EQ(user.ui->Shown()[0].text, kDXFOverwriteQuestion);
     EXPECT_EQ(ReadBytes(path), "old");
   }
-  UserScope user;
+  TUserScope user;
   user.ui->QueueAnswer(platform::Answer::Yes);
   EXPECT_TRUE(d.WriteDXF(path));
   EXPECT_EQ(ReadBytes(path), d.DXFText());
@@ -286,7 +277,7 @@ TEST(DXFWriter, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
 
 TEST(DXFWriter, AFailedWriteIsSaidAndLeavesNoFile) {
   const testsupport::TempDir dir;
-  UserScope user;
+  TUserScope user;
   TDXFObject d;
   const std::string missing = (dir / "no folder" / "out.dxf").string();
   EXPECT_FALSE(d.WriteDXF(missing));
@@ -332,7 +323,7 @@ TEST(DXFWriter, AWriteThatFailsInTheMiddleLeavesTheExistingFileAsItWas) {
   layer.LayerName = "Buildings";
   for (int k = 0; k < 200; ++k) layer.Splines.push_back(Polyline({MakeXYZ(k, k, k), MakeXYZ(k + 1, k, k)}, true, 1));
   ASSERT_GT(d.DXFText().size(), 8192U);
-  UserScope user;
+  TUserScope user;
   user.ui->QueueAnswer(platform::Answer::Yes);
   {
     const FileSizeLimit limit(4096);

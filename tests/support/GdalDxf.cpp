@@ -1,0 +1,157 @@
+#include "support/GdalDxf.h"
+
+#include <cpl_conv.h>
+#include <gdal.h>
+#include <ogr_api.h>
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+namespace {
+
+class GdalVectors {
+ public:
+  static const GdalVectors& Get() {
+    static const GdalVectors gdal;
+    return gdal;
+  }
+
+  decltype(&GDALAllRegister) AllRegister;
+  decltype(&CPLSetConfigOption) SetConfigOption;
+  decltype(&GDALOpenEx) OpenEx;
+  decltype(&GDALClose) Close;
+  decltype(&GDALGetDriverByName) GetDriverByName;
+  decltype(&GDALCreate) Create;
+  decltype(&GDALDatasetGetLayer) DatasetGetLayer;
+  decltype(&GDALDatasetCreateLayer) DatasetCreateLayer;
+  decltype(&OGR_L_ResetReading) L_ResetReading;
+  decltype(&OGR_L_GetNextFeature) L_GetNextFeature;
+  decltype(&OGR_L_GetLayerDefn) L_GetLayerDefn;
+  decltype(&OGR_L_CreateFeature) L_CreateFeature;
+  decltype(&OGR_F_Create) F_Create;
+  decltype(&OGR_F_Destroy) F_Destroy;
+  decltype(&OGR_F_GetFieldIndex) F_GetFieldIndex;
+  decltype(&OGR_F_GetFieldAsString) F_GetFieldAsString;
+  decltype(&OGR_F_SetFieldString) F_SetFieldString;
+  decltype(&OGR_F_SetStyleString) F_SetStyleString;
+  decltype(&OGR_F_GetGeometryRef) F_GetGeometryRef;
+  decltype(&OGR_F_SetGeometryDirectly) F_SetGeometryDirectly;
+  decltype(&OGR_G_CreateFromWkt) G_CreateFromWkt;
+  decltype(&OGR_G_GetGeometryName) G_GetGeometryName;
+  decltype(&OGR_G_GetGeometryCount) G_GetGeometryCount;
+  decltype(&OGR_G_GetGeometryRef) G_GetGeometryRef;
+  decltype(&OGR_G_GetPointCount) G_GetPointCount;
+  decltype(&OGR_G_GetPoint) G_GetPoint;
+
+ private:
+  GdalVectors() : library_(dlopen(HG_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
+    if (library_ == nullptr) throw std::runtime_error(std::string("cannot load GDAL: ") + dlerror());
+    Bind(AllRegister, "GDALAllRegister");
+    Bind(SetConfigOption, "CPLSetConfigOption");
+    Bind(OpenEx, "GDALOpenEx");
+    Bind(Close, "GDALClose");
+    Bind(GetDriverByName, "GDALGetDriverByName");
+    Bind(Create, "GDALCreate");
+    Bind(DatasetGetLayer, "GDALDatasetGetLayer");
+    Bind(DatasetCreateLayer, "GDALDatasetCreateLayer");
+    Bind(L_ResetReading, "OGR_L_ResetReading");
+    Bind(L_GetNextFeature, "OGR_L_GetNextFeature");
+    Bind(L_GetLayerDefn, "OGR_L_GetLayerDefn");
+    Bind(L_CreateFeature, "OGR_L_CreateFeature");
+    Bind(F_Create, "OGR_F_Create");
+    Bind(F_Destroy, "OGR_F_Destroy");
+    Bind(F_GetFieldIndex, "OGR_F_GetFieldIndex");
+    Bind(F_GetFieldAsString, "OGR_F_GetFieldAsString");
+    Bind(F_SetFieldString, "OGR_F_SetFieldString");
+    Bind(F_SetStyleString, "OGR_F_SetStyleString");
+    Bind(F_GetGeometryRef, "OGR_F_GetGeometryRef");
+    Bind(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
+    Bind(G_CreateFromWkt, "OGR_G_CreateFromWkt");
+    Bind(G_GetGeometryName, "OGR_G_GetGeometryName");
+    Bind(G_GetGeometryCount, "OGR_G_GetGeometryCount");
+    Bind(G_GetGeometryRef, "OGR_G_GetGeometryRef");
+    Bind(G_GetPointCount, "OGR_G_GetPointCount");
+    Bind(G_GetPoint, "OGR_G_GetPoint");
+    AllRegister();
+    // Polygons are written as closed polylines, not as hatches.
+    SetConfigOption("DXF_WRITE_HATCH", "NO");
+  }
+
+  template <typename Function>
+  void Bind(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(library_, name));
+    if (function == nullptr) throw std::runtime_error(std::string("GDAL has no ") + name);
+  }
+
+  // Never closed: GDAL's drivers stay registered for the rest of the process.
+  void* library_;
+};
+
+std::string Field(const GdalVectors& gdal, OGRFeatureH feature, const char* name) {
+  const int index = gdal.F_GetFieldIndex(feature, name);
+  return index < 0 ? std::string() : std::string(gdal.F_GetFieldAsString(feature, index));
+}
+
+}  // namespace
+
+std::vector<GdalDxfFeature> ReadDxfWithGdal(const std::filesystem::path& file) {
+  const GdalVectors& gdal = GdalVectors::Get();
+  const char* drivers[] = {"DXF", nullptr};
+  GDALDatasetH dataset = gdal.OpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+  if (!dataset) throw std::runtime_error("GDAL cannot open " + file.string());
+  std::vector<GdalDxfFeature> features;
+  OGRLayerH layer = gdal.DatasetGetLayer(dataset, 0);
+  gdal.L_ResetReading(layer);
+  while (OGRFeatureH feature = gdal.L_GetNextFeature(layer)) {
+    GdalDxfFeature f;
+    f.layer = Field(gdal, feature, "Layer");
+    f.text = Field(gdal, feature, "Text");
+    if (OGRGeometryH geometry = gdal.F_GetGeometryRef(feature)) {
+      f.geometry = gdal.G_GetGeometryName(geometry);
+      OGRGeometryH line = gdal.G_GetGeometryCount(geometry) > 0 ? gdal.G_GetGeometryRef(geometry, 0) : geometry;
+      for (int k = 0; k < gdal.G_GetPointCount(line); ++k) {
+        std::array<double, 3> p{};
+        gdal.G_GetPoint(line, k, &p[0], &p[1], &p[2]);
+        f.points.push_back(p);
+      }
+    }
+    features.push_back(std::move(f));
+    gdal.F_Destroy(feature);
+  }
+  gdal.Close(dataset);
+  return features;
+}
+
+void WriteDxfWithGdal(const std::filesystem::path& file, const std::vector<GdalDxfShape>& shapes) {
+  const GdalVectors& gdal = GdalVectors::Get();
+  GDALDriverH driver = gdal.GetDriverByName("DXF");
+  if (!driver) throw std::runtime_error("GDAL has no DXF driver");
+  GDALDatasetH dataset = gdal.Create(driver, file.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+  if (!dataset) throw std::runtime_error("GDAL cannot create " + file.string());
+  OGRLayerH layer = gdal.DatasetCreateLayer(dataset, "entities", nullptr, wkbUnknown, nullptr);
+  if (!layer) throw std::runtime_error("GDAL cannot add a layer to " + file.string());
+  for (const GdalDxfShape& shape : shapes) {
+    OGRFeatureH feature = gdal.F_Create(gdal.L_GetLayerDefn(layer));
+    OGRGeometryH geometry = nullptr;
+    char* wkt = const_cast<char*>(shape.wkt.c_str());
+    if (gdal.G_CreateFromWkt(&wkt, nullptr, &geometry) != OGRERR_NONE) {
+      gdal.F_Destroy(feature);
+      gdal.Close(dataset);
+      throw std::runtime_error("no geometry: " + shape.wkt);
+    }
+    gdal.F_SetGeometryDirectly(feature, geometry);
+    gdal.F_SetFieldString(feature, gdal.F_GetFieldIndex(feature, "Layer"), shape.layer.c_str());
+    if (!shape.style.empty()) gdal.F_SetStyleString(feature, shape.style.c_str());
+    const OGRErr written = gdal.L_CreateFeature(layer, feature);
+    gdal.F_Destroy(feature);
+    if (written != OGRERR_NONE) {
+      gdal.Close(dataset);
+      throw std::runtime_error("GDAL cannot write " + shape.wkt);
+    }
+  }
+  gdal.Close(dataset);
+}
+
+}  // namespace testsupport
