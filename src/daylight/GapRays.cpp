@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/Predicates.h"
 #include "core/WorldBasis.h"
 #include "core/VectorMath.h"
+#include "daylight/KEOLib.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
@@ -56,6 +58,12 @@ void SectorOntoPlane(TSector& s, double a, double b, double c, double d) {
 }
 
 }  // namespace
+
+double WindowLightClimateKoef(const TKEOParams& params, double angFromNorth) {
+  constexpr int kSideWindow = 1;  // the opening kind of a window in an outer wall
+  const int group = static_cast<int>(static_cast<std::uint8_t>(params.AdmGroupNo));
+  return GetLightClimateKoef(kSideWindow, GetCompassSector(angFromNorth), group, params.CalcMethod);
+}
 
 void TGapRays::CalcKEO() {
   double sky = 0;

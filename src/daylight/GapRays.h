@@ -60,6 +60,10 @@ struct TGapRays {
   bool RefersToDropped(TReferenceWalk& walk) const;
 };
 
+// The light-climate coefficient (mN or CN by the settings' method) of a window in an outer wall
+// facing angFromNorth, in the settings' region group (its low byte, as the settings store it).
+double WindowLightClimateKoef(const TKEOParams& params, double angFromNorth);
+
 // The world's selection of window-ray sectors: copies of window records with two indices given
 // by the room daylight window. The copies keep the state at the time of selection.
 struct TGapRaysSelection {

@@ -122,8 +122,8 @@ struct TSector {
   double BfVal = 0;
   double r0Val = 0;
   double tau0Val = 0;
-  // What the look-ups were given, for the protocol: the r0 table (4 or 5 for Б.4 or Б.5, 0 when
-  // the look-up failed) with B/dп, ρср, lт/dп, dп/h1; the Kzd0 arguments Z2, Z1, ρср, ρф, lт/dп.
+  // What the look-ups were given, for the protocol: the r0 table chosen (4 or 5 for Б.4 or Б.5;
+  // 0 before a calculation) with B/dп, ρср, lт/dп, dп/h1; the Kzd0 arguments Z2, Z1, ρср, ρф, lт/dп.
   int R0Table = 0;
   std::array<double, 4> R0Args{};
   std::array<double, 5> Kzd0Args{};

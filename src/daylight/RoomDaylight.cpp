@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "core/VectorMath.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
+#include "daylight/KEOProtocol.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -43,9 +43,6 @@ constexpr double kLoggiaProbe = 0.1;
 constexpr double kSplitTolerance = 0.1;
 // The working surface h01 is measured from when the settings ask so (m).
 constexpr double kWorkingSurface = 0.8;
-// The opening kind every window of a room is (side lighting).
-constexpr int kSideWindow = 1;
-
 const std::string kCalcError = "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.";
 
 TXYZ AtHeight(TXYZ p, double z) {
@@ -206,13 +203,12 @@ class TWindowCalc {
     s_.R0Args = {s_.dW / s_.dP, c_.room.RoSr, s_.Lt / s_.dP, s_.dP / h1};
     const bool onFloor =
         !c_.room.Perimeter.empty() && SameValueEps(P().z, c_.room.Perimeter.front().z, kOnFloorLevel);
+    s_.R0Table = onFloor ? 5 : 4;
     try {
       const auto& a = s_.R0Args;
       s_.r0Val = onFloor ? GetR0TableB5(a[0], a[1], a[2], a[3]) : GetR0TableB4(a[0], a[1], a[2], a[3]);
-      s_.R0Table = onFloor ? 5 : 4;
-    } catch (...) {
-      s_.r0Val = 1;
-      s_.R0Table = 0;
+    } catch (const std::exception&) {
+      s_.r0Val = 1;  // the method's fallback: no rise by reflected light
     }
   }
 
@@ -439,10 +435,7 @@ class TWindowCalc {
   // I: the window's factor and names.
   void Complete() {
     std::erase_if(rays_.SecBodies, [](const TSector& f) { return f.isDead; });
-    const TKEOParams& params = c_.world.Params.KEOParams;
-    const int group = static_cast<int>(static_cast<std::uint8_t>(params.AdmGroupNo));
-    rays_.SolarClimatN =
-        GetLightClimateKoef(kSideWindow, GetCompassSector(s_.AngFromNorth), group, params.CalcMethod);
+    rays_.SolarClimatN = WindowLightClimateKoef(c_.world.Params.KEOParams, s_.AngFromNorth);
     rays_.CalcKEO();
     rays_.SetIndexNames();
     rays_.FindFinalSpacePoints();
@@ -464,7 +457,6 @@ void TRoom::ClearDaylightResults() {
 }
 
 void TRoom::GetRays(double PointHeight, bool PromptForExcel) {
-  (void)PromptForExcel;  // the report question comes with the daylight protocol
   try {
     Recalc();
     Perimeter = GetPerimeter();
@@ -496,7 +488,9 @@ void TRoom::GetRays(double PointHeight, bool PromptForExcel) {
   } catch (...) {
     ClearDaylightResults();
     platform::ShowMessage(kCalcError);
+    return;
   }
+  if (PromptForExcel && platform::AskYes(kKeoReportQuestion)) SendKeoToExcel();
 }
 
 void TRoom::DoKEOCalc() {

@@ -58,6 +58,10 @@ TMeanSolarDiagramm* AddSolarDiagrammAt(TWorld& world, const TXYZ& click) {
   return EnterNewDiagramm(world, TXYZ{click.x, click.y, click.z + kPlacedHeight}, nullptr);
 }
 
+void SendSolarDiagrammToExcel(TWorld& world) {
+  if (auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(world.LastSelected)) diagram->SendToExcel();
+}
+
 TXYZ InsolationWindowViewDirection(const TMeanSolarDiagramm& diagram) {
   const auto* gap = dynamic_cast<const TGap*>(diagram.GapObj);
   if (gap == nullptr) return TXYZ{0, -1, 0};

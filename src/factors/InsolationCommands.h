@@ -26,6 +26,10 @@ TMeanSolarDiagramm* AddGapInsolation(TWorld& world);
 // cleared.
 TMeanSolarDiagramm* AddSolarDiagrammAt(TWorld& world, const TXYZ& click);
 
+// "Отчет в Excel": the insolation protocol of the world's last selected insolation diagram (of a
+// window or a site point); nothing for any other selection.
+void SendSolarDiagrammToExcel(TWorld& world);
+
 // The direction the view out of the diagram's window looks: level, to the right of the window's
 // bottom edge from its first corner to its second (out of the room); along -y for a site point.
 TXYZ InsolationWindowViewDirection(const TMeanSolarDiagramm& diagram);

@@ -158,6 +158,10 @@ class TSolarDiagramm : public TWorldBasis {
   void DoRayCast();
   // The world behind the owner; none when there is none.
   TWorld* World() const;
+  // The table of the ticks in a new workbook opened in the spreadsheet program
+  // (InsolationProtocol.cpp): the moment, the hour angle, the elevation, the azimuth and the two
+  // points of every tick.
+  void SendToExcel() const;
 
   // Sunrise and sunset of the diagram day (date-times) and their minutes of the day; the first
   // and last minute the cast counts (an hour after sunrise and before sunset, an hour and a half
@@ -286,6 +290,10 @@ class TMeanSolarDiagramm : public TWorldBasis {
   bool FindGapSolarPoint();
   // The norm (InsolationNormMet) for the runs of the last cast.
   bool inNormativ() const;
+  // The insolation protocol in a new workbook opened in the spreadsheet program
+  // (InsolationProtocol.cpp): the diagram is cast afresh, then the window or the site point, the
+  // date, the latitude, the insolation time and the runs are written.
+  void SendToExcel();
 
   // ---- The manual point and moving the point ----
   void SetManualShiftsBySolarPoint();

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "daylight/BoxRoomFixture.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -19,35 +20,8 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180;
 const std::string kCalcError = "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.";
 
-// A box room on the floor of a building (floor at z 0): the room y 0..6, x 0..4, 3 m high; its
-// wall along y = 0 is 0.5 m thick (outer face y = -0.5) and holds a window 1.5 x 1.5 m centred in
-// it, sill 0.8 m, facing -y (south). The room's calculation point is its centre (2, 3).
-struct BoxRoom : ::testing::Test {
-  BoxRoom() {
-    building.body->Name = "Дом";
-    floor = AddPlainFloor(*building.body, Rect(-0.5, -0.5, 10, 10), 0, 3);
-    room = AddRoom(*floor, Rect(0, 0, 4, 6, 0), "r", 3);
-    wall = WallAlong(*room, MakeXYZ(0, 0, 0), MakeXYZ(4, 0, 0));
-    wall->Props.NoDefault = true;
-    wall->Props.Width = 0.5;
-    window = wall->MakeGap(1.5, 1.5, 1.25, 0.8);
-    window->Props.tau1 = 0.6;
-    window->Props.tau2 = window->Props.tau3 = window->Props.tau4 = window->Props.tau5 = 1;
-    window->Props.SNIPKz = 1.2;
-    window->Props.MF = 1 / 1.2;
-    room->RoSr = 0.5;
-    KEO().AdmGroupNo = 1;  // mN = CN = 1
-  }
-  TKEOParams& KEO() { return building.world.Params.KEOParams; }
-  const TGapRays& Rays() { return room->HorizCuts.at(0); }
-
-  bodytest::RecordedMessages messages;
-  BuildingWorld building{10, 10, 12};
-  TFloor* floor = nullptr;
-  TRoom* room = nullptr;
-  TRoomWall* wall = nullptr;
-  TGap* window = nullptr;
-};
+// The box room of BoxRoomFixture.h, worked by hand below.
+struct BoxRoom : ::testing::Test, daylighttest::BoxRoomModel {};
 
 }  // namespace
 

@@ -92,4 +92,28 @@ struct SouthWindow {
   TGap* window = nullptr;
 };
 
+// A window 1.5 m wide and high (sill 0.9) in a room wall 0.2 m thick whose outer face is y 0 (x
+// 2.2 to 3.7), looking into a loggia room (x 0.5 to 6, y -1.1 to 0) closed by the building's
+// facade wall, whose outer face is y -1.6, with an opening from x 1.2 to 4.2 (sill 0.9, 1.2 high).
+struct LoggiaWindow {
+  LoggiaWindow() {
+    TBody& body = *building.body;
+    Reshape(building.world, body,
+            {MakeXYZ(0, -1.6, 0), MakeXYZ(20, -1.6, 0), MakeXYZ(20, 10, 0), MakeXYZ(0, 10, 0)});
+    floor = AddPlainFloor(body, Rect(0, -1.6, 20, 10), 0, 3);
+    room = AddRoom(*floor, Rect(0.2, 0.2, 6, 9.8), "Комната");
+    room->RoomWalls.front()->Props.Width = 0.2;
+    window = room->RoomWalls.front()->MakeGap(1.5, 1.5, 2, 0.9);
+    SouthWindow::SetBlockDepth(*window);
+    loggia = AddRoom(*floor, Rect(0.5, -1.1, 6, 0), "Лоджия");
+    opening = loggia->RoomWalls.front()->MakeGap(3, 1.2, 0.7, 0.9);
+  }
+  interiortest::BuildingWorld building{20, 10, 12};
+  TFloor* floor = nullptr;
+  TRoom* room = nullptr;
+  TGap* window = nullptr;
+  TRoom* loggia = nullptr;
+  TGap* opening = nullptr;
+};
+
 }  // namespace insolationtest

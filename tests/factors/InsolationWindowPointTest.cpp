@@ -97,18 +97,10 @@ TEST(WindowSolarPoint, ABalconyLowersTheUpperLimitAndThePoint) {
 // A loggia room in front of the window, closed by a facade wall whose outer face is y = -1.6, with
 // an opening from x 1.2 to 4.2.
 TEST(WindowSolarPoint, ALoggiaBoundsTheViewByItsOpening) {
-  interiortest::BuildingWorld building(20, 10, 12);
-  TBody& body = *building.body;
-  Reshape(building.world, body, {MakeXYZ(0, -1.6, 0), MakeXYZ(20, -1.6, 0), MakeXYZ(20, 10, 0), MakeXYZ(0, 10, 0)});
-  TFloor* floor = AddPlainFloor(body, Rect(0, -1.6, 20, 10), 0, 3);
-  TRoom* room = AddRoom(*floor, Rect(0.2, 0.2, 6, 9.8), "Комната");
-  room->RoomWalls.front()->Props.Width = 0.2;
-  TGap* window = room->RoomWalls.front()->MakeGap(1.5, 1.5, 2, 0.9);
-  SouthWindow::SetBlockDepth(*window);
-  TRoom* loggia = AddRoom(*floor, Rect(0.5, -1.1, 6, 0), "Лоджия");
-  TGap* opening = loggia->RoomWalls.front()->MakeGap(3, 1.2, 0.7, 0.9);
+  LoggiaWindow site;
+  TGap* opening = site.opening;
   ASSERT_NE(opening, nullptr);
-  TMeanSolarDiagramm* d = AddDiagramm(building.world, MakeXYZ(0, 0, 0), window);
+  TMeanSolarDiagramm* d = AddDiagramm(site.building.world, MakeXYZ(0, 0, 0), site.window);
   ASSERT_TRUE(d->FindGapSolarPoint());
   EXPECT_EQ(d->LodgObj, opening);
   ExpectPoint(d->BalconLeftPoint, 4.2, -1.6, 0.9);

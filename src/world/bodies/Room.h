@@ -142,7 +142,8 @@ class TRoom : public TWorldBasis {
   // The room's daylight factor at the calculation point PointHeight above the floor: one
   // TGapRays per window in HorizCuts and their sum in GlobalKEO. A view through a loggia that
   // cannot be resolved, or any error, leaves the room not calculated (GlobalKEO 0, no records, no
-  // rays) and tells the user. PromptForExcel is kept for the report question.
+  // rays) and tells the user. With PromptForExcel a completed calculation asks whether to write
+  // the protocol (SendKeoToExcel).
   void GetRays(double PointHeight, bool PromptForExcel);
   // GetRays at the room's CalcPointHeight, without the report question.
   void DoKEOCalc();
@@ -154,6 +155,12 @@ class TRoom : public TWorldBasis {
                     TAXYZ& DownContur, bool& CanResolve, TGap*& TargetGap) const;
   // Leaves the room not calculated: no daylight records or rays, GlobalKEO 0.
   void ClearDaylightResults();
+  // ---- Daylight protocol (daylight/KEOProtocol.cpp) ----
+  // Writes the daylight protocol of the calculated room into a new workbook (a sheet per window
+  // and, for more than one window, the sheet "Сумма") and opens it in the spreadsheet program.
+  void SendKeoToExcel3();
+  // The protocol as the room calculation offers it.
+  void SendKeoToExcel();
 
   // ---- Moving (RoomMoves.cpp) ----
   void ShiftRoom(const TXYZ& shift);
