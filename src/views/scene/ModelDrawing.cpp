@@ -1,3 +1,4 @@
+#include "views/scene/SceneFailures.h"
 #include "views/scene/ModelDrawing.h"
 
 #include <vector>
@@ -99,6 +100,7 @@ void GLDraw(const TWall& wall, IScenePainter& painter) {
     painter.SetSwitch(TSceneSwitch::CullFace, true);
     DrawWallFaces(wall, wall.Selected ? kBlue : body->FaceColor, body->Alfa, painter);
   } catch (...) {
+    scene::ReportSceneFailure("GLDraw");
     // The wall is missing from this frame.
   }
 }
@@ -111,6 +113,7 @@ void GLDraw(const TWall& wall, TColor, TColor, double alfa, IScenePainter& paint
     painter.SetPolygonFill();
     DrawWallFaces(wall, body->FaceColor, alfa, painter);
   } catch (...) {
+    scene::ReportSceneFailure("GLDraw");
     // The wall is missing from this frame.
   }
 }
@@ -121,6 +124,7 @@ void GLDraw(TWorld& world, TMirrorWnd* Sender, IScenePainter& painter) {
     for (const auto& body : world.WBodyes) GLDraw(*body, painter);
     GLDrawTempPoints(world, painter);
   } catch (...) {
+    scene::ReportSceneFailure("GLDraw");
     // The rest of the world is missing from this frame.
   }
 }
@@ -177,6 +181,7 @@ void GLDrawTempPoints(const TWorld& world, IScenePainter& painter) {
     painter.SetSwitch(TSceneSwitch::LineStipple, false);
     for (const TXYZ& p : P) GLDrawPoint(world, polyline ? TXYZ{p.x, p.y, top} : p, 5, kRed, painter);
   } catch (...) {
+    scene::ReportSceneFailure("GLDrawTempPoints");
     // No feedback this frame.
   }
 }

@@ -1,3 +1,4 @@
+#include "views/scene/SceneFailures.h"
 #include "views/scene/SceneRenderer.h"
 
 #include <QImage>
@@ -546,6 +547,7 @@ void TSceneRenderer::DrawDirect(TFrame& frame, const TSceneNode& node) {
   try {
     direct.OnRender(context);
   } catch (...) {
+    scene::ReportSceneFailure("DrawDirect");
     // A failing render event loses the rest of its own drawing for this frame, nothing more.
   }
   frame.painter.Flush();

@@ -1,6 +1,7 @@
 // Creation, layout, activation and closing of the scene window, and the view operations the
 // world calls.
 
+#include "views/scene/SceneFailures.h"
 #include "views/scene/SceneView.h"
 
 #include <QApplication>
@@ -288,7 +289,8 @@ void TSceneViewForm::FormActivate() {
     }
     RefreshScene();
   } catch (...) {
-    // Activation failures are dropped.
+    scene::ReportSceneFailure("FormActivate");
+    // The window stays as it was; the failure is told.
   }
 }
 
@@ -329,6 +331,7 @@ void TSceneViewForm::closeEvent(QCloseEvent* event) {
       return;
     }
   } catch (...) {
+    scene::ReportSceneFailure("closeEvent");
     // A failed close only hides the window.
     setAttribute(Qt::WA_DeleteOnClose, false);
   }

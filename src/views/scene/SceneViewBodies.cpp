@@ -4,11 +4,12 @@
 // walls, windows, doors and slab openings. Polygon objects are a forest mesh with an outline,
 // raster underlays a textured plane that the refresh places.
 //
-// Failures are dropped, as everywhere in the scene objects: what was made before stays.
+// A failure leaves out the object being made, keeps what was made before and is told (SceneFailures.h).
 
 #include <array>
 #include <vector>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Angles.h"
 #include "core/NumberText.h"
 #include "core/VectorMath.h"
@@ -74,6 +75,7 @@ void TSceneViewForm::MakeBodyObject(TBody* Body) {
     cube->Visible = Body->Visible;
     RedrawBody(Body, cube);
   } catch (...) {
+    scene::ReportSceneFailure("MakeBodyObject");
     // The body keeps what was made.
   }
 }
@@ -172,6 +174,7 @@ void TSceneViewForm::RedrawBody(TBody* Body, TSceneNode* BodyGraphObj) {
       }
     AddSceneLines(cube, TLineSplineMode::Segments, 1, SceneColor(kGrey), false, std::move(edges));
   } catch (...) {
+    scene::ReportSceneFailure("RedrawBody");
     // The body keeps what was made.
   }
 }
@@ -215,6 +218,7 @@ void TSceneViewForm::AddDetails(TSceneNode* Parent) {
       break;
     }
   } catch (...) {
+    scene::ReportSceneFailure("AddDetails");
     // The details end.
   }
 }
@@ -248,6 +252,7 @@ void TSceneViewForm::AddFloorToBody(TFloor* f, TSceneNode* ParentObj) {
   try {
     AddStoreyOutlines(*this, f, ParentObj, kStoreyColor);
   } catch (...) {
+    scene::ReportSceneFailure("AddFloorToBody");
     // The outlines made so far stay.
   }
 }
@@ -259,6 +264,7 @@ void TSceneViewForm::AddFloor(TFloor* f, TSceneNode* ParentObj) {
     if (f->Selected)
       for (const auto& room : f->Rooms) AddRoom(room.get(), ParentObj);
   } catch (...) {
+    scene::ReportSceneFailure("AddFloor");
     // What was drawn stays.
   }
 }
@@ -275,6 +281,7 @@ void TSceneViewForm::DrawFloor(TFloor* Floor) {
     floorCube->TagObject = Floor;
     for (const auto& room : Floor->Rooms) DrawRoom(room.get(), nullptr);
   } catch (...) {
+    scene::ReportSceneFailure("DrawFloor");
     // The rooms drawn so far stay.
   }
 }
@@ -294,6 +301,7 @@ void TSceneViewForm::DrawRoom(TRoom* Room, TSceneNode* RoomGraphObj) {
     cube->Tag = Room->Selected ? kSelectedLook : 0;
     AddRoom(Room, cube);
   } catch (...) {
+    scene::ReportSceneFailure("DrawRoom");
     // The room keeps what was made.
   }
 }
@@ -498,6 +506,7 @@ void TSceneViewForm::MakePolygonBodyObject(TPolygonBody* PLGBody) {
     cube->Visible = PLGBody->Visible;
     DrawPolygonContent(*this, PLGBody, cube);
   } catch (...) {
+    scene::ReportSceneFailure("MakePolygonBodyObject");
     // The object keeps what was made.
   }
 }
@@ -512,6 +521,7 @@ void TSceneViewForm::RedrawPolygonBody(TPolygonBody* PLGBody, TSceneNode* BodyGr
     cube->Tag = PLGBody->Selected ? kSelectedLook : 0;
     DrawPolygonContent(*this, PLGBody, cube);
   } catch (...) {
+    scene::ReportSceneFailure("RedrawPolygonBody");
     // The object keeps what was made.
   }
 }
@@ -536,6 +546,7 @@ void TSceneViewForm::MakeRasterPlane(TGLSRaster* Tex) {
     plane->SetTurnAngle(static_cast<float>(Tex->Ang.y));
     plane->SetRollAngle(static_cast<float>(Tex->Ang.z));
   } catch (...) {
+    scene::ReportSceneFailure("MakeRasterPlane");
     // The plane stays without picture.
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Delone.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/NoiseLib.h"
@@ -66,6 +67,7 @@ void TSceneViewForm::SetCurWorld(TWorld* w, TBody* fBody, TFloor* fFloor) {
     MinE = MakeXYZ(-kSceneHalfSide, -kSceneHalfSide, -kSceneHalfSide);
     MaxE = MakeXYZ(kSceneHalfSide, kSceneHalfSide, kSceneHalfSide);
   } catch (...) {
+    scene::ReportSceneFailure("SetCurWorld");
     // The binding keeps what was set.
   }
 }
@@ -116,6 +118,7 @@ void TSceneViewForm::PrepareWorld() {
     for (const auto& field : world.DeloneList) AddDeloneToScene(field.get());
     DrawDistances();
   } catch (...) {
+    scene::ReportSceneFailure("PrepareWorld");
     // The build stops; what was built stays.
   }
 }
@@ -141,6 +144,7 @@ void TSceneViewForm::ReAddWorld() {
         CurWorld->Textures[i]->Visible = rasterVisible[i];
     }
   } catch (...) {
+    scene::ReportSceneFailure("ReAddWorld");
     // The rebuild stops; what was built stays.
   }
 }
@@ -151,7 +155,8 @@ void TSceneViewForm::ReAddSounds() {
     if (CurWorld == nullptr || CurWorld->SoundCommander == nullptr) return;
     for (const auto& sound : CurWorld->SoundCommander->Sounds) AddSoundToScene(sound.get());
   } catch (...) {
-    // Dropped.
+    scene::ReportSceneFailure("ReAddSounds");
+    // The sources added so far stay; the failure is told.
   }
 }
 
@@ -197,6 +202,7 @@ void TSceneViewForm::RefreshNet() {
     const int keep = std::max(static_cast<int>(count), 1);
     while (nets.Count() > keep) nets.DeleteChild(nets.Child(nets.Count() - 1));
   } catch (...) {
+    scene::ReportSceneFailure("RefreshNet");
     // The loop ends; what was set stays.
   }
 }
@@ -248,6 +254,7 @@ void TSceneViewForm::DeleteObjectFromScene(const TWorldBasis* obj) {
     }
     RefreshScene();
   } catch (...) {
+    scene::ReportSceneFailure("DeleteObjectFromScene");
     // The removal stops.
   }
 }

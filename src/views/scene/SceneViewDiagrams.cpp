@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Angles.h"
 #include "core/VectorMath.h"
 #include "factors/InsolationLib.h"
@@ -32,6 +33,7 @@ void TSceneViewForm::MakeSolarDiagrammObject(TMeanSolarDiagramm* diagramm) {
     cube->Visible = diagramm->Visible;
     RedrawSolarDiagramm(diagramm, cube);
   } catch (...) {
+    scene::ReportSceneFailure("MakeSolarDiagrammObject");
     // The diagram keeps what was made.
   }
 }
@@ -102,6 +104,7 @@ void TSceneViewForm::RedrawSolarDiagramm(TMeanSolarDiagramm* diagramm, TSceneNod
     raysNode->Lines().Nodes = std::move(rays);
     label(S.Name + " (" + S.InsolationHourMin() + ")", o, TTextLayout::Bottom, false);
   } catch (...) {
+    scene::ReportSceneFailure("RedrawSolarDiagramm");
     // The diagram keeps what was made.
   }
 }

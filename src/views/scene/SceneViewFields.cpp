@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Angles.h"
 #include "core/Delone.h"
 #include "core/Transforms.h"
@@ -50,6 +51,7 @@ void TSceneViewForm::MakeDeloneObject(TDelone* dl) {
     RedrawDelone(dl, cube);
     dl->NeedRedraw = false;
   } catch (...) {
+    scene::ReportSceneFailure("MakeDeloneObject");
     // The field keeps what was made.
   }
 }
@@ -113,6 +115,7 @@ void TSceneViewForm::RedrawDelone(TDelone* dl, TSceneNode* GraphObj) {
       }
     }
   } catch (...) {
+    scene::ReportSceneFailure("RedrawDelone");
     // The field keeps what was made; its request is cleared all the same.
   }
 }

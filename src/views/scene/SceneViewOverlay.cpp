@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Delone.h"
 #include "core/Transforms.h"
 #include "factors/InsolationLib.h"
@@ -108,6 +109,7 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
       DDrawSimpleLegend(rci, 0, 1, world.Relief->MinColor, world.Relief->MaxColor, world.Relief->GAlpha, 0.1, 6);
     rci.Painter.SetSwitch(TSceneSwitch::DepthTest, true);
   } catch (...) {
+    scene::ReportSceneFailure("GLDirectRender");
     // The rest of this frame's overlay is skipped; the guard puts the state back.
   }
 }
@@ -133,6 +135,7 @@ void TSceneViewForm::DDrawPoint(const TXYZ& pnt, int Size, TColor Color, double 
     painter.SetSwitch(TSceneSwitch::PointSmooth, false);
     painter.SetPointSize(1);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawPoint");
     // The point is missing.
   }
 }
@@ -155,6 +158,7 @@ void TSceneViewForm::DDrawTriangle(const TXYZ& p1, const TXYZ& p2, const TXYZ& p
     painter.SetPolygonFill();
     painter.Draw(TScenePrimitive::Triangles, {PointToScene(p1), PointToScene(p2), PointToScene(p3)});
   } catch (...) {
+    scene::ReportSceneFailure("DDrawTriangle");
     // The triangle is missing.
   }
 }
@@ -170,6 +174,7 @@ void TSceneViewForm::DDrawColorTriangle(const TXYZ& p1, const TXYZ& p2, const TX
                                                      {PointToScene(p2), ToPainterColor(Color2, 0.8)},
                                                      {PointToScene(p3), ToPainterColor(Color3, 0.8)}});
   } catch (...) {
+    scene::ReportSceneFailure("DDrawColorTriangle");
     // The triangle is missing.
   }
 }
@@ -181,6 +186,7 @@ void TSceneViewForm::DDrawArrow(const TXYZ& p1, const TXYZ& p2, int LineWidth, b
     painter = &OverlayPainter();
     painter->SetColor(ToPainterColor(Color, alfa));
   } catch (...) {
+    scene::ReportSceneFailure("DDrawArrow");
     return;
   }
   try {
@@ -206,6 +212,7 @@ void TSceneViewForm::DDrawArrow(const TXYZ& p1, const TXYZ& p2, int LineWidth, b
     painter->SetLineWidth(1);
     painter->SetSwitch(TSceneSwitch::LineSmooth, false);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawArrow");
     // The arrow is missing.
   }
 }
@@ -226,6 +233,7 @@ void TSceneViewForm::DDrawXYZArr(const TAXYZ& arr, TColor Color, int LineWidth, 
     painter.Draw(isPolygon ? TScenePrimitive::Polygon : TScenePrimitive::LineStrip, points);
     painter.SetLineWidth(1);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawXYZArr");
     // The line is missing.
   }
 }

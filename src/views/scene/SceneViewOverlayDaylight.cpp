@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "views/scene/SceneFailures.h"
 #include "core/VectorMath.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOSector.h"
@@ -88,6 +89,7 @@ void TSceneViewForm::DDrawGapRaysArray() {
       }
     }
   } catch (...) {
+    scene::ReportSceneFailure("DDrawGapRaysArray");
     // The rest of the rays is skipped for this frame.
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Delone.h"
 #include "core/NumberText.h"
 #include "core/Transforms.h"
@@ -120,6 +121,7 @@ void TSceneViewForm::DDrawDelone(TDelone* dl) {
     if (dl->ShowColorPoints)
       for (const TNode* node : dl->NodesList) DDrawPoint(node->Coord3D, dl->ColorPointsIntSize, node->ColorVal, dl->AlfaBlend);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawDelone");
     // The rest of the field's overlay is skipped for this frame.
   }
 }
@@ -129,6 +131,7 @@ void TSceneViewForm::DDrawDeloneBorder(TDelone* dl) {
   try {
     DDrawXYZArr(dl->Border3D, kYellow, 2, false, 1.0);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawDeloneBorder");
     // No border this frame.
   }
 }
@@ -141,6 +144,7 @@ void TSceneViewForm::DDrawDeloneCalcPoints() {
       for (const TNode* node : field->NodesList) DDrawPoint(node->Coord3D, 3, node->Calculated ? kLime : kWhite, 1.0);
     }
   } catch (...) {
+    scene::ReportSceneFailure("DDrawDeloneCalcPoints");
     // The loop ends.
   }
 }
@@ -157,6 +161,7 @@ void TSceneViewForm::DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int pla
       levels.push_back({scheme.ColorSheme[i], scheme.ColorShemeMinValue + static_cast<double>(i) * scheme.ColorShemeStep});
     DrawLegendBoxes(rci.Painter, levels, placement, 1.0, TSceneFontId::GLWindowsBitmapFont4);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawLegend");
     // No legend this frame.
   }
 }
@@ -174,6 +179,7 @@ void TSceneViewForm::DDrawSimpleLegend(TSceneRenderContext& rci, double MinVal, 
     }
     DrawLegendBoxes(rci.Painter, levels, placement, BrickAlpha, TSceneFontId::GLWindowsBitmapFont5);
   } catch (...) {
+    scene::ReportSceneFailure("DDrawSimpleLegend");
     // No legend this frame.
   }
 }

@@ -3,6 +3,7 @@
 // their state; composite sources are arrows from where they radiate to their companion point;
 // selected bodies show their edges by kind and by the marks of the topology check.
 
+#include "views/scene/SceneFailures.h"
 #include "core/VectorMath.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -108,6 +109,7 @@ void TSceneViewForm::DDrawPointSoundsAndMicrofs(TSceneRenderContext&) {
         DDrawPoint(M.Coord, M.Selected ? 7 : 6, M.Selected ? kLime : kGreen, 1.0);
     }
   } catch (...) {
+    scene::ReportSceneFailure("DDrawPointSoundsAndMicrofs");
     // The rest of the sources and points is skipped for this frame.
   }
 }
@@ -154,6 +156,7 @@ void TSceneViewForm::DDrawBody(TBody* Body) {
       DDrawLine(a, b, 1, color, 1.0);
     }
   } catch (...) {
+    scene::ReportSceneFailure("DDrawBody");
     // The remaining edges are skipped.
   }
 }
@@ -178,6 +181,7 @@ void TSceneViewForm::DDrawBodyLinks(TBody* Body) {
       DDrawXYZArr(lowered, kRed, 1, false, 1.0);
     }
   } catch (...) {
+    scene::ReportSceneFailure("DDrawBodyLinks");
     // The links end here this frame.
   }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Delone.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/NoiseLib.h"
@@ -81,6 +82,7 @@ void TSceneViewForm::RefreshScene() {
       if (child && child->TagObject.IsSet()) CheckSelectionState(child.Get());
     DrawDistances();
   } catch (...) {
+    scene::ReportSceneFailure("RefreshScene");
     // The refresh stops.
   }
   GLSceneViewer1->update();
@@ -170,6 +172,7 @@ void TSceneViewForm::CheckSelectionState(TSceneNode* Obj) {
       for (const TSceneHandle& child : ChildHandles(*Obj))
         if (child) CheckSelectionState(child.Get());
   } catch (...) {
+    scene::ReportSceneFailure("CheckSelectionState");
     // This object and its remaining sub-objects are abandoned.
   }
 }

@@ -4,11 +4,12 @@
 // level. The markers of both are drawn by the overlay, not here. Sources and points inside a
 // building appear only while their building is selected.
 //
-// Failures are dropped, as everywhere in the scene objects: what was made before stays.
+// A failure leaves out the object being made, keeps what was made before and is told (SceneFailures.h).
 
 #include <string>
 #include <vector>
 
+#include "views/scene/SceneFailures.h"
 #include "core/Angles.h"
 #include "core/VectorMath.h"
 #include "noise/model/NoiseLib.h"
@@ -224,6 +225,7 @@ void TSceneViewForm::MakeSoundObject(TSoundObj* Snd) {
     cube->Visible = Snd->ParentBody != nullptr ? Snd->ParentBody->Visible : Snd->Visible;
     DrawSourceObjects(*this, *Snd, cube, {});
   } catch (...) {
+    scene::ReportSceneFailure("MakeSoundObject");
     // The source keeps what was made.
   }
 }
@@ -243,6 +245,7 @@ void TSceneViewForm::RedrawSound(TSoundObj* snd, TSceneNode* GraphObj) {
     }
     DrawSourceObjects(*this, *snd, cube, {.redraw = true});
   } catch (...) {
+    scene::ReportSceneFailure("RedrawSound");
     // The source keeps what was made.
   }
 }
@@ -259,6 +262,7 @@ void TSceneViewForm::DrawSndLabel(TSoundObj* snd, const TXYZ& pos, TSceneNode* G
     AddFlatText(GraphObj, snd->Name, TSceneFontId::GLWindowsBitmapFont4, SceneColor(kBlack), TTextLayout::Bottom,
                 PointToScene(pos), static_cast<float>(height / GLBoundDelta * 2));
   } catch (...) {
+    scene::ReportSceneFailure("DrawSndLabel");
     // No label.
   }
 }
@@ -279,6 +283,7 @@ void TSceneViewForm::MakeMicrofObject(TMicrofObj* Mic) {
                 TSceneFontId::GLWindowsBitmapFont4, SceneColor(kBlack), TTextLayout::Bottom, PointToScene(Mic->Coord),
                 static_cast<float>(RepairedHeight(commander->MicrofLabelHeight) / GLBoundDelta * 2));
   } catch (...) {
+    scene::ReportSceneFailure("MakeMicrofObject");
     // The point keeps what was made.
   }
 }
@@ -306,6 +311,7 @@ void TSceneViewForm::RedrawMicrof(TMicrofObj* Mic, TSceneNode* GraphObj) {
     AddFlatText(cube, text, TSceneFontId::GLWindowsBitmapFont4, color, TTextLayout::Bottom, PointToScene(Mic->Coord),
                 static_cast<float>(RepairedHeight(commander->MicrofLabelHeight) / GLBoundDelta * 2));
   } catch (...) {
+    scene::ReportSceneFailure("RedrawMicrof");
     // The point keeps what was made.
   }
 }
@@ -342,6 +348,7 @@ void TSceneViewForm::MakeDistances() {
       }
     }
   } catch (...) {
+    scene::ReportSceneFailure("MakeDistances");
     // The distances drawn so far stay.
   }
 }
