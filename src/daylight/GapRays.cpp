@@ -128,28 +128,24 @@ void TGapRays::SetIndexNames() {
 }
 
 void TGapRays::FindFinalSpacePoints() {
-  try {
-    if (Gap == nullptr || Gap->RoomWall == nullptr) return;
-    TXYZ N = Gap->RoomWall->Normal;
-    N.z = 0;
-    N = MakeXYZ(-N.x, -N.y, 0);
-    double D = kFreeViewDepths * RaySector.dP;
-    if (!SecBodies.empty()) {
-      D = SecBodies.front().Lzd;
-      for (const TSector& f : SecBodies) D = std::max(D, f.Lzd);
-    }
-    D += RaySector.Lt + RaySector.dLst + kDrawingMargin;
-    RaySector.EndPnt = PointAlongDirection(RaySector.BegPnt, N, D);
-    double a = 0;
-    double b = 0;
-    double c = 0;
-    double d = 0;
-    PlaneByPointAndNormal(RaySector.EndPnt, N, a, b, c, d);
-    SectorOntoPlane(RaySector, a, b, c, d);
-    for (TSector& s : SecSpace) SectorOntoPlane(s, a, b, c, d);
-  } catch (...) {
-    // The drawings then show the points as they were.
+  if (Gap == nullptr || Gap->RoomWall == nullptr) return;
+  TXYZ N = Gap->RoomWall->Normal;
+  N.z = 0;
+  N = MakeXYZ(-N.x, -N.y, 0);
+  double D = kFreeViewDepths * RaySector.dP;
+  if (!SecBodies.empty()) {
+    D = SecBodies.front().Lzd;
+    for (const TSector& f : SecBodies) D = std::max(D, f.Lzd);
   }
+  D += RaySector.Lt + RaySector.dLst + kDrawingMargin;
+  RaySector.EndPnt = PointAlongDirection(RaySector.BegPnt, N, D);
+  double a = 0;
+  double b = 0;
+  double c = 0;
+  double d = 0;
+  PlaneByPointAndNormal(RaySector.EndPnt, N, a, b, c, d);
+  SectorOntoPlane(RaySector, a, b, c, d);
+  for (TSector& s : SecSpace) SectorOntoPlane(s, a, b, c, d);
 }
 
 void TGapRays::Assign(const TGapRays& GR) {

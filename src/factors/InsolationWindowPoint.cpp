@@ -99,18 +99,14 @@ bool TMeanSolarDiagramm::FindGapSolarPoint() {
   TWorld* world = ParentWorldObj;
   if (world == nullptr) return false;
   TGap* gap = Window();
-  try {
-    if (gap == nullptr) {
-      TBody* body = nullptr;
-      TFloor* floor = nullptr;
-      TRoom* room = nullptr;
-      world->FindObjectsOfPoint(SolarPoint, body, floor, room);
-      return body == nullptr;
-    }
-    return FindWindowSolarPoint(*gap, *world);
-  } catch (...) {
-    return false;
+  if (gap == nullptr) {
+    TBody* body = nullptr;
+    TFloor* floor = nullptr;
+    TRoom* room = nullptr;
+    world->FindObjectsOfPoint(SolarPoint, body, floor, room);
+    return body == nullptr;
   }
+  return FindWindowSolarPoint(*gap, *world);
 }
 
 bool TMeanSolarDiagramm::FindWindowSolarPoint(TGap& gap, TWorld& world) {
