@@ -20,7 +20,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool IsGroupKind(TPPKind kind) { return kind == ppkExpand || kind == ppkExpandDialog; }
 
 bool IsScalar(const TPPBinding& binding) {
   return std::holds_alternative<double*>(binding) || std::holds_alternative<std::int32_t*>(binding) ||
@@ -42,6 +41,15 @@ std::string PickCaption(const std::string& line) { return line.substr(0, line.fi
 std::string PickValue(const std::string& line) {
   const auto eq = line.find('=');
   return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+std::vector<std::string> OpacityPickList() {
+  std::vector<std::string> list;
+  for (int k = 1; k <= 10; ++k) {
+    const std::string text = FormatFloat("0.0", k / 10.0);
+    list.push_back(text + "=" + text);
+  }
+  return list;
 }
 
 bool TPPSnapshot::Holds() const {

@@ -37,6 +37,9 @@ enum TPPKind : std::uint8_t {
   ppkDateTime
 };
 
+// Group rows precede their children and can be expanded and collapsed.
+inline bool IsGroupKind(TPPKind kind) { return kind == ppkExpand || kind == ppkExpandDialog; }
+
 // How a row's bound value is converted.
 enum TPPType : std::uint8_t { pptString, pptBoolean, pptFloat, pptInteger, pptDateTime, pptProperty };
 
@@ -190,6 +193,8 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
 // The caption and the value of a pick-list line "caption=value".
 std::string PickCaption(const std::string& line);
 std::string PickValue(const std::string& line);
+// The transparency pick list of grids, bodies, fields and drawing items: "0.1=0.1" to "1.0=1.0".
+std::vector<std::string> OpacityPickList();
 
 template <class E>
 void TProxyItem::BindEnum(E& value, int ordinals) {

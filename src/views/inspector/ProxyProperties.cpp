@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char* kFailurePrefix = "Ошибка инспектора: ";
 
-bool IsGroupKind(TPPKind kind) { return kind == ppkExpand || kind == ppkExpandDialog; }
-
 }  // namespace
 
 TProxyProperties::TProxyProperties() = default;

@@ -8,6 +8,9 @@
 // The engine's methods live in:
 //   ProxyProperties.cpp         rows, the builder protocol, fill, summaries, rebuild, purge
 //   ProxyPropertiesEditing.cpp  validate, keys, undo, the ellipsis button and mouse clicks
+//   ProxyPropertiesDisplay.cpp  drawing cells, hovering and selecting
+//   GridRasterSheets.cpp        the sheets of coordinate grids and raster underlays
+//   BodySheets.cpp              the sheets of polygon and polyline bodies
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -22,11 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "views/inspector/CellPainter.h"
 #include "views/inspector/ProxyItem.h"
 #include "views/inspector/ValueListEditorIntf.h"
 #include "world/PurgeListener.h"
 
 class TWorld;
+class TCoordNet;
+class TGLSRaster;
+class TTexture;
+class TPolygonBody;
+class TPolyLineBody;
+class IGuideHost;
 
 // The objects a sheet binds into (the shown object and its owners) and the world they belong to.
 struct TSheetBinding {
@@ -60,6 +70,8 @@ struct TShiftState {
   bool Shift = false;
   bool Ctrl = false;
   bool Alt = false;
+  // The left mouse button is held.
+  bool Left = false;
 };
 
 enum class TMouseButton { Left, Right, Middle };
@@ -116,6 +128,21 @@ class TProxyProperties : public IPurgeListener {
   void OnKeyDown(int& Key, TShiftState Shift);
   void EditButtonClick();
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // ---- Display (ProxyPropertiesDisplay.cpp) ----
+  // Draws the caption (ACol 0) or value (ACol 1) cell of an editor row into its rectangle.
+  void DrawCell(int ACol, int ARow, const TCellRect& Rect, bool Selected, ICellPainter& Painter);
+  // The mouse moved over the editor (client coordinates): the column splitter and the hints.
+  void MouseMove(TShiftState Shift, int X, int Y);
+  // Whether the cell may become the current one.
+  bool OnSelectCell(int ACol, int ARow);
+
+  // ---- Sheets of grids and rasters (GridRasterSheets.cpp) and outline bodies (BodySheets.cpp) ----
+  void AddNetToProxy(TCoordNet* Obj);
+  void AddTextureToProxy(TGLSRaster* Obj);
+  void AddBigTextureToProxy(TTexture* Obj);
+  void AddPolygonBodyToProxy(TPolygonBody* Obj);
+  void AddPolyLineBodyToProxy(TPolyLineBody* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 
@@ -148,6 +175,8 @@ class TProxyProperties : public IPurgeListener {
   bool CanShowCapt = false;
   std::function<void()> AfterEachValidateProc;
   const void* CurObject = nullptr;
+  // The object tree window when it hosts the engine; its operations are attached by the sheets.
+  IGuideHost* GuideHost = nullptr;
   std::unique_ptr<IColorDialog> ColorDLG;
   TSheetProc CurProc;
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsGroupKind(TPPKind kind) { return kind == ppkExpand || kind == ppkExpandDialog; }
-
 // Runs a callback when it is set. The callback is copied first: it may rebuild the sheet and so
 // free the std::function it was stored in.
 void Run(const std::function<void()>& callback) {

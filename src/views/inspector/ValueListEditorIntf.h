@@ -74,6 +74,8 @@ class IValueListEditor {
   virtual void SetColWidth(int col, int width) = 0;
   virtual int ClientWidth() const = 0;
   virtual int DefaultRowHeight() const = 0;
+  // The height of an editor row; 0 hides it.
+  virtual void SetRowHeight(int row, int height) = 0;
   virtual std::optional<TGridCell> CellAt(int x, int y) const = 0;
   virtual TCellRect CellRect(int col, int row) const = 0;
   // Width of a text in the editor's current font.

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ class FakeEditor : public IValueListEditor {
   int VisibleRows = 100;
   int Widths[2] = {100, 200};
   std::deque<std::optional<TColor>> ColourAnswers;
+  std::map<int, int> RowHeights;
 
   void ClearLines() override {
     log_.push_back("refill");
@@ -81,8 +83,11 @@ class FakeEditor : public IValueListEditor {
   int VisibleRowCount() const override { return VisibleRows; }
   int ColWidth(int col) const override { return Widths[col]; }
   void SetColWidth(int col, int width) override { Widths[col] = width; }
-  int ClientWidth() const override { return Widths[0] + Widths[1] + 4; }
+  // The client width; by default the two columns and the grid lines just fill it.
+  int ClientWidthPx = 0;
+  int ClientWidth() const override { return ClientWidthPx > 0 ? ClientWidthPx : Widths[0] + Widths[1] + 4; }
   int DefaultRowHeight() const override { return kRowHeight; }
+  void SetRowHeight(int row, int height) override { RowHeights[row] = height; }
   std::optional<TGridCell> CellAt(int x, int y) const override {
     const int row = top_ + y / kRowHeight;
     if (x < 0 || y < 0 || x >= Widths[0] + Widths[1] || row >= RowCount()) return std::nullopt;
@@ -98,6 +103,7 @@ class FakeEditor : public IValueListEditor {
   TEditorCursor Cursor() const override { return cursor_; }
   void ShowHint(const std::string& text, int, int) override { hint_ = text; }
   void CancelHint() override { hint_.clear(); }
+  const std::string& Hint() const { return hint_; }
   void Invalidate() override { log_.push_back("invalidate"); }
   void RaiseValidate(int col, int row, const std::string& key, const std::string& value) override {
     typed_.reset();
