@@ -486,12 +486,16 @@ TONDCalcPoint* TONDManager::AddCalcPoint(TONDCalcPoint* held) {
   if (held == nullptr) return nullptr;
   if (std::none_of(calcPoints_.begin(), calcPoints_.end(), [&](const auto& p) { return p.get() == held; })) return nullptr;
   held->Manager = this;
-  held->SetUseWindDirection(wind_.UseWindDirection);
-  held->SetUseWindSpeed(wind_.UseWindSpeed);
-  held->SetWindSpeed(wind_.WindSpeed);
-  held->SetWindDirection(wind_.WindDirection);
-  for (auto& src : sources_) held->AddSource(src.get());
+  SetUpPoint(*held);
   return held;
+}
+
+void TONDManager::SetUpPoint(TONDCalcPoint& cp) const {
+  cp.SetUseWindDirection(wind_.UseWindDirection);
+  cp.SetUseWindSpeed(wind_.UseWindSpeed);
+  cp.SetWindSpeed(wind_.WindSpeed);
+  cp.SetWindDirection(wind_.WindDirection);
+  for (const auto& src : sources_) cp.AddSource(src.get());
 }
 
 bool TONDManager::DeleteSource(TCustomONDSource* src) {

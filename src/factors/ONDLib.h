@@ -265,6 +265,9 @@ class TONDManager : public TWorldBasis {
   // Takes the point over (once), copies the wind options to it and links every source.
   TONDCalcPoint* AddCalcPoint(std::unique_ptr<TONDCalcPoint> cp);
   TONDCalcPoint* AddCalcPoint(TONDCalcPoint* held);
+  // Gives a point the manager's wind options and links every source, in the manager's order,
+  // without taking it over: a point set up so only reads the sources.
+  void SetUpPoint(TONDCalcPoint& cp) const;
   // Unlinks the source from every point and frees it; false for one the manager does not hold.
   bool DeleteSource(TCustomONDSource* src);
   // Removes and frees the point; false for one the manager does not hold.

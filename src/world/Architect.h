@@ -594,8 +594,15 @@ class TWorld {
   void CalcDeloneSounds(TDelone* dl, bool RecalcAll);
   // Resumes an interrupted noise calculation or starts it again, with the field's own parameters.
   void RecalcDeloneSounds(TDelone* dl);
-  // The calculation of a new field by its kind (the noise kinds; air-dispersion and EMI fields
-  // stay uncalculated until those calculations are part of the program).
+  // The air-dispersion (kind 1) and EMI (kind 2) calculations of a field through a temporary
+  // point of the world's manager, taken out again in every case: every node with RecalcAll,
+  // else the uncalculated ones; asks whether to save only with RecalcAll.
+  void CalcDeloneOND(TDelone* dl, bool RecalcAll);
+  void CalcDeloneEmi(TDelone* dl, bool RecalcAll);
+  // Resume an interrupted air-dispersion or EMI calculation or start it again.
+  void RecalcDeloneOND(TDelone* dl);
+  void RecalcDeloneEmi(TDelone* dl);
+  // The calculation of a new field by its kind.
   void CalcDeloneByKind(TDelone* dl);
   // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.
   int FieldCalcBatchSize = 0;

@@ -170,15 +170,6 @@ void ShowFailedContributions(const TNoiseFieldCalculator& calculator, const TDel
   failures.Show();
 }
 
-// The nodes a run calculates: all of them, or only those not calculated yet.
-std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all) {
-  std::vector<TNode*> nodes;
-  nodes.reserve(static_cast<size_t>(dl.NodesList.Count()));
-  for (TNode* node : dl.NodesList)
-    if (all || !node->Calculated) nodes.push_back(node);
-  return nodes;
-}
-
 // The 23 noise series, zero, series 0 current, for a field that has fewer.
 void FitNoiseSeries(TDelone& dl) {
   if (static_cast<int>(dl.ValuesNames.size()) >= kNoiseSeriesCount) return;
@@ -187,6 +178,14 @@ void FitNoiseSeries(TDelone& dl) {
 }
 
 }  // namespace
+
+std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all) {
+  std::vector<TNode*> nodes;
+  nodes.reserve(static_cast<size_t>(dl.NodesList.Count()));
+  for (TNode* node : dl.NodesList)
+    if (all || !node->Calculated) nodes.push_back(node);
+  return nodes;
+}
 
 double TWorld::FieldClockNow() const {
   return FieldCalcClock ? FieldCalcClock() : SystemClockDays();
@@ -279,4 +278,6 @@ void TWorld::RecalcDeloneSounds(TDelone* dl) {
 void TWorld::CalcDeloneByKind(TDelone* dl) {
   if (dl == nullptr) return;
   if (dl->DataFieldType == kFieldNoise || dl->DataFieldType == kFieldNoiseInRoom) CalcDeloneSounds(dl, false);
+  if (dl->DataFieldType == kFieldAirDispersion) CalcDeloneOND(dl, false);
+  if (dl->DataFieldType == kFieldEmi) CalcDeloneEmi(dl, false);
 }

@@ -148,6 +148,8 @@ void TDeloneGroup::RecalcAll(bool needSave) {
       // A field over a room's floor is a noise field as well.
       if (field.DataFieldType == kFieldNoise || field.DataFieldType == kFieldNoiseInRoom)
         ParentWorld->RecalcDeloneSounds(&field);
+      if (field.DataFieldType == kFieldAirDispersion) ParentWorld->RecalcDeloneOND(&field);
+      if (field.DataFieldType == kFieldEmi) ParentWorld->RecalcDeloneEmi(&field);
       field.ResetColorSheme();
       field.NeedRedraw = true;
       ParentWorld->ReDrawMirrors();

@@ -43,5 +43,8 @@ class TFieldNodeCalculator {
 void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
                       TFieldNodeCalculator& calculator);
 
+// The nodes a run calculates: all of them, or only those not calculated yet.
+std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all);
+
 // The current time in days since 30.12.1899 (the field calculations' default clock).
 double SystemClockDays();

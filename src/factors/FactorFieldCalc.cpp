@@ -1,0 +1,217 @@
+// Calculating air-dispersion and EMI fields node by node, beside the noise fields of the world:
+// a temporary point of the world's manager gives the field its series and is taken out of the
+// manager again in every case; the nodes are calculated by tasks, each through a point of its
+// own set up like the temporary one, which only reads the manager's stacks or antennas.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "factors/EMILib.h"
+#include "factors/ONDLib.h"
+#include "platform/MainWindowServices.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/FieldNodeLoop.h"
+
+namespace {
+
+// The concentration of every series of the field: series k from substance k of the point.
+class TONDFieldCalculator : public TFieldNodeCalculator {
+ public:
+  TONDFieldCalculator(const TONDManager& manager, std::size_t series) : manager_(manager), series_(series) {}
+  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(*this); }
+
+ private:
+  // A point of its own set up like the run's temporary point: it only reads the sources.
+  class Worker : public TFieldNodeWorker {
+   public:
+    explicit Worker(const TONDFieldCalculator& calc) : series_(calc.series_) { calc.manager_.SetUpPoint(point_); }
+    std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>&) override {
+      point_.Position = node.Coord3D;
+      point_.Calc();
+      std::vector<double> values;
+      values.reserve(series_);
+      for (std::size_t k = 0; k < series_; ++k) {
+        const TCalcPointIngredient* substance = point_.CPIngredients(static_cast<int>(k));
+        if (substance == nullptr) throw std::runtime_error("no substance for the field's series");
+        values.push_back(substance->PIConc());
+      }
+      return values;
+    }
+
+   private:
+    TONDCalcPoint point_;
+    const std::size_t series_;
+  };
+
+  const TONDManager& manager_;
+  const std::size_t series_;
+};
+
+// The flux density (series 0) and field strength (series 1) over the manager's antennas.
+class TEmiFieldCalculator : public TFieldNodeCalculator {
+ public:
+  explicit TEmiFieldCalculator(TEmiManager& manager) : manager_(manager) {}
+  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(manager_); }
+
+ private:
+  // A point of its own that reads the manager's antennas without being listed there.
+  class Worker : public TFieldNodeWorker {
+   public:
+    explicit Worker(TEmiManager& manager) { point_.Manager = &manager; }
+    std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>&) override {
+      point_.Position = node.Coord3D;
+      double e = 0;
+      double ppe = 0;
+      point_.MassGetEmiVals(e, ppe);
+      return {ppe, e};
+    }
+
+   private:
+    TEmiCalcPoint point_;
+  };
+
+  TEmiManager& manager_;
+};
+
+// The run's temporary point of a manager, taken out of it when the run ends, also by an error.
+template <typename Manager, typename Point>
+class TTemporaryFieldPoint {
+ public:
+  TTemporaryFieldPoint(Manager& manager, const std::string& name) : manager_(manager) {
+    auto point = std::make_unique<Point>();
+    point->Name = name;
+    point_ = manager_.AddCalcPoint(std::move(point));
+  }
+  ~TTemporaryFieldPoint() { manager_.DeleteCalcPoint(point_); }
+  TTemporaryFieldPoint(const TTemporaryFieldPoint&) = delete;
+  TTemporaryFieldPoint& operator=(const TTemporaryFieldPoint&) = delete;
+  Point& operator*() const { return *point_; }
+
+ private:
+  Manager& manager_;
+  Point* point_;
+};
+
+const std::vector<std::string>& EmiSeriesNames() {
+  static const std::vector<std::string> names{"ППЭ, мкВт/см2", "Е, Вт/м"};
+  return names;
+}
+
+// One series per substance of the point, named by it, when their numbers differ.
+void FitONDSeries(TDelone& dl, const TONDCalcPoint& point) {
+  if (static_cast<int>(dl.ValuesNames.size()) == point.CPIngredientsCount()) return;
+  std::vector<std::string> names;
+  for (int k = 0; k < point.CPIngredientsCount(); ++k) names.push_back(point.CPIngredients(k)->Props.Name);
+  dl.InitValuesArray(names, std::vector<double>(names.size(), 0.0), 0);
+}
+
+void FitEmiSeries(TDelone& dl) {
+  if (dl.ValuesNames.size() == 2) return;
+  dl.InitValuesArray(EmiSeriesNames(), std::vector<double>(2, 0.0), 0);
+}
+
+// Resume or start again: all nodes uncalculated again when nothing is left or the person does
+// not resume. The nodes to calculate.
+std::vector<TNode*> ResumeOrRestart(TDelone& dl) {
+  const std::vector<TNode*> left = NodesToCalculate(dl, false);
+  const bool startAgain = left.empty() || !platform::AskYes("Недосчитано точек: " + std::to_string(left.size()) +
+                                                            "!\n\r" + " Досчитать прерванный расчёт?");
+  if (!startAgain) return left;
+  for (TNode* node : dl.NodesList) node->Calculated = false;
+  return NodesToCalculate(dl, false);
+}
+
+// Places the nodes; false when the field has none.
+bool PrepareFactorField(TDelone& dl) {
+  dl.PrepareNodesToWorld();
+  dl.CompactLists();
+  if (dl.ValuesNames.empty()) dl.MaxVal = dl.MinVal = 0;
+  return !dl.NodesList.Empty();
+}
+
+void ReportFailedRun(TDelone& dl) {
+  dl.FieldInCalcProcess = false;
+  platform::UI().Progress().Close();
+  platform::ShowMessage("Ошибка во время выполнения расчёта! Операция отменена.");
+}
+
+}  // namespace
+
+void TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
+  if (dl == nullptr || ONDManager == nullptr) return;
+  try {
+    if (!PrepareFactorField(*dl)) return;
+    TTemporaryFieldPoint<TONDManager, TONDCalcPoint> point(*ONDManager, "РТ поля");
+    const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
+    FitONDSeries(*dl, *point);
+    TONDFieldCalculator calculator(*ONDManager, dl->ValuesNames.size());
+    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    dl->FieldInCalcProcess = false;
+    Saved = false;
+  } catch (...) {
+    ReportFailedRun(*dl);
+    return;
+  }
+  if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+
+void TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
+  if (dl == nullptr || EMIManager == nullptr) return;
+  try {
+    if (!PrepareFactorField(*dl)) return;
+    TTemporaryFieldPoint<TEmiManager, TEmiCalcPoint> point(*EMIManager, "field point");
+    const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
+    FitEmiSeries(*dl);
+    TEmiFieldCalculator calculator(*EMIManager);
+    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    dl->FieldInCalcProcess = false;
+    Saved = false;
+  } catch (...) {
+    ReportFailedRun(*dl);
+    return;
+  }
+  if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+
+void TWorld::RecalcDeloneOND(TDelone* dl) {
+  if (dl == nullptr || ONDManager == nullptr) return;
+  try {
+    if (!PrepareFactorField(*dl)) return;
+    TTemporaryFieldPoint<TONDManager, TONDCalcPoint> point(*ONDManager, "РТ поля");
+    const std::vector<TNode*> nodes = ResumeOrRestart(*dl);
+    // The series keep their names; a field without any gets the point's.
+    if (dl->ValuesNames.empty()) FitONDSeries(*dl, *point);
+    TONDFieldCalculator calculator(*ONDManager, dl->ValuesNames.size());
+    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    dl->FieldInCalcProcess = false;
+  } catch (...) {
+    ReportFailedRun(*dl);
+    return;
+  }
+  RefreshDelone();
+  if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+
+void TWorld::RecalcDeloneEmi(TDelone* dl) {
+  if (dl == nullptr || EMIManager == nullptr) return;
+  try {
+    if (!PrepareFactorField(*dl)) return;
+    TTemporaryFieldPoint<TEmiManager, TEmiCalcPoint> point(*EMIManager, "field point");
+    const std::vector<TNode*> nodes = ResumeOrRestart(*dl);
+    // The two series are written as they stand; a field with fewer gets their names.
+    if (dl->ValuesNames.size() < 2) FitEmiSeries(*dl);
+    TEmiFieldCalculator calculator(*EMIManager);
+    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    dl->FieldInCalcProcess = false;
+  } catch (...) {
+    ReportFailedRun(*dl);
+    return;
+  }
+  RefreshDelone();
+  if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+

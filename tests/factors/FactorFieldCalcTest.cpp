@@ -1,0 +1,172 @@
+// Air-dispersion and EMI fields calculated node by node through a temporary point of the world's
+// managers.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "factors/EMILib.h"
+#include "factors/ONDLib.h"
+#include "world/DeloneGroup.h"
+#include "world/FieldCalcFixture.h"
+#include "world/FieldSeries.h"
+
+namespace {
+
+class FactorFieldCalcTest : public fieldtest::FieldCalcTest {
+ protected:
+  // Two stacks: the first emits sulphur dioxide and hydrogen chloride, the second hydrogen
+  // chloride and nitrogen dioxide.
+  void AddStacks() {
+    TONDManager& m = *world.ONDManager;
+    TPointONDSource* a = m.AddSource(std::make_unique<TPointONDSource>());
+    a->Position = {20, 20, 0};
+    a->SetSourceHeight(15);
+    a->AddIngredient()->Props = m.IngredientDefs[0];
+    a->AddIngredient()->Props = m.IngredientDefs[2];
+    TPointONDSource* b = m.AddSource(std::make_unique<TPointONDSource>());
+    b->Position = {70, 40, 0};
+    b->AddIngredient()->Props = m.IngredientDefs[2];
+    b->AddIngredient()->Props = m.IngredientDefs[1];
+    m.AddSource(a);
+    m.AddSource(b);
+  }
+
+  TPointAntenna* AddAntenna(const TXYZ& at) {
+    auto antenna = std::make_unique<TPointAntenna>(at);
+    antenna->EMPower = 20;
+    antenna->AntDiagram.isEmpty = false;
+    antenna->AntDiagram.HorVals[90] = 10;
+    return world.EMIManager->AddSource(std::move(antenna));
+  }
+
+  TDelone* AddField(int kind, double size = 40, double step = 10) {
+    TDelone* f = AddNoiseField(size, step);
+    f->DataFieldType = kind;
+    return f;
+  }
+
+  // The concentrations of a point of the manager at p, by substance.
+  std::vector<double> ConcentrationsAt(const TXYZ& p) {
+    TONDCalcPoint* cp = world.ONDManager->AddCalcPoint(std::make_unique<TONDCalcPoint>());
+    cp->Position = p;
+    cp->Calc();
+    std::vector<double> values;
+    for (int k = 0; k < cp->CPIngredientsCount(); ++k) values.push_back(cp->CPIngredients(k)->PIConc());
+    world.ONDManager->DeleteCalcPoint(cp);
+    return values;
+  }
+
+  std::vector<double> EmiAt(const TXYZ& p) {
+    TEmiCalcPoint probe;
+    probe.Manager = world.EMIManager.get();
+    probe.Position = p;
+    double e = 0;
+    double ppe = 0;
+    probe.MassGetEmiVals(e, ppe);
+    return {ppe, e};
+  }
+};
+
+TEST_F(FactorFieldCalcTest, AnAirDispersionFieldGetsASeriesPerSubstance) {
+  AddStacks();
+  TDelone* f = AddField(kFieldAirDispersion);
+  world.Saved = true;
+  world.CalcDeloneOND(f, false);
+  EXPECT_EQ(f->ValuesNames, (std::vector<std::string>{"Диоксид серы", "Гидрохлорид", "Диоксид азота"}));
+  EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
+  bool someNonZero = false;
+  for (const TNode* node : f->NodesList) {
+    const std::vector<double> expected = ConcentrationsAt(node->Coord3D);
+    EXPECT_EQ(node->Values, expected) << node->Coord3D.x << " " << node->Coord3D.y;
+    someNonZero = someNonZero || expected[1] > 0;
+  }
+  EXPECT_TRUE(someNonZero);
+  EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0) << "the temporary point has left the manager";
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_FALSE(world.Saved);
+  EXPECT_FALSE(f->FieldInCalcProcess);
+}
+
+TEST_F(FactorFieldCalcTest, ARecalculationResumesOnlyTheMissingNodesAfterTheQuestion) {
+  AddStacks();
+  TDelone* f = AddField(kFieldAirDispersion);
+  world.CalcDeloneOND(f, false);
+  TNode* missing = f->NodesList[3];
+  missing->Calculated = false;
+  const std::vector<double> before = f->NodesList[0]->Values;
+  world.ONDManager->Sources(0)->Ingredient(0)->SetStream(5);  // changes what a new run gives
+  person->QueueAnswer(platform::Answer::Yes);  // resume
+  person->QueueAnswer(platform::Answer::No);   // no saving
+  world.RecalcDeloneOND(f);
+  ASSERT_GE(Questions().size(), 2U);
+  EXPECT_EQ(Questions()[0], "Недосчитано точек: 1!\n\r Досчитать прерванный расчёт?");
+  EXPECT_EQ(Questions()[1], "Сохранить расчёт в файл?");
+  EXPECT_EQ(f->NodesList[0]->Values, before) << "a calculated node stays";
+  EXPECT_EQ(missing->Values, ConcentrationsAt(missing->Coord3D));
+  EXPECT_NE(missing->Values[0], before[0]);
+  EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
+  EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0);
+}
+
+TEST_F(FactorFieldCalcTest, AnEmiFieldWritesTheFluxDensityAndTheFieldStrength) {
+  AddAntenna({20, 20, 1.5});
+  AddAntenna({0, 40, 1.5});
+  TDelone* f = AddField(kFieldEmi);
+  f->InitValuesArray({"a", "b", "c"}, {0, 0, 0}, 2);
+  world.CalcDeloneEmi(f, false);
+  EXPECT_EQ(f->ValuesNames, (std::vector<std::string>{"ППЭ, мкВт/см2", "Е, Вт/м"}));
+  for (const TNode* node : f->NodesList) EXPECT_EQ(node->Values, EmiAt(node->Coord3D));
+  EXPECT_GT(f->NodesList[1]->Values[0], 0);
+  EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
+
+  TDelone* own = AddField(kFieldEmi);
+  own->InitValuesArray({"поток", "поле"}, {0, 0}, 1);
+  world.CalcDeloneEmi(own, false);
+  EXPECT_EQ(own->ValuesNames, (std::vector<std::string>{"поток", "поле"})) << "exactly two series keep their names";
+  EXPECT_EQ(own->NodesList[1]->Values, EmiAt(own->NodesList[1]->Coord3D));
+}
+
+TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePointLeaves) {
+  AddAntenna({20, 20, 1.5});
+  world.EMIManager->BodyBetweenQuery = [](const TXYZ&, const TXYZ& q) -> bool {
+    if (q.x > 25) throw std::runtime_error("line of sight failed");
+    return false;
+  };
+  TDelone* f = AddField(kFieldEmi);
+  world.CalcDeloneEmi(f, false);
+  for (const TNode* node : f->NodesList) EXPECT_EQ(node->Calculated, node->Coord3D.x <= 25) << node->Coord3D.x;
+  EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
+  EXPECT_FALSE(f->FieldInCalcProcess);
+}
+
+TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
+  AddSource();
+  AddStacks();
+  AddAntenna({20, 20, 1.5});
+  TDelone* noise = AddField(kFieldNoise, 20);
+  TDelone* air = AddField(kFieldAirDispersion, 20);
+  TDelone* emi = AddField(kFieldEmi, 20);
+  world.CalcDeloneByKind(air);
+  world.CalcDeloneByKind(emi);
+  EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
+  EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
+  EXPECT_EQ(CalculatedCount(*noise), 0);
+
+  for (TDelone* f : {air, emi})
+    for (TNode* node : f->NodesList) node->Calculated = false;
+  for (int i = 0; i < 3; ++i) person->QueueAnswer(platform::Answer::No);
+  world.DeloneGroups[0]->RecalcAll(false);
+  EXPECT_EQ(CalculatedCount(*noise), noise->NodesList.Count());
+  EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
+  EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
+  EXPECT_EQ(emi->NodesList[0]->Values, EmiAt(emi->NodesList[0]->Coord3D));
+  EXPECT_EQ(air->NodesList[0]->Values, ConcentrationsAt(air->NodesList[0]->Coord3D));
+}
+
+}  // namespace
