@@ -3,6 +3,8 @@
 // manager again in every case; the nodes are calculated by tasks, each through a point of its
 // own set up like the temporary one, which only reads the manager's stacks or antennas.
 
+#include <deque>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,25 +20,80 @@
 
 namespace {
 
+// What failed in the nodes of one task: the nodes stay uncalculated, and the run tells once how
+// many there were and why the first one failed.
+struct TNodeFailures {
+  int count = 0;
+  std::string firstReason;
+};
+
+// A task's worker that records why a node failed before the loop leaves the node uncalculated.
+class TRecordingWorker : public TFieldNodeWorker {
+ public:
+  explicit TRecordingWorker(TNodeFailures& failures) : failures_(failures) {}
+  std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>&) final {
+    try {
+      return Values(node);
+    } catch (const std::exception& error) {
+      if (failures_.count++ == 0) failures_.firstReason = error.what();
+      throw;
+    }
+  }
+
+ protected:
+  virtual std::vector<double> Values(const TNode& node) = 0;
+
+ private:
+  TNodeFailures& failures_;
+};
+
+// The calculators hand each worker a record of its own (made on the UI thread) and sum them up
+// after the run.
+class TRecordingCalculator : public TFieldNodeCalculator {
+ public:
+  void ShowFailures() const {
+    int count = 0;
+    std::string reason;
+    for (const TNodeFailures& f : failures_) {
+      if (f.count > 0 && count == 0) reason = f.firstReason;
+      count += f.count;
+    }
+    if (count > 0)
+      platform::ShowMessage("Не рассчитано узлов поля: " + std::to_string(count) + ". Причина: " + reason);
+  }
+
+ protected:
+  TNodeFailures& NewRecord() { return failures_.emplace_back(); }
+
+ private:
+  std::deque<TNodeFailures> failures_;
+};
+
 // The concentration of every series of the field: series k from substance k of the point.
-class TONDFieldCalculator : public TFieldNodeCalculator {
+class TONDFieldCalculator : public TRecordingCalculator {
  public:
   TONDFieldCalculator(const TONDManager& manager, std::size_t series) : manager_(manager), series_(series) {}
-  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(*this); }
+  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(*this, NewRecord()); }
 
  private:
   // A point of its own set up like the run's temporary point: it only reads the sources.
-  class Worker : public TFieldNodeWorker {
+  class Worker : public TRecordingWorker {
    public:
-    explicit Worker(const TONDFieldCalculator& calc) : series_(calc.series_) { calc.manager_.SetUpPoint(point_); }
-    std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>&) override {
+    Worker(const TONDFieldCalculator& calc, TNodeFailures& failures)
+        : TRecordingWorker(failures), series_(calc.series_) {
+      calc.manager_.SetUpPoint(point_);
+    }
+
+   protected:
+    std::vector<double> Values(const TNode& node) override {
       point_.Position = node.Coord3D;
       point_.Calc();
       std::vector<double> values;
       values.reserve(series_);
       for (std::size_t k = 0; k < series_; ++k) {
         const TCalcPointIngredient* substance = point_.CPIngredients(static_cast<int>(k));
-        if (substance == nullptr) throw std::runtime_error("no substance for the field's series");
+        if (substance == nullptr)
+          throw std::runtime_error("у расчётной точки нет вещества для серии " + std::to_string(k + 1) + " поля");
         values.push_back(substance->PIConc());
       }
       return values;
@@ -52,17 +109,19 @@ class TONDFieldCalculator : public TFieldNodeCalculator {
 };
 
 // The flux density (series 0) and field strength (series 1) over the manager's antennas.
-class TEmiFieldCalculator : public TFieldNodeCalculator {
+class TEmiFieldCalculator : public TRecordingCalculator {
  public:
   explicit TEmiFieldCalculator(TEmiManager& manager) : manager_(manager) {}
-  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(manager_); }
+  std::unique_ptr<TFieldNodeWorker> MakeWorker() override { return std::make_unique<Worker>(manager_, NewRecord()); }
 
  private:
   // A point of its own that reads the manager's antennas without being listed there.
-  class Worker : public TFieldNodeWorker {
+  class Worker : public TRecordingWorker {
    public:
-    explicit Worker(TEmiManager& manager) { point_.Manager = &manager; }
-    std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>&) override {
+    Worker(TEmiManager& manager, TNodeFailures& failures) : TRecordingWorker(failures) { point_.Manager = &manager; }
+
+   protected:
+    std::vector<double> Values(const TNode& node) override {
       point_.Position = node.Coord3D;
       double e = 0;
       double ppe = 0;
@@ -150,6 +209,7 @@ void TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
     FitONDSeries(*dl, *point);
     TONDFieldCalculator calculator(*ONDManager, dl->ValuesNames.size());
     RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    calculator.ShowFailures();
     dl->FieldInCalcProcess = false;
     Saved = false;
   } catch (...) {
@@ -168,6 +228,7 @@ void TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
     FitEmiSeries(*dl);
     TEmiFieldCalculator calculator(*EMIManager);
     RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    calculator.ShowFailures();
     dl->FieldInCalcProcess = false;
     Saved = false;
   } catch (...) {
@@ -187,6 +248,7 @@ void TWorld::RecalcDeloneOND(TDelone* dl) {
     if (dl->ValuesNames.empty()) FitONDSeries(*dl, *point);
     TONDFieldCalculator calculator(*ONDManager, dl->ValuesNames.size());
     RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    calculator.ShowFailures();
     dl->FieldInCalcProcess = false;
   } catch (...) {
     ReportFailedRun(*dl);
@@ -206,6 +268,7 @@ void TWorld::RecalcDeloneEmi(TDelone* dl) {
     if (dl->ValuesNames.size() < 2) FitEmiSeries(*dl);
     TEmiFieldCalculator calculator(*EMIManager);
     RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    calculator.ShowFailures();
     dl->FieldInCalcProcess = false;
   } catch (...) {
     ReportFailedRun(*dl);

@@ -140,7 +140,15 @@ TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePoint
   };
   TDelone* f = AddField(kFieldEmi);
   world.CalcDeloneEmi(f, false);
-  for (const TNode* node : f->NodesList) EXPECT_EQ(node->Calculated, node->Coord3D.x <= 25) << node->Coord3D.x;
+  int failed = 0;
+  for (const TNode* node : f->NodesList) {
+    EXPECT_EQ(node->Calculated, node->Coord3D.x <= 25) << node->Coord3D.x;
+    failed += node->Calculated ? 0 : 1;
+  }
+  ASSERT_GT(failed, 0);
+  ASSERT_FALSE(person->Messages().empty());
+  EXPECT_EQ(person->Messages().back(),
+            "Не рассчитано узлов поля: " + std::to_string(failed) + ". Причина: line of sight failed");
   EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
   EXPECT_FALSE(f->FieldInCalcProcess);
 }

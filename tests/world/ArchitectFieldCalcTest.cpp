@@ -333,16 +333,23 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   world.ActiveDelone = plain;
   world.DeloneGroups[0]->RecalcAll(true);
   EXPECT_EQ(outdoorCalls, plain->NodesList.Count() + roomField->NodesList.Count()) << "both calculated again";
-  EXPECT_EQ(CalculatedCount(*air), 0);
+  EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count()) << "the air-dispersion field by its own kind";
   EXPECT_EQ(world.ActiveDelone, nullptr);
-  EXPECT_TRUE(Questions().empty()) << "no field is active, so the recalculations ask nothing";
+  // No field is active, so the noise recalculations ask nothing; the air-dispersion one always
+  // asks: to resume its nine uncalculated nodes (no: start again) and to save (no).
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"Недосчитано точек: 9!\n\r Досчитать прерванный расчёт?",
+                                                   "Сохранить расчёт в файл?"}));
   ASSERT_EQ(main->FieldSavings().size(), 3U);
   EXPECT_EQ(main->FieldSavings()[0].field, air) << "the fields last to first";
   EXPECT_EQ(view.repaints, 3);
 
+  const size_t asked = Questions().size();
   person->QueueAnswer(platform::Answer::No);
   world.DeloneGroups[0]->RecalcAll();
-  EXPECT_EQ(Questions(), (std::vector<std::string>{"Пересохранить поля после расчёта?"}));
+  const std::vector<std::string> questions = Questions();
+  EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(asked), questions.end()),
+            (std::vector<std::string>{"Пересохранить поля после расчёта?", "Сохранить расчёт в файл?"}))
+      << "every node of the air-dispersion field is calculated: it starts again without the resume question";
   EXPECT_EQ(main->FieldSavings().size(), 3U);
 }
 
