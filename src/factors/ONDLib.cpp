@@ -471,6 +471,15 @@ TPointONDSource* TONDManager::AddSource(TPointONDSource* held) {
   return held;
 }
 
+TSourceIngredient* TONDManager::AddIngredientToSource(TPointONDSource* src, const TIngredientDef& def) {
+  if (src == nullptr || std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == src; }))
+    return nullptr;
+  TSourceIngredient* ingredient = src->AddIngredient();
+  ingredient->Props = def;
+  AddSource(src);
+  return ingredient;
+}
+
 TONDCalcPoint* TONDManager::AddCalcPoint(std::unique_ptr<TONDCalcPoint> cp) {
   if (cp == nullptr) return nullptr;
   TONDCalcPoint* raw = cp.get();

@@ -268,6 +268,10 @@ class TONDManager : public TWorldBasis {
   // Gives a point the manager's wind options and links every source, in the manager's order,
   // without taking it over: a point set up so only reads the sources.
   void SetUpPoint(TONDCalcPoint& cp) const;
+  // The command "Добавить вещество": a new substance of the held source with the definition (F
+  // and M at their defaults of 1), linked again so that every point gains it; null for a source
+  // the manager does not hold.
+  TSourceIngredient* AddIngredientToSource(TPointONDSource* src, const TIngredientDef& def);
   // Unlinks the source from every point and frees it; false for one the manager does not hold.
   bool DeleteSource(TCustomONDSource* src);
   // Removes and frees the point; false for one the manager does not hold.
