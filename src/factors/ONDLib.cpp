@@ -568,3 +568,93 @@ void TONDManager::SetWindDirectionX(double value) {
 void TONDManager::SetWindDirectionY(double value) {
   SetWindDirection(TXYZ{wind_.WindDirection.x, value, wind_.WindDirection.z});
 }
+
+// ---- Property tables ---------------------------------------------------------------------------
+
+namespace {
+
+// A text property over a public field of the object.
+template <class C>
+TPropInfo TextFieldProperty(std::string name, std::string C::*field) {
+  TPropInfo entry;
+  entry.Name = std::move(name);
+  entry.Kind = TPropKind::String;
+  entry.Get = [field](const Reflectable& obj) -> TPropValue { return static_cast<const C&>(obj).*field; };
+  entry.Set = [field](Reflectable& obj, const TPropValue& value) {
+    static_cast<C&>(obj).*field = std::get<std::string>(value);
+  };
+  return entry;
+}
+
+}  // namespace
+
+const TClassInfo& TSourceIngredient::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo c("TSourceIngredient", &Reflectable::StaticClassInfo());
+    c.Prop("Fkoef", TPropKind::Real, &TSourceIngredient::Fkoef, &TSourceIngredient::SetFkoef);
+    c.Prop("Stream", TPropKind::Real, &TSourceIngredient::Stream, &TSourceIngredient::SetStream);
+    c.ReadOnlyProp("Cmax", TPropKind::Real, &TSourceIngredient::Cmax);
+    c.ReadOnlyProp("Xmax", TPropKind::Real, &TSourceIngredient::Xmax);
+    return c;
+  }();
+  return info;
+}
+
+const TClassInfo& TPointONDSource::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    using S = TPointONDSource;
+    TClassInfo c("TPointONDSource", &Reflectable::StaticClassInfo());
+    c.Add(TextFieldProperty<TCustomONDSource>("Name", &TCustomONDSource::Name));
+    c.Prop("Diameter", TPropKind::Real, &S::Diameter, &S::SetDiameter);
+    c.Prop("SourceHeight", TPropKind::Real, &S::SourceHeight, &S::SetSourceHeight);
+    c.Prop("StreamSpeed", TPropKind::Real, &S::StreamSpeed, &S::SetStreamSpeed);
+    c.Prop("Source_A", TPropKind::Real, &S::Source_A, &S::SetSource_A);
+    c.Prop("DeltaT", TPropKind::Real, &S::DeltaT, &S::SetDeltaT);
+    c.Prop("Source_nju", TPropKind::Real, &S::Source_nju, &S::SetSource_nju);
+    c.ReadOnlyProp("Source_f", TPropKind::Real, &S::Source_f);
+    c.ReadOnlyProp("Source_fe", TPropKind::Real, &S::Source_fe);
+    c.ReadOnlyProp("Source_vm", TPropKind::Real, &S::Source_vm);
+    c.ReadOnlyProp("Source_v1m", TPropKind::Real, &S::Source_v1m);
+    c.ReadOnlyProp("Source_V1", TPropKind::Real, &S::Source_V1);
+    c.ReadOnlyProp("Umax", TPropKind::Real, &S::Umax);
+    c.ReadOnlyProp("Source_n", TPropKind::Real, &S::Source_n);
+    c.ReadOnlyProp("Source_m", TPropKind::Real, &S::Source_m);
+    c.ReadOnlyProp("Source_m1", TPropKind::Real, &S::Source_m1);
+    c.ReadOnlyProp("Source_d", TPropKind::Real, &S::Source_d);
+    c.ReadOnlyProp("Source_K", TPropKind::Real, &S::Source_K);
+    return c;
+  }();
+  return info;
+}
+
+const TClassInfo& TCalcPointIngredient::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo c("TCalcPointIngredient", &Reflectable::StaticClassInfo());
+    c.ReadOnlyProp("PIConc", TPropKind::Real, &TCalcPointIngredient::PIConc);
+    return c;
+  }();
+  return info;
+}
+
+const TClassInfo& TONDCalcPoint::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo c("TONDCalcPoint", &Reflectable::StaticClassInfo());
+    c.Add(TextFieldProperty<TCustomONDCalcPoint>("Name", &TCustomONDCalcPoint::Name));
+    return c;
+  }();
+  return info;
+}
+
+const TClassInfo& TONDManager::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    using M = TONDManager;
+    TClassInfo c("TONDManager", &Reflectable::StaticClassInfo());
+    c.Prop("UseWindSpeed", TPropKind::Bool, &M::UseWindSpeed, &M::SetUseWindSpeed);
+    c.Prop("WindSpeed", TPropKind::Real, &M::WindSpeed, &M::SetWindSpeed);
+    c.Prop("UseWindDirection", TPropKind::Bool, &M::UseWindDirection, &M::SetUseWindDirection);
+    c.Prop("WindDirectionX", TPropKind::Real, &M::WindDirectionX, &M::SetWindDirectionX);
+    c.Prop("WindDirectionY", TPropKind::Real, &M::WindDirectionY, &M::SetWindDirectionY);
+    return c;
+  }();
+  return info;
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "core/IniPersist.h"
 #include "core/WorldBasis.h"
 
 class TONDManager;
@@ -46,6 +47,9 @@ class TCustomIngredient : public TWorldBasis {
 
 class TSourceIngredient : public TCustomIngredient {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   // A substance of no source: its source's quantities are unknown and every coefficient that
   // needs them gives its fallback.
   TSourceIngredient() = default;
@@ -103,6 +107,9 @@ class TCustomONDSource : public TWorldBasis {
 
 class TPointONDSource : public TCustomONDSource {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   TPointONDSource() = default;
   const char* ClassName() const override { return "TPointONDSource"; }
 
@@ -171,6 +178,9 @@ class TONDCalcPoint;
 
 class TCalcPointIngredient : public TCustomIngredient {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   explicit TCalcPointIngredient(TONDCalcPoint* owner) : Owner(owner) { Visible = true; }
   const char* ClassName() const override { return "TCalcPointIngredient"; }
 
@@ -202,6 +212,9 @@ struct TONDWind {
 
 class TONDCalcPoint : public TCustomONDCalcPoint {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   TONDCalcPoint() = default;
   ~TONDCalcPoint() override;
   const char* ClassName() const override { return "TONDCalcPoint"; }
@@ -250,6 +263,9 @@ TPlumeCoords PlumeCoords(const TXYZ& source, const TXYZ& point, const TONDWind& 
 
 class TONDManager : public TWorldBasis {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   TONDManager();
   ~TONDManager() override;
   TONDManager(const TONDManager&) = delete;
@@ -286,6 +302,11 @@ class TONDManager : public TWorldBasis {
   // The setters pass the option to every point and recalculate them all; a negative speed is
   // ignored.
   const TONDWind& Wind() const { return wind_; }
+  bool UseWindDirection() const { return wind_.UseWindDirection; }
+  bool UseWindSpeed() const { return wind_.UseWindSpeed; }
+  double WindSpeed() const { return wind_.WindSpeed; }
+  double WindDirectionX() const { return wind_.WindDirection.x; }
+  double WindDirectionY() const { return wind_.WindDirection.y; }
   void SetUseWindDirection(bool value);
   void SetUseWindSpeed(bool value);
   void SetWindSpeed(double value);
