@@ -32,6 +32,13 @@ class TWorldBasis;
 class TDelone;
 class TMicrofsGroup;
 class TMeanSolarDiagramm;
+class TDrawingPolygonsSet;
+class TGPDrawingDXF;
+class TGPDrawingSound;
+class TSoundObj;
+class TDXFObject;
+struct TLayer;
+struct TNetOptions;
 
 namespace drawing {
 class IPrinterSink;
@@ -192,6 +199,38 @@ class TGDIPPlot {
   // The group "Расчётные точки" with a symbol for every visible point in the box; no group
   // without points.
   void FillMicrofs();
+  // The group "Источники шума" with a symbol for every visible source on the sheet: a point in
+  // the box, a line or an area whose box overlaps it; no group without sources.
+  void FillSounds();
+  // The group "Точки инсоляции" with an item and its rays for every visible diagram of the
+  // world's insolation manager; no group without diagrams.
+  void FillInsolation();
+
+  // ---- Calculated fields (GDIPPlotFields.cpp) ----
+
+  // The group "Поля" with a drawing of every visible horizontal field whose box overlaps the
+  // sheet's, holding the triangles whose boxes overlap it; no group without fields.
+  void FillXYDelones();
+  // The field sheet (kind 1): its field with the outlines of the objects the field took in, and
+  // the frame while isNew.
+  void FillDeloneScene();
+  // The drawing of the sheet's own field (whatever dl is) in its plane, under Group when given,
+  // and the outline sets of its included objects. The field's own triangles end up in world
+  // coordinates again.
+  void FillAnyDelone(TDelone* dl, TCustomDrawingItem* Group);
+
+  // ---- Underlays (GDIPPlotUnderlays.cpp) ----
+
+  // The outline sets "Здания", "Дорожное полотно", "Экраны" and "Лесополосы" of the visible
+  // bodies whose boxes overlap the sheet's, each building in its own colour; empty sets go.
+  void FillBodies();
+  // The group "Растры" with the visible scene rasters and large underlays on the sheet; removed
+  // when empty.
+  void FillGLSImages();
+  // The group "Подложка DXF" with every loaded drawing on the sheet, cut to the border; kept when
+  // empty.
+  void FillDXFFeatures();
+
   // Lets go of a model object the world deleted: every item drops it, and the sheet forgets it as
   // its field or point group. A refill without its parent object leaves the items as they are.
   void ForgetObject(const TWorldBasis* obj) noexcept;
@@ -283,6 +322,19 @@ class TGDIPPlot {
   void MakeBorder3DFromBox();
   // The plan's frame, with the grid settings of the world's first coordinate grid.
   void MakeSceneFrame();
+  // A manual frame "Рамка" with the grid settings of the options (none: the frame's defaults).
+  void MakeFrame(const TNetOptions* grid, bool netVisible);
+  // Whether the object the sheet kind is made from is there (kinds without one: always).
+  bool HasParentObject() const;
+  // A polygon set of the plan's outlines, with no polygons yet.
+  TDrawingPolygonsSet& MakeOutlineSet(const char* name, int tag, double alfa, TColor penColor, TColor brushColor);
+  // Takes every polygon set without polygons out of the items, from the last to the first.
+  void RemoveEmptyPolygonSets();
+  // A symbol of the source under the group, with the plan's sizes.
+  TGPDrawingSound& MakeSoundSymbol(TCustomDrawingItem& group, TSoundObj& source);
+  void AddDXFLayer(TGPDrawingDXF& drawing, const TDXFObject& dxf, const TLayer& layer);
+  // The outline sets of the objects a field took in, by the object's kind.
+  void AddFieldObjectOutlines(const TDelone& field);
 };
 
 // Sets the sheet's drawing surface for its lifetime and clears it again, also on exceptions.

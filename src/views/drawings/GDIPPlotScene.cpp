@@ -16,7 +16,15 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingInsDiagramm.h"
 #include "views/drawings/GPDrawingMicrof.h"
+#include "views/drawings/GPDrawingSound.h"
+#include "core/PolygonBooleans.h"
+#include "core/PolygonSplit.h"
+#include "noise/model/SoundObj.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
 #include "world/Architect.h"
 
 namespace {
@@ -82,7 +90,22 @@ void TGDIPPlot::Init(int, TDelone* dl) {
   MakeBorder3DFromBox();
 }
 
+bool TGDIPPlot::HasParentObject() const {
+  switch (PlotType) {
+    case 1:
+      return ParentDelone != nullptr;
+    case 4:
+      return ParentDiagramm != nullptr;
+    case 5:
+      return ParentMicrofsGroup != nullptr;
+    default:
+      return true;
+  }
+}
+
 void TGDIPPlot::FillWorldObjects() {
+  // The object the sheet was made from is gone: the sheet keeps what it shows.
+  if (!HasParentObject()) return;
   std::vector<std::unique_ptr<TCustomDrawingItem>> kept;
   for (auto& item : Items) {
     if (item->isManual) {
@@ -98,6 +121,9 @@ void TGDIPPlot::FillWorldObjects() {
       case 0:
         FillScene();
         break;
+      case 1:
+        FillDeloneScene();
+        break;
       default:
         break;
     }
@@ -109,7 +135,13 @@ void TGDIPPlot::FillWorldObjects() {
 
 void TGDIPPlot::FillScene() {
   try {
+    FillGLSImages();
+    FillDXFFeatures();
+    FillXYDelones();
+    FillBodies();
     FillMicrofs();
+    FillSounds();
+    FillInsolation();
     if (isNew) MakeSceneFrame();
   } catch (const std::exception& error) {
     LogDrawingFailure("FillScene", error);
@@ -117,20 +149,32 @@ void TGDIPPlot::FillScene() {
 }
 
 void TGDIPPlot::MakeSceneFrame() {
+  if (ParentWorld == nullptr) {
+    MakeFrame(nullptr, false);
+    return;
+  }
+  if (ParentWorld->Nets.empty()) {
+    MakeFrame(&ParentWorld->NetOptions, ParentWorld->NetOptions.ShowNet);
+    return;
+  }
+  const TCoordNet& grid = *ParentWorld->Nets.front();
+  MakeFrame(&grid.NetOptions, grid.Visible);
+}
+
+void TGDIPPlot::MakeFrame(const TNetOptions* grid, bool netVisible) {
   auto& frame = MakeDrawingItem<TDrawingBorder>(*this, nullptr);
   frame.Name = "Рамка";
   frame.PenColor = 0;
   frame.BorderWidthMM = 0.5;
   frame.NetLineHeightMM = 0.1;
   frame.isManual = true;
-  if (ParentWorld == nullptr) return;
-  const bool hasGrid = !ParentWorld->Nets.empty();
-  const TNetOptions& options = hasGrid ? ParentWorld->Nets.front()->NetOptions : ParentWorld->NetOptions;
+  if (grid == nullptr) return;
+  const TNetOptions& options = *grid;
   frame.NetXStep = WholeMetres(options.Step.x);
   frame.NetYStep = WholeMetres(options.Step.y);
   frame.SubNetXStep = WholeMetres(options.SubStep.x);
   frame.SubNetYStep = WholeMetres(options.SubStep.y);
-  frame.NetVisible = hasGrid ? ParentWorld->Nets.front()->Visible : options.ShowNet;
+  frame.NetVisible = netVisible;
   frame.SubNetVisible = options.ShowSubNet;
   frame.TicksVisible = options.ShowDigits;
   frame.NetColor = options.Color;
@@ -156,6 +200,131 @@ void TGDIPPlot::FillMicrofs() {
     }
   } catch (const std::exception& error) {
     LogDrawingFailure("FillMicrofs", error);
+  }
+}
+
+namespace {
+
+// The colours of a transport source's symbol by its RoadTip 0 to 2 (symbol, border, fill); the
+// other kinds keep the symbol's defaults.
+struct TRoadColours {
+  TColor Symbol;
+  TColor Border;
+  TColor Fill;
+};
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kSilver = 0xC0C0C0;
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kMagenta = 0xFF00FF;
+constexpr std::array<TRoadColours, 3> kRoadColours{
+    TRoadColours{kWhite, 0, kSilver}, TRoadColours{kRed, kRed, kWhite}, TRoadColours{0, kSilver, kWhite}};
+// The circle of an area source's symbol, millimetres of the page.
+constexpr double kAreaSymbolHeightMM = 0.5;
+
+TAAXYZ ClippedBy(const TAXYZ& line, const TAXYZ& border) {
+  TAAXYZ pieces;
+  ClipPolylineByPolygon(line, border, pieces);
+  return pieces;
+}
+
+TAAXYZ InsidePieces(TAXYZ polygon, TAXYZ border) {
+  return CutPolygon(polygon, border).InPolygons;
+}
+
+}  // namespace
+
+void TGDIPPlot::FillSounds() {
+  try {
+    if (ParentWorld == nullptr || ParentWorld->SoundCommander == nullptr) return;
+    const auto& sources = ParentWorld->SoundCommander->Sounds;
+    if (sources.empty()) return;
+    auto& group = MakeDrawingItem<TDrawingSoundsGroup>(*this, nullptr);
+    group.Name = "Источники шума";
+    group.SymbolHeightMM = kSymbolHeightMM;
+    group.TextHeightMM = kSymbolHeightMM;
+    for (const auto& source : sources) {
+      if (!source->Visible) continue;
+      switch (source->GeomTip) {
+        case kSoundPoint: {
+          const TMyVertex* vertex = source->PointGeometry();
+          if (vertex == nullptr || !PointInBox2D(vertex->pnt, BBox3D)) break;
+          auto& symbol = MakeSoundSymbol(group, *source);
+          symbol.SymbolColor = kRed;
+          symbol.BorderColor = kRed;
+          symbol.FillColor = kRed;
+          break;
+        }
+        case kSoundLine: {
+          const TPolyLineBody* line = source->LineGeometry();
+          if (line == nullptr || !BoxesOverlap2D(line->BoundBox, BBox3D)) break;
+          auto& symbol = MakeSoundSymbol(group, *source);
+          symbol.LineRec.CenterLines = ClippedBy(line->Perimeter, Border3D);
+          if (source->InitialData.SoundTip != kSoundTipTransport) {
+            symbol.LineRec.CenterColor = kRed;
+            break;
+          }
+          symbol.LineRec.LeftLines = ClippedBy(line->LeftBorder, Border3D);
+          symbol.LineRec.RightLines = ClippedBy(line->RightBorder, Border3D);
+          TAXYZ band = line->RightBorder;
+          band.insert(band.end(), line->LeftBorder.rbegin(), line->LeftBorder.rend());
+          symbol.LineRec.Bounds = InsidePieces(band, Border3D);
+          const int kind = source->InitialData.Road.RoadTip;
+          if (kind >= 0 && kind < static_cast<int>(kRoadColours.size())) {
+            const TRoadColours& colours = kRoadColours[static_cast<std::size_t>(kind)];
+            symbol.SymbolColor = colours.Symbol;
+            symbol.BorderColor = colours.Border;
+            symbol.FillColor = colours.Fill;
+          }
+          break;
+        }
+        case kSoundArea: {
+          const TPolygonBody* area = source->AreaGeometry();
+          if (area == nullptr || !BoxesOverlap2D(area->BoundBox, BBox3D)) break;
+          auto& symbol = MakeSoundSymbol(group, *source);
+          symbol.SymbolHeightMM = kAreaSymbolHeightMM;
+          if (InsidePieces(area->Perimeter, Border3D).empty()) break;
+          symbol.SurfRec.PLGtip = 5;
+          symbol.SurfRec.PenWidth = 1;
+          symbol.SurfRec.Poly = area->Perimeter;
+          symbol.SymbolColor = kMagenta;
+          symbol.FillColor = kMagenta;
+          symbol.BorderColor = 0;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  } catch (const std::exception& error) {
+    LogDrawingFailure("FillSounds", error);
+  }
+}
+
+TGPDrawingSound& TGDIPPlot::MakeSoundSymbol(TCustomDrawingItem& group, TSoundObj& source) {
+  auto& symbol = MakeDrawingItem<TGPDrawingSound>(*this, &group);
+  symbol.Snd = &source;
+  symbol.Name = source.Name;
+  symbol.SymbolHeightMM = kSymbolHeightMM;
+  symbol.TextHeightMM = kSymbolHeightMM;
+  return symbol;
+}
+
+void TGDIPPlot::FillInsolation() {
+  try {
+    if (ParentWorld == nullptr || ParentWorld->SolarManager == nullptr) return;
+    const TInsolationManager& manager = *ParentWorld->SolarManager;
+    if (manager.DiagrammsCount() < 1) return;
+    auto& group = MakeDrawingItem<TDrawingInsolationGroup>(*this, nullptr);
+    group.Name = "Точки инсоляции";
+    for (int index = 0; index < manager.DiagrammsCount(); ++index) {
+      TMeanSolarDiagramm* diagram = manager.GetDiagramm(index);
+      if (diagram == nullptr || !diagram->Visible) continue;
+      auto& item = MakeDrawingItem<TGPDrawingInsDiagramm>(*this, &group);
+      item.SetDiagramm(diagram);
+      item.FillRays();
+    }
+  } catch (const std::exception& error) {
+    LogDrawingFailure("FillInsolation", error);
   }
 }
 

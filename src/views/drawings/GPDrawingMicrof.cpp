@@ -75,28 +75,34 @@ TGPDrawingMicrof::TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* f
   TxtFont.Name = "Arial";
 }
 
+void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& style, const TFont& font,
+                     const std::string& text) {
+  if (plot.graphics == nullptr) return;
+  const std::uint8_t alpha = AlphaByteOf(style.Alfa);
+  drawing::TCanvasPen pen;
+  pen.Color = TGDIPPlot::ColorToColor(style.Outline, alpha);
+  pen.Width = 1;
+  const drawing::TCanvasBrush brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(style.Fill, alpha));
+  const TGPPointF centre = plot.WorldToPageF(at);
+  const int d = CeilToPixels(style.SymbolHeightMM * plot.CurDPmm);
+  const TGPRectF square{centre.X - static_cast<float>(d / 2), centre.Y - static_cast<float>(d / 2),
+                        static_cast<float>(d), static_cast<float>(d)};
+  plot.graphics->FillEllipse(brush, square);
+  plot.graphics->DrawEllipse(pen, square);
+  if (text.empty() || plot.SK == 0) return;
+  TXYZ anchor = TransformPoint(at, plot.PlaneMatrix);
+  anchor.x += d / 2.0 / plot.SK;
+  plot.DrawText(font, style.Alfa, CeilToPixels(style.TextHeightMM * plot.CurDPmm), anchor, text, 0, true);
+}
+
 void TGPDrawingMicrof::Draw() {
   if (!visible || ParentPlot == nullptr || Mic == nullptr) return;
   try {
-    TGDIPPlot& plot = *ParentPlot;
-    if (plot.graphics == nullptr) return;
-    drawing::TCanvasPen pen;
-    pen.Color = TGDIPPlot::ColorToColor(0, AlphaByte());
-    pen.Width = 1;
-    drawing::TCanvasBrush brush;
-    brush.Fore = TGDIPPlot::ColorToColor(selected ? plot.SelectionColor : SymbolColor, AlphaByte());
-    const TGPPointF centre = plot.WorldToPageF(Mic->Coord);
-    const int d = CeilToPixels(SymbolHeightMM * plot.CurDPmm);
-    const TGPRectF square{centre.X - static_cast<float>(d / 2), centre.Y - static_cast<float>(d / 2),
-                          static_cast<float>(d), static_cast<float>(d)};
-    plot.graphics->FillEllipse(brush, square);
-    plot.graphics->DrawEllipse(pen, square);
-    const std::string text = SymbolText(ShowName ? Name : std::string(),
-                                        ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string());
-    if (text.empty() || plot.SK == 0) return;
-    TXYZ anchor = TransformPoint(Mic->Coord, plot.PlaneMatrix);
-    anchor.x += d / 2.0 / plot.SK;
-    plot.DrawText(TxtFont, Alfa, CeilToPixels(TextHeightMM * plot.CurDPmm), anchor, text, 0, true);
+    const TPointSymbolStyle style{SymbolHeightMM, TextHeightMM,
+                                  selected ? ParentPlot->SelectionColor : SymbolColor, 0, Alfa};
+    DrawPointSymbol(*ParentPlot, Mic->Coord, style, TxtFont,
+                    SymbolText(ShowName ? Name : std::string(),
+                               ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string()));
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }

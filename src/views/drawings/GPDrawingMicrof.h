@@ -21,6 +21,18 @@ std::string LevelTextByIndex(const TDayNightVals& levels, int ValueIndex, const 
 // other is empty.
 std::string SymbolText(const std::string& name, const std::string& level);
 
+// The symbol of a point on the sheet: a circle SymbolHeightMM across at the world point, filled
+// and outlined, with the text starting at its right edge, its top level with the centre.
+struct TPointSymbolStyle {
+  double SymbolHeightMM = 0;
+  double TextHeightMM = 0;
+  TColor Fill = 0;
+  TColor Outline = 0;
+  double Alfa = 1;
+};
+void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& style, const TFont& font,
+                     const std::string& text);
+
 class TGPDrawingMicrof : public TCustomDrawingItem {
  public:
   TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);

@@ -1,0 +1,173 @@
+#include "views/drawings/DrawingDelone.h"
+
+#include <array>
+
+#include "core/Angles.h"
+#include "core/SpaceRoutines.h"
+#include "platform/NumberFormat.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/SheetJson.h"
+
+namespace {
+
+constexpr int kFieldDrawingTag = 2;
+constexpr int kFieldGroupTag = 7;
+
+// The JSON keys of both classes, through their shared style.
+template <class Item>
+constexpr auto StyleKeys() {
+  using Keys = TSheetJsonKeys<Item>;
+  return std::array{
+      Keys::template Real<&Item::Alfa>("Alfa"),
+      Keys::template Boolean<&Item::ShowColorField>("ShowColorField"),
+      Keys::template Boolean<&Item::ShowIsolines>("ShowIsolines"),
+      Keys::template Boolean<&Item::ShowLabels>("ShowLabels"),
+      Keys::template Real<&Item::IsolinesExtent>("IsolinesExtent"),
+      Keys::template Real<&Item::IsolinesWidth>("IsolinesWidth"),
+      Keys::template Real<&Item::LabelHeight>("LabelHeight"),
+  };
+}
+
+constexpr auto kDrawingKeys = StyleKeys<TDrawingDelone>();
+constexpr auto kGroupKeys = StyleKeys<TDrawingDeloneGroup>();
+
+// Turns shape anti-aliasing off for the colour map and back on afterwards, also on a failure.
+class TAliasedScope {
+ public:
+  explicit TAliasedScope(drawing::Canvas& canvas) : canvas_(canvas) { canvas_.SetAntiAlias(false); }
+  ~TAliasedScope() { canvas_.SetAntiAlias(true); }
+  TAliasedScope(const TAliasedScope&) = delete;
+  TAliasedScope& operator=(const TAliasedScope&) = delete;
+
+ private:
+  drawing::Canvas& canvas_;
+};
+
+}  // namespace
+
+// ---- TDrawingDelone ----------------------------------------------------------------------------
+
+TDrawingDelone::TDrawingDelone(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
+    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
+  tag = kFieldDrawingTag;
+}
+
+void TDrawingDelone::CreateLabels() {
+  std::vector<TIsolineLabel> labels;
+  for (const TIsoline& isoline : DeloneRec.Isolines) {
+    if (!isoline.visible) continue;
+    for (const TSingleIsoline& piece : isoline.Lines) {
+      const std::size_t n = piece.XY.size();
+      if (n < 2 || !(PolylineLength2D(piece.XY) > IsolinesExtent)) continue;
+      const std::size_t c = n - 1 > 2 ? (n - 1) / 2 : 0;
+      labels.push_back({FormatFloat("0.##", isoline.val), isoline.color, piece.XY[c],
+                        DirectionAngle2D(piece.XY[c + 1], piece.XY[c])});
+    }
+  }
+  DeloneRec.IsolLabels = std::move(labels);
+}
+
+void TDrawingDelone::Draw() {
+  if (!visible || ParentPlot == nullptr) return;
+  try {
+    const bool draft = ParentPlot->isDraftDraw;
+    if (ShowColorField && !draft) DrawColorTriangs();
+    if (ShowIsolines) DrawIsolines();
+    if (ShowLabels && !draft) DrawLabels();
+  } catch (const std::exception& error) {
+    LogDrawingFailure(Name, error);
+  }
+}
+
+void TDrawingDelone::DrawColorTriangs() {
+  TGDIPPlot& plot = *ParentPlot;
+  if (DeloneRec.ColorTriangs.empty() || plot.graphics == nullptr) return;
+  const TAliasedScope aliased(*plot.graphics);
+  TColor current = DeloneRec.ColorTriangs.front().Color;
+  drawing::TCanvasBrush brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(current, AlphaByte()));
+  for (const TSimpleTriang& triangle : DeloneRec.ColorTriangs) {
+    if (triangle.Color != current) {
+      current = triangle.Color;
+      brush = drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(current, AlphaByte()));
+    }
+    plot.graphics->FillPolygon(brush, {plot.WorldToPage(triangle.Nodes[0].pnt), plot.WorldToPage(triangle.Nodes[1].pnt),
+                                       plot.WorldToPage(triangle.Nodes[2].pnt)});
+  }
+}
+
+void TDrawingDelone::DrawIsolines() {
+  TGDIPPlot& plot = *ParentPlot;
+  if (DeloneRec.Isolines.empty() || plot.graphics == nullptr) return;
+  drawing::TCanvasPen pen;
+  TColor current = DeloneRec.Isolines.front().color;
+  pen.Color = TGDIPPlot::ColorToColor(current, AlphaByte());
+  pen.Width = static_cast<float>(CeilToPixels(IsolinesWidth * plot.CurDPmm));
+  for (const TIsoline& isoline : DeloneRec.Isolines) {
+    if (!isoline.visible) continue;
+    if (isoline.color != current) {
+      current = isoline.color;
+      pen.Color = TGDIPPlot::ColorToColor(current, AlphaByte());
+    }
+    for (const TSingleIsoline& piece : isoline.Lines) plot.graphics->DrawLines(pen, plot.WorldToPage(piece.XY));
+  }
+}
+
+void TDrawingDelone::DrawLabels() {
+  TGDIPPlot& plot = *ParentPlot;
+  if (DeloneRec.IsolLabels.empty() || plot.graphics == nullptr) return;
+  drawing::TCanvasFont font;
+  font.Family = "Arial";
+  font.Size = static_cast<float>(LabelHeight * plot.CurDPmm);
+  for (const TIsolineLabel& label : DeloneRec.IsolLabels) {
+    const drawing::TCanvasBrush brush =
+        drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(label.color, AlphaByte()));
+    plot.graphics->SetTextAntiAlias(true);
+    plot.DrawText(&font, &brush, label.p, label.txt, label.ang, false);
+  }
+}
+
+void TDrawingDelone::ForgetObject(const TWorldBasis* obj) noexcept {
+  if (DeloneRec.TagObject == obj) DeloneRec.TagObject = nullptr;
+  TCustomDrawingItem::ForgetObject(obj);
+}
+
+std::string TDrawingDelone::ToJSONString(bool) const {
+  return WriteSheetJson<TDrawingDelone>(*this, kDrawingKeys);
+}
+
+void TDrawingDelone::FromJSONString(const std::string& JSContent, bool) {
+  ReadSheetJson<TDrawingDelone>(JSContent, *this, kDrawingKeys);
+}
+
+// ---- TDrawingDeloneGroup -----------------------------------------------------------------------
+
+TDrawingDeloneGroup::TDrawingDeloneGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
+    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
+  tag = kFieldGroupTag;
+}
+
+void TDrawingDeloneGroup::Draw() {
+  DrawChilds();
+}
+
+void TDrawingDeloneGroup::UpdateChilds() {
+  try {
+    for (const auto& child : Childs) {
+      auto* field = dynamic_cast<TDrawingDelone*>(child.get());
+      if (field == nullptr) continue;
+      field->Alfa = Alfa;
+      static_cast<TDeloneDrawingStyle&>(*field) = *this;
+      field->CreateLabels();
+    }
+  } catch (const std::exception& error) {
+    LogDrawingFailure(Name, error);
+  }
+}
+
+std::string TDrawingDeloneGroup::ToJSONString(bool) const {
+  return WriteSheetJson<TDrawingDeloneGroup>(*this, kGroupKeys);
+}
+
+void TDrawingDeloneGroup::FromJSONString(const std::string& JSContent, bool) {
+  ReadSheetJson<TDrawingDeloneGroup>(JSContent, *this, kGroupKeys);
+}

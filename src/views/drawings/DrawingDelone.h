@@ -1,0 +1,75 @@
+#pragma once
+// Calculated fields on a sheet: the field drawing (TDrawingDelone), a snapshot of a field's
+// coloured triangles and isolines taken when the sheet is filled, drawn as a colour map, isolines
+// and level labels along them; and the group of the plan's field drawings (TDrawingDeloneGroup,
+// "Поля") that passes its style down to them. Both keep their style in view templates; the
+// snapshot itself is never written.
+
+#include <string>
+#include <vector>
+
+#include "core/Delone.h"
+#include "core/GeometryTypes.h"
+#include "views/drawings/CustomDrawingItem.h"
+
+// One level label of an isoline: its text, colour, anchor and direction in degrees.
+struct TIsolineLabel {
+  std::string txt;
+  TColor color = 0;
+  TXYZ p;
+  double ang = 0;
+};
+
+struct TDrawingDeloneRec {
+  std::vector<TSimpleTriang> ColorTriangs;
+  std::vector<TIsoline> Isolines;
+  // The field the snapshot was taken from; held, not owned.
+  const TWorldBasis* TagObject = nullptr;
+  std::vector<TIsolineLabel> IsolLabels;
+};
+
+// The style both classes share and write, in their JSON order.
+struct TDeloneDrawingStyle {
+  // A piece gets a label only when it is longer than this in plan, metres.
+  double IsolinesExtent = 0;
+  // The isolines' pen and the labels' size, millimetres of the page.
+  double IsolinesWidth = 0;
+  double LabelHeight = 0;
+  bool ShowColorField = false;
+  bool ShowIsolines = false;
+  bool ShowLabels = false;
+};
+
+class TDrawingDelone : public TCustomDrawingItem, public TDeloneDrawingStyle {
+ public:
+  TDrawingDelone(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
+
+  TDrawingDeloneRec DeloneRec;
+
+  std::string ClassName() const override { return "TDrawingDelone"; }
+  // The labels anew from the visible isolines' pieces longer than IsolinesExtent: one per piece,
+  // at its middle point, along its next segment, the level in "0.##".
+  void CreateLabels();
+  // The colour map (not in draft painting), the isolines, the labels (not in draft painting).
+  void Draw() override;
+  void DrawColorTriangs();
+  void DrawIsolines();
+  void DrawLabels();
+  // Lets go of its field.
+  void ForgetObject(const TWorldBasis* obj) noexcept override;
+  std::string ToJSONString(bool AsTemplate) const override;
+  void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
+};
+
+class TDrawingDeloneGroup : public TCustomDrawingItem, public TDeloneDrawingStyle {
+ public:
+  TDrawingDeloneGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
+
+  std::string ClassName() const override { return "TDrawingDeloneGroup"; }
+  void Draw() override;
+  // Alfa and the six settings to every field drawing, which then makes its labels anew; the
+  // first failure ends the walk.
+  void UpdateChilds() override;
+  std::string ToJSONString(bool AsTemplate) const override;
+  void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
+};

@@ -1,0 +1,311 @@
+#include "views/drawings/DrawingDelone.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include "core/DeloneTestSupport.h"
+#include "core/Transforms.h"
+#include "platform/ShellServices.h"
+#include "views/drawings/DrawingUnderlays.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/RecordedSheet.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+using drawing::TCanvasCall;
+
+std::unique_ptr<TGDIPPlot> PlanSheet(TWorld* world, TXYZ lo = {0, 0, 0}, TXYZ hi = {100, 50, 0}) {
+  auto plot = std::make_unique<TGDIPPlot>();
+  plot->Init(96, TXYZ{0, 0, 0}, TXYZ{0, 0, 1}, lo, hi, 0);
+  plot->ParentWorld = world;
+  plot->SetPageWidth(1000, 96);
+  return plot;
+}
+
+TSingleIsoline Piece(const TAXYZ& points) {
+  TSingleIsoline piece;
+  piece.XY = points;
+  return piece;
+}
+
+TIsoline Level(double val, std::vector<TSingleIsoline> pieces, TColor colour = 0x0000FF) {
+  TIsoline isoline;
+  isoline.val = val;
+  isoline.color = colour;
+  isoline.Lines = std::move(pieces);
+  return isoline;
+}
+
+TEST(FieldDrawingLabels, OnePerLongPieceAtItsMiddlePointAlongItsNextSegment) {
+  TGDIPPlot plot;
+  auto& drawing = MakeDrawingItem<TDrawingDelone>(plot, nullptr);
+  drawing.IsolinesExtent = 10;
+  drawing.DeloneRec.Isolines = {
+      Level(57.5, {Piece({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}})}),
+      Level(60, {Piece({{0, 0, 0}, {0, 20, 0}, {0, 40, 0}, {0, 60, 0}})}),
+      Level(42.333, {Piece({{0, 0, 0}, {-20, 0, 0}, {-40, 0, 0}, {-60, 0, 0}, {-80, 0, 0}})}),
+      // Exactly the extent: no label; a hidden level: none either.
+      Level(70, {Piece({{0, 0, 0}, {10, 0, 0}})}),
+  };
+  TIsoline hidden = Level(80, {Piece({{0, 0, 0}, {50, 0, 0}})});
+  hidden.visible = false;
+  drawing.DeloneRec.Isolines.push_back(hidden);
+  drawing.DeloneRec.Isolines.push_back(Level(90, {Piece({{0, 0, 0}, {10.001, 0, 0}})}, 0x00FF00));
+  drawing.CreateLabels();
+  const auto& labels = drawing.DeloneRec.IsolLabels;
+  ASSERT_EQ(labels.size(), 4u);
+  struct TExpected {
+    const char* text;
+    double x, y, ang;
+  };
+  const TExpected expected[] = {{"57.5", 0, 0, 0}, {"60", 0, 20, 90}, {"42.33", -40, 0, 180}, {"90", 0, 0, 0}};
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    EXPECT_EQ(labels[k].txt, expected[k].text);
+    EXPECT_NEAR(labels[k].p.x, expected[k].x, 1e-9) << k;
+    EXPECT_NEAR(labels[k].p.y, expected[k].y, 1e-9) << k;
+    EXPECT_NEAR(labels[k].ang, expected[k].ang, 1e-9) << k;
+  }
+  EXPECT_EQ(labels[3].color, 0x00FF00);
+  drawing.IsolinesExtent = 1000;
+  drawing.CreateLabels();
+  EXPECT_TRUE(drawing.DeloneRec.IsolLabels.empty());
+}
+
+TEST(FieldDrawingDraw, LayersByTheirSwitchesAndDraft) {
+  struct TCase {
+    bool colours, isolines, labels, draft;
+    std::size_t fills, lines, strings;
+  };
+  const TCase cases[] = {
+      {true, true, true, false, 1, 1, 1},
+      {true, false, false, false, 1, 0, 0},
+      {true, true, true, true, 0, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    auto plot = PlanSheet(nullptr);
+    auto& drawing = MakeDrawingItem<TDrawingDelone>(*plot, nullptr);
+    TSimpleTriang triangle;
+    triangle.Color = 0x00FF00;
+    triangle.Nodes = {TSimpleNode{{10, 10, 0}, 0}, TSimpleNode{{30, 10, 0}, 0}, TSimpleNode{{10, 30, 0}, 0}};
+    drawing.DeloneRec.ColorTriangs = {triangle};
+    drawing.DeloneRec.Isolines = {Level(55, {Piece({{0, 5, 0}, {50, 5, 0}})})};
+    drawing.IsolinesExtent = 10;
+    drawing.IsolinesWidth = 0.5;
+    drawing.LabelHeight = 3;
+    drawing.CreateLabels();
+    drawing.ShowColorField = c.colours;
+    drawing.ShowIsolines = c.isolines;
+    drawing.ShowLabels = c.labels;
+    plot->isDraftDraw = c.draft;
+    auto canvas = sheet_tests::Paint(*plot);
+    const auto fills = canvas.CallsOf(TCanvasCall::FillPolygon);
+    const auto lines = canvas.CallsOf(TCanvasCall::DrawLines);
+    const auto strings = canvas.CallsOf(TCanvasCall::DrawString);
+    ASSERT_EQ(fills.size(), c.fills);
+    ASSERT_EQ(lines.size(), c.lines);
+    ASSERT_EQ(strings.size(), c.strings);
+    if (c.lines > 0) {
+      EXPECT_FLOAT_EQ(lines[0].Pen.Width, 2);
+    }
+    if (c.strings > 0) {
+      EXPECT_FLOAT_EQ(strings[0].Font.Size, 9);
+      EXPECT_EQ(strings[0].Text, "55");
+    }
+  }
+}
+
+TEST(FieldDrawingDraw, WithoutIsolinesDrawsNothingAndRaisesNothing) {
+  auto plot = PlanSheet(nullptr);
+  auto& drawing = MakeDrawingItem<TDrawingDelone>(*plot, nullptr);
+  drawing.ShowColorField = drawing.ShowIsolines = drawing.ShowLabels = true;
+  drawing.CreateLabels();
+  auto canvas = sheet_tests::Paint(*plot);
+  EXPECT_TRUE(canvas.CallsOf(TCanvasCall::DrawLines).empty());
+  EXPECT_TRUE(canvas.CallsOf(TCanvasCall::DrawString).empty());
+}
+
+TEST(FieldDrawingJson, BothClassesRoundTripTheirSevenSettings) {
+  TGDIPPlot plot;
+  auto& drawing = MakeDrawingItem<TDrawingDelone>(plot, nullptr);
+  drawing.Alfa = 0.75;
+  drawing.ShowColorField = true;
+  drawing.ShowLabels = true;
+  drawing.IsolinesExtent = 12.5;
+  drawing.IsolinesWidth = 0.25;
+  drawing.LabelHeight = 4.5;
+  auto& group = MakeDrawingItem<TDrawingDeloneGroup>(plot, nullptr);
+  EXPECT_EQ(drawing.tag, 2);
+  EXPECT_EQ(group.tag, 7);
+  group.FromJSONString(drawing.ToJSONString(true), true);
+  EXPECT_EQ(group.ToJSONString(false), drawing.ToJSONString(false));
+  auto& copy = MakeDrawingItem<TDrawingDelone>(plot, nullptr);
+  copy.FromJSONString(group.ToJSONString(true), true);
+  EXPECT_DOUBLE_EQ(copy.Alfa, 0.75);
+  EXPECT_TRUE(copy.ShowColorField);
+  EXPECT_FALSE(copy.ShowIsolines);
+  EXPECT_TRUE(copy.ShowLabels);
+  EXPECT_DOUBLE_EQ(copy.IsolinesExtent, 12.5);
+  EXPECT_DOUBLE_EQ(copy.IsolinesWidth, 0.25);
+  EXPECT_DOUBLE_EQ(copy.LabelHeight, 4.5);
+  EXPECT_THROW(copy.FromJSONString(R"({"Alfa":0.5})", true), std::exception);
+}
+
+TEST(FieldGroup, UpdateChildsPushesItsSettingsAndRebuildsLabels) {
+  TGDIPPlot plot;
+  auto& group = MakeDrawingItem<TDrawingDeloneGroup>(plot, nullptr);
+  auto& drawing = MakeDrawingItem<TDrawingDelone>(plot, &group);
+  drawing.DeloneRec.Isolines = {Level(50, {Piece({{0, 0, 0}, {20, 0, 0}})})};
+  drawing.IsolinesExtent = 100;
+  drawing.CreateLabels();
+  ASSERT_TRUE(drawing.DeloneRec.IsolLabels.empty());
+  group.Alfa = 0.5;
+  group.IsolinesExtent = 5;
+  group.IsolinesWidth = 1;
+  group.LabelHeight = 2;
+  group.ShowColorField = true;
+  group.ShowIsolines = true;
+  group.ShowLabels = false;
+  group.UpdateChilds();
+  EXPECT_DOUBLE_EQ(drawing.Alfa, 0.5);
+  EXPECT_DOUBLE_EQ(drawing.IsolinesWidth, 1);
+  EXPECT_DOUBLE_EQ(drawing.LabelHeight, 2);
+  EXPECT_TRUE(drawing.ShowIsolines);
+  EXPECT_FALSE(drawing.ShowLabels);
+  EXPECT_EQ(drawing.DeloneRec.IsolLabels.size(), 1u);
+}
+
+// A colour scheme whose colour k stands for 5k.
+class SchemeScope {
+ public:
+  SchemeScope() : scope_(Make()) {}
+
+ private:
+  static std::unique_ptr<platform::IShellServices> Make() {
+    auto shell = std::make_unique<platform::FakeShellServices>();
+    platform::TColorSheme s;
+    s.ColorShemeStep = 5;
+    s.ColorShemeMinValue = 0;
+    for (int k = 0; k < 10; ++k) s.ColorSheme.push_back(0x0000FF);
+    shell->Schemes().push_back(s);
+    return shell;
+  }
+  platform::ScopedShellServices scope_;
+};
+
+// A flat field of one triangle with the value 22 everywhere, placed in the world by shift.
+std::unique_ptr<TDelone> OneTriangleField(const TAXYZ& corners, const TXYZ& shift = {0, 0, 0}) {
+  auto field = deltest::HandField(corners, {{0, 1, 2}});
+  field->InitValuesArray({"L"}, {0}, 0);
+  for (int k = 0; k < 3; ++k) field->NodesList[k]->Values[0] = 22;
+  field->ChangeValueIndex(0);
+  field->Matrix3D = TranslationMatrix4x4(shift);
+  field->Matrix2D = TranslationMatrix4x4({-shift.x, -shift.y, -shift.z});
+  for (TNode* node : field->NodesList) node->Coord3D = TransformPoint(node->Coord, field->Matrix3D);
+  field->Normal = {0, 0, 1};
+  field->Visible = true;
+  field->ShowColorField = true;
+  field->ShowIsolines = true;
+  field->Name = "Поле 1";
+  field->BoundBox3D = {TXYZ{-100, -100, 0}, TXYZ{100, 100, 0}};
+  return field;
+}
+
+TEST(FillXYDelones, KeepsATriangleThatCoversTheBoxWithEveryCornerOutside) {
+  SchemeScope scheme;
+  TWorld world;
+  world.DeloneList.push_back(OneTriangleField({{-5, 5, 0}, {15, -5, 0}, {15, 15, 0}}));
+  auto plot = PlanSheet(&world, {0, 0, 0}, {10, 10, 0});
+  plot->FillXYDelones();
+  auto* group = plot->GetItemByName("Поля");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Childs.size(), 1u);
+  const auto& drawing = dynamic_cast<const TDrawingDelone&>(*group->Childs[0]);
+  EXPECT_EQ(drawing.Name, "Поле 1");
+  EXPECT_EQ(drawing.DeloneRec.TagObject, world.DeloneList[0].get());
+  ASSERT_FALSE(drawing.DeloneRec.ColorTriangs.empty());
+  for (const auto& t : drawing.DeloneRec.ColorTriangs) EXPECT_EQ(t.Color, 0x0000FF) << t.Nodes[0].pnt.x << " " << t.Nodes[1].pnt.x;
+  EXPECT_DOUBLE_EQ(drawing.IsolinesExtent, 10);
+  EXPECT_DOUBLE_EQ(drawing.IsolinesWidth, 0.5);
+  EXPECT_DOUBLE_EQ(drawing.LabelHeight, 3);
+  QImage page;
+  ASSERT_EQ(plot->DrawToTImage2(page), TDrawStatus::dsDone);
+  const TGPPoint centre = plot->WorldToPage(TXYZ{5, 5, 0});
+  const QColor pixel = page.pixelColor(centre.X, centre.Y);
+  EXPECT_GT(pixel.red(), 200);
+  EXPECT_LT(pixel.green(), 60);
+}
+
+TEST(FillXYDelones, LeavesOutVerticalFieldsAndFieldsBesideTheBox) {
+  SchemeScope scheme;
+  TWorld world;
+  auto vertical = OneTriangleField({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+  vertical->Normal = {0, -1, 0};
+  world.DeloneList.push_back(std::move(vertical));
+  auto beside = OneTriangleField({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+  beside->BoundBox3D = {TXYZ{200, 0, 0}, TXYZ{300, 50, 0}};
+  world.DeloneList.push_back(std::move(beside));
+  auto hidden = OneTriangleField({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+  hidden->Visible = false;
+  world.DeloneList.push_back(std::move(hidden));
+  auto plot = PlanSheet(&world);
+  plot->FillXYDelones();
+  auto* group = plot->GetItemByName("Поля");
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->Childs.empty());
+}
+
+TEST(FillDeloneScene, DrawsTheFieldInItsPlaneAndLeavesItsOwnTrianglesInTheWorld) {
+  SchemeScope scheme;
+  TWorld world;
+  const TXYZ shift{1000, 2000, 0};
+  world.DeloneList.push_back(OneTriangleField({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, shift));
+  TDelone& field = *world.DeloneList[0];
+  TIsoline level = Level(20, {Piece({{1000, 2000, 0}, {1020, 2000, 0}})});
+  field.Isolines = {level};
+  field.is3D = true;
+  field.BoundBox2D = {TXYZ{0, 0, 0}, TXYZ{10, 10, 0}};
+  TBody porosity(kBodyPorosity);
+  TBody house(kBodyBuilding);
+  field.IncludedObjects = {{&porosity, {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}}, {}},
+                           {&house, {{{3, 3, 0}, {4, 3, 0}, {4, 4, 0}}}, {}}};
+  TGDIPPlot plot;
+  plot.Init(96, &field);
+  plot.ParentWorld = &world;
+  plot.PlotType = 1;
+  plot.SetPageWidth(1000, 96);
+  plot.FillWorldObjects();
+  std::vector<std::string> names;
+  for (const auto& item : plot.Items) names.push_back(item->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Поле 1", "Здания", "Рамка"}));
+  const auto& drawing = dynamic_cast<const TDrawingDelone&>(*plot.Items[0]);
+  ASSERT_FALSE(drawing.DeloneRec.ColorTriangs.empty());
+  for (const TSimpleTriang& t : drawing.DeloneRec.ColorTriangs) EXPECT_LT(t.Nodes[0].pnt.x, 11);
+  ASSERT_FALSE(field.ColorTriangs.empty());
+  for (const TSimpleTriang& t : field.ColorTriangs) EXPECT_GE(t.Nodes[0].pnt.x, 1000);
+  // A draped field's isolines come into its plane.
+  ASSERT_EQ(drawing.DeloneRec.Isolines.size(), 1u);
+  EXPECT_NEAR(drawing.DeloneRec.Isolines[0].Lines[0].XY[1].x, 20, 1e-9);
+  EXPECT_EQ(drawing.DeloneRec.IsolLabels.size(), 1u);
+  const auto& houses = dynamic_cast<const TDrawingPolygonsSet&>(*plot.Items[1]);
+  EXPECT_EQ(houses.tag, 11);
+  ASSERT_EQ(houses.Polygons.size(), 1u);
+  EXPECT_EQ(houses.Polygons[0].TagObject, &house);
+  EXPECT_FALSE(houses.UseOwnProps);
+
+  // A refill keeps the one frame; after the world deletes the field the sheet keeps its picture.
+  plot.isNew = false;
+  plot.FillWorldObjects();
+  EXPECT_EQ(plot.Items.size(), 3u);
+  plot.ForgetObject(&field);
+  EXPECT_EQ(plot.ParentDelone, nullptr);
+  EXPECT_EQ(dynamic_cast<const TDrawingDelone&>(*plot.Items[0]).DeloneRec.TagObject, nullptr);
+  plot.FillWorldObjects();
+  EXPECT_EQ(plot.Items.size(), 3u);
+  EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygon).empty());
+}
+
+}  // namespace

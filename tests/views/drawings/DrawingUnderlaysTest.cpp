@@ -1,0 +1,360 @@
+#include "views/drawings/DrawingUnderlays.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include "exchange/DXFObject.h"
+#include "support/TestPaths.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/RecordedSheet.h"
+#include "world/Architect.h"
+#include "world/Rasters.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+using drawing::TCanvasCall;
+
+struct TPlan {
+  TWorld world;
+  std::unique_ptr<TGDIPPlot> plot;
+
+  explicit TPlan(int dpi = 96) {
+    plot = std::make_unique<TGDIPPlot>();
+    plot->Init(dpi, TXYZ{0, 0, 0}, TXYZ{0, 0, 1}, TXYZ{0, 0, 0}, TXYZ{100, 50, 0}, 0);
+    plot->ParentWorld = &world;
+    plot->SetPageWidth(1000, dpi);
+  }
+
+  TBody& AddBody(std::uint8_t tip, double x0, double y0, TColor face = 0x123456, bool shown = true) {
+    auto body = std::make_unique<TBody>(tip);
+    body->Visible = shown;
+    body->FaceColor = face;
+    body->BoundBox = {TXYZ{x0, y0, 0}, TXYZ{x0 + 10, y0 + 10, 5}};
+    body->DownBound = {{x0, y0, 0}, {x0 + 10, y0, 0}, {x0 + 10, y0 + 10, 0}, {x0, y0 + 10, 0}, {x0, y0, 0}};
+    world.WBodyes.push_back(std::move(body));
+    return *world.WBodyes.back();
+  }
+};
+
+TDrawingPolygonsSet* SetNamed(TGDIPPlot& plot, const std::string& name) {
+  return dynamic_cast<TDrawingPolygonsSet*>(plot.GetItemByName(name));
+}
+
+TEST(FillBodies, MakesTheFourSetsWithTheirStylesAndEachBuildingInItsOwnColour) {
+  TPlan plan;
+  const TBody& house = plan.AddBody(kBodyBuilding, 10, 10, 0x0000AA);
+  plan.AddBody(kBodyBuilding, 30, 10, 0x00BB00);
+  plan.AddBody(kBodyRoad, 50, 10);
+  plan.AddBody(kBodyScreen, 70, 10);
+  plan.AddBody(kBodyForest, 85, 30);
+  plan.AddBody(kBodyPorosity, 40, 30);
+  plan.plot->FillBodies();
+  struct TExpected {
+    const char* name;
+    int tag;
+    double alfa;
+    TColor pen;
+    TColor brush;
+    std::size_t polygons;
+  };
+  const TExpected expected[] = {{"Здания", 11, 1, 0x0054A8, 0x55AAFF, 2},
+                                {"Дорожное полотно", 12, 1, 0, 0x808080, 1},
+                                {"Экраны", 13, 1, 0x0054A8, 0x55AAFF, 1},
+                                {"Лесополосы", 14, 0.1, 0x008000, 0x008000, 1}};
+  ASSERT_EQ(plan.plot->Items.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto* set = dynamic_cast<const TDrawingPolygonsSet*>(plan.plot->Items[k].get());
+    ASSERT_NE(set, nullptr);
+    const TExpected& e = expected[k];
+    EXPECT_EQ(set->Name, e.name);
+    EXPECT_EQ(set->tag, e.tag);
+    EXPECT_DOUBLE_EQ(set->Alfa, e.alfa);
+    EXPECT_EQ(set->PenColor, e.pen) << e.name;
+    EXPECT_EQ(set->BrushColor, e.brush) << e.name;
+    EXPECT_DOUBLE_EQ(set->PenWidth, 0.5);
+    EXPECT_TRUE(set->UseOwnProps);
+    EXPECT_EQ(set->Polygons.size(), e.polygons) << e.name;
+  }
+  const auto* houses = SetNamed(*plan.plot, "Здания");
+  EXPECT_EQ(houses->Polygons[0].BrushColor, 0x0000AA);
+  EXPECT_EQ(houses->Polygons[1].BrushColor, 0x00BB00);
+  EXPECT_EQ(houses->Polygons[0].PenColor, 0x0054A8);
+  EXPECT_EQ(houses->Polygons[0].PLGtip, kBodyBuilding);
+  EXPECT_EQ(houses->Polygons[0].TagObject, &house);
+  EXPECT_EQ(houses->Polygons[0].Poly, house.DownBound);
+
+  // Drawn: each building filled in its own colour; the forest at alpha 25.
+  auto canvas = sheet_tests::Paint(*plan.plot);
+  const auto fills = canvas.CallsOf(TCanvasCall::FillPolygon);
+  ASSERT_EQ(fills.size(), 5u);
+  EXPECT_EQ(fills[0].Brush.Fore, TGDIPPlot::ColorToColor(0x0000AA, 255));
+  EXPECT_EQ(fills[1].Brush.Fore, TGDIPPlot::ColorToColor(0x00BB00, 255));
+  EXPECT_EQ(fills[4].Brush.Fore, TGDIPPlot::ColorToColor(0x123456, 25));
+}
+
+TEST(FillBodies, LeavesNoSetForReliefHiddenOrOutsideBodiesOnly) {
+  TPlan plan;
+  plan.AddBody(kBodyRelief, 10, 10);
+  plan.AddBody(kBodyBuilding, 10, 10, 0, false);
+  plan.AddBody(kBodyRoad, 200, 10);
+  plan.AddBody(kBodyPorosity, 10, 10);
+  plan.plot->FillBodies();
+  EXPECT_TRUE(plan.plot->Items.empty());
+}
+
+TEST(PolygonsSetDraw, PenWidthInMillimetresFollowsTheResolution) {
+  struct TCase {
+    int dpi;
+    float pixels;
+  };
+  for (const TCase& c : {TCase{96, 1}, TCase{600, 11}}) {
+    TPlan plan(c.dpi);
+    auto& set = MakeDrawingItem<TDrawingPolygonsSet>(*plan.plot, nullptr);
+    set.PenWidth = 0.5;
+    set.Polygons.push_back({nullptr, 1, 0, 0, 0, 0, {{10, 10, 0}, {20, 10, 0}, {20, 20, 0}}, nullptr});
+    auto canvas = sheet_tests::Paint(*plan.plot);
+    const auto outlines = canvas.CallsOf(TCanvasCall::DrawPolygon);
+    ASSERT_EQ(outlines.size(), 1u) << c.dpi;
+    EXPECT_FLOAT_EQ(outlines[0].Pen.Width, c.pixels) << c.dpi;
+  }
+}
+
+TEST(PolygonsSetDraw, SelectionColourOnlyWithoutOwnPropsAndDraftOutlinesOnly) {
+  struct TCase {
+    bool ownProps;
+    bool draft;
+    TColor outline;
+    std::size_t fills;
+  };
+  const TCase cases[] = {{true, false, 0x00AA00, 1}, {false, false, 0xFF0000, 1}, {true, true, 0x00AA00, 0}};
+  for (const TCase& c : cases) {
+    TPlan plan;
+    auto& set = MakeDrawingItem<TDrawingPolygonsSet>(*plan.plot, nullptr);
+    set.PenColor = 0x111111;
+    set.UseOwnProps = c.ownProps;
+    set.Polygons.push_back({nullptr, 1, 0x00AA00, 0x0000BB, 0, 0, {{10, 10, 0}, {20, 10, 0}, {20, 20, 0}}, nullptr});
+    set.Select();
+    plan.plot->isDraftDraw = c.draft;
+    auto canvas = sheet_tests::Paint(*plan.plot);
+    const auto outlines = canvas.CallsOf(TCanvasCall::DrawPolygon);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0].Pen.Color, TGDIPPlot::ColorToColor(c.outline, 255)) << c.ownProps;
+    EXPECT_EQ(canvas.CallsOf(TCanvasCall::FillPolygon).size(), c.fills) << c.draft;
+  }
+}
+
+TEST(PolygonsSetJson, RoundTripsTheStyleAndFailsOnAMissingKey) {
+  TGDIPPlot plot;
+  auto& set = MakeDrawingItem<TDrawingPolygonsSet>(plot, nullptr);
+  set.Alfa = 0.25;
+  set.PenColor = 0x102030;
+  set.BrushColor = 0x405060;
+  set.isPlane = true;
+  set.UseOwnProps = true;
+  set.PenInMeters = true;
+  set.PenWidth = 1.75;
+  auto& copy = MakeDrawingItem<TDrawingPolygonsSet>(plot, nullptr);
+  copy.FromJSONString(set.ToJSONString(true), true);
+  EXPECT_EQ(copy.ToJSONString(false), set.ToJSONString(false));
+  EXPECT_DOUBLE_EQ(copy.PenWidth, 1.75);
+  EXPECT_TRUE(copy.UseOwnProps);
+  EXPECT_THROW(copy.FromJSONString(R"({"Alfa":0.5,"PenColor":"clRed"})", false), std::exception);
+  EXPECT_DOUBLE_EQ(copy.Alfa, 0.5);
+}
+
+// A small PNG in the folder.
+std::string WriteImage(const testsupport::TempDir& dir, const char* name) {
+  QImage image(40, 20, QImage::Format_ARGB32);
+  image.fill(QColor(10, 20, 200));
+  const std::string path = (dir / name).string();
+  EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+  return path;
+}
+
+TEST(DrawingImage, OpacityTurnAndMissingFile) {
+  testsupport::TempDir dir;
+  const std::string path = WriteImage(dir, "plan.png");
+  struct TCase {
+    double alfa;
+    double angle;
+    float opacity;
+    bool turned;
+  };
+  for (const TCase& c : {TCase{1, 0, 1, false}, TCase{0.5, 0.0005, 0.5F, false}, TCase{1, 90, 1, true}}) {
+    TPlan plan;
+    auto& image = MakeDrawingItem<TDrawingImage>(*plan.plot, nullptr, path);
+    image.Centroid = {50, 25, 0};
+    image.RealWidth = 40;
+    image.RealHeight = 20;
+    image.Alfa = c.alfa;
+    image.Angle = c.angle;
+    ASSERT_NE(image.Image, nullptr);
+    auto canvas = sheet_tests::Paint(*plan.plot);
+    const auto images = canvas.CallsOf(TCanvasCall::DrawImage);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_FLOAT_EQ(images[0].A, c.opacity);
+    const TGPPointF upperLeft = sheet_tests::OnPage(images[0], 0);
+    const TGPPointF upperRight = sheet_tests::OnPage(images[0], 1);
+    if (c.turned) {
+      // Turned a quarter counter-clockwise: the upper edge runs up the page.
+      EXPECT_NEAR(upperLeft.X, upperRight.X, 1) << c.angle;
+      EXPECT_GT(upperLeft.Y, upperRight.Y);
+    } else {
+      EXPECT_FLOAT_EQ(upperLeft.Y, upperRight.Y) << c.angle;
+      EXPECT_LT(upperLeft.X, upperRight.X);
+    }
+  }
+  TPlan plan;
+  auto& missing = MakeDrawingItem<TDrawingImage>(*plan.plot, nullptr, (dir / "none.png").string());
+  EXPECT_EQ(missing.Image, nullptr);
+  EXPECT_TRUE(missing.FileName.empty());
+  EXPECT_TRUE(sheet_tests::Paint(*plan.plot).CallsOf(TCanvasCall::DrawImage).empty());
+}
+
+TEST(DrawingImage, DraftPaintingLeavesImagesOut) {
+  testsupport::TempDir dir;
+  TPlan plan;
+  auto& image = MakeDrawingItem<TDrawingImage>(*plan.plot, nullptr, WriteImage(dir, "a.png"));
+  image.RealWidth = 10;
+  image.RealHeight = 10;
+  plan.plot->isDraftDraw = true;
+  EXPECT_TRUE(sheet_tests::Paint(*plan.plot).CallsOf(TCanvasCall::DrawImage).empty());
+}
+
+TEST(FillGLSImages, TakesRastersOnTheSheetAndDropsAnEmptyGroup) {
+  testsupport::TempDir dir;
+  const std::string path = WriteImage(dir, "photo.png");
+  TPlan plan;
+  auto raster = std::make_unique<TGLSRaster>(path, &plan.world);
+  raster->Visible = true;
+  raster->Centroid = {50, 25, 0};
+  raster->RealWidth = 20;
+  raster->RealHeight = 10;
+  raster->Alfa = 0.5;
+  raster->Ang = {0, 0, 30};
+  plan.world.Textures.push_back(std::move(raster));
+  auto big = std::make_unique<TTexture>(path, &plan.world);
+  big->Visible = true;
+  big->DownLeft = {10, 10, 2};
+  big->RealWidth = 20;
+  big->RealHeight = 10;
+  big->Ang = {0, 0, 90};
+  big->Alfa = 1;
+  plan.world.BigTextures.push_back(std::move(big));
+  auto outside = std::make_unique<TTexture>(path, &plan.world);
+  outside->Visible = true;
+  outside->DownLeft = {500, 500, 0};
+  outside->RealWidth = 20;
+  outside->RealHeight = 10;
+  plan.world.BigTextures.push_back(std::move(outside));
+  plan.plot->FillGLSImages();
+  auto* group = plan.plot->GetItemByName("Растры");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Childs.size(), 2u);
+  const auto& first = dynamic_cast<const TDrawingImage&>(*group->Childs[0]);
+  EXPECT_EQ(first.Name, "photo.png");
+  EXPECT_DOUBLE_EQ(first.Alfa, 0.5);
+  EXPECT_DOUBLE_EQ(first.Angle, 30);
+  const auto& second = dynamic_cast<const TDrawingImage&>(*group->Childs[1]);
+  // The centre turned a quarter about the lower left corner: (10 - 5, 10 + 10).
+  EXPECT_NEAR(second.Centroid.x, 5, 1e-9);
+  EXPECT_NEAR(second.Centroid.y, 20, 1e-9);
+  EXPECT_NEAR(second.Centroid.z, 2, 1e-9);
+
+  TPlan empty;
+  auto far = std::make_unique<TTexture>(path, &empty.world);
+  far->Visible = true;
+  far->DownLeft = {500, 500, 0};
+  far->RealWidth = 20;
+  far->RealHeight = 10;
+  empty.world.BigTextures.push_back(std::move(far));
+  empty.plot->FillGLSImages();
+  EXPECT_TRUE(empty.plot->Items.empty());
+}
+
+std::unique_ptr<TDXFObject, TDXFObjectDeleter> MakeDrawing() {
+  std::unique_ptr<TDXFObject, TDXFObjectDeleter> dxf(new TDXFObject());
+  dxf->Topo.FileName = "/data/plans/site.dxf";
+  dxf->BoundBox = {TXYZ{-50, -50, 0}, TXYZ{150, 100, 0}};
+  return dxf;
+}
+
+TEST(FillDXFFeatures, CutsGeometryToTheBorderAndKeepsTextsInTheBox) {
+  TPlan plan;
+  auto dxf = MakeDrawing();
+  TLayer layer;
+  layer.Visible = true;
+  layer.SplinesVisible = true;
+  layer.LinesVisible = true;
+  layer.TextsVisible = true;
+  TSpline closed;
+  closed.Closed = true;
+  closed.XY = {{-10, 10, 0}, {20, 10, 0}, {20, 20, 0}, {-10, 20, 0}, {-10, 10, 0}};
+  closed.Thickness = 0.5;
+  layer.Splines.push_back(closed);
+  TSpline open;
+  open.XY = {{10, -10, 0}, {10, 60, 0}, {20, 60, 0}, {20, -10, 0}};
+  layer.Splines.push_back(open);
+  TAcLine line;
+  line.p1 = {-10, 30, 0};
+  line.p2 = {50, 30, 0};
+  layer.AcLines.push_back(line);
+  TTextLabel inside;
+  inside.p = {40, 40, 0};
+  inside.DefHeight = 2;
+  inside.Text = "Дом 1";
+  inside.Angle = 15;
+  TTextLabel outside = inside;
+  outside.p = {100.01, 40, 0};
+  layer.TextLabels = {inside, outside};
+  dxf->Layers.push_back(layer);
+  TLayer hidden = layer;
+  hidden.Visible = false;
+  dxf->Layers.push_back(hidden);
+  plan.world.DXFList.push_back(std::move(dxf));
+  plan.plot->FillDXFFeatures();
+  auto* group = plan.plot->GetItemByName("Подложка DXF");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Childs.size(), 1u);
+  const auto& drawing = dynamic_cast<const TGPDrawingDXF&>(*group->Childs[0]);
+  EXPECT_EQ(drawing.Name, "site.dxf");
+  // The closed outline's inside piece, the open line's two pieces, the line's piece.
+  ASSERT_EQ(drawing.DXFSplines.size(), 4u);
+  EXPECT_TRUE(drawing.DXFSplines[0].Closed);
+  EXPECT_DOUBLE_EQ(drawing.DXFSplines[0].RealWidth, 0.5);
+  for (const TXYZ& p : drawing.DXFSplines[0].Poly) EXPECT_GE(p.x, -1e-9);
+  EXPECT_FALSE(drawing.DXFSplines[1].Closed);
+  EXPECT_FALSE(drawing.DXFSplines[2].Closed);
+  EXPECT_NEAR(drawing.DXFSplines[3].Poly.front().x, 0, 1e-9);
+  ASSERT_EQ(drawing.DXFTexts.size(), 1u);
+  EXPECT_EQ(drawing.DXFTexts[0].Text, "Дом 1");
+
+  // The text's anchor stands one text height above its insertion point; a thickness of 0 draws
+  // the thinnest line.
+  auto canvas = sheet_tests::Paint(*plan.plot);
+  const auto strings = canvas.CallsOf(TCanvasCall::DrawString);
+  ASSERT_EQ(strings.size(), 1u);
+  const TGPPoint anchor = plan.plot->WorldToPage(TXYZ{40, 42, 0});
+  sheet_tests::ExpectPagePoint(sheet_tests::OnPage(strings[0], 0), sheet_tests::PageF(anchor), "anchor", 1e-2);
+  const auto lines = canvas.CallsOf(TCanvasCall::DrawLines);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_FLOAT_EQ(lines[3].Pen.Width, 0);
+}
+
+TEST(FillDXFFeatures, KeepsAnEmptyGroupAndMakesNothingWithoutDrawings) {
+  TPlan plan;
+  plan.plot->FillDXFFeatures();
+  EXPECT_TRUE(plan.plot->Items.empty());
+  auto dxf = MakeDrawing();
+  dxf->BoundBox = {TXYZ{500, 500, 0}, TXYZ{600, 600, 0}};
+  plan.world.DXFList.push_back(std::move(dxf));
+  plan.plot->FillDXFFeatures();
+  auto* group = plan.plot->GetItemByName("Подложка DXF");
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->Childs.empty());
+}
+
+}  // namespace
