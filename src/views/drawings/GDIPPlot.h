@@ -219,6 +219,15 @@ class TGDIPPlot {
   // coordinates again.
   void FillAnyDelone(TDelone* dl, TCustomDrawingItem* Group);
 
+  // ---- The facade sheet (GDIPPlotFacade.cpp) ----
+
+  // The facade (kind 5) of a group of calculation points: the plane of its facade wall with the
+  // origin at the wall's corner 0, the box over corners 0 and 2 widened by a metre, 5-mm margins.
+  void Init(int fDPI, TMicrofsGroup* MG);
+  // The wall's outline "Фасад", then a point group per subgroup (under the group's own one when
+  // it has points) and the group's own points, each point as its window opening.
+  void FillMicrofGaps();
+
   // ---- Underlays (GDIPPlotUnderlays.cpp) ----
 
   // The outline sets "Здания", "Дорожное полотно", "Экраны" and "Лесополосы" of the visible

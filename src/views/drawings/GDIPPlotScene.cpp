@@ -124,6 +124,9 @@ void TGDIPPlot::FillWorldObjects() {
       case 1:
         FillDeloneScene();
         break;
+      case 5:
+        FillMicrofGaps();
+        break;
       default:
         break;
     }
