@@ -15,6 +15,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/RoadSound.h"
 
 namespace {
 
@@ -49,6 +50,33 @@ TPolyLineBody* MakeRoadSoundAxis(TBody& road, double width) {
 
 }  // namespace
 
+TSoundObj* AddRoadSound(TBody& road, double width) {
+  if (road.BodyTip != kBodyRoad || road.ParentWorld == nullptr) return nullptr;
+  TWorld& world = *road.ParentWorld;
+  auto sound = std::make_unique<TSoundObj>(&world);
+  sound->GeomTip = kSoundLine;
+  sound->InitialData.SoundTip = kSoundTipTransport;
+  sound->Geometry = MakeRoadSoundAxis(road, width);
+  sound->ParentBody = &road;
+  sound->KeepParentBody = true;
+  TNRoad& flow = sound->InitialData.Road;
+  flow.RoadWidth = width;
+  flow.SoundHeight = kRoadSoundHeight;
+  flow.RoadTip = kRoadTipMotorway;
+  flow.ShiftFromAxisLine = 0;
+  flow.RowsCount = kRoadSoundRows;
+  sound->InitialData.isPulse = true;
+  sound->InitialData.DayHours = kDayHours;
+  sound->InitialData.NightHours = kNightHours;
+  sound->InitialData.GetVariant();
+  sound->InitialData.GetKorrScale();
+  sound->InitialData.Teta = kFullSpaceTeta;
+  TSoundObj* added = world.SoundCommander->AddSoundToList(std::move(sound));
+  road.LinkedSounds.push_back(added);
+  added->Name = "ИШ-" + std::to_string(world.SoundCommander->Sounds.size());
+  return added;
+}
+
 void TBody::MakeRoadSound() {
   if (BodyTip != kBodyRoad || ParentWorld == nullptr) return;
   TWorld& world = *ParentWorld;
@@ -63,28 +91,7 @@ void TBody::MakeRoadSound() {
     return;
   }
 
-  auto sound = std::make_unique<TSoundObj>(&world);
-  sound->GeomTip = kSoundLine;
-  sound->InitialData.SoundTip = kSoundTipTransport;
-  sound->Geometry = MakeRoadSoundAxis(*this, width);
-  sound->ParentBody = this;
-  sound->KeepParentBody = true;
-  TNRoad& road = sound->InitialData.Road;
-  road.RoadWidth = width;
-  road.SoundHeight = kRoadSoundHeight;
-  road.RoadTip = kRoadTipMotorway;
-  road.ShiftFromAxisLine = 0;
-  road.RowsCount = kRoadSoundRows;
-  sound->InitialData.isPulse = true;
-  sound->InitialData.DayHours = kDayHours;
-  sound->InitialData.NightHours = kNightHours;
-  sound->InitialData.GetVariant();
-  sound->InitialData.GetKorrScale();
-  sound->InitialData.Teta = kFullSpaceTeta;
-  TSoundObj* added = world.SoundCommander->AddSoundToList(std::move(sound));
-  LinkedSounds.push_back(added);
-  added->Name = "ИШ-" + std::to_string(world.SoundCommander->Sounds.size());
-
+  TSoundObj* added = AddRoadSound(*this, width);
   world.AddSoundToScenes(added);
   world.ReDrawMirrors();
   world.AddToSelection(added, false, true);

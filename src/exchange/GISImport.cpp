@@ -1,0 +1,399 @@
+// The import of a GIS layer: records from the selected shapes, the target project, the bodies of
+// each kind in their subgroups, and the closing message.
+
+#include "exchange/GISImport.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "core/Offsets.h"
+#include "core/Triangulation.h"
+#include "exchange/GISLayer.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "world/Architect.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+#include "world/bodies/RoadSound.h"
+
+namespace {
+
+// The road body's surface stands this much over its axis, m.
+constexpr double kRoadSurfaceRise = 0.1;
+// Buildings get vertical walls and a flat roof.
+constexpr double kFlatRoofSlope = 90;
+// The kind of body a forest strip is made as.
+constexpr int kForestBodyKind = 4;
+// The initial body groups the kinds go to (positions in TWorld::BodiesGroups).
+constexpr std::size_t kBuildingsGroup = 0;
+constexpr std::size_t kRoadsGroup = 1;
+constexpr std::size_t kScreensGroup = 2;
+constexpr std::size_t kForestsGroup = 3;
+// Lines of shapes in the "Info" box.
+constexpr int kInfoShapes = 11;
+
+bool IsPolygonKind(TGISImportKind kind) {
+  return kind == TGISImportKind::Buildings || kind == TGISImportKind::Forests ||
+         kind == TGISImportKind::ClosedScreens;
+}
+
+std::string NamePrefix(TGISImportKind kind) {
+  switch (kind) {
+    case TGISImportKind::Roads:
+    case TGISImportKind::RoadsWithSources:
+      return "дорога ";
+    case TGISImportKind::Screens:
+    case TGISImportKind::ClosedScreens:
+      return "экран ";
+    case TGISImportKind::Buildings:
+      return "здание ";
+    case TGISImportKind::Forests:
+      return "лесополоса ";
+  }
+  return {};
+}
+
+std::size_t GroupOfKind(TGISImportKind kind) {
+  switch (kind) {
+    case TGISImportKind::Roads:
+    case TGISImportKind::RoadsWithSources:
+      return kRoadsGroup;
+    case TGISImportKind::Screens:
+    case TGISImportKind::ClosedScreens:
+      return kScreensGroup;
+    case TGISImportKind::Buildings:
+      return kBuildingsGroup;
+    case TGISImportKind::Forests:
+      return kForestsGroup;
+  }
+  return kBuildingsGroup;
+}
+
+// The constant of an edit when its list stands on the constant item; else unused.
+double ConstantOf(int fieldItem, const std::string& text) {
+  return fieldItem == 0 ? CheckedStrToFloat(text) : 0;
+}
+
+// A cell's number, or the constant; a cell that does not convert leaves its reason in error.
+double ValueOf(const TGISLayer& layer, int fieldItem, double constant, int shape, std::string& error) {
+  if (fieldItem == 0) return constant;
+  try {
+    return CheckedStrToFloat(layer.CellValue(fieldItem - 1, shape));
+  } catch (const EConvertError& conversion) {
+    if (error.empty()) error = conversion.what();
+    return 0;
+  }
+}
+
+// The parts of a shape that become records: every part but the holes; a shape without any gives
+// one record without points, which fails.
+std::vector<const TGISPart*> RecordParts(const TGISShape& shape, int& holes) {
+  std::vector<const TGISPart*> parts;
+  for (const TGISPart& part : shape.Parts) {
+    if (part.Hole) {
+      ++holes;
+    } else {
+      parts.push_back(&part);
+    }
+  }
+  if (parts.empty()) parts.push_back(nullptr);
+  return parts;
+}
+
+// Closes the progress window however the run ends.
+class TProgressCloser {
+ public:
+  explicit TProgressCloser(platform::IProgress& progress) : progress_(progress) {}
+  ~TProgressCloser() { progress_.Close(); }
+  TProgressCloser(const TProgressCloser&) = delete;
+  TProgressCloser& operator=(const TProgressCloser&) = delete;
+
+ private:
+  platform::IProgress& progress_;
+};
+
+// Makes the bodies of the records in one world, each kind in its subgroup of this run.
+class TRecordBodies {
+ public:
+  TRecordBodies(TWorld& world, TGISImportKind kind, std::string subgroupName)
+      : world_(world), kind_(kind), subgroupName_(std::move(subgroupName)) {}
+
+  // True when the record's body (and, for roads with sources, its source) was made.
+  bool Make(const TGISShapeRecord& record) {
+    if (!record.CellError.empty() || record.Points.empty()) return false;
+    TBodiesGroup* group = Subgroup();
+    TAXYZ points = record.Points;
+    TAXYZ outline;
+    if (IsPolygonKind(kind_)) {
+      if (!IsPolygonCCW2D(points)) ReversePoints(points);
+      outline = RemoveSelfIntersections(points);
+      if (!IsPolygonCCW2D(outline)) ReversePoints(outline);
+    }
+    TBody* body = MakeBody(record, points, outline);
+    if (body == nullptr) return false;
+    body->Name = record.Name;
+    group->AddBodyToGroup(body, false);
+    if (kind_ == TGISImportKind::RoadsWithSources) return AddRoadSound(*body, record.Height) != nullptr;
+    return true;
+  }
+
+ private:
+  TBody* MakeBody(const TGISShapeRecord& record, const TAXYZ& points, const TAXYZ& outline) {
+    switch (kind_) {
+      case TGISImportKind::Roads:
+      case TGISImportKind::RoadsWithSources:
+        return MakeRoad(points, record.Height);
+      case TGISImportKind::Screens:
+        return MakeScreen(points, kPolyLineScreen, record);
+      case TGISImportKind::ClosedScreens:
+        return MakeScreen(points, kPolyLineClosedScreen, record);
+      case TGISImportKind::Buildings:
+        return world_.AddSimpleHouse(record.BaseHeight, record.Height, kFlatRoofSlope, outline, record.Name);
+      case TGISImportKind::Forests:
+        return MakeForest(outline, record.Height);
+    }
+    return nullptr;
+  }
+
+  // The road's axis object goes once the road is made, whether or not it was.
+  TBody* MakeRoad(const TAXYZ& points, double width) {
+    TPolyLineBody* axis = world_.AddPolyLineBody(points, kPolyLineRoad, nullptr);
+    if (axis == nullptr) return nullptr;
+    TBody* road = nullptr;
+    try {
+      road = axis->MakeRoadBody(width, kRoadSurfaceRise);
+    } catch (...) {
+      world_.DeletePLBody(axis);
+      throw;
+    }
+    world_.DeletePLBody(axis);
+    return road;
+  }
+
+  // A screen keeps its axis object; its thickness is the record's base height.
+  TBody* MakeScreen(const TAXYZ& points, std::uint8_t axisKind, const TGISShapeRecord& record) {
+    TPolyLineBody* axis = world_.AddPolyLineBody(points, axisKind, nullptr);
+    return axis != nullptr ? axis->MakeShieldBody(record.Height, record.BaseHeight) : nullptr;
+  }
+
+  // The forest's polygon object goes once the strip is made, whether or not it was.
+  TBody* MakeForest(const TAXYZ& outline, double height) {
+    TPolygonBody* area = world_.AddPolygonBody(outline, kPolygonForest);
+    if (area == nullptr) return nullptr;
+    area->Height = height;
+    TBody* forest = nullptr;
+    try {
+      forest = area->MakeForestBody(height, kForestBodyKind);
+    } catch (...) {
+      world_.DeletePolygonBody(area);
+      throw;
+    }
+    world_.DeletePolygonBody(area);
+    return forest;
+  }
+
+  // The subgroup of this run, made on the first record under the kind's initial group (or that
+  // group itself when no subgroup can be made).
+  TBodiesGroup* Subgroup() {
+    if (subgroup_ != nullptr) return subgroup_;
+    world_.MakeInitialBodiesGroups();
+    const std::size_t index = GroupOfKind(kind_);
+    if (index >= world_.BodiesGroups.size() || world_.BodiesGroups[index] == nullptr) {
+      throw std::runtime_error("в проекте нет группы тел для объектов этого вида");
+    }
+    TBodiesGroup* parent = world_.BodiesGroups[index];
+    subgroup_ = parent->MakeNewSubGroup(subgroupName_);
+    if (subgroup_ == nullptr) subgroup_ = parent;
+    return subgroup_;
+  }
+
+  TWorld& world_;
+  TGISImportKind kind_;
+  std::string subgroupName_;
+  TBodiesGroup* subgroup_ = nullptr;
+};
+
+// The project the records go to: an open one by its place in the list, or a new one over the
+// plan bounds the person confirms; none when the person did not.
+TWorld* ChooseTarget(const TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell,
+                     TGISImportResult& result) {
+  if (settings.Target > 0) {
+    const std::vector<TWorld*> worlds = shell.OpenWorlds();
+    const auto index = static_cast<std::size_t>(settings.Target - 1);
+    if (index >= worlds.size()) throw std::runtime_error("выбранный проект уже закрыт");
+    return worlds[index];
+  }
+  const std::array<TXYZ, 2> extents = settings.WholeLayer ? layer.Extents() : settings.LastBBox;
+  const std::optional<std::array<TXYZ, 2>> bounds = shell.AskPlanBounds(extents);
+  if (!bounds) {
+    platform::ShowMessage(kImportAborted);
+    return nullptr;
+  }
+  auto world = std::make_unique<TWorld>();
+  world->MakeInitialBodiesGroups();
+  world->Name = layer.LayerFileName();
+  world->BoundBox = {MakeXYZ((*bounds)[0].x, (*bounds)[0].y, 0), MakeXYZ((*bounds)[1].x, (*bounds)[1].y, 0)};
+  result.NewWorld = shell.ShowNewWorld(std::move(world));
+  return result.NewWorld;
+}
+
+// The records of the shapes to take: the whole layer (its selection cleared again after) or the
+// shapes of the last box.
+std::vector<TGISShapeRecord> TakeRecords(TGISLayer& layer, const TGISImportSettings& settings, int& holes) {
+  platform::ScopedBusyCursor busy;
+  if (!settings.WholeLayer) {
+    layer.SelectInBox(settings.LastBBox[0], settings.LastBBox[1], settings.LastSelectMode);
+    return MakeShapeRecords(layer, settings, holes);
+  }
+  layer.SelectAll();
+  try {
+    std::vector<TGISShapeRecord> records = MakeShapeRecords(layer, settings, holes);
+    layer.ClearSelection();
+    return records;
+  } catch (...) {
+    layer.ClearSelection();
+    throw;
+  }
+}
+
+// Steps 7 to 9 of a run: the records made into bodies under the progress window.
+void ProcessRecords(TWorld& target, const TGISLayer& layer, TGISImportKind kind,
+                    const std::vector<TGISShapeRecord>& records, TGISImportResult& result) {
+  platform::IProgress& progress = platform::UI().Progress();
+  TProgressCloser closer(progress);
+  progress.Init("Импорт объектов", 1, static_cast<int>(records.size()));
+  progress.Show();
+  TRecordBodies bodies(target, kind, "Импорт из SHP, слой: \"" + layer.LayerFileName() + "\"");
+  for (const TGISShapeRecord& record : records) {
+    if (!bodies.Make(record)) ++result.Failed;
+    ++result.Processed;
+    progress.SetPGVal(result.Processed);
+    platform::ProcessMessages();
+    if (progress.BreakCalc()) break;
+  }
+}
+
+}  // namespace
+
+std::vector<TGISImportKind> KindsOfShapeType(int shapeType) {
+  using K = TGISImportKind;
+  switch (shapeType) {
+    case kShpPolyLine:
+    case kShpPolyLineZ:
+      return {K::Roads, K::RoadsWithSources, K::Screens};
+    case kShpPolygon:
+    case kShpPolygonZ:
+      return {K::Buildings, K::Forests, K::ClosedScreens};
+    default:
+      return {};
+  }
+}
+
+bool CanImportShapeType(int shapeType) {
+  return !KindsOfShapeType(shapeType).empty();
+}
+
+std::string KindCaption(TGISImportKind kind) {
+  switch (kind) {
+    case TGISImportKind::Roads:
+      return "дороги";
+    case TGISImportKind::RoadsWithSources:
+      return "дороги + источники шума";
+    case TGISImportKind::Screens:
+      return "Экраны";
+    case TGISImportKind::Buildings:
+      return "здания";
+    case TGISImportKind::Forests:
+      return "лесополосы";
+    case TGISImportKind::ClosedScreens:
+      return "замкнутые экраны";
+  }
+  return {};
+}
+
+std::vector<std::string> FieldListItems(const TGISLayer& layer, const std::string& firstItem) {
+  std::vector<std::string> items{firstItem};
+  items.insert(items.end(), layer.FieldNames().begin(), layer.FieldNames().end());
+  return items;
+}
+
+std::vector<std::string> LayerInfoLines(const TGISLayer& layer) {
+  const auto& box = layer.Extents();
+  std::vector<std::string> lines{"projection: " + layer.Projection(),
+                                 "shape type = " + std::to_string(layer.ShapeType()),
+                                 "Xmin=" + FloatToStr(box[0].x),
+                                 "Xmax=" + FloatToStr(box[1].x),
+                                 "Ymin=" + FloatToStr(box[0].y),
+                                 "Ymax=" + FloatToStr(box[1].y)};
+  const int shown = std::min(layer.NumShapes(), kInfoShapes);
+  for (int i = 0; i < shown; ++i) {
+    std::string line = "shp: " + layer.Shape(i).Text + " <|> db: ";
+    for (int f = 0; f < layer.NumFields(); ++f) line += layer.FieldNames()[static_cast<std::size_t>(f)] + "=" + layer.CellValue(f, i) + "|";
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<TGISShapeRecord> MakeShapeRecords(const TGISLayer& layer, const TGISImportSettings& settings,
+                                              int& holesSkipped) {
+  const double heightConstant = ConstantOf(settings.HeightField, settings.HeightText);
+  const double baseConstant = ConstantOf(settings.BaseField, settings.BaseText);
+  const std::string prefix = NamePrefix(settings.Kind);
+  std::vector<TGISShapeRecord> records;
+  for (int i = 0; i < layer.NumShapes(); ++i) {
+    if (!layer.ShapeSelected(i)) continue;
+    for (const TGISPart* part : RecordParts(layer.Shape(i), holesSkipped)) {
+      TGISShapeRecord record;
+      const int n = static_cast<int>(records.size()) + 1;
+      record.Name = settings.NameField > 0 ? layer.CellValue(settings.NameField - 1, i) : prefix + "#" + std::to_string(n);
+      record.Height = ValueOf(layer, settings.HeightField, heightConstant, i, record.CellError);
+      record.BaseHeight = ValueOf(layer, settings.BaseField, baseConstant, i, record.CellError);
+      if (part != nullptr) record.Points = part->Points;
+      records.push_back(std::move(record));
+    }
+  }
+  return records;
+}
+
+std::string ImportReport(int processed, int failed, int holesSkipped) {
+  std::string text = failed > 0 ? "Не удалось импортировать:" + std::to_string(failed) +
+                                      ". Успешно импортировано: " + std::to_string(processed - failed)
+                                : "Импортировано объектов: " + std::to_string(processed);
+  if (holesSkipped > 0) text += "\nПропущено отверстий в полигонах: " + std::to_string(holesSkipped);
+  return text;
+}
+
+TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell) {
+  TGISImportResult result;
+  if (!CanImportShapeType(layer.ShapeType())) return result;
+  if (layer.Geographic() && !platform::AskYes(kGeographicQuestion)) {
+    platform::ShowMessage(kImportAborted);
+    return result;
+  }
+  std::vector<TGISShapeRecord> records;
+  try {
+    records = TakeRecords(layer, settings, result.HolesSkipped);
+  } catch (const EConvertError& error) {
+    platform::ShowMessage(error.what());
+    return result;
+  }
+  try {
+    result.Target = ChooseTarget(layer, settings, shell, result);
+    if (result.Target == nullptr) return result;
+    result.Started = true;
+    ProcessRecords(*result.Target, layer, settings.Kind, records, result);
+    if (result.Processed > 0) result.Target->Saved = false;
+    result.Target->ReBuildMirrors();
+  } catch (const std::exception& error) {
+    if (result.Target != nullptr) result.Target->ReBuildMirrors();
+    platform::ShowMessage(std::string("Импорт прерван из-за ошибки: ") + error.what() +
+                          ". Успешно импортировано: " + std::to_string(result.Processed - result.Failed));
+    return result;
+  }
+  platform::ShowMessage(ImportReport(result.Processed, result.Failed, result.HolesSkipped));
+  shell.ShowInObjectTree(result.Target);
+  return result;
+}

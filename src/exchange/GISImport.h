@@ -1,0 +1,118 @@
+#pragma once
+// The import of a GIS layer into a project: the shapes taken (the whole layer or those in the
+// last box), one record per line part or polygon with its name, height and base height, the
+// target project (an open one, or a new one over plan bounds the person confirms), and the
+// bodies made from the records: roads, roads with their noise sources, screens, buildings,
+// forest strips or closed screens, each kind in a subgroup of its body group named after the
+// layer. The run shows its progress, honours a stop between records and ends with a message
+// that counts what was made and what failed.
+//
+// Plain C++: the person is asked through platform::UI(); the main window's part (its list of
+// projects, the plan bounds dialog, showing a new project, the object tree) through
+// IGISImportShell.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+
+class TGISLayer;
+class TWorld;
+
+// What a layer becomes.
+enum class TGISImportKind { Roads, RoadsWithSources, Screens, Buildings, Forests, ClosedScreens };
+
+// The kinds offered for a shape type, in list order; none for a type that is not imported.
+std::vector<TGISImportKind> KindsOfShapeType(int shapeType);
+bool CanImportShapeType(int shapeType);
+// "дороги", "дороги + источники шума", "Экраны", "здания", "лесополосы", "замкнутые экраны".
+std::string KindCaption(TGISImportKind kind);
+
+// The first item of the field lists: generated names, and the constant of the edit beside the
+// height lists.
+inline constexpr const char* kGeneratedNameItem = "автогенерация имени";
+inline constexpr const char* kConstantValueItem = "постоянное значение,м ->";
+// The first item of the project list.
+inline constexpr const char* kNewProjectItem = "новый проект";
+inline constexpr const char* kImportAborted = "Импорт прерван.";
+inline constexpr const char* kGeographicQuestion =
+    "Слой задан в географических координатах (градусах). Импортировать без пересчёта в метры?";
+
+// A field list: its first item, then the layer's field names in field order; item k > 0 stands
+// for field k - 1.
+std::vector<std::string> FieldListItems(const TGISLayer& layer, const std::string& firstItem);
+
+// The lines of the "Info" box for a layer: projection, shape type, extents and up to eleven
+// shapes with their cells.
+std::vector<std::string> LayerInfoLines(const TGISLayer& layer);
+
+// The settings of one import, as the window shows them.
+struct TGISImportSettings {
+  TGISImportKind Kind = TGISImportKind::Roads;
+  // Items of the field lists (0: generated names, or the constant of the edit).
+  int NameField = 0;
+  int HeightField = 0;
+  std::string HeightText = "10";
+  int BaseField = 0;
+  std::string BaseText = "0";
+  // "весь слой", else "выборку": the shapes in LastBBox taken by LastSelectMode.
+  bool WholeLayer = true;
+  std::array<TXYZ, 2> LastBBox{};
+  unsigned LastSelectMode = 0;
+  // The item of the project list: 0 a new project, k > 0 the k-th open project.
+  int Target = 0;
+};
+
+// One record: a line part, or a polygon's outer ring, of a shape taken.
+struct TGISShapeRecord {
+  std::string Name;
+  double Height = 0;
+  double BaseHeight = 0;
+  TAXYZ Points;
+  // Why a cell of the record did not convert to a number; empty when all did. Such a record
+  // makes nothing and counts as failed.
+  std::string CellError;
+};
+
+// The records of the selected shapes in shape order; holes of polygons are left out and counted.
+// Throws EConvertError for a constant that is in use and does not convert.
+std::vector<TGISShapeRecord> MakeShapeRecords(const TGISLayer& layer, const TGISImportSettings& settings,
+                                              int& holesSkipped);
+
+// What the import needs of the main window.
+class IGISImportShell {
+ public:
+  virtual ~IGISImportShell() = default;
+  // The open projects in opening order.
+  virtual std::vector<TWorld*> OpenWorlds() const = 0;
+  // The plan bounds dialog, showing the extents: the lower-left and upper-right corners as
+  // confirmed, none when the person did not confirm.
+  virtual std::optional<std::array<TXYZ, 2>> AskPlanBounds(const std::array<TXYZ, 2>& extents) = 0;
+  // Opens the new project with its view and makes it the active one; the shell owns it after.
+  virtual TWorld* ShowNewWorld(std::unique_ptr<TWorld> world) = 0;
+  // Binds the object tree to the project and fills it again.
+  virtual void ShowInObjectTree(TWorld* world) = 0;
+};
+
+// How a run ended.
+struct TGISImportResult {
+  // The run did not reach the records (nothing to import, a refusal, a bad constant).
+  bool Started = false;
+  // The new project the run made, or none.
+  TWorld* NewWorld = nullptr;
+  TWorld* Target = nullptr;
+  int Processed = 0;
+  int Failed = 0;
+  int HolesSkipped = 0;
+};
+
+// The closing message of a run.
+std::string ImportReport(int processed, int failed, int holesSkipped);
+
+// The import of the layer with the settings. Any error after the records were taken ends the run
+// with "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>"; the progress window
+// is closed in every case.
+TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell);

@@ -1,0 +1,176 @@
+// Reading a layer of a GIS file through GDAL: the first layer of the source, its features in
+// iteration order (shape i is the i-th feature), each read once.
+
+#include <utility>
+
+#include "exchange/GISLayer.h"
+#include "platform/Gdal.h"
+
+namespace {
+
+using platform::Gdal;
+
+// The shape-type code of a flat (2D, linear) OGR type with the code's z and m variants.
+struct TTypeCodes {
+  int plain;
+  int z;
+  int m;
+};
+
+bool CodesOfFlatType(OGRwkbGeometryType flat, TTypeCodes& codes) {
+  switch (flat) {
+    case wkbPoint:
+      codes = {kShpPoint, kShpPointZ, kShpPointM};
+      return true;
+    case wkbMultiPoint:
+      codes = {kShpMultiPoint, kShpMultiPointZ, kShpMultiPointM};
+      return true;
+    case wkbLineString:
+    case wkbMultiLineString:
+      codes = {kShpPolyLine, kShpPolyLineZ, kShpPolyLineM};
+      return true;
+    case wkbPolygon:
+    case wkbMultiPolygon:
+      codes = {kShpPolygon, kShpPolygonZ, kShpPolygonM};
+      return true;
+    case wkbPolyhedralSurface:
+    case wkbTIN:
+    case wkbTriangle:
+      codes = {kShpMultiPatch, kShpMultiPatch, kShpMultiPatch};
+      return true;
+    default:
+      return false;
+  }
+}
+
+TXYZ PointOf(OGRGeometryH g, int i, bool withZ) {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  Gdal().G_GetPoint(g, i, &x, &y, &z);
+  return MakeXYZ(x, y, withZ ? z : 0);
+}
+
+TAXYZ PointsOf(OGRGeometryH g, bool withZ) {
+  TAXYZ points;
+  const int n = Gdal().G_GetPointCount(g);
+  points.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) points.push_back(PointOf(g, i, withZ));
+  return points;
+}
+
+// The parts of a linear geometry (curves already made linear), in the geometry's order.
+void AddParts(OGRGeometryH g, bool withZ, std::vector<TGISPart>& parts) {
+  const auto& gdal = Gdal();
+  switch (gdal.GT_Flatten(gdal.G_GetGeometryType(g))) {
+    case wkbPoint:
+    case wkbLineString:
+    case wkbLinearRing:
+      if (gdal.G_IsEmpty(g) == 0) parts.push_back({PointsOf(g, withZ), false, false});
+      return;
+    case wkbPolygon:
+    case wkbTriangle:
+      for (int r = 0; r < gdal.G_GetGeometryCount(g); ++r) {
+        OGRGeometryH ring = gdal.G_GetGeometryRef(g, r);
+        if (ring != nullptr && gdal.G_IsEmpty(ring) == 0) parts.push_back({PointsOf(ring, withZ), true, r > 0});
+      }
+      return;
+    default:
+      // Multi-geometries, collections, surfaces: their members in order.
+      for (int k = 0; k < gdal.G_GetGeometryCount(g); ++k) {
+        if (OGRGeometryH member = gdal.G_GetGeometryRef(g, k)) AddParts(member, withZ, parts);
+      }
+      return;
+  }
+}
+
+TGISShape ShapeOf(OGRGeometryH geometry, bool withZ) {
+  TGISShape shape;
+  if (geometry == nullptr) return shape;
+  const auto& gdal = Gdal();
+  shape.Text = platform::TakeGdalText([&] {
+    char* wkt = nullptr;
+    gdal.G_ExportToIsoWkt(geometry, &wkt);
+    return wkt;
+  }());
+  // Arcs and curves as the line strings that approximate them.
+  platform::TGdalGeometry linear(gdal.G_GetLinearGeometry(geometry, 0, nullptr));
+  AddParts(linear != nullptr ? linear.get() : geometry, withZ, shape.Parts);
+  return shape;
+}
+
+}  // namespace
+
+int ShapeTypeOfGeometryType(unsigned geometryType) {
+  const auto& gdal = Gdal();
+  const auto given = static_cast<OGRwkbGeometryType>(geometryType);
+  // Surfaces first: the linear form of a network of triangles would be a multipolygon.
+  TTypeCodes codes{};
+  if (!CodesOfFlatType(gdal.GT_Flatten(given), codes) &&
+      !CodesOfFlatType(gdal.GT_Flatten(gdal.GT_GetLinear(given)), codes)) {
+    return kShpNull;
+  }
+  const auto type = given;
+  if (gdal.GT_HasM(type) != 0) return codes.m;
+  return gdal.GT_HasZ(type) != 0 ? codes.z : codes.plain;
+}
+
+// Fills a layer from the first layer of a GDAL source.
+class TGISLayerReader {
+ public:
+  static std::unique_ptr<TGISLayer> Read(const std::string& fileName) {
+    const auto& gdal = Gdal();
+    gdal.ErrorReset();
+    platform::TGdalDataset dataset(
+        gdal.OpenEx(fileName.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    if (dataset == nullptr) {
+      throw EGISLayerError(gdal.LastError("Не удалось открыть файл \"" + fileName + "\" как слой ГИС"));
+    }
+    if (gdal.DatasetGetLayerCount(dataset.get()) < 1) {
+      throw EGISLayerError("В файле \"" + fileName + "\" нет слоёв");
+    }
+    OGRLayerH source = gdal.DatasetGetLayer(dataset.get(), 0);
+    if (source == nullptr) throw EGISLayerError(gdal.LastError("Не удалось прочитать слой файла \"" + fileName + "\""));
+
+    const int shapeType = ShapeTypeOfGeometryType(gdal.L_GetGeomType(source));
+    const bool withZ = shapeType == kShpPolyLineZ || shapeType == kShpPolygonZ || shapeType == kShpPointZ ||
+                       shapeType == kShpMultiPointZ || shapeType == kShpMultiPatch;
+    OGRFeatureDefnH definition = gdal.L_GetLayerDefn(source);
+    std::vector<std::string> fields;
+    for (int f = 0; f < gdal.FD_GetFieldCount(definition); ++f) {
+      const char* name = gdal.Fld_GetNameRef(gdal.FD_GetFieldDefn(definition, f));
+      fields.emplace_back(name != nullptr ? name : "");
+    }
+
+    std::vector<TGISShape> shapes;
+    std::vector<std::vector<std::string>> cells;
+    gdal.L_ResetReading(source);
+    while (platform::TGdalFeature feature{gdal.L_GetNextFeature(source)}) {
+      shapes.push_back(ShapeOf(gdal.F_GetGeometryRef(feature.get()), withZ));
+      std::vector<std::string> row;
+      row.reserve(fields.size());
+      for (int f = 0; f < static_cast<int>(fields.size()); ++f) row.emplace_back(gdal.F_GetFieldAsString(feature.get(), f));
+      cells.push_back(std::move(row));
+    }
+
+    auto layer = std::make_unique<TGISLayer>(fileName, shapeType, std::move(fields), std::move(shapes), std::move(cells));
+    OGREnvelope envelope{};
+    if (gdal.L_GetExtent(source, &envelope, TRUE) == OGRERR_NONE && layer->NumShapes() > 0) {
+      layer->SetExtents({MakeXYZ(envelope.MinX, envelope.MinY, 0), MakeXYZ(envelope.MaxX, envelope.MaxY, 0)});
+    }
+    if (OGRSpatialReferenceH srs = gdal.L_GetSpatialRef(source)) {
+      char* wkt = nullptr;
+      gdal.SRS_ExportToWkt(srs, &wkt);
+      layer->SetProjection(platform::TakeGdalText(wkt), gdal.SRS_IsGeographic(srs) != 0);
+    }
+    return layer;
+  }
+};
+
+std::unique_ptr<TGISLayer> TGISLayer::Open(const std::string& fileName) {
+  try {
+    return TGISLayerReader::Read(fileName);
+  } catch (const platform::EGdalError& error) {
+    throw EGISLayerError(error.what());
+  }
+}

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Triangulation.h"
+#include "exchange/GISImport.h"
+#include "exchange/GISLayer.h"
+#include "exchange/GISTestSupport.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/TestPaths.h"
+#include "world/Architect.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+
+namespace {
+
+using gistest::Feature;
+using testsupport::GdalLayerSpec;
+
+// A projection in metres (UTM zone 37N).
+constexpr int kMetricProjection = 32637;
+constexpr const char* kHousesGroup = "Импорт из SHP, слой: \"houses.shp\"";
+
+// A service whose window events fail from a given step on: an error in the middle of a run.
+class FailingEvents : public platform::ScriptedUserInteraction {
+ public:
+  void ProcessMessages() override {
+    if (++calls_ == failAt) throw std::runtime_error("сбой при обработке событий");
+  }
+  int failAt = 0;
+
+ private:
+  int calls_ = 0;
+};
+
+class GISImportTest : public ::testing::Test {
+ protected:
+  GISImportTest() {
+    auto service = std::make_unique<FailingEvents>();
+    ui = service.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
+  }
+
+  std::unique_ptr<TGISLayer> Layer(const std::string& file, const GdalLayerSpec& spec) {
+    return gistest::WriteAndOpen(dir, file, spec);
+  }
+  // Settings that import into the first open project (one is opened when none is).
+  TGISImportSettings IntoOpenProject(TGISImportKind kind) {
+    if (shell.Count() == 0) shell.Add(gistest::OpenProject("проект"));
+    TGISImportSettings settings;
+    settings.Kind = kind;
+    settings.Target = 1;
+    return settings;
+  }
+  TWorld& Project() { return *shell.World(0); }
+  std::vector<TBody*> BodiesOfKind(const TWorld& world, int tip) {
+    std::vector<TBody*> bodies;
+    for (const auto& b : world.WBodyes)
+      if (b->BodyTip == tip) bodies.push_back(b.get());
+    return bodies;
+  }
+  std::vector<TBodiesGroup*> SubgroupsNamed(const TWorld& world, std::size_t parent, const std::string& name) {
+    std::vector<TBodiesGroup*> found;
+    for (const auto& g : world.BodiesGroups[parent]->ChildGroups)
+      if (g->GroupName == name) found.push_back(g.get());
+    return found;
+  }
+  std::string LastMessage() const {
+    const auto messages = ui->Messages();
+    return messages.empty() ? std::string() : messages.back();
+  }
+
+  testsupport::TempDir dir;
+  FailingEvents* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+  gistest::FakeShell shell;
+};
+
+TEST_F(GISImportTest, ClockwiseSquaresBecomeFlatRoofedBuildingsFromTheirBaseUpByTheirHeight) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+  settings.NameField = 1;
+  settings.HeightField = 2;
+  settings.BaseField = 3;
+  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 4");
+  EXPECT_EQ(result.Processed, 4);
+  const auto buildings = BodiesOfKind(Project(), 1);
+  ASSERT_EQ(buildings.size(), 4U);
+  EXPECT_EQ(buildings[0]->Name, "A");
+  EXPECT_EQ(buildings[3]->Name, "D");
+  for (TBody* b : buildings) {
+    EXPECT_NEAR(b->BoundBox[0].z, 3, 1e-9);
+    EXPECT_NEAR(b->BoundBox[1].z, 15, 1e-9);
+    EXPECT_TRUE(IsPolygonCCW2D(b->DownBound));
+  }
+  EXPECT_NEAR(buildings[1]->BoundBox[0].x, 20, 1e-9);
+  const auto groups = SubgroupsNamed(Project(), 0, kHousesGroup);
+  ASSERT_EQ(groups.size(), 1U);
+  EXPECT_EQ(groups[0]->Bodies.size(), 4U);
+  EXPECT_EQ(shell.treeWorlds, std::vector<TWorld*>{&Project()});
+  EXPECT_FALSE(Project().Saved);
+  EXPECT_FALSE(ui->ScriptedProgressRun().Shown());
+  EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "Импорт объектов");
+  EXPECT_EQ(ui->ScriptedProgressRun().Max(), 4);
+  EXPECT_FALSE(layer->ShapeSelected(0));
+
+  // A second run makes a second subgroup of the same name, with generated names this time.
+  settings.NameField = 0;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(SubgroupsNamed(Project(), 0, kHousesGroup).size(), 2U);
+  const auto all = BodiesOfKind(Project(), 1);
+  ASSERT_EQ(all.size(), 8U);
+  EXPECT_EQ(all[6]->Name, "здание #3");
+}
+
+TEST_F(GISImportTest, ACellThatIsNoNumberFailsItsRecordAndTheRunGoesOn) {
+  GdalLayerSpec spec = gistest::Houses();
+  spec.features.push_back(Feature("POLYGON (" + gistest::SquareRing(100, 0, 10, true) + ")", "", "12", "3"));
+  spec.features[2].cells[1] = "abc";
+  auto layer = Layer("houses.shp", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+  settings.NameField = 1;
+  settings.HeightField = 2;
+  settings.HeightText = "";  // not in use: the heights come from the field
+  settings.BaseField = 3;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Не удалось импортировать:1. Успешно импортировано: 4");
+  const auto buildings = BodiesOfKind(Project(), 1);
+  ASSERT_EQ(buildings.size(), 4U);
+  EXPECT_EQ(buildings[2]->Name, "D");
+  EXPECT_EQ(buildings[3]->Name, "");  // an empty NAME cell
+}
+
+TEST_F(GISImportTest, AnEmptyConstantInUseStopsTheImportBeforeAnythingIsMade) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  TGISImportSettings settings;
+  settings.Kind = TGISImportKind::Buildings;
+  settings.BaseText = "";
+  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  EXPECT_FALSE(result.Started);
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Это не вещественное число!"});
+  EXPECT_TRUE(shell.asked.empty());
+  EXPECT_EQ(shell.Count(), 0U);
+  EXPECT_EQ(layer->NumSelected(), 0);
+}
+
+TEST_F(GISImportTest, ANewProjectTakesTheBoundsConfirmedOverTheImportExtents) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  TGISImportSettings settings;
+  settings.Kind = TGISImportKind::Buildings;
+  shell.bounds = std::array<TXYZ, 2>{MakeXYZ(-10, -20, 0), MakeXYZ(100, 50, 0)};
+  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  ASSERT_EQ(shell.asked.size(), 1U);
+  EXPECT_DOUBLE_EQ(shell.asked[0][0].x, 0);
+  EXPECT_DOUBLE_EQ(shell.asked[0][1].x, 70);
+  EXPECT_DOUBLE_EQ(shell.asked[0][1].y, 10);
+  ASSERT_EQ(shell.Count(), 1U);
+  TWorld* made = shell.World(0);
+  EXPECT_EQ(result.NewWorld, made);
+  EXPECT_EQ(made->Name, "houses.shp");
+  ASSERT_EQ(shell.shownBounds.size(), 1U);
+  EXPECT_DOUBLE_EQ(shell.shownBounds[0][0].x, -10);
+  EXPECT_DOUBLE_EQ(shell.shownBounds[0][0].y, -20);
+  EXPECT_DOUBLE_EQ(shell.shownBounds[0][1].x, 100);
+  EXPECT_DOUBLE_EQ(shell.shownBounds[0][1].y, 50);
+  EXPECT_EQ(shell.shownGroups[0], 4U);
+  EXPECT_EQ(made->BodiesGroups[0]->GroupName, "Строения");
+  EXPECT_EQ(made->BodiesGroups[3]->GroupName, "Лесонасаждения");
+  EXPECT_EQ(BodiesOfKind(*made, 1).size(), 4U);
+
+  // A second run into "новый проект" makes a second project; the first is then item 1.
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(shell.Count(), 2U);
+  settings.Target = 1;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(BodiesOfKind(*made, 1).size(), 8U);
+  EXPECT_EQ(shell.Count(), 2U);
+}
+
+TEST_F(GISImportTest, ACancelledPlanDialogEndsTheImportWithNothingMade) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  TGISImportSettings settings;
+  settings.Kind = TGISImportKind::Buildings;
+  shell.confirm = false;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Импорт прерван."});
+  EXPECT_EQ(shell.Count(), 0U);
+  EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "");
+}
+
+TEST_F(GISImportTest, TheSelectionTakesTheShapesOfTheLastBoxInTheCurrentMode) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+  settings.WholeLayer = false;
+  // Before any box: the zero box at the origin touches the first house only.
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 1");
+  settings.LastBBox = {MakeXYZ(5, 5, 0), MakeXYZ(35, 20, 0)};
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
+  EXPECT_EQ(layer->NumSelected(), 2);
+  settings.LastSelectMode = kSelectInclusion;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 0");
+  settings.LastBBox = {MakeXYZ(-1, -1, 0), MakeXYZ(31, 11, 0)};
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
+  // A new project over the box.
+  settings.Target = 0;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_DOUBLE_EQ(shell.asked.back()[1].x, 31);
+}
+
+TEST_F(GISImportTest, StoppingTheProgressAfterTwoRecordsReportsTwo) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  ui->ScriptedProgressRun().CancelAfterSteps(2);
+  ImportGISLayer(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
+  EXPECT_EQ(BodiesOfKind(Project(), 1).size(), 2U);
+}
+
+TEST_F(GISImportTest, AnErrorDuringTheRunEndsItWithItsReasonAndClosesTheProgress) {
+  auto layer = Layer("houses.shp", gistest::Houses());
+  ui->failAt = 3;
+  const TGISImportResult result = ImportGISLayer(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
+  EXPECT_EQ(LastMessage(), "Импорт прерван из-за ошибки: сбой при обработке событий. Успешно импортировано: 3");
+  EXPECT_FALSE(ui->ScriptedProgressRun().Shown());
+  EXPECT_EQ(result.Processed, 3);
+  EXPECT_TRUE(shell.treeWorlds.empty());
+}
+
+TEST_F(GISImportTest, HolesAreSkippedAndEachPolygonOfAShapeIsABuilding) {
+  GdalLayerSpec spec;
+  spec.driver = "GPKG";
+  spec.epsg = kMetricProjection;
+  spec.geometryType = "MULTIPOLYGON";
+  spec.features = {
+      Feature("MULTIPOLYGON (((0 0,30 0,30 30,0 30,0 0),(10 10,10 20,20 20,20 10,10 10)))", "двор", "9", "0"),
+      Feature("MULTIPOLYGON (((50 0,60 0,60 10,50 10,50 0)),((70 0,80 0,80 10,70 10,70 0)))", "пара", "6", "0"),
+  };
+  auto layer = Layer("blocks.gpkg", spec);
+  ImportGISLayer(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 3\nПропущено отверстий в полигонах: 1");
+  const auto buildings = BodiesOfKind(Project(), 1);
+  ASSERT_EQ(buildings.size(), 3U);
+  // The courtyard's building stands on its outer ring alone.
+  EXPECT_EQ(buildings[0]->DownBound.size(), 5U);
+  EXPECT_NEAR(buildings[0]->BoundBox[1].x, 30, 1e-9);
+  EXPECT_NEAR(buildings[1]->BoundBox[0].x, 50, 1e-9);
+  EXPECT_NEAR(buildings[2]->BoundBox[0].x, 70, 1e-9);
+}
+
+TEST_F(GISImportTest, RoadsOfATwoPartLineAreTwoAndLeaveNoAxisObjects) {
+  GdalLayerSpec spec;
+  spec.geometryType = "LINESTRING";
+  spec.features = {Feature("MULTILINESTRING ((0 50,40 50),(100 50,140 50,140 90))", "ул", "7", "0")};
+  auto layer = Layer("streets.shp", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Roads);
+  settings.HeightField = 2;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
+  const auto roads = BodiesOfKind(Project(), 2);
+  ASSERT_EQ(roads.size(), 2U);
+  EXPECT_EQ(roads[0]->Name, "дорога #1");
+  EXPECT_EQ(roads[1]->Name, "дорога #2");
+  // No segment joins the parts: the first road ends at x 40, the second starts at 100.
+  EXPECT_LT(roads[0]->BoundBox[1].x, 45);
+  EXPECT_GT(roads[1]->BoundBox[0].x, 95);
+  // Width 7 across the first road.
+  EXPECT_NEAR(roads[0]->BoundBox[1].y - roads[0]->BoundBox[0].y, 7, 1e-6);
+  EXPECT_TRUE(Project().WPolyLineBodyes.empty());
+  EXPECT_EQ(SubgroupsNamed(Project(), 1, "Импорт из SHP, слой: \"streets.shp\"").size(), 1U);
+}
+
+TEST_F(GISImportTest, AScreenKeepsItsAxisObjectAndTakesTheBaseHeightAsItsThickness) {
+  GdalLayerSpec spec;
+  spec.geometryType = "LINESTRING";
+  spec.features = {Feature("LINESTRING (0 50,40 50)", "", "4", "0.5")};
+  auto layer = Layer("walls.shp", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Screens);
+  settings.HeightField = 2;
+  settings.BaseField = 3;
+  ImportGISLayer(*layer, settings, shell);
+  const auto screens = BodiesOfKind(Project(), 3);
+  ASSERT_EQ(screens.size(), 1U);
+  EXPECT_EQ(screens[0]->Name, "экран #1");
+  EXPECT_NEAR(screens[0]->BoundBox[1].y - screens[0]->BoundBox[0].y, 0.5, 1e-6);
+  EXPECT_NEAR(screens[0]->BoundBox[1].z - screens[0]->BoundBox[0].z, 4, 1e-6);
+  ASSERT_EQ(Project().WPolyLineBodyes.size(), 1U);
+  EXPECT_EQ(Project().WPolyLineBodyes[0]->PLBodyTip, kPolyLineScreen);
+  EXPECT_EQ(SubgroupsNamed(Project(), 2, "Импорт из SHP, слой: \"walls.shp\"").size(), 1U);
+}
+
+TEST_F(GISImportTest, AClosedScreenFollowsTheOrientedPointsNotTheCleanedOutline) {
+  GdalLayerSpec spec;
+  spec.driver = "GPKG";
+  spec.epsg = kMetricProjection;
+  spec.geometryType = "POLYGON";
+  // Clockwise, with a vertex in the middle of its first side that the outline would drop.
+  spec.features = {Feature("POLYGON ((10 10,10 20,10 30,30 30,30 10,10 10))", "", "", "")};
+  auto layer = Layer("fence.gpkg", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::ClosedScreens);
+  settings.HeightText = "3";
+  settings.BaseText = "0.3";
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 1");
+  ASSERT_EQ(Project().WPolyLineBodyes.size(), 1U);
+  const TPolyLineBody& axis = *Project().WPolyLineBodyes[0];
+  EXPECT_EQ(axis.PLBodyTip, kPolyLineClosedScreen);
+  TAXYZ points;
+  for (const TMyVertex* v : axis.Verts) points.push_back(v->pnt);
+  ASSERT_GE(points.size(), 5U);
+  EXPECT_TRUE(IsPolygonCCW2D(points));
+  EXPECT_TRUE(std::any_of(points.begin(), points.end(),
+                          [](const TXYZ& p) { return std::abs(p.x - 10) < 1e-6 && std::abs(p.y - 20) < 1e-6; }));
+  EXPECT_EQ(BodiesOfKind(Project(), 3).size(), 1U);
+}
+
+TEST_F(GISImportTest, AForestStripLeavesNoPolygonObject) {
+  GdalLayerSpec spec;
+  spec.geometryType = "POLYGON";
+  spec.features = {Feature("POLYGON (" + gistest::SquareRing(60, 60, 20, true) + ")", "роща", "15", "0")};
+  auto layer = Layer("trees.shp", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Forests);
+  settings.HeightField = 2;
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 1");
+  const auto forests = BodiesOfKind(Project(), 4);
+  ASSERT_EQ(forests.size(), 1U);
+  EXPECT_EQ(forests[0]->Name, "лесополоса #1");
+  EXPECT_NEAR(forests[0]->BoundBox[1].z, 15, 1e-6);
+  EXPECT_TRUE(Project().WPolygonBodyes.empty());
+  EXPECT_EQ(SubgroupsNamed(Project(), 3, "Импорт из SHP, слой: \"trees.shp\"").size(), 1U);
+}
+
+TEST_F(GISImportTest, AGeographicLayerIsImportedOnlyWhenThePersonAgrees) {
+  GdalLayerSpec spec = gistest::Houses();
+  spec.epsg = 4326;
+  auto layer = Layer("houses.shp", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
+  ui->QueueAnswer(platform::Answer::No);
+  ImportGISLayer(*layer, settings, shell);
+  ASSERT_EQ(ui->Shown().size(), 2U);
+  EXPECT_EQ(ui->Shown()[0].text, kGeographicQuestion);
+  EXPECT_EQ(ui->Shown()[1].text, "Импорт прерван.");
+  EXPECT_TRUE(BodiesOfKind(Project(), 1).empty());
+  ui->QueueAnswer(platform::Answer::Yes);
+  ImportGISLayer(*layer, settings, shell);
+  EXPECT_EQ(LastMessage(), "Импортировано объектов: 4");
+}
+
+TEST_F(GISImportTest, ALayerThatCannotBeImportedMakesNothing) {
+  GdalLayerSpec spec;
+  spec.geometryType = "POINT";
+  spec.features = {Feature("POINT (1 1)", "", "", "")};
+  auto layer = Layer("wells.shp", spec);
+  const TGISImportResult result = ImportGISLayer(*layer, TGISImportSettings{}, shell);
+  EXPECT_FALSE(result.Started);
+  EXPECT_TRUE(ui->Shown().empty());
+  EXPECT_TRUE(shell.asked.empty());
+}
+
+// Road sources need the reference data of their correction scale.
+class GISImportRoadSources : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Connect(CopyShipped())); }
+};
+
+TEST_F(GISImportRoadSources, EachRecordMakesARoadAndARoadSourceOnIt) {
+  GdalLayerSpec spec;
+  spec.geometryType = "LINESTRING";
+  spec.features = {Feature("LINESTRING (0 50,40 50)", "", "8", ""),
+                   Feature("LINESTRING (0 100,60 100,60 140)", "", "10", ""),
+                   Feature("LINESTRING (5 5)", "", "10", "")};
+  spec.driver = "GPKG";
+  spec.epsg = kMetricProjection;
+  auto layer = gistest::WriteAndOpen(dir, "traffic.gpkg", spec);
+  gistest::FakeShell shell;
+  TWorld* world = shell.Add(gistest::OpenProject("город"));
+  TGISImportSettings settings;
+  settings.Kind = TGISImportKind::RoadsWithSources;
+  settings.Target = 1;
+  settings.HeightField = 2;
+  ImportGISLayer(*layer, settings, shell);
+  ASSERT_EQ(world->SoundCommander->Sounds.size(), 2U);
+  std::vector<TBody*> roads;
+  for (const auto& b : world->WBodyes)
+    if (b->BodyTip == 2) roads.push_back(b.get());
+  ASSERT_EQ(roads.size(), 2U);
+  EXPECT_EQ(roads[1]->Name, "дорога #2");
+  const TSoundObj* second = world->SoundCommander->Sounds[1].get();
+  EXPECT_EQ(second->ParentBody, roads[1]);
+  EXPECT_EQ(second->Name, "ИШ-2");
+  EXPECT_DOUBLE_EQ(second->InitialData.Road.RoadWidth, 10);
+  EXPECT_EQ(roads[1]->LinkedSounds, std::vector<TSoundObj*>{const_cast<TSoundObj*>(second)});
+  // The line of one point makes no road: one record failed.
+  EXPECT_EQ(ui->Messages().back(), "Не удалось импортировать:1. Успешно импортировано: 2");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "support/GdalLayers.h"
+
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+#include <dlfcn.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace testsupport {
+namespace {
+
+class GdalWriter {
+ public:
+  static const GdalWriter& Get() {
+    static const GdalWriter gdal;
+    return gdal;
+  }
+
+  decltype(&GDALAllRegister) AllRegister;
+  decltype(&GDALGetDriverByName) GetDriverByName;
+  decltype(&GDALCreate) Create;
+  decltype(&GDALClose) Close;
+  decltype(&GDALDatasetCreateLayer) DatasetCreateLayer;
+  decltype(&OGR_Fld_Create) Fld_Create;
+  decltype(&OGR_Fld_Destroy) Fld_Destroy;
+  decltype(&OGR_L_CreateField) L_CreateField;
+  decltype(&OGR_L_GetLayerDefn) L_GetLayerDefn;
+  decltype(&OGR_L_CreateFeature) L_CreateFeature;
+  decltype(&OGR_F_Create) F_Create;
+  decltype(&OGR_F_Destroy) F_Destroy;
+  decltype(&OGR_F_SetFieldString) F_SetFieldString;
+  decltype(&OGR_F_SetGeometryDirectly) F_SetGeometryDirectly;
+  decltype(&OGR_G_CreateFromWkt) G_CreateFromWkt;
+  decltype(&OSRNewSpatialReference) SRS_New;
+  decltype(&OSRImportFromEPSG) SRS_ImportFromEPSG;
+  decltype(&OSRRelease) SRS_Release;
+
+ private:
+  GdalWriter() : library_(dlopen(HG_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
+    if (library_ == nullptr) throw std::runtime_error(std::string("cannot load GDAL: ") + dlerror());
+    Bind(AllRegister, "GDALAllRegister");
+    Bind(GetDriverByName, "GDALGetDriverByName");
+    Bind(Create, "GDALCreate");
+    Bind(Close, "GDALClose");
+    Bind(DatasetCreateLayer, "GDALDatasetCreateLayer");
+    Bind(Fld_Create, "OGR_Fld_Create");
+    Bind(Fld_Destroy, "OGR_Fld_Destroy");
+    Bind(L_CreateField, "OGR_L_CreateField");
+    Bind(L_GetLayerDefn, "OGR_L_GetLayerDefn");
+    Bind(L_CreateFeature, "OGR_L_CreateFeature");
+    Bind(F_Create, "OGR_F_Create");
+    Bind(F_Destroy, "OGR_F_Destroy");
+    Bind(F_SetFieldString, "OGR_F_SetFieldString");
+    Bind(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
+    Bind(G_CreateFromWkt, "OGR_G_CreateFromWkt");
+    Bind(SRS_New, "OSRNewSpatialReference");
+    Bind(SRS_ImportFromEPSG, "OSRImportFromEPSG");
+    Bind(SRS_Release, "OSRRelease");
+    AllRegister();
+  }
+
+  template <typename Function>
+  void Bind(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(library_, name));
+    if (function == nullptr) throw std::runtime_error(std::string("GDAL has no ") + name);
+  }
+
+  // Never closed: GDAL's drivers stay registered for the rest of the process.
+  void* library_;
+};
+
+OGRwkbGeometryType GeometryType(const std::string& name) {
+  static const std::map<std::string, OGRwkbGeometryType> types{
+      {"POINT", wkbPoint},
+      {"LINESTRING", wkbLineString},
+      {"LINESTRING Z", wkbLineString25D},
+      {"LINESTRING M", wkbLineStringM},
+      {"MULTILINESTRING", wkbMultiLineString},
+      {"POLYGON", wkbPolygon},
+      {"POLYGON Z", wkbPolygon25D},
+      {"MULTIPOLYGON", wkbMultiPolygon},
+      {"MULTIPOLYGON Z", wkbMultiPolygon25D},
+      {"TIN Z", wkbTINZ},
+      {"GEOMETRY", wkbUnknown},
+  };
+  const auto it = types.find(name);
+  if (it == types.end()) throw std::runtime_error("no geometry type " + name);
+  return it->second;
+}
+
+}  // namespace
+
+void WriteGdalLayer(const std::filesystem::path& file, const GdalLayerSpec& spec) {
+  const GdalWriter& gdal = GdalWriter::Get();
+  GDALDriverH driver = gdal.GetDriverByName(spec.driver.c_str());
+  if (!driver) throw std::runtime_error("GDAL has no driver " + spec.driver);
+  GDALDatasetH dataset = gdal.Create(driver, file.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+  if (!dataset) throw std::runtime_error("GDAL cannot create " + file.string());
+  OGRSpatialReferenceH srs = nullptr;
+  if (spec.epsg != 0) {
+    srs = gdal.SRS_New(nullptr);
+    gdal.SRS_ImportFromEPSG(srs, spec.epsg);
+  }
+  // Shapefile cells in UTF-8, as the Russian names need.
+  char encoding[] = "ENCODING=UTF-8";
+  char* shapefileOptions[] = {encoding, nullptr};
+  char** options = spec.driver == "ESRI Shapefile" ? shapefileOptions : nullptr;
+  OGRLayerH layer =
+      gdal.DatasetCreateLayer(dataset, spec.layerName.c_str(), srs, GeometryType(spec.geometryType), options);
+  if (srs != nullptr) gdal.SRS_Release(srs);
+  if (!layer) {
+    gdal.Close(dataset);
+    throw std::runtime_error("GDAL cannot add a layer to " + file.string());
+  }
+  for (const std::string& name : spec.fields) {
+    OGRFieldDefnH field = gdal.Fld_Create(name.c_str(), OFTString);
+    gdal.L_CreateField(layer, field, TRUE);
+    gdal.Fld_Destroy(field);
+  }
+  for (const GdalLayerFeature& shape : spec.features) {
+    OGRFeatureH feature = gdal.F_Create(gdal.L_GetLayerDefn(layer));
+    if (!shape.wkt.empty()) {
+      OGRGeometryH geometry = nullptr;
+      char* wkt = const_cast<char*>(shape.wkt.c_str());
+      if (gdal.G_CreateFromWkt(&wkt, nullptr, &geometry) != OGRERR_NONE) {
+        gdal.F_Destroy(feature);
+        gdal.Close(dataset);
+        throw std::runtime_error("no geometry: " + shape.wkt);
+      }
+      gdal.F_SetGeometryDirectly(feature, geometry);
+    }
+    for (std::size_t f = 0; f < shape.cells.size() && f < spec.fields.size(); ++f) {
+      if (shape.cells[f]) gdal.F_SetFieldString(feature, static_cast<int>(f), shape.cells[f]->c_str());
+    }
+    const OGRErr written = gdal.L_CreateFeature(layer, feature);
+    gdal.F_Destroy(feature);
+    if (written != OGRERR_NONE) {
+      gdal.Close(dataset);
+      throw std::runtime_error("GDAL cannot write " + shape.wkt);
+    }
+  }
+  gdal.Close(dataset);
+}
+
+}  // namespace testsupport
