@@ -33,6 +33,7 @@ class TDelone;
 class TMicrofsGroup;
 class TMeanSolarDiagramm;
 class TDrawingPolygonsSet;
+class TDrawingBorder;
 class TGPDrawingDXF;
 class TGPDrawingSound;
 class TSoundObj;
@@ -219,6 +220,19 @@ class TGDIPPlot {
   // coordinates again.
   void FillAnyDelone(TDelone* dl, TCustomDrawingItem* Group);
 
+  // ---- The daylight sketch (GDIPPlotDaylight.cpp) ----
+
+  // The daylight sketch of a window in plan (kind 2) or section (kind 3): a copy of the rays in
+  // the plane through the calculation point (the plan turned so that the main sector's axis runs
+  // along +x; the section's normal to the right of the axis), the box around the room, the
+  // wall and the opposing facades, 5-mm margins. The world's rays stay as they were.
+  void Init(int fDPI, const TGapRays& fGR, bool isPlan);
+  // The frame, the window sector "Помешение", the live body and sky sectors, the hidden title
+  // block "Штамп".
+  void FillHorCutScene();
+  // The same for the section, the window sector "Помещение", body and sky sectors numbered from 1.
+  void FillVertCutScene();
+
   // ---- The facade sheet (GDIPPlotFacade.cpp) ----
 
   // The facade (kind 5) of a group of calculation points: the plane of its facade wall with the
@@ -332,7 +346,11 @@ class TGDIPPlot {
   // The plan's frame, with the grid settings of the world's first coordinate grid.
   void MakeSceneFrame();
   // A manual frame "Рамка" with the grid settings of the options (none: the frame's defaults).
-  void MakeFrame(const TNetOptions* grid, bool netVisible);
+  TDrawingBorder& MakeFrame(const TNetOptions* grid, bool netVisible);
+  // The frame of the sketch sheets, made anew at every fill, and their hidden title block.
+  void MakeSketchFrame();
+  void MakeSketchStamp();
+  void FillDaylightSketch(const char* mainName);
   // Whether the object the sheet kind is made from is there (kinds without one: always).
   bool HasParentObject() const;
   // A polygon set of the plan's outlines, with no polygons yet.

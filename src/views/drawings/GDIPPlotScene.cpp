@@ -24,7 +24,9 @@
 #include "noise/model/SoundObj.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/Gap.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/bodies/Room.h"
 #include "world/Architect.h"
 
 namespace {
@@ -94,6 +96,9 @@ bool TGDIPPlot::HasParentObject() const {
   switch (PlotType) {
     case 1:
       return ParentDelone != nullptr;
+    case 2:
+    case 3:
+      return GapRay.Gap != nullptr && GapRay.Room != nullptr;
     case 4:
       return ParentDiagramm != nullptr;
     case 5:
@@ -123,6 +128,12 @@ void TGDIPPlot::FillWorldObjects() {
         break;
       case 1:
         FillDeloneScene();
+        break;
+      case 2:
+        FillHorCutScene();
+        break;
+      case 3:
+        FillVertCutScene();
         break;
       case 5:
         FillMicrofGaps();
@@ -164,14 +175,14 @@ void TGDIPPlot::MakeSceneFrame() {
   MakeFrame(&grid.NetOptions, grid.Visible);
 }
 
-void TGDIPPlot::MakeFrame(const TNetOptions* grid, bool netVisible) {
+TDrawingBorder& TGDIPPlot::MakeFrame(const TNetOptions* grid, bool netVisible) {
   auto& frame = MakeDrawingItem<TDrawingBorder>(*this, nullptr);
   frame.Name = "Рамка";
   frame.PenColor = 0;
   frame.BorderWidthMM = 0.5;
   frame.NetLineHeightMM = 0.1;
   frame.isManual = true;
-  if (grid == nullptr) return;
+  if (grid == nullptr) return frame;
   const TNetOptions& options = *grid;
   frame.NetXStep = WholeMetres(options.Step.x);
   frame.NetYStep = WholeMetres(options.Step.y);
@@ -182,6 +193,7 @@ void TGDIPPlot::MakeFrame(const TNetOptions* grid, bool netVisible) {
   frame.TicksVisible = options.ShowDigits;
   frame.NetColor = options.Color;
   frame.TxtFont.Color = options.Color;
+  return frame;
 }
 
 void TGDIPPlot::FillMicrofs() {
@@ -338,4 +350,6 @@ void TGDIPPlot::ForgetObject(const TWorldBasis* obj) noexcept {
   if (ParentMicrofsGroup != nullptr && static_cast<const TWorldBasis*>(ParentMicrofsGroup) == obj)
     ParentMicrofsGroup = nullptr;
   if (ParentDiagramm != nullptr && static_cast<const TWorldBasis*>(ParentDiagramm) == obj) ParentDiagramm = nullptr;
+  if (GapRay.Room != nullptr && static_cast<const TWorldBasis*>(GapRay.Room) == obj) GapRay.Room = nullptr;
+  if (GapRay.Gap != nullptr && static_cast<const TWorldBasis*>(GapRay.Gap) == obj) GapRay.Gap = nullptr;
 }
