@@ -1,0 +1,454 @@
+#include "factors/RiskLib.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+
+namespace {
+
+constexpr const char* kLdenBelowZero = "Значение Lden не может быть меньше нуля! Повторите ввод.";
+constexpr const char* kLdayBelow55 = "Значение Lday не может быть меньше 55 дБА! Повторите ввод.";
+constexpr const char* kLdayAbove80 = "Значение Lday не может быть больше 80 дБА! Повторите ввод.";
+constexpr const char* kLnightBelowZero = "Значение Lnight не может быть меньше нуля! Повторите ввод.";
+constexpr const char* kAgeBelowZero = "Возраст (Age) не может быть меньше нуля! Повторите ввод.";
+constexpr const char* kMiokardBelowZero = "Lday не может быть меньше нуля! Повторите ввод.";
+constexpr const char* kCkoefBelowZero = "Значение C не может быть меньше нуля! Повторите ввод.";
+constexpr const char* kPeriodBelowZero = "Период расчёта не может быть меньше нуля! Повторите ввод.";
+constexpr const char* kRoBelowZero = "Начальный риск (Ro) не может быть меньше нуля! Повторите ввод.";
+
+constexpr const char* kPeriodNames[] = {"час", "день", "неделя", "месяц", "год"};
+constexpr double kPeriodCoefficients[] = {0.000114, 0.00274, 0.019231, 0.083333, 1};
+
+// An arithmetic fault of an evaluation.
+struct TRiskArithmeticFault {};
+
+double Checked(double value) {
+  if (!std::isfinite(value)) throw TRiskArithmeticFault{};
+  return value;
+}
+
+double Number(const std::string& text) { return CheckedStrToFloat(text); }
+
+int WholeNumber(const std::string& text) {
+  int value = 0;
+  if (!TryStrToInt(text, value)) throw EConvertError("\"" + text + "\" не является целым числом");
+  return value;
+}
+
+TRecursePeriod PeriodByName(const std::string& text) {
+  for (int i = 0; i < 5; ++i)
+    if (text == kPeriodNames[i]) return static_cast<TRecursePeriod>(i);
+  throw EConvertError("\"" + text + "\" не является единицей периода (час, день, неделя, месяц, год)");
+}
+
+}  // namespace
+
+const char* RecursePeriodName(TRecursePeriod period) { return kPeriodNames[static_cast<int>(period)]; }
+
+double RecursePeriodCoefficient(TRecursePeriod period) { return kPeriodCoefficients[static_cast<int>(period)]; }
+
+// ---- Base ----
+
+std::vector<TRiskProperty> TCustomRisk::Properties() const {
+  std::vector<TRiskProperty> properties;
+  for (const TInput& input : Inputs()) properties.push_back({input.Name, input.Get(*this)});
+  return properties;
+}
+
+bool TCustomRisk::HasProperty(const std::string& name) const {
+  for (const TInput& input : Inputs())
+    if (input.Name == name) return true;
+  return false;
+}
+
+void TCustomRisk::SetPropFromString(const std::string& name, const std::string& text) {
+  for (const TInput& input : Inputs())
+    if (input.Name == name) {
+      input.Set(*this, text);
+      return;
+    }
+}
+
+bool TCustomRisk::Accept(bool interactiveRefused, const char* message, bool silentStored) const {
+  if (SlientMode) return silentStored;
+  if (interactiveRefused) platform::ShowMessage(message);
+  return !interactiveRefused;
+}
+
+template <typename Evaluate>
+double TCustomRisk::Guarded(Evaluate evaluate) {
+  try {
+    return Checked(evaluate());
+  } catch (const TRiskArithmeticFault&) {
+    // The model's documented answer to an overflow: -1, which callers leave out.
+    return -1;
+  }
+}
+
+// ---- Annoyance ----
+
+TRRazdragenie::TRRazdragenie(bool silent) : TCustomRisk(silent) {
+  ModelName = "Раздражение на шум";
+  ModelFormula = "R = 100 / (1 + exp(10.4 - 0.132*Lden))";
+  ModelAlias = "R";
+  SetLden(0);
+}
+
+void TRRazdragenie::SetLden(double value) {
+  if (SlientMode) {
+    FLden = value < 0 ? 0 : value;
+    return;
+  }
+  if (Accept(value < 0, kLdenBelowZero, true)) FLden = value;
+}
+
+double TRRazdragenie::Risk() {
+  if (FLden < 0) SetLden(0);
+  return Guarded([this] {
+    const double t = Checked(1 + Checked(std::exp(10.4 - 0.132 * FLden)));
+    return t == 0 ? 0.0 : 100 / t;
+  });
+}
+
+std::vector<TCustomRisk::TInput> TRRazdragenie::Inputs() const {
+  return {{"Lden", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRRazdragenie&>(m).FLden); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRRazdragenie&>(m).SetLden(Number(t)); }}};
+}
+
+// ---- Circulatory disease ----
+
+TRKrovoobrashenie::TRKrovoobrashenie(bool silent) : TCustomRisk(silent) {
+  ModelName = "Заболевания органов системы кровообращения";
+  ModelFormula = "OR = 1.63 - 6.13e-4 * Lday^2 + 7.36e-6 * Lday^3";
+  ModelAlias = "OR";
+  SetLday(55);
+}
+
+void TRKrovoobrashenie::SetLday(double value) {
+  if (SlientMode) {
+    if (value > 0) FLday = value;
+    return;
+  }
+  if (value < 55) {
+    platform::ShowMessage(kLdayBelow55);
+  } else if (value > 80) {
+    platform::ShowMessage(kLdayAbove80);
+  } else {
+    FLday = value;
+  }
+}
+
+double TRKrovoobrashenie::Risk() {
+  return Guarded([this] {
+    const double r = 1.63 - 0.000613 * FLday * FLday + 0.00000736 * FLday * FLday * FLday;
+    return r < 0 ? 0.0 : r;
+  });
+}
+
+std::vector<TCustomRisk::TInput> TRKrovoobrashenie::Inputs() const {
+  return {{"Lday", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRKrovoobrashenie&>(m).FLday); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRKrovoobrashenie&>(m).SetLday(Number(t)); }}};
+}
+
+// ---- Night annoyance ----
+
+TRNightRazdragenie::TRNightRazdragenie(bool silent) : TCustomRisk(silent) {
+  ModelName = "Доля лиц, раздражённых ночным шумом (НА),%";
+  ModelFormula = "НА = 0.5118*(Lden - 42) - 1.436e-2*(Lden - 42)^2 + 9.868e-4*(Lden - 42)^3";
+  ModelAlias = "HA,%";
+  SetLden(0);
+}
+
+void TRNightRazdragenie::SetLden(double value) {
+  if (Accept(value < 0, kLdenBelowZero, value > 0)) FLden = value;
+}
+
+double TRNightRazdragenie::Risk() {
+  return Guarded([this] {
+    const double d = FLden - 42;
+    const double r = 0.5118 * d - 0.01436 * d * d + 0.0009868 * d * d * d;
+    return r < 0 ? 0.0 : r;
+  });
+}
+
+std::vector<TCustomRisk::TInput> TRNightRazdragenie::Inputs() const {
+  return {{"Lden", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRNightRazdragenie&>(m).FLden); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRNightRazdragenie&>(m).SetLden(Number(t)); }}};
+}
+
+// ---- Sleep disturbance ----
+
+void TRCustomSleep::SetLnight(double value) {
+  if (Accept(value < 0, kLnightBelowZero, value > 0)) FLnight = value;
+}
+
+double TRCustomSleep::Risk() {
+  return Guarded([this] {
+    const double r = c0_ + c1_ * FLnight + c2_ * FLnight * FLnight;
+    return r < 0 ? 0.0 : r;
+  });
+}
+
+std::vector<TCustomRisk::TInput> TRCustomSleep::Inputs() const {
+  return {{"Lnight", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRCustomSleep&>(m).FLnight); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRCustomSleep&>(m).SetLnight(Number(t)); }}};
+}
+
+// The aircraft constant is the published 18.147 of the night-noise dose-effect relation.
+TRAviaSleep::TRAviaSleep(bool silent) : TRCustomSleep(silent, 18.147, -0.956, 0.0149) {
+  ModelName = "Доля лиц с устойчивым нарушением сна при авиационном шуме (НSD),%";
+  ModelFormula = "НSD = 18.147 - 0.956*Lnight + 0.0149*Lnight^2";
+  ModelAlias = "HSD_avia,%";
+  SetLnight(0);
+}
+
+TRRailSleep::TRRailSleep(bool silent) : TRCustomSleep(silent, 11.3, -0.55, 0.00759) {
+  ModelName = "Доля лиц с устойчивым нарушением сна при шуме железной дороги (НSD),%";
+  ModelFormula = "НSD = 11.3 - 0.55*Lnight + 0.00759*Lnight^2";
+  ModelAlias = "HSD_rail,%";
+  SetLnight(0);
+}
+
+TRAutoSleep::TRAutoSleep(bool silent) : TRCustomSleep(silent, 20.8, -1.05, 0.0149) {
+  ModelName = "Доля лиц с устойчивым нарушением сна при автомобильном шуме (НSD),%";
+  ModelFormula = "НSD = 20.8 - 1.05*Lnight + 0.0149*Lnight^2";
+  ModelAlias = "HSD_auto,%";
+  SetLnight(0);
+}
+
+// ---- Sleep motility ----
+
+TRBadSleep::TRBadSleep(bool silent) : TCustomRisk(silent) {
+  ModelName = "Беспокойство во сне (общее число движений во время сна), М";
+  ModelFormula = "M = 0.0587 + 0.000192*Lnight - 0.00133*ag + 0.0000148*ag^2";
+  ModelAlias = "М";
+  SetLnight(0);
+  SetAge(0);
+}
+
+void TRBadSleep::SetLnight(double value) {
+  if (Accept(value < 0, kLnightBelowZero, value > 0)) FLnight = value;
+}
+
+void TRBadSleep::SetAge(double value) {
+  if (Accept(value < 0, kAgeBelowZero, value > 0)) FAge = value;
+}
+
+double TRBadSleep::Risk() {
+  return Guarded([this] {
+    const double r = 0.0587 + 0.000192 * FLnight - 0.00133 * FAge + 0.0000148 * FAge * FAge;
+    return r < 0 ? 0.0 : r;
+  });
+}
+
+std::vector<TCustomRisk::TInput> TRBadSleep::Inputs() const {
+  return {{"Lnight", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRBadSleep&>(m).FLnight); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRBadSleep&>(m).SetLnight(Number(t)); }},
+          {"Age", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRBadSleep&>(m).FAge); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRBadSleep&>(m).SetAge(Number(t)); }}};
+}
+
+// ---- Myocardial infarction ----
+
+TRMiokard::TRMiokard(bool silent) : TCustomRisk(silent) {
+  ModelName = "Инфаркт миокарда, OR";
+  ModelFormula = "OR = 0.0000001*Lday^2 + 0.0001*Lday + 0.0035";
+  ModelAlias = "OR";
+  SetLday(0);
+}
+
+void TRMiokard::SetLday(double value) {
+  if (Accept(value < 0, kMiokardBelowZero, value > 0)) FLday = value;
+}
+
+double TRMiokard::Risk() {
+  return Guarded([this] { return 0.0000001 * FLday * FLday + 0.0001 * FLday + 0.0035; });
+}
+
+std::vector<TCustomRisk::TInput> TRMiokard::Inputs() const {
+  return {{"Lday", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRMiokard&>(m).FLday); },
+           [](TCustomRisk& m, const std::string& t) { static_cast<TRMiokard&>(m).SetLday(Number(t)); }}};
+}
+
+// ---- Recursive inputs ----
+
+void TRecurseInputs::SetLden(double value) {
+  if (Accept(value < 0, kLdenBelowZero, value > 0)) FLden = value;
+}
+
+void TRecurseInputs::SetPeriod(int value) {
+  if (Accept(value < 0, kPeriodBelowZero, value >= 1)) FPeriod = value;
+}
+
+void TRecurseInputs::SetCkoef(double value) {
+  if (Accept(value < 0, kCkoefBelowZero, value > 0)) FCkoef = value;
+}
+
+void TRecurseInputs::SetPeriodType(TRecursePeriod value) {
+  FPeriodType = value;
+  SetCkoef(RecursePeriodCoefficient(value));
+}
+
+namespace {
+
+const TRecurseInputs& Recurse(const TCustomRisk& m) { return static_cast<const TRecurseInputs&>(m); }
+TRecurseInputs& Recurse(TCustomRisk& m) { return static_cast<TRecurseInputs&>(m); }
+
+}  // namespace
+
+std::vector<TCustomRisk::TInput> TRecurseInputs::Inputs() const {
+  return {{"Lden", [](const TCustomRisk& m) { return FloatToStr(Recurse(m).Lden()); },
+           [](TCustomRisk& m, const std::string& t) { Recurse(m).SetLden(Number(t)); }},
+          {"Period", [](const TCustomRisk& m) { return std::to_string(Recurse(m).Period()); },
+           [](TCustomRisk& m, const std::string& t) { Recurse(m).SetPeriod(WholeNumber(t)); }},
+          {"Ckoef", [](const TCustomRisk& m) { return FloatToStr(Recurse(m).Ckoef()); },
+           [](TCustomRisk& m, const std::string& t) { Recurse(m).SetCkoef(Number(t)); }},
+          {"PeriodType", [](const TCustomRisk& m) { return std::string(RecursePeriodName(Recurse(m).PeriodType())); },
+           [](TCustomRisk& m, const std::string& t) { Recurse(m).SetPeriodType(PeriodByName(t)); }}};
+}
+
+TRCustomRecurse::TRCustomRecurse(bool silent, double k1, double k2, double l0, double ro)
+    : TRecurseInputs(silent), k1_(k1), k2_(k2), l0_(l0) {
+  SetLden(0);
+  SetPeriodType(TRecursePeriod::Year);
+  SetPeriod(0);
+  SetRo(ro);
+}
+
+void TRCustomRecurse::SetRo(double value) {
+  if (Accept(value < 0, kRoBelowZero, value > 0)) FRo = value;
+}
+
+double TRCustomRecurse::Risk() {
+  return Guarded([this] {
+    if (FPeriod <= 0) return FRo;
+    double r = FRo;
+    for (int step = 0; step < FPeriod; ++step) {
+      double a = FLden * (1 - r) / l0_ - 1;
+      if (a < 0) a = 0;
+      r = Checked(r + (k1_ * r + k2_ * a) * FCkoef);
+    }
+    return r;
+  });
+}
+
+std::vector<TCustomRisk::TInput> TRCustomRecurse::Inputs() const {
+  std::vector<TInput> inputs = TRecurseInputs::Inputs();
+  // Lden, Period, Ro, Ckoef, PeriodType.
+  inputs.insert(inputs.begin() + 2,
+                TInput{"Ro", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRCustomRecurse&>(m).FRo); },
+                       [](TCustomRisk& m, const std::string& t) { static_cast<TRCustomRecurse&>(m).SetRo(Number(t)); }});
+  return inputs;
+}
+
+TRRecurseSluh::TRRecurseSluh(bool silent) : TRCustomRecurse(silent, 0.0118, 0.001, 50, 0.023) {
+  ModelName = "Агрегированный риск развития нарушений слухового аппарата, Rсл";
+  ModelFormula = "Rсл(t+1) = 0.0118*Rсл(t) + 0.001[(Lden*(1-Rсл(t))/50 - 1]*C";
+  ModelAlias = "Rсл";
+}
+
+TRRecurseSS::TRRecurseSS(bool silent) : TRCustomRecurse(silent, 0.052, 0.015, 58.5, 0.007) {
+  ModelName = "Агрегированный риск развития нарушений сердечно-сосудистой системы, Rсс";
+  ModelFormula = "Rсс(t+1) = 0.052*Rсс(t) + 0.015[(Lden*(1-Rсс(t))/58.5 - 1]*C";
+  ModelAlias = "Rсс";
+}
+
+TRRecurseNS::TRRecurseNS(bool silent) : TRCustomRecurse(silent, 0.0074, 0.0016, 43, 0.02855) {
+  ModelName = "Агрегированный риск развития нарушений нервной системы, Rнс";
+  ModelFormula = "Rнс(t+1) = 0.0074*Rнс(t) + 0.0016[(Lden*(1-Rнс(t))/43 - 1]*C";
+  ModelAlias = "Rнс";
+}
+
+// ---- Combined model ----
+
+TRRecurseSum::TRRecurseSum(bool silent) : TRecurseInputs(silent) {
+  ModelName =
+      "Агрегированный совокупный риск развития нарушений органов слуха, сердечно-сосудистой и нервной системы, "
+      "Rсумм.(сл,cc,нс)";
+  ModelFormula = "Rсумм.(сл,cc,нс) = 1 - ((1-Rсл)*(1-Rсс)*(1-Rнс))";
+  ModelAlias = "Rсумм.(сл,cc,нс)";
+  Rss = std::make_unique<TRRecurseSS>(silent);
+  Rsl = std::make_unique<TRRecurseSluh>(silent);
+  Rns = std::make_unique<TRRecurseNS>(silent);
+  SetLden(0);
+  SetPeriodType(TRecursePeriod::Year);
+  SetPeriod(0);
+}
+
+TRRecurseSum::~TRRecurseSum() = default;
+
+// The combined model applies its own rule, then hands an accepted value to its three parts,
+// which apply theirs.
+void TRRecurseSum::SetLden(double value) {
+  if (!Accept(value < 0, kLdenBelowZero, value > 0)) return;
+  FLden = value;
+  Rsl->SetLden(value);
+  Rss->SetLden(value);
+  Rns->SetLden(value);
+}
+
+void TRRecurseSum::SetPeriod(int value) {
+  if (!Accept(value < 0, kPeriodBelowZero, value >= 1)) return;
+  FPeriod = value;
+  Rsl->SetPeriod(value);
+  Rss->SetPeriod(value);
+  Rns->SetPeriod(value);
+}
+
+void TRRecurseSum::SetCkoef(double value) {
+  if (!Accept(value < 0, kCkoefBelowZero, value > 0)) return;
+  FCkoef = value;
+  Rsl->SetCkoef(value);
+  Rss->SetCkoef(value);
+  Rns->SetCkoef(value);
+}
+
+void TRRecurseSum::SetPeriodType(TRecursePeriod value) {
+  FPeriodType = value;
+  SetCkoef(RecursePeriodCoefficient(value));
+  Rsl->SetPeriodType(value);
+  Rss->SetPeriodType(value);
+  Rns->SetPeriodType(value);
+}
+
+double TRRecurseSum::Risk() {
+  return Guarded([this] {
+    double product = 1;
+    for (TCustomRisk* part : {static_cast<TCustomRisk*>(Rss.get()), static_cast<TCustomRisk*>(Rns.get()),
+                              static_cast<TCustomRisk*>(Rsl.get())}) {
+      const double v = part->Risk();
+      if (v >= 0) product *= 1 - v;
+    }
+    return Checked(1 - product);
+  });
+}
+
+void TRRecurseSum::ResetLevels() {
+  FLden = 0;
+  Rsl->ResetLevels();
+  Rss->ResetLevels();
+  Rns->ResetLevels();
+}
+
+// ---- The list ----
+
+std::vector<std::unique_ptr<TCustomRisk>> MakeRiskModels(bool silent) {
+  std::vector<std::unique_ptr<TCustomRisk>> models;
+  models.push_back(std::make_unique<TRRazdragenie>(silent));
+  models.push_back(std::make_unique<TRKrovoobrashenie>(silent));
+  models.push_back(std::make_unique<TRNightRazdragenie>(silent));
+  models.push_back(std::make_unique<TRAviaSleep>(silent));
+  models.push_back(std::make_unique<TRRailSleep>(silent));
+  models.push_back(std::make_unique<TRAutoSleep>(silent));
+  models.push_back(std::make_unique<TRBadSleep>(silent));
+  models.push_back(std::make_unique<TRRecurseSluh>(silent));
+  models.push_back(std::make_unique<TRRecurseSS>(silent));
+  models.push_back(std::make_unique<TRRecurseNS>(silent));
+  models.push_back(std::make_unique<TRRecurseSum>(silent));
+  models.push_back(std::make_unique<TRMiokard>(silent));
+  return models;
+}
+
+bool IsRecurseModel(const TCustomRisk& model) { return dynamic_cast<const TRecurseInputs*>(&model) != nullptr; }
