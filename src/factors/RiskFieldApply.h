@@ -1,0 +1,20 @@
+#pragma once
+// A health-risk model applied to every node of a calculated noise field: the node's day and night
+// equivalent levels (series 0 and 11) give Lday, Lnight and Lden, and the model's value becomes a
+// new series of the field named by the model's alias.
+
+class TCustomRisk;
+class TDelone;
+class TWorld;
+
+// The series of the day and of the night equivalent level in a noise field.
+inline constexpr int kDayEquivalentSeries = 0;
+inline constexpr int kNightEquivalentSeries = 11;
+
+// Switches the model to silent mode for good and writes its series into the field (asking, as the
+// field does, before an existing series of that name is overwritten). Before each node the
+// model's level inputs are reset, so that a node without a level gets the no-input value. The
+// recursive models' fractions are stored as percentages. The field is marked for re-saving and
+// the world as changed once a series was written. False when no series was given or a node
+// failed (then told; the nodes done keep their values).
+bool ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world);

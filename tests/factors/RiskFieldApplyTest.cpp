@@ -1,0 +1,105 @@
+// A health-risk model applied to every node of a noise field.
+#include "factors/RiskFieldApply.h"
+
+#include <gtest/gtest.h>
+
+#include "core/DeloneTestSupport.h"
+#include "factors/RiskLib.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "world/Architect.h"
+
+namespace {
+
+// A field with the 23 standard series; the day and night levels of the first nodes as given,
+// the other nodes at 0.
+std::unique_ptr<TDelone> NoiseField(const std::vector<std::pair<double, double>>& levels) {
+  auto f = deltest::SquareField(10, 5);
+  std::vector<std::string> names;
+  for (int i = 0; i < kStandardSeriesCount; ++i) names.push_back("S" + std::to_string(i));
+  EXPECT_TRUE(f->InitValuesArray(names, std::vector<double>(names.size(), 0), 0));
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    f->NodesList[static_cast<int>(i)]->Values[kDayEquivalentSeries] = levels[i].first;
+    f->NodesList[static_cast<int>(i)]->Values[kNightEquivalentSeries] = levels[i].second;
+  }
+  return f;
+}
+
+double SeriesAt(const TDelone& f, const std::string& name, int node) {
+  return f.NodesList[node]->Values.at(static_cast<std::size_t>(f.ValueNameIndex(name)));
+}
+
+class RiskFieldApplyTest : public ::testing::Test {
+ protected:
+  RiskFieldApplyTest() {
+    auto owned = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = owned.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(owned));
+    world.Saved = true;
+  }
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+  TWorld world;
+};
+
+TEST_F(RiskFieldApplyTest, EachNodeGetsTheModelsValueOfItsDayNightLevel) {
+  auto field = NoiseField({{60, 50}, {0, 0}});
+  TRRazdragenie annoyance(false);
+  ASSERT_TRUE(ApplyModelToDelone(annoyance, *field, &world));
+  EXPECT_TRUE(annoyance.SlientMode);
+  // Lden = 10 lg((16 10^6 + 8 10^6) / 24) = 60.
+  EXPECT_NEAR(SeriesAt(*field, "R", 0), 100 / (1 + std::exp(10.4 - 0.132 * 60)), 1e-12);
+  EXPECT_NEAR(SeriesAt(*field, "R", 0), 7.727, 5e-4);
+  EXPECT_NEAR(SeriesAt(*field, "R", 1), 0.003043, 5e-7) << "both levels absent: Lden 0";
+  EXPECT_TRUE(field->NeedResave);
+  EXPECT_FALSE(world.Saved);
+}
+
+TEST_F(RiskFieldApplyTest, ANodeWithoutANightLevelGetsTheNoInputValueNotTheNodeBefore) {
+  auto field = NoiseField({{55, 50}, {55, 0}});
+  const struct {
+    std::unique_ptr<TCustomRisk> model;
+    double noInput;
+  } cases[] = {{std::make_unique<TRAviaSleep>(false), 18.147},
+               {std::make_unique<TRRailSleep>(false), 11.3},
+               {std::make_unique<TRAutoSleep>(false), 20.8}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ApplyModelToDelone(*c.model, *field, &world));
+    EXPECT_NE(SeriesAt(*field, c.model->ModelAlias, 0), c.noInput);
+    EXPECT_DOUBLE_EQ(SeriesAt(*field, c.model->ModelAlias, 1), c.noInput) << c.model->ModelAlias;
+  }
+}
+
+TEST_F(RiskFieldApplyTest, RecursiveModelsStoreAPercentageAndKeepTheUsersPeriod) {
+  auto field = NoiseField({{70, 60}});
+  TRRecurseSS ss(false);
+  ASSERT_TRUE(ApplyModelToDelone(ss, *field, &world));
+  EXPECT_DOUBLE_EQ(SeriesAt(*field, "Rсс", 0), 100 * 0.007) << "Period 0 stores 100 Ro";
+  TRRecurseSluh hearing(false);
+  hearing.SetPropFromString("Period", "2");
+  ASSERT_TRUE(ApplyModelToDelone(hearing, *field, &world));
+  EXPECT_EQ(hearing.Period(), 2);
+  EXPECT_GT(SeriesAt(*field, "Rсл", 0), 100 * 0.023);
+}
+
+TEST_F(RiskFieldApplyTest, ASecondApplicationAsksAndARefusalWritesNothing) {
+  auto field = NoiseField({{60, 50}});
+  TRKrovoobrashenie circulatory(false);
+  TRMiokard miokard(false);
+  ASSERT_TRUE(ApplyModelToDelone(circulatory, *field, &world));
+  const std::size_t series = field->ValuesNames.size();
+  world.Saved = true;
+  field->NeedResave = false;
+  // Both want "OR": the question comes; No and a cancelled new name write nothing.
+  ui->QueueAnswer(platform::Answer::No);
+  ui->QueueInput(std::nullopt);
+  EXPECT_FALSE(ApplyModelToDelone(miokard, *field, &world));
+  EXPECT_EQ(ui->Shown().front().text, "Ряд с таким названием (OR) уже есть! Записать новые данные поверх старых?");
+  EXPECT_EQ(field->ValuesNames.size(), series);
+  EXPECT_TRUE(world.Saved);
+  EXPECT_FALSE(field->NeedResave);
+  ui->QueueAnswer(platform::Answer::Yes);
+  EXPECT_TRUE(ApplyModelToDelone(miokard, *field, &world));
+  EXPECT_NEAR(SeriesAt(*field, "OR", 0), 0.0000001 * 3600 + 0.006 + 0.0035, 1e-12);
+}
+
+}  // namespace
