@@ -1,0 +1,210 @@
+// The table of all calculation points: listing, rows and their look, recalculation with a stop,
+// and the window driven by clicks.
+#include "views/dialogs/AllMicrofs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/Workbook.h"
+#include "world/Architect.h"
+
+namespace {
+
+class AllMicrofsTest : public ::testing::Test {
+ protected:
+  AllMicrofsTest() {
+    auto owned = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = owned.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(owned));
+    Commander().AutoCalc = false;
+  }
+  TSoundCommander& Commander() { return *world.SoundCommander; }
+  TMicrofsGroup& Root() { return *Commander().RootMicrofsGroup(); }
+  TMicrofsGroup& Child(TMicrofsGroup& parent, const std::string& name) {
+    TMicrofsGroup* group = parent.AddChildGroup<TMicrofsGroup>(&Commander());
+    group->GroupName = name;
+    group->Visible = true;
+    Commander().MicrofGroups.push_back(group);
+    group->GroupID = static_cast<int>(Commander().MicrofGroups.size()) - 1;
+    return *group;
+  }
+  TMicrofObj& PointIn(TMicrofsGroup& group, const std::string& name) {
+    auto owned = std::make_unique<TMicrofObj>(&world);
+    owned->Name = name;
+    owned->Coord = MakeXYZ(1, 2.5, 1.5);
+    owned->GroupID = group.GroupID;
+    owned->Visible = true;
+    return *Commander().AddMicrofToList(std::move(owned));
+  }
+  static std::vector<std::string> Column(const std::vector<TAllMicrofsRow>& rows, int c) {
+    std::vector<std::string> texts;
+    for (const TAllMicrofsRow& r : rows) texts.push_back(r.Separator ? "--" : r.Cells[static_cast<std::size_t>(c)]);
+    return texts;
+  }
+
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+  TWorld world;
+};
+
+TEST_F(AllMicrofsTest, TheRootGroupAloneHasNoGroupRowAndEachPointEndsWithASeparator) {
+  PointIn(Root(), "РТ1");
+  PointIn(Root(), "РТ2");
+  TAllMicrofsOptions options;
+  options.Norm = false;
+  options.Exceedance = false;
+  const auto rows = FillAllMicrofsRows(ListTheMicrofs(&Root(), options), options);
+  EXPECT_EQ(Column(rows, 3), (std::vector<std::string>{"тип", "УЗД днём", "УЗД ночью", "--", "УЗД днём", "УЗД ночью", "--"}));
+  EXPECT_EQ(rows[1].Cells[2], "РТ1");
+  EXPECT_EQ(rows[1].Cells[15], "1.00 : 2.50 : 1.50");
+  EXPECT_EQ(rows[2].Cells[15], "") << "the night row shows no coordinates";
+  EXPECT_TRUE(rows[1].Info.boldVal);
+  EXPECT_EQ(rows[1].Info.BackgroundColor, kInfoColour);
+  EXPECT_EQ(rows[2].Info.BackgroundColor, kNightColour);
+  EXPECT_EQ(rows[0].Cells[4], "31.5 Гц");
+  EXPECT_EQ(rows[0].Cells[13], "Lэкв.");
+}
+
+TEST_F(AllMicrofsTest, SubgroupsFollowTheirParentsPointsDepthFirstAndHiddenOnesGo) {
+  TMicrofsGroup& a = Child(Root(), "А");
+  TMicrofsGroup& a1 = Child(a, "А1");
+  TMicrofsGroup& hidden = Child(Root(), "Скрытая");
+  TMicrofsGroup& underHidden = Child(hidden, "Под скрытой");
+  hidden.Visible = false;
+  PointIn(Root(), "Р");
+  PointIn(a, "Па");
+  PointIn(a1, "Па1");
+  PointIn(hidden, "Пс");
+  PointIn(underHidden, "Ппс");
+  TAllMicrofsOptions options;
+  options.Night = false;
+  options.Norm = false;
+  options.Exceedance = false;
+  const auto rows = FillAllMicrofsRows(ListTheMicrofs(&Root(), options), options);
+  EXPECT_EQ(Column(rows, 2), (std::vector<std::string>{"Наименование", "РТ вне групп", "--", "Р", "--", "А", "--", "Па",
+                                                       "--", "А1", "--", "Па1", "--"}));
+  EXPECT_EQ(rows[1].Info.BackgroundColor, kButtonFaceColour);
+  // Neither kind ticked: only the group rows stay.
+  options.Territory = false;
+  options.Room = false;
+  EXPECT_EQ(Column(FillAllMicrofsRows(ListTheMicrofs(&Root(), options), options), 2),
+            (std::vector<std::string>{"Наименование", "РТ вне групп", "--", "А", "--", "А1", "--"}));
+  // Bound to one group: that group and its subgroups.
+  EXPECT_EQ(ListTheMicrofs(&a, TAllMicrofsOptions{}).size(), 4u);
+}
+
+TEST_F(AllMicrofsTest, AFacadePointShowsItsOutdoorRowsThenItsRoomRowsThenTheBarrier) {
+  TMicrofObj& p = PointIn(Root(), "Ф");
+  p.useBarier = true;
+  p.Lp.Day.La = 60;
+  p.LpFlat.Day.La = 35.04;
+  p.PDUFlat.Day.La = 35;
+  p.LpFlat.Day.MaxLa = 50.1;
+  p.PDUFlat.Day.MaxLa = 50;
+  p.LpFlat.Day.Okt[0] = 20;
+  p.PDUFlat.Day.Okt[0] = 25;
+  p.Barier.La = 25;
+  TAllMicrofsOptions options;
+  options.Territory = false;
+  auto rows = FillAllMicrofsRows(ListTheMicrofs(&Root(), options), options);
+  EXPECT_EQ(Column(rows, 3),
+            (std::vector<std::string>{"тип", "УЗД пом. днём", "ПДУ пом.", "превышение пом.", "УЗД пом. ночью", "ПДУ пом.",
+                                      "превышение пом.", "Звукоизоляция преградой", "--"}));
+  // The red test reads the shown text.
+  const TAllMicrofsRow& exceed = rows[3];
+  EXPECT_EQ(exceed.Cells[13], "0.0");
+  EXPECT_FALSE(DrawnRed(exceed, exceed.Cells[13]));
+  EXPECT_EQ(exceed.Cells[14], "0.1");
+  EXPECT_TRUE(DrawnRed(exceed, exceed.Cells[14]));
+  EXPECT_EQ(exceed.Cells[4], "-5.0");
+  EXPECT_FALSE(DrawnRed(exceed, exceed.Cells[4]));
+  EXPECT_EQ(rows[2].Info.ValsColor, kNormColour);
+  EXPECT_EQ(rows[7].Cells[13], "25.0");
+  options.Territory = true;
+  rows = FillAllMicrofsRows(ListTheMicrofs(&Root(), options), options);
+  EXPECT_EQ(rows[1].Cells[3], "УЗД днём");
+  EXPECT_EQ(rows[1].Cells[13], "60.0");
+  EXPECT_EQ(rows[4].Cells[3], "УЗД пом. днём");
+  // Without "Помещение" the facade point is not listed.
+  options.Room = false;
+  EXPECT_EQ(ListTheMicrofs(&Root(), options).size(), 1u);
+}
+
+TEST_F(AllMicrofsTest, AStopAfterTheSecondPointIsToldAndTheTableStays) {
+  PointIn(Root(), "1");
+  PointIn(Root(), "2");
+  PointIn(Root(), "3");
+  TAllMicrofsForm form;
+  form.SetWorld(&world, nullptr);
+  const auto before = form.Rows().size();
+  int calculated = 0;
+  form.ProcessEvents = [&] {
+    if (++calculated == 2) QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+  };
+  QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+  EXPECT_EQ(calculated, 2);
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"Расчёт остановлен пользователем!"}));
+  EXPECT_EQ(form.Rows().size(), before);
+  EXPECT_TRUE(form.SpeedButton4->isChecked());
+}
+
+TEST_F(AllMicrofsTest, TheWindowKeepsDayOrNightAndAnEmptyProjectShowsTheHeaderOnly) {
+  TAllMicrofsForm form;
+  form.SetWorld(&world, nullptr);
+  EXPECT_EQ(form.DayGrid->rowCount(), 1);
+  EXPECT_EQ(form.DayGrid->item(0, 2)->text(), "Наименование");
+  QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+  EXPECT_EQ(form.DayGrid->rowCount(), 1);
+  PointIn(Root(), "РТ");
+  QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+  EXPECT_GT(form.DayGrid->rowCount(), 1);
+  form.NeedNigth->setChecked(false);
+  form.NeedDay->setChecked(false);
+  QTest::mouseClick(form.NeedDay, Qt::LeftButton, {}, QPoint(6, form.NeedDay->height() / 2));
+  EXPECT_TRUE(form.NeedDay->isChecked());
+  form.NeedDay->setChecked(false);
+  form.NeedPDK->click();
+  EXPECT_TRUE(form.NeedDay->isChecked()) << "both unticked: День comes back";
+  EXPECT_EQ(form.DayGrid->item(1, 3)->text(), "УЗД днём");
+  EXPECT_EQ(form.DayGrid->rowHeight(form.DayGrid->rowCount() - 1), 2);
+  // A double click on a point's row selects the point and asks for its dialog.
+  TMicrofObj* opened = nullptr;
+  form.OpenMicrof = [&](TMicrofObj* p) { opened = p; };
+  emit form.DayGrid->cellDoubleClicked(1, 2);
+  EXPECT_EQ(opened, Commander().Microfs.front().get());
+  opened = nullptr;
+  emit form.DayGrid->cellDoubleClicked(0, 2);
+  EXPECT_EQ(opened, nullptr);
+  // A closing world is let go.
+  form.ReleaseWorld(&world);
+  EXPECT_EQ(form.DayGrid->rowCount(), 1);
+  EXPECT_TRUE(form.TheMicrofsAndGroups().empty());
+}
+
+TEST_F(AllMicrofsTest, TheSheetHoldsTheTableAsShown) {
+  TMicrofObj& p = PointIn(Root(), "РТ");
+  p.Lp.Day.La = 56;
+  p.PDUTerr.Day.La = 55;
+  TAllMicrofsOptions options;
+  options.Night = false;
+  const auto rows = FillAllMicrofsRows(ListTheMicrofs(&Root(), options), options);
+  platform::Workbook book;
+  WriteRowsToSheet(rows, book);
+  const platform::Worksheet& sheet = book.Sheet(0);
+  EXPECT_EQ(sheet.Name(), "Расчётные точки");
+  EXPECT_EQ(sheet.Value(1, 1).text, "Наименование");
+  EXPECT_EQ(sheet.Value(2, 1).text, "РТ");
+  EXPECT_EQ(sheet.Value(4, 2).text, "превышение");
+  EXPECT_DOUBLE_EQ(sheet.Value(4, 12).number, 1);
+  EXPECT_TRUE(sheet.Format(2, 1).Font.Bold);
+}
+
+}  // namespace
