@@ -10,6 +10,7 @@
 
 #include "core/Angles.h"
 #include "core/VectorMath.h"
+#include "factors/FactorProperties.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
 #include "world/Architect.h"
@@ -259,6 +260,24 @@ void TPointAntenna::SetDirection(const TXYZ& value) {
   if (!SameWithin(unit, Direction)) Direction = unit;
 }
 
+void TPointAntenna::SetPosX(double value) {
+  SetPosition({value, Position.y, Position.z});
+}
+
+void TPointAntenna::SetPosY(double value) {
+  SetPosition({Position.x, value, Position.z});
+}
+
+void TPointAntenna::SetPosZ(double value) {
+  SetPosition({Position.x, Position.y, value});
+}
+
+bool TPointAntenna::LoadPatternFile(const std::string& fileName, std::string& error) {
+  if (!AntDiagram.LoadFromMSIFile(fileName, error)) return false;
+  SetGainDB(AntDiagram.GAIN);
+  return true;
+}
+
 double TPointAntenna::DirectionHorizAngle() const {
   double a = Degrees(std::atan2(Direction.y, Direction.x));
   if (a < 0) a += 360;
@@ -429,4 +448,68 @@ bool TEmiManager::IsShielded(const TXYZ& antenna, const TXYZ& point) const {
   TFace* face = nullptr;
   bool isFront = false;
   return Owner->CheckBackFrontBodyOnLine(antenna, point, crossing, body, face, isFront);
+}
+
+// ---- Property tables ---------------------------------------------------------------------------
+
+const TClassInfo& TPointAntenna::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    using A = TPointAntenna;
+    using factorprops::FieldProperty;
+    TClassInfo c("TPointAntenna", &Reflectable::StaticClassInfo());
+    c.Add(FieldProperty("Name", &TCustomAntenna::Name));
+    c.Add(FieldProperty("EMPower", &TCustomAntenna::EMPower));
+    c.Add(FieldProperty("Ga", &TCustomAntenna::Ga));
+    c.Prop("GainDB", TPropKind::Real, &TCustomAntenna::GainDB, &TCustomAntenna::SetGainDB);
+    c.Add(FieldProperty("Na", &TCustomAntenna::Na));
+    c.Add(FieldProperty("Kf", &TCustomAntenna::Kf));
+    c.Prop("PosX", TPropKind::Real, &A::PosX, &A::SetPosX);
+    c.Prop("PosY", TPropKind::Real, &A::PosY, &A::SetPosY);
+    c.Prop("PosZ", TPropKind::Real, &A::PosZ, &A::SetPosZ);
+    c.Prop("DirectionHorizAngle", TPropKind::Real, &A::DirectionHorizAngle, &A::SetDirectionHorizAngle);
+    c.Prop("DirectionVertAngle", TPropKind::Real, &A::DirectionVertAngle, &A::SetDirectionVertAngle);
+    c.Add(FieldProperty("PDU", &A::PDU));
+    c.Add(FieldProperty("ShowPDU", &A::ShowPDU));
+    c.Add(FieldProperty("ShowDiagramm", &A::ShowDiagramm));
+    return c;
+  }();
+  return info;
+}
+
+namespace {
+
+// A total of the point over the manager's visible antennas, read without touching its links.
+TPropInfo EmiTotalProperty(std::string name, bool fieldStrength) {
+  TPropInfo entry;
+  entry.Name = std::move(name);
+  entry.Kind = TPropKind::Real;
+  entry.Get = [fieldStrength](const Reflectable& obj) -> TPropValue {
+    double e = 0;
+    double ppe = 0;
+    static_cast<const TEmiCalcPoint&>(obj).MassGetEmiVals(e, ppe);
+    return fieldStrength ? e : ppe;
+  };
+  return entry;
+}
+
+}  // namespace
+
+const TClassInfo& TEmiCalcPoint::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo c("TEmiCalcPoint", &Reflectable::StaticClassInfo());
+    c.Add(factorprops::FieldProperty("Name", &TEmiCalcPoint::Name));
+    c.Add(EmiTotalProperty("PPE", false));
+    c.Add(EmiTotalProperty("E", true));
+    return c;
+  }();
+  return info;
+}
+
+const TClassInfo& TEmiManager::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo c("TEmiManager", &Reflectable::StaticClassInfo());
+    c.Add(factorprops::FieldProperty("UseShielding", &TEmiManager::UseShielding));
+    return c;
+  }();
+  return info;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "core/IniPersist.h"
 #include "core/WorldBasis.h"
 
 class TWorld;
@@ -96,6 +97,9 @@ struct TAntennaAngles {
 
 class TPointAntenna : public TCustomAntenna {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   // An antenna at p pointing along y, showing a PDU of 10, with an empty pattern.
   explicit TPointAntenna(const TXYZ& p = {});
   const char* ClassName() const override { return "TPointAntenna"; }
@@ -106,6 +110,17 @@ class TPointAntenna : public TCustomAntenna {
   TXYZ Direction{0, 1, 0};
   // A point equal to the current one within 1e-4 on each axis is ignored.
   void SetPosition(const TXYZ& value);
+  // One coordinate of the position, written through SetPosition.
+  double PosX() const { return Position.x; }
+  double PosY() const { return Position.y; }
+  double PosZ() const { return Position.z; }
+  void SetPosX(double value);
+  void SetPosY(double value);
+  void SetPosZ(double value);
+  // The command "Загрузить диаграмму направленности": reads a pattern file into the antenna
+  // and takes the file's gain as the antenna's gain in dB; false with the reason (and the
+  // antenna unchanged) when the file is refused.
+  bool LoadPatternFile(const std::string& fileName, std::string& error);
   // Scaled to unit length; a zero vector or the current direction (within 1e-4) is ignored.
   void SetDirection(const TXYZ& value);
   // The plan angle of the direction from the x axis towards y, 0..360, and its elevation,
@@ -129,6 +144,9 @@ class TPointAntenna : public TCustomAntenna {
 
 class TEmiCalcPoint : public TWorldBasis {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   TEmiCalcPoint();
   const char* ClassName() const override { return "TEmiCalcPoint"; }
 
@@ -167,6 +185,9 @@ class TEmiCalcPoint : public TWorldBasis {
 
 class TEmiManager : public TWorldBasis {
  public:
+  // The property table the inspector reads and writes by name.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   TEmiManager();
   ~TEmiManager() override;
   TEmiManager(const TEmiManager&) = delete;

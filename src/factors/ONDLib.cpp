@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/VectorMath.h"
+#include "factors/FactorProperties.h"
 
 namespace {
 
@@ -571,22 +572,6 @@ void TONDManager::SetWindDirectionY(double value) {
 
 // ---- Property tables ---------------------------------------------------------------------------
 
-namespace {
-
-// A text property over a public field of the object.
-template <class C>
-TPropInfo TextFieldProperty(std::string name, std::string C::*field) {
-  TPropInfo entry;
-  entry.Name = std::move(name);
-  entry.Kind = TPropKind::String;
-  entry.Get = [field](const Reflectable& obj) -> TPropValue { return static_cast<const C&>(obj).*field; };
-  entry.Set = [field](Reflectable& obj, const TPropValue& value) {
-    static_cast<C&>(obj).*field = std::get<std::string>(value);
-  };
-  return entry;
-}
-
-}  // namespace
 
 const TClassInfo& TSourceIngredient::StaticClassInfo() {
   static const TClassInfo info = [] {
@@ -604,7 +589,7 @@ const TClassInfo& TPointONDSource::StaticClassInfo() {
   static const TClassInfo info = [] {
     using S = TPointONDSource;
     TClassInfo c("TPointONDSource", &Reflectable::StaticClassInfo());
-    c.Add(TextFieldProperty<TCustomONDSource>("Name", &TCustomONDSource::Name));
+    c.Add(factorprops::FieldProperty("Name", &TCustomONDSource::Name));
     c.Prop("Diameter", TPropKind::Real, &S::Diameter, &S::SetDiameter);
     c.Prop("SourceHeight", TPropKind::Real, &S::SourceHeight, &S::SetSourceHeight);
     c.Prop("StreamSpeed", TPropKind::Real, &S::StreamSpeed, &S::SetStreamSpeed);
@@ -639,7 +624,7 @@ const TClassInfo& TCalcPointIngredient::StaticClassInfo() {
 const TClassInfo& TONDCalcPoint::StaticClassInfo() {
   static const TClassInfo info = [] {
     TClassInfo c("TONDCalcPoint", &Reflectable::StaticClassInfo());
-    c.Add(TextFieldProperty<TCustomONDCalcPoint>("Name", &TCustomONDCalcPoint::Name));
+    c.Add(factorprops::FieldProperty("Name", &TCustomONDCalcPoint::Name));
     return c;
   }();
   return info;

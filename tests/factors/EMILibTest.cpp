@@ -272,3 +272,43 @@ TEST(EmiCalcPoint, ABuildingBetweenCutsTheFieldWhenTheManagerShields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AntennaPatternCommand, TheFilesGainBecomesTheAntennasGainAndARefusedFileChangesNothing) {
+  testsupport::TempDir dir;
+  TPointAntenna antenna;
+  antenna.SetGainDB(3);
+  std::string error;
+  ASSERT_TRUE(antenna.LoadPatternFile(WriteFile(dir, "good.msi", PatternText(360, 360)), error)) << error;
+  EXPECT_DOUBLE_EQ(antenna.GainDB(), 17);
+  EXPECT_EQ(antenna.AntDiagram.NAME, "Panel 900");
+  EXPECT_FALSE(antenna.AntDiagram.isEmpty);
+
+  const auto before = antenna.AntDiagram.HorVals;
+  EXPECT_FALSE(antenna.LoadPatternFile(WriteFile(dir, "bad.msi", PatternText(360, -1, "NAME other\nGAIN 5\n")), error));
+  EXPECT_NE(error.find("VERTICAL 360"), std::string::npos) << error;
+  EXPECT_DOUBLE_EQ(antenna.GainDB(), 17);
+  EXPECT_EQ(antenna.AntDiagram.HorVals, before);
+  EXPECT_EQ(antenna.AntDiagram.NAME, "Panel 900");
+}
+
+TEST(AntennaProperties, ThePositionAndTheGainAreWrittenThroughTheirRules) {
+  TPointAntenna antenna({1, 2, 3});
+  TIniPersist::SetPropFromString(antenna, "PosZ", "7.5");
+  EXPECT_EQ(antenna.Position.x, 1);
+  EXPECT_EQ(antenna.Position.y, 2);
+  EXPECT_EQ(antenna.Position.z, 7.5);
+  TIniPersist::SetPropFromString(antenna, "GainDB", "10");
+  EXPECT_DOUBLE_EQ(antenna.Ga, 10);
+  TIniPersist::SetPropFromString(antenna, "GainDB", "-3");
+  EXPECT_DOUBLE_EQ(antenna.Ga, 10) << "refused";
+  TIniPersist::SetPropFromString(antenna, "ShowPDU", "False");
+  EXPECT_FALSE(antenna.ShowPDU);
+  EXPECT_EQ(TIniPersist::GetPropValue(antenna, "ShowDiagramm"), "False");
+  TIniPersist::SetPropFromString(antenna, "Name", "БС");
+  EXPECT_EQ(antenna.Name, "БС");
+  EXPECT_THROW(TIniPersist::SetPropFromString(antenna, "EMPower", "много"), EConvertError);
+}
+
+}  // namespace

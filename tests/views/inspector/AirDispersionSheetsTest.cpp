@@ -10,43 +10,21 @@
 
 #include "factors/ONDLib.h"
 #include "platform/NumberFormat.h"
-#include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/AirDispersionSheets.h"
-#include "views/inspector/GuideHost.h"
-#include "views/inspector/InspectorFakes.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/inspector/FactorSheetFixture.h"
 
 namespace {
 
 using inspectortest::FakeAction;
-using inspectortest::FakeEditor;
-using inspectortest::Log;
-using inspectortest::SpyMainWindow;
-
-class RefillHost : public IGuideHost {
- public:
-  explicit RefillHost(Log& log) : refill(log, "ReFillGuide"), other(log, "other") {}
-  void DrawWorlds() override {}
-  IProxyAction& ReFillGuide() override { return refill; }
-  IProxyAction& RepaintBody() override { return other; }
-  IProxyAction& SelectIsolation() override { return other; }
-  IProxyAction& SelectAbsorption() override { return other; }
-  FakeAction refill, other;
-};
 
 const std::vector<std::string> kStackCaptions = {
     "Название", "Диаметр (D), м", "Высота (H), м", "Скорость истечения (w), м/c", "Коэф. стратификации (A)",
     "Разность температур (dT),°C", "Коэф. рельефа (η)", "f", "fe", "vm", "v'm", "V1", "Скорость ветра при Cmax",
     "n", "m", "m'", "d", "K"};
 
-class AirSheetTest : public ::testing::Test {
+class AirSheetTest : public factorsheets::SheetFixture {
  protected:
-  AirSheetTest() : editor(log), host(log) {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<SpyMainWindow>(log));
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
-    editor.Attach(engine);
-    engine.GuideHost = &host;
+  AirSheetTest() {
     stack = manager.AddSource(std::make_unique<TPointONDSource>());
     stack->Name = "Труба";
     substance = stack->AddIngredient();
@@ -55,37 +33,7 @@ class AirSheetTest : public ::testing::Test {
     point = manager.AddCalcPoint(std::make_unique<TONDCalcPoint>());
     point->Position = {30, 0, 0};
   }
-  void Edit(const std::string& key, const std::string& text) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key << " is not shown";
-    editor.Type(row, text);
-    int enter = kKeyEnter;
-    engine.OnKeyDown(enter, {});
-  }
-  void Expand(const std::string& key) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key;
-    engine.MouseDown(TMouseButton::Left, {}, editor.CellX(0, 5), editor.CellY(row));
-  }
-  void ClickEllipsis(const std::string& key) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key;
-    editor.SetRow(row);
-    engine.EditButtonClick();
-  }
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> out;
-    for (const TEditorLine& line : editor.Lines) out.push_back(line.Key);
-    return out;
-  }
-  long Logged(const std::string& what) const { return std::count(log.begin(), log.end(), what); }
 
-  Log log;
-  FakeEditor editor;
-  RefillHost host;
-  TProxyProperties engine;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
   TONDManager manager;
   TPointONDSource* stack = nullptr;
   TSourceIngredient* substance = nullptr;
@@ -98,7 +46,7 @@ TEST_F(AirSheetTest, AStackShowsItsInputsAndEveryDerivedQuantityRecomputedAfterA
   EXPECT_EQ(editor.ValueOf("Название"), "Труба");
   EXPECT_EQ(editor.ValueOf("f"), FloatToStr(stack->Source_f()));
   for (const char* derived : {"f", "fe", "vm", "v'm", "V1", "Скорость ветра при Cmax", "n", "m", "m'", "d", "K"})
-    EXPECT_TRUE(editor.Lines[editor.LineOf(derived)].ReadOnly) << derived;
+    EXPECT_TRUE(ReadOnly(derived)) << derived;
 
   Edit("Высота (H), м", "20");
   EXPECT_EQ(stack->SourceHeight(), 20);
@@ -128,7 +76,7 @@ TEST_F(AirSheetTest, ASubstanceRefusesASettlingFactorBelowOneAndStoresANegativeE
   EXPECT_EQ(editor.ValueOf("Код"), "0316");
   EXPECT_EQ(editor.ValueOf("ПДК"), "0.2");
   for (const char* fixed : {"Название", "Код", "ПДК", "Cmax", "Xmax"})
-    EXPECT_TRUE(editor.Lines[editor.LineOf(fixed)].ReadOnly) << fixed;
+    EXPECT_TRUE(ReadOnly(fixed)) << fixed;
   EXPECT_EQ(editor.ValueOf("Cmax"), FloatToStr(substance->Cmax()));
   EXPECT_GT(substance->Cmax(), 0);
 
