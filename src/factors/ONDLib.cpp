@@ -187,6 +187,17 @@ TSourceIngredient* TCustomONDSource::Ingredient(int index) const {
   return ItemAt(ingredients_, index);
 }
 
+bool TCustomONDSource::DeleteIngredient(TSourceIngredient* ingredient) {
+  const auto it = std::find_if(ingredients_.begin(), ingredients_.end(), [&](const auto& i) { return i.get() == ingredient; });
+  if (it == ingredients_.end()) return false;
+  ingredients_.erase(it);
+  return true;
+}
+
+bool TCustomONDSource::EmitsKod(const std::string& kod) const {
+  return std::any_of(ingredients_.begin(), ingredients_.end(), [&](const auto& i) { return i->Props.Kod == kod; });
+}
+
 TSourceIngredient* TPointONDSource::AddIngredient() {
   auto ingredient = std::make_unique<TSourceIngredient>();
   ingredient->Visible = true;
@@ -372,6 +383,15 @@ void TONDCalcPoint::DeleteSource(TCustomONDSource* src) {
   }
 }
 
+void TONDCalcPoint::UnlinkKod(TCustomONDSource* src, const std::string& kod) {
+  if (src == nullptr || src->EmitsKod(kod)) return;
+  for (std::size_t k = ingredients_.size(); k-- > 0;) {
+    if (ingredients_[k]->Props.Kod != kod) continue;
+    ingredients_[k]->DeleteConcItem(src);
+    if (ingredients_[k]->ConcItemsCount() == 0) ingredients_.erase(ingredients_.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+}
+
 void TONDCalcPoint::Calc() {
   for (TCustomONDSource* src : sources_) CalcSource(src);
 }
@@ -506,6 +526,17 @@ void TONDManager::SetUpPoint(TONDCalcPoint& cp) const {
   cp.SetWindSpeed(wind_.WindSpeed);
   cp.SetWindDirection(wind_.WindDirection);
   for (const auto& src : sources_) cp.AddSource(src.get());
+}
+
+bool TONDManager::DeleteIngredient(TSourceIngredient* ingredient) {
+  if (ingredient == nullptr) return false;
+  TPointONDSource* src = ingredient->ONDSource();
+  if (src == nullptr || std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == src; }))
+    return false;
+  const std::string kod = ingredient->Props.Kod;
+  if (!src->DeleteIngredient(ingredient)) return false;
+  for (auto& cp : calcPoints_) cp->UnlinkKod(src, kod);
+  return true;
 }
 
 bool TONDManager::DeleteSource(TCustomONDSource* src) {

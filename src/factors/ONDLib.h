@@ -100,6 +100,10 @@ class TCustomONDSource : public TWorldBasis {
   int IngredientsCount() const { return static_cast<int>(ingredients_.size()); }
   // The substance, or null for an index out of range.
   TSourceIngredient* Ingredient(int index) const;
+  // Takes the substance out of the list and frees it; false for one the source does not hold.
+  bool DeleteIngredient(TSourceIngredient* ingredient);
+  // Whether one of the substances has that code.
+  bool EmitsKod(const std::string& kod) const;
 
  protected:
   std::vector<std::unique_ptr<TSourceIngredient>> ingredients_;
@@ -234,6 +238,9 @@ class TONDCalcPoint : public TCustomONDCalcPoint {
   void AddSource(TCustomONDSource* src);
   // Unlinks the source, removing its items and the point substances left without any.
   void DeleteSource(TCustomONDSource* src);
+  // Drops the source's item of a substance code it no longer emits, and the point substance
+  // left without items.
+  void UnlinkKod(TCustomONDSource* src, const std::string& kod);
   void Calc();
   void CalcSource(TCustomONDSource* src);
 
@@ -288,6 +295,11 @@ class TONDManager : public TWorldBasis {
   // and M at their defaults of 1), linked again so that every point gains it; null for a source
   // the manager does not hold.
   TSourceIngredient* AddIngredientToSource(TPointONDSource* src, const TIngredientDef& def);
+  // Deleting a substance of a held stack: freed, and the stack's item of its code taken out of
+  // every point unless another substance of the stack has that code (a point substance left
+  // without items goes too), so that no point keeps a concentration nothing emits. False for a
+  // substance of no held stack.
+  bool DeleteIngredient(TSourceIngredient* ingredient);
   // Unlinks the source from every point and frees it; false for one the manager does not hold.
   bool DeleteSource(TCustomONDSource* src);
   // Removes and frees the point; false for one the manager does not hold.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "factors/ONDLib.h"
+#include "platform/NumberFormat.h"
 
 namespace {
 
@@ -326,6 +327,61 @@ TEST(ONDManager, BuiltInSubstances) {
   EXPECT_EQ(manager.IngredientDefs[1].PDK, 0.085);
   EXPECT_EQ(manager.IngredientDefs[2].Kod, "0316");
   EXPECT_EQ(manager.IngredientDefs[2].Name, "Гидрохлорид");
+}
+
+TEST(ONDManager, DeletingASubstanceTakesItsConcentrationOutOfEveryPoint) {
+  TONDManager manager;
+  TPointONDSource* a = manager.AddSource(std::make_unique<TPointONDSource>());
+  TPointONDSource* b = manager.AddSource(std::make_unique<TPointONDSource>());
+  b->Position = {10, 0, 0};
+  TSourceIngredient* sulphur = manager.AddIngredientToSource(a, manager.IngredientDefs[0]);
+  TSourceIngredient* chlorideA = manager.AddIngredientToSource(a, manager.IngredientDefs[2]);
+  TSourceIngredient* chlorideA2 = manager.AddIngredientToSource(a, manager.IngredientDefs[2]);
+  manager.AddIngredientToSource(b, manager.IngredientDefs[2]);
+  TONDCalcPoint* p = manager.AddCalcPoint(std::make_unique<TONDCalcPoint>());
+  p->Position = {30, 0, 0};
+  p->Calc();
+  ASSERT_EQ(p->CPIngredientsCount(), 2);
+
+  EXPECT_TRUE(manager.DeleteIngredient(chlorideA2));
+  EXPECT_EQ(a->IngredientsCount(), 2);
+  ASSERT_EQ(p->CPIngredients(1)->ConcItemsCount(), 2) << "the stack still emits hydrogen chloride";
+  EXPECT_TRUE(manager.DeleteIngredient(chlorideA));
+  ASSERT_EQ(p->CPIngredients(1)->ConcItemsCount(), 1);
+  EXPECT_EQ(p->CPIngredients(1)->ConcItems(0).Src, b);
+  p->Calc();
+  EXPECT_EQ(p->CPIngredients(1)->PIConc(), p->CPIngredients(1)->ConcItems(0).SrcConc);
+  EXPECT_TRUE(manager.DeleteIngredient(sulphur));
+  ASSERT_EQ(p->CPIngredientsCount(), 1) << "the point substance left without items goes";
+  EXPECT_EQ(p->CPIngredients(0)->Props.Kod, "0316");
+  EXPECT_EQ(a->IngredientsCount(), 0);
+
+  TPointONDSource loose;
+  TSourceIngredient* stray = loose.AddIngredient();
+  EXPECT_FALSE(manager.DeleteIngredient(stray)) << "a substance of no held stack";
+  EXPECT_EQ(loose.IngredientsCount(), 1);
+  EXPECT_FALSE(manager.DeleteIngredient(nullptr));
+}
+
+TEST(ONDProperties, TheInspectorWritesThroughTheSettersAndReadsTheDerivedValues) {
+  TPointONDSource stack;
+  TIniPersist::SetPropFromString(stack, "SourceHeight", "1.5");
+  EXPECT_EQ(TIniPersist::GetPropValue(stack, "SourceHeight"), "2");
+  TIniPersist::SetPropFromString(stack, "Name", "Труба 1");
+  EXPECT_EQ(stack.Name, "Труба 1");
+  EXPECT_EQ(TIniPersist::GetPropValue(stack, "Source_f"), FloatToStr(stack.Source_f()));
+  TIniPersist::SetPropFromString(stack, "Source_f", "1");
+  EXPECT_EQ(TIniPersist::GetPropValue(stack, "Source_f"), FloatToStr(stack.Source_f())) << "read-only";
+  TSourceIngredient* substance = stack.AddIngredient();
+  TIniPersist::SetPropFromString(*substance, "Fkoef", "0.5");
+  EXPECT_EQ(substance->Fkoef(), 1);
+  TIniPersist::SetPropFromString(*substance, "Stream", "-1");
+  EXPECT_EQ(substance->Stream(), 0);
+  TONDManager manager;
+  TIniPersist::SetPropFromString(manager, "UseWindDirection", "True");
+  EXPECT_TRUE(manager.UseWindDirection());
+  TIniPersist::SetPropFromString(manager, "WindDirectionY", "-2");
+  EXPECT_EQ(manager.Wind().WindDirection.y, -2);
 }
 
 }  // namespace
