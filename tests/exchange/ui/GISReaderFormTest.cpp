@@ -1,0 +1,266 @@
+// The GIS import window driven as a person would: a layer opened with Ctrl+O, the kind, the
+// target and the field lists chosen with the keyboard, a box drawn with the mouse, the wheel,
+// the layer buttons and the import button.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "exchange/GISTestSupport.h"
+#include "exchange/ui/GISMapCanvas.h"
+#include "exchange/ui/GISReaderUnit.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+// Picks an entry of a drop-down list as a person does: the keyboard from its first entry.
+void Pick(QComboBox* combo, int index) {
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
+}
+
+QStringList Items(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+// The tool button of an action on the window's tool bar.
+QToolButton* ButtonOf(TGISReaderForm& form, QAction* action) {
+  for (QToolBar* bar : form.findChildren<QToolBar*>()) {
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) return button;
+  }
+  return nullptr;
+}
+
+void Wheel(QWidget* target, int delta) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+struct GISReaderWindow : ::testing::Test {
+  GISReaderWindow() {
+    auto service = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = service.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
+    form.SetShell(&shell);
+    form.resize(1100, 720);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Keys reach the window a person works in.
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  // Writes the layer and opens it with Ctrl+O as a person would.
+  void OpenLayer(const std::string& file, const testsupport::GdalLayerSpec& spec) {
+    testsupport::WriteGdalLayer(dir / file, spec);
+    ui->QueueFileName((dir / file).string());
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+  }
+  QPoint PixelOf(double x, double y) const { return form.Map1->ProjToPixel(MakeXYZ(x, y, 0)).toPoint(); }
+  // Keeps a picture of the window when HG_GRAB_DIR names a folder.
+  void Keep(const char* name) {
+    if (const char* folder = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(folder) + "/" + name);
+  }
+
+  testsupport::TempDir dir;
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+  gistest::FakeShell shell;
+  TGISReaderForm form;
+};
+
+TEST_F(GISReaderWindow, AnOpenedLayerFillsTheTreeTheInfoAndTheSettings) {
+  shell.Add(gistest::OpenProject("Квартал"));
+  OpenLayer("houses.shp", gistest::Houses());
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("HG GISReader"));
+  QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->text(0), QStringLiteral("Все слои"));
+  ASSERT_EQ(root->childCount(), 1);
+  EXPECT_EQ(root->child(0)->text(0), QStringLiteral("houses.shp"));
+  EXPECT_EQ(form.ImpLayerLabel->text(), QStringLiteral("houses.shp"));
+  const QStringList info = form.Memo1->toPlainText().split('\n');
+  ASSERT_EQ(info.size(), 10);
+  EXPECT_EQ(info[0], QStringLiteral("projection: "));
+  EXPECT_EQ(info[1], QStringLiteral("shape type = 5"));
+  EXPECT_EQ(info[2], QStringLiteral("Xmin=0"));
+  EXPECT_EQ(info[3], QStringLiteral("Xmax=70"));
+  EXPECT_TRUE(info[6].startsWith(QStringLiteral("shp: POLYGON ((")));
+  EXPECT_TRUE(info[6].endsWith(QStringLiteral(" <|> db: NAME=A|H=12|BASE=3|")));
+  const QStringList fields{"NAME", "H", "BASE"};
+  EXPECT_EQ(Items(form.NameFieldComboBox), QStringList{QStringLiteral("автогенерация имени")} + fields);
+  EXPECT_EQ(Items(form.HeightFieldComboBox), QStringList{QStringLiteral("постоянное значение,м ->")} + fields);
+  EXPECT_EQ(Items(form.LowHeightFieldComboBox), QStringList{QStringLiteral("постоянное значение,м ->")} + fields);
+  EXPECT_EQ(Items(form.PrjComboBox), (QStringList{QStringLiteral("новый проект"), QStringLiteral("Квартал")}));
+  EXPECT_EQ(Items(form.ObjComboBox),
+            (QStringList{QStringLiteral("здания"), QStringLiteral("лесополосы"), QStringLiteral("замкнутые экраны")}));
+  EXPECT_EQ(form.HeightEdit->text(), QStringLiteral("10"));
+  EXPECT_EQ(form.LowHeightEdit->text(), QStringLiteral("0"));
+  EXPECT_EQ(form.HeightFieldLabel->text(), QStringLiteral("Поле с высотой объектов"));
+  EXPECT_TRUE(form.CanImport);
+  EXPECT_TRUE(form.WholeLayerButton->isChecked());
+  EXPECT_EQ(form.XmaxEdit->text(), QStringLiteral("0"));
+  EXPECT_EQ(Items(form.TileProviderComboBox), QStringList{QStringLiteral("нет")});
+  Keep("gis-reader-houses.png");
+}
+
+TEST_F(GISReaderWindow, TheRoadKindAsksForTheRoadWidthAndAPointLayerOffersNothing) {
+  testsupport::GdalLayerSpec lines;
+  lines.geometryType = "LINESTRING";
+  lines.features = {gistest::Feature("LINESTRING (0 0,10 0)", "a", "6", "0")};
+  OpenLayer("streets.shp", lines);
+  EXPECT_EQ(form.ObjComboBox->currentText(), QStringLiteral("дороги"));
+  Pick(form.ObjComboBox, 2);
+  EXPECT_EQ(form.ObjComboBox->currentText(), QStringLiteral("Экраны"));
+  EXPECT_EQ(form.HeightFieldLabel->text(), QStringLiteral("Поле с высотой объектов"));
+  Pick(form.ObjComboBox, 0);
+  EXPECT_EQ(form.HeightFieldLabel->text(), QStringLiteral("Поле с шириной дороги"));
+
+  testsupport::GdalLayerSpec points;
+  points.geometryType = "POINT";
+  points.features = {gistest::Feature("POINT (1 1)", "", "", "")};
+  OpenLayer("wells.shp", points);
+  EXPECT_EQ(form.ObjComboBox->count(), 0);
+  EXPECT_FALSE(form.CanImport);
+  QTest::mouseClick(form.ImportButton, Qt::LeftButton);
+  EXPECT_TRUE(ui->Shown().empty()) << "a point layer is not imported";
+  ASSERT_NE(form.TreeView1->topLevelItem(0), nullptr);
+  EXPECT_EQ(form.TreeView1->topLevelItem(0)->childCount(), 2);
+}
+
+TEST_F(GISReaderWindow, ABoxDrawnWithTheMouseSelectsAndTheImportTakesTheSelection) {
+  TWorld* project = shell.Add(gistest::OpenProject("Квартал"));
+  OpenLayer("houses.shp", gistest::Houses());
+  // The pointer's position in the status bar.
+  QTest::mouseMove(form.Map1, PixelOf(12.5, 5));
+  EXPECT_TRUE(form.StatusPanel->text().startsWith(QStringLiteral("x = 12.")));
+  EXPECT_TRUE(form.StatusPanel->text().contains(QStringLiteral(" | y = ")));
+
+  // Outside the box-select mode a drag selects nothing.
+  QTest::mousePress(form.Map1, Qt::LeftButton, {}, PixelOf(-2, -2));
+  QTest::mouseMove(form.Map1, PixelOf(35, 12));
+  QTest::mouseRelease(form.Map1, Qt::LeftButton, {}, PixelOf(35, 12));
+  EXPECT_EQ(form.ActiveLayer->NumSelected(), 0);
+  form.FullExtentExecute();
+
+  QTest::mouseClick(ButtonOf(form, form.SelectFeatures), Qt::LeftButton);
+  QTest::mousePress(form.Map1, Qt::LeftButton, {}, PixelOf(5, -2));
+  QTest::mouseMove(form.Map1, PixelOf(35, 12));
+  QTest::mouseRelease(form.Map1, Qt::LeftButton, {}, PixelOf(35, 12));
+  EXPECT_EQ(form.ActiveLayer->NumSelected(), 2);
+  EXPECT_TRUE(form.SelectionButton->isChecked());
+  EXPECT_NEAR(form.XminEdit->text().toDouble(), 5, 0.5);
+  EXPECT_NEAR(form.YmaxEdit->text().toDouble(), 12, 0.5);
+  EXPECT_LE(form.XminEdit->text().section('.', 1).size(), 4) << "0.####";
+  Keep("gis-reader-selection.png");
+
+  // Wholly inside: the same box takes only the second house.
+  QTest::mouseClick(ButtonOf(form, form.SetInclusion), Qt::LeftButton);
+  QTest::mousePress(form.Map1, Qt::LeftButton, {}, PixelOf(5, -2));
+  QTest::mouseMove(form.Map1, PixelOf(35, 12));
+  QTest::mouseRelease(form.Map1, Qt::LeftButton, {}, PixelOf(35, 12));
+  EXPECT_EQ(form.ActiveLayer->NumSelected(), 1);
+  EXPECT_TRUE(form.ActiveLayer->ShapeSelected(1));
+
+  // Into the open project, named and raised by the fields.
+  Pick(form.PrjComboBox, 1);
+  Pick(form.NameFieldComboBox, 1);
+  Pick(form.HeightFieldComboBox, 2);
+  Pick(form.LowHeightFieldComboBox, 3);
+  QTest::mouseClick(form.ImportButton, Qt::LeftButton);
+  ASSERT_EQ(project->WBodyes.size(), 2U);  // the relief and one building
+  EXPECT_EQ(project->WBodyes[1]->Name, "B");
+  EXPECT_NEAR(project->WBodyes[1]->BoundBox[1].z, 15, 1e-9);
+  ASSERT_FALSE(ui->Messages().empty());
+  EXPECT_EQ(ui->Messages().back(), "Импортировано объектов: 1");
+}
+
+TEST_F(GISReaderWindow, TheWheelZoomsAndANewProjectJoinsTheListWhileTheChoiceStays) {
+  OpenLayer("houses.shp", gistest::Houses());
+  const double scale = form.Map1->Scale();
+  Wheel(form.Map1, 120);
+  EXPECT_NEAR(form.Map1->Scale(), scale / 1.1, 1e-9);
+  Wheel(form.Map1, -120);
+  EXPECT_NEAR(form.Map1->Scale(), scale, 1e-9);
+
+  QTest::mouseClick(form.ImportButton, Qt::LeftButton);
+  ASSERT_EQ(shell.Count(), 1U);
+  EXPECT_EQ(Items(form.PrjComboBox), (QStringList{QStringLiteral("новый проект"), QStringLiteral("houses.shp")}));
+  EXPECT_EQ(form.PrjComboBox->currentIndex(), 0);
+  EXPECT_EQ(ui->Messages().back(), "Импортировано объектов: 4");
+  EXPECT_EQ(form.ActiveLayer->NumSelected(), 0);
+
+  // The project closes: it leaves the list, and the choice goes back to a new project.
+  Pick(form.PrjComboBox, 1);
+  form.WorldClosed(shell.World(0));
+  EXPECT_EQ(Items(form.PrjComboBox), QStringList{QStringLiteral("новый проект")});
+  EXPECT_EQ(form.PrjComboBox->currentIndex(), 0);
+}
+
+TEST_F(GISReaderWindow, LayersMoveAndGoWithTheButtonsOfTheTree) {
+  OpenLayer("houses.shp", gistest::Houses());
+  testsupport::GdalLayerSpec lines;
+  lines.geometryType = "LINESTRING";
+  lines.features = {gistest::Feature("LINESTRING (0 0,10 0)", "a", "6", "0")};
+  OpenLayer("streets.shp", lines);
+  auto names = [&] {
+    QStringList list;
+    QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
+    if (root == nullptr) return list;
+    for (int i = 0; i < root->childCount(); ++i) list << root->child(i)->text(0);
+    return list;
+  };
+  EXPECT_EQ(names(), (QStringList{"houses.shp", "streets.shp"}));
+  auto clickNode = [&](int position) {
+    QTreeWidgetItem* node = form.TreeView1->topLevelItem(0)->child(position);
+    const QRect rect = form.TreeView1->visualItemRect(node);
+    QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+  };
+  auto clickButton = [&](QAction* action) {
+    for (QToolButton* b : form.findChildren<QToolButton*>())
+      if (b->defaultAction() == action) QTest::mouseClick(b, Qt::LeftButton);
+  };
+  clickNode(0);
+  EXPECT_EQ(form.ImpLayerLabel->text(), QStringLiteral("houses.shp"));
+  clickButton(form.LayerDown);
+  EXPECT_EQ(names(), (QStringList{"streets.shp", "houses.shp"}));
+  clickNode(1);
+  clickButton(form.LayerUp);
+  EXPECT_EQ(names(), (QStringList{"houses.shp", "streets.shp"}));
+  clickNode(0);
+  clickButton(form.DeleteLayer);
+  EXPECT_EQ(names(), QStringList{"streets.shp"});
+  EXPECT_EQ(form.ImpLayerLabel->text(), QStringLiteral("streets.shp"));
+  clickNode(0);
+  clickButton(form.DeleteLayer);
+  EXPECT_EQ(form.ActiveLayer, nullptr);
+  EXPECT_FALSE(form.CanImport);
+}
+
+TEST_F(GISReaderWindow, AFileThatIsNoLayerIsToldAndNothingIsLoaded) {
+  ui->QueueFileName((dir / "missing.shp").string());
+  QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(ui->Messages().size(), 1U);
+  EXPECT_EQ(ui->Messages()[0].rfind("Не удалось открыть файл", 0), 0U);
+  EXPECT_EQ(form.Layers.NumLayers(), 0);
+}
+
+}  // namespace
