@@ -29,6 +29,7 @@ std::vector<TActionRow> MakeCatalogue() {
       Row("LoadDelone", K::FileOpen, file, "Открыть расчётную карту", "Открыть расчётную карту", -1, "Ctrl+O"),
       Row("SaveProject", K::Command, file, "Сохранить", "Сохранить|Сохранить проект", 0),
       Row("ShowAutoSaveParams", K::Command, file, "Параметры автосохранения", ""),
+      Row("GISReader", K::Command, "Вид", "&GISReader", "", 9),
       Row("ReopenFile", K::Command, kRecentFilesMenu, kRecentFilesEmpty, ""),
   };
   for (int slot = 0; slot < kReopenActionCount; ++slot) {

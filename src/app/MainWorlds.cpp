@@ -12,6 +12,7 @@
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
 #include "app/main.h"
+#include "exchange/ui/GISReaderUnit.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
@@ -125,6 +126,8 @@ bool TMainForm::QueryCloseWorld(TWorld* world) {
 void TMainForm::CloseWorld(TWorld* world) {
   if (world == nullptr || !WorldsList.Contains(world)) return;
   ActiveWorld = world;
+  // The GIS import window lists the open projects as targets.
+  if (GISReaderForm != nullptr) GISReaderForm->WorldClosed(world);
   std::unique_ptr<TWorld> closing = WorldsList.Remove(world);
   autoSaver_.Forget(world);
   closing.reset();

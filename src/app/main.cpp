@@ -19,6 +19,7 @@
 #include "app/ActionCatalogue.h"
 #include "app/AutoSaveParamsDlg.h"
 #include "app/reporter.h"
+#include "exchange/GISImport.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -261,6 +262,9 @@ void TMainForm::BindHandlers() {
   Bind("ShowAutoSaveParams", [this] { ShowAutoSaveParams(); });
   Bind("SaveDelone", [this] { SaveDeloneExecute(); });
   Bind("LoadDelone", [this] { LoadDeloneExecute(); });
+  Bind("GISReader", [this] { GISReaderExecute(); });
+  // Hidden when the program starts.
+  Action("GISReader")->setVisible(false);
   Bind("ReopenFile", [this] { ReopenFile(Action("ReopenFile")->text().toStdString()); });
   for (int slot = 0; slot < kReopenActionCount; ++slot) {
     const std::string name = ReopenActionName(slot);

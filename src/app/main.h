@@ -37,6 +37,8 @@ class QToolBar;
 class QWidget;
 class TAutoSaveParamsDlgForm;
 class TDelone;
+class TGISReaderForm;
+class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
 class TWorld;
@@ -117,6 +119,12 @@ class TMainForm : public QMainWindow, public ISceneShell {
   // "Загрузить".
   void FileOpenExecute();
 
+  // ---- GIS import (MainGISReader.cpp) ----
+  // "GISReader": the GIS import window, made on first use and kept, shown not modal; an error
+  // while it is made or shown is told with its own text.
+  void GISReaderExecute();
+  TGISReaderForm* GISReaderForm = nullptr;
+
   // True while an opening or a save is under way, or a calculation of an open world runs: an
   // auto-save tick is skipped then and no world or the program may close.
   bool Busy() const;
@@ -185,6 +193,7 @@ class TMainForm : public QMainWindow, public ISceneShell {
   TReporterForm* reporter_ = nullptr;
   TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
+  std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TAutoSaver autoSaver_;
   int busy_ = 0;

@@ -1,0 +1,93 @@
+// The main window's GIS import command: the window made once and kept, the import into a new
+// project over the bounds of the plan dialog, and a closed project leaving the window's list.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/MainFormTestSupport.h"
+#include "exchange/GISTestSupport.h"
+#include "exchange/ui/GISReaderUnit.h"
+#include "views/scene/NewPlanCoordDlg.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+using namespace mainformtest;
+
+class MainFormGISReader : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Start()); }
+
+  // Acts on the plan dialog once it is shown modally.
+  static void WithPlanDialog(const std::function<void(TNewPlanCoordDlgForm&)>& step, int attempts = 50) {
+    QTimer::singleShot(0, [step, attempts] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<TNewPlanCoordDlgForm*>(widget); dialog != nullptr && dialog->isVisible()) {
+          step(*dialog);
+          return;
+        }
+      }
+      if (attempts > 0) {
+        WithPlanDialog(step, attempts - 1);
+      } else {
+        ADD_FAILURE() << "no plan dialog shown";
+      }
+    });
+  }
+};
+
+TEST_F(MainFormGISReader, TheCommandIsHiddenAtStartAndMakesItsWindowOnce) {
+  QAction* action = form->Action("GISReader");
+  ASSERT_NE(action, nullptr);
+  EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(form->GISReaderForm, nullptr);
+  action->trigger();
+  TGISReaderForm* window = form->GISReaderForm;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("HG GISReader"));
+  window->close();
+  action->trigger();
+  EXPECT_EQ(form->GISReaderForm, window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MainFormGISReader, ANewProjectTakesThePlanBoundsAndLeavesTheListWhenClosed) {
+  testsupport::TempDir layers;
+  testsupport::WriteGdalLayer(layers / "houses.shp", gistest::Houses());
+  form->Action("GISReader")->trigger();
+  TGISReaderForm* window = form->GISReaderForm;
+  ASSERT_TRUE(window->FileOpen1Accept((layers / "houses.shp").string()));
+
+  QStringList shown;
+  WithPlanDialog([&](TNewPlanCoordDlgForm& dialog) {
+    shown << dialog.XminEdit->text() << dialog.YminEdit->text() << dialog.XmaxEdit->text() << dialog.YmaxEdit->text();
+    dialog.XmaxEdit->setText(QStringLiteral("200"));
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  });
+  QTest::mouseClick(window->ImportButton, Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{"0", "0", "70", "10"}));
+  ASSERT_EQ(form->WorldsList.Count(), 1);
+  TWorld* world = form->WorldsList.World(0);
+  EXPECT_EQ(form->ActiveWorld, world);
+  EXPECT_EQ(world->Name, "houses.shp");
+  EXPECT_GE(world->BoundBox[1].x, 200);
+  int buildings = 0;
+  for (const auto& body : world->WBodyes) buildings += body->BodyTip == 1 ? 1 : 0;
+  EXPECT_EQ(buildings, 4);
+  ASSERT_EQ(window->PrjComboBox->count(), 2);
+  EXPECT_EQ(window->PrjComboBox->itemText(1), QStringLiteral("houses.shp"));
+  EXPECT_EQ(Messages().back(), "Импортировано объектов: 4");
+
+  form->CloseWorld(world);
+  EXPECT_EQ(window->PrjComboBox->count(), 1);
+}
+
+}  // namespace
