@@ -10,6 +10,9 @@ class IObjectEditor {
   virtual ~IObjectEditor() = default;
   // Closes the window; it must no longer touch the object afterwards.
   virtual void CloseEditor() = 0;
+  // Shows the window again in front, restored when it was minimised (a second request to open the
+  // object's dialog). An editor without a window of its own has nothing to bring back.
+  virtual void BringBack() {}
 };
 
 // Closes the editor when there is one; an error while closing is dropped.

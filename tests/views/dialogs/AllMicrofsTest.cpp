@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QTableWidget>
 #include <QTest>
@@ -173,6 +175,7 @@ TEST_F(AllMicrofsTest, TheWindowKeepsDayOrNightAndAnEmptyProjectShowsTheHeaderOn
   form.NeedDay->setChecked(false);
   form.NeedPDK->click();
   EXPECT_TRUE(form.NeedDay->isChecked()) << "both unticked: День comes back";
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) (&form)->grab().save(QString::fromUtf8(dir) + "/allmicrofs.png");
   EXPECT_EQ(form.DayGrid->item(1, 3)->text(), "УЗД днём");
   EXPECT_EQ(form.DayGrid->rowHeight(form.DayGrid->rowCount() - 1), 2);
   // A double click on a point's row selects the point and asks for its dialog.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -70,6 +72,7 @@ TEST_F(RiskFormTest, TwoModelsOnTwoFieldsWriteTheirSeriesFieldByField) {
     EXPECT_EQ(f->ValuesNames[kStandardSeriesCount + 1], "OR");
     EXPECT_TRUE(f->NeedResave);
   }
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/risk.png");
   EXPECT_NEAR(first->NodesList[0]->Values[kStandardSeriesCount], 7.727, 5e-4);
   EXPECT_FALSE(world.Saved);
   EXPECT_TRUE(ui->Shown().empty());

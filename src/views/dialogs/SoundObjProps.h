@@ -1,0 +1,94 @@
+#pragma once
+// The dialog "Источник шума" of one noise source: its day and night octave sound power, the levels
+// at Ro of a transport source, the pages of its properties (filled by the source sheets), the
+// actions that edit its duct path, measures and directivity diagram, the catalogue picks, and the
+// copy of properties between sources of one geometry kind. Modeless; one per source at most (the
+// source holds it in VisualEditor); it frees itself on closing.
+
+#include <QWidget>
+#include <vector>
+
+#include "platform/ObjectEditor.h"
+#include "views/catalogue/CatalogueRequester.h"
+#include "views/dialogs/SoundObjPropsOps.h"
+
+class QAction;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class TAgregatsForm;
+class TSoundObj;
+
+class TSoundObjPropsForm : public QWidget, public platform::IObjectEditor, public ICatalogueRequester {
+  Q_OBJECT
+
+ public:
+  // catalogue: the catalogue window of the run (picks open it); may be null.
+  explicit TSoundObjPropsForm(TAgregatsForm* catalogue, QWidget* parent = nullptr);
+  ~TSoundObjPropsForm() override;
+
+  // Shows the source's dialog: the one it has (brought back), else a new one bound to it.
+  static TSoundObjPropsForm* OpenSoundProps(TSoundObj& snd, TAgregatsForm* catalogue);
+
+  void SetSound(TSoundObj* TheSnd);
+  void ResetSound() { SetSound(Snd); }
+  TSoundObj* Sound() const { return Snd; }
+  void FillLwHeader();
+  void FillSourcesList();
+  void DoCopyOperation();
+
+  // ---- Actions; an element action takes the index its inspector row carries ----
+  void AddElement(TSoundElementList list);
+  void DeleteElement(TSoundElementList list, int index);
+  void AddDirAngle();
+  void AddDirStep();
+  void DelDir(int index);
+  void ChangeDirAngle();
+  void InitSoundDirection();
+  void ShowSndKatalog();
+  void ShowKorrScaleKatalog();
+  void ShowGlushitelKatalog();
+  void ShowDiagrammKatalog();
+  double DirectionHorizAngle = 0;
+  double DirectionVertAngle = 0;
+
+  // ---- The object editor and the catalogue requester ----
+  void CloseEditor() override;
+  void BringBack() override;
+  Kind RequesterKind() const override { return Kind::SoundDialog; }
+  void RefreshSndView() override;
+  void SetGroupName() override;
+
+  QTableWidget* LwGrid = nullptr;
+  QGroupBox* RoGroup = nullptr;
+  QTableWidget* RoGrid = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* GeneralPage = nullptr;
+  QWidget* DirectivityPage = nullptr;
+  QWidget* PointGeometryPage = nullptr;
+  QWidget* LineGeometryPage = nullptr;
+  QWidget* SurfGeometryPage = nullptr;
+  QWidget* CopyPage = nullptr;
+  QRadioButton* CopyIntoThis = nullptr;
+  QRadioButton* CopyFromThis = nullptr;
+  QListWidget* SourcesCheckList = nullptr;
+  QPushButton* ApplyCopyButton = nullptr;
+  std::vector<TSoundObj*> OtherSounds;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void OpenCatalogue(int page);
+  void Repaint();
+  void CopyItemChanged(int row);
+  void LeaveCatalogue();
+
+  TSoundObj* Snd = nullptr;
+  TAgregatsForm* catalogue_ = nullptr;
+  bool filling_ = false;
+};
