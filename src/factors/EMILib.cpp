@@ -423,6 +423,19 @@ TEmiCalcPoint* TEmiManager::AddCalcPoint(std::unique_ptr<TEmiCalcPoint> Cp) {
   return TakeOnce(calcPoints_, std::move(Cp), this);
 }
 
+TPointAntenna* TEmiManager::PlaceAntenna(const TXYZ& at) {
+  auto antenna = std::make_unique<TPointAntenna>(at);
+  antenna->Name = "Антенна #" + std::to_string(SourcesCount() + 1);
+  return AddSource(std::move(antenna));
+}
+
+TEmiCalcPoint* TEmiManager::PlaceCalcPoint(const TXYZ& at) {
+  auto point = std::make_unique<TEmiCalcPoint>();
+  point->Position = at;
+  point->Name = "Точка #" + std::to_string(CalcPointsCount() + 1);
+  return AddCalcPoint(std::move(point));
+}
+
 std::unique_ptr<TEmiCalcPoint> TEmiManager::DeleteCalcPoint(TEmiCalcPoint* Cp) {
   const auto it = std::find_if(calcPoints_.begin(), calcPoints_.end(), [&](const auto& p) { return p.get() == Cp; });
   if (it == calcPoints_.end()) return nullptr;

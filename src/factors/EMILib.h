@@ -205,6 +205,10 @@ class TEmiManager : public TWorldBasis {
   // changes nothing. Returns the listed object (null for none).
   TPointAntenna* AddSource(std::unique_ptr<TPointAntenna> Src);
   TEmiCalcPoint* AddCalcPoint(std::unique_ptr<TEmiCalcPoint> Cp);
+  // An antenna or a point placed by mouse at a point: named "Антенна #" or "Точка #" followed by
+  // the number of the manager's antennas or points before it plus one, and taken over.
+  TPointAntenna* PlaceAntenna(const TXYZ& at);
+  TEmiCalcPoint* PlaceCalcPoint(const TXYZ& at);
   // Takes the point out of the list and hands it back; null when the manager does not hold it.
   std::unique_ptr<TEmiCalcPoint> DeleteCalcPoint(TEmiCalcPoint* Cp);
   const std::vector<std::unique_ptr<TPointAntenna>>& Sources() const { return sources_; }

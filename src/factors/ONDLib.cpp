@@ -492,6 +492,21 @@ TPointONDSource* TONDManager::AddSource(TPointONDSource* held) {
   return held;
 }
 
+TPointONDSource* TONDManager::PlaceSource(const TXYZ& at) {
+  auto src = std::make_unique<TPointONDSource>();
+  src->Name = "Источник #" + std::to_string(SourcesCount() + 1);
+  src->Position = at;
+  return AddSource(std::move(src));
+}
+
+TONDCalcPoint* TONDManager::PlaceCalcPoint(const TXYZ& at) {
+  auto cp = std::make_unique<TONDCalcPoint>();
+  cp->Position = at;
+  cp->Name2 = "Расчётная точка #" + std::to_string(CalcPointsCount() + 1);
+  cp->Name = cp->Name2;
+  return AddCalcPoint(std::move(cp));
+}
+
 TSourceIngredient* TONDManager::AddIngredientToSource(TPointONDSource* src, const TIngredientDef& def) {
   if (src == nullptr || std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == src; }))
     return nullptr;

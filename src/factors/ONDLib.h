@@ -291,6 +291,11 @@ class TONDManager : public TWorldBasis {
   // Gives a point the manager's wind options and links every source, in the manager's order,
   // without taking it over: a point set up so only reads the sources.
   void SetUpPoint(TONDCalcPoint& cp) const;
+  // A stack or a calculation point placed by mouse at a point: named "Источник #" or
+  // "Расчётная точка #" followed by the number of the manager's stacks or points before it
+  // plus one (the point's Name2 too), and taken over.
+  TPointONDSource* PlaceSource(const TXYZ& at);
+  TONDCalcPoint* PlaceCalcPoint(const TXYZ& at);
   // The command "Добавить вещество": a new substance of the held source with the definition (F
   // and M at their defaults of 1), linked again so that every point gains it; null for a source
   // the manager does not hold.

@@ -311,4 +311,19 @@ TEST(AntennaProperties, ThePositionAndTheGainAreWrittenThroughTheirRules) {
   EXPECT_THROW(TIniPersist::SetPropFromString(antenna, "EMPower", "много"), EConvertError);
 }
 
+TEST(EmiManagerPlacement, PlacedAntennasAndPointsAreNumberedFromTheCountBeforeThem) {
+  TEmiManager manager;
+  TPointAntenna* antenna = manager.PlaceAntenna({1, 2, 30});
+  EXPECT_EQ(antenna->Name, "Антенна #1");
+  EXPECT_EQ(antenna->Position.z, 30);
+  EXPECT_EQ(antenna->Manager, &manager);
+  EXPECT_EQ(manager.PlaceAntenna({})->Name, "Антенна #2");
+  TEmiCalcPoint* point = manager.PlaceCalcPoint({0, 5, 1.5});
+  EXPECT_EQ(point->Name, "Точка #1");
+  EXPECT_EQ(point->Position.y, 5);
+  EXPECT_EQ(point->Manager, &manager);
+  EXPECT_EQ(manager.PlaceCalcPoint({})->Name, "Точка #2");
+  EXPECT_EQ(manager.CalcPointsCount(), 2);
+}
+
 }  // namespace

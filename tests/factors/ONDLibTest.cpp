@@ -384,4 +384,21 @@ TEST(ONDProperties, TheInspectorWritesThroughTheSettersAndReadsTheDerivedValues)
   EXPECT_EQ(manager.Wind().WindDirection.y, -2);
 }
 
+TEST(ONDManager, PlacedStacksAndPointsAreNumberedFromTheCountBeforeThem) {
+  TONDManager manager;
+  TPointONDSource* first = manager.PlaceSource({1, 2, 3});
+  EXPECT_EQ(first->Name, "Источник #1");
+  EXPECT_EQ(first->Position.z, 3);
+  EXPECT_EQ(first->SourceHeight(), 2);
+  EXPECT_EQ(manager.PlaceSource({})->Name, "Источник #2");
+  manager.DeleteSource(first);
+  EXPECT_EQ(manager.PlaceSource({})->Name, "Источник #2") << "a name can repeat after a deletion";
+  TONDCalcPoint* point = manager.PlaceCalcPoint({5, 0, 1.5});
+  EXPECT_EQ(point->Name, "Расчётная точка #1");
+  EXPECT_EQ(point->Name2, "Расчётная точка #1");
+  EXPECT_EQ(point->Manager, &manager);
+  EXPECT_EQ(point->SourcesCount(), 2) << "linked to every stack";
+  EXPECT_EQ(manager.PlaceCalcPoint({})->Name, "Расчётная точка #2");
+}
+
 }  // namespace
