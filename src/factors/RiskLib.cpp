@@ -1,6 +1,8 @@
 #include "factors/RiskLib.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/NumberFormat.h"
@@ -321,17 +323,38 @@ void TRCustomRecurse::SetRo(double value) {
   if (Accept(value < 0, kRoBelowZero, value > 0)) FRo = value;
 }
 
+double TRCustomRecurse::Step(double r) const {
+  double a = FLden * (1 - r) / l0_ - 1;
+  if (a < 0) a = 0;
+  return Checked(r + (k1_ * r + k2_ * a) * FCkoef);
+}
+
 double TRCustomRecurse::Risk() {
   return Guarded([this] {
     if (FPeriod <= 0) return FRo;
     double r = FRo;
-    for (int step = 0; step < FPeriod; ++step) {
-      double a = FLden * (1 - r) / l0_ - 1;
-      if (a < 0) a = 0;
-      r = Checked(r + (k1_ * r + k2_ * a) * FCkoef);
-    }
+    for (int step = 0; step < FPeriod; ++step) r = Step(r);
     return r;
   });
+}
+
+std::vector<double> TRCustomRecurse::RiskSteps(int count) const {
+  std::vector<double> steps;
+  steps.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  double r = FRo;
+  bool failed = false;
+  for (int step = 0; step < count; ++step) {
+    if (!failed) {
+      try {
+        r = Step(r);
+      } catch (const TRiskArithmeticFault&) {
+        // From here on every longer run fails as well: -1, as Risk() gives.
+        failed = true;
+      }
+    }
+    steps.push_back(failed ? -1 : r);
+  }
+  return steps;
 }
 
 std::vector<TCustomRisk::TInput> TRCustomRecurse::Inputs() const {
@@ -413,16 +436,33 @@ void TRRecurseSum::SetPeriodType(TRecursePeriod value) {
   Rns->SetPeriodType(value);
 }
 
+namespace {
+
+// The combined risk of the three parts' risks; a part that failed (-1) is left out.
+double CombinedRisk(std::initializer_list<double> parts) {
+  double product = 1;
+  for (const double v : parts)
+    if (v >= 0) product *= 1 - v;
+  return 1 - product;
+}
+
+}  // namespace
+
 double TRRecurseSum::Risk() {
-  return Guarded([this] {
-    double product = 1;
-    for (TCustomRisk* part : {static_cast<TCustomRisk*>(Rss.get()), static_cast<TCustomRisk*>(Rns.get()),
-                              static_cast<TCustomRisk*>(Rsl.get())}) {
-      const double v = part->Risk();
-      if (v >= 0) product *= 1 - v;
-    }
-    return Checked(1 - product);
-  });
+  return Guarded([this] { return Checked(CombinedRisk({Rss->Risk(), Rns->Risk(), Rsl->Risk()})); });
+}
+
+std::vector<double> TRRecurseSum::RiskSteps(int count) const {
+  const std::vector<double> ss = Rss->RiskSteps(count);
+  const std::vector<double> ns = Rns->RiskSteps(count);
+  const std::vector<double> sl = Rsl->RiskSteps(count);
+  std::vector<double> steps;
+  steps.reserve(ss.size());
+  for (std::size_t t = 0; t < ss.size(); ++t) {
+    const double combined = CombinedRisk({ss[t], ns[t], sl[t]});
+    steps.push_back(std::isfinite(combined) ? combined : -1);
+  }
+  return steps;
 }
 
 void TRRecurseSum::ResetLevels() {

@@ -196,6 +196,9 @@ class TRecurseInputs : public TCustomRisk {
   virtual void SetCkoef(double value);
   virtual void SetPeriodType(TRecursePeriod value);
   void ResetLevels() override { FLden = 0; }
+  // The risk after 1, 2, ..., count steps of the current unit in one run: element t - 1 equals
+  // Risk() with Period t (and -1 from the step whose arithmetic fails on).
+  virtual std::vector<double> RiskSteps(int count) const = 0;
 
  protected:
   using TCustomRisk::TCustomRisk;
@@ -211,6 +214,7 @@ class TRCustomRecurse : public TRecurseInputs {
   double Ro() const { return FRo; }
   void SetRo(double value);
   double Risk() override;
+  std::vector<double> RiskSteps(int count) const override;
 
  protected:
   TRCustomRecurse(bool silent, double k1, double k2, double l0, double ro);
@@ -218,6 +222,8 @@ class TRCustomRecurse : public TRecurseInputs {
   double FRo = 0;
 
  private:
+  // One step of the recursion from r; raises the arithmetic fault when the result is no number.
+  double Step(double r) const;
   double k1_, k2_, l0_;
 };
 
@@ -243,6 +249,7 @@ class TRRecurseSum : public TRecurseInputs {
   void SetCkoef(double value) override;
   void SetPeriodType(TRecursePeriod value) override;
   double Risk() override;
+  std::vector<double> RiskSteps(int count) const override;
   void ResetLevels() override;
 
   std::unique_ptr<TRRecurseSluh> Rsl;
