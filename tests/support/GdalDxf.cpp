@@ -4,9 +4,9 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
-#include <dlfcn.h>
-
 #include <stdexcept>
+
+#include "support/GdalLibrary.h"
 
 namespace testsupport {
 namespace {
@@ -18,7 +18,6 @@ class GdalVectors {
     return gdal;
   }
 
-  decltype(&GDALAllRegister) AllRegister;
   decltype(&CPLSetConfigOption) SetConfigOption;
   decltype(&GDALOpenEx) OpenEx;
   decltype(&GDALClose) Close;
@@ -46,47 +45,35 @@ class GdalVectors {
   decltype(&OGR_G_GetPoint) G_GetPoint;
 
  private:
-  GdalVectors() : library_(dlopen(HG_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-    if (library_ == nullptr) throw std::runtime_error(std::string("cannot load GDAL: ") + dlerror());
-    Bind(AllRegister, "GDALAllRegister");
-    Bind(SetConfigOption, "CPLSetConfigOption");
-    Bind(OpenEx, "GDALOpenEx");
-    Bind(Close, "GDALClose");
-    Bind(GetDriverByName, "GDALGetDriverByName");
-    Bind(Create, "GDALCreate");
-    Bind(DatasetGetLayer, "GDALDatasetGetLayer");
-    Bind(DatasetCreateLayer, "GDALDatasetCreateLayer");
-    Bind(L_ResetReading, "OGR_L_ResetReading");
-    Bind(L_GetNextFeature, "OGR_L_GetNextFeature");
-    Bind(L_GetLayerDefn, "OGR_L_GetLayerDefn");
-    Bind(L_CreateFeature, "OGR_L_CreateFeature");
-    Bind(F_Create, "OGR_F_Create");
-    Bind(F_Destroy, "OGR_F_Destroy");
-    Bind(F_GetFieldIndex, "OGR_F_GetFieldIndex");
-    Bind(F_GetFieldAsString, "OGR_F_GetFieldAsString");
-    Bind(F_SetFieldString, "OGR_F_SetFieldString");
-    Bind(F_SetStyleString, "OGR_F_SetStyleString");
-    Bind(F_GetGeometryRef, "OGR_F_GetGeometryRef");
-    Bind(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
-    Bind(G_CreateFromWkt, "OGR_G_CreateFromWkt");
-    Bind(G_GetGeometryName, "OGR_G_GetGeometryName");
-    Bind(G_GetGeometryCount, "OGR_G_GetGeometryCount");
-    Bind(G_GetGeometryRef, "OGR_G_GetGeometryRef");
-    Bind(G_GetPointCount, "OGR_G_GetPointCount");
-    Bind(G_GetPoint, "OGR_G_GetPoint");
-    AllRegister();
+  GdalVectors() {
+    BindGdal(SetConfigOption, "CPLSetConfigOption");
+    BindGdal(OpenEx, "GDALOpenEx");
+    BindGdal(Close, "GDALClose");
+    BindGdal(GetDriverByName, "GDALGetDriverByName");
+    BindGdal(Create, "GDALCreate");
+    BindGdal(DatasetGetLayer, "GDALDatasetGetLayer");
+    BindGdal(DatasetCreateLayer, "GDALDatasetCreateLayer");
+    BindGdal(L_ResetReading, "OGR_L_ResetReading");
+    BindGdal(L_GetNextFeature, "OGR_L_GetNextFeature");
+    BindGdal(L_GetLayerDefn, "OGR_L_GetLayerDefn");
+    BindGdal(L_CreateFeature, "OGR_L_CreateFeature");
+    BindGdal(F_Create, "OGR_F_Create");
+    BindGdal(F_Destroy, "OGR_F_Destroy");
+    BindGdal(F_GetFieldIndex, "OGR_F_GetFieldIndex");
+    BindGdal(F_GetFieldAsString, "OGR_F_GetFieldAsString");
+    BindGdal(F_SetFieldString, "OGR_F_SetFieldString");
+    BindGdal(F_SetStyleString, "OGR_F_SetStyleString");
+    BindGdal(F_GetGeometryRef, "OGR_F_GetGeometryRef");
+    BindGdal(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
+    BindGdal(G_CreateFromWkt, "OGR_G_CreateFromWkt");
+    BindGdal(G_GetGeometryName, "OGR_G_GetGeometryName");
+    BindGdal(G_GetGeometryCount, "OGR_G_GetGeometryCount");
+    BindGdal(G_GetGeometryRef, "OGR_G_GetGeometryRef");
+    BindGdal(G_GetPointCount, "OGR_G_GetPointCount");
+    BindGdal(G_GetPoint, "OGR_G_GetPoint");
     // Polygons are written as closed polylines, not as hatches.
     SetConfigOption("DXF_WRITE_HATCH", "NO");
   }
-
-  template <typename Function>
-  void Bind(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(library_, name));
-    if (function == nullptr) throw std::runtime_error(std::string("GDAL has no ") + name);
-  }
-
-  // Never closed: GDAL's drivers stay registered for the rest of the process.
-  void* library_;
 };
 
 std::string Field(const GdalVectors& gdal, OGRFeatureH feature, const char* name) {

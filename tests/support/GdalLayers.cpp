@@ -4,10 +4,10 @@
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
-#include <dlfcn.h>
-
 #include <map>
 #include <stdexcept>
+
+#include "support/GdalLibrary.h"
 
 namespace testsupport {
 namespace {
@@ -19,7 +19,6 @@ class GdalWriter {
     return gdal;
   }
 
-  decltype(&GDALAllRegister) AllRegister;
   decltype(&GDALGetDriverByName) GetDriverByName;
   decltype(&GDALCreate) Create;
   decltype(&GDALClose) Close;
@@ -39,37 +38,25 @@ class GdalWriter {
   decltype(&OSRRelease) SRS_Release;
 
  private:
-  GdalWriter() : library_(dlopen(HG_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-    if (library_ == nullptr) throw std::runtime_error(std::string("cannot load GDAL: ") + dlerror());
-    Bind(AllRegister, "GDALAllRegister");
-    Bind(GetDriverByName, "GDALGetDriverByName");
-    Bind(Create, "GDALCreate");
-    Bind(Close, "GDALClose");
-    Bind(DatasetCreateLayer, "GDALDatasetCreateLayer");
-    Bind(Fld_Create, "OGR_Fld_Create");
-    Bind(Fld_Destroy, "OGR_Fld_Destroy");
-    Bind(L_CreateField, "OGR_L_CreateField");
-    Bind(L_GetLayerDefn, "OGR_L_GetLayerDefn");
-    Bind(L_CreateFeature, "OGR_L_CreateFeature");
-    Bind(F_Create, "OGR_F_Create");
-    Bind(F_Destroy, "OGR_F_Destroy");
-    Bind(F_SetFieldString, "OGR_F_SetFieldString");
-    Bind(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
-    Bind(G_CreateFromWkt, "OGR_G_CreateFromWkt");
-    Bind(SRS_New, "OSRNewSpatialReference");
-    Bind(SRS_ImportFromEPSG, "OSRImportFromEPSG");
-    Bind(SRS_Release, "OSRRelease");
-    AllRegister();
+  GdalWriter() {
+    BindGdal(GetDriverByName, "GDALGetDriverByName");
+    BindGdal(Create, "GDALCreate");
+    BindGdal(Close, "GDALClose");
+    BindGdal(DatasetCreateLayer, "GDALDatasetCreateLayer");
+    BindGdal(Fld_Create, "OGR_Fld_Create");
+    BindGdal(Fld_Destroy, "OGR_Fld_Destroy");
+    BindGdal(L_CreateField, "OGR_L_CreateField");
+    BindGdal(L_GetLayerDefn, "OGR_L_GetLayerDefn");
+    BindGdal(L_CreateFeature, "OGR_L_CreateFeature");
+    BindGdal(F_Create, "OGR_F_Create");
+    BindGdal(F_Destroy, "OGR_F_Destroy");
+    BindGdal(F_SetFieldString, "OGR_F_SetFieldString");
+    BindGdal(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
+    BindGdal(G_CreateFromWkt, "OGR_G_CreateFromWkt");
+    BindGdal(SRS_New, "OSRNewSpatialReference");
+    BindGdal(SRS_ImportFromEPSG, "OSRImportFromEPSG");
+    BindGdal(SRS_Release, "OSRRelease");
   }
-
-  template <typename Function>
-  void Bind(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(library_, name));
-    if (function == nullptr) throw std::runtime_error(std::string("GDAL has no ") + name);
-  }
-
-  // Never closed: GDAL's drivers stay registered for the rest of the process.
-  void* library_;
 };
 
 OGRwkbGeometryType GeometryType(const std::string& name) {

@@ -6,11 +6,11 @@
 #include <ogr_api.h>
 #include <pugixml.hpp>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "support/GdalLibrary.h"
 
 namespace testsupport {
 namespace {
@@ -24,7 +24,6 @@ class Gdal {
     return gdal;
   }
 
-  decltype(&GDALAllRegister) AllRegister;
   decltype(&GDALOpenEx) OpenEx;
   decltype(&GDALClose) Close;
   decltype(&GDALDatasetGetLayerCount) DatasetGetLayerCount;
@@ -41,34 +40,22 @@ class Gdal {
   decltype(&VSIFree) Free;
 
  private:
-  Gdal() : library_(dlopen(HG_GDAL_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-    if (library_ == nullptr) throw std::runtime_error(std::string("cannot load GDAL: ") + dlerror());
-    Bind(AllRegister, "GDALAllRegister");
-    Bind(OpenEx, "GDALOpenEx");
-    Bind(Close, "GDALClose");
-    Bind(DatasetGetLayerCount, "GDALDatasetGetLayerCount");
-    Bind(DatasetGetLayer, "GDALDatasetGetLayer");
-    Bind(L_ResetReading, "OGR_L_ResetReading");
-    Bind(L_GetNextFeature, "OGR_L_GetNextFeature");
-    Bind(L_GetName, "OGR_L_GetName");
-    Bind(F_GetFID, "OGR_F_GetFID");
-    Bind(F_GetFieldCount, "OGR_F_GetFieldCount");
-    Bind(F_IsFieldSetAndNotNull, "OGR_F_IsFieldSetAndNotNull");
-    Bind(F_GetFieldAsString, "OGR_F_GetFieldAsString");
-    Bind(F_Destroy, "OGR_F_Destroy");
-    Bind(IngestFile, "VSIIngestFile");
-    Bind(Free, "VSIFree");
-    AllRegister();
+  Gdal() {
+    BindGdal(OpenEx, "GDALOpenEx");
+    BindGdal(Close, "GDALClose");
+    BindGdal(DatasetGetLayerCount, "GDALDatasetGetLayerCount");
+    BindGdal(DatasetGetLayer, "GDALDatasetGetLayer");
+    BindGdal(L_ResetReading, "OGR_L_ResetReading");
+    BindGdal(L_GetNextFeature, "OGR_L_GetNextFeature");
+    BindGdal(L_GetName, "OGR_L_GetName");
+    BindGdal(F_GetFID, "OGR_F_GetFID");
+    BindGdal(F_GetFieldCount, "OGR_F_GetFieldCount");
+    BindGdal(F_IsFieldSetAndNotNull, "OGR_F_IsFieldSetAndNotNull");
+    BindGdal(F_GetFieldAsString, "OGR_F_GetFieldAsString");
+    BindGdal(F_Destroy, "OGR_F_Destroy");
+    BindGdal(IngestFile, "VSIIngestFile");
+    BindGdal(Free, "VSIFree");
   }
-
-  template <typename Function>
-  void Bind(Function& function, const char* name) {
-    function = reinterpret_cast<Function>(dlsym(library_, name));
-    if (function == nullptr) throw std::runtime_error(std::string("GDAL has no ") + name);
-  }
-
-  // Never closed: GDAL's drivers stay registered for the rest of the process.
-  void* library_;
 };
 
 std::string AttributeText(const pugi::xml_node& node, const char* name) {
