@@ -1,6 +1,7 @@
 // Reading a layer of a GIS file through GDAL: the first layer of the source, its features in
 // iteration order (shape i is the i-th feature), each read once.
 
+#include <string_view>
 #include <utility>
 
 #include "exchange/GISLayer.h"
@@ -99,6 +100,13 @@ TGISShape ShapeOf(OGRGeometryH geometry, bool withZ) {
   return shape;
 }
 
+// A GeoPackage layer written without a spatial reference carries GDAL's "Undefined geographic SRS"
+// (or "Undefined Cartesian SRS"): no projection at all, not degrees.
+bool IsUndefinedReference(OGRSpatialReferenceH srs) {
+  const char* name = Gdal().SRS_GetName(srs);
+  return name != nullptr && std::string_view(name).rfind("Undefined ", 0) == 0;
+}
+
 }  // namespace
 
 int ShapeTypeOfGeometryType(unsigned geometryType) {
@@ -158,7 +166,8 @@ class TGISLayerReader {
     if (gdal.L_GetExtent(source, &envelope, TRUE) == OGRERR_NONE && layer->NumShapes() > 0) {
       layer->SetExtents({MakeXYZ(envelope.MinX, envelope.MinY, 0), MakeXYZ(envelope.MaxX, envelope.MaxY, 0)});
     }
-    if (OGRSpatialReferenceH srs = gdal.L_GetSpatialRef(source)) {
+    OGRSpatialReferenceH srs = gdal.L_GetSpatialRef(source);
+    if (srs != nullptr && !IsUndefinedReference(srs)) {
       char* wkt = nullptr;
       gdal.SRS_ExportToWkt(srs, &wkt);
       layer->SetProjection(platform::TakeGdalText(wkt), gdal.SRS_IsGeographic(srs) != 0);

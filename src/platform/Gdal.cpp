@@ -78,6 +78,7 @@ class TGdalLoader {
     Bind(api_.GT_GetLinear, "OGR_GT_GetLinear");
     Bind(api_.SRS_ExportToWkt, "OSRExportToWkt");
     Bind(api_.SRS_IsGeographic, "OSRIsGeographic");
+    Bind(api_.SRS_GetName, "OSRGetName");
   }
 
   void* library_;

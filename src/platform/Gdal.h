@@ -59,6 +59,7 @@ struct TGdalApi {
   decltype(&OGR_GT_GetLinear) GT_GetLinear;
   decltype(&OSRExportToWkt) SRS_ExportToWkt;
   decltype(&OSRIsGeographic) SRS_IsGeographic;
+  decltype(&OSRGetName) SRS_GetName;
 
   // GDAL's last error message, or the fallback when it gave none.
   std::string LastError(const std::string& fallback) const;

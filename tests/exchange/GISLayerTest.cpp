@@ -134,6 +134,13 @@ TEST(GISLayer, GeographicLayersAreKnownByTheirSpatialReference) {
   auto bare = gistest::WriteAndOpen(dir, "bare.shp", spec);
   EXPECT_FALSE(bare->Geographic());
   EXPECT_EQ(bare->Projection(), "");
+  // A GeoPackage without one stores GDAL's undefined reference: no projection either.
+  spec.driver = "GPKG";
+  auto undefined = gistest::WriteAndOpen(dir, "bare.gpkg", spec);
+  EXPECT_FALSE(undefined->Geographic());
+  EXPECT_EQ(undefined->Projection(), "");
+  spec.epsg = 4326;
+  EXPECT_TRUE(gistest::WriteAndOpen(dir, "wgs.gpkg", spec)->Geographic());
 }
 
 TEST(GISLayer, AFileThatIsNoLayerIsRefusedWithItsReason) {

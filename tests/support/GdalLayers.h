@@ -22,8 +22,7 @@ struct GdalLayerSpec {
   std::string layerName = "layer";
   // The layer's geometry type as its WKT name: "LINESTRING", "POLYGON Z", "MULTIPOLYGON Z"...
   std::string geometryType;
-  // 0: no spatial reference (a GeoPackage then takes its undefined geographic one); else an EPSG
-  // code.
+  // 0: no spatial reference; else an EPSG code.
   int epsg = 0;
   std::vector<std::string> fields{"NAME", "H", "BASE"};
   std::vector<GdalLayerFeature> features;
