@@ -233,6 +233,16 @@ class TGDIPPlot {
   // The same for the section, the window sector "Помещение", body and sky sectors numbered from 1.
   void FillVertCutScene();
 
+  // ---- The insolation sheet (GDIPPlotInsolation.cpp) ----
+
+  // The insolation sheet (kind 4) of a diagram's window: the horizontal plane through the
+  // diagram's point turned so that x runs from the room outwards across the window's wall and y
+  // along the wall from its start to its end, the box around the wall, the opening and the
+  // section beside it, 5-mm margins. Nothing happens without a diagram or without its window.
+  void Init(int fDPI, TMeanSolarDiagramm* fDiagramm);
+  // The frame, the sketch "План и разрез" and the hidden title block.
+  void FillInsolationCuts();
+
   // ---- The facade sheet (GDIPPlotFacade.cpp) ----
 
   // The facade (kind 5) of a group of calculation points: the plane of its facade wall with the

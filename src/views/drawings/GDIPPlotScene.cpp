@@ -135,6 +135,9 @@ void TGDIPPlot::FillWorldObjects() {
       case 3:
         FillVertCutScene();
         break;
+      case 4:
+        FillInsolationCuts();
+        break;
       case 5:
         FillMicrofGaps();
         break;
