@@ -15,6 +15,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/MirrorWnd.h"
 #include "world/PurgeListener.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -108,8 +109,15 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, 
   for (IPurgeListener* listener : std::vector<IPurgeListener*>(PurgeListeners))
     if (std::find(PurgeListeners.begin(), PurgeListeners.end(), listener) != PurgeListeners.end())
       listener->ObjectsPurged(freed);
-  if (fromViews)
+  if (fromViews) {
     for (const TWorldBasis* obj : freedObjects) DeleteObjFromMirrors(obj);
+  } else {
+    // The caller takes the objects out of the scene windows itself; every view still lets go of
+    // them (a drawing sheet may show a deleted field).
+    for (const TWorldBasis* obj : freedObjects)
+      for (TMirrorWnd* view : std::vector<TMirrorWnd*>(MirrorWindows))
+        if (view != nullptr) view->ObjectDeleted(obj);
+  }
   // Freed objects are not walked: their own teardown unlinks them. Mesh elements unlink each
   // other as they are freed, and every other object walks its own references.
   ForEachObject(

@@ -1,6 +1,7 @@
 #include "views/drawings/DrawingSector.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/Angles.h"
@@ -154,20 +155,20 @@ void TBodyDrawingSector::FillData() {
     if (plan) {
       auto& projection = MakeLineSet(plot, this, "Проекция", 0, kSolid, 1.0);
       auto& facade = MakeLineSet(plot, this, "Фасад", kGrey, kDotted, 0.5);
-      auto& leaders = MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
+      auto* leaders = &MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
       projection.AddLine({s.CLeftPnt, s.CRightPnt});
       facade.AddLine({s.FrontLine[0], s.FrontLine[1]});
       MakeDimension(plot, this, Plus(s.CLeftPnt, 2.5, 0), Plus(s.CRightPnt, 2.5, 0), 0,
                     "Aзд.(" + s.SecIDXName + ") = " + Value("0.00", s.Azd), 0.5, 1, 0.02);
-      leaders.AddLine({s.CLeftPnt, Plus(s.CLeftPnt, 3.0, 0)});
-      leaders.AddLine({s.CRightPnt, Plus(s.CRightPnt, 3.0, 0)});
+      leaders->AddLine({s.CLeftPnt, Plus(s.CLeftPnt, 3.0, 0)});
+      leaders->AddLine({s.CRightPnt, Plus(s.CRightPnt, 3.0, 0)});
       const TXYZ start{s.Cpoint.x - s.Lzd, s.Cpoint.y, s.Cpoint.z};
       MakeDimension(plot, this, start, s.Cpoint, 0, "Lзд.(" + s.SecIDXName + ") = " + Value("0.00", s.Lzd), 0.5, 1,
                     0.02);
-      leaders.AddLine({Plus(start, 0, -1), Plus(start, 0, 1)});
+      leaders->AddLine({Plus(start, 0, -1), Plus(start, 0, 1)});
     } else {
       auto& facade = MakeLineSet(plot, this, "Фасад", 0, kSolid, 1.0);
-      auto& leaders = MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
+      auto* leaders = &MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
       const TGap* gap = plot.GapRay.Gap;
       if (gap == nullptr || gap->RoomWall == nullptr || gap->RoomWall->v1 == nullptr)
         throw std::runtime_error("у окна нет стены помещения");
@@ -175,8 +176,8 @@ void TBodyDrawingSector::FillData() {
       const TXYZ F0{s.Cpoint.x, f, 0};
       const TXYZ Ft{s.Cpoint.x, s.Zmax, 0};
       facade.AddLine({F0, Ft});
-      leaders.AddLine({F0, Plus(F0, 3, 0)});
-      leaders.AddLine({Plus(Ft, 3, 0), Ft});
+      leaders->AddLine({F0, Plus(F0, 3, 0)});
+      leaders->AddLine({Plus(Ft, 3, 0), Ft});
       MakeDimension(plot, this, Plus(F0, 2.5, 0), Plus(Ft, 2.5, 0), 0,
                     "Hр(" + s.SecIDXName + ") = " + Value("0.00", s.Hp), 0.5, 1, 0.02);
     }
@@ -303,6 +304,25 @@ TWindowGeometry WindowGeometry(const TGDIPPlot& plot) {
   return g;
 }
 
+// The room's outline set, its hidden real outline, the extension lines' set and, when the window
+// has loggia contours, the loggia's two lines of this view.
+std::pair<TDrawingPolyLinesSet*, TDrawingPolyLinesSet*> MakeRoomSets(TGDIPPlot& plot, TCustomDrawingItem& sector,
+                                                                     const TAXYZ& roomOutline, const TAXYZ& loggia1,
+                                                                     const TAXYZ& loggia2) {
+  auto& outline = MakeLineSet(plot, &sector, "Контур помещения", 0, kSolid, 0.5);
+  auto& real = MakeLineSet(plot, &sector, "Реальный контур помещения", 0, kDotted, 0.5);
+  real.visible = false;
+  real.AddLine(roomOutline);
+  auto& leaders = MakeLineSet(plot, &sector, "Выноски", kGrey, kSolid, 0.2);
+  const TGapRays& rays = plot.GapRay;
+  if (!rays.LeftContur.empty() || !rays.RightContur.empty() || !rays.UpContur.empty() || !rays.DownContur.empty()) {
+    auto& loggia = MakeLineSet(plot, &sector, "Лоджия", 0, kSolid, 0.7);
+    loggia.AddLine(loggia1);
+    loggia.AddLine(loggia2);
+  }
+  return {&outline, &leaders};
+}
+
 }  // namespace
 
 void TMainDrawingSector::FillData() {
@@ -342,37 +362,27 @@ void TMainDrawingSector::FillPlan() {
   light.AddLine({X1, s.LeftWndGPnt});
   light.AddLine({X2, s.RightWndGPnt});
 
-  auto& outline = MakeLineSet(plot, this, "Контур помещения", 0, kSolid, 0.5);
-  auto& real = MakeLineSet(plot, this, "Реальный контур помещения", 0, kDotted, 0.5);
-  real.visible = false;
-  real.AddLine(g.RoomOutline);
-  auto& leaders = MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.2);
-  const TGapRays& rays = plot.GapRay;
-  if (!rays.LeftContur.empty() || !rays.RightContur.empty() || !rays.UpContur.empty() || !rays.DownContur.empty()) {
-    auto& loggia = MakeLineSet(plot, this, "Лоджия", 0, kSolid, 0.7);
-    loggia.AddLine(rays.LeftContur);
-    loggia.AddLine(rays.RightContur);
-  }
+  auto [outline, leaders] = MakeRoomSets(plot, *this, g.RoomOutline, plot.GapRay.LeftContur, plot.GapRay.RightContur);
 
   const TXYZ O1 = Qa[3];
   const TXYZ O2 = Qb[2];
   const TXYZ K1 = Plus(O1, -(s.dP + s.dLst), 0);
   const TXYZ K2 = Plus(O2, -(s.dP + s.dLst), 0);
   const TXYZ I1 = Plus(O1, -s.dLst, 0);
-  outline.AddLine({O1, K1});
-  outline.AddLine({O2, K2});
-  outline.AddLine({K2, K1});
-  for (const TXYZ& p : {I1, K1, O1}) leaders.AddLine({p, Plus(p, 0, -2.5)});
+  outline->AddLine({O1, K1});
+  outline->AddLine({O2, K2});
+  outline->AddLine({K2, K1});
+  for (const TXYZ& p : {I1, K1, O1}) leaders->AddLine({p, Plus(p, 0, -2.5)});
   MakeDimension(plot, this, Plus(K1, 0, -2.2), Plus(I1, 0, -2.2), 0, "dп = " + Value("0.00", s.dP), 0.5, 1, 0.01);
   auto& wallThickness = MakeDimension(plot, this, Plus(O1, 0, -2.2), Plus(O1, 1, -2.2), 2,
                                       "Δст = " + Value("0.00", s.dLst), 0.5, 0, 0.01);
   wallThickness.Position = Plus(O1, 1, -2.2);
   wallThickness.RotAngle = 0;
-  leaders.AddLine({s.BegPnt, TXYZ{s.BegPnt.x, O1.y - 1.5, 0}});
+  leaders->AddLine({s.BegPnt, TXYZ{s.BegPnt.x, O1.y - 1.5, 0}});
   MakeDimension(plot, this, TXYZ{s.BegPnt.x, O1.y - 1.2, 0}, TXYZ{I1.x, O1.y - 1.2, 0}, 0,
                 "Lt = " + Value("0.00", s.Lt), 0.5, 1, 0.01);
-  leaders.AddLine({K1, Plus(K1, -1.5, 0)});
-  leaders.AddLine({K2, Plus(K2, -1.5, 0)});
+  leaders->AddLine({K1, Plus(K1, -1.5, 0)});
+  leaders->AddLine({K2, Plus(K2, -1.5, 0)});
   MakeDimension(plot, this, Plus(K1, -1, 0), Plus(K2, -1, 0), 0, "Ап = " + Value("0.00", s.dW), 0.6, 1, 0.01);
 
   const TXYZ N = Plus(K2, 1.5, 2.25);
@@ -392,8 +402,8 @@ void TMainDrawingSector::FillPlan() {
   north.LineRotAngle = plot.RotAngByZ + 90;
   north.TextAlign = 0;
 
-  leaders.AddLine({g.W0, Plus(g.W0, 2.5, 0)});
-  leaders.AddLine({g.W1, Plus(g.W1, 2.5, 0)});
+  leaders->AddLine({g.W0, Plus(g.W0, 2.5, 0)});
+  leaders->AddLine({g.W1, Plus(g.W1, 2.5, 0)});
   MakeDimension(plot, this, Plus(g.W0, 2, 0), Plus(g.W1, 2, 0), 0, "bо = " + Value("0.00", s.b0), 0.6, 1, 0.01);
 }
 
@@ -411,39 +421,29 @@ void TMainDrawingSector::FillSection() {
   wall.BrushStyle = kDiagonalCrossHatch;
   wall.isPlane = true;
 
-  auto& outline = MakeLineSet(plot, this, "Контур помещения", 0, kSolid, 0.5);
-  auto& real = MakeLineSet(plot, this, "Реальный контур помещения", 0, kDotted, 0.5);
-  real.visible = false;
-  real.AddLine(g.RoomOutline);
-  auto& leaders = MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.2);
-  const TGapRays& rays = plot.GapRay;
-  if (!rays.LeftContur.empty() || !rays.RightContur.empty() || !rays.UpContur.empty() || !rays.DownContur.empty()) {
-    auto& loggia = MakeLineSet(plot, this, "Лоджия", 0, kSolid, 0.7);
-    loggia.AddLine(rays.UpContur);
-    loggia.AddLine(rays.DownContur);
-  }
+  auto [outline, leaders] = MakeRoomSets(plot, *this, g.RoomOutline, plot.GapRay.UpContur, plot.GapRay.DownContur);
 
   const TXYZ F0 = Qa[0];
   const TXYZ F1 = Qc[1];
   const TXYZ K1 = Plus(F0, -s.dP, 0);
   const TXYZ K2 = Plus(F1, -s.dP, 0);
   const double xo = F0.x + s.dLst;
-  outline.AddLine({F0, K1});
-  outline.AddLine({F1, K2});
-  outline.AddLine({K2, K1});
-  leaders.AddLine({F0, Plus(F0, 0, -1.5)});
-  leaders.AddLine({K1, Plus(K1, -1.5, 0)});
-  leaders.AddLine({K2, Plus(K2, -1.5, 0)});
+  outline->AddLine({F0, K1});
+  outline->AddLine({F1, K2});
+  outline->AddLine({K2, K1});
+  leaders->AddLine({F0, Plus(F0, 0, -1.5)});
+  leaders->AddLine({K1, Plus(K1, -1.5, 0)});
+  leaders->AddLine({K2, Plus(K2, -1.5, 0)});
   MakeDimension(plot, this, Plus(K1, -1, 0), Plus(K2, -1, 0), 0, "h = " + Value("0.00", s.Hpom), 0.5, 1, 0.01);
-  for (double y : {F0.y, F0.y + s.Hpod, F0.y + s.Hpod + s.Hwnd}) leaders.AddLine({TXYZ{xo, y, 0}, TXYZ{xo + 2.5, y, 0}});
+  for (double y : {F0.y, F0.y + s.Hpod, F0.y + s.Hpod + s.Hwnd}) leaders->AddLine({TXYZ{xo, y, 0}, TXYZ{xo + 2.5, y, 0}});
   MakeDimension(plot, this, TXYZ{xo + 2, F0.y + s.Hpod, 0}, TXYZ{xo + 2, F0.y + s.Hpod + s.Hwnd, 0}, 0,
                 "hо = " + Value("0.00", s.Hwnd), 0.5, 1, 0.01);
   MakeDimension(plot, this, TXYZ{xo + 2, F0.y, 0}, TXYZ{xo + 2, F0.y + s.Hpod, 0}, 0,
                 "hпд.= " + Value("0.00", s.Hpod), 0.5, 1, 0.01);
-  leaders.AddLine({s.BegPnt, TXYZ{s.BegPnt.x, F0.y - 1.5, 0}});
+  leaders->AddLine({s.BegPnt, TXYZ{s.BegPnt.x, F0.y - 1.5, 0}});
   MakeDimension(plot, this, TXYZ{s.BegPnt.x, F0.y - 1.2, 0}, TXYZ{F0.x, F0.y - 1.2, 0}, 0,
                 "Lt = " + Value("0.00", s.Lt), 0.5, 1, 0.01);
-  leaders.AddLine({TXYZ{xo, F0.y, 0}, TXYZ{xo, F0.y - 1.5, 0}});
+  leaders->AddLine({TXYZ{xo, F0.y, 0}, TXYZ{xo, F0.y - 1.5, 0}});
   MakeDimension(plot, this, TXYZ{xo, F0.y - 1.2, 0}, TXYZ{xo + 1, F0.y - 1.2, 0}, 2, "Δст = " + Value("0.00", s.dLst),
                 0.5, 3, 0.01);
 }

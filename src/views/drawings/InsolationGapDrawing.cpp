@@ -116,6 +116,17 @@ class TBuilder {
     return arrow;
   }
 
+ // The window block B and the rebate Q before the outer face x, and both together, on the line y.
+  void BlockDimensions(double x, double y, double B, double Q) {
+    const double q = x - Q;
+    Dimension3(At(q - B - 0.5, y), At(q - B, y), At(q, y), 1, At(q - B, y), "Δоб = " + Metres(B), kNoCap, kTickCap,
+               kTickCap);
+    Dimension3(At(q, y), At(x, y), At(x + 0.5, y), 3, At(x + 0.5, y), "dч. = " + Metres(Q), kTickCap, kTickCap,
+               kNoCap);
+    Dimension3(At(q - B, y - 0.4), At(x, y - 0.4), At(x + 0.5, y - 0.4), 3, At(x + 0.5, y - 0.4),
+               "dпр. = " + Metres(B + Q), kTickCap, kTickCap, kNoCap);
+  }
+
  private:
   static void Style(TGPDrawingTextArrow& arrow) {
     arrow.SizeInMeters = true;
@@ -278,13 +289,7 @@ void TInsolationGapDrawing::FillData() {
     planLeaders.AddLine({At(R0.x - Q - B, L0.y), At(R0.x - Q - B, R2.y - 1)});
     if (loggia) planLeaders.AddLine({BL, BR});
     const double d = R2.y - 0.5;
-    const double q = R0.x - Q;
-    make.Dimension3(At(q - B - 0.5, d), At(q - B, d), At(q, d), 1, At(q - B, d), "Δоб = " + Metres(B), kNoCap,
-                    kTickCap, kTickCap);
-    make.Dimension3(At(q, d), At(R0.x, d), At(R0.x + 0.5, d), 3, At(R0.x + 0.5, d), "dч. = " + Metres(Q), kTickCap,
-                    kTickCap, kNoCap);
-    make.Dimension3(At(q - B, d - 0.4), At(R0.x, d - 0.4), At(R0.x + 0.5, d - 0.4), 3, At(R0.x + 0.5, d - 0.4),
-                    "dпр. = " + Metres(B + Q), kTickCap, kTickCap, kNoCap);
+    make.BlockDimensions(R0.x, d, B, Q);
     make.Dimension(At(R1.x - 1, R1.y), At(L0.x - 1, L0.y), "Bo = " + Metres(gap->GapWidth), kTickCap, kTickCap);
     if (loggia) {
       make.Dimension3(At(L2.x, BL.y - 0.4), At(BL.x, BL.y - 0.4), At(BL.x + 0.2, BL.y - 0.4), 3,
@@ -303,13 +308,7 @@ void TInsolationGapDrawing::FillData() {
     cutLeaders.AddLine({At(T1.x - Q - B, T1.y), At(T1.x - Q - B, y0 - 1)});
     if (loggia || balcony) cutLeaders.AddLine({BU, At(BU.x, y0)});
     const double e = y0 - 0.5;
-    const double r = T1.x - Q;
-    make.Dimension3(At(r - B - 0.5, e), At(r - B, e), At(r, e), 1, At(r - B, e), "Δоб = " + Metres(B), kNoCap,
-                    kTickCap, kTickCap);
-    make.Dimension3(At(r, e), At(T1.x, e), At(T1.x + 0.5, e), 3, At(T1.x + 0.5, e), "dч. = " + Metres(Q), kTickCap,
-                    kTickCap, kNoCap);
-    make.Dimension3(At(r - B, e - 0.4), At(T1.x, e - 0.4), At(T1.x + 0.5, e - 0.4), 3, At(T1.x + 0.5, e - 0.4),
-                    "dпр. = " + Metres(B + Q), kTickCap, kTickCap, kNoCap);
+    make.BlockDimensions(T1.x, e, B, Q);
     make.Dimension(At(K3.x - 0.7, K3.y), At(T0.x - 0.7, T0.y), "ho = " + Metres(gap->GapHeight), kTickCap, kTickCap);
     make.Dimension(At(K0.x - 0.7, K0.y), At(K3.x - 0.7, K3.y), "hпд. = " + Metres(gap->ZShift), kTickCap, kTickCap)
         .CanMove = true;

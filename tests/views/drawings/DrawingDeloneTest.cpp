@@ -11,6 +11,7 @@
 #include "views/drawings/DrawingUnderlays.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RecordedSheet.h"
+#include "views/drawings/SheetView.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -305,6 +306,27 @@ TEST(FillDeloneScene, DrawsTheFieldInItsPlaneAndLeavesItsOwnTrianglesInTheWorld)
   EXPECT_EQ(dynamic_cast<const TDrawingDelone&>(*plot.Items[0]).DeloneRec.TagObject, nullptr);
   plot.FillWorldObjects();
   EXPECT_EQ(plot.Items.size(), 3u);
+  EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygon).empty());
+}
+
+TEST(FillDeloneScene, AFieldTheWorldDeletesLeavesTheSheetsPictureAsItWas) {
+  SchemeScope scheme;
+  TWorld world;
+  world.DeloneList.push_back(OneTriangleField({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}));
+  TDelone* field = world.DeloneList[0].get();
+  field->BoundBox2D = {TXYZ{0, 0, 0}, TXYZ{10, 10, 0}};
+  TGDIPPlot plot;
+  plot.Init(96, field);
+  plot.ParentWorld = &world;
+  plot.PlotType = 1;
+  plot.SetPageWidth(800, 96);
+  plot.FillWorldObjects();
+  sheet_tests::TSheetView view(world, plot);
+  ASSERT_TRUE(world.DeleteDelone(field));
+  EXPECT_EQ(plot.ParentDelone, nullptr);
+  EXPECT_EQ(dynamic_cast<const TDrawingDelone&>(*plot.Items[0]).DeloneRec.TagObject, nullptr);
+  plot.FillWorldObjects();
+  EXPECT_EQ(plot.Items[0]->Name, "Поле 1");
   EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygon).empty());
 }
 

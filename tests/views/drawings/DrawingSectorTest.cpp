@@ -13,8 +13,8 @@
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
 #include "views/drawings/RecordedSheet.h"
+#include "views/drawings/SheetView.h"
 #include "views/drawings/SheetJson.h"
-#include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {
@@ -344,14 +344,7 @@ TEST(DaylightSectors, ArrowUnderPointFindsDimensionTextsOnly) {
   EXPECT_EQ(sky.ArrowUnderPoint(TXYZ{2, -3, 0.8}), nullptr);
 }
 
-class TSheetView : public worldtest::RecordingMirror {
- public:
-  TSheetView(TWorld& world, TGDIPPlot& plot) : RecordingMirror(world, false), plot_(plot) {}
-  void ObjectDeleted(const TWorldBasis* obj) noexcept override { plot_.ForgetObject(obj); }
-
- private:
-  TGDIPPlot& plot_;
-};
+using sheet_tests::TSheetView;
 
 TEST(DaylightSketchFill, KeepsItsPictureWhenTheWorldDeletesTheWindow) {
   TWindowSketch sketch;

@@ -9,6 +9,7 @@
 #include "support/TestPaths.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RecordedSheet.h"
+#include "views/drawings/SheetView.h"
 #include "world/Architect.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
@@ -103,6 +104,19 @@ TEST(FillBodies, LeavesNoSetForReliefHiddenOrOutsideBodiesOnly) {
   plan.AddBody(kBodyPorosity, 10, 10);
   plan.plot->FillBodies();
   EXPECT_TRUE(plan.plot->Items.empty());
+}
+
+TEST(FillBodies, ABodyTheWorldDeletesLeavesItsOutlineWithoutItsSource) {
+  TPlan plan;
+  TBody& gone = plan.AddBody(kBodyBuilding, 10, 10);
+  plan.AddBody(kBodyBuilding, 30, 10);
+  plan.plot->FillBodies();
+  sheet_tests::TSheetView view(plan.world, *plan.plot);
+  ASSERT_TRUE(plan.world.DeleteBody(&gone));
+  const auto* houses = SetNamed(*plan.plot, "Здания");
+  ASSERT_NE(houses, nullptr);
+  EXPECT_EQ(houses->Polygons[0].TagObject, nullptr);
+  EXPECT_NE(houses->Polygons[1].TagObject, nullptr);
 }
 
 TEST(PolygonsSetDraw, PenWidthInMillimetresFollowsTheResolution) {

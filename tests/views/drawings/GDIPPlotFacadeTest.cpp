@@ -8,8 +8,8 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingMicrof.h"
 #include "views/drawings/RecordedSheet.h"
+#include "views/drawings/SheetView.h"
 #include "world/Architect.h"
-#include "world/WorldTestSupport.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -128,14 +128,7 @@ TEST(FacadeSheetFill, SubgroupsComeToTheTopWhenTheGroupHasNoPointsOfItsOwn) {
   EXPECT_EQ(Names(plot->Items), (std::vector<std::string>{"Фасад", "Этаж 1", "Этаж 2"}));
 }
 
-class TSheetView : public worldtest::RecordingMirror {
- public:
-  TSheetView(TWorld& world, TGDIPPlot& plot) : RecordingMirror(world, false), plot_(plot) {}
-  void ObjectDeleted(const TWorldBasis* obj) noexcept override { plot_.ForgetObject(obj); }
-
- private:
-  TGDIPPlot& plot_;
-};
+using sheet_tests::TSheetView;
 
 TEST(FacadeSheetFill, KeepsItsItemsWhenTheWorldDeletesTheGroup) {
   TFacade facade;

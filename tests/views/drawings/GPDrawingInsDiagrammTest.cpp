@@ -7,8 +7,8 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/RecordedSheet.h"
+#include "views/drawings/SheetView.h"
 #include "world/Architect.h"
-#include "world/WorldTestSupport.h"
 
 namespace {
 
@@ -216,14 +216,7 @@ TEST(FillInsolation, GroupOfTheVisibleDiagramsAndNoneWithoutDiagrams) {
   EXPECT_EQ(item.Childs.size(), 2u);
 }
 
-class TSheetView : public worldtest::RecordingMirror {
- public:
-  TSheetView(TWorld& world, TGDIPPlot& plot) : RecordingMirror(world, false), plot_(plot) {}
-  void ObjectDeleted(const TWorldBasis* obj) noexcept override { plot_.ForgetObject(obj); }
-
- private:
-  TGDIPPlot& plot_;
-};
+using sheet_tests::TSheetView;
 
 TEST(FillInsolation, ADeletedDiagramLeavesItsItemWithoutRays) {
   TInsolationPlan plan;

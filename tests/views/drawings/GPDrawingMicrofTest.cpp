@@ -8,10 +8,10 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundValues.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/SheetView.h"
 #include "views/drawings/SheetJson.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 #include "world/Architect.h"
-#include "world/WorldTestSupport.h"
 
 namespace {
 
@@ -313,15 +313,7 @@ TEST(PlanPoints, NoneOnTheSheetGiveAnEmptyGroupAndNoPointsNoGroup) {
   EXPECT_NE(plot.GetItemByName("Рамка"), nullptr);
 }
 
-// A view of the world that passes the world's deletions on to its sheet, as the sheet editor does.
-class TSheetView : public worldtest::RecordingMirror {
- public:
-  TSheetView(TWorld& world, TGDIPPlot& plot) : RecordingMirror(world, false), plot_(plot) {}
-  void ObjectDeleted(const TWorldBasis* obj) noexcept override { plot_.ForgetObject(obj); }
-
- private:
-  TGDIPPlot& plot_;
-};
+using sheet_tests::TSheetView;
 
 TEST(PlanPoints, ADeletedPointLeavesItsSymbolWhichThenDrawsNothing) {
   TPlanWithPoint plan(TXYZ{50, 25, 0});

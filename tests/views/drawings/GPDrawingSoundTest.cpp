@@ -7,10 +7,10 @@
 #include "noise/model/SoundObj.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RecordedSheet.h"
+#include "views/drawings/SheetView.h"
 #include "world/Architect.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
-#include "world/WorldTestSupport.h"
 
 namespace {
 
@@ -239,14 +239,7 @@ TEST(PlanSoundsGroup, UpdateChildsLeavesValueIndexAndJsonRoundTrips) {
   EXPECT_THROW(copy.FromJSONString("[1]", false), std::exception);
 }
 
-class TSheetView : public worldtest::RecordingMirror {
- public:
-  TSheetView(TWorld& world, TGDIPPlot& plot) : RecordingMirror(world, false), plot_(plot) {}
-  void ObjectDeleted(const TWorldBasis* obj) noexcept override { plot_.ForgetObject(obj); }
-
- private:
-  TGDIPPlot& plot_;
-};
+using sheet_tests::TSheetView;
 
 TEST(SoundSymbolDraw, ADeletedSourceLeavesTheSymbolDrawingNothing) {
   TSourcesPlan plan;

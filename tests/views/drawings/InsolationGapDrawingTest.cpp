@@ -13,7 +13,6 @@
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
 #include "views/drawings/RecordedSheet.h"
-#include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {
