@@ -48,7 +48,7 @@ void TProxyProperties::AddNetToProxy(TCoordNet* Obj) {
     auto name = AddRow(nullptr, ppkText, pptString, "Название");
     name->Bind(Obj->Name);
     name->ReadOnly = mainGrid;
-    if (host != nullptr) name->Action = &host->ReFillGuide();
+    if (host != nullptr) name->Action = host->ReFillGuide();
     auto angle = AddRow(nullptr, ppkFloat, pptFloat, "Угол поворота,°");
     angle->Bind(Obj->NetAngle);
     angle->ReadOnly = mainGrid;

@@ -10,9 +10,9 @@ class IGuideHost {
   virtual ~IGuideHost() = default;
   // Repaints every 3D scene window of the tree's current world.
   virtual void DrawWorlds() = 0;
-  // The actions the sheets attach to rows.
-  virtual IProxyAction& ReFillGuide() = 0;
-  virtual IProxyAction& RepaintBody() = 0;
-  virtual IProxyAction& SelectIsolation() = 0;
-  virtual IProxyAction& SelectAbsorption() = 0;
+  // The actions the sheets attach to rows; null while the window cannot offer one.
+  virtual IProxyAction* ReFillGuide() = 0;
+  virtual IProxyAction* RepaintBody() = 0;
+  virtual IProxyAction* SelectIsolation() = 0;
+  virtual IProxyAction* SelectAbsorption() = 0;
 };

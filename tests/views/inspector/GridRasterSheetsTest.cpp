@@ -30,10 +30,10 @@ class FakeGuideHost : public IGuideHost {
       : refill(log, "ReFillGuide"), repaint(log, "RepaintBody"), isolation(log, "SelectIsolation"),
         absorption(log, "SelectAbsorption") {}
   void DrawWorlds() override { ++drawWorlds; }
-  IProxyAction& ReFillGuide() override { return refill; }
-  IProxyAction& RepaintBody() override { return repaint; }
-  IProxyAction& SelectIsolation() override { return isolation; }
-  IProxyAction& SelectAbsorption() override { return absorption; }
+  IProxyAction* ReFillGuide() override { return &refill; }
+  IProxyAction* RepaintBody() override { return &repaint; }
+  IProxyAction* SelectIsolation() override { return &isolation; }
+  IProxyAction* SelectAbsorption() override { return &absorption; }
   int drawWorlds = 0;
   FakeAction refill, repaint, isolation, absorption;
 };
