@@ -1,0 +1,94 @@
+#pragma once
+// The object tree window "Указатель": the tree of the active world's objects, the inspector of
+// the selected one, the tool buttons and the pages. A thin view of TGuideTree: clicks, keys and
+// drops on the tree go to the model, and the widgets show the model again after each.
+
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "views/inspector/GuideTree.h"
+#include "views/inspector/ProxyProperties.h"
+
+class QTabWidget;
+class QToolButton;
+class ValueListEditor;
+class TGuideForm;
+
+// The tree widget: it reports clicks (on a node and on the state icon), keys and drops.
+class GuideTreeView : public QTreeWidget {
+ public:
+  // The format of a drag of the tree's selected node; drops of anything else are refused.
+  static constexpr const char* kNodeMime = "application/x-hushgrove-guide-node";
+
+  explicit GuideTreeView(TGuideForm& form);
+  // The node of an item, the item of a node.
+  TGuideNode* NodeOf(const QTreeWidgetItem* item) const;
+  QTreeWidgetItem* ItemOf(const TGuideNode* node) const;
+  // The rectangle of an item's state icon in viewport coordinates (empty without one).
+  QRect StateIconRect(const QTreeWidgetItem* item) const;
+  void Rebuild(const TGuideTree& model);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+
+ private:
+  TGuideForm& form_;
+  std::unordered_map<const TGuideNode*, QTreeWidgetItem*> items_;
+  bool pressedOnState_ = false;
+};
+
+class TGuideForm : public QWidget {
+ public:
+  // A tool window of the main window (or a free window without one).
+  explicit TGuideForm(QWidget* mainWindow = nullptr, int guideWidth = 300, int guideColWidth = 130);
+  ~TGuideForm() override;
+
+  TGuideTree& Model() { return *model_; }
+  TProxyProperties& ItemsList() { return itemsList_; }
+  GuideTreeView* TreeView1() const { return tree_; }
+  ValueListEditor* ValueListEditor1() const { return editor_; }
+  QTabWidget* PageControl1() const { return pages_; }
+  QTabWidget* PageControl2() const { return sheetPages_; }
+  QToolButton* RefreshButton() const { return refresh_; }
+  QToolButton* PreviousButton() const { return previous_; }
+  QToolButton* NextButton() const { return next_; }
+  // Whether the pages "Вершины" and "Рёбра" are offered.
+  bool BodyPagesVisible() const;
+
+  // The main window's help contents, run by F1.
+  std::function<void()> HelpContents;
+
+  // Places the window under the main window: left edge at its left edge, top at its height
+  // plus 4, GuideWidth wide, down to 50 pixels above the screen's bottom.
+  void PlaceUnder(const QRect& mainFrame, int guideWidth);
+
+  // Shows the model again: the tree after a refill, the selection, captions, pages, buttons.
+  void ShowTree();
+  void ShowSelection();
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  TProxyProperties itemsList_;
+  std::unique_ptr<TGuideTree> model_;
+  QTabWidget* pages_ = nullptr;
+  QTabWidget* sheetPages_ = nullptr;
+  QWidget* vertsPage_ = nullptr;
+  QWidget* edgesPage_ = nullptr;
+  GuideTreeView* tree_ = nullptr;
+  ValueListEditor* editor_ = nullptr;
+  QToolButton* refresh_ = nullptr;
+  QToolButton* previous_ = nullptr;
+  QToolButton* next_ = nullptr;
+};

@@ -1,0 +1,196 @@
+// The object tree window on the sample district, driven with clicks and keys on the tree and the
+// inspector. Set HG_GRAB_DIR to keep a picture of the window.
+
+#include "views/inspector/GuideForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "noise/model/ReferenceLists.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/MainWindowServices.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/TestPaths.h"
+#include "views/inspector/ValueListEditor.h"
+#include "world/Architect.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+class GuideFormTest : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Connect(CopyShipped()));
+    ASSERT_TRUE(InitNoiseTables());
+    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<platform::RecordingMainWindow>());
+    userInteraction =
+        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
+    world = std::make_unique<TWorld>();
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = world.get();
+    ASSERT_EQ(reader.LoadWorldFromXML((testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
+              TWorldReadStatus::Ok);
+    world->LastSelected = nullptr;
+    scene = std::make_unique<worldtest::RecordingMirror>(*world, true);
+    form = std::make_unique<TGuideForm>(nullptr, 360, 130);
+    form->resize(360, 800);
+    form->Model().CurWorld = world.get();
+    form->Model().FillGuide(scene.get());
+    form->show();
+  }
+  void TearDown() override {
+    form.reset();
+    scene.reset();
+    world.reset();
+  }
+
+  QTreeWidgetItem* Item(const std::function<bool(const TGuideNode&)>& match) const {
+    for (TGuideNode* node : form->Model().AllNodes())
+      if (match(*node)) return form->TreeView1()->ItemOf(node);
+    return nullptr;
+  }
+  QTreeWidgetItem* ItemCaptioned(const std::string& prefix) const {
+    return Item([&](const TGuideNode& n) { return n.Caption.rfind(prefix, 0) == 0; });
+  }
+  // Clicks on an item's caption, as a person does, with or without Ctrl.
+  void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(item, nullptr);
+    GuideTreeView* tree = form->TreeView1();
+    tree->scrollToItem(item);
+    const QRect rect = tree->visualItemRect(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+  }
+  TGuideNode* NodeOf(QTreeWidgetItem* item) const { return form->TreeView1()->NodeOf(item); }
+  void Grab(const QString& name) {
+    const char* dir = std::getenv("HG_GRAB_DIR");
+    if (dir == nullptr) return;
+    form->grab();
+    QApplication::processEvents();
+    form->grab().save(QString::fromUtf8(dir) + "/" + name);
+  }
+
+  std::unique_ptr<platform::ScopedMainWindowServices> services;
+  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  std::unique_ptr<TWorld> world;
+  std::unique_ptr<worldtest::RecordingMirror> scene;
+  std::unique_ptr<TGuideForm> form;
+};
+
+TEST_F(GuideFormTest, TheDistrictFillsTheTreeUnderItsFolders) {
+  GuideTreeView* tree = form->TreeView1();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0), "Проект");
+  EXPECT_TRUE(root->isExpanded());
+  const std::size_t sounds = world->SoundCommander->Sounds.size();
+  ASSERT_GT(sounds, 0u);
+  QTreeWidgetItem* soundsFolder = ItemCaptioned("Источники шума (" + std::to_string(sounds) + ")");
+  ASSERT_NE(soundsFolder, nullptr);
+  EXPECT_EQ(soundsFolder->parent()->text(0), "Акустика");
+  EXPECT_NE(ItemCaptioned("Строения ("), nullptr);
+  EXPECT_NE(ItemCaptioned("Расчётные точки ("), nullptr);
+  EXPECT_NE(ItemCaptioned("Поля ("), nullptr);
+  EXPECT_EQ(form->windowTitle(), "Указатель");
+  EXPECT_EQ(form->PageControl1()->tabText(0), "Объекты");
+  EXPECT_EQ(form->PageControl1()->tabText(1), "Топооснова");
+  EXPECT_EQ(form->ValueListEditor1()->horizontalHeaderItem(0)->text(), "Наименование");
+  EXPECT_EQ(form->ValueListEditor1()->columnWidth(0), 130);
+  Grab("guide-form.png");
+}
+
+TEST_F(GuideFormTest, ClicksShowSheetsAndCtrlSelectsTwoNodes) {
+  ASSERT_FALSE(world->Nets.empty());
+  QTreeWidgetItem* grid = Item([&](const TGuideNode& n) { return n.Object == world->Nets.front().get(); });
+  Click(grid);
+  ValueListEditor* editor = form->ValueListEditor1();
+  ASSERT_GT(editor->RowCount(), 0);
+  EXPECT_EQ(editor->CellText(0, 0), "Название");
+  EXPECT_EQ(editor->CellText(1, 0), world->Nets.front()->Name);
+  EXPECT_FALSE(form->BodyPagesVisible());
+
+  QTreeWidgetItem* first = Item([](const TGuideNode& n) { return dynamic_cast<TBody*>(n.Object) != nullptr; });
+  Click(first);
+  EXPECT_TRUE(form->BodyPagesVisible());
+  EXPECT_EQ(form->PageControl2()->tabText(1), "Вершины");
+  EXPECT_EQ(form->PageControl2()->tabText(2), "Рёбра");
+  QTreeWidgetItem* second = Item([&](const TGuideNode& n) {
+    return dynamic_cast<TBody*>(n.Object) != nullptr && n.Object != NodeOf(first)->Object;
+  });
+  Click(second, Qt::ControlModifier);
+  EXPECT_TRUE(NodeOf(first)->Selected);
+  EXPECT_TRUE(NodeOf(second)->Selected);
+  EXPECT_TRUE(NodeOf(first)->Object->Selected && NodeOf(second)->Object->Selected);
+  Click(grid);
+  EXPECT_FALSE(form->BodyPagesVisible());
+  EXPECT_FALSE(NodeOf(Item([&](const TGuideNode& n) { return n.Object == NodeOf(second)->Object; }))->Selected);
+}
+
+TEST_F(GuideFormTest, DroppedSourceMovesIntoTheGroupAndTheStateIconHidesABody) {
+  TSoundsGroup* root = world->SoundCommander->SoundsGroups.front();
+  TSoundsGroup* target = root->NewChildGroup("Перенесённые");
+  form->Model().FillGuide(scene.get());
+  QTreeWidgetItem* source = Item([](const TGuideNode& n) {
+    return dynamic_cast<TSoundObj*>(n.Object) != nullptr && dynamic_cast<TSoundsGroup*>(n.Parent->Object) != nullptr;
+  });
+  ASSERT_NE(source, nullptr);
+  TSoundObj* snd = static_cast<TSoundObj*>(NodeOf(source)->Object);
+  Click(source);
+  QTreeWidgetItem* group = ItemCaptioned("Перенесённые");
+  ASSERT_NE(group, nullptr);
+  GuideTreeView* tree = form->TreeView1();
+  tree->scrollToItem(group);
+  QMimeData mime;
+  mime.setData(GuideTreeView::kNodeMime, QByteArray());
+  const QPoint at = tree->visualItemRect(group).center();
+  ASSERT_EQ(form->Model().SelectedNode(), NodeOf(source));
+  ASSERT_EQ(NodeOf(tree->itemAt(at)), NodeOf(group));
+  // The drag enters the tree, moves over the group and is dropped there.
+  QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &move);
+  EXPECT_TRUE(move.isAccepted()) << "a group takes a source";
+  QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree->viewport(), &drop);
+  EXPECT_EQ(snd->GetSoundsGroup(), target);
+  QTreeWidgetItem* moved = ItemCaptioned("Перенесённые");
+  ASSERT_NE(moved, nullptr);
+  ASSERT_EQ(moved->childCount(), 1) << "the refilled tree shows it there";
+  EXPECT_EQ(moved->child(0)->text(0).toStdString(), snd->Name);
+
+  QTreeWidgetItem* bodyItem = Item([](const TGuideNode& n) {
+    auto* body = dynamic_cast<TBody*>(n.Object);
+    return body != nullptr && body->BodyTip == kBodyBuilding;
+  });
+  ASSERT_NE(bodyItem, nullptr);
+  TBody* body = static_cast<TBody*>(NodeOf(bodyItem)->Object);
+  ASSERT_TRUE(body->Visible);
+  Click(bodyItem);
+  const QRect state = tree->StateIconRect(bodyItem);
+  ASSERT_FALSE(state.isEmpty());
+  const QImage before = bodyItem->icon(0).pixmap(32, 16).toImage();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, state.center());
+  EXPECT_FALSE(body->Visible);
+  QTreeWidgetItem* after = Item([&](const TGuideNode& n) { return n.Object == body; });
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(NodeOf(after)->StateImage, guideimages::kStateHidden);
+  EXPECT_NE(after->icon(0).pixmap(32, 16).toImage(), before) << "the state icon changed";
+  Grab("guide-form-hidden.png");
+}
+
+}  // namespace
