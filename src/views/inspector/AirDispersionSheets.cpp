@@ -142,7 +142,7 @@ void AddONDManagerToGuideProxy(TProxyProperties& engine, TWorld* world, TONDMana
                       auto calc = engine.AddRow(nullptr, ppkDialog, pptString, "Рассчитать все точки");
                       calc->ReadOnly = true;
                       calc->BtnProc = [Obj] { Obj->CalcAllPoints(); };
-                      if (engine.GuideHost != nullptr) calc->Action = &engine.GuideHost->ReFillGuide();
+                      if (engine.GuideHost != nullptr) calc->Action = engine.GuideHost->ReFillGuide();
                       const auto add = [&engine, Obj](TProxyItem* parent, TPPKind kind, const char* caption,
                                                       const char* property) {
                         engine.AddRow(parent, kind, pptProperty, caption)->BindProperty(*Obj, property);
@@ -163,7 +163,7 @@ void AddONDCalcPointToGuideProxy(TProxyProperties& engine, TWorld* world, TONDCa
                     {world, {Obj}}, [&engine, Obj] {
                       engine.AddRow(nullptr, ppkText, pptProperty, "Название")->BindProperty(*Obj, "Name");
                       // Moving the point recalculates it, then the tree shows its new values.
-                      IProxyAction* refill = engine.GuideHost != nullptr ? &engine.GuideHost->ReFillGuide() : nullptr;
+                      IProxyAction* refill = engine.GuideHost != nullptr ? engine.GuideHost->ReFillGuide() : nullptr;
                       const std::pair<const char*, double*> axes[] = {
                           {"X", &Obj->Position.x}, {"Y", &Obj->Position.y}, {"Z", &Obj->Position.z}};
                       for (const auto& [caption, value] : axes) {

@@ -20,10 +20,10 @@ class RefillHost : public IGuideHost {
  public:
   explicit RefillHost(inspectortest::Log& log) : refill(log, "ReFillGuide"), other(log, "other") {}
   void DrawWorlds() override { ++drawWorlds; }
-  IProxyAction& ReFillGuide() override { return refill; }
-  IProxyAction& RepaintBody() override { return other; }
-  IProxyAction& SelectIsolation() override { return other; }
-  IProxyAction& SelectAbsorption() override { return other; }
+  IProxyAction* ReFillGuide() override { return &refill; }
+  IProxyAction* RepaintBody() override { return &other; }
+  IProxyAction* SelectIsolation() override { return &other; }
+  IProxyAction* SelectAbsorption() override { return &other; }
   int drawWorlds = 0;
   inspectortest::FakeAction refill, other;
 };
