@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "views/inspector/ValueListEditor.h"
+#include "world/Architect.h"
 
 namespace {
 
@@ -404,3 +405,31 @@ void TGuideForm::keyReleaseEvent(QKeyEvent* event) {
   }
   QWidget::keyReleaseEvent(event);
 }
+
+// ---- What the scene windows use ------------------------------------------------------------------
+
+void TGuideForm::FillGuide(TMirrorWnd* sender) { model_->FillGuide(sender); }
+
+void TGuideForm::ExpandGuide(TMirrorWnd* sender) {
+  TWorld* world = model_->CurWorld;
+  if (world == nullptr || sender == nullptr) return;
+  TShiftState shift;
+  shift.Ctrl = QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+  model_->ExpandGuide(world->LastSelected, shift);
+  ShowSelection();
+}
+
+// The vertex and edge pages are filled by their owner once it is attached to the model.
+void TGuideForm::FillVerts() {
+  if (model_->FillVertsAndEdges) model_->FillVertsAndEdges();
+}
+
+void TGuideForm::FillEdges() {
+  if (model_->FillVertsAndEdges) model_->FillVertsAndEdges();
+}
+
+void TGuideForm::ReAddValuseList() { itemsList_.ReAddValuseList(); }
+
+void TGuideForm::DrawWorlds() { model_->DrawWorlds(); }
+
+bool TGuideForm::DXFPageActive() const { return pages_->currentIndex() == 1; }

@@ -11,6 +11,7 @@
 
 #include "views/inspector/GuideTree.h"
 #include "views/inspector/ProxyProperties.h"
+#include "views/scene/SceneShell.h"
 
 class QTabWidget;
 class QToolButton;
@@ -47,7 +48,7 @@ class GuideTreeView : public QTreeWidget {
   bool pressedOnState_ = false;
 };
 
-class TGuideForm : public QWidget {
+class TGuideForm : public QWidget, public ISceneGuide {
  public:
   // A tool window of the main window (or a free window without one).
   explicit TGuideForm(QWidget* mainWindow = nullptr, int guideWidth = 300, int guideColWidth = 130);
@@ -75,6 +76,19 @@ class TGuideForm : public QWidget {
   // Shows the model again: the tree after a refill, the selection, captions, pages, buttons.
   void ShowTree();
   void ShowSelection();
+
+  // ---- What the scene windows use of the tree window ----
+  void FillGuide(TMirrorWnd* sender) override;
+  void ExpandGuide(TMirrorWnd* sender) override;
+  void FillVerts() override;
+  void FillEdges() override;
+  void ReAddValuseList() override;
+  void DrawWorlds() override;
+  bool DXFPageActive() const override;
+  TMirrorWnd* SenderWnd() const override { return model_->SenderWnd; }
+  void SetSenderWnd(TMirrorWnd* sender) override { model_->SenderWnd = sender; }
+  int Top() const override { return frameGeometry().top(); }
+  int Width() const override { return frameGeometry().width(); }
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;

@@ -194,3 +194,27 @@ TEST_F(GuideFormTest, DroppedSourceMovesIntoTheGroupAndTheStateIconHidesABody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuideFormTest, ScenePicksReachTheTreeThroughTheSceneGuide) {
+  ISceneGuide& guide = *form;
+  TBody* body = nullptr;
+  for (TGuideNode* node : form->Model().AllNodes())
+    if ((body = dynamic_cast<TBody*>(node->Object)) != nullptr) break;
+  ASSERT_NE(body, nullptr);
+  world->AddToSelection(body, false, true);
+  guide.ExpandGuide(scene.get());
+  ASSERT_NE(form->Model().SelectedNode(), nullptr);
+  EXPECT_EQ(form->Model().SelectedNode()->Object, body);
+  EXPECT_TRUE(form->BodyPagesVisible());
+  EXPECT_EQ(guide.SenderWnd(), scene.get());
+  EXPECT_FALSE(guide.DXFPageActive());
+  form->PageControl1()->setCurrentIndex(1);
+  EXPECT_TRUE(guide.DXFPageActive());
+  const int repaints = scene->repaints;
+  guide.DrawWorlds();
+  EXPECT_EQ(scene->repaints, repaints + 1);
+}
+
+}  // namespace
