@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/Delone.h"
+#include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -486,6 +487,67 @@ TEST_F(GuideTreeTest, HistoryButtonsDisableThemselvesAtTheEnds) {
   EXPECT_TRUE(tree.PreviousEnabled);
   (void)a;
   (void)b;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideTreeTest, WindowSelectsItsChainAndTheManagerIsSelectedAlways) {
+  TBody* house = AddBody("Дом");
+  house->Floors.push_back(std::make_unique<TFloor>(house));
+  TFloor* floor = house->Floors[0].get();
+  floor->Rooms.push_back(std::make_unique<TRoom>(floor));
+  TRoom* room = floor->Rooms[0].get();
+  room->RoomWalls.push_back(std::make_unique<TRoomWall>(room));
+  TRoomWall* wall = room->RoomWalls[0].get();
+  wall->Gaps.push_back(std::make_unique<TGap>(wall));
+  TGap* window = wall->Gaps[0].get();
+  Fill();
+  tree.SelectNode(Node("Проём №1"));
+  EXPECT_EQ(tree.ShownClass, "TGap");
+  for (TWorldBasis* owner : std::vector<TWorldBasis*>{house, floor, room, wall, window})
+    EXPECT_TRUE(owner->Selected) << owner->ClassName();
+  EXPECT_EQ(world.LastSelected, window);
+
+  TGuideNode* manager = Node("Инсоляция");
+  ASSERT_NE(manager, nullptr);
+  tree.SelectNode(manager);
+  EXPECT_EQ(world.LastSelected, world.SolarManager.get());
+  world.ClearSelectionBuffer();
+  world.LastSelected = world.SolarManager.get();
+  tree.ShowProperties(world.SolarManager.get());
+  EXPECT_TRUE(world.SolarManager->Selected) << "selected even when it is the last selected";
+}
+
+TEST_F(GuideTreeTest, ValidatedEditLeavesAFieldCaptionedWithItsBareName) {
+  world.DeloneList.push_back(std::make_unique<TDelone>());
+  TDelone* field = world.DeloneList.back().get();
+  field->Name = "Карта";
+  field->ValuesNames = {"день", "ночь"};
+  world.DeloneGroups.front()->AddItemToGroup(field, false);
+  Fill();
+  tree.SelectNode(Node("Карта[день]"));
+  tree.Validate(1, 0, "Название", "Карта");
+  EXPECT_NE(Node("Карта"), nullptr);
+  EXPECT_EQ(Node("Карта[день]"), nullptr);
+}
+
+TEST_F(GuideTreeTest, DeleteOfTheOnlyChildKeepsWhatTheRefillSelected) {
+  TBody* lone = AddBody("один");
+  TBodiesGroup* houses = lone->GetBodiesGroup();
+  TBodiesGroup* block = houses->MakeNewSubGroup("Квартал");
+  block->AddBodyToGroup(lone, false);
+  Fill();
+  tree.DeleteSelected = [&] {
+    world.DeleteBody(lone);
+    tree.FillGuide(&scene);
+  };
+  tree.SelectNode(Node("один"));
+  tree.DeleteKey();
+  EXPECT_TRUE(block->Bodies.empty());
+  ASSERT_NE(tree.SelectedNode(), nullptr);
+  EXPECT_EQ(tree.SelectedNode(), tree.Roots.front().get()) << "the refill selected the project";
 }
 
 }  // namespace
