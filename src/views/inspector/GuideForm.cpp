@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "views/inspector/ValueListEditor.h"
+#include "views/scene/SceneView.h"
 #include "world/Architect.h"
 
 namespace {
@@ -408,7 +409,12 @@ void TGuideForm::keyReleaseEvent(QKeyEvent* event) {
 
 // ---- What the scene windows use ------------------------------------------------------------------
 
-void TGuideForm::FillGuide(TMirrorWnd* sender) { model_->FillGuide(sender); }
+void TGuideForm::FillGuide(TMirrorWnd* sender) {
+  // The tree shows the world of the scene window that asks.
+  if (auto* scene = dynamic_cast<TSceneViewForm*>(sender); scene != nullptr && scene->CurWorld != nullptr)
+    model_->CurWorld = scene->CurWorld;
+  model_->FillGuide(sender);
+}
 
 void TGuideForm::ExpandGuide(TMirrorWnd* sender) {
   TWorld* world = model_->CurWorld;

@@ -158,6 +158,35 @@ IProxyAction* TGuideTree::RepaintBody() { return repaintBodyAction_.get(); }
 
 TGuideTree::~TGuideTree() {
   if (ItemsList.GuideHost == this) ItemsList.GuideHost = nullptr;
+  if (listened_ != nullptr) listened_->RemovePurgeListener(this);
+}
+
+void TGuideTree::Listen(TWorld* world) {
+  if (world == listened_) return;
+  if (listened_ != nullptr) listened_->RemovePurgeListener(this);
+  listened_ = world;
+  if (world != nullptr) world->AddPurgeListener(this);
+}
+
+void TGuideTree::ObjectsPurged(const TFreedObjects& freed) {
+  for (TGuideNode* node : AllNodes())
+    if (node->Object != nullptr && freed.Has(node->Object)) {
+      node->Object = nullptr;
+      node->StateImage = guideimages::kNone;
+    }
+  if (ParentOfSelected != nullptr && freed.Has(ParentOfSelected)) ParentOfSelected = nullptr;
+}
+
+void TGuideTree::WorldClosing(const TWorld& world) {
+  if (&world != CurWorld && &world != listened_) return;
+  listened_ = nullptr;
+  ClearSelection();
+  Roots.clear();
+  CurWorld = nullptr;
+  SenderWnd = nullptr;
+  ParentOfSelected = nullptr;
+  BodyPagesShown = false;
+  if (OnRefilled) OnRefilled();
 }
 
 void TGuideTree::Guard(const char* what, const std::function<void()>& body) {
@@ -238,6 +267,7 @@ void TGuideTree::FillGuide(TMirrorWnd* wnd) {
   SenderWnd = wnd;
   ClearSelection();
   Roots.clear();
+  Listen(CurWorld);
   if (wnd != nullptr && wnd->IsSceneWindow() && CurWorld != nullptr) Guard("FillGuide", [this] { Fill(); });
   DontDispatch = false;
   if (selected_ != nullptr) RefreshUpDownButtons();

@@ -12,6 +12,7 @@
 
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/ProxyProperties.h"
+#include "world/PurgeListener.h"
 
 class TWorld;
 class TWorldBasis;
@@ -57,7 +58,9 @@ struct TGuideNode {
 // The caption colour of a node: sources draw silver when disabled, red with bad geometry.
 enum class TGuideCaptionColour { Normal, Silver, Red };
 
-class TGuideTree : public IGuideHost {
+// The tree listens to its world: objects the world frees leave their nodes (which then carry
+// nothing until the next fill), and a world that closes empties the tree.
+class TGuideTree : public IGuideHost, public IPurgeListener {
  public:
   explicit TGuideTree(TProxyProperties& inspector);
   ~TGuideTree() override;
@@ -114,6 +117,10 @@ class TGuideTree : public IGuideHost {
   bool PreviousEnabled = false;
   bool NextEnabled = false;
 
+  // ---- The world's purge path ----
+  void ObjectsPurged(const TFreedObjects& freed) override;
+  void WorldClosing(const TWorld& world) override;
+
   // ---- IGuideHost ----
   void DrawWorlds() override;
   IProxyAction* ReFillGuide() override;
@@ -168,6 +175,9 @@ class TGuideTree : public IGuideHost {
   bool MoveNodeBefore(TGuideNode* target, TGuideNode* node);
   bool ToggleState(TGuideNode& node);
   void Guard(const char* what, const std::function<void()>& body);
+  void Listen(TWorld* world);
+
+  TWorld* listened_ = nullptr;
 
   TGuideNode* selected_ = nullptr;
   std::vector<TGuideNode*> selectionOrder_;

@@ -551,3 +551,36 @@ TEST_F(GuideTreeTest, DeleteOfTheOnlyChildKeepsWhatTheRefillSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuideTreeTest, FreedObjectsLeaveTheirNodesAndAClosedWorldEmptiesTheTree) {
+  TBody* house = AddBody("Дом");
+  Fill();
+  TGuideNode* node = Node("Дом");
+  ASSERT_NE(node, nullptr);
+  world.DeleteBody(house);
+  EXPECT_EQ(node->Object, nullptr) << "the node no longer carries the freed body";
+  tree.SelectNode(node);  // nothing to show, nothing freed is reached
+  EXPECT_EQ(editor.RowCount(), 0);
+
+  TProxyProperties otherEngine;
+  TGuideTree other(otherEngine);
+  int refills = 0;
+  other.OnRefilled = [&] { ++refills; };
+  {
+    auto closing = std::make_unique<TWorld>();
+    closing->MakeInitialBodiesGroups();
+    worldtest::RecordingMirror view(*closing, true);
+    other.CurWorld = closing.get();
+    other.FillGuide(&view);
+    ASSERT_FALSE(other.Roots.empty());
+    closing->RemoveMirror(&view);
+  }
+  EXPECT_TRUE(other.Roots.empty());
+  EXPECT_EQ(other.CurWorld, nullptr);
+  EXPECT_EQ(other.SelectedNode(), nullptr);
+  EXPECT_EQ(refills, 2);
+}
+
+}  // namespace
