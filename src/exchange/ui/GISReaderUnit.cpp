@@ -8,10 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,6 +53,51 @@ QAction* AddAction(QMainWindow* window, const char* name, const char* caption, b
   action->setCheckable(checkable);
   QObject::connect(action, &QAction::triggered, window, [handler = std::move(handler)] { Guarded(handler); });
   return action;
+}
+
+// The icons of the layer tree: the root, and a layer by its shape type (points; lines; polygons;
+// polygons with z and multipatches share one); none for other types.
+QIcon TreeIcon(const std::function<void(QPainter&)>& draw) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(40, 70, 160), 1.5));
+  draw(painter);
+  return QIcon(picture);
+}
+
+QIcon RootIcon() {
+  return TreeIcon([](QPainter& p) {
+    p.setBrush(QColor(250, 220, 120));
+    p.drawRect(2, 4, 12, 9);
+  });
+}
+
+QIcon LayerIcon(int shapeType) {
+  switch (shapeType) {
+    case kShpPoint:
+      return TreeIcon([](QPainter& p) {
+        p.setBrush(QColor(40, 70, 160));
+        p.drawEllipse(QPointF(8, 8), 3, 3);
+      });
+    case kShpPolyLine:
+      return TreeIcon([](QPainter& p) { p.drawPolyline(QPolygonF{{2, 13}, {6, 5}, {10, 10}, {14, 3}}); });
+    case kShpPolygon:
+      return TreeIcon([](QPainter& p) {
+        p.setBrush(QColor(120, 150, 210));
+        p.drawPolygon(QPolygonF{{2, 12}, {5, 3}, {14, 5}, {12, 13}});
+      });
+    case kShpPolygonZ:
+    case kShpMultiPatch:
+      return TreeIcon([](QPainter& p) {
+        p.setBrush(QColor(90, 170, 110));
+        p.drawPolygon(QPolygonF{{2, 13}, {2, 6}, {8, 2}, {14, 6}, {14, 13}});
+        p.drawLine(QPointF(2, 6), QPointF(14, 6));
+      });
+    default:
+      return {};
+  }
 }
 
 void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {
@@ -97,7 +145,7 @@ TGISReaderForm::TGISReaderForm(QWidget* parent) : QMainWindow(parent) {
   StatusPanel = new QLabel(this);
   StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
   statusBar()->addWidget(StatusPanel, 1);
-  resize(1100, 720);
+  resize(1280, 760);
   ShowBoxEdits();
 }
 
@@ -278,9 +326,12 @@ void TGISReaderForm::FillTree() {
   TreeView1->clear();
   auto* root = new QTreeWidgetItem(TreeView1, QStringList{QStringLiteral("Все слои")});
   root->setData(0, kItemDataRole, -1);
+  root->setIcon(0, RootIcon());
   for (int p = 0; p < Layers.NumLayers(); ++p) {
-    auto* node = new QTreeWidgetItem(root, QStringList{Q(Layers.LayerAt(p)->LayerFileName())});
+    const TGISLayer* layer = Layers.LayerAt(p);
+    auto* node = new QTreeWidgetItem(root, QStringList{Q(layer->LayerFileName())});
     node->setData(0, kItemDataRole, p);
+    node->setIcon(0, LayerIcon(layer->ShapeType()));
   }
   root->setExpanded(true);
 }
@@ -400,6 +451,7 @@ void TGISReaderForm::ShowShpInfo(TGISLayer* sf) {
   ImpLayerLabel->setText(Q(sf->LayerFileName()));
   Memo1->clear();
   for (const std::string& line : LayerInfoLines(*sf)) Memo1->appendPlainText(Q(line));
+  Memo1->moveCursor(QTextCursor::Start);
   FillCombo(NameFieldComboBox, FieldListItems(*sf, kGeneratedNameItem));
   FillCombo(HeightFieldComboBox, FieldListItems(*sf, kConstantValueItem));
   FillCombo(LowHeightFieldComboBox, FieldListItems(*sf, kConstantValueItem));

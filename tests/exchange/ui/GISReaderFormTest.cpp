@@ -144,6 +144,12 @@ TEST_F(GISReaderWindow, TheRoadKindAsksForTheRoadWidthAndAPointLayerOffersNothin
   EXPECT_TRUE(ui->Shown().empty()) << "a point layer is not imported";
   ASSERT_NE(form.TreeView1->topLevelItem(0), nullptr);
   EXPECT_EQ(form.TreeView1->topLevelItem(0)->childCount(), 2);
+  // Each layer's icon follows its shape type; a point layer has one of its own.
+  QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
+  EXPECT_FALSE(root->icon(0).isNull());
+  EXPECT_FALSE(root->child(0)->icon(0).isNull());
+  EXPECT_FALSE(root->child(1)->icon(0).isNull());
+  EXPECT_NE(root->child(0)->icon(0).pixmap(16).toImage(), root->child(1)->icon(0).pixmap(16).toImage());
 }
 
 TEST_F(GISReaderWindow, ABoxDrawnWithTheMouseSelectsAndTheImportTakesTheSelection) {
