@@ -1,0 +1,182 @@
+// The calculation point dialog: its header grid, the report grids by source with their looks, the
+// copy page, the recalculation and the double click on a source's row.
+#include "views/dialogs/MicrofObjProps.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "views/dialogs/AllMicrofsTable.h"
+#include "world/Architect.h"
+
+namespace {
+
+class MicrofObjPropsTest : public ::testing::Test {
+ protected:
+  MicrofObjPropsTest() {
+    auto owned = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = owned.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(owned));
+  }
+  TSoundCommander& Commander() { return *world.SoundCommander; }
+  TMicrofObj& NewPoint(const std::string& name) {
+    auto owned = std::make_unique<TMicrofObj>(&world);
+    owned->Name = name;
+    owned->AutoCalc = false;
+    owned->GroupID = 0;
+    return *Commander().AddMicrofToList(std::move(owned));
+  }
+  TSoundObj& NewSource(const std::string& name) {
+    auto owned = std::make_unique<TSoundObj>(&world);
+    owned->Name = name;
+    return *Commander().AddSoundToList(std::move(owned));
+  }
+  // A point with two contributions and a day exceedance of 2.04 dBA, -3 dB at 63 Hz.
+  TMicrofObj& CalculatedPoint() {
+    TMicrofObj& mic = NewPoint("РТ1");
+    mic.Lp.Day.La = 57.04;
+    mic.PDUTerr.Day.La = 55;
+    mic.Lp.Day.Okt[1] = 60;
+    mic.PDUTerr.Day.Okt[1] = 63;
+    for (TSoundObj* snd : {&NewSource("Насос"), &NewSource("Вентилятор")}) {
+      TSoundCalcResults r;
+      r.InUse = true;
+      r.Snd = snd;
+      r.Lp.Day.La = 50;
+      r.ReduceTerr.Day.Okt[0] = 1.5;
+      mic.CalcResults.push_back(r);
+    }
+    return mic;
+  }
+  static std::vector<std::string> Types(const std::vector<TReportRow>& rows) {
+    std::vector<std::string> types;
+    for (const TReportRow& r : rows) types.push_back(r.Separator ? "--" : r.Cells[3]);
+    return types;
+  }
+
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+  TWorld world;
+};
+
+TEST_F(MicrofObjPropsTest, AnOutdoorPointHasThreeHeaderRowsAndFourReportRowsPerSource) {
+  TMicrofObj& mic = CalculatedPoint();
+  const auto header = HeaderGridRows(mic);
+  ASSERT_EQ(header.size(), 3u);
+  EXPECT_EQ(header[0][1].Text, "31.5 Гц");
+  EXPECT_EQ(header[0][11].Text, "Lмакс");
+  EXPECT_EQ(header[1][0].Text, "УЗ день");
+  EXPECT_EQ(header[1][10].Text, "57");
+  EXPECT_TRUE(header[1][10].Exceeds);
+  EXPECT_FALSE(header[1][2].Exceeds);
+  const auto rows = ReportGridRows(mic, false);
+  EXPECT_EQ(Types(rows), (std::vector<std::string>{"тип", "территория", "ПДУ", "превышение", "--", "УЗД ", "УЗМ источника",
+                                                   "треб.снижение(терр.)", "--", "УЗД ", "УЗМ источника",
+                                                   "треб.снижение(терр.)", "--"}));
+  const TReportRow& exceed = rows[3];
+  EXPECT_EQ(exceed.Cells[13], "2.0");
+  EXPECT_TRUE(ReportCellRed(exceed, 13));
+  EXPECT_EQ(exceed.Cells[5], "-3.0");
+  EXPECT_FALSE(ReportCellRed(exceed, 5));
+  EXPECT_EQ(rows[5].Cells[2], "Насос");
+  EXPECT_EQ(rows[5].Source, mic.CalcResults[0].Snd);
+  EXPECT_EQ(rows[7].Cells[13], "") << "no La for the required reduction";
+  EXPECT_TRUE(ReportCellRed(rows[7], 4));
+  EXPECT_EQ(rows[1].Cells[2], "Суммарный в РТ");
+  EXPECT_TRUE(rows[1].Info.boldVal);
+}
+
+TEST_F(MicrofObjPropsTest, AFacadePointStartsWithTheRoomBlockAndHasFiveRowsPerSource) {
+  TMicrofObj& mic = CalculatedPoint();
+  mic.useBarier = true;
+  ASSERT_EQ(HeaderGridRows(mic).size(), 5u);
+  EXPECT_EQ(HeaderGridRows(mic)[3][0].Text, "Звукоизоляция преградой");
+  const auto rows = ReportGridRows(mic, true);
+  ASSERT_EQ(rows.size(), 1u + 4 + 4 + 2 * 5);
+  EXPECT_EQ(rows[1].Cells[3], "помещение");
+  EXPECT_EQ(rows[5].Cells[3], "территория");
+  EXPECT_EQ(rows[12].Cells[3], "треб.снижение(пом.)");
+}
+
+TEST_F(MicrofObjPropsTest, ANeverCalculatedPointShowsAnEmptyHeaderRowOnly) {
+  TMicrofObj& mic = NewPoint("Пустая");
+  const auto rows = ReportGridRows(mic, false);
+  ASSERT_EQ(rows.size(), 1u);
+  for (const std::string& cell : rows[0].Cells) EXPECT_TRUE(cell.empty());
+  EXPECT_EQ(rows[0].Info.BackgroundColor, kInfoColour);
+}
+
+TEST_F(MicrofObjPropsTest, TheGroupListIsIndentedAndTheRootIsNamed) {
+  TMicrofsGroup& root = *Commander().RootMicrofsGroup();
+  root.GroupName.clear();
+  TMicrofsGroup* a = root.AddChildGroup<TMicrofsGroup>(&Commander());
+  a->GroupName = "А";
+  TMicrofsGroup* b = a->AddChildGroup<TMicrofsGroup>(&Commander());
+  b->GroupName = "Б";
+  std::vector<std::string> lines;
+  for (const TGroupLine& line : CopyGroupList(Commander())) lines.push_back(line.Text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Расчётные точки", "  А", "    Б"}));
+}
+
+TEST_F(MicrofObjPropsTest, TheDialogCalculatesOnceAndOpensASourceFromItsRow) {
+  TMicrofObj& mic = CalculatedPoint();
+  TMicrofObjPropsForm* form = TMicrofObjPropsForm::OpenMicrof(mic);
+  EXPECT_EQ(mic.VisualEditor, form);
+  EXPECT_EQ(form->windowTitle(), "РТ1");
+  EXPECT_EQ(form->HeaderGrid->rowCount(), 3);
+  EXPECT_EQ(form->DayGrid->item(3, 13)->text(), "2.0");
+  EXPECT_EQ(form->DayGrid->item(3, 13)->foreground().color(), QColor(Qt::red));
+  EXPECT_NE(form->DayGrid->item(3, 5)->foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(form->HeaderGrid->item(1, 10)->foreground().color(), QColor(Qt::red));
+  EXPECT_FALSE(form->AllReportAction->isEnabled()) << "no report writer given";
+  TSoundObj* opened = nullptr;
+  form->OpenSoundProps = [&](TSoundObj* s) { opened = s; };
+  emit form->DayGrid->cellDoubleClicked(4, 2);
+  emit form->DayGrid->cellDoubleClicked(1, 2);
+  EXPECT_EQ(opened, nullptr) << "separator and summary rows open nothing";
+  emit form->DayGrid->cellDoubleClicked(5, 2);
+  EXPECT_EQ(opened, mic.CalcResults[0].Snd);
+  mic.AutoCalc = true;
+  const int before = form->Calculations;
+  form->Recalc();
+  EXPECT_EQ(form->Calculations, before + 1) << "once, not twice";
+  EXPECT_TRUE(mic.AutoCalc);
+  EXPECT_TRUE(form->HeaderGroup->title().startsWith("Уровни звукового давления в точке (время на расчёт: "));
+  form->showMinimized();
+  EXPECT_EQ(TMicrofObjPropsForm::OpenMicrof(mic), form);
+  EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
+  QPointer<TMicrofObjPropsForm> watch(form);
+  platform::CloseObjectEditor(mic.VisualEditor);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(MicrofObjPropsTest, TheCopyPageCopiesOrTellsItsFailure) {
+  TMicrofObj& mic = NewPoint("Эта");
+  TMicrofObj& other = NewPoint("Другая");
+  mic.Sbar = 3.5;
+  TMicrofObjPropsForm* form = TMicrofObjPropsForm::OpenMicrof(mic);
+  ASSERT_EQ(form->PointsCheckList->count(), 2);
+  form->PageControl->setCurrentIndex(4);
+  QTest::mouseClick(form->ApplyCopyButton, Qt::LeftButton);
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"Ошибка при проведении операции!"}));
+  form->CopyOption[1]->setChecked(true);
+  form->PointsCheckList->item(1)->setCheckState(Qt::Checked);
+  QTest::mouseClick(form->ApplyCopyButton, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(other.Sbar, 3.5);
+  form->close();
+}
+
+}  // namespace
