@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "noise/model/MicrofReports.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -47,6 +48,7 @@ QTableWidget* ReportGrid() {
 
 TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
+  MakeReport = [](TMicrofObj& mic, int kind) { MicrofReportToExcel(mic, kind); };
   setWindowTitle("РТ");
   ToolBar = new QToolBar;
   const auto action = [this](const char* caption, const char* hint, auto handler) {
@@ -159,10 +161,7 @@ void TMicrofObjPropsForm::SetMicrof(TMicrofObj* fMic) {
   Mic = fMic;
   if (Mic == nullptr) return;
   Mic->VisualEditor = this;
-  // The reports are offered once the program has given the writer of the point reports.
-  AllReportAction->setEnabled(static_cast<bool>(MakeReport));
-  SummaryReportAction->setEnabled(static_cast<bool>(MakeReport));
-  PulseNoPulseReportAction->setEnabled(MakeReport && Mic->ParentRoom == nullptr);
+  PulseNoPulseReportAction->setEnabled(Mic->ParentRoom == nullptr);
   FillLpHeader();
   FillMicrofsList();
 }

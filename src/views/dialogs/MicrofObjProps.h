@@ -43,7 +43,7 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
   // source command).
   std::function<void(TSoundObj*)> OpenSoundProps;
   // Writes a spreadsheet report of the point: kind 0 all sources, 1 constant and non-constant
-  // sources apart, 2 the result rows only. Set by the program when the reports are there.
+  // sources apart, 2 the result rows only (MicrofReports.h; tests may record instead).
   std::function<void(TMicrofObj&, int kind)> MakeReport;
   // Counts the point calculations this dialog ran (tests).
   int Calculations = 0;

@@ -140,7 +140,16 @@ TEST_F(MicrofObjPropsTest, TheDialogCalculatesOnceAndOpensASourceFromItsRow) {
   EXPECT_EQ(form->DayGrid->item(3, 13)->foreground().color(), QColor(Qt::red));
   EXPECT_NE(form->DayGrid->item(3, 5)->foreground().color(), QColor(Qt::red));
   EXPECT_EQ(form->HeaderGrid->item(1, 10)->foreground().color(), QColor(Qt::red));
-  EXPECT_FALSE(form->AllReportAction->isEnabled()) << "no report writer given";
+  EXPECT_TRUE(form->PulseNoPulseReportAction->isEnabled());
+  std::vector<int> reports;
+  form->MakeReport = [&](TMicrofObj& m, int kind) {
+    EXPECT_EQ(&m, &mic);
+    reports.push_back(kind);
+  };
+  form->AllReportAction->trigger();
+  form->PulseNoPulseReportAction->trigger();
+  form->SummaryReportAction->trigger();
+  EXPECT_EQ(reports, (std::vector<int>{0, 1, 2}));
   TSoundObj* opened = nullptr;
   form->OpenSoundProps = [&](TSoundObj* s) { opened = s; };
   emit form->DayGrid->cellDoubleClicked(4, 2);
@@ -161,6 +170,19 @@ TEST_F(MicrofObjPropsTest, TheDialogCalculatesOnceAndOpensASourceFromItsRow) {
   platform::CloseObjectEditor(mic.VisualEditor);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(MicrofObjPropsTest, APointInARoomCannotHaveTheSeparateReport) {
+  TMicrofObj& mic = NewPoint("В комнате");
+  // Only the dialog looks at the room here, never through the pointer.
+  alignas(std::max_align_t) static unsigned char room[64];
+  mic.ParentRoom = reinterpret_cast<TRoom*>(room);
+  TMicrofObjPropsForm form;
+  form.SetMicrof(&mic);
+  EXPECT_FALSE(form.PulseNoPulseReportAction->isEnabled());
+  EXPECT_TRUE(form.AllReportAction->isEnabled());
+  form.CloseEditor();
+  mic.ParentRoom = nullptr;
 }
 
 TEST_F(MicrofObjPropsTest, TheCopyPageCopiesOrTellsItsFailure) {

@@ -1,0 +1,125 @@
+#include "noise/model/MicrofReports.h"
+
+#include "noise/model/CalcContext.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/NoiseReports.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/UserInteraction.h"
+#include "platform/Workbook.h"
+#include "world/Architect.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kSectionHeight = 30;
+constexpr const char* kExceedanceOrigin = "Lрт - Lдоп";
+
+// The levels of a period and what they are held against.
+void WriteResultRows(TExcelReport& report, TMicrofObj& point) {
+  const bool room = point.useBarier;
+  const TDayNightVals& levels = room ? point.LpFlat : point.Lp;
+  const TNMicrofTips& limits = room ? point.PDUFlat : point.PDUTerr;
+  report.TitleRow(std::string("Уровни звукового давления в расчётной точке ") + point.Name +
+                      (room ? " (в помещении)" : ""),
+                  kSectionHeight);
+  if (EvaluatesDay(point.TimeTip))
+    report.ValueRow("Уровни звукового давления днём, Lрт, дБ", "расчёт").Levels(levels.Day).Bold();
+  if (EvaluatesNight(point.TimeTip))
+    report.ValueRow("Уровни звукового давления ночью, Lрт, дБ", "расчёт").Levels(levels.Night).Bold();
+  WritePermissibleRows(report, limits, point.TimeTip);
+  WriteCorrectionNote(report, point.UseMinus5, point.UsePlus10);
+  WriteExceedanceRows(report, levels, limits, point.TimeTip, kExceedanceOrigin);
+}
+
+// Switches the sources the filter names off for its lifetime; every source gets its own mark
+// back afterwards, whatever happens in between.
+class TSectionSources {
+ public:
+  template <typename LeaveOut>
+  TSectionSources(TSoundCommander* commander, LeaveOut leaveOut) {
+    if (commander == nullptr) return;
+    for (const auto& snd : commander->Sounds) {
+      marks_.emplace_back(snd.get(), snd->Disabled);
+      if (leaveOut(*snd)) snd->Disabled = true;
+    }
+  }
+  ~TSectionSources() {
+    for (const auto& [snd, disabled] : marks_) snd->Disabled = disabled;
+  }
+  TSectionSources(const TSectionSources&) = delete;
+  TSectionSources& operator=(const TSectionSources&) = delete;
+
+ private:
+  std::vector<std::pair<TSoundObj*, bool>> marks_;
+};
+
+// The protocol of the point's calculation, leaving out the sources the filter names.
+template <typename LeaveOut>
+void WriteProtocol(TExcelReport& report, TMicrofObj& point, LeaveOut leaveOut) {
+  {
+    const TSectionSources section(point.ParentWorld->SoundCommander.get(), leaveOut);
+    TCalcContext context(&report);
+    point.CalcSound(context);
+  }
+  WriteResultRows(report, point);
+}
+
+void WriteReport(TExcelReport& report, TMicrofObj& point, int kind) {
+  report.ForceNewSheet();
+  report.ForceNoiseHeader("Определение уровней звукового давления в расчётной точке", kPointsHeader);
+  if (report.CurSheet != nullptr) report.CurSheet->SetName("Расчет");
+  switch (kind) {
+    case kMicrofReportPulseApart:
+      report.TitleRow("Постоянные источники шума", kSectionHeight);
+      WriteProtocol(report, point, [](const TSoundObj& snd) { return snd.InitialData.isPulse; });
+      report.TitleRow("Непостоянные источники шума", kSectionHeight);
+      WriteProtocol(report, point, [](const TSoundObj& snd) { return !snd.InitialData.isPulse; });
+      // The point keeps the levels of all its sources.
+      {
+        const bool on = ExcelProtocolOn;
+        ExcelProtocolOn = false;
+        point.CalcSound();
+        ExcelProtocolOn = on;
+      }
+      break;
+    case kMicrofReportSummary: {
+      const bool on = ExcelProtocolOn;
+      ExcelProtocolOn = false;
+      point.CalcSound();
+      ExcelProtocolOn = on;
+      WriteResultRows(report, point);
+      break;
+    }
+    default: WriteProtocol(report, point, [](const TSoundObj&) { return false; }); break;
+  }
+  report.ForceNoisePageEnd();
+}
+
+}  // namespace
+
+bool MicrofReportToExcel(TMicrofObj& point, int kind) {
+  if (point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr) return false;
+  TExcelReport& report = *point.ParentWorld->ExcelReport;
+  SetExcelProtocol(true);
+  if (!report.Init()) {
+    platform::ShowMessage(kExcelInitError);
+    SetExcelProtocol(false);
+    return false;
+  }
+  const platform::ScopedBusyCursor busy;
+  try {
+    WriteReport(report, point, kind);
+    if (point.ParentWorld->SoundCommander) LiteratureToExcel(report, point.ParentWorld->SoundCommander->SourcesList);
+  } catch (const std::exception& e) {
+    SetExcelProtocol(false);
+    platform::ShowMessage(std::string(kExcelTableError) + "\n\r" + e.what());
+    return false;
+  }
+  SetExcelProtocol(false);
+  report.ShowExcel();
+  return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The spreadsheet reports of one calculation point, written into a new workbook of the point's
+// world and shown: kind 0 the step-by-step protocol of the point's calculation with every
+// contributing source, kind 1 the same in two sections (constant sources, then non-constant
+// ones), kind 2 only the resulting levels, the permissible levels and the exceedances. Each ends
+// with the bibliography of the data sources cited.
+
+class TMicrofObj;
+
+inline constexpr int kMicrofReportAllSources = 0;
+inline constexpr int kMicrofReportPulseApart = 1;
+inline constexpr int kMicrofReportSummary = 2;
+
+// False when no report could be written (the reason is shown).
+bool MicrofReportToExcel(TMicrofObj& point, int kind);

@@ -1,0 +1,149 @@
+// The three spreadsheet reports of a calculation point.
+#include "noise/model/MicrofReports.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "noise/model/CalcContext.h"
+#include "noise/model/ExcelReport.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/DesktopShell.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/Workbook.h"
+#include "world/Architect.h"
+
+namespace {
+
+TSoundVals Flat(double v, double La, double MaxLa) {
+  TSoundVals s;
+  s.Okt.fill(v);
+  s.La = La;
+  s.MaxLa = MaxLa;
+  return s;
+}
+
+class MicrofReportsTest : public ::testing::Test {
+ protected:
+  MicrofReportsTest() {
+    auto ui = std::make_unique<platform::ScriptedUserInteraction>();
+    uiScope_ = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
+    auto desktop = std::make_unique<platform::RecordingDesktopShell>();
+    desktop_ = desktop.get();
+    desktopScope_ = std::make_unique<platform::ScopedDesktopShell>(std::move(desktop));
+    TNMicrofTips kind;
+    kind.Tip = kDefaultMicrofTip;
+    kind.Name = "Территория жилой застройки";
+    kind.Day = Flat(55, 55, 70);
+    kind.Night = Flat(45, 45, 60);
+    Commander().MicrofTips = {kind};
+    Commander().SoundPower = [](TInitialSoundVals&, bool) {
+      TDayNightVals v;
+      v.Day = Flat(80, 85, 90);
+      v.Night = Flat(70, 75, 80);
+      return v;
+    };
+    Commander().Propagation.AirReduce = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext& ctx) {
+      propagated_.push_back(snd.Name);
+      if (ctx.WritesDetail()) ctx.Report()->NoteRow("распространение " + snd.Name);
+      TDayNightVals v;
+      v.Day = Flat(snd.InitialData.isPulse ? 40 : 50, snd.InitialData.isPulse ? 40 : 50, 60);
+      v.Night = Flat(30, 30, 40);
+      return v;
+    };
+    for (const auto& [name, pulse] : {std::pair<const char*, bool>{"Постоянный", false}, {"Непостоянный", true}}) {
+      auto snd = std::make_unique<TSoundObj>(&world_);
+      snd->Name = name;
+      snd->SetPointGeometry(MakeXYZ(1, 2, 3));
+      snd->InitialData.isPulse = pulse;
+      TSoundObj* added = Commander().AddSoundToList(std::move(snd));
+      Commander().RootSoundsGroup()->AddSoundToGroup(added, false);
+    }
+    auto mic = std::make_unique<TMicrofObj>(&world_);
+    mic->Name = "Т1";
+    mic->Coord = MakeXYZ(10, 0, 1.5);
+    point_ = Commander().AddMicrofToList(std::move(mic));
+  }
+  ~MicrofReportsTest() override {
+    SetExcelProtocol(false);
+    for (const auto& file : desktop_->Opened()) std::filesystem::remove(file);
+  }
+  TSoundCommander& Commander() { return *world_.SoundCommander; }
+  std::vector<std::string> Captions() {
+    std::vector<std::string> captions;
+    const platform::Worksheet& sheet = *world_.ExcelReport->Sheets.at(0);
+    const auto used = sheet.UsedArea();
+    for (int row = 1; used && row <= used->LastRow; ++row)
+      if (!sheet.Text(row, 1).empty()) captions.push_back(sheet.Text(row, 1));
+    return captions;
+  }
+  bool Has(const std::string& caption) {
+    const auto c = Captions();
+    return std::find(c.begin(), c.end(), caption) != c.end();
+  }
+  std::ptrdiff_t IndexOf(const std::string& caption) {
+    const auto c = Captions();
+    return std::find(c.begin(), c.end(), caption) - c.begin();
+  }
+
+  TWorld world_;
+  TMicrofObj* point_ = nullptr;
+  std::vector<std::string> propagated_;
+  platform::RecordingDesktopShell* desktop_ = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> uiScope_;
+  std::unique_ptr<platform::ScopedDesktopShell> desktopScope_;
+};
+
+TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography) {
+  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportAllSources));
+  EXPECT_TRUE(Has("распространение Постоянный"));
+  EXPECT_TRUE(Has("распространение Непостоянный"));
+  EXPECT_TRUE(Has("Уровни звукового давления в расчётной точке Т1"));
+  ASSERT_EQ(world_.ExcelReport->Sheets.size(), 2u);
+  EXPECT_EQ(world_.ExcelReport->Sheets[0]->Name(), "Расчет");
+  EXPECT_EQ(world_.ExcelReport->Sheets[1]->Name(), "Список литературы");
+  EXPECT_EQ(desktop_->Opened().size(), 1u);
+  EXPECT_FALSE(ExcelProtocolOn);
+  EXPECT_EQ(point_->CalcResults.size(), 2u);
+}
+
+TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsTheWholeSum) {
+  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportPulseApart));
+  const auto constant = IndexOf("Постоянные источники шума");
+  const auto other = IndexOf("Непостоянные источники шума");
+  const auto first = IndexOf("распространение Постоянный");
+  const auto second = IndexOf("распространение Непостоянный");
+  EXPECT_LT(constant, first);
+  EXPECT_LT(first, other);
+  EXPECT_LT(other, second);
+  EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Постоянный"), 2) << "its section and the final sum";
+  EXPECT_EQ(point_->CalcResults.size(), 2u);
+}
+
+TEST_F(MicrofReportsTest, TheSummaryHoldsTheResultRowsOnly) {
+  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportSummary));
+  EXPECT_FALSE(Has("распространение Постоянный"));
+  EXPECT_TRUE(Has("Уровни звукового давления днём, Lрт, дБ"));
+  EXPECT_EQ(propagated_.size(), 2u) << "the point was calculated once";
+  EXPECT_GT(point_->Lp.Day.La, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MicrofReportsTest, TheSectionsLeaveEverySourcesOwnMarkAsItWas) {
+  Commander().Sounds[0]->Disabled = false;
+  Commander().Sounds[1]->Disabled = true;
+  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportPulseApart));
+  EXPECT_FALSE(Commander().Sounds[0]->Disabled);
+  EXPECT_TRUE(Commander().Sounds[1]->Disabled);
+  EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Непостоянный"), 0) << "switched off by the person";
+}
+
+}  // namespace
