@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window, and its settings.
 
+#include <QAction>
 #include <QApplication>
 #include <filesystem>
 
@@ -9,6 +10,8 @@
 #include "noise/model/ReferenceLists.h"
 #include "platform/IniFile.h"
 #include "platform/UserInteraction.h"
+#include "views/inspector/GuideForm.h"
+#include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
 bool TMainForm::FormCreate(const TProgramFolders& folders) {
@@ -42,6 +45,7 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
     platform::ShowMessage("Не удалось загрузить справочники из базы данных " + database);
   }
 
+  MakeGuideForm();
   FillWndComboBox();
   Steps.MainDeltaShift = 0.1;
   Steps.MainAngleShift = 1.0;
@@ -73,4 +77,22 @@ bool TMainForm::FormClose() {
   reporter_->close();
   UninstallServices();
   return true;
+}
+
+void TMainForm::MakeGuideForm() {
+  if (guide_ != nullptr) return;
+  guide_ = new TGuideForm(this, Settings.GuideFormWidth, Settings.GuideColWidth);
+  // The tree's keys and double click run the main window's commands by name, when bound.
+  const auto run = [this](const char* name) {
+    return [this, name] {
+      if (QAction* action = Action(name); action != nullptr && action->isEnabled()) action->trigger();
+    };
+  };
+  guide_->HelpContents = run("HelpContents1");
+  guide_->Model().DeleteSelected = run("DeleteSelected");
+  guide_->Model().OpenSoundProps = run("OpenSoundProps");
+  guide_->Model().OpenMicrofProps = run("OpenMicrof");
+  // A test may have put its own tree in place; the program's is installed only where none is.
+  if (SceneGuide() == nullptr) InstallSceneGuide(guide_);
+  guide_->show();
 }

@@ -23,6 +23,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "views/inspector/GuideForm.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
@@ -284,6 +285,7 @@ void TMainForm::UninstallServices() {
   platform::InstallMainWindowServices(nullptr);
   platform::InstallShellServices(nullptr);
   if (SceneShell() == this) InstallSceneShell(nullptr);
+  if (guide_ != nullptr && SceneGuide() == guide_) InstallSceneGuide(nullptr);
   servicesInstalled_ = false;
 }
 

@@ -38,6 +38,7 @@ class QWidget;
 class TAutoSaveParamsDlgForm;
 class TDelone;
 class TGISReaderForm;
+class TGuideForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
@@ -161,6 +162,8 @@ class TMainForm : public QMainWindow, public ISceneShell {
   QPushButton* MainAngleShiftBtn = nullptr;
   QToolBar* ActionToolBar1 = nullptr;
   TReporterForm* ReporterForm() const { return reporter_; }
+  // The object tree window "Указатель", made at start-up (none before FormCreate).
+  TGuideForm* GuideForm() const { return guide_; }
   TAutoSaveParamsDlgForm* AutoSaveParamsDlgForm() const { return autoSaveDlg_; }
   TNewPlanCoordDlgForm* NewPlanCoordDlgForm() const { return planDlg_; }
   // Shows the step values on the step buttons.
@@ -179,6 +182,8 @@ class TMainForm : public QMainWindow, public ISceneShell {
   void BindHandlers();
   void Bind(const std::string& name, std::function<void()> handler);
   void InstallServices();
+  // Makes the object tree window under the main window and gives it to the scene windows.
+  void MakeGuideForm();
   void UninstallServices();
   std::unique_ptr<IAutoSaveTimer> MakeTimer();
   // Joins the world with its timer, makes it active and refills the chooser; its index.
@@ -191,6 +196,7 @@ class TMainForm : public QMainWindow, public ISceneShell {
   std::map<std::string, QAction*> actions_;
   QMenu* reopenMenu_ = nullptr;
   TReporterForm* reporter_ = nullptr;
+  TGuideForm* guide_ = nullptr;
   TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
