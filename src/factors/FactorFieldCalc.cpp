@@ -198,83 +198,80 @@ void ReportFailedRun(TDelone& dl) {
   platform::ShowMessage("Ошибка во время выполнения расчёта! Операция отменена.");
 }
 
+// What differs between the air-dispersion and the EMI runs.
+struct TONDRun {
+  using Manager = TONDManager;
+  using Point = TONDCalcPoint;
+  static constexpr const char* kPointName = "РТ поля";
+  // A first run names one series per substance; a recalculation keeps the names, and a field
+  // without any gets the point's.
+  static void FitSeries(TDelone& dl, const Point& point, bool recalc) {
+    if (!recalc || dl.ValuesNames.empty()) FitONDSeries(dl, point);
+  }
+  static TONDFieldCalculator MakeCalculator(Manager& manager, const TDelone& dl) {
+    return TONDFieldCalculator(manager, dl.ValuesNames.size());
+  }
+};
+
+struct TEmiRun {
+  using Manager = TEmiManager;
+  using Point = TEmiCalcPoint;
+  static constexpr const char* kPointName = "field point";
+  // A first run gives the two names unless the field has exactly two series; a recalculation
+  // writes the two series as they stand, and a field with fewer gets the names.
+  static void FitSeries(TDelone& dl, const Point&, bool recalc) {
+    if (!recalc || dl.ValuesNames.size() < 2) FitEmiSeries(dl);
+  }
+  static TEmiFieldCalculator MakeCalculator(Manager& manager, const TDelone&) { return TEmiFieldCalculator(manager); }
+};
+
+// One run over the field through a temporary point of the manager, taken out again in every
+// case: a first run over every node (recalcAll) or the uncalculated ones, a recalculation after
+// the resume question. False when the field has no nodes or the run ended on an error (told).
+template <class Run>
+bool RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, bool recalc, bool recalcAll) {
+  try {
+    if (!PrepareFactorField(dl)) return false;
+    TTemporaryFieldPoint<typename Run::Manager, typename Run::Point> point(manager, Run::kPointName);
+    const std::vector<TNode*> nodes = recalc ? ResumeOrRestart(dl) : NodesToCalculate(dl, recalcAll);
+    Run::FitSeries(dl, *point, recalc);
+    auto calculator = Run::MakeCalculator(manager, dl);
+    RunFieldNodeLoop(world, dl, nodes, calculator);
+    calculator.ShowFailures();
+    dl.FieldInCalcProcess = false;
+    return true;
+  } catch (...) {
+    ReportFailedRun(dl);
+    return false;
+  }
+}
+
 }  // namespace
 
 void TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
   if (dl == nullptr || ONDManager == nullptr) return;
-  try {
-    if (!PrepareFactorField(*dl)) return;
-    TTemporaryFieldPoint<TONDManager, TONDCalcPoint> point(*ONDManager, "РТ поля");
-    const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
-    FitONDSeries(*dl, *point);
-    TONDFieldCalculator calculator(*ONDManager, dl->ValuesNames.size());
-    RunFieldNodeLoop(*this, *dl, nodes, calculator);
-    calculator.ShowFailures();
-    dl->FieldInCalcProcess = false;
-    Saved = false;
-  } catch (...) {
-    ReportFailedRun(*dl);
-    return;
-  }
+  if (!RunFactorField<TONDRun>(*this, *ONDManager, *dl, false, RecalcAll)) return;
+  Saved = false;
   if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
 }
 
 void TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
   if (dl == nullptr || EMIManager == nullptr) return;
-  try {
-    if (!PrepareFactorField(*dl)) return;
-    TTemporaryFieldPoint<TEmiManager, TEmiCalcPoint> point(*EMIManager, "field point");
-    const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
-    FitEmiSeries(*dl);
-    TEmiFieldCalculator calculator(*EMIManager);
-    RunFieldNodeLoop(*this, *dl, nodes, calculator);
-    calculator.ShowFailures();
-    dl->FieldInCalcProcess = false;
-    Saved = false;
-  } catch (...) {
-    ReportFailedRun(*dl);
-    return;
-  }
+  if (!RunFactorField<TEmiRun>(*this, *EMIManager, *dl, false, RecalcAll)) return;
+  Saved = false;
   if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
 }
 
 void TWorld::RecalcDeloneOND(TDelone* dl) {
   if (dl == nullptr || ONDManager == nullptr) return;
-  try {
-    if (!PrepareFactorField(*dl)) return;
-    TTemporaryFieldPoint<TONDManager, TONDCalcPoint> point(*ONDManager, "РТ поля");
-    const std::vector<TNode*> nodes = ResumeOrRestart(*dl);
-    // The series keep their names; a field without any gets the point's.
-    if (dl->ValuesNames.empty()) FitONDSeries(*dl, *point);
-    TONDFieldCalculator calculator(*ONDManager, dl->ValuesNames.size());
-    RunFieldNodeLoop(*this, *dl, nodes, calculator);
-    calculator.ShowFailures();
-    dl->FieldInCalcProcess = false;
-  } catch (...) {
-    ReportFailedRun(*dl);
-    return;
-  }
+  if (!RunFactorField<TONDRun>(*this, *ONDManager, *dl, true, false)) return;
   RefreshDelone();
   if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
 }
 
 void TWorld::RecalcDeloneEmi(TDelone* dl) {
   if (dl == nullptr || EMIManager == nullptr) return;
-  try {
-    if (!PrepareFactorField(*dl)) return;
-    TTemporaryFieldPoint<TEmiManager, TEmiCalcPoint> point(*EMIManager, "field point");
-    const std::vector<TNode*> nodes = ResumeOrRestart(*dl);
-    // The two series are written as they stand; a field with fewer gets their names.
-    if (dl->ValuesNames.size() < 2) FitEmiSeries(*dl);
-    TEmiFieldCalculator calculator(*EMIManager);
-    RunFieldNodeLoop(*this, *dl, nodes, calculator);
-    calculator.ShowFailures();
-    dl->FieldInCalcProcess = false;
-  } catch (...) {
-    ReportFailedRun(*dl);
-    return;
-  }
+  if (!RunFactorField<TEmiRun>(*this, *EMIManager, *dl, true, false)) return;
   RefreshDelone();
   if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
 }
-
