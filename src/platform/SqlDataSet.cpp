@@ -23,8 +23,7 @@ void SqlDataSet::ReadRows() {
   rows_ = std::move(rows);
 }
 
-void SqlDataSet::Open() {
-  if (Active()) return;
+void SqlDataSet::ReadAndBrowse() {
   try {
     ReadRows();
   } catch (...) {
@@ -33,6 +32,11 @@ void SqlDataSet::Open() {
   }
   state_ = State::Browse;
   current_ = rows_.empty() ? -1 : 0;
+}
+
+void SqlDataSet::Open() {
+  if (Active()) return;
+  ReadAndBrowse();
   Scrolled();
 }
 
@@ -47,14 +51,7 @@ void SqlDataSet::Requery() {
   if (Editing()) Cancel();
   std::optional<std::int64_t> key;
   if (current_ >= 0 && FieldIndex(key_) >= 0 && !IsNull(key_)) key = AsInteger(key_);
-  try {
-    ReadRows();
-  } catch (...) {
-    Close();
-    throw;
-  }
-  state_ = State::Browse;
-  current_ = rows_.empty() ? -1 : 0;
+  ReadAndBrowse();
   if (key.has_value()) {
     const int k = FieldIndex(key_);
     for (int r = 0; r < RecordCount(); ++r)

@@ -101,6 +101,8 @@ class SqlDataSet {
 
  private:
   void ReadRows();
+  // Reads the rows and browses from the first; a failure closes the set and is raised.
+  void ReadAndBrowse();
   void Scrolled();
   int RequireField(std::string_view name) const;
   SqlValue KeyAsRead(int keyIndex) const;
