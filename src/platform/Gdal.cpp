@@ -51,6 +51,7 @@ class TGdalLoader {
     Bind(api_.GetLastErrorMsg, "CPLGetLastErrorMsg");
     Bind(api_.ErrorReset, "CPLErrorReset");
     Bind(api_.Free, "VSIFree");
+    Bind(api_.SetThreadLocalConfigOption, "CPLSetThreadLocalConfigOption");
     Bind(api_.L_GetGeomType, "OGR_L_GetGeomType");
     Bind(api_.L_GetExtent, "OGR_L_GetExtent");
     Bind(api_.L_GetSpatialRef, "OGR_L_GetSpatialRef");
@@ -62,6 +63,8 @@ class TGdalLoader {
     Bind(api_.Fld_GetNameRef, "OGR_Fld_GetNameRef");
     Bind(api_.F_Destroy, "OGR_F_Destroy");
     Bind(api_.F_GetFieldAsString, "OGR_F_GetFieldAsString");
+    Bind(api_.F_GetFieldCount, "OGR_F_GetFieldCount");
+    Bind(api_.F_IsFieldSetAndNotNull, "OGR_F_IsFieldSetAndNotNull");
     Bind(api_.F_GetGeometryRef, "OGR_F_GetGeometryRef");
     Bind(api_.G_GetGeometryType, "OGR_G_GetGeometryType");
     Bind(api_.G_GetGeometryCount, "OGR_G_GetGeometryCount");

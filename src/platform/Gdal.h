@@ -1,5 +1,5 @@
 #pragma once
-// GDAL's C API as the program uses it (vector layers of GIS files), loaded from its shared
+// GDAL's C API as the program uses it (vector layers of GIS files, worksheets), loaded from its shared
 // library when first asked for: GDAL pulls in about a hundred shared libraries, which every
 // program start would otherwise pay for, though few runs open a GIS file.
 //
@@ -7,6 +7,7 @@
 // only sources compiled with GDAL's headers (src/CMakeLists.txt). The handles of a dataset and
 // of a feature are owned by the RAII wrappers below.
 
+#include <cpl_conv.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -32,6 +33,7 @@ struct TGdalApi {
   decltype(&CPLGetLastErrorMsg) GetLastErrorMsg;
   decltype(&CPLErrorReset) ErrorReset;
   decltype(&VSIFree) Free;
+  decltype(&CPLSetThreadLocalConfigOption) SetThreadLocalConfigOption;
   decltype(&OGR_L_GetGeomType) L_GetGeomType;
   decltype(&OGR_L_GetExtent) L_GetExtent;
   decltype(&OGR_L_GetSpatialRef) L_GetSpatialRef;
@@ -43,6 +45,8 @@ struct TGdalApi {
   decltype(&OGR_Fld_GetNameRef) Fld_GetNameRef;
   decltype(&OGR_F_Destroy) F_Destroy;
   decltype(&OGR_F_GetFieldAsString) F_GetFieldAsString;
+  decltype(&OGR_F_GetFieldCount) F_GetFieldCount;
+  decltype(&OGR_F_IsFieldSetAndNotNull) F_IsFieldSetAndNotNull;
   decltype(&OGR_F_GetGeometryRef) F_GetGeometryRef;
   decltype(&OGR_G_GetGeometryType) G_GetGeometryType;
   decltype(&OGR_G_GetGeometryCount) G_GetGeometryCount;

@@ -72,6 +72,7 @@ OGRwkbGeometryType GeometryType(const std::string& name) {
       {"MULTIPOLYGON Z", wkbMultiPolygon25D},
       {"TIN Z", wkbTINZ},
       {"GEOMETRY", wkbUnknown},
+      {"NONE", wkbNone},
   };
   const auto it = types.find(name);
   if (it == types.end()) throw std::runtime_error("no geometry type " + name);

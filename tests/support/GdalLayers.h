@@ -20,7 +20,8 @@ struct GdalLayerSpec {
   // The driver: "ESRI Shapefile", "GPKG", "GeoJSON"...
   std::string driver = "ESRI Shapefile";
   std::string layerName = "layer";
-  // The layer's geometry type as its WKT name: "LINESTRING", "POLYGON Z", "MULTIPOLYGON Z"...
+  // The layer's geometry type as its WKT name: "LINESTRING", "POLYGON Z", "MULTIPOLYGON Z"...;
+  // "NONE" for a table without geometries (a spreadsheet's sheet).
   std::string geometryType;
   // 0: no spatial reference; else an EPSG code.
   int epsg = 0;

@@ -1,0 +1,211 @@
+#include "exchange/ExcelImport.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "core/GeometryTypes.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "platform/MainWindowServices.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
+#include "world/Architect.h"
+
+namespace {
+
+// Refused rows named in the report at the most.
+constexpr std::size_t kReportedRows = 20;
+
+}  // namespace
+
+void TExcelImporter::ClearValues() {
+  f_convertType = 0;
+  fSheetIndex = 1;
+  fFileName.clear();
+  xCol = yCol = zCol = nameCol = 0;
+  TetaCol = 0;
+  f_startRow = 2;
+  oktavCols.fill(0);
+}
+
+void TExcelImporter::SetConvertType(int value) {
+  if (value == 0 || value == 1) f_convertType = value;
+}
+
+void TExcelImporter::SetStartRow(int value) {
+  if (value > 0) f_startRow = value;
+}
+
+void TExcelImporter::SetSheetIndex(int value) {
+  if (value == fSheetIndex) return;
+  const int previous = fSheetIndex;
+  fSheetIndex = value;
+  try {
+    ReadSheet();
+  } catch (...) {
+    fSheetIndex = previous;
+    throw;
+  }
+}
+
+void TExcelImporter::SetFileName(const std::string& value) {
+  std::error_code error;
+  if (value == fFileName || !std::filesystem::is_regular_file(value, error)) return;
+  const std::string previousFile = fFileName;
+  const int previousSheet = fSheetIndex;
+  fFileName = value;
+  fSheetIndex = 1;
+  try {
+    ReadSheet();
+  } catch (...) {
+    fFileName = previousFile;
+    fSheetIndex = previousSheet;
+    throw;
+  }
+}
+
+void TExcelImporter::Set31() {
+  if (oktavCols[0] == 0) return;
+  for (int i = 1; i <= 8; ++i) oktavCols[static_cast<std::size_t>(i)] = oktavCols[0] + i;
+}
+
+void TExcelImporter::Set63() {
+  if (oktavCols[1] == 0) return;
+  for (int i = 2; i <= 8; ++i) oktavCols[static_cast<std::size_t>(i)] = oktavCols[1] + i - 1;
+}
+
+void TExcelImporter::ReadSheet() {
+  TWorksheetRange range = ReadWorksheet(fFileName, fSheetIndex);
+  sheetsCount = range.SheetsCount;
+  MaxRow = range.MaxRow;
+  MaxCol = range.MaxCol;
+  arrData = std::move(range);
+}
+
+std::string TExcelImporter::PreviewCell(int row, int col) const {
+  if (!arrData) return {};
+  return arrData->IsError(row, col) ? kErrorCellText : arrData->Cell(row, col);
+}
+
+double TExcelImporter::CellValue(int r, int col) const {
+  double value = 0;
+  return arrData->Number(r, col, value) ? value : 0;
+}
+
+std::string TExcelImporter::CellText(int r, int col) const {
+  return arrData->Cell(r, col);
+}
+
+bool TExcelImporter::RowPoint(int r, TXYZ& point) const {
+  return arrData->Number(r, xCol, point.x) && arrData->Number(r, yCol, point.y) && arrData->Number(r, zCol, point.z);
+}
+
+std::string TExcelImporter::GroupName() const {
+  return BareFileName(fFileName) + "_лист_" + std::to_string(fSheetIndex);
+}
+
+void TExcelImporter::MakeImport(TWorld* world) {
+  if (!arrData) {
+    platform::ShowMessage(kNoFileLoaded);
+    return;
+  }
+  if (xCol == 0 || yCol == 0 || zCol == 0) {
+    platform::ShowMessage(kNoCoordinateColumns);
+    return;
+  }
+  if (MaxRow < f_startRow) {
+    platform::ShowMessage(kEmptyRange);
+    return;
+  }
+  if (world == nullptr || world->SoundCommander == nullptr) {
+    platform::ShowMessage(kNoActiveProject);
+    return;
+  }
+  try {
+    if (f_convertType == 0) {
+      MakeSoundsImport(*world);
+    } else {
+      MakeMicrofsImport(*world);
+    }
+  } catch (const std::exception& error) {
+    world->ReBuildMirrors();
+    platform::ShowMessage(std::string("Ошибка при импорте: ") + error.what());
+  }
+}
+
+void TExcelImporter::MakeSoundsImport(TWorld& world) {
+  TSoundCommander& commander = *world.SoundCommander;
+  TSoundsGroup* group = commander.SoundsGroups.at(0)->NewChildGroup(GroupName());
+  std::vector<int> refused;
+  for (int r = f_startRow; r <= MaxRow; ++r) {
+    TXYZ point{};
+    if (!RowPoint(r, point)) {
+      refused.push_back(r);
+      continue;
+    }
+    auto sound = std::make_unique<TSoundObj>(&world);
+    sound->SetPointGeometry(point);
+    sound->Name = nameCol != 0 ? CellText(r, nameCol) : "ИШ-" + std::to_string(commander.Sounds.size());
+    TInitialSoundVals& data = sound->InitialData;
+    data.SoundTip = 0;
+    data.InitialVariant = 0;
+    data.SoundVals.Clear();
+    data.SetVariant();
+    if (TetaCol > 0) {
+      data.Teta = CellValue(r, TetaCol);
+      sound->Teta = data.Teta;
+    }
+    data.isPulse = false;
+    for (std::size_t j = 0; j < oktavCols.size(); ++j) {
+      data.SoundVals.Okt[j] = oktavCols[j] != 0 ? CellValue(r, oktavCols[j]) : 0;
+    }
+    world.GrowBoundBox(point);
+    TSoundObj* added = commander.AddSoundToList(std::move(sound));
+    group->AddSoundToGroup(added, false);
+  }
+  Finish(world, refused);
+}
+
+void TExcelImporter::MakeMicrofsImport(TWorld& world) {
+  TSoundCommander& commander = *world.SoundCommander;
+  TMicrofsGroup* group = commander.MicrofGroups.at(0)->AddChildGroup<TMicrofsGroup>(&commander);
+  group->GroupName = GroupName();
+  commander.MicrofGroups.push_back(group);
+  group->GroupID = static_cast<int>(commander.MicrofGroups.size()) - 1;
+  std::vector<int> refused;
+  for (int r = f_startRow; r <= MaxRow; ++r) {
+    TXYZ point{};
+    if (!RowPoint(r, point)) {
+      refused.push_back(r);
+      continue;
+    }
+    auto microf = std::make_unique<TMicrofObj>(&world);
+    microf->Coord = point;
+    microf->Name = nameCol != 0 ? CellText(r, nameCol) : "РТ-" + std::to_string(commander.Microfs.size());
+    world.GrowBoundBox(point);
+    TMicrofObj* added = commander.AddMicrofToList(std::move(microf));
+    group->AddItemToGroup(added, false);
+  }
+  Finish(world, refused);
+}
+
+void TExcelImporter::Finish(TWorld& world, const std::vector<int>& refused) {
+  world.Saved = false;
+  platform::MainWindow().RefreshObjectTree();
+  world.ReBuildMirrors();
+  if (!refused.empty()) platform::ShowMessage(RefusedRowsReport(refused));
+}
+
+std::string RefusedRowsReport(const std::vector<int>& rows) {
+  std::string text = "Не импортированы строки без координат: ";
+  for (std::size_t i = 0; i < rows.size() && i < kReportedRows; ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(rows[i]);
+  }
+  return text + " (всего " + std::to_string(rows.size()) + ")";
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The import of noise sources or calculation points from the rows of one worksheet: each row of
+// the used range from StartRow on gives one object of the active project, with its coordinates,
+// name and, for sources, solid angle and octave spectrum taken from the columns the person
+// numbers (from 1 within the used range). Every run makes a new group named after the file and
+// the sheet. A row whose x, y or z is no number makes nothing and is named in the closing report.
+//
+// Plain C++: messages through platform::UI(), the object tree through the main-window services.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange/Worksheet.h"
+
+class TWorld;
+
+inline constexpr const char* kNoFileLoaded = "Не загружен файл!";
+inline constexpr const char* kNoCoordinateColumns =
+    "Не установлены номера столбцов для координат объектов!\n\rОперация прервана.";
+inline constexpr const char* kEmptyRange = "Выбран пустой диапазон!\n\rОперация прервана.";
+inline constexpr const char* kNoActiveProject = "Сперва надо создать проект!";
+// What the preview shows for a cell holding an error value.
+inline constexpr const char* kErrorCellText = "ошибка";
+
+class TExcelImporter {
+ public:
+  TExcelImporter() { ClearValues(); }
+
+  // The defaults: sources, sheet 1, no file, no columns, StartRow 2.
+  void ClearValues();
+
+  int sheetsCount = 0;
+  int xCol = 0;
+  int yCol = 0;
+  int zCol = 0;
+  int nameCol = 0;
+  int TetaCol = 0;
+  int MaxRow = 0;
+  int MaxCol = 0;
+  // The used range last read; none until a sheet is read.
+  std::optional<TWorksheetRange> arrData;
+  // Columns of the bands 31.5 to 8000 Hz; 0 not set.
+  std::array<int, 9> oktavCols{};
+
+  // 0 noise sources, 1 calculation points; other values are ignored.
+  int ConvertType() const { return f_convertType; }
+  void SetConvertType(int value);
+  // The sheet from 1: a different one is read at once. A sheet that cannot be read throws
+  // EWorksheetError and leaves the sheet read before.
+  int SheetIndex() const { return fSheetIndex; }
+  void SetSheetIndex(int value);
+  // A file that exists and differs from the current one: stored with sheet 1, which is read (a
+  // failure throws EWorksheetError and leaves the previous file and sheet). Otherwise nothing.
+  const std::string& FileName() const { return fFileName; }
+  void SetFileName(const std::string& value);
+  // Values above 0 only.
+  int StartRow() const { return f_startRow; }
+  void SetStartRow(int value);
+
+  // The bands after 31.5 Hz, or after 63 Hz, take the columns that follow its own.
+  void Set31();
+  void Set63();
+
+  // Reads sheet SheetIndex of FileName.
+  void ReadSheet();
+  // The preview text of a cell of the range (both from 1): its text, or "ошибка".
+  std::string PreviewCell(int row, int col) const;
+
+  // The import into the world with its checks and messages; none is the project that is not
+  // there ("Сперва надо создать проект!").
+  void MakeImport(TWorld* world);
+
+ private:
+  void MakeSoundsImport(TWorld& world);
+  void MakeMicrofsImport(TWorld& world);
+  std::string GroupName() const;
+  // The coordinates of row r; false when one of them is no number.
+  bool RowPoint(int r, struct TXYZ& point) const;
+  double CellValue(int r, int col) const;
+  std::string CellText(int r, int col) const;
+  void Finish(TWorld& world, const std::vector<int>& refused);
+
+  int f_convertType = 0;
+  int fSheetIndex = 1;
+  std::string fFileName;
+  int f_startRow = 2;
+};
+
+// The closing report of the rows refused for their coordinates (the first twenty numbers).
+std::string RefusedRowsReport(const std::vector<int>& rows);
