@@ -16,6 +16,7 @@
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/InteriorFixtures.h"
 
 using platform::Answer;
 using platform::SqlDataSet;
@@ -496,6 +497,35 @@ TEST_F(AgregatsDataTest, AnAbsorptionPickOnABodyAppliesTheBodysRecords) {
   ASSERT_NE(cited, nullptr);
   EXPECT_EQ(world.SoundCommander->SourcesList.IndexOf(cited) > 0, expected.Source.SourceID > 0)
       << "the reference is listed by the world's commander";
+}
+
+TEST_F(AgregatsDataTest, AConstructionPickOnARoomWallOrASlabMarksItsOwnProperties) {
+  world.MakeDefaultsCurrent();
+  TBody* body = bodytest::AddBuilding(world, 0, 0, 20, 10, 0, 12);
+  TFloor* floor = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(0, 0, 10, 10), "К1");
+  ASSERT_FALSE(room->RoomWalls.empty());
+  ASSERT_NE(room->RoomFloorWall, nullptr);
+  TRoomWall* wall = room->RoomWalls[0].get();
+  TRoomFloorWall* slab = room->RoomFloorWall.get();
+  wall->Props.NoDefault = false;
+  slab->Props.NoDefault = false;
+  RecordingRequester tree(ICatalogueRequester::Kind::ObjectTree);
+  data->SenderObj = &world;
+  data->SenderForm = &tree;
+  ASSERT_TRUE(data->AbsorptionDataSet.Locate(3));
+  tree.inspected.Object = wall;
+  data->PAbsorption = &wall->Props.SoundProps.Absorption;
+  EXPECT_TRUE(data->Pick(kPageAbsorption));
+  EXPECT_TRUE(wall->Props.NoDefault);
+  EXPECT_FALSE(slab->Props.NoDefault);
+  tree.inspected.Object = slab;
+  data->PAbsorption = &slab->Props.SoundProps.Absorption;
+  EXPECT_TRUE(data->Pick(kPageAbsorption));
+  EXPECT_TRUE(slab->Props.NoDefault);
+  TSoundWallAbsorption expected;
+  ASSERT_TRUE(dm.GetAbsorptionByID(3, expected));
+  EXPECT_EQ(slab->Props.SoundProps.Absorption.Name, expected.Name);
 }
 
 // ---- The reference lists reloaded ----

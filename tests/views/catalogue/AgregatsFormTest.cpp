@@ -225,4 +225,19 @@ TEST_F(AgregatsFormTest, ABuiltInScaleRefusesTypingUntilFiveClicksUnlockIt) {
   EXPECT_FALSE(name->isEnabled());
 }
 
+TEST_F(AgregatsFormTest, AFailedPickIsToldAndTheWindowStaysOpen) {
+  TWorld world;
+  TSoundObj loose(&world);
+  loose.Commander = nullptr;  // no list of data sources to register the fan's reference with
+  SoundDialogFake dialog;
+  form->ShowForSoundPick(kPageVent, &loose, &dialog);
+  TCatalogueGrid* grid = form->PageView(kPageVent).Grid;
+  ClickRow(grid, RowOf(grid, "AAA"));
+  QTest::mouseClick(form->PageView(kPageVent).PickButton, Qt::LeftButton);
+  EXPECT_EQ(answers->Messages(), (std::vector<std::string>{kPickFailed}));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(dialog.refreshes, 0);
+  form->close();
+}
+
 }  // namespace
