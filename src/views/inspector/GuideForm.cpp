@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
+#include <tuple>
 
 #include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneView.h"
@@ -90,8 +92,12 @@ void DrawState(QPainter& painter, int state) {
   }
 }
 
-// The state picture before the node's picture, as one icon.
+// The state picture before the node's picture, as one icon; made once per combination, so that
+// a tree of thousands of sources refills without painting thousands of pictures.
 QIcon NodeIcon(const TGuideNode& node) {
+  static std::map<std::tuple<int, int, int>, QIcon> made;
+  const auto key = std::make_tuple(node.StateImage, node.Image, node.SelectedImage);
+  if (const auto it = made.find(key); it != made.end()) return it->second;
   QIcon icon;
   for (const bool selected : {false, true}) {
     QPixmap pixmap(2 * kPicture, kPicture);
@@ -102,6 +108,7 @@ QIcon NodeIcon(const TGuideNode& node) {
     painter.end();
     icon.addPixmap(pixmap, selected ? QIcon::Selected : QIcon::Normal);
   }
+  made.emplace(key, icon);
   return icon;
 }
 
