@@ -18,6 +18,7 @@
 #include <map>
 #include <tuple>
 
+#include "views/catalogue/Agregats.h"
 #include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
@@ -446,3 +447,28 @@ void TGuideForm::ReAddValuseList() { itemsList_.ReAddValuseList(); }
 void TGuideForm::DrawWorlds() { model_->DrawWorlds(); }
 
 bool TGuideForm::DXFPageActive() const { return pages_->currentIndex() == 1; }
+
+// ---- The catalogue -----------------------------------------------------------------------------
+
+void TGuideForm::AttachCatalogue(TAgregatsForm& catalogue) {
+  model_->OpenConstructionPick = [this, &catalogue](int page, TWorld* world, TSoundWallIsolation* isolation,
+                                                    TSoundWallAbsorption* absorption) {
+    catalogue.ShowForConstructionPick(page, world, this, isolation, absorption);
+  };
+  model_->ForgetConstructionPick = [&catalogue] {
+    // A pick without its record writes nothing and says so.
+    catalogue.Data().PIsolation = nullptr;
+    catalogue.Data().PAbsorption = nullptr;
+  };
+}
+
+ICatalogueRequester::TInspected TGuideForm::InspectedObject() const {
+  TInspected inspected;
+  const TGuideNode* node = model_->SelectedNode();
+  if (node != nullptr) {
+    inspected.World = node->World;
+    inspected.Object = node->Object;
+  }
+  if (inspected.World == nullptr && inspected.Object == nullptr) inspected.World = model_->CurWorld;
+  return inspected;
+}

@@ -11,12 +11,14 @@
 
 #include "views/inspector/GuideTree.h"
 #include "views/inspector/ProxyProperties.h"
+#include "views/catalogue/CatalogueRequester.h"
 #include "views/scene/SceneShell.h"
 
 class QTabWidget;
 class QToolButton;
 class ValueListEditor;
 class TGuideForm;
+class TAgregatsForm;
 
 // The tree widget: it reports clicks (on a node and on the state icon), keys and drops.
 class GuideTreeView : public QTreeWidget {
@@ -48,7 +50,7 @@ class GuideTreeView : public QTreeWidget {
   bool pressedOnState_ = false;
 };
 
-class TGuideForm : public QWidget, public ISceneGuide {
+class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequester {
  public:
   // A tool window of the main window (or a free window without one).
   explicit TGuideForm(QWidget* mainWindow = nullptr, int guideWidth = 300, int guideColWidth = 130);
@@ -68,6 +70,14 @@ class TGuideForm : public QWidget, public ISceneGuide {
 
   // The main window's help contents, run by F1.
   std::function<void()> HelpContents;
+
+  // The reference catalogue that the rows "Выбрать из каталога" open for a construction pick; the
+  // pick forgets its record when the world frees the record's owner or closes.
+  void AttachCatalogue(TAgregatsForm& catalogue);
+
+  // ---- What the catalogue asks of the window that opened a construction pick ----
+  Kind RequesterKind() const override { return Kind::ObjectTree; }
+  TInspected InspectedObject() const override;
 
   // Places the window under the main window: left edge at its left edge, top at its height
   // plus 4, GuideWidth wide, down to 50 pixels above the screen's bottom.

@@ -36,6 +36,8 @@
 namespace {
 
 constexpr int kFirstLateSeries = 23;
+constexpr int kCataloguePageIsolation = 9;
+constexpr int kCataloguePageAbsorption = 10;
 
 struct TImages {
   int image;
@@ -149,7 +151,17 @@ TGuideTree::TGuideTree(TProxyProperties& inspector) : ItemsList(inspector) {
     auto* body = selected_ != nullptr ? dynamic_cast<TBody*>(selected_->Object) : nullptr;
     if (body != nullptr && RedrawBodyInScenes) Guard("RepaintBody", [&] { RedrawBodyInScenes(body); });
   });
+  selectIsolationAction_ =
+      std::make_unique<TTreeAction>("Выбрать из каталога", [this] { StartConstructionPick(kCataloguePageIsolation); });
+  selectAbsorptionAction_ =
+      std::make_unique<TTreeAction>("Выбрать из каталога", [this] { StartConstructionPick(kCataloguePageAbsorption); });
   ItemsList.GuideHost = this;
+}
+
+IProxyAction* TGuideTree::SelectIsolation() { return OpenConstructionPick ? selectIsolationAction_.get() : nullptr; }
+
+IProxyAction* TGuideTree::SelectAbsorption() {
+  return OpenConstructionPick ? selectAbsorptionAction_.get() : nullptr;
 }
 
 IProxyAction* TGuideTree::ReFillGuide() { return refillAction_.get(); }
@@ -159,16 +171,20 @@ IProxyAction* TGuideTree::RepaintBody() { return repaintBodyAction_.get(); }
 TGuideTree::~TGuideTree() {
   if (ItemsList.GuideHost == this) ItemsList.GuideHost = nullptr;
   if (listened_ != nullptr) listened_->RemovePurgeListener(this);
+  if (pickWorld_ != nullptr && pickWorld_ != listened_) pickWorld_->RemovePurgeListener(this);
 }
 
 void TGuideTree::Listen(TWorld* world) {
   if (world == listened_) return;
-  if (listened_ != nullptr) listened_->RemovePurgeListener(this);
+  // The world of an open construction pick stays listened to.
+  if (listened_ != nullptr && listened_ != pickWorld_) listened_->RemovePurgeListener(this);
   listened_ = world;
   if (world != nullptr) world->AddPurgeListener(this);
 }
 
 void TGuideTree::ObjectsPurged(const TFreedObjects& freed) {
+  if (std::any_of(pickObjects_.begin(), pickObjects_.end(), [&freed](const void* o) { return freed.Has(o); }))
+    DropConstructionPick();
   for (TGuideNode* node : AllNodes())
     if (node->Object != nullptr && freed.Has(node->Object)) {
       node->Object = nullptr;
@@ -178,6 +194,7 @@ void TGuideTree::ObjectsPurged(const TFreedObjects& freed) {
 }
 
 void TGuideTree::WorldClosing(const TWorld& world) {
+  if (&world == pickWorld_) DropConstructionPick();
   if (&world != CurWorld && &world != listened_) return;
   listened_ = nullptr;
   ClearSelection();

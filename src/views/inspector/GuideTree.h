@@ -25,6 +25,8 @@ class TMicrofObj;
 class TDelone;
 class TWorldBasisGroup;
 class TRoom;
+struct TSoundWallIsolation;
+struct TSoundWallAbsorption;
 
 // Image slots of the tree's pictures.
 namespace guideimages {
@@ -125,8 +127,9 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   void DrawWorlds() override;
   IProxyAction* ReFillGuide() override;
   IProxyAction* RepaintBody() override;
-  IProxyAction* SelectIsolation() override { return nullptr; }
-  IProxyAction* SelectAbsorption() override { return nullptr; }
+  // Offered once the catalogue's construction pick is attached.
+  IProxyAction* SelectIsolation() override;
+  IProxyAction* SelectAbsorption() override;
 
   // ---- State ----
   TWorld* CurWorld = nullptr;
@@ -150,6 +153,11 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   std::function<void()> OpenMicrofProps;
   // Rebuilds a body's scene objects in every 3D scene window of the world.
   std::function<void(TBody*)> RedrawBodyInScenes;
+  // Opens the reference catalogue on its insulation (9) or absorption (10) page to write the
+  // chosen construction into the record; and makes an open pick forget its record.
+  std::function<void(int page, TWorld* world, TSoundWallIsolation* isolation, TSoundWallAbsorption* absorption)>
+      OpenConstructionPick;
+  std::function<void()> ForgetConstructionPick;
   // Refills the vertex and edge pages for the shown body (none until those pages exist).
   std::function<void()> FillVertsAndEdges;
 
@@ -176,6 +184,9 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   bool ToggleState(TGuideNode& node);
   void Guard(const char* what, const std::function<void()>& body);
   void Listen(TWorld* world);
+  // The construction pick of the record bound to the inspector's last activated row.
+  void StartConstructionPick(int page);
+  void DropConstructionPick();
 
   TWorld* listened_ = nullptr;
 
@@ -183,4 +194,10 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   std::vector<TGuideNode*> selectionOrder_;
   std::unique_ptr<TTreeAction> refillAction_;
   std::unique_ptr<TTreeAction> repaintBodyAction_;
+  std::unique_ptr<TTreeAction> selectIsolationAction_;
+  std::unique_ptr<TTreeAction> selectAbsorptionAction_;
+  // The objects whose records an open construction pick writes into: the sheet's objects when
+  // the pick started. The pick forgets its record when the world frees one of them or closes.
+  std::vector<const void*> pickObjects_;
+  TWorld* pickWorld_ = nullptr;
 };

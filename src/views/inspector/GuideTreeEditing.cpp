@@ -7,6 +7,7 @@
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
+#include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -330,4 +331,27 @@ void TGuideTree::RefreshUpDownButtons() {
   if (CurWorld->CurSelectionHistoryIndex > 0) PreviousEnabled = true;
   if (CurWorld->CurSelectionHistoryIndex < static_cast<int>(CurWorld->SelectionHistory.size()) - 1)
     NextEnabled = true;
+}
+
+// ---- The catalogue's construction picks --------------------------------------------------------
+
+void TGuideTree::StartConstructionPick(int page) {
+  if (!OpenConstructionPick) return;
+  const std::shared_ptr<TProxyItem> row = ItemsList.LastActItem.lock();
+  if (row == nullptr) return;
+  TSoundWallIsolation* isolation = page == 9 ? row->Record<TSoundWallIsolation>() : nullptr;
+  TSoundWallAbsorption* absorption = page == 10 ? row->Record<TSoundWallAbsorption>() : nullptr;
+  if (isolation == nullptr && absorption == nullptr) return;
+  // The record belongs to the objects of the shown sheet: the pick lives as long as they do.
+  pickObjects_ = ItemsList.SheetObjects();
+  pickWorld_ = ItemsList.SheetWorld() != nullptr ? ItemsList.SheetWorld() : CurWorld;
+  if (pickWorld_ != nullptr) pickWorld_->AddPurgeListener(this);
+  OpenConstructionPick(page, CurWorld, isolation, absorption);
+}
+
+void TGuideTree::DropConstructionPick() {
+  if (pickWorld_ != nullptr && pickWorld_ != listened_) pickWorld_->RemovePurgeListener(this);
+  pickObjects_.clear();
+  pickWorld_ = nullptr;
+  if (ForgetConstructionPick) ForgetConstructionPick();
 }

@@ -229,6 +229,12 @@ void TProxyProperties::FillEditor() {
   Editor->Invalidate();
 }
 
+std::vector<const void*> TProxyProperties::SheetObjects() const {
+  return sheet_ != nullptr ? sheet_->Objects : std::vector<const void*>{};
+}
+
+TWorld* TProxyProperties::SheetWorld() const { return sheet_ != nullptr ? sheet_->World : nullptr; }
+
 // ---- The purge path ------------------------------------------------------------------------------
 
 void TProxyProperties::ForgetSheet() {

@@ -154,6 +154,10 @@ class TProxyProperties : public IPurgeListener {
   // Tells the main window that the project changed (it marks the active world unsaved).
   static void PostProjectModified();
 
+  // The objects the current sheet binds into (none without a sheet).
+  std::vector<const void*> SheetObjects() const;
+  TWorld* SheetWorld() const;
+
   // The failures of handlers and builders, reported to the person as they happen.
   const std::vector<std::string>& Failures() const { return failures_; }
 

@@ -23,10 +23,13 @@
 #include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestPaths.h"
+#include "views/catalogue/Agregats.h"
+#include "views/catalogue/AgregatsData.h"
 #include "views/inspector/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/Wall.h"
 
 namespace {
 
@@ -215,6 +218,38 @@ TEST_F(GuideFormTest, ScenePicksReachTheTreeThroughTheSceneGuide) {
   const int repaints = scene->repaints;
   guide.DrawWorlds();
   EXPECT_EQ(scene->repaints, repaints + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideFormTest, ACataloguePickAfterItsWallWasDeletedWritesNothing) {
+  TAgregatsForm catalogue(dm.Connection());
+  form->AttachCatalogue(catalogue);
+  TBody* house = nullptr;
+  for (const auto& body : world->WBodyes)
+    if (body->BodyTip == kBodyBuilding && !body->Walls.empty()) house = body.get();
+  ASSERT_NE(house, nullptr);
+  TWall* wall = house->Walls.front().get();
+  TProxyProperties& engine = form->ItemsList();
+  IProxyAction* select = form->Model().SelectIsolation();
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->Caption(), "Выбрать из каталога");
+  engine.BuildSheet(wall, {"wall", [] {}}, {world.get(), {house, wall}}, [&] {
+    auto group = engine.AddRow(nullptr, ppkExpand, pptString, "Звукоизоляция, дБ");
+    group->BindRecord(wall->Props.SoundProps.Isolation);
+    group->NameActions = {select};
+  });
+  ValueListEditor* editor = form->ValueListEditor1();
+  const QRect caption = editor->visualRect(editor->model()->index(0, 0));
+  QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(caption.right() - 18 + 6, caption.center().y()));
+  EXPECT_EQ(catalogue.Data().PIsolation, &wall->Props.SoundProps.Isolation);
+  EXPECT_TRUE(catalogue.isVisible());
+
+  world->DeleteBody(house);
+  EXPECT_EQ(catalogue.Data().PIsolation, nullptr);
+  EXPECT_FALSE(catalogue.Data().Pick(9)) << "the pick finds no record to write into";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/Delone.h"
 #include "factors/InsolationLib.h"
+#include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -581,6 +582,47 @@ TEST_F(GuideTreeTest, FreedObjectsLeaveTheirNodesAndAClosedWorldEmptiesTheTree) 
   EXPECT_EQ(other.CurWorld, nullptr);
   EXPECT_EQ(other.SelectedNode(), nullptr);
   EXPECT_EQ(refills, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideTreeTest, ConstructionPickForgetsItsRecordWhenItsOwnerGoes) {
+  EXPECT_EQ(tree.SelectIsolation(), nullptr) << "not offered without the catalogue";
+  TBody* house = AddBody("Дом");
+  house->Walls.push_back(std::make_unique<TWall>(house));
+  TWall* wall = house->Walls[0].get();
+  Fill();
+  int page = 0;
+  TSoundWallIsolation* target = nullptr;
+  int forgotten = 0;
+  tree.OpenConstructionPick = [&](int p, TWorld*, TSoundWallIsolation* isolation, TSoundWallAbsorption*) {
+    page = p;
+    target = isolation;
+  };
+  tree.ForgetConstructionPick = [&] {
+    target = nullptr;
+    ++forgotten;
+  };
+  ASSERT_NE(tree.SelectIsolation(), nullptr);
+  // A wall's sheet with its insulation group bound to the wall's record and the tree's action.
+  engine.BuildSheet(wall, {"wall", [] {}}, {&world, {house, wall}}, [&] {
+    auto group = engine.AddRow(nullptr, ppkExpand, pptString, "Звукоизоляция, дБ");
+    group->BindRecord(wall->Props.SoundProps.Isolation);
+    group->NameActions = {tree.SelectIsolation()};
+  });
+  const int row = editor.LineOf("Звукоизоляция, дБ");
+  ASSERT_GE(row, 0);
+  engine.MouseDown(TMouseButton::Left, {}, editor.Widths[0] - 18 + 5, editor.CellY(row));
+  EXPECT_EQ(page, 9);
+  EXPECT_EQ(target, &wall->Props.SoundProps.Isolation);
+
+  world.DeleteBody(house);
+  EXPECT_EQ(target, nullptr) << "the pick no longer holds the freed wall's record";
+  EXPECT_EQ(forgotten, 1);
+  world.DeleteBody(AddBody("Сарай"));
+  EXPECT_EQ(forgotten, 1) << "the pick was dropped once";
 }
 
 }  // namespace
