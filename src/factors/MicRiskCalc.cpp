@@ -64,19 +64,15 @@ std::vector<std::vector<double>> TMicRiskModels::RecurseRisks(const TPointLevels
   return results;
 }
 
-std::vector<std::vector<std::string>> RecurseTableRows(const std::vector<std::string>& aliases,
-                                                       const std::vector<std::vector<double>>& results) {
-  std::vector<std::vector<std::string>> rows;
-  if (results.empty()) return rows;
-  std::vector<std::string> header{"t"};
-  header.insert(header.end(), aliases.begin(), aliases.end());
-  rows.push_back(std::move(header));
-  for (std::size_t t = 0; t < results.front().size(); ++t) {
-    std::vector<std::string> row{std::to_string(t + 1)};
-    for (const std::vector<double>& model : results) row.push_back(t < model.size() ? RiskText(model[t]) : "");
-    rows.push_back(std::move(row));
-  }
-  return rows;
+std::string RecurseTableCell(const std::vector<std::string>& aliases, const std::vector<std::vector<double>>& results,
+                             int row, int col) {
+  if (row < 0 || col < 0) return {};
+  if (row == 0) return col == 0 ? "t" : col <= static_cast<int>(aliases.size()) ? aliases[static_cast<std::size_t>(col - 1)] : "";
+  if (col == 0) return std::to_string(row);
+  if (col > static_cast<int>(results.size())) return {};
+  const std::vector<double>& model = results[static_cast<std::size_t>(col - 1)];
+  const auto step = static_cast<std::size_t>(row - 1);
+  return step < model.size() ? RiskText(model[step]) : std::string();
 }
 
 }  // namespace micrisk

@@ -53,9 +53,10 @@ class TMicRiskModels {
   std::vector<std::unique_ptr<TRecurseInputs>> recurse_;
 };
 
-// The table of the aggregated risk: the header row "t" and the aliases, then one row per step
-// with t and each model's risk.
-std::vector<std::vector<std::string>> RecurseTableRows(const std::vector<std::string>& aliases,
-                                                       const std::vector<std::vector<double>>& results);
+// The text of a cell of the aggregated table: row 0 is the header ("t" and the aliases), column
+// 0 the step numbers, the other cells each model's risk after that many steps. Cells are made as
+// they are shown: a table of hundreds of thousands of steps costs no more than its results.
+std::string RecurseTableCell(const std::vector<std::string>& aliases, const std::vector<std::vector<double>>& results,
+                             int row, int col);
 
 }  // namespace micrisk

@@ -63,19 +63,20 @@ TEST_F(PointRisks, TwelveMonthlyStepsGiveAThirteenRowTableOfFiveColumns) {
     EXPECT_EQ(model->Period(), 12);
   }
   EXPECT_EQ(aliases, (std::vector<std::string>{"Rсл", "Rсс", "Rнс", "Rсумм.(сл,cc,нс)"}));
-  const auto rows = micrisk::RecurseTableRows(aliases, results);
-  ASSERT_EQ(rows.size(), 13U);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"t", "Rсл", "Rсс", "Rнс", "Rсумм.(сл,cc,нс)"}));
-  EXPECT_EQ(rows[12][0], "12");
+  const auto cell = [&](int row, int col) { return micrisk::RecurseTableCell(aliases, results, row, col); };
+  const char* header[] = {"t", "Rсл", "Rсс", "Rнс", "Rсумм.(сл,cc,нс)"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(cell(0, c), header[c]);
+  EXPECT_EQ(cell(12, 0), "12");
+  EXPECT_EQ(cell(13, 1), "") << "12 steps";
+  EXPECT_EQ(cell(1, 5), "") << "4 models";
   for (std::size_t i = 0; i < 4; ++i) {
     TRecurseInputs& model = *models.RecurseList()[i];
     for (int t : {1, 5, 12}) {
       model.SetPropFromString("Period", std::to_string(t));
       EXPECT_EQ(results[i][static_cast<std::size_t>(t - 1)], model.Risk()) << aliases[i] << " " << t;
-      EXPECT_EQ(rows[static_cast<std::size_t>(t)][i + 1], micrisk::RiskText(model.Risk()));
+      EXPECT_EQ(cell(t, static_cast<int>(i) + 1), micrisk::RiskText(model.Risk()));
     }
   }
-  EXPECT_TRUE(micrisk::RecurseTableRows(aliases, {}).empty());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -66,18 +68,50 @@ QTableWidget* KeyValueList(const QString& key, const QString& value, const int (
 
 }  // namespace
 
-void GridToClipboard(const QTableWidget& grid) {
+void GridToClipboard(const QAbstractItemModel& grid) {
   std::vector<std::vector<std::string>> rows;
+  rows.reserve(static_cast<std::size_t>(grid.rowCount()));
   for (int r = 0; r < grid.rowCount(); ++r) {
     std::vector<std::string> row;
-    for (int c = 0; c < grid.columnCount(); ++c) {
-      const QTableWidgetItem* item = grid.item(r, c);
-      row.push_back(item == nullptr ? std::string() : item->text().toStdString());
-    }
+    for (int c = 0; c < grid.columnCount(); ++c) row.push_back(grid.index(r, c).data().toString().toStdString());
     rows.push_back(std::move(row));
   }
   QApplication::clipboard()->setText(Text(GridClipboardText(rows)));
 }
+
+// The table of the aggregated risk over the window's results.
+class TRecurseTableModel : public QAbstractTableModel {
+ public:
+  TRecurseTableModel(QObject* parent, QBrush header) : QAbstractTableModel(parent), header_(std::move(header)) {}
+
+  void SetResults(std::vector<std::string> aliases, const std::vector<std::vector<double>>* results) {
+    beginResetModel();
+    aliases_ = std::move(aliases);
+    results_ = results;
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    if (parent.isValid() || Empty()) return 0;
+    return static_cast<int>(results_->front().size()) + 1;
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || Empty() ? 0 : static_cast<int>(aliases_.size()) + 1;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || Empty()) return {};
+    const int r = index.row();
+    const int c = index.column();
+    if (role == Qt::BackgroundRole) return r == 0 || c == 0 ? QVariant(header_) : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    return Text(micrisk::RecurseTableCell(aliases_, *results_, r, c));
+  }
+
+ private:
+  bool Empty() const { return results_ == nullptr || results_->empty(); }
+  QBrush header_;
+  std::vector<std::string> aliases_;
+  const std::vector<std::vector<double>>* results_ = nullptr;
+};
 
 TMicRiskForm::TMicRiskForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
   setWindowTitle(QStringLiteral("Расчёт риска"));
@@ -113,14 +147,15 @@ QWidget* TMicRiskForm::MakeAggregatedPage() {
   connect(PeriodTypeComboBox, &QComboBox::currentIndexChanged, this, [this](int) { CalcRecurseRisks(); });
 
   auto* table = new QGroupBox(QStringLiteral("Таблица"));
-  RecurseStringGrid = new QTableWidget(table);
+  RecurseStringGrid = new QTableView(table);
+  recurseTable_ = new TRecurseTableModel(RecurseStringGrid, palette().button());
+  RecurseStringGrid->setModel(recurseTable_);
   RecurseStringGrid->horizontalHeader()->hide();
   RecurseStringGrid->verticalHeader()->hide();
   RecurseStringGrid->horizontalHeader()->setDefaultSectionSize(kGridColumnWidth);
   RecurseStringGrid->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
   RecurseStringGrid->installEventFilter(this);
-  connect(RecurseStringGrid, &QTableWidget::cellDoubleClicked, this,
-          [this](int, int) { GridToClipboard(*RecurseStringGrid); });
+  connect(RecurseStringGrid, &QTableView::doubleClicked, this, [this] { GridToClipboard(*recurseTable_); });
   auto* tableLayout = new QVBoxLayout(table);
   tableLayout->addWidget(RecurseStringGrid);
 
@@ -245,21 +280,10 @@ void TMicRiskForm::FillRecurseGrid() {
   if (RecurseResults.empty()) return;
   std::vector<std::string> aliases;
   for (const auto& model : Models.RecurseList()) aliases.push_back(model->ModelAlias);
-  const std::vector<std::vector<std::string>> rows = micrisk::RecurseTableRows(aliases, RecurseResults);
-  RecurseStringGrid->setUpdatesEnabled(false);
-  RecurseStringGrid->clear();
-  RecurseStringGrid->setColumnCount(static_cast<int>(aliases.size()) + 1);
-  RecurseStringGrid->setRowCount(static_cast<int>(rows.size()));
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      QTableWidgetItem* cell = FixedCell(rows[r][c]);
-      if (r == 0 || c == 0) cell->setBackground(palette().button());
-      RecurseStringGrid->setItem(static_cast<int>(r), static_cast<int>(c), cell);
-    }
+  recurseTable_->SetResults(std::move(aliases), &RecurseResults);
   // The risks are written with four decimals: their columns are widened to show them whole.
   const int valueWidth = std::max(kGridColumnWidth, fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) + 12);
-  for (int c = 1; c < RecurseStringGrid->columnCount(); ++c) RecurseStringGrid->setColumnWidth(c, valueWidth);
-  RecurseStringGrid->setUpdatesEnabled(true);
+  for (int c = 1; c < recurseTable_->columnCount(); ++c) RecurseStringGrid->setColumnWidth(c, valueWidth);
 }
 
 void TMicRiskForm::FillRecurseChart() {
@@ -327,7 +351,7 @@ bool TMicRiskForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == RecurseStringGrid && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_C) {
-      GridToClipboard(*RecurseStringGrid);
+      GridToClipboard(*recurseTable_);
       return true;
     }
   }

@@ -17,13 +17,16 @@ class QGroupBox;
 class QLabel;
 class QSpinBox;
 class QTabWidget;
+class QAbstractItemModel;
+class QTableView;
 class QTableWidget;
 class QValueAxis;
+class TRecurseTableModel;
 class TMicrofObj;
 
 // Puts the text of all cells of the grid on the clipboard: the cells of a row joined by tabs,
 // every row ended by CR LF.
-void GridToClipboard(const QTableWidget& grid);
+void GridToClipboard(const QAbstractItemModel& grid);
 
 class TMicRiskForm : public QWidget {
   Q_OBJECT
@@ -49,7 +52,10 @@ class TMicRiskForm : public QWidget {
   QWidget* TabSheet2 = nullptr;  // "Пороговые риски"
   QComboBox* PeriodTypeComboBox = nullptr;
   QSpinBox* PeriodSpinEdit = nullptr;
-  QTableWidget* RecurseStringGrid = nullptr;
+  // The aggregated table: its first row and column are the header ("t" and the aliases, the
+  // step numbers); the cells are made as they are shown, so that hundreds of thousands of steps
+  // cost no more than the results.
+  QTableView* RecurseStringGrid = nullptr;
   QChartView* RecurseChart = nullptr;
   QTableWidget* ModelsValueList = nullptr;
   QLabel* ModelNameLabel = nullptr;
@@ -76,4 +82,5 @@ class TMicRiskForm : public QWidget {
   bool fillingProps_ = false;
   QValueAxis* stepsAxis_ = nullptr;
   QValueAxis* risksAxis_ = nullptr;
+  TRecurseTableModel* recurseTable_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -131,7 +132,7 @@ TEST_F(RiskWindow, TwelveMonthsGiveAThirteenRowTableAFourLineChartAndCtrlCCopies
   EXPECT_EQ(form.PeriodTypeComboBox->itemText(0), QStringLiteral("год"));
   EXPECT_EQ(form.PeriodTypeComboBox->itemText(4), QStringLiteral("час"));
   EXPECT_EQ(form.PeriodSpinEdit->value(), 50);
-  EXPECT_EQ(form.RecurseStringGrid->rowCount(), 51);
+  EXPECT_EQ(form.RecurseStringGrid->model()->rowCount(), 51);
 
   form.PeriodTypeComboBox->setFocus();
   QTest::keyClick(form.PeriodTypeComboBox, Qt::Key_Down);
@@ -142,12 +143,15 @@ TEST_F(RiskWindow, TwelveMonthsGiveAThirteenRowTableAFourLineChartAndCtrlCCopies
   QTest::keyClick(form.PeriodSpinEdit, Qt::Key_Return);
   ASSERT_EQ(form.PeriodSpinEdit->value(), 12);
 
-  QTableWidget* grid = form.RecurseStringGrid;
-  ASSERT_EQ(grid->rowCount(), 13);
-  ASSERT_EQ(grid->columnCount(), 5);
+  QTableView* grid = form.RecurseStringGrid;
+  const QAbstractItemModel& table = *grid->model();
+  ASSERT_EQ(table.rowCount(), 13);
+  ASSERT_EQ(table.columnCount(), 5);
+  const auto shown = [&](int r, int c) { return table.index(r, c).data().toString(); };
   const char* header[] = {"t", "Rсл", "Rсс", "Rнс", "Rсумм.(сл,cc,нс)"};
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->item(0, c)->text(), QString::fromUtf8(header[c]));
-  EXPECT_EQ(grid->item(12, 0)->text(), QStringLiteral("12"));
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(shown(0, c), QString::fromUtf8(header[c]));
+  EXPECT_EQ(shown(12, 0), QStringLiteral("12"));
+  EXPECT_EQ(shown(3, 2).toStdString(), micrisk::RiskText(form.RecurseResults[1][2]));
   EXPECT_EQ(form.RecurseResults[0].size(), 12U);
   EXPECT_EQ(form.Models.RecurseList()[0]->Ckoef(), 0.083333);
 
@@ -173,7 +177,7 @@ TEST_F(RiskWindow, WithoutAPointTheAggregatedRiskStaysEmpty) {
   TMicRiskForm lonely;
   lonely.SetRiskMic(nullptr);
   lonely.CalcRecurseRisks();
-  EXPECT_EQ(lonely.RecurseStringGrid->rowCount(), 0);
+  EXPECT_EQ(lonely.RecurseStringGrid->model()->rowCount(), 0);
   EXPECT_TRUE(lonely.RecurseResults.empty());
   lonely.CalcOtherRisks();
   EXPECT_EQ(lonely.ModelsValueList->rowCount(), 8) << "the direct models with levels 0";
