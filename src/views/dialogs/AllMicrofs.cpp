@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofsGroup.h"
@@ -141,7 +142,26 @@ void TAllMicrofsForm::FillTheMicrofs() {
   FillGrid();
 }
 
+void TAllMicrofsForm::PruneGone() {
+  if (CurWorld == nullptr || !CurWorld->SoundCommander) {
+    list_.clear();
+    return;
+  }
+  const TSoundCommander& commander = *CurWorld->SoundCommander;
+  // Only addresses are compared: an entry whose object the world deleted is never read.
+  const auto present = [&commander](const TMicrofsListEntry& entry) {
+    if (entry.Point != nullptr)
+      return std::any_of(commander.Microfs.begin(), commander.Microfs.end(),
+                         [&entry](const auto& p) { return p.get() == entry.Point; });
+    return std::find(commander.MicrofGroups.begin(), commander.MicrofGroups.end(), entry.Group) !=
+           commander.MicrofGroups.end();
+  };
+  list_.erase(std::remove_if(list_.begin(), list_.end(), [&present](const auto& e) { return !present(e); }),
+              list_.end());
+}
+
 void TAllMicrofsForm::FillGrid() {
+  PruneGone();
   rows_ = FillAllMicrofsRows(list_, Options());
   DayGrid->clearContents();
   DayGrid->setRowCount(static_cast<int>(rows_.size()));
@@ -163,6 +183,7 @@ void TAllMicrofsForm::FillGrid() {
 }
 
 void TAllMicrofsForm::RecalcTheMicrofs() {
+  PruneGone();
   BreakCalc = false;
   SpeedButton3->setChecked(true);
   bool finished = true;
@@ -205,6 +226,8 @@ void TAllMicrofsForm::RowDoubleClicked(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   TMicrofObj* point = rows_[static_cast<std::size_t>(row)].Point;
   if (point == nullptr || CurWorld == nullptr) return;
+  PruneGone();
+  if (std::none_of(list_.begin(), list_.end(), [point](const auto& e) { return e.Point == point; })) return;
   CurWorld->AddToSelection(point, false, false);
   if (OpenMicrof) OpenMicrof(point);
 }

@@ -59,6 +59,8 @@ class TAllMicrofsForm : public QWidget {
  private:
   void OptionClicked();
   void RowDoubleClicked(int row);
+  // Drops the listed groups and points the world no longer has.
+  void PruneGone();
 
   TWorld* CurWorld = nullptr;
   TMicrofsGroup* FirstGroup = nullptr;

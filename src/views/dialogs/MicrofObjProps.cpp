@@ -15,6 +15,7 @@
 #include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "noise/model/MicrofReports.h"
 #include "noise/model/NoiseLib.h"
@@ -252,7 +253,10 @@ void TMicrofObjPropsForm::ReportDoubleClicked(QTableWidget* grid, int row) {
   const std::vector<TReportRow>& rows = grid == DayGrid ? dayRows_ : nightRows_;
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   TSoundObj* source = rows[static_cast<std::size_t>(row)].Source;
-  if (source == nullptr || Mic == nullptr) return;
+  if (source == nullptr || Mic == nullptr || Mic->ParentWorld == nullptr || !Mic->ParentWorld->SoundCommander) return;
+  // A source deleted since the grids were made is not touched.
+  const auto& sounds = Mic->ParentWorld->SoundCommander->Sounds;
+  if (std::none_of(sounds.begin(), sounds.end(), [source](const auto& s) { return s.get() == source; })) return;
   if (Mic->ParentWorld != nullptr) Mic->ParentWorld->AddToSelection(source, false, true);
   if (OpenSoundProps) OpenSoundProps(source);
 }

@@ -210,4 +210,25 @@ TEST_F(AllMicrofsTest, TheSheetHoldsTheTableAsShown) {
   EXPECT_TRUE(sheet.Format(2, 1).Font.Bold);
 }
 
+TEST_F(AllMicrofsTest, APointDeletedSinceTheFillIsNeverTouched) {
+  PointIn(Root(), "Остаётся");
+  TMicrofObj& gone = PointIn(Root(), "Уходит");
+  TAllMicrofsForm form;
+  form.SetWorld(&world, nullptr);
+  ASSERT_EQ(form.TheMicrofsAndGroups().size(), 3u);
+  int row = -1;
+  for (int r = 0; r < static_cast<int>(form.Rows().size()); ++r)
+    if (form.Rows()[static_cast<std::size_t>(r)].Point == &gone) row = r;
+  ASSERT_GT(row, 0);
+  world.DeleteMicrofObj(&gone);
+  TMicrofObj* opened = nullptr;
+  form.OpenMicrof = [&](TMicrofObj* p) { opened = p; };
+  emit form.DayGrid->cellDoubleClicked(row, 2);
+  EXPECT_EQ(opened, nullptr);
+  form.NeedPDK->click();
+  EXPECT_EQ(form.TheMicrofsAndGroups().size(), 2u);
+  QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+  EXPECT_EQ(form.DayGrid->item(1, 2)->text(), "Остаётся");
+}
+
 }  // namespace

@@ -201,4 +201,17 @@ TEST_F(MicrofObjPropsTest, TheCopyPageCopiesOrTellsItsFailure) {
   form->close();
 }
 
+TEST_F(MicrofObjPropsTest, ASourceDeletedSinceTheGridsWereMadeIsNotOpened) {
+  TMicrofObj& mic = CalculatedPoint();
+  TMicrofObjPropsForm form;
+  form.SetMicrof(&mic);
+  TSoundObj* opened = nullptr;
+  form.OpenSoundProps = [&](TSoundObj* s) { opened = s; };
+  ASSERT_EQ(form.DayGrid->item(5, 2)->text(), "Насос");
+  world.DeleteSoundObj(mic.CalcResults.empty() ? nullptr : mic.CalcResults[0].Snd);
+  emit form.DayGrid->cellDoubleClicked(5, 2);
+  EXPECT_EQ(opened, nullptr);
+  form.CloseEditor();
+}
+
 }  // namespace
