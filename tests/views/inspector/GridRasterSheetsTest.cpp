@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "views/inspector/FactorSheetFixture.h"
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/InspectorFakes.h"
 #include "views/inspector/ProxyProperties.h"
@@ -19,62 +20,18 @@
 
 namespace {
 
-using inspectortest::FakeAction;
-using inspectortest::FakeEditor;
-using inspectortest::Log;
-using inspectortest::SpyMainWindow;
 
-class FakeGuideHost : public IGuideHost {
- public:
-  explicit FakeGuideHost(Log& log)
-      : refill(log, "ReFillGuide"), repaint(log, "RepaintBody"), isolation(log, "SelectIsolation"),
-        absorption(log, "SelectAbsorption") {}
-  void DrawWorlds() override { ++drawWorlds; }
-  IProxyAction* ReFillGuide() override { return &refill; }
-  IProxyAction* RepaintBody() override { return &repaint; }
-  IProxyAction* SelectIsolation() override { return &isolation; }
-  IProxyAction* SelectAbsorption() override { return &absorption; }
-  int drawWorlds = 0;
-  FakeAction refill, repaint, isolation, absorption;
-};
-
-class SheetTest : public ::testing::Test {
+// The shared sheet fixture, with a world for the sheets' objects.
+class SheetTest : public factorsheets::SheetFixture {
  protected:
-  SheetTest() : editor(log), host(log) {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<SpyMainWindow>(log));
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
-    editor.Attach(engine);
-    engine.GuideHost = &host;
-  }
-  // Types into the line with that caption and presses Enter.
-  void Edit(const std::string& key, const std::string& text) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key << " is not shown";
-    editor.Type(row, text);
-    int enter = kKeyEnter;
-    engine.OnKeyDown(enter, {});
-  }
-  // Opens the group with that caption.
-  void Expand(const std::string& key) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key;
-    engine.MouseDown(TMouseButton::Left, {}, editor.CellX(0, 50), editor.CellY(row));
-  }
   const TEditorLine& Line(const std::string& key) {
     const int row = editor.LineOf(key);
     EXPECT_GE(row, 0) << key;
     return editor.Lines.at(static_cast<std::size_t>(std::max(row, 0)));
   }
-  int Notices() const { return static_cast<int>(std::count(log.begin(), log.end(), "notice")); }
+  int Notices() const { return static_cast<int>(Logged("notice")); }
 
-  Log log;
   TWorld world;
-  FakeEditor editor;
-  FakeGuideHost host;
-  TProxyProperties engine;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
 };
 
 TEST_F(SheetTest, MainGridKeepsItsNameAndAngleOtherGridsMayChangeThem) {
