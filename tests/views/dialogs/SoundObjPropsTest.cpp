@@ -156,6 +156,22 @@ TEST_F(SoundObjPropsTest, TheCopyListHoldsOtherPlainSourcesOfTheSameGeometry) {
   EXPECT_DOUBLE_EQ(line.InitialData.Ro, 9);
 }
 
+TEST_F(SoundObjPropsTest, OnlyATransportSourceShowsItsLevelsAtRo) {
+  TSoundObj& snd = NewSource("Дорога");
+  snd.InitialData.Road.La = 71.234;
+  snd.InitialData.Road.Lmax = 80;
+  snd.InitialData.Road.LaNight = 65.5;
+  snd.InitialData.Road.LmaxNight = 75.25;
+  EXPECT_FALSE(RoLevelTexts(snd).has_value());
+  snd.InitialData.SoundTip = kSoundTipTransport;
+  EXPECT_EQ(RoLevelTexts(snd), (std::optional<std::array<std::string, 4>>{{"71.23", "80", "65.5", "75.25"}}));
+  snd.Lw.Day.Okt[0] = 61.005;
+  snd.Lw.Night.Okt[8] = 40;
+  const auto grid = PowerGridTexts(snd);
+  EXPECT_EQ(grid[0][0], "61.01");
+  EXPECT_EQ(grid[1][8], "40");
+}
+
 TEST_F(SoundObjPropsTest, TheWindowShowsThePowerOfItsSourceAndComesBackOnASecondOpening) {
   TSoundObj& snd = NewSource("Вентилятор");
   snd.InitialData.isOktav = true;
