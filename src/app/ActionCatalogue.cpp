@@ -30,6 +30,7 @@ std::vector<TActionRow> MakeCatalogue() {
       Row("SaveProject", K::Command, file, "Сохранить", "Сохранить|Сохранить проект", 0),
       Row("ShowAutoSaveParams", K::Command, file, "Параметры автосохранения", ""),
       Row("GISReader", K::Command, "Вид", "&GISReader", "", 9),
+      Row("ExportTo", K::Command, file, "Экспорт", "Экспорт в другой проект", 71),
       Row("ReopenFile", K::Command, kRecentFilesMenu, kRecentFilesEmpty, ""),
   };
   for (int slot = 0; slot < kReopenActionCount; ++slot) {

@@ -12,6 +12,7 @@
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
 #include "app/main.h"
+#include "exchange/ui/ExportForm.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
@@ -128,6 +129,8 @@ void TMainForm::CloseWorld(TWorld* world) {
   ActiveWorld = world;
   // The GIS import window lists the open projects as targets.
   if (GISReaderForm != nullptr) GISReaderForm->WorldClosed(world);
+  // The export window leaves a closing project, as its source or as a target.
+  if (ExportForm != nullptr) ExportForm->WorldClosed(world);
   std::unique_ptr<TWorld> closing = WorldsList.Remove(world);
   autoSaver_.Forget(world);
   closing.reset();

@@ -264,6 +264,7 @@ void TMainForm::BindHandlers() {
   Bind("SaveDelone", [this] { SaveDeloneExecute(); });
   Bind("LoadDelone", [this] { LoadDeloneExecute(); });
   Bind("GISReader", [this] { GISReaderExecute(); });
+  Bind("ExportTo", [this] { ExportToExecute(); });
   // Hidden when the program starts.
   Action("GISReader")->setVisible(false);
   Bind("ReopenFile", [this] { ReopenFile(Action("ReopenFile")->text().toStdString()); });

@@ -38,6 +38,7 @@ class QWidget;
 class TAutoSaveParamsDlgForm;
 class TDelone;
 class TGISReaderForm;
+class TExportForm;
 class TGuideForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
@@ -125,6 +126,12 @@ class TMainForm : public QMainWindow, public ISceneShell {
   // while it is made or shown is told with its own text.
   void GISReaderExecute();
   TGISReaderForm* GISReaderForm = nullptr;
+
+  // ---- Export to another project (MainExportTo.cpp) ----
+  // "Экспорт": binds the export window (made on first use and kept) to the active project and
+  // shows it when the binding accepts it; nothing without an active project.
+  void ExportToExecute();
+  TExportForm* ExportForm = nullptr;
 
   // True while an opening or a save is under way, or a calculation of an open world runs: an
   // auto-save tick is skipped then and no world or the program may close.

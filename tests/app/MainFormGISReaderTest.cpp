@@ -12,6 +12,8 @@
 
 #include "app/MainFormTestSupport.h"
 #include "exchange/GISTestSupport.h"
+#include "exchange/ExportUnit.h"
+#include "exchange/ui/ExportForm.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/bodies/Body.h"
@@ -88,6 +90,44 @@ TEST_F(MainFormGISReader, ANewProjectTakesThePlanBoundsAndLeavesTheListWhenClose
 
   form->CloseWorld(world);
   EXPECT_EQ(window->PrjComboBox->count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace mainformtest;
+
+class MainFormExportTo : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(Start()); }
+};
+
+TEST_F(MainFormExportTo, TheExportWindowFollowsTheActiveProjectAndLetsClosedOnesGo) {
+  QAction* action = form->Action("ExportTo");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QStringLiteral("Экспорт"));
+  action->trigger();
+  EXPECT_EQ(form->ExportForm, nullptr) << "no active project: nothing";
+
+  form->InitAndShowNewWorld(gistest::OpenProject("Первый"));
+  action->trigger();
+  ASSERT_NE(form->ExportForm, nullptr);
+  EXPECT_FALSE(form->ExportForm->isVisible());
+  EXPECT_EQ(Messages().back(), kOneProjectOpen);
+
+  form->InitAndShowNewWorld(gistest::OpenProject("Второй"));
+  TWorld* second = form->ActiveWorld;
+  action->trigger();
+  EXPECT_TRUE(form->ExportForm->isVisible());
+  EXPECT_EQ(form->ExportForm->CurWorld, second);
+  ASSERT_EQ(form->ExportForm->PrjComboBox->count(), 1);
+  EXPECT_EQ(form->ExportForm->PrjComboBox->itemText(0), QStringLiteral("Первый"));
+
+  form->CloseWorld(form->WorldsList.World(0));
+  EXPECT_EQ(form->ExportForm->PrjComboBox->count(), 0);
+  form->CloseWorld(second);
+  EXPECT_EQ(form->ExportForm->CurWorld, nullptr);
 }
 
 }  // namespace
