@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -250,6 +251,38 @@ TEST_F(GuideFormTest, ACataloguePickAfterItsWallWasDeletedWritesNothing) {
   world->DeleteBody(house);
   EXPECT_EQ(catalogue.Data().PIsolation, nullptr);
   EXPECT_FALSE(catalogue.Data().Pick(9)) << "the pick finds no record to write into";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideFormTest, TheWindowSitsUnderTheMainWindow) {
+  const QRect mainFrame(120, 0, 900, 200);
+  form->PlaceUnder(mainFrame, 280);
+  const int screenHeight = QApplication::primaryScreen()->geometry().height();
+  EXPECT_EQ(form->geometry().left(), 120);
+  EXPECT_EQ(form->geometry().top(), 204);
+  EXPECT_EQ(form->geometry().width(), 280);
+  EXPECT_EQ(form->geometry().height(), std::max(screenHeight - 204 - 50, 100));
+}
+
+TEST_F(GuideFormTest, HistoryButtonsFollowTheSelectionHistory) {
+  EXPECT_FALSE(form->PreviousButton()->isEnabled());
+  EXPECT_FALSE(form->NextButton()->isEnabled());
+  std::vector<QTreeWidgetItem*> bodies;
+  for (TGuideNode* node : form->Model().AllNodes())
+    if (dynamic_cast<TBody*>(node->Object) != nullptr && bodies.size() < 3) bodies.push_back(form->TreeView1()->ItemOf(node));
+  ASSERT_EQ(bodies.size(), 3u);
+  for (QTreeWidgetItem* item : bodies) Click(item);
+  EXPECT_TRUE(form->PreviousButton()->isEnabled()) << "a dispatch enables the button";
+  QTest::mouseClick(form->PreviousButton(), Qt::LeftButton);
+  EXPECT_EQ(form->Model().SelectedNode(), NodeOf(bodies[1]));
+  EXPECT_TRUE(form->NextButton()->isEnabled());
+  world->CurSelectionHistoryIndex = 0;
+  QTest::mouseClick(form->PreviousButton(), Qt::LeftButton);
+  EXPECT_FALSE(form->PreviousButton()->isEnabled()) << "at the first entry it disables itself";
+  EXPECT_EQ(world->CurSelectionHistoryIndex, 0);
 }
 
 }  // namespace
