@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -175,6 +176,35 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
   EXPECT_EQ(emi->NodesList[0]->Values, EmiAt(emi->NodesList[0]->Coord3D));
   EXPECT_EQ(air->NodesList[0]->Values, ConcentrationsAt(air->NodesList[0]->Coord3D));
+}
+
+TEST_F(FactorFieldCalcTest, AnErrorOfTheRunIsToldAndTheTemporaryPointsLeaveTheirManagers) {
+  AddStacks();
+  AddAntenna({20, 20, 1.5});
+  TDelone* air = AddField(kFieldAirDispersion);
+  TDelone* emi = AddField(kFieldEmi);
+  world.FieldCalcClock = []() -> double { throw std::runtime_error("no clock"); };
+  const auto runs = {
+      std::function<void()>([&] { world.CalcDeloneOND(air, false); }),
+      std::function<void()>([&] { world.CalcDeloneEmi(emi, true); }),
+      std::function<void()>([&] { world.RecalcDeloneOND(air); }),
+      std::function<void()>([&] { world.RecalcDeloneEmi(emi); }),
+  };
+  int run = 0;
+  for (const auto& calculate : runs) {
+    SCOPED_TRACE(run++);
+    person->QueueAnswer(platform::Answer::Yes);  // the recalculations go on with the interrupted run
+    const std::size_t before = person->Messages().size();
+    calculate();
+    ASSERT_EQ(person->Messages().size(), before + 1);
+    EXPECT_EQ(person->Messages().back(), "Ошибка во время выполнения расчёта! Операция отменена.");
+    EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0);
+    EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
+    EXPECT_FALSE(air->FieldInCalcProcess);
+    EXPECT_FALSE(emi->FieldInCalcProcess);
+  }
+  EXPECT_EQ(CalculatedCount(*air), 0);
+  EXPECT_EQ(CalculatedCount(*emi), 0);
 }
 
 }  // namespace
