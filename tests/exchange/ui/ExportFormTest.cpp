@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "exchange/ExportUnit.h"
 #include "exchange/GISTestSupport.h"
@@ -48,6 +49,10 @@ struct ExportWindow : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  // Keeps a picture of the window when HG_GRAB_DIR names a folder.
+  void Keep(const char* name) {
+    if (const char* folder = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(folder) + "/" + name);
   }
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
@@ -94,6 +99,7 @@ TEST_F(ExportWindow, TickedPointsGoIntoTheChosenProject) {
   EXPECT_EQ(copies[0]->Name, "ex_РТ1");
   EXPECT_EQ(copies[1]->Name, "ex_РТ3");
   EXPECT_EQ(form.ObjCheckListBox->item(2)->checkState(), Qt::Checked) << "the ticks stay";
+  Keep("export-window.png");
 
   QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
   EXPECT_EQ(form.ObjCheckListBox->item(0)->checkState(), Qt::Unchecked);
