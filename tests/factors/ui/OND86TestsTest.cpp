@@ -226,4 +226,28 @@ TEST_F(CheckWindow, AnEditInTheInspectorReachesTheStackAndClosingKeepsTheStacks)
   EXPECT_EQ(form.SourcesList.back()->Name, "Источник 2");
 }
 
+TEST_F(CheckWindow, ASubstanceIsAddedOnlyToASelectedStackAndTheTreeShowsWhatIsHidden) {
+  Click(form.AddIngredientButton);
+  EXPECT_TRUE(form.SourcesList.empty());
+  Click(form.AddSourceButton);
+  Click(form.AddIngredientButton);
+  EXPECT_EQ(form.SourcesList.front()->IngredientsCount(), 0) << "no stack is selected yet";
+  ClickNode(QStringLiteral("Источник 1"));
+  Click(form.AddIngredientButton);
+  ASSERT_EQ(form.SourcesList.front()->IngredientsCount(), 1);
+  ClickNode(QStringLiteral("Диоксид серы"));
+  Click(form.AddIngredientButton);
+  EXPECT_EQ(form.SourcesList.front()->IngredientsCount(), 1) << "a substance is selected, not a stack";
+  EXPECT_EQ(form.Tree->currentItem()->text(0), QStringLiteral("Диоксид серы")) << "the selection stays";
+
+  form.SourcesList.front()->Visible = false;
+  Click(form.AddSourceButton);
+  const auto state = [&](const QString& text) {
+    return form.Tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).front()->data(0, TOND86TestsForm::kStateRole);
+  };
+  EXPECT_EQ(state(QStringLiteral("Источник 1")).toInt(), TOND86TestsForm::kStateHidden);
+  EXPECT_EQ(state(QStringLiteral("Источник 2")).toInt(), TOND86TestsForm::kStateVisible);
+  EXPECT_FALSE(state(QStringLiteral("Источники")).isValid()) << "the root carries no object";
+}
+
 }  // namespace
