@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
@@ -457,14 +456,13 @@ bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
   }
   if (ours && event->type() == QEvent::FocusOut &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-    // Leaving the grid altogether leaves the cell too; looked at once the focus has settled.
-    QTimer::singleShot(0, this, [this] {
-      QWidget* focus = QApplication::focusWidget();
-      if (focus == nullptr || (focus != this && !isAncestorOf(focus))) {
-        TEngineCall call(*this);
-        CommitEdit();
-      }
-    });
+    // Leaving the grid altogether leaves the cell too, at once: the click that took the focus
+    // (on the object tree, say) may show another sheet next. The editor itself is deleted later.
+    QWidget* focus = QApplication::focusWidget();
+    if (engineCalls_ == 0 && (focus == nullptr || (focus != this && !isAncestorOf(focus)))) {
+      TEngineCall call(*this);
+      CommitEdit();
+    }
   }
   return QTableWidget::eventFilter(watched, event);
 }

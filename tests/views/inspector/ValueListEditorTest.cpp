@@ -243,3 +243,31 @@ TEST_F(ValueListEditorTest, WideValuesShowTheirWholeTextAsAHint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ValueListEditorTest, LeavingTheGridForAnotherWidgetKeepsTheTyping) {
+  std::string name = "old";
+  double other = 0;
+  Build([&] {
+    engine.AddRow(nullptr, ppkText, pptString, "name")->Bind(name);
+    engine.AddRow(nullptr, ppkFloat, pptFloat, "other")->Bind(other);
+  });
+  QLineEdit elsewhere;
+  elsewhere.show();
+  editor.activateWindow();
+  Click("name", 1);
+  QLineEdit* line = LineEditor();
+  ASSERT_NE(line, nullptr);
+  line->setFocus();
+  line->selectAll();
+  QTest::keyClicks(line, "new");
+  ASSERT_TRUE(line->hasFocus() || QApplication::focusWidget() == nullptr);
+  elsewhere.activateWindow();
+  elsewhere.setFocus();
+  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  if (LineEditor() != nullptr) QApplication::sendEvent(LineEditor(), &out);
+  EXPECT_EQ(name, "new") << "the typed text is taken when the grid is left, before anything else happens";
+}
+
+}  // namespace
