@@ -45,6 +45,8 @@ struct CityBlock {
       receivers.push_back(MakeXYZ(260 * std::cos(a), 260 * std::sin(1.3 * a), 8));
       sources.push_back(MakeXYZ(-240 * std::cos(0.7 * a), 250 * std::sin(a + 1), 4));
     }
+    // As the preparation of a calculation does.
+    world.BuildFaceIndexes();
   }
   TWorld world;
   TAXYZ road;
