@@ -541,6 +541,10 @@ class TBody : public TWorldBasis {
   // The candidates of the segment when the index is current (it indexes exactly the faces of
   // the list, at their positions); false when the faces must be scanned.
   bool IndexedCandidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& candidates) const;
+  // The same for the plane A*x + B*y + C*z + D = 0: the faces it may pass through or come within
+  // `tolerance` of (in plane value).
+  bool IndexedPlaneCandidates(double A, double B, double C, double D, double tolerance,
+                              std::vector<int>& candidates) const;
   std::unique_ptr<TFaceIndex> faceIndex_;
 };
 

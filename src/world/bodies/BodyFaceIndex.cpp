@@ -14,12 +14,28 @@ void TBody::BuildFaceIndex() {
   faceIndex_ = std::make_unique<TFaceIndex>(faces);
 }
 
+namespace {
+
+// A face list changed behind the index's back shows in the candidates: scan instead.
+bool CandidatesCurrent(const TFaceIndex& index, const std::vector<std::unique_ptr<TFace>>& faces,
+                       const std::vector<int>& candidates) {
+  for (int position : candidates) {
+    if (index.FaceAt(position) != faces[static_cast<std::size_t>(position)].get()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TBody::IndexedCandidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& candidates) const {
   if (faceIndex_ == nullptr || faceIndex_->FaceCount() != Faces.size()) return false;
   faceIndex_->Candidates(p1, p2, candidates);
-  // A face list changed behind the index's back shows in the candidates: scan instead.
-  for (int position : candidates) {
-    if (faceIndex_->FaceAt(position) != Faces[static_cast<std::size_t>(position)].get()) return false;
-  }
-  return true;
+  return CandidatesCurrent(*faceIndex_, Faces, candidates);
+}
+
+bool TBody::IndexedPlaneCandidates(double A, double B, double C, double D, double tolerance,
+                                   std::vector<int>& candidates) const {
+  if (faceIndex_ == nullptr || faceIndex_->FaceCount() != Faces.size()) return false;
+  faceIndex_->NearPlane(A, B, C, D, tolerance, candidates);
+  return CandidatesCurrent(*faceIndex_, Faces, candidates);
 }

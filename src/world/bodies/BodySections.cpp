@@ -25,6 +25,10 @@ constexpr double kSectorAngleTolerance = 0.01;
 // A sector's cut whose ends lie this far apart (or farther) is closed by its first point.
 constexpr double kSectorCloseDistance = 0.01;
 
+// The section's crossings count plane values below 0.001 as zero (SegmentPlaneIntersectionABCD);
+// the face index is asked with a wider margin.
+constexpr double kSectionIndexTolerance = 0.002;
+
 // Where the section passes an edge: inside it (code 4) or along it (code 3, taken at its second
 // vertex).
 struct TSectionCrossing {
@@ -186,11 +190,19 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
   try {
     const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
     std::unordered_set<const TFace*> visited;
-    for (const auto& f : Faces) {
-      if (visited.contains(f.get())) continue;
+    const auto startAt = [&](TFace* f) {
+      if (visited.contains(f)) return;
       TSectionCrossing crossing;
-      if (!FirstSectionCrossing(*f, plane, crossing)) continue;
-      result.push_back(WalkSection(f.get(), crossing, plane, visited));
+      if (!FirstSectionCrossing(*f, plane, crossing)) return;
+      result.push_back(WalkSection(f, crossing, plane, visited));
+    };
+    // A face the plane does not come near has no crossing to start from: the index's candidates,
+    // in list order, start the same walks as the whole list.
+    std::vector<int> candidates;
+    if (IndexedPlaneCandidates(plane.a, plane.b, plane.c, plane.d, kSectionIndexTolerance, candidates)) {
+      for (int position : candidates) startAt(Faces[static_cast<std::size_t>(position)].get());
+    } else {
+      for (const auto& f : Faces) startAt(f.get());
     }
     for (TAXYZ& polyline : result) CleanPolygon(polyline);
     std::erase_if(result, [](const TAXYZ& p) { return p.empty(); });

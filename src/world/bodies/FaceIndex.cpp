@@ -36,13 +36,36 @@ TPlanBox PlanBoxOf(const TFace& face) {
   return box;
 }
 
+std::vector<TBoxTree::TItemBox> SpaceBoxesOf(const std::vector<const TFace*>& faces) {
+  std::vector<TBoxTree::TItemBox> boxes;
+  boxes.reserve(faces.size());
+  for (const TFace* face : faces) {
+    TBoxTree::TItemBox box{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+    const auto grow = [&box](const TXYZ& p) {
+      box.Min = {std::min(box.Min.x, p.x), std::min(box.Min.y, p.y), std::min(box.Min.z, p.z)};
+      box.Max = {std::max(box.Max.x, p.x), std::max(box.Max.y, p.y), std::max(box.Max.z, p.z)};
+    };
+    // The ends of the face's edges are what a section tests; they are its nodes.
+    for (const TFaceNode& node : face->Nodes) {
+      if (node.v != nullptr) grow(node.v->pnt);
+    }
+    for (const TFaceRib& rib : face->Ribs) {
+      if (rib.e == nullptr) continue;
+      if (rib.e->v1 != nullptr) grow(rib.e->v1->pnt);
+      if (rib.e->v2 != nullptr) grow(rib.e->v2->pnt);
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
 bool Finite(const TXYZ& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 }  // namespace
 
-TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces) : faces_(faces) {
+TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces) : faces_(faces), planeTree_(SpaceBoxesOf(faces)) {
   std::vector<TPlanBox> boxes;
   boxes.reserve(faces_.size());
   double xMin = INFINITY, yMin = INFINITY, xMax = -INFINITY, yMax = -INFINITY;

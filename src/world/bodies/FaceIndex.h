@@ -11,12 +11,16 @@
 // projection (widened the same way) touches. A face whose box spans very many cells is kept aside
 // and is a candidate of every segment.
 //
+// For a plane the index gives the faces whose box in space the plane may pass through: a section
+// walks from those in list order, as it would from the whole list.
+//
 // The index is a snapshot of the faces' positions: the body drops it whenever its mesh changes and
 // builds it again in the preparation of a calculation (TBody::BuildFaceIndex).
 
 #include <cstddef>
 #include <vector>
 
+#include "core/BoxTree.h"
 #include "core/GeometryTypes.h"
 
 class TFace;
@@ -36,6 +40,12 @@ class TFaceIndex {
 
   // The positions of the faces the segment p1-p2 may cross, ascending, each once.
   void Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& out) const;
+
+  // The positions of the faces that the plane A*x + B*y + C*z + D = 0 may pass through or come
+  // within `tolerance` of (in plane value), ascending, each once: the faces a plane section meets.
+  void NearPlane(double A, double B, double C, double D, double tolerance, std::vector<int>& out) const {
+    planeTree_.NearPlane(A, B, C, D, tolerance, out);
+  }
 
   // The face at a list position as it was when the index was made.
   const TFace* FaceAt(int position) const { return faces_[static_cast<std::size_t>(position)]; }
@@ -63,4 +73,6 @@ class TFaceIndex {
   std::vector<int> cellFaces_;
   // Faces kept aside, ascending.
   std::vector<int> wide_;
+  // The faces' boxes in space, for the plane sections.
+  TBoxTree planeTree_;
 };

@@ -1,12 +1,15 @@
 // The face index of the segment questions: on seeded random meshes and segments the indexed
 // questions give exactly the scan's answers (the same nearest face, the earliest among equal
 // distances, and the same crossing lists in the same order), and every change of the mesh drops
-// the index.
+// the index. Plane sections started from the index are those of the whole face list.
 
 #include "world/bodies/FaceIndex.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -219,4 +222,89 @@ TEST(FaceIndex, EveryChangeOfTheMeshDropsTheIndex) {
   small->AddFace(MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 0), kFaceSide);
   small->BuildFaceIndex();
   EXPECT_FALSE(small->HasFaceIndex()) << "a small body is scanned";
+}
+
+namespace {
+
+// Planes of every kind a section is made by: vertical through random points and through grid
+// vertices of the relief, tilted, level at random heights and at the relief's grid heights, and
+// planes passing a vertex just inside and just outside the crossing tolerance.
+std::vector<std::array<TXYZ, 3>> SectionPlanes(std::mt19937& random, const TBody& relief) {
+  std::uniform_real_distribution<double> plan(-20, 120);
+  std::uniform_real_distribution<double> height(-25, 40);
+  std::vector<std::array<TXYZ, 3>> planes;
+  for (int i = 0; i < 60; ++i) {
+    const TXYZ a = MakeXYZ(plan(random), plan(random), height(random));
+    const TXYZ b = MakeXYZ(plan(random), plan(random), height(random));
+    planes.push_back({a, b, MakeXYZ(a.x, a.y, a.z + 100)});
+    planes.push_back({a, b, MakeXYZ(a.x + 3, a.y - 7, a.z + 10)});
+    planes.push_back({a, MakeXYZ(b.x, b.y, a.z), MakeXYZ(a.x - (b.y - a.y), a.y + (b.x - a.x), a.z)});
+  }
+  for (std::size_t k = 0; k < relief.Verts.size(); k += 37) {
+    const TXYZ v = relief.Verts[k]->pnt;
+    planes.push_back({v, MakeXYZ(v.x + 11, v.y + 4, v.z), MakeXYZ(v.x, v.y, v.z + 50)});
+    planes.push_back({v, MakeXYZ(v.x + 1, v.y, v.z), MakeXYZ(v.x, v.y + 1, v.z)});
+    // The plane value at v is 0.0009 and 0.0011 (the plane's normal has length 1 here).
+    for (const double off : {0.0009, 0.0011}) {
+      const TXYZ p = MakeXYZ(v.x, v.y, v.z - off);
+      planes.push_back({p, MakeXYZ(p.x + 1, p.y, p.z), MakeXYZ(p.x, p.y + 1, p.z)});
+    }
+  }
+  return planes;
+}
+
+}  // namespace
+
+TEST(FaceIndex, PlaneSectionsWalkedFromTheIndexEqualTheWholeListsWalk) {
+  std::size_t polylines = 0;
+  for (unsigned seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    RandomScene scene(seed);
+    for (TBody* body : {scene.relief, scene.soup}) {
+      const auto planes = SectionPlanes(scene.random, *scene.relief);
+      std::vector<TAAXYZ> scanned;
+      for (const auto& p : planes) scanned.push_back(body->CutByPlane(p[0], p[1], p[2]));
+      body->BuildFaceIndex();
+      ASSERT_TRUE(body->HasFaceIndex());
+      for (std::size_t i = 0; i < planes.size(); ++i) {
+        const TAAXYZ indexed = body->CutByPlane(planes[i][0], planes[i][1], planes[i][2]);
+        ASSERT_EQ(indexed.size(), scanned[i].size()) << "plane " << i;
+        for (std::size_t k = 0; k < indexed.size(); ++k) {
+          ASSERT_EQ(indexed[k].size(), scanned[i][k].size()) << "plane " << i;
+          for (std::size_t j = 0; j < indexed[k].size(); ++j) {
+            // Bit for bit: the same points in the same order.
+            EXPECT_EQ(std::memcmp(&indexed[k][j], &scanned[i][k][j], sizeof(TXYZ)), 0) << "plane " << i;
+          }
+        }
+        polylines += scanned[i].size();
+      }
+      body->DropFaceIndex();
+    }
+  }
+  EXPECT_GT(polylines, 1000u) << "the planes must cut the bodies";
+}
+
+TEST(FaceIndex, APlaneTakesOnlyTheFacesNearIt) {
+  RandomScene scene(14);
+  std::vector<const TFace*> faces;
+  for (const auto& f : scene.relief->Faces) faces.push_back(f.get());
+  const TFaceIndex index(faces);
+  std::vector<int> candidates;
+  // A vertical plane across the relief meets a row of its 12 x 12 squares and the side walls.
+  index.NearPlane(1, 0, 0, -50.5, 0.001, candidates);
+  EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end()));
+  EXPECT_EQ(std::adjacent_find(candidates.begin(), candidates.end()), candidates.end());
+  EXPECT_LT(candidates.size(), faces.size() / 4);
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    double lo = INFINITY, hi = -INFINITY;
+    for (const TFaceNode& node : faces[i]->Nodes) {
+      lo = std::min(lo, node.v->pnt.x - 50.5);
+      hi = std::max(hi, node.v->pnt.x - 50.5);
+    }
+    const bool near = lo < 0.001 && hi > -0.001;
+    EXPECT_EQ(std::binary_search(candidates.begin(), candidates.end(), static_cast<int>(i)), near) << i;
+  }
+  // Far beside the relief: none.
+  index.NearPlane(1, 0, 0, -5000, 0.001, candidates);
+  EXPECT_TRUE(candidates.empty());
 }
