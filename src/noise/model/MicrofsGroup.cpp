@@ -14,6 +14,7 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/ParallelTasks.h"
 #include "platform/UserInteraction.h"
+#include "world/Architect.h"
 
 namespace {
 
@@ -45,6 +46,15 @@ int ComparePoints(const TWorldBasis* a, const TWorldBasis* b, std::uint8_t key) 
       return CompareKeys(ma->Lp.Night.La, mb->Lp.Night.La);
     default:
       return CompareKeys(ma->Name, mb->Name);
+  }
+}
+
+// The group's own points, then those of each subgroup in turn: the order of a serial run.
+void CollectPointsWithSubgroups(const TWorldBasisGroup& group, std::vector<TMicrofObj*>& points) {
+  const std::vector<TMicrofObj*> own = OwnPoints(group);
+  points.insert(points.end(), own.begin(), own.end());
+  for (const auto& child : group.ChildGroups) {
+    if (const auto* sub = dynamic_cast<const TMicrofsGroup*>(child.get())) CollectPointsWithSubgroups(*sub, points);
   }
 }
 
@@ -160,13 +170,38 @@ int TMicrofsGroup::RecalcMicrofs() {
 }
 
 int TMicrofsGroup::RecalcMicrofs(TContributionFailures& failures) {
-  int failed = 0;
-  for (TMicrofObj* mic : OwnPoints(*this)) {
-    mic->CalcSound(failures);
-    if (mic->CalcFailed) ++failed;
+  std::vector<TMicrofObj*> points;
+  CollectPointsWithSubgroups(*this, points);
+  if (points.empty()) return 0;
+  if (Commander == nullptr) {
+    // No commander to prepare once: each point prepares for itself.
+    int failed = 0;
+    for (TMicrofObj* mic : points) {
+      mic->CalcSound(failures);
+      if (mic->CalcFailed) ++failed;
+    }
+    return failed;
   }
-  for (const auto& child : ChildGroups) {
-    if (auto* group = dynamic_cast<TMicrofsGroup*>(child.get())) failed += group->RecalcMicrofs(failures);
+  // The shared steps once for all points, as the threaded run does; then each point on the UI
+  // thread in its own context that writes the protocol and leaves the working values on the
+  // sources, as a point calculated alone.
+  TCalculationRunning running(*Commander);
+  const bool roomsReady = PrepareSharedSteps(*Commander, points);
+  int failed = 0;
+  for (TMicrofObj* mic : points) {
+    if (!roomsReady && mic->ComplexRoom == nullptr) {
+      mic->CalcFailed = true;
+      ++failed;
+      continue;
+    }
+    TCalcContext ctx(mic->ParentWorld != nullptr ? mic->ParentWorld->ExcelReport.get() : nullptr);
+    ctx.InitCalcParams(Commander->SoundParams);
+    ctx.SetSharedPreparationDone(true);
+    mic->CalcSound(ctx);
+    ctx.CopyStatesToSources(*Commander);
+    ctx.ShowMessages();
+    failures.TakePoint(*mic, ctx);
+    if (mic->CalcFailed) ++failed;
   }
   return failed;
 }

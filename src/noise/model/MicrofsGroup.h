@@ -48,8 +48,9 @@ class TMicrofsGroup : public TWorldBasisGroup {
   // own position (TMicrofObj::Assign without coordinates).
   void AssignMicProps(const TMicrofObj& mic);
   // Calculates the points of the group, then those of every subgroup, one after another on the
-  // UI thread. Returns the number of points whose calculation failed; the points where a
-  // source's contribution failed are told in one message.
+  // UI thread, after the shared preparation made once for all of them (as the threaded run does;
+  // the results equal those of each point calculated alone). Returns the number of points whose
+  // calculation failed; the points where a source's contribution failed are told in one message.
   int RecalcMicrofs();
   // The same, listing the failed contributions in failures.
   int RecalcMicrofs(TContributionFailures& failures);

@@ -187,6 +187,36 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
 }
 
+// The serial group run prepares once for all its points (the bodies' face indexes among it);
+// each point calculated alone prepares for itself, and both give the same results bit for bit.
+TEST(MicrofsGroupParallel, TheSerialRunPreparesOnceAndEqualsEachPointAlone) {
+  TGroupScene scene;
+  TWorld& world = scene.block.world;
+  TMicrofsGroup& group = *world.SoundCommander->RootMicrofsGroup();
+  // A subgroup with two of the points: a serial run takes them after the group's own.
+  TMicrofsGroup* sub = group.AddChildGroup<TMicrofsGroup>(world.SoundCommander.get());
+  world.SoundCommander->MicrofGroups.push_back(sub);
+  for (int k = 0; k < 2; ++k) sub->AddItemToGroup(group.Items.back(), false);
+  ASSERT_EQ(sub->Items.size(), 2u);
+
+  std::vector<std::string> alone;
+  for (TMicrofObj* mic : scene.block.receivers) {
+    mic->CalcSound();
+    alone.push_back(Results(*mic));
+  }
+  for (const auto& body : world.WBodyes) body->DropFaceIndex();
+  TBody& relief = *world.Relief;
+  ASSERT_GE(relief.Faces.size(), TBody::kMinIndexedFaces) << "the relief is large enough to be indexed";
+  scene.block.receivers.front()->CalcSound();
+  EXPECT_FALSE(relief.HasFaceIndex()) << "a point alone scans, as before";
+
+  for (TMicrofObj* mic : scene.block.receivers) mic->Lp.Clear();
+  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  EXPECT_TRUE(relief.HasFaceIndex()) << "the group's run prepared the calculation";
+  for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
+    EXPECT_EQ(Results(*scene.block.receivers[i]), alone[i]) << scene.block.receivers[i]->Name;
+}
+
 // An area whose splitting fails at some points: those points are marked and named alike by both
 // runs, and so is the one message of each run.
 TEST(MicrofsGroupParallel, FailedContributionsAreMarkedAndToldAlikeByBothRuns) {
