@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Detours.h"
 #include "core/Predicates.h"
@@ -120,7 +121,7 @@ class TTraceContext {
   void VerticalStage();
   void HorizontalStage();
   void Refine(TPathKind kind);
-  bool RefineStep(TPathKind kind, bool& changed);
+  bool RefineStep(TPathKind kind, bool& changed, std::size_t& from);
   bool NextCrossing(const TXYZ& a, const TXYZ& b, TXYZ& sec, TBody*& body, TFace*& face) const;
   void ApplyGrazingRule();
   // The way of that kind in the result being filled.
@@ -155,8 +156,10 @@ class TTraceContext {
   // refinement of this trace.
   std::vector<TBody*> filterList_;
   TAXYZ filterPoints_;
-  // Scratch of the refinement steps: the bodies of one step's section, the ways.
+  // Scratch of the refinement steps: the bodies of one step's section, the way before a detour,
+  // the ways.
   std::vector<TBody*> stepBodies_;
+  TAXYZ beforeDetour_;
   TAXYZ firstWay_;
   TAXYZ secondWay_;
 };
@@ -342,21 +345,44 @@ bool TTraceContext::NextCrossing(const TXYZ& a, const TXYZ& b, TXYZ& sec, TBody*
 void TTraceContext::Refine(TPathKind kind) {
   filterList_ = PlaneOf(kind).processed;
   bool changed = true;
+  std::size_t from = 0;
   while (changed) {
     changed = false;
     if (Path(kind).OffTrace) return;
-    if (!RefineStep(kind, changed)) return;
+    if (!RefineStep(kind, changed, from)) return;
   }
 }
+
+namespace {
+
+bool SameBits(const TXYZ& a, const TXYZ& b) {
+  return std::memcmp(&a, &b, sizeof(TXYZ)) == 0;
+}
+
+// The first segment of the way that a detour changed: the segments before it kept both their
+// points bit for bit.
+std::size_t FirstChangedSegment(const TAXYZ& before, const TAXYZ& after) {
+  std::size_t k = 0;
+  while (k < before.size() && k < after.size() && SameBits(before[k], after[k])) ++k;
+  return k > 0 ? k - 1 : 0;
+}
+
+}  // namespace
 
 // One pass over the way's segments from the source end: the first segment that crosses a body
 // not dealt with has that body cut and the way led around its section (changed). False when
 // the way became unusable and the refinement stops.
-bool TTraceContext::RefineStep(TPathKind kind, bool& changed) {
+//
+// A pass after a detour starts at the first segment the detour changed or the first one whose
+// crossing was passed over (from): every segment before it is the same segment as in the pass
+// before, found free of bodies then, and the bodies and relief crossings dealt with have only
+// grown since, so it is free now too; the pass finds what a pass from the source end would.
+bool TTraceContext::RefineStep(TPathKind kind, bool& changed, std::size_t& from) {
   const TPathRules& rules = kPathRules[kind];
   TSectionPlane& plane = PlaneOf(kind);
   TTrace& path = Path(kind);
-  for (std::size_t i = 0; i + 1 < path.TracePoints.size(); ++i) {
+  std::size_t firstPassedOver = path.TracePoints.size();
+  for (std::size_t i = from; i + 1 < path.TracePoints.size(); ++i) {
     TXYZ sec;
     TBody* body = nullptr;
     TFace* face = nullptr;
@@ -383,12 +409,17 @@ bool TTraceContext::RefineStep(TPathKind kind, bool& changed) {
     for (TBody* b : stepBodies_) {
       if (std::find(filterList_.begin(), filterList_.end(), b) == filterList_.end()) filterList_.push_back(b);
     }
-    if (polygon.size() < rules.fewestPoints) continue;
+    if (polygon.size() < rules.fewestPoints) {
+      // The segment may cross a further body now that this one is dealt with.
+      firstPassedOver = std::min(firstPassedOver, i);
+      continue;
+    }
     if (drawSteps_) {
       display_->ShowStep(body, path.TracePoints,
                          form_ == TTraceForm::Room ? rules.pauseRoomMs : rules.pauseOutdoorMs);
     }
     const int index = static_cast<int>(i);
+    beforeDetour_ = path.TracePoints;
     const bool detoured =
         rules.counterClockwise
             ? DetourPathAroundPolygon(polygon, sec, index, plane.toLocal, plane.toWorld, path.TracePoints)
@@ -406,7 +437,7 @@ bool TTraceContext::RefineStep(TPathKind kind, bool& changed) {
       ApplySideLimits(kind);
       if (path.OffTrace) return false;
     }
-    // The next pass starts again at the first segment of the changed way.
+    from = std::min({i, firstPassedOver, FirstChangedSegment(beforeDetour_, path.TracePoints)});
     return true;
   }
   return true;
