@@ -1,6 +1,7 @@
 #include "world/FieldNodeLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -15,8 +16,11 @@ namespace {
 
 // Days per minute of the autosave interval (60.48 s: the interval setting counts 0.0007 days).
 constexpr double kAutosaveDaysPerMinute = 0.0007;
-// A batch should take about this long, so that the stop button and the progress answer soon.
-constexpr double kBatchSeconds = 0.1;
+// A batch should take about this long, so that the stop button and the progress answer soon,
+// while the tasks idle at its end (about half a node each) stay a small share of it.
+constexpr double kBatchSeconds = 1;
+// After the first batch each worker gets at least this many nodes of a batch.
+constexpr std::size_t kMinNodesPerWorker = 4;
 constexpr std::size_t kMaxBatch = 4096;
 constexpr double kSecondsPerDay = 86400;
 // 1970-01-01 in days since 30.12.1899.
@@ -34,16 +38,17 @@ std::size_t WorkerCount(std::size_t fixedBatch) {
   return fixedBatch > 0 ? std::min(cores, fixedBatch) : cores;
 }
 
-// Calculates the nodes [from, to) of the list, each worker a contiguous share.
+// Calculates the nodes [from, to) of the list: every worker's task takes the next node not yet
+// taken until none is left, so that a task that met quick nodes does not wait for one that met
+// slow ones. Which worker takes a node does not change its values.
 void CalculateBatch(const std::vector<TNode*>& nodes, std::size_t from, std::size_t to,
                     std::vector<std::unique_ptr<TFieldNodeWorker>>& workers, std::vector<TNodeOutcome>& out) {
   const std::size_t count = to - from;
   out.assign(count, TNodeOutcome{});
   const std::size_t shares = std::min(workers.size(), count);
+  std::atomic<std::size_t> next{0};
   platform::ParallelFor(shares, [&](std::size_t share) {
-    const std::size_t begin = count * share / shares;
-    const std::size_t end = count * (share + 1) / shares;
-    for (std::size_t i = begin; i < end; ++i) {
+    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
       TNodeOutcome& outcome = out[i];
       try {
         outcome.values = workers[share]->Calculate(*nodes[from + i], outcome.messages);
@@ -99,7 +104,7 @@ std::size_t NextBatch(std::size_t fixed, std::size_t workers, std::size_t last, 
   if (last == 0 || lastSeconds <= 0) return workers;
   const double perSecond = static_cast<double>(last) / lastSeconds;
   const auto wanted = static_cast<std::size_t>(perSecond * kBatchSeconds);
-  const std::size_t rounded = std::max(workers, wanted / workers * workers);
+  const std::size_t rounded = std::max(kMinNodesPerWorker * workers, wanted / workers * workers);
   return std::min(rounded, kMaxBatch);
 }
 
