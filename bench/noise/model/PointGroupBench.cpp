@@ -50,7 +50,8 @@ void SetPointCounters(benchmark::State& state, std::size_t points, int failed) {
 
 void BM_RecalcPointGroupSerial(benchmark::State& state) {
   TPointGroupScene& scene = Scene();
-  int failed = 0;
+  // A first run outside the timing: caches and the allocator warmed up as after any calculation.
+  int failed = scene.Group().RecalcMicrofs();
   for (auto _ : state) failed = scene.Group().RecalcMicrofs();
   SetPointCounters(state, scene.block.receivers.size(), failed);
 }
@@ -58,7 +59,7 @@ BENCHMARK(BM_RecalcPointGroupSerial)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_RecalcPointGroupThreaded(benchmark::State& state) {
   TPointGroupScene& scene = Scene();
-  int failed = 0;
+  int failed = scene.Group().RecalcMicrofsThreaded();
   for (auto _ : state) failed = scene.Group().RecalcMicrofsThreaded();
   SetPointCounters(state, scene.block.receivers.size(), failed);
 }
