@@ -169,7 +169,9 @@ TEST(SoundSymbolDraw, TransportBandOnlyWhenWiderThanTheSymbolAndBarsAsPatterns) 
     EXPECT_EQ(canvas.CallsOf(TCanvasCall::FillPolygon).size(), c.bands) << c.roadTip << " " << c.width;
     const auto axes = canvas.CallsOf(TCanvasCall::DrawLines);
     ASSERT_EQ(axes.size(), c.axes) << c.roadTip;
-    if (c.axes > 0) EXPECT_FLOAT_EQ(axes[0].Pen.Width, 2);
+    if (c.axes > 0) {
+      EXPECT_FLOAT_EQ(axes[0].Pen.Width, 2);
+    }
     if (c.axes > 1) {
       EXPECT_FLOAT_EQ(axes[1].Pen.Width, 12);
       EXPECT_EQ(axes[1].Pen.DashStyle, drawing::TDashStyle::Custom);

@@ -217,9 +217,13 @@ TEST(InsolationSketch, VariantsOfLoggiaBalconyAndWallContours) {
     }
     EXPECT_TRUE(hasRight) << c.what;
     EXPECT_TRUE(hasLeft) << c.what;
-    if (c.section != nullptr) EXPECT_NE(Child(sketch, c.section), nullptr) << c.what;
+    if (c.section != nullptr) {
+      EXPECT_NE(Child(sketch, c.section), nullptr) << c.what;
+    }
     EXPECT_EQ(Child(sketch, "Лоджия (план)") != nullptr, c.loggia) << c.what;
-    if (c.depth != nullptr) EXPECT_NE(Child(sketch, std::string(c.depth) + "1.20м"), nullptr) << c.what;
+    if (c.depth != nullptr) {
+      EXPECT_NE(Child(sketch, std::string(c.depth) + "1.20м"), nullptr) << c.what;
+    }
     const auto& leaders = dynamic_cast<const TDrawingPolyLinesSet&>(*Child(sketch, "Выноски (план)"));
     // With a loggia the leaders of the opening start half a metre outside the outer face.
     EXPECT_NEAR(leaders.PolyLines[0][0].x, c.loggia ? 1.0 : 0.0, 1e-9) << c.what;
