@@ -3,10 +3,9 @@
 // about 10^5 triangles with its isolines. Times one frame, and one refresh after a single body
 // was selected.
 //
-// The scene objects are made by builders local to this benchmark, in the sizes the scene
-// objects of the program have (a colour mesh and an edge set per body, a label per source and
-// point, a two-sided colour mesh and a polyline per isoline piece per field), and the overlay
-// marks every source and point with a point each frame.
+// The scene objects are made by the program's own builders and the overlay is the window's own:
+// it marks every source and point with a point each frame and, as the field shows its
+// triangulation, draws the edges of its 10^5 triangles (about 1.5 x 10^5 lines) every frame.
 //
 // Runs itself under xvfb-run when no display is set.
 
@@ -47,113 +46,6 @@ constexpr int kSources = 300;
 constexpr int kPoints = 300;
 constexpr double kFieldStep = 2.9;
 
-TVector4f Rgb(TColor c, float alpha) {
-  return ColorWithAlpha(c, alpha);
-}
-
-void AddBodyObjects(TSceneViewForm& form, TBody* body, TSceneNode* cube) {
-  cube->DeleteChildren();
-  cube->Tag = body->Selected ? 1 : 0;
-  TSceneNode* mesh = cube->AddNewChild(TSceneNodeKind::Mesh);
-  mesh->TagObject = body;
-  mesh->Tag = 1;
-  const TVector4f color = body->Selected ? Rgb(0xFFFF00, 0.6f) : Rgb(body->BodyTip == 0 ? 0x70B070 : 0x2080D0, 1);
-  TMeshData& data = mesh->Mesh();
-  for (const auto& face : body->Faces) {
-    const TVector3f n = ToVector3f(TVec3d{face->Normal.x, face->Normal.y, face->Normal.z});
-    TMeshVertex v[3];
-    for (int i = 0; i < 3; ++i) v[i] = {form.PointToScene(face->Nodes[static_cast<std::size_t>(i)].v->pnt), n, color};
-    data.AddTriangle(v[0], v[1], v[2]);
-  }
-  TSceneNode* edges = cube->AddNewChild(TSceneNodeKind::Lines);
-  TLinesData& lines = edges->Lines();
-  lines.SplineMode = TLineSplineMode::Segments;
-  lines.LineColor = Rgb(0x808080, 1);
-  for (const auto& e : body->Edges) {
-    if (e->tip == 0) continue;
-    lines.Nodes.push_back(form.PointToScene(e->v1->pnt));
-    lines.Nodes.push_back(form.PointToScene(e->v2->pnt));
-  }
-}
-
-void AddLabel(TSceneViewForm& form, TSceneNode* cube, const TXYZ& at, const std::string& text) {
-  cube->DeleteChildren();
-  TSceneNode* label = cube->AddNewChild(TSceneNodeKind::FlatText);
-  label->Text().Text = text;
-  label->Text().Layout = TTextLayout::Bottom;
-  label->Position = form.PointToScene(at);
-  const float s = static_cast<float>(2 / form.GLBoundDelta);
-  label->Scale = MakeVector3f(s, s, s);
-}
-
-void AddFieldObjects(TSceneViewForm& form, TDelone* field, TSceneNode* cube) {
-  cube->DeleteChildren();
-  TMeshData& mesh = cube->AddNewChild(TSceneNodeKind::Mesh)->Mesh();
-  const TVector3f up = MakeVector3f(0, 0, 1);
-  const TVector3f down = MakeVector3f(0, 0, -1);
-  for (TTriang* t : field->TrianglesList) {
-    TMeshVertex v[3];
-    for (int i = 0; i < 3; ++i) {
-      const TNode* n = t->NodeAt(i);
-      v[i] = {form.PointToScene(n->Coord3D), up, Rgb(n->ColorVal, 0.6f)};
-    }
-    mesh.AddTriangle(v[0], v[1], v[2]);
-    for (TMeshVertex& vertex : v) vertex.Normal = down;
-    mesh.AddTriangle(v[0], v[2], v[1]);
-  }
-  for (const TIsoline& iso : field->Isolines) {
-    for (const TSingleIsoline& piece : iso.Lines) {
-      TLinesData& line = cube->AddNewChild(TSceneNodeKind::Lines)->Lines();
-      line.LineColor = Rgb(iso.color, 1);
-      line.Antialiased = true;
-      for (const TXYZ& p : piece.XY) line.Nodes.push_back(form.PointToScene(p));
-    }
-  }
-}
-
-TSceneBuilders DistrictBuilders() {
-  TSceneBuilders b;
-  b.RedrawBody = [](TSceneViewForm& f, TBody* body, TSceneNode* cube) { AddBodyObjects(f, body, cube); };
-  b.AddBody = [](TSceneViewForm& f, TBody* body) {
-    TSceneNode* cube = f.Tree.WorldCube->AddNewChild(TSceneNodeKind::DummyCube);
-    cube->TagObject = body;
-    AddBodyObjects(f, body, cube);
-  };
-  b.RedrawSound = [](TSceneViewForm& f, TSoundObj* s, TSceneNode* cube) { AddLabel(f, cube, s->PointCoord, s->Name); };
-  b.AddSound = [redraw = b.RedrawSound](TSceneViewForm& f, TSoundObj* s) {
-    TSceneNode* cube = f.Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
-    cube->TagObject = s;
-    redraw(f, s, cube);
-  };
-  b.RedrawMicrof = [](TSceneViewForm& f, TMicrofObj* m, TSceneNode* cube) { AddLabel(f, cube, m->Coord, m->Name); };
-  b.AddMicrof = [redraw = b.RedrawMicrof](TSceneViewForm& f, TMicrofObj* m) {
-    TSceneNode* cube = f.Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
-    cube->TagObject = m;
-    redraw(f, m, cube);
-  };
-  b.AddDelone = [](TSceneViewForm& f, TDelone* field) {
-    TSceneNode* cube = f.Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
-    cube->TagObject = field;
-    AddFieldObjects(f, field, cube);
-  };
-  // A field is redrawn only when it asks for it.
-  b.RedrawDelone = [](TSceneViewForm& f, TDelone* field, TSceneNode* cube) {
-    if (field->NeedRedraw) AddFieldObjects(f, field, cube);
-    field->NeedRedraw = false;
-  };
-  b.DirectRender = [](TSceneViewForm& f, TSceneRenderContext& rci) {
-    rci.Painter.SetSwitch(TSceneSwitch::DepthTest, false);
-    rci.Painter.SetPointSize(6);
-    rci.Painter.SetColor(Rgb(0x0000FF, 1));
-    for (const auto& s : f.CurWorld->SoundCommander->Sounds) rci.Painter.Draw(TScenePrimitive::Points, {f.PointToScene(s->PointCoord)});
-    rci.Painter.SetColor(Rgb(0x008000, 1));
-    for (const auto& m : f.CurWorld->SoundCommander->Microfs) rci.Painter.Draw(TScenePrimitive::Points, {f.PointToScene(m->Coord)});
-    rci.Painter.SetPointSize(1);
-    rci.Painter.SetSwitch(TSceneSwitch::DepthTest, true);
-  };
-  return b;
-}
-
 // The district, with its scene window shown and drawn once.
 struct TDistrict {
   TDistrict() {
@@ -181,7 +73,6 @@ struct TDistrict {
 
     SetSoftwareGlMessageShown(true);
     form = new TSceneViewForm;
-    form->Builders = DistrictBuilders();
     world.AddMirror(form);
     world.ActiveWnd = form;
     form->SetCurWorld(&world, nullptr, nullptr);
@@ -208,6 +99,7 @@ struct TDistrict {
     f->MakeIsolines();
     f->ShowColorField = true;
     f->ShowIsolines = true;
+    f->ShowTriangs = true;
     f->Visible = true;
     world.DeloneList.push_back(std::move(f));
   }

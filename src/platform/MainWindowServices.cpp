@@ -22,6 +22,19 @@ std::atomic<IMainWindowServices*> current{nullptr};
 
 }  // namespace
 
+IMainWindowServices::TColorShemeChoice IMainWindowServices::ChooseColorSheme(const void* SenderObject,
+                                                                           int ShemeIDX) {
+  const std::optional<int> chosen = QueryColorSheme(SenderObject, ShemeIDX);
+  return {chosen.value_or(ShemeIDX), chosen.has_value()};
+}
+
+IMainWindowServices::TColorShemeChoice RecordingMainWindow::ChooseColorSheme(const void* SenderObject,
+                                                                            int ShemeIDX) {
+  colorShemeQueries_.push_back({SenderObject, ShemeIDX});
+  if (colorShemeAnswer_.has_value()) return {*colorShemeAnswer_, true};
+  return {colorShemeShownOnCancel_.value_or(ShemeIDX), false};
+}
+
 void RecordingMainWindow::AppendReportLines(const std::vector<std::string>& lines) {
   shown_ = true;
   report_.insert(report_.end(), lines.begin(), lines.end());

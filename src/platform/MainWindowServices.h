@@ -52,6 +52,14 @@ class IMainWindowServices {
   // window may serve by its kind), starting at the scheme at position ShemeIDX of the shell's
   // schemes: the position chosen with "Выбрать", none when the window was cancelled.
   virtual std::optional<int> QueryColorSheme(const void* SenderObject, int ShemeIDX) = 0;
+  // The same window for callers that take its position whatever closed it: the position its
+  // list shows when it closes, and whether "Выбрать" closed it. By default the position chosen,
+  // or ShemeIDX unchanged when it was cancelled.
+  struct TColorShemeChoice {
+    int ShemeIDX = 0;
+    bool Accepted = false;
+  };
+  virtual TColorShemeChoice ChooseColorSheme(const void* SenderObject, int ShemeIDX);
 };
 
 // One query of the colour-scheme window, as the recording service keeps it.
@@ -85,6 +93,10 @@ class RecordingMainWindow : public IMainWindowServices {
     return colorShemeAnswer_;
   }
   void SetColorShemeAnswer(std::optional<int> answer) { colorShemeAnswer_ = answer; }
+  // Records the query; the answer set is chosen, else the window is cancelled showing the
+  // position set for a cancel (the starting position unless one is set).
+  TColorShemeChoice ChooseColorSheme(const void* SenderObject, int ShemeIDX) override;
+  void SetColorShemeShownOnCancel(std::optional<int> shown) { colorShemeShownOnCancel_ = shown; }
   const std::vector<TColorShemeQuery>& ColorShemeQueries() const { return colorShemeQueries_; }
   const std::vector<TFieldSaving>& FieldSavings() const { return fieldSavings_; }
   const std::vector<std::string>& ReportLines() const { return report_; }
@@ -103,6 +115,7 @@ class RecordingMainWindow : public IMainWindowServices {
   std::vector<TFieldSaving> fieldSavings_;
   std::vector<TColorShemeQuery> colorShemeQueries_;
   std::optional<int> colorShemeAnswer_;
+  std::optional<int> colorShemeShownOnCancel_;
 };
 
 // The service in force; never null. The pointer may be read from any thread; the services

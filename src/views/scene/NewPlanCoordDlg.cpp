@@ -9,18 +9,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-
-namespace {
-
-QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* objectName, const char* label,
-                   const char* text) {
-  auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
-  edit->setObjectName(QString::fromUtf8(objectName));
-  form->addRow(QString::fromUtf8(label), edit);
-  return edit;
-}
-
-}  // namespace
+#include "views/scene/SceneDialogKit.h"
 
 TNewPlanCoordDlgForm::TNewPlanCoordDlgForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -29,23 +18,13 @@ TNewPlanCoordDlgForm::TNewPlanCoordDlgForm(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral(" Введите границы плана "), this);
   auto* form = new QFormLayout(group);
-  XminEdit = AddEdit(form, group, "XminEdit", "Хмин., м", "0");
-  XmaxEdit = AddEdit(form, group, "XmaxEdit", "Хмакс., м", "100");
-  YminEdit = AddEdit(form, group, "YminEdit", "Yмин., м", "0");
-  YmaxEdit = AddEdit(form, group, "YmaxEdit", "Yмакс., м", "100");
+  XminEdit = scenedlg::AddEdit(form, "XminEdit", "Хмин., м", "0");
+  XmaxEdit = scenedlg::AddEdit(form, "XmaxEdit", "Хмакс., м", "100");
+  YminEdit = scenedlg::AddEdit(form, "YminEdit", "Yмин., м", "0");
+  YmaxEdit = scenedlg::AddEdit(form, "YmaxEdit", "Yмакс., м", "100");
   layout->addWidget(group);
-  auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  layout->addLayout(buttons);
+  scenedlg::AddButtonRow(layout, this, "OK", "Отмена", BitBtn1, BitBtn2);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TNewPlanCoordDlgForm::showEvent(QShowEvent* event) {

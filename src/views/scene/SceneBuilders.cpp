@@ -26,6 +26,8 @@ TSceneBuilders WindowBuilders() {
   b.RedrawSolarDiagramm = [](TSceneViewForm& form, TMeanSolarDiagramm* d, TSceneNode* cube) {
     form.RedrawSolarDiagramm(d, cube);
   };
+  b.AddDXF = [](TSceneViewForm& form, TDXFObject* drawing) { form.MakeDXFObject(drawing); };
+  b.RedrawDXF = [](TSceneViewForm& form, TDXFObject* drawing, TSceneNode* cube) { form.RedrawDXF(drawing, cube); };
   b.DrawDistances = [](TSceneViewForm& form) { form.MakeDistances(); };
   return b;
 }

@@ -27,6 +27,14 @@ class ISceneShell {
   virtual void SetCameraButtons(bool is2D) = 0;
   // The main window's width in pixels (scene windows open beside the object tree, below it).
   virtual int MainWindowWidth() const = 0;
+  // The properties dialog of the active world's selected source, and of its selected calculation
+  // point (the main window's commands "Свойства ИШ" and "Свойства РТ"). Skipped until the main
+  // window answers them.
+  virtual void OpenSoundProps() {}
+  virtual void OpenMicrofProps() {}
+  // A recording of the active scene window ended on its own (a frame could not be added): the
+  // video command shows "Включить запись видео" again. Skipped until the main window answers it.
+  virtual void VideoCaptureEnded() {}
 };
 
 // The object tree window as the scene windows use it.

@@ -20,9 +20,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/AviWriter.h"
 #include "platform/UserInteraction.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneViewer.h"
@@ -81,6 +83,9 @@ TSceneViewForm::TSceneViewForm(QWidget* parent) : QWidget(parent, Qt::Window), B
   setFont(font);
   BuildLayout();
   BindRenderEvents();
+  BindViewerEvents();
+  InitOutputHooks();
+  BindPanelEvents();
   FormCreate();
 }
 
@@ -237,6 +242,26 @@ void TSceneViewForm::BindRenderEvents() {
   Tree.GLDirectOpenGL1->Direct().OnRender = [this](TSceneRenderContext& rci) { GLDirectOpenGL1Render(rci); };
   Tree.GLDirect->Direct().OnRender = [this](TSceneRenderContext& rci) { GLDirectRender(rci); };
   Tree.GLDirectOpenGL2->Direct().OnRender = [this](TSceneRenderContext& rci) { GLDirectOpenGL2Render(rci); };
+}
+
+void TSceneViewForm::BindViewerEvents() {
+  RotateTimer = new QTimer(this);
+  RotateTimer->setObjectName("RotateTimer");
+  RotateTimer->setInterval(250);
+  connect(RotateTimer, &QTimer::timeout, this, [this] { RotateTimerTimer(); });
+  connect(GLSceneViewer1, &TSceneViewer::mouseWheel, this,
+          [this](int delta, bool ctrl) { GLSceneViewer1MouseWheel(delta, ctrl); });
+  connect(GLSceneViewer1, &TSceneViewer::characterTyped, this, [this](char key) {
+    // A failing key command is told as the program tells any unexpected error.
+    try {
+      FormKeyPress(GLSceneViewer1, key);
+    } catch (const std::exception& e) {
+      platform::ShowMessage(e.what());
+    }
+  });
+  connect(GLSceneViewer1, &TSceneViewer::mouseEntered, this, [this] { GLSceneViewer1MouseEnter(); });
+  connect(GLSceneViewer1, &TSceneViewer::mouseLeft, this, [this] { GLSceneViewer1MouseLeave(); });
+  connect(GLSceneViewer1, &TSceneViewer::doubleClicked, this, [this] { GLSceneViewer1DblClick(); });
 }
 
 // ---- Life cycle -----------------------------------------------------------------------------

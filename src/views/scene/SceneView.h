@@ -15,18 +15,30 @@
 //   SceneViewSounds.cpp    scene objects of sources, calculation points and measured distances
 //   SceneViewFields.cpp    scene objects of calculated fields
 //   SceneViewDiagrams.cpp  scene objects of sun-path diagrams
+//   SceneViewDXF.cpp       scene objects of DXF drawings
 //   SceneViewOverlay.cpp   the overlay's render event and drawing primitives
 //   SceneViewOverlayFields.cpp   the overlay of fields and the legends
 //   SceneViewOverlayObjects.cpp  the overlay of sources, calculation points, bodies and links
 //   SceneViewOverlayDaylight.cpp the overlay of daylight rays, room cuts and insolation points
+//   SceneViewCameras.cpp   cameras, zoom, wheel, rotation, camera target and the keypad
+//   SceneViewOutput.cpp    image files, clipboard images, enlarged images and video
+//   SceneViewPanels.cpp    the side panels and the object clipboard
+//   SceneViewOutline.cpp   the outline and tool previews with their measurement texts
 // The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
 
+#include <QImage>
+#include <QSize>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "daylight/GapRays.h"
 #include "views/scene/SceneBuilders.h"
+#include "views/scene/SceneCamera.h"
 #include "views/scene/SceneFonts.h"
 #include "views/scene/SceneTree.h"
 #include "views/scene/SceneViewerServices.h"
@@ -39,11 +51,18 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
+class QAction;
+class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTableWidget;
 class QToolButton;
 class TSceneViewer;
+class TImgParamsForm;
+namespace platform {
+class TAviWriter;
+}
 class TWorld;
 class TBody;
 class TFloor;
@@ -57,12 +76,19 @@ class TFace;
 class TSoundObj;
 class TMicrofObj;
 class TPolygonBody;
+class TPolyLineBody;
 class TGLSRaster;
 class TMeanSolarDiagramm;
+class TSolarDiagramm;
+struct TTraceResult;
 class TDXFObject;
 class TDelone;
 class TWorldBasis;
 class IScenePainter;
+
+// The pixel width of a DXF entity of that thickness (metres) at the scale SK: whole pixels from
+// 1 to 20.
+int DXFLineWidth(double thickness, double SK);
 
 // The message shown once per run when the viewer draws without hardware acceleration.
 inline constexpr const char* kSoftwareGlMessage =
@@ -77,6 +103,23 @@ void SetSoftwareGlMessageShown(bool shown);
 inline constexpr const char* kGroundFactorHint =
     "G - характеристика поверхности в пределах от 0 до 1 по ГОСТ 31295. При G=1 - отражений нет (пористая "
     "поверхность), при G=0 - полное отражение (твёрдая поверхность).";
+
+// The picture file chosen for an image output, and whether its JPEG filter was chosen (else
+// BMP): the format follows the filter, not the extension typed.
+struct TPictureFile {
+  std::string name;
+  bool jpeg = true;
+};
+
+// The size of the enlarged image: the viewport times the whole part of the factor, at least once
+// (a factor of 0 or less counts as 1).
+QSize EnlargedImageSize(const QSize& viewport, double factor);
+// The folder video recordings go to: "Plots" in the program's folder of the person's data
+// ($XDG_DATA_HOME/hushgrove, ~/.local/share/hushgrove when that is not set).
+std::string VideoCaptureFolder();
+// A new file name there, "cap" + day-month-hour-minute-second + ".avi"; the folder is made when
+// missing (throws when it cannot be).
+std::string NewVideoCaptureFileName();
 
 class TSceneViewForm : public QWidget, public TMirrorWnd {
   Q_OBJECT
@@ -221,6 +264,15 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void MakeSolarDiagrammObject(TMeanSolarDiagramm* diagramm);
   void RedrawSolarDiagramm(TMeanSolarDiagramm* diagramm, TSceneNode* GraphObj = nullptr);
 
+  // ---- Scene objects of DXF drawings (SceneViewDXF.cpp) ----
+  // The drawing's cube under TopoCube with its shown layers.
+  void MakeDXFObject(TDXFObject* DXF);
+  // Builds one layer into the drawing's cube (looked up when none is given) unless it is there.
+  void AddDXFLayerToScene(TDXFObject* DXF, int LayerIndex, TSceneNode* DXFCube = nullptr);
+  // Places the drawing at its height, builds the layers shown since, destroys those hidden and
+  // shows or hides the kinds of the others by the drawing's flags.
+  void RedrawDXF(TDXFObject* DXF, TSceneNode* GraphObj = nullptr);
+
   // The scene point raised by d metres.
   TVector3f Lifted(const TVector3f& v, double d) const;
 
@@ -265,12 +317,131 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void DDrawPointSoundsAndMicrofs(TSceneRenderContext& rci);
   void DDrawBody(TBody* Body);
   void DDrawBodyLinks(TBody* Body);
+  // The vertices and axes of the polyline objects of kinds 0 to 4.
+  void DDrawPolyLineBodyes();
+  // Draws nothing: drawings are scene objects.
+  void DDrawDXF();
+  // A sound-path trace: its ends, the world's trace polygons and the usable ways around.
+  void DDrawTrace(const TTraceResult& Trace);
 
   // Daylight rays, room cuts and insolation points (SceneViewOverlayDaylight.cpp).
   void DDrawKEOCalcPoint();
   void DDrawMeanSolarDiagram(TMeanSolarDiagramm* SolarDiagramm);
   void DDrawGapRaysArray();
   void DDrawRoomCuts(TRoom* Room);
+  // The window's own picked rays (SelectedGapRay) while its room is the last selected one.
+  void DDrawSelectedGapRay();
+  // The world's sun-path diagram: the rays to the first and last sunlit ticks and to the ends of
+  // the shaded runs, with the runs' tracks.
+  void DDrawSolarDiagram(TSolarDiagramm* SolarDiagramm);
+
+  // ---- Cameras and navigation (SceneViewCameras.cpp) ----
+  // The automatic rotation around the camera target (250 ms until the mouse sets it).
+  QTimer* RotateTimer = nullptr;
+  // The camera the viewer looks through.
+  TSceneCamera CurrentCamera() const;
+  // 0 the perspective camera, 1 the plan camera (is2D), 2 the view out of a window; another
+  // index keeps the camera. The scene is refreshed either way.
+  void SetCurrentCamera(int idx);
+  // Zooms in (positive) or out by the percentage.
+  void DoZoom(double ZoomPercent);
+  // Moves the camera target horizontally over the world point p (metres), keeping its height and
+  // the camera's offset.
+  void CameraToPoint(const TXYZ& p);
+  // One coordinate of the camera's or its target's scene position; a text that is no number
+  // throws EConvertError.
+  void SetCameraX(const std::string& val);
+  void SetCameraY(const std::string& val);
+  void SetCameraZ(const std::string& val);
+  void SetTargetObjX(const std::string& val);
+  void SetTargetObjY(const std::string& val);
+  void SetTargetObjZ(const std::string& val);
+  void RotateTimerTimer();
+  // One wheel turn over the viewer: away from the person when WheelDelta is above 0.
+  void GLSceneViewer1MouseWheel(int WheelDelta, bool Ctrl);
+  void GLSceneViewer1DblClick();
+  void GLSceneViewer1MouseEnter();
+  void GLSceneViewer1MouseLeave();
+  // The keypad commands; only keys typed into the viewer (Sender) are commands.
+  void FormKeyPress(const QObject* Sender, char Key);
+
+  // ---- Image and video output (SceneViewOutput.cpp) ----
+  // What the outputs ask and render through; tests put their own.
+  std::function<std::optional<TPictureFile>()> AskPictureFile;
+  // Shows the image-size dialog modally; true when closed with OK.
+  std::function<bool(TImgParamsForm&)> ShowImgParams;
+  // The scene through the current camera as an image of that size.
+  std::function<QImage(int, int)> RenderImage;
+  // The viewer's current frame.
+  std::function<QImage()> ViewerFrame;
+  // The video clock (one frame every 40 ms) and the recording.
+  QTimer* GLCadencer2 = nullptr;
+  std::unique_ptr<platform::TAviWriter> GLAVIRecorder1;
+  // The viewer's size in pixels.
+  QSize ViewportSize() const;
+  // "Сохранить сцену в файл", "Сохранить сцену в буфер обмена", "Печать сцены".
+  void SaveSceneToFile();
+  void SaveSceneToClipBoard();
+  void Print();
+  // Nothing.
+  void ScreenShootToBuffer();
+  void ScreenShootToFile(const std::string& fName);
+  // Starts recording into the file at the viewer's size; false when it did not start (or one is
+  // already running).
+  bool StartVideoCapture(const std::string& fFileName);
+  // Ends the recording and keeps its file; a failure to finish the file is thrown.
+  void StopVideoCapture();
+  bool VideoRecording() const;
+  // One tick of the video clock: one frame of the viewer.
+  void GLCadencer2Progress();
+  // The video command: stops a recording (false), else starts one into a new file of the video
+  // folder (true), or tells "Не удалось начать запись видео!" and answers false.
+  bool ToggleVideoCapture();
+
+  // ---- Side panels and the object clipboard (SceneViewPanels.cpp) ----
+  QMenu* PopupMenu1 = nullptr;
+  QAction* EditCopy1 = nullptr;
+  QAction* EditPaste1 = nullptr;
+  QAction* EditCut1 = nullptr;
+  // The coordinate grid of the outline (or of the selected vertices), while the panel shows.
+  void FillGridPanel();
+  // The object kinds of the current drawing tool, the first chosen, and their parameter rows.
+  void FillPolygonDlgPanel();
+  void SetObjPropsValueListEditor();
+  // The kind chosen in ObjTypeRadioGroup (-1 none).
+  int ObjTypeIndex() const;
+  void ObjTypeRadioGroupClick();
+  void StringGrid1Click();
+  // Enter or Tab applies the grid to the outline; Delete removes the row's point.
+  void StringGrid1KeyDown(int Key);
+  // The scene window's part of the pointer tool: no tool, no outline, the panel hidden.
+  void SetPointerMode();
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  // Enter or Tab in the coordinate panel's edits.
+  void X1EditKeyDown();
+  void VX1EditKeyDown();
+  void VX2EditKeyDown();
+  void GEditKeyDown();
+  void EditCopy1Execute();
+  void EditCut1Execute();
+  void EditPaste1Execute();
+  void PopupMenu1Popup();
+  void Panel2Click();
+
+  // ---- Objects from outlines (SceneViewCreate.cpp) ----
+  // Makes the objects of the chosen kind from the finished outline ("Создать").
+  void AddNewObject();
+  // "Создать": AddNewObject, and the world is marked unsaved.
+  void BitBtn1Click();
+  // "Отмена": a finished or empty outline is thrown away; one being drawn stays.
+  void BitBtn2Click();
+
+  // ---- The outline and tool previews (SceneViewOutline.cpp) ----
+  // Draws the outline and the previews of the tool in force, and makes HintText.
+  void DDrawTempPoints(TSceneRenderContext& rci);
+  // The first row of the grid that differs from the outline moves its point.
+  void ResetWndTempPoints();
 
   // ---- TMirrorWnd ----
   bool IsSceneWindow() const override { return true; }
@@ -332,6 +503,7 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -356,11 +528,80 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
     if (builder) builder(*this, args...);
   }
 
+  // The room redrawn after every zoom.
+  void AfterZoom();
+  void SetCameraCoordinate(bool target, int axis, const std::string& val);
+  // The edge keys of edge editing with Shift and Ctrl held; false when they do not apply.
+  bool KeypadEdgeCommand(char Key);
+  // Moving and turning the selection with Shift held, and the readout of the sums.
+  void KeypadSelectionCommand(char Key);
+  void BindViewerEvents();
+  void InitOutputHooks();
+  void BindPanelEvents();
+  bool IsLineTool() const;
+  bool ReadEdits(QLineEdit* x, QLineEdit* y, QLineEdit* z, TXYZ& p) const;
+  void MoveEditedVertex(TMyVertex* vertex, const TXYZ& p);
+  // Puts the selected bodies on the clipboard with their outlines; false when there is none.
+  bool TakeSelectionForCopy();
+  void ImportOfferedBodies();
+  void EndClipboard();
+  // The value texts of the parameter rows, and the first count of them as numbers (those
+  // before firstNumber are texts); a row that is missing or no number throws.
+  std::vector<std::string> ParameterTexts() const;
+  std::vector<double> ReadParameterRows(std::size_t count, std::size_t firstNumber) const;
+  TSoundObj* RegisterNewSound(std::unique_ptr<TSoundObj> made);
+  // The road's axis, following the relief or flat as the person chooses.
+  TPolyLineBody* RoadAxis(const TAXYZ& outline);
+  void AfterCreation();
+  void RedrawRelief();
+  // Each answers whether it ran to its end.
+  bool CreateFromPolyline(int kind);
+  bool CreateFromPolygon(int kind);
+  bool CreateLineSound(int kind);
+  bool CreateAreaSound();
+  // How the outline family draws and words its lengths.
+  struct TOutlineLook {
+    std::string segmentCaption;
+    std::string totalCaption;
+    std::string hintTail;
+    const char* pattern;
+    bool space;
+    bool closing;
+    bool highlight;
+    std::optional<double> lift;
+  };
+  void BeginOutlineSegments(TColor color);
+  void OutlineSegment(const TXYZ& a, const TXYZ& b, TColor color, double alpha);
+  void EndOutlineSegments();
+  void DrawOutlineFamily(const TOutlineLook& look);
+  void DrawRectanglePreview();
+  void DrawVertexEditPreview();
+  bool DrawGapEditPreview();
+  bool DrawFloorGapPreview();
+  void DrawRoomEditPreview();
+  void DrawCopyPreview();
+  void DrawManualSolarPointPreview();
+  void DrawBalconyPreview();
+  // False when the tool's preview ends the frame before the tail.
+  bool DrawOperationPreview();
+  void DrawOutlineTail();
+  // The cursor moved onto the perpendicular to the outline's last segment at its last point.
+  static TXYZ RightAngleCursor(const TAXYZ& P, const TXYZ& cursor);
+  void FillImgParams(TImgParamsForm& dialog, bool jpeg) const;
+  // The size typed into the dialog, or the viewport's when either edit holds no integer.
+  QSize ImgParamsSize(const TImgParamsForm& dialog) const;
+  // The viewer's frame at the recording's size, as JPEG.
+  std::vector<std::uint8_t> VideoFrame();
+  QSize videoSize_;
+
   ISceneViewerServices* viewerServices_ = nullptr;
   // The render context of the overlay being drawn, or null.
   TSceneRenderContext* overlay_ = nullptr;
   IScenePainter& OverlayPainter();
   // Eight lines from the apex to the window between right and left at the two heights.
+  // One cut of a window's rays: the view sector strip (room cuts only), the facade sector with its
+  // sub-sectors (all of them, or only SecIDX for the picked rays) and the sky sector.
+  void DDrawRaysCut(const TGapRays& C, bool pickedRays);
   void DDrawSectorPyramid(const TXYZ& apex, const TXYZ& right, const TXYZ& left, double down, double up,
                           TColor color);
   // The world asked the window to close: nothing is asked and the world is not called back.

@@ -115,6 +115,7 @@ void TSceneViewForm::PrepareWorld() {
       for (int i = 0; i < world.SolarManager->DiagrammsCount(); ++i)
         AddSolarDiagrammToScene(world.SolarManager->GetDiagramm(i));
     }
+    for (const auto& drawing : world.DXFList) AddDXFToScene(drawing.get());
     for (const auto& field : world.DeloneList) AddDeloneToScene(field.get());
     DrawDistances();
   } catch (...) {

@@ -82,6 +82,7 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
         DDrawMeanSolarDiagram(world.SolarManager->GetDiagramm(i));
     rci.Painter.SetSwitch(TSceneSwitch::Lighting, false);
     rci.Painter.SetSwitch(TSceneSwitch::DepthTest, false);
+    DDrawTempPoints(rci);
     for (TWorldBasis* item : world.Selection)
       if (auto* body = dynamic_cast<TBody*>(item)) DDrawBody(body);
     if (auto* net = dynamic_cast<TCoordNet*>(world.LastSelected)) {

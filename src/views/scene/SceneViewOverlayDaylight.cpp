@@ -26,6 +26,8 @@ constexpr TColor kAqua = 0xFFFF00;
 constexpr TColor kFuchsia = 0xFF00FF;
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kPaleGreen = 0xC0DCC0;
+constexpr TColor kLime = 0x00FF00;
+constexpr TColor kGreen = 0x008000;
 
 TXYZ AtHeight(TXYZ p, double z) {
   p.z = z;
@@ -94,47 +96,98 @@ void TSceneViewForm::DDrawGapRaysArray() {
   }
 }
 
+void TSceneViewForm::DDrawRaysCut(const TGapRays& C, bool pickedRays) {
+  const TSector& ray = C.RaySector;
+  const TXYZ A = ray.BegPnt;
+  if (!pickedRays) {
+    TGLColorRecord blue;
+    SetGLColor(blue, kBlue, 0.2f);
+    IScenePainter& painter = OverlayPainter();
+    painter.SetColor({blue.Red, blue.Green, blue.Blue, blue.Alpha});
+    painter.Draw(TScenePrimitive::LineStrip,
+                 {PointToScene(A), PointToScene(ray.RightPnt), PointToScene(ray.LeftPnt), PointToScene(A)});
+  }
+  if (C.BodyIDX != -1) {
+    const TSector& S = C.SecBodies.at(static_cast<std::size_t>(C.BodyIDX));
+    DDrawXYZArr(S.Poly, kBlack, 1, false, 1.0);
+    DDrawXYZArr(S.Front, kRed, 3, false, 1.0);
+    DDrawLine(S.CRightPnt, S.CLeftPnt, 2, kBlue, 1.0);
+    DDrawLine(S.UpPnt, S.DownPnt, 2, kFuchsia, 1.0);
+    if (pickedRays) {
+      DDrawLine(S.LeftWndGPnt, S.LeftGPnt, 1, kYellow, 1.0);
+      DDrawLine(S.RightWndGPnt, S.RightGPnt, 1, kGreen, 1.0);
+    }
+    const auto subSector = [&](const TSubSector& T) {
+      const auto triangle = [&](const TXYZ& b, const TXYZ& c, TColor seen, TColor other) {
+        const TColor color = CrossSum3D(A, b, c) > 0 ? seen : other;
+        DDrawLine(A, b, 2, color, 1.0);
+        DDrawLine(b, c, 2, color, 1.0);
+        DDrawLine(c, A, 2, color, 1.0);
+      };
+      // The picked rays show the back of a sky sub-sector in stronger colours.
+      const TColor skyPlanBack = pickedRays ? kRed : kAqua;
+      const TColor skyVerticalBack = pickedRays ? kLime : kSilver;
+      triangle(T.RightPnt, T.LeftPnt, T.isSpace ? kYellow : kBlue, T.isSpace ? skyPlanBack : kRed);
+      triangle(T.DownPnt, T.UpPnt, T.isSpace ? kPaleGreen : kRed, T.isSpace ? skyVerticalBack : kFuchsia);
+    };
+    if (!pickedRays) {
+      for (const TSubSector& T : S.SubSectors) subSector(T);
+    } else if (!S.SubSectors.empty() && C.SecIDX != -1) {
+      subSector(S.SubSectors.at(static_cast<std::size_t>(C.SecIDX)));
+    }
+  }
+  if (C.SpaceIDX != -1) {
+    const TSector& S = C.SecSpace.at(static_cast<std::size_t>(C.SpaceIDX));
+    DDrawLine(S.BegPnt, S.RightPnt, 2, kYellow, 1.0);
+    DDrawLine(S.BegPnt, S.LeftPnt, 2, kYellow, 1.0);
+    DDrawLine(S.LeftPnt, S.RightPnt, 2, kYellow, 1.0);
+    DDrawLine(S.BegPnt, S.UpPnt, 2, kPaleGreen, 1.0);
+    DDrawLine(S.BegPnt, S.DownPnt, 2, kPaleGreen, 1.0);
+    DDrawLine(S.UpPnt, S.DownPnt, 2, kPaleGreen, 1.0);
+  }
+}
+
 void TSceneViewForm::DDrawRoomCuts(TRoom* Room) {
   if (Room == nullptr || CurWorld == nullptr) return;
   const std::vector<TWorldBasis*>& selection = CurWorld->Selection;
   const auto selected = [&selection](const TWorldBasis* object) {
     return object != nullptr && std::find(selection.begin(), selection.end(), object) != selection.end();
   };
-  IScenePainter& painter = OverlayPainter();
-  for (const TGapRays& C : Room->HorizCuts) {
-    if (!selected(C.Gap)) continue;
-    const TSector& ray = C.RaySector;
-    TGLColorRecord blue;
-    SetGLColor(blue, kBlue, 0.2f);
-    painter.SetColor({blue.Red, blue.Green, blue.Blue, blue.Alpha});
-    painter.Draw(TScenePrimitive::LineStrip, {PointToScene(ray.BegPnt), PointToScene(ray.RightPnt),
-                                              PointToScene(ray.LeftPnt), PointToScene(ray.BegPnt)});
-    const TXYZ A = ray.BegPnt;
-    if (C.BodyIDX != -1) {
-      const TSector& S = C.SecBodies.at(static_cast<std::size_t>(C.BodyIDX));
-      DDrawXYZArr(S.Poly, kBlack, 1, false, 1.0);
-      DDrawXYZArr(S.Front, kRed, 3, false, 1.0);
-      DDrawLine(S.CRightPnt, S.CLeftPnt, 2, kBlue, 1.0);
-      DDrawLine(S.UpPnt, S.DownPnt, 2, kFuchsia, 1.0);
-      for (const TSubSector& T : S.SubSectors) {
-        const auto triangle = [&](const TXYZ& b, const TXYZ& c, TColor seen, TColor other) {
-          const TColor color = CrossSum3D(A, b, c) > 0 ? seen : other;
-          DDrawLine(A, b, 2, color, 1.0);
-          DDrawLine(b, c, 2, color, 1.0);
-          DDrawLine(c, A, 2, color, 1.0);
-        };
-        triangle(T.RightPnt, T.LeftPnt, T.isSpace ? kYellow : kBlue, T.isSpace ? kAqua : kRed);
-        triangle(T.DownPnt, T.UpPnt, T.isSpace ? kPaleGreen : kRed, T.isSpace ? kSilver : kFuchsia);
-      }
+  for (const TGapRays& C : Room->HorizCuts)
+    if (selected(C.Gap)) DDrawRaysCut(C, false);
+}
+
+void TSceneViewForm::DDrawSelectedGapRay() {
+  if (CurWorld == nullptr) return;
+  try {
+    const TGapRays& C = SelectedGapRay;
+    if (C.Room == nullptr || C.Room != CurWorld->LastSelectedRoom || C.Gap == nullptr) return;
+    DDrawRaysCut(C, true);
+  } catch (...) {
+    scene::ReportSceneFailure("DDrawSelectedGapRay");
+    // The rest of the picked rays is skipped for this frame.
+  }
+}
+
+void TSceneViewForm::DDrawSolarDiagram(TSolarDiagramm* SolarDiagramm) {
+  if (SolarDiagramm == nullptr || !SolarDiagramm->Visible) return;
+  try {
+    const TSolarDiagramm& D = *SolarDiagramm;
+    const TXYZ o = D.SolarPoint;
+    const auto toTick = [&](int index) {
+      const TSolarDiagrammTick& tick = D.SolarDiagrammTicks.at(static_cast<std::size_t>(index));
+      DDrawLine(o, tick.Pnt2D, 1, kRed, 1.0);
+      DDrawLine(o, tick.Pnt3D, 2, kYellow, 0.6);
+    };
+    toTick(D.SunStart());
+    toTick(D.SunStop());
+    for (const THiddenSector& sector : D.HiddenSectors) {
+      toTick(sector.begIdx);
+      toTick(sector.endIdx);
+      DDrawXYZArr(sector.track, kRed, 5, false, 1.0);
     }
-    if (C.SpaceIDX != -1) {
-      const TSector& S = C.SecSpace.at(static_cast<std::size_t>(C.SpaceIDX));
-      DDrawLine(S.BegPnt, S.RightPnt, 2, kYellow, 1.0);
-      DDrawLine(S.BegPnt, S.LeftPnt, 2, kYellow, 1.0);
-      DDrawLine(S.LeftPnt, S.RightPnt, 2, kYellow, 1.0);
-      DDrawLine(S.BegPnt, S.UpPnt, 2, kPaleGreen, 1.0);
-      DDrawLine(S.BegPnt, S.DownPnt, 2, kPaleGreen, 1.0);
-      DDrawLine(S.UpPnt, S.DownPnt, 2, kPaleGreen, 1.0);
-    }
+  } catch (...) {
+    scene::ReportSceneFailure("DDrawSolarDiagram");
+    // The rest of the diagram is skipped for this frame.
   }
 }

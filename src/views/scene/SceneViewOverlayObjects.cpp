@@ -10,9 +10,11 @@
 #include "noise/model/SoundObj.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
+#include "world/TraceResult.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 
@@ -26,6 +28,9 @@ constexpr TColor kYellow = 0x00FFFF;
 constexpr TColor kAqua = 0xFFFF00;
 constexpr TColor kFuchsia = 0xFF00FF;
 constexpr TColor kSilver = 0xC0C0C0;
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kNavy = 0x800000;
 
 // Edge marks: not bordering exactly two faces, of the topology code, inserted into a surface.
 constexpr std::uint8_t kTagBadRib = '1';
@@ -183,5 +188,46 @@ void TSceneViewForm::DDrawBodyLinks(TBody* Body) {
   } catch (...) {
     scene::ReportSceneFailure("DDrawBodyLinks");
     // The links end here this frame.
+  }
+}
+
+// ---- Polyline objects, traces ------------------------------------------------------
+
+void TSceneViewForm::DDrawPolyLineBodyes() {
+  if (CurWorld == nullptr) return;
+  try {
+    for (const auto& object : CurWorld->WPolyLineBodyes) {
+      const int kind = object->PLBodyTip;
+      if (kind > 4) continue;
+      const std::vector<TMyVertex*>& verts = object->Verts;
+      for (const TMyVertex* v : verts) DDrawPoint(v->pnt, 4, v->tip == 1 ? kWhite : kGrey, 1.0);
+      const TColor axis = kind <= 2 ? kNavy : kRed;
+      for (std::size_t i = 1; i < verts.size(); ++i) DDrawLine(verts[i - 1]->pnt, verts[i]->pnt, 2, axis, 1.0);
+    }
+  } catch (...) {
+    scene::ReportSceneFailure("DDrawPolyLineBodyes");
+    // The other polyline objects are skipped for this frame.
+  }
+}
+
+void TSceneViewForm::DDrawDXF() {}
+
+void TSceneViewForm::DDrawTrace(const TTraceResult& Trace) {
+  if (CurWorld == nullptr) return;
+  try {
+    DDrawPoint(Trace.pBeg, 4, kRed, 1.0);
+    DDrawPoint(Trace.pEnd, 4, kBlue, 1.0);
+    DDrawLine(Trace.pBeg, Trace.pEnd, 2, kRed, 1.0);
+    for (const TAXYZ& polygon : CurWorld->TempPolygons) DDrawXYZArr(polygon, kAqua, 2, false, 1.0);
+    if (!Trace.HasTraces) return;
+    for (const auto& [way, color] : {std::pair{&Trace.LeftTrace, kYellow}, {&Trace.RightTrace, kGreen},
+                                     {&Trace.UpTrace, kBlue}, {&Trace.DownTrace, kFuchsia}}) {
+      if (way->OffTrace) continue;
+      const TAXYZ& points = way->TracePoints;
+      for (std::size_t i = 1; i < points.size(); ++i) DDrawLine(points[i - 1], points[i], 2, color, 1.0);
+    }
+  } catch (...) {
+    scene::ReportSceneFailure("DDrawTrace");
+    // The rest of the trace is skipped for this frame.
   }
 }

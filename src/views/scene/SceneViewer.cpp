@@ -1,6 +1,8 @@
 #include "views/scene/SceneViewer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
@@ -65,6 +67,34 @@ void TSceneViewer::paintGL() {
 void TSceneViewer::mousePressEvent(QMouseEvent* event) {
   emit mousePressed();
   QOpenGLWidget::mousePressEvent(event);
+}
+
+void TSceneViewer::mouseDoubleClickEvent(QMouseEvent* event) {
+  emit doubleClicked();
+  QOpenGLWidget::mouseDoubleClickEvent(event);
+}
+
+void TSceneViewer::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta != 0) emit mouseWheel(delta, (event->modifiers() & Qt::ControlModifier) != 0);
+  // Left unhandled, as the window's other wheel handlers expect.
+  event->ignore();
+}
+
+void TSceneViewer::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.size() == 1 && text.at(0).unicode() < 128) emit characterTyped(static_cast<char>(text.at(0).unicode()));
+  QOpenGLWidget::keyPressEvent(event);
+}
+
+void TSceneViewer::enterEvent(QEnterEvent* event) {
+  emit mouseEntered();
+  QOpenGLWidget::enterEvent(event);
+}
+
+void TSceneViewer::leaveEvent(QEvent* event) {
+  emit mouseLeft();
+  QOpenGLWidget::leaveEvent(event);
 }
 
 TSceneProjection TSceneViewer::CurrentProjection() const {

@@ -50,11 +50,23 @@ class TSceneViewer : public QOpenGLWidget, public ISceneViewerServices {
   // The rendering context was made (the first time the viewer is shown).
   void contextCreated();
   void mousePressed();
+  // A wheel turn (delta above 0: away from the person), a character typed, the mouse entering
+  // and leaving, a double click.
+  void mouseWheel(int delta, bool ctrl);
+  void characterTyped(char key);
+  void mouseEntered();
+  void mouseLeft();
+  void doubleClicked();
 
  protected:
   void initializeGL() override;
   void paintGL() override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void ReleaseGl();

@@ -145,4 +145,69 @@ TEST_F(SceneOverlayDaylightTest, InsolationPointsShowWhenVisibleAndYellowWhenSel
   ExpectColor(Draw([&](TSceneViewForm& f) { f.DDrawMeanSolarDiagram(&diagram); }).at(0).color, 1, 1, 0, 1);
 }
 
+TEST_F(SceneOverlayDaylightTest, PickedRaysDrawOnlyTheirSubSectorWithTheWindowLinesAndStrongerBackColours) {
+  TGap* gap = AddWindow();
+  TGapRays picked = Rays(gap);
+  picked.BodyIDX = 0;
+  picked.SpaceIDX = -1;
+  picked.SecIDX = -1;
+  // Nothing while another room is the last selected one.
+  building.world.LastSelectedRoom = nullptr;
+  view.Form().SelectedGapRay = picked;
+  EXPECT_TRUE(Draw([](TSceneViewForm& f) { f.DDrawSelectedGapRay(); }).empty());
+  building.world.LastSelectedRoom = room;
+  // No view sector; outline, facade line, the two facade lines and the two window lines.
+  auto draws = Draw([](TSceneViewForm& f) { f.DDrawSelectedGapRay(); });
+  ASSERT_EQ(draws.size(), 6u);
+  ExpectColor(draws[0].color, 0, 0, 0, 1);
+  ExpectColor(draws[4].color, 1, 1, 0, 1);
+  ExpectColor(draws[5].color, 0, 128.0f / 255, 0, 1);
+  // With its sub-sector: both triangles; the back of a sky sub-sector is red in plan and lime
+  // upright.
+  picked.SecIDX = 0;
+  TSubSector& sub = picked.SecBodies[0].SubSectors[0];
+  if (CrossSum3D(picked.RaySector.BegPnt, sub.RightPnt, sub.LeftPnt) > 0) std::swap(sub.RightPnt, sub.LeftPnt);
+  if (CrossSum3D(picked.RaySector.BegPnt, sub.DownPnt, sub.UpPnt) > 0) std::swap(sub.DownPnt, sub.UpPnt);
+  view.Form().SelectedGapRay = picked;
+  draws = Draw([](TSceneViewForm& f) { f.DDrawSelectedGapRay(); });
+  ASSERT_EQ(draws.size(), 12u);
+  ExpectColor(draws[6].color, 1, 0, 0, 1);
+  ExpectColor(draws[9].color, 0, 1, 0, 1);
+  // The window's gap gone: nothing.
+  view.Form().SelectedGapRay.Gap = nullptr;
+  EXPECT_TRUE(Draw([](TSceneViewForm& f) { f.DDrawSelectedGapRay(); }).empty());
+}
+
+TEST_F(SceneOverlayDaylightTest, TheSunPathDiagramDrawsRaysToItsSunlitEndsAndItsShadedRuns) {
+  TSolarDiagramm diagram(MakeXYZ(5, 5, 5), TSolarDiagramm::kDeclinationKind);
+  diagram.Visible = true;
+  for (int m = 0; m < 1440; ++m) {
+    TSolarDiagrammTick tick;
+    tick.Pnt2D = MakeXYZ(m, 0, 5);
+    tick.Pnt3D = MakeXYZ(m, 0, 50);
+    diagram.SolarDiagrammTicks.push_back(tick);
+  }
+  THiddenSector shaded;
+  shaded.begIdx = 600;
+  shaded.endIdx = 660;
+  shaded.track = {MakeXYZ(1, 1, 1), MakeXYZ(2, 2, 2), MakeXYZ(3, 3, 3)};
+  diagram.HiddenSectors = {shaded};
+  const auto draws = Draw([&](TSceneViewForm& f) { f.DDrawSolarDiagram(&diagram); });
+  // Two rays to each of four ticks, then the track.
+  ASSERT_EQ(draws.size(), 9u);
+  TSceneViewForm& form = view.Form();
+  const auto tickOf = [&](const TPainterCall& call) { return form.SceneToPoint(call.vertices[1].Position).x; };
+  EXPECT_NEAR(tickOf(draws[0]), diagram.SunStart(), 1e-3);
+  EXPECT_NEAR(tickOf(draws[2]), diagram.SunStop(), 1e-3);
+  EXPECT_NEAR(tickOf(draws[4]), 600, 1e-3);
+  EXPECT_NEAR(tickOf(draws[6]), 660, 1e-3);
+  ExpectColor(draws[0].color, 1, 0, 0, 1);
+  ExpectColor(draws[1].color, 1, 1, 0, 0.6f);
+  EXPECT_NEAR(form.SceneToPoint(draws[1].vertices[1].Position).z, 50, 1e-3);
+  EXPECT_TRUE(draws[8].primitive == TScenePrimitive::LineStrip);
+  EXPECT_EQ(draws[8].vertices.size(), 3u);
+  diagram.Visible = false;
+  EXPECT_TRUE(Draw([&](TSceneViewForm& f) { f.DDrawSolarDiagram(&diagram); }).empty());
+}
+
 }  // namespace

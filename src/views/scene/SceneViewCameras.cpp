@@ -1,0 +1,193 @@
+// The cameras of the scene window and how the person moves them: the choice of camera, zooming
+// by command and by wheel, the automatic rotation, the camera target put over a world point, the
+// coordinate setters, the keypad commands of the window (camera, selection, edges and room
+// walls), the double-click that opens a dialog and the mouse text shown while the mouse is over
+// the viewer.
+
+#include <QTimer>
+#include <string>
+
+#include "core/VectorMath.h"
+#include "factors/InsolationLib.h"
+#include "platform/MainWindowServices.h"
+#include "platform/NumberFormat.h"
+#include "views/scene/SceneFailures.h"
+#include "views/scene/SceneNavigation.h"
+#include "views/scene/SceneShell.h"
+#include "views/scene/SceneView.h"
+#include "views/scene/SceneViewer.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+// The room wall keys move it by this much, metres.
+constexpr double kRoomWallNudge = 0.01;
+
+std::string ShiftReadout(const TXYZ& sum) {
+  return "dx = " + FormatFloat("0.00", sum.x) + "  |  dy = " + FormatFloat("0.00", sum.y) +
+         "  |  dz = " + FormatFloat("0.00", sum.z);
+}
+
+}  // namespace
+
+// ---- Cameras ---------------------------------------------------------------------------------
+
+TSceneCamera TSceneViewForm::CurrentCamera() const {
+  return TSceneCamera(*GLSceneViewer1->Camera());
+}
+
+void TSceneViewForm::SetCurrentCamera(int idx) {
+  if (TSceneNode* camera = Tree.CameraByIndex(idx)) {
+    GLSceneViewer1->SetCamera(camera);
+    is2D = idx == 1;
+  }
+  CurrentCamera().TransformationChanged();
+  RefreshScene();
+}
+
+void TSceneViewForm::AfterZoom() {
+  if (CurWorld != nullptr && CurWorld->LastSelectedRoom != nullptr) DrawRoom(CurWorld->LastSelectedRoom);
+  GetMetersPerPoint();
+}
+
+void TSceneViewForm::DoZoom(double ZoomPercent) {
+  TSceneCamera camera = CurrentCamera();
+  scenenav::Zoom(camera, is2D, ZoomPercent);
+  AfterZoom();
+}
+
+void TSceneViewForm::GLSceneViewer1MouseWheel(int WheelDelta, bool Ctrl) {
+  WasWeel = true;
+  TSceneCamera camera = CurrentCamera();
+  scenenav::Wheel(camera, is2D, WheelDelta, Ctrl);
+  AfterZoom();
+}
+
+void TSceneViewForm::RotateTimerTimer() {
+  TSceneCamera camera = CurrentCamera();
+  scenenav::RotateTick(camera, is2D, isRotateLeft);
+}
+
+void TSceneViewForm::CameraToPoint(const TXYZ& p) {
+  try {
+    TSceneCamera camera = CurrentCamera();
+    scenenav::TargetOver(camera, PointToScene(p));
+  } catch (...) {
+    scene::ReportSceneFailure("CameraToPoint");
+    // The camera stays where it was.
+  }
+}
+
+void TSceneViewForm::SetCameraCoordinate(bool target, int axis, const std::string& val) {
+  const float value = static_cast<float>(CheckedStrToFloat(val));
+  TSceneCamera camera = CurrentCamera();
+  TSceneNode* node = target ? camera.TargetObject() : &camera.Node();
+  if (node == nullptr) return;
+  TVector3f position = ToVector3f(node->AbsolutePosition());
+  float& coordinate = axis == 0 ? position.x : axis == 1 ? position.y : position.z;
+  if (coordinate == value) return;
+  coordinate = value;
+  node->SetAbsolutePosition(ToVec3d(position));
+  camera.TransformationChanged();
+}
+
+void TSceneViewForm::SetCameraX(const std::string& val) { SetCameraCoordinate(false, 0, val); }
+void TSceneViewForm::SetCameraY(const std::string& val) { SetCameraCoordinate(false, 1, val); }
+void TSceneViewForm::SetCameraZ(const std::string& val) { SetCameraCoordinate(false, 2, val); }
+void TSceneViewForm::SetTargetObjX(const std::string& val) { SetCameraCoordinate(true, 0, val); }
+void TSceneViewForm::SetTargetObjY(const std::string& val) { SetCameraCoordinate(true, 1, val); }
+void TSceneViewForm::SetTargetObjZ(const std::string& val) { SetCameraCoordinate(true, 2, val); }
+
+// ---- Mouse -------------------------------------------------------------------------------------
+
+void TSceneViewForm::GLSceneViewer1DblClick() {
+  if (ActiveOperation != TWorldOperations::wSoundSelect) return;
+  ISceneShell* shell = SceneShell();
+  if (shell == nullptr) return;
+  if (SelectedSound != nullptr) {
+    shell->OpenSoundProps();
+  } else if (SelectedMicrof != nullptr) {
+    shell->OpenMicrofProps();
+  }
+}
+
+void TSceneViewForm::GLSceneViewer1MouseEnter() {
+  Tree.MouseHUDText->Visible = true;
+}
+
+void TSceneViewForm::GLSceneViewer1MouseLeave() {
+  Tree.MouseHUDText->Visible = false;
+}
+
+// ---- Keypad ------------------------------------------------------------------------------------
+
+bool TSceneViewForm::KeypadEdgeCommand(char Key) {
+  TEdge* edge = CurWorld->LastSelectedEdge;
+  if (ActiveOperation != TWorldOperations::wEdgeEdit || !ShiftDown || !CtrlDown || edge == nullptr) return false;
+  const double step = platform::MainWindow().SelectionSteps().MainDeltaShift;
+  switch (Key) {
+    case '4': case '$': edge->ShiftByNormal(-step); break;
+    case '6': case '^': edge->ShiftByNormal(step); break;
+    case '8': case '*': edge->ExtendV1V2(step); break;
+    case '2': case '@': edge->ExtendV1V2(-step); break;
+    default: return true;
+  }
+  if (CurWorld->LastSelectedBody != nullptr) CurWorld->LastSelectedBody->UpdateGeometry(true);
+  CurWorld->ReDrawMirrors();
+  return true;
+}
+
+void TSceneViewForm::KeypadSelectionCommand(char Key) {
+  TWorld& world = *CurWorld;
+  bool turned = false;
+  switch (Key) {
+    case '1': case '!': case '+': if (!CtrlDown) world.ShiftSelection(1); break;
+    case '0': case ')': case '-': if (!CtrlDown) world.ShiftSelection(0); break;
+    case '2': case '@': if (!CtrlDown) world.ShiftSelection(2); break;
+    case '8': case '*': if (!CtrlDown) world.ShiftSelection(8); break;
+    case '4': case '$':
+      CtrlDown ? world.RotateSelection(true) : world.ShiftSelection(4);
+      turned = true;
+      break;
+    case '6': case '^':
+      CtrlDown ? world.RotateSelection(false) : world.ShiftSelection(6);
+      turned = true;
+      break;
+    default: return;
+  }
+  const platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
+  std::string readout;
+  if (turned) {
+    readout = "da = " + FormatFloat("0.00 °", steps.AngleTotal);
+  } else {
+    readout = ShiftReadout(steps.ShiftTotal);
+    const auto* diagram = dynamic_cast<const TMeanSolarDiagramm*>(world.LastSelected);
+    if (diagram != nullptr && diagram->UseManualSolarPoint() && diagram->GapObj != nullptr) {
+      readout += "\n\rВысота РТ над подоконником = " +
+                 FormatFloat("0.00 м", diagram->SolarPoint.z - diagram->GapDownCenterInnerPoint.z) + "\n\r" +
+                 "Время инсоляции: " + diagram->InsolationHourMin();
+    }
+  }
+  Tree.ShiftText->Text().Text = readout;
+}
+
+void TSceneViewForm::FormKeyPress(const QObject* Sender, char Key) {
+  if (Sender != GLSceneViewer1) return;
+  GetMetersPerPoint();
+  if (CurWorld != nullptr) {
+    if (KeypadEdgeCommand(Key)) return;
+    if (ShiftDown) return KeypadSelectionCommand(Key);
+    TRoomWall* wall = CurWorld->LastSelectedRoomWall;
+    if (ActiveOperation == TWorldOperations::wRWShift && wall != nullptr) {
+      if (Key == '4') wall->ShiftByNormal(kRoomWallNudge);
+      if (Key == '6') wall->ShiftByNormal(-kRoomWallNudge);
+      DrawRoom(CurWorld->LastSelectedRoom);
+      return;
+    }
+  }
+  TSceneCamera camera = CurrentCamera();
+  scenenav::KeypadCamera(camera, is2D, Key);
+}

@@ -1,0 +1,530 @@
+// The scene window's side panels and object clipboard: the coordinate grid of the outline (or of
+// the selected vertices) with the object kinds and parameter rows of the drawing tools, the
+// coordinate panel's edits of the selected vertex, edge and face, and copying, cutting and
+// pasting whole bodies within one world and into another.
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/Offsets.h"
+#include "core/VectorMath.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/SceneFailures.h"
+#include "views/scene/SceneShell.h"
+#include "views/scene/SceneView.h"
+#include "views/scene/SceneViewer.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+std::string Fixed2(double v) {
+  return FormatFloat("0.00", v);
+}
+
+QTableWidgetItem* Cell(const std::string& text) {
+  return new QTableWidgetItem(QString::fromStdString(text));
+}
+
+// The rows of the parameter list of a tool and kind: key (with its leading blank and the blank
+// before "=") and value.
+std::vector<std::pair<std::string, std::string>> ParameterRows(TWorldOperations op, int kind, double h0) {
+  const std::string base = FormatFloat("0.##", h0);
+  if (op == TWorldOperations::wDrawPolygon) {
+    switch (kind) {
+      case 0: return {{" Название ", "new"}, {" Высота основания, м ", base}, {" Высота, м ", "5"}, {" Уклон, ° ", "90"}};
+      case 1: return {{" Высота основания, м ", base}, {" Высота, м ", "5"}, {" Уклон, ° ", "75"}};
+      case 2: return {{" Высота основания, м ", base}, {" Глубина, м ", "5"}, {" Уклон, ° ", "75"}};
+      case 3: return {{" Высота, м ", "0"}};
+      case 4: return {{" Высота, м ", "4"}};
+      case 6: return {{" Шаг точек, м ", "10"}};
+      default: return {};
+    }
+  }
+  if (op == TWorldOperations::wDrawPolyline) {
+    switch (kind) {
+      case 0: return {{" Ширина дороги, м ", "6"}};
+      case 1:
+      case 2: return {{" Высота экрана, м ", " 3"}, {" Толщина экрана, м ", "0.2"}};
+      case 3: return {{" Высота изолинии, м ", "0"}};
+      default: return {};
+    }
+  }
+  if (op == TWorldOperations::wAddLineSound && kind == 0) return {{" Ширина дороги, м ", "6"}};
+  return {};
+}
+
+// The colours of the coordinate grid's cells: the title row on the tooltip background, the
+// current row money green, the others white; data columns X green, Y blue, Z red, length
+// fuchsia; the current cell bold.
+class TGridCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* grid = static_cast<const QTableWidget*>(parent());
+    const bool title = index.row() == 0;
+    const bool current = index.row() == grid->currentRow();
+    QColor background = Qt::white;
+    if (title) background = option.palette.color(QPalette::ToolTipBase);
+    else if (current) background = QColor(192, 220, 192);
+    painter->fillRect(option.rect, background);
+    QColor text = Qt::black;
+    if (!title) {
+      static const QColor columns[] = {QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 0, 255)};
+      if (index.column() < 4) text = columns[index.column()];
+    }
+    QFont font = option.font;
+    font.setBold(current && index.column() == grid->currentColumn());
+    painter->setFont(font);
+    painter->setPen(text);
+    const QRect rect = option.rect.adjusted(3, 0, 0, 0);
+    painter->drawText(rect, (title ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter), index.data().toString());
+  }
+};
+
+}  // namespace
+
+void TSceneViewForm::BindPanelEvents() {
+  auto* delegate = new TGridCellDelegate(StringGrid1);
+  StringGrid1->setItemDelegate(delegate);
+  // A cell typed and left with Enter or Tab is applied to the outline once the editor has gone.
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::RevertModelCache) return;
+    QTimer::singleShot(0, this, [this] { StringGrid1KeyDown(Qt::Key_Return); });
+  });
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->installEventFilter(this);
+  for (QLineEdit* edit : {X1Edit, X2Edit, X3Edit, VX1Edit, VY1Edit, VZ1Edit, VX2Edit, VY2Edit, VZ2Edit, GEdit})
+    edit->installEventFilter(this);
+  connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
+  connect(ObjTypeButtons, &QButtonGroup::idClicked, this, [this] { ObjTypeRadioGroupClick(); });
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  EditCopy1 = PopupMenu1->addAction(QString::fromUtf8("Скопировать"), this, [this] { EditCopy1Execute(); });
+  EditCopy1->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  EditPaste1 = PopupMenu1->addAction(QString::fromUtf8("Вставить"), this, [this] { EditPaste1Execute(); });
+  EditPaste1->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+  EditCut1 = PopupMenu1->addAction(QString::fromUtf8("Вырезать"), this, [this] { EditCut1Execute(); });
+  EditCut1->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+}
+
+bool TSceneViewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
+  if (watched == StringGrid1) {
+    if (confirm || key == Qt::Key_Delete) {
+      StringGrid1KeyDown(key);
+      return key == Qt::Key_Delete;
+    }
+  }
+  if (confirm) {
+    if (watched == X1Edit || watched == X2Edit || watched == X3Edit) X1EditKeyDown();
+    if (watched == VX1Edit || watched == VY1Edit || watched == VZ1Edit) VX1EditKeyDown();
+    if (watched == VX2Edit || watched == VY2Edit || watched == VZ2Edit) VX2EditKeyDown();
+    if (watched == GEdit) GEditKeyDown();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- The coordinate grid ------------------------------------------------------------------------
+
+void TSceneViewForm::FillGridPanel() {
+  if (!GridPanel->isVisibleTo(this)) return;
+  try {
+    QTableWidget& grid = *StringGrid1;
+    const auto title = [&grid](int column, const char* text) { grid.setItem(0, column, Cell(text)); };
+    const auto emptyRow = [&grid](int row) {
+      for (int c = 0; c < grid.columnCount(); ++c) grid.setItem(row, c, Cell(""));
+    };
+    switch (ActiveOperation) {
+      case TWorldOperations::wDrawPolyline:
+      case TWorldOperations::wDrawPolygon:
+      case TWorldOperations::wAddLineSound:
+      case TWorldOperations::wAddSurfaceSound: {
+        grid.setColumnCount(4);
+        const int n = static_cast<int>(WndTempPoints.size());
+        grid.setRowCount(n >= 2 ? n + 1 : 2);
+        title(0, "X");
+        title(1, "Y");
+        title(2, "Z");
+        title(3, " длина, м");
+        emptyRow(1);
+        for (int i = 0; i < n; ++i) {
+          const TXYZ& p = WndTempPoints[static_cast<std::size_t>(i)];
+          const double length = i == 0 ? 0 : Distance3D(WndTempPoints[static_cast<std::size_t>(i - 1)], p);
+          grid.setItem(i + 1, 0, Cell(Fixed2(p.x)));
+          grid.setItem(i + 1, 1, Cell(Fixed2(p.y)));
+          grid.setItem(i + 1, 2, Cell(Fixed2(p.z)));
+          grid.setItem(i + 1, 3, Cell(Fixed2(length)));
+        }
+        break;
+      }
+      case TWorldOperations::wVertexEdit: {
+        grid.setRowCount(2);
+        title(0, "      X");
+        title(1, "      Y");
+        if (grid.columnCount() > 2) title(2, "      Z");
+        emptyRow(1);
+        int row = 1;
+        if (CurWorld != nullptr) {
+          for (auto it = CurWorld->Selection.rbegin(); it != CurWorld->Selection.rend(); ++it) {
+            auto* vertex = dynamic_cast<TMyVertex*>(*it);
+            if (vertex == nullptr) continue;
+            if (row >= grid.rowCount()) grid.setRowCount(row + 1);
+            const double values[] = {vertex->pnt.x, vertex->pnt.y, vertex->pnt.z};
+            for (int c = 0; c < 3 && c < grid.columnCount(); ++c) {
+              QTableWidgetItem* item = Cell(Fixed2(values[c]));
+              item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(vertex)));
+              grid.setItem(row, c, item);
+            }
+            ++row;
+          }
+        }
+        break;
+      }
+      default:
+        grid.setRowCount(2);
+        title(0, "X");
+        title(1, "Y");
+        if (grid.columnCount() > 2) title(2, "Z");
+        emptyRow(1);
+        break;
+    }
+  } catch (...) {
+    scene::ReportSceneFailure("FillGridPanel");
+    // The grid keeps what was written.
+  }
+}
+
+void TSceneViewForm::FillPolygonDlgPanel() {
+  std::vector<const char*> kinds;
+  switch (ActiveOperation) {
+    case TWorldOperations::wDrawPolyline: kinds = {"дорога", "экран", "замкнутый экран", "изолиния"}; break;
+    case TWorldOperations::wDrawPolygon:
+      kinds = {"здание", "уклон", "выемка", "изоповерхность", "лесополоса", "контур на рельефе", "точки на рельефе"};
+      break;
+    case TWorldOperations::wAddLineSound: kinds = {"дорога", "линия в пространстве", "присоединённая линия"}; break;
+    case TWorldOperations::wAddSurfaceSound: PolygonDlgPanel->hide(); return;
+    default: return;
+  }
+  PolygonDlgPanel->show();
+  for (QAbstractButton* button : ObjTypeButtons->buttons()) {
+    ObjTypeButtons->removeButton(button);
+    delete button;
+  }
+  auto* layout = static_cast<QGridLayout*>(ObjTypeRadioGroup->layout());
+  for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+    auto* button = new QRadioButton(QString::fromUtf8(kinds[static_cast<std::size_t>(i)]));
+    layout->addWidget(button, i / 2, i % 2);
+    ObjTypeButtons->addButton(button, i);
+  }
+  ObjTypeButtons->button(0)->setChecked(true);
+  SetObjPropsValueListEditor();
+}
+
+int TSceneViewForm::ObjTypeIndex() const {
+  return ObjTypeButtons->checkedId();
+}
+
+void TSceneViewForm::SetObjPropsValueListEditor() {
+  try {
+    const TWorldOperations op = ActiveOperation;
+    if (op != TWorldOperations::wDrawPolygon && op != TWorldOperations::wDrawPolyline &&
+        op != TWorldOperations::wAddLineSound)
+      return;
+    const double h0 = WndTempPoints.empty() ? 0 : WndTempPoints.front().z;
+    const auto rows = ParameterRows(op, ObjTypeIndex(), h0);
+    ObjPropsValueListEditor->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      QTableWidgetItem* key = Cell(rows[static_cast<std::size_t>(r)].first);
+      key->setFlags(key->flags() & ~Qt::ItemIsEditable);
+      ObjPropsValueListEditor->setItem(r, 0, key);
+      ObjPropsValueListEditor->setItem(r, 1, Cell(rows[static_cast<std::size_t>(r)].second));
+    }
+  } catch (...) {
+    scene::ReportSceneFailure("SetObjPropsValueListEditor");
+    // The list keeps what was written.
+  }
+}
+
+void TSceneViewForm::ObjTypeRadioGroupClick() {
+  SetObjPropsValueListEditor();
+}
+
+void TSceneViewForm::StringGrid1Click() {
+  const int row = StringGrid1->currentRow();
+  if (row <= 0) return;
+  WndTempPointIndex = row - 1;
+  RefreshScene();
+  StringGrid1->viewport()->update();
+}
+
+void TSceneViewForm::StringGrid1KeyDown(int Key) {
+  try {
+    QTableWidget& grid = *StringGrid1;
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Tab) {
+      const int column = grid.currentColumn();
+      const int row = grid.currentRow();
+      ResetWndTempPoints();
+      FillGridPanel();
+      grid.setCurrentCell(row, column);
+      grid.viewport()->update();
+      return;
+    }
+    if (Key != Qt::Key_Delete) return;
+    const int row = grid.currentRow();
+    const std::size_t n = WndTempPoints.size();
+    const std::size_t needed = IsLineTool() ? 3 : 4;
+    if (row < 2 || n < needed || static_cast<std::size_t>(row) > n) return;
+    WndTempPoints.erase(WndTempPoints.begin() + (row - 1));
+    FillGridPanel();
+    grid.setCurrentCell(std::min(row, grid.rowCount() - 1), std::max(grid.currentColumn(), 0));
+    grid.viewport()->update();
+  } catch (...) {
+    scene::ReportSceneFailure("StringGrid1KeyDown");
+    // The outline stays as it was.
+  }
+}
+
+bool TSceneViewForm::IsLineTool() const {
+  return ActiveOperation == TWorldOperations::wDrawPolyline || ActiveOperation == TWorldOperations::wAddLineSound;
+}
+
+// ---- Panel buttons -------------------------------------------------------------------------------
+
+void TSceneViewForm::SetPointerMode() {
+  ActiveOperation = TWorldOperations::wDefault;
+  OperationState = TOperationState::osInProcess;
+  if (CurWorld != nullptr) CurWorld->TempPoints.clear();
+  GLSceneViewer1->unsetCursor();
+  WndTempPoints.clear();
+  GridPanel->hide();
+  SceneLocked = false;
+  GLSceneViewer1->setFocus();
+}
+
+void TSceneViewForm::SpeedButton1Click() {
+  SetPointerMode();
+  WndTempPoints.clear();
+  WndTempMultiPoints.clear();
+  TemsShifts.clear();
+  if (CurWorld != nullptr) CurWorld->ClearSelectionBuffer();
+  RefreshScene();
+}
+
+void TSceneViewForm::SpeedButton2Click() {
+  std::string text = "0.1";
+  if (!platform::UI().InputQuery("Фильтр", "Введите минимальное расстояние между точками в метрах", text)) return;
+  double minimum = 0;
+  try {
+    minimum = CheckedStrToFloat(text);
+  } catch (const EConvertError&) {
+    platform::ShowMessage("Надо ввести число!");
+    return;
+  }
+  RemoveShortSegments(WndTempPoints, minimum);
+  FillGridPanel();
+  StringGrid1->viewport()->update();
+}
+
+// ---- Coordinate panel -----------------------------------------------------------------------------
+
+bool TSceneViewForm::ReadEdits(QLineEdit* x, QLineEdit* y, QLineEdit* z, TXYZ& p) const {
+  try {
+    p = {CheckedStrToFloat(x->text().toStdString()), CheckedStrToFloat(y->text().toStdString()),
+         CheckedStrToFloat(z->text().toStdString())};
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+void TSceneViewForm::MoveEditedVertex(TMyVertex* vertex, const TXYZ& p) {
+  vertex->pnt = p;
+  if (CurWorld->LastSelectedBody != nullptr) CurWorld->LastSelectedBody->UpdateGeometry(true);
+  CurWorld->ReDrawMirrors();
+  CurWorld->Saved = false;
+}
+
+void TSceneViewForm::X1EditKeyDown() {
+  if (CurWorld == nullptr || CurWorld->LastSelectedVertex == nullptr) return;
+  TXYZ p;
+  if (ReadEdits(X1Edit, X2Edit, X3Edit, p)) MoveEditedVertex(CurWorld->LastSelectedVertex, p);
+}
+
+void TSceneViewForm::VX1EditKeyDown() {
+  if (CurWorld == nullptr || CurWorld->LastSelectedEdge == nullptr) return;
+  TXYZ p;
+  if (ReadEdits(VX1Edit, VY1Edit, VZ1Edit, p)) MoveEditedVertex(CurWorld->LastSelectedEdge->v1, p);
+}
+
+void TSceneViewForm::VX2EditKeyDown() {
+  if (CurWorld == nullptr || CurWorld->LastSelectedEdge == nullptr) return;
+  TXYZ p;
+  if (ReadEdits(VX2Edit, VY2Edit, VZ2Edit, p)) MoveEditedVertex(CurWorld->LastSelectedEdge->v2, p);
+}
+
+void TSceneViewForm::GEditKeyDown() {
+  if (CurWorld == nullptr || CurWorld->LastSelectedFace == nullptr) return;
+  double G = 0;
+  try {
+    G = CheckedStrToFloat(GEdit->text().toStdString());
+  } catch (const EConvertError&) {
+    return;
+  }
+  if (G > 1 || G < 0) {
+    platform::ShowMessage(std::string("Некорректное значение!\n\r") + kGroundFactorHint);
+    return;
+  }
+  CurWorld->LastSelectedFace->Gval = G;
+  if (GForAllCheckBox->isChecked())
+    for (TWorldBasis* item : CurWorld->Selection)
+      if (auto* face = dynamic_cast<TFace*>(item)) face->Gval = G;
+  CurWorld->Saved = false;
+  CurWorld->ReDrawMirrors();
+}
+
+// ---- Object clipboard -------------------------------------------------------------------------------
+
+void TSceneViewForm::PopupMenu1Popup() {
+  EditCopy1->setVisible(ActiveOperation == TWorldOperations::wDefault);
+  EditCut1->setVisible(ActiveOperation == TWorldOperations::wDefault);
+  EditPaste1->setVisible(ActiveOperation == TWorldOperations::wCopy || ActiveOperation == TWorldOperations::wMove);
+}
+
+bool TSceneViewForm::TakeSelectionForCopy() {
+  if (CurWorld == nullptr || CurWorld->LastSelectedBody == nullptr) return false;
+  WndTempMultiPoints.clear();
+  TemsShifts.clear();
+  for (TWorldBasis* item : CurWorld->Selection) {
+    auto* body = dynamic_cast<TBody*>(item);
+    if (body != nullptr && std::find(ObjectsForCopy.begin(), ObjectsForCopy.end(), body) == ObjectsForCopy.end())
+      ObjectsForCopy.push_back(body);
+  }
+  if (ObjectsForCopy.empty()) return false;
+  TAAXYZ outlines;
+  TAXYZ shifts;
+  for (TBody* body : ObjectsForCopy) {
+    body->GetDownBoundArray();
+    if (body->DownBound.empty()) throw std::runtime_error("a body without a lower outline");
+    outlines.push_back(body->DownBound);
+    shifts.push_back(SubtractXYZ(MouseMoveCoord, body->DownBound.front()));
+  }
+  WndTempMultiPoints = std::move(outlines);
+  TemsShifts = std::move(shifts);
+  return true;
+}
+
+void TSceneViewForm::EditCopy1Execute() {
+  try {
+    if (!TakeSelectionForCopy()) return;
+    ActiveOperation = TWorldOperations::wCopy;
+    OperationState = TOperationState::osInProcess;
+  } catch (...) {
+    scene::ReportSceneFailure("EditCopy1Execute");
+    // The tool stays as it was.
+  }
+}
+
+void TSceneViewForm::EditCut1Execute() {
+  try {
+    WndTempPoint = MouseMoveCoord;
+    if (!TakeSelectionForCopy()) return;
+    ActiveOperation = TWorldOperations::wMove;
+    OperationState = TOperationState::osInProcess;
+  } catch (...) {
+    scene::ReportSceneFailure("EditCut1Execute");
+    // The tool stays as it was.
+  }
+}
+
+void TSceneViewForm::ImportOfferedBodies() {
+  TWorld& world = *CurWorld;
+  for (std::size_t i = 0; i < ExportedObjects.size(); ++i) {
+    TBody* offered = ExportedObjects[i];
+    TWorld* source = offered->ParentWorld;
+    if (source == nullptr || i >= WndTempMultiPoints.size() || WndTempMultiPoints[i].empty()) continue;
+    const std::array<TXYZ, 2> box = world.BoundBox;
+    offered->GetDownBoundArray();
+    TBody* made = source->ExportBody(offered, &world, true, false, false);
+    if (made != nullptr && !offered->DownBound.empty()) {
+      const TXYZ P = WndTempMultiPoints[i].front();
+      made->ShiftBody({P.x - offered->DownBound.front().x, P.y - offered->DownBound.front().y, 0});
+    }
+    world.BoundBox = box;
+    world.CalcLimits();
+    if (made != nullptr) world.ArrangeBodyBounds(made, true);
+  }
+  // The copying window of the other world lets go of its copy.
+  TWorld* source = ExportedObjects.front()->ParentWorld;
+  if (source != nullptr && source != &world) {
+    if (TMirrorWnd* other = source->ActiveWnd) {
+      other->WndTempMultiPoints.clear();
+      other->TemsShifts.clear();
+      other->ActiveOperation = TWorldOperations::wDefault;
+      if (auto* scene = dynamic_cast<TSceneViewForm*>(other)) scene->ObjectsForCopy.clear();
+    }
+    source->ClearSelectionBuffer();
+  }
+}
+
+void TSceneViewForm::EndClipboard() {
+  WndTempMultiPoints.clear();
+  TemsShifts.clear();
+  ObjectsForCopy.clear();
+  ExportedObjects.clear();
+  if (CurWorld != nullptr) CurWorld->ClearSelectionBuffer();
+  ActiveOperation = TWorldOperations::wDefault;
+}
+
+void TSceneViewForm::EditPaste1Execute() {
+  if (CurWorld == nullptr) return;
+  TWorld& world = *CurWorld;
+  try {
+    const auto pastePosition = [this](std::size_t i) {
+      if (i >= WndTempMultiPoints.size() || WndTempMultiPoints[i].empty())
+        throw std::runtime_error("no outline to paste the body at");
+      return WndTempMultiPoints[i].front();
+    };
+    if (ActiveOperation == TWorldOperations::wCopy && !ObjectsForCopy.empty()) {
+      for (std::size_t i = 0; i < ObjectsForCopy.size(); ++i) world.CopyBodyToPos(pastePosition(i), ObjectsForCopy[i]);
+    } else if (ActiveOperation == TWorldOperations::wCopy && !ExportedObjects.empty()) {
+      ImportOfferedBodies();
+    } else if (ActiveOperation == TWorldOperations::wMove && !ObjectsForCopy.empty()) {
+      for (std::size_t i = 0; i < ObjectsForCopy.size(); ++i) world.MoveBodyToPos(pastePosition(i), ObjectsForCopy[i]);
+    }
+    EndClipboard();
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);
+    world.ReBuildMirrors();
+  } catch (...) {
+    scene::ReportSceneFailure("EditPaste1Execute");
+    EndClipboard();
+    world.ReDrawMirrors();
+  }
+}
+
+void TSceneViewForm::Panel2Click() {}

@@ -1,0 +1,136 @@
+// Objects made from a finished outline with "Создать", and the outline thrown away with
+// "Отмена", through the side panel of a real scene window over a world with a relief.
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneViewer.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+using Op = TWorldOperations;
+using scenetest::OpenSceneWindow;
+
+class SceneCreateTest : public ::testing::Test {
+ protected:
+  SceneCreateTest() : builders(scenetest::RecordingBuilders(log)) {
+    world.MakeDefaultsCurrent();
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    person = scripted.get();
+    ui = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
+  }
+  ~SceneCreateTest() override {
+    if (form) {
+      world.RemoveMirror(form.data());
+      delete form.data();
+    }
+  }
+  // A relief of cells x cells squares (two faces each on top) over 0..100 m.
+  void Open(int cells) {
+    tracetest::AddReliefBlock(world, 0, 0, 100, 100, cells, cells, -5, tracetest::Flat);
+    world.BoundBox = {MakeXYZ(0, 0, -5), MakeXYZ(100, 100, 95)};
+    world.BoundDelta = 100;
+    form = OpenSceneWindow(world, builders);
+    form->GLSceneViewer1->setCursor(Qt::CrossCursor);
+  }
+  // A finished outline of the tool with the kind chosen and the rows as the panel fills them.
+  void Finished(Op op, int kind, TAXYZ outline) {
+    form->ActiveOperation = op;
+    form->WndTempPoints = std::move(outline);
+    form->OperationState = TOperationState::osEnd;
+    form->GridPanel->show();
+    form->FillPolygonDlgPanel();
+    if (kind > 0) form->ObjTypeButtons->button(kind)->click();
+  }
+  void SetRow(int row, const char* value) { form->ObjPropsValueListEditor->item(row, 1)->setText(QString::fromUtf8(value)); }
+  void Create() { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); }
+  static TAXYZ Square(double x, double y, double side, double z = 0) {
+    return {MakeXYZ(x, y, z), MakeXYZ(x + side, y, z), MakeXYZ(x + side, y + side, z), MakeXYZ(x, y + side, z)};
+  }
+
+  TWorld world;
+  scenetest::TBuilderLog log;
+  TSceneBuilders builders;
+  platform::ScriptedUserInteraction* person = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> ui;
+  QPointer<TSceneViewForm> form;
+};
+
+TEST_F(SceneCreateTest, ABuildingNamedNewGetsAGeneratedNameAndOthersKeepTheirs) {
+  Open(2);
+  Finished(Op::wDrawPolygon, 0, Square(20, 20, 10));
+  SetRow(2, "12");
+  Create();
+  ASSERT_FALSE(world.WBodyes.empty());
+  const TBody* first = world.WBodyes.back().get();
+  EXPECT_NE(first->Name, "new");
+  EXPECT_NE(first->Name.find("Здание-"), std::string::npos);
+  EXPECT_NEAR(first->BoundBox[1].z - first->BoundBox[0].z, 12, 1e-6);
+  Finished(Op::wDrawPolygon, 0, Square(50, 20, 10));
+  SetRow(0, "Школа");
+  Create();
+  EXPECT_EQ(world.WBodyes.back()->Name, "Школа");
+}
+
+TEST_F(SceneCreateTest, ARoadOverAFlatReliefIsMadeWithoutAskingAndOverAFinerOneAfterTheQuestion) {
+  Open(2);
+  const bool fine = world.Relief->Faces.size() > 12;
+  Finished(Op::wDrawPolyline, 0, {MakeXYZ(10, 10, 0), MakeXYZ(40, 10, 0)});
+  if (fine) person->QueueAnswer(platform::Answer::Yes);
+  Create();
+  EXPECT_EQ(person->PendingAnswers(), 0);
+  const int questions = static_cast<int>(std::count_if(person->Shown().begin(), person->Shown().end(), [](const auto& s) {
+    return s.kind == platform::ShownText::Kind::Question && s.text == "Повторять профиль рельефа?";
+  }));
+  EXPECT_EQ(questions, fine ? 1 : 0);
+}
+
+TEST_F(SceneCreateTest, AnOutlineFromADrawingReturnsToThePointerAndADrawnOneKeepsTheTool) {
+  Open(2);
+  Finished(Op::wDrawPolygon, 4, Square(20, 20, 10));
+  Create();
+  EXPECT_EQ(form->ActiveOperation, Op::wDrawPolygon);
+  EXPECT_TRUE(form->GridPanel->isVisibleTo(form));
+  EXPECT_EQ(form->GLSceneViewer1->cursor().shape(), Qt::CrossCursor);
+  form->GLSceneViewer1->setCursor(Qt::ArrowCursor);
+  form->SceneLocked = true;
+  Finished(Op::wDrawPolygon, 4, Square(50, 20, 10));
+  Create();
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  EXPECT_FALSE(form->GridPanel->isVisibleTo(form));
+  EXPECT_FALSE(form->SceneLocked);
+}
+
+TEST_F(SceneCreateTest, CancelKeepsAnOutlineBeingDrawnAndCreateBeforeTheEndOnlyMarksTheWorld) {
+  Open(2);
+  Finished(Op::wDrawPolygon, 0, Square(20, 20, 10));
+  form->OperationState = TOperationState::osInProcess;
+  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  EXPECT_EQ(form->WndTempPoints.size(), 4u);
+  world.Saved = true;
+  const std::size_t bodies = world.WBodyes.size();
+  Create();
+  EXPECT_FALSE(world.Saved);
+  EXPECT_EQ(world.WBodyes.size(), bodies);
+  EXPECT_EQ(form->WndTempPoints.size(), 4u);
+  form->OperationState = TOperationState::osEnd;
+  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+}
+
+}  // namespace

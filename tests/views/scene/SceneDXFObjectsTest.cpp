@@ -1,0 +1,187 @@
+// The scene objects of DXF drawings, read from the scene graph of a real window over a world of
+// 0..100 m (SK 0.2): layer and kind cubes, the entities inside the world's box, colours from the
+// colour table, line widths, the drawing's height, and what a refresh does with layer flags.
+#include <gtest/gtest.h>
+
+#include "exchange/DXFObject.h"
+#include "views/scene/SceneObjectsTestSupport.h"
+
+namespace {
+
+using scenetest::NodesOf;
+
+constexpr int kRedIndex = 1;
+
+TSceneNode* ChildWithTag(const TSceneNode& parent, int tag) {
+  for (const auto& child : parent.Children())
+    if (child->Tag == tag) return child.get();
+  return nullptr;
+}
+
+class SceneDXFObjectsTest : public ::testing::Test {
+ protected:
+  SceneDXFObjectsTest() {
+    auto made = std::unique_ptr<TDXFObject, TDXFObjectDeleter>(new TDXFObject);
+    drawing = made.get();
+    drawing->Visible = true;
+    drawing->DXFColors.assign(256, TDXFColors{});
+    drawing->DXFColors[kRedIndex] = {0x0000FF, 255, 0, 0};
+    TLayer& layer = drawing->Layers.emplace_back();
+    layer.Visible = true;
+    layer.SplinesVisible = layer.LinesVisible = layer.TextsVisible = layer.DXFPointsVisible = true;
+    layer.Faces3DVisible = true;
+    world.DXFList.push_back(std::move(made));
+  }
+  TLayer& Layer(int i = 0) { return drawing->Layers[static_cast<std::size_t>(i)]; }
+  TSceneNode* Cube() {
+    for (const auto& child : view.Form().Tree.TopoCube->Children())
+      if (child->TagObject.Is(drawing)) return child.get();
+    return nullptr;
+  }
+  TSceneNode* Kind(int kind, int layer = 0) {
+    TSceneNode* layerCube = ChildWithTag(*Cube(), layer);
+    return layerCube != nullptr ? ChildWithTag(*layerCube, kind) : nullptr;
+  }
+
+  TWorld world;
+  TDXFObject* drawing = nullptr;
+  scenetest::SceneObjectsWorld view{world};
+};
+
+TEST_F(SceneDXFObjectsTest, EveryKindShownGetsItsCubeWithTheEntitiesInsideTheWorld) {
+  TSpline inside;
+  inside.Color = kRedIndex;
+  inside.Closed = true;
+  inside.XY = {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)};
+  TSpline outside;
+  outside.XY = {MakeXYZ(-10, -10, 0), MakeXYZ(-20, -10, 0)};
+  Layer().Splines = {outside, inside};
+  TAcLine halfIn;
+  halfIn.p1 = MakeXYZ(50, 50, 0);
+  halfIn.p2 = MakeXYZ(150, 50, 0);
+  TAcLine out;
+  out.p1 = MakeXYZ(150, 50, 0);
+  out.p2 = MakeXYZ(160, 50, 0);
+  Layer().AcLines = {halfIn, out};
+  TTextLabel text;
+  text.p = MakeXYZ(30, 30, 0);
+  text.Text = "Улица";
+  text.Angle = 30;
+  text.DefHeight = 2;
+  TTextLabel textOut = text;
+  textOut.p = MakeXYZ(130, 30, 0);
+  Layer().TextLabels = {textOut, text};
+  TDXFPoint point;
+  point.p = MakeXYZ(40, 40, 0);
+  point.Color = kRedIndex;
+  Layer().DXFPoints = {point};
+  TFace3D face;
+  face.Verts = {MakeXYZ(200, 0, 0), MakeXYZ(210, 0, 0), MakeXYZ(200, 10, 0)};
+  Layer().Faces3D = {face};
+
+  view.Form();
+  ASSERT_NE(Cube(), nullptr);
+  // The spline outside is skipped; the one inside keeps its index and the drawing as its tag, and
+  // a closed one returns to its first point.
+  const TSceneNode* splines = Kind(1);
+  ASSERT_EQ(splines->Count(), 1);
+  const TSceneNode& spline = *splines->Child(0);
+  EXPECT_EQ(spline.Tag, 1);
+  EXPECT_TRUE(spline.TagObject.Is(drawing));
+  EXPECT_EQ(spline.Lines().Nodes.size(), 4u);
+  EXPECT_EQ(spline.Lines().SplineMode, TLineSplineMode::Lines);
+  scenetest::ExpectColor(spline.Lines().LineColor, 1, 0, 0, 0.8f);
+  EXPECT_TRUE(spline.Lines().Antialiased);
+  // A line half inside the box is drawn.
+  EXPECT_EQ(Kind(2)->Count(), 1);
+  // A text whose point lies outside is not; the one inside stands 0.1 m up, rolled by its angle.
+  const TSceneNode* texts = Kind(3);
+  ASSERT_EQ(texts->Count(), 1);
+  const TSceneNode& label = *texts->Child(0);
+  EXPECT_EQ(label.Text().Text, "Улица");
+  EXPECT_EQ(label.Text().Layout, TTextLayout::Bottom);
+  EXPECT_FLOAT_EQ(label.RollAngle(), 30);
+  EXPECT_NEAR(label.Position.z, view.Form().PointToScene(MakeXYZ(30, 30, 0.1)).z, 1e-5);
+  EXPECT_NEAR(label.Scale.x, 2.0 / 100 * 2, 1e-6);
+  // A point of no thickness takes 0.3 m in the model.
+  const TSceneNode* points = Kind(4);
+  ASSERT_EQ(points->Count(), 1);
+  EXPECT_DOUBLE_EQ(Layer().DXFPoints[0].Thickness, 0.3);
+  EXPECT_NEAR(points->Child(0)->Sphere().Radius, 0.3 / 100 * 2 * view.Form().GLDelta, 1e-6);
+  scenetest::ExpectColor(points->Child(0)->Sphere().Surface.Material.FrontDiffuse, 1, 0, 0, 1);
+  // 3D faces are not filtered: three grey edges.
+  const TSceneNode* faces = Kind(6);
+  ASSERT_EQ(faces->Count(), 1);
+  EXPECT_EQ(faces->Child(0)->Lines().Nodes.size(), 6u);
+  EXPECT_EQ(faces->Child(0)->Lines().SplineMode, TLineSplineMode::Segments);
+}
+
+TEST_F(SceneDXFObjectsTest, LineWidthsFollowTheThicknessAtTheScale) {
+  struct Case {
+    double thickness;
+    double SK;
+    int width;
+  };
+  for (const Case& c : {Case{0.01, 1, 1}, Case{200, 1, 20}, Case{30, 0.2, 6}, Case{0, 1, 1}, Case{7.9, 1, 7}})
+    EXPECT_EQ(DXFLineWidth(c.thickness, c.SK), c.width) << c.thickness << " at " << c.SK;
+  TAcLine line;
+  line.Thickness = 30;
+  line.p1 = MakeXYZ(10, 10, 0);
+  line.p2 = MakeXYZ(20, 10, 0);
+  Layer().AcLines = {line};
+  EXPECT_FLOAT_EQ(Kind(2)->Child(0)->Lines().LineWidth, 6);
+}
+
+TEST_F(SceneDXFObjectsTest, TheDrawingStandsAboveZeroWhenAddedAndAtItsOwnHeightAfterARefresh) {
+  world.WorldZeroHeight = 5;
+  TSceneViewForm& form = view.Form();
+  EXPECT_NEAR(Cube()->Position.z, (5 + 0.1) * form.SK, 1e-5);
+  form.RefreshScene();
+  EXPECT_NEAR(Cube()->Position.z, form.PointToScene(MakeXYZ(0, 0, 0)).z, 1e-5);
+  drawing->Visible = false;
+  form.RefreshScene();
+  EXPECT_FALSE(Cube()->Visible);
+}
+
+TEST_F(SceneDXFObjectsTest, ARefreshFollowsTheLayerAndKindFlags) {
+  TLayer& second = drawing->Layers.emplace_back();
+  second.Visible = false;
+  second.LinesVisible = true;
+  Layer().TextsVisible = false;
+  TSceneViewForm& form = view.Form();
+  ASSERT_EQ(Cube()->Count(), 1);
+  // A kind hidden when its layer was built has no cube, and showing it does not make one.
+  EXPECT_EQ(Kind(3), nullptr);
+  Layer().TextsVisible = true;
+  Layer().LinesVisible = false;
+  form.RefreshScene();
+  EXPECT_EQ(Kind(3), nullptr);
+  EXPECT_FALSE(Kind(2)->Visible);
+  EXPECT_TRUE(Kind(1)->Visible);
+  // A layer shown is built; a layer hidden is destroyed, and built anew when shown again.
+  Layer(1).Visible = true;
+  form.RefreshScene();
+  ASSERT_NE(Kind(2, 1), nullptr);
+  Layer().Visible = false;
+  form.RefreshScene();
+  EXPECT_EQ(ChildWithTag(*Cube(), 0), nullptr);
+  Layer().Visible = true;
+  form.RefreshScene();
+  ASSERT_NE(Kind(3), nullptr);
+  EXPECT_TRUE(Kind(3)->Visible);
+  // Built again while its lines were hidden: the layer has no lines cube now.
+  EXPECT_EQ(Kind(2), nullptr);
+  EXPECT_EQ(Cube()->Count(), 2);
+}
+
+TEST_F(SceneDXFObjectsTest, AHiddenDrawingGetsItsCubeHiddenAndNoHiddenLayerIsBuilt) {
+  drawing->Visible = false;
+  Layer().Visible = false;
+  view.Form();
+  ASSERT_NE(Cube(), nullptr);
+  EXPECT_FALSE(Cube()->Visible);
+  EXPECT_EQ(Cube()->Count(), 0);
+  EXPECT_TRUE(NodesOf(*Cube(), TSceneNodeKind::Lines).empty());
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The scene window's side panels and object clipboard, used through their widgets: the
+// coordinate grid and its keys, the object kinds and parameter rows, the coordinate panel's
+// edits, the point filter, the pop-up menu, and copying, cutting and pasting bodies.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTest>
+
+#include "core/VectorMath.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "views/scene/SceneViewTestSupport.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+using Op = TWorldOperations;
+using scenetest::OpenSceneWindow;
+
+class ScenePanelsTest : public ::testing::Test {
+ protected:
+  ScenePanelsTest() : builders(scenetest::RecordingBuilders(log)) {
+    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
+    world.BoundDelta = 100;
+    world.MakeDefaultsCurrent();
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    person = scripted.get();
+    ui = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
+    form = OpenSceneWindow(world, builders);
+  }
+  ~ScenePanelsTest() override {
+    if (form) {
+      world.RemoveMirror(form.data());
+      delete form.data();
+    }
+  }
+  void DrawingTool(Op op, TAXYZ points) {
+    form->ActiveOperation = op;
+    form->OperationState = TOperationState::osEnd;
+    form->WndTempPoints = std::move(points);
+    form->GridPanel->show();
+    form->FillPolygonDlgPanel();
+    form->FillGridPanel();
+  }
+  TBody* AddBody(const TXYZ& min, const TXYZ& max) {
+    TBody* body = world.AddBody(worldtest::MakeBox(kBodyBuilding, min, max), false);
+    body->Visible = true;
+    return body;
+  }
+  std::vector<std::string> ParameterRows() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < form->ObjPropsValueListEditor->rowCount(); ++r)
+      rows.push_back((form->ObjPropsValueListEditor->item(r, 0)->text() + "=" +
+                      form->ObjPropsValueListEditor->item(r, 1)->text())
+                         .toStdString());
+    return rows;
+  }
+
+  TWorld world;
+  scenetest::TBuilderLog log;
+  TSceneBuilders builders;
+  platform::ScriptedUserInteraction* person = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> ui;
+  QPointer<TSceneViewForm> form;
+};
+
+TEST_F(ScenePanelsTest, TheKindsAndParameterRowsAreThoseObjectCreationReads) {
+  DrawingTool(Op::wDrawPolygon, {MakeXYZ(0, 0, 2.5), MakeXYZ(10, 0, 2.5), MakeXYZ(10, 10, 2.5)});
+  EXPECT_EQ(form->ObjTypeButtons->buttons().size(), 7);
+  EXPECT_EQ(form->ObjTypeIndex(), 0);
+  EXPECT_EQ(ParameterRows(), (std::vector<std::string>{" Название =new", " Высота основания, м =2.5", " Высота, м =5",
+                                                       " Уклон, ° =90"}));
+  form->ObjTypeButtons->button(6)->click();
+  EXPECT_EQ(ParameterRows(), (std::vector<std::string>{" Шаг точек, м =10"}));
+  form->ObjTypeButtons->button(5)->click();
+  EXPECT_TRUE(ParameterRows().empty());
+  DrawingTool(Op::wDrawPolyline, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)});
+  EXPECT_EQ(form->ObjTypeButtons->buttons().size(), 4);
+  form->ObjTypeButtons->button(2)->click();
+  EXPECT_EQ(ParameterRows(), (std::vector<std::string>{" Высота экрана, м = 3", " Толщина экрана, м =0.2"}));
+  DrawingTool(Op::wAddSurfaceSound, {MakeXYZ(0, 0, 0)});
+  EXPECT_FALSE(form->PolygonDlgPanel->isVisibleTo(form));
+}
+
+TEST_F(ScenePanelsTest, DeleteRemovesAPointOnlyWhenTheOutlineKeepsEnough) {
+  const TAXYZ three = {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0)};
+  DrawingTool(Op::wDrawPolygon, three);
+  QTableWidget& grid = *form->StringGrid1;
+  grid.setFocus();
+  for (int row = 1; row <= 3; ++row) {
+    grid.setCurrentCell(row, 0);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(form->WndTempPoints.size(), 3u) << row;
+  }
+  DrawingTool(Op::wDrawPolyline, three);
+  grid.setCurrentCell(1, 0);
+  QTest::keyClick(&grid, Qt::Key_Delete);
+  EXPECT_EQ(form->WndTempPoints.size(), 3u);
+  grid.setCurrentCell(2, 0);
+  QTest::keyClick(&grid, Qt::Key_Delete);
+  ASSERT_EQ(form->WndTempPoints.size(), 2u);
+  EXPECT_DOUBLE_EQ(form->WndTempPoints[1].y, 10);
+  EXPECT_EQ(grid.rowCount(), 3);
+  EXPECT_EQ(grid.currentRow(), 2);
+}
+
+TEST_F(ScenePanelsTest, TheGroundFactorIsCheckedAndGivenToEverySelectedFace) {
+  TBody* body = AddBody(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10));
+  TFace* a = body->Faces[0].get();
+  TFace* b = body->Faces[1].get();
+  world.LastSelectedFace = a;
+  world.Selection = {a, b};
+  world.Saved = true;
+  form->GEdit->setText("1.5");
+  QTest::keyClick(form->GEdit, Qt::Key_Return);
+  ASSERT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages()[0], std::string("Некорректное значение!\n\r") + kGroundFactorHint);
+  EXPECT_DOUBLE_EQ(a->Gval, 1);
+  EXPECT_TRUE(world.Saved);
+  form->GEdit->setText("0.5");
+  QTest::keyClick(form->GEdit, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(a->Gval, 0.5);
+  EXPECT_DOUBLE_EQ(b->Gval, 0.5);
+  EXPECT_FALSE(world.Saved);
+  world.Selection.clear();
+}
+
+TEST_F(ScenePanelsTest, EditingEitherEndOfTheEdgeMovesItAndMarksTheWorldUnsaved) {
+  TBody* body = AddBody(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10));
+  TEdge* edge = body->Edges[0].get();
+  world.LastSelectedEdge = edge;
+  world.LastSelectedBody = body;
+  for (const auto& [x, y, z, vertex] : {std::tuple{form->VX1Edit, form->VY1Edit, form->VZ1Edit, edge->v1},
+                                        std::tuple{form->VX2Edit, form->VY2Edit, form->VZ2Edit, edge->v2}}) {
+    world.Saved = true;
+    x->setText("11");
+    y->setText("12");
+    z->setText("abc");
+    QTest::keyClick(z, Qt::Key_Tab);
+    EXPECT_TRUE(world.Saved);
+    z->setText("3,5");
+    QTest::keyClick(z, Qt::Key_Return);
+    EXPECT_FALSE(world.Saved);
+    EXPECT_DOUBLE_EQ(vertex->pnt.z, 3.5);
+    EXPECT_DOUBLE_EQ(vertex->pnt.x, 11);
+  }
+  world.LastSelectedEdge = nullptr;
+}
+
+TEST_F(ScenePanelsTest, TheFilterTakesOnlyANumber) {
+  DrawingTool(Op::wDrawPolyline, {MakeXYZ(0, 0, 0), MakeXYZ(0.05, 0, 0), MakeXYZ(10, 0, 0)});
+  person->QueueInput(std::string("abc"));
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  ASSERT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages()[0], "Надо ввести число!");
+  EXPECT_EQ(form->WndTempPoints.size(), 3u);
+  person->QueueInput(std::string("0.1"));
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  EXPECT_EQ(form->WndTempPoints.size(), 2u);
+}
+
+TEST_F(ScenePanelsTest, ThePopUpMenuOffersCopyAndCutInPointerModeAndPasteWhileCopying) {
+  struct Case {
+    Op op;
+    bool copy;
+    bool paste;
+  };
+  for (const Case& c : {Case{Op::wDefault, true, false}, Case{Op::wCopy, false, true}, Case{Op::wMove, false, true},
+                        Case{Op::wDrawPolygon, false, false}}) {
+    form->ActiveOperation = c.op;
+    form->PopupMenu1->popup(QPoint(10, 10));
+    EXPECT_EQ(form->EditCopy1->isVisible(), c.copy);
+    EXPECT_EQ(form->EditCut1->isVisible(), c.copy);
+    EXPECT_EQ(form->EditPaste1->isVisible(), c.paste);
+    form->PopupMenu1->hide();
+  }
+}
+
+}  // namespace
