@@ -70,6 +70,45 @@ class SceneCreateTest : public ::testing::Test {
   QPointer<TSceneViewForm> form;
 };
 
+TEST_F(SceneCreateTest, EachKindMakesItsObjectFromTheRowsAndEmptiesTheOutline) {
+  Open(2);
+  struct Case {
+    Op op;
+    int kind;
+    std::size_t bodies;     // bodies added
+    std::size_t sounds;     // sources added
+    std::size_t polylines;  // polyline objects added
+  };
+  const TAXYZ line = {MakeXYZ(10, 10, 0), MakeXYZ(40, 10, 0), MakeXYZ(40, 40, 0)};
+  const Case cases[] = {
+      {Op::wDrawPolyline, 0, 1, 0, 1}, {Op::wDrawPolyline, 1, 1, 0, 1}, {Op::wDrawPolyline, 2, 1, 0, 1},
+      {Op::wDrawPolygon, 0, 1, 0, 0},  {Op::wDrawPolygon, 4, 1, 0, 0},  {Op::wAddLineSound, 0, 1, 1, 1},
+      {Op::wAddLineSound, 1, 0, 1, 1},
+  };
+  const bool fine = world.Relief->Faces.size() > 12;
+  for (const Case& c : cases) {
+    const std::size_t bodies = world.WBodyes.size();
+    const std::size_t sounds = world.SoundCommander->Sounds.size();
+    const std::size_t polylines = world.WPolyLineBodyes.size();
+    Finished(c.op, c.kind, c.op == Op::wDrawPolyline || c.op == Op::wAddLineSound ? line : Square(60, 60, 10));
+    const bool road = (c.op == Op::wAddLineSound || c.op == Op::wDrawPolyline) && c.kind == 0;
+    if (road && fine) person->QueueAnswer(platform::Answer::No);
+    Create();
+    const std::string what = std::to_string(static_cast<int>(c.op)) + "/" + std::to_string(c.kind);
+    EXPECT_EQ(world.WBodyes.size(), bodies + c.bodies) << what;
+    EXPECT_EQ(world.SoundCommander->Sounds.size(), sounds + c.sounds) << what;
+    EXPECT_EQ(world.WPolyLineBodyes.size(), polylines + c.polylines) << what;
+    EXPECT_TRUE(form->WndTempPoints.empty()) << what;
+    EXPECT_EQ(form->OperationState, TOperationState::osBegin) << what;
+    EXPECT_EQ(form->ActiveOperation, c.op) << what;
+  }
+  // The screen took its height and thickness from rows 1 and 2, the road source its width.
+  const TSoundObj* road = world.SoundCommander->Sounds.front().get();
+  EXPECT_EQ(road->InitialData.SoundTip, kSoundTipTransport);
+  EXPECT_DOUBLE_EQ(road->InitialData.Road.RoadWidth, 6);
+  EXPECT_EQ(road->Name, "ИШ-1");
+}
+
 TEST_F(SceneCreateTest, ABuildingNamedNewGetsAGeneratedNameAndOthersKeepTheirs) {
   Open(2);
   Finished(Op::wDrawPolygon, 0, Square(20, 20, 10));
@@ -97,6 +136,45 @@ TEST_F(SceneCreateTest, ARoadOverAFlatReliefIsMadeWithoutAskingAndOverAFinerOneA
     return s.kind == platform::ShownText::Kind::Question && s.text == "Повторять профиль рельефа?";
   }));
   EXPECT_EQ(questions, fine ? 1 : 0);
+}
+
+TEST_F(SceneCreateTest, AClosedScreenOfTwoPointsAsksForThreeAndEmptiesTheOutline) {
+  Open(2);
+  Finished(Op::wDrawPolyline, 2, {MakeXYZ(10, 10, 0), MakeXYZ(40, 10, 0)});
+  const std::size_t bodies = world.WBodyes.size();
+  Create();
+  ASSERT_FALSE(person->Messages().empty());
+  EXPECT_EQ(person->Messages().back(), "Необходимо минимум три точки! Повторите ввод.");
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+  EXPECT_EQ(world.WBodyes.size(), bodies);
+}
+
+TEST_F(SceneCreateTest, ABadRowMakesNothingAndKeepsTheOutlineForCorrection) {
+  Open(2);
+  struct Case {
+    Op op;
+    int kind;
+    int row;
+    const char* text;
+  };
+  for (const Case& c : {Case{Op::wDrawPolyline, 1, 0, "abc"}, Case{Op::wDrawPolygon, 6, 0, "0"},
+                        Case{Op::wDrawPolygon, 6, 0, "-5"}, Case{Op::wDrawPolygon, 0, 3, ""},
+                        Case{Op::wAddLineSound, 0, 0, "широкая"}}) {
+    const TAXYZ outline = Square(30, 30, 10);
+    Finished(c.op, c.kind, outline);
+    SetRow(c.row, c.text);
+    const std::size_t bodies = world.WBodyes.size();
+    const std::size_t polylines = world.WPolyLineBodyes.size();
+    const std::size_t faces = world.Relief->Faces.size();
+    Create();
+    EXPECT_EQ(world.WBodyes.size(), bodies) << c.text;
+    EXPECT_EQ(world.WPolyLineBodyes.size(), polylines) << c.text;
+    EXPECT_EQ(world.Relief->Faces.size(), faces) << c.text;
+    EXPECT_EQ(form->WndTempPoints.size(), outline.size()) << c.text;
+    EXPECT_EQ(form->OperationState, TOperationState::osEnd) << c.text;
+  }
+  EXPECT_TRUE(person->Messages().empty());
 }
 
 TEST_F(SceneCreateTest, AnOutlineFromADrawingReturnsToThePointerAndADrawnOneKeepsTheTool) {
