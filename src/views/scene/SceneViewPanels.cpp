@@ -420,20 +420,22 @@ bool TSceneViewForm::TakeSelectionForCopy() {
   if (CurWorld == nullptr || CurWorld->LastSelectedBody == nullptr) return false;
   WndTempMultiPoints.clear();
   TemsShifts.clear();
+  // Taken only when every body has its outline: a failure leaves the clipboard as it was.
+  std::vector<TBody*> bodies = ObjectsForCopy;
   for (TWorldBasis* item : CurWorld->Selection) {
     auto* body = dynamic_cast<TBody*>(item);
-    if (body != nullptr && std::find(ObjectsForCopy.begin(), ObjectsForCopy.end(), body) == ObjectsForCopy.end())
-      ObjectsForCopy.push_back(body);
+    if (body != nullptr && std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
   }
-  if (ObjectsForCopy.empty()) return false;
+  if (bodies.empty()) return false;
   TAAXYZ outlines;
   TAXYZ shifts;
-  for (TBody* body : ObjectsForCopy) {
+  for (TBody* body : bodies) {
     body->GetDownBoundArray();
     if (body->DownBound.empty()) throw std::runtime_error("a body without a lower outline");
     outlines.push_back(body->DownBound);
     shifts.push_back(SubtractXYZ(MouseMoveCoord, body->DownBound.front()));
   }
+  ObjectsForCopy = std::move(bodies);
   WndTempMultiPoints = std::move(outlines);
   TemsShifts = std::move(shifts);
   return true;

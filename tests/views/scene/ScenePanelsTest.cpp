@@ -182,4 +182,21 @@ TEST_F(ScenePanelsTest, ThePopUpMenuOffersCopyAndCutInPointerModeAndPasteWhileCo
   }
 }
 
+TEST_F(ScenePanelsTest, ACopyThatCannotTakeABodysOutlineLeavesTheClipboardAsItWas) {
+  // A box made straight from faces has no lower outline of its own.
+  TBody* box = AddBody(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10));
+  ASSERT_TRUE(box->DownVertsBound.empty());
+  world.AddToSelection(box, false, false);
+  world.LastSelectedBody = box;
+  form->ActiveOperation = Op::wDefault;
+  form->EditCopy1Execute();
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+  EXPECT_TRUE(form->WndTempMultiPoints.empty());
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  form->EditCut1Execute();
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  world.ClearSelectionBuffer();
+}
+
 }  // namespace
