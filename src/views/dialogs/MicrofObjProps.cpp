@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "factors/ui/MicRisk.h"
 #include "noise/model/MicrofReports.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -89,7 +90,9 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   NightGrid = ReportGrid();
   PageControl->addTab(DayGrid, "Отчёт (7.00-23.00)");
   PageControl->addTab(NightGrid, "Отчёт (23.00-7.00)");
-  PageControl->addTab(new QWidget, "Риски");
+  RiskPanel = new QWidget;
+  new QVBoxLayout(RiskPanel);
+  PageControl->addTab(RiskPanel, "Риски");
   connect(DayGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ReportDoubleClicked(DayGrid, row); });
   connect(NightGrid, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { ReportDoubleClicked(NightGrid, row); });
@@ -144,6 +147,8 @@ TMicrofObjPropsForm::~TMicrofObjPropsForm() { Release(); }
 void TMicrofObjPropsForm::Release() {
   if (Mic != nullptr && Mic->VisualEditor == this) Mic->VisualEditor = nullptr;
   Mic = nullptr;
+  // The risk window's own controls recalculate too: it must not keep a point that may go.
+  if (MicRiskForm != nullptr) MicRiskForm->RiskMic = nullptr;
 }
 
 TMicrofObjPropsForm* TMicrofObjPropsForm::OpenMicrof(TMicrofObj& mic) {
@@ -163,6 +168,11 @@ void TMicrofObjPropsForm::SetMicrof(TMicrofObj* fMic) {
   if (Mic == nullptr) return;
   Mic->VisualEditor = this;
   PulseNoPulseReportAction->setEnabled(Mic->ParentRoom == nullptr);
+  if (MicRiskForm == nullptr) {
+    MicRiskForm = new TMicRiskForm(RiskPanel);
+    RiskPanel->layout()->addWidget(MicRiskForm);
+  }
+  MicRiskForm->SetRiskMic(Mic);
   FillLpHeader();
   FillMicrofsList();
 }
@@ -218,6 +228,11 @@ void TMicrofObjPropsForm::FillLpHeader() {
       item->setForeground(text);
       HeaderGrid->setItem(r, c, item);
     }
+  // The risks follow the levels just shown; the risk window tells its own failures.
+  if (MicRiskForm != nullptr) {
+    MicRiskForm->CalcRecurseRisks();
+    MicRiskForm->CalcOtherRisks();
+  }
 }
 
 void TMicrofObjPropsForm::ShowReportRows(QTableWidget* grid, const std::vector<TReportRow>& rows) {

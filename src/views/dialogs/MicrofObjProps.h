@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
+class TMicRiskForm;
 
 class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
   Q_OBJECT
@@ -61,6 +62,9 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
   QTabWidget* PageControl = nullptr;
   QTableWidget* DayGrid = nullptr;
   QTableWidget* NightGrid = nullptr;
+  QWidget* RiskPanel = nullptr;
+  // The point's health risks, made with the first point the dialog is given.
+  TMicRiskForm* MicRiskForm = nullptr;
   QRadioButton* CopyOption[3] = {};
   QListWidget* PointsCheckList = nullptr;
   QListWidget* GroupsCheckList = nullptr;

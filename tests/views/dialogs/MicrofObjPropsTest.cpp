@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "factors/ui/MicRisk.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -215,3 +216,41 @@ TEST_F(MicrofObjPropsTest, ASourceDeletedSinceTheGridsWereMadeIsNotOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList Column(const QTableWidget* table, int column) {
+  QStringList texts;
+  for (int r = 0; r < table->rowCount(); ++r) texts << table->item(r, column)->text();
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(MicrofObjPropsTest, ThePageRisksShowsThePointsRisksAndFollowsItsLevels) {
+  TMicrofObj& mic = CalculatedPoint();
+  mic.Lp.Night.La = 45;
+  TMicrofObjPropsForm form;
+  form.SetMicrof(&mic);
+  ASSERT_EQ(form.PageControl->tabText(3), QStringLiteral("Риски"));
+  TMicRiskForm* risks = form.PageControl->widget(3)->findChild<TMicRiskForm*>();
+  ASSERT_NE(risks, nullptr) << "the risk window fills the page";
+  EXPECT_EQ(risks, form.MicRiskForm);
+  EXPECT_EQ(risks->RiskMic, &mic);
+
+  TMicRiskForm alone;
+  alone.SetRiskMic(&mic);
+  alone.CalcOtherRisks();
+  ASSERT_GT(alone.ModelsValueList->rowCount(), 0);
+  EXPECT_EQ(Column(risks->ModelsValueList, 1), Column(alone.ModelsValueList, 1));
+
+  const QStringList before = Column(risks->ModelsValueList, 1);
+  mic.Lp.Night.La = 60;
+  form.FillLpHeader();
+  alone.CalcOtherRisks();
+  EXPECT_NE(Column(risks->ModelsValueList, 1), before) << "a night model moves with the night level";
+  EXPECT_EQ(Column(risks->ModelsValueList, 1), Column(alone.ModelsValueList, 1));
+
+  form.CloseEditor();
+  EXPECT_EQ(risks->RiskMic, nullptr) << "the risk window lets go of the point with the dialog";
+}
