@@ -66,3 +66,33 @@ const std::vector<TMenuEntry>& MainToolBarRow();
 // The short hint (before "|") and the long one (after it; the short one when there is none).
 std::string ShortHint(const std::string& hint);
 std::string LongHint(const std::string& hint);
+
+// A button of a tool tab or of the left tool bar: its hint and the command it runs (an action's
+// name, or one of the button commands below), a separator, or a hidden button.
+struct TToolButtonRow {
+  std::string hint;
+  std::string command;
+  bool visible = true;
+  bool separator = false;
+};
+
+struct TToolTabRow {
+  std::string name;
+  std::string caption;
+  std::vector<TToolButtonRow> buttons;
+};
+
+// Commands of buttons that no action carries.
+inline constexpr const char* kDistancesTableButton = "ToolButton9";
+inline constexpr const char* kSoundsReportButton = "ToolButton68";
+inline constexpr const char* kKillDuplicatedVertsButton = "ToolButton70";
+inline constexpr const char* kDeleteBookmarkButton = "DeleteBookmark";
+
+// The seven tool tabs in tab order, and the left tool bar beside them.
+const std::vector<TToolTabRow>& ToolTabRows();
+const std::vector<TToolButtonRow>& LeftToolBarRow();
+// Hidden when the program starts: these actions and tabs.
+const std::vector<std::string>& StartUpHiddenActions();
+const std::vector<std::string>& StartUpHiddenTabs();
+// The caption without its access-key marks ("Загрузить .&DXF файл" -> "Загрузить .DXF файл").
+std::string PlainCaption(const std::string& caption);

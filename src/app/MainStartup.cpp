@@ -2,9 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAction>
+#include <QTabWidget>
 #include <filesystem>
 
+#include "app/ActionCatalogue.h"
 #include "app/main.h"
+#include "daylight/KEOLib.h"
 #include "app/reporter.h"
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/ReferenceLists.h"
@@ -41,6 +45,8 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
     platform::ShowMessage(kDatabaseConnectFailed);
     return false;
   }
+  // The daylight name tables, then the noise reference tables.
+  LoadKEOTables();
   if (!InitNoiseTables()) {
     platform::ShowMessage("Не удалось загрузить справочники из базы данных " + database);
   }
@@ -54,6 +60,13 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
   PageControl1->setCurrentIndex(0);
   PrgVersion = "3.3.3";
   BuildNum = 3;
+  // Air dispersion and EMI are not offered at start, nor the risk window, the test bench, the GIS
+  // import and the calculation server.
+  for (const std::string& name : StartUpHiddenTabs()) {
+    const int index = PageControl1->indexOf(ToolTab(name));
+    if (index >= 0) PageControl1->setTabVisible(index, false);
+  }
+  for (const std::string& name : StartUpHiddenActions()) Action(name)->setVisible(false);
   return true;
 }
 

@@ -33,10 +33,14 @@ IAutoSaveTimer* TMainForm::TimerOf(const TWorld* world) const {
 }
 
 void TMainForm::OpenSceneWindow(TWorld& world) {
+  OpenSceneWindow(world, nullptr);
+}
+
+void TMainForm::OpenSceneWindow(TWorld& world, TBody* building) {
   auto* view = new TSceneViewForm;
   world.AddMirror(view);
   world.ActiveWnd = view;
-  view->SetCurWorld(&world, nullptr, nullptr);
+  view->SetCurWorld(&world, building, nullptr);
   view->show();
   view->PrepareWorld();
 }

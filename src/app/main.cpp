@@ -1,11 +1,16 @@
 #include "app/main.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QToolButton>
+#include <QToolTip>
+#include <QInputDialog>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -80,6 +85,9 @@ class TMainWindowServices : public platform::IMainWindowServices {
     // asking object keeps its scheme.
     return std::nullopt;
   }
+  void ExecuteAction(const std::string& name, const std::function<void()>& refillSheet) override {
+    form_.ExecuteAction(name, TCommandSender{refillSheet});
+  }
   void MarkActiveWorldUnsaved() override {
     // Queued: the mark lands after the handlers of the change have run.
     QPointer<TMainForm> form(&form_);
@@ -124,6 +132,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   autoSaveDlg_ = new TAutoSaveParamsDlgForm(this);
   planDlg_ = new TNewPlanCoordDlgForm(this);
   MakeWorldView = [this](TWorld& world) { OpenSceneWindow(world); };
+  MakeSceneView = [this](TWorld& world, TBody* building) { OpenSceneWindow(world, building); };
   DescribeView = [](const TMirrorWnd& view) {
     TViewDescription description;
     if (const auto* scene = dynamic_cast<const TSceneViewForm*>(&view)) {
@@ -147,6 +156,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildActions() {
+  std::map<int, QActionGroup*> groups;
   for (const TActionRow& row : ActionCatalogue()) {
     auto* action = new QAction(Qt8(row.caption), this);
     action->setObjectName(Qt8(row.name));
@@ -160,6 +170,13 @@ void TMainForm::BuildActions() {
     // Enabled once its handler is bound.
     action->setEnabled(false);
     actions_[row.name] = action;
+    // Executing an auto-check member of a group ticks it and unticks the others; the members that
+    // are not auto-check leave the ticks alone.
+    if (row.groupIndex != 0 && row.autoCheck) {
+      QActionGroup*& group = groups[row.groupIndex];
+      if (group == nullptr) group = new QActionGroup(this);
+      group->addAction(action);
+    }
   }
   // Ctrl+O belongs to the project dialog: the first action in the catalogue with the key.
   Action("FileOpen1")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
@@ -194,10 +211,13 @@ void TMainForm::BuildWindow() {
   rightLayout->setContentsMargins(0, 0, 0, 0);
   PageControl1 = new QTabWidget(Panel2);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  for (const char* caption : {"Объекты сцены", "Помещения", "Шум", "Действия", "Инсоляция и КЕО"}) {
-    PageControl1->addTab(new QWidget(PageControl1), QString::fromUtf8(caption));
-  }
+  BuildToolTabs();
+  ToolBar1 = new QToolBar(Panel2);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  BuildLeftToolBar();
   auto* panel3 = new QWidget(Panel2);
+  Panel3 = panel3;
+  panel3->setObjectName(QStringLiteral("Panel3"));
   auto* stepLayout = new QVBoxLayout(panel3);
   stepLayout->setContentsMargins(0, 0, 0, 0);
   MainDeltaShiftBtn = new QPushButton(panel3);
@@ -208,7 +228,10 @@ void TMainForm::BuildWindow() {
   MainAngleShiftBtn->setToolTip(QStringLiteral("Угол сдвига при повороте объектов клавишами курсора"));
   stepLayout->addWidget(MainDeltaShiftBtn);
   stepLayout->addWidget(MainAngleShiftBtn);
+  MainDeltaShiftBtn->setFocusPolicy(Qt::StrongFocus);
+  MainAngleShiftBtn->setFocusPolicy(Qt::StrongFocus);
   rightLayout->addWidget(PageControl1, 1);
+  rightLayout->addWidget(ToolBar1);
   rightLayout->addWidget(panel3);
   splitter->addWidget(left);
   splitter->addWidget(Panel2);
@@ -221,7 +244,8 @@ void TMainForm::BuildWindow() {
 
 void TMainForm::BuildMenus() {
   for (const TMenuRow& row : MainMenuRows()) {
-    QMenu* menu = menuBar()->addMenu(Qt8(row.caption));
+    // The menus open by their first letter with Alt.
+    QMenu* menu = menuBar()->addMenu(Qt8("&" + row.caption));
     menu->setObjectName(Qt8(row.caption));
     for (const TMenuEntry& entry : row.entries) {
       if (entry.kind == TMenuEntry::Kind::Separator) {
@@ -242,17 +266,134 @@ void TMainForm::BuildMenus() {
   }
 }
 
+void TMainForm::RunGuarded(const std::string& name, const std::function<void()>& handler) {
+  // The boundary of every command: a failure is written to the log and told, never lost.
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    const std::string text = std::string("Ошибка выполнения команды ") + name + ":\n\r" + error.what();
+    reporter_->AppendLines({text});
+    platform::ShowMessage(text);
+  }
+}
+
 void TMainForm::Bind(const std::string& name, std::function<void()> handler) {
   QAction* action = Action(name);
-  action->setEnabled(true);
-  connect(action, &QAction::triggered, this, [this, name, handler] {
-    // The guard of every command: a failure is told, never lost.
-    try {
-      handler();
-    } catch (const std::exception& error) {
-      platform::ShowMessage(std::string("Ошибка выполнения команды ") + name + ":\n\r" + error.what());
-    }
+  action->setEnabled(FindActionRow(name) == nullptr || FindActionRow(name)->enabled);
+  connect(action, &QAction::triggered, this, [this, name, handler] { RunGuarded(name, handler); });
+}
+
+void TMainForm::ExecuteAction(const std::string& name) {
+  ExecuteAction(name, TCommandSender{});
+}
+
+void TMainForm::ExecuteAction(const std::string& name, const TCommandSender& sender) {
+  QAction* action = Action(name);
+  if (action != nullptr && !sender.FromInspector()) {
+    // As chosen by the person: the radio group follows.
+    if (action->isEnabled()) action->trigger();
+    return;
+  }
+  if (action != nullptr && action->isCheckable()) action->setChecked(true);
+  RunGuarded(name, [this, &name, &sender] { commands_.Execute(name, sender); });
+}
+
+QToolButton* TMainForm::MakeToolButton(QWidget* parent, const TToolButtonRow& row) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(Qt8(row.command));
+  button->setToolTip(Qt8(row.hint));
+  button->setStatusTip(Qt8(row.hint));
+  button->setText(Qt8(row.hint));
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setVisible(row.visible);
+  const bool bound = commands_.Bindings().end() !=
+                     std::find_if(commands_.Bindings().begin(), commands_.Bindings().end(),
+                                  [&](const TMainCommands::TBinding& b) { return b.name == row.command; });
+  button->setEnabled(bound);
+  // A plain button: it runs the handler and never stays down.
+  const std::string command = row.command;
+  connect(button, &QToolButton::clicked, this, [this, command] {
+    RunGuarded(command, [this, &command] { commands_.Execute(command); });
   });
+  buttons_.emplace(row.command, button);
+  return button;
+}
+
+void TMainForm::BuildToolTabs() {
+  for (const TToolTabRow& tab : ToolTabRows()) {
+    auto* bar = new QToolBar(PageControl1);
+    bar->setObjectName(Qt8(tab.name));
+    for (const TToolButtonRow& row : tab.buttons) {
+      if (row.separator) {
+        bar->addSeparator();
+      } else {
+        // addWidget wraps the button in an action that carries its visibility.
+        bar->addWidget(MakeToolButton(bar, row))->setVisible(row.visible);
+      }
+    }
+    PageControl1->addTab(bar, Qt8(tab.caption));
+    tabs_[tab.name] = bar;
+  }
+}
+
+void TMainForm::BuildLeftToolBar() {
+  // Short marks in place of pictures; the hints tell the commands.
+  static const std::map<std::string, const char*> marks{
+      {"SetPointer", "↖"},     {"ClearSelection", "∅"}, {"ZoomInScene", "+"},      {"ZoomOutScene", "−"},
+      {"ZoomToFullExtent", "⤢"}, {"Set2DScene", "2D"},    {"Set3DScene", "3D"},      {"AddBookmark", "☆+"},
+      {"ApplyBookmark", "☆"},  {kDeleteBookmarkButton, "☆−"}};
+  for (const TToolButtonRow& row : LeftToolBarRow()) {
+    QToolButton* button = MakeToolButton(ToolBar1, row);
+    if (const auto mark = marks.find(row.command); mark != marks.end()) button->setText(QString::fromUtf8(mark->second));
+    if (row.command == "Set2DScene" || row.command == "Set3DScene" || row.command == "SetPointer") {
+      button->setCheckable(true);
+      button->setAutoExclusive(row.command != "SetPointer");
+      button->setChecked(row.command == "Set3DScene");
+    }
+    ToolBar1->addWidget(button);
+  }
+}
+
+QWidget* TMainForm::ToolTab(const std::string& name) const {
+  const auto it = tabs_.find(name);
+  return it == tabs_.end() ? nullptr : it->second;
+}
+
+QToolButton* TMainForm::ToolButton(const std::string& command) const {
+  const auto it = buttons_.find(command);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+void TMainForm::OpenCommandSceneWindow(TWorld& world, TBody* building) {
+  MakeSceneView(world, building);
+}
+
+void TMainForm::SetPointerButtonDown() {
+  for (auto [it, end] = buttons_.equal_range("SetPointer"); it != end; ++it) it->second->setChecked(true);
+}
+
+void TMainForm::SetCameraButtons(bool is2D) {
+  if (QToolButton* button = ToolButton("Set2DScene")) button->setChecked(is2D);
+  if (QToolButton* button = ToolButton("Set3DScene")) button->setChecked(!is2D);
+  if (QAction* action = Action(is2D ? "Set2DScene" : "Set3DScene")) action->setChecked(true);
+}
+
+bool TMainForm::AskPlanBounds(const std::string& xMin, const std::string& xMax, const std::string& yMin,
+                              const std::string& yMax, TBoundsAnswer& bounds) {
+  planDlg_->XminEdit->setText(Qt8(xMin));
+  planDlg_->XmaxEdit->setText(Qt8(xMax));
+  planDlg_->YminEdit->setText(Qt8(yMin));
+  planDlg_->YmaxEdit->setText(Qt8(yMax));
+  planDlg_->exec();
+  if (!planDlg_->DlgOk) return false;
+  bounds = {planDlg_->dlgXmin, planDlg_->dlgXmax, planDlg_->dlgYmin, planDlg_->dlgYmax};
+  return true;
+}
+
+void TMainForm::ShowBalloon(int x, int y, const std::string& text, const std::string& title) {
+  LastBalloon = {title, text};
+  QToolTip::showText(QPoint(x, y), Qt8("<b>" + title + "</b><br>" + text), this, QRect(), 3000);
 }
 
 void TMainForm::BindHandlers() {
@@ -272,6 +413,15 @@ void TMainForm::BindHandlers() {
     const std::string name = ReopenActionName(slot);
     Bind(name, [this, name] { ReopenFile(Action(name)->text().toStdString()); });
   }
+  for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
+    if (Action(binding.name) == nullptr) continue;
+    const std::string name = binding.name;
+    Bind(name, [this, name] { commands_.Execute(name); });
+  }
+  connect(MainDeltaShiftBtn, &QPushButton::clicked, this,
+          [this] { RunGuarded("MainDeltaShiftBtn", [this] { commands_.Execute("MainDeltaShiftBtn"); }); });
+  connect(MainAngleShiftBtn, &QPushButton::clicked, this,
+          [this] { RunGuarded("MainAngleShiftBtn", [this] { commands_.Execute("MainAngleShiftBtn"); }); });
 }
 
 void TMainForm::InstallServices() {
@@ -302,9 +452,6 @@ void TMainForm::ShowSteps() {
   MainAngleShiftBtn->setText(Qt8("Угол сдвига = " + FormatFloat("#.00 °", Steps.MainAngleShift)));
 }
 
-void TMainForm::SetCameraButtons(bool /*is2D*/) {
-  // The 2D and 3D buttons belong to the scene commands, which bring them along.
-}
 
 int TMainForm::MainWindowWidth() const {
   return width();

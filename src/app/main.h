@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "app/MainCommands.h"
 #include "app/RecentFiles.h"
 #include "app/WindowChooser.h"
 #include "app/WorldFiles.h"
@@ -29,6 +30,8 @@
 #include "views/scene/SceneShell.h"
 
 class QAction;
+class QActionGroup;
+class QToolButton;
 class QComboBox;
 class QMenu;
 class QPushButton;
@@ -59,7 +62,7 @@ inline constexpr const char* kAskLoadDxf = "Загрузить подоснов�
 // The question before an unsaved world closes.
 std::string SaveChangesQuestion(const std::string& worldName);
 
-class TMainForm : public QMainWindow, public ISceneShell {
+class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   Q_OBJECT
 
  public:
@@ -154,10 +157,37 @@ class TMainForm : public QMainWindow, public ISceneShell {
 
   // The views a shown world gets: the program opens a scene window; tests may give others.
   std::function<void(TWorld& world)> MakeWorldView;
+  // A further scene window on the world (one building, or the whole world when none), made the
+  // world's active view; tests may give other views.
+  std::function<void(TWorld& world, TBody* building)> MakeSceneView;
   // Opens a scene window on the whole world and makes it the world's active view.
   void OpenSceneWindow(TWorld& world);
+  void OpenSceneWindow(TWorld& world, TBody* building);
   // Tells a view kind for the window chooser.
   TViewDescriber DescribeView;
+
+  // ---- Commands (main.cpp, MainCommands*.cpp) ----
+  // Runs the command of that name as if the person had chosen it: an action is triggered (its
+  // radio group follows), a button's command runs its handler.
+  void ExecuteAction(const std::string& name) override;
+  void ExecuteAction(const std::string& name, const TCommandSender& sender);
+  TMainCommands& Commands() { return commands_; }
+  // ICommandHost.
+  TWorld* CommandWorld() const override { return ActiveWorld; }
+  platform::TSelectionSteps& CommandSteps() override { return Steps; }
+  void SetPointerButtonDown() override;
+  bool AskPlanBounds(const std::string& xMin, const std::string& xMax, const std::string& yMin,
+                     const std::string& yMax, TBoundsAnswer& bounds) override;
+  void OpenCommandSceneWindow(TWorld& world, TBody* building) override;
+  void ShowBalloon(int x, int y, const std::string& text, const std::string& title) override;
+  // The tool tab of that name ("TabSheet1" ... "TabSheet7") and a button of a tab or of the left
+  // tool bar by its command.
+  QWidget* ToolTab(const std::string& name) const;
+  QToolButton* ToolButton(const std::string& command) const;
+  QToolBar* ToolBar1 = nullptr;
+  QWidget* Panel3 = nullptr;
+  // The last balloon hint shown (title, text), for the tests.
+  std::pair<std::string, std::string> LastBalloon;
 
   // ---- Widgets ----
   QAction* Action(const std::string& name) const;
@@ -187,6 +217,11 @@ class TMainForm : public QMainWindow, public ISceneShell {
   void BuildActions();
   void BuildMenus();
   void BindHandlers();
+  void BuildToolTabs();
+  void BuildLeftToolBar();
+  QToolButton* MakeToolButton(QWidget* parent, const struct TToolButtonRow& row);
+  // Runs the handler of a command inside the boundary that tells its failure.
+  void RunGuarded(const std::string& name, const std::function<void()>& handler);
   void Bind(const std::string& name, std::function<void()> handler);
   void InstallServices();
   // Makes the object tree window under the main window and gives it to the scene windows.
@@ -201,6 +236,9 @@ class TMainForm : public QMainWindow, public ISceneShell {
   platform::FileNameQuestion FieldFileQuestion(platform::FileNameQuestion::Kind kind) const;
 
   std::map<std::string, QAction*> actions_;
+  std::map<std::string, QWidget*> tabs_;
+  std::multimap<std::string, QToolButton*> buttons_;
+  TMainCommands commands_{*this};
   QMenu* reopenMenu_ = nullptr;
   TReporterForm* reporter_ = nullptr;
   TGuideForm* guide_ = nullptr;

@@ -6,6 +6,7 @@
 // active project changed. The main window implements the interface in the running program;
 // everything else gets the recording default, and tests install their own.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ class IMainWindowServices {
     bool Accepted = false;
   };
   virtual TColorShemeChoice ChooseColorSheme(const void* SenderObject, int ShemeIDX);
+  // Runs the main window's command of that name as if the person had chosen it. A property
+  // sheet that runs it passes how it fills itself again, for the commands that ask it to.
+  virtual void ExecuteAction(const std::string& name, const std::function<void()>& refillSheet) = 0;
 };
 
 // One query of the colour-scheme window, as the recording service keeps it.
@@ -92,6 +96,10 @@ class RecordingMainWindow : public IMainWindowServices {
     colorShemeQueries_.push_back({SenderObject, ShemeIDX});
     return colorShemeAnswer_;
   }
+  void ExecuteAction(const std::string& name, const std::function<void()>& /*refillSheet*/) override {
+    executedActions_.push_back(name);
+  }
+  const std::vector<std::string>& ExecutedActions() const { return executedActions_; }
   void SetColorShemeAnswer(std::optional<int> answer) { colorShemeAnswer_ = answer; }
   // Records the query; the answer set is chosen, else the window is cancelled showing the
   // position set for a cancel (the starting position unless one is set).
@@ -107,6 +115,7 @@ class RecordingMainWindow : public IMainWindowServices {
 
  private:
   TSelectionSteps steps_;
+  std::vector<std::string> executedActions_;
   std::vector<std::string> report_;
   bool shown_ = false;
   int treeRefreshes_ = 0;

@@ -66,6 +66,8 @@ class TONDManager;
 class TEmiManager;
 class TInsolationManager;
 class TMeanSolarDiagramm;
+class TMicrofsGrid;
+class TMicrofsLine;
 class TSolarDiagramm;
 class TGap;
 class TMirrorWnd;
@@ -210,6 +212,11 @@ class TWorld {
   // The DXF drawings loaded as underlays, in loading order; freed with the world.
   std::vector<std::unique_ptr<TDXFObject, TDXFObjectDeleter>> DXFList;
   std::vector<TDeloneHeader> Delones;
+
+  // The facade window grid prepared for making calculation points (used once, then freed), and
+  // the facade point lines the scene draws; both go when their wall is freed.
+  std::unique_ptr<TMicrofsGrid> MicrofsGrid;
+  std::vector<std::unique_ptr<TMicrofsLine>> MicrofLines;
 
   std::unique_ptr<TInsolationManager> SolarManager;
   // The world's sun-path diagram; none until InitSolarDiagramm.

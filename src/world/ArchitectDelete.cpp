@@ -8,6 +8,7 @@
 #include "core/GroupTrees.h"
 #include "core/ObjectLists.h"
 #include "factors/InsolationLib.h"
+#include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -24,6 +25,7 @@
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/bodies/Wall.h"
 
 namespace {
 
@@ -104,6 +106,9 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, 
       if (freed.Has(diagram->GapObj) && !freed.Has(diagram)) orphanDiagrams.push_back(diagram);
     }
   }
+  // A facade layout whose wall goes is of no use any more.
+  if (MicrofsGrid != nullptr && freed.Has(dynamic_cast<const void*>(MicrofsGrid->Wall()))) MicrofsGrid.reset();
+  std::erase_if(MicrofLines, [&freed](const std::unique_ptr<TMicrofsLine>& line) { return freed.Has(dynamic_cast<const void*>(line->Wall())); });
   WalkReferences(freed);
   // A copy: a listener may leave the list while it is told.
   for (IPurgeListener* listener : std::vector<IPurgeListener*>(PurgeListeners))

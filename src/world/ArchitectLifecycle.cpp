@@ -6,6 +6,7 @@
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
+#include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -157,6 +158,9 @@ TWorld::~TWorld() {
   PurgeListeners.clear();
   ClearSelectionBuffer();
   CloseViews();
+  // The facade layouts refer to walls: they go before the bodies.
+  MicrofsGrid.reset();
+  MicrofLines.clear();
 
   // Bodies first to last. Each leaves its group and unlinks its dependants; the list is emptied
   // first so that the purge path of a transport source deleted on the way sees no freed body.

@@ -75,6 +75,21 @@ enum class TWorldOperations : std::uint8_t {
 
 enum class TOperationState : std::uint8_t { osBegin, osInProcess, osEnd };
 
+// The mouse cursors of the editing modes: the system's own (default, cross, drag) and the
+// program's three (shifting a room wall, picking sound objects, measuring).
+enum class TViewCursor : std::int8_t {
+  crDefault = 0,
+  crCross = -3,
+  crMultiDrag = -16,
+  crRWShift = 1,
+  crSound = 2,
+  crMeasure = 3,
+};
+
+// What kind of view a command works on: the 3D scene window, the floor-plan editor, the raw
+// OpenGL view, or another (drawing sheets).
+enum class TMirrorKind : std::uint8_t { Other, SceneWindow, FloorPlanEditor, RawView };
+
 // A position on the screen in pixels.
 struct TScreenPoint {
   int X = 0;
@@ -106,6 +121,28 @@ class TMirrorWnd {
   virtual void ForgetSelectedObjects() = 0;
   // Closes the view; a closing view takes itself out of its world's list.
   virtual void CloseMirror() = 0;
+
+  // ---- What the main window's commands ask of a view; nothing by default ----
+  virtual TMirrorKind MirrorKind() const { return TMirrorKind::Other; }
+  // The cursor of the view window itself.
+  virtual void SetViewCursor(TViewCursor /*cursor*/) {}
+  // The cursor of a scene window's viewer, which shows the editing mode.
+  virtual void SetViewerCursor(TViewCursor /*cursor*/) {}
+  // A scene window's side panel with the drawn object's kind and properties: shown or hidden,
+  // and filled for the current drawing operation.
+  virtual void ShowSidePanel(bool /*show*/) {}
+  virtual void FillSidePanel() {}
+  // Rebuilds and renders a scene window's scene.
+  virtual void RefreshView() {}
+  virtual void FocusView() {}
+  // A raw OpenGL view switches to the plan.
+  virtual void SwitchToPlan() {}
+  // A scene window's camera: 0 the perspective camera, 1 the orthogonal plan camera.
+  virtual void SelectCamera(int /*index*/) {}
+  // A scene window draws the body again.
+  virtual void RedrawBodyInView(TBody* /*body*/) {}
+  // A scene window lets the mouse work the scene again.
+  virtual void UnlockScene() {}
 
   // Drawing-cube point to world point and back (per axis, with the cube's minimum corner).
   TXYZ GLToPoint(const TXYZ& p) const;

@@ -1,0 +1,246 @@
+#pragma once
+// The handlers of the main window's commands: plain functions over the active world, its active
+// view (through the view operations of TMirrorWnd) and the few things they ask of the window
+// (ICommandHost). The window binds them to its actions and buttons by name; tests run them
+// headless against fake views and a recording interaction service.
+//
+// The handlers are implemented in files by concern:
+//   MainCommandsModes.cpp       editing modes of the active view and direct placements
+//   MainCommandsVisibility.cpp  showing and hiding by group
+//   MainCommandsDelete.cpp      the one delete command and the absorber deletion
+//   MainCommandsGeometry.cpp    bounds, relief, topology, undo, linking, refreshing, the steps
+//   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
+//   MainCommandsWindows.cpp     further views and the balloon
+//   MainCommandsTable.cpp       the table of handlers by command name
+//
+// Plain C++: no Qt.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/MainWindowServices.h"
+#include "world/MirrorWnd.h"
+
+class TWorld;
+class TBody;
+class TMirrorWnd;
+
+// What a handler asks of the main window.
+class ICommandHost {
+ public:
+  virtual ~ICommandHost() = default;
+  virtual TWorld* CommandWorld() const = 0;
+  // Runs another command's handler as if the person had chosen it.
+  virtual void ExecuteAction(const std::string& name) = 0;
+  virtual platform::TSelectionSteps& CommandSteps() = 0;
+  // Shows the steps on the step buttons.
+  virtual void ShowSteps() = 0;
+  // Puts the pointer button down (the pointer mode is then the chosen one).
+  virtual void SetPointerButtonDown() = 0;
+  // Puts the 2D button down and the 3D button up when is2D, the reverse otherwise.
+  virtual void SetCameraButtons(bool is2D) = 0;
+  // The plan dialog filled with the four texts; the bounds on OK, none when cancelled.
+  struct TBoundsAnswer {
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  };
+  virtual bool AskPlanBounds(const std::string& xMin, const std::string& xMax, const std::string& yMin,
+                             const std::string& yMax, TBoundsAnswer& bounds) = 0;
+  // A scene window on the world (the whole world, or one building) that becomes its active view.
+  virtual void OpenCommandSceneWindow(TWorld& world, TBody* building) = 0;
+  virtual void FillWndComboBox() = 0;
+  // A balloon hint at the screen point, hiding after 3000 ms.
+  virtual void ShowBalloon(int x, int y, const std::string& text, const std::string& title) = 0;
+};
+
+// Who ran a command: the window's bars, or a property sheet that re-runs itself afterwards.
+struct TCommandSender {
+  std::function<void()> refillSheet;
+  bool FromInspector() const { return static_cast<bool>(refillSheet); }
+};
+
+// Texts of the commands.
+inline constexpr const char* kGroupHidden = "Сперва надо включить видимость группы!";
+inline constexpr const char* kReliefNotDeletable = "Рельеф удалить нельзя! Но можно сделать невидимым ...";
+inline constexpr const char* kOnlyTopFloor = "Можно удалить только последний этаж! Операция отменена!";
+inline constexpr const char* kPolylineInUse =
+    "Объект используется источниками шума или сооружениями и не может быть удалён!";
+inline constexpr const char* kNothingToUndo = "Нет данных для отката!";
+inline constexpr const char* kBadNumber = "Неправильный формат числа! Повторите!";
+inline constexpr const char* kSelectFloorFirst = "Для начала надо выделить этаж!";
+inline constexpr const char* kZeroPointHint = "Выделите курсором точку на плане и введите её новые координаты.";
+inline constexpr const char* kWorldRectHint =
+    "Выделите прямоугольник желаемых границ на сцене и уточните их в следующем диалоге.";
+inline constexpr const char* kSelectRasterFirst = "Сперва необходимо выделить растр в инспекторе объектов!";
+
+// The message after calculation points were made from the facade window grid.
+std::string GridPointsMessage(const std::string& groupName, int floorCount);
+
+class TMainCommands {
+ public:
+  explicit TMainCommands(ICommandHost& host) : host_(host) {}
+
+  using THandler = void (TMainCommands::*)(const TCommandSender&);
+  struct TBinding {
+    std::string name;
+    THandler handler;
+    // Runs while a calculation is under way (it changes nothing of the model).
+    bool whileCalculating = false;
+  };
+  // Every command with a handler here, by action or button name.
+  static const std::vector<TBinding>& Bindings();
+  // Catalogue rows whose handler comes with a later part of the program, with what they wait for.
+  static const std::map<std::string, std::string>& UnboundActions();
+  // Runs the named command; false when there is none of that name or a calculation runs.
+  bool Execute(const std::string& name, const TCommandSender& sender = {});
+  // The model is being calculated: commands that change it do nothing.
+  bool CalculationRunning() const;
+
+  // ---- Modes and placements ----
+  void SetPointer(const TCommandSender&);
+  void SetAddSound(const TCommandSender&);
+  void SetAddMicrof(const TCommandSender&);
+  void AddMicrofsLine(const TCommandSender&);
+  void AddRoom(const TCommandSender&);
+  void AddDelonePoint(const TCommandSender&);
+  void SetAddVertDelone(const TCommandSender&);
+  void AddNewNet(const TCommandSender&);
+  void AddPointONDSource(const TCommandSender&);
+  void AddONDCalcPoint(const TCommandSender&);
+  void SetAddVertONDDelone(const TCommandSender&);
+  void AddAntenna(const TCommandSender&);
+  void AddEmiCalcPoint(const TCommandSender&);
+  void SetAddVertEmiDelone(const TCommandSender&);
+  void AddSolarDiagramm(const TCommandSender&);
+  void SetAddHorDelone(const TCommandSender&);
+  void SetAdd3dDelone(const TCommandSender&);
+  void SetAddHorONDDelone(const TCommandSender&);
+  void SetAddHorEmiDelone(const TCommandSender&);
+  void AddFloorGap(const TCommandSender&);
+  void SetZeroPoint(const TCommandSender&);
+  void SetAddLineSound(const TCommandSender&);
+  void SetAddSurfaceSound(const TCommandSender&);
+  void SetRoomSplit(const TCommandSender&);
+  void SetRoomVertexEdit(const TCommandSender&);
+  void SetRoomWallShift(const TCommandSender&);
+  void SetPolyLine(const TCommandSender&);
+  void SetPolygon(const TCommandSender&);
+  void SetVertexEdit(const TCommandSender&);
+  void SetEdgeEdit(const TCommandSender&);
+  void InsertEdge(const TCommandSender&);
+  void SetFaceEdit(const TCommandSender&);
+  void SetMeasureDistance(const TCommandSender&);
+  void SetMoveCalcPoint(const TCommandSender&);
+  void SetMoveSelectionExecute(const TCommandSender&);
+  void SetSoundSelect(const TCommandSender&);
+  void ChangeWorldBoundsByRect(const TCommandSender&);
+  void CutRoom(const TCommandSender&);
+  void AddDoor(const TCommandSender&);
+  void AddWindow(const TCommandSender&);
+  void AddBalcon(const TCommandSender&);
+  void Set2DScene(const TCommandSender&);
+  void Set3DScene(const TCommandSender&);
+  void AddAbsorber(const TCommandSender&);
+  void AddOppositeGap(const TCommandSender&);
+
+  // ---- Visibility ----
+  void ShowAllSounds(const TCommandSender&);
+  void HideAllSounds(const TCommandSender&);
+  void ShowOnlyNoPulse(const TCommandSender&);
+  void ShowOnlyPulse(const TCommandSender&);
+  void InvertShowSounds(const TCommandSender&);
+  void ShowAllChildSounds(const TCommandSender&);
+  void HideAllChildSounds(const TCommandSender&);
+  void ShowAllMicrofs(const TCommandSender&);
+  void HideAllMicrofs(const TCommandSender&);
+  void InvertShowMicrofs(const TCommandSender&);
+  void ShowAllBodies(const TCommandSender&);
+  void HideAllBodies(const TCommandSender&);
+  void ShowAllChildBodies(const TCommandSender&);
+  void HideAllChildBodies(const TCommandSender&);
+  void InvertShowBodies(const TCommandSender&);
+  void ShowAllGroups(const TCommandSender&);
+  void HideAllGroups(const TCommandSender&);
+  void ShowAllGroupItems(const TCommandSender&);
+  void HideAllGroupItems(const TCommandSender&);
+  void InvertShowGroups(const TCommandSender&);
+
+  // ---- Deletion ----
+  void DeleteSelected(const TCommandSender&);
+  // Deletes the absorber at that position of the selected room's list, after asking; a position
+  // outside the list does nothing.
+  void DeleteAbsorberAt(int index);
+  void DeleteAbsorber(const TCommandSender&);
+  // The inspector row that DeleteAbsorber reads: the absorber's position in the room's list.
+  std::function<int()> ActiveAbsorberRow;
+
+  // ---- Geometry and linking ----
+  void ChangeBounds(const TCommandSender&);
+  void DoArrangeBodyes(const TCommandSender&);
+  void DoSimpleRelief(const TCommandSender&);
+  void AddBodyesToRelief(const TCommandSender&);
+  void CheckTopology(const TCommandSender&);
+  void SimplifyVerts(const TCommandSender&);
+  void FlipRibs(const TCommandSender&);
+  void FlipAllDelone(const TCommandSender&);
+  void UndoBodyAddPolygon(const TCommandSender&);
+  void UndoFloorGeometry(const TCommandSender&);
+  void LinkObjects(const TCommandSender&);
+  void LinkSoundObj(const TCommandSender&);
+  void UnLinkObjects(const TCommandSender&);
+  void ClearSelection(const TCommandSender&);
+  void ClearDistances(const TCommandSender&);
+  void RefreshGuide(const TCommandSender&);
+  void SolarDiagramm(const TCommandSender&);
+  void Action3(const TCommandSender&);
+  void Action4(const TCommandSender&);
+  void Action5(const TCommandSender&);
+  void KillDuplicatedVerts(const TCommandSender&);
+  void SetMicrofsGrid(const TCommandSender&);
+  // The step buttons: ask for the step, keep it and show it; a text that is no number is told
+  // and the step stays.
+  void MainDeltaShiftBtnClick(const TCommandSender&);
+  void MainAngleShiftBtnClick(const TCommandSender&);
+
+  // ---- Calculation ----
+  void RecalcMicrof(const TCommandSender&);
+  void RecalcMicrofsGroup(const TCommandSender&);
+  void RecalcMicrofsGroupThreaded(const TCommandSender&);
+  void RecalcActiveDelone(const TCommandSender&);
+  void MakeComplexSoundsGroups(const TCommandSender&);
+  void SendComplexSoundsToGroups(const TCommandSender&);
+  void MakeGapComplexSounds(const TCommandSender&);
+  void CreateMicrofsFromGrid(const TCommandSender&);
+  void SoundsReportToExcel(const TCommandSender&);
+  void DistancesTableToExcel(const TCommandSender&);
+  void DoRayCastSolarDiagramm(const TCommandSender&);
+
+  // ---- Views ----
+  void NewMirrorAction(const TCommandSender&);
+  void RepaintCurWorld(const TCommandSender&);
+  void OpenBodyScene(const TCommandSender&);
+  void Action2(const TCommandSender&);
+  void RefreshBody(const TCommandSender&);
+  void ShowBalloon(int x, int y, const std::string& text, const std::string& title);
+
+ private:
+  TWorld* World() const;
+  TMirrorWnd* View() const;
+  // The scene-mode pattern: the operation from its start, a cross on a scene window's viewer and
+  // the scene refreshed.
+  void ScenePattern(TWorldOperations operation);
+  void DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan);
+  void RoomMode(TWorldOperations operation, TViewCursor viewerCursor);
+  // The visibility commands' common shape.
+  template <typename Group>
+  void GroupVisibility(bool mustBeVisible, void (Group::*operation)());
+  void MicrofsVisibility(void (*operation)(TWorld&));
+  void RefreshAfterVisibility();
+  // Asks a positive number with the input box; false (after the message) when the text is none.
+  bool AskPositive(const std::string& caption, const std::string& prompt, const std::string& pattern,
+                   double defaultValue, double& value);
+  void AskStep(const std::string& caption, const std::string& prompt, double& step);
+
+  ICommandHost& host_;
+};

@@ -1,0 +1,354 @@
+// Editing modes of the active view and the placements made at once.
+
+#include "app/MainCommands.h"
+#include "noise/model/AcousticProps.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/SceneShell.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Room.h"
+
+using W = TWorldOperations;
+using C = TViewCursor;
+
+namespace {
+
+void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state = TOperationState::osBegin) {
+  view.ActiveOperation = operation;
+  view.OperationState = state;
+}
+
+bool IsScene(const TMirrorWnd& view) {
+  return view.MirrorKind() == TMirrorKind::SceneWindow;
+}
+
+}  // namespace
+
+void TMainCommands::ScenePattern(TWorldOperations operation) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, operation);
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crCross);
+    view->RefreshView();
+  }
+}
+
+void TMainCommands::SetAddSound(const TCommandSender&) { ScenePattern(W::wAddSound); }
+void TMainCommands::SetAddMicrof(const TCommandSender&) { ScenePattern(W::wAddMicrof); }
+void TMainCommands::AddMicrofsLine(const TCommandSender&) { ScenePattern(W::wAddWallLine); }
+void TMainCommands::AddRoom(const TCommandSender&) { ScenePattern(W::wAddRoom); }
+void TMainCommands::AddDelonePoint(const TCommandSender&) { ScenePattern(W::wAddDelonePoint); }
+void TMainCommands::SetAddVertDelone(const TCommandSender&) { ScenePattern(W::wAddVertDelone); }
+void TMainCommands::AddNewNet(const TCommandSender&) { ScenePattern(W::wAddNet); }
+void TMainCommands::AddPointONDSource(const TCommandSender&) { ScenePattern(W::wAddONDPointSource); }
+void TMainCommands::AddONDCalcPoint(const TCommandSender&) { ScenePattern(W::wAddONDCalcPoint); }
+void TMainCommands::SetAddVertONDDelone(const TCommandSender&) { ScenePattern(W::wAddVertONDDelone); }
+void TMainCommands::AddAntenna(const TCommandSender&) { ScenePattern(W::wAddAntenna); }
+void TMainCommands::AddEmiCalcPoint(const TCommandSender&) { ScenePattern(W::wAddEmiCalcPoint); }
+void TMainCommands::SetAddVertEmiDelone(const TCommandSender&) { ScenePattern(W::wAddVertEmiDelone); }
+void TMainCommands::AddSolarDiagramm(const TCommandSender&) { ScenePattern(W::wAddSolarDiagramm); }
+
+namespace {
+
+// The horizontal field modes: the field kind is 2D.
+void HorizontalField(TMirrorWnd* view, bool is3D) {
+  if (view != nullptr) view->NeedDelone3D = is3D;
+}
+
+}  // namespace
+
+void TMainCommands::SetAddHorDelone(const TCommandSender&) {
+  HorizontalField(View(), false);
+  ScenePattern(W::wAddHorDelone);
+}
+
+void TMainCommands::SetAdd3dDelone(const TCommandSender&) {
+  HorizontalField(View(), true);
+  ScenePattern(W::wAddHorDelone);
+}
+
+void TMainCommands::SetAddHorONDDelone(const TCommandSender&) {
+  HorizontalField(View(), false);
+  ScenePattern(W::wAddHorONDDelone);
+}
+
+void TMainCommands::SetAddHorEmiDelone(const TCommandSender&) {
+  HorizontalField(View(), false);
+  ScenePattern(W::wAddHorEmiDelone);
+}
+
+void TMainCommands::AddFloorGap(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wAddFloorGap);
+  view->WndTempPoints.clear();
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crCross);
+    view->RefreshView();
+  }
+}
+
+void TMainCommands::SetZeroPoint(const TCommandSender&) {
+  platform::ShowMessage(kZeroPointHint);
+  ScenePattern(W::wAddZeroPoint);
+}
+
+void TMainCommands::SetAddLineSound(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wAddLineSound);
+  if (!IsScene(*view)) return;
+  view->ShowSidePanel(true);
+  view->FillSidePanel();
+  view->SetViewerCursor(C::crCross);
+  view->RefreshView();
+}
+
+void TMainCommands::SetAddSurfaceSound(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wAddSurfaceSound);
+  if (!IsScene(*view)) return;
+  view->ShowSidePanel(true);
+  view->FillSidePanel();
+  view->SetViewerCursor(C::crCross);
+  view->RefreshView();
+}
+
+void TMainCommands::RoomMode(TWorldOperations operation, TViewCursor viewerCursor) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, operation);
+  if (IsScene(*view)) {
+    view->SetViewerCursor(viewerCursor);
+    view->RefreshView();
+  }
+  view->FocusView();
+}
+
+void TMainCommands::SetRoomSplit(const TCommandSender&) { RoomMode(W::wRoomSplit, C::crDefault); }
+void TMainCommands::SetRoomVertexEdit(const TCommandSender&) { RoomMode(W::wRoomVertexEdit, C::crCross); }
+void TMainCommands::SetRoomWallShift(const TCommandSender&) { RoomMode(W::wRWShift, C::crRWShift); }
+
+void TMainCommands::DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, operation);
+  view->SetViewCursor(C::crCross);
+  World()->TempPoints.clear();
+  if (toPlan && view->MirrorKind() == TMirrorKind::RawView) view->SwitchToPlan();
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crCross);
+    if (polygonPanel) {
+      view->ShowSidePanel(true);
+      view->FillSidePanel();
+    } else {
+      view->RefreshView();
+    }
+  }
+  view->FocusView();
+}
+
+void TMainCommands::SetPolyLine(const TCommandSender&) { DrawingMode(W::wDrawPolyline, true, true); }
+void TMainCommands::SetPolygon(const TCommandSender&) { DrawingMode(W::wDrawPolygon, true, true); }
+void TMainCommands::SetVertexEdit(const TCommandSender&) { DrawingMode(W::wVertexEdit, false, true); }
+void TMainCommands::SetEdgeEdit(const TCommandSender&) { DrawingMode(W::wEdgeEdit, false, true); }
+void TMainCommands::InsertEdge(const TCommandSender&) { DrawingMode(W::wEdgeInsert, false, false); }
+
+void TMainCommands::SetFaceEdit(const TCommandSender&) {
+  TWorld* world = World();
+  TMirrorWnd* view = View();
+  if (view == nullptr || world->LastSelectedBody == nullptr || world->LastSelectedBody->BodyTip != kBodyRelief) return;
+  Begin(*view, W::wFaceEdit);
+  view->SetViewCursor(C::crCross);
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crCross);
+    view->RefreshView();
+  }
+}
+
+void TMainCommands::SetMeasureDistance(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wMeasureDistance);
+  view->SetViewCursor(C::crMultiDrag);
+  if (IsScene(*view)) view->SetViewerCursor(C::crMeasure);
+}
+
+void TMainCommands::SetMoveCalcPoint(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wMoveCalcPoint);
+  view->SetViewCursor(C::crMultiDrag);
+  if (IsScene(*view)) view->SetViewerCursor(C::crMultiDrag);
+}
+
+void TMainCommands::SetMoveSelectionExecute(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  // The move starts at once: the selection follows the mouse from the first move.
+  Begin(*view, W::wMoveSelection, TOperationState::osInProcess);
+  view->SetViewCursor(C::crMultiDrag);
+  if (view->MirrorKind() == TMirrorKind::RawView) view->SwitchToPlan();
+  if (IsScene(*view)) view->SetViewerCursor(C::crMultiDrag);
+}
+
+void TMainCommands::SetSoundSelect(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wSoundSelect);
+  view->SetViewCursor(C::crSound);
+  view->FocusView();
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crSound);
+    view->RefreshView();
+  }
+}
+
+void TMainCommands::ChangeWorldBoundsByRect(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  platform::ShowMessage(kWorldRectHint);
+  Begin(*view, W::wAddWorldRec);
+  view->SetViewCursor(C::crCross);
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crCross);
+    host_.ExecuteAction("Set2DScene");
+  }
+  view->FocusView();
+}
+
+void TMainCommands::CutRoom(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  if (view->MirrorKind() == TMirrorKind::FloorPlanEditor) {
+    Begin(*view, W::wDrawPolyline);
+    view->SetViewCursor(C::crCross);
+  } else if (IsScene(*view)) {
+    Begin(*view, W::wRoomEdit);
+    view->SetViewerCursor(C::crCross);
+  } else {
+    return;
+  }
+  view->FocusView();
+}
+
+void TMainCommands::AddDoor(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr || view->MirrorKind() != TMirrorKind::FloorPlanEditor) return;
+  Begin(*view, W::wDrawLine);
+  view->SetViewCursor(C::crCross);
+  view->FocusView();
+}
+
+bool TMainCommands::AskPositive(const std::string& caption, const std::string& prompt, const std::string& pattern,
+                                double defaultValue, double& value) {
+  std::string text = FormatFloat(pattern, defaultValue);
+  // A cancelled box leaves the default text: the stored value stays and the mode is set.
+  platform::InputQuery(caption, prompt, text);
+  try {
+    value = CheckedStrToFloat(text);
+  } catch (const EConvertError&) {
+    platform::ShowMessage(kBadNumber);
+    return false;
+  }
+  return true;
+}
+
+void TMainCommands::AddWindow(const TCommandSender&) {
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  if (view->MirrorKind() == TMirrorKind::FloorPlanEditor) {
+    Begin(*view, W::wDrawLine);
+    view->SetViewCursor(C::crCross);
+    view->FocusView();
+    return;
+  }
+  if (!IsScene(*view)) return;
+  double& width = World()->Params.GlobalGapWidth;
+  if (width <= 0) width = 2;
+  double value = 0;
+  if (!AskPositive("Добавление окна", "Введите ширину окна в метрах:", "0.###", width, value)) return;
+  width = value;
+  Begin(*view, W::wGapEdit);
+  view->SetViewerCursor(C::crCross);
+  view->FocusView();
+}
+
+void TMainCommands::AddBalcon(const TCommandSender&) {
+  TWorld* world = World();
+  if (world->LastSelectedFloor == nullptr) {
+    platform::ShowMessage(kSelectFloorFirst);
+    return;
+  }
+  TMirrorWnd* view = View();
+  if (view == nullptr || !IsScene(*view)) return;
+  double& depth = world->Params.GlobalBalconDepth;
+  if (depth <= 0) depth = 1;
+  double value = 0;
+  if (!AskPositive("Добавление балкона", "Введите величину выноса балкона в метрах:", "0.##", depth, value)) return;
+  depth = value;
+  Begin(*view, W::wAddBalcon);
+  view->SetViewerCursor(C::crDefault);
+  view->WndTempPoints.clear();
+  view->HelpInt = -1;
+  view->FocusView();
+}
+
+void TMainCommands::SetPointer(const TCommandSender&) {
+  host_.SetPointerButtonDown();
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  Begin(*view, W::wDefault, TOperationState::osInProcess);
+  view->SetViewCursor(C::crDefault);
+  World()->TempPoints.clear();
+  if (IsScene(*view)) {
+    view->SetViewerCursor(C::crDefault);
+    view->WndTempPoints.clear();
+    view->ShowSidePanel(false);
+    view->UnlockScene();
+  }
+  view->FocusView();
+}
+
+namespace {
+
+void SelectCamera(TMirrorWnd* view, ICommandHost& host, bool is2D) {
+  if (view == nullptr || view->MirrorKind() != TMirrorKind::SceneWindow) return;
+  view->SelectCamera(is2D ? 1 : 0);
+  host.SetCameraButtons(is2D);
+}
+
+}  // namespace
+
+void TMainCommands::Set2DScene(const TCommandSender&) { SelectCamera(View(), host_, true); }
+void TMainCommands::Set3DScene(const TCommandSender&) { SelectCamera(View(), host_, false); }
+
+void TMainCommands::AddAbsorber(const TCommandSender&) {
+  TWorld* world = World();
+  TRoom* room = world->LastSelectedRoom;
+  if (room == nullptr) return;
+  auto& absorbers = room->SoundProps.Absorbers;
+  TSoundAbsorber absorber;
+  absorber.Name = "Поглотитель " + std::to_string(absorbers.size() + 1);
+  absorber.Count = 1;
+  absorber.ASurface.fill(0);
+  if (world->SoundCommander != nullptr) absorber.Source.SourceObj = world->SoundCommander->SourcesList.GetSource(0);
+  absorber.Source.SourceID = 0;
+  absorber.Source.SubSourceID = 0;
+  absorbers.push_back(absorber);
+  if (ISceneGuide* guide = SceneGuide()) guide->ReAddValuseList();
+}
+
+void TMainCommands::AddOppositeGap(const TCommandSender&) {
+  TWorld* world = World();
+  auto* gap = dynamic_cast<TGap*>(world->LastSelected);
+  if (gap == nullptr) return;
+  gap->MakeOppositeGap();
+  host_.ExecuteAction("RefreshGuide");
+  host_.ExecuteAction("RefreshBody");
+}

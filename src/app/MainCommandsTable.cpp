@@ -1,0 +1,230 @@
+// The table of the commands by name, the rows still waiting for their handlers, and the
+// dispatch with its boundary.
+
+#include <algorithm>
+
+#include "app/MainCommands.h"
+#include "noise/model/SoundCommander.h"
+#include "world/Architect.h"
+
+const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
+  using T = TMainCommands;
+  // Name, handler, and whether it runs while a calculation is under way.
+  static const std::vector<TBinding> bindings{
+      {"SetPointer", &T::SetPointer, false},
+      {"SetAddSound", &T::SetAddSound, false},
+      {"SetAddMicrof", &T::SetAddMicrof, false},
+      {"AddMicrofsLine", &T::AddMicrofsLine, false},
+      {"AddRoom", &T::AddRoom, false},
+      {"AddDelonePoint", &T::AddDelonePoint, false},
+      {"SetAddVertDelone", &T::SetAddVertDelone, false},
+      {"AddNewNet", &T::AddNewNet, false},
+      {"AddPointONDSource", &T::AddPointONDSource, false},
+      {"AddONDCalcPoint", &T::AddONDCalcPoint, false},
+      {"SetAddVertONDDelone", &T::SetAddVertONDDelone, false},
+      {"AddAntenna", &T::AddAntenna, false},
+      {"AddEmiCalcPoint", &T::AddEmiCalcPoint, false},
+      {"SetAddVertEmiDelone", &T::SetAddVertEmiDelone, false},
+      {"AddSolarDiagramm", &T::AddSolarDiagramm, false},
+      {"SetAddHorDelone", &T::SetAddHorDelone, false},
+      {"SetAdd3dDelone", &T::SetAdd3dDelone, false},
+      {"SetAddHorONDDelone", &T::SetAddHorONDDelone, false},
+      {"SetAddHorEmiDelone", &T::SetAddHorEmiDelone, false},
+      {"AddFloorGap", &T::AddFloorGap, false},
+      {"SetZeroPoint", &T::SetZeroPoint, false},
+      {"SetAddLineSound", &T::SetAddLineSound, false},
+      {"SetAddSurfaceSound", &T::SetAddSurfaceSound, false},
+      {"SetRoomSplit", &T::SetRoomSplit, false},
+      {"SetRoomVertexEdit", &T::SetRoomVertexEdit, false},
+      {"SetRoomWallShift", &T::SetRoomWallShift, false},
+      {"SetPolyLine", &T::SetPolyLine, false},
+      {"SetPolygon", &T::SetPolygon, false},
+      {"SetVertexEdit", &T::SetVertexEdit, false},
+      {"SetEdgeEdit", &T::SetEdgeEdit, false},
+      {"InsertEdge", &T::InsertEdge, false},
+      {"SetFaceEdit", &T::SetFaceEdit, false},
+      {"SetMeasureDistance", &T::SetMeasureDistance, false},
+      {"SetMoveCalcPoint", &T::SetMoveCalcPoint, false},
+      {"SetMoveSelectionExecute", &T::SetMoveSelectionExecute, false},
+      {"SetSoundSelect", &T::SetSoundSelect, false},
+      {"ChangeWorldBoundsByRect", &T::ChangeWorldBoundsByRect, false},
+      {"CutRoom", &T::CutRoom, false},
+      {"AddDoor", &T::AddDoor, false},
+      {"AddWindow", &T::AddWindow, false},
+      {"AddBalcon", &T::AddBalcon, false},
+      {"Set2DScene", &T::Set2DScene, true},
+      {"Set3DScene", &T::Set3DScene, true},
+      {"AddAbsorber", &T::AddAbsorber, false},
+      {"AddOppositeGap", &T::AddOppositeGap, false},
+      {"ShowAllSounds", &T::ShowAllSounds, false},
+      {"HideAllSounds", &T::HideAllSounds, false},
+      {"ShowOnlyNoPulse", &T::ShowOnlyNoPulse, false},
+      {"ShowOnlyPulse", &T::ShowOnlyPulse, false},
+      {"InvertShowSounds", &T::InvertShowSounds, false},
+      {"ShowAllChildSounds", &T::ShowAllChildSounds, false},
+      {"HideAllChildSounds", &T::HideAllChildSounds, false},
+      {"ShowAllMicrofs", &T::ShowAllMicrofs, false},
+      {"HideAllMicrofs", &T::HideAllMicrofs, false},
+      {"InvertShowMicrofs", &T::InvertShowMicrofs, false},
+      {"ShowAllBodies", &T::ShowAllBodies, false},
+      {"HideAllBodies", &T::HideAllBodies, false},
+      {"ShowAllChildBodies", &T::ShowAllChildBodies, false},
+      {"HideAllChildBodies", &T::HideAllChildBodies, false},
+      {"InvertShowBodies", &T::InvertShowBodies, false},
+      {"ShowAllGroups", &T::ShowAllGroups, false},
+      {"HideAllGroups", &T::HideAllGroups, false},
+      {"ShowAllGroupItems", &T::ShowAllGroupItems, false},
+      {"HideAllGroupItems", &T::HideAllGroupItems, false},
+      {"InvertShowGroups", &T::InvertShowGroups, false},
+      {"DeleteSelected", &T::DeleteSelected, false},
+      {"ChangeBounds", &T::ChangeBounds, false},
+      {"DoArrangeBodyes", &T::DoArrangeBodyes, false},
+      {"DoSimpleRelief", &T::DoSimpleRelief, false},
+      {"AddBodyesToRelief", &T::AddBodyesToRelief, false},
+      {"CheckTopology", &T::CheckTopology, false},
+      {"SimplifyVerts", &T::SimplifyVerts, false},
+      {"FlipRibs", &T::FlipRibs, false},
+      {"FlipAllDelone", &T::FlipAllDelone, false},
+      {"UndoBodyAddPolygon", &T::UndoBodyAddPolygon, false},
+      {"UndoFloorGeometry", &T::UndoFloorGeometry, false},
+      {"LinkObjects", &T::LinkObjects, false},
+      {"LinkSoundObj", &T::LinkSoundObj, false},
+      {"UnLinkObjects", &T::UnLinkObjects, false},
+      {"ClearSelection", &T::ClearSelection, false},
+      {"ClearDistances", &T::ClearDistances, false},
+      {"RefreshGuide", &T::RefreshGuide, true},
+      {"SolarDiagramm", &T::SolarDiagramm, false},
+      {"Action3", &T::Action3, false},
+      {"Action4", &T::Action4, false},
+      {"Action5", &T::Action5, false},
+      {"ToolButton70", &T::KillDuplicatedVerts, false},
+      {"SetMicrofsGrid", &T::SetMicrofsGrid, false},
+      {"MainDeltaShiftBtn", &T::MainDeltaShiftBtnClick, true},
+      {"MainAngleShiftBtn", &T::MainAngleShiftBtnClick, true},
+      {"RecalcMicrof", &T::RecalcMicrof, false},
+      {"RecalcMicrofsGroup", &T::RecalcMicrofsGroup, false},
+      {"RecalcMicrofsGroupThreaded", &T::RecalcMicrofsGroupThreaded, false},
+      {"RecalcActiveDelone", &T::RecalcActiveDelone, false},
+      {"MakeComplexSoundsGroups", &T::MakeComplexSoundsGroups, false},
+      {"SendComplexSoundsToGroups", &T::SendComplexSoundsToGroups, false},
+      {"MakeGapComplexSounds", &T::MakeGapComplexSounds, false},
+      {"CreateMicrofsFromGrid", &T::CreateMicrofsFromGrid, false},
+      {"DoRayCastSolarDiagramm", &T::DoRayCastSolarDiagramm, false},
+      {"ToolButton68", &T::SoundsReportToExcel, true},
+      {"ToolButton9", &T::DistancesTableToExcel, true},
+      {"NewMirrorAction", &T::NewMirrorAction, true},
+      {"RepaintCurWorld", &T::RepaintCurWorld, true},
+      {"OpenBodyScene", &T::OpenBodyScene, true},
+      {"Action2", &T::Action2, true},
+      {"RefreshBody", &T::RefreshBody, true},
+  };
+  return bindings;
+}
+
+namespace {
+
+const char* const kPeriphery = "Shell periphery (help, updates, styles, scene output, bookmarks, import and export)";
+const char* const kCatalogue = "Reference catalogue editor";
+const char* const kNoiseDialogs = "Noise source and calculation point dialogs, result tables";
+const char* const kRasters = "Raster underlays and coordinate grids";
+const char* const kSheets = "Drawing sheets of fields, facades, plans and insolation";
+const char* const kInsolation = "Sun position, sun-path diagram and insolation";
+
+}  // namespace
+
+const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
+  static const std::map<std::string, std::string> unbound{
+      {"ExportWorldToDXF", kPeriphery},
+      {"ExportDeloneNodesToTXT", kPeriphery},
+      {"ExportDeloneNodesToExcel", kPeriphery},
+      {"DXFSaveAs", kPeriphery},
+      {"AddRaterAction", kRasters},
+      {"SetRasterScale", kRasters},
+      {"OpenBodyGeometry", kRasters},
+      {"AddBigTexture", kRasters},
+      {"ShowColorShemas", kCatalogue},
+      {"AgregatsShow", kCatalogue},
+      {"ReloadDBLists", kCatalogue},
+      {"LoadDXF", kPeriphery},
+      {"AssociateHGFiles", kPeriphery},
+      {"Action7", kPeriphery},
+      {"ZoomInScene", kPeriphery},
+      {"ZoomOutScene", kPeriphery},
+      {"ZoomToFullExtent", kPeriphery},
+      {"ZoomToSelection", kPeriphery},
+      {"AddBookmark", kPeriphery},
+      {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
+      {"FileOpenTIN", kPeriphery},
+      {"ImportFromExcel", kPeriphery},
+      {"ShowGuide", "Object tree window"},
+      {"ShowTools", "Plan view, floor-plan editor and the tools palette"},
+      {"OpenRiskForm", kNoiseDialogs},
+      {"LoadStyle", kPeriphery},
+      {"SetDefaultStyle", kPeriphery},
+      {"SetBlackStyle", kPeriphery},
+      {"SetSilverStyle", kPeriphery},
+      {"SetLightStyle", kPeriphery},
+      {"SetBlueStyle", kPeriphery},
+      {"MakePrintImage", kPeriphery},
+      {"MakeLayout100", kSheets},
+      {"ChangeRoomLightProps", "Daylight windows"},
+      {"DeleteAbsorber", "Project settings sheet (the absorber row it reads)"},
+      {"OpenSoundProps", kNoiseDialogs},
+      {"OpenMicrof", kNoiseDialogs},
+      {"ShowMicrofsList", kNoiseDialogs},
+      {"AllMicrofsReport", kNoiseDialogs},
+      {"GroupMicrofsReport", kNoiseDialogs},
+      {"AddCalculatedField", kNoiseDialogs},
+      {"MakeFasadePlot", kSheets},
+      {"ScenePrint", kPeriphery},
+      {"StartVideoCapture", kPeriphery},
+      {"SaveSceneToFile", kPeriphery},
+      {"SaveSceneToClipBoard", kPeriphery},
+      {"OpenTestsForm", kPeriphery},
+      {"ShowAbout", kPeriphery},
+      {"HelpContents1", kPeriphery},
+      {"CheckUpdates", kPeriphery},
+      {"CheckCheckUpdates", kPeriphery},
+      {"Action6", kPeriphery},
+      {"OpenNews", kPeriphery},
+      {"ManualCheckUodates", kPeriphery},
+      {"OpenONDTests", kPeriphery},
+      {"AddIngredient", "Air dispersion by OND-86 (the substance dialog)"},
+      {"AntennaFileOpen", kPeriphery},
+      {"AddGapInsolation", kInsolation},
+      {"SetInsolationWindowView", kInsolation},
+      {"ExportInsolationToDXF", kPeriphery},
+      {"SendSolarDiagrammToExcel", kPeriphery},
+      {"OpenSolarDiagrammPrint", kSheets},
+      {"GetRoomRays", "Daylight factor"},
+      {"OpenKeoView", "Daylight windows"},
+      {"OpenKeoPlots", kSheets},
+      {"DeleteBookmark", kPeriphery},
+  };
+  return unbound;
+}
+
+TWorld* TMainCommands::World() const {
+  return host_.CommandWorld();
+}
+
+TMirrorWnd* TMainCommands::View() const {
+  TWorld* world = World();
+  return world != nullptr ? world->ActiveWnd : nullptr;
+}
+
+bool TMainCommands::CalculationRunning() const {
+  const TWorld* world = World();
+  return world != nullptr && world->SoundCommander != nullptr && world->SoundCommander->CalculationRunning();
+}
+
+bool TMainCommands::Execute(const std::string& name, const TCommandSender& sender) {
+  const auto& bindings = Bindings();
+  const auto it = std::find_if(bindings.begin(), bindings.end(), [&](const TBinding& b) { return b.name == name; });
+  if (it == bindings.end()) return false;
+  // Every command but the hidden calculation server works on the active world.
+  if (World() == nullptr && name != "Action2") return false;
+  if (CalculationRunning() && !it->whileCalculating) return false;
+  (this->*(it->handler))(sender);
+  return true;
+}

@@ -1,0 +1,775 @@
+#include "app/MainCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/ActionCatalogue.h"
+#include "core/Delone.h"
+#include "noise/model/AcousticProps.h"
+#include "noise/model/MicrofsGrid.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SoundsGroup.h"
+#include "app/MainCommandsTestSupport.h"
+#include "world/DeloneGroup.h"
+#include "world/bodies/BodiesGroup.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Wall.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+using commandtest::CommandFixture;
+using commandtest::CommandView;
+using platform::Answer;
+using W = TWorldOperations;
+using C = TViewCursor;
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// ---- The table of handlers ----
+
+TEST(MainCommandsTable, EveryRowHasAHandlerOrWaitsForANamedPartOfTheProgram) {
+  // The file commands and the recent files are the window's own (shell core).
+  std::set<std::string> windowOwn{"Action1",   "FileSaveAs1", "FileOpen1",          "SaveDelone",
+                                  "LoadDelone", "SaveProject", "ShowAutoSaveParams", "ReopenFile",
+                                  "GISReader", "ExportTo"};
+  for (int slot = 0; slot < kReopenActionCount; ++slot) windowOwn.insert(ReopenActionName(slot));
+  std::set<std::string> bound;
+  for (const auto& binding : TMainCommands::Bindings()) {
+    EXPECT_TRUE(bound.insert(binding.name).second) << binding.name << " bound twice";
+    EXPECT_EQ(TMainCommands::UnboundActions().count(binding.name), 0u) << binding.name << " is bound and listed";
+  }
+  for (const TActionRow& row : ActionCatalogue()) {
+    const bool handled = bound.count(row.name) > 0 || windowOwn.count(row.name) > 0;
+    const bool waiting = TMainCommands::UnboundActions().count(row.name) > 0;
+    EXPECT_NE(handled, waiting) << row.name;
+  }
+  for (const auto& [name, waitsFor] : TMainCommands::UnboundActions()) EXPECT_FALSE(waitsFor.empty()) << name;
+  // Every button of the tabs and of the left bar has a handler or waits.
+  auto checkButton = [&](const TToolButtonRow& b) {
+    if (b.separator) return;
+    EXPECT_TRUE(bound.count(b.command) > 0 || TMainCommands::UnboundActions().count(b.command) > 0) << b.command;
+  };
+  for (const auto& tab : ToolTabRows())
+    for (const auto& b : tab.buttons) checkButton(b);
+  for (const auto& b : LeftToolBarRow()) checkButton(b);
+  EXPECT_EQ(TMainCommands::UnboundActions().count("ApplyBookmark"), 1u);
+}
+
+TEST(MainCommandsTable, NoWorldNoCommandButTheHiddenServerOne) {
+  CommandFixture f;
+  f.host.world = nullptr;
+  EXPECT_FALSE(f.Run("SetAddSound"));
+  EXPECT_FALSE(f.Run("DeleteSelected"));
+  EXPECT_TRUE(f.Run("Action2"));
+  EXPECT_FALSE(f.Run("NoSuchCommand"));
+}
+
+TEST(MainCommandsTable, WhileACalculationRunsTheModelIsLeftAlone) {
+  CommandFixture f;
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.Select(building);
+  f.world->Saved = true;
+  {
+    TCalculationRunning running(*f.world->SoundCommander);
+    EXPECT_FALSE(f.Run("DeleteSelected"));
+    EXPECT_FALSE(f.Run("SetAddSound"));
+    EXPECT_TRUE(f.Run("RefreshGuide"));
+  }
+  EXPECT_TRUE(f.world->Saved);
+  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
+  EXPECT_TRUE(f.person->Shown().empty());
+}
+
+// ---- Modes ----
+
+TEST(MainCommandsModes, EachModeCommandPreparesItsOperationOnAScene) {
+  struct Case {
+    const char* command;
+    TWorldOperations operation;
+    TOperationState state;
+    std::optional<C> viewerCursor;
+    std::optional<C> viewCursor;
+    std::optional<bool> panel;
+    bool refreshed;
+    bool focused;
+  };
+  const auto B = TOperationState::osBegin;
+  const Case cases[] = {
+      {"SetAddSound", W::wAddSound, B, C::crCross, {}, {}, true, false},
+      {"SetAddMicrof", W::wAddMicrof, B, C::crCross, {}, {}, true, false},
+      {"AddMicrofsLine", W::wAddWallLine, B, C::crCross, {}, {}, true, false},
+      {"AddRoom", W::wAddRoom, B, C::crCross, {}, {}, true, false},
+      {"AddDelonePoint", W::wAddDelonePoint, B, C::crCross, {}, {}, true, false},
+      {"AddNewNet", W::wAddNet, B, C::crCross, {}, {}, true, false},
+      {"AddPointONDSource", W::wAddONDPointSource, B, C::crCross, {}, {}, true, false},
+      {"AddONDCalcPoint", W::wAddONDCalcPoint, B, C::crCross, {}, {}, true, false},
+      {"SetAddVertONDDelone", W::wAddVertONDDelone, B, C::crCross, {}, {}, true, false},
+      {"AddAntenna", W::wAddAntenna, B, C::crCross, {}, {}, true, false},
+      {"AddEmiCalcPoint", W::wAddEmiCalcPoint, B, C::crCross, {}, {}, true, false},
+      {"SetAddVertEmiDelone", W::wAddVertEmiDelone, B, C::crCross, {}, {}, true, false},
+      {"AddSolarDiagramm", W::wAddSolarDiagramm, B, C::crCross, {}, {}, true, false},
+      {"SetAddHorONDDelone", W::wAddHorONDDelone, B, C::crCross, {}, {}, true, false},
+      {"SetAddHorEmiDelone", W::wAddHorEmiDelone, B, C::crCross, {}, {}, true, false},
+      {"AddFloorGap", W::wAddFloorGap, B, C::crCross, {}, {}, true, false},
+      {"SetAddLineSound", W::wAddLineSound, B, C::crCross, {}, true, true, false},
+      {"SetAddSurfaceSound", W::wAddSurfaceSound, B, C::crCross, {}, true, true, false},
+      {"SetRoomSplit", W::wRoomSplit, B, C::crDefault, {}, {}, true, true},
+      {"SetRoomVertexEdit", W::wRoomVertexEdit, B, C::crCross, {}, {}, true, true},
+      {"SetRoomWallShift", W::wRWShift, B, C::crRWShift, {}, {}, true, true},
+      {"SetPolyLine", W::wDrawPolyline, B, C::crCross, C::crCross, true, false, true},
+      {"SetPolygon", W::wDrawPolygon, B, C::crCross, C::crCross, true, false, true},
+      {"SetVertexEdit", W::wVertexEdit, B, C::crCross, C::crCross, {}, true, true},
+      {"SetEdgeEdit", W::wEdgeEdit, B, C::crCross, C::crCross, {}, true, true},
+      {"InsertEdge", W::wEdgeInsert, B, C::crCross, C::crCross, {}, true, true},
+      {"SetMeasureDistance", W::wMeasureDistance, B, C::crMeasure, C::crMultiDrag, {}, false, false},
+      {"SetMoveCalcPoint", W::wMoveCalcPoint, B, C::crMultiDrag, C::crMultiDrag, {}, false, false},
+      {"SetMoveSelectionExecute", W::wMoveSelection, TOperationState::osInProcess, C::crMultiDrag, C::crMultiDrag,
+       {}, false, false},
+      {"SetSoundSelect", W::wSoundSelect, B, C::crSound, C::crSound, {}, true, true},
+      {"CutRoom", W::wRoomEdit, B, C::crCross, {}, {}, false, true},
+  };
+  for (const Case& c : cases) {
+    CommandFixture f;
+    f.view.OperationState = TOperationState::osEnd;
+    ASSERT_TRUE(f.Run(c.command)) << c.command;
+    EXPECT_EQ(f.view.ActiveOperation, c.operation) << c.command;
+    EXPECT_EQ(f.view.OperationState, c.state) << c.command;
+    EXPECT_EQ(f.view.viewerCursor, c.viewerCursor) << c.command;
+    EXPECT_EQ(f.view.viewCursor, c.viewCursor) << c.command;
+    EXPECT_EQ(f.view.panelShown, c.panel) << c.command;
+    EXPECT_EQ(f.view.refreshes > 0, c.refreshed) << c.command;
+    EXPECT_EQ(f.view.focuses > 0, c.focused) << c.command;
+    EXPECT_EQ(f.view.planSwitches, 0) << c.command;
+  }
+}
+
+TEST(MainCommandsModes, HorizontalFieldsSetTheFieldKindAndSectionsLeaveIt) {
+  CommandFixture f;
+  f.Run("SetAdd3dDelone");
+  EXPECT_EQ(f.view.ActiveOperation, W::wAddHorDelone);
+  EXPECT_TRUE(f.view.NeedDelone3D);
+  f.Run("SetAddVertDelone");
+  EXPECT_EQ(f.view.ActiveOperation, W::wAddVertDelone);
+  EXPECT_TRUE(f.view.NeedDelone3D);
+  f.Run("SetAddHorDelone");
+  EXPECT_EQ(f.view.ActiveOperation, W::wAddHorDelone);
+  EXPECT_FALSE(f.view.NeedDelone3D);
+}
+
+TEST(MainCommandsModes, DrawingOnARawViewTurnsItToThePlanAndClearsTheWorldsPoints) {
+  CommandFixture f(TMirrorKind::RawView);
+  f.world->TempPoints = {TXYZ{1, 2, 3}};
+  f.Run("SetPolyLine");
+  EXPECT_EQ(f.view.ActiveOperation, W::wDrawPolyline);
+  EXPECT_EQ(f.view.planSwitches, 1);
+  EXPECT_TRUE(f.world->TempPoints.empty());
+  EXPECT_FALSE(f.view.viewerCursor.has_value());
+  f.Run("InsertEdge");
+  EXPECT_EQ(f.view.planSwitches, 1);
+}
+
+TEST(MainCommandsModes, FaceEditingOnlyForTheRelief) {
+  CommandFixture f;
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.Select(building);
+  f.Run("SetFaceEdit");
+  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
+  f.Select(f.world->Relief);
+  f.Run("SetFaceEdit");
+  EXPECT_EQ(f.view.ActiveOperation, W::wFaceEdit);
+  EXPECT_EQ(f.view.viewerCursor, C::crCross);
+}
+
+TEST(MainCommandsModes, RoomCuttingAndDoorsByTheKindOfView) {
+  struct Case {
+    TMirrorKind kind;
+    TWorldOperations cut;
+    TWorldOperations door;
+  };
+  const Case cases[] = {{TMirrorKind::FloorPlanEditor, W::wDrawPolyline, W::wDrawLine},
+                        {TMirrorKind::SceneWindow, W::wRoomEdit, W::wDefault},
+                        {TMirrorKind::Other, W::wDefault, W::wDefault}};
+  for (const Case& c : cases) {
+    CommandFixture cut(c.kind);
+    cut.Run("CutRoom");
+    EXPECT_EQ(cut.view.ActiveOperation, c.cut);
+    CommandFixture door(c.kind);
+    door.Run("AddDoor");
+    EXPECT_EQ(door.view.ActiveOperation, c.door);
+  }
+}
+
+TEST(MainCommandsModes, TheWindowWidthIsAskedOnASceneAndABadNumberEntersNoMode) {
+  struct Case {
+    double stored;
+    std::optional<std::string> typed;
+    double width;
+    bool mode;
+    bool badNumber;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, 2, true, false},   // the box offers 2; cancelled keeps it and sets the mode
+      {0, "1,5", 1.5, true, false},        // the tolerant conversion
+      {3, "abc", 3, false, true},          // refused
+      {-1, "", 2, false, true},            // an empty text is no number either
+      {1.25, std::nullopt, 1.25, true, false},
+  };
+  for (const Case& c : cases) {
+    CommandFixture f;
+    f.world->Params.GlobalGapWidth = c.stored;
+    f.person->QueueInput(c.typed);
+    f.Run("AddWindow");
+    EXPECT_DOUBLE_EQ(f.world->Params.GlobalGapWidth, c.width) << c.stored;
+    EXPECT_EQ(f.view.ActiveOperation == W::wGapEdit, c.mode) << c.stored;
+    EXPECT_EQ(Contains(f.Messages(), kBadNumber), c.badNumber) << c.stored;
+  }
+  CommandFixture editor(TMirrorKind::FloorPlanEditor);
+  editor.Run("AddWindow");
+  EXPECT_EQ(editor.view.ActiveOperation, W::wDrawLine);
+  EXPECT_EQ(editor.person->PendingInputs(), 0);
+}
+
+TEST(MainCommandsModes, ABalconyNeedsAFloorAndOffersOneMetre) {
+  CommandFixture f;
+  f.Run("AddBalcon");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kSelectFloorFirst});
+  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
+
+  TBody* building = f.AddBuilding("Дом", 30);
+  TFloor* floor = building->AddFloor(3, 0, "1-й этаж");
+  ASSERT_NE(floor, nullptr);
+  f.world->LastSelectedFloor = floor;
+  f.world->Params.GlobalBalconDepth = -1;
+  f.view.WndTempPoints = {TXYZ{1, 1, 1}};
+  f.person->QueueInput(std::nullopt);
+  f.Run("AddBalcon");
+  EXPECT_DOUBLE_EQ(f.world->Params.GlobalBalconDepth, 1);
+  EXPECT_EQ(f.view.ActiveOperation, W::wAddBalcon);
+  EXPECT_EQ(f.view.HelpInt, -1);
+  EXPECT_TRUE(f.view.WndTempPoints.empty());
+  EXPECT_EQ(f.view.viewerCursor, C::crDefault);
+}
+
+TEST(MainCommandsModes, HintsComeBeforeTheZeroPointAndTheBoundsRectangle) {
+  CommandFixture f;
+  f.Run("SetZeroPoint");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kZeroPointHint});
+  EXPECT_EQ(f.view.ActiveOperation, W::wAddZeroPoint);
+  CommandFixture g;
+  g.Run("ChangeWorldBoundsByRect");
+  EXPECT_EQ(g.Messages(), std::vector<std::string>{kWorldRectHint});
+  EXPECT_EQ(g.view.ActiveOperation, W::wAddWorldRec);
+  // The plan camera of the scene, through the 2D command.
+  EXPECT_TRUE(Contains(g.host.executed, "Set2DScene"));
+  EXPECT_EQ(g.view.camera, 1);
+  EXPECT_EQ(g.host.cameraButtons2D, true);
+}
+
+TEST(MainCommandsModes, ThePointerEndsEveryMode) {
+  CommandFixture f;
+  f.Run("SetAddLineSound");
+  f.view.WndTempPoints = {TXYZ{1, 1, 1}};
+  f.world->TempPoints = {TXYZ{2, 2, 2}};
+  f.Run("SetPointer");
+  EXPECT_TRUE(f.host.pointerDown);
+  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
+  EXPECT_EQ(f.view.OperationState, TOperationState::osInProcess);
+  EXPECT_EQ(f.view.viewCursor, C::crDefault);
+  EXPECT_EQ(f.view.viewerCursor, C::crDefault);
+  EXPECT_TRUE(f.view.WndTempPoints.empty());
+  EXPECT_TRUE(f.world->TempPoints.empty());
+  EXPECT_EQ(f.view.panelShown, false);
+  EXPECT_EQ(f.view.unlocks, 1);
+  EXPECT_GT(f.view.focuses, 0);
+}
+
+TEST(MainCommandsModes, CamerasOnlyOnAScene) {
+  CommandFixture f;
+  f.Run("Set2DScene");
+  EXPECT_EQ(f.view.camera, 1);
+  EXPECT_EQ(f.host.cameraButtons2D, true);
+  f.Run("Set3DScene");
+  EXPECT_EQ(f.view.camera, 0);
+  EXPECT_EQ(f.host.cameraButtons2D, false);
+  CommandFixture editor(TMirrorKind::FloorPlanEditor);
+  editor.Run("Set2DScene");
+  EXPECT_EQ(editor.view.camera, -1);
+  EXPECT_FALSE(editor.host.cameraButtons2D.has_value());
+}
+
+// ---- Placements ----
+
+TEST(MainCommandsPlacements, AbsorbersAreNumberedWithTheDefaultSource) {
+  CommandFixture f;
+  f.Run("AddAbsorber");  // no room: nothing
+  TRoom room(nullptr);
+  f.world->LastSelectedRoom = &room;
+  for (int i = 0; i < 3; ++i) f.Run("AddAbsorber");
+  const auto& absorbers = room.SoundProps.Absorbers;
+  ASSERT_EQ(absorbers.size(), 3u);
+  EXPECT_EQ(absorbers[0].Name, "Поглотитель 1");
+  EXPECT_EQ(absorbers[2].Name, "Поглотитель 3");
+  EXPECT_EQ(absorbers[2].Count, 1);
+  for (double value : absorbers[2].ASurface) EXPECT_EQ(value, 0);
+  EXPECT_EQ(absorbers[2].ASurface.size(), 9u);
+  EXPECT_EQ(absorbers[2].Source.SourceObj, f.world->SoundCommander->SourcesList.GetSource(0));
+  EXPECT_EQ(absorbers[2].Source.SourceID, 0);
+  EXPECT_EQ(f.guide.reAdds, 3);
+  f.world->LastSelectedRoom = nullptr;
+}
+
+TEST(MainCommandsPlacements, DeletingAnAbsorberAsksAndKeepsTheOthersInOrder) {
+  CommandFixture f;
+  TRoom room(nullptr);
+  f.world->LastSelectedRoom = &room;
+  for (int i = 0; i < 3; ++i) f.Run("AddAbsorber");
+  f.commands.DeleteAbsorberAt(3);  // outside the list: nothing, nothing asked
+  f.commands.DeleteAbsorberAt(-1);
+  EXPECT_TRUE(f.person->Shown().empty() || f.person->Shown().size() == 0);
+  f.person->QueueAnswer(Answer::No);
+  f.commands.DeleteAbsorberAt(1);
+  EXPECT_EQ(room.SoundProps.Absorbers.size(), 3u);
+  f.person->QueueAnswer(Answer::Yes);
+  f.commands.DeleteAbsorberAt(1);
+  ASSERT_EQ(room.SoundProps.Absorbers.size(), 2u);
+  EXPECT_EQ(room.SoundProps.Absorbers[0].Name, "Поглотитель 1");
+  EXPECT_EQ(room.SoundProps.Absorbers[1].Name, "Поглотитель 3");
+  f.world->LastSelectedRoom = nullptr;
+}
+
+TEST(MainCommandsPlacements, TheOppositeOpeningNeedsAnOpening) {
+  CommandFixture f;
+  f.Select(f.world->Relief);
+  f.Run("AddOppositeGap");
+  EXPECT_TRUE(f.host.executed.empty());
+}
+
+// ---- Visibility ----
+
+TEST(MainCommandsVisibility, HiddenGroupsAnswerOnlyTheCommandsThatShowThroughThem) {
+  CommandFixture f;
+  TSoundsGroup* sounds = f.world->SoundCommander->RootSoundsGroup();
+  TSoundObj* sound = f.world->SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(f.world.get()));
+  sound->Visible = false;
+  sounds->Visible = false;
+  f.world->LastSelected = sounds;
+
+  f.Run("ShowAllChildSounds");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kGroupHidden});
+  EXPECT_FALSE(sound->Visible);
+  EXPECT_EQ(f.guide.fills, 0);
+
+  f.Run("ShowAllSounds");
+  EXPECT_TRUE(sound->Visible);
+  EXPECT_EQ(f.Messages().size(), 1u);
+  EXPECT_EQ(f.guide.fills, 1);
+  EXPECT_GT(f.view.repaints, 0);
+
+  TBodiesGroup* bodies = f.world->BodiesGroups.at(1);
+  bodies->Visible = false;
+  f.world->LastSelected = bodies;
+  f.Run("ShowAllBodies");
+  EXPECT_EQ(f.Messages().size(), 2u);
+  f.Run("HideAllBodies");
+  EXPECT_EQ(f.Messages().size(), 2u);
+  EXPECT_EQ(f.guide.fills, 2);
+
+  // Body groups are neither source groups nor generic groups.
+  bodies->Visible = true;
+  sound->Visible = false;
+  f.Run("ShowAllSounds");
+  f.Run("ShowAllGroups");
+  EXPECT_FALSE(sound->Visible);
+  EXPECT_EQ(f.guide.fills, 2);
+}
+
+TEST(MainCommandsVisibility, GenericCommandsWorkOnPointAndFieldGroups) {
+  CommandFixture f;
+  TMicrofsGroup* points = f.world->SoundCommander->RootMicrofsGroup();
+  TMicrofObj* point = f.world->SoundCommander->AddMicrofToList(std::make_unique<TMicrofObj>(f.world.get()));
+  points->Visible = true;
+  point->Visible = true;
+  f.world->LastSelected = points;
+  f.Run("HideAllGroups");
+  EXPECT_FALSE(point->Visible);
+  TDeloneGroup* fields = f.world->RootDeloneGroup();
+  f.world->LastSelected = fields;
+  fields->Visible = false;
+  f.Run("InvertShowGroups");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kGroupHidden});
+  f.Run("HideAllGroups");
+  EXPECT_EQ(f.guide.fills, 2);
+}
+
+TEST(MainCommandsVisibility, PointCommandsIgnoreTheSelection) {
+  CommandFixture f;
+  TMicrofObj* point = f.world->SoundCommander->AddMicrofToList(std::make_unique<TMicrofObj>(f.world.get()));
+  point->Visible = true;
+  f.Select(f.world->Relief);
+  f.Run("HideAllMicrofs");
+  EXPECT_FALSE(point->Visible);
+  f.world->LastSelected = nullptr;
+  f.Run("InvertShowMicrofs");
+  EXPECT_TRUE(point->Visible);
+  f.Run("ShowAllMicrofs");
+  EXPECT_TRUE(point->Visible);
+  EXPECT_EQ(f.guide.fills, 3);
+}
+
+// ---- Deletion ----
+
+TEST(MainCommandsDelete, TheReliefStaysAndTheTreeIsLeftAlone) {
+  CommandFixture f;
+  f.Select(f.world->Relief);
+  f.Run("DeleteSelected");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kReliefNotDeletable});
+  EXPECT_NE(f.world->Relief, nullptr);
+  EXPECT_FALSE(f.world->Saved);
+  EXPECT_EQ(f.guide.fills, 0);
+}
+
+TEST(MainCommandsDelete, SeveralBuildingsAreCountedAndTheReliefStays) {
+  CommandFixture f;
+  TBody* a = f.AddBuilding("А", 10);
+  TBody* b = f.AddBuilding("Б", 30);
+  TBody* c = f.AddBuilding("В", 50);
+  f.Select(f.world->Relief, true);
+  f.Select(a, true);
+  f.Select(b, true);
+  f.Select(c, true);
+  ASSERT_EQ(f.world->LastSelected, c);
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DeleteSelected");
+  const auto& shown = f.person->Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Вы действительно хотите удалить выделенные сооружения (3 шт.)?");
+  ASSERT_EQ(f.world->WBodyes.size(), 1u);
+  EXPECT_EQ(f.world->WBodyes[0].get(), f.world->Relief);
+  EXPECT_GT(f.view.rebuilds, 0);
+  EXPECT_EQ(f.guide.fills, 1);
+  for (TWorldBasis* selected : f.world->Selection) EXPECT_EQ(selected, f.world->Relief);
+}
+
+TEST(MainCommandsDelete, ABuildingAloneIsNamedAndACancelledQuestionStillMarksAndRefills) {
+  CommandFixture f;
+  TBody* a = f.AddBuilding("Школа", 10);
+  f.Select(a);
+  f.person->QueueAnswer(Answer::No);
+  f.Run("DeleteSelected");
+  ASSERT_EQ(f.person->Shown().size(), 1u);
+  EXPECT_EQ(f.person->Shown()[0].text, "Вы действительно хотите удалить объект: \n\rШкола?");
+  EXPECT_EQ(f.world->WBodyes.size(), 2u);
+  EXPECT_FALSE(f.world->Saved);
+  EXPECT_EQ(f.guide.fills, 1);
+}
+
+TEST(MainCommandsDelete, OnlyTheTopStoreyGoes) {
+  CommandFixture f;
+  TBody* building = f.AddBuilding("Дом", 30);
+  TFloor* first = building->AddFloor(3, 0, "1-й этаж");
+  TFloor* second = building->AddFloor(3, 0, "2-й этаж");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(first->UpFloor, second);
+  f.world->LastSelectedBody = building;
+  f.world->LastSelected = first;
+  f.Run("DeleteSelected");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kOnlyTopFloor});
+  EXPECT_EQ(building->Floors.size(), 2u);
+  EXPECT_EQ(f.guide.fills, 0);
+  f.world->LastSelected = second;
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DeleteSelected");
+  EXPECT_EQ(building->Floors.size(), 1u);
+  EXPECT_EQ(f.guide.fills, 1);
+}
+
+TEST(MainCommandsDelete, ASourceGroupGoesWithoutAQuestionOfTheCommand) {
+  CommandFixture f;
+  TSoundsGroup* root = f.world->SoundCommander->RootSoundsGroup();
+  f.person->QueueInput("Группа");
+  TSoundsGroup* sub = root->AddSubGroup();
+  ASSERT_NE(sub, nullptr);
+  const std::size_t before = root->ChildGroups.size();
+  f.world->LastSelected = sub;
+  const std::size_t shownBefore = f.person->Shown().size();
+  f.person->QueueAnswer(Answer::Yes);  // the commander's own question, if it asks one
+  f.Run("DeleteSelected");
+  EXPECT_EQ(root->ChildGroups.size(), before - 1);
+  // Only the commander's own question about the group, none of the command's.
+  const auto& shownAll = f.person->Shown();
+  EXPECT_LE(shownAll.size() - shownBefore, 1u);
+  for (std::size_t i = shownBefore; i < shownAll.size(); ++i) {
+    const auto& shown = shownAll[i];
+    EXPECT_EQ(shown.text.find("удалить выделенн"), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.text.find("удалить объект"), std::string::npos) << shown.text;
+  }
+  EXPECT_EQ(f.guide.fills, 1);
+}
+
+TEST(MainCommandsDelete, SourcesAreAskedAboutOnceAndCounted) {
+  CommandFixture f;
+  auto& commander = *f.world->SoundCommander;
+  TSoundObj* a = commander.AddSoundToList(std::make_unique<TSoundObj>(f.world.get()));
+  TSoundObj* b = commander.AddSoundToList(std::make_unique<TSoundObj>(f.world.get()));
+  f.Select(a, true);
+  f.Select(b, true);
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DeleteSelected");
+  ASSERT_EQ(f.person->Shown().size(), 1u);
+  EXPECT_EQ(f.person->Shown()[0].text, "Вы действительно хотите удалить выделенные источники (2 шт.)?");
+  EXPECT_TRUE(commander.Sounds.empty());
+  EXPECT_TRUE(f.world->Selection.empty());
+}
+
+// ---- Geometry ----
+
+TEST(MainCommandsGeometry, TheBoundsDialogShowsTheBoundsAndCancelChangesNothing) {
+  CommandFixture f;
+  const auto before = f.world->BoundBox;
+  f.Run("ChangeBounds");
+  EXPECT_EQ(f.host.offeredBounds, (std::vector<std::string>{"0.00", "100.00", "0.00", "100.00"}));
+  EXPECT_EQ(f.world->BoundBox, before);
+  f.host.boundsAnswer = ICommandHost::TBoundsAnswer{-50, 150, -20, 120};
+  f.Run("ChangeBounds");
+  // The world takes the rectangle (it may widen it to keep its own shape).
+  EXPECT_LE(f.world->BoundBox[0].x, -50);
+  EXPECT_GE(f.world->BoundBox[1].x, 150);
+  EXPECT_LE(f.world->BoundBox[0].y, -20);
+  EXPECT_GE(f.world->BoundBox[1].y, 120);
+}
+
+TEST(MainCommandsGeometry, TheStepButtonsKeepABadStep) {
+  struct Case {
+    std::optional<std::string> typed;
+    double step;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"0.5", 0.5, ""},
+      {"2", 2, ""},
+      {std::nullopt, 0.1, ""},
+      {"", 0.1, kNotARealNumber},
+      {"abc", 0.1, "?"},
+  };
+  for (const Case& c : cases) {
+    CommandFixture f;
+    f.host.steps.MainDeltaShift = 0.1;
+    f.person->QueueInput(c.typed);
+    f.Run("MainDeltaShiftBtn");
+    EXPECT_DOUBLE_EQ(f.host.steps.MainDeltaShift, c.step);
+    if (c.message.empty()) {
+      EXPECT_TRUE(f.Messages().empty());
+    } else {
+      ASSERT_EQ(f.Messages().size(), 1u);
+      if (c.message != "?") EXPECT_EQ(f.Messages()[0], c.message);
+    }
+    EXPECT_EQ(f.host.stepsShown, c.typed && c.step != 0.1 ? 1 : 0);
+  }
+  CommandFixture g;
+  g.person->QueueInput("15");
+  g.Run("MainAngleShiftBtn");
+  EXPECT_DOUBLE_EQ(g.host.steps.MainAngleShift, 15);
+  EXPECT_EQ(g.person->Shown().at(0).text, "Введите новый угол поворота, °");
+}
+
+TEST(MainCommandsGeometry, UndoOfTheReliefWhateverIsSelected) {
+  CommandFixture f;
+  f.Run("UndoBodyAddPolygon");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{kNothingToUndo});
+  EXPECT_TRUE(f.world->Saved);
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.world->Relief->SaveLastBodyGeometry();
+  const std::size_t faces = f.world->Relief->Faces.size();
+  f.world->Relief->SimplifyVerts(100);
+  f.Select(building);
+  f.world->Saved = true;
+  f.Run("UndoBodyAddPolygon");
+  EXPECT_EQ(f.world->Relief->Faces.size(), faces);
+  EXPECT_FALSE(f.world->Saved);
+  EXPECT_EQ(f.guide.reAdds, 1);
+}
+
+TEST(MainCommandsGeometry, TopologyOnlyWhenTheProjectAsksForIt) {
+  CommandFixture f;
+  f.world->Params.CheckTopology = false;
+  f.AddBuilding("Дом", 30);
+  f.Run("CheckTopology");
+  EXPECT_TRUE(f.person->Shown().empty());
+  EXPECT_TRUE(f.person->ScriptedProgressRun().Steps() == 0);
+}
+
+TEST(MainCommandsGeometry, TheWindowGridNeedsAWallAndTheSceneIsRefreshedAnyway) {
+  CommandFixture f;
+  TRoom room(nullptr);
+  f.world->LastSelected = &room;
+  f.Run("SetMicrofsGrid");
+  EXPECT_EQ(f.world->MicrofsGrid, nullptr);
+  EXPECT_EQ(f.view.refreshes, 1);
+  f.world->LastSelected = nullptr;
+}
+
+TEST(MainCommandsGeometry, TheDefaultReliefOnlyOnYes) {
+  CommandFixture f;
+  TBody* relief = f.world->Relief;
+  f.person->QueueAnswer(Answer::No);
+  f.Run("DoSimpleRelief");
+  EXPECT_EQ(f.world->Relief, relief);
+  EXPECT_TRUE(f.world->Saved);
+  EXPECT_EQ(f.view.rebuilds, 0);
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DoSimpleRelief");
+  EXPECT_FALSE(f.world->Saved);
+  EXPECT_GT(f.view.rebuilds, 0);
+}
+
+TEST(MainCommandsGeometry, UnlinkingABodyFromAPropertySheetRefillsTheSheet) {
+  CommandFixture f;
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.world->LastSelected = building;
+  int refills = 0;
+  f.Run("UnLinkObjects", TCommandSender{[&refills] { ++refills; }});
+  EXPECT_EQ(refills, 1);
+  f.Run("UnLinkObjects");
+  EXPECT_EQ(refills, 1);
+}
+
+TEST(MainCommandsGeometry, LinkingIsAModeOfASceneForBodiesSourcesAndPoints) {
+  CommandFixture f;
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.world->LastSelected = building;
+  f.Run("LinkSoundObj");
+  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
+  f.Run("LinkObjects");
+  EXPECT_EQ(f.view.ActiveOperation, W::wLink);
+  EXPECT_EQ(f.view.viewCursor, C::crCross);
+  EXPECT_EQ(f.view.viewerCursor, C::crCross);
+}
+
+// ---- Calculation ----
+
+TEST(MainCommandsCalc, TheSelectedFieldIsRecalculatedByItsKind) {
+  CommandFixture f;
+  auto& fields = f.world->DeloneList;
+  fields.push_back(std::make_unique<TDelone>());
+  TDelone* field = fields.back().get();
+  f.world->ActiveDelone = field;
+  field->DataFieldType = 7;
+  f.Run("RecalcActiveDelone");
+  EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+  EXPECT_EQ(f.guide.fills, 1);
+  field->DataFieldType = 1;
+  EXPECT_THROW(f.Run("RecalcActiveDelone"), std::runtime_error);
+  f.world->ActiveDelone = nullptr;
+  EXPECT_TRUE(f.Run("RecalcActiveDelone"));
+  EXPECT_EQ(f.guide.fills, 1);
+}
+
+TEST(MainCommandsCalc, TheGridOfAnotherWallIsKept) {
+  CommandFixture f;
+  f.world->MicrofsGrid = std::make_unique<TMicrofsGrid>(TXYZ{0, 0, 0}, TXYZ{10, 0, 0}, TXYZ{0, 0, 10},
+                                                        f.world.get());
+  f.Select(f.world->Relief);
+  f.Run("CreateMicrofsFromGrid");
+  EXPECT_NE(f.world->MicrofsGrid, nullptr);
+  EXPECT_TRUE(f.person->Shown().empty());
+}
+
+TEST(MainCommandsCalc, PointsFromTheGridOfTheSelectedWallAndTheGridIsUsedOnce) {
+  for (int floors : {1, 2}) {
+    CommandFixture f;
+    TBody* body = bodytest::AddBuilding(*f.world, 0, 0, 20, 10, 0, 15);
+    body->Name = "Дом";
+    f.world->LastSelected = body->Walls.at(1).get();
+    f.Run("SetMicrofsGrid");
+    ASSERT_NE(f.world->MicrofsGrid, nullptr);
+    EXPECT_EQ(f.view.refreshes, 1);
+    f.world->MicrofsGrid->SetFloorHeight(3);
+    f.world->MicrofsGrid->SetFloorCount(floors);
+    const std::size_t groups = f.world->SoundCommander->MicrofGroups.size();
+    f.Run("CreateMicrofsFromGrid");
+    EXPECT_EQ(f.world->MicrofsGrid, nullptr);
+    EXPECT_GT(f.world->SoundCommander->MicrofGroups.size(), groups);
+    ASSERT_EQ(f.Messages().size(), 1u) << floors;
+    EXPECT_EQ(f.Messages()[0].rfind("Была создана группа расчётных точек \"", 0), 0u) << f.Messages()[0];
+    EXPECT_EQ(f.Messages()[0].find(" с подгруппами для каждого этажа") != std::string::npos, floors >= 2);
+    EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+  }
+}
+
+TEST(MainCommandsCalc, TheGridMessageNamesTheFloorsOnlyForSeveral) {
+  EXPECT_EQ(GridPointsMessage("Фасад 1", 1),
+            "Была создана группа расчётных точек \"Фасад 1\"\n\rСейчас будет открыто окно свойств первой расчётной "
+            "точки из этой группы.\n\rНастройте её свойства, а затем на вкладке \"Копирование\" примените эти "
+            "свойства ко всем РТ группы");
+  EXPECT_NE(GridPointsMessage("Фасад 1", 2).find("\"Фасад 1\" с подгруппами для каждого этажа\n\r"),
+            std::string::npos);
+}
+
+TEST(MainCommandsCalc, CompositeSourcesOfAWorldWithoutBuildingsOnlyRefresh) {
+  CommandFixture f;
+  const std::size_t sounds = f.world->SoundCommander->Sounds.size();
+  f.Run("MakeGapComplexSounds");
+  EXPECT_EQ(f.world->SoundCommander->Sounds.size(), sounds);
+  EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+  EXPECT_GT(f.view.repaints, 0);
+}
+
+TEST(MainCommandsCalc, SourceGroupsByKindOnlyAfterYes) {
+  CommandFixture f;
+  TSoundsGroup* root = f.world->SoundCommander->RootSoundsGroup();
+  const std::size_t groups = root->ChildGroups.size();
+  f.person->QueueAnswer(Answer::No);
+  f.Run("MakeComplexSoundsGroups");
+  EXPECT_EQ(root->ChildGroups.size(), groups);
+  EXPECT_TRUE(f.host.executed.empty());
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("MakeComplexSoundsGroups");
+  EXPECT_GT(root->ChildGroups.size(), groups);
+  EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+}
+
+// ---- Views ----
+
+TEST(MainCommandsViews, FurtherScenesAndTheBalloon) {
+  CommandFixture f;
+  f.Run("NewMirrorAction");
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.world->LastSelected = nullptr;
+  f.Run("OpenBodyScene");
+  f.world->LastSelected = building;
+  f.Run("OpenBodyScene");
+  ASSERT_EQ(f.host.openedScenes.size(), 2u);
+  EXPECT_EQ(f.host.openedScenes[0].second, nullptr);
+  EXPECT_EQ(f.host.openedScenes[1].second, building);
+  EXPECT_EQ(f.host.chooserFills, 2);
+  f.commands.ShowBalloon(10, 20, "Текст", "Заголовок");
+  ASSERT_EQ(f.host.balloons.size(), 1u);
+  EXPECT_EQ(f.host.balloons[0].title, "Заголовок");
+  EXPECT_EQ(f.host.balloons[0].text, "Текст");
+  f.Run("Action2");
+  EXPECT_TRUE(f.person->Shown().empty());
+}
+
+TEST(MainCommandsViews, ABodyIsRedrawnOnlyInAScene) {
+  CommandFixture f;
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.world->LastSelectedBody = building;
+  f.Run("RefreshBody");
+  EXPECT_EQ(f.view.redrawnBody, building);
+  EXPECT_EQ(f.guide.fills, 1);
+  CommandFixture editor(TMirrorKind::FloorPlanEditor);
+  editor.world->LastSelectedBody = editor.world->Relief;
+  editor.Run("RefreshBody");
+  EXPECT_EQ(editor.view.redrawnBody, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#pragma once
+// The main window's commands run headless: a new project world with views that record what the
+// commands ask of them, an object tree that counts its refills, a window that records what it is
+// asked and runs the named commands, and a scripted person at the desk.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MainCommands.h"
+#include "app/NewWorld.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/SceneShell.h"
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+namespace commandtest {
+
+// A view of a chosen kind that records the commands' requests.
+class CommandView : public TMirrorWnd {
+ public:
+  explicit CommandView(TMirrorKind kind = TMirrorKind::SceneWindow) : kind_(kind) {}
+  bool IsSceneWindow() const override { return kind_ == TMirrorKind::SceneWindow; }
+  void RepaintMirror() override { ++repaints; }
+  void RebuildMirror() override { ++rebuilds; }
+  void RenderMirror() override {}
+  void DeleteObjectFromScene(const TWorldBasis*) override {}
+  void AddBodyToScene(TBody*) override {}
+  void AddSoundToScene(TSoundObj*) override {}
+  void AddMicrofToScene(TMicrofObj*) override {}
+  void AddDeloneToScene(TDelone*) override {}
+  void ForgetSelectedObjects() override {}
+  void CloseMirror() override {
+    if (world != nullptr) world->RemoveMirror(this);
+    world = nullptr;
+  }
+
+  TMirrorKind MirrorKind() const override { return kind_; }
+  void SetViewCursor(TViewCursor cursor) override { viewCursor = cursor; }
+  void SetViewerCursor(TViewCursor cursor) override { viewerCursor = cursor; }
+  void ShowSidePanel(bool show) override { panelShown = show; }
+  void FillSidePanel() override { ++panelFills; }
+  void RefreshView() override { ++refreshes; }
+  void FocusView() override { ++focuses; }
+  void SwitchToPlan() override { ++planSwitches; }
+  void SelectCamera(int index) override { camera = index; }
+  void RedrawBodyInView(TBody* body) override { redrawnBody = body; }
+  void UnlockScene() override { ++unlocks; }
+
+  TWorld* world = nullptr;
+  std::optional<TViewCursor> viewCursor;
+  std::optional<TViewCursor> viewerCursor;
+  std::optional<bool> panelShown;
+  int panelFills = 0;
+  int refreshes = 0;
+  int focuses = 0;
+  int planSwitches = 0;
+  int repaints = 0;
+  int rebuilds = 0;
+  int unlocks = 0;
+  int camera = -1;
+  TBody* redrawnBody = nullptr;
+
+ private:
+  TMirrorKind kind_;
+};
+
+// The object tree window as far as the commands use it.
+class CountingGuide : public ISceneGuide {
+ public:
+  void FillGuide(TMirrorWnd* sender) override {
+    ++fills;
+    lastSender = sender;
+  }
+  void ExpandGuide(TMirrorWnd*) override {}
+  void FillVerts() override {}
+  void FillEdges() override {}
+  void ReAddValuseList() override { ++reAdds; }
+  void DrawWorlds() override {}
+  bool DXFPageActive() const override { return false; }
+  TMirrorWnd* SenderWnd() const override { return lastSender; }
+  void SetSenderWnd(TMirrorWnd* sender) override { lastSender = sender; }
+  int Top() const override { return 0; }
+  int Width() const override { return 300; }
+
+  int fills = 0;
+  int reAdds = 0;
+  TMirrorWnd* lastSender = nullptr;
+};
+
+// The main window as the commands see it; the named commands run their handlers.
+class CommandHost : public ICommandHost {
+ public:
+  TWorld* CommandWorld() const override { return world; }
+  void ExecuteAction(const std::string& name) override {
+    executed.push_back(name);
+    if (commands != nullptr) commands->Execute(name);
+  }
+  platform::TSelectionSteps& CommandSteps() override { return steps; }
+  void ShowSteps() override { ++stepsShown; }
+  void SetPointerButtonDown() override { pointerDown = true; }
+  void SetCameraButtons(bool is2D) override { cameraButtons2D = is2D; }
+  bool AskPlanBounds(const std::string& xMin, const std::string& xMax, const std::string& yMin,
+                     const std::string& yMax, TBoundsAnswer& bounds) override {
+    offeredBounds = {xMin, xMax, yMin, yMax};
+    if (!boundsAnswer) return false;
+    bounds = *boundsAnswer;
+    return true;
+  }
+  void OpenCommandSceneWindow(TWorld& w, TBody* building) override { openedScenes.push_back({&w, building}); }
+  void FillWndComboBox() override { ++chooserFills; }
+  void ShowBalloon(int x, int y, const std::string& text, const std::string& title) override {
+    balloons.push_back({x, y, text, title});
+  }
+
+  struct Balloon {
+    int x, y;
+    std::string text, title;
+  };
+  TWorld* world = nullptr;
+  TMainCommands* commands = nullptr;
+  std::vector<std::string> executed;
+  platform::TSelectionSteps steps;
+  int stepsShown = 0;
+  bool pointerDown = false;
+  std::optional<bool> cameraButtons2D;
+  std::vector<std::string> offeredBounds;
+  std::optional<TBoundsAnswer> boundsAnswer;
+  std::vector<std::pair<TWorld*, TBody*>> openedScenes;
+  int chooserFills = 0;
+  std::vector<Balloon> balloons;
+};
+
+// A new 100 m x 100 m project with the relief, one scene view as its active view, the commands
+// over it and a scripted person.
+class CommandFixture {
+ public:
+  explicit CommandFixture(TMirrorKind viewKind = TMirrorKind::SceneWindow)
+      : view(viewKind), shell_(nullptr, &guide) {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    person = scripted.get();
+    previousUi_ = platform::InstallUserInteraction(std::move(scripted));
+    world = MakeNewProject("project#1", TPlanBounds{0, 100, 0, 100}, 0);
+    world->AddMirror(&view);
+    view.world = world.get();
+    world->ActiveWnd = &view;
+    world->Saved = true;
+    host.world = world.get();
+    host.commands = &commands;
+  }
+  ~CommandFixture() {
+    world.reset();
+    platform::InstallUserInteraction(std::move(previousUi_));
+  }
+
+  bool Run(const std::string& name, const TCommandSender& sender = {}) { return commands.Execute(name, sender); }
+  std::vector<std::string> Messages() const { return person->Messages(); }
+
+  // A building box of the world, named.
+  TBody* AddBuilding(const std::string& name, double x) {
+    auto body = std::make_unique<TBody>(kBodyBuilding);
+    const TXYZ min{x, 10, 0};
+    const TXYZ max{x + 10, 20, 10};
+    const TXYZ p[8] = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z},
+                       {min.x, max.y, min.z}, {min.x, min.y, max.z}, {max.x, min.y, max.z},
+                       {max.x, max.y, max.z}, {min.x, max.y, max.z}};
+    const int faces[12][4] = {{0, 2, 1, kFaceBottom}, {0, 3, 2, kFaceBottom}, {4, 5, 6, kFaceTop},
+                              {4, 6, 7, kFaceTop},    {0, 1, 5, kFaceSide},   {0, 5, 4, kFaceSide},
+                              {1, 2, 6, kFaceSide},   {1, 6, 5, kFaceSide},   {2, 3, 7, kFaceSide},
+                              {2, 7, 6, kFaceSide},   {3, 0, 4, kFaceSide},   {3, 4, 7, kFaceSide}};
+    for (const auto& f : faces) body->AddFace(p[f[0]], p[f[1]], p[f[2]], static_cast<std::uint8_t>(f[3]));
+    body->SetBoundBox(false);
+    body->Name = name;
+    return world->AddBody(std::move(body), false);
+  }
+
+  void Select(TWorldBasis* object, bool multi = false) { world->AddToSelection(object, multi, false); }
+
+  CountingGuide guide;
+  CommandView view;
+  CommandHost host;
+  TMainCommands commands{host};
+  platform::ScriptedUserInteraction* person = nullptr;
+  std::unique_ptr<TWorld> world;
+
+ private:
+  ScopedSceneShell shell_;
+  std::unique_ptr<platform::IUserInteraction> previousUi_;
+};
+
+}  // namespace commandtest

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/ActionCatalogue.h"
+#include "app/MainCommandsTestSupport.h"
+#include "app/MainFormTestSupport.h"
+#include "app/main.h"
+#include "core/Delone.h"
+
+namespace {
+
+using namespace mainformtest;
+using commandtest::CommandView;
+
+QString Q(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+// The started window with a small project open whose active view records the commands.
+class MainFormCommands : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start());
+    form->MakeWorldView = [this](TWorld& world) {
+      world.AddMirror(&view);
+      view.world = &world;
+      world.ActiveWnd = &view;
+    };
+    form->MakeSceneView = [this](TWorld& world, TBody* building) { scenes.push_back({&world, building}); };
+    form->show();
+  }
+  void TearDown() override { form->CloseAllProjects(false); }
+
+  void OpenProject() { ASSERT_TRUE(form->OpenWorld(WriteSmallProject("small"))); }
+
+  CommandView view;
+  std::vector<std::pair<TWorld*, TBody*>> scenes;
+};
+
+TEST_F(MainFormCommands, FourMenusTheStartStateAndEveryActionEnabledOnlyWithItsHandler) {
+  const auto menus = form->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 4);
+  EXPECT_EQ(menus[0]->text(), Q("&Файл"));
+  EXPECT_EQ(menus[1]->text(), Q("&Редактор"));
+  EXPECT_EQ(menus[2]->text(), Q("&Вид"));
+  EXPECT_EQ(menus[3]->text(), Q("&Справка"));
+  for (const TActionRow& row : ActionCatalogue()) {
+    QAction* action = form->Action(row.name);
+    ASSERT_NE(action, nullptr) << row.name;
+    if (row.name == "SaveProject" || row.name == "FileSaveAs1") continue;  // no world yet
+    if (!action->isVisible()) continue;  // an invisible action is not enabled either
+    const bool waiting = TMainCommands::UnboundActions().count(row.name) > 0;
+    EXPECT_EQ(action->isEnabled(), !waiting && row.enabled) << row.name;
+  }
+  // Hidden at start.
+  for (const char* name : {"OpenRiskForm", "OpenTestsForm", "GISReader", "Action2", "SetMoveCalcPoint"})
+    EXPECT_FALSE(form->Action(name)->isVisible()) << name;
+  EXPECT_EQ(form->PageControl1->count(), 7);
+  EXPECT_FALSE(form->PageControl1->isTabVisible(4));
+  EXPECT_FALSE(form->PageControl1->isTabVisible(5));
+  EXPECT_TRUE(form->PageControl1->isTabVisible(6));
+  EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+  // Ctrl+O belongs to the project dialog alone.
+  EXPECT_EQ(form->Action("FileOpen1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_TRUE(form->Action("LoadDelone")->shortcut().isEmpty());
+  // No world: every tab is disabled.
+  EXPECT_FALSE(form->ToolTab("TabSheet1")->isEnabled());
+  EXPECT_FALSE(form->ToolButton("SetAddSound")->isEnabled());
+  EXPECT_FALSE(form->ToolBar1->isEnabled());
+}
+
+TEST_F(MainFormCommands, RadioGroupsTickOneMember) {
+  OpenProject();
+  form->Action("Set2DScene")->trigger();
+  EXPECT_TRUE(form->Action("Set2DScene")->isChecked());
+  EXPECT_FALSE(form->Action("Set3DScene")->isChecked());
+  form->Action("Set3DScene")->trigger();
+  EXPECT_FALSE(form->Action("Set2DScene")->isChecked());
+  EXPECT_TRUE(form->Action("Set3DScene")->isChecked());
+  form->Action("SetAddSound")->trigger();
+  form->Action("CutRoom")->trigger();
+  EXPECT_TRUE(form->Action("CutRoom")->isChecked());
+  EXPECT_FALSE(form->Action("SetAddSound")->isChecked());
+  form->Action("SetPointer")->trigger();
+  EXPECT_TRUE(form->Action("SetPointer")->isChecked());
+  EXPECT_FALSE(form->Action("CutRoom")->isChecked());
+  // Not auto-check: the ticks stay.
+  form->Action("AddMicrofsLine")->trigger();
+  EXPECT_FALSE(form->Action("AddMicrofsLine")->isChecked());
+  EXPECT_TRUE(form->Action("SetPointer")->isChecked());
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddWallLine);
+}
+
+TEST_F(MainFormCommands, ATabButtonRunsTheCommandOfItsMenuAndDoesNotStayDown) {
+  OpenProject();
+  ASSERT_TRUE(form->Panel2->isEnabled());
+  form->PageControl1->setCurrentIndex(2);
+  QToolButton* button = form->ToolButton("SetAddSound");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), Q("Добавить точечный ИШ"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddSound);
+  EXPECT_EQ(view.viewerCursor, TViewCursor::crCross);
+  EXPECT_FALSE(button->isDown());
+  EXPECT_FALSE(button->isChecked());
+  // The pointer of the left bar ends the mode.
+  QTest::mouseClick(form->ToolButton("SetPointer"), Qt::LeftButton);
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wDefault);
+  EXPECT_TRUE(form->ToolButton("SetPointer")->isChecked());
+}
+
+TEST_F(MainFormCommands, AStepButtonTypedWithAHalfShowsIt) {
+  OpenProject();
+  person->QueueInput("0.5");
+  QTest::mouseClick(form->MainDeltaShiftBtn, Qt::LeftButton);
+  EXPECT_EQ(form->MainDeltaShiftBtn->text(), Q("Шаг сдвига = .50 м"));
+  EXPECT_DOUBLE_EQ(form->Steps.MainDeltaShift, 0.5);
+  person->QueueInput("abc");
+  QTest::mouseClick(form->MainDeltaShiftBtn, Qt::LeftButton);
+  EXPECT_EQ(form->MainDeltaShiftBtn->text(), Q("Шаг сдвига = .50 м"));
+  person->QueueInput("2");
+  QTest::mouseClick(form->MainAngleShiftBtn, Qt::LeftButton);
+  EXPECT_EQ(form->MainAngleShiftBtn->text(), Q("Угол сдвига = 2.00 °"));
+}
+
+TEST_F(MainFormCommands, AMenuEntryReachedByTheKeyboardRunsItsHandler) {
+  OpenProject();
+  form->activateWindow();
+  QApplication::setActiveWindow(form.get());
+  QMenu* editor = form->menuBar()->findChild<QMenu*>(QStringLiteral("Редактор"));
+  ASSERT_NE(editor, nullptr);
+  // The menu opens from the menu bar with the keyboard and its entries are walked with the arrows.
+  QTest::sendKeyEvent(QTest::Click, form.get(), Qt::Key(0x0420), Q("Р"), Qt::AltModifier);
+  QApplication::processEvents();
+  ASSERT_TRUE(editor->isVisible());
+  int steps = 0;
+  while (editor->activeAction() != form->Action("NewMirrorAction") && steps++ < 20)
+    QTest::keyClick(editor, Qt::Key_Down);
+  ASSERT_EQ(editor->activeAction(), form->Action("NewMirrorAction"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].first, form->ActiveWorld);
+  EXPECT_EQ(scenes[0].second, nullptr);
+}
+
+TEST_F(MainFormCommands, CommandsRunByNameFromModelCodeAndFailuresAreTold) {
+  OpenProject();
+  platform::MainWindow().ExecuteAction("SetAddMicrof", {});
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddMicrof);
+  EXPECT_TRUE(form->Action("SetAddMicrof")->isChecked());
+  // A field of a kind the program cannot recalculate yet: the failure is told and logged.
+  auto field = std::make_unique<TDelone>();
+  field->DataFieldType = 2;
+  form->ActiveWorld->ActiveDelone = field.get();
+  form->Action("RecalcActiveDelone")->trigger();
+  form->ActiveWorld->ActiveDelone = nullptr;
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("RecalcActiveDelone"), std::string::npos);
+}
+
+}  // namespace
