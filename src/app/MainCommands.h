@@ -92,6 +92,8 @@ class TMainCommands {
   static const std::vector<TBinding>& Bindings();
   // Catalogue rows whose handler comes with a later part of the program, with what they wait for.
   static const std::map<std::string, std::string>& UnboundActions();
+  // The commands the main window handles itself (files, recent files, windows of their own).
+  static const std::vector<std::string>& WindowActions();
   // Runs the named command; false when there is none of that name or a calculation runs.
   bool Execute(const std::string& name, const TCommandSender& sender = {});
   // The model is being calculated: commands that change it do nothing.
@@ -215,6 +217,7 @@ class TMainCommands {
   void SoundsReportToExcel(const TCommandSender&);
   void DistancesTableToExcel(const TCommandSender&);
   void DoRayCastSolarDiagramm(const TCommandSender&);
+  void AllMicrofsReport(const TCommandSender&);
 
   // ---- Views ----
   void NewMirrorAction(const TCommandSender&);

@@ -10,6 +10,7 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -137,4 +138,9 @@ void TMainCommands::DoRayCastSolarDiagramm(const TCommandSender&) {
   if (diagram == nullptr) return;
   diagram->DoRayCast();
   host_.ExecuteAction("RepaintCurWorld");
+}
+
+void TMainCommands::AllMicrofsReport(const TCommandSender&) {
+  auto* sound = dynamic_cast<TSoundObj*>(World()->LastSelected);
+  if (sound != nullptr) sound->CalcAllMicrofsToExcel();
 }

@@ -106,6 +106,7 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
       {"RecalcMicrofsGroupThreaded", &T::RecalcMicrofsGroupThreaded, false},
       {"RecalcActiveDelone", &T::RecalcActiveDelone, false},
       {"MakeComplexSoundsGroups", &T::MakeComplexSoundsGroups, false},
+      {"AllMicrofsReport", &T::AllMicrofsReport, true},
       {"SendComplexSoundsToGroups", &T::SendComplexSoundsToGroups, false},
       {"MakeGapComplexSounds", &T::MakeGapComplexSounds, false},
       {"CreateMicrofsFromGrid", &T::CreateMicrofsFromGrid, false},
@@ -143,8 +144,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"OpenBodyGeometry", kRasters},
       {"AddBigTexture", kRasters},
       {"ShowColorShemas", kCatalogue},
-      {"AgregatsShow", kCatalogue},
-      {"ReloadDBLists", kCatalogue},
       {"LoadDXF", kPeriphery},
       {"AssociateHGFiles", kPeriphery},
       {"Action7", kPeriphery},
@@ -158,7 +157,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"ImportFromExcel", kPeriphery},
       {"ShowGuide", "Object tree window"},
       {"ShowTools", "Plan view, floor-plan editor and the tools palette"},
-      {"OpenRiskForm", kNoiseDialogs},
       {"LoadStyle", kPeriphery},
       {"SetDefaultStyle", kPeriphery},
       {"SetBlackStyle", kPeriphery},
@@ -169,12 +167,7 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"MakeLayout100", kSheets},
       {"ChangeRoomLightProps", "Daylight windows"},
       {"DeleteAbsorber", "Project settings sheet (the absorber row it reads)"},
-      {"OpenSoundProps", kNoiseDialogs},
       {"OpenMicrof", kNoiseDialogs},
-      {"ShowMicrofsList", kNoiseDialogs},
-      {"AllMicrofsReport", kNoiseDialogs},
-      {"GroupMicrofsReport", kNoiseDialogs},
-      {"AddCalculatedField", kNoiseDialogs},
       {"MakeFasadePlot", kSheets},
       {"ScenePrint", kPeriphery},
       {"StartVideoCapture", kPeriphery},
@@ -202,6 +195,19 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"DeleteBookmark", kPeriphery},
   };
   return unbound;
+}
+
+const std::vector<std::string>& TMainCommands::WindowActions() {
+  // The file commands, the recent files and the commands that open windows of their own.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list{"Action1",         "FileSaveAs1",      "FileOpen1",          "SaveDelone",
+                                  "LoadDelone",      "SaveProject",      "ShowAutoSaveParams", "ReopenFile",
+                                  "GISReader",       "ExportTo",         "AgregatsShow",     "ReloadDBLists",      "OpenSoundProps",
+                                  "ShowMicrofsList", "GroupMicrofsReport", "OpenRiskForm",     "AddCalculatedField"};
+    for (int slot = 0; slot < 15; ++slot) list.push_back("Action" + std::to_string(8 + slot));
+    return list;
+  }();
+  return names;
 }
 
 TWorld* TMainCommands::World() const {

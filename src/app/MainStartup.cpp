@@ -45,8 +45,9 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
     platform::ShowMessage(kDatabaseConnectFailed);
     return false;
   }
-  // The daylight name tables, then the noise reference tables.
+  // The daylight name tables, the colour schemes, then the noise reference tables.
   LoadKEOTables();
+  LoadColorShemasFromDatabase();
   if (!InitNoiseTables()) {
     platform::ShowMessage("Не удалось загрузить справочники из базы данных " + database);
   }

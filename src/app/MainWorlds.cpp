@@ -13,6 +13,7 @@
 #include "app/ReadFileProgress.h"
 #include "app/main.h"
 #include "exchange/ui/ExportForm.h"
+#include "views/dialogs/AllMicrofs.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
@@ -135,6 +136,8 @@ void TMainForm::CloseWorld(TWorld* world) {
   if (GISReaderForm != nullptr) GISReaderForm->WorldClosed(world);
   // The export window leaves a closing project, as its source or as a target.
   if (ExportForm != nullptr) ExportForm->WorldClosed(world);
+  // The points window lets go of the world's groups and points.
+  if (allMicrofs_ != nullptr) allMicrofs_->ReleaseWorld(world);
   std::unique_ptr<TWorld> closing = WorldsList.Remove(world);
   autoSaver_.Forget(world);
   closing.reset();

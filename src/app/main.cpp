@@ -108,11 +108,10 @@ class TMainShellServices : public platform::IShellServices {
  public:
   explicit TMainShellServices(TMainForm& form) : form_(form) {}
   std::string GetIniDir() const override { return form_.Folders.SettingsDir; }
-  const std::vector<platform::TColorSheme>& ColorShemas() const override { return schemes_; }
+  const std::vector<platform::TColorSheme>& ColorShemas() const override { return form_.ColorShemas; }
 
  private:
   TMainForm& form_;
-  std::vector<platform::TColorSheme> schemes_;
 };
 
 }  // namespace
@@ -278,6 +277,7 @@ void TMainForm::RunGuarded(const std::string& name, const std::function<void()>&
 }
 
 void TMainForm::Bind(const std::string& name, std::function<void()> handler) {
+  handlers_[name] = handler;
   QAction* action = Action(name);
   action->setEnabled(FindActionRow(name) == nullptr || FindActionRow(name)->enabled);
   connect(action, &QAction::triggered, this, [this, name, handler] { RunGuarded(name, handler); });
@@ -307,14 +307,17 @@ QToolButton* TMainForm::MakeToolButton(QWidget* parent, const TToolButtonRow& ro
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setFocusPolicy(Qt::StrongFocus);
   button->setVisible(row.visible);
-  const bool bound = commands_.Bindings().end() !=
-                     std::find_if(commands_.Bindings().begin(), commands_.Bindings().end(),
-                                  [&](const TMainCommands::TBinding& b) { return b.name == row.command; });
-  button->setEnabled(bound);
+  // Enabled once its handler is bound (BindHandlers).
+  button->setEnabled(false);
   // A plain button: it runs the handler and never stays down.
   const std::string command = row.command;
   connect(button, &QToolButton::clicked, this, [this, command] {
-    RunGuarded(command, [this, &command] { commands_.Execute(command); });
+    const auto handler = handlers_.find(command);
+    if (handler != handlers_.end()) {
+      RunGuarded(command, handler->second);
+    } else {
+      RunGuarded(command, [this, &command] { commands_.Execute(command); });
+    }
   });
   buttons_.emplace(row.command, button);
   return button;
@@ -413,11 +416,19 @@ void TMainForm::BindHandlers() {
     const std::string name = ReopenActionName(slot);
     Bind(name, [this, name] { ReopenFile(Action(name)->text().toStdString()); });
   }
+  BindWindowCommands();
   for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
     if (Action(binding.name) == nullptr) continue;
     const std::string name = binding.name;
     Bind(name, [this, name] { commands_.Execute(name); });
   }
+  for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
+    if (Action(binding.name) == nullptr) {
+      const std::string name = binding.name;
+      handlers_[name] = [this, name] { commands_.Execute(name); };
+    }
+  }
+  for (auto& [command, button] : buttons_) button->setEnabled(handlers_.count(command) > 0);
   connect(MainDeltaShiftBtn, &QPushButton::clicked, this,
           [this] { RunGuarded("MainDeltaShiftBtn", [this] { commands_.Execute("MainDeltaShiftBtn"); }); });
   connect(MainAngleShiftBtn, &QPushButton::clicked, this,

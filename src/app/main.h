@@ -26,6 +26,7 @@
 #include "app/WorldFiles.h"
 #include "app/WorldRegistry.h"
 #include "platform/MainWindowServices.h"
+#include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "views/scene/SceneShell.h"
 
@@ -39,6 +40,10 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 class TAutoSaveParamsDlgForm;
+class TAgregatsForm;
+class TAllMicrofsForm;
+class TCalculatedFieldsForm;
+class TRiskForm;
 class TDelone;
 class TGISReaderForm;
 class TExportForm;
@@ -166,6 +171,22 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // Tells a view kind for the window chooser.
   TViewDescriber DescribeView;
 
+  // ---- Windows of other commands (MainWindows.cpp), each made on first use ----
+  TAgregatsForm* AgregatsForm();
+  TAllMicrofsForm* AllMicrofsForm();
+  TRiskForm* RiskForm() const { return risk_; }
+  TCalculatedFieldsForm* CalculatedFieldsForm() const { return calculatedFields_; }
+  void AgregatsShowExecute();
+  void ReloadDBListsExecute();
+  void OpenSoundPropsExecute();
+  void ShowMicrofsListExecute();
+  void GroupMicrofsReportExecute();
+  void OpenRiskFormExecute();
+  void AddCalculatedFieldExecute();
+  // The colour schemes of the reference database (the shell's schemes).
+  void LoadColorShemasFromDatabase();
+  std::vector<platform::TColorSheme> ColorShemas;
+
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
   // Runs the command of that name as if the person had chosen it: an action is triggered (its
   // radio group follows), a button's command runs its handler.
@@ -218,6 +239,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BuildMenus();
   void BindHandlers();
   void BuildToolTabs();
+  void BindWindowCommands();
   void BuildLeftToolBar();
   QToolButton* MakeToolButton(QWidget* parent, const struct TToolButtonRow& row);
   // Runs the handler of a command inside the boundary that tells its failure.
@@ -238,12 +260,18 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QWidget*> tabs_;
   std::multimap<std::string, QToolButton*> buttons_;
+  // The handler of every bound command by name (actions and buttons).
+  std::map<std::string, std::function<void()>> handlers_;
   TMainCommands commands_{*this};
   QMenu* reopenMenu_ = nullptr;
   TReporterForm* reporter_ = nullptr;
   TGuideForm* guide_ = nullptr;
   TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
+  TAgregatsForm* agregats_ = nullptr;
+  TAllMicrofsForm* allMicrofs_ = nullptr;
+  TRiskForm* risk_ = nullptr;
+  TCalculatedFieldsForm* calculatedFields_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TAutoSaver autoSaver_;

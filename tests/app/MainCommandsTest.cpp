@@ -36,11 +36,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 // ---- The table of handlers ----
 
 TEST(MainCommandsTable, EveryRowHasAHandlerOrWaitsForANamedPartOfTheProgram) {
-  // The file commands and the recent files are the window's own (shell core).
-  std::set<std::string> windowOwn{"Action1",   "FileSaveAs1", "FileOpen1",          "SaveDelone",
-                                  "LoadDelone", "SaveProject", "ShowAutoSaveParams", "ReopenFile",
-                                  "GISReader", "ExportTo"};
-  for (int slot = 0; slot < kReopenActionCount; ++slot) windowOwn.insert(ReopenActionName(slot));
+  // The file commands, the recent files and the windows of their own are the window's.
+  const std::set<std::string> windowOwn(TMainCommands::WindowActions().begin(), TMainCommands::WindowActions().end());
   std::set<std::string> bound;
   for (const auto& binding : TMainCommands::Bindings()) {
     EXPECT_TRUE(bound.insert(binding.name).second) << binding.name << " bound twice";
@@ -55,7 +52,9 @@ TEST(MainCommandsTable, EveryRowHasAHandlerOrWaitsForANamedPartOfTheProgram) {
   // Every button of the tabs and of the left bar has a handler or waits.
   auto checkButton = [&](const TToolButtonRow& b) {
     if (b.separator) return;
-    EXPECT_TRUE(bound.count(b.command) > 0 || TMainCommands::UnboundActions().count(b.command) > 0) << b.command;
+    EXPECT_TRUE(bound.count(b.command) > 0 || windowOwn.count(b.command) > 0 ||
+                TMainCommands::UnboundActions().count(b.command) > 0)
+        << b.command;
   };
   for (const auto& tab : ToolTabRows())
     for (const auto& b : tab.buttons) checkButton(b);

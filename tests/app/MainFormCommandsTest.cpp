@@ -14,6 +14,7 @@
 #include "app/MainCommandsTestSupport.h"
 #include "app/MainFormTestSupport.h"
 #include "app/main.h"
+#include "views/dialogs/AllMicrofs.h"
 #include "core/Delone.h"
 
 namespace {
@@ -150,6 +151,20 @@ TEST_F(MainFormCommands, AMenuEntryReachedByTheKeyboardRunsItsHandler) {
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0].first, form->ActiveWorld);
   EXPECT_EQ(scenes[0].second, nullptr);
+}
+
+TEST_F(MainFormCommands, ThePointsListOpensFromItsTabButtonOnTheActiveWorld) {
+  OpenProject();
+  QToolButton* button = form->ToolButton("ShowMicrofsList");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_NE(form->AllMicrofsForm(), nullptr);
+  EXPECT_TRUE(form->AllMicrofsForm()->isVisible());
+  // Without an active field the series dialog is not made.
+  form->Action("AddCalculatedField")->trigger();
+  EXPECT_EQ(form->CalculatedFieldsForm(), nullptr);
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MainFormCommands, CommandsRunByNameFromModelCodeAndFailuresAreTold) {

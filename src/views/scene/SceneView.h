@@ -454,6 +454,15 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void AddMicrofToScene(TMicrofObj* microf) override;
   void AddDeloneToScene(TDelone* field) override;
   void ForgetSelectedObjects() override;
+  // What the main window's commands ask of a scene window (SceneViewCommands.cpp).
+  TMirrorKind MirrorKind() const override { return TMirrorKind::SceneWindow; }
+  void SetViewCursor(TViewCursor cursor) override;
+  void SetViewerCursor(TViewCursor cursor) override;
+  void ShowSidePanel(bool show) override;
+  void RefreshView() override;
+  void FocusView() override;
+  void RedrawBodyInView(TBody* body) override;
+  void UnlockScene() override;
   // The world is going: the window lets go of it and closes without asking anything.
   void CloseMirror() override;
 

@@ -1,0 +1,98 @@
+// The main window's commands that open the windows of the catalogue, the sources, the
+// calculation points, the health risk and the calculated series; each window is made on first
+// use and kept for the run.
+
+#include "app/main.h"
+#include "core/Delone.h"
+#include "noise/model/DataModuleUnit.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/SoundObj.h"
+#include "platform/ColorShemeStore.h"
+#include "views/catalogue/Agregats.h"
+#include "views/catalogue/ReferenceReload.h"
+#include "views/dialogs/AllMicrofs.h"
+#include "views/dialogs/CalculatedFields.h"
+#include "views/dialogs/RiskFormUnit.h"
+#include "views/dialogs/SoundObjProps.h"
+#include "world/Architect.h"
+
+TAgregatsForm* TMainForm::AgregatsForm() {
+  if (agregats_ == nullptr && SQLiteDM != nullptr) {
+    agregats_ = new TAgregatsForm(SQLiteDM->Connection(), this);
+    agregats_->setWindowFlag(Qt::Window);
+    agregats_->SetReloadDBLists([this] { ExecuteAction("ReloadDBLists"); });
+  }
+  return agregats_;
+}
+
+TAllMicrofsForm* TMainForm::AllMicrofsForm() {
+  if (allMicrofs_ == nullptr) {
+    allMicrofs_ = new TAllMicrofsForm(this);
+    allMicrofs_->setWindowFlag(Qt::Window);
+  }
+  return allMicrofs_;
+}
+
+void TMainForm::AgregatsShowExecute() {
+  if (TAgregatsForm* catalogue = AgregatsForm()) catalogue->AgregatsShow();
+}
+
+void TMainForm::ReloadDBListsExecute() {
+  ReloadDBLists(WorldsList.Worlds(), ColorShemas, CurColorShemeIDX);
+}
+
+void TMainForm::LoadColorShemasFromDatabase() {
+  if (SQLiteDM != nullptr) platform::LoadColorShemas(SQLiteDM->Connection(), ColorShemas, CurColorShemeIDX);
+}
+
+void TMainForm::OpenSoundPropsExecute() {
+  if (ActiveWorld == nullptr) return;
+  auto* sound = dynamic_cast<TSoundObj*>(ActiveWorld->LastSelected);
+  if (sound == nullptr) return;
+  TSoundObjPropsForm::OpenSoundProps(*sound, AgregatsForm());
+}
+
+void TMainForm::ShowMicrofsListExecute() {
+  if (ActiveWorld == nullptr) return;
+  TAllMicrofsForm* window = AllMicrofsForm();
+  window->show();
+  window->raise();
+  window->SetWorld(ActiveWorld, nullptr);
+}
+
+void TMainForm::GroupMicrofsReportExecute() {
+  if (ActiveWorld == nullptr) return;
+  auto* group = dynamic_cast<TMicrofsGroup*>(ActiveWorld->LastSelected);
+  if (group == nullptr) return;
+  TAllMicrofsForm* window = AllMicrofsForm();
+  window->show();
+  window->raise();
+  window->SetWorld(ActiveWorld, group);
+}
+
+void TMainForm::OpenRiskFormExecute() {
+  if (risk_ == nullptr) {
+    risk_ = new TRiskForm([this] { return ActiveWorld; }, this);
+    risk_->setWindowFlag(Qt::Window);
+  }
+  risk_->show();
+  risk_->raise();
+}
+
+void TMainForm::AddCalculatedFieldExecute() {
+  if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
+  if (calculatedFields_ == nullptr) calculatedFields_ = new TCalculatedFieldsForm(this);
+  calculatedFields_->SetDelone(ActiveWorld->ActiveDelone, ActiveWorld);
+  calculatedFields_->exec();
+  ExecuteAction("RefreshGuide");
+}
+
+void TMainForm::BindWindowCommands() {
+  Bind("AgregatsShow", [this] { AgregatsShowExecute(); });
+  Bind("ReloadDBLists", [this] { ReloadDBListsExecute(); });
+  Bind("OpenSoundProps", [this] { OpenSoundPropsExecute(); });
+  Bind("ShowMicrofsList", [this] { ShowMicrofsListExecute(); });
+  Bind("GroupMicrofsReport", [this] { GroupMicrofsReportExecute(); });
+  Bind("OpenRiskForm", [this] { OpenRiskFormExecute(); });
+  Bind("AddCalculatedField", [this] { AddCalculatedFieldExecute(); });
+}
