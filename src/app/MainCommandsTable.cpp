@@ -155,7 +155,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
       {"FileOpenTIN", kPeriphery},
       {"ImportFromExcel", kPeriphery},
-      {"ShowGuide", "Object tree window"},
       {"ShowTools", "Plan view, floor-plan editor and the tools palette"},
       {"LoadStyle", kPeriphery},
       {"SetDefaultStyle", kPeriphery},
@@ -202,7 +201,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> list{"Action1",         "FileSaveAs1",      "FileOpen1",          "SaveDelone",
                                   "LoadDelone",      "SaveProject",      "ShowAutoSaveParams", "ReopenFile",
-                                  "GISReader",       "ExportTo",         "AgregatsShow",     "ReloadDBLists",      "OpenSoundProps",
+                                  "GISReader",       "ExportTo",         "ShowGuide",        "AgregatsShow",     "ReloadDBLists",      "OpenSoundProps",
                                   "ShowMicrofsList", "GroupMicrofsReport", "OpenRiskForm",     "AddCalculatedField"};
     for (int slot = 0; slot < 15; ++slot) list.push_back("Action" + std::to_string(8 + slot));
     return list;

@@ -14,6 +14,7 @@
 #include "views/dialogs/CalculatedFields.h"
 #include "views/dialogs/RiskFormUnit.h"
 #include "views/dialogs/SoundObjProps.h"
+#include "views/inspector/GuideForm.h"
 #include "world/Architect.h"
 
 TAgregatsForm* TMainForm::AgregatsForm() {
@@ -87,7 +88,14 @@ void TMainForm::AddCalculatedFieldExecute() {
   ExecuteAction("RefreshGuide");
 }
 
+void TMainForm::ShowGuideExecute() {
+  if (WorldsList.Empty() || guide_ == nullptr) return;
+  guide_->show();
+  guide_->raise();
+}
+
 void TMainForm::BindWindowCommands() {
+  Bind("ShowGuide", [this] { ShowGuideExecute(); });
   Bind("AgregatsShow", [this] { AgregatsShowExecute(); });
   Bind("ReloadDBLists", [this] { ReloadDBListsExecute(); });
   Bind("OpenSoundProps", [this] { OpenSoundPropsExecute(); });

@@ -177,6 +177,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TRiskForm* RiskForm() const { return risk_; }
   TCalculatedFieldsForm* CalculatedFieldsForm() const { return calculatedFields_; }
   void AgregatsShowExecute();
+  void ShowGuideExecute();
   void ReloadDBListsExecute();
   void OpenSoundPropsExecute();
   void ShowMicrofsListExecute();
