@@ -40,7 +40,7 @@ bool TMainForm::FileSaveAsExecute() {
 }
 
 bool TMainForm::SaveWorld(TWorld& world) {
-  if (world.FileName.empty()) return SaveWorldAs(world);
+  if (!WritesToProjectFile(world)) return SaveWorldAs(world);
   TBusyScope busy(*this);
   platform::ScopedBusyCursor cursor;
   if (!SaveWorldFile(world, world.FileName, true)) return false;

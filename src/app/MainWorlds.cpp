@@ -14,6 +14,7 @@
 #include "app/main.h"
 #include "exchange/ui/ExportForm.h"
 #include "views/dialogs/AllMicrofs.h"
+#include "views/dialogs/DualList.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
@@ -65,7 +66,10 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
   const std::string dir = std::filesystem::path(name).parent_path().string();
   TReadFileProgressForm reading(this);
   reading.show();
-  std::unique_ptr<TWorld> read = ReadProjectFile(name, CurColorShemeIDX, reading);
+  std::unique_ptr<TWorld> read = ReadProjectFile(name, CurColorShemeIDX, reading, [this](const auto& names) {
+    TDualListDlg chooser(this);
+    return chooser.ChooseLayers(names);
+  });
   if (read == nullptr) return false;
   TWorld* world = read.get();
   try {

@@ -23,7 +23,12 @@ void PutIntoHeaderGroup(TWorld& world, TDelone& field, int groupId) {
 
 }  // namespace
 
-std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log) {
+bool WritesToProjectFile(const TWorld& world) {
+  return !world.FileName.empty() && std::filesystem::path(world.FileName).extension().string() == kProjectExtension;
+}
+
+std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log,
+                                        const TPlanLayerChooser& chooseLayers) {
   auto world = std::make_unique<TWorld>();
   world->DXFs.clear();
   world->Delones.clear();
@@ -33,13 +38,21 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
   world->MakeDefaultsCurrent();
   log.SetFileName(fileName);
   log.AppendMessage("Чтение данных основного файла ...");
-  if (std::filesystem::path(fileName).extension().string() != kProjectExtension) {
+  const std::string extension = std::filesystem::path(fileName).extension().string();
+  if (extension != kProjectExtension && extension != kPlanExtension) {
     platform::ShowMessage(kUnknownExtension);
     return nullptr;
   }
   platform::XmlDocument document;
   TXMLReader reader(document);
   reader.CurWorld = world.get();
+  if (extension == kPlanExtension) {
+    reader.LayerChooser = chooseLayers;
+    if (!reader.LoadPlanFromXML(fileName)) return nullptr;
+    // An imported plan is no project file yet: saving it asks for a name.
+    world->Saved = false;
+    return world;
+  }
   const TWorldReadStatus status = reader.LoadWorldFromXML(fileName);
   if (status == TWorldReadStatus::Failed) {
     platform::ShowMessage(kOpenFailed);
@@ -92,7 +105,7 @@ bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResave
 }
 
 bool TAutoSaver::Save(TWorld& world) {
-  if (world.FileName.empty() || world.ReadIncomplete) return false;
+  if (!WritesToProjectFile(world) || world.ReadIncomplete) return false;
   world.AutoSaveFileName = world.FileName;
   platform::XmlDocument document;
   TXMLReader reader(document);

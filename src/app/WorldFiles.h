@@ -8,14 +8,19 @@
 // Plain C++: the main window calls these and keeps the open worlds; the reading window receives
 // the stages through IReadingLog.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class TWorld;
 class TDelone;
 
 inline constexpr const char* kProjectExtension = ".hgw";
+// A plan file: its layers are imported into a new world, which stays unsaved.
+inline constexpr const char* kPlanExtension = ".axl";
 inline constexpr const char* kUnknownExtension = "Расширение файла не опознано!";
 inline constexpr const char* kOpenFailed = "Не удалось открыть указанный файл";
 inline constexpr const char* kPartialReadWarning =
@@ -39,11 +44,22 @@ class IReadingLog {
   virtual void AppendMessage(const std::string& message) = 0;
 };
 
+// Whether the world's file is a project file the program may write: a world imported from a plan
+// keeps the plan's name, and neither saving nor auto-saving may write a project over the plan.
+bool WritesToProjectFile(const TWorld& world);
+
+// What the person chooses among a plan file's layers: the positions of the chosen names, in the
+// order chosen; nothing after Cancel.
+using TPlanLayerChooser = std::function<std::optional<std::vector<int>>(const std::vector<std::string>& names)>;
+
 // Reads a project file into a new world with the colour scheme given. The extension must be
-// ".hgw" exactly; any other is refused with kUnknownExtension. A file the reader could not read
+// ".hgw" or ".axl" exactly; any other is refused with kUnknownExtension. A plan file (".axl") is
+// imported with the layers the chooser gives and comes back unsaved; one that could not be
+// imported has told why and gives none. A file the reader could not read
 // gives the reader's message and kOpenFailed. None in both cases. A world read in part comes
 // back unsaved (its ReadIncomplete set) after kPartialReadWarning; a complete one saved.
-std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log);
+std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log,
+                                        const TPlanLayerChooser& chooseLayers = {});
 
 // What the loading of a project's calculated fields found.
 struct TFieldsLoad {

@@ -6,12 +6,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "app/MainFormTestSupport.h"
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
+#include "views/dialogs/DualList.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/PolyLineBody.h"
 #include "world/DeloneGroup.h"
 
 namespace {
@@ -327,3 +335,63 @@ TEST_F(MainFormWorlds, TheLastViewOfAnUnsavedWorldAsksBeforeItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string PlanScreenLayer(const std::string& name, int y) {
+  const std::string at = std::to_string(y);
+  return "<layer><LayerType>1</LayerType><LayerName>" + name +
+         "</LayerName><Shields><Shield><ShieldTip>0</ShieldTip><UpH>3</UpH><XY>10:" + at + ":0;60:" + at +
+         ":0;</XY></Shield></Shields></layer>";
+}
+
+// Answers the layer chooser once it is shown (the reading window runs events before it):
+// the second layer offered, then OK.
+void ChooseSecondLayerWhenAsked() {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    auto* chooser = qobject_cast<TDualListDlg*>(QApplication::activeModalWidget());
+    if (chooser == nullptr) return;
+    poll->deleteLater();
+    poll->stop();
+    EXPECT_EQ(chooser->SrcList->count(), 2) << "the plan's layers are offered";
+    chooser->SrcList->clearSelection();
+    chooser->SrcList->item(chooser->SrcList->count() - 1)->setSelected(true);
+    QTest::mouseClick(chooser->IncludeBtn, Qt::LeftButton);
+    QTest::mouseClick(chooser->OKBtn, Qt::LeftButton);
+  });
+  poll->start(5);
+}
+
+}  // namespace
+
+TEST_F(MainFormWorlds, APlanFileOpensWithTheChosenLayersAndIsNeverWrittenOver) {
+  const fs::path plan = projects / "plan.axl";
+  const std::string planText =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plan><Name>План</Name><Xmin>0</Xmin><Ymin>0</Ymin><Xmax>200</Xmax>"
+      "<Ymax>100</Ymax><isDrawNet>0</isDrawNet>" +
+      PlanScreenLayer("Экраны север", 10) + PlanScreenLayer("Экраны юг", 40) + "</plan>\n";
+  WriteText(plan, planText);
+  fs::copy_file(plan, projects / "PLAN.AXL");
+  EXPECT_FALSE(form->OpenWorld((projects / "PLAN.AXL").string())) << "the extension is compared exactly";
+  EXPECT_EQ(Messages().back(), kUnknownExtension);
+
+  ChooseSecondLayerWhenAsked();
+  ASSERT_TRUE(form->OpenWorld(plan.string()));
+  TWorld* world = form->ActiveWorld;
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(world->Name, "План");
+  ASSERT_EQ(world->WPolyLineBodyes.size(), 1u);
+  EXPECT_DOUBLE_EQ(world->WPolyLineBodyes[0]->Verts[0]->pnt.y, 40);
+  EXPECT_FALSE(world->Saved) << "an imported plan is not a saved project";
+  EXPECT_FALSE(form->RecentList.Empty());
+
+  form->OnAutoSave(form->TimerOf(world));
+  EXPECT_EQ(ReadText(plan.string()), planText) << "auto-save leaves the plan alone";
+  const fs::path project = projects / "from-plan.hgw";
+  person->QueueFileName(project.string());
+  EXPECT_TRUE(form->SaveProjectExecute()) << "saving asks for a project name";
+  EXPECT_EQ(ReadText(plan.string()), planText);
+  EXPECT_TRUE(fs::exists(project));
+  EXPECT_TRUE(world->Saved);
+}
