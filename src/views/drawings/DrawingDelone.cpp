@@ -5,6 +5,7 @@
 #include "core/Angles.h"
 #include "core/SpaceRoutines.h"
 #include "platform/NumberFormat.h"
+#include "views/drawings/DrawingGroupMembers.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetJson.h"
 
@@ -151,17 +152,11 @@ void TDrawingDeloneGroup::Draw() {
 }
 
 void TDrawingDeloneGroup::UpdateChilds() {
-  try {
-    for (const auto& child : Childs) {
-      auto* field = dynamic_cast<TDrawingDelone*>(child.get());
-      if (field == nullptr) continue;
-      field->Alfa = Alfa;
-      static_cast<TDeloneDrawingStyle&>(*field) = *this;
-      field->CreateLabels();
-    }
-  } catch (const std::exception& error) {
-    LogDrawingFailure(Name, error);
-  }
+  ForEachMemberOf<TDrawingDelone>(*this, [this](TDrawingDelone& field) {
+    field.Alfa = Alfa;
+    static_cast<TDeloneDrawingStyle&>(field) = *this;
+    field.CreateLabels();
+  });
 }
 
 std::string TDrawingDeloneGroup::ToJSONString(bool) const {

@@ -4,6 +4,7 @@
 #include "core/VectorMath.h"
 #include "factors/InsolationLib.h"
 #include "platform/NumberFormat.h"
+#include "views/drawings/DrawingGroupMembers.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "world/Architect.h"
@@ -128,12 +129,7 @@ void TDrawingInsolationGroup::Draw() {
 
 template <class Copy>
 void TDrawingInsolationGroup::ForEachMember(Copy copy) {
-  try {
-    for (const auto& child : Childs)
-      if (auto* member = dynamic_cast<TGPDrawingInsDiagramm*>(child.get())) copy(*member);
-  } catch (const std::exception& error) {
-    LogDrawingFailure(Name, error);
-  }
+  ForEachMemberOf<TGPDrawingInsDiagramm>(*this, copy);
 }
 
 void TDrawingInsolationGroup::UpdateChildsAlfa() {

@@ -7,6 +7,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundValues.h"
 #include "platform/NumberFormat.h"
+#include "views/drawings/DrawingGroupMembers.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/SheetJson.h"
 
@@ -70,10 +71,14 @@ std::string SymbolText(const std::string& name, const std::string& level) {
   return name + "\n\r" + level;
 }
 
-TGPDrawingMicrof::TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
-    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
-  TxtFont.Name = "Arial";
+void TSymbolLabelStyle::TakeGroupStyle(const TSymbolLabelStyle& group) {
+  const int ownIndex = ValueIndex;
+  *this = group;
+  ValueIndex = ownIndex;
 }
+
+TGPDrawingMicrof::TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
+    : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {}
 
 void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& style, const TFont& font,
                      const std::string& text) {
@@ -150,62 +155,49 @@ void TDrawingMicrofGap::Draw() {
 TDrawingMicrofsGroup::TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
     : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
   tag = kMicrofsGroupTag;
-  TxtFont.Name = "Arial";
 }
 
 void TDrawingMicrofsGroup::Draw() {
   DrawChilds();
 }
 
-template <class Copy>
-void TDrawingMicrofsGroup::ForEachChild(Copy copy) {
-  try {
-    for (const auto& child : Childs) {
-      if (auto* symbol = dynamic_cast<TGPDrawingMicrof*>(child.get()))
-        copy(*symbol);
-      else if (auto* group = dynamic_cast<TDrawingMicrofsGroup*>(child.get()))
-        copy(*group);
-    }
-  } catch (const std::exception& error) {
-    LogDrawingFailure(Name, error);
-  }
+// A symbol's children are symbols and nested groups.
+template <class Owner, class Value>
+void TDrawingMicrofsGroup::CopyToChilds(Value Owner::*field) {
+  CopyFieldToMembers<TGPDrawingMicrof, TDrawingMicrofsGroup>(*this, field);
 }
 
 void TDrawingMicrofsGroup::UpdateChilds() {
-  ForEachChild([this](auto& child) {
+  ForEachMemberOf<TGPDrawingMicrof, TDrawingMicrofsGroup>(*this, [this](auto& child) {
     child.Alfa = Alfa;
-    child.TxtFont = TxtFont;
-    child.SymbolHeightMM = SymbolHeightMM;
-    child.TextHeightMM = TextHeightMM;
+    child.TakeGroupStyle(*this);
     child.SymbolColor = SymbolColor;
-    child.ShowName = ShowName;
-    child.ShowValue = ShowValue;
   });
 }
 
 void TDrawingMicrofsGroup::UpdateChildsAlfa() {
-  ForEachChild([this](auto& child) { child.Alfa = Alfa; });
+  CopyToChilds(&TDrawingMicrofsGroup::Alfa);
 }
 void TDrawingMicrofsGroup::UpdateChildsFont() {
-  ForEachChild([this](auto& child) { child.TxtFont = TxtFont; });
+  CopyToChilds(&TDrawingMicrofsGroup::TxtFont);
 }
 void TDrawingMicrofsGroup::UpdateChildsShowName() {
-  ForEachChild([this](auto& child) { child.ShowName = ShowName; });
+  CopyToChilds(&TDrawingMicrofsGroup::ShowName);
 }
 void TDrawingMicrofsGroup::UpdateChildsShowValue() {
-  ForEachChild([this](auto& child) { child.ShowValue = ShowValue; });
+  CopyToChilds(&TDrawingMicrofsGroup::ShowValue);
 }
 void TDrawingMicrofsGroup::UpdateChildsSymbolColor() {
-  ForEachChild([this](auto& child) { child.SymbolColor = SymbolColor; });
+  CopyToChilds(&TDrawingMicrofsGroup::SymbolColor);
 }
 void TDrawingMicrofsGroup::UpdateChildsSymbolHeightMM() {
-  ForEachChild([this](auto& child) { child.SymbolHeightMM = SymbolHeightMM; });
+  CopyToChilds(&TDrawingMicrofsGroup::SymbolHeightMM);
 }
 void TDrawingMicrofsGroup::UpdateChildsTextHeightMM() {
-  ForEachChild([this](auto& child) { child.TextHeightMM = TextHeightMM; });
+  CopyToChilds(&TDrawingMicrofsGroup::TextHeightMM);
 }
 void TDrawingMicrofsGroup::UpdateChildsValueIndex() {
-  ForEachChild([this](auto& child) { child.ValueIndex = ValueIndex; });
+  CopyToChilds(&TDrawingMicrofsGroup::ValueIndex);
 }
 
 std::string TDrawingMicrofsGroup::ToJSONString(bool) const {

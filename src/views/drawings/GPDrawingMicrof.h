@@ -33,20 +33,32 @@ struct TPointSymbolStyle {
 void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& style, const TFont& font,
                      const std::string& text);
 
-class TGPDrawingMicrof : public TCustomDrawingItem {
- public:
-  TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
-
-  TColor SymbolColor = 0x008000;
-  TFont TxtFont;
-  // Kept for the group's JSON; every point draws the same circle.
-  int SymbolType = 0;
-  // Circle diameter and text height in millimetres of the page.
+// The label style a symbol and the group of its kind share: the group hands it down.
+struct TSymbolLabelStyle {
+  TFont TxtFont{.Name = "Arial"};
+  // The symbol's size and the text height in millimetres of the page.
   double SymbolHeightMM = 0;
   double TextHeightMM = 0;
   bool ShowName = true;
   bool ShowValue = true;
+  // The level shown, by LevelTextByIndex; each symbol keeps its own.
   int ValueIndex = 0;
+
+  // Takes the style of a group, keeping ValueIndex.
+  void TakeGroupStyle(const TSymbolLabelStyle& group);
+};
+
+// The style of a point symbol and of the group of point symbols.
+struct TMicrofSymbolStyle : TSymbolLabelStyle {
+  TColor SymbolColor = 0x008000;
+  // Kept for the group's JSON; every point draws the same circle.
+  int SymbolType = 0;
+};
+
+class TGPDrawingMicrof : public TCustomDrawingItem, public TMicrofSymbolStyle {
+ public:
+  TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
+
   // The point shown, not owned; none draws nothing.
   TMicrofObj* Mic = nullptr;
 
@@ -68,18 +80,9 @@ class TDrawingMicrofGap : public TGPDrawingMicrof {
   void Draw() override;
 };
 
-class TDrawingMicrofsGroup : public TCustomDrawingItem {
+class TDrawingMicrofsGroup : public TCustomDrawingItem, public TMicrofSymbolStyle {
  public:
   TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
-
-  TColor SymbolColor = 0x008000;
-  TFont TxtFont;
-  int SymbolType = 0;
-  double SymbolHeightMM = 0;
-  double TextHeightMM = 0;
-  bool ShowName = true;
-  bool ShowValue = true;
-  int ValueIndex = 0;
 
   std::string ClassName() const override { return "TDrawingMicrofsGroup"; }
   // The visible children in order; the first that fails ends the loop.
@@ -101,6 +104,6 @@ class TDrawingMicrofsGroup : public TCustomDrawingItem {
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 
  private:
-  template <class Copy>
-  void ForEachChild(Copy copy);
+  template <class Owner, class Value>
+  void CopyToChilds(Value Owner::*field);
 };

@@ -8,6 +8,7 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/TransportRecords.h"
+#include "views/drawings/DrawingGroupMembers.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingMicrof.h"
 #include "views/drawings/SheetJson.h"
@@ -39,7 +40,8 @@ constexpr std::array kGroupKeys{
 
 TGPDrawingSound::TGPDrawingSound(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
     : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
-  TxtFont.Name = "Arial";
+  SymbolHeightMM = 4;
+  TextHeightMM = 4;
 }
 
 std::string TGPDrawingSound::LabelText() const {
@@ -150,54 +152,44 @@ void TGPDrawingSound::ForgetObject(const TWorldBasis* obj) noexcept {
 TDrawingSoundsGroup::TDrawingSoundsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem)
     : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {
   tag = kSoundsGroupTag;
-  TxtFont.Name = "Arial";
 }
 
 void TDrawingSoundsGroup::Draw() {
   DrawChilds();
 }
 
-template <class Copy>
-void TDrawingSoundsGroup::ForEachChild(Copy copy) {
-  try {
-    for (const auto& child : Childs)
-      if (auto* symbol = dynamic_cast<TGPDrawingSound*>(child.get())) copy(*symbol);
-  } catch (const std::exception& error) {
-    LogDrawingFailure(Name, error);
-  }
+template <class Owner, class Value>
+void TDrawingSoundsGroup::CopyToChilds(Value Owner::*field) {
+  CopyFieldToMembers<TGPDrawingSound>(*this, field);
 }
 
 void TDrawingSoundsGroup::UpdateChilds() {
-  ForEachChild([this](TGPDrawingSound& child) {
+  ForEachMemberOf<TGPDrawingSound>(*this, [this](TGPDrawingSound& child) {
     child.Alfa = Alfa;
-    child.TxtFont = TxtFont;
-    child.ShowName = ShowName;
-    child.ShowValue = ShowValue;
-    child.SymbolHeightMM = SymbolHeightMM;
-    child.TextHeightMM = TextHeightMM;
+    child.TakeGroupStyle(*this);
   });
 }
 
 void TDrawingSoundsGroup::UpdateChildsAlfa() {
-  ForEachChild([this](TGPDrawingSound& child) { child.Alfa = Alfa; });
+  CopyToChilds(&TDrawingSoundsGroup::Alfa);
 }
 void TDrawingSoundsGroup::UpdateChildsFont() {
-  ForEachChild([this](TGPDrawingSound& child) { child.TxtFont = TxtFont; });
+  CopyToChilds(&TDrawingSoundsGroup::TxtFont);
 }
 void TDrawingSoundsGroup::UpdateChildsShowName() {
-  ForEachChild([this](TGPDrawingSound& child) { child.ShowName = ShowName; });
+  CopyToChilds(&TDrawingSoundsGroup::ShowName);
 }
 void TDrawingSoundsGroup::UpdateChildsShowValue() {
-  ForEachChild([this](TGPDrawingSound& child) { child.ShowValue = ShowValue; });
+  CopyToChilds(&TDrawingSoundsGroup::ShowValue);
 }
 void TDrawingSoundsGroup::UpdateChildsSymbolHeightMM() {
-  ForEachChild([this](TGPDrawingSound& child) { child.SymbolHeightMM = SymbolHeightMM; });
+  CopyToChilds(&TDrawingSoundsGroup::SymbolHeightMM);
 }
 void TDrawingSoundsGroup::UpdateChildsTextHeightMM() {
-  ForEachChild([this](TGPDrawingSound& child) { child.TextHeightMM = TextHeightMM; });
+  CopyToChilds(&TDrawingSoundsGroup::TextHeightMM);
 }
 void TDrawingSoundsGroup::UpdateChildsValueIndex() {
-  ForEachChild([this](TGPDrawingSound& child) { child.ValueIndex = ValueIndex; });
+  CopyToChilds(&TDrawingSoundsGroup::ValueIndex);
 }
 
 std::string TDrawingSoundsGroup::ToJSONString(bool) const {

@@ -11,6 +11,7 @@
 #include "core/GeometryTypes.h"
 #include "views/drawings/CustomDrawingItem.h"
 #include "views/drawings/DrawingUnderlays.h"
+#include "views/drawings/GPDrawingMicrof.h"
 
 class TSoundObj;
 
@@ -28,8 +29,15 @@ struct TDrawingLineSoundRec {
   TColor CenterColor = 0;
 };
 
-class TGPDrawingSound : public TCustomDrawingItem {
+// The label style of a source symbol and of their group: no level shown at first.
+struct TSoundSymbolStyle : TSymbolLabelStyle {
+  TSoundSymbolStyle() { ShowValue = false; }
+};
+
+// The symbol's size is a point's circle and a line's width.
+class TGPDrawingSound : public TCustomDrawingItem, public TSoundSymbolStyle {
  public:
+  // A new symbol is 4 mm with 4 mm texts.
   TGPDrawingSound(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
 
   // A point source's fill and a line source's axis.
@@ -37,14 +45,7 @@ class TGPDrawingSound : public TCustomDrawingItem {
   // The outline of a point's circle, of a band and of an area; the fill of a band and an area.
   TColor BorderColor = 0;
   TColor FillColor = 0;
-  TFont TxtFont;
   int SymbolType = 0;
-  // A point's circle and a line's width, and the text height, millimetres of the page.
-  double SymbolHeightMM = 4;
-  double TextHeightMM = 4;
-  bool ShowName = true;
-  bool ShowValue = false;
-  int ValueIndex = 0;
   // The source shown, not owned; none draws nothing.
   TSoundObj* Snd = nullptr;
   TDrawingLineSoundRec LineRec;
@@ -62,16 +63,9 @@ class TGPDrawingSound : public TCustomDrawingItem {
   void DrawSurfaceSound();
 };
 
-class TDrawingSoundsGroup : public TCustomDrawingItem {
+class TDrawingSoundsGroup : public TCustomDrawingItem, public TSoundSymbolStyle {
  public:
   TDrawingSoundsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
-
-  TFont TxtFont;
-  double SymbolHeightMM = 0;
-  double TextHeightMM = 0;
-  bool ShowName = true;
-  bool ShowValue = false;
-  int ValueIndex = 0;
 
   std::string ClassName() const override { return "TDrawingSoundsGroup"; }
   // The visible children in order; the first that fails ends the loop.
@@ -91,6 +85,6 @@ class TDrawingSoundsGroup : public TCustomDrawingItem {
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 
  private:
-  template <class Copy>
-  void ForEachChild(Copy copy);
+  template <class Owner, class Value>
+  void CopyToChilds(Value Owner::*field);
 };
