@@ -36,18 +36,6 @@ std::string Value(const char* pattern, double value) {
   return FormatFloat(pattern, value);
 }
 
-TDrawingPolyLinesSet& MakeLineSet(TGDIPPlot& plot, TCustomDrawingItem* parent, const char* name, TColor colour,
-                                  std::uint8_t penStyle, double widthMM) {
-  auto& set = MakeDrawingItem<TDrawingPolyLinesSet>(plot, parent);
-  set.Name = name;
-  set.PenColor = colour;
-  set.PenStyle = penStyle;
-  set.PenWidth = widthMM;
-  set.PenInMeters = false;
-  set.isPlane = true;
-  return set;
-}
-
 // A dimension text: a callout in plane metres, black, standing over its leader.
 TGPDrawingTextArrow& MakeDimension(TGDIPPlot& plot, TCustomDrawingItem* parent, const TXYZ& from, const TXYZ& to,
                                    int align, const std::string& text, double size, int endCap, double width) {
@@ -153,9 +141,9 @@ void TBodyDrawingSector::FillData() {
     const TSector& s = Sector;
     const bool plan = IsPlan();
     if (plan) {
-      auto& projection = MakeLineSet(plot, this, "Проекция", 0, kSolid, 1.0);
-      auto& facade = MakeLineSet(plot, this, "Фасад", kGrey, kDotted, 0.5);
-      auto* leaders = &MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
+      auto& projection = MakePlaneLineSet(plot, this, "Проекция", 0, kSolid, 1.0);
+      auto& facade = MakePlaneLineSet(plot, this, "Фасад", kGrey, kDotted, 0.5);
+      auto* leaders = &MakePlaneLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
       projection.AddLine({s.CLeftPnt, s.CRightPnt});
       facade.AddLine({s.FrontLine[0], s.FrontLine[1]});
       MakeDimension(plot, this, Plus(s.CLeftPnt, 2.5, 0), Plus(s.CRightPnt, 2.5, 0), 0,
@@ -167,8 +155,8 @@ void TBodyDrawingSector::FillData() {
                     0.02);
       leaders->AddLine({Plus(start, 0, -1), Plus(start, 0, 1)});
     } else {
-      auto& facade = MakeLineSet(plot, this, "Фасад", 0, kSolid, 1.0);
-      auto* leaders = &MakeLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
+      auto& facade = MakePlaneLineSet(plot, this, "Фасад", 0, kSolid, 1.0);
+      auto* leaders = &MakePlaneLineSet(plot, this, "Выноски", kGrey, kSolid, 0.5);
       const TGap* gap = plot.GapRay.Gap;
       if (gap == nullptr || gap->RoomWall == nullptr || gap->RoomWall->v1 == nullptr)
         throw std::runtime_error("у окна нет стены помещения");
@@ -185,7 +173,7 @@ void TBodyDrawingSector::FillData() {
       if (part.isSpace) continue;
       auto& group = MakeDrawingItem<TDrawingItemsGroup>(plot, this);
       group.Name = part.SubSecName;
-      auto& rays = MakeLineSet(plot, &group, "Линии сектора", 0, kSolid, 0.5);
+      auto& rays = MakePlaneLineSet(plot, &group, "Линии сектора", 0, kSolid, 0.5);
       const TXYZ& left = plan ? part.LeftPnt : part.UpPnt;
       const TXYZ& right = plan ? part.RightPnt : part.DownPnt;
       rays.AddLine({s.BegPnt, left});
@@ -231,7 +219,7 @@ void TSpaceDrawingSector::FillData() {
     TGDIPPlot& plot = *ParentPlot;
     const TSector& s = Sector;
     const bool plan = IsPlan();
-    auto& rays = MakeLineSet(plot, this, "Линии сектора", 0, kSolid, 0.5);
+    auto& rays = MakePlaneLineSet(plot, this, "Линии сектора", 0, kSolid, 0.5);
     const TXYZ& left = plan ? s.LeftPnt : s.UpPnt;
     const TXYZ& right = plan ? s.RightPnt : s.DownPnt;
     rays.AddLine({s.BegPnt, left});
@@ -304,19 +292,30 @@ TWindowGeometry WindowGeometry(const TGDIPPlot& plot) {
   return g;
 }
 
+// The hatched wall around the opening, as the given polygons of the plane.
+void MakeWall(TGDIPPlot& plot, TCustomDrawingItem& sector, TAAXYZ polygons) {
+  auto& wall = MakeDrawingItem<TDrawingSimplePolygonsSet>(plot, &sector);
+  wall.Name = "Стена с проёмом";
+  wall.tag = 1;
+  wall.Polygons = std::move(polygons);
+  wall.PenWidth = 0.5;
+  wall.BrushStyle = kDiagonalCrossHatch;
+  wall.isPlane = true;
+}
+
 // The room's outline set, its hidden real outline, the extension lines' set and, when the window
 // has loggia contours, the loggia's two lines of this view.
 std::pair<TDrawingPolyLinesSet*, TDrawingPolyLinesSet*> MakeRoomSets(TGDIPPlot& plot, TCustomDrawingItem& sector,
                                                                      const TAXYZ& roomOutline, const TAXYZ& loggia1,
                                                                      const TAXYZ& loggia2) {
-  auto& outline = MakeLineSet(plot, &sector, "Контур помещения", 0, kSolid, 0.5);
-  auto& real = MakeLineSet(plot, &sector, "Реальный контур помещения", 0, kDotted, 0.5);
+  auto& outline = MakePlaneLineSet(plot, &sector, "Контур помещения", 0, kSolid, 0.5);
+  auto& real = MakePlaneLineSet(plot, &sector, "Реальный контур помещения", 0, kDotted, 0.5);
   real.visible = false;
   real.AddLine(roomOutline);
-  auto& leaders = MakeLineSet(plot, &sector, "Выноски", kGrey, kSolid, 0.2);
+  auto& leaders = MakePlaneLineSet(plot, &sector, "Выноски", kGrey, kSolid, 0.2);
   const TGapRays& rays = plot.GapRay;
   if (!rays.LeftContur.empty() || !rays.RightContur.empty() || !rays.UpContur.empty() || !rays.DownContur.empty()) {
-    auto& loggia = MakeLineSet(plot, &sector, "Лоджия", 0, kSolid, 0.7);
+    auto& loggia = MakePlaneLineSet(plot, &sector, "Лоджия", 0, kSolid, 0.7);
     loggia.AddLine(loggia1);
     loggia.AddLine(loggia2);
   }
@@ -343,15 +342,9 @@ void TMainDrawingSector::FillPlan() {
   const TWindowGeometry g = WindowGeometry(plot);
   const TAXYZ Qa{g.V1, g.G0, Plus(g.G0, g.Wd, 0), Plus(g.V1, g.Wd, 0)};
   const TAXYZ Qb{g.G1, g.V2, Plus(g.V2, g.Wd, 0), Plus(g.G1, g.Wd, 0)};
-  auto& wall = MakeDrawingItem<TDrawingSimplePolygonsSet>(plot, this);
-  wall.Name = "Стена с проёмом";
-  wall.tag = 1;
-  wall.Polygons = {Qb, Qa};
-  wall.PenWidth = 0.5;
-  wall.BrushStyle = kDiagonalCrossHatch;
-  wall.isPlane = true;
+  MakeWall(plot, *this, {Qb, Qa});
 
-  auto& light = MakeLineSet(plot, this, "Световой угол", kGrey, kDashDot, 0.5);
+  auto& light = MakePlaneLineSet(plot, this, "Световой угол", kGrey, kDashDot, 0.5);
   light.tag = 2;
   const TXYZ& lo = plot.BBox2D[0];
   const TXYZ& hi = plot.BBox2D[1];
@@ -413,13 +406,7 @@ void TMainDrawingSector::FillSection() {
   const TWindowGeometry g = WindowGeometry(plot);
   const TAXYZ Qa{g.V1, g.G0, Plus(g.G0, g.Wd, 0), Plus(g.V1, g.Wd, 0)};
   const TAXYZ Qc{g.G2, TXYZ{g.G2.x, g.V1.y + g.Hf, 0}, TXYZ{g.G2.x + g.Wd, g.V1.y + g.Hf, 0}, Plus(g.G2, g.Wd, 0)};
-  auto& wall = MakeDrawingItem<TDrawingSimplePolygonsSet>(plot, this);
-  wall.Name = "Стена с проёмом";
-  wall.tag = 1;
-  wall.Polygons = {Qc, Qa};
-  wall.PenWidth = 0.5;
-  wall.BrushStyle = kDiagonalCrossHatch;
-  wall.isPlane = true;
+  MakeWall(plot, *this, {Qc, Qa});
 
   auto [outline, leaders] = MakeRoomSets(plot, *this, g.RoomOutline, plot.GapRay.UpContur, plot.GapRay.DownContur);
 

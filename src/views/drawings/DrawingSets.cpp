@@ -95,3 +95,15 @@ std::string TDrawingSimplePolygonsSet::ToJSONString(bool) const {
 void TDrawingSimplePolygonsSet::FromJSONString(const std::string& JSContent, bool) {
   ReadSheetJson<TDrawingSimplePolygonsSet>(JSContent, *this, kSimplePolygonsSetKeys);
 }
+
+TDrawingPolyLinesSet& MakePlaneLineSet(TGDIPPlot& plot, TCustomDrawingItem* parent, const char* name, TColor colour,
+                                       std::uint8_t penStyle, double widthMM) {
+  auto& set = MakeDrawingItem<TDrawingPolyLinesSet>(plot, parent);
+  set.Name = name;
+  set.PenColor = colour;
+  set.PenStyle = penStyle;
+  set.PenWidth = widthMM;
+  set.PenInMeters = false;
+  set.isPlane = true;
+  return set;
+}

@@ -60,3 +60,8 @@ class TDrawingSimplePolygonsSet : public TCustomDrawingItem {
   std::string ToJSONString(bool AsTemplate) const override;
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 };
+
+// Makes a line set of plane coordinates, a child of parent, with one pen widthMM millimetres of
+// the page wide.
+TDrawingPolyLinesSet& MakePlaneLineSet(TGDIPPlot& plot, TCustomDrawingItem* parent, const char* name, TColor colour,
+                                       std::uint8_t penStyle, double widthMM);

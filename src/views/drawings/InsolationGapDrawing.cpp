@@ -67,14 +67,8 @@ class TBuilder {
   }
 
   TDrawingPolyLinesSet& Lines(const char* name, int tag, TColor colour, std::uint8_t penStyle, double width) {
-    auto& set = MakeDrawingItem<TDrawingPolyLinesSet>(plot_, &owner_);
-    set.Name = name;
+    auto& set = MakePlaneLineSet(plot_, &owner_, name, colour, penStyle, width);
     set.tag = tag;
-    set.PenColor = colour;
-    set.PenStyle = penStyle;
-    set.PenWidth = width;
-    set.PenInMeters = false;
-    set.isPlane = true;
     return set;
   }
 
