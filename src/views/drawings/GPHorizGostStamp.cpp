@@ -96,6 +96,22 @@ TGPRect PageRect(const TGPPointF& a, const TGPPointF& b) {
   return {left, top, right - left, bottom - top};
 }
 
+// A rectangle of the page with its top-left corner at the pixel nearest to corner.
+TGPRect RectAt(const TGPPointF& corner, int width, int height) {
+  return {static_cast<int>(std::lround(corner.X)), static_cast<int>(std::lround(corner.Y)), width, height};
+}
+
+// An item's outline pen: widthPixels rounded up but at least one pixel, in the sheet's selection
+// colour while the item is selected.
+drawing::TCanvasPen OutlinePen(const TGDIPPlot& plot, const TCustomDrawingItem& item, double widthPixels,
+                               TColor colour) {
+  drawing::TCanvasPen pen;
+  const int width = CeilToPixels(widthPixels);
+  pen.Width = static_cast<float>(width == 0 ? 1 : width);
+  pen.Color = TGDIPPlot::ColorToColor(item.selected ? plot.SelectionColor : colour, item.AlphaByte());
+  return pen;
+}
+
 }  // namespace
 
 // ---- TGPHorizGostStamp -------------------------------------------------------------------------
@@ -119,16 +135,13 @@ void TGPHorizGostStamp::Draw() {
   try {
     TGDIPPlot& plot = *ParentPlot;
     if (plot.graphics == nullptr || plot.SK == 0) return;
-    drawing::TCanvasPen pen;
-    const int width = CeilToPixels(LineWidth * plot.CurDPmm);
-    pen.Width = static_cast<float>(width == 0 ? 1 : width);
-    pen.Color = TGDIPPlot::ColorToColor(selected ? plot.SelectionColor : 0, AlphaByte());
+    const drawing::TCanvasPen pen = OutlinePen(plot, *this, LineWidth * plot.CurDPmm, 0);
     const double k = plot.CurDPmm / plot.SK;
     const TXYZ corner{plot.BBox2D[1].x - kStampWidthMM * k, plot.BBox2D[0].y + kStampHeightMM * k, 0};
     const auto at = [&corner, k](double X, double Y) { return TXYZ{corner.x + X * k, corner.y - Y * k, 0}; };
     const TGPPointF origin = plot.PlaneToPageF(corner);
-    const TGPRect outer{static_cast<int>(std::lround(origin.X)), static_cast<int>(std::lround(origin.Y)),
-                        static_cast<int>(kStampWidthMM) * plot.CurDPmm, static_cast<int>(kStampHeightMM) * plot.CurDPmm};
+    const TGPRect outer = RectAt(origin, static_cast<int>(kStampWidthMM) * plot.CurDPmm,
+                                 static_cast<int>(kStampHeightMM) * plot.CurDPmm);
     plot.graphics->FillRectangle(drawing::TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(kWhite, 255)), outer);
     plot.graphics->DrawRectangle(pen, outer);
     for (const TZoneRect& line : InnerLines())
@@ -192,14 +205,9 @@ void TGPDrawingCell::Draw() {
     TGDIPPlot& plot = *ParentPlot;
     if (plot.graphics == nullptr) return;
     const double f = SizeInMeters ? plot.SK : plot.CurDPmm;
-    drawing::TCanvasPen pen;
-    const int width = CeilToPixels(LineWidth * f);
-    pen.Width = static_cast<float>(width == 0 ? 1 : width);
-    pen.Color = TGDIPPlot::ColorToColor(selected ? plot.SelectionColor : LineColor, AlphaByte());
+    const drawing::TCanvasPen pen = OutlinePen(plot, *this, LineWidth * f, LineColor);
     const TGPPointF corner = plot.PlaneToPageF(LeftTopPos);
-    plot.graphics->DrawRectangle(pen, TGPRect{static_cast<int>(std::lround(corner.X)),
-                                              static_cast<int>(std::lround(corner.Y)), CeilToPixels(CellWidth * f),
-                                              CeilToPixels(CellHeight * f)});
+    plot.graphics->DrawRectangle(pen, RectAt(corner, CeilToPixels(CellWidth * f), CeilToPixels(CellHeight * f)));
     DrawChilds();
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);

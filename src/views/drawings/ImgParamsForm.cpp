@@ -13,12 +13,14 @@
 
 namespace {
 
-QWidget* Panel(const char* name, const char* caption, QSpinBox*& spin, int min, int max) {
+// A captioned spin box of its own, min..max, on a margin-less panel.
+QWidget* Panel(const char* name, const char* caption, QSpinBox*& spin, const char* spinName, int min, int max) {
   auto* panel = new QWidget;
   panel->setObjectName(name);
   auto* layout = new QFormLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   spin = new QSpinBox;
+  spin->setObjectName(spinName);
   spin->setRange(min, max);
   layout->addRow(QString::fromUtf8(caption), spin);
   return panel;
@@ -42,16 +44,11 @@ TImgParamsForm::TImgParamsForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setChecked(true);
   layout->addWidget(CheckBox1);
-  QSpinBox* scale = nullptr;
-  layout->addWidget(Panel("ScalePanel", "Масштаб", scale, 1, 100));
-  ScaleEdit = scale;
-  ScaleEdit->setObjectName("ScaleEdit");
-  JPEGPanel = Panel("JPEGPanel", "Качество JPEG", CompressionQEdit, 1, 100);
-  CompressionQEdit->setObjectName("CompressionQEdit");
+  layout->addWidget(Panel("ScalePanel", "Масштаб", ScaleEdit, "ScaleEdit", 1, 100));
+  JPEGPanel = Panel("JPEGPanel", "Качество JPEG", CompressionQEdit, "CompressionQEdit", 1, 100);
   CompressionQEdit->setValue(100);
   layout->addWidget(JPEGPanel);
-  DPIPanel = Panel("DPIPanel", "Точек на дюйм", DPISpinEdit, 50, 2000);
-  DPISpinEdit->setObjectName("DPISpinEdit");
+  DPIPanel = Panel("DPIPanel", "Точек на дюйм", DPISpinEdit, "DPISpinEdit", 50, 2000);
   DPISpinEdit->setValue(96);
   layout->addWidget(DPIPanel);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
