@@ -12,21 +12,8 @@ namespace {
 
 // A colour scheme from 0 in steps of 5 whose colour k is k + 1 (so that each level has a colour
 // of its own and the colours between levels are blends).
-class SchemeScope {
- public:
-  SchemeScope() : scope_(Make()) {}
-
- private:
-  static std::unique_ptr<platform::IShellServices> Make() {
-    auto shell = std::make_unique<platform::FakeShellServices>();
-    platform::TColorSheme s;
-    s.ColorShemeStep = 5;
-    s.ColorShemeMinValue = 0;
-    for (int k = 0; k < 10; ++k) s.ColorSheme.push_back((k + 1) * 0x10);
-    shell->Schemes().push_back(s);
-    return shell;
-  }
-  platform::ScopedShellServices scope_;
+struct SchemeScope : deltest::FiveStepSchemeScope {
+  SchemeScope() : FiveStepSchemeScope([](int k) -> TColor { return (k + 1) * 0x10; }) {}
 };
 
 std::unique_ptr<TDelone> OneTriangle(double a, double b, double c) {

@@ -12,8 +12,28 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
+#include "platform/ShellServices.h"
 
 namespace deltest {
+
+// Installs, while it lives, a shell whose one colour scheme starts at 0 in steps of 5 with ten
+// levels, level k coloured colourOfLevel(k).
+class FiveStepSchemeScope {
+ public:
+  explicit FiveStepSchemeScope(TColor (*colourOfLevel)(int)) : scope_(Make(colourOfLevel)) {}
+
+ private:
+  static std::unique_ptr<platform::IShellServices> Make(TColor (*colourOfLevel)(int)) {
+    auto shell = std::make_unique<platform::FakeShellServices>();
+    platform::TColorSheme s;
+    s.ColorShemeStep = 5;
+    s.ColorShemeMinValue = 0;
+    for (int k = 0; k < 10; ++k) s.ColorSheme.push_back(colourOfLevel(k));
+    shell->Schemes().push_back(s);
+    return shell;
+  }
+  platform::ScopedShellServices scope_;
+};
 
 // A field in the world's plan frame (zero point at the origin, normal up, no turn).
 inline std::unique_ptr<TDelone> FieldOver(const TAXYZ& outline, double step) {

@@ -180,21 +180,8 @@ TEST(FieldGroup, UpdateChildsPushesItsSettingsAndRebuildsLabels) {
 }
 
 // A colour scheme whose colour k stands for 5k.
-class SchemeScope {
- public:
-  SchemeScope() : scope_(Make()) {}
-
- private:
-  static std::unique_ptr<platform::IShellServices> Make() {
-    auto shell = std::make_unique<platform::FakeShellServices>();
-    platform::TColorSheme s;
-    s.ColorShemeStep = 5;
-    s.ColorShemeMinValue = 0;
-    for (int k = 0; k < 10; ++k) s.ColorSheme.push_back(0x0000FF);
-    shell->Schemes().push_back(s);
-    return shell;
-  }
-  platform::ScopedShellServices scope_;
+struct SchemeScope : deltest::FiveStepSchemeScope {
+  SchemeScope() : FiveStepSchemeScope([](int) -> TColor { return 0x0000FF; }) {}
 };
 
 // A flat field of one triangle with the value 22 everywhere, placed in the world by shift.

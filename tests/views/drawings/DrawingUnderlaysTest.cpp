@@ -238,6 +238,17 @@ TEST(DrawingImage, DraftPaintingLeavesImagesOut) {
   EXPECT_TRUE(sheet_tests::Paint(*plan.plot).CallsOf(TCanvasCall::DrawImage).empty());
 }
 
+// A visible 20 × 10 m picture of the world's big textures with its lower left corner at downLeft.
+TTexture& AddShownTexture(TWorld& world, const std::string& path, const TXYZ& downLeft) {
+  auto texture = std::make_unique<TTexture>(path, &world);
+  texture->Visible = true;
+  texture->DownLeft = downLeft;
+  texture->RealWidth = 20;
+  texture->RealHeight = 10;
+  world.BigTextures.push_back(std::move(texture));
+  return *world.BigTextures.back();
+}
+
 TEST(FillGLSImages, TakesRastersOnTheSheetAndDropsAnEmptyGroup) {
   testsupport::TempDir dir;
   const std::string path = WriteImage(dir, "photo.png");
@@ -250,20 +261,10 @@ TEST(FillGLSImages, TakesRastersOnTheSheetAndDropsAnEmptyGroup) {
   raster->Alfa = 0.5;
   raster->Ang = {0, 0, 30};
   plan.world.Textures.push_back(std::move(raster));
-  auto big = std::make_unique<TTexture>(path, &plan.world);
-  big->Visible = true;
-  big->DownLeft = {10, 10, 2};
-  big->RealWidth = 20;
-  big->RealHeight = 10;
-  big->Ang = {0, 0, 90};
-  big->Alfa = 1;
-  plan.world.BigTextures.push_back(std::move(big));
-  auto outside = std::make_unique<TTexture>(path, &plan.world);
-  outside->Visible = true;
-  outside->DownLeft = {500, 500, 0};
-  outside->RealWidth = 20;
-  outside->RealHeight = 10;
-  plan.world.BigTextures.push_back(std::move(outside));
+  TTexture& big = AddShownTexture(plan.world, path, {10, 10, 2});
+  big.Ang = {0, 0, 90};
+  big.Alfa = 1;
+  AddShownTexture(plan.world, path, {500, 500, 0});
   plan.plot->FillGLSImages();
   auto* group = plan.plot->GetItemByName("Растры");
   ASSERT_NE(group, nullptr);
@@ -279,12 +280,7 @@ TEST(FillGLSImages, TakesRastersOnTheSheetAndDropsAnEmptyGroup) {
   EXPECT_NEAR(second.Centroid.z, 2, 1e-9);
 
   TPlan empty;
-  auto far = std::make_unique<TTexture>(path, &empty.world);
-  far->Visible = true;
-  far->DownLeft = {500, 500, 0};
-  far->RealWidth = 20;
-  far->RealHeight = 10;
-  empty.world.BigTextures.push_back(std::move(far));
+  AddShownTexture(empty.world, path, {500, 500, 0});
   empty.plot->FillGLSImages();
   EXPECT_TRUE(empty.plot->Items.empty());
 }
