@@ -138,9 +138,10 @@ void TExcelImporter::MakeImport(TWorld* world) {
   }
 }
 
-void TExcelImporter::MakeSoundsImport(TWorld& world) {
-  TSoundCommander& commander = *world.SoundCommander;
-  TSoundsGroup* group = commander.SoundsGroups.at(0)->NewChildGroup(GroupName());
+// Every row from StartRow on with its coordinates makes one object through addObject; the rows
+// without them are named in the closing report.
+template <typename AddObject>
+void TExcelImporter::ImportRows(TWorld& world, AddObject addObject) {
   std::vector<int> refused;
   for (int r = f_startRow; r <= MaxRow; ++r) {
     TXYZ point{};
@@ -148,6 +149,16 @@ void TExcelImporter::MakeSoundsImport(TWorld& world) {
       refused.push_back(r);
       continue;
     }
+    world.GrowBoundBox(point);
+    addObject(r, point);
+  }
+  Finish(world, refused);
+}
+
+void TExcelImporter::MakeSoundsImport(TWorld& world) {
+  TSoundCommander& commander = *world.SoundCommander;
+  TSoundsGroup* group = commander.SoundsGroups.at(0)->NewChildGroup(GroupName());
+  ImportRows(world, [&](int r, const TXYZ& point) {
     auto sound = std::make_unique<TSoundObj>(&world);
     sound->SetPointGeometry(point);
     sound->Name = nameCol != 0 ? CellText(r, nameCol) : "ИШ-" + std::to_string(commander.Sounds.size());
@@ -164,11 +175,9 @@ void TExcelImporter::MakeSoundsImport(TWorld& world) {
     for (std::size_t j = 0; j < oktavCols.size(); ++j) {
       data.SoundVals.Okt[j] = oktavCols[j] != 0 ? CellValue(r, oktavCols[j]) : 0;
     }
-    world.GrowBoundBox(point);
     TSoundObj* added = commander.AddSoundToList(std::move(sound));
     group->AddSoundToGroup(added, false);
-  }
-  Finish(world, refused);
+  });
 }
 
 void TExcelImporter::MakeMicrofsImport(TWorld& world) {
@@ -177,21 +186,13 @@ void TExcelImporter::MakeMicrofsImport(TWorld& world) {
   group->GroupName = GroupName();
   commander.MicrofGroups.push_back(group);
   group->GroupID = static_cast<int>(commander.MicrofGroups.size()) - 1;
-  std::vector<int> refused;
-  for (int r = f_startRow; r <= MaxRow; ++r) {
-    TXYZ point{};
-    if (!RowPoint(r, point)) {
-      refused.push_back(r);
-      continue;
-    }
+  ImportRows(world, [&](int r, const TXYZ& point) {
     auto microf = std::make_unique<TMicrofObj>(&world);
     microf->Coord = point;
     microf->Name = nameCol != 0 ? CellText(r, nameCol) : "РТ-" + std::to_string(commander.Microfs.size());
-    world.GrowBoundBox(point);
     TMicrofObj* added = commander.AddMicrofToList(std::move(microf));
     group->AddItemToGroup(added, false);
-  }
-  Finish(world, refused);
+  });
 }
 
 void TExcelImporter::Finish(TWorld& world, const std::vector<int>& refused) {

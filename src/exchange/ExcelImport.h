@@ -75,6 +75,8 @@ class TExcelImporter {
  private:
   void MakeSoundsImport(TWorld& world);
   void MakeMicrofsImport(TWorld& world);
+  template <typename AddObject>
+  void ImportRows(TWorld& world, AddObject addObject);
   std::string GroupName() const;
   // The coordinates of row r; false when one of them is no number.
   bool RowPoint(int r, struct TXYZ& point) const;
