@@ -26,6 +26,7 @@
 class TWorld;
 class TBody;
 class TMirrorWnd;
+class TMicrofsGroup;
 
 // What a handler asks of the main window.
 class ICommandHost {
@@ -234,11 +235,14 @@ class TMainCommands {
   // the scene refreshed.
   void ScenePattern(TWorldOperations operation);
   void DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan);
+  void SourceDrawingMode(TWorldOperations operation);
   void RoomMode(TWorldOperations operation, TViewCursor viewerCursor);
   // The visibility commands' common shape.
   template <typename Group>
   void GroupVisibility(bool mustBeVisible, void (Group::*operation)());
   void MicrofsVisibility(void (*operation)(TWorld&));
+  // Recalculates the selected point group with the operation and shows the points that failed.
+  void RecalcSelectedGroup(int (TMicrofsGroup::*recalc)());
   void RefreshAfterVisibility();
   // Asks a positive number with the input box; false (after the message) when the text is none.
   bool AskPositive(const std::string& caption, const std::string& prompt, const std::string& pattern,

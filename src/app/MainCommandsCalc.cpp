@@ -25,18 +25,17 @@ void TMainCommands::RecalcMicrof(const TCommandSender&) {
   host_.ExecuteAction("RefreshGuide");
 }
 
-void TMainCommands::RecalcMicrofsGroup(const TCommandSender&) {
+void TMainCommands::RecalcSelectedGroup(int (TMicrofsGroup::*recalc)()) {
   auto* group = dynamic_cast<TMicrofsGroup*>(World()->LastSelected);
   if (group == nullptr) return;
-  ShowFailedPoints(group->RecalcMicrofs());
+  ShowFailedPoints((group->*recalc)());
   host_.ExecuteAction("RefreshGuide");
 }
 
+void TMainCommands::RecalcMicrofsGroup(const TCommandSender&) { RecalcSelectedGroup(&TMicrofsGroup::RecalcMicrofs); }
+
 void TMainCommands::RecalcMicrofsGroupThreaded(const TCommandSender&) {
-  auto* group = dynamic_cast<TMicrofsGroup*>(World()->LastSelected);
-  if (group == nullptr) return;
-  ShowFailedPoints(group->RecalcMicrofsThreaded());
-  host_.ExecuteAction("RefreshGuide");
+  RecalcSelectedGroup(&TMicrofsGroup::RecalcMicrofsThreaded);
 }
 
 void TMainCommands::RecalcActiveDelone(const TCommandSender&) {

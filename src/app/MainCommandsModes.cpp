@@ -82,14 +82,8 @@ void TMainCommands::SetAddHorEmiDelone(const TCommandSender&) {
 }
 
 void TMainCommands::AddFloorGap(const TCommandSender&) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  Begin(*view, W::wAddFloorGap);
-  view->WndTempPoints.clear();
-  if (IsScene(*view)) {
-    view->SetViewerCursor(C::crCross);
-    view->RefreshView();
-  }
+  if (TMirrorWnd* view = View()) view->WndTempPoints.clear();
+  ScenePattern(W::wAddFloorGap);
 }
 
 void TMainCommands::SetZeroPoint(const TCommandSender&) {
@@ -97,10 +91,11 @@ void TMainCommands::SetZeroPoint(const TCommandSender&) {
   ScenePattern(W::wAddZeroPoint);
 }
 
-void TMainCommands::SetAddLineSound(const TCommandSender&) {
+// The line and surface sources are drawn with the side panel open.
+void TMainCommands::SourceDrawingMode(TWorldOperations operation) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
-  Begin(*view, W::wAddLineSound);
+  Begin(*view, operation);
   if (!IsScene(*view)) return;
   view->ShowSidePanel(true);
   view->FillSidePanel();
@@ -108,16 +103,8 @@ void TMainCommands::SetAddLineSound(const TCommandSender&) {
   view->RefreshView();
 }
 
-void TMainCommands::SetAddSurfaceSound(const TCommandSender&) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  Begin(*view, W::wAddSurfaceSound);
-  if (!IsScene(*view)) return;
-  view->ShowSidePanel(true);
-  view->FillSidePanel();
-  view->SetViewerCursor(C::crCross);
-  view->RefreshView();
-}
+void TMainCommands::SetAddLineSound(const TCommandSender&) { SourceDrawingMode(W::wAddLineSound); }
+void TMainCommands::SetAddSurfaceSound(const TCommandSender&) { SourceDrawingMode(W::wAddSurfaceSound); }
 
 void TMainCommands::RoomMode(TWorldOperations operation, TViewCursor viewerCursor) {
   TMirrorWnd* view = View();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/ActionCatalogue.h"
 #include "app/MainCommands.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
@@ -199,11 +200,13 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
 const std::vector<std::string>& TMainCommands::WindowActions() {
   // The file commands, the recent files and the commands that open windows of their own.
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> list{"Action1",         "FileSaveAs1",      "FileOpen1",          "SaveDelone",
-                                  "LoadDelone",      "SaveProject",      "ShowAutoSaveParams", "ReopenFile",
-                                  "GISReader",       "ExportTo",         "ShowGuide",        "AgregatsShow",     "ReloadDBLists",      "OpenSoundProps",
-                                  "ShowMicrofsList", "GroupMicrofsReport", "OpenRiskForm",     "AddCalculatedField"};
-    for (int slot = 0; slot < 15; ++slot) list.push_back("Action" + std::to_string(8 + slot));
+    std::vector<std::string> list{
+        "Action1",       "FileSaveAs1",       "FileOpen1",          "SaveDelone",
+        "LoadDelone",    "SaveProject",       "ShowAutoSaveParams", "ReopenFile",
+        "GISReader",     "ExportTo",          "ShowGuide",          "AgregatsShow",
+        "ReloadDBLists", "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
+        "OpenRiskForm",  "AddCalculatedField"};
+    for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();
   return names;

@@ -29,15 +29,9 @@ class TMainGISShell : public IGISImportShell {
     dialog->YminEdit->setText(QString::fromStdString(FormatFloat("0.###", extents[0].y)));
     dialog->XmaxEdit->setText(QString::fromStdString(FormatFloat("0.###", extents[1].x)));
     dialog->YmaxEdit->setText(QString::fromStdString(FormatFloat("0.###", extents[1].y)));
-    for (;;) {
-      dialog->exec();
-      if (!dialog->DlgOk) return std::nullopt;
-      TPlanBounds bounds{dialog->dlgXmin, dialog->dlgXmax, dialog->dlgYmin, dialog->dlgYmax};
-      if (OrderPlanBounds(bounds)) {
-        return std::array<TXYZ, 2>{MakeXYZ(bounds.Xmin, bounds.Ymin, 0), MakeXYZ(bounds.Xmax, bounds.Ymax, 0)};
-      }
-      platform::ShowMessage(kBadPlanBounds);
-    }
+    const std::optional<TPlanBounds> bounds = form_.AskOrderedPlanBounds();
+    if (!bounds) return std::nullopt;
+    return std::array<TXYZ, 2>{MakeXYZ(bounds->Xmin, bounds->Ymin, 0), MakeXYZ(bounds->Xmax, bounds->Ymax, 0)};
   }
 
   TWorld* ShowNewWorld(std::unique_ptr<TWorld> world) override {

@@ -113,17 +113,21 @@ void TMainForm::ResaveThisDelone(TDelone* field) {
   ResaveFieldFile(*field);
 }
 
-void TMainForm::NewProjectExecute() {
-  // Drawings as a base layer come with the drawing import; until then the plan dialog asks.
-  TPlanBounds bounds;
+std::optional<TPlanBounds> TMainForm::AskOrderedPlanBounds() {
   for (;;) {
     planDlg_->exec();
-    if (!planDlg_->DlgOk) return;
-    bounds = TPlanBounds{planDlg_->dlgXmin, planDlg_->dlgXmax, planDlg_->dlgYmin, planDlg_->dlgYmax};
-    if (OrderPlanBounds(bounds)) break;
+    if (!planDlg_->DlgOk) return std::nullopt;
+    TPlanBounds bounds{planDlg_->dlgXmin, planDlg_->dlgXmax, planDlg_->dlgYmin, planDlg_->dlgYmax};
+    if (OrderPlanBounds(bounds)) return bounds;
     platform::ShowMessage(kBadPlanBounds);
   }
-  std::unique_ptr<TWorld> world = MakeNewProject(NewProjectName(WorldsList.Count()), bounds, CurColorShemeIDX);
+}
+
+void TMainForm::NewProjectExecute() {
+  // Drawings as a base layer come with the drawing import; until then the plan dialog asks.
+  const std::optional<TPlanBounds> bounds = AskOrderedPlanBounds();
+  if (!bounds) return;
+  std::unique_ptr<TWorld> world = MakeNewProject(NewProjectName(WorldsList.Count()), *bounds, CurColorShemeIDX);
   try {
     MakeWorldView(*world);
   } catch (...) {

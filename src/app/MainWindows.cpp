@@ -53,22 +53,20 @@ void TMainForm::OpenSoundPropsExecute() {
   TSoundObjPropsForm::OpenSoundProps(*sound, AgregatsForm());
 }
 
-void TMainForm::ShowMicrofsListExecute() {
-  if (ActiveWorld == nullptr) return;
-  TAllMicrofsForm* window = AllMicrofsForm();
-  window->show();
-  window->raise();
-  window->SetWorld(ActiveWorld, nullptr);
-}
-
-void TMainForm::GroupMicrofsReportExecute() {
-  if (ActiveWorld == nullptr) return;
-  auto* group = dynamic_cast<TMicrofsGroup*>(ActiveWorld->LastSelected);
-  if (group == nullptr) return;
+void TMainForm::ShowAllMicrofsWindow(TMicrofsGroup* group) {
   TAllMicrofsForm* window = AllMicrofsForm();
   window->show();
   window->raise();
   window->SetWorld(ActiveWorld, group);
+}
+
+void TMainForm::ShowMicrofsListExecute() {
+  if (ActiveWorld != nullptr) ShowAllMicrofsWindow(nullptr);
+}
+
+void TMainForm::GroupMicrofsReportExecute() {
+  if (ActiveWorld == nullptr) return;
+  if (auto* group = dynamic_cast<TMicrofsGroup*>(ActiveWorld->LastSelected)) ShowAllMicrofsWindow(group);
 }
 
 void TMainForm::OpenRiskFormExecute() {

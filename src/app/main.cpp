@@ -417,22 +417,23 @@ void TMainForm::BindHandlers() {
     Bind(name, [this, name] { ReopenFile(Action(name)->text().toStdString()); });
   }
   BindWindowCommands();
+  // A command without an action of its own runs from its buttons only.
   for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
-    if (Action(binding.name) == nullptr) continue;
     const std::string name = binding.name;
-    Bind(name, [this, name] { commands_.Execute(name); });
-  }
-  for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
-    if (Action(binding.name) == nullptr) {
-      const std::string name = binding.name;
-      handlers_[name] = [this, name] { commands_.Execute(name); };
+    std::function<void()> handler = [this, name] { commands_.Execute(name); };
+    if (Action(name) != nullptr) {
+      Bind(name, std::move(handler));
+    } else {
+      handlers_[name] = std::move(handler);
     }
   }
   for (auto& [command, button] : buttons_) button->setEnabled(handlers_.count(command) > 0);
-  connect(MainDeltaShiftBtn, &QPushButton::clicked, this,
-          [this] { RunGuarded("MainDeltaShiftBtn", [this] { commands_.Execute("MainDeltaShiftBtn"); }); });
-  connect(MainAngleShiftBtn, &QPushButton::clicked, this,
-          [this] { RunGuarded("MainAngleShiftBtn", [this] { commands_.Execute("MainAngleShiftBtn"); }); });
+  // The step buttons are named after their commands.
+  for (QPushButton* button : {MainDeltaShiftBtn, MainAngleShiftBtn}) {
+    const std::string name = button->objectName().toStdString();
+    connect(button, &QPushButton::clicked, this,
+            [this, name] { RunGuarded(name, [this, name] { commands_.Execute(name); }); });
+  }
 }
 
 void TMainForm::InstallServices() {

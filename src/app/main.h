@@ -17,10 +17,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
+#include "app/NewWorld.h"
 #include "app/RecentFiles.h"
 #include "app/WindowChooser.h"
 #include "app/WorldFiles.h"
@@ -42,6 +44,7 @@ class QWidget;
 class TAutoSaveParamsDlgForm;
 class TAgregatsForm;
 class TAllMicrofsForm;
+class TMicrofsGroup;
 class TCalculatedFieldsForm;
 class TRiskForm;
 class TDelone;
@@ -126,6 +129,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void ResaveThisDelone(TDelone* field);
   // "Новый проект".
   void NewProjectExecute();
+  // Runs the plan dialog as it stands until its bounds are in order (each refusal told with
+  // kBadPlanBounds); none when it is closed without OK.
+  std::optional<TPlanBounds> AskOrderedPlanBounds();
   // "Загрузить".
   void FileOpenExecute();
 
@@ -241,6 +247,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BindHandlers();
   void BuildToolTabs();
   void BindWindowCommands();
+  // Shows the calculation points window on the active world, on the group's points when given.
+  void ShowAllMicrofsWindow(TMicrofsGroup* group);
   void BuildLeftToolBar();
   QToolButton* MakeToolButton(QWidget* parent, const struct TToolButtonRow& row);
   // Runs the handler of a command inside the boundary that tells its failure.
