@@ -41,7 +41,6 @@ class TTopologyPause {
   }
   TTopologyPause(const TTopologyPause&) = delete;
   TTopologyPause& operator=(const TTopologyPause&) = delete;
-  bool Remembered() const { return remembered_; }
 
  private:
   TWorld& target_;
@@ -187,17 +186,15 @@ bool ExportChoice(TWorld& from, TWorld* target, int choice, const std::vector<TW
   }
   try {
     platform::ScopedBusyCursor busy;
-    {
-      TTopologyPause pause(*target);
-      try {
-        CopyChecked(from, *target, choice, checked, copier);
-        target->ArrangeAllBodyes();
-      } catch (...) {
-        target->ReBuildMirrors();
-        throw;
-      }
+    TTopologyPause pause(*target);
+    try {
+      CopyChecked(from, *target, choice, checked, copier);
+      target->ArrangeAllBodyes();
+    } catch (...) {
       target->ReBuildMirrors();
+      throw;
     }
+    target->ReBuildMirrors();
   } catch (const std::exception& error) {
     if (target->Params.CheckTopology) target->MakeTopology();
     platform::ShowMessage(std::string("Ошибка при экспорте! ") + error.what());

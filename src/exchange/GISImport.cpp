@@ -158,19 +158,28 @@ class TRecordBodies {
     return nullptr;
   }
 
-  // The road's axis object goes once the road is made, whether or not it was.
-  TBody* MakeRoad(const TAXYZ& points, double width) {
-    TPolyLineBody* axis = world_.AddPolyLineBody(points, kPolyLineRoad, nullptr);
-    if (axis == nullptr) return nullptr;
-    TBody* road = nullptr;
+  // The body made from a helper object of the world, which goes once the body is made, whether
+  // or not it was.
+  template <typename Helper, typename Make, typename Remove>
+  static TBody* FromHelper(Helper* helper, Make make, Remove remove) {
+    if (helper == nullptr) return nullptr;
+    TBody* body = nullptr;
     try {
-      road = axis->MakeRoadBody(width, kRoadSurfaceRise);
+      body = make(*helper);
     } catch (...) {
-      world_.DeletePLBody(axis);
+      remove(helper);
       throw;
     }
-    world_.DeletePLBody(axis);
-    return road;
+    remove(helper);
+    return body;
+  }
+
+  // The road is made along its axis object.
+  TBody* MakeRoad(const TAXYZ& points, double width) {
+    return FromHelper(
+        world_.AddPolyLineBody(points, kPolyLineRoad, nullptr),
+        [&](TPolyLineBody& axis) { return axis.MakeRoadBody(width, kRoadSurfaceRise); },
+        [&](TPolyLineBody* axis) { world_.DeletePLBody(axis); });
   }
 
   // A screen keeps its axis object; its thickness is the record's base height.
@@ -179,20 +188,15 @@ class TRecordBodies {
     return axis != nullptr ? axis->MakeShieldBody(record.Height, record.BaseHeight) : nullptr;
   }
 
-  // The forest's polygon object goes once the strip is made, whether or not it was.
+  // The strip is made over its polygon object.
   TBody* MakeForest(const TAXYZ& outline, double height) {
-    TPolygonBody* area = world_.AddPolygonBody(outline, kPolygonForest);
-    if (area == nullptr) return nullptr;
-    area->Height = height;
-    TBody* forest = nullptr;
-    try {
-      forest = area->MakeForestBody(height, kForestBodyKind);
-    } catch (...) {
-      world_.DeletePolygonBody(area);
-      throw;
-    }
-    world_.DeletePolygonBody(area);
-    return forest;
+    return FromHelper(
+        world_.AddPolygonBody(outline, kPolygonForest),
+        [&](TPolygonBody& area) {
+          area.Height = height;
+          return area.MakeForestBody(height, kForestBodyKind);
+        },
+        [&](TPolygonBody* area) { world_.DeletePolygonBody(area); });
   }
 
   // The subgroup of this run, made on the first record under the kind's initial group (or that

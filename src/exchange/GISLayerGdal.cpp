@@ -118,9 +118,8 @@ int ShapeTypeOfGeometryType(unsigned geometryType) {
       !CodesOfFlatType(gdal.GT_Flatten(gdal.GT_GetLinear(given)), codes)) {
     return kShpNull;
   }
-  const auto type = given;
-  if (gdal.GT_HasM(type) != 0) return codes.m;
-  return gdal.GT_HasZ(type) != 0 ? codes.z : codes.plain;
+  if (gdal.GT_HasM(given) != 0) return codes.m;
+  return gdal.GT_HasZ(given) != 0 ? codes.z : codes.plain;
 }
 
 // Fills a layer from the first layer of a GDAL source.

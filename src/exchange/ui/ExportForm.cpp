@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "exchange/ExportUnit.h"
+#include "exchange/ui/GuardedCommand.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
@@ -22,15 +23,6 @@
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole;
-
-// Runs a command of the window; a failure is told with its reason.
-void Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& error) {
-    platform::ShowMessage(std::string("Ошибка: ") + error.what());
-  }
-}
 
 // A small square of the object's category colour: bodies by kind, sources by geometry (darker in
 // a room), points (darker in a room), rasters.
@@ -106,12 +98,13 @@ TExportForm::TExportForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(520, 560);
 
   connect(ChoiceComboBox, &QComboBox::activated, this,
-          [this](int index) { Guarded([&] { ShowChoice(index); }); });
-  connect(PrjComboBox, &QComboBox::activated, this, [this] { Guarded([&] { PrjComboBoxChange(); }); });
+          [this](int index) { RunGuardedCommand([&] { ShowChoice(index); }); });
+  connect(PrjComboBox, &QComboBox::activated, this,
+          [this] { RunGuardedCommand([&] { PrjComboBoxChange(); }); });
   connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([&] { BitBtn1Click(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { RunGuardedCommand([&] { BitBtn1Click(); }); });
 }
 
 void TExportForm::ClearObjects() {

@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "exchange/ui/GISMapCanvas.h"
+#include "exchange/ui/GuardedCommand.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -37,21 +38,13 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Runs a command of the window; a failure is told with its reason, never lost.
-void Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& error) {
-    platform::ShowMessage(std::string("Ошибка: ") + error.what());
-  }
-}
-
 QAction* AddAction(QMainWindow* window, const char* name, const char* caption, bool checkable,
                    std::function<void()> handler) {
   auto* action = new QAction(QString::fromUtf8(caption), window);
   action->setObjectName(QString::fromUtf8(name));
   action->setCheckable(checkable);
-  QObject::connect(action, &QAction::triggered, window, [handler = std::move(handler)] { Guarded(handler); });
+  QObject::connect(action, &QAction::triggered, window,
+                   [handler = std::move(handler)] { RunGuardedCommand(handler); });
   return action;
 }
 
@@ -113,8 +106,10 @@ TGISReaderForm::TGISReaderForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QString::fromUtf8(kGISReaderCaption));
   Map1 = new TGISMapCanvas(this);
   Map1->SetLayers(&Layers);
-  Map1->OnMouseMove = [this](const QPoint& p) { Guarded([&] { Map1MouseMove(p); }); };
-  Map1->OnSelectBoxFinal = [this](int l, int r, int b, int t) { Guarded([&] { Map1SelectBoxFinal(l, r, b, t); }); };
+  Map1->OnMouseMove = [this](const QPoint& p) { RunGuardedCommand([&] { Map1MouseMove(p); }); };
+  Map1->OnSelectBoxFinal = [this](int l, int r, int b, int t) {
+    RunGuardedCommand([&] { Map1SelectBoxFinal(l, r, b, t); });
+  };
   BuildToolBar();
 
   auto* right = new QWidget(this);
@@ -208,7 +203,7 @@ QWidget* TGISReaderForm::BuildLayerPanel() {
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
   connect(TreeView1, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* item) { Guarded([&] { TreeView1Click(item); }); });
+          [this](QTreeWidgetItem* item) { RunGuardedCommand([&] { TreeView1Click(item); }); });
   layout->addWidget(TreeView1);
   return panel;
 }
@@ -244,7 +239,8 @@ QWidget* TGISReaderForm::BuildSettingsPanel() {
   ++row;
   label("Результат импорта:");
   ObjComboBox = combo("ObjComboBox");
-  connect(ObjComboBox, &QComboBox::currentIndexChanged, this, [this] { Guarded([&] { ObjComboBoxChange(); }); });
+  connect(ObjComboBox, &QComboBox::currentIndexChanged, this,
+          [this] { RunGuardedCommand([&] { ObjComboBoxChange(); }); });
   ++row;
   label("Поле с названиями объектов");
   NameFieldComboBox = combo("NameFieldComboBox");
