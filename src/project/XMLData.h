@@ -556,9 +556,9 @@ class TXMLReader {
   // The stored fields of a "Source" into the source; the second form counts an error as dropped.
   static void ReadSourceRow(platform::XmlElement Node, TSourceObj& source);
   void ReadGuardedSourceRow(platform::XmlElement Node, TSourceObj& source);
-  // A "Source" of the reference database read while the database's sources are not listed:
-  // appended as stored, still marked as the database's. A failure drops it (counted).
-  void KeepDatabaseSource(platform::XmlElement Node);
+  // A named "Source" appended to the list as stored, marked as the reference database's when it
+  // is kept while the database's sources are not listed. A failure drops it (counted).
+  void AppendSource(platform::XmlElement Node, bool databaseSource);
   void ReadSoundsGroupsSection(platform::XmlElement root);
   // Runs a record reader; an error is counted and gives false.
   bool ReadRecord(const std::function<void()>& read);

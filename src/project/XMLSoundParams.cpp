@@ -195,7 +195,7 @@ void TXMLReader::ReadSourcesSection(XmlElement root) {
     if (unnamedDefault && fileNames.empty() && IsRowWithoutName(child) && list.Item(0) != nullptr) {
       ReadGuardedSourceRow(child, *list.Item(0));
     } else if (!databaseListed && child.Name() == "Source" && ReadBool(child, "isDefault")) {
-      KeepDatabaseSource(child);
+      AppendSource(child, true);
     } else {
       LoadSourceObjFromXML(child);
     }
@@ -217,31 +217,21 @@ void TXMLReader::ReadSourcesSection(XmlElement root) {
 // The reference database's own sources are listed by every new world already.
 bool TXMLReader::LoadSourceObjFromXML(XmlElement Node) {
   if (Node.Name() != "Source" || ReadBool(Node, "isDefault")) return false;
+  AppendSource(Node, false);
+  return false;
+}
+
+void TXMLReader::AppendSource(XmlElement Node, bool databaseSource) {
   try {
     const std::string name = ReadByName(Node, "Name");
     // An empty name would stand for the default source itself.
     TSourceObj* source = name.empty() ? nullptr : CurWorld->SoundCommander->SourcesList.AddSource(name, 0);
     if (!source) {
       CountDropped();
-      return false;
-    }
-    ReadSourceRow(Node, *source);
-  } catch (...) {
-    CountDropped();
-  }
-  return false;
-}
-
-void TXMLReader::KeepDatabaseSource(XmlElement Node) {
-  try {
-    const std::string name = ReadByName(Node, "Name");
-    TSourceObj* source = name.empty() ? nullptr : CurWorld->SoundCommander->SourcesList.AddSource(name, 0);
-    if (!source) {
-      CountDropped();
       return;
     }
     ReadSourceRow(Node, *source);
-    source->isDefault = true;
+    source->isDefault = databaseSource;
   } catch (...) {
     CountDropped();
   }
