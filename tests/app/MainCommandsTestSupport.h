@@ -16,8 +16,8 @@
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
+#include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
-#include "world/bodies/MeshElements.h"
 
 namespace commandtest {
 
@@ -163,18 +163,7 @@ class CommandFixture {
 
   // A building box of the world, named.
   TBody* AddBuilding(const std::string& name, double x) {
-    auto body = std::make_unique<TBody>(kBodyBuilding);
-    const TXYZ min{x, 10, 0};
-    const TXYZ max{x + 10, 20, 10};
-    const TXYZ p[8] = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, max.y, min.z},
-                       {min.x, max.y, min.z}, {min.x, min.y, max.z}, {max.x, min.y, max.z},
-                       {max.x, max.y, max.z}, {min.x, max.y, max.z}};
-    const int faces[12][4] = {{0, 2, 1, kFaceBottom}, {0, 3, 2, kFaceBottom}, {4, 5, 6, kFaceTop},
-                              {4, 6, 7, kFaceTop},    {0, 1, 5, kFaceSide},   {0, 5, 4, kFaceSide},
-                              {1, 2, 6, kFaceSide},   {1, 6, 5, kFaceSide},   {2, 3, 7, kFaceSide},
-                              {2, 7, 6, kFaceSide},   {3, 0, 4, kFaceSide},   {3, 4, 7, kFaceSide}};
-    for (const auto& f : faces) body->AddFace(p[f[0]], p[f[1]], p[f[2]], static_cast<std::uint8_t>(f[3]));
-    body->SetBoundBox(false);
+    auto body = worldtest::MakeBox(kBodyBuilding, TXYZ{x, 10, 0}, TXYZ{x + 10, 20, 10});
     body->Name = name;
     return world->AddBody(std::move(body), false);
   }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/MainCommandsTestSupport.h"
 #include "app/main.h"
 #include "noise/model/DataModuleUnit.h"
 #include "platform/ScriptedUserInteraction.h"
@@ -34,20 +35,14 @@ inline void WriteText(const fs::path& file, const std::string& text) {
   out << text;
 }
 
-// A view that only counts what its world tells it.
-class FakeView : public TMirrorWnd {
+// A view that is no scene window and notes that it was closed.
+class FakeView : public commandtest::CommandView {
  public:
-  bool IsSceneWindow() const override { return false; }
-  void RepaintMirror() override {}
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis*) override {}
-  void AddBodyToScene(TBody*) override {}
-  void AddSoundToScene(TSoundObj*) override {}
-  void AddMicrofToScene(TMicrofObj*) override {}
-  void AddDeloneToScene(TDelone*) override {}
-  void ForgetSelectedObjects() override {}
-  void CloseMirror() override { closed = true; }
+  FakeView() : CommandView(TMirrorKind::Other) {}
+  void CloseMirror() override {
+    CommandView::CloseMirror();
+    closed = true;
+  }
   bool closed = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "support/GdalFeatures.h"
 #include "support/GdalLibrary.h"
 
 namespace testsupport {
@@ -27,17 +28,12 @@ class GdalVectors {
   decltype(&GDALDatasetCreateLayer) DatasetCreateLayer;
   decltype(&OGR_L_ResetReading) L_ResetReading;
   decltype(&OGR_L_GetNextFeature) L_GetNextFeature;
-  decltype(&OGR_L_GetLayerDefn) L_GetLayerDefn;
-  decltype(&OGR_L_CreateFeature) L_CreateFeature;
-  decltype(&OGR_F_Create) F_Create;
   decltype(&OGR_F_Destroy) F_Destroy;
   decltype(&OGR_F_GetFieldIndex) F_GetFieldIndex;
   decltype(&OGR_F_GetFieldAsString) F_GetFieldAsString;
   decltype(&OGR_F_SetFieldString) F_SetFieldString;
   decltype(&OGR_F_SetStyleString) F_SetStyleString;
   decltype(&OGR_F_GetGeometryRef) F_GetGeometryRef;
-  decltype(&OGR_F_SetGeometryDirectly) F_SetGeometryDirectly;
-  decltype(&OGR_G_CreateFromWkt) G_CreateFromWkt;
   decltype(&OGR_G_GetGeometryName) G_GetGeometryName;
   decltype(&OGR_G_GetGeometryCount) G_GetGeometryCount;
   decltype(&OGR_G_GetGeometryRef) G_GetGeometryRef;
@@ -55,17 +51,12 @@ class GdalVectors {
     BindGdal(DatasetCreateLayer, "GDALDatasetCreateLayer");
     BindGdal(L_ResetReading, "OGR_L_ResetReading");
     BindGdal(L_GetNextFeature, "OGR_L_GetNextFeature");
-    BindGdal(L_GetLayerDefn, "OGR_L_GetLayerDefn");
-    BindGdal(L_CreateFeature, "OGR_L_CreateFeature");
-    BindGdal(F_Create, "OGR_F_Create");
     BindGdal(F_Destroy, "OGR_F_Destroy");
     BindGdal(F_GetFieldIndex, "OGR_F_GetFieldIndex");
     BindGdal(F_GetFieldAsString, "OGR_F_GetFieldAsString");
     BindGdal(F_SetFieldString, "OGR_F_SetFieldString");
     BindGdal(F_SetStyleString, "OGR_F_SetStyleString");
     BindGdal(F_GetGeometryRef, "OGR_F_GetGeometryRef");
-    BindGdal(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
-    BindGdal(G_CreateFromWkt, "OGR_G_CreateFromWkt");
     BindGdal(G_GetGeometryName, "OGR_G_GetGeometryName");
     BindGdal(G_GetGeometryCount, "OGR_G_GetGeometryCount");
     BindGdal(G_GetGeometryRef, "OGR_G_GetGeometryRef");
@@ -120,23 +111,10 @@ void WriteDxfWithGdal(const std::filesystem::path& file, const std::vector<GdalD
   OGRLayerH layer = gdal.DatasetCreateLayer(dataset, "entities", nullptr, wkbUnknown, nullptr);
   if (!layer) throw std::runtime_error("GDAL cannot add a layer to " + file.string());
   for (const GdalDxfShape& shape : shapes) {
-    OGRFeatureH feature = gdal.F_Create(gdal.L_GetLayerDefn(layer));
-    OGRGeometryH geometry = nullptr;
-    char* wkt = const_cast<char*>(shape.wkt.c_str());
-    if (gdal.G_CreateFromWkt(&wkt, nullptr, &geometry) != OGRERR_NONE) {
-      gdal.F_Destroy(feature);
-      gdal.Close(dataset);
-      throw std::runtime_error("no geometry: " + shape.wkt);
-    }
-    gdal.F_SetGeometryDirectly(feature, geometry);
-    gdal.F_SetFieldString(feature, gdal.F_GetFieldIndex(feature, "Layer"), shape.layer.c_str());
-    if (!shape.style.empty()) gdal.F_SetStyleString(feature, shape.style.c_str());
-    const OGRErr written = gdal.L_CreateFeature(layer, feature);
-    gdal.F_Destroy(feature);
-    if (written != OGRERR_NONE) {
-      gdal.Close(dataset);
-      throw std::runtime_error("GDAL cannot write " + shape.wkt);
-    }
+    WriteGdalFeature(dataset, layer, shape.wkt, [&](OGRFeatureH feature) {
+      gdal.F_SetFieldString(feature, gdal.F_GetFieldIndex(feature, "Layer"), shape.layer.c_str());
+      if (!shape.style.empty()) gdal.F_SetStyleString(feature, shape.style.c_str());
+    });
   }
   gdal.Close(dataset);
 }

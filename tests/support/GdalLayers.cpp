@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "support/GdalFeatures.h"
 #include "support/GdalLibrary.h"
 
 namespace testsupport {
@@ -26,13 +27,7 @@ class GdalWriter {
   decltype(&OGR_Fld_Create) Fld_Create;
   decltype(&OGR_Fld_Destroy) Fld_Destroy;
   decltype(&OGR_L_CreateField) L_CreateField;
-  decltype(&OGR_L_GetLayerDefn) L_GetLayerDefn;
-  decltype(&OGR_L_CreateFeature) L_CreateFeature;
-  decltype(&OGR_F_Create) F_Create;
-  decltype(&OGR_F_Destroy) F_Destroy;
   decltype(&OGR_F_SetFieldString) F_SetFieldString;
-  decltype(&OGR_F_SetGeometryDirectly) F_SetGeometryDirectly;
-  decltype(&OGR_G_CreateFromWkt) G_CreateFromWkt;
   decltype(&OSRNewSpatialReference) SRS_New;
   decltype(&OSRImportFromEPSG) SRS_ImportFromEPSG;
   decltype(&OSRRelease) SRS_Release;
@@ -46,13 +41,7 @@ class GdalWriter {
     BindGdal(Fld_Create, "OGR_Fld_Create");
     BindGdal(Fld_Destroy, "OGR_Fld_Destroy");
     BindGdal(L_CreateField, "OGR_L_CreateField");
-    BindGdal(L_GetLayerDefn, "OGR_L_GetLayerDefn");
-    BindGdal(L_CreateFeature, "OGR_L_CreateFeature");
-    BindGdal(F_Create, "OGR_F_Create");
-    BindGdal(F_Destroy, "OGR_F_Destroy");
     BindGdal(F_SetFieldString, "OGR_F_SetFieldString");
-    BindGdal(F_SetGeometryDirectly, "OGR_F_SetGeometryDirectly");
-    BindGdal(G_CreateFromWkt, "OGR_G_CreateFromWkt");
     BindGdal(SRS_New, "OSRNewSpatialReference");
     BindGdal(SRS_ImportFromEPSG, "OSRImportFromEPSG");
     BindGdal(SRS_Release, "OSRRelease");
@@ -109,26 +98,11 @@ void WriteGdalLayer(const std::filesystem::path& file, const GdalLayerSpec& spec
     gdal.Fld_Destroy(field);
   }
   for (const GdalLayerFeature& shape : spec.features) {
-    OGRFeatureH feature = gdal.F_Create(gdal.L_GetLayerDefn(layer));
-    if (!shape.wkt.empty()) {
-      OGRGeometryH geometry = nullptr;
-      char* wkt = const_cast<char*>(shape.wkt.c_str());
-      if (gdal.G_CreateFromWkt(&wkt, nullptr, &geometry) != OGRERR_NONE) {
-        gdal.F_Destroy(feature);
-        gdal.Close(dataset);
-        throw std::runtime_error("no geometry: " + shape.wkt);
+    WriteGdalFeature(dataset, layer, shape.wkt, [&](OGRFeatureH feature) {
+      for (std::size_t f = 0; f < shape.cells.size() && f < spec.fields.size(); ++f) {
+        if (shape.cells[f]) gdal.F_SetFieldString(feature, static_cast<int>(f), shape.cells[f]->c_str());
       }
-      gdal.F_SetGeometryDirectly(feature, geometry);
-    }
-    for (std::size_t f = 0; f < shape.cells.size() && f < spec.fields.size(); ++f) {
-      if (shape.cells[f]) gdal.F_SetFieldString(feature, static_cast<int>(f), shape.cells[f]->c_str());
-    }
-    const OGRErr written = gdal.L_CreateFeature(layer, feature);
-    gdal.F_Destroy(feature);
-    if (written != OGRERR_NONE) {
-      gdal.Close(dataset);
-      throw std::runtime_error("GDAL cannot write " + shape.wkt);
-    }
+    });
   }
   gdal.Close(dataset);
 }
