@@ -35,6 +35,11 @@ constexpr double kMillimetresPerInch = 25.4;
 // The symbol size and text height of the plan's symbols, millimetres of the page.
 constexpr double kSymbolHeightMM = 4;
 
+void TakePlanSymbolSize(TSymbolLabelStyle& style) {
+  style.SymbolHeightMM = kSymbolHeightMM;
+  style.TextHeightMM = kSymbolHeightMM;
+}
+
 // A grid step in whole metres, truncated toward zero and kept inside the integer range.
 int WholeMetres(double step) {
   if (std::isnan(step)) return 0;
@@ -206,15 +211,13 @@ void TGDIPPlot::FillMicrofs() {
     if (points.empty()) return;
     auto& group = MakeDrawingItem<TDrawingMicrofsGroup>(*this, nullptr);
     group.Name = "Расчётные точки";
-    group.SymbolHeightMM = kSymbolHeightMM;
-    group.TextHeightMM = kSymbolHeightMM;
+    TakePlanSymbolSize(group);
     for (const auto& point : points) {
       if (!point->Visible || !PointInBox2D(point->Coord, BBox3D)) continue;
       auto& symbol = MakeDrawingItem<TGPDrawingMicrof>(*this, &group);
       symbol.Mic = point.get();
       symbol.Name = point->Name;
-      symbol.SymbolHeightMM = kSymbolHeightMM;
-      symbol.TextHeightMM = kSymbolHeightMM;
+      TakePlanSymbolSize(symbol);
     }
   } catch (const std::exception& error) {
     LogDrawingFailure("FillMicrofs", error);
@@ -258,8 +261,7 @@ void TGDIPPlot::FillSounds() {
     if (sources.empty()) return;
     auto& group = MakeDrawingItem<TDrawingSoundsGroup>(*this, nullptr);
     group.Name = "Источники шума";
-    group.SymbolHeightMM = kSymbolHeightMM;
-    group.TextHeightMM = kSymbolHeightMM;
+    TakePlanSymbolSize(group);
     for (const auto& source : sources) {
       if (!source->Visible) continue;
       switch (source->GeomTip) {
@@ -322,8 +324,7 @@ TGPDrawingSound& TGDIPPlot::MakeSoundSymbol(TCustomDrawingItem& group, TSoundObj
   auto& symbol = MakeDrawingItem<TGPDrawingSound>(*this, &group);
   symbol.Snd = &source;
   symbol.Name = source.Name;
-  symbol.SymbolHeightMM = kSymbolHeightMM;
-  symbol.TextHeightMM = kSymbolHeightMM;
+  TakePlanSymbolSize(symbol);
   return symbol;
 }
 
