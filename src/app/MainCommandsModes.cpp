@@ -25,6 +25,24 @@ bool IsScene(const TMirrorWnd& view) {
   return view.MirrorKind() == TMirrorKind::SceneWindow;
 }
 
+bool IsPlanEditor(const TMirrorWnd& view) {
+  return view.MirrorKind() == TMirrorKind::FloorPlanEditor;
+}
+
+// The floor-plan editor draws the line of a door or a window, or the cut of a room, itself.
+void StartPlanLine(TMirrorWnd& view, TWorldOperations operation) {
+  Begin(view, operation);
+  view.SetViewCursor(C::crCross);
+  view.FocusView();
+}
+
+// The modes that drag on the plan; a scene window shows the mode's own cursor.
+void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor) {
+  Begin(view, operation);
+  view.SetViewCursor(C::crMultiDrag);
+  if (IsScene(view)) view.SetViewerCursor(viewerCursor);
+}
+
 }  // namespace
 
 void TMainCommands::ScenePattern(TWorldOperations operation) {
@@ -159,19 +177,11 @@ void TMainCommands::SetFaceEdit(const TCommandSender&) {
 }
 
 void TMainCommands::SetMeasureDistance(const TCommandSender&) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  Begin(*view, W::wMeasureDistance);
-  view->SetViewCursor(C::crMultiDrag);
-  if (IsScene(*view)) view->SetViewerCursor(C::crMeasure);
+  if (TMirrorWnd* view = View()) StartDrag(*view, W::wMeasureDistance, C::crMeasure);
 }
 
 void TMainCommands::SetMoveCalcPoint(const TCommandSender&) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  Begin(*view, W::wMoveCalcPoint);
-  view->SetViewCursor(C::crMultiDrag);
-  if (IsScene(*view)) view->SetViewerCursor(C::crMultiDrag);
+  if (TMirrorWnd* view = View()) StartDrag(*view, W::wMoveCalcPoint, C::crMultiDrag);
 }
 
 void TMainCommands::SetMoveSelectionExecute(const TCommandSender&) {
@@ -212,24 +222,19 @@ void TMainCommands::ChangeWorldBoundsByRect(const TCommandSender&) {
 void TMainCommands::CutRoom(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
-  if (view->MirrorKind() == TMirrorKind::FloorPlanEditor) {
-    Begin(*view, W::wDrawPolyline);
-    view->SetViewCursor(C::crCross);
-  } else if (IsScene(*view)) {
-    Begin(*view, W::wRoomEdit);
-    view->SetViewerCursor(C::crCross);
-  } else {
+  if (IsPlanEditor(*view)) {
+    StartPlanLine(*view, W::wDrawPolyline);
     return;
   }
+  if (!IsScene(*view)) return;
+  Begin(*view, W::wRoomEdit);
+  view->SetViewerCursor(C::crCross);
   view->FocusView();
 }
 
 void TMainCommands::AddDoor(const TCommandSender&) {
   TMirrorWnd* view = View();
-  if (view == nullptr || view->MirrorKind() != TMirrorKind::FloorPlanEditor) return;
-  Begin(*view, W::wDrawLine);
-  view->SetViewCursor(C::crCross);
-  view->FocusView();
+  if (view != nullptr && IsPlanEditor(*view)) StartPlanLine(*view, W::wDrawLine);
 }
 
 bool TMainCommands::AskPositive(const std::string& caption, const std::string& prompt, const std::string& pattern,
@@ -249,10 +254,8 @@ bool TMainCommands::AskPositive(const std::string& caption, const std::string& p
 void TMainCommands::AddWindow(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
-  if (view->MirrorKind() == TMirrorKind::FloorPlanEditor) {
-    Begin(*view, W::wDrawLine);
-    view->SetViewCursor(C::crCross);
-    view->FocusView();
+  if (IsPlanEditor(*view)) {
+    StartPlanLine(*view, W::wDrawLine);
     return;
   }
   if (!IsScene(*view)) return;
