@@ -285,3 +285,23 @@ void ForEachDescendant(const TSceneNode& node, const std::function<void(const TS
     ForEachDescendant(*child, visit);
   }
 }
+
+namespace {
+
+template <typename Model>
+TSceneNode* FirstChildStandingFor(const TSceneNode* parent, const Model* object) {
+  if (parent == nullptr) return nullptr;
+  for (const auto& child : parent->Children())
+    if (child->TagObject.Is(object)) return child.get();
+  return nullptr;
+}
+
+}  // namespace
+
+TSceneNode* TaggedChild(const TSceneNode* parent, const TWorldBasis* object) {
+  return FirstChildStandingFor(parent, object);
+}
+
+TSceneNode* TaggedChild(const TSceneNode* parent, const TDXFObject* drawing) {
+  return FirstChildStandingFor(parent, drawing);
+}

@@ -385,3 +385,8 @@ class TSceneGraph {
 
 // Every node of the subtree below (not including) node, in drawing order.
 void ForEachDescendant(const TSceneNode& node, const std::function<void(const TSceneNode&)>& visit);
+
+// The first child of the parent that stands for the model object or drawing, or null (also for
+// a null parent or object).
+TSceneNode* TaggedChild(const TSceneNode* parent, const TWorldBasis* object);
+TSceneNode* TaggedChild(const TSceneNode* parent, const TDXFObject* drawing);

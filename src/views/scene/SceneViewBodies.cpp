@@ -45,13 +45,6 @@ constexpr int kOpening = 5;
 constexpr TVector4f kStoreyColor{0.72f, 0.45f, 0.2f, 1};
 constexpr TVector4f kSelectedStoreyColor{0, 0, 1, 1};
 
-TSceneNode* TaggedChild(TSceneNode* parent, const TWorldBasis* object) {
-  if (parent == nullptr) return nullptr;
-  for (const auto& child : parent->Children())
-    if (child->TagObject.Is(object)) return child.get();
-  return nullptr;
-}
-
 std::array<TXYZ, 3> FacePoints(const TFace& face) {
   return {face.Nodes[0].v->pnt, face.Nodes[1].v->pnt, face.Nodes[2].v->pnt};
 }

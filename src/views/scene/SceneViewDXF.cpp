@@ -28,12 +28,6 @@ constexpr double kDXFLineAlpha = 0.8;
 // A point without a size of its own, metres.
 constexpr double kDefaultPointThickness = 0.3;
 
-TSceneNode* DrawingCube(TSceneNode* topoCube, const TDXFObject* drawing) {
-  for (const auto& child : topoCube->Children())
-    if (child->TagObject.Is(drawing)) return child.get();
-  return nullptr;
-}
-
 bool KindShown(const TLayer& layer, int kind) {
   switch (kind) {
     case kSplinesCube: return layer.SplinesVisible;
@@ -72,7 +66,7 @@ void TSceneViewForm::MakeDXFObject(TDXFObject* DXF) {
 
 void TSceneViewForm::AddDXFLayerToScene(TDXFObject* DXF, int LayerIndex, TSceneNode* DXFCube) {
   if (DXF == nullptr) return;
-  TSceneNode* cube = DXFCube != nullptr ? DXFCube : DrawingCube(Tree.TopoCube, DXF);
+  TSceneNode* cube = DXFCube != nullptr ? DXFCube : TaggedChild(Tree.TopoCube, DXF);
   if (cube == nullptr) return;
   for (const auto& child : cube->Children())
     if (child->Tag == LayerIndex) return;
@@ -168,7 +162,7 @@ void TSceneViewForm::AddDXFLayerToScene(TDXFObject* DXF, int LayerIndex, TSceneN
 
 void TSceneViewForm::RedrawDXF(TDXFObject* DXF, TSceneNode* GraphObj) {
   if (DXF == nullptr) return;
-  TSceneNode* cube = GraphObj != nullptr ? GraphObj : DrawingCube(Tree.TopoCube, DXF);
+  TSceneNode* cube = GraphObj != nullptr ? GraphObj : TaggedChild(Tree.TopoCube, DXF);
   if (cube == nullptr) return;
   try {
     cube->Visible = DXF->Visible;

@@ -21,12 +21,6 @@ constexpr int kFieldSurface = 1;
 // An isoline piece is labelled only when it has more points than this.
 constexpr std::size_t kLabelledPieceMinPoints = 10;
 
-TSceneNode* FieldCube(TSceneNode* soundCube, const TDelone* field) {
-  for (const auto& child : soundCube->Children())
-    if (child->TagObject.Is(field)) return child.get();
-  return nullptr;
-}
-
 // Clears the field's request on every way out of its redraw.
 class TRedrawDone {
  public:
@@ -58,7 +52,7 @@ void TSceneViewForm::MakeDeloneObject(TDelone* dl) {
 
 void TSceneViewForm::RedrawDelone(TDelone* dl, TSceneNode* GraphObj) {
   if (dl == nullptr) return;
-  TSceneNode* cube = GraphObj != nullptr ? GraphObj : FieldCube(Tree.SoundCube, dl);
+  TSceneNode* cube = GraphObj != nullptr ? GraphObj : TaggedChild(Tree.SoundCube, dl);
   if (cube == nullptr) return;
   cube->Visible = dl->Visible;
   if (!dl->NeedRedraw) return;

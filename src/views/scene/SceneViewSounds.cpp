@@ -42,12 +42,6 @@ constexpr int kLastShownLevel = 21;
 constexpr int kRoadTram = 1;
 constexpr int kRoadRailway = 2;
 
-TSceneNode* TaggedChild(TSceneNode* parent, const TWorldBasis* object) {
-  for (const auto& child : parent->Children())
-    if (child->TagObject.Is(object)) return child.get();
-  return nullptr;
-}
-
 // The building of a room (through its storey), or null.
 TBody* BuildingOf(const TRoom* room) {
   if (room == nullptr || room->ParentFloor == nullptr) return nullptr;
