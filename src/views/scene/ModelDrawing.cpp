@@ -3,28 +3,19 @@
 
 #include <vector>
 
+#include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "world/Architect.h"
-#include "world/GLColor.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
 
+using namespace scenecolor;
+
 namespace {
 
-constexpr TColor kMagenta = 0xFF00FF;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kYellow = 0x00FFFF;
 constexpr TColor kSilverSector = 0xC0C0C0;
-constexpr TColor kGrey = 0x808080;
-
-TVector4f Color4(TColor color, double alpha) {
-  TGLColorRecord record;
-  SetGLColor(record, color, static_cast<float>(alpha));
-  return {record.Red, record.Green, record.Blue, record.Alpha};
-}
 
 TVector3f ToGL(const TWorld* world, const TXYZ& p) {
   const TXYZ q = world != nullptr ? world->PointToGL(p) : p;
@@ -35,14 +26,14 @@ void DrawBody(const TBody& body, TColor faceColor, TColor ribColor, TColor secto
   if (!body.Visible) return;
   const TWorld* world = body.ParentWorld;
   if (!body.Detalized) {
-    painter.SetColor(Color4(faceColor, body.Alfa));
+    painter.SetColor(PainterColor(faceColor, body.Alfa));
     std::vector<TVector3f> triangles;
     triangles.reserve(body.Faces.size() * 3);
     for (const auto& face : body.Faces)
       for (const TFaceNode& node : face->Nodes) triangles.push_back(ToGL(world, node.v->pnt));
     painter.Draw(TScenePrimitive::Triangles, triangles);
   }
-  painter.SetColor(Color4(ribColor, body.Alfa));
+  painter.SetColor(PainterColor(ribColor, body.Alfa));
   painter.SetSwitch(TSceneSwitch::LineSmooth, true);
   std::vector<TVector3f> lines;
   for (const auto& edge : body.Edges)
@@ -64,7 +55,7 @@ const TWorld* WorldOfVertex(const TMyVertex& vertex) {
 void DrawWallFaces(const TWall& wall, TColor color, double alpha, IScenePainter& painter) {
   const TBody* body = wall.ParentBody;
   const TWorld* world = body != nullptr ? body->ParentWorld : nullptr;
-  painter.SetColor(Color4(color, alpha));
+  painter.SetColor(PainterColor(color, alpha));
   std::vector<TVector3f> triangles;
   for (const TFace* face : wall.WallFaces)
     for (const TFaceNode& node : face->Nodes) triangles.push_back(ToGL(world, node.v->pnt));
@@ -89,7 +80,7 @@ void GLDraw(const TMyVertex& vertex, IScenePainter& painter) {
 
 void GLDraw(const TMyVertex& vertex, TColor fColor, IScenePainter& painter) {
   painter.SetPointSize(5);
-  painter.SetColor(Color4(fColor, 1));
+  painter.SetColor(PainterColor(fColor, 1));
   painter.Draw(TScenePrimitive::Points, {ToGL(WorldOfVertex(vertex), vertex.pnt)});
 }
 
@@ -131,7 +122,7 @@ void GLDraw(TWorld& world, TMirrorWnd* Sender, IScenePainter& painter) {
 
 void GLDrawPoint(const TWorld& world, const TXYZ& pnt, int Size, TColor Color, IScenePainter& painter) {
   painter.SetPointSize(static_cast<float>(Size));
-  painter.SetColor(Color4(Color, 1));
+  painter.SetColor(PainterColor(Color, 1));
   painter.Draw(TScenePrimitive::Points, {ToGL(&world, pnt)});
 }
 
@@ -153,7 +144,7 @@ void GLDrawTempPoints(const TWorld& world, IScenePainter& painter) {
     mouse.z = polyline ? top : 0;
     const TVector3f M = ToGL(&world, mouse);
     if (n > 0) {
-      painter.SetColor(Color4(kBlue, 1));
+      painter.SetColor(PainterColor(kBlue, 1));
       painter.SetLineStipple(kFeedbackStippleFactor, kFeedbackStipplePattern);
       painter.SetSwitch(TSceneSwitch::LineStipple, true);
       std::vector<TVector3f> segments;
@@ -174,7 +165,7 @@ void GLDrawTempPoints(const TWorld& world, IScenePainter& painter) {
       }
       painter.Draw(TScenePrimitive::Lines, segments);
       if (polygon && n > 1 && view->OperationState == TOperationState::osInProcess) {
-        painter.SetColor(Color4(kGrey, 0.6));
+        painter.SetColor(PainterColor(kGrey, 0.6));
         painter.Draw(TScenePrimitive::Lines, {M, place(P[0])});
       }
     }

@@ -27,6 +27,9 @@ inline constexpr std::int32_t kSilver = 0xC0C0C0;
 inline constexpr std::int32_t kMagenta = 0xFF00FF;
 inline constexpr std::int32_t kPaleGreen = 0xC0DCC0;
 inline constexpr std::int32_t kWhite = 0xFFFFFF;
+inline constexpr std::int32_t kLime = 0x00FF00;
+inline constexpr std::int32_t kTeal = 0x808000;
+inline constexpr std::int32_t kNavy = 0x800000;
 // The system's colour of greyed-out text, as the desktop paints it.
 inline constexpr std::int32_t kGrayText = 0x6D6D6D;
 }  // namespace scenecolor

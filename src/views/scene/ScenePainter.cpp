@@ -1,5 +1,13 @@
 #include "views/scene/ScenePainter.h"
 
+#include "world/GLColor.h"
+
+TVector4f PainterColor(std::int32_t color, double alpha) {
+  TGLColorRecord record;
+  SetGLColor(record, color, static_cast<float>(alpha));
+  return {record.Red, record.Green, record.Blue, record.Alpha};
+}
+
 TPainterCall& TRecordingScenePainter::Add(TPainterCall::Kind kind) {
   TPainterCall& call = calls_.emplace_back();
   call.kind = kind;

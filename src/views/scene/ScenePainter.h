@@ -20,6 +20,9 @@
 
 class TSceneProjection;
 
+// A Windows colour value (red in the low byte) with that alpha, as the painters take colours.
+TVector4f PainterColor(std::int32_t color, double alpha);
+
 enum class TScenePrimitive : std::uint8_t { Points, Lines, LineStrip, LineLoop, Triangles, Polygon };
 
 // The switches of the rendering state the overlay turns on and off.

@@ -13,39 +13,24 @@
 #include "platform/NumberFormat.h"
 #include "views/scene/ModelDrawing.h"
 #include "views/scene/SceneFailures.h"
+#include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "world/GLColor.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 
-namespace {
+using namespace scenecolor;
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kGreen = 0x008000;
-constexpr TColor kLime = 0x00FF00;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kTeal = 0x808000;
-constexpr TColor kAqua = 0xFFFF00;
-constexpr TColor kFuchsia = 0xFF00FF;
+namespace {
 
 // A line feed followed by a carriage return, as the texts break their lines.
 constexpr const char* kNewLine = "\n\r";
 // Points of the room cutting tools float this high over the floor, metres.
 constexpr double kRoomEditLift = 0.2;
-
-TVector4f PainterColor(TColor color, double alpha) {
-  TGLColorRecord record;
-  SetGLColor(record, color, static_cast<float>(alpha));
-  return {record.Red, record.Green, record.Blue, record.Alpha};
-}
 
 std::string Metres(double value) {
   return FormatFloat("0.### м", value);
@@ -162,7 +147,7 @@ void TSceneViewForm::DrawVertexEditPreview() {
       if (v->Selected) color = kRed;
       else if (v->DebugTag == 10) color = kTeal;
       else if (v->DebugTag == 20) color = kAqua;
-      else if (v->tag == 10) color = kFuchsia;
+      else if (v->tag == 10) color = kMagenta;
       else if (v->tag == 11) color = kRed;
       DDrawPoint(v->pnt, 7, color, 1.0);
     }

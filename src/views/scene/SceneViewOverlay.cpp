@@ -13,24 +13,17 @@
 #include "factors/InsolationLib.h"
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
+#include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
-#include "world/GLColor.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
 
+using namespace scenecolor;
+
 namespace {
-
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kWhite = 0xFFFFFF;
-
-TVector4f ToPainterColor(TColor color, double alpha) {
-  TGLColorRecord record;
-  SetGLColor(record, color, static_cast<float>(alpha));
-  return {record.Red, record.Green, record.Blue, record.Alpha};
-}
 
 // Puts the drawing state back on every way out of the render event.
 class TOverlayStateGuard {
@@ -131,7 +124,7 @@ void TSceneViewForm::DDrawPoint(const TXYZ& pnt, int Size, TColor Color, double 
     IScenePainter& painter = OverlayPainter();
     painter.SetPointSize(static_cast<float>(Size));
     painter.SetSwitch(TSceneSwitch::PointSmooth, true);
-    painter.SetColor(ToPainterColor(Color, alfa));
+    painter.SetColor(PainterColor(Color, alfa));
     painter.Draw(TScenePrimitive::Points, {PointToScene(pnt)});
     painter.SetSwitch(TSceneSwitch::PointSmooth, false);
     painter.SetPointSize(1);
@@ -143,7 +136,7 @@ void TSceneViewForm::DDrawPoint(const TXYZ& pnt, int Size, TColor Color, double 
 
 void TSceneViewForm::DDrawLine(const TXYZ& p1, const TXYZ& p2, int Width, TColor Color, double alfa) {
   IScenePainter& painter = OverlayPainter();
-  painter.SetColor(ToPainterColor(Color, alfa));
+  painter.SetColor(PainterColor(Color, alfa));
   painter.SetSwitch(TSceneSwitch::LineStipple, false);
   painter.SetSwitch(TSceneSwitch::LineSmooth, true);
   painter.SetLineWidth(static_cast<float>(Width < 1 ? 1 : Width));
@@ -155,7 +148,7 @@ void TSceneViewForm::DDrawLine(const TXYZ& p1, const TXYZ& p2, int Width, TColor
 void TSceneViewForm::DDrawTriangle(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TColor Color, double alfa) {
   try {
     IScenePainter& painter = OverlayPainter();
-    painter.SetColor(ToPainterColor(Color, alfa));
+    painter.SetColor(PainterColor(Color, alfa));
     painter.SetPolygonFill();
     painter.Draw(TScenePrimitive::Triangles, {PointToScene(p1), PointToScene(p2), PointToScene(p3)});
   } catch (...) {
@@ -171,9 +164,9 @@ void TSceneViewForm::DDrawColorTriangle(const TXYZ& p1, const TXYZ& p2, const TX
     IScenePainter& painter = OverlayPainter();
     painter.SetSmoothShading(true);
     painter.SetPolygonFill();
-    painter.DrawColored(TScenePrimitive::Triangles, {{PointToScene(p1), ToPainterColor(Color1, 0.8)},
-                                                     {PointToScene(p2), ToPainterColor(Color2, 0.8)},
-                                                     {PointToScene(p3), ToPainterColor(Color3, 0.8)}});
+    painter.DrawColored(TScenePrimitive::Triangles, {{PointToScene(p1), PainterColor(Color1, 0.8)},
+                                                     {PointToScene(p2), PainterColor(Color2, 0.8)},
+                                                     {PointToScene(p3), PainterColor(Color3, 0.8)}});
   } catch (...) {
     scene::ReportSceneFailure("DDrawColorTriangle");
     // The triangle is missing.
@@ -185,7 +178,7 @@ void TSceneViewForm::DDrawArrow(const TXYZ& p1, const TXYZ& p2, int LineWidth, b
   IScenePainter* painter = nullptr;
   try {
     painter = &OverlayPainter();
-    painter->SetColor(ToPainterColor(Color, alfa));
+    painter->SetColor(PainterColor(Color, alfa));
   } catch (...) {
     scene::ReportSceneFailure("DDrawArrow");
     return;
@@ -226,7 +219,7 @@ void TSceneViewForm::DDrawXYZArr(const TAXYZ& arr, TColor Color, int LineWidth, 
     IScenePainter& painter = OverlayPainter();
     painter.SetLineWidth(static_cast<float>(LineWidth < 1 ? 1 : LineWidth));
     painter.SetSwitch(TSceneSwitch::LineStipple, false);
-    painter.SetColor(ToPainterColor(Color, alfa));
+    painter.SetColor(PainterColor(Color, alfa));
     std::vector<TVector3f> points;
     points.reserve(arr.size());
     for (const TXYZ& p : arr) points.push_back(PointToScene(p));

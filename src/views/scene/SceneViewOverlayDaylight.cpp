@@ -9,6 +9,7 @@
 #include "daylight/GapRays.h"
 #include "daylight/KEOSector.h"
 #include "factors/InsolationLib.h"
+#include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
@@ -16,18 +17,9 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 
-namespace {
+using namespace scenecolor;
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kAqua = 0xFFFF00;
-constexpr TColor kFuchsia = 0xFF00FF;
-constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kPaleGreen = 0xC0DCC0;
-constexpr TColor kLime = 0x00FF00;
-constexpr TColor kGreen = 0x008000;
+namespace {
 
 TXYZ AtHeight(TXYZ p, double z) {
   p.z = z;
@@ -112,7 +104,7 @@ void TSceneViewForm::DDrawRaysCut(const TGapRays& C, bool pickedRays) {
     DDrawXYZArr(S.Poly, kBlack, 1, false, 1.0);
     DDrawXYZArr(S.Front, kRed, 3, false, 1.0);
     DDrawLine(S.CRightPnt, S.CLeftPnt, 2, kBlue, 1.0);
-    DDrawLine(S.UpPnt, S.DownPnt, 2, kFuchsia, 1.0);
+    DDrawLine(S.UpPnt, S.DownPnt, 2, kMagenta, 1.0);
     if (pickedRays) {
       DDrawLine(S.LeftWndGPnt, S.LeftGPnt, 1, kYellow, 1.0);
       DDrawLine(S.RightWndGPnt, S.RightGPnt, 1, kGreen, 1.0);
@@ -128,7 +120,7 @@ void TSceneViewForm::DDrawRaysCut(const TGapRays& C, bool pickedRays) {
       const TColor skyPlanBack = pickedRays ? kRed : kAqua;
       const TColor skyVerticalBack = pickedRays ? kLime : kSilver;
       triangle(T.RightPnt, T.LeftPnt, T.isSpace ? kYellow : kBlue, T.isSpace ? skyPlanBack : kRed);
-      triangle(T.DownPnt, T.UpPnt, T.isSpace ? kPaleGreen : kRed, T.isSpace ? skyVerticalBack : kFuchsia);
+      triangle(T.DownPnt, T.UpPnt, T.isSpace ? kPaleGreen : kRed, T.isSpace ? skyVerticalBack : kMagenta);
     };
     if (!pickedRays) {
       for (const TSubSector& T : S.SubSectors) subSector(T);

@@ -12,19 +12,14 @@
 #include "core/Transforms.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
+#include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 
-namespace {
+using namespace scenecolor;
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kLime = 0x00FF00;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kSilver = 0xC0C0C0;
+namespace {
 
 // Edge kinds of the triangulation.
 constexpr std::uint8_t kBorderRib = 1;

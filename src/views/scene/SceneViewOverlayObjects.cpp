@@ -8,6 +8,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "views/scene/SceneObjectKit.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 #include "world/TraceResult.h"
@@ -18,19 +19,9 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 
-namespace {
+using namespace scenecolor;
 
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kLime = 0x00FF00;
-constexpr TColor kGreen = 0x008000;
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kAqua = 0xFFFF00;
-constexpr TColor kFuchsia = 0xFF00FF;
-constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kNavy = 0x800000;
+namespace {
 
 // Edge marks: not bordering exactly two faces, of the topology code, inserted into a surface.
 constexpr std::uint8_t kTagBadRib = '1';
@@ -142,7 +133,7 @@ void TSceneViewForm::DDrawBody(TBody* Body) {
         } else {
           TColor color = kSilver;
           if (E.tag == kTagTopology)
-            color = kFuchsia;
+            color = kMagenta;
           else if (E.tag == kTagInserted)
             color = kRed;
           else if (E.tag == kTagBadRib)
@@ -156,7 +147,7 @@ void TSceneViewForm::DDrawBody(TBody* Body) {
       TColor color = kLime;
       if (relief) {
         const std::size_t faces = E.Faces.size();
-        color = faces == 2 ? (E.tip != kEdgeInterior ? kLime : kSilver) : faces == 1 ? kRed : kFuchsia;
+        color = faces == 2 ? (E.tip != kEdgeInterior ? kLime : kSilver) : faces == 1 ? kRed : kMagenta;
       }
       DDrawLine(a, b, 1, color, 1.0);
     }
@@ -221,7 +212,7 @@ void TSceneViewForm::DDrawTrace(const TTraceResult& Trace) {
     for (const TAXYZ& polygon : CurWorld->TempPolygons) DDrawXYZArr(polygon, kAqua, 2, false, 1.0);
     if (!Trace.HasTraces) return;
     for (const auto& [way, color] : {std::pair{&Trace.LeftTrace, kYellow}, {&Trace.RightTrace, kGreen},
-                                     {&Trace.UpTrace, kBlue}, {&Trace.DownTrace, kFuchsia}}) {
+                                     {&Trace.UpTrace, kBlue}, {&Trace.DownTrace, kMagenta}}) {
       if (way->OffTrace) continue;
       const TAXYZ& points = way->TracePoints;
       for (std::size_t i = 1; i < points.size(); ++i) DDrawLine(points[i - 1], points[i], 2, color, 1.0);
