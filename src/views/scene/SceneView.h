@@ -552,6 +552,8 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void MoveEditedVertex(TMyVertex* vertex, const TXYZ& p);
   // Puts the selected bodies on the clipboard with their outlines; false when there is none.
   bool TakeSelectionForCopy();
+  // Copying or moving (tool) of the bodies taken; a failure is told as the command's.
+  void StartClipboardTool(TWorldOperations tool, const char* command);
   void ImportOfferedBodies();
   void EndClipboard();
   // The value texts of the parameter rows, and the first count of them as numbers (those
@@ -562,6 +564,8 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   // The road's axis, following the relief or flat as the person chooses.
   TPolyLineBody* RoadAxis(const TAXYZ& outline);
   void AfterCreation();
+  // The object tree shows what was made; the selection is let go and the scene refreshed.
+  void ShowMadeObjects();
   void RedrawRelief();
   // Each answers whether it ran to its end.
   bool CreateFromPolyline(int kind);

@@ -128,6 +128,12 @@ void TSceneViewForm::AfterCreation() {
   FillGridPanel();
 }
 
+void TSceneViewForm::ShowMadeObjects() {
+  if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);
+  CurWorld->ClearSelectionBuffer();
+  RefreshScene();
+}
+
 void TSceneViewForm::RedrawRelief() {
   if (CurWorld->Relief != nullptr) RedrawBody(CurWorld->Relief);
   RefreshScene();
@@ -174,9 +180,7 @@ bool TSceneViewForm::CreateFromPolyline(int kind) {
     RedrawRelief();
   }
   AfterCreation();
-  if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);
-  world.ClearSelectionBuffer();
-  RefreshScene();
+  ShowMadeObjects();
   return true;
 }
 
@@ -214,9 +218,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
         LinkToBodyUnderFirstPoint(house, FirstPointBody);
         AddBodyToScene(house);
         world.AddToSelection(house, false, true);
-        if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);
-        world.ClearSelectionBuffer();
-        RefreshScene();
+        ShowMadeObjects();
       }
       break;
     }
@@ -240,9 +242,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
         forest->Name = world.GenerateBodyName(forest->BodyTip, forest);
         world.AddToSelection(forest, false, true);
       }
-      if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);
-      world.ClearSelectionBuffer();
-      RefreshScene();
+      ShowMadeObjects();
       break;
     }
     case 5:

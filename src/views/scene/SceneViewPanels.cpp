@@ -441,27 +441,24 @@ bool TSceneViewForm::TakeSelectionForCopy() {
   return true;
 }
 
-void TSceneViewForm::EditCopy1Execute() {
+void TSceneViewForm::StartClipboardTool(TWorldOperations tool, const char* command) {
   try {
     if (!TakeSelectionForCopy()) return;
-    ActiveOperation = TWorldOperations::wCopy;
+    ActiveOperation = tool;
     OperationState = TOperationState::osInProcess;
   } catch (...) {
-    scene::ReportSceneFailure("EditCopy1Execute");
+    scene::ReportSceneFailure(command);
     // The tool stays as it was.
   }
 }
 
+void TSceneViewForm::EditCopy1Execute() {
+  StartClipboardTool(TWorldOperations::wCopy, "EditCopy1Execute");
+}
+
 void TSceneViewForm::EditCut1Execute() {
-  try {
-    WndTempPoint = MouseMoveCoord;
-    if (!TakeSelectionForCopy()) return;
-    ActiveOperation = TWorldOperations::wMove;
-    OperationState = TOperationState::osInProcess;
-  } catch (...) {
-    scene::ReportSceneFailure("EditCut1Execute");
-    // The tool stays as it was.
-  }
+  WndTempPoint = MouseMoveCoord;
+  StartClipboardTool(TWorldOperations::wMove, "EditCut1Execute");
 }
 
 void TSceneViewForm::ImportOfferedBodies() {
