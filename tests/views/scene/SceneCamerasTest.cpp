@@ -14,38 +14,27 @@
 #include "platform/NumberFormat.h"
 #include "views/scene/SceneNavigation.h"
 #include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
 
-using scenetest::OpenSceneWindow;
-
-class SceneCamerasTest : public ::testing::Test {
+class SceneCamerasTest : public scenetest::RecordedSceneWindowTest {
  protected:
-  SceneCamerasTest() : builders(scenetest::RecordingBuilders(log)) {
-    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
-    world.BoundDelta = 100;
+  SceneCamerasTest() {
+    scenetest::SetHundredMetreBox(world);
     auto made = std::make_unique<platform::RecordingMainWindow>();
     mainWindow = made.get();
     services = std::make_unique<platform::ScopedMainWindowServices>(std::move(made));
-    form = OpenSceneWindow(world, builders);
+    OpenWindow();
   }
-  ~SceneCamerasTest() override {
-    if (form) {
-      world.RemoveMirror(form.data());
-      delete form.data();
-    }
-  }
+  ~SceneCamerasTest() override { CloseWindow(); }
   double Distance() const { return form->CurrentCamera().DistanceToTarget(); }
   float Focal() const { return form->CurrentCamera().FocalLength(); }
 
-  TWorld world;
-  scenetest::TBuilderLog log;
-  TSceneBuilders builders;
   platform::RecordingMainWindow* mainWindow = nullptr;
   std::unique_ptr<platform::ScopedMainWindowServices> services;
-  QPointer<TSceneViewForm> form;
 };
 
 TEST_F(SceneCamerasTest, ZoomingInThenOutLeavesFifteenSixteenthsInBothModes) {

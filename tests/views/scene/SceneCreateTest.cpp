@@ -12,6 +12,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Floor.h"
@@ -23,28 +24,19 @@
 namespace {
 
 using Op = TWorldOperations;
-using scenetest::OpenSceneWindow;
 
-class SceneCreateTest : public ::testing::Test {
+class SceneCreateTest : public scenetest::RecordedSceneWindowTest {
  protected:
-  SceneCreateTest() : builders(scenetest::RecordingBuilders(log)) {
+  SceneCreateTest() {
     world.MakeDefaultsCurrent();
-    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
-    person = scripted.get();
-    ui = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
-  }
-  ~SceneCreateTest() override {
-    if (form) {
-      world.RemoveMirror(form.data());
-      delete form.data();
-    }
+    ScriptPerson();
   }
   // A relief of cells x cells squares (two faces each on top) over 0..100 m.
   void Open(int cells) {
     tracetest::AddReliefBlock(world, 0, 0, 100, 100, cells, cells, -5, tracetest::Flat);
     world.BoundBox = {MakeXYZ(0, 0, -5), MakeXYZ(100, 100, 95)};
     world.BoundDelta = 100;
-    form = OpenSceneWindow(world, builders);
+    OpenWindow();
     form->GLSceneViewer1->setCursor(Qt::CrossCursor);
   }
   // A finished outline of the tool with the kind chosen and the rows as the panel fills them.
@@ -61,13 +53,6 @@ class SceneCreateTest : public ::testing::Test {
   static TAXYZ Square(double x, double y, double side, double z = 0) {
     return {MakeXYZ(x, y, z), MakeXYZ(x + side, y, z), MakeXYZ(x + side, y + side, z), MakeXYZ(x, y + side, z)};
   }
-
-  TWorld world;
-  scenetest::TBuilderLog log;
-  TSceneBuilders builders;
-  platform::ScriptedUserInteraction* person = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> ui;
-  QPointer<TSceneViewForm> form;
 };
 
 TEST_F(SceneCreateTest, EachKindMakesItsObjectFromTheRowsAndEmptiesTheOutline) {

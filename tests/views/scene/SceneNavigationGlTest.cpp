@@ -17,39 +17,18 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/SceneViewer.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
 
-class SceneNavigationWindowTest : public ::testing::Test {
+class SceneNavigationWindowTest : public scenetest::ShownSceneWindowTest {
  protected:
-  SceneNavigationWindowTest() : scoped(&shell) {
-    SetSoftwareGlMessageShown(true);
-    world = shell.NewWorld("A");
-    world->BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
-    world->BoundDelta = 100;
-    world->Saved = true;
-  }
-  ~SceneNavigationWindowTest() override {
-    delete form;
-    scenetest::DeleteClosedWindows();
-  }
-  void Show(int width, int height) {
-    form = scenetest::OpenSceneWindow(*world, SceneBuilders());
-    form->Tree.GLXYZGrid1->Visible = false;
-    form->resize(width, height);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-  }
+  SceneNavigationWindowTest() { NewWorld(); }
   double Distance() const { return form->CurrentCamera().DistanceToTarget(); }
   void Grab(const QImage& image, const char* name) {
     if (const char* dir = std::getenv("HG_GRAB_DIR")) image.save(QString::fromUtf8(dir) + "/" + name);
   }
-
-  scenetest::RecordingShell shell;
-  ScopedSceneShell scoped;
-  TWorld* world = nullptr;
-  TSceneViewForm* form = nullptr;
 };
 
 TEST_F(SceneNavigationWindowTest, WheelNotchesOverTheViewerChangeTheDistanceAsTheTableSays) {

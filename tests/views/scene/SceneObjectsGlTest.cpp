@@ -19,6 +19,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/SceneViewer.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/MeshElements.h"
 
@@ -31,10 +32,9 @@ bool IsWhite(QRgb c) {
   return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
 }
 
-class SceneObjectsWindowTest : public ::testing::Test {
+class SceneObjectsWindowTest : public scenetest::ShownSceneWindowTest {
  protected:
-  SceneObjectsWindowTest() : scoped(&shell) {
-    SetSoftwareGlMessageShown(true);
+  SceneObjectsWindowTest() {
     auto fake = std::make_unique<platform::FakeShellServices>();
     platform::TColorSheme scheme;
     scheme.ColorShemeMinValue = 40;
@@ -42,22 +42,11 @@ class SceneObjectsWindowTest : public ::testing::Test {
     for (int i = 0; i < 11; ++i) scheme.ColorSheme.push_back(0x00FF00);
     fake->Schemes().push_back(scheme);
     previousShell = platform::InstallShellServices(std::move(fake));
-    world = shell.NewWorld("A");
-    world->BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
-    world->BoundDelta = 100;
-    world->Saved = true;
+    NewWorld();
   }
   ~SceneObjectsWindowTest() override {
-    delete form;
-    scenetest::DeleteClosedWindows();
+    CloseWindow();
     platform::InstallShellServices(std::move(previousShell));
-  }
-  void Show(int width, int height) {
-    form = scenetest::OpenSceneWindow(*world, SceneBuilders());
-    form->Tree.GLXYZGrid1->Visible = false;
-    form->resize(width, height);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
   }
   QImage Frame() { return form->GLSceneViewer1->grabFramebuffer(); }
   void AddActiveField(int placement) {
@@ -69,11 +58,7 @@ class SceneObjectsWindowTest : public ::testing::Test {
     world->ActiveDelone = field;
   }
 
-  scenetest::RecordingShell shell;
-  ScopedSceneShell scoped;
   std::unique_ptr<platform::IShellServices> previousShell;
-  TWorld* world = nullptr;
-  TSceneViewForm* form = nullptr;
 };
 
 TEST_F(SceneObjectsWindowTest, TheLegendOfTheActiveFieldStandsWhereItsPlacementPutsIt) {

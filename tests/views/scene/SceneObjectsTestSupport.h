@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 #include "views/scene/SceneBuilders.h"
+#include "views/scene/SceneCamera.h"
+#include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "world/Architect.h"
@@ -38,6 +41,16 @@ inline TSceneNode* ChildTagged(const TSceneNode& parent, const TWorldBasis* obje
   for (const auto& child : parent.Children())
     if (child->TagObject.Is(object)) return child.get();
   return nullptr;
+}
+
+// The draw calls of what draw paints inside one overlay frame of an 800 x 600 view of the window.
+inline std::vector<TPainterCall> OverlayDraws(TSceneViewForm& form, const std::function<void(TSceneViewForm&)>& draw) {
+  TRecordingScenePainter painter;
+  const TSceneProjection projection(*form.Tree.GLCamera1, 800, 600);
+  TSceneRenderContext rci{painter, projection};
+  TSceneViewForm::TOverlayFrame frame(form, rci);
+  draw(form);
+  return painter.CallsOf(TPainterCall::Kind::Draw);
 }
 
 inline void ExpectColor(const TVector4f& c, float r, float g, float b, float a, float tolerance = 1e-3f) {

@@ -20,11 +20,10 @@
 #include "support/TestPaths.h"
 #include "views/drawings/ImgParamsForm.h"
 #include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"
 
 namespace {
-
-using scenetest::OpenSceneWindow;
 
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
@@ -52,15 +51,12 @@ class RecordingVideoShell : public scenetest::RecordingShell {
   int videoEnded = 0;
 };
 
-class SceneOutputTest : public ::testing::Test {
+class SceneOutputTest : public scenetest::RecordedSceneWindowTest {
  protected:
-  SceneOutputTest() : builders(scenetest::RecordingBuilders(log)) {
-    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
-    world.BoundDelta = 100;
-    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
-    person = scripted.get();
-    ui = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
-    form = OpenSceneWindow(world, builders);
+  SceneOutputTest() {
+    scenetest::SetHundredMetreBox(world);
+    ScriptPerson();
+    OpenWindow();
     form->GLSceneViewer1->resize(747, 558);
     form->RenderImage = [this](int w, int h) {
       rendered.emplace_back(w, h);
@@ -75,20 +71,9 @@ class SceneOutputTest : public ::testing::Test {
       return dialogOk;
     };
   }
-  ~SceneOutputTest() override {
-    if (form) {
-      world.RemoveMirror(form.data());
-      delete form.data();
-    }
-  }
+  ~SceneOutputTest() override { CloseWindow(); }
   QSize WrittenSize(const std::string& name) const { return QImage(QString::fromStdString(name)).size(); }
 
-  TWorld world;
-  scenetest::TBuilderLog log;
-  TSceneBuilders builders;
-  platform::ScriptedUserInteraction* person = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> ui;
-  QPointer<TSceneViewForm> form;
   testsupport::TempDir dir;
   std::optional<TPictureFile> picture = TPictureFile{(dir / "scene.jpg").string(), true};
   std::vector<QSize> rendered;

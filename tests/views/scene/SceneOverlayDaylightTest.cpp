@@ -4,7 +4,6 @@
 #include "daylight/GapRays.h"
 #include "daylight/KEOSector.h"
 #include "factors/InsolationLib.h"
-#include "views/scene/SceneCamera.h"
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -28,13 +27,7 @@ class SceneOverlayDaylightTest : public ::testing::Test {
     return wall->Gaps.back().get();
   }
   std::vector<TPainterCall> Draw(const std::function<void(TSceneViewForm&)>& draw) {
-    TSceneViewForm& form = view.Form();
-    TRecordingScenePainter painter;
-    const TSceneProjection projection(*form.Tree.GLCamera1, 800, 600);
-    TSceneRenderContext rci{painter, projection};
-    TSceneViewForm::TOverlayFrame frame(form, rci);
-    draw(form);
-    return painter.CallsOf(Kind::Draw);
+    return scenetest::OverlayDraws(view.Form(), draw);
   }
   // A facade sector with one sub-sector and a sky sector, from the ray origin (5, 2, 1).
   TGapRays Rays(TGap* gap) {

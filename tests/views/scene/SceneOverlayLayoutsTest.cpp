@@ -1,7 +1,6 @@
 // The overlay of polyline objects and sound-path traces on the recording painter.
 #include <gtest/gtest.h>
 
-#include "views/scene/SceneCamera.h"
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
 #include "world/TraceResult.h"
@@ -16,13 +15,7 @@ using scenetest::ExpectColor;
 class SceneOverlayLayoutsTest : public ::testing::Test {
  protected:
   std::vector<TPainterCall> Draw(const std::function<void(TSceneViewForm&)>& draw) {
-    TSceneViewForm& form = view.Form();
-    TRecordingScenePainter painter;
-    const TSceneProjection projection(*form.Tree.GLCamera1, 800, 600);
-    TSceneRenderContext rci{painter, projection};
-    TSceneViewForm::TOverlayFrame frame(form, rci);
-    draw(form);
-    return painter.CallsOf(Kind::Draw);
+    return scenetest::OverlayDraws(view.Form(), draw);
   }
   TXYZ World(const TVector3f& v) { return view.Form().SceneToPoint(v); }
 

@@ -15,30 +15,21 @@
 #include "core/VectorMath.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
 
 using Op = TWorldOperations;
-using scenetest::OpenSceneWindow;
 
-class ScenePanelsTest : public ::testing::Test {
+class ScenePanelsTest : public scenetest::RecordedSceneWindowTest {
  protected:
-  ScenePanelsTest() : builders(scenetest::RecordingBuilders(log)) {
-    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
-    world.BoundDelta = 100;
+  ScenePanelsTest() {
+    scenetest::SetHundredMetreBox(world);
     world.MakeDefaultsCurrent();
-    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
-    person = scripted.get();
-    ui = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
-    form = OpenSceneWindow(world, builders);
-  }
-  ~ScenePanelsTest() override {
-    if (form) {
-      world.RemoveMirror(form.data());
-      delete form.data();
-    }
+    ScriptPerson();
+    OpenWindow();
   }
   void DrawingTool(Op op, TAXYZ points) {
     form->ActiveOperation = op;
@@ -61,13 +52,6 @@ class ScenePanelsTest : public ::testing::Test {
                          .toStdString());
     return rows;
   }
-
-  TWorld world;
-  scenetest::TBuilderLog log;
-  TSceneBuilders builders;
-  platform::ScriptedUserInteraction* person = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> ui;
-  QPointer<TSceneViewForm> form;
 };
 
 TEST_F(ScenePanelsTest, TheKindsAndParameterRowsAreThoseObjectCreationReads) {

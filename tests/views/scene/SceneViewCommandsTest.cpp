@@ -8,28 +8,18 @@
 #include "views/scene/SceneCursors.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 
 namespace {
 
-class SceneViewCommands : public ::testing::Test {
+class SceneViewCommands : public scenetest::RecordedSceneWindowTest {
  protected:
-  SceneViewCommands() : builders(scenetest::RecordingBuilders(log)) {
-    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 100)};
-    world.BoundDelta = 100;
-    form = scenetest::OpenSceneWindow(world, builders);
+  SceneViewCommands() {
+    scenetest::SetHundredMetreBox(world);
+    OpenWindow();
   }
-  ~SceneViewCommands() override {
-    if (form) {
-      world.RemoveMirror(form.data());
-      delete form.data();
-    }
-  }
-  scenetest::TBuilderLog log;
-  TSceneBuilders builders;
-  TWorld world;
-  QPointer<TSceneViewForm> form;
 };
 
 TEST_F(SceneViewCommands, TheViewerShowsTheCursorOfTheMode) {
