@@ -32,22 +32,21 @@ bool IsWhite(QRgb c) {
   return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
 }
 
+// A shell whose one colour scheme is green from 40 in steps of 5.
+std::unique_ptr<platform::IShellServices> GreenSchemeShell() {
+  auto fake = std::make_unique<platform::FakeShellServices>();
+  platform::TColorSheme scheme;
+  scheme.ColorShemeMinValue = 40;
+  scheme.ColorShemeStep = 5;
+  for (int i = 0; i < 11; ++i) scheme.ColorSheme.push_back(0x00FF00);
+  fake->Schemes().push_back(scheme);
+  return fake;
+}
+
 class SceneObjectsWindowTest : public scenetest::ShownSceneWindowTest {
  protected:
-  SceneObjectsWindowTest() {
-    auto fake = std::make_unique<platform::FakeShellServices>();
-    platform::TColorSheme scheme;
-    scheme.ColorShemeMinValue = 40;
-    scheme.ColorShemeStep = 5;
-    for (int i = 0; i < 11; ++i) scheme.ColorSheme.push_back(0x00FF00);
-    fake->Schemes().push_back(scheme);
-    previousShell = platform::InstallShellServices(std::move(fake));
-    NewWorld();
-  }
-  ~SceneObjectsWindowTest() override {
-    CloseWindow();
-    platform::InstallShellServices(std::move(previousShell));
-  }
+  SceneObjectsWindowTest() : services(GreenSchemeShell()) { NewWorld(); }
+  ~SceneObjectsWindowTest() override { CloseWindow(); }
   QImage Frame() { return form->GLSceneViewer1->grabFramebuffer(); }
   void AddActiveField(int placement) {
     world->DeloneList.push_back(std::make_unique<TDelone>());
@@ -58,7 +57,7 @@ class SceneObjectsWindowTest : public scenetest::ShownSceneWindowTest {
     world->ActiveDelone = field;
   }
 
-  std::unique_ptr<platform::IShellServices> previousShell;
+  platform::ScopedShellServices services;
 };
 
 TEST_F(SceneObjectsWindowTest, TheLegendOfTheActiveFieldStandsWhereItsPlacementPutsIt) {
