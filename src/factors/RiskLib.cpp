@@ -89,6 +89,19 @@ double TCustomRisk::Guarded(Evaluate evaluate) {
   }
 }
 
+template <typename Model, double Model::*Field, void (Model::*Set)(double)>
+TCustomRisk::TInput TCustomRisk::NumberInput(const char* name) {
+  return {name, [](const TCustomRisk& m) { return FloatToStr(static_cast<const Model&>(m).*Field); },
+          [](TCustomRisk& m, const std::string& t) { (static_cast<Model&>(m).*Set)(Number(t)); }};
+}
+
+namespace {
+
+// A rate below zero means no risk.
+double NotBelowZero(double r) { return r < 0 ? 0.0 : r; }
+
+}  // namespace
+
 // ---- Annoyance ----
 
 TRRazdragenie::TRRazdragenie(bool silent) : TCustomRisk(silent) {
@@ -115,8 +128,7 @@ double TRRazdragenie::Risk() {
 }
 
 std::vector<TCustomRisk::TInput> TRRazdragenie::Inputs() const {
-  return {{"Lden", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRRazdragenie&>(m).FLden); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRRazdragenie&>(m).SetLden(Number(t)); }}};
+  return {NumberInput<TRRazdragenie, &TRRazdragenie::FLden, &TRRazdragenie::SetLden>("Lden")};
 }
 
 // ---- Circulatory disease ----
@@ -145,13 +157,12 @@ void TRKrovoobrashenie::SetLday(double value) {
 double TRKrovoobrashenie::Risk() {
   return Guarded([this] {
     const double r = 1.63 - 0.000613 * FLday * FLday + 0.00000736 * FLday * FLday * FLday;
-    return r < 0 ? 0.0 : r;
+    return NotBelowZero(r);
   });
 }
 
 std::vector<TCustomRisk::TInput> TRKrovoobrashenie::Inputs() const {
-  return {{"Lday", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRKrovoobrashenie&>(m).FLday); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRKrovoobrashenie&>(m).SetLday(Number(t)); }}};
+  return {NumberInput<TRKrovoobrashenie, &TRKrovoobrashenie::FLday, &TRKrovoobrashenie::SetLday>("Lday")};
 }
 
 // ---- Night annoyance ----
@@ -171,13 +182,12 @@ double TRNightRazdragenie::Risk() {
   return Guarded([this] {
     const double d = FLden - 42;
     const double r = 0.5118 * d - 0.01436 * d * d + 0.0009868 * d * d * d;
-    return r < 0 ? 0.0 : r;
+    return NotBelowZero(r);
   });
 }
 
 std::vector<TCustomRisk::TInput> TRNightRazdragenie::Inputs() const {
-  return {{"Lden", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRNightRazdragenie&>(m).FLden); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRNightRazdragenie&>(m).SetLden(Number(t)); }}};
+  return {NumberInput<TRNightRazdragenie, &TRNightRazdragenie::FLden, &TRNightRazdragenie::SetLden>("Lden")};
 }
 
 // ---- Sleep disturbance ----
@@ -189,13 +199,12 @@ void TRCustomSleep::SetLnight(double value) {
 double TRCustomSleep::Risk() {
   return Guarded([this] {
     const double r = c0_ + c1_ * FLnight + c2_ * FLnight * FLnight;
-    return r < 0 ? 0.0 : r;
+    return NotBelowZero(r);
   });
 }
 
 std::vector<TCustomRisk::TInput> TRCustomSleep::Inputs() const {
-  return {{"Lnight", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRCustomSleep&>(m).FLnight); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRCustomSleep&>(m).SetLnight(Number(t)); }}};
+  return {NumberInput<TRCustomSleep, &TRCustomSleep::FLnight, &TRCustomSleep::SetLnight>("Lnight")};
 }
 
 // The aircraft constant is the published 18.147 of the night-noise dose-effect relation.
@@ -241,15 +250,13 @@ void TRBadSleep::SetAge(double value) {
 double TRBadSleep::Risk() {
   return Guarded([this] {
     const double r = 0.0587 + 0.000192 * FLnight - 0.00133 * FAge + 0.0000148 * FAge * FAge;
-    return r < 0 ? 0.0 : r;
+    return NotBelowZero(r);
   });
 }
 
 std::vector<TCustomRisk::TInput> TRBadSleep::Inputs() const {
-  return {{"Lnight", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRBadSleep&>(m).FLnight); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRBadSleep&>(m).SetLnight(Number(t)); }},
-          {"Age", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRBadSleep&>(m).FAge); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRBadSleep&>(m).SetAge(Number(t)); }}};
+  return {NumberInput<TRBadSleep, &TRBadSleep::FLnight, &TRBadSleep::SetLnight>("Lnight"),
+          NumberInput<TRBadSleep, &TRBadSleep::FAge, &TRBadSleep::SetAge>("Age")};
 }
 
 // ---- Myocardial infarction ----
@@ -270,8 +277,7 @@ double TRMiokard::Risk() {
 }
 
 std::vector<TCustomRisk::TInput> TRMiokard::Inputs() const {
-  return {{"Lday", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRMiokard&>(m).FLday); },
-           [](TCustomRisk& m, const std::string& t) { static_cast<TRMiokard&>(m).SetLday(Number(t)); }}};
+  return {NumberInput<TRMiokard, &TRMiokard::FLday, &TRMiokard::SetLday>("Lday")};
 }
 
 // ---- Recursive inputs ----
@@ -360,9 +366,7 @@ std::vector<double> TRCustomRecurse::RiskSteps(int count) const {
 std::vector<TCustomRisk::TInput> TRCustomRecurse::Inputs() const {
   std::vector<TInput> inputs = TRecurseInputs::Inputs();
   // Lden, Period, Ro, Ckoef, PeriodType.
-  inputs.insert(inputs.begin() + 2,
-                TInput{"Ro", [](const TCustomRisk& m) { return FloatToStr(static_cast<const TRCustomRecurse&>(m).FRo); },
-                       [](TCustomRisk& m, const std::string& t) { static_cast<TRCustomRecurse&>(m).SetRo(Number(t)); }});
+  inputs.insert(inputs.begin() + 2, NumberInput<TRCustomRecurse, &TRCustomRecurse::FRo, &TRCustomRecurse::SetRo>("Ro"));
   return inputs;
 }
 
@@ -407,33 +411,25 @@ TRRecurseSum::~TRRecurseSum() = default;
 void TRRecurseSum::SetLden(double value) {
   if (!Accept(value < 0, kLdenBelowZero, value > 0)) return;
   FLden = value;
-  Rsl->SetLden(value);
-  Rss->SetLden(value);
-  Rns->SetLden(value);
+  for (TRCustomRecurse* part : Parts()) part->SetLden(value);
 }
 
 void TRRecurseSum::SetPeriod(int value) {
   if (!Accept(value < 0, kPeriodBelowZero, value >= 1)) return;
   FPeriod = value;
-  Rsl->SetPeriod(value);
-  Rss->SetPeriod(value);
-  Rns->SetPeriod(value);
+  for (TRCustomRecurse* part : Parts()) part->SetPeriod(value);
 }
 
 void TRRecurseSum::SetCkoef(double value) {
   if (!Accept(value < 0, kCkoefBelowZero, value > 0)) return;
   FCkoef = value;
-  Rsl->SetCkoef(value);
-  Rss->SetCkoef(value);
-  Rns->SetCkoef(value);
+  for (TRCustomRecurse* part : Parts()) part->SetCkoef(value);
 }
 
 void TRRecurseSum::SetPeriodType(TRecursePeriod value) {
   FPeriodType = value;
   SetCkoef(RecursePeriodCoefficient(value));
-  Rsl->SetPeriodType(value);
-  Rss->SetPeriodType(value);
-  Rns->SetPeriodType(value);
+  for (TRCustomRecurse* part : Parts()) part->SetPeriodType(value);
 }
 
 namespace {
@@ -467,9 +463,7 @@ std::vector<double> TRRecurseSum::RiskSteps(int count) const {
 
 void TRRecurseSum::ResetLevels() {
   FLden = 0;
-  Rsl->ResetLevels();
-  Rss->ResetLevels();
-  Rns->ResetLevels();
+  for (TRCustomRecurse* part : Parts()) part->ResetLevels();
 }
 
 // ---- The list ----

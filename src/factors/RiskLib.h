@@ -10,6 +10,7 @@
 // refused value is told in a message and the input keeps its value; in silent mode a value
 // outside the silent rule is dropped without a word.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ class TCustomRisk {
   // Runs the evaluation; an arithmetic fault (a value that is not finite) gives -1.
   template <typename Evaluate>
   static double Guarded(Evaluate evaluate);
+  // The input of a number the model keeps in Field and takes through Set.
+  template <typename Model, double Model::*Field, void (Model::*Set)(double)>
+  static TInput NumberInput(const char* name);
 };
 
 // ---- Direct models ----
@@ -255,6 +259,10 @@ class TRRecurseSum : public TRecurseInputs {
   std::unique_ptr<TRRecurseSluh> Rsl;
   std::unique_ptr<TRRecurseSS> Rss;
   std::unique_ptr<TRRecurseNS> Rns;
+
+ private:
+  // The three parts, in the order the setters hand a value on.
+  std::array<TRCustomRecurse*, 3> Parts() const { return {Rsl.get(), Rss.get(), Rns.get()}; }
 };
 
 // The twelve models in the order the risk window lists them.
