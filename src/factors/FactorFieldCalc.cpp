@@ -246,32 +246,30 @@ bool RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, 
   }
 }
 
+// A first run: the world is changed, and after a run over every node the person may save it.
+template <class Run>
+void CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll) {
+  if (dl == nullptr || manager == nullptr) return;
+  if (!RunFactorField<Run>(world, *manager, *dl, false, recalcAll)) return;
+  world.Saved = false;
+  if (recalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+
+// A recalculation: the fields are redrawn and the person may save them.
+template <class Run>
+void RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl) {
+  if (dl == nullptr || manager == nullptr) return;
+  if (!RunFactorField<Run>(world, *manager, *dl, true, false)) return;
+  world.RefreshDelone();
+  if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+}
+
 }  // namespace
 
-void TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
-  if (dl == nullptr || ONDManager == nullptr) return;
-  if (!RunFactorField<TONDRun>(*this, *ONDManager, *dl, false, RecalcAll)) return;
-  Saved = false;
-  if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
-}
+void TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) { CalcFactorField<TONDRun>(*this, ONDManager.get(), dl, RecalcAll); }
 
-void TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
-  if (dl == nullptr || EMIManager == nullptr) return;
-  if (!RunFactorField<TEmiRun>(*this, *EMIManager, *dl, false, RecalcAll)) return;
-  Saved = false;
-  if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
-}
+void TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) { CalcFactorField<TEmiRun>(*this, EMIManager.get(), dl, RecalcAll); }
 
-void TWorld::RecalcDeloneOND(TDelone* dl) {
-  if (dl == nullptr || ONDManager == nullptr) return;
-  if (!RunFactorField<TONDRun>(*this, *ONDManager, *dl, true, false)) return;
-  RefreshDelone();
-  if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
-}
+void TWorld::RecalcDeloneOND(TDelone* dl) { RecalcFactorField<TONDRun>(*this, ONDManager.get(), dl); }
 
-void TWorld::RecalcDeloneEmi(TDelone* dl) {
-  if (dl == nullptr || EMIManager == nullptr) return;
-  if (!RunFactorField<TEmiRun>(*this, *EMIManager, *dl, true, false)) return;
-  RefreshDelone();
-  if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
-}
+void TWorld::RecalcDeloneEmi(TDelone* dl) { RecalcFactorField<TEmiRun>(*this, EMIManager.get(), dl); }
