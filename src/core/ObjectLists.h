@@ -4,6 +4,7 @@
 // freed by their address. An item may be given as a pointer to a base class of the list's type.
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,13 @@ template <typename T, typename U>
 int PositionIn(const std::vector<std::unique_ptr<T>>& list, const U* item) {
   const auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// The item at a position of the list; null outside it.
+template <typename T>
+T* OwnedAt(const std::vector<std::unique_ptr<T>>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<std::size_t>(index)].get();
 }
 
 // Whether the list owns item (never for null).

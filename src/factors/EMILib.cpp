@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/Angles.h"
+#include "core/ObjectLists.h"
 #include "core/VectorMath.h"
 #include "factors/FactorProperties.h"
 #include "platform/NumberFormat.h"
@@ -122,17 +123,10 @@ bool ReadBlock(const std::vector<std::string>& lines, const std::string& header,
 template <typename T>
 T* TakeOnce(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item, TEmiManager* manager) {
   if (item == nullptr) return nullptr;
-  const auto held = std::find_if(list.begin(), list.end(), [&](const auto& it) { return it.get() == item.get(); });
-  if (held != list.end()) return item.release();  // the list already owns it
+  if (Owns(list, item.get())) return item.release();  // the list already owns it
   item->Manager = manager;
   list.push_back(std::move(item));
   return list.back().get();
-}
-
-template <typename T>
-T* ItemAt(const std::vector<std::unique_ptr<T>>& list, int index) {
-  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(index)].get();
 }
 
 bool SameWithin(const TXYZ& a, const TXYZ& b) {
@@ -437,19 +431,15 @@ TEmiCalcPoint* TEmiManager::PlaceCalcPoint(const TXYZ& at) {
 }
 
 std::unique_ptr<TEmiCalcPoint> TEmiManager::DeleteCalcPoint(TEmiCalcPoint* Cp) {
-  const auto it = std::find_if(calcPoints_.begin(), calcPoints_.end(), [&](const auto& p) { return p.get() == Cp; });
-  if (it == calcPoints_.end()) return nullptr;
-  std::unique_ptr<TEmiCalcPoint> point = std::move(*it);
-  calcPoints_.erase(it);
-  return point;
+  return TakeOutOf(calcPoints_, Cp);
 }
 
 TPointAntenna* TEmiManager::Source(int index) const {
-  return ItemAt(sources_, index);
+  return OwnedAt(sources_, index);
 }
 
 TEmiCalcPoint* TEmiManager::CalcPoint(int index) const {
-  return ItemAt(calcPoints_, index);
+  return OwnedAt(calcPoints_, index);
 }
 
 bool TEmiManager::IsShielded(const TXYZ& antenna, const TXYZ& point) const {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "core/ObjectLists.h"
 #include "core/VectorMath.h"
 #include "factors/FactorProperties.h"
 
@@ -32,12 +33,6 @@ double Guarded(double value, double fallback) {
 
 double LowestSpeed(double u) {
   return std::max(u, kONDMinWindSpeed);
-}
-
-template <typename T>
-T* ItemAt(const std::vector<std::unique_ptr<T>>& list, int index) {
-  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(index)].get();
 }
 
 }  // namespace
@@ -184,14 +179,11 @@ TCustomONDSource::TCustomONDSource() {
 TCustomONDSource::~TCustomONDSource() = default;
 
 TSourceIngredient* TCustomONDSource::Ingredient(int index) const {
-  return ItemAt(ingredients_, index);
+  return OwnedAt(ingredients_, index);
 }
 
 bool TCustomONDSource::DeleteIngredient(TSourceIngredient* ingredient) {
-  const auto it = std::find_if(ingredients_.begin(), ingredients_.end(), [&](const auto& i) { return i.get() == ingredient; });
-  if (it == ingredients_.end()) return false;
-  ingredients_.erase(it);
-  return true;
+  return TakeOutOf(ingredients_, ingredient) != nullptr;
 }
 
 bool TCustomONDSource::EmitsKod(const std::string& kod) const {
@@ -448,7 +440,7 @@ int TONDCalcPoint::FindIngredientIndexByProps(const TIngredientDef& def) const {
 }
 
 TCalcPointIngredient* TONDCalcPoint::CPIngredients(int index) const {
-  return ItemAt(ingredients_, index);
+  return OwnedAt(ingredients_, index);
 }
 
 TCustomONDSource* TONDCalcPoint::Sources(int index) const {
@@ -476,7 +468,7 @@ TONDManager::~TONDManager() {
 TPointONDSource* TONDManager::AddSource(std::unique_ptr<TPointONDSource> src) {
   if (src == nullptr) return nullptr;
   TPointONDSource* raw = src.get();
-  if (std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == raw; })) {
+  if (!Owns(sources_, raw)) {
     sources_.push_back(std::move(src));
   } else {
     src.release();  // the list owns it already
@@ -486,7 +478,7 @@ TPointONDSource* TONDManager::AddSource(std::unique_ptr<TPointONDSource> src) {
 
 TPointONDSource* TONDManager::AddSource(TPointONDSource* held) {
   if (held == nullptr) return nullptr;
-  if (std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == held; })) return nullptr;
+  if (!Owns(sources_, held)) return nullptr;
   held->Manager = this;
   for (auto& cp : calcPoints_) cp->AddSource(held);
   return held;
@@ -508,7 +500,7 @@ TONDCalcPoint* TONDManager::PlaceCalcPoint(const TXYZ& at) {
 }
 
 TSourceIngredient* TONDManager::AddIngredientToSource(TPointONDSource* src, const TIngredientDef& def) {
-  if (src == nullptr || std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == src; }))
+  if (!Owns(sources_, src))
     return nullptr;
   TSourceIngredient* ingredient = src->AddIngredient();
   ingredient->Props = def;
@@ -519,7 +511,7 @@ TSourceIngredient* TONDManager::AddIngredientToSource(TPointONDSource* src, cons
 TONDCalcPoint* TONDManager::AddCalcPoint(std::unique_ptr<TONDCalcPoint> cp) {
   if (cp == nullptr) return nullptr;
   TONDCalcPoint* raw = cp.get();
-  if (std::none_of(calcPoints_.begin(), calcPoints_.end(), [&](const auto& p) { return p.get() == raw; })) {
+  if (!Owns(calcPoints_, raw)) {
     calcPoints_.push_back(std::move(cp));
   } else {
     cp.release();  // the list owns it already
@@ -529,7 +521,7 @@ TONDCalcPoint* TONDManager::AddCalcPoint(std::unique_ptr<TONDCalcPoint> cp) {
 
 TONDCalcPoint* TONDManager::AddCalcPoint(TONDCalcPoint* held) {
   if (held == nullptr) return nullptr;
-  if (std::none_of(calcPoints_.begin(), calcPoints_.end(), [&](const auto& p) { return p.get() == held; })) return nullptr;
+  if (!Owns(calcPoints_, held)) return nullptr;
   held->Manager = this;
   SetUpPoint(*held);
   return held;
@@ -546,7 +538,7 @@ void TONDManager::SetUpPoint(TONDCalcPoint& cp) const {
 bool TONDManager::DeleteIngredient(TSourceIngredient* ingredient) {
   if (ingredient == nullptr) return false;
   TPointONDSource* src = ingredient->ONDSource();
-  if (src == nullptr || std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == src; }))
+  if (!Owns(sources_, src))
     return false;
   const std::string kod = ingredient->Props.Kod;
   if (!src->DeleteIngredient(ingredient)) return false;
@@ -555,19 +547,14 @@ bool TONDManager::DeleteIngredient(TSourceIngredient* ingredient) {
 }
 
 bool TONDManager::DeleteSource(TCustomONDSource* src) {
-  const auto it = std::find_if(sources_.begin(), sources_.end(), [&](const auto& s) { return s.get() == src; });
-  if (it == sources_.end()) return false;
-  std::unique_ptr<TPointONDSource> owned = std::move(*it);
-  sources_.erase(it);
+  const std::unique_ptr<TPointONDSource> owned = TakeOutOf(sources_, src);
+  if (owned == nullptr) return false;
   for (auto& cp : calcPoints_) cp->DeleteSource(src);
   return true;
 }
 
 bool TONDManager::DeleteCalcPoint(TONDCalcPoint* cp) {
-  const auto it = std::find_if(calcPoints_.begin(), calcPoints_.end(), [&](const auto& p) { return p.get() == cp; });
-  if (it == calcPoints_.end()) return false;
-  calcPoints_.erase(it);
-  return true;
+  return TakeOutOf(calcPoints_, cp) != nullptr;
 }
 
 void TONDManager::CalcAllPoints() {
@@ -575,11 +562,11 @@ void TONDManager::CalcAllPoints() {
 }
 
 TPointONDSource* TONDManager::Sources(int index) const {
-  return ItemAt(sources_, index);
+  return OwnedAt(sources_, index);
 }
 
 TONDCalcPoint* TONDManager::CalcPoints(int index) const {
-  return ItemAt(calcPoints_, index);
+  return OwnedAt(calcPoints_, index);
 }
 
 void TONDManager::PassWind(const std::function<void(TONDCalcPoint&)>& pass) {
