@@ -69,11 +69,10 @@ struct TAreaFrame {
   TXYZ g, a;
 };
 
-TAreaFrame MakeFrame(const TAXYZ& Polygon, const TXYZ& Receiver) {
+// From the cleaned ring of at least three distinct vertices.
+TAreaFrame MakeFrame(TAXYZ ring, const TXYZ& Receiver) {
   TAreaFrame fr;
-  fr.Q = Polygon;
-  CleanPolygon(fr.Q);
-  if (fr.Q.size() < 4) throw EAreaSplit();
+  fr.Q = std::move(ring);
   fr.n = static_cast<int>(fr.Q.size()) - 1;
   for (int k = 0; k < fr.n; ++k) fr.C = AddXYZ(fr.C, fr.Q[k]);
   ScaleXYZ(fr.C, 1.0 / fr.n);
@@ -218,22 +217,6 @@ void CheckFinite(const TSurfacePointsArray& points) {
     if (!IsFinite(p.p) || !std::isfinite(p.S)) throw EAreaSplit();
 }
 
-TSurfacePointsArray Split(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
-  const TAreaFrame fr = MakeFrame(Polygon, Receiver);
-  if (Surface == 0) Surface = PolygonArea(fr.QL);
-  const TExtents ex = FindExtents(fr);
-  const double h0 = Distance3D(Receiver, fr.C) / std::numbers::pi;
-  TSurfacePointsArray points;
-  if (Distance3D(ex.W1, ex.W2) <= h0 && Distance3D(ex.D, ex.F) <= h0) {
-    points.push_back({fr.C, fr.N, Surface});
-  } else {
-    SplitIntoRows(fr, ex, Receiver, points);
-    SpreadAreaDifference(points, Surface);
-  }
-  CheckFinite(points);
-  return points;
-}
-
 }  // namespace
 
 TAXYZ CutLineCrossings2D(const TAXYZ& Ring, const TXYZ& A, const TXYZ& B) {
@@ -259,7 +242,7 @@ TAXYZ CutLineCrossings2D(const TAXYZ& Ring, const TXYZ& A, const TXYZ& B) {
 
 TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
   try {
-    return Split(Polygon, Receiver, Surface);
+    return SplitAreaToPointsOrThrow(Polygon, Receiver, Surface);
   } catch (const std::exception&) {
     // The callers that take this form show or estimate: no points is their answer to a failure.
     return {};
@@ -267,10 +250,22 @@ TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver
 }
 
 TSurfacePointsArray SplitAreaToPointsOrThrow(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
-  TAXYZ cleaned = Polygon;
-  CleanPolygon(cleaned);
-  if (cleaned.size() < 4) return {};
-  return Split(Polygon, Receiver, Surface);
+  TAXYZ ring = Polygon;
+  CleanPolygon(ring);
+  if (ring.size() < 4) return {};
+  const TAreaFrame fr = MakeFrame(std::move(ring), Receiver);
+  if (Surface == 0) Surface = PolygonArea(fr.QL);
+  const TExtents ex = FindExtents(fr);
+  const double h0 = Distance3D(Receiver, fr.C) / std::numbers::pi;
+  TSurfacePointsArray points;
+  if (Distance3D(ex.W1, ex.W2) <= h0 && Distance3D(ex.D, ex.F) <= h0) {
+    points.push_back({fr.C, fr.N, Surface});
+  } else {
+    SplitIntoRows(fr, ex, Receiver, points);
+    SpreadAreaDifference(points, Surface);
+  }
+  CheckFinite(points);
+  return points;
 }
 
 TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area) {
