@@ -62,9 +62,8 @@ int TBoxTree::Build(std::vector<int>& items, std::size_t first, std::size_t last
   for (std::size_t i = first; i < last; ++i) {
     const TItemBox& box = boxes[static_cast<std::size_t>(items[i])];
     Grow(min, max, box);
-    const TItemBox centre{{Centre(box, 0), Centre(box, 1), Centre(box, 2)},
-                          {Centre(box, 0), Centre(box, 1), Centre(box, 2)}};
-    Grow(cMin, cMax, centre);
+    const TXYZ centre{Centre(box, 0), Centre(box, 1), Centre(box, 2)};
+    Grow(cMin, cMax, {centre, centre});
   }
   nodes_[static_cast<std::size_t>(index)].min = min;
   nodes_[static_cast<std::size_t>(index)].max = max;
