@@ -13,32 +13,15 @@
 
 namespace {
 
-double Ground(double x, double y) {
-  return 3 * std::sin(x / 90) + 2 * std::cos(y / 70);
-}
-
 // A 600 m square block: relief of 60 x 60 squares, 14 x 14 buildings of 8 to 35 m, four screens
 // along a road of 120 pieces winding through the block.
 struct CityBlock {
   CityBlock() {
-    tracetest::AddReliefBlock(world, -300, -300, 300, 300, 60, 60, -30, Ground);
-    for (int i = 0; i < 14; ++i) {
-      for (int j = 0; j < 14; ++j) {
-        const double x = -270 + 40 * i;
-        const double y = -270 + 40 * j;
-        const double w = 12 + (i * 7 + j * 3) % 14;
-        const double d = 10 + (i * 5 + j * 11) % 12;
-        tracetest::AddBox(world, kBodyBuilding, MakeXYZ(x, y, Ground(x, y) - 3),
-                          MakeXYZ(x + w, y + d, 8 + (i * 13 + j * 17) % 28));
-      }
-    }
-    for (int k = 0; k < 4; ++k) {
-      const double y = -200 + 120 * k + 33;
-      tracetest::AddBox(world, kBodyScreen, MakeXYZ(-250, y, -5), MakeXYZ(250, y + 0.3, 6));
-    }
+    tracetest::AddCityBlock(world, {.half = 300, .buildings = 14, .first = -270, .pitch = 40, .screens = 4,
+                                    .firstScreen = -167, .screenReach = 250});
     for (int k = 0; k <= 120; ++k) {
       const double x = -290 + 580.0 * k / 120;
-      road.push_back(MakeXYZ(x, 30 * std::sin(x / 60) + 35, Ground(x, 0) + 0.5));
+      road.push_back(MakeXYZ(x, 30 * std::sin(x / 60) + 35, tracetest::RollingGround(x, 0) + 0.5));
     }
     for (int k = 0; k < 64; ++k) {
       const double a = 0.41 * k;

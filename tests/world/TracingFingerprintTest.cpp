@@ -14,10 +14,6 @@
 
 namespace {
 
-double Ground(double x, double y) {
-  return 3 * std::sin(x / 90) + 2 * std::cos(y / 70);
-}
-
 // FNV-1a over the bytes of what a trace gives.
 struct TFingerprint {
   std::uint64_t hash = 1469598103934665603ull;
@@ -50,21 +46,8 @@ struct TFingerprint {
 // A 400 m square: relief of 40 x 40 squares, 10 x 10 buildings of 8 to 35 m, three screens.
 struct TBlock {
   TBlock() {
-    tracetest::AddReliefBlock(world, -200, -200, 200, 200, 40, 40, -30, Ground);
-    for (int i = 0; i < 10; ++i) {
-      for (int j = 0; j < 10; ++j) {
-        const double x = -180 + 38 * i;
-        const double y = -180 + 38 * j;
-        const double w = 12 + (i * 7 + j * 3) % 14;
-        const double d = 10 + (i * 5 + j * 11) % 12;
-        tracetest::AddBox(world, kBodyBuilding, MakeXYZ(x, y, Ground(x, y) - 3),
-                          MakeXYZ(x + w, y + d, 8 + (i * 13 + j * 17) % 28));
-      }
-    }
-    for (int k = 0; k < 3; ++k) {
-      const double y = -150 + 120 * k + 33;
-      tracetest::AddBox(world, kBodyScreen, MakeXYZ(-170, y, -5), MakeXYZ(170, y + 0.3, 6));
-    }
+    tracetest::AddCityBlock(world, {.half = 200, .buildings = 10, .first = -180, .pitch = 38, .screens = 3,
+                                    .firstScreen = -117, .screenReach = 170});
   }
   TWorld world;
 };

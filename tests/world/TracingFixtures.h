@@ -3,6 +3,7 @@
 // surface over a closed skirt and underside, as the relief maker builds it), boxes standing on it
 // and thin screens.
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -147,6 +148,44 @@ inline TBody* AddPrismAlongX(TWorld& world, std::uint8_t tip, double x0, double 
   }
   body->SetBoundBox(false);
   return world.AddBody(std::move(body), false);
+}
+
+// The rolling ground of the city blocks.
+inline double RollingGround(double x, double y) {
+  return 3 * std::sin(x / 90) + 2 * std::cos(y / 70);
+}
+
+// A square city block on the rolling ground: the relief over [-half, half] in 10 m squares,
+// buildings x buildings boxes of 8 to 35 m at `pitch` from (first, first), each sunk 3 m into
+// the ground, and `screens` thin screens 6 m high, 120 m apart from y = firstScreen, each from
+// -screenReach to screenReach in x.
+struct TCityBlockLayout {
+  double half = 0;
+  int buildings = 0;
+  double first = 0;
+  double pitch = 0;
+  int screens = 0;
+  double firstScreen = 0;
+  double screenReach = 0;
+};
+
+inline void AddCityBlock(TWorld& world, const TCityBlockLayout& layout) {
+  const int squares = static_cast<int>(2 * layout.half / 10);
+  AddReliefBlock(world, -layout.half, -layout.half, layout.half, layout.half, squares, squares, -30, RollingGround);
+  for (int i = 0; i < layout.buildings; ++i) {
+    for (int j = 0; j < layout.buildings; ++j) {
+      const double x = layout.first + layout.pitch * i;
+      const double y = layout.first + layout.pitch * j;
+      const double w = 12 + (i * 7 + j * 3) % 14;
+      const double d = 10 + (i * 5 + j * 11) % 12;
+      AddBox(world, kBodyBuilding, MakeXYZ(x, y, RollingGround(x, y) - 3),
+             MakeXYZ(x + w, y + d, 8 + (i * 13 + j * 17) % 28));
+    }
+  }
+  for (int k = 0; k < layout.screens; ++k) {
+    const double y = layout.firstScreen + 120 * k;
+    AddBox(world, kBodyScreen, MakeXYZ(-layout.screenReach, y, -5), MakeXYZ(layout.screenReach, y + 0.3, 6));
+  }
 }
 
 }  // namespace tracetest
