@@ -42,12 +42,7 @@ TMicRiskModels::TMicRiskModels() {
 }
 
 void TMicRiskModels::WriteLevels(const TPointLevels& levels) {
-  for (const auto& model : other_) {
-    model->ResetLevels();
-    model->SetPropFromString("Lden", FloatToStr(levels.Lden));
-    model->SetPropFromString("Lday", FloatToStr(levels.Lday));
-    model->SetPropFromString("Lnight", FloatToStr(levels.Lnight));
-  }
+  for (const auto& model : other_) model->WriteLevels(levels.Lden, levels.Lday, levels.Lnight);
 }
 
 std::vector<std::vector<double>> TMicRiskModels::RecurseRisks(const TPointLevels& levels, int steps,

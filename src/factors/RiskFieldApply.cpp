@@ -3,7 +3,6 @@
 #include "core/Delone.h"
 #include "factors/RiskLib.h"
 #include "noise/model/SoundValues.h"
-#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 
@@ -27,10 +26,7 @@ bool ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world) {
     for (TNode* node : field.NodesList) {
       const double day = NodeValue(*node, kDayEquivalentSeries);
       const double night = NodeValue(*node, kNightEquivalentSeries);
-      model.ResetLevels();
-      model.SetPropFromString("Lden", FloatToStr(DayNightToLden(day, night)));
-      model.SetPropFromString("Lday", FloatToStr(day));
-      model.SetPropFromString("Lnight", FloatToStr(night));
+      model.WriteLevels(DayNightToLden(day, night), day, night);
       const double value = model.Risk();
       node->Values.at(static_cast<std::size_t>(series)) = percent ? value * 100 : value;
       ++done;

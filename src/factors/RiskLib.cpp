@@ -73,6 +73,13 @@ void TCustomRisk::SetPropFromString(const std::string& name, const std::string& 
     }
 }
 
+void TCustomRisk::WriteLevels(double Lden, double Lday, double Lnight) {
+  ResetLevels();
+  SetPropFromString("Lden", FloatToStr(Lden));
+  SetPropFromString("Lday", FloatToStr(Lday));
+  SetPropFromString("Lnight", FloatToStr(Lnight));
+}
+
 bool TCustomRisk::Accept(bool interactiveRefused, const char* message, bool silentStored) const {
   if (SlientMode) return silentStored;
   if (interactiveRefused) platform::ShowMessage(message);

@@ -56,6 +56,9 @@ class TCustomRisk {
   // a place without a level is not evaluated with the levels of the place before it. The other
   // inputs stay.
   virtual void ResetLevels() = 0;
+  // The levels of one place: the level inputs reset, then Lden, Lday and Lnight written as texts
+  // into those of them the model has.
+  void WriteLevels(double Lden, double Lday, double Lnight);
 
  protected:
   // The declared inputs: name, value text and writer.
