@@ -126,7 +126,6 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
 namespace {
 
 const char* const kPeriphery = "Shell periphery (help, updates, styles, scene output, bookmarks, import and export)";
-const char* const kCatalogue = "Reference catalogue editor";
 const char* const kNoiseDialogs = "Noise source and calculation point dialogs, result tables";
 const char* const kRasters = "Raster underlays and coordinate grids";
 const char* const kSheets = "Drawing sheets of fields, facades, plans and insolation";
@@ -144,7 +143,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"SetRasterScale", kRasters},
       {"OpenBodyGeometry", kRasters},
       {"AddBigTexture", kRasters},
-      {"ShowColorShemas", kCatalogue},
       {"LoadDXF", kPeriphery},
       {"AssociateHGFiles", kPeriphery},
       {"Action7", kPeriphery},
@@ -205,7 +203,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "LoadDelone",    "SaveProject",       "ShowAutoSaveParams", "ReopenFile",
         "GISReader",     "ExportTo",          "ShowGuide",          "AgregatsShow",
         "ReloadDBLists", "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
-        "OpenRiskForm",  "AddCalculatedField"};
+        "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas"};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

@@ -101,4 +101,5 @@ void TMainForm::BindWindowCommands() {
   Bind("GroupMicrofsReport", [this] { GroupMicrofsReportExecute(); });
   Bind("OpenRiskForm", [this] { OpenRiskFormExecute(); });
   Bind("AddCalculatedField", [this] { AddCalculatedFieldExecute(); });
+  Bind("ShowColorShemas", [this] { ShowColorShemasExecute(); });
 }

@@ -28,6 +28,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/inspector/GuideForm.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneView.h"
@@ -80,10 +81,9 @@ class TMainWindowServices : public platform::IMainWindowServices {
   }
   void SaveDelone() override { form_.SaveDeloneExecute(); }
   void ResaveThisDelone(TDelone* field) override { form_.ResaveThisDelone(field); }
-  std::optional<int> QueryColorSheme(const void* /*SenderObject*/, int /*ShemeIDX*/) override {
-    // The colour-scheme window is not part of the program yet: the query ends as cancelled and the
-    // asking object keeps its scheme.
-    return std::nullopt;
+  std::optional<int> QueryColorSheme(const void* /*SenderObject*/, int ShemeIDX) override {
+    // The asker applies the position itself.
+    return form_.QueryColorSheme(ShemeIDX);
   }
   void ExecuteAction(const std::string& name, const std::function<void()>& refillSheet) override {
     form_.ExecuteAction(name, TCommandSender{refillSheet});

@@ -33,6 +33,10 @@
 #include "views/scene/SceneShell.h"
 
 class QAction;
+class TColorShemasForm;
+namespace palette {
+class IColorShemeHost;
+}
 class QActionGroup;
 class QToolButton;
 class QComboBox;
@@ -193,6 +197,15 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // The colour schemes of the reference database (the shell's schemes).
   void LoadColorShemasFromDatabase();
   std::vector<platform::TColorSheme> ColorShemas;
+  // ---- Colour schemes (MainColorShemes.cpp) ----
+  // The window "Палитра", made on first use over the program's schemes.
+  TColorShemasForm* ColorShemasForm();
+  // "Палитра": the window on the current scheme for the main window; afterwards every open
+  // world takes the current scheme.
+  void ShowColorShemasExecute();
+  // The window shown for an asker that applies the choice itself: the position chosen with
+  // "Выбрать", none when cancelled.
+  std::optional<int> QueryColorSheme(int ShemeIDX);
 
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
   // Runs the command of that name as if the person had chosen it: an action is triggered (its
@@ -281,6 +294,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TAllMicrofsForm* allMicrofs_ = nullptr;
   TRiskForm* risk_ = nullptr;
   TCalculatedFieldsForm* calculatedFields_ = nullptr;
+  std::unique_ptr<palette::IColorShemeHost> colorShemeHost_;
+  TColorShemasForm* colorShemas_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TAutoSaver autoSaver_;
