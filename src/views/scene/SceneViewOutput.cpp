@@ -23,7 +23,7 @@
 #include "platform/AviWriter.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "views/drawings/ImgParamsForm.h"
+#include "views/drawings/editor/ImgParams.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneView.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "support/TestPaths.h"
-#include "views/drawings/ImgParamsForm.h"
+#include "views/drawings/editor/ImgParams.h"
 #include "views/scene/SceneBuilders.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneView.h"

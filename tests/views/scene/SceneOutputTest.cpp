@@ -18,7 +18,7 @@
 #include "platform/AviWriter.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
-#include "views/drawings/ImgParamsForm.h"
+#include "views/drawings/editor/ImgParams.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"

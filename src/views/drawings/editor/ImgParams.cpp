@@ -1,15 +1,18 @@
-#include "views/drawings/ImgParamsForm.h"
+#include "views/drawings/editor/ImgParams.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <cmath>
+
+#include "views/drawings/editor/ImageSizeRules.h"
 
 namespace {
 
@@ -31,29 +34,44 @@ QWidget* Panel(const char* name, const char* caption, QSpinBox*& spin, const cha
 TImgParamsForm::TImgParamsForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName("ImgParamsForm");
   setWindowTitle(QString::fromUtf8("Размеры изображения"));
+  setBackgroundRole(QPalette::ToolTipBase);
+  setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
-  auto* size = new QFormLayout;
+  HeadingLabel = new QLabel(QString::fromUtf8("Введите размеры в пикселях или коэф. масштаба"));
+  HeadingLabel->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  layout->addWidget(HeadingLabel);
+
+  auto* frames = new QHBoxLayout;
+  auto* sizeFrame = new QGroupBox;
+  auto* size = new QFormLayout(sizeFrame);
   WidthEdit = new QLineEdit;
   WidthEdit->setObjectName("WidthEdit");
   HeightEdit = new QLineEdit;
   HeightEdit->setObjectName("HeightEdit");
   size->addRow(QString::fromUtf8("Ширина, пикс."), WidthEdit);
   size->addRow(QString::fromUtf8("Высота, пикс."), HeightEdit);
-  layout->addLayout(size);
   CheckBox1 = new QCheckBox(QString::fromUtf8("сохранять пропорции"));
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setChecked(true);
-  layout->addWidget(CheckBox1);
-  layout->addWidget(Panel("ScalePanel", "Масштаб", ScaleEdit, "ScaleEdit", 1, 100));
+  size->addRow(CheckBox1);
+  frames->addWidget(sizeFrame);
+  auto* scaleFrame = new QGroupBox;
+  auto* scale = new QVBoxLayout(scaleFrame);
+  scale->addWidget(Panel("ScalePanel", "Коэффициент масштаба", ScaleEdit, "ScaleEdit", 1, 100));
   JPEGPanel = Panel("JPEGPanel", "Качество JPEG", CompressionQEdit, "CompressionQEdit", 1, 100);
   CompressionQEdit->setValue(100);
-  layout->addWidget(JPEGPanel);
+  scale->addWidget(JPEGPanel);
   DPIPanel = Panel("DPIPanel", "Точек на дюйм", DPISpinEdit, "DPISpinEdit", 50, 2000);
-  DPISpinEdit->setValue(96);
-  layout->addWidget(DPIPanel);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  DPISpinEdit->setValue(100);
+  DPIPanel->hide();
+  scale->addWidget(DPIPanel);
+  frames->addWidget(scaleFrame);
+  layout->addLayout(frames);
+  BitBtn1 = new QPushButton(QStringLiteral("OK"));
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn1->setDefault(true);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(BitBtn1, 0, Qt::AlignRight);
 
   WidthEdit->installEventFilter(this);
   HeightEdit->installEventFilter(this);
@@ -64,31 +82,45 @@ TImgParamsForm::TImgParamsForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
 
 bool TImgParamsForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    if (watched == WidthEdit) Wediting = true;
-    if (watched == HeightEdit) Hediting = true;
+    if (watched == WidthEdit) {
+      Wediting = true;
+      Hediting = false;
+    }
+    if (watched == HeightEdit) {
+      Hediting = true;
+      Wediting = false;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// Writes the edit only when its text changes, so that no further update starts.
+void SetEditText(QLineEdit* edit, int value) {
+  const QString text = QString::number(value);
+  if (edit->text() != text) edit->setText(text);
+}
+
+}  // namespace
+
 void TImgParamsForm::WidthEditChange() {
-  if (!CheckBox1->isChecked() || Hediting || PropScale <= 0) return;
-  bool ok = false;
-  const int width = WidthEdit->text().toInt(&ok);
-  if (!ok) return;
+  if (Hediting || !CheckBox1->isChecked()) return;
+  const std::optional<int> height = editor::HeightForWidth(WidthEdit->text().toStdString(), PropScale);
+  if (!height) return;
   const bool editing = Wediting;
   Wediting = true;
-  HeightEdit->setText(QString::number(std::lround(width / PropScale)));
+  SetEditText(HeightEdit, *height);
   Wediting = editing;
 }
 
 void TImgParamsForm::HeightEditChange() {
-  if (!CheckBox1->isChecked() || Wediting) return;
-  bool ok = false;
-  const int height = HeightEdit->text().toInt(&ok);
-  if (!ok) return;
+  if (Wediting || !CheckBox1->isChecked()) return;
+  const std::optional<int> width = editor::WidthForHeight(HeightEdit->text().toStdString(), PropScale);
+  if (!width) return;
   const bool editing = Hediting;
   Hediting = true;
-  WidthEdit->setText(QString::number(std::lround(height * PropScale)));
+  SetEditText(WidthEdit, *width);
   Hediting = editing;
 }
 
@@ -96,8 +128,8 @@ void TImgParamsForm::ScaleEditChange() {
   const bool w = Wediting;
   const bool h = Hediting;
   Wediting = Hediting = true;
-  WidthEdit->setText(QString::number(FirstWidth * ScaleEdit->value()));
-  HeightEdit->setText(QString::number(FirstHeight * ScaleEdit->value()));
+  SetEditText(WidthEdit, FirstWidth * ScaleEdit->value());
+  SetEditText(HeightEdit, FirstHeight * ScaleEdit->value());
   Wediting = w;
   Hediting = h;
 }
