@@ -16,6 +16,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "views/catalogue/Agregats.h"
+#include "views/inspector/ValueListEditor.h"
 #include "world/Architect.h"
 
 namespace {
@@ -34,6 +35,96 @@ QTableWidget* ValuesGrid(int rows, const QStringList& rowCaptions, const QString
 }
 
 }  // namespace
+
+// One of the dialog's actions offered on the sheets; it runs with the inspector it was clicked in.
+class TSoundObjPropsForm::TDialogAction : public IProxyAction {
+ public:
+  TDialogAction(std::string caption, std::function<void(TProxyProperties&)> run)
+      : caption_(std::move(caption)), run_(std::move(run)) {}
+  std::string Caption() const override { return caption_; }
+  std::string Hint() const override { return caption_; }
+  int ImageIndex() const override { return -1; }
+  bool Enabled() const override { return true; }
+  void Execute(TProxyProperties& sender) override { run_(sender); }
+
+ private:
+  std::string caption_;
+  std::function<void(TProxyProperties&)> run_;
+};
+
+namespace {
+
+// The index an element action works on: the Tag of the row whose icon was clicked; -1 when that
+// row is gone.
+int ClickedIndex(const TProxyProperties& sender) {
+  const auto row = sender.LastActItem.lock();
+  return row != nullptr ? row->Tag : -1;
+}
+
+struct TElementActionNames {
+  TSoundElementList List;
+  const char* Add;
+  const char* AddCaption;
+  const char* Delete;
+  const char* DeleteCaption;
+};
+
+constexpr TElementActionNames kElementActions[] = {
+    {TSoundElementList::Vozduhovod, "AddVozduhovod", "Добавить воздуховод", "DeleteVozduhovod", "Удалить воздуховод"},
+    {TSoundElementList::Glushitel, "AddGlushitel", "Добавить глушитель", "DeleteGlushitel", "Удалить глушитель"},
+    {TSoundElementList::Povorot, "AddPovorot", "Добавить поворот", "DeletePovorot", "Удалить поворот"},
+    {TSoundElementList::Otragenie, "AddOtragenie", "Добавить отражение", "DeleteOtragenie", "Удалить отражение"},
+    {TSoundElementList::Razvetvlenie, "AddRazvetvlenie", "Добавить разветвление", "DeleteRazvetvlenie",
+     "Удалить разветвление"},
+    {TSoundElementList::Izmenenie, "AddIzmenenie", "Добавить изменение сечения", "DeleteIzmenenie",
+     "Удалить изменение сечения"},
+    {TSoundElementList::LossActions, "AddLossAction", "Добавить мероприятие", "DeleteLossAction",
+     "Удалить мероприятие"},
+};
+
+}  // namespace
+
+void TSoundObjPropsForm::MakeActions() {
+  const auto add = [this](const std::string& name, const char* caption, std::function<void(TProxyProperties&)> run) {
+    actions_[name] = std::make_unique<TDialogAction>(caption, std::move(run));
+  };
+  add("RefreshSndView", "Обновить", [this](TProxyProperties&) { RefreshSndView(); });
+  add("ShowSndKatalog", "Каталог оборудования", [this](TProxyProperties&) { ShowSndKatalog(); });
+  add("ShowKorrScaleKatalog", "Выбрать шкалу коррекции", [this](TProxyProperties&) { ShowKorrScaleKatalog(); });
+  add("ShowGlushitelKatalog", "Добавить глушитель из каталога", [this](TProxyProperties&) { ShowGlushitelKatalog(); });
+  add("ShowDiagrammKatalog", "Выбрать из каталога", [this](TProxyProperties&) { ShowDiagrammKatalog(); });
+  add("CalcDiametr", "Рассчитать диаметр", [this](TProxyProperties& sender) { CalcDiametr(sender); });
+  add("AddDirAngle", "Добавить угловое значение", [this](TProxyProperties&) { AddDirAngle(); });
+  add("AddDirStep", "Добавить серию угловых значений", [this](TProxyProperties&) { AddDirStep(); });
+  add("DelDir", "Удалить угловое значение", [this](TProxyProperties& sender) {
+    if (const int index = ClickedIndex(sender); index >= 0) DelDir(index);
+  });
+  for (const TElementActionNames& names : kElementActions) {
+    const TSoundElementList list = names.List;
+    add(names.Add, names.AddCaption, [this, list](TProxyProperties&) { AddElement(list); });
+    add(names.Delete, names.DeleteCaption, [this, list](TProxyProperties& sender) {
+      if (const int index = ClickedIndex(sender); index >= 0) DeleteElement(list, index);
+    });
+  }
+}
+
+IProxyAction* TSoundObjPropsForm::DialogAction(const std::string& name) {
+  const auto found = actions_.find(name);
+  return found != actions_.end() ? found->second.get() : nullptr;
+}
+
+ValueListEditor* TSoundObjPropsForm::AddInspector(QWidget* page, TProxyProperties& engine) {
+  auto* editor = new ValueListEditor;
+  editor->SetTitles("Наименование", "Величина");
+  // The captions of the source's rows are long; half the page shows them.
+  editor->setColumnWidth(0, 300);
+  editor->Attach(engine);
+  engine.ParentForm = this;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(editor);
+  return editor;
+}
 
 TSoundObjPropsForm::TSoundObjPropsForm(TAgregatsForm* catalogue, QWidget* parent)
     : QWidget(parent, Qt::Window), catalogue_(catalogue) {
@@ -80,6 +171,16 @@ TSoundObjPropsForm::TSoundObjPropsForm(TAgregatsForm* catalogue, QWidget* parent
   PageControl->addTab(LineGeometryPage, "Геометрия");
   PageControl->addTab(SurfGeometryPage, "Геометрия");
   PageControl->addTab(CopyPage, "Копирование");
+  MakeActions();
+  ItemsEditor = AddInspector(GeneralPage, ItemsList);
+  DirectivityEditor = AddInspector(DirectivityPage, DirectivityList);
+  PointGeometryEditor = AddInspector(PointGeometryPage, PointGeometryList);
+  LineGeometryEditor = AddInspector(LineGeometryPage, LineGeometryList);
+  SurfGeometryEditor = AddInspector(SurfGeometryPage, SurfGeometryList);
+  // Every edit of the general and the line page recomputes and shows the power; the point and
+  // area sheets set their own procedure when they are built.
+  ItemsList.AfterEachValidateProc = [this] { FillLwHeader(); };
+  LineGeometryList.AfterEachValidateProc = [this] { FillLwHeader(); };
 
   CopyIntoThis = new QRadioButton("применить свойства выбранного в списке источника к редактируемому источнику");
   CopyFromThis = new QRadioButton("применить свойства редактируемого источника  для всех выделенных в списке источников");
@@ -120,6 +221,23 @@ TSoundObjPropsForm::TSoundObjPropsForm(TAgregatsForm* catalogue, QWidget* parent
 TSoundObjPropsForm::~TSoundObjPropsForm() {
   if (Snd != nullptr && Snd->VisualEditor == this) Snd->VisualEditor = nullptr;
   LeaveCatalogue();
+  ForgetSheets();
+  // The editors go with the widgets before the engines that draw into them.
+  for (TProxyProperties* engine : {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList})
+    engine->SetEditor(nullptr);
+}
+
+void TSoundObjPropsForm::ForgetSheets() {
+  for (TProxyProperties* engine : {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList}) {
+    engine->AddEmptyList();
+    engine->CurObject = nullptr;
+    engine->CurProc = {};
+  }
+}
+
+void TSoundObjPropsForm::RebuildSheets() {
+  for (TProxyProperties* engine : {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList})
+    engine->ReAddValuseList();
 }
 
 void TSoundObjPropsForm::LeaveCatalogue() {
@@ -155,6 +273,12 @@ void TSoundObjPropsForm::SetSound(TSoundObj* TheSnd) {
   PageControl->setTabVisible(4, Snd->GeomTip == kSoundArea);
   PageControl->setTabVisible(5, !Snd->isComplexSound);
   FillLwHeader();
+  ForgetSheets();
+  ItemsList.AddSoundPropsToProxy(Snd);
+  DirectivityList.AddSoundDirectivityToPrixy(Snd);
+  if (Snd->GeomTip == kSoundPoint) PointGeometryList.AddSoundPointGeometryToProxy(Snd);
+  if (Snd->GeomTip == kSoundLine) LineGeometryList.AddSoundLineGeometryToProxy(Snd);
+  if (Snd->GeomTip == kSoundArea) SurfGeometryList.AddSoundSurfaceGeometryToProxy(Snd);
 }
 
 void TSoundObjPropsForm::Repaint() {
@@ -179,7 +303,10 @@ void TSoundObjPropsForm::FillLwHeader() {
   Repaint();
 }
 
-void TSoundObjPropsForm::RefreshSndView() { FillLwHeader(); }
+void TSoundObjPropsForm::RefreshSndView() {
+  FillLwHeader();
+  RebuildSheets();
+}
 
 void TSoundObjPropsForm::FillSourcesList() {
   filling_ = true;
@@ -221,12 +348,22 @@ void TSoundObjPropsForm::DoCopyOperation() {
 }
 
 void TSoundObjPropsForm::AddElement(TSoundElementList list) {
-  if (Snd != nullptr && AddSoundElement(*Snd, list)) FillLwHeader();
+  if (Snd != nullptr && AddSoundElement(*Snd, list)) RefreshSndView();
 }
 
 void TSoundObjPropsForm::DeleteElement(TSoundElementList list, int index) {
   if (Snd == nullptr || !platform::AskYes(DeleteElementQuestion(list))) return;
-  if (DeleteSoundElement(*Snd, list, index)) FillLwHeader();
+  if (DeleteSoundElement(*Snd, list, index)) RefreshSndView();
+}
+
+void TSoundObjPropsForm::CalcDiametr(TProxyProperties& sender) {
+  if (Snd == nullptr) return;
+  const auto row = sender.LastValidateItem.lock();
+  const int index = row != nullptr && row->Parent != nullptr ? row->Parent->Tag : -1;
+  auto& ducts = Snd->InitialData.Vent.Vozduhovod;
+  if (index < 0 || index >= static_cast<int>(ducts.size())) return;
+  ducts[static_cast<std::size_t>(index)].CalcHydroDiametr();
+  sender.FillValuesList();
 }
 
 void TSoundObjPropsForm::AddDirAngle() {
@@ -241,7 +378,7 @@ void TSoundObjPropsForm::AddDirAngle() {
     platform::ShowMessage(*message);
     return;
   }
-  FillLwHeader();
+  RefreshSndView();
 }
 
 void TSoundObjPropsForm::AddDirStep() {
@@ -252,13 +389,13 @@ void TSoundObjPropsForm::AddDirStep() {
     platform::ShowMessage(*message);
     return;
   }
-  FillLwHeader();
+  RefreshSndView();
 }
 
 void TSoundObjPropsForm::DelDir(int index) {
   if (Snd == nullptr || !platform::AskYes("Вы уверены, что хотите удалить выбранное направление?")) return;
   Snd->InitialData.OktavDirectivity.DeleteDirection(index);
-  FillLwHeader();
+  RefreshSndView();
 }
 
 void TSoundObjPropsForm::ChangeDirAngle() {
@@ -298,13 +435,17 @@ void TSoundObjPropsForm::ShowGlushitelKatalog() { OpenCatalogue(kPageGlushitel);
 void TSoundObjPropsForm::ShowDiagrammKatalog() { OpenCatalogue(kPageDiagramms); }
 
 void TSoundObjPropsForm::SetGroupName() {
-  if (Snd != nullptr) ::SetGroupName(Snd->InitialData);
+  if (Snd == nullptr) return;
+  ::SetGroupName(Snd->InitialData);
+  // The catalogue rows take the titles of the new category.
+  ItemsList.ReAddValuseList();
 }
 
 void TSoundObjPropsForm::CloseEditor() {
   // The source goes: the dialog lets go of it first.
   if (Snd != nullptr && Snd->VisualEditor == this) Snd->VisualEditor = nullptr;
   Snd = nullptr;
+  ForgetSheets();
   close();
 }
 
@@ -318,6 +459,7 @@ void TSoundObjPropsForm::BringBack() {
 void TSoundObjPropsForm::closeEvent(QCloseEvent* event) {
   if (Snd != nullptr && Snd->VisualEditor == this) Snd->VisualEditor = nullptr;
   Snd = nullptr;
+  ForgetSheets();
   LeaveCatalogue();
   QWidget::closeEvent(event);
 }

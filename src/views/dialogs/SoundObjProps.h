@@ -6,11 +6,16 @@
 // source holds it in VisualEditor); it frees itself on closing.
 
 #include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ObjectEditor.h"
 #include "views/catalogue/CatalogueRequester.h"
 #include "views/dialogs/SoundObjPropsOps.h"
+#include "views/inspector/ProxyProperties.h"
+#include "views/inspector/SoundDialogHost.h"
 
 class QAction;
 class QGroupBox;
@@ -21,8 +26,12 @@ class QTabWidget;
 class QTableWidget;
 class TAgregatsForm;
 class TSoundObj;
+class ValueListEditor;
 
-class TSoundObjPropsForm : public QWidget, public platform::IObjectEditor, public ICatalogueRequester {
+class TSoundObjPropsForm : public QWidget,
+                           public platform::IObjectEditor,
+                           public ICatalogueRequester,
+                           public ISoundDialogHost {
   Q_OBJECT
 
  public:
@@ -33,10 +42,11 @@ class TSoundObjPropsForm : public QWidget, public platform::IObjectEditor, publi
   // Shows the source's dialog: the one it has (brought back), else a new one bound to it.
   static TSoundObjPropsForm* OpenSoundProps(TSoundObj& snd, TAgregatsForm* catalogue);
 
+  // Shows the source: the power header and the sheets of its pages.
   void SetSound(TSoundObj* TheSnd);
-  void ResetSound() { SetSound(Snd); }
+  void ResetSound() override { SetSound(Snd); }
   TSoundObj* Sound() const { return Snd; }
-  void FillLwHeader();
+  void FillLwHeader() override;
   void FillSourcesList();
   void DoCopyOperation();
 
@@ -46,14 +56,22 @@ class TSoundObjPropsForm : public QWidget, public platform::IObjectEditor, publi
   void AddDirAngle();
   void AddDirStep();
   void DelDir(int index);
-  void ChangeDirAngle();
-  void InitSoundDirection();
+  void ChangeDirAngle() override;
+  void InitSoundDirection() override;
+  // Recomputes the hydraulic diameter of the duct whose index is the Tag of the parent of the row
+  // last edited in sender.
+  void CalcDiametr(TProxyProperties& sender);
   void ShowSndKatalog();
   void ShowKorrScaleKatalog();
   void ShowGlushitelKatalog();
   void ShowDiagrammKatalog();
   double DirectionHorizAngle = 0;
   double DirectionVertAngle = 0;
+
+  // ---- The sheets' host ----
+  double& HorizontalAngle() override { return DirectionHorizAngle; }
+  double& VerticalAngle() override { return DirectionVertAngle; }
+  IProxyAction* DialogAction(const std::string& name) override;
 
   // ---- The object editor and the catalogue requester ----
   void CloseEditor() override;
@@ -72,6 +90,17 @@ class TSoundObjPropsForm : public QWidget, public platform::IObjectEditor, publi
   QWidget* LineGeometryPage = nullptr;
   QWidget* SurfGeometryPage = nullptr;
   QWidget* CopyPage = nullptr;
+  // The inspectors of the pages "Общие свойства", "Направленность" and the three "Геометрия".
+  TProxyProperties ItemsList;
+  TProxyProperties DirectivityList;
+  TProxyProperties PointGeometryList;
+  TProxyProperties LineGeometryList;
+  TProxyProperties SurfGeometryList;
+  ValueListEditor* ItemsEditor = nullptr;
+  ValueListEditor* DirectivityEditor = nullptr;
+  ValueListEditor* PointGeometryEditor = nullptr;
+  ValueListEditor* LineGeometryEditor = nullptr;
+  ValueListEditor* SurfGeometryEditor = nullptr;
   QRadioButton* CopyIntoThis = nullptr;
   QRadioButton* CopyFromThis = nullptr;
   QListWidget* SourcesCheckList = nullptr;
@@ -87,6 +116,13 @@ class TSoundObjPropsForm : public QWidget, public platform::IObjectEditor, publi
   void Repaint();
   void CopyItemChanged(int row);
   void LeaveCatalogue();
+  ValueListEditor* AddInspector(QWidget* page, TProxyProperties& engine);
+  void MakeActions();
+  // The sheets of the source's pages built again (a page without a sheet stays empty).
+  void RebuildSheets();
+  void ForgetSheets();
+  class TDialogAction;
+  std::map<std::string, std::unique_ptr<TDialogAction>> actions_;
 
   TSoundObj* Snd = nullptr;
   TAgregatsForm* catalogue_ = nullptr;

@@ -620,7 +620,8 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     ItemsList.AddBigTextureToProxy(texture);
     chain({texture});
   } else if (auto* snd = dynamic_cast<TSoundObj*>(Obj)) {
-    empty("TSoundObj");
+    ShownClass = "TSoundObj";
+    ItemsList.AddSoundToProxy(snd);
     if (fresh) Select(snd, ControlInShift);
   } else if (auto* mic = dynamic_cast<TMicrofObj*>(Obj)) {
     empty("TMicrofObj");

@@ -11,6 +11,10 @@
 //   ProxyPropertiesDisplay.cpp  drawing cells, hovering and selecting
 //   GridRasterSheets.cpp        the sheets of coordinate grids and raster underlays
 //   BodySheets.cpp              the sheets of polygon and polyline bodies
+//   SoundSheets.cpp             the noise source's tree sheet and the dialog's general sheet
+//   VentSheets.cpp              the general sheet's ventilation and duct-network sections
+//   RoadSheets.cpp              the general sheet's transport section
+//   SoundGeometrySheets.cpp     the dialog's geometry and directivity sheets
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -37,6 +41,8 @@ class TTexture;
 class TPolygonBody;
 class TPolyLineBody;
 class IGuideHost;
+class ISoundDialogHost;
+class TSoundObj;
 
 // The objects a sheet binds into (the shown object and its owners) and the world they belong to.
 struct TSheetBinding {
@@ -143,6 +149,14 @@ class TProxyProperties : public IPurgeListener {
   void AddBigTextureToProxy(TTexture* Obj);
   void AddPolygonBodyToProxy(TPolygonBody* Obj);
   void AddPolyLineBodyToProxy(TPolyLineBody* Obj);
+  // ---- Sheets of noise sources (SoundSheets.cpp, VentSheets.cpp, RoadSheets.cpp,
+  //      SoundGeometrySheets.cpp); the dialog sheets call the dialog through ParentForm ----
+  void AddSoundToProxy(TSoundObj* Obj);
+  void AddSoundPropsToProxy(TSoundObj* Obj);
+  void AddSoundPointGeometryToProxy(TSoundObj* Obj);
+  void AddSoundLineGeometryToProxy(TSoundObj* Obj);
+  void AddSoundSurfaceGeometryToProxy(TSoundObj* Obj);
+  void AddSoundDirectivityToPrixy(TSoundObj* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 
@@ -181,6 +195,8 @@ class TProxyProperties : public IPurgeListener {
   const void* CurObject = nullptr;
   // The object tree window when it hosts the engine; its operations are attached by the sheets.
   IGuideHost* GuideHost = nullptr;
+  // The noise source dialog when it hosts the engine.
+  ISoundDialogHost* ParentForm = nullptr;
   std::unique_ptr<IColorDialog> ColorDLG;
   TSheetProc CurProc;
 

@@ -266,6 +266,16 @@ TEST_F(GuideTreeTest, RoomSourceIsListedTwiceAndAPickPrefersTheClickedPlace) {
   EXPECT_EQ(tree.ShownClass, "TSoundObj");
 }
 
+TEST_F(GuideTreeTest, ASourceNodeShowsTheSourceSheet) {
+  AddSound("Станок");
+  Fill();
+  tree.SelectNode(Node("Станок"));
+  EXPECT_EQ(tree.ShownClass, "TSoundObj");
+  EXPECT_EQ(editor.LineOf("Название ИШ"), 0);
+  EXPECT_EQ(editor.ValueOf("Название ИШ"), "Станок");
+  EXPECT_GE(editor.LineOf("УЗМ источника (ночь)"), 0);
+}
+
 TEST_F(GuideTreeTest, DisabledSourceWithBadGeometryDrawsRed) {
   TSoundObj* both = AddSound("both");
   both->Disabled = true;

@@ -1,0 +1,12 @@
+#pragma once
+// The main window's commands that sheets offer as row actions and icons. Each runs the command of
+// that name through the main window services, as if the person had chosen it, passing how the
+// sheet that ran it fills itself again.
+
+#include <string>
+
+class IProxyAction;
+
+// "RefreshGuide", "ZoomToSelection" ("Показать на сцене"), "LinkSoundObj" ("Связать с
+// сооружением"), "UnLinkObjects" ("Удалить связь"); one shared action per name for the run.
+IProxyAction* MainWindowAction(const std::string& name);

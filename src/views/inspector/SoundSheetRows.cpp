@@ -1,0 +1,92 @@
+// Row helpers shared by the noise source sheets.
+
+#include "views/inspector/SoundSheetRows.h"
+
+#include "noise/model/OktavCaptions.h"
+#include "views/inspector/SoundDialogHost.h"
+
+namespace soundsheets {
+
+TRow AddGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption) {
+  auto row = engine.AddRow(parent, ppkExpand, pptString, caption);
+  row->NeedExpandValue = true;
+  return row;
+}
+
+void AddBandRows(TProxyProperties& engine, TProxyItem* parent, TOktavArray& bands, bool readOnly,
+                 const std::string& prefix) {
+  for (std::size_t i = 0; i < OktavCaptions.size(); ++i) {
+    auto row = engine.AddRow(parent, ppkFloat, pptFloat, prefix + OktavCaptions[i]);
+    row->Bind(bands[i]);
+    row->ReadOnly = readOnly;
+  }
+}
+
+TRow AddBandGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TOktavArray& bands,
+                  bool readOnly) {
+  auto group = AddGroup(engine, parent, caption);
+  AddBandRows(engine, group.get(), bands, readOnly);
+  return group;
+}
+
+TRow AddFixedText(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, const std::string& text) {
+  auto row = engine.AddRow(parent, ppkText, pptString, caption);
+  row->Value = text;
+  row->ReadOnly = true;
+  return row;
+}
+
+TRow AddFloat(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, double& value) {
+  auto row = engine.AddRow(parent, ppkFloat, pptFloat, caption);
+  row->Bind(value);
+  return row;
+}
+
+TRow AddText(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, std::string& value) {
+  auto row = engine.AddRow(parent, ppkText, pptString, caption);
+  row->Bind(value);
+  return row;
+}
+
+TRow AddCheck(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, bool& value) {
+  auto row = engine.AddRow(parent, ppkBoolean, pptBoolean, caption);
+  row->Bind(value);
+  return row;
+}
+
+TRow AddIntList(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, std::int32_t& value,
+                std::vector<std::string> picks) {
+  auto row = engine.AddRow(parent, ppkDropDownList, pptInteger, caption);
+  row->Bind(value);
+  row->PickList = std::move(picks);
+  return row;
+}
+
+IProxyAction* DialogAction(const TProxyProperties& engine, const std::string& name) {
+  return engine.ParentForm != nullptr ? engine.ParentForm->DialogAction(name) : nullptr;
+}
+
+namespace {
+
+void PushAction(std::vector<IProxyAction*>& actions, IProxyAction* action) {
+  if (action != nullptr) actions.push_back(action);
+}
+
+}  // namespace
+
+TRow AddElementGroup(TProxyProperties& engine, TProxyItem* header, std::size_t index, const std::string& deleteAction) {
+  auto group = AddGroup(engine, header, "   №" + std::to_string(index + 1));
+  group->Tag = static_cast<int>(index);
+  PushAction(group->NameActions, DialogAction(engine, deleteAction));
+  return group;
+}
+
+TRow AddArrayHeader(TProxyProperties& engine, const std::string& caption, std::size_t count,
+                    std::initializer_list<const char*> actions) {
+  auto header = engine.AddRow(nullptr, ppkExpand, pptString, caption);
+  header->Value = std::to_string(count);
+  for (const char* name : actions) PushAction(header->NameActions, DialogAction(engine, name));
+  return header;
+}
+
+}  // namespace soundsheets
