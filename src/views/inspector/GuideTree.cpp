@@ -517,10 +517,15 @@ void TGuideTree::DispathTreeView() {
       node->Parent->Caption = SeriesCaption(*field);
       return;
     }
-    // The acoustics, point list and field list sheets and the plain folders have no sheet yet.
-    ShownClass = node->Caption == "Акустика" ? node->Caption : std::string();
-    ItemsList.AddEmptyList();
     BodyPagesShown = false;
+    if (node->Caption == "Акустика" && CurWorld != nullptr) {
+      ShownClass = node->Caption;
+      ItemsList.AddAcousticsToProxy(CurWorld);
+      return;
+    }
+    // The point list and field list sheets and the plain folders have no sheet yet.
+    ShownClass.clear();
+    ItemsList.AddEmptyList();
   });
   DrawWorlds();
   if (OnSelectionChanged) OnSelectionChanged();

@@ -15,6 +15,7 @@
 //   VentSheets.cpp              the general sheet's ventilation and duct-network sections
 //   RoadSheets.cpp              the general sheet's transport section
 //   SoundGeometrySheets.cpp     the dialog's geometry and directivity sheets
+//   CalcParamsSheets.cpp        the world's noise calculation parameters ("Акустика")
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -157,6 +158,8 @@ class TProxyProperties : public IPurgeListener {
   void AddSoundLineGeometryToProxy(TSoundObj* Obj);
   void AddSoundSurfaceGeometryToProxy(TSoundObj* Obj);
   void AddSoundDirectivityToPrixy(TSoundObj* Obj);
+  // The noise calculation parameters of the world's commander.
+  void AddAcousticsToProxy(TWorld* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 
