@@ -1,0 +1,558 @@
+#include "views/drawings/editor/GDIPTests.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "platform/UserInteraction.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingText.h"
+#include "views/drawings/editor/PlotTextDlg.h"
+#include "views/scene/SceneShell.h"
+#include "world/Architect.h"
+
+namespace {
+
+QString Qt8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The tree node's data: the item it holds, none for the root.
+constexpr int kItemRole = Qt::UserRole;
+constexpr int kStateRole = Qt::UserRole + 1;
+
+TCustomDrawingItem* ItemOf(const QTreeWidgetItem* node) {
+  return node != nullptr ? static_cast<TCustomDrawingItem*>(node->data(0, kItemRole).value<void*>()) : nullptr;
+}
+
+// The state glyphs: a filled eye-dot for a shown item, an empty box for a hidden one.
+QIcon StateIcon(int state) {
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::black);
+  painter.drawRect(1, 1, 9, 9);
+  if (state == editor::kStateShown) painter.fillRect(3, 3, 6, 6, QColor(0, 128, 0));
+  return QIcon(pixmap);
+}
+
+void SetNodeState(QTreeWidgetItem* node, int state) {
+  node->setData(0, kStateRole, state);
+  node->setIcon(0, StateIcon(state));
+}
+
+void AddNodes(QTreeWidgetItem* parent, const editor::TSheetTreeNode& node) {
+  for (const editor::TSheetTreeNode& child : node.Childs) {
+    auto* item = new QTreeWidgetItem(parent, {Qt8(child.Text)});
+    item->setData(0, kItemRole, QVariant::fromValue<void*>(child.Item));
+    SetNodeState(item, child.State);
+    AddNodes(item, child);
+  }
+}
+
+QTreeWidgetItem* FindNode(QTreeWidgetItem* node, const TCustomDrawingItem* item) {
+  if (ItemOf(node) == item) return node;
+  for (int i = 0; i < node->childCount(); ++i)
+    if (QTreeWidgetItem* found = FindNode(node->child(i), item)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- The image ----------------------------------------------------------------------------------
+
+TSheetImage::TSheetImage(TGDIPTestsForm& form) : QWidget(nullptr), form_(form) {
+  setObjectName("Image1");
+  setMouseTracking(true);
+}
+
+void TSheetImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  painter.drawImage(0, 0, Image);
+}
+
+void TSheetImage::mousePressEvent(QMouseEvent* event) {
+  // The wheel reaches the view only when it has the focus.
+  setFocus();
+  QWidget::mousePressEvent(event);
+}
+
+void TSheetImage::mouseMoveEvent(QMouseEvent* event) {
+  form_.ImageMove(event->position().toPoint(), event->buttons() != Qt::NoButton);
+}
+
+void TSheetImage::mouseReleaseEvent(QMouseEvent* event) {
+  form_.ImageRelease(event->position().toPoint(), event->button());
+}
+
+void TSheetImage::wheelEvent(QWheelEvent* event) {
+  if (event->angleDelta().y() > 0) form_.ZoomInScroll();
+  if (event->angleDelta().y() < 0) form_.ZoomOutScroll();
+  event->accept();
+}
+
+// ---- The window ---------------------------------------------------------------------------------
+
+TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("GDIPTestsForm");
+  setWindowTitle(QString::fromUtf8("Подготовка печати"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(839, 526);
+  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1->setObjectName("ToolBar1");
+  UpItem = MakeAction("UpItem", "Сдвинуть вверх по дереву", "Сдвинуть вверх по дереву", QStyle::SP_ArrowUp);
+  DownItem = MakeAction("DownItem", "Сдвинуть вниз по дереву", "Сдвинуть вниз по дереву", QStyle::SP_ArrowDown);
+  Refresh = MakeAction("Refresh", "Обновить", "Обновить", QStyle::SP_BrowserReload);
+  ToolBar1->addSeparator();
+  ZoomIn = MakeAction("ZoomIn", "Увеличить", "Увеличить", QStyle::SP_ArrowForward);
+  ZoomOut = MakeAction("ZoomOut", "Уменьшить", "Уменьшить", QStyle::SP_ArrowBack);
+  Zoom100 = MakeAction("Zoom100", "Всё видно", "Всё видно", QStyle::SP_DesktopIcon);
+  ToolBar1->addSeparator();
+  AddLegend = MakeAction("AddLegend", "Добавить легенду", "Добавить легенду", QStyle::SP_FileDialogListView);
+  AddScale = MakeAction("AddScale", "Добавить масштабную линейку", "Добавить масштабную линейку",
+                        QStyle::SP_ToolBarHorizontalExtensionButton);
+  AddText = MakeAction("AddText", "Добавить текст", "Добавить текст", QStyle::SP_FileDialogDetailedView);
+  RefillGuide = new QAction(QStringLiteral("RefillGuide"), this);
+  RefillGuide->setObjectName("RefillGuide");
+  RefillGuide->setToolTip(QString::fromUtf8("Обновить дерево"));
+  SetFont = new QAction(QStringLiteral("SetFont"), this);
+  SetFont->setObjectName("SetFont");
+  SetFont->setToolTip(QString::fromUtf8("Шрифт"));
+  SetTextProps = new QAction(QStringLiteral("SetTextProps"), this);
+  SetTextProps->setObjectName("SetTextProps");
+  SetTextProps->setToolTip(QString::fromUtf8("Изменение текста и шрифта"));
+
+  auto* splitter = new QSplitter(Qt::Horizontal);
+  auto* group = new QGroupBox(QString::fromUtf8("Список объектов"));
+  auto* groupLayout = new QVBoxLayout(group);
+  TreeView1 = new QTreeWidget;
+  TreeView1->setObjectName("TreeView1");
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setIndentation(19);
+  TreeView1->setIconSize(QSize(12, 12));
+  TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->viewport()->installEventFilter(this);
+  TreeView1->installEventFilter(this);
+  groupLayout->addWidget(TreeView1);
+  group->setMinimumWidth(213);
+  splitter->addWidget(group);
+  ScrollBox1 = new QScrollArea;
+  ScrollBox1->setObjectName("ScrollBox1");
+  ScrollBox1->setWidgetResizable(true);
+  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Image1 = new TSheetImage(*this);
+  ScrollBox1->setWidget(Image1);
+  splitter->addWidget(ScrollBox1);
+  splitter->setStretchFactor(1, 1);
+  setCentralWidget(splitter);
+  StatusPanel0 = new QLabel;
+  StatusPanel0->setObjectName("StatusPanel0");
+  StatusPanel0->setMinimumWidth(300);
+  StatusPanel2 = new QLabel;
+  StatusPanel2->setObjectName("StatusPanel2");
+  statusBar()->addWidget(StatusPanel0);
+  statusBar()->addWidget(StatusPanel2, 1);
+
+  FontDialog1 = [this](const TFont& font) -> std::optional<TFont> {
+    bool ok = false;
+    QFont start(Qt8(font.Name));
+    if (font.Size > 0) start.setPointSize(font.Size);
+    const QFont chosen = QFontDialog::getFont(&ok, start, this);
+    if (!ok) return std::nullopt;
+    TFont result = font;
+    result.Name = chosen.family().toStdString();
+    result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
+    result.Bold = chosen.bold();
+    result.Italic = chosen.italic();
+    result.Underline = chosen.underline();
+    result.StrikeOut = chosen.strikeOut();
+    return result;
+  };
+  RunTextDialog = [](TGPDrawingText& text) {
+    TPlotTextDLGForm& dialog = PlotTextDLGForm();
+    dialog.SetLabelVals(text);
+    return dialog.Execute();
+  };
+
+  connect(UpItem, &QAction::triggered, this, [this] { Guarded([this] { UpDownTreeItem(true); }); });
+  connect(DownItem, &QAction::triggered, this, [this] { Guarded([this] { UpDownTreeItem(false); }); });
+  connect(Refresh, &QAction::triggered, this, [this] { Guarded([this] { RefreshExecute(); }); });
+  connect(ZoomIn, &QAction::triggered, this,
+          [this] { Guarded([this] { SetWholeWidthAndDraw(editor::ZoomInWidth(Editor.WholeWidth()), false); }); });
+  connect(ZoomOut, &QAction::triggered, this,
+          [this] { Guarded([this] { SetWholeWidthAndDraw(editor::ZoomOutWidth(Editor.WholeWidth()), false); }); });
+  connect(Zoom100, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      Editor.ZoomAll(ScrollBox1->viewport()->width());
+      DrawToForm();
+      ShowFullSize();
+    });
+  });
+  connect(AddText, &QAction::triggered, this, [this] { Arm(editor::TPlotOperations::pAddText, Qt::IBeamCursor); });
+  connect(AddScale, &QAction::triggered, this, [this] { Arm(editor::TPlotOperations::pAddScale, Qt::CrossCursor); });
+  connect(AddLegend, &QAction::triggered, this,
+          [this] { Arm(editor::TPlotOperations::pAddLegend, Qt::CrossCursor); });
+  connect(RefillGuide, &QAction::triggered, this, [this] { Guarded([this] { FillGuide(); }); });
+  connect(SetFont, &QAction::triggered, this, [this] { Guarded([this] { SetFontExecute(); }); });
+  connect(SetTextProps, &QAction::triggered, this, [this] { Guarded([this] { SetTextPropsExecute(); }); });
+  connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { Guarded([this] { TreeClick(); }); });
+}
+
+TGDIPTestsForm::~TGDIPTestsForm() {
+  LeaveWorld();
+}
+
+QAction* TGDIPTestsForm::MakeAction(const char* name, const char* caption, const char* hint,
+                                    QStyle::StandardPixmap icon) {
+  auto* action = new QAction(style()->standardIcon(icon), QString::fromUtf8(caption), this);
+  action->setObjectName(name);
+  action->setToolTip(QString::fromUtf8(hint));
+  ToolBar1->addAction(action);
+  ToolBar1->widgetForAction(action)->setObjectName(QString::fromUtf8(name) + "Button");
+  return action;
+}
+
+int TGDIPTestsForm::ScreenDpi() {
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return 96;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchX()) : 96;
+}
+
+void TGDIPTestsForm::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    platform::ShowMessage(error.what());
+  }
+}
+
+// ---- Opening and closing ------------------------------------------------------------------------
+
+namespace {
+
+// The page is as wide as the view less a margin for the scroll box.
+constexpr int kPageMarginPx = 50;
+
+}  // namespace
+
+void TGDIPTestsForm::InitPlot(TWorld& fWorld, const TXYZ& pMin, const TXYZ& pMax) {
+  Editor.InitPlan(fWorld, pMin, pMax, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  AfterInit(fWorld, std::nullopt);
+}
+
+void TGDIPTestsForm::InitPlot(TWorld& fWorld, TDelone* Delone, bool /*NeedZero*/) {
+  Editor.InitField(fWorld, Delone, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  AfterInit(fWorld, std::nullopt);
+}
+
+void TGDIPTestsForm::InitPlot(TWorld& fWorld, const TGapRays& fGapRay, bool isPlan) {
+  const std::string caption =
+      Editor.InitDaylight(fWorld, fGapRay, isPlan, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  AfterInit(fWorld, caption);
+}
+
+void TGDIPTestsForm::InitPlot(TWorld& fWorld, TMeanSolarDiagramm& fSolarDiagramm) {
+  const std::string caption =
+      Editor.InitInsolation(fWorld, fSolarDiagramm, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  AfterInit(fWorld, caption);
+}
+
+void TGDIPTestsForm::InitPlot(TWorld& fWorld, TMicrofsGroup& fMicrofsGroup) {
+  Editor.InitFacade(fWorld, fMicrofsGroup, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  AfterInit(fWorld, std::nullopt);
+}
+
+void TGDIPTestsForm::AfterInit(TWorld& world, const std::optional<std::string>& caption) {
+  DrawToForm();
+  JoinWorld(world);
+  FillGuide();
+  ShowFullSize();
+  if (caption) setWindowTitle(Qt8(*caption));
+  const bool offers = Editor.OffersRefreshAndLegend();
+  Refresh->setVisible(offers);
+  AddLegend->setVisible(offers);
+}
+
+void TGDIPTestsForm::JoinWorld(TWorld& world) {
+  if (joined_ != &world) LeaveWorld();
+  joined_ = &world;
+  world.AddMirror(this);
+  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
+}
+
+void TGDIPTestsForm::LeaveWorld() {
+  if (joined_ == nullptr) return;
+  joined_->RemoveMirror(this);
+  joined_ = nullptr;
+  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
+}
+
+void TGDIPTestsForm::closeEvent(QCloseEvent* event) {
+  try {
+    LeaveWorld();
+  } catch (const std::exception& error) {
+    // The window stays, hidden, listed among the world's views.
+    platform::ShowMessage(error.what());
+    event->ignore();
+    hide();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void TGDIPTestsForm::ObjectDeleted(const TWorldBasis* obj) noexcept {
+  Editor.ForgetObject(obj);
+}
+
+void TGDIPTestsForm::RemapColorShemes(const palette::TPositionMap& map) {
+  if (Editor.Sheet() != nullptr) palette::RemapSheetShemes(*Editor.Sheet(), map);
+}
+
+// ---- Drawing and zoom ---------------------------------------------------------------------------
+
+void TGDIPTestsForm::DrawToForm() {
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (sheet == nullptr) return;
+  Editor.SetWholeWidth(Editor.WholeWidth());
+  sheet->DrawToTImageViewPort(Image1->Image, Image1->width(), Image1->height());
+  Image1->update();
+}
+
+void TGDIPTestsForm::DraftDrawToForm() {
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (sheet == nullptr) return;
+  sheet->isDraftDraw = true;
+  sheet->DrawToTImageViewPort(Image1->Image, Image1->width(), Image1->height());
+  sheet->isDraftDraw = false;
+  Image1->update();
+}
+
+void TGDIPTestsForm::ShowFullSize() {
+  if (const TGDIPPlot* sheet = Editor.Sheet())
+    StatusPanel2->setText(Qt8(editor::FullSizeText(sheet->AllImageRect.Width, sheet->AllImageRect.Height)));
+}
+
+void TGDIPTestsForm::SetWholeWidthAndDraw(std::optional<int> W, bool draft) {
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (!W || sheet == nullptr) return;
+  Editor.SetWholeWidth(*W);
+  if (draft) {
+    // Left set: the next pointer move draws the sheet in full again.
+    sheet->isDraftDraw = true;
+    sheet->DrawToTImageViewPort(Image1->Image, Image1->width(), Image1->height());
+    Image1->update();
+  } else {
+    DrawToForm();
+  }
+  ShowFullSize();
+}
+
+void TGDIPTestsForm::ZoomInScroll() {
+  Guarded([this] { SetWholeWidthAndDraw(editor::WheelInWidth(Editor.WholeWidth()), true); });
+}
+
+void TGDIPTestsForm::ZoomOutScroll() {
+  Guarded([this] { SetWholeWidthAndDraw(editor::WheelOutWidth(Editor.WholeWidth()), true); });
+}
+
+void TGDIPTestsForm::RefreshExecute() {
+  Editor.Refresh();
+  FillGuide();
+  DrawToForm();
+}
+
+// ---- Tree and selection -------------------------------------------------------------------------
+
+void TGDIPTestsForm::FillGuide() {
+  TreeView1->clear();
+  if (Editor.Sheet() == nullptr) return;
+  const editor::TSheetTreeNode tree = Editor.Tree();
+  auto* root = new QTreeWidgetItem(TreeView1, {Qt8(tree.Text)});
+  root->setData(0, kItemRole, QVariant::fromValue<void*>(nullptr));
+  AddNodes(root, tree);
+  if (Editor.Selection != nullptr) {
+    SelectNodeOf(Editor.Selection);
+    return;
+  }
+  TreeView1->setCurrentItem(root);
+  TreeView1->expandAll();
+  ShowProperties(nullptr);
+}
+
+void TGDIPTestsForm::SelectNodeOf(TCustomDrawingItem* item) {
+  if (TreeView1->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* node = FindNode(TreeView1->topLevelItem(0), item);
+  if (node == nullptr) return;
+  TreeView1->setCurrentItem(node);
+  ShowProperties(item);
+}
+
+TCustomDrawingItem* TGDIPTestsForm::TreeItem() const {
+  return ItemOf(TreeView1->currentItem());
+}
+
+void TGDIPTestsForm::ShowProperties(TCustomDrawingItem* item) {
+  Editor.ShowProperties(item);
+  DrawToForm();
+}
+
+void TGDIPTestsForm::TreeClick() {
+  if (TreeView1->currentItem() == nullptr) return;
+  ShowProperties(TreeItem());
+}
+
+void TGDIPTestsForm::TreeRelease(const QPoint& at) {
+  QTreeWidgetItem* node = TreeView1->itemAt(at);
+  TCustomDrawingItem* item = ItemOf(node);
+  if (item == nullptr) return;
+  const QRect cell = TreeView1->visualItemRect(node);
+  // The state glyph stands first in the cell, after a small margin.
+  const int iconRight = cell.left() + TreeView1->iconSize().width() + 6;
+  if (at.x() < cell.left() || at.x() > iconRight) return;
+  SetNodeState(node, Editor.ToggleVisible(*item));
+  DrawToForm();
+}
+
+bool TGDIPTestsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    Guarded([this, at] { TreeRelease(at); });
+  }
+  if (watched == TreeView1 && event->type() == QEvent::KeyRelease &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    Guarded([this] { DeleteObj(TreeItem()); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TGDIPTestsForm::DeleteObj(TCustomDrawingItem* item) {
+  if (item == nullptr) return;
+  QTreeWidgetItem* node = TreeView1->topLevelItemCount() > 0 ? FindNode(TreeView1->topLevelItem(0), item) : nullptr;
+  if (!Editor.DeleteObj(item)) return;
+  delete node;
+  DrawToForm();
+}
+
+void TGDIPTestsForm::UpDownTreeItem(bool isUp) {
+  QTreeWidgetItem* node = TreeView1->currentItem();
+  TCustomDrawingItem* item = ItemOf(node);
+  if (item == nullptr || node->parent() == nullptr) return;
+  QTreeWidgetItem* parent = node->parent();
+  const int at = parent->indexOfChild(node);
+  const int to = isUp ? at - 1 : at + 1;
+  if (to < 0 || to >= parent->childCount() || ItemOf(parent->child(to)) == nullptr) return;
+  if (!Editor.UpDown(item, isUp)) return;
+  const bool expanded = node->isExpanded();
+  parent->takeChild(at);
+  parent->insertChild(to, node);
+  node->setExpanded(expanded);
+  TreeView1->setCurrentItem(node);
+  DrawToForm();
+}
+
+// ---- Adding and restyling items -----------------------------------------------------------------
+
+void TGDIPTestsForm::Arm(editor::TPlotOperations op, Qt::CursorShape cursor) {
+  Image1->setCursor(cursor);
+  Editor.ActiveOp = op;
+}
+
+namespace {
+
+// The page pixel under a point of the image: the image shows the view port when one is set.
+TGPPoint PageAt(const TGDIPPlot& sheet, const QPoint& at) {
+  TGPPoint page{at.x(), at.y()};
+  if (sheet.ViewPortSet) {
+    page.X += sheet.ViewPort.X;
+    page.Y += sheet.ViewPort.Y;
+  }
+  return page;
+}
+
+}  // namespace
+
+TXYZ TGDIPTestsForm::WorldAt(const QPoint& at) const {
+  const TGDIPPlot* sheet = Editor.Sheet();
+  return sheet != nullptr ? sheet->PageToWorld(PageAt(*sheet, at)) : TXYZ{};
+}
+
+void TGDIPTestsForm::ImageMove(const QPoint& at, bool buttonHeld) {
+  Guarded([&] {
+    TGDIPPlot* sheet = Editor.Sheet();
+    if (sheet == nullptr) return;
+    const TGPPoint page = PageAt(*sheet, at);
+    StatusPanel0->setText(Qt8(Editor.PointerStatus(sheet->PageToWorld(page), sheet->PageToPlane(page))));
+    if (!buttonHeld && sheet->isDraftDraw) {
+      sheet->isDraftDraw = false;
+      DrawToForm();
+    }
+  });
+}
+
+void TGDIPTestsForm::ImageRelease(const QPoint& at, Qt::MouseButton button) {
+  Guarded([&] {
+    TGDIPPlot* sheet = Editor.Sheet();
+    if (sheet == nullptr) return;
+    if (button == Qt::MiddleButton) {
+      sheet->UnselectAll();
+      DrawToForm();
+      return;
+    }
+    const editor::TPlotOperations op = Editor.ActiveOp;
+    if (op == editor::TPlotOperations::pDefault) {
+      if (sheet->isDraftDraw) {
+        sheet->isDraftDraw = false;
+        DrawToForm();
+      }
+      return;
+    }
+    const TXYZ world = WorldAt(at);
+    if (!Editor.InsideSheetBox(sheet->PageToPlane(PageAt(*sheet, at)))) return;
+    Image1->setCursor(Qt::ArrowCursor);
+    Editor.ActiveOp = editor::TPlotOperations::pDefault;
+    if (op == editor::TPlotOperations::pAddText) {
+      // A text whose dialog is cancelled stays, empty.
+      Editor.AddNewText(world);
+      SetTextPropsExecute();
+      FillGuide();
+    } else {
+      if (op == editor::TPlotOperations::pAddScale) Editor.AddNewScale(world);
+      if (op == editor::TPlotOperations::pAddLegend) Editor.AddNewLegend(world);
+      FillGuide();
+      DrawToForm();
+    }
+  });
+}
+
+void TGDIPTestsForm::SetFontExecute() {
+  TCustomDrawingItem* item = Editor.CommandItem(TreeItem());
+  if (item == nullptr) return;
+  Editor.SetFont(*item, FontDialog1);
+  DrawToForm();
+}
+
+void TGDIPTestsForm::SetTextPropsExecute() {
+  TCustomDrawingItem* item = Editor.CommandItem(TreeItem());
+  auto* text = dynamic_cast<TGPDrawingText*>(item);
+  if (text == nullptr) return;
+  RunTextDialog(*text);
+  DrawToForm();
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The drawing-sheet editor "Подготовка печати": one window per sheet, a view of its world. It
+// shows the sheet's page in an image the size of its view, the items in a tree with their
+// shown/hidden state, and runs the commands of the sheet: reorder, refresh, zoom, add a legend,
+// a scale bar or a text at the next release on the page, change fonts and texts, delete.
+// Everything but the widgets lives in editor::TSheetEditor.
+
+#include <QMainWindow>
+#include <QImage>
+#include <QStyle>
+#include <functional>
+#include <optional>
+
+#include "views/drawings/editor/SheetEditor.h"
+#include "views/drawings/palette/ColorShemeEditing.h"
+#include "world/MirrorWnd.h"
+
+class QAction;
+class QLabel;
+class QScrollArea;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QToolBar;
+class TGDIPTestsForm;
+
+// The page as the window shows it: the sheet's view-port image, refreshed by the window.
+class TSheetImage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TSheetImage(TGDIPTestsForm& form);
+  QImage Image;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  TGDIPTestsForm& form_;
+};
+
+class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IColorShemeUser {
+  Q_OBJECT
+
+ public:
+  explicit TGDIPTestsForm(QWidget* parent = nullptr);
+  ~TGDIPTestsForm() override;
+
+  // The five openings; each replaces the sheet the window has. The caller shows the window.
+  void InitPlot(TWorld& fWorld, const TXYZ& pMin, const TXYZ& pMax);
+  void InitPlot(TWorld& fWorld, TDelone* Delone, bool NeedZero);
+  void InitPlot(TWorld& fWorld, const TGapRays& fGapRay, bool isPlan);
+  void InitPlot(TWorld& fWorld, TMeanSolarDiagramm& fSolarDiagramm);
+  void InitPlot(TWorld& fWorld, TMicrofsGroup& fMicrofsGroup);
+
+  editor::TSheetEditor Editor;
+
+  QToolBar* ToolBar1 = nullptr;
+  QAction* UpItem = nullptr;
+  QAction* DownItem = nullptr;
+  QAction* Refresh = nullptr;
+  QAction* ZoomIn = nullptr;
+  QAction* ZoomOut = nullptr;
+  QAction* Zoom100 = nullptr;
+  QAction* AddLegend = nullptr;
+  QAction* AddScale = nullptr;
+  QAction* AddText = nullptr;
+  QAction* RefillGuide = nullptr;
+  QAction* SetFont = nullptr;
+  QAction* SetTextProps = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  TSheetImage* Image1 = nullptr;
+  // The status panels: the pointer, a spacer and the full page size.
+  QLabel* StatusPanel0 = nullptr;
+  QLabel* StatusPanel2 = nullptr;
+
+  // The font dialog (a QFontDialog by default) and the text dialog's run (modal by default).
+  std::function<std::optional<TFont>(const TFont&)> FontDialog1;
+  std::function<bool(TGPDrawingText&)> RunTextDialog;
+
+  // The screen's pixels per inch the page is drawn at.
+  static int ScreenDpi();
+
+  void FillGuide();
+  void ShowProperties(TCustomDrawingItem* item);
+  void DeleteObj(TCustomDrawingItem* item);
+  void DrawToForm();
+  void DraftDrawToForm();
+  void ZoomInScroll();
+  void ZoomOutScroll();
+  // A release on the page at a widget point: places an armed item.
+  void ImageRelease(const QPoint& at, Qt::MouseButton button);
+  // A pointer move over the page: the status shows where it is; a draft drawing ends.
+  void ImageMove(const QPoint& at, bool buttonHeld);
+  // The world point under a widget point of the image.
+  TXYZ WorldAt(const QPoint& at) const;
+  // The item the tree's selected node holds, none for the root or no node.
+  TCustomDrawingItem* TreeItem() const;
+
+  // ---- TMirrorWnd: the world tells a sheet only of deleted objects ----
+  bool IsSceneWindow() const override { return false; }
+  void RepaintMirror() override {}
+  void RebuildMirror() override {}
+  void RenderMirror() override {}
+  void DeleteObjectFromScene(const TWorldBasis* /*obj*/) override {}
+  void ObjectDeleted(const TWorldBasis* obj) noexcept override;
+  void AddBodyToScene(TBody* /*body*/) override {}
+  void AddSoundToScene(TSoundObj* /*sound*/) override {}
+  void AddMicrofToScene(TMicrofObj* /*microf*/) override {}
+  void AddDeloneToScene(TDelone* /*field*/) override {}
+  void ForgetSelectedObjects() override {}
+  void CloseMirror() override { close(); }
+
+  // ---- palette::IColorShemeUser ----
+  void RemapColorShemes(const palette::TPositionMap& map) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAction* MakeAction(const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon);
+  void AfterInit(TWorld& world, const std::optional<std::string>& caption);
+  void JoinWorld(TWorld& world);
+  void LeaveWorld();
+  void ShowFullSize();
+  void SelectNodeOf(TCustomDrawingItem* item);
+  void TreeClick();
+  void TreeRelease(const QPoint& at);
+  void UpDownTreeItem(bool isUp);
+  void Arm(editor::TPlotOperations op, Qt::CursorShape cursor);
+  void SetWholeWidthAndDraw(std::optional<int> W, bool draft);
+  void SetFontExecute();
+  void SetTextPropsExecute();
+  void RefreshExecute();
+  // Runs a command: a failure is shown, never passed into the event loop.
+  void Guarded(const std::function<void()>& command);
+
+  TWorld* joined_ = nullptr;
+};

@@ -1,0 +1,326 @@
+#include "views/drawings/editor/SheetEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "daylight/GapRays.h"
+#include "factors/InsolationLib.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "views/drawings/DrawingBorder.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingInsDiagramm.h"
+#include "views/drawings/GPDrawingLegend.h"
+#include "views/drawings/GPDrawingMicrof.h"
+#include "views/drawings/GPDrawingScale.h"
+#include "views/drawings/GPDrawingSound.h"
+#include "views/drawings/GPDrawingText.h"
+#include "views/drawings/GPHorizGostStamp.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace editor {
+
+namespace {
+
+// Below these whole widths the zoom-out steps do nothing.
+constexpr int kZoomOutMinWidth = 200;
+// The sheets wider than this (metres) get the long scale bar.
+constexpr double kLongScaleFrom = 300;
+
+std::string StoreySuffix(const TRoom* room) {
+  const TFloor* floor = room != nullptr ? room->ParentFloor : nullptr;
+  const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
+  return " (этаж: " + (floor != nullptr ? floor->Name : std::string()) +
+         "; здание: " + (body != nullptr ? body->Name : std::string()) + ")";
+}
+
+TSheetTreeNode NodeOf(TCustomDrawingItem& item) {
+  TSheetTreeNode node{item.Name, &item, item.visible ? kStateShown : kStateHidden, {}};
+  for (auto& child : item.Childs) node.Childs.push_back(NodeOf(*child));
+  return node;
+}
+
+using TItemList = std::vector<std::unique_ptr<TCustomDrawingItem>>;
+
+TItemList& ListHolding(TGDIPPlot& sheet, TCustomDrawingItem& item) {
+  return item.ParentDrawingItem != nullptr ? item.ParentDrawingItem->Childs : sheet.Items;
+}
+
+TItemList::iterator Find(TItemList& list, const TCustomDrawingItem* item) {
+  return std::find_if(list.begin(), list.end(), [item](const auto& held) { return held.get() == item; });
+}
+
+template <class T>
+int CountTopLevel(const TGDIPPlot& sheet) {
+  return static_cast<int>(std::count_if(sheet.Items.begin(), sheet.Items.end(),
+                                        [](const auto& item) { return dynamic_cast<const T*>(item.get()) != nullptr; }));
+}
+
+// Runs the chooser on the font and takes what it answers.
+bool ChooseInto(TFont& font, const std::function<std::optional<TFont>(const TFont&)>& choose) {
+  const std::optional<TFont> chosen = choose(font);
+  if (!chosen) return false;
+  font = *chosen;
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> ZoomInWidth(int W) {
+  return static_cast<int>(W * 1.5);
+}
+
+std::optional<int> ZoomOutWidth(int W) {
+  if (W <= kZoomOutMinWidth) return std::nullopt;
+  return static_cast<int>(W / 1.5);
+}
+
+std::optional<int> WheelInWidth(int W) {
+  return static_cast<int>(W * 1.03);
+}
+
+std::optional<int> WheelOutWidth(int W) {
+  if (W < kZoomOutMinWidth) return std::nullopt;
+  return static_cast<int>(W * 0.97);
+}
+
+std::string FullSizeText(int pageWidth, int pageHeight) {
+  return "Полный размер: " + std::to_string(pageWidth) + " x " + std::to_string(pageHeight) + " точек";
+}
+
+std::string DaylightSketchCaption(const TGapRays& rays) {
+  const std::string room = rays.Room != nullptr ? rays.Room->Name : std::string();
+  return "Эскиз для расчёта КЕО помещения " + room + StoreySuffix(rays.Room);
+}
+
+std::string InsolationSketchCaption(const TMeanSolarDiagramm& diagram) {
+  const auto* gap = dynamic_cast<const TGap*>(diagram.GapObj);
+  const TRoom* room = gap != nullptr && gap->RoomWall != nullptr ? gap->RoomWall->ParentRoom : nullptr;
+  if (room == nullptr) return "Эскиз для расчёта инсоляции в точке " + diagram.Name;
+  return "Эскиз для расчёта инсоляции помещения " + room->Name + StoreySuffix(room);
+}
+
+TSheetEditor::TSheetEditor() = default;
+TSheetEditor::~TSheetEditor() = default;
+
+void TSheetEditor::NewSheet(TWorld& world) {
+  Selection = nullptr;
+  sheet_.reset();
+  sheet_ = std::make_unique<TGDIPPlot>();
+  world_ = &world;
+}
+
+void TSheetEditor::Open(int pageWidth, int dpi) {
+  dpi_ = dpi;
+  sheet_->ParentWorld = world_;
+  sheet_->SetPageWidth(pageWidth, dpi);
+  sheet_->FillWorldObjects();
+}
+
+void TSheetEditor::InitPlan(TWorld& world, const TXYZ& pMin, const TXYZ& pMax, int pageWidth, int dpi) {
+  NewSheet(world);
+  sheet_->Init(dpi, TXYZ{0, 0, 0}, TXYZ{0, 0, 1}, pMin, pMax, 0);
+  sheet_->PlotType = 0;
+  Open(pageWidth, dpi);
+}
+
+void TSheetEditor::InitField(TWorld& world, TDelone* field, int pageWidth, int dpi) {
+  NewSheet(world);
+  sheet_->Init(dpi, field);
+  sheet_->PlotType = 1;
+  Open(pageWidth, dpi);
+}
+
+std::string TSheetEditor::InitDaylight(TWorld& world, const TGapRays& rays, bool isPlan, int pageWidth, int dpi) {
+  NewSheet(world);
+  sheet_->Init(dpi, rays, isPlan);
+  sheet_->PlotType = isPlan ? 2 : 3;
+  Open(pageWidth, dpi);
+  return DaylightSketchCaption(rays);
+}
+
+std::string TSheetEditor::InitInsolation(TWorld& world, TMeanSolarDiagramm& diagram, int pageWidth, int dpi) {
+  NewSheet(world);
+  sheet_->Init(dpi, &diagram);
+  sheet_->PlotType = 4;
+  Open(pageWidth, dpi);
+  return InsolationSketchCaption(diagram);
+}
+
+void TSheetEditor::InitFacade(TWorld& world, TMicrofsGroup& group, int pageWidth, int dpi) {
+  NewSheet(world);
+  sheet_->Init(dpi, &group);
+  sheet_->PlotType = 5;
+  Open(pageWidth, dpi);
+}
+
+bool TSheetEditor::OffersRefreshAndLegend() const {
+  return sheet_ == nullptr || sheet_->PlotType < 2 || sheet_->PlotType > 4;
+}
+
+TSheetTreeNode TSheetEditor::Tree() const {
+  TSheetTreeNode root{kRootNodeText, nullptr, 0, {}};
+  if (sheet_ == nullptr) return root;
+  for (auto& item : sheet_->Items) root.Childs.push_back(NodeOf(*item));
+  return root;
+}
+
+void TSheetEditor::ShowProperties(TCustomDrawingItem* item) {
+  if (sheet_ == nullptr) return;
+  sheet_->UnselectAll();
+  Selection = item;
+  if (item == nullptr) return;
+  sheet_->SelectedItem = item;
+  item->Select();
+}
+
+void TSheetEditor::ClearSelection() {
+  if (Selection != nullptr) Selection->UnSelect();
+  ShowProperties(nullptr);
+}
+
+int TSheetEditor::WholeWidth() const {
+  return sheet_ != nullptr ? sheet_->AllImageRect.Width : 0;
+}
+
+void TSheetEditor::SetWholeWidth(int W) {
+  if (sheet_ != nullptr) sheet_->SetPageWidth(W, dpi_);
+}
+
+void TSheetEditor::ZoomAll(int viewWidth) {
+  if (sheet_ == nullptr) return;
+  sheet_->UnsetViewPort();
+  sheet_->SetPageWidth(viewWidth, dpi_);
+}
+
+bool TSheetEditor::UpDown(TCustomDrawingItem* item, bool isUp) {
+  if (sheet_ == nullptr || item == nullptr) return false;
+  TItemList& list = ListHolding(*sheet_, *item);
+  const auto at = Find(list, item);
+  if (at == list.end()) return false;
+  if (isUp ? at == list.begin() : std::next(at) == list.end()) return false;
+  std::iter_swap(at, isUp ? std::prev(at) : std::next(at));
+  return true;
+}
+
+bool TSheetEditor::DeleteObj(TCustomDrawingItem* item) {
+  if (sheet_ == nullptr || item == nullptr) return false;
+  if (!platform::AskYes("Вы действительно хотите удалить объект " + item->Name + "?")) return false;
+  TCustomDrawingItem* parent = item->ParentDrawingItem;
+  TItemList& list = ListHolding(*sheet_, *item);
+  const auto at = Find(list, item);
+  if (at == list.end()) return false;
+  sheet_->UnselectAll();
+  Selection = nullptr;
+  std::unique_ptr<TCustomDrawingItem> removed = std::move(*at);
+  list.erase(at);
+  if (auto* cell = dynamic_cast<TGPDrawingCell*>(parent)) cell->ArrangeCells();
+  removed.reset();
+  return true;
+}
+
+int TSheetEditor::ToggleVisible(TCustomDrawingItem& item) {
+  item.visible = !item.visible;
+  return item.visible ? kStateShown : kStateHidden;
+}
+
+TGPDrawingText& TSheetEditor::AddNewText(const TXYZ& pos) {
+  TGPDrawingTextGroup* group = nullptr;
+  for (auto& item : sheet_->Items)
+    if ((group = dynamic_cast<TGPDrawingTextGroup*>(item.get())) != nullptr) break;
+  if (group == nullptr) {
+    group = &MakeDrawingItem<TGPDrawingTextGroup>(*sheet_, nullptr);
+    group->Name = kUserTextsName;
+    group->isManual = true;
+    group->TxtSize = 5.0;
+    group->SizeInMeters = false;
+  }
+  auto& text = MakeDrawingItem<TGPDrawingText>(*sheet_, group);
+  text.Position = pos;
+  text.isManual = true;
+  Selection = &text;
+  return text;
+}
+
+TGPDrawingScale& TSheetEditor::AddNewScale(const TXYZ& pos) {
+  const int n = CountTopLevel<TGPDrawingScale>(*sheet_);
+  const double w = std::fabs(sheet_->BBox2D[1].x - sheet_->BBox2D[0].x);
+  const bool wide = w > kLongScaleFrom;
+  auto& scale = MakeDrawingItem<TGPDrawingScale>(*sheet_, nullptr, wide ? 100.0 : 10.0, wide ? 20.0 : 2.0, pos);
+  scale.Name = "Шкала #" + std::to_string(n + 1);
+  scale.isManual = true;
+  return scale;
+}
+
+TGPDrawingLegend& TSheetEditor::AddNewLegend(const TXYZ& pos) {
+  const int n = CountTopLevel<TGPDrawingLegend>(*sheet_);
+  const int scheme = sheet_->ParentWorld != nullptr ? sheet_->ParentWorld->Params.ColorShemeIDX : 0;
+  auto& legend = MakeDrawingItem<TGPDrawingLegend>(*sheet_, nullptr, scheme, pos, 3.0, true);
+  legend.Name = "Легенда #" + std::to_string(n + 1);
+  legend.isManual = true;
+  return legend;
+}
+
+TCustomDrawingItem* TSheetEditor::CommandItem(TCustomDrawingItem* treeItem) {
+  if (Selection == nullptr) Selection = treeItem;
+  return Selection;
+}
+
+bool TSheetEditor::SetFont(TCustomDrawingItem& item,
+                           const std::function<std::optional<TFont>(const TFont&)>& choose) {
+  if (auto* group = dynamic_cast<TDrawingMicrofsGroup*>(&item)) {
+    if (ChooseInto(group->TxtFont, choose)) group->UpdateChildsFont();
+  } else if (auto* point = dynamic_cast<TGPDrawingMicrof*>(&item)) {
+    ChooseInto(point->TxtFont, choose);
+  } else if (auto* insolation = dynamic_cast<TDrawingInsolationGroup*>(&item)) {
+    if (ChooseInto(insolation->TxtFont, choose)) insolation->UpdateChildsFont();
+  } else if (auto* diagram = dynamic_cast<TGPDrawingInsDiagramm*>(&item)) {
+    ChooseInto(diagram->TxtFont, choose);
+  } else if (auto* sounds = dynamic_cast<TDrawingSoundsGroup*>(&item)) {
+    if (ChooseInto(sounds->TxtFont, choose)) sounds->UpdateChildsFont();
+  } else if (auto* sound = dynamic_cast<TGPDrawingSound*>(&item)) {
+    ChooseInto(sound->TxtFont, choose);
+  } else if (auto* texts = dynamic_cast<TGPDrawingTextGroup*>(&item)) {
+    if (ChooseInto(texts->WinFont, choose)) texts->UpdateChildsFont();
+  } else if (auto* border = dynamic_cast<TDrawingBorder*>(&item)) {
+    ChooseInto(border->TxtFont, choose);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TSheetEditor::InsideSheetBox(const TXYZ& planePoint) const {
+  if (sheet_ == nullptr) return false;
+  const TXYZ& lo = sheet_->BBox2D[0];
+  const TXYZ& hi = sheet_->BBox2D[1];
+  return planePoint.x >= std::min(lo.x, hi.x) && planePoint.x <= std::max(lo.x, hi.x) &&
+         planePoint.y >= std::min(lo.y, hi.y) && planePoint.y <= std::max(lo.y, hi.y);
+}
+
+std::string TSheetEditor::PointerStatus(const TXYZ& world, const TXYZ& plane) const {
+  const bool planeKind = sheet_ != nullptr && sheet_->PlotType >= 2;
+  const TXYZ& p = planeKind ? plane : world;
+  return "x = " + FormatFloat("0.###", p.x) + "  |  y = " + FormatFloat("0.###", p.y);
+}
+
+void TSheetEditor::Refresh() {
+  if (sheet_ == nullptr) return;
+  Selection = nullptr;
+  sheet_->UnselectAll();
+  sheet_->MakeDefaults();
+  sheet_->isNew = false;
+  sheet_->FillWorldObjects();
+  sheet_->SetDefaults();
+}
+
+void TSheetEditor::ForgetObject(const TWorldBasis* obj) noexcept {
+  if (sheet_ != nullptr) sheet_->ForgetObject(obj);
+}
+
+}  // namespace editor

@@ -1,0 +1,134 @@
+#pragma once
+// The drawing-sheet editor without its window: the sheet it owns, the item chosen, the mouse
+// operation armed, the tree of items it shows, the zoom steps, and the commands that add,
+// delete, reorder, hide and restyle items. The window "Подготовка печати" is thin over it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+
+class TCustomDrawingItem;
+class TDelone;
+class TGDIPPlot;
+class TGPDrawingLegend;
+class TGPDrawingScale;
+class TGPDrawingText;
+class TMeanSolarDiagramm;
+class TMicrofsGroup;
+class TWorld;
+class TWorldBasis;
+struct TGapRays;
+
+namespace editor {
+
+// The pending mouse operation; the editor enters only pDefault and the three placements.
+enum class TPlotOperations { pDefault, pMoveSelection, pCopy, pDrawLine, pDrawPolyline, pDrawPolygon, pAddText, pAddScale, pAddLegend };
+
+inline constexpr const char* kRootNodeText = "Макет";
+inline constexpr const char* kUserTextsName = "Пользовательские тексты";
+
+// The tree state of an item: 1 shown, 2 hidden.
+inline constexpr int kStateShown = 1;
+inline constexpr int kStateHidden = 2;
+
+// One node of the item tree: the root holds the sheet (item none), the others an item.
+struct TSheetTreeNode {
+  std::string Text;
+  TCustomDrawingItem* Item = nullptr;
+  int State = 0;
+  std::vector<TSheetTreeNode> Childs;
+};
+
+// The new whole page width of each zoom step, none when the step does nothing.
+std::optional<int> ZoomInWidth(int W);
+std::optional<int> ZoomOutWidth(int W);
+std::optional<int> WheelInWidth(int W);
+std::optional<int> WheelOutWidth(int W);
+
+// "Полный размер: 560 x 395 точек".
+std::string FullSizeText(int pageWidth, int pageHeight);
+
+// The caption of a daylight sketch and of an insolation sheet.
+std::string DaylightSketchCaption(const TGapRays& rays);
+std::string InsolationSketchCaption(const TMeanSolarDiagramm& diagram);
+
+class TSheetEditor {
+ public:
+  TSheetEditor();
+  ~TSheetEditor();
+
+  // Each opening replaces the sheet: made by kind, filled from the world, its whole page
+  // pageWidth pixels wide at dpi; the selection is forgotten. The caption for kinds 2 to 4.
+  void InitPlan(TWorld& world, const TXYZ& pMin, const TXYZ& pMax, int pageWidth, int dpi);
+  void InitField(TWorld& world, TDelone* field, int pageWidth, int dpi);
+  std::string InitDaylight(TWorld& world, const TGapRays& rays, bool isPlan, int pageWidth, int dpi);
+  std::string InitInsolation(TWorld& world, TMeanSolarDiagramm& diagram, int pageWidth, int dpi);
+  void InitFacade(TWorld& world, TMicrofsGroup& group, int pageWidth, int dpi);
+
+  TGDIPPlot* Sheet() const { return sheet_.get(); }
+  TWorld* World() const { return world_; }
+  int Dpi() const { return dpi_; }
+  // Kinds 2 to 4 have neither Refresh nor Add legend.
+  bool OffersRefreshAndLegend() const;
+
+  TCustomDrawingItem* Selection = nullptr;
+  TPlotOperations ActiveOp = TPlotOperations::pDefault;
+
+  // The tree: the root "Макет" with every item below, in list order.
+  TSheetTreeNode Tree() const;
+  // Makes the item the sheet's selected one (none: nothing selected).
+  void ShowProperties(TCustomDrawingItem* item);
+  void ClearSelection();
+
+  // The whole page width, and a new one at the editor's resolution.
+  int WholeWidth() const;
+  void SetWholeWidth(int W);
+  // "Всё видно": the view port removed, the page as wide as the view.
+  void ZoomAll(int viewWidth);
+
+  // Up (isUp) or Down among its siblings; false when it has no such neighbour.
+  bool UpDown(TCustomDrawingItem* item, bool isUp);
+  // Asks "Вы действительно хотите удалить объект <name>?"; on Yes takes the item out of its
+  // list (a title-block cell's parent lays its cells out again) and frees it. True when deleted.
+  bool DeleteObj(TCustomDrawingItem* item);
+  // Flips the item's visibility; its new tree state.
+  int ToggleVisible(TCustomDrawingItem& item);
+
+  // The placements at a world point.
+  TGPDrawingText& AddNewText(const TXYZ& pos);
+  TGPDrawingScale& AddNewScale(const TXYZ& pos);
+  TGPDrawingLegend& AddNewLegend(const TXYZ& pos);
+
+  // The selection, else the given tree item, for the font and text commands.
+  TCustomDrawingItem* CommandItem(TCustomDrawingItem* treeItem);
+  // Gives a chosen font to the item by its class, a group passing it on to its children. The
+  // chooser gets the item's font and answers the new one, none when cancelled. False when the
+  // item has no font.
+  bool SetFont(TCustomDrawingItem& item, const std::function<std::optional<TFont>(const TFont&)>& choose);
+
+  // Whether a plane point lies in the sheet's plane box, bounds included.
+  bool InsideSheetBox(const TXYZ& planePoint) const;
+  // The status text of the pointer: world coordinates on plans and fields, plane ones on the
+  // other kinds: "x = 12.5  |  y = -3.125".
+  std::string PointerStatus(const TXYZ& world, const TXYZ& plane) const;
+
+  // Refills the sheet from the world, keeping the user's items and each tagged item's style;
+  // the selection is forgotten.
+  void Refresh();
+  // A model object the world deleted: the sheet forgets it.
+  void ForgetObject(const TWorldBasis* obj) noexcept;
+
+ private:
+  void NewSheet(TWorld& world);
+  void Open(int pageWidth, int dpi);
+
+  std::unique_ptr<TGDIPPlot> sheet_;
+  TWorld* world_ = nullptr;
+  int dpi_ = 96;
+};
+
+}  // namespace editor

@@ -1,0 +1,191 @@
+// The window "Подготовка печати" as a person uses it: opened on a plan, the item tree with its
+// state icons, adding a text and a legend with a release on the page, zoom buttons and the wheel,
+// Delete in the tree, the pointer's status, and leaving the world's views when closed.
+#include "views/drawings/editor/GDIPTests.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ScriptedUserInteraction.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingLegend.h"
+#include "views/drawings/GPDrawingText.h"
+#include "views/scene/SceneShell.h"
+#include "world/Architect.h"
+
+namespace {
+
+void KeepGrab(QWidget& window, const char* name) {
+  if (const char* dir = std::getenv("HG_GRAB_DIR"))
+    window.grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
+}
+
+class ChooserShell : public ISceneShell {
+ public:
+  void SetActiveWorld(TWorld*) override {}
+  void FillWndComboBox() override { ++chooserRefills; }
+  bool QueryCloseWorld(TWorld*) override { return true; }
+  void CloseWorld(TWorld*) override {}
+  void SetCameraButtons(bool) override {}
+  int MainWindowWidth() const override { return 800; }
+  int chooserRefills = 0;
+};
+
+std::vector<std::string> NodeTexts(QTreeWidgetItem* node) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < node->childCount(); ++i) texts.push_back(node->child(i)->text(0).toStdString());
+  return texts;
+}
+
+struct EditorWindowTest : ::testing::Test {
+  TWorld world;
+  ChooserShell shell;
+  ScopedSceneShell shellScope{&shell};
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> uiScope;
+  QPointer<TGDIPTestsForm> form = new TGDIPTestsForm;
+  std::vector<std::string> textDialogs;
+
+  void SetUp() override {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = scripted.get();
+    uiScope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
+    form->RunTextDialog = [this](TGPDrawingText& text) {
+      textDialogs.push_back(text.Name);
+      text.Text = "Въезд";
+      return true;
+    };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0});
+    QApplication::processEvents();
+  }
+  void TearDown() override { delete form.data(); }
+
+  QTreeWidgetItem* Root() const { return form->TreeView1->topLevelItem(0); }
+  // The image point of a plane point of the plan.
+  QPoint ImagePointOf(const TXYZ& p) const {
+    const TGPPoint page = form->Editor.Sheet()->WorldToPage(p);
+    return {page.X, page.Y};
+  }
+  QWidget* Button(QAction* action) const { return form->ToolBar1->widgetForAction(action); }
+};
+
+TEST_F(EditorWindowTest, OpensOnThePlanListedAmongTheWorldsViews) {
+  EXPECT_EQ(form->windowTitle().toStdString(), "Подготовка печати");
+  EXPECT_NE(std::find(world.MirrorWindows.begin(), world.MirrorWindows.end(), form.data()), world.MirrorWindows.end());
+  EXPECT_EQ(shell.chooserRefills, 1);
+  ASSERT_EQ(form->TreeView1->topLevelItemCount(), 1);
+  EXPECT_EQ(Root()->text(0).toStdString(), "Макет");
+  EXPECT_EQ(form->TreeView1->currentItem(), Root());
+  const TGDIPPlot& sheet = *form->Editor.Sheet();
+  EXPECT_EQ(form->StatusPanel2->text().toStdString(),
+            "Полный размер: " + std::to_string(sheet.AllImageRect.Width) + " x " +
+                std::to_string(sheet.AllImageRect.Height) + " точек");
+  EXPECT_TRUE(Button(form->Refresh)->isVisible());
+  EXPECT_TRUE(Button(form->AddLegend)->isVisible());
+  EXPECT_FALSE(form->Image1->Image.isNull());
+  KeepGrab(*form, "sheet-editor");
+  form->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(world.MirrorWindows.empty());
+  EXPECT_EQ(shell.chooserRefills, 2);
+}
+
+TEST_F(EditorWindowTest, AddTextWaitsForAReleaseInsideTheSheetAndOpensTheTextDialog) {
+  QTest::mouseClick(Button(form->AddText), Qt::LeftButton);
+  EXPECT_EQ(form->Image1->cursor().shape(), Qt::IBeamCursor);
+  // Outside the plane box: still armed.
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(textDialogs.empty());
+  EXPECT_EQ(form->Editor.ActiveOp, editor::TPlotOperations::pAddText);
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({40, 20, 0}));
+  ASSERT_EQ(textDialogs.size(), 1U);
+  EXPECT_EQ(form->Editor.ActiveOp, editor::TPlotOperations::pDefault);
+  EXPECT_EQ(form->Image1->cursor().shape(), Qt::ArrowCursor);
+  const std::vector<std::string> top = NodeTexts(Root());
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.back(), "Пользовательские тексты");
+  auto* texts = dynamic_cast<TGPDrawingTextGroup*>(form->Editor.Sheet()->Items.back().get());
+  ASSERT_NE(texts, nullptr);
+  ASSERT_EQ(texts->Childs.size(), 1U);
+  auto* text = dynamic_cast<TGPDrawingText*>(texts->Childs[0].get());
+  EXPECT_EQ(text->Text, "Въезд");
+  EXPECT_NEAR(text->Position.x, 40, 0.5);
+  EXPECT_NEAR(text->Position.y, 20, 0.5);
+  // A middle-button release with Add legend armed places nothing.
+  QTest::mouseClick(Button(form->AddLegend), Qt::LeftButton);
+  QTest::mouseClick(form->Image1, Qt::MiddleButton, {}, ImagePointOf({50, 25, 0}));
+  EXPECT_EQ(form->Editor.Sheet()->GetItemByName("Легенда #1"), nullptr);
+  // A right-button release places it.
+  QTest::mouseClick(form->Image1, Qt::RightButton, {}, ImagePointOf({50, 25, 0}));
+  EXPECT_NE(form->Editor.Sheet()->GetItemByName("Легенда #1"), nullptr);
+  EXPECT_EQ(NodeTexts(Root()).back(), "Легенда #1");
+  KeepGrab(*form, "sheet-editor-added");
+}
+
+TEST_F(EditorWindowTest, TheStateIconHidesAndShowsTheItemAndDeleteAsks) {
+  form->Editor.AddNewLegend({50, 25, 0});
+  form->FillGuide();
+  QTreeWidgetItem* node = Root()->child(Root()->childCount() - 1);
+  TCustomDrawingItem* legend = form->Editor.Sheet()->GetItemByName("Легенда #1");
+  const QRect cell = form->TreeView1->visualItemRect(node);
+  const QPoint icon(cell.left() + 6, cell.center().y());
+  QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {}, icon);
+  EXPECT_FALSE(legend->visible);
+  EXPECT_EQ(node->data(0, Qt::UserRole + 1).toInt(), editor::kStateHidden);
+  QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {}, icon);
+  EXPECT_TRUE(legend->visible);
+  // A click on the text selects, without toggling.
+  QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+  EXPECT_TRUE(legend->visible);
+  EXPECT_EQ(form->Editor.Selection, legend);
+  EXPECT_TRUE(legend->selected);
+  // Delete: No keeps it, Yes removes item and node.
+  ui->QueueAnswer(platform::Answer::No);
+  QTest::keyClick(form->TreeView1, Qt::Key_Delete);
+  EXPECT_NE(form->Editor.Sheet()->GetItemByName("Легенда #1"), nullptr);
+  ui->QueueAnswer(platform::Answer::Yes);
+  QTest::keyClick(form->TreeView1, Qt::Key_Delete);
+  EXPECT_EQ(form->Editor.Sheet()->GetItemByName("Легенда #1"), nullptr);
+  EXPECT_NE(NodeTexts(Root()).back(), "Легенда #1");
+  // The root selected: Delete asks nothing.
+  const std::size_t asked = ui->Shown().size();
+  form->TreeView1->setCurrentItem(Root());
+  QTest::keyClick(form->TreeView1, Qt::Key_Delete);
+  EXPECT_EQ(ui->Shown().size(), asked);
+}
+
+TEST_F(EditorWindowTest, ZoomButtonsAndTheWheelChangeThePageWidth) {
+  const int W = form->Editor.WholeWidth();
+  QTest::mouseClick(Button(form->ZoomIn), Qt::LeftButton);
+  EXPECT_EQ(form->Editor.WholeWidth(), static_cast<int>(W * 1.5));
+  QTest::mouseClick(Button(form->ZoomOut), Qt::LeftButton);
+  EXPECT_EQ(form->Editor.WholeWidth(), static_cast<int>(static_cast<int>(W * 1.5) / 1.5));
+  const int before = form->Editor.WholeWidth();
+  const QPoint at(50, 50);
+  QWheelEvent wheel(at, form->Image1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form->Image1, &wheel);
+  EXPECT_EQ(form->Editor.WholeWidth(), static_cast<int>(before * 1.03));
+  EXPECT_TRUE(form->Editor.Sheet()->isDraftDraw) << "a wheel step draws a draft";
+  QTest::mouseMove(form->Image1, ImagePointOf({12.5, 30, 0}));
+  EXPECT_FALSE(form->Editor.Sheet()->isDraftDraw) << "the next move draws in full";
+  EXPECT_EQ(form->StatusPanel0->text().left(4).toStdString(), "x = ");
+  QTest::mouseClick(Button(form->Zoom100), Qt::LeftButton);
+  EXPECT_EQ(form->Editor.WholeWidth(), form->ScrollBox1->viewport()->width());
+  EXPECT_FALSE(form->Editor.Sheet()->ViewPortSet);
+}
+
+}  // namespace
