@@ -10,6 +10,7 @@
 //   MainCommandsDelete.cpp      the one delete command and the absorber deletion
 //   MainCommandsGeometry.cpp    bounds, relief, topology, undo, linking, refreshing, the steps
 //   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
+//   MainCommandsFactors.cpp     air dispersion and EMI
 //   MainCommandsWindows.cpp     further views and the balloon
 //   MainCommandsTable.cpp       the table of handlers by command name
 //
@@ -27,6 +28,7 @@ class TWorld;
 class TBody;
 class TMirrorWnd;
 class TMicrofsGroup;
+class TMicrofObj;
 
 // What a handler asks of the main window.
 class ICommandHost {
@@ -53,6 +55,8 @@ class ICommandHost {
   virtual void FillWndComboBox() = 0;
   // A balloon hint at the screen point, hiding after 3000 ms.
   virtual void ShowBalloon(int x, int y, const std::string& text, const std::string& title) = 0;
+  // The property dialog of the calculation point, shown (brought back when it is open).
+  virtual void OpenMicrofDialog(TMicrofObj& point) = 0;
 };
 
 // Who ran a command: the window's bars, or a property sheet that re-runs itself afterwards.
@@ -219,6 +223,11 @@ class TMainCommands {
   void DistancesTableToExcel(const TCommandSender&);
   void DoRayCastSolarDiagramm(const TCommandSender&);
   void AllMicrofsReport(const TCommandSender&);
+  void GetRoomRays(const TCommandSender&);
+
+  // ---- Air dispersion and EMI ----
+  // Reads a pattern file into the selected antenna; a refused file is told with its reason.
+  void AntennaFileOpen(const TCommandSender&);
 
   // ---- Views ----
   void NewMirrorAction(const TCommandSender&);

@@ -1,7 +1,6 @@
 // Calculation commands: points, point groups, the selected field, composite sources of the
 // building interiors, calculation points from the facade window grid and the source summaries.
 
-#include <stdexcept>
 
 #include "app/MainCommands.h"
 #include "core/Delone.h"
@@ -48,9 +47,11 @@ void TMainCommands::RecalcActiveDelone(const TCommandSender&) {
       world->RecalcDeloneSounds(field);
       break;
     case 1:
+      world->RecalcDeloneOND(field);
+      break;
     case 2:
-      // Air dispersion and electromagnetic fields are recalculated by their own managers.
-      throw std::runtime_error("Пересчёт полей загрязнения воздуха и ЭМИ в программе пока не предусмотрен.");
+      world->RecalcDeloneEmi(field);
+      break;
     default:
       break;
   }
@@ -122,6 +123,12 @@ void TMainCommands::CreateMicrofsFromGrid(const TCommandSender&) {
   if (first == nullptr) return;
   host_.ExecuteAction("RefreshGuide");
   platform::ShowMessage(GridPointsMessage(group->GroupName, grid->FloorCount()));
+  host_.OpenMicrofDialog(*first);
+}
+
+void TMainCommands::GetRoomRays(const TCommandSender&) {
+  // The daylight factor at the floor, with the report question.
+  if (auto* room = dynamic_cast<TRoom*>(World()->LastSelected)) room->GetRays(0, true);
 }
 
 void TMainCommands::SoundsReportToExcel(const TCommandSender&) {

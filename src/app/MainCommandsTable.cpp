@@ -112,6 +112,8 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
       {"MakeGapComplexSounds", &T::MakeGapComplexSounds, false},
       {"CreateMicrofsFromGrid", &T::CreateMicrofsFromGrid, false},
       {"DoRayCastSolarDiagramm", &T::DoRayCastSolarDiagramm, false},
+      {"GetRoomRays", &T::GetRoomRays, false},
+      {"AntennaFileOpen", &T::AntennaFileOpen, false},
       {"ToolButton68", &T::SoundsReportToExcel, true},
       {"ToolButton9", &T::DistancesTableToExcel, true},
       {"NewMirrorAction", &T::NewMirrorAction, true},
@@ -126,10 +128,8 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
 namespace {
 
 const char* const kPeriphery = "Shell periphery (help, updates, styles, scene output, bookmarks, import and export)";
-const char* const kNoiseDialogs = "Noise source and calculation point dialogs, result tables";
 const char* const kRasters = "Raster underlays and coordinate grids";
 const char* const kSheets = "Drawing sheets of fields, facades, plans and insolation";
-const char* const kInsolation = "Sun position, sun-path diagram and insolation";
 
 }  // namespace
 
@@ -165,7 +165,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"MakeLayout100", kSheets},
       {"ChangeRoomLightProps", "Daylight windows"},
       {"DeleteAbsorber", "Project settings sheet (the absorber row it reads)"},
-      {"OpenMicrof", kNoiseDialogs},
       {"MakeFasadePlot", kSheets},
       {"ScenePrint", kPeriphery},
       {"StartVideoCapture", kPeriphery},
@@ -179,15 +178,9 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"Action6", kPeriphery},
       {"OpenNews", kPeriphery},
       {"ManualCheckUodates", kPeriphery},
-      {"OpenONDTests", kPeriphery},
-      {"AddIngredient", "Air dispersion by OND-86 (the substance dialog)"},
-      {"AntennaFileOpen", kPeriphery},
-      {"AddGapInsolation", kInsolation},
-      {"SetInsolationWindowView", kInsolation},
       {"ExportInsolationToDXF", kPeriphery},
       {"SendSolarDiagrammToExcel", kPeriphery},
       {"OpenSolarDiagrammPrint", kSheets},
-      {"GetRoomRays", "Daylight factor"},
       {"OpenKeoView", "Daylight windows"},
       {"OpenKeoPlots", kSheets},
       {"DeleteBookmark", kPeriphery},
@@ -203,7 +196,8 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "LoadDelone",    "SaveProject",       "ShowAutoSaveParams", "ReopenFile",
         "GISReader",     "ExportTo",          "ShowGuide",          "AgregatsShow",
         "ReloadDBLists", "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
-        "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas"};
+        "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
+        "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView"};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

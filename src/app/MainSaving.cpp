@@ -83,11 +83,7 @@ void TMainForm::ApplyAutoSaveParams(bool doAutoSave, int minutes) {
   Settings.doAutoSave = doAutoSave;
   Settings.AutoSaveInterval = minutes;
   WorldsList.ApplyAutoSave(doAutoSave, minutes);
-  try {
-    Settings.WriteIni(Folders.SettingsDir);
-  } catch (const std::exception& error) {
-    platform::ShowMessage(std::string("Не удалось сохранить настройки программы:\n\r") + error.what());
-  }
+  WriteIni();
 }
 
 void TMainForm::SaveDeloneExecute() {

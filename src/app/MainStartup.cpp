@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QAction>
 #include <QTabWidget>
 #include <filesystem>
 
@@ -15,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/GuideForm.h"
+#include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
@@ -77,11 +77,7 @@ bool TMainForm::FormClose() {
   if (!WorldsList.Empty() && platform::UI().AskYesNo(kQuitQuestion) != platform::Answer::Yes) return false;
   if (!CloseAllProjects(true)) return false;
   closingProgram_ = true;
-  try {
-    Settings.WriteIni(Folders.SettingsDir);
-  } catch (const std::exception& error) {
-    platform::ShowMessage(std::string("Не удалось сохранить настройки программы:\n\r") + error.what());
-  }
+  WriteIni();
   try {
     if (!RecentList.Empty()) RecentList.Save(JoinPath(Folders.SettingsDir, kRecentFilesName));
   } catch (const std::exception& error) {
@@ -91,6 +87,19 @@ bool TMainForm::FormClose() {
   reporter_->close();
   UninstallServices();
   return true;
+}
+
+void TMainForm::WriteIni() {
+  // The tree window's widths as the person left them.
+  if (guide_ != nullptr) {
+    Settings.GuideFormWidth = guide_->Width();
+    Settings.GuideColWidth = guide_->ValueListEditor1()->columnWidth(0);
+  }
+  try {
+    Settings.WriteIni(Folders.SettingsDir);
+  } catch (const std::exception& error) {
+    platform::ShowMessage(std::string("Не удалось сохранить настройки программы:\n\r") + error.what());
+  }
 }
 
 void TMainForm::MakeGuideForm() {

@@ -1,17 +1,22 @@
 // The main window's commands that open the windows of the catalogue, the sources, the
-// calculation points, the health risk and the calculated series; each window is made on first
-// use and kept for the run.
+// calculation points, the health risk, the calculated series and air dispersion; each window is
+// made on first use and kept for the run.
 
 #include "app/main.h"
 #include "core/Delone.h"
+#include "factors/ONDLib.h"
+#include "factors/ui/ChangeIngredientDlg.h"
+#include "factors/ui/OND86Tests.h"
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/ColorShemeStore.h"
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/ReferenceReload.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/CalculatedFields.h"
+#include "views/dialogs/MicrofObjProps.h"
 #include "views/dialogs/RiskFormUnit.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideForm.h"
@@ -51,6 +56,41 @@ void TMainForm::OpenSoundPropsExecute() {
   auto* sound = dynamic_cast<TSoundObj*>(ActiveWorld->LastSelected);
   if (sound == nullptr) return;
   TSoundObjPropsForm::OpenSoundProps(*sound, AgregatsForm());
+}
+
+void TMainForm::OpenMicrofDialog(TMicrofObj& point) {
+  TMicrofObjPropsForm::OpenMicrof(point);
+}
+
+void TMainForm::OpenMicrofExecute() {
+  if (ActiveWorld == nullptr) return;
+  if (auto* point = dynamic_cast<TMicrofObj*>(ActiveWorld->LastSelected)) OpenMicrofDialog(*point);
+}
+
+void TMainForm::AddIngredientExecute() {
+  if (ActiveWorld == nullptr || commands_.CalculationRunning()) return;
+  auto* source = dynamic_cast<TPointONDSource*>(ActiveWorld->LastSelected);
+  if (source == nullptr) return;
+  if (ingredientDlg_ == nullptr) ingredientDlg_ = new TChangeIngredientDlgForm(this);
+  if (!ingredientDlg_->SetSouce(source) || ingredientDlg_->exec() != QDialog::Accepted) return;
+  // The world may have let go of the source while the dialog was open.
+  if (ActiveWorld == nullptr || ActiveWorld->LastSelected != source) return;
+  ActiveWorld->ONDManager->AddIngredientToSource(source, ingredientDlg_->SelectedIng);
+  ExecuteAction("RefreshGuide");
+}
+
+TOND86TestsForm* TMainForm::OND86TestsForm() {
+  if (ond86Tests_ == nullptr) {
+    ond86Tests_ = new TOND86TestsForm(this);
+    ond86Tests_->setWindowFlag(Qt::Window);
+  }
+  return ond86Tests_;
+}
+
+void TMainForm::OpenONDTestsExecute() {
+  TOND86TestsForm* window = OND86TestsForm();
+  window->show();
+  window->raise();
 }
 
 void TMainForm::ShowAllMicrofsWindow(TMicrofsGroup* group) {
@@ -102,4 +142,9 @@ void TMainForm::BindWindowCommands() {
   Bind("OpenRiskForm", [this] { OpenRiskFormExecute(); });
   Bind("AddCalculatedField", [this] { AddCalculatedFieldExecute(); });
   Bind("ShowColorShemas", [this] { ShowColorShemasExecute(); });
+  Bind("OpenMicrof", [this] { OpenMicrofExecute(); });
+  Bind("AddIngredient", [this] { AddIngredientExecute(); });
+  Bind("OpenONDTests", [this] { OpenONDTestsExecute(); });
+  Bind("AddGapInsolation", [this] { AddGapInsolationExecute(); });
+  Bind("SetInsolationWindowView", [this] { SetInsolationWindowViewExecute(); });
 }

@@ -15,6 +15,8 @@
 #include "exchange/ui/ExportForm.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/DualList.h"
+#include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideTree.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
@@ -50,6 +52,7 @@ void TMainForm::OpenSceneWindow(TWorld& world, TBody* building) {
 int TMainForm::JoinWorld(std::unique_ptr<TWorld> world) {
   TWorld* joined = world.get();
   ActiveWorldIDX = WorldsList.Add(std::move(world), MakeTimer());
+  if (guide_ != nullptr) guide_->show();
   SetActiveWorld(joined);
   FillWndComboBox();
   return ActiveWorldIDX;
@@ -81,6 +84,8 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
     Settings.LastProjectPath = dir;
     AddToRecentFiles(name);
+    // The opened world starts in the selection mode.
+    ExecuteAction("SetPointer");
     reading.close();
     ShowFieldsLoadMessages(fields);
     return true;
@@ -107,6 +112,8 @@ void TMainForm::SetActiveWorld(TWorld* world) {
   ActiveWorld = world;
   if (world == nullptr) return;
   world->MakeDefaultsCurrent();
+  // The object tree shows the active world.
+  if (guide_ != nullptr) guide_->Model().SetCurWorld(world);
   setWindowTitle(QString::fromStdString(std::string(kWorldCaptionStem) + ": " + world->Name + " (" +
                                         world->FileName + ")"));
   UpdateSaveActions();
@@ -124,6 +131,8 @@ bool TMainForm::QueryCloseWorld(TWorld* world) {
   if (world->Saved) return true;
   switch (platform::UI().AskYesNoCancel(SaveChangesQuestion(world->Name))) {
     case platform::Answer::Yes:
+      // The saved project keeps the view it is closed with.
+      KeepCamera(*world);
       return SaveWorld(*world);
     case platform::Answer::No:
       return true;
@@ -136,6 +145,7 @@ bool TMainForm::QueryCloseWorld(TWorld* world) {
 void TMainForm::CloseWorld(TWorld* world) {
   if (world == nullptr || !WorldsList.Contains(world)) return;
   ActiveWorld = world;
+  KeepCamera(*world);
   // The GIS import window lists the open projects as targets.
   if (GISReaderForm != nullptr) GISReaderForm->WorldClosed(world);
   // The export window leaves a closing project, as its source or as a target.
@@ -154,6 +164,10 @@ void TMainForm::CloseWorld(TWorld* world) {
   }
   if (!closingProgram_) FillWndComboBox();
   UpdateSaveActions();
+}
+
+void TMainForm::KeepCamera(TWorld& world) {
+  if (const auto* scene = dynamic_cast<const TSceneViewForm*>(world.ActiveWnd)) world.LastExtent = scene->CameraPosition();
 }
 
 void TMainForm::ReleaseWorldWindows() {

@@ -55,6 +55,8 @@ class TDelone;
 class TGISReaderForm;
 class TExportForm;
 class TGuideForm;
+class TOND86TestsForm;
+class TChangeIngredientDlgForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
@@ -194,6 +196,16 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void GroupMicrofsReportExecute();
   void OpenRiskFormExecute();
   void AddCalculatedFieldExecute();
+  void OpenMicrofExecute();
+  void AddIngredientExecute();
+  void OpenONDTestsExecute();
+  TOND86TestsForm* OND86TestsForm();
+  TChangeIngredientDlgForm* ChangeIngredientDlg() const { return ingredientDlg_; }
+  // The insolation point of the selected window, shown in the active scene window
+  // (MainInsolation.cpp).
+  void AddGapInsolationExecute();
+  // The active scene window looks out of the window of the selected insolation point.
+  void SetInsolationWindowViewExecute();
   // The colour schemes of the reference database (the shell's schemes).
   void LoadColorShemasFromDatabase();
   std::vector<platform::TColorSheme> ColorShemas;
@@ -221,6 +233,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
                      const std::string& yMax, TBoundsAnswer& bounds) override;
   void OpenCommandSceneWindow(TWorld& world, TBody* building) override;
   void ShowBalloon(int x, int y, const std::string& text, const std::string& title) override;
+  void OpenMicrofDialog(TMicrofObj& point) override;
   // The tool tab of that name ("TabSheet1" ... "TabSheet7") and a button of a tab or of the left
   // tool bar by its command.
   QWidget* ToolTab(const std::string& name) const;
@@ -276,6 +289,10 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   int JoinWorld(std::unique_ptr<TWorld> world);
   void UpdateSaveActions();
   void ReleaseWorldWindows();
+  // Keeps the camera of the world's active scene window in its LastExtent.
+  void KeepCamera(TWorld& world);
+  // Writes the settings file with the object tree's current widths; a failure is told.
+  void WriteIni();
   platform::FileNameQuestion ProjectSaveQuestion() const;
   platform::FileNameQuestion FieldFileQuestion(platform::FileNameQuestion::Kind kind) const;
 
@@ -296,6 +313,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TCalculatedFieldsForm* calculatedFields_ = nullptr;
   std::unique_ptr<palette::IColorShemeHost> colorShemeHost_;
   TColorShemasForm* colorShemas_ = nullptr;
+  TOND86TestsForm* ond86Tests_ = nullptr;
+  TChangeIngredientDlgForm* ingredientDlg_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TAutoSaver autoSaver_;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/ActionCatalogue.h"
 #include "core/Delone.h"
+#include "factors/EMILib.h"
+#include "factors/ONDLib.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
@@ -14,9 +18,13 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "app/MainCommandsTestSupport.h"
+#include "support/TestPaths.h"
 #include "world/DeloneGroup.h"
+#include "world/FieldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/Wall.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
@@ -665,11 +673,121 @@ TEST(MainCommandsCalc, TheSelectedFieldIsRecalculatedByItsKind) {
   f.Run("RecalcActiveDelone");
   EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
   EXPECT_EQ(f.guide.fills, 1);
-  field->DataFieldType = 1;
-  EXPECT_THROW(f.Run("RecalcActiveDelone"), std::runtime_error);
   f.world->ActiveDelone = nullptr;
   EXPECT_TRUE(f.Run("RecalcActiveDelone"));
   EXPECT_EQ(f.guide.fills, 1);
+}
+
+TEST(MainCommandsCalc, AirDispersionAndEmiFieldsAreRecalculatedByTheirOwnRuns) {
+  struct Case {
+    int kind;
+    std::vector<std::string> series;
+  };
+  const Case cases[] = {{1, {"Диоксид серы"}}, {2, {"ППЭ, мкВт/см2", "Е, Вт/м"}}};
+  for (const Case& c : cases) {
+    CommandFixture f;
+    TONDManager& air = *f.world->ONDManager;
+    TPointONDSource* stack = air.AddSource(std::make_unique<TPointONDSource>());
+    stack->Position = {20, 20, 0};
+    stack->AddIngredient()->Props = air.IngredientDefs[0];
+    auto antenna = std::make_unique<TPointAntenna>(TXYZ{20, 20, 1.5});
+    antenna->EMPower = 20;
+    antenna->AntDiagram.isEmpty = false;
+    f.world->EMIManager->AddSource(std::move(antenna));
+    auto made = fieldtest::FlatField(0, 0, 30, 30, 1.5, 10);
+    TDelone* field = made.get();
+    field->DataFieldType = c.kind;
+    f.world->DeloneList.push_back(std::move(made));
+    f.world->ActiveDelone = field;
+    f.person->QueueAnswer(Answer::No);  // no node is calculated: start afresh
+    f.person->QueueAnswer(Answer::No);  // no saving to a file
+    ASSERT_TRUE(f.Run("RecalcActiveDelone"));
+    EXPECT_EQ(field->ValuesNames, c.series) << c.kind;
+    ASSERT_GT(field->NodesList.Count(), 0);
+    for (const TNode* node : field->NodesList) EXPECT_TRUE(node->Calculated) << c.kind;
+    EXPECT_EQ(air.CalcPointsCount(), 0);
+    EXPECT_EQ(f.world->EMIManager->CalcPointsCount(), 0);
+    EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+  }
+}
+
+// ---- Air dispersion and EMI ----
+
+TEST(MainCommandsFactors, APatternFileGoesIntoTheSelectedAntennaOnly) {
+  testsupport::TempDir dir;
+  const auto write = [&](const std::string& name, bool vertical) {
+    std::string text = "NAME  Panel 900\r\nGAIN 17 dBi\r\nFREQUENCY 900 MHz\r\nHORIZONTAL 360\r\n";
+    for (int i = 0; i < 360; ++i) text += std::to_string(i) + " " + std::to_string(i * 0.1) + "\r\n";
+    if (vertical) {
+      text += "VERTICAL 360\r\n";
+      for (int i = 0; i < 360; ++i) text += std::to_string(i) + " 1\r\n";
+    }
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  };
+  const std::string good = write("good.msi", true);
+  const std::string bad = write("bad.msi", false);
+  enum class Selected { Antenna, Source };
+  struct Case {
+    Selected selected;
+    std::optional<std::string> file;
+    double gain;
+    bool saved;
+    bool told;
+  };
+  const Case cases[] = {
+      {Selected::Antenna, good, 17, false, false},
+      {Selected::Antenna, bad, 3, true, true},
+      {Selected::Antenna, std::nullopt, 3, true, false},
+      {Selected::Source, good, 3, true, false},
+  };
+  for (const Case& c : cases) {
+    CommandFixture f;
+    TPointAntenna* antenna = f.world->EMIManager->AddSource(std::make_unique<TPointAntenna>(TXYZ{5, 5, 10}));
+    antenna->SetGainDB(3);
+    if (c.selected == Selected::Antenna) {
+      f.world->LastSelected = antenna;
+    } else {
+      f.world->LastSelected = f.AddBuilding("Дом", 30);
+    }
+    f.world->Saved = true;
+    f.person->QueueFileName(c.file);
+    ASSERT_TRUE(f.Run("AntennaFileOpen"));
+    const std::string which = c.file.value_or("cancelled");
+    EXPECT_DOUBLE_EQ(antenna->GainDB(), c.gain) << which;
+    EXPECT_EQ(f.world->Saved, c.saved) << which;
+    ASSERT_EQ(f.Messages().size(), c.told ? 1u : 0u) << which;
+    if (c.told) {
+      EXPECT_EQ(f.Messages()[0].rfind("Не удалось загрузить диаграмму направленности из файла " + bad, 0), 0u);
+      EXPECT_NE(f.Messages()[0].find("VERTICAL 360"), std::string::npos) << f.Messages()[0];
+      EXPECT_TRUE(antenna->AntDiagram.isEmpty) << "a refused file leaves the pattern as it was";
+    }
+  }
+}
+
+TEST(MainCommandsCalc, TheDaylightOfTheSelectedRoomWithTheReportQuestion) {
+  CommandFixture f;
+  TBody* body = bodytest::AddBuilding(*f.world, 0, 0, 20, 10, 0, 12);
+  f.world->ArrangeBodyBounds(body, true);
+  TFloor* floor = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(0.5, 0.5, 6, 9.5), "Комната");
+  TGap* window = room->RoomWalls.front()->MakeGap(1.5, 1.5, 1.7, 0.9);
+  window->Props.BlockSize = 0.15;
+  window->Props.QuartaWidth = 0.05;
+  // Another selection: nothing.
+  f.world->LastSelected = body;
+  EXPECT_TRUE(f.Run("GetRoomRays"));
+  EXPECT_TRUE(f.person->Shown().empty());
+  EXPECT_TRUE(room->HorizCuts.empty());
+
+  f.world->LastSelected = room;
+  f.person->QueueAnswer(Answer::No);
+  EXPECT_TRUE(f.Run("GetRoomRays"));
+  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  EXPECT_GT(room->GlobalKEO, 0);
+  ASSERT_FALSE(f.person->Shown().empty());
+  EXPECT_EQ(f.person->Shown().back().text, "Направить результаты в отчёт?");
 }
 
 TEST(MainCommandsCalc, TheGridOfAnotherWallIsKept) {
@@ -701,6 +819,16 @@ TEST(MainCommandsCalc, PointsFromTheGridOfTheSelectedWallAndTheGridIsUsedOnce) {
     EXPECT_EQ(f.Messages()[0].rfind("Была создана группа расчётных точек \"", 0), 0u) << f.Messages()[0];
     EXPECT_EQ(f.Messages()[0].find(" с подгруппами для каждого этажа") != std::string::npos, floors >= 2);
     EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+    // The first point's dialog opens after the message.
+    ASSERT_EQ(f.host.openedPoints.size(), 1u);
+    const TMicrofsGroup* made = nullptr;
+    for (const TMicrofsGroup* group : f.world->SoundCommander->MicrofGroups)
+      if (f.Messages()[0].find("\"" + group->GroupName + "\"") != std::string::npos) made = group;
+    ASSERT_NE(made, nullptr);
+    // The group's first point, or the first point of its first floor's subgroup.
+    ASSERT_FALSE(made->Items.empty() && made->ChildGroups.empty());
+    const TWorldBasis* first = !made->Items.empty() ? made->Items.front() : made->ChildGroups.front()->Items.front();
+    EXPECT_EQ(static_cast<const TWorldBasis*>(f.host.openedPoints[0]), first);
   }
 }
 

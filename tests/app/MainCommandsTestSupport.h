@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,11 @@ class CommandView : public TMirrorWnd {
   void SetViewerCursor(TViewCursor cursor) override { viewerCursor = cursor; }
   void ShowSidePanel(bool show) override { panelShown = show; }
   void FillSidePanel() override { ++panelFills; }
-  void RefreshView() override { ++refreshes; }
+  // A scene that cannot be rebuilt fails the command that asked for it.
+  void RefreshView() override {
+    if (!refreshFailure.empty()) throw std::runtime_error(refreshFailure);
+    ++refreshes;
+  }
   void FocusView() override { ++focuses; }
   void SwitchToPlan() override { ++planSwitches; }
   void SelectCamera(int index) override { camera = index; }
@@ -65,6 +70,7 @@ class CommandView : public TMirrorWnd {
   int unlocks = 0;
   int camera = -1;
   TBody* redrawnBody = nullptr;
+  std::string refreshFailure;
 
  private:
   TMirrorKind kind_;
@@ -118,6 +124,8 @@ class CommandHost : public ICommandHost {
     balloons.push_back({x, y, text, title});
   }
 
+  void OpenMicrofDialog(TMicrofObj& point) override { openedPoints.push_back(&point); }
+
   struct Balloon {
     int x, y;
     std::string text, title;
@@ -134,6 +142,7 @@ class CommandHost : public ICommandHost {
   std::vector<std::pair<TWorld*, TBody*>> openedScenes;
   int chooserFills = 0;
   std::vector<Balloon> balloons;
+  std::vector<TMicrofObj*> openedPoints;
 };
 
 // A new 100 m x 100 m project with the relief, one scene view as its active view, the commands

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QComboBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -14,8 +16,15 @@
 #include "app/MainCommandsTestSupport.h"
 #include "app/MainFormTestSupport.h"
 #include "app/main.h"
+#include "app/reporter.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "core/Delone.h"
+#include "factors/ONDLib.h"
+#include "factors/ui/ChangeIngredientDlg.h"
+#include "factors/ui/OND86Tests.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "views/dialogs/MicrofObjProps.h"
 
 namespace {
 
@@ -42,6 +51,12 @@ class MainFormCommands : public ::testing::Test, public MainFormFixture {
   void TearDown() override { form->CloseAllProjects(false); }
 
   void OpenProject() { ASSERT_TRUE(form->OpenWorld(WriteSmallProject("small"))); }
+  // Shows a tool tab hidden at start and makes it the current one.
+  void PageControl1Show(const std::string& tab) {
+    const int index = form->PageControl1->indexOf(form->ToolTab(tab));
+    form->PageControl1->setTabVisible(index, true);
+    form->PageControl1->setCurrentIndex(index);
+  }
 
   CommandView view;
   std::vector<std::pair<TWorld*, TBody*>> scenes;
@@ -172,14 +187,81 @@ TEST_F(MainFormCommands, CommandsRunByNameFromModelCodeAndFailuresAreTold) {
   platform::MainWindow().ExecuteAction("SetAddMicrof", {});
   EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddMicrof);
   EXPECT_TRUE(form->Action("SetAddMicrof")->isChecked());
-  // A field of a kind the program cannot recalculate yet: the failure is told and logged.
-  auto field = std::make_unique<TDelone>();
-  field->DataFieldType = 2;
-  form->ActiveWorld->ActiveDelone = field.get();
-  form->Action("RecalcActiveDelone")->trigger();
-  form->ActiveWorld->ActiveDelone = nullptr;
+  // A scene that fails to rebuild fails the mode command: the failure is told and logged.
+  view.refreshFailure = "сцена не перестроена";
+  form->Action("SetAddSound")->trigger();
+  view.refreshFailure.clear();
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find("RecalcActiveDelone"), std::string::npos);
+  EXPECT_EQ(Messages()[0], "Ошибка выполнения команды SetAddSound:\n\rсцена не перестроена");
+  const std::vector<std::string> log = form->ReporterForm()->Lines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.front().find("Ошибка выполнения команды SetAddSound"), std::string::npos);
+  EXPECT_NE(log.back().find("сцена не перестроена"), std::string::npos);
+}
+
+TEST_F(MainFormCommands, ThePointDialogOpensOncePerPoint) {
+  OpenProject();
+  TWorld& world = *form->ActiveWorld;
+  auto owned = std::make_unique<TMicrofObj>(&world);
+  owned->Name = "РТ1";
+  owned->AutoCalc = false;
+  TMicrofObj* point = world.SoundCommander->AddMicrofToList(std::move(owned));
+  // Nothing selected: nothing opens.
+  form->Action("OpenMicrof")->trigger();
+  EXPECT_EQ(point->VisualEditor, nullptr);
+  world.LastSelected = point;
+  form->Action("OpenMicrof")->trigger();
+  auto* dialog = dynamic_cast<TMicrofObjPropsForm*>(point->VisualEditor);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  form->Action("OpenMicrof")->trigger();
+  EXPECT_EQ(point->VisualEditor, dialog) << "the open dialog is brought back";
+  delete dialog;
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MainFormCommands, ASubstanceIsAddedToTheSelectedStackThroughTheDialog) {
+  OpenProject();
+  TWorld& world = *form->ActiveWorld;
+  TONDManager& manager = *world.ONDManager;
+  TPointONDSource* stack = manager.AddSource(std::make_unique<TPointONDSource>());
+  // Without a stack selected no dialog is made.
+  form->Action("AddIngredient")->trigger();
+  EXPECT_EQ(form->ChangeIngredientDlg(), nullptr);
+  world.LastSelected = stack;
+  const auto choose = [this](int item, bool ok) {
+    QTimer::singleShot(0, [this, item, ok] {
+      TChangeIngredientDlgForm* dialog = form->ChangeIngredientDlg();
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(dialog->isVisible());
+      dialog->ComboBox1->setCurrentIndex(item);
+      QTest::mouseClick(ok ? dialog->BitBtn1 : dialog->BitBtn2, Qt::LeftButton);
+    });
+  };
+  choose(1, false);
+  form->Action("AddIngredient")->trigger();
+  EXPECT_EQ(stack->IngredientsCount(), 0) << "cancelled";
+  choose(1, true);
+  form->Action("AddIngredient")->trigger();
+  ASSERT_EQ(stack->IngredientsCount(), 1);
+  EXPECT_EQ(stack->Ingredient(0)->Props.Kod, manager.IngredientDefs[1].Kod);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MainFormCommands, TheAirDispersionCheckWindowOpensFromItsTabButton) {
+  OpenProject();
+  PageControl1Show("TabSheet5");
+  QToolButton* button = form->ToolButton("OpenONDTests");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  TOND86TestsForm* window = form->OND86TestsForm();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), Q("ОНД 86"));
+  window->close();
+  form->Action("OpenONDTests")->trigger();
+  EXPECT_EQ(form->OND86TestsForm(), window) << "one window for the run";
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
+#include <QToolButton>
 #include <cstdlib>
 #include <set>
 
 #include "app/MainFormTestSupport.h"
 #include "views/scene/SceneView.h"
+#include "views/scene/SceneViewer.h"
 
 namespace {
 
@@ -66,6 +69,48 @@ TEST(MainFormGl, TheSampleOpensInASceneWindowListedInTheChooser) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_TRUE(guard.isNull() || !guard->isVisible());
   EXPECT_EQ(form.WndComboBox->count(), 0);
+}
+
+TEST(MainFormGl, TheTwoCameraButtonsSwitchTheSceneAndTheClosedProjectKeepsItsCamera) {
+  SetSoftwareGlMessageShown(true);
+  MainFormFixture fixture;
+  TMainForm& form = *fixture.form;
+  form.MakeWorldView = [&form](TWorld& world) { form.OpenSceneWindow(world); };
+  ASSERT_TRUE(fixture.Start());
+  form.show();
+  const std::string sample = fixture.CopySample();
+  ASSERT_TRUE(form.OpenWorld(sample));
+  auto* view = dynamic_cast<TSceneViewForm*>(form.ActiveWorld->ActiveWnd);
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->is2D);
+  QToolButton* button2D = form.ToolButton("Set2DScene");
+  QToolButton* button3D = form.ToolButton("Set3DScene");
+  ASSERT_NE(button2D, nullptr);
+  ASSERT_NE(button3D, nullptr);
+
+  QTest::mouseClick(button2D, Qt::LeftButton);
+  EXPECT_TRUE(view->is2D);
+  EXPECT_EQ(view->GLSceneViewer1->Camera(), view->Tree.CameraByIndex(1));
+  EXPECT_TRUE(button2D->isChecked());
+  EXPECT_FALSE(button3D->isChecked());
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  Keep(view->grab(), "scene-window-2d.png");
+
+  QTest::mouseClick(button3D, Qt::LeftButton);
+  EXPECT_FALSE(view->is2D);
+  EXPECT_EQ(view->GLSceneViewer1->Camera(), view->Tree.CameraByIndex(0));
+  EXPECT_TRUE(form.Action("Set3DScene")->isChecked());
+  EXPECT_FALSE(form.Action("Set2DScene")->isChecked());
+
+  // Closed in plan mode and saved on the question: the project keeps that camera.
+  QTest::mouseClick(button2D, Qt::LeftButton);
+  const TGLSCameraPosition camera = view->CameraPosition();
+  EXPECT_TRUE(camera.is2D);
+  form.ActiveWorld->Saved = false;
+  fixture.person->QueueAnswer(platform::Answer::Yes);
+  ASSERT_TRUE(form.CloseAllProjects(true));
+  EXPECT_NE(ReadText(sample).find("<LastExtent>" + camera.ToString() + "</LastExtent>"), std::string::npos);
+  EXPECT_NE(camera.FocalLength, -1.0F);
 }
 
 }  // namespace

@@ -343,6 +343,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   // 0 the perspective camera, 1 the plan camera (is2D), 2 the view out of a window; another
   // index keeps the camera. The scene is refreshed either way.
   void SetCurrentCamera(int idx);
+  // The camera as a camera record: plan mode, focal length, and the scene positions of the
+  // camera and of its target.
+  TGLSCameraPosition CameraPosition() const;
   // Zooms in (positive) or out by the percentage.
   void DoZoom(double ZoomPercent);
   // Moves the camera target horizontally over the world point p (metres), keeping its height and
@@ -461,6 +464,7 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void ShowSidePanel(bool show) override;
   void RefreshView() override;
   void FocusView() override;
+  void SelectCamera(int index) override;
   void RedrawBodyInView(TBody* body) override;
   void UnlockScene() override;
   // The world is going: the window lets go of it and closes without asking anything.

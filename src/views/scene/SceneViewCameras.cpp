@@ -48,6 +48,17 @@ void TSceneViewForm::SetCurrentCamera(int idx) {
   RefreshScene();
 }
 
+TGLSCameraPosition TSceneViewForm::CameraPosition() const {
+  const TSceneCamera camera = CurrentCamera();
+  const auto scenePoint = [](const TVec3d& v) { return MakeXYZ(v.x, v.y, v.z); };
+  TGLSCameraPosition position;
+  position.is2D = is2D;
+  position.FocalLength = camera.FocalLength();
+  position.CamPos = scenePoint(camera.AbsolutePosition());
+  if (const TSceneNode* target = camera.TargetObject()) position.TargetPos = scenePoint(target->AbsolutePosition());
+  return position;
+}
+
 void TSceneViewForm::AfterZoom() {
   if (CurWorld != nullptr && CurWorld->LastSelectedRoom != nullptr) DrawRoom(CurWorld->LastSelectedRoom);
   GetMetersPerPoint();

@@ -30,6 +30,10 @@ void TSceneViewForm::FocusView() {
   }
 }
 
+void TSceneViewForm::SelectCamera(int index) {
+  SetCurrentCamera(index);
+}
+
 void TSceneViewForm::RedrawBodyInView(TBody* body) {
   if (body != nullptr) RedrawBody(body);
 }
