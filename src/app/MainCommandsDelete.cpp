@@ -6,6 +6,7 @@
 #include "app/MainCommands.h"
 #include "core/Delone.h"
 #include "factors/InsolationLib.h"
+#include "factors/ONDLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -222,13 +223,41 @@ TDeleteOutcome Dispatch(TWorld& world, TWorldBasis* object) {
   return TDeleteOutcome::Refill;
 }
 
+// The air-dispersion rows, without a question: the manager removes and frees the object. False
+// for any other kind.
+bool DeleteAirDispersionObject(TWorld& world, TWorldBasis* object) {
+  const std::string kind = object->ClassName();
+  TONDManager& manager = *world.ONDManager;
+  if (kind == "TONDCalcPoint") {
+    // Its substances go from the selection with it.
+    world.DeleteClassFromSelection("TCalcPointIngredient");
+    world.DeleteFromSelection(object);
+    manager.DeleteCalcPoint(static_cast<TONDCalcPoint*>(object));
+  } else if (kind == "TPointONDSource") {
+    world.DeleteClassFromSelection("TSourceIngredient");
+    world.DeleteFromSelection(object);
+    manager.DeleteSource(static_cast<TPointONDSource*>(object));
+  } else if (kind == "TSourceIngredient") {
+    world.DeleteFromSelection(object);
+    manager.DeleteIngredient(static_cast<TSourceIngredient*>(object));
+  } else {
+    return false;
+  }
+  world.ReBuildMirrors();
+  return true;
+}
+
 }  // namespace
 
 void TMainCommands::DeleteSelected(const TCommandSender&) {
   TWorld* world = World();
   world->Saved = false;
   if (world->LastSelected == nullptr) return;
-  if (Dispatch(*world, world->LastSelected) == TDeleteOutcome::Refused) return;
+  if (DeleteAirDispersionObject(*world, world->LastSelected)) {
+    host_.ExecuteAction("RefreshGuide");
+  } else if (Dispatch(*world, world->LastSelected) == TDeleteOutcome::Refused) {
+    return;
+  }
   if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
 }
 

@@ -443,6 +443,56 @@ TEST(MainCommandsDelete, TheReliefStaysAndTheTreeIsLeftAlone) {
   EXPECT_EQ(f.guide.fills, 0);
 }
 
+TEST(MainCommandsDelete, AirDispersionObjectsGoWithoutAQuestionAndTheirSubstancesLeaveTheSelection) {
+  enum class What { Point, Stack, Substance };
+  for (What what : {What::Point, What::Stack, What::Substance}) {
+    CommandFixture f;
+    TONDManager& manager = *f.world->ONDManager;
+    TPointONDSource* stack = manager.AddSource(std::make_unique<TPointONDSource>());
+    manager.AddIngredientToSource(stack, manager.IngredientDefs[0]);
+    TSourceIngredient* kept = manager.AddIngredientToSource(stack, manager.IngredientDefs[1]);
+    TONDCalcPoint* point = manager.AddCalcPoint(std::make_unique<TONDCalcPoint>());
+    ASSERT_EQ(point->CPIngredientsCount(), 2);
+    const int rebuilds = f.view.rebuilds;
+    switch (what) {
+      case What::Point:
+        f.Select(point->CPIngredients(0));
+        f.Select(point, true);
+        break;
+      case What::Stack:
+        f.Select(stack->Ingredient(0));
+        f.Select(stack, true);
+        break;
+      case What::Substance:
+        f.Select(stack->Ingredient(0));
+        break;
+    }
+    ASSERT_TRUE(f.Run("DeleteSelected"));
+    EXPECT_TRUE(f.person->Shown().empty()) << "no question";
+    EXPECT_TRUE(f.world->Selection.empty()) << "nothing freed stays selected";
+    EXPECT_EQ(f.world->LastSelected, nullptr);
+    EXPECT_FALSE(f.world->Saved);
+    EXPECT_GT(f.view.rebuilds, rebuilds);
+    EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
+    EXPECT_GE(f.guide.fills, 1);
+    switch (what) {
+      case What::Point:
+        EXPECT_EQ(manager.CalcPointsCount(), 0);
+        EXPECT_EQ(manager.SourcesCount(), 1);
+        break;
+      case What::Stack:
+        EXPECT_EQ(manager.SourcesCount(), 0);
+        EXPECT_EQ(point->CPIngredientsCount(), 0) << "the point keeps nothing of the stack";
+        break;
+      case What::Substance:
+        ASSERT_EQ(stack->IngredientsCount(), 1);
+        EXPECT_EQ(stack->Ingredient(0), kept);
+        EXPECT_EQ(point->CPIngredientsCount(), 1) << "the point loses the deleted substance";
+        break;
+    }
+  }
+}
+
 TEST(MainCommandsDelete, SeveralBuildingsAreCountedAndTheReliefStays) {
   CommandFixture f;
   TBody* a = f.AddBuilding("А", 10);
