@@ -1,0 +1,211 @@
+// The editor's files and printing: templates saved and opened, export names and failures, and
+// printing at a scale over whole pages on the fake printer.
+#include "views/drawings/editor/SheetFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/ScriptedUserInteraction.h"
+#include "support/TestPaths.h"
+#include "views/drawings/DrawingSector.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingLegend.h"
+#include "views/drawings/GPHorizGostStamp.h"
+#include "views/drawings/SheetTestFixtures.h"
+#include "views/drawings/WindowSketchFixture.h"
+#include "views/drawings/canvas/PrinterSink.h"
+
+namespace {
+
+std::vector<std::string> FileLines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+struct SheetFilesTest : ::testing::Test {
+  testsupport::TempDir dir;
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+
+  void SetUp() override {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = scripted.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
+  }
+};
+
+TEST(SheetExportNames, OnlyTheTrailingExtensionIsReplaced) {
+  const struct {
+    const char* typed;
+    int entry;
+    const char* written;
+  } cases[] = {
+      {"plan.jpeg", 3, "plan.png"},
+      {"plan", 1, "plan.bmp"},
+      {"maps.png.d/plan.png", 3, "maps.png.d/plan.png"},
+      {"maps.png.d/plan", 5, "maps.png.d/plan.jpg"},
+      {"plan", 6, "plan.svg"},
+      {"plan.svg", 7, "plan.pdf"},
+      {"a.b/c.tiff", 4, "a.b/c.tiff"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(editor::ExportFileName(c.typed, c.entry), c.written) << c.typed;
+}
+
+TEST_F(SheetFilesTest, ExportsRastersAndVectorsAndReportsWhatFails) {
+  auto sheet = sheet_tests::PlanSheet(800);
+  const int screen = sheet->AllImageRect.Width;
+  const std::string png = (dir / "plan.png").string();
+  ASSERT_TRUE(editor::ExportSheet(*sheet, png, "400", 150, screen, 96));
+  QImageReader reader(QString::fromStdString(png));
+  EXPECT_EQ(reader.size().width(), 400);
+  EXPECT_EQ(sheet->AllImageRect.Width, screen) << "the page comes back to the screen's";
+  const std::string svg = (dir / editor::ExportFileName("plan", 6)).string();
+  ASSERT_TRUE(editor::ExportSheet(*sheet, svg, "400", 96, screen, 96));
+  std::ifstream in(svg);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_TRUE(ui->Messages().empty());
+  // A missing folder; a width that is no integer (nothing written, sheet unchanged).
+  EXPECT_FALSE(editor::ExportSheet(*sheet, (dir / "missing" / "plan.png").string(), "400", 96, screen, 96));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kFileNotSaved}));
+  const std::string notWritten = (dir / "other.png").string();
+  EXPECT_FALSE(editor::ExportSheet(*sheet, notWritten, "12.5", 96, screen, 96));
+  EXPECT_EQ(ui->Messages().back(), editor::kBadNumber);
+  EXPECT_FALSE(std::filesystem::exists(notWritten));
+  EXPECT_EQ(sheet->AllImageRect.Width, screen);
+}
+
+TEST_F(SheetFilesTest, AViewTemplateOpenedOnItsSheetChangesNothing) {
+  auto sheet = sheet_tests::PlanSheet(800);
+  MakeDrawingItem<TGPDrawingLegend>(*sheet, nullptr, 0, TXYZ{10, 10, 0}, 3.0, true).isManual = true;
+  const std::string file = (dir / "view.json").string();
+  ASSERT_TRUE(editor::SaveViewTemplate(*sheet, file));
+  EXPECT_EQ(FileLines(file).size(), 1U);
+  auto other = sheet_tests::PlanSheet(800);
+  ASSERT_TRUE(editor::OpenViewTemplate(*other, file));
+  EXPECT_EQ(other->MakeTemplateJSONString(), sheet->MakeTemplateJSONString());
+  EXPECT_FALSE(editor::OpenViewTemplate(*other, (dir / "none.json").string()));
+  std::ofstream(dir / "bad.json") << "{ not json";
+  EXPECT_FALSE(editor::OpenViewTemplate(*other, (dir / "bad.json").string()));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kTemplateNotLoaded, editor::kTemplateNotLoaded}));
+  EXPECT_FALSE(editor::SaveViewTemplate(*sheet, (dir / "missing" / "view.json").string()));
+  EXPECT_EQ(ui->Messages().back(), editor::kTemplateNotSaved);
+}
+
+TEST_F(SheetFilesTest, APlaneTemplateWithoutABodySectorStillHasThreeLinesAndOpens) {
+  sketchtest::TWindowSketch sketch;
+  sketch.rays.SecSpace = {sketch.Sky("1", false)};
+  auto plan = sketch.Sheet(true);
+  plan->FillWorldObjects();
+  const std::string file = (dir / "plane.txt").string();
+  ASSERT_TRUE(editor::SavePlaneTemplate(*plan, file));
+  const std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_FALSE(lines[0].empty());
+  EXPECT_TRUE(lines[1].empty()) << "no building sector";
+  EXPECT_FALSE(lines[2].empty());
+  auto again = sketch.Sheet(true);
+  again->FillWorldObjects();
+  ASSERT_TRUE(editor::OpenPlaneTemplate(*again, file));
+  EXPECT_TRUE(ui->Messages().empty());
+  std::ofstream(dir / "two.txt") << lines[0] << "\n" << lines[2] << "\n";
+  EXPECT_FALSE(editor::OpenPlaneTemplate(*again, (dir / "two.txt").string()));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kBadTemplateFormat}));
+}
+
+TEST_F(SheetFilesTest, SectorAndStampFilesActOnlyOnTheirKindSelected) {
+  sketchtest::TWindowSketch sketch;
+  auto plan = sketch.Sheet(true);
+  plan->FillWorldObjects();
+  auto* main = dynamic_cast<TMainDrawingSector*>(plan->GetItemByClassName("TMainDrawingSector"));
+  ASSERT_NE(main, nullptr);
+  const std::string file = (dir / "sector.txt").string();
+  plan->SelectedItem = main;
+  EXPECT_FALSE(editor::SaveStamp(*plan, file));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_TRUE(editor::SaveMainSector(*plan, file));
+  EXPECT_TRUE(editor::OpenMainSector(*plan, file));
+  plan->SelectedItem = nullptr;
+  EXPECT_FALSE(editor::SaveMainSector(*plan, (dir / "none.txt").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
+  plan->SelectedItem = main;
+  std::ofstream(dir / "bad.txt") << "{}";
+  EXPECT_FALSE(editor::OpenMainSector(*plan, (dir / "bad.txt").string()));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kFileNotLoaded}));
+}
+
+TEST(SheetPrintSizing, ScaleWidthAndPages) {
+  EXPECT_EQ(editor::ReadPrintScale("500,5"), 500.5);
+  EXPECT_EQ(editor::ReadPrintScale("1000"), 1000);
+  EXPECT_EQ(editor::ReadPrintScale("abc"), std::nullopt);
+  EXPECT_EQ(editor::MetricPrintWidth(20, 20, 600, 4800, 203, 200, 1000), 5649);
+  EXPECT_EQ(editor::PagesFor(5649, 4800), 2);
+  EXPECT_EQ(editor::PagesFor(9600, 4800), 2);
+  EXPECT_EQ(editor::PagesFor(1, 4800), 1);
+}
+
+struct PrintTest : SheetFilesTest {
+  std::unique_ptr<TGDIPPlot> sheet = sheet_tests::PlanSheet(800);
+  drawing::RecordingPrinterSink printer{4800, 8000, 600};
+  std::vector<std::pair<int, int>> previews;
+  bool printIt = true;
+
+  editor::TPrintSteps Steps(TPrintScaling scaling, const char* scale = "200") {
+    return {scaling, scale, [this](int nx, int ny) {
+              previews.emplace_back(nx, ny);
+              return printIt;
+            }};
+  }
+};
+
+TEST_F(PrintTest, AMetricScaleSpreadsOverWholePagesAndTheScreenWidthComesBack) {
+  const int screen = sheet->AllImageRect.Width;
+  // The plan is 100 m wide: at 1:200 Trunc(500 × 4800 / 203.2) + 920 = 12 731 printer pixels,
+  // three pages across, and half as high: one page down.
+  ASSERT_TRUE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::MetricScale, "200"), screen, 96));
+  ASSERT_EQ(previews.size(), 1U);
+  EXPECT_EQ(previews[0].first, 3);
+  EXPECT_EQ(previews[0].second, 1);
+  EXPECT_EQ(printer.Pages().size(), 3U);
+  EXPECT_EQ(printer.Log().back(), "EndDoc");
+  EXPECT_EQ(sheet->AllImageRect.Width, screen) << "not 1.5 times wider";
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(PrintTest, ABadScalePrintsNothing) {
+  EXPECT_FALSE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::MetricScale, "abc"), 800, 96));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kBadPrintScale}));
+  EXPECT_TRUE(previews.empty());
+  EXPECT_TRUE(printer.Log().empty());
+}
+
+TEST_F(PrintTest, FittingOnOnePageAsksToRestoreAWidenedBoxEvenWhenCancelled) {
+  const auto box = sheet->BBox2D;
+  printIt = false;
+  ui->QueueAnswer(platform::Answer::Yes);
+  EXPECT_FALSE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::FitOnePage), 800, 96));
+  ASSERT_EQ(previews.size(), 1U);
+  EXPECT_EQ(previews[0], std::make_pair(1, 1));
+  EXPECT_TRUE(printer.Log().empty());
+  ASSERT_EQ(ui->Shown().size(), 1U);
+  EXPECT_EQ(ui->Shown()[0].text, editor::kRestoreBoxQuestion);
+  EXPECT_DOUBLE_EQ(sheet->BBox2D[1].y, box[1].y) << "Yes puts the box back";
+  EXPECT_DOUBLE_EQ(sheet->BBox2D[0].y, box[0].y);
+}
+
+TEST_F(PrintTest, AFailingPageAbortsTheJobWithTheMessage) {
+  printer.FailOnPage(1);
+  EXPECT_FALSE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::MetricScale, "200"), 800, 96));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kPrintFailed}));
+  EXPECT_EQ(printer.Log().back(), "Abort");
+  EXPECT_EQ(sheet->AllImageRect.Width, 800);
+}
+
+}  // namespace
