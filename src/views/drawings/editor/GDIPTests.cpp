@@ -2,6 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -22,7 +29,12 @@
 #include "platform/UserInteraction.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingText.h"
+#include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/ImgParams.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
 #include "views/drawings/editor/PlotTextDlg.h"
+#include "views/drawings/editor/PrintPreview.h"
+#include "views/drawings/editor/SheetFiles.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
@@ -128,6 +140,39 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   AddScale = MakeAction("AddScale", "Добавить масштабную линейку", "Добавить масштабную линейку",
                         QStyle::SP_ToolBarHorizontalExtensionButton);
   AddText = MakeAction("AddText", "Добавить текст", "Добавить текст", QStyle::SP_FileDialogDetailedView);
+  ToolBar1->addSeparator();
+  FileSaveAs1 = MakeAction("FileSaveAs1", "Save &As...",
+                           "Сохранить в файл|Сохранение в файл графического формата (растр или вектор: SVG, PDF)",
+                           QStyle::SP_DialogSaveButton);
+  FileSaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  Print = MakeAction("Print", "Печать", "Печать", QStyle::SP_FileDialogContentsView);
+  ToolBar1->addSeparator();
+  DoPrintScreen = MakeAction("DoPrintScreen", "Снимок экрана", "Скопировать видимую часть изображения в буфер обмена",
+                             QStyle::SP_ComputerIcon);
+  OpenNoiseTemplate = MakeFileAction(
+      "OpenNoiseTemplate", "Загрузить шаблон",
+      "Загрузить шаблон|Загружает параметры оформления и пользовательские тексты из файла шаблона", false,
+      "json|*.json", ".json", &editor::OpenViewTemplate, true);
+  SaveNoiseTemplate = MakeFileAction(
+      "SaveNoiseTemplate", "Сохранить как шаблон",
+      "Сохранить как шаблон|Сохраняет настройки отображения элементов и пользовательские тексты", true,
+      "json|*.json", ".json", &editor::SaveViewTemplate, false);
+  ToolBar1->addAction(OpenNoiseTemplate);
+  ToolBar1->addAction(SaveNoiseTemplate);
+  OpenPlaneTemplate = MakeFileAction("OpenPlaneTemplate", "Загрузить шаблон плана",
+                                     "Загрузить шаблон плана|Загрузить шаблон плана", false, "", ".txt",
+                                     &editor::OpenPlaneTemplate, false);
+  SavePlaneTemplate = MakeFileAction("SavePlaneTemplate", "Сохранить шаблон плана",
+                                     "Сохранить шаблон плана|Сохраняет шаблон плана", true, "", ".txt",
+                                     &editor::SavePlaneTemplate, false);
+  OpenMainSector = MakeFileAction("OpenMainSector", "Загрузить сектор", "Загрузить сектор|Загрузка сектора", false,
+                                  "", ".txt", &editor::OpenMainSector, false);
+  SaveMainSector = MakeFileAction("SaveMainSector", "Сохранить сектор", "Сохранить сектор|Сохраняет сектор", true, "",
+                                  ".txt", &editor::SaveMainSector, false);
+  OpenStamp = MakeFileAction("OpenStamp", "Загрузить штамп", "Загрузить штамп|Загрузка сохранённого штампа", false, "",
+                             ".txt", &editor::OpenStamp, false);
+  SaveStamp = MakeFileAction("SaveStamp", "Сохранить штамп", "Сохранить штамп|Сохраняет штамп в файл", true, "", ".txt",
+                             &editor::SaveStamp, false);
   RefillGuide = new QAction(QStringLiteral("RefillGuide"), this);
   RefillGuide->setObjectName("RefillGuide");
   RefillGuide->setToolTip(QString::fromUtf8("Обновить дерево"));
@@ -186,6 +231,31 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
     result.StrikeOut = chosen.strikeOut();
     return result;
   };
+  SaveDialog1 = [this]() -> std::optional<TExportChoice> {
+    const QString filters = QStringLiteral("BMP (*.bmp);;GIF (*.gif);;PNG (*.png);;TIFF (*.tiff);;JPEG (*.jpg);;SVG "
+                                           "(*.svg);;PDF (*.pdf)");
+    const QStringList entries = filters.split(QStringLiteral(";;"));
+    QString selected = entries[2];
+    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filters, &selected);
+    if (name.isEmpty()) return std::nullopt;
+    return TExportChoice{name.toStdString(), static_cast<int>(entries.indexOf(selected)) + 1};
+  };
+  PrintDialog1 = [this]() -> std::shared_ptr<drawing::IPrinterSink> {
+    // The sink prints on the printer it keeps.
+    struct TChosenPrinter : drawing::QtPrinterSink {
+      explicit TChosenPrinter(std::unique_ptr<QPrinter> printer)
+          : drawing::QtPrinterSink(*printer), printer_(std::move(printer)) {}
+      ~TChosenPrinter() override = default;
+      std::unique_ptr<QPrinter> printer_;
+    };
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<TChosenPrinter>(std::move(printer));
+  };
+  RunImgParams = [](TImgParamsForm& dialog) { return dialog.exec() == QDialog::Accepted; };
+  RunPrintSettings = [](TPlotPrintDlgForm& dialog) { return dialog.exec() == QDialog::Accepted; };
+  RunPreview = [](TPrintPreviewForm& preview) { return preview.exec() == QDialog::Accepted; };
   RunTextDialog = [](TGPDrawingText& text) {
     TPlotTextDLGForm& dialog = PlotTextDLGForm();
     dialog.SetLabelVals(text);
@@ -210,6 +280,9 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   connect(AddScale, &QAction::triggered, this, [this] { Arm(editor::TPlotOperations::pAddScale, Qt::CrossCursor); });
   connect(AddLegend, &QAction::triggered, this,
           [this] { Arm(editor::TPlotOperations::pAddLegend, Qt::CrossCursor); });
+  connect(FileSaveAs1, &QAction::triggered, this, [this] { Guarded([this] { FileSaveAs1Accept(); }); });
+  connect(Print, &QAction::triggered, this, [this] { Guarded([this] { DoPrint(); }); });
+  connect(DoPrintScreen, &QAction::triggered, this, [this] { Guarded([this] { DoPrintScreenExecute(); }); });
   connect(RefillGuide, &QAction::triggered, this, [this] { Guarded([this] { FillGuide(); }); });
   connect(SetFont, &QAction::triggered, this, [this] { Guarded([this] { SetFontExecute(); }); });
   connect(SetTextProps, &QAction::triggered, this, [this] { Guarded([this] { SetTextPropsExecute(); }); });
@@ -227,6 +300,31 @@ QAction* TGDIPTestsForm::MakeAction(const char* name, const char* caption, const
   action->setToolTip(QString::fromUtf8(hint));
   ToolBar1->addAction(action);
   ToolBar1->widgetForAction(action)->setObjectName(QString::fromUtf8(name) + "Button");
+  return action;
+}
+
+QAction* TGDIPTestsForm::MakeFileAction(const char* name, const char* caption, const char* hint, bool save,
+                                        const char* filter, const char* defaultExt,
+                                        bool (*operation)(TGDIPPlot&, const std::string&), bool refill) {
+  auto* action = new QAction(QString::fromUtf8(caption), this);
+  action->setObjectName(name);
+  action->setToolTip(QString::fromUtf8(hint));
+  action->setShortcut(save ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_O));
+  action->setShortcutContext(Qt::WidgetShortcut);
+  connect(action, &QAction::triggered, this, [=, this] {
+    Guarded([=, this] {
+      TGDIPPlot* sheet = Editor.Sheet();
+      if (sheet == nullptr) return;
+      platform::FileNameQuestion question;
+      question.kind = save ? platform::FileNameQuestion::Kind::Save : platform::FileNameQuestion::Kind::Open;
+      question.filter = filter;
+      question.defaultExt = defaultExt;
+      const std::optional<std::string> file = platform::AskFileName(question);
+      if (!file || !operation(*sheet, *file) || save) return;
+      if (refill) FillGuide();
+      DrawToForm();
+    });
+  });
   return action;
 }
 
@@ -555,4 +653,76 @@ void TGDIPTestsForm::SetTextPropsExecute() {
   if (text == nullptr) return;
   RunTextDialog(*text);
   DrawToForm();
+}
+
+// ---- Files, clipboard and printing --------------------------------------------------------------
+
+void TGDIPTestsForm::FileSaveAs1Accept() {
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (sheet == nullptr) return;
+  const std::optional<TExportChoice> choice = SaveDialog1();
+  if (!choice) return;
+  const std::string fileName = editor::ExportFileName(choice->name, choice->filterIndex);
+  const int W0 = sheet->AllImageRect.Width;
+  TImgParamsForm& dialog = ImgParamsForm();
+  dialog.Wediting = dialog.Hediting = true;
+  dialog.WidthEdit->setText(QString::number(sheet->AllImageRect.Width));
+  dialog.HeightEdit->setText(QString::number(sheet->AllImageRect.Height));
+  dialog.FirstWidth = sheet->AllImageRect.Width;
+  dialog.FirstHeight = sheet->AllImageRect.Height;
+  dialog.PropScale = sheet->AllImageRect.Height > 0
+                         ? static_cast<double>(sheet->AllImageRect.Width) / sheet->AllImageRect.Height
+                         : 0;
+  dialog.ScaleEdit->blockSignals(true);
+  dialog.ScaleEdit->setValue(1);
+  dialog.ScaleEdit->blockSignals(false);
+  dialog.Wediting = dialog.Hediting = false;
+  dialog.CheckBox1->setChecked(true);
+  dialog.CheckBox1->hide();
+  dialog.DPIPanel->show();
+  dialog.DPISpinEdit->setValue(sheet->CurDPI);
+  dialog.JPEGPanel->hide();
+  // The image size dialog has no Cancel: the export goes on however it closed.
+  RunImgParams(dialog);
+  dialog.CheckBox1->show();
+  editor::ExportSheet(*sheet, fileName, dialog.WidthEdit->text().toStdString(), dialog.DPISpinEdit->value(), W0,
+                      ScreenDpi());
+  DrawToForm();
+}
+
+void TGDIPTestsForm::DoPrintScreenExecute() {
+  // A wheel zoom leaves a draft picture: the copy takes the full one.
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (sheet == nullptr) return;
+  sheet->isDraftDraw = false;
+  DrawToForm();
+  QGuiApplication::clipboard()->setImage(Image1->Image);
+}
+
+void TGDIPTestsForm::DoPrint() {
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (sheet == nullptr) return;
+  const std::shared_ptr<drawing::IPrinterSink> printer = PrintDialog1();
+  if (printer == nullptr) return;
+  const int W0 = Editor.WholeWidth();
+  TPlotPrintDlgForm& settings = PlotPrintDlgForm();
+  if (!RunPrintSettings(settings)) return;
+  editor::TPrintSteps steps;
+  steps.scaling = settings.Scaling();
+  steps.scaleText = settings.ScaleText();
+  steps.preview = [this, sheet, &printer](int nx, int ny) {
+    TPrintPreviewForm preview(this);
+    preview.SizeLabel->setText(QString::fromUtf8("%1 x %2 мм")
+                                   .arg(static_cast<int>(printer->PrintableWidthMM()))
+                                   .arg(static_cast<int>(printer->PrintableHeightMM())));
+    preview.PagesLabel->setText(QString::number(nx * ny));
+    preview.SrcPlot = sheet;
+    preview.fdx = nx;
+    preview.fdy = ny;
+    preview.DrawPreview();
+    return RunPreview(preview);
+  };
+  editor::PrintSheet(*sheet, *printer, steps, W0, ScreenDpi());
+  DrawToForm();
+  ShowFullSize();
 }

@@ -9,13 +9,21 @@
 #include <QImage>
 #include <QStyle>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "views/drawings/editor/SheetEditor.h"
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "world/MirrorWnd.h"
 
 class QAction;
+class TImgParamsForm;
+class TPlotPrintDlgForm;
+class TPrintPreviewForm;
+namespace drawing {
+class IPrinterSink;
+}
 class QLabel;
 class QScrollArea;
 class QTreeWidget;
@@ -68,6 +76,17 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   QAction* AddLegend = nullptr;
   QAction* AddScale = nullptr;
   QAction* AddText = nullptr;
+  QAction* FileSaveAs1 = nullptr;
+  QAction* Print = nullptr;
+  QAction* DoPrintScreen = nullptr;
+  QAction* OpenNoiseTemplate = nullptr;
+  QAction* SaveNoiseTemplate = nullptr;
+  QAction* OpenPlaneTemplate = nullptr;
+  QAction* SavePlaneTemplate = nullptr;
+  QAction* OpenMainSector = nullptr;
+  QAction* SaveMainSector = nullptr;
+  QAction* OpenStamp = nullptr;
+  QAction* SaveStamp = nullptr;
   QAction* RefillGuide = nullptr;
   QAction* SetFont = nullptr;
   QAction* SetTextProps = nullptr;
@@ -81,6 +100,23 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   // The font dialog (a QFontDialog by default) and the text dialog's run (modal by default).
   std::function<std::optional<TFont>(const TFont&)> FontDialog1;
   std::function<bool(TGPDrawingText&)> RunTextDialog;
+
+  // The image export's file choice: the name typed and the filter entry chosen (from 1).
+  struct TExportChoice {
+    std::string name;
+    int filterIndex = 3;
+  };
+  std::function<std::optional<TExportChoice>()> SaveDialog1;
+  // The printer choice: the printer to print on, none when cancelled.
+  std::function<std::shared_ptr<drawing::IPrinterSink>()> PrintDialog1;
+  // The modal runs of the image size, print settings and preview dialogs (true: OK).
+  std::function<bool(TImgParamsForm&)> RunImgParams;
+  std::function<bool(TPlotPrintDlgForm&)> RunPrintSettings;
+  std::function<bool(TPrintPreviewForm&)> RunPreview;
+
+  void FileSaveAs1Accept();
+  void DoPrintScreenExecute();
+  void DoPrint();
 
   // The screen's pixels per inch the page is drawn at.
   static int ScreenDpi();
@@ -124,6 +160,10 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
 
  private:
   QAction* MakeAction(const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon);
+  // A file command of the sheet: asks for the file and runs the operation on the sheet.
+  QAction* MakeFileAction(const char* name, const char* caption, const char* hint, bool save, const char* filter,
+                          const char* defaultExt, bool (*operation)(TGDIPPlot&, const std::string&),
+                          bool refill);
   void AfterInit(TWorld& world, const std::optional<std::string>& caption);
   void JoinWorld(TWorld& world);
   void LeaveWorld();

@@ -17,7 +17,21 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <filesystem>
+
 #include "platform/ScriptedUserInteraction.h"
+#include "support/TestPaths.h"
+#include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/ImgParams.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
+#include "views/drawings/editor/PrintPreview.h"
+#include "views/drawings/editor/SheetFiles.h"
+#include "views/drawings/DrawingSets.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingText.h"
@@ -186,6 +200,87 @@ TEST_F(EditorWindowTest, ZoomButtonsAndTheWheelChangeThePageWidth) {
   QTest::mouseClick(Button(form->Zoom100), Qt::LeftButton);
   EXPECT_EQ(form->Editor.WholeWidth(), form->ScrollBox1->viewport()->width());
   EXPECT_FALSE(form->Editor.Sheet()->ViewPortSet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWindowTest, ExportsTheSheetUnderTheChosenFormatsName) {
+  testsupport::TempDir dir;
+  form->SaveDialog1 = [&dir]() -> std::optional<TGDIPTestsForm::TExportChoice> {
+    return TGDIPTestsForm::TExportChoice{(dir / "plan.jpeg").string(), 3};
+  };
+  std::vector<std::string> shownWidths;
+  form->RunImgParams = [&](TImgParamsForm& dialog) {
+    shownWidths.push_back(dialog.WidthEdit->text().toStdString());
+    EXPECT_TRUE(dialog.CheckBox1->isHidden());
+    EXPECT_FALSE(dialog.DPIPanel->isHidden());
+    EXPECT_TRUE(dialog.JPEGPanel->isHidden());
+    dialog.WidthEdit->setFocus();
+    dialog.WidthEdit->selectAll();
+    QTest::keyClicks(dialog.WidthEdit, "300");
+    return true;
+  };
+  const int W0 = form->Editor.WholeWidth();
+  form->FileSaveAs1->trigger();
+  ASSERT_EQ(shownWidths, std::vector<std::string>{std::to_string(W0)});
+  EXPECT_TRUE(std::filesystem::exists(dir / "plan.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "plan.jpeg"));
+  EXPECT_EQ(QImage(QString::fromStdString((dir / "plan.png").string())).width(), 300);
+  EXPECT_EQ(form->Editor.WholeWidth(), W0);
+  EXPECT_TRUE(ui->Messages().empty());
+  // Into a folder that is not there.
+  form->SaveDialog1 = [&dir]() -> std::optional<TGDIPTestsForm::TExportChoice> {
+    return TGDIPTestsForm::TExportChoice{(dir / "missing" / "plan").string(), 6};
+  };
+  form->FileSaveAs1->trigger();
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kFileNotSaved}));
+}
+
+TEST_F(EditorWindowTest, PrintsThroughTheSettingsAndThePreview) {
+  auto printer = std::make_shared<drawing::RecordingPrinterSink>(4800, 8000, 600);
+  form->PrintDialog1 = [printer] { return printer; };
+  form->RunPrintSettings = [](TPlotPrintDlgForm& settings) {
+    settings.UseScaleRB->setChecked(true);
+    settings.ScaleEdit->setText("200");
+    return true;
+  };
+  std::vector<std::string> previews;
+  form->RunPreview = [&](TPrintPreviewForm& preview) {
+    previews.push_back(preview.SizeLabel->text().toStdString() + "; " + preview.PagesLabel->text().toStdString());
+    EXPECT_FALSE(preview.Preview.isNull());
+    return true;
+  };
+  const int W0 = form->Editor.WholeWidth();
+  QTest::mouseClick(Button(form->Print), Qt::LeftButton);
+  EXPECT_EQ(previews, std::vector<std::string>{"203 x 338 мм; 3"});
+  EXPECT_EQ(printer->Pages().size(), 3U);
+  EXPECT_EQ(form->Editor.WholeWidth(), W0);
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+TEST_F(EditorWindowTest, TheClipboardCopyAfterAWheelZoomIsTheFullPicture) {
+  // A filled area: the draft drawing leaves fills out.
+  auto& area = MakeDrawingItem<TDrawingSimplePolygonsSet>(*form->Editor.Sheet(), nullptr);
+  area.visible = true;
+  area.BrushColor = 0x00FF00;
+  area.Polygons = {{{10, 10, 0}, {60, 10, 0}, {60, 40, 0}, {10, 40, 0}}};
+  form->DrawToForm();
+  const QPoint at(50, 50);
+  QWheelEvent wheel(at, form->Image1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form->Image1, &wheel);
+  ASSERT_TRUE(form->Editor.Sheet()->isDraftDraw);
+  QImage full;
+  form->Editor.Sheet()->isDraftDraw = false;
+  form->Editor.Sheet()->DrawToTImageViewPort(full, form->Image1->width(), form->Image1->height());
+  form->Editor.Sheet()->isDraftDraw = true;
+  ASSERT_NE(form->Image1->Image.convertToFormat(QImage::Format_ARGB32), full.convertToFormat(QImage::Format_ARGB32))
+      << "the draft lacks what the full picture has";
+  QTest::mouseClick(Button(form->DoPrintScreen), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32),
+            full.convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace
