@@ -3,10 +3,11 @@
 #include "factors/ui/ChangeIngredientDlg.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "views/scene/SceneDialogKit.h"
 
 namespace {
 
@@ -22,19 +23,10 @@ TChangeIngredientDlgForm::TChangeIngredientDlgForm(QWidget* parent) : QDialog(pa
   ComboBox1->setEditable(false);
   ComboBox1->setMinimumWidth(kListWidth);
 
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QString::fromUtf8("Отмена"), this);
-  connect(BitBtn1, &QPushButton::clicked, this, &TChangeIngredientDlgForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ComboBox1);
-  layout->addLayout(buttons);
+  scenedlg::AddButtonRow(layout, this, "OK", "Отмена", BitBtn1, BitBtn2);
+  connect(BitBtn1, &QPushButton::clicked, this, &TChangeIngredientDlgForm::BitBtn1Click);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -5,12 +5,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "views/scene/SceneDialogKit.h"
 
 using namespace insolationdate;
 
@@ -40,20 +41,11 @@ TSelectInsolationDateDlgForm::TSelectInsolationDateDlgForm(QWidget* parent) : QD
   FillDays(1);
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Change(); });
 
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QString::fromUtf8("Отмена"), this);
-  connect(BitBtn1, &QPushButton::clicked, this, &TSelectInsolationDateDlgForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(RadioGroup1);
   layout->addWidget(GroupBox1);
-  layout->addLayout(buttons);
+  scenedlg::AddButtonRow(layout, this, "OK", "Отмена", BitBtn1, BitBtn2);
+  connect(BitBtn1, &QPushButton::clicked, this, &TSelectInsolationDateDlgForm::BitBtn1Click);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   Choices[kFirstChoice]->setChecked(true);
