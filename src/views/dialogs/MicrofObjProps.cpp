@@ -24,6 +24,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
+#include "views/dialogs/WindowKit.h"
 #include "world/Architect.h"
 
 namespace {
@@ -53,23 +54,19 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   MakeReport = [](TMicrofObj& mic, int kind) { MicrofReportToExcel(mic, kind); };
   setWindowTitle("РТ");
   ToolBar = new QToolBar;
-  const auto action = [this](const char* caption, const char* hint, auto handler) {
-    QAction* a = ToolBar->addAction(caption);
-    a->setToolTip(hint);
-    connect(a, &QAction::triggered, this, handler);
-    return a;
+  const auto action = [this](const char* caption, const char* hint, std::function<void()> handler) {
+    return windowkit::AddToolAction(ToolBar, this, caption, hint, std::move(handler));
+  };
+  const auto report = [this](int kind) {
+    return [this, kind] {
+      if (Mic != nullptr && MakeReport) MakeReport(*Mic, kind);
+    };
   };
   RecalcAction = action("Пересчитать УЗД", "Расчёт уровня звукового давления в точке", [this] { Recalc(); });
-  AllReportAction = action("Все источники", "Отчёт по всем источникам", [this] {
-    if (Mic != nullptr && MakeReport) MakeReport(*Mic, 0);
-  });
+  AllReportAction = action("Все источники", "Отчёт по всем источникам", report(0));
   PulseNoPulseReportAction = action("Раздельно постоянные/непостоянные",
-                                    "Раздельный отчёт по постоянным и непостоянным источникам шума", [this] {
-                                      if (Mic != nullptr && MakeReport) MakeReport(*Mic, 1);
-                                    });
-  SummaryReportAction = action("Сводка", "Сводный отчёт - только итоговые значения", [this] {
-    if (Mic != nullptr && MakeReport) MakeReport(*Mic, 2);
-  });
+                                    "Раздельный отчёт по постоянным и непостоянным источникам шума", report(1));
+  SummaryReportAction = action("Сводка", "Сводный отчёт - только итоговые значения", report(2));
 
   HeaderGrid = new QTableWidget(3, 12);
   HeaderGrid->horizontalHeader()->hide();
@@ -286,18 +283,10 @@ void TMicrofObjPropsForm::FillMicrofsList() {
       Mic != nullptr && Mic->ParentWorld != nullptr ? Mic->ParentWorld->SoundCommander.get() : nullptr;
   if (commander != nullptr) {
     OtherMicrofs = CopyPointList(*commander);
-    for (TMicrofObj* point : OtherMicrofs) {
-      auto* item = new QListWidgetItem(QString::fromStdString(point->Name));
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Unchecked);
-      PointsCheckList->addItem(item);
-    }
+    for (TMicrofObj* point : OtherMicrofs) windowkit::AddCheckLine(PointsCheckList, QString::fromStdString(point->Name));
     for (const TGroupLine& line : CopyGroupList(*commander)) {
       OtherGroups.push_back(line.Group);
-      auto* item = new QListWidgetItem(QString::fromStdString(line.Text));
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Unchecked);
-      GroupsCheckList->addItem(item);
+      windowkit::AddCheckLine(GroupsCheckList, QString::fromStdString(line.Text));
     }
   }
   filling_ = false;
@@ -339,12 +328,7 @@ void TMicrofObjPropsForm::CloseEditor() {
   close();
 }
 
-void TMicrofObjPropsForm::BringBack() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
+void TMicrofObjPropsForm::BringBack() { windowkit::BringBack(this); }
 
 void TMicrofObjPropsForm::closeEvent(QCloseEvent* event) {
   Release();

@@ -16,6 +16,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "views/catalogue/Agregats.h"
+#include "views/dialogs/WindowKit.h"
 #include "views/inspector/ValueListEditor.h"
 #include "world/Architect.h"
 
@@ -131,11 +132,8 @@ TSoundObjPropsForm::TSoundObjPropsForm(TAgregatsForm* catalogue, QWidget* parent
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Источник шума");
   auto* tools = new QToolBar;
-  const auto action = [this, tools](const char* caption, const char* hint, auto handler) {
-    QAction* a = tools->addAction(caption);
-    a->setToolTip(hint);
-    connect(a, &QAction::triggered, this, handler);
-    return a;
+  const auto action = [this, tools](const char* caption, const char* hint, std::function<void()> handler) {
+    windowkit::AddToolAction(tools, this, caption, hint, std::move(handler));
   };
   action("Обновить", "Пересчитать", [this] { RefreshSndView(); });
   action("Каталог", "Каталог оборудования", [this] { ShowSndKatalog(); });
@@ -312,12 +310,7 @@ void TSoundObjPropsForm::FillSourcesList() {
   filling_ = true;
   SourcesCheckList->clear();
   OtherSounds = Snd != nullptr ? CopyCandidates(*Snd) : std::vector<TSoundObj*>{};
-  for (TSoundObj* other : OtherSounds) {
-    auto* item = new QListWidgetItem(QString::fromStdString(other->Name));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    SourcesCheckList->addItem(item);
-  }
+  for (TSoundObj* other : OtherSounds) windowkit::AddCheckLine(SourcesCheckList, QString::fromStdString(other->Name));
   filling_ = false;
 }
 
@@ -449,12 +442,7 @@ void TSoundObjPropsForm::CloseEditor() {
   close();
 }
 
-void TSoundObjPropsForm::BringBack() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
+void TSoundObjPropsForm::BringBack() { windowkit::BringBack(this); }
 
 void TSoundObjPropsForm::closeEvent(QCloseEvent* event) {
   if (Snd != nullptr && Snd->VisualEditor == this) Snd->VisualEditor = nullptr;

@@ -1,0 +1,33 @@
+#include "views/dialogs/WindowKit.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QToolBar>
+#include <QWidget>
+
+namespace windowkit {
+
+QAction* AddToolAction(QToolBar* bar, QObject* context, const char* caption, const char* hint,
+                       std::function<void()> handler) {
+  QAction* action = bar->addAction(QString::fromUtf8(caption));
+  action->setToolTip(QString::fromUtf8(hint));
+  QObject::connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
+  return action;
+}
+
+QListWidgetItem* AddCheckLine(QListWidget* list, const QString& text) {
+  auto* item = new QListWidgetItem(text);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+  list->addItem(item);
+  return item;
+}
+
+void BringBack(QWidget* window) {
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace windowkit
