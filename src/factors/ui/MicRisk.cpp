@@ -28,6 +28,7 @@
 #include <string>
 
 #include "core/NumberText.h"
+#include "factors/ui/RiskPropertyGrid.h"
 #include "noise/model/NoiseLib.h"
 #include "platform/UserInteraction.h"
 
@@ -316,15 +317,7 @@ void TMicRiskForm::ShowModel(TCustomRisk* model) {
   ModelNameLabel->setText(QStringLiteral("Название модели: ") + Text(model->ModelName));
   ModelFormulaLabel->setText(QStringLiteral("Формула: ") + Text(model->ModelFormula));
   fillingProps_ = true;
-  ModelPropsEditor->setRowCount(0);
-  for (const TRiskProperty& property : model->Properties()) {
-    const int row = ModelPropsEditor->rowCount();
-    ModelPropsEditor->insertRow(row);
-    QTableWidgetItem* key = FixedCell(property.Name);
-    key->setBackground(palette().toolTipBase());
-    ModelPropsEditor->setItem(row, 0, key);
-    ModelPropsEditor->setItem(row, 1, new QTableWidgetItem(Text(property.Value)));
-  }
+  ShowRiskProperties(*ModelPropsEditor, *model);
   fillingProps_ = false;
 }
 

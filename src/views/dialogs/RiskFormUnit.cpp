@@ -14,7 +14,9 @@
 #include "core/Delone.h"
 #include "factors/RiskFieldApply.h"
 #include "factors/RiskLib.h"
+#include "factors/ui/RiskPropertyGrid.h"
 #include "platform/UserInteraction.h"
+#include "views/dialogs/WindowKit.h"
 #include "world/Architect.h"
 
 Q_DECLARE_METATYPE(TDelone*)
@@ -23,12 +25,7 @@ TRiskForm::TRiskForm(std::function<TWorld*()> activeWorld, QWidget* parent)
     : QWidget(parent, Qt::Window), activeWorld_(std::move(activeWorld)), methods_(MakeRiskModels(false)) {
   setWindowTitle("Риск");
   CheckListBox1 = new QListWidget;
-  for (const auto& model : methods_) {
-    auto* item = new QListWidgetItem(QString::fromStdString(model->ModelName));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    CheckListBox1->addItem(item);
-  }
+  for (const auto& model : methods_) windowkit::AddCheckLine(CheckListBox1, QString::fromStdString(model->ModelName));
   ValueListEditor1 = new QTableWidget(0, 2);
   ValueListEditor1->setHorizontalHeaderLabels({"Параметр", "Значение"});
   ValueListEditor1->setColumnWidth(0, 150);
@@ -82,18 +79,10 @@ void TRiskForm::ModelChosen(int row) {
 
 void TRiskForm::FillValEdit() {
   filling_ = true;
-  ValueListEditor1->setRowCount(0);
-  if (current_ != nullptr) {
-    for (const TRiskProperty& property : current_->Properties()) {
-      const int row = ValueListEditor1->rowCount();
-      ValueListEditor1->insertRow(row);
-      auto* key = new QTableWidgetItem(QString::fromStdString(property.Name));
-      key->setFlags(Qt::ItemIsEnabled);
-      key->setBackground(palette().color(QPalette::ToolTipBase));
-      ValueListEditor1->setItem(row, 0, key);
-      ValueListEditor1->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(property.Value)));
-    }
-  }
+  if (current_ != nullptr)
+    ShowRiskProperties(*ValueListEditor1, *current_);
+  else
+    ValueListEditor1->setRowCount(0);
   filling_ = false;
 }
 
@@ -114,13 +103,9 @@ void TRiskForm::FillDeloneCombo() {
   CheckListBox2->clear();
   TWorld* world = activeWorld_ ? activeWorld_() : nullptr;
   if (world == nullptr) return;
-  for (const auto& field : world->DeloneList) {
-    auto* item = new QListWidgetItem(QString::fromStdString(field->Name));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    item->setData(Qt::UserRole, QVariant::fromValue(field.get()));
-    CheckListBox2->addItem(item);
-  }
+  for (const auto& field : world->DeloneList)
+    windowkit::AddCheckLine(CheckListBox2, QString::fromStdString(field->Name))
+        ->setData(Qt::UserRole, QVariant::fromValue(field.get()));
 }
 
 void TRiskForm::Apply() {
