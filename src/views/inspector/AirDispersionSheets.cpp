@@ -23,37 +23,27 @@ struct TPropertyRow {
 // Inputs rebuild the sheet so that the derived rows show the new values.
 void AddInputRows(TProxyProperties& engine, Reflectable& obj, const std::vector<TPropertyRow>& rows) {
   for (const TPropertyRow& r : rows) {
-    auto row = engine.AddRow(nullptr, ppkFloat, pptProperty, r.Caption);
-    row->BindProperty(obj, r.Property);
-    row->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
+    engine.AddPropertyRow(nullptr, ppkFloat, r.Caption, obj, r.Property)->OnAfterChangeProc = [&engine] {
+      engine.ReAddValuseList();
+    };
   }
 }
 
 void AddResultRows(TProxyProperties& engine, Reflectable& obj, const std::vector<TPropertyRow>& rows) {
   for (const TPropertyRow& r : rows) {
-    auto row = engine.AddRow(nullptr, ppkFloat, pptProperty, r.Caption);
-    row->BindProperty(obj, r.Property);
-    row->ReadOnly = true;
+    engine.AddPropertyRow(nullptr, ppkFloat, r.Caption, obj, r.Property)->ReadOnly = true;
   }
-}
-
-// A read-only row showing a text filled once.
-void AddFixedRow(TProxyProperties& engine, TPPKind kind, TPPType type, const char* caption, const std::string& text) {
-  auto row = engine.AddRow(nullptr, kind, type, caption);
-  row->Value = text;
-  row->ReadOnly = true;
 }
 
 // Name, code and permissible concentration of a substance, filled when the sheet is built.
 void AddDefinitionRows(TProxyProperties& engine, const TIngredientDef& def) {
-  AddFixedRow(engine, ppkText, pptString, "Название", def.Name);
-  AddFixedRow(engine, ppkText, pptString, "Код", def.Kod);
-  AddFixedRow(engine, ppkFloat, pptFloat, "ПДК", FloatToStr(def.PDK));
+  engine.AddFixedRow(nullptr, ppkText, pptString, "Название", def.Name);
+  engine.AddFixedRow(nullptr, ppkText, pptString, "Код", def.Kod);
+  engine.AddFixedRow(nullptr, ppkFloat, pptFloat, "ПДК", FloatToStr(def.PDK));
 }
 
 void StackRows(TProxyProperties& engine, TPointONDSource& src, IProxyAction* nameAction) {
-  auto name = engine.AddRow(nullptr, ppkText, pptProperty, "Название");
-  name->BindProperty(src, "Name");
+  auto name = engine.AddPropertyRow(nullptr, ppkText, "Название", src, "Name");
   if (nameAction != nullptr) name->NameActions.push_back(nameAction);
   AddInputRows(engine, src,
                {{"Диаметр (D), м", "Diameter"},
@@ -129,9 +119,8 @@ void AddCalcPointIngredientToGuideProxy(TProxyProperties& engine, TWorld* world,
                       group->NeedExpandValue = true;
                       for (int i = 0; i < Obj->ConcItemsCount(); ++i) {
                         const TSrcConcRec item = Obj->ConcItems(i);
-                        auto row = engine.AddRow(group.get(), ppkText, pptString, item.Src != nullptr ? item.Src->Name : "");
-                        row->Value = FloatToStr(item.SrcConc);
-                        row->ReadOnly = true;
+                        engine.AddFixedRow(group.get(), ppkText, pptString, item.Src != nullptr ? item.Src->Name : "",
+                                           FloatToStr(item.SrcConc));
                       }
                     });
 }
@@ -145,7 +134,7 @@ void AddONDManagerToGuideProxy(TProxyProperties& engine, TWorld* world, TONDMana
                       if (engine.GuideHost != nullptr) calc->Action = engine.GuideHost->ReFillGuide();
                       const auto add = [&engine, Obj](TProxyItem* parent, TPPKind kind, const char* caption,
                                                       const char* property) {
-                        engine.AddRow(parent, kind, pptProperty, caption)->BindProperty(*Obj, property);
+                        engine.AddPropertyRow(parent, kind, caption, *Obj, property);
                       };
                       add(nullptr, ppkBoolean, "Использовать скорость ветра", "UseWindSpeed");
                       add(nullptr, ppkFloat, "Cкорость ветра", "WindSpeed");
@@ -161,7 +150,7 @@ void AddONDCalcPointToGuideProxy(TProxyProperties& engine, TWorld* world, TONDCa
   engine.BuildSheet(Obj,
                     {"AddONDCalcPointToGuideProxy", [&engine, world, Obj] { AddONDCalcPointToGuideProxy(engine, world, Obj); }},
                     {world, {Obj}}, [&engine, Obj] {
-                      engine.AddRow(nullptr, ppkText, pptProperty, "Название")->BindProperty(*Obj, "Name");
+                      engine.AddPropertyRow(nullptr, ppkText, "Название", *Obj, "Name");
                       // Moving the point recalculates it, then the tree shows its new values.
                       IProxyAction* refill = engine.GuideHost != nullptr ? engine.GuideHost->ReFillGuide() : nullptr;
                       const std::pair<const char*, double*> axes[] = {

@@ -30,8 +30,7 @@ TWorld* WorldOf(TEmiManager* manager) {
 
 std::shared_ptr<TProxyItem> AddPropertyRow(TProxyProperties& engine, TProxyItem* parent, TPPKind kind, const char* caption,
                                            Reflectable& obj, const char* property, const char* format = "") {
-  auto row = engine.AddRow(parent, kind, pptProperty, caption);
-  row->BindProperty(obj, property);
+  auto row = engine.AddPropertyRow(parent, kind, caption, obj, property);
   row->FormatStr = format;
   return row;
 }
@@ -87,9 +86,7 @@ void AddAntennaRows(TProxyProperties& engine, TPointAntenna& antenna, IProxyActi
 }
 
 void AddValueRow(TProxyProperties& engine, TProxyItem& group, const char* caption, double value) {
-  auto row = engine.AddRow(&group, ppkFloat, pptFloat, caption);
-  row->Value = FormatFloat(kTwoDecimals, value);
-  row->ReadOnly = true;
+  engine.AddFixedRow(&group, ppkFloat, pptFloat, caption, FormatFloat(kTwoDecimals, value));
 }
 
 void AddPointRows(TProxyProperties& engine, TEmiCalcPoint& point) {

@@ -74,6 +74,21 @@ std::shared_ptr<TProxyItem> TProxyProperties::AddRow(TProxyItem* parent, TPPKind
   return row;
 }
 
+std::shared_ptr<TProxyItem> TProxyProperties::AddPropertyRow(TProxyItem* parent, TPPKind kind, std::string key,
+                                                             Reflectable& obj, std::string property) {
+  auto row = AddRow(parent, kind, pptProperty, std::move(key));
+  row->BindProperty(obj, std::move(property));
+  return row;
+}
+
+std::shared_ptr<TProxyItem> TProxyProperties::AddFixedRow(TProxyItem* parent, TPPKind kind, TPPType type, std::string key,
+                                                          std::string text) {
+  auto row = AddRow(parent, kind, type, std::move(key));
+  row->Value = std::move(text);
+  row->ReadOnly = true;
+  return row;
+}
+
 void TProxyProperties::ClearValuesList() {
   DropRows();
   if (handlerDepth_ == 0) ReleaseParkedRows();

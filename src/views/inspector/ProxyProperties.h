@@ -117,6 +117,12 @@ class TProxyProperties : public IPurgeListener {
                   bool emptyOnFailure = false);
   // A new row with that caption appended to the sheet.
   std::shared_ptr<TProxyItem> AddRow(TProxyItem* parent, TPPKind kind, TPPType type, std::string key);
+  // A new row that edits the named property of the object.
+  std::shared_ptr<TProxyItem> AddPropertyRow(TProxyItem* parent, TPPKind kind, std::string key, Reflectable& obj,
+                                             std::string property);
+  // A new read-only row showing a text filled when the sheet is built.
+  std::shared_ptr<TProxyItem> AddFixedRow(TProxyItem* parent, TPPKind kind, TPPType type, std::string key,
+                                          std::string text);
   // Shows the empty sheet; CurObject and CurProc stay.
   void AddEmptyList();
   // Frees every row, the last first.
