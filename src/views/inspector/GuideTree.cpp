@@ -105,8 +105,6 @@ const void* DataOf(const TGuideNode* node) {
   return node->World;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 // ---- Nodes -----------------------------------------------------------------------------------------
