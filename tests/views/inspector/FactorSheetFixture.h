@@ -31,19 +31,11 @@ class RefillHost : public IGuideHost {
 class SheetFixture : public ::testing::Test {
  protected:
   SheetFixture() : editor(log), host(log) {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<inspectortest::SpyMainWindow>(log));
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
+    services = std::make_unique<inspectortest::InspectorServices>(log);
     editor.Attach(engine);
     engine.GuideHost = &host;
   }
-  void Edit(const std::string& key, const std::string& text) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key << " is not shown";
-    editor.Type(row, text);
-    int enter = kKeyEnter;
-    engine.OnKeyDown(enter, {});
-  }
+  void Edit(const std::string& key, const std::string& text) { inspectortest::TypeAndEnter(editor, engine, key, text); }
   void Expand(const std::string& key) {
     const int row = editor.LineOf(key);
     ASSERT_GE(row, 0) << key;
@@ -67,8 +59,7 @@ class SheetFixture : public ::testing::Test {
   inspectortest::FakeEditor editor;
   RefillHost host;
   TProxyProperties engine;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  std::unique_ptr<inspectortest::InspectorServices> services;
 };
 
 }  // namespace factorsheets

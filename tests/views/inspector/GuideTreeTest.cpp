@@ -40,12 +40,9 @@ using inspectortest::SpyMainWindow;
 class GuideTreeTest : public ::testing::Test {
  protected:
   GuideTreeTest() : editor(log), tree(engine), scene(world, true) {
-    auto spy = std::make_unique<SpyMainWindow>(log);
-    mainWindow = spy.get();
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::move(spy));
-    auto ui = std::make_unique<platform::ScriptedUserInteraction>();
-    messages = ui.get();
-    userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
+    services = std::make_unique<inspectortest::InspectorServices>(log);
+    mainWindow = services->MainWindow;
+    messages = services->Messages;
     editor.Attach(engine);
     world.MakeInitialBodiesGroups();
     tree.CurWorld = &world;
@@ -84,8 +81,7 @@ class GuideTreeTest : public ::testing::Test {
   worldtest::RecordingMirror scene;
   SpyMainWindow* mainWindow = nullptr;
   platform::ScriptedUserInteraction* messages = nullptr;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  std::unique_ptr<inspectortest::InspectorServices> services;
 };
 
 TEST_F(GuideTreeTest, PlanViewGetsNoTreeAndLeavesTheInspectorAlone) {

@@ -1,7 +1,9 @@
 #pragma once
 // Fakes that drive the inspector engine without a window: an editor that keeps its lines and a
 // simple grid geometry, a colour dialog with scripted answers, actions and a main window that
-// write what happens into one shared log.
+// write what happens into one shared log, and the edit a person makes on a line.
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/MainWindowServices.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/ProxyProperties.h"
 
 namespace inspectortest {
@@ -175,5 +178,33 @@ class SpyMainWindow : public platform::RecordingMainWindow {
  private:
   Log& log_;
 };
+
+// The spy main window and scripted messages, installed for as long as this lives.
+class InspectorServices {
+ public:
+  explicit InspectorServices(Log& log) {
+    auto spy = std::make_unique<SpyMainWindow>(log);
+    MainWindow = spy.get();
+    mainWindow_ = std::make_unique<platform::ScopedMainWindowServices>(std::move(spy));
+    auto ui = std::make_unique<platform::ScriptedUserInteraction>();
+    Messages = ui.get();
+    userInteraction_ = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
+  }
+  SpyMainWindow* MainWindow = nullptr;
+  platform::ScriptedUserInteraction* Messages = nullptr;
+
+ private:
+  std::unique_ptr<platform::ScopedMainWindowServices> mainWindow_;
+  std::unique_ptr<platform::ScopedUserInteraction> userInteraction_;
+};
+
+// The person types text as the value of the line with that caption and presses Enter.
+inline void TypeAndEnter(FakeEditor& editor, TProxyProperties& engine, const std::string& key, const std::string& text) {
+  const int row = editor.LineOf(key);
+  ASSERT_GE(row, 0) << key << " is not shown";
+  editor.Type(row, text);
+  int enter = kKeyEnter;
+  engine.OnKeyDown(enter, {});
+}
 
 }  // namespace inspectortest

@@ -69,9 +69,7 @@ class RecordingPainter : public ICellPainter {
 class ProxyDisplayTest : public ::testing::Test {
  protected:
   ProxyDisplayTest() : editor(log) {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<SpyMainWindow>(log));
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
+    services = std::make_unique<inspectortest::InspectorServices>(log);
     editor.Attach(engine);
   }
 
@@ -89,8 +87,7 @@ class ProxyDisplayTest : public ::testing::Test {
   FakeEditor editor;
   TProxyProperties engine;
   int object = 0;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  std::unique_ptr<inspectortest::InspectorServices> services;
 };
 
 TEST_F(ProxyDisplayTest, CaptionsAreIndentedByLevelWithTheGroupGlyphLeftOfThem) {

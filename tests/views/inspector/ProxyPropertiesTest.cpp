@@ -44,12 +44,9 @@ class TLogged : public Reflectable {
 class ProxyPropertiesTest : public ::testing::Test {
  protected:
   ProxyPropertiesTest() : editor(log) {
-    auto spy = std::make_unique<SpyMainWindow>(log);
-    mainWindow = spy.get();
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::move(spy));
-    auto ui = std::make_unique<platform::ScriptedUserInteraction>();
-    messages = ui.get();
-    userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
+    services = std::make_unique<inspectortest::InspectorServices>(log);
+    mainWindow = services->MainWindow;
+    messages = services->Messages;
     editor.Attach(engine);
   }
 
@@ -61,13 +58,7 @@ class ProxyPropertiesTest : public ::testing::Test {
     return [this, name](const std::string& text) { log.push_back(name + ":" + text); };
   }
   // Edits the value of the line with that caption as a person does: types and presses Enter.
-  void Edit(const std::string& key, const std::string& text) {
-    const int row = editor.LineOf(key);
-    ASSERT_GE(row, 0) << key << " is not shown";
-    editor.Type(row, text);
-    int enter = kKeyEnter;
-    engine.OnKeyDown(enter, {});
-  }
+  void Edit(const std::string& key, const std::string& text) { inspectortest::TypeAndEnter(editor, engine, key, text); }
   void Press(int key, TShiftState shift = {}) { engine.OnKeyDown(key, shift); }
   void ClickValue(const std::string& key, int offset) {
     const int row = editor.LineOf(key);
@@ -88,9 +79,8 @@ class ProxyPropertiesTest : public ::testing::Test {
   Log log;
   FakeEditor editor;
   SpyMainWindow* mainWindow = nullptr;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
+  std::unique_ptr<inspectortest::InspectorServices> services;
   platform::ScriptedUserInteraction* messages = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
   TProxyProperties engine;
 };
 

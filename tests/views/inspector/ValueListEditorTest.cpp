@@ -24,9 +24,7 @@ using inspectortest::SpyMainWindow;
 class ValueListEditorTest : public ::testing::Test {
  protected:
   ValueListEditorTest() {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<SpyMainWindow>(log));
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
+    services = std::make_unique<inspectortest::InspectorServices>(log);
     editor.resize(320, 240);
     editor.Attach(engine);
     editor.show();
@@ -77,8 +75,7 @@ class ValueListEditorTest : public ::testing::Test {
   TProxyProperties engine;
   ValueListEditor editor;
   int object = 0;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  std::unique_ptr<inspectortest::InspectorServices> services;
 };
 
 TEST_F(ValueListEditorTest, TypingThenEnterValidatesTheCurrentTexts) {
