@@ -8,9 +8,7 @@
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/ScriptedUserInteraction.h"
-#include "support/ReferenceDatabaseFixture.h"
-#include "support/TestDatabase.h"
+#include "views/catalogue/CatalogueDatabaseFixture.h"
 #include "views/catalogue/CatalogueRequester.h"
 #include "views/catalogue/ReferenceReload.h"
 #include "world/Architect.h"
@@ -64,15 +62,9 @@ class RecordingRequester : public ICatalogueRequester {
   Kind kind_;
 };
 
-class AgregatsDataTest : public testsupport::ReferenceDatabaseTest {
+class AgregatsDataTest : public cataloguetest::CatalogueDatabaseTest {
  protected:
-  AgregatsDataTest() {
-    const auto file = CopyShipped();
-    testsupport::RunSql(file, kFixtureRows);
-    EXPECT_TRUE(Connect(file));
-    auto owned = std::make_unique<platform::ScriptedUserInteraction>();
-    answers = owned.get();
-    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(owned));
+  AgregatsDataTest() : CatalogueDatabaseTest(kFixtureRows) {
     data = std::make_unique<TAgregatsData>(dm.Connection());
     data->Create();
   }
@@ -85,8 +77,6 @@ class AgregatsDataTest : public testsupport::ReferenceDatabaseTest {
   }
   TSoundObj& NewSource() { return *world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world)); }
 
-  platform::ScriptedUserInteraction* answers = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
   std::unique_ptr<TAgregatsData> data;
   TWorld world;
 };

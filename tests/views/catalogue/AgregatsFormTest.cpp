@@ -17,9 +17,7 @@
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/ScriptedUserInteraction.h"
-#include "support/ReferenceDatabaseFixture.h"
-#include "support/TestDatabase.h"
+#include "views/catalogue/CatalogueDatabaseFixture.h"
 #include "views/catalogue/CatalogueGrid.h"
 #include "views/catalogue/CatalogueRequester.h"
 #include "views/catalogue/OctaveChart.h"
@@ -46,15 +44,9 @@ class SoundDialogFake : public ICatalogueRequester {
   int refreshes = 0;
 };
 
-class AgregatsFormTest : public testsupport::ReferenceDatabaseTest {
+class AgregatsFormTest : public cataloguetest::CatalogueDatabaseTest {
  protected:
-  AgregatsFormTest() {
-    const auto file = CopyShipped();
-    testsupport::RunSql(file, kFixtureRows);
-    EXPECT_TRUE(Connect(file));
-    auto owned = std::make_unique<platform::ScriptedUserInteraction>();
-    answers = owned.get();
-    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(owned));
+  AgregatsFormTest() : CatalogueDatabaseTest(kFixtureRows) {
     form = std::make_unique<TAgregatsForm>(dm.Connection());
   }
   std::vector<bool> VisibleTabs() const {
@@ -79,8 +71,6 @@ class AgregatsFormTest : public testsupport::ReferenceDatabaseTest {
     if (const char* dir = std::getenv("HG_GRAB_DIR")) picture.save(QString::fromUtf8(dir) + "/" + name);
   }
 
-  platform::ScriptedUserInteraction* answers = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
   std::unique_ptr<TAgregatsForm> form;
 };
 
