@@ -13,6 +13,7 @@
 
 #include "factors/InsolationFixtures.h"
 #include "factors/ui/SelectInsolationDateDlg.h"
+#include "factors/ui/FactorWindowGrab.h"
 
 using namespace insolationtest;
 
@@ -58,6 +59,7 @@ TEST_F(DateDialog, ShowsItsChoicesWithTheArbitraryDateDisabled) {
   ShowDialog();
   ClickChoice(4);
   EXPECT_TRUE(dlg.GroupBox1->isEnabled()) << "the arbitrary date is entered";
+  factorui::KeepGrab(dlg, "SelectInsolationDateDlg");
   ClickChoice(0);
   EXPECT_FALSE(dlg.GroupBox1->isEnabled());
 }

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdlib>
 
 #include "factors/ui/MicRisk.h"
 #include "noise/model/MicrofsGroup.h"
@@ -164,6 +165,7 @@ TEST_F(MicrofObjPropsTest, TheDialogCalculatesOnceAndOpensASourceFromItsRow) {
   EXPECT_EQ(form->Calculations, before + 1) << "once, not twice";
   EXPECT_TRUE(mic.AutoCalc);
   EXPECT_TRUE(form->HeaderGroup->title().startsWith("Уровни звукового давления в точке (время на расчёт: "));
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/microf.png");
   form->showMinimized();
   EXPECT_EQ(TMicrofObjPropsForm::OpenMicrof(mic), form);
   EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
