@@ -52,18 +52,6 @@ std::string CoordinatesText(const TXYZ& p) {
          ", y = " + FormatFloat(kCoordinatePattern, p.y) + ", z = " + FormatFloat(kCoordinatePattern, p.z) + ")";
 }
 
-// The levels less the permissible levels, band by band and for La and MaxLa.
-TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible) {
-  TSoundVals difference;
-  for (int band = 0; band < kOktavCount; ++band) {
-    const auto b = static_cast<std::size_t>(band);
-    difference.Okt[b] = levels.Okt[b] - permissible.Okt[b];
-  }
-  difference.La = levels.La - permissible.La;
-  difference.MaxLa = levels.MaxLa - permissible.MaxLa;
-  return difference;
-}
-
 }  // namespace
 
 // ---- Closing rows of a protocol of levels ------------------------------------------------------

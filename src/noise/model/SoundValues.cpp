@@ -323,6 +323,14 @@ TOktavArray OktavArrayMinus(const TOktavArray& a, const TOktavArray& b) {
   return result;
 }
 
+TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible) {
+  TSoundVals difference;
+  difference.Okt = OktavArrayMinus(levels.Okt, permissible.Okt);
+  difference.La = levels.La - permissible.La;
+  difference.MaxLa = levels.MaxLa - permissible.MaxLa;
+  return difference;
+}
+
 double MaxOktavArrayDiff(const TOktavArray& a, const TOktavArray& b) {
   double largest = 0;
   for (int i = 0; i < kOktavCount; ++i) {

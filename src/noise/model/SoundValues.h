@@ -162,6 +162,8 @@ double DayNightToLden(double Ld, double Ln);
 void ClearOktavArray(TOktavArray& a);
 TOktavArray OktavArrayPlus(const TOktavArray& a, double x);
 TOktavArray OktavArrayMinus(const TOktavArray& a, const TOktavArray& b);
+// The levels less the permissible levels, band by band and for La and MaxLa.
+TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible);
 // The largest absolute band difference.
 double MaxOktavArrayDiff(const TOktavArray& a, const TOktavArray& b);
 

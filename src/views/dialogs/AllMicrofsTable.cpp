@@ -46,14 +46,6 @@ void PutValues(TAllMicrofsRow& row, const TSoundVals& values) {
   row.Cells[14] = FormatFloat("0.0", values.MaxLa);
 }
 
-TSoundVals Difference(const TSoundVals& level, const TSoundVals& limit) {
-  TSoundVals d;
-  for (std::size_t i = 0; i < 9; ++i) d.Okt[i] = level.Okt[i] - limit.Okt[i];
-  d.La = level.La - limit.La;
-  d.MaxLa = level.MaxLa - limit.MaxLa;
-  return d;
-}
-
 // The level, limit and exceedance rows of one set and period.
 void AddSetRows(std::vector<TAllMicrofsRow>& rows, TMicrofObj& point, const TSoundVals& level, const TSoundVals& limit,
                 const char* levelLabel, const char* normLabel, const char* exceedLabel, TColor background,
@@ -80,7 +72,7 @@ void AddSetRows(std::vector<TAllMicrofsRow>& rows, TMicrofObj& point, const TSou
     exceedRow.Point = &point;
     exceedRow.Info.RedVals = true;
     exceedRow.Cells[3] = exceedLabel;
-    PutValues(exceedRow, Difference(level, limit));
+    PutValues(exceedRow, Exceedance(level, limit));
     rows.push_back(exceedRow);
   }
 }

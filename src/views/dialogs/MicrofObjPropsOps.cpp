@@ -55,14 +55,6 @@ void PutValues(TReportRow& row, const TSoundVals& v, bool withLevels = true) {
   }
 }
 
-TSoundVals Minus(const TSoundVals& a, const TSoundVals& b) {
-  TSoundVals d;
-  for (std::size_t i = 0; i < 9; ++i) d.Okt[i] = a.Okt[i] - b.Okt[i];
-  d.La = a.La - b.La;
-  d.MaxLa = a.MaxLa - b.MaxLa;
-  return d;
-}
-
 TReportRow Separator() {
   TReportRow row = ReportRow(kSeparatorColour, kBlackColour);
   row.Separator = true;
@@ -82,7 +74,7 @@ void AddSummary(std::vector<TReportRow>& rows, const char* kind, const TSoundVal
   TReportRow exceed = ReportRow(kInfoColour, kBlackColour);
   exceed.Info.RedVals = true;
   exceed.Cells[3] = "превышение";
-  PutValues(exceed, Minus(level, limit));
+  PutValues(exceed, Exceedance(level, limit));
   rows.push_back(exceed);
   rows.push_back(Separator());
 }
