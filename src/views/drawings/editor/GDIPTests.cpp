@@ -28,7 +28,11 @@
 
 #include "platform/UserInteraction.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingLegend.h"
+#include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
+#include "views/drawings/GPDrawingTextArrow.h"
+#include "views/drawings/GPHorizGostStamp.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/editor/ImgParams.h"
 #include "views/drawings/editor/PlotPrintDlg.h"
@@ -97,16 +101,25 @@ void TSheetImage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   painter.drawImage(0, 0, Image);
+  // The outlines are painted over the picture, never into it.
+  if (!SelectionRect.isNull()) {
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(SelectionRect);
+  }
+  if (!SelectionPoints.isEmpty()) {
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawPolygon(SelectionPoints);
+  }
 }
 
 void TSheetImage::mousePressEvent(QMouseEvent* event) {
   // The wheel reaches the view only when it has the focus.
   setFocus();
-  QWidget::mousePressEvent(event);
+  form_.ImagePress(event->position().toPoint());
 }
 
 void TSheetImage::mouseMoveEvent(QMouseEvent* event) {
-  form_.ImageMove(event->position().toPoint(), event->buttons() != Qt::NoButton);
+  form_.ImageMove(event->position().toPoint(), event->buttons());
 }
 
 void TSheetImage::mouseReleaseEvent(QMouseEvent* event) {
@@ -592,16 +605,123 @@ TXYZ TGDIPTestsForm::WorldAt(const QPoint& at) const {
   return sheet != nullptr ? sheet->PageToWorld(PageAt(*sheet, at)) : TXYZ{};
 }
 
-void TGDIPTestsForm::ImageMove(const QPoint& at, bool buttonHeld) {
+TXYZ TGDIPTestsForm::PlaneAt(const QPoint& at) const {
+  const TGDIPPlot* sheet = Editor.Sheet();
+  return sheet != nullptr ? sheet->PageToPlane(PageAt(*sheet, at)) : TXYZ{};
+}
+
+QPoint TGDIPTestsForm::ImagePointOfWorld(const TXYZ& p) const {
+  const TGDIPPlot& sheet = *Editor.Sheet();
+  const TGPPoint page = sheet.WorldToPage(p);
+  return sheet.ViewPortSet ? QPoint(page.X - sheet.ViewPort.X, page.Y - sheet.ViewPort.Y) : QPoint(page.X, page.Y);
+}
+
+QPoint TGDIPTestsForm::ImagePointOfPlane(const TXYZ& p) const {
+  const TGDIPPlot& sheet = *Editor.Sheet();
+  const TGPPoint page = sheet.PlaneToPage(p);
+  return sheet.ViewPortSet ? QPoint(page.X - sheet.ViewPort.X, page.Y - sheet.ViewPort.Y) : QPoint(page.X, page.Y);
+}
+
+namespace {
+
+bool IsLegendOrScale(const TCustomDrawingItem* item) {
+  return dynamic_cast<const TGPDrawingLegend*>(item) != nullptr || dynamic_cast<const TGPDrawingScale*>(item) != nullptr;
+}
+
+TGPRect* BoundRectOf(TCustomDrawingItem* item) {
+  if (auto* legend = dynamic_cast<TGPDrawingLegend*>(item)) return &legend->BoundRect;
+  if (auto* scale = dynamic_cast<TGPDrawingScale*>(item)) return &scale->BoundRect;
+  return nullptr;
+}
+
+TXYZ LeftTopOf(const TCustomDrawingItem* item) {
+  if (const auto* legend = dynamic_cast<const TGPDrawingLegend*>(item)) return legend->LeftTop;
+  if (const auto* scale = dynamic_cast<const TGPDrawingScale*>(item)) return scale->LeftTop;
+  return {};
+}
+
+}  // namespace
+
+void TGDIPTestsForm::HoverAt(const TXYZ& Pw, const TXYZ& Pp) {
+  TGDIPPlot* sheet = Editor.Sheet();
+  if (sheet->isDraftDraw) {
+    sheet->isDraftDraw = false;
+    DrawToForm();
+  }
+  Editor.HitTest(Pw, Pp);
+  Image1->setCursor(Editor.Selection != nullptr ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TGDIPTestsForm::ImagePress(const QPoint& at) {
+  Guarded([&] {
+    if (Editor.Sheet() == nullptr) return;
+    MouseDownPnt = at;
+    PrevPos = at;
+    MouseMoveShift = {};
+    MDown = WorldAt(at);
+    TCustomDrawingItem* item = Editor.Selection;
+    if (Image1->cursor().shape() != Qt::PointingHandCursor || item == nullptr) return;
+    if (const std::optional<TXYZ> offset = Editor.GrabOffset(*item, MDown)) ShiftVal = *offset;
+    if (IsLegendOrScale(item)) {
+      const QPoint p = ImagePointOfWorld(LeftTopOf(item));
+      const TGPRect& bound = *BoundRectOf(item);
+      Image1->SelectionRect = QRect(p.x(), p.y(), bound.Width, bound.Height);
+    } else if (const auto* callout = dynamic_cast<const TGPDrawingTextArrow*>(item)) {
+      Image1->SelectionPoints.clear();
+      for (const TXYZ& point : callout->LineBoundPoly) Image1->SelectionPoints << ImagePointOfPlane(point);
+    } else if (const auto* text = dynamic_cast<const TGPDrawingText*>(item)) {
+      Image1->SelectionPoints.clear();
+      for (const TXYZ& point : text->BoundPoly) Image1->SelectionPoints << ImagePointOfPlane(point);
+    }
+  });
+}
+
+void TGDIPTestsForm::DragTo(const TXYZ& Pw) {
+  TCustomDrawingItem* item = Editor.Selection;
+  Shifting = true;
+  if (Editor.MoveLive(*item, Pw, ShiftVal)) {
+    const QPoint p = ImagePointOfWorld(LeftTopOf(item));
+    TGPRect& bound = *BoundRectOf(item);
+    // The bound rectangle follows, so that the next hover finds the item where it now is.
+    bound.X = p.x();
+    bound.Y = p.y();
+    Image1->SelectionRect = QRect(p.x(), p.y(), bound.Width, bound.Height);
+  } else if (!Image1->SelectionPoints.isEmpty()) {
+    Image1->SelectionPoints.translate(-MouseMoveShift);
+  }
+  Image1->update();
+}
+
+void TGDIPTestsForm::PanTo(const QPoint& at) {
+  TGDIPPlot* sheet = Editor.Sheet();
+  const int x0 = (sheet->ViewPortSet ? sheet->ViewPort.X : 0) + PrevPos.x() - at.x();
+  const int y0 = (sheet->ViewPortSet ? sheet->ViewPort.Y : 0) + PrevPos.y() - at.y();
+  sheet->SetViewPort(x0, y0, Image1->width(), Image1->height());
+  sheet->isDraftDraw = true;
+  if (sheet->DrawToTImageViewPort(Image1->Image, Image1->width(), Image1->height()) == TDrawStatus::dsDone)
+    PrevPos = at;
+  Image1->update();
+}
+
+void TGDIPTestsForm::ImageMove(const QPoint& at, Qt::MouseButtons buttons) {
   Guarded([&] {
     TGDIPPlot* sheet = Editor.Sheet();
     if (sheet == nullptr) return;
-    const TGPPoint page = PageAt(*sheet, at);
-    StatusPanel0->setText(Qt8(Editor.PointerStatus(sheet->PageToWorld(page), sheet->PageToPlane(page))));
-    if (!buttonHeld && sheet->isDraftDraw) {
-      sheet->isDraftDraw = false;
+    MouseMoveShift = MouseMovePnt - at;
+    MouseMovePnt = at;
+    const TXYZ Pw = WorldAt(at);
+    const TXYZ Pp = PlaneAt(at);
+    const bool left = buttons.testFlag(Qt::LeftButton);
+    if (!left && Editor.ActiveOp == editor::TPlotOperations::pDefault) HoverAt(Pw, Pp);
+    const Qt::CursorShape cursor = Image1->cursor().shape();
+    if (cursor == Qt::ArrowCursor && left) {
+      PanTo(at);
+    } else if (cursor == Qt::PointingHandCursor && left && Editor.Selection != nullptr) {
+      DragTo(Pw);
+    } else if (cursor == Qt::PointingHandCursor && dynamic_cast<TGPHorizGostStamp*>(Editor.Selection) != nullptr) {
       DrawToForm();
     }
+    StatusPanel0->setText(Qt8(Editor.PointerStatus(Pw, Pp)));
   });
 }
 
@@ -609,6 +729,9 @@ void TGDIPTestsForm::ImageRelease(const QPoint& at, Qt::MouseButton button) {
   Guarded([&] {
     TGDIPPlot* sheet = Editor.Sheet();
     if (sheet == nullptr) return;
+    MouseUpPnt = at;
+    MouseMoveShift = {};
+    MUp = WorldAt(at);
     if (button == Qt::MiddleButton) {
       sheet->UnselectAll();
       DrawToForm();
@@ -620,24 +743,38 @@ void TGDIPTestsForm::ImageRelease(const QPoint& at, Qt::MouseButton button) {
         sheet->isDraftDraw = false;
         DrawToForm();
       }
+    } else if (Editor.InsideSheetBox(PlaneAt(at))) {
+      Image1->setCursor(Qt::ArrowCursor);
+      Editor.ActiveOp = editor::TPlotOperations::pDefault;
+      if (op == editor::TPlotOperations::pAddText) {
+        // A text whose dialog is cancelled stays, empty.
+        Editor.AddNewText(MUp);
+        SetTextPropsExecute();
+        FillGuide();
+      } else {
+        if (op == editor::TPlotOperations::pAddScale) Editor.AddNewScale(MUp);
+        if (op == editor::TPlotOperations::pAddLegend) Editor.AddNewLegend(MUp);
+        FillGuide();
+        DrawToForm();
+      }
       return;
     }
-    const TXYZ world = WorldAt(at);
-    if (!Editor.InsideSheetBox(sheet->PageToPlane(PageAt(*sheet, at)))) return;
-    Image1->setCursor(Qt::ArrowCursor);
-    Editor.ActiveOp = editor::TPlotOperations::pDefault;
-    if (op == editor::TPlotOperations::pAddText) {
-      // A text whose dialog is cancelled stays, empty.
-      Editor.AddNewText(world);
-      SetTextPropsExecute();
-      FillGuide();
-    } else {
-      if (op == editor::TPlotOperations::pAddScale) Editor.AddNewScale(world);
-      if (op == editor::TPlotOperations::pAddLegend) Editor.AddNewLegend(world);
-      FillGuide();
-      DrawToForm();
-    }
+    ApplyRelease();
   });
+}
+
+void TGDIPTestsForm::ApplyRelease() {
+  TCustomDrawingItem* item = Editor.Selection;
+  Image1->SelectionRect = QRect();
+  Image1->SelectionPoints.clear();
+  if (item == nullptr) return;
+  if (!Shifting) {
+    SelectNodeOf(item);
+    return;
+  }
+  Shifting = false;
+  Editor.ApplyDrag(*item, MDown, MUp);
+  DrawToForm();
 }
 
 void TGDIPTestsForm::SetFontExecute() {

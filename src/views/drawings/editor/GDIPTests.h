@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QImage>
+#include <QPolygon>
 #include <QStyle>
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ class TSheetImage : public QWidget {
  public:
   explicit TSheetImage(TGDIPTestsForm& form);
   QImage Image;
+  // The drag outlines over the image: a legend's or scale bar's rectangle, a text's outline.
+  QRect SelectionRect;
+  QPolygon SelectionPoints;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -130,8 +134,15 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   void ZoomOutScroll();
   // A release on the page at a widget point: places an armed item.
   void ImageRelease(const QPoint& at, Qt::MouseButton button);
-  // A pointer move over the page: the status shows where it is; a draft drawing ends.
-  void ImageMove(const QPoint& at, bool buttonHeld);
+  // The pointer on the page: a move hovers (finding the item under it), drags the item pressed
+  // on or pans the view, and shows where it is; a press starts a drag; a release places an armed
+  // item, applies a drag or selects the item clicked.
+  void ImageMove(const QPoint& at, Qt::MouseButtons buttons);
+  void ImagePress(const QPoint& at);
+  // The pointer positions and world points of the last press, move and release.
+  QPoint MouseDownPnt, MouseMovePnt, MouseUpPnt, MouseMoveShift, PrevPos;
+  TXYZ MDown, MUp, ShiftVal;
+  bool Shifting = false;
   // The world point under a widget point of the image.
   TXYZ WorldAt(const QPoint& at) const;
   // The item the tree's selected node holds, none for the root or no node.
@@ -168,6 +179,13 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   void JoinWorld(TWorld& world);
   void LeaveWorld();
   void ShowFullSize();
+  TXYZ PlaneAt(const QPoint& at) const;
+  QPoint ImagePointOfWorld(const TXYZ& p) const;
+  QPoint ImagePointOfPlane(const TXYZ& p) const;
+  void HoverAt(const TXYZ& Pw, const TXYZ& Pp);
+  void DragTo(const TXYZ& Pw);
+  void PanTo(const QPoint& at);
+  void ApplyRelease();
   void SelectNodeOf(TCustomDrawingItem* item);
   void TreeClick();
   void TreeRelease(const QPoint& at);

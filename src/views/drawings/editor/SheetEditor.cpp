@@ -15,7 +15,11 @@
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingSound.h"
 #include "views/drawings/GPDrawingText.h"
+#include "core/Transforms.h"
+#include "views/drawings/DrawingSector.h"
+#include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
+#include "views/drawings/InsolationGapDrawing.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -293,6 +297,80 @@ bool TSheetEditor::SetFont(TCustomDrawingItem& item,
     return false;
   }
   return true;
+}
+
+TCustomDrawingItem* TSheetEditor::HitTest(const TXYZ& Pw, const TXYZ& Pp) {
+  Selection = nullptr;
+  if (sheet_ == nullptr) return nullptr;
+  for (auto& held : sheet_->Items) {
+    TCustomDrawingItem* item = held.get();
+    TCustomDrawingItem* hit = nullptr;
+    if (auto* stamp = dynamic_cast<TGPHorizGostStamp*>(item)) {
+      if (stamp->UnderPoint(Pp)) hit = stamp;
+    } else if (auto* legend = dynamic_cast<TGPDrawingLegend*>(item)) {
+      if (legend->UnderPoint(Pw)) hit = legend;
+    } else if (auto* scale = dynamic_cast<TGPDrawingScale*>(item)) {
+      if (scale->UnderPoint(Pw)) hit = scale;
+    } else if (auto* text = dynamic_cast<TGPDrawingText*>(item)) {
+      // A callout answers by its leader, a text by its outline.
+      if (text->UnderPoint(Pw)) hit = text;
+    } else if (auto* texts = dynamic_cast<TGPDrawingTextGroup*>(item)) {
+      hit = texts->TextUnderPoint(Pw);
+    } else if (auto* sector = dynamic_cast<TCustomDrawingSector*>(item)) {
+      hit = sector->ArrowUnderPoint(Pw);
+    } else if (auto* gap = dynamic_cast<TInsolationGapDrawing*>(item)) {
+      // Its answer stands, even none, unless a later item is hit.
+      Selection = gap->ObjectUnderPoint(Pw);
+      continue;
+    }
+    if (hit != nullptr) {
+      Selection = hit;
+      break;
+    }
+  }
+  return Selection;
+}
+
+std::optional<TXYZ> TSheetEditor::GrabOffset(const TCustomDrawingItem& item, const TXYZ& MDown) const {
+  const auto minus = [](const TXYZ& a, const TXYZ& b) { return TXYZ{a.x - b.x, a.y - b.y, a.z - b.z}; };
+  if (const auto* legend = dynamic_cast<const TGPDrawingLegend*>(&item)) return minus(legend->LeftTop, MDown);
+  if (const auto* scale = dynamic_cast<const TGPDrawingScale*>(&item)) return minus(scale->LeftTop, MDown);
+  if (dynamic_cast<const TGPDrawingTextArrow*>(&item) != nullptr) return std::nullopt;
+  if (const auto* text = dynamic_cast<const TGPDrawingText*>(&item)) return minus(text->Position, MDown);
+  return std::nullopt;
+}
+
+bool TSheetEditor::MoveLive(TCustomDrawingItem& item, const TXYZ& Pw, const TXYZ& ShiftVal) {
+  const TXYZ corner{Pw.x + ShiftVal.x, Pw.y + ShiftVal.y, Pw.z + ShiftVal.z};
+  if (auto* legend = dynamic_cast<TGPDrawingLegend*>(&item)) {
+    legend->LeftTop = corner;
+    return true;
+  }
+  if (auto* scale = dynamic_cast<TGPDrawingScale*>(&item)) {
+    scale->LeftTop = corner;
+    return true;
+  }
+  return false;
+}
+
+void TSheetEditor::ApplyDrag(TCustomDrawingItem& item, const TXYZ& MDown, const TXYZ& MUp) {
+  auto* text = dynamic_cast<TGPDrawingText*>(&item);
+  if (text == nullptr || sheet_ == nullptr) return;
+  TXYZ down = MDown;
+  TXYZ up = MUp;
+  if (text->isPlane) {
+    down = TransformPoint(MDown, sheet_->PlaneMatrix);
+    up = TransformPoint(MUp, sheet_->PlaneMatrix);
+  }
+  const TXYZ D{down.x - up.x, down.y - up.y, down.z - up.z};
+  const auto moved = [&D](const TXYZ& p) { return TXYZ{p.x - D.x, p.y - D.y, p.z - D.z}; };
+  if (auto* threePoints = dynamic_cast<TGPDrawing3PointsTextArrow*>(text)) threePoints->MidPoint = moved(threePoints->MidPoint);
+  if (auto* callout = dynamic_cast<TGPDrawingTextArrow*>(text)) {
+    callout->StartPoint = moved(callout->StartPoint);
+    callout->EndPoint = moved(callout->EndPoint);
+    return;
+  }
+  text->Position = moved(text->Position);
 }
 
 bool TSheetEditor::InsideSheetBox(const TXYZ& planePoint) const {

@@ -110,6 +110,22 @@ class TSheetEditor {
   // item has no font.
   bool SetFont(TCustomDrawingItem& item, const std::function<std::optional<TFont>(const TFont&)>& choose);
 
+  // The item under the pointer (Pw its world point, Pp its plane point), walking the top-level
+  // items in order: the title block, a legend, a scale bar, a callout by its leader, a text by its
+  // outline, a text of a text group, a callout of a daylight sector; each hit ends the walk but an
+  // insolation window drawing, whose answer (even none) stands until a later item is hit. The
+  // answer becomes the Selection.
+  TCustomDrawingItem* HitTest(const TXYZ& Pw, const TXYZ& Pp);
+  // The anchor of a draggable item (a legend's or scale bar's corner, a text's position) minus
+  // the press point; none for an item that moves otherwise or not at all.
+  std::optional<TXYZ> GrabOffset(const TCustomDrawingItem& item, const TXYZ& MDown) const;
+  // Moves a legend or a scale bar during the drag: its corner to Pw + ShiftVal. False for others.
+  bool MoveLive(TCustomDrawingItem& item, const TXYZ& Pw, const TXYZ& ShiftVal);
+  // Applies a finished drag from MDown to MUp (world points): callouts move their leader ends,
+  // texts their position (in plane coordinates when anchored in the plane); legends, scale bars
+  // and the rest do not move here.
+  void ApplyDrag(TCustomDrawingItem& item, const TXYZ& MDown, const TXYZ& MUp);
+
   // Whether a plane point lies in the sheet's plane box, bounds included.
   bool InsideSheetBox(const TXYZ& planePoint) const;
   // The status text of the pointer: world coordinates on plans and fields, plane ones on the

@@ -284,3 +284,56 @@ TEST_F(EditorWindowTest, TheClipboardCopyAfterAWheelZoomIsTheFullPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+void SendMove(QWidget* widget, const QPoint& at, Qt::MouseButtons buttons) {
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+TEST_F(EditorWindowTest, AClickSelectsATextAndADragMovesIt) {
+  TGPDrawingText& text = form->Editor.AddNewText({40, 20, 0});
+  text.Text = "Въезд";
+  form->FillGuide();
+  form->DrawToForm();
+  ASSERT_GE(text.BoundPoly.size(), 4U) << "drawn";
+  TXYZ centre{};
+  for (const TXYZ& p : text.BoundPoly) centre = {centre.x + p.x / text.BoundPoly.size(), centre.y + p.y / text.BoundPoly.size(), 0};
+  const TGPPoint page = form->Editor.Sheet()->PlaneToPage(centre);
+  const QPoint at(page.X, page.Y);
+  SendMove(form->Image1, at, Qt::NoButton);
+  EXPECT_EQ(form->Editor.Selection, &text);
+  EXPECT_EQ(form->Image1->cursor().shape(), Qt::PointingHandCursor);
+  // Pressed and released in place: selected in the tree, not moved.
+  QTest::mousePress(form->Image1, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at);
+  EXPECT_EQ(form->TreeItem(), &text);
+  EXPECT_TRUE(text.selected);
+  EXPECT_DOUBLE_EQ(text.Position.x, 40);
+  // Dragged 30 pixels right.
+  SendMove(form->Image1, at, Qt::NoButton);
+  QTest::mousePress(form->Image1, Qt::LeftButton, {}, at);
+  SendMove(form->Image1, at + QPoint(15, 0), Qt::LeftButton);
+  SendMove(form->Image1, at + QPoint(30, 0), Qt::LeftButton);
+  EXPECT_FALSE(form->Image1->SelectionPoints.isEmpty()) << "the outline follows the pointer";
+  EXPECT_DOUBLE_EQ(text.Position.x, 40) << "a text moves at the release";
+  QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at + QPoint(30, 0));
+  const double SK = form->Editor.Sheet()->SK;
+  EXPECT_NEAR(text.Position.x, 40 + 30 / SK, 1e-6);
+  EXPECT_NEAR(text.Position.y, 20, 1e-6);
+  EXPECT_TRUE(form->Image1->SelectionPoints.isEmpty());
+  // Dragging the empty sheet pans the view and moves nothing.
+  SendMove(form->Image1, QPoint(5, 5), Qt::NoButton);
+  EXPECT_EQ(form->Image1->cursor().shape(), Qt::ArrowCursor);
+  QTest::mousePress(form->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+  SendMove(form->Image1, QPoint(25, 15), Qt::LeftButton);
+  EXPECT_TRUE(form->Editor.Sheet()->ViewPortSet);
+  EXPECT_EQ(form->Editor.Sheet()->ViewPort.X, -20);
+  EXPECT_EQ(form->Editor.Sheet()->ViewPort.Y, -10);
+  QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, QPoint(25, 15));
+  EXPECT_FALSE(form->Editor.Sheet()->isDraftDraw) << "the release draws in full";
+  EXPECT_NEAR(text.Position.x, 40 + 30 / SK, 1e-6);
+}
+
+}  // namespace

@@ -14,6 +14,8 @@
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
+#include "views/drawings/GPDrawingTextArrow.h"
+#include <cmath>
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -227,6 +229,68 @@ TEST_F(SheetEditorTest, TheSheetBoxAndThePointerStatus) {
   EXPECT_EQ(editor.PointerStatus({12.5, -3.125, 0}, {1, 2, 0}), "x = 12.5  |  y = -3.125");
   editor.Sheet()->PlotType = 3;
   EXPECT_EQ(editor.PointerStatus({1, 2, 0}, {12.5, -3.125, 0}), "x = 12.5  |  y = -3.125");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetEditorTest, TheHitTestWalksTheItemsInOrderAndTheFirstHitWins) {
+  TGPDrawingText& text = editor.AddNewText({40, 20, 0});
+  text.Text = "Въезд";
+  TGPDrawingLegend& legend = editor.AddNewLegend({40, 20, 0});
+  TGDIPPlot& sheet = *editor.Sheet();
+  // The outlines come from the last drawing.
+  text.BoundPoly = {{38, 18, 0}, {42, 18, 0}, {42, 22, 0}, {38, 22, 0}};
+  legend.visible = true;
+  EXPECT_EQ(editor.HitTest({40, 20, 0}, {40, 20, 0}), &text) << "the text of the user text group";
+  EXPECT_EQ(editor.Selection, &text);
+  EXPECT_EQ(editor.HitTest({90, 45, 0}, {90, 45, 0}), nullptr);
+  EXPECT_EQ(editor.Selection, nullptr);
+  // The legend now covers the point too and stands before the group: it wins.
+  legend.BoundBox = {TXYZ{35, 15, 0}, TXYZ{45, 25, 0}};
+  std::iter_swap(sheet.Items.end() - 1, sheet.Items.end() - 2);
+  EXPECT_EQ(editor.HitTest({40, 20, 0}, {40, 20, 0}), &legend);
+}
+
+TEST_F(SheetEditorTest, ADragMovesTextsByTheWorldOrPlaneDistanceAndCalloutsByTheirEnds) {
+  TGPDrawingText& text = editor.AddNewText({40, 20, 0});
+  EXPECT_EQ(editor.GrabOffset(text, {41, 19, 0})->x, -1);
+  editor.ApplyDrag(text, {41, 19, 0}, {44, 18, 0});
+  EXPECT_DOUBLE_EQ(text.Position.x, 43);
+  EXPECT_DOUBLE_EQ(text.Position.y, 19);
+  auto& callout = MakeDrawingItem<TGPDrawingTextArrow>(*editor.Sheet(), nullptr, TXYZ{1, 1, 0}, TXYZ{5, 5, 0}, 1,
+                                                       std::string("Выход"));
+  EXPECT_FALSE(editor.GrabOffset(callout, {0, 0, 0}).has_value());
+  editor.ApplyDrag(callout, {0, 0, 0}, {2, 1, 0});
+  EXPECT_DOUBLE_EQ(callout.StartPoint.x, 3);
+  EXPECT_DOUBLE_EQ(callout.EndPoint.y, 6);
+  TGPDrawingLegend& legend = editor.AddNewLegend({10, 10, 0});
+  const TXYZ shift = *editor.GrabOffset(legend, {12, 9, 0});
+  EXPECT_TRUE(editor.MoveLive(legend, {20, 20, 0}, shift));
+  EXPECT_DOUBLE_EQ(legend.LeftTop.x, 18);
+  EXPECT_DOUBLE_EQ(legend.LeftTop.y, 21);
+  editor.ApplyDrag(legend, {12, 9, 0}, {20, 20, 0});
+  EXPECT_DOUBLE_EQ(legend.LeftTop.x, 18) << "the release does not move a legend again";
+  EXPECT_FALSE(editor.MoveLive(text, {0, 0, 0}, {}));
+}
+
+TEST(SheetEditorDrag, APlaneAnchoredTextMovesInPlaneCoordinates) {
+  TWorld world;
+  platform::ScriptedUserInteraction ui;
+  TSheetEditor editor;
+  // A section: the vertical plane y = 0 seen from the south; a world step along x is a plane step
+  // along x, a world step up is a plane step along y.
+  TGapRays rays;
+  editor.InitPlan(world, {0, 0, 0}, {100, 50, 0}, 800, 96);
+  TGDIPPlot& sheet = *editor.Sheet();
+  sheet.Init(96, TXYZ{0, 0, 0}, TXYZ{0, -1, 0}, TAXYZ{{0, 0, 0}, {100, 0, 0}, {100, 0, 50}, {0, 0, 50}}, 0);
+  auto& text = MakeDrawingItem<TGPDrawingText>(sheet, nullptr);
+  text.isPlane = true;
+  text.Position = {10, 10, 0};
+  editor.ApplyDrag(text, {5, 0, 5}, {8, 0, 9});
+  EXPECT_NEAR(std::fabs(text.Position.x - 10) + std::fabs(text.Position.y - 10), 7, 1e-9);
+  EXPECT_NEAR(text.Position.z, 0, 1e-9);
 }
 
 }  // namespace
