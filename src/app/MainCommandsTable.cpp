@@ -153,7 +153,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"AddBookmark", kPeriphery},
       {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
       {"FileOpenTIN", kPeriphery},
-      {"ImportFromExcel", kPeriphery},
       {"ShowTools", "Plan view, floor-plan editor and the tools palette"},
       {"LoadStyle", kPeriphery},
       {"SetDefaultStyle", kPeriphery},
@@ -197,7 +196,8 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "GISReader",     "ExportTo",          "ShowGuide",          "AgregatsShow",
         "ReloadDBLists", "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
-        "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView"};
+        "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
+        "ImportFromExcel"};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

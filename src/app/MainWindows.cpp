@@ -4,6 +4,7 @@
 
 #include "app/main.h"
 #include "core/Delone.h"
+#include "exchange/ui/ExcelImportForm.h"
 #include "factors/ONDLib.h"
 #include "factors/ui/ChangeIngredientDlg.h"
 #include "factors/ui/OND86Tests.h"
@@ -12,6 +13,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/ColorShemeStore.h"
+#include "platform/UserInteraction.h"
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/ReferenceReload.h"
 #include "views/dialogs/AllMicrofs.h"
@@ -77,6 +79,17 @@ void TMainForm::AddIngredientExecute() {
   if (ActiveWorld == nullptr || ActiveWorld->LastSelected != source) return;
   ActiveWorld->ONDManager->AddIngredientToSource(source, ingredientDlg_->SelectedIng);
   ExecuteAction("RefreshGuide");
+}
+
+TExcelImportForm* TMainForm::ImportFromExcelExecute() {
+  if (ActiveWorld == nullptr) {
+    platform::ShowMessage(kNoActiveProject);
+    return nullptr;
+  }
+  // Every run opens a window of its own; it imports into the project active at its "Импорт".
+  auto* window = new TExcelImportForm([this] { return ActiveWorld; }, this);
+  window->show();
+  return window;
 }
 
 TOND86TestsForm* TMainForm::OND86TestsForm() {
@@ -145,6 +158,7 @@ void TMainForm::BindWindowCommands() {
   Bind("OpenMicrof", [this] { OpenMicrofExecute(); });
   Bind("AddIngredient", [this] { AddIngredientExecute(); });
   Bind("OpenONDTests", [this] { OpenONDTestsExecute(); });
+  Bind("ImportFromExcel", [this] { ImportFromExcelExecute(); });
   Bind("AddGapInsolation", [this] { AddGapInsolationExecute(); });
   Bind("SetInsolationWindowView", [this] { SetInsolationWindowViewExecute(); });
 }

@@ -56,6 +56,7 @@ class TGISReaderForm;
 class TExportForm;
 class TGuideForm;
 class TOND86TestsForm;
+class TExcelImportForm;
 class TChangeIngredientDlgForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
@@ -199,6 +200,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void OpenMicrofExecute();
   void AddIngredientExecute();
   void OpenONDTestsExecute();
+  // A new spreadsheet import window; none without an active project (told).
+  TExcelImportForm* ImportFromExcelExecute();
   TOND86TestsForm* OND86TestsForm();
   TChangeIngredientDlgForm* ChangeIngredientDlg() const { return ingredientDlg_; }
   // The insolation point of the selected window, shown in the active scene window

@@ -85,6 +85,20 @@ void TExcelImporter::ReadSheet() {
   MaxRow = range.MaxRow;
   MaxCol = range.MaxCol;
   arrData = std::move(range);
+  if (OnSheetRead) OnSheetRead();
+}
+
+const TClassInfo& TExcelImporter::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    using I = TExcelImporter;
+    TClassInfo c("TExcelImporter", &Reflectable::StaticClassInfo());
+    c.Prop("FileName", TPropKind::String, &I::FileName, &I::SetFileName);
+    c.Prop("SheetIndex", TPropKind::Int32, &I::SheetIndex, &I::SetSheetIndex);
+    c.Prop("ConvertType", TPropKind::Int32, &I::ConvertType, &I::SetConvertType);
+    c.Prop("StartRow", TPropKind::Int32, &I::StartRow, &I::SetStartRow);
+    return c;
+  }();
+  return info;
 }
 
 std::string TExcelImporter::PreviewCell(int row, int col) const {

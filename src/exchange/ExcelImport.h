@@ -8,10 +8,12 @@
 // Plain C++: messages through platform::UI(), the object tree through the main-window services.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/IniPersist.h"
 #include "exchange/Worksheet.h"
 
 class TWorld;
@@ -24,9 +26,14 @@ inline constexpr const char* kNoActiveProject = "Сперва надо созд�
 // What the preview shows for a cell holding an error value.
 inline constexpr const char* kErrorCellText = "ошибка";
 
-class TExcelImporter {
+class TExcelImporter : public Reflectable {
  public:
   TExcelImporter() { ClearValues(); }
+
+  // The four settings the import sheet writes by name: FileName, SheetIndex, ConvertType,
+  // StartRow.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
 
   // The defaults: sources, sheet 1, no file, no columns, StartRow 2.
   void ClearValues();
@@ -65,6 +72,8 @@ class TExcelImporter {
 
   // Reads sheet SheetIndex of FileName.
   void ReadSheet();
+  // Called after every sheet read (the preview follows).
+  std::function<void()> OnSheetRead;
   // The preview text of a cell of the range (both from 1): its text, or "ошибка".
   std::string PreviewCell(int row, int col) const;
 

@@ -1,0 +1,96 @@
+// "Импорт из Excel" from the main window: a window of its own per run, its file button, preview
+// and import button.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/MainFormTestSupport.h"
+#include "exchange/ui/ExcelImportForm.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/Workbook.h"
+#include "views/inspector/ValueListEditor.h"
+
+namespace {
+
+using namespace mainformtest;
+
+class MainFormImport : public ::testing::Test, public MainFormFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start());
+    form->show();
+  }
+  void TearDown() override { form->CloseAllProjects(false); }
+
+  // Two sources below a header, starting at B2; the second has an error value as its name.
+  std::string WriteSources() {
+    platform::Workbook book;
+    platform::Worksheet& sheet = book.AddSheet();
+    const std::vector<std::vector<std::string>> rows{{"x", "y", "z", "name"}, {"10", "20", "1.5", "Вентилятор"},
+                                                     {"30", "40", "2", "#N/A"}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c) sheet.SetText(static_cast<int>(r) + 2, static_cast<int>(c) + 2, rows[r][c]);
+    std::string error;
+    EXPECT_TRUE(book.SaveAs(projects / "sources.xlsx", error)) << error;
+    return (projects / "sources.xlsx").string();
+  }
+};
+
+QString Cell(const QTableWidget& grid, int row, int col) {
+  const QTableWidgetItem* item = grid.item(row, col);
+  return item != nullptr ? item->text() : QString();
+}
+
+TEST_F(MainFormImport, WithoutAProjectNothingOpens) {
+  form->Action("ImportFromExcel")->trigger();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Сперва надо создать проект!"});
+  EXPECT_TRUE(form->findChildren<TExcelImportForm*>().empty());
+}
+
+TEST_F(MainFormImport, EachRunOpensItsOwnWindowWhichImportsIntoTheActiveProject) {
+  ASSERT_TRUE(form->OpenWorld(WriteSmallProject("small")));
+  form->Action("ImportFromExcel")->trigger();
+  form->Action("ImportFromExcel")->trigger();
+  const QList<TExcelImportForm*> windows = form->findChildren<TExcelImportForm*>();
+  ASSERT_EQ(windows.size(), 2);
+  TExcelImportForm* window = windows[0];
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Импорт из Excel"));
+
+  person->QueueFileName(WriteSources());
+  QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+  const QTableWidget& grid = *window->StringGrid1;
+  ASSERT_EQ(grid.rowCount(), 4);
+  ASSERT_EQ(grid.columnCount(), 5);
+  EXPECT_EQ(Cell(grid, 0, 1), "1");
+  EXPECT_EQ(Cell(grid, 0, 4), "4");
+  EXPECT_EQ(Cell(grid, 3, 0), "3");
+  EXPECT_EQ(Cell(grid, 2, 4), QString::fromUtf8("Вентилятор"));
+  EXPECT_EQ(Cell(grid, 3, 4), QString::fromUtf8("ошибка"));
+  EXPECT_EQ(windows[1]->StringGrid1->rowCount(), 0) << "the other window has its own settings";
+  if (const char* grabDir = std::getenv("HG_GRAB_DIR")) window->grab().save(QString::fromUtf8(grabDir) + "/excel-import.png");
+
+  TWorld* world = form->ActiveWorld;
+  const std::size_t sources = world->SoundCommander->Sounds.size();
+  window->Importer.xCol = 1;
+  window->Importer.yCol = 2;
+  window->Importer.zCol = 3;
+  window->Importer.nameCol = 4;
+  QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+  ASSERT_EQ(world->SoundCommander->Sounds.size(), sources + 2);
+  EXPECT_EQ(world->SoundCommander->Sounds[sources]->Name, "Вентилятор");
+  EXPECT_FALSE(world->Saved);
+
+  window->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form->findChildren<TExcelImportForm*>().size(), 1) << "a closed window frees itself";
+}
+
+}  // namespace
