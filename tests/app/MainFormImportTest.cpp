@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
+#include <utility>
 
 #include "app/MainFormTestSupport.h"
 #include "exchange/ui/ExcelImportForm.h"
@@ -41,6 +43,21 @@ class MainFormImport : public ::testing::Test, public MainFormFixture {
     return (projects / "sources.xlsx").string();
   }
 };
+
+// Clicks the value cell of the row with that caption, replaces its text and presses Enter.
+void TypeInto(ValueListEditor& editor, const std::string& caption, const QString& text) {
+  int line = -1;
+  for (int row = 0; row < editor.RowCount(); ++row)
+    if (editor.CellText(0, row) == caption) line = row;
+  ASSERT_GE(line, 0) << caption;
+  const QRect cell = editor.visualRect(editor.model()->index(line, 1));
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, cell.center());
+  auto* input = qobject_cast<QLineEdit*>(editor.InPlaceEditor());
+  ASSERT_NE(input, nullptr) << caption;
+  input->selectAll();
+  QTest::keyClicks(input, text);
+  QTest::keyClick(input, Qt::Key_Return);
+}
 
 QString Cell(const QTableWidget& grid, int row, int col) {
   const QTableWidgetItem* item = grid.item(row, col);
@@ -78,10 +95,12 @@ TEST_F(MainFormImport, EachRunOpensItsOwnWindowWhichImportsIntoTheActiveProject)
 
   TWorld* world = form->ActiveWorld;
   const std::size_t sources = world->SoundCommander->Sounds.size();
-  window->Importer.xCol = 1;
-  window->Importer.yCol = 2;
-  window->Importer.zCol = 3;
-  window->Importer.nameCol = 4;
+  // The columns typed into the settings sheet as a person does.
+  for (const auto& [caption, column] : {std::pair{"X координата", "1"}, std::pair{"Y координата", "2"},
+                                        std::pair{"Z координата", "3"}, std::pair{"Название", "4"}})
+    TypeInto(*window->ValueListEditor1, caption, QString::fromUtf8(column));
+  EXPECT_EQ(window->Importer.xCol, 1);
+  EXPECT_EQ(window->Importer.nameCol, 4);
   QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
   ASSERT_EQ(world->SoundCommander->Sounds.size(), sources + 2);
   EXPECT_EQ(world->SoundCommander->Sounds[sources]->Name, "Вентилятор");
