@@ -162,6 +162,60 @@ TEST_F(SceneCreateTest, ABadRowMakesNothingAndKeepsTheOutlineForCorrection) {
   EXPECT_TRUE(person->Messages().empty());
 }
 
+TEST_F(SceneCreateTest, SourcesAreNamedByTheirCountAndAnAreaInARoomTakesItsCentreAndTheUpwardNormal) {
+  Open(2);
+  for (int i = 0; i < 4; ++i) world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
+  TBody* building = bodytest::AddBuilding(world, 60, 60, 90, 90, 0, 6);
+  TFloor* storey = interiortest::AddPlainFloor(*building, interiortest::Rect(60, 60, 90, 90), 0, 3);
+  TRoom* room = interiortest::AddRoom(*storey, interiortest::Rect(60, 60, 80, 80), "Цех", 3);
+  world.LastSelectedRoom = room;
+  // The outline's first click fell on the building's floor.
+  Finished(Op::wAddSurfaceSound, 0, Square(65, 65, 5, 1.7));
+  form->FirstPointBody = building;
+  form->FirstPointFace = nullptr;
+  Create();
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 5u);
+  const TSoundObj* area = world.SoundCommander->Sounds.back().get();
+  EXPECT_EQ(area->Name, "ИШ-5");
+  EXPECT_EQ(area->GeomTip, kSoundArea);
+  EXPECT_EQ(area->ParentRoom, room);
+  EXPECT_EQ(area->ParentFloor, storey);
+  EXPECT_EQ(area->ParentBody, building);
+  EXPECT_DOUBLE_EQ(area->ParentPoint.x, room->Centroid.x);
+  EXPECT_DOUBLE_EQ(area->ParentPoint.y, room->Centroid.y);
+  EXPECT_DOUBLE_EQ(area->ParentPoint.z, room->Centroid.z);
+  EXPECT_DOUBLE_EQ(area->ParentNormal.x, 0);
+  EXPECT_DOUBLE_EQ(area->ParentNormal.y, 0);
+  EXPECT_DOUBLE_EQ(area->ParentNormal.z, 1);
+  EXPECT_DOUBLE_EQ(area->Direction.z, 1);
+  EXPECT_DOUBLE_EQ(area->ParentDeltaShift, 0.2);
+  EXPECT_TRUE(area->KeepParentBody);
+  // The surface lies on the room's floor, whatever height the outline was drawn at.
+  const auto* surface = dynamic_cast<const TPolygonBody*>(area->Geometry);
+  ASSERT_NE(surface, nullptr);
+  for (const TXYZ& p : surface->InitialPerimeter) EXPECT_DOUBLE_EQ(p.z, room->Centroid.z);
+  EXPECT_NE(std::find(room->Sounds.begin(), room->Sounds.end(), area), room->Sounds.end());
+  EXPECT_TRUE(building->LinkedSounds.empty());
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+}
+
+TEST_F(SceneCreateTest, AnAreaThatCannotLieWhereItWasDrawnIsRefusedWithAMessage) {
+  Open(2);
+  TBody* building = bodytest::AddBuilding(world, 60, 60, 90, 90, 0, 6);
+  TFloor* storey = interiortest::AddPlainFloor(*building, interiortest::Rect(60, 60, 90, 90), 0, 3);
+  world.LastSelectedRoom = interiortest::AddRoom(*storey, interiortest::Rect(60, 60, 80, 80), "Цех", 3);
+  // Partly outside the selected room.
+  Finished(Op::wAddSurfaceSound, 0, Square(75, 75, 10));
+  form->FirstPointBody = building;
+  Create();
+  EXPECT_TRUE(world.SoundCommander->Sounds.empty());
+  ASSERT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages()[0], "Не удалось создать геометрию источника!");
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+}
+
 TEST_F(SceneCreateTest, AnOutlineFromADrawingReturnsToThePointerAndADrawnOneKeepsTheTool) {
   Open(2);
   Finished(Op::wDrawPolygon, 4, Square(20, 20, 10));

@@ -13,10 +13,13 @@
 #include <QTest>
 
 #include "core/VectorMath.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/SceneWindowFixtures.h"
 #include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
@@ -43,6 +46,22 @@ class ScenePanelsTest : public scenetest::RecordedSceneWindowTest {
     TBody* body = world.AddBody(worldtest::MakeBox(kBodyBuilding, min, max), false);
     body->Visible = true;
     return body;
+  }
+  // A building over the plan rectangle standing at z0, as the building maker makes it: with its
+  // facade walls and its lower outline.
+  static TBody* AddHouse(TWorld& into, double x0, double y0, double x1, double y1, double z0, double height) {
+    const TAXYZ plan{MakeXYZ(x0, y0, 0), MakeXYZ(x1, y0, 0), MakeXYZ(x1, y1, 0), MakeXYZ(x0, y1, 0)};
+    return into.AddSimpleHouse(z0, height, 90, plan, "дом");
+  }
+  // The first point of the body's lower outline, as the body gives it now.
+  static TXYZ OutlineStart(TBody& body) {
+    body.GetDownBoundArray();
+    return body.DownBound.front();
+  }
+  // Every outline of the clipboard moved by the plan offset, as the cursor moves them.
+  void MoveOutlines(double dx, double dy) {
+    for (TAXYZ& outline : form->WndTempMultiPoints)
+      for (TXYZ& p : outline) p = AddXYZ(p, MakeXYZ(dx, dy, 0));
   }
   std::vector<std::string> ParameterRows() const {
     std::vector<std::string> rows;
@@ -181,6 +200,135 @@ TEST_F(ScenePanelsTest, ACopyThatCannotTakeABodysOutlineLeavesTheClipboardAsItWa
   EXPECT_TRUE(form->ObjectsForCopy.empty());
   EXPECT_EQ(form->ActiveOperation, Op::wDefault);
   world.ClearSelectionBuffer();
+}
+
+TEST_F(ScenePanelsTest, CopyingTwoBodiesAndASourcePastesTwoBodiesUnderTheirOutlines) {
+  TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  TBody* b = AddHouse(world, 30, 10, 40, 25, 2, 10);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  TSoundObj* sound = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
+  world.AddToSelection(a, true, false);
+  world.AddToSelection(b, true, false);
+  world.AddToSelection(sound, true, false);
+  world.LastSelectedBody = b;
+  form->MouseMoveCoord = MakeXYZ(15, 15, 0);
+  form->ActiveOperation = Op::wDefault;
+  form->EditCopy1Execute();
+  ASSERT_EQ(form->ObjectsForCopy.size(), 2u);
+  EXPECT_EQ(form->ObjectsForCopy[0], a);
+  EXPECT_EQ(form->ObjectsForCopy[1], b);
+  EXPECT_EQ(form->ActiveOperation, Op::wCopy);
+  EXPECT_EQ(form->OperationState, TOperationState::osInProcess);
+  ASSERT_EQ(form->WndTempMultiPoints.size(), 2u);
+  ASSERT_EQ(form->TemsShifts.size(), 2u);
+  // The cursor's offset from each outline's first point.
+  const TXYZ startB = OutlineStart(*b);
+  EXPECT_NEAR(form->TemsShifts[1].x, 15 - startB.x, 1e-9);
+  EXPECT_NEAR(form->TemsShifts[1].y, 15 - startB.y, 1e-9);
+
+  MoveOutlines(0, 50);
+  const TXYZ placeA = form->WndTempMultiPoints[0].front();
+  const TXYZ placeB = form->WndTempMultiPoints[1].front();
+  const std::size_t before = world.WBodyes.size();
+  form->EditPaste1Execute();
+  ASSERT_EQ(world.WBodyes.size(), before + 2);
+  TBody& copyA = *world.WBodyes[before];
+  TBody& copyB = *world.WBodyes[before + 1];
+  EXPECT_NEAR(Distance2D(OutlineStart(copyA), placeA), 0, 1e-6);
+  EXPECT_NEAR(Distance2D(OutlineStart(copyB), placeB), 0, 1e-6);
+  // Each copy keeps its body's own height.
+  EXPECT_NEAR(OutlineStart(copyA).z, 0, 1e-6);
+  EXPECT_NEAR(OutlineStart(copyB).z, 2, 1e-6);
+  EXPECT_NEAR(copyB.BoundBox[1].z, b->BoundBox[1].z, 1e-6);
+  // The originals stay where they were.
+  EXPECT_NEAR(Distance2D(OutlineStart(*b), startB), 0, 1e-9);
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+  EXPECT_TRUE(form->WndTempMultiPoints.empty());
+  EXPECT_TRUE(form->TemsShifts.empty());
+  EXPECT_TRUE(world.Selection.empty());
+}
+
+TEST_F(ScenePanelsTest, PasteAfterCutMovesTheBodiesThemselvesAndRebuildsEverySceneWindow) {
+  TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  ASSERT_NE(a, nullptr);
+  world.AddToSelection(a, false, false);
+  world.LastSelectedBody = a;
+  worldtest::RecordingMirror other(world, true);
+  form->MouseMoveCoord = MakeXYZ(12, 12, 0);
+  form->ActiveOperation = Op::wDefault;
+  form->EditCut1Execute();
+  ASSERT_EQ(form->ActiveOperation, Op::wMove);
+  EXPECT_NEAR(Distance2D(form->WndTempPoint, MakeXYZ(12, 12, 0)), 0, 1e-9);
+  MoveOutlines(30, 0);
+  const TXYZ target = form->WndTempMultiPoints[0].front();
+  const std::size_t before = world.WBodyes.size();
+  form->EditPaste1Execute();
+  EXPECT_EQ(world.WBodyes.size(), before);
+  EXPECT_NEAR(Distance2D(OutlineStart(*a), target), 0, 1e-6);
+  EXPECT_NEAR(a->BoundBox[0].x, 40, 1e-6);
+  EXPECT_GE(other.rebuilds, 1);
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+}
+
+TEST_F(ScenePanelsTest, AFailedPasteClearsTheClipboardAndRepaintsInsteadOfRebuilding) {
+  TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  ASSERT_NE(a, nullptr);
+  world.AddToSelection(a, false, false);
+  world.LastSelectedBody = a;
+  worldtest::RecordingMirror other(world, true);
+  form->ActiveOperation = Op::wDefault;
+  form->EditCopy1Execute();
+  ASSERT_EQ(form->ActiveOperation, Op::wCopy);
+  const std::size_t before = world.WBodyes.size();
+  form->WndTempMultiPoints.clear();  // nowhere to paste: the paste fails
+  form->EditPaste1Execute();
+  EXPECT_EQ(world.WBodyes.size(), before);
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+  EXPECT_TRUE(form->ExportedObjects.empty());
+  EXPECT_TRUE(world.Selection.empty());
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  EXPECT_EQ(other.rebuilds, 0);
+  EXPECT_GE(other.repaints, 1);
+}
+
+TEST_F(ScenePanelsTest, PastingIntoAnotherWorldExportsTheBodyAndEndsTheOtherWindowsCopy) {
+  TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  ASSERT_NE(a, nullptr);
+  TWorld target;
+  target.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(200, 200, 100)};
+  target.BoundDelta = 200;
+  target.MakeDefaultsCurrent();
+  scenetest::TBuilderLog otherLog;
+  QPointer<TSceneViewForm> there = scenetest::OpenSceneWindow(target, scenetest::RecordingBuilders(otherLog));
+  world.AddToSelection(a, false, false);
+  world.LastSelectedBody = a;
+  form->ActiveOperation = Op::wDefault;
+  form->EditCopy1Execute();
+  ASSERT_EQ(form->ActiveOperation, Op::wCopy);
+  world.ActiveWnd = form;
+  // The cursor entered the other world's window: it was offered the copy.
+  there->ActiveOperation = Op::wCopy;
+  there->ExportedObjects = form->ObjectsForCopy;
+  there->WndTempMultiPoints = form->WndTempMultiPoints;
+  for (TXYZ& p : there->WndTempMultiPoints[0]) p = AddXYZ(p, MakeXYZ(100, 100, 0));
+  const TXYZ place = there->WndTempMultiPoints[0].front();
+  there->EditPaste1Execute();
+  ASSERT_EQ(target.WBodyes.size(), 1u);
+  TBody& made = *target.WBodyes[0];
+  EXPECT_NEAR(Distance2D(OutlineStart(made), place), 0, 1e-6);
+  EXPECT_EQ(there->ActiveOperation, Op::wDefault);
+  EXPECT_TRUE(there->ExportedObjects.empty());
+  // The body stays in its own world; the copying window there let go of its copy.
+  EXPECT_EQ(world.WBodyes.size(), 1u);
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+  EXPECT_TRUE(form->WndTempMultiPoints.empty());
+  EXPECT_TRUE(world.Selection.empty());
+  target.RemoveMirror(there.data());
+  delete there.data();
 }
 
 }  // namespace
