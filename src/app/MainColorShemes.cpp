@@ -6,7 +6,9 @@
 #include "noise/model/DataModuleUnit.h"
 #include "platform/ColorShemeStore.h"
 #include "views/drawings/palette/ColorShemasEditor.h"
+#include "core/Delone.h"
 #include "world/Architect.h"
+#include "world/DeloneGroup.h"
 #include "world/MirrorWnd.h"
 
 namespace {
@@ -62,4 +64,23 @@ std::optional<int> TMainForm::QueryColorSheme(int ShemeIDX) {
   window->ShemeIDX = ShemeIDX;
   if (!window->Execute()) return std::nullopt;
   return window->ShemeIDX;
+}
+
+void TMainForm::ShowColorShemeForDelone() {
+  if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
+  TDelone* field = ActiveWorld->ActiveDelone;
+  TColorShemasForm* window = ColorShemasForm();
+  window->SenderObject = field;
+  window->ShemeIDX = field->ColorShemeIDX;
+  if (window->Execute()) field->NeedResave = true;
+}
+
+void TMainForm::ShowColorShemeForDeloneGroup() {
+  if (ActiveWorld == nullptr) return;
+  auto* group = dynamic_cast<TDeloneGroup*>(ActiveWorld->LastSelected);
+  if (group == nullptr) return;
+  TColorShemasForm* window = ColorShemasForm();
+  window->SenderObject = group;
+  window->ShemeIDX = group->ColorShemeIDX;
+  window->Execute();
 }

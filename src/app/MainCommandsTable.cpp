@@ -161,10 +161,8 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"SetLightStyle", kPeriphery},
       {"SetBlueStyle", kPeriphery},
       {"MakePrintImage", kPeriphery},
-      {"MakeLayout100", kSheets},
       {"ChangeRoomLightProps", "Daylight windows"},
       {"DeleteAbsorber", "Project settings sheet (the absorber row it reads)"},
-      {"MakeFasadePlot", kSheets},
       {"ScenePrint", kPeriphery},
       {"StartVideoCapture", kPeriphery},
       {"SaveSceneToFile", kPeriphery},
@@ -181,7 +179,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"SendSolarDiagrammToExcel", kPeriphery},
       {"OpenSolarDiagrammPrint", kSheets},
       {"OpenKeoView", "Daylight windows"},
-      {"OpenKeoPlots", kSheets},
       {"DeleteBookmark", kPeriphery},
   };
   return unbound;
@@ -197,7 +194,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "ReloadDBLists", "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
-        "ImportFromExcel"};
+        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots"};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

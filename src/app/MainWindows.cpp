@@ -155,6 +155,9 @@ void TMainForm::BindWindowCommands() {
   Bind("OpenRiskForm", [this] { OpenRiskFormExecute(); });
   Bind("AddCalculatedField", [this] { AddCalculatedFieldExecute(); });
   Bind("ShowColorShemas", [this] { ShowColorShemasExecute(); });
+  Bind("MakeLayout100", [this] { MakeLayout100Execute(); });
+  Bind("MakeFasadePlot", [this] { MakeFasadePlotExecute(); });
+  Bind("OpenKeoPlots", [this] { OpenKeoPlotsExecute(); });
   Bind("OpenMicrof", [this] { OpenMicrofExecute(); });
   Bind("AddIngredient", [this] { AddIngredientExecute(); });
   Bind("OpenONDTests", [this] { OpenONDTestsExecute(); });

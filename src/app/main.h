@@ -34,6 +34,7 @@
 
 class QAction;
 class TColorShemasForm;
+class TGDIPTestsForm;
 namespace palette {
 class IColorShemeHost;
 }
@@ -221,6 +222,22 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // The window shown for an asker that applies the choice itself: the position chosen with
   // "Выбрать", none when cancelled.
   std::optional<int> QueryColorSheme(int ShemeIDX);
+  // The palette on the active field (its NeedResave set after "Выбрать") and on the selected field
+  // group; run by their inspector rows.
+  void ShowColorShemeForDelone();
+  void ShowColorShemeForDeloneGroup();
+
+  // ---- Drawing sheets (MainSheets.cpp): each command opens an editor window on the sheet ----
+  // "Эскиз всего плана": the plan of the whole world.
+  void MakeLayout100Execute();
+  // "Показать картинку фасада": the facade sheet of the selected point group on a facade.
+  void MakeFasadePlotExecute();
+  // The daylight plan and section sketches of the selected window.
+  void OpenKeoPlotsExecute();
+  // The sheet of the active field ("Макет для печати").
+  void PrintDeloneExecute();
+  // A new editor window, shown; the sheet is opened by the caller before showing.
+  TGDIPTestsForm* NewSheetWindow();
 
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
   // Runs the command of that name as if the person had chosen it: an action is triggered (its
