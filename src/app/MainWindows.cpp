@@ -106,6 +106,14 @@ void TMainForm::OpenONDTestsExecute() {
   window->raise();
 }
 
+void TMainForm::OpenSoundProps() {
+  ExecuteAction("OpenSoundProps");
+}
+
+void TMainForm::OpenMicrofProps() {
+  ExecuteAction("OpenMicrof");
+}
+
 void TMainForm::ShowAllMicrofsWindow(TMicrofsGroup* group) {
   TAllMicrofsForm* window = AllMicrofsForm();
   window->show();

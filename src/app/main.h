@@ -111,6 +111,10 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void FillWndComboBox() override;
   void SetCameraButtons(bool is2D) override;
   int MainWindowWidth() const override;
+  // A double click in a scene window opens the dialog of the source or calculation point
+  // selected there, through the commands of those dialogs.
+  void OpenSoundProps() override;
+  void OpenMicrofProps() override;
   // Brings the chosen view of the window chooser to the front.
   void WndComboBoxChange(int index);
 
