@@ -76,6 +76,11 @@ void WriteCorrectionNote(TExcelReport& report, bool UseMinus5, bool UsePlus10) {
   report.NoteRow(UseMinus5 ? kMinus5Note : kPlus10Note, kNoteRowHeight, kNoteLastColumn).Small(1);
 }
 
+// A report or a display that stops at a failure keeps what it has written and says why it stopped.
+void TellStopped(const std::string& what, const std::exception& failure) {
+  platform::ShowMessage(what + "\n" + failure.what());
+}
+
 void WriteExceedanceRows(TExcelReport& report, const TDayNightVals& levels, const TNMicrofTips& kind,
                          int TimeTip, const std::string& origin, int captionLastCol) {
   for (const bool day : {true, false}) {
@@ -106,8 +111,9 @@ void TMicrofObj::CheckPolygons() {
           Commander->Propagation.SplitAreaToPoints(area->Perimeter, Coord, area->Surface);
       for (const TSurfacePoint& point : points) ParentWorld->TempPoints.push_back(point.p);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The display shows what was split before the failure.
+    TellStopped("Разбиение площадных источников для точки \"" + Name + "\" прервано:", e);
   }
   ParentWorld->ReDrawMirrors();
 }
@@ -254,10 +260,11 @@ void TMicrofObj::CalcComplexSoundToExcel() {
     WriteExceedanceRows(report, sum, PDUTerr, TimeTip, kPointExceedanceOrigin);
     Lp = sum;
     report.ForceNoisePageEnd();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The rows written stay; the report ends here.
     ExcelProtocolOn = false;
     progress.Close();
+    TellStopped("Протокол расчётной точки \"" + Name + "\" прерван:", e);
   }
 }
 
@@ -379,9 +386,10 @@ void TSoundObj::CalcAllMicrofsToExcel() {
         return;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The rows written stay; no page end and no bibliography.
     SetExcelProtocol(false);
+    TellStopped("Протокол источника шума \"" + Name + "\" прерван:", e);
   }
   progress.Close();
   if (ExcelProtocolWithDetail()) report.ForceNoisePageEnd();
@@ -521,8 +529,9 @@ void TSoundCommander::MakeSoundsReportToExcel() {
     }
     FinishTable(sheet, lastRow, kSummaryColumnCount);
     sheet.AllColumns().AutoFitColumns();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The table ends where it is.
+    TellStopped("Таблица источников шума не дописана:", e);
   }
   table.Show();
 }
@@ -552,8 +561,9 @@ void TSoundCommander::MakeSoundMicDistancesTableToExcel() {
                "* для линейных и полигональных источников приведены минимальные дистанции от контура источника до "
                "расчётной точки.");
     sheet.AllColumns().AutoFitColumns();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The table ends where it is.
+    TellStopped("Таблица дистанций между источниками шума и расчётными точками не дописана:", e);
   }
   table.Show();
 }

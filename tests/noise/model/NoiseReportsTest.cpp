@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,26 @@ TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
   EXPECT_EQ(calls[1].surface, 9);
   EXPECT_EQ(world_.TempPoints,
             (TAXYZ{MakeXYZ(4, 0, 0), MakeXYZ(4, 1, 0), MakeXYZ(9, 0, 0), MakeXYZ(9, 1, 0)}));
+}
+
+TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
+  Commander().Propagation.SplitAreaToPoints = [](const TAXYZ&, const TXYZ&, double surface) {
+    if (surface > 5) throw std::runtime_error("контур площадки вырожден");
+    TSurfacePointsArray points(1);
+    points[0].p = MakeXYZ(surface, 0, 0);
+    return points;
+  };
+  for (const double surface : {4.0, 9.0}) {
+    auto area = std::make_unique<TPolygonBody>();
+    area->Perimeter = interiortest::Rect(0, 0, surface, 1);
+    area->Surface = surface;
+    world_.WPolygonBodyes.push_back(std::move(area));
+  }
+  TMicrofObj* point = AddPoint("Т1");
+  point->CheckPolygons();
+  EXPECT_EQ(world_.TempPoints, (TAXYZ{MakeXYZ(4, 0, 0)}));
+  EXPECT_EQ(ui_->Messages(), (std::vector<std::string>{
+                                 "Разбиение площадных источников для точки \"Т1\" прервано:\nконтур площадки вырожден"}));
 }
 
 TEST_F(AreaSplitDisplay, TheRealSplitCoversTheSquare) {
@@ -414,6 +435,18 @@ TEST_F(ComplexPointProtocol, ACancelShowsTheRowsWrittenWithoutTheSumAndThePageEn
   EXPECT_TRUE(point_->Lp.isEmpty() || point_->Lp.Day.La == 0) << "cleared at the start";
 }
 
+TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
+  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+    throw std::runtime_error("нет рельефа под источником");
+  };
+  StartReport();
+  point_->CalcComplexSoundToExcel();
+  EXPECT_FALSE(ExcelProtocolOn);
+  EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
+  EXPECT_EQ(ui_->Messages(),
+            (std::vector<std::string>{"Протокол расчётной точки \"Т-вкИШ\" прерван:\nнет рельефа под источником"}));
+}
+
 TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
   TRoomWall wall(nullptr);
   TGap gap(&wall);
@@ -611,6 +644,18 @@ TEST_F(ImpactReport, ACancelShowsTheRowsWithoutPageEndOrBibliography) {
   EXPECT_EQ(ui_->BusyCursorDepth(), 0);
 }
 
+TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
+  AddPoint("Т1");
+  Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
+    throw std::runtime_error("нет рельефа под источником");
+  };
+  source_->CalcAllMicrofsToExcel();
+  EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
+  EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
+  ASSERT_EQ(ui_->Messages().size(), 1u);
+  EXPECT_EQ(ui_->Messages()[0], "Протокол источника шума \"" + source_->Name + "\" прерван:\nнет рельефа под источником");
+}
+
 TEST_F(ImpactReport, WithoutAnyPointTheBibliographyIsStillWritten) {
   source_->CalcAllMicrofsToExcel();
   ASSERT_EQ(Report().Sheets.size(), 2u);
@@ -796,6 +841,17 @@ TEST_F(SourceTables, TheDistanceTableHasAColumnPerShownPoint) {
   EXPECT_TRUE(xml.cellFonts.at({5, 1}).italic);
   EXPECT_TRUE(xml.borders.at({9, 5}));
   EXPECT_EQ(xml.borders.count({10, 1}) > 0 && xml.borders.at({10, 1}), false);
+}
+
+TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
+  MakeTree();
+  Commander().SoundPower = [](TInitialSoundVals&, bool) -> TDayNightVals {
+    throw std::runtime_error("нет данных о мощности");
+  };
+  Commander().MakeSoundsReportToExcel();
+  EXPECT_EQ(desktop_->Opened().size(), 1u) << "the rows written are still shown";
+  EXPECT_EQ(ui_->Messages(),
+            (std::vector<std::string>{"Таблица источников шума не дописана:\nнет данных о мощности"}));
 }
 
 TEST_F(SourceTables, ATableThatCannotBeShownSaysSo) {
