@@ -10,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -229,21 +228,7 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(StatusPanel0);
   statusBar()->addWidget(StatusPanel2, 1);
 
-  FontDialog1 = [this](const TFont& font) -> std::optional<TFont> {
-    bool ok = false;
-    QFont start(Qt8(font.Name));
-    if (font.Size > 0) start.setPointSize(font.Size);
-    const QFont chosen = QFontDialog::getFont(&ok, start, this);
-    if (!ok) return std::nullopt;
-    TFont result = font;
-    result.Name = chosen.family().toStdString();
-    result.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
-    result.Bold = chosen.bold();
-    result.Italic = chosen.italic();
-    result.Underline = chosen.underline();
-    result.StrikeOut = chosen.strikeOut();
-    return result;
-  };
+  FontDialog1 = [this](const TFont& font) { return ChooseFont(font, this); };
   SaveDialog1 = [this]() -> std::optional<TExportChoice> {
     const QString filters = QStringLiteral("BMP (*.bmp);;GIF (*.gif);;PNG (*.png);;TIFF (*.tiff);;JPEG (*.jpg);;SVG "
                                            "(*.svg);;PDF (*.pdf)");

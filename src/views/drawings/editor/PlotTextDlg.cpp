@@ -81,12 +81,7 @@ TPlotTextDLGForm::TPlotTextDLGForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   buttons->addWidget(BitBtn2);
   layout->addLayout(buttons);
 
-  FontDialog1 = [this](const TFont& font) -> std::optional<TFont> {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), this);
-    if (!ok) return std::nullopt;
-    return FromQFont(chosen, font);
-  };
+  FontDialog1 = [this](const TFont& font) { return ChooseFont(font, this); };
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,6 +143,13 @@ void TPlotTextDLGForm::BitBtn1Click() {
   }
   chosenFont_.reset();
   accept();
+}
+
+std::optional<TFont> ChooseFont(const TFont& font, QWidget* owner) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), owner);
+  if (!ok) return std::nullopt;
+  return FromQFont(chosen, font);
 }
 
 TPlotTextDLGForm& PlotTextDLGForm() {

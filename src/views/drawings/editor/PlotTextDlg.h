@@ -58,3 +58,7 @@ class TPlotTextDLGForm : public QDialog {
 
 // The dialog of the run, made at the first call.
 TPlotTextDLGForm& PlotTextDLGForm();
+
+// The platform's font dialog starting at the font: the font confirmed (its colour kept), none
+// when cancelled.
+std::optional<TFont> ChooseFont(const TFont& font, QWidget* owner);
