@@ -516,12 +516,22 @@ void TGuideTree::DispathTreeView() {
       return;
     }
     BodyPagesShown = false;
-    if (node->Caption == "Акустика" && CurWorld != nullptr) {
+    if (CurWorld != nullptr && node->Caption == "Акустика") {
       ShownClass = node->Caption;
       ItemsList.AddAcousticsToProxy(CurWorld);
       return;
     }
-    // The point list and field list sheets and the plain folders have no sheet yet.
+    if (CurWorld != nullptr && node->Caption.rfind("Расчётные точки", 0) == 0) {
+      ShownClass = "Расчётные точки";
+      ItemsList.AddMicrofsListToProxy(CurWorld);
+      return;
+    }
+    if (CurWorld != nullptr && node->Caption.rfind("Поля", 0) == 0) {
+      ShownClass = "Поля";
+      ItemsList.AddFieldsListToProxy(CurWorld);
+      return;
+    }
+    // The plain folders have no sheet.
     ShownClass.clear();
     ItemsList.AddEmptyList();
   });
@@ -629,17 +639,21 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
   } else if (auto* mic = dynamic_cast<TMicrofObj*>(Obj)) {
     empty("TMicrofObj");
     if (fresh) Select(mic, ControlInShift);
-  } else if (dynamic_cast<TSoundsGroup*>(Obj) != nullptr) {
-    empty("TSoundsGroup");
+  } else if (auto* sounds = dynamic_cast<TSoundsGroup*>(Obj)) {
+    ShownClass = "TSoundsGroup";
+    ItemsList.AddSoundsGroupToProxy(sounds);
     chain({Obj});
-  } else if (dynamic_cast<TMicrofsGroup*>(Obj) != nullptr) {
-    empty("TMicrofsGroup");
+  } else if (auto* points = dynamic_cast<TMicrofsGroup*>(Obj)) {
+    ShownClass = "TMicrofsGroup";
+    ItemsList.AddMicrofsGroupToProxy(points);
     chain({Obj});
-  } else if (dynamic_cast<TBodiesGroup*>(Obj) != nullptr) {
-    empty("TBodiesGroup");
+  } else if (auto* bodies = dynamic_cast<TBodiesGroup*>(Obj)) {
+    ShownClass = "TBodiesGroup";
+    ItemsList.AddBodiesGroupToProxy(bodies);
     chain({Obj});
-  } else if (dynamic_cast<TDeloneGroup*>(Obj) != nullptr) {
-    empty("TDeloneGroup");
+  } else if (auto* fields = dynamic_cast<TDeloneGroup*>(Obj)) {
+    ShownClass = "TDeloneGroup";
+    ItemsList.AddDeloneGroupToProxy(fields);
     chain({Obj});
   } else if (dynamic_cast<TDelone*>(Obj) != nullptr) {
     empty("TDelone");

@@ -8,5 +8,7 @@
 class IProxyAction;
 
 // "RefreshGuide", "ZoomToSelection" ("Показать на сцене"), "LinkSoundObj" ("Связать с
-// сооружением"), "UnLinkObjects" ("Удалить связь"); one shared action per name for the run.
+// сооружением"), "UnLinkObjects" ("Удалить связь"), the show and hide filters of sources,
+// points, groups and bodies, "MakeFasadePlot", "LoadDelone", "GroupMicrofsReport" and
+// "RecalcMicrofsGroup"; one shared action per name for the run. A name not listed raises.
 IProxyAction* MainWindowAction(const std::string& name);

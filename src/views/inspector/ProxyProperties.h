@@ -16,6 +16,7 @@
 //   RoadSheets.cpp              the general sheet's transport section
 //   SoundGeometrySheets.cpp     the dialog's geometry and directivity sheets
 //   CalcParamsSheets.cpp        the world's noise calculation parameters ("Акустика")
+//   GroupSheets.cpp             the group sheets and the point and field list sheets
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -44,6 +45,10 @@ class TPolyLineBody;
 class IGuideHost;
 class ISoundDialogHost;
 class TSoundObj;
+class TSoundsGroup;
+class TMicrofsGroup;
+class TDeloneGroup;
+class TBodiesGroup;
 
 // The objects a sheet binds into (the shown object and its owners) and the world they belong to.
 struct TSheetBinding {
@@ -166,6 +171,13 @@ class TProxyProperties : public IPurgeListener {
   void AddSoundDirectivityToPrixy(TSoundObj* Obj);
   // The noise calculation parameters of the world's commander.
   void AddAcousticsToProxy(TWorld* Obj);
+  // ---- Group and list sheets (GroupSheets.cpp) ----
+  void AddSoundsGroupToProxy(TSoundsGroup* Obj);
+  void AddMicrofsGroupToProxy(TMicrofsGroup* Obj);
+  void AddDeloneGroupToProxy(TDeloneGroup* Obj);
+  void AddBodiesGroupToProxy(TBodiesGroup* Obj);
+  void AddMicrofsListToProxy(TWorld* Obj);
+  void AddFieldsListToProxy(TWorld* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 

@@ -177,6 +177,13 @@ TBodiesGroup* TBodiesGroup::AddSubGroup() {
   return MakeNewSubGroup(name);
 }
 
+void TBodiesGroup::AddToSelectionBuffer() {
+  if (ParentWorld == nullptr) return;
+  for (TBody* body : Bodies)
+    if (body->Visible) ParentWorld->AddToSelection(body, true, false);
+  ParentWorld->ReBuildMirrors();
+}
+
 void TBodiesGroup::WalkReferences(TReferenceWalk& walk) {
   walk.List(Bodies);
   walk.Field(ParentObject);

@@ -75,4 +75,7 @@ class TBodiesGroup : public TWorldBasis {
   TBodiesGroup* MakeNewSubGroup(const std::string& fSGName);
   // Asks for a name and makes a subgroup; null when the user cancels.
   TBodiesGroup* AddSubGroup();
+  // Adds every visible body of the group to the world's selection, then rebuilds the views; a
+  // failure ends the pass before the rebuild and goes to the caller.
+  void AddToSelectionBuffer();
 };

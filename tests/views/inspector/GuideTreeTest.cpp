@@ -272,6 +272,20 @@ TEST_F(GuideTreeTest, ASourceNodeShowsTheSourceSheet) {
   EXPECT_GE(editor.LineOf("УЗМ источника (ночь)"), 0);
 }
 
+TEST_F(GuideTreeTest, GroupFoldersAndTheAcousticsFolderShowTheirSheets) {
+  AddSound("Станок");
+  Fill();
+  tree.SelectNode(Node("Источники шума (1)"));
+  EXPECT_EQ(tree.ShownClass, "TSoundsGroup");
+  EXPECT_EQ(editor.ValueOf("Источников в группе"), "1");
+  tree.SelectNode(Node("Расчётные точки (0)"));
+  EXPECT_GE(editor.LineOf("Значение для вывода"), 0);
+  tree.SelectNode(Node("Поля (0)"));
+  EXPECT_GE(editor.LineOf("Фильтр"), 0);
+  tree.SelectNode(Node("Акустика"));
+  EXPECT_EQ(editor.LineOf("Параметры расчёта"), 0);
+}
+
 TEST_F(GuideTreeTest, DisabledSourceWithBadGeometryDrawsRed) {
   TSoundObj* both = AddSound("both");
   both->Disabled = true;
