@@ -637,7 +637,8 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     ItemsList.AddSoundToProxy(snd);
     if (fresh) Select(snd, ControlInShift);
   } else if (auto* mic = dynamic_cast<TMicrofObj*>(Obj)) {
-    empty("TMicrofObj");
+    ShownClass = "TMicrofObj";
+    ItemsList.AddMicrofToProxy(mic);
     if (fresh) Select(mic, ControlInShift);
   } else if (auto* sounds = dynamic_cast<TSoundsGroup*>(Obj)) {
     ShownClass = "TSoundsGroup";

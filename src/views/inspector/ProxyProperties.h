@@ -17,6 +17,7 @@
 //   SoundGeometrySheets.cpp     the dialog's geometry and directivity sheets
 //   CalcParamsSheets.cpp        the world's noise calculation parameters ("Акустика")
 //   GroupSheets.cpp             the group sheets and the point and field list sheets
+//   MicrofSheets.cpp            the calculation point's tree sheet and the point dialog's sheet
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -49,6 +50,8 @@ class TSoundsGroup;
 class TMicrofsGroup;
 class TDeloneGroup;
 class TBodiesGroup;
+class TMicrofObj;
+class IMicrofDialogHost;
 
 // The objects a sheet binds into (the shown object and its owners) and the world they belong to.
 struct TSheetBinding {
@@ -178,6 +181,9 @@ class TProxyProperties : public IPurgeListener {
   void AddBodiesGroupToProxy(TBodiesGroup* Obj);
   void AddMicrofsListToProxy(TWorld* Obj);
   void AddFieldsListToProxy(TWorld* Obj);
+  // ---- Calculation point sheets (MicrofSheets.cpp) ----
+  void AddMicrofToProxy(TMicrofObj* Obj);
+  void AddMicrofPropsToProxy(TMicrofObj* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 
@@ -218,6 +224,8 @@ class TProxyProperties : public IPurgeListener {
   IGuideHost* GuideHost = nullptr;
   // The noise source dialog when it hosts the engine.
   ISoundDialogHost* ParentForm = nullptr;
+  // The calculation point dialog when it hosts the engine.
+  IMicrofDialogHost* MicrofHost = nullptr;
   std::unique_ptr<IColorDialog> ColorDLG;
   TSheetProc CurProc;
 
