@@ -1,5 +1,7 @@
 #include "views/dialogs/MicrofObjProps.h"
 
+#include "views/inspector/ValueListEditor.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,8 +51,27 @@ QTableWidget* ReportGrid() {
 
 }  // namespace
 
+namespace {
+
+class TRefreshMicViewAction : public IProxyAction {
+ public:
+  explicit TRefreshMicViewAction(TMicrofObjPropsForm& form) : form_(form) {}
+  std::string Caption() const override { return "Обновить"; }
+  std::string Hint() const override { return "Обновить"; }
+  int ImageIndex() const override { return -1; }
+  bool Enabled() const override { return true; }
+  void Execute(TProxyProperties&) override { form_.RefreshMicView(); }
+
+ private:
+  TMicrofObjPropsForm& form_;
+};
+
+}  // namespace
+
+
 TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
+  refreshAction_ = std::make_unique<TRefreshMicViewAction>(*this);
   MakeReport = [](TMicrofObj& mic, int kind) { MicrofReportToExcel(mic, kind); };
   setWindowTitle("РТ");
   ToolBar = new QToolBar;
@@ -82,7 +103,18 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   HeaderGroup->setLayout(headerLayout);
 
   PageControl = new QTabWidget;
-  PageControl->addTab(new QWidget, "Свойства РТ");
+  auto* propsPage = new QWidget;
+  ItemsEditor = new ValueListEditor;
+  ItemsEditor->SetTitles("Наименование", "Величина");
+  ItemsEditor->setColumnWidth(0, 300);
+  ItemsEditor->Attach(ItemsList);
+  ItemsList.MicrofHost = this;
+  // Every accepted edit refreshes the level header.
+  ItemsList.AfterEachValidateProc = [this] { FillLpHeader(); };
+  auto* propsLayout = new QVBoxLayout(propsPage);
+  propsLayout->setContentsMargins(0, 0, 0, 0);
+  propsLayout->addWidget(ItemsEditor);
+  PageControl->addTab(propsPage, "Свойства РТ");
   DayGrid = ReportGrid();
   NightGrid = ReportGrid();
   PageControl->addTab(DayGrid, "Отчёт (7.00-23.00)");
@@ -139,11 +171,24 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   resize(900, 620);
 }
 
-TMicrofObjPropsForm::~TMicrofObjPropsForm() { Release(); }
+TMicrofObjPropsForm::~TMicrofObjPropsForm() {
+  Release();
+  // The editor goes before the engine it draws from.
+  ItemsList.SetEditor(nullptr);
+  delete ItemsEditor;
+}
+
+void TMicrofObjPropsForm::RefreshMicView() {
+  FillLpHeader();
+  ItemsList.ReAddValuseList();
+}
 
 void TMicrofObjPropsForm::Release() {
   if (Mic != nullptr && Mic->VisualEditor == this) Mic->VisualEditor = nullptr;
   Mic = nullptr;
+  ItemsList.AddEmptyList();
+  ItemsList.CurObject = nullptr;
+  ItemsList.CurProc = {};
   // The risk window's own controls recalculate too: it must not keep a point that may go.
   if (MicRiskForm != nullptr) MicRiskForm->RiskMic = nullptr;
 }
@@ -172,6 +217,7 @@ void TMicrofObjPropsForm::SetMicrof(TMicrofObj* fMic) {
   MicRiskForm->SetRiskMic(Mic);
   FillLpHeader();
   FillMicrofsList();
+  ItemsList.AddMicrofPropsToProxy(Mic);
 }
 
 void TMicrofObjPropsForm::CalcPoint() {

@@ -6,10 +6,13 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ObjectEditor.h"
 #include "views/dialogs/MicrofObjPropsOps.h"
+#include "views/inspector/MicrofDialogHost.h"
+#include "views/inspector/ProxyProperties.h"
 
 class QAction;
 class QGroupBox;
@@ -21,8 +24,9 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class TMicRiskForm;
+class ValueListEditor;
 
-class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
+class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor, public IMicrofDialogHost {
   Q_OBJECT
 
  public:
@@ -35,6 +39,9 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
   void SetMicrof(TMicrofObj* fMic);
   TMicrofObj* Microf() const { return Mic; }
   void FillLpHeader();
+  // Refreshes the level header and builds the page "Свойства РТ" again.
+  void RefreshMicView();
+  IProxyAction* RefreshMicViewAction() override { return refreshAction_.get(); }
   void MakeGrids();
   void Recalc();
   void FillMicrofsList();
@@ -61,6 +68,9 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
   QTableWidget* HeaderGrid = nullptr;
   QTabWidget* PageControl = nullptr;
   QTableWidget* DayGrid = nullptr;
+  // The inspector of the page "Свойства РТ".
+  TProxyProperties ItemsList;
+  ValueListEditor* ItemsEditor = nullptr;
   QTableWidget* NightGrid = nullptr;
   QWidget* RiskPanel = nullptr;
   // The point's health risks, made with the first point the dialog is given.
@@ -87,4 +97,5 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor {
   std::vector<TReportRow> dayRows_;
   std::vector<TReportRow> nightRows_;
   bool filling_ = false;
+  std::unique_ptr<IProxyAction> refreshAction_;
 };
