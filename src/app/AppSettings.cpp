@@ -33,7 +33,8 @@ bool IsBelow(const std::string& path, const std::string& root) {
 }  // namespace
 
 const std::vector<std::string>& ThemeStyleNames() {
-  static const std::vector<std::string> names{"Silver", "Luna", "Light", "Windows", "Smokey Quartz Kamri"};
+  static const std::vector<std::string> names{"Silver", "Luna", "Light", "Windows", "Smokey Quartz Kamri",
+                                                     "Iceberg Classico"};
   return names;
 }
 

@@ -135,17 +135,12 @@ const char* const kSheets = "Drawing sheets of fields, facades, plans and insola
 
 const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
   static const std::map<std::string, std::string> unbound{
-      {"ExportWorldToDXF", kPeriphery},
       {"ExportDeloneNodesToTXT", kPeriphery},
       {"ExportDeloneNodesToExcel", kPeriphery},
-      {"DXFSaveAs", kPeriphery},
       {"AddRaterAction", kRasters},
       {"SetRasterScale", kRasters},
       {"OpenBodyGeometry", kRasters},
       {"AddBigTexture", kRasters},
-      {"LoadDXF", kPeriphery},
-      {"AssociateHGFiles", kPeriphery},
-      {"Action7", kPeriphery},
       {"ZoomInScene", kPeriphery},
       {"ZoomOutScene", kPeriphery},
       {"ZoomToFullExtent", kPeriphery},
@@ -154,12 +149,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
       {"FileOpenTIN", kPeriphery},
       {"ShowTools", "Plan view, floor-plan editor and the tools palette"},
-      {"LoadStyle", kPeriphery},
-      {"SetDefaultStyle", kPeriphery},
-      {"SetBlackStyle", kPeriphery},
-      {"SetSilverStyle", kPeriphery},
-      {"SetLightStyle", kPeriphery},
-      {"SetBlueStyle", kPeriphery},
       {"MakePrintImage", kPeriphery},
       {"ChangeRoomLightProps", "Daylight windows"},
       {"DeleteAbsorber", "Project settings sheet (the absorber row it reads)"},
@@ -168,14 +157,11 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"SaveSceneToFile", kPeriphery},
       {"SaveSceneToClipBoard", kPeriphery},
       {"OpenTestsForm", kPeriphery},
-      {"ShowAbout", kPeriphery},
-      {"HelpContents1", kPeriphery},
       {"CheckUpdates", kPeriphery},
       {"CheckCheckUpdates", kPeriphery},
       {"Action6", kPeriphery},
       {"OpenNews", kPeriphery},
       {"ManualCheckUodates", kPeriphery},
-      {"ExportInsolationToDXF", kPeriphery},
       {"SendSolarDiagrammToExcel", kPeriphery},
       {"OpenSolarDiagrammPrint", kSheets},
       {"OpenKeoView", "Daylight windows"},
@@ -194,7 +180,10 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "ReloadDBLists", "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
-        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots"};
+        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots",
+        "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",
+        "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
+        "SetLightStyle", "SetBlueStyle"};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/AutoSaveParamsDlg.h"
+#include "app/DXFCommands.h"
 #include "app/NewWorld.h"
 #include "app/main.h"
 #include "core/Delone.h"
@@ -120,10 +121,26 @@ std::optional<TPlanBounds> TMainForm::AskOrderedPlanBounds() {
 }
 
 void TMainForm::NewProjectExecute() {
-  // Drawings as a base layer come with the drawing import; until then the plan dialog asks.
-  const std::optional<TPlanBounds> bounds = AskOrderedPlanBounds();
-  if (!bounds) return;
-  std::unique_ptr<TWorld> world = MakeNewProject(NewProjectName(WorldsList.Count()), *bounds, CurColorShemeIDX);
+  const std::string name = NewProjectName(WorldsList.Count());
+  std::unique_ptr<TWorld> world;
+  if (platform::AskYes(kAskLoadDxf)) {
+    platform::FileNameQuestion question;
+    question.kind = platform::FileNameQuestion::Kind::Open;
+    question.filter = kDXFOpenFilter;
+    question.initialDir = Settings.LastProjectPath;
+    if (const std::optional<std::string> file = platform::AskFileName(question)) {
+      // A new world stands at zero height.
+      TDXFDrawing drawing = ReadBaseDrawing(*file, 0);
+      if (drawing == nullptr) return;
+      world = MakeNewProject(name, BaseDrawingBounds(*drawing), CurColorShemeIDX);
+      world->DXFList.push_back(std::move(drawing));
+    }
+  }
+  if (world == nullptr) {
+    const std::optional<TPlanBounds> bounds = AskOrderedPlanBounds();
+    if (!bounds) return;
+    world = MakeNewProject(name, *bounds, CurColorShemeIDX);
+  }
   try {
     MakeWorldView(*world);
   } catch (...) {

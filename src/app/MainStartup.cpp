@@ -24,6 +24,8 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
   const std::string folderError = PrepareSettingsFolder(Folders);
   if (!folderError.empty()) platform::ShowMessage(folderError);
   Settings.ReadIni(Folders.SettingsDir);
+  // The settings name only styles the program has (else reading fell back to the default).
+  SetVisualStyle(Settings.ThemeStyle);
   try {
     const std::string listFile = JoinPath(Folders.SettingsDir, kRecentFilesName);
     if (std::filesystem::exists(listFile)) RecentList.Load(listFile);
@@ -90,6 +92,7 @@ bool TMainForm::FormClose() {
 }
 
 void TMainForm::WriteIni() {
+  if (!Styles.Active().empty()) Settings.ThemeStyle = Styles.Active();
   // The tree window's widths as the person left them.
   if (guide_ != nullptr) {
     Settings.GuideFormWidth = guide_->Width();

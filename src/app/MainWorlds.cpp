@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/ActionCatalogue.h"
+#include "app/DXFCommands.h"
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
 #include "app/main.h"
@@ -76,6 +77,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
   if (read == nullptr) return false;
   TWorld* world = read.get();
   try {
+    const TDrawingsLoad drawings = LoadProjectDrawings(*world, dir, reading);
     MakeWorldView(*world);
     world->RenameBodyes(true);
     JoinWorld(std::move(read));
@@ -87,6 +89,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     // The opened world starts in the selection mode.
     ExecuteAction("SetPointer");
     reading.close();
+    ShowDrawingsLoadMessages(drawings);
     ShowFieldsLoadMessages(fields);
     return true;
   } catch (const std::exception& error) {

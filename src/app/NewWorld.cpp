@@ -40,14 +40,16 @@ bool OrderPlanBounds(TPlanBounds& bounds) {
 }
 
 std::unique_ptr<TWorld> MakeNewProject(const std::string& name, const TPlanBounds& bounds, int colorShemeIdx) {
+  return MakeNewProject(name, {TXYZ{bounds.Xmin, bounds.Ymin, 0}, TXYZ{bounds.Xmax, bounds.Ymax, 0}}, colorShemeIdx);
+}
+
+std::unique_ptr<TWorld> MakeNewProject(const std::string& name, const std::array<TXYZ, 2>& box, int colorShemeIdx) {
   auto world = std::make_unique<TWorld>();
   // Its relief copies the current default records: this world's own (they refer to its literature).
   world->MakeDefaultsCurrent();
   world->Saved = false;
   world->Name = name;
-  const TXYZ low{bounds.Xmin, bounds.Ymin, 0};
-  const TXYZ high{bounds.Xmax, bounds.Ymax, 0};
-  world->BoundBox = {low, high};
+  world->BoundBox = box;
   ApplyNewWorldParams(*world, colorShemeIdx);
   // The limits may have widened the plan to a square: the grid and the relief cover that.
   const TXYZ netMin{world->BoundBox[0].x, world->BoundBox[0].y, 0};

@@ -5,6 +5,7 @@
 //
 // Plain C++: the main window shows and joins the world these make.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ bool OrderPlanBounds(TPlanBounds& bounds);
 // administrative group 3, the colour scheme, topology checks), the grid over the plan and the
 // main coordinate grid at its lower corner, the four initial body groups and the flat relief.
 std::unique_ptr<TWorld> MakeNewProject(const std::string& name, const TPlanBounds& bounds, int colorShemeIdx);
+// The same over a box (minimum corner, maximum corner) whose heights are kept: the bounds of a
+// project on a base drawing.
+std::unique_ptr<TWorld> MakeNewProject(const std::string& name, const std::array<TXYZ, 2>& box, int colorShemeIdx);
 
 // The defaults of a world another command built, before it is shown: settings, limits, the grid
 // over its extent and a flat relief under it, put first among the bodies so that body position

@@ -409,6 +409,10 @@ void TMainForm::BindHandlers() {
   Bind("LoadDelone", [this] { LoadDeloneExecute(); });
   Bind("GISReader", [this] { GISReaderExecute(); });
   Bind("ExportTo", [this] { ExportToExecute(); });
+  Bind("LoadDXF", [this] { LoadDXFExecute(); });
+  Bind("DXFSaveAs", [this] { DXFSaveAsExecute(); });
+  Bind("ExportWorldToDXF", [this] { ExportWorldToDXFExecute(); });
+  Bind("ExportInsolationToDXF", [this] { ExportInsolationToDXFExecute(); });
   // Hidden when the program starts.
   Action("GISReader")->setVisible(false);
   Bind("ReopenFile", [this] { ReopenFile(Action("ReopenFile")->text().toStdString()); });
@@ -417,6 +421,7 @@ void TMainForm::BindHandlers() {
     Bind(name, [this, name] { ReopenFile(Action(name)->text().toStdString()); });
   }
   BindWindowCommands();
+  BindPeripheryCommands();
   // A command without an action of its own runs from its buttons only.
   for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
     const std::string name = binding.name;

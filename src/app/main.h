@@ -11,6 +11,8 @@
 //   MainStartup.cpp   start-up and shutdown, settings
 //   MainWorlds.cpp    opening, the active world, closing, the window chooser, recent files
 //   MainSaving.cpp    saving, auto-save, field files, the new project
+//   MainDrawings.cpp  DXF drawings loaded as underlays and the DXF exports
+//   MainPeriphery.cpp help, the about box, the file association, the visual styles
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,6 +26,7 @@
 #include "app/MainCommands.h"
 #include "app/NewWorld.h"
 #include "app/RecentFiles.h"
+#include "app/VisualStyles.h"
 #include "app/WindowChooser.h"
 #include "app/WorldFiles.h"
 #include "app/WorldRegistry.h"
@@ -47,6 +50,7 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 class TAutoSaveParamsDlgForm;
+class TAboutBox;
 class TAgregatsForm;
 class TAllMicrofsForm;
 class TMicrofsGroup;
@@ -146,6 +150,28 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   std::optional<TPlanBounds> AskOrderedPlanBounds();
   // "Загрузить".
   void FileOpenExecute();
+
+  // ---- Drawings (MainDrawings.cpp) ----
+  // "Загрузить .DXF файл", "Экспорт изолиний в DXF", "Экспорт проекта в DXF" and "Сохранить
+  // диаграммы в DXF": the file dialog, then the command on the chosen file. The save dialogs
+  // leave the overwrite question to the writer, so that it is asked once.
+  void LoadDXFExecute();
+  void DXFSaveAsExecute();
+  void ExportWorldToDXFExecute();
+  void ExportInsolationToDXFExecute();
+
+  // ---- Help, about box, file association, styles (MainPeriphery.cpp) ----
+  // "Справка" and F1: the help page in the desktop's browser.
+  void HelpContents1Execute();
+  // "О программе": the about box, made on first use, shown modally.
+  void ShowAboutExecute();
+  TAboutBox* AboutBox() const { return about_; }
+  // The visual styles; the active one is written to the settings at exit.
+  TVisualStyles Styles;
+  // Applies the style and ticks its action; false when no style has that name.
+  bool SetVisualStyle(const std::string& name);
+  // "Сменить стиль": a style sheet file chosen and applied.
+  void LoadStyleExecute();
 
   // ---- GIS import (MainGISReader.cpp) ----
   // "GISReader": the GIS import window, made on first use and kept, shown not modal; an error
@@ -289,6 +315,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void BuildWindow();
@@ -297,6 +324,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BindHandlers();
   void BuildToolTabs();
   void BindWindowCommands();
+  void BindPeripheryCommands();
+  // Ticks the action of the active style, or none.
+  void TickStyleAction();
   // Shows the calculation points window on the active world, on the group's points when given.
   void ShowAllMicrofsWindow(TMicrofsGroup* group);
   void BuildLeftToolBar();
@@ -332,6 +362,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
   TAgregatsForm* agregats_ = nullptr;
+  TAboutBox* about_ = nullptr;
   TAllMicrofsForm* allMicrofs_ = nullptr;
   TRiskForm* risk_ = nullptr;
   TCalculatedFieldsForm* calculatedFields_ = nullptr;

@@ -84,6 +84,7 @@ struct TOktavDirectivity;
 struct TNVent;
 struct TNRoad;
 class TCoordNet;
+class TDXFObject;
 class TTexture;
 class TGLSRaster;
 struct TSoundCalcParams;
@@ -297,6 +298,9 @@ class TXMLReader {
   // Fills the header from a "DXF" element; false for another element or a failure.
   bool LoadDXFHeaderFromXML(platform::XmlElement Node, TDXFHeader& DXFHeader);
   static void SaveDXFHeaderToXML(platform::XmlElement RootNode, const TDXFHeader& dxf);
+  // A loaded drawing as the project keeps it: its file, visibility, placement and the
+  // visibility of each layer.
+  static void SaveDXFHeaderToXML(platform::XmlElement RootNode, const TDXFObject& dxf);
   static void LoadFontFromXML(platform::XmlElement Node, TFont& Font);
   static void SaveFontToXML(platform::XmlElement RootNode, const TFont& Font);
 

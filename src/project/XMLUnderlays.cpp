@@ -7,6 +7,7 @@
 
 #include "core/NumberText.h"
 #include "core/Transforms.h"
+#include "exchange/DXFObject.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
@@ -192,6 +193,18 @@ void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFHeader& dxf) 
     AddBool(layer, "SplinesVisible", layerHeader.SplinesVisible);
     AddBool(layer, "TextsVisible", layerHeader.TextsVisible);
   }
+}
+
+void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFObject& dxf) {
+  TDXFHeader header;
+  header.Visible = dxf.Visible;
+  header.FileName = dxf.Topo.FileName;
+  header.CubeShift = dxf.CubeShift;
+  for (const TLayer& layer : dxf.Layers) {
+    header.LayerHeaders.push_back({layer.Visible, layer.LayerName, layer.LinesVisible, layer.ArcsVisible,
+                                   layer.CirclesVisible, layer.SplinesVisible, layer.TextsVisible});
+  }
+  SaveDXFHeaderToXML(RootNode, header);
 }
 
 // ---- Fonts ---------------------------------------------------------------------------------------

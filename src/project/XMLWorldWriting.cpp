@@ -197,8 +197,9 @@ void TXMLReader::WriteProjectFileElements(XmlElement root) {
   WriteRasterSection(root, "Textures");
   WriteRasterSection(root, "BigTextures");
   AddSection(root, "DXFs", [&](XmlElement drawings) {
-    // Every drawing named when the project was read is written back, loaded or not; the loaded
-    // drawings' current state plugs in here with the drawing underlays.
+    // The loaded drawings as they are now, then the drawings the project named that could not
+    // be loaded, so that a drawing missing for a while is not dropped from the project.
+    for (const auto& drawing : world.DXFList) SaveDXFHeaderToXML(drawings, *drawing);
     for (const TDXFHeader& header : world.DXFs) SaveDXFHeaderToXML(drawings, header);
   });
   WriteEmiSection(root);

@@ -1,0 +1,201 @@
+#include "app/DXFCommands.h"
+
+#include <algorithm>
+
+#include "app/WorldFiles.h"
+#include "core/Delone.h"
+#include "core/SpaceRoutines.h"
+#include "exchange/DXFObject.h"
+#include "factors/InsolationLib.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/TextCase.h"
+#include "platform/UserInteraction.h"
+#include "project/StoredPaths.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+// A drawing in the world's box, for writing.
+TDXFDrawing ExportDrawing(const TWorld& world) {
+  TDXFDrawing drawing(new TDXFObject);
+  drawing->BoundBox = world.BoundBox;
+  return drawing;
+}
+
+bool HasHeaderExtents(const TDXFObject& drawing) {
+  return drawing.DefXmin < drawing.DefXmax && drawing.DefYmin < drawing.DefYmax;
+}
+
+bool OutsideWorld(const TWorld& world, const TDXFObject& drawing) {
+  const auto outside = [&](const TXYZ& p) { return !PointInBox(p, world.BoundBox[0], world.BoundBox[1]); };
+  return outside(drawing.BoundBox[0]) || outside(drawing.BoundBox[1]);
+}
+
+void WidenWorldToDrawing(TWorld& world, const TDXFObject& drawing) {
+  world.AddPointToBoundBox(drawing.BoundBox[0]);
+  world.AddPointToBoundBox(drawing.BoundBox[1]);
+  if (world.Relief != nullptr) world.Relief->SetReliefBounds();
+}
+
+}  // namespace
+
+TDXFDrawing ReadDrawingFile(const std::string& fileName) {
+  TDXFDrawing drawing(new TDXFObject);
+  if (!drawing->ReadFileUCase(fileName)) return nullptr;
+  return drawing;
+}
+
+void HideLayersOfCrowdedDrawing(TDXFObject& drawing) {
+  if (drawing.Layers.size() <= kMostShownDXFLayers) return;
+  for (TLayer& layer : drawing.Layers) layer.Visible = false;
+  platform::ShowMessage(kDXFLayersHidden);
+}
+
+void ApplyLayerHeaders(TDXFObject& drawing, const std::vector<TDXFLayerHeader>& headers) {
+  for (const TDXFLayerHeader& header : headers) {
+    for (TLayer& layer : drawing.Layers) {
+      if (!SameTextIgnoreCase(layer.LayerName, header.LayerName)) continue;
+      layer.Visible = header.Visible;
+      layer.LinesVisible = header.LinesVisible;
+      layer.ArcsVisible = header.ArcsVisible;
+      layer.CirclesVisible = header.CirclesVisible;
+      layer.SplinesVisible = header.SplinesVisible;
+      layer.TextsVisible = header.TextsVisible;
+    }
+  }
+}
+
+bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
+  if (world == nullptr) {
+    platform::ShowMessage(kLoadDXFNeedsProject);
+    return false;
+  }
+  TDXFDrawing drawing;
+  try {
+    drawing = ReadDrawingFile(fileName);
+  } catch (const EDXFReadError& error) {
+    platform::ShowMessage(error.what());
+    return false;
+  }
+  if (drawing == nullptr) return false;
+  drawing->Visible = true;
+  // Without valid header extents the header box says nothing of where the drawing lies.
+  if (!HasHeaderExtents(*drawing)) drawing->ReduceBBox();
+  HideLayersOfCrowdedDrawing(*drawing);
+  TDXFObject& added = *drawing;
+  world->DXFList.push_back(std::move(drawing));
+  world->Saved = false;
+  added.Shift(MakeXYZ(0, 0, world->WorldZeroHeight));
+  added.CubeShift.z = world->WorldZeroHeight + 0.1;
+  if (OutsideWorld(*world, added) && platform::AskYes(kDXFBoundsQuestion)) WidenWorldToDrawing(*world, added);
+  world->ReBuildMirrors();
+  return true;
+}
+
+TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, IReadingLog& log) {
+  TDrawingsLoad load;
+  if (world.DXFs.empty()) return load;
+  log.AppendMessage("Чтение DXF - файлов ...");
+  std::vector<TDXFHeader> notLoaded;
+  for (TDXFHeader& header : world.DXFs) {
+    const std::string path = LocateStoredFile(header.FileName, projectDir);
+    if (path.empty()) {
+      load.missing += BareFileName(header.FileName) + "\n\r";
+      log.AppendMessage(load.missing);
+      notLoaded.push_back(std::move(header));
+      continue;
+    }
+    log.AppendMessage("Чтение " + path);
+    try {
+      TDXFDrawing drawing = ReadDrawingFile(path);
+      if (drawing == nullptr) {
+        notLoaded.push_back(std::move(header));
+        continue;
+      }
+      drawing->Visible = header.Visible;
+      drawing->Shift(MakeXYZ(0, 0, world.WorldZeroHeight));
+      drawing->CubeShift = header.CubeShift;
+      ApplyLayerHeaders(*drawing, header.LayerHeaders);
+      world.DXFList.push_back(std::move(drawing));
+      ++load.loaded;
+    } catch (const std::exception& error) {
+      load.unreadable += path + ": " + error.what() + "\n\r";
+      log.AppendMessage(std::string(kUnreadableDrawings) + load.unreadable);
+      notLoaded.push_back(std::move(header));
+    }
+    platform::ProcessMessages();
+  }
+  world.DXFs = std::move(notLoaded);
+  return load;
+}
+
+void ShowDrawingsLoadMessages(const TDrawingsLoad& load) {
+  if (!load.missing.empty()) platform::ShowMessage(kMissingDrawings + load.missing);
+  if (!load.unreadable.empty()) platform::ShowMessage(kUnreadableDrawings + load.unreadable);
+}
+
+TDXFDrawing ReadBaseDrawing(const std::string& fileName, double worldZeroHeight) {
+  TDXFDrawing drawing;
+  try {
+    drawing = ReadDrawingFile(fileName);
+  } catch (const EDXFReadError& error) {
+    platform::ShowMessage(std::string(kBaseDrawingUnreadable) + "\n\r" + error.what());
+    return nullptr;
+  }
+  if (drawing == nullptr) return nullptr;
+  drawing->Visible = true;
+  drawing->ReduceBBox();
+  HideLayersOfCrowdedDrawing(*drawing);
+  drawing->CubeShift.z = worldZeroHeight + 0.1;
+  return drawing;
+}
+
+std::array<TXYZ, 2> BaseDrawingBounds(const TDXFObject& drawing) {
+  const TXYZ& low = drawing.BoundBox[0];
+  const TXYZ& high = drawing.BoundBox[1];
+  return {MakeXYZ(low.x - 10, low.y - 10, low.z), MakeXYZ(high.x + 10, high.y + 10, high.z)};
+}
+
+bool ExportIsolinesToDXF(TWorld* world, const std::string& fileName) {
+  if (world == nullptr) {
+    platform::ShowMessage(kNoProjectSelected);
+    return false;
+  }
+  TDXFDrawing drawing = ExportDrawing(*world);
+  const bool layerPerLevel = platform::AskYes(kIsolineLayersQuestion);
+  drawing->MakeDeloneLayer(world->ActiveDelone, layerPerLevel);
+  return drawing->WriteDXF(fileName);
+}
+
+bool ExportWorldToDXF(TWorld* world, const std::string& fileName) {
+  if (world == nullptr) {
+    platform::ShowMessage(kNoProjectSelected);
+    return false;
+  }
+  TDXFDrawing drawing = ExportDrawing(*world);
+  drawing->MakeBuildingsLayer(world->WBodyes);
+  if (world->SoundCommander != nullptr) {
+    drawing->MakeMicrofsLayer(world->SoundCommander->Microfs, kExportMicrofColor, kExportSymbolSize);
+    drawing->MakeSoundsLayer(world->SoundCommander->Sounds, kExportSoundColor, kExportSymbolSize);
+  }
+  if (!world->DeloneList.empty()) {
+    const bool layerPerLevel = platform::AskYes(kIsolineLayersQuestion);
+    for (const auto& field : world->DeloneList) {
+      // Only horizontal fields lie in the drawing's plan.
+      if (field->Normal.z == 1) drawing->MakeDeloneLayer(field.get(), layerPerLevel);
+    }
+  }
+  drawing->MakeInsolationLayer(world->SolarManager.get());
+  return drawing->WriteDXF(fileName);
+}
+
+bool ExportInsolationToDXF(TWorld* world, const std::string& fileName) {
+  if (world == nullptr) {
+    platform::ShowMessage(kNoProjectSelected);
+    return false;
+  }
+  TDXFDrawing drawing = ExportDrawing(*world);
+  drawing->MakeBuildingsLayer(world->WBodyes);
+  drawing->MakeInsolationLayer(world->SolarManager.get());
+  return drawing->WriteDXF(fileName);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The drawing commands of the main window: a DXF drawing loaded as an underlay of the active
+// project, the drawings a project names read again when it opens, the base drawing of a new
+// project, and the project, the isolines of the active field and the insolation diagrams written
+// as DXF files.
+//
+// Plain C++: the window asks for the file names and calls these; messages and questions go
+// through the platform's user interaction. A drawing that cannot be read is told and nothing of
+// it is added; other failures reach the command's boundary.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GeometryTypes.h"
+#include "world/Architect.h"
+
+class IReadingLog;
+class TDXFObject;
+
+inline constexpr const char* kDXFOpenFilter = "Файлы DXF|*.dxf";
+inline constexpr const char* kDXFSaveFilter = "файлы DXF|*.dxf";
+inline constexpr const char* kDXFExtension = ".dxf";
+inline constexpr const char* kLoadDXFNeedsProject =
+    "Эта опция загружает DXF в открытый проект.\n\rДля создания нового проекта с этой подосновой выберите "
+    "\"Новый проект\" в меню \"Файл\".";
+inline constexpr const char* kDXFLayersHidden =
+    "Более 5 слоёв в DXF-файле! Слои загружены, но их видимость отключена.\n\rМожно включить видимость слоёв "
+    "во вкладке \"Топооснова\" окна Указателя. ";
+inline constexpr const char* kDXFBoundsQuestion =
+    "Границы DXF отличаются от границ проекта. Расширить границы проекта?\n(* при значительных различиях границ "
+    "отображение проекта может быть искажено)";
+inline constexpr const char* kIsolineLayersQuestion = "Сохранять отдельный слой для каждого значения изолиний?";
+inline constexpr const char* kNoProjectSelected = "Не выделен ни один проект!";
+inline constexpr const char* kMissingDrawings = "Не удалось найти и загрузить DXF-файл(ы):\n\r";
+inline constexpr const char* kUnreadableDrawings = "Не удалось прочитать DXF-файл(ы):\n\r";
+inline constexpr const char* kBaseDrawingUnreadable = "Не удалось прочитать файл";
+// A drawing with more layers than this comes with all of them hidden.
+inline constexpr std::size_t kMostShownDXFLayers = 5;
+// The calculation points and sources of an exported project: colours and symbol sizes.
+inline constexpr TColor kExportMicrofColor = 0x008000;
+inline constexpr TColor kExportSoundColor = 255;
+inline constexpr double kExportSymbolSize = 0.1;
+
+using TDXFDrawing = std::unique_ptr<TDXFObject, TDXFObjectDeleter>;
+
+// The file read into a new drawing. None when the file could not be opened (the reader told the
+// person); a file that cannot be read throws EDXFReadError with the message to show.
+TDXFDrawing ReadDrawingFile(const std::string& fileName);
+
+// More than five layers: every layer is hidden and the person is told where to show them.
+void HideLayersOfCrowdedDrawing(TDXFObject& drawing);
+
+// Copies the visibility of each stored layer header to the drawing's layers of that name, the
+// letter case of the names not counting (projects of older versions stored them upper-cased).
+void ApplyLayerHeaders(TDXFObject& drawing, const std::vector<TDXFLayerHeader>& headers);
+
+// "Загрузить .DXF файл": the drawing becomes a visible underlay of the world, raised to its
+// zero height; a drawing reaching outside the world's bounds asks whether they are widened. Told
+// without a world; a file that cannot be read is told and adds nothing. True when added.
+bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName);
+
+// What the reading of a project's drawings found.
+struct TDrawingsLoad {
+  // The bare names of the drawing files found nowhere, each followed by "\n\r".
+  std::string missing;
+  // The drawings found but not read, each "path: reason" followed by "\n\r".
+  std::string unreadable;
+  int loaded = 0;
+};
+
+// Reads the drawings the world's project names (world.DXFs), each looked for under its stored
+// path and then beside the project, with the visibility, placement and layer visibility its
+// header stores. A loaded drawing's header leaves DXFs (the drawing itself is written back); the
+// headers of drawings not loaded stay, so that saving keeps them.
+TDrawingsLoad LoadProjectDrawings(TWorld& world, const std::string& projectDir, IReadingLog& log);
+void ShowDrawingsLoadMessages(const TDrawingsLoad& load);
+
+// The base drawing of a new project: read, shown, its box reduced, crowded layers hidden,
+// placed 0.1 above the zero height given. None when the file could not be opened or read (told).
+TDXFDrawing ReadBaseDrawing(const std::string& fileName, double worldZeroHeight);
+// The plan bounds of a new project on the drawing: its box widened by 10 m in x and y.
+std::array<TXYZ, 2> BaseDrawingBounds(const TDXFObject& drawing);
+
+// "Экспорт изолиний в DXF": the isolines of the active field (asking whether each level gets
+// its own layer), none without one, in the world's box. Told without a world. False when
+// nothing was written.
+bool ExportIsolinesToDXF(TWorld* world, const std::string& fileName);
+// "Экспорт проекта в DXF": buildings, calculation points, sources, the isolines of the
+// horizontal fields and the insolation diagrams. Told without a world.
+bool ExportWorldToDXF(TWorld* world, const std::string& fileName);
+// "Сохранить диаграммы в DXF": buildings and the insolation diagrams. Told without a world.
+bool ExportInsolationToDXF(TWorld* world, const std::string& fileName);

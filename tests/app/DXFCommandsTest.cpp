@@ -1,0 +1,331 @@
+#include "app/DXFCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/WorldFiles.h"
+#include "core/Delone.h"
+#include "exchange/DXFTestSupport.h"
+#include "exchange/DXFObject.h"
+#include "factors/InsolationLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "support/TestPaths.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
+
+namespace {
+
+using dxftest::TPairs;
+namespace fs = std::filesystem;
+
+// A drawing file with the header extents given and one line on each layer, from (x0, y0) to
+// (x1, y1).
+std::string DrawingText(const std::vector<std::string>& layers, double x0, double y0, double x1, double y1) {
+  const auto num = [](double v) { return std::to_string(v); };
+  TPairs pairs = {{0, "SECTION"}, {2, "HEADER"},     {9, "$EXTMIN"}, {10, num(x0)}, {20, num(y0)},
+                  {9, "$EXTMAX"}, {10, num(x1)},     {20, num(y1)},  {0, "ENDSEC"}, {0, "SECTION"},
+                  {2, "ENTITIES"}};
+  for (const std::string& layer : layers) {
+    pairs.insert(pairs.end(), {{0, "LINE"}, {8, layer}, {10, num(x0)}, {20, num(y0)}, {30, "0"}, {11, num(x1)},
+                               {21, num(y1)}, {31, "0"}});
+  }
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return dxftest::DxfOf(pairs);
+}
+
+std::vector<std::string> LayerNames(int count) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= count; ++k) names.push_back("Слой " + std::to_string(k));
+  return names;
+}
+
+std::vector<std::string> LayerNamesOf(const TDXFObject& drawing) {
+  std::vector<std::string> names;
+  for (const TLayer& layer : drawing.Layers) names.push_back(layer.LayerName);
+  return names;
+}
+
+// A world over (0, 0, 0)-(100, 100, 10) with a scripted person and a folder for its files.
+struct DrawingWorld {
+  DrawingWorld() { world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 10)}; }
+  std::string Write(const std::string& name, const std::string& text) {
+    dxftest::WriteBytes(dir / name, text);
+    return (dir / name).string();
+  }
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> asked;
+    for (const platform::ShownText& shown : user.ui->Shown())
+      if (shown.kind == platform::ShownText::Kind::Question) asked.push_back(shown.text);
+    return asked;
+  }
+  dxftest::TUserScope user;
+  testsupport::TempDir dir;
+  TWorld world;
+};
+
+// A reading log that keeps the lines.
+struct LogLines : IReadingLog {
+  void SetFileName(const std::string&) override {}
+  void AppendMessage(const std::string& message) override { lines.push_back(message); }
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST(DXFCommands, LoadingNeedsAnOpenProject) {
+  DrawingWorld f;
+  EXPECT_FALSE(LoadDXFIntoWorld(nullptr, f.Write("a.dxf", DrawingText({"A"}, 1, 1, 2, 2))));
+  EXPECT_EQ(f.user.ui->Messages(), std::vector<std::string>{kLoadDXFNeedsProject});
+}
+
+// Five layers stay shown; a sixth hides them all and says where to show them.
+TEST(DXFCommands, ADrawingOfMoreThanFiveLayersComesWithItsLayersHidden) {
+  for (const int layers : {5, 6}) {
+    DrawingWorld f;
+    ASSERT_TRUE(LoadDXFIntoWorld(&f.world, f.Write("a.dxf", DrawingText(LayerNames(layers), 10, 10, 90, 90))));
+    ASSERT_EQ(f.world.DXFList.size(), 1U);
+    const TDXFObject& drawing = *f.world.DXFList[0];
+    EXPECT_TRUE(drawing.Visible);
+    ASSERT_EQ(drawing.Layers.size(), static_cast<std::size_t>(layers));
+    for (const TLayer& layer : drawing.Layers) EXPECT_EQ(layer.Visible, layers == 5) << layers;
+    EXPECT_EQ(f.user.ui->Messages(), layers == 5 ? std::vector<std::string>{} : std::vector<std::string>{kDXFLayersHidden});
+    EXPECT_FALSE(f.world.Saved);
+  }
+}
+
+// A drawing inside the project's box (a millimetre counts as inside) loads without a question;
+// one reaching outside asks, and Yes widens the bounds by both corners while No keeps them.
+TEST(DXFCommands, ADrawingOutsideTheProjectAsksWhetherTheBoundsAreWidened) {
+  struct Case {
+    double x0, y0, x1, y1;
+    bool asked;
+    platform::Answer answer;
+  };
+  for (const Case& c : {Case{-0.0009, 0, 100.0009, 100, false, platform::Answer::Yes},
+                        Case{-50, 10, 90, 200, true, platform::Answer::Yes},
+                        Case{-50, 10, 90, 200, true, platform::Answer::No}}) {
+    DrawingWorld f;
+    f.world.WorldZeroHeight = 4;
+    f.user.ui->QueueAnswer(c.answer);
+    ASSERT_TRUE(LoadDXFIntoWorld(&f.world, f.Write("a.dxf", DrawingText({"A"}, c.x0, c.y0, c.x1, c.y1))));
+    EXPECT_EQ(f.Questions(), c.asked ? std::vector<std::string>{kDXFBoundsQuestion} : std::vector<std::string>{})
+        << c.x0;
+    ASSERT_EQ(f.world.DXFList.size(), 1U) << "the drawing stays loaded whatever the answer";
+    const TDXFObject& drawing = *f.world.DXFList[0];
+    EXPECT_EQ(drawing.CubeShift.z, 4.1);
+    EXPECT_EQ(drawing.Layers[0].AcLines[0].p1.z, 4) << "raised to the zero height";
+    const bool widened = c.asked && c.answer == platform::Answer::Yes;
+    EXPECT_EQ(f.world.BoundBox[0].x <= -50, widened);
+    EXPECT_EQ(f.world.BoundBox[1].y >= 200, widened);
+  }
+}
+
+// A drawing without header extents is placed by what it holds, not by a box at the origin.
+TEST(DXFCommands, ADrawingWithoutHeaderExtentsIsPlacedByItsContent) {
+  DrawingWorld f;
+  const std::string text = dxftest::EntitiesDxf(
+      {{0, "LINE"}, {8, "A"}, {10, "20"}, {20, "30"}, {30, "0"}, {11, "40"}, {21, "50"}, {31, "0"}});
+  f.world.BoundBox = {MakeXYZ(10, 10, 0), MakeXYZ(100, 100, 10)};
+  ASSERT_TRUE(LoadDXFIntoWorld(&f.world, f.Write("a.dxf", text)));
+  EXPECT_TRUE(f.Questions().empty());
+  EXPECT_EQ(f.world.DXFList[0]->BoundBox[0], MakeXYZ(20, 30, 0));
+}
+
+// A file that cannot be read is told and adds nothing.
+TEST(DXFCommands, AnUnreadableDrawingIsToldAndAddsNothing) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::string comma =
+      dxftest::EntitiesDxf({{0, "LINE"}, {8, "A"}, {10, "1,5"}, {20, "0"}, {11, "2"}, {21, "0"}});
+  for (const Case& c : {Case{comma, "Ошибка в файле DXF, строка "}, Case{"AutoCAD Binary DXF\r\n\x1a", kDXFBinaryNotSupported},
+                        Case{"", ""}}) {
+    DrawingWorld f;
+    const std::string path = c.text.empty() ? (f.dir / "missing.dxf").string() : f.Write("a.dxf", c.text);
+    EXPECT_FALSE(LoadDXFIntoWorld(&f.world, path));
+    EXPECT_TRUE(f.world.DXFList.empty());
+    ASSERT_EQ(f.user.ui->Messages().size(), 1U);
+    EXPECT_EQ(f.user.ui->Messages()[0].rfind(c.text.empty() ? kDXFCannotOpen : c.message, 0), 0U)
+        << f.user.ui->Messages()[0];
+    EXPECT_TRUE(f.world.Saved);
+  }
+}
+
+// Stored layer headers apply to the layers of that name whatever the letter case.
+TEST(DXFCommands, LayerHeadersMatchLayerNamesWithoutRegardToCase) {
+  TDXFObject drawing;
+  for (const char* name : {"Walls", "Дороги", "Trees"}) {
+    TLayer& layer = drawing.Layers.emplace_back();
+    layer.LayerName = name;
+    layer.Visible = layer.LinesVisible = layer.TextsVisible = true;
+  }
+  TDXFLayerHeader walls{false, "WALLS", false, true, true, true, false};
+  TDXFLayerHeader roads{true, "ДОРОГИ", true, false, false, false, false};
+  ApplyLayerHeaders(drawing, {walls, roads});
+  EXPECT_FALSE(drawing.Layers[0].Visible);
+  EXPECT_FALSE(drawing.Layers[0].LinesVisible);
+  EXPECT_TRUE(drawing.Layers[0].ArcsVisible);
+  EXPECT_TRUE(drawing.Layers[1].Visible);
+  EXPECT_FALSE(drawing.Layers[1].TextsVisible);
+  EXPECT_TRUE(drawing.Layers[2].TextsVisible) << "a layer without a header keeps its visibility";
+  EXPECT_EQ(drawing.Layers[0].LayerName, "Walls") << "names keep their spelling";
+}
+
+// The drawings a project names: found under their stored path or beside the project, placed
+// and shown as stored; a missing one is listed and an unreadable one told, both kept for saving.
+TEST(DXFCommands, AProjectsDrawingsAreFoundBesideTheProjectAndMissingOnesListed) {
+  DrawingWorld f;
+  const std::string beside = f.Write("plan.dxf", DrawingText({"Walls", "Roads"}, 0, 0, 50, 50));
+  f.Write("broken.dxf", dxftest::EntitiesDxf({{0, "LINE"}, {8, "A"}, {10, "x"}}));
+  f.world.WorldZeroHeight = 2;
+  TDXFHeader moved;
+  moved.FileName = "C:\\old place\\plan.dxf";
+  moved.Visible = true;
+  moved.CubeShift = MakeXYZ(1, 2, 3);
+  moved.LayerHeaders = {{false, "WALLS", true, true, true, true, true}};
+  TDXFHeader missing;
+  missing.FileName = "D:\\gone\\lost.dxf";
+  TDXFHeader broken;
+  broken.FileName = (f.dir / "broken.dxf").string();
+  f.world.DXFs = {missing, moved, broken};
+  LogLines log;
+  const TDrawingsLoad load = LoadProjectDrawings(f.world, f.dir.Path().string(), log);
+  EXPECT_EQ(load.loaded, 1);
+  EXPECT_EQ(load.missing, "lost.dxf\n\r");
+  EXPECT_EQ(load.unreadable.rfind(broken.FileName + ": Ошибка в файле DXF, строка ", 0), 0U) << load.unreadable;
+  ASSERT_EQ(f.world.DXFList.size(), 1U);
+  const TDXFObject& drawing = *f.world.DXFList[0];
+  EXPECT_EQ(drawing.Topo.FileName, beside);
+  EXPECT_TRUE(drawing.Visible);
+  EXPECT_EQ(drawing.CubeShift, MakeXYZ(1, 2, 3));
+  EXPECT_EQ(drawing.Layers[0].AcLines[0].p1.z, 2);
+  EXPECT_FALSE(drawing.Layers[0].Visible);
+  EXPECT_TRUE(drawing.Layers[1].Visible);
+  ASSERT_EQ(f.world.DXFs.size(), 2U) << "the references not loaded stay";
+  EXPECT_EQ(f.world.DXFs[0].FileName, missing.FileName);
+  EXPECT_EQ(f.world.DXFs[1].FileName, broken.FileName);
+  ASSERT_GE(log.lines.size(), 4U);
+  EXPECT_EQ(log.lines[0], "Чтение DXF - файлов ...");
+  EXPECT_EQ(log.lines[1], "lost.dxf\n\r");
+  EXPECT_EQ(log.lines[2], "Чтение " + beside);
+
+  ShowDrawingsLoadMessages(load);
+  ASSERT_EQ(f.user.ui->Messages().size(), 2U);
+  EXPECT_EQ(f.user.ui->Messages()[0], std::string(kMissingDrawings) + "lost.dxf\n\r");
+  EXPECT_EQ(f.user.ui->Messages()[1], std::string(kUnreadableDrawings) + load.unreadable);
+}
+
+// A new project's base drawing: its box reduced to what it holds and widened by 10 m in plan.
+TEST(DXFCommands, ABaseDrawingGivesItsReducedBoxWidenedByTenMetres) {
+  DrawingWorld f;
+  const std::string text = dxftest::EntitiesDxf({{0, "LINE"}, {8, "A"}, {10, "20"}, {20, "30"}, {30, "1"},
+                                                 {11, "40"}, {21, "50"}, {31, "7"}});
+  const TDXFDrawing drawing = ReadBaseDrawing(f.Write("a.dxf", text), 0);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_TRUE(drawing->Visible);
+  EXPECT_EQ(drawing->CubeShift.z, 0.1);
+  const std::array<TXYZ, 2> bounds = BaseDrawingBounds(*drawing);
+  EXPECT_EQ(bounds[0], MakeXYZ(10, 20, 1));
+  EXPECT_EQ(bounds[1], MakeXYZ(50, 60, 7));
+
+  EXPECT_EQ(ReadBaseDrawing(f.Write("b.dxf", "AutoCAD Binary DXF\r\n"), 0), nullptr);
+  EXPECT_EQ(f.user.ui->Messages(), std::vector<std::string>{std::string(kBaseDrawingUnreadable) + "\n\r" +
+                                                            kDXFBinaryNotSupported});
+}
+
+// The project export: buildings, points, sources, the horizontal fields' isolines (asking about
+// layers only when there are fields) and the insolation layer, in that order.
+TEST(DXFCommands, AProjectIsExportedLayerByLayerAndOnlyHorizontalFieldsGiveIsolines) {
+  struct Case {
+    std::vector<TXYZ> normals;
+    std::vector<std::string> layers;
+  };
+  const std::vector<std::string> plain{"Buildings", "Microfs", "Sounds", "Insolation"};
+  for (const Case& c : {Case{{}, plain}, Case{{MakeXYZ(1, 0, 0)}, plain},
+                        Case{{MakeXYZ(0, 1, 0), MakeXYZ(0, 0, 1)},
+                             {"Buildings", "Microfs", "Sounds", "Isolines_4", "Insolation"}}}) {
+    DrawingWorld f;
+    bodytest::AddBuilding(f.world, 10, 10, 20, 20, 0, 9);
+    f.world.SoundCommander->Microfs.push_back(std::make_unique<TMicrofObj>(&f.world));
+    f.world.SoundCommander->Microfs.back()->Coord = MakeXYZ(5, 5, 1.5);
+    f.world.SoundCommander->Sounds.push_back(std::make_unique<TSoundObj>(&f.world));
+    f.world.SoundCommander->Sounds.back()->SetPointGeometry(MakeXYZ(7, 7, 1));
+    for (const TXYZ& normal : c.normals) {
+      auto field = std::make_unique<TDelone>();
+      field->IsolinesStep = 0;
+      field->Normal = normal;
+      f.world.DeloneList.push_back(std::move(field));
+    }
+    const std::string path = (f.dir / "project.dxf").string();
+    ASSERT_TRUE(ExportWorldToDXF(&f.world, path));
+    EXPECT_EQ(f.Questions(), c.normals.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{kIsolineLayersQuestion});
+    TDXFObject written;
+    ASSERT_TRUE(written.ReadFileUCase(path));
+    EXPECT_EQ(LayerNamesOf(written), c.layers);
+    EXPECT_EQ(written.Xmin, 0);
+    EXPECT_EQ(written.Ymax, 100);
+  }
+  DrawingWorld none;
+  EXPECT_FALSE(ExportWorldToDXF(nullptr, (none.dir / "x.dxf").string()));
+  EXPECT_FALSE(ExportInsolationToDXF(nullptr, (none.dir / "x.dxf").string()));
+  EXPECT_FALSE(ExportIsolinesToDXF(nullptr, (none.dir / "x.dxf").string()));
+  EXPECT_EQ(none.user.ui->Messages(), std::vector<std::string>(3, kNoProjectSelected));
+  EXPECT_FALSE(fs::exists(none.dir / "x.dxf"));
+}
+
+// The isoline export writes the active field only, one layer or one per level as answered; the
+// insolation export the buildings and the diagrams.
+TEST(DXFCommands, IsolinesOfTheActiveFieldAndInsolationDiagramsAreExportedAlone) {
+  DrawingWorld f;
+  bodytest::AddBuilding(f.world, 10, 10, 20, 20, 0, 9);
+  auto field = std::make_unique<TDelone>();
+  field->IsolinesStep = 0;
+  field->Normal = MakeXYZ(0, 0, 1);
+  for (const double level : {45.0, 50.4}) {
+    TIsoline& isoline = field->Isolines.emplace_back();
+    isoline.val = level;
+    isoline.visible = true;
+    isoline.Lines.emplace_back().XY = {MakeXYZ(0, 0, 0), MakeXYZ(1, 1, 0)};
+  }
+  const std::string path = (f.dir / "isolines.dxf").string();
+  ASSERT_TRUE(ExportIsolinesToDXF(&f.world, path)) << "no active field: a drawing without isoline layers";
+  TDXFObject empty;
+  ASSERT_TRUE(empty.ReadFileUCase(path));
+  EXPECT_TRUE(empty.Layers.empty());
+
+  f.world.ActiveDelone = field.get();
+  f.world.DeloneList.push_back(std::move(field));
+  for (const platform::Answer answer : {platform::Answer::Yes, platform::Answer::No}) {
+    f.user.ui->QueueAnswer(answer);
+    const std::string levels = (f.dir / (answer == platform::Answer::Yes ? "each.dxf" : "one.dxf")).string();
+    ASSERT_TRUE(ExportIsolinesToDXF(&f.world, levels));
+    TDXFObject written;
+    ASSERT_TRUE(written.ReadFileUCase(levels));
+    EXPECT_EQ(LayerNamesOf(written), answer == platform::Answer::Yes
+                                         ? std::vector<std::string>{"Isolines_1_value_45", "Isolines_2_value_50"}
+                                         : std::vector<std::string>{"Isolines_1"});
+  }
+
+  ASSERT_TRUE(ExportInsolationToDXF(&f.world, (f.dir / "sun.dxf").string()));
+  TDXFObject sun;
+  ASSERT_TRUE(sun.ReadFileUCase((f.dir / "sun.dxf").string()));
+  EXPECT_EQ(LayerNamesOf(sun), (std::vector<std::string>{"Buildings", "Insolation"}));
+}
+
+// No to the writer's overwrite question leaves the file as it was and tells nothing more.
+TEST(DXFCommands, RefusingToReplaceAFileLeavesItUntouched) {
+  DrawingWorld f;
+  const std::string path = f.Write("old.dxf", "old bytes");
+  f.user.ui->QueueAnswer(platform::Answer::No);
+  EXPECT_FALSE(ExportInsolationToDXF(&f.world, path));
+  EXPECT_EQ(dxftest::ReadBytes(path), "old bytes");
+  EXPECT_EQ(f.Questions(), std::vector<std::string>{kDXFOverwriteQuestion});
+  EXPECT_TRUE(f.user.ui->Messages().empty());
+}
