@@ -15,8 +15,6 @@ std::optional<std::string> AskDrawingFile(platform::FileNameQuestion::Kind kind,
   question.filter = filter;
   question.defaultExt = defaultExt;
   question.initialDir = initialDir;
-  // The writer asks before it replaces a file.
-  question.confirmOverwrite = false;
   return platform::AskFileName(question);
 }
 

@@ -153,8 +153,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
 
   // ---- Drawings (MainDrawings.cpp) ----
   // "Загрузить .DXF файл", "Экспорт изолиний в DXF", "Экспорт проекта в DXF" and "Сохранить
-  // диаграммы в DXF": the file dialog, then the command on the chosen file. The save dialogs
-  // leave the overwrite question to the writer, so that it is asked once.
+  // диаграммы в DXF": the file dialog, then the command on the chosen file.
   void LoadDXFExecute();
   void DXFSaveAsExecute();
   void ExportWorldToDXFExecute();

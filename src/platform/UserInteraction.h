@@ -69,8 +69,6 @@ struct FileNameQuestion {
   std::string initialDir;
   // The preselected filter, counted from 0.
   int filterIndex = 0;
-  // The save dialog asks before an existing file is chosen; off where the writer asks itself.
-  bool confirmOverwrite = true;
 };
 
 // One progress run of a long operation (the program's progress window).

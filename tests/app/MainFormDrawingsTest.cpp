@@ -102,7 +102,7 @@ TEST_F(MainFormDrawings, ANewProjectOnADrawingTakesItsBoxAndAnUnreadableOneOpens
 }
 
 // The drawing commands run from their actions: the open dialog of "Загрузить .DXF файл" adds
-// the drawing; the save dialogs leave the overwrite question to the writer.
+// the drawing; the save dialogs write the chosen files.
 TEST_F(MainFormDrawings, TheDrawingActionsAskForTheirFilesAndAct) {
   person->QueueFileName(WriteDrawing(projects / "a.dxf"));
   form->Action("LoadDXF")->trigger();
@@ -127,11 +127,8 @@ TEST_F(MainFormDrawings, TheDrawingActionsAskForTheirFilesAndAct) {
   EXPECT_TRUE(fs::exists(projects / "isolines.dxf"));
   const auto questions = person->FileNameQuestions();
   ASSERT_EQ(questions.size(), 5U);
-  EXPECT_TRUE(questions[1].confirmOverwrite) << "the open dialog";
-  for (std::size_t k = 2; k < questions.size(); ++k) {
-    EXPECT_EQ(questions[k].kind, platform::FileNameQuestion::Kind::Save);
-    EXPECT_FALSE(questions[k].confirmOverwrite) << k;
-  }
+  EXPECT_EQ(questions[1].kind, platform::FileNameQuestion::Kind::Open);
+  for (std::size_t k = 2; k < questions.size(); ++k) EXPECT_EQ(questions[k].kind, platform::FileNameQuestion::Kind::Save);
   EXPECT_EQ(questions[2].filter, kDXFSaveFilter);
   EXPECT_EQ(questions[2].defaultExt, kDXFExtension);
   EXPECT_EQ(questions[3].filter, "") << "the diagrams' dialog has no filter";

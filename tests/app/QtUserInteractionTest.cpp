@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QCursor>
 #include <QEvent>
 #include <QObject>
@@ -93,23 +92,3 @@ TEST(QtUserInteraction, BusyCursorIsTheWaitCursorForItsScope) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A save dialog asks before an existing file is taken unless the question leaves that to the
-// writer; the chosen name comes back.
-TEST(QtUserInteraction, SaveDialogConfirmsOverwritingUnlessTheWriterAsks) {
-  QtUserInteraction ui;
-  for (const bool confirm : {true, false}) {
-    platform::FileNameQuestion question;
-    question.kind = platform::FileNameQuestion::Kind::Save;
-    question.filter = "файлы DXF|*.dxf";
-    question.confirmOverwrite = confirm;
-    bool asksBeforeOverwriting = !confirm;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      asksBeforeOverwriting = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-      dialog->reject();
-    });
-    EXPECT_EQ(ui.AskFileName(question), std::nullopt);
-    EXPECT_EQ(asksBeforeOverwriting, confirm);
-  }
-}
