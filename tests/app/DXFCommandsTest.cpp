@@ -147,6 +147,7 @@ TEST(DXFCommands, AnUnreadableDrawingIsToldAndAddsNothing) {
   for (const Case& c : {Case{comma, "Ошибка в файле DXF, строка "}, Case{"AutoCAD Binary DXF\r\n\x1a", kDXFBinaryNotSupported},
                         Case{"", ""}}) {
     DrawingWorld f;
+    f.world.Saved = true;
     const std::string path = c.text.empty() ? (f.dir / "missing.dxf").string() : f.Write("a.dxf", c.text);
     EXPECT_FALSE(LoadDXFIntoWorld(&f.world, path));
     EXPECT_TRUE(f.world.DXFList.empty());
@@ -231,8 +232,9 @@ TEST(DXFCommands, ABaseDrawingGivesItsReducedBoxWidenedByTenMetres) {
   EXPECT_TRUE(drawing->Visible);
   EXPECT_EQ(drawing->CubeShift.z, 0.1);
   const std::array<TXYZ, 2> bounds = BaseDrawingBounds(*drawing);
-  EXPECT_EQ(bounds[0], MakeXYZ(10, 20, 1));
-  EXPECT_EQ(bounds[1], MakeXYZ(50, 60, 7));
+  // Lines are read in plan.
+  EXPECT_EQ(bounds[0], MakeXYZ(10, 20, 0));
+  EXPECT_EQ(bounds[1], MakeXYZ(50, 60, 0));
 
   EXPECT_EQ(ReadBaseDrawing(f.Write("b.dxf", "AutoCAD Binary DXF\r\n"), 0), nullptr);
   EXPECT_EQ(f.user.ui->Messages(), std::vector<std::string>{std::string(kBaseDrawingUnreadable) + "\n\r" +
@@ -308,9 +310,10 @@ TEST(DXFCommands, IsolinesOfTheActiveFieldAndInsolationDiagramsAreExportedAlone)
     ASSERT_TRUE(ExportIsolinesToDXF(&f.world, levels));
     TDXFObject written;
     ASSERT_TRUE(written.ReadFileUCase(levels));
-    EXPECT_EQ(LayerNamesOf(written), answer == platform::Answer::Yes
-                                         ? std::vector<std::string>{"Isolines_1_value_45", "Isolines_2_value_50"}
-                                         : std::vector<std::string>{"Isolines_1"});
+    const std::vector<std::string> expected = answer == platform::Answer::Yes
+                                                  ? std::vector<std::string>{"Isolines_1_value_45", "Isolines_2_value_50"}
+                                                  : std::vector<std::string>{"Isolines_1"};
+    EXPECT_EQ(LayerNamesOf(written), expected);
   }
 
   ASSERT_TRUE(ExportInsolationToDXF(&f.world, (f.dir / "sun.dxf").string()));

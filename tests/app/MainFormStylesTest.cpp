@@ -51,6 +51,8 @@ TEST_F(MainFormStyles, EachStyleActionAppliesItsStyleAndItIsWrittenAtExit) {
   EXPECT_EQ(form->Styles.Active(), "Windows");
   for (const TStyleAction& style : StyleActions()) {
     ClickViewMenuItem(style.action);
+    // The widgets take the application's palette from a posted event.
+    QCoreApplication::processEvents();
     EXPECT_EQ(form->Styles.Active(), style.style);
     EXPECT_TRUE(form->Action(style.action)->isChecked()) << style.action;
     for (const TStyleAction& other : StyleActions())
