@@ -11,6 +11,7 @@
 #include "app/HelpFile.h"
 #include "app/MainFormTestSupport.h"
 #include "app/about.h"
+#include "factors/ui/FactorWindowGrab.h"
 #include "platform/DesktopShell.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST_F(MainFormPeriphery, TheAboutBoxShowsTheVersionAndTheBuildOnActivation) {
   activated.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&activated));
   EXPECT_EQ(activated.Version->text(), QString::fromUtf8("Версия 3.3.3, 64-bit"));
+  factorui::KeepGrab(activated, "about-box");
 
   QString shown;
   QTimer::singleShot(0, [&] {

@@ -11,6 +11,7 @@
 
 #include "app/MainFormTestSupport.h"
 #include "app/VisualStyles.h"
+#include "factors/ui/FactorWindowGrab.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ TEST_F(MainFormStyles, EachStyleActionAppliesItsStyleAndItIsWrittenAtExit) {
         << "the main window follows";
   }
   ClickViewMenuItem("SetBlackStyle");
+  QCoreApplication::processEvents();
+  factorui::KeepGrab(*form, "main-window-dark-style");
   ASSERT_TRUE(form->FormClose());
   EXPECT_EQ(WrittenStyle(), "Smokey Quartz Kamri");
 }
