@@ -7,6 +7,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
+#include "factors/FactorProperties.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
 
@@ -254,4 +255,74 @@ void TInsolationManager::SetGoodNormativColor(TColor value) {
 
 void TInsolationManager::SetBadNormativColor(TColor value) {
   if (insolation::StoreChanged(badNormativColor_, value)) DoRayCast();
+}
+
+// ---- Property tables ---------------------------------------------------------------------------
+
+namespace {
+
+// One coordinate of the diagram's solar point, read and written as a real.
+TPropInfo SolarPointProperty(std::string name, double TXYZ::*axis) {
+  TPropInfo entry;
+  entry.Name = std::move(name);
+  entry.Kind = TPropKind::Real;
+  entry.Get = [axis](const Reflectable& obj) -> TPropValue {
+    return static_cast<const TMeanSolarDiagramm&>(obj).SolarPoint.*axis;
+  };
+  entry.Set = [axis](Reflectable& obj, const TPropValue& value) {
+    static_cast<TMeanSolarDiagramm&>(obj).SolarPoint.*axis = std::get<double>(value);
+  };
+  return entry;
+}
+
+}  // namespace
+
+const TClassInfo& TMeanSolarDiagramm::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    using D = TMeanSolarDiagramm;
+    using factorprops::FieldProperty;
+    TClassInfo c("TMeanSolarDiagramm", &Reflectable::StaticClassInfo());
+    c.Add(FieldProperty("Name", &D::Name));
+    c.Prop("Lat", TPropKind::Real, &D::Lat, &D::SetLat);
+    c.ReadOnlyProp("DiagDayMonth", TPropKind::String, &D::DiagDayMonth);
+    c.Add(FieldProperty("DecretHours", &D::DecretHours));
+    c.ReadOnlyProp("InsolationHourMin", TPropKind::String, &D::InsolationHourMin);
+    c.Prop("UseManualSolarPoint", TPropKind::Bool, &D::UseManualSolarPoint, &D::SetUseManualSolarPoint);
+    c.Prop("ManualShiftByGapNormal", TPropKind::Real, &D::ManualShiftByGapNormal, &D::SetManualShiftByGapNormal);
+    c.Prop("ManualShiftByGapCenter", TPropKind::Real, &D::ManualShiftByGapCenter, &D::SetManualShiftByGapCenter);
+    c.Prop("UseLeftWallBorder", TPropKind::Bool, &D::UseLeftWallBorder, &D::SetUseLeftWallBorder);
+    c.Prop("UseRightWallBorder", TPropKind::Bool, &D::UseRightWallBorder, &D::SetUseRightWallBorder);
+    c.Add(SolarPointProperty("SolarPointX", &TXYZ::x));
+    c.Add(SolarPointProperty("SolarPointY", &TXYZ::y));
+    c.Add(SolarPointProperty("SolarPointZ", &TXYZ::z));
+    c.Prop("SceneRayLength", TPropKind::Real, &D::SceneRayLength, &D::SetSceneRayLength);
+    c.Add(FieldProperty("UseNormativColors", &D::UseNormativColors));
+    c.Add(FieldProperty("LineColor", &D::LineColor));
+    c.Add(FieldProperty("LineWidth", &D::LineWidth));
+    c.Add(FieldProperty("TextColor", &D::TextColor));
+    c.Add(FieldProperty("TextHeight", &D::TextHeight));
+    return c;
+  }();
+  return info;
+}
+
+const TClassInfo& TInsolationManager::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    using M = TInsolationManager;
+    TClassInfo c("TInsolationManager", &Reflectable::StaticClassInfo());
+    c.ReadOnlyProp("DiagrammsCount", TPropKind::Int32, &M::DiagrammsCount);
+    c.Prop("Lat", TPropKind::Real, &M::Lat, &M::SetLat);
+    c.ReadOnlyProp("DiagDayMonth", TPropKind::String, &M::DiagDayMonth);
+    c.Prop("DecretHours", TPropKind::Int32, &M::DecretHours, &M::SetDecretHours);
+    c.Prop("SceneRayLength", TPropKind::Real, &M::SceneRayLength, &M::SetSceneRayLength);
+    c.Prop("UseNormativColors", TPropKind::Bool, &M::UseNormativColors, &M::SetUseNormativColors);
+    c.Prop("GoodNormativColor", TPropKind::Int32, &M::GoodNormativColor, &M::SetGoodNormativColor);
+    c.Prop("BadNormativColor", TPropKind::Int32, &M::BadNormativColor, &M::SetBadNormativColor);
+    c.Prop("LineColor", TPropKind::Int32, &M::LineColor, &M::SetLineColor);
+    c.Prop("LineWidth", TPropKind::Real, &M::LineWidth, &M::SetLineWidth);
+    c.Prop("TextColor", TPropKind::Int32, &M::TextColor, &M::SetTextColor);
+    c.Prop("TextHeight", TPropKind::Real, &M::TextHeight, &M::SetTextHeight);
+    return c;
+  }();
+  return info;
 }

@@ -195,6 +195,9 @@ class TMeanSolarDiagramm : public TWorldBasis {
   // A diagram of the point (the origin without one) with the defaults of a new diagram.
   explicit TMeanSolarDiagramm(const TXYZ& aPoint = {});
   const char* ClassName() const override { return "TMeanSolarDiagramm"; }
+  // Its settings and results by name, for the property sheets.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   // The window, the loggia opening and balcony found, the bodies of the runs.
   void WalkReferences(TReferenceWalk& walk) override;
 
@@ -376,6 +379,9 @@ class TInsolationManager : public TWorldBasis {
   TInsolationManager(const TInsolationManager&) = delete;
   TInsolationManager& operator=(const TInsolationManager&) = delete;
   const char* ClassName() const override { return "TInsolationManager"; }
+  // The common settings by name, for the property sheets.
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
 
   TWorld* ParentWorldObj = nullptr;
 

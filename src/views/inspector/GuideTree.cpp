@@ -16,6 +16,10 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
+#include "views/inspector/AirDispersionSheets.h"
+#include "views/inspector/EmiSheets.h"
+#include "views/inspector/InsolationSheets.h"
+#include "views/inspector/MainWindowAction.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/DeloneGroup.h"
@@ -659,35 +663,48 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
   } else if (dynamic_cast<TDelone*>(Obj) != nullptr) {
     empty("TDelone");
     chain({Obj});
-  } else if (dynamic_cast<TPointONDSource*>(Obj) != nullptr) {
-    empty("TPointONDSource");
+  } else if (auto* stack = dynamic_cast<TPointONDSource*>(Obj)) {
+    ShownClass = "TPointONDSource";
+    airsheets::AddPointONDSourceToGuideProxy(ItemsList, CurWorld, stack,
+                                             sheetactions::MainWindowAction("AddIngredient", "Добавить вещество"));
     chain({Obj});
-  } else if (dynamic_cast<TSourceIngredient*>(Obj) != nullptr) {
-    empty("TSourceIngredient");
+  } else if (auto* substance = dynamic_cast<TSourceIngredient*>(Obj)) {
+    ShownClass = "TSourceIngredient";
+    airsheets::AddSourceIngredientToGuideProxy(ItemsList, CurWorld, substance);
     chain({Obj});
-  } else if (dynamic_cast<TCalcPointIngredient*>(Obj) != nullptr) {
-    empty("TCalcPointIngredient");
+  } else if (auto* pointSubstance = dynamic_cast<TCalcPointIngredient*>(Obj)) {
+    ShownClass = "TCalcPointIngredient";
+    airsheets::AddCalcPointIngredientToGuideProxy(ItemsList, CurWorld, pointSubstance);
     chain({Obj});
-  } else if (dynamic_cast<TONDManager*>(Obj) != nullptr) {
-    empty("TONDManager");
+  } else if (auto* airManager = dynamic_cast<TONDManager*>(Obj)) {
+    ShownClass = "TONDManager";
+    airsheets::AddONDManagerToGuideProxy(ItemsList, CurWorld, airManager);
     chain({Obj});
-  } else if (dynamic_cast<TONDCalcPoint*>(Obj) != nullptr) {
-    empty("TONDCalcPoint");
+  } else if (auto* airPoint = dynamic_cast<TONDCalcPoint*>(Obj)) {
+    ShownClass = "TONDCalcPoint";
+    airsheets::AddONDCalcPointToGuideProxy(ItemsList, CurWorld, airPoint);
     chain({Obj});
-  } else if (dynamic_cast<TEmiCalcPoint*>(Obj) != nullptr) {
-    empty("TEmiCalcPoint");
+  } else if (auto* emiPoint = dynamic_cast<TEmiCalcPoint*>(Obj)) {
+    ShownClass = "TEmiCalcPoint";
+    emisheets::AddEmiCalcPointToProxy(ItemsList, emiPoint);
     chain({Obj});
-  } else if (dynamic_cast<TPointAntenna*>(Obj) != nullptr) {
-    empty("TPointAntenna");
+  } else if (auto* antenna = dynamic_cast<TPointAntenna*>(Obj)) {
+    ShownClass = "TPointAntenna";
+    emisheets::AddAntennaToProxy(
+        ItemsList, antenna,
+        sheetactions::MainWindowAction("AntennaFileOpen", "Загрузить диаграмму направленности"));
     chain({Obj});
-  } else if (dynamic_cast<TEmiManager*>(Obj) != nullptr) {
-    empty("TEmiManager");
+  } else if (auto* emiManager = dynamic_cast<TEmiManager*>(Obj)) {
+    ShownClass = "TEmiManager";
+    emisheets::AddEmiManagerToProxy(ItemsList, emiManager);
     chain({Obj});
-  } else if (dynamic_cast<TInsolationManager*>(Obj) != nullptr) {
-    empty("TInsolationManager");
+  } else if (auto* solarManager = dynamic_cast<TInsolationManager*>(Obj)) {
+    ShownClass = "TInsolationManager";
+    insolationsheets::AddInsolationManagerToProxy(ItemsList, solarManager);
     SelectChain({Obj});
   } else if (auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(Obj)) {
-    empty("TMeanSolarDiagramm");
+    ShownClass = "TMeanSolarDiagramm";
+    insolationsheets::AddMeanSolarDiagrammToProxy(ItemsList, diagram);
     std::vector<TWorldBasis*> objects;
     if (auto* window = dynamic_cast<TGap*>(diagram->GapObj)) {
       TRoom* gapRoom = window->RoomWall != nullptr ? window->RoomWall->ParentRoom : nullptr;

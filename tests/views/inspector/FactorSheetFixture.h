@@ -41,6 +41,19 @@ class SheetFixture : public ::testing::Test {
     ASSERT_GE(row, 0) << key;
     engine.MouseDown(TMouseButton::Left, {}, editor.CellX(0, 5), editor.CellY(row));
   }
+  // A click on the check box of a row.
+  void Toggle(const std::string& key) {
+    const int row = editor.LineOf(key);
+    ASSERT_GE(row, 0) << key << " is not shown";
+    engine.MouseDown(TMouseButton::Left, {}, editor.CellX(1, 5), editor.CellY(row));
+  }
+  // A click on the caption icon of a row (its first one).
+  void ClickCaptionIcon(const std::string& key, int count) {
+    const int row = editor.LineOf(key);
+    ASSERT_GE(row, 0) << key << " is not shown";
+    const TCellRect rect = editor.CellRect(0, row);
+    engine.MouseDown(TMouseButton::Left, {}, TProxyProperties::IconLeft(rect.Right, count, 0) + 4, editor.CellY(row));
+  }
   void ClickEllipsis(const std::string& key) {
     const int row = editor.LineOf(key);
     ASSERT_GE(row, 0) << key;

@@ -174,6 +174,10 @@ class SpyMainWindow : public platform::RecordingMainWindow {
     log_.push_back("notice");
     platform::RecordingMainWindow::MarkActiveWorldUnsaved();
   }
+  void ExecuteAction(const std::string& name, const std::function<void()>& refillSheet) override {
+    log_.push_back("command:" + name);
+    platform::RecordingMainWindow::ExecuteAction(name, refillSheet);
+  }
 
  private:
   Log& log_;
