@@ -14,6 +14,7 @@
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/EdgeShift.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/Gap.h"
@@ -192,15 +193,12 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
       return;
     } else if (LastSelectedEdge != nullptr && LastSelectedEdge == LastSelected) {
       if (!OperationIs(*this, TWorldOperations::wEdgeEdit)) return;
-      std::vector<TMyVertex*> ends;
+      std::vector<TEdge*> edges;
       for (TWorldBasis* obj : Selection) {
         auto* edge = dynamic_cast<TEdge*>(obj);
-        if (!Owns(body->Edges, edge)) continue;
-        edge->ShiftOnlyChilds(shift);
-        ListAddUnique(ends, edge->v1);
-        ListAddUnique(ends, edge->v2);
+        if (Owns(body->Edges, edge)) edges.push_back(edge);
       }
-      for (TMyVertex* v : ends) v->Shift(shift);
+      ShiftEdgesOnce(edges, shift);
     } else if (LastSelectedVertex != nullptr && LastSelectedVertex == LastSelected) {
       if (!OperationIs(*this, TWorldOperations::wVertexEdit)) return;
       for (TWorldBasis* obj : Selection) {

@@ -19,99 +19,16 @@
 #include <tuple>
 
 #include "views/catalogue/Agregats.h"
+#include "views/inspector/GuidePages.h"
 #include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 
 namespace {
 
-constexpr int kPicture = 16;
 constexpr int kTreePanelHeight = 300;
 // The info colour of the inspector's background.
 const QColor kInfoBackground(255, 255, 225);
-
-struct TPictureStyle {
-  QColor colour;
-  QChar letter;
-};
-
-// Our pictures of the tree's image slots: a colour per kind of object and a letter.
-TPictureStyle PictureStyle(int slot) {
-  switch (slot) {
-    case 0: return {QColor(160, 160, 160), QChar(u'П')};
-    case 1: return {QColor(150, 110, 60), QChar(u'Р')};
-    case 2: return {QColor(120, 120, 200), QChar(u'#')};
-    case 3: return {QColor(90, 150, 90), QChar(u'И')};
-    case 4: case 24: case 25: case 26: case 27: case 73: case 74: return {QColor(200, 120, 60), QChar(u'З')};
-    case 10: case 40: return {QColor(90, 90, 90), QChar(u'Д')};
-    case 17: case 41: case 75: case 76: return {QColor(110, 80, 160), QChar(u'Э')};
-    case 18: case 48: return {QColor(40, 140, 40), QChar(u'Л')};
-    case 28: case 29: return {QColor(230, 170, 90), QChar(u'К')};
-    case 30: case 31: case 32: case 33: case 34: case 35: return {QColor(170, 140, 110), QChar(u'С')};
-    case 36: case 37: return {QColor(120, 180, 230), QChar(u'О')};
-    case 12: case 49: case 56: case 57: return {QColor(40, 90, 200), QChar(u'Т')};
-    case 38: case 39: case 63: case 64: return {QColor(60, 170, 170), QChar(u'П')};
-    case 58: return {QColor(220, 190, 60), QChar(u'Г')};
-    case 68: case 69: return {QColor(200, 60, 60), QChar(u'А')};
-    case 70: case 71: case 72: return {QColor(240, 200, 0), QChar(u'С')};
-    default: return {QColor(210, 60, 60), QChar(u'Ш')};  // the sources
-  }
-}
-
-QPixmap Picture(int slot, bool selected) {
-  QPixmap pixmap(kPicture, kPicture);
-  pixmap.fill(Qt::transparent);
-  if (slot < 0) return pixmap;
-  const TPictureStyle style = PictureStyle(slot);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(style.colour.darker(150));
-  painter.setBrush(selected ? style.colour.lighter(130) : style.colour);
-  painter.drawRoundedRect(QRectF(1, 1, kPicture - 2, kPicture - 2), 3, 3);
-  QFont font = painter.font();
-  font.setPixelSize(10);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(style.letter));
-  return pixmap;
-}
-
-// The state picture: an open eye for a visible object, a struck one for a hidden one.
-void DrawState(QPainter& painter, int state) {
-  if (state != guideimages::kStateVisible && state != guideimages::kStateHidden) return;
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(60, 60, 60), 1.2));
-  painter.setBrush(Qt::white);
-  painter.drawEllipse(QRectF(2, 4, 12, 8));
-  if (state == guideimages::kStateVisible) {
-    painter.setBrush(QColor(30, 30, 30));
-    painter.drawEllipse(QRectF(6, 6, 4, 4));
-  } else {
-    painter.setPen(QPen(QColor(200, 0, 0), 1.6));
-    painter.drawLine(QPointF(2, 14), QPointF(14, 2));
-  }
-}
-
-// The state picture before the node's picture, as one icon; made once per combination, so that
-// a tree of thousands of sources refills without painting thousands of pictures.
-QIcon NodeIcon(const TGuideNode& node) {
-  static std::map<std::tuple<int, int, int>, QIcon> made;
-  const auto key = std::make_tuple(node.StateImage, node.Image, node.SelectedImage);
-  if (const auto it = made.find(key); it != made.end()) return it->second;
-  QIcon icon;
-  for (const bool selected : {false, true}) {
-    QPixmap pixmap(2 * kPicture, kPicture);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    DrawState(painter, node.StateImage);
-    painter.drawPixmap(kPicture, 0, Picture(selected ? node.SelectedImage : node.Image, selected));
-    painter.end();
-    icon.addPixmap(pixmap, selected ? QIcon::Selected : QIcon::Normal);
-  }
-  made.emplace(key, icon);
-  return icon;
-}
 
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
   TShiftState shift;
@@ -134,11 +51,7 @@ QColor CaptionColour(TGuideCaptionColour colour, const QPalette& palette) {
 // ---- The tree widget -----------------------------------------------------------------------------
 
 GuideTreeView::GuideTreeView(TGuideForm& form) : form_(form) {
-  setHeaderHidden(true);
-  setColumnCount(1);
   setSelectionMode(QAbstractItemView::NoSelection);
-  setIndentation(19);
-  setIconSize(QSize(2 * kPicture, kPicture));
   setDragEnabled(true);
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DragDrop);
@@ -165,7 +78,7 @@ void GuideTreeView::Rebuild(const TGuideTree& model) {
                                                                              QTreeWidgetItem* parent) {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, QString::fromStdString(node.Caption));
-    item->setIcon(0, NodeIcon(node));
+    item->setIcon(0, StateNodeIcon(node.StateImage, node.Image, node.SelectedImage));
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TGuideNode*>(&node))));
     const TGuideCaptionColour colour = model.CaptionColour(node);
     if (colour != TGuideCaptionColour::Normal) item->setForeground(0, CaptionColour(colour, palette()));
@@ -180,16 +93,7 @@ void GuideTreeView::Rebuild(const TGuideTree& model) {
 QRect GuideTreeView::StateIconRect(const QTreeWidgetItem* item) const {
   const TGuideNode* node = NodeOf(item);
   if (node == nullptr || node->StateImage < 0) return {};
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  option.rect = visualItemRect(item);
-  option.features |= QStyleOptionViewItem::HasDecoration;
-  option.decorationSize = iconSize();
-  option.icon = item->icon(0);
-  option.text = item->text(0);
-  option.features |= QStyleOptionViewItem::HasDisplay;
-  const QRect decoration = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
-  return {decoration.left(), decoration.top(), kPicture, decoration.height()};
+  return StatePictureRect(item);
 }
 
 void GuideTreeView::mousePressEvent(QMouseEvent* event) {
@@ -285,12 +189,25 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
   setObjectName("GuideForm");
   setWindowTitle("Указатель");
   model_ = std::make_unique<TGuideTree>(itemsList_);
+  gridPages_ = std::make_unique<TBodyGridPages>();
+  underlay_ = std::make_unique<TUnderlayTree>();
 
   pages_ = new QTabWidget(this);
   auto* objects = new QWidget;
   auto* topo = new QWidget;
   pages_->addTab(objects, "Объекты");
   pages_->addTab(topo, "Топооснова");
+  topoView_ = new UnderlayPageWidget(*underlay_);
+  auto* topoLayout = new QVBoxLayout(topo);
+  topoLayout->setContentsMargins(0, 0, 0, 0);
+  topoLayout->addWidget(topoView_);
+  underlay_->DrawWorlds = [this] { model_->DrawWorlds(); };
+  underlay_->RebuildWorlds = [this] {
+    if (model_->CurWorld != nullptr) model_->CurWorld->ReBuildMirrors();
+  };
+  underlay_->FillGuide = [this] {
+    if (model_->CurWorld != nullptr) model_->FillGuide(model_->CurWorld->ActiveWnd);
+  };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pages_);
@@ -330,8 +247,11 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
     model_->Validate(col, row, key, value);
     ShowSelection();
   });
-  vertsPage_ = new QWidget;
-  edgesPage_ = new QWidget;
+  vertsView_ = new BodyPageWidget(*gridPages_, BodyGridWidget::Kind::Verts);
+  edgesView_ = new BodyPageWidget(*gridPages_, BodyGridWidget::Kind::Edges);
+  vertsPage_ = vertsView_;
+  edgesPage_ = edgesView_;
+  for (BodyPageWidget* page : {vertsView_, edgesView_}) page->OnChanged = [this] { FillBodyPages(); };
   sheetPages_->addTab(editor_, "Свойства");
 
   auto* splitter = new QSplitter(Qt::Vertical);
@@ -356,6 +276,11 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
     ShowSelection();
   });
   model_->OnRefilled = [this] { ShowTree(); };
+  // A body's sheet fills the pages afresh, with the shift edits back at 0.
+  model_->FillVertsAndEdges = [this] {
+    gridPages_->ResetShiftEdits();
+    FillBodyPages();
+  };
   model_->OnSelectionChanged = [this] {
     // During a fill the widget still shows the old nodes.
     if (!model_->DontDispatch) ShowSelection();
@@ -422,6 +347,7 @@ void TGuideForm::FillGuide(TMirrorWnd* sender) {
   if (auto* scene = dynamic_cast<TSceneViewForm*>(sender); scene != nullptr && scene->CurWorld != nullptr)
     model_->CurWorld = scene->CurWorld;
   model_->FillGuide(sender);
+  FillTopo(sender);
 }
 
 void TGuideForm::ExpandGuide(TMirrorWnd* sender) {
@@ -433,13 +359,20 @@ void TGuideForm::ExpandGuide(TMirrorWnd* sender) {
   ShowSelection();
 }
 
-// The vertex and edge pages are filled by their owner once it is attached to the model.
-void TGuideForm::FillVerts() {
-  if (model_->FillVertsAndEdges) model_->FillVertsAndEdges();
+void TGuideForm::FillVerts() { FillBodyPages(); }
+
+void TGuideForm::FillEdges() { FillBodyPages(); }
+
+void TGuideForm::FillBodyPages() {
+  gridPages_->FillVerts(model_->CurWorld, model_->SenderWnd);
+  gridPages_->FillEdges(model_->CurWorld, model_->SenderWnd);
+  vertsView_->ShowModel();
+  edgesView_->ShowModel();
 }
 
-void TGuideForm::FillEdges() {
-  if (model_->FillVertsAndEdges) model_->FillVertsAndEdges();
+void TGuideForm::FillTopo(TMirrorWnd* wnd) {
+  underlay_->FillTopo(model_->CurWorld, wnd);
+  topoView_->ShowModel();
 }
 
 void TGuideForm::ReAddValuseList() { itemsList_.ReAddValuseList(); }

@@ -9,8 +9,11 @@
 #include <memory>
 #include <unordered_map>
 
+#include "views/inspector/BodyGridPages.h"
 #include "views/inspector/GuideTree.h"
+#include "views/inspector/UnderlayTree.h"
 #include "views/inspector/ProxyProperties.h"
+#include "views/inspector/StateIconTree.h"
 #include "views/catalogue/CatalogueRequester.h"
 #include "views/scene/SceneShell.h"
 
@@ -19,9 +22,11 @@ class QToolButton;
 class ValueListEditor;
 class TGuideForm;
 class TAgregatsForm;
+class BodyPageWidget;
+class UnderlayPageWidget;
 
 // The tree widget: it reports clicks (on a node and on the state icon), keys and drops.
-class GuideTreeView : public QTreeWidget {
+class GuideTreeView : public StateIconTreeView {
  public:
   // The format of a drag of the tree's selected node; drops of anything else are refused.
   static constexpr const char* kNodeMime = "application/x-hushgrove-guide-node";
@@ -67,6 +72,16 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   QToolButton* NextButton() const { return next_; }
   // Whether the pages "Вершины" and "Рёбра" are offered.
   bool BodyPagesVisible() const;
+  // The pages "Вершины", "Рёбра" and "Топооснова" and their models.
+  BodyPageWidget* VertsPage() const { return vertsView_; }
+  BodyPageWidget* EdgesPage() const { return edgesView_; }
+  UnderlayPageWidget* TopoPage() const { return topoView_; }
+  TBodyGridPages& GridPages() { return *gridPages_; }
+  TUnderlayTree& Underlay() { return *underlay_; }
+  // Fills both body pages for the tree's view and shows them.
+  void FillBodyPages();
+  // Fills the underlay page for a view of the tree's world and shows it.
+  void FillTopo(TMirrorWnd* wnd);
 
   // The main window's help contents, run by F1.
   std::function<void()> HelpContents;
@@ -106,6 +121,11 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
  private:
   TProxyProperties itemsList_;
   std::unique_ptr<TGuideTree> model_;
+  std::unique_ptr<TBodyGridPages> gridPages_;
+  std::unique_ptr<TUnderlayTree> underlay_;
+  BodyPageWidget* vertsView_ = nullptr;
+  BodyPageWidget* edgesView_ = nullptr;
+  UnderlayPageWidget* topoView_ = nullptr;
   QTabWidget* pages_ = nullptr;
   QTabWidget* sheetPages_ = nullptr;
   QWidget* vertsPage_ = nullptr;
