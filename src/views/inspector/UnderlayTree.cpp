@@ -10,7 +10,7 @@
 #include "platform/UserInteraction.h"
 #include "views/inspector/ProxyProperties.h"
 #include "world/Architect.h"
-#include "world/DXFUnderlays.h"
+#include "exchange/DXFUnderlays.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
 

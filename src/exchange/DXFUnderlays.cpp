@@ -1,4 +1,4 @@
-#include "world/DXFUnderlays.h"
+#include "exchange/DXFUnderlays.h"
 
 #include <algorithm>
 #include <string>
