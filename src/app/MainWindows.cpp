@@ -22,6 +22,9 @@
 #include "views/dialogs/RiskFormUnit.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideForm.h"
+#include "views/scene/EditView.h"
+#include "views/scene/ToolsPanel.h"
+#include "world/bodies/Floor.h"
 #include "world/Architect.h"
 
 TAgregatsForm* TMainForm::AgregatsForm() {
@@ -153,8 +156,34 @@ void TMainForm::ShowGuideExecute() {
   guide_->raise();
 }
 
+void TMainForm::ShowToolsExecute() {
+  if (tools_ == nullptr) {
+    tools_ = new TToolsForm(this);
+    tools_->FormCreate(height());
+    tools_->SetCurWorld(ActiveWorld);
+  }
+  tools_->show();
+  tools_->raise();
+}
+
+void TMainForm::FloorWndActionExecute() {
+  const TGuideNode* node = guide_ != nullptr ? guide_->Model().SelectedNode() : nullptr;
+  auto* floor = node != nullptr ? dynamic_cast<TFloor*>(node->Object) : nullptr;
+  if (ActiveWorld == nullptr || floor == nullptr || floor->ParentBody == nullptr) {
+    platform::ShowMessage("Выделите этаж!");
+    return;
+  }
+  // Each opening makes a new editor; it stays among the world's views until the world frees them.
+  auto* editor = new TEditViewForm(this);
+  ActiveWorld->AddMirror(editor);
+  editor->SetCurWorld(ActiveWorld, floor->ParentBody, floor);
+  editor->show();
+  if (tools_ != nullptr) tools_->SetCurWorld(ActiveWorld);
+}
+
 void TMainForm::BindWindowCommands() {
   Bind("ShowGuide", [this] { ShowGuideExecute(); });
+  Bind("ShowTools", [this] { ShowToolsExecute(); });
   Bind("AgregatsShow", [this] { AgregatsShowExecute(); });
   Bind("ReloadDBLists", [this] { ReloadDBListsExecute(); });
   Bind("OpenSoundProps", [this] { OpenSoundPropsExecute(); });

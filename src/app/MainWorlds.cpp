@@ -23,6 +23,7 @@
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "views/scene/SceneView.h"
+#include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
 
 bool TMainForm::Busy() const {
@@ -114,6 +115,7 @@ void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
 void TMainForm::SetActiveWorld(TWorld* world) {
   ActiveWorld = world;
   if (world == nullptr) return;
+  if (tools_ != nullptr) tools_->SetCurWorld(world);
   world->MakeDefaultsCurrent();
   // The object tree shows the active world.
   if (guide_ != nullptr) guide_->Model().SetCurWorld(world);
@@ -155,6 +157,8 @@ void TMainForm::CloseWorld(TWorld* world) {
   if (ExportForm != nullptr) ExportForm->WorldClosed(world);
   // The points window lets go of the world's groups and points.
   if (allMicrofs_ != nullptr) allMicrofs_->ReleaseWorld(world);
+  // The palette lets go of a closing world, whether or not another becomes active.
+  if (tools_ != nullptr && tools_->CurWorld == world) tools_->SetCurWorld(nullptr);
   std::unique_ptr<TWorld> closing = WorldsList.Remove(world);
   autoSaver_.Forget(world);
   closing.reset();

@@ -32,6 +32,7 @@
 #include "views/inspector/GuideForm.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneView.h"
+#include "views/scene/ViewDialogs.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -445,6 +446,7 @@ void TMainForm::InstallServices() {
   platform::InstallMainWindowServices(std::make_unique<TMainWindowServices>(*this));
   platform::InstallShellServices(std::make_unique<TMainShellServices>(*this));
   InstallSceneShell(this);
+  platform::InstallViewServices(std::make_unique<TViewDialogs>(this));
   servicesInstalled_ = true;
 }
 
@@ -452,6 +454,7 @@ void TMainForm::UninstallServices() {
   if (!servicesInstalled_) return;
   platform::InstallMainWindowServices(nullptr);
   platform::InstallShellServices(nullptr);
+  platform::InstallViewServices(nullptr);
   if (SceneShell() == this) InstallSceneShell(nullptr);
   if (guide_ != nullptr && SceneGuide() == guide_) InstallSceneGuide(nullptr);
   servicesInstalled_ = false;

@@ -56,6 +56,7 @@ class TAllMicrofsForm;
 class TMicrofsGroup;
 class TCalculatedFieldsForm;
 class TRiskForm;
+class TToolsForm;
 class TDelone;
 class TGISReaderForm;
 class TExportForm;
@@ -218,9 +219,15 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TAgregatsForm* AgregatsForm();
   TAllMicrofsForm* AllMicrofsForm();
   TRiskForm* RiskForm() const { return risk_; }
+  // The tools palette, made when first shown.
+  TToolsForm* ToolsForm() const { return tools_; }
   TCalculatedFieldsForm* CalculatedFieldsForm() const { return calculatedFields_; }
   void AgregatsShowExecute();
   void ShowGuideExecute();
+  void ShowToolsExecute();
+  // Opens a new floor-plan editor on the storey selected in the object tree ("Выделите этаж!"
+  // without one); no command of the main window runs it.
+  void FloorWndActionExecute();
   void ReloadDBListsExecute();
   void OpenSoundPropsExecute();
   void ShowMicrofsListExecute();
@@ -364,6 +371,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TAboutBox* about_ = nullptr;
   TAllMicrofsForm* allMicrofs_ = nullptr;
   TRiskForm* risk_ = nullptr;
+  TToolsForm* tools_ = nullptr;
   TCalculatedFieldsForm* calculatedFields_ = nullptr;
   std::unique_ptr<palette::IColorShemeHost> colorShemeHost_;
   TColorShemasForm* colorShemas_ = nullptr;

@@ -1,0 +1,40 @@
+#include "world/ObjectDialogs.h"
+
+#include "platform/ViewServices.h"
+#include "world/Architect.h"
+#include "world/Rasters.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+TMirrorWnd* ActiveViewOf(const TWorld* world) {
+  return world != nullptr ? world->ActiveWnd : nullptr;
+}
+
+}  // namespace
+
+void ManageFloors(TBody& body) {
+  try {
+    platform::IViewServices& views = platform::ViewServices();
+    views.ShowFloorsDialog(&body);
+    views.SetFloorsDialogSender(ActiveViewOf(body.ParentWorld));
+  } catch (...) {
+    platform::ReportViewDialogFailure("этажи здания");
+  }
+}
+
+void ManageShift(TBody& body) {
+  try {
+    platform::ViewServices().ShowShiftDialog(&body, ActiveViewOf(body.ParentWorld));
+  } catch (...) {
+    platform::ReportViewDialogFailure("сдвиг здания");
+  }
+}
+
+void ManageShift(TGLSRaster& raster) {
+  try {
+    platform::ViewServices().ShowShiftDialog(&raster, ActiveViewOf(raster.ParentWorld));
+  } catch (...) {
+    platform::ReportViewDialogFailure("сдвиг растра");
+  }
+}
