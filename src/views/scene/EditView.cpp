@@ -489,6 +489,11 @@ void TEditViewForm::ApplyCut(Qt::KeyboardModifiers modifiers) {
   TAXYZ piece1;
   TAXYZ piece2;
   SplitPolygonByPolyline(RoomAtMouse->Perimeter, cut, piece1, piece2);
+  // A cut that does not part the room in two would replace it by rooms without an outline.
+  if (piece1.size() < 3 || piece2.size() < 3) {
+    platform::ShowMessage("Разрез не делит помещение на две части!\n\rОперация отменена!");
+    return;
+  }
   const std::string name = RoomAtMouse->Name;
   TRoom* replaced = RoomAtMouse;
   RoomAtMouse = nullptr;

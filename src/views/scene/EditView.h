@@ -77,6 +77,9 @@ class TEditViewForm : public TPlanWindow {
   // The plan drawn offscreen into an image of that size, as printing draws it; a null image when
   // no context can be made.
   QImage RenderImage(int width, int height);
+  // Replaces RoomAtMouse by the two parts the cut WndTempPoints makes of it; a cut that does not
+  // part it in two is refused with a message and changes nothing.
+  void ApplyCut(Qt::KeyboardModifiers modifiers);
 
  private:
   void MoveDefault(int X, int Y, Qt::MouseButtons buttons);
@@ -88,7 +91,6 @@ class TEditViewForm : public TPlanWindow {
   // The exit point of the cut where the line from its last point to B leaves the room.
   void FindCutExit(const TXYZ& B);
   bool CrossesCut(const TXYZ& A, const TXYZ& B) const;
-  void ApplyCut(Qt::KeyboardModifiers modifiers);
   // Tells the tree about a change made here and selects the object.
   void ShowInTree(TWorldBasis* obj, Qt::KeyboardModifiers modifiers, bool refill);
 

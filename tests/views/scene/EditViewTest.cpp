@@ -352,6 +352,19 @@ TEST_F(FloorPlanEditor, AConfirmedCutMakesTwoRooms) {
   EXPECT_EQ(editor.RoomAtMouse, nullptr);
 }
 
+TEST_F(FloorPlanEditor, AConfirmedCutThatDoesNotPartTheRoomKeepsIt) {
+  TRoom* room = Room(Rect(0, 0, 10, 10), "кабинет");
+  const TAXYZ outline = room->Perimeter;
+  editor.RoomAtMouse = room;
+  editor.WndTempPoints = {MakeXYZ(20, 20, 0), MakeXYZ(30, 25, 0)};
+  editor.ApplyCut({});
+  ASSERT_EQ(floor->Rooms.size(), 1u);
+  EXPECT_EQ(floor->Rooms[0].get(), room);
+  EXPECT_EQ(room->Perimeter, outline);
+  ASSERT_FALSE(person->Shown().empty());
+  EXPECT_EQ(person->Shown().back().text, "Разрез не делит помещение на две части!\n\rОперация отменена!");
+}
+
 TEST_F(FloorPlanEditor, ACutEndingWhereItBeganIsIgnored) {
   Room(Rect(0, 0, 10, 10), "кабинет");
   Tool(W::wDrawPolyline);
