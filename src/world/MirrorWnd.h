@@ -121,6 +121,9 @@ class TMirrorWnd {
   virtual void ForgetSelectedObjects() = 0;
   // Closes the view; a closing view takes itself out of its world's list.
   virtual void CloseMirror() = 0;
+  // Moves the view's camera target horizontally over the world point p (metres), keeping its
+  // height and the camera's offset; a view without a camera does nothing.
+  virtual void CameraToPoint(const TXYZ& /*p*/) {}
 
   // ---- What the main window's commands ask of a view; nothing by default ----
   virtual TMirrorKind MirrorKind() const { return TMirrorKind::Other; }
@@ -143,6 +146,16 @@ class TMirrorWnd {
   virtual void RedrawBodyInView(TBody* /*body*/) {}
   // A scene window lets the mouse work the scene again.
   virtual void UnlockScene() {}
+  // A scene window zooms in (positive) or out by the percentage.
+  virtual void ZoomView(double /*percent*/) {}
+  // A scene window's picture written to an image file, copied to the clipboard, or enlarged and
+  // written for printing; each asks its own questions and tells its own failures.
+  virtual void SaveViewToFile() {}
+  virtual void SaveViewToClipboard() {}
+  virtual void PrintView() {}
+  // A scene window stops its video recording, or starts one; whether it records afterwards (a
+  // start that failed was told to the person).
+  virtual bool ToggleViewVideoCapture() { return false; }
 
   // Drawing-cube point to world point and back (per axis, with the cube's minimum corner).
   TXYZ GLToPoint(const TXYZ& p) const;

@@ -317,6 +317,10 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void DDrawPointSoundsAndMicrofs(TSceneRenderContext& rci);
   void DDrawBody(TBody* Body);
   void DDrawBodyLinks(TBody* Body);
+  // The facade lines of calculation points whose points are not made yet, with their points.
+  void DDrawMicrofLines(int PointSize, TColor PointColor);
+  // The points of the facade grid while a facade wall is the last selected object.
+  void DDrawMicrofsGrid(int PointSize, TColor PointColor);
   // The vertices and axes of the polyline objects of kinds 0 to 4.
   void DDrawPolyLineBodyes();
   // Draws nothing: drawings are scene objects.
@@ -348,9 +352,7 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   TGLSCameraPosition CameraPosition() const;
   // Zooms in (positive) or out by the percentage.
   void DoZoom(double ZoomPercent);
-  // Moves the camera target horizontally over the world point p (metres), keeping its height and
-  // the camera's offset.
-  void CameraToPoint(const TXYZ& p);
+  void CameraToPoint(const TXYZ& p) override;
   // One coordinate of the camera's or its target's scene position; a text that is no number
   // throws EConvertError.
   void SetCameraX(const std::string& val);
@@ -467,6 +469,12 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void SelectCamera(int index) override;
   void RedrawBodyInView(TBody* body) override;
   void UnlockScene() override;
+  void FillSidePanel() override;
+  void ZoomView(double percent) override;
+  void SaveViewToFile() override;
+  void SaveViewToClipboard() override;
+  void PrintView() override;
+  bool ToggleViewVideoCapture() override;
   // The world is going: the window lets go of it and closes without asking anything.
   void CloseMirror() override;
 

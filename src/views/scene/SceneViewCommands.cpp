@@ -1,5 +1,5 @@
-// The scene window as the main window's editing commands use it: cursors, the side panel, the
-// refresh, the focus, one body redrawn, the scene unlocked.
+// The scene window as the main window's commands use it: cursors, the side panel, the refresh,
+// the focus, one body redrawn, the scene unlocked, the zoom and the picture and video output.
 
 #include "views/scene/SceneCursors.h"
 #include "views/scene/SceneView.h"
@@ -15,6 +15,10 @@ void TSceneViewForm::SetViewerCursor(TViewCursor cursor) {
 
 void TSceneViewForm::ShowSidePanel(bool show) {
   if (GridPanel != nullptr) GridPanel->setVisible(show);
+}
+
+void TSceneViewForm::FillSidePanel() {
+  FillPolygonDlgPanel();
 }
 
 void TSceneViewForm::RefreshView() {
@@ -40,4 +44,24 @@ void TSceneViewForm::RedrawBodyInView(TBody* body) {
 
 void TSceneViewForm::UnlockScene() {
   SceneLocked = false;
+}
+
+void TSceneViewForm::ZoomView(double percent) {
+  DoZoom(percent);
+}
+
+void TSceneViewForm::SaveViewToFile() {
+  SaveSceneToFile();
+}
+
+void TSceneViewForm::SaveViewToClipboard() {
+  SaveSceneToClipBoard();
+}
+
+void TSceneViewForm::PrintView() {
+  Print();
+}
+
+bool TSceneViewForm::ToggleViewVideoCapture() {
+  return ToggleVideoCapture();
 }

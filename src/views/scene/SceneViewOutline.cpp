@@ -335,6 +335,7 @@ void TSceneViewForm::DrawOutlineTail() {
     DDrawXYZArr(WndTempPoints, kBlack, 1, false, 1.0);
   }
   for (const TXYZ& p : CurWorld->TempPoints) DDrawPoint(p, 5, kRed, 1.0);
+  DDrawMicrofLines(8, kMagenta);
 }
 
 void TSceneViewForm::DDrawTempPoints(TSceneRenderContext& rci) {

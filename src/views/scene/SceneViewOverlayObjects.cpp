@@ -5,6 +5,7 @@
 
 #include "views/scene/SceneFailures.h"
 #include "core/VectorMath.h"
+#include "noise/model/MicrofsGrid.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -18,6 +19,7 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/bodies/Wall.h"
 
 using namespace scenecolor;
 
@@ -182,7 +184,24 @@ void TSceneViewForm::DDrawBodyLinks(TBody* Body) {
   }
 }
 
-// ---- Polyline objects, traces ------------------------------------------------------
+// ---- Facade layouts, polyline objects, traces ------------------------------------------------------
+
+void TSceneViewForm::DDrawMicrofLines(int PointSize, TColor PointColor) {
+  if (CurWorld == nullptr) return;
+  for (const auto& line : CurWorld->MicrofLines) {
+    if (line->MicsCreated) continue;
+    const TAXYZ ends = line->LinePoints();
+    if (ends.size() == 2) DDrawLine(ends[0], ends[1], 2, kBlue, 1.0);
+    for (const TXYZ& p : line->Points) DDrawPoint(p, PointSize, PointColor, 1.0);
+  }
+}
+
+void TSceneViewForm::DDrawMicrofsGrid(int PointSize, TColor PointColor) {
+  if (CurWorld == nullptr || CurWorld->MicrofsGrid == nullptr) return;
+  if (dynamic_cast<TWall*>(CurWorld->LastSelected) == nullptr) return;
+  for (const TAXYZ& row : CurWorld->MicrofsGrid->Points)
+    for (const TXYZ& p : row) DDrawPoint(p, PointSize, PointColor, 1.0);
+}
 
 void TSceneViewForm::DDrawPolyLineBodyes() {
   if (CurWorld == nullptr) return;

@@ -136,6 +136,15 @@ TEST_F(SceneCamerasTest, TheTargetMovesOverAPointKeepingItsHeightAndTheCamerasOf
   EXPECT_NEAR(Length(newOffset - offset), 0, 1e-5);
 }
 
+TEST_F(SceneCamerasTest, ABodyZoomsTheFirstViewOntoItsCentre) {
+  TBody* body = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(60, 70, 0), MakeXYZ(80, 90, 10)), false);
+  body->ZoomCamera();
+  const TVec3d target = form->CurrentCamera().TargetObject()->AbsolutePosition();
+  const TVector3f centre = form->PointToScene(body->BoundCentr);
+  EXPECT_NEAR(target.x, centre.x, 1e-5);
+  EXPECT_NEAR(target.y, centre.y, 1e-5);
+}
+
 TEST_F(SceneCamerasTest, CoordinateSettersTakeNumbersAndRefuseOtherTexts) {
   form->SetCameraZ("12.5");
   EXPECT_NEAR(form->CurrentCamera().AbsolutePosition().z, 12.5, 1e-6);

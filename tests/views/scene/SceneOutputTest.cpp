@@ -257,4 +257,32 @@ TEST_F(SceneOutputTest, TheVideoCommandRecordsIntoThePlotsFolderOfThePersonsData
   }
 }
 
+TEST_F(SceneOutputTest, TheMainWindowsOutputCommandsReachTheWindowThroughItsView) {
+  form->ViewerFrame = [] {
+    QImage frame(747, 558, QImage::Format_RGB32);
+    frame.fill(Qt::green);
+    return frame;
+  };
+  TMirrorWnd& view = *form;
+  view.SaveViewToFile();
+  EXPECT_EQ(WrittenSize(picture->name), QSize(747, 558));
+
+  picture = TPictureFile{(dir / "print.jpg").string(), true};
+  person->QueueInput(std::string("2"));
+  person->QueueInput(std::string("80"));
+  view.PrintView();
+  EXPECT_EQ(WrittenSize(picture->name), QSize(1494, 1116));
+
+  QGuiApplication::clipboard()->clear();
+  view.SaveViewToClipboard();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(747, 558));
+
+  const ScopedEnv dataHome("XDG_DATA_HOME", (dir / "data").string());
+  EXPECT_TRUE(view.ToggleViewVideoCapture());
+  EXPECT_TRUE(form->VideoRecording());
+  EXPECT_FALSE(view.ToggleViewVideoCapture());
+  EXPECT_FALSE(form->VideoRecording());
+  EXPECT_TRUE(person->Messages().empty());
+}
+
 }  // namespace

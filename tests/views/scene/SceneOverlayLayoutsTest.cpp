@@ -1,27 +1,75 @@
-// The overlay of polyline objects and sound-path traces on the recording painter.
+// The overlay of facade layouts of calculation points, polyline objects and sound-path traces on
+// the recording painter.
 #include <gtest/gtest.h>
 
+#include "noise/model/MicrofsGrid.h"
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
 #include "world/TraceResult.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/Wall.h"
 
 namespace {
 
 using Kind = TPainterCall::Kind;
 using scenetest::ExpectColor;
 
+constexpr TColor kFuchsia = 0xFF00FF;
+
 class SceneOverlayLayoutsTest : public ::testing::Test {
  protected:
+  SceneOverlayLayoutsTest() {
+    // A facade 20 m wide and 15 m high along x, facing -y.
+    wall.Normal = MakeXYZ(0, -1, 0);
+    wall.Points[0] = MakeXYZ(10, 10, 0);
+    wall.Points[1] = MakeXYZ(30, 10, 0);
+    wall.Points[2] = MakeXYZ(30, 10, 15);
+    wall.Points[3] = MakeXYZ(10, 10, 15);
+  }
   std::vector<TPainterCall> Draw(const std::function<void(TSceneViewForm&)>& draw) {
     return scenetest::OverlayDraws(view.Form(), draw);
   }
   TXYZ World(const TVector3f& v) { return view.Form().SceneToPoint(v); }
 
+  TWall wall{nullptr};
   TWorld world;
   scenetest::SceneObjectsWorld view{world};
 };
+
+TEST_F(SceneOverlayLayoutsTest, FacadeLinesShowTheirLineAndPointsUntilThePointsAreMade) {
+  world.MicrofLines.push_back(std::make_unique<TMicrofsLine>(&wall, 6));
+  TMicrofsLine& line = *world.MicrofLines.back();
+  line.SetFloorHeight(3);
+  line.SetFloorCount(3);
+  ASSERT_EQ(line.Points.size(), 3u);
+  auto draws = Draw([](TSceneViewForm& f) { f.DDrawMicrofLines(8, kFuchsia); });
+  ASSERT_EQ(draws.size(), 4u);
+  // The blue line on the facade, two pixels wide, from its foot to its top.
+  ExpectColor(draws[0].color, 0, 0, 1, 1);
+  EXPECT_FLOAT_EQ(draws[0].value, 2);
+  EXPECT_NEAR(World(draws[0].vertices[0].Position).z, 0, 1e-4);
+  EXPECT_NEAR(World(draws[0].vertices[1].Position).z, 15, 1e-4);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_TRUE(draws[i].primitive == TScenePrimitive::Points);
+    EXPECT_FLOAT_EQ(draws[i].value, 8);
+    ExpectColor(draws[i].color, 1, 0, 1, 1);
+    EXPECT_NEAR(World(draws[i].vertices[0].Position).z, line.Points[static_cast<std::size_t>(i - 1)].z, 1e-4);
+  }
+  line.MicsCreated = true;
+  EXPECT_TRUE(Draw([](TSceneViewForm& f) { f.DDrawMicrofLines(8, kFuchsia); }).empty());
+}
+
+TEST_F(SceneOverlayLayoutsTest, TheFacadeGridShowsItsPointsOnlyWhileAFacadeWallIsSelected) {
+  world.MicrofsGrid = std::make_unique<TMicrofsGrid>(&wall);
+  world.MicrofsGrid->Points = {{MakeXYZ(12, 8, 1.5), MakeXYZ(20, 8, 1.5)}, {MakeXYZ(12, 8, 4.5)}};
+  EXPECT_TRUE(Draw([](TSceneViewForm& f) { f.DDrawMicrofsGrid(6, kFuchsia); }).empty());
+  world.LastSelected = &wall;
+  const auto draws = Draw([](TSceneViewForm& f) { f.DDrawMicrofsGrid(6, kFuchsia); });
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_FLOAT_EQ(draws[2].value, 6);
+  EXPECT_NEAR(World(draws[2].vertices[0].Position).z, 4.5, 1e-4);
+}
 
 TEST_F(SceneOverlayLayoutsTest, PolylineObjectsShowTheirVerticesAndAxesByKind) {
   const auto add = [this](std::uint8_t kind) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPointer>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "views/scene/SceneCursors.h"
@@ -67,6 +70,30 @@ TEST_F(SceneViewCommands, TheSidePanelAndTheLock) {
   form->SceneLocked = true;
   form->UnlockScene();
   EXPECT_FALSE(form->SceneLocked);
+}
+
+TEST_F(SceneViewCommands, TheZoomCommandsAndTheDrawingCommandsPanelReachTheWindowThroughItsView) {
+  TMirrorWnd& view = *form;
+  const double distance = form->CurrentCamera().DistanceToTarget();
+  view.ZoomView(25);
+  EXPECT_NEAR(form->CurrentCamera().DistanceToTarget(), 0.75 * distance, 1e-4);
+  view.ZoomView(-25);
+  EXPECT_NEAR(form->CurrentCamera().DistanceToTarget(), 0.9375 * distance, 1e-4);
+
+  form->show();
+  form->ActiveOperation = TWorldOperations::wDrawPolyline;
+  view.ShowSidePanel(true);
+  view.FillSidePanel();
+  EXPECT_TRUE(form->PolygonDlgPanel->isVisible());
+  const auto kinds = form->ObjTypeButtons->buttons();
+  ASSERT_EQ(kinds.size(), 4);
+  EXPECT_EQ(form->ObjTypeButtons->button(0)->text(), QString::fromUtf8("дорога"));
+  EXPECT_EQ(form->ObjTypeIndex(), 0);
+  EXPECT_GT(form->ObjPropsValueListEditor->rowCount(), 0);
+  // An area source has no kinds to choose: the panel of kinds is hidden.
+  form->ActiveOperation = TWorldOperations::wAddSurfaceSound;
+  view.FillSidePanel();
+  EXPECT_FALSE(form->PolygonDlgPanel->isVisible());
 }
 
 }  // namespace
