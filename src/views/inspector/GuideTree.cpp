@@ -19,7 +19,7 @@
 #include "views/inspector/AirDispersionSheets.h"
 #include "views/inspector/EmiSheets.h"
 #include "views/inspector/InsolationSheets.h"
-#include "views/inspector/MainWindowAction.h"
+#include "views/inspector/MainWindowActions.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/DeloneGroup.h"
@@ -665,8 +665,7 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     chain({Obj});
   } else if (auto* stack = dynamic_cast<TPointONDSource*>(Obj)) {
     ShownClass = "TPointONDSource";
-    airsheets::AddPointONDSourceToGuideProxy(ItemsList, CurWorld, stack,
-                                             sheetactions::MainWindowAction("AddIngredient", "Добавить вещество"));
+    airsheets::AddPointONDSourceToGuideProxy(ItemsList, CurWorld, stack, MainWindowAction("AddIngredient"));
     chain({Obj});
   } else if (auto* substance = dynamic_cast<TSourceIngredient*>(Obj)) {
     ShownClass = "TSourceIngredient";
@@ -690,9 +689,7 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     chain({Obj});
   } else if (auto* antenna = dynamic_cast<TPointAntenna*>(Obj)) {
     ShownClass = "TPointAntenna";
-    emisheets::AddAntennaToProxy(
-        ItemsList, antenna,
-        sheetactions::MainWindowAction("AntennaFileOpen", "Загрузить диаграмму направленности"));
+    emisheets::AddAntennaToProxy(ItemsList, antenna, MainWindowAction("AntennaFileOpen"));
     chain({Obj});
   } else if (auto* emiManager = dynamic_cast<TEmiManager*>(Obj)) {
     ShownClass = "TEmiManager";

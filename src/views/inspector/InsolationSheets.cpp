@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "factors/InsolationLib.h"
-#include "views/inspector/MainWindowAction.h"
+#include "views/inspector/MainWindowActions.h"
 #include "views/inspector/ProxyProperties.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -22,8 +22,8 @@ namespace {
 
 constexpr const char* kTwoDecimals = "0.##";
 
-IProxyAction* OpenDateDialogAction() { return sheetactions::MainWindowAction("OpenInsolationDateDlg", "Дата расчёта"); }
-IProxyAction* RecastDiagramAction() { return sheetactions::MainWindowAction("DoRayCastSolarDiagramm", "Пересчитать"); }
+IProxyAction* OpenDateDialogAction() { return MainWindowAction("OpenInsolationDateDlg"); }
+IProxyAction* RecastDiagramAction() { return MainWindowAction("DoRayCastSolarDiagramm"); }
 
 std::shared_ptr<TProxyItem> AddPropertyRow(TProxyProperties& engine, TProxyItem* parent, TPPKind kind,
                                            const char* caption, Reflectable& obj, const char* property,
@@ -39,13 +39,13 @@ std::shared_ptr<TProxyItem> AddPropertyRow(TProxyProperties& engine, TProxyItem*
 // tree made the object shown.
 void AddDateRow(TProxyProperties& engine, Reflectable& obj) {
   auto date = AddPropertyRow(engine, nullptr, ppkDialog, "Дата расчёта", obj, "DiagDayMonth",
-                             sheetactions::RepaintCurWorld());
+                             MainWindowAction("RepaintCurWorld"));
   date->ReadOnly = true;
   date->BtnProc = [&engine] { OpenDateDialogAction()->Execute(engine); };
 }
 
 void AddManagerRows(TProxyProperties& engine, TInsolationManager& manager) {
-  IProxyAction* repaint = sheetactions::RepaintCurWorld();
+  IProxyAction* repaint = MainWindowAction("RepaintCurWorld");
   const std::function<void()> recast = [&manager] { manager.DoRayCast(); };
   AddPropertyRow(engine, nullptr, ppkText, "Кол-во", manager, "DiagrammsCount", nullptr)->ReadOnly = true;
   AddPropertyRow(engine, nullptr, ppkFloat, "Широта °", manager, "Lat", repaint)->OnAfterChangeProc = recast;
@@ -103,18 +103,18 @@ void AddWindowRows(TProxyProperties& engine, TMeanSolarDiagramm& diagram) {
   place->Value = WindowPlace(diagram);
   place->ReadOnly = true;
   place->OnAfterChangeProc = [&diagram] { diagram.DoRayCast(); };
-  place->NameActions.push_back(sheetactions::MainWindowAction("ZoomToSelection", "Показать на сцене"));
+  place->NameActions.push_back(MainWindowAction("ZoomToSelection"));
 }
 
 void AddDiagramRows(TProxyProperties& engine, TMeanSolarDiagramm& diagram) {
-  IProxyAction* repaint = sheetactions::RepaintCurWorld();
+  IProxyAction* repaint = MainWindowAction("RepaintCurWorld");
   IProxyAction* recastAction = RecastDiagramAction();
   const std::function<void()> recast = [&diagram] { diagram.DoRayCast(); };
   const bool ofWindow = diagram.GapObj != nullptr;
 
-  auto name = AddPropertyRow(engine, nullptr, ppkText, "Название", diagram, "Name", sheetactions::RefreshGuide());
-  name->NameActions.push_back(sheetactions::MainWindowAction("SendSolarDiagrammToExcel", "Отчет в Excel"));
-  if (ofWindow) name->NameActions.push_back(sheetactions::MainWindowAction("OpenSolarDiagrammPrint", "Схема помещения"));
+  auto name = AddPropertyRow(engine, nullptr, ppkText, "Название", diagram, "Name", MainWindowAction("RefreshGuide"));
+  name->NameActions.push_back(MainWindowAction("SendSolarDiagrammToExcel"));
+  if (ofWindow) name->NameActions.push_back(MainWindowAction("OpenSolarDiagrammPrint"));
   AddPropertyRow(engine, nullptr, ppkFloat, "Широта °", diagram, "Lat", repaint)->OnAfterChangeProc = recast;
   AddDateRow(engine, diagram);
   AddPropertyRow(engine, nullptr, ppkInteger, "Декретые часы", diagram, "DecretHours", repaint)->OnAfterChangeProc =

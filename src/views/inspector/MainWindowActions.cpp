@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/MainWindowServices.h"
 #include "views/inspector/ProxyProperties.h"
@@ -11,10 +13,10 @@ namespace {
 
 class TMainWindowAction : public IProxyAction {
  public:
-  TMainWindowAction(std::string name, std::string caption, std::string hint)
-      : name_(std::move(name)), caption_(std::move(caption)), hint_(std::move(hint)) {}
+  TMainWindowAction(std::string name, std::string caption)
+      : name_(std::move(name)), caption_(std::move(caption)) {}
   std::string Caption() const override { return caption_; }
-  std::string Hint() const override { return hint_; }
+  std::string Hint() const override { return caption_; }
   int ImageIndex() const override { return -1; }
   bool Enabled() const override { return true; }
   void Execute(TProxyProperties& sender) override {
@@ -24,58 +26,62 @@ class TMainWindowAction : public IProxyAction {
  private:
   std::string name_;
   std::string caption_;
-  std::string hint_;
 };
 
-struct TActionText {
-  const char* Caption;
-  const char* Hint;
-};
-
-const std::map<std::string, TActionText>& ActionTexts() {
-  static const std::map<std::string, TActionText> texts = {
-      {"RefreshGuide", {"Обновить дерево", "Обновить дерево"}},
-      {"ZoomToSelection", {"Показать на сцене", "Показать на сцене"}},
-      {"LinkSoundObj", {"Связать с сооружением", "Связать с сооружением"}},
-      {"UnLinkObjects", {"Удалить связь", "Удалить связь"}},
-      {"LinkObjects", {"Связать с сооружением", "Связать с сооружением"}},
-      {"RecalcMicrof", {"Пересчитать УЗД", "Пересчитать УЗД"}},
-      {"ShowAllSounds", {"Показать все источники", "Показать все источники"}},
-      {"HideAllSounds", {"Скрыть все источники", "Скрыть все источники"}},
-      {"ShowAllChildSounds", {"Показать все источники группы", "Показать все источники группы"}},
-      {"HideAllChildSounds", {"Скрыть все источники группы", "Скрыть все источники группы"}},
-      {"ShowOnlyPulse", {"Показать только непостоянные источники", "Показать только непостоянные источники"}},
-      {"ShowOnlyNoPulse", {"Показать только постоянные источники", "Показать только постоянные источники"}},
-      {"InvertShowSounds", {"Инвертировать выбор", "Инвертировать выбор"}},
-      {"ShowAllGroups", {"Показать все", "Показать все"}},
-      {"HideAllGroups", {"Скрыть все", "Скрыть все"}},
-      {"ShowAllGroupItems", {"Показать все элементы группы", "Показать все элементы группы"}},
-      {"HideAllGroupItems", {"Скрыть все элемнты группы", "Скрыть все элемнты группы"}},
-      {"InvertShowGroups", {"Инвертировать выбор", "Инвертировать выбор"}},
-      {"ShowAllBodies", {"Показать все сооружения", "Показать все сооружения"}},
-      {"HideAllBodies", {"Скрыть все сооружения", "Скрыть все сооружения"}},
-      {"ShowAllChildBodies", {"Показать все сооружения группы", "Показать все сооружения группы"}},
-      {"HideAllChildBodies", {"Скрыть все сооружения группы", "Скрыть все сооружения группы"}},
-      {"InvertShowBodies", {"Инвертировать выбор", "Инвертировать выбор"}},
-      {"ShowAllMicrofs", {"Показать все расчётные точки", "Показать все расчётные точки"}},
-      {"HideAllMicrofs", {"Скрыть все расчётные точки", "Скрыть все расчётные точки"}},
-      {"InvertShowMicrofs", {"Инвертировать выбор", "Инвертировать выбор"}},
-      {"MakeFasadePlot", {"Показать картинку фасада", "Показать картинку фасада"}},
-      {"LoadDelone", {"Открыть расчётную карту", "Открыть расчётную карту"}},
-      {"GroupMicrofsReport", {"Отчёт по группе", "Отчёт по группе"}},
-      {"RecalcMicrofsGroup", {"Пересчитать группу", "Пересчитать группу"}},
+// The caption each command shows, which is also its hint.
+const std::map<std::string, std::string>& ActionCaptions() {
+  static const std::map<std::string, std::string> captions = {
+      {"RefreshGuide", "Обновить дерево"},
+      {"ZoomToSelection", "Показать на сцене"},
+      {"LinkSoundObj", "Связать с сооружением"},
+      {"UnLinkObjects", "Удалить связь"},
+      {"LinkObjects", "Связать с сооружением"},
+      {"RecalcMicrof", "Пересчитать УЗД"},
+      {"ShowAllSounds", "Показать все источники"},
+      {"HideAllSounds", "Скрыть все источники"},
+      {"ShowAllChildSounds", "Показать все источники группы"},
+      {"HideAllChildSounds", "Скрыть все источники группы"},
+      {"ShowOnlyPulse", "Показать только непостоянные источники"},
+      {"ShowOnlyNoPulse", "Показать только постоянные источники"},
+      {"InvertShowSounds", "Инвертировать выбор"},
+      {"ShowAllGroups", "Показать все"},
+      {"HideAllGroups", "Скрыть все"},
+      {"ShowAllGroupItems", "Показать все элементы группы"},
+      {"HideAllGroupItems", "Скрыть все элемнты группы"},
+      {"InvertShowGroups", "Инвертировать выбор"},
+      {"ShowAllBodies", "Показать все сооружения"},
+      {"HideAllBodies", "Скрыть все сооружения"},
+      {"ShowAllChildBodies", "Показать все сооружения группы"},
+      {"HideAllChildBodies", "Скрыть все сооружения группы"},
+      {"InvertShowBodies", "Инвертировать выбор"},
+      {"ShowAllMicrofs", "Показать все расчётные точки"},
+      {"HideAllMicrofs", "Скрыть все расчётные точки"},
+      {"InvertShowMicrofs", "Инвертировать выбор"},
+      {"MakeFasadePlot", "Показать картинку фасада"},
+      {"LoadDelone", "Открыть расчётную карту"},
+      {"GroupMicrofsReport", "Отчёт по группе"},
+      {"RecalcMicrofsGroup", "Пересчитать группу"},
+      {"RepaintCurWorld", "RepaintCurWorld"},
+      {"RefreshBody", "RefreshBody"},
+      {"OpenInsolationDateDlg", "Дата расчёта"},
+      {"DoRayCastSolarDiagramm", "Пересчитать"},
+      {"SendSolarDiagrammToExcel", "Отчет в Excel"},
+      {"OpenSolarDiagrammPrint", "Схема помещения"},
+      {"AddIngredient", "Добавить вещество"},
+      {"AntennaFileOpen", "Загрузить диаграмму направленности"},
   };
-  return texts;
+  return captions;
 }
 
 }  // namespace
 
 IProxyAction* MainWindowAction(const std::string& name) {
+  // Rows keep plain pointers to their actions: the actions live as long as the program.
   static std::map<std::string, std::unique_ptr<TMainWindowAction>> actions;
   auto found = actions.find(name);
   if (found != actions.end()) return found->second.get();
-  const auto text = ActionTexts().find(name);
-  if (text == ActionTexts().end()) throw std::logic_error("no main window action " + name);
-  auto action = std::make_unique<TMainWindowAction>(name, text->second.Caption, text->second.Hint);
+  const auto caption = ActionCaptions().find(name);
+  if (caption == ActionCaptions().end()) throw std::logic_error("no main window action " + name);
+  auto action = std::make_unique<TMainWindowAction>(name, caption->second);
   return actions.emplace(name, std::move(action)).first->second.get();
 }

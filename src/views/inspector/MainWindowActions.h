@@ -7,8 +7,6 @@
 
 class IProxyAction;
 
-// "RefreshGuide", "ZoomToSelection" ("Показать на сцене"), "LinkSoundObj" ("Связать с
-// сооружением"), "UnLinkObjects" ("Удалить связь"), the show and hide filters of sources,
-// points, groups and bodies, "MakeFasadePlot", "LoadDelone", "GroupMicrofsReport" and
-// "RecalcMicrofsGroup"; one shared action per name for the run. A name not listed raises.
+// The command's shared action for the run, captioned and hinted as the command's list in
+// MainWindowActions.cpp says. A name not listed raises.
 IProxyAction* MainWindowAction(const std::string& name);

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/NumberFormat.h"
-#include "views/inspector/MainWindowAction.h"
+#include "views/inspector/MainWindowActions.h"
 #include "views/inspector/ProxyProperties.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
@@ -82,7 +82,7 @@ void AddRoomWallRows(TProxyProperties& engine, TRoomWall& wall) {
   AddReal(engine, nullptr, "Толщина, м", wall.Props.Width)->OnAfterChangeProc = [&wall] { wall.Recalc(); };
   auto length = AddReal(engine, nullptr, "Длина, м", wall.WallLength);
   length->OnAfterChangeProc = [&wall] { wall.ChangeLength(); };
-  length->Action = sheetactions::MainWindowAction("RefreshBody", "RefreshBody");
+  length->Action = MainWindowAction("RefreshBody");
   auto own = engine.AddRow(nullptr, ppkBoolean, pptBoolean, "Особые свойства");
   own->Bind(wall.Props.NoDefault);
   own->OnAfterChangeProc = [&wall] { wall.SetDefaultOrNoProps(); };
