@@ -31,87 +31,89 @@ void AddFanData(TProxyProperties& engine, TNVent& vent) {
   AddBandGroup(engine, nullptr, "Поправка dL1 для разложения в спектр", vent.dL1);
 }
 
-void AddDucts(TProxyProperties& engine, std::vector<TNVozduhovod>& ducts) {
-  auto header = AddArrayHeader(engine, " Воздуховоды", ducts.size(), {"AddVozduhovod"});
-  IProxyAction* calcDiametr = DialogAction(engine, "CalcDiametr");
-  for (std::size_t i = 0; i < ducts.size(); ++i) {
-    TNVozduhovod& duct = ducts[i];
-    auto group = AddElementGroup(engine, header.get(), i, "DeleteVozduhovod");
-    AddText(engine, group.get(), "Название", duct.Name);
-    AddFloat(engine, group.get(), "Длина, м", duct.L);
-    auto shape = engine.AddRow(group.get(), ppkDropDownList, pptInteger, "Тип поперечного сечения");
-    shape->BindByte(duct.CircleFlag, 0, 1);
-    shape->PickList = {"прямоугольное=0", "круглое=1"};
-    // A value row that also opens: it shows and takes the stored size, not a summary.
-    auto size = engine.AddRow(group.get(), ppkExpand, pptFloat, "Размер поперечного сечения или диаметр, мм");
-    size->Bind(duct.Sechenie);
-    size->Tag = static_cast<int>(i);
-    for (auto [caption, value] : {std::pair{"Ширина, мм", &duct.VWidth}, std::pair{"Высота, мм", &duct.VHeight}})
-      AddFloat(engine, size.get(), caption, *value)->Action = calcDiametr;
+// One group of the duct network: its header with the count and the add actions, then for each
+// element a numbered group with its delete action, its name and the rows fill adds under it.
+template <class TElement, class TFill>
+void AddNetworkGroup(TProxyProperties& engine, const std::string& caption, std::vector<TElement>& elements,
+                     std::initializer_list<const char*> addActions, const std::string& deleteAction,
+                     TFill fill) {
+  auto header = AddArrayHeader(engine, caption, elements.size(), addActions);
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    auto group = AddElementGroup(engine, header.get(), i, deleteAction);
+    AddText(engine, group.get(), "Название", elements[i].Name);
+    fill(group.get(), elements[i], i);
   }
+}
+
+void AddDucts(TProxyProperties& engine, std::vector<TNVozduhovod>& ducts) {
+  IProxyAction* calcDiametr = DialogAction(engine, "CalcDiametr");
+  AddNetworkGroup(engine, " Воздуховоды", ducts, {"AddVozduhovod"}, "DeleteVozduhovod",
+                  [&](TProxyItem* group, TNVozduhovod& duct, std::size_t i) {
+                    AddFloat(engine, group, "Длина, м", duct.L);
+                    auto shape = engine.AddRow(group, ppkDropDownList, pptInteger, "Тип поперечного сечения");
+                    shape->BindByte(duct.CircleFlag, 0, 1);
+                    shape->PickList = {"прямоугольное=0", "круглое=1"};
+                    // A value row that also opens: it shows and takes the stored size, not a summary.
+                    auto size = engine.AddRow(group, ppkExpand, pptFloat,
+                                              "Размер поперечного сечения или диаметр, мм");
+                    size->Bind(duct.Sechenie);
+                    size->Tag = static_cast<int>(i);
+                    for (auto [caption, value] :
+                         {std::pair{"Ширина, мм", &duct.VWidth}, std::pair{"Высота, мм", &duct.VHeight}})
+                      AddFloat(engine, size.get(), caption, *value)->Action = calcDiametr;
+                  });
 }
 
 void AddSilencers(TProxyProperties& engine, std::vector<TNGlushitel>& silencers) {
-  auto header = AddArrayHeader(engine, " Глушители", silencers.size(), {"ShowGlushitelKatalog", "AddGlushitel"});
-  for (std::size_t i = 0; i < silencers.size(); ++i) {
-    TNGlushitel& silencer = silencers[i];
-    auto group = AddElementGroup(engine, header.get(), i, "DeleteGlushitel");
-    AddText(engine, group.get(), "Название", silencer.Name);
-    AddFloat(engine, group.get(), "Длина, м", silencer.L);
-    AddCheck(engine, group.get(), "Указано удельное снижение на 1 пог. метр", silencer.useL);
-    AddBandGroup(engine, group.get(), " Затухание шума, дБ", silencer.Val);
-  }
+  AddNetworkGroup(engine, " Глушители", silencers, {"ShowGlushitelKatalog", "AddGlushitel"},
+                  "DeleteGlushitel", [&](TProxyItem* group, TNGlushitel& silencer, std::size_t) {
+                    AddFloat(engine, group, "Длина, м", silencer.L);
+                    AddCheck(engine, group, "Указано удельное снижение на 1 пог. метр", silencer.useL);
+                    AddBandGroup(engine, group, " Затухание шума, дБ", silencer.Val);
+                  });
 }
 
 void AddBends(TProxyProperties& engine, std::vector<TNPovorot>& bends) {
-  auto header = AddArrayHeader(engine, " Повороты", bends.size(), {"AddPovorot"});
-  for (std::size_t i = 0; i < bends.size(); ++i) {
-    TNPovorot& bend = bends[i];
-    auto group = AddElementGroup(engine, header.get(), i, "DeletePovorot");
-    AddText(engine, group.get(), "Название", bend.Name);
-    auto kind = engine.AddRow(group.get(), ppkDropDownList, pptInteger, "Тип поворота");
-    kind->BindByte(bend.PovorotTip, 0, 4);
-    kind->PickList = {"прямоугльный без облицовки=0", "прямоугольный с облицовкой до поворота=1",
-                      "прямоугольный с облицовкой после поворота=2", "прямоугольный с облицовкой до и после поворота=3",
-                      "прямоугльный с направляющими лопатками или плавный=4"};
-    AddFloat(engine, group.get(), "Ширина поворота, мм", bend.D);
-  }
+  AddNetworkGroup(engine, " Повороты", bends, {"AddPovorot"}, "DeletePovorot",
+                  [&](TProxyItem* group, TNPovorot& bend, std::size_t) {
+                    auto kind = engine.AddRow(group, ppkDropDownList, pptInteger, "Тип поворота");
+                    kind->BindByte(bend.PovorotTip, 0, 4);
+                    kind->PickList = {"прямоугльный без облицовки=0",
+                                      "прямоугольный с облицовкой до поворота=1",
+                                      "прямоугольный с облицовкой после поворота=2",
+                                      "прямоугольный с облицовкой до и после поворота=3",
+                                      "прямоугльный с направляющими лопатками или плавный=4"};
+                    AddFloat(engine, group, "Ширина поворота, мм", bend.D);
+                  });
 }
 
 void AddReflections(TProxyProperties& engine, std::vector<TNOtragenie>& reflections) {
-  auto header = AddArrayHeader(engine, " Отражение", reflections.size(), {"AddOtragenie"});
-  for (std::size_t i = 0; i < reflections.size(); ++i) {
-    TNOtragenie& reflection = reflections[i];
-    auto group = AddElementGroup(engine, header.get(), i, "DeleteOtragenie");
-    AddText(engine, group.get(), "Название", reflection.Name);
-    AddFloat(engine, group.get(), "Диаметр воздуховода или √ площади сечения, мм", reflection.D);
-    AddCheck(engine, group.get(), "воздуховод выступает из стены", reflection.isFlare);
-  }
+  AddNetworkGroup(engine, " Отражение", reflections, {"AddOtragenie"}, "DeleteOtragenie",
+                  [&](TProxyItem* group, TNOtragenie& reflection, std::size_t) {
+                    AddFloat(engine, group, "Диаметр воздуховода или √ площади сечения, мм", reflection.D);
+                    AddCheck(engine, group, "воздуховод выступает из стены", reflection.isFlare);
+                  });
 }
 
 void AddBranchings(TProxyProperties& engine, std::vector<TNRazvetvlenie>& branchings) {
-  auto header = AddArrayHeader(engine, " Разветвление", branchings.size(), {"AddRazvetvlenie"});
-  for (std::size_t i = 0; i < branchings.size(); ++i) {
-    TNRazvetvlenie& branching = branchings[i];
-    auto group = AddElementGroup(engine, header.get(), i, "DeleteRazvetvlenie");
-    AddText(engine, group.get(), "Название", branching.Name);
-    AddFloat(engine, group.get(), "Площадь (S) поперечного сечения магистрального воздуховода, м2", branching.Fm);
-    AddFloat(engine, group.get(), "S поперечного сечения рассматриваемого ответвления, м2", branching.F1);
-    AddFloat(engine, group.get(), "S поперечного сечения 2-го ответвления, м2", branching.F2);
-    AddFloat(engine, group.get(), "S поперечного сечения 3-го ответвления, м2", branching.F3);
-  }
+  AddNetworkGroup(engine, " Разветвление", branchings, {"AddRazvetvlenie"}, "DeleteRazvetvlenie",
+                  [&](TProxyItem* group, TNRazvetvlenie& branching, std::size_t) {
+                    AddFloat(engine, group, "Площадь (S) поперечного сечения магистрального воздуховода, м2",
+                             branching.Fm);
+                    AddFloat(engine, group, "S поперечного сечения рассматриваемого ответвления, м2",
+                             branching.F1);
+                    AddFloat(engine, group, "S поперечного сечения 2-го ответвления, м2", branching.F2);
+                    AddFloat(engine, group, "S поперечного сечения 3-го ответвления, м2", branching.F3);
+                  });
 }
 
 void AddSectionChanges(TProxyProperties& engine, std::vector<TNIzmenenie>& changes) {
-  auto header = AddArrayHeader(engine, " Изменение сечения", changes.size(), {"AddIzmenenie"});
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    TNIzmenenie& change = changes[i];
-    auto group = AddElementGroup(engine, header.get(), i, "DeleteIzmenenie");
-    AddText(engine, group.get(), "Название", change.Name);
-    AddFloat(engine, group.get(), "Площадь поперечного до изменения, м2", change.Fdo);
-    AddFloat(engine, group.get(), "Площадь поперечного сечения после изменения, м2", change.Fposle);
-    AddFloat(engine, group.get(), "Размер поперечного сечения, мм", change.SechenieDo);
-  }
+  AddNetworkGroup(engine, " Изменение сечения", changes, {"AddIzmenenie"}, "DeleteIzmenenie",
+                  [&](TProxyItem* group, TNIzmenenie& change, std::size_t) {
+                    AddFloat(engine, group, "Площадь поперечного до изменения, м2", change.Fdo);
+                    AddFloat(engine, group, "Площадь поперечного сечения после изменения, м2", change.Fposle);
+                    AddFloat(engine, group, "Размер поперечного сечения, мм", change.SechenieDo);
+                  });
 }
 
 }  // namespace
@@ -132,7 +134,8 @@ void AddVentRows(TProxyProperties& engine, TSoundObj& snd) {
   auto catalogue = AddCheck(engine, nullptr, "УЗМ из каталога или вводятся", vent.useKat);
   catalogue->Action = refresh;
   if (vent.useKat)
-    if (IProxyAction* katalog = DialogAction(engine, "ShowSndKatalog")) catalogue->NameActions.push_back(katalog);
+    if (IProxyAction* katalog = DialogAction(engine, "ShowSndKatalog"))
+      catalogue->NameActions.push_back(katalog);
   AddText(engine, nullptr, "Название вентсистемы", vent.VentName);
   if (vent.useKat)
     AddCatalogueLevels(engine, data);
