@@ -78,39 +78,25 @@ class TRows {
 
   std::shared_ptr<TProxyItem> Bool(const char* caption, bool& value, std::function<void()> after = {},
                                    TProxyItem* parent = nullptr) {
-    auto row = Add(parent, ppkBoolean, pptBoolean, caption);
-    row->Bind(value);
-    row->OnAfterChangeProc = std::move(after);
-    return row;
+    return Bound(parent, ppkBoolean, pptBoolean, caption, value, std::move(after));
   }
   std::shared_ptr<TProxyItem> Real(const std::string& caption, double& value, std::function<void()> after = {},
                                    TProxyItem* parent = nullptr) {
-    auto row = Add(parent, ppkFloat, pptFloat, caption);
-    row->Bind(value);
-    row->OnAfterChangeProc = std::move(after);
-    return row;
+    return Bound(parent, ppkFloat, pptFloat, caption, value, std::move(after));
   }
   std::shared_ptr<TProxyItem> Int(const char* caption, int& value, std::function<void()> after = {},
                                   TProxyItem* parent = nullptr) {
-    auto row = Add(parent, ppkInteger, pptInteger, caption);
-    row->Bind(value);
-    row->OnAfterChangeProc = std::move(after);
-    return row;
+    return Bound(parent, ppkInteger, pptInteger, caption, value, std::move(after));
   }
   std::shared_ptr<TProxyItem> Colour(const char* caption, TColor& value, std::function<void()> after = {},
                                      TProxyItem* parent = nullptr) {
-    auto row = Add(parent, ppkColor, pptInteger, caption);
-    row->Bind(value);
-    row->OnAfterChangeProc = std::move(after);
-    return row;
+    return Bound(parent, ppkColor, pptInteger, caption, value, std::move(after));
   }
   // A pick from a list over an integer field.
   std::shared_ptr<TProxyItem> Pick(const char* caption, int& value, const std::vector<std::string>& list,
                                    std::function<void()> after = {}) {
-    auto row = Add(nullptr, ppkDropDownList, pptInteger, caption);
-    row->Bind(value);
+    auto row = Bound(nullptr, ppkDropDownList, pptInteger, caption, value, std::move(after));
     row->PickList = list;
-    row->OnAfterChangeProc = std::move(after);
     return row;
   }
   // A pick over a one-byte style field: that byte alone is written, and only the list's values.
@@ -146,6 +132,15 @@ class TRows {
   std::shared_ptr<TProxyItem> Add(TProxyItem* parent, TPPKind kind, TPPType type, const std::string& caption) {
     auto row = engine_.AddRow(parent, kind, type, caption);
     row->Action = host_.RepaintForm();
+    return row;
+  }
+  // A row bound to the field that runs after, if any, once a change is taken.
+  template <class T>
+  std::shared_ptr<TProxyItem> Bound(TProxyItem* parent, TPPKind kind, TPPType type, const std::string& caption,
+                                    T& value, std::function<void()> after) {
+    auto row = Add(parent, kind, type, caption);
+    row->Bind(value);
+    row->OnAfterChangeProc = std::move(after);
     return row;
   }
   static void AddIcon(TProxyItem& row, IProxyAction* action) {
