@@ -12,9 +12,7 @@ namespace {
 
 void ImportRows(TProxyProperties& engine, TExcelImporter& importer) {
   const auto property = [&](TPPKind kind, const char* caption, const char* name) {
-    auto row = engine.AddRow(nullptr, kind, pptProperty, caption);
-    row->BindProperty(importer, name);
-    return row;
+    return engine.AddPropertyRow(nullptr, kind, caption, importer, name);
   };
   property(ppkText, "Файл", "FileName");
   auto sheet = property(ppkDropDownList, "Номер листа", "SheetIndex");

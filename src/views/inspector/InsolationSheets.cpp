@@ -28,8 +28,7 @@ IProxyAction* RecastDiagramAction() { return MainWindowAction("DoRayCastSolarDia
 std::shared_ptr<TProxyItem> AddPropertyRow(TProxyProperties& engine, TProxyItem* parent, TPPKind kind,
                                            const char* caption, Reflectable& obj, const char* property,
                                            IProxyAction* action, const char* format = "") {
-  auto row = engine.AddRow(parent, kind, pptProperty, caption);
-  row->BindProperty(obj, property);
+  auto row = engine.AddPropertyRow(parent, kind, caption, obj, property);
   row->FormatStr = format;
   row->Action = action;
   return row;
@@ -74,9 +73,7 @@ void AddManagerRows(TProxyProperties& engine, TInsolationManager& manager) {
 }
 
 void AddReadOnlyText(TProxyProperties& engine, const char* caption, const std::string& value) {
-  auto row = engine.AddRow(nullptr, ppkText, pptString, caption);
-  row->Value = value;
-  row->ReadOnly = true;
+  engine.AddFixedRow(nullptr, ppkText, pptString, caption, value);
 }
 
 std::shared_ptr<TProxyItem> AddClosedGroup(TProxyProperties& engine, const char* caption) {
@@ -99,9 +96,7 @@ void AddWindowRows(TProxyProperties& engine, TMeanSolarDiagramm& diagram) {
   }
   AddPropertyRow(engine, nullptr, ppkBoolean, "Учитывать стену слева", diagram, "UseLeftWallBorder", recastAction);
   AddPropertyRow(engine, nullptr, ppkBoolean, "Учитывать стену справа", diagram, "UseRightWallBorder", recastAction);
-  auto place = engine.AddRow(nullptr, ppkText, pptString, "Помещение");
-  place->Value = WindowPlace(diagram);
-  place->ReadOnly = true;
+  auto place = engine.AddFixedRow(nullptr, ppkText, pptString, "Помещение", WindowPlace(diagram));
   place->OnAfterChangeProc = [&diagram] { diagram.DoRayCast(); };
   place->NameActions.push_back(MainWindowAction("ZoomToSelection"));
 }

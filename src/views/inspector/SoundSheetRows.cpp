@@ -30,10 +30,7 @@ TRow AddBandGroup(TProxyProperties& engine, TProxyItem* parent, const std::strin
 }
 
 TRow AddFixedText(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, const std::string& text) {
-  auto row = engine.AddRow(parent, ppkText, pptString, caption);
-  row->Value = text;
-  row->ReadOnly = true;
-  return row;
+  return engine.AddFixedRow(parent, ppkText, pptString, caption, text);
 }
 
 TRow AddFloat(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, double& value) {
