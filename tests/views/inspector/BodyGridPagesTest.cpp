@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MainWindowServices.h"
-#include "platform/ScriptedUserInteraction.h"
+#include "views/inspector/InspectorFakes.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
@@ -20,14 +19,7 @@ namespace {
 
 class BodyGridPagesTest : public ::testing::Test {
  protected:
-  BodyGridPagesTest() : scene(world, true) {
-    auto spy = std::make_unique<platform::RecordingMainWindow>();
-    mainWindow = spy.get();
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::move(spy));
-    auto ui = std::make_unique<platform::ScriptedUserInteraction>();
-    messages = ui.get();
-    userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
-  }
+  BodyGridPagesTest() : scene(world, true) {}
 
   TBody* AddBody(std::uint8_t tip) {
     TBody* body = world.AddBody(std::make_unique<TBody>(tip), false);
@@ -66,10 +58,10 @@ class BodyGridPagesTest : public ::testing::Test {
   worldtest::RecordingMirror scene;
   TBodyGridPages pages;
   std::vector<TEdge*> up, down, along;
-  platform::RecordingMainWindow* mainWindow = nullptr;
-  platform::ScriptedUserInteraction* messages = nullptr;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  inspectortest::Log log;
+  inspectortest::InspectorServices services{log};
+  platform::RecordingMainWindow* mainWindow = services.MainWindow;
+  platform::ScriptedUserInteraction* messages = services.Messages;
 };
 
 TEST_F(BodyGridPagesTest, ABuildingListsItsFeatureEdgesAndAReliefAllItsEdges) {

@@ -12,9 +12,9 @@
 
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
-#include "platform/MainWindowServices.h"
-#include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/InspectorFakes.h"
 #include "views/inspector/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
@@ -24,9 +24,6 @@ namespace {
 class FactorSheetsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<platform::RecordingMainWindow>());
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
     world.MakeInitialBodiesGroups();
     diagram = world.SolarManager->AddDiagramm(std::make_unique<TMeanSolarDiagramm>(TXYZ{1, 2, 1.5}));
     diagram->Name = "Т-1";
@@ -70,21 +67,14 @@ class FactorSheetsWindowTest : public ::testing::Test {
     for (TGuideNode* node : form->Model().AllNodes())
       if (node->Caption == caption) item = form->TreeView1()->ItemOf(node);
     ASSERT_NE(item, nullptr) << caption;
-    GuideTreeView* tree = form->TreeView1();
-    tree->scrollToItem(item);
-    const QRect rect = tree->visualItemRect(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    inspectortest::ClickGuideItem(*form->TreeView1(), item);
   }
   void Grab(const QString& name) {
-    const char* dir = std::getenv("HG_GRAB_DIR");
-    if (dir == nullptr) return;
-    form->grab();
-    QApplication::processEvents();
-    form->grab().save(QString::fromUtf8(dir) + "/" + name);
+    inspectortest::GrabToDir(*form, name);
   }
 
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  inspectortest::Log log;
+  inspectortest::InspectorServices services{log};
   TWorld world;
   TMeanSolarDiagramm* diagram = nullptr;
   TPointAntenna* antenna = nullptr;

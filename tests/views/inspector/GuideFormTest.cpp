@@ -26,6 +26,7 @@
 #include "support/TestPaths.h"
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/AgregatsData.h"
+#include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
@@ -73,18 +74,11 @@ class GuideFormTest : public testsupport::ReferenceDatabaseTest {
   // Clicks on an item's caption, as a person does, with or without Ctrl.
   void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_NE(item, nullptr);
-    GuideTreeView* tree = form->TreeView1();
-    tree->scrollToItem(item);
-    const QRect rect = tree->visualItemRect(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    inspectortest::ClickGuideItem(*form->TreeView1(), item, modifiers);
   }
   TGuideNode* NodeOf(QTreeWidgetItem* item) const { return form->TreeView1()->NodeOf(item); }
   void Grab(const QString& name) {
-    const char* dir = std::getenv("HG_GRAB_DIR");
-    if (dir == nullptr) return;
-    form->grab();
-    QApplication::processEvents();
-    form->grab().save(QString::fromUtf8(dir) + "/" + name);
+    inspectortest::GrabToDir(*form, name);
   }
 
   std::unique_ptr<platform::ScopedMainWindowServices> services;

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "exchange/DXFObject.h"
-#include "platform/MainWindowServices.h"
-#include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuidePages.h"
+#include "views/inspector/InspectorFakes.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
@@ -29,9 +29,6 @@ namespace {
 class GuidePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::make_unique<platform::RecordingMainWindow>());
-    userInteraction =
-        std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
     world.MakeInitialBodiesGroups();
     auto body = std::make_unique<TBody>(kBodyBuilding);
     body->Name = "Дом";
@@ -64,25 +61,18 @@ class GuidePagesTest : public ::testing::Test {
     for (TGuideNode* node : form->Model().AllNodes())
       if (node->Caption.rfind(prefix, 0) == 0) item = form->TreeView1()->ItemOf(node);
     ASSERT_NE(item, nullptr) << prefix;
-    GuideTreeView* tree = form->TreeView1();
-    tree->scrollToItem(item);
-    const QRect rect = tree->visualItemRect(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    inspectortest::ClickGuideItem(*form->TreeView1(), item);
   }
   QPoint CellCentre(BodyGridWidget* grid, int row, int col, int x = -1) const {
     const QRect rect = grid->visualItemRect(grid->item(row, col));
     return {x >= 0 ? rect.left() + x : rect.center().x(), rect.center().y()};
   }
   void Grab(QWidget* widget, const QString& name) {
-    const char* dir = std::getenv("HG_GRAB_DIR");
-    if (dir == nullptr) return;
-    widget->grab();
-    QApplication::processEvents();
-    widget->grab().save(QString::fromUtf8(dir) + "/" + name);
+    inspectortest::GrabToDir(*widget, name);
   }
 
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  inspectortest::Log log;
+  inspectortest::InspectorServices services{log};
   TWorld world;
   TBody* house = nullptr;
   TEdge* edge = nullptr;

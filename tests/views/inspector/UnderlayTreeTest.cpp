@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "exchange/DXFObject.h"
-#include "platform/MainWindowServices.h"
-#include "platform/ScriptedUserInteraction.h"
+#include "views/inspector/InspectorFakes.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 
@@ -20,12 +19,6 @@ namespace {
 class UnderlayTreeTest : public ::testing::Test {
  protected:
   UnderlayTreeTest() : scene(world, true) {
-    auto spy = std::make_unique<platform::RecordingMainWindow>();
-    mainWindow = spy.get();
-    services = std::make_unique<platform::ScopedMainWindowServices>(std::move(spy));
-    auto ui = std::make_unique<platform::ScriptedUserInteraction>();
-    messages = ui.get();
-    userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
     world.ActiveWnd = &scene;
     tree.DrawWorlds = [this] { ++repaints; };
     tree.RebuildWorlds = [this] { ++rebuilds; };
@@ -71,10 +64,10 @@ class UnderlayTreeTest : public ::testing::Test {
   TWorld world;
   worldtest::RecordingMirror scene;
   TUnderlayTree tree;
-  platform::RecordingMainWindow* mainWindow = nullptr;
-  platform::ScriptedUserInteraction* messages = nullptr;
-  std::unique_ptr<platform::ScopedMainWindowServices> services;
-  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  inspectortest::Log log;
+  inspectortest::InspectorServices services{log};
+  platform::RecordingMainWindow* mainWindow = services.MainWindow;
+  platform::ScriptedUserInteraction* messages = services.Messages;
   int repaints = 0;
   int rebuilds = 0;
   int guideFills = 0;
