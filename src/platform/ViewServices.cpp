@@ -1,9 +1,9 @@
 #include "platform/ViewServices.h"
 
-#include <exception>
 #include <iostream>
 #include <string>
 
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 
 namespace platform {
@@ -18,16 +18,6 @@ RecordingViewServices& BuiltInDefault() {
 std::unique_ptr<IViewServices>& InstalledService() {
   static std::unique_ptr<IViewServices> service;
   return service;
-}
-
-std::string CurrentErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "неизвестная ошибка";
-  }
 }
 
 }  // namespace

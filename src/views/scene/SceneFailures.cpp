@@ -2,25 +2,15 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <exception>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 
 namespace scene {
 namespace {
-
-std::string CurrentErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "неизвестная ошибка";
-  }
-}
 
 // The places already told of in this run of the program.
 bool FirstTimeAt(std::string_view where) {
@@ -33,7 +23,7 @@ bool FirstTimeAt(std::string_view where) {
 }  // namespace
 
 void ReportSceneFailure(std::string_view where) {
-  const std::string error = CurrentErrorText();
+  const std::string error = platform::CurrentErrorText();
   qWarning("3D scene: %.*s: %s", static_cast<int>(where.size()), where.data(), error.c_str());
   if (!FirstTimeAt(where) || QCoreApplication::instance() == nullptr) return;
   const std::string text = "Ошибка при построении трёхмерной сцены (" + std::string(where) + "): " + error +
