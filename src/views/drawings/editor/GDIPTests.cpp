@@ -349,30 +349,34 @@ constexpr int kPageMarginPx = 50;
 
 }  // namespace
 
+int TGDIPTestsForm::PageWidth() const {
+  return ScrollBox1->width() - kPageMarginPx;
+}
+
 void TGDIPTestsForm::InitPlot(TWorld& fWorld, const TXYZ& pMin, const TXYZ& pMax) {
-  Editor.InitPlan(fWorld, pMin, pMax, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  Editor.InitPlan(fWorld, pMin, pMax, PageWidth(), ScreenDpi());
   AfterInit(fWorld, std::nullopt);
 }
 
 void TGDIPTestsForm::InitPlot(TWorld& fWorld, TDelone* Delone, bool /*NeedZero*/) {
-  Editor.InitField(fWorld, Delone, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  Editor.InitField(fWorld, Delone, PageWidth(), ScreenDpi());
   AfterInit(fWorld, std::nullopt);
 }
 
 void TGDIPTestsForm::InitPlot(TWorld& fWorld, const TGapRays& fGapRay, bool isPlan) {
   const std::string caption =
-      Editor.InitDaylight(fWorld, fGapRay, isPlan, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+      Editor.InitDaylight(fWorld, fGapRay, isPlan, PageWidth(), ScreenDpi());
   AfterInit(fWorld, caption);
 }
 
 void TGDIPTestsForm::InitPlot(TWorld& fWorld, TMeanSolarDiagramm& fSolarDiagramm) {
   const std::string caption =
-      Editor.InitInsolation(fWorld, fSolarDiagramm, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+      Editor.InitInsolation(fWorld, fSolarDiagramm, PageWidth(), ScreenDpi());
   AfterInit(fWorld, caption);
 }
 
 void TGDIPTestsForm::InitPlot(TWorld& fWorld, TMicrofsGroup& fMicrofsGroup) {
-  Editor.InitFacade(fWorld, fMicrofsGroup, ScrollBox1->width() - kPageMarginPx, ScreenDpi());
+  Editor.InitFacade(fWorld, fMicrofsGroup, PageWidth(), ScreenDpi());
   AfterInit(fWorld, std::nullopt);
 }
 
@@ -429,15 +433,6 @@ void TGDIPTestsForm::DrawToForm() {
   if (sheet == nullptr) return;
   Editor.SetWholeWidth(Editor.WholeWidth());
   sheet->DrawToTImageViewPort(Image1->Image, Image1->width(), Image1->height());
-  Image1->update();
-}
-
-void TGDIPTestsForm::DraftDrawToForm() {
-  TGDIPPlot* sheet = Editor.Sheet();
-  if (sheet == nullptr) return;
-  sheet->isDraftDraw = true;
-  sheet->DrawToTImageViewPort(Image1->Image, Image1->width(), Image1->height());
-  sheet->isDraftDraw = false;
   Image1->update();
 }
 
@@ -583,6 +578,11 @@ TGPPoint PageAt(const TGDIPPlot& sheet, const QPoint& at) {
   return page;
 }
 
+// The image point of a page pixel: the reverse of PageAt.
+QPoint ImageAt(const TGDIPPlot& sheet, const TGPPoint& page) {
+  return sheet.ViewPortSet ? QPoint(page.X - sheet.ViewPort.X, page.Y - sheet.ViewPort.Y) : QPoint(page.X, page.Y);
+}
+
 }  // namespace
 
 TXYZ TGDIPTestsForm::WorldAt(const QPoint& at) const {
@@ -597,22 +597,17 @@ TXYZ TGDIPTestsForm::PlaneAt(const QPoint& at) const {
 
 QPoint TGDIPTestsForm::ImagePointOfWorld(const TXYZ& p) const {
   const TGDIPPlot& sheet = *Editor.Sheet();
-  const TGPPoint page = sheet.WorldToPage(p);
-  return sheet.ViewPortSet ? QPoint(page.X - sheet.ViewPort.X, page.Y - sheet.ViewPort.Y) : QPoint(page.X, page.Y);
+  return ImageAt(sheet, sheet.WorldToPage(p));
 }
 
 QPoint TGDIPTestsForm::ImagePointOfPlane(const TXYZ& p) const {
   const TGDIPPlot& sheet = *Editor.Sheet();
-  const TGPPoint page = sheet.PlaneToPage(p);
-  return sheet.ViewPortSet ? QPoint(page.X - sheet.ViewPort.X, page.Y - sheet.ViewPort.Y) : QPoint(page.X, page.Y);
+  return ImageAt(sheet, sheet.PlaneToPage(p));
 }
 
 namespace {
 
-bool IsLegendOrScale(const TCustomDrawingItem* item) {
-  return dynamic_cast<const TGPDrawingLegend*>(item) != nullptr || dynamic_cast<const TGPDrawingScale*>(item) != nullptr;
-}
-
+// The page rectangle of a legend or scale bar, none for another item.
 TGPRect* BoundRectOf(TCustomDrawingItem* item) {
   if (auto* legend = dynamic_cast<TGPDrawingLegend*>(item)) return &legend->BoundRect;
   if (auto* scale = dynamic_cast<TGPDrawingScale*>(item)) return &scale->BoundRect;
@@ -647,16 +642,17 @@ void TGDIPTestsForm::ImagePress(const QPoint& at) {
     TCustomDrawingItem* item = Editor.Selection;
     if (Image1->cursor().shape() != Qt::PointingHandCursor || item == nullptr) return;
     if (const std::optional<TXYZ> offset = Editor.GrabOffset(*item, MDown)) ShiftVal = *offset;
-    if (IsLegendOrScale(item)) {
+    const auto outline = [this](const auto& poly) {
+      Image1->SelectionPoints.clear();
+      for (const TXYZ& point : poly) Image1->SelectionPoints << ImagePointOfPlane(point);
+    };
+    if (const TGPRect* bound = BoundRectOf(item)) {
       const QPoint p = ImagePointOfWorld(LeftTopOf(item));
-      const TGPRect& bound = *BoundRectOf(item);
-      Image1->SelectionRect = QRect(p.x(), p.y(), bound.Width, bound.Height);
+      Image1->SelectionRect = QRect(p.x(), p.y(), bound->Width, bound->Height);
     } else if (const auto* callout = dynamic_cast<const TGPDrawingTextArrow*>(item)) {
-      Image1->SelectionPoints.clear();
-      for (const TXYZ& point : callout->LineBoundPoly) Image1->SelectionPoints << ImagePointOfPlane(point);
+      outline(callout->LineBoundPoly);
     } else if (const auto* text = dynamic_cast<const TGPDrawingText*>(item)) {
-      Image1->SelectionPoints.clear();
-      for (const TXYZ& point : text->BoundPoly) Image1->SelectionPoints << ImagePointOfPlane(point);
+      outline(text->BoundPoly);
     }
   });
 }

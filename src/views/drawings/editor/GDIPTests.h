@@ -129,7 +129,6 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   void ShowProperties(TCustomDrawingItem* item);
   void DeleteObj(TCustomDrawingItem* item);
   void DrawToForm();
-  void DraftDrawToForm();
   void ZoomInScroll();
   void ZoomOutScroll();
   // A release on the page at a widget point: places an armed item.
@@ -175,6 +174,8 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   QAction* MakeFileAction(const char* name, const char* caption, const char* hint, bool save, const char* filter,
                           const char* defaultExt, bool (*operation)(TGDIPPlot&, const std::string&),
                           bool refill);
+  // The page width an opening draws the sheet at.
+  int PageWidth() const;
   void AfterInit(TWorld& world, const std::optional<std::string>& caption);
   void JoinWorld(TWorld& world);
   void LeaveWorld();
