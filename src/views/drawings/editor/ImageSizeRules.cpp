@@ -17,6 +17,15 @@ bool FitsAnInteger(double value) {
 
 }  // namespace
 
+std::optional<double> ReadReal(std::string_view text) {
+  double value = 0;
+  std::string swapped(text);
+  for (char& c : swapped)
+    if (c == ',') c = '.';
+  if (TryStrToFloat(text, value) || TryStrToFloat(swapped, value)) return value;
+  return std::nullopt;
+}
+
 int RoundHalfEven(double value) {
   const double down = std::floor(value);
   const double fraction = value - down;
@@ -28,12 +37,9 @@ int RoundHalfEven(double value) {
 
 std::optional<int> HeightForWidth(std::string_view widthText, double propScale) {
   if (propScale == 0) return std::nullopt;
-  double width = 0;
-  std::string swapped(widthText);
-  for (char& c : swapped)
-    if (c == ',') c = '.';
-  if (!TryStrToFloat(widthText, width) && !TryStrToFloat(swapped, width)) return std::nullopt;
-  const double height = width / propScale;
+  const std::optional<double> width = ReadReal(widthText);
+  if (!width) return std::nullopt;
+  const double height = *width / propScale;
   if (!FitsAnInteger(height)) return std::nullopt;
   return RoundHalfEven(height);
 }

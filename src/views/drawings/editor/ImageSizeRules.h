@@ -7,6 +7,9 @@
 
 namespace editor {
 
+// A real with "." or "," as the decimal separator; none for a text that is no number.
+std::optional<double> ReadReal(std::string_view text);
+
 // The nearest integer, halves to the even one (200.5 → 200, 301.5 → 302).
 int RoundHalfEven(double value);
 

@@ -11,6 +11,7 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPHorizGostStamp.h"
 #include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/ImageSizeRules.h"
 
 namespace editor {
 
@@ -200,12 +201,7 @@ bool OpenStamp(TGDIPPlot& sheet, const std::string& fileName) {
 }
 
 std::optional<double> ReadPrintScale(const std::string& text) {
-  double value = 0;
-  std::string swapped = text;
-  for (char& c : swapped)
-    if (c == ',') c = '.';
-  if (TryStrToFloat(text, value) || TryStrToFloat(swapped, value)) return value;
-  return std::nullopt;
+  return ReadReal(text);
 }
 
 int MetricPrintWidth(int leftMM, int rightMM, int dpi, int printableWidth, double printableWidthMM,
