@@ -15,6 +15,7 @@
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingSound.h"
 #include "views/drawings/GPDrawingText.h"
+#include "core/ObjectLists.h"
 #include "core/Transforms.h"
 #include "views/drawings/DrawingSector.h"
 #include "views/drawings/GPDrawingTextArrow.h"
@@ -53,10 +54,6 @@ using TItemList = std::vector<std::unique_ptr<TCustomDrawingItem>>;
 
 TItemList& ListHolding(TGDIPPlot& sheet, TCustomDrawingItem& item) {
   return item.ParentDrawingItem != nullptr ? item.ParentDrawingItem->Childs : sheet.Items;
-}
-
-TItemList::iterator Find(TItemList& list, const TCustomDrawingItem* item) {
-  return std::find_if(list.begin(), list.end(), [item](const auto& held) { return held.get() == item; });
 }
 
 template <class T>
@@ -205,10 +202,10 @@ void TSheetEditor::ZoomAll(int viewWidth) {
 bool TSheetEditor::UpDown(TCustomDrawingItem* item, bool isUp) {
   if (sheet_ == nullptr || item == nullptr) return false;
   TItemList& list = ListHolding(*sheet_, *item);
-  const auto at = Find(list, item);
-  if (at == list.end()) return false;
-  if (isUp ? at == list.begin() : std::next(at) == list.end()) return false;
-  std::iter_swap(at, isUp ? std::prev(at) : std::next(at));
+  const int at = PositionIn(list, item);
+  const int to = isUp ? at - 1 : at + 1;
+  if (at < 0 || to < 0 || to >= static_cast<int>(list.size())) return false;
+  std::swap(list[static_cast<std::size_t>(at)], list[static_cast<std::size_t>(to)]);
   return true;
 }
 
@@ -217,12 +214,10 @@ bool TSheetEditor::DeleteObj(TCustomDrawingItem* item) {
   if (!platform::AskYes("Вы действительно хотите удалить объект " + item->Name + "?")) return false;
   TCustomDrawingItem* parent = item->ParentDrawingItem;
   TItemList& list = ListHolding(*sheet_, *item);
-  const auto at = Find(list, item);
-  if (at == list.end()) return false;
+  if (!Owns(list, item)) return false;
   sheet_->UnselectAll();
   Selection = nullptr;
-  std::unique_ptr<TCustomDrawingItem> removed = std::move(*at);
-  list.erase(at);
+  std::unique_ptr<TCustomDrawingItem> removed = TakeOutOf(list, item);
   if (auto* cell = dynamic_cast<TGPDrawingCell*>(parent)) cell->ArrangeCells();
   removed.reset();
   return true;
