@@ -1,18 +1,10 @@
 #pragma once
-// Keeps a grabbed window as a PNG in the folder HG_GRAB_DIR names, to be looked at; nothing
-// without it.
+// The factor windows' tests keep their grabs with the shared helper.
 
-#include <QPixmap>
-#include <QString>
-#include <QWidget>
-
-#include <cstdlib>
+#include "support/WindowGrab.h"
 
 namespace factorui {
 
-inline void KeepGrab(QWidget& window, const char* name) {
-  if (const char* dir = std::getenv("HG_GRAB_DIR"))
-    window.grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
-}
+using testsupport::KeepGrab;
 
 }  // namespace factorui

@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "support/WindowGrab.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingText.h"
 #include "views/drawings/editor/ImageSizeRules.h"
@@ -22,11 +22,6 @@
 #include "views/drawings/editor/PlotTextDlg.h"
 
 namespace {
-
-void KeepGrab(QWidget& window, const char* name) {
-  if (const char* dir = std::getenv("HG_GRAB_DIR"))
-    window.grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
-}
 
 // Replaces an edit's text by typing, as a person does.
 void Retype(QLineEdit* edit, const char* text) {
@@ -97,7 +92,7 @@ TEST(ImageSizeDialog, TypingKeepsTheProportionWhenTickedAndScalesFromTheFirstSiz
   EXPECT_EQ(dialog.WidthEdit->text(), "18");
   QTest::keyClicks(dialog.HeightEdit, ".5");
   EXPECT_EQ(dialog.WidthEdit->text(), "18") << "a height that is no integer changes nothing";
-  KeepGrab(dialog, "image-size");
+  testsupport::KeepGrab(dialog, "image-size");
 
   dialog.CheckBox1->setChecked(false);
   Retype(dialog.WidthEdit, "1000");
@@ -156,7 +151,7 @@ TEST_F(TextDialogTest, ShowsTheTextAndWritesEveryFieldOnOk) {
   EXPECT_EQ(dialog.HeightEdit->text(), "2.5");
   EXPECT_EQ(dialog.Label3->text().toStdString(), "Высота шрифта, м");
   EXPECT_TRUE(dialog.Memo1->hasFocus());
-  KeepGrab(dialog, "text-label");
+  testsupport::KeepGrab(dialog, "text-label");
   // Typing replaces the selected text.
   const std::string longText(120, 'x');
   QTest::keyClicks(dialog.Memo1, QString::fromStdString(longText));
@@ -233,7 +228,7 @@ TEST(PrintDialogs, PrintSettingsOpenOnFitAnd200ThenKeepTheLastChoice) {
   EXPECT_EQ(dialog.Scaling(), TPrintScaling::FitOnePage);
   QTest::mouseClick(dialog.UseScaleRB, Qt::LeftButton);
   Retype(dialog.ScaleEdit, "500,5");
-  KeepGrab(dialog, "print-settings");
+  testsupport::KeepGrab(dialog, "print-settings");
   QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   dialog.show();

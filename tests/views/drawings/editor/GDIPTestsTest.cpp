@@ -14,7 +14,6 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include <QCheckBox>
@@ -26,6 +25,7 @@
 
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
+#include "support/WindowGrab.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/editor/ImgParams.h"
 #include "views/drawings/editor/PlotPrintDlg.h"
@@ -39,11 +39,6 @@
 #include "world/Architect.h"
 
 namespace {
-
-void KeepGrab(QWidget& window, const char* name) {
-  if (const char* dir = std::getenv("HG_GRAB_DIR"))
-    window.grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
-}
 
 class ChooserShell : public ISceneShell {
  public:
@@ -110,7 +105,7 @@ TEST_F(EditorWindowTest, OpensOnThePlanListedAmongTheWorldsViews) {
   EXPECT_TRUE(Button(form->Refresh)->isVisible());
   EXPECT_TRUE(Button(form->AddLegend)->isVisible());
   EXPECT_FALSE(form->Image1->Image.isNull());
-  KeepGrab(*form, "sheet-editor");
+  testsupport::KeepGrab(*form, "sheet-editor");
   form->close();
   QApplication::processEvents();
   EXPECT_TRUE(world.MirrorWindows.empty());
@@ -146,7 +141,7 @@ TEST_F(EditorWindowTest, AddTextWaitsForAReleaseInsideTheSheetAndOpensTheTextDia
   QTest::mouseClick(form->Image1, Qt::RightButton, {}, ImagePointOf({50, 25, 0}));
   EXPECT_NE(form->Editor.Sheet()->GetItemByName("Легенда #1"), nullptr);
   EXPECT_EQ(NodeTexts(Root()).back(), "Легенда #1");
-  KeepGrab(*form, "sheet-editor-added");
+  testsupport::KeepGrab(*form, "sheet-editor-added");
 }
 
 TEST_F(EditorWindowTest, TheStateIconHidesAndShowsTheItemAndDeleteAsks) {

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <cstdlib>
 
+#include "support/WindowGrab.h"
 #include "views/drawings/palette/PaletteFixture.h"
 
 namespace {
@@ -23,11 +23,6 @@ std::vector<std::string> Rows(QListWidget* list) {
   std::vector<std::string> rows;
   for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().toStdString());
   return rows;
-}
-
-void KeepGrab(QWidget& window, const char* name) {
-  if (const char* dir = std::getenv("HG_GRAB_DIR"))
-    window.grab().save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
 }
 
 struct PaletteWindowTest : ::testing::Test {
@@ -52,7 +47,7 @@ TEST_F(PaletteWindowTest, ShowsTheSchemeItOpensOnAndAnotherChosenInTheList) {
   EXPECT_EQ(form.ComboBox1->currentText().toStdString(), "Третья");
   EXPECT_EQ(form.Edit1->text().toStdString(), "2.5");
   EXPECT_EQ(Rows(form.ListBox1), (std::vector<std::string>{"37.5", "40"}));
-  KeepGrab(form, "palette");
+  testsupport::KeepGrab(form, "palette");
 
   form.ComboBox1->setFocus();
   QTest::keyClick(form.ComboBox1, Qt::Key_Down);
@@ -95,7 +90,7 @@ TEST_F(PaletteWindowTest, AddsAWhiteColourAndRecoloursARowByDoubleClick) {
   QTest::mouseClick(form.ToolButton2, Qt::LeftButton);
   EXPECT_EQ(host.saves, 1);
   EXPECT_EQ(host.stored[1].ColorSheme[1], 0x123456);
-  KeepGrab(form, "palette-recoloured");
+  testsupport::KeepGrab(form, "palette-recoloured");
 }
 
 // Fills the new-scheme dialog as a person would and closes it with the button named.
