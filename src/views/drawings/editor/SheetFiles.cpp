@@ -41,6 +41,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Runs a file operation; a failure shows the message and gives false.
+template <class Operation>
+bool OrTell(const char* message, Operation operation) {
+  try {
+    return operation();
+  } catch (const std::exception&) {
+    platform::ShowMessage(message);
+    return false;
+  }
+}
+
 bool WriteOrTell(const std::string& fileName, const std::string& text, const char* message) {
   std::string error;
   if (platform::WriteFileAtomically(fileName, text, &error)) return true;
@@ -67,27 +78,19 @@ template <class T>
 bool SaveSelected(TGDIPPlot& sheet, const std::string& fileName) {
   auto* item = dynamic_cast<T*>(sheet.SelectedItem);
   if (item == nullptr) return false;
-  try {
-    return WriteOrTell(fileName, item->ToJSONString(), kFileNotSaved);
-  } catch (const std::exception&) {
-    platform::ShowMessage(kFileNotSaved);
-    return false;
-  }
+  return OrTell(kFileNotSaved, [&] { return WriteOrTell(fileName, item->ToJSONString(), kFileNotSaved); });
 }
 
 template <class T>
 bool OpenSelected(TGDIPPlot& sheet, const std::string& fileName) {
   auto* item = dynamic_cast<T*>(sheet.SelectedItem);
   if (item == nullptr) return false;
-  try {
+  return OrTell(kFileNotLoaded, [&] {
     const std::optional<std::string> text = ReadText(fileName);
     if (!text) throw std::runtime_error("the file cannot be read");
     item->FromJSONString(*text);
     return true;
-  } catch (const std::exception&) {
-    platform::ShowMessage(kFileNotLoaded);
-    return false;
-  }
+  });
 }
 
 bool CornerMoved(const TXYZ& before, const TXYZ& now) {
@@ -126,30 +129,23 @@ bool ExportSheet(TGDIPPlot& sheet, const std::string& fileName, const std::strin
 }
 
 bool SaveViewTemplate(TGDIPPlot& sheet, const std::string& fileName) {
-  try {
-    return WriteOrTell(fileName, sheet.MakeTemplateJSONString() + "\n", kTemplateNotSaved);
-  } catch (const std::exception&) {
-    platform::ShowMessage(kTemplateNotSaved);
-    return false;
-  }
+  return OrTell(kTemplateNotSaved,
+                [&] { return WriteOrTell(fileName, sheet.MakeTemplateJSONString() + "\n", kTemplateNotSaved); });
 }
 
 bool OpenViewTemplate(TGDIPPlot& sheet, const std::string& fileName) {
-  try {
+  return OrTell(kTemplateNotLoaded, [&] {
     const std::optional<std::string> text = ReadText(fileName);
     if (!text) throw std::runtime_error("the template cannot be read");
     std::string joined;
     for (const std::string& line : Lines(*text)) joined += (joined.empty() ? "" : "\n") + line;
     sheet.SetTemplateJSONString(joined);
     return true;
-  } catch (const std::exception&) {
-    platform::ShowMessage(kTemplateNotLoaded);
-    return false;
-  }
+  });
 }
 
 bool SavePlaneTemplate(TGDIPPlot& sheet, const std::string& fileName) {
-  try {
+  return OrTell(kTemplateNotSaved, [&] {
     // Always three lines, an empty one for a kind the sheet has not, so the file opens again.
     std::string text;
     const auto line = [&text](const auto* sector) {
@@ -159,14 +155,11 @@ bool SavePlaneTemplate(TGDIPPlot& sheet, const std::string& fileName) {
     line(FirstOf<TBodyDrawingSector>(sheet));
     line(FirstOf<TSpaceDrawingSector>(sheet));
     return WriteOrTell(fileName, text, kTemplateNotSaved);
-  } catch (const std::exception&) {
-    platform::ShowMessage(kTemplateNotSaved);
-    return false;
-  }
+  });
 }
 
 bool OpenPlaneTemplate(TGDIPPlot& sheet, const std::string& fileName) {
-  try {
+  return OrTell(kTemplateNotLoaded, [&] {
     const std::optional<std::string> text = ReadText(fileName);
     if (!text) throw std::runtime_error("the template cannot be read");
     const std::vector<std::string> lines = Lines(*text);
@@ -178,10 +171,7 @@ bool OpenPlaneTemplate(TGDIPPlot& sheet, const std::string& fileName) {
     ApplyToEach<TBodyDrawingSector>(sheet, lines[1]);
     ApplyToEach<TSpaceDrawingSector>(sheet, lines[2]);
     return true;
-  } catch (const std::exception&) {
-    platform::ShowMessage(kTemplateNotLoaded);
-    return false;
-  }
+  });
 }
 
 bool SaveMainSector(TGDIPPlot& sheet, const std::string& fileName) {
