@@ -34,6 +34,7 @@
 #include "views/drawings/DrawingSets.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
+#include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
@@ -329,6 +330,26 @@ TEST_F(EditorWindowTest, AClickSelectsATextAndADragMovesIt) {
   QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, QPoint(25, 15));
   EXPECT_FALSE(form->Editor.Sheet()->isDraftDraw) << "the release draws in full";
   EXPECT_NEAR(text.Position.x, 40 + 30 / SK, 1e-6);
+}
+
+TEST_F(EditorWindowTest, ADragOfAScaleBarShowsItsRectangleFollowingThePointer) {
+  TGPDrawingScale& scale = form->Editor.AddNewScale({20, 10, 0});
+  form->FillGuide();
+  form->DrawToForm();
+  ASSERT_GT(scale.BoundRect.Width, 0) << "drawn";
+  const QPoint at(scale.BoundRect.X + scale.BoundRect.Width / 2, scale.BoundRect.Y + scale.BoundRect.Height / 2);
+  SendMove(form->Image1, at, Qt::NoButton);
+  ASSERT_EQ(form->Editor.Selection, &scale);
+  QTest::mousePress(form->Image1, Qt::LeftButton, {}, at);
+  EXPECT_EQ(form->Image1->SelectionRect,
+            QRect(scale.BoundRect.X, scale.BoundRect.Y, scale.BoundRect.Width, scale.BoundRect.Height));
+  const QRect pressed = form->Image1->SelectionRect;
+  SendMove(form->Image1, at + QPoint(30, 0), Qt::LeftButton);
+  EXPECT_EQ(form->Image1->SelectionRect.size(), pressed.size());
+  EXPECT_NEAR(form->Image1->SelectionRect.left(), pressed.left() + 30, 1) << "the rectangle follows the pointer";
+  EXPECT_EQ(scale.BoundRect.X, form->Image1->SelectionRect.left()) << "the next hover finds it where it is";
+  QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at + QPoint(30, 0));
+  EXPECT_TRUE(form->Image1->SelectionRect.isNull());
 }
 
 }  // namespace
