@@ -176,7 +176,15 @@ TEST_F(Bibliography, NothingWithoutTheProtocolSwitch) {
 
 // ---- Display of area splitting -----------------------------------------------------------------
 
-using AreaSplitDisplay = ReportsFixture;
+struct AreaSplitDisplay : ReportsFixture {
+  // An area source of the world: the rectangle (0, 0)-(width, height) and its surface.
+  void AddArea(double width, double height, double surface) {
+    auto area = std::make_unique<TPolygonBody>();
+    area->Perimeter = interiortest::Rect(0, 0, width, height);
+    area->Surface = surface;
+    world_.WPolygonBodyes.push_back(std::move(area));
+  }
+};
 
 TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
   struct Call {
@@ -192,12 +200,7 @@ TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
     points[1].p = MakeXYZ(surface, 1, 0);
     return points;
   };
-  for (const double surface : {4.0, 9.0}) {
-    auto area = std::make_unique<TPolygonBody>();
-    area->Perimeter = interiortest::Rect(0, 0, surface, 1);
-    area->Surface = surface;
-    world_.WPolygonBodyes.push_back(std::move(area));
-  }
+  for (const double surface : {4.0, 9.0}) AddArea(surface, 1, surface);
   world_.TempPoints = {MakeXYZ(100, 100, 100)};
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(5, 6, 7));
   point->CheckPolygons();
@@ -216,12 +219,7 @@ TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
     points[0].p = MakeXYZ(surface, 0, 0);
     return points;
   };
-  for (const double surface : {4.0, 9.0}) {
-    auto area = std::make_unique<TPolygonBody>();
-    area->Perimeter = interiortest::Rect(0, 0, surface, 1);
-    area->Surface = surface;
-    world_.WPolygonBodyes.push_back(std::move(area));
-  }
+  for (const double surface : {4.0, 9.0}) AddArea(surface, 1, surface);
   TMicrofObj* point = AddPoint("Т1");
   point->CheckPolygons();
   EXPECT_EQ(world_.TempPoints, (TAXYZ{MakeXYZ(4, 0, 0)}));
@@ -230,10 +228,7 @@ TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
 }
 
 TEST_F(AreaSplitDisplay, TheRealSplitCoversTheSquare) {
-  auto area = std::make_unique<TPolygonBody>();
-  area->Perimeter = interiortest::Rect(0, 0, 20, 20);
-  area->Surface = 400;
-  world_.WPolygonBodyes.push_back(std::move(area));
+  AddArea(20, 20, 400);
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(30, 10, 1.5));
   point->CheckPolygons();
   ASSERT_GT(world_.TempPoints.size(), 1u);
