@@ -20,11 +20,8 @@
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/GlScenePainter.h"
-#include "views/scene/GlyphAtlas.h"
-#include "views/scene/SceneCamera.h"
 #include "views/scene/SceneFailures.h"
-#include "views/scene/SceneFonts.h"
+#include "views/scene/ScenePainter.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/WindowDlg.h"
 #include "world/Architect.h"
@@ -58,11 +55,6 @@ constexpr double kOnWall = 0.1;
 constexpr double kSamePoint = 0.01;
 constexpr double kGapDepth = 1;
 
-TXYZ Flat(TXYZ p, double z = 0) {
-  p.z = z;
-  return p;
-}
-
 bool ReadNumber(const QLineEdit* edit, double& value) {
   return TryStrToFloat(edit->text().toStdString(), value);
 }
@@ -76,7 +68,6 @@ QString Proposal(double value) {
 TEditViewForm::TEditViewForm(QWidget* parent) : TPlanWindow(parent) {
   setObjectName("EditViewForm");
   setWindowTitle(QString::fromUtf8("Редактор"));
-  if (ISceneGuide* guide = SceneGuide()) move(guide->Width() + 4, guide->Top());
   is2D = true;
   WindowDlgForm = new TWindowDlgForm(this);
 }
@@ -557,18 +548,7 @@ QImage TEditViewForm::RenderImage(int width, int height) {
       gl->glEnable(GL_DEPTH_TEST);
       // The page stays opaque, as a window shows it: the fills' alpha is not written.
       gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-      gl->glMatrixMode(GL_PROJECTION);
-      gl->glLoadMatrixd(Math.Projection().m.data());
-      gl->glMatrixMode(GL_MODELVIEW);
-      gl->glLoadMatrixd(Math.ModelView().m.data());
-      TSceneNode camera(TSceneNodeKind::Camera);
-      const TSceneProjection projection(camera, width, height);
-      static const TSceneFontSet fonts;
-      TGlyphAtlas atlas;
-      {
-        TGlScenePainter painter(gl, atlas, fonts, projection);
-        Render(painter);
-      }
+      DrawPlanFrame(gl, Math, width, height, [this](IScenePainter& painter) { Render(painter); });
       gl->glFinish();
       image = fbo.toImage();
       fbo.release();

@@ -16,6 +16,7 @@
 #include "views/scene/GlyphAtlas.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneFonts.h"
+#include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
 namespace {
@@ -62,17 +63,21 @@ void TPlanGlWidget::paintGL() {
   } else {
     gl->glBlendFunc(GL_ONE, GL_ZERO);
   }
+  DrawPlanFrame(gl, Math(), width(), height(), Render);
+}
+
+void DrawPlanFrame(QOpenGLFunctions_2_1* gl, const TPlanViewMath& math, int width, int height,
+                   const std::function<void(IScenePainter&)>& render) {
   gl->glMatrixMode(GL_PROJECTION);
-  gl->glLoadMatrixd(Math().Projection().m.data());
+  gl->glLoadMatrixd(math.Projection().m.data());
   gl->glMatrixMode(GL_MODELVIEW);
-  gl->glLoadMatrixd(Math().ModelView().m.data());
-  // The painter's pixel canvas is not used by the plan windows; its sizes are screen pixels.
+  gl->glLoadMatrixd(math.ModelView().m.data());
   TSceneNode camera(TSceneNodeKind::Camera);
-  const TSceneProjection projection(camera, width(), height());
+  const TSceneProjection projection(camera, width, height);
   static const TSceneFontSet fonts;
   TGlyphAtlas atlas;
   TGlScenePainter painter(gl, atlas, fonts, projection);
-  Render(painter);
+  render(painter);
 }
 
 TPlanWindow::TPlanWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -94,6 +99,7 @@ TPlanWindow::TPlanWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   StatusBar1->setObjectName("StatusBar1");
   layout->addWidget(StatusBar1);
   resize(640, 480);
+  if (ISceneGuide* guide = SceneGuide()) move(guide->Width() + 4, guide->Top());
   RZoom = 1;
   alfa = 0;
   gamma = 0;

@@ -15,8 +15,14 @@
 #include "world/MirrorWnd.h"
 
 class IScenePainter;
+class QOpenGLFunctions_2_1;
 class QStatusBar;
 class TWorld;
+
+// Loads the view's matrices into the current context and runs the drawing with an OpenGL painter
+// for a frame of that size in screen pixels (the plan windows do not use its pixel canvas).
+void DrawPlanFrame(QOpenGLFunctions_2_1* gl, const TPlanViewMath& math, int width, int height,
+                   const std::function<void(IScenePainter&)>& render);
 
 // The OpenGL surface of a plan window: paints through the window and passes its mouse, wheel
 // and key events on to it.
@@ -102,6 +108,11 @@ class TPlanWindow : public QWidget, public TMirrorWnd {
   void closeEvent(QCloseEvent* event) override;
   // Turns left/right by the step (sign per window), tilts up/down; keys of the two windows.
   void TurnKeys(int key, double leftStep);
+  // A point of the plan at the height z.
+  static TXYZ Flat(TXYZ p, double z = 0) {
+    p.z = z;
+    return p;
+  }
   // Binds the common parts of both windows' SetCurWorld: caption and the world box.
   void BindBox(const TXYZ& min, const TXYZ& max, double d, const std::string& caption);
 

@@ -25,17 +25,11 @@ constexpr double kAxesAngleToBlue = 90;
 constexpr double kDefaultBuildingHeight = 20;
 constexpr double kBuildingSlope = 90;
 
-TXYZ Flat(TXYZ p) {
-  p.z = 0;
-  return p;
-}
-
 }  // namespace
 
 TViewForm::TViewForm(QWidget* parent) : TPlanWindow(parent) {
   setObjectName("ViewForm");
   setWindowTitle("View");
-  if (ISceneGuide* guide = SceneGuide()) move(guide->Width() + 4, guide->Top());
   Surface->AlphaBlend = true;
   is2D = false;
   alfa = -kStartTilt;
