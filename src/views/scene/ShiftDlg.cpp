@@ -143,12 +143,10 @@ void TShiftDlgForm::DoShift(int dir) {
 
 void TShiftDlgForm::RefreshAfterShift() {
   if (SenderWnd == nullptr) return;
-  if (!SenderWnd->IsSceneWindow()) {
-    SenderWnd->RepaintMirror();
-  } else if (ObjTip == 0) {
-    SenderWnd->RedrawBodyInView(static_cast<TBody*>(Obj));
+  if (SenderWnd->IsSceneWindow()) {
+    RedrawInScene();
   } else {
-    SenderWnd->RefreshView();
+    SenderWnd->RepaintMirror();
   }
 }
 
@@ -168,7 +166,10 @@ void TShiftDlgForm::DoRotate(bool isUp) {
 }
 
 void TShiftDlgForm::RefreshAfterRotate() {
-  if (SenderWnd == nullptr || !SenderWnd->IsSceneWindow()) return;
+  if (SenderWnd != nullptr && SenderWnd->IsSceneWindow()) RedrawInScene();
+}
+
+void TShiftDlgForm::RedrawInScene() {
   if (ObjTip == 0) {
     SenderWnd->RedrawBodyInView(static_cast<TBody*>(Obj));
   } else {

@@ -54,5 +54,7 @@ class TShiftDlgForm : public QDialog {
   void ShowCaptions();
   void RefreshAfterShift();
   void RefreshAfterRotate();
+  // The moved object redrawn in the scene window that sent the dialog.
+  void RedrawInScene();
   bool AskStep(const char* title, const char* prompt, double& step);
 };
