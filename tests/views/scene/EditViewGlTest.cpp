@@ -20,6 +20,7 @@
 
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
+#include "views/scene/PlanWindowTestSupport.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/WindowDlg.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -48,10 +49,7 @@ class EditorOnScreen : public ::testing::Test {
   }
   ~EditorOnScreen() override { building.world.RemoveMirror(&editor); }
 
-  QPoint Pixel(double x, double y) const {
-    const TVec3d p = editor.Math.ToWindow(editor.PointToGL(MakeXYZ(x, y, 0)));
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-  }
+  QPoint Pixel(double x, double y) const { return plantest::Pixel(editor, x, y); }
   QColor At(const QImage& image, double x, double y) const {
     const QPoint p = Pixel(x, y);
     const double ratio = image.width() / static_cast<double>(editor.Surface->width());

@@ -14,6 +14,7 @@
 
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/ScenePainter.h"
+#include "views/scene/PlanWindowTestSupport.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/WindowDlg.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -44,10 +45,7 @@ class FloorPlanEditor : public ::testing::Test {
 
   TRoom* Room(const TAXYZ& outline, const std::string& name) { return AddRoom(*floor, outline, name); }
   // The client pixel a world point is drawn at.
-  QPoint Pixel(double x, double y) const {
-    const TVec3d p = editor.Math.ToWindow(editor.PointToGL(MakeXYZ(x, y, 0)));
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-  }
+  QPoint Pixel(double x, double y) const { return plantest::Pixel(editor, x, y); }
   void Move(double x, double y, Qt::MouseButtons buttons = Qt::NoButton) {
     const QPoint p = Pixel(x, y);
     editor.FormMouseMove(p.x(), p.y(), buttons, {});

@@ -11,6 +11,7 @@
 
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/ScenePainter.h"
+#include "views/scene/PlanWindowTestSupport.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -41,10 +42,7 @@ class PlanView : public ::testing::Test {
   }
   ~PlanView() override { building.world.RemoveMirror(&view); }
 
-  QPoint Pixel(double x, double y) const {
-    const TVec3d p = view.Math.ToWindow(view.PointToGL(MakeXYZ(x, y, 0)));
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-  }
+  QPoint Pixel(double x, double y) const { return plantest::Pixel(view, x, y); }
   void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
     const QPoint p = Pixel(x, y);
     view.FormMouseDown(p.x(), p.y(), button, mods);
