@@ -2,6 +2,7 @@
 // The product's own texts and addresses: the about box shows them, the update check asks the
 // update server and names the web address in its messages.
 
+// The product's name: also the caption of the main window and of every message box.
 inline constexpr const char* kProductTitle = "Тишеград 3D";
 inline constexpr const char* kProductCopyright = "© Команда Hushgrove, 2026. Все права защищены.";
 inline constexpr const char* kProductWebAddress = "https://hushgrove.org";

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/AppSettings.h"
+#include "app/ProductSite.h"
 #include "app/QtDesktopShell.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
@@ -36,7 +37,7 @@ QPixmap SplashPicture() {
   font.setPointSize(22);
   font.setBold(true);
   painter.setFont(font);
-  painter.drawText(picture.rect(), Qt::AlignCenter, QString::fromUtf8(kProgramCaption));
+  painter.drawText(picture.rect(), Qt::AlignCenter, QString::fromUtf8(kProductTitle));
   return picture;
 }
 
@@ -59,7 +60,7 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   platform::MarkUiThread();
-  QApplication::setApplicationName(QString::fromUtf8(kProgramCaption));
+  QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
 

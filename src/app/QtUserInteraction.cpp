@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "app/ProductSite.h"
 #include "app/main.h"
 #include "app/progress.h"
 #include "core/ui/PreCalcDlg.h"
@@ -19,7 +20,7 @@ QString ToQt(const std::string& text) {
   return QString::fromStdString(text);
 }
 QString Caption() {
-  return QString::fromUtf8(kProgramCaption);
+  return QString::fromUtf8(kProductTitle);
 }
 
 // Dialogs open on the UI thread only. Another thread (one without a task sink, which

@@ -23,6 +23,7 @@
 
 #include "app/ActionCatalogue.h"
 #include "app/AutoSaveParamsDlg.h"
+#include "app/ProductSite.h"
 #include "app/reporter.h"
 #include "exchange/GISImport.h"
 #include "platform/NumberFormat.h"
@@ -123,7 +124,7 @@ std::string SaveChangesQuestion(const std::string& worldName) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QString::fromUtf8(kProgramCaption));
+  setWindowTitle(QString::fromUtf8(kProductTitle));
   BuildActions();
   BuildWindow();
   BuildMenus();

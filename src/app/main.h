@@ -70,8 +70,6 @@ class TReporterForm;
 class TWorld;
 class TMirrorWnd;
 
-// The caption of the main window and of every message box of the program.
-inline constexpr const char* kProgramCaption = "Тишеград 3D";
 // The caption stem of the window with an active world, and with none after the last closed.
 inline constexpr const char* kWorldCaptionStem = "Hushgrove";
 inline constexpr const char* kQuitQuestion = "Вы уверены, что хотите выйти из программы?";
