@@ -15,10 +15,14 @@
 
 namespace {
 
-// A drawing in the world's box, for writing.
-TDXFDrawing ExportDrawing(const TWorld& world) {
+// A drawing in the world's box, for writing; none without a world (told).
+TDXFDrawing ExportDrawing(const TWorld* world) {
+  if (world == nullptr) {
+    platform::ShowMessage(kNoProjectSelected);
+    return nullptr;
+  }
   TDXFDrawing drawing(new TDXFObject);
-  drawing->BoundBox = world.BoundBox;
+  drawing->BoundBox = world->BoundBox;
   return drawing;
 }
 
@@ -35,6 +39,22 @@ void WidenWorldToDrawing(TWorld& world, const TDXFObject& drawing) {
   world.AddPointToBoundBox(drawing.BoundBox[0]);
   world.AddPointToBoundBox(drawing.BoundBox[1]);
   if (world.Relief != nullptr) world.Relief->SetReliefBounds();
+}
+
+// The file read into a shown drawing with crowded layers hidden. None when the file could not be
+// opened (the reader told the person) or read (told after the prefix given).
+TDXFDrawing ReadShownDrawing(const std::string& fileName, const std::string& unreadablePrefix) {
+  TDXFDrawing drawing;
+  try {
+    drawing = ReadDrawingFile(fileName);
+  } catch (const EDXFReadError& error) {
+    platform::ShowMessage(unreadablePrefix + error.what());
+    return nullptr;
+  }
+  if (drawing == nullptr) return nullptr;
+  drawing->Visible = true;
+  HideLayersOfCrowdedDrawing(*drawing);
+  return drawing;
 }
 
 }  // namespace
@@ -70,18 +90,10 @@ bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
     platform::ShowMessage(kLoadDXFNeedsProject);
     return false;
   }
-  TDXFDrawing drawing;
-  try {
-    drawing = ReadDrawingFile(fileName);
-  } catch (const EDXFReadError& error) {
-    platform::ShowMessage(error.what());
-    return false;
-  }
+  TDXFDrawing drawing = ReadShownDrawing(fileName, "");
   if (drawing == nullptr) return false;
-  drawing->Visible = true;
   // Without valid header extents the header box says nothing of where the drawing lies.
   if (!HasHeaderExtents(*drawing)) drawing->ReduceBBox();
-  HideLayersOfCrowdedDrawing(*drawing);
   TDXFObject& added = *drawing;
   world->DXFList.push_back(std::move(drawing));
   world->Saved = false;
@@ -135,17 +147,9 @@ void ShowDrawingsLoadMessages(const TDrawingsLoad& load) {
 }
 
 TDXFDrawing ReadBaseDrawing(const std::string& fileName, double worldZeroHeight) {
-  TDXFDrawing drawing;
-  try {
-    drawing = ReadDrawingFile(fileName);
-  } catch (const EDXFReadError& error) {
-    platform::ShowMessage(std::string(kBaseDrawingUnreadable) + "\n\r" + error.what());
-    return nullptr;
-  }
+  TDXFDrawing drawing = ReadShownDrawing(fileName, std::string(kBaseDrawingUnreadable) + "\n\r");
   if (drawing == nullptr) return nullptr;
-  drawing->Visible = true;
   drawing->ReduceBBox();
-  HideLayersOfCrowdedDrawing(*drawing);
   drawing->CubeShift.z = worldZeroHeight + 0.1;
   return drawing;
 }
@@ -157,22 +161,16 @@ std::array<TXYZ, 2> BaseDrawingBounds(const TDXFObject& drawing) {
 }
 
 bool ExportIsolinesToDXF(TWorld* world, const std::string& fileName) {
-  if (world == nullptr) {
-    platform::ShowMessage(kNoProjectSelected);
-    return false;
-  }
-  TDXFDrawing drawing = ExportDrawing(*world);
+  TDXFDrawing drawing = ExportDrawing(world);
+  if (drawing == nullptr) return false;
   const bool layerPerLevel = platform::AskYes(kIsolineLayersQuestion);
   drawing->MakeDeloneLayer(world->ActiveDelone, layerPerLevel);
   return drawing->WriteDXF(fileName);
 }
 
 bool ExportWorldToDXF(TWorld* world, const std::string& fileName) {
-  if (world == nullptr) {
-    platform::ShowMessage(kNoProjectSelected);
-    return false;
-  }
-  TDXFDrawing drawing = ExportDrawing(*world);
+  TDXFDrawing drawing = ExportDrawing(world);
+  if (drawing == nullptr) return false;
   drawing->MakeBuildingsLayer(world->WBodyes);
   if (world->SoundCommander != nullptr) {
     drawing->MakeMicrofsLayer(world->SoundCommander->Microfs, kExportMicrofColor, kExportSymbolSize);
@@ -190,11 +188,8 @@ bool ExportWorldToDXF(TWorld* world, const std::string& fileName) {
 }
 
 bool ExportInsolationToDXF(TWorld* world, const std::string& fileName) {
-  if (world == nullptr) {
-    platform::ShowMessage(kNoProjectSelected);
-    return false;
-  }
-  TDXFDrawing drawing = ExportDrawing(*world);
+  TDXFDrawing drawing = ExportDrawing(world);
+  if (drawing == nullptr) return false;
   drawing->MakeBuildingsLayer(world->WBodyes);
   drawing->MakeInsolationLayer(world->SolarManager.get());
   return drawing->WriteDXF(fileName);
