@@ -12,8 +12,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/ShellServices.h"
-
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -91,6 +89,12 @@ bool WriteText(const std::string& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return WriteText(path, text);
+}
+
 bool IsSectionHeader(const std::string& line) {
   const std::string t = Trimmed(line);
   return !t.empty() && t.front() == '[';
@@ -113,9 +117,7 @@ void SetDefaultApplication(const TAssociationPlace& place, const std::string& mi
       lines.insert(section + 1, line);
     }
   }
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  WriteText(MimeAppsPath(place), text);
+  WriteLines(MimeAppsPath(place), lines);
 }
 
 // Takes out exactly the line the registration wrote; a file left with nothing but the section
@@ -131,9 +133,7 @@ void RemoveDefaultApplication(const TAssociationPlace& place, const std::string&
     fs::remove(path, error);
     return;
   }
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  WriteText(path, text);
+  WriteLines(path, lines);
 }
 
 void RemoveIfEmpty(const fs::path& folder) {
