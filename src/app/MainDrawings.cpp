@@ -24,10 +24,12 @@ std::optional<std::string> AskDrawingToWrite(const std::string& initialDir) {
 
 }  // namespace
 
+std::optional<std::string> TMainForm::AskDrawingToRead() const {
+  return AskDrawingFile(platform::FileNameQuestion::Kind::Open, kDXFOpenFilter, "", Settings.LastProjectPath);
+}
+
 void TMainForm::LoadDXFExecute() {
-  const std::optional<std::string> name =
-      AskDrawingFile(platform::FileNameQuestion::Kind::Open, kDXFOpenFilter, "", Settings.LastProjectPath);
-  if (name) LoadDXFIntoWorld(ActiveWorld, *name);
+  if (const std::optional<std::string> name = AskDrawingToRead()) LoadDXFIntoWorld(ActiveWorld, *name);
 }
 
 void TMainForm::DXFSaveAsExecute() {

@@ -124,11 +124,7 @@ void TMainForm::NewProjectExecute() {
   const std::string name = NewProjectName(WorldsList.Count());
   std::unique_ptr<TWorld> world;
   if (platform::AskYes(kAskLoadDxf)) {
-    platform::FileNameQuestion question;
-    question.kind = platform::FileNameQuestion::Kind::Open;
-    question.filter = kDXFOpenFilter;
-    question.initialDir = Settings.LastProjectPath;
-    if (const std::optional<std::string> file = platform::AskFileName(question)) {
+    if (const std::optional<std::string> file = AskDrawingToRead()) {
       // A new world stands at zero height.
       TDXFDrawing drawing = ReadBaseDrawing(*file, 0);
       if (drawing == nullptr) return;

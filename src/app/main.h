@@ -352,6 +352,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // Writes the settings file with the object tree's current widths; a failure is told.
   void WriteIni();
   platform::FileNameQuestion ProjectSaveQuestion() const;
+  // The open dialog of a DXF drawing, in the last project folder (MainDrawings.cpp).
+  std::optional<std::string> AskDrawingToRead() const;
   platform::FileNameQuestion FieldFileQuestion(platform::FileNameQuestion::Kind kind) const;
 
   std::map<std::string, QAction*> actions_;
