@@ -51,27 +51,10 @@ QTableWidget* ReportGrid() {
 
 }  // namespace
 
-namespace {
-
-class TRefreshMicViewAction : public IProxyAction {
- public:
-  explicit TRefreshMicViewAction(TMicrofObjPropsForm& form) : form_(form) {}
-  std::string Caption() const override { return "Обновить"; }
-  std::string Hint() const override { return "Обновить"; }
-  int ImageIndex() const override { return -1; }
-  bool Enabled() const override { return true; }
-  void Execute(TProxyProperties&) override { form_.RefreshMicView(); }
-
- private:
-  TMicrofObjPropsForm& form_;
-};
-
-}  // namespace
-
-
 TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
-  refreshAction_ = std::make_unique<TRefreshMicViewAction>(*this);
+  refreshAction_ =
+      std::make_unique<windowkit::TSheetAction>("Обновить", [this](TProxyProperties&) { RefreshMicView(); });
   MakeReport = [](TMicrofObj& mic, int kind) { MicrofReportToExcel(mic, kind); };
   setWindowTitle("РТ");
   ToolBar = new QToolBar;
@@ -104,16 +87,10 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
 
   PageControl = new QTabWidget;
   auto* propsPage = new QWidget;
-  ItemsEditor = new ValueListEditor;
-  ItemsEditor->SetTitles("Наименование", "Величина");
-  ItemsEditor->setColumnWidth(0, 300);
-  ItemsEditor->Attach(ItemsList);
+  ItemsEditor = windowkit::AddSheetEditor(propsPage, ItemsList);
   ItemsList.MicrofHost = this;
   // Every accepted edit refreshes the level header.
   ItemsList.AfterEachValidateProc = [this] { FillLpHeader(); };
-  auto* propsLayout = new QVBoxLayout(propsPage);
-  propsLayout->setContentsMargins(0, 0, 0, 0);
-  propsLayout->addWidget(ItemsEditor);
   PageControl->addTab(propsPage, "Свойства РТ");
   DayGrid = ReportGrid();
   NightGrid = ReportGrid();

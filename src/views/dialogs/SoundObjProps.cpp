@@ -37,22 +37,6 @@ QTableWidget* ValuesGrid(int rows, const QStringList& rowCaptions, const QString
 
 }  // namespace
 
-// One of the dialog's actions offered on the sheets; it runs with the inspector it was clicked in.
-class TSoundObjPropsForm::TDialogAction : public IProxyAction {
- public:
-  TDialogAction(std::string caption, std::function<void(TProxyProperties&)> run)
-      : caption_(std::move(caption)), run_(std::move(run)) {}
-  std::string Caption() const override { return caption_; }
-  std::string Hint() const override { return caption_; }
-  int ImageIndex() const override { return -1; }
-  bool Enabled() const override { return true; }
-  void Execute(TProxyProperties& sender) override { run_(sender); }
-
- private:
-  std::string caption_;
-  std::function<void(TProxyProperties&)> run_;
-};
-
 namespace {
 
 // The index an element action works on: the Tag of the row whose icon was clicked; -1 when that
@@ -87,7 +71,7 @@ constexpr TElementActionNames kElementActions[] = {
 
 void TSoundObjPropsForm::MakeActions() {
   const auto add = [this](const std::string& name, const char* caption, std::function<void(TProxyProperties&)> run) {
-    actions_[name] = std::make_unique<TDialogAction>(caption, std::move(run));
+    actions_[name] = std::make_unique<windowkit::TSheetAction>(caption, std::move(run));
   };
   add("RefreshSndView", "Обновить", [this](TProxyProperties&) { RefreshSndView(); });
   add("ShowSndKatalog", "Каталог оборудования", [this](TProxyProperties&) { ShowSndKatalog(); });
@@ -115,15 +99,8 @@ IProxyAction* TSoundObjPropsForm::DialogAction(const std::string& name) {
 }
 
 ValueListEditor* TSoundObjPropsForm::AddInspector(QWidget* page, TProxyProperties& engine) {
-  auto* editor = new ValueListEditor;
-  editor->SetTitles("Наименование", "Величина");
-  // The captions of the source's rows are long; half the page shows them.
-  editor->setColumnWidth(0, 300);
-  editor->Attach(engine);
+  ValueListEditor* editor = windowkit::AddSheetEditor(page, engine);
   engine.ParentForm = this;
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(editor);
   return editor;
 }
 
@@ -221,12 +198,15 @@ TSoundObjPropsForm::~TSoundObjPropsForm() {
   LeaveCatalogue();
   ForgetSheets();
   // The editors go with the widgets before the engines that draw into them.
-  for (TProxyProperties* engine : {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList})
-    engine->SetEditor(nullptr);
+  for (TProxyProperties* engine : Sheets()) engine->SetEditor(nullptr);
+}
+
+std::array<TProxyProperties*, 5> TSoundObjPropsForm::Sheets() {
+  return {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList};
 }
 
 void TSoundObjPropsForm::ForgetSheets() {
-  for (TProxyProperties* engine : {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList}) {
+  for (TProxyProperties* engine : Sheets()) {
     engine->AddEmptyList();
     engine->CurObject = nullptr;
     engine->CurProc = {};
@@ -234,8 +214,7 @@ void TSoundObjPropsForm::ForgetSheets() {
 }
 
 void TSoundObjPropsForm::RebuildSheets() {
-  for (TProxyProperties* engine : {&ItemsList, &DirectivityList, &PointGeometryList, &LineGeometryList, &SurfGeometryList})
-    engine->ReAddValuseList();
+  for (TProxyProperties* engine : Sheets()) engine->ReAddValuseList();
 }
 
 void TSoundObjPropsForm::LeaveCatalogue() {

@@ -6,6 +6,7 @@
 // source holds it in VisualEditor); it frees itself on closing.
 
 #include <QWidget>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,8 +122,9 @@ class TSoundObjPropsForm : public QWidget,
   // The sheets of the source's pages built again (a page without a sheet stays empty).
   void RebuildSheets();
   void ForgetSheets();
-  class TDialogAction;
-  std::map<std::string, std::unique_ptr<TDialogAction>> actions_;
+  // The inspectors of the pages, in page order.
+  std::array<TProxyProperties*, 5> Sheets();
+  std::map<std::string, std::unique_ptr<IProxyAction>> actions_;
 
   TSoundObj* Snd = nullptr;
   TAgregatsForm* catalogue_ = nullptr;

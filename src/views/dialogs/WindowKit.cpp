@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QListWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include "views/inspector/ValueListEditor.h"
 
 namespace windowkit {
 
@@ -28,6 +31,17 @@ void BringBack(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+ValueListEditor* AddSheetEditor(QWidget* page, TProxyProperties& engine) {
+  auto* editor = new ValueListEditor;
+  editor->SetTitles("Наименование", "Величина");
+  editor->setColumnWidth(0, 300);
+  editor->Attach(engine);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(editor);
+  return editor;
 }
 
 }  // namespace windowkit
