@@ -54,15 +54,6 @@ void WriteImage(const QImage& image, const std::string& fileName, bool jpeg, int
   if (!writer.write(image)) throw std::runtime_error(writer.errorString().toStdString());
 }
 
-// The busy cursor for the time of one output.
-class TBusyCursor {
- public:
-  TBusyCursor() { platform::UI().SetBusyCursor(true); }
-  ~TBusyCursor() { platform::UI().SetBusyCursor(false); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 std::optional<TPictureFile> AskPictureFileByDialog(QWidget* parent) {
   const QString jpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
   const QString bmpFilter = QStringLiteral("Bitmaps (*.bmp)");
@@ -152,7 +143,7 @@ void TSceneViewForm::SaveSceneToFile() {
   const QSize size = ImgParamsSize(dialog);
   const int quality = dialog.CompressionQEdit->value();
   try {
-    TBusyCursor busy;
+    platform::ScopedBusyCursor busy;
     WriteImage(RenderGuarded(RenderImage, size.width(), size.height()), file->name, file->jpeg, quality);
   } catch (const std::exception& e) {
     qWarning("3D scene: the image file was not written: %s", e.what());
@@ -166,7 +157,7 @@ void TSceneViewForm::SaveSceneToClipBoard() {
   if (!ShowImgParams(dialog)) return;
   const QSize size = ImgParamsSize(dialog);
   try {
-    TBusyCursor busy;
+    platform::ScopedBusyCursor busy;
     const QImage image = RenderGuarded(RenderImage, size.width(), size.height());
     QGuiApplication::clipboard()->setImage(image);
   } catch (const std::exception& e) {
@@ -197,7 +188,7 @@ void TSceneViewForm::Print() {
   const QSize size = EnlargedImageSize(ViewportSize(), factor);
   QImage image;
   try {
-    TBusyCursor busy;
+    platform::ScopedBusyCursor busy;
     image = RenderGuarded(RenderImage, size.width(), size.height());
   } catch (const std::exception& e) {
     platform::ShowMessage(std::string("Не удалось построить изображение: ") + e.what());
