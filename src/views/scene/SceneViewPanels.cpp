@@ -160,6 +160,14 @@ void TSceneViewForm::FillGridPanel() {
     const auto emptyRow = [&grid](int row) {
       for (int c = 0; c < grid.columnCount(); ++c) grid.setItem(row, c, Cell(""));
     };
+    // A title row and one empty row; the Z title only when the grid has its column.
+    const auto coordinateTitles = [&](const char* x, const char* y, const char* z) {
+      grid.setRowCount(2);
+      title(0, x);
+      title(1, y);
+      if (grid.columnCount() > 2) title(2, z);
+      emptyRow(1);
+    };
     switch (ActiveOperation) {
       case TWorldOperations::wDrawPolyline:
       case TWorldOperations::wDrawPolygon:
@@ -184,11 +192,7 @@ void TSceneViewForm::FillGridPanel() {
         break;
       }
       case TWorldOperations::wVertexEdit: {
-        grid.setRowCount(2);
-        title(0, "      X");
-        title(1, "      Y");
-        if (grid.columnCount() > 2) title(2, "      Z");
-        emptyRow(1);
+        coordinateTitles("      X", "      Y", "      Z");
         int row = 1;
         if (CurWorld != nullptr) {
           for (auto it = CurWorld->Selection.rbegin(); it != CurWorld->Selection.rend(); ++it) {
@@ -207,11 +211,7 @@ void TSceneViewForm::FillGridPanel() {
         break;
       }
       default:
-        grid.setRowCount(2);
-        title(0, "X");
-        title(1, "Y");
-        if (grid.columnCount() > 2) title(2, "Z");
-        emptyRow(1);
+        coordinateTitles("X", "Y", "Z");
         break;
     }
   } catch (...) {
@@ -329,7 +329,6 @@ void TSceneViewForm::SetPointerMode() {
 
 void TSceneViewForm::SpeedButton1Click() {
   SetPointerMode();
-  WndTempPoints.clear();
   WndTempMultiPoints.clear();
   TemsShifts.clear();
   if (CurWorld != nullptr) CurWorld->ClearSelectionBuffer();
