@@ -13,7 +13,6 @@
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "world/GLColor.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 
@@ -92,10 +91,8 @@ void TSceneViewForm::DDrawRaysCut(const TGapRays& C, bool pickedRays) {
   const TSector& ray = C.RaySector;
   const TXYZ A = ray.BegPnt;
   if (!pickedRays) {
-    TGLColorRecord blue;
-    SetGLColor(blue, kBlue, 0.2f);
     IScenePainter& painter = OverlayPainter();
-    painter.SetColor({blue.Red, blue.Green, blue.Blue, blue.Alpha});
+    painter.SetColor(PainterColor(kBlue, 0.2));
     painter.Draw(TScenePrimitive::LineStrip,
                  {PointToScene(A), PointToScene(ray.RightPnt), PointToScene(ray.LeftPnt), PointToScene(A)});
   }
