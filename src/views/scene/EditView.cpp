@@ -90,10 +90,7 @@ void TEditViewForm::SetCurWorld(TWorld* w, TBody* b, TFloor* f) {
 
 void TEditViewForm::FormActivate() {
   try {
-    MakeCurrent();
-    if (CurWorld == nullptr) return;
-    CurWorld->ActiveWnd = this;
-    if (ISceneShell* shell = SceneShell()) shell->SetActiveWorld(CurWorld);
+    if (!BecomeActiveView()) return;
     Draw();
   } catch (...) {
     scene::ReportSceneFailure("floor-plan editor activation");

@@ -144,6 +144,14 @@ void TPlanWindow::MakeCurrent() {
   if (Surface->context() != nullptr) Surface->makeCurrent();
 }
 
+bool TPlanWindow::BecomeActiveView() {
+  MakeCurrent();
+  if (CurWorld == nullptr) return false;
+  CurWorld->ActiveWnd = this;
+  if (ISceneShell* shell = SceneShell()) shell->SetActiveWorld(CurWorld);
+  return true;
+}
+
 void TPlanWindow::ProjectForClient() {
   Math.Project(*this, Surface->width(), Surface->height());
 }

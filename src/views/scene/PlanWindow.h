@@ -113,6 +113,9 @@ class TPlanWindow : public QWidget, public TMirrorWnd {
     p.z = z;
     return p;
   }
+  // Makes the context current and, with a world bound, the window its active view and the
+  // world the program's active one; false while no world is bound.
+  bool BecomeActiveView();
   // Binds the common parts of both windows' SetCurWorld: caption and the world box.
   void BindBox(const TXYZ& min, const TXYZ& max, double d, const std::string& caption);
 

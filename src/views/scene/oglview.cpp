@@ -53,13 +53,9 @@ void TViewForm::SetCurWorld(TWorld* w) {
 
 void TViewForm::FormActivate() {
   try {
-    MakeCurrent();
-    if (CurWorld != nullptr) {
-      CurWorld->ActiveWnd = this;
-      if (ISceneShell* shell = SceneShell()) shell->SetActiveWorld(CurWorld);
-      ISceneGuide* guide = SceneGuide();
-      if (guide != nullptr && guide->SenderWnd() != this) guide->FillGuide(this);
-    }
+    if (!BecomeActiveView()) return;
+    ISceneGuide* guide = SceneGuide();
+    if (guide != nullptr && guide->SenderWnd() != this) guide->FillGuide(this);
     Draw();
   } catch (...) {
     scene::ReportSceneFailure("plan view activation");
