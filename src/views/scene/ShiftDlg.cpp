@@ -69,6 +69,12 @@ TShiftDlgForm::TShiftDlgForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::W
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+  // All four columns share the dialog's width and the grid is as tall as its rows, so no
+  // coordinate hides behind a scroll bar.
+  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setFixedHeight(4 * kGridRowHeight + 2 * StringGrid1->frameWidth());
   StringGrid1->setEnabled(false);
   const char* columns[] = {" X", " Y", " Z"};
   const char* rows[] = {" Было", " Стало", " Сдвиг"};

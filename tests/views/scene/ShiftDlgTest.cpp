@@ -7,11 +7,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "support/WindowGrab.h"
 #include "views/scene/FloorsDlg.h"
 #include "views/scene/ViewDialogs.h"
 #include "world/ObjectDialogs.h"
@@ -65,6 +67,15 @@ TEST_F(ShiftDialog, ShowsItsHelpStepsAndAnEmptyShift) {
   EXPECT_EQ(Cell(0, 1), " X");
   EXPECT_EQ(Cell(3, 0), QString::fromUtf8(" Сдвиг"));
   EXPECT_EQ(Cell(3, 3), "0");
+}
+
+TEST_F(ShiftDialog, EveryCoordinateColumnAndRowIsInSightAtTheDialogsSize) {
+  QTest::qWaitForWindowExposed(&dialog);
+  const QTableWidget& grid = *dialog.StringGrid1;
+  EXPECT_LE(grid.columnViewportPosition(3) + grid.columnWidth(3), grid.viewport()->width());
+  EXPECT_LE(grid.rowViewportPosition(3) + grid.rowHeight(3), grid.viewport()->height());
+  EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+  testsupport::KeepGrab(dialog, "shift-dialog");
 }
 
 TEST_F(ShiftDialog, StepsThereAndBackLeaveNoShift) {
