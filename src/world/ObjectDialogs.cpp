@@ -1,4 +1,6 @@
-#include "world/ObjectDialogs.h"
+// The dialogs of the views that model objects open through the views service: the floors dialog
+// of a building ("Этажи") and the step-by-step shift and rotate dialog of a body or a scene
+// raster. Each is shown modally.
 
 #include "platform/ViewServices.h"
 #include "world/Architect.h"
@@ -13,27 +15,27 @@ TMirrorWnd* ActiveViewOf(const TWorld* world) {
 
 }  // namespace
 
-void ManageFloors(TBody& body) {
+void TBody::ManageFloors() {
   try {
     platform::IViewServices& views = platform::ViewServices();
-    views.ShowFloorsDialog(&body);
-    views.SetFloorsDialogSender(ActiveViewOf(body.ParentWorld));
+    views.ShowFloorsDialog(this);
+    views.SetFloorsDialogSender(ActiveViewOf(ParentWorld));
   } catch (...) {
     platform::ReportViewDialogFailure("этажи здания");
   }
 }
 
-void ManageShift(TBody& body) {
+void TBody::ManageShift() {
   try {
-    platform::ViewServices().ShowShiftDialog(&body, ActiveViewOf(body.ParentWorld));
+    platform::ViewServices().ShowShiftDialog(this, ActiveViewOf(ParentWorld));
   } catch (...) {
     platform::ReportViewDialogFailure("сдвиг здания");
   }
 }
 
-void ManageShift(TGLSRaster& raster) {
+void TGLSRaster::ManageShift() {
   try {
-    platform::ViewServices().ShowShiftDialog(&raster, ActiveViewOf(raster.ParentWorld));
+    platform::ViewServices().ShowShiftDialog(this, ActiveViewOf(ParentWorld));
   } catch (...) {
     platform::ReportViewDialogFailure("сдвиг растра");
   }

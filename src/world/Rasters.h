@@ -46,6 +46,9 @@ class TGLSRaster : public TWorldBasis {
   // A visible raster of the picture file for the world, opacity 0.7, centred at the origin.
   TGLSRaster(const std::string& aFileName, TWorld* World);
   const char* ClassName() const override { return "TGLSRaster"; }
+  // The shift and rotate dialog of this raster for the world's active view; a failure is told,
+  // never thrown on.
+  void ManageShift();
 
   std::string FileName;
   // The picture could not be read / has been read.

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/ViewServices.h"
-#include "world/ObjectDialogs.h"
 #include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -53,7 +52,7 @@ class BodyDialogs : public ::testing::Test {
 TEST_F(BodyDialogs, TheFloorsDialogGetsTheViewActiveWhenItClosed) {
   // The person activates another view while the dialog is open.
   views->whileOpen = [&] { building.world.ActiveWnd = &editor; };
-  ManageFloors(*building.body);
+  building.body->ManageFloors();
   const auto& requests = views->Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].kind, TViewRequest::Kind::FloorsDialog);
@@ -64,10 +63,10 @@ TEST_F(BodyDialogs, TheFloorsDialogGetsTheViewActiveWhenItClosed) {
 
 TEST_F(BodyDialogs, TheShiftDialogIsBoundToTheBodyOrRasterAndTheActiveView) {
   TGLSRaster raster("plan.jpg", &building.world);
-  ManageShift(*building.body);
-  ManageShift(raster);
+  building.body->ManageShift();
+  raster.ManageShift();
   TGLSRaster orphan("plan.jpg", nullptr);
-  ManageShift(orphan);
+  orphan.ManageShift();
   const auto& requests = views->Requests();
   ASSERT_EQ(requests.size(), 3u);
   for (const TViewRequest& r : requests) EXPECT_EQ(r.kind, TViewRequest::Kind::ShiftDialog);
@@ -82,9 +81,9 @@ TEST_F(BodyDialogs, TheShiftDialogIsBoundToTheBodyOrRasterAndTheActiveView) {
 TEST_F(BodyDialogs, AFailingDialogIsToldAndGoesNoFurther) {
   platform::ScopedViewServices failing(std::make_unique<FailingViews>());
   TGLSRaster raster("plan.jpg", &building.world);
-  EXPECT_NO_THROW(ManageFloors(*building.body));
-  EXPECT_NO_THROW(ManageShift(*building.body));
-  EXPECT_NO_THROW(ManageShift(raster));
+  EXPECT_NO_THROW(building.body->ManageFloors());
+  EXPECT_NO_THROW(building.body->ManageShift());
+  EXPECT_NO_THROW(raster.ManageShift());
   ASSERT_EQ(messages.Messages().size(), 3u);
   for (const std::string& m : messages.Messages()) EXPECT_NE(m.find("нет окна"), std::string::npos) << m;
   EXPECT_TRUE(views->Requests().empty());

@@ -16,7 +16,6 @@
 #include "support/WindowGrab.h"
 #include "views/scene/FloorsDlg.h"
 #include "views/scene/ViewDialogs.h"
-#include "world/ObjectDialogs.h"
 #include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -185,7 +184,7 @@ TEST(ViewDialogs, TheModelOpensTheRealDialogs) {
     building.world.ActiveWnd = &editor;
     dialogs->FloorsDialog().reject();
   });
-  ManageFloors(*building.body);
+  building.body->ManageFloors();
   EXPECT_EQ(dialogs->FloorsDialog().Body, building.body);
   EXPECT_EQ(dialogs->FloorsDialog().SenderWnd, &editor);
 
@@ -194,7 +193,7 @@ TEST(ViewDialogs, TheModelOpensTheRealDialogs) {
     QTest::keyClick(&dialogs->ShiftDialog(), Qt::Key_Right);
     dialogs->ShiftDialog().reject();
   });
-  ManageShift(*building.body);
+  building.body->ManageShift();
   EXPECT_DOUBLE_EQ(building.body->BoundBox[0].x, 1);
   EXPECT_EQ(dialogs->ShiftDialog().SenderWnd, &scene);
   // Bound to a storey, the dialog does not open at all (no modal loop waits here).
