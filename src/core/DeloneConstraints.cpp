@@ -69,13 +69,16 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
       return false;
     }
     // A rib at n1 runs along the wanted direction: it becomes part of the edge (both halves),
-    // which goes on from its far node.
+    // which goes on from its far node. Its far node must stand on the edge: a long rib a little
+    // askew (the directions agree only to a hundredth) would otherwise carry the edge far off
+    // the outline it is made from.
     bool FollowAlong(const TNodeTriangs& NT1, TNode* n1, TNode* n2, const TXYZ& d0) {
       for (TTriang* t : NT1.NodeTriangs)
         for (const TTriRib* l : t->RibLinks()) {
           TRib* r = l->Rib;
           TNode* X = r->Node1 == n1 ? r->Node2 : (r->Node2 == n1 ? r->Node1 : nullptr);
           if (X == nullptr || !SamePoint2D(LeftNormal2D(n1->Coord, X->Coord), d0, kSameDirection)) continue;
+          if (!(DistanceToSegment2D(n1->Coord, n2->Coord, X->Coord) < kSameNode)) continue;
           if (X->tip < tip) X->tip = tip;
           RaiseRibTip(r, tip);
           pieces.emplace_back(X, n2);

@@ -24,6 +24,61 @@ bool Oriented(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
   return CrossProduct2D(a, b, c) >= kOrientationBound;  // false for NaN as well
 }
 
+// The field file keeps coordinates to the millimetre.
+TXYZ AsSaved(const TXYZ& p) {
+  return MakeXYZ(std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000, 0);
+}
+
+// A triangle that a split makes in place of giving its point up: oriented, and still oriented
+// when the field is read back from its file (a triangle that rounding turns below the bound
+// would be left out of the rebuilt field, opening a hole in it).
+bool OrientedAsSaved(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
+  return Oriented(a, b, c) && Oriented(AsSaved(a), AsSaved(b), AsSaved(c));
+}
+
+using TOrientation = bool (*)(const TXYZ&, const TXYZ&, const TXYZ&);
+
+// The splits of AddPoint: none of the triangles they would make with a node at n falls below
+// the orientation bound. The four-way split of the inner side e (A -> B in (A, B, C), its twin
+// in (B, A, D)) makes (C, A, n), (B, C, n), (D, B, n) and (A, D, n); the split of the boundary
+// side e makes (C, A, n) and (B, C, n), or gives the point to C when it stands there; the inside
+// split makes n with each side of t.
+bool InnerSideSplitFits(const TRib* e, const TXYZ& n, TOrientation oriented = Oriented) {
+  const TXYZ& A = e->Node1->Coord;
+  const TXYZ& B = e->Node2->Coord;
+  const TXYZ& C = e->Next->Node2->Coord;
+  const TXYZ& D = e->MirrorRib->Next->Node2->Coord;
+  return oriented(C, A, n) && oriented(B, C, n) && oriented(D, B, n) && oriented(A, D, n);
+}
+
+bool BoundarySideSplitFits(const TRib* e, const TXYZ& n) {
+  const TXYZ& A = e->Node1->Coord;
+  const TXYZ& B = e->Node2->Coord;
+  const TXYZ& C = e->Next->Node2->Coord;
+  return SamePoint2D(n, C, kSamePlace) || (Oriented(C, A, n) && Oriented(B, C, n));
+}
+
+bool InsideSplitFits(const TTriang* t, const TXYZ& n, TOrientation oriented = Oriented) {
+  for (const TTriRib* l : t->RibLinks())
+    if (!oriented(n, l->Rib->Node1->Coord, l->Rib->Node2->Coord)) return false;
+  return true;
+}
+
+bool HasInnerTwin(const TRib* e) {
+  return e->MirrorRib != nullptr && e->MirrorRib->ParentTriang != nullptr;
+}
+
+// A free inner side of t (neither half a constraint) whose four-way split holds a node at n
+// standing off it, beside it in t.
+TRib* FreeInnerSideHolding(const TTriang* t, const TXYZ& n) {
+  for (const TTriRib* l : t->RibLinks()) {
+    TRib* e = l->Rib;
+    if (e->tip == 0 && HasInnerTwin(e) && e->MirrorRib->tip == 0 && InnerSideSplitFits(e, n, OrientedAsSaved))
+      return e;
+  }
+  return nullptr;
+}
+
 void RaiseTip(TNode* n, std::uint8_t tip) {
   if (n->tip < tip) n->tip = tip;
 }
@@ -379,6 +434,15 @@ TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang,
 
   TNode* N = AppendNode(p, tip);
   N->MicPnt = p;
+  // Where the split below would make a triangle under the orientation bound (beside a short
+  // side, or a neighbour nearly flat on the split side), the point is held where it stands:
+  // inside its triangle, or by a four-way split across a free side of it. Only a point that no
+  // split can hold is given up.
+  const auto splitWhereItStands = [&](bool insideFits) {
+    if (!insideFits)
+      if (TRib* e = FreeInnerSideHolding(T, p)) return SplitInnerSide(N, T, e);
+    return SplitInside(N, T);
+  };
   double d = 0;
   PTriRibs side = T->FindClosestRib(p, d);
   if (side != nullptr && d < kSamePlace) {
@@ -393,11 +457,17 @@ TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang,
         RaiseTip(end, tip);
         return R;
       }
+    const bool inner = HasInnerTwin(e);
+    const bool onSideFits = inner ? InnerSideSplitFits(e, q) : BoundarySideSplitFits(e, q);
+    if (!onSideFits) {
+      const bool insideFits = InsideSplitFits(T, p, OrientedAsSaved);
+      if (insideFits || FreeInnerSideHolding(T, p) != nullptr) return splitWhereItStands(insideFits);
+    }
     MoveNode(N, q);
-    if (e->MirrorRib != nullptr && e->MirrorRib->ParentTriang != nullptr) return SplitInnerSide(N, T, e);
+    if (inner) return SplitInnerSide(N, T, e);
     return SplitBoundarySide(N, T, e, q, tip);
   }
-  return SplitInside(N, T);
+  return splitWhereItStands(InsideSplitFits(T, p));
 }
 
 // Splits the two triangles on either side of e into four around N, which stands on e.

@@ -51,17 +51,16 @@ double AlongSide(const TXYZ& A, const TXYZ& B, const TXYZ& p) {
 }
 
 // Every side of the closed outline is covered, end to end, by ribs of the class lying along
-// it, and each of those ribs has a twin of the same class. A constraint edge may follow a rib
-// that runs along it within a hundredth of a radian, so its nodes may stand off the side by a
-// hundredth of the side's length.
+// it, and each of those ribs has a twin of the same class. The nodes of a constraint edge stand
+// on its side within the tolerances of the insertion (a node reused within a hundredth in x and
+// in y), however long the side.
 ::testing::AssertionResult OutlineCovered(const TDelone& f, const TAXYZ& outline, std::uint8_t tip) {
   constexpr double kOnSide = 0.02;
-  constexpr double kOffSidePerMetre = 0.011;
   for (size_t k = 0; k < outline.size(); ++k) {
     const TXYZ& A = outline[k];
     const TXYZ& B = outline[(k + 1) % outline.size()];
     const double length = Distance2D(A, B);
-    const double off = kOnSide + kOffSidePerMetre * length;
+    const double off = kOnSide;
     std::vector<std::pair<double, double>> pieces;
     for (const TRib* r : f.RibsList) {
       if (r->tip != tip || DistanceToSegment2D(A, B, r->Node1->Coord) > off ||
@@ -157,6 +156,36 @@ TEST(DeloneAddRib, ContinuesThroughANodeOnTheSegment) {
   EXPECT_EQ(first[0]->tip, 2);
   EXPECT_EQ(first[1]->tip, 2);
   EXPECT_TRUE(FieldInvariants(*f));
+}
+
+TEST(DeloneAddRib, FollowsOnlyARibWhoseFarNodeStandsOnTheEdge) {
+  // From a to b along y = 0; the rib from a to x runs along the edge within a hundredth of a
+  // radian. When x stands 5 cm off the edge, following that rib would bend the edge through x.
+  struct Case {
+    double xOff;
+    bool throughX;
+  };
+  for (const Case& c : {Case{0.05, false}, Case{0.0, true}}) {
+    SCOPED_TRACE("x stands " + std::to_string(c.xOff) + " off the edge");
+    auto f = deltest::HandField({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(8, c.xOff, 0), MakeXYZ(5, 5, 0),
+                                 MakeXYZ(5, -5, 0)},
+                                {{0, 2, 3}, {0, 4, 2}, {2, 4, 1}, {2, 1, 3}});
+    TNode* a = At(*f, 0, 0);
+    TNode* b = At(*f, 10, 0);
+    TNode* x = At(*f, 8, c.xOff);
+    f->AddRib(a, b, 2);
+    double covered = 0;
+    for (const TRib* r : f->RibsList) {
+      if (r->tip != 2) continue;
+      EXPECT_LT(DistanceToSegment2D(a->Coord, b->Coord, r->Node1->Coord), 0.01) << r->Node1->Coord.ToString();
+      EXPECT_LT(DistanceToSegment2D(a->Coord, b->Coord, r->Node2->Coord), 0.01) << r->Node2->Coord.ToString();
+      covered += Distance2D(r->Node1->Coord, r->Node2->Coord) / 2;  // each piece has two halves
+    }
+    EXPECT_NEAR(covered, 10, 1e-9);
+    EXPECT_EQ(x->tip, c.throughX ? 2 : 0);
+    EXPECT_EQ(RibsBetween(*f, a, b).size(), c.throughX ? 0u : 2u);
+    EXPECT_TRUE(FieldInvariants(*f));
+  }
 }
 
 TEST(DeloneAddRib, AcrossOneEdgeFlipsIt) {

@@ -102,6 +102,52 @@ TEST(DeloneAddPoint, InsideATriangleSplitsItIntoThree) {
   EXPECT_TRUE(FieldInvariants(*f));
 }
 
+TEST(DeloneAddPoint, APointNoSplitCanHoldIsTheOnlyOneGivenUp) {
+  // Two triangles (A, B, C) and (B, A, D) on the side A-B, and a point near that side. Where the
+  // split the point would take makes a triangle below the orientation bound, it takes another.
+  struct Case {
+    const char* what;
+    TAXYZ nodes;  // A, B, C, D
+    TXYZ p;
+    bool held;         // a node is made, standing exactly at p
+    int trianglesAfter;
+  };
+  const std::vector<Case> cases = {
+      // 0.0102 from a side of 9 cm: the inside split's triangle on that side is too thin; the
+      // four-way split across the side holds it.
+      {"beside a short side",
+       {MakeXYZ(0, 0, 0), MakeXYZ(0.09, 0, 0), MakeXYZ(0.3, 0.6, 0), MakeXYZ(0.045, -0.6, 0)},
+       MakeXYZ(0.045, 0.0102, 0), true, 4},
+      // 0.009 from a long side, 3 cm from its end, beside a corner C 3 cm off the side's line: on
+      // the side the triangle (B, C, node) is too thin; inside its triangle the point fits.
+      {"on a side beside a nearly flat corner",
+       {MakeXYZ(0, 0, 0), MakeXYZ(3, 0, 0), MakeXYZ(3.5, 0.03, 0), MakeXYZ(1.5, -1, 0)},
+       MakeXYZ(2.97, 0.009, 0), true, 4},
+      // A tiny pair of triangles: every split leaves a triangle under the bound.
+      {"in a triangle too small for it",
+       {MakeXYZ(0, 0, 0), MakeXYZ(0.05, 0, 0), MakeXYZ(0.025, 0.05, 0), MakeXYZ(0.025, -0.05, 0)},
+       MakeXYZ(0.025, 0.012, 0), false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto f = deltest::HandField(c.nodes, {{0, 1, 2}, {1, 0, 3}});
+    f->SuperStep = 1;
+    const TNodeTriangs r = f->AddPoint(c.p, 0, nullptr, nullptr);
+    if (c.held) {
+      ASSERT_NE(r.Node, nullptr);
+      EXPECT_EQ(r.Node->Coord, c.p);
+      EXPECT_EQ(r.Node->MicPnt, c.p);
+      EXPECT_EQ(f->NodesList.Count(), 5);
+      for (const TTriang* t : r.NodeTriangs) EXPECT_TRUE(t->HasNode(r.Node));
+    } else {
+      EXPECT_EQ(r.Node, nullptr);
+      EXPECT_EQ(f->NodesList.Count(), 4);
+    }
+    EXPECT_EQ(f->TrianglesList.Count(), c.trianglesAfter);
+    EXPECT_TRUE(FieldInvariants(*f));
+  }
+}
+
 TEST(DeloneAddPoint, OutsideTheAreaOnlyWithABorderTip) {
   auto f = Square();
   // The border as the initial grid leaves it: its ribs and their start nodes have class 1.
