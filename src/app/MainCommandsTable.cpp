@@ -129,7 +129,6 @@ namespace {
 
 const char* const kPeriphery = "Shell periphery (help, updates, styles, scene output, bookmarks, import and export)";
 const char* const kRasters = "Raster underlays and coordinate grids";
-const char* const kSheets = "Drawing sheets of fields, facades, plans and insolation";
 
 }  // namespace
 
@@ -162,7 +161,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"OpenNews", kPeriphery},
       {"ManualCheckUodates", kPeriphery},
       {"SendSolarDiagrammToExcel", kPeriphery},
-      {"OpenSolarDiagrammPrint", kSheets},
       {"OpenKeoView", "Daylight windows"},
       {"DeleteBookmark", kPeriphery},
   };
@@ -179,7 +177,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "ReloadDBLists", "ShowTools",        "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
-        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots",
+        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint",
         "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",
         "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
         "SetLightStyle", "SetBlueStyle"};

@@ -5,6 +5,7 @@
 #include "app/main.h"
 #include "core/Delone.h"
 #include "daylight/GapRays.h"
+#include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "platform/UserInteraction.h"
 #include "views/drawings/editor/GDIPTests.h"
@@ -52,4 +53,18 @@ void TMainForm::OpenKeoPlotsExecute() {
 void TMainForm::PrintDeloneExecute() {
   if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
   NewSheetWindow()->InitPlot(*ActiveWorld, ActiveWorld->ActiveDelone, true);
+}
+
+void TMainForm::OpenSolarDiagrammPrintExecute() {
+  if (ActiveWorld == nullptr || dynamic_cast<TMeanSolarDiagramm*>(ActiveWorld->LastSelected) == nullptr) return;
+  PrintSelectedSolarDiagramm();
+}
+
+void TMainForm::PrintSelectedSolarDiagramm() {
+  if (ActiveWorld == nullptr) return;
+  auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(ActiveWorld->LastSelected);
+  if (diagram == nullptr) return;
+  // The sketch shows the runs of a fresh cast.
+  diagram->DoRayCast();
+  NewSheetWindow()->InitPlot(*ActiveWorld, *diagram);
 }

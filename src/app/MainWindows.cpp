@@ -195,10 +195,16 @@ void TMainForm::BindWindowCommands() {
   Bind("MakeLayout100", [this] { MakeLayout100Execute(); });
   Bind("MakeFasadePlot", [this] { MakeFasadePlotExecute(); });
   Bind("OpenKeoPlots", [this] { OpenKeoPlotsExecute(); });
+  Bind("OpenSolarDiagrammPrint", [this] { OpenSolarDiagrammPrintExecute(); });
   Bind("OpenMicrof", [this] { OpenMicrofExecute(); });
   Bind("AddIngredient", [this] { AddIngredientExecute(); });
   Bind("OpenONDTests", [this] { OpenONDTestsExecute(); });
   Bind("ImportFromExcel", [this] { ImportFromExcelExecute(); });
   Bind("AddGapInsolation", [this] { AddGapInsolationExecute(); });
   Bind("SetInsolationWindowView", [this] { SetInsolationWindowViewExecute(); });
+  // Without an action of their own: the buttons of property sheet rows run them.
+  handlers_["PrintDelone"] = [this] { PrintDeloneExecute(); };
+  handlers_["ShowColorShemeForDelone"] = [this] { ShowColorShemeForDelone(); };
+  handlers_["ShowColorShemeForDeloneGroup"] = [this] { ShowColorShemeForDeloneGroup(); };
+  handlers_["PrintSelectedSolarDiagramm"] = [this] { PrintSelectedSolarDiagramm(); };
 }

@@ -297,7 +297,12 @@ void TMainForm::ExecuteAction(const std::string& name, const TCommandSender& sen
     return;
   }
   if (action != nullptr && action->isCheckable()) action->setChecked(true);
-  RunGuarded(name, [this, &name, &sender] { commands_.Execute(name, sender); });
+  RunGuarded(name, [this, &name, &sender] {
+    if (commands_.Execute(name, sender)) return;
+    // The commands of the window itself, and those run only by property sheet buttons.
+    const auto handler = handlers_.find(name);
+    if (handler != handlers_.end()) handler->second();
+  });
 }
 
 QToolButton* TMainForm::MakeToolButton(QWidget* parent, const TToolButtonRow& row) {

@@ -270,6 +270,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void OpenKeoPlotsExecute();
   // The sheet of the active field ("Макет для печати").
   void PrintDeloneExecute();
+  // "Схема помещения": the insolation sketch of the selected sun-path diagram, recast first.
+  void OpenSolarDiagrammPrintExecute();
+  void PrintSelectedSolarDiagramm();
   // A new editor window, shown; the sheet is opened by the caller before showing.
   TGDIPTestsForm* NewSheetWindow();
 

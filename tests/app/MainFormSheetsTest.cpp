@@ -68,8 +68,11 @@ TEST_F(MainFormSheets, AFacadeSheetNeedsAGroupOnAFacade) {
 #include <QTest>
 #include <QTimer>
 
+#include "factors/InsolationLib.h"
+#include "platform/MainWindowServices.h"
 #include "views/drawings/palette/ColorShemasEditor.h"
 #include "world/DeloneGroup.h"
+#include "world/FieldTestSupport.h"
 
 namespace {
 
@@ -94,6 +97,61 @@ TEST_F(MainFormSheets, AFieldGroupTakesTheSchemeChosenInThePalette) {
   });
   form->ShowColorShemeForDeloneGroup();
   EXPECT_EQ(group->ColorShemeIDX, 1);
+}
+
+TEST_F(MainFormSheets, PropertySheetButtonsAndIconsReachTheWindowCommands) {
+  TWorld& world = *form->ActiveWorld;
+  // The field sheet's "Макет для печати" button runs the command through the main window services.
+  world.ActiveDelone = fieldtest::AddField(world, *world.DeloneGroups[0], "Карта", 2);
+  platform::MainWindow().ExecuteAction("PrintDelone", {});
+  std::vector<TGDIPTestsForm*> sheets = Sheets();
+  ASSERT_EQ(sheets.size(), 1U);
+  ASSERT_NE(sheets[0]->Editor.Sheet(), nullptr);
+  EXPECT_EQ(sheets[0]->Editor.Sheet()->PlotType, 1);
+  sheets[0]->close();
+  QApplication::processEvents();
+  // A window command run from a sheet's icon, which then refills itself.
+  int refills = 0;
+  world.LastSelected = world.SoundCommander->RootMicrofsGroup();
+  platform::MainWindow().ExecuteAction("MakeFasadePlot", [&refills] { ++refills; });
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Эта группа не привязана к фасаду!"});
+  EXPECT_TRUE(Sheets().empty());
+  // The field group's scheme button opens the palette on the group's scheme.
+  TDeloneGroup* group = world.DeloneGroups[0];
+  group->ColorShemeIDX = 0;
+  world.LastSelected = group;
+  TColorShemasForm* palette = form->ColorShemasForm();
+  QTimer::singleShot(0, palette, [palette] {
+    palette->ComboBox1Select(1);
+    QTest::mouseClick(palette->BitBtn1, Qt::LeftButton);
+  });
+  platform::MainWindow().ExecuteAction("ShowColorShemeForDeloneGroup", {});
+  EXPECT_EQ(group->ColorShemeIDX, 1);
+}
+
+TEST_F(MainFormSheets, TheRoomSketchOfASunPathDiagramIsCastAfresh) {
+  TWorld& world = *form->ActiveWorld;
+  TMeanSolarDiagramm* diagram = world.SolarManager->AddDiagramm(std::make_unique<TMeanSolarDiagramm>(TXYZ{1, 2, 1.5}));
+  diagram->Name = "Т-1";
+  // Nothing selected: nothing opens.
+  world.LastSelected = nullptr;
+  form->ExecuteAction("OpenSolarDiagrammPrint");
+  EXPECT_TRUE(Sheets().empty());
+  world.LastSelected = diagram;
+  ASSERT_EQ(diagram->InsolationTime(), 0);
+  form->ExecuteAction("OpenSolarDiagrammPrint");
+  EXPECT_GT(diagram->InsolationTime(), 0) << "the rays were cast before the sketch was made";
+  const std::vector<TGDIPTestsForm*> sheets = Sheets();
+  ASSERT_EQ(sheets.size(), 1U);
+  ASSERT_NE(sheets[0]->Editor.Sheet(), nullptr);
+  EXPECT_EQ(sheets[0]->Editor.Sheet()->PlotType, 4);
+  EXPECT_EQ(sheets[0]->windowTitle().toStdString(), "Эскиз для расчёта инсоляции в точке Т-1");
+  sheets[0]->close();
+  QApplication::processEvents();
+  // The sheet's icon runs the same command.
+  platform::MainWindow().ExecuteAction("PrintSelectedSolarDiagramm", [] {});
+  EXPECT_EQ(Sheets().size(), 1U);
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "noise/model/OktavCaptions.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
-#include "platform/ShellServices.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/ProxyProperties.h"
 #include "views/inspector/SoundSheetRows.h"
@@ -124,13 +123,6 @@ void AddAutosaveRows(TProxyProperties& engine, TWorld& world) {
   engine.AddRow(nullptr, ppkInteger, pptInteger, "  Интервал автосохранения, мин")->Bind(world.Params.AutosaveDeloneTime);
 }
 
-// The scheme's name at index, empty outside the list.
-std::string ColorShemeName(int index) {
-  const auto& schemes = platform::Shell().ColorShemas();
-  if (index < 0 || static_cast<std::size_t>(index) >= schemes.size()) return {};
-  return schemes[static_cast<std::size_t>(index)].ColorShemeName;
-}
-
 std::vector<std::string> SeriesPicks(const TDelone& field) {
   std::vector<std::string> picks;
   for (std::size_t i = 0; i < field.ValuesNames.size(); ++i) picks.push_back(field.ValuesNames[i] + "=" + std::to_string(i));
@@ -191,10 +183,9 @@ void DeloneGroupRows(TProxyProperties& engine, TDeloneGroup& group) {
     series->Action = MainWindowAction("RefreshGuide");
   }
   engine.AddRow(nullptr, ppkDialog, pptString, "Пересчитать все поля группы")->BtnProc = [&group] { group.RecalcAll(); };
-  // The scheme is chosen in the colour-scheme window; here its name only.
-  auto scheme = engine.AddRow(nullptr, ppkDialog, pptString, "Задать общую цветовую схему");
-  scheme->Value = ColorShemeName(group.ColorShemeIDX);
-  scheme->ReadOnly = true;
+  // The scheme is chosen in the colour-scheme window; the row shows its name.
+  engine.AddFixedRow(nullptr, ppkDialog, pptString, "Задать общую цветовую схему", ColorShemeName(group.ColorShemeIDX))
+      ->BtnProc = MainWindowCommand("ShowColorShemeForDeloneGroup");
   AddCounts(engine, "Объектов в группе", "Объектов в подгруппах", group.Items.size(), group.AllItemsCount(),
             !group.ChildGroups.empty());
 }

@@ -660,8 +660,9 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     ShownClass = "TDeloneGroup";
     ItemsList.AddDeloneGroupToProxy(fields);
     chain({Obj});
-  } else if (dynamic_cast<TDelone*>(Obj) != nullptr) {
-    empty("TDelone");
+  } else if (auto* field = dynamic_cast<TDelone*>(Obj)) {
+    ShownClass = "TDelone";
+    ItemsList.AddDeloneToProxy(field);
     chain({Obj});
   } else if (auto* stack = dynamic_cast<TPointONDSource*>(Obj)) {
     ShownClass = "TPointONDSource";

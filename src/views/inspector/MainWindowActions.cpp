@@ -59,6 +59,12 @@ const std::map<std::string, std::string>& ActionCaptions() {
       {"InvertShowMicrofs", "Инвертировать выбор"},
       {"MakeFasadePlot", "Показать картинку фасада"},
       {"LoadDelone", "Открыть расчётную карту"},
+      {"SaveDelone", "Сохранить расчётную карту"},
+      {"ExportDeloneNodesToTXT", "Экспорт результатов в текстовый файл"},
+      {"ExportDeloneNodesToExcel", "Экспорт результатов в Excel"},
+      {"DXFSaveAs", "Экспорт изолиний в DXF"},
+      {"AddCalculatedField", "Вычислить ряд"},
+      {"RecalcActiveDelone", "Пересчитать выделенное поле"},
       {"GroupMicrofsReport", "Отчёт по группе"},
       {"RecalcMicrofsGroup", "Пересчитать группу"},
       {"RepaintCurWorld", "RepaintCurWorld"},
@@ -84,4 +90,8 @@ IProxyAction* MainWindowAction(const std::string& name) {
   if (caption == ActionCaptions().end()) throw std::logic_error("no main window action " + name);
   auto action = std::make_unique<TMainWindowAction>(name, caption->second);
   return actions.emplace(name, std::move(action)).first->second.get();
+}
+
+std::function<void()> MainWindowCommand(const std::string& name) {
+  return [name] { platform::MainWindow().ExecuteAction(name, {}); };
 }

@@ -169,6 +169,9 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
   bool Expanded = false;
   bool HasParent = false;
   bool ReadOnly = false;
+  // A check box that only shows its value: a click leaves it (check boxes are always ReadOnly,
+  // which only keeps typing out).
+  bool Locked = false;
   bool NeedExpandValue = false;
   bool ShowPickListValue = false;
   std::uint8_t Level = 1;

@@ -18,6 +18,7 @@
 //   CalcParamsSheets.cpp        the world's noise calculation parameters ("Акустика")
 //   GroupSheets.cpp             the group sheets and the point and field list sheets
 //   MicrofSheets.cpp            the calculation point's tree sheet and the point dialog's sheet
+//   FieldSheets.cpp             the calculated field's sheet
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -51,6 +52,7 @@ class TMicrofsGroup;
 class TDeloneGroup;
 class TBodiesGroup;
 class TMicrofObj;
+class TDelone;
 class IMicrofDialogHost;
 
 // The objects a sheet binds into (the shown object and its owners) and the world they belong to.
@@ -184,6 +186,8 @@ class TProxyProperties : public IPurgeListener {
   // ---- Calculation point sheets (MicrofSheets.cpp) ----
   void AddMicrofToProxy(TMicrofObj* Obj);
   void AddMicrofPropsToProxy(TMicrofObj* Obj);
+  // ---- The calculated field's sheet (FieldSheets.cpp) ----
+  void AddDeloneToProxy(TDelone* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 

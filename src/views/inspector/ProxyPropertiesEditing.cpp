@@ -235,7 +235,7 @@ void TProxyProperties::MouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/,
     }
     const bool onGlyph = !inCaption && X <= rect.Left + kCheckBoxWidth;
     if (row->Kind == ppkBoolean && onGlyph) {
-      ToggleCheckBox(row);
+      if (!row->Locked) ToggleCheckBox(row);
       return;
     }
     if (row->Kind == ppkColor && onGlyph) {

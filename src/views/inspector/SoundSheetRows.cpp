@@ -3,6 +3,7 @@
 #include "views/inspector/SoundSheetRows.h"
 
 #include "noise/model/OktavCaptions.h"
+#include "platform/ShellServices.h"
 #include "views/inspector/SoundDialogHost.h"
 
 namespace soundsheets {
@@ -57,6 +58,12 @@ TRow AddIntList(TProxyProperties& engine, TProxyItem* parent, const std::string&
   row->Bind(value);
   row->PickList = std::move(picks);
   return row;
+}
+
+std::string ColorShemeName(int index) {
+  const auto& schemes = platform::Shell().ColorShemas();
+  if (index < 0 || static_cast<std::size_t>(index) >= schemes.size()) return {};
+  return schemes[static_cast<std::size_t>(index)].ColorShemeName;
 }
 
 IProxyAction* DialogAction(const TProxyProperties& engine, const std::string& name) {

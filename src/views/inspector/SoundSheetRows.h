@@ -31,6 +31,10 @@ TRow AddCheck(TProxyProperties& engine, TProxyItem* parent, const std::string& c
 TRow AddIntList(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, std::int32_t& value,
                 std::vector<std::string> picks);
 
+// The name of the program's colour scheme at index; empty outside the list (a stored index may
+// outlive the scheme it named).
+std::string ColorShemeName(int index);
+
 // The dialog's action of that name; null without a dialog or when it offers none.
 IProxyAction* DialogAction(const TProxyProperties& engine, const std::string& name);
 // The element group "   №<i+1>" with Tag i and the delete action as its icon.

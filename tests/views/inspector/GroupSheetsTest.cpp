@@ -171,6 +171,8 @@ TEST_F(GroupSheetTest, TheSchemeRowNamesTheSchemeOrShowsNothingOutsideTheList) {
   root.ColorShemeIDX = 99;
   engine.ReAddValuseList();
   EXPECT_EQ(editor.ValueOf("Задать общую цветовую схему"), "");
+  ClickEllipsis("Задать общую цветовую схему");
+  EXPECT_EQ(services->MainWindow->ExecutedActions(), std::vector<std::string>{"ShowColorShemeForDeloneGroup"});
 }
 
 TEST_F(GroupSheetTest, BodyGroupOpacityReachesEveryBodyOfTheGroupAndItsSubgroups) {

@@ -38,6 +38,9 @@
 #include "views/drawings/editor/PlotTextDlg.h"
 #include "views/drawings/editor/PrintPreview.h"
 #include "views/drawings/editor/SheetFiles.h"
+#include "views/inspector/DrawingSheets.h"
+#include "views/inspector/ProxyProperties.h"
+#include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
@@ -89,6 +92,58 @@ QTreeWidgetItem* FindNode(QTreeWidgetItem* node, const TCustomDrawingItem* item)
 
 }  // namespace
 
+// ---- What the inspector reaches of the window -----------------------------------------------------
+
+namespace {
+
+// A window action as the inspector's rows run it: triggering it runs the window's command.
+class TWindowAction : public IProxyAction {
+ public:
+  explicit TWindowAction(QAction*& action) : action_(action) {}
+  std::string Caption() const override { return action_->text().toStdString(); }
+  std::string Hint() const override { return action_->toolTip().toStdString(); }
+  int ImageIndex() const override { return -1; }
+  bool Enabled() const override { return action_->isEnabled(); }
+  void Execute(TProxyProperties& /*sender*/) override { action_->trigger(); }
+
+ private:
+  QAction*& action_;
+};
+
+}  // namespace
+
+class TGDIPTestsForm::TSheetHost : public IDrawingEditorHost {
+ public:
+  explicit TSheetHost(TGDIPTestsForm& form)
+      : form_(form),
+        repaint_(form.RepaintForm),
+        repaintAndRefill_(form.RepaintFormAndReFillGuide),
+        font_(form.SetFont),
+        textProps_(form.SetTextProps),
+        savePlane_(form.SavePlaneTemplate),
+        openPlane_(form.OpenPlaneTemplate),
+        saveSector_(form.SaveMainSector),
+        openSector_(form.OpenMainSector),
+        saveStamp_(form.SaveStamp),
+        openStamp_(form.OpenStamp) {}
+  void DrawToForm() override { form_.DrawToForm(); }
+  IProxyAction* RepaintForm() override { return &repaint_; }
+  IProxyAction* RepaintFormAndReFillGuide() override { return &repaintAndRefill_; }
+  IProxyAction* SetFont() override { return &font_; }
+  IProxyAction* SetTextProps() override { return &textProps_; }
+  IProxyAction* SavePlaneTemplate() override { return &savePlane_; }
+  IProxyAction* OpenPlaneTemplate() override { return &openPlane_; }
+  IProxyAction* SaveMainSector() override { return &saveSector_; }
+  IProxyAction* OpenMainSector() override { return &openSector_; }
+  IProxyAction* SaveStamp() override { return &saveStamp_; }
+  IProxyAction* OpenStamp() override { return &openStamp_; }
+
+ private:
+  TGDIPTestsForm& form_;
+  TWindowAction repaint_, repaintAndRefill_, font_, textProps_, savePlane_, openPlane_, saveSector_, openSector_,
+      saveStamp_, openStamp_;
+};
+
 // ---- The image ----------------------------------------------------------------------------------
 
 TSheetImage::TSheetImage(TGDIPTestsForm& form) : QWidget(nullptr), form_(form) {
@@ -123,6 +178,10 @@ void TSheetImage::mouseMoveEvent(QMouseEvent* event) {
 
 void TSheetImage::mouseReleaseEvent(QMouseEvent* event) {
   form_.ImageRelease(event->position().toPoint(), event->button());
+}
+
+void TSheetImage::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
+  form_.ImageDoubleClick();
 }
 
 void TSheetImage::wheelEvent(QWheelEvent* event) {
@@ -194,6 +253,10 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   SetTextProps = new QAction(QStringLiteral("SetTextProps"), this);
   SetTextProps->setObjectName("SetTextProps");
   SetTextProps->setToolTip(QString::fromUtf8("Изменение текста и шрифта"));
+  RepaintForm = new QAction(QStringLiteral("RepaintForm"), this);
+  RepaintForm->setObjectName("RepaintForm");
+  RepaintFormAndReFillGuide = new QAction(QStringLiteral("RepaintFormAndReFillGuide"), this);
+  RepaintFormAndReFillGuide->setObjectName("RepaintFormAndReFillGuide");
 
   auto* splitter = new QSplitter(Qt::Horizontal);
   auto* group = new QGroupBox(QString::fromUtf8("Список объектов"));
@@ -207,7 +270,18 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->viewport()->installEventFilter(this);
   TreeView1->installEventFilter(this);
-  groupLayout->addWidget(TreeView1);
+  ItemsList = std::make_unique<TProxyProperties>();
+  host_ = std::make_unique<TSheetHost>(*this);
+  ValueListEditor1 = new ValueListEditor;
+  ValueListEditor1->setObjectName("ValueListEditor1");
+  ValueListEditor1->SetTitles(QString::fromUtf8("Наименование"), QString::fromUtf8("Величина"));
+  ValueListEditor1->setColumnWidth(0, 130);
+  ValueListEditor1->Attach(*ItemsList);
+  auto* treeAndInspector = new QSplitter(Qt::Vertical);
+  treeAndInspector->addWidget(TreeView1);
+  treeAndInspector->addWidget(ValueListEditor1);
+  treeAndInspector->setSizes({526 - 192, 192});
+  groupLayout->addWidget(treeAndInspector);
   group->setMinimumWidth(213);
   splitter->addWidget(group);
   ScrollBox1 = new QScrollArea;
@@ -285,10 +359,19 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   connect(SetFont, &QAction::triggered, this, [this] { Guarded([this] { SetFontExecute(); }); });
   connect(SetTextProps, &QAction::triggered, this, [this] { Guarded([this] { SetTextPropsExecute(); }); });
   connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { Guarded([this] { TreeClick(); }); });
+  connect(RepaintForm, &QAction::triggered, this, [this] { Guarded([this] { DrawToForm(); }); });
+  connect(RepaintFormAndReFillGuide, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      DrawToForm();
+      FillGuide();
+    });
+  });
 }
 
 TGDIPTestsForm::~TGDIPTestsForm() {
   LeaveWorld();
+  // The inspector goes before the engine it calls.
+  delete ValueListEditor1;
 }
 
 QAction* TGDIPTestsForm::MakeAction(const char* name, const char* caption, const char* hint,
@@ -319,7 +402,11 @@ QAction* TGDIPTestsForm::MakeFileAction(const char* name, const char* caption, c
       question.defaultExt = defaultExt;
       const std::optional<std::string> file = platform::AskFileName(question);
       if (!file || !operation(*sheet, *file) || save) return;
-      if (refill) FillGuide();
+      if (refill) {
+        // A template may replace the user's items: nothing stale stays chosen or shown.
+        Editor.Selection = nullptr;
+        FillGuide();
+      }
       DrawToForm();
     });
   });
@@ -501,13 +588,26 @@ TCustomDrawingItem* TGDIPTestsForm::TreeItem() const {
 }
 
 void TGDIPTestsForm::ShowProperties(TCustomDrawingItem* item) {
+  drawingsheets::AddGDIPlusPrintObjToProxy(*ItemsList, *host_, item);
   Editor.ShowProperties(item);
   DrawToForm();
 }
 
+void TGDIPTestsForm::ShowSheetProperties() {
+  TGDIPPlot* sheet = Editor.Sheet();
+  drawingsheets::AddGDIPlusPrintObjToProxy(*ItemsList, *host_, sheet);
+  if (sheet != nullptr) sheet->UnselectAll();
+  DrawToForm();
+}
+
 void TGDIPTestsForm::TreeClick() {
-  if (TreeView1->currentItem() == nullptr) return;
-  ShowProperties(TreeItem());
+  const QTreeWidgetItem* node = TreeView1->currentItem();
+  if (node == nullptr) return;
+  // The root holds the sheet itself.
+  if (node->parent() == nullptr)
+    ShowSheetProperties();
+  else
+    ShowProperties(TreeItem());
 }
 
 void TGDIPTestsForm::TreeRelease(const QPoint& at) {
@@ -539,7 +639,8 @@ void TGDIPTestsForm::DeleteObj(TCustomDrawingItem* item) {
   QTreeWidgetItem* node = TreeView1->topLevelItemCount() > 0 ? FindNode(TreeView1->topLevelItem(0), item) : nullptr;
   if (!Editor.DeleteObj(item)) return;
   delete node;
-  DrawToForm();
+  // The inspector may show the freed item's rows.
+  ShowProperties(nullptr);
 }
 
 void TGDIPTestsForm::UpDownTreeItem(bool isUp) {
@@ -741,6 +842,15 @@ void TGDIPTestsForm::ImageRelease(const QPoint& at, Qt::MouseButton button) {
       return;
     }
     ApplyRelease();
+  });
+}
+
+void TGDIPTestsForm::ImageDoubleClick() {
+  Guarded([this] {
+    TGPDrawingText* text = Editor.SelectedZoneText();
+    if (text == nullptr) return;
+    RunTextDialog(*text);
+    DrawToForm();
   });
 }
 

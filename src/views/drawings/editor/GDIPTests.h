@@ -3,7 +3,9 @@
 // shows the sheet's page in an image the size of its view, the items in a tree with their
 // shown/hidden state, and runs the commands of the sheet: reorder, refresh, zoom, add a legend,
 // a scale bar or a text at the next release on the page, change fonts and texts, delete.
-// Everything but the widgets lives in editor::TSheetEditor.
+// The inspector under the tree shows the sheet or the chosen item; its rows reach the window
+// through the window's IDrawingEditorHost. Everything but the widgets lives in
+// editor::TSheetEditor.
 
 #include <QMainWindow>
 #include <QImage>
@@ -19,6 +21,8 @@
 #include "world/MirrorWnd.h"
 
 class QAction;
+class TProxyProperties;
+class ValueListEditor;
 class TImgParamsForm;
 class TPlotPrintDlgForm;
 class TPrintPreviewForm;
@@ -48,6 +52,7 @@ class TSheetImage : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -94,7 +99,13 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   QAction* RefillGuide = nullptr;
   QAction* SetFont = nullptr;
   QAction* SetTextProps = nullptr;
+  // Run by the inspector's rows after an edit.
+  QAction* RepaintForm = nullptr;
+  QAction* RepaintFormAndReFillGuide = nullptr;
   QTreeWidget* TreeView1 = nullptr;
+  // The inspector of the sheet or of the chosen item, and its engine.
+  ValueListEditor* ValueListEditor1 = nullptr;
+  std::unique_ptr<TProxyProperties> ItemsList;
   QScrollArea* ScrollBox1 = nullptr;
   TSheetImage* Image1 = nullptr;
   // The status panels: the pointer, a spacer and the full page size.
@@ -126,7 +137,10 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   static int ScreenDpi();
 
   void FillGuide();
+  // The inspector shows the item (none: the empty sheet), which becomes the selection.
   void ShowProperties(TCustomDrawingItem* item);
+  // The inspector shows the sheet's own rows; every item is unselected, the selection stays.
+  void ShowSheetProperties();
   void DeleteObj(TCustomDrawingItem* item);
   void DrawToForm();
   void ZoomInScroll();
@@ -138,6 +152,9 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   // item, applies a drag or selects the item clicked.
   void ImageMove(const QPoint& at, Qt::MouseButtons buttons);
   void ImagePress(const QPoint& at);
+  // A double click on the page: the text of the title block zone under the pointer in the text
+  // dialog.
+  void ImageDoubleClick();
   // The pointer positions and world points of the last press, move and release.
   QPoint MouseDownPnt, MouseMovePnt, MouseUpPnt, MouseMoveShift, PrevPos;
   TXYZ MDown, MUp, ShiftVal;
@@ -169,6 +186,9 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the inspector's rows reach of the window (IDrawingEditorHost).
+  class TSheetHost;
+
   QAction* MakeAction(const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon);
   // A file command of the sheet: asks for the file and runs the operation on the sheet.
   QAction* MakeFileAction(const char* name, const char* caption, const char* hint, bool save, const char* filter,
@@ -200,4 +220,5 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   void Guarded(const std::function<void()>& command);
 
   TWorld* joined_ = nullptr;
+  std::unique_ptr<TSheetHost> host_;
 };

@@ -180,6 +180,12 @@ void TSheetEditor::ShowProperties(TCustomDrawingItem* item) {
   item->Select();
 }
 
+TGPDrawingText* TSheetEditor::SelectedZoneText() const {
+  const auto* stamp = dynamic_cast<const TGPHorizGostStamp*>(Selection);
+  if (stamp == nullptr || stamp->ZoneIndex < 0 || stamp->ZoneIndex >= kStampZonesCount) return nullptr;
+  return stamp->Zones[static_cast<std::size_t>(stamp->ZoneIndex)].Text.get();
+}
+
 void TSheetEditor::ClearSelection() {
   if (Selection != nullptr) Selection->UnSelect();
   ShowProperties(nullptr);

@@ -126,6 +126,10 @@ class TSheetEditor {
   // and the rest do not move here.
   void ApplyDrag(TCustomDrawingItem& item, const TXYZ& MDown, const TXYZ& MUp);
 
+  // The text of the title block zone the last hit test found, when the selection is a title
+  // block; none otherwise.
+  TGPDrawingText* SelectedZoneText() const;
+
   // Whether a plane point lies in the sheet's plane box, bounds included.
   bool InsideSheetBox(const TXYZ& planePoint) const;
   // The status text of the pointer: world coordinates on plans and fields, plane ones on the

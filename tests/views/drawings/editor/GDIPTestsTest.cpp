@@ -36,6 +36,8 @@
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
+#include "views/drawings/GPHorizGostStamp.h"
+#include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
@@ -350,6 +352,104 @@ TEST_F(EditorWindowTest, ADragOfAScaleBarShowsItsRectangleFollowingThePointer) {
   EXPECT_EQ(scale.BoundRect.X, form->Image1->SelectionRect.left()) << "the next hover finds it where it is";
   QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at + QPoint(30, 0));
   EXPECT_TRUE(form->Image1->SelectionRect.isNull());
+}
+
+// ---- The inspector of the window ----------------------------------------------------------------
+
+int InspectorLine(const ValueListEditor& editor, const std::string& key) {
+  for (int row = 0; row < editor.RowCount(); ++row)
+    if (editor.CellText(0, row) == key) return row;
+  return -1;
+}
+
+void TypeIntoInspector(ValueListEditor& editor, const std::string& key, const QString& text) {
+  const int row = InspectorLine(editor, key);
+  ASSERT_GE(row, 0) << key;
+  const QRect rect = editor.visualRect(editor.model()->index(row, 1));
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 30, rect.center().y()));
+  auto* line = qobject_cast<QLineEdit*>(editor.InPlaceEditor());
+  ASSERT_NE(line, nullptr) << key;
+  line->selectAll();
+  QTest::keyClicks(line, text);
+  QTest::keyClick(line, Qt::Key_Return);
+}
+
+void ClickNodeText(QTreeWidget& tree, QTreeWidgetItem* node) {
+  const QRect cell = tree.visualItemRect(node);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 40, cell.center().y()));
+}
+
+TEST_F(EditorWindowTest, TheInspectorShowsTheSheetOrTheChosenItemAndItsEditsRedrawThePage) {
+  ValueListEditor& inspector = *form->ValueListEditor1;
+  EXPECT_EQ(inspector.horizontalHeaderItem(0)->text(), "Наименование");
+  EXPECT_EQ(inspector.horizontalHeaderItem(1)->text(), "Величина");
+  EXPECT_EQ(inspector.RowCount(), 0) << "opened with nothing chosen";
+  // The root holds the sheet: its margins, with every item unselected.
+  ClickNodeText(*form->TreeView1, Root());
+  EXPECT_GE(InspectorLine(inspector, "Поля макета, мм"), 0);
+  EXPECT_EQ(form->Editor.Selection, nullptr);
+
+  QTest::mouseClick(Button(form->AddScale), Qt::LeftButton);
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({20, 10, 0}));
+  auto* scale = dynamic_cast<TGPDrawingScale*>(form->Editor.Sheet()->GetItemByName("Шкала #1"));
+  ASSERT_NE(scale, nullptr);
+  ClickNodeText(*form->TreeView1, Root()->child(Root()->childCount() - 1));
+  EXPECT_EQ(form->Editor.Selection, scale);
+  EXPECT_TRUE(scale->selected);
+  ASSERT_GE(InspectorLine(inspector, "Длина линейки, м"), 0);
+  const QImage before = form->Image1->Image.copy();
+  TypeIntoInspector(inspector, "Длина линейки, м", "40");
+  EXPECT_DOUBLE_EQ(scale->LineWidth, 40);
+  EXPECT_NE(form->Image1->Image, before) << "the edit redraws the page";
+  testsupport::KeepGrab(*form, "sheet-editor-inspector");
+
+  // Back on the root: the sheet's rows, the scale stays chosen but unselected.
+  ClickNodeText(*form->TreeView1, Root());
+  EXPECT_GE(InspectorLine(inspector, "Поля макета, мм"), 0);
+  EXPECT_EQ(form->Editor.Selection, scale);
+  EXPECT_FALSE(scale->selected);
+  // A deleted item leaves the inspector empty.
+  ClickNodeText(*form->TreeView1, Root()->child(Root()->childCount() - 1));
+  ui->QueueAnswer(platform::Answer::Yes);
+  QTest::keyClick(form->TreeView1, Qt::Key_Delete);
+  EXPECT_EQ(form->Editor.Sheet()->GetItemByName("Шкала #1"), nullptr);
+  EXPECT_EQ(inspector.RowCount(), 0);
+  EXPECT_EQ(form->Editor.Selection, nullptr);
+}
+
+TEST_F(EditorWindowTest, ADoubleClickOnATitleBlockZoneOpensTheTextDialogOnItsText) {
+  TGDIPPlot& sheet = *form->Editor.Sheet();
+  auto& stamp = MakeDrawingItem<TGPHorizGostStamp>(sheet, nullptr);
+  form->FillGuide();
+  form->DrawToForm();
+  std::vector<const TGPDrawingText*> edited;
+  form->RunTextDialog = [&edited](TGPDrawingText& text) {
+    edited.push_back(&text);
+    return true;
+  };
+  // Off the title block a double click does nothing.
+  QTest::mouseMove(form->Image1, ImagePointOf({1, 1, 0}));
+  QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({1, 1, 0}));
+  EXPECT_TRUE(edited.empty());
+  // The middle of zone 10, and the first zone that holds it.
+  const TStampZone& target = stamp.Zones[10];
+  const TXYZ middle{(target.LeftTop.x + target.RightBottom.x) / 2, (target.LeftTop.y + target.RightBottom.y) / 2, 0};
+  int first = -1;
+  for (int zone = 0; zone < kStampZonesCount && first < 0; ++zone) {
+    const TStampZone& z = stamp.Zones[static_cast<std::size_t>(zone)];
+    if (std::min(z.LeftTop.x, z.RightBottom.x) <= middle.x && middle.x <= std::max(z.LeftTop.x, z.RightBottom.x) &&
+        std::min(z.LeftTop.y, z.RightBottom.y) <= middle.y && middle.y <= std::max(z.LeftTop.y, z.RightBottom.y))
+      first = zone;
+  }
+  ASSERT_GE(first, 0);
+  const TGPPoint page = sheet.PlaneToPage(middle);
+  const QPoint at(page.X, page.Y);
+  QTest::mouseMove(form->Image1, at);
+  EXPECT_EQ(form->Editor.Selection, &stamp);
+  EXPECT_EQ(stamp.ZoneIndex, first);
+  QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, at);
+  ASSERT_EQ(edited.size(), 1U);
+  EXPECT_EQ(edited[0], stamp.Zones[static_cast<std::size_t>(first)].Text.get());
 }
 
 }  // namespace
