@@ -428,22 +428,28 @@ TEST_F(EditorWindowTest, ADoubleClickOnATitleBlockZoneOpensTheTextDialogOnItsTex
     return true;
   };
   // Off the title block a double click does nothing.
-  QTest::mouseMove(form->Image1, ImagePointOf({1, 1, 0}));
-  QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({1, 1, 0}));
+  QTest::mouseMove(form->Image1, ImagePointOf({90, 45, 0}));
+  QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({90, 45, 0}));
   EXPECT_TRUE(edited.empty());
-  // The middle of zone 10, and the first zone that holds it.
-  const TStampZone& target = stamp.Zones[10];
-  const TXYZ middle{(target.LeftTop.x + target.RightBottom.x) / 2, (target.LeftTop.y + target.RightBottom.y) / 2, 0};
-  int first = -1;
-  for (int zone = 0; zone < kStampZonesCount && first < 0; ++zone) {
+  // The middle of a zone on the page, and the first zone that holds it.
+  const auto holds = [&stamp](int zone, const TXYZ& p) {
     const TStampZone& z = stamp.Zones[static_cast<std::size_t>(zone)];
-    if (std::min(z.LeftTop.x, z.RightBottom.x) <= middle.x && middle.x <= std::max(z.LeftTop.x, z.RightBottom.x) &&
-        std::min(z.LeftTop.y, z.RightBottom.y) <= middle.y && middle.y <= std::max(z.LeftTop.y, z.RightBottom.y))
-      first = zone;
+    return std::min(z.LeftTop.x, z.RightBottom.x) <= p.x && p.x <= std::max(z.LeftTop.x, z.RightBottom.x) &&
+           std::min(z.LeftTop.y, z.RightBottom.y) <= p.y && p.y <= std::max(z.LeftTop.y, z.RightBottom.y);
+  };
+  TXYZ middle{};
+  int first = -1;
+  for (int zone = kStampZonesCount - 1; zone >= 0 && first < 0; --zone) {
+    const TStampZone& z = stamp.Zones[static_cast<std::size_t>(zone)];
+    middle = {(z.LeftTop.x + z.RightBottom.x) / 2, (z.LeftTop.y + z.RightBottom.y) / 2, 0};
+    if (middle.x < 1 || middle.x > 99 || middle.y < 1 || middle.y > 49) continue;
+    for (int k = 0; k < kStampZonesCount && first < 0; ++k)
+      if (holds(k, middle)) first = k;
   }
-  ASSERT_GE(first, 0);
-  const TGPPoint page = sheet.PlaneToPage(middle);
-  const QPoint at(page.X, page.Y);
+  ASSERT_GE(first, 0) << "a zone of the title block lies on the page";
+  // The whole page in view: on a plan the plane is the world's.
+  QTest::mouseClick(Button(form->Zoom100), Qt::LeftButton);
+  const QPoint at = ImagePointOf(middle);
   QTest::mouseMove(form->Image1, at);
   EXPECT_EQ(form->Editor.Selection, &stamp);
   EXPECT_EQ(stamp.ZoneIndex, first);
