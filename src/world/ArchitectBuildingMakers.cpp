@@ -12,6 +12,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/ReliefFrame.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -86,7 +87,10 @@ TBody* TWorld::AddSimpleHouse(double H, double UpH, double Uklon, const TAXYZ& X
     body->UpdateGeometry(true);
     TBody* added = AddBody(std::move(body), true);
     Saved = false;
-    if (Relief != nullptr) Relief->SetReliefBounds();
+    // A house inside the world's extent leaves the relief's frame where it stands; refitting it
+    // would go over every vertex and face of a fine relief for each house placed.
+    const bool topologyChecked = Params.CheckTopology;
+    if (Relief != nullptr && (topologyChecked || !ReliefFrameStandsAt(*Relief, BoundBox))) Relief->SetReliefBounds();
     return added;
   } catch (const std::exception&) {
     // The maker answers none, which its command takes as nothing made; the views show what the

@@ -17,6 +17,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/ReliefFrame.h"
 
 namespace {
 
@@ -174,7 +175,30 @@ bool FindLowerCorners(TBody& body, const TCorners& U, TCorners& L) {
   return true;
 }
 
+bool HasFace(const TMyVertex* a, const TMyVertex* b, const TMyVertex* c) {
+  for (const TFace* f : a->Faces)
+    if (f->HasCycle(a, b, c)) return true;
+  return false;
+}
+
 }  // namespace
+
+bool ReliefFrameStandsAt(const TBody& relief, const std::array<TXYZ, 2>& box) {
+  if (relief.BodyTip != kBodyRelief || !HasSkirt(relief)) return false;
+  TCorners U;
+  if (!FindUpperCorners(relief, U)) return false;
+  TCorners L;
+  for (std::size_t i = 0; i < 4; ++i) {
+    L[i] = U[i]->PairVertex;
+    if (L[i] == nullptr) return false;
+  }
+  const auto corners = PlanCorners(box[0], box[1], 0);
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (const TMyVertex* v : {U[i], L[i]})
+      if (v->pnt.x != corners[i].x || v->pnt.y != corners[i].y) return false;
+  }
+  return HasFace(L[0], L[2], L[1]) && HasFace(L[0], L[3], L[2]);
+}
 
 void TBody::SetReliefBackSide() {
   if (BodyTip != kBodyRelief) return;

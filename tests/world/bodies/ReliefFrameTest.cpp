@@ -8,6 +8,7 @@
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/ReliefFrame.h"
 
 namespace {
 
@@ -119,6 +120,44 @@ TEST(ReliefFrame, RefittingMovesTheCornersToTheWorldsExtentAtTheirHeights) {
   for (const TXYZ& p : between) EXPECT_NE(relief->FindVertex(p), nullptr) << p.x << " " << p.y;
   EXPECT_EQ(relief->FindVertex(MakeXYZ(10, 0, 1)), nullptr);
   ExpectClosedSolid(*relief);
+}
+
+TEST(ReliefFrame, APlacedHouseRefitsTheFrameOnlyWhereItDoesNotStandAtTheWorldsExtent) {
+  struct Case {
+    const char* what;
+    TXYZ worldMax;   // the world's extent before the house, from (0, 0)
+    double houseX0;  // the house's footprint from (houseX0, 10), 10 by 10 m
+    bool refits;
+  };
+  const Case cases[] = {
+      {"frame at the extent, house inside", MakeXYZ(40, 40, 100), 10, false},
+      {"frame at the extent, house beyond it", MakeXYZ(40, 40, 100), 55, true},
+      {"extent wider than the frame, house inside", MakeXYZ(70, 50, 100), 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWorld world;
+    TBody* relief = world.AddBody(bodytest::MakeReliefGrid(4, 4, 10, Flat), false);
+    world.Relief = relief;
+    world.BoundBox = {MakeXYZ(0, 0, -100), MakeXYZ(40, 40, 100)};
+    relief->SetReliefBounds();
+    world.BoundBox[1] = c.worldMax;
+    EXPECT_EQ(ReliefFrameStandsAt(*relief, world.BoundBox), c.worldMax.x == 40 && c.worldMax.y == 40);
+    const std::size_t faces = relief->Faces.size();
+    const double x = c.houseX0;
+    ASSERT_NE(world.AddSimpleHouse(0, 5, 90,
+                                   TAXYZ{MakeXYZ(x, 10, 0), MakeXYZ(x + 10, 10, 0), MakeXYZ(x + 10, 20, 0),
+                                         MakeXYZ(x, 20, 0)},
+                                   "Дом"),
+              nullptr);
+    // Either way the frame ends at the world's extent, the relief closed and its bottom single.
+    EXPECT_TRUE(ReliefFrameStandsAt(*relief, world.BoundBox));
+    EXPECT_EQ(relief->BoundBox[1].x, world.BoundBox[1].x);
+    EXPECT_EQ(relief->BoundBox[1].y, world.BoundBox[1].y);
+    EXPECT_EQ(relief->Faces.size(), faces);
+    EXPECT_EQ(world.BoundBox[1].x > 40 || world.BoundBox[1].y > 40, c.refits);
+    ExpectClosedSolid(*relief);
+  }
 }
 
 TEST(ReliefFrame, RefittingAReliefWithoutSkirtDoesNothing) {
