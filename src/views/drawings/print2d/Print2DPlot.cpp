@@ -27,6 +27,8 @@ constexpr int kMainFontSize = 10;
 constexpr int kSubFontSize = 8;
 // The scale bar of a page narrower than 100 m, and of a wider one.
 constexpr double kWidePlan = 100;
+// How many one-pixel steps a fitted page may still take to fit.
+constexpr int kFitSteps = 16;
 // The newest drawing failures kept.
 constexpr std::size_t kKeptFailures = 50;
 
@@ -396,6 +398,20 @@ void TPrint2DPlot::ZoomTo(int width) {
 
 void TPrint2DPlot::Wheel(bool up) {
   ZoomTo(up ? GlobalMaxWidth + GlobalMaxWidth / 10 : GlobalMaxWidth - GlobalMaxWidth / 10);
+}
+
+void TPrint2DPlot::FitToPage(int width, int height) {
+  // The margins grow with the scale (they are kept in metres), so the drawing's width is chosen
+  // from the whole page's extent in metres, not from the margins of the present scale.
+  const double w = PlotBBox[1].x - PlotBBox[0].x;
+  const double h = PlotBBox[1].y - PlotBBox[0].y;
+  const double pageW = w + BordersReal.Left + BordersReal.Right;
+  const double pageH = h + BordersReal.Top + BordersReal.Bottom;
+  int drawing = Trunc(std::min(width * w / pageW, height * w / pageH));
+  ZoomTo(drawing);
+  // Truncated margins can leave a pixel over.
+  for (int step = 0; step < kFitSteps && drawing > 1 && (PageWidth() > width || PageHeight() > height); ++step)
+    ZoomTo(--drawing);
 }
 
 // ---- The world's deletions -----------------------------------------------------------------------

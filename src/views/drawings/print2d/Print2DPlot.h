@@ -205,6 +205,9 @@ class TPrint2DPlot {
   void ZoomOut();
   void ZoomTo(int width);
   void Wheel(bool up);
+  // "уместить на одном листе": the largest page, margins included, that fits the printable area
+  // of width × height pixels, and the page drawn at it.
+  void FitToPage(int width, int height);
 
   // ---- The world's deletions and the schemes' moves ----
   // Drops every record of the object (the field of a field page stays shown) and redraws.
