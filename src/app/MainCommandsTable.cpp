@@ -148,7 +148,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
       {"FileOpenTIN", kPeriphery},
       {"MakePrintImage", kPeriphery},
-      {"ChangeRoomLightProps", "Daylight windows"},
       {"DeleteAbsorber", "Project settings sheet (the absorber row it reads)"},
       {"ScenePrint", kPeriphery},
       {"StartVideoCapture", kPeriphery},
@@ -177,7 +176,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "ReloadDBLists", "ShowTools",        "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
-        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint",
+        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint", "ChangeRoomLightProps",
         "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",
         "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
         "SetLightStyle", "SetBlueStyle"};

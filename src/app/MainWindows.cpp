@@ -207,4 +207,5 @@ void TMainForm::BindWindowCommands() {
   handlers_["ShowColorShemeForDelone"] = [this] { ShowColorShemeForDelone(); };
   handlers_["ShowColorShemeForDeloneGroup"] = [this] { ShowColorShemeForDeloneGroup(); };
   handlers_["PrintSelectedSolarDiagramm"] = [this] { PrintSelectedSolarDiagramm(); };
+  Bind("ChangeRoomLightProps", [this] { ChangeRoomLightPropsExecute(); });
 }

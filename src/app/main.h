@@ -13,6 +13,7 @@
 //   MainSaving.cpp    saving, auto-save, field files, the new project
 //   MainDrawings.cpp  DXF drawings loaded as underlays and the DXF exports
 //   MainPeriphery.cpp help, the about box, the file association, the visual styles
+//   MainDaylight.cpp  the room-type command and the room daylight window
 
 #include <QMainWindow>
 #include <QPointer>
@@ -67,6 +68,7 @@ class TChangeIngredientDlgForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
+class TRoomLightPropsDlgForm;
 class TWorld;
 class TMirrorWnd;
 
@@ -276,6 +278,14 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // A new editor window, shown; the sheet is opened by the caller before showing.
   TGDIPTestsForm* NewSheetWindow();
 
+  // ---- Daylight windows (MainDaylight.cpp) ----
+  // "Изменить тип помещения": the selected room takes the type chosen in the room-type dialog,
+  // the one dialog of the run, made on first use.
+  void ChangeRoomLightPropsExecute();
+  TRoomLightPropsDlgForm* RoomLightPropsDlg();
+  // How the room-type dialog is shown (modally by default); true for OK.
+  std::function<bool(TRoomLightPropsDlgForm&)> RunRoomLightPropsDlg;
+
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
   // Runs the command of that name as if the person had chosen it: an action is triggered (its
   // radio group follows), a button's command runs its handler.
@@ -380,6 +390,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TColorShemasForm* colorShemas_ = nullptr;
   TOND86TestsForm* ond86Tests_ = nullptr;
   TChangeIngredientDlgForm* ingredientDlg_ = nullptr;
+  TRoomLightPropsDlgForm* roomLightPropsDlg_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TAutoSaver autoSaver_;
