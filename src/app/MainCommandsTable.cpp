@@ -160,7 +160,6 @@ const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
       {"OpenNews", kPeriphery},
       {"ManualCheckUodates", kPeriphery},
       {"SendSolarDiagrammToExcel", kPeriphery},
-      {"OpenKeoView", "Daylight windows"},
       {"DeleteBookmark", kPeriphery},
   };
   return unbound;
@@ -176,7 +175,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "ReloadDBLists", "ShowTools",        "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
-        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint", "ChangeRoomLightProps",
+        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint", "ChangeRoomLightProps", "OpenKeoView",
         "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",
         "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
         "SetLightStyle", "SetBlueStyle"};

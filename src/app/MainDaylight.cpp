@@ -2,6 +2,7 @@
 // window.
 
 #include "app/main.h"
+#include "daylight/ui/KEOView.h"
 #include "daylight/ui/RoomLightPropsDlg.h"
 
 TRoomLightPropsDlgForm* TMainForm::RoomLightPropsDlg() {
@@ -13,4 +14,8 @@ void TMainForm::ChangeRoomLightPropsExecute() {
   const auto run = RunRoomLightPropsDlg ? RunRoomLightPropsDlg
                                         : [](TRoomLightPropsDlgForm& dlg) { return dlg.exec() == QDialog::Accepted; };
   ChangeRoomLightProps(ActiveWorld, *RoomLightPropsDlg(), run);
+}
+
+void TMainForm::OpenKeoViewExecute() {
+  OpenKeoView(ActiveWorld, this);
 }

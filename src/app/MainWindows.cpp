@@ -208,4 +208,5 @@ void TMainForm::BindWindowCommands() {
   handlers_["ShowColorShemeForDeloneGroup"] = [this] { ShowColorShemeForDeloneGroup(); };
   handlers_["PrintSelectedSolarDiagramm"] = [this] { PrintSelectedSolarDiagramm(); };
   Bind("ChangeRoomLightProps", [this] { ChangeRoomLightPropsExecute(); });
+  Bind("OpenKeoView", [this] { OpenKeoViewExecute(); });
 }

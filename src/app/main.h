@@ -283,6 +283,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // the one dialog of the run, made on first use.
   void ChangeRoomLightPropsExecute();
   TRoomLightPropsDlgForm* RoomLightPropsDlg();
+  // "Расчёт КЕО": a new room daylight window on the selected room.
+  void OpenKeoViewExecute();
   // How the room-type dialog is shown (modally by default); true for OK.
   std::function<bool(TRoomLightPropsDlgForm&)> RunRoomLightPropsDlg;
 
