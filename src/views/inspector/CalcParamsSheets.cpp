@@ -10,13 +10,10 @@ using namespace soundsheets;
 
 namespace {
 
-// The nine bands of a default background and its A-level, which follows from them.
-void AddBackgroundGroup(TProxyProperties& engine, TProxyItem* parent, const char* caption, TSoundVals& vals,
-                        TSoundCommander& commander) {
-  auto group = AddGroup(engine, parent, caption);
-  group->OnAfterChangeProc = [&commander] { commander.UpdateDefaultFon(); };
-  AddBandRows(engine, group.get(), vals.Okt, false);
-  AddFloat(engine, group.get(), "Эквивалентный, дБа", vals.La)->ReadOnly = true;
+// A default background: an edit of a band goes on to the points that take the defaults.
+void AddDefaultBackground(TProxyProperties& engine, TProxyItem* parent, const char* caption, TSoundVals& vals,
+                          TSoundCommander& commander) {
+  AddBackgroundGroup(engine, parent, caption, vals)->OnAfterChangeProc = [&commander] { commander.UpdateDefaultFon(); };
 }
 
 void AcousticsRows(TProxyProperties& engine, TWorld& world) {
@@ -41,10 +38,10 @@ void AcousticsRows(TProxyProperties& engine, TWorld& world) {
 
   auto fon = AddGroup(engine, top, "Фон по умолчанию");
   AddCheck(engine, fon.get(), "Учитывать фон", p.UseFon);
-  AddBackgroundGroup(engine, fon.get(), "Дневной фон для территории", p.TerrFon.Day, commander);
-  AddBackgroundGroup(engine, fon.get(), "Ночной фон для территории", p.TerrFon.Night, commander);
-  AddBackgroundGroup(engine, fon.get(), "Дневной фон для помещений", p.FlatFon.Day, commander);
-  AddBackgroundGroup(engine, fon.get(), "Ночной фон для помещений", p.FlatFon.Night, commander);
+  AddDefaultBackground(engine, fon.get(), "Дневной фон для территории", p.TerrFon.Day, commander);
+  AddDefaultBackground(engine, fon.get(), "Ночной фон для территории", p.TerrFon.Night, commander);
+  AddDefaultBackground(engine, fon.get(), "Дневной фон для помещений", p.FlatFon.Day, commander);
+  AddDefaultBackground(engine, fon.get(), "Ночной фон для помещений", p.FlatFon.Night, commander);
 
   auto air = AddGroup(engine, top, "Атмосферные параметры");
   AddFloat(engine, air.get(), "Температура, °С", p.Temperature);

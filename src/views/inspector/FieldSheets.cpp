@@ -77,13 +77,6 @@ TRow AddArrowButton(TProxyProperties& engine, const std::string& caption) {
   return engine.AddFixedRow(nullptr, ppkDialog, pptString, caption, "-->");
 }
 
-// A background level of the stored parameters: the nine bands and the A-level, read-only.
-void AddBackground(TProxyProperties& engine, TProxyItem* parent, const char* caption, TSoundVals& vals) {
-  auto group = AddGroup(engine, parent, caption);
-  AddBandRows(engine, group.get(), vals.Okt, true);
-  AddReadOnlyFloat(engine, group.get(), "Эквивалентный, дБа", vals.La);
-}
-
 // The parameters the field was calculated with, as the field keeps them; none of them editable.
 void AddCalculationParams(TProxyProperties& engine, TSoundCalcParams& p) {
   auto calc = AddGroup(engine, nullptr, "Параметры расчёта");
@@ -103,10 +96,10 @@ void AddCalculationParams(TProxyProperties& engine, TSoundCalcParams& p) {
 
   auto fon = AddGroup(engine, top, "Фон по умолчанию");
   AddReadOnlyCheck(engine, fon.get(), "Учитывать фон", p.UseFon);
-  AddBackground(engine, fon.get(), "Дневной фон для территории", p.TerrFon.Day);
-  AddBackground(engine, fon.get(), "Ночной фон для территории", p.TerrFon.Night);
-  AddBackground(engine, fon.get(), "Дневной фон для помещений", p.FlatFon.Day);
-  AddBackground(engine, fon.get(), "Ночной фон для помещений", p.FlatFon.Night);
+  AddBackgroundGroup(engine, fon.get(), "Дневной фон для территории", p.TerrFon.Day, true);
+  AddBackgroundGroup(engine, fon.get(), "Ночной фон для территории", p.TerrFon.Night, true);
+  AddBackgroundGroup(engine, fon.get(), "Дневной фон для помещений", p.FlatFon.Day, true);
+  AddBackgroundGroup(engine, fon.get(), "Ночной фон для помещений", p.FlatFon.Night, true);
 
   AddReadOnlyFloat(engine, top, "Температура, °С", p.Temperature);
   AddReadOnlyFloat(engine, top, "Влажность, %", p.Humidity);

@@ -137,10 +137,7 @@ void AddRoomRows(TProxyProperties& engine, TMicrofObj& mic) {
 // A background period: its bands and its A-level, which the record's CalcLa recomputes.
 void AddBackground(TProxyProperties& engine, TProxyItem* parent, const char* caption, TDayNightVals& record,
                    TSoundVals& period) {
-  auto group = AddGroup(engine, parent, caption);
-  group->OnAfterChangeProc = [&record] { record.CalcLa(); };
-  AddBandRows(engine, group.get(), period.Okt, false);
-  AddFloat(engine, group.get(), "Эквивалентный, дБа", period.La)->ReadOnly = true;
+  AddBackgroundGroup(engine, parent, caption, period)->OnAfterChangeProc = [&record] { record.CalcLa(); };
 }
 
 void AddBackgrounds(TProxyProperties& engine, TMicrofObj& mic) {

@@ -30,6 +30,14 @@ TRow AddBandGroup(TProxyProperties& engine, TProxyItem* parent, const std::strin
   return group;
 }
 
+TRow AddBackgroundGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TSoundVals& vals,
+                        bool readOnly) {
+  auto group = AddGroup(engine, parent, caption);
+  AddBandRows(engine, group.get(), vals.Okt, readOnly);
+  AddFloat(engine, group.get(), "Эквивалентный, дБа", vals.La)->ReadOnly = true;
+  return group;
+}
+
 TRow AddFixedText(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, const std::string& text) {
   return engine.AddFixedRow(parent, ppkText, pptString, caption, text);
 }

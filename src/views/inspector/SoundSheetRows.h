@@ -22,6 +22,10 @@ void AddBandRows(TProxyProperties& engine, TProxyItem* parent, TOktavArray& band
 // A group with the nine band rows under it.
 TRow AddBandGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TOktavArray& bands,
                   bool readOnly = false);
+// A background level group: the nine bands, then its A-level "Эквивалентный, дБа", which follows
+// from them and is never typed.
+TRow AddBackgroundGroup(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, TSoundVals& vals,
+                        bool readOnly = false);
 // A read-only text row bound to nothing, showing text.
 TRow AddFixedText(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, const std::string& text);
 TRow AddFloat(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, double& value);

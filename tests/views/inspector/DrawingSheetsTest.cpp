@@ -365,13 +365,7 @@ TEST_F(DrawingSheetTest, TheFrameGridOpensWithItsSummaryAndCellsAddTextsAndCells
 }
 
 TEST_F(DrawingSheetTest, ALegendOutsideTheSchemesShowsNoSchemeName) {
-  auto shell = std::make_unique<platform::FakeShellServices>();
-  for (int i = 0; i < 10; ++i) {
-    platform::TColorSheme scheme;
-    scheme.ColorShemeName = "Схема " + std::to_string(i);
-    shell->Schemes().push_back(scheme);
-  }
-  platform::ScopedShellServices scope(std::move(shell));
+  platform::ScopedShellServices scope(inspectortest::ShellWithNamedSchemes(10));
   auto& legend = Make<TGPDrawingLegend>(nullptr, 3, TXYZ{0, 0, 0}, 5.0, true);
   Show(&legend);
   EXPECT_EQ(editor.ValueOf("Цветовая схема"), "Схема 3");

@@ -16,6 +16,7 @@
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/InspectorFakes.h"
 #include "views/inspector/ValueListEditor.h"
+#include "views/inspector/ValueListDriver.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 
@@ -42,32 +43,14 @@ class FactorSheetsWindowTest : public ::testing::Test {
   }
 
   ValueListEditor* Editor() const { return form->ValueListEditor1(); }
-  int LineOf(const std::string& key) const {
-    for (int row = 0; row < Editor()->RowCount(); ++row)
-      if (Editor()->CellText(0, row) == key) return row;
-    return -1;
-  }
-  QString Shown(const std::string& key) const { return Editor()->item(LineOf(key), 1)->text(); }
+  int LineOf(const std::string& key) const { return inspectortest::InspectorLine(*Editor(), key); }
+  QString Shown(const std::string& key) const { return inspectortest::InspectorValue(*Editor(), key); }
   void ClickCell(const std::string& key, int col, int offset) {
-    const int row = LineOf(key);
-    ASSERT_GE(row, 0) << key;
-    const QRect rect = Editor()->visualRect(Editor()->model()->index(row, col));
-    QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + offset, rect.center().y()));
+    inspectortest::ClickInspectorCell(*Editor(), key, col, offset);
   }
+  void ClickNode(const std::string& caption) { inspectortest::ClickGuideNode(*form, caption); }
   void TypeAndEnter(const std::string& key, const QString& text) {
-    ClickCell(key, 1, 30);
-    auto* line = qobject_cast<QLineEdit*>(Editor()->InPlaceEditor());
-    ASSERT_NE(line, nullptr) << key;
-    line->selectAll();
-    QTest::keyClicks(line, text);
-    QTest::keyClick(line, Qt::Key_Return);
-  }
-  void ClickNode(const std::string& caption) {
-    QTreeWidgetItem* item = nullptr;
-    for (TGuideNode* node : form->Model().AllNodes())
-      if (node->Caption == caption) item = form->TreeView1()->ItemOf(node);
-    ASSERT_NE(item, nullptr) << caption;
-    inspectortest::ClickGuideItem(*form->TreeView1(), item);
+    inspectortest::TypeIntoInspector(*Editor(), key, text);
   }
   void Grab(const QString& name) {
     inspectortest::GrabToDir(*form, name);

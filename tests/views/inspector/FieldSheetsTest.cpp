@@ -196,13 +196,7 @@ TEST_F(FieldSheetTest, StatisticsAreShownAndCannotBeEdited) {
 }
 
 TEST_F(FieldSheetTest, TheSchemeRowNamesTheSchemeOrShowsNothingOutsideTheList) {
-  auto shell = std::make_unique<platform::FakeShellServices>();
-  for (int i = 0; i < 10; ++i) {
-    platform::TColorSheme scheme;
-    scheme.ColorShemeName = "Схема " + std::to_string(i);
-    shell->Schemes().push_back(scheme);
-  }
-  platform::ScopedShellServices scope(std::move(shell));
+  platform::ScopedShellServices scope(inspectortest::ShellWithNamedSchemes(10));
   const struct {
     int index;
     const char* shown;

@@ -159,11 +159,7 @@ TEST_F(GroupSheetTest, FieldGroupOffersTheSeriesOfItsFirstFieldOnlyWhenItHoldsOn
 }
 
 TEST_F(GroupSheetTest, TheSchemeRowNamesTheSchemeOrShowsNothingOutsideTheList) {
-  auto shell = std::make_unique<platform::FakeShellServices>();
-  std::vector<platform::TColorSheme> schemes(10);
-  for (int i = 0; i < 10; ++i) schemes[static_cast<std::size_t>(i)].ColorShemeName = "Схема " + std::to_string(i);
-  shell->Schemes() = schemes;
-  platform::ScopedShellServices scope(std::move(shell));
+  platform::ScopedShellServices scope(inspectortest::ShellWithNamedSchemes(10));
   TDeloneGroup& root = *world.DeloneGroups[0];
   root.ColorShemeIDX = 3;
   engine.AddDeloneGroupToProxy(&root);

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "views/inspector/GuideForm.h"
 
@@ -18,6 +21,15 @@ inline void ClickGuideItem(GuideTreeView& tree, QTreeWidgetItem* item,
   tree.scrollToItem(item);
   const QRect rect = tree.visualItemRect(item);
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+}
+
+// Clicks on the caption of the first node so captioned (a failed test when none is).
+inline void ClickGuideNode(TGuideForm& form, const std::string& caption) {
+  QTreeWidgetItem* item = nullptr;
+  for (TGuideNode* node : form.Model().AllNodes())
+    if (item == nullptr && node->Caption == caption) item = form.TreeView1()->ItemOf(node);
+  ASSERT_NE(item, nullptr) << caption;
+  ClickGuideItem(*form.TreeView1(), item);
 }
 
 // The first grab lays the window out; the picture is taken once the events after it have run.

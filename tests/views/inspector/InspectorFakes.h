@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/MainWindowServices.h"
+#include "platform/ShellServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/ProxyProperties.h"
 
@@ -209,6 +210,17 @@ inline void TypeAndEnter(FakeEditor& editor, TProxyProperties& engine, const std
   editor.Type(row, text);
   int enter = kKeyEnter;
   engine.OnKeyDown(enter, {});
+}
+
+// A shell whose colour schemes are count schemes named "Схема 0", "Схема 1", ...
+inline std::unique_ptr<platform::FakeShellServices> ShellWithNamedSchemes(int count) {
+  auto shell = std::make_unique<platform::FakeShellServices>();
+  for (int i = 0; i < count; ++i) {
+    platform::TColorSheme scheme;
+    scheme.ColorShemeName = "Схема " + std::to_string(i);
+    shell->Schemes().push_back(scheme);
+  }
+  return shell;
 }
 
 }  // namespace inspectortest

@@ -37,7 +37,7 @@
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
 #include "views/drawings/GPHorizGostStamp.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/inspector/ValueListDriver.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
@@ -356,23 +356,8 @@ TEST_F(EditorWindowTest, ADragOfAScaleBarShowsItsRectangleFollowingThePointer) {
 
 // ---- The inspector of the window ----------------------------------------------------------------
 
-int InspectorLine(const ValueListEditor& editor, const std::string& key) {
-  for (int row = 0; row < editor.RowCount(); ++row)
-    if (editor.CellText(0, row) == key) return row;
-  return -1;
-}
-
-void TypeIntoInspector(ValueListEditor& editor, const std::string& key, const QString& text) {
-  const int row = InspectorLine(editor, key);
-  ASSERT_GE(row, 0) << key;
-  const QRect rect = editor.visualRect(editor.model()->index(row, 1));
-  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 30, rect.center().y()));
-  auto* line = qobject_cast<QLineEdit*>(editor.InPlaceEditor());
-  ASSERT_NE(line, nullptr) << key;
-  line->selectAll();
-  QTest::keyClicks(line, text);
-  QTest::keyClick(line, Qt::Key_Return);
-}
+using inspectortest::InspectorLine;
+using inspectortest::TypeIntoInspector;
 
 void ClickNodeText(QTreeWidget& tree, QTreeWidgetItem* node) {
   const QRect cell = tree.visualItemRect(node);
