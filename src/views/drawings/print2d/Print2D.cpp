@@ -285,6 +285,12 @@ TPrint2DForm::TPrint2DForm(QWidget* parent) : QMainWindow(parent) {
 
 TPrint2DForm::~TPrint2DForm() {
   LeaveWorld();
+  // The widgets go first: the inspector grid talks to its engine until it is gone.
+  delete takeCentralWidget();
+  TreeView1 = nullptr;
+  ValueListEditor1 = nullptr;
+  ScrollBox1 = nullptr;
+  Image1 = nullptr;
 }
 
 QAction* TPrint2DForm::MakeAction(const char* name, const char* caption, const char* hint) {

@@ -384,4 +384,36 @@ TEST(FieldPageFill, ObjectsOfTheFieldInTheBuildingStyle) {
   EXPECT_EQ(plot.WorldPolygons[1].Poly.size(), 3u);
 }
 
+TEST(FieldPageFill, ADeletedFieldStaysShownAndARefillKeepsIt) {
+  SchemeScope scheme;
+  auto field = OneTriangleField({{0, 0, 0}, {40, 0, 0}, {0, 30, 0}});
+  field->BoundBox2D = {TXYZ{0, 0, 0}, TXYZ{40, 30, 0}};
+  TPrint2DPlot plot;
+  ASSERT_TRUE(plot.InitPlot(*field));
+  plot.ForgetObject(field.get());
+  field.reset();
+  EXPECT_EQ(plot.ParentDelone, nullptr);
+  ASSERT_EQ(plot.WorldDelones.size(), 1u);
+  EXPECT_EQ(plot.WorldDelones[0].TagObject, nullptr);
+  EXPECT_EQ(plot.WorldDelones[0].ColorTriangs.size(), 1u);
+  plot.RefillObjects();
+  ASSERT_EQ(plot.WorldDelones.size(), 1u);
+  EXPECT_EQ(plot.WorldDelones[0].ColorTriangs.size(), 1u);
+  EXPECT_FALSE(plot.PagePicture().CallsOf(p2dtest::TCanvasCall::FillPolygon).empty());
+}
+
+TEST_F(PlanFill, ADeletedBodyOrFieldLeavesThePlan) {
+  const TBody& house = AddBody(kBodyBuilding, 10, 10, 20, 20);
+  AddBody(kBodyRoad, 30, 10, 40, 20);
+  world.DeloneList.push_back(OneTriangleField({{10, 10, 0}, {30, 10, 0}, {10, 30, 0}}));
+  plot.FillWorldObjects();
+  ASSERT_EQ(plot.WorldPolygons.size(), 2u);
+  ASSERT_EQ(plot.WorldDelones.size(), 1u);
+  plot.ForgetObject(&house);
+  ASSERT_EQ(plot.WorldPolygons.size(), 1u);
+  EXPECT_EQ(plot.WorldPolygons[0].PLGtip, kBodyRoad);
+  plot.ForgetObject(world.DeloneList[0].get());
+  EXPECT_TRUE(plot.WorldDelones.empty());
+}
+
 }  // namespace

@@ -126,6 +126,7 @@ TEST_F(Print2DWindowTest, StateIconClicksShowAndHideTheScaleBar) {
   EXPECT_TRUE(form->Plot.ScaleLine->visible);
   EXPECT_EQ(scale->data(0, Qt::UserRole + 1).toInt(), kStateShown);
   EXPECT_TRUE(PageWrites(kScaleTitle));
+  testsupport::KeepGrab(*form, "print2d-scale");
   ClickStateIcon(scale);
   EXPECT_FALSE(form->Plot.ScaleLine->visible);
   EXPECT_EQ(scale->data(0, Qt::UserRole + 1).toInt(), kStateHidden);
@@ -167,6 +168,7 @@ TEST_F(Print2DWindowTest, DeleteInTheTreeAsksForLegendsAndLeavesTheScaleBar) {
   QTest::mouseClick(Button("AddLegend"), Qt::LeftButton);
   ASSERT_EQ(form->Plot.Legends.size(), 1u);
   EXPECT_EQ(ChildTexts(Root()->child(2)), std::vector<std::string>{"#1"});
+  testsupport::KeepGrab(*form, "print2d-legend");
   QTreeWidgetItem* legendNode = Root()->child(2)->child(0);
   EXPECT_EQ(form->TreeView1->currentItem(), legendNode);
   ui->QueueAnswer(platform::Answer::No);
