@@ -71,10 +71,15 @@ inline TBody* AddFramedRelief(TWorld& world, double x0, double y0, double x1, do
     const double x = x0 + (x1 - x0) * i / nx, y = y0 + (y1 - y0) * j / ny;
     return MakeXYZ(x, y, height(x, y));
   };
-  for (int j = 0; j < ny; ++j) {
-    for (int i = 0; i < nx; ++i) {
-      relief->AddFace(top(i, j), top(i + 1, j), top(i + 1, j + 1), kFaceRelief);
-      relief->AddFace(top(i, j), top(i + 1, j + 1), top(i, j + 1), kFaceRelief);
+  {
+    // Shared vertices are found through the vertex index, as the relief import finds them: a
+    // large surface is built in a moment instead of searching the whole list for each point.
+    TBody::VertexIndexScope index(*relief);
+    for (int j = 0; j < ny; ++j) {
+      for (int i = 0; i < nx; ++i) {
+        relief->AddFace(top(i, j), top(i + 1, j), top(i + 1, j + 1), kFaceRelief);
+        relief->AddFace(top(i, j), top(i + 1, j + 1), top(i, j + 1), kFaceRelief);
+      }
     }
   }
   relief->SetBoundBox(true);
