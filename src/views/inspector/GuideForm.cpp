@@ -1,5 +1,8 @@
 #include "views/inspector/GuideForm.h"
 
+#include "daylight/ui/GapRayWindows.h"
+#include "platform/UserInteraction.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -230,6 +233,8 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
   toolBar->addSeparator();
   previous_ = button("Предыдущий выделенный", QStyle::SP_ArrowBack, false);
   next_ = button("Последующий выделенный", QStyle::SP_ArrowForward, false);
+  toolBar->addSeparator();
+  gapRay_ = button("Показать лучи проёма", QStyle::SP_FileDialogContentsView, true);
   tree_ = new GuideTreeView(*this);
   topLayout->addWidget(toolBar);
   topLayout->addWidget(tree_);
@@ -270,6 +275,13 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
   connect(previous_, &QToolButton::clicked, this, [this] {
     model_->PreviousButton();
     ShowSelection();
+  });
+  connect(gapRay_, &QToolButton::clicked, this, [this] {
+    try {
+      ShowGapRay(model_->CurWorld, this);
+    } catch (const std::exception& error) {
+      platform::ShowMessage(std::string("Ошибка: ") + error.what());
+    }
   });
   connect(next_, &QToolButton::clicked, this, [this] {
     model_->NextButton();

@@ -70,6 +70,9 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   QToolButton* RefreshButton() const { return refresh_; }
   QToolButton* PreviousButton() const { return previous_; }
   QToolButton* NextButton() const { return next_; }
+  // "Показать лучи проёма": the sections table and the drawings of the selected room's selected
+  // window (ShowGapRay), owned by this window.
+  QToolButton* GapRayButton() const { return gapRay_; }
   // Whether the pages "Вершины" and "Рёбра" are offered.
   bool BodyPagesVisible() const;
   // The pages "Вершины", "Рёбра" and "Топооснова" and their models.
@@ -135,4 +138,5 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   QToolButton* refresh_ = nullptr;
   QToolButton* previous_ = nullptr;
   QToolButton* next_ = nullptr;
+  QToolButton* gapRay_ = nullptr;
 };

@@ -1,0 +1,528 @@
+#include "daylight/ui/Plot.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QSvgGenerator>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+#include "daylight/KEOViewRows.h"
+#include "daylight/ui/DaylightUi.h"
+#include "daylight/ui/PlotLabelDlg.h"
+#include "daylight/ui/TextLabels.h"
+#include "platform/NumberFormat.h"
+#include "views/scene/NewPlanCoordDlg.h"
+#include "views/scene/SceneShell.h"
+#include "core/WorldBasis.h"
+#include "world/Architect.h"
+
+using daylightui::Qt8;
+using daylightui::ToQColor;
+using daylightui::Told;
+
+namespace {
+
+constexpr const char* kNoPrinterSettings = "Не удалось получить настройки от принтера!";
+constexpr const char* kBadScale = "Вы неправильно ввели масштаб - нужны цифры!";
+constexpr const char* kPrintError = "Ошибка печати!";
+
+Qt::PenStyle ToQtStyle(TPlotPenStyle style) {
+  switch (style) {
+    case TPlotPenStyle::Dash:
+      return Qt::DashLine;
+    case TPlotPenStyle::Dot:
+      return Qt::DotLine;
+    case TPlotPenStyle::DashDot:
+      return Qt::DashDotLine;
+    case TPlotPenStyle::Solid:
+      break;
+  }
+  return Qt::SolidLine;
+}
+
+QPoint Q(TPlotPixel p) {
+  return {p.X, p.Y};
+}
+
+// The drawing primitives on a painter, recording into a picture.
+class PainterPlotCanvas : public IRayPlotCanvas {
+ public:
+  explicit PainterPlotCanvas(QPainter& painter) : p_(painter) {}
+
+  void Line(TPlotPixel a, TPlotPixel b, int width, TColor color, TPlotPenStyle style) override {
+    p_.setPen(QPen(ToQColor(color), width, ToQtStyle(style)));
+    p_.drawLine(Q(a), Q(b));
+  }
+  void PolyLine(const std::vector<TPlotPixel>& points, int width, TColor color, TPlotPenStyle style) override {
+    p_.setPen(QPen(ToQColor(color), width, ToQtStyle(style)));
+    QPolygon polygon;
+    for (const TPlotPixel& pt : points) polygon << Q(pt);
+    p_.drawPolyline(polygon);
+  }
+  void HatchedPolygon(const std::vector<TPlotPixel>& points) override {
+    QPolygon polygon;
+    for (const TPlotPixel& pt : points) polygon << Q(pt);
+    p_.setPen(QPen(Qt::black, 1));
+    p_.setBrush(QBrush(QColor(128, 128, 128), Qt::DiagCrossPattern));
+    p_.drawPolygon(polygon);
+    p_.setBrush(Qt::NoBrush);
+  }
+  void Disc(TPlotPixel a, TPlotPixel b, TColor color) override {
+    p_.setPen(QPen(ToQColor(color), 1));
+    p_.setBrush(ToQColor(color));
+    p_.drawEllipse(QRect(Q(a), Q(b)));
+    p_.setBrush(Qt::NoBrush);
+  }
+  void Arc(TPlotPixel c, int r, double startDeg, double spanDeg, TColor color, TPlotPenStyle style) override {
+    p_.setPen(QPen(ToQColor(color), 1, ToQtStyle(style)));
+    p_.drawArc(QRect(c.X - r, c.Y - r, 2 * r, 2 * r), static_cast<int>(std::lround(startDeg * 16)),
+               static_cast<int>(std::lround(spanDeg * 16)));
+  }
+  int TextHeight(const TLabelFont& font, int size) override {
+    return QFontMetrics(ToQFont(font, size)).boundingRect(QStringLiteral("test")).height();
+  }
+  void Text(TPlotPixel at, double angleDeg, const TLabelFont& font, int size, const std::string& text) override {
+    p_.save();
+    p_.setFont(ToQFont(font, size));
+    p_.setPen(ToQColor(font.Color));
+    p_.translate(at.X, at.Y);
+    p_.rotate(-angleDeg);
+    p_.drawText(QPoint(0, QFontMetrics(p_.font()).ascent()), Qt8(text));
+    p_.restore();
+  }
+
+ private:
+  QPainter& p_;
+};
+
+// The printer of the print dialog.
+class QtPlotPrinter : public IPlotPrinter {
+ public:
+  explicit QtPlotPrinter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+  bool PageLayout(int& widthPx, int& heightPx, double& widthMM, double& heightMM) override {
+    const QRect page = printer_->pageLayout().paintRectPixels(printer_->resolution());
+    const QRectF mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter);
+    widthPx = page.width();
+    heightPx = page.height();
+    widthMM = mm.width();
+    heightMM = mm.height();
+    return widthPx > 0 && heightPx > 0 && widthMM > 0 && heightMM > 0;
+  }
+  void BeginDoc() override {
+    if (!painter_.begin(printer_.get())) throw std::runtime_error(kPrintError);
+  }
+  void NewPage() override {
+    if (!printer_->newPage()) throw std::runtime_error(kPrintError);
+  }
+  void DrawPicture(const QPicture& picture, const QPoint& offset) override { painter_.drawPicture(offset, picture); }
+  void EndDoc() override { painter_.end(); }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  QPainter painter_;
+};
+
+}  // namespace
+
+// ---- The picture on screen -------------------------------------------------------------------------
+
+TPlotImage::TPlotImage(TPlotsForm& form) : form_(form) {
+  setMouseTracking(true);
+}
+
+void TPlotImage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.drawImage(0, 0, Image);
+}
+
+void TPlotImage::mousePressEvent(QMouseEvent* event) {
+  form_.ImageMouseDown(event->position().toPoint());
+}
+
+void TPlotImage::mouseMoveEvent(QMouseEvent* event) {
+  form_.ImageMouseMove(event->position().toPoint(), (event->buttons() & Qt::LeftButton) != 0);
+}
+
+void TPlotImage::mouseReleaseEvent(QMouseEvent* event) {
+  Told([&] { form_.ImageMouseUp(event->position().toPoint()); });
+}
+
+void TPlotImage::mouseDoubleClickEvent(QMouseEvent*) {
+  Told([this] { form_.ImageDblClick(); });
+}
+
+// ---- Print settings ------------------------------------------------------------------------------
+
+TPlotPrintSettingsDlg::TPlotPrintSettingsDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8("Настройки печати"));
+  FitButton = new QRadioButton(QString::fromUtf8("уместить на одном листе"));
+  CurrentButton = new QRadioButton(QString::fromUtf8("печать в текущем масштабе изображения"));
+  MetricButton = new QRadioButton(QString::fromUtf8("печать в метрическом масштабе"));
+  FitButton->setChecked(true);
+  ScaleEdit = new QLineEdit(QStringLiteral("200"));
+  auto* scale = new QHBoxLayout;
+  scale->addWidget(new QLabel(QString::fromUtf8("Метрический масштаб =   1:")));
+  scale->addWidget(ScaleEdit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* layout = new QVBoxLayout(this);
+  for (QRadioButton* b : {FitButton, CurrentButton, MetricButton}) layout->addWidget(b);
+  layout->addLayout(scale);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+TPlotPrintSettingsDlg::Mode TPlotPrintSettingsDlg::Choice() const {
+  if (CurrentButton->isChecked()) return Mode::CurrentScale;
+  if (MetricButton->isChecked()) return Mode::MetricScale;
+  return Mode::FitOnePage;
+}
+
+// ---- The window ----------------------------------------------------------------------------------
+
+TPlotsForm::TPlotsForm(QWidget* parent) : QMainWindow(parent) {
+  setWindowFlag(Qt::Window);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QString::fromUtf8("Чертежи"));
+  resize(900, 700);
+  auto* bar = addToolBar(QString::fromUtf8("Чертежи"));
+  const auto tool = [bar](const char* caption) { return bar->addAction(QString::fromUtf8(caption)); };
+  ToolButton2 = tool("Увеличить");
+  ToolButton3 = tool("Уменьшить");
+  ToolButton8 = tool("Вкл. ввод текста");
+  ToolButton9 = tool("Текстовые метки");
+  ToolButton4 = tool("Печать");
+  ToolButton1 = tool("Сохранить");
+  ToolButton7 = tool("Границы");
+  for (QLabel*& label : PosLabels) {
+    label = new QLabel;
+    label->setMinimumWidth(80);
+    bar->addWidget(label);
+  }
+  Image1 = new TPlotImage(*this);
+  ScrollBox1 = new QScrollArea;
+  ScrollBox1->setWidget(Image1);
+  ScrollBox1->setBackgroundRole(QPalette::Base);
+  setCentralWidget(ScrollBox1);
+
+  LabelDlg = new TPlotLabelDLGForm(this);
+  TextLabels = new TTextLabelsForm(this);
+  PlanCoordDlg = new TNewPlanCoordDlgForm(this);
+  SaveDialog1 = [this]() -> std::optional<TSaveChoice> {
+    QString filter;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QString(), QString(),
+        QString::fromUtf8("Рисунок SVG (*.svg);;Документ PDF (*.pdf);;JPEG Image File (*.jpg);;Bitmaps (*.bmp)"), &filter);
+    if (chosen.isEmpty()) return std::nullopt;
+    const int index = filter.contains("*.pdf") ? 2 : filter.contains("*.jpg") ? 3 : filter.contains("*.bmp") ? 4 : 1;
+    return TSaveChoice{chosen.toStdString(), index};
+  };
+  PrintDialog1 = [this]() -> std::shared_ptr<IPlotPrinter> {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return std::make_shared<QtPlotPrinter>(std::move(printer));
+  };
+  RunPrintSettings = [](TPlotPrintSettingsDlg& dlg) { return dlg.exec() == QDialog::Accepted; };
+  ConfirmPrint = [this](const std::string& paper, int pages) {
+    return QMessageBox::question(this, QString::fromUtf8("Вывод на принтер"),
+                                 Qt8("Размер бумаги: " + paper + "\nКоличество страниц: " + std::to_string(pages)),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  };
+  RunLabelDialog = [](TPlotLabelDLGForm& dlg) { return dlg.exec() == QDialog::Accepted; };
+  RunPlanCoordDialog = [](TNewPlanCoordDlgForm& dlg) {
+    dlg.exec();
+    return dlg.DlgOk;
+  };
+
+  connect(ToolButton2, &QAction::triggered, this, [this] { Told([this] { ZoomIn(); }); });
+  connect(ToolButton3, &QAction::triggered, this, [this] { Told([this] { ZoomOut(); }); });
+  connect(ToolButton8, &QAction::triggered, this, [this] { ToggleTextMode(); });
+  connect(ToolButton9, &QAction::triggered, this, [this] { ShowTextLabels(); });
+  connect(ToolButton4, &QAction::triggered, this, [this] { Print(); });
+  connect(ToolButton1, &QAction::triggered, this, [this] { Told([this] { Save(); }); });
+  connect(ToolButton7, &QAction::triggered, this, [this] { Told([this] { ChangeBounds(); }); });
+}
+
+TPlotsForm::~TPlotsForm() {
+  LeaveWorld();
+}
+
+void TPlotsForm::JoinWorld(TWorld* world) {
+  if (world == ParentWorld) return;
+  LeaveWorld();
+  ParentWorld = world;
+  if (ParentWorld != nullptr) ParentWorld->AddMirror(this);
+  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
+}
+
+void TPlotsForm::LeaveWorld() {
+  if (ParentWorld == nullptr) return;
+  ParentWorld->RemoveMirror(this);
+  ParentWorld = nullptr;
+  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
+}
+
+void TPlotsForm::closeEvent(QCloseEvent* event) {
+  Told([this] { LeaveWorld(); });
+  QMainWindow::closeEvent(event);
+}
+
+void TPlotsForm::ObjectDeleted(const TWorldBasis* obj) noexcept {
+  if (obj == nullptr) return;
+  try {
+    // The record's room, window and facades must not be followed once they are gone.
+    const TFreedObjects freed({obj});
+    if (!RefersToFreed(Plot.GapRay, freed)) return;
+    Plot.GapRay = TGapRays{};
+    LeaveWorld();
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  } catch (const std::exception& error) {
+    platform::ShowMessage(std::string("Ошибка: ") + error.what());
+  }
+}
+
+void TPlotsForm::Prepare(const TGapRays& fGR) {
+  Plot.Prepare(fGR, std::max(100, ScrollBox1->viewport()->width()));
+  DrawAll();
+}
+
+void TPlotsForm::SetImagesSize(int MaxWidth) {
+  Plot.SetImagesSize(MaxWidth);
+}
+
+void TPlotsForm::DrawAll() {
+  HzMf = QPicture();
+  VertMf = QPicture();
+  {
+    QPainter plan(&HzMf);
+    QPainter section(&VertMf);
+    PainterPlotCanvas planCanvas(plan);
+    PainterPlotCanvas sectionCanvas(section);
+    Plot.DrawAll(planCanvas, sectionCanvas);
+  }
+  const int width = Plot.PlanWidth();
+  HzMf.setBoundingRect(QRect(0, 0, width, Plot.HzHeight));
+  VertMf.setBoundingRect(QRect(0, 0, width, Plot.VertHeight));
+  AllMf = QPicture();
+  {
+    QPainter all(&AllMf);
+    all.drawPicture(0, 0, HzMf);
+    all.drawPicture(0, Plot.HzHeight, VertMf);
+  }
+  AllMf.setBoundingRect(QRect(0, 0, width, Plot.PictureHeight()));
+  QImage image(width, Plot.PictureHeight(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    p.drawPicture(0, 0, AllMf);
+  }
+  Image1->Image = image;
+  Image1->resize(image.size());
+  Image1->update();
+}
+
+void TPlotsForm::Redraw() {
+  SetImagesSize(Plot.GlobalMaxWidth);
+  DrawAll();
+}
+
+void TPlotsForm::ZoomIn() {
+  SetImagesSize(TRayPlot::ZoomInWidth(Image1->Image.width()));
+  DrawAll();
+}
+
+void TPlotsForm::ZoomOut() {
+  SetImagesSize(TRayPlot::ZoomOutWidth(Image1->Image.width()));
+  DrawAll();
+}
+
+void TPlotsForm::ChangeBounds() {
+  TNewPlanCoordDlgForm& dlg = *PlanCoordDlg;
+  const auto text = [](double v) { return Qt8(FormatFloat("0.00", v)); };
+  dlg.XminEdit->setText(text(Plot.PlotBBox[0]));
+  dlg.XmaxEdit->setText(text(Plot.PlotBBox[3]));
+  dlg.YminEdit->setText(text(Plot.PlotBBox[1]));
+  dlg.YmaxEdit->setText(text(Plot.PlotBBox[4]));
+  if (RunPlanCoordDialog(dlg)) {
+    Plot.PlotBBox[0] = dlg.dlgXmin;
+    Plot.PlotBBox[3] = dlg.dlgXmax;
+    Plot.PlotBBox[1] = dlg.dlgYmin;
+    Plot.PlotBBox[4] = dlg.dlgYmax;
+  }
+  Redraw();
+}
+
+void TPlotsForm::ToggleTextMode() {
+  TextMode = !TextMode;
+  Image1->setCursor(TextMode ? Qt::IBeamCursor : Qt::ArrowCursor);
+  ToolButton8->setText(QString::fromUtf8(TextMode ? "Выкл. ввод текста" : "Вкл. ввод текста"));
+}
+
+void TPlotsForm::ShowTextLabels() {
+  TextLabels->SetLabels(&Plot.LabelsList, this);
+  TextLabels->show();
+  TextLabels->raise();
+}
+
+bool TPlotsForm::EditLabel(TPlotText* label) {
+  if (label == nullptr) return false;
+  LabelDlg->SetLabelVals(label);
+  if (!RunLabelDialog(*LabelDlg)) return false;
+  Redraw();
+  return true;
+}
+
+void TPlotsForm::ImageMouseDown(const QPoint& at) {
+  CurLabel = Plot.LabelUnder(at.x(), at.y());
+  MouseDownPnt = at;
+}
+
+void TPlotsForm::ImageMouseMove(const QPoint& at, bool leftHeld) {
+  MouseMovePnt = at;
+  if (TextMode) return;
+  Image1->setCursor(Plot.LabelUnder(at.x(), at.y()) != nullptr ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  PosLabels[0]->setText(QString::fromUtf8("x = ") + QString::number(at.x()));
+  PosLabels[1]->setText(QString::fromUtf8("y = ") + QString::number(at.y()));
+  PosLabels[2]->setText(Qt8(FormatFloat("0.###", Plot.RX(at.x()))));
+  PosLabels[3]->setText(Qt8(FormatFloat("0.###", Plot.RY(at.y()))));
+  PosLabels[4]->setText(Qt8(FormatFloat("0.###", Plot.RZ(at.y()))));
+  if (!leftHeld) return;
+  const QPoint shift = at - MouseDownPnt;
+  if (CurLabel != nullptr) {
+    Plot.MoveLabel(*CurLabel, shift.x(), shift.y());
+    Redraw();
+  } else {
+    ScrollBox1->horizontalScrollBar()->setValue(ScrollBox1->horizontalScrollBar()->value() - shift.x());
+    ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - shift.y());
+  }
+  MouseDownPnt = at;
+}
+
+void TPlotsForm::ImageMouseUp(const QPoint& at) {
+  CurLabel = nullptr;
+  if (!TextMode) return;
+  EditLabel(Plot.AddLabelAt(at.x(), at.y()));
+}
+
+void TPlotsForm::ImageDblClick() {
+  CurLabel = Plot.LabelUnder(MouseDownPnt.x(), MouseDownPnt.y());
+  EditLabel(CurLabel);
+}
+
+// ---- Saving --------------------------------------------------------------------------------------
+
+void TPlotsForm::SaveVector(const std::string& name, const std::string& ext) {
+  const TRayPlot::TSaveNames names = TRayPlot::VectorSaveNames(name, ext);
+  const int width = Plot.PlanWidth();
+  const auto write = [&](const std::string& file, const QPicture& picture, int height) {
+    QPainter painter;
+    QSvgGenerator svg;
+    std::unique_ptr<QPdfWriter> pdf;
+    if (ext == ".svg") {
+      svg.setFileName(Qt8(file));
+      svg.setSize(QSize(width, height));
+      svg.setViewBox(QRect(0, 0, width, height));
+      if (!painter.begin(&svg)) throw std::runtime_error("Не удалось записать файл " + file);
+    } else {
+      pdf = std::make_unique<QPdfWriter>(Qt8(file));
+      pdf->setResolution(96);
+      pdf->setPageSize(QPageSize(QSizeF(width * 72.0 / 96, height * 72.0 / 96), QPageSize::Point));
+      pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+      if (!painter.begin(pdf.get())) throw std::runtime_error("Не удалось записать файл " + file);
+    }
+    painter.drawPicture(0, 0, picture);
+    painter.end();
+  };
+  write(names.All, AllMf, Plot.PictureHeight());
+  write(names.Plan, HzMf, Plot.HzHeight);
+  write(names.Section, VertMf, Plot.VertHeight);
+}
+
+void TPlotsForm::Save() {
+  const std::optional<TSaveChoice> choice = SaveDialog1();
+  if (!choice) return;
+  static const char* const kExtensions[] = {".svg", ".pdf", ".jpg", ".bmp"};
+  const int index = std::clamp(choice->filterIndex, 1, 4) - 1;
+  const std::string ext = kExtensions[index];
+  if (index < 2) {
+    SaveVector(choice->name, ext);
+    return;
+  }
+  const std::string file = TRayPlot::WithExtension(choice->name, ext);
+  if (!Image1->Image.save(Qt8(file), index == 2 ? "JPG" : "BMP"))
+    throw std::runtime_error("Не удалось записать файл " + file);
+}
+
+// ---- Printing ------------------------------------------------------------------------------------
+
+void TPlotsForm::Print() {
+  try {
+    const std::shared_ptr<IPlotPrinter> printer = PrintDialog1();
+    if (printer != nullptr) PrintOn(*printer);
+  } catch (const std::exception&) {
+    platform::ShowMessage(kPrintError);
+  }
+}
+
+void TPlotsForm::PrintOn(IPlotPrinter& printer) {
+  int pageW = 0;
+  int pageH = 0;
+  double pageWmm = 0;
+  double pageHmm = 0;
+  if (!printer.PageLayout(pageW, pageH, pageWmm, pageHmm)) {
+    platform::ShowMessage(kNoPrinterSettings);
+    return;
+  }
+  TPlotPrintSettingsDlg settings(this);
+  if (!RunPrintSettings(settings)) return;
+  const TPlotPrintSettingsDlg::Mode mode = settings.Choice();
+  if (mode == TPlotPrintSettingsDlg::Mode::FitOnePage) {
+    SetImagesSize(Plot.FitWidth(pageW, pageH));
+    DrawAll();
+    printer.BeginDoc();
+    printer.DrawPicture(AllMf, QPoint(0, 0));
+    printer.EndDoc();
+    return;
+  }
+  if (mode == TPlotPrintSettingsDlg::Mode::MetricScale) {
+    double scale = 0;
+    if (!TryStrToFloat(settings.ScaleEdit->text().trimmed().toStdString(), scale) || scale <= 0) {
+      platform::ShowMessage(kBadScale);
+      return;
+    }
+    SetImagesSize(Plot.MetricWidth(pageW / pageWmm, scale));
+    DrawAll();
+  }
+  const TPlotPrintLayout layout = Plot.PrintLayout(pageW, pageH);
+  const std::string paper = FormatFloat("0", pageWmm) + " x " + FormatFloat("0", pageHmm) + " мм";
+  if (!ConfirmPrint(paper, layout.Pages())) return;
+  printer.BeginDoc();
+  bool first = true;
+  for (const TPlotPixel& offset : layout.PageOffsets(pageW, pageH)) {
+    if (!first) printer.NewPage();
+    first = false;
+    printer.DrawPicture(AllMf, QPoint(offset.X, offset.Y));
+  }
+  printer.EndDoc();
+}
