@@ -308,4 +308,65 @@ TEST(Print2DDrawAll, DrawingOrderOfThePage) {
   EXPECT_EQ(plot.PagePicture().CallsOf(TCanvasCall::FillPolygon).size(), 1u);
 }
 
+TEST(Print2DDrawLines, ValueAtTheSixthPointSmoothAndClosedPieces) {
+  TRecordingPage page(10);
+  TDrawingDelone field;
+  TIsoline level;
+  level.val = 55;
+  level.color = 0x0000FF;
+  level.style = 1;
+  TSingleIsoline longPiece;
+  for (int k = 0; k < 7; ++k) longPiece.XY.push_back({10.0 + k, 10, 0});
+  TSingleIsoline ring;
+  ring.closed = true;
+  ring.XY = {{50, 10, 0}, {60, 10, 0}, {60, 20, 0}, {50, 10, 0}};
+  level.Lines = {longPiece, ring};
+  field.Isolines = {level};
+  page.plot.DrawIsolines(field, false);
+  // The value in 7 pt at the sixth pixel point, over white.
+  const auto strings = page.Calls(TCanvasCall::DrawString);
+  ASSERT_EQ(strings.size(), 1u);
+  EXPECT_EQ(strings[0].Text, "55");
+  EXPECT_EQ(strings[0].Points[0], (TGPPointF{170, 420}));
+  EXPECT_FLOAT_EQ(strings[0].Font.Size, 9);
+  // A one-pixel dashed pen; the ring as an outline of three corners without a fill.
+  const auto lines = page.Calls(TCanvasCall::DrawLines);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Pen.DashStyle, drawing::TDashStyle::Custom);
+  const auto outlines = page.Calls(TCanvasCall::DrawPolygon);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].Points.size(), 3u);
+  EXPECT_TRUE(page.Calls(TCanvasCall::FillPolygon).empty());
+
+  // Smoothed: the piece grows to 3k + 4 points with copies of its last point.
+  TRecordingPage smooth(10);
+  TDrawingDelone curve;
+  TIsoline plain;
+  TSingleIsoline five;
+  for (int k = 0; k < 5; ++k) five.XY.push_back({10.0 + k, 20, 0});
+  plain.Lines = {five};
+  curve.Isolines = {plain};
+  smooth.plot.DrawIsolines(curve, true);
+  EXPECT_EQ(curve.Isolines[0].Lines[0].XY.size(), 7u);
+  const auto beziers = smooth.Calls(TCanvasCall::DrawBeziers);
+  ASSERT_EQ(beziers.size(), 1u);
+  EXPECT_EQ(beziers[0].Points.size(), 7u);
+}
+
+TEST(Print2DDrawLines, ASelectedPieceShowsItsPointsAndTheirNumbers) {
+  TRecordingPage page(10);
+  TDrawingDelone field;
+  TIsoline level;
+  TSingleIsoline piece;
+  piece.selected = true;
+  piece.XY = {{10, 10, 0}, {12, 10, 0}, {14, 11, 0}};
+  level.Lines = {piece};
+  field.Isolines = {level};
+  page.plot.DrawIsolines(field, false);
+  EXPECT_EQ(page.Texts(), (std::vector<std::string>{"0", "1", "2"}));
+  const auto marks = page.Calls(TCanvasCall::FillRectangle);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0].Rect, (TGPRect{119, 419, 2, 2}));
+}
+
 }  // namespace
