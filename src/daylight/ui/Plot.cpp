@@ -507,7 +507,10 @@ void TPlotsForm::PrintOn(IPlotPrinter& printer) {
   }
   if (mode == TPlotPrintSettingsDlg::Mode::MetricScale) {
     double scale = 0;
-    if (!TryStrToFloat(settings.ScaleEdit->text().trimmed().toStdString(), scale) || scale <= 0) {
+    const QString typed = settings.ScaleEdit->text().trimmed();
+    if (!TryStrToFloat(typed.toStdString(), scale) && !TryStrToFloat(QString(typed).replace(',', '.').toStdString(), scale))
+      scale = 0;
+    if (scale <= 0) {
       platform::ShowMessage(kBadScale);
       return;
     }

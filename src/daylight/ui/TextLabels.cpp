@@ -29,6 +29,14 @@ QString Short(double v) {
   return Qt8(FormatFloat("0.##", v));
 }
 
+// A number typed into the table, read as everywhere ("," taken for "."); a text that is no
+// number leaves the value as it was.
+void ReadNumber(const QString& text, double& value) {
+  double read = 0;
+  if (TryStrToFloat(text.toStdString(), read) || TryStrToFloat(QString(text).replace(',', '.').toStdString(), read))
+    value = read;
+}
+
 // Paints the label table and hands every key released in a cell editor to the window.
 class LabelTablePainter : public QStyledItemDelegate {
  public:
@@ -311,10 +319,9 @@ void TTextLabelsForm::CellKeyUp(int row, int col, const QString& text) {
   TPlotText* label = LabelOfRow(row);
   if (label == nullptr) return;
   CurLb = label;
-  double value = 0;
   if (col == 1) label->Text = text.toStdString();
-  else if (col == 2 && TryStrToFloat(text.toStdString(), value)) label->TxtHeight = value;
-  else if (col == 3 && TryStrToFloat(text.toStdString(), value)) label->TxtAngle = value;
+  else if (col == 2) ReadNumber(text, label->TxtHeight);
+  else if (col == 3) ReadNumber(text, label->TxtAngle);
   StringGrid1->viewport()->update();
   RedrawSender();
 }

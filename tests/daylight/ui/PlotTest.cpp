@@ -364,6 +364,8 @@ TEST_F(LabelList, ShowsEveryLabelAndWritesTypedCellsBack) {
   EXPECT_DOUBLE_EQ(form->Plot.LabelsList[1]->TxtHeight, 1.5);
   list->CellKeyUp(2, 2, "x");
   EXPECT_DOUBLE_EQ(form->Plot.LabelsList[1]->TxtHeight, 1.5) << "no number: ignored";
+  list->CellKeyUp(2, 2, "1,25");
+  EXPECT_DOUBLE_EQ(form->Plot.LabelsList[1]->TxtHeight, 1.25) << "a comma reads as a point";
   list->CellKeyUp(2, 3, "30");
   EXPECT_DOUBLE_EQ(form->Plot.LabelsList[1]->TxtAngle, 30);
   EXPECT_NE(form->Image1->Image, before) << "redrawn";
