@@ -118,6 +118,11 @@ void TMainForm::MakeGuideForm() {
   guide_->Model().DeleteSelected = run("DeleteSelected");
   guide_->Model().OpenSoundProps = run("OpenSoundProps");
   guide_->Model().OpenMicrofProps = run("OpenMicrof");
+  // An absorber's delete icon names its absorber by the Tag of the inspector row it sits on.
+  commands_.ActiveAbsorberRow = [this] {
+    const auto row = guide_ != nullptr ? guide_->ItemsList().LastActItem.lock() : nullptr;
+    return row != nullptr ? row->Tag : -1;
+  };
   // A test may have put its own tree in place; the program's is installed only where none is.
   if (SceneGuide() == nullptr) InstallSceneGuide(guide_);
   guide_->show();

@@ -554,10 +554,12 @@ void TGuideTree::SelectChain(const std::vector<TWorldBasis*>& chain) {
 }
 
 void TGuideTree::ShowWorldProperties() {
-  // The project sheet comes with the project settings; until then the sheet stays empty.
   ShownClass = "TWorld";
-  ItemsList.AddEmptyList();
   BodyPagesShown = false;
+  if (CurWorld != nullptr)
+    ItemsList.AddWorldToProxy(CurWorld);
+  else
+    ItemsList.AddEmptyList();
 }
 
 void TGuideTree::ShowProperties(TWorldBasis* Obj) {
@@ -592,8 +594,8 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     ItemsList.AddNetToProxy(net);
     chain({net});
   } else if (auto* body = dynamic_cast<TBody*>(Obj)) {
-    // The body sheet comes with the body sheets; until then the sheet stays empty.
-    empty("TBody");
+    ShownClass = "TBody";
+    ItemsList.AddBodyToProxy(body);
     if (fresh) Select(body, ControlInShift);
     BodyPagesShown = true;
     if (FillVertsAndEdges) FillVertsAndEdges();
@@ -606,26 +608,33 @@ void TGuideTree::ShowSheet(TWorldBasis* Obj) {
     ItemsList.AddPolyLineBodyToProxy(polyline);
     chain({polyline});
   } else if (auto* floor = dynamic_cast<TFloor*>(Obj)) {
-    empty("TFloor");
+    ShownClass = "TFloor";
+    ItemsList.AddFloorToProxy(floor);
     chain({floor->ParentBody, floor});
   } else if (auto* wall = dynamic_cast<TWall*>(Obj)) {
-    empty("TWall");
+    ShownClass = "TWall";
+    ItemsList.AddWallToProxy(wall);
     chain({wall});
   } else if (auto* room = dynamic_cast<TRoom*>(Obj)) {
-    empty("TRoom");
+    ShownClass = "TRoom";
+    ItemsList.AddRoomToProxy(room);
     chain(roomChain(room));
   } else if (auto* roomWall = dynamic_cast<TRoomWall*>(Obj)) {
-    empty("TRoomWall");
+    ShownClass = "TRoomWall";
+    ItemsList.AddRoomWallToProxy(roomWall);
     chain(with(roomChain(roomWall->ParentRoom), {roomWall}));
   } else if (auto* slab = dynamic_cast<TRoomFloorWall*>(Obj)) {
-    empty("TRoomFloorWall");
+    ShownClass = "TRoomFloorWall";
+    ItemsList.AddRoomFloorWallToProxy(slab);
     chain(with(roomChain(slab->ParentRoom), {slab}));
   } else if (auto* gap = dynamic_cast<TGap*>(Obj)) {
-    empty("TGap");
+    ShownClass = "TGap";
+    ItemsList.AddGapToProxy(gap);
     TRoom* gapRoom = gap->RoomWall != nullptr ? gap->RoomWall->ParentRoom : nullptr;
     chain(with(roomChain(gapRoom), {gap->RoomWall, gap}));
   } else if (auto* floorGap = dynamic_cast<TFloorGap*>(Obj)) {
-    empty("TFloorGap");
+    ShownClass = "TFloorGap";
+    ItemsList.AddFloorGapToProxy(floorGap);
     TRoomFloorWall* owner = floorGap->fRoomFloorWall;
     chain(with(roomChain(owner != nullptr ? owner->ParentRoom : nullptr), {owner, floorGap}));
   } else if (auto* raster = dynamic_cast<TGLSRaster*>(Obj)) {

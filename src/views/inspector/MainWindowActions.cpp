@@ -75,6 +75,17 @@ const std::map<std::string, std::string>& ActionCaptions() {
       {"OpenSolarDiagrammPrint", "Схема помещения"},
       {"AddIngredient", "Добавить вещество"},
       {"AntennaFileOpen", "Загрузить диаграмму направленности"},
+      {"ChangeWorldBoundsByRect", "Изменить границы сцены"},
+      {"SetZeroPoint", "Изменить нулевую точку"},
+      {"CheckTopology", "Создание топологии"},
+      {"SimplifyVerts", "Сгладить вершины"},
+      {"SetFaceEdit", "Выделение поверхностей"},
+      {"UndoBodyAddPolygon", "Откат изменений геометрии"},
+      {"UndoFloorGeometry", "Откат изменений геометрии"},
+      {"AddAbsorber", "Добавить штучный звукопоглотитель"},
+      {"DeleteAbsorber", "Удалить штучный звукопоглотитель"},
+      {"AddOppositeGap", "Добавить смежный проём"},
+      {"AddGapInsolation", "Добавить точку инсоляции для проёма"},
   };
   return captions;
 }

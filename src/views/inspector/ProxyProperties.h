@@ -10,7 +10,7 @@
 //   ProxyPropertiesEditing.cpp  validate, keys, undo, the ellipsis button and mouse clicks
 //   ProxyPropertiesDisplay.cpp  drawing cells, hovering and selecting
 //   GridRasterSheets.cpp        the sheets of coordinate grids and raster underlays
-//   BodySheets.cpp              the sheets of polygon and polyline bodies
+//   BodySheets.cpp              the body sheet and the sheets of polygon and polyline bodies
 //   SoundSheets.cpp             the noise source's tree sheet and the dialog's general sheet
 //   VentSheets.cpp              the general sheet's ventilation and duct-network sections
 //   RoadSheets.cpp              the general sheet's transport section
@@ -19,6 +19,9 @@
 //   GroupSheets.cpp             the group sheets and the point and field list sheets
 //   MicrofSheets.cpp            the calculation point's tree sheet and the point dialog's sheet
 //   FieldSheets.cpp             the calculated field's sheet
+//   WorldSheets.cpp             the project settings and the project's default properties
+//   InteriorSheets.cpp          storeys, rooms, openings, room walls, slabs and facade walls
+//   SurfaceRowGroups.cpp        row groups the world, body, wall, slab and opening sheets share
 //
 // Lifetimes: rows are shared; a rebuild inside a handler parks the old rows until the outermost
 // handler returns, so a row whose callback rebuilt the sheet still runs its remaining callbacks.
@@ -44,6 +47,14 @@ class TGLSRaster;
 class TTexture;
 class TPolygonBody;
 class TPolyLineBody;
+class TBody;
+class TFloor;
+class TRoom;
+class TGap;
+class TFloorGap;
+class TRoomWall;
+class TRoomFloorWall;
+class TWall;
 class IGuideHost;
 class ISoundDialogHost;
 class TSoundObj;
@@ -166,6 +177,8 @@ class TProxyProperties : public IPurgeListener {
   void AddBigTextureToProxy(TTexture* Obj);
   void AddPolygonBodyToProxy(TPolygonBody* Obj);
   void AddPolyLineBodyToProxy(TPolyLineBody* Obj);
+  // Relief, building, road, screen, forest strip or ground area, by the body's kind.
+  void AddBodyToProxy(TBody* Obj);
   // ---- Sheets of noise sources (SoundSheets.cpp, VentSheets.cpp, RoadSheets.cpp,
   //      SoundGeometrySheets.cpp); the dialog sheets call the dialog through ParentForm ----
   void AddSoundToProxy(TSoundObj* Obj);
@@ -188,6 +201,16 @@ class TProxyProperties : public IPurgeListener {
   void AddMicrofPropsToProxy(TMicrofObj* Obj);
   // ---- The calculated field's sheet (FieldSheets.cpp) ----
   void AddDeloneToProxy(TDelone* Obj);
+  // ---- The project settings (WorldSheets.cpp) ----
+  void AddWorldToProxy(TWorld* Obj);
+  // ---- The building's interior (InteriorSheets.cpp) ----
+  void AddFloorToProxy(TFloor* Obj);
+  void AddRoomToProxy(TRoom* Obj);
+  void AddGapToProxy(TGap* Obj);
+  void AddFloorGapToProxy(TFloorGap* Obj);
+  void AddRoomWallToProxy(TRoomWall* Obj);
+  void AddRoomFloorWallToProxy(TRoomFloorWall* Obj);
+  void AddWallToProxy(TWall* Obj);
   // Undoes the last text edit.
   void UnDoEdits();
 

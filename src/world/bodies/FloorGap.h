@@ -16,6 +16,10 @@ class TFloorGap : public TWorldBasis {
   // An opening of the slab with a copy of the building's common opening record and no corners.
   explicit TFloorGap(TRoomFloorWall* fRFW);
   const char* ClassName() const override { return "TFloorGap"; }
+  // The sizes GapLength and GapWidth as properties read and written by name
+  // (FloorGapProperties.cpp).
+  static const TClassInfo& StaticClassInfo();
+  const TClassInfo& classInfo() const override { return StaticClassInfo(); }
   void WalkReferences(TReferenceWalk& walk) override;
 
   TRoomFloorWall* fRoomFloorWall = nullptr;

@@ -1,0 +1,147 @@
+// The sheets of a building and its interior in the object tree window on the sample district,
+// driven with clicks and keys on the tree and the inspector. Set HG_GRAB_DIR to keep a picture.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "noise/model/ReferenceLists.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/MainWindowServices.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/TestPaths.h"
+#include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/ValueListEditor.h"
+#include "world/Architect.h"
+#include "world/WorldTestSupport.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Connect(CopyShipped()));
+    ASSERT_TRUE(InitNoiseTables());
+    services = std::make_unique<platform::ScopedMainWindowServices>(
+        std::make_unique<platform::RecordingMainWindow>());
+    userInteraction = std::make_unique<platform::ScopedUserInteraction>(
+        std::make_unique<platform::ScriptedUserInteraction>());
+    world = std::make_unique<TWorld>();
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = world.get();
+    ASSERT_EQ(reader.LoadWorldFromXML(
+                  (testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
+              TWorldReadStatus::Ok);
+    world->LastSelected = nullptr;
+    for (const auto& body : world->WBodyes)
+      if (house == nullptr && body->BodyTip == kBodyBuilding && !body->Floors.empty() &&
+          !body->Floors.front()->Rooms.empty())
+        house = body.get();
+    ASSERT_NE(house, nullptr);
+    scene = std::make_unique<worldtest::RecordingMirror>(*world, true);
+    form = std::make_unique<TGuideForm>(nullptr, 420, 200);
+    form->resize(420, 800);
+    form->Model().CurWorld = world.get();
+    form->Model().FillGuide(scene.get());
+    form->show();
+  }
+  void TearDown() override {
+    form.reset();
+    scene.reset();
+    world.reset();
+  }
+
+  ValueListEditor* Editor() const { return form->ValueListEditor1(); }
+  int LineOf(const std::string& key) const {
+    for (int row = 0; row < Editor()->RowCount(); ++row)
+      if (Editor()->CellText(0, row) == key) return row;
+    return -1;
+  }
+  std::string Shown(const std::string& key) const { return Editor()->CellText(1, LineOf(key)); }
+  void ClickCell(const std::string& key, int col, int offset) {
+    const int row = LineOf(key);
+    ASSERT_GE(row, 0) << key;
+    Editor()->scrollTo(Editor()->model()->index(row, col));
+    const QRect rect = Editor()->visualRect(Editor()->model()->index(row, col));
+    QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + offset, rect.center().y()));
+  }
+  QLineEdit* LineEditor() const { return qobject_cast<QLineEdit*>(Editor()->InPlaceEditor()); }
+  void Type(const std::string& key, const QString& text) {
+    ClickCell(key, 1, 30);
+    QLineEdit* line = LineEditor();
+    ASSERT_NE(line, nullptr) << key;
+    line->selectAll();
+    QTest::keyClicks(line, text);
+  }
+  void ClickObject(const TWorldBasis* object) {
+    QTreeWidgetItem* item = nullptr;
+    for (TGuideNode* node : form->Model().AllNodes())
+      if (node->Object == object) item = form->TreeView1()->ItemOf(node);
+    ASSERT_NE(item, nullptr);
+    inspectortest::ClickGuideItem(*form->TreeView1(), item);
+  }
+
+  std::unique_ptr<platform::ScopedMainWindowServices> services;
+  std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  std::unique_ptr<TWorld> world;
+  TBody* house = nullptr;
+  std::unique_ptr<worldtest::RecordingMirror> scene;
+  std::unique_ptr<TGuideForm> form;
+};
+
+TEST_F(BuildingSheetsWindowTest, TypingTheBaseHeightLiftsTheBuilding) {
+  ClickObject(house);
+  EXPECT_EQ(form->Model().ShownClass, "TBody");
+  EXPECT_EQ(Shown("Название"), house->Name);
+  EXPECT_EQ(Shown("Этажи"), std::to_string(house->Floors.size()));
+  Type("Высота основания здания, м", "3");
+  QTest::keyClick(LineEditor(), Qt::Key_Return);
+  EXPECT_NEAR(house->BoundBox[0].z, 3, 1e-9);
+  EXPECT_EQ(Shown("Высота основания здания, м"), "3");
+  inspectortest::GrabToDir(*form, "building-sheet.png");
+}
+
+TEST_F(BuildingSheetsWindowTest, EscapeAfterARoomWallEditShowsThePreviousThickness) {
+  TRoomWall* wall = house->Floors.front()->Rooms.front()->RoomWalls.front().get();
+  form->Model().ShowProperties(wall);
+  EXPECT_EQ(form->Model().ShownClass, "TRoomWall");
+  const std::string before = Shown("Толщина, м");
+  const double width = wall->Props.Width;
+  Type("Толщина, м", "0.45");
+  QTest::keyClick(LineEditor(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(wall->Props.Width, 0.45);
+  EXPECT_EQ(Shown("Толщина, м"), "0.45");
+  ClickCell("Толщина, м", 1, 30);
+  ASSERT_NE(LineEditor(), nullptr);
+  QTest::keyClick(LineEditor(), Qt::Key_Escape);
+  EXPECT_DOUBLE_EQ(wall->Props.Width, width);
+  EXPECT_EQ(Shown("Толщина, м"), before);
+
+  // The reference rows of the insulation group show the data source and take no typing.
+  ClickCell("Звукоизоляция, дБ", 0, 5);
+  ASSERT_GE(LineOf("Ссылка"), 0);
+  const std::string source = Shown("Ссылка");
+  ClickCell("Ссылка", 1, 30);
+  ASSERT_NE(LineEditor(), nullptr);
+  EXPECT_TRUE(LineEditor()->isReadOnly());
+  QTest::keyClicks(LineEditor(), "12");
+  QTest::keyClick(LineEditor(), Qt::Key_Return);
+  EXPECT_EQ(Shown("Ссылка"), source);
+  inspectortest::GrabToDir(*form, "room-wall-sheet.png");
+}
+
+}  // namespace
