@@ -88,11 +88,13 @@ std::vector<std::string> AlfaMeanPicks() {
 
 void AddRoomDaylight(TProxyProperties& engine, TRoom& room) {
   auto group = AddStyledGroup(engine, nullptr, "КЕО", TGroupStyle::Of(ppkExpand));
+  group->NameActions = {MainWindowAction("OpenKeoView")};
   const THook calc = Call(&room, &TRoom::DoKEOCalc);
   auto kind =
       engine.AddFixedRow(group.get(), ppkExpand, pptString, "Тип помещения", room.LightProps.RoomTypeName);
   kind->Expanded = true;
   kind->OnAfterChangeProc = calc;
+  kind->NameActions = {MainWindowAction("ChangeRoomLightProps")};
   engine.AddFixedRow(kind.get(), ppkFloat, pptFloat, "Высота УРП,м",
                      FormatFloat("0.0", room.LightProps.PointHeight));
   engine.AddFixedRow(kind.get(), ppkFloat, pptFloat, "Норматив по КЕО,%",

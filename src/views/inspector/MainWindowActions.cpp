@@ -86,6 +86,8 @@ const std::map<std::string, std::string>& ActionCaptions() {
       {"DeleteAbsorber", "Удалить штучный звукопоглотитель"},
       {"AddOppositeGap", "Добавить смежный проём"},
       {"AddGapInsolation", "Добавить точку инсоляции для проёма"},
+      {"OpenKeoView", "Расчёт КЕО"},
+      {"ChangeRoomLightProps", "Изменить тип помещения"},
   };
   return captions;
 }

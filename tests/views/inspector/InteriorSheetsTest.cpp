@@ -142,6 +142,10 @@ TEST_F(InteriorSheetTest, TheRoomsDaylightPointShowsTheFloorLevelPlusItsHeight) 
   for (const char* axis : {"X", "Y", "Z"})
     EXPECT_TRUE(At({"КЕО", "Расчётная точка КЕО", axis}).ReadOnly) << axis;
   EXPECT_EQ(Shown({"КЕО", "Тип помещения"}), "Жилая комната");
+  ASSERT_EQ(At({"КЕО"}).NameActions.size(), 1u);
+  EXPECT_EQ(At({"КЕО"}).NameActions[0]->Caption(), "Расчёт КЕО");
+  ASSERT_EQ(At({"КЕО", "Тип помещения"}).NameActions.size(), 1u);
+  EXPECT_EQ(At({"КЕО", "Тип помещения"}).NameActions[0]->Caption(), "Изменить тип помещения");
   EXPECT_EQ(Shown({"КЕО", "Тип помещения", "Норматив по КЕО,%"}), "0.5");
   EXPECT_EQ(Shown({"Площадь помещения, м2"}), FormatFloat("0.##", room->RoomSurface));
 }
