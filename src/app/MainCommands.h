@@ -12,6 +12,7 @@
 //   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
 //   MainCommandsFactors.cpp     air dispersion and EMI
 //   MainCommandsWindows.cpp     further views and the balloon
+//   MainCommandsScene.cpp       camera bookmarks, scene output, zoom, the insolation protocol
 //   MainCommandsTable.cpp       the table of handlers by command name
 //
 // Plain C++: no Qt.
@@ -29,6 +30,8 @@ class TBody;
 class TMirrorWnd;
 class TMicrofsGroup;
 class TMicrofObj;
+class TRoom;
+class TWorldBasis;
 
 // What a handler asks of the main window.
 class ICommandHost {
@@ -57,7 +60,30 @@ class ICommandHost {
   virtual void ShowBalloon(int x, int y, const std::string& text, const std::string& title) = 0;
   // The property dialog of the calculation point, shown (brought back when it is open).
   virtual void OpenMicrofDialog(TMicrofObj& point) = 0;
+  // Rebuilds the two bookmark drop-down menus for the active world.
+  virtual void FillBookmarks() = 0;
+  // The zoom step of "Приблизить" and "Отдалить", percent.
+  virtual double CommandZoomStep() const = 0;
+  // The video command shows whether the active scene window records.
+  virtual void ShowVideoCapture(bool recording) = 0;
 };
+
+// A bookmark's item in one of the two drop-down menus: its object name ("Bk" + i or "DelBk" + i),
+// its tag i and its caption, the bookmark's name.
+struct TBookmarkMenuItem {
+  std::string name;
+  int tag = 0;
+  std::string caption;
+};
+// The items of the apply menu ("Bk") or of the delete menu ("DelBk"), one per bookmark in order.
+std::vector<TBookmarkMenuItem> BookmarkMenuItems(const TWorld* world, const std::string& namePrefix);
+
+// The caption (also the hint) and the picture of the video command.
+struct TVideoCaptureLook {
+  std::string caption;
+  int image = 0;
+};
+TVideoCaptureLook VideoCaptureLook(bool recording);
 
 // Who ran a command: the window's bars, or a property sheet that re-runs itself afterwards.
 struct TCommandSender {
@@ -77,6 +103,10 @@ inline constexpr const char* kSelectFloorFirst = "Для начала надо �
 inline constexpr const char* kZeroPointHint = "Выделите курсором точку на плане и введите её новые координаты.";
 inline constexpr const char* kWorldRectHint =
     "Выделите прямоугольник желаемых границ на сцене и уточните их в следующем диалоге.";
+inline constexpr const char* kBookmarkQueryCaption = "Добавление закладки";
+inline constexpr const char* kBookmarkQueryPrompt = "Введите название закладки";
+// The question before bookmark name is deleted.
+std::string DeleteBookmarkQuestion(const std::string& name);
 inline constexpr const char* kSelectRasterFirst = "Сперва необходимо выделить растр в инспекторе объектов!";
 
 // The message after calculation points were made from the facade window grid.
@@ -229,6 +259,26 @@ class TMainCommands {
   // Reads a pattern file into the selected antenna; a refused file is told with its reason.
   void AntennaFileOpen(const TCommandSender&);
 
+  // ---- Bookmarks, scene output and zoom (MainCommandsScene.cpp) ----
+  // "Добавить закладку": the camera of the active scene window under a name asked for.
+  void AddBookmark(const TCommandSender&);
+  // Applies bookmark idx of the active world, or its last view (LastExtent) for -1, to the
+  // active scene window; an index outside the list does nothing.
+  void FireBookmark(int idx);
+  // Deletes bookmark idx of the active world after asking.
+  void DeleteBookmark(int idx);
+  void SaveSceneToFile(const TCommandSender&);
+  void SaveSceneToClipBoard(const TCommandSender&);
+  void ScenePrint(const TCommandSender&);
+  void MakePrintImage(const TCommandSender&);
+  void StartVideoCapture(const TCommandSender&);
+  void ZoomInScene(const TCommandSender&);
+  void ZoomOutScene(const TCommandSender&);
+  void ZoomToFullExtent(const TCommandSender&);
+  void ZoomToSelection(const TCommandSender&);
+  // "Отчет в Excel": the insolation protocol of the selected window diagram.
+  void SendSolarDiagrammToExcel(const TCommandSender&);
+
   // ---- Views ----
   void NewMirrorAction(const TCommandSender&);
   void RepaintCurWorld(const TCommandSender&);
@@ -240,6 +290,10 @@ class TMainCommands {
  private:
   TWorld* World() const;
   TMirrorWnd* View() const;
+  // The active view when it is a scene window, else null.
+  TMirrorWnd* SceneView() const;
+  // Adds the room's building, storey, the room and the object to the selection, in this order.
+  void SelectInRoom(TRoom* room, TWorldBasis* object);
   // The scene-mode pattern: the operation from its start, a cross on a scene window's viewer and
   // the scene refreshed.
   void ScenePattern(TWorldOperations operation);

@@ -117,6 +117,17 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
       {"AntennaFileOpen", &T::AntennaFileOpen, false},
       {"ToolButton68", &T::SoundsReportToExcel, true},
       {"ToolButton9", &T::DistancesTableToExcel, true},
+      {"AddBookmark", &T::AddBookmark, false},
+      {"SaveSceneToFile", &T::SaveSceneToFile, true},
+      {"SaveSceneToClipBoard", &T::SaveSceneToClipBoard, true},
+      {"ScenePrint", &T::ScenePrint, true},
+      {"MakePrintImage", &T::MakePrintImage, false},
+      {"StartVideoCapture", &T::StartVideoCapture, true},
+      {"ZoomInScene", &T::ZoomInScene, true},
+      {"ZoomOutScene", &T::ZoomOutScene, true},
+      {"ZoomToFullExtent", &T::ZoomToFullExtent, true},
+      {"ZoomToSelection", &T::ZoomToSelection, true},
+      {"SendSolarDiagrammToExcel", &T::SendSolarDiagrammToExcel, true},
       {"NewMirrorAction", &T::NewMirrorAction, true},
       {"RepaintCurWorld", &T::RepaintCurWorld, true},
       {"OpenBodyScene", &T::OpenBodyScene, true},
@@ -128,39 +139,17 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
 
 namespace {
 
-const char* const kPeriphery = "Shell periphery (help, updates, styles, scene output, bookmarks, import and export)";
 const char* const kRasters = "Raster underlays and coordinate grids";
 
 }  // namespace
 
 const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
   static const std::map<std::string, std::string> unbound{
-      {"ExportDeloneNodesToTXT", kPeriphery},
-      {"ExportDeloneNodesToExcel", kPeriphery},
       {"AddRaterAction", kRasters},
       {"SetRasterScale", kRasters},
       {"OpenBodyGeometry", kRasters},
       {"AddBigTexture", kRasters},
-      {"ZoomInScene", kPeriphery},
-      {"ZoomOutScene", kPeriphery},
-      {"ZoomToFullExtent", kPeriphery},
-      {"ZoomToSelection", kPeriphery},
-      {"AddBookmark", kPeriphery},
       {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
-      {"FileOpenTIN", kPeriphery},
-      {"MakePrintImage", kPeriphery},
-      {"ScenePrint", kPeriphery},
-      {"StartVideoCapture", kPeriphery},
-      {"SaveSceneToFile", kPeriphery},
-      {"SaveSceneToClipBoard", kPeriphery},
-      {"OpenTestsForm", kPeriphery},
-      {"CheckUpdates", kPeriphery},
-      {"CheckCheckUpdates", kPeriphery},
-      {"Action6", kPeriphery},
-      {"OpenNews", kPeriphery},
-      {"ManualCheckUodates", kPeriphery},
-      {"SendSolarDiagrammToExcel", kPeriphery},
-      {"DeleteBookmark", kPeriphery},
   };
   return unbound;
 }
@@ -178,7 +167,9 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint", "ChangeRoomLightProps", "OpenKeoView",
         "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",
         "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
-        "SetLightStyle", "SetBlueStyle"};
+        "SetLightStyle", "SetBlueStyle", "FileOpenTIN", "ExportDeloneNodesToTXT", "ExportDeloneNodesToExcel",
+        "DeleteBookmark", "CheckUpdates", "CheckCheckUpdates", "Action6", "OpenNews", "ManualCheckUodates",
+        "OpenTestsForm"};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

@@ -1,4 +1,5 @@
-// The periphery of the main window: the help page, the about box and the file association.
+// The periphery of the main window: the help page, the about box, the file association, the
+// visual styles and the developer test bench.
 
 #include <QAction>
 #include <QActionGroup>
@@ -7,6 +8,7 @@
 #include "app/FileAssociation.h"
 #include "app/HelpFile.h"
 #include "app/about.h"
+#include "app/dialogs/tests.h"
 #include "app/main.h"
 #include "platform/UserInteraction.h"
 
@@ -23,6 +25,13 @@ void TMainForm::BindPeripheryCommands() {
     Bind(style.action, [this, name] { SetVisualStyle(name); });
   }
   Bind("LoadStyle", [this] { LoadStyleExecute(); });
+  // Hidden, as its action: the developer test bench.
+  Bind("OpenTestsForm", [this] { TestsForm()->show(); });
+}
+
+TForm1* TMainForm::TestsForm() {
+  if (tests_ == nullptr) tests_ = new TForm1(this);
+  return tests_;
 }
 
 bool TMainForm::SetVisualStyle(const std::string& name) {

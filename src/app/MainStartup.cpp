@@ -70,6 +70,7 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
     if (index >= 0) PageControl1->setTabVisible(index, false);
   }
   for (const std::string& name : StartUpHiddenActions()) Action(name)->setVisible(false);
+  StartUpdateCheck();
   return true;
 }
 

@@ -82,6 +82,8 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     MakeWorldView(*world);
     world->RenameBodyes(true);
     JoinWorld(std::move(read));
+    // The view the project was saved with.
+    if (world->LastExtent.FocalLength != -1) commands_.FireBookmark(-1);
     const TFieldsLoad fields = LoadProjectFields(*world, dir, reading);
     world->ClearSelectionBuffer();
     if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
@@ -114,6 +116,7 @@ void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
 
 void TMainForm::SetActiveWorld(TWorld* world) {
   ActiveWorld = world;
+  FillBookmarks();
   if (world == nullptr) return;
   if (tools_ != nullptr) tools_->SetCurWorld(world);
   world->MakeDefaultsCurrent();
@@ -166,6 +169,7 @@ void TMainForm::CloseWorld(TWorld* world) {
     SetActiveWorld(WorldsList.World(0));
   } else {
     ActiveWorld = nullptr;
+    FillBookmarks();
     setWindowTitle(QString::fromUtf8(kWorldCaptionStem));
     ReleaseWorldWindows();
   }

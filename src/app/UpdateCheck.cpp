@@ -62,6 +62,16 @@ std::string UpdateConnectionMessage() {
          kProductWebAddress;
 }
 
+std::string UpdateServerErrorMessage() {
+  return std::string("Ошибка соединения с сервером ") + kProductWebAddress +
+         "!\n\rПоробуйте проверить обновления вручную \n\rв своём пользовательском разделе на " +
+         kProductWebAddress;
+}
+
+std::string ProductNewsAddress() {
+  return std::string(kProductWebAddress) + "/eco/news";
+}
+
 std::string UpdateDeclinedMessage() {
   return std::string("Вы можете загрузить обновление из пользовательского раздела сайта ") + kProductWebAddress +
          "\n или воспользоваться утилитой автообновления программы в любое удобное для Вас время.";

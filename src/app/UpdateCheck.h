@@ -13,6 +13,10 @@ inline constexpr const char* kUpdateInfoNotFound = "Информация не н
 
 // The message of an answer that could not be had or read.
 std::string UpdateConnectionMessage();
+// The message of a version query that could not reach the server (shown unless silent).
+std::string UpdateServerErrorMessage();
+// The news page of the product.
+std::string ProductNewsAddress();
 // The message after the person declined the update.
 std::string UpdateDeclinedMessage();
 // The request of the update description ("/update/get_update_descr.php?product=5"), the

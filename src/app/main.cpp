@@ -24,6 +24,7 @@
 #include "app/ActionCatalogue.h"
 #include "app/AutoSaveParamsDlg.h"
 #include "app/ProductSite.h"
+#include "app/UpdateTransport.h"
 #include "app/reporter.h"
 #include "exchange/GISImport.h"
 #include "platform/NumberFormat.h"
@@ -132,6 +133,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   reporter_ = new TReporterForm(this);
   autoSaveDlg_ = new TAutoSaveParamsDlgForm(this);
   planDlg_ = new TNewPlanCoordDlgForm(this);
+  Updates = std::make_unique<TUpdateTransport>(kUpdateServerBase);
   MakeWorldView = [this](TWorld& world) { OpenSceneWindow(world); };
   MakeSceneView = [this](TWorld& world, TBody* building) { OpenSceneWindow(world, building); };
   DescribeView = [](const TMirrorWnd& view) {
@@ -429,6 +431,8 @@ void TMainForm::BindHandlers() {
   }
   BindWindowCommands();
   BindPeripheryCommands();
+  BindSceneCommands();
+  BindUpdateCommands();
   // A command without an action of its own runs from its buttons only.
   for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
     const std::string name = binding.name;
@@ -440,6 +444,7 @@ void TMainForm::BindHandlers() {
     }
   }
   for (auto& [command, button] : buttons_) button->setEnabled(handlers_.count(command) > 0);
+  BuildSceneCommandMenus();
   // The step buttons are named after their commands.
   for (QPushButton* button : {MainDeltaShiftBtn, MainAngleShiftBtn}) {
     const std::string name = button->objectName().toStdString();

@@ -12,8 +12,10 @@
 //   MainWorlds.cpp    opening, the active world, closing, the window chooser, recent files
 //   MainSaving.cpp    saving, auto-save, field files, the new project
 //   MainDrawings.cpp  DXF drawings loaded as underlays and the DXF exports
-//   MainPeriphery.cpp help, the about box, the file association, the visual styles
+//   MainPeriphery.cpp help, the about box, the file association, the visual styles, the bench
 //   MainDaylight.cpp  the room-type command and the room daylight window
+//   MainUpdates.cpp   the update check, the updater window, the news page
+//   MainSceneCommands.cpp the bookmark menus, the zoom steps, the video command, field exports
 
 #include <QMainWindow>
 #include <QPointer>
@@ -52,6 +54,10 @@ class QToolBar;
 class QWidget;
 class TAutoSaveParamsDlgForm;
 class TAboutBox;
+class TUpdaterForm;
+class TForm1;
+class TUpdateTransport;
+struct TUpdateReply;
 class TAgregatsForm;
 class TAllMicrofsForm;
 class TMicrofsGroup;
@@ -172,6 +178,46 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   bool SetVisualStyle(const std::string& name);
   // "Сменить стиль": a style sheet file chosen and applied.
   void LoadStyleExecute();
+  // The developer test bench, made on first use ("Открыть тесты", hidden).
+  TForm1* TestsForm();
+
+  // ---- Update check (MainUpdates.cpp) ----
+  // "Проверить обновления сейчас": asks the update server for the newest version; the answer is
+  // handled when it arrives.
+  void CheckUpdatesExecute();
+  // The version list's answer (or the failure to get it).
+  void HandleVersionAnswer(const TUpdateReply& reply);
+  // "Проверить обновления": the check, no longer silent for the rest of the run.
+  void ManualCheckUodatesExecute();
+  // "Проверять обновления при запуске": the setting follows the tick (image 58 ticked, 59 not).
+  void CheckCheckUpdatesExecute();
+  // "Новости проекта": the news page in the browser.
+  void OpenNewsExecute();
+  // At start-up: the setting ticks its action, and the silent check runs when it asks for it.
+  void StartUpdateCheck();
+  // The updater window, made on first use.
+  TUpdaterForm* UpdaterForm();
+  // The update server; tests put one on loopback.
+  std::unique_ptr<TUpdateTransport> Updates;
+  // Start-up checks tell only a newer version or an empty answer until the first manual check.
+  bool SlientCheckUpdates = true;
+
+  // ---- Bookmarks, zoom step, video and field exports (MainSceneCommands.cpp) ----
+  // Rebuilds both bookmark drop-down menus for the active world; their buttons are enabled only
+  // when it has bookmarks.
+  void FillBookmarks() override;
+  QMenu* BookmarksPopupMenu = nullptr;
+  QMenu* DeleteBookmarksPopupMenu = nullptr;
+  QToolButton* SelectBookmarkBtn = nullptr;
+  QToolButton* DeleteBookmarkBtn = nullptr;
+  // The zoom steps "25%", "50%", "75%" and "95%" (one ticked).
+  QMenu* MainPopupMenu = nullptr;
+  double CommandZoomStep() const override { return ZoomStep; }
+  void ShowVideoCapture(bool recording) override;
+  void VideoCaptureEnded() override;
+  // "Загрузить TIN", "Экспорт результатов в текстовый файл" and "Экспорт результатов в Excel".
+  void FileOpenTINExecute();
+  void ExportDeloneNodesToTXTExecute();
 
   // ---- GIS import (MainGISReader.cpp) ----
   // "GISReader": the GIS import window, made on first use and kept, shown not modal; an error
@@ -344,6 +390,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BuildToolTabs();
   void BindWindowCommands();
   void BindPeripheryCommands();
+  void BuildSceneCommandMenus();
+  void BindUpdateCommands();
+  void BindSceneCommands();
   // Ticks the action of the active style, or none.
   void TickStyleAction();
   // Shows the calculation points window on the active world, on the group's points when given.
@@ -384,6 +433,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
   TAgregatsForm* agregats_ = nullptr;
   TAboutBox* about_ = nullptr;
+  TUpdaterForm* updater_ = nullptr;
+  TForm1* tests_ = nullptr;
   TAllMicrofsForm* allMicrofs_ = nullptr;
   TRiskForm* risk_ = nullptr;
   TToolsForm* tools_ = nullptr;

@@ -15,7 +15,7 @@
 // DeloneConstraints.cpp (constraint edges, included objects, user points, deletions),
 // DeloneLocation.cpp (location, adjacency, rebuilding), DeloneSuper.cpp (the initial grid,
 // outline sampling, placement in the world), DeloneSeries.cpp, DeloneIsolines.cpp,
-// DeloneIsolineStyles.cpp, DeloneColours.cpp and DeloneSavedForm.cpp.
+// DeloneIsolineStyles.cpp, DeloneColours.cpp, DeloneSavedForm.cpp and DeloneExport.cpp.
 
 #include <algorithm>
 #include <any>
@@ -34,6 +34,9 @@
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 
+namespace platform {
+class Worksheet;
+}
 class TDelone;
 class TNode;
 class TRib;
@@ -753,6 +756,15 @@ class TDelone : public TWorldBasis {
   std::string ValuesFileBytes() const;
   void ReSaveValuesFile() const;
   void ShowNodesInDebug() const;
+
+  // ---- Node values for other programs (DeloneExport.cpp) -------------------------------------
+  // A header row "X", "Y", "Z" and the series names, then one row per node in node order: its
+  // field-frame x, y, z with three decimals (as the field file writes them) and every series
+  // value in the general real form. The text file is tab-separated UTF-8, written through a
+  // temporary file; false when it could not be written.
+  bool SaveCalcToFile(const std::string& FileName) const;
+  // The same rows into the worksheet from its first cell, the numbers as numbers.
+  void SaveCalcToExcel(platform::Worksheet& sheet) const;
 
   // Squeezes the holes out of the lists, so that reading them by position is immediate. A
   // calculation calls it in its preparation, before its tasks read the lists.

@@ -27,6 +27,11 @@ bool RecordingDesktopShell::OpenDocument(const std::filesystem::path& file) {
   return !refuse_;
 }
 
+bool RecordingDesktopShell::OpenWebAddress(const std::string& address) {
+  addresses_.push_back(address);
+  return !refuse_;
+}
+
 IDesktopShell& Desktop() {
   IDesktopShell* service = Current().load(std::memory_order_acquire);
   return service ? *service : BuiltInDefault();

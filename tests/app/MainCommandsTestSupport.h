@@ -14,6 +14,7 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/UserInteraction.h"
+#include "views/scene/SceneCameraView.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
@@ -56,6 +57,17 @@ class CommandView : public TMirrorWnd {
   void SelectCamera(int index) override { camera = index; }
   void RedrawBodyInView(TBody* body) override { redrawnBody = body; }
   void UnlockScene() override { ++unlocks; }
+  void CameraToPoint(const TXYZ& p) override { cameraTargets.push_back(p); }
+  void ZoomView(double percent) override { zooms.push_back(percent); }
+  void SaveViewToFile() override { ++fileSaves; }
+  void SaveViewToClipboard() override { ++clipboardSaves; }
+  void PrintView() override { ++prints; }
+  // Stops a recording, or starts one when startSucceeds.
+  bool ToggleViewVideoCapture() override {
+    recording = !recording && startSucceeds;
+    ++videoToggles;
+    return recording;
+  }
 
   TWorld* world = nullptr;
   std::optional<TViewCursor> viewCursor;
@@ -71,9 +83,47 @@ class CommandView : public TMirrorWnd {
   int camera = -1;
   TBody* redrawnBody = nullptr;
   std::string refreshFailure;
+  std::vector<TXYZ> cameraTargets;
+  std::vector<double> zooms;
+  int fileSaves = 0;
+  int clipboardSaves = 0;
+  int prints = 0;
+  int videoToggles = 0;
+  bool recording = false;
+  bool startSucceeds = true;
 
  private:
   TMirrorKind kind_;
+};
+
+// A scene window whose cameras are plain records: the current one follows the plan mode the
+// commands select, the full-extent pair is kept apart.
+class CameraView : public CommandView, public ISceneCameraView {
+ public:
+  TGLSCameraPosition CameraPosition() const override {
+    TGLSCameraPosition position = current;
+    position.is2D = is2D;
+    return position;
+  }
+  void ApplyCameraPosition(const TGLSCameraPosition& position) override {
+    current = position;
+    appliedIn2D = is2D;
+  }
+  void ApplyFullExtent(const TGLSCameraPosition& extent3D, const TGLSCameraPosition& extent2D) override {
+    perspective = extent3D;
+    plan = extent2D;
+    ++fullExtents;
+  }
+  void SelectCamera(int index) override {
+    CommandView::SelectCamera(index);
+    is2D = index == 1;
+  }
+
+  TGLSCameraPosition current;
+  TGLSCameraPosition perspective;
+  TGLSCameraPosition plan;
+  std::optional<bool> appliedIn2D;
+  int fullExtents = 0;
 };
 
 // The object tree window as far as the commands use it.
@@ -125,6 +175,9 @@ class CommandHost : public ICommandHost {
   }
 
   void OpenMicrofDialog(TMicrofObj& point) override { openedPoints.push_back(&point); }
+  void FillBookmarks() override { ++bookmarkFills; }
+  double CommandZoomStep() const override { return zoomStep; }
+  void ShowVideoCapture(bool recording) override { videoShown = recording; }
 
   struct Balloon {
     int x, y;
@@ -143,6 +196,9 @@ class CommandHost : public ICommandHost {
   int chooserFills = 0;
   std::vector<Balloon> balloons;
   std::vector<TMicrofObj*> openedPoints;
+  int bookmarkFills = 0;
+  double zoomStep = 25;
+  std::optional<bool> videoShown;
 };
 
 // A new 100 m x 100 m project with the relief, one scene view as its active view, the commands

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/MainCommandsTestSupport.h"
+#include "app/UpdateTransport.h"
 #include "app/main.h"
 #include "noise/model/DataModuleUnit.h"
 #include "platform/ScriptedUserInteraction.h"
@@ -60,6 +61,8 @@ class MainFormFixture {
     form = std::make_unique<TMainForm>();
     // Worlds open without a scene window here; the scene window has tests of its own.
     form->MakeWorldView = [](TWorld&) {};
+    // No test asks the product's update server: an address that is not HTTPS is refused at once.
+    form->Updates = std::make_unique<TUpdateTransport>("offline:");
   }
   ~MainFormFixture() {
     form.reset();

@@ -38,6 +38,7 @@
 
 #include "daylight/GapRays.h"
 #include "views/scene/SceneBuilders.h"
+#include "views/scene/SceneCameraView.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneFonts.h"
 #include "views/scene/SceneTree.h"
@@ -121,7 +122,7 @@ std::string VideoCaptureFolder();
 // missing (throws when it cannot be).
 std::string NewVideoCaptureFileName();
 
-class TSceneViewForm : public QWidget, public TMirrorWnd {
+class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraView {
   Q_OBJECT
 
  public:
@@ -349,7 +350,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd {
   void SetCurrentCamera(int idx);
   // The camera as a camera record: plan mode, focal length, and the scene positions of the
   // camera and of its target.
-  TGLSCameraPosition CameraPosition() const;
+  TGLSCameraPosition CameraPosition() const override;
+  void ApplyCameraPosition(const TGLSCameraPosition& position) override;
+  void ApplyFullExtent(const TGLSCameraPosition& extent3D, const TGLSCameraPosition& extent2D) override;
   // Zooms in (positive) or out by the percentage.
   void DoZoom(double ZoomPercent);
   void CameraToPoint(const TXYZ& p) override;

@@ -59,6 +59,37 @@ TGLSCameraPosition TSceneViewForm::CameraPosition() const {
   return position;
 }
 
+namespace {
+
+TVec3d SceneVector(const TXYZ& p) {
+  return TVec3d{p.x, p.y, p.z};
+}
+
+// The camera takes the record's focal length and position, its target object the target
+// position (first, since the camera hangs below its target and moves with it).
+void PlaceCamera(TSceneNode& cameraNode, const TGLSCameraPosition& position) {
+  TSceneCamera camera(cameraNode);
+  if (TSceneNode* target = camera.TargetObject()) target->SetAbsolutePosition(SceneVector(position.TargetPos));
+  camera.SetFocalLength(position.FocalLength);
+  camera.SetAbsolutePosition(SceneVector(position.CamPos));
+  camera.TransformationChanged();
+}
+
+}  // namespace
+
+void TSceneViewForm::ApplyCameraPosition(const TGLSCameraPosition& position) {
+  PlaceCamera(CurrentCamera().Node(), position);
+  AfterZoom();
+}
+
+void TSceneViewForm::ApplyFullExtent(const TGLSCameraPosition& extent3D, const TGLSCameraPosition& extent2D) {
+  PlaceCamera(*Tree.GLCamera1, extent3D);
+  PlaceCamera(*Tree.GLCamera2, extent2D);
+  Tree.GLCamera2->SetRollAngle(0);
+  TSceneCamera(*Tree.GLCamera2).TransformationChanged();
+  AfterZoom();
+}
+
 void TSceneViewForm::AfterZoom() {
   if (CurWorld != nullptr && CurWorld->LastSelectedRoom != nullptr) DrawRoom(CurWorld->LastSelectedRoom);
   GetMetersPerPoint();

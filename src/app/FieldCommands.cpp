@@ -1,0 +1,39 @@
+// The relief and field import and export commands of the main window.
+
+#include "app/FieldCommands.h"
+
+#include "core/Delone.h"
+#include "noise/model/ExcelReport.h"
+#include "platform/UserInteraction.h"
+#include "platform/Workbook.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+
+void FileOpenTINAccept(TWorld* world, const std::string& fileName) {
+  if (world == nullptr) {
+    platform::ShowMessage(kEmptyProjectFirst);
+    return;
+  }
+  if (world->Relief == nullptr) return;
+  // Faces of the text meshes are listed counter-clockwise, in metres.
+  world->Relief->AddTIN(fileName, true, 1);
+  world->ReDrawMirrors();
+}
+
+void ExportDeloneNodesToTXTAccept(TWorld* world, const std::string& fileName) {
+  if (fileName.empty()) {
+    platform::ShowMessage(kNoFileName);
+    return;
+  }
+  if (world == nullptr || world->ActiveDelone == nullptr) return;
+  if (!world->ActiveDelone->SaveCalcToFile(fileName)) platform::ShowMessage(kFileNotSaved + fileName);
+}
+
+void ExportDeloneNodesToExcelExecute(TWorld* world) {
+  if (world == nullptr || world->ActiveDelone == nullptr) return;
+  platform::Workbook book;
+  platform::Worksheet& sheet = book.AddSheet();
+  world->ActiveDelone->SaveCalcToExcel(sheet);
+  sheet.AllColumns().AutoFitColumns();
+  if (!ShowWorkbook(book)) platform::ShowMessage(kExcelTableError);
+}

@@ -1,0 +1,91 @@
+// "Загрузить TIN" and the two exports of the active field's node values, headless.
+
+#include "app/FieldCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/MainCommandsTestSupport.h"
+#include "platform/DesktopShell.h"
+#include "support/TestPaths.h"
+#include "world/FieldTestSupport.h"
+#include "world/bodies/BodyGeometry.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+using commandtest::CommandFixture;
+
+std::string WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+  return file.string();
+}
+
+TEST(FieldCommands, TINWithoutAProjectAsksForOneFirst) {
+  CommandFixture f;
+  FileOpenTINAccept(nullptr, "mesh.obj");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Сперва надо создать пустой проект!"});
+}
+
+TEST(FieldCommands, TINRebuildsTheReliefFromTheMeshAndRedrawsTheViews) {
+  CommandFixture f;
+  testsupport::TempDir dir;
+  const std::string mesh = WriteText(dir / "рельеф.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\nf 1 2 3\n");
+  const auto undoBefore = f.world->Relief->BodyGeometryHistory.size();
+  const int repaints = f.view.repaints;
+  FileOpenTINAccept(f.world.get(), mesh);
+  EXPECT_TRUE(f.Messages().empty());
+  EXPECT_EQ(f.world->Relief->BodyGeometryHistory.size(), undoBefore + 1);
+  const auto& verts = f.world->Relief->Verts;
+  EXPECT_TRUE(std::any_of(verts.begin(), verts.end(),
+                          [](const auto& v) { return v->pnt.x == 40 && v->pnt.y == 70; }));
+  EXPECT_GT(f.view.repaints, repaints);
+}
+
+TEST(FieldCommands, TextExportNeedsANameAndWritesTheActiveField) {
+  CommandFixture f;
+  testsupport::TempDir dir;
+  TDelone* field = fieldtest::AddField(*f.world, *f.world->DeloneGroups[0], "поле");
+  f.world->ActiveDelone = field;
+  ExportDeloneNodesToTXTAccept(f.world.get(), "");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Не задано имя файла!"});
+
+  const auto file = dir / "узлы.txt";
+  ExportDeloneNodesToTXTAccept(f.world.get(), file.string());
+  std::ifstream in(file);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header.substr(0, 9), "X\tY\tZ\ts0\t");
+  const auto lines = std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+  EXPECT_EQ(lines, field->NodesList.Count());
+
+  // A folder in the file's place cannot be replaced: told with the path.
+  const auto folder = dir / "папка";
+  std::filesystem::create_directory(folder);
+  ExportDeloneNodesToTXTAccept(f.world.get(), folder.string());
+  EXPECT_EQ(f.Messages().back(), "Не удалось сохранить файл: " + folder.string());
+}
+
+TEST(FieldCommands, WorksheetExportIsShownAndAFailureToShowIsTold) {
+  CommandFixture f;
+  auto desktop = std::make_unique<platform::RecordingDesktopShell>();
+  platform::RecordingDesktopShell* shell = desktop.get();
+  platform::ScopedDesktopShell scope(std::move(desktop));
+  // No active field: nothing.
+  ExportDeloneNodesToExcelExecute(f.world.get());
+  EXPECT_TRUE(shell->Opened().empty());
+  f.world->ActiveDelone = fieldtest::AddField(*f.world, *f.world->DeloneGroups[0], "поле");
+  ExportDeloneNodesToExcelExecute(f.world.get());
+  ASSERT_EQ(shell->Opened().size(), 1u);
+  EXPECT_EQ(shell->Opened()[0].extension(), ".xlsx");
+  EXPECT_TRUE(f.Messages().empty());
+  shell->RefuseToOpen(true);
+  ExportDeloneNodesToExcelExecute(f.world.get());
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Не удалось установить связь с MS Excel! Операция прервана!"});
+}
+
+}  // namespace
