@@ -12,15 +12,18 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -49,6 +52,7 @@
 #include "views/scene/SceneMath.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
+#include "core/Delone.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -83,6 +87,9 @@ class ModalAnswerer {
   }
 
   void Queue(Answer answer) { answers_.push_back(std::move(answer)); }
+  // Whether a window with that caption has been seen shown since the last forgetting.
+  bool SawWindow(const QString& caption) const { return shown_.contains(caption); }
+  void ForgetWindows() { shown_.clear(); }
   bool AllAnswered() const { return answers_.empty(); }
   // The texts of the message boxes answered or closed, in order.
   std::vector<QString> Seen;
@@ -90,9 +97,14 @@ class ModalAnswerer {
 
  private:
   void Look() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) shown_.insert(window->windowTitle());
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog == last_) return;
     auto* box = qobject_cast<QMessageBox*>(dialog);
+    // Only questions are answered; a modal progress window runs by itself.
+    if (box == nullptr && qobject_cast<QFileDialog*>(dialog) == nullptr && qobject_cast<QInputDialog*>(dialog) == nullptr)
+      return;
     if (box != nullptr) Seen.push_back(box->text());
     if (box != nullptr && box->text() == QString::fromUtf8(kSoftwareGlMessage)) {
       // Told once on the first scene window under a software renderer; a person reads and closes it.
@@ -101,7 +113,6 @@ class ModalAnswerer {
       return;
     }
     if (answers_.empty()) {
-      if (box == nullptr && qobject_cast<QFileDialog*>(dialog) == nullptr) return;
       Unexpected.push_back(box != nullptr ? box->text() : dialog->windowTitle());
       last_ = dialog;
       QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
@@ -115,6 +126,7 @@ class ModalAnswerer {
 
   QTimer timer_;
   std::deque<Answer> answers_;
+  QSet<QString> shown_;
   QPointer<QWidget> last_;
 };
 
@@ -134,6 +146,16 @@ std::string ReadFile(const fs::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Clicks the button of the message box that asks that question.
+ModalAnswerer::Answer Answer(const std::string& question, QMessageBox::StandardButton which) {
+  return [question, which](QWidget& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_NE(box, nullptr) << dialog.metaObject()->className();
+    EXPECT_EQ(box->text().toStdString(), question);
+    Click(which)(dialog);
+  };
 }
 
 // The scene windows the program shows.
@@ -201,6 +223,27 @@ TPointSheet ReadPointSheet(ValueListEditor& editor) {
   sheet.la = Shown(editor, "Эквивалентный, дБа");
   for (const char* band : OktavCaptions) sheet.bands.push_back(Shown(editor, band));
   return sheet;
+}
+
+// Whether the box of w x h pixels at (x, y) is all of that colour.
+bool SolidBox(const QImage& image, int x, int y, QRgb colour, int w, int h) {
+  if (x < 0 || y < 0 || x + w > image.width() || y + h > image.height()) return false;
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx)
+      if ((image.pixel(x + dx, y + dy) & 0xFFFFFF) != (colour & 0xFFFFFF)) return false;
+  return true;
+}
+
+// Whether the picture shows a legend of those colours: boxes in a row, 22 pixels apart.
+bool ShowsLegend(const QImage& image, const std::vector<QRgb>& colours) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      bool all = true;
+      for (std::size_t i = 0; i < colours.size() && all; ++i)
+        all = SolidBox(image, x + 22 * static_cast<int>(i), y, colours[i], 14, 8);
+      if (all) return true;
+    }
+  return false;
 }
 
 // The pixel of the scene window where a world point is drawn.
@@ -399,6 +442,41 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     RecalculateGroup(pointGroup, "RecalcMicrofsGroupThreaded");
     ClickTreeItem("Фасад дома 1", point);
     EXPECT_EQ(ReadPointSheet(Inspector()), calculated) << "the threaded run gives the same numbers";
+  }));
+
+  ASSERT_TRUE(Step(5, "recalculate-field", [&] {
+    // The field files beside the project, dated back so that a rewrite shows.
+    const fs::path fieldFile = projects_ / "district.hgd";
+    const fs::path valuesFile = projects_ / "district.hgC";
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(fieldFile, longAgo);
+    fs::last_write_time(valuesFile, longAgo);
+    ClickTreeItem("Поля", "Шум на высоте 1,5 м");
+    inspectortest::ClickInspectorCell(Inspector(), "Показывать легенду", 1, 8);
+    EXPECT_EQ(Shown(Inspector(), "Показывать легенду"), QString::fromUtf8("Да"));
+    person_.ForgetWindows();
+    person_.Queue(Answer("Сохранить расчёт в файл?", QMessageBox::Yes));
+    QAction* recalc = form_->Action("RecalcActiveDelone");
+    ASSERT_NE(recalc, nullptr);
+    recalc->trigger();
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    EXPECT_TRUE(person_.SawWindow(QString::fromUtf8("Прогресс"))) << "the run shows its progress window";
+    EXPECT_GT(fs::last_write_time(fieldFile), longAgo) << "the field file is rewritten";
+    EXPECT_GT(fs::last_write_time(valuesFile), longAgo) << "with its values file";
+
+    // The legend shows the colours of the field's scheme in a row of boxes.
+    const QImage frame = Frame();
+    const std::vector<platform::TColorSheme>& schemes = form_->ColorShemas;
+    ASSERT_FALSE(schemes.empty());
+    const TDelone* field = form_->ActiveWorld->ActiveDelone;
+    ASSERT_NE(field, nullptr) << "the field selected in the tree is the active one";
+    const int index = field->ColorShemeIDX;
+    const platform::TColorSheme& scheme =
+        index >= 0 && index < static_cast<int>(schemes.size()) ? schemes[index] : schemes.front();
+    ASSERT_GE(scheme.ColorSheme.size(), 3u);
+    std::vector<QRgb> colours;
+    for (const TColor colour : scheme.ColorSheme) colours.push_back(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    EXPECT_TRUE(ShowsLegend(frame, colours));
   }));
 
   ASSERT_TRUE(Step(9, "save-close-reopen", [&] {
