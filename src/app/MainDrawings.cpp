@@ -15,6 +15,8 @@ std::optional<std::string> AskDrawingFile(platform::FileNameQuestion::Kind kind,
   question.filter = filter;
   question.defaultExt = defaultExt;
   question.initialDir = initialDir;
+  // The DXF writer asks its own question before it replaces a file.
+  question.confirmOverwrite = kind != platform::FileNameQuestion::Kind::Save;
   return platform::AskFileName(question);
 }
 

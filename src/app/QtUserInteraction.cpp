@@ -116,6 +116,7 @@ std::optional<std::string> QtUserInteraction::AskFileName(const platform::FileNa
     const bool save = question.kind == platform::FileNameQuestion::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
     const QStringList filters = DialogFilters(question.filter);
     dialog.setNameFilters(filters);
     if (question.filterIndex >= 0 && question.filterIndex < filters.size()) {

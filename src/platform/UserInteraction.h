@@ -69,6 +69,9 @@ struct FileNameQuestion {
   std::string initialDir;
   // The preselected filter, counted from 0.
   int filterIndex = 0;
+  // A save dialog asks before a chosen file is replaced, unless the command asks that itself
+  // once the name is known (a person must not be asked twice).
+  bool confirmOverwrite = true;
 };
 
 // One progress run of a long operation (the program's progress window).

@@ -27,6 +27,15 @@ constexpr double kSurfaceProbe = 0.1;
 // A road top at height exactly 0 is raised to this height, m.
 constexpr double kRoadTopAtZero = 0.2;
 
+// Whether p lies on a triangle of the body that faces along N, its edges and corners included.
+bool OnFaceFacing(const TBody& body, const TXYZ& p, const TXYZ& N) {
+  for (const auto& face : body.Faces) {
+    if (face->Nodes.size() != 3 || !SamePoint3D(face->Normal, N, kSameNormalTolerance)) continue;
+    if (PointInTriangleByArea(face->Nodes[0].v->pnt, face->Nodes[1].v->pnt, face->Nodes[2].v->pnt, p)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // The body under (or over) the point: the first crossing of the vertical line through it, from
@@ -119,8 +128,12 @@ bool TWorld::SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, c
   TFace* hitFace = nullptr;
   const bool crossed = CheckBodyOnLine(PointAlongDirection(p, N, kSurfaceProbe),
                                        PointAlongDirection(p, N, -kSurfaceProbe), hit, hitBody, hitFace);
-  return crossed && hitBody == body && hitFace != nullptr &&
-         SamePoint3D(hitFace->Normal, N, kSameNormalTolerance);
+  if (crossed) {
+    return hitBody == body && hitFace != nullptr && SamePoint3D(hitFace->Normal, N, kSameNormalTolerance);
+  }
+  // The crossing test counts a point on the edge between two triangles of a facade as on
+  // neither; such a point, a corner drawn on the diagonal of a wall, lies on the facade all the same.
+  return body != nullptr && OnFaceFacing(*body, p, N);
 }
 
 TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, TBody* fParentBody, TFace* ParentFace,

@@ -102,7 +102,8 @@ TEST_F(MainFormDrawings, ANewProjectOnADrawingTakesItsBoxAndAnUnreadableOneOpens
 }
 
 // The drawing commands run from their actions: the open dialog of "Загрузить .DXF файл" adds
-// the drawing; the save dialogs write the chosen files.
+// the drawing; the save dialogs write the chosen files and leave the overwrite question to the
+// writer, so a person replacing a drawing is asked once.
 TEST_F(MainFormDrawings, TheDrawingActionsAskForTheirFilesAndAct) {
   person->QueueFileName(WriteDrawing(projects / "a.dxf"));
   form->Action("LoadDXF")->trigger();
@@ -128,7 +129,10 @@ TEST_F(MainFormDrawings, TheDrawingActionsAskForTheirFilesAndAct) {
   const auto questions = person->FileNameQuestions();
   ASSERT_EQ(questions.size(), 5U);
   EXPECT_EQ(questions[1].kind, platform::FileNameQuestion::Kind::Open);
-  for (std::size_t k = 2; k < questions.size(); ++k) EXPECT_EQ(questions[k].kind, platform::FileNameQuestion::Kind::Save);
+  for (std::size_t k = 2; k < questions.size(); ++k) {
+    EXPECT_EQ(questions[k].kind, platform::FileNameQuestion::Kind::Save);
+    EXPECT_FALSE(questions[k].confirmOverwrite) << "the writer asks before it replaces a file, the dialog does not";
+  }
   EXPECT_EQ(questions[2].filter, kDXFSaveFilter);
   EXPECT_EQ(questions[2].defaultExt, kDXFExtension);
   EXPECT_EQ(questions[3].filter, "") << "the diagrams' dialog has no filter";

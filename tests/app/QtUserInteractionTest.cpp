@@ -7,10 +7,12 @@
 #include <QDialog>
 #include <QCursor>
 #include <QEvent>
+#include <QFileDialog>
 #include <QObject>
 #include <QTimer>
 
 #include "core/ui/WaitForDelone.h"
+#include "platform/UserInteraction.h"
 
 namespace {
 
@@ -77,6 +79,36 @@ TEST(QtUserInteraction, BuildOptionsAnswerTheItemOnOkOnly) {
         dialog->reject();
     });
     EXPECT_EQ(ui.ChooseFieldBuildOption(), ok ? 0 : -1);
+  }
+}
+
+// A save dialog confirms replacing a file unless the command asks that itself; an open dialog
+// never asks. Cancelling answers no name.
+TEST(QtUserInteraction, TheSaveDialogAsksBeforeReplacingOnlyWhenTheCommandDoesNot) {
+  QtUserInteraction ui;
+  struct Case {
+    platform::FileNameQuestion::Kind kind;
+    bool confirmOverwrite;
+  };
+  for (const Case c : {Case{platform::FileNameQuestion::Kind::Save, true},
+                       Case{platform::FileNameQuestion::Kind::Save, false},
+                       Case{platform::FileNameQuestion::Kind::Open, true}}) {
+    bool dialogAsks = false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      dialogAsks = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      dialog->reject();
+    });
+    platform::FileNameQuestion question;
+    question.kind = c.kind;
+    question.filter = "файлы DXF|*.dxf";
+    question.confirmOverwrite = c.confirmOverwrite;
+    EXPECT_EQ(ui.AskFileName(question), std::nullopt);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(dialogAsks, c.confirmOverwrite);
   }
 }
 

@@ -140,6 +140,25 @@ TEST(AddPolygonBody, ASurfaceOnAFacadeMustLieOnIt) {
   EXPECT_EQ(w.world.WPolygonBodyes.size(), 1U);
 }
 
+// The wall is two triangles; a corner at its centre lies on their shared edge, where a line
+// through the wall crosses neither triangle's inside.
+TEST(AddPolygonBody, ASurfaceCornerOnTheEdgeBetweenTheWallsTrianglesLiesOnTheWall) {
+  FlatWorld w;
+  TBody* house = bodytest::AddBuilding(w.world, 10, 10, 20, 20, 0, 9);
+  TFace* facade = nullptr;
+  for (const auto& f : house->Faces) {
+    if (f->tip == kFaceSide && f->Normal.y < -0.5) facade = f.get();
+  }
+  ASSERT_NE(facade, nullptr);
+  const TAXYZ toCentre = {MakeXYZ(12, 10, 1), MakeXYZ(18, 10, 1), MakeXYZ(15, 10, 4.5), MakeXYZ(12, 10, 4.5)};
+  TPolygonBody* area = w.world.AddPolygonBody(toCentre, kPolygonSoundSurface, house, facade, nullptr, false);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->ParentBody, house);
+  TAXYZ behind = toCentre;
+  behind[2].y = 10.2;  // inside the house, off the wall
+  EXPECT_EQ(w.world.AddPolygonBody(behind, kPolygonSoundSurface, house, facade, nullptr, false), nullptr);
+}
+
 TEST(AddPolygonBody, ASurfaceInARoomLiesOnItsFloorUnlessItIsAComposite) {
   FlatWorld w;
   TBody* house = bodytest::AddBuilding(w.world, 10, 10, 20, 20, 0, 9);

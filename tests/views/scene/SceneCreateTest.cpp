@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -198,6 +199,36 @@ TEST_F(SceneCreateTest, SourcesAreNamedByTheirCountAndAnAreaInARoomTakesItsCentr
   EXPECT_TRUE(building->LinkedSounds.empty());
   EXPECT_TRUE(form->WndTempPoints.empty());
   EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+}
+
+// An area drawn on a facade lies on it, faces where the facade faces and joins the building.
+TEST_F(SceneCreateTest, AnAreaOnAFacadeTakesTheFacesNormalAndJoinsItsBody) {
+  Open(2);
+  TBody* building = bodytest::AddBuilding(world, 60, 60, 90, 90, 0, 6);
+  TFace* facade = nullptr;
+  // A face of the south facade, y = 60, facing -y.
+  for (const auto& face : building->Faces) {
+    face->SetNormal();
+    bool onFacade = true;
+    for (const auto& node : face->Nodes) onFacade = onFacade && std::abs(node.v->pnt.y - 60) < 1e-9;
+    if (onFacade && std::abs(face->Normal.y + 1) < 1e-9 && facade == nullptr) facade = face.get();
+  }
+  ASSERT_NE(facade, nullptr);
+  // The corner (70, 60, 4) lies on the edge between the facade's two triangles.
+  Finished(Op::wAddSurfaceSound, 0,
+           {MakeXYZ(65, 60, 1), MakeXYZ(70, 60, 1), MakeXYZ(70, 60, 4), MakeXYZ(65, 60, 4)});
+  form->FirstPointBody = building;
+  form->FirstPointFace = facade;
+  Create();
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 1u);
+  const TSoundObj* area = world.SoundCommander->Sounds.back().get();
+  EXPECT_EQ(area->Name, "ИШ-1");
+  EXPECT_EQ(area->ParentRoom, nullptr);
+  EXPECT_EQ(area->ParentBody, building);
+  EXPECT_NEAR(area->ParentNormal.y, -1, 1e-9);
+  EXPECT_NEAR(area->Direction.y, -1, 1e-9);
+  EXPECT_NE(std::find(building->LinkedSounds.begin(), building->LinkedSounds.end(), area),
+            building->LinkedSounds.end());
 }
 
 TEST_F(SceneCreateTest, AnAreaThatCannotLieWhereItWasDrawnIsRefusedWithAMessage) {
