@@ -3,6 +3,7 @@
 
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneView.h"
+#include "views/scene/SceneEditTools.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -262,6 +263,7 @@ void TSceneViewForm::BindViewerEvents() {
   connect(GLSceneViewer1, &TSceneViewer::mouseEntered, this, [this] { GLSceneViewer1MouseEnter(); });
   connect(GLSceneViewer1, &TSceneViewer::mouseLeft, this, [this] { GLSceneViewer1MouseLeave(); });
   connect(GLSceneViewer1, &TSceneViewer::doubleClicked, this, [this] { GLSceneViewer1DblClick(); });
+  TSceneEditTools::InstallViewerEvents(*this);
 }
 
 // ---- Life cycle -----------------------------------------------------------------------------

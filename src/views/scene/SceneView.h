@@ -24,6 +24,10 @@
 //   SceneViewOutput.cpp    image files, clipboard images, enlarged images and video
 //   SceneViewPanels.cpp    the side panels and the object clipboard
 //   SceneViewOutline.cpp   the outline and tool previews with their measurement texts
+//   SceneViewMouse.cpp     the three mouse handlers of the viewer (SceneEditTools.h for the
+//                          tools: SceneViewOutlineTools, SceneViewGeometryTools,
+//                          SceneViewPlacing, SceneViewRoomTools, SceneViewLinkTools)
+//   SceneViewKeys.cpp      the viewer's key-down and key-up commands
 // The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
 
 #include <QImage>
@@ -40,6 +44,7 @@
 #include "views/scene/SceneBuilders.h"
 #include "views/scene/SceneCameraView.h"
 #include "views/scene/SceneCamera.h"
+#include "views/scene/SceneEditing.h"
 #include "views/scene/SceneFonts.h"
 #include "views/scene/SceneTree.h"
 #include "views/scene/SceneViewerServices.h"
@@ -71,6 +76,7 @@ class TFloorGap;
 class TRoom;
 class TRoomWall;
 class TGap;
+class TWall;
 class TMyVertex;
 class TEdge;
 class TFace;
@@ -451,6 +457,22 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   // The first row of the grid that differs from the outline moves its point.
   void ResetWndTempPoints();
 
+  // ---- Mouse and keyboard editing (SceneViewMouse.cpp, SceneViewKeys.cpp) ----
+  // The viewer's handlers; X, Y are viewer pixels. Each mouse handler keeps its failures to
+  // itself; a mouse event that arrives while one runs (inside a dialog it opened) is ignored.
+  void GLSceneViewer1MouseDown(TViewerButton Button, TViewerShift Shift, int X, int Y);
+  void GLSceneViewer1MouseMove(TViewerShift Shift, int X, int Y);
+  void GLSceneViewer1MouseUp(TViewerButton Button, TViewerShift Shift, int X, int Y);
+  // Their failures are shown in a message box.
+  void GLSceneViewer1KeyDown(int& Key, TViewerShift Shift);
+  void GLSceneViewer1KeyUp(int& Key, TViewerShift Shift);
+  // A window on the world's selected room wall at WndTempPoint, through the opening dialog.
+  void AddNewGap();
+  // The modal dialogs of the tools (the program's run them; tests put their own).
+  TSceneEditDialogs Dialogs;
+  // The facade wall of the face hit by the last mouse-up, or null.
+  TWall* gFindedWall = nullptr;
+
   // ---- TMirrorWnd ----
   bool IsSceneWindow() const override { return true; }
   void RepaintMirror() override;
@@ -531,6 +553,8 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend struct TSceneEditTools;
+  bool mouseBusy_ = false;
   void BuildLayout();
   QWidget* BuildGridPanel();
   QWidget* BuildCoordinatePanel();

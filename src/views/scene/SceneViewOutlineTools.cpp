@@ -1,0 +1,234 @@
+// Outline input by mouse: the points of polylines, polygons, line and area sources, distances and
+// calculated fields, the crossing checks of each new point, and what a finished outline completes.
+
+#include <QGroupBox>
+#include <cmath>
+
+#include "core/CommonFunctions.h"
+#include "core/Delone.h"
+#include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/SceneEditTools.h"
+#include "views/scene/SceneFailures.h"
+#include "views/scene/SceneViewer.h"
+#include "world/Architect.h"
+#include "world/bodies/Room.h"
+
+using Op = TWorldOperations;
+using St = TOperationState;
+
+namespace {
+
+bool IsAreaTool(Op op) {
+  return op == Op::wDrawPolygon || op == Op::wAddSurfaceSound || op == Op::wAddHorDelone ||
+         op == Op::wAddHorONDDelone || op == Op::wAddHorEmiDelone;
+}
+
+// The field kind of a field tool: 0 noise, 1 air dispersion, 2 EMI; -1 for other tools.
+int HorizontalFieldKind(Op op) {
+  switch (op) {
+    case Op::wAddHorDelone: return 0;
+    case Op::wAddHorONDDelone: return 1;
+    case Op::wAddHorEmiDelone: return 2;
+    default: return -1;
+  }
+}
+
+int VerticalFieldKind(Op op) {
+  switch (op) {
+    case Op::wAddVertDelone: return 0;
+    case Op::wAddVertONDDelone: return 1;
+    case Op::wAddVertEmiDelone: return 2;
+    default: return -1;
+  }
+}
+
+// The height a new point of the tool takes.
+double PointHeight(const TSceneViewForm& f) {
+  const Op op = f.ActiveOperation;
+  if (HorizontalFieldKind(op) >= 0 || VerticalFieldKind(op) >= 0) return 0;
+  if ((op == Op::wDrawPolyline || op == Op::wDrawPolygon) && f.CurWorld->LastSelectedRoom != nullptr)
+    return f.CurWorld->LastSelectedRoom->Centroid.z;
+  return f.MouseUpCoord.z;
+}
+
+bool Cross(const TXYZ& a, const TXYZ& b, const TXYZ& c, const TXYZ& d) {
+  TXYZ x;
+  return SegmentsCrossInner2D(a, b, c, d, x);
+}
+
+// The checks of the point just appended (more than two points, not a distance).
+void CheckNewPoint(TSceneViewForm& f, bool rightClick) {
+  TAXYZ& P = f.WndTempPoints;
+  const std::size_t n = P.size();
+  for (std::size_t i = 0; i + 2 < n; ++i) {
+    if (!Cross(P[n - 2], P[n - 1], P[i], P[i + 1])) continue;
+    if (i == 0) {
+      // The new segment crosses the first one: the outline closes itself.
+      P[n - 1] = P[0];
+      f.OperationState = St::osEnd;
+      continue;
+    }
+    P.pop_back();
+    f.OperationState = St::osInProcess;
+    return;
+  }
+  if (!rightClick || !IsAreaTool(f.ActiveOperation)) return;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (!Cross(P[n - 1], P[0], P[i], P[i + 1])) continue;
+    P.pop_back();
+    f.OperationState = St::osInProcess;
+    return;
+  }
+}
+
+void VerticalField(TSceneViewForm& f, int kind) {
+  f.OperationState = St::osBegin;
+  try {
+    f.CurWorld->AddVertDelone(f.WndTempPoints, kind);
+  } catch (...) {
+    // The section is not made; the outline goes all the same.
+    scene::ReportSceneFailure("AddVertDelone");
+  }
+  f.WndTempPoints.clear();
+  TSceneEditTools::RefillTree(f);
+  f.RefreshScene();
+  TSceneEditTools::Modified(f);
+}
+
+void Complete(TSceneViewForm& f) {
+  const Op op = f.ActiveOperation;
+  if (VerticalFieldKind(op) >= 0) {
+    if (f.OperationState != St::osBegin) VerticalField(f, VerticalFieldKind(op));
+    return;
+  }
+  if (f.OperationState != St::osEnd) return;
+  switch (op) {
+    case Op::wDrawPolyline:
+    case Op::wAddLineSound:
+    case Op::wDrawPolygon:
+      f.FillPolygonDlgPanel();
+      f.ObjTypeRadioGroup->setFocus();
+      break;
+    case Op::wAddSurfaceSound:
+      f.FillPolygonDlgPanel();
+      f.Panel5->setFocus();
+      break;
+    case Op::wMeasureDistance:
+      f.OperationState = St::osBegin;
+      f.CurWorld->AddToDistances(f.WndTempPoints);
+      f.WndTempPoints.clear();
+      f.DrawDistances();
+      f.RefreshScene();
+      break;
+    default: {
+      const int kind = HorizontalFieldKind(op);
+      if (kind < 0) break;
+      TDelone* field = f.CurWorld->ActiveDelone;
+      const bool ask = field != nullptr && std::fabs(1 - field->Normal.z) < 0.001 &&
+                       ((kind == 0 && field->Visible) || (kind > 0 && field->DataFieldType == kind));
+      TAXYZ& outline = f.WndTempPoints;
+      if (!IsPolygonCCW2D(outline)) ReversePoints(outline);
+      double step = 0;
+      if (ask && TSceneEditTools::AskRefineStep(f, field, step)) {
+        TSceneEditTools::RefineField(f, field, kind, step);
+      } else {
+        TSceneEditTools::NewAreaField(f, kind, ask);
+      }
+      TSceneEditTools::Modified(f);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+bool TSceneEditTools::IsOutlineTool(Op op) {
+  switch (op) {
+    case Op::wDrawPolyline: case Op::wDrawPolygon: case Op::wAddLineSound: case Op::wAddSurfaceSound:
+    case Op::wMeasureDistance:
+      return true;
+    default:
+      return HorizontalFieldKind(op) >= 0 || VerticalFieldKind(op) >= 0;
+  }
+}
+
+void TSceneEditTools::OutlineMouseUp(TSceneViewForm& f, bool rightClick) {
+  TXYZ p = f.MouseUpCoord;
+  p.z = PointHeight(f);
+  switch (f.OperationState) {
+    case St::osBegin:
+      f.WndTempPoints = {p};
+      f.FirstPointBody = f.gFindedBody;
+      f.FirstPointFace = f.gFindedFace;
+      f.OperationState = St::osInProcess;
+      return;
+    case St::osEnd:
+      // A click on a finished outline throws it away.
+      f.OperationState = St::osBegin;
+      f.WndTempPoints.clear();
+      return;
+    case St::osInProcess:
+      break;
+  }
+  f.WndTempPoints.push_back(p);
+  if (rightClick) f.OperationState = St::osEnd;
+  if (f.WndTempPoints.size() > 2 && f.ActiveOperation != Op::wMeasureDistance) CheckNewPoint(f, rightClick);
+  Complete(f);
+}
+
+bool TSceneEditTools::AskRefineStep(TSceneViewForm&, TDelone* field, double& step) {
+  const std::string question = "Вы хотите детализировать расчёт сетки " + field->Name + "? " + "\n\r" +
+                               "При ответе \"Нет\" программа построит новое поле.";
+  if (platform::UI().AskYesNo(question) != platform::Answer::Yes) return false;
+  for (;;) {
+    std::string text = "2";
+    // A cancelled box keeps its proposal: the field is refined with the default step.
+    platform::UI().InputQuery("Детализация", "Введите шаг сетки детализации в метрах", text);
+    try {
+      step = CheckedStrToFloat(text);
+      // A step of 0 or less would lay out nodes without end.
+      if (step > 0) return true;
+    } catch (const EConvertError&) {
+      // Asked again below.
+    }
+    platform::ShowMessage("Неправильно введено число! Повторите!");
+  }
+}
+
+void TSceneEditTools::RefineField(TSceneViewForm& f, TDelone* field, int kind, double step) {
+  TWorld& w = *f.CurWorld;
+  platform::UI().BeginWaitNotice();
+  platform::UI().ProcessMessages();
+  try {
+    field->AddSubNet(f.WndTempPoints, step);
+  } catch (...) {
+    platform::UI().EndWaitNotice();
+    throw;
+  }
+  platform::UI().EndWaitNotice();
+  platform::UI().ProcessMessages();
+  if (kind == 0) w.CalcDeloneSounds(field, false);
+  if (kind == 1) w.CalcDeloneOND(field, false);
+  if (kind == 2) w.CalcDeloneEmi(field, false);
+  field->PrepareNodesToWorld();
+  field->OptimizeByFlips();
+  f.WndTempPoints.clear();
+  f.OperationState = St::osBegin;
+  w.RefreshDelone();
+}
+
+void TSceneEditTools::NewAreaField(TSceneViewForm& f, int kind, bool asked) {
+  TWorld& w = *f.CurWorld;
+  const TAXYZ outline = f.WndTempPoints;
+  const bool draped = f.NeedDelone3D && (kind == 0 || !asked);
+  if (draped) {
+    w.Add3dDelone(outline);
+  } else {
+    w.AddHorDelone(outline, kind);
+  }
+  f.WndTempPoints.clear();
+  f.OperationState = St::osBegin;
+  RefillTree(f);
+  f.RefreshScene();
+}

@@ -1,0 +1,108 @@
+// A real scene window under Xvfb edited as a person does: clicks on the drawn relief and facade
+// (the point under the cursor read back from the depth buffer), Space, Escape and Delete.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
+#include "views/scene/SceneCamera.h"
+#include "views/scene/SceneEditTestSupport.h"
+#include "views/scene/SceneViewer.h"
+#include "views/scene/SceneWindowFixtures.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+using Op = TWorldOperations;
+using St = TOperationState;
+
+class SceneEditWindowTest : public scenetest::ShownSceneWindowTest {
+ protected:
+  SceneEditWindowTest() {
+    NewWorld();
+    auto main = std::make_unique<scenetest::PointerMainWindow>();
+    mainWindow = main.get();
+    mainScope = std::make_unique<platform::ScopedMainWindowServices>(std::move(main));
+  }
+  ~SceneEditWindowTest() override { CloseWindow(); }
+  void ShowWorld() {
+    tracetest::AddFramedRelief(*world, 0, 0, 100, 100, 4, 4, tracetest::Flat);
+    world->Relief->Visible = true;
+    building = tracetest::AddBuilding(*world, MakeXYZ(40, 40, 0), MakeXYZ(60, 60, 20));
+    building->Visible = true;
+    SetHundredMetreBox(*world);
+    Show(640, 480);
+    mainWindow->form = form;
+  }
+  // The viewer pixel of a world point after the frame it was drawn in.
+  QPoint PixelOf(const TXYZ& p) {
+    form->GLSceneViewer1->update();
+    QCoreApplication::processEvents();
+    form->GLSceneViewer1->grabFramebuffer();
+    TVec3d pixel;
+    EXPECT_TRUE(form->GLSceneViewer1->CurrentProjection().SceneToScreen(ToVec3d(form->PointToScene(p)), pixel));
+    return QPoint(static_cast<int>(pixel.x + 0.5), static_cast<int>(pixel.y + 0.5));
+  }
+  void ClickAt(const TXYZ& p) { QTest::mouseClick(form->GLSceneViewer1, Qt::LeftButton, {}, PixelOf(p)); }
+  void Grab(const char* name) {
+    if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/" + name);
+  }
+
+  scenetest::PointerMainWindow* mainWindow = nullptr;
+  std::unique_ptr<platform::ScopedMainWindowServices> mainScope;
+  TBody* building = nullptr;
+};
+
+TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndEscapeTakesOneBack) {
+  ShowWorld();
+  form->SetCurrentCamera(1);
+  form->CameraToPoint(MakeXYZ(50, 50, 0));
+  form->ActiveOperation = Op::wDrawPolygon;
+  form->OperationState = St::osBegin;
+  form->GridPanel->show();
+  for (const TXYZ& p : {MakeXYZ(10, 10, 0), MakeXYZ(30, 10, 0), MakeXYZ(30, 25, 0)}) ClickAt(p);
+  ASSERT_EQ(form->WndTempPoints.size(), 3u);
+  EXPECT_NEAR(form->WndTempPoints[1].x, 30, 0.5);
+  EXPECT_NEAR(form->WndTempPoints[2].y, 25, 0.5);
+  QTest::keyClick(form->GLSceneViewer1, Qt::Key_Escape);
+  EXPECT_EQ(form->WndTempPoints.size(), 2u);
+  ClickAt(MakeXYZ(30, 25, 0));
+  QTest::keyClick(form->GLSceneViewer1, Qt::Key_Space);
+  ASSERT_EQ(form->WndTempPoints.size(), 4u);
+  EXPECT_EQ(form->OperationState, St::osEnd);
+  EXPECT_NEAR(form->WndTempPoints[3].x, 10, 0.5);
+  EXPECT_NEAR(form->WndTempPoints[3].y, 25, 0.5);
+  Grab("edit-rectangle.png");
+}
+
+TEST_F(SceneEditWindowTest, AClickOnAFacadePlacesASourceInFrontOfItAndDeleteAsksTheMainWindow) {
+  ShowWorld();
+  form->SetCurrentCamera(0);
+  form->CameraToPoint(MakeXYZ(50, 50, 0));
+  form->ActiveOperation = Op::wAddSound;
+  form->OperationState = St::osBegin;
+  // The facade that faces the camera: the one whose centre lies nearest to the eye.
+  const TXYZ eye = form->SceneToPoint(ToVector3f(form->CurrentCamera().AbsolutePosition()));
+  const TXYZ centres[] = {MakeXYZ(50, 40, 10), MakeXYZ(60, 50, 10), MakeXYZ(50, 60, 10), MakeXYZ(40, 50, 10)};
+  TXYZ facade = centres[0];
+  for (const TXYZ& c : centres)
+    if (Distance3D(c, eye) < Distance3D(facade, eye)) facade = c;
+  ClickAt(facade);
+  ASSERT_EQ(world->SoundCommander->Sounds.size(), 1u);
+  const TSoundObj& s = *world->SoundCommander->Sounds[0];
+  EXPECT_EQ(s.ParentBody, building);
+  EXPECT_NEAR(Distance3D(s.PointGeometry()->pnt, facade), 0.1, 0.6);
+  EXPECT_EQ(form->ActiveOperation, Op::wAddSound);
+  Grab("edit-source.png");
+  form->ActiveOperation = Op::wDefault;
+  QTest::keyClick(form->GLSceneViewer1, Qt::Key_Delete);
+  EXPECT_EQ(mainWindow->ExecutedActions().back(), "DeleteSelected");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The viewer's key commands: the Shift readout of moves and turns, rectangles completed by
+// Space, points taken back, Delete, the camera keys and the nudges, pressed on the real widget.
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "views/scene/SceneEditTestSupport.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
+
+namespace {
+
+using Op = TWorldOperations;
+using St = TOperationState;
+using scenetest::Near;
+
+class SceneEditKeysTest : public scenetest::SceneEditTest {
+ protected:
+  std::string Readout() const { return form->Tree.ShiftText->Text().Text; }
+  bool ReadoutShown() const { return form->Tree.ShiftText->Visible; }
+  void ShiftDown() { QTest::keyPress(Viewer(), Qt::Key_Shift, Qt::ShiftModifier); }
+  void ShiftUp() { QTest::keyRelease(Viewer(), Qt::Key_Shift, Qt::NoModifier); }
+};
+
+TEST_F(SceneEditKeysTest, ShiftShowsTheSumsOfOnePressAndReleasingItHidesThem) {
+  TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  Open();
+  world.AddToSelection(building, false, true);
+  platform::MainWindow().SelectionSteps().MainDeltaShift = 0.1;
+  const TXYZ corner = building->Verts.front()->pnt;
+  ShiftDown();
+  EXPECT_TRUE(ReadoutShown());
+  EXPECT_EQ(Readout(), "dx = 0.00  |  dy = 0.00  |  dz = 0.00");
+  for (int i = 0; i < 3; ++i) QTest::keyPress(Viewer(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(Readout(), "dx = 0.30  |  dy = 0.00  |  dz = 0.00");
+  EXPECT_NEAR(building->Verts.front()->pnt.x - corner.x, 0.3, 1e-9);
+  ShiftUp();
+  EXPECT_FALSE(ReadoutShown());
+  ShiftDown();
+  EXPECT_EQ(Readout(), "dx = 0.00  |  dy = 0.00  |  dz = 0.00");
+  QTest::keyPress(Viewer(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+  QTest::keyPress(Viewer(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Readout(), "da = 1.00 °");
+  const TXYZ before = building->Verts.front()->pnt;
+  QTest::keyPress(Viewer(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Readout(), "da = 1.00 °");
+  EXPECT_TRUE(Near(building->Verts.front()->pnt, before));
+}
+
+TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
+  Open();
+  for (std::size_t n : {2u, 3u, 4u}) {
+    Tool(Op::wDrawPolygon);
+    form->OperationState = St::osInProcess;
+    const TAXYZ all = {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 5, 0), MakeXYZ(3, 7, 0)};
+    form->WndTempPoints.assign(all.begin(), all.begin() + static_cast<long>(n));
+    Key(Qt::Key_Space);
+    if (n == 3) {
+      ASSERT_EQ(form->WndTempPoints.size(), 4u);
+      EXPECT_TRUE(Near(form->WndTempPoints[3], MakeXYZ(0, 5, 0)));
+      EXPECT_EQ(form->OperationState, St::osEnd);
+    } else {
+      EXPECT_EQ(form->WndTempPoints.size(), n);
+      EXPECT_EQ(form->OperationState, St::osInProcess);
+    }
+  }
+}
+
+TEST_F(SceneEditKeysTest, SpaceMakesAnAreaSourceAtOnceOrTellsThatItCannot) {
+  Open();
+  Tool(Op::wAddSurfaceSound);
+  form->OperationState = St::osInProcess;
+  form->WndTempPoints = {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)};
+  Key(Qt::Key_Space);
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 1u);
+  EXPECT_EQ(world.SoundCommander->Sounds[0]->Name, "ИШ-1");
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, St::osBegin);
+  form->OperationState = St::osInProcess;
+  form->WndTempPoints = {MakeXYZ(10, 10, 0), MakeXYZ(10, 10, 0), MakeXYZ(10, 10, 0)};
+  Key(Qt::Key_Space);
+  EXPECT_EQ(world.SoundCommander->Sounds.size(), 1u);
+  EXPECT_EQ(person->Messages().back(), "Не удалось создать геометрию источника!");
+  EXPECT_TRUE(form->WndTempPoints.empty());
+}
+
+TEST_F(SceneEditKeysTest, EscapeAndCtrlZTakeBackPointsWhereTheToolAllowsIt) {
+  Open();
+  Tool(Op::wDrawPolyline);
+  form->OperationState = St::osInProcess;
+  form->WndTempPoints = {MakeXYZ(1, 1, 0)};
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, St::osBegin);
+  form->OperationState = St::osEnd;
+  form->WndTempPoints = {MakeXYZ(1, 1, 0), MakeXYZ(2, 2, 0), MakeXYZ(3, 1, 0)};
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(form->WndTempPoints.size(), 3u);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->WndTempPoints.size(), 2u);
+  EXPECT_EQ(form->OperationState, St::osEnd);
+  Tool(Op::wAddVertDelone);
+  form->OperationState = St::osInProcess;
+  form->WndTempPoints = {MakeXYZ(1, 1, 0)};
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(form->WndTempPoints.size(), 1u);
+}
+
+TEST_F(SceneEditKeysTest, DeleteInPointerModeRunsTheDeleteCommand) {
+  Open();
+  Tool(Op::wDefault);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(mainWindow->ExecutedActions(), std::vector<std::string>{"DeleteSelected"});
+  Tool(Op::wDrawPolygon);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(mainWindow->ExecutedActions().size(), 1u);
+}
+
+TEST_F(SceneEditKeysTest, ArrowsInThePlanMoveTheTargetOneUnitOrRollWithAlt) {
+  Open();
+  form->SetCurrentCamera(1);
+  ASSERT_TRUE(form->is2D);
+  TSceneCamera camera = form->CurrentCamera();
+  const TVec3d start = camera.TargetObject()->AbsolutePosition();
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Up);
+  const TVec3d moved = camera.TargetObject()->AbsolutePosition();
+  EXPECT_NEAR(moved.x - start.x, 1, 1e-6);
+  EXPECT_NEAR(moved.y - start.y, -1, 1e-6);
+  Key(Qt::Key_Right, Qt::AltModifier);
+  const TVec3d rolled = camera.TargetObject()->AbsolutePosition();
+  EXPECT_NEAR(rolled.x, moved.x, 1e-6);
+}
+
+TEST_F(SceneEditKeysTest, TheRoomWallNudgeIsOneCentimetre) {
+  TBody* body = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  TFloor* floor = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(0, 0, 10, 10), "Комната 1");
+  Open();
+  TRoomWall* wall = interiortest::WallAlong(*room, MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0));
+  ASSERT_NE(wall, nullptr);
+  world.AddToSelection(room, false, true);
+  world.LastSelectedRoomWall = wall;
+  Tool(Op::wRWShift);
+  const double x = wall->v1->pnt.x;
+  Key(Qt::Key_Left);
+  EXPECT_NEAR(std::abs(wall->v1->pnt.x - x), 0.01, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Placing point objects by mouse on a facade, on the relief and in a room, and the objects of the
+// EMI model, driven through the real viewer widget.
+#include "factors/EMILib.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "views/scene/SceneEditTestSupport.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/Room.h"
+
+namespace {
+
+using Op = TWorldOperations;
+using scenetest::Near;
+
+class SceneEditPlacingTest : public scenetest::SceneEditTest {
+ protected:
+  TSoundObj* LastSound() { return world.SoundCommander->Sounds.back().get(); }
+  TMicrofObj* LastMicrof() { return world.SoundCommander->Microfs.back().get(); }
+  // A click on the building's south facade y = 0 at (10, 0, 5), seen from the south.
+  void ClickFacade() {
+    viewer->eye = MakeXYZ(10, -50, 5);
+    ClickAt(MakeXYZ(10, -1, 5));
+  }
+};
+
+TEST_F(SceneEditPlacingTest, ASourceAndAPointOnAFacadeStandInFrontOfIt) {
+  TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  Open();
+  world.Saved = true;
+  Tool(Op::wAddSound);
+  ClickFacade();
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 1u);
+  TSoundObj* s = LastSound();
+  EXPECT_TRUE(Near(s->PointGeometry()->pnt, MakeXYZ(10, -0.1, 5), 1e-9));
+  EXPECT_EQ(s->ParentBody, building);
+  EXPECT_EQ(building->LinkedSounds, std::vector<TSoundObj*>{s});
+  EXPECT_EQ(s->InitialData.Teta, 6.28);
+  EXPECT_EQ(s->Name, "ИШ-1");
+  EXPECT_TRUE(Near(s->Direction, MakeXYZ(0, -1, 0), 1e-9));
+  EXPECT_TRUE(s->Selected);
+  EXPECT_FALSE(world.Saved);
+  EXPECT_EQ(form->ActiveOperation, Op::wAddSound);
+  ClickFacade();
+  EXPECT_EQ(LastSound()->Name, "ИШ-2");
+  Tool(Op::wAddMicrof);
+  ClickFacade();
+  TMicrofObj* m = LastMicrof();
+  EXPECT_TRUE(Near(m->Coord, MakeXYZ(10, -2, 5), 1e-9));
+  EXPECT_EQ(m->ParentBody, building);
+  EXPECT_EQ(m->Name, "РТ-1");
+  EXPECT_EQ(building->LinkedMicrofs, std::vector<TMicrofObj*>{m});
+}
+
+TEST_F(SceneEditPlacingTest, OnTheReliefASourceStandsOneMetreAlongTheNormalAndAPointOneAndAHalfAbove) {
+  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 120; });
+  Open();
+  viewer->eye = MakeXYZ(30, 30, 140);
+  Tool(Op::wAddSound);
+  ClickAt(MakeXYZ(30, 30, 130));
+  TSoundObj* s = LastSound();
+  EXPECT_TRUE(Near(s->PointGeometry()->pnt, MakeXYZ(30, 30, 121), 1e-9));
+  EXPECT_EQ(s->ParentBody, nullptr);
+  EXPECT_EQ(s->InitialData.Teta, 12.57);
+  Tool(Op::wAddMicrof);
+  ClickAt(MakeXYZ(30, 30, 130));
+  EXPECT_TRUE(Near(LastMicrof()->Coord, MakeXYZ(30, 30, 121.5), 1e-9));
+}
+
+TEST_F(SceneEditPlacingTest, InTheSelectedRoomASourceStandsOverTheFloorAndAPointAtHalfHeightAtMost) {
+  TBody* body = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  TFloor* floor = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 9, 3);
+  TRoom* high = interiortest::AddRoom(*floor, interiortest::Rect(0, 0, 10, 10, 9), "Комната 1", 3);
+  TRoom* low = interiortest::AddRoom(*floor, interiortest::Rect(10, 0, 20, 10, 9), "Комната 2", 1);
+  Open();
+  viewer->eye = MakeXYZ(5, 5, 100);
+  struct Case {
+    TRoom* room;
+    TXYZ click;
+    double pointZ;
+  };
+  for (const Case& c : {Case{high, MakeXYZ(5, 5, 20), 10.5}, Case{low, MakeXYZ(15, 5, 20), 9.5}}) {
+    ASSERT_NEAR(c.room->Centroid.z, 9, 1e-9);
+    world.AddToSelection(c.room, false, true);
+    viewer->eye = MakeXYZ(c.click.x, c.click.y, 100);
+    Tool(Op::wAddSound);
+    ClickAt(c.click);
+    TSoundObj* s = LastSound();
+    EXPECT_NEAR(s->PointGeometry()->pnt.z, 9.1, 1e-9);
+    EXPECT_TRUE(Near(s->Direction, MakeXYZ(0, 0, 1)));
+    EXPECT_EQ(s->ParentRoom, c.room);
+    EXPECT_EQ(c.room->Sounds.back(), s);
+    world.AddToSelection(c.room, false, true);
+    Tool(Op::wAddMicrof);
+    ClickAt(c.click);
+    EXPECT_NEAR(LastMicrof()->Coord.z, c.pointZ, 1e-9);
+    EXPECT_EQ(LastMicrof()->ParentRoom, c.room);
+  }
+}
+
+TEST_F(SceneEditPlacingTest, AntennasAreNumberedByTheCountBeforeThem) {
+  Open();
+  Tool(Op::wAddAntenna);
+  for (double x : {10.0, 20.0, 30.0}) ClickAt(MakeXYZ(x, 10, 0));
+  TEmiManager& emi = *world.EMIManager;
+  ASSERT_EQ(emi.SourcesCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(emi.Source(i)->Name, "Антенна #" + std::to_string(i + 1));
+  EXPECT_TRUE(emi.Source(2)->Selected);
+  EXPECT_FALSE(emi.Source(1)->Selected);
+  EXPECT_EQ(form->ActiveOperation, Op::wAddAntenna);
+}
+
+TEST_F(SceneEditPlacingTest, TheGridAndTheZeroPointReturnToPointerModeTheOthersStay) {
+  Open();
+  Tool(Op::wAddNet);
+  ClickAt(MakeXYZ(10, 20, 0));
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  ASSERT_EQ(world.Nets.size(), 1u);
+  bool shown = false;
+  form->Dialogs.ZeroPoint = [&](TZeroPointDlgForm& dialog) {
+    shown = true;
+    EXPECT_TRUE(Near(dialog.ZeroP, MakeXYZ(10, 20, 0)));
+    return false;
+  };
+  Tool(Op::wAddZeroPoint);
+  ClickAt(MakeXYZ(10, 20, 0));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  Tool(Op::wAddEmiCalcPoint);
+  ClickAt(MakeXYZ(10, 20, 0));
+  EXPECT_EQ(form->ActiveOperation, Op::wAddEmiCalcPoint);
+  EXPECT_EQ(world.EMIManager->CalcPointsCount(), 1);
+}
+
+}  // namespace
