@@ -36,7 +36,7 @@ class SceneEditWindowTest : public scenetest::ShownSceneWindowTest {
     world->Relief->Visible = true;
     building = tracetest::AddBuilding(*world, MakeXYZ(40, 40, 0), MakeXYZ(60, 60, 20));
     building->Visible = true;
-    SetHundredMetreBox(*world);
+    scenetest::SetHundredMetreBox(*world);
     Show(640, 480);
     mainWindow->form = form;
   }

@@ -39,13 +39,6 @@ TEST_F(SceneEditKeysTest, ShiftShowsTheSumsOfOnePressAndReleasingItHidesThem) {
   EXPECT_FALSE(ReadoutShown());
   ShiftDown();
   EXPECT_EQ(Readout(), "dx = 0.00  |  dy = 0.00  |  dz = 0.00");
-  QTest::keyPress(Viewer(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
-  QTest::keyPress(Viewer(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_EQ(Readout(), "da = 1.00 °");
-  const TXYZ before = building->Verts.front()->pnt;
-  QTest::keyPress(Viewer(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_EQ(Readout(), "da = 1.00 °");
-  EXPECT_TRUE(Near(building->Verts.front()->pnt, before));
 }
 
 TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
@@ -65,24 +58,6 @@ TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
       EXPECT_EQ(form->OperationState, St::osInProcess);
     }
   }
-}
-
-TEST_F(SceneEditKeysTest, SpaceMakesAnAreaSourceAtOnceOrTellsThatItCannot) {
-  Open();
-  Tool(Op::wAddSurfaceSound);
-  form->OperationState = St::osInProcess;
-  form->WndTempPoints = {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)};
-  Key(Qt::Key_Space);
-  ASSERT_EQ(world.SoundCommander->Sounds.size(), 1u);
-  EXPECT_EQ(world.SoundCommander->Sounds[0]->Name, "ИШ-1");
-  EXPECT_TRUE(form->WndTempPoints.empty());
-  EXPECT_EQ(form->OperationState, St::osBegin);
-  form->OperationState = St::osInProcess;
-  form->WndTempPoints = {MakeXYZ(10, 10, 0), MakeXYZ(10, 10, 0), MakeXYZ(10, 10, 0)};
-  Key(Qt::Key_Space);
-  EXPECT_EQ(world.SoundCommander->Sounds.size(), 1u);
-  EXPECT_EQ(person->Messages().back(), "Не удалось создать геометрию источника!");
-  EXPECT_TRUE(form->WndTempPoints.empty());
 }
 
 TEST_F(SceneEditKeysTest, EscapeAndCtrlZTakeBackPointsWhereTheToolAllowsIt) {

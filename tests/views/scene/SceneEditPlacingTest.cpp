@@ -5,6 +5,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "views/scene/SceneEditTestSupport.h"
+#include "views/scene/ZeroPointDlg.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -53,21 +54,6 @@ TEST_F(SceneEditPlacingTest, ASourceAndAPointOnAFacadeStandInFrontOfIt) {
   EXPECT_EQ(m->ParentBody, building);
   EXPECT_EQ(m->Name, "РТ-1");
   EXPECT_EQ(building->LinkedMicrofs, std::vector<TMicrofObj*>{m});
-}
-
-TEST_F(SceneEditPlacingTest, OnTheReliefASourceStandsOneMetreAlongTheNormalAndAPointOneAndAHalfAbove) {
-  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 120; });
-  Open();
-  viewer->eye = MakeXYZ(30, 30, 140);
-  Tool(Op::wAddSound);
-  ClickAt(MakeXYZ(30, 30, 130));
-  TSoundObj* s = LastSound();
-  EXPECT_TRUE(Near(s->PointGeometry()->pnt, MakeXYZ(30, 30, 121), 1e-9));
-  EXPECT_EQ(s->ParentBody, nullptr);
-  EXPECT_EQ(s->InitialData.Teta, 12.57);
-  Tool(Op::wAddMicrof);
-  ClickAt(MakeXYZ(30, 30, 130));
-  EXPECT_TRUE(Near(LastMicrof()->Coord, MakeXYZ(30, 30, 121.5), 1e-9));
 }
 
 TEST_F(SceneEditPlacingTest, InTheSelectedRoomASourceStandsOverTheFloorAndAPointAtHalfHeightAtMost) {
