@@ -68,13 +68,14 @@ void TSceneEditTools::AreaSourceByKey(TSceneViewForm& f) {
     f.RefreshScene();
     return;
   }
+  area->Height = kAreaSourceLift;
   auto sound = std::make_unique<TSoundObj>(&w);
   sound->GeomTip = kSoundArea;
   sound->InitialData.SoundTip = 0;
   sound->Geometry = area;
   sound->ParentBody = area->ParentBody;
   sound->KeepParentBody = true;
-  sound->ParentDeltaShift = kAreaSourceLift;
+  sound->ParentDeltaShift = area->Height;
   sound->InitialData.DayHours = 16;
   sound->InitialData.NightHours = 8;
   sound->InitialData.GetVariant();

@@ -5,6 +5,7 @@
 #include "views/scene/SceneEditTestSupport.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/PolygonBody.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
@@ -41,6 +42,26 @@ TEST_F(SceneEditKeysTest, ShiftShowsTheSumsOfOnePressAndReleasingItHidesThem) {
   EXPECT_EQ(Readout(), "dx = 0.00  |  dy = 0.00  |  dz = 0.00");
 }
 
+TEST_F(SceneEditKeysTest, ShiftCtrlLeftTurnsTheBuildingByOneStepAndShiftCtrlUpDoesNothing) {
+  TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  Open();
+  world.AddToSelection(building, false, true);
+  platform::MainWindow().SelectionSteps().MainAngleShift = 1;
+  const TXYZ corner = building->Verts.front()->pnt;
+  ShiftDown();
+  QTest::keyPress(Viewer(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Readout(), "da = 1.00 °");
+  EXPECT_FALSE(Near(building->Verts.front()->pnt, corner, 1e-3));
+  QTest::keyRelease(Viewer(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+  ShiftDown();
+  QTest::keyPress(Viewer(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Readout(), "da = 1.00 °");
+  const TXYZ turned = building->Verts.front()->pnt;
+  QTest::keyPress(Viewer(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Readout(), "da = 1.00 °");
+  EXPECT_TRUE(Near(building->Verts.front()->pnt, turned));
+}
+
 TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
   Open();
   for (std::size_t n : {2u, 3u, 4u}) {
@@ -58,6 +79,41 @@ TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
       EXPECT_EQ(form->OperationState, St::osInProcess);
     }
   }
+}
+
+TEST_F(SceneEditKeysTest, SpaceMakesAnAreaSourceAtOnceOnTheGroundClickedOrTellsThatItCannot) {
+  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 0; });
+  Open();
+  viewer->eye = MakeXYZ(15, 15, 100);
+  Tool(Op::wAddSurfaceSound);
+  for (const TXYZ& p : {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)}) ClickAt(p);
+  ASSERT_EQ(form->WndTempPoints.size(), 3u);
+  ASSERT_EQ(form->gFindedBody, world.Relief);
+  Key(Qt::Key_Space);
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 1u);
+  TSoundObj* s = world.SoundCommander->Sounds[0].get();
+  EXPECT_EQ(s->Name, "ИШ-1");
+  EXPECT_EQ(s->ParentBody, world.Relief);
+  EXPECT_EQ(world.Relief->LinkedSounds, std::vector<TSoundObj*>{s});
+  auto* area = dynamic_cast<TPolygonBody*>(s->Geometry);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->Height, 0.2);
+  EXPECT_EQ(s->ParentDeltaShift, 0.2);
+  EXPECT_EQ(s->ParentRoom, nullptr);
+  EXPECT_TRUE(s->Selected);
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, St::osBegin);
+  // Three points over nothing: no ground to lay the polygon on.
+  form->gFindedBody = nullptr;
+  form->gFindedFace = nullptr;
+  form->OperationState = St::osInProcess;
+  form->WndTempPoints = {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)};
+  Key(Qt::Key_Space);
+  EXPECT_EQ(world.SoundCommander->Sounds.size(), 1u);
+  ASSERT_FALSE(person->Messages().empty());
+  EXPECT_EQ(person->Messages().back(), "Не удалось создать геометрию источника!");
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, St::osBegin);
 }
 
 TEST_F(SceneEditKeysTest, EscapeAndCtrlZTakeBackPointsWhereTheToolAllowsIt) {

@@ -1,6 +1,9 @@
 // Placing point objects by mouse on a facade, on the relief and in a room, and the objects of the
 // EMI model, driven through the real viewer widget.
+#include <functional>
+
 #include "factors/EMILib.h"
+#include "factors/ONDLib.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -56,6 +59,24 @@ TEST_F(SceneEditPlacingTest, ASourceAndAPointOnAFacadeStandInFrontOfIt) {
   EXPECT_EQ(building->LinkedMicrofs, std::vector<TMicrofObj*>{m});
 }
 
+// In 3D the point under the cursor is the one drawn there: the relief surface itself.
+TEST_F(SceneEditPlacingTest, OnTheReliefASourceStandsOneMetreAlongTheNormalAndAPointOneAndAHalfAbove) {
+  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 120; });
+  Open();
+  viewer->eye = MakeXYZ(30, 30, 140);
+  Tool(Op::wAddSound);
+  ClickAt(MakeXYZ(30, 30, 120));
+  ASSERT_EQ(form->gFindedBody, world.Relief);
+  TSoundObj* s = LastSound();
+  EXPECT_TRUE(Near(s->PointGeometry()->pnt, MakeXYZ(30, 30, 121), 1e-9));
+  EXPECT_EQ(s->ParentBody, nullptr);
+  EXPECT_EQ(s->InitialData.Teta, 12.57);
+  Tool(Op::wAddMicrof);
+  ClickAt(MakeXYZ(30, 30, 120));
+  EXPECT_TRUE(Near(LastMicrof()->Coord, MakeXYZ(30, 30, 121.5), 1e-9));
+  EXPECT_EQ(LastMicrof()->ParentBody, nullptr);
+}
+
 TEST_F(SceneEditPlacingTest, InTheSelectedRoomASourceStandsOverTheFloorAndAPointAtHalfHeightAtMost) {
   TBody* body = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
   TFloor* floor = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 9, 3);
@@ -97,6 +118,71 @@ TEST_F(SceneEditPlacingTest, AntennasAreNumberedByTheCountBeforeThem) {
   EXPECT_TRUE(emi.Source(2)->Selected);
   EXPECT_FALSE(emi.Source(1)->Selected);
   EXPECT_EQ(form->ActiveOperation, Op::wAddAntenna);
+}
+
+// What the test reads of the objects one placing tool makes, by their index in the manager.
+struct TPlacedKind {
+  Op tool;
+  std::string prefix;
+  std::function<int(TWorld&)> count;
+  std::function<TWorldBasis*(TWorld&, int)> item;
+  std::function<std::string(TWorld&, int)> name;
+  std::function<TXYZ(TWorld&, int)> at;
+};
+
+std::vector<TPlacedKind> AirAndEmiKinds() {
+  return {
+      {Op::wAddONDPointSource, "Источник #", [](TWorld& w) { return w.ONDManager->SourcesCount(); },
+       [](TWorld& w, int i) -> TWorldBasis* { return w.ONDManager->Sources(i); },
+       [](TWorld& w, int i) { return w.ONDManager->Sources(i)->Name; },
+       [](TWorld& w, int i) { return w.ONDManager->Sources(i)->Position; }},
+      {Op::wAddONDCalcPoint, "Расчётная точка #", [](TWorld& w) { return w.ONDManager->CalcPointsCount(); },
+       [](TWorld& w, int i) -> TWorldBasis* { return w.ONDManager->CalcPoints(i); },
+       [](TWorld& w, int i) { return w.ONDManager->CalcPoints(i)->Name2; },
+       [](TWorld& w, int i) { return w.ONDManager->CalcPoints(i)->Position; }},
+      {Op::wAddAntenna, "Антенна #", [](TWorld& w) { return w.EMIManager->SourcesCount(); },
+       [](TWorld& w, int i) -> TWorldBasis* { return w.EMIManager->Source(i); },
+       [](TWorld& w, int i) { return w.EMIManager->Source(i)->Name; },
+       [](TWorld& w, int i) { return w.EMIManager->Source(i)->Position; }},
+      {Op::wAddEmiCalcPoint, "Точка #", [](TWorld& w) { return w.EMIManager->CalcPointsCount(); },
+       [](TWorld& w, int i) -> TWorldBasis* { return w.EMIManager->CalcPoint(i); },
+       [](TWorld& w, int i) { return w.EMIManager->CalcPoint(i)->Name; },
+       [](TWorld& w, int i) { return w.EMIManager->CalcPoint(i)->Position; }},
+  };
+}
+
+TEST_F(SceneEditPlacingTest, AirAndEmiObjectsStandOnTheSurfaceClickedNamedByTheCountBeforeThem) {
+  tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  Open();
+  for (const TPlacedKind& kind : AirAndEmiKinds()) {
+    SCOPED_TRACE(kind.prefix);
+    world.Saved = true;
+    Tool(kind.tool);
+    ClickFacade();
+    viewer->eye = MakeXYZ(60, 60, 100);
+    ClickAt(MakeXYZ(60, 60, 0));
+    ASSERT_EQ(kind.count(world), 2);
+    EXPECT_EQ(kind.name(world, 0), kind.prefix + "1");
+    EXPECT_EQ(kind.name(world, 1), kind.prefix + "2");
+    // The first on the facade where the line of sight meets it, the second on open ground.
+    EXPECT_TRUE(Near(kind.at(world, 0), MakeXYZ(10, 0, 5), 1e-9));
+    EXPECT_TRUE(Near(kind.at(world, 1), MakeXYZ(60, 60, 0), 1e-9));
+    EXPECT_FALSE(kind.item(world, 0)->Selected);
+    EXPECT_TRUE(kind.item(world, 1)->Selected);
+    EXPECT_EQ(world.LastSelected, kind.item(world, 1));
+    EXPECT_FALSE(world.Saved);
+    EXPECT_EQ(form->ActiveOperation, kind.tool);
+  }
+}
+
+TEST_F(SceneEditPlacingTest, AClickOutsideTheWorldBoxPlacesNoAirOrEmiObject) {
+  Open();
+  for (const TPlacedKind& kind : AirAndEmiKinds()) {
+    SCOPED_TRACE(kind.prefix);
+    Tool(kind.tool);
+    ClickAt(MakeXYZ(149, 151, 0));
+    EXPECT_EQ(kind.count(world), 0);
+  }
 }
 
 TEST_F(SceneEditPlacingTest, TheGridAndTheZeroPointReturnToPointerModeTheOthersStay) {
