@@ -113,6 +113,8 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   void ReAddValuseList() override;
   void DrawWorlds() override;
   bool DXFPageActive() const override;
+  TDXFObject* CurDXF() const override { return underlay_->CurDXF; }
+  int CurDXFLayerIDX() const override { return underlay_->CurDXFLayerIDX; }
   TMirrorWnd* SenderWnd() const override { return model_->SenderWnd; }
   void SetSenderWnd(TMirrorWnd* sender) override { model_->SenderWnd = sender; }
   int Top() const override { return frameGeometry().top(); }

@@ -45,6 +45,13 @@ struct TSceneEditTools {
   // The pointer-mode click along the line of sight.
   static void PointerClick(TSceneViewForm& f, TViewerShift Shift, const TXYZ& E, const TXYZ& F);
 
+  // ---- DXF primitives in pointer mode (SceneViewDXFPick.cpp) ----
+  // Lights the polyline of the tree's current layer under the cursor.
+  static void DXFHover(TSceneViewForm& f, int X, int Y);
+  // A click on the lit polyline: its points go to the outline tool of the family chosen; true
+  // when they did (the mouse-up ends there).
+  static bool DXFPickUp(TSceneViewForm& f);
+
   // ---- Outlines (SceneViewOutlineTools.cpp) ----
   static bool IsOutlineTool(TWorldOperations op);
   static void OutlineMouseUp(TSceneViewForm& f, bool rightClick);

@@ -14,6 +14,7 @@ class TNewPlanCoordDlgForm;
 class TAddBalconDlgForm;
 class TWindowDlgForm;
 class TMicrofsLine;
+class TDXFObjectTipDlgForm;
 
 enum class TViewerButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
@@ -48,8 +49,8 @@ struct TSceneEditDialogs {
   std::function<void(TNewPlanCoordDlgForm&)> PlanBounds;
   std::function<bool(TAddBalconDlgForm&)> Balcony;
   std::function<bool(TWindowDlgForm&)> Window;
-  // The family a DXF primitive becomes (0 to 3, in the dialog's order), or -1 on Cancel.
-  std::function<int()> DXFFamily;
+  // The family a DXF primitive becomes (the dialog's item index).
+  std::function<bool(TDXFObjectTipDlgForm&)> DXFFamily;
   // The properties dialog of a new line of calculation points on a facade.
   std::function<void(TMicrofsLine&)> MicrofsLine;
 };

@@ -9,6 +9,7 @@
 
 class TWorld;
 class TMirrorWnd;
+class TDXFObject;
 
 class ISceneShell {
  public:
@@ -54,6 +55,10 @@ class ISceneGuide {
   virtual void DrawWorlds() = 0;
   // The DXF page is the one shown.
   virtual bool DXFPageActive() const = 0;
+  // The drawing and the layer index current on the DXF page (null and -1 when none; a tree
+  // without a DXF page has none).
+  virtual TDXFObject* CurDXF() const { return nullptr; }
+  virtual int CurDXFLayerIDX() const { return -1; }
   // The view the tree was last filled for.
   virtual TMirrorWnd* SenderWnd() const = 0;
   virtual void SetSenderWnd(TMirrorWnd* sender) = 0;

@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/MicrofsLineProps.h"
+#include "views/drawings/editor/GDIPTests.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
@@ -140,8 +141,13 @@ void TSceneEditTools::AddRectUp(TSceneViewForm& f) {
   TXYZ low;
   TXYZ high;
   if (!InWorldBox(f, f.MouseDownCoord) || !DraggedRect(f, low, high)) return;
-  // The sketch of the rectangle on a drawing sheet opens here once sheets can be made from it.
   BackToPointer();
+  // The sketch: a drawing sheet of the rectangle in a window of its own, owned by this one.
+  auto* sheet = new TGDIPTestsForm(&f);
+  sheet->setWindowFlag(Qt::Window);
+  // The page is sized to the view: the window takes its size before the sheet is opened.
+  sheet->show();
+  sheet->InitPlot(*f.CurWorld, low, high);
 }
 
 void TSceneEditTools::WorldRectUp(TSceneViewForm& f) {

@@ -179,6 +179,7 @@ void TSceneViewForm::GLSceneViewer1MouseMove(TViewerShift Shift, int X, int Y) {
     if (CurWorld == nullptr) return;
     std::string hint;
     const TXYZ C = T::Cursor(*this, X, Y);
+    T::DXFHover(*this, X, Y);
     const TXYZ prevC = is2D ? T::Cursor(*this, mx, my) : C;
     const int dX = mx - X;
     const int dY = my - Y;
@@ -295,6 +296,7 @@ void TSceneViewForm::GLSceneViewer1MouseUp(TViewerButton Button, TViewerShift Sh
     if (Button == TViewerButton::mbMiddle) T::CancelAll(*this);
     const bool rightClick = Button == TViewerButton::mbRight;
     if (rightClick && WasRightBtn) T::RightGesture(*this, X, Y);
+    if (T::DXFPickUp(*this)) return;
     MouseUpCoord = T::Cursor(*this, X, Y);
     if (!T::InWorldBox(*this, MouseUpCoord) && ActiveOperation != Op::wAddWorldRec) {
       if (ActiveOperation == Op::wAddRect || ActiveOperation == Op::wFaceEdit) OperationState = St::osBegin;

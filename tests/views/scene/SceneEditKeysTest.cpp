@@ -22,6 +22,11 @@ class SceneEditKeysTest : public scenetest::SceneEditTest {
   bool ReadoutShown() const { return form->Tree.ShiftText->Visible; }
   void ShiftDown() { QTest::keyPress(Viewer(), Qt::Key_Shift, Qt::ShiftModifier); }
   void ShiftUp() { QTest::keyRelease(Viewer(), Qt::Key_Shift, Qt::NoModifier); }
+  // A key pressed while the modifiers stay held (QTest would press the modifiers again first).
+  void PressHeld(Qt::Key key, Qt::KeyboardModifiers held) {
+    QKeyEvent press(QEvent::KeyPress, key, held);
+    QApplication::sendEvent(Viewer(), &press);
+  }
 };
 
 TEST_F(SceneEditKeysTest, ShiftShowsTheSumsOfOnePressAndReleasingItHidesThem) {
@@ -57,9 +62,12 @@ TEST_F(SceneEditKeysTest, ShiftCtrlLeftTurnsTheBuildingByOneStepAndShiftCtrlUpDo
   QTest::keyPress(Viewer(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(Readout(), "da = 1.00 °");
   const TXYZ turned = building->Verts.front()->pnt;
-  QTest::keyPress(Viewer(), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+  PressHeld(Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(Readout(), "da = 1.00 °");
   EXPECT_TRUE(Near(building->Verts.front()->pnt, turned));
+  // Held down, each further Left adds a step to the sum.
+  PressHeld(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Readout(), "da = 2.00 °");
 }
 
 TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
@@ -82,11 +90,11 @@ TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
 }
 
 TEST_F(SceneEditKeysTest, SpaceMakesAnAreaSourceAtOnceOnTheGroundClickedOrTellsThatItCannot) {
-  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 0; });
+  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 0; })->Visible = true;
   Open();
   viewer->eye = MakeXYZ(15, 15, 100);
   Tool(Op::wAddSurfaceSound);
-  for (const TXYZ& p : {MakeXYZ(10, 10, 0), MakeXYZ(20, 10, 0), MakeXYZ(20, 20, 0)}) ClickAt(p);
+  for (const TXYZ& p : {MakeXYZ(10, 5, 0), MakeXYZ(20, 5, 0), MakeXYZ(20, 15, 0)}) ClickAt(p);
   ASSERT_EQ(form->WndTempPoints.size(), 3u);
   ASSERT_EQ(form->gFindedBody, world.Relief);
   Key(Qt::Key_Space);

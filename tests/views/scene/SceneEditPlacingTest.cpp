@@ -61,19 +61,19 @@ TEST_F(SceneEditPlacingTest, ASourceAndAPointOnAFacadeStandInFrontOfIt) {
 
 // In 3D the point under the cursor is the one drawn there: the relief surface itself.
 TEST_F(SceneEditPlacingTest, OnTheReliefASourceStandsOneMetreAlongTheNormalAndAPointOneAndAHalfAbove) {
-  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 120; });
+  tracetest::AddReliefBlock(world, 0, 0, 100, 100, 2, 2, -5, [](double, double) { return 120; })->Visible = true;
   Open();
-  viewer->eye = MakeXYZ(30, 30, 140);
+  viewer->eye = MakeXYZ(30, 20, 140);
   Tool(Op::wAddSound);
-  ClickAt(MakeXYZ(30, 30, 120));
+  ClickAt(MakeXYZ(30, 20, 120));
   ASSERT_EQ(form->gFindedBody, world.Relief);
   TSoundObj* s = LastSound();
-  EXPECT_TRUE(Near(s->PointGeometry()->pnt, MakeXYZ(30, 30, 121), 1e-9));
+  EXPECT_TRUE(Near(s->PointGeometry()->pnt, MakeXYZ(30, 20, 121), 1e-9));
   EXPECT_EQ(s->ParentBody, nullptr);
   EXPECT_EQ(s->InitialData.Teta, 12.57);
   Tool(Op::wAddMicrof);
-  ClickAt(MakeXYZ(30, 30, 120));
-  EXPECT_TRUE(Near(LastMicrof()->Coord, MakeXYZ(30, 30, 121.5), 1e-9));
+  ClickAt(MakeXYZ(30, 20, 120));
+  EXPECT_TRUE(Near(LastMicrof()->Coord, MakeXYZ(30, 20, 121.5), 1e-9));
   EXPECT_EQ(LastMicrof()->ParentBody, nullptr);
 }
 

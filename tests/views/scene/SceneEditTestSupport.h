@@ -31,12 +31,14 @@ class FakeViewerServices : public ISceneViewerServices {
     const auto it = points.find({x, y});
     return Scene(it != points.end() ? it->second : MakeXYZ(x * 0.1, y * 0.1, 0));
   }
-  std::vector<TPickHit> PickObjects(int, int, int, int, int) override { return {}; }
+  std::vector<TPickHit> PickObjects(int, int, int, int, int) override { return picks; }
 
   // The eye in world metres and the world point seen at each pixel (others: a tenth of the
   // pixel's coordinates in metres, at z 0).
   TXYZ eye = MakeXYZ(50, 50, 500);
   std::map<std::pair<int, int>, TXYZ> points;
+  // The scene objects under the cursor, nearest first, wherever it is.
+  std::vector<TPickHit> picks;
 
  private:
   TVec3d Scene(const TXYZ& p) const {
