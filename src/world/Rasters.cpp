@@ -17,22 +17,3 @@ TGLSRaster::TGLSRaster(const std::string& aFileName, TWorld* World)
     : FileName(aFileName), ParentWorld(World), Alfa(kSceneRasterAlfa) {
   Visible = true;
 }
-
-namespace {
-
-void ScaleRealSize(double& width, double& height, double CurDist, double NewDist) {
-  if (CurDist == 0 || NewDist == 0) return;
-  const double k = NewDist / CurDist;
-  width *= k;
-  height *= k;
-}
-
-}  // namespace
-
-void TTexture::Rescale(double CurDist, double NewDist) {
-  ScaleRealSize(RealWidth, RealHeight, CurDist, NewDist);
-}
-
-void TGLSRaster::Rescale(double CurDist, double NewDist) {
-  ScaleRealSize(RealWidth, RealHeight, CurDist, NewDist);
-}

@@ -38,9 +38,6 @@ class TTexture : public TWorldBasis {
   TXYZ Ang;
   // The placement point, the lower left corner.
   TXYZ DownLeft;
-
-  // Scales the real size by NewDist / CurDist; nothing when either is 0.
-  void Rescale(double CurDist, double NewDist);
 };
 
 // A picture plane of the scene, placed by its centre.
@@ -67,9 +64,6 @@ class TGLSRaster : public TWorldBasis {
   double RealWidth = 0;
   double RealHeight = 0;
   double Ratio = 0;
-
-  // Scales the real size by NewDist / CurDist; nothing when either is 0.
-  void Rescale(double CurDist, double NewDist);
 };
 
 // A raster element of a project file whose picture was found nowhere: the section it stood in,

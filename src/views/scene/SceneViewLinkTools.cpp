@@ -19,6 +19,7 @@
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
+#include "world/RasterScaling.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -193,8 +194,8 @@ void TSceneEditTools::RasterUp(TSceneViewForm& f) {
         // A segment of about nothing or a length of 0 or less would give a size that no later
         // scaling could mend: the scaling is left out, as for a text that is no number.
         if (segment >= kShortestScaledSegment && length > 0) {
-          if (raster != nullptr) raster->Rescale(segment, length);
-          if (texture != nullptr) texture->Rescale(segment, length);
+          if (raster != nullptr) Rescale(*raster, segment, length);
+          if (texture != nullptr) Rescale(*texture, segment, length);
           f.RefreshScene();
         }
       } catch (const EConvertError&) {
