@@ -97,7 +97,10 @@ TEST_F(SceneEditWindowTest, AClickOnAFacadePlacesASourceInFrontOfItAndDeleteAsks
   ASSERT_EQ(world->SoundCommander->Sounds.size(), 1u);
   const TSoundObj& s = *world->SoundCommander->Sounds[0];
   EXPECT_EQ(s.ParentBody, building);
-  EXPECT_NEAR(Distance3D(s.PointGeometry()->pnt, facade), 0.1, 0.6);
+  // 0.1 m in front of the point the line of sight met, which lies on the facade clicked (a pixel
+  // spans metres of a facade seen at a grazing angle).
+  EXPECT_NEAR(Distance3D(s.PointGeometry()->pnt, s.ParentPoint), 0.1, 1e-6);
+  EXPECT_LT(Distance3D(s.ParentPoint, facade), 5.0);
   EXPECT_EQ(form->ActiveOperation, Op::wAddSound);
   Grab("edit-source.png");
   form->ActiveOperation = Op::wDefault;
