@@ -14,7 +14,7 @@
 #include <string>
 
 #include "daylight/RayDrawing.h"
-#include "world/MirrorWnd.h"
+#include "views/scene/ListedWindow.h"
 
 class QAction;
 class QButtonGroup;
@@ -71,7 +71,7 @@ class TPlotPrintSettingsDlg : public QDialog {
   QLineEdit* ScaleEdit = nullptr;         // "Метрический масштаб =   1:"
 };
 
-class TPlotsForm : public QMainWindow, public TMirrorWnd {
+class TPlotsForm : public QMainWindow, public TListedWindow {
   Q_OBJECT
 
  public:
@@ -143,17 +143,7 @@ class TPlotsForm : public QMainWindow, public TMirrorWnd {
   std::function<bool(TNewPlanCoordDlgForm&)> RunPlanCoordDialog;
 
   // ---- TMirrorWnd: the world's notifications go to 3D views only ----
-  bool IsSceneWindow() const override { return false; }
-  void RepaintMirror() override {}
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis* /*obj*/) override {}
   void ObjectDeleted(const TWorldBasis* obj) noexcept override;
-  void AddBodyToScene(TBody* /*body*/) override {}
-  void AddSoundToScene(TSoundObj* /*sound*/) override {}
-  void AddMicrofToScene(TMicrofObj* /*microf*/) override {}
-  void AddDeloneToScene(TDelone* /*field*/) override {}
-  void ForgetSelectedObjects() override {}
   void CloseMirror() override { close(); }
 
  protected:

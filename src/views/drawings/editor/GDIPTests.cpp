@@ -41,7 +41,6 @@
 #include "views/inspector/DrawingSheets.h"
 #include "views/inspector/ProxyProperties.h"
 #include "views/inspector/ValueListEditor.h"
-#include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
 namespace {
@@ -476,20 +475,6 @@ void TGDIPTestsForm::AfterInit(TWorld& world, const std::optional<std::string>& 
   const bool offers = Editor.OffersRefreshAndLegend();
   Refresh->setVisible(offers);
   AddLegend->setVisible(offers);
-}
-
-void TGDIPTestsForm::JoinWorld(TWorld& world) {
-  if (joined_ != &world) LeaveWorld();
-  joined_ = &world;
-  world.AddMirror(this);
-  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
-}
-
-void TGDIPTestsForm::LeaveWorld() {
-  if (joined_ == nullptr) return;
-  joined_->RemoveMirror(this);
-  joined_ = nullptr;
-  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
 }
 
 void TGDIPTestsForm::closeEvent(QCloseEvent* event) {

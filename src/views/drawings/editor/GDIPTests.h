@@ -18,7 +18,7 @@
 
 #include "views/drawings/editor/SheetEditor.h"
 #include "views/drawings/palette/ColorShemeEditing.h"
-#include "world/MirrorWnd.h"
+#include "views/scene/ListedWindow.h"
 
 class QAction;
 class TProxyProperties;
@@ -59,7 +59,7 @@ class TSheetImage : public QWidget {
   TGDIPTestsForm& form_;
 };
 
-class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IColorShemeUser {
+class TGDIPTestsForm : public QMainWindow, public TListedWindow, public palette::IColorShemeUser {
   Q_OBJECT
 
  public:
@@ -165,17 +165,7 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   TCustomDrawingItem* TreeItem() const;
 
   // ---- TMirrorWnd: the world tells a sheet only of deleted objects ----
-  bool IsSceneWindow() const override { return false; }
-  void RepaintMirror() override {}
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis* /*obj*/) override {}
   void ObjectDeleted(const TWorldBasis* obj) noexcept override;
-  void AddBodyToScene(TBody* /*body*/) override {}
-  void AddSoundToScene(TSoundObj* /*sound*/) override {}
-  void AddMicrofToScene(TMicrofObj* /*microf*/) override {}
-  void AddDeloneToScene(TDelone* /*field*/) override {}
-  void ForgetSelectedObjects() override {}
   void CloseMirror() override { close(); }
 
   // ---- palette::IColorShemeUser ----
@@ -197,8 +187,6 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   // The page width an opening draws the sheet at.
   int PageWidth() const;
   void AfterInit(TWorld& world, const std::optional<std::string>& caption);
-  void JoinWorld(TWorld& world);
-  void LeaveWorld();
   void ShowFullSize();
   TXYZ PlaneAt(const QPoint& at) const;
   QPoint ImagePointOfWorld(const TXYZ& p) const;
@@ -219,6 +207,5 @@ class TGDIPTestsForm : public QMainWindow, public TMirrorWnd, public palette::IC
   // Runs a command: a failure is shown, never passed into the event loop.
   void Guarded(const std::function<void()>& command);
 
-  TWorld* joined_ = nullptr;
   std::unique_ptr<TSheetHost> host_;
 };

@@ -35,7 +35,6 @@
 #include "views/inspector/ProxyItem.h"
 #include "views/inspector/ProxyProperties.h"
 #include "views/inspector/ValueListEditor.h"
-#include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
 namespace print2d {
@@ -330,20 +329,6 @@ void TPrint2DForm::AfterInit(TWorld* world, bool opened) {
   }
   if (world != nullptr) JoinWorld(*world);
   ShowPage();
-}
-
-void TPrint2DForm::JoinWorld(TWorld& world) {
-  if (joined_ != &world) LeaveWorld();
-  joined_ = &world;
-  world.AddMirror(this);
-  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
-}
-
-void TPrint2DForm::LeaveWorld() {
-  if (joined_ == nullptr) return;
-  joined_->RemoveMirror(this);
-  joined_ = nullptr;
-  if (ISceneShell* shell = SceneShell()) shell->FillWndComboBox();
 }
 
 void TPrint2DForm::closeEvent(QCloseEvent* event) {

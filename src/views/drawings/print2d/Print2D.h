@@ -20,7 +20,7 @@
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/drawings/print2d/Print2DPlot.h"
 #include "views/inspector/WindowSheets.h"
-#include "world/MirrorWnd.h"
+#include "views/scene/ListedWindow.h"
 
 class QAction;
 class QImage;
@@ -73,7 +73,7 @@ class TPageImage : public QWidget {
 };
 
 class TPrint2DForm : public QMainWindow,
-                     public TMirrorWnd,
+                     public TListedWindow,
                      public palette::IColorShemeUser,
                      public windowsheets::IPrint2DHost {
   Q_OBJECT
@@ -155,17 +155,7 @@ class TPrint2DForm : public QMainWindow,
   IProxyAction* RefillObjects() override;
 
   // ---- TMirrorWnd: the world tells the window only of deleted objects ----
-  bool IsSceneWindow() const override { return false; }
-  void RepaintMirror() override {}
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis* /*obj*/) override {}
   void ObjectDeleted(const TWorldBasis* obj) noexcept override;
-  void AddBodyToScene(TBody* /*body*/) override {}
-  void AddSoundToScene(TSoundObj* /*sound*/) override {}
-  void AddMicrofToScene(TMicrofObj* /*microf*/) override {}
-  void AddDeloneToScene(TDelone* /*field*/) override {}
-  void ForgetSelectedObjects() override {}
   void CloseMirror() override { close(); }
 
   // ---- palette::IColorShemeUser ----
@@ -180,8 +170,6 @@ class TPrint2DForm : public QMainWindow,
  private:
   QAction* MakeAction(const char* name, const char* caption, const char* hint);
   void AfterInit(TWorld* world, bool opened);
-  void JoinWorld(TWorld& world);
-  void LeaveWorld();
   void ShowPage();
   void ShowCursor();
   void TreeClick();
@@ -191,7 +179,6 @@ class TPrint2DForm : public QMainWindow,
   // Runs a command: a failure is shown, never passed into the event loop.
   void Guarded(const std::function<void()>& command);
 
-  TWorld* joined_ = nullptr;
   std::unique_ptr<IProxyAction> refillAction_;
   // Texts are measured as the screen draws them.
   std::unique_ptr<QImage> metricsImage_;
