@@ -105,9 +105,12 @@ class TGridCellDelegate : public QStyledItemDelegate {
 void TSceneViewForm::BindPanelEvents() {
   auto* delegate = new TGridCellDelegate(StringGrid1);
   StringGrid1->setItemDelegate(delegate);
-  // A cell typed and left with Enter or Tab is applied to the outline once the editor has gone.
+  // A cell typed and left with Enter or Tab is applied to the outline once the editor has gone
+  // and its text has reached the cell; a cell left otherwise keeps its text until the next Enter.
   connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-    if (hint == QAbstractItemDelegate::RevertModelCache) return;
+    if (hint != QAbstractItemDelegate::SubmitModelCache && hint != QAbstractItemDelegate::EditNextItem &&
+        hint != QAbstractItemDelegate::EditPreviousItem)
+      return;
     QTimer::singleShot(0, this, [this] { StringGrid1KeyDown(Qt::Key_Return); });
   });
   StringGrid1->horizontalHeader()->hide();
@@ -136,7 +139,11 @@ bool TSceneViewForm::eventFilter(QObject* watched, QEvent* event) {
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
   if (watched == StringGrid1) {
-    if (confirm || key == Qt::Key_Delete) {
+    // Enter in a cell's editor comes here before the editor's text reaches the cell; applying
+    // the grid now would refill the cell and the editor with the old value. The editor's own
+    // end applies it (above).
+    const bool cellEditorOpen = StringGrid1->indexWidget(StringGrid1->currentIndex()) != nullptr;
+    if (!cellEditorOpen && (confirm || key == Qt::Key_Delete)) {
       StringGrid1KeyDown(key);
       return key == Qt::Key_Delete;
     }

@@ -91,6 +91,28 @@ TEST_F(ScenePanelsTest, TheKindsAndParameterRowsAreThoseObjectCreationReads) {
   EXPECT_FALSE(form->PolygonDlgPanel->isVisibleTo(form));
 }
 
+// The cell editor of a window that is not on the screen: the typed length (with the Russian
+// decimal comma) reaches the outline on Enter, and Delete typed into the editor removes no point.
+TEST_F(ScenePanelsTest, ALengthTypedIntoTheGridsCellEditorMovesThePoint) {
+  DrawingTool(Op::wDrawPolyline, {MakeXYZ(0, 0, 0), MakeXYZ(3, 4, 0), MakeXYZ(6, 8, 0)});
+  QTableWidget& grid = *form->StringGrid1;
+  grid.setCurrentCell(3, 3);
+  grid.editItem(grid.item(3, 3));
+  auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(form->WndTempPoints.size(), 3u);
+  QTest::keyClicks(editor, "2,5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->WndTempPoints.size(), 3u);
+  EXPECT_NEAR(Distance3D(form->WndTempPoints[1], form->WndTempPoints[2]), 2.5, 1e-9);
+  EXPECT_EQ(grid.item(3, 3)->text(), "2.50");
+  EXPECT_EQ(grid.item(3, 1)->text(), "6.00");
+}
+
 TEST_F(ScenePanelsTest, DeleteRemovesAPointOnlyWhenTheOutlineKeepsEnough) {
   const TAXYZ three = {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0)};
   DrawingTool(Op::wDrawPolygon, three);
