@@ -10,13 +10,20 @@
 #include <stdexcept>
 
 #include "core/Angles.h"
+#include "core/PolygonRings.h"
 #include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
+#include "daylight/KEOLib.h"
+#include "daylight/SolarPosition.h"
+#include "factors/EMILib.h"
+#include "factors/InsolationCommands.h"
+#include "noise/model/MicrofsGrid.h"
 #include "noise/model/TransportRecords.h"
 #include "noise/rooms/RoomConstantSP254.h"
 #include "platform/NumberFormat.h"
+#include "platform/Workbook.h"
 
 namespace {
 
@@ -292,6 +299,163 @@ TBenchLines BenchFromClipboard(const std::string& text) {
 TBenchLines BenchEnvironmentVariable(const TBenchInputs& in) {
   const char* value = std::getenv(in.environmentName.c_str());
   return Append({value != nullptr ? value : ""});
+}
+
+TBenchLines BenchN1(const TBenchInputs& in) {
+  return Append({"N1=" + Real(RaysCountN1(CheckedStrToFloat(in.lowLeft), CheckedStrToFloat(in.upRight)))});
+}
+
+TBenchLines BenchN2(const TBenchInputs& in) {
+  return Append({"N2=" + Real(RaysCountN2(CheckedStrToFloat(in.lowLeft), CheckedStrToFloat(in.upRight)))});
+}
+
+TBenchLines BenchN3(const TBenchInputs& in) {
+  return Append({"N3=" + Real(RaysCountN2Func(CheckedStrToFloat(in.lowLeft)))});
+}
+
+namespace {
+
+void AppendRing(std::vector<std::string>& lines, PPoint start) {
+  PPoint node = start;
+  int walked = 0;
+  do {
+    lines.push_back(BenchPoint(node->pnt));
+    node = node->Next;
+  } while (node != nullptr && node != start && ++walked < kRingWalkLimit);
+}
+
+}  // namespace
+
+TBenchLines BenchInvertRing(const TBenchInputs& in) {
+  const auto p = BenchPoints(in);
+  TPolyRingPool pool(4);
+  const PPoint ring = MakePolyRing(pool, TAXYZ{p[0], p[1], p[2], p[3]});
+  std::vector<std::string> lines{"--forward---"};
+  AppendRing(lines, ring);
+  ReversePolyRing(ring);
+  lines.push_back("--inverted---");
+  AppendRing(lines, ring);
+  return Append(std::move(lines));
+}
+
+void BenchSolarCalc(const TBenchInputs& in, platform::Workbook& book) {
+  const auto p = BenchPoints(in);
+  const double date = DateTimeOfDate(in.year, in.month, in.day);
+  WriteSolarCalcDayTable(book.AddSheet(), p[0].x, p[0].y, p[0].z, date);
+}
+
+std::unique_ptr<TPointAntenna> BenchAntenna(const TBenchInputs& in) {
+  const double power = CheckedStrToFloat(in.points[0][0]);
+  const double gain = CheckedStrToFloat(in.points[0][1]);
+  auto antenna = std::make_unique<TPointAntenna>(MakeXYZ(0, 0, 0));
+  antenna->EMPower = power;
+  antenna->Ga = gain;
+  return antenna;
+}
+
+TBenchLines BenchLoadMSIFile(TPointAntenna& antenna, const std::string& fileName, platform::Workbook& book) {
+  std::string why;
+  if (!antenna.AntDiagram.LoadFromMSIFile(fileName, why))
+    throw std::runtime_error("Не удалось загрузить диаграмму направленности из файла " + fileName + ":\n\r" + why);
+  const TAntDiagramm& pattern = antenna.AntDiagram;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kAntDiagrammValueCount; ++i)
+    lines.push_back(std::to_string(i) + ": " + FormatFloat(kPointPattern, pattern.HorVals[i]));
+  lines.push_back("Vertical");
+  for (std::size_t i = 0; i < kAntDiagrammValueCount; ++i)
+    lines.push_back(std::to_string(i) + ": " + FormatFloat(kPointPattern, pattern.VertVals[i]));
+
+  platform::Worksheet& sheet = book.AddSheet();
+  const char* titles[] = {"angle", "HorDiag", "VertDiag", "HorE", "VertE"};
+  for (int c = 0; c < 5; ++c) sheet.SetText(1, c + 1, titles[c]);
+  for (std::size_t i = 0; i < kAntDiagrammValueCount; ++i) {
+    const int row = static_cast<int>(i) + 2;
+    const double angle = static_cast<double>(i);
+    sheet.SetNumber(row, 1, angle);
+    sheet.SetNumber(row, 2, pattern.HorVals[i]);
+    sheet.SetNumber(row, 3, pattern.VertVals[i]);
+    sheet.SetNumber(row, 4, antenna.GetE(kBenchAntennaDistance, angle, 0));
+    sheet.SetNumber(row, 5, antenna.GetE(kBenchAntennaDistance, 0, angle));
+  }
+  sheet.AllColumns().AutoFitColumns();
+  return Append(std::move(lines));
+}
+
+// ---- Facade point grid ----
+
+namespace {
+
+std::vector<std::string> FloorLines(const TMicrofsGrid& grid) {
+  std::vector<std::string> lines;
+  for (std::size_t floor = 0; floor < grid.Points.size(); ++floor) {
+    lines.push_back(std::to_string(floor + 1) + " - й этаж");
+    for (const TXYZ& point : grid.Points[floor]) lines.push_back(BenchPoint(point));
+  }
+  return lines;
+}
+
+std::string Pattern(double value) {
+  return FormatFloat(kPointPattern, value);
+}
+
+}  // namespace
+
+TBenchFacadeGrid::TBenchFacadeGrid() = default;
+TBenchFacadeGrid::~TBenchFacadeGrid() = default;
+
+TMicrofsGrid& TBenchFacadeGrid::Ensure(const TBenchInputs& in) {
+  if (!ml_) {
+    const auto p = BenchPoints(in);
+    ml_ = std::make_unique<TMicrofsGrid>(p[0], p[1], p[2], nullptr);
+  }
+  return *ml_;
+}
+
+TBenchLines TBenchFacadeGrid::MakePoints(const TBenchInputs& in) {
+  BenchPoints(in);  // the points are read first, as by every point button
+  TMicrofsGrid& grid = Ensure(in);
+  grid.recalcPoints();
+  std::vector<std::string> lines{
+      "w = " + Pattern(grid.GapWidth()) + " shift = " + Pattern(grid.LeftShift()) + " count = " + Pattern(grid.GapCount()),
+      "delta = " + Pattern(grid.GapsDelta()),
+      "h = " + Pattern(grid.FloorHeight()) + " Vshift = " + Pattern(grid.DownShift()) +
+          " fcount = " + Pattern(grid.FloorCount()),
+      "delta = " + Pattern(grid.FloorsDelta())};
+  for (std::string& line : FloorLines(grid)) lines.push_back(std::move(line));
+  return Replace(std::move(lines));
+}
+
+std::string TBenchFacadeGrid::Set(TBenchGridValue value, const TBenchInputs& in, const std::string& text) {
+  const bool whole = value == TBenchGridValue::GapCount || value == TBenchGridValue::FloorCount;
+  const double number = whole ? CheckedStrToInt(text) : CheckedStrToFloat(text);
+  TMicrofsGrid& grid = Ensure(in);
+  switch (value) {
+    case TBenchGridValue::LeftShift:
+      grid.SetLeftShift(number);
+      return Real(grid.LeftShift());
+    case TBenchGridValue::GapCount:
+      grid.SetGapCount(static_cast<int>(number));
+      return std::to_string(grid.GapCount());
+    case TBenchGridValue::GapWidth:
+      grid.SetGapWidth(number);
+      return Real(grid.GapWidth());
+    case TBenchGridValue::DownShift:
+      grid.SetDownShift(number);
+      return Real(grid.DownShift());
+    case TBenchGridValue::FloorCount:
+      grid.SetFloorCount(static_cast<int>(number));
+      return std::to_string(grid.FloorCount());
+    case TBenchGridValue::FloorHeight:
+      grid.SetFloorHeight(number);
+      return Real(grid.FloorHeight());
+  }
+  return text;
+}
+
+TBenchLines TBenchFacadeGrid::BringToWorld() {
+  if (!ml_) return {};
+  ml_->BringToWorld();
+  return Append(FloorLines(*ml_));
 }
 
 std::string BenchFormatPattern(const std::string& pattern, const std::array<double, 3>& values) {

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,8 +15,11 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "factors/EMILib.h"
+#include "noise/model/ExcelReport.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "platform/Workbook.h"
 
 namespace {
 
@@ -71,7 +76,15 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
   HumidityEdit = AddEdit(otherGrid, 7, "Room Humidity", "50");
   OktavEdit = AddEdit(otherGrid, 8, "Room Oktav Index", "5");
   EnvironmentEdit = AddEdit(otherGrid, 9, "EnvironmentVariable", "APPDATA");
+  LowLeftEdit = AddEdit(otherGrid, 10, "Low/Left", "0");
+  UpRightEdit = AddEdit(otherGrid, 11, "Up/Right", "0");
+  DatePicker = new QDateEdit(QDate::currentDate());
+  DatePicker->setObjectName("DatePicker");
+  DatePicker->setCalendarPopup(true);
+  DatePicker->setDisplayFormat("dd.MM.yyyy");
+  otherGrid->addWidget(DatePicker, 12, 1);
   inputs->addWidget(others);
+  inputs->addWidget(MakeGridPanel());
   layout->addLayout(inputs);
 
   auto* buttons = new QWidget;
@@ -109,6 +122,9 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
        }},
       {"from clipboard", [] { return BenchFromClipboard(QGuiApplication::clipboard()->text().toStdString()); }},
       {"GetEnvironmentVariable", [in] { return BenchEnvironmentVariable(in()); }},
+      {"N1", [in] { return BenchN1(in()); }},
+      {"N2", [in] { return BenchN2(in()); }},
+      {"N3", [in] { return BenchN3(in()); }},
   };
   int index = 0;
   for (const auto& [caption, routine] : routines) {
@@ -116,6 +132,25 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     buttonGrid->addWidget(button, index / 3, index % 3);
     ++index;
   }
+  const std::pair<const char*, std::function<TBenchLines(platform::Workbook&)>> workbookRoutines[] = {
+      {"NOAA Solar Calc", [in](platform::Workbook& book) {
+         BenchSolarCalc(in(), book);
+         return TBenchLines{};
+       }},
+      {"loadMSIfile", [this](platform::Workbook& book) { return LoadMSIFile(book); }},
+  };
+  for (const auto& [caption, routine] : workbookRoutines) {
+    auto* button = new QPushButton(Utf8(caption), buttons);
+    button->setObjectName(Utf8(caption));
+    connect(button, &QPushButton::clicked, this, [this, routine] { RunWithWorkbook(routine); });
+    buttons_[caption] = button;
+    buttonGrid->addWidget(button, index / 3, index % 3);
+    ++index;
+  }
+  // Kept out of sight: a routine under test that needs no button of its own.
+  QPushButton* invertRing = AddButton(buttons, "InvertRing", [in] { return BenchInvertRing(in()); });
+  buttonGrid->addWidget(invertRing, index / 3, index % 3);
+  invertRing->hide();
   auto* right = new QVBoxLayout;
   right->addWidget(buttons);
   Memo1 = new QPlainTextEdit;
@@ -132,6 +167,61 @@ QPushButton* TForm1::AddButton(QWidget* parent, const char* caption, std::functi
   connect(button, &QPushButton::clicked, this, [this, routine = std::move(routine)] { Run(routine); });
   buttons_[caption] = button;
   return button;
+}
+
+QWidget* TForm1::MakeGridPanel() {
+  auto* panel = new QGroupBox("MicrofLines");
+  panel->setObjectName("MicrofLines");
+  auto* grid = new QGridLayout(panel);
+  const std::tuple<const char*, const char*, TBenchGridValue> rows[] = {
+      {"LeftShift", "0", TBenchGridValue::LeftShift},   {"count", "1", TBenchGridValue::GapCount},
+      {"gapwidth", "1", TBenchGridValue::GapWidth},     {"DownShift", "0", TBenchGridValue::DownShift},
+      {"floor_count", "1", TBenchGridValue::FloorCount}, {"gapheight", "1", TBenchGridValue::FloorHeight}};
+  int row = 0;
+  for (const auto& [label, text, value] : rows) {
+    QLineEdit* edit = AddEdit(grid, row, label, text);
+    auto* set = new QPushButton("set");
+    set->setObjectName(QString("set ") + label);
+    // Enter in an edit keeps pressing the first routine button, not a grid setter.
+    set->setAutoDefault(false);
+    grid->addWidget(set, row, 2);
+    connect(set, &QPushButton::clicked, this, [this, edit, value = value] {
+      Run([this, edit, value] {
+        edit->setText(Utf8(grid_.Set(value, Inputs(), Text(edit))));
+        return TBenchLines{};
+      });
+    });
+    gridRows_[label] = {edit, set};
+    ++row;
+  }
+  const std::pair<const char*, std::function<TBenchLines()>> buttons[] = {
+      {"make points", [this] { return grid_.MakePoints(Inputs()); }},
+      {"Button31", [this] { return grid_.BringToWorld(); }}};
+  for (const auto& [caption, routine] : buttons) {
+    QPushButton* button = AddButton(panel, caption, routine);
+    button->setAutoDefault(false);
+    grid->addWidget(button, row++, 1);
+  }
+  return panel;
+}
+
+QLineEdit* TForm1::GridEdit(const std::string& label) const {
+  const auto it = gridRows_.find(label);
+  return it == gridRows_.end() ? nullptr : it->second.edit;
+}
+
+QPushButton* TForm1::GridSetButton(const std::string& label) const {
+  const auto it = gridRows_.find(label);
+  return it == gridRows_.end() ? nullptr : it->second.set;
+}
+
+TBenchLines TForm1::LoadMSIFile(platform::Workbook& book) const {
+  const std::unique_ptr<TPointAntenna> antenna = BenchAntenna(Inputs());
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Open;
+  question.filter = "Текстовые файлы|*.txt;*.msi|Все файлы|*";
+  const std::optional<std::string> file = platform::AskFileName(question);
+  return file ? BenchLoadMSIFile(*antenna, *file, book) : TBenchLines{};
 }
 
 QPushButton* TForm1::Button(const std::string& caption) const {
@@ -153,19 +243,32 @@ TBenchInputs TForm1::Inputs() const {
   in.roomHumidity = Text(HumidityEdit);
   in.roomOktav = Text(OktavEdit);
   in.environmentName = Text(EnvironmentEdit);
+  in.lowLeft = Text(LowLeftEdit);
+  in.upRight = Text(UpRightEdit);
+  const QDate date = DatePicker->date();
+  in.year = date.year();
+  in.month = date.month();
+  in.day = date.day();
   return in;
 }
 
-void TForm1::Run(const std::function<TBenchLines()>& routine) {
+bool TForm1::Run(const std::function<TBenchLines()>& routine) {
   TBenchLines result;
   try {
     result = routine();
   } catch (const std::exception& error) {
     platform::ShowMessage(error.what());
-    return;
+    return false;
   }
   if (result.clearMemo) Memo1->clear();
   for (const std::string& line : result.lines) Memo1->appendPlainText(Utf8(line));
+  return true;
+}
+
+void TForm1::RunWithWorkbook(const std::function<TBenchLines(platform::Workbook&)>& routine) {
+  platform::Workbook book;
+  if (!Run([&] { return routine(book); }) || book.SheetCount() == 0) return;
+  if (!ShowWorkbook(book)) platform::ShowMessage(kExcelTableError);
 }
 
 std::string TForm1::BenchFile() {
