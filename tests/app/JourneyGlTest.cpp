@@ -21,6 +21,9 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 #include <chrono>
@@ -48,6 +51,7 @@
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/ValueListDriver.h"
 #include "views/inspector/ValueListEditor.h"
+#include "views/dialogs/SoundObjProps.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneMath.h"
 #include "views/scene/SceneView.h"
@@ -206,6 +210,28 @@ QString Shown(const ValueListEditor& editor, const std::string& key) {
   return editor.item(line, 1)->text();
 }
 
+// The line captioned key below the group line captioned group, -1 when none is shown.
+int LineBelow(const ValueListEditor& editor, const std::string& group, const std::string& key) {
+  const int start = inspectortest::InspectorLine(editor, group);
+  if (start < 0) return -1;
+  for (int row = start + 1; row < editor.RowCount(); ++row)
+    if (editor.CellText(0, row) == key) return row;
+  return -1;
+}
+
+// Clicks into the value cell of the line, types the text over it and presses Enter.
+void TypeIntoLine(ValueListEditor& editor, int row, const QString& text) {
+  ASSERT_GE(row, 0);
+  editor.scrollToItem(editor.item(row, 1));
+  const QRect rect = editor.visualRect(editor.model()->index(row, 1));
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 30, rect.center().y()));
+  auto* line = qobject_cast<QLineEdit*>(editor.InPlaceEditor());
+  ASSERT_NE(line, nullptr) << editor.CellText(0, row);
+  line->selectAll();
+  QTest::keyClicks(line, text);
+  QTest::keyClick(line, Qt::Key_Return);
+}
+
 // Opens the group line of the inspector with a click on its caption unless its line shows.
 void OpenInspectorGroup(ValueListEditor& editor, const std::string& group, const std::string& line) {
   if (inspectortest::InspectorLine(editor, line) >= 0) return;
@@ -245,6 +271,16 @@ bool ShowsLegend(const QImage& image, const std::vector<QRgb>& colours) {
     }
   return false;
 }
+
+// The properties window of a source the program shows.
+TSoundObjPropsForm* ShownSoundWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TSoundObjPropsForm*>(widget); window != nullptr && window->isVisible()) return window;
+  return nullptr;
+}
+
+// The few pixels of a frame around a pixel.
+QImage Around(const QImage& frame, const QPoint& pixel) { return frame.copy(QRect(pixel - QPoint(6, 6), QSize(13, 13))); }
 
 // The pixel of the scene window where a world point is drawn.
 QPoint ScreenPixel(TSceneViewForm& scene, const TXYZ& point) {
@@ -300,6 +336,11 @@ class Journey : public ::testing::Test {
     return !HasFatalFailure();
   }
 
+  // Keeps a picture of a window beside the steps' pictures.
+  void Picture(QWidget& window, const char* file) {
+    window.grab().save(QString::fromStdString((pictures_ / file).string()));
+  }
+
   TSceneViewForm& Scene() {
     TSceneViewForm* scene = ShownSceneWindow();
     if (scene == nullptr) throw std::runtime_error("no scene window is shown");
@@ -325,6 +366,33 @@ class Journey : public ::testing::Test {
     action->trigger();
   }
 
+  // A click on the tab of the main window's tools, then on the tool's button in it.
+  void ClickTool(const std::string& tab, const std::string& command) {
+    QWidget* page = form_->ToolTab(tab);
+    ASSERT_NE(page, nullptr) << tab;
+    QTabBar* bar = form_->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form_->PageControl1->indexOf(page)).center());
+    ASSERT_EQ(form_->PageControl1->currentWidget(), page);
+    ClickButton(command);
+  }
+  void ClickButton(const std::string& command) {
+    QToolButton* button = form_->ToolButton(command);
+    ASSERT_NE(button, nullptr) << command;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << command;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  // Wheel notches turned away from the person over the middle of the scene bring the camera nearer.
+  void TurnWheel(int notches) {
+    QWidget* viewer = Scene().GLSceneViewer1;
+    const QPoint centre = viewer->rect().center();
+    for (int notch = 0; notch < notches; ++notch) {
+      QWheelEvent away(centre, viewer->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewer, &away);
+    }
+  }
+
   // A fresh frame of the scene window.
   QImage Frame() { return Scene().GLSceneViewer1->grabFramebuffer(); }
 
@@ -346,6 +414,10 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
   QElapsedTimer clock;
   clock.start();
   TPointSheet calculated;
+  TPointSheet withSource;
+  std::string newSource;
+  QPoint sourcePixel;
+  QImage beforeSource;
   QImage savedFrame;
   std::vector<std::string> savedTree;
   // The top storey's point, drawn over the points below it on the facade.
@@ -396,15 +468,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     }();
     const double distance = scene.CurrentCamera().DistanceToTarget();
     const QImage before = Frame();
-    QWidget* viewer = scene.GLSceneViewer1;
-    const QPoint centre = viewer->rect().center();
-    // Wheel notches turned away from the person bring the camera nearer.
     constexpr int kNotches = 10;
-    for (int notch = 0; notch < kNotches; ++notch) {
-      QWheelEvent away(centre, viewer->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                       Qt::NoScrollPhase, false);
-      QApplication::sendEvent(viewer, &away);
-    }
+    TurnWheel(kNotches);
     EXPECT_NEAR(scene.CurrentCamera().DistanceToTarget(), distance * std::pow(0.90909094, kNotches), distance * 1e-4);
     EXPECT_NE(Frame(), before) << "the scene is drawn from nearer";
     std::vector<std::string> selectedAfter;
@@ -477,6 +542,74 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     std::vector<QRgb> colours;
     for (const TColor colour : scheme.ColorSheme) colours.push_back(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
     EXPECT_TRUE(ShowsLegend(frame, colours));
+  }));
+
+  ASSERT_TRUE(Step(7, "place-source", [&] {
+    TSceneViewForm& scene = Scene();
+    const std::vector<std::string> treeBefore = TreeTexts(Tree());
+    // On the relief between the first and the second house, in front of the point's facade and in
+    // sight of the camera (which looks from the north: the ground just south of a house is hidden).
+    const TXYZ spot = MakeXYZ(120, 62, 0);
+    // Nearer, so that a pixel spans less than a metre there.
+    TurnWheel(8);
+    beforeSource = Frame();
+    const QPoint pixel = sourcePixel = ScreenPixel(scene, spot);
+    ClickTool("TabSheet3", "SetAddSound");
+    QTest::mouseClick(scene.GLSceneViewer1, Qt::LeftButton, {}, pixel);
+    // The new source's window shows; its initial power is typed into a band of its sheet.
+    ASSERT_TRUE(WaitFor([] { return ShownSoundWindow() != nullptr; }));
+    TSoundObjPropsForm& window = *ShownSoundWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    newSource = window.windowTitle().toStdString();
+    EXPECT_EQ(newSource.rfind("ИШ-", 0), 0u) << newSource;
+    ValueListEditor& sheet = *window.ItemsEditor;
+    const std::string powerGroup = " Исходные УЗМ источника, дБ";
+    OpenInspectorGroup(sheet, powerGroup, "500 Гц");
+    TypeIntoLine(sheet, LineBelow(sheet, powerGroup, "500 Гц"), QString("115"));
+    EXPECT_EQ(sheet.item(LineBelow(sheet, powerGroup, "500 Гц"), 1)->text().toDouble(), 115);
+    Picture(window, "07-place-source-window.png");
+    window.close();
+    ClickButton("SetPointer");
+
+    // The tree lists the new source; its sheet shows where it was placed, a metre over the relief.
+    const std::vector<std::string> treeAfter = TreeTexts(Tree());
+    EXPECT_EQ(std::count(treeAfter.begin(), treeAfter.end(), newSource), 1) << newSource;
+    EXPECT_EQ(std::count(treeBefore.begin(), treeBefore.end(), newSource), 0) << newSource;
+    ClickTreeItem("Источники шума", newSource);
+    OpenInspectorGroup(Inspector(), "Координаты источника", "X");
+    // The scene is seen at a grazing angle there, a pixel spanning metres along the line of sight:
+    // where the source stands is checked on the screen.
+    const TXYZ placed = MakeXYZ(Shown(Inspector(), "X").toDouble(), Shown(Inspector(), "Y").toDouble(), 0);
+    const QPoint placedPixel = ScreenPixel(scene, placed);
+    EXPECT_LE((placedPixel - pixel).manhattanLength(), 2) << placed.x << " " << placed.y;
+    EXPECT_NEAR(Shown(Inspector(), "Z").toDouble(), 1.0, 0.5) << "a metre over the flat relief";
+    // The scene draws it where it was clicked.
+    const QImage after = Frame();
+    EXPECT_NE(Around(after, pixel), Around(beforeSource, pixel)) << "the scene draws the new source";
+
+    // The point's levels rise in the band the source sounds in.
+    RecalculateGroup(pointGroup, "RecalcMicrofsGroup");
+    ClickTreeItem("Фасад дома 1", point);
+    withSource = ReadPointSheet(Inspector());
+    EXPECT_GT(withSource.bands[4].toDouble(), calculated.bands[4].toDouble()) << "500 Гц";
+    EXPECT_GT(withSource.la.toDouble(), calculated.la.toDouble());
+  }));
+
+  ASSERT_TRUE(Step(8, "delete-source", [&] {
+    TSceneViewForm& scene = Scene();
+    // The source selected in the tree, the Delete key pressed over the scene, the question answered.
+    ClickTreeItem("Источники шума", newSource);
+    person_.Queue(Answer("Вы действительно хотите удалить выделенный ИШ?", QMessageBox::Yes));
+    scene.GLSceneViewer1->setFocus();
+    QTest::keyClick(scene.GLSceneViewer1, Qt::Key_Delete);
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    QApplication::processEvents();
+    const std::vector<std::string> texts = TreeTexts(Tree());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), newSource), 0) << newSource;
+    EXPECT_EQ(Around(Frame(), sourcePixel), Around(beforeSource, sourcePixel)) << "the scene no longer draws it";
+    RecalculateGroup(pointGroup, "RecalcMicrofsGroup");
+    ClickTreeItem("Фасад дома 1", point);
+    EXPECT_EQ(ReadPointSheet(Inspector()), calculated) << "the levels before the source, bit for bit";
   }));
 
   ASSERT_TRUE(Step(9, "save-close-reopen", [&] {
