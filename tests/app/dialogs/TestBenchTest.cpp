@@ -67,7 +67,9 @@ TEST(TestBench, ButtonsWriteTheirLines) {
   for (const auto& c : cases) {
     const TBenchLines result = c.run();
     EXPECT_EQ(result.clearMemo, c.clears) << c.button;
-    if (!c.lines.empty()) EXPECT_EQ(result.lines, c.lines) << c.button;
+    if (!c.lines.empty()) {
+      EXPECT_EQ(result.lines, c.lines) << c.button;
+    }
   }
   const TBenchLines angs = BenchAngs(angles);
   ASSERT_EQ(angs.lines.size(), 10u);
