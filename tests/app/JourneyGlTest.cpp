@@ -8,23 +8,32 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <chrono>
 #include <cmath>
@@ -47,10 +56,16 @@
 #include "support/ReferenceListsGuard.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
+#include "support/XlsxReader.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/ValueListDriver.h"
 #include "views/inspector/ValueListEditor.h"
+#include "views/dialogs/MicrofObjProps.h"
+#include "views/drawings/editor/GDIPTests.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
+#include "views/drawings/editor/PrintPreview.h"
+#include "views/drawings/editor/SheetFiles.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneMath.h"
@@ -106,8 +121,10 @@ class ModalAnswerer {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog == last_) return;
     auto* box = qobject_cast<QMessageBox*>(dialog);
-    // Only questions are answered; a modal progress window runs by itself.
-    if (box == nullptr && qobject_cast<QFileDialog*>(dialog) == nullptr && qobject_cast<QInputDialog*>(dialog) == nullptr)
+    // Only questions and the print dialogs are answered; a modal progress or reading window runs by itself.
+    if (box == nullptr && qobject_cast<QFileDialog*>(dialog) == nullptr && qobject_cast<QInputDialog*>(dialog) == nullptr &&
+        qobject_cast<QPrintDialog*>(dialog) == nullptr && qobject_cast<TPlotPrintDlgForm*>(dialog) == nullptr &&
+        qobject_cast<TPrintPreviewForm*>(dialog) == nullptr)
       return;
     if (box != nullptr) Seen.push_back(box->text());
     if (box != nullptr && box->text() == QString::fromUtf8(kSoftwareGlMessage)) {
@@ -142,6 +159,46 @@ ModalAnswerer::Answer Click(QMessageBox::StandardButton which) {
     QAbstractButton* button = box->button(which);
     ASSERT_NE(button, nullptr) << box->text().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
+  };
+}
+
+// Answers the print dialog: the PDF printer chosen, the file's name typed, Print clicked.
+ModalAnswerer::Answer PrintToPdf(const fs::path& file) {
+  return [file](QWidget& dialog) {
+    ASSERT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr) << dialog.metaObject()->className();
+    auto* printers = dialog.findChild<QComboBox*>("printers");
+    ASSERT_NE(printers, nullptr);
+    const int pdf = printers->findText("PDF", Qt::MatchContains);
+    ASSERT_GE(pdf, 0) << printers->currentText().toStdString();
+    printers->setCurrentIndex(pdf);
+    auto* name = dialog.findChild<QLineEdit*>("filename");
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(name->isEnabled());
+    name->selectAll();
+    QTest::keyClicks(name, QString::fromStdString(file.string()));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  };
+}
+
+// Answers the drawing's print settings: fitted to one sheet, OK.
+ModalAnswerer::Answer FitToOnePage() {
+  return [](QWidget& dialog) {
+    auto* settings = qobject_cast<TPlotPrintDlgForm*>(&dialog);
+    ASSERT_NE(settings, nullptr) << dialog.metaObject()->className();
+    QTest::mouseClick(settings->SpreadRB, Qt::LeftButton);
+    QTest::mouseClick(settings->OKBtn, Qt::LeftButton);
+  };
+}
+
+// Answers the print preview: OK after a look at the page count.
+ModalAnswerer::Answer PreviewOk(QString& pages) {
+  return [&pages](QWidget& dialog) {
+    auto* preview = qobject_cast<TPrintPreviewForm*>(&dialog);
+    ASSERT_NE(preview, nullptr) << dialog.metaObject()->className();
+    pages = preview->PagesLabel->text();
+    QTest::mouseClick(preview->OKBtn, Qt::LeftButton);
   };
 }
 
@@ -279,6 +336,64 @@ TSoundObjPropsForm* ShownSoundWindow() {
   return nullptr;
 }
 
+// The calculation point's window the program shows.
+TMicrofObjPropsForm* ShownPointWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TMicrofObjPropsForm*>(widget); window != nullptr && window->isVisible()) return window;
+  return nullptr;
+}
+
+// The desktop's spreadsheet program, as far as the journey needs it: the files handed to it.
+class SpreadsheetProgram {
+ public:
+  SpreadsheetProgram() {
+    // A URL handler stands for the program: a signal that carries a QUrl, caught.
+    QObject::connect(&stand_, &QFileDialog::urlSelected, [this](const QUrl& url) { Opened.push_back(url); });
+    QDesktopServices::setUrlHandler("file", &stand_, "urlSelected");
+  }
+  ~SpreadsheetProgram() {
+    QDesktopServices::unsetUrlHandler("file");
+    for (const QUrl& url : Opened) fs::remove(url.toLocalFile().toStdString());
+  }
+  std::vector<QUrl> Opened;
+
+ private:
+  QFileDialog stand_;
+};
+
+// The drawing sheet window the program shows.
+TGDIPTestsForm* ShownSheetWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TGDIPTestsForm*>(widget); window != nullptr && window->isVisible()) return window;
+  return nullptr;
+}
+
+// The point's levels of the day in its protocol.
+constexpr const char* kDayLevelsRow = "Уровни звукового давления днём, Lрт, дБ";
+
+// The text of a cell of the protocol (row and column from 1); empty when the cell is.
+std::string Cell(const testsupport::XlsxCells& cells, int row, int col) {
+  const auto found = cells.find({row, col});
+  return found == cells.end() ? std::string() : found->second;
+}
+
+// The last row whose first cell reads caption; 0 when none does.
+int ProtocolRow(const testsupport::XlsxCells& cells, const std::string& caption) {
+  int row = 0;
+  for (const auto& [at, text] : cells)
+    if (at.second == 1 && text == caption) row = at.first;
+  return row;
+}
+
+// The nine band levels and La of the last row so captioned; empty when there is none.
+std::vector<double> ProtocolLevels(const testsupport::XlsxCells& cells, const std::string& caption) {
+  const int row = ProtocolRow(cells, caption);
+  if (row == 0) return {};
+  std::vector<double> levels;
+  for (int col = 5; col <= 14; ++col) levels.push_back(std::stod(Cell(cells, row, col)));
+  return levels;
+}
+
 // The few pixels of a frame around a pixel.
 QImage Around(const QImage& frame, const QPoint& pixel) { return frame.copy(QRect(pixel - QPoint(6, 6), QSize(13, 13))); }
 
@@ -382,6 +497,18 @@ class Journey : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  // A drag over the widget with the button held, in a few moves.
+  static void Drag(QWidget* widget, Qt::MouseButton button, const QPoint& from, const QPoint& to) {
+    QTest::mousePress(widget, button, {}, from);
+    constexpr int kMoves = 6;
+    for (int i = 1; i <= kMoves; ++i) {
+      const QPoint at = from + (to - from) * i / kMoves;
+      QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, button, Qt::NoModifier);
+      QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, button, {}, to);
+  }
+
   // Wheel notches turned away from the person over the middle of the scene bring the camera nearer.
   void TurnWheel(int notches) {
     QWidget* viewer = Scene().GLSceneViewer1;
@@ -391,6 +518,52 @@ class Journey : public ::testing::Test {
                        Qt::NoScrollPhase, false);
       QApplication::sendEvent(viewer, &away);
     }
+  }
+
+  // The colours of the active field's scheme, as its legend shows them.
+  std::vector<QRgb> FieldColours() {
+    const std::vector<platform::TColorSheme>& schemes = form_->ColorShemas;
+    const TDelone* field = form_->ActiveWorld->ActiveDelone;
+    if (schemes.empty() || field == nullptr) return {};
+    const int index = field->ColorShemeIDX;
+    const platform::TColorSheme& scheme =
+        index >= 0 && index < static_cast<int>(schemes.size()) ? schemes[index] : schemes.front();
+    std::vector<QRgb> colours;
+    for (const TColor colour : scheme.ColorSheme) colours.push_back(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    return colours;
+  }
+
+  // The protocol of all sources of the point, as a person writes it: the point's window opened by
+  // a double click on it in the tree, "Все источники" on its tool bar, the workbook shown in the
+  // desktop's spreadsheet program. Its first sheet's cells.
+  testsupport::XlsxCells WritePointProtocol(const std::string& name, const char* picture) {
+    QTreeWidgetItem* item = FindBelow(Tree(), "Фасад дома 1", name);
+    EXPECT_NE(item, nullptr) << name;
+    if (item == nullptr) return {};
+    ClickTreeItem("Фасад дома 1", name);
+    const QRect rect = Tree().visualItemRect(item);
+    QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    EXPECT_TRUE(WaitFor([] { return ShownPointWindow() != nullptr; })) << "the point's window";
+    TMicrofObjPropsForm* window = ShownPointWindow();
+    if (window == nullptr) return {};
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->windowTitle().toStdString(), name);
+    QWidget* button = window->ToolBar->widgetForAction(window->AllReportAction);
+    EXPECT_TRUE(button != nullptr && button->isVisible() && button->isEnabled());
+    if (button == nullptr) return {};
+    SpreadsheetProgram spreadsheets;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return !spreadsheets.Opened.empty(); })) << "the workbook is shown";
+    Picture(*window, picture);
+    window->close();
+    if (spreadsheets.Opened.size() != 1) return {};
+    const fs::path book = spreadsheets.Opened.front().toLocalFile().toStdString();
+    EXPECT_EQ(book.extension(), ".xlsx");
+    const auto sheets = testsupport::ReadCellsWithGdal(book);
+    EXPECT_FALSE(sheets.empty()) << book;
+    if (sheets.empty()) return {};
+    EXPECT_EQ(sheets.front().first, "Расчет");
+    return sheets.front().second;
   }
 
   // A fresh frame of the scene window.
@@ -417,6 +590,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
   TPointSheet withSource;
   std::string newSource;
   QPoint sourcePixel;
+  std::vector<double> protocolLevels;
   QImage beforeSource;
   QImage savedFrame;
   std::vector<std::string> savedTree;
@@ -471,7 +645,37 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     constexpr int kNotches = 10;
     TurnWheel(kNotches);
     EXPECT_NEAR(scene.CurrentCamera().DistanceToTarget(), distance * std::pow(0.90909094, kNotches), distance * 1e-4);
-    EXPECT_NE(Frame(), before) << "the scene is drawn from nearer";
+    const QImage nearer = Frame();
+    EXPECT_NE(nearer, before) << "the scene is drawn from nearer";
+
+    // A drag with the left button moves the scene over the window, and back.
+    QWidget* viewer = scene.GLSceneViewer1;
+    const QPoint middle = viewer->rect().center();
+    const TVec3d eye = scene.CurrentCamera().AbsolutePosition();
+    Drag(viewer, Qt::LeftButton, middle, middle + QPoint(60, 0));
+    const TVec3d moved = scene.CurrentCamera().AbsolutePosition();
+    EXPECT_GT(Length(moved - eye), 1.0) << "the camera moves with the drag";
+    EXPECT_NEAR(scene.CurrentCamera().DistanceToTarget(), distance * std::pow(0.90909094, kNotches), distance * 1e-4)
+        << "and keeps its distance";
+    EXPECT_NE(Frame(), nearer) << "the scene is drawn moved";
+    Drag(viewer, Qt::LeftButton, middle + QPoint(60, 0), middle);
+    EXPECT_LT(Length(scene.CurrentCamera().AbsolutePosition() - eye), 0.01) << "dragged back, the camera is back";
+
+    // The right button dragged sideways sets the scene turning around its target; a short right
+    // click stops it.
+    Drag(viewer, Qt::RightButton, middle, middle + QPoint(-200, 0));
+    ASSERT_TRUE(WaitFor([&] { return Length(scene.CurrentCamera().AbsolutePosition() - eye) > 0.01; }, 5000))
+        << "the scene turns";
+    QTest::mouseClick(viewer, Qt::RightButton, {}, middle);
+    const TVec3d turned = scene.CurrentCamera().AbsolutePosition();
+    EXPECT_NEAR(scene.CurrentCamera().DistanceToTarget(), distance * std::pow(0.90909094, kNotches), distance * 1e-4)
+        << "turning keeps the distance to the target";
+    QTest::qWait(700);  // longer than two turning steps
+    EXPECT_EQ(Length(scene.CurrentCamera().AbsolutePosition() - turned), 0.0) << "the click stopped the turning";
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(),
+                             [](QWidget* w) { return qobject_cast<QMenu*>(w) != nullptr && w->isVisible(); }))
+        << "no menu pops up";
     std::vector<std::string> selectedAfter;
     for (QTreeWidgetItem* item : Tree().selectedItems()) selectedAfter.push_back(item->text(0).toStdString());
     EXPECT_EQ(selectedAfter, selectedBefore) << "turning the scene selects nothing";
@@ -531,17 +735,25 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
 
     // The legend shows the colours of the field's scheme in a row of boxes.
     const QImage frame = Frame();
-    const std::vector<platform::TColorSheme>& schemes = form_->ColorShemas;
-    ASSERT_FALSE(schemes.empty());
-    const TDelone* field = form_->ActiveWorld->ActiveDelone;
-    ASSERT_NE(field, nullptr) << "the field selected in the tree is the active one";
-    const int index = field->ColorShemeIDX;
-    const platform::TColorSheme& scheme =
-        index >= 0 && index < static_cast<int>(schemes.size()) ? schemes[index] : schemes.front();
-    ASSERT_GE(scheme.ColorSheme.size(), 3u);
-    std::vector<QRgb> colours;
-    for (const TColor colour : scheme.ColorSheme) colours.push_back(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    ASSERT_NE(form_->ActiveWorld->ActiveDelone, nullptr) << "the field selected in the tree is the active one";
+    const std::vector<QRgb> colours = FieldColours();
+    ASSERT_GE(colours.size(), 3u);
     EXPECT_TRUE(ShowsLegend(frame, colours));
+  }));
+
+  ASSERT_TRUE(Step(6, "point-protocol", [&] {
+    const testsupport::XlsxCells protocol = WritePointProtocol(point, "06-point-protocol-window.png");
+    ASSERT_FALSE(protocol.empty());
+    EXPECT_EQ(Cell(protocol, 1, 1), "Определение уровней звукового давления в расчётной точке");
+    // Each source's share, then the point's levels: those the inspector shows, to the protocol's 0.1 dB.
+    EXPECT_GT(ProtocolRow(protocol, "Суммарные уровни звукового давления от линейного источника Улица Садовая в "
+                                    "расчётной точке днём, дБ"), 0);
+    EXPECT_GT(ProtocolRow(protocol, "Уровни звукового давления в расчётной точке " + point), 0);
+    const std::vector<double> levels = protocolLevels = ProtocolLevels(protocol, kDayLevelsRow);
+    ASSERT_EQ(levels.size(), 10u);
+    for (std::size_t band = 0; band < 9; ++band)
+      EXPECT_NEAR(levels[band], calculated.bands[band].toDouble(), 0.051) << OktavCaptions[band];
+    EXPECT_NEAR(levels[9], calculated.la.toDouble(), 0.051) << "La";
   }));
 
   ASSERT_TRUE(Step(7, "place-source", [&] {
@@ -593,6 +805,15 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     withSource = ReadPointSheet(Inspector());
     EXPECT_GT(withSource.bands[4].toDouble(), calculated.bands[4].toDouble()) << "500 Гц";
     EXPECT_GT(withSource.la.toDouble(), calculated.la.toDouble());
+    // By what the new source adds: its share in the point's protocol summed with the levels before.
+    const testsupport::XlsxCells protocol = WritePointProtocol(point, "07-place-source-protocol.png");
+    const std::vector<double> share =
+        ProtocolLevels(protocol, "Уровни звукового давления от источника " + newSource + " в расчётной точке днём, дБ");
+    ASSERT_EQ(share.size(), 10u) << "the protocol lists the new source";
+    ASSERT_EQ(protocolLevels.size(), 10u);
+    const auto sum = [](double a, double b) { return 10 * std::log10(std::pow(10, a / 10) + std::pow(10, b / 10)); };
+    EXPECT_NEAR(withSource.bands[4].toDouble(), sum(protocolLevels[4], share[4]), 0.1) << "500 Гц";
+    EXPECT_NEAR(withSource.la.toDouble(), sum(protocolLevels[9], share[9]), 0.1) << "La";
   }));
 
   ASSERT_TRUE(Step(8, "delete-source", [&] {
@@ -651,9 +872,68 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
           << sample.x() << " " << sample.y();
   }));
 
+  ASSERT_TRUE(Step(10, "print-sheet", [&] {
+    // The field's sheet for printing from the field's own sheet in the inspector.
+    ClickTreeItem("Поля", "Шум на высоте 1,5 м");
+    inspectortest::ClickInspectorCell(Inspector(), "Макет для печати", 1, 8);
+    QToolButton* more = Inspector().EllipsisButton();
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return ShownSheetWindow() != nullptr; }));
+    TGDIPTestsForm& window = *ShownSheetWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The legend: its button, then a click on the sheet where it goes.
+    const int itemsBefore = static_cast<int>(TreeTexts(*window.TreeView1).size());
+    QWidget* legend = window.ToolBar1->widgetForAction(window.AddLegend);
+    ASSERT_NE(legend, nullptr);
+    ASSERT_TRUE(legend->isVisible());
+    QTest::mouseClick(legend, Qt::LeftButton);
+    QTest::mouseClick(window.Image1, Qt::LeftButton, {}, window.Image1->rect().center());
+    EXPECT_EQ(static_cast<int>(TreeTexts(*window.TreeView1).size()), itemsBefore + 1) << "the sheet lists the legend";
+    Picture(window, "10-print-sheet-window.png");
+    // Printed to a PDF file through the print dialog, fitted to one sheet.
+    // QTest types Latin letters only.
+    const fs::path pdf = projects_ / "district-field.pdf";
+    QString pages;
+    person_.Queue(PrintToPdf(pdf));
+    person_.Queue(FitToOnePage());
+    person_.Queue(PreviewOk(pages));
+    // Fitting the plan to the sheet widened its bounds: they are put back after printing.
+    person_.Queue(Answer(editor::kRestoreBoxQuestion, QMessageBox::Yes));
+    QWidget* print = window.ToolBar1->widgetForAction(window.Print);
+    ASSERT_NE(print, nullptr);
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }));
+    EXPECT_EQ(pages, "1");
+    window.close();
+
+    // One page, rendered by poppler: the legend's colours are there.
+    const fs::path renderedDir = dir_ / "rendered";
+    fs::create_directories(renderedDir);
+    const fs::path rendered = renderedDir / "sheet";
+    QProcess pdftoppm;
+    pdftoppm.start("pdftoppm", {"-png", "-r", "50", QString::fromStdString(pdf.string()),
+                                QString::fromStdString(rendered.string())});
+    ASSERT_TRUE(pdftoppm.waitForFinished(kPatienceMs)) << pdftoppm.errorString().toStdString();
+    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    std::vector<fs::path> pagesMade;
+    for (const auto& entry : fs::directory_iterator(renderedDir)) pagesMade.push_back(entry.path());
+    ASSERT_EQ(pagesMade.size(), 1u) << "one page";
+    const QImage page(QString::fromStdString(pagesMade.front().string()));
+    ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString((pictures_ / "10-print-sheet-pdf.png").string()));
+    QSet<QRgb> present;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) present.insert(page.pixel(x, y) & 0xFFFFFF);
+    for (const QRgb colour : FieldColours())
+      EXPECT_TRUE(present.contains(colour & 0xFFFFFF)) << QColor(colour).name().toStdString();
+  }));
+
   ASSERT_TRUE(Step(11, "close-program", [&] {
     // An unsaved change: the point's comment typed into the inspector.
     const std::string savedText = ReadFile(project_);
+    ClickTreeItem("Фасад дома 1", point);
     inspectortest::TypeIntoInspector(Inspector(), "Комментарий", QString("ok"));
     // The inspector tells the main window of the change by a posted message.
     ASSERT_TRUE(WaitFor([&] { return !form_->ActiveWorld->Saved; }));
