@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -60,6 +61,7 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/ValueListDriver.h"
+#include "views/inspector/ProxyProperties.h"
 #include "views/inspector/ValueListEditor.h"
 #include "views/dialogs/MicrofObjProps.h"
 #include "views/drawings/editor/GDIPTests.h"
@@ -289,6 +291,16 @@ void TypeIntoLine(ValueListEditor& editor, int row, const QString& text) {
   QTest::keyClick(line, Qt::Key_Return);
 }
 
+// Clicks the one command icon at the right end of the line's value cell.
+void ClickLineIcon(ValueListEditor& editor, const std::string& key) {
+  const int row = inspectortest::InspectorLine(editor, key);
+  ASSERT_GE(row, 0) << key;
+  editor.scrollToItem(editor.item(row, 1));
+  const QRect rect = editor.visualRect(editor.model()->index(row, 1));
+  const int x = TProxyProperties::IconLeft(rect.left() + rect.width(), 1, 0) + kIconStep / 2;
+  QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(x, rect.center().y()));
+}
+
 // Opens the group line of the inspector with a click on its caption unless its line shows.
 void OpenInspectorGroup(ValueListEditor& editor, const std::string& group, const std::string& line) {
   if (inspectortest::InspectorLine(editor, line) >= 0) return;
@@ -473,12 +485,39 @@ class Journey : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  // The point group selected in the tree and the command chosen from the main window's menu.
+  // The point group selected in the tree and recalculated from its sheet ("Пересчитать УЗД"), or
+  // by the main window's command of that name.
   void RecalculateGroup(const std::string& group, const std::string& command) {
     ClickTreeItem("Фасад дома 1", group);
+    if (command == "RecalcMicrofsGroup") {
+      ClickLineIcon(Inspector(), "Пересчитать УЗД");
+      return;
+    }
     QAction* action = form_->Action(command);
     ASSERT_NE(action, nullptr) << command;
     action->trigger();
+  }
+
+  // Opens the main window's menu by a click on its title, then clicks through the items of those
+  // captions (a submenu opens under its item); the last one is the command run.
+  void ChooseFromMenu(const QString& title, const std::vector<QString>& captions) {
+    QMenuBar* bar = form_->menuBar();
+    QAction* menuAction = nullptr;
+    for (QAction* action : bar->actions())
+      if (action->text().remove('&') == title) menuAction = action;
+    ASSERT_NE(menuAction, nullptr) << title.toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    for (const QString& caption : captions) {
+      ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 5000)) << caption.toStdString();
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->text().remove('&') == caption) chosen = action;
+      ASSERT_NE(chosen, nullptr) << caption.toStdString();
+      ASSERT_TRUE(chosen->isEnabled()) << caption.toStdString();
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+      if (chosen->menu() != nullptr) menu = chosen->menu();
+    }
   }
 
   // A click on the tab of the main window's tools, then on the tool's button in it.
@@ -725,9 +764,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     EXPECT_EQ(Shown(Inspector(), "Показывать легенду"), QString::fromUtf8("Да"));
     person_.ForgetWindows();
     person_.Queue(Answer("Сохранить расчёт в файл?", QMessageBox::Yes));
-    QAction* recalc = form_->Action("RecalcActiveDelone");
-    ASSERT_NE(recalc, nullptr);
-    recalc->trigger();
+    ClickLineIcon(Inspector(), "Пересчитать поле");
     ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
     EXPECT_TRUE(person_.SawWindow(QString::fromUtf8("Прогресс"))) << "the run shows its progress window";
     EXPECT_GT(fs::last_write_time(fieldFile), longAgo) << "the field file is rewritten";
@@ -836,9 +873,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
   ASSERT_TRUE(Step(9, "save-close-reopen", [&] {
     savedFrame = Frame();
     savedTree = TreeTexts(Tree());
-    QAction* save = form_->Action("SaveProject");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
+    ChooseFromMenu(QString::fromUtf8("Файл"), {form_->Action("SaveProject")->text()});
     ASSERT_TRUE(WaitFor([&] { return !form_->windowTitle().contains('*') && form_->ActiveWorld->Saved; }));
     // Closing the only scene window closes the saved world without a question.
     QPointer<TSceneViewForm> scene(&Scene());
@@ -852,7 +887,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ASSERT_FALSE(recent->actions().isEmpty());
     EXPECT_TRUE(recent->actions().front()->text().contains(QString::fromUtf8("district.hgw")))
         << recent->actions().front()->text().toStdString();
-    recent->actions().front()->trigger();
+    ChooseFromMenu(QString::fromUtf8("Файл"), {recent->title(), recent->actions().front()->text()});
     ASSERT_TRUE(WaitFor([] { return ShownSceneWindow() != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ShownSceneWindow()));
     EXPECT_EQ(TreeTexts(Tree()), savedTree);
