@@ -317,7 +317,7 @@ double TPointAntenna::CalcPPEAtPoint(const TXYZ& point) const {
 
 // ---- Points ------------------------------------------------------------------------------------
 
-TEmiCalcPoint::TEmiCalcPoint() {
+TCustomEmiCalcPoint::TCustomEmiCalcPoint() {
   Visible = true;
   IndexInGroup = -1;
 }

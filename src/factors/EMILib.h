@@ -142,17 +142,24 @@ class TPointAntenna : public TCustomAntenna {
   double CalcPPEAtPoint(const TXYZ& point) const;
 };
 
-class TEmiCalcPoint : public TWorldBasis {
+// What every EMI calculation point has: a name, its place and the manager that holds it.
+class TCustomEmiCalcPoint : public TWorldBasis {
+ public:
+  TCustomEmiCalcPoint();
+  const char* ClassName() const override { return "TCustomEmiCalcPoint"; }
+
+  std::string Name;
+  // The receiving point in world coordinates.
+  TXYZ Position;
+  TEmiManager* Manager = nullptr;
+};
+
+class TEmiCalcPoint : public TCustomEmiCalcPoint {
  public:
   // The property table the inspector reads and writes by name.
   static const TClassInfo& StaticClassInfo();
   const TClassInfo& classInfo() const override { return StaticClassInfo(); }
-  TEmiCalcPoint();
   const char* ClassName() const override { return "TEmiCalcPoint"; }
-
-  std::string Name;
-  TXYZ Position;
-  TEmiManager* Manager = nullptr;
 
   // Links an antenna once; null is ignored.
   void AddSource(TPointAntenna* antenna);

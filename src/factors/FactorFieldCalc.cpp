@@ -216,7 +216,7 @@ struct TONDRun {
 struct TEmiRun {
   using Manager = TEmiManager;
   using Point = TEmiCalcPoint;
-  static constexpr const char* kPointName = "РТ поля";
+  static constexpr const char* kPointName = "field point";
   // A first run gives the two names unless the field has exactly two series; a recalculation
   // writes the two series as they stand, and a field with fewer gets the names.
   static void FitSeries(TDelone& dl, const Point&, bool recalc) {

@@ -55,6 +55,30 @@ TEST(AntDiagramm, AGoodFileLoads) {
   }
 }
 
+// A pattern file's name reads the same from UTF-8, UTF-8 with a byte-order mark and the older
+// single-byte Cyrillic code page.
+TEST(AntDiagramm, TheNameReadsAlikeInEveryEncodingOfTheFile) {
+  testsupport::TempDir dir;
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"UTF-8", "Панель"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFNAME Панель"},
+      {"CP1251", "\xCF\xE0\xED\xE5\xEB\xFC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string header =
+        (c.name.rfind("\xEF\xBB\xBF", 0) == 0 ? c.name : "NAME " + c.name) + "\r\nGAIN 3\r\n";
+    TAntDiagramm pattern;
+    std::string error;
+    ASSERT_TRUE(pattern.LoadFromMSIFile(WriteFile(dir, "named.msi", PatternText(360, 360, header)), error)) << error;
+    EXPECT_EQ(pattern.NAME, "Панель");
+    EXPECT_EQ(pattern.GAIN, 3);
+  }
+}
+
 TEST(AntDiagramm, UnreadableAndLoneValueLines) {
   testsupport::TempDir dir;
   std::string text = PatternText(360, 360);
@@ -254,6 +278,28 @@ TEST(EmiCalcPoint, TotalsOverTheVisibleAntennasOfTheManager) {
   alone.MassGetEmiVals(e, ppe);
   EXPECT_EQ(e, 0);
   EXPECT_EQ(ppe, 0);
+}
+
+// Every EMI point is a custom EMI point: named, placed, visible when made and without a manager
+// until one takes it.
+TEST(EmiCalcPoint, APointIsACustomPointOfItsManager) {
+  TEmiManager manager;
+  auto made = std::make_unique<TEmiCalcPoint>();
+  TCustomEmiCalcPoint& custom = *made;
+  EXPECT_TRUE(custom.Visible);
+  EXPECT_EQ(custom.Manager, nullptr);
+  EXPECT_TRUE(custom.Name.empty());
+  custom.Name = "Точка 1";
+  custom.Position = {1, 2, 3};
+  TEmiCalcPoint* listed = manager.AddCalcPoint(std::move(made));
+  EXPECT_EQ(custom.Manager, &manager);
+  EXPECT_EQ(listed->Name, "Точка 1");
+  EXPECT_EQ(listed->Position.z, 3);
+  EXPECT_STREQ(listed->ClassName(), "TEmiCalcPoint");
+  // The inspector reads and writes the name through the point's property table.
+  EXPECT_EQ(TIniPersist::GetPropValue(*listed, "Name"), "Точка 1");
+  TIniPersist::SetPropFromString(*listed, "Name", "Точка 2");
+  EXPECT_EQ(custom.Name, "Точка 2");
 }
 
 TEST(EmiCalcPoint, ABuildingBetweenCutsTheFieldWhenTheManagerShields) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -131,6 +132,39 @@ TEST_F(FactorFieldCalcTest, AnEmiFieldWritesTheFluxDensityAndTheFieldStrength) {
   world.CalcDeloneEmi(own, false);
   EXPECT_EQ(own->ValuesNames, (std::vector<std::string>{"поток", "поле"})) << "exactly two series keep their names";
   EXPECT_EQ(own->NodesList[1]->Values, EmiAt(own->NodesList[1]->Coord3D));
+}
+
+// While a run lasts its manager lists the run's temporary point under its name: "РТ поля" for
+// air dispersion, "field point" for EMI; before and after the managers list none.
+TEST_F(FactorFieldCalcTest, TheTemporaryPointIsListedUnderItsNameOnlyWhileTheRunLasts) {
+  AddStacks();
+  AddAntenna({20, 20, 1.5});
+  TDelone* air = AddField(kFieldAirDispersion);
+  TDelone* emi = AddField(kFieldEmi);
+  std::vector<std::string> listed;
+  world.FieldCalcClock = [&] {
+    for (int i = 0; i < world.ONDManager->CalcPointsCount(); ++i)
+      listed.push_back("air: " + world.ONDManager->CalcPoints(i)->Name);
+    for (int i = 0; i < world.EMIManager->CalcPointsCount(); ++i)
+      listed.push_back("emi: " + world.EMIManager->CalcPoint(i)->Name);
+    return 0.0;
+  };
+  const auto distinct = [&] {
+    std::vector<std::string> names = listed;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    listed.clear();
+    return names;
+  };
+  world.CalcDeloneOND(air, false);
+  EXPECT_EQ(distinct(), std::vector<std::string>{"air: РТ поля"});
+  world.CalcDeloneEmi(emi, false);
+  EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
+  person->QueueAnswer(platform::Answer::No);  // no saving
+  world.RecalcDeloneEmi(emi);
+  EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
+  EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0);
+  EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
 }
 
 TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePointLeaves) {

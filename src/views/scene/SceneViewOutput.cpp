@@ -28,6 +28,7 @@
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
+#include "views/scene/VideoCaptureName.h"
 
 namespace {
 
@@ -80,11 +81,15 @@ std::string VideoCaptureFolder() {
   return (base / "hushgrove" / "Plots").string();
 }
 
-std::string NewVideoCaptureFileName() {
+std::string VideoCaptureFileNameAt(const QDateTime& started) {
   const std::filesystem::path folder = VideoCaptureFolder();
   std::filesystem::create_directories(folder);
-  const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-hh-mm-ss")).toStdString();
+  const std::string stamp = started.toString(QStringLiteral("dd-MM-HH-mm-ss")).toStdString();
   return (folder / ("cap" + stamp + ".avi")).string();
+}
+
+std::string NewVideoCaptureFileName() {
+  return VideoCaptureFileNameAt(QDateTime::currentDateTime());
 }
 
 // ---- Images ------------------------------------------------------------------------------------

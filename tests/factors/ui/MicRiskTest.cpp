@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -171,6 +172,35 @@ TEST_F(RiskWindow, TwelveMonthsGiveAThirteenRowTableAFourLineChartAndCtrlCCopies
   EXPECT_EQ(lines[0], QStringLiteral("t\tRсл\tRсс\tRнс\tRсумм.(сл,cc,нс)"));
   EXPECT_TRUE(lines[12].startsWith(QStringLiteral("12\t")));
   EXPECT_EQ(lines[13], QString());
+}
+
+// A double click on the table copies the whole table as text; one on the chart copies the chart
+// as a picture.
+TEST_F(RiskWindow, DoubleClicksCopyTheTableAsTextAndTheChartAsAPicture) {
+  form.PageControl1->setCurrentWidget(form.TabSheet1);
+  form.PeriodSpinEdit->setValue(3);
+  QApplication::processEvents();
+  QTableView* grid = form.RecurseStringGrid;
+  ASSERT_EQ(grid->model()->rowCount(), 4);
+  QApplication::clipboard()->clear();
+  const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+  // A person's double click: the first click, then the second.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 5) << "4 rows, each ended by CR LF";
+  EXPECT_EQ(lines[0], QStringLiteral("t\tRсл\tRсс\tRнс\tRсумм.(сл,cc,нс)"));
+  EXPECT_EQ(lines[3].split('\t').value(1).toStdString(), micrisk::RiskText(form.RecurseResults[0][2]));
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+
+  QApplication::clipboard()->clear();
+  QWidget* chart = form.RecurseChart->viewport();
+  QTest::mouseClick(chart, Qt::LeftButton, {}, chart->rect().center());
+  QTest::mouseDClick(chart, Qt::LeftButton, {}, chart->rect().center());
+  const QImage picture = QApplication::clipboard()->image();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), form.RecurseChart->grab().size());
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 }
 
 TEST_F(RiskWindow, WithoutAPointTheAggregatedRiskStaysEmpty) {
