@@ -98,6 +98,25 @@ TEST_F(MainFormStyles, AStyleWithoutAnActionIsAppliedAndTicksNone) {
   for (const TStyleAction& style : StyleActions()) EXPECT_FALSE(form->Action(style.action)->isChecked()) << style.action;
 }
 
+// A style the program does not have, named in the settings: the program starts in the default
+// style with its action ticked, and the database and the last folder fall back as after any
+// failure of reading the settings (the named database exists and would be taken otherwise).
+TEST_F(MainFormStyles, AnUnknownSettingsStyleGivesTheDefaultStyleAndTheFallbacks) {
+  const fs::path other = dir / "other";
+  fs::create_directories(other);
+  testsupport::CopyBuiltReferenceDatabase(other);
+  WriteSettings("HGDBName=" + (other / "hgbase.db3").string() + "\nLastPath=" + projects.string() +
+                "\nThemeStyle=Aqua\n");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(form->Styles.Active(), "Windows");
+  for (const TStyleAction& style : StyleActions())
+    EXPECT_EQ(form->Action(style.action)->isChecked(), std::string(style.action) == "SetDefaultStyle") << style.action;
+  EXPECT_EQ(form->Settings.HGDBName, (data / "hgbase.db3").string());
+  EXPECT_EQ(form->Settings.LastProjectPath, HomeFolder());
+  ASSERT_TRUE(form->FormClose());
+  EXPECT_EQ(WrittenStyle(), "Windows");
+}
+
 // A style sheet file becomes a style of its base name, applied; a missing or empty file
 // changes nothing.
 TEST_F(MainFormStyles, AStyleSheetFileIsRegisteredUnderItsNameAndApplied) {
