@@ -3,6 +3,7 @@
 #include "app/FieldCommands.h"
 
 #include "core/Delone.h"
+#include "core/GeometryTypes.h"
 #include "noise/model/ExcelReport.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
@@ -15,6 +16,12 @@ void FileOpenTINAccept(TWorld* world, const std::string& fileName) {
     return;
   }
   if (world->Relief == nullptr) return;
+  // The relief ignores a file without a mesh; the person is told instead of seeing nothing.
+  TINData mesh;
+  if (!mesh.LoadTIN(fileName) || mesh.TinFaces.empty()) {
+    platform::ShowMessage(kTINNotRead + fileName);
+    return;
+  }
   // Faces of the text meshes are listed counter-clockwise, in metres.
   world->Relief->AddTIN(fileName, true, 1);
   world->ReDrawMirrors();

@@ -46,6 +46,31 @@ TEST(FieldCommands, TINRebuildsTheReliefFromTheMeshAndRedrawsTheViews) {
   EXPECT_GT(f.view.repaints, repaints);
 }
 
+// A file that holds no mesh is told with its path and leaves the relief as it was.
+TEST(FieldCommands, TINFromAFileWithoutAMeshIsToldAndChangesNothing) {
+  CommandFixture f;
+  testsupport::TempDir dir;
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"missing", (dir / "нет.obj").string()},
+      {"no face", WriteText(dir / "точки.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\n")},
+      {"a face of a vertex that is not there", WriteText(dir / "битый.obj", "v 20 20 5\nv 60 20 5\nf 1 2 3\n")},
+      {"empty", WriteText(dir / "пустой.obj", "")},
+  };
+  const auto undoBefore = f.world->Relief->BodyGeometryHistory.size();
+  const auto verticesBefore = f.world->Relief->Verts.size();
+  std::size_t told = 0;
+  for (const auto& c : cases) {
+    FileOpenTINAccept(f.world.get(), c.file);
+    ASSERT_EQ(f.Messages().size(), ++told) << c.what;
+    EXPECT_EQ(f.Messages().back(), "Не удалось прочитать поверхность из файла " + c.file) << c.what;
+    EXPECT_EQ(f.world->Relief->BodyGeometryHistory.size(), undoBefore) << c.what;
+    EXPECT_EQ(f.world->Relief->Verts.size(), verticesBefore) << c.what;
+  }
+}
+
 TEST(FieldCommands, TextExportNeedsANameAndWritesTheActiveField) {
   CommandFixture f;
   testsupport::TempDir dir;

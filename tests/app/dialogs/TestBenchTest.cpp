@@ -81,6 +81,75 @@ TEST(TestBench, ButtonsWriteTheirLines) {
   EXPECT_TRUE(turned.lines[0] == "0 | 1 | 0" || turned.lines[0] == "0 | -1 | 0") << turned.lines[0];
 }
 
+// The geometry buttons on points whose answers are known without the kernel: crossing and
+// parallel lines, crossing and apart segments, the cross product of a right triangle, points of
+// a level plane taken into its frame and back, the 4-byte reals of 1/4 and an environment value.
+TEST(TestBench, GeometryButtonsOnPointsWithKnownAnswers) {
+  const TBenchInputs skew = WithPoints({{"0", "0", "0"}, {"10", "0", "0"}, {"5", "-5", "3"}, {"5", "5", "3"}});
+  const TBenchInputs parallel = WithPoints({{"0", "0", "0"}, {"10", "0", "0"}, {"0", "1", "0"}, {"10", "1", "0"}});
+  const TBenchInputs crossing = WithPoints({{"0", "0", "0"}, {"10", "0", "0"}, {"5", "-5", "0"}, {"5", "5", "0"}});
+  const TBenchInputs triangle = WithPoints({{"0", "0", "0"}, {"2", "0", "0"}, {"0", "3", "0"}});
+  TBenchInputs quarter = WithPoints({{"1", "4", "0"}});
+  ::setenv("HG_BENCH_VARIABLE", "значение", 1);
+  TBenchInputs variable;
+  variable.environmentName = "HG_BENCH_VARIABLE";
+  TBenchInputs missing;
+  missing.environmentName = "HG_BENCH_VARIABLE_THAT_IS_NOT_SET";
+
+  const struct {
+    const char* button;
+    std::function<TBenchLines()> run;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LinesDist skew", [&] { return BenchLinesDist(skew); },
+       {"Dist between lines =3", "5 | 0 | 0", "5 | 0 | 3", "Dist between lines (2 way) =3"}},
+      {"LinesDist parallel", [&] { return BenchLinesDist(parallel); }, {"Dist between lines (2 way) =1"}},
+      {"SegmentIntersect(1,2-3,4)", [&] { return BenchSegmentIntersect(crossing); },
+       {"SegmentIntersect: -1 5 | 0 | 0", "SegmentIntersectOrParralel: -1 5 | 0 | 0",
+        "PureSegmentIntersect: -1 5 | 0 | 0", "PureSegmentIntersectOrParallel: -1 5 | 0 | 0"}},
+      {"Det(p1,p2,p3)", [&] { return BenchDet(triangle); }, {"Det = 6", "CrossProduct:0 | 0 | 6"}},
+      {"single", [&] { return BenchSingle(quarter); },
+       {"single a: 1", "single b: 4", "single c: 0.25", "real a: 1", "real b: 4", "real c: 0.25"}},
+      {"GetEnvironmentVariable", [&] { return BenchEnvironmentVariable(variable); }, {"значение"}},
+      {"GetEnvironmentVariable unset", [&] { return BenchEnvironmentVariable(missing); }, {""}},
+  };
+  for (const auto& c : cases) {
+    const TBenchLines result = c.run();
+    EXPECT_FALSE(result.clearMemo) << c.button;
+    EXPECT_EQ(result.lines, c.lines) << c.button;
+  }
+  ::unsetenv("HG_BENCH_VARIABLE");
+
+  // Segments apart: no crossing by any of the four routines.
+  const TBenchLines apart =
+      BenchSegmentIntersect(WithPoints({{"0", "0", "0"}, {"10", "0", "0"}, {"20", "-5", "0"}, {"20", "5", "0"}}));
+  ASSERT_EQ(apart.lines.size(), 4U);
+  for (const std::string& line : apart.lines) EXPECT_NE(line.find(": 0 "), std::string::npos) << line;
+
+  // A level plane: each point goes into the plane's frame (height 0 there) and comes back as typed.
+  const TBenchInputs level = WithPoints({{"1", "2", "5"}, {"4", "2", "5"}, {"1", "6", "5"}, {"7", "-3", "5"}});
+  const TBenchInputs turned = [&] {
+    TBenchInputs in = level;
+    in.floatText = "30";
+    return in;
+  }();
+  for (const TBenchLines& frame : {BenchPlaneToXY(level), BenchPlaneToXY4x4(turned)}) {
+    ASSERT_EQ(frame.lines.size(), 4U);
+    const auto p = BenchPoints(level);
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::string& line = frame.lines[i];
+      const auto first = line.find(" --> ");
+      const auto second = line.find(" --> ", first + 5);
+      ASSERT_NE(second, std::string::npos) << line;
+      EXPECT_EQ(line.substr(0, first), BenchPoint(p[i])) << line;
+      EXPECT_EQ(line.substr(second + 5), BenchPoint(p[i])) << line;
+      const std::string local = line.substr(first + 5, second - first - 5);
+      const double height = std::stod(local.substr(local.rfind(" | ") + 3));
+      EXPECT_NEAR(height, 0, 1e-9) << line;
+    }
+  }
+}
+
 TEST(TestBench, ANonNumberWritesNothing) {
   TBenchInputs in = WithPoints({{"0", "abc", "0"}});
   EXPECT_THROW(BenchAngs(in), EConvertError);
