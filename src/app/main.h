@@ -126,6 +126,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // selected there, through the commands of those dialogs.
   void OpenSoundProps() override;
   void OpenMicrofProps() override;
+  // The active world and the open worlds, for a copy offered from one world to another.
+  TWorld* GetActiveWorld() const override { return ActiveWorld; }
+  std::vector<TWorld*> OpenWorlds() const override { return WorldsList.Worlds(); }
   // Brings the chosen view of the window chooser to the front.
   void WndComboBoxChange(int index);
 

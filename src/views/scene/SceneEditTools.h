@@ -34,6 +34,9 @@ struct TSceneEditTools {
   static void RoomWallHover(TSceneViewForm& f);
   // The coordinate readout beside the cursor and in the status bar.
   static void Readout(TSceneViewForm& f, int X, int Y, const TXYZ& C, const std::string& hint);
+  // A copy going on in the active scene window of the main window's active world, another world
+  // than this window's, is offered to this window: its bodies, outlines and offsets.
+  static void TakeOverCopy(TSceneViewForm& f);
   // The body and face the line of sight E-F meets; MouseUpCoord moves onto the surface.
   static void SurfaceHit(TSceneViewForm& f, const TXYZ& E, const TXYZ& F);
   // The tool's mouse-up step; false when the step ended the mouse-up early.

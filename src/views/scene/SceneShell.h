@@ -7,6 +7,8 @@
 //
 // Plain C++: no Qt.
 
+#include <vector>
+
 class TWorld;
 class TMirrorWnd;
 class TDXFObject;
@@ -36,6 +38,11 @@ class ISceneShell {
   // A recording of the active scene window ended on its own (a frame could not be added): the
   // video command shows "Включить запись видео" again. Skipped until the main window answers it.
   virtual void VideoCaptureEnded() {}
+  // The world active in the main window (null when none), and every open world in opening
+  // order: a copy started in a scene window of one world is offered to the scene windows of the
+  // others. None until the main window answers them.
+  virtual TWorld* GetActiveWorld() const { return nullptr; }
+  virtual std::vector<TWorld*> OpenWorlds() const { return {}; }
 };
 
 // The object tree window as the scene windows use it.

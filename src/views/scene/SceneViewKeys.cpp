@@ -16,6 +16,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/scene/SceneEditTools.h"
+#include "views/scene/SceneFailures.h"
 #include "views/scene/SceneNavigation.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneViewer.h"
@@ -169,7 +170,33 @@ void MoveSelection(TSceneViewForm& f, int key) {
   f.GLSceneViewer1->update();
 }
 
+// The scene windows of the other open worlds that were offered this window's copy let go of it.
+void WithdrawOfferedCopies(const TSceneViewForm& f) {
+  const ISceneShell* shell = SceneShell();
+  if (shell == nullptr || f.ObjectsForCopy.empty()) return;
+  for (TWorld* world : shell->OpenWorlds()) {
+    if (world == nullptr || world == f.CurWorld) continue;
+    for (TMirrorWnd* wnd : world->MirrorWindows) {
+      auto* other = dynamic_cast<TSceneViewForm*>(wnd);
+      if (other == nullptr || other->ActiveOperation != Op::wCopy || other->ExportedObjects.empty() ||
+          other->ExportedObjects.size() != f.ObjectsForCopy.size())
+        continue;
+      try {
+        other->ExportedObjects.clear();
+        other->WndTempMultiPoints.clear();
+        other->TemsShifts.clear();
+        other->ActiveOperation = Op::wDefault;
+        other->RepaintMirror();
+      } catch (...) {
+        // One window that cannot repaint keeps the others from being left behind.
+        scene::ReportSceneFailure("WithdrawOfferedCopies");
+      }
+    }
+  }
+}
+
 void CancelCopy(TSceneViewForm& f) {
+  WithdrawOfferedCopies(f);
   f.ObjectsForCopy.clear();
   f.WndTempMultiPoints.clear();
   f.TemsShifts.clear();

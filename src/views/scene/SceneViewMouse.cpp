@@ -188,6 +188,7 @@ void TSceneViewForm::GLSceneViewer1MouseMove(TViewerShift Shift, int X, int Y) {
     const TXYZ old = MouseMoveCoord;
     MouseMoveCoord = C;
     MouseMoveShift = T::InWorldBox(*this, C) && T::InWorldBox(*this, old) ? MakeXYZ(C.x - old.x, C.y - old.y, C.z - old.z) : TXYZ{};
+    T::TakeOverCopy(*this);
     if (Shift.Left && Shift.Right) {
       ActiveOperation = Op::wDefault;
       OperationState = St::osBegin;
@@ -371,6 +372,19 @@ bool TSceneEditTools::ToolUp(TSceneViewForm& f, bool rightClick, TViewerShift Sh
     default: break;
   }
   return true;
+}
+
+void TSceneEditTools::TakeOverCopy(TSceneViewForm& f) {
+  const ISceneShell* shell = SceneShell();
+  if (shell == nullptr) return;
+  const TWorld* active = shell->GetActiveWorld();
+  if (active == nullptr || active == f.CurWorld) return;
+  const auto* copying = dynamic_cast<const TSceneViewForm*>(active->ActiveWnd);
+  if (copying == nullptr || copying->ActiveOperation != Op::wCopy || copying->ObjectsForCopy.empty()) return;
+  f.ExportedObjects = copying->ObjectsForCopy;
+  f.WndTempMultiPoints = copying->WndTempMultiPoints;
+  f.TemsShifts = copying->TemsShifts;
+  f.ActiveOperation = Op::wCopy;
 }
 
 void TSceneEditTools::CancelAll(TSceneViewForm& f) {
