@@ -13,6 +13,10 @@ class IObjectEditor {
   // Shows the window again in front, restored when it was minimised (a second request to open the
   // object's dialog). An editor without a window of its own has nothing to bring back.
   virtual void BringBack() {}
+  // The object was placed again from outside the window (linked to a building in a scene
+  // window): the window shows its placement anew. An editor without such a page has nothing to
+  // show again.
+  virtual void RefreshPlacement() {}
 };
 
 // Closes the editor when there is one; an error while closing is dropped.

@@ -353,6 +353,10 @@ void TMicrofObjPropsForm::CloseEditor() {
 
 void TMicrofObjPropsForm::BringBack() { windowkit::BringBack(this); }
 
+void TMicrofObjPropsForm::RefreshPlacement() {
+  ItemsList.ReAddValuseList();
+}
+
 void TMicrofObjPropsForm::closeEvent(QCloseEvent* event) {
   Release();
   QWidget::closeEvent(event);

@@ -58,6 +58,8 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor, publ
 
   void CloseEditor() override;
   void BringBack() override;
+  // The properties page shows the point's new place and link.
+  void RefreshPlacement() override;
 
   QToolBar* ToolBar = nullptr;
   QAction* RecalcAction = nullptr;

@@ -423,6 +423,10 @@ void TSoundObjPropsForm::CloseEditor() {
 
 void TSoundObjPropsForm::BringBack() { windowkit::BringBack(this); }
 
+void TSoundObjPropsForm::RefreshPlacement() {
+  PointGeometryList.ReAddValuseList();
+}
+
 void TSoundObjPropsForm::closeEvent(QCloseEvent* event) {
   if (Snd != nullptr && Snd->VisualEditor == this) Snd->VisualEditor = nullptr;
   Snd = nullptr;

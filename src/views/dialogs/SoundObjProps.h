@@ -77,6 +77,8 @@ class TSoundObjPropsForm : public QWidget,
   // ---- The object editor and the catalogue requester ----
   void CloseEditor() override;
   void BringBack() override;
+  // The point geometry page shows the source's new place and link.
+  void RefreshPlacement() override;
   Kind RequesterKind() const override { return Kind::SoundDialog; }
   void RefreshSndView() override;
   void SetGroupName() override;

@@ -10,6 +10,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
+#include "platform/ObjectEditor.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/MicrofsLineProps.h"
 #include "views/drawings/editor/GDIPTests.h"
@@ -79,6 +80,17 @@ void LinkBuilding(TBody& S, TBody& target) {
   if (ISceneGuide* guide = SceneGuide()) guide->ReAddValuseList();
 }
 
+// An open properties dialog of the linked object shows its new place; the link stands whatever
+// the dialog does.
+void ShowNewPlacement(platform::IObjectEditor* editor) {
+  if (editor == nullptr) return;
+  try {
+    editor->RefreshPlacement();
+  } catch (...) {
+    scene::ReportSceneFailure("RefreshPlacement");
+  }
+}
+
 void LinkSound(TSceneViewForm& f, TSoundObj& s, TBody& target) {
   if (s.GeomTip != kSoundPoint) {
     T::BackToPointer();
@@ -96,6 +108,7 @@ void LinkSound(TSceneViewForm& f, TSoundObj& s, TBody& target) {
   s.Direction = s.ParentNormal;
   if (TMyVertex* v = s.PointGeometry()) v->pnt = PointAlongDirection(f.MouseUpCoord, s.ParentNormal, kSoundLinkShift);
   T::BackToPointer();
+  ShowNewPlacement(s.VisualEditor);
   f.RefreshScene();
 }
 
@@ -112,6 +125,7 @@ void LinkMicrof(TSceneViewForm& f, TMicrofObj& m, TBody& target) {
   m.ParentDeltaShift = kMicrofLinkShift;
   m.Coord = PointAlongDirection(f.MouseUpCoord, m.ParentNormal, kMicrofLinkShift);
   T::BackToPointer();
+  ShowNewPlacement(m.VisualEditor);
   f.RefreshScene();
 }
 

@@ -3,6 +3,7 @@
 // the plan-bounds dialog of a drag, a raster doubled by a measured segment, and a facade line
 // made by the second click on the same facade.
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <optional>
 
@@ -10,7 +11,10 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "views/dialogs/MicrofObjProps.h"
+#include "views/dialogs/SoundObjProps.h"
 #include "views/drawings/editor/GDIPTests.h"
+#include "views/inspector/ValueListEditor.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneEditTestSupport.h"
 #include "world/Rasters.h"
@@ -121,6 +125,46 @@ TEST_F(SceneEditLinkTest, APointSourceMovesOntoTheFacadeALineSourceOnlyEndsTheTo
   EXPECT_EQ(person->PendingAnswers(), 0);
   EXPECT_EQ(form->ActiveOperation, Op::wDefault);
   EXPECT_TRUE(Near(s->ParentPoint, MakeXYZ(10, 0, 5), 1e-9));
+}
+
+// The open properties dialog of a source or point linked by a click shows its new parent at once.
+TEST_F(SceneEditLinkTest, AnOpenDialogOfTheLinkedSourceOrPointShowsItsNewParent) {
+  TBody* a = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  a->Name = "Дом 1";
+  Open();
+  const auto valueOf = [](const ValueListEditor& editor, const std::string& key) {
+    for (int row = 0; row < editor.RowCount(); ++row)
+      if (editor.CellText(0, row) == key) return editor.CellText(1, row);
+    return std::string("(no row)");
+  };
+  auto made = std::make_unique<TSoundObj>(&world);
+  made->SetPointGeometry(MakeXYZ(60, 60, 1));
+  TSoundObj* s = world.SoundCommander->AddSoundToList(std::move(made));
+  QPointer<TSoundObjPropsForm> soundDialog = TSoundObjPropsForm::OpenSoundProps(*s, nullptr);
+  ASSERT_NE(soundDialog, nullptr);
+  EXPECT_EQ(valueOf(*soundDialog->PointGeometryEditor, "Родительский объект"), "нет");
+  world.AddToSelection(s, false, true);
+  Tool(Op::wLink);
+  person->QueueAnswer(platform::Answer::Yes);
+  ClickSouthFacade(10);
+  ASSERT_EQ(s->ParentBody, a);
+  EXPECT_EQ(valueOf(*soundDialog->PointGeometryEditor, "Родительский объект"), "Дом 1");
+  EXPECT_EQ(valueOf(*soundDialog->PointGeometryEditor, "Поддерживать связь"), "Да");
+
+  TMicrofObj* m = world.SoundCommander->AddMicrofToList(std::make_unique<TMicrofObj>(&world));
+  m->Coord = MakeXYZ(60, 60, 1.5);
+  QPointer<TMicrofObjPropsForm> pointDialog = TMicrofObjPropsForm::OpenMicrof(*m);
+  ASSERT_NE(pointDialog, nullptr);
+  EXPECT_EQ(valueOf(*pointDialog->ItemsEditor, "Родительский объект"), "нет");
+  world.AddToSelection(m, false, true);
+  Tool(Op::wLink);
+  person->QueueAnswer(platform::Answer::Yes);
+  ClickSouthFacade(12);
+  ASSERT_EQ(m->ParentBody, a);
+  EXPECT_EQ(valueOf(*pointDialog->ItemsEditor, "Родительский объект"), "Дом 1");
+  soundDialog->close();
+  pointDialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SceneEditLinkTest, ADragOfTheWorldRectangleFillsThePlanDialogAndAShortOneOpensNothing) {
