@@ -41,10 +41,12 @@ TXYZ Flat(TXYZ p) {
   return p;
 }
 
-bool CrossesEarlierSegment(const TAXYZ& P, const TXYZ& L, const TXYZ& q) {
+// Whether L-q (L the last point) crosses a side of the outline before the last one, from side
+// `from` on.
+bool CrossesEarlierSegment(const TAXYZ& P, const TXYZ& L, const TXYZ& q, std::size_t from = 0) {
   if (P.size() <= 2) return false;
   TXYZ x;
-  for (std::size_t i = 0; i + 2 < P.size(); ++i)
+  for (std::size_t i = from; i + 2 < P.size(); ++i)
     if (SegmentsCrossInner2D(L, q, P[i], P[i + 1], x)) return true;
   return false;
 }
@@ -179,7 +181,8 @@ void TSceneEditTools::AddRoomUp(TSceneViewForm& f, bool rightClick) {
   if (f.OperationState != St::osInProcess || f.WndTempPoints.empty()) return;
   TAXYZ& P = f.WndTempPoints;
   const TXYZ L = P.back();
-  if (CrossesEarlierSegment(P, L, q)) return;
+  // A crossing of the first side is no refusal: it closes the outline (below).
+  if (CrossesEarlierSegment(P, L, q, 1)) return;
   TXYZ appended = q;
   if (!inside) {
     TXYZ at;
