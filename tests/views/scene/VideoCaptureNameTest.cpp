@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 #include <QDate>
 #include <QTime>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
+#include "support/ScopedEnvironment.h"
 #include "support/TestPaths.h"
 #include "views/scene/SceneView.h"
 
@@ -20,30 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// XDG_DATA_HOME set for the lifetime of the object, restored after it.
-class DataHome {
- public:
-  explicit DataHome(const fs::path& folder) {
-    if (qEnvironmentVariableIsSet("XDG_DATA_HOME")) old_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.string()));
-  }
-  ~DataHome() {
-    if (old_) {
-      qputenv("XDG_DATA_HOME", *old_);
-    } else {
-      qunsetenv("XDG_DATA_HOME");
-    }
-  }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
- private:
-  std::optional<QByteArray> old_;
-};
-
 TEST(VideoCaptureName, TheFileIsNamedByTheStartInTheRecordingsFolderMadeWhenMissing) {
   testsupport::TempDir dir;
-  const DataHome home(dir / "data");
+  const testsupport::ScopedEnvironmentVariable home("XDG_DATA_HOME", (dir / "data").string());
   const fs::path folder = dir / "data" / "hushgrove" / "Plots";
   ASSERT_FALSE(fs::exists(folder));
   struct Case {
@@ -63,7 +41,7 @@ TEST(VideoCaptureName, TheFileIsNamedByTheStartInTheRecordingsFolderMadeWhenMiss
 TEST(VideoCaptureName, AFolderThatCannotBeMadeIsAnError) {
   testsupport::TempDir dir;
   std::ofstream(dir / "blocked") << "x";
-  const DataHome home(dir / "blocked");
+  const testsupport::ScopedEnvironmentVariable home("XDG_DATA_HOME", (dir / "blocked").string());
   EXPECT_THROW(VideoCaptureFileNameAt(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 33))), fs::filesystem_error);
 }
 

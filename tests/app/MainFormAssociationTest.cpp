@@ -5,44 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QByteArray>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "app/FileAssociation.h"
 #include "app/MainFormTestSupport.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
 using namespace mainformtest;
 
-// An environment variable set for the lifetime of the object, restored after it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const fs::path& value) : name_(name) {
-    if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
-    qputenv(name, QByteArray::fromStdString(value.string()));
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      qputenv(name_, *old_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<QByteArray> old_;
-};
-
 class MainFormAssociation : public ::testing::Test, public MainFormFixture {
  protected:
-  ScopedVariable dataHome{"XDG_DATA_HOME", dir / "xdg-data"};
-  ScopedVariable configHome{"XDG_CONFIG_HOME", dir / "xdg-config"};
+  testsupport::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", (dir / "xdg-data").string()};
+  testsupport::ScopedEnvironmentVariable configHome{"XDG_CONFIG_HOME", (dir / "xdg-config").string()};
 };
 
 }  // namespace
