@@ -7,35 +7,20 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdlib>
 
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneViewTestSupport.h"
-#include "views/scene/SceneWindowFixtures.h"
+#include "views/scene/ScenePanelsFixture.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
 
 using Op = TWorldOperations;
 
-class ScenePanelsGlTest : public scenetest::RecordedSceneWindowTest {
- protected:
-  ScenePanelsGlTest() {
-    scenetest::SetHundredMetreBox(world);
-    world.MakeDefaultsCurrent();
-    ScriptPerson();
-    OpenWindow();
-  }
-  void DrawingTool(Op op, TAXYZ points) {
-    form->ActiveOperation = op;
-    form->OperationState = TOperationState::osEnd;
-    form->WndTempPoints = std::move(points);
-    form->GridPanel->show();
-    form->FillPolygonDlgPanel();
-    form->FillGridPanel();
-  }
-};
+using ScenePanelsGlTest = scenetest::ScenePanelsWindowTest;
 
 // A length typed into the grid's cell editor and confirmed with Enter (either key) or Tab moves
 // the outline's point along the same direction to that distance from the point before it; the
@@ -77,6 +62,9 @@ TEST_F(ScenePanelsGlTest, ALengthTypedIntoTheGridMovesTheOutlinesPoint) {
     EXPECT_EQ(grid.item(3, 0)->text().toStdString(), FormatFloat("0.00", 3 + 0.6 * c.length));
     if (c.confirm != Qt::Key_Tab) EXPECT_EQ(grid.currentRow(), 3);
     if (QWidget* open = grid.indexWidget(grid.currentIndex())) QTest::keyClick(open, Qt::Key_Escape);
+    if (c.confirm == Qt::Key_Enter) {
+      if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/grid-typed.png");
+    }
   }
 }
 

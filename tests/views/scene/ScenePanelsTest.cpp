@@ -17,7 +17,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneViewTestSupport.h"
-#include "views/scene/SceneWindowFixtures.h"
+#include "views/scene/ScenePanelsFixture.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -26,22 +26,8 @@ namespace {
 
 using Op = TWorldOperations;
 
-class ScenePanelsTest : public scenetest::RecordedSceneWindowTest {
+class ScenePanelsTest : public scenetest::ScenePanelsWindowTest {
  protected:
-  ScenePanelsTest() {
-    scenetest::SetHundredMetreBox(world);
-    world.MakeDefaultsCurrent();
-    ScriptPerson();
-    OpenWindow();
-  }
-  void DrawingTool(Op op, TAXYZ points) {
-    form->ActiveOperation = op;
-    form->OperationState = TOperationState::osEnd;
-    form->WndTempPoints = std::move(points);
-    form->GridPanel->show();
-    form->FillPolygonDlgPanel();
-    form->FillGridPanel();
-  }
   TBody* AddBody(const TXYZ& min, const TXYZ& max) {
     TBody* body = world.AddBody(worldtest::MakeBox(kBodyBuilding, min, max), false);
     body->Visible = true;
