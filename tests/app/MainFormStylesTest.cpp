@@ -81,6 +81,29 @@ TEST(VisualStyles, TheDarkStyleIsTheOnlyDarkOne) {
   EXPECT_TRUE(styles.Active().empty());
 }
 
+// A style file named like a style that is already registered switches to that style without
+// reading the file again: a built-in style keeps its own look, a loaded one its first sheet.
+TEST(VisualStyles, AFileOfARegisteredStyleNameSwitchesToThatStyle) {
+  testsupport::TempDir dir;
+  WriteText(dir / "Luna.qss", "QPushButton { border: 3px solid red; }");
+  WriteText(dir / "Frames.qss", "QPushButton { border: 1px solid blue; }");
+  TVisualStyles styles;
+  ASSERT_TRUE(styles.LoadStyleFile((dir / "Luna.qss").string()));
+  EXPECT_EQ(styles.Active(), "Luna");
+  EXPECT_TRUE(qApp->styleSheet().isEmpty()) << "the built-in style, not the file's sheet";
+  EXPECT_EQ(styles.Names().size(), 6U);
+
+  ASSERT_TRUE(styles.LoadStyleFile((dir / "Frames.qss").string()));
+  EXPECT_EQ(qApp->styleSheet(), QString("QPushButton { border: 1px solid blue; }"));
+  WriteText(dir / "Frames.qss", "QPushButton { border: 9px solid green; }");
+  ASSERT_TRUE(styles.Apply("Silver"));
+  ASSERT_TRUE(styles.LoadStyleFile((dir / "Frames.qss").string()));
+  EXPECT_EQ(styles.Active(), "Frames");
+  EXPECT_EQ(qApp->styleSheet(), QString("QPushButton { border: 1px solid blue; }")) << "registered once";
+  EXPECT_EQ(styles.Names().size(), 7U);
+  ASSERT_TRUE(styles.Apply("Windows"));
+}
+
 // The settings' style is applied with its action ticked; a style no action selects ticks none.
 TEST_F(MainFormStyles, TheSettingsStyleIsAppliedAndItsActionTicked) {
   WriteSettings("ThemeStyle=Luna\n");
