@@ -332,6 +332,40 @@ QToolButton* TMainForm::MakeToolButton(QWidget* parent, const TToolButtonRow& ro
   return button;
 }
 
+namespace {
+
+// Lists in the menu of a tool tab's arrow the buttons the tab has no room for, as the arrow is
+// pressed: outside a main window the arrow only shows that menu, and the menu Qt fills leaves
+// out buttons placed on the bar as widgets.
+class TButtonsOutOfRoom : public QObject {
+ public:
+  explicit TButtonsOutOfRoom(QToolBar* bar) : QObject(bar), bar_(bar) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+      if (auto* arrow = qobject_cast<QToolButton*>(watched)) Fill(*arrow);
+    return false;
+  }
+
+ private:
+  void Fill(QToolButton& arrow) {
+    QMenu* menu = arrow.menu();
+    if (menu == nullptr) return;
+    menu->clear();
+    for (QAction* action : bar_->actions()) {
+      auto* button = qobject_cast<QToolButton*>(bar_->widgetForAction(action));
+      if (button == nullptr || !action->isVisible() || button->isVisible()) continue;
+      QAction* item = menu->addAction(button->text());
+      item->setEnabled(button->isEnabled());
+      connect(item, &QAction::triggered, button, &QToolButton::click);
+    }
+  }
+
+  QToolBar* bar_;
+};
+
+}  // namespace
+
 void TMainForm::BuildToolTabs() {
   for (const TToolTabRow& tab : ToolTabRows()) {
     auto* bar = new QToolBar(PageControl1);
@@ -344,6 +378,8 @@ void TMainForm::BuildToolTabs() {
         bar->addWidget(MakeToolButton(bar, row))->setVisible(row.visible);
       }
     }
+    if (auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+      arrow->installEventFilter(new TButtonsOutOfRoom(bar));
     PageControl1->addTab(bar, Qt8(tab.caption));
     tabs_[tab.name] = bar;
   }

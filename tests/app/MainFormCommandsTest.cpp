@@ -134,6 +134,46 @@ TEST_F(MainFormCommands, ATabButtonRunsTheCommandOfItsMenuAndDoesNotStayDown) {
   EXPECT_TRUE(form->ToolButton("SetPointer")->isChecked());
 }
 
+TEST_F(MainFormCommands, ATabButtonWithoutRoomIsChosenFromTheMenuOfTheArrow) {
+  OpenProject();
+  form->resize(1400, form->height());
+  form->PageControl1->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  auto* bar = qobject_cast<QToolBar*>(form->ToolTab("TabSheet3"));
+  ASSERT_NE(bar, nullptr);
+  QToolButton* outOfRoom = form->ToolButton("SetAddHorDelone");
+  ASSERT_TRUE(form->ToolButton("SetSoundSelect")->isVisible());
+  ASSERT_FALSE(outOfRoom->isVisible()) << "the tab is too narrow for all its buttons";
+  auto* arrow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_TRUE(arrow->isVisible());
+  // The arrow's menu runs while it shows: it is read and chosen from by a timer.
+  QStringList captions;
+  QTimer person;
+  person.setSingleShot(true);
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    QAction* map = nullptr;
+    for (QAction* item : menu->actions()) {
+      captions << item->text();
+      if (item->text() == Q("Расчёт карты шума")) map = item;
+    }
+    if (map == nullptr) {
+      menu->close();
+      return;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(map).center());
+  });
+  person.start(50);
+  QTest::mouseClick(arrow, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(captions.contains(Q("Расчёт карты шума"))) << captions.join(", ").toStdString();
+  EXPECT_FALSE(captions.contains(Q("Выбор акустических объектов"))) << "a button in sight is not repeated";
+  EXPECT_FALSE(captions.contains(QString())) << captions.join(", ").toStdString();
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddHorDelone) << "the chosen button's command runs";
+}
+
 TEST_F(MainFormCommands, AStepButtonTypedWithAHalfShowsIt) {
   OpenProject();
   person->QueueInput("0.5");
