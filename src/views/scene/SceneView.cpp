@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,6 +143,9 @@ QWidget* TSceneViewForm::BuildGridPanel() {
 
   CoordsGroupBox = new QGroupBox(QString::fromUtf8("Координаты"));
   auto* coordsLayout = new QVBoxLayout(CoordsGroupBox);
+  // The four columns of 62 pixels fit the panel's width: the grid need not scroll sideways to the
+  // length column, hiding part of X.
+  coordsLayout->setContentsMargins(2, 2, 2, 2);
   StringGrid1 = new QTableWidget;
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->verticalHeader()->hide();
@@ -165,6 +169,7 @@ QWidget* TSceneViewForm::BuildGridPanel() {
   dlgLayout->addWidget(ObjTypeRadioGroup);
   ObjPropsGroupBox = new QGroupBox(QString::fromUtf8("Параметры объекта"));
   auto* propsLayout = new QVBoxLayout(ObjPropsGroupBox);
+  propsLayout->setContentsMargins(2, 2, 2, 2);
   ObjPropsValueListEditor = new QTableWidget(0, 2);
   ObjPropsValueListEditor->setObjectName("ObjPropsValueListEditor");
   ObjPropsValueListEditor->setHorizontalHeaderLabels({QString::fromUtf8(" Аргумент"), QString::fromUtf8(" Значение")});
@@ -180,9 +185,12 @@ QWidget* TSceneViewForm::BuildGridPanel() {
   SpeedButton1 = new QToolButton;
   SpeedButton1->setObjectName("SpeedButton1");
   SpeedButton1->setToolTip(QString::fromUtf8("Убрать панель и вернуться в режим указателя"));
+  // The panel's two small buttons are told apart at a glance, not only by their hints.
+  SpeedButton1->setIcon(GridPanel->style()->standardIcon(QStyle::SP_DialogCloseButton));
   SpeedButton2 = new QToolButton;
   SpeedButton2->setObjectName("SpeedButton2");
   SpeedButton2->setToolTip(QString::fromUtf8("Фильтровать точки"));
+  SpeedButton2->setText(QString::fromUtf8("Фильтр"));
   BitBtn1 = new QPushButton(QString::fromUtf8("Создать"));
   BitBtn1->setObjectName("BitBtn1");
   BitBtn2 = new QPushButton(QString::fromUtf8("Отмена"));
