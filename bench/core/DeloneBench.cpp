@@ -2,7 +2,8 @@
 // building outlines laid in as constraint edges, about 100 000 calculation nodes, then the
 // isolines of a synthetic level. Reports nodes per second; the insertion-only runs over growing
 // counts show how the cost grows with the field (it should stay near n log n), and the runs of
-// 10^4 to 10^6 uniform and clustered points show whether clustering slows the insertion down.
+// 10^4 to 10^6 uniform and clustered points show whether clustering slows the insertion down;
+// the field insertion runs take the points as one array and finish with the flip passes.
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +149,40 @@ BENCHMARK(BM_InsertPoints)
     ->ArgNames({"points", "clustered"})
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// A field's insertion as a whole: the points handed to the field in one array (the way the
+// scene adds a finer grid), then the flip passes that finish the triangulation. Uniform (arg 1
+// = 0) or clustered (1) points over the 1 km field. "dropped" counts the points that gave no
+// new node (duplicates within the same-place tolerance, and points no triangle within the
+// orientation bound can hold); "flips left" is what one more pass still finds to flip.
+void BM_FieldInsertion(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const bool clustered = state.range(1) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::mt19937 rng(13);
+    auto f = EmptyField();
+    const TAXYZ batch = clustered ? ClusteredPoints(rng, points) : RandomPoints(rng, points);
+    const int before = f->NodesList.Count();
+    state.ResumeTiming();
+    f->AddUserPointsArray(batch, true);
+    f->OptimizeByFlips();
+    benchmark::DoNotOptimize(f->NodesList.Count());
+    state.PauseTiming();
+    state.counters["nodes"] = f->NodesList.Count();
+    state.counters["dropped"] = points - (f->NodesList.Count() - before);
+    state.counters["flips left"] = f->FlipAll();
+    f.reset();
+    state.ResumeTiming();
+  }
+  state.counters["points/s"] = benchmark::Counter(
+      static_cast<double>(points) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FieldInsertion)
+    ->ArgNames({"points", "clustered"})
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_Isolines(benchmark::State& state) {
   std::mt19937 rng(3);

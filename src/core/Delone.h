@@ -13,7 +13,8 @@
 // The operations are split by concern over several files: DeloneStructure.cpp (the classes and
 // their lists), DeloneInsertion.cpp (ribs, triangles, point insertion and flips),
 // DeloneConstraints.cpp (constraint edges, included objects, user points, deletions),
-// DeloneLocation.cpp (location, adjacency, rebuilding), DeloneSuper.cpp (the initial grid,
+// DeloneLocation.cpp (location, adjacency, rebuilding), DeloneBatch.cpp (many free points at
+// once, kept Delaunay as they go in), DeloneSuper.cpp (the initial grid,
 // outline sampling, placement in the world), DeloneSeries.cpp, DeloneIsolines.cpp,
 // DeloneIsolineStyles.cpp, DeloneColours.cpp, DeloneSavedForm.cpp and DeloneExport.cpp.
 
@@ -815,8 +816,20 @@ class TDelone : public TWorldBasis {
   TNodeTriangs SplitInside(TNode* N, TTriang* T);
   TNodeTriangs AttachOutside(const TXYZ& p, std::uint8_t tip, TRib* e0);
   void ClosingPass(TNodeTriangs& R);
+  // Flips every side around N that fails the empty-circle test, and then the sides the flips
+  // bring next to it, until none fails (constraint edges stay).
+  void LegaliseStar(TNode* N);
   void MarkOuterTriangle(TTriang* t);
   TNode* AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent);
+  // Free points at once (DeloneBatch.cpp): inserted in a spatial order, each found by a walk
+  // from the one before and legalised in full, so that the field stays Delaunay while it grows.
+  // The node each point got (none where it was given up), by the points' positions; the new
+  // nodes stand in NodesList in the order of their points.
+  std::vector<TNode*> AddFreePointsKeepingDelaunay(const TAXYZ& points);
+  void PutNewNodesInInputOrder(int firstNewSlot, const std::vector<TNode*>& nodeOfPoint);
+  // Set while such a batch goes in: the splits of AddPoint legalise in full (LegaliseStar) in
+  // place of their one round of flips, and the location walks from the last triangle made.
+  bool keepDelaunay_ = false;
   void LayInObjects(bool layInside);
 
   // Location (DeloneLocation.cpp): the triangle that holds p, by a walk from a triangle near
@@ -824,6 +837,7 @@ class TDelone : public TWorldBasis {
   // among the triangles around its corners, or among all triangles.
   static const TXYZ& NodePlace(const TNode& n);
   TTriang* WalkToPoint(const TXYZ& p, TTriang* hint) const;
+  TTriang* WalkFrom(TTriang* start, const TXYZ& p) const;
   TTriang* LastHolderAround(const TTriang* t, const TXYZ& p) const;
   TTriang* LastHolderOfAll(const TXYZ& p, const TTriang* Prev) const;
 

@@ -129,12 +129,20 @@ void TDelone::AddRib(TNode* Node1, TNode* Node2, std::uint8_t RibTip) {
   }
 }
 
+namespace {
+
+// A node that a point gave gets a value for every series, and the current one when asked.
+void SizeValues(TNode* N, size_t series, int current, bool makeCurrent) {
+  N->Values.resize(series);
+  if (makeCurrent && current >= 0 && current < static_cast<int>(N->Values.size())) N->ChangeVal(current);
+}
+
+}  // namespace
+
 TNode* TDelone::AddSizedPoint(const TXYZ& p, std::uint8_t tip, bool makeCurrent) {
   TNode* N = AddPoint(p, tip, nullptr, nullptr).Node;
   if (N == nullptr) return nullptr;
-  N->Values.resize(ValuesNames.size());
-  if (makeCurrent && CurValueIndex >= 0 && CurValueIndex < static_cast<int>(N->Values.size()))
-    N->ChangeVal(CurValueIndex);
+  SizeValues(N, ValuesNames.size(), CurValueIndex, makeCurrent);
   return N;
 }
 
@@ -237,15 +245,16 @@ void TDelone::AddUserPoint(const TXYZ& p) {
 
 void TDelone::AddUserPointsArray(const TAXYZ& points, bool PointsIn2D) {
   if (points.empty()) return;
+  TAXYZ inside;
   TAXYZ pending;
   for (const TXYZ& point : points) {
     TXYZ q = PointsIn2D ? point : TransformPoint(point, Matrix2D);
     q.z = 0;
-    if (PointInPolygon2D(Border2D, q))
-      AddSizedPoint(q, 0, true);
-    else
-      pending.push_back(q);
+    (PointInPolygon2D(Border2D, q) ? inside : pending).push_back(q);
   }
+  // The points inside go in together, kept Delaunay and numbered in their order.
+  for (TNode* N : AddFreePointsKeepingDelaunay(inside))
+    if (N != nullptr) SizeValues(N, ValuesNames.size(), CurValueIndex, true);
   if (pending.empty()) return;
   // Every cycle takes at least one point off the list: the inside ones, or the nearest outside.
   while (!pending.empty()) {

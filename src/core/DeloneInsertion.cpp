@@ -19,6 +19,8 @@ constexpr double kSamePlace = 0.01;
 constexpr double kOutsideRib = -0.01;
 // The optimisation stops after this many passes at the latest.
 constexpr int kMaxFlipPasses = 50;
+// The full legalisation around a new node makes this many flips at the most (a few as a rule).
+constexpr int kMaxStarFlips = 100000;
 
 bool Oriented(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
   return CrossProduct2D(a, b, c) >= kOrientationBound;  // false for NaN as well
@@ -360,12 +362,49 @@ void TDelone::LegaliseAcross(TTriang* t, TRib* side, bool neighbourFirst) {
 
 void TDelone::ClosingPass(TNodeTriangs& R) {
   TNode* N = R.Node;
-  const std::vector<TTriang*> around = std::move(R.NodeTriangs);
-  for (TTriang* t : around) {
-    if (t->Ribs == nullptr) continue;
-    LegaliseAcross(t, t->Ribs->Next()->Rib, true);
+  if (keepDelaunay_) {
+    LegaliseStar(N);
+  } else {
+    const std::vector<TTriang*> around = std::move(R.NodeTriangs);
+    for (TTriang* t : around) {
+      if (t->Ribs == nullptr) continue;
+      LegaliseAcross(t, t->Ribs->Next()->Rib, true);
+    }
   }
   R = GetNodeTriangs(N, nullptr);
+}
+
+// Every side of the triangles around N that fails the empty-circle test is flipped, and after
+// each flip the four outer sides of its quadrilateral are tested in their turn, until none
+// fails. The sides that were not tested kept both their triangles, so a triangulation that was
+// Delaunay before N came is Delaunay again. The spokes of N are tested too: a node held off the
+// side it splits is not always joined to the far corner across that side by a Delaunay edge. A
+// side the field may not flip (a constraint, a flip that would make a triangle below the
+// orientation bound or a smaller smallest angle) stays, as the flip passes would leave it. Each
+// flip lowers the triangulation on the paraboloid, so the work ends; the bound on the flips only
+// guards against rounding that could make two flips undo each other.
+void TDelone::LegaliseStar(TNode* N) {
+  std::vector<TRib*> suspect;
+  suspect.reserve(32);
+  for (const TTriang* t : N->triangs_)
+    for (const TTriRib* l : t->RibLinks()) suspect.push_back(l->Rib);
+  int flipsLeft = kMaxStarFlips;
+  while (!suspect.empty() && flipsLeft > 0) {
+    TRib* r = suspect.back();
+    suspect.pop_back();
+    // A rib a flip has taken away may stand here (a flipped side has no twin left, or its place
+    // was handed to a rib made since, which is then tested instead).
+    if (!RibsList.Contains(r)) continue;
+    TTriang* t = r->ParentTriang;
+    TRib* twin = r->MirrorRib;
+    if (t == nullptr || twin == nullptr || twin->ParentTriang == nullptr || r->tip != 0) continue;
+    TTriang* U = twin->ParentTriang;
+    if (EmptyCircles(t, r, U, twin)) continue;
+    TRib* outer[4] = {r->Next, r->Next->Next, twin->Next, twin->Next->Next};
+    if (!FlipSide(t, r, U, twin, 0, true)) continue;
+    --flipsLeft;
+    suspect.insert(suspect.end(), std::begin(outer), std::end(outer));
+  }
 }
 
 TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang, TRib* NearestBorderRib) {
@@ -508,10 +547,12 @@ TNodeTriangs TDelone::SplitInnerSide(TNode* N, TTriang* T, TRib* e) {
   TTriang* T2n = MakeTriangle(c2, r5, r1);
   TTriang* T3 = MakeTriangle(c3, r2, r7);
   TTriang* T4 = MakeTriangle(c4, r6, r3);
-  LegaliseAcross(T1, c1, false);
-  LegaliseAcross(T2n, c2, false);
-  LegaliseAcross(T3, c3, false);
-  LegaliseAcross(T4, c4, false);
+  if (!keepDelaunay_) {
+    LegaliseAcross(T1, c1, false);
+    LegaliseAcross(T2n, c2, false);
+    LegaliseAcross(T3, c3, false);
+    LegaliseAcross(T4, c4, false);
+  }
   R = GetNodeTriangs(N, nullptr);
   // The old triangles' rings may name ribs that the flips above have replaced.
   for (TTriang* old : {T, T2}) {
@@ -556,8 +597,10 @@ TNodeTriangs TDelone::SplitBoundarySide(TNode* N, TTriang* T, TRib* e, const TXY
   AddLive(r1);
   TTriang* T1 = MakeTriangle(c1, r0, r2);
   TTriang* T2 = MakeTriangle(c2, r3, r1);
-  LegaliseAcross(T1, c1, false);
-  LegaliseAcross(T2, c2, false);
+  if (!keepDelaunay_) {
+    LegaliseAcross(T1, c1, false);
+    LegaliseAcross(T2, c2, false);
+  }
   R = GetNodeTriangs(N, nullptr);
   LastTriang = T1;
   T->Ribs = nullptr;
@@ -587,8 +630,12 @@ TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
     TRib* b = MakeRib(s->Node2, N, nullptr);
     if (TTriang* t = MakeTriangle(a, s, b)) made[count++] = t;
   }
-  for (int k = 0; k < count; ++k)
-    if (made[k]->Ribs != nullptr) LegaliseAcross(made[k], made[k]->Ribs->Next()->Rib, true);
+  if (keepDelaunay_) {
+    LegaliseStar(N);
+  } else {
+    for (int k = 0; k < count; ++k)
+      if (made[k]->Ribs != nullptr) LegaliseAcross(made[k], made[k]->Ribs->Next()->Rib, true);
+  }
   R = GetNodeTriangs(N, nullptr);
   for (TTriang* t : std::span(made, static_cast<size_t>(count)))
     if (TrianglesList.Contains(t)) {

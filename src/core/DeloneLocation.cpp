@@ -46,19 +46,30 @@ bool ClearlyInside(const TTriang* t, const TXYZ& p) {
 
 }  // namespace
 
+// While a batch of points goes in in spatial order, the walk starts from the triangle the last
+// insertion made, next to the point; should it not settle from there, it starts again near the
+// point as any other walk does.
+TTriang* TDelone::WalkToPoint(const TXYZ& p, TTriang* hint) const {
+  const bool hintValid = TrianglesList.Contains(hint);
+  if (keepDelaunay_ && hintValid)
+    if (TTriang* t = WalkFrom(hint, p)) return t;
+  TTriang* start = nullptr;
+  nodeGrid_.VisitAround(p.x, p.y, kStartRings, [&](TNode* n) {
+    if (n->triangs_.size() == 0) return false;
+    start = *n->triangs_.begin();
+    return true;
+  });
+  if (start == nullptr) start = hintValid ? hint : TrianglesList.Last();
+  return WalkFrom(start, p);
+}
+
 // Walks from a triangle near p across the sides that p lies beyond (never back through the
 // side it came in by; the side looked at first turns with every step, so that the walk does
 // not go round in circles in a triangulation far from the Delaunay condition) until no side
 // has p beyond it. The walk meets the boundary when p lies outside the triangulated area or
 // behind a bay of it; then, or when it does not settle, there is no answer.
-TTriang* TDelone::WalkToPoint(const TXYZ& p, TTriang* hint) const {
-  TTriang* cur = nullptr;
-  nodeGrid_.VisitAround(p.x, p.y, kStartRings, [&](TNode* n) {
-    if (n->triangs_.size() == 0) return false;
-    cur = *n->triangs_.begin();
-    return true;
-  });
-  if (cur == nullptr) cur = TrianglesList.Contains(hint) ? hint : TrianglesList.Last();
+TTriang* TDelone::WalkFrom(TTriang* start, const TXYZ& p) const {
+  TTriang* cur = start;
   const TRib* cameThrough = nullptr;
   const int bound =
       kWalkStepsFloor + 4 * static_cast<int>(std::sqrt(static_cast<double>(TrianglesList.Count())));

@@ -6,7 +6,13 @@
 // order, the same flips, the same values). A change meant to alter the results must say so and
 // take new fingerprints. They were taken anew when a constraint edge stopped following a rib
 // whose far node stands off the edge, and a point that the split on its side would give up
-// came to be held inside its triangle or across a side.
+// came to be held inside its triangle or across a side. The noise map's steps from the user
+// points on were taken anew when points handed over in one array came to go in in a spatial
+// order and be legalised in full, so that the field stays Delaunay while it grows: the same
+// points make the same nodes, but the triangles and ribs come in another order, a point within
+// 1 cm of a side is moved onto the side that stands there in the Delaunay triangulation rather
+// than onto one of the triangulation built one round of flips at a time, and the final flips
+// leave the same Delaunay triangulation up to the choice of diagonal among cocircular nodes.
 
 #include <gtest/gtest.h>
 
@@ -225,16 +231,16 @@ TEST(DeloneFingerprint, NoiseMapBuiltAsBefore) {
   const char* expected[] = {
       "nodes 5001 ribs 29280 tris 9760 N4d22ad79024377c1 R5f44c86e0fec9ff4 Tf7718e5a3950bc "
       "X1db3bdcbe2f7c968",
-      "nodes 13043 ribs 77559 tris 25853 Na97873b553e13b39 R9cecee636c359949 Tbafeb55677099c9a "
-      "X1e38918384e5278c",
-      "nodes 13043 ribs 77559 tris 25853 N4e5ab424df97a858 R9cecee636c359949 Tbafeb55677099c9a "
-      "Xe4c70e511e7f4826",
-      "nodes 13716 ribs 81600 tris 27200 Nc7fbf2ed54e88fa8 R1f2d6db8e10035b6 Tbd388ec418168260 "
-      "X59b7e08276c6ca55",
-      "nodes 13716 ribs 81600 tris 27200 Nb49f54b402e78392 Re917f7c57320c1ce T5efcbcacea0724f1 "
-      "X6afc94812a0db664",
-      "nodes 15716 ribs 93600 tris 31200 N6c89bb55a4f69f03 R65c5d4311fa1a83e T2756cd3a1ecf39d7 "
-      "Xbf48a0d47cd47c6e",
+      "nodes 13043 ribs 77559 tris 25853 Nd04f451885ec755d Rf4eda1af4ba0d2fe T403c267f2f56a0ec "
+      "X44c7a1d938012cc",
+      "nodes 13043 ribs 77559 tris 25853 N1e398603246814a3 Rf4eda1af4ba0d2fe T403c267f2f56a0ec "
+      "Xfd482fa3d7a6e0ad",
+      "nodes 13716 ribs 81600 tris 27200 N23d992f47a8a8d67 R577c64d164eacb7d T5af2783ee9e24980 "
+      "Xec5b363a6f66894a",
+      "nodes 13716 ribs 81600 tris 27200 N8f32cadec4158c85 Rb3479288f994079d T63d837de3a305bf8 "
+      "X8afde95c359b9adc",
+      "nodes 15716 ribs 93600 tris 31200 N9d86193febc7e4ec R13ee22c73273f9d1 T752bc1b7d7661663 "
+      "X1e474403c9260172",
   };
   std::vector<std::string> got;
   Draws d(7);

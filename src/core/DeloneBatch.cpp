@@ -1,0 +1,87 @@
+// Many free points inserted at once. Each point goes in as AddPoint puts a free point in (onto a
+// node, a side or into its triangle, or given up where no split can hold it), but the points come
+// in a spatial order, each is found by a walk from the triangle the one before it made, and the
+// sides around each new node are legalised in full rather than one round deep; a point given up
+// is tried again once the others are in. A field that is
+// Delaunay before the batch is Delaunay after it, so that the walks stay short and the flip passes
+// that finish a field find nothing left to do. The nodes are numbered in the order of the points
+// all the same: the saved field and its values file list them as the points were given.
+
+#include <utility>
+#include <vector>
+
+#include "core/Delone.h"
+#include "core/SpatialOrder.h"
+
+namespace {
+
+// Sets a flag for as long as it lives.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+std::vector<TNode*> TDelone::AddFreePointsKeepingDelaunay(const TAXYZ& points) {
+  std::vector<TNode*> nodeOfPoint(points.size(), nullptr);
+  if (points.empty()) return nodeOfPoint;
+  NodesList.Compact();
+  const int firstNewSlot = NodesList.SlotCount();
+  {
+    TFlagScope batch(keepDelaunay_);
+    auto insert = [&](int i) {
+      return (nodeOfPoint[static_cast<size_t>(i)] = AddPoint(points[static_cast<size_t>(i)], 0, nullptr, nullptr).Node) !=
+             nullptr;
+    };
+    std::vector<int> givenUp;
+    for (const int i : BiasedRandomHilbertOrder(points))
+      if (!insert(i)) givenUp.push_back(i);
+    // A point given up where the triangles stood when it came (no split of them could hold it
+    // above the orientation bound) may find room among the triangles its neighbours left: the
+    // points given up are tried again for as long as a round holds one of them.
+    for (bool held = true; held && !givenUp.empty();) {
+      held = false;
+      std::vector<int> still;
+      for (const int i : givenUp)
+        if (insert(i))
+          held = true;
+        else
+          still.push_back(i);
+      givenUp = std::move(still);
+    }
+  }
+  PutNewNodesInInputOrder(firstNewSlot, nodeOfPoint);
+  return nodeOfPoint;
+}
+
+// The nodes made by the batch stand from firstNewSlot on (a given-up point leaves only a hole
+// there). Each goes to the place of the first point that got it, as if the points had gone in one
+// after another.
+void TDelone::PutNewNodesInInputOrder(int firstNewSlot, const std::vector<TNode*>& nodeOfPoint) {
+  NodesList.Compact();
+  const int made = NodesList.SlotCount() - firstNewSlot;
+  std::vector<char> placed(static_cast<size_t>(made), 0);
+  std::vector<TNode*> order;
+  order.reserve(static_cast<size_t>(made));
+  auto take = [&](TNode* n) {
+    const int k = NodesList.IndexOf(n) - firstNewSlot;
+    if (k < 0 || placed[static_cast<size_t>(k)]) return;
+    placed[static_cast<size_t>(k)] = 1;
+    order.push_back(n);
+  };
+  for (TNode* n : nodeOfPoint)
+    if (n != nullptr) take(n);
+  // Every new node came back to its point; should one not have, it keeps its place after them.
+  for (int s = firstNewSlot; s < NodesList.SlotCount(); ++s) take(NodesList.AtSlot(s));
+  for (int k = 0; k < made; ++k) {
+    const int at = NodesList.IndexOf(order[static_cast<size_t>(k)]);
+    if (at != firstNewSlot + k) NodesList.Exchange(firstNewSlot + k, at);
+  }
+}
