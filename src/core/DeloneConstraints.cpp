@@ -8,6 +8,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
+#include "core/OutlineSlabs.h"
 #include "core/PointLists.h"
 #include "core/PolygonBooleans.h"
 #include "core/Triangulation.h"
@@ -247,10 +248,11 @@ void TDelone::AddUserPointsArray(const TAXYZ& points, bool PointsIn2D) {
   if (points.empty()) return;
   TAXYZ inside;
   TAXYZ pending;
+  const TOutlineSlabs border(Border2D);
   for (const TXYZ& point : points) {
     TXYZ q = PointsIn2D ? point : TransformPoint(point, Matrix2D);
     q.z = 0;
-    (PointInPolygon2D(Border2D, q) ? inside : pending).push_back(q);
+    (border.Inside(q) ? inside : pending).push_back(q);
   }
   // The points inside go in together, kept Delaunay and numbered in their order.
   for (TNode* N : AddFreePointsKeepingDelaunay(inside))

@@ -302,14 +302,28 @@ int TDelone::FlipAll() {
     if (T == nullptr || T == last) continue;
     if (T->Ribs == nullptr) continue;
     TTriang* neighbours[3];
+    TRib* sides[3];
     PTriRibs l = T->Ribs;
-    for (TTriang*& u : neighbours) {
-      u = l->Rib->MirrorRib != nullptr ? l->Rib->MirrorRib->ParentTriang : nullptr;
+    for (int i = 0; i < 3; ++i) {
+      sides[i] = l->Rib;
+      neighbours[i] = l->Rib->MirrorRib != nullptr ? l->Rib->MirrorRib->ParentTriang : nullptr;
       l = l->Next();
     }
-    for (TTriang* U : neighbours) {
+    bool flipped = false;
+    for (int i = 0; i < 3; ++i) {
+      TTriang* U = neighbours[i];
       if (U == nullptr || T->Ribs == nullptr || U->Ribs == nullptr) continue;
-      if (!IsDelonePair(T, U) && Flip(T, U, 0, true)) ++count;
+      if (!flipped) {
+        // T as it was taken: its common side with U is its own side i (two triangles of a field
+        // share one side at the most), so the side need not be looked for.
+        TRib* a = sides[i];
+        if (!EmptyCircles(T, a, U, a->MirrorRib) && FlipSide(T, a, U, a->MirrorRib, 0, true)) {
+          ++count;
+          flipped = true;
+        }
+      } else if (!IsDelonePair(T, U) && Flip(T, U, 0, true)) {
+        ++count;
+      }
     }
   }
   return count;
@@ -384,8 +398,9 @@ void TDelone::ClosingPass(TNodeTriangs& R) {
 // flip lowers the triangulation on the paraboloid, so the work ends; the bound on the flips only
 // guards against rounding that could make two flips undo each other.
 void TDelone::LegaliseStar(TNode* N) {
-  std::vector<TRib*> suspect;
-  suspect.reserve(32);
+  // One list serves every insertion of the thread (a field is built on one thread at a time).
+  thread_local std::vector<TRib*> suspect;
+  suspect.clear();
   for (const TTriang* t : N->triangs_)
     for (const TTriRib* l : t->RibLinks()) suspect.push_back(l->Rib);
   int flipsLeft = kMaxStarFlips;
