@@ -313,6 +313,10 @@ int TDelone::FlipAll() {
     for (int i = 0; i < 3; ++i) {
       TTriang* U = neighbours[i];
       if (U == nullptr || T->Ribs == nullptr || U->Ribs == nullptr) continue;
+      // Until the pass flips something the field is as it was when the pass began, so a pair
+      // already tested from the neighbour's side, which came first, would be judged and flipped
+      // (or refused) the same way again.
+      if (count == 0 && TrianglesList.Before(U, T)) continue;
       if (!flipped) {
         // T as it was taken: its common side with U is its own side i (two triangles of a field
         // share one side at the most), so the side need not be looked for.
@@ -374,6 +378,19 @@ void TDelone::LegaliseAcross(TTriang* t, TRib* side, bool neighbourFirst) {
   }
 }
 
+namespace {
+
+// The new node with the triangles around it. A batch keeps only the node (and legalises from the
+// node's own list of triangles), so the triangles are gathered only for a single insertion.
+TNodeTriangs NodeAndTriangles(const TDelone& f, TNode* N, bool gather) {
+  if (gather) return f.GetNodeTriangs(N, nullptr);
+  TNodeTriangs R;
+  R.Node = N;
+  return R;
+}
+
+}  // namespace
+
 void TDelone::ClosingPass(TNodeTriangs& R) {
   TNode* N = R.Node;
   if (keepDelaunay_) {
@@ -385,7 +402,7 @@ void TDelone::ClosingPass(TNodeTriangs& R) {
       LegaliseAcross(t, t->Ribs->Next()->Rib, true);
     }
   }
-  R = GetNodeTriangs(N, nullptr);
+  R = NodeAndTriangles(*this, N, !keepDelaunay_);
 }
 
 // Every side of the triangles around N that fails the empty-circle test is flipped, and after
@@ -407,9 +424,9 @@ void TDelone::LegaliseStar(TNode* N) {
   while (!suspect.empty() && flipsLeft > 0) {
     TRib* r = suspect.back();
     suspect.pop_back();
-    // A rib a flip has taken away may stand here (a flipped side has no twin left, or its place
-    // was handed to a rib made since, which is then tested instead).
-    if (!RibsList.Contains(r)) continue;
+    // A rib a flip has taken away may stand here: it is out of the list (or its store place was
+    // handed to a rib made since, which is then tested instead).
+    if (r->slot_.pos < 0) continue;
     TTriang* t = r->ParentTriang;
     TRib* twin = r->MirrorRib;
     if (t == nullptr || twin == nullptr || twin->ParentTriang == nullptr || r->tip != 0) continue;
@@ -568,7 +585,7 @@ TNodeTriangs TDelone::SplitInnerSide(TNode* N, TTriang* T, TRib* e) {
     LegaliseAcross(T3, c3, false);
     LegaliseAcross(T4, c4, false);
   }
-  R = GetNodeTriangs(N, nullptr);
+  R = NodeAndTriangles(*this, N, !keepDelaunay_);
   // The old triangles' rings may name ribs that the flips above have replaced.
   for (TTriang* old : {T, T2}) {
     old->Ribs = nullptr;
@@ -616,7 +633,7 @@ TNodeTriangs TDelone::SplitBoundarySide(TNode* N, TTriang* T, TRib* e, const TXY
     LegaliseAcross(T1, c1, false);
     LegaliseAcross(T2, c2, false);
   }
-  R = GetNodeTriangs(N, nullptr);
+  R = NodeAndTriangles(*this, N, !keepDelaunay_);
   LastTriang = T1;
   T->Ribs = nullptr;
   ReleaseTriangle(T);
@@ -651,7 +668,7 @@ TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
     for (int k = 0; k < count; ++k)
       if (made[k]->Ribs != nullptr) LegaliseAcross(made[k], made[k]->Ribs->Next()->Rib, true);
   }
-  R = GetNodeTriangs(N, nullptr);
+  R = NodeAndTriangles(*this, N, !keepDelaunay_);
   for (TTriang* t : std::span(made, static_cast<size_t>(count)))
     if (TrianglesList.Contains(t)) {
       LastTriang = t;
