@@ -221,12 +221,16 @@ ModalAnswerer::Answer Answer(const std::string& question, QMessageBox::StandardB
   };
 }
 
-// The scene windows the program shows.
-TSceneViewForm* ShownSceneWindow() {
+// The window of that kind the program shows, or null.
+template <typename Window>
+Window* ShownWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* scene = dynamic_cast<TSceneViewForm*>(widget); scene != nullptr && scene->isVisible()) return scene;
+    if (auto* window = dynamic_cast<Window*>(widget); window != nullptr && window->isVisible()) return window;
   return nullptr;
 }
+
+// The scene window the program shows.
+TSceneViewForm* ShownSceneWindow() { return ShownWindow<TSceneViewForm>(); }
 
 // The texts of every item of the tree, in tree order.
 std::vector<std::string> TreeTexts(QTreeWidget& tree) {
@@ -341,20 +345,6 @@ bool ShowsLegend(const QImage& image, const std::vector<QRgb>& colours) {
   return false;
 }
 
-// The properties window of a source the program shows.
-TSoundObjPropsForm* ShownSoundWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TSoundObjPropsForm*>(widget); window != nullptr && window->isVisible()) return window;
-  return nullptr;
-}
-
-// The calculation point's window the program shows.
-TMicrofObjPropsForm* ShownPointWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TMicrofObjPropsForm*>(widget); window != nullptr && window->isVisible()) return window;
-  return nullptr;
-}
-
 // The desktop's spreadsheet program, as far as the journey needs it: the files handed to it.
 class SpreadsheetProgram {
  public:
@@ -372,13 +362,6 @@ class SpreadsheetProgram {
  private:
   QFileDialog stand_;
 };
-
-// The drawing sheet window the program shows.
-TGDIPTestsForm* ShownSheetWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TGDIPTestsForm*>(widget); window != nullptr && window->isVisible()) return window;
-  return nullptr;
-}
 
 // The point's levels of the day in its protocol.
 constexpr const char* kDayLevelsRow = "Уровни звукового давления днём, Lрт, дБ";
@@ -582,8 +565,8 @@ class Journey : public ::testing::Test {
     ClickTreeItem("Фасад дома 1", name);
     const QRect rect = Tree().visualItemRect(item);
     QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
-    EXPECT_TRUE(WaitFor([] { return ShownPointWindow() != nullptr; })) << "the point's window";
-    TMicrofObjPropsForm* window = ShownPointWindow();
+    EXPECT_TRUE(WaitFor([] { return ShownWindow<TMicrofObjPropsForm>() != nullptr; })) << "the point's window";
+    TMicrofObjPropsForm* window = ShownWindow<TMicrofObjPropsForm>();
     if (window == nullptr) return {};
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->windowTitle().toStdString(), name);
@@ -806,8 +789,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ClickTool("TabSheet3", "SetAddSound");
     QTest::mouseClick(scene.GLSceneViewer1, Qt::LeftButton, {}, pixel);
     // The new source's window shows; its initial power is typed into a band of its sheet.
-    ASSERT_TRUE(WaitFor([] { return ShownSoundWindow() != nullptr; }));
-    TSoundObjPropsForm& window = *ShownSoundWindow();
+    ASSERT_TRUE(WaitFor([] { return ShownWindow<TSoundObjPropsForm>() != nullptr; }));
+    TSoundObjPropsForm& window = *ShownWindow<TSoundObjPropsForm>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     newSource = window.windowTitle().toStdString();
     EXPECT_EQ(newSource.rfind("ИШ-", 0), 0u) << newSource;
@@ -914,8 +897,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     QToolButton* more = Inspector().EllipsisButton();
     ASSERT_NE(more, nullptr);
     QTest::mouseClick(more, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([] { return ShownSheetWindow() != nullptr; }));
-    TGDIPTestsForm& window = *ShownSheetWindow();
+    ASSERT_TRUE(WaitFor([] { return ShownWindow<TGDIPTestsForm>() != nullptr; }));
+    TGDIPTestsForm& window = *ShownWindow<TGDIPTestsForm>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The legend: its button, then a click on the sheet where it goes.
     const int itemsBefore = static_cast<int>(TreeTexts(*window.TreeView1).size());
