@@ -221,8 +221,11 @@ BENCHMARK(BM_DistrictPointGroupSerial)
 void BM_DistrictPointGroupThreaded(benchmark::State& state) {
   RunGroup(state, true);
 }
+// Two sizes one after the other in one process: the second run's rise of the peak shows how the
+// memory of a run grows with its points beyond what the first run already took.
 BENCHMARK(BM_DistrictPointGroupThreaded)
     ->ArgName("points")
+    ->Arg(8)
     ->Arg(32)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()

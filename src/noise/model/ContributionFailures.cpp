@@ -14,7 +14,11 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 void TContributionFailures::TakePoint(TMicrofObj& mic, const TCalcContext& ctx) {
-  mic.FailedSources = ctx.FailedContributions();
+  TakePoint(mic, ctx.FailedContributions());
+}
+
+void TContributionFailures::TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources) {
+  mic.FailedSources = failedSources;
   if (mic.FailedSources.empty()) return;
   mic.HasTroubles = true;
   lines_.push_back("РТ «" + mic.Name + "»: " + JoinNames(mic.FailedSources));

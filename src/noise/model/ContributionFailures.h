@@ -20,6 +20,8 @@ class TContributionFailures {
   // The point takes the sources the context recorded as its FailedSources; with any, it is
   // marked as having troubles and listed for the message.
   void TakePoint(TMicrofObj& mic, const TCalcContext& ctx);
+  // The same with the names a context recorded, kept after the context itself is gone.
+  void TakePoint(TMicrofObj& mic, const std::vector<std::string>& failedSources);
   // The sources that failed at `nodes` nodes of the field named `fieldName`; nothing without
   // sources.
   void TakeField(const std::string& fieldName, int nodes, const std::vector<std::string>& sources);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,18 @@ bool PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj
   }
   return roomsReady;
 }
+
+// What a point's task of a threaded run leaves for the UI thread: the messages its context
+// collected, in order, and the sources whose contribution failed.
+struct TPointOutcome {
+  TCalcContext messages{nullptr};
+  std::vector<std::string> failedSources;
+
+  void Keep(const TCalcContext& ctx) {
+    for (const platform::ShownText& shown : ctx.Messages()) messages.Take(shown);
+    failedSources = ctx.FailedContributions();
+  }
+};
 
 }  // namespace
 
@@ -215,22 +228,27 @@ int TMicrofsGroup::RecalcMicrofsThreaded() {
   run.InitCalcParams(Commander->SoundParams);
   const bool roomsReady = PrepareSharedSteps(*Commander, points);
 
-  // One task per point, each with its own context, all made before the first one starts.
-  std::vector<TCalcContext> contexts;
-  contexts.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) contexts.push_back(TCalcContext::TaskOfRun(run));
+  // One task per point. Each makes its own context when it starts and keeps only what the UI
+  // thread needs after the run (the messages and the failed contributions) when it ends: the
+  // working values live only while a task runs, so the memory the run takes is bounded by the
+  // tasks running at once, not by the number of points.
+  std::vector<TPointOutcome> outcomes(points.size());
   std::vector<std::function<void()>> tasks;
   tasks.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     TMicrofObj* mic = points[i];
-    TCalcContext* ctx = &contexts[i];
+    TPointOutcome* outcome = &outcomes[i];
     if (!roomsReady && mic->ComplexRoom == nullptr) {
       tasks.emplace_back([mic] { mic->CalcFailed = true; });
       continue;
     }
-    tasks.emplace_back([mic, ctx] {
-      TCalcTaskScope scope(*ctx);
-      mic->CalcSound(*ctx);
+    tasks.emplace_back([mic, outcome, &run] {
+      TCalcContext ctx = TCalcContext::TaskOfRun(run);
+      {
+        TCalcTaskScope scope(ctx);
+        mic->CalcSound(ctx);
+      }
+      outcome->Keep(ctx);
     });
   }
   {
@@ -242,8 +260,8 @@ int TMicrofsGroup::RecalcMicrofsThreaded() {
   int failed = 0;
   TContributionFailures failures;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    contexts[i].ShowMessages();
-    failures.TakePoint(*points[i], contexts[i]);
+    outcomes[i].messages.ShowMessages();
+    failures.TakePoint(*points[i], outcomes[i].failedSources);
     if (points[i]->CalcFailed) ++failed;
   }
   failures.Show();

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "noise/model/CalcContext.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -168,6 +170,60 @@ TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
   paths[&bad].fails = false;
   EXPECT_EQ(group.RecalcMicrofsThreaded(), 0);
   EXPECT_FALSE(a.CalcFailed);
+}
+
+// Each point's task works in a context of its own that is gone when the task ends: what the
+// person is told afterwards (the messages of every point, in point order, and the failed
+// contributions) is kept from each task, and equals what the serial run tells.
+TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSerialRunDoes) {
+  TSoundObj& flaky = AddSource("flaky", Levels(60, 50), 10);
+  AddSource("steady", Levels(55, 45), 5);
+  Commander().Propagation.AirReduce = [this, &flaky](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+    if (&snd == &flaky) {
+      platform::ShowMessage("у точки " + mic.Name);
+      if (mic.Name.back() % 3 == 0) {
+        // As the propagation does on an error: the source is recorded, its contribution empty.
+        ctx.ContributionFailed(snd);
+        return TDayNightVals{};
+      }
+    }
+    return paths.at(&snd).levels;
+  };
+  TMicrofsGroup& group = Child(Root(), "g");
+  std::vector<TMicrofObj*> points;
+  for (int k = 0; k < 24; ++k) points.push_back(&PointIn(group, "p" + std::string(1, static_cast<char>('a' + k))));
+
+  std::vector<std::string> expected;
+  std::vector<std::vector<std::string>> failedAt;
+  for (const TMicrofObj* mic : points) {
+    expected.push_back("у точки " + mic->Name);
+    failedAt.push_back(mic->Name.back() % 3 == 0 ? std::vector<std::string>{"flaky"} : std::vector<std::string>{});
+  }
+  const std::size_t failing = static_cast<std::size_t>(
+      std::count_if(failedAt.begin(), failedAt.end(), [](const auto& names) { return !names.empty(); }));
+  ASSERT_GT(failing, 2u);
+  ASSERT_LT(failing, points.size());
+
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "one after another");
+    platform::ScopedUserInteraction ui(std::make_unique<platform::HeadlessUserInteraction>());
+    auto& headless = static_cast<platform::HeadlessUserInteraction&>(platform::UI());
+    for (TMicrofObj* mic : points) {
+      mic->FailedSources.clear();
+      mic->HasTroubles = false;
+    }
+    EXPECT_EQ(threaded ? group.RecalcMicrofsThreaded() : group.RecalcMicrofs(), 0);
+    std::vector<std::string> shown = headless.Messages();
+    ASSERT_EQ(shown.size(), points.size() + 1) << "one message per point, then the failed contributions";
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.end() - 1), expected);
+    EXPECT_EQ(std::count(shown.back().begin(), shown.back().end(), '\n'), static_cast<long>(failing))
+        << shown.back();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i]->FailedSources, failedAt[i]) << points[i]->Name;
+      EXPECT_EQ(points[i]->HasTroubles, !failedAt[i].empty()) << points[i]->Name;
+      EXPECT_NEAR(points[i]->Lp.Day.Okt[4], failedAt[i].empty() ? 61.19 : 55, 0.01) << points[i]->Name;
+    }
+  }
 }
 
 TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
