@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
+#include "core/PolygonsApart.h"
 #include "daylight/KEOSector.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/SurfaceWalk.h"
@@ -139,10 +140,16 @@ struct TSectionJoin {
   TXYZ reference;
   TXYZ secPoint;
   TAXYZ WithRelief(TAXYZ& outline, TAXYZ& relief) const {
-    return many ? DoManyPolygons(outline, relief, reference, secPoint) : DoPolygons(outline, relief, 3);
+    return many ? Many(outline, relief) : DoPolygons(outline, relief, 3);
   }
   TAXYZ WithBody(TAXYZ& outline, TAXYZ& section) const {
-    return many ? DoManyPolygons(outline, section, reference, secPoint) : DoPolygons(outline, section, 0);
+    return many ? Many(outline, section) : DoPolygons(outline, section, 0);
+  }
+  // Most pieces of the relief's section lie far from the outline: the merge's answer for them
+  // comes without walking the rings against each other.
+  TAXYZ Many(TAXYZ& outline, TAXYZ& other) const {
+    if (PolygonsApartInPlan(outline, other)) return DoManyPolygonsApart(outline, other);
+    return DoManyPolygons(outline, other, reference, secPoint);
   }
 };
 
@@ -286,10 +293,10 @@ TAXYZ CutWithLinkedBodies(const TBody& body, const TXYZ& p1, const TXYZ& p2, con
   TAXYZ outline = body.OneCutByPlane(p1, p2, p3, TheFace);
   if (outline.empty()) return {};
   outline = frame.In(outline);
-  TAAXYZ sections = frame.In(body.CutByPlane(p1, p2, p3));
   const bool isRelief = body.BodyTip == kBodyRelief;
-  // Joined by DoManyPolygons, the relief's own sections are not joined.
+  // Joined by DoManyPolygons, the relief's own sections are not joined: they are not even cut.
   const bool joinOwn = !join.many || !isRelief;
+  TAAXYZ sections = joinOwn ? frame.In(body.CutByPlane(p1, p2, p3)) : TAAXYZ{};
   ReliefStep(outline, reliefCut, isRelief, sections, joinOwn, join);
   if (!isRelief || join.many) {
     TAAXYZ lastSections;

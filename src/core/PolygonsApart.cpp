@@ -1,0 +1,58 @@
+#include "core/PolygonsApart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Offsets.h"
+#include "core/Triangulation.h"
+
+namespace {
+
+// The merges take points within a millimetre as one and points within a millimetre of an edge
+// as on it; boxes this far apart leave a wide margin over both.
+constexpr double kApartMargin = 0.01;
+
+struct TPlanBox {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+};
+
+// False when a coordinate is not finite: such a list is never taken as apart.
+bool PlanBoxOf(const TAXYZ& points, TPlanBox& box) {
+  for (const TXYZ& p : points) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    box.minX = std::min(box.minX, p.x);
+    box.minY = std::min(box.minY, p.y);
+    box.maxX = std::max(box.maxX, p.x);
+    box.maxY = std::max(box.maxY, p.y);
+  }
+  return !points.empty();
+}
+
+}  // namespace
+
+bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B) {
+  TPlanBox a;
+  TPlanBox b;
+  if (!PlanBoxOf(A, a) || !PlanBoxOf(B, b)) return false;
+  return b.minX - a.maxX > kApartMargin || a.minX - b.maxX > kApartMargin || b.minY - a.maxY > kApartMargin ||
+         a.minY - b.maxY > kApartMargin;
+}
+
+// The steps of DoManyPolygons that lists apart reach: the early returns on short lists, both
+// lists turned counter-clockwise in place and tidied, then "no contact", which gives A tidied.
+TAXYZ DoManyPolygonsApart(TAXYZ& A, TAXYZ& B) {
+  if (A.size() < 4 || B.size() < 4) return {};
+  if (!IsPolygonCCW2D(A)) ReversePoints(A);
+  if (!IsPolygonCCW2D(B)) ReversePoints(B);
+  TAXYZ tidyA = A;
+  CleanPolygon(tidyA);
+  if (tidyA.size() < 4) return {};
+  TAXYZ tidyB = B;
+  CleanPolygon(tidyB);
+  if (tidyB.size() < 4) return {};
+  return tidyA;
+}

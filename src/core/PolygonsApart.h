@@ -1,0 +1,17 @@
+#pragma once
+// Merging sections that stand apart. A trace merges a body's section with every piece of the
+// relief's section in its plane, and most pieces lie far from the body: for them the merge finds
+// no contact and gives back the outline, tidied. Telling that from the plan boxes, and giving the
+// merge's answer without walking the two rings against each other, takes time linear in the
+// points instead of their product.
+
+#include "core/GeometryTypes.h"
+
+// The plan boxes of A and B (every point finite) stand farther apart than the merges' tolerances
+// reach: no point of one lies on the other's outline or inside it, and no edges cross.
+bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B);
+
+// DoManyPolygons(A, B, P, Q) for outlines apart in plan (PolygonsApartInPlan): the same result
+// and the same changes to A and B (each turned counter-clockwise in place when the merge gets
+// that far), in time linear in their points.
+TAXYZ DoManyPolygonsApart(TAXYZ& A, TAXYZ& B);
