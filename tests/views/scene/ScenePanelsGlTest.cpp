@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
@@ -61,6 +62,8 @@ TEST_F(ScenePanelsGlTest, ALengthTypedIntoTheGridMovesTheOutlinesPoint) {
     EXPECT_EQ(grid.item(3, 3)->text().toStdString(), FormatFloat("0.00", c.length));
     EXPECT_EQ(grid.item(3, 0)->text().toStdString(), FormatFloat("0.00", 3 + 0.6 * c.length));
     if (c.confirm != Qt::Key_Tab) EXPECT_EQ(grid.currentRow(), 3);
+    // All four columns stay in sight: the grid did not scroll sideways to the length column.
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
     if (QWidget* open = grid.indexWidget(grid.currentIndex())) QTest::keyClick(open, Qt::Key_Escape);
     if (c.confirm == Qt::Key_Enter) {
       if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/grid-typed.png");
