@@ -66,6 +66,8 @@ class ICommandHost {
   virtual double CommandZoomStep() const = 0;
   // The video command shows whether the active scene window records.
   virtual void ShowVideoCapture(bool recording) = 0;
+  // The body geometry window on the body, shown and brought to the front.
+  virtual void OpenBodyGeometry(TBody& body) = 0;
 };
 
 // A bookmark's item in one of the two drop-down menus: its object name ("Bk" + i or "DelBk" + i),
@@ -283,6 +285,11 @@ class TMainCommands {
   void NewMirrorAction(const TCommandSender&);
   void RepaintCurWorld(const TCommandSender&);
   void OpenBodyScene(const TCommandSender&);
+  // Rasters (MainCommandsRasters.cpp).
+  void AddBigTexture(const TCommandSender&);
+  void AddRaterAction(const TCommandSender&);
+  void SetRasterScale(const TCommandSender&);
+  void OpenBodyGeometry(const TCommandSender&);
   void Action2(const TCommandSender&);
   void RefreshBody(const TCommandSender&);
   void ShowBalloon(int x, int y, const std::string& text, const std::string& title);

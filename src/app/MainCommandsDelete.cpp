@@ -48,6 +48,10 @@ std::string ObjectQuestion(const std::string& name) {
   return "Вы действительно хотите удалить объект: \n\r" + name + "?";
 }
 
+std::string RasterQuestion(const std::string& fileName) {
+  return "Вы действительно хотите удалить растр: \n\r" + fileName + "?";
+}
+
 // The selected objects of the kind, in selection order, each once.
 template <typename T>
 std::vector<T*> SelectedOf(const TWorld& world, bool (*accept)(const T&)) {
@@ -167,6 +171,22 @@ TDeleteOutcome Dispatch(TWorld& world, TWorldBasis* object) {
                         [&] { world.DeletePolygonBody(polygon); });
   }
   if (kind == "TPolyLineBody") return DeletePolyline(world, static_cast<TPolyLineBody*>(object));
+  // Rasters and grids leave the selection and the views through the world's own delete path.
+  if (kind == "TGLSRaster") {
+    auto* raster = static_cast<TGLSRaster*>(object);
+    if (Confirm(RasterQuestion(raster->FileName))) world.DeleteGLSRaster(raster);
+    return TDeleteOutcome::Refill;
+  }
+  if (kind == "TTexture") {
+    auto* texture = static_cast<TTexture*>(object);
+    if (Confirm(RasterQuestion(texture->FileName))) world.DeleteTexture(texture);
+    return TDeleteOutcome::Refill;
+  }
+  if (kind == "TCoordNet") {
+    if (Confirm("Вы действительно хотите удалить выделенную сетку?"))
+      world.DeleteCoordNet(static_cast<TCoordNet*>(object));
+    return TDeleteOutcome::Refill;
+  }
   if (kind == "TGap") {
     auto* gap = static_cast<TGap*>(object);
     return AskAndRemove(world, object, "Вы действительно хотите удалить выделенное окно?", true,

@@ -131,24 +131,18 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
       {"NewMirrorAction", &T::NewMirrorAction, true},
       {"RepaintCurWorld", &T::RepaintCurWorld, true},
       {"OpenBodyScene", &T::OpenBodyScene, true},
+      {"AddBigTexture", &T::AddBigTexture, false},
+      {"AddRaterAction", &T::AddRaterAction, false},
+      {"SetRasterScale", &T::SetRasterScale, false},
+      {"OpenBodyGeometry", &T::OpenBodyGeometry, false},
       {"Action2", &T::Action2, true},
       {"RefreshBody", &T::RefreshBody, true},
   };
   return bindings;
 }
 
-namespace {
-
-const char* const kRasters = "Raster underlays and coordinate grids";
-
-}  // namespace
-
 const std::map<std::string, std::string>& TMainCommands::UnboundActions() {
   static const std::map<std::string, std::string> unbound{
-      {"AddRaterAction", kRasters},
-      {"SetRasterScale", kRasters},
-      {"OpenBodyGeometry", kRasters},
-      {"AddBigTexture", kRasters},
       {"ApplyBookmark", "none: a bookmark is applied from the bookmark buttons"},
   };
   return unbound;

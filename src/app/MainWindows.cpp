@@ -25,6 +25,8 @@
 #include "views/scene/EditView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/bodies/Floor.h"
+#include "world/bodies/ui/BodyGeometryForm.h"
+#include "world/ui/IsolineEditor.h"
 #include "world/Architect.h"
 
 TAgregatsForm* TMainForm::AgregatsForm() {
@@ -65,6 +67,27 @@ void TMainForm::OpenSoundPropsExecute() {
 
 void TMainForm::OpenMicrofDialog(TMicrofObj& point) {
   TMicrofObjPropsForm::OpenMicrof(point);
+}
+
+void TMainForm::OpenBodyGeometry(TBody& body) {
+  if (bodyGeometry_ == nullptr) bodyGeometry_ = new TBodyGeometryForm(this);
+  bodyGeometry_->SetBody(&body);
+  bodyGeometry_->show();
+  bodyGeometry_->raise();
+  bodyGeometry_->activateWindow();
+}
+
+TIsolineEditorForm* TMainForm::IsolineEditor() {
+  if (isolineEditor_ == nullptr) isolineEditor_ = new TIsolineEditorForm(this);
+  return isolineEditor_;
+}
+
+void TMainForm::ShowIsolinesForDelone() {
+  if (ActiveWorld == nullptr || ActiveWorld->ActiveDelone == nullptr) return;
+  TIsolineEditorForm* editor = IsolineEditor();
+  editor->CurDelone = ActiveWorld->ActiveDelone;
+  editor->CurWorld = ActiveWorld;
+  editor->exec();
 }
 
 void TMainForm::OpenMicrofExecute() {

@@ -71,6 +71,8 @@ class TGuideForm;
 class TOND86TestsForm;
 class TExcelImportForm;
 class TChangeIngredientDlgForm;
+class TBodyGeometryForm;
+class TIsolineEditorForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
@@ -311,6 +313,12 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // group; run by their inspector rows.
   void ShowColorShemeForDelone();
   void ShowColorShemeForDeloneGroup();
+  // The isoline editor on the active world's active field, modally; nothing without one.
+  void ShowIsolinesForDelone();
+  TIsolineEditorForm* IsolineEditor();
+  // The one body geometry window, on the body.
+  void OpenBodyGeometry(TBody& body) override;
+  TBodyGeometryForm* BodyGeometryWindow() const { return bodyGeometry_; }
 
   // ---- Drawing sheets (MainSheets.cpp): each command opens an editor window on the sheet ----
   // "Эскиз всего плана": the plan of the whole world.
@@ -447,6 +455,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TOND86TestsForm* ond86Tests_ = nullptr;
   TChangeIngredientDlgForm* ingredientDlg_ = nullptr;
   TRoomLightPropsDlgForm* roomLightPropsDlg_ = nullptr;
+  TBodyGeometryForm* bodyGeometry_ = nullptr;
+  TIsolineEditorForm* isolineEditor_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TAutoSaver autoSaver_;

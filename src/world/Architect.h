@@ -204,6 +204,8 @@ class TWorld {
   std::vector<std::unique_ptr<TCoordNet>> Nets;
   std::vector<std::unique_ptr<TGLSRaster>> Textures;
   std::vector<std::unique_ptr<TTexture>> BigTextures;
+  // Surfaces laid under the model; owned and freed last, after the grids. Nothing fills it yet.
+  std::vector<std::unique_ptr<TWorldBasis>> GSurfaces;
   // Raster elements of the project file whose pictures were found nowhere, kept for saving.
   std::vector<TUnresolvedRaster> UnresolvedRasters;
 
@@ -256,6 +258,29 @@ class TWorld {
   TCoordNet* AddCoordNet(const TNetOptions& Options);
   // A grid at the zero point with that rotation, named as above; Saved is not changed.
   TCoordNet* AddCoordNet(const TXYZ& fZeroPoint, double fAngle);
+  // Refuses the main grid (position 0) with a message; deletes any other grid of Nets through
+  // the purge path and clears Saved. False for the main grid and for a grid not in the list.
+  bool DeleteCoordNet(TCoordNet* Net);
+
+  // ---- Rasters (ArchitectUnderlays.cpp) ----
+  // A scene raster of a ".jpg", ".jpeg" or ".bmp" picture (in any letter case), BoundDelta wide
+  // in the picture's proportions, centred BoundDelta / 2 inside the box's lowest corner,
+  // appended to Textures (Saved cleared). A missing file or another extension is reported; a
+  // picture whose size cannot be read gives none silently.
+  TGLSRaster* AddGLSRaster(const std::string& aFileName);
+  // Takes the scene raster out of Textures through the purge path and frees it (Saved cleared);
+  // false when it is not in the list.
+  bool DeleteGLSRaster(TGLSRaster* raster);
+  // The large underlay likewise out of BigTextures; the views are rebuilt.
+  bool DeleteTexture(TTexture* raster);
+  // A copy of the scene raster in OtherWorld (added there from the same file) with this one's
+  // sizes and placement; none when the other world cannot read the file.
+  TGLSRaster* ExportGLSRaster(const TGLSRaster* raster, TWorld* OtherWorld);
+  // A copy of the underlay in OtherWorld's BigTextures with this one's sizes and placement; its
+  // textures are built when the other world's views draw it.
+  TTexture* ExportTexture(const TTexture* raster, TWorld* OtherWorld);
+  // A new unplaced underlay of the file in this world's BigTextures; none on an error.
+  TTexture* GetTextureFromFile(const std::string& FileName);
 
   // ---- Polyline and polygon objects (ArchitectMakers.cpp) ----
   // A polyline object over the points, of kind tip, linked as the kind asks: a road axis (0)

@@ -187,6 +187,8 @@ void TWorld::ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint) 
   BoundBox[0] = AddXYZ(BoundBox[0], shift);
   BoundBox[1] = AddXYZ(BoundBox[1], shift);
   WorldZeroHeight += shift.z;
+  NetOptions.NetMin = AddXYZ(NetOptions.NetMin, shift);
+  for (const auto& net : Nets) net->ShiftNet(shift);
 
   // Every polyline or polygon object moves exactly once: with the body or the source that
   // carries it, or on its own.
@@ -201,6 +203,9 @@ void TWorld::ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint) 
   for (const auto& body : WBodyes) {
     if (MovesOnItsOwn(*body)) body->ShiftBody(shift);
   }
+
+  for (const auto& raster : Textures) raster->ShiftRaster(shift);
+  for (const auto& texture : BigTextures) texture->ShiftRaster(shift);
 
   std::vector<TSoundObj*> sounds;
   for (const auto& sound : SoundCommander->Sounds) sounds.push_back(sound.get());

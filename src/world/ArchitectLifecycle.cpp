@@ -188,6 +188,7 @@ TWorld::~TWorld() {
   FreeLastFirst(Textures);
   FreeLastFirst(BigTextures);
   FreeLastFirst(Nets);
+  FreeLastFirst(GSurfaces);
   Selection.clear();
   SelectionHistory.clear();
 }
@@ -247,6 +248,7 @@ void TWorld::ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool 
   for (const auto& net : Nets) visit(*net);
   for (const auto& raster : Textures) visit(*raster);
   for (const auto& raster : BigTextures) visit(*raster);
+  for (const auto& surface : GSurfaces) visit(*surface);
   for (const auto& field : DeloneList) visit(*field);
   for (TDeloneGroup* group : DeloneGroups) visit(*group);
   for (TWorldBasis* manager : {static_cast<TWorldBasis*>(ONDManager.get()), static_cast<TWorldBasis*>(EMIManager.get()),

@@ -1,5 +1,7 @@
 #include "world/CoordNet.h"
 
+#include "core/VectorMath.h"
+
 namespace {
 
 constexpr double kNewNetExtent = 100;
@@ -19,4 +21,12 @@ TCoordNet::TCoordNet(const TXYZ& fZeroPoint, double fAngle) : NetAngle(fAngle) {
   NetOptions.ShowDigits = false;
   NetOptions.ShowSubNet = false;
   NetOptions.ShowNet = true;
+}
+
+void TCoordNet::RotateNet(double val) {
+  NetAngle += val;
+}
+
+void TCoordNet::ShiftNet(const TXYZ& shift) {
+  NetOptions.NetMin = AddXYZ(NetOptions.NetMin, shift);
 }

@@ -32,6 +32,11 @@ class TCoordNet : public TWorldBasis {
   TCoordNet(const TXYZ& fZeroPoint, double fAngle);
   const char* ClassName() const override { return "TCoordNet"; }
 
+  // Turns the grid by val degrees.
+  void RotateNet(double val);
+  // Moves the grid's origin.
+  void ShiftNet(const TXYZ& shift);
+
   std::string Name;
   // Rotation about the vertical, degrees.
   double NetAngle = 0;

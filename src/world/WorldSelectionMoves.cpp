@@ -221,6 +221,21 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
 }
 
 void TWorld::ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift) {
+  if (auto* raster = dynamic_cast<TGLSRaster*>(LastSelected)) {
+    raster->ShiftRaster(shift);
+    ReDrawMirrors();
+    return;
+  }
+  if (auto* net = dynamic_cast<TCoordNet*>(LastSelected)) {
+    net->ShiftNet(shift);
+    ReDrawMirrors();
+    return;
+  }
+  if (auto* texture = dynamic_cast<TTexture*>(LastSelected)) {
+    texture->ShiftRaster(shift);
+    ReDrawMirrors();
+    return;
+  }
   if (auto* sound = dynamic_cast<TSoundObj*>(LastSelected)) {
     if (!sound->isComplexSound) {
       for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
@@ -292,7 +307,13 @@ void TWorld::RotateSelection(bool isUp) {
     ReDrawMirrors();
     return;
   }
-  if (auto* floorGap = dynamic_cast<TFloorGap*>(LastSelected)) {
+  if (auto* raster = dynamic_cast<TGLSRaster*>(LastSelected)) {
+    raster->Ang.z += a;
+  } else if (auto* net = dynamic_cast<TCoordNet*>(LastSelected)) {
+    net->RotateNet(a);
+  } else if (auto* texture = dynamic_cast<TTexture*>(LastSelected)) {
+    texture->Ang.z += a;
+  } else if (auto* floorGap = dynamic_cast<TFloorGap*>(LastSelected)) {
     if (DefaultOperation(*this)) floorGap->ManualRotate(a);
   } else if (dynamic_cast<TSoundObj*>(LastSelected) != nullptr) {
     for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {

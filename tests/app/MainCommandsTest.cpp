@@ -949,4 +949,94 @@ TEST(MainCommandsViews, ABodyIsRedrawnOnlyInAScene) {
   EXPECT_EQ(editor.view.redrawnBody, nullptr);
 }
 
+TEST(MainCommandsDelete, RastersAndGridsAreAskedForAndGoThroughTheWorld) {
+  CommandFixture f;
+  TCoordNet* main = f.world->Nets.empty() ? f.world->AddCoordNet(MakeXYZ(0, 0, 0), 0) : f.world->Nets.front().get();
+  TCoordNet* grid = f.world->AddCoordNet(MakeXYZ(0, 0, 0), 0);
+  f.world->Textures.push_back(std::make_unique<TGLSRaster>("plan.jpg", f.world.get()));
+  TGLSRaster* raster = f.world->Textures.back().get();
+  f.world->BigTextures.push_back(std::make_unique<TTexture>("map.bmp", f.world.get()));
+  TTexture* texture = f.world->BigTextures.back().get();
+
+  f.Select(raster);
+  f.person->QueueAnswer(Answer::No);
+  f.Run("DeleteSelected");
+  EXPECT_EQ(f.person->Shown().back().text, "Вы действительно хотите удалить растр: \n\rplan.jpg?");
+  EXPECT_EQ(f.world->Textures.size(), 1u);
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DeleteSelected");
+  EXPECT_TRUE(f.world->Textures.empty());
+
+  f.Select(texture);
+  f.person->QueueAnswer(Answer::Yes);
+  const int rebuilds = f.view.rebuilds;
+  f.Run("DeleteSelected");
+  EXPECT_EQ(f.person->Shown().back().text, "Вы действительно хотите удалить растр: \n\rmap.bmp?");
+  EXPECT_TRUE(f.world->BigTextures.empty());
+  EXPECT_TRUE(f.world->Selection.empty()) << "the underlay left the selection";
+  EXPECT_GT(f.view.rebuilds, rebuilds);
+
+  f.Select(grid);
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DeleteSelected");
+  EXPECT_EQ(f.person->Shown().back().text, "Вы действительно хотите удалить выделенную сетку?");
+  EXPECT_EQ(std::find_if(f.world->Nets.begin(), f.world->Nets.end(), [grid](const auto& n) { return n.get() == grid; }),
+            f.world->Nets.end());
+  f.Select(main);
+  f.person->QueueAnswer(Answer::Yes);
+  f.Run("DeleteSelected");
+  EXPECT_EQ(f.Messages().back(), "Нельзя удалить основную сетку! Можно выключить её видимость.");
+  EXPECT_EQ(f.world->Nets.front().get(), main);
+  EXPECT_EQ(f.guide.fills, 5);
+}
+
+TEST(MainCommandsRasters, ALargeUnderlayJoinsTheWorldAndTheScenesShowIt) {
+  CommandFixture f;
+  f.world->Saved = true;
+  f.person->QueueFileName(std::nullopt);
+  f.Run("AddBigTexture");
+  EXPECT_TRUE(f.world->BigTextures.empty());
+  EXPECT_TRUE(f.world->Saved);
+  f.person->QueueFileName(std::string("/data/plan.jpg"));
+  const int refreshes = f.view.refreshes;
+  f.Run("AddBigTexture");
+  ASSERT_EQ(f.world->BigTextures.size(), 1u);
+  EXPECT_EQ(f.world->BigTextures[0]->FileName, "/data/plan.jpg");
+  EXPECT_TRUE(f.world->BigTextures[0]->Unplaced()) << "placed at its first drawing";
+  EXPECT_TRUE(f.world->Textures.empty());
+  EXPECT_EQ(f.view.refreshes, refreshes + 1);
+  EXPECT_FALSE(f.world->Saved);
+}
+
+TEST(MainCommandsRasters, RasterScalingNeedsASelectedRaster) {
+  CommandFixture f;
+  f.Run("SetRasterScale");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Сперва необходимо выделить растр в инспекторе объектов!"});
+  EXPECT_NE(f.view.ActiveOperation, W::wRasterSetCoord);
+
+  f.world->BigTextures.push_back(std::make_unique<TTexture>("map.bmp", f.world.get()));
+  f.Select(f.world->BigTextures.back().get());
+  f.world->TempPoints.push_back(MakeXYZ(1, 2, 3));
+  f.Run("SetRasterScale");
+  EXPECT_EQ(f.view.ActiveOperation, W::wRasterSetCoord);
+  EXPECT_EQ(f.view.OperationState, TOperationState::osBegin);
+  EXPECT_EQ(f.view.viewCursor, C::crCross);
+  EXPECT_EQ(f.view.viewerCursor, C::crCross);
+  EXPECT_EQ(f.view.camera, 1) << "the orthogonal plan camera";
+  EXPECT_TRUE(f.world->TempPoints.empty());
+  EXPECT_GT(f.view.focuses, 0);
+}
+
+TEST(MainCommandsRasters, TheBodyGeometryWindowNeedsASelectedBody) {
+  CommandFixture f;
+  f.world->LastSelectedBody = nullptr;
+  f.Run("OpenBodyGeometry");
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Не выделен объект!"});
+  EXPECT_TRUE(f.host.geometryBodies.empty());
+  TBody* building = f.AddBuilding("Дом", 30);
+  f.Select(building);
+  f.Run("OpenBodyGeometry");
+  EXPECT_EQ(f.host.geometryBodies, std::vector<TBody*>{building});
+}
+
 }  // namespace

@@ -178,6 +178,8 @@ class CommandHost : public ICommandHost {
   void FillBookmarks() override { ++bookmarkFills; }
   double CommandZoomStep() const override { return zoomStep; }
   void ShowVideoCapture(bool recording) override { videoShown = recording; }
+  void OpenBodyGeometry(TBody& body) override { geometryBodies.push_back(&body); }
+  std::vector<TBody*> geometryBodies;
 
   struct Balloon {
     int x, y;

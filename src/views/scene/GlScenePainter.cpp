@@ -121,6 +121,34 @@ void TGlScenePainter::Append(TScenePrimitive primitive, const std::vector<TColor
   if (!Mergeable(primitive)) Flush();
 }
 
+void TGlScenePainter::DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices,
+                                   const TVector4f& color) {
+  Flush();
+  // The picture shows its own colours, tinted by the colour and blended by its alpha, whatever
+  // lighting the frame is in; the state is put back afterwards.
+  gl_->glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  gl_->glDisable(GL_LIGHTING);
+  gl_->glDisable(GL_CULL_FACE);
+  gl_->glEnable(GL_BLEND);
+  gl_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl_->glEnable(GL_TEXTURE_2D);
+  gl_->glBindTexture(GL_TEXTURE_2D, texture);
+  gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  gl_->glPolygonMode(GL_FRONT, GL_FILL);
+  gl_->glColor4f(color.x, color.y, color.z, color.w);
+  gl_->glBegin(GL_POLYGON);
+  for (const TTexturedVertex& v : vertices) {
+    gl_->glTexCoord2f(v.S, v.T);
+    gl_->glVertex3f(v.Position.x, v.Position.y, v.Position.z);
+  }
+  gl_->glEnd();
+  gl_->glBindTexture(GL_TEXTURE_2D, 0);
+  gl_->glPopAttrib();
+  gl_->glColor4f(color_.x, color_.y, color_.z, color_.w);
+}
+
 void TGlScenePainter::SetSwitch(TSceneSwitch which, bool on) {
   Flush();
   if (on)

@@ -30,6 +30,7 @@ class TGlScenePainter : public IScenePainter {
   void SetColor(const TVector4f& color) override;
   void Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) override;
   void DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) override;
+  void DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices, const TVector4f& color) override;
   int CanvasWidth() const override;
   int CanvasHeight() const override;
   void CanvasFillRect(int x1, int y1, int x2, int y2, const TVector4f& color) override;

@@ -5,6 +5,7 @@
 
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
+#include "views/scene/UnderlayDrawing.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
@@ -112,6 +113,13 @@ void GLDraw(const TWall& wall, TColor, TColor, double alfa, IScenePainter& paint
 void GLDraw(TWorld& world, TMirrorWnd* Sender, IScenePainter& painter) {
   world.ActiveWnd = Sender;
   try {
+    TUnderlayTextureCache& textures = UnderlayTextures();
+    TWorldUnderlayCanvas canvas(world, painter);
+    for (const auto& underlay : world.BigTextures) {
+      textures.InitInContext2(*underlay);
+      GLDraw(*underlay, textures, canvas, painter);
+    }
+    GLDrawNet(world, painter);
     for (const auto& body : world.WBodyes) GLDraw(*body, painter);
     GLDrawTempPoints(world, painter);
   } catch (...) {

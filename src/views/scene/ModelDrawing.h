@@ -35,8 +35,9 @@ void GLDraw(const TWall& wall, IScenePainter& painter);
 void GLDraw(const TWall& wall, TColor fFaceColor, TColor fRibColor, double alfa, IScenePainter& painter);
 // The sector cut of a body: draws nothing.
 void GLDrawSector(const TBody& body, TColor Color, IScenePainter& painter);
-// The world into the view: the view becomes the world's ActiveWnd, then every body in WBodyes
-// order and the input feedback.
+// The world into the view: the view becomes the world's ActiveWnd, then the large underlays
+// (their textures built in the view's context at the first drawing), the world's grid, every
+// body in WBodyes order and the input feedback.
 void GLDraw(TWorld& world, TMirrorWnd* Sender, IScenePainter& painter);
 // One opaque point of the size and colour.
 void GLDrawPoint(const TWorld& world, const TXYZ& pnt, int Size, TColor Color, IScenePainter& painter);

@@ -52,6 +52,18 @@ void TRecordingScenePainter::SetColor(const TVector4f& color) {
   Add(TPainterCall::Kind::Color);
 }
 
+void TRecordingScenePainter::DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices,
+                                          const TVector4f& color) {
+  TPainterCall& call = Add(TPainterCall::Kind::DrawTextured);
+  call.primitive = TScenePrimitive::Polygon;
+  call.texture = texture;
+  call.color = color;
+  for (const TTexturedVertex& v : vertices) {
+    call.vertices.push_back({v.Position, color});
+    call.texCoords.push_back({v.S, v.T});
+  }
+}
+
 void TRecordingScenePainter::Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) {
   TPainterCall& call = Add(TPainterCall::Kind::Draw);
   call.primitive = primitive;

@@ -11,6 +11,7 @@
 //
 // Plain C++: no Qt, no OpenGL.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ enum class TSceneSwitch : std::uint8_t { Lighting, DepthTest, Blend, PointSmooth
 struct TColoredVertex {
   TVector3f Position;
   TVector4f Color;
+};
+
+// A vertex of a textured polygon: its place and its texture coordinates (s across, t down the
+// picture, both 0 to 1).
+struct TTexturedVertex {
+  TVector3f Position;
+  float S = 0;
+  float T = 0;
 };
 
 class IScenePainter {
@@ -54,6 +63,9 @@ class IScenePainter {
   virtual void Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) = 0;
   // Each vertex in its own colour.
   virtual void DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) = 0;
+  // One filled polygon (front faces) of the texture of the current rendering context, linearly
+  // filtered and tinted by the colour; texturing is off again afterwards.
+  virtual void DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices, const TVector4f& color) = 0;
 
   // ---- Pixel canvas (viewer pixels, top left origin) ----
   virtual int CanvasWidth() const = 0;
@@ -80,6 +92,7 @@ struct TPainterCall {
     Color,
     Draw,
     DrawColored,
+    DrawTextured,
     FillRect,
     FrameRect,
     PenAlpha,
@@ -95,6 +108,9 @@ struct TPainterCall {
   // The colour of Color and canvas calls; the current colour of a Draw.
   TVector4f color;
   std::vector<TColoredVertex> vertices;
+  // The texture and the texture coordinates of a DrawTextured, one pair per vertex.
+  unsigned texture = 0;
+  std::vector<std::array<float, 2>> texCoords;
   // Rectangles (x1, y1, x2, y2) and text positions (x, y).
   int x1 = 0;
   int y1 = 0;
@@ -121,6 +137,7 @@ class TRecordingScenePainter : public IScenePainter {
   void SetColor(const TVector4f& color) override;
   void Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) override;
   void DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) override;
+  void DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices, const TVector4f& color) override;
   int CanvasWidth() const override { return width_; }
   int CanvasHeight() const override { return height_; }
   void CanvasFillRect(int x1, int y1, int x2, int y2, const TVector4f& color) override;

@@ -16,6 +16,7 @@
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
+#include "views/scene/UnderlayDrawing.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/bodies/Body.h"
@@ -42,6 +43,21 @@ class TOverlayStateGuard {
 
  private:
   IScenePainter& painter_;
+};
+
+// An underlay drawn by the scene window: through its own line and point primitives, in its scene
+// coordinates.
+class TSceneUnderlayCanvas : public IUnderlayCanvas {
+ public:
+  explicit TSceneUnderlayCanvas(TSceneViewForm& form) : form_(form) {}
+  void Line(const TXYZ& p1, const TXYZ& p2, int width, TColor color, double alfa) override {
+    form_.DDrawLine(p1, p2, width, color, alfa);
+  }
+  void Point(const TXYZ& p, int size, TColor color, double alfa) override { form_.DDrawPoint(p, size, color, alfa); }
+  TVector3f ToScene(const TXYZ& p) override { return form_.PointToScene(p); }
+
+ private:
+  TSceneViewForm& form_;
 };
 
 }  // namespace
@@ -73,6 +89,12 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
     if (world.SolarManager != nullptr)
       for (int i = 0; i < world.SolarManager->DiagrammsCount(); ++i)
         DDrawMeanSolarDiagram(world.SolarManager->GetDiagramm(i));
+    TSceneUnderlayCanvas canvas(*this);
+    TUnderlayTextureCache& textures = UnderlayTextures();
+    for (const auto& underlay : world.BigTextures) {
+      textures.Init(*underlay);
+      DirectDraw(*underlay, textures, canvas, rci.Painter);
+    }
     rci.Painter.SetSwitch(TSceneSwitch::Lighting, false);
     rci.Painter.SetSwitch(TSceneSwitch::DepthTest, false);
     DDrawTempPoints(rci);

@@ -1,0 +1,92 @@
+// Commands of the rasters laid under the model and of the body geometry window.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/MainCommands.h"
+#include "platform/UserInteraction.h"
+#include "views/scene/SceneShell.h"
+#include "views/scene/SceneView.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+
+using W = TWorldOperations;
+using C = TViewCursor;
+
+namespace {
+
+constexpr const char* kPictureFilter =
+    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+constexpr const char* kNoRasterSelected = "Сперва необходимо выделить растр в инспекторе объектов!";
+constexpr const char* kNoBodySelected = "Не выделен объект!";
+
+std::optional<std::string> AskPicture() {
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Open;
+  question.filter = kPictureFilter;
+  return platform::AskFileName(question);
+}
+
+std::vector<TMirrorWnd*> SceneWindows(const TWorld& world) {
+  std::vector<TMirrorWnd*> scenes;
+  for (TMirrorWnd* view : world.MirrorWindows)
+    if (view != nullptr && view->MirrorKind() == TMirrorKind::SceneWindow) scenes.push_back(view);
+  return scenes;
+}
+
+}  // namespace
+
+void TMainCommands::AddBigTexture(const TCommandSender&) {
+  TWorld* world = World();
+  const std::optional<std::string> file = AskPicture();
+  if (!file) return;
+  world->BigTextures.push_back(std::make_unique<TTexture>(*file, world));
+  for (TMirrorWnd* scene : SceneWindows(*world)) {
+    scene->RefreshView();
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(scene);
+  }
+  world->Saved = false;
+}
+
+void TMainCommands::AddRaterAction(const TCommandSender&) {
+  TWorld* world = World();
+  const std::optional<std::string> file = AskPicture();
+  if (!file) return;
+  TGLSRaster* raster = world->AddGLSRaster(*file);
+  if (raster == nullptr) return;
+  for (TMirrorWnd* scene : SceneWindows(*world)) {
+    if (auto* form = dynamic_cast<TSceneViewForm*>(scene)) form->AddRastepPolygon(raster);
+    scene->RefreshView();
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(scene);
+  }
+}
+
+void TMainCommands::SetRasterScale(const TCommandSender&) {
+  TWorld* world = World();
+  if (dynamic_cast<TGLSRaster*>(world->LastSelected) == nullptr &&
+      dynamic_cast<TTexture*>(world->LastSelected) == nullptr) {
+    platform::ShowMessage(kNoRasterSelected);
+    return;
+  }
+  TMirrorWnd* view = View();
+  if (view == nullptr) return;
+  view->ActiveOperation = W::wRasterSetCoord;
+  view->OperationState = TOperationState::osBegin;
+  view->SetViewCursor(C::crCross);
+  world->TempPoints.clear();
+  if (view->MirrorKind() == TMirrorKind::SceneWindow) {
+    view->SetViewerCursor(C::crCross);
+    view->SelectCamera(1);
+  }
+  view->FocusView();
+}
+
+void TMainCommands::OpenBodyGeometry(const TCommandSender&) {
+  TBody* body = World()->LastSelectedBody;
+  if (body == nullptr) {
+    platform::ShowMessage(kNoBodySelected);
+    return;
+  }
+  host_.OpenBodyGeometry(*body);
+}
