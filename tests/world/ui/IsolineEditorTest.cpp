@@ -21,6 +21,11 @@
 
 namespace {
 
+// Clicks a check box on its box, at its left edge (a wide box takes clicks on its label only).
+void ClickBox(QWidget* box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
 // A field whose only series grows along x from 42.3 to 61.7: levels 40 to 65 in steps of 5.
 std::unique_ptr<TDelone> RampField() {
   auto f = deltest::SquareField(20, 5);
@@ -103,7 +108,7 @@ TEST_F(IsolineEditor, ManualLimitsOffShowTheFieldsRangeButKeepTheLimitsUntilAppl
   ASSERT_TRUE(field->MakeIsolines());
   Show();
   EXPECT_TRUE(form.Edit2->isEnabled());
-  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  ClickBox(form.CheckBox2);
   EXPECT_FALSE(form.CheckBox2->isChecked());
   EXPECT_FALSE(field->isManualLimits);
   EXPECT_FALSE(form.Edit2->isEnabled());
@@ -118,7 +123,7 @@ TEST_F(IsolineEditor, ManualLimitsOffShowTheFieldsRangeButKeepTheLimitsUntilAppl
 
 TEST_F(IsolineEditor, ApplyTakesTheStepAndReadsLimitsTolerantly) {
   Show();
-  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  ClickBox(form.CheckBox2);
   ASSERT_TRUE(field->isManualLimits);
   form.Edit1->setText("10");
   form.Edit2->setText("abc");
@@ -140,7 +145,7 @@ TEST_F(IsolineEditor, ApplyTakesTheStepAndReadsLimitsTolerantly) {
 TEST_F(IsolineEditor, AStepThatIsNoNumberChangesNothing) {
   Show();
   const std::size_t levels = field->Isolines.size();
-  QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+  ClickBox(form.CheckBox2);
   form.Edit1->clear();
   QTest::keyClicks(form.Edit1, "abc");
   form.Edit2->setText("1");

@@ -26,6 +26,11 @@
 
 namespace {
 
+// Clicks a check box on its box, at its left edge (a wide box takes clicks on its label only).
+void ClickBox(QWidget* box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
 class BodyGeometryFormTest : public ::testing::Test {
  protected:
   BodyGeometryFormTest() : scene(world, true) {
@@ -130,10 +135,10 @@ TEST_F(BodyGeometryFormTest, ARoadWithNoFilterCheckedListsItsUpperCrossEdges) {
   EXPECT_TRUE(form.FilterGroupBox->isVisible());
   EXPECT_EQ(form.EdgesGrid->rowCount(), 7);
   EXPECT_FALSE(form.ChangeZGroupBox->isVisible());
-  QTest::mouseClick(form.UpCheckBox, Qt::LeftButton);
-  QTest::mouseClick(form.DownCheckBox, Qt::LeftButton);
+  ClickBox(form.UpCheckBox);
+  ClickBox(form.DownCheckBox);
   EXPECT_EQ(form.EdgesGrid->rowCount(), 1) << "only the longitudinal edge";
-  QTest::mouseClick(form.LongCheckBox, Qt::LeftButton);
+  ClickBox(form.LongCheckBox);
   EXPECT_TRUE(form.UpCheckBox->isChecked());
   EXPECT_EQ(form.EdgesGrid->rowCount(), 3);
   EXPECT_EQ(form.EdgesGrid->item(2, 3)->text(), "3.00");
@@ -144,8 +149,8 @@ TEST_F(BodyGeometryFormTest, TheRampEditsFollowTheSelectedLowerCrossEdgesAndRamp
   TBody* road = AddRoad();
   Open(road);
   form.PageControl->setCurrentIndex(1);
-  QTest::mouseClick(form.UpCheckBox, Qt::LeftButton);
-  QTest::mouseClick(form.LongCheckBox, Qt::LeftButton);
+  ClickBox(form.UpCheckBox);
+  ClickBox(form.LongCheckBox);
   ASSERT_TRUE(form.ChangeZGroupBox->isVisible());
   ASSERT_EQ(form.EdgesGrid->rowCount(), 3);
   ClickNumberCell(form.EdgesGrid, 0);
