@@ -145,6 +145,7 @@ TEST_F(IsolineEditor, ApplyTakesTheStepAndReadsLimitsTolerantly) {
 TEST_F(IsolineEditor, AStepThatIsNoNumberChangesNothing) {
   Show();
   const std::size_t levels = field->Isolines.size();
+  const double manualMin = field->ManualMin;
   ClickBox(form.CheckBox2);
   form.Edit1->clear();
   QTest::keyClicks(form.Edit1, "abc");
@@ -153,7 +154,7 @@ TEST_F(IsolineEditor, AStepThatIsNoNumberChangesNothing) {
   Apply();
   EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Это не вещественное число!"});
   EXPECT_DOUBLE_EQ(field->IsolinesStep, 5);
-  EXPECT_DOUBLE_EQ(field->ManualMin, 0);
+  EXPECT_DOUBLE_EQ(field->ManualMin, manualMin);
   EXPECT_FALSE(field->NeedResave);
   EXPECT_EQ(field->Isolines.size(), levels);
   EXPECT_EQ(form.Edit1->text(), "abc");
