@@ -229,6 +229,7 @@ void TMainForm::BindWindowCommands() {
   handlers_["PrintDelone"] = [this] { PrintDeloneExecute(); };
   handlers_["ShowColorShemeForDelone"] = [this] { ShowColorShemeForDelone(); };
   handlers_["ShowColorShemeForDeloneGroup"] = [this] { ShowColorShemeForDeloneGroup(); };
+  handlers_["ShowIsolinesForDelone"] = [this] { ShowIsolinesForDelone(); };
   handlers_["PrintSelectedSolarDiagramm"] = [this] { PrintSelectedSolarDiagramm(); };
   Bind("ChangeRoomLightProps", [this] { ChangeRoomLightPropsExecute(); });
   Bind("OpenKeoView", [this] { OpenKeoViewExecute(); });

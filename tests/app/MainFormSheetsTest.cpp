@@ -64,15 +64,22 @@ TEST_F(MainFormSheets, AFacadeSheetNeedsAGroupOnAFacade) {
 }  // namespace
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "factors/InsolationLib.h"
 #include "platform/MainWindowServices.h"
 #include "views/drawings/palette/ColorShemasEditor.h"
+#include "views/inspector/GuideForm.h"
+#include "views/inspector/ProxyProperties.h"
+#include "views/inspector/ValueListDriver.h"
+#include "views/inspector/ValueListEditor.h"
 #include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
+#include "world/ui/IsolineEditor.h"
 
 namespace {
 
@@ -127,6 +134,38 @@ TEST_F(MainFormSheets, PropertySheetButtonsAndIconsReachTheWindowCommands) {
   });
   platform::MainWindow().ExecuteAction("ShowColorShemeForDeloneGroup", {});
   EXPECT_EQ(group->ColorShemeIDX, 1);
+}
+
+TEST_F(MainFormSheets, TheFieldSheetsIsolineButtonOpensTheEditorOnTheActiveField) {
+  TWorld& world = *form->ActiveWorld;
+  TDelone* field = fieldtest::AddField(world, *world.DeloneGroups[0], "Карта", 2);
+  for (double value : {45.0, 50.0}) {
+    TIsoline level;
+    level.val = value;
+    field->Isolines.push_back(level);
+  }
+  world.ActiveDelone = field;
+  TGuideForm* guide = form->GuideForm();
+  guide->ItemsList().AddDeloneToProxy(field);
+  ValueListEditor& inspector = *guide->ValueListEditor1();
+  inspectortest::ClickInspectorCell(inspector, "Параметры изолиний", 1, 8);
+  QToolButton* button = inspector.EllipsisButton();
+  ASSERT_NE(button, nullptr) << "the row's ellipsis button";
+
+  TIsolineEditorForm* editor = form->IsolineEditor();
+  bool shownModal = false;
+  std::vector<QString> levels;
+  QTimer::singleShot(0, editor, [&] {
+    shownModal = editor->isVisible() && editor->isModal();
+    for (int i = 0; i < editor->CheckListBox1->count(); ++i) levels.push_back(editor->CheckListBox1->item(i)->text());
+    editor->reject();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(shownModal);
+  EXPECT_EQ(editor->CurDelone, field);
+  EXPECT_EQ(editor->CurWorld, &world);
+  EXPECT_EQ(levels, (std::vector<QString>{"45", "50"}));
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MainFormSheets, TheRoomSketchOfASunPathDiagramIsCastAfresh) {

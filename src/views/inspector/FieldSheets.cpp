@@ -130,8 +130,7 @@ void DeloneRows(TProxyProperties& engine, TDelone& field) {
   auto scheme = engine.AddFixedRow(nullptr, ppkDialog, pptString, "Цветовая схема", ColorShemeName(field.ColorShemeIDX));
   scheme->BtnProc = MainWindowCommand("ShowColorShemeForDelone");
   scheme->OnAfterChangeProc = RefreshDelone(world);
-  // The isoline editor is opened from the main window's command once that window exists.
-  AddArrowButton(engine, "Параметры изолиний");
+  AddArrowButton(engine, "Параметры изолиний")->BtnProc = MainWindowCommand("ShowIsolinesForDelone");
   AddFloat(engine, nullptr, "Высота подписей изолиний", field.IsolinesTextHeight)->OnAfterChangeProc =
       RefreshDelone(world);
   AddArrowButton(engine, "Макет для печати")->BtnProc = MainWindowCommand("PrintDelone");

@@ -219,11 +219,12 @@ TEST_F(FieldSheetTest, ButtonsAndIconsRunTheMainWindowsCommands) {
   ClickValueIcon("Действия", 3);
   ClickValueIcon("Пересчитать поле", 0);
   ClickEllipsis("Макет для печати");
+  ClickEllipsis("Параметры изолиний");
   const int before = Recolourings();
   ClickEllipsis("Цветовая схема");
   EXPECT_EQ(Recolourings() - before, 1) << "the chosen scheme recolours the field";
   EXPECT_EQ(Executed(), (std::vector<std::string>{"DXFSaveAs", "RecalcActiveDelone", "PrintDelone",
-                                                  "ShowColorShemeForDelone"}));
+                                                  "ShowIsolinesForDelone", "ShowColorShemeForDelone"}));
   // A renamed field refills the tree.
   Edit("Название", "Карта дня");
   EXPECT_EQ(field->Name, "Карта дня");

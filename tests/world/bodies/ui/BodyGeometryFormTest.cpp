@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/NumberFormat.h"
@@ -45,13 +46,14 @@ class BodyGeometryFormTest : public ::testing::Test {
     world.LastSelectedBody = body;
     return body;
   }
-  // A road: three upper cross edges 10 m apart at 2, 2.5 and 3 m, three lower ones at 1.2, 2 and
-  // 3.4 m, and one longitudinal side edge.
+  // A road: three upper cross edges 10 m apart at 6, 6.5 and 7 m, three lower ones at 1.2, 2 and
+  // 3.4 m, and one longitudinal side edge. The upper edges stay above every height the ramp gives
+  // the lower ones (a lower end at or above its upper end is put back under it).
   TBody* AddRoad() {
     TBody* road = AddBody(kBodyRoad, "дорога");
     for (int i = 0; i < 3; ++i) {
       const double x = 10.0 * i;
-      up.push_back(road->AddEdge(TXYZ{x, 0, 2 + 0.5 * i}, TXYZ{x, 5, 2 + 0.5 * i}, kEdgeFeature));
+      up.push_back(road->AddEdge(TXYZ{x, 0, 6 + 0.5 * i}, TXYZ{x, 5, 6 + 0.5 * i}, kEdgeFeature));
     }
     const double lows[] = {1.2, 2, 3.4};
     for (int i = 0; i < 3; ++i) {
@@ -75,17 +77,19 @@ class BodyGeometryFormTest : public ::testing::Test {
       if (b->defaultAction() != nullptr && b->defaultAction()->objectName() == (plus ? "plus" : "minus")) found = b;
     return found;
   }
-  // Types into a cell and presses Enter.
+  // Types into the cell's own editor and presses Enter.
   void TypeIntoCell(QTableWidget* grid, int row, int column, const char* text) {
     grid->setCurrentCell(row, column);
     grid->editItem(grid->item(row, column));
-    QWidget* editor = grid->viewport()->focusWidget();
+    QWidget* editor = grid->indexWidget(grid->model()->index(row, column));
     ASSERT_NE(editor, nullptr);
     auto* line = qobject_cast<QLineEdit*>(editor);
     ASSERT_NE(line, nullptr);
     line->selectAll();
     QTest::keyClicks(line, text);
     QTest::keyClick(line, Qt::Key_Return);
+    // The delegate commits the typed text through a queued call, as the event loop runs it.
+    QCoreApplication::processEvents();
   }
   void ClickNumberCell(QTableWidget* grid, int row) {
     const QRect r = grid->visualRect(grid->model()->index(row, 0));
@@ -141,7 +145,7 @@ TEST_F(BodyGeometryFormTest, ARoadWithNoFilterCheckedListsItsUpperCrossEdges) {
   ClickBox(form.LongCheckBox);
   EXPECT_TRUE(form.UpCheckBox->isChecked());
   EXPECT_EQ(form.EdgesGrid->rowCount(), 3);
-  EXPECT_EQ(form.EdgesGrid->item(2, 3)->text(), "3.00");
+  EXPECT_EQ(form.EdgesGrid->item(2, 3)->text(), "7.00");
   EXPECT_TRUE(form.ChangeZGroupBox->isVisible());
 }
 
@@ -168,6 +172,7 @@ TEST_F(BodyGeometryFormTest, TheRampEditsFollowTheSelectedLowerCrossEdgesAndRamp
   EXPECT_NEAR(down[1]->GetCenterPoint().z, 3, 1e-9) << "halfway along the run";
   EXPECT_NEAR(down[2]->GetCenterPoint().z, 5, 1e-9);
   EXPECT_EQ(form.EdgesGrid->item(1, 3)->text(), "3.00");
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/geometry-edges.png");
 
   // With one edge there is no run to ramp.
   ClickNumberCell(form.EdgesGrid, 0);
@@ -191,6 +196,7 @@ TEST_F(BodyGeometryFormTest, ThePlusButtonMovesTheSelectedVerticesByTheStep) {
   EXPECT_NEAR(house->Verts[2]->pnt.y, 10, 1e-9);
   EXPECT_EQ(form.ButtonedEdits[4]->text(), "0.30");
   EXPECT_EQ(form.VertsGrid->item(0, 2)->text(), "0.30");
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/geometry-vertices.png");
   EXPECT_GT(scene.repaints, 0);
 
   form.SpinEdit1->setValue(100);
