@@ -213,12 +213,15 @@ TBodyGeometryForm::TBodyGeometryForm(QWidget* parent) : QWidget(parent, Qt::Tool
   StartEdgeZEdit = new QLineEdit(ChangeZGroupBox);
   StopEdgeZEdit = new QLineEdit(ChangeZGroupBox);
   BitBtn1 = new QPushButton(QString::fromUtf8("Принять"), ChangeZGroupBox);
-  auto* ramp = new QHBoxLayout(ChangeZGroupBox);
-  ramp->addWidget(new QLabel(QString::fromUtf8("Плавное изменение высоты от "), ChangeZGroupBox));
+  // The caption on a line of its own, so that the window stays narrow.
+  auto* rampBox = new QVBoxLayout(ChangeZGroupBox);
+  rampBox->addWidget(new QLabel(QString::fromUtf8("Плавное изменение высоты от "), ChangeZGroupBox));
+  auto* ramp = new QHBoxLayout;
   ramp->addWidget(StartEdgeZEdit);
   ramp->addWidget(new QLabel(QString::fromUtf8("до"), ChangeZGroupBox));
   ramp->addWidget(StopEdgeZEdit);
   ramp->addWidget(BitBtn1);
+  rampBox->addLayout(ramp);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   auto* edgesCoords = new QGroupBox(QString::fromUtf8("Координаты"), edgesPage);
   EdgesGrid = MakeGrid(edgesCoords, {"#", "X1", "Y1", "Z1", "X2", "Y2", "Z2"}, {50, 55, 55, 55, 55, 55, 55}, false,
@@ -256,7 +259,8 @@ TBodyGeometryForm::TBodyGeometryForm(QWidget* parent) : QWidget(parent, Qt::Tool
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(PageControl, 1);
-  resize(320, 560);
+  // Wide enough for the seven columns of the edges grid.
+  resize(440, 600);
 }
 
 QWidget* TBodyGeometryForm::MakeStepEdit(int tag) {
