@@ -51,6 +51,7 @@ class TMyVertex;
 class TEdge;
 class TFace;
 class TBody;
+class TBodyIndex;
 class TFloor;
 class TRoom;
 class TRoomWall;
@@ -418,8 +419,15 @@ class TWorld {
 
   // ---- Line of sight (ArchitectLineQueries.cpp) ----
   // The preparation of a calculation, on the UI thread: every body builds the index of its faces
-  // that the questions below walk instead of the whole face list (TBody::BuildFaceIndex).
+  // that the questions below walk instead of the whole face list (TBody::BuildFaceIndex), and the
+  // world the index of its bodies' boxes (BodyIndex.h) that they walk instead of the whole list.
   void BuildFaceIndexes();
+  // A body's box or the list of bodies changed: the questions scan every body again until the
+  // next preparation.
+  void DropBodyIndex();
+  // The index of the bodies as the last preparation made it; none when dropped since.
+  const TBodyIndex* BodyIndex() const { return bodyIndex_.get(); }
+  TBodyIndex* BodyIndex() { return bodyIndex_.get(); }
   // Read only: the tracing and the parallel point calculation ask them from their tasks.
   // The bodies tested are the visible ones other than forest strips whose box the segment
   // reaches (SegmentBoxOverlap); a road blocks by its active faces, other bodies by all faces.
@@ -725,4 +733,5 @@ class TWorld {
   void PrepareFieldNoiseRun(TDelone& dl, bool renewComposites);
   std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;
   std::unique_ptr<TDeloneGroup> rootDeloneGroup_;
+  std::unique_ptr<TBodyIndex> bodyIndex_;
 };

@@ -45,6 +45,7 @@ int InitialGroupOfKind(std::uint8_t bodyTip) {
 TBody* TWorld::AddBody(std::unique_ptr<TBody> Body, bool ArrangeBounds) {
   if (Body == nullptr) return nullptr;
   TBody* body = Body.get();
+  DropBodyIndex();
   WBodyes.push_back(std::move(Body));
   body->CreateIndex = static_cast<int>(WBodyes.size()) - 1;
   body->ParentWorld = this;

@@ -158,6 +158,7 @@ void TWorld::RemoveBody(TBody* Body) {
   std::vector<const TWorldBasis*> freed{Body};
   Body->CollectOwnedObjects(freed);
   ForgetObjects(freed);
+  DropBodyIndex();
   std::unique_ptr<TBody> owned = TakeOutOf(WBodyes, Body);
   owned.reset();  // the teardown unlinks the body's dependants and deletes its transport sources
   Saved = false;

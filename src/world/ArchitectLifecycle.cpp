@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "world/Architect.h"
+#include "world/BodyIndex.h"
 #include "world/PurgeListener.h"
 
 #include "noise/model/ExcelReport.h"

@@ -2,15 +2,21 @@
 // nearest crossing, with or without filters, the relief crossing, and the ordered lists of every
 // crossing with the bodies and with the forest strips.
 //
-// Everything here only reads the world and keeps its working data in locals: the tracing and the
-// parallel point calculation call it from their tasks.
+// Everything here only reads the world and keeps its working data in locals and in buffers of the
+// calling thread: the tracing and the parallel point calculation call it from their tasks. When
+// the preparation of a calculation has indexed the bodies (BodyIndex.h), a query over the world
+// walks only the bodies whose box the segment may reach, in list order, and so gives the answer
+// of the whole list's scan.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Predicates.h"
+#include "core/ScratchBuffers.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
+#include "world/BodyIndex.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 
@@ -18,13 +24,6 @@ namespace {
 
 // A relief crossing this close (per axis) to a filter point has been dealt with already.
 constexpr double kFilterPointTolerance = 0.001;
-
-TBody* BodyOf(const std::unique_ptr<TBody>& body) {
-  return body.get();
-}
-TBody* BodyOf(TBody* body) {
-  return body;
-}
 
 // The filters of every obstacle query: visible, not a forest strip, and the segment reaches the
 // body's box.
@@ -42,6 +41,30 @@ void ForEachObstacleFace(const TBody& body, const TXYZ& pBeg, const TXYZ& pEnd, 
   } else {
     body.ForEachFaceNearSegment(pBeg, pEnd, visit);
   }
+}
+
+// Calls visit(TBody*) on the bodies of the world's list that the segment a-b may reach, in list
+// order: the index's candidates when it is current, else every body. The visitor still applies
+// every filter of its query: the index only leaves out bodies whose box the segment is wholly
+// beyond on one side.
+template <typename Visit>
+void ForEachBodyNearSegment(const TWorld& world, const TXYZ& a, const TXYZ& b, Visit visit) {
+  const TBodyIndex* index = world.BodyIndex();
+  if (index != nullptr) {
+    TIntScratch scratch;
+    std::vector<int>& positions = scratch.Items();
+    if (index->NearSegment(world.WBodyes, a, b, positions)) {
+      for (int position : positions) visit(world.WBodyes[static_cast<std::size_t>(position)].get());
+      return;
+    }
+  }
+  for (const auto& body : world.WBodyes) visit(body.get());
+}
+
+// The same for a list of bodies given by the caller: every body of it.
+template <typename Visit>
+void ForEachBodyNearSegment(const std::vector<TBody*>& bodies, const TXYZ&, const TXYZ&, Visit visit) {
+  for (TBody* body : bodies) visit(body);
 }
 
 bool IsFilterPoint(const TAXYZ& points, const TXYZ& p) {
@@ -73,16 +96,15 @@ struct TNearestCrossing {
 
 // The crossing nearest to pBeg over the bodies in list order and their faces in order: only a
 // strictly nearer crossing replaces the one held, so the earliest of equal crossings wins; it
-// counts only when it lies strictly closer than pEnd.
+// counts only when it lies strictly closer than pEnd. Bodies is the world or a list of bodies.
 template <typename Bodies>
 bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly,
                          const TCrossingFilter& filter, TNearestCrossing& nearest) {
   const double length = Distance3D(pBeg, pEnd);
   double best = length;
   nearest = {};
-  for (const auto& item : bodies) {
-    TBody* body = BodyOf(item);
-    if (body == nullptr || !IsObstacleTested(*body, pBeg, pEnd) || filter.SkipsBody(body)) continue;
+  ForEachBodyNearSegment(bodies, pBeg, pEnd, [&](TBody* body) {
+    if (body == nullptr || !IsObstacleTested(*body, pBeg, pEnd) || filter.SkipsBody(body)) return;
     ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
       const bool hit = frontOnly ? face->HasFrontIntersect(pBeg, pEnd, crossing)
@@ -94,7 +116,7 @@ bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEn
         nearest = {crossing, body, face};
       }
     });
-  }
+  });
   if (nearest.face == nullptr || !(length > best)) {
     nearest = {};
     return false;
@@ -139,18 +161,23 @@ void InsertByDistance(TOnLineResultArray& list, const TOnLineResult& entry) {
 
 void TWorld::BuildFaceIndexes() {
   for (const auto& body : WBodyes) body->BuildFaceIndex();
+  bodyIndex_ = std::make_unique<TBodyIndex>(WBodyes);
+}
+
+void TWorld::DropBodyIndex() {
+  bodyIndex_.reset();
 }
 
 bool TWorld::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                              TFace*& ResFace) const {
   TNearestCrossing nearest;
-  const bool found = FindNearestCrossing(WBodyes, pBeg, pEnd, true, {}, nearest);
+  const bool found = FindNearestCrossing(*this, pBeg, pEnd, true, {}, nearest);
   return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
 }
 
 bool TWorld::CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
                                       TFace*& ResFace, bool& isFront) const {
-  return NearestOnEitherSide(WBodyes, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
+  return NearestOnEitherSide(*this, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
 }
 
 bool TWorld::CheckListBodyOnLine(const std::vector<TBody*>& BodiesList, const TXYZ& pBeg, const TXYZ& pEnd,
@@ -163,7 +190,7 @@ bool TWorld::CheckBodyOnLineWithFilterList(const std::vector<TBody*>& FilterList
                                            TBody*& ResBody, TFace*& ResFace) const {
   TNearestCrossing nearest;
   const TCrossingFilter filter{&FilterList, &FilterPoints, Relief};
-  const bool found = FindNearestCrossing(WBodyes, pBeg, pEnd, true, filter, nearest);
+  const bool found = FindNearestCrossing(*this, pBeg, pEnd, true, filter, nearest);
   return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
 }
 
@@ -194,29 +221,27 @@ bool TWorld::CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoin
 
 TOnLineResultArray TWorld::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
   TOnLineResultArray result;
-  for (const auto& item : WBodyes) {
-    TBody* body = item.get();
-    if (!IsObstacleTested(*body, pBeg, pEnd)) continue;
+  ForEachBodyNearSegment(*this, pBeg, pEnd, [&](TBody* body) {
+    if (!IsObstacleTested(*body, pBeg, pEnd)) return;
     ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
       if (!face->HasFrontIntersect(pBeg, pEnd, crossing)) return;
       InsertByDistance(result, {crossing, body, face, Distance3D(pBeg, crossing), true});
     });
-  }
+  });
   return result;
 }
 
 TOnLineResultArray TWorld::CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
   TOnLineResultArray result;
-  for (const auto& item : WBodyes) {
-    TBody* body = item.get();
-    if (!body->Visible || body->BodyTip != kBodyForest) continue;
-    if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
+  ForEachBodyNearSegment(*this, pBeg, pEnd, [&](TBody* body) {
+    if (!body->Visible || body->BodyTip != kBodyForest) return;
+    if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) return;
     body->ForEachFaceNearSegment(pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
       if (!face->HasIntersect(pBeg, pEnd, crossing)) return;
       InsertByDistance(result, {crossing, body, face, Distance3D(pBeg, crossing), StartsInFront(*face, pBeg)});
     });
-  }
+  });
   return result;
 }

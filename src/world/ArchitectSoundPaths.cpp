@@ -10,6 +10,8 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
+#include "world/BodyIndex.h"
+#include "world/SourceReflectors.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 
@@ -64,48 +66,100 @@ double TWorld::GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const {
 }
 
 TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target) const {
+  // Nothing here is expected to fail; whatever does goes to the calculation's boundary, which
+  // records the source's contribution as failed, instead of leaving the reflections found so far
+  // as if they were all.
   TReflectionResultArray result;
-  try {
-    for (const auto& body : WBodyes) {
-      if (body->BodyTip == kBodyForest || !body->Visible) continue;
-      TXYZ refPoint;
-      TWall* wall = nullptr;
-      TFace* face = nullptr;
-      if (!body->CanReflect(Src, Target, refPoint, wall, face) || face == nullptr) continue;
-      const TXYZ moved = PointAlongDirection(refPoint, face->Normal, kReflectionOffset);
-      TXYZ sec;
-      TBody* obstacle = nullptr;
-      TFace* obstacleFace = nullptr;
-      if (CheckBodyOnLine(Src, moved, sec, obstacle, obstacleFace) && obstacleFace != face) continue;
-      result.push_back({Src, Target, moved, body.get(), wall, face});
-    }
-  } catch (...) {
-    // the reflections found so far stand
+  for (const auto& body : WBodyes) {
+    if (body->BodyTip == kBodyForest || !body->Visible) continue;
+    TXYZ refPoint;
+    TWall* wall = nullptr;
+    TFace* face = nullptr;
+    if (!body->CanReflect(Src, Target, refPoint, wall, face) || face == nullptr) continue;
+    const TXYZ moved = PointAlongDirection(refPoint, face->Normal, kReflectionOffset);
+    TXYZ sec;
+    TBody* obstacle = nullptr;
+    TFace* obstacleFace = nullptr;
+    if (CheckBodyOnLine(Src, moved, sec, obstacle, obstacleFace) && obstacleFace != face) continue;
+    result.push_back({Src, Target, moved, body.get(), wall, face});
   }
   return result;
 }
 
-TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const {
-  TReflectionResultArray result;
-  try {
-    const bool reliefReflects = SoundCommander == nullptr || SoundCommander->SoundParams.UseReliefReflection;
-    for (const auto& body : WBodyes) {
-      if (body->BodyTip == kBodyForest || !body->Visible) continue;
-      if (body->BodyTip == kBodyRelief && !reliefReflects) continue;
-      for (TReflectionResult& entry : body->CanReflect(Src, Target, ZeroRadius)) {
-        TXYZ sec;
-        TBody* obstacle = nullptr;
-        TFace* obstacleFace = nullptr;
-        if (CheckBodyOnLine(entry.Src, entry.RefPnt, sec, obstacle, obstacleFace) &&
-            obstacleFace != entry.RefFace) {
-          continue;
-        }
-        entry.RefPnt = PointAlongDirection(entry.RefPnt, entry.RefFace->Normal, kReflectionOffset);
-        result.push_back(entry);
-      }
+namespace {
+
+bool ReliefReflects(const TWorld& world) {
+  return world.SoundCommander == nullptr || world.SoundCommander->SoundParams.UseReliefReflection;
+}
+
+bool ReflectsWithinRadius(const TBody& body, bool reliefReflects) {
+  if (body.BodyTip == kBodyForest || !body.Visible) return false;
+  return body.BodyTip != kBodyRelief || reliefReflects;
+}
+
+// Appends the body's reflections that nothing but their own face hides from their source, each
+// point moved off its surface.
+void AppendUnhidden(const TWorld& world, TReflectionResultArray reflections, TReflectionResultArray& result) {
+  for (TReflectionResult& entry : reflections) {
+    TXYZ sec;
+    TBody* obstacle = nullptr;
+    TFace* obstacleFace = nullptr;
+    if (world.CheckBodyOnLine(entry.Src, entry.RefPnt, sec, obstacle, obstacleFace) &&
+        obstacleFace != entry.RefFace) {
+      continue;
     }
-  } catch (...) {
-    // the reflections found so far stand
+    entry.RefPnt = PointAlongDirection(entry.RefPnt, entry.RefFace->Normal, kReflectionOffset);
+    result.push_back(entry);
+  }
+}
+
+// A body other than the relief is searched only when the reflected path past its bounding
+// sphere, (source to centre - radius) + (receiver to centre - radius), is within ZeroRadius
+// (TBody::CanReflect). The receiver's part is at least -radius, and rounding keeps that order,
+// so a source farther than ZeroRadius + 2 radii from the centre reflects on it for no receiver.
+bool BeyondReachFrom(const TBody& body, const TXYZ& Src, double ZeroRadius) {
+  if (body.BodyTip == kBodyRelief) return false;
+  return (Distance3D(body.BoundCentr, Src) - body.MaxBoundRadius) - body.MaxBoundRadius > ZeroRadius;
+}
+
+}  // namespace
+
+TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const {
+  // As above, a failure goes to the calculation's boundary.
+  TReflectionResultArray result;
+  const bool reliefReflects = ReliefReflects(*this);
+  for (const auto& body : WBodyes) {
+    if (ReflectsWithinRadius(*body, reliefReflects)) AppendUnhidden(*this, body->CanReflect(Src, Target, ZeroRadius), result);
+  }
+  return result;
+}
+
+void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) {
+  TBodyIndex* index = world.BodyIndex();
+  if (index == nullptr) return;
+  const bool reliefReflects = ReliefReflects(world);
+  TReflectorList reflectors;
+  for (const auto& body : world.WBodyes) {
+    if (!ReflectsWithinRadius(*body, reliefReflects) || BeyondReachFrom(*body, Src, ZeroRadius)) continue;
+    TBodyReflectors kept;
+    kept.Body = body.get();
+    body->ReflectorsFacing(Src, ZeroRadius, kept.Walls, kept.Faces);
+    if (!kept.Walls.empty() || !kept.Faces.empty()) reflectors.push_back(std::move(kept));
+  }
+  index->KeepReflectors(Src, ZeroRadius, reliefReflects, std::move(reflectors));
+}
+
+TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
+                                                 double ZeroRadius) {
+  const TBodyIndex* index = world.BodyIndex();
+  const bool reliefReflects = ReliefReflects(world);
+  const TReflectorList* reflectors = index != nullptr ? index->Reflectors(Src, ZeroRadius, reliefReflects) : nullptr;
+  if (reflectors == nullptr) return world.Reflect(Src, Target, ZeroRadius);
+  TReflectionResultArray result;
+  for (const TBodyReflectors& kept : *reflectors) {
+    const TBody& body = *kept.Body;
+    if (!ReflectsWithinRadius(body, reliefReflects)) continue;
+    AppendUnhidden(world, body.CanReflect(Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
   }
   return result;
 }

@@ -13,6 +13,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/SourceReflectors.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
@@ -51,6 +52,13 @@ bool Usable(const TSoundObj& snd) {
   return snd.Visible && !snd.Disabled && !snd.BadGeometry;
 }
 
+// A point source reflects from one place to every receiver: the walls and faces that can face it
+// are found once, for the run prepared with the world's indexes.
+void KeepPointSourceReflectors(const TSoundObj& snd) {
+  if (snd.ParentWorld == nullptr || snd.GeomTip != kSoundPoint) return;
+  if (const TMyVertex* vertex = snd.PointGeometry()) PrepareSourceReflectors(*snd.ParentWorld, vertex->pnt, snd.ZeroRadius);
+}
+
 // Walks the shown groups depth first (a group's sources before its subgroups, in list order),
 // calling onGroup for every group that has sources or subgroups and onSound for every source
 // that its body and room do not hide. Hidden groups are skipped with their subtrees. The walk
@@ -77,7 +85,10 @@ void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which) {
     TOktavDirectivity& diagram = snd.InitialData.OktavDirectivity;
     if (Usable(snd) && !diagram.Sorted) diagram.Sort();
     const bool wanted = which == TSoundsToPrepare::AllListed || snd.ParentRoom == nullptr;
-    if (Usable(snd) && !snd.isComplexSound && wanted) snd.PrepareForCalc();
+    if (Usable(snd) && !snd.isComplexSound && wanted) {
+      snd.PrepareForCalc();
+      KeepPointSourceReflectors(snd);
+    }
     platform::ProcessMessages();
   };
   try {

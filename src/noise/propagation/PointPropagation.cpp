@@ -27,6 +27,7 @@
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/Screening.h"
 #include "world/Architect.h"
+#include "world/SourceReflectors.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -249,7 +250,11 @@ bool TPointPath::Accepted(const TReflectionResult& reflection) const {
 // Step 15: the first-order image sources (each with its re-reflections) added to the direct sound.
 void TPointPath::AddImageSources() {
   TReflectionResultArray accepted;
-  for (const TReflectionResult& reflection : world_.Reflect(P_, mic_.Coord, snd_.ZeroRadius))
+  // A run prepared once for all its points found the reflectors of its point sources then.
+  const TReflectionResultArray reflections = context_.SharedPreparationDone()
+                                                 ? ReflectFromPreparedSource(world_, P_, mic_.Coord, snd_.ZeroRadius)
+                                                 : world_.Reflect(P_, mic_.Coord, snd_.ZeroRadius);
+  for (const TReflectionResult& reflection : reflections)
     if (Accepted(reflection)) accepted.push_back(reflection);
   acceptedImages_ = static_cast<int>(accepted.size());
   if (accepted.empty()) return;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "core/ScratchBuffers.h"
 #include "core/WorldBasis.h"
 #include "daylight/KEOSector.h"
 #include "world/ReflectionResult.h"
@@ -417,6 +418,15 @@ class TBody : public TWorldBasis {
   // Every mirror reflection from FromPnt to ToPnt on the body within ZeroRadius, one per
   // reflecting wall or face.
   TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) const;
+  // The walls and faces among which that search finds every reflection from FromPnt, whatever
+  // ToPnt: the facade walls (when the body has any) or the reflecting faces that can face FromPnt
+  // (TFace::CanReflectFrom), in the search's order. Both empty for a hidden body or forest strip.
+  void ReflectorsFacing(const TXYZ& FromPnt, double ZeroRadius, std::vector<TWall*>& walls,
+                        std::vector<TFace*>& faces) const;
+  // CanReflect with ZeroRadius over those walls and faces only: the same reflections in the same
+  // order, for a source whose reflectors were found once.
+  TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
+                                    const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) const;
   // The first mirror reflection on the body, without distance limit.
   bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,
                   TFace*& RefFace) const;
@@ -569,7 +579,8 @@ void TBody::ForEachFaceNearSegment(const TXYZ& p1, const TXYZ& p2, Visit visit) 
       return true;
     }
   };
-  std::vector<int> candidates;
+  TIntScratch scratch;
+  std::vector<int>& candidates = scratch.Items();
   if (!IndexedCandidates(p1, p2, candidates)) {
     for (const auto& face : Faces) {
       if (!call(face.get())) return;

@@ -8,8 +8,10 @@
 #include "world/bodies/Body.h"
 
 void TBody::SetBoundBox(bool /*UpdateWorldBounds*/) {
-  // The bounds are renewed after every change of the geometry: the face index is out of date.
+  // The bounds are renewed after every change of the geometry: the face index and the world's
+  // index of the bodies' boxes are out of date.
   DropFaceIndex();
+  if (ParentWorld != nullptr) ParentWorld->DropBodyIndex();
   if (Verts.size() < 2) return;
   TXYZ min = Verts.front()->pnt;
   TXYZ max = min;

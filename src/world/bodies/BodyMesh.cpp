@@ -17,6 +17,7 @@
 TMeshLists TBody::MeshLists() {
   // Whoever asks for the lists is about to change the mesh.
   DropFaceIndex();
+  if (ParentWorld != nullptr) ParentWorld->DropBodyIndex();
   return {&Verts, &Edges, &Faces, this, vertexIndex_.get(), true, true};
 }
 
@@ -89,6 +90,7 @@ TFace* TBody::AddFace(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, std::uint8
 // for a body outside a world, in the body and everything it owns.
 void TBody::ForgetMeshElements(const std::vector<const TWorldBasis*>& freed) {
   DropFaceIndex();
+  if (ParentWorld != nullptr) ParentWorld->DropBodyIndex();
   if (ParentWorld != nullptr) {
     ParentWorld->ForgetObjects(freed);
     return;

@@ -197,34 +197,40 @@ bool TBody::HasObjectFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstI
 
 // ---- Reflections ---------------------------------------------------------------------------------
 
-TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) const {
+namespace {
+
+// Every reflection within ZeroRadius on the body's walls (those of the range, when the body has
+// walls) or on the faces visitFaces offers, in their order.
+template <typename Walls, typename VisitFaces>
+TReflectionResultArray ReflectionsWithin(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
+                                         double ZeroRadius, const Walls& walls, VisitFaces visitFaces) {
   TReflectionResultArray result;
-  if (!Visible || BodyTip == kBodyForest) return result;
+  if (!body.Visible || body.BodyTip == kBodyForest) return result;
   try {
-    if (BodyTip != kBodyRelief) {
-      const double reach = (Distance3D(BoundCentr, FromPnt) - MaxBoundRadius) +
-                           (Distance3D(BoundCentr, ToPnt) - MaxBoundRadius);
+    if (body.BodyTip != kBodyRelief) {
+      const double reach = (Distance3D(body.BoundCentr, FromPnt) - body.MaxBoundRadius) +
+                           (Distance3D(body.BoundCentr, ToPnt) - body.MaxBoundRadius);
       if (reach > ZeroRadius) return result;
     }
-    if (!Walls.empty()) {
-      for (const auto& wall : Walls) {
+    if (!body.Walls.empty()) {
+      for (const auto& item : walls) {
+        TWall* wall = &*item;
         TXYZ ref;
         TFace* face = nullptr;
         if (wall->CanReflect(FromPnt, ToPnt, ref, face, ZeroRadius)) {
-          result.push_back({FromPnt, ToPnt, ref, this, wall.get(), face});
+          result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), wall, face});
         }
       }
       return result;
     }
-    ForEachReflectingFace(*this, [&](TFace* f) {
+    visitFaces([&](TFace* f) {
       TXYZ ref;
       bool onFace = false;
-      if (SkippedForReflection(*this, *f) || !f->CanReflect(FromPnt, ToPnt, ref, onFace, ZeroRadius) ||
-          !onFace) {
+      if (SkippedForReflection(body, *f) || !f->CanReflect(FromPnt, ToPnt, ref, onFace, ZeroRadius) || !onFace) {
         return false;
       }
-      if (BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
-      result.push_back({FromPnt, ToPnt, ref, this, nullptr, f});
+      if (body.BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
+      result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), nullptr, f});
       return false;
     });
   } catch (...) {
@@ -232,6 +238,42 @@ TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt,
     result.clear();
   }
   return result;
+}
+
+}  // namespace
+
+TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) const {
+  return ReflectionsWithin(*this, FromPnt, ToPnt, ZeroRadius, Walls,
+                           [this](auto visit) { ForEachReflectingFace(*this, visit); });
+}
+
+TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
+                                         const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) const {
+  return ReflectionsWithin(*this, FromPnt, ToPnt, ZeroRadius, walls, [&faces](auto visit) {
+    for (TFace* f : faces) visit(f);
+  });
+}
+
+void TBody::ReflectorsFacing(const TXYZ& FromPnt, double ZeroRadius, std::vector<TWall*>& walls,
+                             std::vector<TFace*>& faces) const {
+  walls.clear();
+  faces.clear();
+  if (!Visible || BodyTip == kBodyForest) return;
+  if (!Walls.empty()) {
+    // A wall reflects only where its first face does (TWall::CanReflect).
+    for (const auto& wall : Walls) {
+      if (!wall->WallFaces.empty() && wall->WallFaces.front()->CanReflectFrom(FromPnt, ZeroRadius)) {
+        walls.push_back(wall.get());
+      }
+    }
+    return;
+  }
+  ForEachReflectingFace(*this, [&](TFace* f) {
+    if (SkippedForReflection(*this, *f) || !f->CanReflectFrom(FromPnt, ZeroRadius)) return false;
+    if (BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
+    faces.push_back(f);
+    return false;
+  });
 }
 
 bool TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,

@@ -2,11 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <vector>
 
 #include "world/bodies/MeshElements.h"
 
 namespace {
+
+// Which faces a thread's current candidate walk has taken already: faces whose mark equals the
+// walk's number. Kept and reused by each thread, so that a walk neither allocates nor sorts the
+// copies of faces filed in several cells.
+struct TTakenMarks {
+  std::vector<std::uint32_t> marks;
+  std::uint32_t walk = 0;
+
+  // Starts a walk over faces numbered below count.
+  void Start(std::size_t count) {
+    if (marks.size() < count) marks.resize(count, 0);
+    if (++walk == 0) {
+      // The walk numbers went round: no old mark may pass for the new walk's.
+      std::fill(marks.begin(), marks.end(), 0);
+      walk = 1;
+    }
+  }
+  // True the first time the walk meets the face.
+  bool Take(int face) {
+    std::uint32_t& mark = marks[static_cast<std::size_t>(face)];
+    if (mark == walk) return false;
+    mark = walk;
+    return true;
+  }
+};
+thread_local TTakenMarks takenMarks;
 
 // At most this many columns and rows: a body of many tiny faces spread far gets larger cells.
 constexpr int kMaxCellsPerAxis = 4096;
@@ -150,6 +178,8 @@ void TFaceIndex::Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& ou
     const double t = std::clamp((x - p1.x) / dx, 0.0, 1.0);
     return p1.y + t * (p2.y - p1.y);
   };
+  TTakenMarks& taken = takenMarks;
+  taken.Start(faces_.size());
   const TCellRange columns = Columns(sxMin - margin, sxMax + margin);
   for (int c = columns.first; c <= columns.last; ++c) {
     const double xLo = std::clamp(x0_ + c * cellSize_, sxMin, sxMax);
@@ -163,10 +193,13 @@ void TFaceIndex::Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& ou
     const TCellRange rows = Rows(yLo - margin, yHi + margin);
     for (int r = rows.first; r <= rows.last; ++r) {
       const std::size_t cell = Cell(c, r);
-      out.insert(out.end(), cellFaces_.begin() + cellStart_[cell], cellFaces_.begin() + cellStart_[cell + 1]);
+      for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        const int face = cellFaces_[static_cast<std::size_t>(k)];
+        if (taken.Take(face)) out.push_back(face);
+      }
     }
   }
+  // The faces kept aside are in no cell.
   out.insert(out.end(), wide_.begin(), wide_.end());
   std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -63,14 +63,37 @@ bool TFace::PointOnFace(const TXYZ& p) const {
   return PointInTriangleByArea(Nodes[0].v->pnt, Nodes[1].v->pnt, Nodes[2].v->pnt, p);
 }
 
+namespace {
+
+// The source's side of a reflection on the face: its plane value and distance from the plane.
+struct TReflectionSource {
+  double value = 0;
+  double dist = 0;
+};
+
+// False when the face reflects nothing from p: hidden, or beyond a ZeroRadius above 0 from it.
+bool SourceOfReflection(const TFace& face, const TXYZ& p, double ZeroRadius, TReflectionSource& source) {
+  if (face.tip == kFaceHidden) return false;
+  const double normalLength = std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
+  source.value = face.PlaneValue(p);
+  source.dist = normalLength > 0 ? std::fabs(source.value) / normalLength : 0;
+  return !(ZeroRadius > 0 && source.dist > ZeroRadius);
+}
+
+}  // namespace
+
+bool TFace::CanReflectFrom(const TXYZ& FromPnt, double ZeroRadius) const {
+  TReflectionSource source;
+  return SourceOfReflection(*this, FromPnt, ZeroRadius, source) && source.value > 0;
+}
+
 bool TFace::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
                        double ZeroRadius) const {
-  if (tip == kFaceHidden) return false;
-  const double normalLength = std::sqrt(A * A + B * B + C * C);
-  const double fromValue = PlaneValue(FromPnt);
+  TReflectionSource source;
+  if (!SourceOfReflection(*this, FromPnt, ZeroRadius, source)) return false;
+  const double fromValue = source.value;
   const double toValue = PlaneValue(ToPnt);
-  const double dist = normalLength > 0 ? std::fabs(fromValue) / normalLength : 0;
-  if (ZeroRadius > 0 && dist > ZeroRadius) return false;
+  const double dist = source.dist;
   // Both points strictly in front of the face.
   if (!(fromValue > 0 && toValue > 0)) return false;
   const TXYZ image = PointAlongDirection(FromPnt, Normal, -2 * dist);

@@ -69,6 +69,7 @@ void LowerSkirtBottom(TBody& body) {
     if (v->tip != kVertexFixed && v->pnt.z <= zmin) zmin = v->pnt.z - kSkirtDepth;
   }
   body.BoundBox[0].z = zmin;
+  if (body.ParentWorld != nullptr) body.ParentWorld->DropBodyIndex();
   for (const auto& v : body.Verts) {
     if (v->tip == kVertexFixed) v->pnt.z = zmin;
   }
@@ -112,6 +113,7 @@ void AddSkirtSide(TBody& body, TMyVertex* Ua, TMyVertex* Ub, TMyVertex* La, TMyV
 
 void BuildSkirt(TBody& body, const TCorners& U) {
   body.BoundBox[0].z -= kSkirtDepth;
+  if (body.ParentWorld != nullptr) body.ParentWorld->DropBodyIndex();
   const auto lowerPoints = PlanCorners(body.BoundBox[0], body.BoundBox[1], body.BoundBox[0].z);
   TCorners L{};
   for (std::size_t i = 0; i < L.size(); ++i) {

@@ -1,0 +1,69 @@
+#pragma once
+// The world's index over its bodies' boxes, for the questions asked along a segment over every
+// body. For a segment it gives the list positions of the bodies whose box the segment is not
+// wholly beyond on one side (exactly those SegmentBoxOverlap passes), in ascending order: a
+// question walking them instead of the whole list meets the bodies in the list's order and gives
+// exactly the scan's answer.
+//
+// It also keeps, for each source point the preparation names, the reflectors that can face that
+// source (TReflectorList): what can reflect does not depend on the receiver, so a reflection
+// search from that point tests only those instead of every face of every body.
+//
+// The index is a snapshot of the list and the boxes: the world drops it whenever a body's box or
+// the list changes (TWorld::DropBodyIndex) and builds it again in the preparation of a calculation
+// (TWorld::BuildFaceIndexes). Everything but the building only reads it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/BoxTree.h"
+#include "core/GeometryTypes.h"
+
+class TBody;
+class TFace;
+class TWall;
+
+// One body's reflectors for a source point, in the order the body's own search visits them:
+// its facade walls when it has any, else its reflecting faces.
+struct TBodyReflectors {
+  TBody* Body = nullptr;
+  std::vector<TWall*> Walls;
+  std::vector<TFace*> Faces;
+};
+using TReflectorList = std::vector<TBodyReflectors>;
+
+class TBodyIndex {
+ public:
+  explicit TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies);
+
+  // The positions in `bodies` of the bodies whose box the segment a-b may reach, ascending, into
+  // out. False when `bodies` is no longer the list indexed (its size or a candidate's body
+  // differs): the caller then scans the whole list.
+  bool NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
+                   std::vector<int>& out) const;
+
+  // The reflectors that can face the source point Src within ZeroRadius (every body considered,
+  // the relief only with reliefReflects), found once by the preparation; none when the
+  // preparation did not name this source.
+  const TReflectorList* Reflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects) const;
+  // Keeps the list unless the lists kept so far would then take more than kMaxKeptBytes: a world
+  // of very many sources and bodies searches from the further sources as without the index,
+  // instead of holding memory in proportion to both.
+  void KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects, TReflectorList reflectors);
+  static constexpr std::size_t kMaxKeptBytes = std::size_t{32} << 20;
+  std::size_t KeptBytes() const { return keptBytes_; }
+
+ private:
+  // A source point, its radius and whether the relief reflects, compared bit for bit.
+  using TSourceKey = std::array<std::uint64_t, 5>;
+  static TSourceKey KeyOf(const TXYZ& Src, double ZeroRadius, bool reliefReflects);
+
+  std::vector<const TBody*> bodies_;
+  TBoxTree tree_;
+  std::map<TSourceKey, TReflectorList> reflectors_;
+  std::size_t keptBytes_ = 0;
+};

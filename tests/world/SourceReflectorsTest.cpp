@@ -1,0 +1,198 @@
+// Reflectors found once per source: the reflection search of every receiver, testing only the
+// walls and faces kept for its source, finds exactly what the world's whole search finds, in the
+// same order and bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "noise/model/SoundCommander.h"
+#include "world/Architect.h"
+#include "world/BodyIndex.h"
+#include "world/SourceReflectors.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/Wall.h"
+
+namespace {
+
+double Uniform(std::mt19937& random, double lo, double hi) {
+  return std::uniform_real_distribution<double>(lo, hi)(random);
+}
+
+// A hilly relief with steep banks (faces that reflect) under houses with facade walls, turned
+// every way, screens and roads without walls, a hidden house and a forest strip.
+void AddReflectingScene(TWorld& world, std::mt19937& random) {
+  TBody* relief = tracetest::AddReliefBlock(world, -20, -20, 220, 220, 24, 24, -40, [](double x, double y) {
+    return 6 * std::sin(x / 15) * std::cos(y / 20) + 0.05 * x;
+  });
+  ASSERT_NE(relief, nullptr);
+  for (int k = 0; k < 24; ++k) {
+    const double cx = Uniform(random, 10, 190);
+    const double cy = Uniform(random, 10, 190);
+    const double angle = Uniform(random, 0, 3.14159);
+    const double a = Uniform(random, 4, 14);
+    const double b = Uniform(random, 4, 10);
+    TAXYZ plan;
+    for (const auto& [u, v] : {std::pair{-a, -b}, std::pair{a, -b}, std::pair{a, b}, std::pair{-a, b}}) {
+      plan.push_back(MakeXYZ(cx + u * std::cos(angle) - v * std::sin(angle), cy + u * std::sin(angle) + v * std::cos(angle), 0));
+    }
+    TBody* house = world.AddSimpleHouse(Uniform(random, -2, 4), Uniform(random, 6, 30), 90, plan, "дом " + std::to_string(k));
+    ASSERT_NE(house, nullptr);
+    if (k == 5) house->Visible = false;
+  }
+  for (int k = 0; k < 8; ++k) {
+    const double x = Uniform(random, 0, 190);
+    const double y = Uniform(random, 0, 190);
+    const std::uint8_t kind = k % 4 == 3 ? kBodyForest : (k % 2 == 0 ? kBodyScreen : kBodyRoad);
+    TBody* body = tracetest::AddBox(world, kind, MakeXYZ(x, y, 0), MakeXYZ(x + Uniform(random, 1, 20), y + 1.5, Uniform(random, 2, 8)));
+    for (const auto& face : body->Faces) body->ActiveFaces.push_back(face.get());
+  }
+}
+
+std::string Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return std::to_string(bits);
+}
+
+std::string Written(const TReflectionResultArray& reflections) {
+  std::ostringstream out;
+  for (const TReflectionResult& r : reflections) {
+    out << Bits(r.Src.x) << Bits(r.Src.y) << Bits(r.Src.z) << ' ' << Bits(r.Target.x) << Bits(r.Target.y)
+        << Bits(r.Target.z) << ' ' << Bits(r.RefPnt.x) << ',' << Bits(r.RefPnt.y) << ',' << Bits(r.RefPnt.z) << ' '
+        << r.RefBody << ' ' << r.RefWall << ' ' << r.RefFace << '\n';
+  }
+  return out.str();
+}
+
+TEST(SourceReflectors, EveryReceiverFindsWhatTheWholeSearchFinds) {
+  std::size_t reflections = 0;
+  std::size_t viaWalls = 0;
+  std::size_t viaRelief = 0;
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    TWorld world;
+    AddReflectingScene(world, random);
+    for (const bool reliefReflects : {true, false}) {
+      world.SoundCommander->SoundParams.UseReliefReflection = reliefReflects;
+      world.BuildFaceIndexes();
+      for (const double zeroRadius : {0.0, 40.0, 150.0, 1000.0}) {
+        for (int s = 0; s < 4; ++s) {
+          const TXYZ src = MakeXYZ(Uniform(random, 0, 200), Uniform(random, 0, 200), Uniform(random, 1, 12));
+          PrepareSourceReflectors(world, src, zeroRadius);
+          ASSERT_NE(world.BodyIndex()->Reflectors(src, zeroRadius, reliefReflects), nullptr);
+          for (int r = 0; r < 25; ++r) {
+            const TXYZ target = MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 1, 20));
+            const TReflectionResultArray whole = world.Reflect(src, target, zeroRadius);
+            const TReflectionResultArray kept = ReflectFromPreparedSource(world, src, target, zeroRadius);
+            ASSERT_EQ(Written(kept), Written(whole)) << "radius " << zeroRadius << " source " << s << " receiver " << r;
+            reflections += whole.size();
+            for (const TReflectionResult& found : whole) {
+              if (found.RefWall != nullptr) ++viaWalls;
+              if (found.RefBody == world.Relief) ++viaRelief;
+            }
+          }
+        }
+      }
+    }
+  }
+  // The scenes give the search plenty to find, on walls and on the relief.
+  EXPECT_GT(reflections, 600u);
+  EXPECT_GT(viaWalls, 500u);
+  EXPECT_GT(viaRelief, 50u);
+}
+
+TEST(SourceReflectors, OnlyTheWallsAndFacesFacingTheSourceAreKept) {
+  TWorld world;
+  // Two houses west and east of the source: only the facades turned to it can reflect.
+  TBody* west = world.AddSimpleHouse(0, 10, 90, TAXYZ{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)}, "запад");
+  TBody* east = world.AddSimpleHouse(0, 10, 90, TAXYZ{MakeXYZ(40, 0, 0), MakeXYZ(50, 0, 0), MakeXYZ(50, 10, 0), MakeXYZ(40, 10, 0)}, "восток");
+  ASSERT_NE(west, nullptr);
+  ASSERT_NE(east, nullptr);
+  world.SoundCommander->SoundParams.UseReliefReflection = true;
+  world.BuildFaceIndexes();
+  const TXYZ src = MakeXYZ(25, 5, 2);
+  PrepareSourceReflectors(world, src, 1000);
+  const TReflectorList* kept = world.BodyIndex()->Reflectors(src, 1000, true);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->size(), 2u);
+  for (const TBodyReflectors& body : *kept) {
+    SCOPED_TRACE(body.Body->Name);
+    EXPECT_TRUE(body.Faces.empty()) << "a house reflects by its walls";
+    // Of the four facades, the roof and the base, the source at 2 m sees one facade and the roof
+    // plane from below does not face it.
+    ASSERT_EQ(body.Walls.size(), 1u);
+    const TFace* first = body.Walls.front()->WallFaces.front();
+    EXPECT_DOUBLE_EQ(std::fabs(first->Normal.x), 1) << "the facade turned to the source";
+  }
+  // Another radius, or a source the preparation did not name, has nothing kept: the search is
+  // then the world's own.
+  EXPECT_EQ(world.BodyIndex()->Reflectors(src, 500, true), nullptr);
+  EXPECT_EQ(world.BodyIndex()->Reflectors(MakeXYZ(25, 5, 2.5), 1000, true), nullptr);
+  const TReflectionResultArray unnamed = world.Reflect(MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000);
+  EXPECT_EQ(unnamed.size(), 2u);
+  EXPECT_EQ(Written(ReflectFromPreparedSource(world, MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000)), Written(unnamed));
+}
+
+TEST(SourceReflectors, AChangeOfTheWorldDropsWhatWasKept) {
+  TWorld world;
+  TBody* house = world.AddSimpleHouse(0, 10, 90, TAXYZ{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)}, "дом");
+  ASSERT_NE(house, nullptr);
+  world.BuildFaceIndexes();
+  const TXYZ src = MakeXYZ(25, 5, 2);
+  const TXYZ target = MakeXYZ(25, 8, 2);
+  PrepareSourceReflectors(world, src, 1000);
+  ASSERT_EQ(ReflectFromPreparedSource(world, src, target, 1000).size(), 1u);
+  // The house moved past the source: the facade kept now faces away from it, and the one that
+  // faces it was not kept. Nothing kept may be used.
+  house->ShiftBody(MakeXYZ(40, 0, 0));
+  EXPECT_EQ(world.BodyIndex(), nullptr);
+  const TReflectionResultArray now = world.Reflect(src, target, 1000);
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_LT(now.front().RefWall->WallFaces.front()->Normal.x, 0);
+  EXPECT_EQ(Written(ReflectFromPreparedSource(world, src, target, 1000)), Written(now));
+  // Without a body index the preparation keeps nothing.
+  PrepareSourceReflectors(world, src, 1000);
+  EXPECT_EQ(world.BodyIndex(), nullptr);
+}
+
+TEST(SourceReflectors, WhatIsKeptStaysWithinItsMemoryBound) {
+  TWorld world;
+  for (int i = 0; i < 20; ++i) {
+    for (int j = 0; j < 20; ++j) {
+      tracetest::AddBuilding(world, MakeXYZ(10.0 * i, 10.0 * j, 0), MakeXYZ(10.0 * i + 4, 10.0 * j + 4, 6 + (i + j) % 5));
+    }
+  }
+  world.BuildFaceIndexes();
+  TBodyIndex& index = *world.BodyIndex();
+  std::size_t kept = 0;
+  std::size_t lastKept = 0;
+  for (int k = 0; k < 1500; ++k) {
+    const TXYZ src = MakeXYZ(7 + 0.01 * k, 7, 3);
+    PrepareSourceReflectors(world, src, 5000);
+    if (index.Reflectors(src, 5000, world.SoundCommander->SoundParams.UseReliefReflection) != nullptr) {
+      ++kept;
+      lastKept = static_cast<std::size_t>(k);
+    }
+  }
+  EXPECT_LE(index.KeptBytes(), TBodyIndex::kMaxKeptBytes);
+  // The first sources are kept until the bound, none after it.
+  EXPECT_GT(kept, 100u);
+  EXPECT_LT(kept, 1500u);
+  EXPECT_EQ(lastKept + 1, kept);
+  // A source left out searches as the world does.
+  const TXYZ late = MakeXYZ(7 + 0.01 * 1499, 7, 3);
+  const TXYZ target = MakeXYZ(95, 3, 2);
+  const TReflectionResultArray whole = world.Reflect(late, target, 5000);
+  EXPECT_FALSE(whole.empty());
+  EXPECT_EQ(Written(ReflectFromPreparedSource(world, late, target, 5000)), Written(whole));
+}
+
+}  // namespace
