@@ -125,15 +125,20 @@ TAXYZ ClusteredPoints(std::mt19937& rng, int count) {
   return points;
 }
 
+// The points both insertion benchmarks hand to the 1 km field, the same for a given size and kind.
+TAXYZ InsertionPoints(int points, bool clustered) {
+  std::mt19937 rng(13);
+  return clustered ? ClusteredPoints(rng, points) : RandomPoints(rng, points);
+}
+
 // Free points inserted one by one into the 1 km field, uniform (arg 1 = 0) or clustered (1).
 void BM_InsertPoints(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   const bool clustered = state.range(1) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::mt19937 rng(13);
     auto f = EmptyField();
-    const TAXYZ batch = clustered ? ClusteredPoints(rng, points) : RandomPoints(rng, points);
+    const TAXYZ batch = InsertionPoints(points, clustered);
     state.ResumeTiming();
     for (const TXYZ& p : batch) f->AddPoint(p, 0, nullptr, nullptr);
     benchmark::DoNotOptimize(f->NodesList.Count());
@@ -160,9 +165,8 @@ void BM_FieldInsertion(benchmark::State& state) {
   const bool clustered = state.range(1) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::mt19937 rng(13);
     auto f = EmptyField();
-    const TAXYZ batch = clustered ? ClusteredPoints(rng, points) : RandomPoints(rng, points);
+    const TAXYZ batch = InsertionPoints(points, clustered);
     const int before = f->NodesList.Count();
     state.ResumeTiming();
     f->AddUserPointsArray(batch, true);
