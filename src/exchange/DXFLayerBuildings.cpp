@@ -10,6 +10,7 @@
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/ReliefFrame.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void TWorld::AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX) {
     }
     progress.Init("Импорт из слоя \"" + layer->LayerName + "\"", 0, static_cast<int>(layer->Splines.size()) - 1);
     progress.Show();
+    // The loop only places houses: the relief frame's corners are found once, not once per house.
+    const TReliefFrameScope frame(Relief);
     for (std::size_t i = 0; i < layer->Splines.size(); ++i) {
       const TAXYZ& points = layer->Splines[i].XY;
       if (PolygonInBox2D(points, BoundBox, false)) {

@@ -4,6 +4,7 @@
 #include "exchange/GISImport.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/bodies/ReliefFrame.h"
 #include "world/bodies/RoadSound.h"
 
 namespace {
@@ -271,6 +273,10 @@ void ProcessRecords(TWorld& target, const TGISLayer& layer, TGISImportKind kind,
   progress.Init("Импорт объектов", 1, static_cast<int>(records.size()));
   progress.Show();
   TRecordBodies bodies(target, kind, "Импорт из SHP, слой: \"" + layer.LayerFileName() + "\"");
+  // A layer of buildings only places houses, which change the relief through its frame's refit
+  // alone: the frame's corners are found once, not once per house.
+  std::optional<TReliefFrameScope> frame;
+  if (kind == TGISImportKind::Buildings) frame.emplace(target.Relief);
   for (const TGISShapeRecord& record : records) {
     if (!bodies.Make(record)) ++result.Failed;
     ++result.Processed;

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/ReliefFrame.h"
 
 namespace {
 
@@ -67,7 +69,9 @@ std::vector<THousePlan> HousePlans() {
   return plans;
 }
 
+// As an import places a layer of buildings: in one scope of the relief's frame.
 int PlaceHouses(TWorld& world, const std::vector<THousePlan>& plans) {
+  const TReliefFrameScope frame(world.Relief);
   int placed = 0;
   for (std::size_t k = 0; k < plans.size(); ++k) {
     if (world.AddSimpleHouse(0, plans[k].height, kVerticalWalls, plans[k].footprint,
@@ -190,22 +194,56 @@ double PeakResidentMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// The bytes the allocator has handed out and not taken back, in its arenas and in blocks of their
+// own.
+double HeapInUseMb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+}
+
+template <typename T>
+double ListMb(const std::vector<T>& list) {
+  return static_cast<double>(list.capacity() * sizeof(T)) / (1024 * 1024);
+}
+
+// What the points keep after a run: their result lists (every source's contribution, split into
+// impulsive and other sources, the sources left out), the sources collected and the names of the
+// failed ones, as the lists hold them (with their spare room).
+double PointResultsMb(const std::vector<TMicrofObj*>& points) {
+  double mb = 0;
+  for (const TMicrofObj* mic : points) {
+    mb += ListMb(mic->CalcResults) + ListMb(mic->PulseResults) + ListMb(mic->NoPulseResults) +
+          ListMb(mic->RejectResults) + ListMb(mic->SoundsForCalc) + ListMb(mic->FailedSources);
+  }
+  return mb;
+}
+
 // One run of the group per iteration; counters: points per core-second over the whole process
-// (all tasks), and how far the process's peak resident memory rose during the runs.
+// (all tasks); how far the process's peak resident memory rose during the runs; what the points
+// keep as their results; the heap still in use after the runs beyond what it was before, and that
+// rise less what the points' results grew by (the memory a run leaves behind besides the results,
+// such as the indexes of its preparation).
 void RunGroup(benchmark::State& state, bool threaded) {
   TDistrict& district = District();
   district.SetPoints(static_cast<std::size_t>(state.range(0)));
   const double peakBefore = PeakResidentMb();
+  const double heapBefore = HeapInUseMb();
+  const double resultsBefore = PointResultsMb(district.points);
   const double cpuBefore = CpuSeconds();
   int failed = 0;
   for (auto _ : state) failed = threaded ? district.Group().RecalcMicrofsThreaded() : district.Group().RecalcMicrofs();
   const double coreSeconds = CpuSeconds() - cpuBefore;
   const double points = static_cast<double>(district.points.size() * static_cast<std::size_t>(state.iterations()));
+  const double results = PointResultsMb(district.points);
+  const double heapRise = HeapInUseMb() - heapBefore;
   state.counters["points"] = static_cast<double>(district.points.size());
   state.counters["failed"] = failed;
   state.counters["houses"] = district.houses;
   state.counters["points/core-s"] = coreSeconds > 0 ? points / coreSeconds : 0;
   state.counters["peak rise MB"] = PeakResidentMb() - peakBefore;
+  state.counters["results MB"] = results;
+  state.counters["heap rise MB"] = heapRise;
+  state.counters["heap rise less results MB"] = heapRise - (results - resultsBefore);
 }
 
 void BM_DistrictPointGroupSerial(benchmark::State& state) {
@@ -222,11 +260,12 @@ void BM_DistrictPointGroupThreaded(benchmark::State& state) {
   RunGroup(state, true);
 }
 // Two sizes one after the other in one process: the second run's rise of the peak shows how the
-// memory of a run grows with its points beyond what the first run already took.
+// memory of a run grows with its points beyond what the first run already took (each size may
+// also run alone, e.g. --benchmark_filter=BM_DistrictPointGroupThreaded/points:200).
 BENCHMARK(BM_DistrictPointGroupThreaded)
     ->ArgName("points")
-    ->Arg(8)
-    ->Arg(32)
+    ->Arg(50)
+    ->Arg(200)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -183,27 +185,97 @@ bool HasFace(const TMyVertex* a, const TMyVertex* b, const TMyVertex* c) {
   return false;
 }
 
+// The frame as ReliefFrameStandsAt needs it: the corners found, paired and the bottom's two faces
+// there; where they stand is read from the corners at each question.
+struct TFrameCorners {
+  bool found = false;
+  TCorners U{};
+  TCorners L{};
+};
+
+TFrameCorners FindFrameCorners(const TBody& relief) {
+  TFrameCorners frame;
+  if (relief.BodyTip != kBodyRelief || !HasSkirt(relief)) return frame;
+  if (!FindUpperCorners(relief, frame.U)) return frame;
+  for (std::size_t i = 0; i < 4; ++i) {
+    frame.L[i] = frame.U[i]->PairVertex;
+    if (frame.L[i] == nullptr) return frame;
+  }
+  const TCorners& L = frame.L;
+  frame.found = HasFace(L[0], L[2], L[1]) && HasFace(L[0], L[3], L[2]);
+  return frame;
+}
+
+bool FrameStandsAt(const TFrameCorners& frame, const std::array<TXYZ, 2>& box) {
+  if (!frame.found) return false;
+  const auto corners = PlanCorners(box[0], box[1], 0);
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (const TMyVertex* v : {frame.U[i], frame.L[i]})
+      if (v->pnt.x != corners[i].x || v->pnt.y != corners[i].y) return false;
+  }
+  return true;
+}
+
+// The innermost scope of this thread.
+thread_local TReliefFrameScope* activeScope = nullptr;
+
+}  // namespace
+
+// The frame's corners of the scope's relief as last found, with the relief's vertex and face
+// counts and its box then.
+struct TReliefFrameScope::TMemo {
+  const TBody* relief = nullptr;
+  bool known = false;
+  std::size_t verts = 0;
+  std::size_t faces = 0;
+  std::array<TXYZ, 2> box{};
+  TFrameCorners frame;
+
+  bool Current() const {
+    return known && relief->Verts.size() == verts && relief->Faces.size() == faces &&
+           std::memcmp(&relief->BoundBox, &box, sizeof box) == 0;
+  }
+  const TFrameCorners& Frame() {
+    if (Current()) return frame;
+    frame = FindFrameCorners(*relief);
+    verts = relief->Verts.size();
+    faces = relief->Faces.size();
+    std::memcpy(&box, &relief->BoundBox, sizeof box);
+    known = true;
+    return frame;
+  }
+};
+
+TReliefFrameScope::TReliefFrameScope(const TBody* relief) : memo_(std::make_unique<TMemo>()), outer_(activeScope) {
+  memo_->relief = relief;
+  activeScope = this;
+}
+
+TReliefFrameScope::~TReliefFrameScope() {
+  activeScope = outer_;
+}
+
+TReliefFrameScope::TMemo* TReliefFrameScope::MemoOf(const TBody& relief) {
+  return activeScope != nullptr && activeScope->memo_->relief == &relief ? activeScope->memo_.get() : nullptr;
+}
+
+namespace {
+
+// The relief's frame changes: a scope about it looks again at its next question.
+void ForgetFrame(const TBody& relief) {
+  if (TReliefFrameScope::TMemo* memo = TReliefFrameScope::MemoOf(relief)) memo->known = false;
+}
+
 }  // namespace
 
 bool ReliefFrameStandsAt(const TBody& relief, const std::array<TXYZ, 2>& box) {
-  if (relief.BodyTip != kBodyRelief || !HasSkirt(relief)) return false;
-  TCorners U;
-  if (!FindUpperCorners(relief, U)) return false;
-  TCorners L;
-  for (std::size_t i = 0; i < 4; ++i) {
-    L[i] = U[i]->PairVertex;
-    if (L[i] == nullptr) return false;
-  }
-  const auto corners = PlanCorners(box[0], box[1], 0);
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (const TMyVertex* v : {U[i], L[i]})
-      if (v->pnt.x != corners[i].x || v->pnt.y != corners[i].y) return false;
-  }
-  return HasFace(L[0], L[2], L[1]) && HasFace(L[0], L[3], L[2]);
+  TReliefFrameScope::TMemo* memo = TReliefFrameScope::MemoOf(relief);
+  return FrameStandsAt(memo != nullptr ? memo->Frame() : FindFrameCorners(relief), box);
 }
 
 void TBody::SetReliefBackSide() {
   if (BodyTip != kBodyRelief) return;
+  ForgetFrame(*this);
   if (HasSkirt(*this)) {
     LowerSkirtBottom(*this);
     return;
@@ -215,6 +287,7 @@ void TBody::SetReliefBackSide() {
 
 void TBody::SetReliefBounds() {
   if (BodyTip != kBodyRelief || ParentWorld == nullptr) return;
+  ForgetFrame(*this);
   try {
     if (!HasSkirt(*this)) return;
     TCorners U;
@@ -234,6 +307,7 @@ void TBody::SetReliefBounds() {
 }
 
 void TBody::AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound) {
+  ForgetFrame(*this);
   const auto corners = PlanCorners(MinBound, MaxBound, 0);
   TCorners c{};
   for (std::size_t i = 0; i < 4; ++i) c[i] = AddVertex(corners[i], kVertexOutline, true);
@@ -243,5 +317,6 @@ void TBody::AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound) {
 }
 
 void TBody::ClearMesh() {
+  ForgetFrame(*this);
   ForgetMeshAndWalls();
 }

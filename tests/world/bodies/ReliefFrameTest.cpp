@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/CommonFunctions.h"
 #include "support/PointMatchers.h"
@@ -210,3 +215,161 @@ TEST(ReliefFrame, TheSkirtJoinsTheSurfaceAlongItsBorderIntoAClosedSolid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawn scene of the placement test: a relief grid of gentle random heights, the world's extent
+// at its frame or wider, the topology switch, and houses of random footprints, some beyond the
+// extent, some across the relief's border.
+struct TPlacementDraw {
+  int nx = 0, ny = 0;
+  double cell = 0, a = 0, b = 0;
+  TXYZ extent;
+  bool topology = false;
+  struct THouse {
+    TAXYZ footprint;
+    double base = 0, height = 0;
+  };
+  std::vector<THouse> houses;
+};
+
+TPlacementDraw DrawPlacement(unsigned seed) {
+  std::mt19937 rng(seed);
+  auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  TPlacementDraw d;
+  d.nx = static_cast<int>(uniform(2, 7));
+  d.ny = static_cast<int>(uniform(2, 7));
+  d.cell = seed % 3 == 0 ? 7.5 : 10;
+  d.a = uniform(0.05, 0.3);
+  d.b = uniform(0.05, 0.3);
+  const double w = d.nx * d.cell, h = d.ny * d.cell;
+  d.extent = seed % 4 == 1 ? MakeXYZ(w + uniform(1, 20), h + uniform(0, 20), 100) : MakeXYZ(w, h, 100);
+  d.topology = seed % 5 == 2;
+  for (int k = 0; k < 24; ++k) {
+    // Mostly inside the relief; one in six reaching beyond its far side or its near corner.
+    const bool beyond = uniform(0, 6) < 1;
+    const double x = beyond ? uniform(-0.3 * w, 1.1 * w) : uniform(0, 0.8 * w);
+    const double y = beyond ? uniform(-0.3 * h, 1.1 * h) : uniform(0, 0.8 * h);
+    const double dx = uniform(2, 0.25 * w + 2), dy = uniform(2, 0.25 * h + 2);
+    d.houses.push_back({{MakeXYZ(x, y, 0), MakeXYZ(x + dx, y, 0), MakeXYZ(x + dx, y + dy, 0), MakeXYZ(x, y + dy, 0)},
+                        uniform(0, 2),
+                        uniform(3, 20)});
+  }
+  return d;
+}
+
+void BuildPlacementWorld(TWorld& world, const TPlacementDraw& d) {
+  const double a = d.a, b = d.b;
+  TBody* relief =
+      world.AddBody(bodytest::MakeReliefGrid(d.nx, d.ny, d.cell, [a, b](double x, double y) {
+                      return 2 * std::sin(a * x) * std::cos(b * y);
+                    }),
+                    false);
+  world.Relief = relief;
+  world.BoundBox = {MakeXYZ(0, 0, -100), MakeXYZ(d.nx * d.cell, d.ny * d.cell, 100)};
+  relief->SetReliefBounds();
+  world.BoundBox[1] = d.extent;
+  world.Params.CheckTopology = d.topology;
+}
+
+// The houses one after another; the extent's growths counted.
+int PlaceDrawnHouses(TWorld& world, const TPlacementDraw& d) {
+  int growths = 0;
+  for (std::size_t k = 0; k < d.houses.size(); ++k) {
+    const std::array<TXYZ, 2> before = world.BoundBox;
+    world.AddSimpleHouse(d.houses[k].base, d.houses[k].height, 90, d.houses[k].footprint, "Дом " + std::to_string(k));
+    if (std::memcmp(&before, &world.BoundBox, sizeof before) != 0) ++growths;
+  }
+  return growths;
+}
+
+bool SameBits(const TXYZ& p, const TXYZ& q) {
+  return std::memcmp(&p, &q, sizeof p) == 0;
+}
+
+// Every body's vertices (place bit for bit, kind, pair), faces (corners, kind) and box alike.
+void ExpectSameBodies(const TWorld& one, const TWorld& other) {
+  ASSERT_EQ(one.WBodyes.size(), other.WBodyes.size());
+  EXPECT_TRUE(SameBits(one.BoundBox[0], other.BoundBox[0]) && SameBits(one.BoundBox[1], other.BoundBox[1]));
+  for (std::size_t i = 0; i < one.WBodyes.size(); ++i) {
+    const TBody& a = *one.WBodyes[i];
+    const TBody& b = *other.WBodyes[i];
+    SCOPED_TRACE("body " + std::to_string(i));
+    ASSERT_EQ(a.Verts.size(), b.Verts.size());
+    ASSERT_EQ(a.Faces.size(), b.Faces.size());
+    EXPECT_TRUE(SameBits(a.BoundBox[0], b.BoundBox[0]) && SameBits(a.BoundBox[1], b.BoundBox[1]));
+    const auto position = [](const TBody& body, const TMyVertex* v) {
+      for (std::size_t k = 0; k < body.Verts.size(); ++k)
+        if (body.Verts[k].get() == v) return static_cast<int>(k);
+      return -1;
+    };
+    for (std::size_t k = 0; k < a.Verts.size(); ++k) {
+      const TMyVertex& va = *a.Verts[k];
+      const TMyVertex& vb = *b.Verts[k];
+      ASSERT_TRUE(SameBits(va.pnt, vb.pnt)) << "vertex " << k << ": " << va.pnt.x << " " << va.pnt.y << " / "
+                                            << vb.pnt.x << " " << vb.pnt.y;
+      EXPECT_EQ(va.tip, vb.tip);
+      EXPECT_EQ(position(a, va.PairVertex), position(b, vb.PairVertex));
+    }
+    for (std::size_t k = 0; k < a.Faces.size(); ++k) {
+      EXPECT_EQ(a.Faces[k]->tip, b.Faces[k]->tip);
+      for (std::size_t n = 0; n < 3; ++n)
+        EXPECT_EQ(position(a, a.Faces[k]->Nodes[n].v), position(b, b.Faces[k]->Nodes[n].v)) << "face " << k;
+    }
+  }
+}
+
+}  // namespace
+
+// Houses placed within a frame scope (as an import places a layer of buildings) leave the world
+// exactly as houses placed one by one without it: the same refits of the frame, the same relief
+// and houses bit for bit, whether the frame stands at the extent or must follow it as it grows.
+TEST(ReliefFrame, HousesPlacedInAFrameScopeLeaveTheWorldAsPlacedWithoutIt) {
+  int growths = 0, wider = 0, topology = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const TPlacementDraw d = DrawPlacement(seed);
+    TWorld alone;
+    TWorld scoped;
+    BuildPlacementWorld(alone, d);
+    BuildPlacementWorld(scoped, d);
+    const int grew = PlaceDrawnHouses(alone, d);
+    {
+      const TReliefFrameScope frame(scoped.Relief);
+      EXPECT_EQ(PlaceDrawnHouses(scoped, d), grew);
+    }
+    ExpectSameBodies(alone, scoped);
+    EXPECT_TRUE(ReliefFrameStandsAt(*scoped.Relief, scoped.BoundBox));
+    growths += grew;
+    wider += d.extent.x > d.nx * d.cell || d.extent.y > d.ny * d.cell ? 1 : 0;
+    topology += d.topology ? 1 : 0;
+  }
+  // The draws met every case: extents that grew, extents wider than the frame from the start,
+  // and the topology switch.
+  EXPECT_GT(growths, 20);
+  EXPECT_GT(wider, 5);
+  EXPECT_GT(topology, 5);
+}
+
+// A scope remembers its own relief only: another relief is asked as without one, and a relief
+// changed behind the scope (a vertex more) is looked at again.
+TEST(ReliefFrame, AFrameScopeAnswersForItsReliefAsItStandsNow) {
+  TWorld world;
+  TBody* relief = world.AddBody(bodytest::MakeReliefGrid(3, 3, 10, Flat), false);
+  world.Relief = relief;
+  world.BoundBox = {MakeXYZ(0, 0, -100), MakeXYZ(30, 30, 100)};
+  relief->SetReliefBounds();
+  TWorld other;
+  TBody* otherRelief = other.AddBody(bodytest::MakeReliefGrid(2, 2, 10, Flat), false);
+  other.Relief = otherRelief;
+  other.BoundBox = {MakeXYZ(0, 0, -100), MakeXYZ(20, 20, 100)};
+  otherRelief->SetReliefBounds();
+
+  const TReliefFrameScope frame(relief);
+  EXPECT_TRUE(ReliefFrameStandsAt(*relief, world.BoundBox));
+  EXPECT_FALSE(ReliefFrameStandsAt(*relief, other.BoundBox));
+  EXPECT_TRUE(ReliefFrameStandsAt(*otherRelief, other.BoundBox));
+  // A later vertex on the corner (0, 0) is the corner now, and it has no lower pair.
+  relief->AddVertex(MakeXYZ(0.0004, 0, 3), kVertexFree, false);
+  EXPECT_FALSE(ReliefFrameStandsAt(*relief, world.BoundBox));
+}
