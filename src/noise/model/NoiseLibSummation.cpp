@@ -104,6 +104,16 @@ void AddContribution(TMicrofObj& mic, TSoundObj& snd, const TDayNightVals& level
   (snd.InitialData.isPulse ? mic.PulseResults : mic.NoPulseResults).push_back(entry);
 }
 
+// The point's lists as they stand after its calculation, without the spare room they grew by: a
+// group of many points holds their results and nothing more.
+void FitResultLists(TMicrofObj& mic) {
+  mic.CalcResults.shrink_to_fit();
+  mic.PulseResults.shrink_to_fit();
+  mic.NoPulseResults.shrink_to_fit();
+  mic.RejectResults.shrink_to_fit();
+  mic.SoundsForCalc.shrink_to_fit();
+}
+
 // The point's levels without sources: the background when it is used, else nothing.
 void BackgroundOnly(TMicrofObj& mic, const TDayNightVals& fon, const TSoundCalcParams& params) {
   if (!params.UseFon) return;
@@ -172,6 +182,7 @@ void TMicrofObj::CalcSound(TCalcContext& ctx) {
     // What was summed stays; the later steps do not run.
     CalcFailed = true;
   }
+  FitResultLists(*this);
 }
 
 void TMicrofObj::CalculatePoint(TCalcContext& ctx) {

@@ -425,6 +425,40 @@ TEST_F(Summation, NoPrintZeroComplexSoundsLeavesSourcesOutOfThatPointOnly) {
   EXPECT_EQ(Names(asking.CalcResults), (std::vector<std::string>{"silent", "loud"}));
 }
 
+// A group of many points holds each point's results: the lists keep no spare room they grew by,
+// after a first calculation and after a later one that takes fewer sources.
+TEST_F(Summation, ThePointsListsHoldTheirEntriesWithoutSpareRoom) {
+  Params().LmaxDiff = 10;
+  std::vector<TSoundObj*> sources;
+  for (int k = 0; k < 37; ++k) {
+    TSoundObj& snd = AddSource("s" + std::to_string(k), Levels(60, 50), 5 + k);
+    snd.InitialData.isPulse = k % 3 == 0;
+    // Every fourth source is estimated far below the running maximum: cut.
+    if (k % 4 == 3) paths[&snd].dayEstimate = paths[&snd].nightEstimate = -40;
+    sources.push_back(&snd);
+  }
+  TMicrofObj& mic = AddPoint();
+  const auto expectTight = [&mic](std::size_t taken) {
+    EXPECT_EQ(mic.SoundsForCalc.size(), taken);
+    EXPECT_FALSE(mic.CalcResults.empty());
+    EXPECT_FALSE(mic.PulseResults.empty());
+    EXPECT_FALSE(mic.RejectResults.empty());
+    EXPECT_EQ(mic.CalcResults.capacity(), mic.CalcResults.size());
+    EXPECT_EQ(mic.PulseResults.capacity(), mic.PulseResults.size());
+    EXPECT_EQ(mic.NoPulseResults.capacity(), mic.NoPulseResults.size());
+    EXPECT_EQ(mic.RejectResults.capacity(), mic.RejectResults.size());
+    EXPECT_EQ(mic.SoundsForCalc.capacity(), mic.SoundsForCalc.size());
+  };
+  mic.CalcSound();
+  ASSERT_FALSE(mic.CalcFailed);
+  EXPECT_EQ(mic.CalcResults.size() + mic.RejectResults.size(), sources.size());
+  expectTight(sources.size());
+  for (std::size_t k = 0; k < sources.size(); k += 2) sources[k]->Disabled = true;
+  mic.CalcSound();
+  ASSERT_FALSE(mic.CalcFailed);
+  expectTight(sources.size() / 2);
+}
+
 TEST_F(Summation, AFailedCalculationKeepsWhatWasSummedAndIsMarked) {
   TSoundObj& first = AddSource("first", Levels(60, 50), 5);
   TSoundObj& broken = AddSource("broken", Levels(60, 50), 10);
