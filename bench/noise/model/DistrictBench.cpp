@@ -5,7 +5,7 @@
 // and how many points a point group calculates per core-second, serially and on parallel tasks,
 // with the memory the run takes beyond what the scene holds.
 //
-// A point costs tens of core-seconds here: run the group benchmarks on their own, e.g.
+// A point costs a few core-seconds here: run the group benchmarks on their own, e.g.
 //   hgbench --benchmark_filter=BM_District
 
 #include <benchmark/benchmark.h>
@@ -249,9 +249,12 @@ void RunGroup(benchmark::State& state, bool threaded) {
 void BM_DistrictPointGroupSerial(benchmark::State& state) {
   RunGroup(state, false);
 }
+// 4 points for a quick look; 50 points are the threaded run's first size, the same points, so that
+// the two runs' points per core-second compare.
 BENCHMARK(BM_DistrictPointGroupSerial)
     ->ArgName("points")
     ->Arg(4)
+    ->Arg(50)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
