@@ -25,6 +25,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
+#include "world/BodyIndex.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -244,6 +245,10 @@ void RunGroup(benchmark::State& state, bool threaded) {
   state.counters["results MB"] = results;
   state.counters["heap rise MB"] = heapRise;
   state.counters["heap rise less results MB"] = heapRise - (results - resultsBefore);
+  // Of that, the reflector lists the preparation kept per point source (within their bound).
+  const TBodyIndex* index = district.world.BodyIndex();
+  state.counters["kept reflectors MB"] =
+      index != nullptr ? static_cast<double>(index->KeptBytes()) / (1024 * 1024) : 0;
 }
 
 void BM_DistrictPointGroupSerial(benchmark::State& state) {
