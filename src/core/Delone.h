@@ -182,6 +182,15 @@ class TDeloneList {
     --count_;
     ++holes_;
   }
+  // Puts the items standing from the given position on into the given order (the same items).
+  void Rearrange(int first, const std::vector<T*>& order) {
+    Compact();
+    for (size_t k = 0; k < order.size(); ++k) {
+      const size_t at = static_cast<size_t>(first) + k;
+      items_[at] = order[k];
+      (order[k]->*Slot).pos = static_cast<int>(at);
+    }
+  }
   // Exchanges the items at two positions.
   void Exchange(int i, int j) {
     Compact();
@@ -189,6 +198,9 @@ class TDeloneList {
     (items_[static_cast<size_t>(i)]->*Slot).pos = i;
     (items_[static_cast<size_t>(j)]->*Slot).pos = j;
   }
+  // Room for the given number of slots, so that a batch that adds many items does not move the
+  // storage again and again while it grows.
+  void Reserve(int slotCount) { items_.reserve(static_cast<size_t>(slotCount)); }
   void Clear() {
     for (T* t : items_)
       if (t != nullptr) (t->*Slot).pos = -1;
@@ -221,8 +233,9 @@ class TDeloneList {
 };
 
 // A short list of a node's triangles or boundary ribs, in no particular order: the first few
-// entries are kept in place (a node has six triangles on average and rarely a boundary rib), more
-// on the heap.
+// entries are kept in place, more on the heap. A node has six triangles on average, but nearly
+// half the nodes of a field have more, the more so for a while as the flips around a new node
+// settle, and rarely a boundary rib: room for ten triangles spares most nodes an allocation.
 template <class T, std::uint32_t InPlace>
 class TNodeLinks {
  public:
@@ -289,7 +302,7 @@ class TNode {
 
  private:
   // Triangles whose node ring holds this node, and the live ribs that start or end here.
-  TNodeLinks<TTriang, 6> triangs_;
+  TNodeLinks<TTriang, 10> triangs_;
   TNodeLinks<TRib, 1> liveOut_;
   TNodeLinks<TRib, 1> liveIn_;
 
@@ -808,6 +821,9 @@ class TDelone : public TWorldBasis {
   bool MoveNodeKeepingTriangles(TNode* node, const TXYZ& p);
   void LegaliseAcross(TTriang* t, TRib* side, bool neighbourFirst);
   static bool EmptyCircles(const TTriang* t1, const TRib* a, const TTriang* t2, const TRib* b);
+  // The list slot from which a flip pass may flip something (the slot count when it would flip
+  // nothing): see DeloneInsertion.cpp.
+  int FirstSlotToFlip(const TTriang* last) const;
   bool FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint8_t ribtip, bool DoSmart);
   static bool FlipMakesWorseAngle(const TTriang* Tri1, const TTriang* Tri2, const TXYZ& X, const TXYZ& P,
                                   const TXYZ& Y, const TXYZ& Q);
@@ -827,6 +843,7 @@ class TDelone : public TWorldBasis {
   // nodes stand in NodesList in the order of their points.
   std::vector<TNode*> AddFreePointsKeepingDelaunay(const TAXYZ& points);
   void PutNewNodesInInputOrder(int firstNewSlot, const std::vector<TNode*>& nodeOfPoint);
+  void MakeRoomFor(const TAXYZ& points);
   // Set while such a batch goes in: the splits of AddPoint legalise in full (LegaliseStar) in
   // place of their one round of flips, and the location walks from the last triangle made.
   bool keepDelaunay_ = false;

@@ -34,6 +34,7 @@ std::vector<TNode*> TDelone::AddFreePointsKeepingDelaunay(const TAXYZ& points) {
   if (points.empty()) return nodeOfPoint;
   NodesList.Compact();
   const int firstNewSlot = NodesList.SlotCount();
+  MakeRoomFor(points);
   {
     TFlagScope batch(keepDelaunay_);
     auto insert = [&](int i) {
@@ -61,6 +62,19 @@ std::vector<TNode*> TDelone::AddFreePointsKeepingDelaunay(const TAXYZ& points) {
   return nodeOfPoint;
 }
 
+// A point makes a node, two triangles more and six ribs, and the flips that legalise it replace a
+// few ribs more, which leave holes in the rib list until it is next compacted. The lists and the
+// node index are made ready for all of them at once: storage reserved but not yet used costs
+// nothing, while growing it step by step copies it again and again, and the index would go over
+// every node each time the nodes double.
+void TDelone::MakeRoomFor(const TAXYZ& points) {
+  const int n = static_cast<int>(points.size());
+  NodesList.Reserve(NodesList.SlotCount() + n);
+  TrianglesList.Reserve(TrianglesList.SlotCount() + 4 * n);
+  RibsList.Reserve(RibsList.SlotCount() + 16 * n);
+  nodeGrid_.LayOutFor(points);
+}
+
 // The nodes made by the batch stand from firstNewSlot on (a given-up point leaves only a hole
 // there). Each goes to the place of the first point that got it, as if the points had gone in one
 // after another.
@@ -80,8 +94,5 @@ void TDelone::PutNewNodesInInputOrder(int firstNewSlot, const std::vector<TNode*
     if (n != nullptr) take(n);
   // Every new node came back to its point; should one not have, it keeps its place after them.
   for (int s = firstNewSlot; s < NodesList.SlotCount(); ++s) take(NodesList.AtSlot(s));
-  for (int k = 0; k < made; ++k) {
-    const int at = NodesList.IndexOf(order[static_cast<size_t>(k)]);
-    if (at != firstNewSlot + k) NodesList.Exchange(firstNewSlot + k, at);
-  }
+  NodesList.Rearrange(firstNewSlot, order);
 }

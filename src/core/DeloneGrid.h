@@ -96,6 +96,13 @@ class TDeloneGrid : private TDeloneGridCells {
     items_ = 0;
     itemsAtLayout_ = -kLayoutFloor;
   }
+  // Lays the cells out for the filed items together with items about to come at the given
+  // places, so that a batch of them is filed without the cells being laid out again on the way
+  // (each new layout goes over every item).
+  void LayOutFor(const std::vector<TXYZ>& coming) {
+    if (coming.empty()) return;
+    LayOut(coming.data(), coming.size(), items_ + static_cast<int>(coming.size()));
+  }
 
   // Calls visit(item) for every item in the cells of the box (x0, y0)-(x1, y1).
   template <class F>
@@ -159,16 +166,20 @@ class TDeloneGrid : private TDeloneGridCells {
   }
 
   // Chooses the cell size for every item (and the one being added) and files every item again.
-  void LayOutAgain(T* adding) {
+  void LayOutAgain(T* adding) { LayOut(&Position(*adding), 1, items_); }
+
+  // Chooses the cell size for the filed items and the extra places, and files the items again;
+  // the cells are laid out next when the items outgrow twice the count given.
+  void LayOut(const TXYZ* extra, size_t extraCount, int itemsLaidOutFor) {
     std::vector<T*> all;
     all.reserve(static_cast<size_t>(items_));
-    std::vector<TXYZ> points;
-    points.reserve(static_cast<size_t>(items_));
     ForEachFiled([&](T* t) { all.push_back(t); });
+    std::vector<TXYZ> points;
+    points.reserve(all.size() + extraCount);
     for (T* t : all) points.push_back(Position(*t));
-    points.push_back(Position(*adding));
+    points.insert(points.end(), extra, extra + extraCount);
     Layout(points);
-    itemsAtLayout_ = items_;
+    itemsAtLayout_ = itemsLaidOutFor;
     for (T* t : all) File(t);
   }
 

@@ -292,12 +292,64 @@ bool TDelone::FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint
   return true;
 }
 
+// Until a pass flips something the field stays as it was, and each pair of neighbours is tested
+// once, from the later of its two triangles (see FlipAll): the pass flips nothing before the first
+// triangle with such a pair that fails the empty-circle test. These tests only read, so they are
+// made a block of triangles at a time, each step asking the memory for what the next step reads
+// of every triangle of the block at once, rather than waiting for each in turn: a field that is
+// Delaunay already (as a batch of points leaves it) is gone over in a fraction of the time.
+int TDelone::FirstSlotToFlip(const TTriang* last) const {
+  constexpr int kBlock = 64;
+  struct TPair {
+    const TTriang* t;
+    const TRib* side;
+    const TRib* twin = nullptr;
+    const TTriang* u = nullptr;
+    int slot;
+  };
+  const int slots = TrianglesList.SlotCount();
+  std::vector<TPair> pairs;
+  pairs.reserve(3 * kBlock);
+  for (int first = 0; first < slots; first += kBlock) {
+    const int end = std::min(slots, first + kBlock);
+    for (int s = first; s < end; ++s)
+      if (const TTriang* t = TrianglesList.AtSlot(s)) __builtin_prefetch(&t->Ribs);
+    pairs.clear();
+    for (int s = first; s < end; ++s) {
+      const TTriang* t = TrianglesList.AtSlot(s);
+      if (t == nullptr || t == last || t->Ribs == nullptr) continue;
+      for (PTriRibs l = t->Ribs; const TRib* side : {l->Rib, l->Next()->Rib, l->Next()->Next()->Rib}) {
+        __builtin_prefetch(side);
+        pairs.push_back({t, side, nullptr, nullptr, s});
+      }
+    }
+    for (TPair& p : pairs)
+      if ((p.twin = p.side->MirrorRib) != nullptr) __builtin_prefetch(p.twin);
+    for (TPair& p : pairs) {
+      if (p.twin == nullptr || (p.u = p.twin->ParentTriang) == nullptr) continue;
+      __builtin_prefetch(&p.u->Ribs);
+      __builtin_prefetch(p.side->Next);
+      __builtin_prefetch(p.twin->Next);
+    }
+    for (const TPair& p : pairs)
+      if (p.u != nullptr) {
+        __builtin_prefetch(&p.side->Next->Node2->Coord);
+        __builtin_prefetch(&p.twin->Next->Node2->Coord);
+      }
+    for (const TPair& p : pairs) {
+      if (p.u == nullptr || p.u->Ribs == nullptr || TrianglesList.Before(p.u, p.t)) continue;
+      if (!EmptyCircles(p.t, p.side, p.u, p.twin)) return p.slot;
+    }
+  }
+  return slots;
+}
+
 int TDelone::FlipAll() {
   KillNillTriangles();
   int count = 0;
   TTriang* last = TrianglesList.Last();
   const int slots = TrianglesList.SlotCount();
-  for (int s = 0; s < slots; ++s) {
+  for (int s = FirstSlotToFlip(last); s < slots; ++s) {
     TTriang* T = TrianglesList.AtSlot(s);
     if (T == nullptr || T == last) continue;
     if (T->Ribs == nullptr) continue;

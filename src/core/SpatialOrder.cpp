@@ -83,12 +83,17 @@ std::vector<int> BiasedRandomHilbertOrder(const TAXYZ& points) {
     std::swap(order[i - 1], order[j]);
   }
   const TCurveFrame frame(points);
-  std::vector<std::uint64_t> keys(n);
-  for (size_t i = 0; i < n; ++i) keys[i] = frame.Key(points[i]);
+  // Each point's place on the curve stands beside its index, so that the sort reads neither the
+  // points nor a table of places at random.
+  std::vector<std::pair<std::uint64_t, int>> keyed(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int i = order[k];
+    keyed[k] = {frame.Key(points[static_cast<size_t>(i)]), i};
+  }
   auto sortRound = [&](size_t begin, size_t end) {
-    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
-                     order.begin() + static_cast<std::ptrdiff_t>(end),
-                     [&](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+    std::stable_sort(keyed.begin() + static_cast<std::ptrdiff_t>(begin),
+                     keyed.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   };
   size_t end = n;
   while (end > kSmallestRound) {
@@ -97,5 +102,6 @@ std::vector<int> BiasedRandomHilbertOrder(const TAXYZ& points) {
     end = begin;
   }
   sortRound(0, end);
+  for (size_t k = 0; k < n; ++k) order[k] = keyed[k].second;
   return order;
 }
