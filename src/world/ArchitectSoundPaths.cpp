@@ -139,12 +139,14 @@ void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) 
   if (index == nullptr) return;
   const bool reliefReflects = ReliefReflects(world);
   TReflectorList reflectors;
+  std::vector<TWall*> walls;
+  std::vector<TFace*> faces;
   for (const auto& body : world.WBodyes) {
     if (!ReflectsWithinRadius(*body, reliefReflects) || BeyondReachFrom(*body, Src, ZeroRadius)) continue;
-    TBodyReflectors kept;
-    kept.Body = body.get();
-    body->ReflectorsFacing(Src, ZeroRadius, kept.Walls, kept.Faces);
-    if (!kept.Walls.empty() || !kept.Faces.empty()) reflectors.push_back(std::move(kept));
+    walls.clear();
+    faces.clear();
+    body->ReflectorsFacing(Src, ZeroRadius, walls, faces);
+    if (!walls.empty() || !faces.empty()) reflectors.Add(body.get(), walls, faces);
   }
   index->KeepReflectors(Src, ZeroRadius, reliefReflects, std::move(reflectors));
 }
@@ -156,10 +158,17 @@ TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ
   const TReflectorList* reflectors = index != nullptr ? index->Reflectors(Src, ZeroRadius, reliefReflects) : nullptr;
   if (reflectors == nullptr) return world.Reflect(Src, Target, ZeroRadius);
   TReflectionResultArray result;
-  for (const TBodyReflectors& kept : *reflectors) {
+  // The body's search takes its walls and faces as lists: each thread copies a body's share of
+  // the flat lists into lists of its own, which keep their room from body to body.
+  thread_local std::vector<TWall*> walls;
+  thread_local std::vector<TFace*> faces;
+  for (const TBodyReflectors kept : *reflectors) {
     const TBody& body = *kept.Body;
     if (!ReflectsWithinRadius(body, reliefReflects)) continue;
-    AppendUnhidden(world, body.CanReflect(Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
+    walls.assign(kept.Walls.begin(), kept.Walls.end());
+    faces.assign(kept.Faces.begin(), kept.Faces.end());
+    TReflectionResultArray found = body.CanReflect(Src, Target, ZeroRadius, walls, faces);
+    AppendUnhidden(world, std::move(found), result);
   }
   return result;
 }

@@ -51,17 +51,38 @@ const TReflectorList* TBodyIndex::Reflectors(const TXYZ& Src, double ZeroRadius,
 }
 
 void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects, TReflectorList reflectors) {
-  // What the lists take, with about as much again for each list's own block of memory.
-  constexpr std::size_t kListBlock = 32;
-  std::size_t bytes = sizeof(TReflectorList) + reflectors.size() * sizeof(TBodyReflectors);
-  for (TBodyReflectors& body : reflectors) {
-    body.Walls.shrink_to_fit();
-    body.Faces.shrink_to_fit();
-    bytes += (body.Walls.size() + body.Faces.size()) * sizeof(void*);
-    bytes += (body.Walls.empty() ? 0 : kListBlock) + (body.Faces.empty() ? 0 : kListBlock);
-  }
+  reflectors.Fit();
+  const std::size_t bytes = reflectors.Bytes();
   if (keptBytes_ + bytes > kMaxKeptBytes) return;
   const auto [place, added] = reflectors_.try_emplace(KeyOf(Src, ZeroRadius, reliefReflects), std::move(reflectors));
   // The same source named twice finds the same reflectors: the first list stands.
   if (added) keptBytes_ += bytes;
+}
+
+void TReflectorList::Add(TBody* body, const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) {
+  walls_.insert(walls_.end(), walls.begin(), walls.end());
+  faces_.insert(faces_.end(), faces.begin(), faces.end());
+  bodies_.push_back({body, static_cast<std::uint32_t>(walls_.size()), static_cast<std::uint32_t>(faces_.size())});
+}
+
+TBodyReflectors TReflectorList::operator[](std::size_t k) const {
+  const std::size_t wallsBegin = k == 0 ? 0 : bodies_[k - 1].wallsEnd;
+  const std::size_t facesBegin = k == 0 ? 0 : bodies_[k - 1].facesEnd;
+  const TBodyEntry& entry = bodies_[k];
+  return {entry.body, std::span<TWall* const>(walls_).subspan(wallsBegin, entry.wallsEnd - wallsBegin),
+          std::span<TFace* const>(faces_).subspan(facesBegin, entry.facesEnd - facesBegin)};
+}
+
+std::size_t TReflectorList::Bytes() const {
+  // The map's node and each non-empty list's own block of memory, about 32 bytes each.
+  constexpr std::size_t kBlock = 32;
+  const auto block = [](bool used) { return used ? kBlock : 0; };
+  return sizeof(TReflectorList) + kBlock + bodies_.size() * sizeof(TBodyEntry) + walls_.size() * sizeof(TWall*) +
+         faces_.size() * sizeof(TFace*) + block(!bodies_.empty()) + block(!walls_.empty()) + block(!faces_.empty());
+}
+
+void TReflectorList::Fit() {
+  bodies_.shrink_to_fit();
+  walls_.shrink_to_fit();
+  faces_.shrink_to_fit();
 }

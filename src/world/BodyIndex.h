@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/BoxTree.h"
@@ -28,13 +29,55 @@ class TFace;
 class TWall;
 
 // One body's reflectors for a source point, in the order the body's own search visits them:
-// its facade walls when it has any, else its reflecting faces.
+// its facade walls when it has any, else its reflecting faces. A view into its TReflectorList.
 struct TBodyReflectors {
   TBody* Body = nullptr;
-  std::vector<TWall*> Walls;
-  std::vector<TFace*> Faces;
+  std::span<TWall* const> Walls;
+  std::span<TFace* const> Faces;
 };
-using TReflectorList = std::vector<TBodyReflectors>;
+
+// The reflectors of the bodies for one source point, in body order, kept flat: one list of the
+// bodies with where their walls and faces end, one of all walls, one of all faces. A world of
+// thousands of houses keeps each body in a few words instead of two lists of its own.
+class TReflectorList {
+ public:
+  // Appends a body with its walls and faces.
+  void Add(TBody* body, const std::vector<TWall*>& walls, const std::vector<TFace*>& faces);
+  std::size_t size() const { return bodies_.size(); }
+  bool empty() const { return bodies_.empty(); }
+  TBodyReflectors operator[](std::size_t k) const;
+  // The bytes the lists take once fitted (Fit).
+  std::size_t Bytes() const;
+  // Gives back the lists' spare room.
+  void Fit();
+
+  class const_iterator {
+   public:
+    const_iterator(const TReflectorList& list, std::size_t k) : list_(&list), k_(k) {}
+    TBodyReflectors operator*() const { return (*list_)[k_]; }
+    const_iterator& operator++() {
+      ++k_;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return k_ == other.k_; }
+
+   private:
+    const TReflectorList* list_;
+    std::size_t k_;
+  };
+  const_iterator begin() const { return {*this, 0}; }
+  const_iterator end() const { return {*this, bodies_.size()}; }
+
+ private:
+  struct TBodyEntry {
+    TBody* body = nullptr;
+    std::uint32_t wallsEnd = 0;
+    std::uint32_t facesEnd = 0;
+  };
+  std::vector<TBodyEntry> bodies_;
+  std::vector<TWall*> walls_;
+  std::vector<TFace*> faces_;
+};
 
 class TBodyIndex {
  public:

@@ -172,9 +172,11 @@ TEST(SourceReflectors, WhatIsKeptStaysWithinItsMemoryBound) {
   }
   world.BuildFaceIndexes();
   TBodyIndex& index = *world.BodyIndex();
+  // More sources than the bound holds lists for: about 1 750 fit.
+  constexpr int kSources = 5000;
   std::size_t kept = 0;
   std::size_t lastKept = 0;
-  for (int k = 0; k < 1500; ++k) {
+  for (int k = 0; k < kSources; ++k) {
     const TXYZ src = MakeXYZ(7 + 0.01 * k, 7, 3);
     PrepareSourceReflectors(world, src, 5000);
     if (index.Reflectors(src, 5000, world.SoundCommander->SoundParams.UseReliefReflection) != nullptr) {
@@ -185,10 +187,10 @@ TEST(SourceReflectors, WhatIsKeptStaysWithinItsMemoryBound) {
   EXPECT_LE(index.KeptBytes(), TBodyIndex::kMaxKeptBytes);
   // The first sources are kept until the bound, none after it.
   EXPECT_GT(kept, 100u);
-  EXPECT_LT(kept, 1500u);
+  EXPECT_LT(kept, static_cast<std::size_t>(kSources));
   EXPECT_EQ(lastKept + 1, kept);
   // A source left out searches as the world does.
-  const TXYZ late = MakeXYZ(7 + 0.01 * 1499, 7, 3);
+  const TXYZ late = MakeXYZ(7 + 0.01 * (kSources - 1), 7, 3);
   const TXYZ target = MakeXYZ(95, 3, 2);
   const TReflectionResultArray whole = world.Reflect(late, target, 5000);
   EXPECT_FALSE(whole.empty());
