@@ -267,6 +267,21 @@ bool TDelone::Flip(TTriang* Tri1, TTriang* Tri2, std::uint8_t ribtip, bool DoSma
 }
 
 // Flip of the common side a of Tri1, whose twin b is in Tri2.
+namespace {
+
+// The flip of the side P -> Q between the corners X and Y is refused when a new triangle would
+// stand below the orientation bound or, for a smart flip, would have a smaller smallest angle
+// than the two old ones (worseAngle tells).
+template <class WorseAngle>
+bool FlipRefused(const TNode* P, const TNode* Q, const TNode* X, const TNode* Y, bool DoSmart,
+                 WorseAngle&& worseAngle) {
+  if (!(CrossProduct2D(X->Coord, P->Coord, Y->Coord) > kOrientationBound)) return true;
+  if (!(CrossProduct2D(Y->Coord, Q->Coord, X->Coord) > kOrientationBound)) return true;
+  return DoSmart && worseAngle();
+}
+
+}  // namespace
+
 bool TDelone::FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint8_t ribtip, bool DoSmart) {
   if (a->tip != 0) return false;
   TNode* P = a->Node1;
@@ -279,9 +294,10 @@ bool TDelone::FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint
   TRib* bB = bA->Next;
   TRib* aC = a->Next;
   TRib* aD = aC->Next;
-  if (!(CrossProduct2D(X->Coord, P->Coord, Y->Coord) > kOrientationBound)) return false;
-  if (!(CrossProduct2D(Y->Coord, Q->Coord, X->Coord) > kOrientationBound)) return false;
-  if (DoSmart && FlipMakesWorseAngle(Tri1, Tri2, X->Coord, P->Coord, Y->Coord, Q->Coord)) return false;
+  if (FlipRefused(P, Q, X, Y, DoSmart, [&] {
+        return FlipMakesWorseAngle(Tri1, Tri2, X->Coord, P->Coord, Y->Coord, Q->Coord);
+      }))
+    return false;
   TRib* d1 = AppendRib(NewRib(Y, X, ribtip));
   TRib* d2 = AppendRib(NewRib(X, Y, ribtip));
   d1->MirrorRib = d2;
@@ -294,7 +310,8 @@ bool TDelone::FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint
 
 // Until a pass flips something the field stays as it was, and each pair of neighbours is tested
 // once, from the later of its two triangles (see FlipAll): the pass flips nothing before the first
-// triangle with such a pair that fails the empty-circle test. These tests only read, so they are
+// triangle with such a pair that fails the empty-circle test and whose flip FlipSide would not
+// refuse (a flip pass of FlipAll raises no node's class). These tests only read, so they are
 // made a block of triangles at a time, each step asking the memory for what the next step reads
 // of every triangle of the block at once, rather than waiting for each in turn: a field that is
 // Delaunay already (as a batch of points leaves it) is gone over in a fraction of the time.
@@ -313,7 +330,10 @@ int TDelone::FirstSlotToFlip(const TTriang* last) const {
   for (int first = 0; first < slots; first += kBlock) {
     const int end = std::min(slots, first + kBlock);
     for (int s = first; s < end; ++s)
-      if (const TTriang* t = TrianglesList.AtSlot(s)) __builtin_prefetch(&t->Ribs);
+      if (const TTriang* t = TrianglesList.AtSlot(s)) {
+        __builtin_prefetch(t);
+        __builtin_prefetch(&t->Ribs);
+      }
     pairs.clear();
     for (int s = first; s < end; ++s) {
       const TTriang* t = TrianglesList.AtSlot(s);
@@ -338,7 +358,15 @@ int TDelone::FirstSlotToFlip(const TTriang* last) const {
       }
     for (const TPair& p : pairs) {
       if (p.u == nullptr || p.u->Ribs == nullptr || TrianglesList.Before(p.u, p.t)) continue;
-      if (!EmptyCircles(p.t, p.side, p.u, p.twin)) return p.slot;
+      if (EmptyCircles(p.t, p.side, p.u, p.twin) || p.side->tip != 0) continue;
+      const TNode* P = p.side->Node1;
+      const TNode* Q = p.side->Node2;
+      const TNode* X = p.side->Next->Node2;
+      const TNode* Y = p.twin->Next->Node2;
+      if (!FlipRefused(P, Q, X, Y, true, [&] {
+            return FlipMakesWorseAngle(p.t, p.u, X->Coord, P->Coord, Y->Coord, Q->Coord);
+          }))
+        return p.slot;
     }
   }
   return slots;

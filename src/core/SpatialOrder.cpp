@@ -3,6 +3,7 @@
 #include "core/SpatialOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -54,24 +55,74 @@ struct TCurveFrame {
 
 }  // namespace
 
+// The curve is walked from the largest quadrant down. Within a quadrant the curve is the whole
+// one turned: the coordinates' lower bits are read swapped, complemented or both, and which of
+// the four it is follows from the turn before and the quadrant taken. A table gives the quadrant's
+// place along the curve and the next turn for each turn and quadrant, so that no step branches.
 std::uint64_t HilbertIndex(std::uint32_t x, std::uint32_t y, int order) {
-  const std::uint32_t last = (order >= 32 ? 0xFFFFFFFFu : (1u << order) - 1);
-  std::uint64_t d = 0;
-  for (std::uint32_t s = 1u << (order - 1); s > 0; s >>= 1) {
-    const std::uint32_t rx = (x & s) != 0 ? 1 : 0;
-    const std::uint32_t ry = (y & s) != 0 ? 1 : 0;
-    d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
-    // Turn the quadrant so that the curve inside it starts and ends where the whole one does.
-    if (ry == 0) {
-      if (rx == 1) {
-        x = last - x;
-        y = last - y;
+  // Entry [turn * 4 + rx * 2 + ry]: the place (low two bits) and the next turn (next two), where
+  // turn bit 0 is "swapped" and bit 1 "complemented", and (rx, ry) the quadrant as read unturned.
+  static constexpr std::array<std::uint8_t, 16> kStep = [] {
+    std::array<std::uint8_t, 16> t{};
+    for (unsigned turn = 0; turn < 4; ++turn)
+      for (unsigned bits = 0; bits < 4; ++bits) {
+        unsigned rx = bits >> 1, ry = bits & 1;
+        if ((turn & 2) != 0) {
+          rx ^= 1;
+          ry ^= 1;
+        }
+        if ((turn & 1) != 0) std::swap(rx, ry);
+        const unsigned place = (3 * rx) ^ ry;
+        // The lower quadrants along x are the whole curve swapped, the far one also complemented.
+        const unsigned next = ry == 0 ? (turn ^ 1u ^ (rx == 1 ? 2u : 0u)) : turn;
+        t[turn * 4 + bits] = static_cast<std::uint8_t>(place | (next << 2));
       }
-      std::swap(x, y);
-    }
+    return t;
+  }();
+  std::uint64_t d = 0;
+  unsigned turn = 0;
+  for (int level = order - 1; level >= 0; --level) {
+    const unsigned bits = (((x >> level) & 1u) << 1) | ((y >> level) & 1u);
+    const std::uint8_t step = kStep[turn * 4 + bits];
+    d = (d << 2) | (step & 3u);
+    turn = step >> 2;
   }
   return d;
 }
+
+namespace {
+
+// A point's place on the curve beside its index.
+struct TKeyed {
+  std::uint32_t key;
+  int index;
+};
+
+// Sorts by key, keeping the order of equal keys: short runs by merging, long ones by their keys'
+// digits, eleven bits at a time from the lowest (each pass keeps the order it was given among
+// equal digits), which goes over a run a few times in order instead of reading it at random.
+void StableSortByKey(TKeyed* first, TKeyed* last, std::vector<TKeyed>& buffer) {
+  const size_t n = static_cast<size_t>(last - first);
+  if (n < 1024) {
+    std::stable_sort(first, last, [](const TKeyed& a, const TKeyed& b) { return a.key < b.key; });
+    return;
+  }
+  constexpr int kDigitBits = 11;
+  constexpr std::uint32_t kDigits = 1u << kDigitBits;
+  buffer.resize(n);
+  TKeyed* from = first;
+  TKeyed* to = buffer.data();
+  for (int shift = 0; shift < 32; shift += kDigitBits) {
+    std::vector<size_t> start(kDigits + 1, 0);
+    for (size_t k = 0; k < n; ++k) ++start[((from[k].key >> shift) & (kDigits - 1)) + 1];
+    for (std::uint32_t d = 0; d < kDigits; ++d) start[d + 1] += start[d];
+    for (size_t k = 0; k < n; ++k) to[start[(from[k].key >> shift) & (kDigits - 1)]++] = from[k];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
+}  // namespace
 
 std::vector<int> BiasedRandomHilbertOrder(const TAXYZ& points) {
   const size_t n = points.size();
@@ -83,17 +134,13 @@ std::vector<int> BiasedRandomHilbertOrder(const TAXYZ& points) {
     std::swap(order[i - 1], order[j]);
   }
   const TCurveFrame frame(points);
-  // Each point's place on the curve stands beside its index, so that the sort reads neither the
-  // points nor a table of places at random.
-  std::vector<std::pair<std::uint64_t, int>> keyed(n);
-  for (size_t k = 0; k < n; ++k) {
-    const int i = order[k];
-    keyed[k] = {frame.Key(points[static_cast<size_t>(i)]), i};
-  }
+  std::vector<std::uint32_t> keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = static_cast<std::uint32_t>(frame.Key(points[i]));
+  std::vector<TKeyed> keyed(n);
+  for (size_t k = 0; k < n; ++k) keyed[k] = {keys[static_cast<size_t>(order[k])], order[k]};
+  std::vector<TKeyed> buffer;
   auto sortRound = [&](size_t begin, size_t end) {
-    std::stable_sort(keyed.begin() + static_cast<std::ptrdiff_t>(begin),
-                     keyed.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    StableSortByKey(keyed.data() + begin, keyed.data() + end, buffer);
   };
   size_t end = n;
   while (end > kSmallestRound) {
@@ -102,6 +149,6 @@ std::vector<int> BiasedRandomHilbertOrder(const TAXYZ& points) {
     end = begin;
   }
   sortRound(0, end);
-  for (size_t k = 0; k < n; ++k) order[k] = keyed[k].second;
+  for (size_t k = 0; k < n; ++k) order[k] = keyed[k].index;
   return order;
 }

@@ -19,6 +19,11 @@ TEST(HilbertIndex, RunsThroughEveryCellFromNeighbourToNeighbour) {
   EXPECT_EQ(HilbertIndex(0, 1, 1), 1u);
   EXPECT_EQ(HilbertIndex(1, 1, 1), 2u);
   EXPECT_EQ(HilbertIndex(1, 0, 1), 3u);
+  // Places on the deep curves, as the batches of points have been ordered by them (the saved
+  // fields of such batches depend on this curve and no other).
+  EXPECT_EQ(HilbertIndex(12345, 54321, 16), 1555040834u);
+  EXPECT_EQ(HilbertIndex(65535, 1, 16), 4294967292u);
+  EXPECT_EQ(HilbertIndex(0x7ABCDEF1u, 0x12345678u, 31), 4531290049830502593u);
   for (int order : {2, 3, 5}) {
     SCOPED_TRACE(order);
     const std::uint32_t side = 1u << order;
