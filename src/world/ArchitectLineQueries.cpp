@@ -5,8 +5,8 @@
 // Everything here only reads the world and keeps its working data in locals and in buffers of the
 // calling thread: the tracing and the parallel point calculation call it from their tasks. When
 // the preparation of a calculation has indexed the bodies (BodyIndex.h), a query over the world
-// walks only the bodies whose box the segment may reach, in list order, and so gives the answer
-// of the whole list's scan.
+// walks only the bodies whose box the segment may reach and whose faces it may cross, in list
+// order, and so gives the answer of the whole list's scan.
 
 #include <algorithm>
 #include <vector>
@@ -46,7 +46,7 @@ void ForEachObstacleFace(const TBody& body, const TXYZ& pBeg, const TXYZ& pEnd, 
 // Calls visit(TBody*) on the bodies of the world's list that the segment a-b may reach, in list
 // order: the index's candidates when it is current, else every body. The visitor still applies
 // every filter of its query: the index only leaves out bodies whose box the segment is wholly
-// beyond on one side.
+// beyond on one side or none of whose faces it can cross.
 template <typename Visit>
 void ForEachBodyNearSegment(const TWorld& world, const TXYZ& a, const TXYZ& b, Visit visit) {
   const TBodyIndex* index = world.BodyIndex();

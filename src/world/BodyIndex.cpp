@@ -1,11 +1,71 @@
 #include "world/BodyIndex.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
+#include "core/SegmentReach.h"
+#include "core/VectorMath.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
 
 namespace {
+
+// A face's crossing (TFace::HasIntersect) is a point where the segment passes from one side of the
+// face's plane to the other, the plane values of its ends of opposite signs and neither within the
+// tolerance of zero (SegmentPlaneIntersectionABCD: 0.001), nor their difference D; and it lies over
+// the face's triangle (PointInTriangle3D). It is computed as a point of the segment's line, on
+// the plane up to rounding; only its place along the line can drift, by the rounding of the
+// plane values (about 4 eps |n| (M + L), |n| the length of the plane's normal (A, B, C), M the
+// coordinates' magnitude, L the segment's length) over D (at least 0.001), times L. This is that
+// drift per |n| (M + L) L, ten times over.
+constexpr double kCrossingDriftPerNormal = 1.6e-11;
+
+// The length of the face's plane normal; not a number when the face's plane is not the plane of
+// its corners as they stand (then its crossings are not bound to its triangle).
+double PlaneNormalLength(const TFace& face) {
+  const TXYZ& p1 = face.Nodes[0].v->pnt;
+  const TXYZ& p2 = face.Nodes[1].v->pnt;
+  const TXYZ& p3 = face.Nodes[2].v->pnt;
+  double a = 0;
+  double b = 0;
+  double c = 0;
+  double d = 0;
+  PlaneByPoints(p1, p2, p3, a, b, c, d);
+  if (a != face.A || b != face.B || c != face.C || d != face.D) return NAN;
+  return std::sqrt(a * a + b * b + c * c);
+}
+
+// Where every crossing of a segment with the body's faces lies: over a face's triangle, so within
+// the box of the faces' corners, give or take the drift along a long segment. Faces are those the
+// line queries test: all of the body's and its active ones. A body whose faces cannot be bound so
+// is left to the box test alone.
+TSegmentReach CrossingReach(const TBody& body) {
+  TXYZ min{INFINITY, INFINITY, INFINITY};
+  TXYZ max{-INFINITY, -INFINITY, -INFINITY};
+  double normal = 0;
+  const auto take = [&](const TFace* face) {
+    if (face == nullptr) return false;
+    for (const TFaceNode& node : face->Nodes) {
+      if (node.v == nullptr) return false;
+      const TXYZ& p = node.v->pnt;
+      min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+      max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    const double length = PlaneNormalLength(*face);
+    if (!std::isfinite(length)) return false;
+    normal = std::max(normal, length);
+    return true;
+  };
+  for (const auto& face : body.Faces) {
+    if (!take(face.get())) return TSegmentReach::Everywhere();
+  }
+  for (const TFace* face : body.ActiveFaces) {
+    if (!take(face)) return TSegmentReach::Everywhere();
+  }
+  if (!(min.x <= max.x)) return TSegmentReach::Everywhere();
+  return {min, max, kCrossingDriftPerNormal * normal};
+}
 
 std::vector<TBoxTree::TItemBox> BoxesOf(const std::vector<std::unique_ptr<TBody>>& bodies) {
   std::vector<TBoxTree::TItemBox> boxes;
@@ -26,7 +86,11 @@ std::vector<TBoxTree::TItemBox> BoxesOf(const std::vector<std::unique_ptr<TBody>
 
 TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies) : tree_(BoxesOf(bodies)) {
   bodies_.reserve(bodies.size());
-  for (const auto& body : bodies) bodies_.push_back(body.get());
+  reaches_.reserve(bodies.size());
+  for (const auto& body : bodies) {
+    bodies_.push_back(body.get());
+    reaches_.push_back(body == nullptr ? TSegmentReach::Everywhere() : CrossingReach(*body));
+  }
 }
 
 bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
@@ -34,8 +98,12 @@ bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, 
   if (bodies.size() != bodies_.size()) return false;
   tree_.NearSegment(a, b, out);
   for (int position : out) {
-    if (bodies[static_cast<std::size_t>(position)].get() != bodies_[static_cast<std::size_t>(position)]) return false;
+    if (bodies[static_cast<std::size_t>(position)].get() != bodies_[static_cast<std::size_t>(position)])
+      return false;
   }
+  const TSegmentReachTest segment(a, b);
+  std::erase_if(out,
+                [&](int position) { return !segment.Meets(reaches_[static_cast<std::size_t>(position)]); });
   return true;
 }
 
@@ -50,11 +118,13 @@ const TReflectorList* TBodyIndex::Reflectors(const TXYZ& Src, double ZeroRadius,
   return found == reflectors_.end() ? nullptr : &found->second;
 }
 
-void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects, TReflectorList reflectors) {
+void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects,
+                                TReflectorList reflectors) {
   reflectors.Fit();
   const std::size_t bytes = reflectors.Bytes();
   if (keptBytes_ + bytes > kMaxKeptBytes) return;
-  const auto [place, added] = reflectors_.try_emplace(KeyOf(Src, ZeroRadius, reliefReflects), std::move(reflectors));
+  const auto [place, added] =
+      reflectors_.try_emplace(KeyOf(Src, ZeroRadius, reliefReflects), std::move(reflectors));
   // The same source named twice finds the same reflectors: the first list stands.
   if (added) keptBytes_ += bytes;
 }
@@ -62,7 +132,8 @@ void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefR
 void TReflectorList::Add(TBody* body, const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) {
   walls_.insert(walls_.end(), walls.begin(), walls.end());
   faces_.insert(faces_.end(), faces.begin(), faces.end());
-  bodies_.push_back({body, static_cast<std::uint32_t>(walls_.size()), static_cast<std::uint32_t>(faces_.size())});
+  bodies_.push_back(
+      {body, static_cast<std::uint32_t>(walls_.size()), static_cast<std::uint32_t>(faces_.size())});
 }
 
 TBodyReflectors TReflectorList::operator[](std::size_t k) const {
@@ -77,8 +148,9 @@ std::size_t TReflectorList::Bytes() const {
   // The map's node and each non-empty list's own block of memory, about 32 bytes each.
   constexpr std::size_t kBlock = 32;
   const auto block = [](bool used) { return used ? kBlock : 0; };
-  return sizeof(TReflectorList) + kBlock + bodies_.size() * sizeof(TBodyEntry) + walls_.size() * sizeof(TWall*) +
-         faces_.size() * sizeof(TFace*) + block(!bodies_.empty()) + block(!walls_.empty()) + block(!faces_.empty());
+  return sizeof(TReflectorList) + kBlock + bodies_.size() * sizeof(TBodyEntry) +
+         walls_.size() * sizeof(TWall*) + faces_.size() * sizeof(TFace*) + block(!bodies_.empty()) +
+         block(!walls_.empty()) + block(!faces_.empty());
 }
 
 void TReflectorList::Fit() {

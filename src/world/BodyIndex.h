@@ -1,9 +1,11 @@
 #pragma once
 // The world's index over its bodies' boxes, for the questions asked along a segment over every
 // body. For a segment it gives the list positions of the bodies whose box the segment is not
-// wholly beyond on one side (exactly those SegmentBoxOverlap passes), in ascending order: a
-// question walking them instead of the whole list meets the bodies in the list's order and gives
-// exactly the scan's answer.
+// wholly beyond on one side (those SegmentBoxOverlap passes) and whose faces it may cross, in
+// ascending order: a question walking them instead of the whole list meets the bodies in the
+// list's order and gives exactly the scan's answer. "May cross" is decided on the box of the
+// corners of the body's faces: a face's crossing lies over its triangle, so a segment passing
+// outside that box (by more than rounding can move a crossing) crosses no face of the body.
 //
 // It also keeps, for each source point the preparation names, the reflectors that can face that
 // source (TReflectorList): what can reflect does not depend on the receiver, so a reflection
@@ -23,6 +25,7 @@
 
 #include "core/BoxTree.h"
 #include "core/GeometryTypes.h"
+#include "core/SegmentReach.h"
 
 class TBody;
 class TFace;
@@ -83,9 +86,9 @@ class TBodyIndex {
  public:
   explicit TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies);
 
-  // The positions in `bodies` of the bodies whose box the segment a-b may reach, ascending, into
-  // out. False when `bodies` is no longer the list indexed (its size or a candidate's body
-  // differs): the caller then scans the whole list.
+  // The positions in `bodies` of the bodies whose box the segment a-b may reach and whose faces
+  // it may cross, ascending, into out. False when `bodies` is no longer the list indexed (its size or a
+  // candidate's body differs): the caller then scans the whole list.
   bool NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
                    std::vector<int>& out) const;
 
@@ -107,6 +110,8 @@ class TBodyIndex {
 
   std::vector<const TBody*> bodies_;
   TBoxTree tree_;
+  // By list position: where a crossing of a segment with the body's faces can lie.
+  std::vector<TSegmentReach> reaches_;
   std::map<TSourceKey, TReflectorList> reflectors_;
   std::size_t keptBytes_ = 0;
 };

@@ -1,7 +1,8 @@
 // The world's index over its bodies' boxes: the questions asked along a segment over every body
 // give, with the index, exactly the answers of the whole list's scan (the same bodies and faces,
-// the same points bit for bit, the same order), and the index goes whenever a box or the list of
-// bodies changes.
+// the same points bit for bit, the same order), also for segments that pass just inside or just
+// outside a face's edge, steeply or nearly in its plane, and the index goes whenever a box or the
+// list of bodies changes.
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,15 @@ double AnyValue(std::mt19937& random, double lo, double hi) {
 void AddScatter(TWorld& world, std::mt19937& random, int bodies) {
   tracetest::AddReliefBlock(world, -10, -10, 110, 110, 12, 12, -20,
                             [](double x, double y) { return 0.02 * x - 0.01 * y + 0.5 * std::sin(x / 9); });
-  const std::uint8_t kinds[] = {kBodyBuilding, kBodyBuilding, kBodyBuilding, kBodyScreen, kBodyRoad, kBodyForest};
+  const std::uint8_t kinds[] = {kBodyBuilding, kBodyBuilding, kBodyBuilding,
+                                kBodyScreen,   kBodyRoad,     kBodyForest};
   for (int k = 0; k < bodies; ++k) {
     const double x = GridValue(random, 45);
     const double y = GridValue(random, 45);
     const double z = GridValue(random, 2);
     const TXYZ min = MakeXYZ(x, y, z);
-    const TXYZ max = MakeXYZ(x + GridValue(random, 4) + 2, y + GridValue(random, 4) + 2, z + GridValue(random, 6) + 2);
+    const TXYZ max =
+        MakeXYZ(x + GridValue(random, 4) + 2, y + GridValue(random, 4) + 2, z + GridValue(random, 6) + 2);
     const std::uint8_t kind = kinds[std::uniform_int_distribution<int>(0, 5)(random)];
     TBody* body = tracetest::AddBox(world, kind, min, max);
     if (kind == kBodyRoad) {
@@ -59,6 +62,47 @@ TXYZ SegmentEnd(std::mt19937& random) {
     return MakeXYZ(GridValue(random, 50) - 2, GridValue(random, 50) - 2, GridValue(random, 8) - 2);
   }
   return MakeXYZ(AnyValue(random, -5, 105), AnyValue(random, -5, 105), AnyValue(random, -3, 16));
+}
+
+// Segments through points of faces just inside and just outside their edges and corners: steep
+// ones, and long ones that run nearly in the face's plane, where the crossing's place along the
+// segment drifts most with rounding.
+std::vector<std::pair<TXYZ, TXYZ>> FaceEdgeSegments(const TWorld& world, std::mt19937& random) {
+  std::vector<std::pair<TXYZ, TXYZ>> segments;
+  const double nearEdge[] = {1e-3, 1e-6, 1e-9, 0, -1e-9, -1e-6, -1e-3};
+  for (std::size_t k = 0; k < world.WBodyes.size(); ++k) {
+    const TBody& body = *world.WBodyes[k];
+    if (body.Faces.empty()) continue;
+    const TFace& face =
+        *body.Faces[std::uniform_int_distribution<std::size_t>(0, body.Faces.size() - 1)(random)];
+    const TXYZ& p1 = face.Nodes[0].v->pnt;
+    const TXYZ& p2 = face.Nodes[1].v->pnt;
+    const TXYZ& p3 = face.Nodes[2].v->pnt;
+    for (double w : nearEdge) {
+      // Near the side p1-p2 (weight w of p3), or near the corner p1 (weights w of p2 and p3).
+      const double u = AnyValue(random, 0, 1 - w);
+      const bool corner = std::uniform_int_distribution<int>(0, 1)(random) == 0;
+      const double w2 = corner ? w : u;
+      const double w1 = 1 - w2 - w;
+      const TXYZ p = MakeXYZ(w1 * p1.x + w2 * p2.x + w * p3.x, w1 * p1.y + w2 * p2.y + w * p3.y,
+                             w1 * p1.z + w2 * p2.z + w * p3.z);
+      const TXYZ n = face.Normal;
+      const TXYZ along = MakeXYZ(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
+      const double tilt = AnyValue(random, 0.2, 3);
+      segments.emplace_back(
+          MakeXYZ(p.x + tilt * n.x + along.x * 0.1, p.y + tilt * n.y + along.y * 0.1, p.z + tilt * n.z),
+          MakeXYZ(p.x - tilt * n.x, p.y - tilt * n.y, p.z - tilt * n.z));
+      const double rise = 1e-5 * (std::uniform_int_distribution<int>(0, 1)(random) == 0 ? 1 : -1);
+      const double reach =
+          300 / std::max(1e-9, std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z));
+      segments.emplace_back(
+          MakeXYZ(p.x - reach * along.x - rise * 300 * n.x, p.y - reach * along.y - rise * 300 * n.y,
+                  p.z - reach * along.z - rise * 300 * n.z),
+          MakeXYZ(p.x + reach * along.x + rise * 300 * n.x, p.y + reach * along.y + rise * 300 * n.y,
+                  p.z + reach * along.z + rise * 300 * n.z));
+    }
+  }
+  return segments;
 }
 
 std::string Bits(double value) {
@@ -82,12 +126,11 @@ std::string Answers(const TWorld& world, const TXYZ& a, const TXYZ& b, const std
   out << "front " << world.CheckBodyOnLine(a, b, sec, body, face) << ' ' << Bits(sec) << ' ' << body << ' '
       << face << '\n';
   sec = MakeXYZ(-7, -7, -7);
-  out << "either " << world.CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront) << ' ' << Bits(sec) << ' '
-      << body << ' ' << face << ' ' << isFront << '\n';
+  out << "either " << world.CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront) << ' ' << Bits(sec)
+      << ' ' << body << ' ' << face << ' ' << isFront << '\n';
   sec = MakeXYZ(-7, -7, -7);
-  out << "filtered "
-      << world.CheckBodyOnLineWithFilterList(filterList, filterPoints, a, b, sec, body, face) << ' '
-      << Bits(sec) << ' ' << body << ' ' << face << '\n';
+  out << "filtered " << world.CheckBodyOnLineWithFilterList(filterList, filterPoints, a, b, sec, body, face)
+      << ' ' << Bits(sec) << ' ' << body << ' ' << face << '\n';
   for (const TOnLineResult& r : world.CheckBodiesOnLine(a, b)) {
     out << "all " << Bits(r.sec) << ' ' << r.Body << ' ' << r.Face << ' ' << Bits(r.DistToBeg) << '\n';
   }
@@ -107,6 +150,8 @@ std::string Answers(const TWorld& world, const TXYZ& a, const TXYZ& b, const std
 TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
   int hits = 0;
   int edgeCases = 0;
+  int nearEdgeHits = 0;
+  int nearEdgeMisses = 0;
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -121,10 +166,14 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
     // Segments along a side plane of a box and through its corner.
     for (std::size_t k = 1; k < world.WBodyes.size(); k += 2) {
       const auto& box = world.WBodyes[k]->BoundBox;
-      segments.emplace_back(MakeXYZ(box[1].x, box[0].y - 5, box[1].z + 3), MakeXYZ(box[1].x, box[1].y + 5, box[0].z - 1));
-      segments.emplace_back(MakeXYZ(box[0].x - 4, box[0].y, box[1].z + 4), MakeXYZ(box[1].x + 4, box[0].y, box[0].z - 1));
+      segments.emplace_back(MakeXYZ(box[1].x, box[0].y - 5, box[1].z + 3),
+                            MakeXYZ(box[1].x, box[1].y + 5, box[0].z - 1));
+      segments.emplace_back(MakeXYZ(box[0].x - 4, box[0].y, box[1].z + 4),
+                            MakeXYZ(box[1].x + 4, box[0].y, box[0].z - 1));
       segments.emplace_back(box[1], MakeXYZ(box[1].x + 9, box[1].y - 3, box[1].z + 2));
     }
+    const std::size_t firstNearEdge = segments.size();
+    for (const auto& segment : FaceEdgeSegments(world, random)) segments.push_back(segment);
 
     std::vector<std::string> scanned;
     world.DropBodyIndex();
@@ -145,12 +194,17 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
       const std::string indexed = Answers(world, a, b, filterList, filterPoints);
       ASSERT_EQ(indexed, scanned[k]) << "segment " << k;
       if (indexed.find("front 1") != std::string::npos) ++hits;
-      if (k >= 300 && indexed.find("all ") != std::string::npos) ++edgeCases;
+      if (k >= 300 && k < firstNearEdge && indexed.find("all ") != std::string::npos) ++edgeCases;
+      if (k >= firstNearEdge && indexed.find("all ") != std::string::npos) ++nearEdgeHits;
+      if (k >= firstNearEdge && indexed.find("all ") == std::string::npos) ++nearEdgeMisses;
     }
   }
-  // The scenes must give the queries something to find, also on the boxes' planes.
+  // The scenes must give the queries something to find, also on the boxes' planes and at the
+  // faces' edges.
   EXPECT_GT(hits, 600);
   EXPECT_GT(edgeCases, 60);
+  EXPECT_GT(nearEdgeHits, 300);
+  EXPECT_GT(nearEdgeMisses, 100);
 }
 
 TEST(BodyIndex, AnyChangeOfABoxOrOfTheListDropsTheIndex) {
@@ -159,9 +213,8 @@ TEST(BodyIndex, AnyChangeOfABoxOrOfTheListDropsTheIndex) {
     void (*change)(TWorld&, TBody*);
   } cases[] = {
       {"a body's bounds renewed", [](TWorld&, TBody* body) { body->SetBoundBox(false); }},
-      {"a body added", [](TWorld& world, TBody*) {
-         tracetest::AddBuilding(world, MakeXYZ(50, 50, 0), MakeXYZ(52, 52, 3));
-       }},
+      {"a body added",
+       [](TWorld& world, TBody*) { tracetest::AddBuilding(world, MakeXYZ(50, 50, 0), MakeXYZ(52, 52, 3)); }},
       {"a body deleted", [](TWorld& world, TBody* body) { world.DeleteBody(body); }},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,45 @@
+#pragma once
+// Whether a segment can meet something that lies in a box: the segment passes through the box, or
+// close enough that the rounding of a point computed along the segment could put it there. Used to
+// leave out, exactly, the items no answer along the segment can come from.
+
+#include "core/GeometryTypes.h"
+
+// Where an item's answers to a segment can lie: within the box, or (on every axis) within
+// PerLength * (M + L) * L of it for a segment of length L, M being the largest coordinate magnitude
+// of the segment's ends and of the box (answers computed along a long segment drift with its
+// length), grown further for the rounding of the test itself. A reach made of numbers that are
+// not finite, or with a side reversed, is everywhere.
+class TSegmentReach {
+ public:
+  TSegmentReach() = default;
+  TSegmentReach(const TXYZ& min, const TXYZ& max, double perLength);
+  static TSegmentReach Everywhere();
+
+  bool IsEverywhere() const { return everywhere_; }
+  const TXYZ& Min() const { return min_; }
+  const TXYZ& Max() const { return max_; }
+  double PerLength() const { return perLength_; }
+  double Magnitude() const { return magnitude_; }
+
+ private:
+  bool everywhere_ = true;
+  TXYZ min_{};
+  TXYZ max_{};
+  double perLength_ = 0;
+  double magnitude_ = 0;
+};
+
+// One segment asked against many reaches.
+class TSegmentReachTest {
+ public:
+  TSegmentReachTest(const TXYZ& a, const TXYZ& b);
+  // False only when no point of the segment lies within the reach (with its allowance).
+  bool Meets(const TSegmentReach& reach) const;
+
+ private:
+  TXYZ a_;
+  TXYZ b_;
+  double ends_ = 0;
+  double length_ = 0;
+};
