@@ -246,7 +246,8 @@ struct TReliefFrameScope::TMemo {
   }
 };
 
-TReliefFrameScope::TReliefFrameScope(const TBody* relief) : memo_(std::make_unique<TMemo>()), outer_(activeScope) {
+TReliefFrameScope::TReliefFrameScope(const TBody* relief)
+    : memo_(std::make_unique<TMemo>()), outer_(activeScope) {
   memo_->relief = relief;
   activeScope = this;
 }

@@ -251,20 +251,20 @@ TPlacementDraw DrawPlacement(unsigned seed) {
     const double x = beyond ? uniform(-0.3 * w, 1.1 * w) : uniform(0, 0.8 * w);
     const double y = beyond ? uniform(-0.3 * h, 1.1 * h) : uniform(0, 0.8 * h);
     const double dx = uniform(2, 0.25 * w + 2), dy = uniform(2, 0.25 * h + 2);
-    d.houses.push_back({{MakeXYZ(x, y, 0), MakeXYZ(x + dx, y, 0), MakeXYZ(x + dx, y + dy, 0), MakeXYZ(x, y + dy, 0)},
-                        uniform(0, 2),
-                        uniform(3, 20)});
+    d.houses.push_back(
+        {{MakeXYZ(x, y, 0), MakeXYZ(x + dx, y, 0), MakeXYZ(x + dx, y + dy, 0), MakeXYZ(x, y + dy, 0)},
+         uniform(0, 2),
+         uniform(3, 20)});
   }
   return d;
 }
 
 void BuildPlacementWorld(TWorld& world, const TPlacementDraw& d) {
   const double a = d.a, b = d.b;
-  TBody* relief =
-      world.AddBody(bodytest::MakeReliefGrid(d.nx, d.ny, d.cell, [a, b](double x, double y) {
-                      return 2 * std::sin(a * x) * std::cos(b * y);
-                    }),
-                    false);
+  TBody* relief = world.AddBody(
+      bodytest::MakeReliefGrid(d.nx, d.ny, d.cell,
+                               [a, b](double x, double y) { return 2 * std::sin(a * x) * std::cos(b * y); }),
+      false);
   world.Relief = relief;
   world.BoundBox = {MakeXYZ(0, 0, -100), MakeXYZ(d.nx * d.cell, d.ny * d.cell, 100)};
   relief->SetReliefBounds();
@@ -277,7 +277,8 @@ int PlaceDrawnHouses(TWorld& world, const TPlacementDraw& d) {
   int growths = 0;
   for (std::size_t k = 0; k < d.houses.size(); ++k) {
     const std::array<TXYZ, 2> before = world.BoundBox;
-    world.AddSimpleHouse(d.houses[k].base, d.houses[k].height, 90, d.houses[k].footprint, "Дом " + std::to_string(k));
+    world.AddSimpleHouse(d.houses[k].base, d.houses[k].height, 90, d.houses[k].footprint,
+                         "Дом " + std::to_string(k));
     if (std::memcmp(&before, &world.BoundBox, sizeof before) != 0) ++growths;
   }
   return growths;
@@ -306,8 +307,8 @@ void ExpectSameBodies(const TWorld& one, const TWorld& other) {
     for (std::size_t k = 0; k < a.Verts.size(); ++k) {
       const TMyVertex& va = *a.Verts[k];
       const TMyVertex& vb = *b.Verts[k];
-      ASSERT_TRUE(SameBits(va.pnt, vb.pnt)) << "vertex " << k << ": " << va.pnt.x << " " << va.pnt.y << " / "
-                                            << vb.pnt.x << " " << vb.pnt.y;
+      ASSERT_TRUE(SameBits(va.pnt, vb.pnt))
+          << "vertex " << k << ": " << va.pnt.x << " " << va.pnt.y << " / " << vb.pnt.x << " " << vb.pnt.y;
       EXPECT_EQ(va.tip, vb.tip);
       EXPECT_EQ(position(a, va.PairVertex), position(b, vb.PairVertex));
     }
