@@ -260,14 +260,11 @@ TReliefFrameScope::TMemo* TReliefFrameScope::MemoOf(const TBody& relief) {
   return activeScope != nullptr && activeScope->memo_->relief == &relief ? activeScope->memo_.get() : nullptr;
 }
 
-namespace {
-
-// The relief's frame changes: a scope about it looks again at its next question.
-void ForgetFrame(const TBody& relief) {
-  if (TReliefFrameScope::TMemo* memo = TReliefFrameScope::MemoOf(relief)) memo->known = false;
+void TReliefFrameScope::Forget(const TBody& relief) {
+  for (TReliefFrameScope* scope = activeScope; scope != nullptr; scope = scope->outer_) {
+    if (scope->memo_->relief == &relief) scope->memo_->known = false;
+  }
 }
-
-}  // namespace
 
 bool ReliefFrameStandsAt(const TBody& relief, const std::array<TXYZ, 2>& box) {
   TReliefFrameScope::TMemo* memo = TReliefFrameScope::MemoOf(relief);
@@ -276,7 +273,7 @@ bool ReliefFrameStandsAt(const TBody& relief, const std::array<TXYZ, 2>& box) {
 
 void TBody::SetReliefBackSide() {
   if (BodyTip != kBodyRelief) return;
-  ForgetFrame(*this);
+  TReliefFrameScope::Forget(*this);
   if (HasSkirt(*this)) {
     LowerSkirtBottom(*this);
     return;
@@ -288,7 +285,7 @@ void TBody::SetReliefBackSide() {
 
 void TBody::SetReliefBounds() {
   if (BodyTip != kBodyRelief || ParentWorld == nullptr) return;
-  ForgetFrame(*this);
+  TReliefFrameScope::Forget(*this);
   try {
     if (!HasSkirt(*this)) return;
     TCorners U;
@@ -308,7 +305,7 @@ void TBody::SetReliefBounds() {
 }
 
 void TBody::AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound) {
-  ForgetFrame(*this);
+  TReliefFrameScope::Forget(*this);
   const auto corners = PlanCorners(MinBound, MaxBound, 0);
   TCorners c{};
   for (std::size_t i = 0; i < 4; ++i) c[i] = AddVertex(corners[i], kVertexOutline, true);
@@ -318,6 +315,6 @@ void TBody::AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound) {
 }
 
 void TBody::ClearMesh() {
-  ForgetFrame(*this);
+  TReliefFrameScope::Forget(*this);
   ForgetMeshAndWalls();
 }

@@ -32,6 +32,9 @@ class TReliefFrameScope {
   struct TMemo;
   // The innermost scope of this thread when it is about this relief; none otherwise.
   static TMemo* MemoOf(const TBody& relief);
+  // The relief's frame changes: every scope of this thread about it looks again at its next
+  // question.
+  static void Forget(const TBody& relief);
 
  private:
   std::unique_ptr<TMemo> memo_;
