@@ -735,13 +735,25 @@ TNodeTriangs TDelone::SplitInside(TNode* N, TTriang* T) {
       return R;
     }
   DeleteTriangle(T);
+  // The spokes: out[k] from N to the start of side k, in[k] from the end of side k back to N.
+  // The end of side k is the start of side k + 1, so in[k] and out[k + 1] are twins. They are
+  // made in the order MakeRib would make them and joined at once: N is new, so no rib of the
+  // field but these runs to or from it, and the boundary lists that MakeRib looks twins up in
+  // would take each spoke in only to give it up again.
+  TRib* out[3];
+  TRib* in[3];
+  for (int k = 0; k < 3; ++k) {
+    out[k] = AppendRib(NewRib(N, sides[k]->Node1));
+    in[k] = AppendRib(NewRib(sides[k]->Node2, N));
+  }
+  for (int k = 0; k < 3; ++k) {
+    in[k]->MirrorRib = out[(k + 1) % 3];
+    out[(k + 1) % 3]->MirrorRib = in[k];
+  }
   TTriang* made[3] = {};
   int count = 0;
-  for (TRib* s : sides) {
-    TRib* a = MakeRib(N, s->Node1, nullptr);
-    TRib* b = MakeRib(s->Node2, N, nullptr);
-    if (TTriang* t = MakeTriangle(a, s, b)) made[count++] = t;
-  }
+  for (int k = 0; k < 3; ++k)
+    if (TTriang* t = MakeTriangle(out[k], sides[k], in[k])) made[count++] = t;
   if (keepDelaunay_) {
     LegaliseStar(N);
   } else {
