@@ -3,6 +3,7 @@
 // the edge flips that bring the field towards the Delaunay condition.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -320,13 +321,11 @@ int TDelone::FirstSlotToFlip(const TTriang* last) const {
   struct TPair {
     const TTriang* t;
     const TRib* side;
-    const TRib* twin = nullptr;
-    const TTriang* u = nullptr;
+    const TTriang* u;
     int slot;
   };
   const int slots = TrianglesList.SlotCount();
-  std::vector<TPair> pairs;
-  pairs.reserve(3 * kBlock);
+  std::array<TPair, 3 * kBlock> pairs;
   for (int first = 0; first < slots; first += kBlock) {
     const int end = std::min(slots, first + kBlock);
     for (int s = first; s < end; ++s)
@@ -334,35 +333,46 @@ int TDelone::FirstSlotToFlip(const TTriang* last) const {
         __builtin_prefetch(t);
         __builtin_prefetch(&t->Ribs);
       }
-    pairs.clear();
+    int count = 0;
     for (int s = first; s < end; ++s) {
       const TTriang* t = TrianglesList.AtSlot(s);
       if (t == nullptr || t == last || t->Ribs == nullptr) continue;
-      for (PTriRibs l = t->Ribs; const TRib* side : {l->Rib, l->Next()->Rib, l->Next()->Next()->Rib}) {
-        __builtin_prefetch(side);
-        pairs.push_back({t, side, nullptr, nullptr, s});
+      for (PTriRibs l = t->Ribs, stop = l; ; ) {
+        __builtin_prefetch(l->Rib);
+        pairs[static_cast<size_t>(count++)] = {t, l->Rib, nullptr, s};
+        if ((l = l->Next()) == stop) break;
       }
     }
-    for (TPair& p : pairs)
-      if ((p.twin = p.side->MirrorRib) != nullptr) __builtin_prefetch(p.twin);
-    for (TPair& p : pairs) {
-      if (p.twin == nullptr || (p.u = p.twin->ParentTriang) == nullptr) continue;
-      __builtin_prefetch(&p.u->Ribs);
+    const std::span<TPair> block(pairs.data(), static_cast<size_t>(count));
+    for (const TPair& p : block)
+      if (p.side->MirrorRib != nullptr) __builtin_prefetch(p.side->MirrorRib);
+    for (TPair& p : block)
+      if (p.side->MirrorRib != nullptr && (p.u = p.side->MirrorRib->ParentTriang) != nullptr)
+        __builtin_prefetch(&p.u->Ribs);
+    // A pair is tested from the later of its triangles only: the earlier one's corners are not
+    // asked for.
+    for (TPair& p : block) {
+      if (p.u == nullptr) continue;
+      if (p.u->Ribs == nullptr || TrianglesList.Before(p.u, p.t)) {
+        p.u = nullptr;
+        continue;
+      }
       __builtin_prefetch(p.side->Next);
-      __builtin_prefetch(p.twin->Next);
+      __builtin_prefetch(p.side->MirrorRib->Next);
     }
-    for (const TPair& p : pairs)
+    for (const TPair& p : block)
       if (p.u != nullptr) {
         __builtin_prefetch(&p.side->Next->Node2->Coord);
-        __builtin_prefetch(&p.twin->Next->Node2->Coord);
+        __builtin_prefetch(&p.side->MirrorRib->Next->Node2->Coord);
       }
-    for (const TPair& p : pairs) {
-      if (p.u == nullptr || p.u->Ribs == nullptr || TrianglesList.Before(p.u, p.t)) continue;
-      if (EmptyCircles(p.t, p.side, p.u, p.twin) || p.side->tip != 0) continue;
+    for (const TPair& p : block) {
+      if (p.u == nullptr) continue;
+      const TRib* twin = p.side->MirrorRib;
+      if (EmptyCircles(p.t, p.side, p.u, twin) || p.side->tip != 0) continue;
       const TNode* P = p.side->Node1;
       const TNode* Q = p.side->Node2;
       const TNode* X = p.side->Next->Node2;
-      const TNode* Y = p.twin->Next->Node2;
+      const TNode* Y = twin->Next->Node2;
       if (!FlipRefused(P, Q, X, Y, true, [&] {
             return FlipMakesWorseAngle(p.t, p.u, X->Coord, P->Coord, Y->Coord, Q->Coord);
           }))
