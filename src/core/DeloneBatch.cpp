@@ -41,9 +41,17 @@ std::vector<TNode*> TDelone::AddFreePointsKeepingDelaunay(const TAXYZ& points) {
       return (nodeOfPoint[static_cast<size_t>(i)] = AddPoint(points[static_cast<size_t>(i)], 0, nullptr, nullptr).Node) !=
              nullptr;
     };
+    // The points are copied into their new order first and their nodes noted in that order, then
+    // handed back by position: each array is gone over at random once, in a loop of its own,
+    // rather than between insertions, where every read would wait on the memory.
+    const std::vector<int> order = BiasedRandomHilbertOrder(points);
+    TAXYZ ordered(points.size());
+    for (size_t k = 0; k < order.size(); ++k) ordered[k] = points[static_cast<size_t>(order[k])];
+    std::vector<TNode*> nodeInOrder(points.size(), nullptr);
     std::vector<int> givenUp;
-    for (const int i : BiasedRandomHilbertOrder(points))
-      if (!insert(i)) givenUp.push_back(i);
+    for (size_t k = 0; k < order.size(); ++k)
+      if ((nodeInOrder[k] = AddPoint(ordered[k], 0, nullptr, nullptr).Node) == nullptr) givenUp.push_back(order[k]);
+    for (size_t k = 0; k < order.size(); ++k) nodeOfPoint[static_cast<size_t>(order[k])] = nodeInOrder[k];
     // A point given up where the triangles stood when it came (no split of them could hold it
     // above the orientation bound) may find room among the triangles its neighbours left: the
     // points given up are tried again for as long as a round holds one of them.

@@ -247,6 +247,7 @@ void TDelone::AddUserPoint(const TXYZ& p) {
 void TDelone::AddUserPointsArray(const TAXYZ& points, bool PointsIn2D) {
   if (points.empty()) return;
   TAXYZ inside;
+  inside.reserve(points.size());
   TAXYZ pending;
   const TOutlineSlabs border(Border2D);
   for (const TXYZ& point : points) {
