@@ -4,7 +4,10 @@
 //
 // Read only: the parallel point calculation asks these from its tasks.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/Angles.h"
 #include "core/VectorMath.h"
@@ -129,7 +132,8 @@ TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target, doub
   TReflectionResultArray result;
   const bool reliefReflects = ReliefReflects(*this);
   for (const auto& body : WBodyes) {
-    if (ReflectsWithinRadius(*body, reliefReflects)) AppendUnhidden(*this, body->CanReflect(Src, Target, ZeroRadius), result);
+    if (ReflectsWithinRadius(*body, reliefReflects))
+      AppendUnhidden(*this, body->CanReflect(Src, Target, ZeroRadius), result);
   }
   return result;
 }
@@ -151,12 +155,61 @@ void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) 
   index->KeepReflectors(Src, ZeroRadius, reliefReflects, std::move(reflectors));
 }
 
+namespace {
+
+bool SameBits(const TXYZ& p, const TXYZ& q) {
+  return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x) &&
+         std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y) &&
+         std::bit_cast<std::uint64_t>(p.z) == std::bit_cast<std::uint64_t>(q.z);
+}
+
+// The reflectors that can face the receiver Target: a reflection towards it lies on a wall or face
+// with Target strictly in front (TFace::CanReflect), so these are what ReflectorsFacing keeps with
+// Target in the source's place and no radius, in the search's order. The pieces of a line or area
+// source reflect towards one receiver after another, so each thread keeps the list of the last
+// receiver it asked about, under the index it was found with (a new preparation builds a new
+// index, with a new serial).
+const TReflectorList& ReflectorsFacingReceiver(const TWorld& world, const TBodyIndex& index,
+                                               const TXYZ& Target, bool reliefReflects) {
+  struct TKept {
+    std::uint64_t serial = 0;
+    TXYZ receiver{};
+    bool reliefReflects = false;
+    TReflectorList reflectors;
+  };
+  thread_local TKept kept;
+  if (kept.serial == index.Serial() && kept.reliefReflects == reliefReflects &&
+      SameBits(kept.receiver, Target)) {
+    return kept.reflectors;
+  }
+  kept.serial = 0;
+  kept.reflectors = {};
+  thread_local std::vector<TWall*> walls;
+  thread_local std::vector<TFace*> faces;
+  for (const auto& body : world.WBodyes) {
+    if (!ReflectsWithinRadius(*body, reliefReflects)) continue;
+    walls.clear();
+    faces.clear();
+    body->ReflectorsFacing(Target, 0, walls, faces);
+    if (!walls.empty() || !faces.empty()) kept.reflectors.Add(body.get(), walls, faces);
+  }
+  kept.serial = index.Serial();
+  kept.receiver = Target;
+  kept.reliefReflects = reliefReflects;
+  return kept.reflectors;
+}
+
+}  // namespace
+
 TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
                                                  double ZeroRadius) {
   const TBodyIndex* index = world.BodyIndex();
+  if (index == nullptr) return world.Reflect(Src, Target, ZeroRadius);
   const bool reliefReflects = ReliefReflects(world);
-  const TReflectorList* reflectors = index != nullptr ? index->Reflectors(Src, ZeroRadius, reliefReflects) : nullptr;
-  if (reflectors == nullptr) return world.Reflect(Src, Target, ZeroRadius);
+  const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects);
+  // A source the preparation did not name (a piece of a line or area source) tests the
+  // reflectors that face its receiver.
+  if (reflectors == nullptr) reflectors = &ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
   TReflectionResultArray result;
   // The body's search takes its walls and faces as lists: each thread copies a body's share of
   // the flat lists into lists of its own, which keep their room from body to body.

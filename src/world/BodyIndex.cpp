@@ -1,6 +1,7 @@
 #include "world/BodyIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -84,7 +85,13 @@ std::vector<TBoxTree::TItemBox> BoxesOf(const std::vector<std::unique_ptr<TBody>
 
 }  // namespace
 
-TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies) : tree_(BoxesOf(bodies)) {
+std::uint64_t NextIndexSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies)
+    : serial_(NextIndexSerial()), tree_(BoxesOf(bodies)) {
   bodies_.reserve(bodies.size());
   reaches_.reserve(bodies.size());
   for (const auto& body : bodies) {

@@ -86,6 +86,10 @@ class TBodyIndex {
  public:
   explicit TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies);
 
+  // A number no other index of this run of the program has had: what is kept elsewhere under an
+  // index (a thread's lists of reflectors for a receiver) is known for stale by it.
+  std::uint64_t Serial() const { return serial_; }
+
   // The positions in `bodies` of the bodies whose box the segment a-b may reach and whose faces
   // it may cross, ascending, into out. False when `bodies` is no longer the list indexed (its size or a
   // candidate's body differs): the caller then scans the whole list.
@@ -108,6 +112,7 @@ class TBodyIndex {
   using TSourceKey = std::array<std::uint64_t, 5>;
   static TSourceKey KeyOf(const TXYZ& Src, double ZeroRadius, bool reliefReflects);
 
+  std::uint64_t serial_ = 0;
   std::vector<const TBody*> bodies_;
   TBoxTree tree_;
   // By list position: where a crossing of a segment with the body's faces can lie.

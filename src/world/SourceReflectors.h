@@ -15,6 +15,7 @@ void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius);
 
 // TWorld::Reflect (Src, Target, ZeroRadius) for a calculation whose own preparation ran
 // PrepareSourceReflectors: the same reflections in the same order, testing only the reflectors
-// kept for Src; the world's whole search for a source the preparation did not name. Read only.
+// kept for Src; for a source the preparation did not name, only those that face Target (found
+// once per receiver by each thread). Read only.
 TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
                                                  double ZeroRadius);

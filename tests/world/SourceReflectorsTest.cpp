@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
@@ -40,9 +41,11 @@ void AddReflectingScene(TWorld& world, std::mt19937& random) {
     const double b = Uniform(random, 4, 10);
     TAXYZ plan;
     for (const auto& [u, v] : {std::pair{-a, -b}, std::pair{a, -b}, std::pair{a, b}, std::pair{-a, b}}) {
-      plan.push_back(MakeXYZ(cx + u * std::cos(angle) - v * std::sin(angle), cy + u * std::sin(angle) + v * std::cos(angle), 0));
+      plan.push_back(MakeXYZ(cx + u * std::cos(angle) - v * std::sin(angle),
+                             cy + u * std::sin(angle) + v * std::cos(angle), 0));
     }
-    TBody* house = world.AddSimpleHouse(Uniform(random, -2, 4), Uniform(random, 6, 30), 90, plan, "дом " + std::to_string(k));
+    TBody* house = world.AddSimpleHouse(Uniform(random, -2, 4), Uniform(random, 6, 30), 90, plan,
+                                        "дом " + std::to_string(k));
     ASSERT_NE(house, nullptr);
     if (k == 5) house->Visible = false;
   }
@@ -50,7 +53,8 @@ void AddReflectingScene(TWorld& world, std::mt19937& random) {
     const double x = Uniform(random, 0, 190);
     const double y = Uniform(random, 0, 190);
     const std::uint8_t kind = k % 4 == 3 ? kBodyForest : (k % 2 == 0 ? kBodyScreen : kBodyRoad);
-    TBody* body = tracetest::AddBox(world, kind, MakeXYZ(x, y, 0), MakeXYZ(x + Uniform(random, 1, 20), y + 1.5, Uniform(random, 2, 8)));
+    TBody* body = tracetest::AddBox(world, kind, MakeXYZ(x, y, 0),
+                                    MakeXYZ(x + Uniform(random, 1, 20), y + 1.5, Uniform(random, 2, 8)));
     for (const auto& face : body->Faces) body->ActiveFaces.push_back(face.get());
   }
 }
@@ -65,8 +69,8 @@ std::string Written(const TReflectionResultArray& reflections) {
   std::ostringstream out;
   for (const TReflectionResult& r : reflections) {
     out << Bits(r.Src.x) << Bits(r.Src.y) << Bits(r.Src.z) << ' ' << Bits(r.Target.x) << Bits(r.Target.y)
-        << Bits(r.Target.z) << ' ' << Bits(r.RefPnt.x) << ',' << Bits(r.RefPnt.y) << ',' << Bits(r.RefPnt.z) << ' '
-        << r.RefBody << ' ' << r.RefWall << ' ' << r.RefFace << '\n';
+        << Bits(r.Target.z) << ' ' << Bits(r.RefPnt.x) << ',' << Bits(r.RefPnt.y) << ',' << Bits(r.RefPnt.z)
+        << ' ' << r.RefBody << ' ' << r.RefWall << ' ' << r.RefFace << '\n';
   }
   return out.str();
 }
@@ -89,10 +93,12 @@ TEST(SourceReflectors, EveryReceiverFindsWhatTheWholeSearchFinds) {
           PrepareSourceReflectors(world, src, zeroRadius);
           ASSERT_NE(world.BodyIndex()->Reflectors(src, zeroRadius, reliefReflects), nullptr);
           for (int r = 0; r < 25; ++r) {
-            const TXYZ target = MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 1, 20));
+            const TXYZ target =
+                MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 1, 20));
             const TReflectionResultArray whole = world.Reflect(src, target, zeroRadius);
             const TReflectionResultArray kept = ReflectFromPreparedSource(world, src, target, zeroRadius);
-            ASSERT_EQ(Written(kept), Written(whole)) << "radius " << zeroRadius << " source " << s << " receiver " << r;
+            ASSERT_EQ(Written(kept), Written(whole))
+                << "radius " << zeroRadius << " source " << s << " receiver " << r;
             reflections += whole.size();
             for (const TReflectionResult& found : whole) {
               if (found.RefWall != nullptr) ++viaWalls;
@@ -109,11 +115,70 @@ TEST(SourceReflectors, EveryReceiverFindsWhatTheWholeSearchFinds) {
   EXPECT_GT(viaRelief, 50u);
 }
 
+// Sources the preparation did not name (the pieces of line sources) search the reflectors facing
+// their receiver, kept per receiver by the thread: receivers asked about in turn, again after
+// others, and after a change of the world and a new preparation, all find what the whole search
+// finds.
+TEST(SourceReflectors, ASourceNotNamedFindsWhatTheWholeSearchFindsTowardsEveryReceiver) {
+  std::size_t reflections = 0;
+  for (unsigned seed = 4; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    TWorld world;
+    AddReflectingScene(world, random);
+    std::vector<TXYZ> receivers;
+    for (int r = 0; r < 12; ++r) {
+      receivers.push_back(
+          MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 1, 20)));
+    }
+    std::vector<TXYZ> pieces;
+    for (int s = 0; s < 10; ++s) {
+      pieces.push_back(MakeXYZ(Uniform(random, 0, 200), Uniform(random, 0, 200), Uniform(random, 0.5, 3)));
+    }
+    const auto compare = [&](const char* stage) {
+      for (const bool reliefReflects : {true, false}) {
+        world.SoundCommander->SoundParams.UseReliefReflection = reliefReflects;
+        // Each receiver twice over, the second time after all the others.
+        for (int round = 0; round < 2; ++round) {
+          for (std::size_t r = 0; r < receivers.size(); ++r) {
+            for (std::size_t s = 0; s < pieces.size(); ++s) {
+              const double zeroRadius = s % 3 == 0 ? 0 : 60.0 * static_cast<double>(s);
+              ASSERT_EQ(world.BodyIndex()->Reflectors(pieces[s], zeroRadius, reliefReflects), nullptr);
+              const TReflectionResultArray whole = world.Reflect(pieces[s], receivers[r], zeroRadius);
+              ASSERT_EQ(Written(ReflectFromPreparedSource(world, pieces[s], receivers[r], zeroRadius)),
+                        Written(whole))
+                  << stage << " receiver " << r << " piece " << s;
+              reflections += whole.size();
+            }
+          }
+        }
+      }
+    };
+    world.BuildFaceIndexes();
+    compare("prepared");
+    // The thread now keeps the first receiver's list; then a house moves past that receiver, so
+    // that the walls that faced it face away and the others face it, and another is hidden.
+    world.SoundCommander->SoundParams.UseReliefReflection = true;
+    ReflectFromPreparedSource(world, pieces[0], receivers[0], 0);
+    TBody* moved = world.WBodyes[3].get();
+    ASSERT_FALSE(moved->Walls.empty());
+    moved->ShiftBody(
+        MakeXYZ(2 * (receivers[0].x - moved->BoundCentr.x), 2 * (receivers[0].y - moved->BoundCentr.y), 0));
+    world.WBodyes[6]->Visible = false;
+    world.BuildFaceIndexes();
+    compare("changed");
+  }
+  EXPECT_GT(reflections, 200u);
+}
+
 TEST(SourceReflectors, OnlyTheWallsAndFacesFacingTheSourceAreKept) {
   TWorld world;
   // Two houses west and east of the source: only the facades turned to it can reflect.
-  TBody* west = world.AddSimpleHouse(0, 10, 90, TAXYZ{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)}, "запад");
-  TBody* east = world.AddSimpleHouse(0, 10, 90, TAXYZ{MakeXYZ(40, 0, 0), MakeXYZ(50, 0, 0), MakeXYZ(50, 10, 0), MakeXYZ(40, 10, 0)}, "восток");
+  TBody* west = world.AddSimpleHouse(
+      0, 10, 90, TAXYZ{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)}, "запад");
+  TBody* east = world.AddSimpleHouse(
+      0, 10, 90, TAXYZ{MakeXYZ(40, 0, 0), MakeXYZ(50, 0, 0), MakeXYZ(50, 10, 0), MakeXYZ(40, 10, 0)},
+      "восток");
   ASSERT_NE(west, nullptr);
   ASSERT_NE(east, nullptr);
   world.SoundCommander->SoundParams.UseReliefReflection = true;
@@ -138,12 +203,14 @@ TEST(SourceReflectors, OnlyTheWallsAndFacesFacingTheSourceAreKept) {
   EXPECT_EQ(world.BodyIndex()->Reflectors(MakeXYZ(25, 5, 2.5), 1000, true), nullptr);
   const TReflectionResultArray unnamed = world.Reflect(MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000);
   EXPECT_EQ(unnamed.size(), 2u);
-  EXPECT_EQ(Written(ReflectFromPreparedSource(world, MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000)), Written(unnamed));
+  EXPECT_EQ(Written(ReflectFromPreparedSource(world, MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000)),
+            Written(unnamed));
 }
 
 TEST(SourceReflectors, AChangeOfTheWorldDropsWhatWasKept) {
   TWorld world;
-  TBody* house = world.AddSimpleHouse(0, 10, 90, TAXYZ{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)}, "дом");
+  TBody* house = world.AddSimpleHouse(
+      0, 10, 90, TAXYZ{MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)}, "дом");
   ASSERT_NE(house, nullptr);
   world.BuildFaceIndexes();
   const TXYZ src = MakeXYZ(25, 5, 2);
@@ -163,11 +230,34 @@ TEST(SourceReflectors, AChangeOfTheWorldDropsWhatWasKept) {
   EXPECT_EQ(world.BodyIndex(), nullptr);
 }
 
+TEST(SourceReflectors, AReceiversReflectorsAreFoundAgainAfterAChangeAndANewPreparation) {
+  TWorld world;
+  TBody* house = world.AddSimpleHouse(
+      0, 10, 90, TAXYZ{MakeXYZ(40, 0, 0), MakeXYZ(50, 0, 0), MakeXYZ(50, 10, 0), MakeXYZ(40, 10, 0)}, "дом");
+  ASSERT_NE(house, nullptr);
+  world.BuildFaceIndexes();
+  // A piece east of the receiver, with the house east of both: its west facade faces them.
+  const TXYZ target = MakeXYZ(25, 8, 2);
+  const TXYZ piece = MakeXYZ(30, 5, 1);
+  const TReflectionResultArray before = world.Reflect(piece, target, 1000);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(Written(ReflectFromPreparedSource(world, piece, target, 1000)), Written(before));
+  // The house moved west of the receiver: now its east facade faces it, the west one does not.
+  house->ShiftBody(MakeXYZ(-40, 0, 0));
+  world.BuildFaceIndexes();
+  const TXYZ west = MakeXYZ(20, 5, 1);
+  const TReflectionResultArray after = world.Reflect(west, target, 1000);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_GT(after.front().RefWall->WallFaces.front()->Normal.x, 0);
+  EXPECT_EQ(Written(ReflectFromPreparedSource(world, west, target, 1000)), Written(after));
+}
+
 TEST(SourceReflectors, WhatIsKeptStaysWithinItsMemoryBound) {
   TWorld world;
   for (int i = 0; i < 20; ++i) {
     for (int j = 0; j < 20; ++j) {
-      tracetest::AddBuilding(world, MakeXYZ(10.0 * i, 10.0 * j, 0), MakeXYZ(10.0 * i + 4, 10.0 * j + 4, 6 + (i + j) % 5));
+      tracetest::AddBuilding(world, MakeXYZ(10.0 * i, 10.0 * j, 0),
+                             MakeXYZ(10.0 * i + 4, 10.0 * j + 4, 6 + (i + j) % 5));
     }
   }
   world.BuildFaceIndexes();
