@@ -68,49 +68,43 @@ TSegmentReach CrossingReach(const TBody& body) {
   return {min, max, kCrossingDriftPerNormal * normal};
 }
 
-std::vector<TBoxTree::TItemBox> BoxesOf(const std::vector<std::unique_ptr<TBody>>& bodies) {
-  std::vector<TBoxTree::TItemBox> boxes;
-  boxes.reserve(bodies.size());
+// Each body's box, with where a crossing of a segment with its faces can lie. A missing body has
+// a box of no numbers, a candidate of every segment: the walk passes over it as the scan does.
+std::vector<TSegmentReachTree::TItem> ItemsOf(const std::vector<std::unique_ptr<TBody>>& bodies) {
+  std::vector<TSegmentReachTree::TItem> items;
+  items.reserve(bodies.size());
   for (const auto& body : bodies) {
     if (body == nullptr) {
-      // A box of no numbers is a candidate of every segment; the walk passes over the body as
-      // the scan does.
-      boxes.push_back({{INFINITY, INFINITY, INFINITY}, {INFINITY, INFINITY, INFINITY}});
+      items.push_back(
+          {{INFINITY, INFINITY, INFINITY}, {INFINITY, INFINITY, INFINITY}, TSegmentReach::Everywhere()});
     } else {
-      boxes.push_back({body->BoundBox[0], body->BoundBox[1]});
+      items.push_back({body->BoundBox[0], body->BoundBox[1], CrossingReach(*body)});
     }
   }
-  return boxes;
+  return items;
 }
-
-}  // namespace
 
 std::uint64_t NextIndexSerial() {
   static std::atomic<std::uint64_t> last{0};
   return ++last;
 }
 
+}  // namespace
+
 TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies)
-    : serial_(NextIndexSerial()), tree_(BoxesOf(bodies)) {
+    : serial_(NextIndexSerial()), tree_(ItemsOf(bodies)) {
   bodies_.reserve(bodies.size());
-  reaches_.reserve(bodies.size());
-  for (const auto& body : bodies) {
-    bodies_.push_back(body.get());
-    reaches_.push_back(body == nullptr ? TSegmentReach::Everywhere() : CrossingReach(*body));
-  }
+  for (const auto& body : bodies) bodies_.push_back(body.get());
 }
 
 bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
                              std::vector<int>& out) const {
   if (bodies.size() != bodies_.size()) return false;
-  tree_.NearSegment(a, b, out);
+  tree_.Crossing(a, b, out);
   for (int position : out) {
     if (bodies[static_cast<std::size_t>(position)].get() != bodies_[static_cast<std::size_t>(position)])
       return false;
   }
-  const TSegmentReachTest segment(a, b);
-  std::erase_if(out,
-                [&](int position) { return !segment.Meets(reaches_[static_cast<std::size_t>(position)]); });
   return true;
 }
 

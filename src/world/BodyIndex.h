@@ -23,7 +23,6 @@
 #include <span>
 #include <vector>
 
-#include "core/BoxTree.h"
 #include "core/GeometryTypes.h"
 #include "core/SegmentReach.h"
 
@@ -114,9 +113,8 @@ class TBodyIndex {
 
   std::uint64_t serial_ = 0;
   std::vector<const TBody*> bodies_;
-  TBoxTree tree_;
-  // By list position: where a crossing of a segment with the body's faces can lie.
-  std::vector<TSegmentReach> reaches_;
+  // The bodies' boxes, each with where a crossing of a segment with the body's faces can lie.
+  TSegmentReachTree tree_;
   std::map<TSourceKey, TReflectorList> reflectors_;
   std::size_t keptBytes_ = 0;
 };

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
+
+#include "core/SpaceRoutines.h"
+#include "core/VectorMath.h"
 
 namespace {
 
@@ -102,4 +106,51 @@ TEST(SegmentReach, AReachOfNoNumbersOrReversedIsEverywhere) {
   const TSegmentReach box(MakeXYZ(0, 0, 0), MakeXYZ(1, 1, 1), 0);
   EXPECT_TRUE(TSegmentReachTest(MakeXYZ(NAN, 100, 100), MakeXYZ(200, 100, 100)).Meets(box));
   EXPECT_FALSE(TSegmentReachTest(MakeXYZ(100, 100, 100), MakeXYZ(200, 100, 100)).Meets(box));
+}
+
+TEST(SegmentReach, TheTreeGivesExactlyTheItemsBothTestsPass) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> at(-100, 100);
+  std::uniform_real_distribution<double> size(0, 15);
+  std::uniform_real_distribution<double> inset(0, 3);
+  for (const int count : {0, 1, 4, 5, 17, 600}) {
+    SCOPED_TRACE(count);
+    std::vector<TSegmentReachTree::TItem> items;
+    for (int i = 0; i < count; ++i) {
+      const TXYZ min = MakeXYZ(at(random), at(random), at(random) / 5);
+      const TXYZ max = MakeXYZ(min.x + size(random), min.y + size(random), min.z + size(random));
+      // Reaches inside their boxes, some flat, some everywhere; allowances from none to large.
+      const double d = std::min(inset(random), std::min({max.x - min.x, max.y - min.y, max.z - min.z}) / 2);
+      const double perLength = i % 7 == 0 ? 1e-4 : (i % 3 == 0 ? 1e-9 : 0);
+      TSegmentReach reach(AddXYZ(min, MakeXYZ(d, d, d)), AddXYZ(max, MakeXYZ(-d, -d, -d)), perLength);
+      if (i % 50 == 3) reach = TSegmentReach::Everywhere();
+      items.push_back({min, max, reach});
+    }
+    // Boxes that are not numbers: met whenever their reach is.
+    items.push_back(
+        {MakeXYZ(NAN, 0, 0), MakeXYZ(1, 1, 1), TSegmentReach(MakeXYZ(0, 0, 0), MakeXYZ(1, 1, 1), 0)});
+    items.push_back({MakeXYZ(0, 0, 0), MakeXYZ(INFINITY, 1, 1), TSegmentReach::Everywhere()});
+    const TSegmentReachTree tree(items);
+    std::vector<int> got;
+    std::size_t met = 0;
+    for (int s = 0; s < 400; ++s) {
+      const TXYZ a = MakeXYZ(at(random) * 1.3, at(random) * 1.3, at(random) / 4);
+      const TXYZ b = s % 3 == 0 ? MakeXYZ(a.x, a.y, a.z - 50)
+                                : MakeXYZ(at(random) * 1.3, at(random) * 1.3, at(random) / 4);
+      tree.Crossing(a, b, got);
+      std::vector<int> expected;
+      const TSegmentReachTest segment(a, b);
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const TSegmentReachTree::TItem& item = items[i];
+        const bool finite = std::isfinite(item.BoxMin.x + item.BoxMin.y + item.BoxMin.z + item.BoxMax.x +
+                                          item.BoxMax.y + item.BoxMax.z);
+        if ((!finite || SegmentBoxOverlap(a, b, item.BoxMin, item.BoxMax)) && segment.Meets(item.Reach)) {
+          expected.push_back(static_cast<int>(i));
+        }
+      }
+      ASSERT_EQ(got, expected) << "segment " << s;
+      met += got.size();
+    }
+    if (count == 600) EXPECT_GT(met, 1000u);
+  }
 }
