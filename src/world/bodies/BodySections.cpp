@@ -13,6 +13,7 @@
 #include "core/PolygonsApart.h"
 #include "daylight/KEOSector.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/SectionMesh.h"
 #include "world/bodies/SurfaceWalk.h"
 
 namespace {
@@ -207,7 +208,11 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
     // in list order, start the same walks as the whole list.
     std::vector<int> candidates;
     if (IndexedPlaneCandidates(plane.a, plane.b, plane.c, plane.d, kSectionIndexTolerance, candidates)) {
-      for (int position : candidates) startAt(Faces[static_cast<std::size_t>(position)].get());
+      if (const TSectionMesh* mesh = faceIndex_->SectionMesh()) {
+        result = mesh->Cut(plane, candidates);
+      } else {
+        for (int position : candidates) startAt(Faces[static_cast<std::size_t>(position)].get());
+      }
     } else {
       for (const auto& f : Faces) startAt(f.get());
     }

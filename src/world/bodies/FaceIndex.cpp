@@ -6,35 +6,15 @@
 #include <numeric>
 #include <vector>
 
+#include "core/PositionMarks.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/SectionMesh.h"
 
 namespace {
 
-// Which faces a thread's current candidate walk has taken already: faces whose mark equals the
-// walk's number. Kept and reused by each thread, so that a walk neither allocates nor sorts the
-// copies of faces filed in several cells.
-struct TTakenMarks {
-  std::vector<std::uint32_t> marks;
-  std::uint32_t walk = 0;
-
-  // Starts a walk over faces numbered below count.
-  void Start(std::size_t count) {
-    if (marks.size() < count) marks.resize(count, 0);
-    if (++walk == 0) {
-      // The walk numbers went round: no old mark may pass for the new walk's.
-      std::fill(marks.begin(), marks.end(), 0);
-      walk = 1;
-    }
-  }
-  // True the first time the walk meets the face.
-  bool Take(int face) {
-    std::uint32_t& mark = marks[static_cast<std::size_t>(face)];
-    if (mark == walk) return false;
-    mark = walk;
-    return true;
-  }
-};
-thread_local TTakenMarks takenMarks;
+// Which faces a thread's current candidate walk has taken already: the copies of a face filed in
+// several cells are dropped as they are met.
+thread_local TPositionMarks takenMarks;
 
 // At most this many columns and rows: a body of many tiny faces spread far gets larger cells.
 constexpr int kMaxCellsPerAxis = 4096;
@@ -93,7 +73,8 @@ bool Finite(const TXYZ& p) {
 
 }  // namespace
 
-TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces) : faces_(faces), planeTree_(SpaceBoxesOf(faces)) {
+TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces)
+    : faces_(faces), planeTree_(SpaceBoxesOf(faces)), sectionMesh_(TSectionMesh::Make(faces)) {
   std::vector<TPlanBox> boxes;
   boxes.reserve(faces_.size());
   double xMin = INFINITY, yMin = INFINITY, xMax = -INFINITY, yMax = -INFINITY;
@@ -151,6 +132,8 @@ TFaceIndex::TFaceIndex(const std::vector<const TFace*>& faces) : faces_(faces), 
   }
 }
 
+TFaceIndex::~TFaceIndex() = default;
+
 TFaceIndex::TCellRange TFaceIndex::Span(double lo, double hi, double origin, int count) const {
   TCellRange range;
   if (count == 0 || !(hi >= origin) || !(lo <= origin + count * cellSize_)) return range;
@@ -178,7 +161,7 @@ void TFaceIndex::Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& ou
     const double t = std::clamp((x - p1.x) / dx, 0.0, 1.0);
     return p1.y + t * (p2.y - p1.y);
   };
-  TTakenMarks& taken = takenMarks;
+  TPositionMarks& taken = takenMarks;
   taken.Start(faces_.size());
   const TCellRange columns = Columns(sxMin - margin, sxMax + margin);
   for (int c = columns.first; c <= columns.last; ++c) {

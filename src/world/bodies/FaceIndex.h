@@ -12,18 +12,21 @@
 // and is a candidate of every segment.
 //
 // For a plane the index gives the faces whose box in space the plane may pass through: a section
-// walks from those in list order, as it would from the whole list.
+// walks from those in list order, as it would from the whole list, and walks over the flat layout
+// of the mesh the index keeps (TSectionMesh).
 //
 // The index is a snapshot of the faces' positions: the body drops it whenever its mesh changes and
 // builds it again in the preparation of a calculation (TBody::BuildFaceIndex).
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/BoxTree.h"
 #include "core/GeometryTypes.h"
 
 class TFace;
+class TSectionMesh;
 
 class TFaceIndex {
  public:
@@ -37,6 +40,9 @@ class TFaceIndex {
 
   // Indexes the faces in list order (their positions are the candidates' numbers).
   explicit TFaceIndex(const std::vector<const TFace*>& faces);
+  ~TFaceIndex();
+  TFaceIndex(const TFaceIndex&) = delete;
+  TFaceIndex& operator=(const TFaceIndex&) = delete;
 
   // The positions of the faces the segment p1-p2 may cross, ascending, each once.
   void Candidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& out) const;
@@ -50,6 +56,9 @@ class TFaceIndex {
   // The face at a list position as it was when the index was made.
   const TFace* FaceAt(int position) const { return faces_[static_cast<std::size_t>(position)]; }
   std::size_t FaceCount() const { return faces_.size(); }
+
+  // The faces laid out for the section walks; null when the mesh cannot be (see SectionMesh.h).
+  const TSectionMesh* SectionMesh() const { return sectionMesh_.get(); }
 
  private:
   struct TCellRange {
@@ -75,4 +84,5 @@ class TFaceIndex {
   std::vector<int> wide_;
   // The faces' boxes in space, for the plane sections.
   TBoxTree planeTree_;
+  std::unique_ptr<TSectionMesh> sectionMesh_;
 };

@@ -1,0 +1,172 @@
+#include "world/bodies/SectionMesh.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/PositionMarks.h"
+#include "core/Predicates.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+// The faces the running section of this thread has passed.
+thread_local TPositionMarks passedFaces;
+
+// Numbers the objects in the order they are first met.
+template <typename T>
+class TNumbering {
+ public:
+  int Of(const T* item) {
+    const auto [it, added] = numbers_.try_emplace(item, static_cast<int>(items.size()));
+    if (added) items.push_back(item);
+    return it->second;
+  }
+  std::vector<const T*> items;
+
+ private:
+  std::unordered_map<const T*, int> numbers_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSectionMesh> TSectionMesh::Make(const std::vector<const TFace*>& faces) {
+  std::unique_ptr<TSectionMesh> mesh(new TSectionMesh());
+  std::unordered_map<const TFace*, int> positions;
+  for (std::size_t i = 0; i < faces.size(); ++i) positions.try_emplace(faces[i], static_cast<int>(i));
+  // The position of a face met through an edge or a vertex; false when it is not in the list.
+  const auto positionOf = [&positions](const TFace* face, int& position) {
+    const auto it = positions.find(face);
+    if (it == positions.end()) return false;
+    position = it->second;
+    return true;
+  };
+  TNumbering<TEdge> edges;
+  TNumbering<TMyVertex> vertices;
+  const auto edgeId = [&edges](const TEdge* e) { return e == nullptr ? -1 : edges.Of(e); };
+  mesh->faces_.resize(faces.size());
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    TFaceRibs& ribs = mesh->faces_[i];
+    for (int k = 0; k < 3; ++k) {
+      ribs.edge[k] = edgeId(faces[i]->Ribs[k].e);
+      ribs.next[k] = edgeId(faces[i]->Ribs[k].next);
+      const TMyVertex* v = faces[i]->Nodes[k].v;
+      ribs.vertex[k] = v == nullptr ? -1 : vertices.Of(v);
+    }
+  }
+  for (const TEdge* e : edges.items) {
+    if (e->v1 == nullptr || e->v2 == nullptr) return nullptr;
+    TEdgeEnds ends;
+    ends.first = e->v1->pnt;
+    ends.second = e->v2->pnt;
+    ends.secondVertex = vertices.Of(e->v2);
+    ends.facesBegin = static_cast<int>(mesh->edgeFaces_.size());
+    for (const TFace* g : e->Faces) {
+      int position = 0;
+      if (!positionOf(g, position)) return nullptr;
+      mesh->edgeFaces_.push_back(position);
+    }
+    ends.facesEnd = static_cast<int>(mesh->edgeFaces_.size());
+    mesh->edges_.push_back(ends);
+  }
+  mesh->vertexStart_.push_back(0);
+  for (const TMyVertex* v : vertices.items) {
+    for (const TFace* g : v->Faces) {
+      int position = 0;
+      if (!positionOf(g, position)) return nullptr;
+      mesh->vertexFaces_.push_back(position);
+    }
+    mesh->vertexStart_.push_back(static_cast<int>(mesh->vertexFaces_.size()));
+  }
+  return mesh;
+}
+
+// As the walk over the objects: inside the edge (code 4) or along it (code 3, taken at its
+// second vertex).
+bool TSectionMesh::Crosses(int edge, const TWalkPlane& plane, TCrossing& crossing) const {
+  if (edge < 0) return false;
+  const TEdgeEnds& ends = edges_[static_cast<std::size_t>(edge)];
+  TXYZ x;
+  const int code = SegmentPlaneIntersectionABCD(ends.first, ends.second, plane.a, plane.b, plane.c, plane.d, x);
+  if (code == kPlaneSegmentIn) {
+    crossing = {edge, code, ends.second};
+    return true;
+  }
+  if (code == kPlaneCrossing) {
+    crossing = {edge, code, x};
+    return true;
+  }
+  return false;
+}
+
+bool TSectionMesh::FirstCrossing(int face, const TWalkPlane& plane, TCrossing& crossing) const {
+  for (int edge : faces_[static_cast<std::size_t>(face)].edge) {
+    if (Crosses(edge, plane, crossing)) return true;
+  }
+  return false;
+}
+
+bool TSectionMesh::NextFace(int current, const TCrossing& crossing, const TWalkPlane& plane, int& next,
+                            TCrossing& nextCrossing) const {
+  const TEdgeEnds& ends = edges_[static_cast<std::size_t>(crossing.edge)];
+  if (crossing.code == kPlaneCrossing) {
+    for (int k = ends.facesBegin; k < ends.facesEnd; ++k) {
+      const int g = edgeFaces_[static_cast<std::size_t>(k)];
+      if (g == current) continue;
+      for (int edge : faces_[static_cast<std::size_t>(g)].edge) {
+        if (edge != crossing.edge && Crosses(edge, plane, nextCrossing)) {
+          next = g;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // Along an edge: on around its second vertex, in a face that does not hold the edge.
+  const int v = ends.secondVertex;
+  for (int k = vertexStart_[static_cast<std::size_t>(v)]; k < vertexStart_[static_cast<std::size_t>(v) + 1]; ++k) {
+    const int g = vertexFaces_[static_cast<std::size_t>(k)];
+    const TFaceRibs& ribs = faces_[static_cast<std::size_t>(g)];
+    if (g == current || std::find(ribs.edge.begin(), ribs.edge.end(), crossing.edge) != ribs.edge.end()) continue;
+    const auto slot = std::find(ribs.vertex.begin(), ribs.vertex.end(), v);
+    if (slot == ribs.vertex.end()) continue;
+    const std::size_t s = static_cast<std::size_t>(slot - ribs.vertex.begin());
+    if (Crosses(ribs.edge[s], plane, nextCrossing) || Crosses(ribs.next[s], plane, nextCrossing)) {
+      next = g;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Closed (its first point repeated) when it comes to a face passed before, open where it leaves
+// the mesh; each step passes a new face.
+TAXYZ TSectionMesh::Walk(int start, const TCrossing& first, const TWalkPlane& plane) const {
+  TAXYZ points;
+  int face = start;
+  TCrossing crossing = first;
+  while (true) {
+    passedFaces.Take(face);
+    int next = -1;
+    TCrossing nextCrossing;
+    if (!NextFace(face, crossing, plane, next, nextCrossing)) return points;
+    points.push_back(crossing.point);
+    if (passedFaces.Taken(next)) {
+      if (points.size() >= 2) points.push_back(first.point);
+      return points;
+    }
+    face = next;
+    crossing = nextCrossing;
+  }
+}
+
+TAAXYZ TSectionMesh::Cut(const TWalkPlane& plane, const std::vector<int>& starts) const {
+  TAAXYZ result;
+  passedFaces.Start(faces_.size());
+  for (int face : starts) {
+    if (passedFaces.Taken(face)) continue;
+    TCrossing crossing;
+    if (!FirstCrossing(face, plane, crossing)) continue;
+    result.push_back(Walk(face, crossing, plane));
+  }
+  return result;
+}
