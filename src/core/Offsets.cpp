@@ -5,6 +5,7 @@
 
 #include "core/PolygonRings.h"
 #include "core/Predicates.h"
+#include "core/UnitDirections.h"
 #include "core/VectorMath.h"
 
 namespace {
@@ -240,7 +241,7 @@ void CleanPolygon(TAXYZ& Points) {
     NormalizeVector(s);
     NormalizeVector(t);
     const bool straight = SamePoint3D(s, t, kSameDirectionTol);
-    const bool spike = OppositeDirections(s, t, kSpikeTol);
+    const bool spike = OppositeUnitDirections(s, t, kSpikeTol);
     const bool repeated = SamePoint3D(current, reference, kSamePointTol);
     if (!straight && !spike && !repeated) Points[kept++] = current;
   }
