@@ -16,6 +16,17 @@ constexpr double kOnEdgeTol = 0.001;
 constexpr double kInsertOnEdgeTol = 0.01;
 constexpr std::size_t kMinChunk = 32;
 
+// The foot of P on AB lies in AB's box (to the last bit of its coordinates), so a point farther
+// than twice the on-edge tolerance beyond that box on some axis is not within the tolerance of
+// the edge: the edge is passed over without computing the distance. A comparison with a value
+// that is not a number passes nothing over.
+bool FarBeyondEdgeBox(const TXYZ& A, const TXYZ& B, const TXYZ& P) {
+  constexpr double reach = 2 * kOnEdgeTol;
+  return P.x - std::max(A.x, B.x) > reach || std::min(A.x, B.x) - P.x > reach ||
+         P.y - std::max(A.y, B.y) > reach || std::min(A.y, B.y) - P.y > reach ||
+         P.z - std::max(A.z, B.z) > reach || std::min(A.z, B.z) - P.z > reach;
+}
+
 void LinkAfter(PPoint N, PPoint New) {
   New->Prev = N;
   New->Next = N->Next;
@@ -163,6 +174,11 @@ PPoint FindRingEdgeAtPoint(PPoint Start, const TXYZ& P) {
   if (Start == nullptr) return nullptr;
   PPoint node = Start;
   for (int step = 0; step < kRingWalkLimit; ++step) {
+    if (FarBeyondEdgeBox(node->pnt, node->Next->pnt, P)) {
+      node = node->Next;
+      if (node == Start) break;
+      continue;
+    }
     const double d = DistanceToSegment3D(node->pnt, node->Next->pnt, P);
     if (d >= 0 && d < kOnEdgeTol) return node;
     node = node->Next;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
+
+#include "core/VectorMath.h"
 #include "support/PolygonMatchers.h"
 
 namespace {
@@ -165,3 +169,62 @@ TEST(PolygonRings, InsertBeforeAndAfterLinkBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The edge search as a scan of every edge: the first edge from Start within the tolerance.
+PPoint EdgeAtPointByScan(PPoint Start, const TXYZ& P) {
+  PPoint node = Start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    const double d = DistanceToSegment3D(node->pnt, node->Next->pnt, P);
+    if (d >= 0 && d < 0.001) return node;
+    node = node->Next;
+    if (node == Start) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The edge search passes over edges whose box stands far from the point; it must find what the
+// scan of every edge finds, for points on, near and just beyond the tolerance of edges, at their
+// ends, beside their boxes' corners, and with coordinates that are not numbers.
+TEST(PolygonRings, TheEdgeAtAPointIsTheOneTheScanOfEveryEdgeFinds) {
+  std::mt19937 random(21);
+  std::uniform_real_distribution<double> plan(-50, 50);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_real_distribution<double> off(-0.0025, 0.0025);
+  std::uniform_int_distribution<int> count(3, 40);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int found = 0, nearMisses = 0;
+  for (int r = 0; r < 400; ++r) {
+    TAXYZ points;
+    const int n = count(random);
+    for (int i = 0; i < n; ++i) {
+      // Some rings are level, some lie on a slope, some have repeated points.
+      const double x = plan(random), y = plan(random);
+      points.push_back(TXYZ{x, y, r % 3 == 0 ? 0.0 : 0.1 * x - 0.2 * y});
+      if (i % 7 == 3) points.push_back(points.back());
+    }
+    TPolyRingPool pool;
+    PPoint ring = MakePolyRing(pool, points);
+    for (int q = 0; q < 200; ++q) {
+      const TXYZ& a = points[static_cast<std::size_t>(q) % points.size()];
+      const TXYZ& b = points[(static_cast<std::size_t>(q) + 1) % points.size()];
+      const double t = q % 5 == 0 ? 0.0 : (q % 5 == 1 ? 1.0 : unit(random));
+      TXYZ P{a.x + t * (b.x - a.x) + off(random), a.y + t * (b.y - a.y) + off(random),
+             a.z + t * (b.z - a.z) + off(random)};
+      if (q % 50 == 7) P.y = nan;
+      if (q % 50 == 9) P = TXYZ{plan(random), plan(random), 0};
+      PPoint start = ring;
+      for (int s = q % 4; s > 0; --s) start = start->Next;
+      const PPoint expected = EdgeAtPointByScan(start, P);
+      ASSERT_EQ(FindRingEdgeAtPoint(start, P), expected) << r << " " << q;
+      found += expected != nullptr ? 1 : 0;
+      const double d = DistanceToSegment3D(a, b, P);
+      nearMisses += (d >= 0.001 && d < 0.002) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(found, 5000);
+  EXPECT_GT(nearMisses, 5000);
+}
