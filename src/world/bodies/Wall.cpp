@@ -95,7 +95,15 @@ bool TWall::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TFa
       PointFace = first;
       return true;
     }
-    return PointOnWall(RefPnt, PointFace);
+    // The first face does not hold the point: the others in their order, as PointOnWall would
+    // go on after asking the first again.
+    for (std::size_t k = 1; k < WallFaces.size(); ++k) {
+      if (WallFaces[k]->PointOnFace(RefPnt)) {
+        PointFace = WallFaces[k];
+        return true;
+      }
+    }
+    return false;
   } catch (...) {
     // No face under the point (false): the caller leaves the point where it is.
     PointFace = nullptr;
