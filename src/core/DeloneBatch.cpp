@@ -98,8 +98,14 @@ void TDelone::PutNewNodesInInputOrder(int firstNewSlot, const std::vector<TNode*
     placed[static_cast<size_t>(k)] = 1;
     order.push_back(n);
   };
-  for (TNode* n : nodeOfPoint)
-    if (n != nullptr) take(n);
+  // The nodes stand in memory in the order they were made, not in the points' order: each is
+  // asked for its place a few points ahead of its turn.
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < nodeOfPoint.size(); ++k) {
+    if (k + kAhead < nodeOfPoint.size() && nodeOfPoint[k + kAhead] != nullptr)
+      __builtin_prefetch(&nodeOfPoint[k + kAhead]->slot_);
+    if (nodeOfPoint[k] != nullptr) take(nodeOfPoint[k]);
+  }
   // Every new node came back to its point; should one not have, it keeps its place after them.
   for (int s = firstNewSlot; s < NodesList.SlotCount(); ++s) take(NodesList.AtSlot(s));
   NodesList.Rearrange(firstNewSlot, order);
