@@ -1,5 +1,7 @@
 #include "core/BoxTree.h"
 
+#include "core/BoxHierarchy.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,14 +59,7 @@ int TBoxTree::Build(std::vector<int>& items, std::size_t first, std::size_t last
   nodes_.emplace_back();
   TXYZ min{INFINITY, INFINITY, INFINITY};
   TXYZ max{-INFINITY, -INFINITY, -INFINITY};
-  TXYZ cMin = min;
-  TXYZ cMax = max;
-  for (std::size_t i = first; i < last; ++i) {
-    const TItemBox& box = boxes[static_cast<std::size_t>(items[i])];
-    Grow(min, max, box);
-    const TXYZ centre{Centre(box, 0), Centre(box, 1), Centre(box, 2)};
-    Grow(cMin, cMax, {centre, centre});
-  }
+  for (std::size_t i = first; i < last; ++i) Grow(min, max, boxes[static_cast<std::size_t>(items[i])]);
   nodes_[static_cast<std::size_t>(index)].min = min;
   nodes_[static_cast<std::size_t>(index)].max = max;
   if (last - first <= kLeafSize) {
@@ -72,16 +67,9 @@ int TBoxTree::Build(std::vector<int>& items, std::size_t first, std::size_t last
     nodes_[static_cast<std::size_t>(index)].count = static_cast<int>(last - first);
     return index;
   }
-  const double spread[3] = {cMax.x - cMin.x, cMax.y - cMin.y, cMax.z - cMin.z};
-  const int axis = static_cast<int>(std::max_element(spread, spread + 3) - spread);
-  const std::size_t middle = first + (last - first) / 2;
-  std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(first),
-                   items.begin() + static_cast<std::ptrdiff_t>(middle),
-                   items.begin() + static_cast<std::ptrdiff_t>(last), [&](int a, int b) {
-                     const double ca = Centre(boxes[static_cast<std::size_t>(a)], axis);
-                     const double cb = Centre(boxes[static_cast<std::size_t>(b)], axis);
-                     return ca < cb || (ca == cb && a < b);
-                   });
+  const std::size_t middle = SplitAtMedianCentre(items, first, last, [&](int item, int axis) {
+    return Centre(boxes[static_cast<std::size_t>(item)], axis);
+  });
   const int left = Build(items, first, middle, boxes);
   const int right = Build(items, middle, last, boxes);
   nodes_[static_cast<std::size_t>(index)].left = left;
@@ -92,24 +80,14 @@ int TBoxTree::Build(std::vector<int>& items, std::size_t first, std::size_t last
 template <typename Reaches>
 void TBoxTree::Collect(Reaches reaches, std::vector<int>& out) const {
   out.clear();
-  if (!nodes_.empty()) {
-    int stack[64];
-    int depth = 0;
-    stack[depth++] = 0;
-    while (depth > 0) {
-      const TNode& node = nodes_[static_cast<std::size_t>(stack[--depth])];
-      if (!reaches(node.min, node.max)) continue;
-      if (node.left < 0) {
-        for (int k = node.first; k < node.first + node.count; ++k) {
+  WalkPassedLeaves(
+      nodes_, [&](const TNode& node) { return reaches(node.min, node.max); },
+      [&](const TNode& leaf) {
+        for (int k = leaf.first; k < leaf.first + leaf.count; ++k) {
           const TItemBox& box = boxes_[static_cast<std::size_t>(k)];
           if (reaches(box.Min, box.Max)) out.push_back(order_[static_cast<std::size_t>(k)]);
         }
-        continue;
-      }
-      stack[depth++] = node.right;
-      stack[depth++] = node.left;
-    }
-  }
+      });
   out.insert(out.end(), always_.begin(), always_.end());
   std::sort(out.begin(), out.end());
 }
@@ -127,7 +105,8 @@ void TBoxTree::NearSegment(const TXYZ& a, const TXYZ& b, std::vector<int>& out) 
       out);
 }
 
-void TBoxTree::NearPlane(double A, double B, double C, double D, double tolerance, std::vector<int>& out) const {
+void TBoxTree::NearPlane(double A, double B, double C, double D, double tolerance,
+                         std::vector<int>& out) const {
   Collect(
       [&](const TXYZ& min, const TXYZ& max) {
         const TXYZ centre{(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};

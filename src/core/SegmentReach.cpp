@@ -1,5 +1,7 @@
 #include "core/SegmentReach.h"
 
+#include "core/BoxHierarchy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -138,15 +140,11 @@ int TSegmentReachTree::Build(std::vector<int>& order, std::size_t first, std::si
   TNode node;
   node.boxMin = {INFINITY, INFINITY, INFINITY};
   node.boxMax = {-INFINITY, -INFINITY, -INFINITY};
-  TXYZ cMin = node.boxMin;
-  TXYZ cMax = node.boxMax;
   node.reach = items[static_cast<std::size_t>(order[first])].Reach;
   for (std::size_t i = first; i < last; ++i) {
     const TItem& item = items[static_cast<std::size_t>(order[i])];
     Grow(node.boxMin, node.boxMax, item.BoxMin, item.BoxMax);
     node.reach.Cover(item.Reach);
-    const TXYZ centre{CentreOn(item, 0), CentreOn(item, 1), CentreOn(item, 2)};
-    Grow(cMin, cMax, centre, centre);
   }
   if (last - first <= kLeafSize) {
     node.first = static_cast<int>(first);
@@ -154,16 +152,9 @@ int TSegmentReachTree::Build(std::vector<int>& order, std::size_t first, std::si
     nodes_[static_cast<std::size_t>(index)] = node;
     return index;
   }
-  const double spread[3] = {cMax.x - cMin.x, cMax.y - cMin.y, cMax.z - cMin.z};
-  const int axis = static_cast<int>(std::max_element(spread, spread + 3) - spread);
-  const std::size_t middle = first + (last - first) / 2;
-  std::nth_element(order.begin() + static_cast<std::ptrdiff_t>(first),
-                   order.begin() + static_cast<std::ptrdiff_t>(middle),
-                   order.begin() + static_cast<std::ptrdiff_t>(last), [&](int a, int b) {
-                     const double ca = CentreOn(items[static_cast<std::size_t>(a)], axis);
-                     const double cb = CentreOn(items[static_cast<std::size_t>(b)], axis);
-                     return ca < cb || (ca == cb && a < b);
-                   });
+  const std::size_t middle = SplitAtMedianCentre(order, first, last, [&](int item, int axis) {
+    return CentreOn(items[static_cast<std::size_t>(item)], axis);
+  });
   node.left = Build(order, first, middle, items);
   node.right = Build(order, middle, last, items);
   nodes_[static_cast<std::size_t>(index)] = node;
@@ -173,26 +164,19 @@ int TSegmentReachTree::Build(std::vector<int>& order, std::size_t first, std::si
 void TSegmentReachTree::Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const {
   out.clear();
   const TSegmentReachTest segment(a, b);
-  if (!nodes_.empty()) {
-    int stack[64];
-    int depth = 0;
-    stack[depth++] = 0;
-    while (depth > 0) {
-      const TNode& node = nodes_[static_cast<std::size_t>(stack[--depth])];
-      if (BeyondOneFace(a, b, node.boxMin, node.boxMax) || !segment.Meets(node.reach)) continue;
-      if (node.left < 0) {
-        for (int k = node.first; k < node.first + node.count; ++k) {
+  WalkPassedLeaves(
+      nodes_,
+      [&](const TNode& node) {
+        return !BeyondOneFace(a, b, node.boxMin, node.boxMax) && segment.Meets(node.reach);
+      },
+      [&](const TNode& leaf) {
+        for (int k = leaf.first; k < leaf.first + leaf.count; ++k) {
           const TItem& item = items_[static_cast<std::size_t>(k)];
           if (!BeyondOneFace(a, b, item.BoxMin, item.BoxMax) && segment.Meets(item.Reach)) {
             out.push_back(order_[static_cast<std::size_t>(k)]);
           }
         }
-        continue;
-      }
-      stack[depth++] = node.right;
-      stack[depth++] = node.left;
-    }
-  }
+      });
   for (std::size_t k = 0; k < always_.size(); ++k) {
     if (segment.Meets(alwaysReaches_[k])) out.push_back(always_[k]);
   }
