@@ -16,6 +16,11 @@ double MagnitudeOf(const TXYZ& p) {
   return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
 }
 
+// One over a run, 0 for none (an axis the segment does not move on is tested apart).
+double Inverse(double run) {
+  return run != 0 ? 1 / run : 0;
+}
+
 bool Finite(const TXYZ& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -38,31 +43,30 @@ TSegmentReach TSegmentReach::Everywhere() {
 }
 
 TSegmentReachTest::TSegmentReachTest(const TXYZ& a, const TXYZ& b)
-    : a_(a),
-      b_(b),
+    : from_{a.x, a.y, a.z},
+      run_{b.x - a.x, b.y - a.y, b.z - a.z},
+      inverse_{Inverse(run_[0]), Inverse(run_[1]), Inverse(run_[2])},
       ends_(std::max(MagnitudeOf(a), MagnitudeOf(b))),
-      length_(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z))) {}
+      length_(std::sqrt(run_[0] * run_[0] + run_[1] * run_[1] + run_[2] * run_[2])) {}
 
 bool TSegmentReachTest::Meets(const TSegmentReach& reach) const {
   if (reach.IsEverywhere()) return true;
   const double slack = kSegmentRounding * 2 * ends_ +
                        reach.PerLength() * (std::max(ends_, reach.Magnitude()) + length_) * length_;
-  const double from[3] = {a_.x, a_.y, a_.z};
-  const double to[3] = {b_.x, b_.y, b_.z};
   const double lo[3] = {reach.Min().x - slack, reach.Min().y - slack, reach.Min().z - slack};
   const double hi[3] = {reach.Max().x + slack, reach.Max().y + slack, reach.Max().z + slack};
-  // The segment's parameter range inside every slab of the box; a value that is not a number
+  // The segment's parameter range inside every slab of the box (the rounding of a product by one
+  // over the run instead of a quotient is far inside the slack); a value that is not a number
   // keeps the reach.
   double enter = 0;
   double leave = 1;
   for (int k = 0; k < 3; ++k) {
-    const double d = to[k] - from[k];
-    if (d == 0) {
-      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+    if (run_[k] == 0) {
+      if (from_[k] < lo[k] || from_[k] > hi[k]) return false;
       continue;
     }
-    double t1 = (lo[k] - from[k]) / d;
-    double t2 = (hi[k] - from[k]) / d;
+    double t1 = (lo[k] - from_[k]) * inverse_[k];
+    double t2 = (hi[k] - from_[k]) * inverse_[k];
     if (t1 > t2) std::swap(t1, t2);
     if (t1 > enter) enter = t1;
     if (t2 < leave) leave = t2;

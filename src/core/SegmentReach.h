@@ -43,8 +43,10 @@ class TSegmentReachTest {
   bool Meets(const TSegmentReach& reach) const;
 
  private:
-  TXYZ a_;
-  TXYZ b_;
+  // Per axis: the segment's start, its run (0 along an axis it does not move on) and one over the run.
+  double from_[3] = {0, 0, 0};
+  double run_[3] = {0, 0, 0};
+  double inverse_[3] = {0, 0, 0};
   double ends_ = 0;
   double length_ = 0;
 };

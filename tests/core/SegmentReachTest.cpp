@@ -151,6 +151,8 @@ TEST(SegmentReach, TheTreeGivesExactlyTheItemsBothTestsPass) {
       ASSERT_EQ(got, expected) << "segment " << s;
       met += got.size();
     }
-    if (count == 600) EXPECT_GT(met, 1000u);
+    if (count == 600) {
+      EXPECT_GT(met, 1000u);
+    }
   }
 }
