@@ -85,6 +85,12 @@ void BM_NoiseMapField(benchmark::State& state) {
 }
 BENCHMARK(BM_NoiseMapField)->Arg(90000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The rate every insertion benchmark reports: the points it inserted per second of timed work.
+void CountPointsPerSecond(benchmark::State& state, int points) {
+  state.counters["points/s"] = benchmark::Counter(
+      static_cast<double>(points) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_InsertFreePoints(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -97,8 +103,7 @@ void BM_InsertFreePoints(benchmark::State& state) {
     benchmark::DoNotOptimize(f->NodesList.Count());
   }
   state.SetComplexityN(points);
-  state.counters["points/s"] = benchmark::Counter(
-      static_cast<double>(points) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CountPointsPerSecond(state, points);
 }
 BENCHMARK(BM_InsertFreePoints)
     ->RangeMultiplier(4)
@@ -147,8 +152,7 @@ void BM_InsertPoints(benchmark::State& state) {
     f.reset();
     state.ResumeTiming();
   }
-  state.counters["points/s"] = benchmark::Counter(
-      static_cast<double>(points) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CountPointsPerSecond(state, points);
 }
 BENCHMARK(BM_InsertPoints)
     ->ArgNames({"points", "clustered"})
@@ -179,8 +183,7 @@ void BM_FieldInsertion(benchmark::State& state) {
     f.reset();
     state.ResumeTiming();
   }
-  state.counters["points/s"] = benchmark::Counter(
-      static_cast<double>(points) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CountPointsPerSecond(state, points);
 }
 BENCHMARK(BM_FieldInsertion)
     ->ArgNames({"points", "clustered"})

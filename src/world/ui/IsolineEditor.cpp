@@ -21,8 +21,8 @@
 #include <exception>
 
 #include "core/Delone.h"
-#include "platform/ErrorText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ShownFailure.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/ui/LinePropDlg.h"
@@ -118,16 +118,6 @@ class TIsolineRowDelegate : public QStyledItemDelegate {
   const TIsolineEditorForm& form_;
 };
 
-// A handler's failure is shown, and the window stays usable.
-template <typename Handler>
-void Guarded(Handler handler) {
-  try {
-    handler();
-  } catch (...) {
-    platform::ShowMessage(platform::CurrentErrorText());
-  }
-}
-
 // A label that reacts to a click as a button would.
 QLabel* ClickableLabel(QWidget* parent, QObject* filter) {
   auto* label = new QLabel(parent);
@@ -188,12 +178,16 @@ TIsolineEditorForm::TIsolineEditorForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(CheckListBox1, 1);
   resize(220, 420);
 
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
-  connect(CheckBox1, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBox1Click(); }); });
-  connect(CheckBox2, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBox2Click(); }); });
-  connect(CheckListBox1, &QListWidget::currentRowChanged, this, [this] { Guarded([this] { CheckListBox1Click(); }); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { platform::ShowingFailure([this] { BitBtn1Click(); }); });
+  connect(CheckBox1, &QCheckBox::clicked, this,
+          [this] { platform::ShowingFailure([this] { CheckBox1Click(); }); });
+  connect(CheckBox2, &QCheckBox::clicked, this,
+          [this] { platform::ShowingFailure([this] { CheckBox2Click(); }); });
+  connect(CheckListBox1, &QListWidget::currentRowChanged, this,
+          [this] { platform::ShowingFailure([this] { CheckListBox1Click(); }); });
   connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    Guarded([this, item] { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
+    platform::ShowingFailure([this, item] { CheckListBox1ClickCheck(CheckListBox1->row(item)); });
   });
 }
 
@@ -205,11 +199,11 @@ void TIsolineEditorForm::showEvent(QShowEvent* event) {
 bool TIsolineEditorForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == StaticText1) {
-      Guarded([this] { StaticText1Click(); });
+      platform::ShowingFailure([this] { StaticText1Click(); });
       return true;
     }
     if (watched == Image1) {
-      Guarded([this] { Image1Click(); });
+      platform::ShowingFailure([this] { Image1Click(); });
       return true;
     }
   }
@@ -218,7 +212,7 @@ bool TIsolineEditorForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TIsolineEditorForm::FormActivate() {
   bool filled = false;
-  Guarded([this, &filled] { filled = FillIsolines(); });
+  platform::ShowingFailure([this, &filled] { filled = FillIsolines(); });
   // Closed from the event loop: the window may be on its way to the screen now.
   if (!filled) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }

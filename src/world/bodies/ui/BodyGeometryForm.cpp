@@ -24,8 +24,8 @@
 #include <unordered_set>
 
 #include "core/VectorMath.h"
-#include "platform/ErrorText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ShownFailure.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -75,16 +75,6 @@ double& Axis(TXYZ& p, int axis) {
 
 bool IsRoadOrScreen(const TBody& body) {
   return body.BodyTip == kBodyRoad || body.BodyTip == kBodyScreen;
-}
-
-// A handler's failure is shown as the application shows an error, and the window stays usable.
-template <typename Handler>
-void Guarded(Handler handler) {
-  try {
-    handler();
-  } catch (...) {
-    platform::ShowMessage(platform::CurrentErrorText());
-  }
 }
 
 QIcon SignIcon(bool plus) {
@@ -207,7 +197,8 @@ TBodyGeometryForm::TBodyGeometryForm(QWidget* parent) : QWidget(parent, Qt::Tool
   for (QCheckBox* box : {UpCheckBox, DownCheckBox, LongCheckBox}) {
     box->setChecked(true);
     filters->addWidget(box);
-    connect(box, &QCheckBox::clicked, this, [this] { Guarded([this] { FillEdgesGrid(); }); });
+    connect(box, &QCheckBox::clicked, this,
+            [this] { platform::ShowingFailure([this] { FillEdgesGrid(); }); });
   }
   ChangeZGroupBox = new QGroupBox(QString::fromUtf8("Поперечные рёбра"), edgesPage);
   StartEdgeZEdit = new QLineEdit(ChangeZGroupBox);
@@ -246,13 +237,13 @@ TBodyGeometryForm::TBodyGeometryForm(QWidget* parent) : QWidget(parent, Qt::Tool
   for (QTableWidget* grid : {VertsGrid, EdgesGrid, FacesGrid}) {
     grid->installEventFilter(this);
     connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) {
-      if (!filling_) Guarded([&] { CellEdited(grid, item->row(), item->column()); });
+      if (!filling_) platform::ShowingFailure([&] { CellEdited(grid, item->row(), item->column()); });
     });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int row, int column) {
-      if (!filling_) Guarded([&] { CellPicked(grid, row, column); });
+      if (!filling_) platform::ShowingFailure([&] { CellPicked(grid, row, column); });
     });
     connect(grid, &QTableWidget::cellClicked, this, [this, grid](int row, int column) {
-      if (!filling_ && column == 0) Guarded([&] { NumberCellClicked(grid, row); });
+      if (!filling_ && column == 0) platform::ShowingFailure([&] { NumberCellClicked(grid, row); });
     });
   }
 
@@ -278,7 +269,8 @@ QWidget* TBodyGeometryForm::MakeStepEdit(int tag) {
   plus->setObjectName(QStringLiteral("plus"));
   connect(minus, &QAction::triggered, this, [this, tag] { StepButtonClick(tag, -1); });
   connect(plus, &QAction::triggered, this, [this, tag] { StepButtonClick(tag, +1); });
-  connect(edit, &QLineEdit::returnPressed, this, [this, tag] { Guarded([this, tag] { StepEditEnter(tag); }); });
+  connect(edit, &QLineEdit::returnPressed, this,
+          [this, tag] { platform::ShowingFailure([this, tag] { StepEditEnter(tag); }); });
   ButtonedEdits[static_cast<std::size_t>(tag - 1)] = edit;
   layout->addWidget(edit, 1);
   return row;
@@ -294,7 +286,7 @@ void TBodyGeometryForm::Redraw() {
 
 bool TBodyGeometryForm::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate) Guarded([this] { FormActivate(); });
+  if (event->type() == QEvent::WindowActivate) platform::ShowingFailure([this] { FormActivate(); });
   return handled;
 }
 
