@@ -8,11 +8,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
-#include <cstdlib>
 
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/WindowGrab.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/ScenePanelsFixture.h"
 #include "world/WorldTestSupport.h"
@@ -66,7 +66,7 @@ TEST_F(ScenePanelsGlTest, ALengthTypedIntoTheGridMovesTheOutlinesPoint) {
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
     if (QWidget* open = grid.indexWidget(grid.currentIndex())) QTest::keyClick(open, Qt::Key_Escape);
     if (c.confirm == Qt::Key_Enter) {
-      if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/grid-typed.png");
+      testsupport::KeepGrab(*form, "grid-typed");
     }
   }
 }

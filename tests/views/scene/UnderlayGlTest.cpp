@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdlib>
 #include <memory>
 
 #include "support/TestPaths.h"
+#include "support/WindowGrab.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneMath.h"
 #include "views/scene/SceneView.h"
@@ -29,7 +29,7 @@ class UnderlayWindowTest : public scenetest::ShownSceneWindowTest {
     return {static_cast<int>(screen.x), static_cast<int>(screen.y)};
   }
   void Keep(const char* name) {
-    if (const char* dir = std::getenv("HG_GRAB_DIR")) form->grab().save(QString::fromUtf8(dir) + "/" + name);
+    testsupport::KeepGrab(*form, name);
   }
   // A picture of one colour, the left half red and the right half green.
   std::string Picture() const {
@@ -61,7 +61,7 @@ TEST_F(UnderlayWindowTest, TheUnderlayShowsItsPictureAndIsBuiltAgainAfterHiding)
   ASSERT_TRUE(underlay.Inited);
   EXPECT_DOUBLE_EQ(underlay.RealWidth, 100);
   EXPECT_DOUBLE_EQ(underlay.RealHeight, 50);
-  Keep("scene-underlay.png");
+  Keep("scene-underlay");
   const QPoint left = Pixel(MakeXYZ(25, 25, underlay.DownLeft.z));
   const QPoint right = Pixel(MakeXYZ(75, 25, underlay.DownLeft.z));
   EXPECT_TRUE(IsRed(image.pixel(left))) << QColor(image.pixel(left)).name().toStdString();

@@ -12,12 +12,12 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "core/DeloneTestSupport.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/WindowGrab.h"
 #include "world/ui/LinePropDlg.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(IsolineEditor, ListsTheLevelsWithTheirValuesAndCheckMarks) {
   EXPECT_FALSE(form.CheckBox1->isVisible()) << "smoothing is not offered";
   EXPECT_FALSE(form.Image1->isVisible());
   EXPECT_EQ(form.windowTitle(), "Изолинии");
-  if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/isoline-editor.png");
+  testsupport::KeepGrab(form, "isoline-editor");
 }
 
 TEST_F(IsolineEditor, AFieldWithoutIsolinesClosesTheEditor) {

@@ -15,11 +15,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/WindowGrab.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
@@ -172,7 +172,7 @@ TEST_F(BodyGeometryFormTest, TheRampEditsFollowTheSelectedLowerCrossEdgesAndRamp
   EXPECT_NEAR(down[1]->GetCenterPoint().z, 3, 1e-9) << "halfway along the run";
   EXPECT_NEAR(down[2]->GetCenterPoint().z, 5, 1e-9);
   EXPECT_EQ(form.EdgesGrid->item(1, 3)->text(), "3.00");
-  if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/geometry-edges.png");
+  testsupport::KeepGrab(form, "geometry-edges");
 
   // With one edge there is no run to ramp.
   ClickNumberCell(form.EdgesGrid, 0);
@@ -196,7 +196,7 @@ TEST_F(BodyGeometryFormTest, ThePlusButtonMovesTheSelectedVerticesByTheStep) {
   EXPECT_NEAR(house->Verts[2]->pnt.y, 10, 1e-9);
   EXPECT_EQ(form.ButtonedEdits[4]->text(), "0.30");
   EXPECT_EQ(form.VertsGrid->item(0, 2)->text(), "0.30");
-  if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/geometry-vertices.png");
+  testsupport::KeepGrab(form, "geometry-vertices");
   EXPECT_GT(scene.repaints, 0);
 
   form.SpinEdit1->setValue(100);
