@@ -138,20 +138,35 @@ TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target, doub
   return result;
 }
 
+namespace {
+
+// The walls and faces of every body that can face `from` within ZeroRadius (ReflectorsFacing), in
+// the bodies' order, leaving out the bodies that cannot reflect and those `skip` names.
+template <typename Skip>
+TReflectorList ReflectorsFacingPoint(const TWorld& world, const TXYZ& from, double ZeroRadius,
+                                     bool reliefReflects, Skip skip) {
+  TReflectorList reflectors;
+  thread_local std::vector<TWall*> walls;
+  thread_local std::vector<TFace*> faces;
+  for (const auto& body : world.WBodyes) {
+    if (!ReflectsWithinRadius(*body, reliefReflects) || skip(*body)) continue;
+    walls.clear();
+    faces.clear();
+    body->ReflectorsFacing(from, ZeroRadius, walls, faces);
+    if (!walls.empty() || !faces.empty()) reflectors.Add(body.get(), walls, faces);
+  }
+  return reflectors;
+}
+
+}  // namespace
+
 void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) {
   TBodyIndex* index = world.BodyIndex();
   if (index == nullptr) return;
   const bool reliefReflects = ReliefReflects(world);
-  TReflectorList reflectors;
-  std::vector<TWall*> walls;
-  std::vector<TFace*> faces;
-  for (const auto& body : world.WBodyes) {
-    if (!ReflectsWithinRadius(*body, reliefReflects) || BeyondReachFrom(*body, Src, ZeroRadius)) continue;
-    walls.clear();
-    faces.clear();
-    body->ReflectorsFacing(Src, ZeroRadius, walls, faces);
-    if (!walls.empty() || !faces.empty()) reflectors.Add(body.get(), walls, faces);
-  }
+  TReflectorList reflectors =
+      ReflectorsFacingPoint(world, Src, ZeroRadius, reliefReflects,
+                            [&](const TBody& body) { return BeyondReachFrom(body, Src, ZeroRadius); });
   index->KeepReflectors(Src, ZeroRadius, reliefReflects, std::move(reflectors));
 }
 
@@ -183,16 +198,8 @@ const TReflectorList& ReflectorsFacingReceiver(const TWorld& world, const TBodyI
     return kept.reflectors;
   }
   kept.serial = 0;
-  kept.reflectors = {};
-  thread_local std::vector<TWall*> walls;
-  thread_local std::vector<TFace*> faces;
-  for (const auto& body : world.WBodyes) {
-    if (!ReflectsWithinRadius(*body, reliefReflects)) continue;
-    walls.clear();
-    faces.clear();
-    body->ReflectorsFacing(Target, 0, walls, faces);
-    if (!walls.empty() || !faces.empty()) kept.reflectors.Add(body.get(), walls, faces);
-  }
+  kept.reflectors =
+      ReflectorsFacingPoint(world, Target, 0, reliefReflects, [](const TBody&) { return false; });
   kept.serial = index.Serial();
   kept.receiver = Target;
   kept.reliefReflects = reliefReflects;
