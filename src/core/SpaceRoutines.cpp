@@ -7,6 +7,7 @@
 #include "core/Angles.h"
 #include "core/Predicates.h"
 #include "core/Transforms.h"
+#include "core/TriangleByArea.h"
 #include "core/VectorMath.h"
 
 namespace {
@@ -14,8 +15,6 @@ namespace {
 // Heron's product s(s-a)(s-b)(s-c) below this counts as 0: triangles under a hundredth of a
 // square metre have no area.
 constexpr double kSquaredAreaZero = 1e-4;
-// Area agreement of PointInTriangleByArea.
-constexpr double kAreaTolerance = 1e-4;
 // Boxes grow by this in PointInBox and must overlap by more than this in BoxesOverlap.
 constexpr double kBoxTolerance = 0.001;
 // Degenerate directions and near-parallel lines in the closest-point routines.
@@ -97,10 +96,7 @@ double SignedDistanceToPolygon2D(const TXYZ& P, const TAXYZ& Polygon) {
 }
 
 bool PointInTriangleByArea(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& P) {
-  const double area = TriangleArea(A, B, C);
-  if (!(area > kAreaTolerance)) return false;
-  const double parts = TriangleArea(P, C, B) + TriangleArea(A, P, C) + TriangleArea(B, A, P);
-  return std::fabs(parts - area) < kAreaTolerance;
+  return !FarOutsideTriangleByArea(A, B, C, P) && PointInTriangleByAreaFull(A, B, C, P);
 }
 
 bool PointInTriangleByAreaTol(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& P, double Tol) {

@@ -65,37 +65,34 @@ bool TFace::PointOnFace(const TXYZ& p) const {
 
 namespace {
 
-// The source's side of a reflection on the face: its plane value and distance from the plane.
-struct TReflectionSource {
-  double value = 0;
-  double dist = 0;
-};
-
-// False when the face reflects nothing from p: hidden, or beyond a ZeroRadius above 0 from it.
-bool SourceOfReflection(const TFace& face, const TXYZ& p, double ZeroRadius, TReflectionSource& source) {
-  if (face.tip == kFaceHidden) return false;
+// The distance from the face's plane of a point whose plane value is `value`.
+double DistanceFromPlane(const TFace& face, double value) {
   const double normalLength = std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
-  source.value = face.PlaneValue(p);
-  source.dist = normalLength > 0 ? std::fabs(source.value) / normalLength : 0;
-  return !(ZeroRadius > 0 && source.dist > ZeroRadius);
+  return normalLength > 0 ? std::fabs(value) / normalLength : 0;
+}
+
+// A ZeroRadius above 0 bounds what a reflection can reach.
+bool BeyondZeroRadius(double dist, double ZeroRadius) {
+  return ZeroRadius > 0 && dist > ZeroRadius;
 }
 
 }  // namespace
 
 bool TFace::CanReflectFrom(const TXYZ& FromPnt, double ZeroRadius) const {
-  TReflectionSource source;
-  return SourceOfReflection(*this, FromPnt, ZeroRadius, source) && source.value > 0;
+  if (tip == kFaceHidden) return false;
+  const double value = PlaneValue(FromPnt);
+  return !BeyondZeroRadius(DistanceFromPlane(*this, value), ZeroRadius) && value > 0;
 }
 
 bool TFace::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
                        double ZeroRadius) const {
-  TReflectionSource source;
-  if (!SourceOfReflection(*this, FromPnt, ZeroRadius, source)) return false;
-  const double fromValue = source.value;
+  if (tip == kFaceHidden) return false;
+  const double fromValue = PlaneValue(FromPnt);
   const double toValue = PlaneValue(ToPnt);
-  const double dist = source.dist;
-  // Both points strictly in front of the face.
+  // Both points strictly in front of the face; asked first, as it needs no root.
   if (!(fromValue > 0 && toValue > 0)) return false;
+  const double dist = DistanceFromPlane(*this, fromValue);
+  if (BeyondZeroRadius(dist, ZeroRadius)) return false;
   const TXYZ image = PointAlongDirection(FromPnt, Normal, -2 * dist);
   TXYZ crossing;
   if (SegmentPlaneIntersectionABCD(image, ToPnt, A, B, C, D, crossing) != kPlaneCrossing) return false;
