@@ -495,6 +495,28 @@ void TDelone::ClosingPass(TNodeTriangs& R) {
   R = NodeAndTriangles(*this, N, !keepDelaunay_);
 }
 
+namespace {
+
+// What the empty-circle test of a side reads lies a chain of references away (its twin, the
+// twin's triangle with its circle, the twin's next side and the corner it leads to), mostly in
+// memory no recent step has read. Asking for a link of every coming side before the next link
+// of any lets the waits overlap instead of following one another. Only hints: the addresses are
+// those the tests will read, and no decision depends on them.
+void PrefetchEmptyCircleTests(std::span<TRib* const> sides) {
+  for (const TRib* r : sides) __builtin_prefetch(r->MirrorRib);
+  for (const TRib* r : sides)
+    if (const TRib* twin = r->MirrorRib) {
+      __builtin_prefetch(twin->Next);
+      if (const TTriang* u = twin->ParentTriang) __builtin_prefetch(&u->R);
+    }
+  for (const TRib* r : sides)
+    if (const TRib* twin = r->MirrorRib)
+      if (const TRib* next = twin->Next)
+        if (const TNode* m = next->Node2) __builtin_prefetch(&m->Coord);
+}
+
+}  // namespace
+
 // Every side of the triangles around N that fails the empty-circle test is flipped, and after
 // each flip the four outer sides of its quadrilateral are tested in their turn, until none
 // fails. The sides that were not tested kept both their triangles, so a triangulation that was
@@ -510,6 +532,7 @@ void TDelone::LegaliseStar(TNode* N) {
   suspect.clear();
   for (const TTriang* t : N->triangs_)
     for (const TTriRib* l : t->RibLinks()) suspect.push_back(l->Rib);
+  PrefetchEmptyCircleTests(suspect);
   int flipsLeft = kMaxStarFlips;
   while (!suspect.empty() && flipsLeft > 0) {
     TRib* r = suspect.back();
@@ -525,6 +548,7 @@ void TDelone::LegaliseStar(TNode* N) {
     TRib* outer[4] = {r->Next, r->Next->Next, twin->Next, twin->Next->Next};
     if (!FlipSide(t, r, U, twin, 0, true)) continue;
     --flipsLeft;
+    PrefetchEmptyCircleTests(outer);
     suspect.insert(suspect.end(), std::begin(outer), std::end(outer));
   }
 }
@@ -576,6 +600,9 @@ TNodeTriangs TDelone::AddPoint(TXYZ p, std::uint8_t tip, TTriang* DefinedTriang,
   }
 
   TTriang* T = LastTriang;
+  // The splits below end by testing T's sides against the triangles across them: the twins of
+  // the sides are asked for now, while the split's own work goes on.
+  for (const TTriRib* l : T->RibLinks()) __builtin_prefetch(l->Rib->MirrorRib);
   // A corner of that triangle at the point.
   for (const TTriNode* l : T->NodeLinks()) {
     TNode* node = l->Node;
