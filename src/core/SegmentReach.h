@@ -24,8 +24,6 @@ class TSegmentReach {
   const TXYZ& Max() const { return max_; }
   double PerLength() const { return perLength_; }
   double Magnitude() const { return magnitude_; }
-  // Grows to hold the other reach too (everywhere when either is).
-  void Cover(const TSegmentReach& other);
 
  private:
   bool everywhere_ = true;
@@ -41,6 +39,11 @@ class TSegmentReachTest {
   TSegmentReachTest(const TXYZ& a, const TXYZ& b);
   // False only when no point of the segment lies within the reach (with its allowance).
   bool Meets(const TSegmentReach& reach) const;
+  // How far beyond a reach of that allowance per length and magnitude (on every axis) the segment
+  // may pass and still meet it; it grows with both.
+  double Slack(double perLength, double magnitude) const;
+  // The largest coordinate magnitude of the segment's ends.
+  double Ends() const { return ends_; }
 
  private:
   // Per axis: the segment's start, its run (0 along an axis it does not move on) and one over the run.
@@ -51,42 +54,11 @@ class TSegmentReachTest {
   double length_ = 0;
 };
 
-// A hierarchy over items, each with a box and a reach, for the question "which items may a segment
-// meet": the positions of the items whose box the segment is not wholly beyond on one side (the
-// strict comparisons of SegmentBoxOverlap; an item whose box is not finite passes this always)
-// and whose reach it meets (TSegmentReachTest), ascending. A node holds the boxes and the reaches
-// of the items under it, so a segment that misses either passes all of them by.
-class TSegmentReachTree {
- public:
-  struct TItem {
-    TXYZ BoxMin;
-    TXYZ BoxMax;
-    TSegmentReach Reach;
-  };
-  explicit TSegmentReachTree(const std::vector<TItem>& items);
-
-  void Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
-
- private:
-  static constexpr std::size_t kLeafSize = 4;
-  struct TNode {
-    TXYZ boxMin;
-    TXYZ boxMax;
-    TSegmentReach reach;
-    // A leaf holds order_[first .. first + count); an inner node has its children at `left` and
-    // `right`.
-    int first = 0;
-    int count = 0;
-    int left = -1;
-    int right = -1;
-  };
-  int Build(std::vector<int>& order, std::size_t first, std::size_t last, const std::vector<TItem>& items);
-
-  std::vector<TNode> nodes_;
-  std::vector<int> order_;
-  // The items of order_, in its order.
-  std::vector<TItem> items_;
-  // The items whose box is not finite, with their reaches.
-  std::vector<int> always_;
-  std::vector<TSegmentReach> alwaysReaches_;
+// An item asked about along segments: its box (a segment wholly beyond one of its sides, by the
+// strict comparisons of SegmentBoxOverlap, passes it by; a box that is not finite never) and where
+// its answers can lie.
+struct TSegmentReachItem {
+  TXYZ BoxMin;
+  TXYZ BoxMax;
+  TSegmentReach Reach;
 };

@@ -70,8 +70,8 @@ TSegmentReach CrossingReach(const TBody& body) {
 
 // Each body's box, with where a crossing of a segment with its faces can lie. A missing body has
 // a box of no numbers, a candidate of every segment: the walk passes over it as the scan does.
-std::vector<TSegmentReachTree::TItem> ItemsOf(const std::vector<std::unique_ptr<TBody>>& bodies) {
-  std::vector<TSegmentReachTree::TItem> items;
+std::vector<TSegmentReachItem> ItemsOf(const std::vector<std::unique_ptr<TBody>>& bodies) {
+  std::vector<TSegmentReachItem> items;
   items.reserve(bodies.size());
   for (const auto& body : bodies) {
     if (body == nullptr) {
@@ -92,7 +92,7 @@ std::uint64_t NextIndexSerial() {
 }  // namespace
 
 TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies)
-    : serial_(NextIndexSerial()), tree_(ItemsOf(bodies)) {
+    : serial_(NextIndexSerial()), grid_(ItemsOf(bodies)) {
   bodies_.reserve(bodies.size());
   for (const auto& body : bodies) bodies_.push_back(body.get());
 }
@@ -100,7 +100,7 @@ TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies)
 bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
                              std::vector<int>& out) const {
   if (bodies.size() != bodies_.size()) return false;
-  tree_.Crossing(a, b, out);
+  grid_.Crossing(a, b, out);
   for (int position : out) {
     if (bodies[static_cast<std::size_t>(position)].get() != bodies_[static_cast<std::size_t>(position)])
       return false;

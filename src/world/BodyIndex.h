@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
-#include "core/SegmentReach.h"
+#include "core/SegmentReachGrid.h"
 
 class TBody;
 class TFace;
@@ -114,7 +114,7 @@ class TBodyIndex {
   std::uint64_t serial_ = 0;
   std::vector<const TBody*> bodies_;
   // The bodies' boxes, each with where a crossing of a segment with the body's faces can lie.
-  TSegmentReachTree tree_;
+  TSegmentReachGrid grid_;
   std::map<TSourceKey, TReflectorList> reflectors_;
   std::size_t keptBytes_ = 0;
 };

@@ -1,13 +1,17 @@
 // A segment meets every reach it passes through or comes within its allowance of, and none it
-// stays well apart from.
+// stays well apart from; the plan grid over boxes and reaches gives exactly the items a segment
+// passes both tests of, for scenes of scattered, wide, flat, lined-up and missing items and for
+// segments that pass just within or just beyond an item's allowance.
 
 #include "core/SegmentReach.h"
+#include "core/SegmentReachGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/SpaceRoutines.h"
@@ -38,6 +42,153 @@ long double SegmentToBox(const TXYZ& a, const TXYZ& b, const TXYZ& min, const TX
     }
   }
   return std::min({at(lo), at(0), at(1)});
+}
+
+
+using TItem = TSegmentReachGrid::TItem;
+
+// The items whose box the segment is not wholly beyond on one side (a box of no numbers never)
+// and whose reach it meets, one by one.
+std::vector<int> ItemsBothTestsPass(const std::vector<TItem>& items, const TXYZ& a, const TXYZ& b) {
+  std::vector<int> expected;
+  const TSegmentReachTest segment(a, b);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TItem& item = items[i];
+    const bool finite = std::isfinite(item.BoxMin.x + item.BoxMin.y + item.BoxMin.z + item.BoxMax.x +
+                                      item.BoxMax.y + item.BoxMax.z);
+    if ((!finite || SegmentBoxOverlap(a, b, item.BoxMin, item.BoxMax)) && segment.Meets(item.Reach)) {
+      expected.push_back(static_cast<int>(i));
+    }
+  }
+  return expected;
+}
+
+// Items with reaches inside their boxes; every 7th with a large allowance per length.
+TItem RandomItem(std::mt19937& random, int i, double spread, double flatShare) {
+  std::uniform_real_distribution<double> at(-spread, spread);
+  std::uniform_real_distribution<double> size(0, 15);
+  std::uniform_real_distribution<double> inset(0, 3);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const TXYZ min = MakeXYZ(at(random), at(random), at(random) / 5);
+  const bool flat = unit(random) < flatShare;
+  const TXYZ max = MakeXYZ(min.x + size(random), flat ? min.y : min.y + size(random), min.z + size(random));
+  const double d = std::min(inset(random), std::min({max.x - min.x, max.y - min.y, max.z - min.z}) / 2);
+  const double perLength = i % 7 == 0 ? 1e-4 : (i % 3 == 0 ? 1e-9 : 0);
+  return {min, max, TSegmentReach(AddXYZ(min, MakeXYZ(d, d, d)), AddXYZ(max, MakeXYZ(-d, -d, -d)), perLength)};
+}
+
+struct TScene {
+  std::string name;
+  std::vector<TItem> items;
+};
+
+std::vector<TScene> Scenes() {
+  std::mt19937 random(11);
+  std::vector<TScene> scenes;
+  scenes.push_back({"none", {}});
+  {
+    TScene one{"one item", {RandomItem(random, 0, 50, 0)}};
+    scenes.push_back(one);
+  }
+  for (const int count : {5, 40, 600}) {
+    TScene scene{"scattered " + std::to_string(count), {}};
+    for (int i = 0; i < count; ++i) scene.items.push_back(RandomItem(random, i, 100, 0.1));
+    // A relief-like item under everything, one reaching everywhere, one of no numbers.
+    scene.items.insert(scene.items.begin() + count / 2,
+                       {MakeXYZ(-120, -120, -30), MakeXYZ(120, 120, 5),
+                        TSegmentReach(MakeXYZ(-120, -120, -30), MakeXYZ(120, 120, 5), 1e-9)});
+    scene.items.push_back({MakeXYZ(0, 0, 0), MakeXYZ(3, 3, 3), TSegmentReach::Everywhere()});
+    scene.items.push_back(
+        {MakeXYZ(NAN, 0, 0), MakeXYZ(1, 1, 1), TSegmentReach(MakeXYZ(0, 0, 0), MakeXYZ(1, 1, 1), 0)});
+    scenes.push_back(scene);
+  }
+  {
+    // Lined up along x: the grid is one row high.
+    TScene row{"a row", {}};
+    for (int i = 0; i < 100; ++i) {
+      const TXYZ min = MakeXYZ(i * 7.0, 5, 0);
+      const TXYZ max = MakeXYZ(i * 7.0 + 4, 5, 10);
+      row.items.push_back({min, max, TSegmentReach(min, max, i % 2 == 0 ? 1e-4 : 0)});
+    }
+    scenes.push_back(row);
+  }
+  {
+    // Far from the origin, as in projected coordinates.
+    TScene far{"far from the origin", {}};
+    for (int i = 0; i < 200; ++i) {
+      TItem item = RandomItem(random, i, 300, 0);
+      const TXYZ shift = MakeXYZ(4.2e5, 6.1e6, 120);
+      const TSegmentReach& r = item.Reach;
+      far.items.push_back({AddXYZ(item.BoxMin, shift), AddXYZ(item.BoxMax, shift),
+                           TSegmentReach(AddXYZ(r.Min(), shift), AddXYZ(r.Max(), shift), r.PerLength())});
+    }
+    scenes.push_back(far);
+  }
+  return scenes;
+}
+
+// Segments of every kind over the items' area, and for some items segments passing beside their
+// reach in plan at a share of the largest allowance the segment can have.
+std::vector<std::pair<TXYZ, TXYZ>> Segments(const std::vector<TItem>& items, std::mt19937& random) {
+  TXYZ lo = MakeXYZ(-100, -100, -20);
+  TXYZ hi = MakeXYZ(100, 100, 20);
+  for (const TItem& item : items) {
+    if (!std::isfinite(item.BoxMin.x + item.BoxMax.x + item.BoxMin.y + item.BoxMax.y)) continue;
+    if (item.BoxMax.x - item.BoxMin.x > 200) continue;
+    lo = MakeXYZ(std::min(lo.x, item.BoxMin.x), std::min(lo.y, item.BoxMin.y), std::min(lo.z, item.BoxMin.z));
+    hi = MakeXYZ(std::max(hi.x, item.BoxMax.x), std::max(hi.y, item.BoxMax.y), std::max(hi.z, item.BoxMax.z));
+  }
+  if (hi.x - lo.x > 1e5) {
+    lo = MakeXYZ(4.2e5 - 400, 6.1e6 - 400, 0);
+    hi = MakeXYZ(4.2e5 + 400, 6.1e6 + 400, 200);
+  }
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto inside = [&](double grow) {
+    return MakeXYZ(lo.x - grow + unit(random) * (hi.x - lo.x + 2 * grow),
+                   lo.y - grow + unit(random) * (hi.y - lo.y + 2 * grow), lo.z + unit(random) * (hi.z - lo.z));
+  };
+  std::vector<std::pair<TXYZ, TXYZ>> segments;
+  for (int s = 0; s < 300; ++s) {
+    const TXYZ a = inside(30);
+    switch (s % 5) {
+      case 0:  // upright
+        segments.push_back({a, MakeXYZ(a.x, a.y, a.z - 50)});
+        break;
+      case 1:  // along y
+        segments.push_back({a, MakeXYZ(a.x + unit(random), a.y + (unit(random) - 0.5) * 400, a.z)});
+        break;
+      case 2:  // short
+        segments.push_back({a, AddXYZ(a, MakeXYZ(unit(random) * 3, unit(random) * 3, unit(random)))});
+        break;
+      default:
+        segments.push_back({a, inside(200)});
+    }
+  }
+  // Beside a reach: from far off, along y (or along x), passing its side at a share of the
+  // allowance of a 300 m segment there.
+  for (std::size_t i = 0; i < items.size(); i += 3) {
+    const TSegmentReach& reach = items[i].Reach;
+    if (reach.IsEverywhere() || !std::isfinite(items[i].BoxMin.x)) continue;
+    const double length = 300;
+    const double allowance = reach.PerLength() * (std::max(reach.Magnitude(), 1.0) + length) * length;
+    for (const double share : {0.3, 0.9, 1.5, 4.0}) {
+      const double off = share * allowance + 1e-7;
+      const double z = (reach.Min().z + reach.Max().z) / 2;
+      if (i % 2 == 0) {
+        const double x = reach.Max().x + off;
+        const double y = (reach.Min().y + reach.Max().y) / 2;
+        segments.push_back({MakeXYZ(x, y - length / 2, z), MakeXYZ(x + 0.01, y + length / 2, z)});
+      } else {
+        const double y = reach.Min().y - off;
+        const double x = (reach.Min().x + reach.Max().x) / 2;
+        segments.push_back({MakeXYZ(x - length / 2, y, z), MakeXYZ(x + length / 2, y - 0.01, z)});
+      }
+    }
+  }
+  // Segments of no numbers.
+  segments.push_back({MakeXYZ(NAN, 0, 0), MakeXYZ(10, 10, 0)});
+  segments.push_back({MakeXYZ(0, 0, 0), MakeXYZ(INFINITY, 10, 0)});
+  return segments;
 }
 
 }  // namespace
@@ -108,14 +259,14 @@ TEST(SegmentReach, AReachOfNoNumbersOrReversedIsEverywhere) {
   EXPECT_FALSE(TSegmentReachTest(MakeXYZ(100, 100, 100), MakeXYZ(200, 100, 100)).Meets(box));
 }
 
-TEST(SegmentReach, TheTreeGivesExactlyTheItemsBothTestsPass) {
+TEST(SegmentReach, TheGridGivesExactlyTheItemsBothTestsPass) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> at(-100, 100);
   std::uniform_real_distribution<double> size(0, 15);
   std::uniform_real_distribution<double> inset(0, 3);
   for (const int count : {0, 1, 4, 5, 17, 600}) {
     SCOPED_TRACE(count);
-    std::vector<TSegmentReachTree::TItem> items;
+    std::vector<TSegmentReachItem> items;
     for (int i = 0; i < count; ++i) {
       const TXYZ min = MakeXYZ(at(random), at(random), at(random) / 5);
       const TXYZ max = MakeXYZ(min.x + size(random), min.y + size(random), min.z + size(random));
@@ -130,24 +281,15 @@ TEST(SegmentReach, TheTreeGivesExactlyTheItemsBothTestsPass) {
     items.push_back(
         {MakeXYZ(NAN, 0, 0), MakeXYZ(1, 1, 1), TSegmentReach(MakeXYZ(0, 0, 0), MakeXYZ(1, 1, 1), 0)});
     items.push_back({MakeXYZ(0, 0, 0), MakeXYZ(INFINITY, 1, 1), TSegmentReach::Everywhere()});
-    const TSegmentReachTree tree(items);
+    const TSegmentReachGrid grid(items);
     std::vector<int> got;
     std::size_t met = 0;
     for (int s = 0; s < 400; ++s) {
       const TXYZ a = MakeXYZ(at(random) * 1.3, at(random) * 1.3, at(random) / 4);
       const TXYZ b = s % 3 == 0 ? MakeXYZ(a.x, a.y, a.z - 50)
                                 : MakeXYZ(at(random) * 1.3, at(random) * 1.3, at(random) / 4);
-      tree.Crossing(a, b, got);
-      std::vector<int> expected;
-      const TSegmentReachTest segment(a, b);
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        const TSegmentReachTree::TItem& item = items[i];
-        const bool finite = std::isfinite(item.BoxMin.x + item.BoxMin.y + item.BoxMin.z + item.BoxMax.x +
-                                          item.BoxMax.y + item.BoxMax.z);
-        if ((!finite || SegmentBoxOverlap(a, b, item.BoxMin, item.BoxMax)) && segment.Meets(item.Reach)) {
-          expected.push_back(static_cast<int>(i));
-        }
-      }
+      grid.Crossing(a, b, got);
+      const std::vector<int> expected = ItemsBothTestsPass(items, a, b);
       ASSERT_EQ(got, expected) << "segment " << s;
       met += got.size();
     }
@@ -155,4 +297,34 @@ TEST(SegmentReach, TheTreeGivesExactlyTheItemsBothTestsPass) {
       EXPECT_GT(met, 1000u);
     }
   }
+}
+
+TEST(SegmentReach, TheGridFindsTheItemsMetWithinTheirAllowanceBesideThemAndFarFromTheOrigin) {
+  std::mt19937 random(3);
+  std::size_t beside = 0;
+  for (const TScene& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    const TSegmentReachGrid grid(scene.items);
+    std::vector<int> got;
+    std::size_t met = 0;
+    for (const auto& [a, b] : Segments(scene.items, random)) {
+      grid.Crossing(a, b, got);
+      const std::vector<int> expected = ItemsBothTestsPass(scene.items, a, b);
+      ASSERT_EQ(got, expected) << "segment " << a.x << "," << a.y << "," << a.z << " - " << b.x << "," << b.y
+                               << "," << b.z;
+      met += got.size();
+      for (int k : got) {
+        const TSegmentReach& reach = scene.items[static_cast<std::size_t>(k)].Reach;
+        if (reach.IsEverywhere()) continue;
+        // Met only through the allowance: the segment stays outside the reach in plan.
+        const bool outside = std::min(a.x, b.x) > reach.Max().x || std::max(a.y, b.y) < reach.Min().y;
+        if (outside) ++beside;
+      }
+    }
+    if (scene.items.size() > 100) {
+      EXPECT_GT(met, 200u);
+    }
+  }
+  // Enough items met only within their allowance beside them to tell a grid that forgets it.
+  EXPECT_GT(beside, 100u);
 }
