@@ -16,6 +16,7 @@
 #include "world/BodyIndex.h"
 #include "world/SourceReflectors.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/FaceMirror.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
@@ -218,17 +219,10 @@ TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ
   // reflectors that face its receiver.
   if (reflectors == nullptr) reflectors = &ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
   TReflectionResultArray result;
-  // The body's search takes its walls and faces as lists: each thread copies a body's share of
-  // the flat lists into lists of its own, which keep their room from body to body.
-  thread_local std::vector<TWall*> walls;
-  thread_local std::vector<TFace*> faces;
   for (const TBodyReflectors kept : *reflectors) {
     const TBody& body = *kept.Body;
     if (!ReflectsWithinRadius(body, reliefReflects)) continue;
-    walls.assign(kept.Walls.begin(), kept.Walls.end());
-    faces.assign(kept.Faces.begin(), kept.Faces.end());
-    TReflectionResultArray found = body.CanReflect(Src, Target, ZeroRadius, walls, faces);
-    AppendUnhidden(world, std::move(found), result);
+    AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
   }
   return result;
 }

@@ -132,7 +132,7 @@ void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefR
 
 void TReflectorList::Add(TBody* body, const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) {
   walls_.insert(walls_.end(), walls.begin(), walls.end());
-  faces_.insert(faces_.end(), faces.begin(), faces.end());
+  for (TFace* face : faces) faces_.push_back(MirrorOf(face));
   bodies_.push_back(
       {body, static_cast<std::uint32_t>(walls_.size()), static_cast<std::uint32_t>(faces_.size())});
 }
@@ -142,7 +142,7 @@ TBodyReflectors TReflectorList::operator[](std::size_t k) const {
   const std::size_t facesBegin = k == 0 ? 0 : bodies_[k - 1].facesEnd;
   const TBodyEntry& entry = bodies_[k];
   return {entry.body, std::span<TWall* const>(walls_).subspan(wallsBegin, entry.wallsEnd - wallsBegin),
-          std::span<TFace* const>(faces_).subspan(facesBegin, entry.facesEnd - facesBegin)};
+          std::span<const TFaceMirror>(faces_).subspan(facesBegin, entry.facesEnd - facesBegin)};
 }
 
 std::size_t TReflectorList::Bytes() const {
@@ -150,7 +150,7 @@ std::size_t TReflectorList::Bytes() const {
   constexpr std::size_t kBlock = 32;
   const auto block = [](bool used) { return used ? kBlock : 0; };
   return sizeof(TReflectorList) + kBlock + bodies_.size() * sizeof(TBodyEntry) +
-         walls_.size() * sizeof(TWall*) + faces_.size() * sizeof(TFace*) + block(!bodies_.empty()) +
+         walls_.size() * sizeof(TWall*) + faces_.size() * sizeof(TFaceMirror) + block(!bodies_.empty()) +
          block(!walls_.empty()) + block(!faces_.empty());
 }
 

@@ -25,6 +25,7 @@
 
 #include "core/GeometryTypes.h"
 #include "core/SegmentReachGrid.h"
+#include "world/bodies/FaceMirror.h"
 
 class TBody;
 class TFace;
@@ -35,12 +36,13 @@ class TWall;
 struct TBodyReflectors {
   TBody* Body = nullptr;
   std::span<TWall* const> Walls;
-  std::span<TFace* const> Faces;
+  std::span<const TFaceMirror> Faces;
 };
 
 // The reflectors of the bodies for one source point, in body order, kept flat: one list of the
-// bodies with where their walls and faces end, one of all walls, one of all faces. A world of
-// thousands of houses keeps each body in a few words instead of two lists of its own.
+// bodies with where their walls and faces end, one of all walls, one of all faces (each with the
+// values its mirror test takes from it). A world of thousands of houses keeps each body in a few
+// words instead of two lists of its own.
 class TReflectorList {
  public:
   // Appends a body with its walls and faces.
@@ -78,7 +80,7 @@ class TReflectorList {
   };
   std::vector<TBodyEntry> bodies_;
   std::vector<TWall*> walls_;
-  std::vector<TFace*> faces_;
+  std::vector<TFaceMirror> faces_;
 };
 
 class TBodyIndex {

@@ -10,6 +10,7 @@
 
 #include "core/CommonFunctions.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/FaceMirror.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/SurfaceWalk.h"
 #include "world/bodies/Wall.h"
@@ -199,6 +200,25 @@ bool TBody::HasObjectFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& FirstI
 
 namespace {
 
+TFace* FaceOf(TFace* f) {
+  return f;
+}
+
+TFace* FaceOf(const TFaceMirror& mirror) {
+  return mirror.Face;
+}
+
+// Whether the face reflects at a point on it, ref: a face as it stands, a kept one by its kept
+// values.
+bool ReflectsOn(TFace* f, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius, TXYZ& ref) {
+  bool onFace = false;
+  return f->CanReflect(FromPnt, ToPnt, ref, onFace, ZeroRadius) && onFace;
+}
+
+bool ReflectsOn(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius, TXYZ& ref) {
+  return ReflectsOnFace(mirror, FromPnt, ToPnt, ZeroRadius, ref);
+}
+
 // Every reflection within ZeroRadius on the body's walls (those of the range, when the body has
 // walls) or on the faces visitFaces offers, in their order.
 template <typename Walls, typename VisitFaces>
@@ -223,12 +243,10 @@ TReflectionResultArray ReflectionsWithin(const TBody& body, const TXYZ& FromPnt,
       }
       return result;
     }
-    visitFaces([&](TFace* f) {
+    visitFaces([&](const auto& item) {
+      TFace* f = FaceOf(item);
       TXYZ ref;
-      bool onFace = false;
-      if (SkippedForReflection(body, *f) || !f->CanReflect(FromPnt, ToPnt, ref, onFace, ZeroRadius) || !onFace) {
-        return false;
-      }
+      if (SkippedForReflection(body, *f) || !ReflectsOn(item, FromPnt, ToPnt, ZeroRadius, ref)) return false;
       if (body.BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
       result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), nullptr, f});
       return false;
@@ -251,6 +269,14 @@ TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) const {
   return ReflectionsWithin(*this, FromPnt, ToPnt, ZeroRadius, walls, [&faces](auto visit) {
     for (TFace* f : faces) visit(f);
+  });
+}
+
+TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
+                                         double ZeroRadius, std::span<TWall* const> walls,
+                                         std::span<const TFaceMirror> faces) {
+  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces](auto visit) {
+    for (const TFaceMirror& mirror : faces) visit(mirror);
   });
 }
 

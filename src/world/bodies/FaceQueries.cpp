@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "core/VectorMath.h"
+#include "world/bodies/FaceMirror.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
@@ -65,9 +67,12 @@ bool TFace::PointOnFace(const TXYZ& p) const {
 
 namespace {
 
+double NormalLengthOf(const TFace& face) {
+  return std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
+}
+
 // The distance from the face's plane of a point whose plane value is `value`.
-double DistanceFromPlane(const TFace& face, double value) {
-  const double normalLength = std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
+double DistanceFromPlane(double normalLength, double value) {
   return normalLength > 0 ? std::fabs(value) / normalLength : 0;
 }
 
@@ -76,30 +81,83 @@ bool BeyondZeroRadius(double dist, double ZeroRadius) {
   return ZeroRadius > 0 && dist > ZeroRadius;
 }
 
+// The face's values as the test reads them: from the face at each test, or kept with a list.
+struct TFaceValues {
+  const TFace& face;
+  double NormalLength() const { return NormalLengthOf(face); }
+  TXYZ UnitNormal() const {
+    TXYZ n = face.Normal;
+    NormalizeVector(n);
+    return n;
+  }
+};
+
+struct TKeptValues {
+  const TFaceMirror& mirror;
+  double NormalLength() const { return mirror.NormalLength; }
+  const TXYZ& UnitNormal() const { return mirror.UnitNormal; }
+};
+
+// Where the path from FromPnt's image in the face's plane to ToPnt crosses the plane: false when
+// the face is hidden, either point is not strictly in front of it, FromPnt is beyond ZeroRadius
+// from the plane or the path does not cross it. The sides are asked first, as they need no root.
+template <typename Values>
+bool ImagePathCrossing(const TFace& face, const Values& values, const TXYZ& FromPnt, const TXYZ& ToPnt,
+                       double ZeroRadius, TXYZ& crossing) {
+  if (face.tip == kFaceHidden) return false;
+  const double fromValue = face.PlaneValue(FromPnt);
+  const double toValue = face.PlaneValue(ToPnt);
+  if (!(fromValue > 0 && toValue > 0)) return false;
+  const double dist = DistanceFromPlane(values.NormalLength(), fromValue);
+  if (BeyondZeroRadius(dist, ZeroRadius)) return false;
+  // FromPnt moved by -2 dist along the unit normal, as PointAlongDirection moves it.
+  const TXYZ& n = values.UnitNormal();
+  const double shift = -2 * dist;
+  const TXYZ image{FromPnt.x + n.x * shift, FromPnt.y + n.y * shift, FromPnt.z + n.z * shift};
+  return SegmentPlaneIntersectionABCD(image, ToPnt, face.A, face.B, face.C, face.D, crossing) == kPlaneCrossing;
+}
+
+// The reflected path through the crossing is no longer than a ZeroRadius above 0.
+bool WithinZeroRadius(const TXYZ& crossing, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius) {
+  return !(ZeroRadius > 0 && Distance3D(crossing, FromPnt) + Distance3D(crossing, ToPnt) > ZeroRadius);
+}
+
+bool Finite(const TXYZ& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 }  // namespace
 
 bool TFace::CanReflectFrom(const TXYZ& FromPnt, double ZeroRadius) const {
   if (tip == kFaceHidden) return false;
   const double value = PlaneValue(FromPnt);
-  return !BeyondZeroRadius(DistanceFromPlane(*this, value), ZeroRadius) && value > 0;
+  return !BeyondZeroRadius(DistanceFromPlane(NormalLengthOf(*this), value), ZeroRadius) && value > 0;
 }
 
 bool TFace::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
                        double ZeroRadius) const {
-  if (tip == kFaceHidden) return false;
-  const double fromValue = PlaneValue(FromPnt);
-  const double toValue = PlaneValue(ToPnt);
-  // Both points strictly in front of the face; asked first, as it needs no root.
-  if (!(fromValue > 0 && toValue > 0)) return false;
-  const double dist = DistanceFromPlane(*this, fromValue);
-  if (BeyondZeroRadius(dist, ZeroRadius)) return false;
-  const TXYZ image = PointAlongDirection(FromPnt, Normal, -2 * dist);
   TXYZ crossing;
-  if (SegmentPlaneIntersectionABCD(image, ToPnt, A, B, C, D, crossing) != kPlaneCrossing) return false;
-  if (ZeroRadius > 0 && Distance3D(crossing, FromPnt) + Distance3D(crossing, ToPnt) > ZeroRadius)
-    return false;
-  if (!std::isfinite(crossing.x) || !std::isfinite(crossing.y) || !std::isfinite(crossing.z)) return false;
+  if (!ImagePathCrossing(*this, TFaceValues{*this}, FromPnt, ToPnt, ZeroRadius, crossing)) return false;
+  if (!WithinZeroRadius(crossing, FromPnt, ToPnt, ZeroRadius) || !Finite(crossing)) return false;
   RefPnt = crossing;
   RefOnFace = PointOnFace(crossing);
+  return true;
+}
+
+TFaceMirror MirrorOf(TFace* face) {
+  const TFaceValues values{*face};
+  return {face, values.NormalLength(), values.UnitNormal()};
+}
+
+bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
+                    TXYZ& RefPnt) {
+  const TFace& face = *mirror.Face;
+  TXYZ crossing;
+  if (!ImagePathCrossing(face, TKeptValues{mirror}, FromPnt, ToPnt, ZeroRadius, crossing)) return false;
+  // Where the point lies is asked before the path's length: most crossings miss the face, and
+  // the area bound tells so without a root.
+  if (!Finite(crossing) || !face.PointOnFace(crossing) || !WithinZeroRadius(crossing, FromPnt, ToPnt, ZeroRadius))
+    return false;
+  RefPnt = crossing;
   return true;
 }

@@ -1,0 +1,114 @@
+// A face kept by a prepared reflection search reflects exactly as the face itself does: the same
+// answer and the same reflection point, bit for bit, from the values kept with it.
+
+#include "world/bodies/FaceMirror.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/VectorMath.h"
+#include "world/Architect.h"
+#include "world/TracingFixtures.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+
+namespace {
+
+double Uniform(std::mt19937_64& random, double lo, double hi) {
+  return std::uniform_real_distribution<double>(lo, hi)(random);
+}
+
+bool SameBits(const TXYZ& p, const TXYZ& q) {
+  return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x) &&
+         std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y) &&
+         std::bit_cast<std::uint64_t>(p.z) == std::bit_cast<std::uint64_t>(q.z);
+}
+
+TXYZ Plus(const TXYZ& p, const TXYZ& v, double k) {
+  return MakeXYZ(p.x + k * v.x, p.y + k * v.y, p.z + k * v.z);
+}
+
+// A pair of points whose mirror path meets the face's plane near a point with the given weights
+// of the corners (some just outside an edge or a corner), or two points anywhere around.
+std::pair<TXYZ, TXYZ> PointsAround(std::mt19937_64& random, const TFace& face) {
+  const TXYZ& a = face.Nodes[0].v->pnt;
+  const TXYZ& b = face.Nodes[1].v->pnt;
+  const TXYZ& c = face.Nodes[2].v->pnt;
+  TXYZ n = face.Normal;
+  NormalizeVector(n);
+  if (Uniform(random, 0, 1) < 0.2) {
+    const auto any = [&] { return MakeXYZ(Uniform(random, -60, 260), Uniform(random, -60, 260), Uniform(random, -10, 40)); };
+    return {any(), any()};
+  }
+  const double nearEdge[] = {0.3, 1e-2, 1e-4, 1e-6, 0, -1e-6, -1e-4, -1e-2, -0.3};
+  const double w = nearEdge[std::uniform_int_distribution<int>(0, 8)(random)];
+  const double u = Uniform(random, -0.1, 1.1);
+  const TXYZ x = MakeXYZ((1 - u - w) * a.x + u * b.x + w * c.x, (1 - u - w) * a.y + u * b.y + w * c.y,
+                         (1 - u - w) * a.z + u * b.z + w * c.z);
+  // The receiver in front of the face, the source along the mirrored ray, each somewhere from
+  // a few centimetres to a few hundred metres away.
+  TXYZ toReceiver = Plus(MakeXYZ(Uniform(random, -1, 1), Uniform(random, -1, 1), Uniform(random, -1, 1)), n, 1.1);
+  NormalizeVector(toReceiver);
+  const double along = DotVectors3D(toReceiver, n);
+  const TXYZ mirrored = Plus(toReceiver, n, -2 * along);
+  const TXYZ to = Plus(x, toReceiver, std::pow(10.0, Uniform(random, -1.5, 2.5)));
+  const TXYZ from = Plus(x, mirrored, -std::pow(10.0, Uniform(random, -1.5, 2.5)));
+  return {from, to};
+}
+
+TEST(FaceMirror, AKeptFaceReflectsAsTheFaceItself) {
+  TWorld world;
+  tracetest::AddReliefBlock(world, -20, -20, 220, 220, 12, 12, -40, [](double x, double y) {
+    return 6 * std::sin(x / 15) * std::cos(y / 20) + 0.05 * x;
+  });
+  tracetest::AddBuilding(world, MakeXYZ(10, 10, 0), MakeXYZ(30, 22, 12));
+  tracetest::AddBuilding(world, MakeXYZ(60, 40, -2), MakeXYZ(64.5, 80, 25));
+  tracetest::AddRidgeWall(world, 100, 106, 20, 90, 0, 7);
+  tracetest::AddPrismAlongX(world, kBodyScreen, 120, 180, {{10, 0}, {12, 0}, {11.5, 4.5}, {10.3, 5}});
+  // A hidden face is kept by no search, but its test still says no.
+  world.WBodyes[1]->Faces[3]->tip = kFaceHidden;
+
+  std::mt19937_64 random(1214);
+  const double radii[] = {0, 0, 30, 150, 1000};
+  int cases = 0, reflections = 0, offFace = 0, beyondRadius = 0;
+  for (const auto& body : world.WBodyes) {
+    for (const auto& face : body->Faces) {
+      const TFaceMirror mirror = MirrorOf(face.get());
+      ASSERT_EQ(mirror.Face, face.get());
+      for (int k = 0; k < 60; ++k, ++cases) {
+        const auto [from, to] = PointsAround(random, *face);
+        double radius = radii[std::uniform_int_distribution<int>(0, 4)(random)];
+        // Now and then a radius just at the reflected path's length.
+        if (k % 7 == 0) {
+          TXYZ ref;
+          bool on = false;
+          if (face->CanReflect(from, to, ref, on, 0)) radius = Distance3D(ref, from) + Distance3D(ref, to) * (1 + Uniform(random, -1e-12, 1e-12));
+        }
+        TXYZ expected{}, found{};
+        bool onFace = false;
+        const bool plain = face->CanReflect(from, to, expected, onFace, radius);
+        const bool kept = ReflectsOnFace(mirror, from, to, radius, found);
+        ASSERT_EQ(kept, plain && onFace) << "body " << body->Name << " case " << k;
+        if (kept) {
+          ++reflections;
+          ASSERT_TRUE(SameBits(found, expected)) << "case " << k;
+        }
+        offFace += plain && !onFace;
+        TXYZ unbounded;
+        bool onUnbounded = false;
+        beyondRadius += !plain && face->CanReflect(from, to, unbounded, onUnbounded, 0) && onUnbounded;
+      }
+    }
+  }
+  // Reflections on the faces, crossings beside them and paths beyond the radius all occur.
+  EXPECT_GT(reflections, cases / 10);
+  EXPECT_GT(offFace, cases / 20);
+  EXPECT_GT(beyondRadius, 50);
+}
+
+}  // namespace
