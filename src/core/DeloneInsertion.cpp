@@ -315,7 +315,9 @@ bool TDelone::FlipSide(TTriang* Tri1, TRib* a, TTriang* Tri2, TRib* b, std::uint
 // refuse (a flip pass of FlipAll raises no node's class). These tests only read, so they are
 // made a block of triangles at a time, each step asking the memory for what the next step reads
 // of every triangle of the block at once, rather than waiting for each in turn: a field that is
-// Delaunay already (as a batch of points leaves it) is gone over in a fraction of the time.
+// Delaunay already (as a batch of points leaves it) is gone over in a fraction of the time. A
+// triangle without rings (other than last) stops the search: -1, for FlipAll to take such out
+// first.
 int TDelone::FirstSlotToFlip(const TTriang* last) const {
   constexpr int kBlock = 64;
   struct TPair {
@@ -336,7 +338,8 @@ int TDelone::FirstSlotToFlip(const TTriang* last) const {
     int count = 0;
     for (int s = first; s < end; ++s) {
       const TTriang* t = TrianglesList.AtSlot(s);
-      if (t == nullptr || t == last || t->Ribs == nullptr) continue;
+      if (t == nullptr || t == last) continue;
+      if (t->Ribs == nullptr) return -1;
       for (PTriRibs l = t->Ribs, stop = l; ; ) {
         __builtin_prefetch(l->Rib);
         pairs[static_cast<size_t>(count++)] = {t, l->Rib, nullptr, s};
@@ -383,11 +386,25 @@ int TDelone::FirstSlotToFlip(const TTriang* last) const {
 }
 
 int TDelone::FlipAll() {
-  KillNillTriangles();
-  int count = 0;
+  // A pass first takes out the triangles without rings. The check goes over every triangle of the
+  // list, and so does FirstSlotToFlip, which meets them on its way: where it met none and finds
+  // nothing to flip (as after a batch of points), taking them out would have changed nothing.
+  // Otherwise they are taken out first, as they always were, and the slot is asked again unless
+  // that changed nothing.
   TTriang* last = TrianglesList.Last();
-  const int slots = TrianglesList.SlotCount();
-  for (int s = FirstSlotToFlip(last); s < slots; ++s) {
+  int slots = TrianglesList.SlotCount();
+  int first = last != nullptr && last->Ribs == nullptr ? -1 : FirstSlotToFlip(last);
+  if (first != slots) {
+    const int before = TrianglesList.Count();
+    KillNillTriangles();
+    if (first < 0 || TrianglesList.Count() != before) {
+      last = TrianglesList.Last();
+      slots = TrianglesList.SlotCount();
+      first = FirstSlotToFlip(last);
+    }
+  }
+  int count = 0;
+  for (int s = std::max(first, 0); s < slots; ++s) {
     TTriang* T = TrianglesList.AtSlot(s);
     if (T == nullptr || T == last) continue;
     if (T->Ribs == nullptr) continue;
