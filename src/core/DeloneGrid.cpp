@@ -88,7 +88,10 @@ namespace {
 class TCellCounts {
  public:
   using Key = TDeloneGridCells::Key;
-  TCellCounts(const TDeloneGridCells& probe, const std::vector<TXYZ>& points) : probe_(probe) {
+  // Empties the counts for the cells of the probe's layout. The storage stays from one layout to
+  // the next.
+  void Begin(const TDeloneGridCells& probe, const std::vector<TXYZ>& points) {
+    probe_ = &probe;
     std::int32_t i0 = 0, i1 = -1, j0 = 0, j1 = -1;
     for (const TXYZ& p : points) {
       const std::int32_t i = probe.Column(p.x), j = probe.Row(p.y);
@@ -102,13 +105,14 @@ class TCellCounts {
       j1 = std::max(j1, j);
     }
     const double spanned = (static_cast<double>(i1) - i0 + 1) * (static_cast<double>(j1) - j0 + 1);
+    dense_.clear();
     if (spanned <= 4.0 * static_cast<double>(points.size()) + 64) {
       i0_ = i0;
       j0_ = j0;
       rows_ = static_cast<size_t>(j1 - j0 + 1);
       dense_.assign(static_cast<size_t>(spanned), 0);
     } else {
-      hashed_.resize(std::bit_ceil(2 * points.size() + 64));
+      hashed_.assign(std::bit_ceil(2 * points.size() + 64), THashed{});
     }
   }
   // Counts the point in its cell: the new count of the cell, and whether the cell was empty.
@@ -124,10 +128,11 @@ class TCellCounts {
     std::uint32_t points = 0;
   };
   size_t DenseIndex(const TXYZ& p) const {
-    return static_cast<size_t>(probe_.Column(p.x) - i0_) * rows_ + static_cast<size_t>(probe_.Row(p.y) - j0_);
+    return static_cast<size_t>(probe_->Column(p.x) - i0_) * rows_ +
+           static_cast<size_t>(probe_->Row(p.y) - j0_);
   }
   std::uint32_t* HashedCount(const TXYZ& p) {
-    const Key key = probe_.KeyOf(p.x, p.y);
+    const Key key = probe_->KeyOf(p.x, p.y);
     const size_t mask = hashed_.size() - 1;
     size_t k = CellHash(key) & mask;
     while (hashed_[k].key != key && hashed_[k].key != ~Key{0}) k = (k + 1) & mask;
@@ -135,7 +140,7 @@ class TCellCounts {
     return &hashed_[k].points;
   }
 
-  const TDeloneGridCells& probe_;
+  const TDeloneGridCells* probe_ = nullptr;
   std::int32_t i0_ = 0, j0_ = 0;
   size_t rows_ = 0;
   std::vector<std::uint32_t> dense_;
@@ -147,12 +152,13 @@ class TCellCounts {
 // The cell size at which the average, over the points, of the count of points in a point's own
 // cell is about kNodesPerCellSeen, starting from the given size and refining it.
 double TDeloneGridCells::CellSizeFor(const std::vector<TXYZ>& points, double size, size_t& cellsTaken) const {
+  TCellCounts counts;
   for (int pass = 0; pass < 3; ++pass) {
     TDeloneGridCells probe;
     probe.ox_ = ox_;
     probe.oy_ = oy_;
     probe.size_ = size;
-    TCellCounts counts(probe, points);
+    counts.Begin(probe, points);
     double seen = 0;
     cellsTaken = 0;
     for (const TXYZ& p : points) {
