@@ -75,7 +75,10 @@ TTriang* TDelone::WalkFrom(TTriang* start, const TXYZ& p) const {
       kWalkStepsFloor + 4 * static_cast<int>(std::sqrt(static_cast<double>(TrianglesList.Count())));
   for (int step = 0; cur != nullptr && cur->Ribs != nullptr && step < bound; ++step) {
     // The sides are taken from the node ring (rib i runs from node i to node i + 1), so that
-    // only the rib crossed is read.
+    // only the rib crossed is read. Which one that is waits on the corner the step came to; the
+    // memory is asked for the ribs it may be meanwhile.
+    for (const TTriRib& l : cur->ribRing_)
+      if (l.Rib != cameThrough) __builtin_prefetch(l.Rib);
     const TRib* exit = nullptr;
     for (int k = 0; k < 3 && exit == nullptr; ++k) {
       const int i = (step + k) % 3;
