@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
@@ -64,7 +65,67 @@ PPoint NearestRingEdge2D(PPoint Start, const TXYZ& P, double& distance) {
 
 }  // namespace
 
-TPolyRingPool::TPolyRingPool(std::size_t expectedNodes) : chunkSize_(std::max(expectedNodes, kMinChunk)) {}
+namespace {
+
+// The chunks of a thread's ended pools. It holds at most kShelfChunks chunks of kShelfNodes nodes
+// in all, dropping the smallest first, so a thread keeps under a megabyte.
+constexpr std::size_t kShelfChunks = 8;
+constexpr std::size_t kShelfNodes = std::size_t{1} << 14;
+
+class TChunkShelf {
+ public:
+  // The smallest kept chunk of at least `size` nodes, else a new chunk of `size` nodes.
+  TPolyRingPool::TChunk Take(std::size_t size) {
+    auto best = kept_.end();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+      if (it->size >= size && (best == kept_.end() || it->size < best->size)) best = it;
+    if (best == kept_.end()) return {std::make_unique<TPolyPoint[]>(size), size};
+    TPolyRingPool::TChunk chunk = std::move(*best);
+    kept_.erase(best);
+    nodes_ -= chunk.size;
+    return chunk;
+  }
+
+  void Keep(TPolyRingPool::TChunk&& chunk) {
+    if (chunk.nodes == nullptr || chunk.size > kShelfNodes) return;
+    nodes_ += chunk.size;
+    kept_.push_back(std::move(chunk));
+    while (kept_.size() > kShelfChunks || nodes_ > kShelfNodes) {
+      auto smallest = std::min_element(kept_.begin(), kept_.end(),
+                                       [](const auto& a, const auto& b) { return a.size < b.size; });
+      nodes_ -= smallest->size;
+      kept_.erase(smallest);
+    }
+  }
+
+ private:
+  std::vector<TPolyRingPool::TChunk> kept_;
+  std::size_t nodes_ = 0;
+};
+
+TChunkShelf& ThreadShelf() {
+  thread_local TChunkShelf shelf;
+  return shelf;
+}
+
+}  // namespace
+
+TPolyRingPool::TPolyRingPool(std::size_t expectedNodes) : nextSize_(std::max(expectedNodes, kMinChunk)) {}
+
+TPolyRingPool::~TPolyRingPool() {
+  TChunkShelf& shelf = ThreadShelf();
+  for (TChunk& chunk : more_) shelf.Keep(std::move(chunk));
+  shelf.Keep(std::move(first_));
+}
+
+void TPolyRingPool::StartChunk() {
+  TChunk& chunk = first_.nodes == nullptr ? first_ : more_.emplace_back();
+  chunk = ThreadShelf().Take(nextSize_);
+  current_ = chunk.nodes.get();
+  currentSize_ = chunk.size;
+  usedInChunk_ = 0;
+  nextSize_ = 2 * chunk.size;
+}
 
 PPoint TPolyRingPool::NewNode(const TXYZ& P, int arrayIndex) {
   PPoint node;
@@ -72,12 +133,8 @@ PPoint TPolyRingPool::NewNode(const TXYZ& P, int arrayIndex) {
     node = free_;
     free_ = free_->Next;
   } else {
-    if (chunks_.empty() || usedInChunk_ == chunkSize_) {
-      if (!chunks_.empty()) chunkSize_ *= 2;
-      chunks_.push_back(std::make_unique<TPolyPoint[]>(chunkSize_));
-      usedInChunk_ = 0;
-    }
-    node = &chunks_.back()[usedInChunk_++];
+    if (usedInChunk_ == currentSize_) StartChunk();
+    node = &current_[usedInChunk_++];
   }
   node->pnt = P;
   node->flag = 0;

@@ -14,10 +14,13 @@
 #include "core/GeometryTypes.h"
 
 // Owner of ring nodes. Nodes are carved from chunks, so making a ring of n points costs one
-// allocation, and freed nodes are reused by later insertions.
+// chunk, and freed nodes are reused by later insertions. The chunks of a pool that ends are kept
+// by its thread for the thread's next pools: a calculation makes many short-lived pools, and
+// taking a kept chunk asks neither the allocator nor the memory for fresh pages.
 class TPolyRingPool {
  public:
   explicit TPolyRingPool(std::size_t expectedNodes = 0);
+  ~TPolyRingPool();
   TPolyRingPool(const TPolyRingPool&) = delete;
   TPolyRingPool& operator=(const TPolyRingPool&) = delete;
 
@@ -26,11 +29,22 @@ class TPolyRingPool {
   // Gives an unlinked node back for reuse.
   void Recycle(PPoint node);
 
+  // A block of nodes and how many it holds.
+  struct TChunk {
+    std::unique_ptr<TPolyPoint[]> nodes;
+    std::size_t size = 0;
+  };
+
  private:
-  std::vector<std::unique_ptr<TPolyPoint[]>> chunks_;
-  std::size_t chunkSize_ = 0;
+  void StartChunk();
+
+  TChunk first_;
+  std::vector<TChunk> more_;  // the chunks after the first, when one is not enough
+  TPolyPoint* current_ = nullptr;
+  std::size_t currentSize_ = 0;
   std::size_t usedInChunk_ = 0;
-  PPoint free_ = nullptr;  // reusable nodes, chained through Next
+  std::size_t nextSize_ = 0;  // the least size of the next chunk
+  PPoint free_ = nullptr;     // reusable nodes, chained through Next
 };
 
 // Upper bound on the nodes of any ring: a walk that goes past it has met a broken ring and stops.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/VectorMath.h"
 #include "support/PolygonMatchers.h"
@@ -227,4 +230,67 @@ TEST(PolygonRings, TheEdgeAtAPointIsTheOneTheScanOfEveryEdgeFinds) {
   }
   EXPECT_GT(found, 5000);
   EXPECT_GT(nearMisses, 5000);
+}
+
+// Pools hand their chunks to the next pools of the thread when they end. Pools live nested and
+// one after another, rings grow past a chunk and give nodes back: every ring of every live pool
+// must keep its points, and every node a pool gives starts clean, whatever the chunk held before.
+TEST(PolygonRings, PoolsThatTakeEndedPoolsChunksNeverShareALiveNode) {
+  struct TLivePool {
+    std::unique_ptr<TPolyRingPool> pool;
+    std::vector<std::pair<PPoint, TAXYZ>> rings;
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(-100, 100);
+  std::uniform_int_distribution<int> ringSize(3, 300);
+  std::uniform_int_distribution<int> expected(0, 200);
+  std::uniform_int_distribution<int> action(0, 9);
+  std::vector<TLivePool> live;
+  int checkedNodes = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const int a = action(random);
+    if (live.empty() || (a < 2 && live.size() < 6)) {
+      live.push_back({std::make_unique<TPolyRingPool>(static_cast<std::size_t>(expected(random))), {}});
+    } else if (a < 4) {
+      live.pop_back();
+      continue;
+    }
+    if (live.empty()) continue;
+    TLivePool& top = live[static_cast<std::size_t>(random() % live.size())];
+    TAXYZ points;
+    for (int i = ringSize(random); i > 0; --i) points.push_back(TXYZ{coordinate(random), coordinate(random), 0});
+    PPoint ring = MakePolyRing(*top.pool, points);
+    for (PPoint node = ring;; node = node->Next) {
+      ASSERT_EQ(node->flag, 0);
+      ASSERT_EQ(node->Mirror, nullptr);
+      ++checkedNodes;
+      // Leave marks that a node given out again must not show.
+      node->flag = 3;
+      node->Mirror = node;
+      if (node->Next == ring) break;
+    }
+    if (a == 9) {
+      // Give the second node back and take a node in its place.
+      DeleteRingNode(*top.pool, ring, ring->Next);
+      points.erase(points.begin() + 1);
+      PPoint added = top.pool->NewNode(TXYZ{1e6, 1e6, 0}, 7);
+      ASSERT_EQ(added->flag, 0);
+      ASSERT_EQ(added->Mirror, nullptr);
+      ASSERT_EQ(added->ArrayIndex, 7);
+    }
+    top.rings.emplace_back(ring, points);
+    for (const TLivePool& pool : live) {
+      for (const auto& [start, list] : pool.rings) {
+        TAXYZ closed = list;
+        closed.push_back(list.front());
+        const TAXYZ read = ReadBack(start);
+        ASSERT_EQ(read.size(), closed.size()) << step;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+          ASSERT_EQ(read[i].x, closed[i].x) << step;
+          ASSERT_EQ(read[i].y, closed[i].y) << step;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checkedNodes, 100000);
 }
