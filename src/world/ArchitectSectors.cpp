@@ -16,6 +16,7 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
+#include "world/LineSectorSearch.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -25,6 +26,12 @@ constexpr double kSectorEndAngle = 0.1;
 // The ray through a shadow's edge vertex is drawn this many times the search diagonal long, so
 // that it reaches the piece.
 constexpr double kRayReachFactor = 10;
+// A body box standing farther than this (m) in plan beyond an edge line of the triangle of the
+// piece and the view point is clear of the triangle. A section lies in its body's box, and the
+// plane's frame shows distances in the plane no shorter than their plan, so no section point
+// comes within this of the triangle: the clipping meets no edge and finds no point inside. The
+// margin only needs to exceed the rounding of the cut and the frame, a few nanometres.
+constexpr double kClearOfTriangle = 0.01;
 
 // A sector boundary that cannot be found.
 class ESectorSplit : public std::runtime_error {
@@ -47,6 +54,7 @@ class TSectorContext {
   // False when the piece and the view point span no plane.
   bool PrepareFrame();
   bool ReachesBody(const TBody& body) const;
+  bool ClearOfTriangle(const TBody& body) const;
   // Splits the seen sectors by the body's section.
   void HideBy(const TBody& body);
   TRoadSectors Result() const;
@@ -88,6 +96,32 @@ bool TSectorContext::PrepareFrame() {
 bool TSectorContext::ReachesBody(const TBody& body) const {
   return body.Visible && body.BoundBox[0].x <= rectMax_.x && body.BoundBox[1].x >= rectMin_.x &&
          body.BoundBox[0].y <= rectMax_.y && body.BoundBox[1].y >= rectMin_.y;
+}
+
+// Clear when the box's four plan corners all stand beyond one edge line of the triangle, on the
+// side away from its third corner. An edge without length in plan, or a triangle without area in
+// plan, clears nothing; so does a comparison with a value that is not a number.
+bool TSectorContext::ClearOfTriangle(const TBody& body) const {
+  const TXYZ corners[3] = {lp1_, viewPoint_, lp2_};
+  const TXYZ& low = body.BoundBox[0];
+  const TXYZ& high = body.BoundBox[1];
+  for (int e = 0; e < 3; ++e) {
+    const TXYZ& p = corners[e];
+    const TXYZ& q = corners[(e + 1) % 3];
+    const TXYZ& r = corners[(e + 2) % 3];
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double reach = kClearOfTriangle * std::hypot(dx, dy);
+    const double inside = dx * (r.y - p.y) - dy * (r.x - p.x);
+    if (!(reach > 0) || inside == 0) continue;
+    const auto beyond = [&](double x, double y) {
+      const double side = dx * (y - p.y) - dy * (x - p.x);
+      return inside > 0 ? side < -reach : side > reach;
+    };
+    if (beyond(low.x, low.y) && beyond(low.x, high.y) && beyond(high.x, low.y) && beyond(high.x, high.y))
+      return true;
+  }
+  return false;
 }
 
 void TSectorContext::HideBy(const TBody& body) {
@@ -194,15 +228,22 @@ void ShiftTowards(TXYZ& a, TXYZ& b, const TXYZ& receiver, double DeltaShift) {
 
 }  // namespace
 
+TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& lp1, const TXYZ& lp2,
+                               const TXYZ& viewPoint, TSectorBodies which) {
+  TSectorContext context(lp1, lp2, viewPoint);
+  if (!context.PrepareFrame()) return {TRoadSector{false, 0, lp1, lp2, viewPoint}};
+  const bool skipClear = which == TSectorBodies::ClearOfTriangleSkipped;
+  for (const auto& body : bodies) {
+    if (!context.ReachesBody(*body)) continue;
+    if (skipClear && context.ClearOfTriangle(*body)) continue;
+    context.HideBy(*body);
+  }
+  return context.Result();
+}
+
 TRoadSectors TWorld::FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   try {
-    TSectorContext context(lp1, lp2, viewPoint);
-    if (context.PrepareFrame()) {
-      for (const auto& body : WBodyes) {
-        if (context.ReachesBody(*body)) context.HideBy(*body);
-      }
-      return context.Result();
-    }
+    return SearchLineSectors(WBodyes, lp1, lp2, viewPoint, TSectorBodies::ClearOfTriangleSkipped);
   } catch (...) {
     // falls back to the whole piece seen
   }
