@@ -90,7 +90,7 @@ std::vector<TScene> Scenes() {
     TScene one{"one item", {RandomItem(random, 0, 50, 0)}};
     scenes.push_back(one);
   }
-  for (const int count : {5, 40, 600}) {
+  for (const int count : {5, 40, 600, 3000}) {
     TScene scene{"scattered " + std::to_string(count), {}};
     for (int i = 0; i < count; ++i) scene.items.push_back(RandomItem(random, i, 100, 0.1));
     // A relief-like item under everything, one reaching everywhere, one of no numbers.
@@ -183,6 +183,24 @@ std::vector<std::pair<TXYZ, TXYZ>> Segments(const std::vector<TItem>& items, std
         const double x = (reach.Min().x + reach.Max().x) / 2;
         segments.push_back({MakeXYZ(x - length / 2, y, z), MakeXYZ(x + length / 2, y - 0.01, z)});
       }
+    }
+  }
+  // Along each side of a reach in plan, just inside it: a grid that files an item in fewer cells
+  // than its reach covers misses it where a cell's border falls near that side.
+  for (const TItem& item : items) {
+    const TSegmentReach& reach = item.Reach;
+    if (reach.IsEverywhere() || !std::isfinite(item.BoxMin.x) || reach.Max().x - reach.Min().x > 200) continue;
+    const double d = 1e-4;
+    const TXYZ lo = reach.Min();
+    const TXYZ hi = reach.Max();
+    const double z = (lo.z + hi.z) / 2;
+    if (hi.x - lo.x > 2 * d) {
+      segments.push_back({MakeXYZ(lo.x + d, lo.y - 100, z), MakeXYZ(lo.x + d, hi.y + 100, z)});
+      segments.push_back({MakeXYZ(hi.x - d, lo.y - 100, z), MakeXYZ(hi.x - d, hi.y + 100, z)});
+    }
+    if (hi.y - lo.y > 2 * d) {
+      segments.push_back({MakeXYZ(lo.x - 100, lo.y + d, z), MakeXYZ(hi.x + 100, lo.y + d, z)});
+      segments.push_back({MakeXYZ(lo.x - 100, hi.y - d, z), MakeXYZ(hi.x + 100, hi.y - d, z)});
     }
   }
   // Segments of no numbers.
