@@ -222,11 +222,15 @@ bool PointInTriangle3D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& 
   // Each sub-triangle's normal is compared with the triangle's own normal, so the test works in
   // any plane (a sum of components would vanish for every plane whose normal is perpendicular
   // to (1, 1, 1), such as a wall at 45 degrees in plan).
+  // A point is inside when all three share one strict sign; most points asked lie outside, and
+  // the first sub-triangle of another sign (or of none) tells it without computing the rest.
   const TXYZ N = TriangleNormal(A, B, C);
   const double s1 = DotVectors3D(TriangleNormal(P, A, B), N);
+  if (!(s1 > 0) && !(s1 < 0)) return false;
   const double s2 = DotVectors3D(TriangleNormal(P, B, C), N);
+  if (s1 > 0 ? !(s2 > 0) : !(s2 < 0)) return false;
   const double s3 = DotVectors3D(TriangleNormal(P, C, A), N);
-  return (s1 > 0 && s2 > 0 && s3 > 0) || (s1 < 0 && s2 < 0 && s3 < 0);
+  return s1 > 0 ? s3 > 0 : s3 < 0;
 }
 
 bool PointInTriangleStrict2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& P) {

@@ -55,8 +55,9 @@ TSegmentReachGrid::TSegmentReachGrid(const std::vector<TItem>& items) : items_(i
   TPlanRect all;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TItem& item = items[i];
-    finiteBox_.push_back(Finite(item.BoxMin) && Finite(item.BoxMax));
-    if (!finiteBox_.back() || item.Reach.IsEverywhere()) {
+    const bool finite = Finite(item.BoxMin) && Finite(item.BoxMax);
+    finiteBox_.push_back(finite ? 1 : 0);
+    if (!finite || item.Reach.IsEverywhere()) {
       apart_.push_back(static_cast<int>(i));
       continue;
     }
@@ -119,7 +120,7 @@ TSegmentReachGrid::TSegmentReachGrid(const std::vector<TItem>& items) : items_(i
 bool TSegmentReachGrid::Passes(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b,
                                int position) const {
   const TItem& item = items_[static_cast<std::size_t>(position)];
-  if (finiteBox_[static_cast<std::size_t>(position)] && BeyondOneFace(a, b, item.BoxMin, item.BoxMax)) return false;
+  if (finiteBox_[static_cast<std::size_t>(position)] != 0 && BeyondOneFace(a, b, item.BoxMin, item.BoxMax)) return false;
   return segment.Meets(item.Reach);
 }
 

@@ -37,7 +37,8 @@ class TSegmentReachGrid {
   void VisitColumn(int column, double vLow, double vHigh, bool alongX, Visit& visit) const;
 
   std::vector<TItem> items_;
-  std::vector<bool> finiteBox_;
+  // 1 for an item whose box is finite (a segment beyond one of its sides passes it by).
+  std::vector<unsigned char> finiteBox_;
   // Items tested one by one: not finite, reaching everywhere, or wide.
   std::vector<int> apart_;
   // The grid: the cell (i, j) spans [originX + i * cell, originX + (i + 1) * cell) and likewise in y;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
+#include "core/VectorMath.h"
+
 #include "support/PointMatchers.h"
 
 namespace {
@@ -219,6 +224,43 @@ TEST(Predicates, PointInTriangleInAnyPlane) {
     EXPECT_FALSE(PointInTriangle3D(t.a, t.b, t.c, beyondA)) << t.what;
   }
   EXPECT_FALSE(PointInTriangle3D({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 1})) << "degenerate";
+}
+
+TEST(Predicates, PointInTriangleAnswersAsTheSignsOfAllThreeSubTriangles) {
+  // The answer by its definition: the three sub-triangles' normals all point with the triangle's
+  // own normal, or all against it.
+  const auto byAllThree = [](const TXYZ& a, const TXYZ& b, const TXYZ& c, const TXYZ& p) {
+    const TXYZ n = TriangleNormal(a, b, c);
+    const double s1 = DotVectors3D(TriangleNormal(p, a, b), n);
+    const double s2 = DotVectors3D(TriangleNormal(p, b, c), n);
+    const double s3 = DotVectors3D(TriangleNormal(p, c, a), n);
+    return (s1 > 0 && s2 > 0 && s3 > 0) || (s1 < 0 && s2 < 0 && s3 < 0);
+  };
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> at(-10, 10);
+  std::uniform_real_distribution<double> share(-0.2, 1.2);
+  int inside = 0, outside = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const TXYZ a{at(random), at(random), at(random)};
+    const TXYZ b{at(random), at(random), at(random)};
+    TXYZ c{at(random), at(random), at(random)};
+    if (k % 97 == 0) c = {2 * b.x - a.x, 2 * b.y - a.y, 2 * b.z - a.z};  // degenerate
+    // Points of the plane by barycentric shares, some on an edge or a corner exactly, some off
+    // the plane, a few not numbers.
+    double u = share(random), v = share(random);
+    if (k % 5 == 0) u = 0;
+    if (k % 7 == 0) v = 1 - u;
+    TXYZ p{a.x + u * (b.x - a.x) + v * (c.x - a.x), a.y + u * (b.y - a.y) + v * (c.y - a.y),
+           a.z + u * (b.z - a.z) + v * (c.z - a.z)};
+    if (k % 11 == 0) p.z += at(random);
+    if (k % 1009 == 0) p.x = NAN;
+    if (k % 13 == 0) p = k % 3 == 0 ? a : b;
+    const bool expected = byAllThree(a, b, c, p);
+    ASSERT_EQ(PointInTriangle3D(a, b, c, p), expected) << k;
+    (expected ? inside : outside) += 1;
+  }
+  EXPECT_GT(inside, 40000);
+  EXPECT_GT(outside, 40000);
 }
 
 TEST(Predicates, PointInTrianglePlanTests) {
