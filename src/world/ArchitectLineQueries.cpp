@@ -9,10 +9,15 @@
 // order, and so gives the answer of the whole list's scan.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "core/Predicates.h"
 #include "core/ScratchBuffers.h"
+#include "core/SegmentReach.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
@@ -24,6 +29,9 @@ namespace {
 
 // A relief crossing this close (per axis) to a filter point has been dealt with already.
 constexpr double kFilterPointTolerance = 0.001;
+// A distance computed from the rounded coordinates of a point is within this share of the exact
+// one (a few units of the last place, far inside it).
+constexpr double kDistanceRounding = 1e-9;
 
 // The filters of every obstacle query: visible, not a forest strip, and the segment reaches the
 // body's box.
@@ -94,30 +102,121 @@ struct TNearestCrossing {
   TFace* face = nullptr;
 };
 
-// The crossing nearest to pBeg over the bodies in list order and their faces in order: only a
-// strictly nearer crossing replaces the one held, so the earliest of equal crossings wins; it
-// counts only when it lies strictly closer than pEnd. Bodies is the world or a list of bodies.
-template <typename Bodies>
-bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly,
-                         const TCrossingFilter& filter, TNearestCrossing& nearest) {
-  const double length = Distance3D(pBeg, pEnd);
-  double best = length;
-  nearest = {};
-  ForEachBodyNearSegment(bodies, pBeg, pEnd, [&](TBody* body) {
-    if (body == nullptr || !IsObstacleTested(*body, pBeg, pEnd) || filter.SkipsBody(body)) return;
+// The nearest crossing found so far over bodies asked in any order: a crossing replaces the one
+// held when it lies strictly nearer, or as near on a body earlier in the list (the faces of one
+// body are asked in their order, and the earlier face keeps an equal distance), so that the
+// crossing held at the end is the one the scan in list order keeps: the nearest, the earliest of
+// equal ones.
+struct TNearestSearch {
+  TNearestSearch(const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly, const TCrossingFilter& filter)
+      : pBeg(pBeg), pEnd(pEnd), frontOnly(frontOnly), filter(filter), best(Distance3D(pBeg, pEnd)) {}
+
+  // Asks the faces of the body at list position `order`.
+  void Ask(TBody* body, std::size_t order) {
     ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
       const bool hit = frontOnly ? face->HasFrontIntersect(pBeg, pEnd, crossing)
                                  : face->HasIntersect(pBeg, pEnd, crossing);
       if (!hit || filter.SkipsCrossing(body, crossing)) return;
       const double distance = Distance3D(pBeg, crossing);
-      if (distance < best) {
+      if (distance < best || (distance == best && order < bestOrder)) {
         best = distance;
+        bestOrder = order;
         nearest = {crossing, body, face};
       }
     });
+  }
+
+  const TXYZ& pBeg;
+  const TXYZ& pEnd;
+  const bool frontOnly;
+  const TCrossingFilter& filter;
+  // Only a crossing strictly nearer than the segment's end counts.
+  double best;
+  std::size_t bestOrder = SIZE_MAX;
+  TNearestCrossing nearest;
+};
+
+// The least distance from the segment's start at which a crossing with a body of that reach can
+// lie, a little short of it for the rounding of the distances: a crossing lies within the reach
+// widened by the segment's allowance (TSegmentReach), so its distance is at least that of the
+// widened box. 0 for a reach everywhere.
+double LeastCrossingDistance(const TSegmentReachTest& segment, const TSegmentReach& reach, const TXYZ& pBeg) {
+  if (reach.IsEverywhere()) return 0;
+  const double slack = segment.Slack(reach.PerLength(), reach.Magnitude());
+  const auto apart = [slack](double p, double lo, double hi) {
+    return std::max({lo - slack - p, 0.0, p - hi - slack});
+  };
+  const double dx = apart(pBeg.x, reach.Min().x, reach.Max().x);
+  const double dy = apart(pBeg.y, reach.Min().y, reach.Max().y);
+  const double dz = apart(pBeg.z, reach.Min().z, reach.Max().z);
+  return std::sqrt(dx * dx + dy * dy + dz * dz) * (1 - kDistanceRounding);
+}
+
+// The nearest crossing over an indexed world's candidates, asked from the nearest reach out: once
+// a crossing is held, the bodies whose crossings must all lie farther are not asked.
+void NearestOverIndexedCandidates(const TWorld& world, const std::vector<int>& positions, TNearestSearch& search) {
+  struct TCandidate {
+    double least;
+    int position;
+  };
+  constexpr std::size_t kOnStack = 16;
+  std::array<TCandidate, kOnStack> onStack;
+  std::vector<TCandidate> onHeap;
+  TCandidate* candidates = onStack.data();
+  if (positions.size() > kOnStack) {
+    onHeap.resize(positions.size());
+    candidates = onHeap.data();
+  }
+  const TBodyIndex& index = *world.BodyIndex();
+  const TSegmentReachTest segment(search.pBeg, search.pEnd);
+  std::size_t count = 0;
+  for (int position : positions) {
+    TBody* body = world.WBodyes[static_cast<std::size_t>(position)].get();
+    if (body == nullptr || !IsObstacleTested(*body, search.pBeg, search.pEnd) || search.filter.SkipsBody(body))
+      continue;
+    candidates[count++] = {LeastCrossingDistance(segment, index.ReachOf(position), search.pBeg), position};
+  }
+  std::sort(candidates, candidates + count, [](const TCandidate& a, const TCandidate& b) {
+    return a.least < b.least || (a.least == b.least && a.position < b.position);
   });
-  if (nearest.face == nullptr || !(length > best)) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (candidates[k].least > search.best) break;
+    const auto position = static_cast<std::size_t>(candidates[k].position);
+    search.Ask(world.WBodyes[position].get(), position);
+  }
+}
+
+// The crossing nearest to pBeg over the bodies in list order and their faces in order: only a
+// strictly nearer crossing replaces the one held, so the earliest of equal crossings wins; it
+// counts only when it lies strictly closer than pEnd. Bodies is the world or a list of bodies.
+template <typename Bodies>
+bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly,
+                         const TCrossingFilter& filter, TNearestCrossing& nearest) {
+  TNearestSearch search(pBeg, pEnd, frontOnly, filter);
+  const double length = search.best;
+  bool asked = false;
+  if constexpr (std::is_same_v<Bodies, TWorld>) {
+    const TBodyIndex* index = bodies.BodyIndex();
+    if (index != nullptr) {
+      TIntScratch scratch;
+      std::vector<int>& positions = scratch.Items();
+      if (index->NearSegment(bodies.WBodyes, pBeg, pEnd, positions)) {
+        NearestOverIndexedCandidates(bodies, positions, search);
+        asked = true;
+      }
+    }
+  }
+  if (!asked) {
+    std::size_t order = 0;
+    ForEachBodyNearSegment(bodies, pBeg, pEnd, [&](TBody* body) {
+      const std::size_t position = order++;
+      if (body == nullptr || !IsObstacleTested(*body, pBeg, pEnd) || filter.SkipsBody(body)) return;
+      search.Ask(body, position);
+    });
+  }
+  nearest = search.nearest;
+  if (nearest.face == nullptr || !(length > search.best)) {
     nearest = {};
     return false;
   }

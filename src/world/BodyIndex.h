@@ -96,6 +96,10 @@ class TBodyIndex {
   // candidate's body differs): the caller then scans the whole list.
   bool NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
                    std::vector<int>& out) const;
+  // Where a crossing of a segment with the faces of the body at that position can lie (see
+  // TSegmentReach): no nearer to a segment's start than that reach, widened by the segment's
+  // allowance, is to it.
+  const TSegmentReach& ReachOf(int position) const { return grid_.ReachAt(position); }
 
   // The reflectors that can face the source point Src within ZeroRadius (every body considered,
   // the relief only with reliefReflects), found once by the preparation; none when the

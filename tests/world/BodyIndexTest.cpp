@@ -54,6 +54,17 @@ void AddScatter(TWorld& world, std::mt19937& random, int bodies) {
     }
     if (std::uniform_int_distribution<int>(0, 9)(random) == 0) body->Visible = false;
   }
+  // Later in the list: twins of some bodies, and wider bodies sharing the side x = min of others,
+  // so that bodies asked nearest first meet crossings as near as those of bodies before them.
+  const std::size_t count = world.WBodyes.size();
+  for (std::size_t k = 1; k < count; k += 4) {
+    const TBody& body = *world.WBodyes[k];
+    if (body.BodyTip == kBodyForest || body.BodyTip == kBodyRoad) continue;
+    const TXYZ min = body.BoundBox[0];
+    const TXYZ max = body.BoundBox[1];
+    tracetest::AddBox(world, body.BodyTip, min, max);
+    tracetest::AddBox(world, kBodyBuilding, MakeXYZ(min.x, min.y - 4, min.z), MakeXYZ(max.x + 2, max.y + 4, max.z + 2));
+  }
 }
 
 TXYZ SegmentEnd(std::mt19937& random) {
