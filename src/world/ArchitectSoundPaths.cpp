@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/Angles.h"
@@ -185,26 +186,33 @@ bool SameBits(const TXYZ& p, const TXYZ& q) {
 // source reflect towards one receiver after another, so each thread keeps the list of the last
 // receiver it asked about, under the index it was found with (a new preparation builds a new
 // index, with a new serial).
-const TReflectorList& ReflectorsFacingReceiver(const TWorld& world, const TBodyIndex& index,
-                                               const TXYZ& Target, bool reliefReflects) {
-  struct TKept {
-    std::uint64_t serial = 0;
-    TXYZ receiver{};
-    bool reliefReflects = false;
-    TReflectorList reflectors;
-  };
-  thread_local TKept kept;
+// With each face, its bound towards the receiver (MirrorTowards), in the faces' order.
+struct TReceiverReflectors {
+  std::uint64_t serial = 0;
+  TXYZ receiver{};
+  bool reliefReflects = false;
+  TReflectorList reflectors;
+  std::vector<TMirrorTowards> towards;
+};
+
+const TReceiverReflectors& ReflectorsFacingReceiver(const TWorld& world, const TBodyIndex& index,
+                                                    const TXYZ& Target, bool reliefReflects) {
+  thread_local TReceiverReflectors kept;
   if (kept.serial == index.Serial() && kept.reliefReflects == reliefReflects &&
       SameBits(kept.receiver, Target)) {
-    return kept.reflectors;
+    return kept;
   }
   kept.serial = 0;
   kept.reflectors =
       ReflectorsFacingPoint(world, Target, 0, reliefReflects, [](const TBody&) { return false; });
+  kept.towards.clear();
+  for (const TBodyReflectors body : kept.reflectors) {
+    for (const TFaceMirror& mirror : body.Faces) kept.towards.push_back(MirrorTowards(mirror, Target));
+  }
   kept.serial = index.Serial();
   kept.receiver = Target;
   kept.reliefReflects = reliefReflects;
-  return kept.reflectors;
+  return kept;
 }
 
 }  // namespace
@@ -214,15 +222,27 @@ TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ
   const TBodyIndex* index = world.BodyIndex();
   if (index == nullptr) return world.Reflect(Src, Target, ZeroRadius);
   const bool reliefReflects = ReliefReflects(world);
-  const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects);
-  // A source the preparation did not name (a piece of a line or area source) tests the
-  // reflectors that face its receiver.
-  if (reflectors == nullptr) reflectors = &ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
   TReflectionResultArray result;
-  for (const TBodyReflectors kept : *reflectors) {
+  if (const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects)) {
+    for (const TBodyReflectors kept : *reflectors) {
+      const TBody& body = *kept.Body;
+      if (!ReflectsWithinRadius(body, reliefReflects)) continue;
+      AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
+    }
+    return result;
+  }
+  // A source the preparation did not name (a piece of a line or area source) tests the
+  // reflectors that face its receiver, each face with its bound towards the receiver.
+  const TReceiverReflectors& receiver = ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
+  const std::span<const TMirrorTowards> towards(receiver.towards);
+  std::size_t first = 0;
+  for (const TBodyReflectors kept : receiver.reflectors) {
     const TBody& body = *kept.Body;
+    const std::span<const TMirrorTowards> bodyTowards = towards.subspan(first, kept.Faces.size());
+    first += kept.Faces.size();
     if (!ReflectsWithinRadius(body, reliefReflects)) continue;
-    AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
+    AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, bodyTowards),
+                   result);
   }
   return result;
 }

@@ -219,6 +219,21 @@ bool ReflectsOn(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPn
   return ReflectsOnFace(mirror, FromPnt, ToPnt, ZeroRadius, ref);
 }
 
+// A kept face with its bound towards the receiver.
+struct TMirrorWithBound {
+  const TFaceMirror& mirror;
+  const TMirrorTowards& towards;
+};
+
+TFace* FaceOf(const TMirrorWithBound& item) {
+  return item.mirror.Face;
+}
+
+bool ReflectsOn(const TMirrorWithBound& item, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
+                TXYZ& ref) {
+  return ReflectsOnFace(item.mirror, item.towards, FromPnt, ToPnt, ZeroRadius, ref);
+}
+
 // Every reflection within ZeroRadius on the body's walls (those of the range, when the body has
 // walls) or on the faces visitFaces offers, in their order.
 template <typename Walls, typename VisitFaces>
@@ -277,6 +292,15 @@ TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt,
                                          std::span<const TFaceMirror> faces) {
   return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces](auto visit) {
     for (const TFaceMirror& mirror : faces) visit(mirror);
+  });
+}
+
+TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
+                                         double ZeroRadius, std::span<TWall* const> walls,
+                                         std::span<const TFaceMirror> faces,
+                                         std::span<const TMirrorTowards> towards) {
+  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, towards](auto visit) {
+    for (std::size_t k = 0; k < faces.size(); ++k) visit(TMirrorWithBound{faces[k], towards[k]});
   });
 }
 

@@ -6,6 +6,7 @@
 // The values are read from the face when the list is made: a list lives no longer than the
 // calculation's preparation that made it, during which the world does not change.
 
+#include <array>
 #include <span>
 
 #include "core/GeometryTypes.h"
@@ -23,10 +24,49 @@ struct TFaceMirror {
 
 TFaceMirror MirrorOf(TFace* face);
 
+// A kept face seen from a point that stays while the other end of the path moves (the receiver
+// of a road's pieces): what tells without the reflection point that the point cannot lie on the
+// face. The reflection point of a path from M to the fixed point F lies where the line from M to
+// F's image meets the plane, and the signed areas the area test adds up are affine in that
+// point: from F's side they are kept here, from M's side a few products give them.
+struct TMirrorTowards {
+  // False where the face is a sliver or its stored normal is not that of its plane: no bound.
+  bool Usable = false;
+  TXYZ Origin{};  // the face's first corner
+  // Twice the signed area of the sub-triangle at each side, times the corners' normal length,
+  // at Origin + d: At[i] + Slope[i] . d.
+  std::array<TXYZ, 3> Slope{};
+  double At0 = 0;
+  double CornerNormalLength = 0;
+  double LongestSide = 0;
+  double LongestSide2 = 0;
+  // The stored plane: its normal's length, |D| over it, Origin's distance from it.
+  double PlaneNormalLength = 0;
+  double DOverNormal = 0;
+  double OriginOffPlane = 0;
+  // The fixed point: its plane value, the areas at its image, the image's L1 distance from
+  // Origin and how far rounding may have put the image, the largest of its coordinates.
+  double FixedValue = 0;
+  std::array<double, 3> ImageAreas{};
+  double ImageReach = 0;
+  double ImageError = 0;
+  double FixedCoordinate = 0;
+};
+
+TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed);
+
+// True only where ReflectsOnFace(mirror, moving, fixed, ...) is certainly false because its
+// reflection point lies too far outside the face for the area test: movingValue is the face's
+// plane value at `moving`, both plane values strictly positive.
+bool MirrorPointOffFace(const TMirrorTowards& towards, const TXYZ& moving, double movingValue);
+
 // Whether the face reflects sound from FromPnt to ToPnt at a point on it: TFace::CanReflect with
 // RefOnFace true, the same point bit for bit, by the same arithmetic from the kept values.
 bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
                     TXYZ& RefPnt);
+// The same, first asking the bound kept for ToPnt (towards: MirrorTowards(mirror, ToPnt)).
+bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, const TXYZ& FromPnt,
+                    const TXYZ& ToPnt, double ZeroRadius, TXYZ& RefPnt);
 
 // TBody::CanReflect (FromPnt, ToPnt, ZeroRadius) over the given walls and faces of the body only:
 // the same reflections in the same order when they are all the body's walls, or all its faces,
@@ -34,3 +74,8 @@ bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& 
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces);
+// The same with the faces' bounds kept for ToPnt, one per face.
+TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
+                                         double ZeroRadius, std::span<TWall* const> walls,
+                                         std::span<const TFaceMirror> faces,
+                                         std::span<const TMirrorTowards> towards);

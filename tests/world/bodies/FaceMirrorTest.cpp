@@ -61,8 +61,9 @@ std::pair<TXYZ, TXYZ> PointsAround(std::mt19937_64& random, const TFace& face) {
   return {from, to};
 }
 
-TEST(FaceMirror, AKeptFaceReflectsAsTheFaceItself) {
-  TWorld world;
+// Scenes of every kind of reflecting face: relief banks, box sides and roofs, a ridge's slopes and
+// a screen's slanted faces.
+void AddFaces(TWorld& world) {
   tracetest::AddReliefBlock(world, -20, -20, 220, 220, 12, 12, -40, [](double x, double y) {
     return 6 * std::sin(x / 15) * std::cos(y / 20) + 0.05 * x;
   });
@@ -70,6 +71,14 @@ TEST(FaceMirror, AKeptFaceReflectsAsTheFaceItself) {
   tracetest::AddBuilding(world, MakeXYZ(60, 40, -2), MakeXYZ(64.5, 80, 25));
   tracetest::AddRidgeWall(world, 100, 106, 20, 90, 0, 7);
   tracetest::AddPrismAlongX(world, kBodyScreen, 120, 180, {{10, 0}, {12, 0}, {11.5, 4.5}, {10.3, 5}});
+  // Small faces, where a point just beside the face is near every corner.
+  tracetest::AddBox(world, kBodyScreen, MakeXYZ(200, 200, 0), MakeXYZ(201, 200.6, 0.8));
+  tracetest::AddPrismAlongX(world, kBodyScreen, 190, 190.4, {{150, 0}, {150.3, 0}, {150.2, 0.25}});
+}
+
+TEST(FaceMirror, AKeptFaceReflectsAsTheFaceItself) {
+  TWorld world;
+  AddFaces(world);
   // A hidden face is kept by no search, but its test still says no.
   world.WBodyes[1]->Faces[3]->tip = kFaceHidden;
 
@@ -109,6 +118,87 @@ TEST(FaceMirror, AKeptFaceReflectsAsTheFaceItself) {
   EXPECT_GT(reflections, cases / 10);
   EXPECT_GT(offFace, cases / 20);
   EXPECT_GT(beyondRadius, 50);
+}
+
+TEST(FaceMirror, TheBoundTowardsAFixedPointTurnsAwayOnlyFacesTheTestWouldRefuse) {
+  TWorld world;
+  AddFaces(world);
+  std::mt19937_64 random(20261214);
+  int cases = 0, turnedAway = 0, reflections = 0, refusedBeside = 0;
+  for (const auto& body : world.WBodyes) {
+    for (const auto& face : body->Faces) {
+      if (face->tip == kFaceHidden) continue;
+      const TFaceMirror mirror = MirrorOf(face.get());
+      for (int k = 0; k < 150; ++k, ++cases) {
+        auto [from, to] = PointsAround(random, *face);
+        if (k % 10 == 0) {
+          // A path grazing the plane: both ends a fraction of a millimetre to a metre off it.
+          TXYZ n = face->Normal;
+          NormalizeVector(n);
+          const double off = std::pow(10.0, Uniform(random, -4, 0));
+          from = Plus(from, n, off - face->PlaneValue(from) / VectorLength(MakeXYZ(face->A, face->B, face->C)));
+          to = Plus(to, n, off * Uniform(random, 0.5, 2) - face->PlaneValue(to) / VectorLength(MakeXYZ(face->A, face->B, face->C)));
+        }
+        const TMirrorTowards towards = MirrorTowards(mirror, to);
+        ASSERT_TRUE(towards.Usable) << body->Name;
+        const double radius = k % 3 == 0 ? 0 : 400;
+        TXYZ plainPoint{}, boundPoint{};
+        const bool plain = ReflectsOnFace(mirror, from, to, radius, plainPoint);
+        const bool bound = ReflectsOnFace(mirror, towards, from, to, radius, boundPoint);
+        const double fromValue = face->PlaneValue(from);
+        const bool away = fromValue > 0 && face->PlaneValue(to) > 0 && MirrorPointOffFace(towards, from, fromValue);
+        ASSERT_FALSE(away && plain) << body->Name << " case " << k;
+        ASSERT_EQ(bound, plain) << body->Name << " case " << k;
+        if (plain) ASSERT_TRUE(SameBits(plainPoint, boundPoint));
+        turnedAway += away;
+        reflections += plain;
+        // Refused though its crossing lies on the plane near the face: where the margin matters.
+        TXYZ crossing;
+        bool onFace = false;
+        refusedBeside += !plain && !away && face->CanReflect(from, to, crossing, onFace, radius) && !onFace;
+      }
+    }
+  }
+  EXPECT_GT(turnedAway, cases / 4);
+  EXPECT_GT(reflections, cases / 10);
+  EXPECT_GT(refusedBeside, 100);
+}
+
+TEST(FaceMirror, TheBoundKeepsAPointTheAreaTestAcceptsNearACornerOutside) {
+  // Beyond the side BC by 0.0095 m2 and as far inside CA: both sub-triangles count as no area, so
+  // the area test accepts the point, a hundredth of a square metre outside.
+  TBody screen(kBodyScreen);
+  screen.AddFace(MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(0, 10, 0), kFaceSide);
+  const TFaceMirror mirror = MirrorOf(screen.Faces.front().get());
+  const TXYZ x = MakeXYZ(0.0019, 10, 0);
+  const double sign = mirror.UnitNormal.z > 0 ? 1 : -1;
+  const TXYZ to = MakeXYZ(x.x + 0.3, x.y + 0.2, sign * 1.5);
+  const TXYZ from = MakeXYZ(x.x - 0.6, x.y - 0.4, sign * 3);
+  TXYZ point;
+  ASSERT_TRUE(ReflectsOnFace(mirror, from, to, 0, point));
+  EXPECT_NEAR(point.x, x.x, 1e-9);
+  EXPECT_NEAR(point.y, x.y, 1e-9);
+  EXPECT_TRUE(ReflectsOnFace(mirror, MirrorTowards(mirror, to), from, to, 0, point));
+}
+
+TEST(FaceMirror, NoBoundForASliverOrAFaceWhoseNormalIsNotItsPlanes) {
+  TWorld world;
+  AddFaces(world);
+  TFace& face = *world.WBodyes[1]->Faces[0];
+  const TXYZ fixed = Plus(face.Centroid, face.Normal, 5);
+  EXPECT_TRUE(MirrorTowards(MirrorOf(&face), fixed).Usable);
+  TFaceMirror turned = MirrorOf(&face);
+  turned.UnitNormal.x += 1e-9;
+  EXPECT_FALSE(MirrorTowards(turned, fixed).Usable) << "a normal off its plane";
+  TFaceMirror flat = MirrorOf(&face);
+  flat.NormalLength = 0;
+  EXPECT_FALSE(MirrorTowards(flat, fixed).Usable) << "a plane without a normal";
+  TBody sliver(kBodyScreen);
+  sliver.AddFace(MakeXYZ(0, 0, 0), MakeXYZ(50, 0, 0), MakeXYZ(100, 1e-12, 0), kFaceSide);
+  const TFaceMirror thin = MirrorOf(sliver.Faces.front().get());
+  const TMirrorTowards none = MirrorTowards(thin, MakeXYZ(10, 10, 10));
+  EXPECT_FALSE(none.Usable) << "a sliver";
+  EXPECT_FALSE(MirrorPointOffFace(none, MakeXYZ(500, 500, 10), 1)) << "no bound turns nothing away";
 }
 
 }  // namespace
