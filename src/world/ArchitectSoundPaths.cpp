@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "core/Angles.h"
@@ -169,6 +168,7 @@ void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) 
   TReflectorList reflectors =
       ReflectorsFacingPoint(world, Src, ZeroRadius, reliefReflects,
                             [&](const TBody& body) { return BeyondReachFrom(body, Src, ZeroRadius); });
+  reflectors.KeepBoundsTowards(Src);
   index->KeepReflectors(Src, ZeroRadius, reliefReflects, std::move(reflectors));
 }
 
@@ -186,33 +186,28 @@ bool SameBits(const TXYZ& p, const TXYZ& q) {
 // source reflect towards one receiver after another, so each thread keeps the list of the last
 // receiver it asked about, under the index it was found with (a new preparation builds a new
 // index, with a new serial).
-// With each face, its bound towards the receiver (MirrorTowards), in the faces' order.
-struct TReceiverReflectors {
-  std::uint64_t serial = 0;
-  TXYZ receiver{};
-  bool reliefReflects = false;
-  TReflectorList reflectors;
-  std::vector<TMirrorTowards> towards;
-};
-
-const TReceiverReflectors& ReflectorsFacingReceiver(const TWorld& world, const TBodyIndex& index,
-                                                    const TXYZ& Target, bool reliefReflects) {
-  thread_local TReceiverReflectors kept;
+// Each face with its bound towards the receiver (MirrorTowards).
+const TReflectorList& ReflectorsFacingReceiver(const TWorld& world, const TBodyIndex& index,
+                                               const TXYZ& Target, bool reliefReflects) {
+  struct TKept {
+    std::uint64_t serial = 0;
+    TXYZ receiver{};
+    bool reliefReflects = false;
+    TReflectorList reflectors;
+  };
+  thread_local TKept kept;
   if (kept.serial == index.Serial() && kept.reliefReflects == reliefReflects &&
       SameBits(kept.receiver, Target)) {
-    return kept;
+    return kept.reflectors;
   }
   kept.serial = 0;
   kept.reflectors =
       ReflectorsFacingPoint(world, Target, 0, reliefReflects, [](const TBody&) { return false; });
-  kept.towards.clear();
-  for (const TBodyReflectors body : kept.reflectors) {
-    for (const TFaceMirror& mirror : body.Faces) kept.towards.push_back(MirrorTowards(mirror, Target));
-  }
+  kept.reflectors.KeepBoundsTowards(Target);
   kept.serial = index.Serial();
   kept.receiver = Target;
   kept.reliefReflects = reliefReflects;
-  return kept;
+  return kept.reflectors;
 }
 
 }  // namespace
@@ -222,26 +217,20 @@ TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ
   const TBodyIndex* index = world.BodyIndex();
   if (index == nullptr) return world.Reflect(Src, Target, ZeroRadius);
   const bool reliefReflects = ReliefReflects(world);
-  TReflectionResultArray result;
-  if (const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects)) {
-    for (const TBodyReflectors kept : *reflectors) {
-      const TBody& body = *kept.Body;
-      if (!ReflectsWithinRadius(body, reliefReflects)) continue;
-      AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
-    }
-    return result;
-  }
+  const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects);
+  // The faces' bounds were kept towards the source, or else towards the receiver.
+  const TBoundEnd end = reflectors != nullptr ? TBoundEnd::From : TBoundEnd::To;
   // A source the preparation did not name (a piece of a line or area source) tests the
-  // reflectors that face its receiver, each face with its bound towards the receiver.
-  const TReceiverReflectors& receiver = ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
-  const std::span<const TMirrorTowards> towards(receiver.towards);
-  std::size_t first = 0;
-  for (const TBodyReflectors kept : receiver.reflectors) {
+  // reflectors that face its receiver.
+  if (reflectors == nullptr) reflectors = &ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
+  TReflectionResultArray result;
+  for (const TBodyReflectors kept : *reflectors) {
     const TBody& body = *kept.Body;
-    const std::span<const TMirrorTowards> bodyTowards = towards.subspan(first, kept.Faces.size());
-    first += kept.Faces.size();
     if (!ReflectsWithinRadius(body, reliefReflects)) continue;
-    AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, bodyTowards),
+    AppendUnhidden(world,
+                   kept.Towards.empty()
+                       ? ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces)
+                       : ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, kept.Towards, end),
                    result);
   }
   return result;

@@ -122,6 +122,9 @@ const TReflectorList* TBodyIndex::Reflectors(const TXYZ& Src, double ZeroRadius,
 void TBodyIndex::KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects,
                                 TReflectorList reflectors) {
   reflectors.Fit();
+  // The faces' bounds only speed the search up: past half the bound a list is kept without them,
+  // so that a world of many sources still keeps a list for each.
+  if (keptBytes_ + reflectors.Bytes() > kMaxKeptBytes / 2) reflectors.DropBounds();
   const std::size_t bytes = reflectors.Bytes();
   if (keptBytes_ + bytes > kMaxKeptBytes) return;
   const auto [place, added] =
@@ -142,7 +145,20 @@ TBodyReflectors TReflectorList::operator[](std::size_t k) const {
   const std::size_t facesBegin = k == 0 ? 0 : bodies_[k - 1].facesEnd;
   const TBodyEntry& entry = bodies_[k];
   return {entry.body, std::span<TWall* const>(walls_).subspan(wallsBegin, entry.wallsEnd - wallsBegin),
-          std::span<const TFaceMirror>(faces_).subspan(facesBegin, entry.facesEnd - facesBegin)};
+          std::span<const TFaceMirror>(faces_).subspan(facesBegin, entry.facesEnd - facesBegin),
+          towards_.empty() ? std::span<const TMirrorTowards>()
+                           : std::span<const TMirrorTowards>(towards_).subspan(facesBegin, entry.facesEnd - facesBegin)};
+}
+
+void TReflectorList::KeepBoundsTowards(const TXYZ& point) {
+  towards_.clear();
+  towards_.reserve(faces_.size());
+  for (const TFaceMirror& mirror : faces_) towards_.push_back(MirrorTowards(mirror, point));
+}
+
+void TReflectorList::DropBounds() {
+  towards_.clear();
+  towards_.shrink_to_fit();
 }
 
 std::size_t TReflectorList::Bytes() const {
@@ -150,12 +166,13 @@ std::size_t TReflectorList::Bytes() const {
   constexpr std::size_t kBlock = 32;
   const auto block = [](bool used) { return used ? kBlock : 0; };
   return sizeof(TReflectorList) + kBlock + bodies_.size() * sizeof(TBodyEntry) +
-         walls_.size() * sizeof(TWall*) + faces_.size() * sizeof(TFaceMirror) + block(!bodies_.empty()) +
-         block(!walls_.empty()) + block(!faces_.empty());
+         walls_.size() * sizeof(TWall*) + faces_.size() * sizeof(TFaceMirror) + towards_.size() * sizeof(TMirrorTowards) +
+         block(!bodies_.empty()) + block(!walls_.empty()) + block(!faces_.empty()) + block(!towards_.empty());
 }
 
 void TReflectorList::Fit() {
   bodies_.shrink_to_fit();
   walls_.shrink_to_fit();
   faces_.shrink_to_fit();
+  towards_.shrink_to_fit();
 }

@@ -37,6 +37,8 @@ struct TBodyReflectors {
   TBody* Body = nullptr;
   std::span<TWall* const> Walls;
   std::span<const TFaceMirror> Faces;
+  // The faces' bounds towards the list's point, one per face; empty when none were kept.
+  std::span<const TMirrorTowards> Towards;
 };
 
 // The reflectors of the bodies for one source point, in body order, kept flat: one list of the
@@ -47,6 +49,11 @@ class TReflectorList {
  public:
   // Appends a body with its walls and faces.
   void Add(TBody* body, const std::vector<TWall*>& walls, const std::vector<TFace*>& faces);
+  // Keeps with every face its bound towards `point` (MirrorTowards), the list's source or
+  // receiver.
+  void KeepBoundsTowards(const TXYZ& point);
+  void DropBounds();
+  bool HasBounds() const { return !towards_.empty(); }
   std::size_t size() const { return bodies_.size(); }
   bool empty() const { return bodies_.empty(); }
   TBodyReflectors operator[](std::size_t k) const;
@@ -81,6 +88,7 @@ class TReflectorList {
   std::vector<TBodyEntry> bodies_;
   std::vector<TWall*> walls_;
   std::vector<TFaceMirror> faces_;
+  std::vector<TMirrorTowards> towards_;
 };
 
 class TBodyIndex {
@@ -107,7 +115,8 @@ class TBodyIndex {
   const TReflectorList* Reflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects) const;
   // Keeps the list unless the lists kept so far would then take more than kMaxKeptBytes: a world
   // of very many sources and bodies searches from the further sources as without the index,
-  // instead of holding memory in proportion to both.
+  // instead of holding memory in proportion to both. The faces' bounds are kept only while the
+  // lists take less than half of that.
   void KeepReflectors(const TXYZ& Src, double ZeroRadius, bool reliefReflects, TReflectorList reflectors);
   static constexpr std::size_t kMaxKeptBytes = std::size_t{32} << 20;
   std::size_t KeptBytes() const { return keptBytes_; }

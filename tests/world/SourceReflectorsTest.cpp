@@ -266,14 +266,26 @@ TEST(SourceReflectors, WhatIsKeptStaysWithinItsMemoryBound) {
   constexpr int kSources = 5000;
   std::size_t kept = 0;
   std::size_t lastKept = 0;
+  std::size_t withBounds = 0;
+  std::size_t lastWithBounds = 0;
   for (int k = 0; k < kSources; ++k) {
     const TXYZ src = MakeXYZ(7 + 0.01 * k, 7, 3);
     PrepareSourceReflectors(world, src, 5000);
-    if (index.Reflectors(src, 5000, world.SoundCommander->SoundParams.UseReliefReflection) != nullptr) {
+    const TReflectorList* list = index.Reflectors(src, 5000, world.SoundCommander->SoundParams.UseReliefReflection);
+    if (list != nullptr) {
       ++kept;
       lastKept = static_cast<std::size_t>(k);
+      if (list->HasBounds()) {
+        ++withBounds;
+        lastWithBounds = static_cast<std::size_t>(k);
+      }
     }
   }
+  // The faces' bounds go with the first lists, up to half the bound; the lists after them are
+  // kept without.
+  EXPECT_GT(withBounds, 10u);
+  EXPECT_EQ(lastWithBounds + 1, withBounds);
+  EXPECT_GT(kept, 2 * withBounds);
   EXPECT_LE(index.KeptBytes(), TBodyIndex::kMaxKeptBytes);
   // The first sources are kept until the bound, none after it.
   EXPECT_GT(kept, 100u);

@@ -219,10 +219,11 @@ bool ReflectsOn(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPn
   return ReflectsOnFace(mirror, FromPnt, ToPnt, ZeroRadius, ref);
 }
 
-// A kept face with its bound towards the receiver.
+// A kept face with its bound towards one end of the path.
 struct TMirrorWithBound {
   const TFaceMirror& mirror;
   const TMirrorTowards& towards;
+  TBoundEnd end;
 };
 
 TFace* FaceOf(const TMirrorWithBound& item) {
@@ -231,7 +232,7 @@ TFace* FaceOf(const TMirrorWithBound& item) {
 
 bool ReflectsOn(const TMirrorWithBound& item, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
                 TXYZ& ref) {
-  return ReflectsOnFace(item.mirror, item.towards, FromPnt, ToPnt, ZeroRadius, ref);
+  return ReflectsOnFace(item.mirror, item.towards, item.end, FromPnt, ToPnt, ZeroRadius, ref);
 }
 
 // Every reflection within ZeroRadius on the body's walls (those of the range, when the body has
@@ -298,9 +299,9 @@ TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt,
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces,
-                                         std::span<const TMirrorTowards> towards) {
-  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, towards](auto visit) {
-    for (std::size_t k = 0; k < faces.size(); ++k) visit(TMirrorWithBound{faces[k], towards[k]});
+                                         std::span<const TMirrorTowards> towards, TBoundEnd end) {
+  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, towards, end](auto visit) {
+    for (std::size_t k = 0; k < faces.size(); ++k) visit(TMirrorWithBound{faces[k], towards[k], end});
   });
 }
 

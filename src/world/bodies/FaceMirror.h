@@ -55,17 +55,21 @@ struct TMirrorTowards {
 
 TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed);
 
-// True only where ReflectsOnFace(mirror, moving, fixed, ...) is certainly false because its
-// reflection point lies too far outside the face for the area test: movingValue is the face's
-// plane value at `moving`, both plane values strictly positive.
+// True only where ReflectsOnFace(mirror, moving, fixed, ...) and ReflectsOnFace(mirror, fixed,
+// moving, ...) are certainly false because their reflection point lies too far outside the face
+// for the area test: movingValue is the face's plane value at `moving`, both plane values
+// strictly positive.
 bool MirrorPointOffFace(const TMirrorTowards& towards, const TXYZ& moving, double movingValue);
 
 // Whether the face reflects sound from FromPnt to ToPnt at a point on it: TFace::CanReflect with
 // RefOnFace true, the same point bit for bit, by the same arithmetic from the kept values.
 bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
                     TXYZ& RefPnt);
-// The same, first asking the bound kept for ToPnt (towards: MirrorTowards(mirror, ToPnt)).
-bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, const TXYZ& FromPnt,
+// Which end of the path a bound was kept for.
+enum class TBoundEnd { From, To };
+
+// The same, first asking the bound kept for one end (towards: MirrorTowards(mirror, that end)).
+bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, TBoundEnd end, const TXYZ& FromPnt,
                     const TXYZ& ToPnt, double ZeroRadius, TXYZ& RefPnt);
 
 // TBody::CanReflect (FromPnt, ToPnt, ZeroRadius) over the given walls and faces of the body only:
@@ -74,8 +78,8 @@ bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, co
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces);
-// The same with the faces' bounds kept for ToPnt, one per face.
+// The same with the faces' bounds kept for one end of the paths, one per face.
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces,
-                                         std::span<const TMirrorTowards> towards);
+                                         std::span<const TMirrorTowards> towards, TBoundEnd end);

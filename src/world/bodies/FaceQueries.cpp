@@ -101,14 +101,15 @@ struct TKeptValues {
 // Where the path from FromPnt's image in the face's plane to ToPnt crosses the plane: false when
 // the face is hidden, either point is not strictly in front of it, FromPnt is beyond ZeroRadius
 // from the plane or the path does not cross it. The sides are asked first, as they need no root.
-// offFace(fromValue) may turn the face away once both points are known to stand in front of it.
+// offFace(fromValue, toValue) may turn the face away once both points are known to stand in front
+// of it.
 template <typename Values, typename OffFace>
 bool ImagePathCrossing(const TFace& face, const Values& values, const TXYZ& FromPnt, const TXYZ& ToPnt,
                        double ZeroRadius, OffFace offFace, TXYZ& crossing) {
   if (face.tip == kFaceHidden) return false;
   const double fromValue = face.PlaneValue(FromPnt);
   const double toValue = face.PlaneValue(ToPnt);
-  if (!(fromValue > 0 && toValue > 0) || offFace(fromValue)) return false;
+  if (!(fromValue > 0 && toValue > 0) || offFace(fromValue, toValue)) return false;
   const double dist = DistanceFromPlane(values.NormalLength(), fromValue);
   if (BeyondZeroRadius(dist, ZeroRadius)) return false;
   // FromPnt moved by -2 dist along the unit normal, as PointAlongDirection moves it.
@@ -138,7 +139,7 @@ bool TFace::CanReflectFrom(const TXYZ& FromPnt, double ZeroRadius) const {
 bool TFace::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, bool& RefOnFace,
                        double ZeroRadius) const {
   TXYZ crossing;
-  if (!ImagePathCrossing(*this, TFaceValues{*this}, FromPnt, ToPnt, ZeroRadius, [](double) { return false; }, crossing))
+  if (!ImagePathCrossing(*this, TFaceValues{*this}, FromPnt, ToPnt, ZeroRadius, [](double, double) { return false; }, crossing))
     return false;
   if (!WithinZeroRadius(crossing, FromPnt, ToPnt, ZeroRadius) || !Finite(crossing)) return false;
   RefPnt = crossing;
@@ -172,12 +173,13 @@ bool ReflectsOnKeptFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TX
 
 bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
                     TXYZ& RefPnt) {
-  return ReflectsOnKeptFace(mirror, FromPnt, ToPnt, ZeroRadius, RefPnt, [](double) { return false; });
+  return ReflectsOnKeptFace(mirror, FromPnt, ToPnt, ZeroRadius, RefPnt, [](double, double) { return false; });
 }
 
-bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, const TXYZ& FromPnt,
+bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, TBoundEnd end, const TXYZ& FromPnt,
                     const TXYZ& ToPnt, double ZeroRadius, TXYZ& RefPnt) {
-  return ReflectsOnKeptFace(mirror, FromPnt, ToPnt, ZeroRadius, RefPnt, [&](double fromValue) {
-    return MirrorPointOffFace(towards, FromPnt, fromValue);
+  return ReflectsOnKeptFace(mirror, FromPnt, ToPnt, ZeroRadius, RefPnt, [&](double fromValue, double toValue) {
+    return end == TBoundEnd::To ? MirrorPointOffFace(towards, FromPnt, fromValue)
+                                : MirrorPointOffFace(towards, ToPnt, toValue);
   });
 }

@@ -139,18 +139,27 @@ TEST(FaceMirror, TheBoundTowardsAFixedPointTurnsAwayOnlyFacesTheTestWouldRefuse)
           from = Plus(from, n, off - face->PlaneValue(from) / VectorLength(MakeXYZ(face->A, face->B, face->C)));
           to = Plus(to, n, off * Uniform(random, 0.5, 2) - face->PlaneValue(to) / VectorLength(MakeXYZ(face->A, face->B, face->C)));
         }
-        const TMirrorTowards towards = MirrorTowards(mirror, to);
-        ASSERT_TRUE(towards.Usable) << body->Name;
+        // The bound kept for the receiver's end (road pieces) and for the source's (point sources).
+        const TMirrorTowards towardsTo = MirrorTowards(mirror, to);
+        const TMirrorTowards towardsFrom = MirrorTowards(mirror, from);
+        ASSERT_TRUE(towardsTo.Usable && towardsFrom.Usable) << body->Name;
         const double radius = k % 3 == 0 ? 0 : 400;
-        TXYZ plainPoint{}, boundPoint{};
+        TXYZ plainPoint{}, toPoint{}, fromPoint{};
         const bool plain = ReflectsOnFace(mirror, from, to, radius, plainPoint);
-        const bool bound = ReflectsOnFace(mirror, towards, from, to, radius, boundPoint);
+        ASSERT_EQ(ReflectsOnFace(mirror, towardsTo, TBoundEnd::To, from, to, radius, toPoint), plain)
+            << body->Name << " case " << k;
+        ASSERT_EQ(ReflectsOnFace(mirror, towardsFrom, TBoundEnd::From, from, to, radius, fromPoint), plain)
+            << body->Name << " case " << k;
+        if (plain) {
+          ASSERT_TRUE(SameBits(plainPoint, toPoint) && SameBits(plainPoint, fromPoint));
+        }
         const double fromValue = face->PlaneValue(from);
-        const bool away = fromValue > 0 && face->PlaneValue(to) > 0 && MirrorPointOffFace(towards, from, fromValue);
-        ASSERT_FALSE(away && plain) << body->Name << " case " << k;
-        ASSERT_EQ(bound, plain) << body->Name << " case " << k;
-        if (plain) ASSERT_TRUE(SameBits(plainPoint, boundPoint));
-        turnedAway += away;
+        const double toValue = face->PlaneValue(to);
+        const bool inFront = fromValue > 0 && toValue > 0;
+        const bool away = inFront && MirrorPointOffFace(towardsTo, from, fromValue);
+        const bool awayFrom = inFront && MirrorPointOffFace(towardsFrom, to, toValue);
+        ASSERT_FALSE((away || awayFrom) && plain) << body->Name << " case " << k;
+        turnedAway += away && awayFrom;
         reflections += plain;
         // Refused though its crossing lies on the plane near the face: where the margin matters.
         TXYZ crossing;
@@ -178,7 +187,8 @@ TEST(FaceMirror, TheBoundKeepsAPointTheAreaTestAcceptsNearACornerOutside) {
   ASSERT_TRUE(ReflectsOnFace(mirror, from, to, 0, point));
   EXPECT_NEAR(point.x, x.x, 1e-9);
   EXPECT_NEAR(point.y, x.y, 1e-9);
-  EXPECT_TRUE(ReflectsOnFace(mirror, MirrorTowards(mirror, to), from, to, 0, point));
+  EXPECT_TRUE(ReflectsOnFace(mirror, MirrorTowards(mirror, to), TBoundEnd::To, from, to, 0, point));
+  EXPECT_TRUE(ReflectsOnFace(mirror, MirrorTowards(mirror, from), TBoundEnd::From, from, to, 0, point));
 }
 
 TEST(FaceMirror, NoBoundForASliverOrAFaceWhoseNormalIsNotItsPlanes) {
