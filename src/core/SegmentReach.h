@@ -4,6 +4,7 @@
 // leave out, exactly, the items no answer along the segment can come from.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
@@ -38,7 +39,7 @@ class TSegmentReachTest {
  public:
   TSegmentReachTest(const TXYZ& a, const TXYZ& b);
   // False only when no point of the segment lies within the reach (with its allowance).
-  bool Meets(const TSegmentReach& reach) const;
+  inline bool Meets(const TSegmentReach& reach) const;
   // How far beyond a reach of that allowance per length and magnitude (on every axis) the segment
   // may pass and still meet it; it grows with both.
   double Slack(double perLength, double magnitude) const;
@@ -62,3 +63,29 @@ struct TSegmentReachItem {
   TXYZ BoxMax;
   TSegmentReach Reach;
 };
+
+// Inline: the grid asks it for every item it meets along a segment.
+inline bool TSegmentReachTest::Meets(const TSegmentReach& reach) const {
+  if (reach.IsEverywhere()) return true;
+  const double slack = Slack(reach.PerLength(), reach.Magnitude());
+  const double lo[3] = {reach.Min().x - slack, reach.Min().y - slack, reach.Min().z - slack};
+  const double hi[3] = {reach.Max().x + slack, reach.Max().y + slack, reach.Max().z + slack};
+  // The segment's parameter range inside every slab of the box (the rounding of a product by one
+  // over the run instead of a quotient is far inside the slack); a value that is not a number
+  // keeps the reach.
+  double enter = 0;
+  double leave = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (run_[k] == 0) {
+      if (from_[k] < lo[k] || from_[k] > hi[k]) return false;
+      continue;
+    }
+    double t1 = (lo[k] - from_[k]) * inverse_[k];
+    double t2 = (hi[k] - from_[k]) * inverse_[k];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) enter = t1;
+    if (t2 < leave) leave = t2;
+    if (enter > leave) return false;
+  }
+  return true;
+}

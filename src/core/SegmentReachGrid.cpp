@@ -12,9 +12,14 @@ bool Finite(const TXYZ& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// All six comparisons at once, without a branch each: which of them decides is a toss-up along a
+// segment.
 bool BeyondOneFace(const TXYZ& a, const TXYZ& b, const TXYZ& min, const TXYZ& max) {
-  return (a.x < min.x && b.x < min.x) || (a.y < min.y && b.y < min.y) || (a.z < min.z && b.z < min.z) ||
-         (a.x > max.x && b.x > max.x) || (a.y > max.y && b.y > max.y) || (a.z > max.z && b.z > max.z);
+  const bool below = ((a.x < min.x) & (b.x < min.x)) | ((a.y < min.y) & (b.y < min.y)) |
+                     ((a.z < min.z) & (b.z < min.z));
+  const bool above = ((a.x > max.x) & (b.x > max.x)) | ((a.y > max.y) & (b.y > max.y)) |
+                     ((a.z > max.z) & (b.z > max.z));
+  return below | above;
 }
 
 // The rounding of the walk's own sums is far below this share of the coordinates' magnitude.
@@ -174,8 +179,12 @@ void TSegmentReachGrid::VisitCells(const TXYZ& a, const TXYZ& b, double widen, V
 }
 
 void TSegmentReachGrid::Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const {
+  Crossing(TSegmentReachTest(a, b), a, b, out);
+}
+
+void TSegmentReachGrid::Crossing(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b,
+                                 std::vector<int>& out) const {
   out.clear();
-  const TSegmentReachTest segment(a, b);
   if (!Finite(a) || !Finite(b)) {
     // A segment of no numbers: every item is asked.
     for (std::size_t i = 0; i < items_.size(); ++i) {

@@ -18,6 +18,8 @@ class TSegmentReachGrid {
   explicit TSegmentReachGrid(const std::vector<TItem>& items);
 
   void Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
+  // The same with the segment's test made already (TSegmentReachTest(a, b)).
+  void Crossing(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
   // The reach of the item at that position.
   const TSegmentReach& ReachAt(int position) const { return items_[static_cast<std::size_t>(position)].Reach; }
 

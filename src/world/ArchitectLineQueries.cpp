@@ -155,7 +155,8 @@ double LeastCrossingDistance(const TSegmentReachTest& segment, const TSegmentRea
 
 // The nearest crossing over an indexed world's candidates, asked from the nearest reach out: once
 // a crossing is held, the bodies whose crossings must all lie farther are not asked.
-void NearestOverIndexedCandidates(const TWorld& world, const std::vector<int>& positions, TNearestSearch& search) {
+void NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& segment,
+                                  const std::vector<int>& positions, TNearestSearch& search) {
   struct TCandidate {
     double least;
     int position;
@@ -169,7 +170,6 @@ void NearestOverIndexedCandidates(const TWorld& world, const std::vector<int>& p
     candidates = onHeap.data();
   }
   const TBodyIndex& index = *world.BodyIndex();
-  const TSegmentReachTest segment(search.pBeg, search.pEnd);
   std::size_t count = 0;
   for (int position : positions) {
     TBody* body = world.WBodyes[static_cast<std::size_t>(position)].get();
@@ -201,8 +201,9 @@ bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEn
     if (index != nullptr) {
       TIntScratch scratch;
       std::vector<int>& positions = scratch.Items();
-      if (index->NearSegment(bodies.WBodyes, pBeg, pEnd, positions)) {
-        NearestOverIndexedCandidates(bodies, positions, search);
+      const TSegmentReachTest segment(pBeg, pEnd);
+      if (index->NearSegment(bodies.WBodyes, segment, pBeg, pEnd, positions)) {
+        NearestOverIndexedCandidates(bodies, segment, positions, search);
         asked = true;
       }
     }

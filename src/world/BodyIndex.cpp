@@ -99,8 +99,13 @@ TBodyIndex::TBodyIndex(const std::vector<std::unique_ptr<TBody>>& bodies)
 
 bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
                              std::vector<int>& out) const {
+  return NearSegment(bodies, TSegmentReachTest(a, b), a, b, out);
+}
+
+bool TBodyIndex::NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TSegmentReachTest& segment,
+                             const TXYZ& a, const TXYZ& b, std::vector<int>& out) const {
   if (bodies.size() != bodies_.size()) return false;
-  grid_.Crossing(a, b, out);
+  grid_.Crossing(segment, a, b, out);
   for (int position : out) {
     if (bodies[static_cast<std::size_t>(position)].get() != bodies_[static_cast<std::size_t>(position)])
       return false;

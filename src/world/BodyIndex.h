@@ -104,6 +104,9 @@ class TBodyIndex {
   // candidate's body differs): the caller then scans the whole list.
   bool NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TXYZ& a, const TXYZ& b,
                    std::vector<int>& out) const;
+  // The same with the segment's test made already (TSegmentReachTest(a, b)).
+  bool NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TSegmentReachTest& segment,
+                   const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
   // Where a crossing of a segment with the faces of the body at that position can lie (see
   // TSegmentReach): no nearer to a segment's start than that reach, widened by the segment's
   // allowance, is to it.
