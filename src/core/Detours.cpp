@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/PathTightening.h"
 #include "core/PolygonRings.h"
 #include "core/Predicates.h"
 #include "core/Transforms.h"
@@ -99,6 +100,17 @@ TAXYZ ReadWay(PPoint start, bool forward) {
     if (node == start) break;
   }
   return way;
+}
+
+// The way forward from start, taken back into world coordinates by Minv.
+void ReadWorldWay(PPoint start, const TMatrix4x4& Minv, TAXYZ& way) {
+  way.clear();
+  PPoint node = start;
+  for (int step = 0; step < kRingWalkLimit; ++step) {
+    way.push_back(TransformPoint(node->pnt, Minv));
+    node = node->Next;
+    if (node == start) break;
+  }
 }
 
 struct TRay {
@@ -273,46 +285,16 @@ void LayAlongOutline(TPolyRingPool& pool, PPoint S, PPoint pathLast, PPoint T) {
   }
 }
 
-// Removes the path's bends away from the obstacle side and cuts off loops where two of its
-// segments cross, until nothing changes. The first and last nodes stay.
-void TightenPath(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClockwise) {
-  const int maxRounds = RingNodeCount(first) + 1;
-  bool removed = true;
-  for (int round = 0; round < maxRounds && removed && RingNodeCount(first) > 3; ++round) {
-    removed = false;
-    PPoint G = first;
-    for (int step = 0; step < kRingWalkLimit; ++step) {
-      PPoint H = G->Next;
-      if (H == last) break;
-      PPoint I = H->Next;
-      const double turn = CrossProduct2D(G->pnt, H->pnt, I->pnt);
-      if (counterClockwise ? turn <= 0 : turn > 0) {
-        Unlink(pool, H);
-        removed = true;
-      } else {
-        G = H;
-      }
-      if (I == last) break;
-    }
-    if (RingNodeCount(first) <= 3) break;
-    for (PPoint g = first; g != last; g = g->Next) {
-      for (PPoint J = g->Next; J != last && J->Next != g;) {
-        TXYZ X;
-        if (!SegmentsCrossInner2D(g->pnt, g->Next->pnt, J->pnt, J->Next->pnt, X)) {
-          J = J->Next;
-          continue;
-        }
-        PPoint after = J->Next;
-        for (PPoint n = g->Next; n != after;) {
-          PPoint next = n->Next;
-          Unlink(pool, n);
-          n = next;
-        }
-        removed = true;
-        J = g->Next;
-      }
-    }
-  }
+// Lists of the one-sided detours kept per thread: a trace asks for thousands of detours of a few
+// points each.
+struct TDetourScratch {
+  TAXYZ local;     // the path in the plane's frame
+  TAXYZ rerouted;  // the new path in world coordinates
+};
+
+TDetourScratch& ThreadScratch() {
+  thread_local TDetourScratch scratch;
+  return scratch;
 }
 
 // The shared operation of DetourPathAroundPolygon and its clockwise twin.
@@ -321,7 +303,10 @@ bool DetourOneSide(TAXYZ& Poly, const TXYZ& Pworld, int Index, const TMatrix4x4&
   if (Path.size() < 2) return false;
   const TXYZ P = TransformPoint(Pworld, M);
   TransformPointsInPlace(Poly, M);
-  const TAXYZ local = TransformedPoints(Path, M);
+  TDetourScratch& scratch = ThreadScratch();
+  TAXYZ& local = scratch.local;
+  local.clear();
+  for (const TXYZ& p : Path) local.push_back(TransformPoint(p, M));
   if (PointInPolygon2D(Poly, local.front()) || PointInPolygon2D(Poly, local.back())) {
     Path.clear();
     return false;
@@ -341,9 +326,10 @@ bool DetourOneSide(TAXYZ& Poly, const TXYZ& Pworld, int Index, const TMatrix4x4&
   LayAlongOutline(pool, S, pathLast, T);
   TightenPath(pool, pathFirst, pathLast, counterClockwise);
 
-  TAXYZ rerouted = ToWorld(ReadWay(pathFirst, true), Minv);
+  TAXYZ& rerouted = scratch.rerouted;
+  ReadWorldWay(pathFirst, Minv, rerouted);
   if (SamePolyline3D(rerouted, Path, kSamePointTol)) return false;
-  Path = std::move(rerouted);
+  Path.assign(rerouted.begin(), rerouted.end());
   return Path.size() > 1;
 }
 
