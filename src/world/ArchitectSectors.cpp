@@ -55,6 +55,8 @@ class TSectorContext {
   bool PrepareFrame();
   bool ReachesBody(const TBody& body) const;
   bool ClearOfTriangle(const TBody& body) const;
+  // The whole piece is one hidden stretch: a further section leaves it so.
+  bool AllHidden() const { return sectors_.size() == 1 && sectors_[0].blended; }
   // Splits the seen sectors by the body's section.
   void HideBy(const TBody& body);
   TRoadSectors Result() const;
@@ -232,10 +234,11 @@ TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies
                                const TXYZ& viewPoint, TSectorBodies which) {
   TSectorContext context(lp1, lp2, viewPoint);
   if (!context.PrepareFrame()) return {TRoadSector{false, 0, lp1, lp2, viewPoint}};
-  const bool skipClear = which == TSectorBodies::ClearOfTriangleSkipped;
+  const bool onlyThoseThatCanHide = which == TSectorBodies::OnlyThoseThatCanHide;
   for (const auto& body : bodies) {
+    if (onlyThoseThatCanHide && context.AllHidden()) break;
     if (!context.ReachesBody(*body)) continue;
-    if (skipClear && context.ClearOfTriangle(*body)) continue;
+    if (onlyThoseThatCanHide && context.ClearOfTriangle(*body)) continue;
     context.HideBy(*body);
   }
   return context.Result();
@@ -243,7 +246,7 @@ TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies
 
 TRoadSectors TWorld::FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   try {
-    return SearchLineSectors(WBodyes, lp1, lp2, viewPoint, TSectorBodies::ClearOfTriangleSkipped);
+    return SearchLineSectors(WBodyes, lp1, lp2, viewPoint, TSectorBodies::OnlyThoseThatCanHide);
   } catch (...) {
     // falls back to the whole piece seen
   }

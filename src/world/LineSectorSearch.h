@@ -9,12 +9,12 @@
 
 class TBody;
 
-// Which bodies the search cuts by the plane of the piece and the receiver. Only the part of a
-// section inside the triangle of the piece and the receiver can hide a stretch, so a body whose
-// box stands clear of that triangle in plan is passed over without being cut; the plain form
-// cuts every visible body whose box reaches the triangle's plan rectangle. Both give the same
-// sectors.
-enum class TSectorBodies { ReachingRectangle, ClearOfTriangleSkipped };
+// Which bodies the search cuts by the plane of the piece and the receiver. The plain form cuts
+// every visible body whose box reaches the plan rectangle of the triangle of the piece and the
+// receiver. Only the part of a section inside that triangle can hide a stretch, and nothing
+// changes a piece hidden whole, so the other form passes over a body whose box stands clear of
+// the triangle in plan and stops once the whole piece is hidden. Both give the same sectors.
+enum class TSectorBodies { ReachingRectangle, OnlyThoseThatCanHide };
 
 // The piece lp1-lp2 split into seen and hidden stretches, in world coordinates; throws when a
 // sector boundary cannot be found, and gives the whole piece seen when the piece and the view

@@ -1,15 +1,17 @@
 // The sector search passes over bodies whose box stands clear of the triangle of the piece and
-// the view point; it must find the same sectors as the search that cuts every body reaching the
-// triangle's plan rectangle.
+// the view point, and stops once the whole piece is hidden; it must find the same sectors as the
+// search that cuts every body reaching the triangle's plan rectangle.
 
 #include "world/LineSectorSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
 
+#include "core/VectorMath.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
 
@@ -62,15 +64,16 @@ void ExpectSameSectors(const TRoadSectors& plain, const TRoadSectors& skipping, 
 }
 
 // Scenes of houses scattered at random and houses whose corner stands a few centimetres either
-// side of an edge of the triangle, with ridge walls, hidden bodies, view points beside, near and
-// above the piece's line, and pieces of every direction.
-TEST(SearchLineSectors, PassingOverBodiesClearOfTheTriangleKeepsEverySector) {
+// side of an edge of the triangle, with ridge walls, hidden bodies, blocks hiding the whole piece
+// before the houses, view points beside, near and above the piece's line, and pieces of every
+// direction.
+TEST(SearchLineSectors, PassingOverBodiesThatCannotHideKeepsEverySector) {
   std::mt19937 random(39);
   std::uniform_real_distribution<double> plan(-60, 60);
   std::uniform_real_distribution<double> unit(0, 1);
   std::uniform_real_distribution<double> nearGap(-0.04, 0.04);
   std::uniform_real_distribution<double> half(0.5, 6);
-  int hiddenStretches = 0, splitPieces = 0, failures = 0;
+  int hiddenStretches = 0, splitPieces = 0, failures = 0, wholeHidden = 0;
   for (int scene = 0; scene < 150; ++scene) {
     TWorld world;
     const TXYZ lp1 = MakeXYZ(plan(random), plan(random), 0.5);
@@ -79,6 +82,13 @@ TEST(SearchLineSectors, PassingOverBodiesClearOfTheTriangleKeepsEverySector) {
     if (scene % 10 == 3) view = MakeXYZ((lp1.x + lp2.x) / 2, (lp1.y + lp2.y) / 2, 4);  // above the line
     if (scene % 10 == 5) view = MakeXYZ(lp1.x + 1.5 * (lp2.x - lp1.x), lp1.y + 1.5 * (lp2.y - lp1.y), 1.5);
     const TXYZ corners[3] = {lp1, view, lp2};
+    if (scene % 3 == 1) {
+      // A block across the whole view first: the houses after it hide nothing more.
+      const double cx = view.x + 0.4 * ((lp1.x + lp2.x) / 2 - view.x);
+      const double cy = view.y + 0.4 * ((lp1.y + lp2.y) / 2 - view.y);
+      const double reach = 0.5 * std::max(Distance2D(view, lp1), Distance2D(view, lp2));
+      AddBuilding(world, MakeXYZ(cx - reach, cy - reach, 0), MakeXYZ(cx + reach, cy + reach, 20));
+    }
     for (int h = 0; h < 25; ++h) {
       const int e = h % 3;
       AddHouseBeyondEdge(world, corners[e], corners[(e + 1) % 3], corners[(e + 2) % 3], unit(random),
@@ -98,16 +108,18 @@ TEST(SearchLineSectors, PassingOverBodiesClearOfTheTriangleKeepsEverySector) {
       const TXYZ b = piece == 1 ? lp1 : (piece == 2 ? MakeXYZ((lp1.x + lp2.x) / 2, (lp1.y + lp2.y) / 2, 0.5) : lp2);
       bool plainFailed = false, skippingFailed = false;
       const TRoadSectors plain = Search(world, a, b, view, TSectorBodies::ReachingRectangle, plainFailed);
-      const TRoadSectors skipping = Search(world, a, b, view, TSectorBodies::ClearOfTriangleSkipped, skippingFailed);
+      const TRoadSectors skipping = Search(world, a, b, view, TSectorBodies::OnlyThoseThatCanHide, skippingFailed);
       EXPECT_EQ(plainFailed, skippingFailed) << scene << " " << piece;
       failures += plainFailed ? 1 : 0;
       ExpectSameSectors(plain, skipping, scene, piece);
       splitPieces += plain.size() > 1 ? 1 : 0;
+      wholeHidden += plain.size() == 1 && plain[0].blended ? 1 : 0;
       for (const TRoadSector& sector : plain) hiddenStretches += sector.blended ? 1 : 0;
     }
   }
   EXPECT_GT(splitPieces, 300);
   EXPECT_GT(hiddenStretches, 1000);
+  EXPECT_GT(wholeHidden, 60);
   EXPECT_LT(failures, 20);
 }
 
