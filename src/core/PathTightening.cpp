@@ -16,12 +16,18 @@ PPoint FirstNonNeighbour(PPoint g, PPoint last) {
 }  // namespace
 
 // A round whose bend pass removes nothing after a crossing search that found nothing would search
-// the same path again, so it ends the work.
+// the same path again, so it ends the work. The path's node count is kept as nodes go, instead of
+// counting the ring at every round.
 void TightenPath(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClockwise) {
-  const int maxRounds = RingNodeCount(first) + 1;
+  int nodes = RingNodeCount(first);
+  const auto remove = [&pool, &nodes](PPoint node) {
+    DeleteRingNode(pool, node, node);
+    --nodes;
+  };
+  const int maxRounds = nodes + 1;
   bool removed = true;
   bool noCrossings = false;
-  for (int round = 0; round < maxRounds && removed && RingNodeCount(first) > 3; ++round) {
+  for (int round = 0; round < maxRounds && removed && nodes > 3; ++round) {
     removed = false;
     PPoint G = first;
     for (int step = 0; step < kRingWalkLimit; ++step) {
@@ -30,14 +36,14 @@ void TightenPath(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClo
       PPoint I = H->Next;
       const double turn = CrossProduct2D(G->pnt, H->pnt, I->pnt);
       if (counterClockwise ? turn <= 0 : turn > 0) {
-        DeleteRingNode(pool, H, H);
+        remove(H);
         removed = true;
       } else {
         G = H;
       }
       if (I == last) break;
     }
-    if (RingNodeCount(first) <= 3) break;
+    if (nodes <= 3) break;
     if (!removed && noCrossings) break;
     noCrossings = true;
     for (PPoint g = first; g != last; g = g->Next) {
@@ -50,7 +56,7 @@ void TightenPath(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClo
         PPoint after = J->Next;
         for (PPoint n = g->Next; n != after;) {
           PPoint next = n->Next;
-          DeleteRingNode(pool, n, n);
+          remove(n);
           n = next;
         }
         removed = true;
@@ -60,4 +66,3 @@ void TightenPath(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClo
     }
   }
 }
-

@@ -156,9 +156,10 @@ bool SegmentsIntersectionStrict2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, c
 bool SegmentsCrossInner2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D, TXYZ& X) {
   const PlanCrossing k = MakePlanCrossing(A, B, C, D);
   if (k.den == 0) return false;
-  if (AnyEndsMeet2D(A, B, C, D)) return false;
   const double t = k.tNum / k.den;
+  // Most pairs cross nowhere inside: their positions are tested before the ends.
   if (!InOpenUnit(t) || !InOpenUnit(k.uNum / k.den)) return false;
+  if (AnyEndsMeet2D(A, B, C, D)) return false;
   X = PointAtT(A, B, t);
   return true;
 }
