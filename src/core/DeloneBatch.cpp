@@ -38,20 +38,18 @@ std::vector<TNode*> TDelone::AddFreePointsKeepingDelaunay(const TAXYZ& points) {
   {
     TFlagScope batch(keepDelaunay_);
     auto insert = [&](int i) {
-      return (nodeOfPoint[static_cast<size_t>(i)] = AddPoint(points[static_cast<size_t>(i)], 0, nullptr, nullptr).Node) !=
-             nullptr;
+      return (nodeOfPoint[static_cast<size_t>(i)] =
+                  AddPoint(points[static_cast<size_t>(i)], 0, nullptr, nullptr).Node) != nullptr;
     };
-    // The points are copied into their new order first and their nodes noted in that order, then
-    // handed back by position: each array is gone over at random once, in a loop of its own,
-    // rather than between insertions, where every read would wait on the memory.
+    // The points are taken in their new order straight from where they stand, each asked for a
+    // few insertions ahead of its turn, so that no copy of them is made.
     const std::vector<int> order = BiasedRandomHilbertOrder(points);
-    TAXYZ ordered(points.size());
-    for (size_t k = 0; k < order.size(); ++k) ordered[k] = points[static_cast<size_t>(order[k])];
-    std::vector<TNode*> nodeInOrder(points.size(), nullptr);
+    constexpr size_t kAhead = 8;
     std::vector<int> givenUp;
-    for (size_t k = 0; k < order.size(); ++k)
-      if ((nodeInOrder[k] = AddPoint(ordered[k], 0, nullptr, nullptr).Node) == nullptr) givenUp.push_back(order[k]);
-    for (size_t k = 0; k < order.size(); ++k) nodeOfPoint[static_cast<size_t>(order[k])] = nodeInOrder[k];
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k + kAhead < order.size()) __builtin_prefetch(&points[static_cast<size_t>(order[k + kAhead])]);
+      if (!insert(order[k])) givenUp.push_back(order[k]);
+    }
     // A point given up where the triangles stood when it came (no split of them could hold it
     // above the orientation bound) may find room among the triangles its neighbours left: the
     // points given up are tried again for as long as a round holds one of them.
