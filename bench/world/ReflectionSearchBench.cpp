@@ -39,31 +39,27 @@ const TReflectionScene& Scene() {
   return scene;
 }
 
-void BM_ReflectionsFromRoadPieces(benchmark::State& state) {
+// Every receiver's search from every one of the sources, as the node loop asks them.
+void SearchFrom(benchmark::State& state, const TAXYZ& sources) {
   const TReflectionScene& s = Scene();
   std::size_t found = 0;
   for (auto _ : state) {
     for (const TXYZ& r : s.receivers) {
-      for (const TXYZ& p : s.pieces) found += ReflectFromPreparedSource(s.scene.world, p, r, kZeroRadius).size();
+      for (const TXYZ& p : sources) found += ReflectFromPreparedSource(s.scene.world, p, r, kZeroRadius).size();
     }
   }
   state.counters["reflections"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-  state.counters["searches/s"] = benchmark::Counter(static_cast<double>(s.receivers.size() * s.pieces.size()),
+  state.counters["searches/s"] = benchmark::Counter(static_cast<double>(s.receivers.size() * sources.size()),
                                                     benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ReflectionsFromRoadPieces(benchmark::State& state) {
+  SearchFrom(state, Scene().pieces);
 }
 BENCHMARK(BM_ReflectionsFromRoadPieces)->Unit(benchmark::kMillisecond);
 
 void BM_ReflectionsFromPreparedPointSources(benchmark::State& state) {
-  const TReflectionScene& s = Scene();
-  std::size_t found = 0;
-  for (auto _ : state) {
-    for (const TXYZ& r : s.receivers) {
-      for (const TXYZ& p : s.sources) found += ReflectFromPreparedSource(s.scene.world, p, r, kZeroRadius).size();
-    }
-  }
-  state.counters["reflections"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-  state.counters["searches/s"] = benchmark::Counter(static_cast<double>(s.receivers.size() * s.sources.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+  SearchFrom(state, Scene().sources);
 }
 BENCHMARK(BM_ReflectionsFromPreparedPointSources)->Unit(benchmark::kMillisecond);
 

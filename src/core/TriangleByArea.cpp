@@ -8,6 +8,10 @@
 
 namespace {
 
+using areabound::Cross;
+using areabound::Dot;
+using areabound::WrongSide;
+
 // Area agreement of the test.
 constexpr double kAreaTolerance = 1e-4;
 
@@ -28,23 +32,7 @@ constexpr double kAreaTolerance = 1e-4;
 // that is N > 0.01505 + 2.24e-7 R^2 + 1.41e-7 L^2. The signed areas come from products of
 // coordinate differences, within 5e-15 R^2 of their value; for a triangle whose normal is not
 // lost to rounding (kSliver) the direction of its computed normal costs less than 1e-20 L^2.
-// The margin below rounds all of this up by a quarter.
-constexpr double kMarginArea = 0.02;
-constexpr double kMarginPerSquareMetre = 3e-7;
-// Triangles with |normal|^2 below this times L^4 are left to the full test.
-constexpr double kSliver = 1e-20;
-
-TXYZ Cross(const TXYZ& u, const TXYZ& v) {
-  return TXYZ{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
-
-double Dot(const TXYZ& u, const TXYZ& v) {
-  return u.x * v.x + u.y * v.y + u.z * v.z;
-}
-
-double WrongSide(double w) {
-  return w < 0 ? -w : 0;
-}
+// areabound::Margin rounds all of this up by a quarter.
 
 }  // namespace
 
@@ -55,7 +43,7 @@ bool FarOutsideTriangleByArea(const TXYZ& A, const TXYZ& B, const TXYZ& C, const
   const TXYZ n = Cross(ab, ac);
   const double nn = Dot(n, n);
   const double L2 = std::max({Dot(ab, ab), Dot(ac, ac), Dot(bc, bc)});
-  if (!(nn >= kSliver * L2 * L2)) return false;
+  if (!(nn >= areabound::kSliver * L2 * L2)) return false;
   const TXYZ pa = SubtractXYZ(A, P);
   const TXYZ pb = SubtractXYZ(B, P);
   const TXYZ pc = SubtractXYZ(C, P);
@@ -64,7 +52,7 @@ bool FarOutsideTriangleByArea(const TXYZ& A, const TXYZ& B, const TXYZ& C, const
   // inside, adding up to nn.
   const double outside = WrongSide(Dot(Cross(pb, pc), n)) + WrongSide(Dot(Cross(pc, pa), n)) +
                          WrongSide(Dot(Cross(pa, pb), n));
-  const double margin = kMarginArea + kMarginPerSquareMetre * (R2 + L2);
+  const double margin = areabound::Margin(R2, L2);
   // N = outside / (2 |n|) > margin, without the root.
   return outside * outside > 4 * nn * margin * margin;
 }

@@ -21,7 +21,7 @@
 //   metre the point moves.
 // - The affine forms, taken from rounded corner differences and products, are within a few
 //   ulps of L^2 + L |d| (in square metres) of the areas they stand for.
-// The margin therefore takes the area test's bound with a quarter more (0.02 and 3e-7, as the
+// The margin therefore takes the area test's bound with a quarter more (areabound::Margin, as the
 // bound of TriangleByArea.cpp does), at the largest distance the point can have, and adds the
 // movements and roundings above.
 
@@ -30,15 +30,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/TriangleByArea.h"
 #include "core/VectorMath.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
 
-constexpr double kMarginArea = 0.02;
-constexpr double kMarginPerSquareMetre = 3e-7;
-// As in the area test's bound: a sliver's normal may be lost to rounding.
-constexpr double kSliver = 1e-20;
+using areabound::Cross;
+using areabound::Dot;
+using areabound::WrongSide;
+
 // The stored unit normal may differ from the stored plane's by this much on any axis.
 constexpr double kNormalAgreement = 1e-12;
 // Relative rounding allowed for the crossing's place and the image, far above the ulps.
@@ -46,24 +47,12 @@ constexpr double kPlaceRounding = 1e-12;
 // Relative rounding allowed for the affine areas, in square metres per L (L + |d|).
 constexpr double kAreaRounding = 1e-13;
 
-TXYZ Cross(const TXYZ& u, const TXYZ& v) {
-  return TXYZ{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
-
-double Dot(const TXYZ& u, const TXYZ& v) {
-  return u.x * v.x + u.y * v.y + u.z * v.z;
-}
-
 double L1(const TXYZ& v) {
   return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
 }
 
 double LargestCoordinate(const TXYZ& p) {
   return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-}
-
-double WrongSide(double w) {
-  return w < 0 ? -w : 0;
 }
 
 std::array<double, 3> AreasAt(const TMirrorTowards& t, const TXYZ& p) {
@@ -83,7 +72,7 @@ TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed) {
   const TXYZ n = Cross(b, c);
   const double nn = Dot(n, n);
   const double L2 = std::max({Dot(b, b), Dot(c, c), Dot(bc, bc)});
-  if (!(nn >= kSliver * L2 * L2)) return t;
+  if (!(nn >= areabound::kSliver * L2 * L2)) return t;
   const double planeLength = mirror.NormalLength;
   if (!(planeLength > 0)) return t;
   const TXYZ planeUnit{face.A / planeLength, face.B / planeLength, face.C / planeLength};
@@ -137,7 +126,7 @@ bool MirrorPointOffFace(const TMirrorTowards& t, const TXYZ& moving, double movi
       grazing * (kPlaceRounding * (1 + coordinates + 4 * (movingReach + t.OriginOffPlane) + t.DOverNormal) +
                  t.ImageError);
   const double reach = std::max(movingReach, t.ImageReach + t.ImageError) + L + pointError;
-  const double margin = kMarginArea + kMarginPerSquareMetre * (reach * reach + t.LongestSide2) +
-                        1.5 * L * (pointError + t.ImageError) + kAreaRounding * (t.LongestSide2 + L * span);
+  const double margin = areabound::Margin(reach * reach, t.LongestSide2) + 1.5 * L * (pointError + t.ImageError) +
+                        kAreaRounding * (t.LongestSide2 + L * span);
   return outside > 2 * t.CornerNormalLength * sum * margin;
 }
