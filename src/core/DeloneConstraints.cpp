@@ -246,18 +246,28 @@ void TDelone::AddUserPoint(const TXYZ& p) {
 
 void TDelone::AddUserPointsArray(const TAXYZ& points, bool PointsIn2D) {
   if (points.empty()) return;
+  const TOutlineSlabs border(Border2D);
+  const auto addInside = [&](const TAXYZ& inside) {
+    // The points inside go in together, kept Delaunay and numbered in their order.
+    for (TNode* N : AddFreePointsKeepingDelaunay(inside))
+      if (N != nullptr) SizeValues(N, ValuesNames.size(), CurValueIndex, true);
+  };
+  // Points given in the plan that all stand inside (a finer grid over the field) go in as they
+  // are: the insertion reads only their x and y, so no copy of them need be made.
+  if (PointsIn2D && std::all_of(points.begin(), points.end(),
+                                [&](const TXYZ& p) { return border.Inside(MakeXYZ(p.x, p.y, 0)); })) {
+    addInside(points);
+    return;
+  }
   TAXYZ inside;
   inside.reserve(points.size());
   TAXYZ pending;
-  const TOutlineSlabs border(Border2D);
   for (const TXYZ& point : points) {
     TXYZ q = PointsIn2D ? point : TransformPoint(point, Matrix2D);
     q.z = 0;
     (border.Inside(q) ? inside : pending).push_back(q);
   }
-  // The points inside go in together, kept Delaunay and numbered in their order.
-  for (TNode* N : AddFreePointsKeepingDelaunay(inside))
-    if (N != nullptr) SizeValues(N, ValuesNames.size(), CurValueIndex, true);
+  addInside(inside);
   if (pending.empty()) return;
   // Every cycle takes at least one point off the list: the inside ones, or the nearest outside.
   while (!pending.empty()) {
