@@ -49,8 +49,8 @@ int CellOf(double v, double origin, double inverseCell, int count) {
   return static_cast<int>(k);  // the whole part of a positive number
 }
 
-// The items a walk has met already, per thread.
-thread_local TPositionMarks metMarks;
+// A distance bound a little short of itself, for the rounding of the distances compared with it.
+constexpr double kDistanceRounding = 1e-9;
 
 }  // namespace
 
@@ -140,42 +140,110 @@ void TSegmentReachGrid::VisitColumn(int column, double vLow, double vHigh, bool 
   }
 }
 
-// Walks the cells along the plan axis the segment runs most along (u; v is the other): for each
-// cell's span of u, the part of the segment within `widen` of it, and the cells of v that part
-// covers, widened too.
-template <typename Visit>
-void TSegmentReachGrid::VisitCells(const TXYZ& a, const TXYZ& b, double widen, Visit visit) const {
-  const bool alongX = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
-  double u0 = alongX ? a.x : a.y;
-  double v0 = alongX ? a.y : a.x;
-  double u1 = alongX ? b.x : b.y;
-  double v1 = alongX ? b.y : b.x;
-  if (u1 < u0) {
-    std::swap(u0, u1);
-    std::swap(v0, v1);
+struct TSegmentReachGrid::TWalk::TMarks : TPositionMarks {};
+
+namespace {
+
+// The items a walk has met already, per thread, and whether a walk of the thread holds them.
+thread_local TSegmentReachGrid::TWalk::TMarks threadMarks;
+thread_local bool threadMarksBusy = false;
+
+}  // namespace
+
+TSegmentReachGrid::TWalk::TWalk(const TSegmentReachGrid& grid, const TSegmentReachTest& segment, const TXYZ& a,
+                                const TXYZ& b)
+    : grid_(grid), segment_(segment), a_(a), b_(b) {
+  if (threadMarksBusy) {
+    marks_ = new TMarks;
+    ownMarks_ = true;
+  } else {
+    marks_ = &threadMarks;
+    threadMarksBusy = true;
   }
-  const double uOrigin = alongX ? originX_ : originY_;
-  const int uCount = alongX ? columns_ : rows_;
-  const double slope = u1 > u0 ? (v1 - v0) / (u1 - u0) : 0;
-  const int first = CellOf(u0 - widen, uOrigin, inverseCell_, uCount);
-  const int last = CellOf(u1 + widen, uOrigin, inverseCell_, uCount);
-  for (int k = first; k <= last; ++k) {
-    // The cell's span of u, open to the grid's ends (the first and last cells hold all beyond).
-    const double spanLow = k == 0 ? -INFINITY : uOrigin + k * cell_;
-    const double spanHigh = k == uCount - 1 ? INFINITY : uOrigin + (k + 1) * cell_;
-    const double low = std::max(u0, spanLow - widen);
-    const double high = std::min(u1, spanHigh + widen);
-    double vLow = std::min(v0, v1);
-    double vHigh = std::max(v0, v1);
-    if (u1 > u0 && low <= high) {
-      const double va = v0 + (low - u0) * slope;
-      const double vb = v0 + (high - u0) * slope;
-      vLow = std::min(va, vb);
-      vHigh = std::max(va, vb);
+  marks_->Start(grid.items_.size());
+  everything_ = !Finite(a) || !Finite(b);
+  if (everything_ || grid.cellStart_.empty()) return;
+  widen_ = segment.Slack(grid.perLength_, grid.magnitude_) +
+           kWalkRounding * (1 + segment.Ends() + grid.magnitude_ + std::fabs(grid.originX_) + std::fabs(grid.originY_));
+  alongX_ = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
+  ua_ = alongX_ ? a.x : a.y;
+  va_ = alongX_ ? a.y : a.x;
+  ub_ = alongX_ ? b.x : b.y;
+  vb_ = alongX_ ? b.y : b.x;
+  slope_ = ub_ != ua_ ? (vb_ - va_) / (ub_ - ua_) : 0;
+  uOrigin_ = alongX_ ? grid.originX_ : grid.originY_;
+  uCount_ = alongX_ ? grid.columns_ : grid.rows_;
+  const int low = CellOf(std::min(ua_, ub_) - widen_, uOrigin_, grid.inverseCell_, uCount_);
+  const int high = CellOf(std::max(ua_, ub_) + widen_, uOrigin_, grid.inverseCell_, uCount_);
+  step_ = ua_ <= ub_ ? 1 : -1;
+  column_ = step_ > 0 ? low : high;
+  lastColumn_ = step_ > 0 ? high : low;
+}
+
+TSegmentReachGrid::TWalk::~TWalk() {
+  if (ownMarks_) {
+    delete marks_;
+  } else {
+    threadMarksBusy = false;
+  }
+}
+
+bool TSegmentReachGrid::TWalk::Next(std::vector<int>& out, double& least) {
+  out.clear();
+  least = 0;
+  if (stage_ == TStage::Apart) {
+    stage_ = everything_ || grid_.cellStart_.empty() ? TStage::Over : TStage::Columns;
+    if (everything_) {
+      for (std::size_t i = 0; i < grid_.items_.size(); ++i) {
+        if (grid_.Passes(segment_, a_, b_, static_cast<int>(i))) out.push_back(static_cast<int>(i));
+      }
+      return true;
     }
-    // The other axis's cells are rows when walking along x, columns when walking along y.
-    VisitColumn(k, vLow - widen, vHigh + widen, alongX, visit);
+    for (int position : grid_.apart_) {
+      if (grid_.Passes(segment_, a_, b_, position)) out.push_back(position);
+    }
+    if (!out.empty()) return true;
   }
+  while (stage_ == TStage::Columns) {
+    if (NextColumn(out, least)) return true;
+  }
+  return false;
+}
+
+// The items first met in the next column of the walk; false when it has none (or there is none
+// left: the walk is then over). The column's span of u is taken open to the grid's ends (the first
+// and last cells hold all beyond); the part of the segment within `widen` of it covers the cells
+// of v it passes through, widened too.
+bool TSegmentReachGrid::TWalk::NextColumn(std::vector<int>& out, double& least) {
+  const int k = column_;
+  if (k == lastColumn_) stage_ = TStage::Over;
+  column_ += step_;
+  const double spanLow = k == 0 ? -INFINITY : uOrigin_ + k * grid_.cell_;
+  const double spanHigh = k == uCount_ - 1 ? INFINITY : uOrigin_ + (k + 1) * grid_.cell_;
+  // Every point of an item filed in this column or beyond (away from a) lies at least this far
+  // from a along u, less the widening: so does every crossing within its widened reach.
+  const double apart = step_ > 0 ? (spanLow - widen_) - ua_ : ua_ - (spanHigh + widen_);
+  least = std::max(0.0, apart) * (1 - kDistanceRounding);
+  const double u0 = std::min(ua_, ub_);
+  const double u1 = std::max(ua_, ub_);
+  const double low = std::max(u0, spanLow - widen_);
+  const double high = std::min(u1, spanHigh + widen_);
+  const double va = va_ + (low - ua_) * slope_;
+  const double vb = va_ + (high - ua_) * slope_;
+  double vLow = std::min(va, vb);
+  double vHigh = std::max(va, vb);
+  if (!(low <= high) || u1 == u0) {
+    vLow = std::min(va_, vb_);
+    vHigh = std::max(va_, vb_);
+  }
+  TPositionMarks& met = *marks_;
+  const auto take = [&](int position) {
+    if (met.Take(position) && grid_.Passes(segment_, a_, b_, position)) out.push_back(position);
+  };
+  // The other axis's cells are rows when walking along x, columns when walking along y.
+  grid_.VisitColumn(k, vLow - widen_, vHigh + widen_, alongX_, take);
+  std::sort(out.begin(), out.end());
+  return !out.empty();
 }
 
 void TSegmentReachGrid::Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const {
@@ -185,24 +253,9 @@ void TSegmentReachGrid::Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>&
 void TSegmentReachGrid::Crossing(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b,
                                  std::vector<int>& out) const {
   out.clear();
-  if (!Finite(a) || !Finite(b)) {
-    // A segment of no numbers: every item is asked.
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (Passes(segment, a, b, static_cast<int>(i))) out.push_back(static_cast<int>(i));
-    }
-    return;
-  }
-  if (!cellStart_.empty()) {
-    const double widen = segment.Slack(perLength_, magnitude_) +
-                         kWalkRounding * (1 + segment.Ends() + magnitude_ + std::fabs(originX_) + std::fabs(originY_));
-    TPositionMarks& met = metMarks;
-    met.Start(items_.size());
-    VisitCells(a, b, widen, [&](int position) {
-      if (met.Take(position) && Passes(segment, a, b, position)) out.push_back(position);
-    });
-  }
-  for (int position : apart_) {
-    if (Passes(segment, a, b, position)) out.push_back(position);
-  }
+  TWalk walk(*this, segment, a, b);
+  std::vector<int> batch;
+  double least = 0;
+  while (walk.Next(batch, least)) out.insert(out.end(), batch.begin(), batch.end());
   std::sort(out.begin(), out.end());
 }

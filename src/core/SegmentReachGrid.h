@@ -20,6 +20,56 @@ class TSegmentReachGrid {
   void Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
   // The same with the segment's test made already (TSegmentReachTest(a, b)).
   void Crossing(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
+
+  // The items Crossing gives, in batches away from the segment's start a: first the items tested
+  // one by one, then those first met in each column of cells in turn, ascending within a batch.
+  // With each batch comes a distance from a that no point within an item's reach, widened by the
+  // segment's allowance, is nearer than for the items of that batch and of every later one (a
+  // little short of it, for rounding): the batches' distances grow. The walk holds the segment's
+  // test and ends: it must end before they do.
+  class TWalk {
+   public:
+    ~TWalk();
+    TWalk(const TWalk&) = delete;
+    TWalk& operator=(const TWalk&) = delete;
+    // The next batch into out and its distance into least; false when the walk is over.
+    bool Next(std::vector<int>& out, double& least);
+
+    // The marks of the items met: the thread's, or the walk's own when another walk of the
+    // thread is under way.
+    struct TMarks;
+
+   private:
+    friend class TSegmentReachGrid;
+    TWalk(const TSegmentReachGrid& grid, const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b);
+    bool NextColumn(std::vector<int>& out, double& least);
+
+    const TSegmentReachGrid& grid_;
+    const TSegmentReachTest& segment_;
+    const TXYZ a_;
+    const TXYZ b_;
+    enum class TStage { Apart, Columns, Over } stage_ = TStage::Apart;
+    // Every item is asked in the first batch when an end is not a number.
+    bool everything_ = false;
+    TMarks* marks_ = nullptr;
+    bool ownMarks_ = false;
+    // The walk along u, the plan axis the segment runs most along (v is the other), from a's end.
+    bool alongX_ = true;
+    double widen_ = 0;
+    double ua_ = 0;
+    double va_ = 0;
+    double ub_ = 0;
+    double vb_ = 0;
+    double slope_ = 0;
+    double uOrigin_ = 0;
+    int uCount_ = 0;
+    int step_ = 1;
+    int column_ = 0;
+    int lastColumn_ = 0;
+  };
+  // Starts the walk (a and b and the test are held by reference only through the walk's life).
+  TWalk WalkFrom(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b) const { return {*this, segment, a, b}; }
+
   // The reach of the item at that position.
   const TSegmentReach& ReachAt(int position) const { return items_[static_cast<std::size_t>(position)].Reach; }
 
@@ -33,10 +83,6 @@ class TSegmentReachGrid {
 
   // Whether the item at that position passes both tests.
   bool Passes(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b, int position) const;
-  // Calls visit(position) for the items filed in the cells the segment's plan trace, widened by
-  // `widen` on every side, passes through (with repeats).
-  template <typename Visit>
-  void VisitCells(const TXYZ& a, const TXYZ& b, double widen, Visit visit) const;
   template <typename Visit>
   void VisitColumn(int column, double vLow, double vHigh, bool alongX, Visit& visit) const;
 

@@ -111,6 +111,13 @@ struct TNearestSearch {
   TNearestSearch(const TXYZ& pBeg, const TXYZ& pEnd, bool frontOnly, const TCrossingFilter& filter)
       : pBeg(pBeg), pEnd(pEnd), frontOnly(frontOnly), filter(filter), best(Distance3D(pBeg, pEnd)) {}
 
+  // Forgets what was found.
+  void Reset() {
+    best = Distance3D(pBeg, pEnd);
+    bestOrder = SIZE_MAX;
+    nearest = {};
+  }
+
   // Asks the faces of the body at list position `order`.
   void Ask(TBody* body, std::size_t order) {
     ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
@@ -153,38 +160,50 @@ double LeastCrossingDistance(const TSegmentReachTest& segment, const TSegmentRea
   return std::sqrt(dx * dx + dy * dy + dz * dz) * (1 - kDistanceRounding);
 }
 
-// The nearest crossing over an indexed world's candidates, asked from the nearest reach out: once
-// a crossing is held, the bodies whose crossings must all lie farther are not asked.
-void NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& segment,
-                                  const std::vector<int>& positions, TNearestSearch& search) {
+// The nearest crossing over an indexed world's candidates, in batches away from the segment's
+// start: within a batch asked from the nearest reach out, and once a crossing is held, the bodies
+// (and then the batches) whose crossings must all lie farther are not asked. False when the list
+// is not the one indexed: the caller then scans it.
+bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& segment, TNearestSearch& search) {
+  const TBodyIndex& index = *world.BodyIndex();
+  if (!index.Indexes(world.WBodyes)) return false;
   struct TCandidate {
     double least;
     int position;
   };
+  TIntScratch scratch;
+  std::vector<int>& batch = scratch.Items();
+  // A batch holds a few bodies: on the stack unless it is long.
   constexpr std::size_t kOnStack = 16;
   std::array<TCandidate, kOnStack> onStack;
   std::vector<TCandidate> onHeap;
-  TCandidate* candidates = onStack.data();
-  if (positions.size() > kOnStack) {
-    onHeap.resize(positions.size());
-    candidates = onHeap.data();
+  TSegmentReachGrid::TWalk walk = index.WalkAlong(segment, search.pBeg, search.pEnd);
+  double batchLeast = 0;
+  while (walk.Next(batch, batchLeast)) {
+    if (batchLeast > search.best) break;
+    TCandidate* candidates = onStack.data();
+    if (batch.size() > kOnStack) {
+      onHeap.resize(batch.size());
+      candidates = onHeap.data();
+    }
+    std::size_t count = 0;
+    for (int position : batch) {
+      if (!index.Indexes(world.WBodyes, position)) return false;
+      TBody* body = world.WBodyes[static_cast<std::size_t>(position)].get();
+      if (body == nullptr || !IsObstacleTested(*body, search.pBeg, search.pEnd) || search.filter.SkipsBody(body))
+        continue;
+      candidates[count++] = {LeastCrossingDistance(segment, index.ReachOf(position), search.pBeg), position};
+    }
+    std::sort(candidates, candidates + count, [](const TCandidate& a, const TCandidate& b) {
+      return a.least < b.least || (a.least == b.least && a.position < b.position);
+    });
+    for (std::size_t k = 0; k < count; ++k) {
+      if (candidates[k].least > search.best) break;
+      const auto position = static_cast<std::size_t>(candidates[k].position);
+      search.Ask(world.WBodyes[position].get(), position);
+    }
   }
-  const TBodyIndex& index = *world.BodyIndex();
-  std::size_t count = 0;
-  for (int position : positions) {
-    TBody* body = world.WBodyes[static_cast<std::size_t>(position)].get();
-    if (body == nullptr || !IsObstacleTested(*body, search.pBeg, search.pEnd) || search.filter.SkipsBody(body))
-      continue;
-    candidates[count++] = {LeastCrossingDistance(segment, index.ReachOf(position), search.pBeg), position};
-  }
-  std::sort(candidates, candidates + count, [](const TCandidate& a, const TCandidate& b) {
-    return a.least < b.least || (a.least == b.least && a.position < b.position);
-  });
-  for (std::size_t k = 0; k < count; ++k) {
-    if (candidates[k].least > search.best) break;
-    const auto position = static_cast<std::size_t>(candidates[k].position);
-    search.Ask(world.WBodyes[position].get(), position);
-  }
+  return true;
 }
 
 // The crossing nearest to pBeg over the bodies in list order and their faces in order: only a
@@ -199,13 +218,10 @@ bool FindNearestCrossing(const Bodies& bodies, const TXYZ& pBeg, const TXYZ& pEn
   if constexpr (std::is_same_v<Bodies, TWorld>) {
     const TBodyIndex* index = bodies.BodyIndex();
     if (index != nullptr) {
-      TIntScratch scratch;
-      std::vector<int>& positions = scratch.Items();
       const TSegmentReachTest segment(pBeg, pEnd);
-      if (index->NearSegment(bodies.WBodyes, segment, pBeg, pEnd, positions)) {
-        NearestOverIndexedCandidates(bodies, segment, positions, search);
-        asked = true;
-      }
+      asked = NearestOverIndexedCandidates(bodies, segment, search);
+      // A list changed behind the index: asked again over the whole list.
+      if (!asked) search.Reset();
     }
   }
   if (!asked) {

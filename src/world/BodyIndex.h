@@ -107,6 +107,17 @@ class TBodyIndex {
   // The same with the segment's test made already (TSegmentReachTest(a, b)).
   bool NearSegment(const std::vector<std::unique_ptr<TBody>>& bodies, const TSegmentReachTest& segment,
                    const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
+  // The walk over NearSegment's positions in batches away from a (TSegmentReachGrid::TWalk); the
+  // caller checks the list with Indexes before it and each position with Indexes as it comes.
+  TSegmentReachGrid::TWalk WalkAlong(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b) const {
+    return grid_.WalkFrom(segment, a, b);
+  }
+  // Whether `bodies` is the list indexed, as far as its size tells, and holds at that position
+  // the body indexed there.
+  bool Indexes(const std::vector<std::unique_ptr<TBody>>& bodies) const { return bodies.size() == bodies_.size(); }
+  bool Indexes(const std::vector<std::unique_ptr<TBody>>& bodies, int position) const {
+    return bodies[static_cast<std::size_t>(position)].get() == bodies_[static_cast<std::size_t>(position)];
+  }
   // Where a crossing of a segment with the faces of the body at that position can lie (see
   // TSegmentReach): no nearer to a segment's start than that reach, widened by the segment's
   // allowance, is to it.

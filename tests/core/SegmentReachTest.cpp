@@ -346,3 +346,64 @@ TEST(SegmentReach, TheGridFindsTheItemsMetWithinTheirAllowanceBesideThemAndFarFr
   // Enough items met only within their allowance beside them to tell a grid that forgets it.
   EXPECT_GT(beside, 100u);
 }
+
+TEST(SegmentReach, TheGridsWalkGivesTheItemsInBatchesNoNearerToTheStartThanTheirDistances) {
+  std::mt19937 random(23);
+  std::size_t bounded = 0;
+  for (const TScene& scene : Scenes()) {
+    SCOPED_TRACE(scene.name);
+    const TSegmentReachGrid grid(scene.items);
+    for (const auto& [a, b] : Segments(scene.items, random)) {
+      const TSegmentReachTest segment(a, b);
+      std::vector<int> all;
+      std::vector<int> batch;
+      std::vector<int> inner;
+      double least = 0;
+      double previous = 0;
+      TSegmentReachGrid::TWalk walk = grid.WalkFrom(segment, a, b);
+      while (walk.Next(batch, least)) {
+        ASSERT_TRUE(std::is_sorted(batch.begin(), batch.end()));
+        ASSERT_GE(least, previous);
+        previous = least;
+        // A walk of the same thread within this one finds the same items.
+        grid.Crossing(a, b, inner);
+        ASSERT_EQ(inner, ItemsBothTestsPass(scene.items, a, b));
+        for (int k : batch) {
+          // Every point of the segment within the item's reach widened by the segment's allowance
+          // (where a crossing with it can lie) lies at least `least` from a.
+          const TSegmentReach& reach = scene.items[static_cast<std::size_t>(k)].Reach;
+          if (reach.IsEverywhere() || !std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z)) {
+            ASSERT_EQ(least, 0);
+            continue;
+          }
+          const long double slack = segment.Slack(reach.PerLength(), reach.Magnitude());
+          const long double from[3] = {a.x, a.y, a.z};
+          const long double run[3] = {(long double)b.x - a.x, (long double)b.y - a.y, (long double)b.z - a.z};
+          const long double lo[3] = {reach.Min().x - slack, reach.Min().y - slack, reach.Min().z - slack};
+          const long double hi[3] = {reach.Max().x + slack, reach.Max().y + slack, reach.Max().z + slack};
+          long double enter = 0, leave = 1;
+          for (int axis = 0; axis < 3; ++axis) {
+            if (run[axis] == 0) {
+              if (from[axis] < lo[axis] || from[axis] > hi[axis]) enter = 2;
+              continue;
+            }
+            long double t1 = (lo[axis] - from[axis]) / run[axis], t2 = (hi[axis] - from[axis]) / run[axis];
+            if (t1 > t2) std::swap(t1, t2);
+            enter = std::max(enter, t1);
+            leave = std::min(leave, t2);
+          }
+          if (enter > leave) continue;  // met only by the rounding allowance of the test
+          const long double length = std::sqrt(run[0] * run[0] + run[1] * run[1] + run[2] * run[2]);
+          ASSERT_LE(least, enter * length) << "item " << k;
+          if (least > 0) ++bounded;
+        }
+        all.insert(all.end(), batch.begin(), batch.end());
+      }
+      std::sort(all.begin(), all.end());
+      ASSERT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end());
+      ASSERT_EQ(all, ItemsBothTestsPass(scene.items, a, b));
+    }
+  }
+  // Batches far along the segments carry distances that can end a search early.
+  EXPECT_GT(bounded, 1000u);
+}
