@@ -232,18 +232,29 @@ void CleanPolygon(TAXYZ& Points) {
   // overwritten, except the first one, which is saved.
   const TXYZ first = Points[0];
   std::size_t kept = 0;
+  // The direction out of a point is the direction into the next one whenever that one is judged
+  // against this point (it was kept, or nothing is kept yet): the same difference of the same two
+  // points, so it is normalised once.
+  TXYZ carried{};
+  bool hasCarried = false;
   for (std::size_t k = 0; k < n; ++k) {
     const TXYZ current = Points[k];
     const TXYZ reference = kept > 0 ? Points[kept - 1] : Points[k == 0 ? n - 1 : k - 1];
     const TXYZ& successor = k + 1 < n ? Points[k + 1] : first;
-    TXYZ s{current.x - reference.x, current.y - reference.y, current.z - reference.z};
+    TXYZ s = carried;
+    if (!hasCarried) {
+      s = TXYZ{current.x - reference.x, current.y - reference.y, current.z - reference.z};
+      NormalizeVector(s);
+    }
     TXYZ t{successor.x - current.x, successor.y - current.y, successor.z - current.z};
-    NormalizeVector(s);
     NormalizeVector(t);
     const bool straight = SamePoint3D(s, t, kSameDirectionTol);
     const bool spike = OppositeUnitDirections(s, t, kSpikeTol);
     const bool repeated = SamePoint3D(current, reference, kSamePointTol);
-    if (!straight && !spike && !repeated) Points[kept++] = current;
+    const bool keep = !straight && !spike && !repeated;
+    if (keep) Points[kept++] = current;
+    carried = t;
+    hasCarried = keep || kept == 0;
   }
   if (kept == 0) {
     Points.clear();

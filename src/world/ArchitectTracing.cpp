@@ -25,6 +25,7 @@
 #include "world/Architect.h"
 #include "world/TraceDisplay.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/LinkedSections.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
 
@@ -215,8 +216,8 @@ TAXYZ TTraceContext::Section(TBody& body, const TSectionPlane& plane, const TXYZ
   if (form_ == TTraceForm::Earlier) {
     return body.OneCutByPlaneWithLinkedBodyes(pBeg_, pEnd_, plane.third, face, done, plane.reliefSection);
   }
-  return body.OneCutByPlaneWithLinkedBodyes2015(pBeg_, pEnd_, plane.third, secPoint, face, done,
-                                                plane.reliefSection);
+  return CutWithLinkedBodiesInFrame(body, pBeg_, pEnd_, plane.third, secPoint, face, done, plane.reliefSection,
+                                    plane.toLocal, plane.toWorld);
 }
 
 void TTraceContext::ShowSection(const TSectionPlane& plane, const TAXYZ& polygon) const {

@@ -13,6 +13,7 @@
 #include "core/PolygonsApart.h"
 #include "daylight/KEOSector.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/LinkedSections.h"
 #include "world/bodies/SectionMesh.h"
 #include "world/bodies/SurfaceWalk.h"
 
@@ -116,19 +117,25 @@ bool FirstSectionCrossing(const TFace& face, const TWalkPlane& plane, TSectionCr
   return false;
 }
 
-// The frame of a cut: origin p1, local z along the plane's unit normal.
+// The frame of a cut: origin p1, local z along the plane's unit normal; or that frame as the caller
+// built it.
 struct TCutFrame {
   TCutFrame(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
     BuildLocalFrame(toLocal, toWorld, p1, PlaneUnitNormal(p1, p2, p3), 0);
   }
-  TAXYZ In(const TAXYZ& points) const { return TransformedPoints(points, toLocal); }
-  TAAXYZ In(const TAAXYZ& polylines) const {
-    TAAXYZ local;
-    local.reserve(polylines.size());
-    for (const TAXYZ& p : polylines) local.push_back(In(p));
-    return local;
+  TCutFrame(const TMatrix4x4& local, const TMatrix4x4& world) : toLocal(local), toWorld(world) {}
+  TAXYZ In(TAXYZ points) const {
+    TransformPointsInPlace(points, toLocal);
+    return points;
   }
-  TAXYZ Out(const TAXYZ& points) const { return TransformedPoints(points, toWorld); }
+  TAAXYZ In(TAAXYZ polylines) const {
+    for (TAXYZ& p : polylines) TransformPointsInPlace(p, toLocal);
+    return polylines;
+  }
+  TAXYZ Out(TAXYZ points) const {
+    TransformPointsInPlace(points, toWorld);
+    return points;
+  }
   TMatrix4x4 toLocal{};
   TMatrix4x4 toWorld{};
 };
@@ -292,12 +299,12 @@ void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, st
   }
 }
 
-TAXYZ CutWithLinkedBodies(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
-                          std::vector<TBody*>& done, TAAXYZ& reliefCut, const TSectionJoin& join) {
-  const TCutFrame frame(p1, p2, p3);
+TAXYZ CutWithLinkedBodies(const TBody& body, const TCutFrame& frame, const TXYZ& p1, const TXYZ& p2,
+                          const TXYZ& p3, TFace* TheFace, std::vector<TBody*>& done, TAAXYZ& reliefCut,
+                          const TSectionJoin& join) {
   TAXYZ outline = body.OneCutByPlane(p1, p2, p3, TheFace);
   if (outline.empty()) return {};
-  outline = frame.In(outline);
+  outline = frame.In(std::move(outline));
   const bool isRelief = body.BodyTip == kBodyRelief;
   // Joined by DoManyPolygons, the relief's own sections are not joined: they are not even cut.
   const bool joinOwn = !join.many || !isRelief;
@@ -310,7 +317,7 @@ TAXYZ CutWithLinkedBodies(const TBody& body, const TXYZ& p1, const TXYZ& p2, con
     if (anyJoined) sections = std::move(lastSections);
   }
   ReliefStep(outline, reliefCut, isRelief, sections, joinOwn, join);
-  return frame.Out(outline);
+  return frame.Out(std::move(outline));
 }
 
 }  // namespace
@@ -318,7 +325,8 @@ TAXYZ CutWithLinkedBodies(const TBody& body, const TXYZ& p1, const TXYZ& p2, con
 TAXYZ TBody::OneCutByPlaneWithLinkedBodyes(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
                                            std::vector<TBody*>& DoneLinkedBodyes, TAAXYZ ReliefCut) const {
   try {
-    return CutWithLinkedBodies(*this, p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut, TSectionJoin{});
+    return CutWithLinkedBodies(*this, TCutFrame(p1, p2, p3), p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut,
+                               TSectionJoin{});
   } catch (...) {
     // No section: the section views draw none.
     return {};
@@ -329,13 +337,23 @@ TAXYZ TBody::OneCutByPlaneWithLinkedBodyes2015(const TXYZ& p1, const TXYZ& p2, c
                                                const TXYZ& SecPoint, TFace* TheFace,
                                                std::vector<TBody*>& DoneLinkedBodyes,
                                                TAAXYZ ReliefCut) const {
+  const TCutFrame frame(p1, p2, p3);
+  return CutWithLinkedBodiesInFrame(*this, p1, p2, p3, SecPoint, TheFace, DoneLinkedBodyes, ReliefCut,
+                                    frame.toLocal, frame.toWorld);
+}
+
+TAXYZ CutWithLinkedBodiesInFrame(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
+                                 const TXYZ& secPoint, TFace* face, std::vector<TBody*>& done,
+                                 const TAAXYZ& reliefCut, const TMatrix4x4& toLocal, const TMatrix4x4& toWorld) {
   try {
-    const TCutFrame frame(p1, p2, p3);
+    const TCutFrame frame(toLocal, toWorld);
     TSectionJoin join;
     join.many = true;
     join.reference = TransformPoint(p1, frame.toLocal);
-    join.secPoint = TransformPoint(SecPoint, frame.toLocal);
-    return CutWithLinkedBodies(*this, p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut, join);
+    join.secPoint = TransformPoint(secPoint, frame.toLocal);
+    // The merges turn the relief's pieces in place: they work on a copy.
+    TAAXYZ relief = reliefCut;
+    return CutWithLinkedBodies(body, frame, p1, p2, p3, face, done, relief, join);
   } catch (...) {
     // No section: the section views draw none.
     return {};
