@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/MergePiece.h"
 #include "core/NumberText.h"
 #include "core/Offsets.h"
 #include "core/PolygonRings.h"
@@ -98,6 +99,8 @@ bool InsertCrossings(TBooleanRings& r) {
 // the crossings. False when either tidied list has fewer than minPoints points. With `keepA` the
 // points that the outlines share within the tolerance take A's position on both rings, so that
 // A's outline stays exactly as it was (a cut must give back A's area to the last digit).
+bool MarkRings(std::size_t minPoints, TBooleanRings& r, bool keepA);
+
 bool PrepareRings(TAXYZ& A, TAXYZ& B, std::size_t minPoints, TBooleanRings& r, bool keepA = false) {
   if (!IsPolygonCCW2D(A)) ReversePoints(A);
   if (!IsPolygonCCW2D(B)) ReversePoints(B);
@@ -105,6 +108,11 @@ bool PrepareRings(TAXYZ& A, TAXYZ& B, std::size_t minPoints, TBooleanRings& r, b
   r.B = B;
   CleanPolygon(r.A);
   CleanPolygon(r.B);
+  return MarkRings(minPoints, r, keepA);
+}
+
+// The rest of the preparation, on the tidied counter-clockwise lists r.A and r.B.
+bool MarkRings(std::size_t minPoints, TBooleanRings& r, bool keepA) {
   if (r.A.size() < minPoints || r.B.size() < minPoints) return false;
   r.a = MakePolyRing(r.pool, r.A);
   r.b = MakePolyRing(r.pool, r.B);
@@ -452,32 +460,8 @@ void CutIntoPieces(const TBooleanRings& r, TPolyCutResult& result) {
   TraceCutPieces(outer, lastInner, result.OutPolygons);
 }
 
-}  // namespace
-
-TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode) {
-  if (Mode > 3) return {};
-  TAXYZ result;
-  if (SamePolyline3D(A, B, kSamePointTol)) result = A;
-  if (A.size() < 4 || B.size() < 4) return result;
-  TBooleanRings rings(2 * (A.size() + B.size()));
-  if (!PrepareRings(A, B, 4, rings)) return result;
-  switch (Mode) {
-    case 1:
-      return CommonFromEntry(rings, std::move(result));
-    case 2:
-      return CommonFromInnerVertex(rings, std::move(result));
-    default:
-      return MergeOutlines(rings, Mode, std::move(result));
-  }
-}
-
-TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q) {
-  TAXYZ result;
-  if (A.empty() || B.empty()) return result;
-  if (SamePolyline3D(A, B, kSamePointTol)) result = A;
-  if (A.size() < 4 || B.size() < 4) return result;
-  TBooleanRings r(2 * (A.size() + B.size()));
-  if (!PrepareRings(A, B, 4, r)) return result;
+// DoManyPolygons on the prepared rings: P decides the direction of the trace, Q its starting edge.
+TAXYZ MergeMany(TBooleanRings& r, const TXYZ& P, const TXYZ& Q) {
   const bool inA = PointInPolygon2D(r.A, P);
   const bool inB = PointInPolygon2D(r.B, P);
   if (r.NoContact || r.Touches == 1) return r.A;
@@ -533,6 +517,51 @@ TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q) {
   }
   if (!SamePoint3D(piece.back(), piece.front(), kSamePointTol)) piece.push_back(piece.front());
   return piece;
+}
+
+}  // namespace
+
+TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode) {
+  if (Mode > 3) return {};
+  TAXYZ result;
+  if (SamePolyline3D(A, B, kSamePointTol)) result = A;
+  if (A.size() < 4 || B.size() < 4) return result;
+  TBooleanRings rings(2 * (A.size() + B.size()));
+  if (!PrepareRings(A, B, 4, rings)) return result;
+  switch (Mode) {
+    case 1:
+      return CommonFromEntry(rings, std::move(result));
+    case 2:
+      return CommonFromInnerVertex(rings, std::move(result));
+    default:
+      return MergeOutlines(rings, Mode, std::move(result));
+  }
+}
+
+TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q) {
+  TAXYZ result;
+  if (A.empty() || B.empty()) return result;
+  if (SamePolyline3D(A, B, kSamePointTol)) result = A;
+  if (A.size() < 4 || B.size() < 4) return result;
+  TBooleanRings r(2 * (A.size() + B.size()));
+  if (!PrepareRings(A, B, 4, r)) return result;
+  return MergeMany(r, P, Q);
+}
+
+TAXYZ DoManyPolygons(TAXYZ& A, const TMergePiece& B, bool& reversed, const TXYZ& P, const TXYZ& Q) {
+  const TAXYZ& form = B.Form(reversed);
+  TAXYZ result;
+  if (A.empty() || form.empty()) return result;
+  if (SamePolyline3D(A, form, kSamePointTol)) result = A;
+  if (A.size() < 4 || form.size() < 4) return result;
+  TBooleanRings r(2 * (A.size() + form.size()));
+  if (!IsPolygonCCW2D(A)) ReversePoints(A);
+  if (!B.IsCCW(reversed)) reversed = !reversed;
+  r.A = A;
+  CleanPolygon(r.A);
+  r.B = B.Tidy(reversed);
+  if (!MarkRings(4, r, false)) return result;
+  return MergeMany(r, P, Q);
 }
 
 TPolyCutResult CutPolygon(TAXYZ& A, TAXYZ& B) {

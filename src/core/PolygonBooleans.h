@@ -12,12 +12,17 @@
 
 #include "core/GeometryTypes.h"
 
+class TMergePiece;
+
 // Modes of DoPolygons: 0 and 3 merge the outlines, 1 and 2 give their common part (traced from an
 // entry point or from an inner vertex). Any other mode gives an empty result.
 TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode);
 // Merges the sections of linked bodies: P decides the direction of the trace, Q (a point on an edge
 // of A) its starting edge.
 TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q);
+// The same with B a prepared piece in the form `reversed` tells, left as it is: where the merge
+// would turn B in place, `reversed` flips.
+TAXYZ DoManyPolygons(TAXYZ& A, const TMergePiece& B, bool& reversed, const TXYZ& P, const TXYZ& Q);
 // The pieces of A inside and outside B, each a simple closed outline: the inside pieces cover the
 // common part of A and B, the outside pieces the rest of A, however many pieces either falls
 // into. A inside B gives [A] inside; B inside A (no simple piece can hold the rest) and outlines

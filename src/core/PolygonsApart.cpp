@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/MergePiece.h"
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
 
@@ -34,12 +35,27 @@ bool PlanBoxOf(const TAXYZ& points, TPlanBox& box) {
 
 }  // namespace
 
+namespace {
+
+bool BoxesApart(const TPlanBox& a, const TPlanBox& b) {
+  return b.minX - a.maxX > kApartMargin || a.minX - b.maxX > kApartMargin || b.minY - a.maxY > kApartMargin ||
+         a.minY - b.maxY > kApartMargin;
+}
+
+}  // namespace
+
 bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B) {
   TPlanBox a;
   TPlanBox b;
   if (!PlanBoxOf(A, a) || !PlanBoxOf(B, b)) return false;
-  return b.minX - a.maxX > kApartMargin || a.minX - b.maxX > kApartMargin || b.minY - a.maxY > kApartMargin ||
-         a.minY - b.maxY > kApartMargin;
+  return BoxesApart(a, b);
+}
+
+bool PolygonsApartInPlan(const TAXYZ& A, const TMergePiece& B) {
+  TPlanBox a;
+  TPlanBox b;
+  if (!B.PlanBox(b.minX, b.minY, b.maxX, b.maxY) || !PlanBoxOf(A, a)) return false;
+  return BoxesApart(a, b);
 }
 
 // The steps of DoManyPolygons that lists apart reach: the early returns on short lists, both
@@ -54,5 +70,16 @@ TAXYZ DoManyPolygonsApart(TAXYZ& A, TAXYZ& B) {
   TAXYZ tidyB = B;
   CleanPolygon(tidyB);
   if (tidyB.size() < 4) return {};
+  return tidyA;
+}
+
+TAXYZ DoManyPolygonsApart(TAXYZ& A, const TMergePiece& B, bool& reversed) {
+  if (A.size() < 4 || B.Form(reversed).size() < 4) return {};
+  if (!IsPolygonCCW2D(A)) ReversePoints(A);
+  if (!B.IsCCW(reversed)) reversed = !reversed;
+  TAXYZ tidyA = A;
+  CleanPolygon(tidyA);
+  if (tidyA.size() < 4) return {};
+  if (B.Tidy(reversed).size() < 4) return {};
   return tidyA;
 }

@@ -7,6 +7,8 @@
 
 #include "core/GeometryTypes.h"
 
+class TMergePiece;
+
 // The plan boxes of A and B (every point finite) stand farther apart than the merges' tolerances
 // reach: no point of one lies on the other's outline or inside it, and no edges cross.
 bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B);
@@ -15,3 +17,7 @@ bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B);
 // and the same changes to A and B (each turned counter-clockwise in place when the merge gets
 // that far), in time linear in their points.
 TAXYZ DoManyPolygonsApart(TAXYZ& A, TAXYZ& B);
+
+// The same two for a prepared piece B in the form `reversed` tells; a merge that turns B flips it.
+bool PolygonsApartInPlan(const TAXYZ& A, const TMergePiece& B);
+TAXYZ DoManyPolygonsApart(TAXYZ& A, const TMergePiece& B, bool& reversed);

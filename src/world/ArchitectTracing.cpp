@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "core/Detours.h"
+#include "core/MergePiece.h"
 #include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
 #include "core/Transforms.h"
@@ -78,6 +79,8 @@ struct TSectionPlane {
   TMatrix4x4 toLocal{};
   TMatrix4x4 toWorld{};
   TAAXYZ reliefSection;
+  // The same pieces prepared for the merges of the outdoor form (which then keeps no reliefSection).
+  std::vector<TMergePiece> reliefPieces;
   std::vector<TBody*> processed;
 };
 
@@ -206,9 +209,14 @@ void TTraceContext::PreparePlane(TSectionPlane& plane, const TXYZ& third) {
   plane.third = third;
   BuildLocalFrame(plane.toLocal, plane.toWorld, pBeg_, PlaneUnitNormal(pBeg_, pEnd_, third), 0);
   plane.reliefSection.clear();
+  plane.reliefPieces.clear();
   if (form_ == TTraceForm::Room || world_.Relief == nullptr) return;
   plane.reliefSection = world_.Relief->CutByPlane(pBeg_, pEnd_, third);
   for (TAXYZ& polyline : plane.reliefSection) TransformPointsInPlace(polyline, plane.toLocal);
+  if (form_ == TTraceForm::Earlier) return;
+  plane.reliefPieces.reserve(plane.reliefSection.size());
+  for (TAXYZ& polyline : plane.reliefSection) plane.reliefPieces.emplace_back(std::move(polyline));
+  plane.reliefSection.clear();
 }
 
 TAXYZ TTraceContext::Section(TBody& body, const TSectionPlane& plane, const TXYZ& secPoint, TFace* face,
@@ -216,7 +224,7 @@ TAXYZ TTraceContext::Section(TBody& body, const TSectionPlane& plane, const TXYZ
   if (form_ == TTraceForm::Earlier) {
     return body.OneCutByPlaneWithLinkedBodyes(pBeg_, pEnd_, plane.third, face, done, plane.reliefSection);
   }
-  return CutWithLinkedBodiesInFrame(body, pBeg_, pEnd_, plane.third, secPoint, face, done, plane.reliefSection,
+  return CutWithLinkedBodiesInFrame(body, pBeg_, pEnd_, plane.third, secPoint, face, done, plane.reliefPieces,
                                     plane.toLocal, plane.toWorld);
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
+#include "core/MergePiece.h"
 #include "core/PolygonsApart.h"
 #include "daylight/KEOSector.h"
 #include "world/bodies/Body.h"
@@ -140,6 +141,15 @@ struct TCutFrame {
   TMatrix4x4 toWorld{};
 };
 
+// The relief's pieces in one cut. The joins by DoPolygons turn a copy of them in place; the joins
+// by DoManyPolygons take the pieces prepared for the plane and keep which form each is in.
+struct TReliefCut {
+  TAAXYZ* copies = nullptr;
+  const std::vector<TMergePiece>* pieces = nullptr;
+  std::vector<char> reversed;
+  std::size_t Size() const { return copies != nullptr ? copies->size() : pieces->size(); }
+};
+
 // How the sections of linked bodies are joined to a body's section: by DoPolygons (mode 3 with
 // the relief's section, mode 0 with the others), or all by DoManyPolygons with two reference
 // points.
@@ -147,17 +157,21 @@ struct TSectionJoin {
   bool many = false;
   TXYZ reference;
   TXYZ secPoint;
-  TAXYZ WithRelief(TAXYZ& outline, TAXYZ& relief) const {
-    return many ? Many(outline, relief) : DoPolygons(outline, relief, 3);
+  TAXYZ WithRelief(TAXYZ& outline, TReliefCut& relief, std::size_t i) const {
+    if (!many) return DoPolygons(outline, (*relief.copies)[i], 3);
+    // Most pieces of the relief's section lie far from the outline: the merge's answer for them
+    // comes without walking the rings against each other.
+    const TMergePiece& piece = (*relief.pieces)[i];
+    bool reversed = relief.reversed[i] != 0;
+    TAXYZ merged = PolygonsApartInPlan(outline, piece) ? DoManyPolygonsApart(outline, piece, reversed)
+                                                        : DoManyPolygons(outline, piece, reversed, reference, secPoint);
+    relief.reversed[i] = reversed ? 1 : 0;
+    return merged;
   }
   TAXYZ WithBody(TAXYZ& outline, TAXYZ& section) const {
-    return many ? Many(outline, section) : DoPolygons(outline, section, 0);
-  }
-  // Most pieces of the relief's section lie far from the outline: the merge's answer for them
-  // comes without walking the rings against each other.
-  TAXYZ Many(TAXYZ& outline, TAXYZ& other) const {
-    if (PolygonsApartInPlan(outline, other)) return DoManyPolygonsApart(outline, other);
-    return DoManyPolygons(outline, other, reference, secPoint);
+    if (!many) return DoPolygons(outline, section, 0);
+    if (PolygonsApartInPlan(outline, section)) return DoManyPolygonsApart(outline, section);
+    return DoManyPolygons(outline, section, reference, secPoint);
   }
 };
 
@@ -178,15 +192,16 @@ bool JoinSections(TAXYZ& outline, TAAXYZ& sections, const TSectionJoin& join) {
 }
 
 // Limits the outline by the relief's section, then joins the body's own sections to it.
-void ReliefStep(TAXYZ& outline, TAAXYZ& reliefCut, bool isRelief, TAAXYZ& sections, bool joinSections,
+void ReliefStep(TAXYZ& outline, TReliefCut& reliefCut, bool isRelief, TAAXYZ& sections, bool joinSections,
                 const TSectionJoin& join) {
-  if (reliefCut.size() > 1 || !isRelief) {
-    for (TAXYZ& relief : reliefCut) {
-      TAXYZ limited = join.WithRelief(outline, relief);
+  const std::size_t count = reliefCut.Size();
+  if (count > 1 || !isRelief) {
+    for (std::size_t i = 0; i < count; ++i) {
+      TAXYZ limited = join.WithRelief(outline, reliefCut, i);
       if (!limited.empty()) outline = std::move(limited);
     }
-  } else if (reliefCut.size() == 1 && !join.many) {
-    outline = reliefCut.front();
+  } else if (count == 1 && !join.many) {
+    outline = reliefCut.copies->front();
   }
   CleanPolygon(outline);
   if (joinSections) JoinSections(outline, sections, join);
@@ -300,7 +315,7 @@ void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, st
 }
 
 TAXYZ CutWithLinkedBodies(const TBody& body, const TCutFrame& frame, const TXYZ& p1, const TXYZ& p2,
-                          const TXYZ& p3, TFace* TheFace, std::vector<TBody*>& done, TAAXYZ& reliefCut,
+                          const TXYZ& p3, TFace* TheFace, std::vector<TBody*>& done, TReliefCut& reliefCut,
                           const TSectionJoin& join) {
   TAXYZ outline = body.OneCutByPlane(p1, p2, p3, TheFace);
   if (outline.empty()) return {};
@@ -325,7 +340,9 @@ TAXYZ CutWithLinkedBodies(const TBody& body, const TCutFrame& frame, const TXYZ&
 TAXYZ TBody::OneCutByPlaneWithLinkedBodyes(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
                                            std::vector<TBody*>& DoneLinkedBodyes, TAAXYZ ReliefCut) const {
   try {
-    return CutWithLinkedBodies(*this, TCutFrame(p1, p2, p3), p1, p2, p3, TheFace, DoneLinkedBodyes, ReliefCut,
+    TReliefCut relief;
+    relief.copies = &ReliefCut;
+    return CutWithLinkedBodies(*this, TCutFrame(p1, p2, p3), p1, p2, p3, TheFace, DoneLinkedBodyes, relief,
                                TSectionJoin{});
   } catch (...) {
     // No section: the section views draw none.
@@ -338,21 +355,26 @@ TAXYZ TBody::OneCutByPlaneWithLinkedBodyes2015(const TXYZ& p1, const TXYZ& p2, c
                                                std::vector<TBody*>& DoneLinkedBodyes,
                                                TAAXYZ ReliefCut) const {
   const TCutFrame frame(p1, p2, p3);
-  return CutWithLinkedBodiesInFrame(*this, p1, p2, p3, SecPoint, TheFace, DoneLinkedBodyes, ReliefCut,
-                                    frame.toLocal, frame.toWorld);
+  std::vector<TMergePiece> pieces;
+  pieces.reserve(ReliefCut.size());
+  for (TAXYZ& polyline : ReliefCut) pieces.emplace_back(std::move(polyline));
+  return CutWithLinkedBodiesInFrame(*this, p1, p2, p3, SecPoint, TheFace, DoneLinkedBodyes, pieces, frame.toLocal,
+                                    frame.toWorld);
 }
 
 TAXYZ CutWithLinkedBodiesInFrame(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
                                  const TXYZ& secPoint, TFace* face, std::vector<TBody*>& done,
-                                 const TAAXYZ& reliefCut, const TMatrix4x4& toLocal, const TMatrix4x4& toWorld) {
+                                 const std::vector<TMergePiece>& reliefPieces, const TMatrix4x4& toLocal,
+                                 const TMatrix4x4& toWorld) {
   try {
     const TCutFrame frame(toLocal, toWorld);
     TSectionJoin join;
     join.many = true;
     join.reference = TransformPoint(p1, frame.toLocal);
     join.secPoint = TransformPoint(secPoint, frame.toLocal);
-    // The merges turn the relief's pieces in place: they work on a copy.
-    TAAXYZ relief = reliefCut;
+    TReliefCut relief;
+    relief.pieces = &reliefPieces;
+    relief.reversed.assign(reliefPieces.size(), 0);
     return CutWithLinkedBodies(body, frame, p1, p2, p3, face, done, relief, join);
   } catch (...) {
     // No section: the section views draw none.

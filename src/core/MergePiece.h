@@ -1,0 +1,41 @@
+#pragma once
+// A polygon that many merges take as their second list: a piece of the relief's section, merged
+// with the section of every body a sound path tracing cuts in its plane. A merge turns its second
+// list counter-clockwise in place and tidies a copy of it; for a piece kept unchanged between the
+// merges those steps give the same lists every time, so they are worked out once per form (the
+// piece as it stands and reversed) and each merge only tells which form the piece is in.
+
+#include <array>
+
+#include "core/GeometryTypes.h"
+
+class TMergePiece {
+ public:
+  explicit TMergePiece(TAXYZ points);
+
+  // The piece in the form it is in: as made, or reversed by a merge.
+  const TAXYZ& Form(bool reversed) const;
+  // Whether that form is counter-clockwise in plan (a merge leaves it as it is).
+  bool IsCCW(bool reversed) const;
+  // That form tidied (CleanPolygon).
+  const TAXYZ& Tidy(bool reversed) const;
+  // The plan box of the piece, the same in both forms; false when a coordinate is not finite or
+  // there are no points.
+  bool PlanBox(double& minX, double& minY, double& maxX, double& maxY) const;
+
+ private:
+  struct TForm {
+    TAXYZ points;
+    bool made = false;
+    bool ccwKnown = false;
+    bool ccw = false;
+    bool tidyMade = false;
+    TAXYZ tidy;
+  };
+  TForm& FormData(bool reversed) const;
+
+  // Worked out on first use: a piece that no merge reaches costs nothing more.
+  mutable std::array<TForm, 2> forms_;
+  bool boxFinite_ = false;
+  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+};
