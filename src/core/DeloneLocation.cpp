@@ -49,10 +49,29 @@ bool ClearlyInside(const TTriang* t, const TXYZ& p) {
 // While a batch of points goes in in spatial order, the walk starts from the triangle the last
 // insertion made, next to the point; should it not settle from there, it starts again near the
 // point as any other walk does.
+//
+// The last insertion made the hint around its new node, the last node of the list, and the next
+// point stands near it: the walk starts from the triangle whose corner at that node opens towards
+// p, rather than going round the node first (from the hint where the node is none of its corners
+// or no corner opens towards p). Whatever triangle it starts from, the walk ends in one that holds
+// p, and the location answers the same.
 TTriang* TDelone::WalkToPoint(const TXYZ& p, TTriang* hint) const {
   const bool hintValid = TrianglesList.Contains(hint);
+  const auto startTowards = [&]() -> TTriang* {
+    const TNode* last = NodesList.Last();
+    if (last == nullptr || !hint->HasNode(last)) return hint;
+    for (TTriang* t : last->triangs_)
+      for (const TTriNode* l : t->NodeLinks())
+        if (l->Node == last) {
+          if (CrossProduct2D(last->Coord, l->Next()->Node->Coord, p) >= 0 &&
+              CrossProduct2D(last->Coord, l->Prev()->Node->Coord, p) <= 0)
+            return t;
+          break;
+        }
+    return hint;
+  };
   if (keepDelaunay_ && hintValid)
-    if (TTriang* t = WalkFrom(hint, p)) return t;
+    if (TTriang* t = WalkFrom(startTowards(), p)) return t;
   TTriang* start = nullptr;
   nodeGrid_.VisitAround(p.x, p.y, kStartRings, [&](TNode* n) {
     if (n->triangs_.size() == 0) return false;
