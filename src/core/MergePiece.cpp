@@ -51,14 +51,22 @@ bool TMergePiece::IsCCW(bool reversed) const {
   return form.ccw;
 }
 
-const TAXYZ& TMergePiece::Tidy(bool reversed) const {
+TMergePiece::TForm& TMergePiece::TidyData(bool reversed) const {
   TForm& form = FormData(reversed);
   if (!form.tidyMade) {
     form.tidy = form.points;
-    CleanPolygon(form.tidy);
+    form.tidyKeptAll = CleanPolygon(form.tidy);
     form.tidyMade = true;
   }
-  return form.tidy;
+  return form;
+}
+
+const TAXYZ& TMergePiece::Tidy(bool reversed) const {
+  return TidyData(reversed).tidy;
+}
+
+bool TMergePiece::TidyKeptAll(bool reversed) const {
+  return TidyData(reversed).tidyKeptAll;
 }
 
 bool TMergePiece::PlanBox(double& minX, double& minY, double& maxX, double& maxY) const {

@@ -17,8 +17,10 @@ class TMergePiece {
   const TAXYZ& Form(bool reversed) const;
   // Whether that form is counter-clockwise in plan (a merge leaves it as it is).
   bool IsCCW(bool reversed) const;
-  // That form tidied (CleanPolygon).
+  // That form tidied (CleanPolygon), and whether the tidying kept every point (so that the tidied
+  // form is left as it is by tidying it again).
   const TAXYZ& Tidy(bool reversed) const;
+  bool TidyKeptAll(bool reversed) const;
   // The plan box of the piece, the same in both forms; false when a coordinate is not finite or
   // there are no points.
   bool PlanBox(double& minX, double& minY, double& maxX, double& maxY) const;
@@ -30,9 +32,11 @@ class TMergePiece {
     bool ccwKnown = false;
     bool ccw = false;
     bool tidyMade = false;
+    bool tidyKeptAll = false;
     TAXYZ tidy;
   };
   TForm& FormData(bool reversed) const;
+  TForm& TidyData(bool reversed) const;
 
   // Worked out on first use: a piece that no merge reaches costs nothing more.
   mutable std::array<TForm, 2> forms_;

@@ -217,16 +217,16 @@ TAXYZ SlopedOffsetPolygon(const TAXYZ& Points, double Angle, double Height) {
   return result;
 }
 
-void CleanPolygon(TAXYZ& Points) {
+bool CleanPolygon(TAXYZ& Points) {
   if (Points.size() < 3) {
     Points.clear();
-    return;
+    return false;
   }
   std::size_t n = Points.size();
   while (n > 1 && SamePoint3D(Points[n - 1], Points[0], kSamePointTol)) --n;
   if (n < 3) {
     Points.clear();
-    return;
+    return false;
   }
   // Kept vertices are written over the front of the list; the reads below only reach points not yet
   // overwritten, except the first one, which is saved.
@@ -258,10 +258,12 @@ void CleanPolygon(TAXYZ& Points) {
   }
   if (kept == 0) {
     Points.clear();
-    return;
+    return false;
   }
   Points.resize(kept);
   Points.push_back(Points[0]);
+  // Every vertex kept: a second pass meets the same vertices with the same neighbours.
+  return kept == n;
 }
 
 bool OppositeDirections(const TXYZ& U, const TXYZ& V, double Tolerance) {

@@ -20,8 +20,9 @@ TAXYZ OffsetPolylineSimple(const TAXYZ& Points, double Distance, bool Left);
 // side of the polygon, and for angles of 180 or more.
 TAXYZ SlopedOffsetPolygon(const TAXYZ& Points, double Angle, double Height);
 // Removes repeated, straight-through and spike vertices and closes the ring; fewer than three
-// points give an empty list.
-void CleanPolygon(TAXYZ& Points);
+// points give an empty list. True when it kept every vertex: then tidying the result again leaves
+// it exactly as it is.
+bool CleanPolygon(TAXYZ& Points);
 // U and V, each made unit length, point opposite ways (their sum is below Tolerance per axis).
 bool OppositeDirections(const TXYZ& U, const TXYZ& V, double Tolerance);
 // Removes the inner vertices of a polyline that lie on the line of their neighbours.

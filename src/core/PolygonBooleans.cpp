@@ -35,6 +35,8 @@ struct TBooleanRings {
   bool AInB = true;
   bool BInA = true;
   bool HasCrossing = false;  // some edges of A and B cross
+  bool aTidy = false;        // tidying A or B again would leave it as it is
+  bool bTidy = false;
   int Touches = 0;
   int Limit = 0;
 };
@@ -100,6 +102,17 @@ bool InsertCrossings(TBooleanRings& r) {
 // points that the outlines share within the tolerance take A's position on both rings, so that
 // A's outline stays exactly as it was (a cut must give back A's area to the last digit).
 bool MarkRings(std::size_t minPoints, TBooleanRings& r, bool keepA);
+
+// A merge's input turned counter-clockwise in place, and its tidied copy; the tidying is left out
+// when the caller knows it would change nothing and turning changed nothing either.
+void TidyInput(TAXYZ& list, bool& tidy, TAXYZ& tidied, bool& tidiedKeptAll) {
+  if (!IsPolygonCCW2D(list)) {
+    ReversePoints(list);
+    tidy = false;
+  }
+  tidied = list;
+  tidiedKeptAll = tidy || CleanPolygon(tidied);
+}
 
 bool PrepareRings(TAXYZ& A, TAXYZ& B, std::size_t minPoints, TBooleanRings& r, bool keepA = false) {
   if (!IsPolygonCCW2D(A)) ReversePoints(A);
@@ -461,15 +474,23 @@ void CutIntoPieces(const TBooleanRings& r, TPolyCutResult& result) {
 }
 
 // DoManyPolygons on the prepared rings: P decides the direction of the trace, Q its starting edge.
-TAXYZ MergeMany(TBooleanRings& r, const TXYZ& P, const TXYZ& Q) {
+TAXYZ MergeMany(TBooleanRings& r, const TXYZ& P, const TXYZ& Q, bool& tidyResult) {
+  tidyResult = false;
   const bool inA = PointInPolygon2D(r.A, P);
   const bool inB = PointInPolygon2D(r.B, P);
-  if (r.NoContact || r.Touches == 1) return r.A;
+  const auto tidyA = [&r, &tidyResult] {
+    tidyResult = r.aTidy;
+    return r.A;
+  };
+  if (r.NoContact || r.Touches == 1) return tidyA();
   if (!inA && !inB) {
-    if (r.AInB) return r.B;
-    if (r.BInA) return r.A;
+    if (r.AInB) {
+      tidyResult = r.bTidy;
+      return r.B;
+    }
+    if (r.BInA) return tidyA();
   }
-  if (inA && !r.BInA && FindNode(r.b, [](PPoint n) { return n->flag == kInside; }) == nullptr) return r.A;
+  if (inA && !r.BInA && FindNode(r.b, [](PPoint n) { return n->flag == kInside; }) == nullptr) return tidyA();
 
   PPoint S = FindRingEdgeAtPoint(r.a, Q);
   if (S == nullptr) return {};
@@ -539,29 +560,45 @@ TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode) {
 }
 
 TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q) {
-  TAXYZ result;
-  if (A.empty() || B.empty()) return result;
-  if (SamePolyline3D(A, B, kSamePointTol)) result = A;
-  if (A.size() < 4 || B.size() < 4) return result;
-  TBooleanRings r(2 * (A.size() + B.size()));
-  if (!PrepareRings(A, B, 4, r)) return result;
-  return MergeMany(r, P, Q);
+  bool tidyA = false;
+  bool tidyResult = false;
+  return DoManyPolygons(A, tidyA, B, P, Q, tidyResult);
 }
 
-TAXYZ DoManyPolygons(TAXYZ& A, const TMergePiece& B, bool& reversed, const TXYZ& P, const TXYZ& Q) {
+TAXYZ DoManyPolygons(TAXYZ& A, bool& tidyA, TAXYZ& B, const TXYZ& P, const TXYZ& Q, bool& tidyResult) {
+  tidyResult = false;
+  TAXYZ result;
+  if (A.empty() || B.empty()) return result;
+  // A copy of A as it came is the answer of the early returns.
+  const bool tidyAsItCame = tidyA;
+  if (SamePolyline3D(A, B, kSamePointTol)) result = A;
+  tidyResult = !result.empty() && tidyAsItCame;
+  if (A.size() < 4 || B.size() < 4) return result;
+  TBooleanRings r(2 * (A.size() + B.size()));
+  bool tidyB = false;
+  TidyInput(A, tidyA, r.A, r.aTidy);
+  TidyInput(B, tidyB, r.B, r.bTidy);
+  if (!MarkRings(4, r, false)) return result;
+  return MergeMany(r, P, Q, tidyResult);
+}
+
+TAXYZ DoManyPolygons(TAXYZ& A, bool& tidyA, const TMergePiece& B, bool& reversed, const TXYZ& P, const TXYZ& Q,
+                     bool& tidyResult) {
   const TAXYZ& form = B.Form(reversed);
+  tidyResult = false;
   TAXYZ result;
   if (A.empty() || form.empty()) return result;
+  const bool tidyAsItCame = tidyA;
   if (SamePolyline3D(A, form, kSamePointTol)) result = A;
+  tidyResult = !result.empty() && tidyAsItCame;
   if (A.size() < 4 || form.size() < 4) return result;
   TBooleanRings r(2 * (A.size() + form.size()));
-  if (!IsPolygonCCW2D(A)) ReversePoints(A);
+  TidyInput(A, tidyA, r.A, r.aTidy);
   if (!B.IsCCW(reversed)) reversed = !reversed;
-  r.A = A;
-  CleanPolygon(r.A);
   r.B = B.Tidy(reversed);
+  r.bTidy = B.TidyKeptAll(reversed);
   if (!MarkRings(4, r, false)) return result;
-  return MergeMany(r, P, Q);
+  return MergeMany(r, P, Q, tidyResult);
 }
 
 TPolyCutResult CutPolygon(TAXYZ& A, TAXYZ& B) {

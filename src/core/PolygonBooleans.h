@@ -20,9 +20,14 @@ TAXYZ DoPolygons(TAXYZ& A, TAXYZ& B, std::uint8_t Mode);
 // Merges the sections of linked bodies: P decides the direction of the trace, Q (a point on an edge
 // of A) its starting edge.
 TAXYZ DoManyPolygons(TAXYZ& A, TAXYZ& B, const TXYZ& P, const TXYZ& Q);
+// The same for a caller that follows what tidying does to its outline A: `tidyA` says that
+// CleanPolygon would leave A exactly as it is (the merge then does not tidy it again) and still
+// says it of A as the merge leaves it; `tidyResult` says it of the result.
+TAXYZ DoManyPolygons(TAXYZ& A, bool& tidyA, TAXYZ& B, const TXYZ& P, const TXYZ& Q, bool& tidyResult);
 // The same with B a prepared piece in the form `reversed` tells, left as it is: where the merge
 // would turn B in place, `reversed` flips.
-TAXYZ DoManyPolygons(TAXYZ& A, const TMergePiece& B, bool& reversed, const TXYZ& P, const TXYZ& Q);
+TAXYZ DoManyPolygons(TAXYZ& A, bool& tidyA, const TMergePiece& B, bool& reversed, const TXYZ& P, const TXYZ& Q,
+                     bool& tidyResult);
 // The pieces of A inside and outside B, each a simple closed outline: the inside pieces cover the
 // common part of A and B, the outside pieces the rest of A, however many pieces either falls
 // into. A inside B gives [A] inside; B inside A (no simple piece can hold the rest) and outlines

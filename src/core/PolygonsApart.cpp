@@ -61,25 +61,49 @@ bool PolygonsApartInPlan(const TAXYZ& A, const TMergePiece& B) {
 // The steps of DoManyPolygons that lists apart reach: the early returns on short lists, both
 // lists turned counter-clockwise in place and tidied, then "no contact", which gives A tidied.
 TAXYZ DoManyPolygonsApart(TAXYZ& A, TAXYZ& B) {
+  bool tidyA = false;
+  bool tidyResult = false;
+  return DoManyPolygonsApart(A, tidyA, B, tidyResult);
+}
+
+namespace {
+
+// A turned counter-clockwise in place and tidied, as the merge makes it; the tidying is left out
+// when it would change nothing.
+TAXYZ TurnedTidy(TAXYZ& A, bool& tidyA, bool& keptAll) {
+  if (!IsPolygonCCW2D(A)) {
+    ReversePoints(A);
+    tidyA = false;
+  }
+  TAXYZ tidy = A;
+  keptAll = tidyA || CleanPolygon(tidy);
+  return tidy;
+}
+
+}  // namespace
+
+TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, TAXYZ& B, bool& tidyResult) {
+  tidyResult = false;
   if (A.size() < 4 || B.size() < 4) return {};
-  if (!IsPolygonCCW2D(A)) ReversePoints(A);
+  bool keptAll = false;
+  TAXYZ tidyOfA = TurnedTidy(A, tidyA, keptAll);
   if (!IsPolygonCCW2D(B)) ReversePoints(B);
-  TAXYZ tidyA = A;
-  CleanPolygon(tidyA);
-  if (tidyA.size() < 4) return {};
+  if (tidyOfA.size() < 4) return {};
   TAXYZ tidyB = B;
   CleanPolygon(tidyB);
   if (tidyB.size() < 4) return {};
-  return tidyA;
+  tidyResult = keptAll;
+  return tidyOfA;
 }
 
-TAXYZ DoManyPolygonsApart(TAXYZ& A, const TMergePiece& B, bool& reversed) {
+TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, const TMergePiece& B, bool& reversed, bool& tidyResult) {
+  tidyResult = false;
   if (A.size() < 4 || B.Form(reversed).size() < 4) return {};
-  if (!IsPolygonCCW2D(A)) ReversePoints(A);
+  bool keptAll = false;
+  TAXYZ tidyOfA = TurnedTidy(A, tidyA, keptAll);
   if (!B.IsCCW(reversed)) reversed = !reversed;
-  TAXYZ tidyA = A;
-  CleanPolygon(tidyA);
-  if (tidyA.size() < 4) return {};
+  if (tidyOfA.size() < 4) return {};
   if (B.Tidy(reversed).size() < 4) return {};
-  return tidyA;
+  tidyResult = keptAll;
+  return tidyOfA;
 }

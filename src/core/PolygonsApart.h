@@ -18,6 +18,9 @@ bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B);
 // that far), in time linear in their points.
 TAXYZ DoManyPolygonsApart(TAXYZ& A, TAXYZ& B);
 
-// The same two for a prepared piece B in the form `reversed` tells; a merge that turns B flips it.
+// DoManyPolygonsApart for a caller that follows what tidying does to A (see DoManyPolygons).
+TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, TAXYZ& B, bool& tidyResult);
+
+// The same for a prepared piece B in the form `reversed` tells; a merge that turns B flips it.
 bool PolygonsApartInPlan(const TAXYZ& A, const TMergePiece& B);
-TAXYZ DoManyPolygonsApart(TAXYZ& A, const TMergePiece& B, bool& reversed);
+TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, const TMergePiece& B, bool& reversed, bool& tidyResult);

@@ -94,13 +94,22 @@ TEST(CleanPolygon, TidiesAsThePlainTidyingToTheLastBit) {
   std::mt19937 rng(20261214);
   int shortened = 0;
   int emptied = 0;
+  int keptAll = 0;
   for (int sample = 0; sample < 200000; ++sample) {
     const TAXYZ points = RandomOutline(rng);
     TAXYZ expected = points;
     PlainCleanPolygon(expected);
     TAXYZ cleaned = points;
-    CleanPolygon(cleaned);
+    const bool kept = CleanPolygon(cleaned);
     ASSERT_TRUE(SameBits(cleaned, expected)) << "sample " << sample << ", " << points.size() << " points";
+    if (kept) {
+      // Every vertex kept: tidying the result again leaves it exactly as it is.
+      ++keptAll;
+      TAXYZ again = cleaned;
+      CleanPolygon(again);
+      ASSERT_TRUE(SameBits(again, cleaned)) << "sample " << sample;
+    }
+
     if (expected.empty()) {
       ++emptied;
     } else if (expected.size() + 2 < points.size()) {
@@ -110,6 +119,7 @@ TEST(CleanPolygon, TidiesAsThePlainTidyingToTheLastBit) {
   // The cases that matter came up: vertices dropped from outlines that stay.
   EXPECT_GT(shortened, 10000);
   EXPECT_GT(emptied, 1000);
+  EXPECT_GT(keptAll, 10000);
 }
 
 TEST(CleanPolygon, TidiesLargeScaledOutlinesAsThePlainTidying) {

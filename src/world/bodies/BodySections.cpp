@@ -6,6 +6,7 @@
 // runs them from its worker tasks.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 
@@ -32,6 +33,33 @@ constexpr double kSectorCloseDistance = 0.01;
 // The section's crossings count plane values below 0.001 as zero (SegmentPlaneIntersectionABCD);
 // the face index is asked with a wider margin.
 constexpr double kSectionIndexTolerance = 0.002;
+
+// The faces a section walk has visited: a short list searched in turn while it stays short (a
+// building's walk visits a few faces), a hash set beyond that.
+class TVisitedFaces {
+ public:
+  bool Contains(const TFace* face) const {
+    if (count_ > kFew) return many_.contains(face);
+    return std::find(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(count_), face) !=
+           few_.begin() + static_cast<std::ptrdiff_t>(count_);
+  }
+  void Insert(const TFace* face) {
+    if (Contains(face)) return;
+    if (count_ < kFew) {
+      few_[count_++] = face;
+      return;
+    }
+    if (count_ == kFew) many_.insert(few_.begin(), few_.end());
+    many_.insert(face);
+    ++count_;
+  }
+
+ private:
+  static constexpr std::size_t kFew = 32;
+  std::array<const TFace*, kFew> few_{};
+  std::size_t count_ = 0;
+  std::unordered_set<const TFace*> many_;
+};
 
 // Where the section passes an edge: inside it (code 4) or along it (code 3, taken at its second
 // vertex).
@@ -92,17 +120,17 @@ bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, con
 // when it comes to a face visited before, and open where it leaves the mesh (the crossing on the
 // border is not taken). Each step visits a new face, so the walk ends after the body's faces.
 TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TWalkPlane& plane,
-                  std::unordered_set<const TFace*>& visited) {
+                  TVisitedFaces& visited) {
   TAXYZ points;
   TFace* face = start;
   TSectionCrossing crossing = first;
   while (true) {
-    visited.insert(face);
+    visited.Insert(face);
     TFace* next = nullptr;
     TSectionCrossing nextCrossing;
     if (!NextSectionFace(face, crossing, plane, next, nextCrossing)) return points;
     points.push_back(crossing.Point);
-    if (visited.contains(next)) {
+    if (visited.Contains(next)) {
       if (points.size() >= 2) points.push_back(first.Point);
       return points;
     }
@@ -152,59 +180,80 @@ struct TReliefCut {
 
 // How the sections of linked bodies are joined to a body's section: by DoPolygons (mode 3 with
 // the relief's section, mode 0 with the others), or all by DoManyPolygons with two reference
-// points.
+// points. The joins by DoManyPolygons follow whether tidying the outline would change it (`tidy`),
+// so that an outline is not tidied again and again to the same points.
 struct TSectionJoin {
   bool many = false;
   TXYZ reference;
   TXYZ secPoint;
-  TAXYZ WithRelief(TAXYZ& outline, TReliefCut& relief, std::size_t i) const {
-    if (!many) return DoPolygons(outline, (*relief.copies)[i], 3);
+  TAXYZ WithRelief(TAXYZ& outline, bool& tidy, TReliefCut& relief, std::size_t i, bool& mergedTidy) const {
+    mergedTidy = false;
+    if (!many) {
+      tidy = false;
+      return DoPolygons(outline, (*relief.copies)[i], 3);
+    }
     // Most pieces of the relief's section lie far from the outline: the merge's answer for them
     // comes without walking the rings against each other.
     const TMergePiece& piece = (*relief.pieces)[i];
     bool reversed = relief.reversed[i] != 0;
-    TAXYZ merged = PolygonsApartInPlan(outline, piece) ? DoManyPolygonsApart(outline, piece, reversed)
-                                                        : DoManyPolygons(outline, piece, reversed, reference, secPoint);
+    TAXYZ merged = PolygonsApartInPlan(outline, piece)
+                       ? DoManyPolygonsApart(outline, tidy, piece, reversed, mergedTidy)
+                       : DoManyPolygons(outline, tidy, piece, reversed, reference, secPoint, mergedTidy);
     relief.reversed[i] = reversed ? 1 : 0;
     return merged;
   }
-  TAXYZ WithBody(TAXYZ& outline, TAXYZ& section) const {
-    if (!many) return DoPolygons(outline, section, 0);
-    if (PolygonsApartInPlan(outline, section)) return DoManyPolygonsApart(outline, section);
-    return DoManyPolygons(outline, section, reference, secPoint);
+  TAXYZ WithBody(TAXYZ& outline, bool& tidy, TAXYZ& section, bool& mergedTidy) const {
+    mergedTidy = false;
+    if (!many) {
+      tidy = false;
+      return DoPolygons(outline, section, 0);
+    }
+    if (PolygonsApartInPlan(outline, section)) return DoManyPolygonsApart(outline, tidy, section, mergedTidy);
+    return DoManyPolygons(outline, tidy, section, reference, secPoint, mergedTidy);
   }
 };
 
+// Tidies the outline unless tidying is known to leave it as it is.
+void Tidy(TAXYZ& outline, bool& tidy) {
+  if (!tidy) tidy = CleanPolygon(outline);
+}
+
 // Joins each non-empty section to the outline; a join that gives something replaces the outline,
 // empties that section and is tidied. True when anything was joined.
-bool JoinSections(TAXYZ& outline, TAAXYZ& sections, const TSectionJoin& join) {
+bool JoinSections(TAXYZ& outline, bool& tidy, TAAXYZ& sections, const TSectionJoin& join) {
   bool joined = false;
   for (TAXYZ& section : sections) {
     if (section.empty()) continue;
-    TAXYZ merged = join.WithBody(outline, section);
+    bool mergedTidy = false;
+    TAXYZ merged = join.WithBody(outline, tidy, section, mergedTidy);
     if (merged.empty()) continue;
     outline = std::move(merged);
+    tidy = mergedTidy;
     section.clear();
-    CleanPolygon(outline);
+    Tidy(outline, tidy);
     joined = true;
   }
   return joined;
 }
 
 // Limits the outline by the relief's section, then joins the body's own sections to it.
-void ReliefStep(TAXYZ& outline, TReliefCut& reliefCut, bool isRelief, TAAXYZ& sections, bool joinSections,
-                const TSectionJoin& join) {
+void ReliefStep(TAXYZ& outline, bool& tidy, TReliefCut& reliefCut, bool isRelief, TAAXYZ& sections,
+                bool joinSections, const TSectionJoin& join) {
   const std::size_t count = reliefCut.Size();
   if (count > 1 || !isRelief) {
     for (std::size_t i = 0; i < count; ++i) {
-      TAXYZ limited = join.WithRelief(outline, reliefCut, i);
-      if (!limited.empty()) outline = std::move(limited);
+      bool limitedTidy = false;
+      TAXYZ limited = join.WithRelief(outline, tidy, reliefCut, i, limitedTidy);
+      if (limited.empty()) continue;
+      outline = std::move(limited);
+      tidy = limitedTidy;
     }
   } else if (count == 1 && !join.many) {
     outline = reliefCut.copies->front();
+    tidy = false;
   }
-  CleanPolygon(outline);
-  if (joinSections) JoinSections(outline, sections, join);
+  Tidy(outline, tidy);
+  if (joinSections) JoinSections(outline, tidy, sections, join);
 }
 
 bool AmongBodies(const std::vector<TBody*>& bodies, const TBody* body) {
@@ -219,9 +268,9 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
   TAAXYZ result;
   try {
     const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
-    std::unordered_set<const TFace*> visited;
+    TVisitedFaces visited;
     const auto startAt = [&](TFace* f) {
-      if (visited.contains(f)) return;
+      if (visited.Contains(f)) return;
       TSectionCrossing crossing;
       if (!FirstSectionCrossing(*f, plane, crossing)) return;
       result.push_back(WalkSection(f, crossing, plane, visited));
@@ -261,7 +310,7 @@ TAXYZ TBody::OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace
     const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
     TSectionCrossing crossing;
     if (!FirstSectionCrossing(*TheFace, plane, crossing)) return {};
-    std::unordered_set<const TFace*> visited;
+    TVisitedFaces visited;
     TAXYZ polyline = WalkSection(TheFace, crossing, plane, visited);
     CleanPolygon(polyline);
     return polyline;
@@ -297,7 +346,7 @@ namespace {
 
 // Joins the sections of the bodies linked to `from` (and, recursively, of those linked to them)
 // to the outline. `lastSections` receives what is left of the sections of the last body joined.
-void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, std::vector<TBody*>& done,
+void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, bool& tidy, std::vector<TBody*>& done,
                       const TCutFrame& frame, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
                       const TSectionJoin& join, TAAXYZ& lastSections, bool& anyJoined) {
   for (TBody* linked : from.LinkedBodyes) {
@@ -305,12 +354,12 @@ void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, st
     if (join.many && linked->BodyTip == kBodyForest) continue;
     if (AmongBodies(done, linked)) continue;
     TAAXYZ sections = frame.In(linked->CutByPlane(p1, p2, p3));
-    if (!JoinSections(outline, sections, join)) continue;
+    if (!JoinSections(outline, tidy, sections, join)) continue;
     // Each body joins once: the list of bodies done ends the recursion.
     done.push_back(linked);
     lastSections = sections;
     anyJoined = true;
-    JoinLinkedBodies(origin, *linked, outline, done, frame, p1, p2, p3, join, lastSections, anyJoined);
+    JoinLinkedBodies(origin, *linked, outline, tidy, done, frame, p1, p2, p3, join, lastSections, anyJoined);
   }
 }
 
@@ -320,18 +369,19 @@ TAXYZ CutWithLinkedBodies(const TBody& body, const TCutFrame& frame, const TXYZ&
   TAXYZ outline = body.OneCutByPlane(p1, p2, p3, TheFace);
   if (outline.empty()) return {};
   outline = frame.In(std::move(outline));
+  bool tidy = false;
   const bool isRelief = body.BodyTip == kBodyRelief;
   // Joined by DoManyPolygons, the relief's own sections are not joined: they are not even cut.
   const bool joinOwn = !join.many || !isRelief;
   TAAXYZ sections = joinOwn ? frame.In(body.CutByPlane(p1, p2, p3)) : TAAXYZ{};
-  ReliefStep(outline, reliefCut, isRelief, sections, joinOwn, join);
+  ReliefStep(outline, tidy, reliefCut, isRelief, sections, joinOwn, join);
   if (!isRelief || join.many) {
     TAAXYZ lastSections;
     bool anyJoined = false;
-    JoinLinkedBodies(body, body, outline, done, frame, p1, p2, p3, join, lastSections, anyJoined);
+    JoinLinkedBodies(body, body, outline, tidy, done, frame, p1, p2, p3, join, lastSections, anyJoined);
     if (anyJoined) sections = std::move(lastSections);
   }
-  ReliefStep(outline, reliefCut, isRelief, sections, joinOwn, join);
+  ReliefStep(outline, tidy, reliefCut, isRelief, sections, joinOwn, join);
   return frame.Out(std::move(outline));
 }
 
