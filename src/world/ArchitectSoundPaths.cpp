@@ -4,12 +4,12 @@
 //
 // Read only: the parallel point calculation asks these from its tasks.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/Angles.h"
+#include "core/PointBits.h"
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
@@ -173,12 +173,6 @@ void PrepareSourceReflectors(TWorld& world, const TXYZ& Src, double ZeroRadius) 
 }
 
 namespace {
-
-bool SameBits(const TXYZ& p, const TXYZ& q) {
-  return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x) &&
-         std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y) &&
-         std::bit_cast<std::uint64_t>(p.z) == std::bit_cast<std::uint64_t>(q.z);
-}
 
 // The reflectors that can face the receiver Target: a reflection towards it lies on a wall or face
 // with Target strictly in front (TFace::CanReflect), so these are what ReflectorsFacing keeps with

@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/Detours.h"
 #include "core/MergePiece.h"
+#include "core/PointBits.h"
 #include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
 #include "core/Transforms.h"
@@ -363,10 +363,6 @@ void TTraceContext::Refine(TPathKind kind) {
 }
 
 namespace {
-
-bool SameBits(const TXYZ& a, const TXYZ& b) {
-  return std::memcmp(&a, &b, sizeof(TXYZ)) == 0;
-}
 
 // The first segment of the way that a detour changed: the segments before it kept both their
 // points bit for bit.

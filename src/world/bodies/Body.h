@@ -423,10 +423,6 @@ class TBody : public TWorldBasis {
   // (TFace::CanReflectFrom), in the search's order. Both empty for a hidden body or forest strip.
   void ReflectorsFacing(const TXYZ& FromPnt, double ZeroRadius, std::vector<TWall*>& walls,
                         std::vector<TFace*>& faces) const;
-  // CanReflect with ZeroRadius over those walls and faces only: the same reflections in the same
-  // order, for a source whose reflectors were found once.
-  TReflectionResultArray CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
-                                    const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) const;
   // The first mirror reflection on the body, without distance limit.
   bool CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,
                   TFace*& RefFace) const;

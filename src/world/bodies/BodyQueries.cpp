@@ -281,13 +281,6 @@ TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt,
                            [this](auto visit) { ForEachReflectingFace(*this, visit); });
 }
 
-TReflectionResultArray TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
-                                         const std::vector<TWall*>& walls, const std::vector<TFace*>& faces) const {
-  return ReflectionsWithin(*this, FromPnt, ToPnt, ZeroRadius, walls, [&faces](auto visit) {
-    for (TFace* f : faces) visit(f);
-  });
-}
-
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces) {
