@@ -12,6 +12,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/MergePiece.h"
+#include "core/OneRingMerge.h"
 #include "core/PolygonsApart.h"
 #include "daylight/KEOSector.h"
 #include "world/bodies/Body.h"
@@ -209,6 +210,9 @@ struct TSectionJoin {
       return DoPolygons(outline, section, 0);
     }
     if (PolygonsApartInPlan(outline, section)) return DoManyPolygonsApart(outline, tidy, section, mergedTidy);
+    // A body's own whole section is mostly the outline's own ring.
+    TAXYZ merged;
+    if (DoManyPolygonsOfOneRing(outline, tidy, section, reference, merged, mergedTidy)) return merged;
     return DoManyPolygons(outline, tidy, section, reference, secPoint, mergedTidy);
   }
 };
