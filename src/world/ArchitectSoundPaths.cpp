@@ -217,14 +217,25 @@ TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ
   // A source the preparation did not name (a piece of a line or area source) tests the
   // reflectors that face its receiver.
   if (reflectors == nullptr) reflectors = &ReflectorsFacingReceiver(world, *index, Target, reliefReflects);
+  // The end the bounds were not kept for is the one that moves from search to search.
+  const TXYZ& moving = end == TBoundEnd::From ? Target : Src;
+  thread_local std::vector<std::uint32_t> near;
   TReflectionResultArray result;
   for (const TBodyReflectors kept : *reflectors) {
+    if (kept.Towards.empty()) {
+      const TBody& body = *kept.Body;
+      if (ReflectsWithinRadius(body, reliefReflects))
+        AppendUnhidden(world, ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces), result);
+      continue;
+    }
+    // A body whose every face turns the path away reflects nothing: it is passed over without
+    // being looked at.
+    FacesNotTurnedAway(kept.Towards, moving, near);
+    if (near.empty() && kept.Walls.empty()) continue;
     const TBody& body = *kept.Body;
     if (!ReflectsWithinRadius(body, reliefReflects)) continue;
     AppendUnhidden(world,
-                   kept.Towards.empty()
-                       ? ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces)
-                       : ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, kept.Towards, end),
+                   ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, kept.Towards, end, near),
                    result);
   }
   return result;

@@ -19,6 +19,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
+#include "core/VectorMath.h"
 
 namespace {
 
@@ -169,6 +170,81 @@ TEST(SourceReflectors, ASourceNotNamedFindsWhatTheWholeSearchFindsTowardsEveryRe
     compare("changed");
   }
   EXPECT_GT(reflections, 200u);
+}
+
+// Box houses without facade walls reflect by their faces, whose bounds are kept towards the
+// named source, or towards the receiver for the pieces of a line: receivers on a face's plane,
+// a hair in front of it or behind it, on a corner, beside the houses and far away all find what
+// the whole search finds.
+TEST(SourceReflectors, BoxesReflectByTheirFacesAsTheWholeSearchFinds) {
+  std::mt19937 random(39);
+  TWorld world;
+  tracetest::AddReliefBlock(world, -20, -20, 220, 220, 24, 24, -40,
+                            [](double x, double y) { return 2 * std::sin(x / 15) * std::cos(y / 20); });
+  std::vector<TBody*> boxes;
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const double x = 25.0 * i + Uniform(random, 0, 4);
+      const double y = 25.0 * j + Uniform(random, 0, 4);
+      boxes.push_back(tracetest::AddBuilding(
+          world, MakeXYZ(x, y, Uniform(random, -3, 0)),
+          MakeXYZ(x + Uniform(random, 5, 16), y + Uniform(random, 4, 14), Uniform(random, 6, 30))));
+    }
+  }
+  tracetest::AddRidgeWall(world, 100, 106, 20, 90, 0, 7);
+  world.SoundCommander->SoundParams.UseReliefReflection = true;
+  world.BuildFaceIndexes();
+  // Receivers where a face's side or its bound is decided by a hair.
+  const auto receiverNear = [&](int k) {
+    const TBody& box = *boxes[static_cast<std::size_t>(k) % boxes.size()];
+    const TFace& face = *box.Faces[static_cast<std::size_t>(k / 3) % box.Faces.size()];
+    const TXYZ& corner = face.Nodes[static_cast<std::size_t>(k) % 3].v->pnt;
+    TXYZ n = face.Normal;
+    NormalizeVector(n);
+    const TXYZ along = MakeXYZ(corner.x + Uniform(random, -30, 30) * n.y, corner.y - Uniform(random, -30, 30) * n.x,
+                               Uniform(random, 3, 20));
+    const double off = face.PlaneValue(along) / std::sqrt(face.A * face.A + face.B * face.B + face.C * face.C);
+    switch (k % 6) {
+      case 0: return MakeXYZ(along.x - n.x * off, along.y - n.y * off, along.z - n.z * off);
+      case 1: return MakeXYZ(along.x - n.x * (off - 1e-9), along.y - n.y * (off - 1e-9), along.z);
+      case 2: return MakeXYZ(along.x - n.x * (off + 1e-6), along.y - n.y * (off + 1e-6), along.z);
+      case 3: return corner;
+      case 4: return MakeXYZ(Uniform(random, -9000, 9000), Uniform(random, -9000, 9000), Uniform(random, 0, 200));
+      default: return MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 3, 25));
+    }
+  };
+  std::vector<TXYZ> sources;
+  for (int s = 0; s < 6; ++s) {
+    sources.push_back(s < 4 ? MakeXYZ(Uniform(random, 0, 200), Uniform(random, 0, 200), Uniform(random, 3, 12))
+                            : receiverNear(7 * s));
+    PrepareSourceReflectors(world, sources.back(), s == 5 ? 120 : 0);
+  }
+  std::size_t reflections = 0;
+  std::size_t byAHair = 0;
+  for (int r = 0; r < 1200; ++r) {
+    const TXYZ target = receiverNear(r);
+    // The named sources, then pieces of a line not named.
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+      const double radius = s == 5 ? 120 : 0;
+      ASSERT_NE(world.BodyIndex()->Reflectors(sources[s], radius, true), nullptr);
+      const TReflectionResultArray whole = world.Reflect(sources[s], target, radius);
+      ASSERT_EQ(Written(ReflectFromPreparedSource(world, sources[s], target, radius)), Written(whole))
+          << "receiver " << r << " source " << s;
+      reflections += whole.size();
+      if (r % 6 == 1 || r % 6 == 2) byAHair += whole.size();
+    }
+    for (int p = 0; p < 4; ++p) {
+      const TXYZ piece = p == 3 ? receiverNear(r + 11) : MakeXYZ(Uniform(random, -10, 210), 100 + 4.0 * p, 2.5);
+      ASSERT_EQ(world.BodyIndex()->Reflectors(piece, 0, true), nullptr);
+      const TReflectionResultArray whole = world.Reflect(piece, target, 0);
+      ASSERT_EQ(Written(ReflectFromPreparedSource(world, piece, target, 0)), Written(whole))
+          << "receiver " << r << " piece " << p;
+      reflections += whole.size();
+    }
+  }
+  // Plenty of reflections, a good share of them towards receivers a hair off a face's plane.
+  EXPECT_GT(reflections, 250u);
+  EXPECT_GT(byAHair, 60u);
 }
 
 TEST(SourceReflectors, OnlyTheWallsAndFacesFacingTheSourceAreKept) {

@@ -292,9 +292,10 @@ TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt,
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces,
-                                         std::span<const TMirrorTowards> towards, TBoundEnd end) {
-  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, towards, end](auto visit) {
-    for (std::size_t k = 0; k < faces.size(); ++k) visit(TMirrorWithBound{faces[k], towards[k], end});
+                                         std::span<const TMirrorTowards> towards, TBoundEnd end,
+                                         std::span<const std::uint32_t> near) {
+  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, towards, end, near](auto visit) {
+    for (const std::uint32_t k : near) visit(TMirrorWithBound{faces[k], towards[k], end});
   });
 }
 

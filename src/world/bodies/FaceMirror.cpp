@@ -65,6 +65,11 @@ std::array<double, 3> AreasAt(const TMirrorTowards& t, const TXYZ& p) {
 TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed) {
   TMirrorTowards t;
   const TFace& face = *mirror.Face;
+  t.A = face.A;
+  t.B = face.B;
+  t.C = face.C;
+  t.D = face.D;
+  t.FixedValue = face.PlaneValue(fixed);
   const TXYZ& a = face.Nodes[0].v->pnt;
   const TXYZ b = SubtractXYZ(face.Nodes[1].v->pnt, a);
   const TXYZ c = SubtractXYZ(face.Nodes[2].v->pnt, a);
@@ -92,7 +97,6 @@ TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed) {
   t.DOverNormal = std::fabs(face.D) / planeLength;
   t.OriginOffPlane = std::fabs(face.PlaneValue(a)) / planeLength;
   // F's image as ReflectsOnFace would make it.
-  t.FixedValue = face.PlaneValue(fixed);
   const double dist = std::fabs(t.FixedValue) / planeLength;
   const double shift = -2 * dist;
   const TXYZ image{fixed.x + unit.x * shift, fixed.y + unit.y * shift, fixed.z + unit.z * shift};
@@ -129,4 +133,16 @@ bool MirrorPointOffFace(const TMirrorTowards& t, const TXYZ& moving, double movi
   const double margin = areabound::Margin(reach * reach, t.LongestSide2) + 1.5 * L * (pointError + t.ImageError) +
                         kAreaRounding * (t.LongestSide2 + L * span);
   return outside > 2 * t.CornerNormalLength * sum * margin;
+}
+
+void FacesNotTurnedAway(std::span<const TMirrorTowards> towards, const TXYZ& moving,
+                        std::vector<std::uint32_t>& near) {
+  near.clear();
+  for (std::size_t k = 0; k < towards.size(); ++k) {
+    const TMirrorTowards& t = towards[k];
+    // TFace::PlaneValue's own expression, so the same value bit for bit as ReflectsOnFace finds.
+    const double value = t.A * moving.x + t.B * moving.y + t.C * moving.z + t.D;
+    if (value > 0 && t.FixedValue > 0 && !MirrorPointOffFace(t, moving, value))
+      near.push_back(static_cast<std::uint32_t>(k));
+  }
 }

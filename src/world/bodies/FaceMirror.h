@@ -7,7 +7,9 @@
 // calculation's preparation that made it, during which the world does not change.
 
 #include <array>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/GeometryTypes.h"
 #include "world/ReflectionResult.h"
@@ -30,6 +32,12 @@ TFaceMirror MirrorOf(TFace* face);
 // F's image meets the plane, and the signed areas the area test adds up are affine in that
 // point: from F's side they are kept here, from M's side a few products give them.
 struct TMirrorTowards {
+  // The face's stored plane, as TFace::PlaneValue reads it: which side of the face a point
+  // stands on is asked without the face itself.
+  double A = 0;
+  double B = 0;
+  double C = 0;
+  double D = 0;
   // False where the face is a sliver or its stored normal is not that of its plane: no bound.
   bool Usable = false;
   TXYZ Origin{};  // the face's first corner
@@ -61,6 +69,13 @@ TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed);
 // strictly positive.
 bool MirrorPointOffFace(const TMirrorTowards& towards, const TXYZ& moving, double movingValue);
 
+// The positions in `towards` (the bounds of a list of kept faces towards one end of the paths) of
+// the faces a path from `moving`, the other end, may still reflect on, ascending, into `near`:
+// both ends strictly in front of the face and MirrorPointOffFace not turning the path away.
+// ReflectsOnFace with these bounds is false on every other face of the list.
+void FacesNotTurnedAway(std::span<const TMirrorTowards> towards, const TXYZ& moving,
+                        std::vector<std::uint32_t>& near);
+
 // Whether the face reflects sound from FromPnt to ToPnt at a point on it: TFace::CanReflect with
 // RefOnFace true, the same point bit for bit, by the same arithmetic from the kept values.
 bool ReflectsOnFace(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
@@ -78,8 +93,11 @@ bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, TB
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces);
-// The same with the faces' bounds kept for one end of the paths, one per face.
+// The same with the faces' bounds kept for one end of the paths, one per face, testing only the
+// faces at the positions `near` gives (FacesNotTurnedAway from the other end): every other face
+// reflects nothing.
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces,
-                                         std::span<const TMirrorTowards> towards, TBoundEnd end);
+                                         std::span<const TMirrorTowards> towards, TBoundEnd end,
+                                         std::span<const std::uint32_t> near);

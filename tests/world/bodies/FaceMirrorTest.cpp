@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -212,3 +213,84 @@ TEST(FaceMirror, NoBoundForASliverOrAFaceWhoseNormalIsNotItsPlanes) {
 }
 
 }  // namespace
+
+// The faces a search passes over once the moving end is known (FacesNotTurnedAway) reflect
+// nothing: a list of every face's bound towards one end, asked from points around each face,
+// on its plane, just behind it, grazing it and far away, with that end as the receiver (road
+// pieces) and as the source (named point sources).
+TEST(FaceMirror, TheFacesNotTurnedAwayHoldEveryFaceThatCanReflect) {
+  TWorld world;
+  AddFaces(world);
+  std::vector<TFaceMirror> mirrors;
+  for (const auto& body : world.WBodyes)
+    for (const auto& face : body->Faces) mirrors.push_back(MirrorOf(face.get()));
+  std::mt19937_64 random(1412);
+  std::vector<std::uint32_t> near;
+  std::size_t asked = 0, passedOver = 0, reflections = 0, onPlane = 0;
+  for (int round = 0; round < 120; ++round) {
+    // A path near a chosen face, so that that face and its neighbours come close to reflecting;
+    // every third round the list ends with it, every third begins with it.
+    const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, mirrors.size() - 1)(random);
+    const TFace& chosen = *mirrors[pick].Face;
+    const auto at = mirrors.begin() + static_cast<std::ptrdiff_t>(pick);
+    if (round % 3 == 0) std::rotate(mirrors.begin(), at + 1, mirrors.end());
+    if (round % 3 == 1) std::rotate(mirrors.begin(), at, mirrors.end());
+    auto [from, to] = PointsAround(random, chosen);
+    const TXYZ fixed = round % 2 == 0 ? to : from;
+    std::vector<TMirrorTowards> towards;
+    for (const TFaceMirror& mirror : mirrors) towards.push_back(MirrorTowards(mirror, fixed));
+    const TBoundEnd end = round % 2 == 0 ? TBoundEnd::To : TBoundEnd::From;
+    std::vector<TXYZ> moving{round % 2 == 0 ? from : to};
+    TXYZ n = chosen.Normal;
+    NormalizeVector(n);
+    const double normalLength = VectorLength(MakeXYZ(chosen.A, chosen.B, chosen.C));
+    for (int k = 0; k < 40; ++k) {
+      const TXYZ& base = moving.front();
+      const double off = chosen.PlaneValue(base) / normalLength;
+      switch (k % 5) {
+        case 0:  // on the chosen face's plane, up to rounding
+          moving.push_back(Plus(base, n, -off));
+          break;
+        case 1:  // just in front of it or just behind it
+          moving.push_back(Plus(base, n, -off + std::pow(10.0, Uniform(random, -9, -1)) * (k % 2 == 0 ? 1 : -1)));
+          break;
+        case 2:  // on a corner of the chosen face
+          moving.push_back(chosen.Nodes[k % 3].v->pnt);
+          break;
+        case 3:  // far away
+          moving.push_back(MakeXYZ(Uniform(random, -8000, 8000), Uniform(random, -8000, 8000), Uniform(random, -5, 300)));
+          break;
+        default:  // somewhere near
+          moving.push_back(Plus(base, MakeXYZ(Uniform(random, -1, 1), Uniform(random, -1, 1), Uniform(random, -1, 1)),
+                                std::pow(10.0, Uniform(random, -3, 1.5))));
+      }
+    }
+    for (const TXYZ& m : moving) {
+      FacesNotTurnedAway(towards, m, near);
+      ASSERT_TRUE(std::is_sorted(near.begin(), near.end()));
+      ASSERT_EQ(std::adjacent_find(near.begin(), near.end()), near.end());
+      const TXYZ& source = end == TBoundEnd::To ? m : fixed;
+      const TXYZ& receiver = end == TBoundEnd::To ? fixed : m;
+      std::size_t next = 0;
+      for (std::uint32_t k = 0; k < mirrors.size(); ++k, ++asked) {
+        const bool kept = next < near.size() && near[next] == k;
+        next += kept;
+        onPlane += mirrors[k].Face->PlaneValue(m) == 0;
+        for (const double radius : {0.0, 300.0}) {
+          TXYZ plainPoint{}, boundPoint{};
+          const bool plain = ReflectsOnFace(mirrors[k], source, receiver, radius, plainPoint);
+          const bool bound = ReflectsOnFace(mirrors[k], towards[k], end, source, receiver, radius, boundPoint);
+          ASSERT_EQ(bound, plain);
+          ASSERT_TRUE(kept || !plain) << "round " << round << " face " << k << " passed over, yet it reflects";
+          reflections += plain && radius == 0;
+        }
+        passedOver += !kept;
+      }
+      ASSERT_EQ(next, near.size()) << "a position beyond the list";
+    }
+  }
+  // Most faces are passed over, some still reflect, and the moving end lies on planes now and then.
+  EXPECT_GT(passedOver, asked * 3 / 4);
+  EXPECT_GT(reflections, 200u);
+  EXPECT_GT(onPlane, 50u);
+}
