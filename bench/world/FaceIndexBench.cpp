@@ -1,6 +1,7 @@
 // Ground probes and segment crossings of the world with the bodies' face indexes and with the
 // plain scan of every face: on a relief of 80 000 faces, and on a block of 200 buildings standing
-// on a relief of 20 000 faces. Items are probes or segments.
+// on a relief of 20 000 faces. Items are probes or segments. And the whole vertical sections of
+// reliefs of a few hundred to 80 000 faces, as each trace cuts them: items are sections.
 
 #include <benchmark/benchmark.h>
 
@@ -140,5 +141,28 @@ BENCHMARK(BM_SegmentCrossings)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"block", "index"})
     ->Unit(benchmark::kMicrosecond);
+
+// A trace's vertical plane through two points 1.5 m above reliefs of n x n squares of 600 m / n
+// (state.range(0)), cut whole with the face index, as the tracing cuts the relief.
+void BM_ReliefPlaneSections(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TWorld world;
+  TBody* relief = AddRelief(world, n, 600.0 / n);
+  relief->BuildFaceIndex();
+  std::mt19937 random(16);
+  std::uniform_real_distribution<double> plan(10, 590);
+  std::vector<std::pair<TXYZ, TXYZ>> segments;
+  for (int i = 0; i < 1024; ++i) {
+    segments.emplace_back(MakeXYZ(plan(random), plan(random), 1.5), MakeXYZ(plan(random), plan(random), 1.5));
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const auto& [a, b] = segments[k++ % segments.size()];
+    benchmark::DoNotOptimize(relief->CutByPlane(a, b, MakeXYZ(a.x, a.y, a.z + 100)));
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["faces"] = static_cast<double>(relief->Faces.size());
+}
+BENCHMARK(BM_ReliefPlaneSections)->ArgName("squares")->Arg(8)->Arg(16)->Arg(24)->Arg(32)->Arg(60)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

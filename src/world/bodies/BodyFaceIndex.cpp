@@ -2,6 +2,7 @@
 // dropped by every change of the mesh, and checked against the face list before each use.
 
 #include "world/bodies/Body.h"
+#include "world/bodies/SectionMesh.h"
 
 void TBody::BuildFaceIndex() {
   if (Faces.size() < kMinIndexedFaces) {
@@ -15,6 +16,10 @@ void TBody::BuildFaceIndex() {
 }
 
 namespace {
+
+// Up to this many faces the plane value of every vertex is taken (TSectionMesh::NearPlane) instead
+// of walking the box tree: on a small mesh the scan costs less than the tree's walk and sort.
+constexpr std::size_t kMaxFacesScannedForPlanes = 1500;
 
 // A face list changed behind the index's back shows in the candidates: scan instead.
 bool CandidatesCurrent(const TFaceIndex& index, const std::vector<std::unique_ptr<TFace>>& faces,
@@ -36,6 +41,10 @@ bool TBody::IndexedCandidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& 
 bool TBody::IndexedPlaneCandidates(double A, double B, double C, double D, double tolerance,
                                    std::vector<int>& candidates) const {
   if (faceIndex_ == nullptr || faceIndex_->FaceCount() != Faces.size()) return false;
-  faceIndex_->NearPlane(A, B, C, D, tolerance, candidates);
+  const TSectionMesh* mesh = faceIndex_->SectionMesh();
+  if (mesh == nullptr || Faces.size() > kMaxFacesScannedForPlanes ||
+      !mesh->NearPlane(A, B, C, D, tolerance, candidates)) {
+    faceIndex_->NearPlane(A, B, C, D, tolerance, candidates);
+  }
   return CandidatesCurrent(*faceIndex_, Faces, candidates);
 }

@@ -1,6 +1,8 @@
 #include "world/bodies/SectionMesh.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "core/PositionMarks.h"
@@ -11,6 +13,13 @@ namespace {
 
 // The faces the running section of this thread has passed.
 thread_local TPositionMarks passedFaces;
+
+// The side of the plane of each vertex in this thread's running NearPlane: +1 or -1 beyond the
+// tolerance, 0 within it.
+thread_local std::vector<std::int8_t> vertexSides;
+
+// The rounding of a plane value is far below this share of the sum of its terms' magnitudes.
+constexpr double kPlaneValueRounding = 1e-12;
 
 // Numbers the objects in the order they are first met.
 template <typename T>
@@ -68,6 +77,7 @@ std::unique_ptr<TSectionMesh> TSectionMesh::Make(const std::vector<const TFace*>
     ends.facesEnd = static_cast<int>(mesh->edgeFaces_.size());
     mesh->edges_.push_back(ends);
   }
+  mesh->LayOutPlanePoints(faces);
   mesh->vertexStart_.push_back(0);
   for (const TMyVertex* v : vertices.items) {
     for (const TFace* g : v->Faces) {
@@ -78,6 +88,65 @@ std::unique_ptr<TSectionMesh> TSectionMesh::Make(const std::vector<const TFace*>
     mesh->vertexStart_.push_back(static_cast<int>(mesh->vertexFaces_.size()));
   }
   return mesh;
+}
+
+void TSectionMesh::LayOutPlanePoints(const std::vector<const TFace*>& faces) {
+  TNumbering<TMyVertex> points;
+  facePointsStart_.assign(1, 0);
+  for (const TFace* face : faces) {
+    const std::size_t first = facePoints_.size();
+    const auto add = [&](const TMyVertex* v) {
+      if (v == nullptr) return;
+      const int id = points.Of(v);
+      if (std::find(facePoints_.begin() + static_cast<std::ptrdiff_t>(first), facePoints_.end(), id) ==
+          facePoints_.end()) {
+        facePoints_.push_back(id);
+      }
+    };
+    for (const TFaceNode& node : face->Nodes) add(node.v);
+    for (const TFaceRib& rib : face->Ribs) {
+      if (rib.e == nullptr) continue;
+      add(rib.e->v1);
+      add(rib.e->v2);
+    }
+    facePointsStart_.push_back(static_cast<int>(facePoints_.size()));
+  }
+  planePoints_.reserve(points.items.size());
+  for (const TMyVertex* v : points.items) {
+    const TXYZ& p = v->pnt;
+    planePoints_.push_back(p);
+    finitePoints_ = finitePoints_ && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    largest_ = {std::max(largest_.x, std::fabs(p.x)), std::max(largest_.y, std::fabs(p.y)),
+                std::max(largest_.z, std::fabs(p.z))};
+  }
+}
+
+bool TSectionMesh::NearPlane(double a, double b, double c, double d, double tolerance,
+                             std::vector<int>& out) const {
+  if (!finitePoints_) return false;
+  const double magnitude =
+      std::fabs(a) * largest_.x + std::fabs(b) * largest_.y + std::fabs(c) * largest_.z + std::fabs(d);
+  const double limit = tolerance + kPlaneValueRounding * magnitude;
+  std::vector<std::int8_t>& sides = vertexSides;
+  sides.resize(planePoints_.size());
+  for (std::size_t v = 0; v < planePoints_.size(); ++v) {
+    const TXYZ& p = planePoints_[v];
+    const double value = a * p.x + b * p.y + c * p.z + d;
+    // A value that is not a number counts as within the tolerance.
+    sides[v] = static_cast<std::int8_t>(value > limit ? 1 : value < -limit ? -1 : 0);
+  }
+  out.clear();
+  for (std::size_t f = 0; f + 1 < facePointsStart_.size(); ++f) {
+    const int first = facePointsStart_[f];
+    const int end = facePointsStart_[f + 1];
+    bool beyond = first < end && sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(first)])] != 0;
+    for (int k = first + 1; beyond && k < end; ++k) {
+      beyond = sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(k)])] ==
+               sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(first)])];
+    }
+    if (!beyond) out.push_back(static_cast<int>(f));
+  }
+  return true;
 }
 
 // As the walk over the objects: inside the edge (code 4) or along it (code 3, taken at its

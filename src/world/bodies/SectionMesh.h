@@ -31,6 +31,13 @@ class TSectionMesh {
   // objects started from the same faces gives.
   TAAXYZ Cut(const TWalkPlane& plane, const std::vector<int>& starts) const;
 
+  // The list positions, ascending, of the faces that the plane a*x + b*y + c*z + d = 0 may pass
+  // through or come within `tolerance` of (in plane value): every face but those whose vertices
+  // (its nodes and its edges' ends) all lie beyond the tolerance on one side. The plane value
+  // is taken once per vertex, so a small mesh answers faster than a box tree's walk and sort.
+  // False (out untouched) when a vertex is not a finite point.
+  bool NearPlane(double a, double b, double c, double d, double tolerance, std::vector<int>& out) const;
+
  private:
   TSectionMesh() = default;
 
@@ -53,6 +60,7 @@ class TSectionMesh {
     TXYZ point;
   };
 
+  void LayOutPlanePoints(const std::vector<const TFace*>& faces);
   bool Crosses(int edge, const TWalkPlane& plane, TCrossing& crossing) const;
   bool FirstCrossing(int face, const TWalkPlane& plane, TCrossing& crossing) const;
   bool NextFace(int current, const TCrossing& crossing, const TWalkPlane& plane, int& next,
@@ -65,4 +73,12 @@ class TSectionMesh {
   // The faces of vertex v are vertexFaces_[vertexStart_[v] .. vertexStart_[v + 1]).
   std::vector<int> vertexStart_;
   std::vector<int> vertexFaces_;
+  // The vertices a plane test of face f reads are planePoints_[facePoints_[k]] for k in
+  // [facePointsStart_[f], facePointsStart_[f + 1]).
+  std::vector<TXYZ> planePoints_;
+  std::vector<int> facePointsStart_;
+  std::vector<int> facePoints_;
+  // The largest magnitude of each coordinate over planePoints_: bounds a plane value's rounding.
+  TXYZ largest_{0, 0, 0};
+  bool finitePoints_ = true;
 };

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -119,4 +121,99 @@ TEST(SectionMesh, AMeshLeadingOutsideItsFaceListIsNotLaidOut) {
   faces.pop_back();
   EXPECT_EQ(TSectionMesh::Make(faces), nullptr);
   EXPECT_EQ(TFaceIndex(faces).SectionMesh(), nullptr);
+}
+
+namespace {
+
+// The planes of the walks, and level planes just inside and just outside the crossing tolerance
+// of the terraces, where whole faces lie within it.
+std::vector<std::array<TXYZ, 3>> NearPlaneCases(std::mt19937& random, const TBody& relief) {
+  auto planes = WalkTurningPlanes(random, relief);
+  for (int h = -4; h <= 5; ++h) {
+    for (const double off : {-0.0021, -0.0019, -0.0011, -0.0009, 0.0009, 0.0011, 0.0019, 0.0021}) {
+      const double z = h + off;
+      planes.push_back({MakeXYZ(0, 0, z), MakeXYZ(1, 0, z), MakeXYZ(0, 1, z)});
+    }
+  }
+  return planes;
+}
+
+bool Holds(const std::vector<int>& sorted, int position) {
+  return std::binary_search(sorted.begin(), sorted.end(), position);
+}
+
+}  // namespace
+
+// The faces near a plane found from the plane values of the vertices: every face whose vertex
+// values come within the tolerance and none whose values all lie beyond it on one side, each
+// among the box tree's candidates, ascending; the section walked from them is the walk from the
+// tree's candidates and from the whole list, point for point.
+TEST(SectionMesh, FacesNearAPlaneByVertexValuesStartTheSameWalksAsTheBoxTreeAndTheWholeList) {
+  constexpr double kTolerance = 0.002;
+  std::size_t polylines = 0, fewer = 0, withinOnly = 0;
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed);
+    std::mt19937 random(framed ? 7 : 8);
+    TWorld world;
+    TBody* relief = framed ? tracetest::AddFramedRelief(world, 0, 0, kSide, kSide, kSquares, kSquares, TerracedGround)
+                           : tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, kSquares, kSquares, -20,
+                                                       TerracedGround);
+    const std::vector<const TFace*> faces = FacesOf(*relief);
+    const TFaceIndex index(faces);
+    const TSectionMesh* mesh = index.SectionMesh();
+    ASSERT_NE(mesh, nullptr);
+    std::vector<int> everyFace(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) everyFace[i] = static_cast<int>(i);
+    const auto planes = NearPlaneCases(random, *relief);
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+      SCOPED_TRACE(i);
+      const TWalkPlane plane = WalkPlaneByPoints(planes[i][0], planes[i][1], planes[i][2]);
+      std::vector<int> byVertices{-1};
+      std::vector<int> byBoxes;
+      ASSERT_TRUE(mesh->NearPlane(plane.a, plane.b, plane.c, plane.d, kTolerance, byVertices));
+      index.NearPlane(plane.a, plane.b, plane.c, plane.d, kTolerance, byBoxes);
+      ASSERT_TRUE(std::is_sorted(byVertices.begin(), byVertices.end()));
+      ASSERT_EQ(std::adjacent_find(byVertices.begin(), byVertices.end()), byVertices.end());
+      ASSERT_TRUE(std::includes(byBoxes.begin(), byBoxes.end(), byVertices.begin(), byVertices.end()));
+      fewer += byVertices.size() < byBoxes.size() ? 1 : 0;
+      const double scale = std::sqrt(plane.a * plane.a + plane.b * plane.b + plane.c * plane.c);
+      for (std::size_t f = 0; f < faces.size(); ++f) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (const TFaceNode& node : faces[f]->Nodes) {
+          const TXYZ& p = node.v->pnt;
+          const double value = plane.a * p.x + plane.b * p.y + plane.c * p.z + plane.d;
+          lo = std::min(lo, value);
+          hi = std::max(hi, value);
+        }
+        // Clear of the rounding at the tolerance's border.
+        const double margin = 1e-9 * scale;
+        if (lo < kTolerance - margin && hi > -kTolerance + margin) {
+          EXPECT_TRUE(Holds(byVertices, static_cast<int>(f))) << "face " << f;
+          withinOnly += (lo > 0 || hi < 0) ? 1 : 0;
+        }
+        if (lo > kTolerance + margin || hi < -kTolerance - margin) {
+          EXPECT_FALSE(Holds(byVertices, static_cast<int>(f))) << "face " << f;
+        }
+      }
+      const TAAXYZ walked = mesh->Cut(plane, byVertices);
+      ASSERT_TRUE(SameBits(walked, mesh->Cut(plane, byBoxes)));
+      ASSERT_TRUE(SameBits(walked, mesh->Cut(plane, everyFace)));
+      polylines += walked.size();
+    }
+  }
+  EXPECT_GT(polylines, 300u);
+  EXPECT_GT(fewer, 100u) << "the vertex values must take fewer faces than the boxes on many planes";
+  EXPECT_GT(withinOnly, 50u) << "faces that only come within the tolerance must be met";
+}
+
+// A vertex that is not a finite point leaves the question to the box tree.
+TEST(SectionMesh, AVertexOffTheFiniteNumbersLeavesNearPlaneUnanswered) {
+  TWorld world;
+  TBody* relief = tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, kSquares, kSquares, -20, TerracedGround);
+  relief->Verts[5]->pnt.z = NAN;
+  const std::unique_ptr<TSectionMesh> mesh = TSectionMesh::Make(FacesOf(*relief));
+  ASSERT_NE(mesh, nullptr);
+  std::vector<int> out{42};
+  EXPECT_FALSE(mesh->NearPlane(1, 0, 0, -50.5, 0.002, out));
+  EXPECT_EQ(out, std::vector<int>{42});
 }
