@@ -248,10 +248,10 @@ bool CleanPolygon(TAXYZ& Points) {
     }
     TXYZ t{successor.x - current.x, successor.y - current.y, successor.z - current.z};
     NormalizeVector(t);
-    const bool straight = SamePoint3D(s, t, kSameDirectionTol);
-    const bool spike = OppositeUnitDirections(s, t, kSpikeTol);
-    const bool repeated = SamePoint3D(current, reference, kSamePointTol);
-    const bool keep = !straight && !spike && !repeated;
+    // A vertex goes when it repeats its reference, continues straight on or turns back; the
+    // cheaper tests are asked first (none of them changes anything).
+    const bool keep = !SamePoint3D(current, reference, kSamePointTol) && !SamePoint3D(s, t, kSameDirectionTol) &&
+                      !OppositeUnitDirections(s, t, kSpikeTol);
     if (keep) Points[kept++] = current;
     carried = t;
     hasCarried = keep || kept == 0;

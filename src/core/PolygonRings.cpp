@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/PlanCrossing.h"
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
 
@@ -251,7 +252,8 @@ PPoint FindRingEdgeCrossing(PPoint Start, const TXYZ& A, const TXYZ& B, TXYZ& X)
     TXYZ meet;
     const TXYZ& edgeStart = node->pnt;
     const TXYZ& edgeEnd = node->Next->pnt;
-    if (SegmentsIntersection2D(edgeStart, edgeEnd, A, B, meet) &&
+    // Nearly every edge asked meets AB nowhere, which the division-free test tells for certain.
+    if (SegmentsMayMeet2D(edgeStart, edgeEnd, A, B) && SegmentsIntersection2D(edgeStart, edgeEnd, A, B, meet) &&
         !SamePoint3D(meet, edgeStart, kSamePointTol) && !SamePoint3D(meet, edgeEnd, kSamePointTol)) {
       X = meet;
       return node;

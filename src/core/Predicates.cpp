@@ -1,5 +1,9 @@
 #include "core/Predicates.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/PlanCrossing.h"
 #include "core/PointLists.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
@@ -15,21 +19,6 @@ constexpr double kTriangleCornerTolerance = 0.01;
 
 // Plane values below this count as zero in SegmentPlaneIntersectionABCD.
 constexpr double kPlaneTolerance = 0.001;
-
-// The quantities shared by the plan intersections of AB and CD.
-struct PlanCrossing {
-  double den;
-  double tNum;  // t = tNum / den: position on AB
-  double uNum;  // u = uNum / den: position on CD
-};
-
-PlanCrossing MakePlanCrossing(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D) {
-  PlanCrossing k;
-  k.den = (B.x - A.x) * (D.y - C.y) - (B.y - A.y) * (D.x - C.x);
-  k.tNum = (A.y - C.y) * (D.x - C.x) - (A.x - C.x) * (D.y - C.y);
-  k.uNum = (A.y - C.y) * (B.x - A.x) - (A.x - C.x) * (B.y - A.y);
-  return k;
-}
 
 TXYZ PointAtT(const TXYZ& A, const TXYZ& B, double t) {
   return TXYZ{A.x + t * (B.x - A.x), A.y + t * (B.y - A.y), A.z};
@@ -89,6 +78,24 @@ bool RayCrossesEdge(const TXYZ& I, const TXYZ& J, const TXYZ& P) {
   return false;
 }
 
+// Plan coordinates no larger than this: the rounding of an edge's foot point stays far below the
+// millimetre of the tests (a few units in the last place of 1e9 are about 1e-6).
+constexpr double kModerateCoordinate = 1e9;
+
+// Finite and moderate in plan (a value that is not a number is not).
+bool ModerateInPlan(const TXYZ& p) {
+  return std::fabs(p.x) <= kModerateCoordinate && std::fabs(p.y) <= kModerateCoordinate;
+}
+
+// The plan foot of P on IJ lies in IJ's box up to the rounding of moderate coordinates, so a P
+// farther than twice the point tolerance beyond that box on x or y is farther than the tolerance
+// from the edge in plan: its distance need not be computed. Only for moderate I, J and P.
+bool FarBeyondEdgeBox2D(const TXYZ& I, const TXYZ& J, const TXYZ& P) {
+  constexpr double reach = 2 * kSamePointTolerance;
+  return P.x - std::max(I.x, J.x) > reach || std::min(I.x, J.x) - P.x > reach || P.y - std::max(I.y, J.y) > reach ||
+         std::min(I.y, J.y) - P.y > reach;
+}
+
 int Sign(double v) {
   return (v > 0) - (v < 0);
 }
@@ -120,14 +127,14 @@ std::uint8_t PointToSegmentClass2D(const TXYZ& A, const TXYZ& B, const TXYZ& P) 
 }
 
 bool LinesIntersection2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D, TXYZ& X) {
-  const PlanCrossing k = MakePlanCrossing(A, B, C, D);
+  const TPlanCrossing k = MakePlanCrossing(A, B, C, D);
   if (k.den == 0) return false;
   X = PointAtT(A, B, k.tNum / k.den);
   return true;
 }
 
 bool SegmentsIntersection2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D, TXYZ& X) {
-  const PlanCrossing k = MakePlanCrossing(A, B, C, D);
+  const TPlanCrossing k = MakePlanCrossing(A, B, C, D);
   if (k.den == 0) return false;
   const double t = k.tNum / k.den;
   if (!InClosedUnit(t) || !InClosedUnit(k.uNum / k.den)) return false;
@@ -136,7 +143,7 @@ bool SegmentsIntersection2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const T
 }
 
 bool SegmentsIntersectionOverlap2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D, TXYZ& X) {
-  const PlanCrossing k = MakePlanCrossing(A, B, C, D);
+  const TPlanCrossing k = MakePlanCrossing(A, B, C, D);
   if (k.den == 0) return CollinearMeeting(A, B, C, D, k.tNum, X);
   const double t = k.tNum / k.den;
   if (!InClosedUnit(t) || !InClosedUnit(k.uNum / k.den)) return false;
@@ -145,7 +152,7 @@ bool SegmentsIntersectionOverlap2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, 
 }
 
 bool SegmentsIntersectionStrict2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D, TXYZ& X) {
-  const PlanCrossing k = MakePlanCrossing(A, B, C, D);
+  const TPlanCrossing k = MakePlanCrossing(A, B, C, D);
   if (k.den == 0) return CollinearMeeting(A, B, C, D, k.tNum, X);
   const double t = k.tNum / k.den;
   if (!InOpenUnit(t) || !InOpenUnit(k.uNum / k.den)) return false;
@@ -154,7 +161,7 @@ bool SegmentsIntersectionStrict2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, c
 }
 
 bool SegmentsCrossInner2D(const TXYZ& A, const TXYZ& B, const TXYZ& C, const TXYZ& D, TXYZ& X) {
-  const PlanCrossing k = MakePlanCrossing(A, B, C, D);
+  const TPlanCrossing k = MakePlanCrossing(A, B, C, D);
   if (k.den == 0) return false;
   const double t = k.tNum / k.den;
   // Most pairs cross nowhere inside: their positions are tested before the ends.
@@ -265,12 +272,17 @@ bool PointInPolygon2D(const TAXYZ& Poly, const TXYZ& P) {
 }
 
 bool PointStrictlyInPolygon2D(const TAXYZ& Poly, const TXYZ& P) {
-  for (const TXYZ& vertex : Poly)
+  bool moderate = ModerateInPlan(P);
+  for (const TXYZ& vertex : Poly) {
     if (SamePoint2D(vertex, P, kSamePointTolerance)) return false;
+    moderate = moderate && ModerateInPlan(vertex);
+  }
   bool inside = false;
   bool onOutline = false;
   ForEachRingEdge(Poly, [&](const TXYZ& I, const TXYZ& J) {
-    if (DistanceToSegment2D(I, J, P) < kSamePointTolerance) onOutline = true;
+    if (onOutline) return;  // the answer is "outside" already
+    if (!(moderate && FarBeyondEdgeBox2D(I, J, P)) && DistanceToSegment2D(I, J, P) < kSamePointTolerance)
+      onOutline = true;
     if (RayCrossesEdge(I, J, P)) inside = !inside;
   });
   return inside && !onOutline;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "core/VectorMath.h"
@@ -366,3 +367,70 @@ TEST(Predicates, SegmentAgainstPlane) {
 }
 
 }  // namespace
+
+namespace {
+
+// The strict inside test written plainly: every vertex, then the distance to every edge.
+bool PlainPointStrictlyInPolygon2D(const TAXYZ& Poly, const TXYZ& P) {
+  for (const TXYZ& vertex : Poly)
+    if (SamePoint2D(vertex, P, kSamePointTolerance)) return false;
+  bool inside = false;
+  bool onOutline = false;
+  const std::size_t n = Poly.size();
+  const auto edge = [&](const TXYZ& I, const TXYZ& J) {
+    if (DistanceToSegment2D(I, J, P) < kSamePointTolerance) onOutline = true;
+    if ((P.y >= I.y && P.y < J.y) || (P.y >= J.y && P.y < I.y)) {
+      if (P.x < (J.x - I.x) * (P.y - I.y) / (J.y - I.y) + I.x) inside = !inside;
+    }
+  };
+  for (std::size_t i = 0; i + 1 < n; ++i) edge(Poly[i], Poly[i + 1]);
+  if (n > 0 && !SamePoint2D(Poly[0], Poly[n - 1], kSamePointTolerance)) edge(Poly[n - 1], Poly[0]);
+  return inside && !onOutline;
+}
+
+}  // namespace
+
+// The strict test passes over edges whose box stands well clear of the point: its answers must be
+// the plain test's for points a hair inside and outside the millimetre of edges and corners, off
+// the ends of edges, on outlines of any size up to beyond the moderate range, and with
+// coordinates that are infinite or not numbers.
+TEST(Predicates, StrictInsideAnswersAsTheDistanceToEveryEdge) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> lattice(-4, 4);
+  std::uniform_int_distribution<int> count(3, 9);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double offsets[] = {0, 2e-4, 9e-4, 0.0011, 0.0015, 0.0019, 0.0021, 0.003, 0.5};
+  const double scales[] = {1, 0.01, 1000, 4e8, 2e9, 3e12};
+  const double inf = std::numeric_limits<double>::infinity();
+  int onOutline = 0, inside = 0, nearMisses = 0;
+  for (int r = 0; r < 20'000; ++r) {
+    const double scale = scales[rng() % 6];
+    TAXYZ poly;
+    const int n = count(rng);
+    for (int i = 0; i < n; ++i) poly.push_back(TXYZ{lattice(rng) * scale * 0.25, lattice(rng) * scale * 0.25, 0});
+    if (rng() % 2) poly.push_back(poly.front());
+    if (rng() % 30 == 0) (rng() % 2 ? poly[rng() % poly.size()].x : poly[rng() % poly.size()].y) = rng() % 2 ? inf : NAN;
+    for (int q = 0; q < 20; ++q) {
+      const TXYZ& a = poly[rng() % poly.size()];
+      const TXYZ& b = poly[rng() % poly.size()];
+      const double t = q % 4 == 0 ? -unit(rng) * 0.01 : (q % 4 == 1 ? 1 + unit(rng) * 0.01 : unit(rng));
+      TXYZ p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0};
+      p.x += offsets[rng() % 9] * (rng() % 2 ? 1 : -1);
+      p.y += offsets[rng() % 9] * (rng() % 2 ? 1 : -1);
+      if (q == 19) p.x = rng() % 2 ? inf : NAN;
+      const bool expected = PlainPointStrictlyInPolygon2D(poly, p);
+      ASSERT_EQ(PointStrictlyInPolygon2D(poly, p), expected) << r << " " << q << " (" << p.x << ", " << p.y << ")";
+      inside += expected ? 1 : 0;
+      bool near = false;
+      for (std::size_t i = 0; i + 1 < poly.size(); ++i) {
+        const double d = DistanceToSegment2D(poly[i], poly[i + 1], p);
+        near = near || (d >= 0.001 && d < 0.002);
+        onOutline += (d >= 0 && d < 0.001) ? 1 : 0;
+      }
+      nearMisses += near ? 1 : 0;
+    }
+  }
+  EXPECT_GT(inside, 30'000);
+  EXPECT_GT(onOutline, 30'000);
+  EXPECT_GT(nearMisses, 10'000);
+}
