@@ -18,6 +18,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/LinkedSections.h"
 #include "world/bodies/SectionMesh.h"
+#include "world/bodies/SectionWalks.h"
 #include "world/bodies/SurfaceWalk.h"
 
 namespace {
@@ -68,6 +69,27 @@ struct TSectionCrossing {
   TEdge* Edge = nullptr;
   int Code = 0;
   TXYZ Point;
+};
+
+// The steps of a section walk of a few faces (a building's): the face left at each step and the
+// crossing it was left by. Each step of a walk depends only on the face and the crossing it is
+// at, and a crossing only on its edge, so a walk of the same ring from one of these faces, leaving
+// it by the same edge, takes the same steps from there on.
+struct TWalkRecord {
+  static constexpr std::size_t kSteps = 16;
+  std::array<const TFace*, kSteps> faces;
+  std::array<TSectionCrossing, kSteps> crossings;
+  std::size_t count = 0;
+  bool complete = true;        // every step is kept
+  bool closedAtStart = false;  // the walk closed on its start face, entering it by its first edge
+  void Add(const TFace* face, const TSectionCrossing& crossing) {
+    if (count == kSteps) {
+      complete = false;
+      return;
+    }
+    faces[count] = face;
+    crossings[count++] = crossing;
+  }
 };
 
 bool CrossesSection(TEdge* e, const TWalkPlane& plane, TSectionCrossing& crossing) {
@@ -121,18 +143,22 @@ bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, con
 // when it comes to a face visited before, and open where it leaves the mesh (the crossing on the
 // border is not taken). Each step visits a new face, so the walk ends after the body's faces.
 TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TWalkPlane& plane,
-                  TVisitedFaces& visited) {
+                  TVisitedFaces& visited, TWalkRecord* record = nullptr) {
   TAXYZ points;
   TFace* face = start;
   TSectionCrossing crossing = first;
   while (true) {
     visited.Insert(face);
+    if (record != nullptr) record->Add(face, crossing);
     TFace* next = nullptr;
     TSectionCrossing nextCrossing;
     if (!NextSectionFace(face, crossing, plane, next, nextCrossing)) return points;
     points.push_back(crossing.Point);
     if (visited.Contains(next)) {
-      if (points.size() >= 2) points.push_back(first.Point);
+      if (points.size() >= 2) {
+        points.push_back(first.Point);
+        if (record != nullptr) record->closedAtStart = next == start && nextCrossing.Edge == first.Edge;
+      }
       return points;
     }
     face = next;
@@ -145,6 +171,39 @@ bool FirstSectionCrossing(const TFace& face, const TWalkPlane& plane, TSectionCr
     if (CrossesSection(rib.e, plane, crossing)) return true;
   }
   return false;
+}
+
+// The walks of a whole cut from every face in list order that has a crossing and is not on a walk
+// yet; the first walk is recorded when asked.
+void WalkFromEveryFace(const std::vector<std::unique_ptr<TFace>>& faces, const TWalkPlane& plane,
+                       TVisitedFaces& visited, TAAXYZ& result, TWalkRecord* record) {
+  for (const auto& f : faces) {
+    if (visited.Contains(f.get())) continue;
+    TSectionCrossing crossing;
+    if (!FirstSectionCrossing(*f, plane, crossing)) continue;
+    result.push_back(WalkSection(f.get(), crossing, plane, visited, result.empty() ? record : nullptr));
+  }
+}
+
+void TidySections(TAAXYZ& sections) {
+  for (TAXYZ& polyline : sections) CleanPolygon(polyline);
+  std::erase_if(sections, [](const TAXYZ& p) { return p.empty(); });
+}
+
+// The walk from `face` taken from the recorded walk of a closed ring when the face is on it and
+// its first crossing is the edge the recorded walk left it by: the same points from there round.
+bool WalkFromRecord(const TWalkRecord& record, const TFace& face, const TWalkPlane& plane, TAXYZ& points) {
+  if (!record.complete || !record.closedAtStart) return false;
+  const std::size_t m = record.count;
+  std::size_t j = 0;
+  while (j < m && record.faces[j] != &face) ++j;
+  if (j == m) return false;
+  TSectionCrossing crossing;
+  if (!FirstSectionCrossing(face, plane, crossing) || crossing.Edge != record.crossings[j].Edge) return false;
+  points.clear();
+  points.reserve(m + 1);
+  for (std::size_t k = 0; k <= m; ++k) points.push_back(record.crossings[(j + k) % m].Point);
+  return true;
 }
 
 // The frame of a cut: origin p1, local z along the plane's unit normal; or that frame as the caller
@@ -289,10 +348,9 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
         for (int position : candidates) startAt(Faces[static_cast<std::size_t>(position)].get());
       }
     } else {
-      for (const auto& f : Faces) startAt(f.get());
+      WalkFromEveryFace(Faces, plane, visited, result, nullptr);
     }
-    for (TAXYZ& polyline : result) CleanPolygon(polyline);
-    std::erase_if(result, [](const TAXYZ& p) { return p.empty(); });
+    TidySections(result);
   } catch (...) {
     // No section: the section views draw none.
     result.clear();
@@ -322,6 +380,29 @@ TAXYZ TBody::OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace
     // No section: the section views draw none.
     return {};
   }
+}
+
+void CutWholeAndThroughFace(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* face,
+                            TAAXYZ& whole, TAXYZ& throughFace, bool* fromWholeWalk) {
+  if (fromWholeWalk != nullptr) *fromWholeWalk = false;
+  // Without a face index the whole cut walks from every face in list order.
+  if (body.HasFaceIndex() || face == nullptr) {
+    whole = body.CutByPlane(p1, p2, p3);
+    throughFace = body.OneCutByPlane(p1, p2, p3, face);
+    return;
+  }
+  TWalkRecord record;
+  const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
+  whole.clear();
+  TVisitedFaces visited;
+  WalkFromEveryFace(body.Faces, plane, visited, whole, &record);
+  TidySections(whole);
+  if (WalkFromRecord(record, *face, plane, throughFace)) {
+    CleanPolygon(throughFace);
+    if (fromWholeWalk != nullptr) *fromWholeWalk = true;
+    return;
+  }
+  throughFace = body.OneCutByPlane(p1, p2, p3, face);
 }
 
 TAXYZ TBody::CutByPlaneWithChilds(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
@@ -370,14 +451,20 @@ void JoinLinkedBodies(const TBody& origin, const TBody& from, TAXYZ& outline, bo
 TAXYZ CutWithLinkedBodies(const TBody& body, const TCutFrame& frame, const TXYZ& p1, const TXYZ& p2,
                           const TXYZ& p3, TFace* TheFace, std::vector<TBody*>& done, TReliefCut& reliefCut,
                           const TSectionJoin& join) {
-  TAXYZ outline = body.OneCutByPlane(p1, p2, p3, TheFace);
-  if (outline.empty()) return {};
-  outline = frame.In(std::move(outline));
-  bool tidy = false;
   const bool isRelief = body.BodyTip == kBodyRelief;
   // Joined by DoManyPolygons, the relief's own sections are not joined: they are not even cut.
   const bool joinOwn = !join.many || !isRelief;
-  TAAXYZ sections = joinOwn ? frame.In(body.CutByPlane(p1, p2, p3)) : TAAXYZ{};
+  TAXYZ outline;
+  TAAXYZ sections;
+  if (joinOwn) {
+    CutWholeAndThroughFace(body, p1, p2, p3, TheFace, sections, outline);
+  } else {
+    outline = body.OneCutByPlane(p1, p2, p3, TheFace);
+  }
+  if (outline.empty()) return {};
+  outline = frame.In(std::move(outline));
+  sections = frame.In(std::move(sections));
+  bool tidy = false;
   ReliefStep(outline, tidy, reliefCut, isRelief, sections, joinOwn, join);
   if (!isRelief || join.many) {
     TAAXYZ lastSections;
