@@ -6,9 +6,7 @@
 
 namespace {
 
-// The rounding of a point along a segment, or of a reach's own coordinates, is far below this
-// share of the coordinates' magnitude.
-constexpr double kSegmentRounding = 1e-9;
+constexpr double kSegmentRounding = TSegmentReachTest::kRounding;
 
 double MagnitudeOf(const TXYZ& p) {
   return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
@@ -46,7 +44,3 @@ TSegmentReachTest::TSegmentReachTest(const TXYZ& a, const TXYZ& b)
       inverse_{Inverse(run_[0]), Inverse(run_[1]), Inverse(run_[2])},
       ends_(std::max(MagnitudeOf(a), MagnitudeOf(b))),
       length_(std::sqrt(run_[0] * run_[0] + run_[1] * run_[1] + run_[2] * run_[2])) {}
-
-double TSegmentReachTest::Slack(double perLength, double magnitude) const {
-  return kSegmentRounding * 2 * ends_ + perLength * (std::max(ends_, magnitude) + length_) * length_;
-}

@@ -3,6 +3,7 @@
 // close enough that the rounding of a point computed along the segment could put it there. Used to
 // leave out, exactly, the items no answer along the segment can come from.
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -37,12 +38,18 @@ class TSegmentReach {
 // One segment asked against many reaches.
 class TSegmentReachTest {
  public:
+  // The rounding of a point along a segment, or of a reach's own coordinates, is far below this
+  // share of the coordinates' magnitude.
+  static constexpr double kRounding = 1e-9;
+
   TSegmentReachTest(const TXYZ& a, const TXYZ& b);
   // False only when no point of the segment lies within the reach (with its allowance).
   inline bool Meets(const TSegmentReach& reach) const;
   // How far beyond a reach of that allowance per length and magnitude (on every axis) the segment
-  // may pass and still meet it; it grows with both.
-  double Slack(double perLength, double magnitude) const;
+  // may pass and still meet it; it grows with both. Inline: Meets asks it for every reach.
+  double Slack(double perLength, double magnitude) const {
+    return kRounding * 2 * ends_ + perLength * (std::max(ends_, magnitude) + length_) * length_;
+  }
   // The largest coordinate magnitude of the segment's ends.
   double Ends() const { return ends_; }
 
@@ -72,20 +79,23 @@ inline bool TSegmentReachTest::Meets(const TSegmentReach& reach) const {
   const double hi[3] = {reach.Max().x + slack, reach.Max().y + slack, reach.Max().z + slack};
   // The segment's parameter range inside every slab of the box (the rounding of a product by one
   // over the run instead of a quotient is far inside the slack); a value that is not a number
-  // keeps the reach.
+  // keeps the reach. The range only narrows from axis to axis, so it is judged once at the end,
+  // and each step is a selection rather than a branch whose way a segment cannot foretell.
   double enter = 0;
   double leave = 1;
+  bool outside = false;
   for (int k = 0; k < 3; ++k) {
     if (run_[k] == 0) {
-      if (from_[k] < lo[k] || from_[k] > hi[k]) return false;
+      outside |= (from_[k] < lo[k]) | (from_[k] > hi[k]);
       continue;
     }
-    double t1 = (lo[k] - from_[k]) * inverse_[k];
-    double t2 = (hi[k] - from_[k]) * inverse_[k];
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > enter) enter = t1;
-    if (t2 < leave) leave = t2;
-    if (enter > leave) return false;
+    const double t1 = (lo[k] - from_[k]) * inverse_[k];
+    const double t2 = (hi[k] - from_[k]) * inverse_[k];
+    const bool swapped = t1 > t2;
+    const double first = swapped ? t2 : t1;
+    const double second = swapped ? t1 : t2;
+    enter = first > enter ? first : enter;
+    leave = second < leave ? second : leave;
   }
-  return true;
+  return !outside && !(enter > leave);
 }

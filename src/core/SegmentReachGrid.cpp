@@ -117,8 +117,10 @@ TSegmentReachGrid::TSegmentReachGrid(const std::vector<TItem>& items) : items_(i
   cellItems_.resize(static_cast<std::size_t>(cellStart_.back()));
   std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
   for (int i : narrow) {
-    forEachCell(items_[static_cast<std::size_t>(i)].Reach,
-                [&](int c) { cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = i; });
+    const TItem& item = items_[static_cast<std::size_t>(i)];
+    forEachCell(item.Reach, [&](int c) {
+      cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = {item.BoxMin, item.BoxMax, i};
+    });
   }
 }
 
@@ -136,7 +138,8 @@ void TSegmentReachGrid::VisitColumn(int column, double vLow, double vHigh, bool 
   for (int k = alongX ? CellOf(vLow, originY_, inverseCell_, rows_) : CellOf(vLow, originX_, inverseCell_, columns_);
        k <= last; ++k) {
     const std::size_t c = static_cast<std::size_t>(alongX ? k * columns_ + column : column * columns_ + k);
-    for (int i = cellStart_[c]; i < cellStart_[c + 1]; ++i) visit(cellItems_[static_cast<std::size_t>(i)]);
+    const TCellEntry* const end = cellItems_.data() + cellStart_[c + 1];
+    for (const TCellEntry* entry = cellItems_.data() + cellStart_[c]; entry != end; ++entry) visit(*entry);
   }
 }
 
@@ -237,12 +240,19 @@ bool TSegmentReachGrid::TWalk::NextColumn(std::vector<int>& out, double& least) 
     vHigh = std::max(va_, vb_);
   }
   TPositionMarks& met = *marks_;
-  const auto take = [&](int position) {
-    if (met.Take(position) && grid_.Passes(segment_, a_, b_, position)) out.push_back(position);
+  // Filed items have finite boxes. A box the segment is wholly beyond on one side stops it in every
+  // column alike, so only an item whose box lets the segment through needs its mark: the items
+  // given are those Passes gives, each in the first column that meets it, as without this order.
+  bool ascending = true;
+  const auto take = [&](const TCellEntry& entry) {
+    if (BeyondOneFace(a_, b_, entry.boxMin, entry.boxMax) || !met.Take(entry.position)) return;
+    if (!segment_.Meets(grid_.items_[static_cast<std::size_t>(entry.position)].Reach)) return;
+    if (!out.empty() && entry.position < out.back()) ascending = false;
+    out.push_back(entry.position);
   };
   // The other axis's cells are rows when walking along x, columns when walking along y.
   grid_.VisitColumn(k, vLow - widen_, vHigh + widen_, alongX_, take);
-  std::sort(out.begin(), out.end());
+  if (!ascending) std::sort(out.begin(), out.end());
   return !out.empty();
 }
 

@@ -84,6 +84,7 @@ class TSegmentReachGrid {
 
   // Whether the item at that position passes both tests.
   bool Passes(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b, int position) const;
+  // Calls visit(entry) on the entries of the column's cells from vLow to vHigh.
   template <typename Visit>
   void VisitColumn(int column, double vLow, double vHigh, bool alongX, Visit& visit) const;
 
@@ -101,7 +102,14 @@ class TSegmentReachGrid {
   int columns_ = 0;
   int rows_ = 0;
   std::vector<int> cellStart_;
-  std::vector<int> cellItems_;
+  // A cell's items in filing order, each with a copy of its box: the walk reads a cell's boxes one
+  // after another and touches an item's reach only when its box lets the segment through.
+  struct TCellEntry {
+    TXYZ boxMin;
+    TXYZ boxMax;
+    int position = 0;
+  };
+  std::vector<TCellEntry> cellItems_;
   // The largest allowance per length and magnitude of the filed items' reaches.
   double perLength_ = 0;
   double magnitude_ = 0;

@@ -121,10 +121,17 @@ struct TNearestSearch {
   // Asks the faces of the body at list position `order`.
   void Ask(TBody* body, std::size_t order) {
     ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
+      // Most faces asked are told apart by their plane values at the two ends, computed here as
+      // the face's own tests compute them: a segment starting behind the plane enters no face from
+      // the front (HasFrontIntersect's first test), and one with both ends on one side, or on the
+      // plane, crosses none (SegmentPlaneIntersectionABCD's). Values not numbers go to the test.
+      const double atBeg = face->PlaneValue(pBeg);
+      if (frontOnly && atBeg < 0) return;
+      const double atEnd = face->PlaneValue(pEnd);
+      if ((atBeg >= 0 && atEnd >= 0) || (atBeg <= 0 && atEnd <= 0)) return;
       TXYZ crossing;
-      const bool hit = frontOnly ? face->HasFrontIntersect(pBeg, pEnd, crossing)
-                                 : face->HasIntersect(pBeg, pEnd, crossing);
-      if (!hit || filter.SkipsCrossing(body, crossing)) return;
+      if (!face->HasIntersect(pBeg, pEnd, crossing)) return;
+      if (filter.SkipsCrossing(body, crossing)) return;
       const double distance = Distance3D(pBeg, crossing);
       if (distance < best || (distance == best && order < bestOrder)) {
         best = distance;
@@ -190,7 +197,9 @@ bool NearestOverIndexedCandidates(const TWorld& world, const TSegmentReachTest& 
     for (int position : batch) {
       if (!index.Indexes(world.WBodyes, position)) return false;
       TBody* body = world.WBodyes[static_cast<std::size_t>(position)].get();
-      if (body == nullptr || !IsObstacleTested(*body, search.pBeg, search.pEnd) || search.filter.SkipsBody(body))
+      // The filter list first: it holds the bodies a trace has dealt with, which its segments
+      // graze, and it needs only the body's address.
+      if (body == nullptr || search.filter.SkipsBody(body) || !IsObstacleTested(*body, search.pBeg, search.pEnd))
         continue;
       candidates[count++] = {LeastCrossingDistance(segment, index.ReachOf(position), search.pBeg), position};
     }

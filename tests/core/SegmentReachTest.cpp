@@ -253,6 +253,84 @@ TEST(SegmentReach, ASegmentMeetsTheReachesItComesWithinItsAllowanceOfAndNoOthers
   EXPECT_GT(missed, 20000);
 }
 
+// The slab test written plainly, one axis after another with an early answer: what Meets must
+// answer, bit for bit, however it is arranged.
+bool PlainMeets(const TXYZ& a, const TXYZ& b, const TSegmentReach& reach) {
+  if (reach.IsEverywhere()) return true;
+  const double slack = TSegmentReachTest(a, b).Slack(reach.PerLength(), reach.Magnitude());
+  const double from[3] = {a.x, a.y, a.z};
+  const double run[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  const double lo[3] = {reach.Min().x - slack, reach.Min().y - slack, reach.Min().z - slack};
+  const double hi[3] = {reach.Max().x + slack, reach.Max().y + slack, reach.Max().z + slack};
+  double enter = 0;
+  double leave = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (run[k] == 0) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    const double inverse = 1 / run[k];
+    double t1 = (lo[k] - from[k]) * inverse;
+    double t2 = (hi[k] - from[k]) * inverse;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) enter = t1;
+    if (t2 < leave) leave = t2;
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+TEST(SegmentReach, MeetsAnswersAsThePlainSlabTest) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> at(-60, 60);
+  std::uniform_real_distribution<double> size(0, 20);
+  std::uniform_int_distribution<int> kind(0, 9);
+  int met = 0, missed = 0, straight = 0;
+  for (int s = 0; s < 300000; ++s) {
+    const TXYZ min = MakeXYZ(at(random), at(random), at(random) / 3);
+    const TXYZ max = MakeXYZ(min.x + size(random), min.y + size(random), min.z + size(random));
+    const TSegmentReach reach(min, max, s % 4 == 0 ? 0.0 : 1e-6 * (s % 7));
+    const double lo[3] = {reach.Min().x, reach.Min().y, reach.Min().z};
+    const double hi[3] = {reach.Max().x, reach.Max().y, reach.Max().z};
+    double a[3] = {at(random), at(random), at(random) / 3};
+    double b[3] = {at(random), at(random), at(random) / 3};
+    // Along one or two axes the segment may stay put, start or end on a side's plane (or a hair
+    // beside it), run a distance too small to invert, or have no numbers.
+    for (int k = 0; k < 3; ++k) {
+      switch (kind(random)) {
+        case 0: b[k] = a[k]; break;
+        case 1: a[k] = lo[k]; break;
+        case 2: b[k] = hi[k]; break;
+        case 3: a[k] = b[k] = std::nextafter(hi[k], INFINITY); break;
+        case 4: a[k] = lo[k]; b[k] = std::nextafter(lo[k], s % 2 == 0 ? INFINITY : -INFINITY); break;
+        case 5: if (s % 97 == 0) a[k] = s % 2 == 0 ? NAN : INFINITY; break;
+        default: break;
+      }
+    }
+    if (s % 8 == 0) {
+      // Leaving from the corner of the reach widened by its allowance: the segment touches it in
+      // that point only (the far end sets the allowance, the reach's own is 0).
+      b[0] = 200 + s % 3, b[1] = 201, b[2] = 202;
+      const double slack = TSegmentReachTest(MakeXYZ(0, 0, 0), MakeXYZ(b[0], b[1], b[2])).Slack(0, 0);
+      for (int k = 0; k < 3; ++k) a[k] = hi[k] + slack;
+    }
+    const TXYZ pa = MakeXYZ(a[0], a[1], a[2]);
+    const TXYZ pb = MakeXYZ(b[0], b[1], b[2]);
+    const bool plain = PlainMeets(pa, pb, reach);
+    ASSERT_EQ(TSegmentReachTest(pa, pb).Meets(reach), plain)
+        << "segment " << s << " a " << a[0] << "," << a[1] << "," << a[2] << " b " << b[0] << "," << b[1] << ","
+        << b[2];
+    if (s % 8 == 0) {
+      ASSERT_TRUE(plain) << "segment " << s;
+    }
+    (plain ? met : missed) += 1;
+    if (a[0] == b[0] || a[1] == b[1] || a[2] == b[2]) ++straight;
+  }
+  EXPECT_GT(met, 30000);
+  EXPECT_GT(missed, 30000);
+  EXPECT_GT(straight, 30000);
+}
+
 TEST(SegmentReach, AReachOfNoNumbersOrReversedIsEverywhere) {
   const struct {
     const char* name;

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Predicates.h"
+#include "core/SpaceRoutines.h"
+#include "core/VectorMath.h"
 #include "world/Architect.h"
 #include "world/BodyIndex.h"
 #include "world/TracingFixtures.h"
@@ -158,6 +162,56 @@ std::string Answers(const TWorld& world, const TXYZ& a, const TXYZ& b, const std
   return out.str();
 }
 
+// The three nearest-crossing queries written plainly, as Answers writes them: every body in list
+// order through the plain face tests (visible, not a forest strip, the segment reaching its box; a
+// road by its active faces; the filter list and, on the relief, the filter points left out), and
+// only a strictly nearer crossing replaces the one held.
+std::string PlainNearestAnswers(const TWorld& world, const TXYZ& a, const TXYZ& b,
+                                const std::vector<TBody*>& filterList, const TAXYZ& filterPoints) {
+  enum TForm { kFront, kEither, kFiltered };
+  std::ostringstream out;
+  for (const TForm form : {kFront, kEither, kFiltered}) {
+    double best = Distance3D(a, b);
+    TXYZ sec = MakeXYZ(-7, -7, -7);
+    TBody* hitBody = nullptr;
+    TFace* hitFace = nullptr;
+    for (const auto& body : world.WBodyes) {
+      if (!body->Visible || body->BodyTip == kBodyForest) continue;
+      if (!SegmentBoxOverlap(a, b, body->BoundBox[0], body->BoundBox[1])) continue;
+      const bool listed = std::find(filterList.begin(), filterList.end(), body.get()) != filterList.end();
+      if (form == kFiltered && body.get() != world.Relief && listed) continue;
+      std::vector<TFace*> faces = body->ActiveFaces;
+      if (body->BodyTip != kBodyRoad) {
+        faces.clear();
+        for (const auto& face : body->Faces) faces.push_back(face.get());
+      }
+      for (TFace* face : faces) {
+        TXYZ crossing;
+        const bool hit =
+            form == kEither ? face->HasIntersect(a, b, crossing) : face->HasFrontIntersect(a, b, crossing);
+        if (!hit) continue;
+        if (form == kFiltered && body.get() == world.Relief &&
+            std::any_of(filterPoints.begin(), filterPoints.end(),
+                        [&](const TXYZ& q) { return SamePoint3D(crossing, q, 0.001); }))
+          continue;
+        const double distance = Distance3D(a, crossing);
+        if (distance < best) {
+          best = distance;
+          sec = crossing;
+          hitBody = body.get();
+          hitFace = face;
+        }
+      }
+    }
+    const bool found = hitFace != nullptr;
+    out << (form == kFront ? "front " : form == kEither ? "either " : "filtered ") << found << ' ' << Bits(sec)
+        << ' ' << hitBody << ' ' << hitFace;
+    if (form == kEither) out << ' ' << (found && !(hitFace->PlaneValue(a) < 0));
+    out << '\n';
+  }
+  return out.str();
+}
+
 TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
   int hits = 0;
   int edgeCases = 0;
@@ -204,6 +258,8 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
       if (world.CheckReliefOnLine(a, b, relief)) filterPoints.push_back(relief);
       const std::string indexed = Answers(world, a, b, filterList, filterPoints);
       ASSERT_EQ(indexed, scanned[k]) << "segment " << k;
+      const std::string plain = PlainNearestAnswers(world, a, b, filterList, filterPoints);
+      ASSERT_EQ(indexed.substr(0, plain.size()), plain) << "segment " << k;
       if (indexed.find("front 1") != std::string::npos) ++hits;
       if (k >= 300 && k < firstNearEdge && indexed.find("all ") != std::string::npos) ++edgeCases;
       if (k >= firstNearEdge && indexed.find("all ") != std::string::npos) ++nearEdgeHits;
