@@ -111,7 +111,10 @@ TMirrorTowards MirrorTowards(const TFaceMirror& mirror, const TXYZ& fixed) {
   return t;
 }
 
-bool MirrorPointOffFace(const TMirrorTowards& t, const TXYZ& moving, double movingValue) {
+namespace {
+
+// MirrorPointOffFace, with the largest coordinate of `moving` found once for a whole list.
+inline bool OffFace(const TMirrorTowards& t, const TXYZ& moving, double movingValue, double movingCoordinate) {
   if (!t.Usable) return false;
   const double vM = movingValue;
   const double vF = t.FixedValue;
@@ -125,7 +128,7 @@ bool MirrorPointOffFace(const TMirrorTowards& t, const TXYZ& moving, double movi
   const double span = movingReach + t.ImageReach + t.ImageError;
   // How far ReflectsOnFace's point may lie from the exact one.
   const double grazing = 1 + span * t.PlaneNormalLength / sum;
-  const double coordinates = std::max(LargestCoordinate(moving), t.FixedCoordinate);
+  const double coordinates = std::max(movingCoordinate, t.FixedCoordinate);
   const double pointError =
       grazing * (kPlaceRounding * (1 + coordinates + 4 * (movingReach + t.OriginOffPlane) + t.DOverNormal) +
                  t.ImageError);
@@ -135,14 +138,21 @@ bool MirrorPointOffFace(const TMirrorTowards& t, const TXYZ& moving, double movi
   return outside > 2 * t.CornerNormalLength * sum * margin;
 }
 
+}  // namespace
+
+bool MirrorPointOffFace(const TMirrorTowards& t, const TXYZ& moving, double movingValue) {
+  return OffFace(t, moving, movingValue, LargestCoordinate(moving));
+}
+
 void FacesNotTurnedAway(std::span<const TMirrorTowards> towards, const TXYZ& moving,
                         std::vector<std::uint32_t>& near) {
   near.clear();
+  const double movingCoordinate = LargestCoordinate(moving);
   for (std::size_t k = 0; k < towards.size(); ++k) {
     const TMirrorTowards& t = towards[k];
     // TFace::PlaneValue's own expression, so the same value bit for bit as ReflectsOnFace finds.
     const double value = t.A * moving.x + t.B * moving.y + t.C * moving.z + t.D;
-    if (value > 0 && t.FixedValue > 0 && !MirrorPointOffFace(t, moving, value))
+    if (value > 0 && t.FixedValue > 0 && !OffFace(t, moving, value, movingCoordinate))
       near.push_back(static_cast<std::uint32_t>(k));
   }
 }
