@@ -33,14 +33,12 @@ constexpr double kCoordinateBound = 1e6;
 // Longer rings are left to the merge: the pairs of edges grow with the square.
 constexpr std::size_t kMaxPoints = 64;
 
-// The list turned (when `turn`) and tidied, as the merge makes its copy.
-TAXYZ TurnedTidied(const TAXYZ& list, bool turn, bool tidy, bool& keptAll) {
+// The list turned (when `turn`) and tidied, as the merge makes its copy of a list not known to be
+// tidy; `keptAll` tells whether the tidying kept every point.
+TAXYZ TurnedTidied(const TAXYZ& list, bool turn, bool& keptAll) {
   TAXYZ copy = list;
-  if (turn) {
-    ReversePoints(copy);
-    tidy = false;
-  }
-  keptAll = tidy || CleanPolygon(copy);
+  if (turn) ReversePoints(copy);
+  keptAll = CleanPolygon(copy);
   return copy;
 }
 
@@ -93,10 +91,17 @@ bool DoManyPolygonsOfOneRing(TAXYZ& A, bool& tidyA, TAXYZ& B, const TXYZ& P, TAX
   if (A.size() < 4 || B.size() < 4) return false;
   const bool turnA = !IsPolygonCCW2D(A);
   const bool turnB = !IsPolygonCCW2D(B);
+  // An outline known to be tidy and counter-clockwise is its own tidied copy (turning it makes it
+  // unknown again).
+  const bool ownCopy = turnA || !tidyA;
   bool keptA = false;
   bool keptB = false;
-  const TAXYZ tidiedA = TurnedTidied(A, turnA, tidyA, keptA);
-  TAXYZ tidiedB = TurnedTidied(B, turnB, false, keptB);
+  TAXYZ copyOfA;
+  if (ownCopy) copyOfA = TurnedTidied(A, turnA, keptA);
+  const TAXYZ& tidiedA = ownCopy ? copyOfA : A;
+  // Tidying takes points out and closes the list: B cannot come to more than one point over its size.
+  if (B.size() + 1 < tidiedA.size()) return false;
+  TAXYZ tidiedB = TurnedTidied(B, turnB, keptB);
   const std::size_t size = tidiedA.size();
   if (size < 4 || size > kMaxPoints + 1 || tidiedB.size() != size) return false;
   const std::size_t n = size - 1;
