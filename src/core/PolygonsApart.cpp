@@ -107,3 +107,10 @@ TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, const TMergePiece& B, bool& rev
   tidyResult = keptAll;
   return tidyOfA;
 }
+
+bool ApartLeavesOutline(const TAXYZ& A, bool tidyA, const TMergePiece& B, bool& reversed) {
+  if (!tidyA || !IsPolygonCCW2D(A)) return false;
+  // The steps of the merge above: it turns the piece once both lists have four points or more.
+  if (A.size() >= 4 && B.Form(reversed).size() >= 4 && !B.IsCCW(reversed)) reversed = !reversed;
+  return true;
+}

@@ -24,3 +24,9 @@ TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, TAXYZ& B, bool& tidyResult);
 // The same for a prepared piece B in the form `reversed` tells; a merge that turns B flips it.
 bool PolygonsApartInPlan(const TAXYZ& A, const TMergePiece& B);
 TAXYZ DoManyPolygonsApart(TAXYZ& A, bool& tidyA, const TMergePiece& B, bool& reversed, bool& tidyResult);
+
+// DoManyPolygonsApart(A, tidyA, B, reversed, tidyResult) for an outline A known to be tidy and
+// counter-clockwise: that merge gives nothing or A's own points, still tidy, so A stays as it is;
+// only the piece's form turns where the merge turns it. True when A is such an outline (then
+// `reversed` is as the merge leaves it); false, with nothing changed, otherwise.
+bool ApartLeavesOutline(const TAXYZ& A, bool tidyA, const TMergePiece& B, bool& reversed);

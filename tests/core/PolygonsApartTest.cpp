@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+#include "core/MergePiece.h"
+#include "core/Offsets.h"
 #include "core/PolygonBooleans.h"
 
 namespace {
@@ -110,3 +112,43 @@ TEST(PolygonsApart, OnlyBoxesWellApartAreApart) {
 }
 
 }  // namespace
+
+// A tidy counter-clockwise outline that a piece apart leaves as it is: the merge must give nothing
+// or the outline's own points with "tidy", leave the outline and its claim as they were, and leave
+// the piece in the form the short way leaves it.
+TEST(PolygonsApart, ATidyOutlineThatAPieceApartLeavesAsItIsIsLeftAsTheMergeLeavesIt) {
+  std::mt19937 rng(40);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int left = 0;
+  int turned = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TAXYZ outline = RandomOutline(rng, 0, 0, 5);
+    bool tidy = unit(rng) < 0.8 && CleanPolygon(outline);
+    TAXYZ points = RandomOutline(rng, 20 * unit(rng) - 10, 20, 4 + 4 * unit(rng));
+    if (unit(rng) < 0.1) points.resize(rng() % 4);
+    const TMergePiece piece(points);
+    const bool reversedBefore = unit(rng) < 0.5;
+    if (!PolygonsApartInPlan(outline, piece)) continue;
+
+    TAXYZ plainOutline = outline;
+    bool plainTidy = tidy;
+    bool plainReversed = reversedBefore;
+    bool resultTidy = false;
+    const TAXYZ merged = DoManyPolygonsApart(plainOutline, plainTidy, piece, plainReversed, resultTidy);
+
+    bool reversed = reversedBefore;
+    if (!ApartLeavesOutline(outline, tidy, piece, reversed)) {
+      ASSERT_EQ(reversed, reversedBefore);
+      continue;
+    }
+    ++left;
+    if (reversed != reversedBefore) ++turned;
+    ASSERT_TRUE(merged.empty() || (SameBits(merged, outline) && resultTidy));
+    ASSERT_TRUE(SameBits(plainOutline, outline));
+    ASSERT_EQ(plainTidy, tidy);
+    ASSERT_EQ(reversed, plainReversed);
+  }
+  EXPECT_GT(left, 2000);
+  EXPECT_GT(turned, 500);
+}

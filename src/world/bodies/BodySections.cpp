@@ -256,9 +256,12 @@ struct TSectionJoin {
     // comes without walking the rings against each other.
     const TMergePiece& piece = (*relief.pieces)[i];
     bool reversed = relief.reversed[i] != 0;
-    TAXYZ merged = PolygonsApartInPlan(outline, piece)
-                       ? DoManyPolygonsApart(outline, tidy, piece, reversed, mergedTidy)
-                       : DoManyPolygons(outline, tidy, piece, reversed, reference, secPoint, mergedTidy);
+    TAXYZ merged;  // nothing given back leaves the outline as it is: a tidy one is not copied
+    if (!PolygonsApartInPlan(outline, piece)) {
+      merged = DoManyPolygons(outline, tidy, piece, reversed, reference, secPoint, mergedTidy);
+    } else if (!ApartLeavesOutline(outline, tidy, piece, reversed)) {
+      merged = DoManyPolygonsApart(outline, tidy, piece, reversed, mergedTidy);
+    }
     relief.reversed[i] = reversed ? 1 : 0;
     return merged;
   }
