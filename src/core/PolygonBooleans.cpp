@@ -150,7 +150,11 @@ bool MarkRings(std::size_t minPoints, TBooleanRings& r, bool keepA) {
   });
   if (!InsertCrossings(r)) return false;
 
+  // The walks that read the marks count the nodes too.
+  int countA = 0;
+  int countB = 0;
   ForEachNode(r.a, [&](PPoint n) {
+    ++countA;
     if (n->flag == kOnOutline) {
       r.NoContact = false;
       ++r.Touches;
@@ -158,9 +162,10 @@ bool MarkRings(std::size_t minPoints, TBooleanRings& r, bool keepA) {
     if (n->flag == kOutside) r.AInB = false;
   });
   ForEachNode(r.b, [&](PPoint n) {
+    ++countB;
     if (n->flag == kOutside) r.BInA = false;
   });
-  r.Limit = RingNodeCount(r.a) + RingNodeCount(r.b);
+  r.Limit = countA + countB;
   return true;
 }
 
@@ -478,15 +483,16 @@ TAXYZ MergeMany(TBooleanRings& r, const TXYZ& P, const TXYZ& Q, bool& tidyResult
   tidyResult = false;
   const bool inA = PointInPolygon2D(r.A, P);
   const bool inB = PointInPolygon2D(r.B, P);
+  // The answers that are one of the lists take it out of r: nothing reads r after the merge.
   const auto tidyA = [&r, &tidyResult] {
     tidyResult = r.aTidy;
-    return r.A;
+    return std::move(r.A);
   };
   if (r.NoContact || r.Touches == 1) return tidyA();
   if (!inA && !inB) {
     if (r.AInB) {
       tidyResult = r.bTidy;
-      return r.B;
+      return std::move(r.B);
     }
     if (r.BInA) return tidyA();
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -403,6 +404,39 @@ TEST(PolygonBooleans, MergeOfLinkedSections) {
     TAXYZ pa = a;
     EXPECT_TRUE(DoManyPolygons(empty, pa, outside, outside).empty());
   }
+}
+
+// A many-cornered outline that overlaps a square at one corner: the joined outline holds nearly
+// every node of both rings, as many as the trace's guard on the rings' nodes lets through, and
+// every corner of either outline that lies outside the other.
+TEST(PolygonBooleans, JoinsKeepEveryOuterCornerOfAManyCorneredOutline) {
+  const TAXYZ square = Square(0, 0, 10);
+  TAXYZ ring;
+  for (int k = 0; k < 40; ++k) {
+    const double a = 2 * std::numbers::pi * (k + 0.5) / 40;
+    ring.push_back(TXYZ{20 + 15 * std::cos(a), 20 + 15 * std::sin(a), 0});
+  }
+  ring.push_back(ring.front());
+  std::size_t outer = 2;  // the two crossings
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) outer += PointInPolygon2D(square, ring[i]) ? 0 : 1;
+  for (std::size_t i = 0; i + 1 < square.size(); ++i) outer += PointInPolygon2D(ring, square[i]) ? 0 : 1;
+  ASSERT_GT(outer, 40u);
+  const auto expectCorners = [&](const TAXYZ& joined, const char* how) {
+    ASSERT_EQ(joined.size(), outer + 1) << how;
+    for (const TAXYZ* outline : std::initializer_list<const TAXYZ*>{&square, &ring}) {
+      const TAXYZ& other = outline == &square ? ring : square;
+      for (const TXYZ& corner : *outline) {
+        if (PointInPolygon2D(other, corner)) continue;
+        EXPECT_TRUE(std::any_of(joined.begin(), joined.end(),
+                                [&](const TXYZ& p) { return SamePoint3D(p, corner, 1e-9); }))
+            << how << " " << corner.x << ", " << corner.y;
+      }
+    }
+  };
+  expectCorners(Do(square, ring, 0), "DoPolygons");
+  TAXYZ a = square;
+  TAXYZ b = ring;
+  expectCorners(DoManyPolygons(a, b, TXYZ{-5, -5, 0}, TXYZ{5, 0, 0}), "DoManyPolygons");
 }
 
 TEST(PolygonBooleans, ClipByTriangle) {
