@@ -14,9 +14,11 @@ namespace {
 // The faces the running section of this thread has passed.
 thread_local TPositionMarks passedFaces;
 
-// The side of the plane of each vertex in this thread's running NearPlane: +1 or -1 beyond the
-// tolerance, 0 within it.
-thread_local std::vector<std::int8_t> vertexSides;
+// The side of the plane of each vertex in this thread's running NearPlane: kAbove or kBelow
+// beyond the tolerance, 0 within it.
+thread_local std::vector<std::uint8_t> vertexSides;
+constexpr unsigned kAbove = 1;
+constexpr unsigned kBelow = 2;
 
 // The rounding of a plane value is far below this share of the sum of its terms' magnitudes.
 constexpr double kPlaneValueRounding = 1e-12;
@@ -110,6 +112,7 @@ void TSectionMesh::LayOutPlanePoints(const std::vector<const TFace*>& faces) {
       add(rib.e->v2);
     }
     facePointsStart_.push_back(static_cast<int>(facePoints_.size()));
+    threePointFaces_ = threePointFaces_ && facePoints_.size() - first == 3;
   }
   planePoints_.reserve(points.items.size());
   for (const TMyVertex* v : points.items) {
@@ -127,25 +130,41 @@ bool TSectionMesh::NearPlane(double a, double b, double c, double d, double tole
   const double magnitude =
       std::fabs(a) * largest_.x + std::fabs(b) * largest_.y + std::fabs(c) * largest_.z + std::fabs(d);
   const double limit = tolerance + kPlaneValueRounding * magnitude;
-  std::vector<std::int8_t>& sides = vertexSides;
+  std::vector<std::uint8_t>& sides = vertexSides;
   sides.resize(planePoints_.size());
   for (std::size_t v = 0; v < planePoints_.size(); ++v) {
     const TXYZ& p = planePoints_[v];
     const double value = a * p.x + b * p.y + c * p.z + d;
     // A value that is not a number counts as within the tolerance.
-    sides[v] = static_cast<std::int8_t>(value > limit ? 1 : value < -limit ? -1 : 0);
+    sides[v] = static_cast<std::uint8_t>(static_cast<unsigned>(value > limit) * kAbove |
+                                         static_cast<unsigned>(value < -limit) * kBelow);
   }
-  out.clear();
-  for (std::size_t f = 0; f + 1 < facePointsStart_.size(); ++f) {
-    const int first = facePointsStart_[f];
-    const int end = facePointsStart_[f + 1];
-    bool beyond = first < end && sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(first)])] != 0;
-    for (int k = first + 1; beyond && k < end; ++k) {
-      beyond = sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(k)])] ==
-               sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(first)])];
+  // A face lies beyond when the side marks of all its vertices share a bit; written without
+  // branches, as most faces of a mesh are left out.
+  const std::size_t faceCount = facePointsStart_.size() - 1;
+  out.resize(faceCount);
+  std::size_t kept = 0;
+  if (threePointFaces_) {
+    for (std::size_t f = 0; f < faceCount; ++f) {
+      const int* points = &facePoints_[3 * f];
+      const unsigned shared = sides[static_cast<std::size_t>(points[0])] &
+                              sides[static_cast<std::size_t>(points[1])] &
+                              sides[static_cast<std::size_t>(points[2])];
+      out[kept] = static_cast<int>(f);
+      kept += shared == 0 ? 1 : 0;
     }
-    if (!beyond) out.push_back(static_cast<int>(f));
+  } else {
+    for (std::size_t f = 0; f < faceCount; ++f) {
+      const int first = facePointsStart_[f];
+      const int end = facePointsStart_[f + 1];
+      // A face without vertices is kept.
+      unsigned shared = first < end ? kAbove | kBelow : 0;
+      for (int k = first; k < end; ++k) shared &= sides[static_cast<std::size_t>(facePoints_[static_cast<std::size_t>(k)])];
+      out[kept] = static_cast<int>(f);
+      kept += shared == 0 ? 1 : 0;
+    }
   }
+  out.resize(kept);
   return true;
 }
 

@@ -78,6 +78,8 @@ class TSectionMesh {
   std::vector<TXYZ> planePoints_;
   std::vector<int> facePointsStart_;
   std::vector<int> facePoints_;
+  // Every face has three: face f's are facePoints_[3 f .. 3 f + 3).
+  bool threePointFaces_ = true;
   // The largest magnitude of each coordinate over planePoints_: bounds a plane value's rounding.
   TXYZ largest_{0, 0, 0};
   bool finitePoints_ = true;
