@@ -16,9 +16,12 @@
 namespace {
 
 // Every pair of segments searched in every round, until a round changes nothing; the number of
-// loops cut off.
-int TightenSearchingEveryPair(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClockwise) {
+// loops cut off, and of those found by a search after one that found none (a loop that a bend
+// pass between the two made).
+int TightenSearchingEveryPair(TPolyRingPool& pool, PPoint first, PPoint last, bool counterClockwise,
+                              int* loopsAfterCleanSearch = nullptr) {
   int loops = 0;
+  bool searchedClean = false;
   const int maxRounds = RingNodeCount(first) + 1;
   bool removed = true;
   for (int round = 0; round < maxRounds && removed && RingNodeCount(first) > 3; ++round) {
@@ -38,6 +41,7 @@ int TightenSearchingEveryPair(TPolyRingPool& pool, PPoint first, PPoint last, bo
       if (I == last) break;
     }
     if (RingNodeCount(first) <= 3) break;
+    const int loopsBefore = loops;
     for (PPoint g = first; g != last; g = g->Next) {
       for (PPoint J = g->Next; J != last && J->Next != g;) {
         TXYZ X;
@@ -53,9 +57,11 @@ int TightenSearchingEveryPair(TPolyRingPool& pool, PPoint first, PPoint last, bo
         }
         removed = true;
         ++loops;
+        if (searchedClean && loopsAfterCleanSearch != nullptr) ++*loopsAfterCleanSearch;
         J = g->Next;
       }
     }
+    searchedClean = loops == loopsBefore;
   }
   return loops;
 }
@@ -123,6 +129,37 @@ TEST(TightenPath, LeavesThePathThatSearchingEveryPairLeaves) {
   }
   EXPECT_GT(changed, 15000);
   EXPECT_GT(loopsCut, 100);
+}
+
+// Short paths over a coarse grid, zigzagging across the line: their many straight and reversed
+// bends, once removed, leave segments that cross, loops that only a later search finds, after one
+// that found none.
+TEST(TightenPath, CutsTheLoopsThatRemovingBendsMakes) {
+  std::mt19937 random(78);
+  std::uniform_int_distribution<int> count(4, 12);
+  std::uniform_int_distribution<int> gx(0, 10);
+  std::uniform_int_distribution<int> gy(-2, 2);
+  int laterLoops = 0;
+  for (int c = 0; c < 100000; ++c) {
+    TAXYZ points{TXYZ{0, 0, 0}};
+    const int n = count(random);
+    for (int i = 0; i < n; ++i) points.push_back(TXYZ{10.0 * gx(random), 10.0 * gy(random), 0});
+    points.push_back(TXYZ{100, 0, 0});
+    const bool counterClockwise = c % 2 == 0;
+    TPolyRingPool fastPool, plainPool;
+    PPoint fast = PathRing(fastPool, points);
+    PPoint plain = PathRing(plainPool, points);
+    TightenPath(fastPool, fast, fast->Prev, counterClockwise);
+    TightenSearchingEveryPair(plainPool, plain, plain->Prev, counterClockwise, &laterLoops);
+    const TAXYZ got = ReadPath(fast);
+    const TAXYZ expected = ReadPath(plain);
+    ASSERT_EQ(got.size(), expected.size()) << c;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i].x, expected[i].x) << c << " " << i;
+      ASSERT_EQ(got[i].y, expected[i].y) << c << " " << i;
+    }
+  }
+  EXPECT_GT(laterLoops, 200);
 }
 
 }  // namespace
