@@ -13,6 +13,8 @@ namespace {
 
 // The faces the running section of this thread has passed.
 thread_local TPositionMarks passedFaces;
+// The points of the running walk of this thread.
+thread_local TAXYZ walkPoints;
 
 // The side of the plane of each vertex in this thread's running NearPlane: kAbove or kBelow
 // beyond the tolerance, 0 within it.
@@ -227,20 +229,23 @@ bool TSectionMesh::NextFace(int current, const TCrossing& crossing, const TWalkP
 }
 
 // Closed (its first point repeated) when it comes to a face passed before, open where it leaves
-// the mesh; each step passes a new face.
+// the mesh; each step passes a new face. The points gather in the thread's scratch list and are
+// copied out once, instead of growing a new list step by step.
 TAXYZ TSectionMesh::Walk(int start, const TCrossing& first, const TWalkPlane& plane) const {
-  TAXYZ points;
+  TAXYZ& points = walkPoints;
+  points.clear();
+  const auto copyOut = [&points] { return TAXYZ(points.begin(), points.end()); };
   int face = start;
   TCrossing crossing = first;
   while (true) {
     passedFaces.Take(face);
     int next = -1;
     TCrossing nextCrossing;
-    if (!NextFace(face, crossing, plane, next, nextCrossing)) return points;
+    if (!NextFace(face, crossing, plane, next, nextCrossing)) return copyOut();
     points.push_back(crossing.point);
     if (passedFaces.Taken(next)) {
       if (points.size() >= 2) points.push_back(first.point);
-      return points;
+      return copyOut();
     }
     face = next;
     crossing = nextCrossing;
