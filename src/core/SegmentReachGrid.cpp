@@ -22,6 +22,15 @@ bool BeyondOneFace(const TXYZ& a, const TXYZ& b, const TXYZ& min, const TXYZ& ma
   return below | above;
 }
 
+// BeyondOneFace for a segment of finite ends against a filed box, both as TCellEntry keeps them:
+// both ends lie below a side exactly when the greater one does, and above it exactly when the
+// lesser one does, that is when its negation lies below the side's negation (a negation is exact).
+bool SidesBeyond(const TSegmentReachGrid::TPair (&segment)[3], const TSegmentReachGrid::TPair (&box)[3]) {
+  using TMask = long long __attribute__((vector_size(16)));
+  const TMask below = (segment[0] < box[0]) | (segment[1] < box[1]) | (segment[2] < box[2]);
+  return (below[0] | below[1]) != 0;
+}
+
 // The rounding of the walk's own sums is far below this share of the coordinates' magnitude.
 constexpr double kWalkRounding = 1e-9;
 
@@ -119,7 +128,10 @@ TSegmentReachGrid::TSegmentReachGrid(const std::vector<TItem>& items) : items_(i
   for (int i : narrow) {
     const TItem& item = items_[static_cast<std::size_t>(i)];
     forEachCell(item.Reach, [&](int c) {
-      cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = {item.BoxMin, item.BoxMax, i};
+      cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = {
+          {TPair{item.BoxMin.x, item.BoxMin.y}, TPair{item.BoxMin.z, -item.BoxMax.x},
+           TPair{-item.BoxMax.y, -item.BoxMax.z}},
+          i};
     });
   }
 }
@@ -166,6 +178,9 @@ TSegmentReachGrid::TWalk::TWalk(const TSegmentReachGrid& grid, const TSegmentRea
   marks_->Start(grid.items_.size());
   everything_ = !Finite(a) || !Finite(b);
   if (everything_ || grid.cellStart_.empty()) return;
+  segmentSides_[0] = TPair{std::max(a.x, b.x), std::max(a.y, b.y)};
+  segmentSides_[1] = TPair{std::max(a.z, b.z), -std::min(a.x, b.x)};
+  segmentSides_[2] = TPair{-std::min(a.y, b.y), -std::min(a.z, b.z)};
   widen_ = segment.Slack(grid.perLength_, grid.magnitude_) +
            kWalkRounding * (1 + segment.Ends() + grid.magnitude_ + std::fabs(grid.originX_) + std::fabs(grid.originY_));
   alongX_ = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
@@ -245,7 +260,7 @@ bool TSegmentReachGrid::TWalk::NextColumn(std::vector<int>& out, double& least) 
   // given are those Passes gives, each in the first column that meets it, as without this order.
   bool ascending = true;
   const auto take = [&](const TCellEntry& entry) {
-    if (BeyondOneFace(a_, b_, entry.boxMin, entry.boxMax) || !met.Take(entry.position)) return;
+    if (SidesBeyond(segmentSides_, entry.sides) || !met.Take(entry.position)) return;
     if (!segment_.Meets(grid_.items_[static_cast<std::size_t>(entry.position)].Reach)) return;
     if (!out.empty() && entry.position < out.back()) ascending = false;
     out.push_back(entry.position);

@@ -15,6 +15,8 @@
 class TSegmentReachGrid {
  public:
   using TItem = TSegmentReachItem;
+  // Two doubles compared at once (the compilers' vector extension): the walk's box test.
+  using TPair = double __attribute__((vector_size(16)));
   explicit TSegmentReachGrid(const std::vector<TItem>& items);
 
   void Crossing(const TXYZ& a, const TXYZ& b, std::vector<int>& out) const;
@@ -53,6 +55,9 @@ class TSegmentReachGrid {
     bool everything_ = false;
     TMarks* marks_ = nullptr;
     bool ownMarks_ = false;
+    // The greatest of the ends on each axis, then the least negated (the columns' box test, see
+    // TCellEntry).
+    TPair segmentSides_[3] = {};
     // The walk along u, the plan axis the segment runs most along (v is the other), from a's end.
     bool alongX_ = true;
     double widen_ = 0;
@@ -105,8 +110,10 @@ class TSegmentReachGrid {
   // A cell's items in filing order, each with a copy of its box: the walk reads a cell's boxes one
   // after another and touches an item's reach only when its box lets the segment through.
   struct TCellEntry {
-    TXYZ boxMin;
-    TXYZ boxMax;
+    // The box as {min.x, min.y}, {min.z, -max.x}, {-max.y, -max.z}: a segment is wholly beyond one
+    // of its sides when one of the segment's {greatest x, y, z, -least x, y, z} lies below the
+    // side's value, six comparisons of one kind, two at a time.
+    TPair sides[3];
     int position = 0;
   };
   std::vector<TCellEntry> cellItems_;

@@ -203,6 +203,34 @@ std::vector<std::pair<TXYZ, TXYZ>> Segments(const std::vector<TItem>& items, std
       segments.push_back({MakeXYZ(lo.x - 100, hi.y - d, z), MakeXYZ(hi.x + 100, hi.y - d, z)});
     }
   }
+  // Ending exactly on a side's plane of a box from outside it, and lying in that plane: the box
+  // test lets through a segment that only touches a side, on each of the six.
+  for (std::size_t i = 0; i < items.size(); i += 2) {
+    const TItem& item = items[i];
+    if (!std::isfinite(item.BoxMin.x + item.BoxMax.x + item.BoxMin.y + item.BoxMax.y + item.BoxMin.z +
+                       item.BoxMax.z) ||
+        item.BoxMax.x - item.BoxMin.x > 200)
+      continue;
+    const TXYZ lo = item.BoxMin;
+    const TXYZ hi = item.BoxMax;
+    const TXYZ mid = MakeXYZ((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+    for (int axis = 0; axis < 3; ++axis) {
+      for (const bool high : {false, true}) {
+        TXYZ on = mid;
+        TXYZ off = mid;
+        TXYZ along = mid;
+        double& onValue = axis == 0 ? on.x : axis == 1 ? on.y : on.z;
+        double& offValue = axis == 0 ? off.x : axis == 1 ? off.y : off.z;
+        double& alongValue = axis == 0 ? along.x : axis == 1 ? along.y : along.z;
+        onValue = high ? (axis == 0 ? hi.x : axis == 1 ? hi.y : hi.z) : (axis == 0 ? lo.x : axis == 1 ? lo.y : lo.z);
+        offValue = onValue + (high ? 5 : -5);
+        alongValue = onValue;
+        (axis == 2 ? along.x : along.z) += 7;
+        segments.push_back({off, on});
+        segments.push_back({on, along});
+      }
+    }
+  }
   // Segments of no numbers.
   segments.push_back({MakeXYZ(NAN, 0, 0), MakeXYZ(10, 10, 0)});
   segments.push_back({MakeXYZ(0, 0, 0), MakeXYZ(INFINITY, 10, 0)});
