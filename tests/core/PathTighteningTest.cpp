@@ -87,6 +87,32 @@ TAXYZ ReadPath(PPoint first) {
   return points;
 }
 
+// What the reference tightening did: the loops it cut off and the points it left.
+struct TReference {
+  int loops = 0;
+  std::size_t points = 0;
+};
+
+// Tightens the path both ways and checks that they leave the same points (loopsAfterCleanSearch
+// counts the reference's loops found after a clean search).
+TReference ExpectSameAsSearchingEveryPair(const TAXYZ& points, bool counterClockwise, int c,
+                                          int* loopsAfterCleanSearch = nullptr) {
+  TPolyRingPool fastPool, plainPool;
+  PPoint fast = PathRing(fastPool, points);
+  PPoint plain = PathRing(plainPool, points);
+  TightenPath(fastPool, fast, fast->Prev, counterClockwise);
+  const int loops =
+      TightenSearchingEveryPair(plainPool, plain, plain->Prev, counterClockwise, loopsAfterCleanSearch);
+  const TAXYZ got = ReadPath(fast);
+  const TAXYZ expected = ReadPath(plain);
+  EXPECT_EQ(got.size(), expected.size()) << c;
+  for (std::size_t i = 0; i < got.size() && i < expected.size(); ++i) {
+    EXPECT_EQ(got[i].x, expected[i].x) << c << " " << i;
+    EXPECT_EQ(got[i].y, expected[i].y) << c << " " << i;
+  }
+  return {loops, expected.size()};
+}
+
 // Paths from (0, 0) to (100, 0) over random points: zigzags above and below the line, loops that
 // cross themselves, repeated and collinear points, short and long.
 TEST(TightenPath, LeavesThePathThatSearchingEveryPairLeaves) {
@@ -112,20 +138,10 @@ TEST(TightenPath, LeavesThePathThatSearchingEveryPairLeaves) {
       }
     }
     points.push_back(TXYZ{100, 0, 0});
-    const bool counterClockwise = c % 2 == 0;
-    TPolyRingPool fastPool, plainPool;
-    PPoint fast = PathRing(fastPool, points);
-    PPoint plain = PathRing(plainPool, points);
-    TightenPath(fastPool, fast, fast->Prev, counterClockwise);
-    loopsCut += TightenSearchingEveryPair(plainPool, plain, plain->Prev, counterClockwise);
-    const TAXYZ got = ReadPath(fast);
-    const TAXYZ expected = ReadPath(plain);
-    ASSERT_EQ(got.size(), expected.size()) << c;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      ASSERT_EQ(got[i].x, expected[i].x) << c << " " << i;
-      ASSERT_EQ(got[i].y, expected[i].y) << c << " " << i;
-    }
-    changed += expected.size() < points.size() ? 1 : 0;
+    const TReference reference = ExpectSameAsSearchingEveryPair(points, c % 2 == 0, c);
+    ASSERT_FALSE(HasFailure()) << c;
+    loopsCut += reference.loops;
+    changed += reference.points < points.size() ? 1 : 0;
   }
   EXPECT_GT(changed, 15000);
   EXPECT_GT(loopsCut, 100);
@@ -145,19 +161,8 @@ TEST(TightenPath, CutsTheLoopsThatRemovingBendsMakes) {
     const int n = count(random);
     for (int i = 0; i < n; ++i) points.push_back(TXYZ{10.0 * gx(random), 10.0 * gy(random), 0});
     points.push_back(TXYZ{100, 0, 0});
-    const bool counterClockwise = c % 2 == 0;
-    TPolyRingPool fastPool, plainPool;
-    PPoint fast = PathRing(fastPool, points);
-    PPoint plain = PathRing(plainPool, points);
-    TightenPath(fastPool, fast, fast->Prev, counterClockwise);
-    TightenSearchingEveryPair(plainPool, plain, plain->Prev, counterClockwise, &laterLoops);
-    const TAXYZ got = ReadPath(fast);
-    const TAXYZ expected = ReadPath(plain);
-    ASSERT_EQ(got.size(), expected.size()) << c;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      ASSERT_EQ(got[i].x, expected[i].x) << c << " " << i;
-      ASSERT_EQ(got[i].y, expected[i].y) << c << " " << i;
-    }
+    ExpectSameAsSearchingEveryPair(points, c % 2 == 0, c, &laterLoops);
+    ASSERT_FALSE(HasFailure()) << c;
   }
   EXPECT_GT(laterLoops, 200);
 }

@@ -78,6 +78,12 @@ bool SameBits(const TAAXYZ& a, const TAAXYZ& b) {
   return true;
 }
 
+// The terraced relief as a closed block or as a framed surface.
+TBody* TerracedRelief(TWorld& world, bool framed) {
+  return framed ? tracetest::AddFramedRelief(world, 0, 0, kSide, kSide, kSquares, kSquares, TerracedGround)
+                : tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, kSquares, kSquares, -20, TerracedGround);
+}
+
 std::vector<const TFace*> FacesOf(const TBody& body) {
   std::vector<const TFace*> faces;
   for (const auto& f : body.Faces) faces.push_back(f.get());
@@ -92,9 +98,7 @@ TEST(SectionMesh, SectionsWalkedOverTheLayoutEqualTheWalksOverTheObjects) {
     SCOPED_TRACE(framed);
     std::mt19937 random(framed ? 5 : 6);
     TWorld world;
-    TBody* relief = framed ? tracetest::AddFramedRelief(world, 0, 0, kSide, kSide, kSquares, kSquares, TerracedGround)
-                           : tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, kSquares, kSquares, -20,
-                                                       TerracedGround);
+    TBody* relief = TerracedRelief(world, framed);
     ASSERT_NE(TFaceIndex(FacesOf(*relief)).SectionMesh(), nullptr);
     const auto planes = WalkTurningPlanes(random, *relief);
     std::vector<TAAXYZ> overObjects;
@@ -155,9 +159,7 @@ TEST(SectionMesh, FacesNearAPlaneByVertexValuesStartTheSameWalksAsTheBoxTreeAndT
     SCOPED_TRACE(framed);
     std::mt19937 random(framed ? 7 : 8);
     TWorld world;
-    TBody* relief = framed ? tracetest::AddFramedRelief(world, 0, 0, kSide, kSide, kSquares, kSquares, TerracedGround)
-                           : tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, kSquares, kSquares, -20,
-                                                       TerracedGround);
+    TBody* relief = TerracedRelief(world, framed);
     const std::vector<const TFace*> faces = FacesOf(*relief);
     const TFaceIndex index(faces);
     const TSectionMesh* mesh = index.SectionMesh();
