@@ -34,8 +34,27 @@ void Unlink(TPolyRingPool& pool, PPoint node) {
   DeleteRingNode(pool, node, node);
 }
 
-TAXYZ ToWorld(const TAXYZ& local, const TMatrix4x4& Minv) {
-  return TransformedPoints(local, Minv);
+// Lists of the detours kept per thread: a trace asks for thousands of detours of a few points
+// each.
+struct TDetourScratch {
+  TAXYZ local;     // the path in the plane's frame
+  TAXYZ rerouted;  // the new path in world coordinates
+  // The two-sided detours: the chains on each side, the chains kept for a side, a way.
+  std::vector<PPoint> right;
+  std::vector<PPoint> left;
+  std::vector<PPoint> kept;
+  TAXYZ way;
+};
+
+TDetourScratch& ThreadScratch() {
+  thread_local TDetourScratch scratch;
+  return scratch;
+}
+
+// The way taken back into world coordinates by Minv, into `world`.
+void ToWorld(const TAXYZ& local, const TMatrix4x4& Minv, TAXYZ& world) {
+  world.clear();
+  for (const TXYZ& p : local) world.push_back(TransformPoint(p, Minv));
 }
 
 // A ring of every point of the list, a repeated end point included.
@@ -91,15 +110,14 @@ void TightenWay(TPolyRingPool& pool, PPoint start, bool forward) {
   }
 }
 
-TAXYZ ReadWay(PPoint start, bool forward) {
-  TAXYZ way;
+void ReadWay(PPoint start, bool forward, TAXYZ& way) {
+  way.clear();
   PPoint node = start;
   for (int step = 0; step < kRingWalkLimit; ++step) {
     way.push_back(node->pnt);
     node = forward ? node->Next : node->Prev;
     if (node == start) break;
   }
-  return way;
 }
 
 // The way forward from start, taken back into world coordinates by Minv.
@@ -133,7 +151,8 @@ bool SideWay(TPolyRingPool& pool, const std::vector<PPoint>& chains, std::uint8_
     way.clear();
     return false;
   }
-  std::vector<PPoint> kept;
+  std::vector<PPoint>& kept = ThreadScratch().kept;
+  kept.clear();
   for (auto it = chains.rbegin(); it != chains.rend(); ++it) {
     const bool firstOn = EndOnSegment(ray, (*it)->pnt);
     const bool lastOn = EndOnSegment(ray, (*it)->Prev->pnt);
@@ -177,7 +196,7 @@ bool SideWay(TPolyRingPool& pool, const std::vector<PPoint>& chains, std::uint8_
     InsertRingPointBefore(H, nodeB);
   }
   TightenWay(pool, nodeA, forward);
-  way = ReadWay(nodeA, forward);
+  ReadWay(nodeA, forward, way);
   return true;
 }
 
@@ -285,18 +304,6 @@ void LayAlongOutline(TPolyRingPool& pool, PPoint S, PPoint pathLast, PPoint T) {
   }
 }
 
-// Lists of the one-sided detours kept per thread: a trace asks for thousands of detours of a few
-// points each.
-struct TDetourScratch {
-  TAXYZ local;     // the path in the plane's frame
-  TAXYZ rerouted;  // the new path in world coordinates
-};
-
-TDetourScratch& ThreadScratch() {
-  thread_local TDetourScratch scratch;
-  return scratch;
-}
-
 // The shared operation of DetourPathAroundPolygon and its clockwise twin.
 bool DetourOneSide(TAXYZ& Poly, const TXYZ& Pworld, int Index, const TMatrix4x4& M, const TMatrix4x4& Minv,
                    TAXYZ& Path, bool counterClockwise) {
@@ -374,15 +381,19 @@ bool DetourPathsAroundPolygon(TAXYZ& Poly, const TXYZ& A, const TXYZ& B, const T
     if (node == S) break;
   }
 
-  std::vector<PPoint> right;
-  std::vector<PPoint> left;
+  TDetourScratch& scratch = ThreadScratch();
+  std::vector<PPoint>& right = scratch.right;
+  std::vector<PPoint>& left = scratch.left;
+  right.clear();
+  left.clear();
   CollectChains(pool, S, right, left);
   if (right.empty() && left.empty()) return false;
 
-  TAXYZ way;
+  TAXYZ& way = scratch.way;
+  way.clear();
   bool assigned = false;
-  if (SideWay(pool, right, kRightOfRay, ray, way, assigned) || assigned) Path1 = ToWorld(way, Minv);
-  if (SideWay(pool, left, kLeftOfRay, ray, way, assigned) || assigned) Path2 = ToWorld(way, Minv);
+  if (SideWay(pool, right, kRightOfRay, ray, way, assigned) || assigned) ToWorld(way, Minv, Path1);
+  if (SideWay(pool, left, kLeftOfRay, ray, way, assigned) || assigned) ToWorld(way, Minv, Path2);
   return true;
 }
 
