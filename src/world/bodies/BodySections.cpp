@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
@@ -31,6 +32,9 @@ constexpr double kSectorPlaneSpan = 100;
 constexpr double kSectorAngleTolerance = 0.01;
 // A sector's cut whose ends lie this far apart (or farther) is closed by its first point.
 constexpr double kSectorCloseDistance = 0.01;
+
+// Room a section walk makes for its points at the start.
+constexpr std::size_t kFewWalkPoints = 16;
 
 // The section's crossings count plane values below 0.001 as zero (SegmentPlaneIntersectionABCD);
 // the face index is asked with a wider margin.
@@ -145,6 +149,8 @@ bool NextSectionFace(const TFace* current, const TSectionCrossing& crossing, con
 TAXYZ WalkSection(TFace* start, const TSectionCrossing& first, const TWalkPlane& plane,
                   TVisitedFaces& visited, TWalkRecord* record = nullptr) {
   TAXYZ points;
+  // A building's walk passes a few faces: room for them at once instead of growing step by step.
+  points.reserve(kFewWalkPoints);
   TFace* face = start;
   TSectionCrossing crossing = first;
   while (true) {
@@ -234,7 +240,7 @@ struct TCutFrame {
 struct TReliefCut {
   TAAXYZ* copies = nullptr;
   const std::vector<TMergePiece>* pieces = nullptr;
-  std::vector<char> reversed;
+  std::string reversed;  // a flag per piece; a string holds a few without allocating
   std::size_t Size() const { return copies != nullptr ? copies->size() : pieces->size(); }
 };
 
