@@ -123,16 +123,27 @@ TSegmentReachGrid::TSegmentReachGrid(const std::vector<TItem>& items) : items_(i
                 [&](int c) { ++cellStart_[static_cast<std::size_t>(c) + 1]; });
   }
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-  cellItems_.resize(static_cast<std::size_t>(cellStart_.back()));
+  cellItemsByY_.resize(static_cast<std::size_t>(cellStart_.back()));
+  cellItemsByX_.resize(cellItemsByY_.size());
   std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
   for (int i : narrow) {
     const TItem& item = items_[static_cast<std::size_t>(i)];
     forEachCell(item.Reach, [&](int c) {
-      cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = {
-          {TPair{item.BoxMin.x, item.BoxMin.y}, TPair{item.BoxMin.z, -item.BoxMax.x},
-           TPair{-item.BoxMax.y, -item.BoxMax.z}},
-          i};
+      const auto slot = static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++);
+      const TPair sides[3] = {TPair{item.BoxMin.x, item.BoxMin.y}, TPair{item.BoxMin.z, -item.BoxMax.x},
+                              TPair{-item.BoxMax.y, -item.BoxMax.z}};
+      cellItemsByY_[slot] = {{sides[0], sides[1], sides[2]}, item.Reach.Min().y, item.Reach.Max().y, i};
+      cellItemsByX_[slot] = {{sides[0], sides[1], sides[2]}, item.Reach.Min().x, item.Reach.Max().x, i};
     });
+  }
+  const auto byAcross = [](const TCellEntry& p, const TCellEntry& q) {
+    return p.acrossMin < q.acrossMin || (p.acrossMin == q.acrossMin && p.position < q.position);
+  };
+  for (std::size_t c = 0; c + 1 < cellStart_.size(); ++c) {
+    const auto from = static_cast<std::ptrdiff_t>(cellStart_[c]);
+    const auto to = static_cast<std::ptrdiff_t>(cellStart_[c + 1]);
+    std::sort(cellItemsByY_.begin() + from, cellItemsByY_.begin() + to, byAcross);
+    std::sort(cellItemsByX_.begin() + from, cellItemsByX_.begin() + to, byAcross);
   }
 }
 
@@ -150,8 +161,11 @@ void TSegmentReachGrid::VisitColumn(int column, double vLow, double vHigh, bool 
   for (int k = alongX ? CellOf(vLow, originY_, inverseCell_, rows_) : CellOf(vLow, originX_, inverseCell_, columns_);
        k <= last; ++k) {
     const std::size_t c = static_cast<std::size_t>(alongX ? k * columns_ + column : column * columns_ + k);
-    const TCellEntry* const end = cellItems_.data() + cellStart_[c + 1];
-    for (const TCellEntry* entry = cellItems_.data() + cellStart_[c]; entry != end; ++entry) visit(*entry);
+    const TCellEntry* const items = alongX ? cellItemsByY_.data() : cellItemsByX_.data();
+    const TCellEntry* const end = items + cellStart_[c + 1];
+    for (const TCellEntry* entry = items + cellStart_[c]; entry != end && !(entry->acrossMin > vHigh); ++entry) {
+      if (!(entry->acrossMax < vLow)) visit(*entry);
+    }
   }
 }
 
@@ -232,6 +246,12 @@ bool TSegmentReachGrid::TWalk::Next(std::vector<int>& out, double& least) {
 // left: the walk is then over). The column's span of u is taken open to the grid's ends (the first
 // and last cells hold all beyond); the part of the segment within `widen` of it covers the cells
 // of v it passes through, widened too.
+//
+// Only the items whose reach spans some of that widened range of v are read. One whose reach lies
+// beside it is left unmarked for a later column, and that is no later than the batches' distances
+// allow: if the segment comes within the allowance of a reach point p at X, p's column is one of
+// the walk's, there the part of the segment holds X (within `widen` of p along u), so p's v lies in
+// that column's widened range and the item is met there at the latest, as in the cells' argument.
 bool TSegmentReachGrid::TWalk::NextColumn(std::vector<int>& out, double& least) {
   const int k = column_;
   if (k == lastColumn_) stage_ = TStage::Over;
@@ -257,7 +277,7 @@ bool TSegmentReachGrid::TWalk::NextColumn(std::vector<int>& out, double& least) 
   TPositionMarks& met = *marks_;
   // Filed items have finite boxes. A box the segment is wholly beyond on one side stops it in every
   // column alike, so only an item whose box lets the segment through needs its mark: the items
-  // given are those Passes gives, each in the first column that meets it, as without this order.
+  // given are those Passes gives.
   bool ascending = true;
   const auto take = [&](const TCellEntry& entry) {
     if (SidesBeyond(segmentSides_, entry.sides) || !met.Take(entry.position)) return;

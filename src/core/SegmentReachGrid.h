@@ -89,7 +89,9 @@ class TSegmentReachGrid {
 
   // Whether the item at that position passes both tests.
   bool Passes(const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b, int position) const;
-  // Calls visit(entry) on the entries of the column's cells from vLow to vHigh.
+  // Calls visit(entry) on the entries of the column's cells from vLow to vHigh whose reach spans
+  // some of [vLow, vHigh] across the walk (an item whose reach lies beside that range is met, when
+  // the segment meets it, in the column of the reach's point nearest to it: see NextColumn).
   template <typename Visit>
   void VisitColumn(int column, double vLow, double vHigh, bool alongX, Visit& visit) const;
 
@@ -107,16 +109,24 @@ class TSegmentReachGrid {
   int columns_ = 0;
   int rows_ = 0;
   std::vector<int> cellStart_;
-  // A cell's items in filing order, each with a copy of its box: the walk reads a cell's boxes one
-  // after another and touches an item's reach only when its box lets the segment through.
+  // A cell's items, each with a copy of its box and its reach's extent across the walk: the walk
+  // reads a cell's entries one after another and touches an item's reach only when its box lets the
+  // segment through.
   struct TCellEntry {
     // The box as {min.x, min.y}, {min.z, -max.x}, {-max.y, -max.z}: a segment is wholly beyond one
     // of its sides when one of the segment's {greatest x, y, z, -least x, y, z} lies below the
     // side's value, six comparisons of one kind, two at a time.
     TPair sides[3];
+    // The reach's least and greatest coordinate along the other plan axis than the walk's.
+    double acrossMin = 0;
+    double acrossMax = 0;
     int position = 0;
   };
-  std::vector<TCellEntry> cellItems_;
+  // Each cell's items twice: for walks along x, by their reach's least y (then position), and for
+  // walks along y, by their least x; a column stops reading a cell at the first item whose reach
+  // starts beyond the range the segment passes there.
+  std::vector<TCellEntry> cellItemsByY_;
+  std::vector<TCellEntry> cellItemsByX_;
   // The largest allowance per length and magnitude of the filed items' reaches.
   double perLength_ = 0;
   double magnitude_ = 0;

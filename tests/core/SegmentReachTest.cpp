@@ -103,6 +103,18 @@ std::vector<TScene> Scenes() {
     scenes.push_back(scene);
   }
   {
+    // Houses' allowances only (a few units of rounding per metre): the walk's widening is then a
+    // hair, and which cells and items a column reads is decided by the items' own extents.
+    TScene tight{"tight allowances", {}};
+    for (int i = 0; i < 400; ++i) {
+      TItem item = RandomItem(random, i, 120, 0);
+      const TSegmentReach& r = item.Reach;
+      item.Reach = TSegmentReach(r.Min(), r.Max(), i % 2 == 0 ? 0 : 1e-12);
+      tight.items.push_back(item);
+    }
+    scenes.push_back(tight);
+  }
+  {
     // Lined up along x: the grid is one row high.
     TScene row{"a row", {}};
     for (int i = 0; i < 100; ++i) {
