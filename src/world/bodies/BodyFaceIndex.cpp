@@ -17,10 +17,6 @@ void TBody::BuildFaceIndex() {
 
 namespace {
 
-// Up to this many faces the plane value of every vertex is taken (TSectionMesh::NearPlane) instead
-// of walking the box tree: on a small mesh the scan costs less than the tree's walk and sort.
-constexpr std::size_t kMaxFacesScannedForPlanes = 1500;
-
 // A face list changed behind the index's back shows in the candidates: scan instead.
 bool CandidatesCurrent(const TFaceIndex& index, const std::vector<std::unique_ptr<TFace>>& faces,
                        const std::vector<int>& candidates) {
@@ -41,9 +37,10 @@ bool TBody::IndexedCandidates(const TXYZ& p1, const TXYZ& p2, std::vector<int>& 
 bool TBody::IndexedPlaneCandidates(double A, double B, double C, double D, double tolerance,
                                    std::vector<int>& candidates) const {
   if (faceIndex_ == nullptr || faceIndex_->FaceCount() != Faces.size()) return false;
+  // A small mesh takes the plane value of every vertex (TSectionMesh::NearPlane), which costs less
+  // than the box tree's walk and sort; a large one asks the tree.
   const TSectionMesh* mesh = faceIndex_->SectionMesh();
-  if (mesh == nullptr || Faces.size() > kMaxFacesScannedForPlanes ||
-      !mesh->NearPlane(A, B, C, D, tolerance, candidates)) {
+  if (mesh == nullptr || !mesh->NearPlane(A, B, C, D, tolerance, candidates)) {
     faceIndex_->NearPlane(A, B, C, D, tolerance, candidates);
   }
   return CandidatesCurrent(*faceIndex_, Faces, candidates);

@@ -81,7 +81,7 @@ std::unique_ptr<TSectionMesh> TSectionMesh::Make(const std::vector<const TFace*>
     ends.facesEnd = static_cast<int>(mesh->edgeFaces_.size());
     mesh->edges_.push_back(ends);
   }
-  mesh->LayOutPlanePoints(faces);
+  if (faces.size() <= kMaxScannedFaces) mesh->LayOutPlanePoints(faces);
   mesh->vertexStart_.push_back(0);
   for (const TMyVertex* v : vertices.items) {
     for (const TFace* g : v->Faces) {
@@ -117,18 +117,20 @@ void TSectionMesh::LayOutPlanePoints(const std::vector<const TFace*>& faces) {
     threePointFaces_ = threePointFaces_ && facePoints_.size() - first == 3;
   }
   planePoints_.reserve(points.items.size());
+  bool finite = true;
   for (const TMyVertex* v : points.items) {
     const TXYZ& p = v->pnt;
     planePoints_.push_back(p);
-    finitePoints_ = finitePoints_ && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     largest_ = {std::max(largest_.x, std::fabs(p.x)), std::max(largest_.y, std::fabs(p.y)),
                 std::max(largest_.z, std::fabs(p.z))};
   }
+  planeScan_ = finite;
 }
 
 bool TSectionMesh::NearPlane(double a, double b, double c, double d, double tolerance,
                              std::vector<int>& out) const {
-  if (!finitePoints_) return false;
+  if (!planeScan_) return false;
   const double magnitude =
       std::fabs(a) * largest_.x + std::fabs(b) * largest_.y + std::fabs(c) * largest_.z + std::fabs(d);
   const double limit = tolerance + kPlaneValueRounding * magnitude;

@@ -35,7 +35,9 @@ class TSectionMesh {
   // through or come within `tolerance` of (in plane value): every face but those whose vertices
   // (its nodes and its edges' ends) all lie beyond the tolerance on one side. The plane value
   // is taken once per vertex, so a small mesh answers faster than a box tree's walk and sort.
-  // False (out untouched) when a vertex is not a finite point.
+  // False (out untouched) for a mesh of more than kMaxScannedFaces faces, which a box tree
+  // answers faster, and when a vertex is not a finite point.
+  static constexpr std::size_t kMaxScannedFaces = 1500;
   bool NearPlane(double a, double b, double c, double d, double tolerance, std::vector<int>& out) const;
 
  private:
@@ -82,5 +84,6 @@ class TSectionMesh {
   bool threePointFaces_ = true;
   // The largest magnitude of each coordinate over planePoints_: bounds a plane value's rounding.
   TXYZ largest_{0, 0, 0};
-  bool finitePoints_ = true;
+  // Laid out for NearPlane, every vertex finite.
+  bool planeScan_ = false;
 };

@@ -208,14 +208,26 @@ TEST(SectionMesh, FacesNearAPlaneByVertexValuesStartTheSameWalksAsTheBoxTreeAndT
   EXPECT_GT(withinOnly, 50u) << "faces that only come within the tolerance must be met";
 }
 
-// A vertex that is not a finite point leaves the question to the box tree.
-TEST(SectionMesh, AVertexOffTheFiniteNumbersLeavesNearPlaneUnanswered) {
-  TWorld world;
-  TBody* relief = tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, kSquares, kSquares, -20, TerracedGround);
-  relief->Verts[5]->pnt.z = NAN;
-  const std::unique_ptr<TSectionMesh> mesh = TSectionMesh::Make(FacesOf(*relief));
-  ASSERT_NE(mesh, nullptr);
-  std::vector<int> out{42};
-  EXPECT_FALSE(mesh->NearPlane(1, 0, 0, -50.5, 0.002, out));
-  EXPECT_EQ(out, std::vector<int>{42});
+// A vertex that is not a finite point, and a mesh of more faces than the scan is for, leave the
+// question to the box tree.
+TEST(SectionMesh, NearPlaneIsLeftUnansweredOffTheFiniteNumbersAndForLargeMeshes) {
+  struct TCase {
+    int squares;
+    bool notFinite;
+    bool answered;
+  };
+  // A block of n x n squares has 4 n^2 + 8 n faces: 480 for 10, 1 440 for 18, 1 596 for 19.
+  const TCase cases[] = {{10, false, true}, {10, true, false}, {18, false, true}, {19, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.squares);
+    TWorld world;
+    TBody* relief = tracetest::AddReliefBlock(world, 0, 0, kSide, kSide, c.squares, c.squares, -20, TerracedGround);
+    if (c.notFinite) relief->Verts[5]->pnt.z = NAN;
+    const std::unique_ptr<TSectionMesh> mesh = TSectionMesh::Make(FacesOf(*relief));
+    ASSERT_NE(mesh, nullptr);
+    std::vector<int> out{42};
+    EXPECT_EQ(mesh->NearPlane(1, 0, 0, -50.5, 0.002, out), c.answered);
+    if (!c.answered) EXPECT_EQ(out, std::vector<int>{42});
+    if (c.answered) EXPECT_GT(out.size(), 10u);
+  }
 }
