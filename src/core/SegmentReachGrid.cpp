@@ -25,6 +25,13 @@ bool BeyondOneFace(const TXYZ& a, const TXYZ& b, const TXYZ& min, const TXYZ& ma
 // BeyondOneFace for a segment of finite ends against a filed box, both as TCellEntry keeps them:
 // both ends lie below a side exactly when the greater one does, and above it exactly when the
 // lesser one does, that is when its negation lies below the side's negation (a negation is exact).
+// A box's sides as TCellEntry keeps them.
+void SidesOf(const TXYZ& min, const TXYZ& max, TSegmentReachGrid::TPair (&sides)[3]) {
+  sides[0] = TSegmentReachGrid::TPair{min.x, min.y};
+  sides[1] = TSegmentReachGrid::TPair{min.z, -max.x};
+  sides[2] = TSegmentReachGrid::TPair{-max.y, -max.z};
+}
+
 bool SidesBeyond(const TSegmentReachGrid::TPair (&segment)[3], const TSegmentReachGrid::TPair (&box)[3]) {
   using TMask = long long __attribute__((vector_size(16)));
   const TMask below = (segment[0] < box[0]) | (segment[1] < box[1]) | (segment[2] < box[2]);
@@ -130,8 +137,8 @@ TSegmentReachGrid::TSegmentReachGrid(const std::vector<TItem>& items) : items_(i
     const TItem& item = items_[static_cast<std::size_t>(i)];
     forEachCell(item.Reach, [&](int c) {
       const auto slot = static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++);
-      const TPair sides[3] = {TPair{item.BoxMin.x, item.BoxMin.y}, TPair{item.BoxMin.z, -item.BoxMax.x},
-                              TPair{-item.BoxMax.y, -item.BoxMax.z}};
+      TPair sides[3];
+      SidesOf(item.BoxMin, item.BoxMax, sides);
       cellItemsByY_[slot] = {{sides[0], sides[1], sides[2]}, item.Reach.Min().y, item.Reach.Max().y, i};
       cellItemsByX_[slot] = {{sides[0], sides[1], sides[2]}, item.Reach.Min().x, item.Reach.Max().x, i};
     });
@@ -191,10 +198,11 @@ TSegmentReachGrid::TWalk::TWalk(const TSegmentReachGrid& grid, const TSegmentRea
   }
   marks_->Start(grid.items_.size());
   everything_ = !Finite(a) || !Finite(b);
-  if (everything_ || grid.cellStart_.empty()) return;
+  if (everything_) return;
   segmentSides_[0] = TPair{std::max(a.x, b.x), std::max(a.y, b.y)};
   segmentSides_[1] = TPair{std::max(a.z, b.z), -std::min(a.x, b.x)};
   segmentSides_[2] = TPair{-std::min(a.y, b.y), -std::min(a.z, b.z)};
+  if (grid.cellStart_.empty()) return;
   widen_ = segment.Slack(grid.perLength_, grid.magnitude_) +
            kWalkRounding * (1 + segment.Ends() + grid.magnitude_ + std::fabs(grid.originX_) + std::fabs(grid.originY_));
   alongX_ = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
@@ -232,7 +240,7 @@ bool TSegmentReachGrid::TWalk::Next(std::vector<int>& out, double& least) {
       return true;
     }
     for (int position : grid_.apart_) {
-      if (grid_.Passes(segment_, a_, b_, position)) out.push_back(position);
+      if (ApartPasses(position)) out.push_back(position);
     }
     if (!out.empty()) return true;
   }
@@ -240,6 +248,18 @@ bool TSegmentReachGrid::TWalk::Next(std::vector<int>& out, double& least) {
     if (NextColumn(out, least)) return true;
   }
   return false;
+}
+
+// Passes for an item tested one by one, the ends being finite: its box, when finite, by the
+// columns' test.
+bool TSegmentReachGrid::TWalk::ApartPasses(int position) const {
+  const TItem& item = grid_.items_[static_cast<std::size_t>(position)];
+  if (grid_.finiteBox_[static_cast<std::size_t>(position)] != 0) {
+    TPair sides[3];
+    SidesOf(item.BoxMin, item.BoxMax, sides);
+    if (SidesBeyond(segmentSides_, sides)) return false;
+  }
+  return segment_.Meets(item.Reach);
 }
 
 // The items first met in the next column of the walk; false when it has none (or there is none

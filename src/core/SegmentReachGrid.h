@@ -45,6 +45,7 @@ class TSegmentReachGrid {
     friend class TSegmentReachGrid;
     TWalk(const TSegmentReachGrid& grid, const TSegmentReachTest& segment, const TXYZ& a, const TXYZ& b);
     bool NextColumn(std::vector<int>& out, double& least);
+    bool ApartPasses(int position) const;
 
     const TSegmentReachGrid& grid_;
     const TSegmentReachTest& segment_;
