@@ -35,3 +35,15 @@ TEST(IeeeArithmetic, NotANumberComparesFalseAndIsSkippedByBandArithmetic) {
   levels.PlusToOkt(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(levels.Okt[0], 57);
 }
+
+// Every product is rounded before it is added: the levels and the exact geometric shortcuts are
+// worked out for that. Fused, (1 + 2^-30)^2 - (1 + 2^-29) would keep the 2^-60 the product loses.
+TEST(IeeeArithmetic, ProductsAreRoundedBeforeTheyAreAdded) {
+  volatile double factor = 1 + std::ldexp(1.0, -30);
+  volatile double subtrahend = -(1 + std::ldexp(1.0, -29));
+  const double a = factor;
+  const double c = subtrahend;
+  const double sum = a * a + c;
+  EXPECT_EQ(sum, 0.0);
+  EXPECT_NE(std::fma(a, a, c), 0.0);
+}
