@@ -39,11 +39,11 @@ void Unlink(TPolyRingPool& pool, PPoint node) {
 struct TDetourScratch {
   TAXYZ local;     // the path in the plane's frame
   TAXYZ rerouted;  // the new path in world coordinates
-  // The two-sided detours: the chains on each side, the chains kept for a side, a way.
+  // The two-sided detours: the chains on each side, the chains kept for a side.
   std::vector<PPoint> right;
   std::vector<PPoint> left;
   std::vector<PPoint> kept;
-  TAXYZ way;
+  TAXYZ way;  // a way read off the ring, in the plane's frame
 };
 
 TDetourScratch& ThreadScratch() {
@@ -116,17 +116,6 @@ void ReadWay(PPoint start, bool forward, TAXYZ& way) {
   for (int step = 0; step < kRingWalkLimit; ++step) {
     way.push_back(node->pnt);
     node = forward ? node->Next : node->Prev;
-    if (node == start) break;
-  }
-}
-
-// The way forward from start, taken back into world coordinates by Minv.
-void ReadWorldWay(PPoint start, const TMatrix4x4& Minv, TAXYZ& way) {
-  way.clear();
-  PPoint node = start;
-  for (int step = 0; step < kRingWalkLimit; ++step) {
-    way.push_back(TransformPoint(node->pnt, Minv));
-    node = node->Next;
     if (node == start) break;
   }
 }
@@ -334,7 +323,8 @@ bool DetourOneSide(TAXYZ& Poly, const TXYZ& Pworld, int Index, const TMatrix4x4&
   TightenPath(pool, pathFirst, pathLast, counterClockwise);
 
   TAXYZ& rerouted = scratch.rerouted;
-  ReadWorldWay(pathFirst, Minv, rerouted);
+  ReadWay(pathFirst, true, scratch.way);
+  ToWorld(scratch.way, Minv, rerouted);
   if (SamePolyline3D(rerouted, Path, kSamePointTol)) return false;
   Path.assign(rerouted.begin(), rerouted.end());
   return Path.size() > 1;

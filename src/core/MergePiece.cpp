@@ -1,29 +1,11 @@
 #include "core/MergePiece.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
 
-TMergePiece::TMergePiece(TAXYZ points)
-    : minX_(std::numeric_limits<double>::infinity()),
-      minY_(std::numeric_limits<double>::infinity()),
-      maxX_(-std::numeric_limits<double>::infinity()),
-      maxY_(-std::numeric_limits<double>::infinity()) {
+TMergePiece::TMergePiece(TAXYZ points) {
   // The box as the merges' apart test takes it (PolygonsApartInPlan).
-  boxFinite_ = !points.empty();
-  for (const TXYZ& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-      boxFinite_ = false;
-      break;
-    }
-    minX_ = std::min(minX_, p.x);
-    minY_ = std::min(minY_, p.y);
-    maxX_ = std::max(maxX_, p.x);
-    maxY_ = std::max(maxY_, p.y);
-  }
+  boxFinite_ = PlanBoxOf(points, box_);
   forms_[0].points = std::move(points);
   forms_[0].made = true;
 }
@@ -67,12 +49,4 @@ const TAXYZ& TMergePiece::Tidy(bool reversed) const {
 
 bool TMergePiece::TidyKeptAll(bool reversed) const {
   return TidyData(reversed).tidyKeptAll;
-}
-
-bool TMergePiece::PlanBox(double& minX, double& minY, double& maxX, double& maxY) const {
-  minX = minX_;
-  minY = minY_;
-  maxX = maxX_;
-  maxY = maxY_;
-  return boxFinite_;
 }

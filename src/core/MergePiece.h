@@ -8,6 +8,7 @@
 #include <array>
 
 #include "core/GeometryTypes.h"
+#include "core/PolygonsApart.h"
 
 class TMergePiece {
  public:
@@ -21,9 +22,9 @@ class TMergePiece {
   // form is left as it is by tidying it again).
   const TAXYZ& Tidy(bool reversed) const;
   bool TidyKeptAll(bool reversed) const;
-  // The plan box of the piece, the same in both forms; false when a coordinate is not finite or
+  // The plan box of the piece, the same in both forms; none when a coordinate is not finite or
   // there are no points.
-  bool PlanBox(double& minX, double& minY, double& maxX, double& maxY) const;
+  const TPlanBox* PlanBox() const { return boxFinite_ ? &box_ : nullptr; }
 
  private:
   struct TForm {
@@ -40,6 +41,6 @@ class TMergePiece {
 
   // Worked out on first use: a piece that no merge reaches costs nothing more.
   mutable std::array<TForm, 2> forms_;
+  TPlanBox box_;
   bool boxFinite_ = false;
-  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/MergePiece.h"
 #include "core/Offsets.h"
@@ -14,14 +13,13 @@ namespace {
 // as on it; boxes this far apart leave a wide margin over both.
 constexpr double kApartMargin = 0.01;
 
-struct TPlanBox {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-};
+bool BoxesApart(const TPlanBox& a, const TPlanBox& b) {
+  return b.minX - a.maxX > kApartMargin || a.minX - b.maxX > kApartMargin || b.minY - a.maxY > kApartMargin ||
+         a.minY - b.maxY > kApartMargin;
+}
 
-// False when a coordinate is not finite: such a list is never taken as apart.
+}  // namespace
+
 bool PlanBoxOf(const TAXYZ& points, TPlanBox& box) {
   for (const TXYZ& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
@@ -33,17 +31,6 @@ bool PlanBoxOf(const TAXYZ& points, TPlanBox& box) {
   return !points.empty();
 }
 
-}  // namespace
-
-namespace {
-
-bool BoxesApart(const TPlanBox& a, const TPlanBox& b) {
-  return b.minX - a.maxX > kApartMargin || a.minX - b.maxX > kApartMargin || b.minY - a.maxY > kApartMargin ||
-         a.minY - b.maxY > kApartMargin;
-}
-
-}  // namespace
-
 bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B) {
   TPlanBox a;
   TPlanBox b;
@@ -53,9 +40,9 @@ bool PolygonsApartInPlan(const TAXYZ& A, const TAXYZ& B) {
 
 bool PolygonsApartInPlan(const TAXYZ& A, const TMergePiece& B) {
   TPlanBox a;
-  TPlanBox b;
-  if (!B.PlanBox(b.minX, b.minY, b.maxX, b.maxY) || !PlanBoxOf(A, a)) return false;
-  return BoxesApart(a, b);
+  const TPlanBox* b = B.PlanBox();
+  if (b == nullptr || !PlanBoxOf(A, a)) return false;
+  return BoxesApart(a, *b);
 }
 
 // The steps of DoManyPolygons that lists apart reach: the early returns on short lists, both

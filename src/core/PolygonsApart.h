@@ -5,9 +5,22 @@
 // merge's answer without walking the two rings against each other, takes time linear in the
 // points instead of their product.
 
+#include <limits>
+
 #include "core/GeometryTypes.h"
 
 class TMergePiece;
+
+struct TPlanBox {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+};
+
+// The plan box of the points, widened from the box given; false when a coordinate is not finite
+// (such a list is never taken as apart) or there are no points.
+bool PlanBoxOf(const TAXYZ& points, TPlanBox& box);
 
 // The plan boxes of A and B (every point finite) stand farther apart than the merges' tolerances
 // reach: no point of one lies on the other's outline or inside it, and no edges cross.

@@ -235,7 +235,7 @@ TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ
     const TBody& body = *kept.Body;
     if (!ReflectsWithinRadius(body, reliefReflects)) continue;
     AppendUnhidden(world,
-                   ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, kept.Towards, end, near),
+                   ReflectionsOnKept(body, Src, Target, ZeroRadius, kept.Walls, kept.Faces, near),
                    result);
   }
   return result;

@@ -219,22 +219,6 @@ bool ReflectsOn(const TFaceMirror& mirror, const TXYZ& FromPnt, const TXYZ& ToPn
   return ReflectsOnFace(mirror, FromPnt, ToPnt, ZeroRadius, ref);
 }
 
-// A kept face with its bound towards one end of the path.
-struct TMirrorWithBound {
-  const TFaceMirror& mirror;
-  const TMirrorTowards& towards;
-  TBoundEnd end;
-};
-
-TFace* FaceOf(const TMirrorWithBound& item) {
-  return item.mirror.Face;
-}
-
-bool ReflectsOn(const TMirrorWithBound& item, const TXYZ& FromPnt, const TXYZ& ToPnt, double ZeroRadius,
-                TXYZ& ref) {
-  return ReflectsOnFace(item.mirror, item.towards, item.end, FromPnt, ToPnt, ZeroRadius, ref);
-}
-
 // Every reflection within ZeroRadius on the body's walls (those of the range, when the body has
 // walls) or on the faces visitFaces offers, in their order.
 template <typename Walls, typename VisitFaces>
@@ -292,10 +276,9 @@ TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt,
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces,
-                                         std::span<const TMirrorTowards> towards, TBoundEnd end,
                                          std::span<const std::uint32_t> near) {
-  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, towards, end, near](auto visit) {
-    for (const std::uint32_t k : near) visit(TMirrorWithBound{faces[k], towards[k], end});
+  return ReflectionsWithin(body, FromPnt, ToPnt, ZeroRadius, walls, [faces, near](auto visit) {
+    for (const std::uint32_t k : near) visit(faces[k]);
   });
 }
 

@@ -179,16 +179,20 @@ bool FirstSectionCrossing(const TFace& face, const TWalkPlane& plane, TSectionCr
   return false;
 }
 
-// The walks of a whole cut from every face in list order that has a crossing and is not on a walk
-// yet; the first walk is recorded when asked.
+// The walk from a face that has a crossing and is not on a walk yet, added to the cut's walks.
+void WalkFromFace(TFace* face, const TWalkPlane& plane, TVisitedFaces& visited, TAAXYZ& result,
+                  TWalkRecord* record = nullptr) {
+  if (visited.Contains(face)) return;
+  TSectionCrossing crossing;
+  if (!FirstSectionCrossing(*face, plane, crossing)) return;
+  result.push_back(WalkSection(face, crossing, plane, visited, record));
+}
+
+// The walks of a whole cut from every face in list order; the first walk is recorded when asked.
 void WalkFromEveryFace(const std::vector<std::unique_ptr<TFace>>& faces, const TWalkPlane& plane,
                        TVisitedFaces& visited, TAAXYZ& result, TWalkRecord* record) {
-  for (const auto& f : faces) {
-    if (visited.Contains(f.get())) continue;
-    TSectionCrossing crossing;
-    if (!FirstSectionCrossing(*f, plane, crossing)) continue;
-    result.push_back(WalkSection(f.get(), crossing, plane, visited, result.empty() ? record : nullptr));
-  }
+  for (const auto& f : faces)
+    WalkFromFace(f.get(), plane, visited, result, result.empty() ? record : nullptr);
 }
 
 void TidySections(TAAXYZ& sections) {
@@ -341,12 +345,6 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
   try {
     const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
     TVisitedFaces visited;
-    const auto startAt = [&](TFace* f) {
-      if (visited.Contains(f)) return;
-      TSectionCrossing crossing;
-      if (!FirstSectionCrossing(*f, plane, crossing)) return;
-      result.push_back(WalkSection(f, crossing, plane, visited));
-    };
     // A face the plane does not come near has no crossing to start from: the index's candidates,
     // in list order, start the same walks as the whole list.
     std::vector<int> candidates;
@@ -354,7 +352,8 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
       if (const TSectionMesh* mesh = faceIndex_->SectionMesh()) {
         result = mesh->Cut(plane, candidates);
       } else {
-        for (int position : candidates) startAt(Faces[static_cast<std::size_t>(position)].get());
+        for (int position : candidates)
+          WalkFromFace(Faces[static_cast<std::size_t>(position)].get(), plane, visited, result);
       }
     } else {
       WalkFromEveryFace(Faces, plane, visited, result, nullptr);

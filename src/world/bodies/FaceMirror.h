@@ -93,11 +93,10 @@ bool ReflectsOnFace(const TFaceMirror& mirror, const TMirrorTowards& towards, TB
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces);
-// The same with the faces' bounds kept for one end of the paths, one per face, testing only the
-// faces at the positions `near` gives (FacesNotTurnedAway from the other end): every other face
-// reflects nothing.
+// The same testing only the faces at the positions `near` gives (FacesNotTurnedAway over the
+// faces' bounds, from the end they were not kept for): every other face reflects nothing, and
+// those faces' bounds are passed already.
 TReflectionResultArray ReflectionsOnKept(const TBody& body, const TXYZ& FromPnt, const TXYZ& ToPnt,
                                          double ZeroRadius, std::span<TWall* const> walls,
                                          std::span<const TFaceMirror> faces,
-                                         std::span<const TMirrorTowards> towards, TBoundEnd end,
                                          std::span<const std::uint32_t> near);
