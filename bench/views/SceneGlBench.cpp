@@ -7,28 +7,23 @@
 // it marks every source and point with a point each frame and, as the field shows its
 // triangulation, draws the edges of its 10^5 triangles (about 1.5 x 10^5 lines) every frame.
 //
-// Runs itself under xvfb-run when no display is set.
+// HG_SCENE_FRAME_PNG=file keeps the frame as a picture. Runs itself under xvfb-run when no display
+// is set (support/GlBenchMain.cpp).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QSurfaceFormat>
 #include <QTest>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "core/Delone.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "support/GlBenchMain.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
@@ -121,7 +116,10 @@ struct TDistrict {
 std::unique_ptr<TDistrict> district;
 
 TDistrict& District() {
-  if (!district) district = std::make_unique<TDistrict>();
+  if (!district) {
+    district = std::make_unique<TDistrict>();
+    AtGlBenchEnd([] { district.reset(); });
+  }
   return *district;
 }
 
@@ -134,6 +132,8 @@ void BM_SceneFrame(benchmark::State& state) {
   });
   state.counters["triangles"] = triangles;
   state.counters["buffers"] = d.form->GLSceneViewer1->Renderer().BufferCount();
+  // The frame as a picture, to compare two builds pixel for pixel.
+  if (const char* file = std::getenv("HG_SCENE_FRAME_PNG")) d.form->GLSceneViewer1->grabFramebuffer().save(file);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -153,41 +153,4 @@ void BM_RefreshAfterSelectingOneBody(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshAfterSelectingOneBody)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-// Replaces this process by the same command under xvfb-run; returns only when that fails.
-void RunUnderVirtualDisplay(int argc, char** argv) {
-  std::vector<char*> args;
-  std::string runner = "xvfb-run";
-  std::string autoServer = "-a";
-  std::string screen = "-s";
-  std::string screenSize = "-screen 0 1280x1024x24";
-  args.push_back(runner.data());
-  args.push_back(autoServer.data());
-  args.push_back(screen.data());
-  args.push_back(screenSize.data());
-  for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-  ::setenv("HG_UNDER_XVFB", "1", 1);
-  ::execvp("xvfb-run", args.data());
-}
-
 }  // namespace
-
-int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if ((display == nullptr || *display == '\0') && std::getenv("HG_UNDER_XVFB") == nullptr) {
-    RunUnderVirtualDisplay(argc, argv);
-    std::fprintf(stderr, "No X display and xvfb-run could not be started\n");
-    return 1;
-  }
-  QSurfaceFormat format;
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  district.reset();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -35,6 +35,8 @@ BENCHMARK(BM_NoiseMap)
     ->Args({62, 8})
     ->Args({300, 1})
     ->Args({300, 8})
+    // A quick map of a few dozen nodes, for instruction counts under valgrind.
+    ->Args({900, 1})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -13,84 +13,30 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
-#include <random>
-#include <string>
 #include <vector>
 
-#include "noise/model/MicrofsGroup.h"
-#include "noise/model/NoiseLib.h"
-#include "noise/model/SoundCommander.h"
-#include "noise/model/SoundObj.h"
-#include "world/Architect.h"
 #include "world/BodyIndex.h"
-#include "world/TracingFixtures.h"
-#include "world/bodies/Body.h"
-#include "world/bodies/MeshElements.h"
-#include "world/bodies/PolyLineBody.h"
-#include "world/bodies/ReliefFrame.h"
+#include "world/DistrictFixture.h"
 
 namespace {
 
-constexpr double kSide = 2000;
-constexpr int kFineCells = 200;
-constexpr int kCoarseCells = 20;
-constexpr int kHouses = 2000;
-constexpr int kPointSources = 200;
-constexpr int kRoads = 20;
-// The house maker's slope of vertical walls.
-constexpr double kVerticalWalls = 90;
-
-// Gentle hills of a few metres.
-double Hills(double x, double y) {
-  return 6 * std::sin(x / 310) * std::cos(y / 270) + 3 * std::sin((x + y) / 150);
-}
-
-// 2 000 houses of 10 to 30 m by 8 to 20 m, 6 to 30 m high, on a grid of 44 m plots.
-struct THousePlan {
-  TAXYZ footprint;
-  double height;
-};
-
-std::vector<THousePlan> HousePlans() {
-  std::mt19937 rng(17);
-  std::uniform_real_distribution<double> width(10, 30), depth(8, 20), height(6, 30), jitter(0, 4);
-  std::vector<THousePlan> plans;
-  constexpr int kPerRow = 45;
-  constexpr double kPlot = 44;
-  for (int k = 0; k < kHouses; ++k) {
-    const double x = 10 + kPlot * (k % kPerRow) + jitter(rng);
-    const double y = 10 + kPlot * (k / kPerRow) + jitter(rng);
-    const double w = width(rng), d = depth(rng);
-    plans.push_back({{MakeXYZ(x, y, 0), MakeXYZ(x + w, y, 0), MakeXYZ(x + w, y + d, 0), MakeXYZ(x, y + d, 0)},
-                     height(rng)});
-  }
-  return plans;
-}
-
-// As an import places a layer of buildings: in one scope of the relief's frame.
-int PlaceHouses(TWorld& world, const std::vector<THousePlan>& plans) {
-  const TReliefFrameScope frame(world.Relief);
-  int placed = 0;
-  for (std::size_t k = 0; k < plans.size(); ++k) {
-    if (world.AddSimpleHouse(0, plans[k].height, kVerticalWalls, plans[k].footprint,
-                             "Дом " + std::to_string(k + 1)) != nullptr)
-      ++placed;
-  }
-  return placed;
-}
+using districttest::HousePlans;
+using districttest::kCoarseCells;
+using districttest::kFineCells;
+using districttest::kSide;
+using districttest::PlaceHouses;
+using districttest::TDistrict;
 
 void BM_DistrictPlaceHouses(benchmark::State& state) {
   const int cells = static_cast<int>(state.range(0));
-  const std::vector<THousePlan> plans = HousePlans();
+  const std::vector<districttest::THousePlan> plans = HousePlans();
   int placed = 0;
   std::size_t faces = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<TWorld>();
-    TBody* relief = tracetest::AddFramedRelief(*world, 0, 0, kSide, kSide, cells, cells, Hills);
+    TBody* relief = tracetest::AddFramedRelief(*world, 0, 0, kSide, kSide, cells, cells, districttest::Hills);
     faces = relief->Faces.size();
     state.ResumeTiming();
     placed = PlaceHouses(*world, plans);
@@ -107,75 +53,6 @@ BENCHMARK(BM_DistrictPlaceHouses)
     ->Arg(kFineCells)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
-
-struct TDistrict {
-  TDistrict() {
-    tracetest::AddFramedRelief(world, 0, 0, kSide, kSide, kFineCells, kFineCells, Hills);
-    for (const auto& face : world.Relief->Faces) face->Gval = 0.5;
-    houses = PlaceHouses(world, HousePlans());
-    TSoundCommander& commander = *world.SoundCommander;
-    // The sources carry their power as given.
-    commander.SoundPower = [](TInitialSoundVals& data, bool) { return data.Owner->Lw; };
-    std::mt19937 rng(23);
-    std::uniform_real_distribution<double> across(20, kSide - 20);
-    for (int k = 0; k < kPointSources; ++k) {
-      const double x = across(rng), y = across(rng);
-      TSoundObj& snd = AddSource(95);
-      snd.SetPointGeometry(MakeXYZ(x, y, Hills(x, y) + 2));
-      snd.HeightToGround = 2;
-    }
-    // Roads across the district, ten each way, as line sources on their axes.
-    for (int k = 0; k < kRoads; ++k) {
-      const double at = 100 + 190 * (k % 10);
-      const TXYZ a = k < 10 ? MakeXYZ(at, 5, 0) : MakeXYZ(5, at, 0);
-      const TXYZ b = k < 10 ? MakeXYZ(at, kSide - 5, 0) : MakeXYZ(kSide - 5, at, 0);
-      TSoundObj& snd = AddSource(85);
-      snd.GeomTip = kSoundLine;
-      TPolyLineBody* axis = world.AddPolyLineBody({a, b}, kPolyLineRoad, nullptr);
-      axis->Gabarit = 12;
-      snd.Geometry = axis;
-      snd.HeightToGround = 0.5;
-    }
-    TSoundCalcParams& params = commander.SoundParams;
-    params.UseReflection = true;
-    params.ReflectionDepth = 1;
-    params.TerrainG = 0.5;
-    params.LmaxDiff = 20;
-  }
-
-  TSoundObj& AddSource(double level) {
-    TSoundObj* snd = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
-    snd->Lw.Day.Okt.fill(level);
-    snd->Lw.Night.Okt.fill(level - 10);
-    snd->Lw.CalcLa();
-    snd->InitialData.Teta = 4 * std::numbers::pi;
-    snd->ZeroRadius = 1000;
-    snd->Visible = true;
-    return *snd;
-  }
-
-  // The group's points: count of them spread over the middle of the district, 4 m above it.
-  void SetPoints(std::size_t count) {
-    std::mt19937 rng(29);
-    std::uniform_real_distribution<double> middle(600, kSide - 600);
-    while (points.size() < count) {
-      const double x = middle(rng), y = middle(rng);
-      TMicrofObj* mic = world.SoundCommander->AddMicrofToList(std::make_unique<TMicrofObj>(&world));
-      mic->Coord = MakeXYZ(x, y, Hills(x, y) + 4);
-      mic->HeightToGround = 4;
-      mic->TerrainG = 0.5;
-      mic->Lp.Clear();
-      mic->TerrFon.Clear();
-      points.push_back(mic);
-    }
-  }
-
-  TMicrofsGroup& Group() { return *world.SoundCommander->RootMicrofsGroup(); }
-
-  TWorld world;
-  int houses = 0;
-  std::vector<TMicrofObj*> points;
-};
 
 TDistrict& District() {
   static TDistrict district;

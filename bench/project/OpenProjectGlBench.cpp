@@ -1,0 +1,152 @@
+// Opening a project as a person does: the main window started on the reference database, then
+// «Открыть» on a project file, timed until the scene window has drawn its first frame (reading the
+// file, the scene's first build, the object tree's fill and whatever the opening runs besides).
+// Two projects: the sample district, and a large district written by the program itself (2 000
+// houses on a relief of 80 000 faces, 220 sources, 5 000 calculation points). Reading the large
+// file alone is timed beside it, so that the rest of the opening shows.
+//
+// Runs itself under xvfb-run when no display is set (support/GlBenchMain.cpp).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/UpdateTransport.h"
+#include "app/WorldFiles.h"
+#include "app/main.h"
+#include "platform/XmlDocument.h"
+#include "project/XMLData.h"
+#include "support/GlBenchMain.h"
+#include "views/scene/SceneView.h"
+#include "views/scene/SceneViewer.h"
+#include "world/Architect.h"
+#include "world/DistrictFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kDistrictPoints = 5000;
+
+double PeakResidentMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// The program's folders in a temporary folder, with a copy of the reference database built
+// beside the program; the large district written there by the program's own writer.
+struct TOpenBench {
+  TOpenBench() {
+    const fs::path root = folder.path().toStdString();
+    fs::create_directories(root / "settings");
+    fs::create_directories(root / "data");
+    fs::copy_file(fs::path(HG_BINARY_DIR) / "hgbase.db3", root / "data" / "hgbase.db3");
+    folders = TProgramFolders{(root / "settings").string(), (root / "data").string(), (root / "data").string()};
+    const fs::path sampleDir = fs::path(HG_SOURCE_DIR) / "examples" / "district";
+    for (const char* name : {"district.hgw", "district.hgd", "district.hgC"})
+      fs::copy_file(sampleDir / name, root / name);
+    sample = (root / "district.hgw").string();
+    district = (root / "large-district.hgw").string();
+    WriteLargeDistrict();
+    SetSoftwareGlMessageShown(true);
+    form = std::make_unique<TMainForm>();
+    // No benchmark asks the product's update server.
+    form->Updates = std::make_unique<TUpdateTransport>("offline:");
+    form->FormCreate(folders);
+    form->show();
+    QApplication::processEvents();
+  }
+
+  void WriteLargeDistrict() const {
+    districttest::TDistrict made;
+    made.world.Name = "Большой район";
+    made.SetPoints(kDistrictPoints, 20);
+    platform::XmlDocument document;
+    TXMLReader writer(document);
+    writer.CurWorld = &made.world;
+    if (!writer.SaveWorldToXML(district, false, false)) std::fprintf(stderr, "the large district was not written\n");
+  }
+
+  // Opens the project, lets the scene window draw its first frame; false when it did not open.
+  bool Open(const std::string& file) {
+    if (!form->OpenWorld(file)) return false;
+    QApplication::processEvents();
+    if (TWorld* world = form->ActiveWorld) {
+      if (auto* view = dynamic_cast<TSceneViewForm*>(world->ActiveWnd)) view->GLSceneViewer1->repaint();
+    }
+    return true;
+  }
+
+  void Close() {
+    while (form->ActiveWorld != nullptr) form->CloseWorld(form->ActiveWorld);
+    QApplication::processEvents();
+  }
+
+  QTemporaryDir folder;
+  TProgramFolders folders;
+  std::string sample;
+  std::string district;
+  std::unique_ptr<TMainForm> form;
+};
+
+std::unique_ptr<TOpenBench> bench;
+
+TOpenBench& Bench() {
+  if (!bench) {
+    bench = std::make_unique<TOpenBench>();
+    AtGlBenchEnd([] { bench.reset(); });
+  }
+  return *bench;
+}
+
+void OpenProject(benchmark::State& state, const std::string& (*file)(const TOpenBench&)) {
+  TOpenBench& b = Bench();
+  const double peakBefore = PeakResidentMb();
+  int opened = 0;
+  for (auto _ : state) {
+    opened += b.Open(file(b)) ? 1 : 0;
+    state.PauseTiming();
+    b.Close();
+    state.ResumeTiming();
+  }
+  state.counters["opened"] = opened;
+  state.counters["peak MB"] = PeakResidentMb();
+  state.counters["peak rise MB"] = PeakResidentMb() - peakBefore;
+}
+
+void BM_OpenSample(benchmark::State& state) {
+  OpenProject(state, [](const TOpenBench& b) -> const std::string& { return b.sample; });
+}
+BENCHMARK(BM_OpenSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OpenLargeDistrict(benchmark::State& state) {
+  OpenProject(state, [](const TOpenBench& b) -> const std::string& { return b.district; });
+}
+BENCHMARK(BM_OpenLargeDistrict)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The reading of the large district's file alone, as the opening runs it.
+void BM_ReadLargeDistrictFile(benchmark::State& state) {
+  TOpenBench& b = Bench();
+  struct TQuietLog : IReadingLog {
+    void SetFileName(const std::string&) override {}
+    void AppendMessage(const std::string&) override {}
+  } log;
+  for (auto _ : state) {
+    std::unique_ptr<TWorld> world = ReadProjectFile(b.district, 0, log, {});
+    benchmark::DoNotOptimize(world.get());
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadLargeDistrictFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
