@@ -2,6 +2,7 @@
 
 #include <QOpenGLFunctions_2_1>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -90,9 +91,49 @@ void DrawGlyphQuads(QOpenGLFunctions_2_1* gl, const TTextLayoutResult& layout, f
   gl->glPopAttrib();
 }
 
+void TKeptBuffers::Bind(QOpenGLFunctions_2_1* gl, const TKeptVertices& kept) {
+  TBuffer& buffer = buffers_[kept.Id];
+  buffer.drawn = true;
+  if (buffer.vbo == 0) {
+    GLuint vbo = 0;
+    gl->glGenBuffers(1, &vbo);
+    buffer.vbo = vbo;
+  } else if (buffer.revision == kept.Revision) {
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+    return;
+  }
+  static_assert(sizeof(TColoredVertex) == 7 * sizeof(float), "a vertex is its position and colour, packed");
+  gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kept.Vertices.size() * sizeof(TColoredVertex)),
+                   kept.Vertices.data(), GL_STATIC_DRAW);
+  buffer.revision = kept.Revision;
+  ++uploads_;
+}
+
+void TKeptBuffers::EndFrame(QOpenGLFunctions_2_1* gl) {
+  for (auto it = buffers_.begin(); it != buffers_.end();) {
+    if (it->second.drawn) {
+      it->second.drawn = false;
+      ++it;
+      continue;
+    }
+    GLuint vbo = it->second.vbo;
+    gl->glDeleteBuffers(1, &vbo);
+    it = buffers_.erase(it);
+  }
+}
+
+void TKeptBuffers::Release(QOpenGLFunctions_2_1* gl) {
+  for (auto& [id, buffer] : buffers_) {
+    GLuint vbo = buffer.vbo;
+    gl->glDeleteBuffers(1, &vbo);
+  }
+  buffers_.clear();
+}
+
 TGlScenePainter::TGlScenePainter(QOpenGLFunctions_2_1* gl, TGlyphAtlas& atlas, const TSceneFontSet& fonts,
-                                 const TSceneProjection& projection)
-    : gl_(gl), atlas_(atlas), fonts_(fonts), projection_(projection) {}
+                                 const TSceneProjection& projection, TKeptBuffers* kept)
+    : gl_(gl), atlas_(atlas), fonts_(fonts), projection_(projection), kept_(kept) {}
 
 TGlScenePainter::~TGlScenePainter() {
   Flush();
@@ -196,6 +237,29 @@ void TGlScenePainter::Draw(TScenePrimitive primitive, const std::vector<TVector3
 
 void TGlScenePainter::DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) {
   Append(primitive, vertices);
+}
+
+void TGlScenePainter::DrawKept(TScenePrimitive primitive, const TKeptVertices& kept, std::size_t first,
+                               std::size_t count) {
+  if (count == 0) return;
+  if (kept_ == nullptr) {
+    const auto begin = kept.Vertices.begin() + static_cast<std::ptrdiff_t>(first);
+    Append(primitive, std::vector<TColoredVertex>(begin, begin + static_cast<std::ptrdiff_t>(count)));
+    return;
+  }
+  Flush();
+  kept_->Bind(gl_, kept);
+  const GLsizei stride = sizeof(TColoredVertex);
+  gl_->glEnableClientState(GL_VERTEX_ARRAY);
+  gl_->glVertexPointer(3, GL_FLOAT, stride, nullptr);
+  gl_->glEnableClientState(GL_COLOR_ARRAY);
+  gl_->glColorPointer(4, GL_FLOAT, stride, reinterpret_cast<const void*>(offsetof(TColoredVertex, Color)));
+  gl_->glDrawArrays(GlMode(primitive), static_cast<GLint>(first), static_cast<GLsizei>(count));
+  gl_->glDisableClientState(GL_COLOR_ARRAY);
+  gl_->glDisableClientState(GL_VERTEX_ARRAY);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  // A colour array leaves the current colour undefined: the painter's colour is in force again.
+  gl_->glColor4f(color_.x, color_.y, color_.z, color_.w);
 }
 
 int TGlScenePainter::CanvasWidth() const {

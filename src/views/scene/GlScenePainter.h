@@ -5,6 +5,8 @@
 // Sizes and the canvas follow the render resolution (an enlarged image draws wider lines and
 // larger texts).
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "views/scene/GlyphAtlas.h"
@@ -13,10 +15,39 @@
 
 class QOpenGLFunctions_2_1;
 
+// The vertex buffers of the kept vertex lists the overlays draw (IScenePainter::DrawKept), held by
+// the renderer of a context. A list is uploaded when first drawn and again when its revision
+// moved; a list not drawn during a frame has its buffer released at the frame's end.
+class TKeptBuffers {
+ public:
+  TKeptBuffers() = default;
+  TKeptBuffers(const TKeptBuffers&) = delete;
+  TKeptBuffers& operator=(const TKeptBuffers&) = delete;
+
+  // With the context current: binds the list's buffer as GL_ARRAY_BUFFER, uploaded as needed.
+  void Bind(QOpenGLFunctions_2_1* gl, const TKeptVertices& kept);
+  // After a frame: releases the buffers of the lists it did not draw.
+  void EndFrame(QOpenGLFunctions_2_1* gl);
+  // Releases every buffer (with the context current, before it goes).
+  void Release(QOpenGLFunctions_2_1* gl);
+  int Count() const { return static_cast<int>(buffers_.size()); }
+  std::uint64_t Uploads() const { return uploads_; }
+
+ private:
+  struct TBuffer {
+    unsigned vbo = 0;
+    std::uint64_t revision = 0;
+    bool drawn = false;
+  };
+  std::unordered_map<std::uint64_t, TBuffer> buffers_;
+  std::uint64_t uploads_ = 0;
+};
+
 class TGlScenePainter : public IScenePainter {
  public:
+  // Kept vertices are drawn from kept's buffers; without them they are sent as any other vertices.
   TGlScenePainter(QOpenGLFunctions_2_1* gl, TGlyphAtlas& atlas, const TSceneFontSet& fonts,
-                  const TSceneProjection& projection);
+                  const TSceneProjection& projection, TKeptBuffers* kept = nullptr);
   ~TGlScenePainter() override;
   TGlScenePainter(const TGlScenePainter&) = delete;
   TGlScenePainter& operator=(const TGlScenePainter&) = delete;
@@ -30,6 +61,7 @@ class TGlScenePainter : public IScenePainter {
   void SetColor(const TVector4f& color) override;
   void Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) override;
   void DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) override;
+  void DrawKept(TScenePrimitive primitive, const TKeptVertices& kept, std::size_t first, std::size_t count) override;
   void DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices, const TVector4f& color) override;
   int CanvasWidth() const override;
   int CanvasHeight() const override;
@@ -52,6 +84,7 @@ class TGlScenePainter : public IScenePainter {
   TGlyphAtlas& atlas_;
   const TSceneFontSet& fonts_;
   const TSceneProjection& projection_;
+  TKeptBuffers* kept_;
   TVector4f color_{1, 1, 1, 1};
   float penAlpha_ = 1;
   bool batching_ = false;

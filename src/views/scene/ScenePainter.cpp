@@ -8,6 +8,11 @@ TVector4f PainterColor(std::int32_t color, double alpha) {
   return {record.Red, record.Green, record.Blue, record.Alpha};
 }
 
+std::uint64_t NewKeptVerticesId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 TPainterCall& TRecordingScenePainter::Add(TPainterCall::Kind kind) {
   TPainterCall& call = calls_.emplace_back();
   call.kind = kind;
@@ -76,6 +81,12 @@ void TRecordingScenePainter::DrawColored(TScenePrimitive primitive, const std::v
   call.primitive = primitive;
   call.value = primitive == TScenePrimitive::Points ? pointSize_ : lineWidth_;
   call.vertices = vertices;
+}
+
+void TRecordingScenePainter::DrawKept(TScenePrimitive primitive, const TKeptVertices& kept, std::size_t first,
+                                      std::size_t count) {
+  const auto begin = kept.Vertices.begin() + static_cast<std::ptrdiff_t>(first);
+  DrawColored(primitive, std::vector<TColoredVertex>(begin, begin + static_cast<std::ptrdiff_t>(count)));
 }
 
 void TRecordingScenePainter::CanvasFillRect(int x1, int y1, int x2, int y2, const TVector4f& color) {

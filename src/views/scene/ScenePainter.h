@@ -9,6 +9,10 @@
 // read what an overlay drew, in order, without a rendering context. A painter may merge
 // consecutive primitives of one state into one draw but never reorders them.
 //
+// Large lists that stay the same from frame to frame (a field's edges and nodes) are drawn as kept
+// vertices: the OpenGL painter keeps them in a vertex buffer and uploads them again only when
+// their revision moves.
+//
 // Plain C++: no Qt, no OpenGL.
 
 #include <array>
@@ -42,6 +46,17 @@ struct TTexturedVertex {
   float T = 0;
 };
 
+// Coloured vertices an overlay keeps from frame to frame. Id names the list for as long as it
+// lives (NewKeptVerticesId); Revision moves whenever Vertices change.
+struct TKeptVertices {
+  std::uint64_t Id = 0;
+  std::uint64_t Revision = 0;
+  std::vector<TColoredVertex> Vertices;
+};
+
+// A fresh id for a list of kept vertices (UI thread).
+std::uint64_t NewKeptVerticesId();
+
 class IScenePainter {
  public:
   virtual ~IScenePainter() = default;
@@ -63,6 +78,10 @@ class IScenePainter {
   virtual void Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) = 0;
   // Each vertex in its own colour.
   virtual void DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) = 0;
+  // The vertices from first, count of them, of a kept list, each in its own colour, as one
+  // primitive; what the current colour was stays the current colour.
+  virtual void DrawKept(TScenePrimitive primitive, const TKeptVertices& kept, std::size_t first,
+                        std::size_t count) = 0;
   // One filled polygon (front faces) of the texture of the current rendering context, linearly
   // filtered and tinted by the colour; texturing is off again afterwards.
   virtual void DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices, const TVector4f& color) = 0;
@@ -137,6 +156,8 @@ class TRecordingScenePainter : public IScenePainter {
   void SetColor(const TVector4f& color) override;
   void Draw(TScenePrimitive primitive, const std::vector<TVector3f>& points) override;
   void DrawColored(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) override;
+  // Recorded as a DrawColored of those vertices.
+  void DrawKept(TScenePrimitive primitive, const TKeptVertices& kept, std::size_t first, std::size_t count) override;
   void DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices, const TVector4f& color) override;
   int CanvasWidth() const override { return width_; }
   int CanvasHeight() const override { return height_; }

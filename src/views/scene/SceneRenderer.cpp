@@ -121,6 +121,7 @@ void TSceneRenderer::Release() {
     gl_->glDeleteBuffers(1, &vbo);
   }
   buffers_.clear();
+  kept_.Release(gl_);
   for (auto& [kind, texture] : builtInTextures_) {
     GLuint t = texture;
     gl_->glDeleteTextures(1, &t);
@@ -157,8 +158,11 @@ void TSceneRenderer::Render(TSceneGraph& graph, const TSceneProjection& projecti
   gl_->glShadeModel(GL_SMOOTH);
   gl_->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   gl_->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  TFrame frame{projection, fonts, TGlScenePainter(gl_, atlas_, fonts, projection)};
-  for (const auto& child : graph.Root().Children()) DrawNode(frame, *child);
+  {
+    TFrame frame{projection, fonts, TGlScenePainter(gl_, atlas_, fonts, projection, &kept_)};
+    for (const auto& child : graph.Root().Children()) DrawNode(frame, *child);
+  }
+  kept_.EndFrame(gl_);
 }
 
 void TSceneRenderer::DrawNode(TFrame& frame, const TSceneNode& node) {

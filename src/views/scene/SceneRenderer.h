@@ -4,7 +4,8 @@
 // geometry (meshes, lines, grids, spheres, arrows) is uploaded into vertex buffers once per
 // build of its node and drawn from there; a node's buffers are released when the node is
 // destroyed or its payload changes. Texts are drawn from the glyph atlas. A direct-OpenGL node
-// calls its render event with a painter for the frame, its state saved and restored around it.
+// calls its render event with a painter for the frame, its state saved and restored around it;
+// the vertex lists such events keep from frame to frame have their buffers here too.
 //
 // Scene lighting is off: materials show in their unlit colours. Blending by transparency uses
 // source-alpha factors; back faces are culled unless a material turns culling off.
@@ -15,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "views/scene/GlScenePainter.h"
 #include "views/scene/GlyphAtlas.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneFonts.h"
@@ -43,6 +45,8 @@ class TSceneRenderer {
   int BufferCount() const { return static_cast<int>(buffers_.size()); }
   // Buffer uploads since the start (each build of a node's geometry counts once).
   std::uint64_t UploadCount() const { return uploads_; }
+  // The buffers of the overlays' kept vertex lists.
+  const TKeptBuffers& KeptBuffers() const { return kept_; }
 
  private:
   struct TBuffer {
@@ -83,4 +87,5 @@ class TSceneRenderer {
   std::unordered_map<int, unsigned> builtInTextures_;
   QHash<QString, unsigned> fileTextures_;
   std::uint64_t uploads_ = 0;
+  TKeptBuffers kept_;
 };

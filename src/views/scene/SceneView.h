@@ -38,9 +38,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "daylight/GapRays.h"
+#include "views/scene/FieldOverlayLists.h"
 #include "views/scene/SceneBuilders.h"
 #include "views/scene/SceneCameraView.h"
 #include "views/scene/SceneCamera.h"
@@ -650,6 +652,12 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   // The render context of the overlay being drawn, or null.
   TSceneRenderContext* overlay_ = nullptr;
   IScenePainter& OverlayPainter();
+  // The overlay's vertex lists of the fields drawn (edges and nodes), kept from frame to frame;
+  // those of fields no longer shown are let go after each render event.
+  std::unordered_map<const TDelone*, TFieldOverlayLists> fieldOverlays_;
+  TSceneMappingOfPoints MappingOfPoints() const;
+  // Lets go of the lists of the fields the render event no longer draws.
+  void ForgetHiddenFieldOverlays();
   // Eight lines from the apex to the window between right and left at the two heights.
   // One cut of a window's rays: the view sector strip (room cuts only), the facade sector with its
   // sub-sectors (all of them, or only SecIDX for the picked rays) and the sky sector.

@@ -121,6 +121,7 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
     }
     for (const auto& field : world.DeloneList)
       if (field->Visible) DDrawDelone(field.get());
+    ForgetHiddenFieldOverlays();
     if (ActiveOperation == TWorldOperations::wFaceEdit && world.Relief != nullptr)
       DDrawSimpleLegend(rci, 0, 1, world.Relief->MinColor, world.Relief->MaxColor, world.Relief->GAlpha, 0.1, 6);
     rci.Painter.SetSwitch(TSceneSwitch::DepthTest, true);

@@ -92,33 +92,69 @@ void DrawLegendBoxes(IScenePainter& canvas, const std::vector<TLegendLevel>& lev
 
 }  // namespace
 
+TSceneMappingOfPoints TSceneViewForm::MappingOfPoints() const {
+  TSceneMappingOfPoints mapping;
+  mapping.ToScene = [this](const TXYZ& p) { return PointToScene(p); };
+  const TXYZ& min = GLBoundBox[0];
+  mapping.Stamp = {min.x, min.y, min.z, GLDelta, GLBoundDelta};
+  return mapping;
+}
+
+// The edges and nodes come from vertex lists kept from frame to frame and drawn as the lines and
+// points of one primitive each would be, in the same order and state: the picture is the same,
+// without a call per edge and per node.
 void TSceneViewForm::DDrawDelone(TDelone* dl) {
   if (dl == nullptr) return;
   try {
+    TFieldOverlayLists& lists = fieldOverlays_[dl];
+    IScenePainter& painter = OverlayPainter();
     if (dl->ShowTriangs) {
       if (dl->RibsList.Empty()) return;
-      for (const TRib* rib : dl->RibsList) {
-        TColor color = rib->state == 1 ? kLime : kSilver;
-        int width = 1;
-        if (rib->tip == kBorderRib || rib->tip == kConstraintRib) {
-          color = rib->tip == kBorderRib ? kBlack : kWhite;
-          width = 2;
-        }
-        DDrawLine(rib->Node1->Coord3D, rib->Node2->Coord3D, width, color, 1.0);
+      lists.UpdateRibs(*dl, MappingOfPoints());
+      painter.SetSwitch(TSceneSwitch::LineStipple, false);
+      painter.SetSwitch(TSceneSwitch::LineSmooth, true);
+      for (const TFieldOverlayLists::TRun& run : lists.RibRuns()) {
+        painter.SetLineWidth(static_cast<float>(run.width));
+        painter.DrawKept(TScenePrimitive::Lines, lists.Ribs(), run.first, run.count);
       }
+      painter.SetLineWidth(1);
+      painter.SetSwitch(TSceneSwitch::LineSmooth, false);
+      // The colour the last edge left, as drawing the edges one by one leaves it.
+      painter.SetColor(lists.LastRibColor());
       if (dl->LiveRibs.Empty()) return;
-      for (const TRib* rib : dl->LiveRibs) DDrawLine(rib->Node1->Coord3D, rib->Node2->Coord3D, 1, kLime, 1.0);
+      painter.SetSwitch(TSceneSwitch::LineSmooth, true);
+      painter.DrawKept(TScenePrimitive::Lines, lists.Ribs(), lists.LiveFirst(),
+                       lists.Ribs().Vertices.size() - lists.LiveFirst());
+      painter.SetSwitch(TSceneSwitch::LineSmooth, false);
+      painter.SetColor(PainterColor(kLime, 1.0));
       DDrawXYZArr(dl->Border3D, kBlue, 1, false, 1.0);
       for (const TIncudedObj& included : dl->IncludedObjects)
         for (const TAXYZ& piece : included.OutPolygons)
           DDrawXYZArr(TransformedPoints(piece, dl->Matrix3D), kRed, 2, false, 1.0);
     }
-    if (dl->ShowColorPoints)
-      for (const TNode* node : dl->NodesList) DDrawPoint(node->Coord3D, dl->ColorPointsIntSize, node->ColorVal, dl->AlfaBlend);
+    if (dl->ShowColorPoints && !dl->NodesList.Empty()) {
+      lists.UpdateNodes(*dl, MappingOfPoints());
+      painter.SetPointSize(static_cast<float>(dl->ColorPointsIntSize));
+      painter.SetSwitch(TSceneSwitch::PointSmooth, true);
+      painter.DrawKept(TScenePrimitive::Points, lists.Nodes(), 0, lists.Nodes().Vertices.size());
+      painter.SetSwitch(TSceneSwitch::PointSmooth, false);
+      painter.SetPointSize(1);
+      painter.SetColor(lists.Nodes().Vertices.back().Color);
+    }
   } catch (...) {
     scene::ReportSceneFailure("DDrawDelone");
     // The rest of the field's overlay is skipped for this frame.
   }
+}
+
+void TSceneViewForm::ForgetHiddenFieldOverlays() {
+  if (fieldOverlays_.empty()) return;
+  std::erase_if(fieldOverlays_, [this](const auto& entry) {
+    if (CurWorld == nullptr) return true;
+    for (const auto& field : CurWorld->DeloneList)
+      if (field.get() == entry.first) return !field->Visible || !(field->ShowTriangs || field->ShowColorPoints);
+    return true;
+  });
 }
 
 void TSceneViewForm::DDrawDeloneBorder(TDelone* dl) {

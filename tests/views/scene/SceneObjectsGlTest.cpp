@@ -2,12 +2,15 @@
 // its placement puts it, the selected look of a body, and the sample district drawn whole.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/Delone.h"
+#include "core/Transforms.h"
 #include "noise/model/ReferenceLists.h"
 #include "platform/ShellServices.h"
 #include "platform/XmlDocument.h"
@@ -16,6 +19,8 @@
 #include "support/TestPaths.h"
 #include "views/scene/SceneBuilders.h"
 #include "views/scene/SceneCamera.h"
+#include "views/scene/ScenePainter.h"
+#include "views/scene/SceneRenderer.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/SceneViewer.h"
@@ -133,6 +138,128 @@ TEST_F(SceneObjectsWindowTest, AFieldSeenFromBelowShowsItsColours) {
   const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
   EXPECT_GT(qBlue(centre), 200);
   EXPECT_LT(qRed(centre), 60);
+}
+
+// How two pictures of one size differ: the number of pixels, and the first of them with both
+// colours; empty when they are the same pixel for pixel.
+std::string PictureDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  int count = 0;
+  std::string first;
+  for (int row = 0; row < x.height(); ++row)
+    for (int column = 0; column < x.width(); ++column) {
+      if (x.pixel(column, row) == y.pixel(column, row)) continue;
+      if (count++ == 0)
+        first = " from (" + std::to_string(column) + ", " + std::to_string(row) + "): " +
+                QColor::fromRgba(x.pixel(column, row)).name(QColor::HexArgb).toStdString() + " against " +
+                QColor::fromRgba(y.pixel(column, row)).name(QColor::HexArgb).toStdString();
+    }
+  return count == 0 ? "" : std::to_string(count) + " pixels differ" + first;
+}
+
+// The field's overlay as the render event drew it before the edges and nodes were kept in vertex
+// buffers: in the render event's state (no lighting, no depth test), each edge and node a line or
+// point of its own with the state set around it, then the border and the pieces of included
+// objects outside the field.
+void DrawFieldOneByOne(TSceneViewForm& form, IScenePainter& painter, const TDelone& field) {
+  const auto line = [&](const TXYZ& a, const TXYZ& b, int width, TColor color) {
+    painter.SetColor(PainterColor(color, 1.0));
+    painter.SetSwitch(TSceneSwitch::LineStipple, false);
+    painter.SetSwitch(TSceneSwitch::LineSmooth, true);
+    painter.SetLineWidth(static_cast<float>(width));
+    painter.Draw(TScenePrimitive::Lines, {form.PointToScene(a), form.PointToScene(b)});
+    painter.SetLineWidth(1);
+    painter.SetSwitch(TSceneSwitch::LineSmooth, false);
+  };
+  const auto strip = [&](const TAXYZ& points, int width, TColor color) {
+    painter.SetLineWidth(static_cast<float>(width));
+    painter.SetSwitch(TSceneSwitch::LineStipple, false);
+    painter.SetColor(PainterColor(color, 1.0));
+    std::vector<TVector3f> scene;
+    for (const TXYZ& p : points) scene.push_back(form.PointToScene(p));
+    painter.Draw(TScenePrimitive::LineStrip, scene);
+    painter.SetLineWidth(1);
+  };
+  painter.SetSwitch(TSceneSwitch::Lighting, false);
+  painter.SetSwitch(TSceneSwitch::DepthTest, false);
+  for (const TRib* rib : field.RibsList) {
+    const bool wide = rib->tip == 1 || rib->tip == 2;
+    const TColor color = rib->tip == 1 ? 0x000000 : rib->tip == 2 ? 0xFFFFFF : rib->state == 1 ? 0x00FF00 : 0xC0C0C0;
+    line(rib->Node1->Coord3D, rib->Node2->Coord3D, wide ? 2 : 1, color);
+  }
+  for (const TRib* rib : field.LiveRibs) line(rib->Node1->Coord3D, rib->Node2->Coord3D, 1, 0x00FF00);
+  strip(field.Border3D, 1, 0xFF0000);
+  for (const TIncudedObj& included : field.IncludedObjects)
+    for (const TAXYZ& piece : included.OutPolygons) strip(TransformedPoints(piece, field.Matrix3D), 2, 0x0000FF);
+  for (const TNode* node : field.NodesList) {
+    painter.SetPointSize(static_cast<float>(field.ColorPointsIntSize));
+    painter.SetSwitch(TSceneSwitch::PointSmooth, true);
+    painter.SetColor(PainterColor(node->ColorVal, field.AlfaBlend));
+    painter.Draw(TScenePrimitive::Points, {form.PointToScene(node->Coord3D)});
+    painter.SetSwitch(TSceneSwitch::PointSmooth, false);
+    painter.SetPointSize(1);
+  }
+  painter.SetSwitch(TSceneSwitch::DepthTest, true);
+}
+
+// A field of a few hundred triangles over the middle of the world, its edges of every kind, open
+// edges among them, and its nodes in colours of their own.
+TDelone* AddTriangulatedField(TWorld& world) {
+  world.DeloneList.push_back(std::make_unique<TDelone>());
+  TDelone* field = world.DeloneList.back().get();
+  const TAXYZ outline = {MakeXYZ(15, 15, 2), MakeXYZ(85, 15, 2), MakeXYZ(85, 85, 2), MakeXYZ(15, 85, 2),
+                         MakeXYZ(15, 15, 2)};
+  field->SetLimits(outline, 4.5, outline.front(), MakeXYZ(0, 0, 1), 0);
+  field->PrepareNodesToWorld();
+  int k = 0;
+  for (TNode* n : field->NodesList) n->ColorVal = static_cast<TColor>(0x1F3F5F + 0x0B0713 * (k++ % 23));
+  k = 0;
+  for (TRib* rib : field->RibsList) {
+    if (rib->tip == 0 && k % 7 == 3) rib->tip = 2;
+    if (rib->tip == 0 && k % 5 == 1) rib->state = 1;
+    if (k % 11 == 4) field->LiveRibs.Add(rib);
+    ++k;
+  }
+  field->AlfaBlend = 0.7;
+  field->ColorPointsIntSize = 5;
+  field->ShowTriangs = true;
+  field->ShowColorPoints = true;
+  field->Visible = true;
+  return field;
+}
+
+TEST_F(SceneObjectsWindowTest, AFieldsEdgesAndNodesFromVertexBuffersGiveThePictureOfOneCallEach) {
+  TDelone* field = AddTriangulatedField(*world);
+  ASSERT_GT(field->RibsList.Count(), 300);
+  ASSERT_GT(field->LiveRibs.Count(), 20);
+  Show(640, 520);
+  TSceneCamera(*form->Tree.GLCamera1).AdjustDistanceToTarget(0.5);
+  form->RefreshScene();
+  const TSceneRenderer& renderer = form->GLSceneViewer1->Renderer();
+  const QImage kept = Frame();
+  const std::uint64_t uploads = renderer.KeptBuffers().Uploads();
+  EXPECT_EQ(uploads, 2u) << "the edges and the nodes, each uploaded once";
+  EXPECT_EQ(PictureDifference(Frame(), kept), "") << "a second frame draws the same picture";
+  EXPECT_EQ(renderer.KeptBuffers().Uploads(), uploads) << "from the buffers kept";
+
+  // A node's colour changed: the nodes are uploaded again, the edges are not.
+  field->NodesList[0]->ColorVal = 0x0000FF;
+  const QImage recoloured = Frame();
+  EXPECT_EQ(renderer.KeptBuffers().Uploads(), uploads + 1);
+  EXPECT_NE(recoloured, kept);
+
+  form->Builders.DirectRender = [field](TSceneViewForm& f, TSceneRenderContext& rci) {
+    DrawFieldOneByOne(f, rci.Painter, *field);
+  };
+  const QImage oneByOne = Frame();
+  if (const char* dir = std::getenv("HG_FIELD_OVERLAY_DIR")) {
+    recoloured.save(QString::fromUtf8(dir) + "/kept.png");
+    oneByOne.save(QString::fromUtf8(dir) + "/one-by-one.png");
+  }
+  EXPECT_EQ(PictureDifference(recoloured, oneByOne), "") << "the same picture pixel for pixel";
+  EXPECT_EQ(renderer.KeptBuffers().Count(), 0) << "the buffers of lists no longer drawn are let go";
 }
 
 class SceneDistrictTest : public testsupport::ReferenceDatabaseTest {

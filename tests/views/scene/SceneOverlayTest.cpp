@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Delone.h"
+#include "core/VectorMath.h"
 #include "platform/ShellServices.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneObjectsTestSupport.h"
@@ -482,8 +483,83 @@ TEST_F(SceneOverlayTest, AFieldShowingItsTrianglesWithoutEdgesDrawsNothingElse) 
   EXPECT_TRUE(painter.Calls().empty());
   field->ShowTriangs = false;
   Frame(painter, [&](TSceneRenderContext&) { Form().DDrawDelone(field.get()); });
-  EXPECT_EQ(painter.CallsOf(Kind::Draw).size(), 1u);
+  const std::vector<TPainterCall> nodes = painter.CallsOf(Kind::DrawColored);
+  ASSERT_EQ(nodes.size(), 1u);
+  ASSERT_EQ(nodes[0].vertices.size(), 1u);
+  EXPECT_EQ(nodes[0].primitive, TScenePrimitive::Points);
+  EXPECT_NEAR(Distance3D(World(nodes[0].vertices[0].Position), node.Coord3D), 0, 1e-4);
   field->NodesList.Clear();
+}
+
+// One edge or node as the overlay shows it: its ends (one for a node), colour and width or size.
+struct TShownPiece {
+  std::vector<TVector3f> ends;
+  TVector4f color;
+  float size = 0;
+};
+
+bool SameColor(const TVector4f& a, const TVector4f& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool SamePiece(const TShownPiece& a, const TShownPiece& b) {
+  const auto same = [](const TVector3f& p, const TVector3f& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+  if (a.ends.size() != b.ends.size() || a.size != b.size) return false;
+  for (std::size_t i = 0; i < a.ends.size(); ++i)
+    if (!same(a.ends[i], b.ends[i])) return false;
+  return SameColor(a.color, b.color);
+}
+
+TEST_F(SceneOverlayTest, AFieldsEdgesComeInListOrderByKindThenItsOpenEdgesThenItsNodes) {
+  auto field = std::make_unique<TDelone>();
+  const TAXYZ outline = {MakeXYZ(0, 0, 1), MakeXYZ(30, 0, 1), MakeXYZ(30, 20, 1), MakeXYZ(0, 20, 1), MakeXYZ(0, 0, 1)};
+  field->SetLimits(outline, 5, outline.front(), MakeXYZ(0, 0, 1), 0);
+  field->PrepareNodesToWorld();
+  int k = 0;
+  for (TNode* n : field->NodesList) n->ColorVal = 0x102030 * (k++ % 5);
+  k = 0;
+  for (TRib* rib : field->RibsList) {
+    if (rib->tip == 0 && k % 4 == 1) rib->tip = 2;
+    if (rib->tip == 0 && k % 3 == 2) rib->state = 1;
+    if (k % 6 == 0) field->LiveRibs.Add(rib);
+    ++k;
+  }
+  field->AlfaBlend = 0.4;
+  field->ColorPointsIntSize = 4;
+  field->Visible = field->ShowTriangs = field->ShowColorPoints = true;
+
+  // What one line or point per edge and node shows, in drawing order.
+  std::vector<TShownPiece> expected;
+  const auto scene = [this](const TXYZ& p) { return Form().PointToScene(p); };
+  for (const TRib* rib : field->RibsList) {
+    const bool wide = rib->tip == 1 || rib->tip == 2;
+    const TColor color = rib->tip == 1 ? 0x000000 : rib->tip == 2 ? 0xFFFFFF : rib->state == 1 ? 0x00FF00 : 0xC0C0C0;
+    expected.push_back({{scene(rib->Node1->Coord3D), scene(rib->Node2->Coord3D)}, PainterColor(color, 1), wide ? 2.f : 1.f});
+  }
+  for (const TRib* rib : field->LiveRibs)
+    expected.push_back({{scene(rib->Node1->Coord3D), scene(rib->Node2->Coord3D)}, PainterColor(0x00FF00, 1), 1});
+  for (const TNode* node : field->NodesList)
+    expected.push_back({{scene(node->Coord3D)}, PainterColor(node->ColorVal, 0.4), 4});
+
+  for (int frame = 0; frame < 2; ++frame) {
+    TRecordingScenePainter painter;
+    Frame(painter, [&](TSceneRenderContext&) { Form().DDrawDelone(field.get()); });
+    std::vector<TShownPiece> shown;
+    for (const TPainterCall& call : painter.CallsOf(Kind::DrawColored)) {
+      const std::size_t step = call.primitive == TScenePrimitive::Lines ? 2 : 1;
+      for (std::size_t i = 0; i + step <= call.vertices.size(); i += step) {
+        TShownPiece piece{{}, call.vertices[i].Color, call.value};
+        for (std::size_t j = i; j < i + step; ++j) piece.ends.push_back(call.vertices[j].Position);
+        if (step == 2) EXPECT_TRUE(SameColor(call.vertices[i + 1].Color, piece.color)) << "one colour per edge";
+        shown.push_back(piece);
+      }
+    }
+    ASSERT_EQ(shown.size(), expected.size()) << "frame " << frame;
+    for (std::size_t i = 0; i < shown.size(); ++i) ASSERT_TRUE(SamePiece(shown[i], expected[i])) << "piece " << i;
+    EXPECT_TRUE(!painter.SwitchOn(TSceneSwitch::LineSmooth) && !painter.SwitchOn(TSceneSwitch::PointSmooth) &&
+                painter.LineWidth() == 1 && painter.PointSize() == 1)
+        << "the state as one call per edge and node leaves it";
+  }
 }
 
 }  // namespace
