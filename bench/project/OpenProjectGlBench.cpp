@@ -5,6 +5,9 @@
 // houses on a relief of 80 000 faces, 220 sources, 5 000 calculation points). Reading the large
 // file alone is timed beside it, so that the rest of the opening shows.
 //
+// Each is opened once per run, as a person opens a project in a program just started: run one
+// benchmark per process (e.g. --benchmark_filter=BM_OpenLargeDistrict) and compare runs.
+//
 // Runs itself under xvfb-run when no display is set (support/GlBenchMain.cpp).
 
 #include <benchmark/benchmark.h>
@@ -125,12 +128,12 @@ void OpenProject(benchmark::State& state, const std::string& (*file)(const TOpen
 void BM_OpenSample(benchmark::State& state) {
   OpenProject(state, [](const TOpenBench& b) -> const std::string& { return b.sample; });
 }
-BENCHMARK(BM_OpenSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_OpenLargeDistrict(benchmark::State& state) {
   OpenProject(state, [](const TOpenBench& b) -> const std::string& { return b.district; });
 }
-BENCHMARK(BM_OpenLargeDistrict)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenLargeDistrict)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The reading of the large district's file alone, as the opening runs it.
 void BM_ReadLargeDistrictFile(benchmark::State& state) {
@@ -147,6 +150,6 @@ void BM_ReadLargeDistrictFile(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReadLargeDistrictFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReadLargeDistrictFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

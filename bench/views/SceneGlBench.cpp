@@ -88,6 +88,8 @@ struct TDistrict {
     const TAXYZ outline = {MakeXYZ(-20, -20, 1.5), MakeXYZ(side - 20, -20, 1.5), MakeXYZ(side - 20, side - 20, 1.5),
                            MakeXYZ(-20, side - 20, 1.5), MakeXYZ(-20, -20, 1.5)};
     f->SetLimits(outline, kFieldStep, outline.front(), MakeXYZ(0, 0, 1), 0);
+    // The nodes in their world places, as a calculated field has them.
+    f->PrepareNodesToWorld();
     f->InitValuesArray({"La"}, {0}, 0);
     for (TNode* n : f->NodesList) n->Values[0] = 45 + 20 * std::sin(n->Coord.x / 60) * std::cos(n->Coord.y / 80);
     f->ChangeValueIndex(0);
