@@ -6,8 +6,10 @@
 #include "core/Delone.h"
 #include "core/SpaceRoutines.h"
 #include "exchange/DXFObject.h"
+#include "exchange/DXFProjectExport.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/MainWindowServices.h"
 #include "platform/TextCase.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
@@ -66,7 +68,12 @@ TDXFDrawing ReadDrawingFile(const std::string& fileName) {
 }
 
 void HideLayersOfCrowdedDrawing(TDXFObject& drawing) {
-  if (drawing.Layers.size() <= kMostShownDXFLayers) return;
+  // Layers only named in the layer table ("0", "Defpoints" of every CAD file) show nothing.
+  const auto holdingEntities = std::count_if(drawing.Layers.begin(), drawing.Layers.end(), [](const TLayer& layer) {
+    return !layer.Splines.empty() || !layer.AcLines.empty() || !layer.Circles.empty() || !layer.Arcs.empty() ||
+           !layer.TextLabels.empty() || !layer.DXFPoints.empty() || !layer.Faces3D.empty();
+  });
+  if (static_cast<std::size_t>(holdingEntities) <= kMostShownDXFLayers) return;
   for (TLayer& layer : drawing.Layers) layer.Visible = false;
   platform::ShowMessage(kDXFLayersHidden);
 }
@@ -101,6 +108,9 @@ bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName) {
   added.CubeShift.z = world->WorldZeroHeight + 0.1;
   if (OutsideWorld(*world, added) && platform::AskYes(kDXFBoundsQuestion)) WidenWorldToDrawing(*world, added);
   world->ReBuildMirrors();
+  // «Топооснова» lists the drawing with its layers, where the person shows them and makes
+  // buildings or relief of them.
+  platform::MainWindow().RefreshObjectTree();
   return true;
 }
 
@@ -171,26 +181,14 @@ bool ExportIsolinesToDXF(TWorld* world, const std::string& fileName) {
 bool ExportWorldToDXF(TWorld* world, const std::string& fileName) {
   TDXFDrawing drawing = ExportDrawing(world);
   if (drawing == nullptr) return false;
-  drawing->MakeBuildingsLayer(world->WBodyes);
-  if (world->SoundCommander != nullptr) {
-    drawing->MakeMicrofsLayer(world->SoundCommander->Microfs, kExportMicrofColor, kExportSymbolSize);
-    drawing->MakeSoundsLayer(world->SoundCommander->Sounds, kExportSoundColor, kExportSymbolSize);
-  }
-  if (!world->DeloneList.empty()) {
-    const bool layerPerLevel = platform::AskYes(kIsolineLayersQuestion);
-    for (const auto& field : world->DeloneList) {
-      // Only horizontal fields lie in the drawing's plan.
-      if (field->Normal.z == 1) drawing->MakeDeloneLayer(field.get(), layerPerLevel);
-    }
-  }
-  drawing->MakeInsolationLayer(world->SolarManager.get());
+  const bool layerPerLevel = !world->DeloneList.empty() && platform::AskYes(kIsolineLayersQuestion);
+  FillProjectDrawing(*drawing, *world, layerPerLevel);
   return drawing->WriteDXF(fileName);
 }
 
 bool ExportInsolationToDXF(TWorld* world, const std::string& fileName) {
   TDXFDrawing drawing = ExportDrawing(world);
   if (drawing == nullptr) return false;
-  drawing->MakeBuildingsLayer(world->WBodyes);
-  drawing->MakeInsolationLayer(world->SolarManager.get());
+  FillInsolationDrawing(*drawing, *world);
   return drawing->WriteDXF(fileName);
 }

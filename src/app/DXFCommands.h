@@ -35,12 +35,8 @@ inline constexpr const char* kNoProjectSelected = "Не выделен ни од
 inline constexpr const char* kMissingDrawings = "Не удалось найти и загрузить DXF-файл(ы):\n\r";
 inline constexpr const char* kUnreadableDrawings = "Не удалось прочитать DXF-файл(ы):\n\r";
 inline constexpr const char* kBaseDrawingUnreadable = "Не удалось прочитать файл";
-// A drawing with more layers than this comes with all of them hidden.
+// A drawing with more layers holding entities than this comes with all of them hidden.
 inline constexpr std::size_t kMostShownDXFLayers = 5;
-// The calculation points and sources of an exported project: colours and symbol sizes.
-inline constexpr TColor kExportMicrofColor = 0x008000;
-inline constexpr TColor kExportSoundColor = 255;
-inline constexpr double kExportSymbolSize = 0.1;
 
 using TDXFDrawing = std::unique_ptr<TDXFObject, TDXFObjectDeleter>;
 
@@ -48,7 +44,8 @@ using TDXFDrawing = std::unique_ptr<TDXFObject, TDXFObjectDeleter>;
 // person); a file that cannot be read throws EDXFReadError with the message to show.
 TDXFDrawing ReadDrawingFile(const std::string& fileName);
 
-// More than five layers: every layer is hidden and the person is told where to show them.
+// More than five layers holding entities: every layer is hidden and the person is told where to
+// show them.
 void HideLayersOfCrowdedDrawing(TDXFObject& drawing);
 
 // Copies the visibility of each stored layer header to the drawing's layers of that name, the
@@ -56,8 +53,9 @@ void HideLayersOfCrowdedDrawing(TDXFObject& drawing);
 void ApplyLayerHeaders(TDXFObject& drawing, const std::vector<TDXFLayerHeader>& headers);
 
 // "Загрузить .DXF файл": the drawing becomes a visible underlay of the world, raised to its
-// zero height; a drawing reaching outside the world's bounds asks whether they are widened. Told
-// without a world; a file that cannot be read is told and adds nothing. True when added.
+// zero height; a drawing reaching outside the world's bounds asks whether they are widened; the
+// object tree is filled again, «Топооснова» with the drawing. Told without a world; a file that
+// cannot be read is told and adds nothing. True when added.
 bool LoadDXFIntoWorld(TWorld* world, const std::string& fileName);
 
 // What the reading of a project's drawings found.

@@ -3,6 +3,7 @@
 // calculation points and the noise sources. A builder appends its layer after the layers there
 // and sets only its name and its entities; colours become colour indexes (ColorToACI).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -97,11 +98,19 @@ void TDXFObject::MakeBuildingsLayer(const std::vector<std::unique_ptr<TBody>>& B
   for (const auto& body : BuildsList) {
     if (!body || !body->Visible || body->BodyTip == kBodyRelief) continue;
     body->GetDownBoundArray();
+    // A body without a lower outline (nothing built yet) has nothing to stand on the plan.
+    if (body->DownBound.empty() || body->Verts.empty()) continue;
     TSpline s;
     s.Color = ColorToACI(body->FaceColor);
     s.Thickness = body->GlobalWallProps.Width;
     s.Closed = true;
     s.XY = body->DownBound;
+    // The outline stands from its lowest point up to the body's top.
+    s.Elevation = s.XY.front().z;
+    for (const TXYZ& p : s.XY) s.Elevation = std::min(s.Elevation, p.z);
+    double top = s.Elevation;
+    for (const auto& v : body->Verts) top = std::max(top, v->pnt.z);
+    s.Height = top - s.Elevation;
     Layers[layer].Splines.push_back(std::move(s));
   }
 }

@@ -57,6 +57,11 @@ struct TSpline {
   bool Closed = false;
   int Color = 0;
   TAXYZ XY;
+  // An outline that stands as a block (a building's base): written as a plan polyline at the
+  // elevation Elevation and extruded upwards by Height, so that a CAD program shows the block.
+  // Height 0: a polyline in space through its vertices as they are.
+  double Elevation = 0;
+  double Height = 0;
 };
 
 // A line: the reader fills p1 and p2, the export builders the plan ends X1, Y1, X2, Y2.

@@ -10,6 +10,13 @@
 // later ($ACADVER AC1021 on), else the code page $DWGCODEPAGE declares, else UTF-8 when the bytes
 // are UTF-8, else Windows-1251.
 //
+// The entities of a block definition (between BLOCK and ENDBLK) are no drawing entities: each
+// block is read into a definition of its own, and every INSERT of the drawing is expanded into
+// the block's entities placed by the insert's point, scales and rotation. A block's entity on
+// layer "0" lands on the insert's layer, and its colour by block takes the insert's colour. Blocks
+// inserted in blocks are expanded too, at most kDeepestBlockNesting levels deep; a block that
+// inserts itself, one nested deeper and one that is not defined are left out and told.
+//
 // Everything is read into a staging drawing first, so a file that fails leaves the drawing as it
 // was: a value that is no number where one is needed names its line.
 
@@ -19,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <string>
@@ -47,6 +55,18 @@ constexpr double kArcDegreeToRadian = 0.017453292222222222;
 constexpr double kRadianToDegree = 180.0 / 3.14159265358979323846;
 // Bit 1 of group 70 of a polyline: closed.
 constexpr int kClosedFlag = 1;
+// Colour numbers: by block (the insert's colour), by layer; kColourOfLayer marks a block entity
+// without a colour of its own until it lands on a layer.
+constexpr int kColourByBlock = 0;
+constexpr int kColourByLayer = 256;
+constexpr int kColourOfLayer = -1;
+// Blocks inserted in blocks are expanded this many levels deep.
+constexpr int kDeepestBlockNesting = 16;
+// Inserts are expanded until they have placed this many entities: blocks nested in blocks many
+// times over multiply beyond any memory.
+constexpr std::size_t kMostPlacedEntities = 2'000'000;
+// A circle or an arc scaled unevenly becomes a polyline of this many segments per full turn.
+constexpr int kEllipseSegments = 72;
 
 std::string LineError(std::size_t line) {
   return "Ошибка в файле DXF, строка " + std::to_string(line) + ".";
@@ -198,15 +218,109 @@ std::string FontNameOf(const std::string& text) {
   return {};
 }
 
+// Entities by layer, found by name without regard to case.
+struct TLayerSet {
+  std::vector<TLayer> layers;
+  std::unordered_map<std::string, int> layerByName;
+};
+
+// An INSERT: the block it places, on which layer and in which colour, where, how scaled and
+// turned.
+struct TInsert {
+  std::string block;
+  std::string layer = kDefaultLayer;
+  int color = kColourByLayer;
+  TXYZ point{};
+  double sx = 1, sy = 1, sz = 1;
+  double rotation = 0;
+};
+
+// A block definition: its base point, its entities and the blocks it inserts.
+struct TBlock {
+  std::string name;
+  TXYZ base{};
+  TLayerSet content;
+  std::vector<TInsert> inserts;
+  // Its own entities, counted when its definition ends.
+  std::size_t entities = 1;
+};
+
 // What a file gives: read into this first, handed to the drawing at the end.
 struct TStaging {
   std::vector<TLineTypes> lineTypes;
-  std::vector<TLayer> layers;
-  std::unordered_map<std::string, int> layerByName;
+  TLayerSet drawing;
   bool hasExtMin = false;
   bool hasExtMax = false;
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  // What was left out, to be told.
+  std::vector<std::string> warnings;
 };
+
+// A placement in plan with a height: x' = a x + b y + e, y' = c x + d y + f, z' = sz z + g.
+struct TPlacement {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0, sz = 1, g = 0;
+
+  TXYZ operator()(const TXYZ& p) const {
+    return MakeXYZ(a * p.x + b * p.y + e, c * p.x + d * p.y + f, sz * p.z + g);
+  }
+  // The direction of the angle (degrees) once placed, as an angle.
+  double Angle(double degrees) const {
+    const double r = degrees / kRadianToDegree;
+    const double x = a * std::cos(r) + b * std::sin(r);
+    const double y = c * std::cos(r) + d * std::sin(r);
+    return std::atan2(y, x) * kRadianToDegree;
+  }
+  double Determinant() const { return a * d - b * c; }
+  // The scale of lengths when x and y are scaled alike; none when they are not.
+  std::optional<double> EvenScale() const {
+    const double sx = std::hypot(a, c);
+    const double sy = std::hypot(b, d);
+    if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy) || std::abs(a * b + c * d) > 1e-9 * sx * sy) return std::nullopt;
+    return sx;
+  }
+  // This placement after the inner one: first inner, then this.
+  TPlacement After(const TPlacement& in) const {
+    TPlacement out;
+    out.a = a * in.a + b * in.c;
+    out.b = a * in.b + b * in.d;
+    out.c = c * in.a + d * in.c;
+    out.d = c * in.b + d * in.d;
+    out.e = a * in.e + b * in.f + e;
+    out.f = c * in.e + d * in.f + f;
+    out.sz = sz * in.sz;
+    out.g = sz * in.g + g;
+    return out;
+  }
+  // An insert's placement of its block: the base point to the origin, scaled, turned, moved to
+  // the insert's point.
+  static TPlacement OfInsert(const TInsert& insert, const TXYZ& base) {
+    const double r = insert.rotation / kRadianToDegree;
+    TPlacement p;
+    p.a = std::cos(r) * insert.sx;
+    p.b = -std::sin(r) * insert.sy;
+    p.c = std::sin(r) * insert.sx;
+    p.d = std::cos(r) * insert.sy;
+    p.e = insert.point.x - (p.a * base.x + p.b * base.y);
+    p.f = insert.point.y - (p.c * base.x + p.d * base.y);
+    p.sz = insert.sz;
+    p.g = insert.point.z - insert.sz * base.z;
+    return p;
+  }
+};
+
+// The corners of a circle's box, and an arc's start and end points, from centre, radius, angles.
+template <typename Record>
+void CircleCorners(Record& r) {
+  r.p1 = MakeXYZ(r.Centr.x - r.Radius, r.Centr.y + r.Radius, 0);
+  r.p2 = MakeXYZ(r.Centr.x + r.Radius, r.Centr.y - r.Radius, 0);
+}
+
+void ArcEnds(TArc& a) {
+  const double start = a.StartAng * kArcDegreeToRadian;
+  const double end = a.EndAng * kArcDegreeToRadian;
+  a.p3 = MakeXYZ(a.Centr.x + a.Radius * std::cos(start), a.Centr.y + a.Radius * std::sin(start), 0);
+  a.p4 = MakeXYZ(a.Centr.x + a.Radius * std::cos(end), a.Centr.y + a.Radius * std::sin(end), 0);
+}
 
 class TDXFReader {
  public:
@@ -224,6 +338,7 @@ class TDXFReader {
       if (run) Dispatch(*run);
       if (SameKeyword(g.value, "EOF")) {
         EndPolyline();
+        ExpandInserts();
         return std::move(staging_);
       }
       run = TRun{g.value, {}};
@@ -245,7 +360,8 @@ class TDXFReader {
         {"SPLINE", &TDXFReader::Spline},     {"LEADER", &TDXFReader::Leader},    {"MTEXT", &TDXFReader::MText},
         {"TEXT", &TDXFReader::Text},         {"POINT", &TDXFReader::Point},      {"LWPOLYLINE", &TDXFReader::LwPolyline},
         {"3DFACE", &TDXFReader::Face},       {"POLYLINE", &TDXFReader::Polyline}, {"LINE", &TDXFReader::Line},
-        {"CIRCLE", &TDXFReader::Circle},     {"ARC", &TDXFReader::Arc},
+        {"CIRCLE", &TDXFReader::Circle},     {"ARC", &TDXFReader::Arc},       {"BLOCK", &TDXFReader::BlockStart},
+        {"ENDBLK", &TDXFReader::BlockEnd},   {"INSERT", &TDXFReader::Insert},
     };
     for (const auto& [kind, handler] : handlers) {
       if (SameKeyword(run.kind, kind)) return (this->*handler)(run);
@@ -306,7 +422,7 @@ class TDXFReader {
     for (const TGroup& g : run.groups) {
       if (g.code == 2) name = text_(g.value);
     }
-    TLayer& layer = staging_.layers[static_cast<std::size_t>(LayerIndexByName(name))];
+    TLayer& layer = staging_.drawing.layers[static_cast<std::size_t>(LayerIndexByName(staging_.drawing, name))];
     for (const TGroup& g : run.groups) {
       if (g.code == 62) layer.LayerColor = Integer(g);
       if (g.code == 6) layer.Thickness = LineTypeThickness(g.value);
@@ -314,19 +430,206 @@ class TDXFReader {
     }
   }
 
-  // The layer of that name, found without regard to case; a new one, shown, when there is none.
-  int LayerIndexByName(const std::string& name) {
+  // The layer of that name in the set, found without regard to case; a new one, shown, when there
+  // is none.
+  static int LayerIndexByName(TLayerSet& set, const std::string& name) {
     const std::string key = LowerCaseUtf8(name);
-    if (const auto it = staging_.layerByName.find(key); it != staging_.layerByName.end()) return it->second;
+    if (const auto it = set.layerByName.find(key); it != set.layerByName.end()) return it->second;
     TLayer layer;
     layer.LayerName = name;
     layer.Visible = layer.isNew = true;
     layer.SplinesVisible = layer.ArcsVisible = layer.CirclesVisible = layer.LinesVisible = true;
     layer.TextsVisible = layer.DXFPointsVisible = layer.Faces3DVisible = true;
-    staging_.layers.push_back(std::move(layer));
-    const int index = static_cast<int>(staging_.layers.size()) - 1;
-    staging_.layerByName.emplace(key, index);
+    set.layers.push_back(std::move(layer));
+    const int index = static_cast<int>(set.layers.size()) - 1;
+    set.layerByName.emplace(key, index);
     return index;
+  }
+
+  // Where entities go: the drawing, or the block being defined.
+  TLayerSet& Target() { return block_ != nullptr ? block_->content : staging_.drawing; }
+
+  // ---- Blocks ----
+
+  void BlockStart(const TRun& run) {
+    auto block = std::make_unique<TBlock>();
+    for (const TGroup& g : run.groups) {
+      if (g.code == 2) block->name = text_(g.value);
+      if (g.code == 10) block->base.x = Real(g);
+      if (g.code == 20) block->base.y = Real(g);
+      if (g.code == 30) block->base.z = Real(g);
+    }
+    EndPolyline();
+    block_ = blocks_.emplace(LowerCaseUtf8(block->name), std::move(block)).first->second.get();
+  }
+
+  void BlockEnd(const TRun&) {
+    EndPolyline();
+    if (block_ != nullptr) {
+      block_->entities = 0;
+      for (const TLayer& layer : block_->content.layers)
+        block_->entities += layer.Splines.size() + layer.AcLines.size() + layer.Circles.size() + layer.Arcs.size() +
+                            layer.TextLabels.size() + layer.DXFPoints.size() + layer.Faces3D.size();
+      // Even an empty block counts, so that inserts of inserts cannot go on without end.
+      block_->entities += 1;
+    }
+    block_ = nullptr;
+  }
+
+  void Insert(const TRun& run) {
+    TInsert insert;
+    for (const TGroup& g : run.groups) {
+      if (g.code == 2) insert.block = text_(g.value);
+      if (g.code == 8) insert.layer = text_(g.value);
+      if (g.code == 62) insert.color = Integer(g);
+      if (g.code == 10) insert.point.x = Real(g);
+      if (g.code == 20) insert.point.y = Real(g);
+      if (g.code == 30) insert.point.z = Real(g);
+      if (g.code == 41) insert.sx = Real(g);
+      if (g.code == 42) insert.sy = Real(g);
+      if (g.code == 43) insert.sz = Real(g);
+      if (g.code == 50) insert.rotation = Real(g);
+    }
+    (block_ != nullptr ? block_->inserts : inserts_).push_back(std::move(insert));
+  }
+
+  // Every INSERT of the drawing, its blocks' entities placed on the drawing's layers.
+  void ExpandInserts() {
+    std::vector<const TBlock*> within;
+    for (const TInsert& insert : inserts_) Expand(insert, TPlacement{}, "", kColourByLayer, within);
+  }
+
+  // One insert inside the blocks listed in within (outermost first), placed by outer; its layer
+  // "0" is the enclosing insert's layer, its colour by block the enclosing insert's colour.
+  void Expand(const TInsert& insert, const TPlacement& outer, const std::string& outerLayer, int outerColor,
+              std::vector<const TBlock*>& within) {
+    const std::string layer = insert.layer == kDefaultLayer && !outerLayer.empty() ? outerLayer : insert.layer;
+    const int color = insert.color == kColourByBlock ? outerColor : insert.color;
+    const auto found = blocks_.find(LowerCaseUtf8(insert.block));
+    if (found == blocks_.end()) {
+      Warn("Блок «" + insert.block + "» не описан в файле: его вставки пропущены.");
+      return;
+    }
+    const TBlock& block = *found->second;
+    if (std::find(within.begin(), within.end(), &block) != within.end()) {
+      Warn("Блок «" + block.name + "» вставляет сам себя: такая вставка пропущена.");
+      return;
+    }
+    if (static_cast<int>(within.size()) >= kDeepestBlockNesting) {
+      Warn("Блок «" + block.name + "» вложен глубже " + std::to_string(kDeepestBlockNesting) +
+           " уровней: такая вставка пропущена.");
+      return;
+    }
+    if (placed_ + block.entities > kMostPlacedEntities) {
+      Warn("Вставок блоков так много, что их объекты не поместятся в память: вставки блока «" + block.name +
+           "» и следующие пропущены.");
+      return;
+    }
+    placed_ += block.entities;
+    const TPlacement placement = outer.After(TPlacement::OfInsert(insert, block.base));
+    for (const TLayer& from : block.content.layers) {
+      const std::string& name = from.LayerName == kDefaultLayer ? layer : from.LayerName;
+      TLayer& to = staging_.drawing.layers[static_cast<std::size_t>(LayerIndexByName(staging_.drawing, name))];
+      Place(from, to, placement, color);
+    }
+    within.push_back(&block);
+    for (const TInsert& nested : block.inserts) Expand(nested, placement, layer, color, within);
+    within.pop_back();
+  }
+
+  void Warn(std::string message) {
+    if (std::find(staging_.warnings.begin(), staging_.warnings.end(), message) == staging_.warnings.end())
+      staging_.warnings.push_back(std::move(message));
+  }
+
+  // The colour of a block's entity once on its layer: its own, the insert's for "by block", the
+  // layer's for "by layer".
+  static int PlacedColor(int own, int insertColor, const TLayer& to) {
+    int color = own == kColourByBlock ? insertColor : own;
+    if (color == kColourOfLayer || color == kColourByLayer || color == kColourByBlock) color = to.LayerColor;
+    return color;
+  }
+
+  // The block's entities of one layer placed onto a layer of the drawing.
+  static void Place(const TLayer& from, TLayer& to, const TPlacement& at, int insertColor) {
+    const std::optional<double> scale = at.EvenScale();
+    const bool mirrored = at.Determinant() < 0;
+    for (TSpline s : from.Splines) {
+      for (TXYZ& p : s.XY) p = at(p);
+      s.Color = PlacedColor(s.Color, insertColor, to);
+      to.Splines.push_back(std::move(s));
+    }
+    for (TAcLine l : from.AcLines) {
+      l.p1 = at(l.p1);
+      l.p2 = at(l.p2);
+      l.Color = PlacedColor(l.Color, insertColor, to);
+      to.AcLines.push_back(std::move(l));
+    }
+    for (TCircle c : from.Circles) {
+      c.Color = PlacedColor(c.Color, insertColor, to);
+      if (!scale) {
+        to.Splines.push_back(Ellipse(c.Centr, c.Radius, 0, 360, at, c.Color, c.Thickness, true));
+        continue;
+      }
+      c.Centr = at(c.Centr);
+      c.Radius *= *scale;
+      CircleCorners(c);
+      to.Circles.push_back(std::move(c));
+    }
+    for (TArc a : from.Arcs) {
+      a.Color = PlacedColor(a.Color, insertColor, to);
+      if (!scale) {
+        to.Splines.push_back(Ellipse(a.Centr, a.Radius, a.StartAng, a.EndAng, at, a.Color, a.Thickness, false));
+        continue;
+      }
+      const double start = at.Angle(a.StartAng);
+      const double end = at.Angle(a.EndAng);
+      // A mirror turns the arc's direction: it runs anticlockwise from the placed end.
+      a.StartAng = mirrored ? end : start;
+      a.EndAng = mirrored ? start : end;
+      a.Centr = at(a.Centr);
+      a.Radius *= *scale;
+      CircleCorners(a);
+      ArcEnds(a);
+      to.Arcs.push_back(std::move(a));
+    }
+    const double textScale = std::sqrt(std::abs(at.Determinant()));
+    for (TTextLabel t : from.TextLabels) {
+      t.p = at(t.p);
+      t.Angle = at.Angle(t.Angle);
+      t.DefHeight *= textScale;
+      if (t.Font) t.Font->Size *= textScale;
+      t.Color = PlacedColor(t.Color, insertColor, to);
+      to.TextLabels.push_back(std::move(t));
+    }
+    for (TDXFPoint p : from.DXFPoints) {
+      p.p = at(p.p);
+      p.Color = PlacedColor(p.Color, insertColor, to);
+      to.DXFPoints.push_back(p);
+    }
+    for (TFace3D f : from.Faces3D) {
+      for (TXYZ& v : f.Verts) v = at(v);
+      to.Faces3D.push_back(f);
+    }
+  }
+
+  // A circle or an arc scaled unevenly: the ellipse it becomes, as a polyline.
+  static TSpline Ellipse(const TXYZ& centre, double radius, double startDeg, double endDeg, const TPlacement& at,
+                         int color, double thickness, bool closed) {
+    TSpline s;
+    s.Color = color;
+    s.Thickness = thickness;
+    s.Closed = closed;
+    double sweep = endDeg - startDeg;
+    while (sweep <= 0) sweep += 360;
+    if (closed) sweep = 360;
+    const int segments = std::max(2, static_cast<int>(std::ceil(kEllipseSegments * sweep / 360)));
+    for (int k = 0; k <= segments; ++k) {
+      if (closed && k == segments) break;
+      const double angle = (startDeg + sweep * k / segments) / kRadianToDegree;
+      s.XY.push_back(at(MakeXYZ(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z)));
+    }
+    return s;
   }
 
   // ---- Entities ----
@@ -337,15 +640,17 @@ class TDXFReader {
     for (const TGroup& g : run.groups) {
       if (g.code == 8) name = text_(g.value);
     }
-    return staging_.layers[static_cast<std::size_t>(LayerIndexByName(name))];
+    TLayerSet& set = Target();
+    return set.layers[static_cast<std::size_t>(LayerIndexByName(set, name))];
   }
 
   // A record that starts with its layer's colour and thickness, then takes its own line type
-  // (group 6) and colour (group 62).
+  // (group 6) and colour (group 62). In a block the layer's colour is the one of the layer the
+  // entity lands on when inserted.
   template <typename Record>
   Record& Append(std::vector<Record>& records, const TLayer& layer, const TRun& run) {
     Record& r = records.emplace_back();
-    r.Color = layer.LayerColor;
+    r.Color = block_ != nullptr ? kColourOfLayer : layer.LayerColor;
     r.Thickness = layer.Thickness;
     for (const TGroup& g : run.groups) {
       if (g.code == 6) r.Thickness = LineTypeThickness(g.value);
@@ -402,7 +707,7 @@ class TDXFReader {
       if (g.code == 70) s.Closed = (Integer(g) & kClosedFlag) != 0;
       if (g.code == 39) s.Thickness = Real(g);
     }
-    polyline_ = TOpenPolyline{static_cast<std::size_t>(&layer - staging_.layers.data()), layer.Splines.size() - 1};
+    polyline_ = TOpenPolyline{static_cast<std::size_t>(&layer - Target().layers.data()), layer.Splines.size() - 1};
   }
 
   void Vertex(const TRun& run) {
@@ -412,7 +717,7 @@ class TDXFReader {
       if (g.code == 20) p.y = Real(g);
       if (g.code == 30) p.z = Real(g);
     }
-    staging_.layers[polyline_->layer].Splines[polyline_->spline].XY.push_back(p);
+    Target().layers[polyline_->layer].Splines[polyline_->spline].XY.push_back(p);
   }
 
   void EndPolyline() { polyline_.reset(); }
@@ -443,8 +748,7 @@ class TDXFReader {
       if (g.code == 20) r.Centr.y = Real(g);
       if (g.code == 40) r.Radius = Real(g);
     }
-    r.p1 = MakeXYZ(r.Centr.x - r.Radius, r.Centr.y + r.Radius, 0);
-    r.p2 = MakeXYZ(r.Centr.x + r.Radius, r.Centr.y - r.Radius, 0);
+    CircleCorners(r);
   }
 
   void Circle(const TRun& run) {
@@ -460,10 +764,7 @@ class TDXFReader {
       if (g.code == 50) a.StartAng = Real(g);
       if (g.code == 51) a.EndAng = Real(g);
     }
-    const double start = a.StartAng * kArcDegreeToRadian;
-    const double end = a.EndAng * kArcDegreeToRadian;
-    a.p3 = MakeXYZ(a.Centr.x + a.Radius * std::cos(start), a.Centr.y + a.Radius * std::sin(start), 0);
-    a.p4 = MakeXYZ(a.Centr.x + a.Radius * std::cos(end), a.Centr.y + a.Radius * std::sin(end), 0);
+    ArcEnds(a);
   }
 
   // The groups a TEXT and an MTEXT share; the value, when the entity has one, as given. A text
@@ -543,6 +844,11 @@ class TDXFReader {
   std::string_view bytes_;
   TTextDecoding text_;
   TStaging staging_;
+  // The block definitions by name (lower case), the one being read, and the drawing's inserts.
+  std::unordered_map<std::string, std::unique_ptr<TBlock>> blocks_;
+  TBlock* block_ = nullptr;
+  std::vector<TInsert> inserts_;
+  std::size_t placed_ = 0;
   // The POLYLINE whose VERTEX entities are being read, or none.
   struct TOpenPolyline {
     std::size_t layer;
@@ -586,7 +892,7 @@ bool TDXFObject::ReadFileUCase(const std::string& FileName) {
 
   Topo.FileName = FileName;
   LineTypes = std::move(staging.lineTypes);
-  Layers = std::move(staging.layers);
+  Layers = std::move(staging.drawing.layers);
   for (TLayer& layer : Layers) UpdateCounts(layer);
   if (staging.hasExtMin) {
     DefXmin = Xmin = staging.xmin;
@@ -602,5 +908,10 @@ bool TDXFObject::ReadFileUCase(const std::string& FileName) {
   TextEncoding = decoding.Encoding();
   TopoExists = true;
   Topo.NeedSave = true;
+  if (!staging.warnings.empty()) {
+    std::string told = "В файле " + FileName + " не всё удалось разместить:";
+    for (const std::string& warning : staging.warnings) told += "\n" + warning;
+    platform::ShowMessage(told);
+  }
   return true;
 }

@@ -1,8 +1,11 @@
-// Writing a drawing as an ASCII DXF file: the header with the drawing's extents and its code
-// page, the line type and layer tables, then the polylines, points (as circles), texts and
-// lines of every layer. Texts are written in Windows-1251, a character it lacks as "\U+XXXX";
-// lines end with CR LF. The file is written beside the target and renamed over it only when
-// complete, so a failed write leaves an existing file as it was.
+// Writing a drawing as an ASCII DXF file of release 12 (AC1009), the plain form every CAD reader
+// takes: no handles and no subclass markers. The header names the version, the drawing's extents
+// and its code page; the line type and layer tables follow, then the polylines, points (as
+// circles), texts and lines of every layer. An outline that stands as a block is a plan polyline
+// with its elevation and thickness; other polylines are 3D polylines. Texts are written in
+// Windows-1251, a character it lacks as "\U+XXXX"; lines end with CR LF. The file is written
+// beside the target and renamed over it only when complete, so a failed write leaves an existing
+// file as it was.
 
 #include <charconv>
 #include <cmath>
@@ -22,15 +25,17 @@ namespace {
 
 constexpr const char* kWrittenEncoding = "CP1251";
 constexpr const char* kWrittenCodePage = "ANSI_1251";
+constexpr const char* kWrittenVersion = "AC1009";
 // Reals keep 15 significant digits; values from 0.0001 up to 10^15 are written without exponent.
 constexpr int kSignificantDigits = 15;
 constexpr int kLowestFixedExponent = -4;
 constexpr int kHighestFixedExponent = 14;
-// Group 70 of a 3D polyline: bit 8 the 3D polyline, bit 1 closed. Group 70 of its vertices: 32,
-// a vertex of a 3D polyline.
-constexpr const char* kOpen3DPolyline = "8";
-constexpr const char* kClosed3DPolyline = "9";
+// Group 70 of a polyline: bit 8 a 3D polyline, bit 1 closed. Group 70 of a vertex: 32 a vertex
+// of a 3D polyline, 0 of a plan one.
+constexpr int kPolylineClosed = 1;
+constexpr int kPolyline3D = 8;
 constexpr const char* k3DPolylineVertex = "32";
+constexpr const char* kPlanPolylineVertex = "0";
 // The colour every layer of the table gets.
 constexpr const char* kLayerTableColor = "3";
 
@@ -116,6 +121,8 @@ class TPairWriter {
 void WriteHeader(TPairWriter& w, const std::array<TXYZ, 2>& box) {
   w.Pair(0, "SECTION");
   w.Pair(2, "HEADER");
+  w.Pair(9, "$ACADVER");
+  w.Pair(1, kWrittenVersion);
   w.Pair(9, "$EXTMIN");
   w.Point(box[0]);
   w.Pair(9, "$EXTMAX");
@@ -132,7 +139,6 @@ void WriteTables(TPairWriter& w, const std::vector<TLayer>& layers) {
   w.Pair(2, "LTYPE");
   w.Pair(70, "1");
   w.Pair(0, "LTYPE");
-  w.Pair(100, "AcDbLinetypeTableRecord");
   w.Pair(2, "CONTINUOUS");
   w.Pair(70, "64");
   w.Pair(3, "Solid line");
@@ -145,7 +151,6 @@ void WriteTables(TPairWriter& w, const std::vector<TLayer>& layers) {
   w.Integer(70, static_cast<int>(layers.size()));
   for (const TLayer& layer : layers) {
     w.Pair(0, "LAYER");
-    w.Pair(100, "AcDbLayerTableRecord");
     w.Text(2, layer.LayerName);
     w.Pair(70, "64");
     w.Pair(62, kLayerTableColor);
@@ -155,50 +160,55 @@ void WriteTables(TPairWriter& w, const std::vector<TLayer>& layers) {
   w.Pair(0, "ENDSEC");
 }
 
-// The common start of an entity: its kind, layer, colour and subclass.
-void EntityStart(TPairWriter& w, std::string_view kind, const TLayer& layer, int color, std::string_view subclass) {
+// The common start of an entity: its kind, layer and colour.
+void EntityStart(TPairWriter& w, std::string_view kind, const TLayer& layer, int color) {
   w.Pair(0, kind);
-  w.Pair(100, "AcDbEntity");
   w.Text(8, layer.LayerName);
   w.Integer(62, color);
-  w.Pair(100, subclass);
 }
 
+// A polyline in space, or a plan outline at its elevation extruded by its height. The point of
+// the POLYLINE entity itself carries the elevation (its x and y are always 0).
 void WritePolyline(TPairWriter& w, const TLayer& layer, const TSpline& s) {
-  EntityStart(w, "POLYLINE", layer, s.Color, "AcDb3dPolyline");
-  w.Point(TXYZ{});
-  w.Pair(70, s.Closed ? kClosed3DPolyline : kOpen3DPolyline);
+  const bool standing = s.Height != 0;
+  EntityStart(w, "POLYLINE", layer, s.Color);
   w.Pair(66, "1");
+  w.Point(MakeXYZ(0, 0, standing ? s.Elevation : 0));
+  if (standing) w.Real(39, s.Height);
+  w.Integer(70, (standing ? 0 : kPolyline3D) | (s.Closed ? kPolylineClosed : 0));
   for (const TXYZ& p : s.XY) {
     w.Pair(0, "VERTEX");
-    w.Pair(100, "AcDbEntity");
     w.Text(8, layer.LayerName);
-    w.Pair(100, "AcDbVertex");
-    w.Pair(100, "AcDb3dPolylineVertex");
-    w.Point(p);
-    w.Pair(70, k3DPolylineVertex);
+    w.Point(standing ? MakeXYZ(p.x, p.y, s.Elevation) : p);
+    w.Pair(70, standing ? kPlanPolylineVertex : k3DPolylineVertex);
   }
   w.Pair(0, "SEQEND");
+  w.Text(8, layer.LayerName);
 }
 
 void WritePoint(TPairWriter& w, const TLayer& layer, const TDXFPoint& p) {
-  EntityStart(w, "CIRCLE", layer, p.Color, "AcDbCircle");
+  EntityStart(w, "CIRCLE", layer, p.Color);
   w.Point(p.p);
   w.Real(40, p.Thickness);
 }
 
 void WriteText(TPairWriter& w, const TLayer& layer, const TTextLabel& t) {
-  EntityStart(w, "TEXT", layer, t.Color, "AcDbText");
+  EntityStart(w, "TEXT", layer, t.Color);
   w.Real(10, t.p.x);
   w.Real(20, t.p.y);
   w.Real(40, t.DefHeight);
   w.Text(1, t.Text);
   w.Real(50, t.Angle);
   w.Integer(72, t.Direction);
+  // A justified text is placed by its alignment point.
+  if (t.Direction != 0) {
+    w.Real(11, t.p.x);
+    w.Real(21, t.p.y);
+  }
 }
 
 void WriteLine(TPairWriter& w, const TLayer& layer, const TAcLine& l) {
-  EntityStart(w, "LINE", layer, l.Color, "AcDbLine");
+  EntityStart(w, "LINE", layer, l.Color);
   w.Real(39, l.Thickness);
   w.Real(10, l.X1);
   w.Real(20, l.Y1);

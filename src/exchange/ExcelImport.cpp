@@ -1,5 +1,6 @@
 #include "exchange/ExcelImport.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -152,15 +153,22 @@ void TExcelImporter::MakeImport(TWorld* world) {
   }
 }
 
-// Every row from StartRow on with its coordinates makes one object through addObject; the rows
-// without them are named in the closing report.
+// Every row from StartRow on with its coordinates and a number in each of the value columns makes
+// one object through addObject; the others are named in the closing report.
 template <typename AddObject>
-void TExcelImporter::ImportRows(TWorld& world, AddObject addObject) {
-  std::vector<int> refused;
+void TExcelImporter::ImportRows(TWorld& world, const std::vector<int>& valueColumns, AddObject addObject) {
+  TRefusedRows refused;
   for (int r = f_startRow; r <= MaxRow; ++r) {
     TXYZ point{};
     if (!RowPoint(r, point)) {
-      refused.push_back(r);
+      refused.withoutCoordinates.push_back(r);
+      continue;
+    }
+    double value = 0;
+    const auto bad = std::find_if(valueColumns.begin(), valueColumns.end(),
+                                  [&](int col) { return !arrData->Number(r, col, value); });
+    if (bad != valueColumns.end()) {
+      refused.withoutValue.push_back({r, *bad, arrData->Cell(r, *bad)});
       continue;
     }
     world.GrowBoundBox(point);
@@ -169,10 +177,18 @@ void TExcelImporter::ImportRows(TWorld& world, AddObject addObject) {
   Finish(world, refused);
 }
 
+std::vector<int> TExcelImporter::SoundValueColumns() const {
+  std::vector<int> columns;
+  if (TetaCol > 0) columns.push_back(TetaCol);
+  for (const int col : oktavCols)
+    if (col != 0) columns.push_back(col);
+  return columns;
+}
+
 void TExcelImporter::MakeSoundsImport(TWorld& world) {
   TSoundCommander& commander = *world.SoundCommander;
   TSoundsGroup* group = commander.SoundsGroups.at(0)->NewChildGroup(GroupName());
-  ImportRows(world, [&](int r, const TXYZ& point) {
+  ImportRows(world, SoundValueColumns(), [&](int r, const TXYZ& point) {
     auto sound = std::make_unique<TSoundObj>(&world);
     sound->SetPointGeometry(point);
     sound->Name = nameCol != 0 ? CellText(r, nameCol) : "ИШ-" + std::to_string(commander.Sounds.size());
@@ -191,6 +207,8 @@ void TExcelImporter::MakeSoundsImport(TWorld& world) {
     }
     TSoundObj* added = commander.AddSoundToList(std::move(sound));
     group->AddSoundToGroup(added, false);
+    // Its power from its spectrum, as the source's window works it out for a source placed by hand.
+    added->Lw = commander.SoundPower(added->InitialData, false);
   });
 }
 
@@ -200,7 +218,7 @@ void TExcelImporter::MakeMicrofsImport(TWorld& world) {
   group->GroupName = GroupName();
   commander.MicrofGroups.push_back(group);
   group->GroupID = static_cast<int>(commander.MicrofGroups.size()) - 1;
-  ImportRows(world, [&](int r, const TXYZ& point) {
+  ImportRows(world, {}, [&](int r, const TXYZ& point) {
     auto microf = std::make_unique<TMicrofObj>(&world);
     microf->Coord = point;
     microf->Name = nameCol != 0 ? CellText(r, nameCol) : "РТ-" + std::to_string(commander.Microfs.size());
@@ -209,18 +227,29 @@ void TExcelImporter::MakeMicrofsImport(TWorld& world) {
   });
 }
 
-void TExcelImporter::Finish(TWorld& world, const std::vector<int>& refused) {
+void TExcelImporter::Finish(TWorld& world, const TRefusedRows& refused) {
   world.Saved = false;
   platform::MainWindow().RefreshObjectTree();
   world.ReBuildMirrors();
   if (!refused.empty()) platform::ShowMessage(RefusedRowsReport(refused));
 }
 
-std::string RefusedRowsReport(const std::vector<int>& rows) {
-  std::string text = "Не импортированы строки без координат: ";
-  for (std::size_t i = 0; i < rows.size() && i < kReportedRows; ++i) {
-    if (i > 0) text += ", ";
-    text += std::to_string(rows[i]);
-  }
-  return text + " (всего " + std::to_string(rows.size()) + ")";
+std::string RefusedRowsReport(const TRefusedRows& refused) {
+  std::string text;
+  const auto list = [&text](const char* title, std::size_t count, const auto& item) {
+    if (count == 0) return;
+    if (!text.empty()) text += "\n";
+    text += title;
+    for (std::size_t i = 0; i < count && i < kReportedRows; ++i) text += (i > 0 ? ", " : "") + item(i);
+    text += " (всего " + std::to_string(count) + ")";
+  };
+  const auto& rows = refused.withoutCoordinates;
+  list("Не импортированы строки без координат: ", rows.size(), [&](std::size_t i) { return std::to_string(rows[i]); });
+  const auto& values = refused.withoutValue;
+  list("Не импортированы строки, где в указанном столбце не число: ", values.size(), [&](std::size_t i) {
+    const TRefusedValue& v = values[i];
+    return std::to_string(v.row) + " (столбец " + std::to_string(v.col) + ": " +
+           (v.cell.empty() ? std::string("пусто") : "«" + v.cell + "»") + ")";
+  });
+  return text;
 }

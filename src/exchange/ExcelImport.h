@@ -3,7 +3,9 @@
 // the used range from StartRow on gives one object of the active project, with its coordinates,
 // name and, for sources, solid angle and octave spectrum taken from the columns the person
 // numbers (from 1 within the used range). Every run makes a new group named after the file and
-// the sheet. A row whose x, y or z is no number makes nothing and is named in the closing report.
+// the sheet. A row whose x, y or z is no number, or whose cell in another column the person
+// numbered (angle, bands) is no number, makes nothing and is named in the closing report. An
+// imported source has its sound power worked out at once, as one placed by hand.
 //
 // Plain C++: messages through platform::UI(), the object tree through the main-window services.
 
@@ -17,6 +19,20 @@
 #include "exchange/Worksheet.h"
 
 class TWorld;
+
+// A row refused for a cell that is no number in a column the person numbered.
+struct TRefusedValue {
+  int row = 0;
+  int col = 0;
+  std::string cell;
+};
+
+struct TRefusedRows {
+  // Rows whose x, y or z is no number.
+  std::vector<int> withoutCoordinates;
+  std::vector<TRefusedValue> withoutValue;
+  bool empty() const { return withoutCoordinates.empty() && withoutValue.empty(); }
+};
 
 inline constexpr const char* kNoFileLoaded = "Не загружен файл!";
 inline constexpr const char* kNoCoordinateColumns =
@@ -85,13 +101,15 @@ class TExcelImporter : public Reflectable {
   void MakeSoundsImport(TWorld& world);
   void MakeMicrofsImport(TWorld& world);
   template <typename AddObject>
-  void ImportRows(TWorld& world, AddObject addObject);
+  void ImportRows(TWorld& world, const std::vector<int>& valueColumns, AddObject addObject);
+  // The columns numbered for the values of a source: the angle and the bands.
+  std::vector<int> SoundValueColumns() const;
   std::string GroupName() const;
   // The coordinates of row r; false when one of them is no number.
   bool RowPoint(int r, struct TXYZ& point) const;
   double CellValue(int r, int col) const;
   std::string CellText(int r, int col) const;
-  void Finish(TWorld& world, const std::vector<int>& refused);
+  void Finish(TWorld& world, const TRefusedRows& refused);
 
   int f_convertType = 0;
   int fSheetIndex = 1;
@@ -99,5 +117,6 @@ class TExcelImporter : public Reflectable {
   int f_startRow = 2;
 };
 
-// The closing report of the rows refused for their coordinates (the first twenty numbers).
-std::string RefusedRowsReport(const std::vector<int>& rows);
+// The closing report of the rows refused: those without coordinates, then those with a value
+// that is no number, each with its column and cell (the first twenty of each).
+std::string RefusedRowsReport(const TRefusedRows& refused);

@@ -36,6 +36,8 @@ constexpr std::size_t kScreensGroup = 2;
 constexpr std::size_t kForestsGroup = 3;
 // Lines of shapes in the "Info" box.
 constexpr int kInfoShapes = 11;
+// Failed objects named in the closing message at the most.
+constexpr std::size_t kNamedFailures = 20;
 
 bool IsPolygonKind(TGISImportKind kind) {
   return kind == TGISImportKind::Buildings || kind == TGISImportKind::Forests ||
@@ -79,13 +81,16 @@ double ConstantOf(int fieldItem, const std::string& text) {
   return fieldItem == 0 ? CheckedStrToFloat(text) : 0;
 }
 
-// A cell's number, or the constant; a cell that does not convert leaves its reason in error.
+// A cell's number, or the constant; a cell that does not convert leaves its field and text in
+// error.
 double ValueOf(const TGISLayer& layer, int fieldItem, double constant, int shape, std::string& error) {
   if (fieldItem == 0) return constant;
+  const std::string& cell = layer.CellValue(fieldItem - 1, shape);
   try {
-    return CheckedStrToFloat(layer.CellValue(fieldItem - 1, shape));
-  } catch (const EConvertError& conversion) {
-    if (error.empty()) error = conversion.what();
+    return CheckedStrToFloat(cell);
+  } catch (const EConvertError&) {
+    if (error.empty())
+      error = "в поле " + layer.FieldNames()[static_cast<std::size_t>(fieldItem - 1)] + " не число: «" + cell + "»";
     return 0;
   }
 }
@@ -123,9 +128,11 @@ class TRecordBodies {
   TRecordBodies(TWorld& world, TGISImportKind kind, std::string subgroupName)
       : world_(world), kind_(kind), subgroupName_(std::move(subgroupName)) {}
 
-  // True when the record's body (and, for roads with sources, its source) was made.
-  bool Make(const TGISShapeRecord& record) {
-    if (!record.CellError.empty() || record.Points.empty()) return false;
+  // Why the record's body (or, for roads with sources, its source) was not made; empty when it
+  // was.
+  std::string Make(const TGISShapeRecord& record) {
+    if (!record.CellError.empty()) return record.CellError;
+    if (record.Points.empty()) return "у объекта нет точек";
     TBodiesGroup* group = Subgroup();
     TAXYZ points = record.Points;
     TAXYZ outline;
@@ -135,11 +142,12 @@ class TRecordBodies {
       if (!IsPolygonCCW2D(outline)) ReversePoints(outline);
     }
     TBody* body = MakeBody(record, points, outline);
-    if (body == nullptr) return false;
+    if (body == nullptr) return "тело не построено по его контуру";
     body->Name = record.Name;
     group->AddBodyToGroup(body, false);
-    if (kind_ == TGISImportKind::RoadsWithSources) return AddRoadSound(*body, record.Height) != nullptr;
-    return true;
+    if (kind_ == TGISImportKind::RoadsWithSources && AddRoadSound(*body, record.Height) == nullptr)
+      return "источник шума дороги не создан";
+    return {};
   }
 
  private:
@@ -246,6 +254,29 @@ TWorld* ChooseTarget(const TGISLayer& layer, const TGISImportSettings& settings,
   return result.NewWorld;
 }
 
+// Records whose extents do not meet the bounds of the world they go to: the person chooses to
+// shift them onto the bounds (the extents' centre onto the bounds' centre), to take them as they
+// are, or to stop (false).
+bool PlaceOnWorld(const std::array<TXYZ, 2>& extents, const TWorld& world, std::vector<TGISShapeRecord>& records) {
+  const std::array<TXYZ, 2>& bounds = world.BoundBox;
+  const bool meets = extents[0].x <= bounds[1].x && extents[1].x >= bounds[0].x && extents[0].y <= bounds[1].y &&
+                     extents[1].y >= bounds[0].y;
+  if (meets) return true;
+  const TXYZ shift = MakeXYZ((bounds[0].x + bounds[1].x - extents[0].x - extents[1].x) / 2,
+                             (bounds[0].y + bounds[1].y - extents[0].y - extents[1].y) / 2, 0);
+  switch (platform::UI().AskYesNoCancel(FarLayerQuestion(extents, bounds, shift))) {
+    case platform::Answer::Yes:
+      for (TGISShapeRecord& record : records)
+        for (TXYZ& p : record.Points) p = MakeXYZ(p.x + shift.x, p.y + shift.y, p.z);
+      return true;
+    case platform::Answer::No:
+      return true;
+    case platform::Answer::Cancel:
+      break;
+  }
+  return false;
+}
+
 // The records of the shapes to take: the whole layer (its selection cleared again after) or the
 // shapes of the last box.
 std::vector<TGISShapeRecord> TakeRecords(TGISLayer& layer, const TGISImportSettings& settings, int& holes) {
@@ -278,7 +309,11 @@ void ProcessRecords(TWorld& target, const TGISLayer& layer, TGISImportKind kind,
   std::optional<TReliefFrameScope> frame;
   if (kind == TGISImportKind::Buildings) frame.emplace(target.Relief);
   for (const TGISShapeRecord& record : records) {
-    if (!bodies.Make(record)) ++result.Failed;
+    std::string failure = bodies.Make(record);
+    if (!failure.empty()) {
+      ++result.Failed;
+      result.Failures.push_back({record.Shape + 1, record.Name, std::move(failure)});
+    }
     ++result.Processed;
     progress.SetPGVal(result.Processed);
     platform::ProcessMessages();
@@ -357,6 +392,7 @@ std::vector<TGISShapeRecord> MakeShapeRecords(const TGISLayer& layer, const TGIS
     if (!layer.ShapeSelected(i)) continue;
     for (const TGISPart* part : RecordParts(layer.Shape(i), holesSkipped)) {
       TGISShapeRecord record;
+      record.Shape = i;
       const int n = static_cast<int>(records.size()) + 1;
       record.Name = settings.NameField > 0 ? layer.CellValue(settings.NameField - 1, i) : prefix + "#" + std::to_string(n);
       record.Height = ValueOf(layer, settings.HeightField, heightConstant, i, record.CellError);
@@ -368,19 +404,46 @@ std::vector<TGISShapeRecord> MakeShapeRecords(const TGISLayer& layer, const TGIS
   return records;
 }
 
-std::string ImportReport(int processed, int failed, int holesSkipped) {
+std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped) {
+  const int failed = static_cast<int>(failures.size());
   std::string text = failed > 0 ? "Не удалось импортировать:" + std::to_string(failed) +
                                       ". Успешно импортировано: " + std::to_string(processed - failed)
                                 : "Импортировано объектов: " + std::to_string(processed);
   if (holesSkipped > 0) text += "\nПропущено отверстий в полигонах: " + std::to_string(holesSkipped);
+  if (failed > 0) text += "\nНе импортированы:";
+  for (std::size_t k = 0; k < failures.size() && k < kNamedFailures; ++k) {
+    const TGISImportFailure& f = failures[k];
+    text += "\nобъект " + std::to_string(f.Shape) + " «" + f.Name + "»: " + f.Reason;
+  }
+  if (failures.size() > kNamedFailures) text += "\nи ещё " + std::to_string(failures.size() - kNamedFailures);
   return text;
+}
+
+std::string GeographicLayerRefusal(const TGISLayer& layer) {
+  std::string text = "Слой «" + layer.LayerFileName() +
+                     "» задан в географических координатах (градусах), а проект строится в метрах. "
+                     "Перепроецируйте слой в прямоугольную систему координат в метрах (например, UTM) и "
+                     "загрузите его снова.";
+  if (!layer.SpatialReferenceName().empty()) text += "\nСистема координат слоя: " + layer.SpatialReferenceName() + ".";
+  return text;
+}
+
+std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::array<TXYZ, 2>& bounds, const TXYZ& shift) {
+  const auto box = [](const std::array<TXYZ, 2>& b) {
+    return "X " + FormatFloat("0.##", b[0].x) + " … " + FormatFloat("0.##", b[1].x) + ", Y " +
+           FormatFloat("0.##", b[0].y) + " … " + FormatFloat("0.##", b[1].y);
+  };
+  return "Слой лежит вне границ проекта.\nСлой: " + box(extents) + "\nПроект: " + box(bounds) +
+         "\nСдвинуть объекты слоя на X " + FormatFloat("0.##", shift.x) + " м, Y " + FormatFloat("0.##", shift.y) +
+         " м, чтобы слой лёг в границы проекта?\n«Да» — сдвинуть, «Нет» — импортировать как есть, «Отмена» — прервать "
+         "импорт.";
 }
 
 TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell) {
   TGISImportResult result;
   if (!CanImportShapeType(layer.ShapeType())) return result;
-  if (layer.Geographic() && !platform::AskYes(kGeographicQuestion)) {
-    platform::ShowMessage(kImportAborted);
+  if (layer.Geographic()) {
+    platform::ShowMessage(GeographicLayerRefusal(layer));
     return result;
   }
   std::vector<TGISShapeRecord> records;
@@ -393,6 +456,11 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
   try {
     result.Target = ChooseTarget(layer, settings, shell, result);
     if (result.Target == nullptr) return result;
+    if (result.NewWorld == nullptr && !PlaceOnWorld(settings.WholeLayer ? layer.Extents() : settings.LastBBox,
+                                                    *result.Target, records)) {
+      platform::ShowMessage(kImportAborted);
+      return result;
+    }
     result.Started = true;
     ProcessRecords(*result.Target, layer, settings.Kind, records, result);
     if (result.Processed > 0) result.Target->Saved = false;
@@ -403,7 +471,7 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
                           ". Успешно импортировано: " + std::to_string(result.Processed - result.Failed));
     return result;
   }
-  platform::ShowMessage(ImportReport(result.Processed, result.Failed, result.HolesSkipped));
+  platform::ShowMessage(ImportReport(result.Processed, result.Failures, result.HolesSkipped));
   shell.ShowInObjectTree(result.Target);
   return result;
 }

@@ -38,8 +38,12 @@ inline constexpr const char* kConstantValueItem = "постоянное знач
 // The first item of the project list.
 inline constexpr const char* kNewProjectItem = "новый проект";
 inline constexpr const char* kImportAborted = "Импорт прерван.";
-inline constexpr const char* kGeographicQuestion =
-    "Слой задан в географических координатах (градусах). Импортировать без пересчёта в метры?";
+// A layer in degrees is refused: the program takes coordinates as metres and never reprojects.
+std::string GeographicLayerRefusal(const TGISLayer& layer);
+// A layer whose extents do not meet the project's bounds: the shift that brings them onto the
+// bounds is offered (Yes), or the import as is (No), or none (Cancel).
+std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::array<TXYZ, 2>& bounds,
+                             const TXYZ& shift);
 
 // A field list: its first item, then the layer's field names in field order; item k > 0 stands
 // for field k - 1.
@@ -75,6 +79,15 @@ struct TGISShapeRecord {
   // Why a cell of the record did not convert to a number; empty when all did. Such a record
   // makes nothing and counts as failed.
   std::string CellError;
+  // The shape it comes from, counted from 0.
+  int Shape = -1;
+};
+
+// A record that made nothing: its shape's number (from 1), its name and why.
+struct TGISImportFailure {
+  int Shape = 0;
+  std::string Name;
+  std::string Reason;
 };
 
 // The records of the selected shapes in shape order; holes of polygons are left out and counted.
@@ -107,10 +120,11 @@ struct TGISImportResult {
   int Processed = 0;
   int Failed = 0;
   int HolesSkipped = 0;
+  std::vector<TGISImportFailure> Failures;
 };
 
-// The closing message of a run.
-std::string ImportReport(int processed, int failed, int holesSkipped);
+// The closing message of a run: the counts, then the failed objects named (the first twenty).
+std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped);
 
 // The import of the layer with the settings. Any error after the records were taken ends the run
 // with "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>"; the progress window

@@ -85,9 +85,10 @@ const std::string& TGISLayer::CellValue(int field, int shape) const {
   return cells_.at(static_cast<std::size_t>(shape)).at(static_cast<std::size_t>(field));
 }
 
-void TGISLayer::SetProjection(std::string projection, bool geographic) {
+void TGISLayer::SetProjection(std::string projection, bool geographic, std::string referenceName) {
   projection_ = std::move(projection);
   geographic_ = geographic;
+  referenceName_ = std::move(referenceName);
 }
 
 void TGISLayer::ComputeExtents() {

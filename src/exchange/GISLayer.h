@@ -80,6 +80,8 @@ class TGISLayer {
   const std::string& Projection() const { return projection_; }
   // The coordinates are degrees of longitude and latitude.
   bool Geographic() const { return geographic_; }
+  // The name of the layer's spatial reference as GDAL knows it ("WGS 84"); empty without one.
+  const std::string& SpatialReferenceName() const { return referenceName_; }
 
   const std::vector<std::string>& FieldNames() const { return fieldNames_; }
   int NumFields() const { return static_cast<int>(fieldNames_.size()); }
@@ -101,7 +103,7 @@ class TGISLayer {
   void SelectInBox(const TXYZ& Min, const TXYZ& Max, unsigned mode);
 
  private:
-  void SetProjection(std::string projection, bool geographic);
+  void SetProjection(std::string projection, bool geographic, std::string referenceName = {});
   void SetExtents(const std::array<TXYZ, 2>& extents) { extents_ = extents; }
   // The extents from the shapes' points.
   void ComputeExtents();
@@ -112,6 +114,7 @@ class TGISLayer {
   std::array<TXYZ, 2> extents_{};
   std::string projection_;
   bool geographic_ = false;
+  std::string referenceName_;
   std::vector<std::string> fieldNames_;
   std::vector<TGISShape> shapes_;
   std::vector<std::vector<std::string>> cells_;

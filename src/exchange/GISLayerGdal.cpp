@@ -169,7 +169,8 @@ class TGISLayerReader {
     if (srs != nullptr && !IsUndefinedReference(srs)) {
       char* wkt = nullptr;
       gdal.SRS_ExportToWkt(srs, &wkt);
-      layer->SetProjection(platform::TakeGdalText(wkt), gdal.SRS_IsGeographic(srs) != 0);
+      const char* name = gdal.SRS_GetName(srs);
+      layer->SetProjection(platform::TakeGdalText(wkt), gdal.SRS_IsGeographic(srs) != 0, name != nullptr ? name : "");
     }
     return layer;
   }

@@ -37,11 +37,22 @@ class TNoHeaders {
   }
 };
 
-std::vector<std::vector<std::string>> ReadRows(OGRLayerH layer) {
+// GDAL's spreadsheet drivers give up on parts of a sheet they do not take (rows after a long
+// run of empty ones, columns far to the right), say so through the error state and go on with
+// what is left, rows moved up or columns gone. A sheet read so is refused with GDAL's words.
+void RefuseOnGdalError(const std::string& sheet) {
+  const auto& gdal = Gdal();
+  if (gdal.GetLastErrorType() < CE_Warning) return;
+  throw EWorksheetError(gdal.LastError(sheet + " не удалось прочитать целиком"));
+}
+
+std::vector<std::vector<std::string>> ReadRows(OGRLayerH layer, const std::string& sheet) {
   const auto& gdal = Gdal();
   std::vector<std::vector<std::string>> rows;
   gdal.L_ResetReading(layer);
+  RefuseOnGdalError(sheet);
   while (platform::TGdalFeature feature{gdal.L_GetNextFeature(layer)}) {
+    RefuseOnGdalError(sheet);
     std::vector<std::string> row;
     const int fields = gdal.F_GetFieldCount(feature.get());
     for (int f = 0; f < fields; ++f) {
@@ -50,6 +61,7 @@ std::vector<std::vector<std::string>> ReadRows(OGRLayerH layer) {
     }
     rows.push_back(std::move(row));
   }
+  RefuseOnGdalError(sheet);
   return rows;
 }
 
@@ -77,7 +89,9 @@ TWorksheetRange ReadWorksheet(const std::string& fileName, int sheetIndex) {
     }
     OGRLayerH layer = gdal.DatasetGetLayer(dataset.get(), sheetIndex - 1);
     if (layer == nullptr) throw EWorksheetError(gdal.LastError("Не удалось прочитать лист " + std::to_string(sheetIndex)));
-    return UsedRange(ReadRows(layer), sheets);
+    const std::string sheet = "Лист " + std::to_string(sheetIndex) + " файла " + BareFileName(fileName);
+    RefuseOnGdalError(sheet);
+    return UsedRange(ReadRows(layer, sheet), sheets);
   } catch (const platform::EGdalError& error) {
     throw EWorksheetError(error.what());
   }

@@ -50,6 +50,7 @@ class TGdalLoader {
     Bind(api_.DatasetGetLayer, "GDALDatasetGetLayer");
     Bind(api_.GetLastErrorMsg, "CPLGetLastErrorMsg");
     Bind(api_.ErrorReset, "CPLErrorReset");
+    Bind(api_.GetLastErrorType, "CPLGetLastErrorType");
     Bind(api_.Free, "VSIFree");
     Bind(api_.SetThreadLocalConfigOption, "CPLSetThreadLocalConfigOption");
     Bind(api_.L_GetGeomType, "OGR_L_GetGeomType");

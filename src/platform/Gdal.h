@@ -32,6 +32,7 @@ struct TGdalApi {
   decltype(&GDALDatasetGetLayer) DatasetGetLayer;
   decltype(&CPLGetLastErrorMsg) GetLastErrorMsg;
   decltype(&CPLErrorReset) ErrorReset;
+  decltype(&CPLGetLastErrorType) GetLastErrorType;
   decltype(&VSIFree) Free;
   decltype(&CPLSetThreadLocalConfigOption) SetThreadLocalConfigOption;
   decltype(&OGR_L_GetGeomType) L_GetGeomType;

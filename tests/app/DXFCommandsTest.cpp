@@ -98,6 +98,35 @@ TEST(DXFCommands, ADrawingOfMoreThanFiveLayersComesWithItsLayersHidden) {
   }
 }
 
+// Every CAD program names the layers "0" and "Defpoints" in the layer table, mostly empty: only
+// the layers that hold entities count towards the five.
+TEST(DXFCommands, OnlyLayersHoldingEntitiesCountTowardsTheFiveShown) {
+  struct Case {
+    int holding;
+    std::vector<std::string> emptyTableLayers;
+    bool hidden;
+  };
+  const std::vector<Case> cases = {
+      {4, {"0", "Defpoints"}, false},
+      {5, {"0", "Defpoints", "Пустой"}, false},
+      {6, {"0"}, true},
+  };
+  for (const Case& c : cases) {
+    DrawingWorld f;
+    std::string text = DrawingText(LayerNames(c.holding), 10, 10, 90, 90);
+    TPairs table = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}};
+    for (const std::string& name : c.emptyTableLayers) table.insert(table.end(), {{0, "LAYER"}, {2, name}, {62, "7"}});
+    table.insert(table.end(), {{0, "ENDTAB"}, {0, "ENDSEC"}});
+    text = dxftest::DxfOf(table) + text;
+    ASSERT_TRUE(LoadDXFIntoWorld(&f.world, f.Write("a.dxf", text)));
+    const TDXFObject& drawing = *f.world.DXFList.at(0);
+    ASSERT_EQ(drawing.Layers.size(), c.holding + c.emptyTableLayers.size());
+    for (const TLayer& layer : drawing.Layers) EXPECT_EQ(layer.Visible, !c.hidden) << c.holding << " " << layer.LayerName;
+    EXPECT_EQ(f.user.ui->Messages(), c.hidden ? std::vector<std::string>{kDXFLayersHidden} : std::vector<std::string>{})
+        << c.holding;
+  }
+}
+
 // A drawing inside the project's box (a millimetre counts as inside) loads without a question;
 // one reaching outside asks, and Yes widens the bounds by both corners while No keeps them.
 TEST(DXFCommands, ADrawingOutsideTheProjectAsksWhetherTheBoundsAreWidened) {

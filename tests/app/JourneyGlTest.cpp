@@ -60,6 +60,7 @@
 #include "support/XlsxReader.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/GuidePages.h"
 #include "views/inspector/ValueListDriver.h"
 #include "views/inspector/ProxyProperties.h"
 #include "views/inspector/ValueListEditor.h"
@@ -74,6 +75,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
 #include "core/Delone.h"
+#include "exchange/DXFObject.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -976,6 +978,135 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     EXPECT_EQ(ReadFile(project_), savedText) << "No leaves the file as it was saved";
   }));
   std::printf("The journey took %.1f s\n", clock.elapsed() / 1000.0);
+}
+
+// Chooses the file in the file dialog and accepts it.
+ModalAnswerer::Answer ChooseFile(const fs::path& file) {
+  return [file](QWidget& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+    files->selectFile(QString::fromStdString(file.string()));
+    files->accept();
+  };
+}
+
+// Types the text into the input box and accepts it.
+ModalAnswerer::Answer TypeInput(const QString& text) {
+  return [text](QWidget& dialog) {
+    auto* input = qobject_cast<QInputDialog*>(&dialog);
+    ASSERT_NE(input, nullptr) << dialog.metaObject()->className();
+    input->setTextValue(text);
+    input->accept();
+  };
+}
+
+// Pixels of the frame within a few pixels of the point that are clearly blue: a drawing's line of
+// colour index 5 (blue), drawn with its alpha over whatever lies under it.
+int BluePixelsNear(const QImage& frame, const QPoint& at) {
+  int count = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const QPoint p = at + QPoint(dx, dy);
+      if (!frame.rect().contains(p)) continue;
+      const QColor c = frame.pixelColor(p);
+      if (c.blue() > 150 && c.red() < 110 && c.green() < 110) ++count;
+    }
+  return count;
+}
+
+// A base plan another CAD program wrote (tests/exchange/fixtures/plan-r2018.dxf), brought over the
+// sample from the editor's menu: «Топооснова» lists it with its layers, the scene draws it; the
+// road layer hidden from the tree leaves the scene and, shown again, comes back; the closed
+// outlines of the buildings' layer become buildings from the tree's button.
+TEST_F(Journey, ADrawingBroughtOverTheSample) {
+  const fs::path drawing = testsupport::SourceDir() / "tests/exchange/fixtures/plan-r2018.dxf";
+  UnderlayPageWidget* page = nullptr;
+  // A point of the road layer's line (20, 120)-(280, 120), on the screen.
+  QPoint road;
+  const auto RoadsVisible = [&] {
+    for (const TLayer& layer : form_->ActiveWorld->DXFList.at(0)->Layers)
+      if (layer.LayerName == "Дороги") return layer.Visible;
+    ADD_FAILURE() << "no layer «Дороги»";
+    return false;
+  };
+
+  ASSERT_TRUE(Step(21, "drawing-start", [&] {
+    ASSERT_TRUE(form_->FormCreate(TProgramFolders{settings_.string(), data_.string(), data_.string()}));
+    form_->resize(1400, form_->sizeHint().height());
+    form_->show();
+    ASSERT_TRUE(form_->OpenWorld(project_.string()));
+    ASSERT_TRUE(WaitFor([] { return ShownSceneWindow() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Scene()));
+  }));
+
+  ASSERT_TRUE(Step(22, "drawing-load", [&] {
+    person_.Queue(ChooseFile(drawing));
+    ChooseFromMenu("Редактор", {"Загрузить .DXF файл"});
+    ASSERT_TRUE(WaitFor([&] { return form_->ActiveWorld->DXFList.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    QTabWidget* pages = Guide().PageControl1();
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    ASSERT_EQ(pages->tabText(pages->currentIndex()), QString::fromUtf8("Топооснова"));
+    page = Guide().TopoPage();
+    const std::vector<std::string> texts = TreeTexts(*page->Tree());
+    for (const char* caption : {"Слои топоосновы", "plan-r2018.dxf", "Здания", "Дороги", "Подписи", "Деревья"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
+
+    // The drawing lies on the ground; set above the roofs it is seen from the sky.
+    QTreeWidgetItem* file = FindBelow(*page->Tree(), "Слои топоосновы", "plan-r2018.dxf");
+    ASSERT_NE(file, nullptr);
+    QRect rect = page->Tree()->visualItemRect(file);
+    QTest::mouseClick(page->Tree()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    person_.Queue(TypeInput("60"));
+    QTest::mouseClick(page->Buttons()[3], Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    EXPECT_DOUBLE_EQ(form_->ActiveWorld->DXFList[0]->CubeShift.z, 60);
+    QApplication::processEvents();
+    road = ScreenPixel(Scene(), MakeXYZ(150, 120, 60));
+    const QImage frame = Frame();
+    Picture(Scene(), "22-drawing-frame.png");
+    EXPECT_GT(BluePixelsNear(frame, road), 0) << "the road layer's line is drawn at " << road.x() << " " << road.y();
+  }));
+
+  ASSERT_TRUE(Step(23, "drawing-layer-hidden-and-shown", [&] {
+    UnderlayTreeView& tree = *page->Tree();
+    QTreeWidgetItem* roads = FindBelow(tree, "plan-r2018.dxf", "Дороги");
+    ASSERT_NE(roads, nullptr);
+    tree.scrollToItem(roads);
+    QRect rect = tree.visualItemRect(roads);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    // A click on the state picture of the chosen layer hides it.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.StatePictureRect(roads).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(RoadsVisible());
+    EXPECT_EQ(BluePixelsNear(Frame(), road), 0) << "the hidden layer leaves the scene";
+    Picture(Scene(), "23-drawing-hidden.png");
+    roads = FindBelow(tree, "plan-r2018.dxf", "Дороги");
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.StatePictureRect(roads).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(RoadsVisible());
+    EXPECT_GT(BluePixelsNear(Frame(), road), 0) << "shown again, it is drawn again";
+  }));
+
+  ASSERT_TRUE(Step(24, "drawing-layer-to-buildings", [&] {
+    UnderlayTreeView& tree = *page->Tree();
+    QTreeWidgetItem* outlines = FindBelow(tree, "plan-r2018.dxf", "Здания");
+    ASSERT_NE(outlines, nullptr);
+    tree.scrollToItem(outlines);
+    const QRect rect = tree.visualItemRect(outlines);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
+    QToolButton* toBuildings = page->Buttons()[1];
+    ASSERT_TRUE(toBuildings->isEnabled());
+    const std::size_t before = form_->ActiveWorld->WBodyes.size();
+    person_.Queue(TypeInput("12"));
+    QTest::mouseClick(toBuildings, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    EXPECT_EQ(form_->ActiveWorld->WBodyes.size(), before + 4) << "a building for each closed outline";
+    const std::vector<std::string> texts = TreeTexts(Tree());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("Импорт из DXF, слой: Здания") != std::string::npos; }));
+  }));
 }
 
 }  // namespace

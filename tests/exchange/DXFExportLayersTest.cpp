@@ -68,6 +68,8 @@ TEST(DXFExportLayers, VisibleBuildingsBecomeClosedOutlinesOfTheirFaceColourAndWa
   EXPECT_EQ(s.XY.front(), s.XY.back()) << "the first corner again at the end";
   for (const TXYZ& corner : {MakeXYZ(0, 0, 2), MakeXYZ(10, 0, 2), MakeXYZ(10, 5, 2), MakeXYZ(0, 5, 2)})
     EXPECT_NE(std::find(s.XY.begin(), s.XY.end(), corner), s.XY.end());
+  EXPECT_EQ(s.Elevation, 2) << "the outline stands on the building's base";
+  EXPECT_EQ(s.Height, 9) << "and rises by the building's height";
   EXPECT_EQ(layer.SplinesCount, 0) << "the builders leave the counts";
   EXPECT_FALSE(layer.Visible);
 
@@ -82,8 +84,9 @@ TEST(DXFExportLayers, VisibleBuildingsBecomeClosedOutlinesOfTheirFaceColourAndWa
   EXPECT_EQ(std::count(e.begin(), e.end(), "SEQEND"), 1);
   const auto polyline = std::find(e.begin(), e.end(), "POLYLINE");
   ASSERT_NE(polyline, e.end());
-  EXPECT_EQ(*(polyline + 15), " 70");
-  EXPECT_EQ(*(polyline + 16), "9");
+  // A closed plan polyline at the base's elevation, extruded by the height.
+  EXPECT_EQ(std::vector<std::string>(polyline + 5, polyline + 18),
+            (std::vector<std::string>{" 66", "1", " 10", "0", " 20", "0", " 30", "2", " 39", "9", " 70", "1", "  0"}));
 
   TDXFObject none = ExportDrawing();
   none.MakeBuildingsLayer({});

@@ -433,3 +433,149 @@ TEST(DXFReader, AWorldHoldsTheDrawingsReadIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every point of every entity of the drawing, for looking where things are.
+std::vector<TXYZ> AllPoints(const TDXFObject& drawing) {
+  std::vector<TXYZ> out;
+  for (const TLayer& layer : drawing.Layers) {
+    for (const TSpline& s : layer.Splines) out.insert(out.end(), s.XY.begin(), s.XY.end());
+    for (const TAcLine& l : layer.AcLines) out.insert(out.end(), {l.p1, l.p2});
+    for (const TCircle& c : layer.Circles) out.push_back(c.Centr);
+    for (const TArc& a : layer.Arcs) out.push_back(a.Centr);
+    for (const TTextLabel& t : layer.TextLabels) out.push_back(t.p);
+    for (const TDXFPoint& p : layer.DXFPoints) out.push_back(p.p);
+  }
+  return out;
+}
+
+// The drawing another CAD program wrote (tests/exchange/fixtures/make_plan_drawings.py): the
+// block «ДЕРЕВО» (a circle of radius 2 about its base point (1, 1) and a line 3 long from it, on
+// layer "0") is inserted three times on layer «Деревья»: as drawn at (220, 60), scaled by 2 at
+// (240, 60), turned by 90 degrees at (260, 60).
+TEST(DXFReader, InsertsPlaceTheirBlockByPointScaleAndRotationOnTheirLayer) {
+  for (const char* file : {"plan-r12.dxf", "plan-r2018.dxf"}) {
+    SCOPED_TRACE(file);
+    TUserScope user;
+    const TDXFObject d = ReadFixture(file);
+    EXPECT_TRUE(user.ui->Messages().empty());
+    const TLayer* trees = LayerNamed(d, "Деревья");
+    ASSERT_NE(trees, nullptr);
+    ASSERT_EQ(trees->Circles.size(), 3U);
+    ASSERT_EQ(trees->AcLines.size(), 3U);
+    struct Placed {
+      double x, y, radius, lineEndX, lineEndY;
+    };
+    const Placed placed[] = {{220, 60, 2, 223, 60}, {240, 60, 4, 246, 60}, {260, 60, 2, 260, 63}};
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ExpectPoint(trees->Circles[k].Centr, placed[k].x, placed[k].y, 0);
+      EXPECT_NEAR(trees->Circles[k].Radius, placed[k].radius, 1e-9);
+      ExpectPoint(trees->AcLines[k].p1, placed[k].x, placed[k].y, 0);
+      ExpectPoint(trees->AcLines[k].p2, placed[k].lineEndX, placed[k].lineEndY, 0);
+    }
+    EXPECT_EQ(trees->CirclesCount, 3);
+    if (const TLayer* zero = LayerNamed(d, "0")) {
+      TDXFObject onlyZero;
+      onlyZero.Layers.push_back(*zero);
+      EXPECT_TRUE(AllPoints(onlyZero).empty()) << "the block's entities on \"0\" take the insert's layer";
+    }
+    for (const TXYZ& p : AllPoints(d)) EXPECT_GT(std::hypot(p.x, p.y), 10) << "nothing stays where the block is drawn";
+
+    const TLayer* buildings = LayerNamed(d, "Здания");
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_EQ(buildings->Splines.size(), 4U);
+    for (const TSpline& s : buildings->Splines) EXPECT_TRUE(s.Closed);
+    const TLayer* texts = LayerNamed(d, "Подписи");
+    ASSERT_NE(texts, nullptr);
+    ASSERT_EQ(texts->TextLabels.size(), 1U);
+    EXPECT_EQ(texts->TextLabels[0].Text, "Улица Садовая");
+    EXPECT_EQ(texts->Arcs.size(), 1U);
+    ASSERT_NE(LayerNamed(d, "Дороги"), nullptr);
+    EXPECT_EQ(LayerNamed(d, "Дороги")->AcLines.size(), 1U);
+  }
+}
+
+// Blocks defined by pairs: each name with its base point and the pairs of its entities.
+std::string BlocksDxf(const std::vector<std::pair<std::string, TPairs>>& blocks, const TPairs& entities) {
+  TPairs pairs = {{0, "SECTION"}, {2, "BLOCKS"}};
+  for (const auto& [name, content] : blocks) {
+    pairs.insert(pairs.end(), {{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+    pairs.insert(pairs.end(), content.begin(), content.end());
+    pairs.insert(pairs.end(), {{0, "ENDBLK"}, {8, "0"}});
+  }
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  pairs.insert(pairs.end(), entities.begin(), entities.end());
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return dxftest::DxfOf(pairs);
+}
+
+TPairs InsertPairs(const std::string& block, const std::string& layer, double x, double y, double rotation = 0,
+                   double sx = 1, double sy = 1) {
+  return {{0, "INSERT"},  {8, layer},          {2, block},          {10, std::to_string(x)},
+          {20, std::to_string(y)}, {30, "0"}, {41, std::to_string(sx)}, {42, std::to_string(sy)},
+          {50, std::to_string(rotation)}};
+}
+
+const TPairs kUnitLine = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}};
+
+TEST(DXFReader, BlocksInsertedInBlocksArePlacedThroughEveryLevel) {
+  // INNER's line on "0" is inserted in OUTER at (5, 0) turned by 90, on "0" again; OUTER is
+  // inserted at (100, 100) scaled by 2 on «Верх», whose layer the line takes.
+  TPairs outer = InsertPairs("INNER", "0", 5, 0, 90);
+  TPairs ownLine = {{0, "LINE"}, {8, "Свой"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "1"}, {31, "0"}};
+  outer.insert(outer.end(), ownLine.begin(), ownLine.end());
+  TUserScope user;
+  const TDXFObject d = ReadDxf(BlocksDxf({{"INNER", kUnitLine}, {"OUTER", outer}}, InsertPairs("OUTER", "Верх", 100, 100, 0, 2, 2)));
+  EXPECT_TRUE(user.ui->Messages().empty());
+  const TLayer* top = LayerNamed(d, "Верх");
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->AcLines.size(), 1U);
+  ExpectPoint(top->AcLines[0].p1, 110, 100, 0);
+  ExpectPoint(top->AcLines[0].p2, 110, 102, 0);
+  const TLayer* own = LayerNamed(d, "Свой");
+  ASSERT_NE(own, nullptr) << "an entity on a layer of its own keeps it";
+  ASSERT_EQ(own->AcLines.size(), 1U);
+  ExpectPoint(own->AcLines[0].p2, 100, 102, 0);
+}
+
+TEST(DXFReader, ABlockThatInsertsItselfOrNestsTooDeeplyIsLeftOutAndTold) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, TPairs>> blocks;
+    std::size_t lines;
+    std::string message;
+  };
+  // A chain of blocks B1 .. Bn, each inserting the next, the last holding the line.
+  const auto chain = [](int n) {
+    std::vector<std::pair<std::string, TPairs>> blocks;
+    for (int k = 1; k < n; ++k) blocks.push_back({"B" + std::to_string(k), InsertPairs("B" + std::to_string(k + 1), "0", 1, 0)});
+    blocks.push_back({"B" + std::to_string(n), kUnitLine});
+    return blocks;
+  };
+  TPairs selfInsert = kUnitLine;
+  const TPairs again = InsertPairs("B1", "0", 10, 0);
+  selfInsert.insert(selfInsert.end(), again.begin(), again.end());
+  const std::vector<Case> cases = {
+      {"sixteen levels", chain(16), 1, ""},
+      {"seventeen levels", chain(17), 0, "Блок «B17» вложен глубже 16 уровней: такая вставка пропущена."},
+      {"itself", {{"B1", selfInsert}}, 1, "Блок «B1» вставляет сам себя: такая вставка пропущена."},
+      {"undefined", {{"B2", kUnitLine}}, 0, "Блок «B1» не описан в файле: его вставки пропущены."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TUserScope user;
+    const TDXFObject d = ReadDxf(BlocksDxf(c.blocks, InsertPairs("B1", "Верх", 0, 0)));
+    const TLayer* top = LayerNamed(d, "Верх");
+    EXPECT_EQ(top != nullptr ? top->AcLines.size() : 0U, c.lines);
+    if (c.message.empty()) {
+      EXPECT_TRUE(user.ui->Messages().empty());
+    } else {
+      ASSERT_EQ(user.ui->Messages().size(), 1U);
+      EXPECT_NE(user.ui->Messages()[0].find(c.message), std::string::npos) << user.ui->Messages()[0];
+    }
+  }
+}
+
+}  // namespace

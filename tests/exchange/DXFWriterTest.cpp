@@ -58,13 +58,14 @@ TEST(DXFWriter, AnEmptyDrawingIsWrittenExactly) {
   d.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(10, 20, 0)};
   const std::string expected =
       "  0\r\nSECTION\r\n  2\r\nHEADER\r\n"
+      "  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
       "  9\r\n$EXTMIN\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0\r\n"
       "  9\r\n$EXTMAX\r\n 10\r\n10\r\n 20\r\n20\r\n 30\r\n0\r\n"
       "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1251\r\n"
       "  0\r\nENDSEC\r\n"
       "  0\r\nSECTION\r\n  2\r\nTABLES\r\n"
       "  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n1\r\n"
-      "  0\r\nLTYPE\r\n100\r\nAcDbLinetypeTableRecord\r\n  2\r\nCONTINUOUS\r\n 70\r\n64\r\n  3\r\nSolid line\r\n"
+      "  0\r\nLTYPE\r\n  2\r\nCONTINUOUS\r\n 70\r\n64\r\n  3\r\nSolid line\r\n"
       " 72\r\n65\r\n 73\r\n0\r\n 40\r\n0.000000\r\n"
       "  0\r\nENDTAB\r\n"
       "  0\r\nTABLE\r\n  2\r\nLAYER\r\n 70\r\n0\r\n"
@@ -89,9 +90,9 @@ TEST(DXFWriter, RealsKeepFifteenDigitsAndTakeAnExponentOutsideTheFixedRange) {
     TDXFObject d;
     d.BoundBox[0].x = c.value;
     const std::vector<std::string> lines = Lines(d.DXFText());
-    ASSERT_GT(lines.size(), 7U);
-    EXPECT_EQ(lines[6], " 10");
-    EXPECT_EQ(lines[7], c.text) << c.value;
+    ASSERT_GT(lines.size(), 11U);
+    EXPECT_EQ(lines[10], " 10");
+    EXPECT_EQ(lines[11], c.text) << c.value;
   }
 }
 
@@ -110,18 +111,16 @@ TEST(DXFWriter, LayersTakeColour3AndEntitiesFollowInFourPasses) {
   const std::vector<std::string> lines = Lines(d.DXFText());
   const auto layerTable = std::find(lines.begin(), lines.end(), "LAYER");
   ASSERT_NE(layerTable, lines.end());
-  const std::vector<std::string> table(layerTable, layerTable + 27);
+  const std::vector<std::string> table(layerTable, layerTable + 23);
   EXPECT_EQ(table, (std::vector<std::string>{"LAYER", " 70", "2",
-                                             "  0", "LAYER", "100", "AcDbLayerTableRecord", "  2", "A", " 70", "64",
-                                             " 62", "3", "  6", "CONTINUOUS",
-                                             "  0", "LAYER", "100", "AcDbLayerTableRecord", "  2", "B", " 70", "64",
-                                             " 62", "3", "  6", "CONTINUOUS"}));
+                                             "  0", "LAYER", "  2", "A", " 70", "64", " 62", "3", "  6", "CONTINUOUS",
+                                             "  0", "LAYER", "  2", "B", " 70", "64", " 62", "3", "  6", "CONTINUOUS"}));
   std::vector<std::string> kinds;
   const std::vector<std::string> entities = EntityLines(d.DXFText());
   for (std::size_t k = 0; k + 3 < entities.size(); k += 2) {
     if (entities[k] == "  0" && entities[k + 1] != "VERTEX" && entities[k + 1] != "SEQEND" && entities[k + 1] != "ENDSEC" &&
         entities[k + 1] != "EOF")
-      kinds.push_back(entities[k + 1] + " " + entities[k + 5]);
+      kinds.push_back(entities[k + 1] + " " + entities[k + 3]);
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"POLYLINE A", "POLYLINE B", "CIRCLE B", "TEXT A", "LINE B"}));
 }
@@ -129,19 +128,19 @@ TEST(DXFWriter, LayersTakeColour3AndEntitiesFollowInFourPasses) {
 TEST(DXFWriter, APolylineIsWrittenAsA3DPolylineOpenOrClosed) {
   TDXFObject d;
   TLayer& layer = d.Layers.emplace_back();
-  layer.LayerName = "Buildings";
+  layer.LayerName = "Isolines_1";
   TSpline closed = Polyline({MakeXYZ(0, 0, 1), MakeXYZ(10, 0, 1), MakeXYZ(10, 5, 1), MakeXYZ(0, 5, 1), MakeXYZ(0, 0, 1)},
                             true, 5);
   closed.Thickness = 0.4;
   layer.Splines.push_back(closed);
   layer.Splines.push_back(Polyline({MakeXYZ(1, 2, 3), MakeXYZ(4, 5, 6)}, false, 1));
   const std::vector<std::string> e = EntityLines(d.DXFText());
-  const std::vector<std::string> head(e.begin(), e.begin() + 20);
-  EXPECT_EQ(head, (std::vector<std::string>{"  0", "POLYLINE", "100", "AcDbEntity", "  8", "Buildings", " 62", "5", "100",
-                                            "AcDb3dPolyline", " 10", "0", " 20", "0", " 30", "0", " 70", "9", " 66", "1"}));
-  const std::vector<std::string> vertex(e.begin() + 20, e.begin() + 36);
-  EXPECT_EQ(vertex, (std::vector<std::string>{"  0", "VERTEX", "100", "AcDbEntity", "  8", "Buildings", "100", "AcDbVertex",
-                                              "100", "AcDb3dPolylineVertex", " 10", "0", " 20", "0", " 30", "1"}));
+  const std::vector<std::string> head(e.begin(), e.begin() + 16);
+  EXPECT_EQ(head, (std::vector<std::string>{"  0", "POLYLINE", "  8", "Isolines_1", " 62", "5", " 66", "1", " 10", "0",
+                                            " 20", "0", " 30", "0", " 70", "9"}));
+  const std::vector<std::string> vertex(e.begin() + 16, e.begin() + 28);
+  EXPECT_EQ(vertex, (std::vector<std::string>{"  0", "VERTEX", "  8", "Isolines_1", " 10", "0", " 20", "0", " 30", "1",
+                                              " 70", "32"}));
   int vertices = 0;
   int flags32 = 0;
   for (std::size_t k = 0; k + 1 < e.size(); k += 2) {
@@ -152,11 +151,29 @@ TEST(DXFWriter, APolylineIsWrittenAsA3DPolylineOpenOrClosed) {
   EXPECT_EQ(vertices, 5);
   EXPECT_EQ(flags32, 5);
   const std::size_t second = static_cast<std::size_t>(std::find(e.begin() + 2, e.end(), "POLYLINE") - e.begin());
-  ASSERT_LT(second + 17, e.size());
-  EXPECT_EQ(e[second - 1], "  0");
-  EXPECT_EQ(e[second - 2], "SEQEND");
-  EXPECT_EQ(e[second + 15], " 70");
-  EXPECT_EQ(e[second + 16], "8") << "an open 3D polyline";
+  ASSERT_LT(second + 13, e.size());
+  EXPECT_EQ(e[second - 4], "SEQEND");
+  EXPECT_EQ(e[second - 2], "Isolines_1") << "the end of the sequence names the layer";
+  EXPECT_EQ(e[second + 13], " 70");
+  EXPECT_EQ(e[second + 14], "8") << "an open 3D polyline";
+}
+
+TEST(DXFWriter, AStandingOutlineIsAPlanPolylineWithItsElevationAndThickness) {
+  TDXFObject d;
+  TLayer& layer = d.Layers.emplace_back();
+  layer.LayerName = "Buildings";
+  TSpline outline = Polyline({MakeXYZ(0, 0, 2), MakeXYZ(10, 0, 2.5), MakeXYZ(10, 5, 2), MakeXYZ(0, 0, 2)}, true, 5);
+  outline.Elevation = 2;
+  outline.Height = 9;
+  layer.Splines.push_back(outline);
+  const std::vector<std::string> e = EntityLines(d.DXFText());
+  const std::vector<std::string> head(e.begin(), e.begin() + 18);
+  EXPECT_EQ(head, (std::vector<std::string>{"  0", "POLYLINE", "  8", "Buildings", " 62", "5", " 66", "1", " 10", "0",
+                                            " 20", "0", " 30", "2", " 39", "9", " 70", "1"}));
+  const std::vector<std::string> vertex(e.begin() + 30, e.begin() + 42);
+  EXPECT_EQ(vertex, (std::vector<std::string>{"  0", "VERTEX", "  8", "Buildings", " 10", "10", " 20", "0", " 30", "2",
+                                              " 70", "0"}))
+      << "every vertex of a plan polyline lies at its elevation";
 }
 
 TEST(DXFWriter, TextsPointsAndLinesAreWrittenWithTheirGroups) {
@@ -188,12 +205,12 @@ TEST(DXFWriter, TextsPointsAndLinesAreWrittenWithTheirGroups) {
   const std::string cp1251Name = "\xD2\xEE\xF7\xEA\xE8";
   const std::vector<std::string> e = EntityLines(d.DXFText());
   const std::vector<std::string> expected = {
-      "  0", "CIRCLE", "100", "AcDbEntity", "  8", cp1251Name, " 62", "96", "100", "AcDbCircle",
+      "  0", "CIRCLE", "  8", cp1251Name, " 62", "96",
       " 10", "7", " 20", "8", " 30", "9", " 40", "0.1",
-      "  0", "TEXT", "100", "AcDbEntity", "  8", cp1251Name, " 62", "3", "100", "AcDbText",
+      "  0", "TEXT", "  8", cp1251Name, " 62", "3",
       " 10", "1.5", " 20", "2.5", " 40", "2", "  1", "\xC4\xEE\xEC \xB9 5 \\U+4E2D\\P\xE2\xF2\xEE\xF0\xEE\xE9",
-      " 50", "45", " 72", "1",
-      "  0", "LINE", "100", "AcDbEntity", "  8", cp1251Name, " 62", "1", "100", "AcDbLine", " 39", "0.5",
+      " 50", "45", " 72", "1", " 11", "1.5", " 21", "2.5",
+      "  0", "LINE", "  8", cp1251Name, " 62", "1", " 39", "0.5",
       " 10", "1", " 20", "2", " 30", "0", " 11", "3", " 21", "4", " 31", "0",
       "  0", "ENDSEC", "  0", "EOF"};
   EXPECT_EQ(e, expected);

@@ -189,9 +189,12 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   im.Set31();
   im.MakeImport(&world);
   const auto& sounds = world.SoundCommander->Sounds;
-  ASSERT_EQ(sounds.size(), 13U);
-  // The empty row is refused, not placed at the origin.
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Не импортированы строки без координат: 4 (всего 1)"});
+  ASSERT_EQ(sounds.size(), 12U);
+  // The empty row is refused, not placed at the origin; the row with an empty band and an error
+  // value in its bands is refused too, not read as 0 dB.
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Не импортированы строки без координат: 4 (всего 1)\n"
+                                                     "Не импортированы строки, где в указанном столбце не число: "
+                                                     "3 (столбец 7: пусто) (всего 1)"});
   const TSoundObj& first = *sounds[10];
   EXPECT_EQ(first.Name, "ИШ-10");
   EXPECT_EQ(sounds[11]->Name, "ИШ-11");
@@ -208,8 +211,9 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   EXPECT_DOUBLE_EQ(first.InitialData.SoundVals.Okt[0], 80);
   EXPECT_DOUBLE_EQ(first.InitialData.SoundVals.Okt[8], 88);
   const TSoundObj& second = *sounds[11];
-  EXPECT_DOUBLE_EQ(second.InitialData.SoundVals.Okt[1], 0);  // an empty band cell
-  EXPECT_DOUBLE_EQ(second.InitialData.SoundVals.Okt[8], 0);  // an error value
+  ASSERT_NE(second.PointGeometry(), nullptr);
+  EXPECT_DOUBLE_EQ(second.PointGeometry()->pnt.x, 50);
+  EXPECT_DOUBLE_EQ(second.InitialData.SoundVals.Okt[8], 68);
   EXPECT_GE(world.BoundBox[1].x, 50);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(mainWindow->TreeRefreshes(), 1);
@@ -217,16 +221,77 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   EXPECT_EQ(group->GroupName, "sources.xlsx_лист_1");
   EXPECT_EQ(group->ParentGroup, world.SoundCommander->SoundsGroups[0]);
   EXPECT_EQ(group->GroupID, static_cast<int>(world.SoundCommander->SoundsGroups.size()) - 1);
-  EXPECT_EQ(group->Sounds.size(), 3U);
+  EXPECT_EQ(group->Sounds.size(), 2U);
 
-  // Named by their cells; an empty cell gives an empty name; every run makes a new group.
+  // Named by their cells; an empty cell gives an empty name; every run makes a new group. Without
+  // band and angle columns only the coordinates must be numbers.
   im.nameCol = 4;
+  im.TetaCol = 0;
+  im.oktavCols.fill(0);
   im.MakeImport(&world);
-  ASSERT_EQ(sounds.size(), 16U);
-  EXPECT_EQ(sounds[13]->Name, "Вентилятор");
-  EXPECT_EQ(sounds[14]->Name, "");
+  ASSERT_EQ(sounds.size(), 15U);
+  EXPECT_EQ(sounds[12]->Name, "Вентилятор");
+  EXPECT_EQ(sounds[13]->Name, "");
+  EXPECT_EQ(sounds[14]->Name, "Насос");
   EXPECT_EQ(world.SoundCommander->SoundsGroups.back()->Sounds.size(), 3U);
   EXPECT_NE(world.SoundCommander->SoundsGroups.back(), group);
+}
+
+// A word where a band level belongs («много») is no 0 dB: the row is refused and named with its
+// column and cell, whichever numbered column holds it, and nothing is made of it.
+TEST_F(ExcelImport, AWordInANumberedColumnRefusesItsRow) {
+  struct Case {
+    int column;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+      {4, "Не импортированы строки, где в указанном столбце не число: 3 (столбец 4: «много») (всего 1)"},
+      {5, "Не импортированы строки, где в указанном столбце не число: 3 (столбец 5: «много») (всего 1)"},
+      {12, "Не импортированы строки, где в указанном столбце не число: 3 (столбец 12: «много») (всего 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    platform::Workbook book;
+    platform::Worksheet& sheet = book.AddSheet();
+    for (int r = 1; r <= 4; ++r)
+      for (int col = 1; col <= 12; ++col) sheet.SetText(r, col, r == 1 ? "h" : std::to_string(10 * r + col));
+    sheet.SetText(3, c.column, "много");
+    std::string error;
+    const std::string file = "word" + std::to_string(c.column) + ".xlsx";
+    ASSERT_TRUE(book.SaveAs(dir / file, error)) << error;
+    TWorld target;
+    const std::size_t told = ui->Messages().size();
+    TExcelImporter im;
+    im.SetFileName((dir / file).string());
+    im.xCol = 1;
+    im.yCol = 2;
+    im.zCol = 3;
+    im.TetaCol = 4;
+    im.oktavCols[0] = 4;
+    im.Set31();
+    im.MakeImport(&target);
+    const std::vector<std::string> messages = ui->Messages();
+    EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(told), messages.end()),
+              std::vector<std::string>{c.report});
+    ASSERT_EQ(target.SoundCommander->Sounds.size(), 2U);
+    for (const auto& snd : target.SoundCommander->Sounds) EXPECT_NE(snd->PointGeometry()->pnt.x, 31);
+  }
+}
+
+// An imported source has its power at once, from its spectrum, as a source placed by hand: the
+// inspector shows it and a calculation right after the import uses it.
+TEST_F(ExcelImport, AnImportedSourceHasItsPowerForTheNextCalculation) {
+  TExcelImporter& im = Loaded();
+  im.oktavCols[0] = 6;
+  im.Set31();
+  im.MakeImport(&world);
+  ASSERT_EQ(world.SoundCommander->Sounds.size(), 2U);
+  const TSoundObj& fan = *world.SoundCommander->Sounds[0];
+  const TDayNightVals expected = world.SoundCommander->SoundPower(const_cast<TSoundObj&>(fan).InitialData, false);
+  EXPECT_GT(expected.Day.La, 80);
+  EXPECT_EQ(fan.Lw.Day.La, expected.Day.La);
+  EXPECT_EQ(fan.Lw.Day.Okt, expected.Day.Okt);
+  EXPECT_EQ(fan.Lw.Night.La, expected.Night.La);
 }
 
 TEST_F(ExcelImport, RowsBecomeCalculationPointsInTheirOwnGroup) {
@@ -265,6 +330,48 @@ TEST_F(ExcelImport, RowsWithoutCoordinatesAreRefusedAndNamed) {
   ASSERT_EQ(points.size(), 3U);
   for (const auto& p : points) EXPECT_GT(p->Coord.x, 0);
   EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Не импортированы строки без координат: 3, 4 (всего 2)"});
+}
+
+}  // namespace
+
+namespace {
+
+// What GDAL's spreadsheet reader gives up on it says only through its error state: a row after a
+// long run of empty rows, a column far to the right. Read as it comes back, the row would move up
+// or the column vanish; the sheet is refused with GDAL's words instead, and the sheet read before
+// stays.
+TEST_F(ExcelImport, ASheetGdalCannotReadWholeIsRefusedWithGdalsWords) {
+  struct Case {
+    const char* what;
+    int row;
+    int col;
+  };
+  const std::vector<Case> cases = {{"a row after a long gap", 15000, 1}, {"a far column", 2, 2500}};
+  WriteXlsx(dir / "good.xlsx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Workbook book;
+    platform::Worksheet& sheet = book.AddSheet();
+    sheet.SetText(1, 1, "x");
+    sheet.SetText(2, 1, "1");
+    sheet.SetText(3, 1, "2");
+    sheet.SetText(c.row, c.col, "3");
+    std::string error;
+    const std::string file = std::to_string(c.row) + "-" + std::to_string(c.col) + ".xlsx";
+    ASSERT_TRUE(book.SaveAs(dir / file, error)) << error;
+    TExcelImporter im;
+    im.SetFileName((dir / "good.xlsx").string());
+    try {
+      im.SetFileName((dir / file).string());
+      ADD_FAILURE() << "read as rows " << im.MaxRow << ", columns " << im.MaxCol;
+    } catch (const EWorksheetError& refused) {
+      EXPECT_NE(std::string(refused.what()).find("не удалось прочитать целиком"), std::string::npos) << refused.what();
+      EXPECT_GT(std::string(refused.what()).size(), std::string("Лист 1 файла " + file + " не удалось прочитать целиком").size())
+          << "GDAL's own words follow: " << refused.what();
+    }
+    EXPECT_EQ(im.FileName(), (dir / "good.xlsx").string());
+    EXPECT_EQ(im.PreviewCell(2, 4), "Вентилятор");
+  }
 }
 
 }  // namespace

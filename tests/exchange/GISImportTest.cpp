@@ -134,7 +134,9 @@ TEST_F(GISImportTest, ACellThatIsNoNumberFailsItsRecordAndTheRunGoesOn) {
   settings.HeightText = "";  // not in use: the heights come from the field
   settings.BaseField = 3;
   ImportGISLayer(*layer, settings, shell);
-  EXPECT_EQ(LastMessage(), "Не удалось импортировать:1. Успешно импортировано: 4");
+  // The failed object is named by its number in the layer and its name, with the reason.
+  EXPECT_EQ(LastMessage(), "Не удалось импортировать:1. Успешно импортировано: 4\nНе импортированы:\n"
+                           "объект 3 «C»: в поле H не число: «abc»");
   const auto buildings = BodiesOfKind(Project(), 1);
   ASSERT_EQ(buildings.size(), 4U);
   EXPECT_EQ(buildings[2]->Name, "D");
@@ -343,20 +345,63 @@ TEST_F(GISImportTest, AForestStripLeavesNoPolygonObject) {
   EXPECT_EQ(SubgroupsNamed(Project(), 3, "Импорт из SHP, слой: \"trees.shp\"").size(), 1U);
 }
 
-TEST_F(GISImportTest, AGeographicLayerIsImportedOnlyWhenThePersonAgrees) {
+// Coordinates are taken as metres: a layer in degrees would make buildings a few centimetres
+// wide, none of which stands. It is refused with the reason and its spatial reference named.
+TEST_F(GISImportTest, AGeographicLayerIsRefusedNamingItsSpatialReference) {
   GdalLayerSpec spec = gistest::Houses();
   spec.epsg = 4326;
   auto layer = Layer("houses.shp", spec);
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
-  ui->QueueAnswer(platform::Answer::No);
-  ImportGISLayer(*layer, settings, shell);
-  ASSERT_EQ(ui->Shown().size(), 2U);
-  EXPECT_EQ(ui->Shown()[0].text, kGeographicQuestion);
-  EXPECT_EQ(ui->Shown()[1].text, "Импорт прерван.");
+  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  EXPECT_FALSE(result.Started);
+  ASSERT_EQ(ui->Shown().size(), 1U);
+  EXPECT_EQ(ui->Shown()[0].kind, platform::ShownText::Kind::Message);
+  EXPECT_EQ(ui->Shown()[0].text, GeographicLayerRefusal(*layer));
+  EXPECT_NE(ui->Shown()[0].text.find("Перепроецируйте слой"), std::string::npos);
+  EXPECT_NE(ui->Shown()[0].text.find("Система координат слоя: WGS 84."), std::string::npos) << ui->Shown()[0].text;
   EXPECT_TRUE(BodiesOfKind(Project(), 1).empty());
-  ui->QueueAnswer(platform::Answer::Yes);
-  ImportGISLayer(*layer, settings, shell);
-  EXPECT_EQ(LastMessage(), "Импортировано объектов: 4");
+  EXPECT_TRUE(Project().WBodyes.size() == 1U) << "only the relief";
+}
+
+// A layer at real map coordinates, 413 km from a project of 300 m: asked about before anything is
+// made. "Yes" shifts the layer's extents onto the project's bounds, "No" imports as is, "Cancel"
+// makes nothing.
+TEST_F(GISImportTest, ALayerFarFromTheProjectIsShiftedOntoItOrTakenAsIsOnRequest) {
+  GdalLayerSpec spec;
+  spec.geometryType = "POLYGON";
+  for (int i = 0; i < 2; ++i)
+    spec.features.push_back(
+        gistest::Feature("POLYGON (" + gistest::SquareRing(413000 + 20.0 * i, 6170000, 10, true) + ")", "", "12", "0"));
+  auto layer = Layer("far.shp", spec);
+  struct Case {
+    platform::Answer answer;
+    std::size_t buildings;
+    double firstX;
+  };
+  // The project's bounds -50..250: the layer's extents 413000..413030 centred on 100.
+  const std::vector<Case> cases = {{platform::Answer::Yes, 2, 85}, {platform::Answer::No, 2, 413000},
+                                   {platform::Answer::Cancel, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    gistest::FakeShell own;
+    own.Add(gistest::OpenProject("проект"));
+    TGISImportSettings settings;
+    settings.Kind = TGISImportKind::Buildings;
+    settings.Target = 1;
+    const std::size_t shown = ui->Shown().size();
+    const std::array<TXYZ, 2> bounds = own.World(0)->BoundBox;
+    ui->QueueAnswer(c.answer);
+    const TGISImportResult result = ImportGISLayer(*layer, settings, own);
+    ASSERT_GT(ui->Shown().size(), shown);
+    const platform::ShownText& question = ui->Shown()[shown];
+    EXPECT_EQ(question.kind, platform::ShownText::Kind::Question);
+    EXPECT_EQ(question.text, FarLayerQuestion(layer->Extents(), bounds, MakeXYZ(-412915, -6169905, 0)));
+    const auto buildings = BodiesOfKind(*own.World(0), 1);
+    ASSERT_EQ(buildings.size(), c.buildings);
+    if (!buildings.empty()) EXPECT_NEAR(buildings[0]->BoundBox[0].x, c.firstX, 1e-6);
+    EXPECT_EQ(result.Started, c.answer != platform::Answer::Cancel);
+    if (c.answer == platform::Answer::Cancel) EXPECT_EQ(LastMessage(), "Импорт прерван.");
+  }
 }
 
 TEST_F(GISImportTest, ALayerThatCannotBeImportedMakesNothing) {
@@ -403,8 +448,9 @@ TEST_F(GISImportRoadSources, EachRecordMakesARoadAndARoadSourceOnIt) {
   EXPECT_EQ(second->Name, "ИШ-2");
   EXPECT_DOUBLE_EQ(second->InitialData.Road.RoadWidth, 10);
   EXPECT_EQ(roads[1]->LinkedSounds, std::vector<TSoundObj*>{const_cast<TSoundObj*>(second)});
-  // The line of one point makes no road: one record failed.
-  EXPECT_EQ(ui->Messages().back(), "Не удалось импортировать:1. Успешно импортировано: 2");
+  // The line of one point makes no road: one record failed, named.
+  EXPECT_EQ(ui->Messages().back(), "Не удалось импортировать:1. Успешно импортировано: 2\nНе импортированы:\n"
+                                   "объект 3 «дорога #3»: тело не построено по его контуру");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/NumberText.h"
 #include "noise/model/SourceLib.h"
@@ -294,10 +295,36 @@ void TExcelReport::ForceNoisePageEnd() {
   }
 }
 
+namespace {
+
+// A written report that no program of the desktop took: where it is, and a copy where the person
+// wants it.
+void OfferReportCopy(const std::filesystem::path& written) {
+  if (!platform::AskYes(ReportNotOpenedQuestion(written.string()))) return;
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Save;
+  question.filter = kReportCopyFilter;
+  question.defaultExt = ".xlsx";
+  const std::optional<std::string> target = platform::AskFileName(question);
+  if (!target) return;
+  std::error_code error;
+  std::filesystem::copy_file(written, *target, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) platform::ShowMessage("Не удалось сохранить копию отчёта в файл " + *target + ":\n" + error.message());
+}
+
+}  // namespace
+
+std::string ReportNotOpenedQuestion(const std::string& file) {
+  return "Отчёт записан в файл\n" + file +
+         "\nно ни одна программа рабочего стола не открыла его. Сохранить копию отчёта в другом месте?";
+}
+
 bool ShowWorkbook(const platform::Workbook& book) {
   const std::filesystem::path file = NewReportFile();
   std::string error;
-  return !file.empty() && book.SaveAs(file, error) && platform::Desktop().OpenDocument(file);
+  if (file.empty() || !book.SaveAs(file, error)) return false;
+  if (!platform::Desktop().OpenDocument(file)) OfferReportCopy(file);
+  return true;
 }
 
 void TExcelReport::ShowExcel() {

@@ -153,7 +153,8 @@ class TExcelReport {
   // Frames rows 1 to CurRow and sets up the printed page; errors show kExcelPageEndError.
   void ForceNoisePageEnd();
   // Saves the workbook under a new name in the temporary folder and has the desktop open it in
-  // the spreadsheet program; a failure shows kExcelConnectionError.
+  // the spreadsheet program (ShowWorkbook); a workbook that cannot be saved shows
+  // kExcelConnectionError.
   void ShowExcel();
   // Drops the workbook and everything that refers to it.
   void Quit();
@@ -181,8 +182,12 @@ class TExcelReport {
 };
 
 // Saves the workbook under a new name in the temporary folder and has the desktop open it in the
-// spreadsheet program; false when it could not be saved or opened.
+// spreadsheet program; false when it could not be saved. A saved workbook that no program of the
+// desktop takes is no failure: the person is told where it is and may save a copy elsewhere.
 bool ShowWorkbook(const platform::Workbook& book);
+// The question asked when no program opened the report written to the file.
+std::string ReportNotOpenedQuestion(const std::string& file);
+inline constexpr const char* kReportCopyFilter = "Книга Excel|*.xlsx";
 
 // The bibliography sheet that ends a report: every data source of the list but item 0 (the
 // user's own data), numbered as the protocols cite them. Writes only while ExcelProtocolOn is

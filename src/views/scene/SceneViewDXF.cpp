@@ -39,6 +39,15 @@ bool KindShown(const TLayer& layer, int kind) {
   }
 }
 
+// How far a drawing's cube lifts its entities in the scene. The entities already stand at the
+// world's zero height (the loader raised them by it): the cube lifts them by the rest of the
+// drawing's height (CubeShift.z), so that an entity at z 0 of the file is drawn at the height the
+// person set, the same when the drawing is added and after every refresh.
+float DXFCubeLift(const TSceneViewForm& form, const TDXFObject& DXF) {
+  const double zero = form.CurWorld != nullptr ? form.CurWorld->WorldZeroHeight : 0;
+  return form.PointToScene(MakeXYZ(0, 0, DXF.CubeShift.z)).z - form.PointToScene(MakeXYZ(0, 0, zero)).z;
+}
+
 }  // namespace
 
 int DXFLineWidth(double thickness, double SK) {
@@ -54,8 +63,7 @@ void TSceneViewForm::MakeDXFObject(TDXFObject* DXF) {
     TSceneNode* cube = Tree.TopoCube->AddNewChild(TSceneNodeKind::DummyCube);
     cube->TagObject = DXF;
     cube->Visible = DXF->Visible;
-    const double zero = CurWorld != nullptr ? CurWorld->WorldZeroHeight : 0;
-    cube->Position.z = static_cast<float>((zero + 0.1) * SK);
+    cube->Position.z = DXFCubeLift(*this, *DXF);
     for (std::size_t i = 0; i < DXF->Layers.size(); ++i)
       if (DXF->Layers[i].Visible) AddDXFLayerToScene(DXF, static_cast<int>(i), cube);
   } catch (...) {
@@ -166,7 +174,7 @@ void TSceneViewForm::RedrawDXF(TDXFObject* DXF, TSceneNode* GraphObj) {
   if (cube == nullptr) return;
   try {
     cube->Visible = DXF->Visible;
-    cube->Position.z = PointToScene(DXF->CubeShift).z;
+    cube->Position.z = DXFCubeLift(*this, *DXF);
     for (std::size_t i = 0; i < DXF->Layers.size(); ++i)
       if (DXF->Layers[i].Visible) AddDXFLayerToScene(DXF, static_cast<int>(i), cube);
     for (int i = cube->Count() - 1; i >= 0; --i) {

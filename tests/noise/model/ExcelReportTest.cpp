@@ -261,10 +261,35 @@ TEST_F(ExcelReportTest, ShowExcelSavesUnderNewNamesAndHandsTheFileToTheDesktop) 
   }
   EXPECT_TRUE(ui_->Messages().empty());
 
+}
+
+// A desktop without a spreadsheet program takes no workbook: the written report is no failure.
+// The person is told where it is and may keep a copy where they choose; declining keeps only the
+// written file.
+TEST_F(ExcelReportTest, AWrittenReportNoProgramTakesIsShownWhereItIsAndCopiedOnRequest) {
+  const testsupport::TempDir dir;
+  StartReport();
+  report_.ForceNoiseHeader("Заголовок", kPointsHeader);
   desktop_->RefuseToOpen(true);
+  ui_->QueueAnswer(platform::Answer::Yes);
+  ui_->QueueFileName((dir / "Протокол.xlsx").string());
   report_.ShowExcel();
-  EXPECT_EQ(ui_->Messages(), std::vector<std::string>{kExcelConnectionError});
-  std::filesystem::remove(desktop_->Opened().back());
+  ui_->QueueAnswer(platform::Answer::No);
+  report_.ShowExcel();
+  ASSERT_EQ(desktop_->Opened().size(), 2u);
+  std::vector<std::string> questions;
+  for (const platform::ShownText& shown : ui_->Shown())
+    if (shown.kind == platform::ShownText::Kind::Question) questions.push_back(shown.text);
+  EXPECT_EQ(questions, (std::vector<std::string>{ReportNotOpenedQuestion(desktop_->Opened()[0].string()),
+                                                 ReportNotOpenedQuestion(desktop_->Opened()[1].string())}));
+  EXPECT_TRUE(ui_->Messages().empty()) << "never told as a failure";
+  const auto copy = testsupport::ReadCellsWithGdal(dir / "Протокол.xlsx");
+  ASSERT_EQ(copy.size(), 1u);
+  EXPECT_EQ(copy[0].second.at({1, 1}), "Заголовок");
+  for (const std::filesystem::path& file : desktop_->Opened()) {
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the written report stays where it was told to be";
+    std::filesystem::remove(file);
+  }
 }
 
 // ---- Row helpers -------------------------------------------------------------------------------

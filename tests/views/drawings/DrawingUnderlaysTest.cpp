@@ -368,3 +368,48 @@ TEST(FillDXFFeatures, KeepsAnEmptyGroupAndMakesNothingWithoutDrawings) {
 }
 
 }  // namespace
+
+// A drawing another CAD program wrote, loaded as the program loads it, on a plan sheet of its
+// area: its visible layers are drawn on the page in their colours, a hidden layer is not.
+TEST(FillDXFFeatures, ALoadedDrawingIsDrawnOnThePageInItsLayersColours) {
+  TPlan plan;
+  plan.plot->Init(96, TXYZ{0, 0, 0}, TXYZ{0, 0, 1}, TXYZ{0, 0, 0}, TXYZ{300, 300, 0}, 0);
+  plan.plot->SetPageWidth(1000, 96);
+  plan.world.BoundBox = {TXYZ{0, 0, 0}, TXYZ{300, 300, 30}};
+  auto loaded = std::unique_ptr<TDXFObject, TDXFObjectDeleter>(new TDXFObject);
+  ASSERT_TRUE(loaded->ReadFileUCase((testsupport::SourceDir() / "tests/exchange/fixtures/plan-r2018.dxf").string()));
+  loaded->Visible = true;
+  loaded->ReduceBBox();
+  // The reference database's table: colour index 1 red, 5 blue.
+  loaded->DXFColors.assign(256, TDXFColors{0x808080, 128, 128, 128});
+  loaded->DXFColors[1] = {0x0000FF, 255, 0, 0};
+  loaded->DXFColors[5] = {0xFF0000, 0, 0, 255};
+  TDXFObject& dxf = *loaded;
+  plan.world.DXFList.push_back(std::move(loaded));
+  const auto colourOf = [&](const std::string& name) {
+    for (const TLayer& layer : dxf.Layers)
+      if (layer.LayerName == name) return layer.LayerColor;
+    ADD_FAILURE() << name;
+    return 0;
+  };
+  const auto pixelsOf = [](const QImage& page, QColor wanted) {
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        if (std::abs(c.red() - wanted.red()) < 40 && std::abs(c.green() - wanted.green()) < 40 &&
+            std::abs(c.blue() - wanted.blue()) < 40)
+          ++count;
+      }
+    return count;
+  };
+  ASSERT_EQ(colourOf("Здания"), 1);
+  ASSERT_EQ(colourOf("Дороги"), 5);
+  for (TLayer& layer : dxf.Layers) layer.Visible = layer.LayerName != "Дороги";
+  plan.plot->FillDXFFeatures();
+  QImage page;
+  ASSERT_EQ(plan.plot->DrawToTImage2(page), TDrawStatus::dsDone);
+  page.save(QString::fromStdString((testsupport::BinaryDir() / "sheet-dxf-underlay.png").string()));
+  EXPECT_GT(pixelsOf(page, QColor(255, 0, 0)), 200) << "the four outlines of «Здания»";
+  EXPECT_EQ(pixelsOf(page, QColor(0, 0, 255)), 0) << "the hidden road layer";
+}

@@ -132,12 +132,32 @@ TEST_F(SceneDXFObjectsTest, LineWidthsFollowTheThicknessAtTheScale) {
   EXPECT_FLOAT_EQ(Kind(2)->Child(0)->Lines().LineWidth, 6);
 }
 
-TEST_F(SceneDXFObjectsTest, TheDrawingStandsAboveZeroWhenAddedAndAtItsOwnHeightAfterARefresh) {
+// A loaded drawing's entities stand at the world's zero height and its height (CubeShift.z) is
+// where the person sees them: a line at z 0 of the file is drawn at the drawing's height, the same
+// when the drawing is added and after every refresh, and a new height moves it there.
+TEST_F(SceneDXFObjectsTest, TheDrawingIsDrawnAtItsHeightWhenAddedAndAfterEveryRefresh) {
   world.WorldZeroHeight = 5;
+  TAcLine line;
+  line.p1 = MakeXYZ(10, 10, 0);
+  line.p2 = MakeXYZ(20, 10, 0);
+  Layer().AcLines = {line};
+  drawing->Shift(MakeXYZ(0, 0, world.WorldZeroHeight));
+  drawing->CubeShift.z = world.WorldZeroHeight + 0.1;
   TSceneViewForm& form = view.Form();
-  EXPECT_NEAR(Cube()->Position.z, (5 + 0.1) * form.SK, 1e-5);
+  form.RebuildMirror();
+  const auto drawnZ = [&] {
+    const TSceneNode* lines = Kind(2);
+    EXPECT_NE(lines, nullptr);
+    if (lines == nullptr || lines->Count() == 0) return 0.0f;
+    return Cube()->Position.z + lines->Child(0)->Lines().Nodes.at(0).z;
+  };
+  const float atHeight = form.PointToScene(MakeXYZ(10, 10, 5.1)).z;
+  EXPECT_NEAR(drawnZ(), atHeight, 1e-5) << "added";
   form.RefreshScene();
-  EXPECT_NEAR(Cube()->Position.z, form.PointToScene(MakeXYZ(0, 0, 0)).z, 1e-5);
+  EXPECT_NEAR(drawnZ(), atHeight, 1e-5) << "refreshed";
+  drawing->CubeShift.z = 30;
+  form.RefreshScene();
+  EXPECT_NEAR(drawnZ(), form.PointToScene(MakeXYZ(10, 10, 30)).z, 1e-5) << "raised";
   drawing->Visible = false;
   form.RefreshScene();
   EXPECT_FALSE(Cube()->Visible);

@@ -1,0 +1,169 @@
+// The DXF files the program writes as a user's CAD program reads them: ezdxf (Debian's
+// python3-ezdxf) reads each with its recovering reader, its auditor finds nothing wrong, the
+// layers hold what the program put in them, the buildings stand as outlines with their base and
+// height, and ezdxf's drawing add-on draws them. The picture of the exported sample is kept in
+// the build folder (exchange/sample-export.png).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DXFExportedProject.h"
+#include "DXFTestSupport.h"
+#include "core/Delone.h"
+#include "exchange/DXFObject.h"
+#include "exchange/DXFProjectExport.h"
+#include "noise/model/ReferenceLists.h"
+#include "project/ProjectTestSupport.h"
+#include "support/EzdxfReader.h"
+#include "support/ReferenceDatabaseFixture.h"
+#include "support/ReferenceListsGuard.h"
+#include "support/TestPaths.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::EzdxfDocument;
+using testsupport::EzdxfEntity;
+
+// Entities per layer and kind, as the program put them and as ezdxf found them.
+using TCounts = std::map<std::pair<std::string, std::string>, int>;
+
+TCounts WrittenCounts(const TDXFObject& drawing) {
+  TCounts counts;
+  for (const TLayer& layer : drawing.Layers) {
+    const auto add = [&](const char* kind, std::size_t n) {
+      if (n > 0) counts[{layer.LayerName, kind}] += static_cast<int>(n);
+    };
+    add("POLYLINE", layer.Splines.size());
+    add("CIRCLE", layer.DXFPoints.size());
+    add("TEXT", layer.TextLabels.size());
+    add("LINE", layer.AcLines.size());
+  }
+  return counts;
+}
+
+TCounts ReadCounts(const EzdxfDocument& doc) {
+  TCounts counts;
+  for (const EzdxfEntity& e : doc.entities) ++counts[{e.layer, e.kind}];
+  return counts;
+}
+
+std::vector<const EzdxfEntity*> EntitiesOn(const EzdxfDocument& doc, const std::string& layer, const std::string& kind) {
+  std::vector<const EzdxfEntity*> out;
+  for (const EzdxfEntity& e : doc.entities)
+    if (e.layer == layer && e.kind == kind) out.push_back(&e);
+  return out;
+}
+
+// What every file the program writes must be to a CAD reader: release 12, nothing for the
+// auditor to find or mend, every layer of the drawing in the layer table and its entities there.
+void ExpectAcceptedWithItsLayers(const EzdxfDocument& doc, const TDXFObject& drawing) {
+  EXPECT_EQ(doc.version, "AC1009");
+  EXPECT_TRUE(doc.errors.empty()) << testing::PrintToString(doc.errors);
+  EXPECT_TRUE(doc.fixes.empty()) << testing::PrintToString(doc.fixes);
+  for (const TLayer& layer : drawing.Layers)
+    EXPECT_NE(std::find(doc.layers.begin(), doc.layers.end(), layer.LayerName), doc.layers.end()) << layer.LayerName;
+  EXPECT_EQ(ReadCounts(doc), WrittenCounts(drawing));
+}
+
+// Each outline of the drawing's Buildings layer comes out as a closed plan polyline standing from
+// its elevation by its height, through the same corners.
+void ExpectStandingOutlines(const EzdxfDocument& doc, const TDXFObject& drawing) {
+  const TLayer* buildings = dxftest::LayerNamed(drawing, "Buildings");
+  ASSERT_NE(buildings, nullptr);
+  const std::vector<const EzdxfEntity*> read = EntitiesOn(doc, "Buildings", "POLYLINE");
+  ASSERT_EQ(read.size(), buildings->Splines.size());
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    const TSpline& written = buildings->Splines[k];
+    const EzdxfEntity& outline = *read[k];
+    SCOPED_TRACE("outline " + std::to_string(k));
+    EXPECT_TRUE(outline.closed);
+    EXPECT_FALSE(outline.is3d);
+    EXPECT_GT(written.Height, 0);
+    EXPECT_NEAR(outline.elevation, written.Elevation, 1e-9);
+    EXPECT_NEAR(outline.thickness, written.Height, 1e-9);
+    ASSERT_EQ(outline.points.size(), written.XY.size());
+    for (std::size_t v = 0; v < written.XY.size(); ++v) {
+      EXPECT_NEAR(outline.points[v][0], written.XY[v].x, 1e-9);
+      EXPECT_NEAR(outline.points[v][1], written.XY[v].y, 1e-9);
+    }
+  }
+}
+
+class DXFWithEzdxf : public testsupport::ReferenceDatabaseTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Connect(CopyShipped()));
+    ASSERT_TRUE(InitNoiseTables());
+  }
+
+  // The sample project with its field, as the program opens it.
+  std::unique_ptr<TWorld> ReadSample() {
+    const fs::path folder = testsupport::SourceDir() / "examples" / "district";
+    auto world = std::make_unique<TWorld>();
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = world.get();
+    EXPECT_EQ(reader.LoadWorldFromXML((folder / "district.hgw").string()), TWorldReadStatus::Ok);
+    platform::XmlDocument fieldDoc;
+    TXMLReader fieldReader(fieldDoc);
+    EXPECT_NE(fieldReader.LoadDeloneFromXML((folder / "district.hgd").string(), world.get(), true), nullptr);
+    return world;
+  }
+
+  EzdxfDocument Written(TDXFObject& drawing, const std::string& name, const fs::path& picture = {}) {
+    const fs::path file = dir / name;
+    EXPECT_TRUE(drawing.WriteDXF(file.string()));
+    return testsupport::ReadDxfWithEzdxf(file, picture);
+  }
+
+  testsupport::ReferenceListsGuard lists;
+  dxftest::TUserScope user;
+  testsupport::TempDir dir;
+};
+
+TEST_F(DXFWithEzdxf, TheExportedSampleIsAcceptedWithItsLayersAndStandingBuildings) {
+  const std::unique_ptr<TWorld> world = ReadSample();
+  TDXFObject drawing;
+  FillProjectDrawing(drawing, *world, true);
+  ASSERT_FALSE(dxftest::LayerNamed(drawing, "Buildings")->Splines.empty());
+  ASSERT_NE(dxftest::LayerNamed(drawing, "Microfs"), nullptr);
+  ASSERT_NE(dxftest::LayerNamed(drawing, "Sounds"), nullptr);
+
+  const fs::path pictures = testsupport::BinaryDir() / "exchange";
+  fs::create_directories(pictures);
+  const EzdxfDocument doc = Written(drawing, "sample.dxf", pictures / "sample-export.png");
+  ExpectAcceptedWithItsLayers(doc, drawing);
+  ExpectStandingOutlines(doc, drawing);
+  EXPECT_GT(doc.inked, 1000) << "the drawing add-on draws the buildings";
+}
+
+TEST_F(DXFWithEzdxf, TheIsolinesAndTheInsolationDiagramsAreAccepted) {
+  const std::unique_ptr<TWorld> world = ReadSample();
+  ASSERT_FALSE(world->DeloneList.empty());
+  for (const bool layerPerLevel : {false, true}) {
+    TDXFObject isolines;
+    isolines.BoundBox = world->BoundBox;
+    isolines.MakeDeloneLayer(world->DeloneList.front().get(), layerPerLevel);
+    ASSERT_FALSE(isolines.Layers.empty());
+    SCOPED_TRACE(layerPerLevel ? "a layer per level" : "one layer");
+    ExpectAcceptedWithItsLayers(Written(isolines, layerPerLevel ? "levels.dxf" : "isolines.dxf"), isolines);
+  }
+
+  // A small project with an insolation diagram of one sunlit run: its rays and their labels.
+  dxftest::ExportedProject project;
+  ASSERT_FALSE(dxftest::LayerNamed(project.drawing, "Insolation")->AcLines.empty());
+  const EzdxfDocument doc = Written(project.drawing, "diagrams.dxf");
+  ExpectAcceptedWithItsLayers(doc, project.drawing);
+  ExpectStandingOutlines(doc, project.drawing);
+}
+
+}  // namespace
