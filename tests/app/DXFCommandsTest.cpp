@@ -10,6 +10,7 @@
 #include "core/Delone.h"
 #include "exchange/DXFTestSupport.h"
 #include "exchange/DXFObject.h"
+#include "platform/MainWindowServices.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -84,6 +85,19 @@ TEST(DXFCommands, LoadingNeedsAnOpenProject) {
 }
 
 // Five layers stay shown; a sixth hides them all and says where to show them.
+// The object tree is filled again after a drawing is loaded, so that «Топооснова» lists it with
+// its layers; a drawing that cannot be read fills nothing.
+TEST(DXFCommands, ALoadedDrawingFillsTheObjectTreeAgain) {
+  DrawingWorld f;
+  auto window = std::make_unique<platform::RecordingMainWindow>();
+  platform::RecordingMainWindow& recording = *window;
+  const platform::ScopedMainWindowServices services(std::move(window));
+  ASSERT_TRUE(LoadDXFIntoWorld(&f.world, f.Write("a.dxf", DrawingText(LayerNames(2), 10, 10, 90, 90))));
+  EXPECT_EQ(recording.TreeRefreshes(), 1);
+  EXPECT_FALSE(LoadDXFIntoWorld(&f.world, f.Write("b.dxf", "AutoCAD Binary DXF\r\n")));
+  EXPECT_EQ(recording.TreeRefreshes(), 1);
+}
+
 TEST(DXFCommands, ADrawingOfMoreThanFiveLayersComesWithItsLayersHidden) {
   for (const int layers : {5, 6}) {
     DrawingWorld f;

@@ -986,7 +986,7 @@ ModalAnswerer::Answer ChooseFile(const fs::path& file) {
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
     files->selectFile(QString::fromStdString(file.string()));
-    files->accept();
+    static_cast<QDialog*>(files)->accept();
   };
 }
 

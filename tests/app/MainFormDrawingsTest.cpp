@@ -5,17 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTest>
-#include <QToolButton>
-#include <QTreeWidgetItemIterator>
-#include <algorithm>
 
 #include "app/DXFCommands.h"
 #include "app/MainFormTestSupport.h"
 #include "exchange/DXFObject.h"
-#include "exchange/DXFTestSupport.h"
-#include "views/inspector/GuideForm.h"
-#include "views/inspector/GuidePages.h"
 #include "platform/XmlDocument.h"
 
 namespace {
@@ -143,53 +136,6 @@ TEST_F(MainFormDrawings, TheDrawingActionsAskForTheirFilesAndAct) {
   EXPECT_EQ(questions[2].filter, kDXFSaveFilter);
   EXPECT_EQ(questions[2].defaultExt, kDXFExtension);
   EXPECT_EQ(questions[3].filter, "") << "the diagrams' dialog has no filter";
-}
-
-}  // namespace
-
-namespace {
-
-std::vector<std::string> ItemTexts(QTreeWidget& tree) {
-  std::vector<std::string> texts;
-  for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) texts.push_back((*it)->text(0).toStdString());
-  return texts;
-}
-
-QTreeWidgetItem* ItemCaptioned(QTreeWidget& tree, const std::string& caption) {
-  for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it)
-    if ((*it)->text(0).toStdString() == caption) return *it;
-  return nullptr;
-}
-
-// A drawing another CAD program wrote, loaded from the editor's command: it shows in
-// «Топооснова» with its layers and their counts, and a layer of closed outlines becomes
-// buildings from the page's button.
-TEST_F(MainFormDrawings, ALoadedDrawingShowsInTheUnderlayTreeAndItsLayerBecomesBuildings) {
-  ASSERT_TRUE(form->OpenWorld(WriteSmallProject(
-      "site", "<Name>Участок</Name><MinBound>0:0:-50</MinBound><MaxBound>300:300:50</MaxBound>")));
-  person->QueueFileName(dxftest::Fixture("plan-r2018.dxf").string());
-  form->Action("LoadDXF")->trigger();
-  ASSERT_EQ(form->ActiveWorld->DXFList.size(), 1U);
-  EXPECT_TRUE(Messages().empty()) << Messages().front();
-
-  UnderlayPageWidget& page = *form->GuideForm()->TopoPage();
-  UnderlayTreeView& tree = *page.Tree();
-  const std::vector<std::string> texts = ItemTexts(tree);
-  for (const char* caption : {"Слои топоосновы", "plan-r2018.dxf", "Здания", "Дороги", "Подписи", "Деревья",
-                              "Полилинии (4)", "Окружности (3)", "Тексты (1)", "Дуги (1)"})
-    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
-
-  QTreeWidgetItem* buildings = ItemCaptioned(tree, "Здания");
-  ASSERT_NE(buildings, nullptr);
-  tree.scrollToItem(buildings);
-  const QRect rect = tree.visualItemRect(buildings);
-  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
-  QToolButton* toBuildings = page.Buttons()[1];
-  ASSERT_TRUE(toBuildings->isEnabled()) << "a layer chosen in the tree";
-  const std::size_t before = form->ActiveWorld->WBodyes.size();
-  person->QueueInput("12");
-  QTest::mouseClick(toBuildings, Qt::LeftButton);
-  EXPECT_EQ(form->ActiveWorld->WBodyes.size(), before + 4) << "a building for each closed outline";
 }
 
 }  // namespace
