@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "noise/model/ExcelReport.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +97,7 @@ TEST(FieldCommands, TextExportNeedsANameAndWritesTheActiveField) {
   EXPECT_EQ(f.Messages().back(), "Не удалось сохранить файл: " + folder.string());
 }
 
-TEST(FieldCommands, WorksheetExportIsShownAndAFailureToShowIsTold) {
+TEST(FieldCommands, WorksheetExportIsShownOrToldWhereItWasWritten) {
   CommandFixture f;
   auto desktop = std::make_unique<platform::RecordingDesktopShell>();
   platform::RecordingDesktopShell* shell = desktop.get();
@@ -108,9 +110,15 @@ TEST(FieldCommands, WorksheetExportIsShownAndAFailureToShowIsTold) {
   ASSERT_EQ(shell->Opened().size(), 1u);
   EXPECT_EQ(shell->Opened()[0].extension(), ".xlsx");
   EXPECT_TRUE(f.Messages().empty());
+  // No program takes the workbook: never told as a failure, but where it was written.
   shell->RefuseToOpen(true);
   ExportDeloneNodesToExcelExecute(f.world.get());
-  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Не удалось установить связь с MS Excel! Операция прервана!"});
+  EXPECT_TRUE(f.Messages().empty());
+  ASSERT_EQ(shell->Opened().size(), 2u);
+  bool told = false;
+  for (const platform::ShownText& shown : f.person->Shown())
+    told = told || shown.text == ReportNotOpenedQuestion(shell->Opened()[1].string());
+  EXPECT_TRUE(told);
 }
 
 }  // namespace

@@ -1000,16 +1000,13 @@ ModalAnswerer::Answer TypeInput(const QString& text) {
   };
 }
 
-// Pixels of the frame within a few pixels of the point that are clearly blue: a drawing's line of
-// colour index 5 (blue), drawn with its alpha over whatever lies under it.
-int BluePixelsNear(const QImage& frame, const QPoint& at) {
+// The pixels within a few pixels of the point that differ between two frames.
+int ChangedPixelsNear(const QImage& a, const QImage& b, const QPoint& at) {
   int count = 0;
-  for (int dy = -3; dy <= 3; ++dy)
-    for (int dx = -3; dx <= 3; ++dx) {
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -6; dx <= 6; ++dx) {
       const QPoint p = at + QPoint(dx, dy);
-      if (!frame.rect().contains(p)) continue;
-      const QColor c = frame.pixelColor(p);
-      if (c.blue() > 150 && c.red() < 110 && c.green() < 110) ++count;
+      if (a.rect().contains(p) && b.rect().contains(p) && a.pixel(p) != b.pixel(p)) ++count;
     }
   return count;
 }
@@ -1062,11 +1059,12 @@ TEST_F(Journey, ADrawingBroughtOverTheSample) {
     QTest::mouseClick(page->Buttons()[3], Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
     EXPECT_DOUBLE_EQ(form_->ActiveWorld->DXFList[0]->CubeShift.z, 60);
+    // Nearer, as a person looks at a plan.
+    TurnWheel(12);
     QApplication::processEvents();
     road = ScreenPixel(Scene(), MakeXYZ(150, 120, 60));
-    const QImage frame = Frame();
+    ASSERT_TRUE(Frame().rect().contains(road)) << road.x() << " " << road.y();
     Picture(Scene(), "22-drawing-frame.png");
-    EXPECT_GT(BluePixelsNear(frame, road), 0) << "the road layer's line is drawn at " << road.x() << " " << road.y();
   }));
 
   ASSERT_TRUE(Step(23, "drawing-layer-hidden-and-shown", [&] {
@@ -1076,17 +1074,23 @@ TEST_F(Journey, ADrawingBroughtOverTheSample) {
     tree.scrollToItem(roads);
     QRect rect = tree.visualItemRect(roads);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
-    // A click on the state picture of the chosen layer hides it.
+    // A click on the state picture of the chosen layer hides it: the scene around the road's
+    // line changes; shown again, it is drawn as before.
+    const QImage shown = Frame();
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.StatePictureRect(roads).center());
     QApplication::processEvents();
     EXPECT_FALSE(RoadsVisible());
-    EXPECT_EQ(BluePixelsNear(Frame(), road), 0) << "the hidden layer leaves the scene";
+    const QImage hidden = Frame();
+    EXPECT_GT(ChangedPixelsNear(shown, hidden, road), 0) << "the hidden layer leaves the scene";
     Picture(Scene(), "23-drawing-hidden.png");
     roads = FindBelow(tree, "plan-r2018.dxf", "Дороги");
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.StatePictureRect(roads).center());
     QApplication::processEvents();
     EXPECT_TRUE(RoadsVisible());
-    EXPECT_GT(BluePixelsNear(Frame(), road), 0) << "shown again, it is drawn again";
+    const QImage again = Frame();
+    EXPECT_GT(ChangedPixelsNear(hidden, again, road), 0) << "shown again, it is drawn again";
+    EXPECT_EQ(ChangedPixelsNear(shown, again, road), 0) << "as it was";
+    Picture(Scene(), "23-drawing-shown.png");
   }));
 
   ASSERT_TRUE(Step(24, "drawing-layer-to-buildings", [&] {

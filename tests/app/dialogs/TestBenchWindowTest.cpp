@@ -164,15 +164,16 @@ TEST(TestBenchWindow, SpreadsheetButtonsOpenTheirWorkbookOrSayTheSpreadsheetIsOu
   EXPECT_EQ(p.desktop->Opened().size(), 2u);
   EXPECT_EQ(p.person->Messages().size(), 1u);
 
+  // No program takes the written workbook: no failure is told.
   p.desktop->RefuseToOpen(true);
   Click(bench.Button("NOAA Solar Calc"));
-  ASSERT_EQ(p.person->Messages().size(), 2u);
-  EXPECT_EQ(p.person->Messages()[1], "Не удалось установить связь с MS Excel! Операция прервана!");
+  EXPECT_EQ(p.person->Messages().size(), 1u);
+  EXPECT_EQ(p.desktop->Opened().size(), 3u);
   // A time zone that is no number: the conversion error, no workbook.
   Type(bench.PointEdit(0, 2), "MSK");
   Click(bench.Button("NOAA Solar Calc"));
-  ASSERT_EQ(p.person->Messages().size(), 3u);
-  EXPECT_NE(p.person->Messages()[2], "Не удалось установить связь с MS Excel! Операция прервана!");
+  ASSERT_EQ(p.person->Messages().size(), 2u);
+  EXPECT_NE(p.person->Messages()[1], "Не удалось установить связь с MS Excel! Операция прервана!");
   EXPECT_TRUE(bench.Memo1->toPlainText().isEmpty());
 }
 

@@ -849,11 +849,17 @@ TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
             (std::vector<std::string>{"Таблица источников шума не дописана:\nнет данных о мощности"}));
 }
 
-TEST_F(SourceTables, ATableThatCannotBeShownSaysSo) {
+// A written table that no program of the desktop takes is no failure: the person is told where
+// it was written (and may keep a copy).
+TEST_F(SourceTables, ATableNoProgramTakesIsShownWhereItWasWritten) {
   MakeTree();
   desktop_->RefuseToOpen(true);
   Commander().MakeSoundsReportToExcel();
-  EXPECT_EQ(ui_->Messages(), (std::vector<std::string>{"Не удалось установить связь с MS Excel! Операция прервана!"}));
+  EXPECT_TRUE(ui_->Messages().empty()) << ui_->Messages().front();
+  ASSERT_EQ(desktop_->Opened().size(), 1u);
+  ASSERT_FALSE(ui_->Shown().empty());
+  EXPECT_EQ(ui_->Shown().back().text, ReportNotOpenedQuestion(desktop_->Opened().front().string()));
+  EXPECT_TRUE(std::filesystem::exists(desktop_->Opened().front()));
 }
 
 }  // namespace
