@@ -413,7 +413,10 @@ class Journey : public ::testing::Test {
     previousUi_ = platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(form_.get()));
     previousShell_ = platform::InstallDesktopShell(std::make_unique<QtDesktopShell>());
     fs::create_directories(pictures_);
-    for (const auto& entry : fs::directory_iterator(pictures_)) fs::remove(entry.path());
+    // The first hour starts the folder afresh; the journeys after it (steps from 21 on) add theirs.
+    const std::string journey = testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (journey == "TheFirstHourWithTheSampleProject")
+      for (const auto& entry : fs::directory_iterator(pictures_)) fs::remove(entry.path());
     const fs::path sample = testsupport::SourceDir() / "examples/district";
     fs::create_directories(projects_);
     for (const char* name : {"district.hgw", "district.hgd", "district.hgC"})
