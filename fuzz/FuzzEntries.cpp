@@ -35,6 +35,7 @@ const std::vector<TFuzzEntry>& FuzzEntries() {
       {"plan_import", kMaxFileInput, RunPlanImport},
       {"older_project", kMaxFileInput, RunOlderProject},
       {"dxf_reader", kMaxFileInput, RunDxfReader},
+      {"daylight_tables", kMaxTextInput, RunDaylightTables},
   };
   return entries;
 }

@@ -14,6 +14,7 @@
 //                           topology, camera and bookmark texts, the project file
 //   ImportFuzzEntries.cpp   the plan file import and the older project reader
 //   DrawingFuzzEntries.cpp  the DXF drawing reader
+//   DaylightFuzzEntries.cpp the daylight method's tables file
 //
 // Every input builds fresh objects: nothing is carried from one input to the next.
 
@@ -129,5 +130,6 @@ void RunProjectFile(std::string_view input);
 void RunPlanImport(std::string_view input);
 void RunOlderProject(std::string_view input);
 void RunDxfReader(std::string_view input);
+void RunDaylightTables(std::string_view input);
 
 }  // namespace fuzzing

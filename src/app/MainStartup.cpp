@@ -47,7 +47,9 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
     platform::ShowMessage(kDatabaseConnectFailed);
     return false;
   }
-  // The daylight name tables, the colour schemes, then the noise reference tables.
+  // The daylight name tables and method tables (a tables file in the settings folder before the
+  // shipped one), the colour schemes, then the noise reference tables.
+  SetKEOMethodTablesFolders({Folders.SettingsDir, Folders.DataDir});
   LoadKEOTables();
   LoadColorShemasFromDatabase();
   if (!InitNoiseTables()) {

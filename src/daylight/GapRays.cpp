@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <map>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/Predicates.h"
 #include "core/WorldBasis.h"
 #include "core/VectorMath.h"
 #include "daylight/KEOLib.h"
+#include "platform/NumberFormat.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
@@ -57,6 +60,40 @@ void SectorOntoPlane(TSector& s, double a, double b, double c, double d) {
   for (TXYZ* p : {&s.LeftPnt, &s.RightPnt, &s.UpPnt, &s.DownPnt, &s.EndPnt}) OntoPlane(s.BegPnt, *p, a, b, c, d);
 }
 
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+
+std::string Arguments(std::initializer_list<std::pair<const char*, double>> named) {
+  std::string text;
+  for (const auto& [name, value] : named)
+    text += std::string(text.empty() ? "" : ", ") + name + " = " + FormatFloat("0.###", value);
+  return text;
+}
+
+// Why a visible facade's table values are not known, adding the rows of table Б.6 it needs that
+// the tables do not give to `missing`; empty when they are known.
+std::string UnknownTableValues(const TSector& f, std::vector<TKzdRowKeys>& missing) {
+  std::string why;
+  if (std::isnan(f.Kzd0)) {
+    const auto& k = f.Kzd0Args;  // Z2, Z1, ρср, ρф, lт/dп
+    const bool keysKnown = std::all_of(k.begin(), k.end(), [](double x) { return !std::isnan(x); });
+    const std::vector<TKzdRowKeys> rows =
+        keysKnown ? MissingKzd0Rows(k[0], k[1], k[2], k[3], k[4]) : std::vector<TKzdRowKeys>{};
+    if (rows.empty()) {
+      why = "Kзд0 по таблице Б.6 не определён (" +
+            Arguments({{"Z2", k[0]}, {"Z1", k[1]}, {"ρср", k[2]}, {"ρф", k[3]}, {"lт/dп", k[4]}}) + ")";
+    } else {
+      why = rows.size() == 1 ? "в таблице Б.6 не задана строка " : "в таблице Б.6 не заданы строки ";
+      for (std::size_t i = 0; i < rows.size(); ++i) why += (i == 0 ? "" : "; ") + KzdRowText(rows[i]);
+      missing.insert(missing.end(), rows.begin(), rows.end());
+    }
+  }
+  if (!std::isfinite(f.BfVal)) {
+    why += std::string(why.empty() ? "" : "; ") + "bф по таблице Б.2 не определён (" +
+           Arguments({{"l", f.Lzd}, {"a", f.Azd}, {"Hр", f.Hp}}) + ")";
+  }
+  return why;
+}
+
 }  // namespace
 
 double WindowLightClimateKoef(const TKEOParams& params, double angFromNorth) {
@@ -66,12 +103,18 @@ double WindowLightClimateKoef(const TKEOParams& params, double angFromNorth) {
 }
 
 void TGapRays::CalcKEO() {
+  Refusal.clear();
+  MissingRows.clear();
   double sky = 0;
   for (const TSector& s : SecSpace) sky += s.Egeom;
   EgeomBodies = 0;
   for (TSector& f : SecBodies) {
-    if (!std::isfinite(f.Kzd0) || !std::isfinite(f.BfVal))
-      throw std::runtime_error("no table value for the facade " + f.SecName);
+    f.Refusal = UnknownTableValues(f, MissingRows);
+    if (!f.Refusal.empty()) {
+      Refusal += (Refusal.empty() ? "" : "\n") + ("фасад «" + f.SecName + "»: " + f.Refusal);
+      f.Kzdi = kNoNumber;
+      continue;
+    }
     f.Kzdi = sky + f.Egeom == 0 ? 1 : (f.Kzd0 - 1) * f.Egeom / (sky + f.Egeom) + 1;
     EgeomBodies += f.Egeom * f.BfVal * f.Kzdi;
   }
@@ -88,6 +131,10 @@ void TGapRays::CalcKEO() {
   if (Gap != nullptr) {
     Gap->Props.SNIPKz = Kz;
     Gap->Props.MF = MF;
+  }
+  if (Refused()) {
+    EgeomBodies = KeoVal = kNoNumber;
+    return;
   }
   const double tau0 = RaySector.tau0Val;
   const double r0 = RaySector.r0Val;
@@ -160,6 +207,8 @@ void TGapRays::Assign(const TGapRays& GR) {
   EgeomSpace = GR.EgeomSpace;
   EgeomBodies = GR.EgeomBodies;
   KeoVal = GR.KeoVal;
+  Refusal = GR.Refusal;
+  MissingRows = GR.MissingRows;
   RaySector.Assign(GR.RaySector);
   if (!GR.SecSpace.empty()) SecSpace = GR.SecSpace;
   if (!GR.SecBodies.empty()) SecBodies = GR.SecBodies;

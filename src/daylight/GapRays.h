@@ -5,14 +5,20 @@
 // daylight factor by formula Б.1 of SP 52.13330 in its 2011 or 2016 edition; and the world's
 // selection of window-ray sectors that the 3D scene draws (TGapRaysSelection).
 
+#include <string>
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "daylight/KEOMethodTables.h"
 #include "daylight/KEOSector.h"
 
 class TRoom;
 class TGap;
 class TReferenceWalk;
+
+// What the daylight windows, the inspector and the protocol show for a factor that is not known:
+// a room not calculated, or refused, and a refused window.
+inline constexpr const char* kKEONotCalculated = "не рассчитан";
 
 struct TGapRays {
   TRoom* Room = nullptr;
@@ -26,7 +32,7 @@ struct TGapRays {
   // facade sectors.
   double EgeomSpace = 0;
   double EgeomBodies = 0;
-  // The window's daylight factor, %.
+  // The window's daylight factor, %; no number when the window is refused.
   double KeoVal = 0;
   // mN (2011 edition) or CN (2016 edition) of the window.
   double SolarClimatN = 0;
@@ -42,10 +48,17 @@ struct TGapRays {
   std::vector<TSector> SecBodies;
   // The window opens into a loggia of the same building whose view was resolved.
   bool NextRoomExists = false;
+  // Why CalcKEO found no factor for the window: a line per visible facade whose table values are
+  // not known ("фасад «...»: ..."); empty when KeoVal holds the factor. With it, the rows of
+  // table Б.6 those facades need that the tables do not give.
+  std::string Refusal;
+  std::vector<TKzdRowKeys> MissingRows;
 
+  bool Refused() const { return !Refusal.empty(); }
   // The sums of the sectors and KeoVal by the world's calculation method; default Kз and MF are
-  // written back into the window's properties. Raises std::runtime_error when a visible facade's
-  // table values are not known (no number).
+  // written back into the window's properties. A visible facade whose Kzd0 or bf is no number
+  // (a cell of table Б.6 not given) refuses the window: Refusal says why, and KeoVal, EgeomBodies
+  // and the facade's Kzdi are no number.
   void CalcKEO();
   // Names the facade sectors "<body> - Фасад № k" ("i_k"), their visible parts, and the sky
   // sectors "Сектор неба №i".

@@ -225,5 +225,5 @@ bool LoadKEOTables() {
   DescribeTauTable(tables.Tau4, "Коэф. потерь в солнцезащитных устройствах", "tau4");
   read(tables.Tau4);
   FillRoomKategories();
-  return true;
+  return LoadKEOMethodTablesFile(FindKEOMethodTablesFile());
 }

@@ -5,14 +5,17 @@
 // SP 52.13330 appendix Б (ray counts, sky brightness, facade brightness, reflected light, facade
 // reflection, compass sectors and the light-climate coefficient).
 //
-// The unit spans KEOLib.cpp (catalogue, name tables), KEOLibTables.cpp (tables Б.2, Б.4, Б.5, the
-// light-climate tables and the functions over them) and KEOLibKzd.cpp (table Б.6).
+// The unit spans KEOLib.cpp (catalogue, name tables), KEOLibTables.cpp (the functions over tables
+// Б.2, Б.4, Б.5 and the light-climate tables) and KEOLibKzd.cpp (the look-up in table Б.6). The
+// method's tables themselves are data read from a file (KEOMethodTables.h).
 //
-// Everything here is constant data and pure functions, except the catalogue RoomKategories and
-// the name tables, which LoadKEOTables rebuilds on the UI thread.
+// The functions are pure over the tables in use. The catalogue RoomKategories, the name tables
+// and the method's tables are rebuilt by LoadKEOTables on the UI thread.
 
 #include <string>
 #include <vector>
+
+#include "daylight/KEOMethodTables.h"
 
 // The lighting type of a room, one catalogue row.
 struct TRoomLightProps {
@@ -51,8 +54,10 @@ void FillRoomKategories();
 
 // Describes the five name tables (facade materials, tau1 .. tau4: captions, source tables, name
 // and value fields), reads each from the reference database module (SQLiteDM) right after it is
-// described, then rebuilds the catalogue. A table that cannot be read (or no module) keeps the
-// rows it had; the result is true.
+// described, then rebuilds the catalogue, then reads the method's tables from the tables file
+// found in the folders given to SetKEOMethodTablesFolders (the shipped copy when there is none).
+// A name table that cannot be read (or no module) keeps the rows it had. False when the tables
+// file was refused (the user is told, and the shipped tables are used).
 bool LoadKEOTables();
 
 // ---- Ray counts and sky brightness ----------------------------------------------------------
@@ -78,8 +83,11 @@ double InterpolateBfRow(int row, double aHr);
 double GetR0TableB4(double BdP, double roSr, double ltdP, double dPh1);
 double GetR0TableB5(double BdP, double roSr, double ltdP, double dPh1);
 // Kzd0 of table Б.6 at Z2, Z1, ρср, ρф and lт/dп. Not a number when the look-up needs a cell the
-// program does not hold (see KEOLibKzd.cpp).
+// tables do not give (see KEOLibKzd.cpp).
 double GetKzd0(double Z2, double Z1, double roSr, double rf, double ltdP);
+// The rows of table Б.6 that the look-up at these keys reads and whose cells read are not given,
+// in table order; empty when GetKzd0 gives a number.
+std::vector<TKzdRowKeys> MissingKzd0Rows(double Z2, double Z1, double roSr, double rf, double ltdP);
 
 // ---- Compass and light climate ----------------------------------------------------------------
 

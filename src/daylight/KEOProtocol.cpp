@@ -10,6 +10,7 @@
 
 #include "daylight/KEOProtocol.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -124,14 +125,30 @@ std::string ConclusionTail(double value, double norm) {
   return " = " + eps + " < нормированного значения КЕО eNs = " + eNs + notMet;
 }
 
-// The conclusion row: merged B:F, 50 points high, left-aligned and distributed; the N of eNs a
-// subscript and its s a superscript in "Symbol".
-void WriteConclusion(TSheetWriter& w, int row, const std::string& text) {
+// The conclusion row: merged B:F, 50 points high, left-aligned and distributed.
+void WriteConclusionRow(TSheetWriter& w, int row, const std::string& text) {
   w.Merged(row, 2, 6, text);
   w.Sheet().Row(row).SetRowHeight(50).SetHorizontalAlignment(XlAlign::Left).SetVerticalAlignment(XlAlign::Distributed);
+}
+
+// A conclusion against the norm: the N of eNs a subscript and its s a superscript in "Symbol".
+void WriteConclusion(TSheetWriter& w, int row, const std::string& text) {
+  WriteConclusionRow(w, row, text);
   const int e = CharPosition(text, "eNs = ");
   w.Sub(row, 2, {e + 1});
   w.SymbolSup(row, 2, e + 2);
+}
+
+// The conclusion when the factor is not known: no comparison with the norm.
+void WriteNoConclusion(TSheetWriter& w, int row) {
+  WriteConclusionRow(w, row,
+                     "Вывод: КЕО " + std::string(kKEONotCalculated) + ", выполнение требований " + kSanPiN +
+                         " в помещении не оценено.");
+}
+
+// A value, or "не рассчитан" when it is not known.
+std::string ValueOrNotCalculated(std::string_view pattern, double value, bool known) {
+  return known ? Fmt(pattern, value) : std::string(kKEONotCalculated);
 }
 
 // One window's sheet.
@@ -166,7 +183,9 @@ class TWindowSheet {
     Sky();
     if (liveFacades_ > 0) Facades();
     WindowFactor();
-    if (withConclusion) {
+    if (withConclusion && rays_.Refused()) {
+      WriteNoConclusion(w_, ++row_);
+    } else if (withConclusion) {
       const std::string text = "Вывод: расчётное значение КЕО eps" + ConclusionTail(rays_.KeoVal, Norm());
       WriteConclusion(w_, ++row_, text);
       w_.Sub(row_, 2, {32});
@@ -456,14 +475,15 @@ class TWindowSheet {
     w_.Symbol(row_, 2, {1});
     w_.Sub(row_, 2, {2});
 
-    LookedUpValue("bф = " + v(f.BfVal), "по табл. Б.2 при следующих условиях:", 3);
+    LookedUpValue("bф = " + ValueOrNotCalculated("0.00", f.BfVal, std::isfinite(f.BfVal)),
+                  "по табл. Б.2 при следующих условиях:", 3);
     w_.Sub(row_, 2, {2});
     Condition("rф = " + v(rf), {1}, {2});
     Condition("l/a = " + v(f.Lzd) + "/" + v(f.Azd) + " = " + v(f.Lzd / f.Azd), {}, {});
     Condition("a/Hр = " + v(f.Azd) + "/" + v(f.Hp) + " = " + v(f.Azd / f.Hp), {}, {});
 
     const auto& k = f.Kzd0Args;  // Z2, Z1, ρср, ρф, lт/dп
-    LookedUpValue("Kзд0 = " + Fmt("0.##", f.Kzd0), "по табл. Б.6 при следующих условиях:", 5);
+    LookedUpValue("Kзд0 = " + ValueOrNotCalculated("0.##", f.Kzd0, !std::isnan(f.Kzd0)), "по табл. Б.6 при следующих условиях:", 5);
     w_.Sub(row_, 2, {{2, 4}});
     Condition("rф = " + v(k[3]), {1}, {2});
     Condition("rср = " + v(k[2]), {1}, {{2, 3}});
@@ -511,6 +531,14 @@ class TWindowSheet {
     w_.Sheet().Range(index, 2, row_, 6).SetHorizontalAlignment(XlAlign::Center).SetBorders(true);
 
     row_ += 2;
+    if (!f.Refusal.empty()) {
+      w_.Merged(row_, 2, 6, "Kзд = " + std::string(kKEONotCalculated) + ": " + f.Refusal);
+      w_.BoldRow(row_);
+      w_.Sheet().Range(row_, 2, row_, 6).SetWrapText(true).SetVerticalAlignment(XlAlign::Center);
+      w_.Sheet().Row(row_).SetRowHeight(45);
+      w_.Sub(row_, 2, {{2, 3}});
+      return;
+    }
     w_.Merged(row_, 2, 6,
               "Kзд = 1 + (Kзд0 - 1) · eзд(сумм)/(esсумм + eзд(сумм)) = 1 + (" + v(f.Kzd0) + " - 1)·" + v(ezd) + "/(" +
                   v(ezd) + " + " + v(es_) + ") = " + v(f.Kzdi));
@@ -533,6 +561,13 @@ class TWindowSheet {
     w_.BoldCell(row_, 2);
     if (params_.CalcMethod != kMethod2011 && params_.CalcMethod != kMethod2016) return;
     ++row_;
+    if (rays_.Refused()) {
+      w_.Merged(row_, 2, 6, "eps = " + std::string(kKEONotCalculated));
+      w_.Sheet().Range(row_, 2, row_, 6).SetBold(true);
+      w_.Sub(row_, 2, {2});
+      w_.SymbolSup(row_, 2, 3);
+      return;
+    }
     const auto v = [](double x) { return Fmt("0.00", x); };
     const std::string eps = Fmt("0.00%", rays_.KeoVal);
     const std::string tail = v(s_.r0Val) + "·" + v(t0_);
@@ -591,14 +626,18 @@ void WriteSummarySheet(Worksheet& sheet, const TRoom& room, double norm) {
   w.Merged(1, 2, 6, "Коэффициент естественной освещённости от всех светопроёмов (по (Б.20)):");
   w.BoldRow(1);
   std::string sum = "( ";
-  for (const TGapRays& rays : room.HorizCuts) sum += Fmt("0.00 %", rays.KeoVal) + " + ";
+  for (const TGapRays& rays : room.HorizCuts) sum += ValueOrNotCalculated("0.00 %", rays.KeoVal, !rays.Refused()) + " + ";
   CloseSum(sum);
-  w.Merged(2, 2, 6, "Seps = " + sum + "= " + Fmt("0.00 %", room.GlobalKEO));
+  w.Merged(2, 2, 6, "Seps = " + sum + "= " + ValueOrNotCalculated("0.00 %", room.GlobalKEO, room.KEOCalculated));
   sheet.Row(2).SetRowHeight(30).SetHorizontalAlignment(XlAlign::Left).SetVerticalAlignment(XlAlign::Distributed);
   w.BoldCell(2, 2);
   w.Symbol(2, 2, {1});
   w.Sub(2, 2, {3});
   w.SymbolSup(2, 2, 4);
+  if (!room.KEOCalculated) {
+    WriteNoConclusion(w, 3);
+    return;
+  }
   WriteConclusion(w, 3, "Вывод: расчётное значение КЕО Seps" + ConclusionTail(room.GlobalKEO, norm));
   w.Symbol(3, 2, {31});
   w.Sub(3, 2, {33});

@@ -71,6 +71,9 @@ struct TSector {
   // A facade's Kzd in this window and its table value; the geometric daylight factor, %.
   double Kzdi = 0;
   double Kzd0 = 0;
+  // Why a facade's Kzd0 or bf is not known (the rows of table Б.6 it needs that the tables do not
+  // give); empty when they are. Set by TGapRays::CalcKEO, which then refuses the window.
+  std::string Refusal;
   double Egeom = 0;
   double Zindex1 = 0;
   double Zindex2 = 0;

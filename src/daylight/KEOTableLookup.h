@@ -15,24 +15,40 @@
 
 namespace daylight {
 
-template <typename Keys, typename Values>
-double InterpolateRun(const Keys& keys, const Values& values, double x) {
+// The cells of a run a look-up at one key reads: one cell (Lo == Hi) or the two around the key.
+struct TRunBracket {
+  std::size_t Lo = 0;
+  std::size_t Hi = 0;
+};
+
+template <typename Keys>
+TRunBracket BracketRun(const Keys& keys, double x) {
   if (std::isnan(x)) throw std::domain_error("the key of a daylight table is no number");
   const std::size_t n = std::size(keys);
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  if (x <= keys[order.front()]) return values[order.front()];
-  if (x >= keys[order.back()]) return values[order.back()];
+  if (x <= keys[order.front()]) return {order.front(), order.front()};
+  if (x >= keys[order.back()]) return {order.back(), order.back()};
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const double x1 = keys[order[i]];
-    const double x2 = keys[order[i + 1]];
-    if (x == x2) return values[order[i + 1]];
-    if (x > x1 && x < x2) {
-      return InterpolateClamped(values[order[i]], x1, values[order[i + 1]], x2, x);
-    }
+    if (x == keys[order[i + 1]]) return {order[i + 1], order[i + 1]};
+    if (x > keys[order[i]] && x < keys[order[i + 1]]) return {order[i], order[i + 1]};
   }
-  return values[order.back()];
+  return {order.back(), order.back()};
+}
+
+// The run's value at x, the cell k being valueAt(k): only the cells the look-up reads are asked.
+template <typename Keys, typename ValueAt>
+double ReduceRun(const Keys& keys, double x, ValueAt valueAt) {
+  const TRunBracket b = BracketRun(keys, x);
+  const double lo = valueAt(b.Lo);
+  if (b.Lo == b.Hi) return lo;
+  return InterpolateClamped(lo, keys[b.Lo], valueAt(b.Hi), keys[b.Hi], x);
+}
+
+template <typename Keys, typename Values>
+double InterpolateRun(const Keys& keys, const Values& values, double x) {
+  return ReduceRun(keys, x, [&values](std::size_t k) { return values[k]; });
 }
 
 }  // namespace daylight

@@ -81,15 +81,24 @@ void TKEOSectorsGrid::FillTitle(const TRoom& room) {
   Cells.clear();
   SectorsGridInfo.clear();
   AppendRow({"Объект", "Индекс", "N1", "N2", "e", ""}, Style(false, kBlack, kBlack, kclBtnFace));
-  AppendRow({"КЕО помещения = " + Percent(room.GlobalKEO), "", "", "", "", ""},
-            Style(true, kGreen, kGreen, kclInfoBk));
+  if (room.KEOCalculated) {
+    AppendRow({"КЕО помещения = " + Percent(room.GlobalKEO), "", "", "", "", ""},
+              Style(true, kGreen, kGreen, kclInfoBk));
+    return;
+  }
+  TKEOGridInfo info = Style(true, kBlack, kBlack, kclInfoBk);
+  info.Hint = room.KEORefusal;
+  AppendRow({"КЕО помещения " + std::string(kKEONotCalculated), "", "", "", "", ""}, info);
 }
 
 void TKEOSectorsGrid::FillRay(const TGapRays& GapRays, const std::string& GapName) {
-  TKEOGridInfo windowInfo = Style(true, kBlack, kGreen, kclInfoBk);
+  TKEOGridInfo windowInfo = Style(true, kBlack, GapRays.Refused() ? kBlack : kGreen, kclInfoBk);
   windowInfo.gr = GapRays;
+  windowInfo.Hint = GapRays.Refusal;
   const int windowRow = RowCount();
-  AppendRow({"Светопроём " + GapName + ", KEO = " + Percent(GapRays.KeoVal), "", "", "", "", ""}, windowInfo);
+  const std::string factor =
+      GapRays.Refused() ? ", KEO " + std::string(kKEONotCalculated) : ", KEO = " + Percent(GapRays.KeoVal);
+  AppendRow({"Светопроём " + GapName + factor, "", "", "", "", ""}, windowInfo);
   GridButtons.push_back({3, windowRow, GapRays.Gap, true, "План"});
   GridButtons.push_back({2, windowRow, GapRays.Gap, false, "Разрез"});
   for (std::size_t i = 0; i < GapRays.SecBodies.size(); ++i) {

@@ -3,7 +3,8 @@
 // with the room's daylight factor, and per window of the room its row (with a plan and a section
 // button) followed by one row per visible facade part and per sky sector, each with its ray counts
 // and geometric daylight factor. Sector rows can be ticked; a ticked sector is in the world's ray
-// selection, which the 3D views draw.
+// selection, which the 3D views draw. A room or window without a factor reads "не рассчитан" in
+// black instead of a green percentage.
 
 #include <array>
 #include <string>
@@ -39,6 +40,8 @@ struct TKEOGridInfo {
   int BodyIDX = -1;
   int SecIDX = -1;
   bool Checked = false;
+  // Shown when the pointer rests on the row: why a room or a window has no factor.
+  std::string Hint;
 };
 
 // A button drawn in a cell of the grid.

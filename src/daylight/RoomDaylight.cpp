@@ -20,6 +20,7 @@
 #include "core/VectorMath.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
+#include "daylight/KEOMethodTables.h"
 #include "daylight/KEOProtocol.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -436,11 +437,35 @@ class TWindowCalc {
   void Complete() {
     std::erase_if(rays_.SecBodies, [](const TSector& f) { return f.isDead; });
     rays_.SolarClimatN = WindowLightClimateKoef(c_.world.Params.KEOParams, s_.AngFromNorth);
-    rays_.CalcKEO();
+    // Named first, so that a refusal can name the facades.
     rays_.SetIndexNames();
+    rays_.CalcKEO();
     rays_.FindFinalSpacePoints();
   }
 };
+
+// The message of a refused room: every refused window with its facades, and where the missing
+// rows of table Б.6 are completed.
+std::string RefusalMessage(const TRoom& room) {
+  std::string text = "КЕО помещения «" + room.Name + "» не рассчитан.";
+  bool missingRows = false;
+  for (std::size_t k = 0; k < room.HorizCuts.size(); ++k) {
+    const TGapRays& rays = room.HorizCuts[k];
+    if (!rays.Refused()) continue;
+    missingRows = missingRows || !rays.MissingRows.empty();
+    std::size_t from = 0;
+    while (from <= rays.Refusal.size()) {
+      const std::size_t end = std::min(rays.Refusal.find('\n', from), rays.Refusal.size());
+      text += "\nСветопроём №" + std::to_string(k + 1) + ", " + rays.Refusal.substr(from, end - from) + ".";
+      from = end + 1;
+    }
+  }
+  if (missingRows) {
+    text += "\nНедостающие строки таблицы Б.6 можно внести в файл " + KEOMethodTablesFileToEdit() +
+            " и выбрать «Обновить классификаторы».";
+  }
+  return text;
+}
 
 std::string LoggiaMessage(std::size_t window) {
   return "Не удалось определить обзор из светопроёма №" + std::to_string(window) +
@@ -451,6 +476,8 @@ std::string LoggiaMessage(std::size_t window) {
 
 void TRoom::ClearDaylightResults() {
   GlobalKEO = 0;
+  KEOCalculated = false;
+  KEORefusal.clear();
   HorizCuts.clear();
   HorizRays.clear();
   VertRays.clear();
@@ -482,7 +509,7 @@ void TRoom::GetRays(double PointHeight, bool PromptForExcel) {
           platform::ShowMessage(LoggiaMessage(window));
           return;
         }
-        GlobalKEO += rays.KeoVal;
+        if (!rays.Refused()) GlobalKEO += rays.KeoVal;
       }
     }
   } catch (...) {
@@ -490,6 +517,13 @@ void TRoom::GetRays(double PointHeight, bool PromptForExcel) {
     platform::ShowMessage(kCalcError);
     return;
   }
+  if (std::any_of(HorizCuts.begin(), HorizCuts.end(), [](const TGapRays& rays) { return rays.Refused(); })) {
+    GlobalKEO = 0;
+    KEORefusal = RefusalMessage(*this);
+    platform::ShowMessage(KEORefusal);
+    return;
+  }
+  KEOCalculated = true;
   if (PromptForExcel && platform::AskYes(kKeoReportQuestion)) SendKeoToExcel();
 }
 

@@ -3,6 +3,8 @@
 // x 0..4, 3 m high; its wall along y = 0 is 0.5 m thick (outer face y = -0.5) and holds a window
 // 1.5 x 1.5 m centred in it, sill 0.8 m, facing -y (south), τ0 0.6, Kз 1.2, MF 1/1.2; ρср 0.5;
 // region group 1 (mN = CN = 1). The room's calculation point is its centre (2, 3).
+// AddHouseInFront puts a building 10 m high 20 m in front of the window: from the floor its facade
+// needs rows of table Б.6 the shipped tables do not give, so the room is refused.
 
 #include "daylight/GapRays.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -27,6 +29,12 @@ struct BoxRoomModel {
     KEO().AdmGroupNo = 1;
   }
   TKEOParams& KEO() { return building.world.Params.KEOParams; }
+  TBody* AddHouseInFront() {
+    TBody* house = bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 10);
+    house->Name = "Напротив";
+    building.world.ArrangeBodyBounds(house, true);
+    return house;
+  }
   const TGapRays& Rays() { return room->HorizCuts.at(0); }
 
   bodytest::RecordedMessages messages;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "daylight/GapRays.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -173,9 +175,41 @@ TEST_F(GapRaysCase, AFacadeIsWeightedAgainstTheSkyAndItsOwnShare) {
   even.CalcKEO();
   EXPECT_NEAR(even.SecBodies[0].Kzdi, 1.2, 1e-12);
 
-  // A visible facade whose table value the program does not hold stops the window's calculation.
-  rays.SecBodies[0].Kzd0 = NAN;
-  EXPECT_THROW(rays.CalcKEO(), std::runtime_error);
+  // A visible facade whose table value is not known refuses the window, saying why.
+  struct TCase {
+    std::array<double, 5> args;  // Z2, Z1, ρср, ρф, lт/dп
+    double bf;
+    std::string why;
+  };
+  const TCase cases[] = {
+      {{1, 2, 0.5, 0.3, 0.5}, 0.3, "в таблице Б.6 не задана строка lт/dп = 0.5, ρф = 0.3, ρср = 0.5, Z1 = 2"},
+      {{NAN, 2, 0.5, 0.3, 0.5}, 0.3, "Kзд0 по таблице Б.6 не определён (Z2 = NAN, Z1 = 2, ρср = 0.5, ρф = 0.3, lт/dп = 0.5)"},
+      {{1, 2, 0.5, 0.3, 0.5}, NAN,
+       "в таблице Б.6 не задана строка lт/dп = 0.5, ρф = 0.3, ρср = 0.5, Z1 = 2; bф по таблице Б.2 не определён (l = 0, a = 0, Hр = 0)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    TSector& f = rays.SecBodies[0];
+    f.SecName = "Дом - Фасад № 1";
+    f.Kzd0Args = c.args;
+    f.Kzd0 = NAN;
+    f.BfVal = c.bf;
+    rays.CalcKEO();
+    EXPECT_TRUE(rays.Refused());
+    EXPECT_EQ(f.Refusal, c.why);
+    EXPECT_EQ(rays.Refusal, "фасад «Дом - Фасад № 1»: " + c.why);
+    EXPECT_EQ(rays.MissingRows.size(), std::isnan(c.args[0]) ? 0u : 1u);
+    EXPECT_TRUE(std::isnan(rays.KeoVal));
+    EXPECT_TRUE(std::isnan(f.Kzdi));
+  }
+  // Known again, the window is calculated.
+  rays.SecBodies[0].Kzd0 = 1.4;
+  rays.SecBodies[0].BfVal = 0.3;
+  rays.CalcKEO();
+  EXPECT_FALSE(rays.Refused());
+  EXPECT_TRUE(rays.MissingRows.empty());
+  EXPECT_EQ(rays.SecBodies[0].Refusal, "");
+  EXPECT_NEAR(rays.KeoVal, 5.2787, 5e-5);
 }
 
 TEST_F(GapRaysCase, DefaultSafetyAndMaintenanceFactorsAreWrittenBack) {

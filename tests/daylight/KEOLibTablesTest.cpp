@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "daylight/KEOLib.h"
 
@@ -81,6 +82,35 @@ TEST(KEOLibTables, FacadeReflectionKzd0AtPublishedRowsAndBetweenKeys) {
   for (double z1 : {0.1, 1.0, 3.0, 9.0})
     for (double ltdp : {0.0, 0.3, 0.7, 2.0}) EXPECT_DOUBLE_EQ(GetKzd0(0.1, z1, 0.47, 0.35, ltdp), 1.0);
   EXPECT_DOUBLE_EQ(GetKzd0(0.05, 1, 0.5, 0.5, 0.5), 1.0);
+}
+
+TEST(KEOLibTables, AKzd0LookUpNamesTheRowsItReadsThatAreNotGiven) {
+  using Rows = std::vector<std::string>;
+  struct TCase {
+    double Z2, Z1, roSr, rf, ltdP;
+    Rows missing;
+  };
+  const TCase cases[] = {
+      // Every key on the table: one row.
+      {1, 2, 0.5, 0.3, 0.5, {"lт/dп = 0.5, ρф = 0.3, ρср = 0.5, Z1 = 2"}},
+      // ρф between 0.4 and 0.3, Z1 between 0.5 and 2: four rows.
+      {1, 1, 0.5, 0.35, 0.5,
+       {"lт/dп = 0.5, ρф = 0.4, ρср = 0.5, Z1 = 0.5", "lт/dп = 0.5, ρф = 0.4, ρср = 0.5, Z1 = 2",
+        "lт/dп = 0.5, ρф = 0.3, ρср = 0.5, Z1 = 0.5", "lт/dп = 0.5, ρф = 0.3, ρср = 0.5, Z1 = 2"}},
+      // lт/dп 0.7 between 0.9 and 0.5: the 0.9 row is not given, the 0.5 one is.
+      {1, 0.5, 0.45, 0.5, 0.7, {"lт/dп = 0.9, ρф = 0.5, ρср = 0.45, Z1 = 0.5"}},
+      // Rows given, or cells not read: nothing is missing.
+      {1, 0.5, 0.45, 0.5, 0.5, {}},
+      {0.1, 2, 0.5, 0.3, 0.5, {}},
+      {0.05, 1, 0.5, 0.5, 0.5, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Z2 << " " << c.Z1 << " " << c.roSr << " " << c.rf << " " << c.ltdP);
+    Rows missing;
+    for (const TKzdRowKeys& row : MissingKzd0Rows(c.Z2, c.Z1, c.roSr, c.rf, c.ltdP)) missing.push_back(KzdRowText(row));
+    EXPECT_EQ(missing, c.missing);
+    EXPECT_EQ(std::isnan(GetKzd0(c.Z2, c.Z1, c.roSr, c.rf, c.ltdP)), !c.missing.empty());
+  }
 }
 
 TEST(KEOLibTables, CompassSectors) {

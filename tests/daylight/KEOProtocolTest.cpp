@@ -504,3 +504,52 @@ TEST_F(KeoProtocol, ACountedLoggiaAddsItsGlazing) {
   EXPECT_EQ(RunAt(xml, 34, 3, 3).vertAlign, "subscript");
   EXPECT_NE(book.Cell(0, 53, 2).find("·1.88·0.43·0.83 = "), std::string::npos) << book.Cell(0, 53, 2);
 }
+
+// A refused room: the window sheet prints what is known, "не рассчитан" for Kzd0, Kзд and the
+// window's factor with the rows missing, and no comparison with the norm; the sum of a room with
+// another window that is calculated is "не рассчитан" too.
+TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
+  AddHouseInFront();
+  room->GetRays(0, false);
+  ASSERT_FALSE(room->KEOCalculated);
+  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  const TGapRays& rays = room->HorizCuts[0];
+  ASSERT_TRUE(rays.Refused());
+  const TSector& f = rays.SecBodies.at(0);
+
+  SavedBook book = Protocol();
+  ASSERT_EQ(book.SheetCount(), 1);
+  const auto rowOf = [&](int col, const std::string& text) { return RowOf(book, 0, col, text); };
+  EXPECT_GT(rowOf(2, "Kзд0 = не рассчитан"), 0);
+  const int kzd = rowOf(2, "Kзд = не рассчитан: " + f.Refusal);
+  EXPECT_GT(kzd, 0);
+  EXPECT_NE(f.Refusal.find("в таблице Б.6 не задан"), std::string::npos) << f.Refusal;
+  const int eps = rowOf(2, "eps = не рассчитан");
+  ASSERT_GT(eps, kzd);
+  EXPECT_EQ(book.Cell(0, eps - 1, 1), "6.");
+  EXPECT_EQ(book.Cell(0, eps + 1, 2),
+            "Вывод: КЕО не рассчитан, выполнение требований " + kSanPiN + " в помещении не оценено.");
+  for (int row = 1; row < eps + 3; ++row) {
+    const std::string text = book.Cell(0, row, 2);
+    EXPECT_EQ(text.find("nan"), std::string::npos) << row << " " << text;
+    EXPECT_EQ(text.find("выполняются"), std::string::npos) << row << " " << text;
+  }
+  const testsupport::XlsxSheetXml xml = book.Xml(0);
+  EXPECT_EQ(RunAt(xml, eps, 2, 2).vertAlign, "subscript");
+  EXPECT_EQ(RunAt(xml, eps, 2, 3).vertAlign, "superscript");
+
+  // A second window facing east, away from the house, is calculated; the room is not.
+  WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0))->MakeGap(1, 1.5, 2.5, 0.8);
+  room->GetRays(0, false);
+  ASSERT_EQ(room->HorizCuts.size(), 2u);
+  ASSERT_TRUE(room->HorizCuts[0].Refused());
+  ASSERT_FALSE(room->HorizCuts[1].Refused());
+  ASSERT_FALSE(room->KEOCalculated);
+  book = Protocol();
+  ASSERT_EQ(book.SheetCount(), 3);
+  EXPECT_EQ(book.SheetName(2), "Сумма");
+  EXPECT_EQ(book.Cell(2, 2, 2), "Seps = ( не рассчитан + " + FormatFloat("0.00 %", room->HorizCuts[1].KeoVal) +
+                                    " ) = не рассчитан");
+  EXPECT_EQ(book.Cell(2, 3, 2),
+            "Вывод: КЕО не рассчитан, выполнение требований " + kSanPiN + " в помещении не оценено.");
+}

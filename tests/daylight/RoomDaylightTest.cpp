@@ -11,6 +11,8 @@
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
+#include "daylight/KEOTablesFixture.h"
+#include "support/TestPaths.h"
 #include "world/bodies/InteriorFixtures.h"
 
 using namespace interiortest;
@@ -247,15 +249,98 @@ TEST_F(BoxRoom, TwoWindowsSum) {
 
 TEST_F(BoxRoom, AnErrorLeavesTheRoomNotCalculated) {
   room->GetRays(0, false);
+  ASSERT_TRUE(room->KEOCalculated);
   ASSERT_GT(room->GlobalKEO, 0);
-  // A facade whose Kzd0 the program does not hold (table Б.6 beyond Z2 0.1 at ρср 0.5) makes the
-  // window's calculation fail; the room is left not calculated, not half calculated.
-  TBody* opposite = bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 10);
-  building.world.ArrangeBodyBounds(opposite, true);
+  // A room that has lost its storey cannot reach its world: the calculation fails, and the room
+  // is left not calculated, not with the results of before.
+  TFloor* storey = room->ParentFloor;
+  room->ParentFloor = nullptr;
   room->GetRays(0, false);
+  room->ParentFloor = storey;
+  EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
   EXPECT_TRUE(room->HorizCuts.empty());
   EXPECT_TRUE(room->HorizRays.empty());
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0], kCalcError);
+}
+
+// The facade of the house in front needs, at ρср 0.5, rows of table Б.6 the shipped tables do not
+// give: the window, and with it the room, is refused and says which rows are missing.
+TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
+  daylighttest::ShippedTablesAfterwards restore;
+  testsupport::TempDir settings;
+  SetKEOMethodTablesFolders({settings.Path().string()});
+  room->GetRays(0, false);
+  ASSERT_TRUE(room->KEOCalculated);
+  AddHouseInFront();
+  room->GetRays(0, false);
+
+  EXPECT_FALSE(room->KEOCalculated);
+  EXPECT_EQ(room->GlobalKEO, 0);
+  ASSERT_EQ(room->HorizCuts.size(), 1u) << "the window's sectors are kept to be shown";
+  const TGapRays& rays = Rays();
+  ASSERT_EQ(rays.SecBodies.size(), 1u);
+  const TSector& f = rays.SecBodies[0];
+  EXPECT_EQ(f.SecName, "Напротив - Фасад № 1");
+  EXPECT_TRUE(std::isnan(f.Kzd0));
+  EXPECT_TRUE(std::isnan(rays.KeoVal));
+  EXPECT_TRUE(rays.Refused());
+  EXPECT_EQ(f.Kzd0Args[2], 0.5);
+  EXPECT_GT(f.Kzd0Args[0], 0.1) << "Z2 beyond the column every row gives";
+  const std::vector<TKzdRowKeys> missing = MissingKzd0Rows(f.Kzd0Args[0], f.Kzd0Args[1], f.Kzd0Args[2],
+                                                           f.Kzd0Args[3], f.Kzd0Args[4]);
+  ASSERT_FALSE(missing.empty());
+  ASSERT_EQ(rays.MissingRows.size(), missing.size());
+  std::string rows;
+  for (const TKzdRowKeys& row : missing) rows += (rows.empty() ? "" : "; ") + KzdRowText(row);
+  const std::string why = (missing.size() == 1 ? "в таблице Б.6 не задана строка " : "в таблице Б.6 не заданы строки ") + rows;
+  EXPECT_EQ(f.Refusal, why);
+  EXPECT_EQ(rays.Refusal, "фасад «Напротив - Фасад № 1»: " + why);
+  const std::string message = "КЕО помещения «r» не рассчитан.\nСветопроём №1, фасад «Напротив - Фасад № 1»: " + why +
+                              ".\nНедостающие строки таблицы Б.6 можно внести в файл " +
+                              (settings / kKEOMethodTablesFileName).string() + " и выбрать «Обновить классификаторы».";
+  EXPECT_EQ(room->KEORefusal, message);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0], message);
+}
+
+// The same room once the user has completed the rows in the tables file of the settings folder
+// and the tables are read again: the room is calculated with the rows.
+TEST_F(BoxRoom, TheRowsCompletedInTheTablesFileCalculateTheRefusedRoom) {
+  daylighttest::ShippedTablesAfterwards restore;
+  AddHouseInFront();
+  room->GetRays(0, false);
+  ASSERT_FALSE(room->KEOCalculated);
+  const std::vector<TKzdRowKeys> missing = Rays().MissingRows;
+  ASSERT_FALSE(missing.empty());
+
+  testsupport::TempDir settings;
+  daylighttest::WriteTablesFile(settings.Path(), daylighttest::CompletedTablesText(missing, "1.00 1.20 1.20 1.20 1.20 1.20"));
+  SetKEOMethodTablesFolders({settings.Path().string()});
+  ASSERT_TRUE(LoadKEOTables());
+  room->GetRays(0, false);
+
+  EXPECT_TRUE(room->KEOCalculated);
+  EXPECT_EQ(room->KEORefusal, "");
+  const TGapRays& rays = Rays();
+  EXPECT_FALSE(rays.Refused());
+  ASSERT_EQ(rays.SecBodies.size(), 1u);
+  const TSector& f = rays.SecBodies[0];
+  // Z2 is past 0.5, where every completed row gives 1.2.
+  ASSERT_GE(f.Kzd0Args[0], 0.5);
+  EXPECT_DOUBLE_EQ(f.Kzd0, 1.2);
+  double sky = 0;
+  double skyLight = 0;
+  for (const TSector& s : rays.SecSpace) {
+    sky += s.Egeom;
+    skyLight += s.Egeom * s.QiVal;
+  }
+  const double Kzd = 0.2 * f.Egeom / (sky + f.Egeom) + 1;
+  EXPECT_NEAR(f.Kzdi, Kzd, 1e-12);
+  const double expected = (skyLight + f.Egeom * f.BfVal * Kzd) * 0.6 * rays.RaySector.r0Val * (1 / 1.2);
+  EXPECT_NEAR(rays.KeoVal, expected, 1e-12);
+  EXPECT_GT(room->GlobalKEO, 0);
+  EXPECT_DOUBLE_EQ(room->GlobalKEO, rays.KeoVal);
+  EXPECT_EQ(messages.Messages().size(), 1u) << "only the refusal before";
 }

@@ -212,9 +212,13 @@ void TKEOViewForm::FillSectorsGrid() {
 void TKEOViewForm::ShowGrid() {
   SectorsGrid->clearContents();
   SectorsGrid->setRowCount(Grid.RowCount());
-  for (int row = 0; row < Grid.RowCount(); ++row)
-    for (int col = 0; col < TKEOSectorsGrid::kColCount; ++col)
-      SectorsGrid->setItem(row, col, new QTableWidgetItem(Qt8(Grid.Cells[row][col])));
+  for (int row = 0; row < Grid.RowCount(); ++row) {
+    for (int col = 0; col < TKEOSectorsGrid::kColCount; ++col) {
+      auto* item = new QTableWidgetItem(Qt8(Grid.Cells[row][col]));
+      item->setToolTip(Qt8(Grid.SectorsGridInfo[row].Hint));
+      SectorsGrid->setItem(row, col, item);
+    }
+  }
   for (const TGridButton& button : Grid.GridButtons)
     if (QTableWidgetItem* item = SectorsGrid->item(button.Row, button.Col)) item->setText(Qt8(button.Caption));
   SectorsGrid->viewport()->update();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "daylight/GapRays.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/OktavCaptions.h"
@@ -108,7 +109,10 @@ void AddRoomDaylight(TProxyProperties& engine, TRoom& room) {
                      FormatFloat("0.##", room.Centroid.z + room.CalcPointHeight));
   AddCheck(engine, point.get(), "РТ задана пользователем", room.UserDefinedCalcPoint);
   Hooked(AddFloat(engine, group.get(), "Cредн. коэф. отражения", room.RoSr), calc);
-  AddFloat(engine, group.get(), "Значение КЕО", room.GlobalKEO)->ReadOnly = true;
+  if (room.KEOCalculated)
+    AddFloat(engine, group.get(), "Значение КЕО", room.GlobalKEO)->ReadOnly = true;
+  else
+    engine.AddFixedRow(group.get(), ppkText, pptString, "Значение КЕО", kKEONotCalculated);
 }
 
 void AddAbsorbers(TProxyProperties& engine, TProxyItem* acoustics, std::vector<TSoundAbsorber>& absorbers) {

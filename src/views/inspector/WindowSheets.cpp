@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "daylight/GapRays.h"
 #include "noise/model/OktavCaptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
@@ -80,7 +81,10 @@ void AddRoomRows(TProxyProperties& engine, TRoom& room) {
   userPoint->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
 
   AddReal(engine, nullptr, "Cредн. коэф. отражения пола, стен и потолка", room.RoSr);
-  AddReal(engine, nullptr, "Значение КЕО", room.GlobalKEO);
+  if (room.KEOCalculated)
+    AddReal(engine, nullptr, "Значение КЕО", room.GlobalKEO);
+  else
+    engine.AddFixedRow(nullptr, ppkText, pptString, "Значение КЕО", kKEONotCalculated);
 }
 
 void AddRoomWallRows(TProxyProperties& engine, TRoomWall& wall) {

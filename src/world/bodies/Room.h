@@ -62,7 +62,14 @@ class TRoom : public TWorldBasis {
   bool UserDefinedCalcPoint = false;
   double CalcPointHeight = 0;
   TRoomLightProps LightProps;
+  // The room's daylight factor, %, when KEOCalculated; 0 otherwise.
   double GlobalKEO = 0;
+  // Whether GlobalKEO holds the factor of a completed daylight calculation: false before one and
+  // after one that failed or was refused.
+  bool KEOCalculated = false;
+  // Why the last daylight calculation refused the room (its windows and the facades whose table
+  // values are not known); empty otherwise.
+  std::string KEORefusal;
   TXYZ Centroid;
   TXYZ CalcPoint;
   TFloor* ParentFloor = nullptr;
@@ -142,8 +149,10 @@ class TRoom : public TWorldBasis {
   // The room's daylight factor at the calculation point PointHeight above the floor: one
   // TGapRays per window in HorizCuts and their sum in GlobalKEO. A view through a loggia that
   // cannot be resolved, or any error, leaves the room not calculated (GlobalKEO 0, no records, no
-  // rays) and tells the user. With PromptForExcel a completed calculation asks whether to write
-  // the protocol (SendKeoToExcel).
+  // rays) and tells the user. A window that sees a facade whose table values are not known is
+  // refused: the room keeps its records but no factor (KEORefusal says which windows, facades and
+  // rows of table Б.6), and the user is told. With PromptForExcel a completed calculation asks
+  // whether to write the protocol (SendKeoToExcel).
   void GetRays(double PointHeight, bool PromptForExcel);
   // GetRays at the room's CalcPointHeight, without the report question.
   void DoKEOCalc();
@@ -153,7 +162,7 @@ class TRoom : public TWorldBasis {
   bool InViewSector(const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft, const TXYZ& pUp,
                     const TXYZ& pDown, TAXYZ& LeftContur, TAXYZ& RightContur, TAXYZ& UpContur,
                     TAXYZ& DownContur, bool& CanResolve, TGap*& TargetGap) const;
-  // Leaves the room not calculated: no daylight records or rays, GlobalKEO 0.
+  // Leaves the room not calculated: no daylight records, rays or refusal, GlobalKEO 0.
   void ClearDaylightResults();
   // ---- Daylight protocol (daylight/KEOProtocol.cpp) ----
   // Writes the daylight protocol of the calculated room into a new workbook (a sheet per window

@@ -14,8 +14,11 @@
 
 #include <algorithm>
 
+#include "daylight/KEOTablesFixture.h"
 #include "daylight/ui/DaylightUiFixture.h"
 #include "daylight/ui/KEOView.h"
+#include "platform/NumberFormat.h"
+#include "support/TestPaths.h"
 #include "support/WindowGrab.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/editor/GDIPTests.h"
@@ -63,6 +66,13 @@ struct KEOViewWindow : ::testing::Test, daylightui::SelectedBoxRoom {
     return nullptr;
   }
   const TGapRaysSelection& Selection() { return World().RaysSelection; }
+  // The value the sheet shows beside that caption.
+  std::string SheetValue(const std::string& caption) const {
+    for (int row = 0; row < form->ValueListEditor1->RowCount(); ++row)
+      if (form->ValueListEditor1->CellText(0, row) == caption) return form->ValueListEditor1->CellText(1, row);
+    ADD_FAILURE() << caption << " is not on the sheet";
+    return {};
+  }
 
   daylightui::CountingSceneView scene;
   QPointer<TKEOViewForm> form;
@@ -235,6 +245,50 @@ TEST_F(KEOViewWindow, TheCommandOpensANewWindowOnTheSelectedRoomEachTime) {
   EXPECT_EQ(OpenKeoView(&World(), &owner), nullptr);
   EXPECT_EQ(OpenKeoView(nullptr, &owner), nullptr);
   EXPECT_EQ(owner.findChildren<TKEOViewForm*>().size(), 2);
+}
+
+// The house in front needs rows of table Б.6 the shipped tables do not give: the room is refused.
+// Its row and its window's read "не рассчитан" in black, with the reason on the row; the sheet's
+// factor too. Once the rows are completed in the tables file and the tables read again (what
+// "Обновить классификаторы" does), "Обновить расчёт" calculates the room.
+TEST_F(KEOViewWindow, ARefusedRoomReadsNotCalculatedUntilItsTableRowsAreCompleted) {
+  daylighttest::ShippedTablesAfterwards restore;
+  box.AddHouseInFront();
+  Open();
+  ASSERT_FALSE(box.room->KEOCalculated);
+  ASSERT_EQ(box.messages.Messages().size(), 1u);
+  EXPECT_EQ(box.messages.Messages()[0], box.room->KEORefusal);
+  EXPECT_NE(box.room->KEORefusal.find("Светопроём №1, фасад «Напротив - Фасад № 1»: в таблице Б.6 не задан"),
+            std::string::npos)
+      << box.room->KEORefusal;
+
+  EXPECT_EQ(Cell(1, 0), Q("КЕО помещения не рассчитан"));
+  EXPECT_EQ(Cell(2, 0), Q("Светопроём  №1, KEO не рассчитан"));
+  EXPECT_EQ(form->SectorsGrid->item(1, 0)->toolTip(), Q(box.room->KEORefusal));
+  EXPECT_EQ(form->SectorsGrid->item(2, 0)->toolTip(), Q(box.room->HorizCuts[0].Refusal));
+  constexpr TColor kBlack = KEORgb(0, 0, 0);
+  for (int row : {1, 2}) {
+    EXPECT_EQ(form->Grid.SectorsGridInfo[row].NamesColor, kBlack) << row;
+    EXPECT_EQ(form->Grid.SectorsGridInfo[row].ValsColor, kBlack) << row;
+  }
+  EXPECT_EQ(Cell(3, 0), Q("Напротив - Фасад № 1 - Сектор № 1")) << "the window's sectors are still listed";
+  EXPECT_EQ(SheetValue("Значение КЕО"), "не рассчитан");
+  testsupport::KeepGrab(*form, "KEOViewRefused");
+
+  testsupport::TempDir settings;
+  daylighttest::WriteTablesFile(settings.Path(), daylighttest::CompletedTablesText(
+                                                     box.room->HorizCuts[0].MissingRows, "1.00 1.20 1.20 1.20 1.20 1.20"));
+  SetKEOMethodTablesFolders({settings.Path().string()});
+  ASSERT_TRUE(LoadKEOTables());
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(box.room->KEOCalculated);
+  EXPECT_EQ(Cell(1, 0), Q("КЕО помещения = " + FormatFloat("0.##", box.room->GlobalKEO) + "%"));
+  EXPECT_EQ(Cell(2, 0), Q("Светопроём  №1, KEO = " + FormatFloat("0.##", box.room->GlobalKEO) + "%"));
+  EXPECT_EQ(form->Grid.SectorsGridInfo[1].NamesColor, KEORgb(0, 128, 0));
+  EXPECT_EQ(form->SectorsGrid->item(1, 0)->toolTip(), Q(""));
+  form->ShowProperties(box.room);
+  EXPECT_EQ(SheetValue("Значение КЕО"), FormatFloat("0.##", box.room->GlobalKEO));
+  EXPECT_EQ(box.messages.Messages().size(), 1u);
 }
 
 TEST_F(KEOViewWindow, WithoutARoomTheWindowStaysEmpty) {

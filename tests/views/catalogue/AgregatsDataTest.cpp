@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "daylight/KEOLib.h"
+#include "daylight/KEOTablesFixture.h"
+#include "support/TestPaths.h"
+
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "views/catalogue/CatalogueDatabaseFixture.h"
@@ -535,6 +541,23 @@ TEST_F(AgregatsDataTest, ReloadingTheListsNeedsAnOpenWorldAndReloadsEveryCommand
   EXPECT_FALSE(second.SoundCommander->MicrofTips.empty());
   EXPECT_FALSE(schemes.empty());
   EXPECT_EQ(current, 0);
+  EXPECT_TRUE(answers->Messages().empty());
+}
+
+// "Обновить классификаторы" reads the daylight method's tables file again: a row completed since
+// the start is used.
+TEST_F(AgregatsDataTest, ReloadingTheListsRereadsTheDaylightTablesFile) {
+  daylighttest::ShippedTablesAfterwards restore;
+  testsupport::TempDir settings;
+  SetKEOMethodTablesFolders({settings.Path().string()});
+  ASSERT_TRUE(std::isnan(GetKzd0(1, 2, 0.5, 0.3, 0.5)));
+  daylighttest::WriteTablesFile(settings.Path(), daylighttest::CompletedTablesText({{0.5, 0.3, 0.5, 2}},
+                                                                                  "1.00 1.30 1.40 1.35 1.20 1.10"));
+  std::vector<platform::TColorSheme> schemes;
+  int current = 0;
+  ReloadDBLists({&world}, schemes, current);
+  EXPECT_DOUBLE_EQ(GetKzd0(1, 2, 0.5, 0.3, 0.5), 1.4);
+  EXPECT_EQ(KEOMethodTablesSource(), (settings / kKEOMethodTablesFileName).string());
   EXPECT_TRUE(answers->Messages().empty());
 }
 

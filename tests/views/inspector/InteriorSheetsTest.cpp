@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "noise/model/AcousticProps.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/NumberFormat.h"
 #include "views/inspector/SurfaceSheetsFixture.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -148,6 +152,40 @@ TEST_F(InteriorSheetTest, TheRoomsDaylightPointShowsTheFloorLevelPlusItsHeight) 
   EXPECT_EQ(At({"КЕО", "Тип помещения"}).NameActions[0]->Caption(), "Изменить тип помещения");
   EXPECT_EQ(Shown({"КЕО", "Тип помещения", "Норматив по КЕО,%"}), "0.5");
   EXPECT_EQ(Shown({"Площадь помещения, м2"}), FormatFloat("0.##", room->RoomSurface));
+}
+
+// The room's daylight factor is shown only when a calculation found it: before any, and after a
+// calculation refused for want of rows of table Б.6 (a tall house in front of the window), the
+// sheet reads "не рассчитан".
+TEST_F(InteriorSheetTest, TheRoomsDaylightFactorIsShownOnlyOnceCalculated) {
+  TRoomWall* wall = room->RoomWalls[0].get();
+  wall->MakeGap(1.5, 1.5, 2, 0.8);
+  const auto shown = [this] {
+    engine.AddRoomToProxy(room);
+    EXPECT_TRUE(At({"КЕО", "Значение КЕО"}).ReadOnly);
+    return Shown({"КЕО", "Значение КЕО"});
+  };
+  EXPECT_EQ(shown(), "не рассчитан");
+
+  room->DoKEOCalc();
+  ASSERT_TRUE(room->KEOCalculated);
+  ASSERT_GT(room->GlobalKEO, 0);
+  EXPECT_NEAR(SafeStrToFloat(shown()), room->GlobalKEO, 0.01);
+
+  // A house 20 m high, 15 m out from the window's wall and wider than the view.
+  const TXYZ mid = MakeXYZ((wall->v1->pnt.x + wall->v2->pnt.x) / 2, (wall->v1->pnt.y + wall->v2->pnt.y) / 2, 0);
+  const TXYZ out = MakeXYZ(-wall->Normal.x, -wall->Normal.y, 0);
+  const TXYZ centre = MakeXYZ(mid.x + 25 * out.x, mid.y + 25 * out.y, 0);
+  const double across = 60;
+  const double deep = 10;
+  const double dx = std::fabs(out.x) * deep + std::fabs(out.y) * across;
+  const double dy = std::fabs(out.y) * deep + std::fabs(out.x) * across;
+  TBody* opposite = bodytest::AddBuilding(World(), centre.x - dx, centre.y - dy, centre.x + dx, centre.y + dy, 0, 20);
+  World().ArrangeBodyBounds(opposite, true);
+  room->DoKEOCalc();
+  ASSERT_FALSE(room->KEOCalculated);
+  ASSERT_NE(room->KEORefusal.find("в таблице Б.6 не задан"), std::string::npos) << room->KEORefusal;
+  EXPECT_EQ(shown(), "не рассчитан");
 }
 
 TEST_F(InteriorSheetTest, TheRoomHeightGoesThroughTheRoomsChangeOnly) {

@@ -97,6 +97,7 @@ TEST_F(WindowSheetTest, TheRoomShowsItsTypeAndItsPointWithTheHeightAboveTheCentr
 TEST_F(WindowSheetTest, EveryAcceptedEditRecalculatesTheWindow) {
   CountingHost host;
   windowsheets::AttachKEOViewHost(engine, host);
+  room->KEOCalculated = true;  // the factor's row is a number, as after a calculation
   windowsheets::AddKeoViewObjToProxy(engine, room);
   Edit("Cредн. коэф. отражения пола, стен и потолка", "0.4");
   EXPECT_DOUBLE_EQ(room->RoSr, 0.4);
