@@ -100,7 +100,7 @@ double InterpolateBfRow(int row, double aHr) {
   const auto& cells = table[static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(table.size()) - 1))];
   std::array<double, 7> values{};
   std::copy(cells.begin() + 2, cells.end(), values.begin());
-  return daylight::InterpolateRun(kBfKeys, values, aHr);
+  return daylight::InterpolateRun(kBfAHrKeys, values, aHr);
 }
 
 double GetBf(double rf, double l, double a, double Hr) {

@@ -78,7 +78,10 @@ std::vector<std::string> Tokens(std::string_view line) {
 std::string SectorsText(const std::vector<int>& sectors) {
   if (sectors.empty()) return "*";
   std::string text;
-  for (int sector : sectors) text += (text.empty() ? "" : ",") + std::to_string(sector);
+  for (int sector : sectors) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(sector);
+  }
   return text;
 }
 

@@ -453,11 +453,9 @@ std::string RefusalMessage(const TRoom& room) {
     const TGapRays& rays = room.HorizCuts[k];
     if (!rays.Refused()) continue;
     missingRows = missingRows || !rays.MissingRows.empty();
-    std::size_t from = 0;
-    while (from <= rays.Refusal.size()) {
-      const std::size_t end = std::min(rays.Refusal.find('\n', from), rays.Refusal.size());
-      text += "\nСветопроём №" + std::to_string(k + 1) + ", " + rays.Refusal.substr(from, end - from) + ".";
-      from = end + 1;
+    for (const TSector& facade : rays.SecBodies) {
+      if (facade.Refusal.empty()) continue;
+      text += "\nСветопроём №" + std::to_string(k + 1) + ", фасад «" + facade.SecName + "»: " + facade.Refusal + ".";
     }
   }
   if (missingRows) {

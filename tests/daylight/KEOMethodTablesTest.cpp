@@ -85,12 +85,13 @@ TEST(KEOMethodTables, TheShippedCopyIsTheDataFileShippedBesideTheProgram) {
   EXPECT_EQ(t.B5[2][0], 1);
   EXPECT_EQ(t.MN[4][4], 0.75);
   EXPECT_EQ(t.CN[4][4], 1.33);
-  // Table Б.6 holds its five quoted rows; the others give only the column Z2 = 0.1.
+  // Table Б.6 holds five rows in full; the others give only the column Z2 = 0.1.
   int given = 0;
   for (const TKzdRow& row : t.B6) {
     EXPECT_EQ(row.Values[0], 1.0) << KzdRowText(row.Keys);
     if (!std::isnan(row.Values[1])) ++given;
-    for (double value : row.Values) EXPECT_EQ(std::isnan(value), std::isnan(row.Values[1])) << KzdRowText(row.Keys);
+    for (std::size_t z2 = 2; z2 < row.Values.size(); ++z2)
+      EXPECT_EQ(std::isnan(row.Values[z2]), std::isnan(row.Values[1])) << KzdRowText(row.Keys);
   }
   EXPECT_EQ(given, 5);
   EXPECT_EQ(t.B6.back().Values, (std::array<double, 6>{1.0, 1.06, 1.14, 1.1, 0.98, 1.14}));
@@ -351,9 +352,9 @@ std::vector<std::string> OrderBreaks(const TKEOMethodTables& t) {
 }  // namespace
 
 // Every row of tables Б.2, Б.4 and Б.5 along every key. Table Б.5 has its row lт/dп = 0.2 below
-// its row 0.1 in the blocks dп/h1 = 3 and 5, in every column, as printed (SP 367.1325800.2017
-// has the same rows); those breaks are kept. The cell (3, 0.4, ρср 0.35, B/dп 1), printed 1.09
-// in SP 52.13330 and 1.19 in SP 367.1325800.2017, is 1.19: 1.09 broke its row (1.21, 1.09, 1.14).
+// its row 0.1 in the blocks dп/h1 = 3 and 5, in every column, as printed; those breaks are kept.
+// The cell (3, 0.4, ρср 0.35, B/dп 1), printed 1.09 in SP 52.13330 and 1.19 in
+// SP 367.1325800.2017, is 1.19: 1.09 broke its row (1.21, 1.09, 1.14).
 TEST(KEOMethodTables, TheRowsKeepTheMethodsOrderButForTheBreaksPrinted) {
   const std::vector<std::string> expected = {
       "Б.5 dп/h1 = 3: row lт/dп = 0.2 below row lт/dп = 0.1 in 12 of 12 columns",

@@ -365,12 +365,11 @@ TEST_F(KeoProtocol, TheCalculationOffersTheProtocol) {
   EXPECT_EQ(questions(), 3);
   EXPECT_EQ(messages.Messages(), std::vector<std::string>{kKeoNotCalculated});
 
-  // A calculation that failed asks nothing: a facade whose Kzd0 the program does not hold.
+  // A calculation that was refused asks nothing: a facade whose Kzd0 the tables do not give.
   window->isDoor = false;
-  TBody* opposite = bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 10);
-  building.world.ArrangeBodyBounds(opposite, true);
+  AddHouseInFront();
   room->GetRays(0, true);
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(questions(), 3);
   EXPECT_EQ(messages.Messages().size(), 2u);
   EXPECT_EQ(messages.ui->PendingAnswers(), 0);
