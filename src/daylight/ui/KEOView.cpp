@@ -221,7 +221,21 @@ void TKEOViewForm::ShowGrid() {
   }
   for (const TGridButton& button : Grid.GridButtons)
     if (QTableWidgetItem* item = SectorsGrid->item(button.Row, button.Col)) item->setText(Qt8(button.Caption));
+  SpanLongNames();
   SectorsGrid->viewport()->update();
+}
+
+// The names of the room and window rows run on over the empty cells beside them (up to a button
+// or the tick column), so that "не рассчитан" is not cut off.
+void TKEOViewForm::SpanLongNames() {
+  SectorsGrid->clearSpans();
+  for (int row = 1; row < Grid.RowCount(); ++row) {
+    int span = 1;
+    TGridButton button;
+    while (span < TKEOSectorsGrid::kTickCol && Grid.Cells[row][span].empty() && !Grid.BtnInCell(span, row, button))
+      ++span;
+    if (span > 1) SectorsGrid->setSpan(row, 0, 1, span);
+  }
 }
 
 void TKEOViewForm::FillGuide() {

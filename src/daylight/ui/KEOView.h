@@ -73,6 +73,7 @@ class TKEOViewForm : public QWidget, public windowsheets::IKEOViewHost, public I
 
  private:
   void ShowGrid();
+  void SpanLongNames();
   void TreeView1Click(QTreeWidgetItem* item);
   void SectorsGridMouseMove(const QPoint& at);
   void SectorsGridMouseUp();

@@ -21,6 +21,7 @@
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/inspector/ValueListEditor.h"
 #include "views/drawings/editor/GDIPTests.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
@@ -271,6 +272,10 @@ TEST_F(KEOViewWindow, ARefusedRoomReadsNotCalculatedUntilItsTableRowsAreComplete
     EXPECT_EQ(form->Grid.SectorsGridInfo[row].NamesColor, kBlack) << row;
     EXPECT_EQ(form->Grid.SectorsGridInfo[row].ValsColor, kBlack) << row;
   }
+  // The names run on over the empty cells beside them, up to the window's buttons.
+  EXPECT_EQ(form->SectorsGrid->columnSpan(1, 0), 5);
+  EXPECT_EQ(form->SectorsGrid->columnSpan(2, 0), 2);
+  EXPECT_EQ(form->SectorsGrid->columnSpan(3, 0), 1);
   EXPECT_EQ(Cell(3, 0), Q("Напротив - Фасад № 1 - Сектор № 1")) << "the window's sectors are still listed";
   EXPECT_EQ(SheetValue("Значение КЕО"), "не рассчитан");
   testsupport::KeepGrab(*form, "KEOViewRefused");
