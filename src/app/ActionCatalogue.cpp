@@ -58,7 +58,7 @@ std::vector<TActionRow> MakeCatalogue() {
       {"ShowGuide", K::Command, "Вид", "Указатель", "", 34, "", 0, false, false, true, true},
       {"ShowTools", K::Command, "Вид", "Инструменты", "", -1, "", 0, false, false, true, true},
       {"Action2", K::Command, "Вид", "Сервер вычислений", "Сервер вычислений", 54, "", 0, false, false, true, true},
-      {"GISReader", K::Command, "Вид", "&GISReader", "", 9, "", 0, false, false, true, true},
+      {"GISReader", K::Command, "Вид", "Импорт слоя &ГИС", "Импорт слоя ГИС", 9, "", 0, false, false, true, true},
       {"OpenRiskForm", K::Command, "Вид", "Риски", "", 64, "", 0, false, false, true, true},
       {"LoadStyle", K::Command, "Вид", "Сменить стиль", "Сменить стиль|Загружает и меняет визуальный стиль оформления", 114, "", 0, false, false, false, true},
       {"SetDefaultStyle", K::Command, "Вид", "Стиль по умолчанию", "", -1, "", 112, true, true, true, true},
@@ -164,7 +164,7 @@ std::vector<TActionRow> MakeCatalogue() {
       {"DoSimpleRelief", K::Command, "Действия", "Рельеф по умолчанию", "Вернуться к рельефу по умолчанию", -1, "", 0, false, false, true, true},
       {"UndoFloorGeometry", K::Command, "Действия", "Откат изменений геометрии", "Откат изменений геометрии", -1, "", 0, false, false, true, true},
       {"OpenTestsForm", K::Command, "Действия", "Открыть тесты", "Открыть тесты", 9, "", 0, false, false, false, true},
-      {"SolarDiagramm", K::Command, "Действия", "SolarDiagramm", "SolarDiagramm", 79, "", 0, false, false, false, true},
+      {"SolarDiagramm", K::Command, "Действия", "Солнечная диаграмма участка", "Солнечная диаграмма участка", 79, "", 0, false, false, true, true},
       {"RepaintCurWorld", K::Command, "Действия", "RepaintCurWorld", "", -1, "", 0, false, false, true, true},
       {"ChangeWorldBoundsByRect", K::Command, "Действия", "Изменить границы сцены", "Изменить границы сцены", -1, "", 0, false, false, true, true},
       {"OpenBodyScene", K::Command, "Действия", "OpenBodyScene", "Открыть отдельную сцену для здания", -1, "", 0, false, false, true, true},
@@ -251,7 +251,7 @@ const std::vector<TMenuRow>& MainMenuRows() {
         Entry("SolarDiagramm", 79), Entry("FileOpenTIN", 90), Entry("ImportFromExcel", 65),
         Entry("OpenTestsForm", 9)}},
       {"Вид",
-       {Entry("ShowGuide", 34), Entry("LoadStyle", 114), Entry("SetDefaultStyle"), Entry("SetBlackStyle"),
+       {Entry("ShowGuide", 34), Entry("ShowTools"), Entry("LoadStyle", 114), Entry("SetDefaultStyle"), Entry("SetBlackStyle"),
         Entry("SetSilverStyle"), Entry("SetLightStyle"), Entry("SetBlueStyle"), Entry("GISReader", 9),
         Entry("Action2", 54), Entry("OpenRiskForm", 64)}},
       {"Справка",
@@ -311,7 +311,8 @@ const std::vector<TToolTabRow>& ToolTabRows() {
        {Button("Разрезать комнату", "CutRoom"), Button("Слить комнаты", "SetRoomSplit"),
         Button("Добавить проём", "AddWindow"), Button("Сдвинуть стену", "SetRoomWallShift", false),
         Button("Сдвинуть узел", "SetRoomVertexEdit"), Button("Добавить проём на потолок", "AddFloorGap"),
-        Button("Добавить комнату", "AddRoom")}},
+        Button("Добавить комнату", "AddRoom"), Button("Добавить дверь", "AddDoor"),
+        Button("Редактор этажа", kFloorEditorButton)}},
       {"TabSheet3",
        "Шум",
        {Button("Выбор акустических объектов", "SetSoundSelect"), Separator(),
@@ -321,9 +322,14 @@ const std::vector<TToolTabRow>& ToolTabRows() {
         Button("Расчёт карты шума", "SetAddHorDelone"), Button("Расчёт 3D поля", "SetAdd3dDelone"),
         Button("Расчёт шумового разреза", "SetAddVertDelone"), Button("Добавить точку в поле", "AddDelonePoint"),
         Button("Оптимизировать сетку", "FlipAllDelone"), Button("Список РТ", "ShowMicrofsList"),
+        Button("Пересчитать группу потоком", "RecalcMicrofsGroupThreaded"),
         Button("Таблица дистанций ИШ-РТ", kDistancesTableButton),
-        Button("Список источников в Excel", kSoundsReportButton), Separator(),
-        Button("Добавить группы для внутренних источников", "MakeComplexSoundsGroups")}},
+        Button("Список источников в Excel", kSoundsReportButton),
+        Button("Отчёт по всем расчётным точкам", "AllMicrofsReport"), Separator(),
+        Button("Настроить окна с РТ", "SetMicrofsGrid"), Button("Создать расчётные точки", "CreateMicrofsFromGrid"),
+        Separator(), Button("Добавить комплексные источники из проёмов", "MakeGapComplexSounds"),
+        Button("Добавить группы для внутренних источников", "MakeComplexSoundsGroups"),
+        Button("Распределить внутренние источники по группам", "SendComplexSoundsToGroups")}},
       {"TabSheet4",
        "Действия",
        {Button("Пересчитать границы проекта", "DoArrangeBodyes"), Button("Сохранить сцену в файл", "SaveSceneToFile"),
@@ -331,7 +337,8 @@ const std::vector<TToolTabRow>& ToolTabRows() {
         Button("Включить запись видео", "StartVideoCapture"),
         Button("Вернуться к рельефу по умолчанию", "DoSimpleRelief"),
         Button("Экспорт проекта в DXF", "ExportWorldToDXF"), Button("Открыть тесты", "OpenTestsForm", false),
-        Button("Полный размер", "ZoomToFullExtent"), Button("Изменить границы сцены", "ChangeWorldBoundsByRect")}},
+        Button("Полный размер", "ZoomToFullExtent"), Button("Изменить границы сцены", "ChangeWorldBoundsByRect"),
+        Button("Изменить границы плана", "ChangeBounds"), Button("Печать сцены", "ScenePrint")}},
       {"TabSheet5",
        "ОНД-86",
        {Button("Открыть форму тестов", "OpenONDTests"), Button("Добавить расчётную точку", "AddONDCalcPoint"),
@@ -348,7 +355,9 @@ const std::vector<TToolTabRow>& ToolTabRows() {
        {Button("Добавить точку инсоляции на территории", "AddSolarDiagramm"),
         Button("Добавить точку инсоляции для проёма", "AddGapInsolation"),
         Button("Сохранить диаграммы в DXF", "ExportInsolationToDXF"),
-        Button("Сдвиг расчётной точки КЕО", "SetMoveCalcPoint"), Button("Добавить балкон", "AddBalcon")}},
+        Button("Сдвиг расчётной точки КЕО", "SetMoveCalcPoint"), Button("Добавить балкон", "AddBalcon"),
+        Button("Солнечная диаграмма участка", "SolarDiagramm"),
+        Button("Отчёт по солнечной диаграмме", kSunPathReportButton)}},
   };
   return tabs;
 }
@@ -365,12 +374,7 @@ const std::vector<TToolButtonRow>& LeftToolBarRow() {
 }
 
 const std::vector<std::string>& StartUpHiddenActions() {
-  static const std::vector<std::string> names{"OpenRiskForm", "OpenTestsForm", "GISReader", "Action2"};
-  return names;
-}
-
-const std::vector<std::string>& StartUpHiddenTabs() {
-  static const std::vector<std::string> names{"TabSheet5", "TabSheet6"};
+  static const std::vector<std::string> names{"OpenTestsForm", "Action2"};
   return names;
 }
 

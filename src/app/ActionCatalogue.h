@@ -87,12 +87,16 @@ inline constexpr const char* kDistancesTableButton = "ToolButton9";
 inline constexpr const char* kSoundsReportButton = "ToolButton68";
 inline constexpr const char* kKillDuplicatedVertsButton = "ToolButton70";
 inline constexpr const char* kDeleteBookmarkButton = "DeleteBookmark";
+// The floor-plan editor on the storey selected in the object tree.
+inline constexpr const char* kFloorEditorButton = "FloorWndAction";
+// The tick table of the site's sun-path diagram in a spreadsheet.
+inline constexpr const char* kSunPathReportButton = "SolarDiagrammToExcel";
 
 // The seven tool tabs in tab order, and the left tool bar beside them.
 const std::vector<TToolTabRow>& ToolTabRows();
 const std::vector<TToolButtonRow>& LeftToolBarRow();
-// Hidden when the program starts: these actions and tabs.
+// Hidden when the program starts: the developer's test bench and the calculation server, which
+// is no part of the program.
 const std::vector<std::string>& StartUpHiddenActions();
-const std::vector<std::string>& StartUpHiddenTabs();
 // The caption without its access-key marks ("Загрузить .&DXF файл" -> "Загрузить .DXF файл").
 std::string PlainCaption(const std::string& caption);

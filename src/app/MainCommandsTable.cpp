@@ -163,7 +163,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
         "SetLightStyle", "SetBlueStyle", "FileOpenTIN", "ExportDeloneNodesToTXT", "ExportDeloneNodesToExcel",
         "DeleteBookmark", "CheckUpdates", "CheckCheckUpdates", "Action6", "OpenNews", "ManualCheckUodates",
-        "OpenTestsForm"};
+        "OpenTestsForm", kFloorEditorButton, kSunPathReportButton};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

@@ -4,6 +4,8 @@
 #include "app/main.h"
 #include "factors/InsolationCommands.h"
 #include "factors/InsolationLib.h"
+#include "factors/ui/SelectInsolationDateDlg.h"
+#include "platform/UserInteraction.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneView.h"
@@ -48,4 +50,34 @@ void TMainForm::SetInsolationWindowViewExecute() {
   camera.SetAbsolutePosition(SceneVector(scene->PointToSceneXYZ(diagram->SolarPoint)));
   camera.TransformationChanged();
   ActiveWorld->ReDrawMirrors();
+}
+
+TSelectInsolationDateDlgForm* TMainForm::InsolationDateDlg() {
+  if (insolationDateDlg_ == nullptr) insolationDateDlg_ = new TSelectInsolationDateDlgForm(this);
+  return insolationDateDlg_;
+}
+
+void TMainForm::OpenInsolationDateDlgExecute() {
+  if (ActiveWorld == nullptr) return;
+  TSelectInsolationDateDlgForm* dialog = InsolationDateDlg();
+  if (auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(ActiveWorld->LastSelected)) {
+    if (!dialog->SetCurDiagramm(diagram)) return;
+  } else if (auto* manager = dynamic_cast<TInsolationManager*>(ActiveWorld->LastSelected)) {
+    if (!dialog->SetCurManager(manager)) return;
+  } else {
+    return;
+  }
+  if (dialog->exec() != QDialog::Accepted) return;
+  ActiveWorld->Saved = false;
+  ActiveWorld->ReDrawMirrors();
+  ExecuteAction("RefreshGuide");
+}
+
+void TMainForm::SolarDiagrammToExcelExecute() {
+  if (ActiveWorld == nullptr) return;
+  if (ActiveWorld->SolarDiagramm == nullptr) {
+    platform::ShowMessage(kNoSunPathDiagram);
+    return;
+  }
+  ActiveWorld->SolarDiagramm->SendToExcel();
 }

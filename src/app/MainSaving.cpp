@@ -144,4 +144,6 @@ void TMainForm::NewProjectExecute() {
     throw;
   }
   JoinWorld(std::move(world));
+  // The new project starts in the pointer mode, whatever tool the last one was left in.
+  ExecuteAction("SetPointer");
 }

@@ -13,10 +13,14 @@
 #include "noise/model/ReferenceLists.h"
 #include "platform/IniFile.h"
 #include "platform/UserInteraction.h"
+#include "views/catalogue/Agregats.h"
 #include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideTree.h"
 #include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneShell.h"
 #include "world/Architect.h"
+#include "world/MirrorWnd.h"
+#include "world/bodies/Body.h"
 
 bool TMainForm::FormCreate(const TProgramFolders& folders) {
   Folders = folders;
@@ -65,12 +69,7 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
   PageControl1->setCurrentIndex(0);
   PrgVersion = "3.3.3";
   BuildNum = 3;
-  // Air dispersion and EMI are not offered at start, nor the risk window, the test bench, the GIS
-  // import and the calculation server.
-  for (const std::string& name : StartUpHiddenTabs()) {
-    const int index = PageControl1->indexOf(ToolTab(name));
-    if (index >= 0) PageControl1->setTabVisible(index, false);
-  }
+  // Every tab is offered; the developer's test bench and the calculation server are not.
   for (const std::string& name : StartUpHiddenActions()) Action(name)->setVisible(false);
   StartUpdateCheck();
   return true;
@@ -121,6 +120,13 @@ void TMainForm::MakeGuideForm() {
   guide_->Model().DeleteSelected = run("DeleteSelected");
   guide_->Model().OpenSoundProps = run("OpenSoundProps");
   guide_->Model().OpenMicrofProps = run("OpenMicrof");
+  // The insulation and absorption groups of the sheets pick their records from the catalogue.
+  if (TAgregatsForm* catalogue = AgregatsForm()) guide_->AttachCatalogue(*catalogue);
+  // A colour or transparency chosen in a body's sheet shows at once in every view of its world.
+  guide_->Model().RedrawBodyInScenes = [](TBody* body) {
+    if (body->ParentWorld == nullptr) return;
+    for (TMirrorWnd* view : body->ParentWorld->MirrorWindows) view->RedrawBodyInView(body);
+  };
   // An absorber's delete icon names its absorber by the Tag of the inspector row it sits on.
   commands_.ActiveAbsorberRow = [this] {
     const auto row = guide_ != nullptr ? guide_->ItemsList().LastActItem.lock() : nullptr;

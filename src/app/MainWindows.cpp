@@ -2,6 +2,7 @@
 // calculation points, the health risk, the calculated series and air dispersion; each window is
 // made on first use and kept for the run.
 
+#include "app/ActionCatalogue.h"
 #include "app/main.h"
 #include "core/Delone.h"
 #include "exchange/ui/ExcelImportForm.h"
@@ -42,6 +43,10 @@ TAllMicrofsForm* TMainForm::AllMicrofsForm() {
   if (allMicrofs_ == nullptr) {
     allMicrofs_ = new TAllMicrofsForm(this);
     allMicrofs_->setWindowFlag(Qt::Window);
+    // A double click on a point's row opens the point's dialog.
+    allMicrofs_->OpenMicrof = [this](TMicrofObj* point) {
+      if (point != nullptr) OpenMicrofDialog(*point);
+    };
   }
   return allMicrofs_;
 }
@@ -66,7 +71,12 @@ void TMainForm::OpenSoundPropsExecute() {
 }
 
 void TMainForm::OpenMicrofDialog(TMicrofObj& point) {
-  TMicrofObjPropsForm::OpenMicrof(point);
+  TMicrofObjPropsForm* dialog = TMicrofObjPropsForm::OpenMicrof(point);
+  if (dialog == nullptr) return;
+  // A double click on a source's row of the point's report opens the source's dialog.
+  dialog->OpenSoundProps = [this](TSoundObj* source) {
+    if (source != nullptr) TSoundObjPropsForm::OpenSoundProps(*source, AgregatsForm());
+  };
 }
 
 void TMainForm::OpenBodyGeometry(TBody& body) {
@@ -93,6 +103,12 @@ void TMainForm::ShowIsolinesForDelone() {
 void TMainForm::OpenMicrofExecute() {
   if (ActiveWorld == nullptr) return;
   if (auto* point = dynamic_cast<TMicrofObj*>(ActiveWorld->LastSelected)) OpenMicrofDialog(*point);
+}
+
+void TMainForm::OpenComplexMicrofExecute() {
+  if (ActiveWorld == nullptr) return;
+  auto* source = dynamic_cast<TSoundObj*>(ActiveWorld->LastSelected);
+  if (source != nullptr && source->ComplexMicrof != nullptr) OpenMicrofDialog(*source->ComplexMicrof);
 }
 
 void TMainForm::AddIngredientExecute() {
@@ -231,6 +247,11 @@ void TMainForm::BindWindowCommands() {
   handlers_["ShowColorShemeForDeloneGroup"] = [this] { ShowColorShemeForDeloneGroup(); };
   handlers_["ShowIsolinesForDelone"] = [this] { ShowIsolinesForDelone(); };
   handlers_["PrintSelectedSolarDiagramm"] = [this] { PrintSelectedSolarDiagramm(); };
+  handlers_["OpenInsolationDateDlg"] = [this] { OpenInsolationDateDlgExecute(); };
+  handlers_["OpenComplexMicrof"] = [this] { OpenComplexMicrofExecute(); };
+  // Without an action of their own: their tool buttons run them.
+  handlers_[kFloorEditorButton] = [this] { FloorWndActionExecute(); };
+  handlers_[kSunPathReportButton] = [this] { SolarDiagrammToExcelExecute(); };
   Bind("ChangeRoomLightProps", [this] { ChangeRoomLightPropsExecute(); });
   Bind("OpenKeoView", [this] { OpenKeoViewExecute(); });
 }

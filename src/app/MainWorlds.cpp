@@ -206,7 +206,11 @@ void TMainForm::FillWndComboBox() {
   Panel2->setEnabled(false);
   UpdateSaveActions();
   chooser_ = ChooserItems(WorldsList.Worlds(), ActiveWorld, DescribeView);
-  if (WorldsList.Empty()) return;
+  if (WorldsList.Empty()) {
+    // Nothing is left for the object tree to show.
+    if (guide_ != nullptr) guide_->hide();
+    return;
+  }
   Panel2->setEnabled(true);
   for (const TChooserItem& item : chooser_.items) WndComboBox->addItem(QString::fromStdString(item.text));
   if (chooser_.selected >= 0) WndComboBox->setCurrentIndex(chooser_.selected);

@@ -10,11 +10,14 @@
 #include <QSplashScreen>
 #include <QSurfaceFormat>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 #include "app/AppSettings.h"
 #include "app/ProductSite.h"
 #include "app/QtDesktopShell.h"
+#include "app/QtTranslations.h"
+#include "app/reporter.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
 #include "platform/DesktopShell.h"
@@ -61,6 +64,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   platform::MarkUiThread();
   QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
+  std::string translationFailure;
+  if (InstallQtTranslations(app, translationFailure) == nullptr) std::fprintf(stderr, "%s\n", translationFailure.c_str());
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
 
@@ -77,6 +82,8 @@ int main(int argc, char* argv[]) {
         ProgramFoldersFor(platform::ProgramDir(), HG_INSTALL_PREFIX, platform::UserConfigDir());
     splash.close();
     if (mainForm.FormCreate(folders)) {
+      // The log window keeps the failure for the person to read.
+      if (!translationFailure.empty()) mainForm.ReporterForm()->AppendLines({translationFailure});
       PlaceAsStrip(mainForm);
       mainForm.show();
       if (argc > 1) mainForm.OpenWorld(argv[1]);

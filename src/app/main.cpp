@@ -336,14 +336,19 @@ namespace {
 
 // Lists in the menu of a tool tab's arrow the buttons the tab has no room for, as the arrow is
 // pressed: outside a main window the arrow only shows that menu, and the menu Qt fills leaves
-// out buttons placed on the bar as widgets.
+// out buttons placed on the bar as widgets. For the same reason Qt disables the arrow when only
+// such buttons are out of room; this menu lists them, so the arrow stays enabled.
 class TButtonsOutOfRoom : public QObject {
  public:
-  explicit TButtonsOutOfRoom(QToolBar* bar) : QObject(bar), bar_(bar) {}
+  TButtonsOutOfRoom(QToolBar* bar, QToolButton* arrow) : QObject(bar), bar_(bar), arrow_(arrow) {}
 
+  // Watches the bar and its arrow.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-      if (auto* arrow = qobject_cast<QToolButton*>(watched)) Fill(*arrow);
+    // The arrow is enabled again, also one Qt disabled while the tab was disabled.
+    if (event->type() == QEvent::EnabledChange && arrow_ != nullptr && arrow_->testAttribute(Qt::WA_ForceDisabled))
+      arrow_->setEnabled(true);
+    if (watched == arrow_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+      Fill(*arrow_);
     return false;
   }
 
@@ -362,6 +367,7 @@ class TButtonsOutOfRoom : public QObject {
   }
 
   QToolBar* bar_;
+  QPointer<QToolButton> arrow_;
 };
 
 }  // namespace
@@ -378,8 +384,11 @@ void TMainForm::BuildToolTabs() {
         bar->addWidget(MakeToolButton(bar, row))->setVisible(row.visible);
       }
     }
-    if (auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-      arrow->installEventFilter(new TButtonsOutOfRoom(bar));
+    if (auto* arrow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+      auto* outOfRoom = new TButtonsOutOfRoom(bar, arrow);
+      arrow->installEventFilter(outOfRoom);
+      bar->installEventFilter(outOfRoom);
+    }
     PageControl1->addTab(bar, Qt8(tab.caption));
     tabs_[tab.name] = bar;
   }
@@ -458,8 +467,6 @@ void TMainForm::BindHandlers() {
   Bind("DXFSaveAs", [this] { DXFSaveAsExecute(); });
   Bind("ExportWorldToDXF", [this] { ExportWorldToDXFExecute(); });
   Bind("ExportInsolationToDXF", [this] { ExportInsolationToDXFExecute(); });
-  // Hidden when the program starts.
-  Action("GISReader")->setVisible(false);
   Bind("ReopenFile", [this] { ReopenFile(Action("ReopenFile")->text().toStdString()); });
   for (int slot = 0; slot < kReopenActionCount; ++slot) {
     const std::string name = ReopenActionName(slot);

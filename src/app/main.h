@@ -77,6 +77,7 @@ class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
 class TRoomLightPropsDlgForm;
+class TSelectInsolationDateDlgForm;
 class TWorld;
 class TMirrorWnd;
 
@@ -87,6 +88,8 @@ inline constexpr const char* kDatabaseConnectFailed =
     "Не удалось установить соединение с базой данных!\n\rПроверьте наличие драйверов SQLite3 на компьютере.";
 inline constexpr const char* kRecentFileMissing = "Файл не найден в указанном размещении: \n";
 inline constexpr const char* kAskLoadDxf = "Загрузить подоснову из файла DXF?";
+inline constexpr const char* kNoSunPathDiagram =
+    "Солнечная диаграмма участка не построена: постройте её кнопкой «Солнечная диаграмма участка».";
 
 // The question before an unsaved world closes.
 std::string SaveChangesQuestion(const std::string& worldName);
@@ -276,8 +279,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void AgregatsShowExecute();
   void ShowGuideExecute();
   void ShowToolsExecute();
-  // Opens a new floor-plan editor on the storey selected in the object tree ("Выделите этаж!"
-  // without one); no command of the main window runs it.
+  // "Редактор этажа": a new floor-plan editor on the storey selected in the object tree
+  // ("Выделите этаж!" without one).
   void FloorWndActionExecute();
   void ReloadDBListsExecute();
   void OpenSoundPropsExecute();
@@ -286,6 +289,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void OpenRiskFormExecute();
   void AddCalculatedFieldExecute();
   void OpenMicrofExecute();
+  // The dialog of the selected composite source's calculation point, whose report «Все
+  // источники» is the protocol of that point.
+  void OpenComplexMicrofExecute();
   void AddIngredientExecute();
   void OpenONDTestsExecute();
   // A new spreadsheet import window; none without an active project (told).
@@ -297,6 +303,14 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void AddGapInsolationExecute();
   // The active scene window looks out of the window of the selected insolation point.
   void SetInsolationWindowViewExecute();
+  // "Дата расчёта": the calculation-date dialog on the selected insolation point or on the
+  // insolation manager, modally, then the tree refilled; nothing for another selection.
+  void OpenInsolationDateDlgExecute();
+  // The calculation-date dialog, the one of the run, made on first use.
+  TSelectInsolationDateDlgForm* InsolationDateDlg();
+  // "Отчёт по солнечной диаграмме": the tick table of the site's sun-path diagram; without one
+  // kNoSunPathDiagram is told.
+  void SolarDiagrammToExcelExecute();
   // The colour schemes of the reference database (the shell's schemes).
   void LoadColorShemasFromDatabase();
   std::vector<platform::TColorSheme> ColorShemas;
@@ -455,6 +469,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TOND86TestsForm* ond86Tests_ = nullptr;
   TChangeIngredientDlgForm* ingredientDlg_ = nullptr;
   TRoomLightPropsDlgForm* roomLightPropsDlg_ = nullptr;
+  TSelectInsolationDateDlgForm* insolationDateDlg_ = nullptr;
   TBodyGeometryForm* bodyGeometry_ = nullptr;
   TIsolineEditorForm* isolineEditor_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;

@@ -516,3 +516,29 @@ const TClassInfo& TEmiManager::StaticClassInfo() {
   }();
   return info;
 }
+
+namespace {
+
+constexpr const char* kLoadPatternHint =
+    "Загрузите диаграмму направленности из файла строкой «Загрузить диаграмму направленности» в свойствах "
+    "антенны.";
+
+}  // namespace
+
+std::string AntennaWithoutPatternMessage(const TPointAntenna& antenna) {
+  if (!antenna.AntDiagram.isEmpty) return {};
+  return "У антенны «" + antenna.Name + "» нет диаграммы направленности: её поле равно 0 В/м на любом расстоянии.\n\r" +
+         kLoadPatternHint;
+}
+
+std::string AntennasWithoutPatternMessage(const TEmiManager& manager) {
+  std::string names;
+  for (const auto& antenna : manager.Sources()) {
+    if (!antenna->AntDiagram.isEmpty) continue;
+    names += names.empty() ? "" : ", ";
+    names += "«" + antenna->Name + "»";
+  }
+  if (names.empty()) return {};
+  return "Без диаграммы направленности антенны не дают поля (0 В/м на любом расстоянии): " + names + ".\n\r" +
+         kLoadPatternHint;
+}

@@ -233,3 +233,9 @@ class TEmiManager : public TWorldBasis {
   std::vector<std::unique_ptr<TPointAntenna>> sources_;
   std::vector<std::unique_ptr<TEmiCalcPoint>> calcPoints_;
 };
+
+// What a person is told of antennas without a radiation pattern: such an antenna gives no field
+// at any distance until its pattern file is loaded. Empty when the antenna has its pattern, or
+// when every antenna of the manager has one; else the message naming them.
+std::string AntennaWithoutPatternMessage(const TPointAntenna& antenna);
+std::string AntennasWithoutPatternMessage(const TEmiManager& manager);

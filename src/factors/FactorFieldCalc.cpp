@@ -211,6 +211,7 @@ struct TONDRun {
   static TONDFieldCalculator MakeCalculator(Manager& manager, const TDelone& dl) {
     return TONDFieldCalculator(manager, dl.ValuesNames.size());
   }
+  static void TellBeforeRun(const Manager&) {}
 };
 
 struct TEmiRun {
@@ -223,6 +224,11 @@ struct TEmiRun {
     if (!recalc || dl.ValuesNames.size() < 2) FitEmiSeries(dl);
   }
   static TEmiFieldCalculator MakeCalculator(Manager& manager, const TDelone&) { return TEmiFieldCalculator(manager); }
+  // An antenna without its pattern adds nothing to the field: the person is told before the run.
+  static void TellBeforeRun(const Manager& manager) {
+    const std::string message = AntennasWithoutPatternMessage(manager);
+    if (!message.empty()) platform::ShowMessage(message);
+  }
 };
 
 // One run over the field through a temporary point of the manager, taken out again in every
@@ -232,6 +238,7 @@ template <class Run>
 bool RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, bool recalc, bool recalcAll) {
   try {
     if (!PrepareFactorField(dl)) return false;
+    Run::TellBeforeRun(manager);
     TTemporaryFieldPoint<typename Run::Manager, typename Run::Point> point(manager, Run::kPointName);
     const std::vector<TNode*> nodes = recalc ? ResumeOrRestart(dl) : NodesToCalculate(dl, recalcAll);
     Run::FitSeries(dl, *point, recalc);

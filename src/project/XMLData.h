@@ -29,6 +29,7 @@
 //   XMLSoundInitialData.cpp  a source's initial data with the ventilation and transport blocks
 //   XMLMicrofs.cpp       calculation points, point groups, the plan file's points
 //   XMLFactors.cpp       insolation diagrams, antennas and EMI points
+//   XMLAirDispersion.cpp air-dispersion stacks with their substances and calculation points
 //   XMLDeloneFiles.cpp   calculated-field files (written with their values files), the project's
 //                        field groups and field list
 //   XMLDeloneReading.cpp reading a calculated-field file and joining the field to a world
@@ -79,6 +80,8 @@ class TWorldBasisGroup;
 class TMeanSolarDiagramm;
 class TPointAntenna;
 class TEmiCalcPoint;
+class TPointONDSource;
+class TONDCalcPoint;
 struct TInitialSoundVals;
 struct TOktavDirectivity;
 struct TNVent;
@@ -410,6 +413,14 @@ class TXMLReader {
   std::unique_ptr<TEmiCalcPoint> LoadEmiCalcPointFromXML(platform::XmlElement Node);
   void SaveEmiCalcPointToXML(platform::XmlElement RootNode, const TEmiCalcPoint& cp);
 
+  // ---- Air dispersion (XMLAirDispersion.cpp) ----
+  // The stack with its substances, or the point, of the element; none for another element or a
+  // failure. The caller adds it.
+  std::unique_ptr<TPointONDSource> LoadPointONDSourceFromXML(platform::XmlElement Node);
+  void SavePointONDSourceToXML(platform::XmlElement RootNode, const TPointONDSource& stack);
+  std::unique_ptr<TONDCalcPoint> LoadONDCalcPointFromXML(platform::XmlElement Node);
+  void SaveONDCalcPointToXML(platform::XmlElement RootNode, const TONDCalcPoint& point);
+
   // ---- Calculation parameters, data sources, source groups (XMLSoundParams.cpp) ----
   // Reads the parameters of a "SoundParams" element into the record; elements older files do
   // not hold keep the record's values, the others take their stated defaults.
@@ -553,6 +564,8 @@ class TXMLReader {
   void WriteInsolationSection(platform::XmlElement root);
   void ReadEmiSection(platform::XmlElement root);
   void WriteEmiSection(platform::XmlElement root);
+  void ReadONDSection(platform::XmlElement root);
+  void WriteONDSection(platform::XmlElement root);
 
   void ReadSourcesSection(platform::XmlElement root);
   // A "Source" of the file that is no database source and has no name.

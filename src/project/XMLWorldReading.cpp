@@ -200,6 +200,7 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   }
   if (mode == TReadMode::ProjectFile) {
     Guarded([&] { ReadEmiSection(root); });
+    Guarded([&] { ReadONDSection(root); });
     ReadInsolationSection(root);
   }
   ChooseRelief();

@@ -203,6 +203,7 @@ void TXMLReader::WriteProjectFileElements(XmlElement root) {
     for (const TDXFHeader& header : world.DXFs) SaveDXFHeaderToXML(drawings, header);
   });
   WriteEmiSection(root);
+  WriteONDSection(root);
 }
 
 void TXMLReader::WriteRasterSection(XmlElement root, std::string_view section) {

@@ -42,7 +42,8 @@ TEST(ActionCatalogue, CaptionsAndHintsAsTheProgramShowsThem) {
        "Настраивает сетку окон на фасаде для создания на их основе  РТ шумаз "},
       {"FileSaveAs1", "Сохранить как", "Сохранить как|Сохранить проект под другим именеи"},
       {"LoadDXF", "Загрузить .&DXF файл", "Загрузить .DXF файл"},
-      {"GISReader", "&GISReader", ""},
+      {"GISReader", "Импорт слоя &ГИС", "Импорт слоя ГИС"},
+      {"SolarDiagramm", "Солнечная диаграмма участка", "Солнечная диаграмма участка"},
       {"NewMirrorAction", "Новое зеркало", ""},
       {"ReopenFile", "(список пуст)", ""},
       {"DoSimpleRelief", "Рельеф по умолчанию", "Вернуться к рельефу по умолчанию"},
@@ -73,7 +74,7 @@ TEST(ActionCatalogue, StatesRadioGroupsAndTheKeyOfTheProjectDialog) {
     if (row.groupIndex != 0) ++members[row.groupIndex];
   }
   EXPECT_EQ(invisible, (std::set<std::string>{"SetMoveCalcPoint", "AssociateHGFiles", "Action7", "OpenTestsForm",
-                                              "SolarDiagramm", "LoadStyle"}));
+                                              "LoadStyle"}));
   EXPECT_EQ(disabled, std::set<std::string>{"HelpContents1"});
   EXPECT_EQ(ticked, (std::set<std::string>{"Set3DScene", "SetDefaultStyle", "CheckCheckUpdates"}));
   EXPECT_EQ(members, (std::map<int, int>{{1, 21}, {10, 2}, {11, 8}, {112, 5}}));
@@ -111,9 +112,8 @@ TEST(ActionCatalogue, FourMenusWithTheirPicturesAndSevenTabs) {
   ASSERT_EQ(tabs.size(), 7u);
   const char* captions[] = {"Объекты сцены", "Помещения", "Шум", "Действия", "ОНД-86", "ЭМИ", "Инсоляция и КЕО"};
   for (std::size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(tabs[i].caption, captions[i]);
-  EXPECT_EQ(StartUpHiddenTabs(), (std::vector<std::string>{"TabSheet5", "TabSheet6"}));
-  EXPECT_EQ(StartUpHiddenActions(),
-            (std::vector<std::string>{"OpenRiskForm", "OpenTestsForm", "GISReader", "Action2"}));
+  EXPECT_EQ(StartUpHiddenActions(), (std::vector<std::string>{"OpenTestsForm", "Action2"}));
+  EXPECT_EQ(menus[2].entries[1].name, "ShowTools") << "the tools palette beside the object tree";
 }
 
 }  // namespace

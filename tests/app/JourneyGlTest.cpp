@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -48,6 +49,7 @@
 #include <vector>
 
 #include "app/QtDesktopShell.h"
+#include "app/QtTranslations.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
 #include "noise/model/DataModuleUnit.h"
@@ -64,7 +66,15 @@
 #include "views/inspector/ValueListDriver.h"
 #include "views/inspector/ProxyProperties.h"
 #include "views/inspector/ValueListEditor.h"
+#include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/MicrofObjProps.h"
+#include "views/catalogue/Agregats.h"
+#include "views/catalogue/AgregatsData.h"
+#include "views/catalogue/CatalogueGrid.h"
+#include "factors/InsolationLib.h"
+#include "factors/ONDLib.h"
+#include "noise/model/NoiseLib.h"
+#include "factors/ui/SelectInsolationDateDlg.h"
 #include "views/drawings/editor/GDIPTests.h"
 #include "views/drawings/editor/PlotPrintDlg.h"
 #include "views/drawings/editor/PrintPreview.h"
@@ -128,7 +138,8 @@ class ModalAnswerer {
     // Only questions and the print dialogs are answered; a modal progress or reading window runs by itself.
     if (box == nullptr && qobject_cast<QFileDialog*>(dialog) == nullptr && qobject_cast<QInputDialog*>(dialog) == nullptr &&
         qobject_cast<QPrintDialog*>(dialog) == nullptr && qobject_cast<TPlotPrintDlgForm*>(dialog) == nullptr &&
-        qobject_cast<TPrintPreviewForm*>(dialog) == nullptr)
+        qobject_cast<TPrintPreviewForm*>(dialog) == nullptr &&
+        qobject_cast<TSelectInsolationDateDlgForm*>(dialog) == nullptr)
       return;
     if (box != nullptr) Seen.push_back(box->text());
     if (box != nullptr && box->text() == QString::fromUtf8(kSoftwareGlMessage)) {
@@ -203,6 +214,30 @@ ModalAnswerer::Answer PreviewOk(QString& pages) {
     ASSERT_NE(preview, nullptr) << dialog.metaObject()->className();
     pages = preview->PagesLabel->text();
     QTest::mouseClick(preview->OKBtn, Qt::LeftButton);
+  };
+}
+
+// Answers a file dialog: the file's name typed (QTest types Latin letters only), Enter pressed.
+ModalAnswerer::Answer ChooseFile(const fs::path& file) {
+  return [file](QWidget& dialog) {
+    ASSERT_NE(qobject_cast<QFileDialog*>(&dialog), nullptr) << dialog.metaObject()->className();
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, QString::fromStdString(file.string()));
+    QTest::keyClick(name, Qt::Key_Return);
+  };
+}
+
+// Answers the calculation-date dialog: the fixed day of that caption chosen, OK.
+ModalAnswerer::Answer ChooseDate(const char* caption) {
+  return [caption](QWidget& dialog) {
+    auto* dates = qobject_cast<TSelectInsolationDateDlgForm*>(&dialog);
+    ASSERT_NE(dates, nullptr) << dialog.metaObject()->className();
+    for (QRadioButton* choice : dates->Choices)
+      if (choice->text() == QString::fromUtf8(caption))
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+    QTest::mouseClick(dates->BitBtn1, Qt::LeftButton);
   };
 }
 
@@ -409,6 +444,9 @@ class Journey : public ::testing::Test {
     testsupport::CopyBuiltReferenceDatabase(data_);
     // As the program is started: the window-backed services over the main window.
     previousDm_ = std::move(SQLiteDM);
+    std::string failure;
+    translator_ = InstallQtTranslations(*qApp, failure);
+    EXPECT_NE(translator_, nullptr) << failure;
     form_ = std::make_unique<TMainForm>();
     previousUi_ = platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(form_.get()));
     previousShell_ = platform::InstallDesktopShell(std::make_unique<QtDesktopShell>());
@@ -428,6 +466,8 @@ class Journey : public ::testing::Test {
     platform::InstallUserInteraction(std::move(previousUi_));
     form_.reset();
     SQLiteDM = std::move(previousDm_);
+    QCoreApplication::removeTranslator(translator_);
+    delete translator_;
   }
 
   // Runs one named step; its failures name it, and the main window is kept as a picture after it.
@@ -516,6 +556,39 @@ class Journey : public ::testing::Test {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form_->PageControl1->indexOf(page)).center());
     ASSERT_EQ(form_->PageControl1->currentWidget(), page);
     ClickButton(command);
+  }
+  // A click on the tab, then on the tool's button when it is in sight, else on its entry in the
+  // menu of the tab's arrow.
+  void ClickToolInSightOrByArrow(const std::string& tab, const std::string& command) {
+    QWidget* page = form_->ToolTab(tab);
+    ASSERT_NE(page, nullptr) << tab;
+    QTabBar* bar = form_->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form_->PageControl1->indexOf(page)).center());
+    QApplication::processEvents();
+    QToolButton* button = form_->ToolButton(command);
+    ASSERT_NE(button, nullptr) << command;
+    if (button->isVisible() && page->rect().contains(button->geometry())) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+    auto* arrow = page->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_TRUE(arrow != nullptr && arrow->isVisible()) << command << " is neither in sight nor behind the arrow";
+    const QString caption = button->text();
+    bool chosen = false;
+    QTimer::singleShot(100, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* item : menu->actions())
+        if (item->text() == caption) {
+          chosen = true;
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+          return;
+        }
+      menu->close();
+    });
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(chosen) << caption.toStdString() << " is listed by the arrow";
   }
   void ClickButton(const std::string& command) {
     QToolButton* button = form_->ToolButton(command);
@@ -606,6 +679,7 @@ class Journey : public ::testing::Test {
   std::unique_ptr<TSQLiteDM> previousDm_;
   std::unique_ptr<platform::IUserInteraction> previousUi_;
   std::unique_ptr<platform::IDesktopShell> previousShell_;
+  QTranslator* translator_ = nullptr;
   std::unique_ptr<TMainForm> form_;
   ModalAnswerer person_;
 };
@@ -845,7 +919,14 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     TSceneViewForm& scene = Scene();
     // The source selected in the tree, the Delete key pressed over the scene, the question answered.
     ClickTreeItem("Источники шума", newSource);
-    person_.Queue(Answer("Вы действительно хотите удалить выделенный ИШ?", QMessageBox::Yes));
+    person_.Queue([](QWidget& dialog) {
+      auto* box = qobject_cast<QMessageBox*>(&dialog);
+      ASSERT_NE(box, nullptr);
+      // Qt's own buttons speak Russian as the rest of the program does.
+      EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove('&'), QString::fromUtf8("Да"));
+      EXPECT_EQ(box->button(QMessageBox::No)->text().remove('&'), QString::fromUtf8("Нет"));
+      Answer("Вы действительно хотите удалить выделенный ИШ?", QMessageBox::Yes)(dialog);
+    });
     scene.GLSceneViewer1->setFocus();
     QTest::keyClick(scene.GLSceneViewer1, Qt::Key_Delete);
     ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
@@ -858,7 +939,101 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     EXPECT_EQ(ReadPointSheet(Inspector()), calculated) << "the levels before the source, bit for bit";
   }));
 
-  ASSERT_TRUE(Step(9, "save-close-reopen", [&] {
+  ASSERT_TRUE(Step(9, "points-table", [&] {
+    // "Список РТ", then a double click on the point's row opens the point's window.
+    ClickToolInSightOrByArrow("TabSheet3", "ShowMicrofsList");
+    ASSERT_TRUE(WaitFor([] { return ShownWindow<TAllMicrofsForm>() != nullptr; }));
+    TAllMicrofsForm& table = *ShownWindow<TAllMicrofsForm>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    int row = -1;
+    for (std::size_t r = 0; r < table.Rows().size() && row < 0; ++r)
+      if (table.Rows()[r].Point != nullptr && table.Rows()[r].Point->Name == point) row = static_cast<int>(r);
+    ASSERT_GE(row, 0) << point;
+    const QModelIndex cell = table.DayGrid->model()->index(row, 2);
+    table.DayGrid->scrollTo(cell);
+    // The first click, then the second.
+    const QPoint at = table.DayGrid->visualRect(cell).center();
+    QTest::mouseClick(table.DayGrid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table.DayGrid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(WaitFor([] { return ShownWindow<TMicrofObjPropsForm>() != nullptr; })) << "the point's window";
+    TMicrofObjPropsForm& window = *ShownWindow<TMicrofObjPropsForm>();
+    EXPECT_EQ(window.windowTitle().toStdString(), point);
+    Picture(table, "09-points-table-window.png");
+    window.close();
+    table.close();
+  }));
+
+  ASSERT_TRUE(Step(10, "wall-insulation-from-catalogue", [&] {
+    // A room wall of a house without composite sources: the outdoor levels stay as they are.
+    ClickTreeItem("Дом 3", "Стена №1");
+    const int row = inspectortest::InspectorLine(Inspector(), "Звукоизоляция, дБ");
+    ASSERT_GE(row, 0);
+    Inspector().scrollToItem(Inspector().item(row, 0));
+    const QRect caption = Inspector().visualRect(Inspector().model()->index(row, 0));
+    QTest::mouseClick(Inspector().viewport(), Qt::LeftButton, {}, QPoint(caption.right() - 12, caption.center().y()));
+    ASSERT_TRUE(WaitFor([] { return ShownWindow<TAgregatsForm>() != nullptr; })) << "«Выбрать из каталога»";
+    TAgregatsForm& catalogue = *ShownWindow<TAgregatsForm>();
+    TCataloguePageView& page = catalogue.PageView(kPageIsolation);
+    ASSERT_TRUE(page.PickButton->isVisible());
+    ASSERT_GE(page.Grid->model()->rowCount(), 2);
+    const QModelIndex second = page.Grid->model()->index(1, 1);
+    QTest::mouseClick(page.Grid->viewport(), Qt::LeftButton, {}, page.Grid->visualRect(second).center());
+    const std::string material = catalogue.Data().IsolationDataSet.AsText("Name");
+    Picture(catalogue, "10-wall-insulation-catalogue.png");
+    QTest::mouseClick(page.PickButton, Qt::LeftButton);
+    EXPECT_FALSE(catalogue.isVisible());
+    EXPECT_EQ(Shown(Inspector(), "Звукоизоляция, дБ").toStdString(), material) << "the wall shows the material picked";
+  }));
+
+  ASSERT_TRUE(Step(11, "insolation-date-and-site-point", [&] {
+    TSceneViewForm& scene = Scene();
+    ClickTreeItem("Проект", "Инсоляция");
+    person_.Queue(ChooseDate("22 июня"));
+    inspectortest::ClickInspectorCell(Inspector(), "Дата расчёта", 1, 8);
+    QToolButton* more = Inspector().EllipsisButton();
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    EXPECT_EQ(form_->ActiveWorld->SolarManager->DiagDay(), 172);
+    // A site point placed by a click on the relief in front of the first house.
+    const int before = form_->ActiveWorld->SolarManager->DiagrammsCount();
+    ClickTool("TabSheet7", "AddSolarDiagramm");
+    QTest::mouseClick(scene.GLSceneViewer1, Qt::LeftButton, {}, ScreenPixel(scene, MakeXYZ(125, 58, 0)));
+    ClickButton("SetPointer");
+    ASSERT_EQ(form_->ActiveWorld->SolarManager->DiagrammsCount(), before + 1);
+    const TMeanSolarDiagramm* site = form_->ActiveWorld->SolarManager->GetDiagramm(before);
+    EXPECT_EQ(site->DiagDay(), 172) << "the new point takes the manager's date";
+    EXPECT_GT(site->InsolationTime(), 0) << "cast at once";
+    EXPECT_NE(FindBelow(Tree(), "Инсоляция", site->Name), nullptr) << "the tree lists it";
+  }));
+
+  ASSERT_TRUE(Step(12, "export-dxf-at-1280", [&] {
+    const QSize wide = form_->size();
+    form_->resize(1280, wide.height());
+    QApplication::processEvents();
+    const fs::path drawing = projects_ / "district-export.dxf";
+    person_.Queue(ChooseFile(drawing));
+    ClickToolInSightOrByArrow("TabSheet4", "ExportWorldToDXF");
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
+    EXPECT_NE(ReadFile(drawing).find("Buildings"), std::string::npos) << "the buildings' layer is written";
+    form_->resize(wide);
+  }));
+
+  std::string airSource;
+  ASSERT_TRUE(Step(13, "air-source", [&] {
+    TSceneViewForm& scene = Scene();
+    ClickTool("TabSheet5", "AddPointONDSource");
+    QTest::mouseClick(scene.GLSceneViewer1, Qt::LeftButton, {}, ScreenPixel(scene, MakeXYZ(115, 60, 0)));
+    ClickButton("SetPointer");
+    ASSERT_EQ(form_->ActiveWorld->ONDManager->SourcesCount(), 1);
+    airSource = form_->ActiveWorld->ONDManager->Sources(0)->Name;
+    ASSERT_NE(FindBelow(Tree(), "Рассеивание", airSource), nullptr) << "the tree lists the stack";
+    ClickTreeItem("Рассеивание", airSource);
+    EXPECT_EQ(Guide().Model().ShownClass, "TPointONDSource") << "its sheet shows";
+  }));
+
+  ASSERT_TRUE(Step(14, "save-close-reopen", [&] {
     savedFrame = Frame();
     savedTree = TreeTexts(Tree());
     ChooseFromMenu(QString::fromUtf8("Файл"), {form_->Action("SaveProject")->text()});
@@ -879,6 +1054,9 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ASSERT_TRUE(WaitFor([] { return ShownSceneWindow() != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ShownSceneWindow()));
     EXPECT_EQ(TreeTexts(Tree()), savedTree);
+    ASSERT_EQ(form_->ActiveWorld->ONDManager->SourcesCount(), 1) << "the stack is kept in the project";
+    EXPECT_EQ(form_->ActiveWorld->ONDManager->Sources(0)->Name, airSource);
+    EXPECT_NE(FindBelow(Tree(), "Рассеивание", airSource), nullptr);
     // The project file keeps no results: the point shows no levels until its group is recalculated,
     // and then the same numbers as before the save.
     ClickTreeItem("Фасад дома 1", point);
@@ -895,7 +1073,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
           << sample.x() << " " << sample.y();
   }));
 
-  ASSERT_TRUE(Step(10, "print-sheet", [&] {
+  ASSERT_TRUE(Step(15, "print-sheet", [&] {
     // The field's sheet for printing from the field's own sheet in the inspector.
     ClickTreeItem("Поля", "Шум на высоте 1,5 м");
     inspectortest::ClickInspectorCell(Inspector(), "Макет для печати", 1, 8);
@@ -913,7 +1091,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     QTest::mouseClick(legend, Qt::LeftButton);
     QTest::mouseClick(window.Image1, Qt::LeftButton, {}, window.Image1->rect().center());
     EXPECT_EQ(static_cast<int>(TreeTexts(*window.TreeView1).size()), itemsBefore + 1) << "the sheet lists the legend";
-    Picture(window, "10-print-sheet-window.png");
+    Picture(window, "15-print-sheet-window.png");
     // Printed to a PDF file through the print dialog, fitted to one sheet.
     // QTest types Latin letters only.
     const fs::path pdf = projects_ / "district-field.pdf";
@@ -945,7 +1123,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ASSERT_EQ(pagesMade.size(), 1u) << "one page";
     const QImage page(QString::fromStdString(pagesMade.front().string()));
     ASSERT_FALSE(page.isNull());
-    page.save(QString::fromStdString((pictures_ / "10-print-sheet-pdf.png").string()));
+    page.save(QString::fromStdString((pictures_ / "15-print-sheet-pdf.png").string()));
     QSet<QRgb> present;
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) present.insert(page.pixel(x, y) & 0xFFFFFF);
@@ -953,7 +1131,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
       EXPECT_TRUE(present.contains(colour & 0xFFFFFF)) << QColor(colour).name().toStdString();
   }));
 
-  ASSERT_TRUE(Step(11, "close-program", [&] {
+  ASSERT_TRUE(Step(16, "close-program", [&] {
     // An unsaved change: the point's comment typed into the inspector.
     const std::string savedText = ReadFile(project_);
     ClickTreeItem("Фасад дома 1", point);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -77,13 +78,13 @@ TEST_F(MainFormCommands, FourMenusTheStartStateAndEveryActionEnabledOnlyWithItsH
     const bool waiting = TMainCommands::UnboundActions().count(row.name) > 0;
     EXPECT_EQ(action->isEnabled(), !waiting && row.enabled) << row.name;
   }
-  // Hidden at start.
-  for (const char* name : {"OpenRiskForm", "OpenTestsForm", "GISReader", "Action2", "SetMoveCalcPoint"})
+  // Hidden at start: the developer's test bench and the calculation server only.
+  for (const char* name : {"OpenTestsForm", "Action2", "SetMoveCalcPoint"})
     EXPECT_FALSE(form->Action(name)->isVisible()) << name;
+  for (const char* name : {"OpenRiskForm", "GISReader", "ShowTools", "SolarDiagramm"})
+    EXPECT_TRUE(form->Action(name)->isVisible()) << name;
   EXPECT_EQ(form->PageControl1->count(), 7);
-  EXPECT_FALSE(form->PageControl1->isTabVisible(4));
-  EXPECT_FALSE(form->PageControl1->isTabVisible(5));
-  EXPECT_TRUE(form->PageControl1->isTabVisible(6));
+  for (int tab = 0; tab < 7; ++tab) EXPECT_TRUE(form->PageControl1->isTabVisible(tab)) << tab;
   EXPECT_EQ(form->PageControl1->currentIndex(), 0);
   // Ctrl+O belongs to the project dialog alone.
   EXPECT_EQ(form->Action("FileOpen1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
@@ -172,6 +173,52 @@ TEST_F(MainFormCommands, ATabButtonWithoutRoomIsChosenFromTheMenuOfTheArrow) {
   EXPECT_FALSE(captions.contains(Q("Выбор акустических объектов"))) << "a button in sight is not repeated";
   EXPECT_FALSE(captions.contains(QString())) << captions.join(", ").toStdString();
   EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddHorDelone) << "the chosen button's command runs";
+}
+
+// On a screen 1280 pixels wide every button of every tab is in sight or listed by the tab's arrow.
+TEST_F(MainFormCommands, AtATwelveEightyPixelWideWindowEveryTabsButtonsAreReachable) {
+  OpenProject();
+  form->resize(1280, form->height());
+  for (const TToolTabRow& tab : ToolTabRows()) {
+    SCOPED_TRACE(tab.caption);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    const int index = form->PageControl1->indexOf(form->ToolTab(tab.name));
+    ASSERT_TRUE(form->PageControl1->isTabVisible(index));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    ASSERT_EQ(form->PageControl1->currentIndex(), index);
+    QCoreApplication::processEvents();
+    auto* bar = qobject_cast<QToolBar*>(form->ToolTab(tab.name));
+    ASSERT_NE(bar, nullptr);
+    QStringList outOfSight;
+    for (const TToolButtonRow& row : tab.buttons) {
+      if (row.separator || !row.visible) continue;
+      QToolButton* button = nullptr;
+      for (QToolButton* candidate : bar->findChildren<QToolButton*>(QString::fromStdString(row.command)))
+        button = candidate;
+      ASSERT_NE(button, nullptr) << row.command;
+      const bool inSight = button->isVisible() && bar->rect().contains(button->geometry());
+      if (!inSight) outOfSight << QString::fromStdString(row.hint);
+    }
+    if (outOfSight.isEmpty()) continue;
+    auto* arrow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->isVisible()) << outOfSight.join(", ").toStdString();
+    QStringList listed;
+    QTimer person;
+    person.setSingleShot(true);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* item : menu->actions()) listed << item->text();
+      menu->close();
+    });
+    person.start(50);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (const QString& hint : outOfSight)
+      EXPECT_TRUE(listed.contains(hint)) << hint.toStdString() << " is neither in sight nor in the arrow's menu ("
+                                         << listed.join(", ").toStdString() << ")";
+  }
 }
 
 TEST_F(MainFormCommands, AStepButtonTypedWithAHalfShowsIt) {

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -44,10 +46,12 @@ class MainFormGISReader : public ::testing::Test, public MainFormFixture {
   }
 };
 
-TEST_F(MainFormGISReader, TheCommandIsHiddenAtStartAndMakesItsWindowOnce) {
+TEST_F(MainFormGISReader, TheCommandIsInTheViewMenuAndMakesItsWindowOnce) {
   QAction* action = form->Action("GISReader");
   ASSERT_NE(action, nullptr);
-  EXPECT_FALSE(action->isVisible());
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_EQ(action->text(), QString::fromUtf8("Импорт слоя &ГИС"));
+  EXPECT_TRUE(form->menuBar()->actions()[2]->menu()->actions().contains(action)) << "in the «Вид» menu";
   EXPECT_EQ(form->GISReaderForm, nullptr);
   action->trigger();
   TGISReaderForm* window = form->GISReaderForm;

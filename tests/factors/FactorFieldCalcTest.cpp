@@ -167,6 +167,30 @@ TEST_F(FactorFieldCalcTest, TheTemporaryPointIsListedUnderItsNameOnlyWhileTheRun
   EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
 }
 
+// An antenna without its pattern gives 0 V/m everywhere: before the run the person is told which
+// antennas those are; the run goes on with the others.
+TEST_F(FactorFieldCalcTest, AntennasWithoutAPatternAreNamedBeforeTheRun) {
+  AddAntenna({20, 20, 1.5});
+  TPointAntenna* bare = world.EMIManager->AddSource(std::make_unique<TPointAntenna>(MakeXYZ(30, 30, 20)));
+  bare->Name = "Мачта";
+  bare->EMPower = 20;
+  TDelone* f = AddField(kFieldEmi);
+  world.CalcDeloneEmi(f, false);
+  ASSERT_FALSE(person->Messages().empty());
+  const std::string told = person->Messages().front();
+  EXPECT_EQ(told, AntennasWithoutPatternMessage(*world.EMIManager));
+  EXPECT_NE(told.find("«Мачта»"), std::string::npos) << told;
+  EXPECT_NE(told.find("0 В/м"), std::string::npos) << told;
+  EXPECT_EQ(told.find("«" + world.EMIManager->Source(0)->Name + "»"), std::string::npos)
+      << "an antenna with its pattern is not named";
+  for (const TNode* node : f->NodesList) EXPECT_EQ(node->Values, EmiAt(node->Coord3D));
+  EXPECT_TRUE(AntennaWithoutPatternMessage(*world.EMIManager->Source(0)).empty());
+  EXPECT_FALSE(AntennaWithoutPatternMessage(*bare).empty());
+
+  bare->AntDiagram.isEmpty = false;
+  EXPECT_TRUE(AntennasWithoutPatternMessage(*world.EMIManager).empty()) << "every antenna has its pattern";
+}
+
 TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePointLeaves) {
   AddAntenna({20, 20, 1.5});
   world.EMIManager->BodyBetweenQuery = [](const TXYZ&, const TXYZ& q) -> bool {

@@ -42,7 +42,7 @@ TEST_F(ProjectWriting, TheElementsComeInTheirOrder) {
   EXPECT_EQ(TopLevelNames(DocumentText(world)), model);
   std::vector<std::string> file = model;
   file.insert(file.end(), {"UseURP_for_h01", "Bookmarks", "LastExtent", "DeloneGroups", "Fields", "Textures",
-                           "BigTextures", "DXFs", "Emi"});
+                           "BigTextures", "DXFs", "Emi", "Ond"});
   EXPECT_EQ(TopLevelNames(SavedText(world)), file);
 }
 

@@ -55,7 +55,15 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
   setAttribute(Qt::WA_DeleteOnClose);
   refreshAction_ =
       std::make_unique<windowkit::TSheetAction>("Обновить", [this](TProxyProperties&) { RefreshMicView(); });
-  MakeReport = [](TMicrofObj& mic, int kind) { MicrofReportToExcel(mic, kind); };
+  MakeReport = [](TMicrofObj& mic, int kind) {
+    // The point of a composite source reports all its sources as the protocol of that source's
+    // incoming level.
+    if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
+      mic.ComplexSoundReportToExcel();
+    } else {
+      MicrofReportToExcel(mic, kind);
+    }
+  };
   setWindowTitle("РТ");
   ToolBar = new QToolBar;
   const auto action = [this](const char* caption, const char* hint, std::function<void()> handler) {

@@ -51,7 +51,8 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor, publ
   // source command).
   std::function<void(TSoundObj*)> OpenSoundProps;
   // Writes a spreadsheet report of the point: kind 0 all sources, 1 constant and non-constant
-  // sources apart, 2 the result rows only (MicrofReports.h; tests may record instead).
+  // sources apart, 2 the result rows only (MicrofReports.h; tests may record instead). Kind 0 of
+  // a composite source's point is the protocol of that point, which gives the source its power.
   std::function<void(TMicrofObj&, int kind)> MakeReport;
   // Counts the point calculations this dialog ran (tests).
   int Calculations = 0;

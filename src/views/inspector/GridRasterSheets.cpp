@@ -1,6 +1,7 @@
 // The sheets of coordinate grids and raster underlays.
 
 #include "views/inspector/GuideHost.h"
+#include "views/inspector/MainWindowActions.h"
 #include "views/inspector/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
@@ -95,6 +96,8 @@ void TProxyProperties::AddTextureToProxy(TGLSRaster* Obj) {
                AddPointRows(*this, *turn, Obj->Ang, {});
                auto scale = AddSummaryGroup(*this, ppkExpandDialog, "Масштабирование");
                scale->ReadOnly = true;
+               // The group's button scales the raster in the scene by mouse.
+               scale->Action = MainWindowAction("SetRasterScale");
                AddSizeRows(*this, *scale, Obj->RealHeight, Obj->RealWidth, [Obj] { ChangeHeight(*Obj); },
                            [Obj] { ChangeWidth(*Obj); });
                AddRow(nullptr, ppkFloat, pptFloat, "Прозрачность")->Bind(Obj->Alfa);

@@ -340,6 +340,8 @@ void TGuideTree::Fill() {
       if (diagram->Selected) SelectWithoutDispatch(node, true);
     }
   }
+  AddAirDispersion(world.ONDManager.get(), root);
+  AddEmi(world.EMIManager.get(), root);
   root->Expanded = true;
 
   if (world.LastSelected != nullptr) {
@@ -349,6 +351,40 @@ void TGuideTree::Fill() {
     SelectWithoutDispatch(root, false);
     ShowWorldProperties();
   }
+}
+
+void TGuideTree::AddAirDispersion(TONDManager* manager, TGuideNode* root) {
+  TGuideNode* air = root->Add("Рассеивание (ОНД-86)", manager, 68, 69);
+  if (manager == nullptr) return;
+  TGuideNode* stacks = air->Add(Counted("Источники загрязнения", static_cast<std::size_t>(manager->SourcesCount())), manager, 11, 11);
+  for (int i = 0; i < manager->SourcesCount(); ++i) {
+    TPointONDSource* stack = manager->Sources(i);
+    TGuideNode* node = stacks->Add(stack->Name, stack, 11, 11);
+    for (int k = 0; k < stack->IngredientsCount(); ++k) {
+      TSourceIngredient* substance = stack->Ingredient(k);
+      node->Add(substance->Props.Name, substance);
+    }
+  }
+  TGuideNode* points = air->Add(Counted("Расчётные точки", static_cast<std::size_t>(manager->CalcPointsCount())), manager, 12, 12);
+  for (int i = 0; i < manager->CalcPointsCount(); ++i) {
+    TONDCalcPoint* point = manager->CalcPoints(i);
+    TGuideNode* node = points->Add(point->Name, point, 12, 12);
+    for (int k = 0; k < point->CPIngredientsCount(); ++k) {
+      TCalcPointIngredient* substance = point->CPIngredients(k);
+      node->Add(substance->Props.Name, substance);
+    }
+  }
+}
+
+void TGuideTree::AddEmi(TEmiManager* manager, TGuideNode* root) {
+  TGuideNode* emi = root->Add("ЭМИ", manager, 68, 69);
+  if (manager == nullptr) return;
+  TGuideNode* antennas = emi->Add(Counted("Антенны", manager->Sources().size()), manager, 11, 11);
+  for (const auto& antenna : manager->Sources())
+    antennas->Add(antenna->Name, antenna.get(), 11, 11)->StateImage = StateOf(*antenna);
+  TGuideNode* points = emi->Add(Counted("Расчётные точки", manager->CalcPoints().size()), manager, 12, 12);
+  for (const auto& point : manager->CalcPoints())
+    points->Add(point->Name, point.get(), 12, 12)->StateImage = StateOf(*point);
 }
 
 void TGuideTree::AddBodiesGroup(TBodiesGroup* BG, TGuideNode* BGNode) {

@@ -25,6 +25,8 @@ class TMicrofObj;
 class TDelone;
 class TWorldBasisGroup;
 class TRoom;
+class TONDManager;
+class TEmiManager;
 struct TSoundWallIsolation;
 struct TSoundWallAbsorption;
 
@@ -166,6 +168,10 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
 
   void Fill();
   void AddBodiesGroup(TBodiesGroup* BG, TGuideNode* BGNode);
+  // The air-dispersion stacks with their substances and points with theirs; the antennas and the
+  // EMI points.
+  void AddAirDispersion(TONDManager* manager, TGuideNode* root);
+  void AddEmi(TEmiManager* manager, TGuideNode* root);
   void AddBodyDetails(TBody* Bd, TGuideNode* BodyNode);
   void AddRoom(TRoom* room, TGuideNode* FloorNode);
   void AddSoundsGroup(TSoundsGroup* SG, TGuideNode* SGNode);

@@ -88,6 +88,8 @@ const std::map<std::string, std::string>& ActionCaptions() {
       {"AddGapInsolation", "Добавить точку инсоляции для проёма"},
       {"OpenKeoView", "Расчёт КЕО"},
       {"ChangeRoomLightProps", "Изменить тип помещения"},
+      {"SetRasterScale", "Масштабировать растр"},
+      {"OpenComplexMicrof", "Расчётная точка комплексного источника"},
   };
   return captions;
 }

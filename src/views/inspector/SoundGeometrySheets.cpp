@@ -65,6 +65,8 @@ TRow AddMicrofDistance(TProxyProperties& engine, TSoundObj& snd) {
   auto row = engine.AddRow(nullptr, ppkFloat, pptFloat, "Отсуп для комплексной точки (перед преградой), м");
   row->Value = MicrofDistanceText(snd);
   row->OnAfterChangeValProc = [&snd](const std::string& text) { snd.OnShiftComplexMicrof(text); };
+  // The point's own dialog, with its levels and the protocol of its calculation.
+  if (snd.ComplexMicrof != nullptr) row->NameActions = {MainWindowAction("OpenComplexMicrof")};
   return row;
 }
 

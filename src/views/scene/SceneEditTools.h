@@ -91,6 +91,8 @@ struct TSceneEditTools {
   static void PlaceONDCalcPoint(TSceneViewForm& f);
   static void PlaceAntenna(TSceneViewForm& f);
   static void PlaceEmiCalcPoint(TSceneViewForm& f);
+  // A site insolation point a metre over the clicked surface, cast at once.
+  static void PlaceSolarDiagramm(TSceneViewForm& f);
   static void PlaceNet(TSceneViewForm& f);
   static void PlaceZeroPoint(TSceneViewForm& f);
   // Room tracking of the placing tools (2D only).

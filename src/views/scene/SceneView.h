@@ -324,6 +324,8 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
 
   // Sources, calculation points, bodies and links (SceneViewOverlayObjects.cpp).
   void DDrawPointSoundsAndMicrofs(TSceneRenderContext& rci);
+  // The air-dispersion stacks and points, the antennas and the EMI points.
+  void DDrawFactorObjects();
   void DDrawBody(TBody* Body);
   void DDrawBodyLinks(TBody* Body);
   // The facade lines of calculation points whose points are not made yet, with their points.

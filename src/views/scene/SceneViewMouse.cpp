@@ -14,6 +14,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "factors/FactorObjectPick.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneShell.h"
@@ -119,6 +120,13 @@ void TSceneEditTools::PointerClick(TSceneViewForm& f, TViewerShift Shift, const 
   }
   if (f.CurWorld == nullptr) return;
   TWorld& w = *f.CurWorld;
+  // The marks of air dispersion and EMI lie in front of the bodies they stand on.
+  if (TWorldBasis* factor = FactorObjectOnLine(w, E, F)) {
+    w.AddToSelection(factor, Shift.Ctrl, true);
+    f.RefreshScene();
+    ShowInTree(f);
+    return;
+  }
   TXYZ hit;
   bool found = false;
   if (f.is2D) found = w.SelectFloorStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, f.MouseUpCoord, false, hit);
@@ -355,6 +363,7 @@ bool TSceneEditTools::ToolUp(TSceneViewForm& f, bool rightClick, TViewerShift Sh
     case Op::wAddONDCalcPoint: PlaceONDCalcPoint(f); break;
     case Op::wAddAntenna: PlaceAntenna(f); break;
     case Op::wAddEmiCalcPoint: PlaceEmiCalcPoint(f); break;
+    case Op::wAddSolarDiagramm: PlaceSolarDiagramm(f); break;
     case Op::wAddNet: PlaceNet(f); return false;
     case Op::wAddZeroPoint: PlaceZeroPoint(f); return false;
     case Op::wRoomEdit: RoomCutUp(f); break;

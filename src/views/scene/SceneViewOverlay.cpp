@@ -112,6 +112,7 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
       DDrawLine(o, ey, 2, kYellow, 1.0);
     }
     DDrawPointSoundsAndMicrofs(rci);
+    DDrawFactorObjects();
     DDrawGapRaysArray();
     for (TWorldBasis* item : world.Selection) {
       if (item == nullptr) continue;

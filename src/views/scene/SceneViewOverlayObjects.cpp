@@ -1,10 +1,13 @@
 // The overlay of noise sources, calculation points, selected bodies and their links. Point
 // sources and calculation points are marked every frame by points whose size and colour tell
 // their state; composite sources are arrows from where they radiate to their companion point;
-// selected bodies show their edges by kind and by the marks of the topology check.
+// selected bodies show their edges by kind and by the marks of the topology check. The stacks and
+// points of air dispersion and the antennas and points of the EMI calculation are marked too.
 
 #include "views/scene/SceneFailures.h"
 #include "core/VectorMath.h"
+#include "factors/EMILib.h"
+#include "factors/ONDLib.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -109,6 +112,43 @@ void TSceneViewForm::DDrawPointSoundsAndMicrofs(TSceneRenderContext&) {
   } catch (...) {
     scene::ReportSceneFailure("DDrawPointSoundsAndMicrofs");
     // The rest of the sources and points is skipped for this frame.
+  }
+}
+
+void TSceneViewForm::DDrawFactorObjects() {
+  if (CurWorld == nullptr) return;
+  // A selected object is drawn larger and in yellow, as sources and points are.
+  const auto mark = [this](const TWorldBasis& object, const TXYZ& at, TColor colour) {
+    DDrawPoint(at, object.Selected ? 8 : 6, object.Selected ? kYellow : colour, 1.0);
+  };
+  try {
+    if (const TONDManager* air = CurWorld->ONDManager.get()) {
+      // A stack: a line from its base to its mouth, the mouth marked.
+      for (int i = 0; i < air->SourcesCount(); ++i) {
+        const TPointONDSource& stack = *air->Sources(i);
+        if (!stack.Visible) continue;
+        const TXYZ mouth{stack.Position.x, stack.Position.y, stack.Position.z + stack.SourceHeight()};
+        DDrawLine(stack.Position, mouth, stack.Selected ? 4 : 3, stack.Selected ? kYellow : kPurple, 1.0);
+        mark(stack, mouth, kPurple);
+      }
+      for (int i = 0; i < air->CalcPointsCount(); ++i) {
+        const TONDCalcPoint& point = *air->CalcPoints(i);
+        if (point.Visible) mark(point, point.Position, kMagenta);
+      }
+    }
+    if (const TEmiManager* emi = CurWorld->EMIManager.get()) {
+      // An antenna: its place and an arrow along its main lobe.
+      for (const auto& antenna : emi->Sources()) {
+        if (!antenna->Visible) continue;
+        mark(*antenna, antenna->Position, kNavy);
+        DDrawArrow(antenna->Position, PointAlongDirection(antenna->Position, antenna->Direction, 3), 1, false, true,
+                   false, 0.6, 1, antenna->Selected ? kYellow : kNavy, 0.8);
+      }
+      for (const auto& point : emi->CalcPoints())
+        if (point->Visible) mark(*point, point->Position, kTeal);
+    }
+  } catch (...) {
+    scene::ReportSceneFailure("DDrawFactorObjects");
   }
 }
 

@@ -6,10 +6,13 @@
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
 #include "factors/EMILib.h"
+#include "factors/InsolationCommands.h"
+#include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/UserInteraction.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneViewer.h"
@@ -163,11 +166,22 @@ void TSceneEditTools::PlaceONDCalcPoint(TSceneViewForm& f) {
 }
 
 void TSceneEditTools::PlaceAntenna(TSceneViewForm& f) {
-  AfterPlacing(f, f.CurWorld->EMIManager->PlaceAntenna(f.MouseUpCoord));
+  TPointAntenna* antenna = f.CurWorld->EMIManager->PlaceAntenna(f.MouseUpCoord);
+  AfterPlacing(f, antenna);
+  // A new antenna has no pattern yet: until one is loaded it gives no field.
+  if (const std::string message = AntennaWithoutPatternMessage(*antenna); !message.empty())
+    platform::ShowMessage(message);
 }
 
 void TSceneEditTools::PlaceEmiCalcPoint(TSceneViewForm& f) {
   AfterPlacing(f, f.CurWorld->EMIManager->PlaceCalcPoint(f.MouseUpCoord));
+}
+
+void TSceneEditTools::PlaceSolarDiagramm(TSceneViewForm& f) {
+  TMeanSolarDiagramm* diagram = AddSolarDiagrammAt(*f.CurWorld, f.MouseUpCoord);
+  if (diagram == nullptr) return;
+  f.AddSolarDiagrammToScene(diagram);
+  AfterPlacing(f, diagram);
 }
 
 void TSceneEditTools::PlaceNet(TSceneViewForm& f) {

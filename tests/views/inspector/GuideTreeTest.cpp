@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "core/Delone.h"
+#include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
+#include "factors/ONDLib.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -270,6 +272,41 @@ TEST_F(GuideTreeTest, ASourceNodeShowsTheSourceSheet) {
   EXPECT_EQ(editor.LineOf("Название ИШ"), 0);
   EXPECT_EQ(editor.ValueOf("Название ИШ"), "Станок");
   EXPECT_GE(editor.LineOf("УЗМ источника (ночь)"), 0);
+}
+
+TEST_F(GuideTreeTest, AirDispersionAndEmiObjectsAreListedAndShowTheirSheets) {
+  TPointONDSource* stack = world.ONDManager->PlaceSource(MakeXYZ(10, 20, 0));
+  const TIngredientDef substance = BuiltInIngredientDefs().front();
+  TSourceIngredient* emitted = world.ONDManager->AddIngredientToSource(stack, substance);
+  TONDCalcPoint* airPoint = world.ONDManager->PlaceCalcPoint(MakeXYZ(100, 0, 2));
+  TPointAntenna* antenna = world.EMIManager->PlaceAntenna(MakeXYZ(0, 0, 30));
+  TEmiCalcPoint* emiPoint = world.EMIManager->PlaceCalcPoint(MakeXYZ(50, 0, 2));
+  Fill();
+  const TGuideNode* air = Node("Рассеивание (ОНД-86)");
+  ASSERT_NE(air, nullptr);
+  EXPECT_EQ(air->Object, world.ONDManager.get());
+  EXPECT_EQ(Captions(air), (std::vector<std::string>{"Источники загрязнения (1)", "Расчётные точки (1)"}));
+  EXPECT_EQ(Captions(Node("Источник #1")), std::vector<std::string>{substance.Name});
+  EXPECT_EQ(Captions(Node("Расчётная точка #1")), std::vector<std::string>{substance.Name})
+      << "the point lists the substance it receives";
+  const TGuideNode* emi = Node("ЭМИ");
+  ASSERT_NE(emi, nullptr);
+  EXPECT_EQ(emi->Object, world.EMIManager.get());
+  EXPECT_EQ(Captions(emi), (std::vector<std::string>{"Антенны (1)", "Расчётные точки (1)"}));
+  struct Case {
+    TWorldBasis* object;
+    const char* shown;
+  };
+  const Case cases[] = {{stack, "TPointONDSource"},       {emitted, "TSourceIngredient"},
+                        {airPoint, "TONDCalcPoint"},      {airPoint->CPIngredients(0), "TCalcPointIngredient"},
+                        {antenna, "TPointAntenna"},       {emiPoint, "TEmiCalcPoint"},
+                        {world.ONDManager.get(), "TONDManager"}, {world.EMIManager.get(), "TEmiManager"}};
+  for (const Case& c : cases) {
+    TGuideNode* node = tree.NodeOf(c.object);
+    ASSERT_NE(node, nullptr) << c.shown;
+    tree.SelectNode(node);
+    EXPECT_EQ(tree.ShownClass, c.shown);
+  }
 }
 
 TEST_F(GuideTreeTest, GroupFoldersAndTheAcousticsFolderShowTheirSheets) {

@@ -3,6 +3,8 @@
 // real viewer widget.
 #include <QLabel>
 
+#include "factors/EMILib.h"
+#include "factors/ONDLib.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -51,6 +53,35 @@ TEST_F(SceneEditPickingTest, TheNearestSourceWinsInEitherOrderAndAnEqualPointWin
   EXPECT_EQ(form->SelectedMicrof, point);
   EXPECT_EQ(form->SelectedSound, nullptr);
   EXPECT_EQ(form->HintText, near50->Name + "\n\r" + point->Name + "\n\r" + point->Name + "\n\r");
+}
+
+// In the pointer mode a click on the mark of a stack, an air-dispersion point, an antenna or an
+// EMI point selects it, before the building behind it.
+TEST_F(SceneEditPickingTest, APointerClickPicksTheAirDispersionAndEmiObjectsOnTheLineOfSight) {
+  TBody* building = tracetest::AddBuilding(world, MakeXYZ(40, 0, 0), MakeXYZ(60, 100, 20));
+  TPointONDSource* stack = world.ONDManager->PlaceSource(MakeXYZ(10, 20, 0));
+  TONDCalcPoint* airPoint = world.ONDManager->PlaceCalcPoint(MakeXYZ(10, 40, 0));
+  TPointAntenna* antenna = world.EMIManager->PlaceAntenna(MakeXYZ(10, 60, 0));
+  TEmiCalcPoint* emiPoint = world.EMIManager->PlaceCalcPoint(MakeXYZ(10, 80, 0));
+  Open();
+  Tool(Op::wDefault);
+  struct Case {
+    TWorldBasis* object;
+    TXYZ at;
+  };
+  const Case cases[] = {{stack, MakeXYZ(10, 20, 2)}, {airPoint, MakeXYZ(10, 40, 0)},
+                        {antenna, MakeXYZ(10, 60, 0)}, {emiPoint, MakeXYZ(10, 80, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object->ClassName());
+    viewer->eye = MakeXYZ(0, c.at.y, c.at.z);
+    Click(At(MakeXYZ(20, c.at.y, c.at.z)));
+    EXPECT_EQ(world.LastSelected, c.object);
+    EXPECT_TRUE(c.object->Selected);
+  }
+  // Beside every mark the click goes on to the building.
+  viewer->eye = MakeXYZ(50, 90, 100);
+  Click(At(MakeXYZ(50, 90, 50)));
+  EXPECT_TRUE(building->Selected);
 }
 
 TEST_F(SceneEditPickingTest, ACtrlBoxOverTheReliefSelectsItsVerticesInsideExceptFixedOnes) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "factors/EMILib.h"
+#include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -118,6 +119,46 @@ TEST_F(SceneEditPlacingTest, AntennasAreNumberedByTheCountBeforeThem) {
   EXPECT_TRUE(emi.Source(2)->Selected);
   EXPECT_FALSE(emi.Source(1)->Selected);
   EXPECT_EQ(form->ActiveOperation, Op::wAddAntenna);
+}
+
+// A new antenna has no radiation pattern and gives no field until one is loaded: the person is
+// told so at once, naming the antenna.
+TEST_F(SceneEditPlacingTest, ANewAntennaWithoutAPatternIsToldToGiveNoField) {
+  Open();
+  Tool(Op::wAddAntenna);
+  ClickAt(MakeXYZ(10, 10, 0));
+  ASSERT_EQ(world.EMIManager->SourcesCount(), 1);
+  ASSERT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages()[0], AntennaWithoutPatternMessage(*world.EMIManager->Source(0)));
+  EXPECT_NE(person->Messages()[0].find("«Антенна #1»"), std::string::npos) << person->Messages()[0];
+  EXPECT_NE(person->Messages()[0].find("0 В/м"), std::string::npos) << person->Messages()[0];
+}
+
+// "Добавить точку инсоляции на территории": each click puts a site point a metre over the
+// surface clicked, cast at once and selected; the tool stays on.
+TEST_F(SceneEditPlacingTest, ASitePointStandsAMetreOverTheClickedSurfaceAndIsCastAtOnce) {
+  tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  Open();
+  world.Saved = true;
+  Tool(Op::wAddSolarDiagramm);
+  viewer->eye = MakeXYZ(60, 60, 100);
+  ClickAt(MakeXYZ(60, 60, 0));
+  TInsolationManager& manager = *world.SolarManager;
+  ASSERT_EQ(manager.DiagrammsCount(), 1);
+  TMeanSolarDiagramm* first = manager.GetDiagramm(0);
+  EXPECT_TRUE(Near(first->SolarPoint, MakeXYZ(60, 60, 1), 1e-9));
+  EXPECT_EQ(first->Name, "Точка #1");
+  EXPECT_EQ(first->GapObj, nullptr);
+  EXPECT_GT(first->InsolationTime(), 0) << "cast at once";
+  EXPECT_EQ(world.LastSelected, first);
+  EXPECT_FALSE(world.Saved);
+  EXPECT_EQ(form->ActiveOperation, Op::wAddSolarDiagramm);
+  ClickFacade();
+  ASSERT_EQ(manager.DiagrammsCount(), 2);
+  EXPECT_TRUE(Near(manager.GetDiagramm(1)->SolarPoint, MakeXYZ(10, 0, 6), 1e-9)) << "over the facade point";
+  EXPECT_EQ(manager.GetDiagramm(1)->Name, "Точка #2");
+  EXPECT_TRUE(manager.GetDiagramm(1)->Selected);
+  EXPECT_FALSE(first->Selected);
 }
 
 // What the test reads of the objects one placing tool makes, by their index in the manager.
