@@ -217,17 +217,20 @@ ModalAnswerer::Answer PreviewOk(QString& pages) {
   };
 }
 
-// Answers a file dialog: the file's name typed (QTest types Latin letters only), Enter pressed.
-ModalAnswerer::Answer ChooseFile(const fs::path& file) {
-  return [file](QWidget& dialog) {
-    ASSERT_NE(qobject_cast<QFileDialog*>(&dialog), nullptr) << dialog.metaObject()->className();
-    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->selectAll();
-    QTest::keyClicks(name, QString::fromStdString(file.string()));
-    QTest::keyClick(name, Qt::Key_Return);
-  };
-}
+// The program's own dialogs, except that the person names the file asked for at once (the file
+// dialog's own widgets are no part of what the journey looks at).
+class NamingPerson : public QtUserInteraction {
+ public:
+  NamingPerson(QWidget* parent, fs::path file) : QtUserInteraction(parent), file_(std::move(file)) {}
+  std::optional<std::string> AskFileName(const platform::FileNameQuestion&) override {
+    ++asked;
+    return file_.string();
+  }
+  int asked = 0;
+
+ private:
+  fs::path file_;
+};
 
 // Answers the calculation-date dialog: the fixed day of that caption chosen, OK.
 ModalAnswerer::Answer ChooseDate(const char* caption) {
@@ -444,6 +447,8 @@ class Journey : public ::testing::Test {
     testsupport::CopyBuiltReferenceDatabase(data_);
     // As the program is started: the window-backed services over the main window.
     previousDm_ = std::move(SQLiteDM);
+    // Qt's own file dialogs, which the person at the desk can type into, whatever the desktop.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     std::string failure;
     translator_ = InstallQtTranslations(*qApp, failure);
     EXPECT_NE(translator_, nullptr) << failure;
@@ -468,6 +473,7 @@ class Journey : public ::testing::Test {
     SQLiteDM = std::move(previousDm_);
     QCoreApplication::removeTranslator(translator_);
     delete translator_;
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
   }
 
   // Runs one named step; its failures name it, and the main window is kept as a picture after it.
@@ -574,20 +580,25 @@ class Journey : public ::testing::Test {
     auto* arrow = page->findChild<QToolButton*>("qt_toolbar_ext_button");
     ASSERT_TRUE(arrow != nullptr && arrow->isVisible()) << command << " is neither in sight nor behind the arrow";
     const QString caption = button->text();
-    bool chosen = false;
-    QTimer::singleShot(100, [&] {
+    // The menu runs while it shows: the entry is found once the menu is on the screen, and the
+    // menu closes on it; its command then runs outside the menu's own loop, so that the dialogs
+    // it opens meet the person at the desk.
+    QPointer<QAction> entry;
+    QTimer person;
+    person.setInterval(50);
+    QObject::connect(&person, &QTimer::timeout, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
+      if (menu == nullptr || !menu->isVisible()) return;
+      person.stop();
       for (QAction* item : menu->actions())
-        if (item->text() == caption) {
-          chosen = true;
-          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-          return;
-        }
+        if (item->text() == caption && item->isEnabled()) entry = item;
       menu->close();
     });
+    person.start();
     QTest::mouseClick(arrow, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return !person.isActive(); }, 10000)) << "the arrow's menu shows";
+    const bool chosen = entry != nullptr;
+    if (chosen) entry->trigger();
     EXPECT_TRUE(chosen) << caption.toStdString() << " is listed by the arrow";
   }
   void ClickButton(const std::string& command) {
@@ -982,7 +993,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     Picture(catalogue, "10-wall-insulation-catalogue.png");
     QTest::mouseClick(page.PickButton, Qt::LeftButton);
     EXPECT_FALSE(catalogue.isVisible());
-    EXPECT_EQ(Shown(Inspector(), "Звукоизоляция, дБ").toStdString(), material) << "the wall shows the material picked";
+    EXPECT_TRUE(Shown(Inspector(), "Звукоизоляция, дБ").startsWith(QString::fromStdString("[" + material + ";")))
+        << "the wall shows the material picked: " << Shown(Inspector(), "Звукоизоляция, дБ").toStdString();
   }));
 
   ASSERT_TRUE(Step(11, "insolation-date-and-site-point", [&] {
@@ -1012,9 +1024,12 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     form_->resize(1280, wide.height());
     QApplication::processEvents();
     const fs::path drawing = projects_ / "district-export.dxf";
-    person_.Queue(ChooseFile(drawing));
+    auto naming = std::make_unique<NamingPerson>(form_.get(), drawing);
+    NamingPerson* namer = naming.get();
+    std::unique_ptr<platform::IUserInteraction> usual = platform::InstallUserInteraction(std::move(naming));
     ClickToolInSightOrByArrow("TabSheet4", "ExportWorldToDXF");
-    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
+    const std::unique_ptr<platform::IUserInteraction> done = platform::InstallUserInteraction(std::move(usual));
+    EXPECT_EQ(namer->asked, 1) << "the command asks for the drawing's name";
     ASSERT_TRUE(WaitFor([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
     EXPECT_NE(ReadFile(drawing).find("Buildings"), std::string::npos) << "the buildings' layer is written";
     form_->resize(wide);

@@ -54,24 +54,6 @@ namespace {
 
 using namespace mainformtest;
 
-// The first modal dialog of that kind shown from now on gets the step, once the event loop runs.
-template <class Dialog>
-void WhenShown(const std::function<void(Dialog&)>& step, int attempts = 100) {
-  QTimer::singleShot(10, [step, attempts] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
-        step(*dialog);
-        return;
-      }
-    }
-    if (attempts > 0) {
-      WhenShown(step, attempts - 1);
-    } else {
-      ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " shown";
-    }
-  });
-}
-
 // The visible top-level window of that kind, or none.
 template <class Window>
 Window* Shown() {
@@ -201,7 +183,7 @@ TEST_F(MainFormConnections, TheInsolationManagersDateButtonSetsTheDayOfEveryPoin
   guide().Model().FillGuide(&view);
   SelectInTree(world->SolarManager.get());
   const int before = site->InsolationTime();
-  WhenShown<TSelectInsolationDateDlgForm>([](TSelectInsolationDateDlgForm& dialog) {
+  WithDialog<TSelectInsolationDateDlgForm>([](TSelectInsolationDateDlgForm& dialog) {
     QRadioButton* june = dialog.Choices[3];
     QTest::mouseClick(june, Qt::LeftButton, {}, QPoint(6, june->height() / 2));
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
@@ -351,7 +333,7 @@ TEST_F(MainFormConnections, ANewProjectStartsInThePointerMode) {
   ASSERT_TRUE(form->Action("SetRasterScale")->isChecked());
   ASSERT_FALSE(form->Action("SetPointer")->isChecked());
   person->QueueAnswer(platform::Answer::No);  // no drawing under the new project
-  WhenShown<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
+  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) {
     dialog.XminEdit->setText("0");
     dialog.XmaxEdit->setText("100");
     dialog.YminEdit->setText("0");
@@ -368,12 +350,14 @@ TEST_F(MainFormConnections, ANewProjectStartsInThePointerMode) {
 TEST_F(MainFormConnections, TheTreeWindowClosesWithTheLastProject) {
   EXPECT_TRUE(guide().isVisible());
   world->RemoveMirror(&view);
+  view.world = nullptr;
   form->CloseAllProjects(false);
   EXPECT_FALSE(guide().isVisible()) << "nothing is left to show";
   ASSERT_TRUE(form->OpenWorld(CopySample("again")));
   EXPECT_TRUE(guide().isVisible()) << "an opened project shows it again";
   world = form->ActiveWorld;
   world->AddMirror(&view);
+  view.world = world;
 }
 
 }  // namespace

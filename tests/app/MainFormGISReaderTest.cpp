@@ -27,23 +27,6 @@ using namespace mainformtest;
 class MainFormGISReader : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(Start()); }
-
-  // Acts on the plan dialog once it is shown modally.
-  static void WithPlanDialog(const std::function<void(TNewPlanCoordDlgForm&)>& step, int attempts = 50) {
-    QTimer::singleShot(0, [step, attempts] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<TNewPlanCoordDlgForm*>(widget); dialog != nullptr && dialog->isVisible()) {
-          step(*dialog);
-          return;
-        }
-      }
-      if (attempts > 0) {
-        WithPlanDialog(step, attempts - 1);
-      } else {
-        ADD_FAILURE() << "no plan dialog shown";
-      }
-    });
-  }
 };
 
 TEST_F(MainFormGISReader, TheCommandIsInTheViewMenuAndMakesItsWindowOnce) {
@@ -73,7 +56,7 @@ TEST_F(MainFormGISReader, ANewProjectTakesThePlanBoundsAndLeavesTheListWhenClose
   ASSERT_TRUE(window->FileOpen1Accept((layers / "houses.shp").string()));
 
   QStringList shown;
-  WithPlanDialog([&](TNewPlanCoordDlgForm& dialog) {
+  WithDialog<TNewPlanCoordDlgForm>([&](TNewPlanCoordDlgForm& dialog) {
     shown << dialog.XminEdit->text() << dialog.YminEdit->text() << dialog.XmaxEdit->text() << dialog.YmaxEdit->text();
     dialog.XmaxEdit->setText(QStringLiteral("200"));
     QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);

@@ -34,24 +34,6 @@ class MainFormSaving : public ::testing::Test, public MainFormFixture {
   int FilesIn(const fs::path& folder) const {
     return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
   }
-
-  // Acts on the modal dialog of the class once it shows (the action that shows it runs next).
-  template <typename Dialog>
-  static void WithDialog(const std::function<void(Dialog&)>& step, int attempts = 50) {
-    QTimer::singleShot(0, [step, attempts] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
-          step(*dialog);
-          return;
-        }
-      }
-      if (attempts > 0) {
-        WithDialog<Dialog>(step, attempts - 1);
-      } else {
-        ADD_FAILURE() << "no dialog shown";
-      }
-    });
-  }
 };
 
 TEST_F(MainFormSaving, AFailingWriteKeepsTheWorldUnsavedAndTheOldFile) {

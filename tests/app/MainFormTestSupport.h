@@ -3,8 +3,12 @@
 // project copied where a test may change it, and views that stand in for scene windows.
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,6 +50,25 @@ class FakeView : public commandtest::CommandView {
   }
   bool closed = false;
 };
+
+// Acts on the modal dialog of the class once it shows (the action that shows it runs next); a
+// dialog that never shows fails the test.
+template <typename Dialog>
+void WithDialog(const std::function<void(Dialog&)>& step, int attempts = 50) {
+  QTimer::singleShot(0, [step, attempts] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
+        step(*dialog);
+        return;
+      }
+    }
+    if (attempts > 0) {
+      WithDialog<Dialog>(step, attempts - 1);
+    } else {
+      ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " shown";
+    }
+  });
+}
 
 class MainFormFixture {
  public:
