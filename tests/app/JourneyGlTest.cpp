@@ -1027,7 +1027,9 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     auto naming = std::make_unique<NamingPerson>(form_.get(), drawing);
     NamingPerson* namer = naming.get();
     std::unique_ptr<platform::IUserInteraction> usual = platform::InstallUserInteraction(std::move(naming));
+    person_.Queue(Answer("Сохранять отдельный слой для каждого значения изолиний?", QMessageBox::No));
     ClickToolInSightOrByArrow("TabSheet4", "ExportWorldToDXF");
+    ASSERT_TRUE(WaitFor([&] { return person_.AllAnswered(); }));
     const std::unique_ptr<platform::IUserInteraction> done = platform::InstallUserInteraction(std::move(usual));
     EXPECT_EQ(namer->asked, 1) << "the command asks for the drawing's name";
     ASSERT_TRUE(WaitFor([&] { return fs::exists(drawing) && fs::file_size(drawing) > 0; }));
