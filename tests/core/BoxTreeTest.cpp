@@ -24,7 +24,7 @@ std::vector<TBoxTree::TItemBox> RandomBoxes(std::mt19937& random, int count) {
   // Flat and point boxes, duplicates, and boxes that are not numbers.
   boxes.push_back({MakeXYZ(1, 1, 1), MakeXYZ(1, 1, 1)});
   boxes.push_back({MakeXYZ(-5, 2, 0), MakeXYZ(5, 2, 0)});
-  boxes.push_back(boxes[3]);
+  boxes.push_back(boxes.back());  // the flat box again, whatever the count before it
   boxes.push_back({MakeXYZ(NAN, 0, 0), MakeXYZ(1, 1, 1)});
   boxes.push_back({MakeXYZ(0, 0, 0), MakeXYZ(INFINITY, 1, 1)});
   return boxes;

@@ -102,12 +102,12 @@ TEST_F(InsulationRows, AWindowWithAValveOrWithoutAVent) {
   EXPECT_EQ(sheet.Text(3, 2), "S=1.26 м2");
 
   window.Props.FortochkaS = 0;
-  StartProtocol();
+  platform::Worksheet& withoutVent = StartProtocol();
   WriteGapIsolationRows(Report(), window);
   ASSERT_EQ(CurRow(), 2);
-  EXPECT_EQ(sheet.Text(1, 1), "Изоляция ограждающей конструкции Rо, дБ");
-  EXPECT_EQ(sheet.Text(1, 2), "S=1.26 м2. Материал: стеклопакет");
-  EXPECT_EQ(sheet.Text(2, 1), "Поправка на площадь ограждающей конструкции");
+  EXPECT_EQ(withoutVent.Text(1, 1), "Изоляция ограждающей конструкции Rо, дБ");
+  EXPECT_EQ(withoutVent.Text(1, 2), "S=1.26 м2. Материал: стеклопакет");
+  EXPECT_EQ(withoutVent.Text(2, 1), "Поправка на площадь ограждающей конструкции");
 }
 
 TEST_F(InsulationRows, TheWholeWallWhenItsCompositeInsulationIsUsed) {
@@ -154,7 +154,7 @@ TEST_F(InsulationRows, ASlabOpeningGivesTheSameRowsFromTheSlab) {
   EXPECT_EQ(BandTexts(sheet, 2), Repeated("3.0"));
 
   slab.Props.SoundProps.UseFullIsolation = true;
-  StartProtocol();
+  platform::Worksheet& wholeSlab = StartProtocol();
   WriteFloorGapIsolationRows(Report(), hatch);
   EXPECT_EQ(Captions(), (std::vector<std::string>{
                             "Изоляция проёма #1 Rо, дБ",
@@ -162,8 +162,8 @@ TEST_F(InsulationRows, ASlabOpeningGivesTheSameRowsFromTheSlab) {
                             "Общая изоляция ограждающей конструкции R, дБ",
                             "Поправка на площадь ограждающей конструкции",
                         }));
-  EXPECT_EQ(sheet.Text(2, 2), "S=48 м2. Материал: плита");
-  EXPECT_EQ(sheet.Text(3, 2), "Площадь ограждающей конструкции = 50 м2");
+  EXPECT_EQ(wholeSlab.Text(2, 2), "S=48 м2. Материал: плита");
+  EXPECT_EQ(wholeSlab.Text(3, 2), "Площадь ограждающей конструкции = 50 м2");
 }
 
 TEST_F(InsulationRows, TheCompositeSourceChoosesItsConstructionsRows) {

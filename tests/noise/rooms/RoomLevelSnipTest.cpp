@@ -444,14 +444,14 @@ TEST_F(RoomLevelSnip, CompositeSourceBlock) {
   snd->ParentRoomFloorWall = room->RoomUpWall.get();
   snd->ComplexRoom = nullptr;
   snd->ComplexSurface = 50;
-  StartProtocol();
+  platform::Worksheet& throughCeiling = StartProtocol();
   Level();
   captions = Captions();
   EXPECT_EQ(captions[1], "Источник образован шумом из соседнего помещения, проходящим через преграду:  потолок помещения");
   EXPECT_EQ(captions[4], "Изоляция ограждающей конструкции R, дБ");
-  EXPECT_EQ(sheet.Text(5, 2).rfind("S=50 м2. Материал: ", 0), 0u);
+  EXPECT_EQ(throughCeiling.Text(5, 2).rfind("S=50 м2. Материал: ", 0), 0u);
   EXPECT_EQ(captions[6], "Поправка dд при падении шума на ограждающую поверхность из помещения, дБ");
-  EXPECT_EQ(BandTexts(sheet, 7), std::vector<std::string>(kOktavCount, "6.0"));
+  EXPECT_EQ(BandTexts(throughCeiling, 7), std::vector<std::string>(kOktavCount, "6.0"));
 }
 
 TEST_F(RoomLevelSnip, CompositeAreaPieceBlockShowsThePowerPerSquareMetreAndOfThePiece) {
