@@ -13,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/UserInteraction.h"
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/canvas/ImageCodec.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/canvas/QtCanvas.h"
 
@@ -140,9 +141,8 @@ TDrawStatus TGDIPPlot::DrawToTImageViewPort(QImage& Bitmap, int ControlWidth, in
 
 TDrawStatus TGDIPPlot::RenderPage(QImage& page) {
   if (AllImageRect.Width <= 0 || AllImageRect.Height <= 0) return TDrawStatus::dsFailed;
-  page = QImage(AllImageRect.Width, AllImageRect.Height, QImage::Format_ARGB32_Premultiplied);
+  page = drawing::NewPageImage(AllImageRect.Width, AllImageRect.Height);
   if (page.isNull()) return TDrawStatus::dsPageTooLarge;
-  page.fill(Qt::transparent);
   drawing::QtCanvas canvas(&page);
   PaintPageOn(canvas);
   return TDrawStatus::dsDone;

@@ -24,8 +24,6 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kMillimetresPerInch = 25.4;
-// Underlay images may be large: up to this many megabytes are read.
-constexpr int kUnderlayAllocationLimitMB = 2048;
 // The largest side a GIF can describe.
 constexpr int kGifMaxSide = 65535;
 
@@ -124,6 +122,16 @@ const char* QtFormatName(TgpFileType type) {
 
 }  // namespace
 
+QImage NewPageImage(int width, int height) {
+  constexpr std::int64_t kBytesPerPixel = 4;
+  constexpr std::int64_t kLimit = std::int64_t{kImageMemoryLimitMB} << 20;
+  if (width <= 0 || height <= 0) return {};
+  if (std::int64_t{width} * height > kLimit / kBytesPerPixel) return {};
+  QImage page(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (!page.isNull()) page.fill(Qt::transparent);
+  return page;
+}
+
 QImage FlattenOverWhite(const QImage& page) {
   QImage flat(page.size(), QImage::Format_RGB32);
   if (flat.isNull()) return flat;
@@ -214,7 +222,7 @@ std::shared_ptr<TRasterImage> ToRasterImage(const QImage& image) {
 
 std::shared_ptr<TRasterImage> DecodeImageFile(const std::string& path, std::string& error) {
   QImageReader reader(QString::fromStdString(path));
-  reader.setAllocationLimit(kUnderlayAllocationLimitMB);
+  reader.setAllocationLimit(kImageMemoryLimitMB);
   const QImage image = reader.read();
   if (image.isNull()) {
     error = reader.errorString().toStdString();

@@ -24,6 +24,15 @@ enum class TgpVectorType : std::uint8_t { gpvSVG = 0, gpvPDF = 1 };
 
 namespace drawing {
 
+// The most memory one image of the sheets may take: underlay images are read up to it, and a
+// page image beyond it is not made (an A0 sheet at 400 dpi takes about 1 GiB; larger pages go to
+// the printer tile by tile or to a vector file).
+inline constexpr int kImageMemoryLimitMB = 2048;
+
+// A transparent page image of width × height pixels; a null image, without asking for the
+// memory, when it would take more than kImageMemoryLimitMB or a side is not positive.
+QImage NewPageImage(int width, int height);
+
 // The page laid over white, without alpha.
 QImage FlattenOverWhite(const QImage& page);
 

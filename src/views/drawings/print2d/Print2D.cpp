@@ -382,9 +382,8 @@ void TPrint2DForm::PaintPage(drawing::Canvas& canvas) const {
 }
 
 QImage TPrint2DForm::PageImage() const {
-  QImage image(Plot.PageWidth(), Plot.PageHeight(), QImage::Format_ARGB32_Premultiplied);
+  QImage image = drawing::NewPageImage(Plot.PageWidth(), Plot.PageHeight());
   if (image.isNull()) throw std::runtime_error(kImageTooLarge);
-  image.fill(Qt::transparent);
   {
     drawing::QtCanvas canvas(&image);
     PaintPage(canvas);
@@ -618,12 +617,11 @@ void TPrint2DForm::SavePicture(const std::string& fileName, int filterIndex) {
       return;
     }
   } else {
-    QImage page(Plot.PageWidth(), Plot.PageHeight(), QImage::Format_ARGB32_Premultiplied);
+    QImage page = drawing::NewPageImage(Plot.PageWidth(), Plot.PageHeight());
     if (page.isNull()) {
       platform::ShowMessage(kImageTooLarge);
       return;
     }
-    page.fill(Qt::transparent);
     {
       drawing::QtCanvas canvas(&page);
       PaintPage(canvas);
