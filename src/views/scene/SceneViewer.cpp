@@ -29,6 +29,7 @@ TSceneViewer::TSceneViewer(TSceneTree& tree, const TSceneFontSet& fonts, QWidget
 
 TSceneViewer::~TSceneViewer() {
   tree_.Graph.OnChanged = nullptr;
+  disconnect(contextGoing_);
   ReleaseGl();
 }
 
@@ -55,7 +56,8 @@ void TSceneViewer::initializeGL() {
   renderer_.Initialize(gl_);
   const auto* name = reinterpret_cast<const char*>(gl_->glGetString(GL_RENDERER));
   rendererName_ = name != nullptr ? name : "";
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGl(); });
+  disconnect(contextGoing_);
+  contextGoing_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGl(); });
   emit contextCreated();
 }
 

@@ -76,6 +76,9 @@ class TSceneViewer : public QOpenGLWidget, public ISceneViewerServices {
   const TSceneFontSet& fonts_;
   TSceneNode* camera_ = nullptr;
   QOpenGLFunctions_2_1* gl_ = nullptr;
+  // Releases the renderer's objects when the context goes before the viewer does; cut in the
+  // destructor, since the base class destroys the context after this class is gone.
+  QMetaObject::Connection contextGoing_;
   TSceneRenderer renderer_;
   std::string rendererName_;
   int maxTileSize_ = 4096;
