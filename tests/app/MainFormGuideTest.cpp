@@ -44,6 +44,8 @@ TEST_F(MainFormGuide, TheTreeShowsTheActiveWorld) {
   form->CloseWorld(form->WorldsList.World(1));
   EXPECT_EQ(guide->Model().CurWorld, first);
   form->CloseAllProjects(false);
+  EXPECT_EQ(guide->Model().CurWorld, nullptr) << "the tree lets go of the last world closed";
+  EXPECT_TRUE(guide->Model().Roots.empty());
 }
 
 TEST_F(MainFormGuide, TheSettingsKeepTheTreeWidthsAsThePersonLeftThem) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/WorldBasis.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/ProxyProperties.h"
@@ -36,13 +37,50 @@ int RowOf(const std::vector<T*>& rows, const T* item) {
 
 }  // namespace
 
+TBodyGridPages::~TBodyGridPages() {
+  if (World != nullptr) World->RemovePurgeListener(this);
+}
+
+void TBodyGridPages::Hold(TWorld* world) {
+  if (world == World) return;
+  if (World != nullptr) World->RemovePurgeListener(this);
+  DropRows();
+  World = world;
+  if (World != nullptr) World->AddPurgeListener(this);
+}
+
+void TBodyGridPages::DropRows() {
+  VertRows.clear();
+  EdgeRows.clear();
+  CurBody = nullptr;
+}
+
 bool TBodyGridPages::Take(TWorld* world, TMirrorWnd* wnd) {
   if (wnd == nullptr || !wnd->IsSceneWindow()) return false;
   SenderWnd = wnd;
-  World = world;
+  // Rows of another world's body go; the world's own body stays shown while none is selected.
+  Hold(world);
   if (world == nullptr || world->LastSelectedBody == nullptr) return false;
+  if (CurBody != world->LastSelectedBody) DropRows();
   CurBody = world->LastSelectedBody;
   return true;
+}
+
+void TBodyGridPages::ObjectsPurged(const TFreedObjects& freed) {
+  if (freed.Has(CurBody)) {
+    DropRows();
+    return;
+  }
+  std::erase_if(VertRows, [&freed](const TMyVertex* v) { return freed.Has(v); });
+  std::erase_if(EdgeRows, [&freed](const TEdge* e) { return freed.Has(e); });
+}
+
+void TBodyGridPages::WorldClosing(const TWorld& world) {
+  if (&world != World) return;
+  DropRows();
+  // The world empties its listener list itself.
+  World = nullptr;
+  SenderWnd = nullptr;
 }
 
 void TBodyGridPages::FillVerts(TWorld* world, TMirrorWnd* wnd, const TMyVertex* lastVertex) {

@@ -4,12 +4,16 @@
 // enabling of the smooth height change, typed coordinates, ticks into the selection, shifts by a
 // vector and the smooth height change itself. Every change that took effect tells the main window
 // that the project changed. Free of Qt; the window draws the tables from it.
+//
+// The pages hold plain references into one world: they listen to its purge path and let go of a
+// body that is freed, and of everything, when the world closes.
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "world/PurgeListener.h"
 
 class TWorld;
 class TBody;
@@ -20,8 +24,13 @@ class TEdge;
 
 inline constexpr const char* kSmoothHeightFailed = "При выполнении операции произошла ошибка!";
 
-class TBodyGridPages {
+class TBodyGridPages : public IPurgeListener {
  public:
+  TBodyGridPages() = default;
+  ~TBodyGridPages() override;
+  TBodyGridPages(const TBodyGridPages&) = delete;
+  TBodyGridPages& operator=(const TBodyGridPages&) = delete;
+
   // ---- Vertex page ----
   // Fills the rows for a view (only a 3D scene window fills) from the world's last selected body;
   // with lastVertex among more than 16 vertices, the row above it becomes the first shown.
@@ -72,12 +81,23 @@ class TBodyGridPages {
   // The earliest and the latest selected edge of the world; none without edges.
   static void FindFirstAndLastEdges(const TWorld& world, TEdge*& e1, TEdge*& e2);
 
+  // ---- The world's purge path ----
+  // A freed body takes its rows with it; rows of freed vertices and edges leave the tables.
+  void ObjectsPurged(const TFreedObjects& freed) override;
+  // The closing world's pages are emptied and the pages forget the world.
+  void WorldClosing(const TWorld& world) override;
+
+  // Read-only outside: the pages listen to the world they hold.
   TBody* CurBody = nullptr;
   TWorld* World = nullptr;
   TMirrorWnd* SenderWnd = nullptr;
 
  private:
+  // Takes the world and the view and the world's last selected body; false when nothing is to
+  // be filled. Another world empties the tables first.
   bool Take(TWorld* world, TMirrorWnd* wnd);
+  void Hold(TWorld* world);
+  void DropRows();
   void EdgeCandidates(std::vector<TEdge*>& shown);
   void RefreshHeightGroup();
   std::string EnterCoordinate(TMyVertex* vertex, int axis, const std::string& text);

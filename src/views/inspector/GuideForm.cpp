@@ -211,6 +211,7 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
   underlay_->FillGuide = [this] {
     if (model_->CurWorld != nullptr) model_->FillGuide(model_->CurWorld->ActiveWnd);
   };
+  underlay_->OnEmptied = [this] { topoView_->ShowModel(); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pages_);
@@ -305,6 +306,7 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
 TGuideForm::~TGuideForm() {
   model_->OnRefilled = nullptr;
   model_->OnSelectionChanged = nullptr;
+  underlay_->OnEmptied = nullptr;
 }
 
 void TGuideForm::PlaceUnder(const QRect& mainFrame, int guideWidth) {

@@ -275,10 +275,16 @@ void TGuideTree::SelectNode(TGuideNode* node, bool ctrl) {
 // ---- Filling -----------------------------------------------------------------------------------
 
 void TGuideTree::SetCurWorld(TWorld* w) {
+  // The tree already shows this world through its active view. Any other world is filled (and
+  // listened to) afresh, even without a view: nodes of a world the tree does not listen to would
+  // outlive it.
+  if (w != nullptr && w == listened_ && w->ActiveWnd == SenderWnd) {
+    CurWorld = w;
+    return;
+  }
   CurWorld = w;
-  if (w == nullptr || w->ActiveWnd == SenderWnd) return;
-  FillGuide(w->ActiveWnd);
-  if (FillVertsAndEdges) Guard("FillVertsAndEdges", FillVertsAndEdges);
+  FillGuide(w != nullptr ? w->ActiveWnd : nullptr);
+  if (w != nullptr && FillVertsAndEdges) Guard("FillVertsAndEdges", FillVertsAndEdges);
 }
 
 void TGuideTree::FillGuide(TMirrorWnd* wnd) {
@@ -287,6 +293,8 @@ void TGuideTree::FillGuide(TMirrorWnd* wnd) {
   ClearSelection();
   Roots.clear();
   Listen(CurWorld);
+  // The inspector shows an object of the tree's world or nothing.
+  if (ItemsList.ForgetSheetOutside(CurWorld)) BodyPagesShown = false;
   if (wnd != nullptr && wnd->IsSceneWindow() && CurWorld != nullptr) Guard("FillGuide", [this] { Fill(); });
   DontDispatch = false;
   if (selected_ != nullptr) RefreshUpDownButtons();

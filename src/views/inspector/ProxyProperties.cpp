@@ -259,6 +259,12 @@ void TProxyProperties::ForgetSheet() {
   sheet_.reset();
 }
 
+bool TProxyProperties::ForgetSheetOutside(const TWorld* world) {
+  if (sheet_ == nullptr || sheet_->World == nullptr || sheet_->World == world) return false;
+  ForgetSheet();
+  return true;
+}
+
 void TProxyProperties::ObjectsPurged(const TFreedObjects& freed) {
   const auto bindsFreed = [&freed](const std::shared_ptr<const TSheetBinding>& sheet) {
     return sheet != nullptr &&

@@ -225,6 +225,9 @@ class TProxyProperties : public IPurgeListener {
   // The objects the current sheet binds into (none without a sheet).
   std::vector<const void*> SheetObjects() const;
   TWorld* SheetWorld() const;
+  // Shows the empty sheet when the current one binds into a world other than this one; true
+  // when it did.
+  bool ForgetSheetOutside(const TWorld* world);
 
   // The failures of handlers and builders, reported to the person as they happen.
   const std::vector<std::string>& Failures() const { return failures_; }

@@ -73,8 +73,26 @@ std::vector<TUnderlayNode*> TUnderlayTree::AllNodes() const {
   return out;
 }
 
-void TUnderlayTree::FillTopo(TWorld* world, TMirrorWnd* wnd) {
+TUnderlayTree::~TUnderlayTree() {
+  if (world_ != nullptr) world_->RemovePurgeListener(this);
+}
+
+void TUnderlayTree::Hold(TWorld* world) {
+  if (world == world_) return;
+  if (world_ != nullptr) world_->RemovePurgeListener(this);
   world_ = world;
+  if (world_ != nullptr) world_->AddPurgeListener(this);
+}
+
+void TUnderlayTree::WorldClosing(const TWorld& world) {
+  if (&world != world_) return;
+  FillTopo(nullptr, nullptr);
+  RefreshDXFButtons();
+  if (OnEmptied) OnEmptied();
+}
+
+void TUnderlayTree::FillTopo(TWorld* world, TMirrorWnd* wnd) {
+  Hold(world);
   senderWnd_ = wnd;
   selected_ = nullptr;
   Roots.clear();

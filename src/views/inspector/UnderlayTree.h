@@ -4,12 +4,17 @@
 // by kind. State icons switch drawings, layers and kinds on and off; the page's buttons delete a
 // drawing, turn a layer into buildings or relief, set the drawing's height, switch all its layers
 // and recode its texts. Free of Qt; the window is a thin view of it.
+//
+// The page holds plain references into its world's drawings: it listens to the world and empties
+// itself when the world closes.
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "world/PurgeListener.h"
 
 class TWorld;
 class TMirrorWnd;
@@ -54,8 +59,13 @@ struct TUnderlayNode {
   int Index() const;
 };
 
-class TUnderlayTree {
+class TUnderlayTree : public IPurgeListener {
  public:
+  TUnderlayTree() = default;
+  ~TUnderlayTree() override;
+  TUnderlayTree(const TUnderlayTree&) = delete;
+  TUnderlayTree& operator=(const TUnderlayTree&) = delete;
+
   // ---- Nodes ----
   std::vector<std::unique_ptr<TUnderlayNode>> Roots;
   std::vector<TUnderlayNode*> AllNodes() const;
@@ -94,8 +104,18 @@ class TUnderlayTree {
   std::function<void()> DrawWorlds;
   std::function<void()> RebuildWorlds;
   std::function<void()> FillGuide;
+  // The page was emptied outside the window's own calls (its world closed): the window shows the
+  // model again, its items naming nodes no longer there.
+  std::function<void()> OnEmptied;
+
+  // ---- The world's purge path ----
+  // Drawings are not model objects: a purge frees none of them.
+  void ObjectsPurged(const TFreedObjects&) override {}
+  // The closing world's drawings leave the page with the world.
+  void WorldClosing(const TWorld& world) override;
 
  private:
+  void Hold(TWorld* world);
   void Refill();
   void Changed();
 

@@ -228,3 +228,41 @@ TEST_F(BodyGridPagesTest, ATickInTheFirstColumnJoinsOrLeavesTheSelection) {
 }
 
 }  // namespace
+
+// The pages hold rows of one body of one world: a deleted body, another world without a selected
+// body and a closed world each leave no row behind.
+TEST_F(BodyGridPagesTest, TheRowsGoWithTheirBodyAndTheirWorld) {
+  TBody* house = AddBody(kBodyBuilding);
+  house->AddEdge(TXYZ{0, 0, 0}, TXYZ{10, 0, 0}, kEdgeFeature);
+  pages.FillVerts(&world, &scene);
+  FillEdges();
+  ASSERT_EQ(pages.VertRows.size(), 2u);
+  ASSERT_EQ(pages.EdgeRows.size(), 1u);
+  ASSERT_TRUE(world.DeleteBody(house));
+  EXPECT_EQ(pages.CurBody, nullptr);
+  EXPECT_TRUE(pages.VertRows.empty());
+  EXPECT_TRUE(pages.EdgeRows.empty());
+  EXPECT_EQ(pages.EdgeCell(1, 1), "");
+
+  AddBody(kBodyBuilding)->AddEdge(TXYZ{0, 0, 0}, TXYZ{10, 0, 0}, kEdgeFeature);
+  FillEdges();
+  ASSERT_EQ(pages.EdgeRows.size(), 1u);
+  auto other = std::make_unique<TWorld>();
+  worldtest::RecordingMirror otherScene(*other, true);
+  pages.FillEdges(other.get(), &otherScene);
+  EXPECT_EQ(pages.World, other.get());
+  EXPECT_TRUE(pages.EdgeRows.empty()) << "the other world has no body selected";
+
+  TBody* shed = other->AddBody(std::make_unique<TBody>(kBodyBuilding), false);
+  other->LastSelectedBody = shed;
+  shed->AddEdge(TXYZ{0, 0, 0}, TXYZ{5, 0, 0}, kEdgeFeature);
+  pages.FillVerts(other.get(), &otherScene);
+  pages.FillEdges(other.get(), &otherScene);
+  ASSERT_EQ(pages.EdgeRows.size(), 1u);
+  other.reset();
+  EXPECT_EQ(pages.World, nullptr);
+  EXPECT_EQ(pages.CurBody, nullptr);
+  EXPECT_TRUE(pages.VertRows.empty());
+  EXPECT_TRUE(pages.EdgeRows.empty());
+  EXPECT_EQ(pages.VertCell(1, 1), "");
+}
