@@ -15,7 +15,7 @@ constexpr double kSamePointTol = 0.001;
 constexpr double kOnEdgeTol = 0.01;
 // Distance along a segment at which the side of a point on the outline is probed.
 constexpr double kProbeStep = 0.1;
-// A strict crossing this close to the current point in plan is the point itself (rounding).
+// A crossing this close to a line point in plan is the point itself (rounding).
 constexpr double kSameCrossing = 1e-9;
 
 // Index of the cut end P on the polygon: a vertex, else a point inserted into the first edge
@@ -51,22 +51,9 @@ void AppendRingRun(PPoint from, PPoint to, TAXYZ& out) {
   }
 }
 
-// The strict crossing of segment from -> to with the polygon's edges nearest to `from`.
-bool NearestStrictCrossing(const TXYZ& from, const TXYZ& to, const TAXYZ& Polygon, TXYZ& nearest) {
-  bool found = false;
-  double best = 0;
-  for (std::size_t e = 0; e + 1 < Polygon.size(); ++e) {
-    TXYZ X;
-    if (!SegmentsCrossInner2D(from, to, Polygon[e], Polygon[e + 1], X)) continue;
-    const double d = Distance2D(from, X);
-    if (d < kSameCrossing) continue;
-    if (!found || d < best) {
-      best = d;
-      nearest = X;
-      found = true;
-    }
-  }
-  return found;
+// The point halfway from a to b.
+TXYZ MidPoint(const TXYZ& a, const TXYZ& b) {
+  return MakeXYZ((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
 }
 
 }  // namespace
@@ -138,27 +125,30 @@ void ClipPolylineByPolygon(const TAXYZ& Line, const TAXYZ& Polygon, TAAXYZ& Piec
     if (PointInPolygon2D(Polygon, Line[0])) Pieces.push_back(Line);
     return;
   }
-  bool inside = PointInPolygon2D(Polygon, Line[0]);
-  if (inside) Pieces.push_back(TAXYZ{Line[0]});
-  TXYZ current = Line[0];
-  std::size_t i = 1;
-  // Each step either moves to the next line point or past a crossing of one edge.
-  const std::size_t bound = (Line.size() + 1) * (Polygon.size() + 2) * 2;
-  for (std::size_t step = 0; step < bound && i < Line.size(); ++step) {
-    TXYZ X;
-    const bool crossing = NearestStrictCrossing(current, Line[i], Polygon, X);
-    if (!crossing) {
-      if (inside) Pieces.back().push_back(Line[i]);
-      current = Line[i];
-      ++i;
-    } else if (inside) {
-      Pieces.back().push_back(X);
-      current = X;
-      inside = false;
-    } else {
-      Pieces.push_back(TAXYZ{X});
-      current = X;
-      inside = true;
+  // Whether the last piece runs on into the next stretch.
+  bool open = false;
+  TAXYZ stops;
+  TAXYZ crossings;
+  for (std::size_t i = 0; i + 1 < Line.size(); ++i) {
+    const TXYZ& A = Line[i];
+    const TXYZ& B = Line[i + 1];
+    // The segment's stops: its ends and every point where it meets the outline, a touch at a
+    // vertex or a line point lying on an edge included. A stretch between two stops lies on one
+    // side of the outline, which its middle tells.
+    stops.assign(1, A);
+    if (SegmentPolylineCrossings(A, B, Polygon, crossings)) {
+      for (const TXYZ& X : crossings)
+        if (Distance2D(X, A) >= kSameCrossing && Distance2D(X, B) >= kSameCrossing) stops.push_back(X);
+    }
+    stops.push_back(B);
+    for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+      if (!PointInPolygon2D(Polygon, MidPoint(stops[k], stops[k + 1]))) {
+        open = false;
+        continue;
+      }
+      if (!open) Pieces.push_back(TAXYZ{stops[k]});
+      open = true;
+      Pieces.back().push_back(stops[k + 1]);
     }
   }
 }

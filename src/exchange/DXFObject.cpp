@@ -1,6 +1,7 @@
 #include "exchange/DXFObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -45,6 +46,25 @@ std::string RecodedFromUtf8(const std::string& text, const dxf::TSingleByteCodeP
 }
 
 }  // namespace
+
+TAXYZ ArcPoints(const TXYZ& centre, double radius, double startDeg, double endDeg, int segmentsPerTurn,
+                bool wholeTurn) {
+  constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+  if (!std::isfinite(startDeg) || !std::isfinite(endDeg)) return {};
+  // The sweep anticlockwise from start to end, within one turn: equal angles are a whole turn.
+  double sweep = std::fmod(endDeg - startDeg, 360.0);
+  if (sweep <= 0) sweep += 360;
+  if (wholeTurn) sweep = 360;
+  const int segments = std::max(2, static_cast<int>(std::ceil(segmentsPerTurn * sweep / 360)));
+  const int last = wholeTurn ? segments - 1 : segments;
+  TAXYZ points;
+  points.reserve(static_cast<std::size_t>(last) + 1);
+  for (int k = 0; k <= last; ++k) {
+    const double angle = (startDeg + sweep * k / segments) / kDegreesPerRadian;
+    points.push_back(MakeXYZ(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z));
+  }
+  return points;
+}
 
 void TDXFObjectDeleter::operator()(TDXFObject* drawing) const {
   delete drawing;

@@ -204,6 +204,13 @@ struct TLayer {
   void Shift(const TXYZ& v);
 };
 
+// The points of a circle's arc about centre (at the centre's height) from startDeg anticlockwise
+// to endDeg, in degrees, with about segmentsPerTurn segments to a whole turn: the arc's first and
+// last points included; for a whole circle (wholeTurn) the points once round, not closing. An
+// arc whose angles are no finite numbers has no points.
+TAXYZ ArcPoints(const TXYZ& centre, double radius, double startDeg, double endDeg, int segmentsPerTurn,
+                bool wholeTurn);
+
 // Where the drawing came from.
 struct TDXFTopo {
   std::string FileName;

@@ -620,15 +620,8 @@ class TDXFReader {
     s.Color = color;
     s.Thickness = thickness;
     s.Closed = closed;
-    double sweep = endDeg - startDeg;
-    while (sweep <= 0) sweep += 360;
-    if (closed) sweep = 360;
-    const int segments = std::max(2, static_cast<int>(std::ceil(kEllipseSegments * sweep / 360)));
-    for (int k = 0; k <= segments; ++k) {
-      if (closed && k == segments) break;
-      const double angle = (startDeg + sweep * k / segments) / kRadianToDegree;
-      s.XY.push_back(at(MakeXYZ(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z)));
-    }
+    s.XY = ArcPoints(centre, radius, startDeg, endDeg, kEllipseSegments, closed);
+    for (TXYZ& p : s.XY) p = at(p);
     return s;
   }
 

@@ -369,7 +369,11 @@ class TGDIPPlot {
   void RemoveEmptyPolygonSets();
   // A symbol of the source under the group, with the plan's sizes.
   TGPDrawingSound& MakeSoundSymbol(TCustomDrawingItem& group, TSoundObj& source);
+  // A shown layer's polylines, lines, circles, arcs and texts, cut to the sheet's border.
   void AddDXFLayer(TGPDrawingDXF& drawing, const TDXFObject& dxf, const TLayer& layer);
+  // The pieces of a closed outline inside the border, closed; of an open line, open.
+  void AddDXFOutline(TGPDrawingDXF& drawing, TAXYZ outline, TColor colour, double thickness);
+  void AddDXFPolyline(TGPDrawingDXF& drawing, const TAXYZ& line, TColor colour, double thickness);
   // The outline sets of the objects a field took in, by the object's kind.
   void AddFieldObjectOutlines(const TDelone& field);
 };

@@ -175,28 +175,49 @@ void AddDXFPieces(TGPDrawingDXF& drawing, const TAAXYZ& pieces, bool closed, TCo
   }
 }
 
+// Circles and arcs go on the sheet as polylines of a segment per degree: the chord then leaves
+// the circle by less than a ten-thousandth of its radius, far below a pen's width on any sheet.
+constexpr int kSheetArcSegmentsPerTurn = 360;
+
 }  // namespace
+
+void TGDIPPlot::AddDXFOutline(TGPDrawingDXF& drawing, TAXYZ outline, TColor colour, double thickness) {
+  TAXYZ border = Border3D;
+  AddDXFPieces(drawing, CutPolygon(outline, border).InPolygons, true, colour, thickness);
+}
+
+void TGDIPPlot::AddDXFPolyline(TGPDrawingDXF& drawing, const TAXYZ& line, TColor colour, double thickness) {
+  TAAXYZ pieces;
+  ClipPolylineByPolygon(line, Border3D, pieces);
+  AddDXFPieces(drawing, pieces, false, colour, thickness);
+}
 
 void TGDIPPlot::AddDXFLayer(TGPDrawingDXF& drawing, const TDXFObject& dxf, const TLayer& layer) {
   if (layer.SplinesVisible) {
     for (const TSpline& spline : layer.Splines) {
       const TColor colour = dxf.ACIToColor(spline.Color);
       if (spline.Closed) {
-        TAXYZ outline = spline.XY;
-        TAXYZ border = Border3D;
-        AddDXFPieces(drawing, CutPolygon(outline, border).InPolygons, true, colour, spline.Thickness);
+        AddDXFOutline(drawing, spline.XY, colour, spline.Thickness);
       } else {
-        TAAXYZ pieces;
-        ClipPolylineByPolygon(spline.XY, Border3D, pieces);
-        AddDXFPieces(drawing, pieces, false, colour, spline.Thickness);
+        AddDXFPolyline(drawing, spline.XY, colour, spline.Thickness);
       }
     }
   }
   if (layer.LinesVisible) {
-    for (const TAcLine& line : layer.AcLines) {
-      TAAXYZ pieces;
-      ClipPolylineByPolygon({line.p1, line.p2}, Border3D, pieces);
-      AddDXFPieces(drawing, pieces, false, dxf.ACIToColor(line.Color), line.Thickness);
+    for (const TAcLine& line : layer.AcLines)
+      AddDXFPolyline(drawing, {line.p1, line.p2}, dxf.ACIToColor(line.Color), line.Thickness);
+  }
+  if (layer.CirclesVisible) {
+    for (const TCircle& circle : layer.Circles) {
+      AddDXFOutline(drawing, ArcPoints(circle.Centr, circle.Radius, 0, 360, kSheetArcSegmentsPerTurn, true),
+                    dxf.ACIToColor(circle.Color), circle.Thickness);
+    }
+  }
+  if (layer.ArcsVisible) {
+    for (const TArc& arc : layer.Arcs) {
+      AddDXFPolyline(drawing,
+                     ArcPoints(arc.Centr, arc.Radius, arc.StartAng, arc.EndAng, kSheetArcSegmentsPerTurn, false),
+                     dxf.ACIToColor(arc.Color), arc.Thickness);
     }
   }
   if (layer.TextsVisible) {

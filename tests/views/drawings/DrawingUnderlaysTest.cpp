@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <QColor>
 #include <QImage>
 
@@ -352,6 +355,95 @@ TEST(FillDXFFeatures, CutsGeometryToTheBorderAndKeepsTextsInTheBox) {
   const auto lines = canvas.CallsOf(TCanvasCall::DrawLines);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_FLOAT_EQ(lines[3].Pen.Width, 0);
+}
+
+double DistanceInPlan(const TXYZ& a, const TXYZ& b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Circles and arcs come on the sheet as the lines they draw, cut to the sheet's border (0..100 by
+// 0..50), in their colours; a kind the layer hides does not.
+TEST(FillDXFFeatures, DrawsCirclesAndArcsCutToTheBorder) {
+  TPlan plan;
+  auto dxf = MakeDrawing();
+  dxf->DXFColors.assign(256, TDXFColors{0x808080, 128, 128, 128});
+  dxf->DXFColors[1] = {0x0000FF, 255, 0, 0};
+  dxf->DXFColors[5] = {0xFF0000, 0, 0, 255};
+  TLayer layer;
+  layer.Visible = layer.CirclesVisible = layer.ArcsVisible = true;
+  TCircle well;
+  well.Centr = {30, 25, 0};
+  well.Radius = 10;
+  well.Color = 1;
+  well.Thickness = 0.3;
+  layer.Circles.push_back(well);
+  const auto blueArc = [](const TXYZ& centre, double radius, double start, double end) {
+    TArc arc;
+    arc.Centr = centre;
+    arc.Radius = radius;
+    arc.StartAng = start;
+    arc.EndAng = end;
+    arc.Color = 5;
+    return arc;
+  };
+  // From beyond the right edge up over the top of its circle and down to its left end.
+  const TArc kerb = blueArc({90, 25, 0}, 20, 0, 180);
+  // Through angle 0: the circle's right half.
+  const TArc bend = blueArc({60, 25, 0}, 5, 270, 90);
+  layer.Arcs = {kerb, bend};
+  dxf->Layers.push_back(layer);
+  TLayer circlesHidden = layer;
+  circlesHidden.CirclesVisible = false;
+  circlesHidden.Arcs.clear();
+  dxf->Layers.push_back(circlesHidden);
+  plan.world.DXFList.push_back(std::move(dxf));
+  plan.plot->FillDXFFeatures();
+  const auto& drawing = dynamic_cast<const TGPDrawingDXF&>(*plan.plot->GetItemByName("Подложка DXF")->Childs.at(0));
+
+  ASSERT_EQ(drawing.DXFSplines.size(), 3u) << "the circle, the arc's piece inside, the bend";
+  const TDrawingPolyLineRec& circle = drawing.DXFSplines[0];
+  EXPECT_TRUE(circle.Closed);
+  EXPECT_EQ(circle.PenColor, 0x0000FF);
+  EXPECT_DOUBLE_EQ(circle.RealWidth, 0.3);
+  ASSERT_GE(circle.Poly.size(), 72u);
+  for (const TXYZ& p : circle.Poly) EXPECT_NEAR(DistanceInPlan(p, well.Centr), 10, 1e-9);
+
+  const TDrawingPolyLineRec& arc = drawing.DXFSplines[1];
+  EXPECT_FALSE(arc.Closed);
+  EXPECT_EQ(arc.PenColor, 0xFF0000);
+  ASSERT_GE(arc.Poly.size(), 2u);
+  // It enters at the right edge at 60 degrees and ends at its end point, 180 degrees.
+  EXPECT_NEAR(arc.Poly.front().x, 100, 1e-9);
+  EXPECT_NEAR(arc.Poly.front().y, 25 + 20 * std::sin(std::numbers::pi / 3), 1e-2);
+  EXPECT_NEAR(arc.Poly.back().x, 70, 1e-9);
+  EXPECT_NEAR(arc.Poly.back().y, 25, 1e-9);
+  for (const TXYZ& p : arc.Poly) {
+    EXPECT_NEAR(DistanceInPlan(p, kerb.Centr), 20, 1e-2);
+    EXPECT_GE(p.y, 25 - 1e-9);
+  }
+
+  const TDrawingPolyLineRec& bendLine = drawing.DXFSplines[2];
+  EXPECT_NEAR(bendLine.Poly.front().y, 20, 1e-9);
+  EXPECT_NEAR(bendLine.Poly.back().y, 30, 1e-9);
+  for (const TXYZ& p : bendLine.Poly) EXPECT_GE(p.x, 60 - 1e-9) << "the right half only";
+
+  // On the page: the circle's top in red, the arc's top in blue.
+  QImage page;
+  ASSERT_EQ(plan.plot->DrawToTImage2(page), TDrawStatus::dsDone);
+  const auto colourNear = [&page, &plan](const TXYZ& world, QColor wanted) {
+    const TGPPoint at = plan.plot->WorldToPage(world);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QColor c = page.pixelColor(static_cast<int>(at.X) + dx, static_cast<int>(at.Y) + dy);
+        if (std::abs(c.red() - wanted.red()) < 60 && std::abs(c.green() - wanted.green()) < 60 &&
+            std::abs(c.blue() - wanted.blue()) < 60)
+          return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(colourNear({30, 35, 0}, QColor(255, 0, 0)));
+  EXPECT_TRUE(colourNear({90, 45, 0}, QColor(0, 0, 255)));
+  EXPECT_FALSE(colourNear({30, 15, 0}, QColor(0, 0, 255)));
 }
 
 TEST(FillDXFFeatures, KeepsAnEmptyGroupAndMakesNothingWithoutDrawings) {
