@@ -142,7 +142,12 @@ void TSceneRenderer::Render(TSceneGraph& graph, const TSceneProjection& projecti
   gl_->glViewport(0, 0, projection.Width(), projection.Height());
   gl_->glClearColor(background.x, background.y, background.z, background.w);
   gl_->glClearDepth(1);
+  gl_->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The frame stays as opaque as it is cleared: the half-transparent fields and bodies blend
+  // their colours in but write no alpha, which every reading of the frame (a grab of the
+  // window, the tiles of an image) would otherwise take as premultiplied transparency.
+  gl_->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   gl_->glMatrixMode(GL_PROJECTION);
   gl_->glLoadMatrixd(projection.Projection().m.data());
   gl_->glMatrixMode(GL_MODELVIEW);
@@ -163,6 +168,7 @@ void TSceneRenderer::Render(TSceneGraph& graph, const TSceneProjection& projecti
     for (const auto& child : graph.Root().Children()) DrawNode(frame, *child);
   }
   kept_.EndFrame(gl_);
+  gl_->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void TSceneRenderer::DrawNode(TFrame& frame, const TSceneNode& node) {

@@ -2,12 +2,14 @@
 // order of the render events, texts, enlarged images and the depth read back under the cursor.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QTest>
 #include <cmath>
 #include <memory>
 
+#include "exchange/DXFObject.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
@@ -260,6 +262,50 @@ TEST_F(SceneRenderTest, GeometryIsUploadedOncePerBuildAndReleasedWithItsNode) {
   form->Tree.WorldCube->DeleteChild(cube);
   Frame();
   EXPECT_EQ(renderer.BufferCount(), buffers - 1);
+}
+
+// A drawing's lines come out in their colours, 0.8 of the colour over the white background, in
+// the frame and in a grab of the window as the journey takes it: red stays red and blue blue.
+TEST_F(SceneRenderTest, ADrawingsLinesShowTheColoursOfTheirIndexes) {
+  form->Tree.WorldCube->DeleteChildren();
+  auto made = std::unique_ptr<TDXFObject, TDXFObjectDeleter>(new TDXFObject);
+  TDXFObject& drawing = *made;
+  drawing.Visible = true;
+  drawing.DXFColors.assign(256, TDXFColors{});
+  drawing.DXFColors[1] = {0x0000FF, 255, 0, 0};
+  drawing.DXFColors[5] = {0xFF0000, 0, 0, 255};
+  struct TDrawnLine {
+    int colour;
+    double y;
+    int red, green, blue;
+  };
+  const TDrawnLine lines[] = {{1, 30, 255, 51, 51}, {5, 70, 51, 51, 255}};
+  for (const TDrawnLine& drawn : lines) {
+    TLayer& layer = drawing.Layers.emplace_back();
+    layer.Visible = layer.LinesVisible = true;
+    layer.LayerColor = drawn.colour;
+    TAcLine& line = layer.AcLines.emplace_back();
+    line.Color = drawn.colour;
+    line.Thickness = 5 / form->SK;  // five pixels wide
+    line.p1 = MakeXYZ(10, drawn.y, 0);
+    line.p2 = MakeXYZ(90, drawn.y, 0);
+  }
+  world->DXFList.push_back(std::move(made));
+  form->MakeDXFObject(&drawing);
+  UsePlanCamera();
+  form->GLSceneViewer1->update();
+  QApplication::processEvents();
+
+  const QImage frame = Frame();
+  const QImage window = form->grab().toImage();
+  for (const TDrawnLine& drawn : lines) {
+    SCOPED_TRACE(drawn.colour);
+    const QPoint at = PixelOf(MakeXYZ(50, drawn.y, drawing.CubeShift.z));
+    const QColor screen = frame.pixelColor(at);
+    EXPECT_TRUE(IsColor(screen, drawn.red, drawn.green, drawn.blue, 10)) << screen.name().toStdString();
+    const QColor grabbed = window.pixelColor(form->GLSceneViewer1->mapTo(form, at));
+    EXPECT_TRUE(IsColor(grabbed, drawn.red, drawn.green, drawn.blue, 10)) << grabbed.name().toStdString();
+  }
 }
 
 }  // namespace
