@@ -27,6 +27,16 @@ bool WritesToProjectFile(const TWorld& world) {
   return !world.FileName.empty() && std::filesystem::path(world.FileName).extension().string() == kProjectExtension;
 }
 
+std::string PartialReadMessage(const std::vector<std::string>& refused) {
+  std::string message = kPartialReadWarning;
+  if (refused.empty()) return message;
+  message += std::string("\n\r") + kRefusedValuesHeading;
+  for (std::size_t i = 0; i < refused.size() && i < kRefusedValuesShown; ++i) message += "\n\r" + refused[i];
+  if (refused.size() > kRefusedValuesShown)
+    message += "\n\r... и ещё " + std::to_string(refused.size() - kRefusedValuesShown);
+  return message;
+}
+
 std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log,
                                         const TPlanLayerChooser& chooseLayers) {
   auto world = std::make_unique<TWorld>();
@@ -59,7 +69,7 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
     return nullptr;
   }
   world->Saved = status == TWorldReadStatus::Ok;
-  if (status == TWorldReadStatus::Partial) platform::ShowMessage(kPartialReadWarning);
+  if (status == TWorldReadStatus::Partial) platform::ShowMessage(PartialReadMessage(reader.RefusedValues()));
   return world;
 }
 

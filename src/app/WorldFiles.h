@@ -8,6 +8,7 @@
 // Plain C++: the main window calls these and keeps the open worlds; the reading window receives
 // the stages through IReadingLog.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,11 @@ inline constexpr const char* kOpenFailed = "Не удалось открыть �
 inline constexpr const char* kPartialReadWarning =
     "Файл проекта прочитан не полностью. Проверьте проект: при сохранении в тот же файл непрочитанные "
     "данные будут потеряны.";
+inline constexpr const char* kRefusedValuesHeading = "Не приняты значения (элемент с таким значением пропущен):";
+// How many refused values the message names; the rest are counted.
+inline constexpr std::size_t kRefusedValuesShown = 10;
+// kPartialReadWarning, then the values the reader refused, if any.
+std::string PartialReadMessage(const std::vector<std::string>& refused);
 inline constexpr const char* kAutoSaveFailed = "Не удалось выполнить автосохранение проекта в файл:\n\r";
 inline constexpr const char* kMissingFields = "Не удалось найти и загрузить расчётные поля:\n\r";
 inline constexpr const char* kShortFields = "Значения в узлах загружены не полностью для полей:\n\r";

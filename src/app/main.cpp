@@ -21,6 +21,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/ActionCatalogue.h"
 #include "app/AutoSaveParamsDlg.h"
 #include "app/ProductSite.h"
@@ -181,9 +186,25 @@ void TMainForm::BuildActions() {
       group->addAction(action);
     }
   }
-  // Ctrl+O belongs to the project dialog: the first action in the catalogue with the key.
-  Action("FileOpen1")->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-  Action("FileOpen1")->setShortcutContext(Qt::ApplicationShortcut);
+  BindShortcuts();
+}
+
+// The catalogue's keys, then the desktop's usual keys of the file commands the catalogue gives
+// none. A key belongs to the first action that has it: Ctrl+O opens the project dialog, not the
+// field one. The keys act from every window of the program, the views included, since the main
+// window is only a strip at the top of the screen.
+void TMainForm::BindShortcuts() {
+  std::vector<std::pair<std::string, std::string>> keys;
+  for (const TActionRow& row : ActionCatalogue())
+    if (!row.shortcut.empty()) keys.emplace_back(row.name, row.shortcut);
+  keys.insert(keys.end(), {{"Action1", "Ctrl+N"}, {"SaveProject", "Ctrl+S"}, {"FileSaveAs1", "Ctrl+Shift+S"}});
+  std::set<std::string> taken;
+  for (const auto& [name, key] : keys) {
+    QAction* action = Action(name);
+    if (action == nullptr || !action->shortcut().isEmpty() || !taken.insert(key).second) continue;
+    action->setShortcut(QKeySequence(Qt8(key)));
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  }
 }
 
 QAction* TMainForm::Action(const std::string& name) const {

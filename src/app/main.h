@@ -410,6 +410,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
  private:
   void BuildWindow();
   void BuildActions();
+  // The keyboard shortcuts of the actions (see main.cpp).
+  void BindShortcuts();
   void BuildMenus();
   void BindHandlers();
   void BuildToolTabs();

@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a path finally names: symbolic links are followed as far as they lead.
-std::string ResolvedTarget(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-  const fs::path resolved = fs::weakly_canonical(path, ec);
-  return ec ? path : resolved.string();
-}
-
 // The permissions a new file gets: those of the file it replaces, else the usual ones less the
 // process's mask.
 mode_t PermissionsFor(const std::string& target) {
@@ -36,6 +28,7 @@ mode_t PermissionsFor(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// What went wrong in the words of the system, after what the program tried.
 std::string SystemError(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
@@ -66,6 +59,17 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
   return true;
 }
 
+// A new, empty temporary file of the target: its descriptor and path; -1 when none was made.
+int MakeTemporaryFile(const fs::path& target, std::string& path) {
+  const std::string pattern =
+      (target.parent_path() / (TemporaryPrefix(target) + std::string(kUniqueLetters, 'X'))).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) path = name.data();
+  return fd;
+}
+
 }  // namespace
 
 std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath) {
@@ -87,24 +91,22 @@ std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath) {
 StagedFile::StagedFile(const std::string& targetPath) : targetPath_(ResolvedTarget(targetPath)) {
   const fs::path target(targetPath_);
   if (target.filename().empty()) {
-    Fail("no file name in \"" + targetPath_ + "\"");
+    Fail("нет имени файла в \"" + targetPath_ + "\"");
     return;
   }
-  std::string pattern = (target.parent_path() / (TemporaryPrefix(target) + std::string(kUniqueLetters, 'X'))).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkstemp(name.data());
-  if (fd_ < 0) {
-    Fail(SystemError("cannot create a temporary file beside \"" + targetPath_ + "\""));
+  lock_.emplace(targetPath_);
+  if (!lock_->Held()) {
+    Fail(lock_->Error());
     return;
   }
-  tempPath_ = name.data();
-  ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
+  fd_ = MakeTemporaryFile(target, tempPath_);
+  if (fd_ < 0) Fail(SystemError("не удалось создать временный файл рядом с \"" + targetPath_ + "\""));
 }
 
 StagedFile::~StagedFile() {
   CloseFile();
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (!committed_ && !oldTargetPath_.empty()) ::unlink(oldTargetPath_.c_str());
 }
 
 bool StagedFile::Fail(const std::string& what) {
@@ -119,12 +121,12 @@ void StagedFile::CloseFile() {
 }
 
 bool StagedFile::Write(std::string_view bytes) {
-  if (failed_ || finished_ || fd_ < 0) return Fail("the temporary file is not open for writing");
+  if (failed_ || finished_ || fd_ < 0) return Fail("временный файл не открыт для записи");
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return Fail(SystemError("cannot write \"" + tempPath_ + "\""));
+      return Fail(SystemError("не удалось записать \"" + tempPath_ + "\""));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -132,25 +134,60 @@ bool StagedFile::Write(std::string_view bytes) {
 }
 
 bool StagedFile::Finish() {
-  if (failed_ || fd_ < 0) return Fail("the temporary file is not open");
-  if (::fchmod(fd_, PermissionsFor(targetPath_)) != 0) return Fail(SystemError("cannot set permissions"));
-  if (::fsync(fd_) != 0) return Fail(SystemError("cannot flush \"" + tempPath_ + "\""));
+  if (failed_ || fd_ < 0) return Fail("временный файл не открыт");
+  if (::fchmod(fd_, PermissionsFor(targetPath_)) != 0)
+    return Fail(SystemError("не удалось задать права файла \"" + tempPath_ + "\""));
+  if (::fsync(fd_) != 0) return Fail(SystemError("не удалось записать на диск \"" + tempPath_ + "\""));
   const int closed = ::close(fd_);
   fd_ = -1;
-  if (closed != 0) return Fail(SystemError("cannot close \"" + tempPath_ + "\""));
+  if (closed != 0) return Fail(SystemError("не удалось закрыть \"" + tempPath_ + "\""));
   finished_ = true;
   return true;
 }
 
 bool StagedFile::Commit() {
-  if (failed_ || !finished_) return Fail("the temporary file is not finished");
+  if (!Replace()) return false;
+  RemoveLeftovers();
+  return true;
+}
+
+bool StagedFile::Replace() {
+  if (failed_ || !finished_) return Fail("временный файл не дописан");
   if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-    return Fail(SystemError("cannot replace \"" + targetPath_ + "\""));
+    return Fail(SystemError("не удалось заменить \"" + targetPath_ + "\""));
   committed_ = true;
   SyncFolder(targetPath_);
-  // A leftover that cannot be removed costs only its space: the target is written, and the next
-  // successful write tries again.
+  return true;
+}
+
+void StagedFile::RemoveLeftovers() {
+  if (!lock_ || !lock_->Held()) return;
   for (const std::string& leftover : LeftoverTemporaryFiles(targetPath_)) ::unlink(leftover.c_str());
+  oldTargetPath_.clear();
+}
+
+bool StagedFile::KeepOldTarget() {
+  if (failed_ || committed_) return Fail("старый файл можно сохранить только до замены");
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(targetPath_, ec))) return true;
+  // The name is taken by an empty file first, so that it is unique, and then given to the link.
+  std::string name;
+  const int fd = MakeTemporaryFile(fs::path(targetPath_), name);
+  if (fd < 0) return Fail(SystemError("не удалось создать временный файл рядом с \"" + targetPath_ + "\""));
+  ::close(fd);
+  if (::unlink(name.c_str()) != 0 || ::link(targetPath_.c_str(), name.c_str()) != 0)
+    return Fail(SystemError("не удалось сохранить старый файл \"" + targetPath_ + "\""));
+  oldTargetPath_ = name;
+  return true;
+}
+
+bool StagedFile::PutOldTargetBack() {
+  if (!committed_) return Fail("файл не был заменён");
+  const bool back = oldTargetPath_.empty() ? ::unlink(targetPath_.c_str()) == 0
+                                           : ::rename(oldTargetPath_.c_str(), targetPath_.c_str()) == 0;
+  if (!back) return Fail(SystemError("не удалось вернуть старый файл \"" + targetPath_ + "\""));
+  oldTargetPath_.clear();
+  SyncFolder(targetPath_);
   return true;
 }
 

@@ -5,24 +5,31 @@
 // no temporary file behind.
 //
 // StagedFile is the step-by-step form for writers that replace several files together (write
-// all, then commit all); WriteFileAtomically is the one-file form.
+// all, then replace all); WriteFileAtomically is the one-file form.
 //
-// The temporary file is hidden beside its target as "." + the target's name + "." + six letters
-// or digits. A process killed while writing leaves it behind; the next write of the target that
-// succeeds removes every such leftover.
+// A StagedFile holds the target's FileLock from its creation to its end, so that two writes of one
+// target, in this process or another, follow each other. The temporary file is hidden beside its
+// target as "." + the target's name + "." + six letters or digits. A process killed while writing
+// leaves it behind; the next write of the target that succeeds removes every such leftover: it
+// holds the lock, so no writer of those files is still at work.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileLock.h"
 
 namespace platform {
 
 class StagedFile {
  public:
-  // Creates the temporary file beside the target (a symbolic link is followed, so that the file
-  // it points to is replaced). Failed() tells whether that worked.
+  // Waits for the target's lock, then creates the temporary file beside the target (a symbolic
+  // link is followed, so that the file it points to is replaced). Failed() tells whether that
+  // worked.
   explicit StagedFile(const std::string& targetPath);
-  // Removes the temporary file unless it was committed.
+  // Removes the temporary file unless it replaced the target, and the old target's link made by
+  // KeepOldTarget while the target was not replaced; then lets go of the lock.
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -36,16 +43,33 @@ class StagedFile {
   bool Write(std::string_view bytes);
   // Flushes the temporary file to the disk and closes it; the target keeps the old permissions.
   bool Finish();
-  // Renames the finished temporary file over the target; false (the target untouched) when the
-  // target cannot be replaced, for example because it is a folder. Then removes the temporary
-  // files that earlier writes of the target left behind.
+  // Replace, then RemoveLeftovers.
   bool Commit();
+
+  // Renames the finished temporary file over the target; false (the target untouched) when the
+  // target cannot be replaced, for example because it is a folder.
+  bool Replace();
+  // Removes the temporary files that earlier writes of the target left behind, the old target's
+  // link among them. A leftover that cannot be removed costs only its space: the next successful
+  // write tries again.
+  void RemoveLeftovers();
+
+  // Before Replace, for a writer that must be able to undo it: links the target as it stands
+  // under a hidden temporary name beside it (nothing when there is no target yet). The link is a
+  // leftover like any other, so that a process killed after Replace leaves the old file where a
+  // reader looking for the temporary files of the target finds it.
+  bool KeepOldTarget();
+  // After Replace: puts the old target back (nothing was kept when there was none: the new target
+  // is then removed).
+  bool PutOldTargetBack();
 
  private:
   bool Fail(const std::string& what);
   void CloseFile();
   std::string targetPath_;
   std::string tempPath_;
+  std::string oldTargetPath_;
+  std::optional<FileLock> lock_;
   int fd_ = -1;
   bool failed_ = false;
   bool finished_ = false;

@@ -61,7 +61,7 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
   if (Node.Name() != "Body") return false;
   std::unique_ptr<TBody> body;
   try {
-    body = std::make_unique<TBody>(static_cast<std::uint8_t>(ReadInt(Node, "tip")));
+    body = std::make_unique<TBody>(ReadIntAs<std::uint8_t>(Node, "tip"));
     TBody& b = *body;
     b.ParentWorld = CurWorld;
     b.GlobalGapProps.Assign(CurWorld->DefGapProps);
@@ -104,6 +104,7 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
     CurWorld->AddBody(std::move(body), false);
     return true;
   } catch (...) {
+    NoteRefusedValue();
     return false;
   }
 }
@@ -199,7 +200,7 @@ void TXMLReader::ReadStorey(XmlElement Node, TFloor& floor) {
 TFloorGeometryRoom TXMLReader::ReadRoomEntry(XmlElement Node, double floorHeight, const TSoundCalcParams& air) {
   TFloorGeometryRoom room;
   room.Name = ReadByName(Node, "Name");
-  room.tip = static_cast<std::uint8_t>(ReadInt(Node, "tip"));
+  room.tip = ReadIntAs<std::uint8_t>(Node, "tip");
   room.FlatTip = ReadInt(Node, "FlatTip");
   room.TerrTip = ReadInt(Node, "TerrTip");
   room.CalcMethod = ReadInt(Node, "CalcMethod");

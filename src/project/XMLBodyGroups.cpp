@@ -86,7 +86,7 @@ bool TXMLReader::LoadPLBodyFromXML(XmlElement Node) {
   if (Node.Name() != "PLBody") return false;
   try {
     auto line = std::make_unique<TPolyLineBody>();
-    line->PLBodyTip = static_cast<std::uint8_t>(ReadInt(Node, "tip"));
+    line->PLBodyTip = ReadIntAs<std::uint8_t>(Node, "tip");
     line->ParentWorld = CurWorld;
     line->Visible = ReadBool(Node, "visible");
     const int parent = ReadIntOr(Node, "ParentBody", 0);
@@ -126,7 +126,7 @@ bool TXMLReader::LoadPLGBodyFromXML(XmlElement Node) {
   if (Node.Name() != "PLGBody") return false;
   try {
     auto area = std::make_unique<TPolygonBody>();
-    area->PLGBodyTip = static_cast<std::uint8_t>(ReadInt(Node, "tip"));
+    area->PLGBodyTip = ReadIntAs<std::uint8_t>(Node, "tip");
     area->Name = ReadByName(Node, "Name");
     area->Visible = ReadBool(Node, "visible");
     area->Height = ReadReal(Node, "Height");

@@ -3,8 +3,13 @@
 #include "project/XMLData.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "noise/model/SoundValues.h"
@@ -40,6 +45,10 @@ std::string ProjectLoadFailedMessage() {
          kSupportContact + ").";
 }
 
+std::string FailureWithReason(const std::string& message, const std::string& reason) {
+  return reason.empty() ? message : message + "\n\r" + reason;
+}
+
 TXMLReader::TXMLReader(platform::XmlDocument& xmldoc) : AcXML(&xmldoc) {}
 
 // ---- Opening a document ----------------------------------------------------------------------
@@ -66,6 +75,69 @@ XmlElement TXMLReader::OpenDocument(platform::XmlDocument& doc, const std::strin
 }
 
 // ---- Element primitives ----------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kNoFiniteNumber = "это не конечное число";
+constexpr const char* kIntegerOutOfRange = "целое число вне пределов от -2147483648 до 2147483647";
+
+std::string_view WithoutBlanks(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  return text;
+}
+
+// Whether the text is a number no real of the program holds: not a number, infinite, or beyond
+// the largest real. A value too small to hold is 0, as the tolerant conversion reads it; a text
+// that is no number at all is left to that conversion too.
+bool IsUnholdableReal(std::string_view text) {
+  std::string number(WithoutBlanks(text));
+  std::replace(number.begin(), number.end(), ',', '.');
+  if (number.empty()) return false;
+  long double value = 0;
+  const char* end = number.data() + number.size();
+  const auto [stop, error] = std::from_chars(number.data(), end, value);
+  if (stop != end) return false;
+  if (error == std::errc::result_out_of_range)
+    return number.find("e-") == std::string::npos && number.find("E-") == std::string::npos;
+  return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max();
+}
+
+// Whether the text is a whole decimal number beyond the 32 bits of an integer property.
+bool IsUnholdableInteger(std::string_view text) {
+  const std::string_view number = WithoutBlanks(text);
+  if (number.empty()) return false;
+  long long value = 0;
+  const char* end = number.data() + number.size();
+  const auto [stop, error] = std::from_chars(number.data(), end, value);
+  if (stop != end) return false;
+  return error == std::errc::result_out_of_range || !std::in_range<int>(value);
+}
+
+// The parts of a point's text as StrToXYZ splits them: x, y, and z the rest.
+bool HasUnholdableCoordinate(std::string_view text) {
+  for (int part = 0; part < 2; ++part) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) break;
+    if (IsUnholdableReal(text.substr(0, colon))) return true;
+    text.remove_prefix(colon + 1);
+  }
+  return IsUnholdableReal(text);
+}
+
+// The element a refused value belongs to, as the person finds it: the nearest element around
+// the value that has a name.
+std::string OwnerOf(XmlElement Node) {
+  for (XmlElement e = Node; !e.IsNull(); e = e.Parent()) {
+    const std::string_view name = e.FirstChild("Name").Text();
+    if (!name.empty()) return std::string(e.Name()) + " \"" + std::string(name) + "\"";
+  }
+  return std::string(Node.Name());
+}
+
+}  // namespace
 
 void TXMLReader::AddTag(XmlElement RootNode, std::string_view name, std::string_view val) {
   RootNode.AppendChild(name).SetText(val);
@@ -94,11 +166,37 @@ std::string TXMLReader::Kill39(std::string_view SourceStr) {
 }
 
 double TXMLReader::ReadReal(XmlElement Node, std::string_view Name) {
-  return SafeStrToFloat(Node.FirstChild(Name).Text());
+  const std::string_view text = Node.FirstChild(Name).Text();
+  if (IsUnholdableReal(text)) RefuseValue(Node, Name, kNoFiniteNumber);
+  return SafeStrToFloat(text);
 }
 
 int TXMLReader::ReadInt(XmlElement Node, std::string_view Name) {
-  return SafeStrToInt(Node.FirstChild(Name).Text());
+  const std::string_view text = Node.FirstChild(Name).Text();
+  if (IsUnholdableInteger(text)) RefuseValue(Node, Name, kIntegerOutOfRange);
+  return SafeStrToInt(text);
+}
+
+void TXMLReader::RefuseValue(XmlElement Node, std::string_view Name, const std::string& why) {
+  throw EBadStoredValue(OwnerOf(Node) + ": \"" + std::string(Name) + "\" = \"" +
+                        std::string(Node.FirstChild(Name).Text()) + "\" - " + why);
+}
+
+void TXMLReader::CountDropped(int count) {
+  dropped_ += count;
+  NoteRefusedValue();
+}
+
+void TXMLReader::NoteRefusedValue() {
+  const std::exception_ptr handled = std::current_exception();
+  if (!handled) return;
+  try {
+    std::rethrow_exception(handled);
+  } catch (const EBadStoredValue& refused) {
+    refused_.emplace_back(refused.what());
+  } catch (...) {
+    // Only told apart here: the caller's handler deals with any other failure as before.
+  }
 }
 
 bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {
@@ -106,7 +204,9 @@ bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {
 }
 
 TXYZ TXMLReader::ReadXYZ(XmlElement Node, std::string_view Name) {
-  return StrToXYZ(Node.FirstChild(Name).Text());
+  const std::string_view text = Node.FirstChild(Name).Text();
+  if (HasUnholdableCoordinate(text)) RefuseValue(Node, Name, kNoFiniteNumber);
+  return StrToXYZ(text);
 }
 
 void TXMLReader::AddReal(XmlElement RootNode, std::string_view name, double val) {

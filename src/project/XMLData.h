@@ -54,9 +54,12 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
@@ -107,6 +110,8 @@ std::string ProjectLoadFailedMessage();
 inline constexpr const char* kTextureNotFound = "Не найден файл текстуры: ";
 inline constexpr const char* kProjectSaveFailed = "Не удалось сохранить этот проект!";
 inline constexpr const char* kFieldSaveFailed = "Не удалось сохранить расчёт!";
+// A save's failure message followed, on its own line, by the reason in the system's words.
+std::string FailureWithReason(const std::string& message, const std::string& reason);
 inline constexpr const char* kFieldValuesMissing =
     "Не удалось загрузить файл со значениями в точках поля!\n\rЗагружена только сетка.";
 // The message of a field saved without a file name: the text, the field's name, the closing
@@ -132,6 +137,14 @@ struct TRealArray {
 };
 
 // How a project document was read.
+// A number in a file that this program cannot hold: not finite, or beyond the range of the field
+// that keeps it. The reader refuses the element that holds it and names the value
+// (TXMLReader::RefusedValues); a value it took in its place would be written back changed.
+class EBadStoredValue : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 enum class TWorldReadStatus {
   // Nothing read: no file, not XML, or not a project; the world is untouched.
   Failed,
@@ -163,9 +176,15 @@ std::string FieldValuesPath(const std::string& fieldFile);
 // save killed between the renames of its two files) thus never pass for a complete pair.
 std::string FieldValuesCheck(std::string_view bytes);
 
-// Called by the field writer after the field file has replaced the old one and before the
-// values file does; none by default. Tests set it to stop a save at that point.
+// Called by the field writer after the values file has replaced the old one and before the
+// field file does; none by default. Tests set it to stop a save at that point.
 void SetFieldFilesBetweenRenamesHook(std::function<void()> hook);
+
+// Removes the hidden temporary files that killed saves left beside a field file and its values
+// file, when the two files stand whole together (the field file's check names the values file);
+// with both files' locks held, so that no save at work loses its files. A pair that is not
+// whole keeps them: the reader may need them.
+void RemoveAbandonedFieldTemporaries(const std::string& fieldFile);
 
 class TXMLReader {
  public:
@@ -195,7 +214,9 @@ class TXMLReader {
   static std::string Kill39(std::string_view SourceStr);
 
   // Typed properties: the text of the first child of that name through the tolerant converters
-  // (0, false or the zero point for what cannot be read; a NaN or infinite value cannot be).
+  // (0, false or the zero point for what cannot be read). A number no field of the program holds
+  // (not a number, infinite, beyond the largest real, an integer beyond 32 bits) is refused:
+  // EBadStoredValue.
   static double ReadReal(platform::XmlElement Node, std::string_view Name);
   static int ReadInt(platform::XmlElement Node, std::string_view Name);
   static bool ReadBool(platform::XmlElement Node, std::string_view Name);
@@ -203,6 +224,18 @@ class TXMLReader {
   // The value of a property whose missing (absent or empty) element stands for another value
   // than 0.
   static int ReadIntOr(platform::XmlElement Node, std::string_view Name, int missing);
+  // An integer property kept in a narrower type: a value beyond the type's range is refused.
+  template <typename T>
+  static T ReadIntAs(platform::XmlElement Node, std::string_view Name) {
+    const int value = ReadInt(Node, Name);
+    if (!std::in_range<T>(value))
+      RefuseValue(Node, Name,
+                  "целое число вне пределов от " + std::to_string(+std::numeric_limits<T>::min()) + " до " +
+                      std::to_string(+std::numeric_limits<T>::max()));
+    return static_cast<T>(value);
+  }
+  // Throws EBadStoredValue naming the property's text, the element it belongs to and why.
+  [[noreturn]] static void RefuseValue(platform::XmlElement Node, std::string_view Name, const std::string& why);
   static double ReadRealOr(platform::XmlElement Node, std::string_view Name, double missing);
   // Reals in the shortest general form, Booleans as "-1" and "0", points as XYZToStr.
   static void AddReal(platform::XmlElement RootNode, std::string_view name, double val);
@@ -261,7 +294,10 @@ class TXMLReader {
 
   // What the reading dropped so far (elements skipped, guarded errors); section readers add to it.
   int DroppedCount() const { return dropped_; }
-  void CountDropped(int count = 1) { dropped_ += count; }
+  // Called inside the handler of an EBadStoredValue, it also keeps the refused value's text.
+  void CountDropped(int count = 1);
+  // The values the reading refused, each naming its element, its text and why, in reading order.
+  const std::vector<std::string>& RefusedValues() const { return refused_; }
 
   // ---- Surface property records (XMLSurfaceProps.cpp) ----
   // Each fills the caller's record from a record element. The values older files hold are read as
@@ -545,8 +581,9 @@ class TXMLReader {
   void WriteFieldsSection(platform::XmlElement root);
   // Asks whether the changed fields with a file are saved again, and saves them on yes.
   void OfferFieldResave();
-  // The field document with its values file, written for the field's own names.
-  bool WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath);
+  // The field document with its values file, written for the field's own names; error says why
+  // nothing was written.
+  bool WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath, std::string& error);
 
   void ReadPlanHeader(platform::XmlElement root, const std::string& fName);
   void ReadPlanBackground(platform::XmlElement root);
@@ -588,6 +625,9 @@ class TXMLReader {
   static void WriteSurfaceSound(platform::XmlElement RootNode, const TSurfaceSoundProps& sound);
 
   int dropped_ = 0;
+  std::vector<std::string> refused_;
+  // Keeps the text of the EBadStoredValue being handled, if that is what is being handled.
+  void NoteRefusedValue();
   // The objects of the file's three body lists by their positions there, none for one that failed
   // to load: every position a file names is looked up here, so the world's own lists never hold
   // an empty place while the world is read.

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <system_error>
 #include <string>
 #include <utility>
@@ -23,6 +25,8 @@
 #include "core/Delone.h"
 #include "noise/model/SoundCalcParams.h"
 #include "platform/AtomicFile.h"
+#include "platform/ErrorText.h"
+#include "platform/FileLock.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
@@ -132,24 +136,58 @@ void BuildFieldDocument(XmlElement root, TDelone& dl, const std::string& valuesC
 
 // Whether a file may be put at the path: nothing is there, or a file (a folder cannot be
 // replaced, and finding that out only at the rename would replace the other file alone).
-bool Replaceable(const std::string& path) {
+bool Replaceable(const std::string& path, std::string& error) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+  if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return true;
+  error = "на месте файла \"" + path + "\" стоит не файл";
+  return false;
 }
 
-// Both files to temporary files first; the renames follow only when both were written.
+bool FailedWith(const platform::StagedFile& file, std::string& error) {
+  error = file.Error();
+  return false;
+}
+
+// Both files to temporary files first; then the values file replaces the old one, and the field
+// file follows only when that worked, so that a field file never names values that are not in
+// place. Every save takes the values file's lock before the field file's and keeps both to its
+// end, so that two saves of one field, in one process or two, follow each other whole. The old
+// values are kept aside until the field file is in place: a failure puts them back, and a
+// process killed between the renames leaves them where the reader of the old field file finds
+// them.
 bool ReplaceBoth(const std::string& fieldPath, const std::string& fieldText, const std::string& valuesPath,
-                 const std::string& valuesBytes) {
-  if (!Replaceable(fieldPath) || !Replaceable(valuesPath)) return false;
-  platform::StagedFile field(fieldPath);
+                 const std::string& valuesBytes, std::string& error) {
   platform::StagedFile values(valuesPath);
-  if (field.Failed() || values.Failed()) return false;
-  if (!field.Write(fieldText) || !field.Finish()) return false;
-  if (!values.Write(valuesBytes) || !values.Finish()) return false;
-  if (!field.Commit()) return false;
+  platform::StagedFile field(fieldPath);
+  if (values.Failed()) return FailedWith(values, error);
+  if (field.Failed()) return FailedWith(field, error);
+  if (!Replaceable(fieldPath, error) || !Replaceable(valuesPath, error)) return false;
+  if (!values.Write(valuesBytes) || !values.Finish()) return FailedWith(values, error);
+  if (!field.Write(fieldText) || !field.Finish()) return FailedWith(field, error);
+  if (!values.KeepOldTarget() || !values.Replace()) return FailedWith(values, error);
   if (BetweenRenamesHook()) BetweenRenamesHook()();
-  return values.Commit();
+  if (!field.Replace()) {
+    error = field.Error();
+    if (!values.PutOldTargetBack()) error += "; " + values.Error();
+    return false;
+  }
+  values.RemoveLeftovers();
+  field.RemoveLeftovers();
+  return true;
+}
+
+bool HasLeftovers(const std::string& path) { return !platform::LeftoverTemporaryFiles(path).empty(); }
+
+// Whether the field file names the values file's bytes in its check.
+bool FieldPairWhole(const std::string& fieldFile, const std::string& valuesPath) {
+  platform::XmlDocument doc;
+  if (!doc.LoadFile(fieldFile) || doc.DocumentElement().Name() != kDeloneElement) return false;
+  const std::string check = TXMLReader::ReadByName(doc.DocumentElement(), "ValuesCheck");
+  std::ifstream in(std::filesystem::path(valuesPath), std::ios::binary);
+  if (check.empty() || !in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return !in.bad() && FieldValuesCheck(bytes) == check;
 }
 
 }  // namespace
@@ -174,17 +212,38 @@ std::string FieldValuesPath(const std::string& fieldFile) {
   return fieldFile.substr(0, LastCharacterStart(fieldFile)) + "C";
 }
 
+void RemoveAbandonedFieldTemporaries(const std::string& fieldFile) {
+  const std::string valuesPath = FieldValuesPath(fieldFile);
+  if (valuesPath.empty() || valuesPath == fieldFile) return;
+  if (!HasLeftovers(fieldFile) && !HasLeftovers(valuesPath)) return;
+  // In the order every field save takes them.
+  const platform::FileLock valuesLock(valuesPath);
+  const platform::FileLock fieldLock(fieldFile);
+  if (!valuesLock.Held() || !fieldLock.Held() || !FieldPairWhole(fieldFile, valuesPath)) return;
+  // A leftover that cannot be removed costs only its space; the next save tries again.
+  for (const std::string& path : {fieldFile, valuesPath}) {
+    for (const std::string& leftover : platform::LeftoverTemporaryFiles(path)) {
+      std::error_code ec;
+      std::filesystem::remove(leftover, ec);
+    }
+  }
+}
+
 // ---- Writing a field -------------------------------------------------------------------------
 
-bool TXMLReader::WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath) {
-  // A field file whose name already ends in "C" would be its own values file.
-  if (valuesPath == fName) return false;
+bool TXMLReader::WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath,
+                                 std::string& error) {
+  if (valuesPath == fName) {
+    error = "файл поля \"" + fName + "\" назван так, что он сам был бы файлом значений";
+    return false;
+  }
   try {
     const std::string values = dl.ValuesFileBytes();
     platform::XmlDocument doc;
     BuildFieldDocument(doc.CreateDocumentElement(kDeloneElement), dl, FieldValuesCheck(values));
-    return ReplaceBoth(fName, doc.SaveToString(), valuesPath, values);
+    return ReplaceBoth(fName, doc.SaveToString(), valuesPath, values, error);
   } catch (...) {
+    error = platform::CurrentErrorText();
     return false;
   }
 }
@@ -199,12 +258,13 @@ bool TXMLReader::SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string
   dl.ProjectName = w.Name;
   dl.ProjectFileName = w.FileName;
   dl.ValuesFileName = FieldValuesPath(fName);
-  if (!WriteFieldFiles(dl, fName, dl.ValuesFileName)) {
+  std::string error;
+  if (!WriteFieldFiles(dl, fName, dl.ValuesFileName, error)) {
     dl.FileName = before[0];
     dl.ProjectName = before[1];
     dl.ProjectFileName = before[2];
     dl.ValuesFileName = before[3];
-    platform::ShowMessage(kFieldSaveFailed);
+    platform::ShowMessage(FailureWithReason(kFieldSaveFailed, error));
     return false;
   }
   dl.NeedResave = false;
@@ -218,9 +278,10 @@ bool TXMLReader::ReSaveDeloneToXML(TDelone& dl) {
   }
   const std::string before = dl.ValuesFileName;
   dl.ValuesFileName = FieldValuesPath(dl.FileName);
-  if (!WriteFieldFiles(dl, dl.FileName, dl.ValuesFileName)) {
+  std::string error;
+  if (!WriteFieldFiles(dl, dl.FileName, dl.ValuesFileName, error)) {
     dl.ValuesFileName = before;
-    platform::ShowMessage(kFieldSaveFailed);
+    platform::ShowMessage(FailureWithReason(kFieldSaveFailed, error));
     return false;
   }
   dl.NeedResave = false;

@@ -78,6 +78,7 @@ bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node) {
     commander.AddMicrofToList(std::move(mic));
     return true;
   } catch (...) {
+    NoteRefusedValue();
     // No list may keep the point that is freed here.
     if (mic->ParentRoom != nullptr) ListRemoveAll(mic->ParentRoom->Microfs, mic.get());
     if (mic->ParentBody != nullptr) ListRemoveAll(mic->ParentBody->LinkedMicrofs, mic.get());

@@ -9,6 +9,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/AtomicFile.h"
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
@@ -102,14 +103,16 @@ void TXMLReader::ReadOlderDocument(XmlElement root) {
 
 bool TXMLReader::SaveTaskToXML(const std::string& fName) {
   bool written = false;
+  std::string error;
   try {
     platform::XmlDocument document;
     BuildTaskDocument(document.CreateDocumentElement(kWorldElement), fName);
-    written = platform::WriteFileAtomically(fName, document.SaveToString());
+    written = platform::WriteFileAtomically(fName, document.SaveToString(), &error);
   } catch (...) {
+    error = platform::CurrentErrorText();
     written = false;
   }
-  if (!written) platform::ShowMessage(kProjectSaveFailed);
+  if (!written) platform::ShowMessage(FailureWithReason(kProjectSaveFailed, error));
   return written;
 }
 

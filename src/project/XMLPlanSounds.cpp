@@ -236,7 +236,7 @@ void TXMLReader::ReadPlanVent(XmlElement Node, TInitialSoundVals& data) {
 void TXMLReader::ReadPlanDucts(XmlElement Node, TNVent& vent) {
   ReadDuctKind(Node, "Vozduhovod", vent.Vozduhovod, [](XmlElement e, TNVozduhovod& d) {
     d.Name = ReadByName(e, "Name");
-    d.CircleFlag = static_cast<std::uint8_t>(ReadInt(e, "CircleFlag"));
+    d.CircleFlag = ReadIntAs<std::uint8_t>(e, "CircleFlag");
     d.Sechenie = ReadReal(e, "Sechenie");
     d.L = ReadReal(e, "L");
     d.VWidth = d.Sechenie;
@@ -244,7 +244,7 @@ void TXMLReader::ReadPlanDucts(XmlElement Node, TNVent& vent) {
   });
   ReadDuctKind(Node, "Povorot", vent.Povorot, [](XmlElement e, TNPovorot& d) {
     d.Name = ReadByName(e, "Name");
-    d.PovorotTip = static_cast<std::uint8_t>(ReadInt(e, "PovorotTip"));
+    d.PovorotTip = ReadIntAs<std::uint8_t>(e, "PovorotTip");
     d.D = ReadReal(e, "D");
   });
   ReadDuctKind(Node, "Izmenenie", vent.Izmenenie, [](XmlElement e, TNIzmenenie& d) {
@@ -282,7 +282,7 @@ void TXMLReader::ReadPlanRoad(XmlElement Node, TSoundObj& snd) {
   snd.GeomTip = kSoundLine;
   road.RoadName = ReadByName(Node, "RoadName");
   road.RoadWidth = ReadReal(Node, "RoadWidth");
-  road.RowsCount = static_cast<std::uint8_t>(ReadInt(Node, "RowsCount"));
+  road.RowsCount = ReadIntAs<std::uint8_t>(Node, "RowsCount");
   road.CalcLa = ReadBool(Node, "CalcLa");
   road.Na = ReadReal(Node, "Na");
   road.NaNight = road.Na;

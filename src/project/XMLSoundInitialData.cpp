@@ -338,7 +338,7 @@ void TXMLReader::ReadRoad(XmlElement Node, TSoundObj& snd) {
   TNRoad& road = snd.InitialData.Road;
   road.RoadName = ReadByName(Node, "RoadName");
   road.RoadWidth = ReadReal(Node, "RoadWidth");
-  road.RowsCount = static_cast<std::uint8_t>(ReadInt(Node, "RowsCount"));
+  road.RowsCount = ReadIntAs<std::uint8_t>(Node, "RowsCount");
   road.CalcLa = ReadBool(Node, "CalcLa");
   road.Na = ReadReal(Node, "Na");
   road.Va = ReadReal(Node, "Va");

@@ -85,7 +85,7 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     // Every source is enabled after reading.
     snd->Disabled = false;
     snd->Index = ReadInt(Node, "Index");
-    snd->GeomTip = static_cast<std::uint8_t>(ReadInt(Node, "GeomTip"));
+    snd->GeomTip = ReadIntAs<std::uint8_t>(Node, "GeomTip");
     snd->RestoreGeometry(CurrentObjectPositionText(snd->GeomTip, ReadByName(Node, "Geometry")));
     if (snd->Geometry == nullptr) {
       if (!slient && !messagesOff_)
@@ -101,6 +101,7 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     CurWorld->SoundCommander->AddSoundToList(std::move(snd));
     return true;
   } catch (...) {
+    NoteRefusedValue();
     // No list may keep the source that is freed here.
     if (snd->ParentBody != nullptr) ListRemoveAll(snd->ParentBody->LinkedSounds, snd.get());
     return false;

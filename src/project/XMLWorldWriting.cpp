@@ -8,9 +8,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/Delone.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/AtomicFile.h"
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -51,19 +53,25 @@ bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveField
   // Auto-save never asks.
   if (askForResaveFields && !AutoSaveMode) OfferFieldResave();
   bool written = false;
+  std::string error;
   try {
     BuildWorldDocument(*AcXML, true);
-    written = platform::WriteFileAtomically(fName, AcXML->SaveToString());
+    written = platform::WriteFileAtomically(fName, AcXML->SaveToString(), &error);
   } catch (...) {
+    error = platform::CurrentErrorText();
     written = false;
   }
   AcXML->Clear();
   if (!written) {
-    if (!AutoSaveMode) platform::ShowMessage(kProjectSaveFailed);
+    if (!AutoSaveMode) platform::ShowMessage(FailureWithReason(kProjectSaveFailed, error));
     return false;
   }
   // Saved on purpose by the person, the project is theirs as it now stands.
   if (!AutoSaveMode) CurWorld->ReadIncomplete = false;
+  // A field is written again only when it changed, so killed saves of it leave their files
+  // until the project is saved.
+  for (const auto& field : CurWorld->DeloneList)
+    if (!field->FileName.empty()) RemoveAbandonedFieldTemporaries(field->FileName);
   return true;
 }
 

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -17,6 +22,7 @@
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
 #include "project/XMLData.h"
+#include "support/WindowGrab.h"
 #include "views/scene/NewPlanCoordDlg.h"
 
 namespace {
@@ -47,7 +53,9 @@ TEST_F(MainFormSaving, AFailingWriteKeepsTheWorldUnsavedAndTheOldFile) {
   MoveProjectsBack();
   EXPECT_FALSE(form->ActiveWorld->Saved);
   EXPECT_EQ(ReadText(project), before);
-  EXPECT_EQ(Messages().back(), kProjectSaveFailed);
+  // The reason, in the system's words, follows the message.
+  EXPECT_EQ(Messages().back(), std::string(kProjectSaveFailed) + "\n\rне удалось создать файл в папке \"" +
+                                   projects.string() + "\": " + std::strerror(ENOENT));
   EXPECT_TRUE(form->SaveProjectExecute());
   EXPECT_TRUE(form->ActiveWorld->Saved);
   EXPECT_NE(ReadText(project).find("изменение"), std::string::npos);
@@ -219,6 +227,58 @@ TEST_F(MainFormSaving, FieldsAreSavedOnlyWhenThereIsOneAndOpenedOnlyIntoAWorld) 
   const auto asked = person->FileNameQuestions().size();
   form->Action("SaveDelone")->trigger();
   EXPECT_EQ(person->FileNameQuestions().size(), asked) << "no active field: nothing asked";
+}
+
+// The file commands answer the desktop's keys from the real window, and the menu "Файл" shows
+// them: Ctrl+N a new project, Ctrl+S saves (asking for a name the first time), Ctrl+Shift+S saves
+// under another name, Ctrl+O opens a project.
+TEST_F(MainFormSaving, TheFileCommandsAnswerTheDesktopKeysShownInTheMenu) {
+  QMenu* file = form->menuBar()->findChild<QMenu*>(QStringLiteral("Файл"));
+  ASSERT_NE(file, nullptr);
+  const std::vector<std::pair<std::string, QString>> keys = {
+      {"Action1", "Ctrl+N"}, {"FileOpen1", "Ctrl+O"}, {"SaveProject", "Ctrl+S"}, {"FileSaveAs1", "Ctrl+Shift+S"}};
+  for (const auto& [name, key] : keys) {
+    EXPECT_TRUE(file->actions().contains(form->Action(name))) << name;
+    EXPECT_EQ(form->Action(name)->shortcut().toString(), key) << name;
+  }
+  EXPECT_TRUE(form->Action("LoadDelone")->shortcut().isEmpty()) << "Ctrl+O opens projects only";
+  file->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  testsupport::KeepGrab(*file, "file-menu-keys");
+  file->hide();
+  form->show();
+  form->activateWindow();
+  QApplication::setActiveWindow(form.get());
+
+  WithDialog<TNewPlanCoordDlgForm>([](TNewPlanCoordDlgForm& dialog) { QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton); });
+  QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_NE(form->ActiveWorld, nullptr);
+  TWorld* world = form->ActiveWorld;
+
+  const std::string first = (projects / "первый").string();
+  person->QueueFileName(first);
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(world->Saved);
+  EXPECT_EQ(world->FileName, first + ".hgw");
+  world->Notes = "после Ctrl+S";
+  world->Saved = false;
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(world->Saved);
+  EXPECT_NE(ReadText(first + ".hgw").find("после Ctrl+S"), std::string::npos);
+  EXPECT_EQ(person->FileNameQuestions().size(), 1u) << "a named project is saved without a question";
+
+  const std::string second = (projects / "второй").string();
+  person->QueueFileName(second);
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(world->FileName, second + ".hgw");
+  EXPECT_NE(ReadText(second + ".hgw").find("после Ctrl+S"), std::string::npos);
+
+  const std::string other = WriteSmallProject("другой", "<Name>Другой</Name>");
+  person->QueueFileName(other);
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_NE(form->ActiveWorld, nullptr);
+  EXPECT_EQ(form->ActiveWorld->FileName, other);
+  EXPECT_EQ(person->FileNameQuestions().size(), 3u);
 }
 
 }  // namespace

@@ -60,6 +60,20 @@ TEST_F(MainFormWorlds, AnExtensionInCapitalsIsRefused) {
   EXPECT_EQ(form->ActiveWorld->Name, "Малый");
 }
 
+// A value the reader refused is named in the message of the partial read, so that the person
+// finds the element it skipped.
+TEST_F(MainFormWorlds, APartialReadNamesTheValuesItRefused) {
+  const std::string project = WriteSmallProject(
+      "bad", "<Name>P</Name><Microfs><Microf><Name>РТ 7</Name><Coord>nan:0:1.5</Coord></Microf></Microfs>");
+  ASSERT_TRUE(form->OpenWorld(project));
+  EXPECT_EQ(Messages().back(), std::string(kPartialReadWarning) + "\n\r" + kRefusedValuesHeading +
+                                   "\n\rMicrof \"РТ 7\": \"Coord\" = \"nan:0:1.5\" - это не конечное число");
+  EXPECT_TRUE(form->ActiveWorld->ReadIncomplete);
+  const std::vector<std::string> many(kRefusedValuesShown + 3, "x");
+  const std::string message = PartialReadMessage(many);
+  EXPECT_TRUE(message.ends_with("\n\rx\n\r... и ещё 3")) << message;
+}
+
 TEST_F(MainFormWorlds, AFailedReadOpensNoWorldAndAPartialOneOpensUnsaved) {
   const std::string truncated = CopySample("truncated");
   const std::string text = ReadText(truncated);

@@ -122,3 +122,51 @@ TEST(AtomicFile, TheNextSuccessfulWriteRemovesTheTemporaryFilesOfKilledWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A writer that replaces several files undoes a replacement by putting the old file back; when
+// there was none, the new one goes. A kept old file is a leftover of the target until the
+// writer is done.
+TEST(AtomicFile, AReplacedTargetCanBePutBack) {
+  for (const bool hadOldFile : {true, false}) {
+    testsupport::TempDir dir;
+    const fs::path target = dir / "a.hgC";
+    if (hadOldFile) std::ofstream(target) << "old";
+    {
+      platform::StagedFile staged(target.string());
+      ASSERT_TRUE(staged.Write("new") && staged.Finish());
+      ASSERT_TRUE(staged.KeepOldTarget()) << staged.Error();
+      ASSERT_TRUE(staged.Replace()) << staged.Error();
+      EXPECT_EQ(ReadAll(target), "new");
+      EXPECT_EQ(platform::LeftoverTemporaryFiles(target.string()).size(), hadOldFile ? 1u : 0u);
+      ASSERT_TRUE(staged.PutOldTargetBack()) << staged.Error();
+    }
+    EXPECT_EQ(fs::exists(target), hadOldFile);
+    if (hadOldFile) EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(EntryCount(dir.Path()), hadOldFile ? 1 : 0) << hadOldFile;
+  }
+}
+
+// The old file kept and not needed goes with the writer: the target was not replaced, or the
+// writer removed the leftovers after its replacements.
+TEST(AtomicFile, AKeptOldTargetGoesWhenItIsNotNeeded) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "a.hgC";
+  std::ofstream(target) << "old";
+  {
+    platform::StagedFile staged(target.string());
+    ASSERT_TRUE(staged.Write("new") && staged.Finish() && staged.KeepOldTarget());
+  }
+  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+  {
+    platform::StagedFile staged(target.string());
+    ASSERT_TRUE(staged.Write("new") && staged.Finish() && staged.KeepOldTarget() && staged.Replace());
+    staged.RemoveLeftovers();
+  }
+  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+}
+
+}  // namespace

@@ -88,13 +88,14 @@ class ProjectFileTest : public ::testing::Test {
   }
 
   // Reads the file into the world through a reader of its own; the reader's dropped count is
-  // kept in lastDropped.
+  // kept in lastDropped, the values it refused in lastRefused.
   TWorldReadStatus Read(TWorld& world, const std::string& path) {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
     reader.CurWorld = &world;
     const TWorldReadStatus status = reader.LoadWorldFromXML(path);
     lastDropped = reader.DroppedCount();
+    lastRefused = reader.RefusedValues();
     return status;
   }
 
@@ -126,6 +127,7 @@ class ProjectFileTest : public ::testing::Test {
   testsupport::TempDir dir;
   platform::HeadlessUserInteraction* ui = nullptr;
   int lastDropped = 0;
+  std::vector<std::string> lastRefused;
 
  private:
   std::unique_ptr<platform::ScopedUserInteraction> uiScope_;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "core/DeloneTestSupport.h"
 #include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
+#include "platform/FileLock.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "project/ProjectTestSupport.h"
 #include "world/DeloneGroup.h"
@@ -166,7 +170,8 @@ TEST_F(FieldFiles, AFailedSaveReplacesNeitherFileAndKeepsTheFieldsNames) {
   f->NeedResave = true;
   world.Name = "Other";
   EXPECT_FALSE(Save(*f, world, path));
-  EXPECT_EQ(Messages().back(), kFieldSaveFailed);
+  EXPECT_EQ(Messages().back(), std::string(kFieldSaveFailed) + "\n\rна месте файла \"" + (dir / "keep.hgC").string() +
+                                   "\" стоит не файл");
   EXPECT_EQ(ReadFileBytes(path), fieldBefore);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "keep.hgC"));
   EXPECT_TRUE(f->NeedResave);
@@ -207,8 +212,42 @@ TEST_F(FieldFiles, AFailedResaveIsReportedAndKeepsNeedResave) {
   f->FileName = Path("нет/r.hgd");
   f->NeedResave = true;
   EXPECT_FALSE(Resave(*f));
-  EXPECT_EQ(Messages().back(), kFieldSaveFailed);
+  EXPECT_EQ(Messages().back(), std::string(kFieldSaveFailed) + "\n\rне удалось создать файл в папке \"" +
+                                   (dir / "нет").string() + "\": " + std::strerror(ENOENT));
   EXPECT_TRUE(f->NeedResave);
+}
+
+// A field is written again only when it changed: the hidden files of its killed saves go when
+// the project is saved and the field's two files stand whole together, and stay otherwise (the
+// reader may need them).
+TEST_F(FieldFiles, SavingTheProjectRemovesTheFilesOfKilledFieldSavesWhenThePairIsWhole) {
+  struct Case {
+    const char* label;
+    bool pairWhole;
+  };
+  for (const Case& c : {Case{"whole", true}, Case{"values of another save", false}}) {
+    const std::string field = Path("f.hgd");
+    auto f = SmallField("x");
+    TWorld world;
+    world.Name = "W";
+    ASSERT_TRUE(Save(*f, world, field));
+    if (!c.pairWhole) {
+      const std::string values = ReadFileBytes(dir / "f.hgC");
+      std::ofstream(dir / "f.hgC", std::ios::binary | std::ios::trunc) << values.substr(8) << values.substr(0, 8);
+    }
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    ASSERT_NE(reader.LoadDeloneFromXML(field, &world, true), nullptr);
+    const std::vector<std::string> leftovers = {".f.hgd.Ab12Cd", ".f.hgC.Xy34Zw", ".f.hgC.000001"};
+    for (const std::string& name : leftovers) std::ofstream(dir / name) << "left by a killed save";
+    ASSERT_TRUE(reader.SaveWorldToXML(Path("w.hgw"), false, false));
+    for (const std::string& name : leftovers)
+      EXPECT_EQ(std::filesystem::exists(dir / name), !c.pairWhole) << c.label << ": " << name;
+    EXPECT_TRUE(std::filesystem::exists(field)) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(platform::FileLock::LockPathOf(field))) << c.label;
+    for (const std::string& name : leftovers) std::filesystem::remove(dir / name);
+  }
 }
 
 // ---- Field groups and the field list of the project -------------------------------------------

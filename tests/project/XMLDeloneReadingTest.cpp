@@ -198,14 +198,16 @@ TEST_F(FieldReading, AShortValuesFileGivesWhatItHoldsWithoutAMessage) {
   EXPECT_EQ(nodes[2]->Values, (std::vector<double>{0, 0}));
 }
 
-// A save killed after the field file replaced the old one and before the values file did leaves
-// the new field file beside the old values, with the new values finished in a hidden temporary
-// file: the reader takes those; without them it calls the values incomplete and takes none of
-// the old ones; the next save that succeeds leaves no temporary file behind.
+// A save killed after the values file replaced the old one and before the field file did leaves
+// the old field file beside the new values, with the old values kept in a hidden temporary file
+// beside them: the reader takes those, so the field reads as it stood before the save; without
+// them it calls the values incomplete and takes none of the new ones; the next save that
+// succeeds leaves no temporary file behind.
 TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("k.hgd")));
-  const std::string oldValues = ReadFileBytes(dir / "k.hgC");
+  const std::string oldField = ReadFileBytes(dir / "k.hgd");
+  const std::vector<std::uint64_t> oldBits = ValueBits(*f);
   for (TNode* n : f->NodesList)
     for (double& v : n->Values) v += 10;
   const std::vector<std::uint64_t> newBits = ValueBits(*f);
@@ -216,19 +218,19 @@ TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) 
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGKILL), "");
-  ASSERT_EQ(ReadFileBytes(dir / "k.hgC"), oldValues) << "the values file is the old one";
+  ASSERT_EQ(ReadFileBytes(dir / "k.hgd"), oldField) << "the field file is the old one";
   ASSERT_EQ(platform::LeftoverTemporaryFiles(Path("k.hgC")).size(), 1u);
-  EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("k.hgd")).empty());
+  ASSERT_EQ(platform::LeftoverTemporaryFiles(Path("k.hgd")).size(), 1u);
   const std::size_t messages = Messages().size();
   {
     TWorld world;
     TDelone* read = Load(world, Path("k.hgd"));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(lastValues, TFieldValuesRead::Complete);
-    EXPECT_EQ(ValueBits(*read), newBits);
+    EXPECT_EQ(ValueBits(*read), oldBits);
     EXPECT_EQ(read->ValuesFileName, Path("k.hgC"));
   }
-  // Without the temporary file: incomplete, and none of the old values.
+  // Without the old values: incomplete, and none of the new values.
   std::filesystem::remove(platform::LeftoverTemporaryFiles(Path("k.hgC")).front());
   {
     TWorld world;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -199,7 +202,8 @@ TEST_F(TaskDocument, AWorldWithoutCommanderWritesNoCalculationSections) {
 TEST_F(TaskDocument, AFailedWriteIsReportedAndLeavesNoFile) {
   TWorld world;
   EXPECT_FALSE(WriteTask(world, (dir / "нет" / "t.hgw").string()));
-  EXPECT_EQ(Messages().back(), kProjectSaveFailed);
+  EXPECT_EQ(Messages().back(), std::string(kProjectSaveFailed) + "\n\rне удалось создать файл в папке \"" +
+                                   (dir / "нет").string() + "\": " + std::strerror(ENOENT));
   EXPECT_FALSE(std::filesystem::exists(dir / "нет"));
 }
 

@@ -295,6 +295,66 @@ TEST_F(SoundElements, TransportBlocksAndTheirDefaults) {
   EXPECT_DOUBLE_EQ(Named(world, "width")->LineGeometry()->Gabarit, 7.5);
 }
 
+// A number the program cannot hold (not finite, beyond 32 bits, beyond the byte that keeps it)
+// is neither taken as 0 nor cut down: the element that holds it is refused, counted and named
+// with the value's text, and the rest of the project is read.
+TEST_F(SoundElements, ValuesNoFieldHoldsRefuseTheirElementByName) {
+  const auto road = [](const std::string& lanes) {
+    return Element("Sound", {{"Name", "Улица"}, {"GeomTip", "1"}, {"Geometry", "0"}, {"SoundTip", "7"},
+                             {"Road", "<RoadTip>0</RoadTip><RowsCount>" + lanes + "</RowsCount>"}});
+  };
+  const auto point = [](const Fields& fields, const std::string& coord = "0:-50:1.5") {
+    Fields all = {{"Name", "РТ 1"}, {"Coord", coord}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return "<Microfs>" + Element("Microf", all) + "</Microfs>";
+  };
+  const std::string pointSoundOfKind256 =
+      Element("Sound", {{"Name", "Насос"}, {"GeomTip", "256"}, {"Geometry", "1.000:2.000:3.000;"}});
+  struct Case {
+    std::string label;
+    std::string sounds;
+    std::string points;
+    std::string refused;  // empty: everything is taken
+  };
+  const std::vector<Case> cases = {
+      {"good values", road("4") + PointSound("Насос", {{"TerrainG", "0.5"}}), point({{"TerrainG", "0.5"}}), ""},
+      {"coordinate not a number", "", point({}, "nan:-50:1.5"),
+       "Microf \"РТ 1\": \"Coord\" = \"nan:-50:1.5\" - это не конечное число"},
+      {"coordinate beyond the largest real", "", point({}, "0:1e400:1.5"),
+       "Microf \"РТ 1\": \"Coord\" = \"0:1e400:1.5\" - это не конечное число"},
+      {"ground factor not a number", "", point({{"TerrainG", "NAN"}}),
+       "Microf \"РТ 1\": \"TerrainG\" = \"NAN\" - это не конечное число"},
+      {"group beyond 32 bits", "", point({{"GroupID", "99999999999"}}),
+       "Microf \"РТ 1\": \"GroupID\" = \"99999999999\" - целое число вне пределов от -2147483648 до "
+       "2147483647"},
+      {"lanes beyond their byte", road("1000000000"), "",
+       "Sound \"Улица\": \"RowsCount\" = \"1000000000\" - целое число вне пределов от 0 до 255"},
+      {"source ground factor infinite", PointSound("Насос", {{"TerrainG", "-inf"}}), "",
+       "Sound \"Насос\": \"TerrainG\" = \"-inf\" - это не конечное число"},
+      {"geometry kind beyond its byte", pointSoundOfKind256, "",
+       "Sound \"Насос\": \"GeomTip\" = \"256\" - целое число вне пределов от 0 до 255"},
+  };
+  for (const Case& c : cases) {
+    TWorld base;
+    Build(base);
+    TWorld world;
+    const TWorldReadStatus status =
+        ReadText(world, ElementsOf(DocumentText(base)) + "<Sounds>" + c.sounds + "</Sounds>" + c.points);
+    if (c.refused.empty()) {
+      EXPECT_EQ(status, TWorldReadStatus::Ok) << c.label;
+      EXPECT_TRUE(lastRefused.empty()) << c.label;
+      EXPECT_EQ(Named(world, "Улица")->InitialData.Road.RowsCount, 4) << c.label;
+      EXPECT_EQ(world.SoundCommander->Microfs.size(), 1u) << c.label;
+      continue;
+    }
+    EXPECT_EQ(status, TWorldReadStatus::Partial) << c.label;
+    EXPECT_EQ(lastDropped, 1) << c.label;
+    EXPECT_EQ(lastRefused, std::vector<std::string>{c.refused}) << c.label;
+    EXPECT_TRUE(world.SoundCommander->Sounds.empty()) << c.label;
+    EXPECT_TRUE(world.SoundCommander->Microfs.empty()) << c.label;
+  }
+}
+
 TEST_F(SoundElements, DuctListsInDocumentOrderOnlyForVentilationAndSoundChannels) {
   const std::string ducts = "<Vozduhovod><Name>a</Name><L>1</L></Vozduhovod><Vent><VentName>В1</VentName></Vent>"
                             "<Glushitel><Name>g1</Name></Glushitel><Vozduhovod><Name>b</Name></Vozduhovod>"

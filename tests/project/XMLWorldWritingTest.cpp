@@ -148,7 +148,7 @@ TEST_F(ProjectWriting, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(writer.SaveWorldToXML(target, false, false)) << failing;
     EXPECT_EQ(ReadFileBytes(target), before) << failing;
     EXPECT_EQ(EntryCount(dir.Path()), 1) << failing;
-    EXPECT_EQ(Messages().back(), kProjectSaveFailed);
+    EXPECT_EQ(Messages().back(), std::string(kProjectSaveFailed) + "\n\rsection writer failed");
     // The model document alone holds no drawing references.
     if (std::string_view(failing) != "DXFs") {
       EXPECT_FALSE(writer.SaveWorldToXMLDoc(doc));

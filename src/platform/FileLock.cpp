@@ -1,0 +1,100 @@
+#include "platform/FileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first pause between two tries, doubled up to the longest: a save of the same file by
+// another process usually takes a few milliseconds.
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{50};
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+std::string ResolvedTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+std::string FileLock::LockPathOf(const std::string& targetPath) {
+  const fs::path target(ResolvedTarget(targetPath));
+  return (target.parent_path() / ("." + target.filename().string() + ".lock")).string();
+}
+
+FileLock::FileLock(const std::string& targetPath) : lockPath_(LockPathOf(targetPath)) {
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  std::chrono::milliseconds pause = kFirstPause;
+  for (;;) {
+    switch (TryOnce()) {
+      case Attempt::Held:
+      case Attempt::Failed:
+        return;
+      case Attempt::Stale:
+        continue;
+      case Attempt::Busy:
+        if (std::chrono::steady_clock::now() >= deadline) {
+          error_ = "файл \"" + ResolvedTarget(targetPath) + "\" сохраняет другая программа дольше " +
+                   std::to_string(kLongestWait.count()) + " с";
+          return;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, kLongestPause);
+    }
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ < 0) return;
+  // Removed while still held, so that a waiter never takes a file that is gone; a lock file that
+  // cannot be removed is taken again by the next save and costs nothing.
+  ::unlink(lockPath_.c_str());
+  ::close(fd_);
+}
+
+FileLock::Attempt FileLock::TryOnce() {
+  const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // The lock file lies in the target's folder: what keeps it from being made keeps the target
+    // from being written, and the person knows the folder.
+    error_ = "не удалось создать файл в папке \"" + fs::path(lockPath_).parent_path().string() + "\": " +
+             std::strerror(errno);
+    return Attempt::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int reason = errno;
+    ::close(fd);
+    if (reason == EWOULDBLOCK || reason == EINTR) return Attempt::Busy;
+    error_ = "не удалось заблокировать файл \"" + lockPath_ + "\": " + std::strerror(reason);
+    return Attempt::Failed;
+  }
+  // The holder before removed the file after this one opened it: the lock is on a file nobody
+  // else will open again.
+  struct stat held {};
+  struct stat standing {};
+  if (::fstat(fd, &held) != 0 || ::stat(lockPath_.c_str(), &standing) != 0 || !SameFile(held, standing)) {
+    ::close(fd);
+    return Attempt::Stale;
+  }
+  fd_ = fd;
+  return Attempt::Held;
+}
+
+}  // namespace platform
