@@ -16,23 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-int EntryCount(const fs::path& folder) {
-  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
+using testsupport::EntryCount;
+using testsupport::FileBytes;
 
 TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions) {
   testsupport::TempDir dir;
   const fs::path target = dir / "проект.hgw";
   ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "first"));
-  EXPECT_EQ(ReadAll(target), "first");
+  EXPECT_EQ(FileBytes(target), "first");
   ::chmod(target.c_str(), 0640);
   ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "second, longer"));
-  EXPECT_EQ(ReadAll(target), "second, longer");
+  EXPECT_EQ(FileBytes(target), "second, longer");
   struct stat info {};
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -48,7 +42,7 @@ TEST(AtomicFile, ATargetThatCannotBeReplacedStaysAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(platform::WriteFileAtomically(folderTarget.string(), "new", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_directory(folderTarget));
-  EXPECT_EQ(ReadAll(folderTarget / "inside.txt"), "kept");
+  EXPECT_EQ(FileBytes(folderTarget / "inside.txt"), "kept");
   EXPECT_EQ(EntryCount(dir.Path()), 1);
 
   EXPECT_FALSE(platform::WriteFileAtomically((dir / "missing" / "a.hgw").string(), "new"));
@@ -67,11 +61,11 @@ TEST(AtomicFile, AnUncommittedStagedFileIsRemovedAndTheTargetKept) {
     ASSERT_TRUE(staged.Finish());
     EXPECT_TRUE(fs::exists(staged.TemporaryPath()));
   }
-  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(FileBytes(target), "old");
   EXPECT_EQ(EntryCount(dir.Path()), 1);
   platform::StagedFile unfinished(target.string());
   EXPECT_FALSE(unfinished.Commit());
-  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(FileBytes(target), "old");
 }
 
 TEST(AtomicFile, ALinkedTargetIsReplacedThroughItsLink) {
@@ -82,7 +76,7 @@ TEST(AtomicFile, ALinkedTargetIsReplacedThroughItsLink) {
   fs::create_symlink(real, link);
   ASSERT_TRUE(platform::WriteFileAtomically(link.string(), "new"));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(ReadAll(real), "new");
+  EXPECT_EQ(FileBytes(real), "new");
 }
 
 }  // namespace
@@ -115,7 +109,7 @@ TEST(AtomicFile, TheNextSuccessfulWriteRemovesTheTemporaryFilesOfKilledWrites) {
   EXPECT_EQ(found, expected);
 
   ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "new"));
-  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_EQ(FileBytes(target), "new");
   EXPECT_TRUE(platform::LeftoverTemporaryFiles(target.string()).empty());
   for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir / e.name), !e.leftover) << e.name;
   EXPECT_TRUE(fs::is_directory(dir / ".проект.hgw.Folder"));
@@ -138,12 +132,12 @@ TEST(AtomicFile, AReplacedTargetCanBePutBack) {
       ASSERT_TRUE(staged.Write("new") && staged.Finish());
       ASSERT_TRUE(staged.KeepOldTarget()) << staged.Error();
       ASSERT_TRUE(staged.Replace()) << staged.Error();
-      EXPECT_EQ(ReadAll(target), "new");
+      EXPECT_EQ(FileBytes(target), "new");
       EXPECT_EQ(platform::LeftoverTemporaryFiles(target.string()).size(), hadOldFile ? 1u : 0u);
       ASSERT_TRUE(staged.PutOldTargetBack()) << staged.Error();
     }
     EXPECT_EQ(fs::exists(target), hadOldFile);
-    if (hadOldFile) EXPECT_EQ(ReadAll(target), "old");
+    if (hadOldFile) EXPECT_EQ(FileBytes(target), "old");
     EXPECT_EQ(EntryCount(dir.Path()), hadOldFile ? 1 : 0) << hadOldFile;
   }
 }
@@ -158,14 +152,14 @@ TEST(AtomicFile, AKeptOldTargetGoesWhenItIsNotNeeded) {
     platform::StagedFile staged(target.string());
     ASSERT_TRUE(staged.Write("new") && staged.Finish() && staged.KeepOldTarget());
   }
-  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(FileBytes(target), "old");
   EXPECT_EQ(EntryCount(dir.Path()), 1);
   {
     platform::StagedFile staged(target.string());
     ASSERT_TRUE(staged.Write("new") && staged.Finish() && staged.KeepOldTarget() && staged.Replace());
     staged.RemoveLeftovers();
   }
-  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_EQ(FileBytes(target), "new");
   EXPECT_EQ(EntryCount(dir.Path()), 1);
 }
 

@@ -18,14 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-int EntryCount(const fs::path& folder) {
-  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
+using testsupport::EntryCount;
+using testsupport::FileBytes;
 
 // A write of a file that another write holds begins only when that one has ended, and the
 // folder keeps no lock file afterwards.
@@ -44,10 +38,10 @@ TEST(FileLock, ASecondWriteOfAFileWaitsForTheFirstToEnd) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(secondDone) << "the second write ran while the first held the file";
   ASSERT_TRUE(first->Write("first") && first->Finish() && first->Commit());
-  EXPECT_EQ(ReadAll(target), "first");
+  EXPECT_EQ(FileBytes(target), "first");
   first.reset();
   second.join();
-  EXPECT_EQ(ReadAll(target), "second");
+  EXPECT_EQ(FileBytes(target), "second");
   EXPECT_EQ(EntryCount(dir.Path()), 1);
 }
 

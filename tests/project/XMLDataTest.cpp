@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST(XMLData, OlderCorrectionRecords) {
 TEST(XMLData, BooleansAndNumbersReadTolerantly) {
   XmlDocument doc;
   ASSERT_TRUE(doc.LoadBytes("<R><a>-1</a><b>2</b><c>TRUE</c><d>0</d><e></e><f>abc</f><g>1,25</g>"
-                            "<h>NaN</h><i>1e400</i><j>$10</j></R>"));
+                            "<h>NaN</h><i>1e400</i><j>$10</j><k>4294967296</k><l>-1</l><tiny>1e-400</tiny></R>"));
   const XmlElement r = doc.DocumentElement();
   struct Case {
     const char* name;
@@ -92,10 +93,17 @@ TEST(XMLData, BooleansAndNumbersReadTolerantly) {
     EXPECT_EQ(TXMLReader::ReadBool(r, c.name), c.value) << c.name;
   }
   EXPECT_EQ(TXMLReader::ReadReal(r, "g"), 1.25);
-  EXPECT_EQ(TXMLReader::ReadReal(r, "h"), 0);
-  EXPECT_EQ(TXMLReader::ReadReal(r, "i"), 0);
+  EXPECT_EQ(TXMLReader::ReadReal(r, "f"), 0);
+  EXPECT_EQ(TXMLReader::ReadReal(r, "tiny"), 0);
   EXPECT_EQ(TXMLReader::ReadInt(r, "j"), 16);
   EXPECT_EQ(TXMLReader::ReadInt(r, "f"), 0);
+  // A number no field holds is refused rather than read as 0 and written back so.
+  EXPECT_THROW(TXMLReader::ReadReal(r, "h"), EBadStoredValue);
+  EXPECT_THROW(TXMLReader::ReadReal(r, "i"), EBadStoredValue);
+  EXPECT_THROW(TXMLReader::ReadXYZ(r, "h"), EBadStoredValue);
+  EXPECT_THROW(TXMLReader::ReadInt(r, "k"), EBadStoredValue);
+  EXPECT_EQ(TXMLReader::ReadIntAs<std::uint8_t>(r, "b"), 2);
+  EXPECT_THROW(TXMLReader::ReadIntAs<std::uint8_t>(r, "l"), EBadStoredValue);
 }
 
 TEST(XMLData, RealsAreWrittenInTheShortestGeneralForm) {

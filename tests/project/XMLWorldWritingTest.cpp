@@ -25,9 +25,7 @@ std::vector<std::string> TopLevelNames(const std::string& text) {
   return names;
 }
 
-int EntryCount(const fs::path& folder) {
-  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
+using testsupport::EntryCount;
 
 class ProjectWriting : public ProjectFileTest {};
 

@@ -3,6 +3,9 @@
 // and a temporary folder that cleans up after itself.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace testsupport {
 
@@ -22,5 +25,16 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// How many entries a folder holds, hidden ones included.
+inline int EntryCount(const std::filesystem::path& folder) {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
 
 }  // namespace testsupport
