@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFormTestSupport.h"
 #include "app/QtDesktopShell.h"
 #include "app/QtTranslations.h"
 #include "app/QtUserInteraction.h"
@@ -563,43 +564,8 @@ class Journey : public ::testing::Test {
     ASSERT_EQ(form_->PageControl1->currentWidget(), page);
     ClickButton(command);
   }
-  // A click on the tab, then on the tool's button when it is in sight, else on its entry in the
-  // menu of the tab's arrow.
   void ClickToolInSightOrByArrow(const std::string& tab, const std::string& command) {
-    QWidget* page = form_->ToolTab(tab);
-    ASSERT_NE(page, nullptr) << tab;
-    QTabBar* bar = form_->PageControl1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form_->PageControl1->indexOf(page)).center());
-    QApplication::processEvents();
-    QToolButton* button = form_->ToolButton(command);
-    ASSERT_NE(button, nullptr) << command;
-    if (button->isVisible() && page->rect().contains(button->geometry())) {
-      QTest::mouseClick(button, Qt::LeftButton);
-      return;
-    }
-    auto* arrow = page->findChild<QToolButton*>("qt_toolbar_ext_button");
-    ASSERT_TRUE(arrow != nullptr && arrow->isVisible()) << command << " is neither in sight nor behind the arrow";
-    const QString caption = button->text();
-    // The menu runs while it shows: the entry is found once the menu is on the screen, and the
-    // menu closes on it; its command then runs outside the menu's own loop, so that the dialogs
-    // it opens meet the person at the desk.
-    QPointer<QAction> entry;
-    QTimer person;
-    person.setInterval(50);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr || !menu->isVisible()) return;
-      person.stop();
-      for (QAction* item : menu->actions())
-        if (item->text() == caption && item->isEnabled()) entry = item;
-      menu->close();
-    });
-    person.start();
-    QTest::mouseClick(arrow, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !person.isActive(); }, 10000)) << "the arrow's menu shows";
-    const bool chosen = entry != nullptr;
-    if (chosen) entry->trigger();
-    EXPECT_TRUE(chosen) << caption.toStdString() << " is listed by the arrow";
+    mainformtest::ClickToolInSightOrByArrow(*form_, tab, command);
   }
   void ClickButton(const std::string& command) {
     QToolButton* button = form_->ToolButton(command);

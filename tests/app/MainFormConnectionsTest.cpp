@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
 #include "platform/DesktopShell.h"
 #include "support/XlsxReader.h"
@@ -358,6 +359,32 @@ TEST_F(MainFormConnections, TheTreeWindowClosesWithTheLastProject) {
   world = form->ActiveWorld;
   world->AddMirror(&view);
   view.world = world;
+}
+
+// ---- The site's sun-path diagram --------------------------------------------------------------------
+
+TEST_F(MainFormConnections, TheSitesSunPathDiagramAndItsTableComeFromTheInsolationTab) {
+  ASSERT_EQ(world->SolarDiagramm, nullptr) << "the sample has no sun-path diagram of its site";
+  form->show();
+  auto shell = std::make_unique<platform::RecordingDesktopShell>();
+  platform::RecordingDesktopShell* desktop = shell.get();
+  platform::ScopedDesktopShell scope(std::move(shell));
+  // Before the diagram is built its table says how to build it.
+  ClickToolInSightOrByArrow(*form, "TabSheet7", kSunPathReportButton);
+  EXPECT_TRUE(desktop->Opened().empty());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), kNoSunPathDiagram);
+
+  ClickToolInSightOrByArrow(*form, "TabSheet7", "SolarDiagramm");
+  ASSERT_NE(world->SolarDiagramm, nullptr) << "the site's diagram is built";
+  ClickToolInSightOrByArrow(*form, "TabSheet7", kSunPathReportButton);
+  ASSERT_EQ(desktop->Opened().size(), 1u) << "the table is handed to the spreadsheet program";
+  const auto sheets = testsupport::ReadCellsWithGdal(desktop->Opened().front());
+  ASSERT_FALSE(sheets.empty());
+  int ticks = 0;
+  for (const auto& [at, text] : sheets.front().second)
+    if (at.second == 1) ++ticks;
+  EXPECT_GE(ticks, static_cast<int>(world->SolarDiagramm->SolarDiagrammTicks.size())) << "a row per minute";
 }
 
 }  // namespace

@@ -12,6 +12,20 @@
 #include <cstdlib>
 #include <set>
 
+#include <QTabBar>
+#include <QTabWidget>
+#include "world/bodies/RoomWall.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Body.h"
+#include "views/scene/SceneCamera.h"
+#include "views/scene/EditView.h"
+#include "views/inspector/GuideTree.h"
+#include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/GuideForm.h"
+#include "factors/InsolationLib.h"
+#include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
@@ -111,6 +125,103 @@ TEST(MainFormGl, TheTwoCameraButtonsSwitchTheSceneAndTheClosedProjectKeepsItsCam
   ASSERT_TRUE(form.CloseAllProjects(true));
   EXPECT_NE(ReadText(sample).find("<LastExtent>" + camera.ToString() + "</LastExtent>"), std::string::npos);
   EXPECT_NE(camera.FocalLength, -1.0F);
+}
+
+// The sample opened in a shown main window of 1280 × 800 pixels, with its scene window.
+class SampleOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSoftwareGlMessageShown(true);
+    form.MakeWorldView = [this](TWorld& world) { form.OpenSceneWindow(world); };
+    ASSERT_TRUE(fixture.Start());
+    form.resize(1280, 800);
+    form.show();
+    ASSERT_TRUE(form.OpenWorld(fixture.CopySample()));
+    world = form.ActiveWorld;
+  }
+  void TearDown() override { form.CloseAllProjects(false); }
+
+  // A click on the object's node in the tree window.
+  void SelectInTree(const TWorldBasis* object) {
+    TGuideForm& guide = *form.GuideForm();
+    TGuideNode* node = guide.Model().NodeOf(object);
+    ASSERT_NE(node, nullptr);
+    inspectortest::ClickGuideItem(*guide.TreeView1(), guide.TreeView1()->ItemOf(node));
+    QApplication::processEvents();
+  }
+  void ClickTool(const char* tab, const std::string& command) { ClickToolInSightOrByArrow(form, tab, command); }
+  TBody* FirstBuilding() const {
+    for (const auto& body : world->WBodyes)
+      if (body->BodyTip == kBodyBuilding && !body->Floors.empty()) return body.get();
+    return nullptr;
+  }
+
+  MainFormFixture fixture;
+  TMainForm& form = *fixture.form;
+  TWorld* world = nullptr;
+};
+
+TEST_F(SampleOnScreen, TheRoomsTabsFloorEditorButtonOpensTheStoreySelectedInTheTree) {
+  TBody* building = FirstBuilding();
+  ASSERT_NE(building, nullptr) << "the sample has a building with storeys";
+  TFloor* floor = building->Floors.front().get();
+  SelectInTree(floor);
+  const std::size_t views = world->MirrorWindows.size();
+  ClickTool("TabSheet2", kFloorEditorButton);
+  ASSERT_EQ(world->MirrorWindows.size(), views + 1) << "the editor is a view of the world";
+  auto* editor = dynamic_cast<TEditViewForm*>(world->MirrorWindows.back());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->CurFloor, floor);
+  EXPECT_EQ(editor->CurBody, building);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  Keep(editor->grab(), "floor-editor.png");
+}
+
+TEST_F(SampleOnScreen, TheSceneObjectsTabOpensASceneOfTheBuildingSelectedInTheTree) {
+  TBody* building = FirstBuilding();
+  ASSERT_NE(building, nullptr);
+  SelectInTree(building);
+  const std::size_t views = world->MirrorWindows.size();
+  ClickTool("TabSheet1", "OpenBodyScene");
+  ASSERT_EQ(world->MirrorWindows.size(), views + 1);
+  auto* scene = dynamic_cast<TSceneViewForm*>(world->MirrorWindows.back());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->isVisible());
+  EXPECT_EQ(scene->CurBody, building);
+  EXPECT_EQ(world->ActiveWnd, scene);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  Keep(scene->grab(), "building-scene.png");
+}
+
+TEST_F(SampleOnScreen, AWindowsInsolationPointLooksOutOfItsWindowFromTheInsolationTab) {
+  TGap* window = nullptr;
+  for (const auto& body : world->WBodyes)
+    for (const auto& floor : body->Floors)
+      for (const auto& room : floor->Rooms)
+        for (const auto& wall : room->RoomWalls)
+          if (window == nullptr && !wall->Gaps.empty()) window = wall->Gaps.front().get();
+  ASSERT_NE(window, nullptr) << "the sample has a room with a window";
+  auto* scene = dynamic_cast<TSceneViewForm*>(world->ActiveWnd);
+  ASSERT_NE(scene, nullptr);
+  // The window's insolation point from the tab, then the view out of it.
+  SelectInTree(window);
+  ClickTool("TabSheet7", "AddGapInsolation");
+  const int count = world->SolarManager->DiagrammsCount();
+  ASSERT_GE(count, 1);
+  TMeanSolarDiagramm* diagram = world->SolarManager->GetDiagramm(count - 1);
+  ASSERT_EQ(diagram->GapObj, window);
+  SelectInTree(diagram);
+  ClickTool("TabSheet7", "SetInsolationWindowView");
+  EXPECT_EQ(scene->GLSceneViewer1->Camera(), scene->Tree.CameraByIndex(2)) << "the camera that looks out of windows";
+  const TSceneCamera camera = scene->CurrentCamera();
+  EXPECT_EQ(camera.FocalLength(), 180.0F);
+  const TXYZ eye = scene->PointToSceneXYZ(diagram->SolarPoint);
+  EXPECT_NEAR(camera.AbsolutePosition().x, eye.x, 1e-4) << "the camera keeps single precision";
+  EXPECT_NEAR(camera.AbsolutePosition().y, eye.y, 1e-4);
+  EXPECT_NEAR(camera.AbsolutePosition().z, eye.z, 1e-4);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  Keep(scene->grab(), "view-out-of-window.png");
 }
 
 }  // namespace

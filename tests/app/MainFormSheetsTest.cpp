@@ -4,6 +4,14 @@
 #include <QApplication>
 #include <algorithm>
 
+#include <QTabBar>
+#include <QTabWidget>
+#include "world/bodies/Floor.h"
+#include "world/bodies/RoomWall.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/BodyFixtures.h"
 #include "app/MainCommandsTestSupport.h"
 #include "app/MainFormTestSupport.h"
 #include "app/main.h"
@@ -191,6 +199,31 @@ TEST_F(MainFormSheets, TheRoomSketchOfASunPathDiagramIsCastAfresh) {
   platform::MainWindow().ExecuteAction("PrintSelectedSolarDiagramm", [] {});
   EXPECT_EQ(Sheets().size(), 1U);
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MainFormSheets, AWindowsDaylightSketchesOpenFromTheInsolationTab) {
+  TWorld& world = *form->ActiveWorld;
+  TBody* body = bodytest::AddBuilding(world, 0, 0, 20, 10, 0, 12);
+  world.ArrangeBodyBounds(body, true);
+  TFloor* floor = interiortest::AddPlainFloor(*body, interiortest::Rect(0, 0, 20, 10), 0, 3);
+  TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(0.5, 0.5, 6, 9.5), "Комната");
+  TGap* window = room->RoomWalls.front()->MakeGap(1.5, 1.5, 1.7, 0.9);
+  window->Props.BlockSize = 0.15;
+  window->Props.QuartaWidth = 0.05;
+  room->GetRays(0, false);
+  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  world.AddToSelection(window, false, true);
+  // «Инсоляция и КЕО» → the window's sketches: its plan and its section.
+  mainformtest::ClickToolInSightOrByArrow(*form, "TabSheet7", "OpenKeoPlots");
+  const std::vector<TGDIPTestsForm*> sheets = Sheets();
+  ASSERT_EQ(sheets.size(), 2U);
+  for (TGDIPTestsForm* sheet : sheets) {
+    ASSERT_NE(sheet->Editor.Sheet(), nullptr);
+    EXPECT_EQ(sheet->Editor.Sheet()->ParentWorld, &world);
+    EXPECT_TRUE(sheet->isVisible());
+  }
+  EXPECT_TRUE(Messages().empty());
+  for (TGDIPTestsForm* sheet : sheets) sheet->close();
 }
 
 }  // namespace

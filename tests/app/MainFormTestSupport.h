@@ -2,8 +2,15 @@
 // A main window started on temporary folders with a scripted person at the desk, the sample
 // project copied where a test may change it, and views that stand in for scene windows.
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -68,6 +75,45 @@ void WithDialog(const std::function<void(Dialog&)>& step, int attempts = 50) {
       ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " shown";
     }
   });
+}
+
+// A click on the tool tab, then on the tool's button when it is in sight, else on its entry in
+// the menu of the tab's arrow. The menu runs while it shows: the entry is found once the menu is
+// on the screen and the menu closes on it; its command then runs outside the menu's own loop, so
+// that the dialogs it opens meet the person at the desk.
+inline void ClickToolInSightOrByArrow(TMainForm& form, const std::string& tab, const std::string& command) {
+  QWidget* page = form.ToolTab(tab);
+  ASSERT_NE(page, nullptr) << tab;
+  QTabBar* bar = form.PageControl1->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(form.PageControl1->indexOf(page)).center());
+  QApplication::processEvents();
+  QToolButton* button = form.ToolButton(command);
+  ASSERT_NE(button, nullptr) << command;
+  if (button->isVisible() && page->rect().contains(button->geometry())) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return;
+  }
+  auto* arrow = page->findChild<QToolButton*>("qt_toolbar_ext_button");
+  ASSERT_TRUE(arrow != nullptr && arrow->isVisible()) << command << " is neither in sight nor behind the arrow";
+  const QString caption = button->text();
+  QPointer<QAction> entry;
+  QTimer person;
+  person.setInterval(50);
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || !menu->isVisible()) return;
+    person.stop();
+    for (QAction* item : menu->actions())
+      if (item->text() == caption && item->isEnabled()) entry = item;
+    menu->close();
+  });
+  person.start();
+  QTest::mouseClick(arrow, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !person.isActive(); }, 10000)) << "the arrow's menu shows";
+  ASSERT_TRUE(entry != nullptr) << caption.toStdString() << " is listed by the arrow";
+  entry->trigger();
+  QApplication::processEvents();
 }
 
 class MainFormFixture {
