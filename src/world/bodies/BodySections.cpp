@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
+#include "core/InnerRingMerge.h"
 #include "core/MergePiece.h"
 #include "core/OneRingMerge.h"
 #include "core/PolygonsApart.h"
@@ -268,7 +269,9 @@ struct TSectionJoin {
     bool reversed = relief.reversed[i] != 0;
     TAXYZ merged;  // nothing given back leaves the outline as it is: a tidy one is not copied
     if (!PolygonsApartInPlan(outline, piece)) {
-      merged = DoManyPolygons(outline, tidy, piece, reversed, reference, secPoint, mergedTidy);
+      // Joined a second time, the piece lies within the outline.
+      if (!DoManyPolygonsOfInnerRing(outline, tidy, piece, reversed, reference, merged, mergedTidy))
+        merged = DoManyPolygons(outline, tidy, piece, reversed, reference, secPoint, mergedTidy);
     } else if (!ApartLeavesOutline(outline, tidy, piece, reversed)) {
       merged = DoManyPolygonsApart(outline, tidy, piece, reversed, mergedTidy);
     }
@@ -282,9 +285,11 @@ struct TSectionJoin {
       return DoPolygons(outline, section, 0);
     }
     if (PolygonsApartInPlan(outline, section)) return DoManyPolygonsApart(outline, tidy, section, mergedTidy);
-    // A body's own whole section is mostly the outline's own ring.
+    // A body's own whole section is mostly the outline's own ring, or lies within the outline the
+    // relief's section widened.
     TAXYZ merged;
     if (DoManyPolygonsOfOneRing(outline, tidy, section, reference, merged, mergedTidy)) return merged;
+    if (DoManyPolygonsOfInnerRing(outline, tidy, section, reference, merged, mergedTidy)) return merged;
     return DoManyPolygons(outline, tidy, section, reference, secPoint, mergedTidy);
   }
 };
