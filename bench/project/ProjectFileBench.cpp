@@ -1,8 +1,15 @@
 // Writing and reading a large project document: a relief of about 10^5 vertices, 50 buildings
 // with storeys and rooms, 1000 noise sources and 1000 calculation points. Reports MB/s both ways.
+// And reading the file of a large district as the program reads a project file (2 000 houses on a
+// relief of 80 000 faces, 220 sources, 5 000 calculation points; the opening benchmark,
+// OpenProjectGlBench.cpp, times the whole opening of the same file).
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +20,7 @@
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
+#include "world/DistrictFixture.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {
@@ -107,7 +115,43 @@ void BM_ReadLargeProject(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The district's file, written once by the program's own writer into the temporary folder and
+// removed when the benchmarks end.
+struct TDistrictFile {
+  TDistrictFile()
+      : path((std::filesystem::temp_directory_path() / ("hgbench-district-" + std::to_string(::getpid()) + ".hgw"))
+                 .string()) {
+    districttest::TDistrict made;
+    made.world.Name = "Большой район";
+    made.SetPoints(5000, 20);
+    platform::XmlDocument doc;
+    TXMLReader writer(doc);
+    writer.CurWorld = &made.world;
+    if (!writer.SaveWorldToXML(path, false, false)) std::fprintf(stderr, "the district was not written\n");
+  }
+  ~TDistrictFile() { std::filesystem::remove(path); }
+  std::string path;
+};
+
+const std::string& DistrictFile() {
+  static const TDistrictFile file;
+  return file.path;
+}
+
+void BM_ReadDistrictFile(benchmark::State& state) {
+  const std::string& file = DistrictFile();
+  for (auto _ : state) {
+    TWorld world;
+    platform::XmlDocument doc;
+    TXMLReader reader(doc);
+    reader.CurWorld = &world;
+    benchmark::DoNotOptimize(reader.LoadWorldFromXML(file));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file)));
+}
+
 BENCHMARK(BM_WriteLargeProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadLargeProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDistrictFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "platform/XmlDocument.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/TextEncoding.h"
 
@@ -202,34 +206,44 @@ bool IsWideName(std::string_view encoding) {
          StartsWithAsciiNoCase(encoding, "UCS");
 }
 
-// The document as UTF-8 text ready for the parser.
-bool DecodeDocument(std::string_view bytes, std::string& utf8, std::string& error) {
-  if (const WideForm* wide = DetectWideForm(bytes))
-    return ConvertToUtf8(bytes.substr(wide->bomLength), wide->iconvName, utf8, error);
-  if (StartsWithBytes(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+// The document made UTF-8 text ready for the parser, in place: `text` becomes the UTF-8 text from
+// position `start` on (past a byte-order mark). Text already in UTF-8 is only checked, not copied.
+bool DecodeDocument(std::string& text, std::size_t& start, std::string& error) {
+  start = 0;
+  const std::string_view bytes = text;
+  if (const WideForm* wide = DetectWideForm(bytes)) {
+    std::string utf8;
+    if (!ConvertToUtf8(bytes.substr(wide->bomLength), wide->iconvName, utf8, error)) return false;
+    text = std::move(utf8);
+    return true;
+  }
+  const std::string_view body = StartsWithBytes(bytes, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  start = bytes.size() - body.size();
   std::string encoding;
-  if (!DeclaredEncoding(bytes, encoding)) {
+  if (!DeclaredEncoding(body, encoding)) {
     error = "the XML declaration cannot be read";
     return false;
   }
   if (encoding.empty() || IsUtf8Name(encoding)) {
-    if (!IsValidUtf8(bytes)) {
+    if (!IsValidUtf8(body)) {
       error = "the text is not valid UTF-8";
       return false;
     }
-    utf8.assign(bytes);
     return true;
   }
   if (IsWideName(encoding)) {
     error = "the document is not in its declared encoding " + encoding;
     return false;
   }
-  if (!ConvertToUtf8(bytes, encoding, utf8, error)) return false;
+  std::string utf8;
+  if (!ConvertToUtf8(body, encoding, utf8, error)) return false;
   // An encoding that is not a superset of ASCII turns the declaration itself into something else.
   if (!StartsWithBytes(utf8, "<?xml")) {
     error = "the declared encoding " + encoding + " does not keep the declaration readable";
     return false;
   }
+  text = std::move(utf8);
+  start = 0;
   return true;
 }
 
@@ -266,10 +280,92 @@ XmlElement XmlElement::Parent() const {
   return IsElement(parent) ? XmlElement(parent.internal_object()) : XmlElement();
 }
 
+namespace {
+
+// Every change of any document (loading, clearing, appending, setting a text, freeing one) moves
+// this count on: an index of an element's children taken before is no longer trusted.
+std::atomic<std::uint64_t> documentChanges{0};
+
+void DocumentsChanged() {
+  documentChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// The readers ask an element for its children by name one after another (the fields of a body, of
+// a calculation point): from the second name asked of an element, its children are found in an
+// index by name made from one walk, kept for the last few elements asked on this thread while no
+// document has changed. Each name keeps its first child in document order.
+class TChildIndexCache {
+ public:
+  pugi::xml_node_struct* Find(pugi::xml_node_struct* parent, std::string_view name) {
+    const std::uint64_t changes = documentChanges.load(std::memory_order_acquire);
+    TEntry& entry = EntryOf(parent, changes);
+    if (++entry.lookups < 2) return Walk(parent, name);
+    if (!entry.made) Make(entry);
+    const auto at = std::lower_bound(entry.children.begin(), entry.children.end(), name,
+                                     [](const TChild& child, std::string_view n) { return child.name < n; });
+    return at != entry.children.end() && at->name == name ? at->node : nullptr;
+  }
+
+  // The first child element named `name` in document order, found by walking the children.
+  static pugi::xml_node_struct* Walk(pugi::xml_node_struct* parent, std::string_view name) {
+    for (pugi::xml_node child = Node(parent).first_child(); child; child = child.next_sibling())
+      if (IsElement(child) && child.name() == name) return child.internal_object();
+    return nullptr;
+  }
+
+ private:
+  struct TChild {
+    std::string_view name;
+    pugi::xml_node_struct* node;
+  };
+  struct TEntry {
+    pugi::xml_node_struct* parent = nullptr;
+    std::uint64_t changes = 0;
+    int lookups = 0;
+    bool made = false;
+    std::vector<TChild> children;
+  };
+  static constexpr std::size_t kEntries = 4;
+
+  TEntry& EntryOf(pugi::xml_node_struct* parent, std::uint64_t changes) {
+    for (TEntry& entry : entries_)
+      if (entry.parent == parent && entry.changes == changes) return entry;
+    TEntry& entry = entries_[next_];
+    next_ = (next_ + 1) % kEntries;
+    entry.parent = parent;
+    entry.changes = changes;
+    entry.lookups = 0;
+    entry.made = false;
+    entry.children.clear();
+    return entry;
+  }
+
+  static void Make(TEntry& entry) {
+    for (pugi::xml_node child = Node(entry.parent).first_child(); child; child = child.next_sibling())
+      if (IsElement(child)) entry.children.push_back({child.name(), child.internal_object()});
+    // Sorted by name, a name's children in document order: the first of them stays.
+    std::stable_sort(entry.children.begin(), entry.children.end(),
+                     [](const TChild& a, const TChild& b) { return a.name < b.name; });
+    entry.children.erase(std::unique(entry.children.begin(), entry.children.end(),
+                                     [](const TChild& a, const TChild& b) { return a.name == b.name; }),
+                         entry.children.end());
+    entry.made = true;
+  }
+
+  std::array<TEntry, kEntries> entries_;
+  std::size_t next_ = 0;
+};
+
+TChildIndexCache& ChildIndexCache() {
+  thread_local TChildIndexCache cache;
+  return cache;
+}
+
+}  // namespace
+
 XmlElement XmlElement::FirstChild(std::string_view name) const {
-  for (XmlElement child : Children())
-    if (child.Name() == name) return child;
-  return {};
+  if (!node_) return {};
+  return XmlElement(ChildIndexCache().Find(node_, name));
 }
 
 XmlElement XmlElement::FirstChildElement() const {
@@ -311,6 +407,7 @@ std::string_view XmlElement::Text() const {
 }
 
 XmlElement XmlElement::AppendChild(std::string_view name) {
+  DocumentsChanged();
   if (!node_ || name.empty()) throw std::runtime_error("XML: an element cannot be appended here");
   pugi::xml_node child = Node(node_).append_child(std::string(name).c_str());
   if (!child) throw std::runtime_error("XML: the element \"" + std::string(name) + "\" cannot be appended");
@@ -318,6 +415,7 @@ XmlElement XmlElement::AppendChild(std::string_view name) {
 }
 
 void XmlElement::SetText(std::string_view text) {
+  DocumentsChanged();
   if (!node_) throw std::runtime_error("XML: text set on no element");
   pugi::xml_node node = Node(node_);
   while (node.first_child()) node.remove_child(node.first_child());
@@ -334,37 +432,54 @@ void XmlElement::SetText(std::string_view text) {
 
 XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
 
-XmlDocument::~XmlDocument() = default;
+XmlDocument::~XmlDocument() {
+  DocumentsChanged();
+}
 
 bool XmlDocument::Fail(std::string reason) {
+  DocumentsChanged();
   doc_->reset();
+  std::string().swap(text_);
   lastError_ = std::move(reason);
   return false;
 }
 
 bool XmlDocument::LoadFile(const std::string& path) {
+  Clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return Fail("no file at \"" + path + "\"");
   std::string bytes;
   try {
-    std::ifstream file(path, std::ios::binary);
+    // Read at once into a list of the file's size: a project file runs to tens of megabytes.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return Fail("the file cannot be opened");
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::streamoff size = file.tellg();
+    if (size < 0) return Fail("the file cannot be read");
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(bytes.data(), size);
     if (file.bad()) return Fail("the file cannot be read");
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
   } catch (const std::exception& error) {
     return Fail(std::string("the file cannot be read: ") + error.what());
   }
-  return LoadBytes(bytes);
+  return LoadText(std::move(bytes));
 }
 
 bool XmlDocument::LoadBytes(std::string_view bytes) {
-  doc_->reset();
-  lastError_.clear();
-  std::string utf8;
+  return LoadText(std::string(bytes));
+}
+
+bool XmlDocument::LoadText(std::string bytes) {
+  Clear();
   std::string error;
-  if (!DecodeDocument(bytes, utf8, error)) return Fail(error);
+  std::size_t start = 0;
+  if (!DecodeDocument(bytes, start, error)) return Fail(error);
+  // The document is parsed in the text itself, which it keeps: its names and texts point into it.
+  text_ = std::move(bytes);
+  DocumentsChanged();
   const pugi::xml_parse_result parsed =
-      doc_->load_buffer(utf8.data(), utf8.size(), kParseOptions, pugi::encoding_utf8);
+      doc_->load_buffer_inplace(text_.data() + start, text_.size() - start, kParseOptions, pugi::encoding_utf8);
   if (!parsed) return Fail(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
   if (!HasOneDocumentElement(*doc_)) return Fail("the document has not exactly one document element");
   return true;
@@ -375,7 +490,9 @@ XmlElement XmlDocument::DocumentElement() const {
 }
 
 void XmlDocument::Clear() {
+  DocumentsChanged();
   doc_->reset();
+  std::string().swap(text_);
   lastError_.clear();
 }
 
@@ -395,7 +512,17 @@ std::string XmlDocument::SaveToString() const {
 }
 
 bool IsValidUtf8(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   for (std::size_t i = 0; i < text.size();) {
+    // A file is mostly plain ASCII, which is valid UTF-8 byte by byte: passed eight bytes at a time.
+    if (i + sizeof(std::uint64_t) <= text.size()) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     const std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) return false;
     i += length;

@@ -132,7 +132,11 @@ class XmlDocument {
 
  private:
   bool Fail(std::string reason);
+  // Decodes the text, parses the document in it and keeps it.
+  bool LoadText(std::string bytes);
   std::unique_ptr<pugi::xml_document> doc_;
+  // The text a loaded document was parsed in (its names and texts point into it).
+  std::string text_;
   std::string lastError_;
 };
 

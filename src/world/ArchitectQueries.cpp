@@ -11,7 +11,8 @@
 const TRoom* TWorld::RoomOfPoint(const TXYZ& p) const {
   try {
     for (const auto& body : WBodyes) {
-      if (!body->Visible) continue;
+      // A body without storeys holds no room (most of a district's houses): not asked.
+      if (!body->Visible || body->Floors.empty()) continue;
       if (const TRoom* room = std::as_const(*body).RoomOfPoint(p)) return room;
     }
   } catch (...) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,3 +204,127 @@ TEST(XmlDocument, ValidUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first child of that name by walking the children, as a lookup must find it.
+XmlElement WalkedChild(XmlElement parent, const std::string& name) {
+  for (XmlElement child : parent.Children())
+    if (child.Name() == name) return child;
+  return {};
+}
+
+// A random document of a few levels whose elements repeat a handful of names, so that many
+// elements have several children of one name.
+std::string RandomDocument(std::mt19937& rng) {
+  const char* names[] = {"a", "b", "ab", "Name", "Names", "x"};
+  std::string text;
+  const std::function<void(int)> element = [&](int depth) {
+    const std::string name = names[rng() % 6];
+    text += "<" + name + ">";
+    const int children = depth < 3 ? static_cast<int>(rng() % 9) : 0;
+    for (int i = 0; i < children; ++i) {
+      if (rng() % 5 == 0) text += "<!-- c -->";
+      element(depth + 1);
+    }
+    if (children == 0) text += std::to_string(rng() % 100);
+    text += "</" + name + ">";
+  };
+  element(0);
+  return text;
+}
+
+void AllElements(XmlElement at, std::vector<XmlElement>& out) {
+  out.push_back(at);
+  for (XmlElement child : at.Children()) AllElements(child, out);
+}
+
+}  // namespace
+
+// Lookups by name, asked many times of one element in a row or in turn among several elements,
+// find what a walk of the children finds, also after the document changed or another was loaded.
+TEST(XmlDocument, LookupsByNameFindTheFirstChildOfThatNameAsAWalkDoes) {
+  std::mt19937 rng(90);
+  const std::string asked[] = {"a", "b", "ab", "Name", "Names", "x", "", "N", "Namex", std::string("a\0b", 3)};
+  XmlDocument doc;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(doc.LoadBytes(RandomDocument(rng)));
+    std::vector<XmlElement> elements;
+    AllElements(doc.DocumentElement(), elements);
+    for (int k = 0; k < 200; ++k) {
+      // The same element several times in a row now and then, as a reader asks one element.
+      XmlElement parent = elements[rng() % elements.size()];
+      const int times = rng() % 3 == 0 ? 12 : 1;
+      for (int t = 0; t < times; ++t) {
+        const std::string& name = asked[rng() % 10];
+        ASSERT_EQ(parent.FirstChild(name), WalkedChild(parent, name)) << name;
+      }
+      if (rng() % 40 == 0) {
+        // A child appended: the lookups see it at once.
+        const std::string name = asked[rng() % 6];
+        parent.AppendChild(name);
+        ASSERT_EQ(parent.FirstChild(name), WalkedChild(parent, name));
+        elements.clear();
+        AllElements(doc.DocumentElement(), elements);
+      }
+    }
+  }
+  // A document loaded in place of another, with the lookups of the first one asked again.
+  ASSERT_TRUE(doc.LoadBytes("<R><A>1</A><B>2</B><A>3</A></R>"));
+  const XmlElement first = doc.DocumentElement();
+  EXPECT_EQ(first.FirstChild("B").Text(), "2");
+  EXPECT_EQ(first.FirstChild("A").Text(), "1");
+  ASSERT_TRUE(doc.LoadBytes("<R><B>4</B><A>5</A></R>"));
+  const XmlElement second = doc.DocumentElement();
+  EXPECT_EQ(second.FirstChild("B").Text(), "4");
+  EXPECT_EQ(second.FirstChild("A").Text(), "5");
+  EXPECT_TRUE(second.FirstChild("C").IsNull());
+}
+
+namespace {
+
+// UTF-8 checked one code point at a time by its definition (RFC 3629).
+bool ValidUtf8ByDefinition(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3Fu);
+    }
+    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Long texts, mostly plain ASCII as files are, with a faulty or a good sequence anywhere: at
+// every place within and across eight-byte blocks, and at the very end.
+TEST(XmlDocument, LongTextsAreValidUtf8ExactlyWhenEveryCodePointIs) {
+  std::mt19937 rng(8);
+  const std::string pieces[] = {"Ж", "€", "𝄞", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xD0", "\x80",
+                                "\xFF", "\xE2\x82", std::string(1, '\0'), "\x7F"};
+  int valid = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::string text(rng() % 40, 'a');
+    for (char& c : text) c = static_cast<char>(' ' + rng() % 90);
+    const int inserts = static_cast<int>(rng() % 3);
+    for (int k = 0; k < inserts; ++k) text.insert(rng() % (text.size() + 1), pieces[rng() % 12]);
+    const bool expected = ValidUtf8ByDefinition(text);
+    valid += expected ? 1 : 0;
+    ASSERT_EQ(platform::IsValidUtf8(text), expected) << "trial " << trial;
+  }
+  EXPECT_GT(valid, 5000);
+  EXPECT_LT(valid, 15000);
+}
