@@ -309,11 +309,21 @@ class TChildIndexCache {
   // The first child element named `name` in document order, found by walking the children.
   static pugi::xml_node_struct* Walk(pugi::xml_node_struct* parent, std::string_view name) {
     for (pugi::xml_node child = Node(parent).first_child(); child; child = child.next_sibling())
-      if (IsElement(child) && child.name() == name) return child.internal_object();
+      if (IsElement(child) && IsName(child.name(), name)) return child.internal_object();
     return nullptr;
   }
 
  private:
+  // The element name `text` (ended by a NUL) is `name`: compared up to the first difference,
+  // without measuring the name first. A NUL in `name` matches no name.
+  static bool IsName(const char* text, std::string_view name) {
+    for (const char c : name) {
+      if (c == '\0' || *text != c) return false;
+      ++text;
+    }
+    return *text == '\0';
+  }
+
   struct TChild {
     std::string_view name;
     pugi::xml_node_struct* node;
