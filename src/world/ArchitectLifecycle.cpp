@@ -47,6 +47,20 @@ void FreeLastFirst(std::vector<std::unique_ptr<T>>& list) {
   while (!list.empty()) list.pop_back();
 }
 
+// Before a world frees its bodies: bodies, lines and areas forget the bodies they name. Some links
+// are kept on one side only (a relief lists the buildings it carries, a surface in a room names its
+// building without being listed by it): when every body goes, none may read the lists of one freed
+// before it.
+void ForgetLinksBetweenBodies(TWorld& world) {
+  for (const auto& body : world.WBodyes) {
+    body->ParentBody = nullptr;
+    body->ChildBodyes.clear();
+    body->LinkedBodyes.clear();
+  }
+  for (const auto& line : world.WPolyLineBodyes) line->ParentBody = nullptr;
+  for (const auto& area : world.WPolygonBodyes) area->ParentBody = nullptr;
+}
+
 }  // namespace
 
 TWorld::TWorld() {
@@ -166,6 +180,7 @@ TWorld::~TWorld() {
   // Bodies first to last. Each leaves its group and unlinks its dependants; the list is emptied
   // first so that the purge path of a transport source deleted on the way sees no freed body.
   Relief = nullptr;
+  ForgetLinksBetweenBodies(*this);
   std::vector<std::unique_ptr<TBody>> bodies = std::move(WBodyes);
   WBodyes.clear();
   for (auto& body : bodies) body.reset();
@@ -193,6 +208,7 @@ TWorld::~TWorld() {
   Selection.clear();
   SelectionHistory.clear();
 }
+
 
 void TWorld::MakeDefaultsCurrent() const {
   TCurrentDefaultProps& current = CurrentDefaultProps();
