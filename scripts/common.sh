@@ -35,9 +35,14 @@ HG_FUZZ_CXX=clang++-16
 # hg_build MODE: configures (once) and builds; sets HG_BUILD to the build folder. MODE is OFF (the
 # ordinary build in build/), ON (AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/),
 # TSAN (ThreadSanitizer in build-tsan/: the model library and the tests labelled parallel) or
-# FUZZ (the model library and the fuzz targets with clang's libFuzzer in build-fuzz/).
+# FUZZ (the model library and the fuzz targets with clang's libFuzzer in build-fuzz/). TARGET...
+# after the mode builds only those targets (and what they need) instead of everything.
 hg_build() {
   local mode="$1"
+  shift
+  local targets=()
+  local target
+  for target in "$@"; do targets+=(--target "$target"); done
   local options=()
   case "$mode" in
     ON) HG_BUILD="${HG_BUILD_DIR:-$HG_ROOT/build-asan}"; options=(-DHG_SANITIZE=ON) ;;
@@ -51,5 +56,5 @@ hg_build() {
   if [ ! -f "$HG_BUILD/build.ninja" ]; then
     cmake -S "$HG_ROOT" -B "$HG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
   fi
-  cmake --build "$HG_BUILD" --parallel "$HG_JOBS"
+  cmake --build "$HG_BUILD" --parallel "$HG_JOBS" "${targets[@]}"
 }
