@@ -22,7 +22,7 @@ std::vector<TActionRow> MakeCatalogue() {
   // The rows of the action manager in its order, then the fifteen reopen slots of the recent files.
   std::vector<TActionRow> rows{
       {"Action1", K::Command, "Файл", "Новый проект", "Новый проект", 35, "", 0, false, false, true, true},
-      {"FileSaveAs1", K::FileSaveAs, "Файл", "Сохранить как", "Сохранить как|Сохранить проект под другим именеи", 109, "", 0, false, false, true, true},
+      {"FileSaveAs1", K::FileSaveAs, "Файл", "Сохранить как", "Сохранить как|Сохранить проект под другим именем", 109, "", 0, false, false, true, true},
       {"ExportWorldToDXF", K::Command, "Файл", "Экспорт проекта в DXF", "Экспорт проекта в DXF", -1, "", 0, false, false, true, true},
       {"FileOpen1", K::FileOpen, "Файл", "Загрузить", "Загрузить|Загрузить имеющийся проект", 3, "Ctrl+O", 0, false, false, true, true},
       {"SaveDelone", K::FileSaveAs, "Файл", "Сохранить расчётную карту", "Сохранить расчётную карту", -1, "", 0, false, false, true, true},
@@ -41,7 +41,7 @@ std::vector<TActionRow> MakeCatalogue() {
       {"SetPointer", K::Command, "Редактор", "Режим указателя", "Режим указателя", -1, "", 1, true, false, true, true},
       {"Set2DScene", K::Command, "Редактор", "2D режим", "2D режим", -1, "", 10, true, false, true, true},
       {"Set3DScene", K::Command, "Редактор", "3D режим", "3D режим", -1, "", 10, true, true, true, true},
-      {"ClearSelection", K::Command, "Редактор", "Отчистить выделение", "Отчистить выделение", -1, "", 0, false, false, true, true},
+      {"ClearSelection", K::Command, "Редактор", "Очистить выделение", "Очистить выделение", -1, "", 0, false, false, true, true},
       {"OpenBodyGeometry", K::Command, "Редактор", "Геометрия объекта", "Геометрия объекта", -1, "", 0, false, false, true, true},
       {"AgregatsShow", K::Command, "Редактор", "Каталог", "Каталог оборудования", 9, "", 0, false, false, true, true},
       {"LoadDXF", K::Command, "Редактор", "Загрузить .&DXF файл", "Загрузить .DXF файл", 49, "", 0, false, false, true, true},
@@ -134,14 +134,14 @@ std::vector<TActionRow> MakeCatalogue() {
       {"MakeComplexSoundsGroups", K::Command, "Шум", "Добавить группы для внутренних источников", "Добавить группы для внутренних источников", -1, "", 0, false, false, true, true},
       {"SendComplexSoundsToGroups", K::Command, "Шум", "Распределить внутренние источники по группам", "Распределить внутренние источники по группам", -1, "", 0, false, false, true, true},
       {"ShowAllGroupItems", K::Command, "Шум", "Показать все элементы группы", "Показать все элементы группы", -1, "", 0, false, false, true, true},
-      {"HideAllGroupItems", K::Command, "Шум", "Скрыть все элемнты группы", "Скрыть все элемнты группы", -1, "", 0, false, false, true, true},
+      {"HideAllGroupItems", K::Command, "Шум", "Скрыть все элементы группы", "Скрыть все элементы группы", -1, "", 0, false, false, true, true},
       {"ShowAllGroups", K::Command, "Шум", "Показать все", "Показать все", -1, "", 0, false, false, true, true},
       {"HideAllGroups", K::Command, "Шум", "Скрыть все", "Скрыть все", -1, "", 0, false, false, true, true},
       {"InvertShowGroups", K::Command, "Шум", "Инвертировать выбор", "Инвертировать выбор", -1, "", 0, false, false, true, true},
       {"RecalcMicrofsGroup", K::Command, "Шум", "Пересчитать группу", "Пересчитать группу", -1, "", 0, false, false, true, true},
       {"RecalcMicrof", K::Command, "Шум", "Пересчитать УЗД", "Пересчитать УЗД", -1, "", 0, false, false, true, true},
       {"AllMicrofsReport", K::Command, "Шум", "AllMicrofsReport", "Отчёт по всем расчётным точкам", -1, "", 0, false, false, true, true},
-      {"SetMicrofsGrid", K::Command, "Шум", "Настроить окна с РТ", "Настраивает сетку окон на фасаде для создания на их основе  РТ шумаз ", -1, "", 0, false, false, true, true},
+      {"SetMicrofsGrid", K::Command, "Шум", "Настроить окна с РТ", "Настраивает сетку окон на фасаде для создания на их основе  РТ шума", -1, "", 0, false, false, true, true},
       {"CreateMicrofsFromGrid", K::Command, "Шум", "Создать расчётные точки", "Создаёт расчётные точки на фасаде здания в соответствии с настроенными окнами", -1, "", 0, false, false, true, true},
       {"GroupMicrofsReport", K::Command, "Шум", "Отчёт по группе", "Выводит окно с таблицей результатов расчёта по всей группе", -1, "", 0, false, false, true, true},
       {"MakeFasadePlot", K::Command, "Шум", "Показать картинку фасада", "Показать картинку фасада", -1, "", 0, false, false, true, true},
@@ -267,14 +267,6 @@ const std::vector<TMenuEntry>& MainToolBarRow() {
   return bar;
 }
 
-std::string ShortHint(const std::string& hint) {
-  return hint.substr(0, hint.find('|'));
-}
-
-std::string LongHint(const std::string& hint) {
-  const auto bar = hint.find('|');
-  return bar == std::string::npos ? hint : hint.substr(bar + 1);
-}
 
 namespace {
 
@@ -366,7 +358,7 @@ const std::vector<TToolTabRow>& ToolTabRows() {
 
 const std::vector<TToolButtonRow>& LeftToolBarRow() {
   static const std::vector<TToolButtonRow> bar{
-      Button("Режим указателя", "SetPointer"),       Button("Отчистить выделение", "ClearSelection"),
+      Button("Режим указателя", "SetPointer"),       Button("Очистить выделение", "ClearSelection"),
       Button("Приблизить", "ZoomInScene"),           Button("Отдалить", "ZoomOutScene"),
       Button("Полный размер", "ZoomToFullExtent"),   Button("2D режим", "Set2DScene"),
       Button("3D режим", "Set3DScene"),              Button("Добавить закладку", "AddBookmark"),

@@ -63,9 +63,6 @@ const std::vector<TMenuRow>& MainMenuRows();
 // The actions of the tool bar above the window chooser, with their pictures.
 const std::vector<TMenuEntry>& MainToolBarRow();
 
-// The short hint (before "|") and the long one (after it; the short one when there is none).
-std::string ShortHint(const std::string& hint);
-std::string LongHint(const std::string& hint);
 
 // A button of a tool tab or of the left tool bar: its hint and the command it runs (an action's
 // name, or one of the button commands below), a separator, or a hidden button.

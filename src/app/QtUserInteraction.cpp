@@ -35,7 +35,7 @@ void RunOnUiThread(Dialog dialog) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), dialog, Qt::BlockingQueuedConnection);
 }
 
-// "Проект Hushgrove|*.hgw|Карта|*.hgd" as the dialog's filters "Проект Hushgrove (*.hgw)" and
+// "Проект Тишеград 3D|*.hgw|Карта|*.hgd" as the dialog's filters "Проект Тишеград 3D (*.hgw)" and
 // "Карта (*.hgd)".
 QStringList DialogFilters(const std::string& filter) {
   const QStringList parts = ToQt(filter).split(QLatin1Char('|'));

@@ -64,7 +64,7 @@ std::string UpdateConnectionMessage() {
 
 std::string UpdateServerErrorMessage() {
   return std::string("Ошибка соединения с сервером ") + kProductWebAddress +
-         "!\n\rПоробуйте проверить обновления вручную \n\rв своём пользовательском разделе на " +
+         "!\n\rПопробуйте проверить обновления вручную \n\rв своём пользовательском разделе на " +
          kProductWebAddress;
 }
 

@@ -36,10 +36,10 @@ inline constexpr const char* kAutoSaveFailed = "Не удалось выполн
 inline constexpr const char* kMissingFields = "Не удалось найти и загрузить расчётные поля:\n\r";
 inline constexpr const char* kShortFields = "Значения в узлах загружены не полностью для полей:\n\r";
 
-// The dialog filters of the project and field files.
+// The dialog filters of the project and field files, all under the product's one Russian name.
 inline constexpr const char* kProjectOpenFilter = "Проект Тишеград 2.4|*.axl|Проект Тишеград 3D|*.hgw";
-inline constexpr const char* kProjectSaveFilter = "Проект Hushgrove|*.hgw";
-inline constexpr const char* kFieldFilter = "Карта Hushgrove|*.hgd";
+inline constexpr const char* kProjectSaveFilter = "Проект Тишеград 3D|*.hgw";
+inline constexpr const char* kFieldFilter = "Карта Тишеград 3D|*.hgd";
 inline constexpr const char* kFieldExtension = ".hgd";
 
 // Where the reading of a project tells its stages (the reading window).

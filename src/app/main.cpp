@@ -35,6 +35,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "views/dialogs/WindowKit.h"
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/inspector/GuideForm.h"
 #include "views/scene/NewPlanCoordDlg.h"
@@ -168,10 +169,7 @@ void TMainForm::BuildActions() {
   for (const TActionRow& row : ActionCatalogue()) {
     auto* action = new QAction(Qt8(row.caption), this);
     action->setObjectName(Qt8(row.name));
-    if (!row.hint.empty()) {
-      action->setToolTip(Qt8(ShortHint(row.hint)));
-      action->setStatusTip(Qt8(LongHint(row.hint)));
-    }
+    if (!row.hint.empty()) windowkit::SetHint(action, row.hint);
     action->setVisible(row.visible);
     action->setCheckable(row.autoCheck || row.checked);
     action->setChecked(row.checked);
@@ -331,9 +329,8 @@ void TMainForm::ExecuteAction(const std::string& name, const TCommandSender& sen
 QToolButton* TMainForm::MakeToolButton(QWidget* parent, const TToolButtonRow& row) {
   auto* button = new QToolButton(parent);
   button->setObjectName(Qt8(row.command));
-  button->setToolTip(Qt8(row.hint));
-  button->setStatusTip(Qt8(row.hint));
-  button->setText(Qt8(row.hint));
+  windowkit::SetHint(button, row.hint);
+  button->setText(Qt8(windowkit::ShortHint(row.hint)));
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setFocusPolicy(Qt::StrongFocus);
   button->setVisible(row.visible);

@@ -216,22 +216,22 @@ std::vector<TCustomRisk::TInput> TRCustomSleep::Inputs() const {
 
 // The aircraft constant is the published 18.147 of the night-noise dose-effect relation.
 TRAviaSleep::TRAviaSleep(bool silent) : TRCustomSleep(silent, 18.147, -0.956, 0.0149) {
-  ModelName = "Доля лиц с устойчивым нарушением сна при авиационном шуме (НSD),%";
-  ModelFormula = "НSD = 18.147 - 0.956*Lnight + 0.0149*Lnight^2";
+  ModelName = "Доля лиц с устойчивым нарушением сна при авиационном шуме (HSD),%";
+  ModelFormula = "HSD = 18.147 - 0.956*Lnight + 0.0149*Lnight^2";
   ModelAlias = "HSD_avia,%";
   SetLnight(0);
 }
 
 TRRailSleep::TRRailSleep(bool silent) : TRCustomSleep(silent, 11.3, -0.55, 0.00759) {
-  ModelName = "Доля лиц с устойчивым нарушением сна при шуме железной дороги (НSD),%";
-  ModelFormula = "НSD = 11.3 - 0.55*Lnight + 0.00759*Lnight^2";
+  ModelName = "Доля лиц с устойчивым нарушением сна при шуме железной дороги (HSD),%";
+  ModelFormula = "HSD = 11.3 - 0.55*Lnight + 0.00759*Lnight^2";
   ModelAlias = "HSD_rail,%";
   SetLnight(0);
 }
 
 TRAutoSleep::TRAutoSleep(bool silent) : TRCustomSleep(silent, 20.8, -1.05, 0.0149) {
-  ModelName = "Доля лиц с устойчивым нарушением сна при автомобильном шуме (НSD),%";
-  ModelFormula = "НSD = 20.8 - 1.05*Lnight + 0.0149*Lnight^2";
+  ModelName = "Доля лиц с устойчивым нарушением сна при автомобильном шуме (HSD),%";
+  ModelFormula = "HSD = 20.8 - 1.05*Lnight + 0.0149*Lnight^2";
   ModelAlias = "HSD_auto,%";
   SetLnight(0);
 }

@@ -59,7 +59,7 @@ bool OnUiThread();
 enum class Answer { Yes, No, Cancel };
 
 // A file-name question: the open or the save dialog of a command. The filter lists pairs of a
-// caption and its patterns, all joined by "|" ("Проект Hushgrove|*.hgw"); the default extension
+// caption and its patterns, all joined by "|" ("Проект Тишеград 3D|*.hgw"); the default extension
 // (".hgw") is added to a typed name without one; the dialog starts in the initial folder.
 struct FileNameQuestion {
   enum class Kind { Open, Save };
@@ -105,7 +105,7 @@ class IUserInteraction {
   virtual void ProcessPaintMessages() {}
   virtual void Sleep(int milliseconds) = 0;
   // The build-options choice shown after a new calculated field was laid out ("Параметры
-  // построения"): the chosen item, 0 "расчитать поле ", 1 "сохранить сетку, затем расчитать
+  // построения"): the chosen item, 0 "рассчитать поле ", 1 "сохранить сетку, затем расчитать
   // поле", 2 "только сохранить сетку"; -1 when the window is closed without OK.
   virtual int ChooseFieldBuildOption() = 0;
   // The wait notice of a long step that lets nothing else happen (a field's grid being built):

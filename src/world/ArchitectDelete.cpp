@@ -29,10 +29,9 @@
 
 namespace {
 
-// The second question of a group deletion. Its "cооружения" begins with a Latin "c", as the
-// program has always shown it.
+// The second question of a group deletion.
 std::string GroupBodiesQuestion(int count) {
-  return "В группе остались c\u043e\u043e\u0440\u0443\u0436\u0435\u043d\u0438\u044f (" +
+  return "В группе остались сооружения (" +
          std::to_string(count) + " шт.). Удалить их?";
 }
 

@@ -1,4 +1,5 @@
 #include "app/ActionCatalogue.h"
+#include "views/dialogs/WindowKit.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,11 @@ TEST(ActionCatalogue, CaptionsAndHintsAsTheProgramShowsThem) {
     const char* hint;
   };
   const Case cases[] = {
-      {"ClearSelection", "Отчистить выделение", "Отчистить выделение"},
-      {"HideAllGroupItems", "Скрыть все элемнты группы", "Скрыть все элемнты группы"},
+      {"ClearSelection", "Очистить выделение", "Очистить выделение"},
+      {"HideAllGroupItems", "Скрыть все элементы группы", "Скрыть все элементы группы"},
       {"SetMicrofsGrid", "Настроить окна с РТ",
-       "Настраивает сетку окон на фасаде для создания на их основе  РТ шумаз "},
-      {"FileSaveAs1", "Сохранить как", "Сохранить как|Сохранить проект под другим именеи"},
+       "Настраивает сетку окон на фасаде для создания на их основе  РТ шума"},
+      {"FileSaveAs1", "Сохранить как", "Сохранить как|Сохранить проект под другим именем"},
       {"LoadDXF", "Загрузить .&DXF файл", "Загрузить .DXF файл"},
       {"GISReader", "Импорт слоя &ГИС", "Импорт слоя ГИС"},
       {"SolarDiagramm", "Солнечная диаграмма участка", "Солнечная диаграмма участка"},
@@ -58,8 +59,9 @@ TEST(ActionCatalogue, CaptionsAndHintsAsTheProgramShowsThem) {
     EXPECT_EQ(row->hint, c.hint) << c.name;
   }
   EXPECT_EQ(PlainCaption("Загрузить .&DXF файл"), "Загрузить .DXF файл");
-  EXPECT_EQ(ShortHint("Сохранить|Сохранить проект"), "Сохранить");
-  EXPECT_EQ(LongHint("Сохранить|Сохранить проект"), "Сохранить проект");
+  EXPECT_EQ(windowkit::ShortHint("Сохранить|Сохранить проект"), "Сохранить");
+  EXPECT_EQ(windowkit::LongHint("Сохранить|Сохранить проект"), "Сохранить проект");
+  EXPECT_EQ(windowkit::LongHint("Сохранить"), "Сохранить");
 }
 
 TEST(ActionCatalogue, StatesRadioGroupsAndTheKeyOfTheProjectDialog) {

@@ -61,7 +61,7 @@ TEST_F(RiskLibTest, DirectModelsGiveTheirValuesAtTheDocumentedPoints) {
 
 TEST_F(RiskLibTest, TheAircraftFormulaReadsThePublishedConstant) {
   TRAviaSleep model(false);
-  EXPECT_EQ(model.ModelFormula, "НSD = 18.147 - 0.956*Lnight + 0.0149*Lnight^2");
+  EXPECT_EQ(model.ModelFormula, "HSD = 18.147 - 0.956*Lnight + 0.0149*Lnight^2");
   EXPECT_EQ(model.ModelAlias, "HSD_avia,%");
 }
 

@@ -352,7 +352,7 @@ TEST(BodiesGroupDeletion, BothQuestionsDecide) {
       ASSERT_EQ(ui->Shown().size(), 2U);
       const std::string& second = ui->Shown()[1].text;
       EXPECT_EQ(second,
-                "В группе остались \x63\u043e\u043e\u0440\u0443\u0436\u0435\u043d\u0438\u044f (2 шт.). "
+                "В группе остались сооружения (2 шт.). "
                 "Удалить их?");
     }
     if (!c.deleted) {

@@ -28,7 +28,7 @@ TPreCalcDlgForm::TPreCalcDlgForm(QWidget* parent) : QDialog(parent) {
   auto* items = new QVBoxLayout(RadioGroup1);
   items->setContentsMargins(8, 2, 8, 2);
   items->setSpacing(0);
-  const char* captions[3] = {"расчитать поле ", "сохранить сетку, затем расчитать поле",
+  const char* captions[3] = {"рассчитать поле ", "сохранить сетку, затем рассчитать поле",
                              "только сохранить сетку"};
   for (int i = 0; i < 3; ++i) {
     items_[i] = new QRadioButton(QString::fromUtf8(captions[i]), RadioGroup1);

@@ -82,7 +82,7 @@ TExportForm::TExportForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     return button;
   };
   SpeedButton1 = link("Выделить все");
-  SpeedButton2 = link("Отчистить все");
+  SpeedButton2 = link("Очистить все");
   SpeedButton3 = link("Инвертировать выбор");
   links->addStretch();
   objectsLayout->addLayout(links);

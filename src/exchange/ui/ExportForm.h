@@ -26,7 +26,7 @@ class TExportForm : public QWidget {
   void ShowChoice(int choice);
   void PrjComboBoxChange();
   void SpeedButton1Click();  // "Выделить все"
-  void SpeedButton2Click();  // "Отчистить все"
+  void SpeedButton2Click();  // "Очистить все"
   void SpeedButton3Click();  // "Инвертировать выбор"
   void BitBtn1Click();       // "Экспортировать"
 

@@ -154,7 +154,7 @@ void WriteMeasuredInput(TExcelReport& report, const TInitialSoundVals& data, con
     return row;
   };
   if (given.octave && given.aWeighted) {
-    inputRow("Уровни А-корректированного звукового давления Lа на опорном расстоянии d, дБA", origin)
+    inputRow("Уровни А-корректированного звукового давления Lа на опорном расстоянии d, дБА", origin)
         .Bands(data.SoundVals.Okt);
     inputRow("Уровни L на опорном расстоянии d, дБ", "L = La - Aкорр.").Bands(WithoutAWeighting(data.SoundVals.Okt));
   } else if (given.octave) {

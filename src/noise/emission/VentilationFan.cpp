@@ -205,7 +205,7 @@ void FormulaRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work)
               v.L, "0.0");
   PassportRow(report, "Критерий шумности вокруг вентилятора Lв.в., дБ", v.Lvv, "0.0");
   PassportRow(report, "Полное давление Н, кгс/м2", v.H, "0.0");
-  PassportRow(report, "Расход Q, м3/c", v.Q, "##0.0");
+  PassportRow(report, "Расход Q, м3/с", v.Q, "##0.0");
   PassportRow(report, "Поправка на режим работы вентилятора dL, дБ", v.dL, "##0.0");
   PassportRow(report, "Окружная скорость  u, м/с", v.u, "##0.0");
   PassportRow(report, "Диаметр D, мм", v.D, "##0.0");
@@ -220,10 +220,10 @@ void FormulaRows(TExcelReport& report, const TFanTexts& t, const TFanWork& work)
   if (!v.inVentkamera && t.data.Koguh.Exists)
     EnclosureRows(report, t, work, "Октавные УЗМ механического шума вентилятора с учётом снижения кожухом, Lpвв, дБ");
   if (v.inVentkamera && !v.useSP)
-    BandsRow(report, "Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ",
+    BandsRow(report, "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ",
              "вентилятор в венткамере", TOktavArray{});
   BandsRow(report,
-           "Oктавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод " + t.symbol + ", дБ",
+           "Октавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод " + t.symbol + ", дБ",
            v.useSP ? "ф-ла (1) [17]" : (v.dL2.use ? "ф-ла (1) [4]" : "ф-ла (2) [4]"), work.ductGiven.Okt);
 }
 
@@ -231,12 +231,12 @@ void CatalogueRows(TExcelReport& report, const TFanTexts& t, const TFanWork& wor
   const TNVent& v = t.vent;
   const bool aWeighted = t.data.isAkorr;
   const std::string casingCaption =
-      "Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "вв, дБ";
+      "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "вв, дБ";
   if (!v.inVentkamera && aWeighted) {
-    BandsRow(report, "Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "ввA, дБA",
+    BandsRow(report, "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, " + t.symbol + "ввA, дБА",
              t.source, v.KatOkr);
     BandsRow(report,
-             "Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом без коррекции А, " + t.symbol +
+             "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом без коррекции А, " + t.symbol +
                  "вв, дБ",
              t.symbol + "ввА - Акорр.", work.casingGiven.Okt);
   }
@@ -248,7 +248,7 @@ void CatalogueRows(TExcelReport& report, const TFanTexts& t, const TFanWork& wor
   if (aWeighted) {
     SideRow(report,
             v.isPritok ? "Октавные уровни звуковой мощности вентилятора, " + t.symbol + "А, дБА"
-                       : "Октавные уровни звуковой мощности вентилятора, " + t.symbol + "A, дБA",
+                       : "Октавные уровни звуковой мощности вентилятора, " + t.symbol + "A, дБА",
             t.Side(), t.source, v.isPritok ? v.KatIn : v.KatOut);
     SideRow(report, "Октавные уровни звуковой мощности вентилятора без коррекции А, " + t.symbol + ", дБ", t.Side(),
             t.symbol + "A - Акорр.", work.ductGiven.Okt);

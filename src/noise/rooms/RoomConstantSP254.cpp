@@ -252,7 +252,7 @@ void WriteSP254Rows(TExcelReport& report, const TRoom& r, const TSP254Constant& 
       .Subscript(1, 64, 2)
       .Bands(c.alfa0, "#0.000");
   WriteAirRows(report, r, c);
-  report.ValueRow("Средний коэффициент звукопоглощения в помещении aср, м2", "ф-ла (5) [21]")
+  report.ValueRow("Средний коэффициент звукопоглощения в помещении aср", "ф-ла (5) [21]")
       .Symbol(1, 49)
       .Subscript(1, 50, 2)
       .Bands(c.alfa, "#0.0000");

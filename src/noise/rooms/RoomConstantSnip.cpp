@@ -66,7 +66,7 @@ void WriteSnipResultRows(TExcelReport& report, const TRoom& r, const TSnipConsta
   report.ValueRow("Эквивалентная площадь звукопоглощения A, м2", "ф-ла (3) [1]").Bands(c.A, "#0.0");
   report.NextRow()
       .Merge(1, 2)
-      .Text(1, "Средний коэффициент звукопоглощения aср, м2")
+      .Text(1, "Средний коэффициент звукопоглощения aср")
       .Symbol(1, 37)
       .Subscript(1, 38, 2)
       .Text(3, "Sогр. = " + FormatFloat("0.0 м2", c.sums.S))

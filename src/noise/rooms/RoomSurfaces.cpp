@@ -120,7 +120,7 @@ void WriteRoomSurfaceRows(TExcelReport& report, const TRoom& r, const TRoomSurfa
   for (std::size_t w = 0; w < r.RoomWalls.size(); ++w) {
     const TRoomWall& wall = *r.RoomWalls[w];
     const double net = w < sums.NetWallAreas.size() ? sums.NetWallAreas[w] : 0;
-    WriteAbsorptionRow(report, "Cтена #" + std::to_string(w + 1) + " (S=" + FormatFloat("0.# м2", net) + ")",
+    WriteAbsorptionRow(report, "Стена #" + std::to_string(w + 1) + " (S=" + FormatFloat("0.# м2", net) + ")",
                        wall.Props.SoundProps.Absorption);
     for (std::size_t g = 0; g < wall.Gaps.size(); ++g) {
       const TGap& gap = *wall.Gaps[g];

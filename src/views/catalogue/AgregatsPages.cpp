@@ -417,7 +417,7 @@ void TAgregatsForm::BuildDiagrammsPage(TCataloguePageView& view) {
   auto* recordBox = Group("Активная запись", list);
   auto* listBox = new QVBoxLayout;
   listBox->addWidget(recordBox);
-  layout->addWidget(Group("Cписок", listBox), 1);
+  layout->addWidget(Group("Список", listBox), 1);
   layout->addWidget(
       Group("Значения отклонений от ненаправленного источника (в дБ) в октавных полосах частот", values), 2);
 }

@@ -10,10 +10,27 @@
 
 namespace windowkit {
 
+std::string ShortHint(const std::string& hint) { return hint.substr(0, hint.find('|')); }
+
+std::string LongHint(const std::string& hint) {
+  const auto bar = hint.find('|');
+  return bar == std::string::npos ? hint : hint.substr(bar + 1);
+}
+
+void SetHint(QAction* action, const std::string& hint) {
+  action->setToolTip(QString::fromStdString(ShortHint(hint)));
+  action->setStatusTip(QString::fromStdString(LongHint(hint)));
+}
+
+void SetHint(QWidget* widget, const std::string& hint) {
+  widget->setToolTip(QString::fromStdString(ShortHint(hint)));
+  widget->setStatusTip(QString::fromStdString(LongHint(hint)));
+}
+
 QAction* AddToolAction(QToolBar* bar, QObject* context, const char* caption, const char* hint,
                        std::function<void()> handler) {
   QAction* action = bar->addAction(QString::fromUtf8(caption));
-  action->setToolTip(QString::fromUtf8(hint));
+  SetHint(action, hint);
   QObject::connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
   return action;
 }

@@ -21,6 +21,15 @@ class ValueListEditor;
 
 namespace windowkit {
 
+// A hint "short|long" holds the tooltip before the bar and the status-line text after it; a hint
+// without a bar is both.
+std::string ShortHint(const std::string& hint);
+std::string LongHint(const std::string& hint);
+// Gives an action or a button its hint: the short part as its tooltip, the long one as its
+// status-line text; the bar itself is never shown.
+void SetHint(QAction* action, const std::string& hint);
+void SetHint(QWidget* widget, const std::string& hint);
+
 // A command of the toolbar with its caption and hint; a click runs handler while context lives.
 QAction* AddToolAction(QToolBar* bar, QObject* context, const char* caption, const char* hint,
                        std::function<void()> handler);

@@ -381,7 +381,7 @@ void TMainDrawingSector::FillPlan() {
   const TXYZ N = Plus(K2, 1.5, 2.25);
   const TXYZ S = PointByPolarAngles(N, 0.75, plot.RotAngByZ + 270, 0);
   const TXYZ E = PointByPolarAngles(N, 0.75, plot.RotAngByZ + 90, 0);
-  auto& north = MakeDrawingItem<TGPDrawingTextArrow>(plot, this, S, E, 1, "Cевер");
+  auto& north = MakeDrawingItem<TGPDrawingTextArrow>(plot, this, S, E, 1, "Север");
   north.TxtSize = 0.5;
   north.SizeInMeters = true;
   north.isPlane = true;

@@ -336,7 +336,7 @@ void TInsolationGapDrawing::FillData() {
     // 16: the north arrow.
     const TXYZ N0 = At(T3.x + 3, T3.y + 2);
     const TXYZ N1 = PointByPolarAngles(N0, 1, plot.RotAngByZ + 90, 0);
-    auto& north = make.Dimension(N0, N1, "Cевер", kCircleCap, kArrowCap, 1);
+    auto& north = make.Dimension(N0, N1, "Север", kCircleCap, kArrowCap, 1);
     north.TextAlign = 0;
     north.RotAngle = plot.RotAngByZ + 90;
     north.LineRotAngle = plot.RotAngByZ + 90;

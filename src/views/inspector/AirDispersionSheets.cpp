@@ -48,7 +48,7 @@ void StackRows(TProxyProperties& engine, TPointONDSource& src, IProxyAction* nam
   AddInputRows(engine, src,
                {{"Диаметр (D), м", "Diameter"},
                 {"Высота (H), м", "SourceHeight"},
-                {"Скорость истечения (w), м/c", "StreamSpeed"},
+                {"Скорость истечения (w), м/с", "StreamSpeed"},
                 {"Коэф. стратификации (A)", "Source_A"},
                 {"Разность температур (dT),°C", "DeltaT"},
                 {"Коэф. рельефа (η)", "Source_nju"}});
@@ -137,7 +137,7 @@ void AddONDManagerToGuideProxy(TProxyProperties& engine, TWorld* world, TONDMana
                         engine.AddPropertyRow(parent, kind, caption, *Obj, property);
                       };
                       add(nullptr, ppkBoolean, "Использовать скорость ветра", "UseWindSpeed");
-                      add(nullptr, ppkFloat, "Cкорость ветра", "WindSpeed");
+                      add(nullptr, ppkFloat, "Скорость ветра", "WindSpeed");
                       add(nullptr, ppkBoolean, "Использовать направление ветра", "UseWindDirection");
                       auto wind = engine.AddRow(nullptr, ppkExpand, pptString, "Вектор направления ветра");
                       wind->NeedExpandValue = true;

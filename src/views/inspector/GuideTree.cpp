@@ -148,8 +148,8 @@ class TGuideTree::TTreeAction : public IProxyAction {
 };
 
 TGuideTree::TGuideTree(TProxyProperties& inspector) : ItemsList(inspector) {
-  refillAction_ = std::make_unique<TTreeAction>("ReFillGuide", [this] { FillGuide(SenderWnd); });
-  repaintBodyAction_ = std::make_unique<TTreeAction>("RepaintBody", [this] {
+  refillAction_ = std::make_unique<TTreeAction>("Обновить дерево", [this] { FillGuide(SenderWnd); });
+  repaintBodyAction_ = std::make_unique<TTreeAction>("Перерисовать сооружение", [this] {
     auto* body = selected_ != nullptr ? dynamic_cast<TBody*>(selected_->Object) : nullptr;
     if (body != nullptr && RedrawBodyInScenes) Guard("RepaintBody", [&] { RedrawBodyInScenes(body); });
   });

@@ -62,7 +62,7 @@ std::string MicrofDistanceText(const TSoundObj& snd) {
 }
 
 TRow AddMicrofDistance(TProxyProperties& engine, TSoundObj& snd) {
-  auto row = engine.AddRow(nullptr, ppkFloat, pptFloat, "Отсуп для комплексной точки (перед преградой), м");
+  auto row = engine.AddRow(nullptr, ppkFloat, pptFloat, "Отступ для комплексной точки (перед преградой), м");
   row->Value = MicrofDistanceText(snd);
   row->OnAfterChangeValProc = [&snd](const std::string& text) { snd.OnShiftComplexMicrof(text); };
   // The point's own dialog, with its levels and the protocol of its calculation.
@@ -79,7 +79,7 @@ TRow AddDeltaShift(TProxyProperties& engine, const std::string& caption, TSoundO
 // Parent body, offset and the link flag of a line or area source.
 void AddParentRows(TProxyProperties& engine, TSoundObj& snd) {
   AddFixedText(engine, nullptr, "Родительский объект", snd.ParentBody->Name);
-  AddDeltaShift(engine, "Отсуп от объекта, м", snd);
+  AddDeltaShift(engine, "Отступ от объекта, м", snd);
   AddCheck(engine, nullptr, "Поддерживать связь", snd.KeepParentBody)->ReadOnly = true;
 }
 
@@ -129,14 +129,14 @@ void PointGeometryRows(TProxyProperties& engine, TSoundObj& snd) {
     parent->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
     parent->ValueActions = {MainWindowAction("LinkSoundObj"), MainWindowAction("UnLinkObjects")};
     if (snd.ParentBody != nullptr) {
-      AddDeltaShift(engine, "Отсуп от объекта, м", snd);
+      AddDeltaShift(engine, "Отступ от объекта, м", snd);
       AddCheck(engine, nullptr, "Поддерживать связь", snd.KeepParentBody);
     }
     return;
   }
   AddFixedText(engine, nullptr, "Помещение", snd.ParentRoom->Name);
   if (!fixed) return;
-  auto own = engine.AddRow(nullptr, ppkFloat, pptFloat, "Отсуп для источника (после преграды), м");
+  auto own = engine.AddRow(nullptr, ppkFloat, pptFloat, "Отступ для источника (после преграды), м");
   if (TMyVertex* vertex = snd.PointGeometry()) own->Value = FormatFloat("0.##", Distance3D(snd.ParentPoint, vertex->pnt));
   own->OnAfterChangeValProc = [&snd](const std::string& text) { snd.OnShiftComplexSound(text); };
   own->OnAfterChangeProc = Redraw(snd);
@@ -150,7 +150,7 @@ void LineGeometryRows(TProxyProperties& engine, TSoundObj& snd) {
   const bool transport = snd.InitialData.SoundTip == kSoundTipTransport;
   if (snd.ParentBody != nullptr && !transport) AddParentRows(engine, snd);
   if (transport)
-    AddFloat(engine, nullptr, "Cдвиг от оси полотна, м", snd.InitialData.Road.ShiftFromAxisLine)->OnAfterChangeProc =
+    AddFloat(engine, nullptr, "Сдвиг от оси полотна, м", snd.InitialData.Road.ShiftFromAxisLine)->OnAfterChangeProc =
         [&snd] { snd.ShiftRoad(); };
   TPolyLineBody* line = snd.LineGeometry();
   if (line == nullptr) return;
@@ -161,7 +161,7 @@ void LineGeometryRows(TProxyProperties& engine, TSoundObj& snd) {
 void SurfaceGeometryRows(TProxyProperties& engine, TSoundObj& snd) {
   if (snd.ParentBody != nullptr && !snd.isComplexSound) AddParentRows(engine, snd);
   if (snd.isComplexSound) {
-    AddDeltaShift(engine, "Отсуп для источника (после преграды), м", snd);
+    AddDeltaShift(engine, "Отступ для источника (после преграды), м", snd);
     AddMicrofDistance(engine, snd);
   }
   TPolygonBody* area = snd.AreaGeometry();

@@ -143,7 +143,7 @@ void AddKindRows(TProxyProperties& engine, TSoundObj& snd) {
                               {"октавные УЗМ, дБ=0", "октавные А-корректированные УЗМ, дБа=1",
                                "эквивалентный УЗМ, дБа и показатель спектра=7", "октавные УЗД, дБ на дистанции Ro, м=2",
                                "уровень звука дБА на дистанции Ro и показатель спектра=3",
-                               "октавные А-корректированные УЗД, дБA на дистанции Ro, м=6"});
+                               "октавные А-корректированные УЗД, дБА на дистанции Ro, м=6"});
     variant->OnAfterChangeProc = [&data] { data.SetVariant(); };
     variant->Action = refresh;
     auto category = engine.AddRow(nullptr, ppkDropDown, pptString, "Категория источника");
@@ -224,7 +224,7 @@ void AddInputRows(TProxyProperties& engine, TSoundObj& snd) {
       break;
     case kVariantOktavLpA:
       distance();
-      AddBandGroup(engine, nullptr, " Измеренные УЗД источника, дБA", data.SoundVals.Okt);
+      AddBandGroup(engine, nullptr, " Измеренные УЗД источника, дБА", data.SoundVals.Okt);
       break;
     case kVariantLwAWithIndex:
       AddFloat(engine, nullptr, " Эквивалентный уровень звуковой мощности, дБА", data.SoundVals.La);

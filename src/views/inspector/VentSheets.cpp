@@ -11,7 +11,7 @@ void AddCatalogueLevels(TProxyProperties& engine, TInitialSoundVals& data) {
   TNVent& vent = data.Vent;
   // No operation: the captions below follow at the next rebuild.
   AddCheck(engine, nullptr, "УЗМ А-корректированы", data.isAkorr);
-  const char* unit = data.isAkorr ? ", дБA" : ", дБ";
+  const char* unit = data.isAkorr ? ", дБА" : ", дБ";
   if (vent.isPritok) AddBandGroup(engine, nullptr, std::string(" УЗМ на входе") + unit, vent.KatIn);
   if (!vent.isPritok) AddBandGroup(engine, nullptr, std::string(" УЗМ на выходе") + unit, vent.KatOut);
   if (!vent.inVentkamera) AddBandGroup(engine, nullptr, std::string(" УЗМ к окружению") + unit, vent.KatOkr);

@@ -40,7 +40,7 @@ TFloorsDlgForm::TFloorsDlgForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   auto* layout = new QHBoxLayout(this);
   auto* buttons = new QVBoxLayout;
   const char* captions[] = {"Добавить этаж", "Добавить этажи", "Скопировать планировку", "Вставить планировку",
-                            "Отчистить этаж"};
+                            "Очистить этаж"};
   const TFloorOperation operations[] = {TFloorOperation::foAdd, TFloorOperation::foAddMany, TFloorOperation::foCopy,
                                         TFloorOperation::foPaste, TFloorOperation::foClearFloor};
   for (int i = 0; i < 5; ++i) {

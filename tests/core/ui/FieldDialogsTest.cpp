@@ -24,8 +24,8 @@ TEST(PreCalcDlg, OffersOnlyTheFirstChoiceAndClosesWithOk) {
   EXPECT_EQ(dlg.RadioGroup1->title(), QString::fromUtf8("Выберите вариант действий"));
   const auto items = dlg.RadioGroup1->findChildren<QRadioButton*>();
   ASSERT_EQ(items.size(), 3);
-  EXPECT_EQ(items[0]->text(), QString::fromUtf8("расчитать поле "));
-  EXPECT_EQ(items[1]->text(), QString::fromUtf8("сохранить сетку, затем расчитать поле"));
+  EXPECT_EQ(items[0]->text(), QString::fromUtf8("рассчитать поле "));
+  EXPECT_EQ(items[1]->text(), QString::fromUtf8("сохранить сетку, затем рассчитать поле"));
   EXPECT_EQ(items[2]->text(), QString::fromUtf8("только сохранить сетку"));
   EXPECT_FALSE(dlg.RadioGroup1->isEnabled());
   EXPECT_EQ(dlg.ItemIndex(), 0);

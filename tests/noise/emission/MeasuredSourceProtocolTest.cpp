@@ -139,7 +139,7 @@ TEST_F(MeasuredSourceRows, AWeightedOctaveLevelsShowTheirUnweightedForm) {
   snd.InitialData.Ro = 10;
   platform::Worksheet& sheet = StartProtocol();
   snd.InitialData.GetLw(false);
-  EXPECT_EQ(sheet.Text(6, 1), "Уровни А-корректированного звукового давления Lа на опорном расстоянии d, дБA");
+  EXPECT_EQ(sheet.Text(6, 1), "Уровни А-корректированного звукового давления Lа на опорном расстоянии d, дБА");
   EXPECT_EQ(sheet.Text(7, 1), "Уровни L на опорном расстоянии d, дБ");
   EXPECT_EQ(sheet.Text(7, 4), "L = La - Aкорр.");
   EXPECT_EQ(BandTexts(sheet, 7)[1], "86.2");

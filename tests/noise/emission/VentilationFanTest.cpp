@@ -219,14 +219,14 @@ TEST_F(VentilationFan, FormulaRowsByReferenceFour) {
             (std::vector<std::string>{
                 "Тип источника шума:", "Вентустановка: ", "Тип вентсистемы: ",
                 "Пространственный угол излучения, рад.", "Критерий шумности для стороны всасывания L, дБ",
-                "Критерий шумности вокруг вентилятора Lв.в., дБ", "Полное давление Н, кгс/м2", "Расход Q, м3/c",
+                "Критерий шумности вокруг вентилятора Lв.в., дБ", "Полное давление Н, кгс/м2", "Расход Q, м3/с",
                 "Поправка на режим работы вентилятора dL, дБ", "Окружная скорость  u, м/с", "Диаметр D, мм",
                 "Размер выхлопного патрубка а, мм", "Размер выхлопного патрубка b, мм", "Поправка DL1, дБ",
                 "Поправка DL3, дБ",
                 "Октавные уровни звуковой мощности механического шума вентилятора, Lpвв, дБ",
                 "Снижение УЗМ механического шума вентилятора кожухом, DLкж, дБ",
                 "Октавные УЗМ механического шума вентилятора с учётом снижения кожухом, Lpвв, дБ",
-                "Oктавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод Lp, дБ",
+                "Октавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод Lp, дБ",
                 "Суммарный (по энергии) уровень звуковой мощности вентсистемы, Lw, дБ"}));
   EXPECT_EQ(sheet.Text(1, 5), "вентиляционная система");
   EXPECT_EQ(sheet.Text(2, 5), "ВЦ 4-75");
@@ -235,9 +235,10 @@ TEST_F(VentilationFan, FormulaRowsByReferenceFour) {
   EXPECT_EQ(sheet.Text(5, 3), "40.0");
   EXPECT_EQ(sheet.Text(5, 4), "паспортные данные");
   EXPECT_EQ(sheet.Text(8, 3), "2.0");
-  // "Расход Q, м3/c" ends in a Latin c; the captions of the fan's spectra begin with a Latin O.
-  EXPECT_EQ(sheet.Text(8, 1).back(), 'c');
-  EXPECT_EQ(sheet.Text(19, 1).front(), 'O');
+  // Every letter of the Russian words is Cyrillic: "Расход Q, м3/с" ends in a Cyrillic с, the
+  // captions of the fan's spectra begin with a Cyrillic О.
+  EXPECT_TRUE(sheet.Text(8, 1).ends_with("м3/с"));
+  EXPECT_TRUE(sheet.Text(19, 1).starts_with("Октавные"));
   EXPECT_EQ(sheet.Text(14, 4), "табл.4 [4]");
   EXPECT_EQ(BandTexts(sheet, 14)[2], "2.0");
   ExpectSymbolAt(sheet, 14, 1, 10, "D");
@@ -279,7 +280,7 @@ TEST_F(VentilationFan, FormulaRowsByReferenceSeventeenWithADuctConnection) {
   EXPECT_EQ(sheet.Text(15, 4), "табл. 6.2 [17]");
   EXPECT_EQ(sheet.RowHeight(15), 40);
   EXPECT_EQ(sheet.Text(16, 1),
-            "Oктавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод Lw, дБ");
+            "Октавные уровни звуковой мощности вентилятора, излучаемой через патрубок в воздуховод Lw, дБ");
   EXPECT_EQ(sheet.Text(16, 4), "ф-ла (1) [17]");
   EXPECT_EQ(sheet.Text(17, 4), "Эн.сум( Lwпр , Lwвв )");
   EXPECT_EQ(env->CurRow(), 17);  // no DL3, no casing rows
@@ -291,7 +292,7 @@ TEST_F(VentilationFan, FanRoomRows) {
   platform::Worksheet& sheet = env->StartProtocol(false);
   Data().GetLw(false);
   EXPECT_EQ(env->FindRow("Снижение УЗМ механического шума вентилятора кожухом, DLкж, дБ"), 0);
-  const int f16 = env->FindRow("Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
+  const int f16 = env->FindRow("Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
   ASSERT_GT(f16, 0);
   EXPECT_EQ(sheet.Text(f16, 4), "вентилятор в венткамере");
   EXPECT_EQ(BandTexts(sheet, f16), std::vector<std::string>(9, "0.0"));
@@ -300,7 +301,7 @@ TEST_F(VentilationFan, FanRoomRows) {
   Vent().useKat = true;
   env->StartProtocol(false);
   Data().GetLw(false);
-  const int k6 = env->FindRow("Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
+  const int k6 = env->FindRow("Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
   ASSERT_GT(k6, 0);
   EXPECT_EQ(env->Sheet().Text(k6, 4), "паспортные данные");
   EXPECT_EQ(env->Sheet().Text(k6, 5), " = 0 (вентилятор в венткамере)");
@@ -322,8 +323,8 @@ TEST_F(VentilationFan, CatalogueRowsOfAWeightedLevels) {
             (std::vector<std::string>{
                 "Тип источника шума:", "Вентустановка: ", "Тип вентсистемы: ",
                 "Пространственный угол излучения, рад.",
-                "Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом, LpввA, дБA",
-                "Oктавные уровни звуковой мощности вентилятора, излучаемой корпусом без коррекции А, Lpвв, дБ",
+                "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, LpввA, дБА",
+                "Октавные уровни звуковой мощности вентилятора, излучаемой корпусом без коррекции А, Lpвв, дБ",
                 "Снижение УЗМ механического шума вентилятора кожухом, DLкж, дБ",
                 "УЗМ механического шума вентилятора с учётом снижения кожухом Lpвв, дБ",
                 "Октавные уровни звуковой мощности вентилятора, LpА, дБА",
@@ -344,12 +345,12 @@ TEST_F(VentilationFan, CatalogueRowsOfAWeightedLevels) {
   EXPECT_EQ(BandTexts(sheet, 12)[0], "0.0");
   ExpectGreekStandInsOnly(sheet);
 
-  // An exhaust system's A-weighted caption and side are Latin-lettered: "A, дБA".
+  // An exhaust system's A-weighted caption and side are Latin-lettered: "A, дБА".
   Vent().isPritok = false;
   Data().isAkorr = true;
   env->StartProtocol(false);
   Data().GetLw(false);
-  EXPECT_GT(env->FindRow("Октавные уровни звуковой мощности вентилятора, LpA, дБA"), 0);
+  EXPECT_GT(env->FindRow("Октавные уровни звуковой мощности вентилятора, LpA, дБА"), 0);
 }
 
 TEST_F(VentilationFan, NetworkRowsFollowTheFan) {

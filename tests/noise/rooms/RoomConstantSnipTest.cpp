@@ -125,7 +125,7 @@ TEST_F(RoomSnipConstant, OpeningsLargerThanTheirWallLeaveNoNegativeWall) {
   EXPECT_NEAR(room->SoundProps.Sogr, 190, 1e-9);
   bool found = false;
   for (int row = 1; row <= CurRow(); ++row) {
-    if (sheet.Text(row, 1).rfind("Cтена #", 0) == 0 && sheet.Text(row, 1).find("(S=0 м2)") != std::string::npos)
+    if (sheet.Text(row, 1).rfind("Стена #", 0) == 0 && sheet.Text(row, 1).find("(S=0 м2)") != std::string::npos)
       found = true;
   }
   EXPECT_TRUE(found) << "the wall row shows the net area used, 0";
@@ -211,7 +211,7 @@ TEST_F(SnipConstantRows, RowsOfARoomWithoutSourcesOrAbsorbers) {
   for (std::size_t w = 0; w < room->RoomWalls.size(); ++w) {
     const TRoomWall& wall = *room->RoomWalls[w];
     const double net = wall.GetSurface() - (wall.Gaps.empty() ? 0 : 3);
-    walls.push_back("Cтена #" + std::to_string(w + 1) + " (S=" + FormatFloat("0.#", net) + " м2)");
+    walls.push_back("Стена #" + std::to_string(w + 1) + " (S=" + FormatFloat("0.#", net) + " м2)");
     if (!wall.Gaps.empty()) walls.push_back("Проём #1 (S=3 м2)");
   }
   std::vector<std::string> expected = {"Характеристики помещения (Цех)",
@@ -221,7 +221,7 @@ TEST_F(SnipConstantRows, RowsOfARoomWithoutSourcesOrAbsorbers) {
       "Пол (S=50 м2)",
       "Потолок (S=50 м2)",
       "Эквивалентная площадь звукопоглощения A, м2",
-      "Средний коэффициент звукопоглощения aср, м2",
+      "Средний коэффициент звукопоглощения aср",
       "Акустическая постоянная помещения B, м2",
       "10Lg(В), дБ",
       "Коэффициент нарушения диффузности звукового поля в помещении k",
@@ -240,7 +240,7 @@ TEST_F(SnipConstantRows, RowsOfARoomWithoutSourcesOrAbsorbers) {
                   {RowStarting("Проём #1"), "Материал: стекло", "0.50"},
                   {8, "Материал: линолеум", "0.20"},
                   {9, "Материал: плита", "0.30"}};
-  EXPECT_EQ(sheet.Text(RowStarting("Проём #1") - 1, 1).rfind("Cтена #", 0), 0u) << "an opening follows its wall";
+  EXPECT_EQ(sheet.Text(RowStarting("Проём #1") - 1, 1).rfind("Стена #", 0), 0u) << "an opening follows its wall";
   for (const auto& s : surfaces) {
     EXPECT_EQ(sheet.RowHeight(s.row), 40) << s.row;
     EXPECT_EQ(sheet.MergeAreaOf(s.row, 2), (platform::TCellRange{s.row, 2, s.row, 3})) << s.row;

@@ -105,7 +105,7 @@ TEST(DaylightSketchFill, WindowSectorChildrenInPlanAndSection) {
   EXPECT_EQ(Names(planSector.Childs),
             (std::vector<std::string>{"Стена с проёмом", "Световой угол", "Контур помещения",
                                       "Реальный контур помещения", "Выноски", "dп = 6.00", "Δст = 0.50", "Lt = 1.00",
-                                      "Ап = 5.00", "Cевер", "bо = 1.50"}));
+                                      "Ап = 5.00", "Север", "bо = 1.50"}));
   EXPECT_FALSE(planSector.Childs[3]->visible);
   const auto& thickness = dynamic_cast<const TGPDrawingTextArrow&>(*planSector.Childs[6]);
   EXPECT_EQ(thickness.EndCap, 0);

@@ -158,7 +158,7 @@ TEST(InsolationSketch, TheWorkedExample) {
   ASSERT_NE(height, nullptr);
   ExpectAt(height->StartPoint, 0, 7, "point height");
   EXPECT_EQ(height->LineColor, 0x0000FF);
-  const auto* north = dynamic_cast<const TGPDrawingTextArrow*>(Child(sketch, "Cевер"));
+  const auto* north = dynamic_cast<const TGPDrawingTextArrow*>(Child(sketch, "Север"));
   ASSERT_NE(north, nullptr);
   ExpectAt(north->StartPoint, 3, 10.7, "north");
   const TXYZ towards = PointByPolarAngles(north->StartPoint, 1, plot->RotAngByZ + 90, 0);

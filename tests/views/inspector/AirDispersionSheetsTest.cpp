@@ -18,7 +18,7 @@ namespace {
 using inspectortest::FakeAction;
 
 const std::vector<std::string> kStackCaptions = {
-    "Название", "Диаметр (D), м", "Высота (H), м", "Скорость истечения (w), м/c", "Коэф. стратификации (A)",
+    "Название", "Диаметр (D), м", "Высота (H), м", "Скорость истечения (w), м/с", "Коэф. стратификации (A)",
     "Разность температур (dT),°C", "Коэф. рельефа (η)", "f", "fe", "vm", "v'm", "V1", "Скорость ветра при Cmax",
     "n", "m", "m'", "d", "K"};
 
@@ -131,14 +131,14 @@ TEST_F(AirSheetTest, APointSubstanceListsEachSourcesContribution) {
 TEST_F(AirSheetTest, TheManagerPassesItsWindToEveryPointAndCalculatesThemAll) {
   airsheets::AddONDManagerToGuideProxy(engine, nullptr, &manager);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Рассчитать все точки", "Использовать скорость ветра",
-                                                  "Cкорость ветра", "Использовать направление ветра",
+                                                  "Скорость ветра", "Использовать направление ветра",
                                                   "Вектор направления ветра"}));
   EXPECT_EQ(editor.ValueOf("Использовать скорость ветра"), "False");
   ClickEllipsis("Рассчитать все точки");
   EXPECT_GT(point->CPIngredients(0)->PIConc(), 0);
   EXPECT_EQ(Logged("action:ReFillGuide"), 1);
 
-  Edit("Cкорость ветра", "3");
+  Edit("Скорость ветра", "3");
   EXPECT_EQ(manager.WindSpeed(), 3);
   EXPECT_EQ(point->Wind().WindSpeed, 3);
   Expand("Вектор направления ветра");

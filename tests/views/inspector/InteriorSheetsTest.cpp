@@ -55,7 +55,7 @@ TEST_F(InteriorSheetTest, TheStoreyShowsItsUndoRowOnlyWithSnapshots) {
   ASSERT_NE(floor, nullptr);
   engine.AddFloorToProxy(floor);
   EXPECT_EQ(Children({}), (std::vector<std::string>{"Название", "Толщина основания, м", "Высота, м",
-                                                    "Помещений", "Отчистить этаж"}));
+                                                    "Помещений", "Очистить этаж"}));
   EXPECT_EQ(Shown({"Помещений"}), "1");
   floor->SaveLastFloorGeometry();
   World().SoundCommander->SoundParams.ManualCreateComplexSounds = true;

@@ -75,15 +75,15 @@ TEST_F(SoundGeometrySheetTest, PointPageRowsFollowWhereTheSourceSits) {
   const std::vector<Case> cases = {
       {"outdoors, free", false, false, false, false,
        {"Координаты ИШ, м", "Габариты ИШ, м", "Родительский объект"},
-       {"Отсуп от объекта, м", "Поддерживать связь", "Помещение"}, false},
+       {"Отступ от объекта, м", "Поддерживать связь", "Помещение"}, false},
       {"outdoors on a body", false, false, false, true,
-       {"Родительский объект", "Отсуп от объекта, м", "Поддерживать связь"}, {"Помещение"}, false},
+       {"Родительский объект", "Отступ от объекта, м", "Поддерживать связь"}, {"Помещение"}, false},
       {"sound channel", true, true, true, true,
        {"Координаты ИШ, м", "Помещение"},
-       {"Габариты ИШ, м", "Отсуп для источника (после преграды), м", "Родительский объект"}, false},
+       {"Габариты ИШ, м", "Отступ для источника (после преграды), м", "Родительский объект"}, false},
       {"composite in a room", false, true, true, true,
-       {"Габариты ИШ, м", "Помещение", "Отсуп для источника (после преграды), м",
-        "Отсуп для комплексной точки (перед преградой), м"},
+       {"Габариты ИШ, м", "Помещение", "Отступ для источника (после преграды), м",
+        "Отступ для комплексной точки (перед преградой), м"},
        {"Родительский объект"}, true},
   };
   for (const Case& c : cases) {
@@ -127,18 +127,18 @@ TEST_F(SoundGeometrySheetTest, TypingACoordinateMovesTheSourceAndThePageIsBuiltA
 TEST_F(SoundGeometrySheetTest, TypingTheDistancesMovesACompositeSourceAndItsPoint) {
   TSoundObj* snd = CompositeOnWall();
   engine.AddSoundPointGeometryToProxy(snd);
-  EXPECT_EQ(editor.ValueOf("Отсуп для источника (после преграды), м"), "0.5");
-  EXPECT_EQ(editor.ValueOf("Отсуп для комплексной точки (перед преградой), м"), "1") << "the wall's 0.3 m is taken off";
-  Edit("Отсуп для источника (после преграды), м", "2");
+  EXPECT_EQ(editor.ValueOf("Отступ для источника (после преграды), м"), "0.5");
+  EXPECT_EQ(editor.ValueOf("Отступ для комплексной точки (перед преградой), м"), "1") << "the wall's 0.3 m is taken off";
+  Edit("Отступ для источника (после преграды), м", "2");
   EXPECT_NEAR(snd->PointGeometry()->pnt.x, 2, 1e-12);
-  EXPECT_EQ(editor.ValueOf("Отсуп для источника (после преграды), м"), "2");
+  EXPECT_EQ(editor.ValueOf("Отступ для источника (после преграды), м"), "2");
 
   TSoundObj* inward = CompositeOnWall();
   inward->ComplexRoom = room;
   engine.AddSoundPointGeometryToProxy(inward);
-  Edit("Отсуп для комплексной точки (перед преградой), м", "1.5");
+  Edit("Отступ для комплексной точки (перед преградой), м", "1.5");
   EXPECT_NEAR(inward->ComplexMicrof->Coord.x, -1.8, 1e-12);
-  EXPECT_EQ(editor.ValueOf("Отсуп для комплексной точки (перед преградой), м"), "1.5");
+  EXPECT_EQ(editor.ValueOf("Отступ для комплексной точки (перед преградой), м"), "1.5");
 }
 
 TEST_F(SoundGeometrySheetTest, LinePageShowsEveryVertexOpenAndTransportLinesTheirAxisShift) {
@@ -158,7 +158,7 @@ TEST_F(SoundGeometrySheetTest, LinePageShowsEveryVertexOpenAndTransportLinesThei
 
   snd->InitialData.SoundTip = kSoundTipTransport;
   engine.AddSoundLineGeometryToProxy(snd);
-  EXPECT_TRUE(Has("Cдвиг от оси полотна, м"));
+  EXPECT_TRUE(Has("Сдвиг от оси полотна, м"));
   EXPECT_FALSE(Has("Родительский объект"));
   EXPECT_TRUE(ReadOnly("X"));
 }
@@ -175,13 +175,13 @@ TEST_F(SoundGeometrySheetTest, AreaPageOfACompositeSourceShowsItsOffsetsAndReadO
   snd->ParentDeltaShift = 0.4;
   engine.AddSoundSurfaceGeometryToProxy(snd);
   EXPECT_FALSE(Has("Родительский объект"));
-  EXPECT_EQ(editor.ValueOf("Отсуп для источника (после преграды), м"), "0.4");
-  EXPECT_TRUE(Has("Отсуп для комплексной точки (перед преградой), м"));
+  EXPECT_EQ(editor.ValueOf("Отступ для источника (после преграды), м"), "0.4");
+  EXPECT_TRUE(Has("Отступ для комплексной точки (перед преградой), м"));
   EXPECT_EQ(ChildKeys("Координаты ИШ, м").size(), 3u);
   EXPECT_TRUE(ReadOnly("X"));
   EXPECT_EQ(editor.ValueOf("Площадь, м2"), "3");
   const TProxyItem* before = &Row("Площадь, м2");
-  Edit("Отсуп для источника (после преграды), м", "0.6");
+  Edit("Отступ для источника (после преграды), м", "0.6");
   EXPECT_EQ(snd->ParentDeltaShift, 0.6);
   EXPECT_NE(&Row("Площадь, м2"), before) << "the area page rebuilds after every edit";
 }

@@ -191,7 +191,7 @@ TEST_F(SoundSheetTest, GeneralSheetRowsFollowKindInputAndMode) {
        {" Измеренный максимальный уровень звука, дБА", "Расчёт максимального от ближайшей точки"}},
       {"A-weighted pressure",
        false, kSoundPoint, 3, 6, false,
-       {" Измеренные УЗД источника, дБA", "Тип источника", "Режим работы"},
+       {" Измеренные УЗД источника, дБА", "Тип источника", "Режим работы"},
        {"Вид исходных данных", "Категория источника", "Вид агрегата/работ"}},
       {"equivalent power with index",
        false, kSoundPoint, 0, 7, false,
@@ -402,8 +402,8 @@ TEST_F(SoundSheetTest, VentilationRowsFollowSystemMethodAndCatalogue) {
   };
   const std::vector<Case> cases = {
       {"supply from the catalogue", true, true, false, false, true,
-       {"УЗМ А-корректированы", " УЗМ на входе, дБA", " УЗМ к окружению, дБA"},
-       {" УЗМ на выходе, дБA", "Полное давление (H), кгс/м2"}},
+       {"УЗМ А-корректированы", " УЗМ на входе, дБА", " УЗМ к окружению, дБА"},
+       {" УЗМ на выходе, дБА", "Полное давление (H), кгс/м2"}},
       {"exhaust in a fan room", true, false, true, false, false,
        {" УЗМ на выходе, дБ"},
        {" УЗМ на входе, дБ", " УЗМ к окружению, дБ"}},
@@ -452,7 +452,7 @@ TEST_F(SoundSheetTest, VentilationChoicesStoreTheirValuesAndOnlyTheCatalogueSwit
   EXPECT_EQ(Logged("RefreshSndView"), rebuilds) << "ticking the dBA flag does not rebuild";
   EXPECT_TRUE(Has(" УЗМ на входе, дБ"));
   engine.ReAddValuseList();
-  EXPECT_TRUE(Has(" УЗМ на входе, дБA")) << "the captions follow at the next rebuild";
+  EXPECT_TRUE(Has(" УЗМ на входе, дБА")) << "the captions follow at the next rebuild";
   ClickCheckBox("УЗМ из каталога или вводятся");
   EXPECT_FALSE(snd->InitialData.Vent.useKat);
   EXPECT_GE(editor.LineOf("Полное давление (H), кгс/м2"), 0);

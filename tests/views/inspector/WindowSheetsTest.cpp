@@ -76,7 +76,7 @@ TEST_F(WindowSheetTest, TheRoomShowsItsTypeAndItsPointWithTheHeightAboveTheCentr
   windowsheets::AddKeoViewObjToProxy(engine, room);
   EXPECT_EQ(Captions(), (Captions_t{"Название", "Тип помещения", "Высота УРП,м", "Норматив по КЕО,%",
                                     "Расчётная точка КЕО", "X", "Y", "Z", "РТ задана пользователем",
-                                    "Cредн. коэф. отражения пола, стен и потолка", "Значение КЕО"}));
+                                    "Средн. коэф. отражения пола, стен и потолка", "Значение КЕО"}));
   EXPECT_EQ(editor.ValueOf("Тип помещения"), "Жилая комната");
   EXPECT_EQ(editor.ValueOf("Высота УРП,м"), "0.0");
   EXPECT_EQ(editor.ValueOf("Норматив по КЕО,%"), "0.5");
@@ -99,7 +99,7 @@ TEST_F(WindowSheetTest, EveryAcceptedEditRecalculatesTheWindow) {
   windowsheets::AttachKEOViewHost(engine, host);
   room->KEOCalculated = true;  // the factor's row is a number, as after a calculation
   windowsheets::AddKeoViewObjToProxy(engine, room);
-  Edit("Cредн. коэф. отражения пола, стен и потолка", "0.4");
+  Edit("Средн. коэф. отражения пола, стен и потолка", "0.4");
   EXPECT_DOUBLE_EQ(room->RoSr, 0.4);
   EXPECT_EQ(host.recalcs, 1);
   Edit("Значение КЕО", "1.25");
@@ -110,19 +110,19 @@ TEST_F(WindowSheetTest, EveryAcceptedEditRecalculatesTheWindow) {
 TEST_F(WindowSheetTest, AFinishingMaterialIsPickedOrTyped) {
   windowsheets::AddKeoViewObjToProxy(engine, wall);
   EXPECT_EQ(Captions(), (Captions_t{"Толщина, м", "Длина, м", "Особые свойства", "Коэф.отр. материала",
-                                    "Материал оттделки"}));
+                                    "Материал отделки"}));
   EXPECT_EQ(engine.ProxyItems.back()->PickList, (std::vector<std::string>{"Кирпич=Кирпич", "Штукатурка=Штукатурка"}));
-  Edit("Материал оттделки", "Штукатурка");
+  Edit("Материал отделки", "Штукатурка");
   EXPECT_EQ(wall->Props.FasadMaterialName, "Штукатурка");
   EXPECT_DOUBLE_EQ(wall->Props.KoefOtrMat, 0.55);
   EXPECT_TRUE(wall->Props.NoDefault);
-  Edit("Материал оттделки", "Своя отделка");
+  Edit("Материал отделки", "Своя отделка");
   EXPECT_EQ(wall->Props.FasadMaterialName, "Своя отделка") << "a typed name is taken";
 
   windowsheets::AddKeoViewObjToProxy(engine, room->RoomFloorWall.get());
-  EXPECT_EQ(Captions(), (Captions_t{"Коэф.отр. материала", "Материал оттделки", "Площадь, м2"}));
+  EXPECT_EQ(Captions(), (Captions_t{"Коэф.отр. материала", "Материал отделки", "Площадь, м2"}));
   EXPECT_TRUE(ReadOnly("Площадь, м2"));
-  Edit("Материал оттделки", "Кирпич");
+  Edit("Материал отделки", "Кирпич");
   EXPECT_DOUBLE_EQ(room->RoomFloorWall->Props.KoefOtrMat, 0.35);
 }
 

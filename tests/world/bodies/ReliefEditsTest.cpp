@@ -255,7 +255,7 @@ TEST(ReliefEdits, ANarrowCuttingWithAShallowAngleIsRefused) {
   const TAXYZ ring = {MakeXYZ(12, 12, 0), MakeXYZ(14, 12, 0), MakeXYZ(14, 28, 0), MakeXYZ(12, 28, 0)};
   w.relief->AddPolyObject(3, 0, 5, 20, ring);
   EXPECT_EQ(w.messages.Messages(),
-            std::vector<std::string>{"Не удалось построить выемку рельефа, т.к. лини нижнего контура выемки "
+            std::vector<std::string>{"Не удалось построить выемку рельефа, т.к. линии нижнего контура выемки "
                                      "пересекаются!\n\rЗадайте другой угол наклона."});
   EXPECT_EQ(w.relief->MakeBodyGeometry().GenFacesString(), before);
   EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());

@@ -26,6 +26,7 @@
 #include <exception>
 
 #include "platform/UserInteraction.h"
+#include "views/dialogs/WindowKit.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingScale.h"
@@ -100,6 +101,7 @@ class TWindowAction : public IProxyAction {
  public:
   explicit TWindowAction(QAction*& action) : action_(action) {}
   std::string Caption() const override { return action_->text().toStdString(); }
+  // The icon of a row shows the caption's first letter and the short hint.
   std::string Hint() const override { return action_->toolTip().toStdString(); }
   int ImageIndex() const override { return -1; }
   bool Enabled() const override { return action_->isEnabled(); }
@@ -196,7 +198,7 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QString::fromUtf8("Подготовка печати"));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(839, 526);
-  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1 = addToolBar(QString::fromUtf8("Инструменты"));
   ToolBar1->setObjectName("ToolBar1");
   UpItem = MakeAction("UpItem", "Сдвинуть вверх по дереву", "Сдвинуть вверх по дереву", QStyle::SP_ArrowUp);
   DownItem = MakeAction("DownItem", "Сдвинуть вниз по дереву", "Сдвинуть вниз по дереву", QStyle::SP_ArrowDown);
@@ -211,7 +213,7 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
                         QStyle::SP_ToolBarHorizontalExtensionButton);
   AddText = MakeAction("AddText", "Добавить текст", "Добавить текст", QStyle::SP_FileDialogDetailedView);
   ToolBar1->addSeparator();
-  FileSaveAs1 = MakeAction("FileSaveAs1", "Save &As...",
+  FileSaveAs1 = MakeAction("FileSaveAs1", "Сохранить в файл",
                            "Сохранить в файл|Сохранение в файл графического формата (растр или вектор: SVG, PDF)",
                            QStyle::SP_DialogSaveButton);
   FileSaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -243,19 +245,20 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
                              ".txt", &editor::OpenStamp, false);
   SaveStamp = MakeFileAction("SaveStamp", "Сохранить штамп", "Сохранить штамп|Сохраняет штамп в файл", true, "", ".txt",
                              &editor::SaveStamp, false);
-  RefillGuide = new QAction(QStringLiteral("RefillGuide"), this);
-  RefillGuide->setObjectName("RefillGuide");
-  RefillGuide->setToolTip(QString::fromUtf8("Обновить дерево"));
-  SetFont = new QAction(QStringLiteral("SetFont"), this);
-  SetFont->setObjectName("SetFont");
-  SetFont->setToolTip(QString::fromUtf8("Шрифт"));
-  SetTextProps = new QAction(QStringLiteral("SetTextProps"), this);
-  SetTextProps->setObjectName("SetTextProps");
-  SetTextProps->setToolTip(QString::fromUtf8("Изменение текста и шрифта"));
-  RepaintForm = new QAction(QStringLiteral("RepaintForm"), this);
-  RepaintForm->setObjectName("RepaintForm");
-  RepaintFormAndReFillGuide = new QAction(QStringLiteral("RepaintFormAndReFillGuide"), this);
-  RepaintFormAndReFillGuide->setObjectName("RepaintFormAndReFillGuide");
+  // The commands the inspector's rows run, without a button of their own; a row's icon shows the
+  // first letter of the caption.
+  const auto command = [this](const char* name, const char* caption, const char* hint) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(name);
+    windowkit::SetHint(action, hint);
+    return action;
+  };
+  RefillGuide = command("RefillGuide", "Обновить дерево", "Обновить дерево");
+  SetFont = command("SetFont", "Шрифт", "Шрифт");
+  SetTextProps = command("SetTextProps", "Изменить текст", "Изменение текста и шрифта");
+  RepaintForm = command("RepaintForm", "Перерисовать", "Перерисовать лист");
+  RepaintFormAndReFillGuide =
+      command("RepaintFormAndReFillGuide", "Перерисовать и обновить", "Перерисовать лист и обновить дерево");
 
   auto* splitter = new QSplitter(Qt::Horizontal);
   auto* group = new QGroupBox(QString::fromUtf8("Список объектов"));
@@ -377,7 +380,7 @@ QAction* TGDIPTestsForm::MakeAction(const char* name, const char* caption, const
                                     QStyle::StandardPixmap icon) {
   auto* action = new QAction(style()->standardIcon(icon), QString::fromUtf8(caption), this);
   action->setObjectName(name);
-  action->setToolTip(QString::fromUtf8(hint));
+  windowkit::SetHint(action, hint);
   ToolBar1->addAction(action);
   ToolBar1->widgetForAction(action)->setObjectName(QString::fromUtf8(name) + "Button");
   return action;
@@ -388,7 +391,7 @@ QAction* TGDIPTestsForm::MakeFileAction(const char* name, const char* caption, c
                                         bool (*operation)(TGDIPPlot&, const std::string&), bool refill) {
   auto* action = new QAction(QString::fromUtf8(caption), this);
   action->setObjectName(name);
-  action->setToolTip(QString::fromUtf8(hint));
+  windowkit::SetHint(action, hint);
   action->setShortcut(save ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_O));
   action->setShortcutContext(Qt::WidgetShortcut);
   connect(action, &QAction::triggered, this, [=, this] {

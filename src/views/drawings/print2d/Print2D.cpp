@@ -27,6 +27,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/dialogs/WindowKit.h"
 #include "views/drawings/canvas/ImageCodec.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/canvas/QtCanvas.h"
@@ -91,7 +92,7 @@ class TRefillAction : public IProxyAction {
  public:
   explicit TRefillAction(TPrint2DForm& form) : form_(form) {}
   std::string Caption() const override { return "Обновить сцену"; }
-  std::string Hint() const override { return ""; }
+  std::string Hint() const override { return Caption(); }
   int ImageIndex() const override { return -1; }
   bool Enabled() const override { return true; }
   void Execute(TProxyProperties& /*sender*/) override { form_.RefillObjectsExecute(); }
@@ -295,7 +296,7 @@ TPrint2DForm::~TPrint2DForm() {
 QAction* TPrint2DForm::MakeAction(const char* name, const char* caption, const char* hint) {
   auto* action = new QAction(QString::fromUtf8(caption), this);
   action->setObjectName(name);
-  action->setToolTip(QString::fromUtf8(hint));
+  windowkit::SetHint(action, hint);
   addAction(action);
   return action;
 }

@@ -166,7 +166,7 @@ TBodyGeometryForm::TBodyGeometryForm(QWidget* parent) : QWidget(parent, Qt::Tool
   connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int value) { Step = value * 0.01; });
   auto* top = new QHBoxLayout;
   top->addWidget(NameLabel, 1);
-  top->addWidget(new QLabel(QString::fromUtf8("Шаг сдвига, cм"), this));
+  top->addWidget(new QLabel(QString::fromUtf8("Шаг сдвига, см"), this));
   top->addWidget(SpinEdit1);
 
   PageControl = new QTabWidget(this);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
@@ -113,6 +114,44 @@ TEST_F(EditorWindowTest, OpensOnThePlanListedAmongTheWorldsViews) {
   QApplication::processEvents();
   EXPECT_TRUE(world.MirrorWindows.empty());
   EXPECT_EQ(shell.chooserRefills, 2);
+}
+
+// A tool button's tooltip is its short hint and the status line takes the long one; the bar that
+// divides them in the hint never shows, and every caption is in Russian.
+TEST_F(EditorWindowTest, ToolButtonsShowTheirShortHintAndTheStatusLineTheLongOne) {
+  EXPECT_EQ(Button(form->FileSaveAs1)->toolTip().toStdString(), "Сохранить в файл");
+  EXPECT_EQ(form->FileSaveAs1->statusTip().toStdString(),
+            "Сохранение в файл графического формата (растр или вектор: SVG, PDF)");
+  EXPECT_EQ(form->FileSaveAs1->text().toStdString(), "Сохранить в файл");
+  for (QAction* action : form->findChildren<QAction*>()) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    EXPECT_FALSE(action->toolTip().contains('|')) << action->toolTip().toStdString();
+    EXPECT_FALSE(action->statusTip().contains('|')) << action->statusTip().toStdString();
+    EXPECT_FALSE(action->text().contains(QRegularExpression("[A-Za-z]{3,}"))) << action->text().toStdString();
+    if (QWidget* button = form->ToolBar1->widgetForAction(action)) EXPECT_FALSE(button->toolTip().contains('|'));
+  }
+}
+
+// The inspector's icons show a letter of their command; the mouse over one shows the command's
+// hint, never a raw "short|long" text or an internal name.
+TEST_F(EditorWindowTest, TheInspectorsLetterIconsShowTheirCommandsHints) {
+  // The group of the user's texts, made with the first text, has the font row.
+  form->Editor.AddNewText({50, 25, 0}).Text = "Въезд";
+  form->FillGuide();
+  QTreeWidgetItem* node = Root()->child(Root()->childCount() - 1);
+  const QRect cell = form->TreeView1->visualItemRect(node);
+  QTest::mouseClick(form->TreeView1->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 40, cell.center().y()));
+  ValueListEditor& inspector = *form->ValueListEditor1;
+  ASSERT_GE(inspectortest::InspectorLine(inspector, "Шрифт"), 0);
+  EXPECT_EQ(inspectortest::HoverInspectorIcon(inspector, "Шрифт", 0, 0, 1).toStdString(), "Шрифт");
+  for (QAction* command : {form->SetFont, form->SetTextProps, form->RepaintForm, form->RefillGuide,
+                           form->SaveStamp, form->OpenStamp, form->SavePlaneTemplate}) {
+    SCOPED_TRACE(command->objectName().toStdString());
+    EXPECT_FALSE(command->text().contains(QRegularExpression("[A-Za-z]"))) << command->text().toStdString();
+    EXPECT_FALSE(command->toolTip().isEmpty());
+    EXPECT_FALSE(command->toolTip().contains('|'));
+  }
+  EXPECT_EQ(form->SaveStamp->toolTip().toStdString(), "Сохранить штамп");
 }
 
 TEST_F(EditorWindowTest, AddTextWaitsForAReleaseInsideTheSheetAndOpensTheTextDialog) {
