@@ -96,8 +96,7 @@ TProgramFolders ProgramFoldersFor(const std::string& programDir, const std::stri
   if (!installPrefix.empty()) roots.push_back(installPrefix);
   TProgramFolders folders;
   folders.ProgramDir = WithoutTrailingSlash(programDir);
-  folders.SettingsDir =
-      platform::SettingsFolderFor(programDir, roots, userConfigDir, platform::kSettingsFolderName);
+  folders.SettingsDir = platform::SettingsFolderFor(programDir, userConfigDir, platform::kSettingsFolderName);
   const bool installed = std::any_of(roots.begin(), roots.end(),
                                      [&](const std::string& root) { return IsBelow(programDir, root); });
   if (installed) {
@@ -106,25 +105,39 @@ TProgramFolders ProgramFoldersFor(const std::string& programDir, const std::stri
     folders.DataDir = (prefix / "share" / platform::kSettingsFolderName).string();
   } else {
     folders.DataDir = folders.ProgramDir;
+    if (folders.SettingsDir != folders.ProgramDir) folders.OldSettingsDir = folders.ProgramDir;
   }
   return folders;
 }
 
+namespace {
+
+std::string FolderError(const std::string& what, const std::string& path) {
+  return "filesystem_error ошибка при создании пользовательского каталога, с сообщением: " + what + " (" + path +
+         ")";
+}
+
+}  // namespace
+
 std::string PrepareSettingsFolder(const TProgramFolders& folders) {
   std::error_code error;
-  if (fs::exists(folders.SettingsDir, error)) return {};
-  if (!fs::create_directories(folders.SettingsDir, error) || error) {
-    return "filesystem_error ошибка при создании пользовательского каталога, с сообщением: " +
-           (error ? error.message() : std::string("каталог не создан")) + " (" + folders.SettingsDir + ")";
-  }
-  for (const char* name : {kSettingsFileName, kRecentFilesName, TSQLiteDM::kDatabaseFileName}) {
-    const fs::path from = JoinPath(folders.DataDir, name);
+  if (!fs::exists(folders.SettingsDir, error) &&
+      (!fs::create_directories(folders.SettingsDir, error) || error))
+    return FolderError(error ? error.message() : std::string("каталог не создан"), folders.SettingsDir);
+  const bool holdsSettings = fs::exists(JoinPath(folders.SettingsDir, kSettingsFileName), error) ||
+                             fs::exists(JoinPath(folders.SettingsDir, kRecentFilesName), error);
+  if (holdsSettings) return {};
+  // A program not installed takes the settings it kept beside itself, its database staying there;
+  // an installed one starts from what it ships.
+  const bool moving = !folders.OldSettingsDir.empty();
+  std::vector<std::string> names{kSettingsFileName, kRecentFilesName};
+  if (!moving) names.push_back(TSQLiteDM::kDatabaseFileName);
+  const std::string& source = moving ? folders.OldSettingsDir : folders.DataDir;
+  for (const std::string& name : names) {
+    const fs::path from = JoinPath(source, name);
     if (!fs::is_regular_file(from, error)) continue;
     fs::copy_file(from, JoinPath(folders.SettingsDir, name), fs::copy_options::skip_existing, error);
-    if (error) {
-      return "filesystem_error ошибка при создании пользовательского каталога, с сообщением: " +
-             error.message() + " (" + from.string() + ")";
-    }
+    if (error) return FolderError(error.message(), from.string());
   }
   return {};
 }

@@ -51,25 +51,28 @@ std::string HomeFolder();
 // Joins a folder and a name with "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// The folders of a run: the settings folder, the program's folder and the folder of the files
-// the program ships ("hgbase.db3" and the first-run copies).
+// The folders of a run: the settings folder, the program's folder, the folder of the files the
+// program ships ("hgbase.db3" and the first-run copies), and where a program that is not installed
+// kept its settings before they moved into the user's folder (empty for an installed program).
 struct TProgramFolders {
   std::string SettingsDir;
   std::string ProgramDir;
   std::string DataDir;
+  std::string OldSettingsDir;
 };
 
-// The folders for a program in programDir: installed (below one of installRoots, or below the
-// configured install prefix) it keeps its settings in the user's configuration folder and its
-// shipped files in "<prefix>/share/hushgrove"; elsewhere (a build tree, a copied folder) both are
-// the program's own folder.
+// The folders for a program in programDir: the settings in the user's configuration folder
+// (userConfigDir/hushgrove; the program's folder when none is known). Installed (below /usr, /opt
+// or the configured install prefix) it ships its files in "<prefix>/share/hushgrove"; elsewhere (a
+// build tree, a copied folder) in its own folder, where it also kept its settings before.
 TProgramFolders ProgramFoldersFor(const std::string& programDir, const std::string& installPrefix,
                                   const std::string& userConfigDir);
 
-// The first-run step: when the settings folder does not exist, it is created and each of
-// "hushgrove.ini", "recentfiles.txt" and "hgbase.db3" present in the data folder is copied into
-// it (never over a file). An existing folder is left alone. Empty on success, else the message
-// to show; start-up goes on either way.
+// Makes the settings folder when it does not exist. While it holds neither "hushgrove.ini" nor
+// "recentfiles.txt", it takes them once from where the program kept them before (a program not
+// installed) or, for an installed program, the shipped "hushgrove.ini", "recentfiles.txt" and
+// "hgbase.db3" of the data folder; never over a file. Empty on success, else the message to show;
+// start-up goes on either way.
 std::string PrepareSettingsFolder(const TProgramFolders& folders);
 
 // The message when the reference database is found neither where the settings name it nor in

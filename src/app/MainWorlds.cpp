@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "app/ActionCatalogue.h"
 #include "app/DXFCommands.h"
@@ -25,6 +26,17 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
+
+namespace {
+
+void BringToFront(QWidget* view) {
+  if (view == nullptr) return;
+  view->showNormal();
+  view->raise();
+  view->activateWindow();
+}
+
+}  // namespace
 
 bool TMainForm::Busy() const {
   if (busy_ > 0) return true;
@@ -66,8 +78,13 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
   const std::unique_ptr<void, std::function<void(void*)>> restoreDefaults(this, [this](void*) {
     if (ActiveWorld != nullptr) ActiveWorld->MakeDefaultsCurrent();
   });
-  platform::ScopedBusyCursor cursor;
   const std::string name = AbsoluteCleanPath(worldFileName);
+  if (TWorld* open = WorldOpenFrom(name)) {
+    ActivateWorld(*open);
+    AddToRecentFiles(name);
+    return true;
+  }
+  platform::ScopedBusyCursor cursor;
   const std::string dir = std::filesystem::path(name).parent_path().string();
   TReadFileProgressForm reading(this);
   reading.show();
@@ -106,6 +123,22 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     platform::ShowMessage(std::string(kOpenFailed) + "\n\r" + error.what());
     return false;
   }
+}
+
+TWorld* TMainForm::WorldOpenFrom(const std::string& fileName) const {
+  for (TWorld* world : WorldsList.Worlds()) {
+    if (world->FileName.empty()) continue;
+    if (AbsoluteCleanPath(world->FileName) == fileName) return world;
+    std::error_code error;
+    if (std::filesystem::equivalent(world->FileName, fileName, error) && !error) return world;
+  }
+  return nullptr;
+}
+
+void TMainForm::ActivateWorld(TWorld& world) {
+  SetActiveWorld(&world);
+  FillWndComboBox();
+  BringToFront(dynamic_cast<QWidget*>(world.ActiveWnd));
 }
 
 void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
@@ -219,11 +252,7 @@ void TMainForm::FillWndComboBox() {
 
 void TMainForm::WndComboBoxChange(int index) {
   if (index < 0 || index >= static_cast<int>(chooser_.items.size())) return;
-  if (auto* view = dynamic_cast<QWidget*>(chooser_.items[static_cast<std::size_t>(index)].view)) {
-    view->showNormal();
-    view->raise();
-    view->activateWindow();
-  }
+  BringToFront(dynamic_cast<QWidget*>(chooser_.items[static_cast<std::size_t>(index)].view));
 }
 
 void TMainForm::AddToRecentFiles(const std::string& fileName) {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <clocale>
 #include <cstdio>
@@ -78,8 +79,10 @@ int main(int argc, char* argv[]) {
     TMainForm mainForm;
     platform::InstallUserInteraction(std::make_unique<QtUserInteraction>(&mainForm));
     platform::InstallDesktopShell(std::make_unique<QtDesktopShell>());
-    const TProgramFolders folders =
-        ProgramFoldersFor(platform::ProgramDir(), HG_INSTALL_PREFIX, platform::UserConfigDir());
+    // The settings go where the desktop keeps every user's own ($XDG_CONFIG_HOME or ~/.config).
+    const TProgramFolders folders = ProgramFoldersFor(
+        platform::ProgramDir(), HG_INSTALL_PREFIX,
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
     splash.close();
     if (mainForm.FormCreate(folders)) {
       // The log window keeps the failure for the person to read.

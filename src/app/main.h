@@ -111,7 +111,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   bool FormClose();
 
   // ---- Worlds (MainWorlds.cpp) ----
-  // Opens a project file into a new world and makes it active; false when nothing was opened.
+  // Opens a project file into a new world and makes it active; false when nothing was opened. A
+  // file open already is not read twice: its world becomes active and its scene window comes to
+  // the front.
   bool OpenWorld(const std::string& worldFileName);
   // Gives a world built by another command its defaults, relief and view and makes it active.
   void InitAndShowNewWorld(std::unique_ptr<TWorld> world);
@@ -436,6 +438,11 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   std::unique_ptr<IAutoSaveTimer> MakeTimer();
   // Joins the world with its timer, makes it active and refills the chooser; its index.
   int JoinWorld(std::unique_ptr<TWorld> world);
+  // The open world read from that file (compared as absolute clean paths, or as the same file on
+  // disk), or none.
+  TWorld* WorldOpenFrom(const std::string& fileName) const;
+  // Makes the world active and brings its scene window to the front.
+  void ActivateWorld(TWorld& world);
   void UpdateSaveActions();
   void ReleaseWorldWindows();
   // Keeps the camera of the world's active scene window in its LastExtent.

@@ -32,21 +32,11 @@ std::atomic<IShellServices*>& Current() {
 
 }  // namespace
 
-std::string SettingsFolderFor(std::string_view programDir, const std::vector<std::string>& installRoots,
-                              std::string_view userConfigDir, std::string_view folderName) {
-  const std::string program = WithoutTrailingSeparator(programDir);
-  if (userConfigDir.empty()) return program;  // no user folder known: stay with the program
-  // Compared with a separator at the end, so that "/usr" does not claim "/usrlocal".
-  const std::string programWithSeparator = program + "/";
-  for (const std::string& root : installRoots) {
-    std::string rootWithSeparator = WithoutTrailingSeparator(root);
-    if (rootWithSeparator.empty()) continue;
-    if (rootWithSeparator.back() != '/') rootWithSeparator += '/';
-    if (programWithSeparator.compare(0, rootWithSeparator.size(), rootWithSeparator) == 0)
-      return WithoutTrailingSeparator(std::string(WithoutTrailingSeparator(userConfigDir)) + "/" +
-                                      std::string(folderName));
-  }
-  return program;
+std::string SettingsFolderFor(std::string_view programDir, std::string_view userConfigDir,
+                              std::string_view folderName) {
+  // No user folder known: stay with the program.
+  if (userConfigDir.empty()) return WithoutTrailingSeparator(programDir);
+  return WithoutTrailingSeparator(std::string(WithoutTrailingSeparator(userConfigDir)) + "/" + std::string(folderName));
 }
 
 std::string UserConfigDir() {
@@ -65,7 +55,7 @@ std::string ProgramDir() {
 }
 
 std::string HeadlessShellServices::GetIniDir() const {
-  return SettingsFolderFor(ProgramDir(), {"/usr/", "/opt/"}, UserConfigDir(), kSettingsFolderName);
+  return SettingsFolderFor(ProgramDir(), UserConfigDir(), kSettingsFolderName);
 }
 
 IShellServices& Shell() {

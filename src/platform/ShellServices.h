@@ -33,15 +33,15 @@ class IShellServices {
   virtual const std::vector<TColorSheme>& ColorShemas() const = 0;
 };
 
-// The name of the per-user settings folder of an installed program.
+// The name of the per-user settings folder.
 inline constexpr const char* kSettingsFolderName = "hushgrove";
 
-// The settings folder rule: a program installed system-wide (its folder lies under one of the
-// install roots) keeps its settings in the user's configuration folder joined with the folder
-// name; otherwise (or when no configuration folder is known) the settings live in the program's
-// own folder. No trailing separator.
-std::string SettingsFolderFor(std::string_view programDir, const std::vector<std::string>& installRoots,
-                              std::string_view userConfigDir, std::string_view folderName);
+// The settings folder rule: every user keeps the settings in the user's own configuration folder
+// joined with the folder name, wherever the program lies (installed, a build run in place, a
+// copied folder shared by several users); only when no configuration folder is known do they live
+// in the program's own folder. No trailing separator.
+std::string SettingsFolderFor(std::string_view programDir, std::string_view userConfigDir,
+                              std::string_view folderName);
 
 // The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config, else empty.
 std::string UserConfigDir();

@@ -127,22 +127,52 @@ TEST(AppSettings, FoldersOfAnInstalledAndOfACopiedProgram) {
     std::string configDir;
     std::string settingsDir;
     std::string dataDir;
+    std::string oldSettingsDir;
   };
   const Case cases[] = {
-      {"/usr/bin", "", "/home/eng/.config", "/home/eng/.config/hushgrove", "/usr/share/hushgrove"},
-      {"/opt/hg/bin", "", "/cfg", "/cfg/hushgrove", "/opt/hg/share/hushgrove"},
-      {"/srv/tools/bin", "/srv/tools", "/cfg", "/cfg/hushgrove", "/srv/tools/share/hushgrove"},
-      {"/home/eng/build", "/srv/tools", "/cfg", "/home/eng/build", "/home/eng/build"},
-      {"/usrlocal/bin", "", "/cfg", "/usrlocal/bin", "/usrlocal/bin"},
+      {"/usr/bin", "", "/home/eng/.config", "/home/eng/.config/hushgrove", "/usr/share/hushgrove", ""},
+      {"/opt/hg/bin", "", "/cfg", "/cfg/hushgrove", "/opt/hg/share/hushgrove", ""},
+      {"/srv/tools/bin", "/srv/tools", "/cfg", "/cfg/hushgrove", "/srv/tools/share/hushgrove", ""},
+      // A build run in place keeps its settings in the user's folder, no more beside itself.
+      {"/home/eng/build", "/srv/tools", "/cfg", "/cfg/hushgrove", "/home/eng/build", "/home/eng/build"},
+      {"/usrlocal/bin", "", "/cfg", "/cfg/hushgrove", "/usrlocal/bin", "/usrlocal/bin"},
       // No configuration folder known: the program keeps its settings beside itself.
-      {"/usr/bin", "", "", "/usr/bin", "/usr/share/hushgrove"},
+      {"/usr/bin", "", "", "/usr/bin", "/usr/share/hushgrove", ""},
+      {"/home/eng/build", "", "", "/home/eng/build", "/home/eng/build", ""},
   };
   for (const Case& c : cases) {
     const TProgramFolders folders = ProgramFoldersFor(c.programDir, c.prefix, c.configDir);
     EXPECT_EQ(folders.SettingsDir, c.settingsDir) << c.programDir;
     EXPECT_EQ(folders.DataDir, c.dataDir) << c.programDir;
     EXPECT_EQ(folders.ProgramDir, c.programDir);
+    EXPECT_EQ(folders.OldSettingsDir, c.oldSettingsDir) << c.programDir;
   }
+}
+
+// A program not installed kept its settings and recent files beside itself: the user's folder
+// takes them once while it holds none, and keeps them from then on; the database stays with the
+// program.
+TEST(AppSettings, TheUserFolderTakesTheSettingsKeptBesideTheProgramOnce) {
+  testsupport::TempDir dir;
+  const fs::path program = dir / "build";
+  fs::create_directory(program);
+  WriteText(program / "hushgrove.ini", Ini("GuideWidth=222\n"));
+  WriteText(program / "recentfiles.txt", "/a.hgw\n");
+  WriteText(program / "hgbase.db3", "database");
+  const TProgramFolders folders = ProgramFoldersFor(program.string(), "", (dir / "cfg").string());
+  ASSERT_EQ(folders.OldSettingsDir, program.string());
+  // The folder may be there already, empty.
+  fs::create_directories(folders.SettingsDir);
+  EXPECT_EQ(PrepareSettingsFolder(folders), "");
+  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
+  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/recentfiles.txt"), "/a.hgw\n");
+  EXPECT_FALSE(fs::exists(dir / "cfg/hushgrove/hgbase.db3"));
+  // Once the user's folder holds settings, the old place is not read again.
+  WriteText(program / "recentfiles.txt", "/b.hgw\n");
+  fs::remove(dir / "cfg/hushgrove/hushgrove.ini");
+  EXPECT_EQ(PrepareSettingsFolder(folders), "");
+  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/recentfiles.txt"), "/a.hgw\n");
+  EXPECT_FALSE(fs::exists(dir / "cfg/hushgrove/hushgrove.ini"));
 }
 
 TEST(AppSettings, TheFirstRunCopiesTheShippedFilesOnceAndNeverOverwrites) {

@@ -123,6 +123,32 @@ TEST_F(MainFormStart, WithoutAnyDatabaseTheProgramEndsAfterItsMessage) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// A build run in place kept its settings and recent files beside itself: they now live in the
+// user's folder, which takes them once; the menu lists the old entries and what the program writes
+// goes to the user's folder only.
+TEST_F(MainFormStart, SettingsKeptBesideTheProgramMoveIntoTheUserFolder) {
+  const fs::path program = dir / "program";
+  fs::create_directories(program);
+  const std::string sample = CopySample();
+  WriteText(program / "recentfiles.txt", sample + "\n");
+  WriteText(program / "hushgrove.ini", "[options]\nGuideWidth=280\n");
+  folders.OldSettingsDir = program.string();
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  EXPECT_EQ(form->Settings.GuideFormWidth, 280);
+  ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
+  EXPECT_EQ(form->ReopenMenu()->actions()[0]->text(), QString::fromStdString(sample));
+  const std::string other = WriteSmallProject("other");
+  ASSERT_TRUE(form->OpenWorld(other));
+  EXPECT_EQ(ReadText(dir / "settings/recentfiles.txt"), other + "\n" + sample + "\n");
+  EXPECT_EQ(ReadText(program / "recentfiles.txt"), sample + "\n") << "the old place is only read";
+  ASSERT_TRUE(form->CloseAllProjects(false));
+  ASSERT_TRUE(form->FormClose());
+  EXPECT_NE(ReadText(dir / "settings/hushgrove.ini").find("LastPath=" + projects.string() + "\n"), std::string::npos)
+      << ReadText(dir / "settings/hushgrove.ini");
+  EXPECT_EQ(ReadText(program / "hushgrove.ini"), "[options]\nGuideWidth=280\n");
+}
+
 TEST_F(MainFormStart, TheSampleProjectOpensAsTheActiveWorldAndJoinsTheRecentFiles) {
   ASSERT_TRUE(Start());
   const std::string sample = CopySample();

@@ -122,7 +122,7 @@ class MainFormFixture {
     fs::create_directories(data);
     fs::create_directories(projects);
     testsupport::CopyBuiltReferenceDatabase(data);
-    folders = TProgramFolders{(dir / "settings").string(), data.string(), data.string()};
+    folders = TProgramFolders{(dir / "settings").string(), data.string(), data.string(), {}};
     auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
     person = scripted.get();
     previousUi = platform::InstallUserInteraction(std::move(scripted));

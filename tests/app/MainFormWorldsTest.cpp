@@ -284,6 +284,39 @@ TEST_F(MainFormWorlds, RecentEntriesReopenAndAMissingOneIsToldAndKept) {
   EXPECT_EQ(form->WorldsList.Count(), 1);
 }
 
+// A project open already is not read a second time from the recent list or the open dialog: its
+// world becomes active again and keeps what was changed in it.
+TEST_F(MainFormWorlds, AFileOpenAlreadyIsActivatedNotOpenedTwice) {
+  std::vector<std::unique_ptr<FakeView>> views;
+  form->MakeWorldView = [&](TWorld& world) {
+    views.push_back(std::make_unique<FakeView>());
+    world.AddMirror(views.back().get());
+    world.ActiveWnd = views.back().get();
+  };
+  const std::string a = WriteSmallProject("a", "<Name>А</Name>");
+  const std::string b = WriteSmallProject("b", "<Name>Б</Name>");
+  ASSERT_TRUE(form->OpenWorld(a));
+  TWorld* first = form->ActiveWorld;
+  first->Name = "А изменённый";
+  first->Saved = false;
+  ASSERT_TRUE(form->OpenWorld(b));
+  ASSERT_EQ(form->ReopenMenu()->actions().size(), 2);
+  QAction* older = form->ReopenMenu()->actions()[1];
+  ASSERT_EQ(older->text(), QString::fromStdString(a));
+  older->trigger();
+  EXPECT_EQ(form->WorldsList.Count(), 2);
+  EXPECT_EQ(form->ActiveWorld, first);
+  EXPECT_EQ(form->ActiveWorld->Name, "А изменённый");
+  EXPECT_EQ(form->RecentList.Entries(), (std::vector<std::string>{a, b}));
+  // The same file named another way (a relative step) is the same project.
+  EXPECT_TRUE(form->OpenWorld((projects / "sub" / ".." / "b.hgw").string()));
+  EXPECT_EQ(form->WorldsList.Count(), 2);
+  EXPECT_EQ(form->ActiveWorld->Name, "Б");
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  // The worlds go before the views made for them.
+  form->CloseAllProjects(false);
+}
+
 TEST_F(MainFormWorlds, DialogsStartInTheFolderOfTheLastProject) {
   ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
   form->Action("FileOpen1")->trigger();
@@ -294,9 +327,10 @@ TEST_F(MainFormWorlds, DialogsStartInTheFolderOfTheLastProject) {
   for (const auto& question : asked) EXPECT_EQ(question.initialDir, projects.string());
   EXPECT_EQ(asked[0].filter, "Проект Тишеград 2.4|*.axl|Проект Тишеград 3D|*.hgw");
   EXPECT_EQ(asked[0].filterIndex, 1);
-  EXPECT_EQ(asked[1].filter, "Проект Hushgrove|*.hgw");
+  // Saving names the project file as opening does.
+  EXPECT_EQ(asked[1].filter, "Проект Тишеград 3D|*.hgw");
   EXPECT_EQ(asked[1].kind, platform::FileNameQuestion::Kind::Save);
-  EXPECT_EQ(asked[2].filter, "Карта Hushgrove|*.hgd");
+  EXPECT_EQ(asked[2].filter, "Карта Тишеград 3D|*.hgd");
 }
 
 TEST_F(MainFormWorlds, ShutdownAsksOnlyWithWorldsAndKeepsThemOnNo) {

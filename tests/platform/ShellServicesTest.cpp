@@ -9,8 +9,9 @@ using namespace platform;
 
 namespace {
 
+// Every user's settings live in the user's own configuration folder, wherever the program lies; the
+// program's folder only when no configuration folder is known.
 TEST(ShellServices, SettingsFolderRule) {
-  const std::vector<std::string> roots{"/usr/", "/opt"};
   const struct {
     const char* programDir;
     const char* configDir;
@@ -18,15 +19,13 @@ TEST(ShellServices, SettingsFolderRule) {
   } cases[] = {
       {"/usr/bin", "/home/ann/.config", "/home/ann/.config/hushgrove"},
       {"/opt/hushgrove/bin/", "/home/ann/.config/", "/home/ann/.config/hushgrove"},
-      {"/home/ann/hushgrove", "/home/ann/.config", "/home/ann/hushgrove"},
-      {"/home/ann/hushgrove/", "/home/ann/.config", "/home/ann/hushgrove"},
-      {"/usrlocal/bin", "/home/ann/.config", "/usrlocal/bin"},
-      {"/optimal", "/home/ann/.config", "/optimal"},
+      {"/home/ann/hushgrove", "/home/ann/.config", "/home/ann/.config/hushgrove"},
+      {"/srv/shared/build/", "/home/bob/.config", "/home/bob/.config/hushgrove"},
       {"/usr/bin", "", "/usr/bin"},
+      {"/home/ann/hushgrove/", "", "/home/ann/hushgrove"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(SettingsFolderFor(c.programDir, roots, c.configDir, kSettingsFolderName), c.expected)
-        << c.programDir;
+    EXPECT_EQ(SettingsFolderFor(c.programDir, c.configDir, kSettingsFolderName), c.expected) << c.programDir;
 }
 
 // Sets an environment variable for one scope and restores it after.
@@ -63,13 +62,18 @@ TEST(ShellServices, UserConfigFolder) {
   }
 }
 
-TEST(ShellServices, HeadlessDefaultKeepsSettingsBesideABuildTreeProgram) {
-  // The test program runs from the build tree, not from a system-wide installation.
-  const std::string programDir = ProgramDir();
-  ASSERT_FALSE(programDir.empty());
-  if (programDir.rfind("/usr/", 0) == 0 || programDir.rfind("/opt/", 0) == 0)
-    GTEST_SKIP() << "the tests run from a system folder";
-  EXPECT_EQ(HeadlessShellServices().GetIniDir(), programDir);
+TEST(ShellServices, HeadlessDefaultKeepsSettingsInTheUsersFolderEvenForABuildTreeProgram) {
+  // The test program runs from the build tree; its settings go to the user's folder all the same.
+  ASSERT_FALSE(ProgramDir().empty());
+  {
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/cfg");
+    EXPECT_EQ(HeadlessShellServices().GetIniDir(), "/tmp/cfg/hushgrove");
+  }
+  {
+    ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(HeadlessShellServices().GetIniDir(), ProgramDir()) << "no user folder known";
+  }
   EXPECT_TRUE(HeadlessShellServices().ColorShemas().empty());
 }
 
