@@ -84,9 +84,10 @@ struct TBodySheet {
     name->Action = nameAction;
     Row(nullptr, ppkText, pptString, "Комментарий")->Bind(body.Comment);
   }
-  void Height() const {
-    Float(nullptr, "Высота, м", body.BodyHeight, Body(&TBody::ChangeBodyHeight))->Action =
-        MainWindowAction("RefreshBody");
+  void Height(const std::string& caption = "Высота, м") const {
+    auto row = Float(nullptr, caption, body.BodyHeight, Body(&TBody::ChangeBodyHeight));
+    row->Range = TPPRange::Positive();
+    row->Action = MainWindowAction("RefreshBody");
   }
   void Length(const std::string& caption) const {
     engine.AddFixedRow(nullptr, ppkFloat, pptFloat, caption, FormatFloat("0.##", body.GetLineBodyLength()));
@@ -236,8 +237,7 @@ void TBodySheet::Building() const {
   NameAndComment(MainWindowAction("RefreshGuide"));
   Float(nullptr, "Высота основания здания, м", body.Body0Height, Body(&TBody::ChangeBody0Height))->Action =
       MainWindowAction("RefreshBody");
-  Float(nullptr, "Высота здания, м", body.BodyHeight, Body(&TBody::ChangeBodyHeight))->Action =
-      MainWindowAction("RefreshBody");
+  Height("Высота здания, м");
   auto fields = Row(nullptr, ppkDialog, pptString, "Карта шума на фасадах");
   fields->BtnProc = Body(&TBody::AddBodyDelone);
   fields->Action = MainWindowAction("RefreshGuide");
@@ -268,7 +268,7 @@ void TBodySheet::FacadeCommons() const {
   const THook apply = Body(&TBody::ApplyGlobalWallProps);
   TWallProps& record = body.GlobalWallProps;
   auto group = AddStyledGroup(engine, nullptr, "Общие свойства для внешних стен", TGroupStyle::Of(ppkExpand));
-  Float(group.get(), "Толщина, м", record.Width, apply);
+  Float(group.get(), "Толщина, м", record.Width, apply)->Range = TPPRange::Positive();
   Check(group.get(), "Особые свойства", record.NoDefault);
   AddDaylightGroup(engine, group.get(), record, TGroupStyle::Of(ppkExpand), "Материал фасада",
                    "Коэф.отр.фасада", apply);
@@ -284,7 +284,7 @@ void TBodySheet::RoomSurfaceCommons(const std::string& caption, TRoomWallProps& 
                                     void (TBody::*apply)(), bool width) const {
   const THook push = Body(apply);
   auto group = AddStyledGroup(engine, nullptr, caption, TGroupStyle::Of(ppkExpand));
-  if (width) Float(group.get(), "Толщина, м", record.Width, push);
+  if (width) Float(group.get(), "Толщина, м", record.Width, push)->Range = TPPRange::Positive();
   Check(group.get(), "Особые свойства", record.NoDefault);
   AddDaylightGroup(engine, group.get(), record, TGroupStyle::Of(ppkExpandDialog).Open(), "Материал отделки",
                    push);

@@ -108,7 +108,7 @@ void AddRoomDaylight(TProxyProperties& engine, TRoom& room) {
   engine.AddFixedRow(point.get(), ppkText, pptString, "Z",
                      FormatFloat("0.##", room.Centroid.z + room.CalcPointHeight));
   AddCheck(engine, point.get(), "РТ задана пользователем", room.UserDefinedCalcPoint);
-  Hooked(AddFloat(engine, group.get(), "Cредн. коэф. отражения", room.RoSr), calc);
+  Hooked(AddFloat(engine, group.get(), "Средн. коэф. отражения", room.RoSr), calc);
   if (room.KEOCalculated)
     AddFloat(engine, group.get(), "Значение КЕО", room.GlobalKEO)->ReadOnly = true;
   else
@@ -209,7 +209,7 @@ void AddConstructionAcoustics(TProxyProperties& engine, TRoomWallProps& props, c
 }
 
 TRow AddFinishMaterial(TProxyProperties& engine, TProxyItem* group, std::string& name, const THook& hook) {
-  auto row = engine.AddRow(group, ppkDropDown, pptString, "Материал оттделки");
+  auto row = engine.AddRow(group, ppkDropDown, pptString, "Материал отделки");
   row->Bind(name);
   row->PickList = FacadeMaterialPicks();
   row->OnAfterChangeProc = hook;
@@ -224,15 +224,17 @@ void TProxyProperties::AddFloorToProxy(TFloor* Obj) {
                auto name = AddRow(nullptr, ppkText, pptString, "Название");
                name->Bind(Obj->Name);
                name->Action = MainWindowAction("RefreshGuide");
-               Hooked(AddFloat(*this, nullptr, "Толщина основания, м", Obj->FloorBaseDz),
-                      Call(Obj, &TFloor::ChangeBazeDz))
-                   ->Action = MainWindowAction("RefreshBody");
-               Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->FloorHeight),
-                      Call(Obj, &TFloor::ChangeHeight))
-                   ->Action = MainWindowAction("RefreshBody");
+               auto base = Hooked(AddFloat(*this, nullptr, "Толщина основания, м", Obj->FloorBaseDz),
+                                  Call(Obj, &TFloor::ChangeBazeDz));
+               base->Range = TPPRange::NotNegative();
+               base->Action = MainWindowAction("RefreshBody");
+               auto height = Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->FloorHeight),
+                                    Call(Obj, &TFloor::ChangeHeight));
+               height->Range = TPPRange::Positive();
+               height->Action = MainWindowAction("RefreshBody");
                auto rooms = AddRow(nullptr, ppkDialog, pptInteger, "Помещений");
                rooms->BindCount([Obj] { return static_cast<int>(Obj->Rooms.size()); });
-               AddCommand(*this, "Отчистить этаж", {}, Call(Obj, &TFloor::DoClearFloor),
+               AddCommand(*this, "Очистить этаж", {}, Call(Obj, &TFloor::DoClearFloor),
                           MainWindowAction("RefreshBody"));
                if (!Obj->FloorGeometryHistory.empty()) {
                  auto undo = AddFixedRow(nullptr, ppkText, pptString, "Отмена изменений геометрии",
@@ -269,10 +271,12 @@ void TProxyProperties::AddGapToProxy(TGap* Obj) {
              [this, Obj] {
                const THook recalc = Call(Obj, &TGap::Recalc);
                const THook own = Call(Obj, &TGap::SetNoDefaultProps);
-               Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->GapHeight), recalc);
-               Hooked(AddFloat(*this, nullptr, "Ширина, м", Obj->GapWidth), recalc);
-               Hooked(AddFloat(*this, nullptr, "Высота подоконника, м", Obj->ZShift), recalc);
-               Hooked(AddFloat(*this, nullptr, "Сдвиг от угла, м", Obj->XShift), recalc);
+               Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->GapHeight), recalc)->Range = TPPRange::Positive();
+               Hooked(AddFloat(*this, nullptr, "Ширина, м", Obj->GapWidth), recalc)->Range = TPPRange::Positive();
+               Hooked(AddFloat(*this, nullptr, "Высота подоконника, м", Obj->ZShift), recalc)->Range =
+                   TPPRange::NotNegative();
+               Hooked(AddFloat(*this, nullptr, "Сдвиг от угла, м", Obj->XShift), recalc)->Range =
+                   TPPRange::NotNegative();
                Hooked(AddCheck(*this, nullptr, "Особые свойства", Obj->Props.NoDefault),
                       Call(Obj, &TGap::SetDefaultOrNoProps));
                AddFloat(*this, nullptr, "Азимут, °", Obj->AngFromNorth)->ReadOnly = true;
@@ -326,7 +330,8 @@ void TProxyProperties::AddRoomWallToProxy(TRoomWall* Obj) {
       [this, Obj] {
         TRoomWallProps& props = Obj->Props;
         const THook own = Call(Obj, &TRoomWall::SetNoDefaultProps);
-        Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TRoomWall::Recalc));
+        Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TRoomWall::Recalc))->Range =
+            TPPRange::Positive();
         Hooked(AddFloat(*this, nullptr, "Длина, м", Obj->WallLength), Call(Obj, &TRoomWall::ChangeLength))
             ->Action = MainWindowAction("RefreshBody");
         AddFixedRow(nullptr, ppkFloat, pptFloat, "Площадь, м2", FormatFloat("0.##", Obj->GetSurface()));
@@ -336,7 +341,7 @@ void TProxyProperties::AddRoomWallToProxy(TRoomWall* Obj) {
         if (Obj->Gaps.empty())
           AddCommand(*this, "Окно во всю стену", "-->", Call(Obj, &TRoomWall::MakeWallGap),
                      MainWindowAction("RefreshGuide"));
-        Hooked(AddCheck(*this, nullptr, "Расcчитывать изоляцию всех элементов стены",
+        Hooked(AddCheck(*this, nullptr, "Рассчитывать изоляцию всех элементов стены",
                         props.SoundProps.UseFullIsolation),
                own);
         AddComplexSoundCommands(*this, Obj);
@@ -355,7 +360,7 @@ void TProxyProperties::AddRoomFloorWallToProxy(TRoomFloorWall* Obj) {
       [this, Obj] {
         TRoomWallProps& props = Obj->Props;
         const THook own = Call(Obj, &TRoomFloorWall::SetNoDefaultProps);
-        AddFloat(*this, nullptr, "Толщина, м", props.Width);
+        AddFloat(*this, nullptr, "Толщина, м", props.Width)->Range = TPPRange::Positive();
         AddFixedRow(nullptr, ppkFloat, pptFloat, "Площадь, м2",
                     FormatFloat("0.##", Obj->ParentRoom != nullptr ? Obj->ParentRoom->RoomSurface : 0.0));
         Hooked(AddCheck(*this, nullptr, "Особые свойства", props.NoDefault),
@@ -374,11 +379,12 @@ void TProxyProperties::AddWallToProxy(TWall* Obj) {
   TWorld* world = Obj->ParentBody != nullptr ? Obj->ParentBody->ParentWorld : nullptr;
   BuildSheet(Obj, {"AddWallToProxy", [this, Obj] { AddWallToProxy(Obj); }}, {world, {Obj}}, [this, Obj] {
     TWallProps& props = Obj->Props;
-    Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TWall::OnChangeWidth));
+    Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TWall::OnChangeWidth))->Range =
+        TPPRange::Positive();
     AddCheck(*this, nullptr, "Особые свойства", props.NoDefault);
     AddFixedRow(nullptr, ppkText, pptString, "Площадь, м2", FormatFloat("0.##", Obj->WallSurface()));
     auto daylight = AddStyledGroup(*this, nullptr, "КЕО", TGroupStyle::Of(ppkExpandDialog).Locked());
-    AddFloat(*this, daylight.get(), "Коэф. cветоотражения материала", props.KoefOtrMat);
+    AddFloat(*this, daylight.get(), "Коэф. светоотражения материала", props.KoefOtrMat);
     AddFloat(*this, daylight.get(), "Коэф. светоотражения фасада", props.KoefOtrFas);
     auto material = AddRow(daylight.get(), ppkDropDown, pptString, "Материал фасада");
     material->Bind(props.FasadMaterialName);

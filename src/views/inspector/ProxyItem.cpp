@@ -1,6 +1,7 @@
 #include "views/inspector/ProxyItem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/NumberText.h"
@@ -50,6 +51,22 @@ std::vector<std::string> OpacityPickList() {
     list.push_back(text + "=" + text);
   }
   return list;
+}
+
+bool TPPRange::Holds(double value) const {
+  // A NaN fails both comparisons.
+  const bool aboveMin = MinIncluded ? value >= Min : value > Min;
+  const bool belowMax = MaxIncluded ? value <= Max : value < Max;
+  return aboveMin && belowMax;
+}
+
+std::string TPPRange::Text() const {
+  const bool lower = std::isfinite(Min);
+  const bool upper = std::isfinite(Max);
+  if (lower && upper) return "от " + FloatToStr(Min) + " до " + FloatToStr(Max);
+  if (lower) return (MinIncluded ? "не меньше " : "больше ") + FloatToStr(Min);
+  if (upper) return (MaxIncluded ? "не больше " : "меньше ") + FloatToStr(Max);
+  return "любое число";
 }
 
 bool TPPSnapshot::Holds() const {
@@ -153,7 +170,7 @@ void TProxyItem::GetItemValue() {
       text = FormatStr.empty() ? FloatToStr(number) : FormatFloat(FormatStr, number);
     Value = text;
   } else if (ValType == pptDateTime || (HasBinding() && !std::holds_alternative<TPPRecord>(PVal))) {
-    Value = BoundText();
+    Value = ValueKnown && !ValueKnown() ? std::string(kUnknownValueText) : BoundText();
   }
   if (Kind != ppkDropDownList) return;
   for (const std::string& line : PickList) {
@@ -178,82 +195,103 @@ std::vector<std::shared_ptr<TProxyItem>> TProxyItem::Children() const {
   return children;
 }
 
-bool TProxyItem::SpreadText(const std::string& fValue) {
+TStoreOutcome TProxyItem::SpreadText(const std::string& fValue) {
   const TStringGroups pieces = ParseBracketList(fValue);
   const auto children = Children();
-  if (pieces.size() != children.size() || children.empty()) return false;
-  for (std::size_t i = 0; i < children.size(); ++i) children[i]->SetItemValue(Trim(pieces[i]));
+  if (children.empty()) return {};
+  if (pieces.size() != children.size())
+    return {false, "«" + Key + "»: нужен список из " + std::to_string(children.size()) + " значений в виде [a; b; ...], а не «" +
+                       Trim(fValue) + "»"};
+  // All or nothing: a piece refused puts back what the pieces before it wrote.
+  std::vector<TPPSnapshot::TValue> before;
+  for (const auto& child : children) before.push_back(child->OwnValue());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const TStoreOutcome outcome = children[i]->Store(Trim(pieces[i]));
+    if (outcome.Refusal.empty()) continue;
+    for (std::size_t k = 0; k < i; ++k) children[k]->RestoreValue(before[k]);
+    return outcome;
+  }
   if (OwnerList != nullptr) OwnerList->SetExpandValue(*this);
-  return true;
+  return {true, {}};
 }
 
-bool TProxyItem::StoreBound(const std::string& text) {
+std::string TProxyItem::BoundRefusal(const std::string& text) const {
+  const auto notAnInteger = [&text] { return "«" + text + "» не является целым числом"; };
   return std::visit(Overloaded{
-                        [](std::monostate) { return false; },
-                        [&text](double* v) {
+                        [this, &text](double* const&) -> std::string {
+                          double value = 0;
                           try {
-                            *v = CheckedStrToFloat(text);
-                            return true;
-                          } catch (const EConvertError&) {
-                            return false;
+                            value = CheckedStrToFloat(text);
+                          } catch (const EConvertError& e) {
+                            return e.what();
                           }
+                          if (Range && !Range->Holds(value))
+                            return "«" + text + "» — недопустимое значение: нужно число " + Range->Text();
+                          return {};
                         },
-                        [&text](std::int32_t* v) {
+                        [&](std::int32_t* const&) -> std::string {
                           int parsed = 0;
-                          if (!TryStrToInt(text, parsed)) return false;
-                          *v = parsed;
-                          return true;
+                          return TryStrToInt(text, parsed) ? std::string() : notAnInteger();
                         },
-                        [&text](bool* v) {
-                          *v = text == kYes;
-                          return true;
-                        },
-                        [&text](std::string* v) {
-                          *v = text;
-                          return true;
-                        },
-                        [&text](const TPPByte& b) {
+                        [&](const TPPByte& b) -> std::string {
                           int parsed = 0;
-                          if (!TryStrToInt(text, parsed) || parsed < b.Min || parsed > b.Max) return false;
-                          *b.Field = static_cast<std::uint8_t>(parsed);
-                          return true;
+                          if (!TryStrToInt(text, parsed)) return notAnInteger();
+                          if (parsed < b.Min || parsed > b.Max)
+                            return "«" + text + "» — недопустимое значение: нужно целое число от " +
+                                   std::to_string(b.Min) + " до " + std::to_string(b.Max);
+                          return {};
                         },
-                        [](const TPPCount&) { return false; },
-                        [](const TPPRecord&) { return false; },
+                        [](const auto&) -> std::string { return {}; },
                     },
                     PVal);
 }
 
-bool TProxyItem::SetItemValue(const std::string& fValue) {
-  if (fValue == Value) return false;
+void TProxyItem::StoreBound(const std::string& text) {
+  std::visit(Overloaded{
+                 [&text](double* v) { *v = CheckedStrToFloat(text); },
+                 [&text](std::int32_t* v) { *v = SafeStrToInt(text); },
+                 [&text](bool* v) { *v = text == kYes; },
+                 [&text](std::string* v) { *v = text; },
+                 [&text](const TPPByte& b) { *b.Field = static_cast<std::uint8_t>(SafeStrToInt(text)); },
+                 [](const auto&) {},
+             },
+             PVal);
+}
+
+TStoreOutcome TProxyItem::StoreProperty(std::string text) {
+  if (PropertyObject == nullptr) return {};
+  try {
+    if (Kind == ppkDateTime) text = FloatToStr(StrToDateTime(text));
+    TIniPersist::SetPropFromString(*PropertyObject, PropertyName, text);
+  } catch (const EConvertError& e) {
+    return {false, "«" + Key + "»: " + e.what()};
+  } catch (const EIniPersist& e) {
+    return {false, "«" + Key + "»: " + e.what()};
+  }
+  return {true, {}};
+}
+
+TStoreOutcome TProxyItem::Store(const std::string& fValue) {
+  if (fValue == Value) return {};
   std::string text = Trim(fValue);
   if (Kind == ppkDropDownList) {
     const auto line = std::find_if(PickList.begin(), PickList.end(),
                                    [&text](const std::string& l) { return PickCaption(l) == text; });
-    // A text that is no caption of the list stores nothing.
-    if (line == PickList.end()) return false;
+    if (line == PickList.end()) return {false, "«" + Key + "»: «" + text + "» нет среди значений списка"};
     text = PickValue(*line);
   }
-  if (ValType == pptProperty) {
-    if (PropertyObject == nullptr) return false;
-    try {
-      if (Kind == ppkDateTime) text = FloatToStr(StrToDateTime(text));
-      TIniPersist::SetPropFromString(*PropertyObject, PropertyName, text);
-    } catch (const EConvertError&) {
-      return false;
-    } catch (const EIniPersist&) {
-      return false;
-    }
-    return true;
-  }
+  if (ValType == pptProperty) return StoreProperty(text);
   if (SpreadsOverChildren()) return SpreadText(fValue);
   if (ValType == pptDateTime) {
     PreValue = Value;
-    return false;
+    return {};
   }
-  if (!StoreBound(text)) return false;
+  // Rows bound to nothing, to a count or to a whole record store nothing.
+  if (!IsScalar(PVal)) return {};
+  if (const std::string why = BoundRefusal(text); !why.empty()) return {false, "«" + Key + "»: " + why};
+  StoreBound(text);
   PreValue = Value;
-  return true;
+  return {true, {}};
 }
 
 // ---- Exact values --------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <variant>
@@ -74,6 +76,32 @@ struct TPPRecord {
   const std::type_info* Type = nullptr;
 };
 
+// The values a real row's object can take. A number outside is refused with a message naming the
+// range (a building of negative height, a ground factor above 1).
+struct TPPRange {
+  double Min = -std::numeric_limits<double>::infinity();
+  double Max = std::numeric_limits<double>::infinity();
+  // Whether the bounds themselves are allowed.
+  bool MinIncluded = true;
+  bool MaxIncluded = true;
+
+  // Above 0 (heights, widths, thicknesses), not below 0 (offsets, sills), or from min to max.
+  static TPPRange Positive() { return {0, std::numeric_limits<double>::infinity(), false, true}; }
+  static TPPRange NotNegative() { return {0, std::numeric_limits<double>::infinity(), true, true}; }
+  static TPPRange Between(double min, double max) { return {min, max, true, true}; }
+  bool Holds(double value) const;
+  // "больше 0", "не меньше 0", "от 0 до 1".
+  std::string Text() const;
+};
+
+// What storing a text did: Taken when it was converted and written (the bound value may be the
+// same as before); a Refusal tells the person why the text was not taken, and nothing changed.
+// A text equal to the one shown is neither.
+struct TStoreOutcome {
+  bool Taken = false;
+  std::string Refusal;
+};
+
 // What a row is bound to; monostate for captions, plain groups and property rows.
 using TPPBinding = std::variant<std::monostate, double*, std::int32_t*, bool*, std::string*, TPPByte, TPPCount, TPPRecord>;
 
@@ -130,8 +158,12 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
   // Recomputes Value from the bound value or property.
   void GetItemValue();
   // Stores a text into the bound value or property; true when it was taken. A text that does not
-  // convert (or a byte out of its range) is refused: false, nothing changed.
-  bool SetItemValue(const std::string& fValue);
+  // convert, or a number outside the row's Range (or a byte's), is refused: false, nothing changed.
+  bool SetItemValue(const std::string& fValue) { return Store(fValue).Taken; }
+  // The same, with the reason of a refusal in the words of the conversion ("'abc' не является
+  // вещественным числом") or of the range, naming the row. A group that spreads its text takes
+  // it whole or not at all.
+  TStoreOutcome Store(const std::string& fValue);
 
   // Whether storing a text spreads it over the children instead of writing a value.
   bool SpreadsOverChildren() const;
@@ -166,6 +198,11 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
   std::string PreValue;
   std::string FormatStr;
   std::string PropertyName;
+  // For rows bound to a real: the values the object can take.
+  std::optional<TPPRange> Range;
+  // For read-only result rows: whether the bound value stands for anything now; while it does not
+  // the row shows kUnknownValueText (a point not calculated since it was read or changed).
+  std::function<bool()> ValueKnown;
   bool Expanded = false;
   bool HasParent = false;
   bool ReadOnly = false;
@@ -186,12 +223,18 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
  private:
   void CheckType(TPPType expected, const char* what) const;
   std::string BoundText() const;
-  // Writes a text into the bound value; false when it does not convert.
-  bool StoreBound(const std::string& text);
-  bool SpreadText(const std::string& fValue);
+  // Why a trimmed text cannot go into the bound value; empty when it can.
+  std::string BoundRefusal(const std::string& text) const;
+  // Writes a trimmed text into the bound value; BoundRefusal has let it through.
+  void StoreBound(const std::string& text);
+  TStoreOutcome StoreProperty(std::string text);
+  TStoreOutcome SpreadText(const std::string& fValue);
 
   TPPBinding PVal;
 };
+
+// What a result row shows while its value does not stand for anything.
+inline constexpr const char* kUnknownValueText = "—";
 
 // The caption and the value of a pick-list line "caption=value".
 std::string PickCaption(const std::string& line);

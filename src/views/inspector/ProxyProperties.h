@@ -158,6 +158,9 @@ class TProxyProperties : public IPurgeListener {
   void SetExpandValue(TProxyItem& Item);
 
   // ---- Editing ----
+  // Accepting a typed or picked text: a text the row's value cannot take (no number, a number out
+  // of the object's range) is refused with a message naming the row and the reason, and the old
+  // value shows again.
   void OnValidate(int ACol, int ARow, const std::string& KeyName, const std::string& KeyValue);
   void OnKeyDown(int& Key, TShiftState Shift);
   void EditButtonClick();
@@ -293,6 +296,9 @@ class TProxyProperties : public IPurgeListener {
   void RestoreSnapshot(TProxyItem& row, const TPPHistory& record);
   // Recomputes the parent's summary and writes it at the parent's own line when it differs.
   void ShowParentSummary(TProxyItem& parent);
+  // Stores an edited text with its undo record, mark and callbacks; the refusal when the row's
+  // value cannot take the text (then nothing changed).
+  std::string AcceptEdit(const std::shared_ptr<TProxyItem>& row, const std::string& KeyValue);
   void Execute(IProxyAction* action);
   void ToggleCheckBox(const std::shared_ptr<TProxyItem>& row);
   void PickColour(const std::shared_ptr<TProxyItem>& row);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/UserInteraction.h"
 #include "views/inspector/ProxyProperties.h"
 
 namespace {
@@ -81,48 +82,56 @@ void TProxyProperties::RestoreSnapshot(TProxyItem& row, const TPPHistory& record
 
 void TProxyProperties::OnValidate(int /*ACol*/, int ARow, const std::string& KeyName, const std::string& KeyValue) {
   if (KeyName.empty() || ProxyItems.empty()) return;
+  std::string refusal;
   Guarded([&] {
     const std::shared_ptr<TProxyItem> row = RowAt(ARow);
     LastValidateItem = row;
     if (row == nullptr) return;
-    if (KeyValue != row->Value) {
-      PostProjectModified();
-      TPPHistory record;
-      record.Value = row->Value;
-      record.Item = row;
-      record.Before = TakeSnapshot(*row);
-      record.Object = CurObject;
-      record.Builder = CurProc.Name;
-      record.Position = PositionOf(row.get());
-      record.Key = row->Key;
-      record.Sheet = sheet_;
-      row->SetItemValue(KeyValue);
-      // Only an edit that changed a bound value can be undone.
-      if (record.Before.Holds() && !(TakeSnapshot(*row) == record.Before)) {
-        record.Id = nextRecordId_++;
-        History.push_back(std::move(record));
-      }
-      // The parent stays alive while its callbacks run, even when one of them rebuilds the sheet.
-      const std::shared_ptr<TProxyItem> parent = row->Parent != nullptr ? row->Parent->shared_from_this() : nullptr;
-      if (parent != nullptr) {
-        if (parent->NeedExpandValue) {
-          row->GetItemValue();
-          ShowParentSummary(*parent);
-        }
-        Run(parent->OnAfterChangeProc);
-        Run(parent->OnAfterChangeValProc, KeyValue);
-        Execute(parent->Action);
-      }
-      Run(row->OnAfterChangeProc);
-      Run(row->OnAfterChangeValProc, KeyValue);
-      Execute(row->Action);
-      Run(row->OnAfterChangeLastProc);
-      if (row->NeedInvalidate && Editor != nullptr) Editor->Invalidate();
-    }
+    if (KeyValue != row->Value) refusal = AcceptEdit(row, KeyValue);
     CanShowCapt = true;
+    // A refused text gives way to the value as it stands.
     FillValuesList();
+    if (!refusal.empty()) platform::ShowMessage(refusal);
     Run(AfterEachValidateProc);
   });
+}
+
+std::string TProxyProperties::AcceptEdit(const std::shared_ptr<TProxyItem>& row, const std::string& KeyValue) {
+  TPPHistory record;
+  record.Value = row->Value;
+  record.Item = row;
+  record.Before = TakeSnapshot(*row);
+  record.Object = CurObject;
+  record.Builder = CurProc.Name;
+  record.Position = PositionOf(row.get());
+  record.Key = row->Key;
+  record.Sheet = sheet_;
+  const TStoreOutcome outcome = row->Store(KeyValue);
+  // A text the value cannot take changes nothing: no unsaved mark, no undo record, no callbacks.
+  if (!outcome.Refusal.empty()) return outcome.Refusal;
+  PostProjectModified();
+  // Only an edit that changed a bound value can be undone.
+  if (record.Before.Holds() && !(TakeSnapshot(*row) == record.Before)) {
+    record.Id = nextRecordId_++;
+    History.push_back(std::move(record));
+  }
+  // The parent stays alive while its callbacks run, even when one of them rebuilds the sheet.
+  const std::shared_ptr<TProxyItem> parent = row->Parent != nullptr ? row->Parent->shared_from_this() : nullptr;
+  if (parent != nullptr) {
+    if (parent->NeedExpandValue) {
+      row->GetItemValue();
+      ShowParentSummary(*parent);
+    }
+    Run(parent->OnAfterChangeProc);
+    Run(parent->OnAfterChangeValProc, KeyValue);
+    Execute(parent->Action);
+  }
+  Run(row->OnAfterChangeProc);
+  Run(row->OnAfterChangeValProc, KeyValue);
+  Execute(row->Action);
+  Run(row->OnAfterChangeLastProc);
+  if (row->NeedInvalidate && Editor != nullptr) Editor->Invalidate();
+  return {};
 }
 
 // ---- Keys and undo -------------------------------------------------------------------------------

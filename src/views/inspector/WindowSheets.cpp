@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "daylight/GapRays.h"
@@ -80,7 +81,7 @@ void AddRoomRows(TProxyProperties& engine, TRoom& room) {
   userPoint->Bind(room.UserDefinedCalcPoint);
   userPoint->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
 
-  AddReal(engine, nullptr, "Cредн. коэф. отражения пола, стен и потолка", room.RoSr);
+  AddReal(engine, nullptr, "Средн. коэф. отражения пола, стен и потолка", room.RoSr);
   if (room.KEOCalculated)
     AddReal(engine, nullptr, "Значение КЕО", room.GlobalKEO);
   else
@@ -98,23 +99,27 @@ void AddRoomWallRows(TProxyProperties& engine, TRoomWall& wall) {
   AddReal(engine, nullptr, "Коэф.отр. материала", wall.Props.KoefOtrMat)->OnAfterChangeProc = [&wall] {
     wall.SetNoDefaultProps();
   };
-  AddNamePick(engine, "Материал оттделки", wall.Props.FasadMaterialName, KEONameTables().FasadMaterials)
+  AddNamePick(engine, "Материал отделки", wall.Props.FasadMaterialName, KEONameTables().FasadMaterials)
       ->OnAfterChangeProc = [&wall] { wall.ChangeProps(); };
 }
 
 void AddSlabRows(TProxyProperties& engine, TRoomFloorWall& slab) {
   AddReal(engine, nullptr, "Коэф.отр. материала", slab.Props.KoefOtrMat);
-  AddNamePick(engine, "Материал оттделки", slab.Props.FasadMaterialName, KEONameTables().FasadMaterials)
+  AddNamePick(engine, "Материал отделки", slab.Props.FasadMaterialName, KEONameTables().FasadMaterials)
       ->OnAfterChangeProc = [&slab] { slab.ChangeProps(); };
   AddShownReal(engine, nullptr, "Площадь, м2", slab.GetSurface(), kTwoDecimals);
 }
 
 void AddGapRows(TProxyProperties& engine, TGap& gap) {
   const auto recalc = [&gap] { gap.Recalc(); };
-  AddReal(engine, nullptr, "Высота, м", gap.GapHeight)->OnAfterChangeProc = recalc;
-  AddReal(engine, nullptr, "Ширина, м", gap.GapWidth)->OnAfterChangeProc = recalc;
-  AddReal(engine, nullptr, "Высота подоконника, м", gap.ZShift)->OnAfterChangeProc = recalc;
-  AddReal(engine, nullptr, "Сдвиг от угла, м", gap.XShift)->OnAfterChangeProc = recalc;
+  for (auto [caption, value, range] : {std::tuple{"Высота, м", &gap.GapHeight, TPPRange::Positive()},
+                                       std::tuple{"Ширина, м", &gap.GapWidth, TPPRange::Positive()},
+                                       std::tuple{"Высота подоконника, м", &gap.ZShift, TPPRange::NotNegative()},
+                                       std::tuple{"Сдвиг от угла, м", &gap.XShift, TPPRange::NotNegative()}}) {
+    auto row = AddReal(engine, nullptr, caption, *value);
+    row->Range = range;
+    row->OnAfterChangeProc = recalc;
+  }
   auto own = engine.AddRow(nullptr, ppkBoolean, pptBoolean, "Особые свойства");
   own->Bind(gap.Props.NoDefault);
   own->OnAfterChangeProc = [&gap] { gap.SetDefaultOrNoProps(); };

@@ -19,6 +19,7 @@
 #include "support/TestPaths.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/ValueListDriver.h"
 #include "views/inspector/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
@@ -34,10 +35,12 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
   void SetUp() override {
     ASSERT_TRUE(Connect(CopyShipped()));
     ASSERT_TRUE(InitNoiseTables());
-    services = std::make_unique<platform::ScopedMainWindowServices>(
-        std::make_unique<platform::RecordingMainWindow>());
-    userInteraction = std::make_unique<platform::ScopedUserInteraction>(
-        std::make_unique<platform::ScriptedUserInteraction>());
+    auto recording = std::make_unique<platform::RecordingMainWindow>();
+    mainWindow = recording.get();
+    services = std::make_unique<platform::ScopedMainWindowServices>(std::move(recording));
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    person = scripted.get();
+    userInteraction = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
     world = std::make_unique<TWorld>();
     platform::XmlDocument doc;
     TXMLReader reader(doc);
@@ -51,6 +54,9 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
           !body->Floors.front()->Rooms.empty())
         house = body.get();
     ASSERT_NE(house, nullptr);
+    for (const auto& body : world->WBodyes)
+      if (screen == nullptr && body->BodyTip == kBodyScreen) screen = body.get();
+    ASSERT_NE(screen, nullptr);
     scene = std::make_unique<worldtest::RecordingMirror>(*world, true);
     form = std::make_unique<TGuideForm>(nullptr, 420, 200);
     form->resize(420, 800);
@@ -85,7 +91,8 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
     QLineEdit* line = LineEditor();
     ASSERT_NE(line, nullptr) << key;
     line->selectAll();
-    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Delete);
+    inspectortest::TypeKeys(line, text);
   }
   void ClickObject(const TWorldBasis* object) {
     QTreeWidgetItem* item = nullptr;
@@ -96,9 +103,12 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
   }
 
   std::unique_ptr<platform::ScopedMainWindowServices> services;
+  platform::RecordingMainWindow* mainWindow = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> userInteraction;
+  platform::ScriptedUserInteraction* person = nullptr;
   std::unique_ptr<TWorld> world;
   TBody* house = nullptr;
+  TBody* screen = nullptr;
   std::unique_ptr<worldtest::RecordingMirror> scene;
   std::unique_ptr<TGuideForm> form;
 };
@@ -142,6 +152,67 @@ TEST_F(BuildingSheetsWindowTest, EscapeAfterARoomWallEditShowsThePreviousThickne
   QTest::keyClick(LineEditor(), Qt::Key_Return);
   EXPECT_EQ(Shown("Ссылка"), source);
   inspectortest::GrabToDir(*form, "room-wall-sheet.png");
+}
+
+// A text a cell cannot take, or a number outside what its object can be, is refused with a message
+// that names the cell and the reason; the object, the shown value and the project's saved state
+// stay as they were.
+TEST_F(BuildingSheetsWindowTest, TextsACellCannotTakeAreRefusedAndTheOldValueStays) {
+  TFloor* storey = house->Floors.front().get();
+  TRoomWall* wall = storey->Rooms.front()->RoomWalls.front().get();
+  const auto lowest = [](TBody* b) { return b->BoundBox[0].z; };
+  const auto highest = [](TBody* b) { return b->BoundBox[1].z; };
+  struct Case {
+    TWorldBasis* object;
+    const char* cell;
+    const char* text;
+    const char* reason;
+    std::function<double()> value;
+  };
+  const Case cases[] = {
+      {screen, "Высота, м", "-5", "нужно число больше 0", [&] { return highest(screen); }},
+      {screen, "Высота, м", "0", "нужно число больше 0", [&] { return highest(screen); }},
+      {house, "Высота здания, м", "-5", "нужно число больше 0", [&] { return highest(house); }},
+      {house, "Высота здания, м", "пять", "'пять' не является вещественным числом", [&] { return highest(house); }},
+      {house, "Высота здания, м", "", "Это не вещественное число!", [&] { return highest(house); }},
+      {house, "Высота основания здания, м", "1 м", "'1 м' не является вещественным числом",
+       [&] { return lowest(house); }},
+      {storey, "Высота, м", "-3", "нужно число больше 0", [&] { return storey->FloorHeight; }},
+      {wall, "Толщина, м", "-0.2", "нужно число больше 0", [&] { return wall->Props.Width; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cell) + " <- \"" + c.text + "\"");
+    form->Model().ShowProperties(c.object);
+    const std::string shown = Shown(c.cell);
+    const double before = c.value();
+    const double screenBottom = lowest(screen);
+    const double houseBottom = lowest(house);
+    const std::size_t told = person->Messages().size();
+    const int marks = mainWindow->UnsavedMarks();
+    Type(c.cell, QString::fromUtf8(c.text));
+    QTest::keyClick(LineEditor(), Qt::Key_Return);
+    EXPECT_EQ(c.value(), before);
+    EXPECT_EQ(lowest(screen), screenBottom);
+    EXPECT_EQ(lowest(house), houseBottom);
+    EXPECT_EQ(Shown(c.cell), shown);
+    EXPECT_EQ(mainWindow->UnsavedMarks(), marks);
+    ASSERT_EQ(person->Messages().size(), told + 1);
+    const std::string message = person->Messages().back();
+    EXPECT_NE(message.find(std::string("«") + c.cell + "»"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+  }
+}
+
+// A number the cell can take goes in after a refused one.
+TEST_F(BuildingSheetsWindowTest, AValidHeightAfterARefusedOneRaisesTheScreen) {
+  form->Model().ShowProperties(screen);
+  const double bottom = screen->BoundBox[0].z;
+  Type("Высота, м", "-1");
+  QTest::keyClick(LineEditor(), Qt::Key_Return);
+  Type("Высота, м", "4.5");
+  QTest::keyClick(LineEditor(), Qt::Key_Return);
+  EXPECT_NEAR(screen->BoundBox[1].z - bottom, 4.5, 1e-9);
+  EXPECT_EQ(Shown("Высота, м"), "4.5");
 }
 
 }  // namespace

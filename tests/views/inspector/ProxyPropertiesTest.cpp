@@ -260,7 +260,8 @@ class OrderTest : public ProxyPropertiesTest {
 TEST_F(OrderTest, TextEditRunsParentThenRowCallbacksAfterNoticeAndStore) {
   BuildSheet(true);
   Edit("Уровень", "5");
-  EXPECT_EQ(Take(), (Log{"notice", "store", "line:[5; Нет]", "P.after", "P.val:5", "action:P", "C.after", "C.val:5",
+  // The notice follows the store: a text the value cannot take marks nothing.
+  EXPECT_EQ(Take(), (Log{"store", "notice", "line:[5; Нет]", "P.after", "P.val:5", "action:P", "C.after", "C.val:5",
                          "action:C", "C.last", "invalidate", "refill", "line:[5; Нет]", "invalidate", "after-each"}));
   EXPECT_EQ(object.level, 5);
   EXPECT_EQ(rowAction.lastSender, &engine);
@@ -434,14 +435,55 @@ TEST_F(UndoTest, CheckBoxTogglesAreNotUndoneButTheLastTextEditIs) {
   EXPECT_EQ(value, 0.126);
 }
 
-TEST_F(UndoTest, TextThatDoesNotConvertGivesNoticeButLeavesNoRecord) {
+// A text the value cannot take is refused: the person is told why, and nothing of an accepted edit
+// happens (no unsaved mark, no undo record, no callbacks).
+TEST_F(UndoTest, TextThatDoesNotConvertIsRefusedWithItsReason) {
   BuildSheet();
+  const int marks = mainWindow->UnsavedMarks();
   Take();
   Edit("Значение", "abc");
   EXPECT_EQ(value, 0.126);
+  EXPECT_EQ(editor.ValueOf("Значение"), "0.13");
   EXPECT_TRUE(engine.History.empty());
-  EXPECT_EQ(mainWindow->UnsavedMarks(), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "val:abc"), 1);
+  EXPECT_EQ(mainWindow->UnsavedMarks(), marks);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "val:abc"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "after"), 0);
+  ASSERT_FALSE(messages->Messages().empty());
+  EXPECT_EQ(messages->Messages().back(), "«Значение»: 'abc' не является вещественным числом");
+}
+
+// A group's text goes in whole or not at all: a piece that does not convert leaves every child as
+// it was, and so does a list of the wrong length, each told.
+TEST_F(ProxyPropertiesTest, GroupTextWithABadPieceChangesNoChild) {
+  double a = 1, b = 2, c = 3;
+  engine.BuildSheet(&a, {"sheet", nullptr}, {}, [&] {
+    auto group = engine.AddRow(nullptr, ppkExpand, pptFloat, "Полосы");
+    group->NeedExpandValue = true;
+    engine.AddRow(group.get(), ppkFloat, pptFloat, "a")->Bind(a);
+    engine.AddRow(group.get(), ppkFloat, pptFloat, "b")->Bind(b);
+    auto last = engine.AddRow(group.get(), ppkFloat, pptFloat, "c");
+    last->Bind(c);
+    last->Range = TPPRange::Positive();
+  });
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"[7; x; 9]", "«b»: 'x' не является вещественным числом"},
+      {"[7; 8; -9]", "«c»: «-9» — недопустимое значение: нужно число больше 0"},
+      {"[7; 8]", "«Полосы»: нужен список из 3 значений в виде [a; b; ...], а не «[7; 8]»"},
+  };
+  for (const auto& c_ : cases) {
+    SCOPED_TRACE(c_.text);
+    Edit("Полосы", c_.text);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(editor.ValueOf("Полосы"), "[1; 2; 3]");
+    ASSERT_FALSE(messages->Messages().empty());
+    EXPECT_EQ(messages->Messages().back(), c_.message);
+  }
+  EXPECT_TRUE(engine.History.empty());
 }
 
 TEST_F(ProxyPropertiesTest, GroupEditUndoesEveryChildExactly) {
