@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "app/MainFormTestSupport.h"
+#include "noise/model/SoundObj.h"
+#include "views/dialogs/SoundObjProps.h"
+#include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/ValueListDriver.h"
 #include "views/inspector/ValueListEditor.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
@@ -58,6 +65,43 @@ TEST_F(MainFormGuide, TheSettingsKeepTheTreeWidthsAsThePersonLeftThem) {
   EXPECT_NE(ini.find("GuideWidth=" + std::to_string(guide->Width()) + "\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("GuideColWidth=170\n"), std::string::npos) << ini;
   EXPECT_GE(guide->Width(), 420);
+}
+
+// The tree's sheet of a source follows a power changed in the source's dialog at once, without the
+// source being selected again.
+TEST_F(MainFormGuide, TheTreeSheetOfASourceShowsThePowerSetInItsDialog) {
+  // A scene window, for which the tree is filled.
+  commandtest::CommandView view;
+  form->MakeWorldView = [&view](TWorld& world) {
+    world.AddMirror(&view);
+    world.ActiveWnd = &view;
+  };
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(form->OpenWorld(CopySample()));
+  TGuideForm* guide = form->GuideForm();
+  const std::string name = "Трансформаторная подстанция";
+  inspectortest::ClickGuideNode(*guide, name);
+  auto* source = dynamic_cast<TSoundObj*>(form->ActiveWorld->LastSelected);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->Name, name);
+  ValueListEditor& tree = *guide->ValueListEditor1();
+  const QString before = inspectortest::InspectorValue(tree, "УЗМ источника (день)");
+  form->ExecuteAction("OpenSoundProps");
+  TSoundObjPropsForm* dialog = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<TSoundObjPropsForm*>(window); d != nullptr && d->Sound() == source) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  const std::string group = inspectortest::InspectorLine(*dialog->ItemsEditor, " Исходные УЗМ источника, дБ") >= 0
+                                ? " Исходные УЗМ источника, дБ"
+                                : " Измеренные УЗД источника, дБ";
+  ASSERT_GE(inspectortest::InspectorLine(*dialog->ItemsEditor, group), 0);
+  inspectortest::TypeIntoInspector(*dialog->ItemsEditor, group, "[0; 99; 99; 99; 99; 99; 99; 99; 99]");
+  const QString after = inspectortest::InspectorValue(tree, "УЗМ источника (день)");
+  EXPECT_NE(after, before);
+  guide->Model().ShowProperties(source);
+  EXPECT_EQ(inspectortest::InspectorValue(tree, "УЗМ источника (день)"), after) << "as selecting it again shows";
+  dialog->close();
+  form->CloseAllProjects(false);
 }
 
 }  // namespace

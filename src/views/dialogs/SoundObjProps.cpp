@@ -14,6 +14,7 @@
 
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/catalogue/Agregats.h"
 #include "views/dialogs/WindowKit.h"
@@ -278,6 +279,8 @@ void TSoundObjPropsForm::FillLwHeader() {
     for (int i = 0; i < 4; ++i) RoGrid->item(i / 2, i % 2)->setText(QString::fromStdString((*ro)[static_cast<std::size_t>(i)]));
   FillSourcesList();
   Repaint();
+  // The object tree's sheet of the source shows the power just worked out, not the one before.
+  platform::MainWindow().ShowSelectedObjectProperties();
 }
 
 void TSoundObjPropsForm::RefreshSndView() {

@@ -26,9 +26,12 @@ inline void ClickGuideItem(GuideTreeView& tree, QTreeWidgetItem* item,
 // Clicks on the caption of the first node so captioned (a failed test when none is).
 inline void ClickGuideNode(TGuideForm& form, const std::string& caption) {
   QTreeWidgetItem* item = nullptr;
-  for (TGuideNode* node : form.Model().AllNodes())
+  std::string captions;
+  for (TGuideNode* node : form.Model().AllNodes()) {
     if (item == nullptr && node->Caption == caption) item = form.TreeView1()->ItemOf(node);
-  ASSERT_NE(item, nullptr) << caption;
+    captions += "«" + node->Caption + "» ";
+  }
+  ASSERT_NE(item, nullptr) << caption << " among " << captions;
   ClickGuideItem(*form.TreeView1(), item);
 }
 
