@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,13 @@ class EditorOnScreen : public ::testing::Test {
   ~EditorOnScreen() override { building.world.RemoveMirror(&editor); }
 
   QPoint Pixel(double x, double y) const { return plantest::Pixel(editor, x, y); }
+  // The mouse moved over the surface, the move handled when this returns (QTest::mouseMove moves
+  // the desktop's pointer, whose event comes back only later).
+  void MoveTo(const QPoint& p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), editor.Surface->mapToGlobal(QPointF(p)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.Surface, &move);
+  }
   QColor At(const QImage& image, double x, double y) const {
     const QPoint p = Pixel(x, y);
     const double ratio = image.width() / static_cast<double>(editor.Surface->width());
@@ -103,15 +111,28 @@ TEST_F(EditorOnScreen, TwoClicksOnAWallAndTheDialogAcceptedMakeAWindow) {
   editor.OperationState = TOperationState::osBegin;
   const QPoint a = Pixel(1, 0.3);
   const QPoint b = Pixel(4, 0.3);
-  QTest::mouseMove(editor.Surface, a);
+  MoveTo(a);
+  ASSERT_EQ(editor.RoomAtMouse, hovered);
+  EXPECT_NEAR(editor.FirstPoint.x, 1, 0.1);
   QTest::mouseClick(editor.Surface, Qt::LeftButton, {}, a);
-  QTest::mouseMove(editor.Surface, b);
-  QTimer::singleShot(0, [&] {
+  ASSERT_EQ(editor.OperationState, TOperationState::osInProcess);
+  MoveTo(b);
+  EXPECT_NEAR(editor.LastPoint.x, 4, 0.1);
+  // The window's dialog is answered once it is the modal window, however long it takes to come.
+  int accepted = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != editor.WindowDlgForm) return;
+    answer.stop();
+    ++accepted;
     auto* buttons = editor.WindowDlgForm->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
+  answer.start(0);
   QTest::mouseClick(editor.Surface, Qt::LeftButton, {}, b);
+  answer.stop();
+  EXPECT_EQ(accepted, 1);
   ASSERT_NE(editor.CurGap, nullptr);
   EXPECT_NEAR(editor.CurGap->Points[0].x, 1, 0.1);
 }
