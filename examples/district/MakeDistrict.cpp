@@ -58,6 +58,11 @@ constexpr double kScreenWidth = 0.3;
 constexpr double kForestHeight = 8;
 // Calculation points stand this far in front of a facade, at mid-height of their storey.
 constexpr double kFacadeOffset = 2;
+// The norms of the outdoor points: kinds of point of the reference database (СанПиН 1.2.3685-21,
+// table 5.35): the territory next to residential buildings, which the facade points 2 m in front
+// of a facade and the points of the yard and the site's edge stand on, and the playground.
+constexpr int kTerritoryNextToHouses = 25;
+constexpr int kPlaygroundTerritory = 28;
 // The field's height over the relief and its step, as typed into the field command's boxes.
 constexpr const char* kFieldHeight = "1.5";
 constexpr const char* kFieldStep = "10";
@@ -273,10 +278,11 @@ void MakeVentilationRoom(TWorld& world, TBody& building, const THouse& house) {
 // and free points in the quarter.
 void MakePoints(TWorld& world, TBody& facing) {
   TSoundCommander& commander = *world.SoundCommander;
-  const auto addPoint = [&](const std::string& name, const TXYZ& at, TMicrofsGroup* group) {
+  const auto addPoint = [&](const std::string& name, const TXYZ& at, TMicrofsGroup* group, int kind) {
     auto mic = std::make_unique<TMicrofObj>(&world);
     mic->Name = name;
     mic->Coord = at;
+    mic->Tip = kind;
     TMicrofObj* added = commander.AddMicrofToList(std::move(mic));
     if (group != nullptr) group->AddItemToGroup(added, false);
   };
@@ -293,17 +299,17 @@ void MakePoints(TWorld& world, TBody& facing) {
     for (int k = 1; k <= 2; ++k) {
       const double x = house.x0 + (house.x1 - house.x0) * k / 3;
       addPoint("Ф" + std::to_string(s + 1) + "." + std::to_string(k), MakeXYZ(x, house.y0 - kFacadeOffset, z),
-               storey);
+               storey, kTerritoryNextToHouses);
     }
   }
-  addPoint("Детская площадка", MakeXYZ(120, 150, 1.5), nullptr);
-  addPoint("Двор", MakeXYZ(190, 130, 1.5), nullptr);
-  addPoint("Граница участка", MakeXYZ(150, 290, 1.5), nullptr);
+  addPoint("Детская площадка", MakeXYZ(120, 150, 1.5), nullptr, kPlaygroundTerritory);
+  addPoint("Двор", MakeXYZ(190, 130, 1.5), nullptr, kTerritoryNextToHouses);
+  addPoint("Граница участка", MakeXYZ(150, 290, 1.5), nullptr, kTerritoryNextToHouses);
 }
 
 // The noise field 1.5 m over the relief of the whole site at a 10 m step, made and calculated
 // as the person does it: the field command over the relief, its height and step typed in, and
-// "расчитать поле" chosen among the build options. The calculation's clock stands still, so that
+// "рассчитать поле" chosen among the build options. The calculation's clock stands still, so that
 // the files come out the same at every run.
 TDelone* MakeField(TWorld& world) {
   auto answers = std::make_unique<platform::ScriptedUserInteraction>();

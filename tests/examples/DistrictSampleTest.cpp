@@ -170,6 +170,39 @@ TEST_F(DistrictSample, PointsInNestedGroupsWithTheFacadePointsOnTheirBuilding) {
   EXPECT_EQ(commander.Microfs.size(), 27u);
 }
 
+// Every point of the sample stands outdoors and is held against the norms of a territory: the
+// playground against those of a playground, the others against those of the ground next to
+// houses; calculated, the playground's exceedance is its level less 45 dBA by day, not less the
+// 40 dBA of a living room.
+TEST_F(DistrictSample, ItsOutdoorPointsAreJudgedByTheNormsOfTheirTerritory) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  TSoundCommander& commander = *world().SoundCommander;
+  const auto kindOf = [&commander](int tip) -> const TNMicrofTips* {
+    for (const TNMicrofTips& kind : commander.MicrofTips)
+      if (kind.Tip == tip) return &kind;
+    return nullptr;
+  };
+  for (const auto& mic : commander.Microfs) {
+    SCOPED_TRACE(mic->Name);
+    ASSERT_EQ(mic->ParentRoom, nullptr);
+    EXPECT_FALSE(mic->useBarier);
+    const TNMicrofTips* kind = kindOf(mic->Tip);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_FALSE(kind->isPom) << kind->Name;
+  }
+  TMicrofObj* playground = nullptr;
+  for (const auto& mic : commander.Microfs)
+    if (mic->Name == "Детская площадка") playground = mic.get();
+  ASSERT_NE(playground, nullptr);
+  const TNMicrofTips* kind = kindOf(playground->Tip);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_NE(kind->Name.find("Площадки отдыха"), std::string::npos) << kind->Name;
+  playground->CalcSound();
+  EXPECT_DOUBLE_EQ(playground->PDUTerr.Day.La, 45);
+  EXPECT_DOUBLE_EQ(playground->PDUTerr.Night.La, 45);
+  EXPECT_DOUBLE_EQ(Exceedance(playground->Lp.Day, playground->PDUTerr.Day).La, playground->Lp.Day.La - 45);
+}
+
 TEST_F(DistrictSample, TheFieldIsFoundBesideTheProjectWithAllItsValues) {
   ASSERT_EQ(status, TWorldReadStatus::Ok);
   ASSERT_EQ(world().Delones.size(), 1u);

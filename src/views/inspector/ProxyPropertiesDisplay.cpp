@@ -16,9 +16,12 @@ constexpr int kGlyphTop = 2;
 
 TCellTextStyle CaptionStyle(const TProxyItem& row) { return {true, IsGroupKind(row.Kind) ? kMaroon : kNavy}; }
 
+// Silver marks a value the person cannot change; a drop-down list takes no typing (ReadOnly) yet
+// is chosen from its list, so it is written in black as every value that can be changed.
 TCellTextStyle ValueStyle(const TProxyItem& row) {
   if (IsGroupKind(row.Kind)) return {true, kSilver};
-  return {false, row.ReadOnly ? kSilver : kBlack};
+  const bool chosen = row.Kind == ppkDropDownList && !row.PickList.empty();
+  return {false, row.ReadOnly && !chosen ? kSilver : kBlack};
 }
 
 }  // namespace

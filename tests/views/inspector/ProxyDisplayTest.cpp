@@ -119,6 +119,7 @@ TEST_F(ProxyDisplayTest, CaptionsAreIndentedByLevelWithTheGroupGlyphLeftOfThem) 
 TEST_F(ProxyDisplayTest, TextColoursFollowTheKindAndTheReadOnlyFlag) {
   double plain = 1;
   double fixed = 2;
+  std::int32_t kind = 2;
   Build([&] {
     auto group = engine.AddRow(nullptr, ppkExpand, pptString, "group");
     group->Expanded = true;
@@ -127,6 +128,10 @@ TEST_F(ProxyDisplayTest, TextColoursFollowTheKindAndTheReadOnlyFlag) {
     auto ro = engine.AddRow(group.get(), ppkFloat, pptFloat, "fixed");
     ro->Bind(fixed);
     ro->ReadOnly = true;
+    // A list takes no typing, yet its value is chosen: it does not look disabled.
+    auto list = engine.AddRow(group.get(), ppkDropDownList, pptInteger, "list");
+    list->Bind(kind);
+    list->PickList = {"первый=1", "второй=2"};
   });
   struct Case {
     std::string key;
@@ -137,8 +142,8 @@ TEST_F(ProxyDisplayTest, TextColoursFollowTheKindAndTheReadOnlyFlag) {
   };
   const Case cases[] = {
       {"group", 0, {true, kMaroon}, "group", 12}, {"plain", 0, {true, kNavy}, "plain", 24},
-      {"group", 1, {true, kSilver}, "[1; 2]", 2}, {"plain", 1, {false, kBlack}, "1", 2},
-      {"fixed", 1, {false, kSilver}, "2", 2},
+      {"group", 1, {true, kSilver}, "[1; 2; второй]", 2}, {"plain", 1, {false, kBlack}, "1", 2},
+      {"fixed", 1, {false, kSilver}, "2", 2},   {"list", 1, {false, kBlack}, "второй", 2},
   };
   for (const Case& c : cases) {
     const auto text = Draw(c.key, c.col).Of(TDrawn::Text);
