@@ -678,7 +678,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
 
   ASSERT_TRUE(Step(1, "start", [&] {
     // The program's start: settings in a folder of their own, the sample named on the command line.
-    ASSERT_TRUE(form_->FormCreate(TProgramFolders{settings_.string(), data_.string(), data_.string()}));
+    ASSERT_TRUE(form_->FormCreate(TProgramFolders{settings_.string(), data_.string(), data_.string(), {}}));
     form_->resize(1400, form_->sizeHint().height());
     form_->show();
     ASSERT_TRUE(form_->OpenWorld(project_.string()));
@@ -1043,7 +1043,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     // The project file keeps no results: the point shows no levels until its group is recalculated,
     // and then the same numbers as before the save.
     ClickTreeItem("Фасад дома 1", point);
-    EXPECT_EQ(ReadPointSheet(Inspector()).la.toDouble(), 0);
+    EXPECT_EQ(ReadPointSheet(Inspector()).la.toStdString(), "—") << "no level before the calculation";
     RecalculateGroup(pointGroup, "RecalcMicrofsGroup");
     ClickTreeItem("Фасад дома 1", point);
     EXPECT_EQ(ReadPointSheet(Inspector()), calculated) << "the reopened project calculates as the saved one";

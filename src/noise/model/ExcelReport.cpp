@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
 #include "core/NumberText.h"
+#include "noise/model/SoundValues.h"
 #include "noise/model/SourceLib.h"
 #include "platform/DesktopShell.h"
 #include "platform/UserInteraction.h"
@@ -168,13 +170,15 @@ TProtocolRow& TProtocolRow::Text(int col, const std::string& text) {
 }
 
 TProtocolRow& TProtocolRow::Value(int col, double value, std::string_view pattern) {
-  return Text(col, FormatFloat(pattern, value));
+  return Text(col, ValueText(pattern, value));
 }
 
 TProtocolRow& TProtocolRow::Bands(const TOktavArray& bands, std::string_view pattern) {
   const FloatPattern format(pattern);
-  for (int band = 0; band < kOktavCount; ++band)
-    sheet_->SetText(row_, kFirstBandColumn + band, format.Format(bands[static_cast<std::size_t>(band)]));
+  for (int band = 0; band < kOktavCount; ++band) {
+    const double value = bands[static_cast<std::size_t>(band)];
+    sheet_->SetText(row_, kFirstBandColumn + band, std::isnan(value) ? kNoLevelText : format.Format(value));
+  }
   return *this;
 }
 

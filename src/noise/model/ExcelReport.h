@@ -88,7 +88,7 @@ class TProtocolRow {
   // standing beside a block of rows).
   TProtocolRow& MergeDown(int col, int rowCount);
   TProtocolRow& Text(int col, const std::string& text);
-  // The number as text made with the pattern.
+  // The number as text made with the pattern; a NaN (no level, no exceedance) as "—".
   TProtocolRow& Value(int col, double value, std::string_view pattern = "0.0");
   // The nine bands into columns 5 to 13.
   TProtocolRow& Bands(const TOktavArray& bands, std::string_view pattern = "0.0");

@@ -4,11 +4,13 @@
 #include "noise/model/NoiseLib.h"
 
 void TMicrofObj::Shift(const TXYZ& pShift) {
+  MarkChanged();
   Coord = AddXYZ(Coord, pShift);
   if (ParentBody != nullptr && KeepParentBody) ParentPoint = AddXYZ(ParentPoint, pShift);
 }
 
 void TMicrofObj::RotateAroundPoint(double ang, const TXYZ& RotationPoint) {
+  MarkChanged();
   Coord = RotatePointAround(Coord, RotationPoint, 0, 0, ang);
   ParentPoint = RotatePointAround(ParentPoint, RotationPoint, 0, 0, ang);
   ParentNormal = RotatePointAround(ParentNormal, TXYZ{}, 0, 0, ang);

@@ -73,6 +73,7 @@ TMicrofObj::~TMicrofObj() {
 void TMicrofObj::Assign(const TMicrofObj& srcmic, bool assignCoords) {
   Index = -1;
   if (&srcmic == this) return;
+  MarkChanged();
   if (assignCoords) {
     Coord = srcmic.Coord;
     ParentPoint = srcmic.ParentPoint;
@@ -166,6 +167,7 @@ void TMicrofObj::Get_HeightToGround(bool SetGval) {
 }
 
 void TMicrofObj::OnChangeParentDeltaShift() {
+  MarkChanged();
   try {
     if (ParentBody != nullptr && KeepParentBody) {
       ParentDeltaShift = std::max(ParentDeltaShift, kMinParentDeltaShift);

@@ -179,6 +179,10 @@ class TMicrofObj : public TWorldBasis {
   // Result: the last calculation ended on an error; its partial values stand. Shown by the
   // views, never stored in files.
   bool CalcFailed = false;
+  // Result: the levels stand for the point as it is: set by a calculation, clear while the point
+  // has not been calculated since it was made or read (files keep no levels) or since it was
+  // changed. The views then show no level ("—") rather than zeros that look like one.
+  bool Calculated = false;
 
   // Copies the settings of another point (its position and facade point with assignCoords);
   // Index becomes -1. Name, parents, results and permissible levels are not copied.
@@ -208,6 +212,8 @@ class TMicrofObj : public TWorldBasis {
   bool CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) const;
   // Window area from its size.
   void CalcSbar();
+  // The point was moved or its data edited: its levels no longer stand for it (Calculated clear).
+  void MarkChanged() { Calculated = false; }
 
   // Moves the point; a point kept on its body moves its facade point too (MicrofMoves.cpp).
   void Shift(const TXYZ& pShift);

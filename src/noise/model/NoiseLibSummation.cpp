@@ -183,6 +183,8 @@ void TMicrofObj::CalcSound(TCalcContext& ctx) {
     CalcFailed = true;
   }
   FitResultLists(*this);
+  // A failed calculation's partial levels are shown too, marked by CalcFailed.
+  Calculated = true;
 }
 
 void TMicrofObj::CalculatePoint(TCalcContext& ctx) {

@@ -1,6 +1,7 @@
 #include "noise/model/SoundValues.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/NumberText.h"
 #include "core/TextTokens.h"
@@ -323,12 +324,30 @@ TOktavArray OktavArrayMinus(const TOktavArray& a, const TOktavArray& b) {
   return result;
 }
 
+namespace {
+
+double ExceedanceOf(double level, double permissible) {
+  if (!(level > 0) || !(permissible > 0)) return std::numeric_limits<double>::quiet_NaN();
+  return level - permissible;
+}
+
+}  // namespace
+
 TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible) {
   TSoundVals difference;
-  difference.Okt = OktavArrayMinus(levels.Okt, permissible.Okt);
-  difference.La = levels.La - permissible.La;
-  difference.MaxLa = levels.MaxLa - permissible.MaxLa;
+  for (std::size_t band = 0; band < difference.Okt.size(); ++band)
+    difference.Okt[band] = ExceedanceOf(levels.Okt[band], permissible.Okt[band]);
+  difference.La = ExceedanceOf(levels.La, permissible.La);
+  difference.MaxLa = ExceedanceOf(levels.MaxLa, permissible.MaxLa);
   return difference;
+}
+
+std::string LevelText(std::string_view pattern, double level) {
+  return level > 0 ? FormatFloat(pattern, level) : std::string(kNoLevelText);
+}
+
+std::string ValueText(std::string_view pattern, double value) {
+  return std::isnan(value) ? std::string(kNoLevelText) : FormatFloat(pattern, value);
 }
 
 double MaxOktavArrayDiff(const TOktavArray& a, const TOktavArray& b) {

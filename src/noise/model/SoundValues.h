@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/IeeeArithmetic.h"
 
@@ -162,8 +163,17 @@ double DayNightToLden(double Ld, double Ln);
 void ClearOktavArray(TOktavArray& a);
 TOktavArray OktavArrayPlus(const TOktavArray& a, double x);
 TOktavArray OktavArrayMinus(const TOktavArray& a, const TOktavArray& b);
-// The levels less the permissible levels, band by band and for La and MaxLa.
+// The levels less the permissible levels, band by band and for La and MaxLa, where both stand: a
+// level of 0 or less (no sound calculated or given in that band) or a permissible level of 0 or
+// less (no norm, -1 in the reference) gives no exceedance, NaN, which is shown as kNoLevelText.
 TSoundVals Exceedance(const TSoundVals& levels, const TSoundVals& permissible);
+// What a view or a protocol shows where a level or an exceedance does not stand: a point not
+// calculated since it was read or changed, a band without a level or a norm.
+inline constexpr const char* kNoLevelText = "—";
+// A level by the pattern, or kNoLevelText where there is none (0 or less, NaN).
+std::string LevelText(std::string_view pattern, double level);
+// A value by the pattern (an exceedance: a margin is negative), or kNoLevelText for a NaN.
+std::string ValueText(std::string_view pattern, double value);
 // The largest absolute band difference.
 double MaxOktavArrayDiff(const TOktavArray& a, const TOktavArray& b);
 

@@ -40,11 +40,14 @@ TAllMicrofsRow SeparatorRow() {
   return row;
 }
 
-void PutValues(TAllMicrofsRow& row, const TSoundVals& values) {
-  for (int i = 0; i < 9; ++i) row.Cells[static_cast<std::size_t>(4 + i)] = FormatFloat("0.0", values.Okt[static_cast<std::size_t>(i)]);
-  row.Cells[13] = FormatFloat("0.0", values.La);
-  row.Cells[14] = FormatFloat("0.0", values.MaxLa);
+// The nine bands, La and MaxLa, each as the text makes it.
+void PutValues(TAllMicrofsRow& row, const TSoundVals& values, TValueText text = &DataText) {
+  for (int i = 0; i < 9; ++i)
+    row.Cells[static_cast<std::size_t>(4 + i)] = text("0.0", values.Okt[static_cast<std::size_t>(i)]);
+  row.Cells[13] = text("0.0", values.La);
+  row.Cells[14] = text("0.0", values.MaxLa);
 }
+
 
 // The level, limit and exceedance rows of one set and period.
 void AddSetRows(std::vector<TAllMicrofsRow>& rows, TMicrofObj& point, const TSoundVals& level, const TSoundVals& limit,
@@ -54,7 +57,7 @@ void AddSetRows(std::vector<TAllMicrofsRow>& rows, TMicrofObj& point, const TSou
   levelRow.Point = &point;
   levelRow.Cells[2] = point.Name;
   levelRow.Cells[3] = levelLabel;
-  PutValues(levelRow, level);
+  PutValues(levelRow, level, point.Calculated ? &LevelText : &NotCalculatedText);
   if (coordinates)
     levelRow.Cells[15] = FormatFloat("0.00", point.Coord.x) + " : " + FormatFloat("0.00", point.Coord.y) + " : " +
                          FormatFloat("0.00", point.Coord.z);
@@ -72,7 +75,7 @@ void AddSetRows(std::vector<TAllMicrofsRow>& rows, TMicrofObj& point, const TSou
     exceedRow.Point = &point;
     exceedRow.Info.RedVals = true;
     exceedRow.Cells[3] = exceedLabel;
-    PutValues(exceedRow, Exceedance(level, limit));
+    PutValues(exceedRow, Exceedance(level, limit), point.Calculated ? &ValueText : &NotCalculatedText);
     rows.push_back(exceedRow);
   }
 }
@@ -107,7 +110,7 @@ void AddPointRows(std::vector<TAllMicrofsRow>& rows, TMicrofObj& point, const TA
     barrier.Cells[3] = "Звукоизоляция преградой";
     PutValues(barrier, point.Barier);
     rows.push_back(barrier);
-    if (point.HasTroubles) {
+    if (point.Calculated && point.HasTroubles) {
       TAllMicrofsRow needed = Row(kWhiteColour, false);
       needed.Point = &point;
       needed.Info.RedVals = true;
@@ -153,6 +156,10 @@ std::vector<TAllMicrofsRow> FillAllMicrofsRows(const std::vector<TMicrofsListEnt
   }
   return rows;
 }
+
+std::string DataText(std::string_view pattern, double value) { return FormatFloat(pattern, value); }
+
+std::string NotCalculatedText(std::string_view, double) { return kNoLevelText; }
 
 bool DrawnRed(const TAllMicrofsRow& row, const std::string& text) {
   if (!row.Info.RedVals) return false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GeometryTypes.h"
@@ -58,6 +59,13 @@ struct TAllMicrofsRow {
 // The header row, then the rows of the listed groups and points.
 std::vector<TAllMicrofsRow> FillAllMicrofsRows(const std::vector<TMicrofsListEntry>& list,
                                                const TAllMicrofsOptions& options);
+// How the values of a level, limit or exceedance row are written: DataText as given, LevelText
+// and ValueText (noise/model/SoundValues.h) with "—" where there is no level or exceedance, and
+// NotCalculatedText "—" for the results of a point not calculated since it was read or changed.
+using TValueText = std::string (*)(std::string_view pattern, double value);
+std::string DataText(std::string_view pattern, double value);
+std::string NotCalculatedText(std::string_view pattern, double value);
+
 // Whether a cell is drawn red: its row marks red values and its text reads as a number above 0.
 bool DrawnRed(const TAllMicrofsRow& row, const std::string& text);
 

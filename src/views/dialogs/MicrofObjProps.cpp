@@ -24,6 +24,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
 #include "views/dialogs/WindowKit.h"
@@ -216,6 +217,8 @@ void TMicrofObjPropsForm::CalcPoint() {
   }
   QApplication::restoreOverrideCursor();
   RecalcAction->setEnabled(true);
+  // The object tree's sheet of the point shows the levels just calculated.
+  platform::MainWindow().ShowSelectedObjectProperties();
 }
 
 void TMicrofObjPropsForm::Recalc() {

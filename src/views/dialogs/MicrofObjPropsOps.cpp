@@ -26,14 +26,17 @@ std::array<double, 11> Values(const TSoundVals& v) {
   return values;
 }
 
-THeaderRow HeaderValues(const char* caption, const TSoundVals& level, const TSoundVals* limit) {
+TValueText LevelsOf(const TMicrofObj& mic) { return mic.Calculated ? &LevelText : &NotCalculatedText; }
+
+// A level row marks the values above their permissible ones; a data row has no limits.
+THeaderRow HeaderValues(const char* caption, const TSoundVals& level, const TSoundVals* limit, TValueText text) {
   THeaderRow row;
   row[0].Text = caption;
   const auto values = Values(level);
-  const auto limits = limit != nullptr ? Values(*limit) : std::array<double, 11>{};
+  const auto exceedances = limit != nullptr ? Values(Exceedance(level, *limit)) : std::array<double, 11>{};
   for (std::size_t c = 0; c < 11; ++c) {
-    row[c + 1].Text = FormatFloat("0.#", values[c]);
-    row[c + 1].Exceeds = limit != nullptr && values[c] > limits[c];
+    row[c + 1].Text = text("0.#", values[c]);
+    row[c + 1].Exceeds = limit != nullptr && text != &NotCalculatedText && exceedances[c] > 0;
   }
   return row;
 }
@@ -46,12 +49,12 @@ TReportRow ReportRow(TColor background, TColor values, bool bold = false) {
   return row;
 }
 
-void PutValues(TReportRow& row, const TSoundVals& v, bool withLevels = true) {
+void PutValues(TReportRow& row, const TSoundVals& v, bool withLevels = true, TValueText text = &DataText) {
   const auto values = Values(v);
-  for (std::size_t c = 0; c < 9; ++c) row.Cells[4 + c] = FormatFloat("0.0", values[c]);
+  for (std::size_t c = 0; c < 9; ++c) row.Cells[4 + c] = text("0.0", values[c]);
   if (withLevels) {
-    row.Cells[13] = FormatFloat("0.0", values[9]);
-    row.Cells[14] = FormatFloat("0.0", values[10]);
+    row.Cells[13] = text("0.0", values[9]);
+    row.Cells[14] = text("0.0", values[10]);
   }
 }
 
@@ -65,7 +68,7 @@ void AddSummary(std::vector<TReportRow>& rows, const char* kind, const TSoundVal
   TReportRow sum = ReportRow(kInfoColour, kBlackColour, true);
   sum.Cells[2] = "Суммарный в РТ";
   sum.Cells[3] = kind;
-  PutValues(sum, level);
+  PutValues(sum, level, true, &LevelText);
   rows.push_back(sum);
   TReportRow norm = ReportRow(kInfoColour, kNormColour);
   norm.Cells[3] = "ПДУ";
@@ -74,7 +77,7 @@ void AddSummary(std::vector<TReportRow>& rows, const char* kind, const TSoundVal
   TReportRow exceed = ReportRow(kInfoColour, kBlackColour);
   exceed.Info.RedVals = true;
   exceed.Cells[3] = "превышение";
-  PutValues(exceed, Exceedance(level, limit));
+  PutValues(exceed, Exceedance(level, limit), true, &ValueText);
   rows.push_back(exceed);
   rows.push_back(Separator());
 }
@@ -96,14 +99,16 @@ std::vector<THeaderRow> HeaderGridRows(const TMicrofObj& mic) {
   captions[10].Text = "Lэкв.";
   captions[11].Text = "Lмакс";
   rows.push_back(captions);
+  const TValueText levels = LevelsOf(mic);
   if (mic.useBarier) {
-    rows.push_back(HeaderValues("УЗ день", mic.LpFlat.Day, &mic.PDUFlat.Day));
-    rows.push_back(HeaderValues("УЗ ночь", mic.LpFlat.Night, &mic.PDUFlat.Night));
-    rows.push_back(HeaderValues("Звукоизоляция преградой", mic.Barier, nullptr));
-    rows.push_back(HeaderValues("Требуемая звукоизоляция", mic.NeedableFlatIsolation, nullptr));
+    rows.push_back(HeaderValues("УЗ день", mic.LpFlat.Day, &mic.PDUFlat.Day, levels));
+    rows.push_back(HeaderValues("УЗ ночь", mic.LpFlat.Night, &mic.PDUFlat.Night, levels));
+    rows.push_back(HeaderValues("Звукоизоляция преградой", mic.Barier, nullptr, &DataText));
+    rows.push_back(HeaderValues("Требуемая звукоизоляция", mic.NeedableFlatIsolation, nullptr,
+                                mic.Calculated ? &DataText : &NotCalculatedText));
   } else {
-    rows.push_back(HeaderValues("УЗ день", mic.Lp.Day, &mic.PDUTerr.Day));
-    rows.push_back(HeaderValues("УЗ ночь", mic.Lp.Night, &mic.PDUTerr.Night));
+    rows.push_back(HeaderValues("УЗ день", mic.Lp.Day, &mic.PDUTerr.Day, levels));
+    rows.push_back(HeaderValues("УЗ ночь", mic.Lp.Night, &mic.PDUTerr.Night, levels));
   }
   return rows;
 }
@@ -111,7 +116,8 @@ std::vector<THeaderRow> HeaderGridRows(const TMicrofObj& mic) {
 std::vector<TReportRow> ReportGridRows(const TMicrofObj& mic, bool night) {
   std::vector<TReportRow> rows;
   TReportRow header = ReportRow(kButtonFaceColour, kBlackColour);
-  if (mic.CalcResults.empty()) {
+  // The contributions of an earlier calculation no longer stand for a point changed since.
+  if (mic.CalcResults.empty() || !mic.Calculated) {
     header.Info.BackgroundColor = kInfoColour;
     rows.push_back(header);
     return rows;

@@ -105,9 +105,10 @@ void TGPDrawingMicrof::Draw() {
   try {
     const TPointSymbolStyle style{SymbolHeightMM, TextHeightMM,
                                   selected ? ParentPlot->SelectionColor : SymbolColor, 0, Alfa};
-    DrawPointSymbol(*ParentPlot, Mic->Coord, style, TxtFont,
-                    SymbolText(ShowName ? Name : std::string(),
-                               ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string()));
+    std::string level = ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string();
+    // A point not calculated since it was read or changed has no level to show.
+    if (!level.empty() && !Mic->Calculated) level = kNoLevelText;
+    DrawPointSymbol(*ParentPlot, Mic->Coord, style, TxtFont, SymbolText(ShowName ? Name : std::string(), level));
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }

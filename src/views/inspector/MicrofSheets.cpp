@@ -34,17 +34,35 @@ IProxyAction* RefreshMicView(const TProxyProperties& engine) {
   return engine.MicrofHost != nullptr ? engine.MicrofHost->RefreshMicViewAction() : nullptr;
 }
 
+// Every edit of the rows from `first` on changes what the point's levels depend on: the levels
+// calculated before no longer stand for it. The kinds of point and room only choose the norms.
+void MarkChangedByEdits(TProxyProperties& engine, std::size_t first, TMicrofObj& mic) {
+  for (std::size_t i = first; i < engine.ProxyItems.size(); ++i) {
+    TProxyItem& row = *engine.ProxyItems[i];
+    if (row.Kind == ppkDropDownList && row.Key.rfind("Тип ", 0) == 0) continue;
+    row.OnAfterChangeProc = [&mic, then = row.OnAfterChangeProc] {
+      mic.MarkChanged();
+      if (then) then();
+    };
+  }
+}
+
 void AddCoordinates(TProxyProperties& engine, TMicrofObj& mic) {
   auto group = AddGroup(engine, nullptr, "Координаты РТ");
   for (auto [axis, value] : {std::pair{"X", &mic.Coord.x}, std::pair{"Y", &mic.Coord.y}, std::pair{"Z", &mic.Coord.z}})
     AddFloat(engine, group.get(), axis, *value);
 }
 
-void AddResults(TProxyProperties& engine, const char* caption, TSoundVals& vals) {
+// The levels of a period: "—" until the point is calculated, and for a band without a level.
+void AddResults(TProxyProperties& engine, const char* caption, const TMicrofObj& mic, TSoundVals& vals) {
   auto group = AddGroup(engine, nullptr, caption);
   AddFloat(engine, group.get(), "Эквивалентный, дБа", vals.La)->ReadOnly = true;
   AddFloat(engine, group.get(), "Максимальный, дБа", vals.MaxLa)->ReadOnly = true;
   AddBandRows(engine, group.get(), vals.Okt, true);
+  for (const auto& row : engine.ProxyItems)
+    if (row->Parent == group.get())
+      if (const auto* level = std::get_if<double*>(&row->Binding()))
+        row->ValueKnown = [&mic, value = *level] { return mic.Calculated && *value > 0; };
 }
 
 void AddReportOptions(TProxyProperties& engine, TMicrofObj& mic) {
@@ -91,7 +109,11 @@ void AddProtectedRoom(TProxyProperties& engine, TMicrofObj& mic) {
   area->OnAfterChangeProc = [&mic] { mic.CalcSbar(); };
   for (auto [caption, value] : {std::pair{"Ширина ограждающей конструкции, м", &mic.GapWidth},
                                 std::pair{"Высота ограждающей конструкции, м", &mic.GapHeight}})
-    AddFloat(engine, area.get(), caption, *value)->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
+  {
+    auto row = AddFloat(engine, area.get(), caption, *value);
+    row->Range = TPPRange::NotNegative();
+    row->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
+  }
   auto insulation = AddGroup(engine, nullptr, "Изоляция воздушного шума ограждающей конструкцией R");
   AddFloat(engine, insulation.get(), "Общая изоляция, дБА", mic.Barier.La);
   AddCheck(engine, insulation.get(), "Не использовать октавные значения изоляции", mic.Barier.isempty)->Action = refresh;
@@ -99,13 +121,13 @@ void AddProtectedRoom(TProxyProperties& engine, TMicrofObj& mic) {
 }
 
 void AddOutdoorRows(TProxyProperties& engine, TMicrofObj& mic) {
-  AddFloat(engine, nullptr, "Коэф.отражения G (от 0 до 1)", mic.TerrainG);
+  AddFloat(engine, nullptr, "Коэф.отражения G (от 0 до 1)", mic.TerrainG)->Range = TPPRange::Between(0, 1);
   AddIntList(engine, nullptr, "Тип территории", mic.Tip, KindPicks(mic, false));
   auto parent = AddFixedText(engine, nullptr, "Родительский объект", mic.ParentBody != nullptr ? mic.ParentBody->Name : "нет");
   parent->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
   parent->ValueActions = {MainWindowAction("LinkObjects"), MainWindowAction("UnLinkObjects")};
   if (mic.ParentBody != nullptr) {
-    AddFloat(engine, nullptr, "Отсуп от объекта, м", mic.ParentDeltaShift)->OnAfterChangeProc = [&mic] {
+    AddFloat(engine, nullptr, "Отступ от объекта, м", mic.ParentDeltaShift)->OnAfterChangeProc = [&mic] {
       mic.OnChangeParentDeltaShift();
     };
     AddCheck(engine, nullptr, "Поддерживать связь", mic.KeepParentBody);
@@ -162,9 +184,11 @@ void TProxyProperties::AddMicrofToProxy(TMicrofObj* Obj) {
     name->NameActions = {MainWindowAction("RecalcMicrof"), MainWindowAction("ZoomToSelection")};
     AddText(*this, nullptr, "Комментарий", Obj->Comment);
     AddCheck(*this, nullptr, "Авторасчёт", Obj->AutoCalc)->OnAfterChangeProc = [Obj] { Obj->CalcSound(); };
+    const std::size_t coordinates = ProxyItems.size();
     AddCoordinates(*this, *Obj);
-    AddResults(*this, "Уровни звука (день)", Obj->Lp.Day);
-    AddResults(*this, "Уровни звука (ночь)", Obj->Lp.Night);
+    MarkChangedByEdits(*this, coordinates, *Obj);
+    AddResults(*this, "Уровни звука (день)", *Obj, Obj->Lp.Day);
+    AddResults(*this, "Уровни звука (ночь)", *Obj, Obj->Lp.Night);
   });
 }
 
@@ -181,15 +205,19 @@ void TProxyProperties::AddMicrofPropsToProxy(TMicrofObj* Obj) {
                                        "по возрастанию ночных УЗД=5"});
                sort->OnAfterChangeProc = [Obj] { Obj->MainSort(); };
                sort->Action = refresh;
+               const std::size_t coordinates = ProxyItems.size();
                AddCoordinates(*this, *Obj);
                auto& coords = *ProxyItems.back()->Parent;
                coords.OnAfterChangeProc = [Obj] { Obj->SetRoom(); };
                coords.Action = MainWindowAction("RefreshGuide");
+               MarkChangedByEdits(*this, coordinates, *Obj);
                AddReportOptions(*this, *Obj);
+               const std::size_t data = ProxyItems.size();
                if (Obj->ParentRoom == nullptr)
                  AddOutdoorRows(*this, *Obj);
                else
                  AddRoomRows(*this, *Obj);
                AddBackgrounds(*this, *Obj);
+               MarkChangedByEdits(*this, data, *Obj);
              });
 }

@@ -67,7 +67,8 @@ bool LevelForShow(const TDayNightVals& values, int index, double& level) {
 std::string MicrofLabelText(const TMicrofObj& mic, const TDayNightVals& values, int index) {
   double level = 0;
   if (!LevelForShow(values, index, level)) return mic.Name;
-  return mic.Name + " (" + FormatFloat("0.#", level) + ")";
+  // A point not calculated since it was read or changed has no level to show.
+  return mic.Name + " (" + (mic.Calculated ? LevelText("0.#", level) : std::string(kNoLevelText)) + ")";
 }
 
 // A label that keeps its pixel size: a screen text at the scene position, shrunk only where 10

@@ -105,6 +105,7 @@ TEST_F(AllMicrofsTest, SubgroupsFollowTheirParentsPointsDepthFirstAndHiddenOnesG
 
 TEST_F(AllMicrofsTest, AFacadePointShowsItsOutdoorRowsThenItsRoomRowsThenTheBarrier) {
   TMicrofObj& p = PointIn(Root(), "Ф");
+  p.Calculated = true;
   p.useBarier = true;
   p.Lp.Day.La = 60;
   p.LpFlat.Day.La = 35.04;
@@ -138,6 +139,49 @@ TEST_F(AllMicrofsTest, AFacadePointShowsItsOutdoorRowsThenItsRoomRowsThenTheBarr
   // Without "Помещение" the facade point is not listed.
   options.Room = false;
   EXPECT_EQ(ListTheMicrofs(&Root(), options).size(), 1u);
+}
+
+// The table of a project just read shows its points' norms but no levels and no exceedances ("—");
+// "Пересчитать" fills them, and with the project's "Авторасчёт" the table calculates as it opens.
+// Bands without a level (31.5 Hz) and periods without a norm show no exceedance.
+TEST_F(AllMicrofsTest, UncalculatedPointsShowNoLevelsAndAutoCalcFillsThemOnOpening) {
+  TMicrofObj& p = PointIn(Root(), "РТ");
+  Commander().SoundParams.UseFon = true;
+  p.NoDefaultFon = true;
+  p.TerrFon.Day.Okt = {0, 66, 60, 55, 50, 45, 40, 35, 30};
+  p.TerrFon.Night.Okt = {0, 56, 50, 45, 40, 35, 30, 25, 20};
+  p.PDUTerr.Day.Okt = {79, 63, 52, 45, 39, 35, 32, 30, 28};
+  p.PDUTerr.Day.La = 55;
+  p.PDUTerr.Night.Okt = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  p.PDUTerr.Night.La = -1;
+  const auto cell = [](const TAllMicrofsForm& form, const char* type, int c) {
+    for (int r = 0; r < form.DayGrid->rowCount(); ++r)
+      if (form.DayGrid->item(r, 3)->text() == QString::fromUtf8(type)) return form.DayGrid->item(r, c)->text().toStdString();
+    return std::string("(нет строки)");
+  };
+  {
+    TAllMicrofsForm form;
+    form.SetWorld(&world, nullptr);
+    for (int c = 4; c < 15; ++c) {
+      EXPECT_EQ(cell(form, "УЗД днём", c), "—") << c;
+      EXPECT_EQ(cell(form, "превышение", c), "—") << c;
+    }
+    EXPECT_EQ(cell(form, "ПДУ", 5), "63.0") << "the norms stand";
+    QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(cell(form, "УЗД днём", 4), "—") << "no level at 31.5 Hz";
+    EXPECT_EQ(cell(form, "УЗД днём", 5), "66.0");
+    EXPECT_EQ(cell(form, "превышение", 4), "—") << "no «превышение −79» at 31.5 Hz";
+    EXPECT_EQ(cell(form, "превышение", 5), "3.0");
+    for (int r = 0; r < form.DayGrid->rowCount(); ++r)
+      if (form.DayGrid->item(r, 3)->text() == "превышение" && form.Rows()[static_cast<std::size_t>(r)].Info.BackgroundColor == kNightColour)
+        for (int c = 4; c < 15; ++c) EXPECT_EQ(form.DayGrid->item(r, c)->text().toStdString(), "—") << "no night norm";
+    if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/allmicrofs-calculated.png");
+  }
+  p.MarkChanged();
+  Commander().AutoCalc = true;
+  TAllMicrofsForm form;
+  form.SetWorld(&world, nullptr);
+  EXPECT_EQ(cell(form, "УЗД днём", 5), "66.0") << "calculated as the table opens";
 }
 
 TEST_F(AllMicrofsTest, AStopAfterTheSecondPointIsToldAndTheTableStays) {
@@ -194,6 +238,7 @@ TEST_F(AllMicrofsTest, TheWindowKeepsDayOrNightAndAnEmptyProjectShowsTheHeaderOn
 
 TEST_F(AllMicrofsTest, TheSheetHoldsTheTableAsShown) {
   TMicrofObj& p = PointIn(Root(), "РТ");
+  p.Calculated = true;
   p.Lp.Day.La = 56;
   p.PDUTerr.Day.La = 55;
   TAllMicrofsOptions options;

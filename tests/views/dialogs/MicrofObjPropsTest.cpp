@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <cstdlib>
+#include <map>
 
 #include "factors/ui/MicRisk.h"
 #include "noise/model/MicrofsGroup.h"
@@ -48,6 +50,7 @@ class MicrofObjPropsTest : public ::testing::Test {
   // A point with two contributions and a day exceedance of 2.04 dBA, -3 dB at 63 Hz.
   TMicrofObj& CalculatedPoint() {
     TMicrofObj& mic = NewPoint("РТ1");
+    mic.Calculated = true;
     mic.Lp.Day.La = 57.04;
     mic.PDUTerr.Day.La = 55;
     mic.Lp.Day.Okt[1] = 60;
@@ -118,6 +121,60 @@ TEST_F(MicrofObjPropsTest, ANeverCalculatedPointShowsAnEmptyHeaderRowOnly) {
   ASSERT_EQ(rows.size(), 1u);
   for (const std::string& cell : rows[0].Cells) EXPECT_TRUE(cell.empty());
   EXPECT_EQ(rows[0].Info.BackgroundColor, kInfoColour);
+}
+
+// A point not calculated since it was read shows no level in the coloured header, nothing red and
+// no contributions; "Пересчитать УЗД" calculates it. Bands without a level (31.5 Hz here) and
+// levels without a norm (the night of a kind without one) show no exceedance.
+TEST_F(MicrofObjPropsTest, AnUncalculatedPointShowsNoLevelsUntilItIsCalculated) {
+  TMicrofObj& mic = CalculatedPoint();
+  mic.Calculated = false;
+  Commander().SoundParams.UseFon = true;
+  mic.NoDefaultFon = true;
+  mic.TerrFon.Day.Okt = {0, 66, 60, 55, 50, 45, 40, 35, 30};
+  mic.TerrFon.Night.Okt = {0, 56, 50, 45, 40, 35, 30, 25, 20};
+  mic.PDUTerr.Day.Okt = {79, 63, 52, 45, 39, 35, 32, 30, 28};
+  mic.PDUTerr.Night.Okt = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  mic.PDUTerr.Night.La = -1;
+  mic.PDUTerr.Night.MaxLa = -1;
+  TMicrofObjPropsForm form;
+  form.SetMicrof(&mic);
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c < 12; ++c) {
+      EXPECT_EQ(form.HeaderGrid->item(r, c)->text().toStdString(), "—") << r << ":" << c;
+      EXPECT_NE(form.HeaderGrid->item(r, c)->foreground().color(), QColor(Qt::red)) << r << ":" << c;
+    }
+  EXPECT_EQ(form.DayGrid->rowCount(), 1) << "the contributions of an earlier calculation are not shown";
+
+  QTest::mouseClick(form.ToolBar->widgetForAction(form.RecalcAction), Qt::LeftButton);
+  EXPECT_TRUE(mic.Calculated);
+  EXPECT_EQ(form.HeaderGrid->item(1, 1)->text().toStdString(), "—") << "no level at 31.5 Hz";
+  EXPECT_EQ(form.HeaderGrid->item(1, 2)->text().toStdString(), "66");
+  EXPECT_EQ(form.HeaderGrid->item(1, 2)->foreground().color(), QColor(Qt::red)) << "66 dB over 63 dB";
+  EXPECT_NE(form.HeaderGrid->item(2, 2)->foreground().color(), QColor(Qt::red)) << "no night norm";
+  // The project has no source placed: a contribution as a calculation with one leaves it.
+  TSoundCalcResults contribution;
+  contribution.InUse = true;
+  contribution.Snd = &NewSource("Насос");
+  mic.CalcResults = {contribution};
+  form.RefreshMicView();
+  form.PageControl->setCurrentIndex(1);
+  std::map<std::string, int> line;
+  for (int r = 0; r < form.DayGrid->rowCount(); ++r) line.emplace(form.DayGrid->item(r, 3)->text().toStdString(), r);
+  ASSERT_TRUE(line.contains("превышение"));
+  const int exceed = line["превышение"];
+  EXPECT_EQ(form.DayGrid->item(exceed, 4)->text().toStdString(), "—") << "no «превышение −79» at 31.5 Hz";
+  EXPECT_EQ(form.DayGrid->item(exceed, 5)->text().toStdString(), "3.0");
+  form.PageControl->setCurrentIndex(2);
+  for (int r = 0; r < form.NightGrid->rowCount(); ++r)
+    if (form.NightGrid->item(r, 3)->text() == "превышение")
+      for (int c = 4; c < 15; ++c) EXPECT_EQ(form.NightGrid->item(r, c)->text().toStdString(), "—") << c;
+  if (const char* dir = std::getenv("HG_GRAB_DIR")) form.grab().save(QString::fromUtf8(dir) + "/microf-calculated.png");
+  // Moved, the point's levels no longer stand for it.
+  mic.Shift(MakeXYZ(5, 0, 0));
+  form.FillLpHeader();
+  EXPECT_EQ(form.HeaderGrid->item(1, 2)->text().toStdString(), "—");
+  form.CloseEditor();
 }
 
 TEST_F(MicrofObjPropsTest, TheGroupListIsIndentedAndTheRootIsNamed) {

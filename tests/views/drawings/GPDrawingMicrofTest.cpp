@@ -71,6 +71,7 @@ struct TPlanWithPoint {
     made->Name = name;
     made->Visible = true;
     made->Lp = SampleLevels();
+    made->Calculated = true;
     return world.SoundCommander->AddMicrofToList(std::move(made));
   }
 };
@@ -106,6 +107,12 @@ TEST(PointSymbol, DrawsACircleAtThePointAndItsTextBesideIt) {
   plan.plot->PaintPageOn(selected);
   EXPECT_EQ(selected.CallsOf(TCanvasCall::FillEllipse).at(0).Brush.Fore,
             TGDIPPlot::ColorToColor(plan.plot->SelectionColor, 255));
+
+  // Moved since its calculation, the point has no level to show.
+  plan.point->Shift(TXYZ{1, 0, 0});
+  RecordingCanvas moved;
+  plan.plot->PaintPageOn(moved);
+  EXPECT_EQ(moved.CallsOf(TCanvasCall::DrawString).at(0).Text, "РТ1\n\r—");
 }
 
 TEST(PointSymbol, WithoutNameOrLevelWritesNothingAndZeroSizeKeepsTheTextAtThePoint) {

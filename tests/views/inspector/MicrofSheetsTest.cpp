@@ -56,6 +56,7 @@ class MicrofSheetTest : public soundsheettest::SoundSheetFixture {
 
 TEST_F(MicrofSheetTest, TreeSheetShowsTheResultsReadOnly) {
   mic->Lp.Day.La = 55.5;
+  mic->Calculated = true;
   engine.AddMicrofToProxy(mic);
   std::vector<std::string> icons;
   for (IProxyAction* action : Row("Название РТ").NameActions) icons.push_back(action->Caption());

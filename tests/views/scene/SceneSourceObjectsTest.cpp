@@ -107,6 +107,7 @@ TEST_F(SceneSourceObjectsTest, APointLabelShowsTheLevelTheCommanderAsksFor) {
   mic->Lp.Day.Okt[2] = 52.34;
   mic->Lp.Night.Okt[0] = 31.06;
   mic->Lp.Night.La = 40;
+  mic->Calculated = true;
   const struct {
     int index;
     const char* text;
@@ -129,6 +130,7 @@ TEST_F(SceneSourceObjectsTest, APointBehindABarrierShowsItsFlatLevelOnlyOnceRedr
   mic->useBarier = true;
   mic->Lp.Day.La = 60;
   mic->LpFlat.Day.La = 35;
+  mic->Calculated = true;
   commander().ValueIndexForShow = 0;
   view.Form();
   EXPECT_EQ(TextsOf(*Cube(mic)), std::vector<std::string>{"P1 (60)"});
