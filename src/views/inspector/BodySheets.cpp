@@ -85,9 +85,7 @@ struct TBodySheet {
     Row(nullptr, ppkText, pptString, "Комментарий")->Bind(body.Comment);
   }
   void Height(const std::string& caption = "Высота, м") const {
-    auto row = Float(nullptr, caption, body.BodyHeight, Body(&TBody::ChangeBodyHeight));
-    row->Range = TPPRange::Positive();
-    row->Action = MainWindowAction("RefreshBody");
+    Float(nullptr, caption, body.BodyHeight, Body(&TBody::ChangeBodyHeight))->Action = MainWindowAction("RefreshBody");
   }
   void Length(const std::string& caption) const {
     engine.AddFixedRow(nullptr, ppkFloat, pptFloat, caption, FormatFloat("0.##", body.GetLineBodyLength()));
@@ -268,7 +266,7 @@ void TBodySheet::FacadeCommons() const {
   const THook apply = Body(&TBody::ApplyGlobalWallProps);
   TWallProps& record = body.GlobalWallProps;
   auto group = AddStyledGroup(engine, nullptr, "Общие свойства для внешних стен", TGroupStyle::Of(ppkExpand));
-  Float(group.get(), "Толщина, м", record.Width, apply)->Range = TPPRange::Positive();
+  Float(group.get(), "Толщина, м", record.Width, apply);
   Check(group.get(), "Особые свойства", record.NoDefault);
   AddDaylightGroup(engine, group.get(), record, TGroupStyle::Of(ppkExpand), "Материал фасада",
                    "Коэф.отр.фасада", apply);
@@ -284,7 +282,7 @@ void TBodySheet::RoomSurfaceCommons(const std::string& caption, TRoomWallProps& 
                                     void (TBody::*apply)(), bool width) const {
   const THook push = Body(apply);
   auto group = AddStyledGroup(engine, nullptr, caption, TGroupStyle::Of(ppkExpand));
-  if (width) Float(group.get(), "Толщина, м", record.Width, push)->Range = TPPRange::Positive();
+  if (width) Float(group.get(), "Толщина, м", record.Width, push);
   Check(group.get(), "Особые свойства", record.NoDefault);
   AddDaylightGroup(engine, group.get(), record, TGroupStyle::Of(ppkExpandDialog).Open(), "Материал отделки",
                    push);

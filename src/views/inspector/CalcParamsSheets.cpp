@@ -50,8 +50,7 @@ void AcousticsRows(TProxyProperties& engine, TWorld& world) {
   AddFloat(engine, air.get(), "Скорость звука, м/с", p.SoundVelocity);
 
   AddFloat(engine, top, "C2 по ГОСТ 31295", p.C2);
-  AddFloat(engine, top, "Коэф.отражения поверхности G (от 0 до 1; по ГОСТ 31295)", p.TerrainG)->Range =
-      TPPRange::Between(0, 1);
+  AddFloat(engine, top, "Коэф.отражения поверхности G (от 0 до 1; по ГОСТ 31295)", p.TerrainG);
   AddCheck(engine, top, "Создавать кИШ для проёмов вручную", p.ManualCreateComplexSounds);
   AddFloat(engine, top, "Разность давлений для выключения вкИШ, дБА", p.RoomPressureDelta);
   AddIntList(engine, top, "Метод разбиения линейных источников", p.RoadPointsCutType,

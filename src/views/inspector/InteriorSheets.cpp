@@ -226,12 +226,11 @@ void TProxyProperties::AddFloorToProxy(TFloor* Obj) {
                name->Action = MainWindowAction("RefreshGuide");
                auto base = Hooked(AddFloat(*this, nullptr, "Толщина основания, м", Obj->FloorBaseDz),
                                   Call(Obj, &TFloor::ChangeBazeDz));
-               base->Range = TPPRange::NotNegative();
+               // A storey may stand on the one below without a slab of its own.
+               base->Range = TPPRange::Offset();
                base->Action = MainWindowAction("RefreshBody");
-               auto height = Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->FloorHeight),
-                                    Call(Obj, &TFloor::ChangeHeight));
-               height->Range = TPPRange::Positive();
-               height->Action = MainWindowAction("RefreshBody");
+               Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->FloorHeight), Call(Obj, &TFloor::ChangeHeight))
+                   ->Action = MainWindowAction("RefreshBody");
                auto rooms = AddRow(nullptr, ppkDialog, pptInteger, "Помещений");
                rooms->BindCount([Obj] { return static_cast<int>(Obj->Rooms.size()); });
                AddCommand(*this, "Очистить этаж", {}, Call(Obj, &TFloor::DoClearFloor),
@@ -271,12 +270,10 @@ void TProxyProperties::AddGapToProxy(TGap* Obj) {
              [this, Obj] {
                const THook recalc = Call(Obj, &TGap::Recalc);
                const THook own = Call(Obj, &TGap::SetNoDefaultProps);
-               Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->GapHeight), recalc)->Range = TPPRange::Positive();
-               Hooked(AddFloat(*this, nullptr, "Ширина, м", Obj->GapWidth), recalc)->Range = TPPRange::Positive();
-               Hooked(AddFloat(*this, nullptr, "Высота подоконника, м", Obj->ZShift), recalc)->Range =
-                   TPPRange::NotNegative();
-               Hooked(AddFloat(*this, nullptr, "Сдвиг от угла, м", Obj->XShift), recalc)->Range =
-                   TPPRange::NotNegative();
+               Hooked(AddFloat(*this, nullptr, "Высота, м", Obj->GapHeight), recalc);
+               Hooked(AddFloat(*this, nullptr, "Ширина, м", Obj->GapWidth), recalc);
+               Hooked(AddFloat(*this, nullptr, "Высота подоконника, м", Obj->ZShift), recalc);
+               Hooked(AddFloat(*this, nullptr, "Сдвиг от угла, м", Obj->XShift), recalc);
                Hooked(AddCheck(*this, nullptr, "Особые свойства", Obj->Props.NoDefault),
                       Call(Obj, &TGap::SetDefaultOrNoProps));
                AddFloat(*this, nullptr, "Азимут, °", Obj->AngFromNorth)->ReadOnly = true;
@@ -330,8 +327,7 @@ void TProxyProperties::AddRoomWallToProxy(TRoomWall* Obj) {
       [this, Obj] {
         TRoomWallProps& props = Obj->Props;
         const THook own = Call(Obj, &TRoomWall::SetNoDefaultProps);
-        Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TRoomWall::Recalc))->Range =
-            TPPRange::Positive();
+        Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TRoomWall::Recalc));
         Hooked(AddFloat(*this, nullptr, "Длина, м", Obj->WallLength), Call(Obj, &TRoomWall::ChangeLength))
             ->Action = MainWindowAction("RefreshBody");
         AddFixedRow(nullptr, ppkFloat, pptFloat, "Площадь, м2", FormatFloat("0.##", Obj->GetSurface()));
@@ -360,7 +356,7 @@ void TProxyProperties::AddRoomFloorWallToProxy(TRoomFloorWall* Obj) {
       [this, Obj] {
         TRoomWallProps& props = Obj->Props;
         const THook own = Call(Obj, &TRoomFloorWall::SetNoDefaultProps);
-        AddFloat(*this, nullptr, "Толщина, м", props.Width)->Range = TPPRange::Positive();
+        AddFloat(*this, nullptr, "Толщина, м", props.Width);
         AddFixedRow(nullptr, ppkFloat, pptFloat, "Площадь, м2",
                     FormatFloat("0.##", Obj->ParentRoom != nullptr ? Obj->ParentRoom->RoomSurface : 0.0));
         Hooked(AddCheck(*this, nullptr, "Особые свойства", props.NoDefault),
@@ -379,8 +375,7 @@ void TProxyProperties::AddWallToProxy(TWall* Obj) {
   TWorld* world = Obj->ParentBody != nullptr ? Obj->ParentBody->ParentWorld : nullptr;
   BuildSheet(Obj, {"AddWallToProxy", [this, Obj] { AddWallToProxy(Obj); }}, {world, {Obj}}, [this, Obj] {
     TWallProps& props = Obj->Props;
-    Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TWall::OnChangeWidth))->Range =
-        TPPRange::Positive();
+    Hooked(AddFloat(*this, nullptr, "Толщина, м", props.Width), Call(Obj, &TWall::OnChangeWidth));
     AddCheck(*this, nullptr, "Особые свойства", props.NoDefault);
     AddFixedRow(nullptr, ppkText, pptString, "Площадь, м2", FormatFloat("0.##", Obj->WallSurface()));
     auto daylight = AddStyledGroup(*this, nullptr, "КЕО", TGroupStyle::Of(ppkExpandDialog).Locked());

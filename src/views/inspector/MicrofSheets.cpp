@@ -111,7 +111,8 @@ void AddProtectedRoom(TProxyProperties& engine, TMicrofObj& mic) {
                                 std::pair{"Высота ограждающей конструкции, м", &mic.GapHeight}})
   {
     auto row = AddFloat(engine, area.get(), caption, *value);
-    row->Range = TPPRange::NotNegative();
+    // Left at 0 while the construction is not given.
+    row->Range = TPPRange::Offset();
     row->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
   }
   auto insulation = AddGroup(engine, nullptr, "Изоляция воздушного шума ограждающей конструкцией R");
@@ -121,7 +122,7 @@ void AddProtectedRoom(TProxyProperties& engine, TMicrofObj& mic) {
 }
 
 void AddOutdoorRows(TProxyProperties& engine, TMicrofObj& mic) {
-  AddFloat(engine, nullptr, "Коэф.отражения G (от 0 до 1)", mic.TerrainG)->Range = TPPRange::Between(0, 1);
+  AddFloat(engine, nullptr, "Коэф.отражения G (от 0 до 1)", mic.TerrainG);
   AddIntList(engine, nullptr, "Тип территории", mic.Tip, KindPicks(mic, false));
   auto parent = AddFixedText(engine, nullptr, "Родительский объект", mic.ParentBody != nullptr ? mic.ParentBody->Name : "нет");
   parent->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };

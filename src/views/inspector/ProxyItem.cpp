@@ -61,12 +61,20 @@ bool TPPRange::Holds(double value) const {
 }
 
 std::string TPPRange::Text() const {
-  const bool lower = std::isfinite(Min);
-  const bool upper = std::isfinite(Max);
-  if (lower && upper) return "от " + FloatToStr(Min) + " до " + FloatToStr(Max);
-  if (lower) return (MinIncluded ? "не меньше " : "больше ") + FloatToStr(Min);
-  if (upper) return (MaxIncluded ? "не больше " : "меньше ") + FloatToStr(Max);
-  return "любое число";
+  if (MinIncluded && MaxIncluded) return "от " + FloatToStr(Min) + " до " + FloatToStr(Max);
+  return (MinIncluded ? "не меньше " : "больше ") + FloatToStr(Min) + " и " + (MaxIncluded ? "не больше " : "меньше ") +
+         FloatToStr(Max);
+}
+
+std::string TPPRange::Refusal(const std::string& text) const {
+  double value = 0;
+  try {
+    value = CheckedStrToFloat(text);
+  } catch (const EConvertError& e) {
+    return e.what();
+  }
+  if (Holds(value)) return {};
+  return "«" + text + "» — недопустимое значение: нужно число " + Text();
 }
 
 bool TPPSnapshot::Holds() const {
@@ -216,19 +224,12 @@ TStoreOutcome TProxyItem::SpreadText(const std::string& fValue) {
 }
 
 std::string TProxyItem::BoundRefusal(const std::string& text) const {
-  const auto notAnInteger = [&text] { return "«" + text + "» не является целым числом"; };
+  const auto notAnInteger = [&text] {
+    return "«" + text + "» — не целое число от " + std::to_string(std::numeric_limits<std::int32_t>::min()) + " до " +
+           std::to_string(std::numeric_limits<std::int32_t>::max());
+  };
   return std::visit(Overloaded{
-                        [this, &text](double* const&) -> std::string {
-                          double value = 0;
-                          try {
-                            value = CheckedStrToFloat(text);
-                          } catch (const EConvertError& e) {
-                            return e.what();
-                          }
-                          if (Range && !Range->Holds(value))
-                            return "«" + text + "» — недопустимое значение: нужно число " + Range->Text();
-                          return {};
-                        },
+                        [this, &text](double* const&) { return Range.value_or(TPPRange::Any()).Refusal(text); },
                         [&](std::int32_t* const&) -> std::string {
                           int parsed = 0;
                           return TryStrToInt(text, parsed) ? std::string() : notAnInteger();
@@ -260,6 +261,9 @@ void TProxyItem::StoreBound(const std::string& text) {
 
 TStoreOutcome TProxyItem::StoreProperty(std::string text) {
   if (PropertyObject == nullptr) return {};
+  if (Kind == ppkFloat)
+    if (const std::string why = Range.value_or(TPPRange::Any()).Refusal(text); !why.empty())
+      return {false, "«" + Key + "»: " + why};
   try {
     if (Kind == ppkDateTime) text = FloatToStr(StrToDateTime(text));
     TIniPersist::SetPropFromString(*PropertyObject, PropertyName, text);

@@ -76,22 +76,38 @@ struct TPPRecord {
   const std::type_info* Type = nullptr;
 };
 
+// The largest size of a model, 100 km: no height, width, length or offset a person types is
+// larger. Any real a row holds stays within kLargestRowValue (projected coordinates with their zone
+// prefix lie well inside it).
+inline constexpr double kLargestModelSize = 1e5;
+inline constexpr double kLargestRowValue = 1e9;
+
 // The values a real row's object can take. A number outside is refused with a message naming the
-// range (a building of negative height, a ground factor above 1).
+// range (a building of negative height or 1 000 000 m tall, a ground factor above 1).
 struct TPPRange {
-  double Min = -std::numeric_limits<double>::infinity();
-  double Max = std::numeric_limits<double>::infinity();
+  double Min = -kLargestRowValue;
+  double Max = kLargestRowValue;
   // Whether the bounds themselves are allowed.
   bool MinIncluded = true;
   bool MaxIncluded = true;
 
-  // Above 0 (heights, widths, thicknesses), not below 0 (offsets, sills), or from min to max.
-  static TPPRange Positive() { return {0, std::numeric_limits<double>::infinity(), false, true}; }
-  static TPPRange NotNegative() { return {0, std::numeric_limits<double>::infinity(), true, true}; }
+  // Heights, widths, thicknesses, lengths: above 0 and within the model's size.
+  static TPPRange Length() { return {0, kLargestModelSize, false, true}; }
+  // Offsets, sills, shifts from a corner: from 0 to the model's size.
+  static TPPRange Offset() { return {0, kLargestModelSize, true, true}; }
+  // Ground factors and reflection coefficients.
+  static TPPRange Fraction() { return {0, 1, true, true}; }
+  // Sound levels, their norms, corrections and insulations, dB.
+  static TPPRange Level() { return {-50, 200, true, true}; }
+  // A real that names no quantity with a range of its own.
+  static TPPRange Any() { return {}; }
   static TPPRange Between(double min, double max) { return {min, max, true, true}; }
   bool Holds(double value) const;
-  // "больше 0", "не меньше 0", "от 0 до 1".
+  // "от 0 до 1", "больше 0 и не больше 100000".
   std::string Text() const;
+  // Why a typed text is no number of the range: the conversion's message or the range named;
+  // empty when it is one.
+  std::string Refusal(const std::string& text) const;
 };
 
 // What storing a text did: Taken when it was converted and written (the bound value may be the
@@ -198,7 +214,8 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
   std::string PreValue;
   std::string FormatStr;
   std::string PropertyName;
-  // For rows bound to a real: the values the object can take.
+  // For rows of a real (bound or a property): the values the object can take; none takes any
+  // number within TPPRange::Any().
   std::optional<TPPRange> Range;
   // For read-only result rows: whether the bound value stands for anything now; while it does not
   // the row shows kUnknownValueText (a point not calculated since it was read or changed).

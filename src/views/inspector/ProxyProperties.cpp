@@ -8,6 +8,7 @@
 #include "core/WorldBasis.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
+#include "views/inspector/RowRanges.h"
 #include "world/Architect.h"
 
 
@@ -70,6 +71,7 @@ void TProxyProperties::ReleaseParkedRows() {
 std::shared_ptr<TProxyItem> TProxyProperties::AddRow(TProxyItem* parent, TPPKind kind, TPPType type, std::string key) {
   auto row = TProxyItem::Create(parent, kind, type);
   row->Key = std::move(key);
+  if (type == pptFloat || (type == pptProperty && kind == ppkFloat)) row->Range = RangeByCaption(row->Key);
   ProxyItems.push_back(row);
   return row;
 }

@@ -20,6 +20,7 @@ void AddBandRows(TProxyProperties& engine, TProxyItem* parent, TOktavArray& band
     auto row = engine.AddRow(parent, ppkFloat, pptFloat, prefix + OktavCaptions[i]);
     row->Bind(bands[i]);
     row->ReadOnly = readOnly;
+    row->Range = TPPRange::Level();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "views/inspector/SurfaceRowGroups.h"
 
+#include <optional>
+
 #include "noise/model/AcousticProps.h"
 #include "noise/model/OktavCaptions.h"
 #include "views/inspector/GuideHost.h"
@@ -13,11 +15,13 @@ namespace surfacerows {
 
 namespace {
 
-TRow AddBandRows(TProxyProperties& engine, TProxyItem* group, TOktavArray& bands) {
+TRow AddBandRows(TProxyProperties& engine, TProxyItem* group, TOktavArray& bands,
+                 const std::optional<TPPRange>& range = std::nullopt) {
   TRow last;
   for (std::size_t i = 0; i < OktavCaptions.size(); ++i) {
     last = engine.AddRow(group, ppkFloat, pptFloat, OktavCaptions[i]);
     last->Bind(bands[i]);
+    last->Range = range;
   }
   return last;
 }
@@ -56,7 +60,8 @@ TRow AddConstructionGroup(TProxyProperties& engine, TProxyItem* parent, const st
   if (IProxyAction* pick = CatalogueAction(engine, insulation)) group->NameActions = {pick};
   engine.AddRow(group.get(), ppkText, pptString, "Материал")->Bind(record.Name);
   if (withReference) engine.AddFixedRow(group.get(), ppkFloat, pptFloat, "Ссылка", record.Source.Alias());
-  AddBandRows(engine, group.get(), record.Koef.OktavVals);
+  // Insulations in dB; absorption coefficients are shares of the sound.
+  AddBandRows(engine, group.get(), record.Koef.OktavVals, insulation ? TPPRange::Level() : TPPRange::Fraction());
   return group;
 }
 

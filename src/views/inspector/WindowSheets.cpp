@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "daylight/GapRays.h"
@@ -112,14 +111,10 @@ void AddSlabRows(TProxyProperties& engine, TRoomFloorWall& slab) {
 
 void AddGapRows(TProxyProperties& engine, TGap& gap) {
   const auto recalc = [&gap] { gap.Recalc(); };
-  for (auto [caption, value, range] : {std::tuple{"Высота, м", &gap.GapHeight, TPPRange::Positive()},
-                                       std::tuple{"Ширина, м", &gap.GapWidth, TPPRange::Positive()},
-                                       std::tuple{"Высота подоконника, м", &gap.ZShift, TPPRange::NotNegative()},
-                                       std::tuple{"Сдвиг от угла, м", &gap.XShift, TPPRange::NotNegative()}}) {
-    auto row = AddReal(engine, nullptr, caption, *value);
-    row->Range = range;
-    row->OnAfterChangeProc = recalc;
-  }
+  AddReal(engine, nullptr, "Высота, м", gap.GapHeight)->OnAfterChangeProc = recalc;
+  AddReal(engine, nullptr, "Ширина, м", gap.GapWidth)->OnAfterChangeProc = recalc;
+  AddReal(engine, nullptr, "Высота подоконника, м", gap.ZShift)->OnAfterChangeProc = recalc;
+  AddReal(engine, nullptr, "Сдвиг от угла, м", gap.XShift)->OnAfterChangeProc = recalc;
   auto own = engine.AddRow(nullptr, ppkBoolean, pptBoolean, "Особые свойства");
   own->Bind(gap.Props.NoDefault);
   own->OnAfterChangeProc = [&gap] { gap.SetDefaultOrNoProps(); };

@@ -328,9 +328,10 @@ TEST_F(BodySheetTest, ACommonRecordReachesTheElementsWithoutOwnProperties) {
     c.makeOwn();
     c.owner().OktavVals[4] = 5;
     engine.AddBodyToProxy(house);
-    EditAt(Under(c.group, "500 Гц"), "33");
-    EXPECT_EQ(c.common(*house).OktavVals[4], 33);
-    EXPECT_EQ(c.follower().OktavVals[4], 33);
+    // A value both an absorption coefficient (a share of the sound) and an insulation (dB) can take.
+    EditAt(Under(c.group, "500 Гц"), "0.33");
+    EXPECT_EQ(c.common(*house).OktavVals[4], 0.33);
+    EXPECT_EQ(c.follower().OktavVals[4], 0.33);
     EXPECT_EQ(c.owner().OktavVals[4], 5);
   }
 }

@@ -9,14 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "noise/model/NoiseLib.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestPaths.h"
+#include "views/dialogs/MicrofObjProps.h"
+#include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/ValueListDriver.h"
@@ -213,6 +217,83 @@ TEST_F(BuildingSheetsWindowTest, AValidHeightAfterARefusedOneRaisesTheScreen) {
   QTest::keyClick(LineEditor(), Qt::Key_Return);
   EXPECT_NEAR(screen->BoundBox[1].z - bottom, 4.5, 1e-9);
   EXPECT_EQ(Shown("Высота, м"), "4.5");
+}
+
+// A number outside what a row's quantity can be is refused, with the range named, in each window
+// where a person types it: the ground factor in the point's window, the building's height in the
+// tree, a band level in the source's window; a number inside goes in.
+TEST_F(BuildingSheetsWindowTest, NumbersOutsideTheirRangeAreRefusedInEveryWindow) {
+  TMicrofObj* point = nullptr;
+  for (const auto& mic : world->SoundCommander->Microfs)
+    if (mic->Name == "Детская площадка") point = mic.get();
+  ASSERT_NE(point, nullptr);
+  TSoundObj* source = nullptr;
+  for (const auto& snd : world->SoundCommander->Sounds)
+    if (snd->Name == "Трансформаторная подстанция") source = snd.get();
+  ASSERT_NE(source, nullptr);
+  TMicrofObjPropsForm pointWindow;
+  pointWindow.SetMicrof(point);
+  pointWindow.show();
+  TSoundObjPropsForm sourceWindow(nullptr);
+  sourceWindow.SetSound(source);
+  sourceWindow.show();
+  const std::string bands = inspectortest::InspectorLine(*sourceWindow.ItemsEditor, " Исходные УЗМ источника, дБ") >= 0
+                                ? " Исходные УЗМ источника, дБ"
+                                : " Измеренные УЗД источника, дБ";
+  TOktavArray& levels = source->InitialData.SoundVals.Okt;
+  const auto inTree = [this](TWorldBasis* object) {
+    return [this, object]() -> ValueListEditor& {
+      form->Model().ShowProperties(object);
+      return *Editor();
+    };
+  };
+  const auto window = [](ValueListEditor& editor) { return [&editor]() -> ValueListEditor& { return editor; }; };
+  struct Case {
+    std::function<ValueListEditor&()> sheet;
+    std::string cell;
+    const char* text;
+    const char* range;  // empty: the text goes in
+    std::function<double()> value;
+    double taken;
+  };
+  const std::string ground = "Коэф.отражения G (от 0 до 1)";
+  const Case cases[] = {
+      {window(*pointWindow.ItemsEditor), ground, "-5", "от 0 до 1", [&] { return point->TerrainG; }, 0},
+      {window(*pointWindow.ItemsEditor), ground, "1E300", "от 0 до 1", [&] { return point->TerrainG; }, 0},
+      {window(*pointWindow.ItemsEditor), ground, "0.25", "", [&] { return point->TerrainG; }, 0.25},
+      {inTree(house), "Высота здания, м", "1000000", "больше 0 и не больше 100000",
+       [&] { return house->BoundBox[1].z - house->BoundBox[0].z; }, 0},
+      {inTree(house), "Высота здания, м", "1E300", "больше 0 и не больше 100000",
+       [&] { return house->BoundBox[1].z - house->BoundBox[0].z; }, 0},
+      {inTree(screen), "Высота, м", "1E300", "больше 0 и не больше 100000",
+       [&] { return screen->BoundBox[1].z - screen->BoundBox[0].z; }, 0},
+      {window(*sourceWindow.ItemsEditor), bands, "[0; 250; 90; 90; 90; 90; 90; 90; 90]", "от -50 до 200",
+       [&] { return levels[1]; }, 0},
+      {window(*sourceWindow.ItemsEditor), bands, "[0; -60; 90; 90; 90; 90; 90; 90; 90]", "от -50 до 200",
+       [&] { return levels[1]; }, 0},
+      {window(*sourceWindow.ItemsEditor), bands, "[0; 95; 90; 90; 90; 90; 90; 90; 90]", "", [&] { return levels[1]; },
+       95},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell + " <- " + c.text);
+    ValueListEditor& sheet = c.sheet();
+    ASSERT_GE(inspectortest::InspectorLine(sheet, c.cell), 0);
+    const double before = c.value();
+    const QString shown = inspectortest::InspectorValue(sheet, c.cell);
+    const std::size_t told = person->Messages().size();
+    inspectortest::TypeIntoInspector(sheet, c.cell, QString::fromUtf8(c.text));
+    if (std::string(c.range).empty()) {
+      EXPECT_NEAR(c.value(), c.taken, 1e-9);
+      EXPECT_EQ(person->Messages().size(), told);
+      continue;
+    }
+    EXPECT_EQ(c.value(), before);
+    EXPECT_EQ(inspectortest::InspectorValue(sheet, c.cell), shown);
+    ASSERT_EQ(person->Messages().size(), told + 1);
+    EXPECT_NE(person->Messages().back().find(std::string("нужно число ") + c.range), std::string::npos)
+        << person->Messages().back();
+  }
+  inspectortest::GrabToDir(pointWindow, "point-window-after-refusals.png");
 }
 
 }  // namespace

@@ -463,14 +463,14 @@ TEST_F(ProxyPropertiesTest, GroupTextWithABadPieceChangesNoChild) {
     engine.AddRow(group.get(), ppkFloat, pptFloat, "b")->Bind(b);
     auto last = engine.AddRow(group.get(), ppkFloat, pptFloat, "c");
     last->Bind(c);
-    last->Range = TPPRange::Positive();
+    last->Range = TPPRange::Length();
   });
   const struct {
     const char* text;
     const char* message;
   } cases[] = {
       {"[7; x; 9]", "«b»: 'x' не является вещественным числом"},
-      {"[7; 8; -9]", "«c»: «-9» — недопустимое значение: нужно число больше 0"},
+      {"[7; 8; -9]", "«c»: «-9» — недопустимое значение: нужно число больше 0 и не больше 100000"},
       {"[7; 8]", "«Полосы»: нужен список из 3 значений в виде [a; b; ...], а не «[7; 8]»"},
   };
   for (const auto& c_ : cases) {

@@ -146,8 +146,9 @@ TEST_F(WorldSheetTest, ABandEditOfADefaultReachesTheFollowingBodiesOnly) {
     c.noDefault(*own) = true;
     c.koef(*own).OktavVals[3] = 7;
     Show();
-    EditAt(Under(c.group, "250 Гц"), "42");
-    EXPECT_EQ(c.koef(*following).OktavVals[3], 42);
+    // A value both an absorption coefficient (a share of the sound) and an insulation (dB) can take.
+    EditAt(Under(c.group, "250 Гц"), "0.42");
+    EXPECT_EQ(c.koef(*following).OktavVals[3], 0.42);
     EXPECT_EQ(c.koef(*own).OktavVals[3], 7);
   }
 }
