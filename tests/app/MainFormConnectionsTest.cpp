@@ -262,7 +262,7 @@ TEST_F(MainFormConnections, ACompositeSourcesPointOpensFromItsSheetAndWritesItsP
     if (sourceDialog->PageControl->widget(i)->isAncestorOf(geometry))
       QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(i).center());
   ASSERT_TRUE(geometry->isVisible());
-  ClickCaptionIcon(*geometry, "Отсуп для комплексной точки (перед преградой), м");
+  ClickCaptionIcon(*geometry, "Отступ для комплексной точки (перед преградой), м");
   auto* dialog = dynamic_cast<TMicrofObjPropsForm*>(composite->ComplexMicrof->VisualEditor);
   ASSERT_NE(dialog, nullptr) << "the point's dialog opens";
   ASSERT_TRUE(dialog->isVisible());
