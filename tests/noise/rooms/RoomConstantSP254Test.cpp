@@ -143,7 +143,7 @@ TEST_F(RoomSP254Constant, TabulatedAlfaByShapeGroupIgnoresAbsorbersAndScreens) {
     EXPECT_NEAR(room->SoundProps.Asurf[0], kA, 1e-9) << "A stays the surfaces' sum";
     EXPECT_NEAR(room->SoundProps.AbsorbersSum[0], 15, 1e-9);
     for (int row = 1; row <= CurRow(); ++row) {
-      EXPECT_NE(sheet.Text(row, 1).rfind("Cтена", 0), 0u) << "no surface rows";
+      EXPECT_NE(sheet.Text(row, 1).rfind("Стена", 0), 0u) << "no surface rows";
       EXPECT_EQ(sheet.Text(row, 1).find("Экран"), std::string::npos) << "no screen rows";
     }
   }
