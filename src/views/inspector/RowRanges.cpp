@@ -5,8 +5,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // A caption in metres names a model dimension ("Высота, м"); one in millimetres a size on a sheet.
 bool InMetres(std::string_view caption) {
   return caption.ends_with(", м") || caption.find(", м,") != std::string_view::npos;
@@ -39,7 +37,7 @@ constexpr std::array kFractions{std::string_view("Коэф.отражения"),
 template <std::size_t N>
 bool StartsWithAny(std::string_view caption, const std::array<std::string_view, N>& prefixes) {
   for (std::string_view prefix : prefixes)
-    if (StartsWith(caption, prefix)) return true;
+    if (caption.starts_with(prefix)) return true;
   return false;
 }
 
