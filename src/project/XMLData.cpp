@@ -167,14 +167,20 @@ std::string TXMLReader::Kill39(std::string_view SourceStr) {
 
 double TXMLReader::ReadReal(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
-  if (IsUnholdableReal(text)) RefuseValue(Node, Name, kNoFiniteNumber);
-  return SafeStrToFloat(text);
+  const double value = SafeStrToFloat(text);
+  // The tolerant conversion gives 0 for a number it cannot hold (or the largest real, for one
+  // just beyond it), so only those results are looked at again.
+  const bool suspect = value == 0 || std::fabs(value) == std::numeric_limits<double>::max();
+  if (suspect && IsUnholdableReal(text)) RefuseValue(Node, Name, kNoFiniteNumber);
+  return value;
 }
 
 int TXMLReader::ReadInt(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
-  if (IsUnholdableInteger(text)) RefuseValue(Node, Name, kIntegerOutOfRange);
-  return SafeStrToInt(text);
+  const int value = SafeStrToInt(text);
+  // An integer beyond 32 bits converts to 0: only then is the text looked at again.
+  if (value == 0 && IsUnholdableInteger(text)) RefuseValue(Node, Name, kIntegerOutOfRange);
+  return value;
 }
 
 void TXMLReader::RefuseValue(XmlElement Node, std::string_view Name, const std::string& why) {
