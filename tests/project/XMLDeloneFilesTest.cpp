@@ -15,6 +15,7 @@
 #include "core/DeloneTestSupport.h"
 #include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "project/ProjectTestSupport.h"
@@ -185,6 +186,33 @@ TEST_F(FieldFiles, AFailedSaveReplacesNeitherFileAndKeepsTheFieldsNames) {
   // A field file named so that it would be its own values file.
   EXPECT_FALSE(Save(*g, world, Path("g.C")));
   EXPECT_FALSE(std::filesystem::exists(dir / "g.C"));
+}
+
+// The field file fails to follow its values file: the old values go back, so the failed save
+// replaced nothing, and the message gives the reason.
+TEST_F(FieldFiles, AFieldFileThatCannotFollowItsValuesPutsTheOldValuesBack) {
+  TWorld world;
+  auto f = SmallField("x");
+  const std::string path = Path("back.hgd");
+  ASSERT_TRUE(Save(*f, world, path));
+  const std::string fieldBefore = ReadFileBytes(path);
+  const std::string valuesBefore = ReadFileBytes(dir / "back.hgC");
+  for (TNode* n : f->NodesList)
+    for (double& v : n->Values) v += 1;
+  // Between the two renames the field file's place is taken by a folder with a file in it.
+  SetFieldFilesBetweenRenamesHook([&] {
+    std::filesystem::rename(path, dir / "kept.hgd");
+    std::filesystem::create_directory(path);
+    std::ofstream(std::filesystem::path(path) / "inside") << "x";
+  });
+  EXPECT_FALSE(Save(*f, world, path));
+  SetFieldFilesBetweenRenamesHook(nullptr);
+  EXPECT_EQ(Messages().back().rfind(std::string(kFieldSaveFailed) + "\n\rне удалось заменить \"" + path + "\": ", 0), 0u)
+      << Messages().back();
+  EXPECT_EQ(ReadFileBytes(dir / "back.hgC"), valuesBefore);
+  EXPECT_EQ(ReadFileBytes(dir / "kept.hgd"), fieldBefore);
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("back.hgC")).empty());
+  EXPECT_TRUE(platform::LeftoverTemporaryFiles(path).empty());
 }
 
 TEST_F(FieldFiles, TheResaveWritesTheIsolineStylesAndClearsNeedResave) {
