@@ -80,6 +80,8 @@ namespace {
 
 constexpr const char* kNoFiniteNumber = "это не конечное число";
 constexpr const char* kIntegerOutOfRange = "целое число вне пределов от -2147483648 до 2147483647";
+constexpr const char* kNoNumber = "это не число";
+constexpr const char* kNoInteger = "это не целое число";
 
 std::string_view WithoutBlanks(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -90,8 +92,7 @@ std::string_view WithoutBlanks(std::string_view text) {
 }
 
 // Whether the text is a number no real of the program holds: not a number, infinite, or beyond
-// the largest real. A value too small to hold is 0, as the tolerant conversion reads it; a text
-// that is no number at all is left to that conversion too.
+// the largest real. A value too small to hold is 0, as the tolerant conversion reads it.
 bool IsUnholdableReal(std::string_view text) {
   std::string number(WithoutBlanks(text));
   std::replace(number.begin(), number.end(), ',', '.');
@@ -105,6 +106,23 @@ bool IsUnholdableReal(std::string_view text) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max();
 }
 
+// Whether the text is no number at all, with "." or "," as the decimal point. An empty text is a
+// value the file does not give and reads as 0.
+bool IsNoNumber(std::string_view text) {
+  std::string number(WithoutBlanks(text));
+  if (number.empty()) return false;
+  std::replace(number.begin(), number.end(), ',', '.');
+  double ignored = 0;
+  return !TryStrToFloat(number, ignored) && !IsUnholdableReal(number);
+}
+
+// Why a stored real cannot be taken, or nullptr when it can.
+const char* WhyNoReal(std::string_view text) {
+  if (IsUnholdableReal(text)) return kNoFiniteNumber;
+  if (IsNoNumber(text)) return kNoNumber;
+  return nullptr;
+}
+
 // Whether the text is a whole decimal number beyond the 32 bits of an integer property.
 bool IsUnholdableInteger(std::string_view text) {
   const std::string_view number = WithoutBlanks(text);
@@ -116,15 +134,25 @@ bool IsUnholdableInteger(std::string_view text) {
   return error == std::errc::result_out_of_range || !std::in_range<int>(value);
 }
 
-// The parts of a point's text as StrToXYZ splits them: x, y, and z the rest.
-bool HasUnholdableCoordinate(std::string_view text) {
+// Why a stored integer cannot be taken, or nullptr when it can.
+const char* WhyNoInteger(std::string_view text) {
+  if (IsUnholdableInteger(text)) return kIntegerOutOfRange;
+  int ignored = 0;
+  const std::string_view number = WithoutBlanks(text);
+  if (!number.empty() && !TryStrToInt(number, ignored)) return kNoInteger;
+  return nullptr;
+}
+
+// Why a point's text cannot be taken, its parts as StrToXYZ splits them (x, y, and z the rest),
+// or nullptr when it can.
+const char* WhyNoPoint(std::string_view text) {
   for (int part = 0; part < 2; ++part) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) break;
-    if (IsUnholdableReal(text.substr(0, colon))) return true;
+    if (const char* why = WhyNoReal(text.substr(0, colon))) return why;
     text.remove_prefix(colon + 1);
   }
-  return IsUnholdableReal(text);
+  return WhyNoReal(text);
 }
 
 // The element a refused value belongs to, as the person finds it: the nearest element around
@@ -168,18 +196,22 @@ std::string TXMLReader::Kill39(std::string_view SourceStr) {
 double TXMLReader::ReadReal(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
   const double value = SafeStrToFloat(text);
-  // The tolerant conversion gives 0 for a number it cannot hold (or the largest real, for one
+  // The tolerant conversion gives 0 for a text it cannot read (or the largest real, for a number
   // just beyond it), so only those results are looked at again.
   const bool suspect = value == 0 || std::fabs(value) == std::numeric_limits<double>::max();
-  if (suspect && IsUnholdableReal(text)) RefuseValue(Node, Name, kNoFiniteNumber);
+  if (suspect)
+    if (const char* why = WhyNoReal(text)) RefuseValue(Node, Name, why);
   return value;
 }
 
 int TXMLReader::ReadInt(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
-  const int value = SafeStrToInt(text);
-  // An integer beyond 32 bits converts to 0: only then is the text looked at again.
-  if (value == 0 && IsUnholdableInteger(text)) RefuseValue(Node, Name, kIntegerOutOfRange);
+  // Blanks around the digits are read past, as they are around a real.
+  const int value = SafeStrToInt(WithoutBlanks(text));
+  // A text that is no integer, or one beyond 32 bits, converts to 0: only then is the text
+  // looked at again.
+  if (value == 0)
+    if (const char* why = WhyNoInteger(text)) RefuseValue(Node, Name, why);
   return value;
 }
 
@@ -211,7 +243,7 @@ bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {
 
 TXYZ TXMLReader::ReadXYZ(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
-  if (HasUnholdableCoordinate(text)) RefuseValue(Node, Name, kNoFiniteNumber);
+  if (const char* why = WhyNoPoint(text)) RefuseValue(Node, Name, why);
   return StrToXYZ(text);
 }
 

@@ -93,11 +93,15 @@ TEST(XMLData, BooleansAndNumbersReadTolerantly) {
     EXPECT_EQ(TXMLReader::ReadBool(r, c.name), c.value) << c.name;
   }
   EXPECT_EQ(TXMLReader::ReadReal(r, "g"), 1.25);
-  EXPECT_EQ(TXMLReader::ReadReal(r, "f"), 0);
   EXPECT_EQ(TXMLReader::ReadReal(r, "tiny"), 0);
+  EXPECT_EQ(TXMLReader::ReadReal(r, "e"), 0);
   EXPECT_EQ(TXMLReader::ReadInt(r, "j"), 16);
-  EXPECT_EQ(TXMLReader::ReadInt(r, "f"), 0);
-  // A number no field holds is refused rather than read as 0 and written back so.
+  EXPECT_EQ(TXMLReader::ReadInt(r, "e"), 0);
+  // A number no field holds, or a text that is no number, is refused rather than read as 0 and
+  // written back so.
+  EXPECT_THROW(TXMLReader::ReadReal(r, "f"), EBadStoredValue);
+  EXPECT_THROW(TXMLReader::ReadInt(r, "f"), EBadStoredValue);
+  EXPECT_THROW(TXMLReader::ReadInt(r, "g"), EBadStoredValue);
   EXPECT_THROW(TXMLReader::ReadReal(r, "h"), EBadStoredValue);
   EXPECT_THROW(TXMLReader::ReadReal(r, "i"), EBadStoredValue);
   EXPECT_THROW(TXMLReader::ReadXYZ(r, "h"), EBadStoredValue);

@@ -296,7 +296,7 @@ TEST_F(SoundElements, TransportBlocksAndTheirDefaults) {
 }
 
 // A number the program cannot hold (not finite, beyond 32 bits, beyond the byte that keeps it)
-// is neither taken as 0 nor cut down: the element that holds it is refused, counted and named
+// or a text that is no number at all is neither taken as 0 nor cut down: the element that holds it is refused, counted and named
 // with the value's text, and the rest of the project is read.
 TEST_F(SoundElements, ValuesNoFieldHoldsRefuseTheirElementByName) {
   const auto road = [](const std::string& lanes) {
@@ -318,6 +318,8 @@ TEST_F(SoundElements, ValuesNoFieldHoldsRefuseTheirElementByName) {
   };
   const std::vector<Case> cases = {
       {"good values", road("4") + PointSound("Насос", {{"TerrainG", "0.5"}}), point({{"TerrainG", "0.5"}}), ""},
+      {"zeros, blanks, a decimal comma and an empty value", road(" 4 ") + PointSound("Насос", {{"TerrainG", "0,0"}}),
+       point({{"TerrainG", " 0 "}, {"GroupID", ""}}, "0,5:-50: 0"), ""},
       {"coordinate not a number", "", point({}, "nan:-50:1.5"),
        "Microf \"РТ 1\": \"Coord\" = \"nan:-50:1.5\" - это не конечное число"},
       {"coordinate beyond the largest real", "", point({}, "0:1e400:1.5"),
@@ -333,6 +335,14 @@ TEST_F(SoundElements, ValuesNoFieldHoldsRefuseTheirElementByName) {
        "Sound \"Насос\": \"TerrainG\" = \"-inf\" - это не конечное число"},
       {"geometry kind beyond its byte", pointSoundOfKind256, "",
        "Sound \"Насос\": \"GeomTip\" = \"256\" - целое число вне пределов от 0 до 255"},
+      {"a word for the ground factor", "", point({{"TerrainG", "половина"}}),
+       "Microf \"РТ 1\": \"TerrainG\" = \"половина\" - это не число"},
+      {"a word for a coordinate", "", point({}, "0:край:1.5"),
+       "Microf \"РТ 1\": \"Coord\" = \"0:край:1.5\" - это не число"},
+      {"a fraction for the lanes", road("2.5"), "",
+       "Sound \"Улица\": \"RowsCount\" = \"2.5\" - это не целое число"},
+      {"a word for the group", "", point({{"GroupID", "нет"}}),
+       "Microf \"РТ 1\": \"GroupID\" = \"нет\" - это не целое число"},
   };
   for (const Case& c : cases) {
     TWorld base;
