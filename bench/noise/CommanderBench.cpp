@@ -1,5 +1,5 @@
-// Registering sources and points with the commander, and deleting a large point group through
-// the world's delete path, in a world of many sources and points.
+// Registering sources and points with the commander, deleting a large point group through the
+// world's delete path in a world of many sources and points, and ordering a large group by level.
 
 #include <benchmark/benchmark.h>
 
@@ -60,5 +60,28 @@ void BM_DeletePointGroup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeletePointGroup)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A group of n points ordered by day level, loudest first, then back to the order they were
+// added in; the levels take a few hundred values, so that many points share one.
+void BM_SortPointGroup(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TWorld world;
+  TSoundCommander& commander = *world.SoundCommander;
+  TMicrofsGroup* group = commander.RootMicrofsGroup()->AddChildGroup<TMicrofsGroup>(&commander);
+  commander.MicrofGroups.push_back(group);
+  group->GroupID = 1;
+  AddPoints(world, n, 1);
+  for (int i = 0; i < n; ++i) {
+    auto* mic = static_cast<TMicrofObj*>(group->Items[static_cast<std::size_t>(i)]);
+    mic->Lp.Day.La = 30 + (i * 7919 % 400) / 10.0;
+  }
+  for (auto _ : state) {
+    group->SortType = 2;
+    group->DoSort();
+    group->UnSort();
+    benchmark::DoNotOptimize(group->Items.front());
+  }
+}
+BENCHMARK(BM_SortPointGroup)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ObjectLists.h"
@@ -34,9 +35,9 @@ std::vector<TMicrofObj*> OwnPoints(const TWorldBasisGroup& group) {
   return points;
 }
 
-// Compares the sort key of two points of the group.
+// Compares the level or name key of two items of the group; an item that is not a point is
+// neither above nor below any other.
 int ComparePoints(const TWorldBasis* a, const TWorldBasis* b, std::uint8_t key) {
-  if (key == kByInsertion) return CompareKeys(a->IndexInGroup, b->IndexInGroup);
   const auto* ma = dynamic_cast<const TMicrofObj*>(a);
   const auto* mb = dynamic_cast<const TMicrofObj*>(b);
   if (ma == nullptr || mb == nullptr) return 0;
@@ -47,6 +48,23 @@ int ComparePoints(const TWorldBasis* a, const TWorldBasis* b, std::uint8_t key) 
       return CompareKeys(ma->Lp.Night.La, mb->Lp.Night.La);
     default:
       return CompareKeys(ma->Name, mb->Name);
+  }
+}
+
+// The group's points in the order of key (kByDayLevel, kByNightLevel or kByName) as the exchange
+// sort leaves them.
+void SortPoints(std::vector<TWorldBasis*>& items, std::uint8_t key, bool ascending) {
+  const auto point = [](const TWorldBasis* item) { return static_cast<const TMicrofObj*>(item); };
+  switch (key) {
+    case kByDayLevel:
+      ExchangeSort(items, [&](const TWorldBasis* item) { return point(item)->Lp.Day.La; }, ascending);
+      break;
+    case kByNightLevel:
+      ExchangeSort(items, [&](const TWorldBasis* item) { return point(item)->Lp.Night.La; }, ascending);
+      break;
+    default:
+      ExchangeSort(items, [&](const TWorldBasis* item) { return std::string_view(point(item)->Name); }, ascending);
+      break;
   }
 }
 
@@ -123,9 +141,16 @@ void TMicrofsGroup::WalkReferences(TReferenceWalk& walk) {
 void TMicrofsGroup::Sort(std::uint8_t SortByField, bool isDesc) {
   if (SortByField > kByName) return;
   try {
-    ExchangeSort(
-        Items, [SortByField](const TWorldBasis* a, const TWorldBasis* b) { return ComparePoints(a, b, SortByField); },
-        isDesc);
+    if (SortByField == kByInsertion) {
+      ExchangeSort(Items, [](const TWorldBasis* item) { return item->IndexInGroup; }, isDesc);
+    } else if (OwnPoints(*this).size() == Items.size()) {
+      SortPoints(Items, SortByField, isDesc);
+    } else {
+      // Items that are no points leave the keys unordered: only the exchanges give the order.
+      ExchangeSortPlain(
+          Items, [SortByField](const TWorldBasis* a, const TWorldBasis* b) { return ComparePoints(a, b, SortByField); },
+          isDesc);
+    }
   } catch (...) {
     // A sort that fails leaves the points in the order they had; it changes nothing else.
   }

@@ -131,23 +131,13 @@ void TMicrofObj::Sort(std::vector<TSoundCalcResults>& Results, std::uint8_t Sort
     switch (SortByField) {
       case 0:
         if (Commander != nullptr && (ctx == nullptr || !ctx->SharedPreparationDone())) Commander->ResetGroupsIDs();
-        ExchangeSort(
-            Results,
-            [ctx](const TSoundCalcResults& a, const TSoundCalcResults& b) {
-              return CompareKeys(FillIndexOf(a, ctx), FillIndexOf(b, ctx));
-            },
-            isDesc);
+        ExchangeSort(Results, [ctx](const TSoundCalcResults& r) { return FillIndexOf(r, ctx); }, isDesc);
         break;
       case 1:
-        ExchangeSort(
-            Results, [](const TSoundCalcResults& a, const TSoundCalcResults& b) { return CompareKeys(a.Lp.Day.La, b.Lp.Day.La); },
-            isDesc);
+        ExchangeSort(Results, [](const TSoundCalcResults& r) { return r.Lp.Day.La; }, isDesc);
         break;
       case 2:
-        ExchangeSort(
-            Results,
-            [](const TSoundCalcResults& a, const TSoundCalcResults& b) { return CompareKeys(a.Lp.Night.La, b.Lp.Night.La); },
-            isDesc);
+        ExchangeSort(Results, [](const TSoundCalcResults& r) { return r.Lp.Night.La; }, isDesc);
         break;
       default:
         break;
@@ -173,9 +163,5 @@ void TMicrofObj::MainSort(const TCalcContext* ctx) {
 void TMicrofObj::SortResultsForGrid(int flag, std::vector<TSoundCalcResults>& Results) {
   if (flag != 0 && flag != 1) return;
   ExchangeSort(
-      Results,
-      [flag](const TSoundCalcResults& a, const TSoundCalcResults& b) {
-        return flag == 0 ? CompareKeys(a.Lp.Day.La, b.Lp.Day.La) : CompareKeys(a.Lp.Night.La, b.Lp.Night.La);
-      },
-      false);
+      Results, [flag](const TSoundCalcResults& r) { return flag == 0 ? r.Lp.Day.La : r.Lp.Night.La; }, false);
 }

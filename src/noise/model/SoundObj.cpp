@@ -69,23 +69,18 @@ void SetInitialDefaults(TInitialSoundVals& data, TSoundObj* owner, TSourceObj* d
 
 void SortSounds(std::vector<TSoundObj*>& list, std::uint8_t SortByField, bool isDesc,
                 int (*Number)(const TSoundObj&)) {
-  const auto sortBy = [&list, isDesc](auto key) {
-    ExchangeSort(
-        list, [key](const TSoundObj* a, const TSoundObj* b) { return key(*a, *b); }, isDesc);
-  };
   switch (SortByField) {
     case 0:
-      sortBy([Number](const TSoundObj& a, const TSoundObj& b) { return CompareKeys(Number(a), Number(b)); });
+      ExchangeSort(list, [Number](const TSoundObj* snd) { return Number(*snd); }, isDesc);
       break;
     case 1:
-      sortBy([](const TSoundObj& a, const TSoundObj& b) { return CompareKeys(a.Lw.Day.La, b.Lw.Day.La); });
+      ExchangeSort(list, [](const TSoundObj* snd) { return snd->Lw.Day.La; }, isDesc);
       break;
     case 2:
-      sortBy(
-          [](const TSoundObj& a, const TSoundObj& b) { return CompareKeys(a.Lw.Night.La, b.Lw.Night.La); });
+      ExchangeSort(list, [](const TSoundObj* snd) { return snd->Lw.Night.La; }, isDesc);
       break;
     case 3:
-      sortBy([](const TSoundObj& a, const TSoundObj& b) { return CompareStrings(a.Name, b.Name); });
+      ExchangeSort(list, [](const TSoundObj* snd) { return TTextOrderKey{snd->Name}; }, isDesc);
       break;
     default:
       break;

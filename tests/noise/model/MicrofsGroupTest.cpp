@@ -106,6 +106,15 @@ TEST_F(MicrofsGroups, CopyingSettingsKeepsPositionsAndTheSourcePoint) {
   EXPECT_EQ(model.Coord, MakeXYZ(1, 2, 3));
 }
 
+// The names of the group's points after it is ordered by the sort type.
+std::vector<std::string> SortedNames(TMicrofsGroup& group, int sortType) {
+  group.SortType = sortType;
+  group.DoSort();
+  std::vector<std::string> names;
+  for (const TWorldBasis* item : group.Items) names.push_back(static_cast<const TMicrofObj*>(item)->Name);
+  return names;
+}
+
 TEST_F(MicrofsGroups, TheGroupsOrders) {
   TMicrofsGroup& group = Child(Root(), "g");
   TMicrofObj& quiet = PointIn(group, "b");
@@ -127,11 +136,7 @@ TEST_F(MicrofsGroups, TheGroupsOrders) {
       {0, {"b", "a", "c"}},
   };
   for (const auto& c : cases) {
-    group.SortType = c.sortType;
-    group.DoSort();
-    std::vector<std::string> names;
-    for (const TWorldBasis* item : group.Items) names.push_back(static_cast<const TMicrofObj*>(item)->Name);
-    EXPECT_EQ(names, c.order) << c.sortType;
+    EXPECT_EQ(SortedNames(group, c.sortType), c.order) << c.sortType;
     EXPECT_TRUE(group.Sorted);
   }
   group.SortType = 2;
@@ -139,6 +144,24 @@ TEST_F(MicrofsGroups, TheGroupsOrders) {
   group.UnSort();
   EXPECT_EQ(group.Items, (std::vector<TWorldBasis*>{&quiet, &loud, &uncalculated}));
   EXPECT_FALSE(group.Sorted);
+}
+
+// Equal levels keep the order the exchange sort has always left them in, which is not the order
+// they were added in: the louder point carries the first of the equal ones past the second.
+TEST_F(MicrofsGroups, EqualLevelsKeepTheExchangeSortsOrder) {
+  TMicrofsGroup& group = Child(Root(), "g");
+  PointIn(group, "first").Lp = Levels(50, 40);
+  PointIn(group, "second").Lp = Levels(50, 40);
+  PointIn(group, "loud").Lp = Levels(60, 40);
+  const struct {
+    int sortType;
+    std::vector<std::string> order;
+  } cases[] = {
+      {2, {"loud", "second", "first"}},  // day level down
+      {3, {"second", "first", "loud"}},  // day level up, after the sort above
+      {4, {"second", "first", "loud"}},  // night levels all equal: nothing moves
+  };
+  for (const auto& c : cases) EXPECT_EQ(SortedNames(group, c.sortType), c.order) << c.sortType;
 }
 
 TEST_F(MicrofsGroups, AGroupOfSubgroupsOnlyRecalculatesThemOneByOneButStartsNoTask) {
