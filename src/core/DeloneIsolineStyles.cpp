@@ -9,6 +9,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
+#include "platform/JsonNesting.h"
 
 TIsolineVisualStyle TDelone::IsolinesVisualStyleByVal(double val) const {
   for (const TIsolineVisualStyle& s : IsolineVisualStyles)
@@ -97,6 +98,7 @@ std::string TIsolineVisualStyle::ToJSONString() const {
 }
 
 void TIsolineVisualStyle::FromJSONString(const std::string& jsonString) {
+  platform::RefuseDeepJson(jsonString);
   const nlohmann::json j = nlohmann::json::parse(jsonString);
   double value = 0;
   if (j.is_object() && j.contains("Value") && j.at("Value").is_number())
@@ -121,6 +123,8 @@ std::string TDelone::IsolineVisualStylesToJSONString() const {
 
 void TDelone::IsolineVisualStylesFromJSONString(const std::string& jsonString) {
   if (jsonString.empty()) return;
+  // Each style is turned back into text below, which recurses once per level.
+  platform::RefuseDeepJson(jsonString);
   const nlohmann::json j = nlohmann::json::parse(jsonString);
   if (!j.is_object() || !j.contains("IsolineVisualStyles") || !j.at("IsolineVisualStyles").is_array())
     BadStyle("нет списка \"IsolineVisualStyles\"");

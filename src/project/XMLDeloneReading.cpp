@@ -19,6 +19,7 @@
 #include "core/Transforms.h"
 #include "noise/model/SoundCalcParams.h"
 #include "platform/AtomicFile.h"
+#include "platform/JsonNesting.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
@@ -146,6 +147,10 @@ std::unique_ptr<TDelone> TXMLReader::ReadDeloneFile(const std::string& fName, TW
   std::unique_ptr<TDelone> field;
   try {
     field = BuildFieldFromDocument(root, fName, ParentWorld, MakeVisible);
+  } catch (const platform::EJsonTooDeep& refused) {
+    // A file made to bring the program down is named, so that the person knows which one.
+    platform::ShowMessage(std::string(kProjectUnreadable) + "\n\r" + fName + "\n\r" + refused.what());
+    field.reset();
   } catch (...) {
     field.reset();
   }

@@ -405,6 +405,27 @@ TEST_F(FieldReading, FailuresLeaveTheWorldsFieldsAsTheyWere) {
   EXPECT_EQ(Messages().back(), "Не найден файл:\n\r" + missing);
 }
 
+// Isoline styles nested 70 000 levels deep (143 KB) are refused with a message naming the file
+// before any of them is turned back into text; the world keeps its fields.
+TEST_F(FieldReading, IsolineStylesNestedTooDeepAreRefusedByName) {
+  auto f = SmallField("x");
+  ASSERT_TRUE(Save(*f, Path("ok.hgd")));
+  const std::string text = ReadFileBytes(Path("ok.hgd"));
+  TWorld world;
+  TDelone* kept = Load(world, Path("ok.hgd"));
+  ASSERT_NE(kept, nullptr);
+  const std::string deep =
+      R"({"IsolineVisualStyles":[)" + std::string(70000, '[') + std::string(70000, ']') + "]}";
+  const std::string path = WriteProject("deep.hgd", WithElement(text, "IsolineVisualStyles", deep));
+  const std::size_t messages = Messages().size();
+  EXPECT_EQ(Load(world, path), nullptr);
+  EXPECT_EQ(world.DeloneList.size(), 1u);
+  EXPECT_EQ(world.ActiveDelone, kept);
+  ASSERT_EQ(Messages().size(), messages + 1);
+  EXPECT_NE(Messages().back().find(path), std::string::npos) << Messages().back();
+  EXPECT_NE(Messages().back().find("вложены глубже"), std::string::npos) << Messages().back();
+}
+
 // Seeded damage of every text of the triangulation and values files cut anywhere: a read either
 // gives a whole field or none, never a crash, and a failed one leaves the world's fields alone.
 TEST_F(FieldReading, DamagedFieldFilesNeverCrash) {

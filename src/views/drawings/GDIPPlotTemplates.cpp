@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/JsonNesting.h"
 #include "platform/NumberFormat.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
@@ -45,6 +46,8 @@ std::vector<TTemplatePair> TemplatePairs(const std::string& text) {
     }
     return true;
   };
+  // Each pair's value is copied and later turned back into text, both recursing once per level.
+  platform::RefuseDeepJson(text);
   nlohmann::json object;
   try {
     object = nlohmann::json::parse(text, collect);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/NumberText.h"
+#include "platform/JsonNesting.h"
 #include "platform/TextEncoding.h"
 
 namespace {
@@ -68,6 +69,8 @@ nlohmann::json ParseObject(const std::string& text) {
     }
     return true;
   };
+  // The arrays of objects are handed out as text, which recurses once per level.
+  platform::RefuseDeepJson(text);
   nlohmann::json object;
   try {
     object = nlohmann::json::parse(text, firstKeyWins);

@@ -52,6 +52,25 @@ bool OrTell(const char* message, Operation operation) {
   }
 }
 
+// Runs the reading of a file; a failure shows the message with the file's name and the reason, and
+// gives false.
+template <class Operation>
+bool ReadOrTell(const char* message, const std::string& fileName, Operation operation) {
+  try {
+    return operation();
+  } catch (const std::exception& error) {
+    platform::ShowMessage(std::string(message) + "\n\r" + fileName + "\n\r" + error.what());
+    return false;
+  }
+}
+
+// The whole file; throws when it cannot be read.
+std::string ReadTextOrThrow(const std::string& fileName) {
+  std::optional<std::string> text = ReadText(fileName);
+  if (!text) throw std::runtime_error("файл не удаётся прочитать");
+  return std::move(*text);
+}
+
 bool WriteOrTell(const std::string& fileName, const std::string& text, const char* message) {
   std::string error;
   if (platform::WriteFileAtomically(fileName, text, &error)) return true;
@@ -85,10 +104,8 @@ template <class T>
 bool OpenSelected(TGDIPPlot& sheet, const std::string& fileName) {
   auto* item = dynamic_cast<T*>(sheet.SelectedItem);
   if (item == nullptr) return false;
-  return OrTell(kFileNotLoaded, [&] {
-    const std::optional<std::string> text = ReadText(fileName);
-    if (!text) throw std::runtime_error("the file cannot be read");
-    item->FromJSONString(*text);
+  return ReadOrTell(kFileNotLoaded, fileName, [&] {
+    item->FromJSONString(ReadTextOrThrow(fileName));
     return true;
   });
 }
@@ -134,11 +151,9 @@ bool SaveViewTemplate(TGDIPPlot& sheet, const std::string& fileName) {
 }
 
 bool OpenViewTemplate(TGDIPPlot& sheet, const std::string& fileName) {
-  return OrTell(kTemplateNotLoaded, [&] {
-    const std::optional<std::string> text = ReadText(fileName);
-    if (!text) throw std::runtime_error("the template cannot be read");
+  return ReadOrTell(kTemplateNotLoaded, fileName, [&] {
     std::string joined;
-    for (const std::string& line : Lines(*text)) joined += (joined.empty() ? "" : "\n") + line;
+    for (const std::string& line : Lines(ReadTextOrThrow(fileName))) joined += (joined.empty() ? "" : "\n") + line;
     sheet.SetTemplateJSONString(joined);
     return true;
   });
@@ -159,10 +174,8 @@ bool SavePlaneTemplate(TGDIPPlot& sheet, const std::string& fileName) {
 }
 
 bool OpenPlaneTemplate(TGDIPPlot& sheet, const std::string& fileName) {
-  return OrTell(kTemplateNotLoaded, [&] {
-    const std::optional<std::string> text = ReadText(fileName);
-    if (!text) throw std::runtime_error("the template cannot be read");
-    const std::vector<std::string> lines = Lines(*text);
+  return ReadOrTell(kTemplateNotLoaded, fileName, [&] {
+    const std::vector<std::string> lines = Lines(ReadTextOrThrow(fileName));
     if (lines.size() != 3) {
       platform::ShowMessage(kBadTemplateFormat);
       return false;

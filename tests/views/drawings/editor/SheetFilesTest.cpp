@@ -6,6 +6,7 @@
 
 #include <QImageReader>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -27,6 +28,12 @@ std::vector<std::string> FileLines(const std::filesystem::path& path) {
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
+}
+
+// A loading failure's message: the fixed text, then the file, then the reason.
+bool Names(const std::string& message, const char* text, const std::filesystem::path& file) {
+  const std::string head = std::string(text) + "\n\r" + file.string() + "\n\r";
+  return message.size() > head.size() && message.compare(0, head.size(), head) == 0;
 }
 
 struct SheetFilesTest : ::testing::Test {
@@ -94,7 +101,9 @@ TEST_F(SheetFilesTest, AViewTemplateOpenedOnItsSheetChangesNothing) {
   EXPECT_FALSE(editor::OpenViewTemplate(*other, (dir / "none.json").string()));
   std::ofstream(dir / "bad.json") << "{ not json";
   EXPECT_FALSE(editor::OpenViewTemplate(*other, (dir / "bad.json").string()));
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kTemplateNotLoaded, editor::kTemplateNotLoaded}));
+  ASSERT_EQ(ui->Messages().size(), 2U);
+  EXPECT_TRUE(Names(ui->Messages()[0], editor::kTemplateNotLoaded, dir / "none.json")) << ui->Messages()[0];
+  EXPECT_TRUE(Names(ui->Messages()[1], editor::kTemplateNotLoaded, dir / "bad.json")) << ui->Messages()[1];
   EXPECT_FALSE(editor::SaveViewTemplate(*sheet, (dir / "missing" / "view.json").string()));
   EXPECT_EQ(ui->Messages().back(), editor::kTemplateNotSaved);
 }
@@ -138,7 +147,55 @@ TEST_F(SheetFilesTest, SectorAndStampFilesActOnlyOnTheirKindSelected) {
   plan->SelectedItem = main;
   std::ofstream(dir / "bad.txt") << "{}";
   EXPECT_FALSE(editor::OpenMainSector(*plan, (dir / "bad.txt").string()));
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kFileNotLoaded}));
+  ASSERT_EQ(ui->Messages().size(), 1U);
+  EXPECT_TRUE(Names(ui->Messages()[0], editor::kFileNotLoaded, dir / "bad.txt")) << ui->Messages()[0];
+}
+
+// Files nested far deeper than any the editor writes are refused by name before the reading
+// recurses through them, and the sheet keeps what it had.
+TEST_F(SheetFilesTest, FilesNestedTooDeepAreRefusedByName) {
+  sketchtest::TWindowSketch sketch;
+  auto plan = sketch.Sheet(true);
+  plan->FillWorldObjects();
+  auto* main = dynamic_cast<TMainDrawingSector*>(plan->GetItemByClassName("TMainDrawingSector"));
+  auto* stamp = dynamic_cast<TGPHorizGostStamp*>(plan->GetItemByClassName("TGPHorizGostStamp"));
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(stamp, nullptr);
+  // About 300 KB: an array in an array, 150 000 levels deep, as the value of the item's key.
+  const auto deep = [](const std::string& key) {
+    return "{\"" + key + "\":" + std::string(150000, '[') + std::string(150000, ']') + "}";
+  };
+  const std::string viewTemplate = plan->MakeTemplateJSONString();
+  const std::string mainSector = main->ToJSONString();
+  const std::string stampText = stamp->ToJSONString();
+  const struct {
+    const char* file;
+    std::string text;
+    const char* message;
+    std::function<bool(const std::string&)> open;
+  } cases[] = {
+      {"stamp.txt", deep("HorizStamp"), editor::kFileNotLoaded,
+       [&](const std::string& f) { plan->SelectedItem = stamp; return editor::OpenStamp(*plan, f); }},
+      {"sector.txt", deep("MainSector"), editor::kFileNotLoaded,
+       [&](const std::string& f) { plan->SelectedItem = main; return editor::OpenMainSector(*plan, f); }},
+      {"plane.txt", deep("MainSector") + "\n\n\n", editor::kTemplateNotLoaded,
+       [&](const std::string& f) { return editor::OpenPlaneTemplate(*plan, f); }},
+      {"view.json", deep("Legends"), editor::kTemplateNotLoaded,
+       [&](const std::string& f) { return editor::OpenViewTemplate(*plan, f); }},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = ui->Messages().size();
+    const std::filesystem::path file = dir / c.file;
+    std::ofstream(file, std::ios::binary) << c.text;
+    EXPECT_FALSE(c.open(file.string())) << c.file;
+    ASSERT_EQ(ui->Messages().size(), before + 1) << c.file;
+    const std::string message = ui->Messages().back();
+    EXPECT_TRUE(Names(message, c.message, file)) << message;
+    EXPECT_NE(message.find("вложены глубже"), std::string::npos) << message;
+    EXPECT_EQ(plan->MakeTemplateJSONString(), viewTemplate) << c.file;
+    EXPECT_EQ(main->ToJSONString(), mainSector) << c.file;
+    EXPECT_EQ(stamp->ToJSONString(), stampText) << c.file;
+  }
 }
 
 TEST(SheetPrintSizing, ScaleWidthAndPages) {
