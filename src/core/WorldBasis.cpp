@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GroupTrees.h"
 #include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
 
@@ -27,8 +28,7 @@ TWorldBasisGroup::TWorldBasisGroup(TWorldBasisGroup* fParentGroup) : ParentGroup
 }
 
 TWorldBasisGroup::~TWorldBasisGroup() {
-  for (auto& child : ChildGroups) child.reset();
-  ChildGroups.clear();
+  FreeGroupsBelow(*this, TGroupFreeingOrder::FirstChildFirst);
   for (TWorldBasis* item : Items) {
     item->WBGroup = nullptr;
     item->TWorldBasis::GroupID = -1;

@@ -186,8 +186,9 @@ TWorld::~TWorld() {
   for (auto& body : bodies) body.reset();
   bodies.clear();
 
-  rootBodiesGroups_.clear();  // each root frees its subgroups and leaves BodiesGroups
+  // Emptied first: each group would otherwise look itself up in the list as it goes.
   BodiesGroups.clear();
+  rootBodiesGroups_.clear();
   DeloneGroups.clear();
   rootDeloneGroup_.reset();
 

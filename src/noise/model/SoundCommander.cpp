@@ -106,10 +106,11 @@ TSoundCommander::~TSoundCommander() {
   try {
     FreeLastFirst(Sounds);
     FreeLastFirst(Microfs);
-    rootSoundsGroup_.reset();
+    // The lists are emptied first: each group would otherwise look itself up in its list as it goes.
     SoundsGroups.clear();
-    rootMicrofsGroup_.reset();
+    rootSoundsGroup_.reset();
     MicrofGroups.clear();
+    rootMicrofsGroup_.reset();
     CalcSoundRooms.clear();
     SoundRooms.clear();
   } catch (...) {

@@ -26,12 +26,8 @@ TSoundsGroup::TSoundsGroup(TSoundsGroup* fParentGroup) : ParentGroup(fParentGrou
 
 TSoundsGroup::~TSoundsGroup() {
   Sounds.clear();
-  try {
-    for (auto& child : ChildGroups) child.reset();
-    ChildGroups.clear();
-  } catch (...) {
-    // Destroying the subgroups frees memory only; the sources belong to the commander.
-  }
+  // Destroying the subgroups frees memory only; the sources belong to the commander.
+  FreeGroupsBelow(*this, TGroupFreeingOrder::FirstChildFirst);
   if (Commander != nullptr) std::erase(Commander->SoundsGroups, this);
 }
 

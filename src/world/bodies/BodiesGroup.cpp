@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GroupTrees.h"
 #include "core/NumberText.h"
 #include "core/ObjectLists.h"
 #include "platform/UserInteraction.h"
@@ -15,7 +16,7 @@ TBodiesGroup::TBodiesGroup() {
 
 TBodiesGroup::~TBodiesGroup() {
   Bodies.clear();
-  while (!ChildGroups.empty()) ChildGroups.pop_back();  // last first
+  FreeGroupsBelow(*this, TGroupFreeingOrder::LastChildFirst);
   if (ParentWorld != nullptr) ListRemoveAll(ParentWorld->BodiesGroups, this);
 }
 
