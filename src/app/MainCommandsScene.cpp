@@ -161,7 +161,7 @@ void TMainCommands::ZoomToFullExtent(const TCommandSender&) {
   TWorld* world = World();
   ISceneCameraView* cameras = CameraViewOf(SceneView());
   if (cameras == nullptr) return;
-  cameras->ApplyFullExtent(world->FullExtent3D, world->FullExtent2D);
+  cameras->FitFullExtent(world->FullExtent3D, world->FullExtent2D);
   world->ReDrawMirrors();
 }
 

@@ -61,6 +61,8 @@ void TMainForm::OpenSceneWindow(TWorld& world, TBody* building) {
   view->SetCurWorld(&world, building, nullptr);
   view->show();
   view->PrepareWorld();
+  // The first sight shows the whole world.
+  view->FitFullExtent(world.FullExtent3D, world.FullExtent2D);
 }
 
 int TMainForm::JoinWorld(std::unique_ptr<TWorld> world) {

@@ -27,3 +27,10 @@ std::vector<std::string> NoiseFieldSeriesNames() {
   names[kLastNoiseSeries] = "Lden";
   return names;
 }
+
+std::string FieldSeriesUnit(int dataFieldType, int series, const std::string& name) {
+  if (dataFieldType != kFieldNoise && dataFieldType != kFieldNoiseInRoom) return {};
+  if (series < 0 || series >= kNoiseSeriesCount) return {};
+  if (series == kLastNoiseSeries) return name == "Lden" ? "дБ(А)" : "";
+  return series % kNightSeriesStart < kOctaveSeriesOffset ? "дБ(А)" : "дБ";
+}

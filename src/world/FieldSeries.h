@@ -24,3 +24,7 @@ inline constexpr int kLastNoiseSeries = 22;
 std::vector<std::string> StandardFieldSeriesNames();
 // The names a noise calculation gives: the standard ones with the last "Lden".
 std::vector<std::string> NoiseFieldSeriesNames();
+// The unit of a series of a field of that kind, by its position and name: "дБ(А)" for the sound
+// levels of a noise field (equivalent, maximum and the last series when it is "Lden"), "дБ" for
+// its octave levels; empty where the program has none to tell (other kinds, other series).
+std::string FieldSeriesUnit(int dataFieldType, int series, const std::string& name);

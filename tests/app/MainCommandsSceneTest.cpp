@@ -227,7 +227,7 @@ TEST_F(SceneCommands, ZoomByTheChosenStepInAndOut) {
   EXPECT_EQ(view.zooms, (std::vector<double>{25, 95, -95}));
 }
 
-TEST_F(SceneCommands, FullExtentSetsBothCamerasFromTheWorld) {
+TEST_F(SceneCommands, FullExtentFitsBothCamerasAndTheWorldKeepsThem) {
   f.world->FullExtent3D = Camera(false, 183, 30);
   f.world->FullExtent2D = Camera(true, 2.5F, 0);
   const int repaints = view.repaints;
@@ -235,6 +235,10 @@ TEST_F(SceneCommands, FullExtentSetsBothCamerasFromTheWorld) {
   EXPECT_EQ(view.fullExtents, 1);
   ExpectSameCamera(view.perspective, f.world->FullExtent3D);
   ExpectSameCamera(view.plan, f.world->FullExtent2D);
+  // The records the window fitted are the world's full extent from now on.
+  EXPECT_EQ(f.world->FullExtent3D.FocalLength, 183.0F / 2);
+  EXPECT_EQ(f.world->FullExtent3D.TargetPos.z, view.fittedTarget.z);
+  EXPECT_EQ(f.world->FullExtent2D.TargetPos.y, view.fittedTarget.y);
   EXPECT_GT(view.repaints, repaints);
 }
 

@@ -114,11 +114,19 @@ class CameraView : public CommandView, public ISceneCameraView {
     plan = extent2D;
     ++fullExtents;
   }
+  // Fitting moves both records' targets to fittedTarget and halves the perspective focal length.
+  void FitFullExtent(TGLSCameraPosition& extent3D, TGLSCameraPosition& extent2D) override {
+    extent3D.TargetPos = fittedTarget;
+    extent3D.FocalLength /= 2;
+    extent2D.TargetPos = fittedTarget;
+    ApplyFullExtent(extent3D, extent2D);
+  }
   void SelectCamera(int index) override {
     CommandView::SelectCamera(index);
     is2D = index == 1;
   }
 
+  TXYZ fittedTarget = MakeXYZ(1, 2, 3);
   TGLSCameraPosition current;
   TGLSCameraPosition perspective;
   TGLSCameraPosition plan;

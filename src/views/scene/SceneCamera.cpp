@@ -23,6 +23,10 @@ TVec3d AbsoluteUp(const TSceneNode& camera) {
 
 // ---- Camera -------------------------------------------------------------------------------
 
+TVec3d TSceneCamera::UpDirection() const {
+  return AbsoluteUp(node_);
+}
+
 void TSceneCamera::SetFocalLength(float f) {
   node_.Camera().FocalLength = f <= 0 ? 1.0f : f;
 }

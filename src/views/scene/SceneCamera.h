@@ -43,6 +43,8 @@ class TSceneCamera {
   void Roll(double degrees);
   TVec3d AbsolutePosition() const { return node_.AbsolutePosition(); }
   void SetAbsolutePosition(const TVec3d& p);
+  // The camera's up direction in the scene, a unit vector.
+  TVec3d UpDirection() const;
   // Moves the target (and with it the camera) by delta scene units.
   void MoveTarget(const TVec3d& delta);
   // A mouse movement of dx, dy pixels as a scene vector in the plane with that normal: the

@@ -17,4 +17,8 @@ class ISceneCameraView {
   virtual void ApplyCameraPosition(const TGLSCameraPosition& position) = 0;
   // The perspective camera takes extent3D and the plan camera extent2D, with its roll angle 0.
   virtual void ApplyFullExtent(const TGLSCameraPosition& extent3D, const TGLSCameraPosition& extent2D) = 0;
+  // The cameras take the records as ApplyFullExtent does, then each is brought to the distance
+  // (or the plan camera to the focal length) at which the world's bounds fill the window; the
+  // records take the cameras so placed.
+  virtual void FitFullExtent(TGLSCameraPosition& extent3D, TGLSCameraPosition& extent2D) = 0;
 };

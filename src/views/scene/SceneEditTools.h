@@ -17,6 +17,9 @@ struct TSceneEditTools {
   // The cursor point C of a pixel in world metres: the plane of the scene's middle in 2D, the
   // point drawn under the pixel in 3D.
   static TXYZ Cursor(TSceneViewForm& f, int X, int Y);
+  // The same; overScene tells whether anything is drawn at the pixel (else the point lies on
+  // the far plane, behind empty space).
+  static TXYZ Cursor(TSceneViewForm& f, int X, int Y, bool& overScene);
   // E taken vertically over C in 2D.
   static TXYZ EyeFor(TSceneViewForm& f, const TXYZ& C);
   // The far point of the line of sight through C, k times the distance E-C from E.
@@ -33,7 +36,9 @@ struct TSceneEditTools {
   // The wall and opening of the selected room under the cursor.
   static void RoomWallHover(TSceneViewForm& f);
   // The coordinate readout beside the cursor and in the status bar.
-  static void Readout(TSceneViewForm& f, int X, int Y, const TXYZ& C, const std::string& hint);
+  // The cursor's coordinates (none over empty space) and the tool's hint beside the cursor and
+  // in the status line.
+  static void Readout(TSceneViewForm& f, int X, int Y, const TXYZ& C, bool overScene, const std::string& hint);
   // A copy going on in the active scene window of the main window's active world, another world
   // than this window's, is offered to this window: its bodies, outlines and offsets.
   static void TakeOverCopy(TSceneViewForm& f);
@@ -57,7 +62,13 @@ struct TSceneEditTools {
 
   // ---- Outlines (SceneViewOutlineTools.cpp) ----
   static bool IsOutlineTool(TWorldOperations op);
+  // The tools whose outline closes into an area (polygons, area sources, horizontal fields).
+  static bool IsAreaTool(TWorldOperations op);
   static void OutlineMouseUp(TSceneViewForm& f, bool rightClick);
+  // Finishes the outline being drawn as it stands, as a right click on its last point does (an
+  // area closes on its first point), and completes it; false, with the reason in the status
+  // line, when it has too few points or its closing side would cross another.
+  static bool FinishOutline(TSceneViewForm& f);
   // Asks whether to refine the active field and for the step; false on "No".
   static bool AskRefineStep(TSceneViewForm& f, TDelone* field, double& step);
   // Refines the active field inside the outline with the step.

@@ -26,6 +26,19 @@ void RotateTick(TSceneCamera& camera, bool is2D, bool left);
 // The keypad's camera keys: "+" and "-" zoom, "2", "4", "6", "8" move the target in 2D and move
 // the camera around it in 3D. False for any other character (nothing done).
 bool KeypadCamera(TSceneCamera& camera, bool is2D, char key);
+// A box of the scene: its lower and its upper corner.
+struct TSceneBox {
+  TVec3d Min;
+  TVec3d Max;
+};
+// The most of the viewport's width and of its height that a fitted box fills: a margin all round.
+inline constexpr double kFitFill = 0.9;
+// Shows the whole box on a viewport of width x height pixels: the target goes to the box's centre
+// and the camera keeps its direction from the target and its up direction. A perspective camera
+// keeps its focal length and takes the distance, an orthogonal camera keeps its distance and takes
+// the focal length, at which the box reaches kFitFill of the way from the viewport's middle to
+// its edges and no farther.
+void FitBox(TSceneCamera& camera, const TSceneBox& box, int width, int height);
 // Moves the target horizontally over the scene point, keeping its height; the camera keeps its
 // offset to the target.
 void TargetOver(TSceneCamera& camera, const TVector3f& scenePoint);

@@ -97,12 +97,13 @@ TSceneTree::TSceneTree() {
   ShiftText->Text().Text = kShiftTextInitial;
   DistancesCube = InterfaceCube->AddNewChild(TSceneNodeKind::DummyCube, "DistancesCube");
 
-  GLDirectOpenGL2 = root.AddNewChild(TSceneNodeKind::DirectOpenGL, "GLDirectOpenGL2");
   GLDummyCube2 = root.AddNewChild(TSceneNodeKind::DummyCube, "GLDummyCube2");
   // Not given for the view out of a window: it stands upright, as the first camera does.
   GLCamera3 = AddCamera(*GLDummyCube2, "GLCamera3", TCameraStyle::Perspective, 180, MakeVector3f(30, 45, 45));
   GLCamera3->SetUp(MakeVector3f(0, 0, 1));
   SoundCube = root.AddNewChild(TSceneNodeKind::DummyCube, "SoundCube");
+  // Last: the legend is drawn over the half-transparent fields, which would tint it.
+  GLDirectOpenGL2 = root.AddNewChild(TSceneNodeKind::DirectOpenGL, "GLDirectOpenGL2");
 }
 
 TSceneNode* TSceneTree::MakeFloorCube() {

@@ -16,9 +16,9 @@
 //   TopoCube         DXF drawings
 //   GLDirect         the overlay's render event
 //   InterfaceCube    DiagText, MouseHUDText, ShiftText and DistancesCube
-//   GLDirectOpenGL2  legend and border of the active field
 //   GLDummyCube2     target of GLCamera3 (the view out of a window)
 //   SoundCube        sources, calculation points and calculated fields
+//   GLDirectOpenGL2  legend and border of the active field, over the fields
 //
 // Plain C++: no Qt, no OpenGL.
 

@@ -35,6 +35,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,12 +100,14 @@ class IScenePainter;
 // 1 to 20.
 int DXFLineWidth(double thickness, double SK);
 
-// The message shown once per run when the viewer draws without hardware acceleration.
+// The message told once when the viewer draws without hardware acceleration, in a box that
+// does not stop the work; the main window keeps in its settings that it was told.
 inline constexpr const char* kSoftwareGlMessage =
     "Ваша видеокарта не поддерживает аппаратное ускорение OpenGL или установлены не все видеодрайверы!\n\r"
     "Тишеград полностью работоспособна, но скорость отрисовки графики значительно понижена, т.к. "
     "используется программная эмуляция OpenGL.";
-// Whether that message was shown in this run; tests and unattended runs set it beforehand.
+// Whether that message was told (in this run, or in an earlier one as the settings say); tests
+// and unattended runs set it beforehand.
 bool SoftwareGlMessageShown();
 void SetSoftwareGlMessageShown(bool shown);
 
@@ -318,7 +321,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   void DDrawDelone(TDelone* dl);
   void DDrawDeloneBorder(TDelone* dl);
   void DDrawDeloneCalcPoints();
-  void DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int placement);
+  // With a unit, a band with it stands beside the legend: below a legend at the top of the
+  // viewer, above one at its bottom.
+  void DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int placement, const std::string& unit = {});
   void DDrawSimpleLegend(TSceneRenderContext& rci, double MinVal, double MaxVal, TColor MinColor, TColor MaxColor,
                          double BrickAlpha, double LegendStep, int placement);
 
@@ -363,6 +368,10 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   TGLSCameraPosition CameraPosition() const override;
   void ApplyCameraPosition(const TGLSCameraPosition& position) override;
   void ApplyFullExtent(const TGLSCameraPosition& extent3D, const TGLSCameraPosition& extent2D) override;
+  void FitFullExtent(TGLSCameraPosition& extent3D, TGLSCameraPosition& extent2D) override;
+  // What the full view shows, in metres: the building of a building's scene; else the world's
+  // plan box, as high as its visible bodies reach (the box itself is as high as it is wide).
+  std::array<TXYZ, 2> FullExtentBox() const;
   // Zooms in (positive) or out by the percentage.
   void DoZoom(double ZoomPercent);
   void CameraToPoint(const TXYZ& p) override;
@@ -452,8 +461,13 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   void AddNewObject();
   // "Создать": AddNewObject, and the world is marked unsaved.
   void BitBtn1Click();
-  // "Отмена": a finished or empty outline is thrown away; one being drawn stays.
+  // "Отмена": the outline is thrown away, finished or still being drawn.
   void BitBtn2Click();
+  // Throws away the outline of a drawing tool (the tool stays); false when there was none.
+  bool CancelOutline();
+  // The status line while an outline is drawn or waits to be made into an object: how to
+  // finish it and how to cancel it; empty for other tools and states.
+  std::string OutlineStatusHint() const;
 
   // ---- The outline and tool previews (SceneViewOutline.cpp) ----
   // Draws the outline and the previews of the tool in force, and makes HintText.
@@ -553,6 +567,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Escape pressed anywhere in the window (the side panel has the focus after an outline is
+  // finished) throws a drawing tool's outline away.
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -590,6 +607,12 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   void BindViewerEvents();
   void InitOutputHooks();
   void BindPanelEvents();
+  // The parameter rows the person typed for the current drawing tool, by row caption: they stay
+  // when the panel is filled again as the outline is finished, until an object is made from
+  // them or the tool changes.
+  std::map<std::string, std::string> typedObjParams_;
+  TWorldOperations paramsTool_ = TWorldOperations::wDefault;
+  bool fillingObjParams_ = false;
   bool IsLineTool() const;
   bool ReadEdits(QLineEdit* x, QLineEdit* y, QLineEdit* z, TXYZ& p) const;
   void MoveEditedVertex(TMyVertex* vertex, const TXYZ& p);

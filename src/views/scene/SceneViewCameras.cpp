@@ -5,6 +5,7 @@
 // the viewer.
 
 #include <QTimer>
+#include <algorithm>
 #include <string>
 
 #include "core/VectorMath.h"
@@ -87,6 +88,48 @@ void TSceneViewForm::ApplyFullExtent(const TGLSCameraPosition& extent3D, const T
   PlaceCamera(*Tree.GLCamera2, extent2D);
   Tree.GLCamera2->SetRollAngle(0);
   TSceneCamera(*Tree.GLCamera2).TransformationChanged();
+  AfterZoom();
+}
+
+std::array<TXYZ, 2> TSceneViewForm::FullExtentBox() const {
+  if (CurBody != nullptr) return {CurBody->BoundBox[0], CurBody->BoundBox[1]};
+  std::array<TXYZ, 2> box{CurWorld->BoundBox[0], CurWorld->BoundBox[1]};
+  bool any = false;
+  for (const auto& body : CurWorld->WBodyes) {
+    if (!body->Visible) continue;
+    box[0].z = any ? std::min(box[0].z, body->BoundBox[0].z) : body->BoundBox[0].z;
+    box[1].z = any ? std::max(box[1].z, body->BoundBox[1].z) : body->BoundBox[1].z;
+    any = true;
+  }
+  if (!any) box[0].z = box[1].z = 0;
+  return box;
+}
+
+void TSceneViewForm::FitFullExtent(TGLSCameraPosition& extent3D, TGLSCameraPosition& extent2D) {
+  ApplyFullExtent(extent3D, extent2D);
+  if (CurWorld == nullptr) return;
+  const std::array<TXYZ, 2> metres = FullExtentBox();
+  const TXYZ a = PointToSceneXYZ(metres[0]);
+  const TXYZ b = PointToSceneXYZ(metres[1]);
+  const scenenav::TSceneBox box{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+                                {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
+  const int width = GLSceneViewer1->width();
+  const int height = GLSceneViewer1->height();
+  for (TSceneNode* node : {Tree.GLCamera1, Tree.GLCamera2}) {
+    TSceneCamera camera(*node);
+    scenenav::FitBox(camera, box, width, height);
+  }
+  const auto record = [](const TSceneCamera& camera, bool plan) {
+    TGLSCameraPosition position;
+    position.is2D = plan;
+    position.FocalLength = camera.FocalLength();
+    position.CamPos = MakeXYZ(camera.AbsolutePosition().x, camera.AbsolutePosition().y, camera.AbsolutePosition().z);
+    if (const TSceneNode* target = camera.TargetObject())
+      position.TargetPos = MakeXYZ(target->AbsolutePosition().x, target->AbsolutePosition().y, target->AbsolutePosition().z);
+    return position;
+  };
+  extent3D = record(TSceneCamera(*Tree.GLCamera1), false);
+  extent2D = record(TSceneCamera(*Tree.GLCamera2), true);
   AfterZoom();
 }
 

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <stdexcept>
 
@@ -15,6 +17,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneView.h"
@@ -390,6 +393,8 @@ void TSceneViewForm::AddNewObject() {
       case TWorldOperations::wAddSurfaceSound: ranToEnd = CreateAreaSound(); break;
       default: return;
     }
+    // What the person typed served this object; the next outline starts from the proposals.
+    if (ranToEnd) typedObjParams_.clear();
     if (ranToEnd && cursor.ToolEnds()) {
       ActiveOperation = TWorldOperations::wDefault;
       GridPanel->hide();
@@ -405,13 +410,47 @@ void TSceneViewForm::AddNewObject() {
 }
 
 void TSceneViewForm::BitBtn1Click() {
+  // An outline still being drawn is finished first, as a right click on its last point would.
+  if (OperationState == TOperationState::osInProcess && !TSceneEditTools::FinishOutline(*this)) return;
   AddNewObject();
   if (CurWorld != nullptr) CurWorld->Saved = false;
 }
 
 void TSceneViewForm::BitBtn2Click() {
-  if (OperationState == TOperationState::osInProcess) return;
   WndTempPoints.clear();
   OperationState = TOperationState::osBegin;
   FillGridPanel();
+  GLSceneViewer1->update();
+  StatusBar1->showMessage(QString::fromStdString(OutlineStatusHint()));
+}
+
+void TSceneViewForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && CancelOutline()) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool TSceneViewForm::CancelOutline() {
+  if (!TSceneEditTools::IsOutlineTool(ActiveOperation) || WndTempPoints.empty()) return false;
+  BitBtn2Click();
+  return true;
+}
+
+std::string TSceneViewForm::OutlineStatusHint() const {
+  const TWorldOperations op = ActiveOperation;
+  if (!TSceneEditTools::IsOutlineTool(op)) return {};
+  switch (OperationState) {
+    case TOperationState::osBegin:
+      return "Щелчок левой кнопкой мыши — первая вершина.";
+    case TOperationState::osInProcess:
+      return std::string(TSceneEditTools::IsAreaTool(op)
+                             ? "Щелчок у первой вершины или правой кнопкой мыши — замкнуть контур"
+                             : "Щелчок правой кнопкой мыши — последняя вершина") +
+             "; Esc или «Отмена» — отменить; Ctrl+Z — убрать последнюю вершину.";
+    case TOperationState::osEnd:
+      return "Контур завершён: «Создать» — создать объект; Esc или «Отмена» — отменить.";
+  }
+  return {};
 }

@@ -293,7 +293,12 @@ void TSceneViewForm::GLSceneViewer1KeyDown(int& Key, TViewerShift Shift) {
     DrawRoom(&r);
     return;
   }
-  if ((Key == kVkEscape && OperationState == St::osInProcess) || (Key == kVkZ && Shift.Ctrl)) TakeBack(*this);
+  // Escape throws a drawing tool's outline away; with other tools it takes back as Ctrl+Z does.
+  if (Key == kVkEscape && CancelOutline()) {
+    // done
+  } else if ((Key == kVkEscape && OperationState == St::osInProcess) || (Key == kVkZ && Shift.Ctrl)) {
+    TakeBack(*this);
+  }
   CameraKey(*this, Key, Shift.Alt);
   if (Key != kVkDelete) return;
   if (ActiveOperation == Op::wDefault) {

@@ -70,7 +70,16 @@ TXYZ TSceneEditTools::Eye(TSceneViewForm& f) {
 }
 
 TXYZ TSceneEditTools::Cursor(TSceneViewForm& f, int X, int Y) {
+  bool overScene = false;
+  return Cursor(f, X, Y, overScene);
+}
+
+TXYZ TSceneEditTools::Cursor(TSceneViewForm& f, int X, int Y, bool& overScene) {
+  // Depths this close to 1 are the cleared background: nothing is drawn there.
+  constexpr double kBackgroundDepth = 0.99999;
   TVec3d c = f.ViewerServices().PixelRayPoint(X, Y);
+  TVec3d screen;
+  overScene = f.ViewerServices().CurrentProjection().SceneToScreen(c, screen) && screen.z < kBackgroundDepth;
   if (f.is2D) c.z = 0;
   return f.GLToPoint(MakeXYZ(c.x, c.y, c.z));
 }
@@ -186,7 +195,8 @@ void TSceneViewForm::GLSceneViewer1MouseMove(TViewerShift Shift, int X, int Y) {
     MouseMovePoint = {X, Y};
     if (CurWorld == nullptr) return;
     std::string hint;
-    const TXYZ C = T::Cursor(*this, X, Y);
+    bool overScene = false;
+    const TXYZ C = T::Cursor(*this, X, Y, overScene);
     T::DXFHover(*this, X, Y);
     const TXYZ prevC = is2D ? T::Cursor(*this, mx, my) : C;
     const int dX = mx - X;
@@ -243,7 +253,7 @@ void TSceneViewForm::GLSceneViewer1MouseMove(TViewerShift Shift, int X, int Y) {
       case Op::wAddWallLine: T::WallLineHover(*this, E, C, hint); break;
       default: break;
     }
-    if (readout) T::Readout(*this, X, Y, C, hint);
+    if (readout) T::Readout(*this, X, Y, C, overScene, hint);
   } catch (...) {
     scene::ReportSceneFailure("GLSceneViewer1MouseMove");
   }
@@ -283,14 +293,20 @@ void TSceneEditTools::RoomWallHover(TSceneViewForm& f) {
   }
 }
 
-void TSceneEditTools::Readout(TSceneViewForm& f, int X, int Y, const TXYZ& C, const std::string& hint) {
-  std::string text = "x: " + FormatFloat("0.00", C.x) + "\n\r" + "y: " + FormatFloat("0.00", C.y);
-  if (!f.is2D) text += "\n\rz: " + FormatFloat("0.00", C.z);
+void TSceneEditTools::Readout(TSceneViewForm& f, int X, int Y, const TXYZ& C, bool overScene,
+                              const std::string& hint) {
+  std::string text;
+  if (overScene) {
+    text = "x: " + FormatFloat("0.00", C.x) + "\n\r" + "y: " + FormatFloat("0.00", C.y);
+    if (!f.is2D) text += "\n\rz: " + FormatFloat("0.00", C.z);
+  }
   if (!hint.empty()) f.HintText = hint;
-  text += "\n\r" + f.HintText;
+  if (!f.HintText.empty()) text += (text.empty() ? "" : "\n\r") + f.HintText;
   f.Tree.MouseHUDText->Position = MakeVector3f(static_cast<float>(X + 16), static_cast<float>(Y + 16), 0);
   f.Tree.MouseHUDText->Text().Text = text;
-  f.StatusBar1->showMessage(QString::fromStdString(text));
+  // While an outline is drawn the status line says first how to finish and cancel it.
+  const std::string outline = f.OutlineStatusHint();
+  f.StatusBar1->showMessage(QString::fromStdString(outline.empty() ? text : outline + "   " + text));
 }
 
 // ---- Mouse-up ---------------------------------------------------------------------------------
@@ -347,7 +363,12 @@ bool TSceneEditTools::ToolUp(TSceneViewForm& f, bool rightClick, TViewerShift Sh
   const Op op = f.ActiveOperation;
   if (IsOutlineTool(op)) {
     f.FillGridPanel();
+    const std::size_t points = f.WndTempPoints.size();
+    const St state = f.OperationState;
     OutlineMouseUp(f, rightClick);
+    // A refused click keeps the reason the status line gives.
+    if (f.WndTempPoints.size() != points || f.OperationState != state)
+      f.StatusBar1->showMessage(QString::fromStdString(f.OutlineStatusHint()));
     return false;
   }
   switch (op) {

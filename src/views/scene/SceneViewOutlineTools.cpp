@@ -2,6 +2,7 @@
 // calculated fields, the crossing checks of each new point, and what a finished outline completes.
 
 #include <QGroupBox>
+#include <QStatusBar>
 #include <cmath>
 
 #include "core/CommonFunctions.h"
@@ -19,9 +20,11 @@ using St = TOperationState;
 
 namespace {
 
+// A click this close (pixels) to the first point of an area's outline closes the outline on it.
+constexpr double kCloseOnFirstPointPixels = 8;
+
 bool IsAreaTool(Op op) {
-  return op == Op::wDrawPolygon || op == Op::wAddSurfaceSound || op == Op::wAddHorDelone ||
-         op == Op::wAddHorONDDelone || op == Op::wAddHorEmiDelone;
+  return TSceneEditTools::IsAreaTool(op);
 }
 
 // The field kind of a field tool: 0 noise, 1 air dispersion, 2 EMI; -1 for other tools.
@@ -57,6 +60,15 @@ bool Cross(const TXYZ& a, const TXYZ& b, const TXYZ& c, const TXYZ& d) {
   return SegmentsCrossInner2D(a, b, c, d, x);
 }
 
+// Whether the side from the last point back to the first crosses a side other than its two
+// neighbours.
+bool ClosingSideCrosses(const TAXYZ& P) {
+  const std::size_t n = P.size();
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    if (Cross(P[n - 1], P[0], P[i], P[i + 1])) return true;
+  return false;
+}
+
 // The checks of the point just appended (more than two points, not a distance).
 void CheckNewPoint(TSceneViewForm& f, bool rightClick) {
   TAXYZ& P = f.WndTempPoints;
@@ -74,12 +86,19 @@ void CheckNewPoint(TSceneViewForm& f, bool rightClick) {
     return;
   }
   if (!rightClick || !IsAreaTool(f.ActiveOperation)) return;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    if (!Cross(P[n - 1], P[0], P[i], P[i + 1])) continue;
+  if (ClosingSideCrosses(P)) {
     P.pop_back();
     f.OperationState = St::osInProcess;
-    return;
   }
+}
+
+// Whether the click was made within kCloseOnFirstPointPixels of the outline's first point.
+bool NearFirstPoint(TSceneViewForm& f) {
+  if (f.WndTempPoints.empty()) return false;
+  TVec3d screen;
+  if (!f.ViewerServices().CurrentProjection().SceneToScreen(ToVec3d(f.PointToScene(f.WndTempPoints.front())), screen))
+    return false;
+  return std::hypot(screen.x - f.MouseUpPoint.X, screen.y - f.MouseUpPoint.Y) <= kCloseOnFirstPointPixels;
 }
 
 void VerticalField(TSceneViewForm& f, int kind) {
@@ -143,6 +162,30 @@ void Complete(TSceneViewForm& f) {
 
 }  // namespace
 
+bool TSceneEditTools::IsAreaTool(Op op) {
+  return op == Op::wDrawPolygon || op == Op::wAddSurfaceSound || op == Op::wAddHorDelone ||
+         op == Op::wAddHorONDDelone || op == Op::wAddHorEmiDelone;
+}
+
+bool TSceneEditTools::FinishOutline(TSceneViewForm& f) {
+  if (f.OperationState != St::osInProcess) return false;
+  const bool area = IsAreaTool(f.ActiveOperation);
+  const std::size_t needed = area ? 3 : 2;
+  const auto refuse = [&f](const char* reason) {
+    f.StatusBar1->showMessage(QString::fromUtf8(reason) + "   " + QString::fromStdString(f.OutlineStatusHint()));
+    return false;
+  };
+  if (f.WndTempPoints.size() < needed)
+    return refuse(area ? "Для контура нужны хотя бы три вершины." : "Для линии нужны хотя бы две вершины.");
+  if (area && ClosingSideCrosses(f.WndTempPoints))
+    return refuse("Контур нельзя замкнуть: замыкающая сторона пересекла бы другую.");
+  f.OperationState = St::osEnd;
+  Complete(f);
+  f.StatusBar1->showMessage(QString::fromStdString(f.OutlineStatusHint()));
+  f.GLSceneViewer1->update();
+  return true;
+}
+
 bool TSceneEditTools::IsOutlineTool(Op op) {
   switch (op) {
     case Op::wDrawPolyline: case Op::wDrawPolygon: case Op::wAddLineSound: case Op::wAddSurfaceSound:
@@ -170,6 +213,11 @@ void TSceneEditTools::OutlineMouseUp(TSceneViewForm& f, bool rightClick) {
       return;
     case St::osInProcess:
       break;
+  }
+  // A click on the first point of an area closes it there, adding no point.
+  if (IsAreaTool(f.ActiveOperation) && f.WndTempPoints.size() >= 3 && NearFirstPoint(f)) {
+    FinishOutline(f);
+    return;
   }
   f.WndTempPoints.push_back(p);
   if (rightClick) f.OperationState = St::osEnd;

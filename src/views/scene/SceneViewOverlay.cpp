@@ -18,6 +18,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/UnderlayDrawing.h"
 #include "world/Architect.h"
+#include "world/FieldSeries.h"
 #include "world/CoordNet.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
@@ -137,7 +138,13 @@ void TSceneViewForm::GLDirectOpenGL2Render(TSceneRenderContext& rci) {
   if (CurWorld == nullptr || CurWorld->DeloneList.empty() || CurWorld->ActiveDelone == nullptr) return;
   TOverlayFrame frame(*this, rci);
   TDelone* field = CurWorld->ActiveDelone;
-  if (field->ShowLegend) DDrawLegend(rci, field->ColorShemeIDX, field->LegendLayout);
+  if (field->ShowLegend) {
+    const int series = field->CurValueIndex;
+    const bool named = series >= 0 && series < static_cast<int>(field->ValuesNames.size());
+    const std::string unit =
+        FieldSeriesUnit(field->DataFieldType, series, named ? field->ValuesNames[static_cast<std::size_t>(series)] : "");
+    DDrawLegend(rci, field->ColorShemeIDX, field->LegendLayout, unit);
+  }
   DDrawDeloneBorder(field);
 }
 

@@ -4,6 +4,7 @@
 // relief's ground factor. Legends are drawn in viewer pixels on the painter's canvas.
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "views/scene/SceneFailures.h"
@@ -59,13 +60,28 @@ bool LegendCorner(int placement, int n, int W, int H, int& X, int& Y, bool& vert
 // The legend of the levels: a white background framed black, a framed box per level filled in
 // its colour with the pen alpha brickAlpha, and the level's value beside or below it.
 void DrawLegendBoxes(IScenePainter& canvas, const std::vector<TLegendLevel>& levels, int placement, double brickAlpha,
-                     TSceneFontId horizontalFont) {
+                     TSceneFontId horizontalFont, const std::string& unit = {}) {
   const int n = static_cast<int>(levels.size()) - 1;
   int X = 0;
   int Y = 0;
   bool vertical = false;
   if (!LegendCorner(placement, n, canvas.CanvasWidth(), canvas.CanvasHeight(), X, Y, vertical)) return;
   const TVector4f black = Opaque(kBlack);
+  if (!unit.empty()) {
+    // The unit's band, as wide as a column legend, on the side of the legend that faces the
+    // viewer's middle and at its side nearer the viewer's edge.
+    constexpr int kBandWidth = 70;
+    constexpr int kBandHeight = 16;
+    const int right = vertical ? X + 70 : X + 22 * n + 30;
+    const int bottom = vertical ? Y + 14 * n + 20 : Y + 30;
+    const bool atTop = placement <= 2 || placement == 6 || placement == 8;
+    const bool atRight = placement == 2 || placement == 5 || placement == 8 || placement == 9;
+    const int bx = atRight ? right - kBandWidth : X;
+    const int by = atTop ? bottom : Y - kBandHeight;
+    canvas.CanvasFillRect(bx, by, bx + kBandWidth, by + kBandHeight, Opaque(kWhite));
+    canvas.CanvasFrameRect(bx, by, bx + kBandWidth, by + kBandHeight, black);
+    canvas.CanvasText(TSceneFontId::GLWindowsBitmapFont4, bx + 4, by + 2, unit, black);
+  }
   if (vertical) {
     canvas.CanvasFillRect(X, Y, X + 70, Y + 14 * n + 20, Opaque(kWhite));
     canvas.CanvasFrameRect(X, Y, X + 70, Y + 14 * n + 20, black);
@@ -180,7 +196,7 @@ void TSceneViewForm::DDrawDeloneCalcPoints() {
   }
 }
 
-void TSceneViewForm::DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int placement) {
+void TSceneViewForm::DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int placement, const std::string& unit) {
   try {
     const std::vector<platform::TColorSheme>& schemes = platform::Shell().ColorShemas();
     if (schemes.empty()) return;
@@ -190,7 +206,7 @@ void TSceneViewForm::DDrawLegend(TSceneRenderContext& rci, int ShemeIDX, int pla
     std::vector<TLegendLevel> levels;
     for (std::size_t i = 0; i < scheme.ColorSheme.size(); ++i)
       levels.push_back({scheme.ColorSheme[i], scheme.ColorShemeMinValue + static_cast<double>(i) * scheme.ColorShemeStep});
-    DrawLegendBoxes(rci.Painter, levels, placement, 1.0, TSceneFontId::GLWindowsBitmapFont4);
+    DrawLegendBoxes(rci.Painter, levels, placement, 1.0, TSceneFontId::GLWindowsBitmapFont4, unit);
   } catch (...) {
     scene::ReportSceneFailure("DDrawLegend");
     // No legend this frame.

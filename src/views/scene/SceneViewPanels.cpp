@@ -119,6 +119,11 @@ void TSceneViewForm::BindPanelEvents() {
     edit->installEventFilter(this);
   connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
   connect(ObjTypeButtons, &QButtonGroup::idClicked, this, [this] { ObjTypeRadioGroupClick(); });
+  connect(ObjPropsValueListEditor, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (fillingObjParams_ || item == nullptr || item->column() != 1) return;
+    const QTableWidgetItem* key = ObjPropsValueListEditor->item(item->row(), 0);
+    if (key != nullptr) typedObjParams_[key->text().toStdString()] = item->text().toStdString();
+  });
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -239,6 +244,11 @@ void TSceneViewForm::FillPolygonDlgPanel() {
     default: return;
   }
   PolygonDlgPanel->show();
+  // Filled again for the same tool (the outline finished): the kind and the values typed stay.
+  const bool sameTool = paramsTool_ == ActiveOperation;
+  const int kind = sameTool ? ObjTypeIndex() : 0;
+  if (!sameTool) typedObjParams_.clear();
+  paramsTool_ = ActiveOperation;
   for (QAbstractButton* button : ObjTypeButtons->buttons()) {
     ObjTypeButtons->removeButton(button);
     delete button;
@@ -249,7 +259,8 @@ void TSceneViewForm::FillPolygonDlgPanel() {
     layout->addWidget(button, i / 2, i % 2);
     ObjTypeButtons->addButton(button, i);
   }
-  ObjTypeButtons->button(0)->setChecked(true);
+  QAbstractButton* chosen = ObjTypeButtons->button(kind);
+  (chosen != nullptr ? chosen : ObjTypeButtons->button(0))->setChecked(true);
   SetObjPropsValueListEditor();
 }
 
@@ -265,14 +276,19 @@ void TSceneViewForm::SetObjPropsValueListEditor() {
       return;
     const double h0 = WndTempPoints.empty() ? 0 : WndTempPoints.front().z;
     const auto rows = ParameterRows(op, ObjTypeIndex(), h0);
+    fillingObjParams_ = true;
     ObjPropsValueListEditor->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-      QTableWidgetItem* key = Cell(rows[static_cast<std::size_t>(r)].first);
+      const auto& [caption, proposed] = rows[static_cast<std::size_t>(r)];
+      QTableWidgetItem* key = Cell(caption);
       key->setFlags(key->flags() & ~Qt::ItemIsEditable);
       ObjPropsValueListEditor->setItem(r, 0, key);
-      ObjPropsValueListEditor->setItem(r, 1, Cell(rows[static_cast<std::size_t>(r)].second));
+      const auto typed = typedObjParams_.find(caption);
+      ObjPropsValueListEditor->setItem(r, 1, Cell(typed != typedObjParams_.end() ? typed->second : proposed));
     }
+    fillingObjParams_ = false;
   } catch (...) {
+    fillingObjParams_ = false;
     scene::ReportSceneFailure("SetObjPropsValueListEditor");
     // The list keeps what was written.
   }
@@ -330,6 +346,8 @@ void TSceneViewForm::SetPointerMode() {
   GLSceneViewer1->unsetCursor();
   WndTempPoints.clear();
   GridPanel->hide();
+  typedObjParams_.clear();
+  paramsTool_ = TWorldOperations::wDefault;
   SceneLocked = false;
   GLSceneViewer1->setFocus();
 }

@@ -47,7 +47,9 @@ class SceneCreateTest : public scenetest::RecordedSceneWindowTest {
     form->OperationState = TOperationState::osEnd;
     form->GridPanel->show();
     form->FillPolygonDlgPanel();
-    if (kind > 0) form->ObjTypeButtons->button(kind)->click();
+    // The panel keeps the kind chosen for the tool before: the person chooses it (an area source
+    // has no choice).
+    if (QAbstractButton* button = form->ObjTypeButtons->button(kind)) button->click();
   }
   void SetRow(int row, const char* value) { form->ObjPropsValueListEditor->item(row, 1)->setText(QString::fromUtf8(value)); }
   void Create() { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); }
@@ -263,22 +265,18 @@ TEST_F(SceneCreateTest, AnOutlineFromADrawingReturnsToThePointerAndADrawnOneKeep
   EXPECT_FALSE(form->SceneLocked);
 }
 
-TEST_F(SceneCreateTest, CancelKeepsAnOutlineBeingDrawnAndCreateBeforeTheEndOnlyMarksTheWorld) {
+TEST_F(SceneCreateTest, CancelThrowsAwayAnOutlineBeingDrawnOrFinished) {
   Open(2);
-  Finished(Op::wDrawPolygon, 0, Square(20, 20, 10));
-  form->OperationState = TOperationState::osInProcess;
-  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-  EXPECT_EQ(form->WndTempPoints.size(), 4u);
-  world.Saved = true;
-  const std::size_t bodies = world.WBodyes.size();
-  Create();
-  EXPECT_FALSE(world.Saved);
-  EXPECT_EQ(world.WBodyes.size(), bodies);
-  EXPECT_EQ(form->WndTempPoints.size(), 4u);
-  form->OperationState = TOperationState::osEnd;
-  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-  EXPECT_TRUE(form->WndTempPoints.empty());
-  EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+  for (const TOperationState state : {TOperationState::osInProcess, TOperationState::osEnd}) {
+    Finished(Op::wDrawPolygon, 0, Square(20, 20, 10));
+    form->OperationState = state;
+    const std::size_t bodies = world.WBodyes.size();
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(form->WndTempPoints.empty());
+    EXPECT_EQ(form->OperationState, TOperationState::osBegin);
+    EXPECT_EQ(world.WBodyes.size(), bodies);
+    EXPECT_EQ(form->ActiveOperation, Op::wDrawPolygon) << "the tool stays";
+  }
 }
 
 }  // namespace

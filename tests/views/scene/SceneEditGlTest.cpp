@@ -59,7 +59,7 @@ class SceneEditWindowTest : public scenetest::ShownSceneWindowTest {
   TBody* building = nullptr;
 };
 
-TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndEscapeTakesOneBack) {
+TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndCtrlZTakesOneBack) {
   ShowWorld();
   form->SetCurrentCamera(1);
   form->CameraToPoint(MakeXYZ(50, 50, 0));
@@ -70,7 +70,7 @@ TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndEscap
   ASSERT_EQ(form->WndTempPoints.size(), 3u);
   EXPECT_NEAR(form->WndTempPoints[1].x, 30, 0.5);
   EXPECT_NEAR(form->WndTempPoints[2].y, 25, 0.5);
-  QTest::keyClick(form->GLSceneViewer1, Qt::Key_Escape);
+  QTest::keyClick(form->GLSceneViewer1, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(form->WndTempPoints.size(), 2u);
   ClickAt(MakeXYZ(30, 25, 0));
   QTest::keyClick(form->GLSceneViewer1, Qt::Key_Space);
@@ -79,6 +79,11 @@ TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndEscap
   EXPECT_NEAR(form->WndTempPoints[3].x, 10, 0.5);
   EXPECT_NEAR(form->WndTempPoints[3].y, 25, 0.5);
   Grab("edit-rectangle.png");
+  // Escape throws the finished outline away; the tool stays.
+  QTest::keyClick(form->GLSceneViewer1, Qt::Key_Escape);
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_EQ(form->OperationState, St::osBegin);
+  EXPECT_EQ(form->ActiveOperation, Op::wDrawPolygon);
 }
 
 TEST_F(SceneEditWindowTest, AClickOnAFacadePlacesASourceInFrontOfItAndDeleteAsksTheMainWindow) {

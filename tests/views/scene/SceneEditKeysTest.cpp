@@ -124,26 +124,34 @@ TEST_F(SceneEditKeysTest, SpaceMakesAnAreaSourceAtOnceOnTheGroundClickedOrTellsT
   EXPECT_EQ(form->OperationState, St::osBegin);
 }
 
-TEST_F(SceneEditKeysTest, EscapeAndCtrlZTakeBackPointsWhereTheToolAllowsIt) {
+TEST_F(SceneEditKeysTest, EscapeThrowsAnOutlineAwayAndCtrlZTakesBackItsLastPoint) {
   Open();
-  Tool(Op::wDrawPolyline);
-  form->OperationState = St::osInProcess;
-  form->WndTempPoints = {MakeXYZ(1, 1, 0)};
-  Key(Qt::Key_Escape);
-  EXPECT_TRUE(form->WndTempPoints.empty());
-  EXPECT_EQ(form->OperationState, St::osBegin);
-  form->OperationState = St::osEnd;
-  form->WndTempPoints = {MakeXYZ(1, 1, 0), MakeXYZ(2, 2, 0), MakeXYZ(3, 1, 0)};
-  Key(Qt::Key_Escape);
-  EXPECT_EQ(form->WndTempPoints.size(), 3u);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(form->WndTempPoints.size(), 2u);
-  EXPECT_EQ(form->OperationState, St::osEnd);
+  const TAXYZ three = {MakeXYZ(1, 1, 0), MakeXYZ(2, 2, 0), MakeXYZ(3, 1, 0)};
+  for (const St state : {St::osInProcess, St::osEnd}) {
+    SCOPED_TRACE(state == St::osEnd ? "finished" : "being drawn");
+    Tool(Op::wDrawPolyline);
+    form->OperationState = state;
+    form->WndTempPoints = three;
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->WndTempPoints.size(), 2u);
+    EXPECT_EQ(form->OperationState, state);
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(form->WndTempPoints.empty());
+    EXPECT_EQ(form->OperationState, St::osBegin);
+    EXPECT_EQ(form->ActiveOperation, Op::wDrawPolyline);
+  }
   Tool(Op::wAddVertDelone);
   form->OperationState = St::osInProcess;
   form->WndTempPoints = {MakeXYZ(1, 1, 0)};
   Key(Qt::Key_Escape);
-  EXPECT_EQ(form->WndTempPoints.size(), 1u);
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  // A room's outline is no drawing tool's: Escape takes back its last point only.
+  Tool(Op::wAddRoom);
+  form->OperationState = St::osInProcess;
+  form->WndTempPoints = three;
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(form->WndTempPoints.size(), 2u);
+  EXPECT_EQ(form->OperationState, St::osInProcess);
 }
 
 TEST_F(SceneEditKeysTest, DeleteInPointerModeRunsTheDeleteCommand) {

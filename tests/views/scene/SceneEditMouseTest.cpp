@@ -149,6 +149,24 @@ TEST_F(SceneEditMouseTest, TheReadoutHasThreeLinesIn3DAndTwoIn2DFollowedByTheHin
   EXPECT_EQ(form->Tree.MouseHUDText->Text().Text, "x: 0.00\n\ry: 0.00\n\rИШ-1");
 }
 
+TEST_F(SceneEditMouseTest, OverEmptySpaceTheReadoutShowsNoCoordinates) {
+  Open();
+  form->HintText = "ИШ-1";
+  for (const bool plan : {false, true}) {
+    SCOPED_TRACE(plan ? "2D" : "3D");
+    form->is2D = plan;
+    const QPoint empty(12, 34);
+    viewer->background.insert({empty.x(), empty.y()});
+    Move(empty);
+    EXPECT_EQ(form->Tree.MouseHUDText->Text().Text, "ИШ-1");
+    EXPECT_EQ(form->StatusBar1->currentMessage().toStdString(), "ИШ-1");
+    // Over something drawn the coordinates are back.
+    Move(At(MakeXYZ(1, 2, 0)));
+    EXPECT_EQ(form->Tree.MouseHUDText->Text().Text.rfind("x: 1.00\n\ry: 2.00", 0), 0u)
+        << form->Tree.MouseHUDText->Text().Text;
+  }
+}
+
 TEST_F(SceneEditMouseTest, AClickOnAWallLandsOnItsSurfaceNotOnTheDepthPoint) {
   TBody* building = Building();
   Open();

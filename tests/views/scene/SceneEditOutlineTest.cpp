@@ -1,7 +1,13 @@
 // Outline input by mouse: points added, crossings closing or refusing, right clicks finishing,
 // distances kept, fields made or refined, driven through the real viewer widget.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+
 #include "core/Delone.h"
 #include "views/scene/SceneEditTestSupport.h"
+#include "world/bodies/Body.h"
 #include "views/scene/SceneEditTools.h"
 
 namespace {
@@ -94,6 +100,151 @@ TEST_F(SceneEditOutlineTest, TheFieldToolsPutTheirPointsAtZeroAndTheSectionFollo
   EXPECT_TRUE(form->WndTempPoints.empty());
   EXPECT_EQ(form->OperationState, St::osBegin);
   EXPECT_FALSE(world.Saved);
+}
+
+// The pixel the first point of the outline is drawn at; a click there hits the surface a little
+// beside the point, as a real click would.
+QPoint FirstPointPixel(TSceneViewForm& form, scenetest::FakeViewerServices& viewer) {
+  TVec3d screen;
+  EXPECT_TRUE(viewer.CurrentProjection().SceneToScreen(ToVec3d(form.PointToScene(form.WndTempPoints.front())), screen));
+  const QPoint pixel(static_cast<int>(screen.x) + 3, static_cast<int>(screen.y) - 2);
+  viewer.points[{pixel.x(), pixel.y()}] = MakeXYZ(0.3, -0.2, 0);
+  return pixel;
+}
+
+TEST_F(SceneEditOutlineTest, AClickOnTheFirstPointClosesAnAreaThereWithoutAPointMore) {
+  Open();
+  const TAXYZ four = {MakeXYZ(0, 0, 0), MakeXYZ(40, 0, 0), MakeXYZ(40, 30, 0), MakeXYZ(0, 30, 0)};
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
+    form->WndTempPoints.clear();
+    Draw(Op::wDrawPolygon, four);
+    Click(FirstPointPixel(*form, *viewer), button);
+    ASSERT_EQ(form->WndTempPoints.size(), 4u) << "no fifth point, no notch";
+    for (std::size_t i = 0; i < four.size(); ++i) EXPECT_TRUE(Near(form->WndTempPoints[i], four[i]));
+    EXPECT_EQ(form->OperationState, St::osEnd);
+  }
+  // A line is no area: a click near its first point is a point of it.
+  form->WndTempPoints.clear();
+  Draw(Op::wDrawPolyline, four);
+  Click(FirstPointPixel(*form, *viewer));
+  EXPECT_EQ(form->WndTempPoints.size(), 5u);
+}
+
+TEST_F(SceneEditOutlineTest, AnOutlineTooShortOrCrossingItselfDoesNotCloseOnItsFirstPoint) {
+  Open();
+  // Two points: the click at the first one is an ordinary point.
+  Draw(Op::wDrawPolygon, {MakeXYZ(0, 0, 0), MakeXYZ(40, 0, 0)});
+  Click(FirstPointPixel(*form, *viewer));
+  EXPECT_EQ(form->WndTempPoints.size(), 3u);
+  // Closing back from (50, 15) to the first point would cross the side (40, 0)-(40, 30); the
+  // status line says so.
+  form->WndTempPoints.clear();
+  Draw(Op::wDrawPolygon, {MakeXYZ(0, 0, 0), MakeXYZ(40, 0, 0), MakeXYZ(40, 30, 0), MakeXYZ(50, 15, 0)});
+  Click(FirstPointPixel(*form, *viewer));
+  EXPECT_EQ(form->WndTempPoints.size(), 4u);
+  EXPECT_EQ(form->OperationState, St::osInProcess);
+  EXPECT_TRUE(form->StatusBar1->currentMessage().contains(QString::fromUtf8("нельзя замкнуть")))
+      << form->StatusBar1->currentMessage().toStdString();
+}
+
+TEST_F(SceneEditOutlineTest, EscapeOrCancelThrowsTheOutlineAwayWhetherDrawnOrFinished) {
+  Open();
+  const TAXYZ tri = {MakeXYZ(0, 0, 0), MakeXYZ(40, 0, 0), MakeXYZ(40, 30, 0)};
+  const struct {
+    const char* how;
+    bool finished;
+  } cases[] = {{"Escape in the scene", false}, {"Escape in the scene", true}, {"Escape in the panel", true},
+               {"Отмена", false}, {"Отмена", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + (c.finished ? ", finished" : ", drawn"));
+    Tool(Op::wDrawPolygon);
+    form->ShowSidePanel(true);
+    form->FillSidePanel();
+    Draw(Op::wDrawPolygon, tri);
+    if (c.finished) ClickAt(MakeXYZ(0, 30, 0), Qt::RightButton);
+    ASSERT_EQ(form->OperationState, c.finished ? St::osEnd : St::osInProcess);
+    const std::string how = c.how;
+    if (how == "Escape in the scene") {
+      Key(Qt::Key_Escape);
+    } else if (how == "Escape in the panel") {
+      QTest::keyClick(form->ObjPropsValueListEditor, Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    }
+    EXPECT_TRUE(form->WndTempPoints.empty());
+    EXPECT_EQ(form->OperationState, St::osBegin);
+    EXPECT_EQ(form->ActiveOperation, Op::wDrawPolygon) << "the tool stays";
+  }
+  // Ctrl+Z still takes back only the last point.
+  Draw(Op::wDrawPolygon, tri);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->WndTempPoints.size(), 2u);
+}
+
+TEST_F(SceneEditOutlineTest, TheStatusLineSaysHowToFinishAndHowToCancel) {
+  Open();
+  Tool(Op::wDrawPolygon);
+  ClickAt(MakeXYZ(0, 0, 0));
+  const auto status = [&] { return form->StatusBar1->currentMessage(); };
+  EXPECT_TRUE(status().contains(QString::fromUtf8("у первой вершины"))) << status().toStdString();
+  EXPECT_TRUE(status().contains(QString::fromUtf8("Esc"))) << status().toStdString();
+  // It stays there as the mouse moves, before the coordinates.
+  Move(At(MakeXYZ(5, 5, 0)));
+  EXPECT_TRUE(status().startsWith(QString::fromUtf8("Щелчок у первой вершины"))) << status().toStdString();
+  EXPECT_TRUE(status().contains(QString::fromUtf8("x: 5.00"))) << status().toStdString();
+  Tool(Op::wDrawPolyline);
+  ClickAt(MakeXYZ(0, 0, 0));
+  EXPECT_TRUE(status().contains(QString::fromUtf8("правой кнопкой мыши — последняя вершина"))) << status().toStdString();
+  ClickAt(MakeXYZ(9, 0, 0), Qt::RightButton);
+  EXPECT_TRUE(status().contains(QString::fromUtf8("«Создать»"))) << status().toStdString();
+}
+
+TEST_F(SceneEditOutlineTest, TheNameAndHeightTypedBeforeFinishingStayAndMakeTheBuilding) {
+  Open();
+  Tool(Op::wDrawPolygon);
+  form->ShowSidePanel(true);
+  form->FillSidePanel();
+  QTableWidget& rows = *form->ObjPropsValueListEditor;
+  const auto type = [&](int row, const char* text) {
+    rows.setCurrentCell(row, 1);
+    rows.editItem(rows.item(row, 1));
+    auto* editor = qobject_cast<QLineEdit*>(rows.indexWidget(rows.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  };
+  type(0, "Dom 7");
+  type(2, "12");
+  Draw(Op::wDrawPolygon, {MakeXYZ(0, 0, 2), MakeXYZ(40, 0, 2), MakeXYZ(40, 30, 2)});
+  ClickAt(MakeXYZ(0, 30, 2), Qt::RightButton);
+  ASSERT_EQ(form->OperationState, St::osEnd);
+  EXPECT_EQ(rows.item(0, 1)->text(), "Dom 7");
+  EXPECT_EQ(rows.item(1, 1)->text(), "2") << "the base height follows the first point";
+  EXPECT_EQ(rows.item(2, 1)->text(), "12");
+  const std::size_t bodies = world.WBodyes.size();
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(world.WBodyes.size(), bodies + 1);
+  EXPECT_EQ(world.WBodyes.back()->Name, "Dom 7");
+  EXPECT_NEAR(world.WBodyes.back()->BoundBox[1].z, 14, 1e-9);
+}
+
+TEST_F(SceneEditOutlineTest, CreateWhileDrawingFinishesTheOutlineFirst) {
+  Open();
+  Tool(Op::wDrawPolygon);
+  form->ShowSidePanel(true);
+  form->FillSidePanel();
+  const std::size_t bodies = world.WBodyes.size();
+  Draw(Op::wDrawPolygon, {MakeXYZ(0, 0, 0), MakeXYZ(40, 0, 0)});
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(world.WBodyes.size(), bodies) << "two points make no area";
+  EXPECT_EQ(form->OperationState, St::osInProcess);
+  EXPECT_TRUE(form->StatusBar1->currentMessage().contains(QString::fromUtf8("три вершины")));
+  ClickAt(MakeXYZ(40, 30, 0));
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(world.WBodyes.size(), bodies + 1);
 }
 
 class SceneEditRefineTest : public SceneEditOutlineTest {

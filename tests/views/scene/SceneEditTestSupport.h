@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 
@@ -28,6 +29,7 @@ class FakeViewerServices : public ISceneViewerServices {
   }
   TVec3d EyePoint() const override { return Scene(eye); }
   TVec3d PixelRayPoint(int x, int y) override {
+    if (background.count({x, y}) != 0) return CurrentProjection().ScreenToScene(x + 0.5, y + 0.5, 1);
     const auto it = points.find({x, y});
     return Scene(it != points.end() ? it->second : MakeXYZ(x * 0.1, y * 0.1, 0));
   }
@@ -37,6 +39,8 @@ class FakeViewerServices : public ISceneViewerServices {
   // pixel's coordinates in metres, at z 0).
   TXYZ eye = MakeXYZ(50, 50, 500);
   std::map<std::pair<int, int>, TXYZ> points;
+  // The pixels where nothing is drawn: their point lies on the far plane.
+  std::set<std::pair<int, int>> background;
   // The scene objects under the cursor, nearest first, wherever it is.
   std::vector<TPickHit> picks;
 

@@ -144,8 +144,8 @@ TEST(SceneTree, TheTopObjectsStandInDrawingOrderWithTheirSettings) {
   for (const auto& child : tree.Graph.Root().Children()) names.push_back(child->Name);
   EXPECT_EQ(names, (std::vector<std::string>{"SolarCube", "GLLightSource1", "GLLightSource2", "NetsCube",
                                              "GLDummyCube1", "GLSphere1", "GLSphere2", "GLDirectOpenGL1", "GLPlane1",
-                                             "WorldCube", "TopoCube", "GLDirect", "InterfaceCube", "GLDirectOpenGL2",
-                                             "GLDummyCube2", "SoundCube"}));
+                                             "WorldCube", "TopoCube", "GLDirect", "InterfaceCube", "GLDummyCube2",
+                                             "SoundCube", "GLDirectOpenGL2"}));
   EXPECT_EQ(tree.NetsCube->Child(0), tree.GLXYZGrid1);
   EXPECT_EQ(tree.WorldCube->Child(0), tree.FloorCube.Get());
   EXPECT_EQ(tree.GLCamera1->Parent(), tree.GLDummyCube1);

@@ -85,6 +85,32 @@ TEST_F(SceneObjectsWindowTest, TheLegendOfTheActiveFieldStandsWhereItsPlacementP
   EXPECT_TRUE(IsWhite(image.pixel(8, 33)));
 }
 
+// The legend stands over the half-transparent fields, which would otherwise tint its boxes.
+TEST_F(SceneObjectsWindowTest, TheLegendIsDrawnOverTheFieldInItsOwnColours) {
+  AddActiveField(5);
+  Show(800, 600);
+  // A half-transparent blue sheet over the whole view, where the sources and fields are drawn.
+  TSceneNode* cube = form->Tree.SoundCube->AddNewChild(TSceneNodeKind::DummyCube);
+  TMeshData& sheet = cube->AddNewChild(TSceneNodeKind::Mesh)->Mesh();
+  const TVector4f blue{0, 0, 1, 0.7f};
+  const auto vertex = [&](float x, float y) { return TMeshVertex{MakeVector3f(x, y, 0), {0, 0, 1}, blue}; };
+  sheet.AddTriangle(vertex(-500, -500), vertex(500, -500), vertex(500, 500));
+  sheet.AddTriangle(vertex(-500, -500), vertex(500, 500), vertex(-500, 500));
+  form->RefreshScene();
+  const QImage image = Frame();
+  // Placement 5: the row at the bottom right, 256 wide and 10 from the right edge, 40 from the
+  // bottom.
+  const int x = image.width() - 256 - 10;
+  const int y = image.height() - 40;
+  ASSERT_LT(qRed(image.pixel(x - 14, y + 10)), 120) << "the sheet lies behind the legend";
+  // The first box pure green, the legend's inside white.
+  const QRgb box = image.pixel(x + 14, y + 10);
+  EXPECT_EQ(qRed(box), 0);
+  EXPECT_EQ(qGreen(box), 255);
+  EXPECT_EQ(qBlue(box), 0);
+  EXPECT_TRUE(IsWhite(image.pixel(x + 2, y + 27)));
+}
+
 TEST_F(SceneObjectsWindowTest, ASelectedBuildingShowsItsEdgesInTheSelectedLook) {
   TBody* body = bodytest::AddBuilding(*world, 40, 40, 60, 60, 0, 20);
   body->Visible = true;

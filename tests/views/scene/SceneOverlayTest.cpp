@@ -2,7 +2,9 @@
 // event's order and state, the legends, and the marks of sources, points and selected bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/Delone.h"
 #include "core/VectorMath.h"
@@ -11,6 +13,7 @@
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
 #include "world/CoordNet.h"
+#include "world/FieldSeries.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -303,6 +306,52 @@ TEST_F(SceneLegendTest, ASimpleLegendHasABoxPerWholeStepAndUsesFontFiveAcross) {
     TRecordingScenePainter none;
     Frame(none, [&](TSceneRenderContext& rci) { Form().DDrawSimpleLegend(rci, 0, 1, 0, 0, 1, step, 0); });
     EXPECT_TRUE(none.Calls().empty());
+  }
+}
+
+// The active field's legend is titled with the unit of the series shown, in a band on the side
+// of the legend that faces the viewer's middle; the legend itself stays where its table puts it.
+TEST_F(SceneLegendTest, TheActiveFieldsLegendIsTitledWithTheUnitOfItsSeries) {
+  AddScheme(11);
+  world.DeloneList.push_back(std::make_unique<TDelone>());
+  TDelone& field = *world.DeloneList.back();
+  world.ActiveDelone = &field;
+  field.Visible = true;
+  field.ShowLegend = true;
+  field.ValuesNames = NoiseFieldSeriesNames();
+  const struct {
+    int kind, series, placement;
+    const char* unit;  // empty: no band
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {kFieldNoise, 0, 0, "дБ(А)", 6, 36, 76, 52},     // equivalent level; band below the top row
+      {kFieldNoise, 12, 7, "дБ(А)", 6, 408, 76, 424},  // night maximum; band above the bottom column
+      {kFieldNoise, 22, 2, "дБ(А)", 714, 36, 784, 52},  // Lden; band at the right end
+      {kFieldNoise, 4, 0, "дБ", 6, 36, 76, 52},        // an octave band
+      {kFieldAirDispersion, 0, 0, "", 0, 0, 0, 0},      // no unit known: no band
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.series);
+    field.DataFieldType = c.kind;
+    field.CurValueIndex = c.series;
+    field.LegendLayout = c.placement;
+    TRecordingScenePainter painter(800, 600);
+    const TSceneProjection projection(*Form().Tree.GLCamera1, 800, 600);
+    TSceneRenderContext rci{painter, projection};
+    Form().GLDirectOpenGL2Render(rci);
+    const auto texts = painter.CallsOf(Kind::Text);
+    const auto band = std::find_if(texts.begin(), texts.end(), [&](const TPainterCall& t) { return t.text == c.unit; });
+    const auto fills = painter.CallsOf(Kind::FillRect);
+    ASSERT_FALSE(fills.empty());
+    if (std::string(c.unit).empty()) {
+      EXPECT_EQ(fills.size(), 12u) << "the background and the eleven boxes only";
+      continue;
+    }
+    ASSERT_NE(band, texts.end());
+    ASSERT_EQ(fills.size(), 13u);
+    EXPECT_EQ(std::tie(fills[0].x1, fills[0].y1, fills[0].x2, fills[0].y2), std::tie(c.x1, c.y1, c.x2, c.y2));
+    ExpectColor(fills[0].color, 1, 1, 1, 1);
+    EXPECT_EQ(std::tie(band->x1, band->y1), std::make_tuple(c.x1 + 4, c.y1 + 2));
   }
 }
 

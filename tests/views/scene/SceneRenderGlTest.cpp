@@ -115,6 +115,30 @@ TEST_F(SceneRenderTest, ABodyShowsItsColourAtItsProjectedPixelOnWhite) {
   EXPECT_TRUE(IsColor(image.pixelColor(beside), 255, 255, 255));
 }
 
+// A half-transparent body, as a field is drawn, reads back in the colours the screen shows: the
+// frame keeps no alpha of its own, so neither a grab of the window nor an enlarged image takes
+// its colours for premultiplied ones.
+TEST_F(SceneRenderTest, AHalfTransparentBodyIsGrabbedAndSavedInTheColoursOfTheScreen) {
+  form->Tree.WorldCube->DeleteChildren();
+  AddFacesMesh(*form, body, TVector4f{0.8f, 0.1f, 0.6f, 0.7f});
+  form->GLSceneViewer1->update();
+  QApplication::processEvents();
+  const QPoint top = PixelOf(MakeXYZ(50, 50, 20));
+  const QColor screen = Frame().pixelColor(top);
+  // 0.7 of the colour over the white background.
+  EXPECT_TRUE(IsColor(screen, 0.7 * 204 + 0.3 * 255, 0.7 * 25.5 + 0.3 * 255, 0.7 * 153 + 0.3 * 255, 10))
+      << screen.name().toStdString();
+  const QImage window = form->grab().toImage();
+  const QPoint inWindow = form->GLSceneViewer1->mapTo(form, top);
+  const QColor grabbed = window.pixelColor(inWindow);
+  EXPECT_TRUE(IsColor(grabbed, screen.red(), screen.green(), screen.blue(), 3))
+      << grabbed.name().toStdString() << " grabbed, " << screen.name().toStdString() << " on the screen";
+  const QImage saved = form->GLSceneViewer1->RenderToImage(form->GLSceneViewer1->width(), form->GLSceneViewer1->height());
+  const QColor written = saved.pixelColor(top);
+  EXPECT_TRUE(IsColor(written, screen.red(), screen.green(), screen.blue(), 3))
+      << written.name().toStdString() << " in the image, " << screen.name().toStdString() << " on the screen";
+}
+
 // The overlay's render event drawing a blue square under the world, below the body.
 TSceneBuilders::Render BlueSquareBelow(bool depthTestOff) {
   return [depthTestOff](TSceneViewForm& f, TSceneRenderContext& rci) {
