@@ -62,6 +62,7 @@ bool TAppSettings::ReadIni(const std::string& settingsDir) {
     if (GuideColWidth < 1) GuideColWidth = GuideFormWidth / 2;
     doAutoSave = ini.ReadBool(s, "doAutoSave", false);
     AutoSaveInterval = ini.ReadInteger(s, "AutoSaveInterval", 10);
+    SoftwareGlTold = ini.ReadBool(s, "SoftwareGLTold", false);
     const std::string style = ini.ReadString(s, "ThemeStyle", "Windows");
     const auto& known = ThemeStyleNames();
     if (std::find(known.begin(), known.end(), style) == known.end()) {
@@ -87,6 +88,7 @@ void TAppSettings::WriteIni(const std::string& settingsDir) const {
   ini.WriteBool(s, "doAutoSave", doAutoSave);
   ini.WriteInteger(s, "AutoSaveInterval", AutoSaveInterval);
   ini.WriteString(s, "ThemeStyle", ThemeStyle);
+  ini.WriteBool(s, "SoftwareGLTold", SoftwareGlTold);
   ini.UpdateFile();
 }
 

@@ -29,14 +29,16 @@ struct TAppSettings {
   // Minutes.
   int AutoSaveInterval = 10;
   std::string ThemeStyle = "Windows";
+  // The person was told that the scene draws without hardware acceleration: not again.
+  bool SoftwareGlTold = false;
 
   // Reads every key of the settings file in settingsDir; a missing file or key takes its default.
   // A file that cannot be read, or a visual style of no known name, is a failure: the database
   // becomes the settings folder's "hgbase.db3" and the last folder the home folder, the values
   // read before the failure stay and the rest keep what they were. False on a failure.
   bool ReadIni(const std::string& settingsDir);
-  // Writes the eight keys in their order (HGDBName, LastPath, CheckUpdates, GuideWidth,
-  // GuideColWidth, doAutoSave, AutoSaveInterval, ThemeStyle) into the settings file of
+  // Writes the nine keys in their order (HGDBName, LastPath, CheckUpdates, GuideWidth,
+  // GuideColWidth, doAutoSave, AutoSaveInterval, ThemeStyle, SoftwareGLTold) into the settings file of
   // settingsDir, keeping every other line of it. Throws platform::EIniFileError when the file
   // cannot be read or written.
   void WriteIni(const std::string& settingsDir) const;

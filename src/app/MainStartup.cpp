@@ -18,6 +18,7 @@
 #include "views/inspector/GuideTree.h"
 #include "views/inspector/ValueListEditor.h"
 #include "views/scene/SceneShell.h"
+#include "views/scene/SceneView.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
@@ -28,6 +29,8 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
   const std::string folderError = PrepareSettingsFolder(Folders);
   if (!folderError.empty()) platform::ShowMessage(folderError);
   Settings.ReadIni(Folders.SettingsDir);
+  // A person told once about drawing without acceleration is not told again.
+  if (Settings.SoftwareGlTold) SetSoftwareGlMessageShown(true);
   // The settings name only styles the program has (else reading fell back to the default).
   SetVisualStyle(Settings.ThemeStyle);
   try {
@@ -95,6 +98,7 @@ bool TMainForm::FormClose() {
 
 void TMainForm::WriteIni() {
   if (!Styles.Active().empty()) Settings.ThemeStyle = Styles.Active();
+  Settings.SoftwareGlTold = Settings.SoftwareGlTold || SoftwareGlMessageShown();
   // The tree window's widths as the person left them.
   if (guide_ != nullptr) {
     Settings.GuideFormWidth = guide_->Width();

@@ -3,10 +3,8 @@
 // the project named on the command line.
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
@@ -45,14 +43,6 @@ QPixmap SplashPicture() {
   return picture;
 }
 
-// The main window is a strip across the top of the screen, as high as its content.
-void PlaceAsStrip(TMainForm& form) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  form.setGeometry(area.left(), area.top(), area.width(), form.sizeHint().height());
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -87,8 +77,7 @@ int main(int argc, char* argv[]) {
     if (mainForm.FormCreate(folders)) {
       // The log window keeps the failure for the person to read.
       if (!translationFailure.empty()) mainForm.ReporterForm()->AppendLines({translationFailure});
-      PlaceAsStrip(mainForm);
-      mainForm.show();
+      mainForm.ShowAsStrip();
       if (argc > 1) mainForm.OpenWorld(argv[1]);
       code = app.exec();
     }

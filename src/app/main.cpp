@@ -36,6 +36,7 @@
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/WindowKit.h"
+#include "views/dialogs/WindowPlacement.h"
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/inspector/GuideForm.h"
 #include "views/scene/NewPlanCoordDlg.h"
@@ -545,8 +546,22 @@ void TMainForm::ShowSteps() {
 }
 
 
-int TMainForm::MainWindowWidth() const {
-  return width();
+TScreenRect TMainForm::WindowArea() const {
+  const QRect area = windowplacement::AreaBelow(*this);
+  return {area.left(), area.top(), area.width(), area.height()};
+}
+
+void TMainForm::ShowAsStrip() {
+  if (keepOnScreen_ == nullptr) {
+    keepOnScreen_ = new windowplacement::TKeepOnScreenFilter(this);
+    qApp->installEventFilter(keepOnScreen_);
+  }
+  const QRect screen = windowplacement::ScreenArea(*this);
+  const QMargins frame = windowplacement::FrameMargins(*this);
+  windowplacement::PlaceFrame(*this, QRect(screen.left(), screen.top(), screen.width(),
+                                           sizeHint().height() + frame.top() + frame.bottom()));
+  show();
+  if (guide_ != nullptr) guide_->PlaceIn(windowplacement::AreaBelow(*this), Settings.GuideFormWidth);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -128,7 +128,10 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   bool CloseAllProjects(bool ask);
   void FillWndComboBox() override;
   void SetCameraButtons(bool is2D) override;
-  int MainWindowWidth() const override;
+  TScreenRect WindowArea() const override;
+  // The program's start: the main window as a strip across the top of its screen, the object
+  // tree below it at the left, and every window kept inside the screen as it opens.
+  void ShowAsStrip();
   // A double click in a scene window opens the dialog of the source or calculation point
   // selected there, through the commands of those dialogs.
   void OpenSoundProps() override;
@@ -463,6 +466,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   QMenu* reopenMenu_ = nullptr;
   TReporterForm* reporter_ = nullptr;
   TGuideForm* guide_ = nullptr;
+  // Keeps the windows inside the screen once the program shows itself as a strip.
+  QObject* keepOnScreen_ = nullptr;
   TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
   TAgregatsForm* agregats_ = nullptr;

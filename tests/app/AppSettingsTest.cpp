@@ -93,7 +93,7 @@ TEST(AppSettings, AnUnknownStyleFallsBackToTheSettingsDatabaseAndTheHomeFolder) 
   }
 }
 
-TEST(AppSettings, WritesItsEightKeysInOrderAndKeepsTheLastStyleLine) {
+TEST(AppSettings, WritesItsNineKeysInOrderAndKeepsTheLastStyleLine) {
   testsupport::TempDir dir;
   WriteText(dir / "hushgrove.ini", Ini("LastStyle=Старый стиль\n"));
   TAppSettings settings;
@@ -106,11 +106,12 @@ TEST(AppSettings, WritesItsEightKeysInOrderAndKeepsTheLastStyleLine) {
   settings.AutoSaveInterval = 2;
   settings.ThemeStyle = "Luna";
   settings.LastStyle = "другое";
+  settings.SoftwareGlTold = true;
   settings.WriteIni(dir.Path().string());
   EXPECT_EQ(ReadText(dir / "hushgrove.ini"),
             "[options]\nLastStyle=Старый стиль\nHGDBName=/db/hgbase.db3\nLastPath=/home/eng/проекты\n"
             "CheckUpdates=0\nGuideWidth=280\nGuideColWidth=120\ndoAutoSave=1\nAutoSaveInterval=2\n"
-            "ThemeStyle=Luna\n");
+            "ThemeStyle=Luna\nSoftwareGLTold=1\n");
   TAppSettings back;
   EXPECT_TRUE(back.ReadIni(dir.Path().string()));
   EXPECT_EQ(back.HGDBName, settings.HGDBName);
@@ -118,6 +119,7 @@ TEST(AppSettings, WritesItsEightKeysInOrderAndKeepsTheLastStyleLine) {
   EXPECT_EQ(back.LastStyle, "Старый стиль");
   EXPECT_TRUE(back.doAutoSave);
   EXPECT_EQ(back.AutoSaveInterval, 2);
+  EXPECT_TRUE(back.SoftwareGlTold);
 }
 
 TEST(AppSettings, FoldersOfAnInstalledAndOfACopiedProgram) {

@@ -5,6 +5,10 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMessageBox>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -27,6 +31,9 @@
 #include "factors/InsolationLib.h"
 #include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
+#include "views/dialogs/WindowPlacement.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/NoiseLib.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
 
@@ -222,6 +229,143 @@ TEST_F(SampleOnScreen, AWindowsInsolationPointLooksOutOfItsWindowFromTheInsolati
   EXPECT_NEAR(camera.AbsolutePosition().z, eye.z, 1e-4);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   Keep(scene->grab(), "view-out-of-window.png");
+}
+
+// The program started with scene windows for its worlds, as a strip across the screen or as a
+// window of its own size, and the sample opened: the sample's scene window, none on a failure.
+TSceneViewForm* StartOnTheSample(MainFormFixture& fixture, bool asStrip) {
+  TMainForm& form = *fixture.form;
+  form.MakeWorldView = [&form](TWorld& world) { form.OpenSceneWindow(world); };
+  if (!fixture.Start()) return nullptr;
+  if (asStrip) {
+    form.ShowAsStrip();
+  } else {
+    form.resize(1400, form.sizeHint().height());
+    form.show();
+  }
+  if (!form.OpenWorld(fixture.CopySample())) return nullptr;
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return dynamic_cast<TSceneViewForm*>(form.ActiveWorld->ActiveWnd);
+}
+
+// The screen's available area, and the frames of the windows as the person sees them.
+QRect Area(const QWidget& window) { return windowplacement::ScreenArea(window); }
+QRect Frame(const QWidget& window) { return windowplacement::FrameOf(window); }
+
+TEST(MainFormGl, TheStripTheTreeAndTheSceneWindowOpenWithinReach) {
+  SetSoftwareGlMessageShown(true);
+  MainFormFixture fixture;
+  TMainForm& form = *fixture.form;
+  TSceneViewForm* view = StartOnTheSample(fixture, true);
+  ASSERT_NE(view, nullptr);
+  TGuideForm* tree = form.GuideForm();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(tree->isVisible());
+  const QRect area = Area(form);
+  const QRect strip = Frame(form);
+  // The strip across the top of the screen.
+  EXPECT_EQ(strip.top(), area.top());
+  EXPECT_EQ(strip.left(), area.left());
+  EXPECT_EQ(strip.width(), area.width());
+  // The tree at the left below it, as wide as the settings say, down to the screen's bottom.
+  const QRect guide = Frame(*tree);
+  EXPECT_EQ(guide.top(), strip.bottom() + 1);
+  EXPECT_EQ(guide.left(), area.left());
+  EXPECT_EQ(guide.width(), std::max(form.Settings.GuideFormWidth, tree->minimumSizeHint().width()));
+  EXPECT_EQ(guide.bottom(), area.bottom());
+  // The scene window beside it: its title bar below the strip, all of it on the screen.
+  const QRect scene = Frame(*view);
+  EXPECT_EQ(scene.top(), strip.bottom() + 1);
+  EXPECT_GT(scene.left(), guide.right());
+  EXPECT_TRUE(area.contains(scene)) << scene.x() << " " << scene.y() << " " << scene.width() << " " << scene.height();
+  // So are the windows a person opens afterwards, the point's window among them.
+  TWorld& world = *form.ActiveWorld;
+  ASSERT_FALSE(world.SoundCommander->Microfs.empty());
+  world.AddToSelection(world.SoundCommander->Microfs.front().get(), false, true);
+  form.Action("OpenMicrof")->trigger();
+  QWidget* point = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->inherits("TMicrofObjPropsForm")) point = window;
+  ASSERT_NE(point, nullptr);
+  EXPECT_TRUE(area.contains(Frame(*point))) << Frame(*point).y() << " " << Frame(*point).height();
+  point->close();
+  Keep(form.grab(), "strip.png");
+}
+
+// The part of the viewer the world's bounds take: the box of their corners' pixels.
+QRectF ShownBounds(TSceneViewForm& view) {
+  const std::array<TXYZ, 2> box = view.FullExtentBox();
+  const TSceneProjection projection = view.ViewerServices().CurrentProjection();
+  QRectF shown;
+  for (int i = 0; i < 8; ++i) {
+    const TXYZ corner = MakeXYZ(box[i & 1].x, box[(i >> 1) & 1].y, box[(i >> 2) & 1].z);
+    TVec3d screen;
+    if (!projection.SceneToScreen(ToVec3d(view.PointToScene(corner)), screen)) return {};
+    shown |= QRectF(screen.x, screen.y, 0.01, 0.01);
+  }
+  return shown;
+}
+
+// The world's bounds are all in the viewer and reach from its middle most of the way to its
+// edges.
+::testing::AssertionResult Fitted(TSceneViewForm& view) {
+  const QRectF shown = ShownBounds(view);
+  const QRectF viewer(0, 0, view.GLSceneViewer1->width(), view.GLSceneViewer1->height());
+  const QPointF middle = viewer.center();
+  const double reach = std::max({(middle.x() - shown.left()) / middle.x(), (shown.right() - middle.x()) / middle.x(),
+                                 (middle.y() - shown.top()) / middle.y(), (shown.bottom() - middle.y()) / middle.y()});
+  if (viewer.contains(shown) && reach > 0.85) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the bounds take " << shown.width() << " x " << shown.height() << " at "
+                                       << shown.x() << ", " << shown.y() << " of " << viewer.width() << " x "
+                                       << viewer.height() << ", reaching " << reach << " of the way to the edges";
+}
+
+TEST(MainFormGl, OpeningAProjectAndFullSizeShowTheWholeWorld) {
+  SetSoftwareGlMessageShown(true);
+  MainFormFixture fixture;
+  TMainForm& form = *fixture.form;
+  TSceneViewForm* view = StartOnTheSample(fixture, false);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(Fitted(*view)) << "on opening";
+  Keep(view->grab(), "scene-first-sight.png");
+  // Turned away and far out with the wheel, then "Полный размер" on the tool bar.
+  for (int i = 0; i < 8; ++i) {
+    QWheelEvent wheel(QPointF(50, 50), view->GLSceneViewer1->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->GLSceneViewer1, &wheel);
+  }
+  EXPECT_FALSE(Fitted(*view));
+  QToolButton* full = form.ToolButton("ZoomToFullExtent");
+  ASSERT_NE(full, nullptr);
+  QTest::mouseClick(full, Qt::LeftButton);
+  EXPECT_TRUE(Fitted(*view)) << "after Полный размер in 3D";
+  QTest::mouseClick(form.ToolButton("Set2DScene"), Qt::LeftButton);
+  EXPECT_TRUE(Fitted(*view)) << "the plan camera was fitted with it";
+}
+
+TEST(MainFormGl, DrawingWithoutAccelerationIsToldOnceWithoutStoppingTheLoading) {
+  MainFormFixture fixture;
+  SetSoftwareGlMessageShown(false);
+  TMainForm& form = *fixture.form;
+  TSceneViewForm* view = StartOnTheSample(fixture, false);
+  ASSERT_NE(view, nullptr) << "the opening went on while the box stood";
+  if (!view->GLSceneViewer1->SoftwareRenderer()) GTEST_SKIP() << "drawn with hardware acceleration";
+  auto* box = view->findChild<QMessageBox*>("SoftwareGlMessage");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(box->text(), QString::fromUtf8(kSoftwareGlMessage));
+  QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  form.ActiveWorld->Saved = true;
+  fixture.person->QueueAnswer(platform::Answer::Yes);  // "Вы уверены, что хотите выйти из программы?"
+  ASSERT_TRUE(form.FormClose());
+
+  // The next start remembers that it was told.
+  SetSoftwareGlMessageShown(false);
+  MainFormFixture next;
+  next.folders = fixture.folders;
+  ASSERT_TRUE(next.Start());
+  EXPECT_TRUE(SoftwareGlMessageShown());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "views/inspector/GuideForm.h"
 
+#include "views/dialogs/WindowPlacement.h"
+
 #include "daylight/ui/GapRayWindows.h"
 #include "platform/UserInteraction.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -299,7 +302,8 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
     if (!model_->DontDispatch) ShowSelection();
   };
 
-  if (mainWindow != nullptr) PlaceUnder(mainWindow->frameGeometry(), guideWidth);
+  // Below the main window as it stands; the program places the tree again once its strip shows.
+  if (mainWindow != nullptr) PlaceIn(windowplacement::AreaBelow(*mainWindow), guideWidth);
   else resize(guideWidth, 751);
 }
 
@@ -309,11 +313,11 @@ TGuideForm::~TGuideForm() {
   underlay_->OnEmptied = nullptr;
 }
 
-void TGuideForm::PlaceUnder(const QRect& mainFrame, int guideWidth) {
-  const QScreen* screen = QApplication::primaryScreen();
-  const int screenHeight = screen != nullptr ? screen->geometry().height() : 768;
-  const int top = mainFrame.height() + 4;
-  setGeometry(mainFrame.left(), top, guideWidth, std::max(screenHeight - top - 50, 100));
+void TGuideForm::PlaceIn(const QRect& area, int guideWidth) {
+  // No narrower than its contents allow: the scene windows beside it go by its real width.
+  const QMargins frame = windowplacement::FrameMargins(*this);
+  const int width = std::max(guideWidth, minimumSizeHint().width() + frame.left() + frame.right());
+  windowplacement::PlaceFrame(*this, QRect(area.left(), area.top(), width, area.height()));
 }
 
 bool TGuideForm::BodyPagesVisible() const { return sheetPages_->indexOf(vertsPage_) >= 0; }

@@ -99,7 +99,9 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
 
   // Places the window under the main window: left edge at its left edge, top at its height
   // plus 4, GuideWidth wide, down to 50 pixels above the screen's bottom.
-  void PlaceUnder(const QRect& mainFrame, int guideWidth);
+  // Fills the height of the area at its left, guideWidth wide (or as wide as its contents need),
+  // frame included.
+  void PlaceIn(const QRect& area, int guideWidth);
 
   // Shows the model again: the tree after a refill, the selection, captions, pages, buttons.
   void ShowTree();

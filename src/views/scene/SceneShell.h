@@ -13,6 +13,14 @@ class TWorld;
 class TMirrorWnd;
 class TDXFObject;
 
+// A rectangle of the screen, pixels.
+struct TScreenRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
 class ISceneShell {
  public:
   virtual ~ISceneShell() = default;
@@ -28,8 +36,9 @@ class ISceneShell {
   virtual void CloseWorld(TWorld* world) = 0;
   // Puts the main window's 2D button down and its 3D button up when is2D, the reverse otherwise.
   virtual void SetCameraButtons(bool is2D) = 0;
-  // The main window's width in pixels (scene windows open beside the object tree, below it).
-  virtual int MainWindowWidth() const = 0;
+  // The screen's area below the main window's strip, where the object tree opens at the left
+  // and the scene windows beside it.
+  virtual TScreenRect WindowArea() const = 0;
   // The properties dialog of the active world's selected source, and of its selected calculation
   // point (the main window's commands "Свойства ИШ" and "Свойства РТ"). Skipped until the main
   // window answers them.
@@ -69,7 +78,7 @@ class ISceneGuide {
   // The view the tree was last filled for.
   virtual TMirrorWnd* SenderWnd() const = 0;
   virtual void SetSenderWnd(TMirrorWnd* sender) = 0;
-  // The tree window's top edge and width on the screen, pixels.
+  // The tree window's top edge and width on the screen, frame included, pixels.
   virtual int Top() const = 0;
   virtual int Width() const = 0;
 };

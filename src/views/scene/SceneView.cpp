@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "platform/AviWriter.h"
+#include "views/dialogs/WindowPlacement.h"
 #include "platform/UserInteraction.h"
 #include "views/scene/SceneShell.h"
 #include "views/scene/SceneViewer.h"
@@ -45,7 +47,8 @@ constexpr int kGridColumnWidth = 62;
 // window's right edge and the screen's bottom.
 constexpr int kGapToGuide = 4;
 constexpr int kRightMargin = 10;
-constexpr int kBottomMargin = 50;
+constexpr int kLeastWidth = 200;
+constexpr int kLeastHeight = 150;
 
 QLineEdit* AddEdit(QHBoxLayout* row, const char* label, const char* name, const QColor* color = nullptr) {
   auto* caption = new QLabel(QString::fromUtf8(label));
@@ -278,16 +281,14 @@ void TSceneViewForm::BindViewerEvents() {
 
 void TSceneViewForm::FormCreate() {
   SceneLocked = false;
-  // Below the main window's strip, right of the object tree, as far as the main window reaches.
+  // Below the main window's strip, right of the object tree, as far as the strip reaches.
   ISceneGuide* guide = SceneGuide();
   ISceneShell* shell = SceneShell();
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (guide != nullptr) {
-    const int top = guide->Top();
-    const int left = guide->Width() + kGapToGuide;
-    const int width = shell != nullptr ? shell->MainWindowWidth() - left - kRightMargin : 800;
-    const int height = screen != nullptr ? screen->geometry().height() - top - kBottomMargin : 600;
-    setGeometry(left, top, std::max(width, 200), std::max(height, 150));
+  if (shell != nullptr) {
+    const TScreenRect area = shell->WindowArea();
+    const int left = area.Left + (guide != nullptr ? guide->Width() + kGapToGuide : 0);
+    const int width = area.Left + area.Width - left - kRightMargin;
+    windowplacement::PlaceFrame(*this, QRect(left, area.Top, std::max(width, kLeastWidth), std::max(area.Height, kLeastHeight)));
   } else {
     resize(800, 600);
   }
@@ -299,9 +300,15 @@ void TSceneViewForm::FormCreate() {
 
 void TSceneViewForm::ReportSoftwareGl() {
   if (!GLSceneViewer1->SoftwareRenderer() || SoftwareGlMessageShown()) return;
-  // Set before the message: a second window made while it is shown does not ask again.
+  // Set before the message: a second window made while it is shown does not tell it again.
   SetSoftwareGlMessageShown(true);
-  platform::ShowMessage(kSoftwareGlMessage);
+  // Told beside the loading, not in its way: the project goes on opening while the box waits.
+  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(),
+                              QString::fromUtf8(kSoftwareGlMessage), QMessageBox::Ok, this);
+  box->setObjectName("SoftwareGlMessage");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 void TSceneViewForm::changeEvent(QEvent* event) {

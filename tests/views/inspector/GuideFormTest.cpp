@@ -2,6 +2,7 @@
 // inspector. Set HG_GRAB_DIR to keep a picture of the window.
 
 #include "views/inspector/GuideForm.h"
+#include "views/dialogs/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -251,14 +252,11 @@ TEST_F(GuideFormTest, ACataloguePickAfterItsWallWasDeletedWritesNothing) {
 
 namespace {
 
-TEST_F(GuideFormTest, TheWindowSitsUnderTheMainWindow) {
-  const QRect mainFrame(120, 0, 900, 200);
-  form->PlaceUnder(mainFrame, 280);
-  const int screenHeight = QApplication::primaryScreen()->geometry().height();
-  EXPECT_EQ(form->geometry().left(), 120);
-  EXPECT_EQ(form->geometry().top(), 204);
-  EXPECT_EQ(form->geometry().width(), 280);
-  EXPECT_EQ(form->geometry().height(), std::max(screenHeight - 204 - 50, 100));
+TEST_F(GuideFormTest, TheWindowWithItsTitleBarFillsTheAreaItIsPlacedIn) {
+  const QRect area(120, 204, 900, 380);
+  form->PlaceIn(area, 280);
+  EXPECT_EQ(windowplacement::FrameOf(*form), QRect(120, 204, 280, 380));
+  EXPECT_LT(form->geometry().height(), 380) << "the title bar is part of the height";
 }
 
 TEST_F(GuideFormTest, HistoryButtonsFollowTheSelectionHistory) {

@@ -2,6 +2,8 @@
 // from one window into another, and the one message about software drawing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -91,14 +93,17 @@ TEST_F(SceneWindowTest, ClickingIntoASecondWindowMakesItActiveAndTheButtonsFollo
   EXPECT_TRUE(shell.button2DDown);
 }
 
-TEST_F(SceneWindowTest, TwoWindowsShowTheSoftwareDrawingMessageOnce) {
+TEST_F(SceneWindowTest, TwoWindowsShowTheSoftwareDrawingMessageOnceInABoxThatStopsNothing) {
   SetSoftwareGlMessageShown(false);
   TSceneViewForm* first = Show();
-  Show();
+  TSceneViewForm* second = Show();
   if (!first->GLSceneViewer1->SoftwareRenderer()) GTEST_SKIP() << "drawn with hardware acceleration";
   int shown = 0;
-  for (const platform::ShownText& text : script->Shown()) shown += text.text == kSoftwareGlMessage ? 1 : 0;
+  for (TSceneViewForm* window : {first, second})
+    for (const QMessageBox* box : window->findChildren<QMessageBox*>())
+      shown += box->isVisible() && box->text() == QString::fromUtf8(kSoftwareGlMessage) ? 1 : 0;
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the work goes on while it stands";
   EXPECT_TRUE(SoftwareGlMessageShown());
 }
 

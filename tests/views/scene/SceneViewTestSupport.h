@@ -139,7 +139,7 @@ class RecordingShell : public ISceneShell {
     calls.push_back(is2D ? "Buttons2D" : "Buttons3D");
     button2DDown = is2D;
   }
-  int MainWindowWidth() const override { return 1200; }
+  TScreenRect WindowArea() const override { return {0, 120, 1200, 700}; }
 
   TWorld* NewWorld(const std::string& name) {
     worlds.push_back(std::make_unique<TWorld>());

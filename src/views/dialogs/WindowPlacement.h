@@ -1,0 +1,44 @@
+#pragma once
+// Where the program's windows open. The main window is a strip across the top of the screen; the
+// object tree and the scene windows share the screen's area below it, and every window is kept
+// inside the screen it opens on, so that its title bar and close button stay within reach of the
+// mouse.
+//
+// Rectangles named "frame" include the window manager's frame and title bar. Until the window
+// manager has framed a window its frame is not known: it is taken as a title bar of the style's
+// title-bar height above the contents, at the position the window was moved to.
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+namespace windowplacement {
+
+// The margins the frame adds around the window's contents.
+QMargins FrameMargins(const QWidget& window);
+// The frame of the window, as it is or (not yet shown) as it will be.
+QRect FrameOf(const QWidget& window);
+// The available area (without panels and docks) of the screen the window is on.
+QRect ScreenArea(const QWidget& window);
+// The part of the screen's available area below the window's frame.
+QRect AreaBelow(const QWidget& strip);
+// Moves and sizes a top-level window so that its frame covers the rectangle.
+void PlaceFrame(QWidget& window, const QRect& frame);
+// Moves the window's frame into the available area of its screen, and shrinks it to that area
+// when it is larger (down to the window's minimum size; a window that cannot shrink enough keeps
+// its title bar on the screen).
+void KeepOnScreen(QWidget& window);
+
+// Keeps every top-level window it watches inside its screen as it is shown; installed on the
+// application, it watches them all (menus, tool tips and the splash excepted).
+class TKeepOnScreenFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace windowplacement
