@@ -2,6 +2,9 @@
 // plane points to page pixels and back, the painting of its items and their look-up.
 
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/GPDrawingLegend.h"
+#include "views/drawings/GPDrawingScale.h"
+#include "views/drawings/GPDrawingText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,20 +250,47 @@ void TGDIPPlot::SectorToPlaneCoord(TSector& Sector) const {
 
 // ---- Painting and items ----------------------------------------------------------------------
 
+namespace {
+
+// The items that belong to the page rather than to the map: legends, scale bars and the
+// person's own texts may stand in the margins, so they are not cut at the map's frame.
+bool DrawnOnWholePage(const TCustomDrawingItem& item) {
+  if (dynamic_cast<const TGPDrawingLegend*>(&item) != nullptr || dynamic_cast<const TGPDrawingScale*>(&item) != nullptr)
+    return true;
+  const auto* texts = dynamic_cast<const TGPDrawingTextGroup*>(&item);
+  return texts != nullptr && texts->isManual;
+}
+
+}  // namespace
+
 void TGDIPPlot::PaintPage() {
   if (graphics == nullptr) return;
   graphics->SetAntiAlias(true);
   // On the screen, the preview and the printer the surface is white already; a raster file keeps
   // this alpha where no item covers the page.
   graphics->FillRectangle(drawing::TCanvasBrush::SolidBrush(ColorToColor(0xFFFFFF, 125)), AllImageRect);
-  TGPRect clip = BorderRect;
-  if (ViewPortSet) {
-    clip.X -= ViewPort.X;
-    clip.Y -= ViewPort.Y;
-  }
-  graphics->SetClip(clip);
+  graphics->SetClip(OnSurface(BorderRect));
   if (Items.empty()) return;
   PaintItems();
+}
+
+TGPRect TGDIPPlot::OnSurface(TGPRect rect) const {
+  if (ViewPortSet) {
+    rect.X -= ViewPort.X;
+    rect.Y -= ViewPort.Y;
+  }
+  return rect;
+}
+
+void TGDIPPlot::PaintItem(TCustomDrawingItem& item) {
+  const bool wholePage = DrawnOnWholePage(item);
+  if (wholePage) graphics->SetClip(OnSurface(AllImageRect));
+  try {
+    item.Draw();
+  } catch (const std::exception& error) {
+    LogDrawingFailure(item.Name, error);
+  }
+  if (wholePage) graphics->SetClip(OnSurface(BorderRect));
 }
 
 void TGDIPPlot::PaintItems() {
@@ -268,22 +298,11 @@ void TGDIPPlot::PaintItems() {
   TCustomDrawingItem* selected = SelectedItem;
   const bool selectedVisible = selected != nullptr && selected->visible;
   if (selected != nullptr) selected->visible = false;
-  for (const auto& item : Items) {
-    if (!item->visible) continue;
-    try {
-      item->Draw();
-    } catch (const std::exception& error) {
-      LogDrawingFailure(item->Name, error);
-    }
-  }
+  for (const auto& item : Items)
+    if (item->visible) PaintItem(*item);
   if (selected == nullptr) return;
   selected->visible = selectedVisible;
-  if (!selectedVisible) return;
-  try {
-    selected->Draw();
-  } catch (const std::exception& error) {
-    LogDrawingFailure(selected->Name, error);
-  }
+  if (selectedVisible) PaintItem(*selected);
 }
 
 void TGDIPPlot::PaintPageOn(drawing::Canvas& canvas) {

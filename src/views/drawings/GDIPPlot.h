@@ -175,7 +175,8 @@ class TGDIPPlot {
   // ---- Painting and items (GDIPPlot.cpp) ----
 
   // Paints the whole page on graphics: the half-transparent page, then the visible items clipped
-  // to the drawing area, the selected one last. Each item's failure is contained.
+  // to the drawing area (legends, scale bars and the person's texts to the page), the selected
+  // one last. Each item's failure is contained.
   void PaintPage();
   // PaintPage on the canvas, with graphics set for the paint only.
   void PaintPageOn(drawing::Canvas& canvas);
@@ -255,8 +256,10 @@ class TGDIPPlot {
   // ---- Underlays (GDIPPlotUnderlays.cpp) ----
 
   // The outline sets "Здания", "Дорожное полотно", "Экраны" and "Лесополосы" of the visible
-  // bodies whose boxes overlap the sheet's, each building in its own colour; empty sets go.
-  void FillBodies();
+  // bodies whose footprints overlap the sheet's box, each building in its own colour; empty sets
+  // go. With toPlane the footprints are taken into a field's plane by it (a field sheet), else
+  // they stay in world coordinates (a plan).
+  void FillBodies(const TMatrix4x4* toPlane = nullptr);
   // The group "Растры" with the visible scene rasters and large underlays on the sheet; removed
   // when empty.
   void FillGLSImages();
@@ -346,6 +349,9 @@ class TGDIPPlot {
   void RestoreViewPortCentre(const TXYZ& centre, int width, int height);
   void FinishPageRects();
   void PaintItems();
+  void PaintItem(TCustomDrawingItem& item);
+  // A page rectangle on the surface painted, which shows the view port when one is set.
+  TGPRect OnSurface(TGPRect rect) const;
   // Renders the whole page into an image of its size; false with the status when it cannot.
   TDrawStatus RenderPage(QImage& page);
   TDrawStatus WriteFile(const std::string& FileName, const QByteArray& bytes);

@@ -121,6 +121,10 @@ void TGDIPPlot::FillAnyDelone(TDelone*, TCustomDrawingItem* Group) {
     drawing.DeloneRec.Isolines = IsolinesOf(*field, field->is3D ? &field->Matrix2D : nullptr);
     FinishFieldDrawing(drawing, *field);
     AddFieldObjectOutlines(*field);
+    // A field over the plan that took no objects in has holes or the lowest levels where the
+    // buildings stand: the buildings are drawn over it in their own colours, as on the plan.
+    const bool inPlan = field->is3D || std::abs(std::abs(field->Normal.z) - 1) <= kHorizontalTolerance;
+    if (inPlan && field->IncludedObjects.empty()) FillBodies(&field->Matrix2D);
   } catch (const std::exception& error) {
     LogDrawingFailure("FillAnyDelone", error);
   }

@@ -50,6 +50,18 @@ constexpr std::array kFieldObjectSets{
     kBodySets[3],
 };
 
+// The plan box of the points.
+std::array<TXYZ, 2> BoxOf(const TAXYZ& points) {
+  std::array<TXYZ, 2> box{points.front(), points.front()};
+  for (const TXYZ& p : points) {
+    box[0].x = std::min(box[0].x, p.x);
+    box[0].y = std::min(box[0].y, p.y);
+    box[1].x = std::max(box[1].x, p.x);
+    box[1].y = std::max(box[1].y, p.y);
+  }
+  return box;
+}
+
 // The name of a file without its folder (either kind of separator).
 std::string NameWithoutFolder(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -83,7 +95,7 @@ void TGDIPPlot::RemoveEmptyPolygonSets() {
   }
 }
 
-void TGDIPPlot::FillBodies() {
+void TGDIPPlot::FillBodies(const TMatrix4x4* toPlane) {
   try {
     if (ParentWorld == nullptr || ParentWorld->WBodyes.empty()) return;
     std::array<TDrawingPolygonsSet*, kBodySets.size()> sets{};
@@ -91,16 +103,19 @@ void TGDIPPlot::FillBodies() {
       const TOutlineSetStyle& style = kBodySets[k];
       sets[k] = &MakeOutlineSet(style.Name, style.Tag, style.Alfa, style.PenColor, style.BrushColor);
       sets[k]->UseOwnProps = true;
+      sets[k]->isPlane = toPlane != nullptr;
     }
     try {
       for (const auto& body : ParentWorld->WBodyes) {
-        if (!body->Visible || body->BodyTip == kBodyRelief || !BoxesOverlap2D(body->BoundBox, BBox3D)) continue;
+        if (!body->Visible || body->BodyTip == kBodyRelief) continue;
+        TAXYZ footprint = toPlane != nullptr ? TransformedPoints(body->DownBound, *toPlane) : body->DownBound;
+        if (footprint.empty() || !BoxesOverlap2D(BoxOf(footprint), toPlane != nullptr ? BBox2D : BBox3D)) continue;
         const auto kind = std::find_if(kBodySets.begin(), kBodySets.end(),
                                        [&body](const TOutlineSetStyle& s) { return s.BodyTip == body->BodyTip; });
         if (kind == kBodySets.end()) continue;
         TDrawingPolygonsSet& set = *sets[static_cast<std::size_t>(kind - kBodySets.begin())];
         TDrawingPolygonRec polygon;
-        polygon.Poly = body->DownBound;
+        polygon.Poly = std::move(footprint);
         polygon.PLGtip = body->BodyTip;
         polygon.TagObject = body.get();
         polygon.BrushColor = body->FaceColor;

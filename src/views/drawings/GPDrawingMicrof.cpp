@@ -1,7 +1,9 @@
 #include "views/drawings/GPDrawingMicrof.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/Transforms.h"
 #include "noise/model/NoiseLib.h"
@@ -24,6 +26,8 @@ constexpr std::uint8_t kOpeningAlpha = 102;
 constexpr double kOpeningTextHeight = 0.2;
 constexpr double kOpeningTextInset = 0.1;
 constexpr double kOpeningLineStep = 0.3;
+// Symbols this close on the page (pixels) stand at one place: their labels are stacked.
+constexpr double kSamePlacePixels = 2;
 
 using GroupKeys = TSheetJsonKeys<TDrawingMicrofsGroup>;
 constexpr std::array kGroupKeys{
@@ -81,7 +85,7 @@ TGPDrawingMicrof::TGPDrawingMicrof(TGDIPPlot* fParentPlot, TCustomDrawingItem* f
     : TCustomDrawingItem(fParentPlot, fParentDrawingItem) {}
 
 void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& style, const TFont& font,
-                     const std::string& text) {
+                     const std::string& text, double labelDrop) {
   if (plot.graphics == nullptr) return;
   const std::uint8_t alpha = AlphaByteOf(style.Alfa);
   drawing::TCanvasPen pen;
@@ -97,7 +101,27 @@ void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& s
   if (text.empty() || plot.SK == 0) return;
   TXYZ anchor = TransformPoint(at, plot.PlaneMatrix);
   anchor.x += d / 2.0 / plot.SK;
+  anchor.y -= labelDrop / plot.SK;
   plot.DrawText(font, style.Alfa, CeilToPixels(style.TextHeightMM * plot.CurDPmm), anchor, text, 0, true);
+}
+
+std::string TGPDrawingMicrof::LabelText() const {
+  if (Mic == nullptr) return {};
+  std::string level = ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string();
+  // A point not calculated since it was read or changed has no level to show.
+  if (!level.empty() && !Mic->Calculated) level = kNoLevelText;
+  return SymbolText(ShowName ? Name : std::string(), level);
+}
+
+double TGPDrawingMicrof::LabelHeight() const {
+  if (ParentPlot == nullptr || ParentPlot->graphics == nullptr) return 0;
+  const std::string text = LabelText();
+  if (text.empty()) return 0;
+  drawing::TCanvasFont font;
+  font.Family = TxtFont.Name;
+  font.Size = static_cast<float>(CeilToPixels(TextHeightMM * ParentPlot->CurDPmm));
+  font.Style = SingleFontStyle(TxtFont);
+  return ParentPlot->graphics->MeasureString(text, font).Height;
 }
 
 void TGPDrawingMicrof::Draw() {
@@ -105,10 +129,7 @@ void TGPDrawingMicrof::Draw() {
   try {
     const TPointSymbolStyle style{SymbolHeightMM, TextHeightMM,
                                   selected ? ParentPlot->SelectionColor : SymbolColor, 0, Alfa};
-    std::string level = ShowValue ? LevelTextByIndex(Mic->Lp, ValueIndex, "0.##") : std::string();
-    // A point not calculated since it was read or changed has no level to show.
-    if (!level.empty() && !Mic->Calculated) level = kNoLevelText;
-    DrawPointSymbol(*ParentPlot, Mic->Coord, style, TxtFont, SymbolText(ShowName ? Name : std::string(), level));
+    DrawPointSymbol(*ParentPlot, Mic->Coord, style, TxtFont, LabelText(), LabelDrop);
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }
@@ -159,6 +180,30 @@ TDrawingMicrofsGroup::TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawin
 }
 
 void TDrawingMicrofsGroup::Draw() {
+  // The places of the page where labels stand already, and how far down the next one goes.
+  struct TPlace {
+    TGPPointF centre;
+    double nextDrop;
+  };
+  std::vector<TPlace> places;
+  for (const auto& child : Childs) {
+    auto* symbol = dynamic_cast<TGPDrawingMicrof*>(child.get());
+    if (symbol == nullptr || dynamic_cast<TDrawingMicrofGap*>(symbol) != nullptr || symbol->Mic == nullptr ||
+        !symbol->visible || ParentPlot == nullptr)
+      continue;
+    const TGPPointF centre = ParentPlot->WorldToPageF(symbol->Mic->Coord);
+    const auto same = std::find_if(places.begin(), places.end(), [&](const TPlace& place) {
+      return std::fabs(place.centre.X - centre.X) <= kSamePlacePixels && std::fabs(place.centre.Y - centre.Y) <= kSamePlacePixels;
+    });
+    const double height = symbol->LabelHeight();
+    if (same == places.end()) {
+      symbol->LabelDrop = 0;
+      places.push_back({centre, height});
+    } else {
+      symbol->LabelDrop = same->nextDrop;
+      same->nextDrop += height;
+    }
+  }
   DrawChilds();
 }
 

@@ -30,8 +30,10 @@ struct TPointSymbolStyle {
   TColor Outline = 0;
   double Alfa = 1;
 };
+// labelDrop moves the text down by that many page pixels, below the labels of points drawn at the
+// same place before it.
 void DrawPointSymbol(TGDIPPlot& plot, const TXYZ& at, const TPointSymbolStyle& style, const TFont& font,
-                     const std::string& text);
+                     const std::string& text, double labelDrop = 0);
 
 // The label style a symbol and the group of its kind share: the group hands it down.
 struct TSymbolLabelStyle {
@@ -61,9 +63,15 @@ class TGPDrawingMicrof : public TCustomDrawingItem, public TMicrofSymbolStyle {
 
   // The point shown, not owned; none draws nothing.
   TMicrofObj* Mic = nullptr;
+  // Page pixels the label goes down by, set by the group as it draws (points one over the other on
+  // a facade stand at one place of a plan); 0 drawn alone.
+  double LabelDrop = 0;
 
   std::string ClassName() const override { return "TGPDrawingMicrof"; }
   void Draw() override;
+  // The text beside the symbol, and its height on the page in pixels as the sheet draws it now.
+  std::string LabelText() const;
+  double LabelHeight() const;
   // A deleted point leaves the symbol, which then draws nothing.
   void ForgetObject(const TWorldBasis* obj) noexcept override;
 };
@@ -85,7 +93,8 @@ class TDrawingMicrofsGroup : public TCustomDrawingItem, public TMicrofSymbolStyl
   TDrawingMicrofsGroup(TGDIPPlot* fParentPlot, TCustomDrawingItem* fParentDrawingItem);
 
   std::string ClassName() const override { return "TDrawingMicrofsGroup"; }
-  // The visible children in order; the first that fails ends the loop.
+  // The visible children in order; the first that fails ends the loop. The labels of symbols
+  // drawn at the same place of the page stand one under the other instead of over each other.
   void Draw() override;
   // Alfa, the font, both heights, the symbol colour, ShowName and ShowValue to every direct child
   // (a symbol or a nested group); ValueIndex and SymbolType stay.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Delone.h"
 
 #include "noise/model/NoiseLib.h"
@@ -302,6 +304,36 @@ TEST(PlanPoints, AGroupOfTheVisiblePointsInTheBoxEdgeIncluded) {
   EXPECT_EQ(first->Name, "РТ1");
   EXPECT_EQ(first->SymbolHeightMM, 4);
   EXPECT_EQ(group->Childs[1]->Name, "РТ4");
+}
+
+// The points of a facade stand one over the other: on a plan their labels go one under the other
+// instead of over each other; a point elsewhere keeps its label beside it.
+TEST(PlanPoints, LabelsOfPointsAtOnePlaceOfThePlanStandOneUnderTheOther) {
+  TPlanWithPoint plan(TXYZ{50, 25, 1.5});
+  plan.AddPoint(TXYZ{50, 25, 4.5}, "РТ2");
+  plan.AddPoint(TXYZ{50.01, 25, 7.5}, "РТ3");
+  plan.AddPoint(TXYZ{80, 25, 1.5}, "РТ4");
+  plan.plot->FillWorldObjects();
+  RecordingCanvas canvas;
+  plan.plot->PaintPageOn(canvas);
+  const auto texts = canvas.CallsOf(TCanvasCall::DrawString);
+  ASSERT_EQ(texts.size(), 4u);
+  std::vector<TGPRectF> boxes;
+  for (const TRecordedCall& text : texts) {
+    const TGPSizeF size = canvas.MeasureString(text.Text, text.Font);
+    boxes.push_back({text.Points.at(0).X, text.Points.at(0).Y, size.Width, size.Height});
+  }
+  const auto overlap = [](const TGPRectF& a, const TGPRectF& b) {
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+  };
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = i + 1; j < 3; ++j) EXPECT_FALSE(overlap(boxes[i], boxes[j])) << texts[i].Text << " / " << texts[j].Text;
+  // In the order of the list, each right under the one before, at the same left edge.
+  EXPECT_NEAR(boxes[1].Y, boxes[0].Y + boxes[0].Height, 0.5);
+  EXPECT_NEAR(boxes[2].Y, boxes[1].Y + boxes[1].Height, 0.5);
+  EXPECT_NEAR(boxes[1].X, boxes[0].X, 0.5);
+  const TGPPointF alone = plan.plot->WorldToPageF(TXYZ{80, 25, 0});
+  EXPECT_NEAR(boxes[3].Y, alone.Y, 1.0);
 }
 
 TEST(PlanPoints, NoneOnTheSheetGiveAnEmptyGroupAndNoPointsNoGroup) {

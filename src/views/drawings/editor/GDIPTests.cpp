@@ -212,6 +212,8 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
   AddScale = MakeAction("AddScale", "Добавить масштабную линейку", "Добавить масштабную линейку",
                         QStyle::SP_ToolBarHorizontalExtensionButton);
   AddText = MakeAction("AddText", "Добавить текст", "Добавить текст", QStyle::SP_FileDialogDetailedView);
+  AddCallout = MakeAction("AddCallout", "Добавить выноску", "Добавить выноску: стрелка к указанной точке и текст",
+                          QStyle::SP_ArrowRight);
   ToolBar1->addSeparator();
   FileSaveAs1 = MakeAction("FileSaveAs1", "Сохранить в файл",
                            "Сохранить в файл|Сохранение в файл графического формата (растр или вектор: SVG, PDF)",
@@ -351,6 +353,8 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
     });
   });
   connect(AddText, &QAction::triggered, this, [this] { Arm(editor::TPlotOperations::pAddText, Qt::IBeamCursor); });
+  connect(AddCallout, &QAction::triggered, this,
+          [this] { Arm(editor::TPlotOperations::pAddCallout, Qt::CrossCursor); });
   connect(AddScale, &QAction::triggered, this, [this] { Arm(editor::TPlotOperations::pAddScale, Qt::CrossCursor); });
   connect(AddLegend, &QAction::triggered, this,
           [this] { Arm(editor::TPlotOperations::pAddLegend, Qt::CrossCursor); });
@@ -813,12 +817,16 @@ void TGDIPTestsForm::ImageRelease(const QPoint& at, Qt::MouseButton button) {
         sheet->isDraftDraw = false;
         DrawToForm();
       }
-    } else if (Editor.InsideSheetBox(PlaneAt(at))) {
+    } else if (const TGPPoint page = PageAt(*sheet, at); Editor.PlaceableAt(op, PlaneAt(at), page.X, page.Y)) {
       Image1->setCursor(Qt::ArrowCursor);
       Editor.ActiveOp = editor::TPlotOperations::pDefault;
-      if (op == editor::TPlotOperations::pAddText) {
+      if (op == editor::TPlotOperations::pAddText || op == editor::TPlotOperations::pAddCallout) {
         // A text whose dialog is cancelled stays, empty.
-        Editor.AddNewText(MUp);
+        if (op == editor::TPlotOperations::pAddText) {
+          Editor.AddNewText(MUp);
+        } else {
+          Editor.AddNewCallout(PlaneAt(at));
+        }
         SetTextPropsExecute();
         FillGuide();
       } else {

@@ -85,6 +85,8 @@ class TGDIPTestsForm : public QMainWindow, public TListedWindow, public palette:
   QAction* AddLegend = nullptr;
   QAction* AddScale = nullptr;
   QAction* AddText = nullptr;
+  // A callout: an arrow at the point clicked and a text beside it.
+  QAction* AddCallout = nullptr;
   QAction* FileSaveAs1 = nullptr;
   QAction* Print = nullptr;
   QAction* DoPrintScreen = nullptr;

@@ -15,6 +15,7 @@
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingSound.h"
 #include "views/drawings/GPDrawingText.h"
+#include "core/Angles.h"
 #include "core/ObjectLists.h"
 #include "core/Transforms.h"
 #include "views/drawings/DrawingSector.h"
@@ -34,8 +35,6 @@ namespace {
 
 // Below these whole widths the zoom-out steps do nothing.
 constexpr int kZoomOutMinWidth = 200;
-// The sheets wider than this (metres) get the long scale bar.
-constexpr double kLongScaleFrom = 300;
 
 std::string StoreySuffix(const TRoom* room) {
   const TFloor* floor = room != nullptr ? room->ParentFloor : nullptr;
@@ -234,29 +233,56 @@ int TSheetEditor::ToggleVisible(TCustomDrawingItem& item) {
   return item.visible ? kStateShown : kStateHidden;
 }
 
-TGPDrawingText& TSheetEditor::AddNewText(const TXYZ& pos) {
-  TGPDrawingTextGroup* group = nullptr;
+TGPDrawingTextGroup& TSheetEditor::UserTexts() {
   for (auto& item : sheet_->Items)
-    if ((group = dynamic_cast<TGPDrawingTextGroup*>(item.get())) != nullptr) break;
-  if (group == nullptr) {
-    group = &MakeDrawingItem<TGPDrawingTextGroup>(*sheet_, nullptr);
-    group->Name = kUserTextsName;
-    group->isManual = true;
-    group->TxtSize = 5.0;
-    group->SizeInMeters = false;
-  }
-  auto& text = MakeDrawingItem<TGPDrawingText>(*sheet_, group);
+    if (auto* group = dynamic_cast<TGPDrawingTextGroup*>(item.get())) return *group;
+  auto& group = MakeDrawingItem<TGPDrawingTextGroup>(*sheet_, nullptr);
+  group.Name = kUserTextsName;
+  group.isManual = true;
+  group.TxtSize = 5.0;
+  group.SizeInMeters = false;
+  return group;
+}
+
+TGPDrawingText& TSheetEditor::AddNewText(const TXYZ& pos) {
+  auto& text = MakeDrawingItem<TGPDrawingText>(*sheet_, &UserTexts());
   text.Position = pos;
   text.isManual = true;
   Selection = &text;
   return text;
 }
 
+TGPDrawingTextArrow& TSheetEditor::AddNewCallout(const TXYZ& planePoint) {
+  // The text stands this far (page millimetres) right of and above the point the arrow shows.
+  constexpr double kCalloutReachMM = 12;
+  const double metresPerMM = sheet_->SK > 0 ? sheet_->CurDPmm / sheet_->SK : 1;
+  const TXYZ textAt{planePoint.x + kCalloutReachMM * metresPerMM, planePoint.y + kCalloutReachMM * metresPerMM, 0};
+  auto& callout = MakeDrawingItem<TGPDrawingTextArrow>(*sheet_, &UserTexts(), planePoint, textAt, 2, "");
+  callout.isPlane = true;
+  callout.isManual = true;
+  // The leader runs from the point to the text.
+  callout.LineRotAngle = DirectionAngle2D(textAt, planePoint);
+  callout.StartCap = 1;
+  callout.EndCap = 0;
+  callout.LineColor = 0;
+  Selection = &callout;
+  return callout;
+}
+
+TScaleBarSize ScaleBarFor(double planWidth) {
+  const double most = std::fabs(planWidth) / 5;
+  if (!(most > 0) || !std::isfinite(most)) return {10, 2};
+  const double power = std::pow(10.0, std::floor(std::log10(most)));
+  double length = power;
+  for (const double factor : {2.0, 5.0})
+    if (factor * power <= most) length = factor * power;
+  return {length, length / 5};
+}
+
 TGPDrawingScale& TSheetEditor::AddNewScale(const TXYZ& pos) {
   const int n = CountTopLevel<TGPDrawingScale>(*sheet_);
-  const double w = std::fabs(sheet_->BBox2D[1].x - sheet_->BBox2D[0].x);
-  const bool wide = w > kLongScaleFrom;
-  auto& scale = MakeDrawingItem<TGPDrawingScale>(*sheet_, nullptr, wide ? 100.0 : 10.0, wide ? 20.0 : 2.0, pos);
+  const TScaleBarSize size = ScaleBarFor(sheet_->BBox2D[1].x - sheet_->BBox2D[0].x);
+  auto& scale = MakeDrawingItem<TGPDrawingScale>(*sheet_, nullptr, size.Length, size.Step, pos);
   scale.Name = "Шкала #" + std::to_string(n + 1);
   scale.isManual = true;
   return scale;
@@ -372,6 +398,15 @@ void TSheetEditor::ApplyDrag(TCustomDrawingItem& item, const TXYZ& MDown, const 
     return;
   }
   text->Position = moved(text->Position);
+}
+
+bool TSheetEditor::PlaceableAt(TPlotOperations op, const TXYZ& planePoint, int pageX, int pageY) const {
+  if (sheet_ == nullptr) return false;
+  if (op == TPlotOperations::pAddLegend || op == TPlotOperations::pAddScale) {
+    const TGPRect& page = sheet_->AllImageRect;
+    return pageX >= page.X && pageX < page.X + page.Width && pageY >= page.Y && pageY < page.Y + page.Height;
+  }
+  return InsideSheetBox(planePoint);
 }
 
 bool TSheetEditor::InsideSheetBox(const TXYZ& planePoint) const {

@@ -17,6 +17,8 @@ class TGDIPPlot;
 class TGPDrawingLegend;
 class TGPDrawingScale;
 class TGPDrawingText;
+class TGPDrawingTextArrow;
+class TGPDrawingTextGroup;
 class TMeanSolarDiagramm;
 class TMicrofsGroup;
 class TWorld;
@@ -25,8 +27,28 @@ struct TGapRays;
 
 namespace editor {
 
-// The pending mouse operation; the editor enters only pDefault and the three placements.
-enum class TPlotOperations { pDefault, pMoveSelection, pCopy, pDrawLine, pDrawPolyline, pDrawPolygon, pAddText, pAddScale, pAddLegend };
+// The pending mouse operation; the editor enters only pDefault and the four placements.
+enum class TPlotOperations {
+  pDefault,
+  pMoveSelection,
+  pCopy,
+  pDrawLine,
+  pDrawPolyline,
+  pDrawPolygon,
+  pAddText,
+  pAddScale,
+  pAddLegend,
+  pAddCallout
+};
+
+// A scale bar's length and the step of its divisions, metres.
+struct TScaleBarSize {
+  double Length = 0;
+  double Step = 0;
+};
+// The scale bar a plan of that width (metres) is given: a round length (1, 2 or 5 times a power
+// of ten) of at most a fifth of the width, in five divisions.
+TScaleBarSize ScaleBarFor(double planWidth);
 
 inline constexpr const char* kRootNodeText = "Макет";
 inline constexpr const char* kUserTextsName = "Пользовательские тексты";
@@ -102,6 +124,13 @@ class TSheetEditor {
   TGPDrawingText& AddNewText(const TXYZ& pos);
   TGPDrawingScale& AddNewScale(const TXYZ& pos);
   TGPDrawingLegend& AddNewLegend(const TXYZ& pos);
+  // A callout among the person's texts, its arrow at the plane point and its text up and to the
+  // right of it.
+  TGPDrawingTextArrow& AddNewCallout(const TXYZ& planePoint);
+  // Whether an armed placement may go at the plane point of that page pixel: a legend or a scale
+  // bar anywhere on the page, the margins included; a text or a callout inside the sheet's plane
+  // box.
+  bool PlaceableAt(TPlotOperations op, const TXYZ& planePoint, int pageX, int pageY) const;
 
   // The selection, else the given tree item, for the font and text commands.
   TCustomDrawingItem* CommandItem(TCustomDrawingItem* treeItem);
@@ -143,6 +172,8 @@ class TSheetEditor {
   void ForgetObject(const TWorldBasis* obj) noexcept;
 
  private:
+  // The group of the person's own texts, made when there is none yet.
+  TGPDrawingTextGroup& UserTexts();
   void NewSheet(TWorld& world);
   void Open(int pageWidth, int dpi);
 

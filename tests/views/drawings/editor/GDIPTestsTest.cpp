@@ -25,6 +25,7 @@
 #include <filesystem>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "platform/ShellServices.h"
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
 #include "views/drawings/canvas/PrinterSink.h"
@@ -37,6 +38,7 @@
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
+#include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
 #include "views/inspector/ValueListDriver.h"
 #include "views/scene/SceneShell.h"
@@ -51,7 +53,7 @@ class ChooserShell : public ISceneShell {
   bool QueryCloseWorld(TWorld*) override { return true; }
   void CloseWorld(TWorld*) override {}
   void SetCameraButtons(bool) override {}
-  int MainWindowWidth() const override { return 800; }
+  TScreenRect WindowArea() const override { return {0, 100, 800, 500}; }
   int chooserRefills = 0;
 };
 
@@ -184,6 +186,93 @@ TEST_F(EditorWindowTest, AddTextWaitsForAReleaseInsideTheSheetAndOpensTheTextDia
   EXPECT_NE(form->Editor.Sheet()->GetItemByName("Легенда #1"), nullptr);
   EXPECT_EQ(NodeTexts(Root()).back(), "Легенда #1");
   testsupport::KeepGrab(*form, "sheet-editor-added");
+}
+
+// The rows of the image where it shows the page's bottom margin, below the map's frame.
+QRect BottomMargin(const TGDIPPlot& sheet) {
+  const int top = sheet.BorderRect.Y + sheet.BorderRect.Height + 1;
+  return {sheet.AllImageRect.X, top, sheet.AllImageRect.Width, sheet.AllImageRect.Y + sheet.AllImageRect.Height - top};
+}
+
+// How many pixels of the rectangle differ between two pictures.
+int Differing(const QImage& a, const QImage& b, const QRect& where) {
+  int count = 0;
+  for (int y = std::max(where.top(), 0); y <= where.bottom() && y < a.height() && y < b.height(); ++y)
+    for (int x = std::max(where.left(), 0); x <= where.right() && x < a.width() && x < b.width(); ++x)
+      count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return count;
+}
+
+TEST_F(EditorWindowTest, ALegendAndAScaleBarArePlacedAndShownInTheMarginOutsideTheMap) {
+  // A scheme of three colours for the legend to show.
+  auto shell = std::make_unique<platform::FakeShellServices>();
+  platform::TColorSheme scheme;
+  scheme.ColorSheme = {0x00FF00, 0x00FFFF, 0x0000FF};
+  scheme.ColorShemeMinValue = 40;
+  scheme.ColorShemeStep = 5;
+  shell->Schemes().push_back(scheme);
+  const platform::ScopedShellServices schemes(std::move(shell));
+  const TGDIPPlot& sheet = *form->Editor.Sheet();
+  const QRect margin = BottomMargin(sheet);
+  ASSERT_GT(margin.height(), 8) << "the page has a bottom margin";
+  const struct {
+    QAction* command;
+    const char* name;
+  } cases[] = {{form->AddLegend, "Легенда #1"}, {form->AddScale, "Шкала #1"}};
+  int column = margin.left() + 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage before = form->Image1->Image;
+    QTest::mouseClick(Button(c.command), Qt::LeftButton);
+    const QPoint at(column, margin.top() + 2);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, at);
+    EXPECT_EQ(form->Editor.ActiveOp, editor::TPlotOperations::pDefault) << "placed at the first release";
+    ASSERT_NE(form->Editor.Sheet()->GetItemByName(c.name), nullptr);
+    EXPECT_GT(Differing(before, form->Image1->Image, margin), 50) << "drawn in the margin, not cut at the frame";
+    column += 200;
+  }
+  testsupport::KeepGrab(*form, "sheet-editor-margin");
+}
+
+TEST_F(EditorWindowTest, APersonsTextIsNotCutAtTheMapsFrame) {
+  const TGDIPPlot& sheet = *form->Editor.Sheet();
+  const QRect margin = BottomMargin(sheet);
+  // A text standing on the map's lower edge, running down into the margin.
+  TGPDrawingText& text = form->Editor.AddNewText({10, 0.5, 0});
+  text.Text = "Жилая застройка";
+  form->DrawToForm();
+  const QImage with = form->Image1->Image;
+  text.visible = false;
+  form->DrawToForm();
+  EXPECT_GT(Differing(with, form->Image1->Image, margin), 20) << "the text goes on below the frame";
+}
+
+TEST_F(EditorWindowTest, TheCalloutToolPutsAnArrowAtTheClickAndItsTextBesideIt) {
+  QAction* callout = form->AddCallout;
+  ASSERT_NE(callout, nullptr);
+  ASSERT_TRUE(Button(callout)->isVisible());
+  const QImage before = form->Image1->Image;
+  QTest::mouseClick(Button(callout), Qt::LeftButton);
+  EXPECT_EQ(form->Image1->cursor().shape(), Qt::CrossCursor);
+  const QPoint at = ImagePointOf({30, 20, 0});
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, at);
+  ASSERT_EQ(textDialogs.size(), 1U) << "the text is asked for";
+  EXPECT_EQ(form->Editor.ActiveOp, editor::TPlotOperations::pDefault);
+  auto* texts = dynamic_cast<TGPDrawingTextGroup*>(form->Editor.Sheet()->Items.back().get());
+  ASSERT_NE(texts, nullptr);
+  ASSERT_EQ(texts->Childs.size(), 1U);
+  auto* arrow = dynamic_cast<TGPDrawingTextArrow*>(texts->Childs[0].get());
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->Text, "Въезд");
+  EXPECT_NEAR(arrow->StartPoint.x, 30, 0.5);
+  EXPECT_NEAR(arrow->StartPoint.y, 20, 0.5);
+  EXPECT_GT(arrow->EndPoint.x, arrow->StartPoint.x);
+  EXPECT_GT(arrow->EndPoint.y, arrow->StartPoint.y);
+  EXPECT_EQ(NodeTexts(Root()).back(), "Пользовательские тексты");
+  // The leader is drawn from the point towards the text: halfway there it shows.
+  const QPoint middle = (at + ImagePointOf(arrow->EndPoint)) / 2;
+  EXPECT_GT(Differing(before, form->Image1->Image, QRect(middle - QPoint(3, 3), QSize(7, 7))), 0);
+  testsupport::KeepGrab(*form, "sheet-editor-callout");
 }
 
 TEST_F(EditorWindowTest, TheStateIconHidesAndShowsTheItemAndDeleteAsks) {

@@ -90,7 +90,7 @@ TEST_F(SheetEditorTest, ScaleBarsAndLegendsAreNamedAndSizedByTheSheet) {
   const struct {
     double width;
     double line, tick;
-  } cases[] = {{300, 10, 2}, {300.5, 100, 20}, {100, 10, 2}};
+  } cases[] = {{300, 50, 10}, {300.5, 50, 10}, {100, 20, 4}, {99, 10, 2}, {1000, 200, 40}, {37, 5, 1}, {4, 0.5, 0.1}};
   for (const auto& c : cases) {
     Open(c.width);
     TGPDrawingScale& first = editor.AddNewScale({10, 10, 0});
