@@ -88,6 +88,7 @@
 #include "core/Delone.h"
 #include "exchange/DXFObject.h"
 #include "world/Architect.h"
+#include "views/drawings/GDIPPlot.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -384,6 +385,71 @@ bool ShowsLegend(const QImage& image, const std::vector<QRgb>& colours) {
       if (all) return true;
     }
   return false;
+}
+
+// Whether a column of the picture shows the colours one under the other, in order: each as a run
+// of at least two pixels, with no more than a frame's few pixels between one and the next.
+bool ShowsLegendColumn(const QImage& image, const std::vector<QRgb>& colours) {
+  if (colours.empty()) return false;
+  const auto colourOf = [&](QRgb pixel) {
+    for (std::size_t i = 0; i < colours.size(); ++i)
+      if (std::abs(qRed(pixel) - qRed(colours[i])) <= 3 && std::abs(qGreen(pixel) - qGreen(colours[i])) <= 3 &&
+          std::abs(qBlue(pixel) - qBlue(colours[i])) <= 3)
+        return static_cast<int>(i);
+    return -1;
+  };
+  constexpr int kLeastBox = 2;
+  constexpr int kMostFrame = 4;
+  for (int x = 0; x < image.width(); ++x) {
+    // The column's runs: a colour's position (-1 none of them) and how many pixels.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+      const int colour = colourOf(image.pixel(x, y));
+      if (!runs.empty() && runs.back().first == colour) {
+        ++runs.back().second;
+      } else {
+        runs.emplace_back(colour, 1);
+      }
+    }
+    for (std::size_t start = 0; start < runs.size(); ++start) {
+      std::size_t at = start;
+      std::size_t matched = 0;
+      while (at < runs.size() && runs[at].first == static_cast<int>(matched) && runs[at].second >= kLeastBox) {
+        ++matched;
+        if (matched == colours.size()) return true;
+        // The frame between two boxes.
+        int frame = 0;
+        ++at;
+        while (at < runs.size() && runs[at].first == -1 && frame + runs[at].second <= kMostFrame) frame += runs[at++].second;
+      }
+    }
+  }
+  return false;
+}
+
+// How far, in colour steps, the colour lies from the scale through the colours in order: the
+// nearest point of the segments between neighbours.
+double DistanceFromScale(const QColor& colour, const std::vector<QRgb>& scale) {
+  const double p[3] = {static_cast<double>(colour.red()), static_cast<double>(colour.green()),
+                       static_cast<double>(colour.blue())};
+  double nearest = 1e9;
+  for (std::size_t i = 0; i < scale.size(); ++i) {
+    const QRgb a = scale[i];
+    const QRgb b = scale[std::min(i + 1, scale.size() - 1)];
+    const double from[3] = {static_cast<double>(qRed(a)), static_cast<double>(qGreen(a)), static_cast<double>(qBlue(a))};
+    const double to[3] = {static_cast<double>(qRed(b)), static_cast<double>(qGreen(b)), static_cast<double>(qBlue(b))};
+    double along = 0;
+    double length = 0;
+    for (int c = 0; c < 3; ++c) {
+      along += (p[c] - from[c]) * (to[c] - from[c]);
+      length += (to[c] - from[c]) * (to[c] - from[c]);
+    }
+    const double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+    double d = 0;
+    for (int c = 0; c < 3; ++c) d += std::pow(p[c] - (from[c] + t * (to[c] - from[c])), 2);
+    nearest = std::min(nearest, std::sqrt(d));
+  }
+  return nearest;
 }
 
 // The desktop's spreadsheet program, as far as the journey needs it: the files handed to it.
@@ -732,7 +798,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     const TVec3d eye = scene.CurrentCamera().AbsolutePosition();
     Drag(viewer, Qt::LeftButton, middle, middle + QPoint(60, 0));
     const TVec3d moved = scene.CurrentCamera().AbsolutePosition();
-    EXPECT_GT(Length(moved - eye), 1.0) << "the camera moves with the drag";
+    // A sixtieth of the distance to the target: how far the scene moves depends on how near it is.
+    EXPECT_GT(Length(moved - eye), scene.CurrentCamera().DistanceToTarget() / 60) << "the camera moves with the drag";
     EXPECT_NEAR(scene.CurrentCamera().DistanceToTarget(), distance * std::pow(0.90909094, kNotches), distance * 1e-4)
         << "and keeps its distance";
     EXPECT_NE(Frame(), nearer) << "the scene is drawn moved";
@@ -815,6 +882,42 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     const std::vector<QRgb> colours = FieldColours();
     ASSERT_GE(colours.size(), 3u);
     EXPECT_TRUE(ShowsLegend(frame, colours));
+    // The scene's picture, as the journey keeps it, shows the field in its legend's colours: under
+    // the field's own transparency each field pixel is a colour of the scale laid over what the
+    // scene shows there without the field.
+    TSceneViewForm& scene = Scene();
+    TDelone& field = *form_->ActiveWorld->ActiveDelone;
+    const auto picture = [&] {
+      scene.RefreshScene();
+      QApplication::processEvents();
+      return scene.grab().toImage();
+    };
+    const QImage withField = picture();
+    field.Visible = false;
+    field.NeedRedraw = true;
+    const QImage without = picture();
+    field.Visible = true;
+    field.NeedRedraw = true;
+    scene.RefreshScene();
+    int looked = 0;
+    int onScale = 0;
+    const double alpha = field.AlfaBlend;
+    const QPoint viewerAt = scene.GLSceneViewer1->mapTo(&scene, QPoint(0, 0));
+    for (int i = 0; i < field.NodesList.Count(); i += std::max(1, field.NodesList.Count() / 60)) {
+      const QPoint pixel = ScreenPixel(scene, field.NodesList[i]->Coord3D) + viewerAt + QPoint(2, 2);
+      if (!withField.rect().contains(pixel) || !scene.GLSceneViewer1->geometry().contains(pixel)) continue;
+      const QColor seen = withField.pixelColor(pixel);
+      const QColor under = without.pixelColor(pixel);
+      if (seen == under) continue;  // no field drawn there: a building stands in front
+      const QColor own = QColor::fromRgbF(std::clamp((seen.redF() - (1 - alpha) * under.redF()) / alpha, 0.0, 1.0),
+                                          std::clamp((seen.greenF() - (1 - alpha) * under.greenF()) / alpha, 0.0, 1.0),
+                                          std::clamp((seen.blueF() - (1 - alpha) * under.blueF()) / alpha, 0.0, 1.0));
+      ++looked;
+      // The isolines are drawn over the field in their own colours.
+      if (DistanceFromScale(own, colours) < 20) ++onScale;
+    }
+    EXPECT_GE(looked, 10) << "field pixels looked at";
+    EXPECT_GE(onScale, looked * 9 / 10) << "field pixels in the legend's colours";
   }));
 
   ASSERT_TRUE(Step(6, "point-protocol", [&] {
@@ -1018,6 +1121,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
 
   ASSERT_TRUE(Step(14, "save-close-reopen", [&] {
     savedFrame = Frame();
+    const TGLSCameraPosition savedCamera = Scene().CameraPosition();
     savedTree = TreeTexts(Tree());
     ChooseFromMenu(QString::fromUtf8("Файл"), {form_->Action("SaveProject")->text()});
     ASSERT_TRUE(WaitFor([&] { return !form_->windowTitle().contains('*') && form_->ActiveWorld->Saved; }));
@@ -1047,7 +1151,12 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     RecalculateGroup(pointGroup, "RecalcMicrofsGroup");
     ClickTreeItem("Фасад дома 1", point);
     EXPECT_EQ(ReadPointSheet(Inspector()), calculated) << "the reopened project calculates as the saved one";
-    // The field is drawn in the same colours as before the save.
+    // The field is drawn in the same colours as before the save, seen as it was then: the window
+    // as large, the camera where it stood (a project saved before its window closed keeps no view).
+    TSceneViewForm& reopened = Scene();
+    reopened.resize(reopened.size() + savedFrame.size() - reopened.GLSceneViewer1->size());
+    reopened.ApplyCameraPosition(savedCamera);
+    QApplication::processEvents();
     const QImage frame = Frame();
     ASSERT_EQ(frame.size(), savedFrame.size());
     for (const QPoint sample : {QPoint(frame.width() / 4, frame.height() / 4), QPoint(frame.width() / 2, frame.height() / 3),
@@ -1074,6 +1183,20 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     QTest::mouseClick(legend, Qt::LeftButton);
     QTest::mouseClick(window.Image1, Qt::LeftButton, {}, window.Image1->rect().center());
     EXPECT_EQ(static_cast<int>(TreeTexts(*window.TreeView1).size()), itemsBefore + 1) << "the sheet lists the legend";
+    // The scale bar, placed in the margin below the map.
+    const TGDIPPlot& sheet = *window.Editor.Sheet();
+    const int belowMap = sheet.BorderRect.Y + sheet.BorderRect.Height + 4;
+    ASSERT_LT(belowMap, sheet.AllImageRect.Height) << "the page has a margin below the map";
+    QTest::mouseClick(window.ToolBar1->widgetForAction(window.AddScale), Qt::LeftButton);
+    QTest::mouseClick(window.Image1, Qt::LeftButton, {}, QPoint(sheet.BorderRect.X + 10, belowMap));
+    EXPECT_EQ(static_cast<int>(TreeTexts(*window.TreeView1).size()), itemsBefore + 2) << "the sheet lists the scale bar";
+    // The buildings in their own colour: the colour of the first one.
+    TColor houseColour = 0;
+    for (const auto& body : form_->ActiveWorld->WBodyes)
+      if (body->BodyTip == kBodyBuilding) {
+        houseColour = body->FaceColor;
+        break;
+      }
     Picture(window, "15-print-sheet-window.png");
     // Printed to a PDF file through the print dialog, fitted to one sheet.
     // QTest types Latin letters only.
@@ -1107,11 +1230,20 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     const QImage page(QString::fromStdString(pagesMade.front().string()));
     ASSERT_FALSE(page.isNull());
     page.save(QString::fromStdString((pictures_ / "15-print-sheet-pdf.png").string()));
-    QSet<QRgb> present;
+    // The legend: its boxes one under the other in the scheme's colours, in order.
+    EXPECT_TRUE(ShowsLegendColumn(page, FieldColours())) << "the legend is printed";
+    // The buildings over the field, each in its own colour.
+    const QColor house(houseColour & 0xFF, (houseColour >> 8) & 0xFF, (houseColour >> 16) & 0xFF);
+    int housePixels = 0;
     for (int y = 0; y < page.height(); ++y)
-      for (int x = 0; x < page.width(); ++x) present.insert(page.pixel(x, y) & 0xFFFFFF);
-    for (const QRgb colour : FieldColours())
-      EXPECT_TRUE(present.contains(colour & 0xFFFFFF)) << QColor(colour).name().toStdString();
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        housePixels += std::abs(c.red() - house.red()) <= 4 && std::abs(c.green() - house.green()) <= 4 &&
+                               std::abs(c.blue() - house.blue()) <= 4
+                           ? 1
+                           : 0;
+      }
+    EXPECT_GT(housePixels, 40) << "the buildings are printed in " << house.name().toStdString();
   }));
 
   ASSERT_TRUE(Step(16, "close-program", [&] {
