@@ -138,5 +138,6 @@ void TMainForm::MakeGuideForm() {
   };
   // A test may have put its own tree in place; the program's is installed only where none is.
   if (SceneGuide() == nullptr) InstallSceneGuide(guide_);
-  guide_->show();
+  // Shown with the first project, once the strip has given it its place: a window shown before
+  // and placed while hidden could be handed back its first size by the display's late answer.
 }
