@@ -31,6 +31,7 @@
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
+#include "world/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"
@@ -359,6 +360,8 @@ std::unique_ptr<TWorld> ReadProject() {
   TXMLReader reader(doc);
   reader.CurWorld = world.get();
   if (reader.LoadWorldFromXML(kProjectFile) != TWorldReadStatus::Ok) Fail("чтение проекта");
+  // As the opening command does once the reader has returned.
+  PrepareReadWorld(*world, TReadSource::ProjectFile);
   world->FileName = kProjectFile;
   return world;
 }

@@ -10,6 +10,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -44,7 +45,10 @@ void TMainCommands::RecalcActiveDelone(const TCommandSender&) {
   switch (field->DataFieldType) {
     case 0:
     case 3:
-      world->RecalcDeloneSounds(field);
+      // A finished run of the active field is offered for saving to its file.
+      if (world->RecalcDeloneSounds(field) == TFieldCalcEnd::Finished && field == world->ActiveDelone &&
+          platform::AskYes("Сохранить расчёт в файл?"))
+        platform::MainWindow().ResaveThisDelone(field);
       break;
     case 1:
       world->RecalcDeloneOND(field);

@@ -9,6 +9,7 @@
 #include "project/XMLData.h"
 #include "world/Architect.h"
 #include "world/DeloneGroup.h"
+#include "world/ReadWorldPreparation.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
   if (extension == kPlanExtension) {
     reader.LayerChooser = chooseLayers;
     if (!reader.LoadPlanFromXML(fileName)) return nullptr;
+    if (reader.DroppedCount() > 0) platform::ShowMessage(kPartialReadWarning);
     // An imported plan is no project file yet: saving it asks for a name.
     world->Saved = false;
     return world;
@@ -68,8 +70,11 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
     platform::ShowMessage(kOpenFailed);
     return nullptr;
   }
-  world->Saved = status == TWorldReadStatus::Ok;
   if (status == TWorldReadStatus::Partial) platform::ShowMessage(PartialReadMessage(reader.RefusedValues()));
+  // The reader has returned: the world read is prepared for use, its failures told like a
+  // calculation's, and the project kept whatever fails.
+  PrepareReadWorld(*world, TReadSource::ProjectFile);
+  world->Saved = status == TWorldReadStatus::Ok;
   return world;
 }
 

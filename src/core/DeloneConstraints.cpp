@@ -210,23 +210,19 @@ void TDelone::RestoreObjects() {
 // The relief edges of a draped field are laid in either way (they are used once); the
 // outlines of objects only when layInside, else only their bookkeeping follows the border.
 void TDelone::LayInObjects(bool layInside) {
-  try {
-    if (is3D) {
-      for (const TSimpleRib& r : ReliefRibs) AddRibObject(r);
-      ReliefRibs.clear();
-    } else {
-      for (int i = 0; i < static_cast<int>(IncludedObjects.size()); ++i) {
-        if (layInside)
-          AddObject(i);
-        else
-          RestoreObject(i);
-      }
+  if (is3D) {
+    for (const TSimpleRib& r : ReliefRibs) AddRibObject(r);
+    ReliefRibs.clear();
+  } else {
+    for (int i = 0; i < static_cast<int>(IncludedObjects.size()); ++i) {
+      if (layInside)
+        AddObject(i);
+      else
+        RestoreObject(i);
     }
-    KillNillTriangles();
-    PrepareNodesToWorld();
-  } catch (const std::exception&) {
-    // An object that cannot be laid in leaves the field as far as it got.
   }
+  KillNillTriangles();
+  PrepareNodesToWorld();
 }
 
 // ---- User points -----------------------------------------------------------------------------

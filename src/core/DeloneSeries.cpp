@@ -47,31 +47,27 @@ int TDelone::ValueNameIndex(const std::string& ValueName) const {
 }
 
 int TDelone::AddToNamesArray(const std::string& fValueName, double fDefaultVal) {
-  try {
-    // A name with the separator would come back from the field file as two names and shift
-    // every series after it: it is refused and another name asked for.
-    if (fValueName.find(kNamesSeparator) != std::string::npos) {
-      platform::ShowMessage("Название ряда не может содержать символ \";\"!");
-      std::string proposal = fValueName;
-      std::replace(proposal.begin(), proposal.end(), kNamesSeparator, ',');
-      if (!platform::InputQuery(kNameCaption, kNamePrompt, proposal)) return -1;
-      return AddToNamesArray(proposal, fDefaultVal);
-    }
-    const int index = ValueNameIndex(fValueName);
-    if (index < 0) {
-      ValuesNames.push_back(fValueName);
-      for (TNode* n : NodesList) n->Values.push_back(fDefaultVal);
-      return static_cast<int>(ValuesNames.size()) - 1;
-    }
-    if (platform::AskYes("Ряд с таким названием (" + fValueName +
-                         ") уже есть! Записать новые данные поверх старых?"))
-      return index;
-    std::string another = fValueName + "_2";
-    if (!platform::InputQuery(kNameCaption, kNamePrompt, another)) return -1;
-    return AddToNamesArray(another, fDefaultVal);
-  } catch (const std::exception&) {
-    return -1;
+  // A name with the separator would come back from the field file as two names and shift
+  // every series after it: it is refused and another name asked for.
+  if (fValueName.find(kNamesSeparator) != std::string::npos) {
+    platform::ShowMessage("Название ряда не может содержать символ \";\"!");
+    std::string proposal = fValueName;
+    std::replace(proposal.begin(), proposal.end(), kNamesSeparator, ',');
+    if (!platform::InputQuery(kNameCaption, kNamePrompt, proposal)) return -1;
+    return AddToNamesArray(proposal, fDefaultVal);
   }
+  const int index = ValueNameIndex(fValueName);
+  if (index < 0) {
+    ValuesNames.push_back(fValueName);
+    for (TNode* n : NodesList) n->Values.push_back(fDefaultVal);
+    return static_cast<int>(ValuesNames.size()) - 1;
+  }
+  if (platform::AskYes("Ряд с таким названием (" + fValueName +
+                       ") уже есть! Записать новые данные поверх старых?"))
+    return index;
+  std::string another = fValueName + "_2";
+  if (!platform::InputQuery(kNameCaption, kNamePrompt, another)) return -1;
+  return AddToNamesArray(another, fDefaultVal);
 }
 
 void TDelone::DeleteFromNamesArray(const std::string& ValueName) {
@@ -183,42 +179,38 @@ void TDelone::BoundsOfBorder2D() {
 
 bool TDelone::SetLimits(const TAXYZ& fBorder, double Step, const TXYZ& fZeroPoint, const TXYZ& fNormal,
                         double XAng) {
-  try {
-    // A step that is not positive would divide by zero in the grid; one so fine that the grid
-    // would not fit in memory is refused as well. Nothing changes then.
-    if (!(Step > 0) || !std::isfinite(Step) || fBorder.empty()) return false;
-    TAXYZ border3D = fBorder;
-    if (!SamePoint3D(border3D.back(), border3D.front(), kSamePoint)) border3D.push_back(border3D.front());
-    TXYZ normal = fNormal;
-    NormalizeVector(normal);
-    TMatrix4x4 m2{}, m3{};
-    BuildLocalFrame(m2, m3, fZeroPoint, normal, XAng);
-    TAXYZ border2D = TransformedPoints(border3D, m2);
-    double x0 = border2D[0].x, x1 = x0, y0 = border2D[0].y, y1 = y0;
-    for (const TXYZ& p : border2D) {
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y);
-      y1 = std::max(y1, p.y);
-    }
-    double cx = 0, cy = 0;
-    if (!SuperGridSize(x0, x1, Step, cx) || !SuperGridSize(y0, y1, Step, cy)) return false;
-    if (!((cx + 1) * (cy + 1) <= kMaxSuperGridNodes)) return false;
-
-    SuperStep = Step;
-    Border3D = std::move(border3D);
-    ZeroPoint = fZeroPoint;
-    Normal = normal;
-    Matrix2D = m2;
-    Matrix3D = m3;
-    Border2D = std::move(border2D);
-    BoundsOfBorder2D();
-    if (!IsPolygonCCW3D(Border2D)) std::reverse(Border2D.begin(), Border2D.end());
-    MakeSuperStructure();
-    return true;
-  } catch (const std::exception&) {
-    return false;
+  // A step that is not positive would divide by zero in the grid; one so fine that the grid
+  // would not fit in memory is refused as well. Nothing changes then.
+  if (!(Step > 0) || !std::isfinite(Step) || fBorder.empty()) return false;
+  TAXYZ border3D = fBorder;
+  if (!SamePoint3D(border3D.back(), border3D.front(), kSamePoint)) border3D.push_back(border3D.front());
+  TXYZ normal = fNormal;
+  NormalizeVector(normal);
+  TMatrix4x4 m2{}, m3{};
+  BuildLocalFrame(m2, m3, fZeroPoint, normal, XAng);
+  TAXYZ border2D = TransformedPoints(border3D, m2);
+  double x0 = border2D[0].x, x1 = x0, y0 = border2D[0].y, y1 = y0;
+  for (const TXYZ& p : border2D) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
   }
+  double cx = 0, cy = 0;
+  if (!SuperGridSize(x0, x1, Step, cx) || !SuperGridSize(y0, y1, Step, cy)) return false;
+  if (!((cx + 1) * (cy + 1) <= kMaxSuperGridNodes)) return false;
+
+  SuperStep = Step;
+  Border3D = std::move(border3D);
+  ZeroPoint = fZeroPoint;
+  Normal = normal;
+  Matrix2D = m2;
+  Matrix3D = m3;
+  Border2D = std::move(border2D);
+  BoundsOfBorder2D();
+  if (!IsPolygonCCW3D(Border2D)) std::reverse(Border2D.begin(), Border2D.end());
+  MakeSuperStructure();
+  return true;
 }
 
 void TDelone::ResetLimits() {

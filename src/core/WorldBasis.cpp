@@ -54,19 +54,15 @@ void TWorldBasisGroup::UnSort() {
 
 void TWorldBasisGroup::AddItemToGroup(TWorldBasis* Item, bool KeepIndex) {
   if (Item == nullptr) return;
-  try {
-    if (std::find(Items.begin(), Items.end(), Item) != Items.end()) return;
-    if (Item->WBGroup != nullptr && Item->WBGroup != this) {
-      std::vector<TWorldBasis*>& former = Item->WBGroup->Items;
-      former.erase(std::remove(former.begin(), former.end(), Item), former.end());
-    }
-    Item->WBGroup = this;
-    Item->TWorldBasis::GroupID = GroupID;
-    Items.push_back(Item);
-    if (!KeepIndex || Item->IndexInGroup == -1) Item->IndexInGroup = static_cast<int>(Items.size()) - 1;
-  } catch (...) {
-    // Group bookkeeping never stops the caller.
+  if (std::find(Items.begin(), Items.end(), Item) != Items.end()) return;
+  if (Item->WBGroup != nullptr && Item->WBGroup != this) {
+    std::vector<TWorldBasis*>& former = Item->WBGroup->Items;
+    former.erase(std::remove(former.begin(), former.end(), Item), former.end());
   }
+  Item->WBGroup = this;
+  Item->TWorldBasis::GroupID = GroupID;
+  Items.push_back(Item);
+  if (!KeepIndex || Item->IndexInGroup == -1) Item->IndexInGroup = static_cast<int>(Items.size()) - 1;
 }
 
 void TWorldBasisGroup::DeleteItemFromGroup(TWorldBasis* Item) {
@@ -78,15 +74,11 @@ void TWorldBasisGroup::DeleteItemFromGroup(TWorldBasis* Item) {
 }
 
 TWorldBasisGroup* TWorldBasisGroup::AddSubGroup() {
-  try {
-    std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
-    if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
-    TWorldBasisGroup* group = AddChildGroup<TWorldBasisGroup>();
-    group->GroupName = name;
-    return group;
-  } catch (...) {
-    return nullptr;
-  }
+  std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
+  if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
+  TWorldBasisGroup* group = AddChildGroup<TWorldBasisGroup>();
+  group->GroupName = name;
+  return group;
 }
 
 int TWorldBasisGroup::AllItemsCount() const {
@@ -96,25 +88,21 @@ int TWorldBasisGroup::AllItemsCount() const {
 }
 
 void TWorldBasisGroup::DeleteContents(bool WithChilds) {
-  try {
-    while (!ChildGroups.empty()) {
-      ChildGroups.back()->DeleteContents(WithChilds);
-      ChildGroups.pop_back();
-    }
-    if (!WithChilds) {
-      ShiftItemsToParent();
-      return;
-    }
-    // Each object leaves the group before its owner frees it, so the group never refers to a
-    // freed object.
-    const std::function<void(TWorldBasis*)>* freeItem = FreeItemHandler();
-    while (!Items.empty()) {
-      TWorldBasis* item = Items.back();
-      DeleteItemFromGroup(item);
-      if (freeItem != nullptr) (*freeItem)(item);
-    }
-  } catch (...) {
-    // As every group operation: an error ends the walk quietly.
+  while (!ChildGroups.empty()) {
+    ChildGroups.back()->DeleteContents(WithChilds);
+    ChildGroups.pop_back();
+  }
+  if (!WithChilds) {
+    ShiftItemsToParent();
+    return;
+  }
+  // Each object leaves the group before its owner frees it, so the group never refers to a
+  // freed object.
+  const std::function<void(TWorldBasis*)>* freeItem = FreeItemHandler();
+  while (!Items.empty()) {
+    TWorldBasis* item = Items.back();
+    DeleteItemFromGroup(item);
+    if (freeItem != nullptr) (*freeItem)(item);
   }
 }
 
@@ -129,12 +117,9 @@ const std::function<void(TWorldBasis*)>* TWorldBasisGroup::FreeItemHandler() con
 
 void TWorldBasisGroup::ShiftItemsToParent() {
   if (ParentGroup == nullptr) return;
-  try {
-    // AddItemToGroup takes the object out of this group, so the last one is always at the back.
-    for (size_t remaining = Items.size(); remaining > 0; --remaining)
-      ParentGroup->AddItemToGroup(Items[remaining - 1], false);
-  } catch (...) {
-  }
+  // AddItemToGroup takes the object out of this group, so the last one is always at the back.
+  for (size_t remaining = Items.size(); remaining > 0; --remaining)
+    ParentGroup->AddItemToGroup(Items[remaining - 1], false);
 }
 
 void TWorldBasisGroup::RefreshIndexes() {

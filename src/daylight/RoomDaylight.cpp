@@ -198,7 +198,8 @@ class TWindowCalc {
     return Distance2D(c_.building.BoundBox[0], c_.building.BoundBox[1]);
   }
 
-  // r0 by table Б.5 for a point on the outline's level, else by Б.4; 1 when the look-up fails.
+  // r0 by table Б.5 for a point on the outline's level, else by Б.4; 1 when a key of the table is
+  // no number (a window or room of no depth).
   void ReflectedLight() {
     const double h1 = gap_.Points[2].z - P().z;
     s_.R0Args = {s_.dW / s_.dP, c_.room.RoSr, s_.Lt / s_.dP, s_.dP / h1};
@@ -208,7 +209,7 @@ class TWindowCalc {
     try {
       const auto& a = s_.R0Args;
       s_.r0Val = onFloor ? GetR0TableB5(a[0], a[1], a[2], a[3]) : GetR0TableB4(a[0], a[1], a[2], a[3]);
-    } catch (const std::exception&) {
+    } catch (const std::domain_error&) {
       s_.r0Val = 1;  // the method's fallback: no rise by reflected light
     }
   }

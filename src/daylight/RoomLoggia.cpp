@@ -101,47 +101,41 @@ bool TRoom::InViewSector(const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft
   (void)pDown;
   CanResolve = false;
   TargetGap = nullptr;
-  try {
-    if (PointInRoom2D(pBeg, false)) return false;
-    const std::vector<TCrossing> right = Crossings(*this, pBeg, pRight);
-    const std::vector<TCrossing> left = Crossings(*this, pBeg, pLeft);
-    if (right.size() != 2 || left.size() != 2) return true;
-    if (right[0].Wall != left[0].Wall) return true;
-    const TExit rightExit = FindExit(right[1], right[0].Wall, true);
-    const TExit leftExit = FindExit(left[1], left[0].Wall, false);
-    if (rightExit.Window == nullptr || leftExit.Window == nullptr) return true;
-    if (rightExit.Window != leftExit.Window) return true;
-    TGap& G = *rightExit.Window;
+  if (PointInRoom2D(pBeg, false)) return false;
+  const std::vector<TCrossing> right = Crossings(*this, pBeg, pRight);
+  const std::vector<TCrossing> left = Crossings(*this, pBeg, pLeft);
+  if (right.size() != 2 || left.size() != 2) return true;
+  if (right[0].Wall != left[0].Wall) return true;
+  const TExit rightExit = FindExit(right[1], right[0].Wall, true);
+  const TExit leftExit = FindExit(left[1], left[0].Wall, false);
+  if (rightExit.Window == nullptr || leftExit.Window == nullptr) return true;
+  if (rightExit.Window != leftExit.Window) return true;
+  TGap& G = *rightExit.Window;
 
-    RightContur = Contour(right[0], rightExit, true);
-    LeftContur = Contour(left[0], leftExit, false);
-    if (CrossProduct2D(pBeg, G.Points[0], G.OutPoints[0]) > 0) RightContur.push_back(G.OutPoints[0]);
-    if (CrossProduct2D(pBeg, G.Points[1], G.OutPoints[1]) < 0) LeftContur.push_back(G.OutPoints[1]);
-    for (TAXYZ* contour : {&RightContur, &LeftContur})
-      for (TXYZ& p : *contour) p.z = pBeg.z;
+  RightContur = Contour(right[0], rightExit, true);
+  LeftContur = Contour(left[0], leftExit, false);
+  if (CrossProduct2D(pBeg, G.Points[0], G.OutPoints[0]) > 0) RightContur.push_back(G.OutPoints[0]);
+  if (CrossProduct2D(pBeg, G.Points[1], G.OutPoints[1]) < 0) LeftContur.push_back(G.OutPoints[1]);
+  for (TAXYZ* contour : {&RightContur, &LeftContur})
+    for (TXYZ& p : *contour) p.z = pBeg.z;
 
-    const TRoomWall& entryWall = *right[0].Wall;
-    const TRoomWall& exitWall = *G.RoomWall;
-    const auto foot = [&pBeg](const TRoomWall& wall) {
-      TXYZ p = ProjectPointToLine2D(wall.v1->pnt, wall.v2->pnt, pBeg);
-      p.z = wall.v1->pnt.z;
-      return p;
-    };
-    DownContur = {foot(entryWall), foot(exitWall)};
-    UpContur = DownContur;
-    for (TXYZ& p : UpContur) p.z += RoomHeight;
-    const double sill = G.Points[0].z;
-    const double top = G.Points[2].z;
-    if (sill > DownContur[1].z) DownContur.push_back(AtLevel(DownContur[1], sill));
-    if (top < UpContur[1].z) UpContur.push_back(AtLevel(UpContur[1], top));
-    if (UpContur.back().z > pBeg.z)
-      UpContur.push_back(PointAlongDirection(UpContur.back(), G.RoomWall->Normal, -G.RoomWall->Props.Width));
-    CanResolve = true;
-    TargetGap = &G;
-    return true;
-  } catch (...) {
-    CanResolve = false;
-    TargetGap = nullptr;
-    return false;
-  }
+  const TRoomWall& entryWall = *right[0].Wall;
+  const TRoomWall& exitWall = *G.RoomWall;
+  const auto foot = [&pBeg](const TRoomWall& wall) {
+    TXYZ p = ProjectPointToLine2D(wall.v1->pnt, wall.v2->pnt, pBeg);
+    p.z = wall.v1->pnt.z;
+    return p;
+  };
+  DownContur = {foot(entryWall), foot(exitWall)};
+  UpContur = DownContur;
+  for (TXYZ& p : UpContur) p.z += RoomHeight;
+  const double sill = G.Points[0].z;
+  const double top = G.Points[2].z;
+  if (sill > DownContur[1].z) DownContur.push_back(AtLevel(DownContur[1], sill));
+  if (top < UpContur[1].z) UpContur.push_back(AtLevel(UpContur[1], top));
+  if (UpContur.back().z > pBeg.z)
+    UpContur.push_back(PointAlongDirection(UpContur.back(), G.RoomWall->Normal, -G.RoomWall->Props.Width));
+  CanResolve = true;
+  TargetGap = &G;
+  return true;
 }

@@ -6,6 +6,7 @@
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFObject.h"
+#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
@@ -54,7 +55,7 @@ void TWorld::AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX) {
   double height = 0;
   try {
     height = CheckedStrToFloat(answer);
-  } catch (const std::exception&) {
+  } catch (const EConvertError&) {
     platform::ShowMessage("Необходимо ввести вещественное число! Повторите операцию.");
     return;
   }
@@ -107,7 +108,7 @@ void TWorld::AddSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int Enti
     double height = 0;
     try {
       height = CheckedStrToFloat(answer);
-    } catch (const std::exception&) {
+    } catch (const EConvertError&) {
       platform::ShowMessage("Надо ввести число!");
       return;
     }
@@ -123,11 +124,7 @@ TAXYZ TWorld::GetSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int Ent
   const TSpline* polyline = LayerPolyline(DXFObj, LayerIDX, EntityIDX);
   if (polyline == nullptr) return {};
   if (isPolyline) return polyline->XY;
-  try {
-    TAXYZ outline = RemoveSelfIntersections(polyline->XY);
-    RemoveShortSegments(outline, kShortestPickedSegment);
-    return CounterClockwise(outline);
-  } catch (...) {
-    return {};
-  }
+  TAXYZ outline = RemoveSelfIntersections(polyline->XY);
+  RemoveShortSegments(outline, kShortestPickedSegment);
+  return CounterClockwise(outline);
 }

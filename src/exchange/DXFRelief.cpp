@@ -54,9 +54,5 @@ void TBody::AddDxfTIN(TDXFObject* DXFObject, int LayerIDX) {
   const TLayer* layer = DXFObject->Layer(LayerIDX);
   if (layer == nullptr || layer->Faces3D.empty()) return;
   TDrawingFacesSource source(*DXFObject, *layer);
-  try {
-    ImportReliefSurface(source);
-  } catch (...) {
-    // dropped: the import has put the relief and the world back
-  }
+  ImportReliefSurface(source);
 }

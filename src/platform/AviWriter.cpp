@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/ErrorText.h"
+#include "platform/UserInteraction.h"
+
 namespace platform {
 
 namespace {
@@ -55,7 +58,9 @@ TAviWriter::~TAviWriter() {
   try {
     Close();
   } catch (...) {
-    // The file stays as far as it was written.
+    // A destructor passes no failure on: the file stays as far as it was written, and the person
+    // is told that it is not whole.
+    ShowMessage("Видеофайл " + path_ + " записан не полностью: " + CurrentErrorText());
   }
 }
 

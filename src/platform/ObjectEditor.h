@@ -3,6 +3,11 @@
 // keeps a reference to it and closes it when the object goes, so that no window is left editing
 // a freed object. The windows of the program implement it.
 
+#include <string>
+
+#include "platform/ErrorText.h"
+#include "platform/UserInteraction.h"
+
 namespace platform {
 
 class IObjectEditor {
@@ -19,7 +24,8 @@ class IObjectEditor {
   virtual void RefreshPlacement() {}
 };
 
-// Closes the editor when there is one; an error while closing is dropped.
+// Closes the editor when there is one. It runs while its object goes, so a failure to close the
+// window is told and the object goes all the same.
 inline void CloseObjectEditor(IObjectEditor*& editor) noexcept {
   IObjectEditor* open = editor;
   editor = nullptr;
@@ -27,7 +33,7 @@ inline void CloseObjectEditor(IObjectEditor*& editor) noexcept {
   try {
     open->CloseEditor();
   } catch (...) {
-    // The object goes all the same.
+    ShowMessage("Не удалось закрыть окно объекта: " + CurrentErrorText());
   }
 }
 

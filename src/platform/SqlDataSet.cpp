@@ -148,46 +148,40 @@ bool SqlDataSet::SetField(std::string_view name, const SqlValue& value) {
   return true;
 }
 
-bool SqlDataSet::Post(std::string* error) {
-  if (!Editing()) return true;
+void SqlDataSet::Post() {
+  if (!Editing()) return;
   std::vector<SqlValue>& row = rows_[static_cast<std::size_t>(current_)];
   const int keyIndex = FieldIndex(key_);
-  try {
-    std::string names;
-    std::string marks;
-    SqlParams values;
-    if (state_ == State::Insert) {
-      for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (std::holds_alternative<std::monostate>(row[c])) continue;
-        names += (names.empty() ? "" : ",") + columns_[c];
-        marks += marks.empty() ? "?" : ",?";
-        values.push_back(row[c]);
-      }
-      const std::string sql = names.empty() ? "insert into " + table_ + " default values"
-                                            : "insert into " + table_ + " (" + names + ") values (" + marks + ")";
-      db_.Execute(sql, values);
-      if (keyIndex >= 0 && std::holds_alternative<std::monostate>(row[static_cast<std::size_t>(keyIndex)]))
-        row[static_cast<std::size_t>(keyIndex)] = *db_.QueryValue("select last_insert_rowid()");
-    } else {
-      if (keyIndex < 0) throw SqlError("В таблице " + table_ + " нет ключа " + key_, 0);
-      for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (c < original_.size() && original_[c] == row[c]) continue;
-        names += (names.empty() ? "" : ",") + columns_[c] + "=?";
-        values.push_back(row[c]);
-      }
-      if (!names.empty()) {
-        const SqlValue key = KeyAsRead(keyIndex);
-        values.push_back(key);
-        db_.Execute("update " + table_ + " set " + names + " where " + key_ + "=?", values);
-      }
+  std::string names;
+  std::string marks;
+  SqlParams values;
+  if (state_ == State::Insert) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (std::holds_alternative<std::monostate>(row[c])) continue;
+      names += (names.empty() ? "" : ",") + columns_[c];
+      marks += marks.empty() ? "?" : ",?";
+      values.push_back(row[c]);
     }
-  } catch (const std::exception& e) {
-    if (error != nullptr) *error = e.what();
-    return false;
+    const std::string sql = names.empty() ? "insert into " + table_ + " default values"
+                                          : "insert into " + table_ + " (" + names + ") values (" + marks + ")";
+    db_.Execute(sql, values);
+    if (keyIndex >= 0 && std::holds_alternative<std::monostate>(row[static_cast<std::size_t>(keyIndex)]))
+      row[static_cast<std::size_t>(keyIndex)] = *db_.QueryValue("select last_insert_rowid()");
+  } else {
+    if (keyIndex < 0) throw SqlError("В таблице " + table_ + " нет ключа " + key_, 0);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (c < original_.size() && original_[c] == row[c]) continue;
+      names += (names.empty() ? "" : ",") + columns_[c] + "=?";
+      values.push_back(row[c]);
+    }
+    if (!names.empty()) {
+      const SqlValue key = KeyAsRead(keyIndex);
+      values.push_back(key);
+      db_.Execute("update " + table_ + " set " + names + " where " + key_ + "=?", values);
+    }
   }
   state_ = State::Browse;
   original_.clear();
-  return true;
 }
 
 SqlValue SqlDataSet::KeyAsRead(int keyIndex) const {
@@ -211,7 +205,7 @@ void SqlDataSet::Cancel() {
   original_.clear();
 }
 
-bool SqlDataSet::Delete(std::string* error) {
+bool SqlDataSet::Delete() {
   if (!Active() || current_ < 0) return false;
   if (state_ == State::Insert) {
     Cancel();
@@ -219,14 +213,9 @@ bool SqlDataSet::Delete(std::string* error) {
   }
   if (Editing()) Cancel();
   const int keyIndex = FieldIndex(key_);
-  try {
-    if (keyIndex < 0) throw SqlError("В таблице " + table_ + " нет ключа " + key_, 0);
-    db_.Execute("delete from " + table_ + " where " + key_ + "=?",
-                {rows_[static_cast<std::size_t>(current_)][static_cast<std::size_t>(keyIndex)]});
-  } catch (const std::exception& e) {
-    if (error != nullptr) *error = e.what();
-    return false;
-  }
+  if (keyIndex < 0) throw SqlError("В таблице " + table_ + " нет ключа " + key_, 0);
+  db_.Execute("delete from " + table_ + " where " + key_ + "=?",
+              {rows_[static_cast<std::size_t>(current_)][static_cast<std::size_t>(keyIndex)]});
   rows_.erase(rows_.begin() + current_);
   current_ = rows_.empty() ? -1 : std::min(current_, RecordCount() - 1);
   Scrolled();

@@ -81,14 +81,14 @@ class SqlDataSet {
   // without rows, for an unknown column or on a row the read-only rule protects. OnFieldChange
   // runs after the value changed.
   bool SetField(std::string_view name, const SqlValue& value);
-  // Writes the pending insert or edit into the table. On failure returns false, sets error (when
-  // given) and keeps the change pending.
-  bool Post(std::string* error = nullptr);
+  // Writes the pending insert or edit into the table. A failure throws (SqlError) and keeps the
+  // change pending.
+  void Post();
   // Drops the pending change: an inserted row goes, an edited row gets its values back.
   void Cancel();
-  // Deletes the current row from the table and from the set. False with the error on failure,
-  // and without rows.
-  bool Delete(std::string* error = nullptr);
+  // Deletes the current row from the table and from the set; false without rows. A failure
+  // throws (SqlError) and leaves the row in the table and the set.
+  bool Delete();
 
   // A row the rule calls read-only refuses SetField and Edit (the rule sees the row's index).
   std::function<bool(int row)> ReadOnlyRow;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/ErrorText.h"
 #include "platform/HeadlessUserInteraction.h"
 
 namespace platform {
@@ -115,7 +116,8 @@ ScopedWaitNotice::~ScopedWaitNotice() {
     UI().EndWaitNotice();
     ProcessMessages();
   } catch (...) {
-    // Closing a notice never ends the operation that showed it.
+    // A destructor passes no failure on: closing the notice failed, and the person is told so.
+    ShowMessage(CurrentErrorText());
   }
 }
 

@@ -272,7 +272,8 @@ class TXMLReader {
   // Reads the project file into CurWorld. Failed: nothing read, a message was shown and the
   // world is untouched (the caller drops it). Partial: the world holds what was read and
   // remembers it (ReadIncomplete); the caller opens it as not saved. The world's Saved flag is
-  // the caller's.
+  // the caller's, and so is the preparation of the world read (PrepareReadWorld): the reader only
+  // reads.
   TWorldReadStatus LoadWorldFromXML(const std::string& fName);
   // Builds the whole document of CurWorld in the document; false (the document then empty) when
   // any section failed.
@@ -289,7 +290,8 @@ class TXMLReader {
   // stream unchanged) on any error.
   bool SaveWorldToStream(std::stringstream& stream);
   // Reads a world written by SaveWorldToStream into CurWorld (grids, rasters, drawings, bookmarks
-  // and field groups are not read: the world keeps its own). True only when read completely.
+  // and field groups are not read: the world keeps its own). True only when read completely. Its
+  // rooms are prepared by the caller (PrepareReadWorld with TReadSource::Stream).
   bool LoadWorldFromStream(std::stringstream& stream);
 
   // What the reading dropped so far (elements skipped, guarded errors); section readers add to it.
@@ -499,7 +501,7 @@ class TXMLReader {
   void ReadDisplaySettings(platform::XmlElement soundParams);
   void ChooseRelief();
   void OrderLinksAsStored(std::string_view topology);
-  void RunClosingSteps(TReadMode mode);
+  void RunClosingSteps();
   // The status of the reading, which the world remembers.
   TWorldReadStatus FinishRead(bool outerGuardFired);
   // Runs one step of the reading; an error in it is swallowed and counted as dropped.

@@ -20,6 +20,7 @@
 #include "noise/model/SoundCalcParams.h"
 #include "platform/AtomicFile.h"
 #include "platform/JsonNesting.h"
+#include "platform/ErrorText.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
@@ -29,6 +30,8 @@
 using platform::XmlElement;
 
 namespace {
+
+constexpr const char* kFieldNotRead = "Не удалось прочитать файл поля ";
 
 constexpr std::string_view kDeloneElement = "Delone";
 constexpr std::string_view kFieldExtension = ".hgd";
@@ -132,10 +135,11 @@ TDelone* TXMLReader::LoadDeloneFromXML(const std::string& fName, TWorld* ParentW
   try {
     return ParentWorld->RestoreDeloneToWorld(std::move(field));
   } catch (...) {
-    // Out again when it got in before the failure.
+    // Out again when it got in before the failure, and told.
     const auto& fields = ParentWorld->DeloneList;
     if (std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.get() == joining; }))
       ParentWorld->DeleteDelone(joining);
+    platform::ShowMessage(std::string(kFieldNotRead) + fName + ": " + platform::CurrentErrorText());
     return nullptr;
   }
 }
@@ -153,6 +157,7 @@ std::unique_ptr<TDelone> TXMLReader::ReadDeloneFile(const std::string& fName, TW
     field.reset();
   } catch (...) {
     field.reset();
+    platform::ShowMessage(std::string(kFieldNotRead) + fName + ": " + platform::CurrentErrorText());
   }
   AcXML->Clear();
   return field;

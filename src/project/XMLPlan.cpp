@@ -180,7 +180,8 @@ bool TXMLReader::LoadShieldsFromXML(XmlElement Node) {
     try {
       BuildShield(item);
     } catch (...) {
-      // The element is skipped; the next one is read.
+      // The element is skipped and counted; the next one is read.
+      CountDropped();
     }
   }
   return true;
@@ -206,9 +207,7 @@ void TXMLReader::BuildShield(XmlElement Node) {
       if (ReadBool(Node, "closed") && !IsPolygonCCW3D(outline)) ReversePoints(outline);
       TPolyLineBody* line = world.AddPolyLineBody(outline, kPolyLineScreen, nullptr);
       if (line == nullptr) return;
-      body = line->MakeShieldBody(UpH, width);
-      // A screen that cannot be built leaves no bare axis behind.
-      if (body == nullptr) world.DeletePLBody(line);
+      body = MakeScreenOrDropAxis(*line, UpH, width);
       break;
     }
     case kShieldBuilding: {

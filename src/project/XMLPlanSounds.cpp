@@ -153,7 +153,8 @@ void TXMLReader::ImportPlanSound(XmlElement Node) {
     snd->Visible = true;
     commander.AddSoundToList(std::move(snd));
   } catch (...) {
-    // The source is dropped with the road it made; no list keeps it.
+    // The source is dropped, and counted, with the road it made; no list keeps it.
+    CountDropped();
     TBody* road = snd->ParentBody;
     TPolyLineBody* line = snd->LineGeometry();
     if (road != nullptr) ListRemoveAll(road->LinkedSounds, snd.get());

@@ -358,12 +358,8 @@ void TXMLReader::ReadRoad(XmlElement Node, TSoundObj& snd) {
   road.MethodTip = ReadIntOr(Node, "MethodTip", road.useODM ? kRoadMethodODM : kRoadMethodHandbook);
   road.DeltaCrossroads = ReadReal(Node, "DeltaCrossroads");
   if (TPolyLineBody* route = snd.LineGeometry()) {
-    try {
-      route->Gabarit = road.RoadWidth;
-      route->UpdateGeometry();
-    } catch (...) {
-      // The route keeps its outline.
-    }
+    route->Gabarit = road.RoadWidth;
+    route->UpdateGeometry();
   }
   switch (road.RoadTip) {
     case kRoadTipMotorway:

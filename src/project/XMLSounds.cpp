@@ -192,22 +192,18 @@ void TXMLReader::FindComplexFaces(TSoundObj& snd) {
   TXYZ hit;
   TFace* face = nullptr;
   TWall* wall = nullptr;
-  try {
-    if (snd.ComplexRoom == nullptr) {
-      snd.ParentFace = nullptr;
-      snd.ParentWall = nullptr;
-      if (building->HasBackIntersect(snd.ComplexPoint, beyond, hit, face, wall)) {
-        snd.ParentFace = face;
-        snd.ParentWall = wall;
-      }
-    } else if (snd.ComplexRoom == snd.ParentRoom) {
-      if (building->HasFrontIntersect(snd.ComplexPoint, beyond, hit, face, wall)) {
-        snd.ComplexMicrof->ParentFace = face;
-        snd.ComplexMicrof->ParentWall = wall;
-      }
+  if (snd.ComplexRoom == nullptr) {
+    snd.ParentFace = nullptr;
+    snd.ParentWall = nullptr;
+    if (building->HasBackIntersect(snd.ComplexPoint, beyond, hit, face, wall)) {
+      snd.ParentFace = face;
+      snd.ParentWall = wall;
     }
-  } catch (...) {
-    // The faces found so far stay.
+  } else if (snd.ComplexRoom == snd.ParentRoom) {
+    if (building->HasFrontIntersect(snd.ComplexPoint, beyond, hit, face, wall)) {
+      snd.ComplexMicrof->ParentFace = face;
+      snd.ComplexMicrof->ParentWall = wall;
+    }
   }
 }
 

@@ -115,7 +115,7 @@ void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
   // "OktCount" is read and not used.
   if (CurWorld->Params.KEOParams.AdmGroupNo == 0) CurWorld->Params.KEOParams.AdmGroupNo = kDefaultAdmGroupNo;
   Guarded([&] { ReadObjectBlock(root, mode); });
-  RunClosingSteps(mode);
+  RunClosingSteps();
 }
 
 void TXMLReader::ReadIdentity(XmlElement root, TReadMode mode) {
@@ -339,38 +339,11 @@ void TXMLReader::ChooseRelief() {
   }
 }
 
-namespace {
-
-void MeasureCompositeSourceHeights(TSoundCommander& commander) {
-  for (const auto& snd : commander.Sounds)
-    if (snd->isComplexSound)
-      if (const TMyVertex* vertex = snd->PointGeometry()) snd->Get_HeightToGround(vertex->pnt);
-}
-
-}  // namespace
-
 // After the sections: the world's limits from what was read, then the relief's frame fitted to
-// them. A stream's world then has its sound rooms initialised with the outdoor sound added, a
-// project file's world its missing composite sources created; an error there is ignored, as the
-// rooms are computed again before any calculation. Every composite source then measures its
-// height above the ground, which the file does not keep: a composite source made in the world
-// measured it when it was made, and the world read back must calculate as that one did. The
-// insolation rays plug in here with the insolation calculation.
-void TXMLReader::RunClosingSteps(TReadMode mode) {
+// them. The reader only reads: what a read world needs before it is used (the insolation rays,
+// the composite sources and their heights, the rooms of a stream's world) is the preparation
+// the opening command runs after the reader returns (world/ReadWorldPreparation.h).
+void TXMLReader::RunClosingSteps() {
   CurWorld->CalcLimits();
-  // The insolation diagrams are read with the project only, and cast once it stands.
-  if (mode == TReadMode::ProjectFile) CurWorld->RecastDiagramms();
   if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
-  if (!CurWorld->SoundCommander) return;
-  TSoundCommander& commander = *CurWorld->SoundCommander;
-  try {
-    if (mode == TReadMode::ProjectFile) {
-      commander.MakeAllComplexSounds();
-      MeasureCompositeSourceHeights(commander);
-      return;
-    }
-    if (commander.RoomServices.GlobalInitSoundRooms) commander.RoomServices.GlobalInitSoundRooms(commander);
-    if (commander.RoomServices.PlusAirToSoundRoomsLw) commander.RoomServices.PlusAirToSoundRoomsLw(commander);
-  } catch (...) {
-  }
 }

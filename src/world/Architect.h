@@ -98,6 +98,10 @@ struct TWorldParams {
   double RoomWallLengthTextHeight = 0.2;
 };
 
+// How a field's calculation ended: it had no node to calculate, it ran to its end (also when
+// stopped), or it failed and was told.
+enum class TFieldCalcEnd { NotRun, Finished, Failed };
+
 class TWorld {
  public:
   TWorld();
@@ -309,13 +313,15 @@ class TWorld {
   // ---- Building and relief makers (ArchitectBuildingMakers.cpp, exchange/DXFLayerBuildings.cpp) ----
   // A prism building over the plan outline standing at H, UpH high, its facade walls sloped at
   // Uklon degrees (90 vertical): a facade wall per outline segment, a base and a roof wall, no
-  // storey. Null for fewer than three distinct points, a roof that cannot be made or an error.
+  // storey. Null for fewer than three distinct points or a roof that cannot be made; a failure
+  // goes on to the command.
   TBody* AddSimpleHouse(double H, double UpH, double Uklon, const TAXYZ& XYZ, const std::string& BdName);
   TBody* AddSimpleHouse(double H, double UpH, double Uklon, const std::vector<TRealXY>& XY,
                         const std::string& BdName);
   // A flat relief at z 0 over the plan rectangle, closed by its skirt; it becomes the Relief.
   TBody* AddSimpleRelief(const TXYZ& MinBound, const TXYZ& MaxBound);
-  // The relief's mesh replaced by the flat rectangle over the world's extent.
+  // The relief's mesh replaced by the flat rectangle over the world's extent; a failure leaves
+  // the relief as it was.
   void UpdateReliefToSimple();
   // A relief from contour rings (and the band between the first two); Relief is left as it is.
   TBody* AddRelief(const TXYZ& MinBound, const TXYZ& MaxBound, const std::vector<TAXYZ>& ReliefPols);
@@ -337,7 +343,8 @@ class TWorld {
   // error takes everything the call added back out of the world and reaches the caller.
   TBody* CopyBody(TBody* CopiedBody, bool RequestForLinked, bool CopyWithLinkedBodyes, bool CopyWithLinkedSounds,
                   bool UpdateWorldBounds);
-  // A copy whose lower outline starts at pos in plan; the body itself moved there.
+  // A copy whose lower outline starts at pos in plan; the body itself moved there. Null for a
+  // body without a lower outline. A failure leaves the world as it was and reaches the caller.
   TBody* CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody);
   TBody* MoveBodyToPos(const TXYZ& pos, TBody* CopiedBody);
   // The copy in another world, named "exp_<name>", with its bound sources (road sources always)
@@ -468,7 +475,7 @@ class TWorld {
   // ---- Forest path and reflections (ArchitectSoundPaths.cpp) ----
   // Read only. The length in metres of the sound path from SndP to MicP inside forest strips,
   // the path taken as an arc of radius 5000 m curving down at both ends (two chords through its
-  // top); 0 when none, beyond 10 km or on failure.
+  // top); 0 when none or beyond 10 km.
   double GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const;
   // At most one reflection per visible body other than a forest strip, without distance limit,
   // kept when nothing hides the reflection point (moved 0.1 m off the surface) from Src, or the
@@ -486,9 +493,9 @@ class TWorld {
   //
   // The ways from pBeg (source) to pEnd (receiver) over, under and round the visible bodies
   // other than forest strips and the relief. No crossing: Exists without traces; the segment
-  // leaving a body first (the source inside it): not Exists; an error: neither Exists nor
-  // HasTraces. Side ways longer than ZeroRadius, or (UseHorDiffCut, HorDiffCutVal >= 1) than
-  // HorDiffCutVal times the vertical way, are not usable.
+  // leaving a body first (the source inside it): not Exists; an error reaches the caller. Side
+  // ways longer than ZeroRadius, or (UseHorDiffCut, HorDiffCutVal >= 1) than HorDiffCutVal times
+  // the vertical way, are not usable.
   TTraceResult TraceSoundRay4(const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius, bool DrawResult,
                               TTraceDisplay* Display = nullptr) const;
   // The same among the bodies of the room (its Bodies), without the relief, the ways kept
@@ -496,7 +503,7 @@ class TWorld {
   TTraceResult TraceRoomSoundRay(const TRoom* theRoom, const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius,
                                  bool DrawResult, TTraceDisplay* Display = nullptr) const;
   // The earlier form: no zero radius, the side limit twice the vertical way checked before each
-  // step, the sections without a section point, no grazing rule; its errors reach the caller.
+  // step, the sections without a section point, no grazing rule.
   TTraceResult TraceSoundRay3(const TXYZ& pBeg, const TXYZ& pEnd, bool DrawResult,
                               TTraceDisplay* Display = nullptr) const;
   // Kept for their callers: a cleared record, as a caller passes it in.
@@ -518,29 +525,29 @@ class TWorld {
   // ---- Line-source sectors (ArchitectSectors.cpp) ----
   // Read only. The piece lp1-lp2 in stretches seen from viewPoint or hidden from it (blended)
   // by the visible bodies whose box reaches the plan rectangle of the three points, in the order
-  // of the piece; on any error (or a view point on the piece's line) the whole piece seen.
+  // of the piece; when a sector boundary cannot be found (a view point on the piece's line) the
+  // whole piece seen.
   TRoadSectors FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const;
-  // The sectors' boundaries: every sector's start, then the last one's end; empty on error.
+  // The sectors' boundaries: every sector's start, then the last one's end.
   TAXYZ FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const;
   // The equivalent points of the line for MicPnt: each piece (moved DeltaShift towards the
   // receiver when above 0) split at its sector boundaries by the commander's
-  // SplitLineFromNearestPoint. An error ends the line with the points made so far.
+  // SplitLineFromNearestPoint.
   TLinePointsArray MakeISORoadPointsBySectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt,
                                               double DeltaShift) const;
-  // The sectors of every piece (shifted likewise), in piece order; an error ends the line.
+  // The sectors of every piece (shifted likewise), in piece order.
   TRoadSectors MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt, double DeltaShift) const;
 
   // ---- Showing a sound path (ArchitectShowTrace.cpp) ----
   // The show-trace command: the last selected point source traces and draws its path from its
   // vertex to the last selected calculation point (TSoundObj::TraceToAndDraw), in their room
   // when both stand in the same one, else outdoors. Nothing happens without both, or for a line
-  // or area source, which has no position of its own to trace from. Errors are ignored.
+  // or area source, which has no position of its own to trace from.
   void MakeTraceWithSelected();
   // The display lists of equivalent points and sectors for the last selected calculation point:
   // both cleared, then for every selected source of the commander, in list order, an entry of
   // RoadPointsForShow (the point's Coord followed by the source's equivalent points for it) and,
-  // for a line source, an entry of RoadSectorsForShow. Nothing without a selected point. Errors
-  // are ignored.
+  // for a line source, an entry of RoadSectorsForShow. Nothing without a selected point.
   void MakePointsWithSelected();
 
   // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
@@ -599,6 +606,8 @@ class TWorld {
   void ReBuildMirrors();
   void RenderMirrors();
   void DeleteObjFromMirrors(const TWorldBasis* Obj);
+  // The scene windows drop their selection marks; a failing window is told, the others go on.
+  void ForgetSelectionInMirrors();
   // Every 3D scene window shows the new object; a failing window's error reaches the caller.
   void AddBodyToScenes(TBody* Body);
   void AddSoundToScenes(TSoundObj* Sound);
@@ -626,17 +635,20 @@ class TWorld {
   // A noise field draped over the relief at a height asked for; null without a relief.
   TDelone* Add3dDelone(const TAXYZ& Poly);
   // One field per facade side of the building's offset outline and a roof field, in a new group
-  // "Поля здания <name>", saved beside the project when the person agrees.
+  // "Поля здания <name>", saved beside the project when the person agrees. The fields that could
+  // not be built are named to the person; a failure tells how many were built.
   void AddBodyDelone(TBody* b);
   // A noise field over the room's floor, calculated at once and selected alone.
   void AddRoomDelone(TRoom* Room);
 
   // ---- Calculating fields (ArchitectFieldCalc.cpp, FieldNodeLoop.cpp) ----
   // The noise calculation of a field (kinds 0 and 3): every node with RecalcAll, else the
-  // uncalculated ones; asks whether to save only with RecalcAll.
-  void CalcDeloneSounds(TDelone* dl, bool RecalcAll);
-  // Resumes an interrupted noise calculation or starts it again, with the field's own parameters.
-  void RecalcDeloneSounds(TDelone* dl);
+  // uncalculated ones. A calculation asks nothing when it ends: the command that started it
+  // offers to save a finished run. A failure of the run is told and ends it (Failed).
+  TFieldCalcEnd CalcDeloneSounds(TDelone* dl, bool RecalcAll);
+  // Resumes an interrupted noise calculation (asking whether to, as the nodes left tell) or starts
+  // it again, with the field's own parameters; the active field is recoloured and redrawn after.
+  TFieldCalcEnd RecalcDeloneSounds(TDelone* dl);
   // The air-dispersion (kind 1) and EMI (kind 2) calculations of a field through a temporary
   // point of the world's manager, taken out again in every case: every node with RecalcAll,
   // else the uncalculated ones; asks whether to save only with RecalcAll.
@@ -659,10 +671,11 @@ class TWorld {
   // root), made the active field, recoloured, its isolines rebuilt and shown in every scene
   // window. Returns the field, now owned by the world.
   TDelone* RestoreDeloneToWorld(std::unique_ptr<TDelone> dl);
-  // The 23 standard value series, all values 0, series 0 current. Errors are swallowed.
+  // The 23 standard value series, all values 0, series 0 current.
   void InitDeloneNamesVals(TDelone* dl);
   // Lays every node of a draped field onto the relief (or what is linked to it) at UnderHeight
-  // above it; a node without a hit keeps its place. The Restore3DProc of draped fields.
+  // above it; a node without a hit keeps its place. A failure moves no node. The Restore3DProc of
+  // draped fields.
   void UpDeloneToRelief(TDelone& dl);
   // Every field hidden or shown, the views redrawn and the object tree refreshed.
   void HideAllDelone();
@@ -673,7 +686,7 @@ class TWorld {
   void RefreshDelone();
   // Deletes the field through the purge path (out of the field list, its group, the selection
   // and its history, the active and previous field); the scene objects are left to the caller.
-  // False when the world does not own it or on an error.
+  // False when the world does not own it.
   bool DeleteDelone(TDelone* dl);
   // Refuses the root group, asks for confirmation and whether the fields go with the group,
   // then deletes it and renumbers the remaining groups and their fields.

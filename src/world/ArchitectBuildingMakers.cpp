@@ -8,6 +8,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
+#include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -58,45 +59,39 @@ bool AddCapWall(TBody& body, TAXYZ ring, std::uint8_t wallKind, std::uint8_t fac
 
 TBody* TWorld::AddSimpleHouse(double H, double UpH, double Uklon, const TAXYZ& XYZ, const std::string& BdName) {
   if (XYZ.size() < 2) return nullptr;
-  try {
-    const TAXYZ D = BaseRing(XYZ, H);
-    if (D.empty()) return nullptr;
-    TAXYZ U = D;
-    if (Uklon == kVerticalWalls) {
-      SetPointsZ(U, H + UpH);
-    } else {
-      U = SlopedOffsetPolygon(D, Uklon, UpH);
-      if (U.empty()) {
-        platform::ShowMessage("Невозможно воссоздать уклон из-за пересечения граней!");
-        return nullptr;
-      }
-    }
-    // The body is freed with this owner unless it reaches the world.
-    auto body = std::make_unique<TBody>(kBodyBuilding);
-    body->ParentWorld = this;
-    body->Name = BdName;
-    body->DownBound = D;
-    body->DownVertsBound = body->AddFacadeWalls(D, U);
-    AddCapWall(*body, D, kWallBase, kFaceBottom, true);
-    if (!AddCapWall(*body, U, kWallRoof, kFaceTop, false)) {
-      DebugMessage("Не удалось добавить объект: " + BdName);
+  const TAXYZ D = BaseRing(XYZ, H);
+  if (D.empty()) return nullptr;
+  TAXYZ U = D;
+  if (Uklon == kVerticalWalls) {
+    SetPointsZ(U, H + UpH);
+  } else {
+    U = SlopedOffsetPolygon(D, Uklon, UpH);
+    if (U.empty()) {
+      platform::ShowMessage("Невозможно воссоздать уклон из-за пересечения граней!");
       return nullptr;
     }
-    body->SetBoundBox(true);
-    for (const auto& wall : body->Walls) wall->Props.Assign(body->GlobalWallProps);
-    body->UpdateGeometry(true);
-    TBody* added = AddBody(std::move(body), true);
-    Saved = false;
-    // A house inside the world's extent leaves the relief's frame where it stands; refitting it
-    // would go over every vertex and face of a fine relief for each house placed.
-    const bool topologyChecked = Params.CheckTopology;
-    if (Relief != nullptr && (topologyChecked || !ReliefFrameStandsAt(*Relief, BoundBox))) Relief->SetReliefBounds();
-    return added;
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
+  }
+  // The body is freed with this owner unless it reaches the world.
+  auto body = std::make_unique<TBody>(kBodyBuilding);
+  body->ParentWorld = this;
+  body->Name = BdName;
+  body->DownBound = D;
+  body->DownVertsBound = body->AddFacadeWalls(D, U);
+  AddCapWall(*body, D, kWallBase, kFaceBottom, true);
+  if (!AddCapWall(*body, U, kWallRoof, kFaceTop, false)) {
+    DebugMessage("Не удалось добавить объект: " + BdName);
     return nullptr;
   }
+  body->SetBoundBox(true);
+  for (const auto& wall : body->Walls) wall->Props.Assign(body->GlobalWallProps);
+  body->UpdateGeometry(true);
+  TBody* added = AddBody(std::move(body), true);
+  Saved = false;
+  // A house inside the world's extent leaves the relief's frame where it stands; refitting it
+  // would go over every vertex and face of a fine relief for each house placed.
+  const bool topologyChecked = Params.CheckTopology;
+  if (Relief != nullptr && (topologyChecked || !ReliefFrameStandsAt(*Relief, BoundBox))) Relief->SetReliefBounds();
+  return added;
 }
 
 TBody* TWorld::AddSimpleHouse(double H, double UpH, double Uklon, const std::vector<TRealXY>& XY,
@@ -109,64 +104,52 @@ TBody* TWorld::AddSimpleHouse(double H, double UpH, double Uklon, const std::vec
 // ---- Reliefs -----------------------------------------------------------------------------------
 
 TBody* TWorld::AddSimpleRelief(const TXYZ& MinBound, const TXYZ& MaxBound) {
-  try {
-    auto body = std::make_unique<TBody>(kBodyRelief);
-    body->Name = "relief";
-    body->AddFlatSurface(MinBound, MaxBound);
-    body->SetBoundBox(true);
-    body->ParentWorld = this;
-    TBody* added = AddBody(std::move(body), true);
-    Relief = added;
-    added->SetReliefBackSide();
-    return added;
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
-  }
+  auto body = std::make_unique<TBody>(kBodyRelief);
+  body->Name = "relief";
+  body->AddFlatSurface(MinBound, MaxBound);
+  body->SetBoundBox(true);
+  body->ParentWorld = this;
+  TBody* added = AddBody(std::move(body), true);
+  Relief = added;
+  added->SetReliefBackSide();
+  return added;
 }
 
 void TWorld::UpdateReliefToSimple() {
   if (Relief == nullptr) return;
-  try {
+  // The relief is cleared before its new surface is laid: a failure must not leave it without one.
+  Relief->EditWholeOrUndone([this] {
     Relief->ClearMesh();
+    platform::FailurePoint(platform::TFailurePoint::ReliefSurface);
     Relief->AddFlatSurface(BoundBox[0], BoundBox[1]);
     Relief->SetBoundBox(true);
     Relief->SetReliefBackSide();
-  } catch (...) {
-    // dropped
-  }
+  });
 }
 
 TBody* TWorld::AddRelief(const TXYZ& /*MinBound*/, const TXYZ& /*MaxBound*/, const std::vector<TAXYZ>& ReliefPols) {
-  try {
-    auto body = std::make_unique<TBody>(kBodyRelief);
-    body->Name = "relief";
-    body->ParentWorld = this;
-    const auto addReversed = [&body](const TASimpleTr& triangles) {
-      for (const TSimpleTr& t : triangles) {
-        body->AddFace(body->AddVertex(t[2], kVertexOutline, true), body->AddVertex(t[1], kVertexOutline, true),
-                      body->AddVertex(t[0], kVertexOutline, true), kFaceRelief);
-      }
-    };
-    for (TAXYZ ring : ReliefPols) {
-      TASimpleTr triangles;
-      TriangulatePolygon(ring, triangles);
-      addReversed(triangles);
+  auto body = std::make_unique<TBody>(kBodyRelief);
+  body->Name = "relief";
+  body->ParentWorld = this;
+  const auto addReversed = [&body](const TASimpleTr& triangles) {
+    for (const TSimpleTr& t : triangles) {
+      body->AddFace(body->AddVertex(t[2], kVertexOutline, true), body->AddVertex(t[1], kVertexOutline, true),
+                    body->AddVertex(t[0], kVertexOutline, true), kFaceRelief);
     }
-    if (ReliefPols.size() >= 2) {
-      TASimpleTr band;
-      TAXYZ outline;
-      TriangulateBetweenRings(ReliefPols[0], ReliefPols[1], band, outline);
-      addReversed(band);
-    }
-    body->SetBoundBox(true);
-    return AddBody(std::move(body), true);
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
+  };
+  for (TAXYZ ring : ReliefPols) {
+    TASimpleTr triangles;
+    TriangulatePolygon(ring, triangles);
+    addReversed(triangles);
   }
+  if (ReliefPols.size() >= 2) {
+    TASimpleTr band;
+    TAXYZ outline;
+    TriangulateBetweenRings(ReliefPols[0], ReliefPols[1], band, outline);
+    addReversed(band);
+  }
+  body->SetBoundBox(true);
+  return AddBody(std::move(body), true);
 }
 
 void TWorld::AddBodyesToRelief() {
@@ -180,38 +163,34 @@ void TWorld::AddBodyesToRelief() {
 
 void TWorld::SplitBodyes(TBody* MainBody, TBody* ChildBody) {
   if (MainBody == nullptr || ChildBody == nullptr) return;
-  try {
-    for (const auto& face : MainBody->Faces) {
-      const TFace& F = *face;
-      for (const auto& edge : ChildBody->Edges) {
-        const TXYZ& e1 = edge->v1->pnt;
-        const TXYZ& e2 = edge->v2->pnt;
-        const double a = F.PlaneValue(e1);
-        const double b = F.PlaneValue(e2);
-        if ((a > 0) == (b > 0) && a != 0 && b != 0) continue;
-        const double t = F.A * (e1.x - e2.x) + F.B * (e1.y - e2.y) + F.C * (e1.z - e2.z);
-        if (t == 0) continue;
-        TXYZ x = e1;
-        if (a == 0) {
-          x = e1;
-        } else if (b == 0) {
-          x = e2;
-        } else {
-          const double g = (F.D + F.A * e1.x + F.B * e1.y + F.C * e1.z) / t;
-          x = AddXYZ(e1, MakeXYZ((e2.x - e1.x) * g, (e2.y - e1.y) * g, (e2.z - e1.z) * g));
-        }
-        if (!PointInTriangleByArea(F.Nodes[0].v->pnt, F.Nodes[1].v->pnt, F.Nodes[2].v->pnt, x)) continue;
-        TMyVertex* mark = AddVertex(x, kVertexFree);
-        mark->Color = RGBColor(255, 0, 0);
-        ListAddUnique(mark->Bodyes, static_cast<TWorldBasis*>(MainBody));
-        if (a > 0) {
-          edge->v1->Color = RGBColor(0, 0, 255);
-        } else if (b > 0) {
-          edge->v2->Color = RGBColor(0, 0, 255);
-        }
+  for (const auto& face : MainBody->Faces) {
+    const TFace& F = *face;
+    for (const auto& edge : ChildBody->Edges) {
+      const TXYZ& e1 = edge->v1->pnt;
+      const TXYZ& e2 = edge->v2->pnt;
+      const double a = F.PlaneValue(e1);
+      const double b = F.PlaneValue(e2);
+      if ((a > 0) == (b > 0) && a != 0 && b != 0) continue;
+      const double t = F.A * (e1.x - e2.x) + F.B * (e1.y - e2.y) + F.C * (e1.z - e2.z);
+      if (t == 0) continue;
+      TXYZ x = e1;
+      if (a == 0) {
+        x = e1;
+      } else if (b == 0) {
+        x = e2;
+      } else {
+        const double g = (F.D + F.A * e1.x + F.B * e1.y + F.C * e1.z) / t;
+        x = AddXYZ(e1, MakeXYZ((e2.x - e1.x) * g, (e2.y - e1.y) * g, (e2.z - e1.z) * g));
+      }
+      if (!PointInTriangleByArea(F.Nodes[0].v->pnt, F.Nodes[1].v->pnt, F.Nodes[2].v->pnt, x)) continue;
+      TMyVertex* mark = AddVertex(x, kVertexFree);
+      mark->Color = RGBColor(255, 0, 0);
+      ListAddUnique(mark->Bodyes, static_cast<TWorldBasis*>(MainBody));
+      if (a > 0) {
+        edge->v1->Color = RGBColor(0, 0, 255);
+      } else if (b > 0) {
+        edge->v2->Color = RGBColor(0, 0, 255);
       }
     }
-  } catch (...) {
-    // the walk ends at the error
   }
 }

@@ -348,7 +348,6 @@ namespace {
 
 // The shift that brings the first point of the body's lower outline to pos in plan.
 TXYZ ShiftToPos(const TBody& body, const TXYZ& pos) {
-  if (body.DownBound.empty()) throw std::out_of_range("no lower outline");
   const TXYZ& d = body.DownBound.front();
   return MakeXYZ(pos.x - d.x, pos.y - d.y, 0);
 }
@@ -356,26 +355,23 @@ TXYZ ShiftToPos(const TBody& body, const TXYZ& pos) {
 }  // namespace
 
 TBody* TWorld::CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody) {
-  if (CopiedBody == nullptr) return nullptr;
+  // A body without a lower outline has no point to bring to pos.
+  if (CopiedBody == nullptr || CopiedBody->DownBound.empty()) return nullptr;
+  const TXYZ shift = ShiftToPos(*CopiedBody, pos);
+  TBodyCopier copier(*this, *this, false);
   try {
-    const TXYZ shift = ShiftToPos(*CopiedBody, pos);
-    TBody* copy = CopyBody(CopiedBody, true, false, false, true);
+    TBody* copy = copier.CopyBody(*CopiedBody, true, false, false);
     copy->ShiftBody(shift);
     return copy;
   } catch (...) {
-    // No copy is placed: the command answers none and the world keeps what it holds.
-    return nullptr;
+    copier.Undo();
+    throw;
   }
 }
 
 TBody* TWorld::MoveBodyToPos(const TXYZ& pos, TBody* CopiedBody) {
-  if (CopiedBody == nullptr) return nullptr;
-  try {
-    CopiedBody->ShiftBody(ShiftToPos(*CopiedBody, pos));
-    ArrangeBodyBounds(CopiedBody, true);
-    return CopiedBody;
-  } catch (...) {
-    // The command answers none; the views show where the body stands.
-    return nullptr;
-  }
+  if (CopiedBody == nullptr || CopiedBody->DownBound.empty()) return nullptr;
+  CopiedBody->ShiftBody(ShiftToPos(*CopiedBody, pos));
+  ArrangeBodyBounds(CopiedBody, true);
+  return CopiedBody;
 }

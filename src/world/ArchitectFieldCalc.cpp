@@ -19,7 +19,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundValues.h"
-#include "platform/MainWindowServices.h"
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/FieldNodeLoop.h"
@@ -85,14 +85,15 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
     for (const TNode* node : nodes) {
       TRoom* room = RoomOfNode(*probe, node->Coord3D);
       rooms_[node] = room;
-      if (room == nullptr || roomReady_.contains(room)) continue;
+      if (room == nullptr || roomFailures_.contains(room)) continue;
+      // The preparation's boundary for a room: the nodes in a room whose constant failed fail one
+      // by one with its reason, stay uncalculated and are told after the run.
       try {
         commander.RoomServices.CalcBpom(commander, *room);
-        roomReady_[room] = true;
+        roomFailures_[room].clear();
       } catch (...) {
-        // The nodes in this room fail one by one and stay uncalculated, to be calculated by a later
-        // run.
-        roomReady_[room] = false;
+        roomFailures_[room] = "акустическая постоянная помещения «" + room->Name +
+                              "» не рассчитана: " + platform::CurrentErrorText();
       }
     }
   }
@@ -120,7 +121,7 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
 
     std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>& messages) override {
       TRoom* room = calc_.rooms_.at(&node);
-      if (room != nullptr && !calc_.roomReady_.at(room)) throw std::runtime_error("the room's acoustic constant failed");
+      if (room != nullptr && !calc_.roomFailures_.at(room).empty()) throw std::runtime_error(calc_.roomFailures_.at(room));
       // Each node in a context of its own: nothing of one node reaches the next.
       TCalcContext ctx = TCalcContext::TaskOfRun(calc_.run_);
       {
@@ -143,7 +144,7 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
         ++failed_.nodes;
         failed_.sources.insert(ctx.FailedContributions().begin(), ctx.FailedContributions().end());
       }
-      if (point_->CalcFailed) throw std::runtime_error("the node's calculation failed");
+      if (point_->CalcFailed) throw std::runtime_error("расчёт в узле не выполнен");
       return NoiseValues(point_->Lp);
     }
 
@@ -157,8 +158,8 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
   TWorld& world_;
   TCalcContext run_{nullptr};
   std::unordered_map<const TNode*, TRoom*> rooms_;
-  // Whether each room holding nodes got its acoustic constant.
-  std::unordered_map<const TRoom*, bool> roomReady_;
+  // Why each room holding nodes did not get its acoustic constant; empty for a room that did.
+  std::unordered_map<const TRoom*, std::string> roomFailures_;
   // One record per worker; a deque keeps each where its worker found it.
   std::deque<TFailedNodes> failedByWorker_;
 };
@@ -204,8 +205,8 @@ void TWorld::PrepareFieldNoiseRun(TDelone& dl, bool renewComposites) {
   dl.CompactLists();
 }
 
-void TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
-  if (dl == nullptr || SoundCommander == nullptr) return;
+TFieldCalcEnd TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
+  if (dl == nullptr || SoundCommander == nullptr) return TFieldCalcEnd::NotRun;
   const double start = FieldClockNow();
   try {
     TCalculationRunning running(*SoundCommander);
@@ -213,7 +214,7 @@ void TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     if (dl->ValuesNames.empty()) dl->MaxVal = dl->MinVal = 0;
     if (dl->NodesList.Empty()) {
       dl->FieldInCalcProcess = false;
-      return;
+      return TFieldCalcEnd::NotRun;
     }
     const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
     FitNoiseSeries(*dl);
@@ -224,21 +225,23 @@ void TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     Saved = false;
     dl->LastCalcTime = FieldClockNow() - start;
   } catch (...) {
+    // The boundary of the calculation: the run ends, told; the nodes not written stay
+    // uncalculated.
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow() - start;
     platform::UI().Progress().Close();
     platform::ShowMessage(kFieldCalcFailedMessage);
-    return;
+    return TFieldCalcEnd::Failed;
   }
-  if (RecalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+  return TFieldCalcEnd::Finished;
 }
 
-void TWorld::RecalcDeloneSounds(TDelone* dl) {
-  if (dl == nullptr || SoundCommander == nullptr) return;
+TFieldCalcEnd TWorld::RecalcDeloneSounds(TDelone* dl) {
+  if (dl == nullptr || SoundCommander == nullptr) return TFieldCalcEnd::NotRun;
   const double start = FieldClockNow();
   try {
     if (Relief != nullptr && !Relief->Visible) Relief->Visible = true;
-    if (dl->NodesList.Empty()) return;
+    if (dl->NodesList.Empty()) return TFieldCalcEnd::NotRun;
     // Started again when the parameters changed or nothing is left; otherwise the person decides.
     bool startAgain = !SoundCalcParamsEqual(SoundCommander->SoundParams, FieldSoundParams(*dl));
     if (!startAgain) {
@@ -267,12 +270,10 @@ void TWorld::RecalcDeloneSounds(TDelone* dl) {
     dl->LastCalcTime = FieldClockNow() - start;
     platform::UI().Progress().Close();
     platform::ShowMessage(kFieldCalcFailedMessage);
-    return;
+    return TFieldCalcEnd::Failed;
   }
-  if (dl == ActiveDelone) {
-    RefreshDelone();
-    if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().ResaveThisDelone(dl);
-  }
+  if (dl == ActiveDelone) RefreshDelone();
+  return TFieldCalcEnd::Finished;
 }
 
 void TWorld::CalcDeloneByKind(TDelone* dl) {

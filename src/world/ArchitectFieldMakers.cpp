@@ -5,13 +5,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Delone.h"
 #include "core/Offsets.h"
 #include "core/VectorMath.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/FailurePoints.h"
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
@@ -27,6 +31,7 @@ namespace {
 
 constexpr const char* kFieldPromptCaption = "Триангуляция";
 constexpr const char* kStepPrompt = "Введите шаг триангуляции в метрах";
+constexpr const char* kFieldsNotBuilt = "Не удалось построить поля:\n";
 constexpr double kNewFieldAlfaBlend = 0.7;
 constexpr double kNewFieldIsolinesStep = 5;
 // A room field's outline lies this far inside the room's outline.
@@ -47,10 +52,16 @@ std::optional<std::string> AskFieldText(const std::string& prompt, const std::st
 std::optional<double> FieldNumber(const std::string& text) {
   try {
     return CheckedStrToFloat(text);
-  } catch (const std::exception&) {
+  } catch (const EConvertError&) {
     platform::ShowMessage("Неправильно введено число!");
     return std::nullopt;
   }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
 }
 
 std::optional<double> AskFieldNumber(const std::string& prompt, const std::string& proposal) {
@@ -126,40 +137,35 @@ void TWorld::OfferFieldBuildOptions(TDelone* dl) {
 }
 
 TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep) {
-  try {
-    const bool stepAsked = initialStep <= 0;
-    double step = initialStep;
-    if (stepAsked) {
-      const std::optional<double> asked = AskFieldNumber(kStepPrompt, "5");
-      if (!asked) return nullptr;
-      step = *asked;
-    }
-    if (Poly.empty()) return nullptr;
-    auto owned = std::make_unique<TDelone>();
-    owned->DataFieldType = DFType;
-    {
-      platform::ScopedWaitNotice notice;
-      if (!owned->SetLimits(Poly, step, Poly.front(), Normal, XAng)) return nullptr;
-      SetNewFieldLook(*owned);
-      // Only noise fields take the bodies in.
-      if (DFType == 0) IncludeBodiesInNewField(*owned);
-      owned->PrepareNodesToWorld();
-      owned->OptimizeByFlips();
-    }
-    TDelone* dl = EnterNewField(std::move(owned));
-    if (stepAsked) {
-      OfferFieldBuildOptions(dl);
-    } else {
-      CalcDeloneByKind(dl);
-      dl->NeedResave = true;
-      RefreshDelone();
-    }
-    Saved = false;
-    return dl;
-  } catch (...) {
-    // No field: the command shows none; the views show what the world holds.
-    return nullptr;
+  const bool stepAsked = initialStep <= 0;
+  double step = initialStep;
+  if (stepAsked) {
+    const std::optional<double> asked = AskFieldNumber(kStepPrompt, "5");
+    if (!asked) return nullptr;
+    step = *asked;
   }
+  if (Poly.empty()) return nullptr;
+  auto owned = std::make_unique<TDelone>();
+  owned->DataFieldType = DFType;
+  {
+    platform::ScopedWaitNotice notice;
+    if (!owned->SetLimits(Poly, step, Poly.front(), Normal, XAng)) return nullptr;
+    SetNewFieldLook(*owned);
+    // Only noise fields take the bodies in.
+    if (DFType == 0) IncludeBodiesInNewField(*owned);
+    owned->PrepareNodesToWorld();
+    owned->OptimizeByFlips();
+  }
+  TDelone* dl = EnterNewField(std::move(owned));
+  if (stepAsked) {
+    OfferFieldBuildOptions(dl);
+  } else {
+    CalcDeloneByKind(dl);
+    dl->NeedResave = true;
+    RefreshDelone();
+  }
+  Saved = false;
+  return dl;
 }
 
 void TWorld::AddHorDelone(const TAXYZ& Poly, int DFType) {
@@ -186,105 +192,112 @@ void TWorld::AddVertDelone(const TAXYZ& Poly, int DFType) {
 }
 
 TDelone* TWorld::Add3dDelone(const TAXYZ& Poly) {
-  try {
-    const std::optional<double> height = AskFieldNumber("Введите высоту поля над рельефом в метрах", "1.5");
-    if (!height) return nullptr;
-    const TAXYZ outline = AtHeight(Poly, 0);
-    const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
-    if (!step || outline.empty()) return nullptr;
-    Saved = false;
-    auto owned = std::make_unique<TDelone>();
-    owned->is3D = true;
-    owned->UnderHeight = *height;
-    owned->Restore3DProc = [this](TDelone& field) { UpDeloneToRelief(field); };
-    {
-      platform::ScopedWaitNotice notice;
-      if (Relief == nullptr) return nullptr;
-      if (!owned->SetLimits(outline, *step, outline.front(), kUp, 0)) return nullptr;
-      SetNewFieldLook(*owned);
-      owned->ReliefRibs = ReliefRibsInField(*owned, *Relief);
-      owned->AddObjects();
-      owned->OptimizeByFlips();
-      owned->ResetBoundPoly();
-      owned->PrepareNodesToWorld();
-    }
-    TDelone* dl = EnterNewField(std::move(owned));
-    // A draped field is always a noise field.
-    OfferFieldBuildOptions(dl);
-    return dl;
-  } catch (...) {
-    // No field: the command shows none; the views show what the world holds.
-    return nullptr;
+  const std::optional<double> height = AskFieldNumber("Введите высоту поля над рельефом в метрах", "1.5");
+  if (!height) return nullptr;
+  const TAXYZ outline = AtHeight(Poly, 0);
+  const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
+  if (!step || outline.empty()) return nullptr;
+  Saved = false;
+  auto owned = std::make_unique<TDelone>();
+  owned->is3D = true;
+  owned->UnderHeight = *height;
+  owned->Restore3DProc = [this](TDelone& field) { UpDeloneToRelief(field); };
+  {
+    platform::ScopedWaitNotice notice;
+    if (Relief == nullptr) return nullptr;
+    if (!owned->SetLimits(outline, *step, outline.front(), kUp, 0)) return nullptr;
+    SetNewFieldLook(*owned);
+    owned->ReliefRibs = ReliefRibsInField(*owned, *Relief);
+    owned->AddObjects();
+    owned->OptimizeByFlips();
+    owned->ResetBoundPoly();
+    owned->PrepareNodesToWorld();
   }
+  TDelone* dl = EnterNewField(std::move(owned));
+  // A draped field is always a noise field.
+  OfferFieldBuildOptions(dl);
+  return dl;
 }
 
 void TWorld::AddBodyDelone(TBody* b) {
   if (b == nullptr) return;
-  try {
-    const std::optional<double> offset = AskFieldNumber("Введите отступ поля от здания в метрах", "0.5");
-    if (!offset) return;
-    const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
-    if (!step) return;
-    const TAXYZ outline = OffsetPolylineSimple(b->DownBound, *offset, false);
+  const std::optional<double> offset = AskFieldNumber("Введите отступ поля от здания в метрах", "0.5");
+  if (!offset) return;
+  const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
+  if (!step) return;
+  const TAXYZ outline = OffsetPolylineSimple(b->DownBound, *offset, false);
 
-    auto* group = DeloneGroups.front()->AddChildGroup<TDeloneGroup>(this);
-    group->GroupName = "Поля здания " + b->Name;
-    DeloneGroups.push_back(group);
-    group->GroupID = static_cast<int>(DeloneGroups.size()) - 1;
+  auto* group = DeloneGroups.front()->AddChildGroup<TDeloneGroup>(this);
+  group->GroupName = "Поля здания " + b->Name;
+  DeloneGroups.push_back(group);
+  group->GroupID = static_cast<int>(DeloneGroups.size()) - 1;
 
-    std::optional<std::filesystem::path> folder;
-    if (!FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?"))
-      folder = std::filesystem::path(FileName).parent_path();
+  std::optional<std::filesystem::path> folder;
+  if (!FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?"))
+    folder = std::filesystem::path(FileName).parent_path();
 
-    // Each field goes into the building's group and, with a saving folder, into its own file.
-    const auto file = [&](TDelone* dl, const std::string& name) {
-      dl->Name = name;
-      group->AddItemToGroup(dl, false);
-      if (!folder) return;
-      dl->FileName = (*folder / ("calc_" + name + ".HGD")).string();
-      platform::MainWindow().ResaveThisDelone(dl);
-    };
+  // Each field goes into the building's group and, with a saving folder, into its own file.
+  const auto file = [&](TDelone* dl, const std::string& name) {
+    dl->Name = name;
+    group->AddItemToGroup(dl, false);
+    if (!folder) return;
+    dl->FileName = (*folder / ("calc_" + name + ".HGD")).string();
+    platform::MainWindow().ResaveThisDelone(dl);
+  };
 
-    const double zlow = b->BoundBox[0].z;
-    const double ztop = b->BoundBox[1].z + *offset;
-    for (size_t i = 0; i + 1 < outline.size(); ++i) {
-      const TXYZ& P = outline[i];
-      const TXYZ& Q = outline[i + 1];
-      const TAXYZ facade = {MakeXYZ(P.x, P.y, zlow), MakeXYZ(Q.x, Q.y, zlow), MakeXYZ(Q.x, Q.y, ztop),
-                            MakeXYZ(P.x, P.y, ztop)};
-      TDelone* dl = AddNewDelone(facade, RightNormal2D(P, Q), 0, 0, *step);
-      if (dl == nullptr) return;
-      file(dl, b->Name + "_фасад #" + std::to_string(i + 1));
-    }
-    TDelone* roof = AddNewDelone(AtHeight(outline, ztop), kUp, 0, 0, *step);
-    if (roof == nullptr) return;
-    file(roof, b->Name + "_крыша");
-  } catch (...) {
-    // The group and the fields built so far stay.
+  const double zlow = b->BoundBox[0].z;
+  const double ztop = b->BoundBox[1].z + *offset;
+  // The facades and the roof, each with the field's name; a field that cannot be built is named
+  // to the person after the others are built.
+  std::vector<std::pair<TAXYZ, TXYZ>> planes;
+  std::vector<std::string> names;
+  for (size_t i = 0; i + 1 < outline.size(); ++i) {
+    const TXYZ& P = outline[i];
+    const TXYZ& Q = outline[i + 1];
+    planes.push_back({{MakeXYZ(P.x, P.y, zlow), MakeXYZ(Q.x, Q.y, zlow), MakeXYZ(Q.x, Q.y, ztop), MakeXYZ(P.x, P.y, ztop)},
+                      RightNormal2D(P, Q)});
+    names.push_back(b->Name + "_фасад #" + std::to_string(i + 1));
   }
+  planes.push_back({AtHeight(outline, ztop), kUp});
+  names.push_back(b->Name + "_крыша");
+
+  std::vector<std::string> notBuilt;
+  std::size_t built = 0;
+  try {
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+      platform::FailurePoint(platform::TFailurePoint::FacadeField);
+      TDelone* dl = AddNewDelone(planes[i].first, planes[i].second, 0, 0, *step);
+      if (dl == nullptr) {
+        notBuilt.push_back(names[i]);
+        continue;
+      }
+      file(dl, names[i]);
+      ++built;
+    }
+  } catch (const std::exception& error) {
+    throw std::runtime_error("Поля здания " + b->Name + " построены не все (" + std::to_string(built) + " из " +
+                             std::to_string(planes.size()) + "): " + error.what());
+  }
+  if (!notBuilt.empty()) platform::ShowMessage(std::string(kFieldsNotBuilt) + JoinLines(notBuilt));
 }
 
 void TWorld::AddRoomDelone(TRoom* Room) {
   if (Room == nullptr) return;
-  try {
-    const std::optional<double> height = AskFieldNumber("Введите высоту поля над полом помещения в метрах", "1.5");
-    if (!height) return;
-    const std::optional<double> step = AskFieldNumber(kStepPrompt, "2");
-    if (!step) return;
-    TAXYZ outline = OffsetPolyline(Room->Perimeter.empty() ? Room->GetPerimeter() : Room->Perimeter,
-                                   kRoomFieldInset, true);
-    for (TXYZ& p : outline) p.z += *height;
-    TDelone* dl = AddNewDelone(outline, kUp, 0, kFieldNoiseInRoom, *step);
-    if (dl == nullptr) return;
-    const TFloor* floor = Room->ParentFloor;
-    const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
-    dl->Name = "Поле в помещении " + Room->Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
-               (floor != nullptr ? floor->Name : std::string()) + ")";
-    AddToSelection(dl, false, true);
-    platform::MainWindow().RefreshObjectTree();
-  } catch (...) {
-    // The field stands under its default name; the tree shows it.
-  }
+  const std::optional<double> height = AskFieldNumber("Введите высоту поля над полом помещения в метрах", "1.5");
+  if (!height) return;
+  const std::optional<double> step = AskFieldNumber(kStepPrompt, "2");
+  if (!step) return;
+  TAXYZ outline = OffsetPolyline(Room->Perimeter.empty() ? Room->GetPerimeter() : Room->Perimeter,
+                                 kRoomFieldInset, true);
+  for (TXYZ& p : outline) p.z += *height;
+  TDelone* dl = AddNewDelone(outline, kUp, 0, kFieldNoiseInRoom, *step);
+  if (dl == nullptr) return;
+  const TFloor* floor = Room->ParentFloor;
+  const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
+  dl->Name = "Поле в помещении " + Room->Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
+             (floor != nullptr ? floor->Name : std::string()) + ")";
+  AddToSelection(dl, false, true);
+  platform::MainWindow().RefreshObjectTree();
 }
 
 void TBody::AddBodyDelone() {
@@ -292,9 +305,5 @@ void TBody::AddBodyDelone() {
 }
 
 void TRoom::MakeRoomDelone() {
-  try {
-    if (TWorld* world = ParentWorld()) world->AddRoomDelone(this);
-  } catch (...) {
-    // No field: the command shows none; the views show what the world holds.
-  }
+  if (TWorld* world = ParentWorld()) world->AddRoomDelone(this);
 }

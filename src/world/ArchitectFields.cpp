@@ -8,6 +8,7 @@
 
 #include "core/Delone.h"
 #include "core/ObjectLists.h"
+#include "platform/FailurePoints.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -64,50 +65,44 @@ TDelone* TWorld::RestoreDeloneToWorld(std::unique_ptr<TDelone> owned) {
 
 void TWorld::InitDeloneNamesVals(TDelone* dl) {
   if (dl == nullptr) return;
-  try {
-    const std::vector<std::string> names = StandardFieldSeriesNames();
-    dl->InitValuesArray(names, std::vector<double>(names.size(), 0.0), 0);
-  } catch (...) {
-    // The field keeps the series it had.
-  }
+  const std::vector<std::string> names = StandardFieldSeriesNames();
+  dl->InitValuesArray(names, std::vector<double>(names.size(), 0.0), 0);
 }
 
 void TWorld::UpDeloneToRelief(TDelone& dl) {
   if (!dl.is3D || Relief == nullptr) return;
-  try {
-    const double top = Relief->BoundBox[1].z + kDrapeRayAbove;
-    const double bottom = Relief->BoundBox[0].z + kDrapeRayBottomLift;
-    for (TNode* node : dl.NodesList) {
-      const TXYZ from = MakeXYZ(node->Coord3D.x, node->Coord3D.y, top);
-      const TXYZ to = MakeXYZ(node->Coord3D.x, node->Coord3D.y, bottom);
-      TXYZ hit;
-      TFace* face = nullptr;
-      TWall* wall = nullptr;
-      TWorldBasis* obj = nullptr;
-      if (Relief->HasFrontIntersect(from, to, hit, face, wall) ||
-          Relief->HasObjectFrontIntersect(from, to, hit, obj)) {
-        node->Coord3D = MakeXYZ(hit.x, hit.y, hit.z + dl.UnderHeight);
-      }
-    }
-  } catch (...) {
-    // The nodes draped so far stay where they are.
+  const double top = Relief->BoundBox[1].z + kDrapeRayAbove;
+  const double bottom = Relief->BoundBox[0].z + kDrapeRayBottomLift;
+  // Every node's place is found before any node moves: a failure leaves the field as it was,
+  // never with some nodes on the relief and the others not.
+  std::vector<TXYZ> draped;
+  draped.reserve(static_cast<std::size_t>(dl.NodesList.Count()));
+  for (const TNode* node : dl.NodesList) {
+    platform::FailurePoint(platform::TFailurePoint::FieldDraping);
+    const TXYZ from = MakeXYZ(node->Coord3D.x, node->Coord3D.y, top);
+    const TXYZ to = MakeXYZ(node->Coord3D.x, node->Coord3D.y, bottom);
+    TXYZ hit;
+    TFace* face = nullptr;
+    TWall* wall = nullptr;
+    TWorldBasis* obj = nullptr;
+    const bool onRelief =
+        Relief->HasFrontIntersect(from, to, hit, face, wall) || Relief->HasObjectFrontIntersect(from, to, hit, obj);
+    draped.push_back(onRelief ? MakeXYZ(hit.x, hit.y, hit.z + dl.UnderHeight) : node->Coord3D);
   }
+  std::size_t i = 0;
+  for (TNode* node : dl.NodesList) node->Coord3D = draped[i++];
 }
 
 namespace {
 
 void SetFieldsVisible(TWorld& world, bool visible) {
   if (world.DeloneList.empty()) return;
-  try {
-    for (const auto& field : world.DeloneList) {
-      field->Visible = visible;
-      field->NeedRedraw = true;
-    }
-    world.ReDrawMirrors();
-    platform::MainWindow().RefreshObjectTree();
-  } catch (...) {
-    // The fields keep the visibility they had; the views show it.
+  for (const auto& field : world.DeloneList) {
+    field->Visible = visible;
+    field->NeedRedraw = true;
   }
+  world.ReDrawMirrors();
+  platform::MainWindow().RefreshObjectTree();
 }
 
 }  // namespace
@@ -122,16 +117,12 @@ void TWorld::ShowAllDelone() {
 
 void TWorld::ShowAllDeloneValue(int valueIndex) {
   if (DeloneList.empty()) return;
-  try {
-    for (const auto& field : DeloneList) {
-      field->ChangeValueIndex(valueIndex);
-      field->NeedRedraw = true;
-    }
-    ReDrawMirrors();
-    for (const auto& field : DeloneList) field->NeedRedraw = false;
-  } catch (...) {
-    // The fields keep the series they showed; the views show it.
+  for (const auto& field : DeloneList) {
+    field->ChangeValueIndex(valueIndex);
+    field->NeedRedraw = true;
   }
+  ReDrawMirrors();
+  for (const auto& field : DeloneList) field->NeedRedraw = false;
 }
 
 void TWorld::RefreshDelone() {
@@ -143,42 +134,32 @@ void TWorld::RefreshDelone() {
 }
 
 bool TWorld::DeleteDelone(TDelone* dl) {
-  try {
-    if (!Owns(DeloneList, static_cast<const TDelone*>(dl))) return false;
-    DeleteFromSelection(dl);
-    // The purge takes the field out of its group, the selection history and the active and
-    // previous field; its scene object is the caller's to remove.
-    ForgetObjects({dl}, false);
-    TakeOutOf(DeloneList, static_cast<const TDelone*>(dl)).reset();
-    Saved = false;
-    return true;
-  } catch (...) {
-    // False: the caller takes the field as not deleted; the tree shows what stands.
-    return false;
-  }
+  if (!Owns(DeloneList, static_cast<const TDelone*>(dl))) return false;
+  DeleteFromSelection(dl);
+  // The purge takes the field out of its group, the selection history and the active and
+  // previous field; its scene object is the caller's to remove.
+  ForgetObjects({dl}, false);
+  TakeOutOf(DeloneList, static_cast<const TDelone*>(dl)).reset();
+  Saved = false;
+  return true;
 }
 
 bool TWorld::DeleteDeloneGroup(TDeloneGroup* DG) {
-  try {
-    if (DG == nullptr || !ListHolds(DeloneGroups, DG)) return false;
-    if (DG->ParentGroup == nullptr) {
-      platform::ShowMessage("Нельзя удалить эту группу.");
-      return false;
-    }
-    if (!platform::AskYes("Вы действительно хотите удалить группу \"" + DG->GroupName + "\"")) return false;
-    bool withFields = true;
-    if (const int count = DG->AllItemsCount(); count > 0)
-      withFields = platform::AskYes("В группе остались расчётные поля (" + std::to_string(count) +
-                                    " шт.). Удалить их?");
-    DG->DeleteContents(withFields);
-    ListRemoveAll(DeloneGroups, DG);
-    DG->ParentGroup->TakeChildGroup(DG).reset();
-    RenumberDeloneGroups();
-    return true;
-  } catch (...) {
-    // False: the caller takes the group as not deleted; the tree shows what stands.
+  if (DG == nullptr || !ListHolds(DeloneGroups, DG)) return false;
+  if (DG->ParentGroup == nullptr) {
+    platform::ShowMessage("Нельзя удалить эту группу.");
     return false;
   }
+  if (!platform::AskYes("Вы действительно хотите удалить группу \"" + DG->GroupName + "\"")) return false;
+  bool withFields = true;
+  if (const int count = DG->AllItemsCount(); count > 0)
+    withFields = platform::AskYes("В группе остались расчётные поля (" + std::to_string(count) +
+                                  " шт.). Удалить их?");
+  DG->DeleteContents(withFields);
+  ListRemoveAll(DeloneGroups, DG);
+  DG->ParentGroup->TakeChildGroup(DG).reset();
+  RenumberDeloneGroups();
+  return true;
 }
 
 void TWorld::RenumberDeloneGroups() {

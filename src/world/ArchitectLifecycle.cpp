@@ -12,6 +12,8 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/ErrorText.h"
+#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/BodyIndex.h"
 #include "world/PurgeListener.h"
@@ -28,6 +30,8 @@
 #include "world/bodies/PolygonBody.h"
 
 namespace {
+
+constexpr const char* kViewNotClosed = "Окно проекта не закрылось: ";
 
 constexpr const char* kRootDeloneGroupName = "Поля";
 constexpr int kRootDeloneGroupType = 1;
@@ -160,7 +164,9 @@ void TWorld::CloseViews() {
     try {
       view->CloseMirror();
     } catch (...) {
-      // A view that fails to close is forgotten all the same.
+      // The world goes all the same (this runs as it is freed): the view is forgotten, and the
+      // person told that its window did not close.
+      platform::ShowMessage(std::string(kViewNotClosed) + platform::CurrentErrorText());
     }
     RemoveMirror(view);
   }

@@ -50,28 +50,22 @@ TBody* TWorld::BodyUnderPoint(const TXYZ& p) const {
 
 TPolyLineBody* TWorld::AddPolyLineBody(const TAXYZ& Poly, int tip, TBody* BodyToLink) {
   if (Poly.size() < 2) return nullptr;
-  try {
-    auto object = std::make_unique<TPolyLineBody>();
-    object->ParentWorld = this;
-    object->PLBodyTip = static_cast<std::uint8_t>(tip == kRoadAxisOwnHeights ? kPolyLineRoad : tip);
-    object->AddPoints(Poly);
-    if (tip == kPolyLineRoad) {
-      object->LinkToBody(Relief);
-    } else if (tip == kPolyLineScreen || tip == kPolyLineClosedScreen || tip == kPolyLineOnBody) {
-      TBody* carrier = BodyToLink != nullptr ? BodyToLink : BodyUnderPoint(Poly.front());
-      object->LinkToBody(carrier != nullptr ? carrier : Relief);
-    }
-    WPolyLineBodyes.push_back(std::move(object));
-    TPolyLineBody* added = WPolyLineBodyes.back().get();
-    AddPointToBoundBox(added->BoundBox[0]);
-    AddPointToBoundBox(added->BoundBox[1]);
-    if (Relief != nullptr) Relief->SetReliefBounds();
-    return added;
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
+  auto object = std::make_unique<TPolyLineBody>();
+  object->ParentWorld = this;
+  object->PLBodyTip = static_cast<std::uint8_t>(tip == kRoadAxisOwnHeights ? kPolyLineRoad : tip);
+  object->AddPoints(Poly);
+  if (tip == kPolyLineRoad) {
+    object->LinkToBody(Relief);
+  } else if (tip == kPolyLineScreen || tip == kPolyLineClosedScreen || tip == kPolyLineOnBody) {
+    TBody* carrier = BodyToLink != nullptr ? BodyToLink : BodyUnderPoint(Poly.front());
+    object->LinkToBody(carrier != nullptr ? carrier : Relief);
   }
+  WPolyLineBodyes.push_back(std::move(object));
+  TPolyLineBody* added = WPolyLineBodyes.back().get();
+  AddPointToBoundBox(added->BoundBox[0]);
+  AddPointToBoundBox(added->BoundBox[1]);
+  if (Relief != nullptr) Relief->SetReliefBounds();
+  return added;
 }
 
 // A made polygon object joins the world's list under the name "#" and its number.
@@ -99,24 +93,18 @@ bool IsFlat(TPolygonBody& object) {
 }  // namespace
 
 TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip) {
-  try {
-    auto object = std::make_unique<TPolygonBody>();
-    object->InitialPerimeter = Poly;
-    object->PLGBodyTip = tip;
-    object->ParentWorld = this;
-    if (tip == kPolygonForest || tip == kPolygonOnRelief) {
-      object->LinkToBody(Relief);
-    } else if (tip == kPolygonSoundSurface && !Poly.empty()) {
-      object->LinkToBody(BodyUnderPoint(Poly.front()));
-    }
-    if (object->Faces.empty()) return nullptr;
-    if (tip == kPolygonSoundSurface && !IsFlat(*object)) return nullptr;
-    return RegisterPolygonBody(std::move(object));
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
+  auto object = std::make_unique<TPolygonBody>();
+  object->InitialPerimeter = Poly;
+  object->PLGBodyTip = tip;
+  object->ParentWorld = this;
+  if (tip == kPolygonForest || tip == kPolygonOnRelief) {
+    object->LinkToBody(Relief);
+  } else if (tip == kPolygonSoundSurface && !Poly.empty()) {
+    object->LinkToBody(BodyUnderPoint(Poly.front()));
   }
+  if (object->Faces.empty()) return nullptr;
+  if (tip == kPolygonSoundSurface && !IsFlat(*object)) return nullptr;
+  return RegisterPolygonBody(std::move(object));
 }
 
 // Whether the contour point lies where the surface may go: inside the room's outline, or on a
@@ -139,115 +127,97 @@ bool TWorld::SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, c
 TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, TBody* fParentBody, TFace* ParentFace,
                                      TRoom* fParentRoom, bool isComplexSound) {
   if (tip != kPolygonSoundSurface || fParentBody == nullptr) return nullptr;
-  try {
-    TXYZ N = MakeXYZ(0, 0, 1);
-    if (fParentRoom == nullptr) {
-      if (ParentFace == nullptr) return nullptr;
-      ParentFace->SetNormal();
-      N = ParentFace->Normal;
-    }
-    auto object = std::make_unique<TPolygonBody>();
-    TAXYZ contour = Poly;
-    CleanPolygon(contour);
-    if (fParentRoom != nullptr && !isComplexSound) SetPointsZ(contour, fParentRoom->Centroid.z);
-    object->InitialPerimeter = contour;
-    object->PLGBodyTip = kPolygonSoundSurface;
-    object->ParentWorld = this;
-    if (!isComplexSound) {
-      for (const TXYZ& p : contour) {
-        if (!SurfacePointFits(p, N, fParentBody, fParentRoom)) return nullptr;
-      }
-    }
-    TASimpleTr triangles;
-    TriangulatePolygon3D(N, contour, triangles);
-    object->ParentBody = fParentBody;
-    if (fParentRoom == nullptr) fParentBody->LinkedPLGBodyes.push_back(object.get());
-    if (!triangles.empty()) object->ReplaceMesh(triangles, &N);
-    if (object->Faces.empty()) return nullptr;
-    return RegisterPolygonBody(std::move(object));
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
+  TXYZ N = MakeXYZ(0, 0, 1);
+  if (fParentRoom == nullptr) {
+    if (ParentFace == nullptr) return nullptr;
+    ParentFace->SetNormal();
+    N = ParentFace->Normal;
   }
+  auto object = std::make_unique<TPolygonBody>();
+  TAXYZ contour = Poly;
+  CleanPolygon(contour);
+  if (fParentRoom != nullptr && !isComplexSound) SetPointsZ(contour, fParentRoom->Centroid.z);
+  object->InitialPerimeter = contour;
+  object->PLGBodyTip = kPolygonSoundSurface;
+  object->ParentWorld = this;
+  if (!isComplexSound) {
+    for (const TXYZ& p : contour) {
+      if (!SurfacePointFits(p, N, fParentBody, fParentRoom)) return nullptr;
+    }
+  }
+  TASimpleTr triangles;
+  TriangulatePolygon3D(N, contour, triangles);
+  object->ParentBody = fParentBody;
+  if (fParentRoom == nullptr) fParentBody->LinkedPLGBodyes.push_back(object.get());
+  if (!triangles.empty()) object->ReplaceMesh(triangles, &N);
+  if (object->Faces.empty()) return nullptr;
+  return RegisterPolygonBody(std::move(object));
 }
 
 TPolygonBody* TWorld::AddPolygonBody(const TAXYZ& Poly, std::uint8_t tip, const TXYZ& normal) {
   if (tip != kPolygonSoundSurface) return nullptr;
-  try {
-    auto object = std::make_unique<TPolygonBody>();
-    TAXYZ contour = Poly;
-    CleanPolygon(contour);
-    object->InitialPerimeter = contour;
-    object->PLGBodyTip = kPolygonSoundSurface;
-    object->ParentWorld = this;
-    TASimpleTr triangles;
-    TriangulatePolygon3D(normal, contour, triangles);
-    if (!triangles.empty()) object->ReplaceMesh(triangles, &normal);
-    if (object->Faces.empty()) return nullptr;
-    Saved = false;
-    return RegisterPolygonBody(std::move(object));
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
-  }
+  auto object = std::make_unique<TPolygonBody>();
+  TAXYZ contour = Poly;
+  CleanPolygon(contour);
+  object->InitialPerimeter = contour;
+  object->PLGBodyTip = kPolygonSoundSurface;
+  object->ParentWorld = this;
+  TASimpleTr triangles;
+  TriangulatePolygon3D(normal, contour, triangles);
+  if (!triangles.empty()) object->ReplaceMesh(triangles, &normal);
+  if (object->Faces.empty()) return nullptr;
+  Saved = false;
+  return RegisterPolygonBody(std::move(object));
 }
 
 // ---- Road body straight from its axis ----------------------------------------------------------
 
 TBody* TWorld::AddRoad(const TAXYZ& RoadPoints, double UpWidth, double DownWidth, const std::string& Name) {
   if (RoadPoints.size() < 2) return nullptr;
-  try {
-    auto body = std::make_unique<TBody>(kBodyRoad);
-    body->Name = Name;
-    body->ParentWorld = this;
-    TAXYZ upper = PolylineStripOutline(RoadPoints, UpWidth);
-    for (TXYZ& p : upper) {
-      if (p.z == 0) p.z = kRoadTopAtZero;
-    }
-    TAXYZ axisAtZero = RoadPoints;
-    SetPointsZ(axisAtZero, 0);
-    TAXYZ lower = PolylineStripOutline(axisAtZero, DownWidth);
-    const std::size_t n = std::min(upper.size(), lower.size());
-    if (n < 2) return nullptr;
-    TMyVertex* previousLower = body->AddVertex(lower[0], kVertexOutline, true);
-    TMyVertex* previousUpper = body->AddVertex(upper[0], kVertexOutline, true);
-    body->AddEdge(previousLower, previousUpper, kEdgeFeature);
-    for (std::size_t i = 1; i < n; ++i) {
-      TMyVertex* lo = body->AddVertex(lower[i], kVertexOutline, true);
-      TMyVertex* up = body->AddVertex(upper[i], kVertexOutline, true);
-      body->AddEdge(up, lo, kEdgeFeature);
-      body->AddEdge(previousLower, lo, kEdgeFeature);
-      body->AddEdge(previousUpper, up, kEdgeFeature);
-      body->AddFace(previousLower, lo, previousUpper, kFaceSide);
-      body->AddFace(previousUpper, lo, up, kFaceSide);
-      previousLower = lo;
-      previousUpper = up;
-    }
-    const auto addTriangles = [&body](TAXYZ ring, std::uint8_t kind, bool reversed) {
-      TASimpleTr triangles;
-      TriangulatePolygon(ring, triangles);
-      for (const TSimpleTr& t : triangles) {
-        TMyVertex* a = body->AddVertex(t[0], kVertexOutline, true);
-        TMyVertex* b = body->AddVertex(t[1], kVertexOutline, true);
-        TMyVertex* c = body->AddVertex(t[2], kVertexOutline, true);
-        if (reversed) {
-          body->AddFace(c, b, a, kind);
-        } else {
-          body->AddFace(a, b, c, kind);
-        }
-      }
-    };
-    addTriangles(lower, kFaceHidden, true);
-    addTriangles(upper, kFaceTop, false);
-    body->SetBoundBox(true);
-    TBody* added = AddBody(std::move(body), true);
-    Saved = false;
-    return added;
-  } catch (const std::exception&) {
-    // The maker answers none, which its command takes as nothing made; the views show what the
-    // world holds.
-    return nullptr;
+  auto body = std::make_unique<TBody>(kBodyRoad);
+  body->Name = Name;
+  body->ParentWorld = this;
+  TAXYZ upper = PolylineStripOutline(RoadPoints, UpWidth);
+  for (TXYZ& p : upper) {
+    if (p.z == 0) p.z = kRoadTopAtZero;
   }
+  TAXYZ axisAtZero = RoadPoints;
+  SetPointsZ(axisAtZero, 0);
+  TAXYZ lower = PolylineStripOutline(axisAtZero, DownWidth);
+  const std::size_t n = std::min(upper.size(), lower.size());
+  if (n < 2) return nullptr;
+  TMyVertex* previousLower = body->AddVertex(lower[0], kVertexOutline, true);
+  TMyVertex* previousUpper = body->AddVertex(upper[0], kVertexOutline, true);
+  body->AddEdge(previousLower, previousUpper, kEdgeFeature);
+  for (std::size_t i = 1; i < n; ++i) {
+    TMyVertex* lo = body->AddVertex(lower[i], kVertexOutline, true);
+    TMyVertex* up = body->AddVertex(upper[i], kVertexOutline, true);
+    body->AddEdge(up, lo, kEdgeFeature);
+    body->AddEdge(previousLower, lo, kEdgeFeature);
+    body->AddEdge(previousUpper, up, kEdgeFeature);
+    body->AddFace(previousLower, lo, previousUpper, kFaceSide);
+    body->AddFace(previousUpper, lo, up, kFaceSide);
+    previousLower = lo;
+    previousUpper = up;
+  }
+  const auto addTriangles = [&body](TAXYZ ring, std::uint8_t kind, bool reversed) {
+    TASimpleTr triangles;
+    TriangulatePolygon(ring, triangles);
+    for (const TSimpleTr& t : triangles) {
+      TMyVertex* a = body->AddVertex(t[0], kVertexOutline, true);
+      TMyVertex* b = body->AddVertex(t[1], kVertexOutline, true);
+      TMyVertex* c = body->AddVertex(t[2], kVertexOutline, true);
+      if (reversed) {
+        body->AddFace(c, b, a, kind);
+      } else {
+        body->AddFace(a, b, c, kind);
+      }
+    }
+  };
+  addTriangles(lower, kFaceHidden, true);
+  addTriangles(upper, kFaceTop, false);
+  body->SetBoundBox(true);
+  TBody* added = AddBody(std::move(body), true);
+  Saved = false;
+  return added;
 }

@@ -66,45 +66,36 @@ int TWorld::TypedBodyNumber(const TBody* Body) const {
 }
 
 std::string TWorld::GenerateBodyName(int BodyTip, TBody* Body) {
-  try {
-    std::string base;
-    if (Body != nullptr) {
-      if (Body->BodyTip == kBodyRelief) return kReliefName;
-      base = Numbered(KindPrefix(Body->BodyTip, true), TypedBodyNumber(Body));
-      if (Body->Name == base) return base;
-    } else if (BodyTip == kBodyRelief) {
-      return kReliefName;
-    } else if (BodyTip >= kBodyBuilding && BodyTip <= kBodyForest) {
-      base = Numbered(KindPrefix(BodyTip, false), TypedBodyesCount(BodyTip) + 1);
-    } else {
-      base = Numbered(kOtherPrefix, static_cast<int>(WBodyes.size()) + 1);
-    }
-    // Each name taken is another body's, so there are never more tries than bodies.
-    std::string candidate = base;
-    for (std::size_t k = 1; FindBodyByName(candidate) != nullptr && k <= WBodyes.size() + 1; ++k) {
-      candidate = base;
-      candidate += '(';
-      candidate += std::to_string(k);
-      candidate += ')';
-    }
-    return candidate;
-  } catch (...) {
-    // The object takes the placeholder name, which the person sees and can change.
-    return kNoName;
+  std::string base;
+  if (Body != nullptr) {
+    if (Body->BodyTip == kBodyRelief) return kReliefName;
+    base = Numbered(KindPrefix(Body->BodyTip, true), TypedBodyNumber(Body));
+    if (Body->Name == base) return base;
+  } else if (BodyTip == kBodyRelief) {
+    return kReliefName;
+  } else if (BodyTip >= kBodyBuilding && BodyTip <= kBodyForest) {
+    base = Numbered(KindPrefix(BodyTip, false), TypedBodyesCount(BodyTip) + 1);
+  } else {
+    base = Numbered(kOtherPrefix, static_cast<int>(WBodyes.size()) + 1);
   }
+  // Each name taken is another body's, so there are never more tries than bodies.
+  std::string candidate = base;
+  for (std::size_t k = 1; FindBodyByName(candidate) != nullptr && k <= WBodyes.size() + 1; ++k) {
+    candidate = base;
+    candidate += '(';
+    candidate += std::to_string(k);
+    candidate += ')';
+  }
+  return candidate;
 }
 
 void TWorld::RenameBodyes(bool RenameOnlyNoname) {
-  try {
-    if (!RenameOnlyNoname) {
-      for (const auto& body : WBodyes) body->Name.clear();
-    }
-    for (const auto& body : WBodyes) {
-      if (RenameOnlyNoname && !body->Name.empty() && body->Name != kUnnamed) continue;
-      body->Name = GenerateBodyName(body->BodyTip, body.get());
-    }
-  } catch (...) {
-    // dropped: the names given so far stay
+  if (!RenameOnlyNoname) {
+    for (const auto& body : WBodyes) body->Name.clear();
+  }
+  for (const auto& body : WBodyes) {
+    if (RenameOnlyNoname && !body->Name.empty() && body->Name != kUnnamed) continue;
+    body->Name = GenerateBodyName(body->BodyTip, body.get());
   }
 }
 

@@ -140,34 +140,27 @@ TTraceResult NearSearch(const TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd,
   result.pBeg = pBeg;
   result.pEnd = pEnd;
   result.NoShieldsTraces = true;
-  try {
-    const auto lines = OffsetLines(pBeg, pEnd, Radius);
-    for (int direction = 0; direction < kNearDirections; ++direction) {
-      TTrace& trace = TraceOf(result, direction);
-      const TOnLineResultArray candidates = Candidates(world, lines[direction], !earlierForm);
-      TXYZ chosen;
-      bool found = false;
-      if (!candidates.empty()) {
-        if (earlierForm) {
-          NearestFaceSidePoint(candidates, lines[direction], pBeg, pEnd, Radius, chosen);
-          found = true;
-        } else {
-          found = NearestEdgePoint(candidates, lines[direction], pBeg, pEnd, Radius, chosen);
-        }
-      }
-      if (found) {
-        result.HasTraces = true;
-        trace.TracePoints = {pBeg, chosen, pEnd};
-        trace.OffTrace = false;
+  const auto lines = OffsetLines(pBeg, pEnd, Radius);
+  for (int direction = 0; direction < kNearDirections; ++direction) {
+    TTrace& trace = TraceOf(result, direction);
+    const TOnLineResultArray candidates = Candidates(world, lines[direction], !earlierForm);
+    TXYZ chosen;
+    bool found = false;
+    if (!candidates.empty()) {
+      if (earlierForm) {
+        NearestFaceSidePoint(candidates, lines[direction], pBeg, pEnd, Radius, chosen);
+        found = true;
       } else {
-        trace.OffTrace = true;
+        found = NearestEdgePoint(candidates, lines[direction], pBeg, pEnd, Radius, chosen);
       }
     }
-  } catch (...) {
-    // No ways around; the result says that it failed, and the propagation that asked records the
-    // source's lost contribution.
-    result.HasTraces = false;
-    result.Failed = true;
+    if (found) {
+      result.HasTraces = true;
+      trace.TracePoints = {pBeg, chosen, pEnd};
+      trace.OffTrace = false;
+    } else {
+      trace.OffTrace = true;
+    }
   }
   return result;
 }

@@ -9,14 +9,10 @@
 #include "world/bodies/Room.h"
 
 const TRoom* TWorld::RoomOfPoint(const TXYZ& p) const {
-  try {
-    for (const auto& body : WBodyes) {
-      // A body without storeys holds no room (most of a district's houses): not asked.
-      if (!body->Visible || body->Floors.empty()) continue;
-      if (const TRoom* room = std::as_const(*body).RoomOfPoint(p)) return room;
-    }
-  } catch (...) {
-    // A failing query answers "no room".
+  for (const auto& body : WBodyes) {
+    // A body without storeys holds no room (most of a district's houses): not asked.
+    if (!body->Visible || body->Floors.empty()) continue;
+    if (const TRoom* room = std::as_const(*body).RoomOfPoint(p)) return room;
   }
   return nullptr;
 }
@@ -25,25 +21,18 @@ void TWorld::FindObjectsOfPoint(const TXYZ& p, TBody*& Body, TFloor*& Floor, TRo
   Body = nullptr;
   Floor = nullptr;
   Room = nullptr;
-  try {
-    for (const auto& body : WBodyes) {
-      if (TRoom* room = body->RoomOfPoint(p)) {
-        Body = body.get();
-        Floor = room->ParentFloor;
-        Room = room;
-        return;
-      }
-      if (TFloor* floor = body->FloorOfPoint(p)) {
-        Body = body.get();
-        Floor = floor;
-        return;
-      }
+  for (const auto& body : WBodyes) {
+    if (TRoom* room = body->RoomOfPoint(p)) {
+      Body = body.get();
+      Floor = room->ParentFloor;
+      Room = room;
+      return;
     }
-  } catch (...) {
-    // A failing query finds nothing.
-    Body = nullptr;
-    Floor = nullptr;
-    Room = nullptr;
+    if (TFloor* floor = body->FloorOfPoint(p)) {
+      Body = body.get();
+      Floor = floor;
+      return;
+    }
   }
 }
 

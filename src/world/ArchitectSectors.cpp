@@ -247,22 +247,17 @@ TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies
 TRoadSectors TWorld::FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   try {
     return SearchLineSectors(WBodyes, lp1, lp2, viewPoint, TSectorBodies::OnlyThoseThatCanHide);
-  } catch (...) {
-    // falls back to the whole piece seen
+  } catch (const ESectorSplit&) {
+    // No boundary where the view point lies on the piece's line: the whole piece is seen.
   }
   return {TRoadSector{false, 0, lp1, lp2, viewPoint}};
 }
 
 TAXYZ TWorld::FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   TAXYZ points;
-  try {
-    const TRoadSectors sectors = FindLineSectors(lp1, lp2, viewPoint);
-    for (const TRoadSector& sector : sectors) points.push_back(sector.p1);
-    if (!sectors.empty()) points.push_back(sectors.back().p2);
-  } catch (...) {
-    // The display of sectors shows none; no calculation reads it.
-    points.clear();
-  }
+  const TRoadSectors sectors = FindLineSectors(lp1, lp2, viewPoint);
+  for (const TRoadSector& sector : sectors) points.push_back(sector.p1);
+  if (!sectors.empty()) points.push_back(sectors.back().p2);
   return points;
 }
 
@@ -270,34 +265,26 @@ TLinePointsArray TWorld::MakeISORoadPointsBySectors(const TAXYZ& RoadPoints, con
                                                     double DeltaShift) const {
   TLinePointsArray result;
   if (SoundCommander == nullptr) return result;
-  try {
-    for (std::size_t i = 0; i + 1 < RoadPoints.size(); ++i) {
-      TXYZ a = RoadPoints[i];
-      TXYZ b = RoadPoints[i + 1];
-      ShiftTowards(a, b, MicPnt, DeltaShift);
-      const TAXYZ boundaries = FindLineSectorsPoints(a, b, MicPnt);
-      if (boundaries.empty()) continue;
-      const TLinePointsArray points = SoundCommander->Propagation.SplitLineFromNearestPoint(boundaries, MicPnt, 0);
-      result.insert(result.end(), points.begin(), points.end());
-    }
-  } catch (...) {
-    // an error ends the line; what was appended stays
+  for (std::size_t i = 0; i + 1 < RoadPoints.size(); ++i) {
+    TXYZ a = RoadPoints[i];
+    TXYZ b = RoadPoints[i + 1];
+    ShiftTowards(a, b, MicPnt, DeltaShift);
+    const TAXYZ boundaries = FindLineSectorsPoints(a, b, MicPnt);
+    if (boundaries.empty()) continue;
+    const TLinePointsArray points = SoundCommander->Propagation.SplitLineFromNearestPoint(boundaries, MicPnt, 0);
+    result.insert(result.end(), points.begin(), points.end());
   }
   return result;
 }
 
 TRoadSectors TWorld::MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt, double DeltaShift) const {
   TRoadSectors result;
-  try {
-    for (std::size_t i = 0; i + 1 < RoadPoints.size(); ++i) {
-      TXYZ a = RoadPoints[i];
-      TXYZ b = RoadPoints[i + 1];
-      ShiftTowards(a, b, MicPnt, DeltaShift);
-      const TRoadSectors sectors = FindLineSectors(a, b, MicPnt);
-      result.insert(result.end(), sectors.begin(), sectors.end());
-    }
-  } catch (...) {
-    // an error ends the line; what was appended stays
+  for (std::size_t i = 0; i + 1 < RoadPoints.size(); ++i) {
+    TXYZ a = RoadPoints[i];
+    TXYZ b = RoadPoints[i + 1];
+    ShiftTowards(a, b, MicPnt, DeltaShift);
+    const TRoadSectors sectors = FindLineSectors(a, b, MicPnt);
+    result.insert(result.end(), sectors.begin(), sectors.end());
   }
   return result;
 }

@@ -4,7 +4,6 @@
 
 #include "core/WorldBasis.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 
@@ -37,14 +36,7 @@ void TWorld::ClearSelectionBuffer() {
   RoadSectorsForShow.clear();
   LastSelectedSoundsGroup = nullptr;
   LastSelectedBodiesGroup = nullptr;
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(MirrorWindows)) {
-    if (!view->IsSceneWindow()) continue;
-    try {
-      view->ForgetSelectedObjects();
-    } catch (...) {
-      // One failing view does not keep the others from forgetting.
-    }
-  }
+  ForgetSelectionInMirrors();
 }
 
 void TWorld::DeleteFromSelection(const TWorldBasis* Obj) {

@@ -8,38 +8,30 @@
 #include "world/bodies/MeshElements.h"
 
 void TWorld::MakeTraceWithSelected() {
-  try {
-    TSoundObj* sound = nullptr;
-    TMicrofObj* microf = nullptr;
-    for (TWorldBasis* obj : Selection) {
-      if (auto* s = dynamic_cast<TSoundObj*>(obj)) sound = s;
-      if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
-    }
-    if (sound == nullptr || microf == nullptr) return;
-    // Only a point source has a position of its own to trace from.
-    const TMyVertex* vertex = sound->PointGeometry();
-    if (vertex == nullptr) return;
-    TRoom* room = sound->ParentRoom != nullptr && sound->ParentRoom == microf->ParentRoom ? sound->ParentRoom : nullptr;
-    sound->TraceToAndDraw(vertex->pnt, microf->Coord, room);
-  } catch (...) {
-    // A display command: nothing to report.
+  TSoundObj* sound = nullptr;
+  TMicrofObj* microf = nullptr;
+  for (TWorldBasis* obj : Selection) {
+    if (auto* s = dynamic_cast<TSoundObj*>(obj)) sound = s;
+    if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
   }
+  if (sound == nullptr || microf == nullptr) return;
+  // Only a point source has a position of its own to trace from.
+  const TMyVertex* vertex = sound->PointGeometry();
+  if (vertex == nullptr) return;
+  TRoom* room = sound->ParentRoom != nullptr && sound->ParentRoom == microf->ParentRoom ? sound->ParentRoom : nullptr;
+  sound->TraceToAndDraw(vertex->pnt, microf->Coord, room);
 }
 
 void TWorld::MakePointsWithSelected() {
-  try {
-    const TMicrofObj* microf = nullptr;
-    for (TWorldBasis* obj : Selection)
-      if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
-    if (microf == nullptr) return;
-    RoadPointsForShow.clear();
-    RoadSectorsForShow.clear();
-    for (const auto& sound : SoundCommander->Sounds) {
-      if (!sound->Selected) continue;
-      sound->MakePointsArrayForMicCoord(microf->Coord, RoadPointsForShow.emplace_back());
-      if (sound->GeomTip == kSoundLine) sound->MakeRoadSectorsForMicCoord(microf->Coord, RoadSectorsForShow.emplace_back());
-    }
-  } catch (...) {
-    // A display command: nothing to report.
+  const TMicrofObj* microf = nullptr;
+  for (TWorldBasis* obj : Selection)
+    if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
+  if (microf == nullptr) return;
+  RoadPointsForShow.clear();
+  RoadSectorsForShow.clear();
+  for (const auto& sound : SoundCommander->Sounds) {
+    if (!sound->Selected) continue;
+    sound->MakePointsArrayForMicCoord(microf->Coord, RoadPointsForShow.emplace_back());
+    if (sound->GeomTip == kSoundLine) sound->MakeRoadSectorsForMicCoord(microf->Coord, RoadSectorsForShow.emplace_back());
   }
 }

@@ -47,26 +47,20 @@ double ForestLengthOfChord(const TOnLineResultArray& crossings, const TXYZ& T) {
 }  // namespace
 
 double TWorld::GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const {
-  try {
-    const double halfLength = Distance3D(SndP, MicP) / 2;
-    const double radius2 = kForestArcRadius * kForestArcRadius;
-    // Farther apart than the arc's diameter there is no such arc.
-    if (!(halfLength * halfLength <= radius2)) return 0;
-    const TXYZ middle = MakeXYZ((SndP.x + MicP.x) / 2, (SndP.y + MicP.y) / 2, (SndP.z + MicP.z) / 2);
-    // The arc's centre lies below the chord, perpendicular to it in the vertical plane.
-    const double toCentre = std::sqrt(radius2 - halfLength * halfLength);
-    const TXYZ centre =
-        PointByPolarAngles(middle, toCentre, DirectionAngle2D(SndP, MicP), SlopeAngle(SndP, MicP) - 90);
-    const TXYZ top = PointAlongLine(centre, middle, kForestArcRadius);
-    const TOnLineResultArray fromSource = CheckForestsOnLine(SndP, top);
-    const TOnLineResultArray fromReceiver = CheckForestsOnLine(MicP, top);
-    const double length = ForestLengthOfChord(fromSource, top) + ForestLengthOfChord(fromReceiver, top);
-    return std::isfinite(length) ? length : 0;
-  } catch (...) {
-    // No foliage on the path: only arithmetic on the world's finite geometry runs here; the level
-    // comes out higher, never too low.
-    return 0;
-  }
+  const double halfLength = Distance3D(SndP, MicP) / 2;
+  const double radius2 = kForestArcRadius * kForestArcRadius;
+  // Farther apart than the arc's diameter there is no such arc.
+  if (!(halfLength * halfLength <= radius2)) return 0;
+  const TXYZ middle = MakeXYZ((SndP.x + MicP.x) / 2, (SndP.y + MicP.y) / 2, (SndP.z + MicP.z) / 2);
+  // The arc's centre lies below the chord, perpendicular to it in the vertical plane.
+  const double toCentre = std::sqrt(radius2 - halfLength * halfLength);
+  const TXYZ centre =
+      PointByPolarAngles(middle, toCentre, DirectionAngle2D(SndP, MicP), SlopeAngle(SndP, MicP) - 90);
+  const TXYZ top = PointAlongLine(centre, middle, kForestArcRadius);
+  const TOnLineResultArray fromSource = CheckForestsOnLine(SndP, top);
+  const TOnLineResultArray fromReceiver = CheckForestsOnLine(MicP, top);
+  const double length = ForestLengthOfChord(fromSource, top) + ForestLengthOfChord(fromReceiver, top);
+  return std::isfinite(length) ? length : 0;
 }
 
 TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target) const {

@@ -50,15 +50,10 @@ bool ClosesParentCycle(const TBody* child, const TBody* parent, std::size_t body
 }  // namespace
 
 std::string TWorld::GenTopologyStr() const {
-  try {
-    std::string text;
-    for (const auto& body : WBodyes)
-      if (body) text += body->GenTopologyStr();
-    return text;
-  } catch (...) {
-    // No topology text: none is written, and the reader rebuilds the links from the geometry.
-    return {};
-  }
+  std::string text;
+  for (const auto& body : WBodyes)
+    if (body) text += body->GenTopologyStr();
+  return text;
 }
 
 void TWorld::RestoreTopologyFromStr(const std::string& Str) {
@@ -72,11 +67,7 @@ void TWorld::RestoreTopologyFromStr(const std::string& Str) {
     fields.push_back(field);
     field.clear();
     if (ch != ';') continue;
-    try {
-      RestoreTopologyRecord(WBodyes, fields);
-    } catch (...) {
-      // the rest of the record is dropped; reading goes on
-    }
+    RestoreTopologyRecord(WBodyes, fields);
     fields.clear();
   }
 }
@@ -100,22 +91,18 @@ void TWorld::MakeTopology() {
 }
 
 void TWorld::RestoreChildBodyes() {
-  try {
-    const int count = static_cast<int>(WBodyes.size());
-    for (const auto& body : WBodyes) {
-      if (!body) continue;
-      const int index = body->ParentBodyIDX;
-      // 0 stands for "no parent" in stored files, so the first body is never a parent.
-      if (index <= 0 || index > count - 1) continue;
-      TBody* parent = WBodyes[static_cast<std::size_t>(index)].get();
-      if (parent == nullptr || parent == body.get() || ClosesParentCycle(body.get(), parent, WBodyes.size())) continue;
-      body->ParentBody = parent;
-      if (std::find(parent->ChildBodyes.begin(), parent->ChildBodyes.end(), body.get()) ==
-          parent->ChildBodyes.end()) {
-        parent->ChildBodyes.push_back(body.get());
-      }
+  const int count = static_cast<int>(WBodyes.size());
+  for (const auto& body : WBodyes) {
+    if (!body) continue;
+    const int index = body->ParentBodyIDX;
+    // 0 stands for "no parent" in stored files, so the first body is never a parent.
+    if (index <= 0 || index > count - 1) continue;
+    TBody* parent = WBodyes[static_cast<std::size_t>(index)].get();
+    if (parent == nullptr || parent == body.get() || ClosesParentCycle(body.get(), parent, WBodyes.size())) continue;
+    body->ParentBody = parent;
+    if (std::find(parent->ChildBodyes.begin(), parent->ChildBodyes.end(), body.get()) ==
+        parent->ChildBodyes.end()) {
+      parent->ChildBodyes.push_back(body.get());
     }
-  } catch (...) {
-    // dropped: the parents set so far stay
   }
 }

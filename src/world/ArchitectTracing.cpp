@@ -475,26 +475,13 @@ TTraceResult StartResult(const TXYZ& pBeg, const TXYZ& pEnd, TTraceDisplay* Disp
   return result;
 }
 
-// The guarded forms: an error ends the trace with neither a result nor ways to use.
-void GuardedTrace(TTraceContext& context, const TXYZ& pBeg, const TXYZ& pEnd, TTraceResult& result) {
-  try {
-    context.Trace(pBeg, pEnd, result);
-  } catch (...) {
-    // The world's queries hold no calculation context: the result says that it failed, and the
-    // propagation that asked records the source's lost contribution.
-    result.HasTraces = false;
-    result.Exists = false;
-    result.Failed = true;
-  }
-}
-
 }  // namespace
 
 TTraceResult TWorld::TraceSoundRay4(const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius, bool DrawResult,
                                     TTraceDisplay* Display) const {
   TTraceResult result = StartResult(pBeg, pEnd, Display);
   TTraceContext context(*this, TTraceForm::Outdoor, nullptr, ZeroRadius, DrawResult, Display);
-  GuardedTrace(context, pBeg, pEnd, result);
+  context.Trace(pBeg, pEnd, result);
   return result;
 }
 
@@ -503,7 +490,7 @@ TTraceResult TWorld::TraceRoomSoundRay(const TRoom* theRoom, const TXYZ& pBeg, c
   TTraceResult result = StartResult(pBeg, pEnd, Display);
   if (theRoom == nullptr) return result;
   TTraceContext context(*this, TTraceForm::Room, theRoom, ZeroRadius, DrawResult, Display);
-  GuardedTrace(context, pBeg, pEnd, result);
+  context.Trace(pBeg, pEnd, result);
   return result;
 }
 

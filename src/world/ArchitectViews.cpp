@@ -4,6 +4,8 @@
 
 #include "core/ObjectLists.h"
 #include "core/WorldBasis.h"
+#include "platform/ErrorText.h"
+#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
@@ -11,8 +13,11 @@
 
 namespace {
 
-// Calls the notification on every 3D scene window, each in a guard of its own: a failing view
-// neither stops the others nor reaches the caller. The walk runs over a copy, since a view may
+constexpr const char* kViewNotUpdated = "Окно трёхмерной сцены не показало изменение: ";
+
+// Calls the notification on every 3D scene window, each in a guard of its own: the model's
+// operation that notifies is done, so a failing view neither stops the others nor undoes it; the
+// person is told that the window did not follow. The walk runs over a copy, since a view may
 // close itself meanwhile.
 template <typename Notify>
 void NotifySceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
@@ -21,7 +26,7 @@ void NotifySceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
     try {
       notify(*view);
     } catch (...) {
-      // dropped: the next view is notified all the same
+      platform::ShowMessage(std::string(kViewNotUpdated) + platform::CurrentErrorText());
     }
   }
 }
@@ -80,6 +85,10 @@ void TWorld::DeleteObjFromMirrors(const TWorldBasis* Obj) {
   NotifySceneWindows(MirrorWindows, [Obj](TMirrorWnd& view) { view.DeleteObjectFromScene(Obj); });
   for (TMirrorWnd* view : std::vector<TMirrorWnd*>(MirrorWindows))
     if (view != nullptr) view->ObjectDeleted(Obj);
+}
+
+void TWorld::ForgetSelectionInMirrors() {
+  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.ForgetSelectedObjects(); });
 }
 
 TXYZ TWorld::GLToPoint(const TXYZ& p) const {

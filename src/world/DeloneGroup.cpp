@@ -29,59 +29,46 @@ std::vector<TDeloneGroup*> TDeloneGroup::SubGroups() const {
 }
 
 TDeloneGroup* TDeloneGroup::AddSubGroup() {
-  try {
-    std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
-    if (!platform::InputQuery("Добавление группы полей", "Введите название группы", name)) return nullptr;
-    auto* group = AddChildGroup<TDeloneGroup>(ParentWorld);
-    group->GroupName = name;
-    if (ParentWorld != nullptr) {
-      ParentWorld->DeloneGroups.push_back(group);
-      group->GroupID = static_cast<int>(ParentWorld->DeloneGroups.size()) - 1;
-    }
-    group->ColorShemeIDX = ColorShemeIDX;
-    group->CurValueIndex = CurValueIndex;
-    return group;
-  } catch (...) {
-    // No group is made; the command shows none.
-    return nullptr;
+  std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
+  if (!platform::InputQuery("Добавление группы полей", "Введите название группы", name)) return nullptr;
+  auto* group = AddChildGroup<TDeloneGroup>(ParentWorld);
+  group->GroupName = name;
+  if (ParentWorld != nullptr) {
+    ParentWorld->DeloneGroups.push_back(group);
+    group->GroupID = static_cast<int>(ParentWorld->DeloneGroups.size()) - 1;
   }
+  group->ColorShemeIDX = ColorShemeIDX;
+  group->CurValueIndex = CurValueIndex;
+  return group;
 }
 
 void TDeloneGroup::DeleteContents(bool WithChilds) {
-  try {
-    while (!ChildGroups.empty()) {
-      auto* sub = dynamic_cast<TDeloneGroup*>(ChildGroups.back().get());
-      if (sub != nullptr) {
-        sub->DeleteContents(WithChilds);
-        if (ParentWorld != nullptr) ListRemoveAll(ParentWorld->DeloneGroups, sub);
-      }
-      ChildGroups.pop_back();
+  while (!ChildGroups.empty()) {
+    auto* sub = dynamic_cast<TDeloneGroup*>(ChildGroups.back().get());
+    if (sub != nullptr) {
+      sub->DeleteContents(WithChilds);
+      if (ParentWorld != nullptr) ListRemoveAll(ParentWorld->DeloneGroups, sub);
     }
-    if (!WithChilds) {
-      ShiftItemsToParent();
-      return;
-    }
-    // Each deletion takes the field out of Items through the world's purge path.
-    for (size_t guard = Items.size(); guard > 0 && !Items.empty(); --guard) {
-      auto* field = dynamic_cast<TDelone*>(Items.back());
-      if (field == nullptr || ParentWorld == nullptr || !ParentWorld->DeleteDelone(field))
-        DeleteItemFromGroup(Items.back());
-    }
-    Items.clear();
-  } catch (...) {
-    // An error ends the walk; what was done stays done.
+    ChildGroups.pop_back();
   }
+  if (!WithChilds) {
+    ShiftItemsToParent();
+    return;
+  }
+  // Each deletion takes the field out of Items through the world's purge path.
+  for (size_t guard = Items.size(); guard > 0 && !Items.empty(); --guard) {
+    auto* field = dynamic_cast<TDelone*>(Items.back());
+    if (field == nullptr || ParentWorld == nullptr || !ParentWorld->DeleteDelone(field))
+      DeleteItemFromGroup(Items.back());
+  }
+  Items.clear();
 }
 
 TDelone* TDeloneGroup::getFirstItem() const {
-  try {
-    for (TWorldBasis* item : Items)
-      if (auto* field = dynamic_cast<TDelone*>(item)) return field;
-    for (const TDeloneGroup* sub : SubGroups())
-      if (TDelone* field = sub->getFirstItem()) return field;
-  } catch (...) {
-    // No field: the caller shows none.
-  }
+  for (TWorldBasis* item : Items)
+    if (auto* field = dynamic_cast<TDelone*>(item)) return field;
+  for (const TDeloneGroup* sub : SubGroups())
+    if (TDelone* field = sub->getFirstItem()) return field;
   return nullptr;
 }
 
@@ -104,61 +91,49 @@ void ForFieldsLastFirst(const TDeloneGroup& group, Fn fn) {
 }  // namespace
 
 void TDeloneGroup::SetColorShemeToAll() {
-  try {
-    ForSubGroupsLastFirst(*this, [this](TDeloneGroup& sub) {
-      sub.ColorShemeIDX = ColorShemeIDX;
-      sub.SetColorShemeToAll();
-    });
-    ForFieldsLastFirst(*this, [this](TDelone& field) {
-      field.ColorShemeIDX = ColorShemeIDX;
-      field.ResetColorSheme();
-      field.NeedRedraw = true;
-      if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
-      field.NeedRedraw = false;
-      field.NeedResave = true;
-    });
-  } catch (...) {
-    // The fields keep the scheme they had; the views show it.
-  }
+  ForSubGroupsLastFirst(*this, [this](TDeloneGroup& sub) {
+    sub.ColorShemeIDX = ColorShemeIDX;
+    sub.SetColorShemeToAll();
+  });
+  ForFieldsLastFirst(*this, [this](TDelone& field) {
+    field.ColorShemeIDX = ColorShemeIDX;
+    field.ResetColorSheme();
+    field.NeedRedraw = true;
+    if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
+    field.NeedRedraw = false;
+    field.NeedResave = true;
+  });
 }
 
 void TDeloneGroup::SetValueIndexToAll() {
-  try {
-    ForSubGroupsLastFirst(*this, [this](TDeloneGroup& sub) {
-      sub.CurValueIndex = CurValueIndex;
-      sub.SetValueIndexToAll();
-    });
-    ForFieldsLastFirst(*this, [this](TDelone& field) {
-      field.ChangeValueIndex(CurValueIndex);
-      field.NeedRedraw = true;
-      field.NeedResave = true;
-    });
-    if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
-  } catch (...) {
-    // The fields keep the series they showed; the views show it.
-  }
+  ForSubGroupsLastFirst(*this, [this](TDeloneGroup& sub) {
+    sub.CurValueIndex = CurValueIndex;
+    sub.SetValueIndexToAll();
+  });
+  ForFieldsLastFirst(*this, [this](TDelone& field) {
+    field.ChangeValueIndex(CurValueIndex);
+    field.NeedRedraw = true;
+    field.NeedResave = true;
+  });
+  if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
 
 void TDeloneGroup::RecalcAll(bool needSave) {
-  try {
-    ForSubGroupsLastFirst(*this, [needSave](TDeloneGroup& sub) { sub.RecalcAll(needSave); });
-    if (ParentWorld == nullptr) return;
-    ParentWorld->ActiveDelone = nullptr;
-    ForFieldsLastFirst(*this, [this, needSave](TDelone& field) {
-      // A field over a room's floor is a noise field as well.
-      if (field.DataFieldType == kFieldNoise || field.DataFieldType == kFieldNoiseInRoom)
-        ParentWorld->RecalcDeloneSounds(&field);
-      if (field.DataFieldType == kFieldAirDispersion) ParentWorld->RecalcDeloneOND(&field);
-      if (field.DataFieldType == kFieldEmi) ParentWorld->RecalcDeloneEmi(&field);
-      field.ResetColorSheme();
-      field.NeedRedraw = true;
-      ParentWorld->ReDrawMirrors();
-      field.NeedRedraw = false;
-      if (needSave) platform::MainWindow().ResaveThisDelone(&field);
-    });
-  } catch (...) {
-    // The fields keep their isolines and files as they were.
-  }
+  ForSubGroupsLastFirst(*this, [needSave](TDeloneGroup& sub) { sub.RecalcAll(needSave); });
+  if (ParentWorld == nullptr) return;
+  ParentWorld->ActiveDelone = nullptr;
+  ForFieldsLastFirst(*this, [this, needSave](TDelone& field) {
+    // A field over a room's floor is a noise field as well.
+    if (field.DataFieldType == kFieldNoise || field.DataFieldType == kFieldNoiseInRoom)
+      ParentWorld->RecalcDeloneSounds(&field);
+    if (field.DataFieldType == kFieldAirDispersion) ParentWorld->RecalcDeloneOND(&field);
+    if (field.DataFieldType == kFieldEmi) ParentWorld->RecalcDeloneEmi(&field);
+    field.ResetColorSheme();
+    field.NeedRedraw = true;
+    ParentWorld->ReDrawMirrors();
+    field.NeedRedraw = false;
+    if (needSave) platform::MainWindow().ResaveThisDelone(&field);
+  });
 }
 
 void TDeloneGroup::RecalcAll() {

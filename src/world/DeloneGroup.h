@@ -44,7 +44,7 @@ class TDeloneGroup : public TWorldBasisGroup {
   void SetValueIndexToAll();
 
   // Every field below the group recalculated by its kind (the noise kinds through
-  // TWorld::RecalcDeloneSounds, which asks its own questions), then recoloured and redrawn and,
+  // TWorld::RecalcDeloneSounds, which asks whether to resume), then recoloured and redrawn and,
   // with needSave, saved again; the world's active field is none afterwards.
   void RecalcAll(bool needSave);
   // The command: asks "Пересохранить поля после расчёта?" and recalculates with the answer.

@@ -61,21 +61,17 @@ void IncludeBodyCuts(TDelone& dl, TBody& body, const std::array<TXYZ, 3>& plane,
 std::vector<TSimpleRib> ReliefRibsInField(const TDelone& dl, const TBody& relief) {
   std::vector<TSimpleRib> ribs;
   for (const auto& edge : relief.Edges) {
-    try {
-      if (edge->tip == kEdgeReliefSkirt || edge->v1 == nullptr || edge->v2 == nullptr) continue;
-      const TXYZ& a = edge->v1->pnt;
-      const TXYZ& b = edge->v2->pnt;
-      if (Distance2D(a, b) < kMinReliefRibLength) continue;
-      const TXYZ fa = TransformPoint(a, dl.Matrix2D);
-      const TXYZ fb = TransformPoint(b, dl.Matrix2D);
-      if (Distance2D(fa, fb) < kMinReliefRibLength) continue;
-      TAAXYZ pieces;
-      ClipSegmentByPolygon(fa, fb, dl.Border2D, pieces);
-      for (const TAXYZ& piece : pieces)
-        if (piece.size() >= 2) ribs.push_back({piece[0], piece[1]});
-    } catch (...) {
-      // A piece that cannot be made is skipped.
-    }
+    if (edge->tip == kEdgeReliefSkirt || edge->v1 == nullptr || edge->v2 == nullptr) continue;
+    const TXYZ& a = edge->v1->pnt;
+    const TXYZ& b = edge->v2->pnt;
+    if (Distance2D(a, b) < kMinReliefRibLength) continue;
+    const TXYZ fa = TransformPoint(a, dl.Matrix2D);
+    const TXYZ fb = TransformPoint(b, dl.Matrix2D);
+    if (Distance2D(fa, fb) < kMinReliefRibLength) continue;
+    TAAXYZ pieces;
+    ClipSegmentByPolygon(fa, fb, dl.Border2D, pieces);
+    for (const TAXYZ& piece : pieces)
+      if (piece.size() >= 2) ribs.push_back({piece[0], piece[1]});
   }
   return ribs;
 }

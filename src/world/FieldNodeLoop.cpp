@@ -8,6 +8,7 @@
 
 #include "core/Delone.h"
 #include "core/NumberText.h"
+#include "platform/ErrorText.h"
 #include "platform/MainWindowServices.h"
 #include "platform/ParallelTasks.h"
 #include "world/Architect.h"
@@ -26,11 +27,24 @@ constexpr double kSecondsPerDay = 86400;
 // 1970-01-01 in days since 30.12.1899.
 constexpr double kUnixEpochDays = 25569;
 
-// What one node's calculation gave.
+constexpr const char* kFailedNodesMessage = "Из-за ошибки не рассчитаны узлы поля";
+constexpr const char* kFailedNodesHint = "Они остались нерассчитанными: их досчитает пересчёт поля.";
+constexpr const char* kAutosaveFailedMessage = "Не удалось автосохранение поля";
+
+// What one node's calculation gave; a node that failed keeps the reason.
 struct TNodeOutcome {
   bool done = false;
   std::vector<double> values;
   std::vector<platform::ShownText> messages;
+  std::string failure;
+};
+
+// The failures of one run, told once after it: the nodes left uncalculated by an error, and an
+// automatic save that did not succeed.
+struct TRunFailures {
+  int nodes = 0;
+  std::string firstNodeFailure;
+  std::string autosaveFailure;
 };
 
 std::size_t WorkerCount(std::size_t fixedBatch) {
@@ -50,13 +64,14 @@ void CalculateBatch(const std::vector<TNode*>& nodes, std::size_t from, std::siz
   platform::ParallelFor(shares, [&](std::size_t share) {
     for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
       TNodeOutcome& outcome = out[i];
+      // The boundary of one node's task: a failure leaves the node uncalculated, to be
+      // calculated by a later run, and is counted and told after the run.
       try {
         outcome.values = workers[share]->Calculate(*nodes[from + i], outcome.messages);
         outcome.done = true;
-      } catch (const std::exception&) {
-        // The node stays uncalculated and is calculated by a later run; the run goes on with the
-        // next node.
+      } catch (...) {
         outcome.done = false;
+        outcome.failure = platform::CurrentErrorText();
       }
     }
   });
@@ -78,8 +93,9 @@ void ShowNodeMessages(const std::vector<platform::ShownText>& messages) {
     if (shown.kind == platform::ShownText::Kind::Message) platform::ShowMessage(shown.text);
 }
 
-// The automatic save of the field being calculated; a failure is ignored.
-void AutosaveField(TWorld& world, TDelone& dl) {
+// The automatic save of the field being calculated. A failure does not stop the run: the field
+// keeps NeedResave and its file its last good save, and the failure is told after the run.
+void AutosaveField(TWorld& world, TDelone& dl, TRunFailures& failures) {
   try {
     world.ActiveDelone = &dl;
     std::error_code error;
@@ -88,9 +104,17 @@ void AutosaveField(TWorld& world, TDelone& dl) {
     else
       platform::MainWindow().SaveDelone();
   } catch (...) {
-    // The field keeps NeedResave and its file its last good save; the next save or the save
-    // question at the end writes it.
+    failures.autosaveFailure = platform::CurrentErrorText();
   }
+}
+
+void ShowRunFailures(const TDelone& dl, const TRunFailures& failures) {
+  if (failures.nodes > 0) {
+    platform::ShowMessage(std::string(kFailedNodesMessage) + " «" + dl.Name + "»: " + std::to_string(failures.nodes) +
+                          ".\n" + kFailedNodesHint + "\n" + failures.firstNodeFailure);
+  }
+  if (!failures.autosaveFailure.empty())
+    platform::ShowMessage(std::string(kAutosaveFailedMessage) + " «" + dl.Name + "»: " + failures.autosaveFailure);
 }
 
 double NowDays(const TWorld& world) {
@@ -130,6 +154,7 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
   for (std::size_t w = 0; w < WorkerCount(fixed); ++w) workers.push_back(calculator.MakeWorker());
 
   std::vector<TNodeOutcome> outcomes;
+  TRunFailures failures;
   std::size_t batch = NextBatch(fixed, workers.size(), 0, 0);
   for (std::size_t from = 0; from < nodes.size();) {
     const std::size_t to = std::min(nodes.size(), from + batch);
@@ -140,16 +165,11 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
       TNodeOutcome& outcome = outcomes[i - from];
       ShowNodeMessages(outcome.messages);
       if (!outcome.done) {
+        if (failures.nodes++ == 0) failures.firstNodeFailure = outcome.failure;
         platform::ProcessMessages();
         continue;
       }
-      try {
-        WriteNode(dl, *nodes[i], std::move(outcome.values));
-      } catch (const std::exception&) {
-        // The node stays uncalculated and is calculated by a later run; the run goes on with the
-        // next node.
-        platform::ProcessMessages();
-      }
+      WriteNode(dl, *nodes[i], std::move(outcome.values));
     }
     progress.SetPGVal(static_cast<int>(to) - 1);
     const double interval = world.Params.AutosaveDeloneTime * kAutosaveDaysPerMinute;
@@ -157,7 +177,7 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
       const double now = NowDays(world);
       if (now - lastSave > interval) {
         lastSave = now;
-        AutosaveField(world, dl);
+        AutosaveField(world, dl, failures);
       }
     }
     if (progress.BreakCalc()) break;
@@ -166,4 +186,5 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
   }
   progress.Close();
   dl.MakeIsolines();
+  ShowRunFailures(dl, failures);
 }

@@ -24,7 +24,8 @@ class TFieldNodeWorker {
  public:
   virtual ~TFieldNodeWorker() = default;
   // The values of every series at the node's world position (Coord3D); messages get what the
-  // calculation told the person. An exception leaves the node uncalculated.
+  // calculation told the person. An exception leaves the node uncalculated; the loop counts it
+  // and tells it after the run.
   virtual std::vector<double> Calculate(const TNode& node, std::vector<platform::ShownText>& messages) = 0;
 };
 
@@ -38,8 +39,9 @@ class TFieldNodeCalculator {
 // Calculates the nodes in list order: the field marked NeedResave, the progress window "Расчёт
 // поля" shown, FieldInCalcProcess set; after each batch the nodes written (values, current
 // value, range, colour, Calculated), the progress moved, the automatic save made when its
-// interval has passed, the stop button read. Afterwards the progress window is closed and the
-// isolines rebuilt. Nothing at all for an empty list. FieldInCalcProcess is left to the caller.
+// interval has passed, the stop button read. Afterwards the progress window is closed, the
+// isolines rebuilt, and the nodes an error left uncalculated and a failed automatic save told
+// (one message each). Nothing at all for an empty list. FieldInCalcProcess is left to the caller.
 void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
                       TFieldNodeCalculator& calculator);
 

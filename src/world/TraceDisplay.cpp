@@ -23,12 +23,15 @@ void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
   for (std::size_t i = 0; i < world_.MirrorWindows.size(); ++i) {
     TMirrorWnd* view = world_.MirrorWindows[i];
     if (!view->IsSceneWindow()) continue;
+    // A window that fails to show the step ends the trace; its error reaches the command that
+    // traces, and the window keeps no path of a trace that did not finish.
+    view->WndTempPoints = path;
     try {
-      view->WndTempPoints = path;
       view->RepaintMirror();
       platform::ProcessMessages(platform::PendingEvents::PaintOnly);
     } catch (...) {
-      // A window that fails to show the step does not stop the others or the trace.
+      view->WndTempPoints.clear();
+      throw;
     }
     view->WndTempPoints.clear();
   }

@@ -25,11 +25,8 @@ struct TTrace {
 };
 
 struct TTraceResult {
-  // The tracing could be done (false when the source lies inside a body or the tracing failed).
+  // The tracing could be done (false when the source lies inside a body).
   bool Exists = false;
-  // The tracing met an error: the result says neither a path nor ways. The propagation records
-  // the source's contribution at the point as failed.
-  bool Failed = false;
   TXYZ pBeg;
   TXYZ pEnd;
   // An obstacle was found and ways were computed.

@@ -50,107 +50,103 @@ bool SameClass(const TWorldBasis* a, const TWorldBasis* b) {
 
 void TWorld::AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDuplets) {
   if (Obj == nullptr) return;
-  try {
-    if (!InList(Selection, Obj)) {
-      Obj->Selected = true;
-      if (auto* body = dynamic_cast<TBody*>(Obj)) body->Detalized = true;
-      bool replaced = false;
-      if (!MultiSelect) {
-        // The selected objects of exactly the same class are replaced, last first; replacing a
-        // container drops the selected sub-objects.
-        std::vector<TWorldBasis*> same;
-        for (auto it = Selection.rbegin(); it != Selection.rend(); ++it) {
-          if (*it != nullptr && SameClass(*it, Obj)) same.push_back(*it);
-        }
-        for (TWorldBasis* R : same) {
-          if (!InList(Selection, R)) continue;
-          replaced = true;
-          R->Selected = false;
-          PrevSelected = R;
-          if (auto* body = dynamic_cast<TBody*>(R)) {
-            body->Detalized = false;
-            PrevSelectedBody = body;
-            LastSelectedBody = dynamic_cast<TBody*>(Obj);
-            for (const char* cls : {"TGap", "TRoomWall", "TRoom", "TFloor", "TMyVertex", "TEdge"}) {
-              DeleteClassFromSelection(cls);
-            }
-          }
-          if (auto* floor = dynamic_cast<TFloor*>(R)) {
-            PrevSelectedFloor = floor;
-            LastSelectedFloor = dynamic_cast<TFloor*>(Obj);
-            for (const char* cls : {"TGap", "TRoomWall", "TRoom"}) DeleteClassFromSelection(cls);
-          }
-          if (auto* room = dynamic_cast<TRoom*>(R)) {
-            PrevSelectedRoom = room;
-            LastSelectedRoom = dynamic_cast<TRoom*>(Obj);
-            for (const char* cls : {"TGap", "TRoomWall"}) DeleteClassFromSelection(cls);
-          }
-          if (auto* wall = dynamic_cast<TRoomWall*>(R)) {
-            PrevSelectedRoomWall = wall;
-            LastSelectedRoomWall = dynamic_cast<TRoomWall*>(Obj);
-            DeleteClassFromSelection("TGap");
-          }
-          if (auto* vertex = dynamic_cast<TMyVertex*>(R)) {
-            PrevSelectedVertex = vertex;
-            LastSelectedVertex = dynamic_cast<TMyVertex*>(Obj);
-          }
-          if (auto* face = dynamic_cast<TFace*>(R)) {
-            PrevSelectedFace = face;
-            LastSelectedFace = dynamic_cast<TFace*>(Obj);
-          }
-          if (auto* edge = dynamic_cast<TEdge*>(R)) {
-            PrevSelectedEdge = edge;
-            LastSelectedEdge = dynamic_cast<TEdge*>(Obj);
-          }
-          if (auto* field = dynamic_cast<TDelone*>(R)) {
-            PrevDelone = field;
-            ActiveDelone = dynamic_cast<TDelone*>(Obj);
-          }
-          std::erase(Selection, R);
-        }
+  if (!InList(Selection, Obj)) {
+    Obj->Selected = true;
+    if (auto* body = dynamic_cast<TBody*>(Obj)) body->Detalized = true;
+    bool replaced = false;
+    if (!MultiSelect) {
+      // The selected objects of exactly the same class are replaced, last first; replacing a
+      // container drops the selected sub-objects.
+      std::vector<TWorldBasis*> same;
+      for (auto it = Selection.rbegin(); it != Selection.rend(); ++it) {
+        if (*it != nullptr && SameClass(*it, Obj)) same.push_back(*it);
       }
-      Selection.push_back(Obj);
-      if (!replaced) {
-        if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = body, PrevSelectedBody = nullptr;
-        if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = floor, PrevSelectedFloor = nullptr;
-        if (auto* room = dynamic_cast<TRoom*>(Obj)) LastSelectedRoom = room, PrevSelectedRoom = nullptr;
-        if (auto* wall = dynamic_cast<TRoomWall*>(Obj))
-          LastSelectedRoomWall = wall, PrevSelectedRoomWall = nullptr;
-        if (auto* vertex = dynamic_cast<TMyVertex*>(Obj))
-          LastSelectedVertex = vertex, PrevSelectedVertex = nullptr;
-        if (auto* face = dynamic_cast<TFace*>(Obj)) LastSelectedFace = face, PrevSelectedFace = nullptr;
-        if (auto* edge = dynamic_cast<TEdge*>(Obj)) LastSelectedEdge = edge, PrevSelectedEdge = nullptr;
-        if (auto* field = dynamic_cast<TDelone*>(Obj)) ActiveDelone = field, PrevDelone = nullptr;
-      }
-    } else {
-      if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = PrevSelectedBody = body;
-      if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = PrevSelectedFloor = floor;
-      if (auto* room = dynamic_cast<TRoom*>(Obj)) PrevSelectedRoom = room;
-      if (auto* wall = dynamic_cast<TRoomWall*>(Obj)) PrevSelectedRoomWall = wall;
-      if (auto* vertex = dynamic_cast<TMyVertex*>(Obj)) PrevSelectedVertex = vertex;
-      if (auto* edge = dynamic_cast<TEdge*>(Obj)) PrevSelectedEdge = edge;
-      if (auto* face = dynamic_cast<TFace*>(Obj)) PrevSelectedFace = face;
-      if (auto* field = dynamic_cast<TDelone*>(Obj)) PrevDelone = field;
-      PrevSelected = Obj;
-      if (MultiSelect && UnselectDuplets) {
-        DeleteFromSelection(Obj);
-        if (TWorldBasis* last = LastOf(Selection)) LastSelected = last;
-        return;
+      for (TWorldBasis* R : same) {
+        if (!InList(Selection, R)) continue;
+        replaced = true;
+        R->Selected = false;
+        PrevSelected = R;
+        if (auto* body = dynamic_cast<TBody*>(R)) {
+          body->Detalized = false;
+          PrevSelectedBody = body;
+          LastSelectedBody = dynamic_cast<TBody*>(Obj);
+          for (const char* cls : {"TGap", "TRoomWall", "TRoom", "TFloor", "TMyVertex", "TEdge"}) {
+            DeleteClassFromSelection(cls);
+          }
+        }
+        if (auto* floor = dynamic_cast<TFloor*>(R)) {
+          PrevSelectedFloor = floor;
+          LastSelectedFloor = dynamic_cast<TFloor*>(Obj);
+          for (const char* cls : {"TGap", "TRoomWall", "TRoom"}) DeleteClassFromSelection(cls);
+        }
+        if (auto* room = dynamic_cast<TRoom*>(R)) {
+          PrevSelectedRoom = room;
+          LastSelectedRoom = dynamic_cast<TRoom*>(Obj);
+          for (const char* cls : {"TGap", "TRoomWall"}) DeleteClassFromSelection(cls);
+        }
+        if (auto* wall = dynamic_cast<TRoomWall*>(R)) {
+          PrevSelectedRoomWall = wall;
+          LastSelectedRoomWall = dynamic_cast<TRoomWall*>(Obj);
+          DeleteClassFromSelection("TGap");
+        }
+        if (auto* vertex = dynamic_cast<TMyVertex*>(R)) {
+          PrevSelectedVertex = vertex;
+          LastSelectedVertex = dynamic_cast<TMyVertex*>(Obj);
+        }
+        if (auto* face = dynamic_cast<TFace*>(R)) {
+          PrevSelectedFace = face;
+          LastSelectedFace = dynamic_cast<TFace*>(Obj);
+        }
+        if (auto* edge = dynamic_cast<TEdge*>(R)) {
+          PrevSelectedEdge = edge;
+          LastSelectedEdge = dynamic_cast<TEdge*>(Obj);
+        }
+        if (auto* field = dynamic_cast<TDelone*>(R)) {
+          PrevDelone = field;
+          ActiveDelone = dynamic_cast<TDelone*>(Obj);
+        }
+        std::erase(Selection, R);
       }
     }
-    LastSelected = Obj;
-    if (!InList(SelectionHistory, Obj)) {
-      SelectionHistory.push_back(Obj);
-      CurSelectionHistoryIndex = static_cast<int>(SelectionHistory.size()) - 1;
+    Selection.push_back(Obj);
+    if (!replaced) {
+      if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = body, PrevSelectedBody = nullptr;
+      if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = floor, PrevSelectedFloor = nullptr;
+      if (auto* room = dynamic_cast<TRoom*>(Obj)) LastSelectedRoom = room, PrevSelectedRoom = nullptr;
+      if (auto* wall = dynamic_cast<TRoomWall*>(Obj))
+        LastSelectedRoomWall = wall, PrevSelectedRoomWall = nullptr;
+      if (auto* vertex = dynamic_cast<TMyVertex*>(Obj))
+        LastSelectedVertex = vertex, PrevSelectedVertex = nullptr;
+      if (auto* face = dynamic_cast<TFace*>(Obj)) LastSelectedFace = face, PrevSelectedFace = nullptr;
+      if (auto* edge = dynamic_cast<TEdge*>(Obj)) LastSelectedEdge = edge, PrevSelectedEdge = nullptr;
+      if (auto* field = dynamic_cast<TDelone*>(Obj)) ActiveDelone = field, PrevDelone = nullptr;
     }
-    if (const auto* body = dynamic_cast<const TBody*>(Obj)) LastSelectedBodiesGroup = body->GetBodiesGroup();
-    if (auto* group = dynamic_cast<TBodiesGroup*>(Obj)) LastSelectedBodiesGroup = group;
-    if (const auto* sound = dynamic_cast<const TSoundObj*>(Obj))
-      LastSelectedSoundsGroup = sound->GetSoundsGroup();
-    if (auto* group = dynamic_cast<TSoundsGroup*>(Obj)) LastSelectedSoundsGroup = group;
-  } catch (...) {
-    // The selection keeps what was done.
+  } else {
+    if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = PrevSelectedBody = body;
+    if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = PrevSelectedFloor = floor;
+    if (auto* room = dynamic_cast<TRoom*>(Obj)) PrevSelectedRoom = room;
+    if (auto* wall = dynamic_cast<TRoomWall*>(Obj)) PrevSelectedRoomWall = wall;
+    if (auto* vertex = dynamic_cast<TMyVertex*>(Obj)) PrevSelectedVertex = vertex;
+    if (auto* edge = dynamic_cast<TEdge*>(Obj)) PrevSelectedEdge = edge;
+    if (auto* face = dynamic_cast<TFace*>(Obj)) PrevSelectedFace = face;
+    if (auto* field = dynamic_cast<TDelone*>(Obj)) PrevDelone = field;
+    PrevSelected = Obj;
+    if (MultiSelect && UnselectDuplets) {
+      DeleteFromSelection(Obj);
+      if (TWorldBasis* last = LastOf(Selection)) LastSelected = last;
+      return;
+    }
   }
+  LastSelected = Obj;
+  if (!InList(SelectionHistory, Obj)) {
+    SelectionHistory.push_back(Obj);
+    CurSelectionHistoryIndex = static_cast<int>(SelectionHistory.size()) - 1;
+  }
+  if (const auto* body = dynamic_cast<const TBody*>(Obj)) LastSelectedBodiesGroup = body->GetBodiesGroup();
+  if (auto* group = dynamic_cast<TBodiesGroup*>(Obj)) LastSelectedBodiesGroup = group;
+  if (const auto* sound = dynamic_cast<const TSoundObj*>(Obj))
+    LastSelectedSoundsGroup = sound->GetSoundsGroup();
+  if (auto* group = dynamic_cast<TSoundsGroup*>(Obj)) LastSelectedSoundsGroup = group;
 }
 
 TBody* TWorld::FindBodyInSelection() const {

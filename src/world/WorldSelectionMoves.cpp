@@ -81,58 +81,54 @@ bool OperationIs(const TWorld& world, TWorldOperations operation) {
 
 bool TWorld::SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multiselect, TXYZ& secpoint) {
   bool result = false;
-  try {
-    const double d0 = Distance3D(pBeg, pEnd);
-    double best = d0;
-    TBody* hitBody = nullptr;
-    TFace* hitFace = nullptr;
-    TXYZ hitPoint;
-    for (const auto& body : WBodyes) {
-      if (!body->Visible || body->BodyTip == kBodyRelief) continue;
-      if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
-      for (const auto& face : body->Faces) {
-        TXYZ X;
-        if (!face->HasFrontIntersect(pBeg, pEnd, X)) continue;
-        const double d = Distance3D(pBeg, X);
-        if (d < best) {
-          best = d;
-          hitBody = body.get();
-          hitFace = face.get();
-          hitPoint = X;
-        }
+  const double d0 = Distance3D(pBeg, pEnd);
+  double best = d0;
+  TBody* hitBody = nullptr;
+  TFace* hitFace = nullptr;
+  TXYZ hitPoint;
+  for (const auto& body : WBodyes) {
+    if (!body->Visible || body->BodyTip == kBodyRelief) continue;
+    if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
+    for (const auto& face : body->Faces) {
+      TXYZ X;
+      if (!face->HasFrontIntersect(pBeg, pEnd, X)) continue;
+      const double d = Distance3D(pBeg, X);
+      if (d < best) {
+        best = d;
+        hitBody = body.get();
+        hitFace = face.get();
+        hitPoint = X;
       }
     }
-    if (hitBody == nullptr) {
-      ClearSelectionBuffer();
-      return false;
-    }
-    hitBody->Selected = true;
-    hitFace->Selected = true;
-    secpoint = hitPoint;
-    result = true;
-    if (hitBody != LastSelectedBody) {
-      AddToSelection(hitBody, Multiselect, true);
-      return result;
-    }
-    // A second click on the selected body picks its storey, room, wall and window.
-    TFloor* storey = nullptr;
-    for (const auto& floor : hitBody->Floors) {
-      if (floor->BoundBox[0].z < hitPoint.z && floor->BoundBox[1].z > hitPoint.z) storey = floor.get();
-    }
-    if (storey != nullptr) {
-      AddToSelection(storey, false, true);
-      const TWallHit wallHit = NearestWallHit(*storey, pBeg, pEnd, d0);
-      if (wallHit.Wall != nullptr) {
-        AddToSelection(wallHit.Room, false, true);
-        AddToSelection(wallHit.Wall, false, true);
-        if (TGap* gap = GapAtPoint(*wallHit.Wall, wallHit.Point)) AddToSelection(gap, false, true);
-        AddToSelection(wallHit.Room, false, true);
-      }
-    }
-    hitBody->NeedRebuild = true;
-  } catch (...) {
-    // The selection keeps what was reached.
   }
+  if (hitBody == nullptr) {
+    ClearSelectionBuffer();
+    return false;
+  }
+  hitBody->Selected = true;
+  hitFace->Selected = true;
+  secpoint = hitPoint;
+  result = true;
+  if (hitBody != LastSelectedBody) {
+    AddToSelection(hitBody, Multiselect, true);
+    return result;
+  }
+  // A second click on the selected body picks its storey, room, wall and window.
+  TFloor* storey = nullptr;
+  for (const auto& floor : hitBody->Floors) {
+    if (floor->BoundBox[0].z < hitPoint.z && floor->BoundBox[1].z > hitPoint.z) storey = floor.get();
+  }
+  if (storey != nullptr) {
+    AddToSelection(storey, false, true);
+    const TWallHit wallHit = NearestWallHit(*storey, pBeg, pEnd, d0);
+    if (wallHit.Wall != nullptr) {
+      AddToSelection(wallHit.Room, false, true);
+      AddToSelection(wallHit.Wall, false, true);
+      if (TGap* gap = GapAtPoint(*wallHit.Wall, wallHit.Point)) AddToSelection(gap, false, true);
+      AddToSelection(wallHit.Room, false, true);
+    }
+  }
+  hitBody->NeedRebuild = true;
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/MainWindowServices.h"
 #include "app/MainCommandsTestSupport.h"
 #include "support/TestPaths.h"
 #include "world/DeloneGroup.h"
@@ -726,6 +727,44 @@ TEST(MainCommandsCalc, TheSelectedFieldIsRecalculatedByItsKind) {
   f.world->ActiveDelone = nullptr;
   EXPECT_TRUE(f.Run("RecalcActiveDelone"));
   EXPECT_EQ(f.guide.fills, 1);
+}
+
+// The command, not the calculation, offers to save the noise field it recalculated to its file,
+// and only after a run that finished.
+TEST(MainCommandsCalc, ARecalculatedNoiseFieldIsOfferedForSavingWhenItsRunFinished) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "a failing run" : "a finished run");
+    CommandFixture f;
+    auto recording = std::make_unique<platform::RecordingMainWindow>();
+    const platform::RecordingMainWindow& main = *recording;
+    const platform::ScopedMainWindowServices services(std::move(recording));
+    auto made = fieldtest::FlatField(0, 0, 30, 30, 1.5, 10);
+    TDelone* field = made.get();
+    // Every node calculated already: the run starts again without the question to resume.
+    for (TNode* node : field->NodesList) node->Calculated = true;
+    f.world->DeloneList.push_back(std::move(made));
+    f.world->ActiveDelone = field;
+    if (fails) {
+      f.world->SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
+        throw std::runtime_error("the rooms failed");
+      };
+    }
+    f.person->QueueAnswer(Answer::Yes);
+    ASSERT_TRUE(f.Run("RecalcActiveDelone"));
+    std::vector<std::string> questions;
+    for (const auto& shown : f.person->Shown())
+      if (shown.kind == platform::ShownText::Kind::Question) questions.push_back(shown.text);
+    if (fails) {
+      EXPECT_TRUE(questions.empty());
+      EXPECT_TRUE(main.FieldSavings().empty());
+      EXPECT_EQ(f.Messages(), std::vector<std::string>{"Ошибка во время выполнения расчёта! Операция отменена."});
+    } else {
+      EXPECT_EQ(questions, std::vector<std::string>{"Сохранить расчёт в файл?"});
+      ASSERT_EQ(main.FieldSavings().size(), 1U);
+      EXPECT_EQ(main.FieldSavings()[0].kind, platform::TFieldSaving::Kind::Resave);
+      EXPECT_EQ(main.FieldSavings()[0].field, field);
+    }
+  }
 }
 
 TEST(MainCommandsCalc, AirDispersionAndEmiFieldsAreRecalculatedByTheirOwnRuns) {

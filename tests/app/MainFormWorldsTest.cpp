@@ -443,3 +443,19 @@ TEST_F(MainFormWorlds, APlanFileOpensWithTheChosenLayersAndIsNeverWrittenOver) {
   EXPECT_TRUE(fs::exists(project));
   EXPECT_TRUE(world->Saved);
 }
+
+TEST_F(MainFormWorlds, APlanReadInPartIsToldSo) {
+  // The second layer holds a screen whose axis stands on one point of the plan: it cannot be built.
+  const fs::path plan = projects / "broken.axl";
+  WriteText(plan, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plan><Name>План</Name><Xmax>200</Xmax><Ymax>100</Ymax>" +
+                      PlanScreenLayer("Экраны север", 10) + PlanScreenLayer("Экраны юг", 40) + "</plan>\n");
+  std::string text = ReadText(plan.string());
+  text.replace(text.find("10:40:0;60:40:0;"), 16, "10:40:0;10:40:0;");
+  WriteText(plan, text);
+  ChooseSecondLayerWhenAsked();
+  ASSERT_TRUE(form->OpenWorld(plan.string()));
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), kPartialReadWarning);
+  ASSERT_NE(form->ActiveWorld, nullptr);
+  EXPECT_TRUE(form->ActiveWorld->WPolyLineBodyes.empty()) << "no bare axis stays";
+}

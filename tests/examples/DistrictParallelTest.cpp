@@ -23,6 +23,7 @@
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
+#include "world/ReadWorldPreparation.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ class DistrictParallel : public testsupport::ReferenceDatabaseTest {
     TXMLReader reader(doc);
     reader.CurWorld = world.get();
     ASSERT_EQ(reader.LoadWorldFromXML(SampleFile("district.hgw")), TWorldReadStatus::Ok);
+    // As the opening command does once the reader has returned.
+    PrepareReadWorld(*world, TReadSource::ProjectFile);
   }
 
   std::vector<std::vector<std::uint64_t>> AllPointResults() const {

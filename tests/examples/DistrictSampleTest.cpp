@@ -21,6 +21,7 @@
 #include "project/ProjectTestSupport.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
+#include "world/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
@@ -47,6 +48,8 @@ class DistrictSample : public testsupport::ReferenceDatabaseTest {
     TXMLReader reader(doc);
     reader.CurWorld = worldPtr.get();
     status = reader.LoadWorldFromXML((SampleFolder() / "district.hgw").string());
+    // As the opening command does once the reader has returned.
+    PrepareReadWorld(*worldPtr, TReadSource::ProjectFile);
   }
   std::vector<TBody*> BodiesOfKind(int kind) const {
     std::vector<TBody*> out;

@@ -63,7 +63,7 @@ TEST_F(SqlDataSetTest, InsertsWithDefaultsAndTakesTheKeyTheDatabaseGives) {
   EXPECT_EQ(sources.AsInteger("AgregatTip"), 0);
   EXPECT_TRUE(sources.IsNull("SourceID"));
   sources.SetField("Descr", std::string("Новый 'источник'"));
-  ASSERT_TRUE(sources.Post());
+  sources.Post();
   EXPECT_EQ(sources.AsInteger("SourceID"), 3);
   EXPECT_EQ(platform::SqlValueToText(*db.QueryValue("select Descr from Sources where SourceID=3")), "Новый 'источник'");
 }
@@ -76,20 +76,24 @@ TEST_F(SqlDataSetTest, EditsOnlyTheChangedColumnsAndCancelGivesTheValuesBack) {
   sources.Cancel();
   EXPECT_TRUE(sources.IsNull("ShortName"));
   sources.SetField("ShortName", std::string("ГОСТ"));
-  ASSERT_TRUE(sources.Post());
+  sources.Post();
   EXPECT_EQ(platform::SqlValueToText(*db.QueryValue("select ShortName from Sources where SourceID=2")), "ГОСТ");
   // A null written back is stored as null.
   sources.SetField("ShortName", SqlValue{});
-  ASSERT_TRUE(sources.Post());
+  sources.Post();
   EXPECT_EQ(Count("select count(*) from Sources where ShortName is null"), 1);
 }
 
-TEST_F(SqlDataSetTest, AFailedPostReturnsTheReasonAndKeepsTheChangePending) {
+TEST_F(SqlDataSetTest, AFailedPostThrowsTheReasonAndKeepsTheChangePending) {
   sources.Open();
   sources.Insert();
   sources.SetField("ShortName", std::string("нельзя"));
   std::string error;
-  EXPECT_FALSE(sources.Post(&error));
+  try {
+    sources.Post();
+  } catch (const platform::SqlError& e) {
+    error = e.what();
+  }
   EXPECT_NE(error.find("refused"), std::string::npos);
   EXPECT_EQ(sources.GetState(), SqlDataSet::State::Insert);
   sources.Cancel();

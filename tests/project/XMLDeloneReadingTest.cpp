@@ -374,7 +374,7 @@ TEST_F(FieldReading, FailuresLeaveTheWorldsFieldsAsTheyWere) {
   struct Case {
     const char* label;
     std::string bytes;
-    std::string message;  // empty: no message
+    std::string message;  // empty: the file's own name is told with the reason
   };
   const std::vector<Case> cases = {
       {"cut", text.substr(0, text.size() / 2), kProjectUnreadable},
@@ -394,8 +394,10 @@ TEST_F(FieldReading, FailuresLeaveTheWorldsFieldsAsTheyWere) {
     EXPECT_EQ(Load(world, path), nullptr) << c.label;
     EXPECT_EQ(world.DeloneList.size(), 1u) << c.label;
     EXPECT_EQ(world.ActiveDelone, kept) << c.label;
+    ASSERT_EQ(Messages().size(), messages + 1) << c.label;
     if (c.message.empty()) {
-      EXPECT_EQ(Messages().size(), messages) << c.label;
+      EXPECT_EQ(Messages().back().rfind("Не удалось прочитать файл поля " + path + ": ", 0), 0U)
+          << c.label << ": " << Messages().back();
     } else {
       EXPECT_EQ(Messages().back(), c.message) << c.label;
     }

@@ -8,6 +8,7 @@
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "project/ProjectTestSupport.h"
+#include "world/ReadWorldPreparation.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {
@@ -76,7 +77,9 @@ TEST_F(FactorElements, DiagramsFreeLinkedOrDropped) {
   EXPECT_TRUE(linked.UseAutoHeight());
   EXPECT_EQ(linked.DiagDay(), 120);
   EXPECT_EQ(manager.GetDiagramm(1)->SolarPoint.z, 3) << "a site point keeps the point read";
-  // Read with the project, the diagram was cast: its point stands in its window.
+  EXPECT_EQ(linked.SolarPoint.z, 3) << "the reader only reads";
+  // The opening's preparation casts the diagram: its point stands in its window.
+  PrepareReadWorld(world, TReadSource::ProjectFile);
   EXPECT_GT(linked.SolarPoint.z, 0.9);
   EXPECT_LT(linked.SolarPoint.z, 0.9 + 1.2);
   // The manager's day was read before the diagrams, which keep their own.

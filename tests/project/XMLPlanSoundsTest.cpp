@@ -289,6 +289,7 @@ TEST_F(PlanSounds, AFailingSourceIsDroppedAndTheNextOneRead) {
   ASSERT_TRUE(reader.LoadPlanFromXML(WriteProject("f.axl", plan)));
   ASSERT_EQ(world.SoundCommander->Sounds.size(), 1u);
   EXPECT_EQ(world.SoundCommander->Sounds[0]->Name, "Второй");
+  EXPECT_EQ(reader.DroppedCount(), 1) << "the opening tells that the plan was read in part";
   // The dropped road took its road body and axis with it.
   EXPECT_TRUE(world.WPolyLineBodyes.empty());
   for (const auto& body : world.WBodyes) EXPECT_NE(body->BodyTip, kBodyRoad);

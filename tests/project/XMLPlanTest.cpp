@@ -53,7 +53,9 @@ class PlanImport : public ProjectFileTest {
       offered = names;
       return choose;
     };
-    return reader.LoadPlanFromXML(path);
+    const bool read = reader.LoadPlanFromXML(path);
+    dropped = reader.DroppedCount();
+    return read;
   }
   bool ImportText(TWorld& world, const std::string& elements, std::optional<std::vector<int>> choose = std::vector<int>{}) {
     return Import(world, WriteProject("p.axl", PlanText(elements)), choose);
@@ -74,6 +76,7 @@ class PlanImport : public ProjectFileTest {
       "<Xstep>20</Xstep><Ystep>10</Ystep><Xsubstep>5</Xsubstep><Ysubstep>2</Ysubstep><showDigits>-1</showDigits>"
       "<NetXmin>1</NetXmin><NetYmin>2</NetYmin><NetXmax>150</NetXmax><NetYmax>90</NetYmax>";
   std::vector<std::string> offered;
+  int dropped = 0;
 };
 
 TEST_F(PlanImport, FailuresImportNothingWithTheirMessages) {
@@ -243,6 +246,16 @@ TEST_F(PlanImport, AScreenWithoutHeightIsSkippedWithItsAxis) {
   TWorld world;
   ImportShields(world, Shield("<ShieldTip>0</ShieldTip><UpH>-</UpH><XY>10:10:0;60:10:0;</XY>") +
                            Shield("<ShieldTip>0</ShieldTip><UpH>2</UpH><XY>10:40:0;60:40:0;</XY>"));
+  EXPECT_EQ(BodiesOfKind(world, kBodyScreen).size(), 1u);
+  ASSERT_EQ(world.WPolyLineBodyes.size(), 1u);
+  EXPECT_EQ(world.WPolyLineBodyes[0]->Verts[0]->pnt.y, 40);
+}
+
+TEST_F(PlanImport, AScreenThatFailsIsCountedAsDroppedAndLeavesNoAxis) {
+  TWorld world;
+  ImportShields(world, Shield("<ShieldTip>0</ShieldTip><UpH>2</UpH><XY>10:10:0;10:10:0;</XY>") +
+                           Shield("<ShieldTip>0</ShieldTip><UpH>2</UpH><XY>10:40:0;60:40:0;</XY>"));
+  EXPECT_EQ(dropped, 1) << "the opening tells that the plan was read in part";
   EXPECT_EQ(BodiesOfKind(world, kBodyScreen).size(), 1u);
   ASSERT_EQ(world.WPolyLineBodyes.size(), 1u);
   EXPECT_EQ(world.WPolyLineBodyes[0]->Verts[0]->pnt.y, 40);

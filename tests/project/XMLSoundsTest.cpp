@@ -10,6 +10,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
+#include "world/ReadWorldPreparation.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -212,16 +213,19 @@ TEST_F(SoundElements, CompositeLinksAndTheSectionsTheyAreWrittenIn) {
   EXPECT_EQ(read.ComplexMicrof->ParentRoom, readShop);
 }
 
-TEST_F(SoundElements, ACompositeSourceMeasuresItsHeightAboveTheGroundAfterReading) {
-  // The file keeps no height above the ground; the world read back measures it, as the source
-  // measured it when it was made, so that the read world calculates as the one written.
+TEST_F(SoundElements, ACompositeSourceMeasuresItsHeightAboveTheGroundInTheOpeningsPreparation) {
+  // The file keeps no height above the ground; the opening's preparation measures it, as the
+  // source measured it when it was made, so that the read world calculates as the one written.
   TWorld world;
   ReadSounds(world, {}, Element("Sound", {{"Name", "Окно"}, {"GeomTip", "0"}, {"Geometry", "15:9.9:1.25;"},
                                           {"isComplexSound", "-1"}, {"ParentBody", "1"}, {"ParentFloor", "0"},
                                           {"ParentRoom", "0"}}));
   const TSoundObj* window = Named(world, "Окно");
   ASSERT_NE(window, nullptr);
+  const double read = window->HeightToGround;
+  PrepareReadWorld(world, TReadSource::ProjectFile);
   EXPECT_NEAR(window->HeightToGround, 1.25, 1e-9);
+  EXPECT_NE(read, window->HeightToGround) << "the reader only reads";
 }
 
 TEST_F(SoundElements, ASlabNumberOtherThanFloorOrCeilingIsNoSlab) {

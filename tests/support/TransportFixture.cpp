@@ -52,12 +52,11 @@ TDayNightVals TransportTest::SP276Power() {
   return Data().GetSP276RoadLw();
 }
 
-TTransportStage TransportTest::RunBranch(TTransportStage (*branch)(TTransportRun&), TDayNightVals& levels,
-                                         TExcelReport* protocol) {
+void TransportTest::RunBranch(void (*branch)(TTransportRun&), TDayNightVals& levels, TExcelReport* protocol) {
   levels.Clear();
   Data().MaxSpectr.Clear();
   TTransportRun run{Data(), levels, protocol};
-  return branch(run);
+  branch(run);
 }
 
 std::string RowMerges(const platform::Worksheet& sheet, int row) {

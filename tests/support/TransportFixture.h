@@ -54,9 +54,9 @@ class TransportTest : public EmissionTest {
   // GetSP276RoadLw of the flow, likewise.
   TDayNightVals SP276Power();
   // Runs one emission branch alone on a cleared result and MaxSpectr, writing its rows to
-  // protocol (none for null): the levels it leaves at its reference distance, and how it ended.
-  TTransportStage RunBranch(TTransportStage (*branch)(TTransportRun&), TDayNightVals& levels,
-                            TExcelReport* protocol = nullptr);
+  // protocol (none for null): the levels it leaves at its reference distance. A failure of the
+  // branch (of its protocol rows too) reaches the caller.
+  void RunBranch(void (*branch)(TTransportRun&), TDayNightVals& levels, TExcelReport* protocol = nullptr);
 
   TSoundObj* flow = nullptr;
 

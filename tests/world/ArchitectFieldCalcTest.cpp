@@ -68,14 +68,20 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
   EXPECT_DOUBLE_EQ(f->MinVal, 0) << "the range starts at 0 for a field without series";
 }
 
-TEST_F(FieldCalcTest, RecalcAllAsksWhetherToSave) {
+// A calculation asks nothing when it ends: it says how it ended, and the command that started it
+// offers to save a finished run.
+TEST_F(FieldCalcTest, ARunSaysHowItEndedAndAsksNothing) {
   AddSource();
   TDelone* f = AddNoiseField(20);
-  person->QueueAnswer(platform::Answer::Yes);
-  world.CalcDeloneSounds(f, true);
-  EXPECT_EQ(Questions(), (std::vector<std::string>{"Сохранить расчёт в файл?"}));
-  ASSERT_EQ(main->FieldSavings().size(), 1U);
-  EXPECT_EQ(main->FieldSavings()[0].kind, platform::TFieldSaving::Kind::SaveAs);
+  EXPECT_EQ(world.CalcDeloneSounds(f, true), TFieldCalcEnd::Finished);
+  EXPECT_EQ(world.RecalcDeloneSounds(f), TFieldCalcEnd::Finished);
+  EXPECT_EQ(world.CalcDeloneSounds(nullptr, true), TFieldCalcEnd::NotRun);
+  world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
+    throw std::runtime_error("the rooms failed");
+  };
+  EXPECT_EQ(world.CalcDeloneSounds(f, true), TFieldCalcEnd::Failed);
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_TRUE(main->FieldSavings().empty());
 }
 
 TEST_F(FieldCalcTest, SeriesAreKeptOrFitted) {
@@ -164,21 +170,7 @@ TEST_F(StoppedRun, AFullyCalculatedFieldIsCalculatedAgainWithoutAQuestion) {
   EXPECT_EQ(outdoorCalls, 100);
 }
 
-TEST_F(FieldCalcTest, ARecalculationAsksAboutSavingOnlyForTheActiveField) {
-  AddSource();
-  TDelone* f = AddNoiseField(20);
-  world.CalcDeloneSounds(f, false);
-  world.ActiveDelone = nullptr;
-  world.RecalcDeloneSounds(f);
-  EXPECT_TRUE(Questions().empty());
-  world.ActiveDelone = f;
-  person->QueueAnswer(platform::Answer::Yes);
-  world.RecalcDeloneSounds(f);
-  EXPECT_EQ(Questions(), (std::vector<std::string>{"Сохранить расчёт в файл?"}));
-  ASSERT_EQ(main->FieldSavings().size(), 1U);
-  EXPECT_EQ(main->FieldSavings()[0].kind, platform::TFieldSaving::Kind::Resave);
-  EXPECT_EQ(main->FieldSavings()[0].field, f);
-}
+
 
 TEST_F(FieldCalcTest, RoomsGetTheirConstantOnceAndHiddenBuildingsCountAsOutdoors) {
   AddSource();
@@ -219,16 +211,22 @@ TEST_F(FieldCalcTest, AWorldWithoutReliefCalculates) {
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
 }
 
-TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedAndTheOthersAreDone) {
+// The nodes an error leaves uncalculated are counted and told once after the run, with the first
+// error's reason; the others are done.
+TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedIsToldAndTheOthersAreDone) {
   AddSource();
   TDelone* f = AddNoiseField(20, 10);
+  f->Name = "Поле 1";
   failAt = {10};
   int failing = 0;
   for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 ? 1 : 0;
   ASSERT_GT(failing, 0);
   world.CalcDeloneSounds(f, false);
   for (const TNode* n : f->NodesList) EXPECT_EQ(n->Calculated, n->Coord3D.x != 10);
-  EXPECT_TRUE(person->Messages().empty());
+  EXPECT_EQ(person->Messages(), std::vector<std::string>{"Из-за ошибки не рассчитаны узлы поля «Поле 1»: " +
+                                                         std::to_string(failing) +
+                                                         ".\nОни остались нерассчитанными: их досчитает пересчёт "
+                                                         "поля.\npropagation failed"});
 }
 
 // The nodes stay calculated with the contribution left out, and the run tells once, whatever the

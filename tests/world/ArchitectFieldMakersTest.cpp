@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/Delone.h"
 #include "core/Transforms.h"
+#include "platform/FailurePoints.h"
 #include "world/Architect.h"
 #include "world/DeloneGroup.h"
 #include "world/FieldCalcFixture.h"
@@ -256,6 +258,24 @@ TEST_F(BuildingFields, WithoutAProjectFileNothingIsAskedOrNamed) {
   for (const auto& f : world.DeloneList) EXPECT_TRUE(f->FileName.empty());
   world.AddBodyDelone(nullptr);
   EXPECT_EQ(world.DeloneList.size(), 5U);
+}
+
+TEST_F(BuildingFields, AFailureAmongTheFacadeFieldsTellsHowManyWereBuilt) {
+  AddSource(MakeXYZ(-30, -30, 1));
+  TBody* b = Building();
+  Answer({"0.5", "5"});
+  std::string told;
+  {
+    // Two fields are built before the third fails.
+    const platform::TArmedFailurePoint armed(platform::TFailurePoint::FacadeField, 2);
+    try {
+      world.AddBodyDelone(b);
+    } catch (const std::exception& error) {
+      told = error.what();
+    }
+  }
+  EXPECT_NE(told.find("Поля здания Дом построены не все (2 из 5)"), std::string::npos) << told;
+  EXPECT_EQ(world.DeloneList.size(), 2U) << "the fields built stand, and the person knows how many";
 }
 
 TEST_F(FieldMakers, TheRoomCommandBuildsANoiseFieldOverTheFloor) {

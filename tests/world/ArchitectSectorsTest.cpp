@@ -163,7 +163,9 @@ TEST(MakeISORoadPointsBySectors, EquivalentPointsNeverStraddleASectorBoundary) {
   EXPECT_TRUE(s.world.MakeISORoadPointsBySectors({s.lp1}, s.mic, 0).empty());
 }
 
-TEST(MakeISORoadPointsBySectors, AnErrorEndsTheLineKeepingThePointsMadeSoFar) {
+TEST(MakeISORoadPointsBySectors, AnErrorReachesTheCallerInsteadOfCuttingTheLineShort) {
+  // A line cut short after its first piece would give the source a smaller contribution without
+  // a word; the error reaches the calculation, which marks the source's result as failed.
   RoadScene s;
   int calls = 0;
   s.world.SoundCommander->Propagation.SplitLineFromNearestPoint = [&calls](const TAXYZ& points, const TXYZ& mic, double) {
@@ -171,9 +173,7 @@ TEST(MakeISORoadPointsBySectors, AnErrorEndsTheLineKeepingThePointsMadeSoFar) {
     return SplitLineFromNearestPoint(points, mic, 0);
   };
   const TAXYZ road{s.lp1, MakeXYZ(0, 20, 0.5), s.lp2};
-  const TLinePointsArray points = s.world.MakeISORoadPointsBySectors(road, s.mic, 0);
-  ASSERT_FALSE(points.empty());
-  for (const TLinePoint& p : points) EXPECT_LE(p.p.x, 0) << "only the first piece";
+  EXPECT_THROW(s.world.MakeISORoadPointsBySectors(road, s.mic, 0), std::runtime_error);
   EXPECT_EQ(calls, 2);
 }
 

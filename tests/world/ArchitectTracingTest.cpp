@@ -455,7 +455,6 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   TBody* second = AddBuilding(b.world, MakeXYZ(15, -10, 0), MakeXYZ(20, 10, 12));
   PathRecordingMirror scene(b.world, true);
   PathRecordingMirror plan(b.world, false);
-  worldtest::ThrowingMirror failing(b.world);
 
   b.world.TraceSoundRay4(b.src, b.rec, 1000, true);
   EXPECT_TRUE(recorded->calls.empty()) << "no display, no drawing";
@@ -471,7 +470,6 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   EXPECT_EQ(scene.shownPaths[0], (TAXYZ{b.src, MakeXYZ(-5, 1, 10), MakeXYZ(5, 1, 10), b.rec}))
       << "the way before the step";
   EXPECT_TRUE(scene.WndTempPoints.empty()) << "taken off after each step";
-  EXPECT_TRUE(failing.WndTempPoints.empty());
   EXPECT_TRUE(plan.shownPaths.empty()) << "only scene windows show the steps";
   EXPECT_EQ(b.world.Selection, (std::vector<TWorldBasis*>{second}));
 }
@@ -482,18 +480,29 @@ class FailingPause : public platform::HeadlessUserInteraction {
   void Sleep(int) override { throw std::runtime_error("pause failed"); }
 };
 
-TEST(TraceDisplay, AnErrorEndsTheGuardedFormsWithoutAResultAndReachesTheEarlierFormsCaller) {
-  platform::ScopedUserInteraction scope(std::make_unique<FailingPause>());
-  OneBuilding b;
-  AddBuilding(b.world, MakeXYZ(15, -10, 0), MakeXYZ(20, 10, 12));
-  TTraceDisplay display(b.world);
-  const TTraceResult r = b.world.TraceSoundRay4(b.src, b.rec, 1000, true, &display);
-  EXPECT_FALSE(r.Exists);
-  EXPECT_FALSE(r.HasTraces);
-  EXPECT_TRUE(r.DownTrace.OffTrace) << "what was computed before the error stays";
-  EXPECT_FALSE(r.UpTrace.TracePoints.empty());
-  EXPECT_THROW(b.world.TraceSoundRay3(b.src, b.rec, true, &display), std::runtime_error);
-  EXPECT_TRUE(b.Trace().Exists) << "without step drawing nothing pauses";
+TEST(TraceDisplay, AnErrorInTheStepDrawingReachesTheCaller) {
+  // A trace cut short would stand as a result with ways missing; the error reaches the command
+  // that draws the trace, and no window keeps the path of the step that failed.
+  struct Case {
+    const char* label;
+    bool failingPause;
+    bool failingWindow;
+  };
+  for (const Case& c : {Case{"pause", true, false}, Case{"window", false, true}}) {
+    platform::ScopedUserInteraction scope(c.failingPause ? std::make_unique<FailingPause>()
+                                                         : std::make_unique<platform::HeadlessUserInteraction>());
+    OneBuilding b;
+    AddBuilding(b.world, MakeXYZ(15, -10, 0), MakeXYZ(20, 10, 12));
+    PathRecordingMirror scene(b.world, true);
+    std::unique_ptr<worldtest::ThrowingMirror> failing;
+    if (c.failingWindow) failing = std::make_unique<worldtest::ThrowingMirror>(b.world);
+    TTraceDisplay display(b.world);
+    EXPECT_THROW(b.world.TraceSoundRay4(b.src, b.rec, 1000, true, &display), std::runtime_error) << c.label;
+    EXPECT_THROW(b.world.TraceSoundRay3(b.src, b.rec, true, &display), std::runtime_error) << c.label;
+    EXPECT_TRUE(scene.WndTempPoints.empty()) << c.label;
+    if (failing) EXPECT_TRUE(failing->WndTempPoints.empty()) << c.label;
+    EXPECT_TRUE(b.Trace().Exists) << c.label << ": without step drawing nothing is drawn";
+  }
 }
 
 TEST(TraceDisplay, RoomTracesPauseByTheirOwnTable) {

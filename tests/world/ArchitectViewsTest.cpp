@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/HeadlessUserInteraction.h"
+#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/WorldTestSupport.h"
@@ -58,7 +62,10 @@ TEST(MirrorWnd, OnlySceneWindowsAreNotified) {
   EXPECT_FALSE(body->NeedRebuild) << "the flags are cleared whoever repainted";
 }
 
-TEST(MirrorWnd, AFailingSceneWindowDoesNotStopTheNext) {
+TEST(MirrorWnd, AFailingSceneWindowIsToldAndDoesNotStopTheNext) {
+  auto shown = std::make_unique<platform::HeadlessUserInteraction>();
+  const platform::HeadlessUserInteraction& ui = *shown;
+  platform::ScopedUserInteraction scoped(std::move(shown));
   TWorld world;
   worldtest::ThrowingMirror failing(world);
   worldtest::RecordingMirror next(world, true);
@@ -75,6 +82,9 @@ TEST(MirrorWnd, AFailingSceneWindowDoesNotStopTheNext) {
   EXPECT_EQ(next.deletes, 1);
   EXPECT_EQ(next.forgets, 1);
   EXPECT_FALSE(body->NeedRebuild);
+  const std::vector<std::string> messages = ui.Messages();
+  ASSERT_EQ(messages.size(), 5U) << "each failing notification is told";
+  EXPECT_NE(messages.back().find("forget failed"), std::string::npos) << messages.back();
 }
 
 TEST(MirrorWnd, AViewThatClosesWhileNotifiedLeavesTheList) {

@@ -194,29 +194,17 @@ void WriteDuctElementRows(TExcelReport& report, const TNVent& vent, const std::v
 }
 
 TSoundVals TInitialSoundVals::GetVentset() const {
-  try {
-    return SumDuctNetwork(DuctNetworkLosses(Vent));
-  } catch (const std::exception&) {
-    // The duct network gives no reduction: its power is then the fan's own, the louder and safer
-    // answer.
-    TSoundVals none;
-    none.Clear();
-    return none;
-  }
+  return SumDuctNetwork(DuctNetworkLosses(Vent));
 }
 
 void TInitialSoundVals::VentsetToExcel() const {
-  try {
-    const std::vector<TDuctElementLoss> losses = DuctNetworkLosses(Vent);
-    const TSoundVals total = SumDuctNetwork(losses);
-    if (total.isempty) return;
-    WriteProtocolRows(EmissionProtocol(*this, false), [&](TExcelReport& report) {
-      WriteDuctElementRows(report, Vent, losses, TDuctProtocolStyle::RoomProtocol);
-      report.ValueRow("Суммарное снижение звуковой мощности, DLpсети, дБ", "ф-ла (65) [6]")
-          .Symbol(1, 39)
-          .Bands(total.Okt);
-    });
-  } catch (const std::exception&) {
-    // the rows written so far stay
-  }
+  const std::vector<TDuctElementLoss> losses = DuctNetworkLosses(Vent);
+  const TSoundVals total = SumDuctNetwork(losses);
+  if (total.isempty) return;
+  WriteProtocolRows(EmissionProtocol(*this, false), [&](TExcelReport& report) {
+    WriteDuctElementRows(report, Vent, losses, TDuctProtocolStyle::RoomProtocol);
+    report.ValueRow("Суммарное снижение звуковой мощности, DLpсети, дБ", "ф-ла (65) [6]")
+        .Symbol(1, 39)
+        .Bands(total.Okt);
+  });
 }

@@ -1,10 +1,9 @@
 #pragma once
 // What the emission models share for their protocol rows: the report of the source's world
-// while the protocol is on, and the guard under which rows are written. The models compute
-// first and write afterwards from the values computed, so a spreadsheet failure ends only the
-// rows (those written stay) and a power never depends on whether the protocol is on.
+// while the protocol is on, and the writing of rows into it. The models compute first and write
+// afterwards from the values computed, so a power never depends on whether the protocol is on;
+// a spreadsheet failure reaches the preparation of the source's power, which tells it.
 
-#include <exception>
 #include <string>
 
 #include "noise/model/SoundValues.h"
@@ -16,15 +15,10 @@ struct TInitialSoundVals;
 // switch too); null otherwise or when the source has no world or report.
 TExcelReport* EmissionProtocol(const TInitialSoundVals& data, bool withDetail);
 
-// Runs write(report) when there is a report, dropping a failure of the spreadsheet.
+// Runs write(report) when there is a report; a failure of the spreadsheet reaches the caller.
 template <typename Write>
 void WriteProtocolRows(TExcelReport* report, Write write) {
-  if (report == nullptr) return;
-  try {
-    write(*report);
-  } catch (const std::exception&) {
-    // the rows written so far stay
-  }
+  if (report != nullptr) write(*report);
 }
 
 // A header row of a source's block: cells 1-4 and 5-15 merged, 16 points high.

@@ -201,26 +201,19 @@ TDayNightVals TInitialSoundVals::GetSimpleLw() {
   TDayNightVals result;
   result.Clear();
   TMeasuredPower work;
-  try {
-    if (Owner == nullptr) throw std::logic_error("initial data without its source");
-    // A single level at a distance: the maximum is at least the equivalent level, and is the
-    // equivalent level itself for constant noise.
-    if (isLp && !isOktav) {
-      SoundVals.GrowMax(SoundVals.La);
-      if (!isPulse) SoundVals.MaxLa = SoundVals.La;
-    }
-    TSoundVals c = isLp ? SpectrumFromLevels(*this, work) : SpectrumFromPower(*this);
-    // An assigned period is never marked empty, even with all its bands at 0.
-    c.isempty = false;
-    c.KillMinuses();
-    MaxSpectr.KillMinuses();
-    result = ByOperatingPeriods(c, MaxSpectr, TimeTip);
-  } catch (const std::exception&) {
-    // An empty power: the source is left out of the point's collection as a source without power
-    // (UseZeroSounds) or adds nothing; the editor shows the empty spectrum.
-    result.Clear();
-    return result;
+  if (Owner == nullptr) throw std::logic_error("initial data without its source");
+  // A single level at a distance: the maximum is at least the equivalent level, and is the
+  // equivalent level itself for constant noise.
+  if (isLp && !isOktav) {
+    SoundVals.GrowMax(SoundVals.La);
+    if (!isPulse) SoundVals.MaxLa = SoundVals.La;
   }
+  TSoundVals c = isLp ? SpectrumFromLevels(*this, work) : SpectrumFromPower(*this);
+  // An assigned period is never marked empty, even with all its bands at 0.
+  c.isempty = false;
+  c.KillMinuses();
+  MaxSpectr.KillMinuses();
+  result = ByOperatingPeriods(c, MaxSpectr, TimeTip);
   WriteProtocolRows(EmissionProtocol(*this, false),
                     [&](TExcelReport& report) { WriteMeasuredSourceRows(report, *this, work); });
   return result;

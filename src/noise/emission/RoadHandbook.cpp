@@ -68,18 +68,16 @@ void WriteHandbookRoadRows(TExcelReport& report, const TNRoad& road, double surf
 
 }  // namespace
 
-TTransportStage RoadHandbookEmission(TTransportRun& run) {
+void RoadHandbookEmission(TTransportRun& run) {
   TInitialSoundVals& data = run.data;
   TNRoad& road = data.Road;
   data.Ro = kRoadDistance;
   // A surface kind outside the table adds nothing.
   const double surfaceCorrection = ListItemOrNeutral(RoadSurfaceTips, road.SurfaceTip).Val;
-  return RunGuardedStage([&] {
-    // The given maxima stay in the record; the run's own go where the estimates read them.
-    road.EffectiveLmax = FillHandbookPeriod(road.Na, road.Lmax, road, surfaceCorrection, road.La, run.result.Day,
-                                            data.MaxSpectr.Day);
-    road.EffectiveLmaxNight = FillHandbookPeriod(road.NaNight, road.LmaxNight, road, surfaceCorrection,
-                                                 road.LaNight, run.result.Night, data.MaxSpectr.Night);
-    if (run.protocol != nullptr) WriteHandbookRoadRows(*run.protocol, road, surfaceCorrection, run.result);
-  });
+  // The given maxima stay in the record; the run's own go where the estimates read them.
+  road.EffectiveLmax = FillHandbookPeriod(road.Na, road.Lmax, road, surfaceCorrection, road.La, run.result.Day,
+                                          data.MaxSpectr.Day);
+  road.EffectiveLmaxNight = FillHandbookPeriod(road.NaNight, road.LmaxNight, road, surfaceCorrection,
+                                               road.LaNight, run.result.Night, data.MaxSpectr.Night);
+  if (run.protocol != nullptr) WriteHandbookRoadRows(*run.protocol, road, surfaceCorrection, run.result);
 }

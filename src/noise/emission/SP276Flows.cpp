@@ -1,7 +1,7 @@
 // The trolleybus, vessel and open-metro flows by SP 276.1325800.2016: the equivalent and maximum
 // A-levels at the reference distance (trolleybuses tables 6.9 to 6.11 at 7.5 m, vessels table
 // 6.20 at 25 m, metro trains formulas (3.60) and (3.64) of SP 23-104-2004 at 25 m), spread by the
-// kind's scale (tables 6.12, 6.21, 6.19). Each branch is guarded whole.
+// kind's scale (tables 6.12, 6.21, 6.19).
 
 #include <cmath>
 #include <string>
@@ -128,43 +128,37 @@ void WriteMetroRows(TExcelReport& report, const TNRoad& road, const TDayNightVal
 
 }  // namespace
 
-TTransportStage SP276TrolleybusEmission(TTransportRun& run) {
-  return RunGuardedStage([&] {
-    TNRoad& road = run.data.Road;
-    const double D = LaneCorrection(road.RowsCount);
-    road.La = road.Na > 0 ? TrolleyLaByIntensity(road.TrolleyTip, road.Na) : 0;
-    road.LaNight = road.NaNight > 0 ? TrolleyLaByIntensity(road.TrolleyTip, road.NaNight) : 0;
-    road.Lmax = TrolleyLmaxBySpeed(road.TrolleyTip, road.Va);
-    road.LmaxNight = road.Lmax;
-    FillFlowPeriods(run, TrolleyKorrScale(), D);
-    if (run.protocol != nullptr) WriteTrolleybusRows(*run.protocol, road, D, run.result);
-    run.data.Ro = kTrolleybusDistance;
-  });
+void SP276TrolleybusEmission(TTransportRun& run) {
+  TNRoad& road = run.data.Road;
+  const double D = LaneCorrection(road.RowsCount);
+  road.La = road.Na > 0 ? TrolleyLaByIntensity(road.TrolleyTip, road.Na) : 0;
+  road.LaNight = road.NaNight > 0 ? TrolleyLaByIntensity(road.TrolleyTip, road.NaNight) : 0;
+  road.Lmax = TrolleyLmaxBySpeed(road.TrolleyTip, road.Va);
+  road.LmaxNight = road.Lmax;
+  FillFlowPeriods(run, TrolleyKorrScale(), D);
+  if (run.protocol != nullptr) WriteTrolleybusRows(*run.protocol, road, D, run.result);
+  run.data.Ro = kTrolleybusDistance;
 }
 
-TTransportStage SP276VesselEmission(TTransportRun& run) {
+void SP276VesselEmission(TTransportRun& run) {
   run.data.Ro = kWideDistance;
-  return RunGuardedStage([&] {
-    TNRoad& road = run.data.Road;
-    // A kind outside the table gives no levels.
-    const bool known = IsVesselKind(road.ShipTip);
-    const TShipTipData& vessels = ShipTipData(road.ShipTip);
-    road.La = known && road.Na > 0 ? vessels.GetLaByIntensity(road.Na) : 0;
-    road.LaNight = known && road.NaNight > 0 ? vessels.GetLaByIntensity(road.NaNight) : 0;
-    road.Lmax = known ? vessels.LmaxVal : 0;
-    road.LmaxNight = road.Lmax;
-    FillFlowPeriods(run, vessels.isFast ? FastShipKorrScale() : ShipKorrScale());
-    if (run.protocol != nullptr) WriteVesselRows(*run.protocol, road, vessels.isFast, run.result);
-  });
+  TNRoad& road = run.data.Road;
+  // A kind outside the table gives no levels.
+  const bool known = IsVesselKind(road.ShipTip);
+  const TShipTipData& vessels = ShipTipData(road.ShipTip);
+  road.La = known && road.Na > 0 ? vessels.GetLaByIntensity(road.Na) : 0;
+  road.LaNight = known && road.NaNight > 0 ? vessels.GetLaByIntensity(road.NaNight) : 0;
+  road.Lmax = known ? vessels.LmaxVal : 0;
+  road.LmaxNight = road.Lmax;
+  FillFlowPeriods(run, vessels.isFast ? FastShipKorrScale() : ShipKorrScale());
+  if (run.protocol != nullptr) WriteVesselRows(*run.protocol, road, vessels.isFast, run.result);
 }
 
-TTransportStage SP276MetroEmission(TTransportRun& run) {
+void SP276MetroEmission(TTransportRun& run) {
   run.data.Ro = kWideDistance;
-  return RunGuardedStage([&] {
-    TNRoad& road = run.data.Road;
-    std::tie(road.La, road.Lmax) = MetroLevels(road.Na, road);
-    std::tie(road.LaNight, road.LmaxNight) = MetroLevels(road.NaNight, road);
-    FillFlowPeriods(run, MetroKorrScale());
-    if (run.protocol != nullptr) WriteMetroRows(*run.protocol, road, run.result);
-  });
+  TNRoad& road = run.data.Road;
+  std::tie(road.La, road.Lmax) = MetroLevels(road.Na, road);
+  std::tie(road.LaNight, road.LmaxNight) = MetroLevels(road.NaNight, road);
+  FillFlowPeriods(run, MetroKorrScale());
+  if (run.protocol != nullptr) WriteMetroRows(*run.protocol, road, run.result);
 }

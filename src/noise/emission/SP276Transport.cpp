@@ -147,23 +147,27 @@ void WriteSP276RoadRows(TExcelReport& report, const TNRoad& road, const TSP276Co
 }
 
 // The branch of the flow's kind; railways and single sources have none here.
-TTransportStage RunSP276Branch(TTransportRun& run) {
+void RunSP276Branch(TTransportRun& run) {
   switch (run.data.Road.RoadTip) {
     case kRoadTipTram:
-      return SP276TramEmission(run);
+      SP276TramEmission(run);
+      return;
     case kRoadTipTrolleybus:
-      return SP276TrolleybusEmission(run);
+      SP276TrolleybusEmission(run);
+      return;
     case kRoadTipVessels:
-      return SP276VesselEmission(run);
+      SP276VesselEmission(run);
+      return;
     case kRoadTipOpenMetro:
-      return SP276MetroEmission(run);
+      SP276MetroEmission(run);
+      return;
     case kRoadTipRailway:
     case kRoadTipSingleSource:
-      return TTransportStage::Completed;
+      return;
     default:
       // Every other kind is computed as a motor road.
       SP276RoadEmission(run);
-      return TTransportStage::Completed;
+      return;
   }
 }
 
@@ -190,7 +194,7 @@ TDayNightVals TInitialSoundVals::GetSP276RoadLw() {
   if (protocol != nullptr) WriteTransportHeaderRows(*protocol, *this);
   Road.CalcRe(Ro);
   TTransportRun run{*this, result, protocol};
-  if (RunSP276Branch(run) == TTransportStage::Ended) return result;
+  RunSP276Branch(run);
   CloseTransportPower(*this, result);
   return result;
 }

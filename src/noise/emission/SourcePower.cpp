@@ -241,9 +241,9 @@ TDayNightVals TInitialSoundVals::GetLw(bool doInitComplexSounds) {
 namespace {
 
 // The scale of the reference database whose range Kmin <= Kspec < Kmax holds the index; false
-// when no row does. Raises a database error.
+// when no row does, and without a reference database module. Raises a database error.
 bool ReadIndexScale(double Kspec, TKorrScale& scale) {
-  if (!SQLiteDM) throw std::runtime_error("no reference database");
+  if (!SQLiteDM) return false;
   const auto lock = SQLiteDM->LockQueries();
   platform::SqlQuery query(SQLiteDM->Connection(),
                            "select Kat0,Kat1,Kat2,Kat3,Kat4,Kat5,Kat6,Kat7,Kat8, SourceID, SourceSubID "
@@ -266,17 +266,13 @@ void RegisterScaleSource(TInitialSoundVals& data) {
 void TInitialSoundVals::GetKorrScale() {
   if (isOktav) return;
   ClearOktavArray(KorrScale.Scale);
-  try {
-    if (SoundTip >= 0 && SoundTip <= kSoundTipLastMeasured) {
-      if (ReadIndexScale(Kspec, KorrScale)) RegisterScaleSource(*this);
-    } else if (SoundTip == kSoundTipTransport) {
-      if (const int spectrum = TransportSpectrumID(Road.RoadTip); spectrum != 0)
-        KorrScale.Scale = TransportSpectrum(spectrum);
-      KorrScale.Source.SourceID = kTransportScaleSourceID;
-      KorrScale.Source.SubSourceID = kTransportScaleSubSourceID;
-      RegisterScaleSource(*this);
-    }
-  } catch (const std::exception&) {
-    // the scale keeps what was read before the error
+  if (SoundTip >= 0 && SoundTip <= kSoundTipLastMeasured) {
+    if (ReadIndexScale(Kspec, KorrScale)) RegisterScaleSource(*this);
+  } else if (SoundTip == kSoundTipTransport) {
+    if (const int spectrum = TransportSpectrumID(Road.RoadTip); spectrum != 0)
+      KorrScale.Scale = TransportSpectrum(spectrum);
+    KorrScale.Source.SourceID = kTransportScaleSourceID;
+    KorrScale.Source.SubSourceID = kTransportScaleSubSourceID;
+    RegisterScaleSource(*this);
   }
 }

@@ -71,28 +71,26 @@ void WriteTramRows(TExcelReport& report, const TInitialSoundVals& data, const TD
                       "Lтрп+Dкорр_трам.", result);
 }
 
-// The branch of either method: guarded whole, Ro set at its end.
-TTransportStage RunTramMethod(TTransportRun& run, const TTramMethod& method) {
-  return RunGuardedStage([&] {
-    TNRoad& road = run.data.Road;
-    // A track base outside the table gives no levels.
-    const TNamedValMax* base = TramBase(road.TramSurfaceTip);
-    road.La = base != nullptr ? TramLevel(road.Na, base->Val, method.constant) : 0;
-    road.LaNight = base != nullptr ? TramLevel(road.NaNight, base->Val, method.constant) : 0;
-    road.Lmax = base != nullptr ? base->MaxVal : 0;
-    road.LmaxNight = road.Lmax;
-    FillFlowPeriods(run, TransportSpectrum(method.spectrumID));
-    if (run.protocol != nullptr) WriteTramRows(*run.protocol, run.data, run.result, base, method);
-    run.data.Ro = kTramDistance;
-  });
+// The branch of either method, Ro set at its end.
+void RunTramMethod(TTransportRun& run, const TTramMethod& method) {
+  TNRoad& road = run.data.Road;
+  // A track base outside the table gives no levels.
+  const TNamedValMax* base = TramBase(road.TramSurfaceTip);
+  road.La = base != nullptr ? TramLevel(road.Na, base->Val, method.constant) : 0;
+  road.LaNight = base != nullptr ? TramLevel(road.NaNight, base->Val, method.constant) : 0;
+  road.Lmax = base != nullptr ? base->MaxVal : 0;
+  road.LmaxNight = road.Lmax;
+  FillFlowPeriods(run, TransportSpectrum(method.spectrumID));
+  if (run.protocol != nullptr) WriteTramRows(*run.protocol, run.data, run.result, base, method);
+  run.data.Ro = kTramDistance;
 }
 
 }  // namespace
 
-TTransportStage TramEmission(TTransportRun& run) {
-  return RunTramMethod(run, kHandbookTrams);
+void TramEmission(TTransportRun& run) {
+  RunTramMethod(run, kHandbookTrams);
 }
 
-TTransportStage SP276TramEmission(TTransportRun& run) {
-  return RunTramMethod(run, kSP276Trams);
+void SP276TramEmission(TTransportRun& run) {
+  RunTramMethod(run, kSP276Trams);
 }

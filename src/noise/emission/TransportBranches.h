@@ -27,28 +27,25 @@ struct TTransportRun {
   TExcelReport* protocol;
 };
 
-// Trams by the handbook (formula (23.8), table 23.4): guards itself whole; an error ends the
-// operation before Ro is set.
-TTransportStage TramEmission(TTransportRun& run);
-// Railways by GOST 33325-2015: four train categories. Its rows are not guarded.
+// Trams by the handbook (formula (23.8), table 23.4).
+void TramEmission(TTransportRun& run);
+// Railways by GOST 33325-2015: four train categories.
 void RailwayGostEmission(TTransportRun& run);
-// Railways by the handbook: three train categories. Its rows are not guarded.
+// Railways by the handbook: three train categories.
 void RailwayHandbookEmission(TTransportRun& run);
-// Motor roads by ODM 218.2.013-2011 from the daily intensity. Its rows are not guarded.
+// Motor roads by ODM 218.2.013-2011 from the daily intensity.
 void RoadOdmEmission(TTransportRun& run);
-// Motor roads by the handbook (formula (23.5)): guarded whole but for its surface look-up.
-TTransportStage RoadHandbookEmission(TTransportRun& run);
+// Motor roads by the handbook (formula (23.5)).
+void RoadHandbookEmission(TTransportRun& run);
 
 // ---- By SP 276.1325800.2016 ----
-// Motor roads from the daily intensity (formula (2)) or from the hourly ones (formula (7)). Its
-// rows are not guarded.
+// Motor roads from the daily intensity (formula (2)) or from the hourly ones (formula (7)).
 void SP276RoadEmission(TTransportRun& run);
-// Trams (TramEmission.cpp), trolleybuses, vessels and open metro lines (SP276Flows.cpp): each
-// guarded whole; an error ends the operation with the levels at the reference distance.
-TTransportStage SP276TramEmission(TTransportRun& run);
-TTransportStage SP276TrolleybusEmission(TTransportRun& run);
-TTransportStage SP276VesselEmission(TTransportRun& run);
-TTransportStage SP276MetroEmission(TTransportRun& run);
+// Trams (TramEmission.cpp), trolleybuses, vessels and open metro lines (SP276Flows.cpp).
+void SP276TramEmission(TTransportRun& run);
+void SP276TrolleybusEmission(TTransportRun& run);
+void SP276VesselEmission(TTransportRun& run);
+void SP276MetroEmission(TTransportRun& run);
 
 // The course of a flow with one equivalent level a period (trams by both methods, and the
 // trolleybus, vessel and metro flows): from Road.La, LaNight, Lmax and LmaxNight at the reference

@@ -250,22 +250,25 @@ void GivenLevelsStage(TInitialSoundVals& data, TDayNightVals& result, TExcelRepo
 // ---- Branches --------------------------------------------------------------------------------
 
 // The branch of a flow whose levels come from its traffic.
-TTransportStage RunEmissionBranch(TTransportRun& run) {
+void RunEmissionBranch(TTransportRun& run) {
   const TNRoad& road = run.data.Road;
   switch (road.RoadTip) {
     case kRoadTipTram:
-      return TramEmission(run);
+      TramEmission(run);
+      return;
     case kRoadTipRailway:
       if (road.use54933)
         RailwayGostEmission(run);
       else
         RailwayHandbookEmission(run);
-      return TTransportStage::Completed;
+      return;
     default:
       // Every other kind is computed as a motor road.
-      if (!road.useODM) return RoadHandbookEmission(run);
-      RoadOdmEmission(run);
-      return TTransportStage::Completed;
+      if (road.useODM)
+        RoadOdmEmission(run);
+      else
+        RoadHandbookEmission(run);
+      return;
   }
 }
 
@@ -361,34 +364,29 @@ void WriteTransportHeaderRows(TExcelReport& report, const TInitialSoundVals& dat
 }
 
 void CloseTransportPower(TInitialSoundVals& data, TDayNightVals& result) {
-  const TTransportStage converted = RunGuardedStage([&] {
-    ConvertPeriods(data, result,
-                   {LinePowerTerm(data.Owner->LineLwEquation, data.Ro, TransportLineLength(*data.Owner)),
-                    20 * std::log10(data.Ro) + 10 * std::log10(data.Teta), PointPowerTerm(data.Ro), true});
-  });
-  if (converted == TTransportStage::Ended) return;
+  ConvertPeriods(data, result,
+                 {LinePowerTerm(data.Owner->LineLwEquation, data.Ro, TransportLineLength(*data.Owner)),
+                  20 * std::log10(data.Ro) + 10 * std::log10(data.Teta), PointPowerTerm(data.Ro), true});
   if (TExcelReport* protocol = EmissionProtocol(data, false)) WriteConversionRows(*protocol, data, result);
   FinishTransportPower(data, result);
 }
 
-TTransportStage FinishTransportPower(TInitialSoundVals& data, TDayNightVals& result) {
-  return RunGuardedStage([&] {
-    if (result.Day.La > result.Day.MaxLa) {
-      result.Day.MaxLa = result.Day.La;
-      data.Road.MaxDelta = 0;
-    }
-    if (result.Night.La > result.Night.MaxLa) {
-      result.Night.MaxLa = result.Night.La;
-      data.Road.MaxDeltaNight = 0;
-    }
-    if (data.TimeTip == kWorksByDay) {
-      result.Night.Clear();
-      data.MaxSpectr.Night.Clear();
-    } else if (data.TimeTip == kWorksByNight) {
-      result.Day.Clear();
-      data.MaxSpectr.Day.Clear();
-    }
-  });
+void FinishTransportPower(TInitialSoundVals& data, TDayNightVals& result) {
+  if (result.Day.La > result.Day.MaxLa) {
+    result.Day.MaxLa = result.Day.La;
+    data.Road.MaxDelta = 0;
+  }
+  if (result.Night.La > result.Night.MaxLa) {
+    result.Night.MaxLa = result.Night.La;
+    data.Road.MaxDeltaNight = 0;
+  }
+  if (data.TimeTip == kWorksByDay) {
+    result.Night.Clear();
+    data.MaxSpectr.Night.Clear();
+  } else if (data.TimeTip == kWorksByNight) {
+    result.Day.Clear();
+    data.MaxSpectr.Day.Clear();
+  }
 }
 
 TDayNightVals TInitialSoundVals::GetRoadLw() {
@@ -405,12 +403,11 @@ TDayNightVals TInitialSoundVals::GetRoadLw() {
   if (Road.CalcLa) {
     Road.CalcRe(Ro);
     TTransportRun run{*this, result, protocol};
-    if (RunEmissionBranch(run) == TTransportStage::Ended) return result;
+    RunEmissionBranch(run);
     CloseTransportPower(*this, result);
     return result;
   }
-  if (RunGuardedStage([&] { GivenLevelsStage(*this, result, protocol); }) == TTransportStage::Ended)
-    return result;
+  GivenLevelsStage(*this, result, protocol);
   FinishTransportPower(*this, result);
   return result;
 }

@@ -11,25 +11,14 @@
 // GetSP276RoadLw (SP276Transport.cpp), the SP 276.1325800.2016 frame, runs the same entry, header,
 // closing and last step around its own branches.
 //
-// Guarded stages: an error inside the conversion, the stage of given levels, the last step, or a
-// branch that guards itself (TTransportStage::Ended) ends the operation at once with what was
-// computed so far; the steps after it are skipped. The header rows and the rows of the
-// conversion are not guarded: an error there reaches the caller of the frame.
-
-#include <exception>
+// A failure anywhere in the frame reaches the caller of the frame, the preparation of the
+// source's power, which tells it.
 
 #include "noise/model/SoundValues.h"
 
 class TExcelReport;
 class TSoundObj;
 struct TInitialSoundVals;
-
-// How a guarded stage ended.
-enum class TTransportStage {
-  Completed,
-  // An error ended the whole operation: the caller returns the result as it stands.
-  Ended,
-};
 
 // Entry of a transport frame: isMaxFromNearestPoint set, both periods of the result cleared, the
 // record's Teta copied to its source's. Raises std::logic_error for a record without its source.
@@ -40,14 +29,14 @@ void WriteTransportHeaderRows(TExcelReport& report, const TInitialSoundVals& dat
 
 // The closing after an emission branch: each period that holds levels at Ro becomes sound power
 // per metre of line by the source's LineLwEquation, its MaxLa the power of the maximum sound and
-// the period of MaxSpectr its octave power (guarded); the rows of the conversion while the
-// protocol is on (not guarded); then FinishTransportPower (guarded).
+// the period of MaxSpectr its octave power; the rows of the conversion while the protocol is on;
+// then FinishTransportPower.
 void CloseTransportPower(TInitialSoundVals& data, TDayNightVals& result);
 
 // The last step: a period's MaxLa below its La is lifted to it (its MaxDelta then 0); a source
 // working by day only (TimeTip 1) loses its night and the night's maximum spectrum, one working
-// by night only (2) its day. Guarded.
-TTransportStage FinishTransportPower(TInitialSoundVals& data, TDayNightVals& result);
+// by night only (2) its day.
+void FinishTransportPower(TInitialSoundVals& data, TDayNightVals& result);
 
 // The length of the source's line, m; 0 for a source that is no line.
 double TransportLineLength(const TSoundObj& source);
@@ -66,15 +55,3 @@ TOktavArray SpreadByScale(double level, const TOktavArray& scale);
 void SpreadPeriodByScale(double La, double Lmax, const TOktavArray& scale, TSoundVals& period,
                          TSoundVals& maxSpectrum);
 
-// Runs stage, ending the operation on any error it raises.
-template <typename Stage>
-TTransportStage RunGuardedStage(Stage stage) {
-  try {
-    stage();
-    return TTransportStage::Completed;
-  } catch (const std::exception&) {
-    // The operation ends here with the result computed so far, as its stages specify; the protocol
-    // rows written so far stay.
-    return TTransportStage::Ended;
-  }
-}

@@ -308,7 +308,7 @@ TDayNightVals TInitialSoundVals::GetVentLw() {
   try {
     ComputeFan(*this, work);
     result = FanPower(*this, work.total);
-  } catch (const std::exception&) {
+  } catch (const std::domain_error&) {
     // A fan whose levels do not exist (no pressure, flow or diameter) has no power.
     result.Clear();
     return result;

@@ -44,13 +44,8 @@ bool FileExists(const std::string& path) {
 
 // The first column of the first row as text; empty without a row or on an error.
 std::string FirstText(platform::SqlDatabase& db, const char* sql, const SqlParams& params) {
-  try {
-    auto value = db.QueryValue(sql, params);
-    return value ? platform::SqlValueToText(*value) : std::string();
-  } catch (const std::exception&) {
-    // No text: the caller shows the empty name of a row the database could not give.
-    return std::string();
-  }
+  auto value = db.QueryValue(sql, params);
+  return value ? platform::SqlValueToText(*value) : std::string();
 }
 
 }  // namespace
@@ -64,14 +59,9 @@ std::string TSQLiteDM::WriteAccessWarning(const std::string& path) {
 }
 
 bool TSQLiteDM::ChooseDatabaseFile() {
-  try {
-    if (FileExists(HGDBFileName)) return true;
-    HGDBFileName = (std::filesystem::path(platform::Shell().GetIniDir()) / kDatabaseFileName).string();
-    return true;
-  } catch (const std::exception&) {
-    // False: the file cannot be chosen and the connection is refused, which its caller reports.
-    return false;
-  }
+  if (FileExists(HGDBFileName)) return true;
+  HGDBFileName = (std::filesystem::path(platform::Shell().GetIniDir()) / kDatabaseFileName).string();
+  return true;
 }
 
 bool TSQLiteDM::ADOConnectSQLite() {
@@ -135,71 +125,57 @@ bool TSQLiteDM::exec(const std::string& sqlstr, const platform::SqlParams& param
 }
 
 bool TSQLiteDM::GetAbsorptionByID(int ID, TSoundWallAbsorption& rec) {
-  if (ID <= 0) return false;
-  try {
-    SqlQuery row(
-        db_,
-        "select Name,Conditions,Density,WallWidth,AirWidth,Kat0,Kat1,Kat2,Kat3,Kat4,Kat5,Kat6,Kat7,Kat8,"
-        "KatAll,SourceID,SourceSubID from WallAbsorption where WallAbsorptionID=?",
-        {std::int64_t{ID}});
-    if (!row.Next()) return false;
-    CopyWallRow(row, rec, rec.Density);
-    return true;
-  } catch (const std::exception&) {
-    // False: the record is not found, and the caller keeps the properties it had.
-    return false;
-  }
+  if (ID <= 0 || !Connected()) return false;
+  SqlQuery row(
+      db_,
+      "select Name,Conditions,Density,WallWidth,AirWidth,Kat0,Kat1,Kat2,Kat3,Kat4,Kat5,Kat6,Kat7,Kat8,"
+      "KatAll,SourceID,SourceSubID from WallAbsorption where WallAbsorptionID=?",
+      {std::int64_t{ID}});
+  if (!row.Next()) return false;
+  CopyWallRow(row, rec, rec.Density);
+  return true;
 }
 
 bool TSQLiteDM::GetIsolationByID(int ID, TSoundWallIsolation& rec) {
-  if (ID <= 0) return false;
-  try {
-    SqlQuery row(
-        db_,
-        "select Name,Conditions,Weight,WallWidth,AirWidth,Kat0,Kat1,Kat2,Kat3,Kat4,Kat5,Kat6,Kat7,Kat8,"
-        "KatAll,SourceID,SourceSubID from WallIsolation where WallIsolationID=?",
-        {std::int64_t{ID}});
-    if (!row.Next()) return false;
-    CopyWallRow(row, rec, rec.Weight);
-    return true;
-  } catch (const std::exception&) {
-    // False: the record is not found, and the caller keeps the properties it had.
-    return false;
-  }
+  if (ID <= 0 || !Connected()) return false;
+  SqlQuery row(
+      db_,
+      "select Name,Conditions,Weight,WallWidth,AirWidth,Kat0,Kat1,Kat2,Kat3,Kat4,Kat5,Kat6,Kat7,Kat8,"
+      "KatAll,SourceID,SourceSubID from WallIsolation where WallIsolationID=?",
+      {std::int64_t{ID}});
+  if (!row.Next()) return false;
+  CopyWallRow(row, rec, rec.Weight);
+  return true;
 }
 
 std::string TSQLiteDM::GetSourceName(int SourceID) {
-  if (SourceID <= 0) return std::string();
+  if (SourceID <= 0 || !Connected()) return std::string();
   const auto lock = LockQueries();
   return FirstText(db_, "select Descr from Sources where SourceID=?", {std::int64_t{SourceID}});
 }
 
 std::string TSQLiteDM::GetSubSourceName(int SourceID, int SubSourceID) {
-  if (SourceID <= 0 || SubSourceID <= 0) return std::string();
+  if (SourceID <= 0 || SubSourceID <= 0 || !Connected()) return std::string();
   const auto lock = LockQueries();
   return FirstText(db_, "select SubLink from SubSources where SourceID=? and SubSourceID=?",
                    {std::int64_t{SourceID}, std::int64_t{SubSourceID}});
 }
 
 bool TSQLiteDM::ReadRealNameTable(TRealNameTable& rt) {
-  try {
-    // Table and column names are the program's own (never user text): they are written in place.
-    std::string columns = rt.NamesName;
-    for (const std::string& field : rt.FieldNames) columns += "," + field;
-    SqlQuery query(db_, "select " + columns + " from " + rt.SourceTableName);
-    std::size_t count = 0;
-    while (query.Next()) {
-      ++count;
-      rt.Rows.resize(count);
-      TRealNameValue& row = rt.Rows.back();
-      row.Name = query.AsText(0);
-      row.Values.assign(rt.FieldNames.size(), 0.0);
-      for (std::size_t k = 0; k < rt.FieldNames.size(); ++k)
-        row.Values[k] = query.AsReal(static_cast<int>(k) + 1);
-    }
-    return true;
-  } catch (const std::exception&) {
-    // False: the table is not read, and the caller keeps the rows it had.
-    return false;
+  if (!Connected()) return false;
+  // Table and column names are the program's own (never user text): they are written in place.
+  std::string columns = rt.NamesName;
+  for (const std::string& field : rt.FieldNames) columns += "," + field;
+  SqlQuery query(db_, "select " + columns + " from " + rt.SourceTableName);
+  // Read whole before the table takes the rows: a row that fails leaves the table as it was.
+  std::vector<TRealNameValue> rows;
+  while (query.Next()) {
+    TRealNameValue& row = rows.emplace_back();
+    row.Name = query.AsText(0);
+    row.Values.assign(rt.FieldNames.size(), 0.0);
+    for (std::size_t k = 0; k < rt.FieldNames.size(); ++k)
+      row.Values[k] = query.AsReal(static_cast<int>(k) + 1);
   }
+  if (!rows.empty()) rt.Rows = std::move(rows);
+  return true;
 }

@@ -52,20 +52,20 @@ class TSQLiteDM {
   bool exec(const std::string& sqlstr, const platform::SqlParams& params);
 
   // Fill rec from row ID of WallAbsorption / WallIsolation and give true. An ID of 0 or less, or
-  // one without a row, leaves rec as it came; an error leaves it as far as it was filled.
+  // one without a row, or no connection, leaves rec as it came; a database error is raised.
   // The citation keys are copied; rec.Source.SourceObj and its list indexes are not touched.
   bool GetAbsorptionByID(int ID, TSoundWallAbsorption& rec);
   bool GetIsolationByID(int ID, TSoundWallIsolation& rec);
 
-  // The full citation of a literature source; empty for an ID of 0 or less, a missing row or an
-  // error.
+  // The full citation of a literature source; empty for an ID of 0 or less, a missing row or no
+  // connection; a database error is raised.
   std::string GetSourceName(int SourceID);
   // The place cited inside a source; empty unless both IDs are above 0 and the row exists.
   std::string GetSubSourceName(int SourceID, int SubSourceID);
 
   // Reads every row of rt.SourceTableName: the name column rt.NamesName and the value columns
   // rt.FieldNames, in the order the database returns them. A table without rows leaves
-  // rt.Rows as it was; on an error the rows read so far stay and the result is false.
+  // rt.Rows as it was; so does a database error, which is raised. False without a connection.
   bool ReadRealNameTable(TRealNameTable& rt);
 
   // The schema upgrade steps, run by ADOConnectSQLite in this order: 1, 2, 3, 4, 5, 7, 8, 9,

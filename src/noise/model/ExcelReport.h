@@ -66,8 +66,8 @@ inline constexpr const char* kSymbolFontName = "Symbol";
 inline constexpr std::uint8_t kPointsHeader = 0;
 inline constexpr std::uint8_t kSourcesHeader = 1;
 
-// A protocol row asked of a report without a current sheet (or the like): protocol writers
-// end their rows quietly on it, as on any failure of the spreadsheet.
+// A protocol row asked of a report without a current sheet (or the like); it reaches the
+// calculation or report that writes the rows, as any failure of the spreadsheet does.
 class EExcelReportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

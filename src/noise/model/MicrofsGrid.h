@@ -101,8 +101,8 @@ class TMicrofsGrid : public TFacadeLayout {
   // Applies the local-to-world transform to the stored points once more.
   void BringToWorld();
   // The calculation points of the layout filed into new point groups (MicrofsGridPoints.cpp):
-  // the group that holds the floors (the root point group for one floor), or null on an error
-  // (points made so far stay).
+  // the group that holds the floors (the root point group for one floor), or null without a root
+  // point group; a failure reaches the command.
   TMicrofsGroup* MakeMicrofs();
 
  private:
@@ -126,12 +126,12 @@ class TMicrofsLine : public TFacadeLayout {
   void SetLeftShift(double value);
   // Only recorded: the line's points do not depend on it.
   void SetGapWidth(double value);
-  // The line on the facade itself, from its foot to the facade's top; empty on an error.
+  // The line on the facade itself, from its foot to the facade's top.
   TAXYZ LinePoints() const;
 
   void recalcPoints() override;
   void BringToWorld();
   // The calculation points of the line filed into a new line group under the facade's group:
-  // the facade group, or null on an error.
+  // the facade group; a failure reaches the command.
   TMicrofsGroup* MakeMicrofs();
 };

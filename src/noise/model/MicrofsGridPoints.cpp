@@ -84,57 +84,45 @@ void FinishFacadeLayout(TWorld& world) {
 }  // namespace
 
 TMicrofsGroup* TMicrofsGrid::MakeMicrofs() {
-  try {
-    TFacadeNames names;
-    if (!ReadFacadeNames(fWall, names)) return nullptr;
-    TMicrofsGroup* root = names.commander->RootMicrofsGroup();
-    if (root == nullptr) return nullptr;
-    const bool oneFloor = Points.size() == 1;
-    TMicrofsGroup* parent = oneFloor ? root : NewFacadeGroup(*root, names, fWall, names.facade);
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-      const std::string floorNo = std::to_string(i + 1);
-      const std::string floorName = oneFloor ? names.facade + ", этаж №1" : "Этаж №" + floorNo;
-      const TMicrofsGroup* floor = NewFacadeGroup(*parent, names, fWall, floorName);
-      for (std::size_t j = 0; j < Points[i].size(); ++j) {
-        const std::string name = "РТО" + names.code + "_" + floorNo + "_" + std::to_string(j + 1);
-        AddFacadePoint(names, fWall, *floor, name, Points[i][j], fNormal, fMicShift, fGapWidth, fGapHeight);
-      }
+  TFacadeNames names;
+  if (!ReadFacadeNames(fWall, names)) return nullptr;
+  TMicrofsGroup* root = names.commander->RootMicrofsGroup();
+  if (root == nullptr) return nullptr;
+  const bool oneFloor = Points.size() == 1;
+  TMicrofsGroup* parent = oneFloor ? root : NewFacadeGroup(*root, names, fWall, names.facade);
+  for (std::size_t i = 0; i < Points.size(); ++i) {
+    const std::string floorNo = std::to_string(i + 1);
+    const std::string floorName = oneFloor ? names.facade + ", этаж №1" : "Этаж №" + floorNo;
+    const TMicrofsGroup* floor = NewFacadeGroup(*parent, names, fWall, floorName);
+    for (std::size_t j = 0; j < Points[i].size(); ++j) {
+      const std::string name = "РТО" + names.code + "_" + floorNo + "_" + std::to_string(j + 1);
+      AddFacadePoint(names, fWall, *floor, name, Points[i][j], fNormal, fMicShift, fGapWidth, fGapHeight);
     }
-    FinishFacadeLayout(*names.world);
-    return parent;
-  } catch (const std::exception&) {
-    // No group: the layout answers none; the points made before the error stay in the world and its
-    // tree.
-    return nullptr;
   }
+  FinishFacadeLayout(*names.world);
+  return parent;
 }
 
 TMicrofsGroup* TMicrofsLine::MakeMicrofs() {
-  try {
-    TFacadeNames names;
-    if (!ReadFacadeNames(fWall, names)) return nullptr;
-    TMicrofsGroup* root = names.commander->RootMicrofsGroup();
-    if (root == nullptr) return nullptr;
-    TMicrofsGroup* facade = nullptr;
-    for (TMicrofsGroup* group : names.commander->MicrofGroups) {
-      if (group != nullptr && group->ParentWall == fWall && group->ParentGroup == root) {
-        facade = group;
-        break;
-      }
+  TFacadeNames names;
+  if (!ReadFacadeNames(fWall, names)) return nullptr;
+  TMicrofsGroup* root = names.commander->RootMicrofsGroup();
+  if (root == nullptr) return nullptr;
+  TMicrofsGroup* facade = nullptr;
+  for (TMicrofsGroup* group : names.commander->MicrofGroups) {
+    if (group != nullptr && group->ParentWall == fWall && group->ParentGroup == root) {
+      facade = group;
+      break;
     }
-    if (facade == nullptr) facade = NewFacadeGroup(*root, names, fWall, names.facade);
-    const std::string lineNo = std::to_string(facade->ChildGroups.size() + 1);
-    const TMicrofsGroup* line = NewFacadeGroup(*facade, names, fWall, "Линия №" + lineNo);
-    for (std::size_t i = 0; i < Points.size(); ++i) {
-      const std::string name = "РТО" + names.code + "_" + lineNo + "_" + std::to_string(i + 1);
-      AddFacadePoint(names, fWall, *line, name, Points[i], fNormal, fMicShift, fGapWidth, fGapHeight);
-    }
-    MicsCreated = true;
-    FinishFacadeLayout(*names.world);
-    return facade;
-  } catch (const std::exception&) {
-    // No group: the layout answers none; the points made before the error stay in the world and its
-    // tree.
-    return nullptr;
   }
+  if (facade == nullptr) facade = NewFacadeGroup(*root, names, fWall, names.facade);
+  const std::string lineNo = std::to_string(facade->ChildGroups.size() + 1);
+  const TMicrofsGroup* line = NewFacadeGroup(*facade, names, fWall, "Линия №" + lineNo);
+  for (std::size_t i = 0; i < Points.size(); ++i) {
+    const std::string name = "РТО" + names.code + "_" + lineNo + "_" + std::to_string(i + 1);
+    AddFacadePoint(names, fWall, *line, name, Points[i], fNormal, fMicShift, fGapWidth, fGapHeight);
+  }
+  MicsCreated = true;
+  FinishFacadeLayout(*names.world);
+  return facade;
 }

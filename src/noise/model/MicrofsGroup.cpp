@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ObjectLists.h"
@@ -81,19 +82,28 @@ void CollectPointsWithSubgroups(const TWorldBasisGroup& group, std::vector<TMicr
 // rooms, done once for the points of a parallel run: the relief shown and the bodies' face
 // indexes, the rooms prepared (when a point is not a composite source's companion), the group
 // numbers renewed, the outdoor sources prepared and the room constant of every room holding a
-// point. False when the room preparation failed: the points that need it fail as they would
-// one after another.
-bool PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj*>& points) {
+// point. The boundary of the run's preparation: when the room preparation fails the points that
+// need it fail as a whole, and when a room's constant fails the points in that room do; they are
+// counted in the command's message.
+struct TSharedPreparation {
+  bool roomsReady = true;
+  std::unordered_set<const TRoom*> failedRooms;
+
+  bool PointFails(const TMicrofObj& mic) const {
+    return (!roomsReady && mic.ComplexRoom == nullptr) || failedRooms.contains(mic.ParentRoom);
+  }
+};
+
+TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj*>& points) {
+  TSharedPreparation prepared;
   const bool needRooms =
       std::any_of(points.begin(), points.end(), [](const TMicrofObj* mic) { return mic->ComplexRoom == nullptr; });
-  bool roomsReady = true;
   if (needRooms) {
     try {
       commander.RoomServices.GlobalInitSoundRooms(commander);
       commander.RoomServices.PlusAirToSoundRoomsLw(commander);
     } catch (...) {
-      // The points that need the rooms fail as a whole and are counted in the command's message.
-      roomsReady = false;
+      prepared.roomsReady = false;
     }
   }
   commander.PrepareCalculation();
@@ -105,10 +115,10 @@ bool PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj
     try {
       commander.RoomServices.CalcBpom(commander, *room);
     } catch (...) {
-      // The room's points meet the error themselves when they read its constant.
+      prepared.failedRooms.insert(room);
     }
   }
-  return roomsReady;
+  return prepared;
 }
 
 // What a point's task of a threaded run leaves for the UI thread: the messages its context
@@ -140,19 +150,15 @@ void TMicrofsGroup::WalkReferences(TReferenceWalk& walk) {
 
 void TMicrofsGroup::Sort(std::uint8_t SortByField, bool isDesc) {
   if (SortByField > kByName) return;
-  try {
-    if (SortByField == kByInsertion) {
-      ExchangeSort(Items, [](const TWorldBasis* item) { return item->IndexInGroup; }, isDesc);
-    } else if (OwnPoints(*this).size() == Items.size()) {
-      SortPoints(Items, SortByField, isDesc);
-    } else {
-      // Items that are no points leave the keys unordered: only the exchanges give the order.
-      ExchangeSortPlain(
-          Items, [SortByField](const TWorldBasis* a, const TWorldBasis* b) { return ComparePoints(a, b, SortByField); },
-          isDesc);
-    }
-  } catch (...) {
-    // A sort that fails leaves the points in the order they had; it changes nothing else.
+  if (SortByField == kByInsertion) {
+    ExchangeSort(Items, [](const TWorldBasis* item) { return item->IndexInGroup; }, isDesc);
+  } else if (OwnPoints(*this).size() == Items.size()) {
+    SortPoints(Items, SortByField, isDesc);
+  } else {
+    // Items that are no points leave the keys unordered: only the exchanges give the order.
+    ExchangeSortPlain(
+        Items, [SortByField](const TWorldBasis* a, const TWorldBasis* b) { return ComparePoints(a, b, SortByField); },
+        isDesc);
   }
 }
 
@@ -169,31 +175,20 @@ void TMicrofsGroup::UnSort() {
 }
 
 TMicrofsGroup* TMicrofsGroup::AddSubGroup() {
-  try {
-    std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
-    if (!platform::InputQuery("Добавление группы расчётных точек", "Введите название группы РТ", name)) return nullptr;
-    TMicrofsGroup* group = AddChildGroup<TMicrofsGroup>(Commander);
-    group->GroupName = name;
-    if (Commander != nullptr) {
-      Commander->MicrofGroups.push_back(group);
-      group->GroupID = static_cast<int>(Commander->MicrofGroups.size()) - 1;
-    }
-    return group;
-  } catch (...) {
-    // No group is made; the command shows none.
-    return nullptr;
+  std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
+  if (!platform::InputQuery("Добавление группы расчётных точек", "Введите название группы РТ", name)) return nullptr;
+  TMicrofsGroup* group = AddChildGroup<TMicrofsGroup>(Commander);
+  group->GroupName = name;
+  if (Commander != nullptr) {
+    Commander->MicrofGroups.push_back(group);
+    group->GroupID = static_cast<int>(Commander->MicrofGroups.size()) - 1;
   }
+  return group;
 }
 
 void TMicrofsGroup::AssignMicProps(const TMicrofObj& mic) {
-  try {
-    for (TMicrofObj* point : OwnPoints(*this)) {
-      if (point != &mic) point->Assign(mic, false);
-    }
-  } catch (...) {
-    // The points up to the failing one took the settings; the rest keep their own, as before the
-    // command.
-    return;
+  for (TMicrofObj* point : OwnPoints(*this)) {
+    if (point != &mic) point->Assign(mic, false);
   }
   for (const auto& child : ChildGroups) {
     if (auto* group = dynamic_cast<TMicrofsGroup*>(child.get())) group->AssignMicProps(mic);
@@ -224,10 +219,10 @@ int TMicrofsGroup::RecalcMicrofs(TContributionFailures& failures) {
   // thread in its own context that writes the protocol and leaves the working values on the
   // sources, as a point calculated alone.
   TCalculationRunning running(*Commander);
-  const bool roomsReady = PrepareSharedSteps(*Commander, points);
+  const TSharedPreparation prepared = PrepareSharedSteps(*Commander, points);
   int failed = 0;
   for (TMicrofObj* mic : points) {
-    if (!roomsReady && mic->ComplexRoom == nullptr) {
+    if (prepared.PointFails(*mic)) {
       mic->CalcFailed = true;
       ++failed;
       continue;
@@ -251,7 +246,7 @@ int TMicrofsGroup::RecalcMicrofsThreaded() {
   // The run writes no protocol: its tasks' contexts have no report and the switches off.
   TCalcContext run(nullptr);
   run.InitCalcParams(Commander->SoundParams);
-  const bool roomsReady = PrepareSharedSteps(*Commander, points);
+  const TSharedPreparation prepared = PrepareSharedSteps(*Commander, points);
 
   // One task per point. Each makes its own context when it starts and keeps only what the UI
   // thread needs after the run (the messages and the failed contributions) when it ends: the
@@ -263,7 +258,7 @@ int TMicrofsGroup::RecalcMicrofsThreaded() {
   for (std::size_t i = 0; i < points.size(); ++i) {
     TMicrofObj* mic = points[i];
     TPointOutcome* outcome = &outcomes[i];
-    if (!roomsReady && mic->ComplexRoom == nullptr) {
+    if (prepared.PointFails(*mic)) {
       tasks.emplace_back([mic] { mic->CalcFailed = true; });
       continue;
     }

@@ -34,7 +34,7 @@ class TMicrofsGroup : public TWorldBasisGroup {
   void WalkReferences(TReferenceWalk& walk) override;
 
   // Exchange sort of Items: key 0 IndexInGroup, 1 day La of the result, 2 night La, 3 Name
-  // (ordinal); isDesc gives ascending order. Other keys leave the order; errors are swallowed.
+  // (ordinal); isDesc gives ascending order. Other keys leave the order.
   void Sort(std::uint8_t SortByField, bool isDesc) override;
   // Sorts by SortType (the commander's table of sort types) and marks the group Sorted.
   void DoSort() override;
@@ -42,7 +42,7 @@ class TMicrofsGroup : public TWorldBasisGroup {
   void UnSort() override;
 
   // Asks for the name of a new subgroup ("Группа " + the number of subgroups + 1 proposed) and
-  // makes it, listed in the commander's MicrofGroups; none when cancelled or on an error.
+  // makes it, listed in the commander's MicrofGroups; none when cancelled.
   TMicrofsGroup* AddSubGroup();
   // Every other point of the group and of its subgroups takes the settings of mic, keeping its
   // own position (TMicrofObj::Assign without coordinates).

@@ -117,73 +117,59 @@ void TMicrofObj::Assign(const TMicrofObj& srcmic, bool assignCoords) {
 
 void TMicrofObj::GetPDU() {
   if (Commander == nullptr) return;
-  try {
-    // Only a fresh copy from the list is corrected: a kind missing from the list keeps the
-    // levels held, which were corrected when they were looked up.
-    bool terrFound = false;
-    bool flatFound = false;
-    TNMicrofTips terr;
-    TNMicrofTips flat;
-    for (const TNMicrofTips& kind : Commander->MicrofTips) {
-      if (kind.Tip == Tip) {
-        terr = kind;
-        terrFound = true;
-      }
-      if (kind.Tip == FlatTip) {
-        flat = kind;
-        flatFound = true;
-      }
+  // Only a fresh copy from the list is corrected: a kind missing from the list keeps the
+  // levels held, which were corrected when they were looked up.
+  bool terrFound = false;
+  bool flatFound = false;
+  TNMicrofTips terr;
+  TNMicrofTips flat;
+  for (const TNMicrofTips& kind : Commander->MicrofTips) {
+    if (kind.Tip == Tip) {
+      terr = kind;
+      terrFound = true;
     }
-    for (TNMicrofTips* fresh : {terrFound ? &terr : nullptr, flatFound ? &flat : nullptr}) {
-      if (fresh == nullptr) continue;
-      if (UseMinus5) {
-        ApplyMinus5(*fresh);
-      } else if (UsePlus10) {
-        ApplyPlus10(*fresh);
-      }
+    if (kind.Tip == FlatTip) {
+      flat = kind;
+      flatFound = true;
     }
-    if (terrFound) PDUTerr = terr;
-    if (flatFound) PDUFlat = flat;
-  } catch (...) {
-    // The permissible levels held stay.
   }
+  for (TNMicrofTips* fresh : {terrFound ? &terr : nullptr, flatFound ? &flat : nullptr}) {
+    if (fresh == nullptr) continue;
+    if (UseMinus5) {
+      ApplyMinus5(*fresh);
+    } else if (UsePlus10) {
+      ApplyPlus10(*fresh);
+    }
+  }
+  if (terrFound) PDUTerr = terr;
+  if (flatFound) PDUFlat = flat;
 }
 
 void TMicrofObj::Get_HeightToGround(bool SetGval) {
-  try {
-    if (ParentWorld == nullptr) {
-      HeightToGround = 0;
-      return;
-    }
-    TBody* body = nullptr;
-    TFace* face = nullptr;
-    HeightToGround = ProbeHeightToGround(*ParentWorld, Coord, body, face);
-    if (SetGval && body != nullptr && body->BodyTip == kBodyRelief && face != nullptr) TerrainG = face->Gval;
-  } catch (...) {
-    // The point then stands on the ground as far as the ground factor and the barriers see it; its
-    // position is unchanged.
+  if (ParentWorld == nullptr) {
     HeightToGround = 0;
+    return;
   }
+  TBody* body = nullptr;
+  TFace* face = nullptr;
+  HeightToGround = ProbeHeightToGround(*ParentWorld, Coord, body, face);
+  if (SetGval && body != nullptr && body->BodyTip == kBodyRelief && face != nullptr) TerrainG = face->Gval;
 }
 
 void TMicrofObj::OnChangeParentDeltaShift() {
   MarkChanged();
-  try {
-    if (ParentBody != nullptr && KeepParentBody) {
-      ParentDeltaShift = std::max(ParentDeltaShift, kMinParentDeltaShift);
-      const TXYZ inward = PointAlongDirection(Coord, ParentNormal, -kFacadeProbeLength);
-      TXYZ crossing;
-      TFace* face = nullptr;
-      TWall* wall = nullptr;
-      if (ParentBody->HasFrontIntersect(Coord, inward, crossing, face, wall)) {
-        Coord = PointAlongDirection(crossing, ParentNormal, ParentDeltaShift);
-        ParentPoint = crossing;
-        ParentFace = face;
-        if (wall != nullptr) ParentWall = wall;
-      }
+  if (ParentBody != nullptr && KeepParentBody) {
+    ParentDeltaShift = std::max(ParentDeltaShift, kMinParentDeltaShift);
+    const TXYZ inward = PointAlongDirection(Coord, ParentNormal, -kFacadeProbeLength);
+    TXYZ crossing;
+    TFace* face = nullptr;
+    TWall* wall = nullptr;
+    if (ParentBody->HasFrontIntersect(Coord, inward, crossing, face, wall)) {
+      Coord = PointAlongDirection(crossing, ParentNormal, ParentDeltaShift);
+      ParentPoint = crossing;
+      ParentFace = face;
+      if (wall != nullptr) ParentWall = wall;
     }
-  } catch (...) {
-    // The point keeps the position and facade it had before the change; the views show where it is.
   }
   if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
@@ -202,52 +188,34 @@ TRoom* RoomHolding(const TRoom* current, TWorld* world, const TXYZ& at) {
 }  // namespace
 
 const TRoom* TMicrofObj::FindRoom(const TXYZ& at) const {
-  try {
-    return RoomHolding(ParentRoom, ParentWorld, at);
-  } catch (...) {
-    // No room: the point counts as outdoors, which its sheet shows.
-    return nullptr;
-  }
+  return RoomHolding(ParentRoom, ParentWorld, at);
 }
 
 void TMicrofObj::SetRoom(bool AddToRoomMicrofsList) {
   if (ParentBody != nullptr && KeepParentBody) return;
-  try {
-    TRoom* const oldRoom = ParentRoom;
-    TRoom* room = RoomHolding(oldRoom, ParentWorld, Coord);
+  TRoom* const oldRoom = ParentRoom;
+  TRoom* room = RoomHolding(oldRoom, ParentWorld, Coord);
 
-    // The room the point leaves forgets it.
-    if (oldRoom != nullptr && oldRoom != room) std::erase(oldRoom->Microfs, this);
-    ParentRoom = room;
-    ParentFloor = room != nullptr ? room->ParentFloor : nullptr;
-    ParentBody = ParentFloor != nullptr ? ParentFloor->ParentBody : nullptr;
-    if (room != nullptr && AddToRoomMicrofsList) ListAddUnique(room->Microfs, this);
-  } catch (...) {
-    // The point keeps the room it had; the views show it.
-  }
+  // The room the point leaves forgets it.
+  if (oldRoom != nullptr && oldRoom != room) std::erase(oldRoom->Microfs, this);
+  ParentRoom = room;
+  ParentFloor = room != nullptr ? room->ParentFloor : nullptr;
+  ParentBody = ParentFloor != nullptr ? ParentFloor->ParentBody : nullptr;
+  if (room != nullptr && AddToRoomMicrofsList) ListAddUnique(room->Microfs, this);
 }
 
 void TMicrofObj::UnLink() {
   KeepParentBody = false;
   if (ParentBody == nullptr) return;
-  try {
-    std::erase(ParentBody->LinkedMicrofs, this);
-    ParentBody = nullptr;
-  } catch (...) {
-    // The parent stays.
-  }
+  std::erase(ParentBody->LinkedMicrofs, this);
+  ParentBody = nullptr;
 }
 
 bool TMicrofObj::CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) const {
   if (!Visible || ParentWorld == nullptr) return false;
-  try {
-    if (DistanceToSegment3D(p1, p2, Coord) >= ParentWorld->SearchRadius) return false;
-    DistToP1 = Distance3D(p1, Coord);
-    return true;
-  } catch (...) {
-    // No hit: the pick goes on with the other objects.
-    return false;
-  }
+  if (DistanceToSegment3D(p1, p2, Coord) >= ParentWorld->SearchRadius) return false;
+  DistToP1 = Distance3D(p1, Coord);
+  return true;
 }
 
 void TMicrofObj::CalcSbar() {

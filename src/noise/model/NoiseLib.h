@@ -191,7 +191,7 @@ class TMicrofObj : public TWorldBasis {
   // or +10 dB. A kind missing from the list keeps the levels held as they are.
   void GetPDU();
   // HeightToGround: the distance down to the first body face below the point (its z when nothing
-  // is below, 0 for a negative z or on a failure); with SetGval a relief face hit gives the
+  // is below, 0 for a negative z); with SetGval a relief face hit gives the
   // point its ground factor.
   void Get_HeightToGround(bool SetGval);
   // After the person changed ParentDeltaShift of a facade point: at least kMinParentDeltaShift,
@@ -226,9 +226,10 @@ class TMicrofObj : public TWorldBasis {
   // prepared (unless the point serves a composite source), the sources collected and prepared,
   // the levels summed outdoors or in the point's room, the protected room, the reductions, the
   // orders and HasTroubles. The working values of the sources are copied onto them at the end.
-  // The world is not edited while it runs (TSoundCommander::CalculationRunning). An error ends
-  // it where it stands and sets CalcFailed; nothing is raised. The sources whose contribution
-  // failed are the point's FailedSources and are told in a message.
+  // The world is not edited while it runs (TSoundCommander::CalculationRunning). The boundary of
+  // the point's calculation: an error ends it where it stands and sets CalcFailed, which the
+  // command counts and tells; nothing is raised. The sources whose contribution failed are the
+  // point's FailedSources and are told in a message.
   void CalcSound();
   // The same as one point of a run of several: the failed contributions are listed in failures
   // for the run's one message.
@@ -242,15 +243,14 @@ class TMicrofObj : public TWorldBasis {
   // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
   // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the
   // context's SharedPreparationDone each ordinary source is prepared for calculation first.
-  // An error ends the collection where it is and sets CalcFailed.
+  // A failure reaches the caller.
   void FillSoundsForCalc(TCalcContext& ctx);
   // The outdoor summation of SoundsForCalc into Lp: nearest first, beyond DistanceUpLimit
   // dropped, more than LmaxDiff below the running maximum cut (RejectResults), the background
-  // added; with saveresults the contribution lists are filled. An error ends it where it is and
-  // sets CalcFailed.
+  // added; with saveresults the contribution lists are filled. A failure reaches the caller.
   void MassCalcSound(bool saveresults, TCalcContext& ctx);
   // The summation of the point's room (own sources, entering composite sources) into Lp by the
-  // room's method, with the room background FlatFon. An error clears Lp and sets CalcFailed.
+  // room's method, with the room background FlatFon. A failure clears Lp and reaches the caller.
   void MassCalcRoomSound(bool saveresults, TCalcContext& ctx);
   // Whether any level of the point (or of its protected room with useBarier) exceeds its
   // permissible level, in either period, La, MaxLa or any of the nine bands; true as well when a

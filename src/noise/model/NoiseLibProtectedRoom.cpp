@@ -191,69 +191,65 @@ void TMicrofObj::CalcFlat(int CalcTip) {
 void TMicrofObj::CalcFlat(int CalcTip, TCalcContext& ctx) {
   if (Commander == nullptr) return;
   TFlatProtocolValues v;
-  try {
-    NeedableFlatIsolation.Clear();
-    LpFlat.Clear();
-    if (GapWidth > 0 && GapHeight > 0) Sbar = GapWidth * GapHeight;
-    const double E = TenLgOrZero(Sbar);
-    Barier.MaxLa = Barier.La;
-    v.terms = RoomTerms(*this, Commander->RoomServices);
-    const TRoomTerms& t = v.terms;
+  NeedableFlatIsolation.Clear();
+  LpFlat.Clear();
+  if (GapWidth > 0 && GapHeight > 0) Sbar = GapWidth * GapHeight;
+  const double E = TenLgOrZero(Sbar);
+  Barier.MaxLa = Barier.La;
+  v.terms = RoomTerms(*this, Commander->RoomServices);
+  const TRoomTerms& t = v.terms;
 
-    TDayNightVals N;
-    TDayNightVals M;
-    N.Clear();
-    M.Clear();
-    for (int b = 0; b < kOktavCount; ++b) {
-      if (Barier.isempty) Barier.Okt[b] = Barier.La;
-      FlatIsolation.Okt[b] = Barier.Okt[b] + t.C[b] + t.K[b] - E;
-      N.Day.Okt[b] = Lp.Day.Okt[b] - t.C[b] - t.K[b] + E - PDUFlat.Day.Okt[b];
-      N.Night.Okt[b] = Lp.Night.Okt[b] - t.C[b] - t.K[b] + E - PDUFlat.Night.Okt[b];
-      LpFlat.Day.Okt[b] = Lp.Day.Okt[b] - FlatIsolation.Okt[b];
-      LpFlat.Night.Okt[b] = Lp.Night.Okt[b] - FlatIsolation.Okt[b];
-      M.Day.Okt[b] = LpFlat.Day.Okt[b] + (Lp.Day.MaxLa - Lp.Day.La);
-      M.Night.Okt[b] = LpFlat.Night.Okt[b] + (Lp.Night.MaxLa - Lp.Night.La);
-    }
-    const double C = t.C[k1000Hz];
-    const double K = t.K[k1000Hz];
-    N.Day.La = Lp.Day.La - C - K + E - PDUFlat.Day.La;
-    N.Day.MaxLa = Lp.Day.MaxLa - C - K + E - PDUFlat.Day.MaxLa;
-    N.Night.La = Lp.Night.La - C - K + E - PDUFlat.Night.La;
-    N.Night.MaxLa = Lp.Night.MaxLa - C - K + E - PDUFlat.Night.MaxLa;
-    N.KillMinuses();
-    v.required = N;
-    NeedableFlatIsolation = N.MaximorumOkt();
-    NeedableFlatIsolation.KillMinuses();
-    FlatIsolation.La = Barier.Okt[k1000Hz] + C + K - E;
-    FlatIsolation.MaxLa = FlatIsolation.La;
-
-    LpFlat.Day.CalcLa();
-    M.CalcLa();
-    LpFlat.Day.MaxLa = M.Day.La;
-    LpFlat.Night.CalcLa();
-    LpFlat.Night.MaxLa = M.Night.La;
-    v.transmitted = LpFlat;
-
-    const TSoundCalcParams& params = Commander->SoundParams;
-    if (params.UseFon) {
-      // The background is added with its maxima at its equivalent levels; the point keeps the
-      // maxima entered.
-      v.background = FlatFon;
-      v.background.Day.MaxLa = v.background.Day.La;
-      v.background.Night.MaxLa = v.background.Night.La;
-      LpFlat.EnSum(v.background, params.DoGrowMax);
-      LpFlat.CalcLa();
-    }
-
-    TExcelReport* report = ctx.Report();
-    if (report == nullptr || !ctx.ProtocolOn()) return;
-    if (CalcTip == kShortProtocol) {
-      WriteShortForm(*report, *this);
-    } else {
-      WriteFullForm(*report, *this, v, params.UseFon);
-    }
-    WriteNormRows(*report, *this, CalcTip == kShortProtocol);
-  } catch (...) {
-    // What was computed stays.
+  TDayNightVals N;
+  TDayNightVals M;
+  N.Clear();
+  M.Clear();
+  for (int b = 0; b < kOktavCount; ++b) {
+    if (Barier.isempty) Barier.Okt[b] = Barier.La;
+    FlatIsolation.Okt[b] = Barier.Okt[b] + t.C[b] + t.K[b] - E;
+    N.Day.Okt[b] = Lp.Day.Okt[b] - t.C[b] - t.K[b] + E - PDUFlat.Day.Okt[b];
+    N.Night.Okt[b] = Lp.Night.Okt[b] - t.C[b] - t.K[b] + E - PDUFlat.Night.Okt[b];
+    LpFlat.Day.Okt[b] = Lp.Day.Okt[b] - FlatIsolation.Okt[b];
+    LpFlat.Night.Okt[b] = Lp.Night.Okt[b] - FlatIsolation.Okt[b];
+    M.Day.Okt[b] = LpFlat.Day.Okt[b] + (Lp.Day.MaxLa - Lp.Day.La);
+    M.Night.Okt[b] = LpFlat.Night.Okt[b] + (Lp.Night.MaxLa - Lp.Night.La);
   }
+  const double C = t.C[k1000Hz];
+  const double K = t.K[k1000Hz];
+  N.Day.La = Lp.Day.La - C - K + E - PDUFlat.Day.La;
+  N.Day.MaxLa = Lp.Day.MaxLa - C - K + E - PDUFlat.Day.MaxLa;
+  N.Night.La = Lp.Night.La - C - K + E - PDUFlat.Night.La;
+  N.Night.MaxLa = Lp.Night.MaxLa - C - K + E - PDUFlat.Night.MaxLa;
+  N.KillMinuses();
+  v.required = N;
+  NeedableFlatIsolation = N.MaximorumOkt();
+  NeedableFlatIsolation.KillMinuses();
+  FlatIsolation.La = Barier.Okt[k1000Hz] + C + K - E;
+  FlatIsolation.MaxLa = FlatIsolation.La;
+
+  LpFlat.Day.CalcLa();
+  M.CalcLa();
+  LpFlat.Day.MaxLa = M.Day.La;
+  LpFlat.Night.CalcLa();
+  LpFlat.Night.MaxLa = M.Night.La;
+  v.transmitted = LpFlat;
+
+  const TSoundCalcParams& params = Commander->SoundParams;
+  if (params.UseFon) {
+    // The background is added with its maxima at its equivalent levels; the point keeps the
+    // maxima entered.
+    v.background = FlatFon;
+    v.background.Day.MaxLa = v.background.Day.La;
+    v.background.Night.MaxLa = v.background.Night.La;
+    LpFlat.EnSum(v.background, params.DoGrowMax);
+    LpFlat.CalcLa();
+  }
+
+  TExcelReport* report = ctx.Report();
+  if (report == nullptr || !ctx.ProtocolOn()) return;
+  if (CalcTip == kShortProtocol) {
+    WriteShortForm(*report, *this);
+  } else {
+    WriteFullForm(*report, *this, v, params.UseFon);
+  }
+  WriteNormRows(*report, *this, CalcTip == kShortProtocol);
 }

@@ -106,44 +106,36 @@ int FillIndexOf(const TSoundCalcResults& entry, const TCalcContext* ctx) {
 }  // namespace
 
 void TMicrofObj::FindReduction(std::vector<TSoundCalcResults>& Results) const {
-  try {
-    for (TSoundCalcResults& entry : Results) {
-      if (entry.Lp.Day.La <= 0 && entry.Lp.Night.La <= 0) continue;
-      // The source's level in the protected room.
-      TDayNightVals G = entry.Lp;
-      G.MinusToOktNoZero(FlatIsolation.Okt);
-      for (TPeriod period : {&TDayNightVals::Day, &TDayNightVals::Night}) {
-        std::vector<const TSoundCalcResults*> heard;
-        for (const TSoundCalcResults& j : Results) {
-          if ((j.Lp.*period).La > 0) heard.push_back(&j);
-        }
-        ReducePeriod(heard, entry, G.*period, NormOf(PDUTerr, period), NormOf(PDUFlat, period), FlatIsolation.Okt, period);
+  for (TSoundCalcResults& entry : Results) {
+    if (entry.Lp.Day.La <= 0 && entry.Lp.Night.La <= 0) continue;
+    // The source's level in the protected room.
+    TDayNightVals G = entry.Lp;
+    G.MinusToOktNoZero(FlatIsolation.Okt);
+    for (TPeriod period : {&TDayNightVals::Day, &TDayNightVals::Night}) {
+      std::vector<const TSoundCalcResults*> heard;
+      for (const TSoundCalcResults& j : Results) {
+        if ((j.Lp.*period).La > 0) heard.push_back(&j);
       }
+      ReducePeriod(heard, entry, G.*period, NormOf(PDUTerr, period), NormOf(PDUFlat, period), FlatIsolation.Okt, period);
     }
-  } catch (...) {
-    // The later entries keep their cleared reductions.
   }
 }
 
 void TMicrofObj::Sort(std::vector<TSoundCalcResults>& Results, std::uint8_t SortByField, bool isDesc,
                       const TCalcContext* ctx) {
-  try {
-    switch (SortByField) {
-      case 0:
-        if (Commander != nullptr && (ctx == nullptr || !ctx->SharedPreparationDone())) Commander->ResetGroupsIDs();
-        ExchangeSort(Results, [ctx](const TSoundCalcResults& r) { return FillIndexOf(r, ctx); }, isDesc);
-        break;
-      case 1:
-        ExchangeSort(Results, [](const TSoundCalcResults& r) { return r.Lp.Day.La; }, isDesc);
-        break;
-      case 2:
-        ExchangeSort(Results, [](const TSoundCalcResults& r) { return r.Lp.Night.La; }, isDesc);
-        break;
-      default:
-        break;
-    }
-  } catch (...) {
-    // The sort ends where it is.
+  switch (SortByField) {
+    case 0:
+      if (Commander != nullptr && (ctx == nullptr || !ctx->SharedPreparationDone())) Commander->ResetGroupsIDs();
+      ExchangeSort(Results, [ctx](const TSoundCalcResults& r) { return FillIndexOf(r, ctx); }, isDesc);
+      break;
+    case 1:
+      ExchangeSort(Results, [](const TSoundCalcResults& r) { return r.Lp.Day.La; }, isDesc);
+      break;
+    case 2:
+      ExchangeSort(Results, [](const TSoundCalcResults& r) { return r.Lp.Night.La; }, isDesc);
+      break;
+    default:
+      break;
   }
 }
 

@@ -244,114 +244,106 @@ bool TMicrofObj::FindTroubles() const {
 void TMicrofObj::FillSoundsForCalc(TCalcContext& ctx) {
   SoundsForCalc.clear();
   if (ParentRoom != nullptr || Commander == nullptr) return;
-  try {
-    const TSoundCalcParams& params = Commander->SoundParams;
-    // The shown groups and their usable sources in tree order, numbered in a context of their
-    // own: this point numbers only the sources it takes.
-    TCalcContext walk;
-    std::vector<const TWorldBasis*> active;
-    Commander->CollectActiveSounds(active, walk);
-    int number = 0;
-    for (const TWorldBasis* item : active) {
-      platform::ProcessMessages();
-      const auto* listed = dynamic_cast<const TSoundObj*>(item);
-      if (listed == nullptr || ctx.LeftOut(*listed) || KilledByPeriod(*listed, TimeTip, params)) continue;
-      // One of the commander's own sources, reached through the point's non-const commander.
-      auto& snd = const_cast<TSoundObj&>(*listed);
-      if (snd.isComplexSound) {
-        if (snd.ComplexRoom != nullptr) continue;
-        if (ComplexRoom != nullptr && snd.ParentRoom == ComplexRoom) continue;
-      } else {
-        if (snd.ParentRoom != nullptr) continue;
-        if (!ctx.SharedPreparationDone()) snd.PrepareForCalc();
-      }
-      if (PowerTooLow(snd, params)) continue;
-      ctx.State(snd).FillIndex = ++number;
-      SoundsForCalc.push_back(&snd);
+  const TSoundCalcParams& params = Commander->SoundParams;
+  // The shown groups and their usable sources in tree order, numbered in a context of their
+  // own: this point numbers only the sources it takes.
+  TCalcContext walk;
+  std::vector<const TWorldBasis*> active;
+  Commander->CollectActiveSounds(active, walk);
+  int number = 0;
+  for (const TWorldBasis* item : active) {
+    platform::ProcessMessages();
+    const auto* listed = dynamic_cast<const TSoundObj*>(item);
+    if (listed == nullptr || ctx.LeftOut(*listed) || KilledByPeriod(*listed, TimeTip, params)) continue;
+    // One of the commander's own sources, reached through the point's non-const commander.
+    auto& snd = const_cast<TSoundObj&>(*listed);
+    if (snd.isComplexSound) {
+      if (snd.ComplexRoom != nullptr) continue;
+      if (ComplexRoom != nullptr && snd.ParentRoom == ComplexRoom) continue;
+    } else {
+      if (snd.ParentRoom != nullptr) continue;
+      if (!ctx.SharedPreparationDone()) snd.PrepareForCalc();
     }
-  } catch (...) {
-    // The collection ends where it is.
-    CalcFailed = true;
+    if (PowerTooLow(snd, params)) continue;
+    ctx.State(snd).FillIndex = ++number;
+    SoundsForCalc.push_back(&snd);
   }
 }
 
 void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
   ClearSummation(*this);
   if (Commander == nullptr) return;
-  try {
-    const TSoundCalcParams& params = Commander->SoundParams;
-    const TPropagationServices& propagation = Commander->Propagation;
-    Get_HeightToGround(params.UseReliefG);
-    if (SoundsForCalc.empty()) {
-      BackgroundOnly(*this, TerrFon, params);
-      return;
-    }
-
-    // Distances and quick estimates; the sources beyond the distance limit are dropped.
-    std::vector<TSoundObj*> work;
-    work.reserve(SoundsForCalc.size());
-    for (TSoundObj* snd : SoundsForCalc) {
-      ctx.State(*snd).GoodRoadPoints.clear();
-      propagation.GetLossToTarget(*snd, Coord, ctx);
-      const double distance = ctx.State(*snd).DistToTarget;
-      if (params.DistanceUpLimit > 0 && distance > params.DistanceUpLimit) continue;
-      work.push_back(snd);
-    }
-    // Nearest first, so that the running maximum grows early. Stable, ties in collection order:
-    // the cut below depends on the order, and the order must not depend on chance.
-    std::stable_sort(work.begin(), work.end(), [&ctx](const TSoundObj* a, const TSoundObj* b) {
-      return ctx.State(*a).DistToTarget < ctx.State(*b).DistToTarget;
-    });
-
-    for (TSoundObj* snd : work) {
-      if (!snd->Visible || snd->Disabled) continue;
-      if (params.LmaxDiff > 0 && CutByLevelDifference(Lp, ctx.State(*snd), TimeTip, params.LmaxDiff)) {
-        TRejectResults rejected;
-        rejected.Snd = snd;
-        rejected.Lw = snd->Lw;
-        rejected.Lp.Clear();
-        rejected.Lp.RejectReason = 4;
-        RejectResults.push_back(rejected);
-        continue;
-      }
-      AddContribution(*this, *snd, propagation.AirReduce(*snd, *this, ctx), saveresults, params.DoGrowMax);
-    }
-    FinishSum(*this, TerrFon, params);
-  } catch (...) {
-    // What was summed stays.
-    CalcFailed = true;
+  const TSoundCalcParams& params = Commander->SoundParams;
+  const TPropagationServices& propagation = Commander->Propagation;
+  Get_HeightToGround(params.UseReliefG);
+  if (SoundsForCalc.empty()) {
+    BackgroundOnly(*this, TerrFon, params);
+    return;
   }
+
+  // Distances and quick estimates; the sources beyond the distance limit are dropped.
+  std::vector<TSoundObj*> work;
+  work.reserve(SoundsForCalc.size());
+  for (TSoundObj* snd : SoundsForCalc) {
+    ctx.State(*snd).GoodRoadPoints.clear();
+    propagation.GetLossToTarget(*snd, Coord, ctx);
+    const double distance = ctx.State(*snd).DistToTarget;
+    if (params.DistanceUpLimit > 0 && distance > params.DistanceUpLimit) continue;
+    work.push_back(snd);
+  }
+  // Nearest first, so that the running maximum grows early. Stable, ties in collection order:
+  // the cut below depends on the order, and the order must not depend on chance.
+  std::stable_sort(work.begin(), work.end(), [&ctx](const TSoundObj* a, const TSoundObj* b) {
+    return ctx.State(*a).DistToTarget < ctx.State(*b).DistToTarget;
+  });
+
+  for (TSoundObj* snd : work) {
+    if (!snd->Visible || snd->Disabled) continue;
+    if (params.LmaxDiff > 0 && CutByLevelDifference(Lp, ctx.State(*snd), TimeTip, params.LmaxDiff)) {
+      TRejectResults rejected;
+      rejected.Snd = snd;
+      rejected.Lw = snd->Lw;
+      rejected.Lp.Clear();
+      rejected.Lp.RejectReason = 4;
+      RejectResults.push_back(rejected);
+      continue;
+    }
+    AddContribution(*this, *snd, propagation.AirReduce(*snd, *this, ctx), saveresults, params.DoGrowMax);
+  }
+  FinishSum(*this, TerrFon, params);
 }
 
 void TMicrofObj::MassCalcRoomSound(bool saveresults, TCalcContext& ctx) {
   ClearSummation(*this);
   if (ParentRoom == nullptr || Commander == nullptr) return;
-  try {
-    const TSoundCalcParams& params = Commander->SoundParams;
-    // The room's own sources and the composite sources entering it, each when it is shown and
-    // not switched off: a Disabled source is left out of calculations, the room's own sources
-    // too (the room's power leaves them out the same way).
-    std::vector<TSoundObj*> collected;
-    const auto collect = [&](const std::vector<TSoundObj*>& list) {
-      for (TSoundObj* snd : list) {
-        if (snd != nullptr && snd->Visible && !snd->Disabled && !ctx.LeftOut(*snd)) collected.push_back(snd);
-      }
-    };
-    collect(ParentRoom->Sounds);
-    collect(ParentRoom->InSounds);
-    collect(ParentRoom->AirComplexSounds);
-
-    if (collected.empty()) {
-      BackgroundOnly(*this, FlatFon, params);
-      return;
+  const TSoundCalcParams& params = Commander->SoundParams;
+  // The room's own sources and the composite sources entering it, each when it is shown and
+  // not switched off: a Disabled source is left out of calculations, the room's own sources
+  // too (the room's power leaves them out the same way).
+  std::vector<TSoundObj*> collected;
+  const auto collect = [&](const std::vector<TSoundObj*>& list) {
+    for (TSoundObj* snd : list) {
+      if (snd != nullptr && snd->Visible && !snd->Disabled && !ctx.LeftOut(*snd)) collected.push_back(snd);
     }
+  };
+  collect(ParentRoom->Sounds);
+  collect(ParentRoom->InSounds);
+  collect(ParentRoom->AirComplexSounds);
+
+  if (collected.empty()) {
+    BackgroundOnly(*this, FlatFon, params);
+    return;
+  }
+  try {
     for (TSoundObj* snd : collected) {
       AddContribution(*this, *snd, Commander->RoomServices.RoomReduce(*snd, *this, ctx), saveresults,
                       params.DoGrowMax);
     }
     FinishSum(*this, FlatFon, params);
   } catch (...) {
+    // A room's level is never shown in part: the levels are cleared before the failure goes on
+    // to the point's boundary.
     Lp.Clear();
-    CalcFailed = true;
+    throw;
   }
 }

@@ -514,13 +514,15 @@ void WriteDistanceSource(platform::Worksheet& sheet, int row, const TSoundObj& s
 }  // namespace
 
 void TSoundCommander::MakeSoundsReportToExcel() {
-  std::vector<TWorldBasis*> list;
-  MakeActiveSoundsList(list);
-  if (!ListsASource(list)) return;
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
-  const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
   try {
+    // The sources are prepared inside the table's guard: a power that cannot be found is told
+    // as the table's failure.
+    std::vector<TWorldBasis*> list;
+    MakeActiveSoundsList(list);
+    if (!ListsASource(list)) return;
+    const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
     WriteSummaryHeading(sheet);
     for (std::size_t k = 0; k < list.size(); ++k) {
       const int row = static_cast<int>(k) + kFirstTableRow;
@@ -537,16 +539,16 @@ void TSoundCommander::MakeSoundsReportToExcel() {
 }
 
 void TSoundCommander::MakeSoundMicDistancesTableToExcel() {
-  std::vector<TWorldBasis*> list;
-  MakeActiveSoundsList(list);
-  std::vector<TMicrofObj*> points;
-  MakeActiveMicrofsList(points);
-  if (!ListsASource(list) || points.empty()) return;
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
-  const int lastCol = static_cast<int>(points.size()) + 3;
-  const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
   try {
+    std::vector<TWorldBasis*> list;
+    MakeActiveSoundsList(list);
+    std::vector<TMicrofObj*> points;
+    MakeActiveMicrofsList(points);
+    if (!ListsASource(list) || points.empty()) return;
+    const int lastCol = static_cast<int>(points.size()) + 3;
+    const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
     MergedText(sheet, 1, 1, lastCol, "Таблица дистанций между источниками шума и расчётными точками, м");
     sheet.SetText(2, 2, kCoordinatesCaption);
     for (std::size_t j = 0; j < points.size(); ++j) sheet.SetText(2, static_cast<int>(j) + 3, points[j]->Name);

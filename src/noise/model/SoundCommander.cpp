@@ -2,16 +2,24 @@
 
 #include "noise/model/SoundCommander.h"
 
+#include <functional>
+#include <string>
+
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/ErrorText.h"
+#include "platform/FailurePoints.h"
 #include "platform/SqlDatabase.h"
+#include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 
 namespace {
+
+constexpr const char* kReferenceListNotRead = "Справочный список прочитан из базы данных не полностью, ";
 
 constexpr const char* kRootSoundsGroupName = "Источники шума";
 constexpr const char* kRootMicrofsGroupName = "Расчётные точки";
@@ -103,19 +111,15 @@ TSoundCommander::TSoundCommander(TWorld* fWorld)
 }
 
 TSoundCommander::~TSoundCommander() {
-  try {
-    FreeLastFirst(Sounds);
-    FreeLastFirst(Microfs);
-    // The lists are emptied first: each group would otherwise look itself up in its list as it goes.
-    SoundsGroups.clear();
-    rootSoundsGroup_.reset();
-    MicrofGroups.clear();
-    rootMicrofsGroup_.reset();
-    CalcSoundRooms.clear();
-    SoundRooms.clear();
-  } catch (...) {
-    // Nothing a failing step could leave behind is used afterwards.
-  }
+  FreeLastFirst(Sounds);
+  FreeLastFirst(Microfs);
+  // The lists are emptied first: each group would otherwise look itself up in its list as it goes.
+  SoundsGroups.clear();
+  rootSoundsGroup_.reset();
+  MicrofGroups.clear();
+  rootMicrofsGroup_.reset();
+  CalcSoundRooms.clear();
+  SoundRooms.clear();
 }
 
 void TSoundCommander::LoadLiterature() {
@@ -144,16 +148,21 @@ void TSoundCommander::RegisterSource(TSourceProps& Source) {
 }
 
 void TSoundCommander::LoadLists() {
-  try {
-    if (DatabaseReady()) {
-      LoadMicrofTips();
-      LoadDirectivityNames();
+  // The boundary of reading the lists: each list under a guard of its own, so that a list that
+  // cannot be read whole is told with its reason and the lists after it are read all the same.
+  const auto load = [](const char* list, const std::function<void()>& loader) {
+    try {
+      loader();
+    } catch (...) {
+      platform::ShowMessage(std::string(kReferenceListNotRead) + list + ": " + platform::CurrentErrorText());
     }
-    LoadDirectivityDiagrams();
-    LoadDefaultRecords();
-  } catch (...) {
-    // What was loaded stays; the rest keeps its previous value.
+  };
+  if (DatabaseReady()) {
+    load("виды расчётных точек", [this] { LoadMicrofTips(); });
+    load("названия диаграмм направленности", [this] { LoadDirectivityNames(); });
   }
+  load("диаграммы направленности", [this] { LoadDirectivityDiagrams(); });
+  load("записи ограждающих конструкций по умолчанию", [this] { LoadDefaultRecords(); });
 }
 
 void TSoundCommander::LoadMicrofTips() {
@@ -175,6 +184,7 @@ void TSoundCommander::LoadMicrofTips() {
     }
   } trim{MicrofTips, row};
   while (query.Next()) {
+    platform::FailurePoint(platform::TFailurePoint::ReferenceRows);
     if (MicrofTips.size() <= row) MicrofTips.resize(row + 1);
     TNMicrofTips& kind = MicrofTips[row];
     ++row;

@@ -130,8 +130,8 @@ class TSoundCommander : public TWorldBasis {
 
   // ---- Reference lists (SoundCommander.cpp) ----
   // (Re)loads the kinds of calculation point, the default directivity diagrams and the default
-  // construction records from the reference database. An error ends the loading quietly where
-  // it is; what was loaded stays.
+  // construction records from the reference database. A list that cannot be read whole (a row
+  // that fails ends it) is told with its reason; the lists after it are read all the same.
   void LoadLists();
 
   // ---- Sources, points and groups (SoundCommanderOps.cpp) ----
@@ -198,10 +198,10 @@ class TSoundCommander : public TWorldBasis {
   void MakeActiveSoundsList(std::vector<TWorldBasis*>& fList);
   // Every source re-checks its composite geometry or looks up its room again and refreshes the
   // derived values of its initial data (the power itself is not kept); then every point looks up
-  // its room. An error ends the refresh where it is.
+  // its room.
   void RefreshSndAndMicStates();
   // A copy of the source in another open world named "exp_" + its name, with its own geometry
-  // object there; null for a traffic-flow line source or on any error.
+  // object there; null for a traffic-flow line source.
   TSoundObj* ExportSound(const TSoundObj* snd, TWorld* OtherWorld);
   // The citation mark "[n]" of a text numbered in Sources; SourceID0Name for the user's data.
   std::string GetSourceAlias(const std::string& SourceName);
@@ -209,7 +209,7 @@ class TSoundCommander : public TWorldBasis {
   // the defaults.
   void UpdateDefaultFon();
   void UpdateAutoCalcStatus();
-  // A copy of the point in another open world, named "ex_" + its name; none on an error.
+  // A copy of the point in another open world, named "ex_" + its name.
   TMicrofObj* ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld);
   // The sound power of a source's initial data; replaceable (tests install a fake). The default
   // is the emission models' dispatcher TInitialSoundVals::GetLw (SoundPowerHook.h).
@@ -266,8 +266,8 @@ class TSoundCommander : public TWorldBasis {
   // task. Not a composite source: nothing changes and the result is empty.
   TDayNightVals GetComplexSoundLw(TSoundObj& snd, bool WithAirSounds);
   // The protocol rows of the construction the composite source passes through, and of a window,
-  // door or slab opening, into the world's report; callers test the protocol switches. Failures
-  // end the rows quietly.
+  // door or slab opening, into the world's report; callers test the protocol switches. A failure
+  // of the spreadsheet reaches the caller.
   void IsolationToExcel(const TSoundObj& snd);
   void GapIsolationToExcel(const TGap& Gap);
   void FloorGapIsolationToExcel(const TFloorGap& FloorGap);
@@ -275,7 +275,7 @@ class TSoundCommander : public TWorldBasis {
   // ---- Room preparation (noise/rooms/RoomPreparation.cpp) ----
   // Run on the UI thread only, before any point or field node is calculated: they rewrite the
   // room lists, the rooms' OwnLw, AllLw and IsPulse and the composite sources' Lw and Disabled.
-  // Every failure is swallowed; the state reached so far stays.
+  // A failure reaches the calculation that prepares, which tells it and calculates nothing.
   // SoundRooms := the rooms of the ordinary and air-to-room sources, in the order of Sounds.
   void RefreshSoundRooms();
   // The room's acoustic constant and own power from its visible, well-formed, enabled sources
@@ -302,7 +302,7 @@ class TSoundCommander : public TWorldBasis {
   // ---- Creation of composite sources (noise/rooms/CompositeSourceCreation.cpp) ----
   // UI thread. One construction at a time (the commands of walls, slabs and openings): the new
   // source, registered with its companion point, or none when the construction is refused (with
-  // a message), a duplicate is declined or anything fails. isFromRoom: the sound leaves the
+  // a message) or a duplicate is declined; a failure reaches the command. isFromRoom: the sound leaves the
   // construction's room, else it enters it; DefDeltaShift: the source's distance from the
   // construction, m.
   TSoundObj* MakeRoomWallComplexSound(TRoomWall* RW, bool isFromRoom, double DefDeltaShift);
@@ -317,7 +317,8 @@ class TSoundCommander : public TWorldBasis {
   int MakeRoomAirComplexSounds(TRoom* r, bool CalcSound);
   // Both for every room of the storey, whose OwnLw and AllLw are then cleared; for every storey
   // of the body; for every body of the world unless ManualCreateComplexSounds is set or every
-  // source is composite. An error stops the rest.
+  // source is composite. A failure reaches the caller: the room preparation of a calculation, or
+  // the preparation of a world read from its file, which tell it.
   void MakeFloorComplexSounds(TFloor* f);
   void MakeBodyComplexSounds(TBody* b);
   void MakeAllComplexSounds();
@@ -326,7 +327,7 @@ class TSoundCommander : public TWorldBasis {
   // Operations for a report of one room; no command calls them. They write only while both
   // protocol switches are set, into the current sheet of the world's report, read the powers the
   // last room preparation left, and always refresh the room's acoustic constant (CalcBpom). A
-  // failure ends them quietly; the rows written stay.
+  // failure reaches the caller.
   // The full form: the sources that bring sound into the room from other rooms and from outdoors;
   // then, unless Mic stands in the room, every active composite source that carries the room's
   // sound out, with its levels at 2 m, its insulation, the corrections and its power.
@@ -342,7 +343,7 @@ class TSoundCommander : public TWorldBasis {
   // the room's power, constant and diffuseness, the opening's area and insulation. While both
   // protocol switches are set every step is written. The new sources go to ComplexSndList, which
   // owns them (they are in no group and no commander list), or are freed when no list is given;
-  // the room's own lists of composite sources stay as they are. A failure ends it quietly.
+  // the room's own lists of composite sources stay as they are. A failure reaches the caller.
   void PrepareSoundRoom(TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList);
 
   // ---- Source groups by kind (noise/rooms/SourceGroupsByKind.cpp) ----

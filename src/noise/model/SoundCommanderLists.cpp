@@ -40,12 +40,7 @@ bool UnderHiddenBody(const TSoundObj& snd) {
 
 // An error in the body and room checks leaves the source out too.
 bool LeftOutByItsBody(const TSoundObj& snd) {
-  try {
-    return UnderHiddenBody(snd);
-  } catch (const std::exception&) {
-    // Left out like a source of a hidden body: the collection never takes a source it cannot place.
-    return true;
-  }
+  return UnderHiddenBody(snd);
 }
 
 bool Usable(const TSoundObj& snd) {
@@ -91,11 +86,7 @@ void TSoundCommander::PrepareActiveSounds(TSoundsToPrepare which) {
     }
     platform::ProcessMessages();
   };
-  try {
-    WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
-  } catch (const std::exception&) {
-    // the preparation ends here
-  }
+  WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
 }
 
 void TSoundCommander::PrepareCalculation() {
@@ -118,11 +109,7 @@ void TSoundCommander::CollectActiveSounds(std::vector<const TWorldBasis*>& fList
     context.State(snd).FillIndex = ++number;
     fList.push_back(&snd);
   };
-  try {
-    WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
-  } catch (const std::exception&) {
-    // the walk ends here
-  }
+  WalkShownGroups(*RootSoundsGroup(), onGroup, onSound, 0);
 }
 
 void TSoundCommander::MakeActiveSoundsList(std::vector<TWorldBasis*>& fList) {
@@ -140,19 +127,15 @@ void TSoundCommander::MakeActiveSoundsList(std::vector<TWorldBasis*>& fList) {
 }
 
 void TSoundCommander::RefreshSndAndMicStates() {
-  try {
-    for (const auto& snd : Sounds) {
-      if (snd->isComplexSound) {
-        snd->RecalcComplexSoundGeometry();
-      } else {
-        snd->SetRoom();
-      }
-      SoundPower(snd->InitialData, false);
+  for (const auto& snd : Sounds) {
+    if (snd->isComplexSound) {
+      snd->RecalcComplexSoundGeometry();
+    } else {
+      snd->SetRoom();
     }
-    for (const auto& mic : Microfs) mic->SetRoom();
-  } catch (const std::exception&) {
-    // the refresh ends where it is
+    SoundPower(snd->InitialData, false);
   }
+  for (const auto& mic : Microfs) mic->SetRoom();
 }
 
 namespace {
@@ -186,28 +169,23 @@ TPolygonBody* CopyArea(const TPolygonBody& area, TWorld& other) {
 TSoundObj* TSoundCommander::ExportSound(const TSoundObj* snd, TWorld* OtherWorld) {
   if (snd == nullptr || OtherWorld == nullptr || OtherWorld->SoundCommander == nullptr) return nullptr;
   if (snd->GeomTip == kSoundLine && snd->InitialData.SoundTip == kSoundTipTransport) return nullptr;
-  try {
-    auto copy = std::make_unique<TSoundObj>(OtherWorld);
-    copy->Assign(snd, false);
-    copy->Name = "exp_" + snd->Name;
-    copy->GeomTip = snd->GeomTip;
-    copy->ParentBody = nullptr;
-    copy->KeepParentBody = false;
-    copy->ParentPoint = snd->ParentPoint;
-    copy->ParentNormal = snd->ParentNormal;
-    copy->ParentDeltaShift = snd->ParentDeltaShift;
-    copy->Direction = snd->Direction;
-    if (const TMyVertex* v = snd->PointGeometry()) {
-      copy->SetPointGeometry(v->pnt);
-    } else if (const TPolyLineBody* line = snd->LineGeometry()) {
-      copy->Geometry = CopyLine(*line, *OtherWorld);
-    } else if (const TPolygonBody* area = snd->AreaGeometry()) {
-      copy->Geometry = CopyArea(*area, *OtherWorld);
-    }
-    copy->ParentFace = nullptr;
-    return OtherWorld->SoundCommander->AddSoundToList(std::move(copy));
-  } catch (const std::exception&) {
-    // No copy: the export answers none for this object and goes on with the others.
-    return nullptr;
+  auto copy = std::make_unique<TSoundObj>(OtherWorld);
+  copy->Assign(snd, false);
+  copy->Name = "exp_" + snd->Name;
+  copy->GeomTip = snd->GeomTip;
+  copy->ParentBody = nullptr;
+  copy->KeepParentBody = false;
+  copy->ParentPoint = snd->ParentPoint;
+  copy->ParentNormal = snd->ParentNormal;
+  copy->ParentDeltaShift = snd->ParentDeltaShift;
+  copy->Direction = snd->Direction;
+  if (const TMyVertex* v = snd->PointGeometry()) {
+    copy->SetPointGeometry(v->pnt);
+  } else if (const TPolyLineBody* line = snd->LineGeometry()) {
+    copy->Geometry = CopyLine(*line, *OtherWorld);
+  } else if (const TPolygonBody* area = snd->AreaGeometry()) {
+    copy->Geometry = CopyArea(*area, *OtherWorld);
   }
+  copy->ParentFace = nullptr;
+  return OtherWorld->SoundCommander->AddSoundToList(std::move(copy));
 }

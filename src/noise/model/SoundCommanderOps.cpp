@@ -46,13 +46,9 @@ TSoundObj* TSoundCommander::AddSoundToList(std::unique_ptr<TSoundObj> Snd) {
   TSoundObj* snd = Snd.get();
   snd->Index = ++MaxSndIndex;
   Sounds.push_back(std::move(Snd));
-  try {
-    int groupType = kSoundsGroupTerritory;
-    FileSoundIntoRoom(*snd, groupType);
-    FileSoundIntoGroup(*snd, groupType);
-  } catch (...) {
-    // The source stays in Sounds.
-  }
+  int groupType = kSoundsGroupTerritory;
+  FileSoundIntoRoom(*snd, groupType);
+  FileSoundIntoGroup(*snd, groupType);
   return snd;
 }
 
@@ -148,111 +144,92 @@ TSoundsGroup* TSoundCommander::GetDefaultSoundsGroup(int GroupTypeForFind) const
 
 bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
   if (SG == nullptr) return false;
-  try {
-    if (!GroupCanBeDeleted(SG->ParentGroup)) return false;
-    const int count = SG->AllSoundsCount();
-    bool withSounds = true;
-    const std::string question = "В группе остались источники шума (" + std::to_string(count) +
-                                 " шт.). Удалить эти источники?";
-    if (!AskGroupDeletion(SG->GroupName, count, question, withSounds)) return false;
-    std::vector<const TWorldBasis*> groups;
-    CollectGroupTree(*SG, groups);
-    if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
-    SG->DeleteContents(withSounds);
-    TSoundsGroup* parent = SG->ParentGroup;
-    TakeOutOf(parent->ChildGroups, SG).reset();  // the group leaves SoundsGroups as it goes
-    ResetGroupsIDs();
-    if (ParentWorld != nullptr) ParentWorld->Saved = false;
-    return true;
-  } catch (...) {
-    // False: the caller takes the group as not deleted; the tree shows what stands.
-    return false;
-  }
+  if (!GroupCanBeDeleted(SG->ParentGroup)) return false;
+  const int count = SG->AllSoundsCount();
+  bool withSounds = true;
+  const std::string question = "В группе остались источники шума (" + std::to_string(count) +
+                               " шт.). Удалить эти источники?";
+  if (!AskGroupDeletion(SG->GroupName, count, question, withSounds)) return false;
+  std::vector<const TWorldBasis*> groups;
+  CollectGroupTree(*SG, groups);
+  if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
+  SG->DeleteContents(withSounds);
+  TSoundsGroup* parent = SG->ParentGroup;
+  TakeOutOf(parent->ChildGroups, SG).reset();  // the group leaves SoundsGroups as it goes
+  ResetGroupsIDs();
+  if (ParentWorld != nullptr) ParentWorld->Saved = false;
+  return true;
 }
 
 bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bool doWithChilds) {
   if (MG == nullptr) return false;
-  try {
-    if (!GroupCanBeDeleted(MG->ParentGroup)) return false;
-    bool withPoints = doWithChilds;
-    if (doShowQuery) {
-      const int count = MG->AllItemsCount();
-      const std::string question =
-          "В группе остались расчётные точки (" + std::to_string(count) + " шт.). Удалить их?";
-      if (!AskGroupDeletion(MG->GroupName, count, question, withPoints)) return false;
-    }
-    std::vector<const TWorldBasis*> groups;
-    CollectGroupTree(*MG, groups);
-    if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
-    while (!MG->ChildGroups.empty()) {
-      auto* child = dynamic_cast<TMicrofsGroup*>(MG->ChildGroups.back().get());
-      if (child == nullptr || !DeleteMicrofsGroup(child, false, withPoints)) MG->ChildGroups.pop_back();
-    }
-    if (withPoints) {
-      // The points go through the world's delete, which takes them out of this group, their
-      // rooms and their bodies; one the world refuses is dropped from the group all the same.
-      std::vector<TMicrofObj*> points;
-      for (auto it = MG->Items.rbegin(); it != MG->Items.rend(); ++it)
-        if (auto* mic = dynamic_cast<TMicrofObj*>(*it)) points.push_back(mic);
-      if (ParentWorld != nullptr) ParentWorld->DeleteMicrofObjs(points);
-      while (!MG->Items.empty()) MG->DeleteItemFromGroup(MG->Items.back());
-    } else {
-      MG->ShiftItemsToParent();
-    }
-    MG->ParentGroup->TakeChildGroup(MG).reset();  // the group leaves MicrofGroups as it goes
-    ResetGroupsIDs();
-    if (ParentWorld != nullptr) ParentWorld->Saved = false;
-    return true;
-  } catch (...) {
-    // False: the caller takes the group as not deleted; the tree shows what stands.
-    return false;
+  if (!GroupCanBeDeleted(MG->ParentGroup)) return false;
+  bool withPoints = doWithChilds;
+  if (doShowQuery) {
+    const int count = MG->AllItemsCount();
+    const std::string question =
+        "В группе остались расчётные точки (" + std::to_string(count) + " шт.). Удалить их?";
+    if (!AskGroupDeletion(MG->GroupName, count, question, withPoints)) return false;
   }
+  std::vector<const TWorldBasis*> groups;
+  CollectGroupTree(*MG, groups);
+  if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
+  while (!MG->ChildGroups.empty()) {
+    auto* child = dynamic_cast<TMicrofsGroup*>(MG->ChildGroups.back().get());
+    if (child == nullptr || !DeleteMicrofsGroup(child, false, withPoints)) MG->ChildGroups.pop_back();
+  }
+  if (withPoints) {
+    // The points go through the world's delete, which takes them out of this group, their
+    // rooms and their bodies; one the world refuses is dropped from the group all the same.
+    std::vector<TMicrofObj*> points;
+    for (auto it = MG->Items.rbegin(); it != MG->Items.rend(); ++it)
+      if (auto* mic = dynamic_cast<TMicrofObj*>(*it)) points.push_back(mic);
+    if (ParentWorld != nullptr) ParentWorld->DeleteMicrofObjs(points);
+    while (!MG->Items.empty()) MG->DeleteItemFromGroup(MG->Items.back());
+  } else {
+    MG->ShiftItemsToParent();
+  }
+  MG->ParentGroup->TakeChildGroup(MG).reset();  // the group leaves MicrofGroups as it goes
+  ResetGroupsIDs();
+  if (ParentWorld != nullptr) ParentWorld->Saved = false;
+  return true;
 }
 
 void TSoundCommander::ResetGroupsIDs() {
-  try {
-    for (std::size_t i = 0; i < SoundsGroups.size(); ++i) {
-      TSoundsGroup* group = SoundsGroups[i];
-      const int id = static_cast<int>(i);
-      group->GroupID = id;
-      group->RefreshSoundsIndexes();
-      for (TSoundObj* snd : group->Sounds) {
-        snd->GroupID = id;
-        snd->GlobalIndex = id * kGlobalIndexGroupStep + snd->IndexInGroup;
-      }
+  for (std::size_t i = 0; i < SoundsGroups.size(); ++i) {
+    TSoundsGroup* group = SoundsGroups[i];
+    const int id = static_cast<int>(i);
+    group->GroupID = id;
+    group->RefreshSoundsIndexes();
+    for (TSoundObj* snd : group->Sounds) {
+      snd->GroupID = id;
+      snd->GlobalIndex = id * kGlobalIndexGroupStep + snd->IndexInGroup;
     }
-    for (std::size_t i = 0; i < MicrofGroups.size(); ++i) {
-      TMicrofsGroup* group = MicrofGroups[i];
-      const int id = static_cast<int>(i);
-      group->GroupID = id;
-      group->RefreshIndexes();
-      for (TWorldBasis* mic : group->Items) {
-        mic->GroupID = id;
-        mic->GlobalIndex = id * kGlobalIndexGroupStep + mic->IndexInGroup;
-      }
+  }
+  for (std::size_t i = 0; i < MicrofGroups.size(); ++i) {
+    TMicrofsGroup* group = MicrofGroups[i];
+    const int id = static_cast<int>(i);
+    group->GroupID = id;
+    group->RefreshIndexes();
+    for (TWorldBasis* mic : group->Items) {
+      mic->GroupID = id;
+      mic->GlobalIndex = id * kGlobalIndexGroupStep + mic->IndexInGroup;
     }
-  } catch (...) {
-    // The numbers stay as far as they were renewed; the next renumbering (every save does one)
-    // completes them.
   }
 }
 
 // ---- Sorting, showing and hiding ----
 
 void TSoundCommander::Sort(std::uint8_t SortByField, bool isDesc) {
-  try {
-    std::vector<TSoundObj*> order;
-    order.reserve(Sounds.size());
-    for (const auto& snd : Sounds) order.push_back(snd.get());
-    SortSounds(order, SortByField, isDesc, SoundNumber);
-    // The owning list takes the order of the references.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      auto it = std::find_if(Sounds.begin() + static_cast<std::ptrdiff_t>(i), Sounds.end(),
-                             [snd = order[i]](const auto& p) { return p.get() == snd; });
-      std::iter_swap(Sounds.begin() + static_cast<std::ptrdiff_t>(i), it);
-    }
-  } catch (...) {
-    // The owning list keeps its order; only the display order of the sources differs.
+  std::vector<TSoundObj*> order;
+  order.reserve(Sounds.size());
+  for (const auto& snd : Sounds) order.push_back(snd.get());
+  SortSounds(order, SortByField, isDesc, SoundNumber);
+  // The owning list takes the order of the references.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    auto it = std::find_if(Sounds.begin() + static_cast<std::ptrdiff_t>(i), Sounds.end(),
+                           [snd = order[i]](const auto& p) { return p.get() == snd; });
+    std::iter_swap(Sounds.begin() + static_cast<std::ptrdiff_t>(i), it);
   }
 }
 
@@ -340,41 +317,28 @@ void CollectVisiblePoints(const TWorldBasisGroup& group, std::vector<TMicrofObj*
 
 void TSoundCommander::MakeActiveMicrofsList(std::vector<TMicrofObj*>& fList) const {
   fList.clear();
-  try {
-    if (RootMicrofsGroup() != nullptr) CollectVisiblePoints(*RootMicrofsGroup(), fList, 0);
-  } catch (...) {
-    // The list holds the points found so far; the caller shows those.
-  }
+  if (RootMicrofsGroup() != nullptr) CollectVisiblePoints(*RootMicrofsGroup(), fList, 0);
 }
 
 std::string TSoundCommander::GetSourceAlias(const std::string& SourceName) {
-  try {
-    if (SourceName.empty() || SourceName == SourceID0Name) return SourceID0Name;
-    auto it = std::find(Sources.begin(), Sources.end(), SourceName);
-    if (it == Sources.end()) it = Sources.insert(Sources.end(), SourceName);
-    const auto n = it - Sources.begin();
-    if (n == 0) return SourceID0Name;
-    std::string alias = "[";
-    alias += std::to_string(n);
-    alias += ']';
-    return alias;
-  } catch (...) {
-    // No alias: the protocol cites the source without its number; the levels are not touched.
-    return std::string();
-  }
+  if (SourceName.empty() || SourceName == SourceID0Name) return SourceID0Name;
+  auto it = std::find(Sources.begin(), Sources.end(), SourceName);
+  if (it == Sources.end()) it = Sources.insert(Sources.end(), SourceName);
+  const auto n = it - Sources.begin();
+  if (n == 0) return SourceID0Name;
+  std::string alias = "[";
+  alias += std::to_string(n);
+  alias += ']';
+  return alias;
 }
 
 void TSoundCommander::UpdateDefaultFon() {
-  try {
-    SoundParams.TerrFon.CalcLa();
-    SoundParams.FlatFon.CalcLa();
-    for (const auto& mic : Microfs) {
-      if (mic->NoDefaultFon) continue;
-      mic->TerrFon = SoundParams.TerrFon;
-      mic->FlatFon = SoundParams.FlatFon;
-    }
-  } catch (...) {
-    // The points keep the backgrounds they had; the person sees them in each point's sheet.
+  SoundParams.TerrFon.CalcLa();
+  SoundParams.FlatFon.CalcLa();
+  for (const auto& mic : Microfs) {
+    if (mic->NoDefaultFon) continue;
+    mic->TerrFon = SoundParams.TerrFon;
+    mic->FlatFon = SoundParams.FlatFon;
   }
 }
 
@@ -384,13 +348,8 @@ void TSoundCommander::UpdateAutoCalcStatus() {
 
 TMicrofObj* TSoundCommander::ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld) {
   if (mic == nullptr || OtherWorld == nullptr || OtherWorld->SoundCommander == nullptr) return nullptr;
-  try {
-    auto copy = std::make_unique<TMicrofObj>(OtherWorld);
-    copy->Assign(*mic, true);
-    copy->Name = "ex_" + mic->Name;
-    return OtherWorld->SoundCommander->AddMicrofToList(std::move(copy));
-  } catch (...) {
-    // No copy: the export answers none for this object and goes on with the others.
-    return nullptr;
-  }
+  auto copy = std::make_unique<TMicrofObj>(OtherWorld);
+  copy->Assign(*mic, true);
+  copy->Name = "ex_" + mic->Name;
+  return OtherWorld->SoundCommander->AddMicrofToList(std::move(copy));
 }

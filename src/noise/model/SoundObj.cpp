@@ -186,54 +186,46 @@ void TSoundObj::GetGabaritPoints() {
 }
 
 void TSoundObj::FindZeroRadius() {
-  try {
-    const double level = Lw.LaToMaxThenMaximorum();
-    double background = 0;
-    if (Commander != nullptr && Commander->SoundParams.UseFon) {
-      const TDayNightVals& fon = Commander->SoundParams.TerrFon;
-      background = Lw.Day.MaxLa > Lw.Night.MaxLa ? fon.Day.La : fon.Night.La;
-    }
-    const double radius =
-        std::pow(10.0, (level - background + 10 * std::log10(kFullSpaceTeta / Teta) - 11) / 20);
-    if (!std::isfinite(radius)) return;
-    ZeroRadius = radius < kMinZeroRadius ? 0 : radius;
-  } catch (...) {
-    // ZeroRadius keeps its value.
+  const double level = Lw.LaToMaxThenMaximorum();
+  double background = 0;
+  if (Commander != nullptr && Commander->SoundParams.UseFon) {
+    const TDayNightVals& fon = Commander->SoundParams.TerrFon;
+    background = Lw.Day.MaxLa > Lw.Night.MaxLa ? fon.Day.La : fon.Night.La;
   }
+  const double radius =
+      std::pow(10.0, (level - background + 10 * std::log10(kFullSpaceTeta / Teta) - 11) / 20);
+  if (!std::isfinite(radius)) return;
+  ZeroRadius = radius < kMinZeroRadius ? 0 : radius;
 }
 
 bool TSoundObj::CheckByLine(const TXYZ& p1, const TXYZ& p2, double& DistToP1) const {
   if (!Visible || ParentWorld == nullptr) return false;
-  try {
-    if (const TMyVertex* vertex = PointGeometry()) {
-      if (DistanceToSegment3D(p1, p2, vertex->pnt) >= ParentWorld->SearchRadius) return false;
-      DistToP1 = Distance3D(p1, vertex->pnt);
-      return true;
-    }
-    if (const TPolyLineBody* line = LineGeometry()) {
-      const double tolerance = line->Gabarit > 0 ? line->Gabarit / 2 : ParentWorld->SearchRadius;
-      for (std::size_t i = 0; i + 1 < line->Verts.size(); ++i) {
-        const TXYZ& a = line->Verts[i]->pnt;
-        const TXYZ& b = line->Verts[i + 1]->pnt;
-        const double distance = SegmentsDistance3D(p1, p2, a, b);
-        // A ray exactly through the line (distance 0) is a hit as well.
-        if (distance >= 0 && distance <= tolerance) {
-          DistToP1 = DistanceToSegment3D(a, b, p1);
-          return true;
-        }
+  if (const TMyVertex* vertex = PointGeometry()) {
+    if (DistanceToSegment3D(p1, p2, vertex->pnt) >= ParentWorld->SearchRadius) return false;
+    DistToP1 = Distance3D(p1, vertex->pnt);
+    return true;
+  }
+  if (const TPolyLineBody* line = LineGeometry()) {
+    const double tolerance = line->Gabarit > 0 ? line->Gabarit / 2 : ParentWorld->SearchRadius;
+    for (std::size_t i = 0; i + 1 < line->Verts.size(); ++i) {
+      const TXYZ& a = line->Verts[i]->pnt;
+      const TXYZ& b = line->Verts[i + 1]->pnt;
+      const double distance = SegmentsDistance3D(p1, p2, a, b);
+      // A ray exactly through the line (distance 0) is a hit as well.
+      if (distance >= 0 && distance <= tolerance) {
+        DistToP1 = DistanceToSegment3D(a, b, p1);
+        return true;
       }
     }
-    if (const TPolygonBody* area = AreaGeometry()) {
-      for (const auto& face : area->Faces) {
-        TXYZ crossing;
-        if (face->HasIntersect(p1, p2, crossing)) {
-          DistToP1 = Distance3D(p1, crossing);
-          return true;
-        }
+  }
+  if (const TPolygonBody* area = AreaGeometry()) {
+    for (const auto& face : area->Faces) {
+      TXYZ crossing;
+      if (face->HasIntersect(p1, p2, crossing)) {
+        DistToP1 = Distance3D(p1, crossing);
+        return true;
       }
     }
-  } catch (...) {
-    // No hit: the pick goes on with the other objects.
   }
   return false;
 }

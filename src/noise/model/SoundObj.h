@@ -202,7 +202,8 @@ class TSoundObj : public TWorldBasis {
   // ---- Preparing for a calculation (SoundObjPrepare.cpp) ----
   // Lw from the emission models, the zero radius and the height above the ground; while the
   // detailed protocol is written, first the source's header block (a composite source ends
-  // there, keeping the power the room calculation gave it). Any failure ends it quietly.
+  // there, keeping the power the room calculation gave it). A failure reaches the calculation's
+  // preparation, which tells it.
   void PrepareForCalc();
   // Writes the header block of the source into the report; true for a composite source.
   bool WriteProtocolHeader(TExcelReport& report);
@@ -220,11 +221,11 @@ class TSoundObj : public TWorldBasis {
 
   // ---- Geometry text and attachment (SoundObjLinks.cpp) ----
   // The geometry from the project file's text; an empty text (older projects) makes a point at
-  // PointCoord, or for a traffic flow the route's polyline with its road body. Any error leaves
-  // the source without geometry.
+  // PointCoord, or for a traffic flow the route's polyline with its road body. A text that names
+  // no object leaves the source without geometry.
   void RestoreGeometry(const std::string& Str);
   // HeightToGround at the position: a traffic flow's sound height, a horizontal area's height,
-  // else the distance down to the first body face (0 on failure).
+  // else the distance down to the first body face.
   void Get_HeightToGround(const TXYZ& CurPosition);
   // After the distance from the body changed: a point source is put back at that distance in
   // front of its body (at least 0.1 m), a line on a body likewise vertex by vertex, an area
@@ -264,7 +265,7 @@ class TSoundObj : public TWorldBasis {
   // ---- Composite sources' geometry (SoundObjComplexGeometry.cpp) ----
   // ComplexSurface and ComplexSurfacePoly: the opening's area when its wall or slab does not
   // isolate fully, else the common part with the room on the other side, else the whole element;
-  // an empty outline on failure. Not for sound channels.
+  // an empty outline for a source that has lost its element. Not for sound channels.
   void GetComplexSurface();
   // Turns a composite point source into an area source over its radiating surface (messages when
   // the surface or its object cannot be made).
@@ -290,7 +291,9 @@ class TSoundObj : public TWorldBasis {
   TRoom* RoomOfCalc() const;
   // Day and night levels, La and MaxLa of the source at the point Mic inside the room: a point
   // source directly, a line or area source through its equivalent points, each by the method of
-  // RoomOfCalc. Empty without ParentRoom, for another geometry kind and on any failure. Writes
+  // RoomOfCalc. Empty without ParentRoom and for another geometry kind. The boundary of the
+  // source's calculation at the point: a failure leaves it empty and is recorded in the context
+  // (ContributionFailed), which marks the point and tells the person after the run. Writes
   // the line and area blocks of the protocol while the context writes detail rows.
   TDayNightVals RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) const;
   // The level of the point source, or of the current equivalent piece, at src by formula (1) of
@@ -310,7 +313,9 @@ class TSoundObj : public TWorldBasis {
   // Every operation reads the world, the commander, the source and the point and writes only the
   // calculation's context: its working values of this source (the trace, the equivalent point,
   // Teta and Fi, the equivalent points for display) and, while its switches let it, protocol rows
-  // into its report. None raises: a failure leaves the contribution empty.
+  // into its report. AirReduce and SimpleAirReduce are the boundary of a source's calculation at
+  // a point: a failure anywhere below them leaves the source's contribution empty and is recorded
+  // in the context (ContributionFailed), which marks the point and tells the person after the run.
   //
   // The day and night levels (bands, La, MaxLa) the source gives at the calculation point by
   // ISO 9613-2: a point source directly, an area source as the energy sum of its equivalent
@@ -363,9 +368,9 @@ class TSoundObj : public TWorldBasis {
   // neither summed nor shown. DistanceUpLimit > 0 skips segments and pieces beyond it.
   TDayNightVals ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcContext& Context) const;
   // PointsArray := MicCoord followed by the positions of the source's equivalent points for that
-  // receiver (a point source's own point); empty on failure; other kinds leave it unchanged.
+  // receiver (a point source's own point); other kinds leave it unchanged.
   void MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsArray) const;
-  // Appends the sectors of a line source's segments seen from MicCoord; empty on failure.
+  // Appends the sectors of a line source's segments seen from MicCoord.
   void MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& Sectors) const;
 
   // ---- Quick estimate (noise/propagation/QuickEstimate.cpp) ----

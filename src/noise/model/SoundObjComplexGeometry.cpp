@@ -55,60 +55,58 @@ TXYZ TSoundObj::ComplexSourcePoint() const {
 void TSoundObj::GetComplexSurface() {
   if (!isComplexSound || isSoundChannel) return;
   ComplexSurface = 0;
-  try {
-    if (ParentRoomFloorWall != nullptr) {
-      const bool full = ParentRoomFloorWall->Props.SoundProps.UseFullIsolation;
-      if (full || ParentFloorGap == nullptr) {
-        if (ComplexRoom != nullptr && ComplexRoom != ParentRoom) {
-          TAXYZ poly;
-          double area = 0;
-          if (!SlabsOverlapSurface(ParentRoom->Perimeter, ParentRoom->RoomSurface, ComplexRoom->Perimeter,
-                                   ComplexRoom->RoomSurface, ParentPoint.z, poly, area))
-            return;
-          ComplexSurfacePoly = poly;
-          ComplexSurface = area;
-        } else {
-          ComplexSurface = ParentRoomFloorWall->GetSurface();
-          ComplexSurfacePoly = ParentRoom->Perimeter;
-          SetPointsZ(ComplexSurfacePoly, ParentPoint.z);
-        }
+  if (ParentRoomFloorWall != nullptr) {
+    const bool full = ParentRoomFloorWall->Props.SoundProps.UseFullIsolation;
+    if (full || ParentFloorGap == nullptr) {
+      if (ComplexRoom != nullptr && ComplexRoom != ParentRoom) {
+        TAXYZ poly;
+        double area = 0;
+        if (!SlabsOverlapSurface(ParentRoom->Perimeter, ParentRoom->RoomSurface, ComplexRoom->Perimeter,
+                                 ComplexRoom->RoomSurface, ParentPoint.z, poly, area))
+          return;
+        ComplexSurfacePoly = poly;
+        ComplexSurface = area;
       } else {
-        ComplexSurface = ParentFloorGap->GapSurface();
-        ComplexSurfacePoly = ClosedCorners(ParentFloorGap->OutPoints);
+        ComplexSurface = ParentRoomFloorWall->GetSurface();
+        ComplexSurfacePoly = ParentRoom->Perimeter;
+        SetPointsZ(ComplexSurfacePoly, ParentPoint.z);
       }
-      return;
+    } else {
+      ComplexSurface = ParentFloorGap->GapSurface();
+      ComplexSurfacePoly = ClosedCorners(ParentFloorGap->OutPoints);
     }
-    if (ParentRoomWall == nullptr || ParentRoom == nullptr) throw std::runtime_error("no element");
-    if (!ParentRoomWall->Props.SoundProps.UseFullIsolation && ParentRWGap != nullptr) {
-      ComplexSurface = ParentRWGap->GapSurface();
-      ComplexSurfacePoly = ClosedCorners(ParentRWGap->OutPoints);
-      return;
-    }
-    const TXYZ& v1 = ParentRoomWall->v1->pnt;
-    const TXYZ& v2 = ParentRoomWall->v2->pnt;
-    double area = 0;
-    TAXYZ poly;
-    if (ComplexRoom != nullptr && ComplexRoom != ParentRoom) {
-      const TXYZ P = PointOffElement();
-      for (const auto& wall : ComplexRoom->RoomWalls) {
-        TXYZ crossing;
-        if (!SegmentsIntersection2D(wall->v1->pnt, wall->v2->pnt, ComplexPoint, P, crossing)) continue;
-        area = WallsOverlapSurface(v1, v2, ParentRoom->Centroid.z, ParentRoom->RoomHeight, wall->v1->pnt,
-                                   wall->v2->pnt, ComplexRoom->Centroid.z, ComplexRoom->RoomHeight, poly);
-        break;
-      }
-    }
-    if (area == 0) {
-      area = ParentRoomWall->GetSurface();
-      poly = WholeWallSurface(v1, v2, ParentNormal, ParentRoomWall->Props.Width, ParentRoom->RoomHeight);
-    }
-    ComplexSurface = area;
-    ComplexSurfacePoly = poly;
-  } catch (const std::exception&) {
-    // No surface polygon: the composite source is drawn without its surface; its power and position
-    // stand.
-    ComplexSurfacePoly.clear();
+    return;
   }
+  // A source that has lost its element has no surface to measure.
+  if (ParentRoomWall == nullptr || ParentRoom == nullptr) {
+    ComplexSurfacePoly.clear();
+    return;
+  }
+  if (!ParentRoomWall->Props.SoundProps.UseFullIsolation && ParentRWGap != nullptr) {
+    ComplexSurface = ParentRWGap->GapSurface();
+    ComplexSurfacePoly = ClosedCorners(ParentRWGap->OutPoints);
+    return;
+  }
+  const TXYZ& v1 = ParentRoomWall->v1->pnt;
+  const TXYZ& v2 = ParentRoomWall->v2->pnt;
+  double area = 0;
+  TAXYZ poly;
+  if (ComplexRoom != nullptr && ComplexRoom != ParentRoom) {
+    const TXYZ P = PointOffElement();
+    for (const auto& wall : ComplexRoom->RoomWalls) {
+      TXYZ crossing;
+      if (!SegmentsIntersection2D(wall->v1->pnt, wall->v2->pnt, ComplexPoint, P, crossing)) continue;
+      area = WallsOverlapSurface(v1, v2, ParentRoom->Centroid.z, ParentRoom->RoomHeight, wall->v1->pnt,
+                                 wall->v2->pnt, ComplexRoom->Centroid.z, ComplexRoom->RoomHeight, poly);
+      break;
+    }
+  }
+  if (area == 0) {
+    area = ParentRoomWall->GetSurface();
+    poly = WholeWallSurface(v1, v2, ParentNormal, ParentRoomWall->Props.Width, ParentRoom->RoomHeight);
+  }
+  ComplexSurface = area;
+  ComplexSurfacePoly = poly;
 }
 
 void TSoundObj::ChangePointToSurface() {
@@ -183,72 +181,22 @@ void TSoundObj::RecalcComplexSoundGeometry() {
     BadGeometry = true;
     BadGeometryReason = reason;
   };
-  try {
-    if (ParentRoom == nullptr) return fail("потеряно родительское помещение");
-    const TXYZ P = ComplexSourcePoint();
-    if (ComplexRoom == ParentRoom) {
-      if (InsideABody(*ParentWorld, ComplexPoint))
-        return fail("Комплексная точка источника попала внутрь другого здания.");
-      if (!ParentRoom->PointInRoom(P, false, 0)) {
-        TRoom* found = isSoundChannel ? ParentWorld->RoomOfPoint(P) : nullptr;
-        if (found == nullptr) return fail("Точка внешнего комплексного источника находится вне помещения.");
-        ListRemoveAll(ParentRoom->AirComplexSounds, this);
-        ParentRoom = found;
-        ComplexRoom = found;
-        ListAddUnique(found->AirComplexSounds, this);
-      }
-    } else {
-      if (!ParentRoom->PointInRoom(ComplexPoint, false, 0))
-        return fail("Комплексная точка источника находится вне помещения.");
-      if (ComplexRoom == nullptr) {
-        TBody* body = nullptr;
-        TFloor* floor = nullptr;
-        TRoom* room = nullptr;
-        ParentWorld->FindObjectsOfPoint(P, body, floor, room);
-        if (room != nullptr) {
-          ComplexRoom = room;
-          ListAddUnique(room->InSounds, this);
-        } else if (body != nullptr) {
-          fail("Источник в перекрытии");
-        }
-      } else if (!ComplexRoom->PointInRoom(P, false, 0)) {
-        MoveIntoComplexRoomAt(P);
-      }
+  if (ParentRoom == nullptr) return fail("потеряно родительское помещение");
+  const TXYZ P = ComplexSourcePoint();
+  if (ComplexRoom == ParentRoom) {
+    if (InsideABody(*ParentWorld, ComplexPoint))
+      return fail("Комплексная точка источника попала внутрь другого здания.");
+    if (!ParentRoom->PointInRoom(P, false, 0)) {
+      TRoom* found = isSoundChannel ? ParentWorld->RoomOfPoint(P) : nullptr;
+      if (found == nullptr) return fail("Точка внешнего комплексного источника находится вне помещения.");
+      ListRemoveAll(ParentRoom->AirComplexSounds, this);
+      ParentRoom = found;
+      ComplexRoom = found;
+      ListAddUnique(found->AirComplexSounds, this);
     }
-    if (isSoundChannel) return;
-    const std::string reason = ElementCheck(P);
-    if (!reason.empty()) fail(reason);
-  } catch (const std::exception&) {
-    // the check ends here
-  }
-}
-
-void TSoundObj::CheckComplexSoundParentsLite() {
-  if (!isComplexSound) return;
-  const bool wasDisabled = Disabled;
-  Disabled = true;
-  try {
-    if (ParentRoom == nullptr) return;
-    const TMyVertex* vertex = PointGeometry();
-    const TXYZ P = vertex != nullptr ? vertex->pnt : PointOffElement();
-    if (ComplexRoom != nullptr && !ComplexRoom->PointInRoom(P, false, 0)) return;
-    if (ComplexRoom != nullptr && ComplexRoom != ParentRoom &&
-        !ParentRoom->PointInRoom(ComplexPoint, false, 0))
-      return;
-    if (!isSoundChannel && !ElementCheck(P).empty()) return;
-    Disabled = wasDisabled;
-  } catch (const std::exception&) {
-    // stays disabled
-  }
-}
-
-void TSoundObj::OnShiftComplexSound(const std::string& val) {
-  if (!isComplexSound) return;
-  try {
-    const double d = CheckedStrToFloat(val);
-    Disabled = false;
-    if (d <= 0) return;
-    const TXYZ P = PointAlongDirection(ParentPoint, ParentNormal, d);
+  } else {
+    if (!ParentRoom->PointInRoom(ComplexPoint, false, 0))
+      return fail("Комплексная точка источника находится вне помещения.");
     if (ComplexRoom == nullptr) {
       TBody* body = nullptr;
       TFloor* floor = nullptr;
@@ -258,40 +206,74 @@ void TSoundObj::OnShiftComplexSound(const std::string& val) {
         ComplexRoom = room;
         ListAddUnique(room->InSounds, this);
       } else if (body != nullptr) {
-        Visible = false;
+        fail("Источник в перекрытии");
       }
     } else if (!ComplexRoom->PointInRoom(P, false, 0)) {
       MoveIntoComplexRoomAt(P);
     }
-    if (TMyVertex* vertex = PointGeometry()) {
-      vertex->pnt = P;
-      ParentDeltaShift = d;
-    } else if (AreaGeometry() != nullptr) {
-      ParentDeltaShift = d;
+  }
+  if (isSoundChannel) return;
+  const std::string reason = ElementCheck(P);
+  if (!reason.empty()) fail(reason);
+}
+
+void TSoundObj::CheckComplexSoundParentsLite() {
+  if (!isComplexSound) return;
+  const bool wasDisabled = Disabled;
+  Disabled = true;
+  if (ParentRoom == nullptr) return;
+  const TMyVertex* vertex = PointGeometry();
+  const TXYZ P = vertex != nullptr ? vertex->pnt : PointOffElement();
+  if (ComplexRoom != nullptr && !ComplexRoom->PointInRoom(P, false, 0)) return;
+  if (ComplexRoom != nullptr && ComplexRoom != ParentRoom &&
+      !ParentRoom->PointInRoom(ComplexPoint, false, 0))
+    return;
+  if (!isSoundChannel && !ElementCheck(P).empty()) return;
+  Disabled = wasDisabled;
+}
+
+void TSoundObj::OnShiftComplexSound(const std::string& val) {
+  if (!isComplexSound) return;
+  const double d = CheckedStrToFloat(val);
+  Disabled = false;
+  if (d <= 0) return;
+  const TXYZ P = PointAlongDirection(ParentPoint, ParentNormal, d);
+  if (ComplexRoom == nullptr) {
+    TBody* body = nullptr;
+    TFloor* floor = nullptr;
+    TRoom* room = nullptr;
+    ParentWorld->FindObjectsOfPoint(P, body, floor, room);
+    if (room != nullptr) {
+      ComplexRoom = room;
+      ListAddUnique(room->InSounds, this);
+    } else if (body != nullptr) {
+      Visible = false;
     }
-  } catch (const std::exception&) {
-    // the source keeps the changes made so far
+  } else if (!ComplexRoom->PointInRoom(P, false, 0)) {
+    MoveIntoComplexRoomAt(P);
+  }
+  if (TMyVertex* vertex = PointGeometry()) {
+    vertex->pnt = P;
+    ParentDeltaShift = d;
+  } else if (AreaGeometry() != nullptr) {
+    ParentDeltaShift = d;
   }
 }
 
 void TSoundObj::OnShiftComplexMicrof(const std::string& val) {
   if (!isComplexSound) return;
-  try {
-    const double d = CheckedStrToFloat(val);
-    double w = 0;
-    if (ParentRoomWall != nullptr) {
-      w = ParentRoomWall->Props.Width;
-    } else if (ParentRoomFloorWall != nullptr) {
-      w = ParentRoomFloorWall->Props.Width;
-    }
-    if (d <= 0) return;
-    const TXYZ Q = PointAlongDirection(ParentPoint, Direction, -(d + w));
-    if (ComplexRoom != ParentRoom && (ParentRoom == nullptr || !ParentRoom->PointInRoom(Q, false, 0))) return;
-    if (ComplexMicrof != nullptr) ComplexMicrof->Coord = Q;
-    ComplexPoint = Q;
-  } catch (const std::exception&) {
-    // The companion point keeps the position it had; its level is calculated there.
+  const double d = CheckedStrToFloat(val);
+  double w = 0;
+  if (ParentRoomWall != nullptr) {
+    w = ParentRoomWall->Props.Width;
+  } else if (ParentRoomFloorWall != nullptr) {
+    w = ParentRoomFloorWall->Props.Width;
   }
+  if (d <= 0) return;
+  const TXYZ Q = PointAlongDirection(ParentPoint, Direction, -(d + w));
+  if (ComplexRoom != ParentRoom && (ParentRoom == nullptr || !ParentRoom->PointInRoom(Q, false, 0))) return;
+  if (ComplexMicrof != nullptr) ComplexMicrof->Coord = Q;
+  ComplexPoint = Q;
 }
 
 void TSoundObj::RebindAfterSlide(const TXYZ& C) {
@@ -346,65 +328,61 @@ void TSoundObj::SlideComplexSound(double dx, double dy) {
   const auto followMicrof = [this] {
     if (ComplexMicrof != nullptr) ComplexMicrof->Coord = ComplexPoint;
   };
-  try {
-    if (ParentRoomFloorWall != nullptr) {
-      const TXYZ shift = MakeXYZ(dx, dy, 0);
-      const TXYZ movedVertex = AddXYZ(vertex->pnt, shift);
-      const TXYZ movedComplex = AddXYZ(ComplexPoint, shift);
-      if (ParentRoom != nullptr && ParentRoom->PointInRoom2D(movedComplex, false)) {
-        vertex->pnt = movedVertex;
-        ComplexPoint = movedComplex;
-        if (ComplexMicrof != nullptr) ComplexMicrof->Coord = AddXYZ(ComplexMicrof->Coord, shift);
-        ParentPoint = AddXYZ(ParentPoint, shift);
-      }
-      RebindAfterSlide(movedVertex);
-      return;
+  if (ParentRoomFloorWall != nullptr) {
+    const TXYZ shift = MakeXYZ(dx, dy, 0);
+    const TXYZ movedVertex = AddXYZ(vertex->pnt, shift);
+    const TXYZ movedComplex = AddXYZ(ComplexPoint, shift);
+    if (ParentRoom != nullptr && ParentRoom->PointInRoom2D(movedComplex, false)) {
+      vertex->pnt = movedVertex;
+      ComplexPoint = movedComplex;
+      if (ComplexMicrof != nullptr) ComplexMicrof->Coord = AddXYZ(ComplexMicrof->Coord, shift);
+      ParentPoint = AddXYZ(ParentPoint, shift);
     }
-    // Along a window, door or wall: u runs from its second end to its first.
-    TXYZ a, b;
-    double length = 0;
-    double bottom = 0;
-    double top = 0;
-    bool plan = false;
-    if (ParentRWGap != nullptr) {
-      a = ParentRWGap->Points[0];
-      b = ParentRWGap->Points[1];
-      length = Distance3D(a, b);
-      bottom = ParentRWGap->Points[0].z;
-      top = ParentRWGap->Points[2].z;
-    } else if (ParentRoomWall != nullptr && ParentRoom != nullptr) {
-      a = ParentRoomWall->v1->pnt;
-      b = ParentRoomWall->v2->pnt;
-      length = Distance2D(a, b);
-      bottom = a.z;
-      top = a.z + ParentRoom->RoomHeight;
-      plan = true;
-    } else {
-      return;
-    }
-    TXYZ u = SubtractXYZ(a, b);
-    NormalizeVector(u);
-    const TXYZ foot = ProjectPointToLine3D(b, a, vertex->pnt);
-    const TXYZ target = PointAlongDirection(foot, u, dx);
-    const TXYZ& farEnd = dx > 0 ? b : a;
-    const double reach = plan ? Distance2D(target, farEnd) : Distance3D(target, farEnd);
-    if (dx != 0 && reach < length) {
-      const TXYZ along = MakeXYZ(u.x * dx, u.y * dx, u.z * dx);
-      vertex->pnt = AddXYZ(vertex->pnt, along);
-      ComplexPoint = AddXYZ(ComplexPoint, along);
-      ParentPoint = AddXYZ(ParentPoint, along);
-      followMicrof();
-    }
-    const TXYZ afterSlide = vertex->pnt;
-    const double z = vertex->pnt.z + dy;
-    if (z > bottom && z < top) {
-      vertex->pnt.z += dy;
-      ComplexPoint.z += dy;
-      ParentPoint.z += dy;
-      followMicrof();
-    }
-    RebindAfterSlide(afterSlide);
-  } catch (const std::exception&) {
-    // what was moved stays
+    RebindAfterSlide(movedVertex);
+    return;
   }
+  // Along a window, door or wall: u runs from its second end to its first.
+  TXYZ a, b;
+  double length = 0;
+  double bottom = 0;
+  double top = 0;
+  bool plan = false;
+  if (ParentRWGap != nullptr) {
+    a = ParentRWGap->Points[0];
+    b = ParentRWGap->Points[1];
+    length = Distance3D(a, b);
+    bottom = ParentRWGap->Points[0].z;
+    top = ParentRWGap->Points[2].z;
+  } else if (ParentRoomWall != nullptr && ParentRoom != nullptr) {
+    a = ParentRoomWall->v1->pnt;
+    b = ParentRoomWall->v2->pnt;
+    length = Distance2D(a, b);
+    bottom = a.z;
+    top = a.z + ParentRoom->RoomHeight;
+    plan = true;
+  } else {
+    return;
+  }
+  TXYZ u = SubtractXYZ(a, b);
+  NormalizeVector(u);
+  const TXYZ foot = ProjectPointToLine3D(b, a, vertex->pnt);
+  const TXYZ target = PointAlongDirection(foot, u, dx);
+  const TXYZ& farEnd = dx > 0 ? b : a;
+  const double reach = plan ? Distance2D(target, farEnd) : Distance3D(target, farEnd);
+  if (dx != 0 && reach < length) {
+    const TXYZ along = MakeXYZ(u.x * dx, u.y * dx, u.z * dx);
+    vertex->pnt = AddXYZ(vertex->pnt, along);
+    ComplexPoint = AddXYZ(ComplexPoint, along);
+    ParentPoint = AddXYZ(ParentPoint, along);
+    followMicrof();
+  }
+  const TXYZ afterSlide = vertex->pnt;
+  const double z = vertex->pnt.z + dy;
+  if (z > bottom && z < top) {
+    vertex->pnt.z += dy;
+    ComplexPoint.z += dy;
+    ParentPoint.z += dy;
+    followMicrof();
+  }
+  RebindAfterSlide(afterSlide);
 }

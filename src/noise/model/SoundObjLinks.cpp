@@ -66,7 +66,15 @@ void TSoundObj::RestoreTransportRoute() {
   if (line == nullptr) return;
   GeomTip = kSoundLine;
   Geometry = line;
-  TBody* roadBody = line->MakeRoadBody(road.RoadWidth, kRoadBodyThickness);
+  TBody* roadBody = nullptr;
+  try {
+    roadBody = line->MakeRoadBody(road.RoadWidth, kRoadBodyThickness);
+  } catch (...) {
+    // The route goes with the road that failed: the source is left without a geometry.
+    ClearGeometry();
+    ParentWorld->DeletePLBody(line);
+    throw;
+  }
   if (roadBody == nullptr) return;
   roadBody->Visible = true;
   ParentBody = roadBody;
@@ -77,59 +85,47 @@ void TSoundObj::RestoreTransportRoute() {
 }
 
 void TSoundObj::RestoreGeometry(const std::string& Str) {
-  try {
-    ClearGeometry();
-    if (Str.empty()) {
-      if (InitialData.SoundTip >= 0 && InitialData.SoundTip <= kLastPointSoundTip) {
-        SetPointGeometry(PointCoord);
-        Visible = true;
-      } else if (InitialData.SoundTip == kSoundTipTransport && ParentWorld != nullptr) {
-        RestoreTransportRoute();
-      }
-      return;
+  ClearGeometry();
+  if (Str.empty()) {
+    if (InitialData.SoundTip >= 0 && InitialData.SoundTip <= kLastPointSoundTip) {
+      SetPointGeometry(PointCoord);
+      Visible = true;
+    } else if (InitialData.SoundTip == kSoundTipTransport && ParentWorld != nullptr) {
+      RestoreTransportRoute();
     }
-    switch (GeomTip) {
-      case kSoundPoint: {
-        TXYZ p;
-        if (ReadPointText(Str, p)) SetPointGeometry(p);
-        break;
-      }
-      case kSoundLine:
-        if (ParentWorld != nullptr) Geometry = ListItemAt(ParentWorld->WPolyLineBodyes, Str);
-        break;
-      case kSoundArea:
-        if (ParentWorld != nullptr) Geometry = ListItemAt(ParentWorld->WPolygonBodyes, Str);
-        break;
-      default:
-        break;
+    return;
+  }
+  switch (GeomTip) {
+    case kSoundPoint: {
+      TXYZ p;
+      if (ReadPointText(Str, p)) SetPointGeometry(p);
+      break;
     }
-  } catch (const std::exception&) {
-    // The source is left without geometry, and the calculations propagate nothing from a source
-    // without its place, never from a wrong one.
-    ClearGeometry();
+    case kSoundLine:
+      if (ParentWorld != nullptr) Geometry = ListItemAt(ParentWorld->WPolyLineBodyes, Str);
+      break;
+    case kSoundArea:
+      if (ParentWorld != nullptr) Geometry = ListItemAt(ParentWorld->WPolygonBodyes, Str);
+      break;
+    default:
+      break;
   }
 }
 
 void TSoundObj::Get_HeightToGround(const TXYZ& CurPosition) {
-  try {
-    if (InitialData.SoundTip == kSoundTipTransport) {
-      HeightToGround = InitialData.Road.SoundHeight;
-      return;
-    }
-    if (const TPolygonBody* area = AreaGeometry();
-        area != nullptr && !area->Faces.empty() && area->Faces.front()->Normal.z == 1) {
-      HeightToGround = area->Height;
-      return;
-    }
-    if (ParentWorld == nullptr) throw std::runtime_error("no world");
-    TBody* body = nullptr;
-    TFace* face = nullptr;
-    HeightToGround = ProbeHeightToGround(*ParentWorld, CurPosition, body, face);
-  } catch (const std::exception&) {
-    // The source then stands on the ground as far as the ground factor sees it; its position is
-    // unchanged.
-    HeightToGround = 0;
+  if (InitialData.SoundTip == kSoundTipTransport) {
+    HeightToGround = InitialData.Road.SoundHeight;
+    return;
   }
+  if (const TPolygonBody* area = AreaGeometry();
+      area != nullptr && !area->Faces.empty() && area->Faces.front()->Normal.z == 1) {
+    HeightToGround = area->Height;
+    return;
+  }
+  if (ParentWorld == nullptr) throw std::runtime_error("no world");
+  TBody* body = nullptr;
+  TFace* face = nullptr;
+  HeightToGround = ProbeHeightToGround(*ParentWorld, CurPosition, body, face);
 }
 
 void TSoundObj::OnChangeParentDeltaShift() {
@@ -138,88 +134,71 @@ void TSoundObj::OnChangeParentDeltaShift() {
     ParentWorld->ReDrawMirrors();
     return;
   }
-  try {
-    if (TMyVertex* vertex = PointGeometry()) {
-      if (ParentDeltaShift < kMinBodyDistance) {
-        ParentDeltaShift = kMinBodyDistance;
-        return;
-      }
-      TXYZ hit;
-      TFace* face = nullptr;
-      TWall* wall = nullptr;
-      const TXYZ back = PointAlongDirection(vertex->pnt, ParentNormal, -kBodySearchDistance);
-      if (ParentBody->HasFrontIntersect(vertex->pnt, back, hit, face, wall)) {
-        vertex->pnt = PointAlongDirection(hit, ParentNormal, ParentDeltaShift);
-      }
-    } else if (TPolyLineBody* line = LineGeometry()) {
-      line->Gabarit = ParentDeltaShift;
-      if (line->PLBodyTip == kPolyLineOnBody) {
-        for (std::size_t i = 0; i < line->Verts.size() && i < line->ParentNormals.size(); ++i) {
-          TMyVertex* v = line->Verts[i];
-          const TXYZ& n = line->ParentNormals[i];
-          TXYZ hit;
-          TFace* face = nullptr;
-          TWall* wall = nullptr;
-          if (ParentBody->HasFrontIntersect(v->pnt, PointAlongDirection(v->pnt, n, -kBodySearchDistance), hit,
-                                            face, wall)) {
-            v->pnt = PointAlongDirection(hit, n, ParentDeltaShift);
-          }
+  if (TMyVertex* vertex = PointGeometry()) {
+    if (ParentDeltaShift < kMinBodyDistance) {
+      ParentDeltaShift = kMinBodyDistance;
+      return;
+    }
+    TXYZ hit;
+    TFace* face = nullptr;
+    TWall* wall = nullptr;
+    const TXYZ back = PointAlongDirection(vertex->pnt, ParentNormal, -kBodySearchDistance);
+    if (ParentBody->HasFrontIntersect(vertex->pnt, back, hit, face, wall)) {
+      vertex->pnt = PointAlongDirection(hit, ParentNormal, ParentDeltaShift);
+    }
+  } else if (TPolyLineBody* line = LineGeometry()) {
+    line->Gabarit = ParentDeltaShift;
+    if (line->PLBodyTip == kPolyLineOnBody) {
+      for (std::size_t i = 0; i < line->Verts.size() && i < line->ParentNormals.size(); ++i) {
+        TMyVertex* v = line->Verts[i];
+        const TXYZ& n = line->ParentNormals[i];
+        TXYZ hit;
+        TFace* face = nullptr;
+        TWall* wall = nullptr;
+        if (ParentBody->HasFrontIntersect(v->pnt, PointAlongDirection(v->pnt, n, -kBodySearchDistance), hit,
+                                          face, wall)) {
+          v->pnt = PointAlongDirection(hit, n, ParentDeltaShift);
         }
       }
-      line->UpdateGeometry();
-    } else if (TPolygonBody* area = AreaGeometry()) {
-      area->Height = ParentDeltaShift;
     }
-  } catch (const std::exception&) {
-    // dropped: the source keeps what was changed
+    line->UpdateGeometry();
+  } else if (TPolygonBody* area = AreaGeometry()) {
+    area->Height = ParentDeltaShift;
   }
   ParentWorld->ReDrawMirrors();
 }
 
 void TSoundObj::OnChangeRoadWidth() {
-  try {
-    TPolyLineBody* line = LineGeometry();
-    if (line == nullptr) return;
-    line->Gabarit = InitialData.Road.RoadWidth;
-    line->UpdateGeometry();
-    if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
-  } catch (const std::exception&) {
-    // The road keeps the width its body had; the source's own record holds the new width.
-  }
+  TPolyLineBody* line = LineGeometry();
+  if (line == nullptr) return;
+  line->Gabarit = InitialData.Road.RoadWidth;
+  line->UpdateGeometry();
+  if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
 
 void TSoundObj::ShiftRoad() {
   TPolyLineBody* line = LineGeometry();
   if (InitialData.SoundTip != kSoundTipTransport || line == nullptr || line->ParentBody == nullptr) return;
-  try {
-    const double shift = InitialData.Road.ShiftFromAxisLine;
-    for (TMyVertex* v : line->Verts) {
-      const TEdge* edge = v->PLEdge;
-      if (edge == nullptr) continue;
-      const TXYZ mid =
-          MakeXYZ((edge->v1->pnt.x + edge->v2->pnt.x) / 2, (edge->v1->pnt.y + edge->v2->pnt.y) / 2,
-                  (edge->v1->pnt.z + edge->v2->pnt.z) / 2);
-      TXYZ dir = SubtractXYZ(edge->v2->pnt, edge->v1->pnt);
-      NormalizeVector(dir);
-      v->pnt = PointAlongDirection(mid, dir, shift);
-    }
-    line->UpdateGeometry();
-    if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
-  } catch (const std::exception&) {
-    // The line keeps the position it had; the views show it.
+  const double shift = InitialData.Road.ShiftFromAxisLine;
+  for (TMyVertex* v : line->Verts) {
+    const TEdge* edge = v->PLEdge;
+    if (edge == nullptr) continue;
+    const TXYZ mid =
+        MakeXYZ((edge->v1->pnt.x + edge->v2->pnt.x) / 2, (edge->v1->pnt.y + edge->v2->pnt.y) / 2,
+                (edge->v1->pnt.z + edge->v2->pnt.z) / 2);
+    TXYZ dir = SubtractXYZ(edge->v2->pnt, edge->v1->pnt);
+    NormalizeVector(dir);
+    v->pnt = PointAlongDirection(mid, dir, shift);
   }
+  line->UpdateGeometry();
+  if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
 
 void TSoundObj::UnLink() {
   KeepParentBody = false;
   if (ParentBody == nullptr) return;
-  try {
-    ListRemoveAll(ParentBody->LinkedSounds, this);
-    ParentBody = nullptr;
-  } catch (const std::exception&) {
-    // The body's list keeps the source: it is only a back reference, cleared when the body or the
-    // source goes.
-  }
+  ListRemoveAll(ParentBody->LinkedSounds, this);
+  ParentBody = nullptr;
 }
 
 void TSoundObj::WalkReferences(TReferenceWalk& walk) {

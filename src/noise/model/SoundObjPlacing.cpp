@@ -105,13 +105,9 @@ void TSoundObj::SetRoom() {
 }
 
 void TSoundObj::RotateAroundSelf(double ang) {
-  try {
-    if (const TPolyLineBody* line = LineGeometry(); line != nullptr && !line->Verts.empty()) {
-      RotateAroundPoint(ang, line->Verts.front()->pnt);
-    } else if (const TPolygonBody* area = AreaGeometry()) {
-      RotateAroundPoint(ang, area->BoundCentr);
-    }
-  } catch (...) {
-    // The source stays as far as it was turned.
+  if (const TPolyLineBody* line = LineGeometry(); line != nullptr && !line->Verts.empty()) {
+    RotateAroundPoint(ang, line->Verts.front()->pnt);
+  } else if (const TPolygonBody* area = AreaGeometry()) {
+    RotateAroundPoint(ang, area->BoundCentr);
   }
 }

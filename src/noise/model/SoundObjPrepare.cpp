@@ -2,7 +2,7 @@
 // zero radius and its height, and, while the detailed protocol is written, its header block on
 // the protocol sheet.
 
-#include <exception>
+#include <optional>
 #include <string>
 
 #include "core/NumberText.h"
@@ -41,23 +41,27 @@ constexpr int kWorksByDay = 1;
 constexpr int kWorksByNight = 2;
 
 
-// "<room>(этаж: <storey>; Здание: <body>)"; throws on a missing link.
-std::string RoomPlace(const TRoom* room, const TFloor* floor, const TBody* body) {
-  if (room == nullptr || floor == nullptr || body == nullptr) throw std::runtime_error("missing link");
+// "<room>(этаж: <storey>; Здание: <body>)"; none when a link is missing.
+std::optional<std::string> RoomPlace(const TRoom* room, const TFloor* floor, const TBody* body) {
+  if (room == nullptr || floor == nullptr || body == nullptr) return std::nullopt;
   return room->Name + "(этаж: " + floor->Name + "; Здание: " + body->Name + ")";
 }
 
+// The description of a composite source; empty when a link of its rooms is missing.
 std::string ComplexDescription(const TSoundObj& snd) {
-  const std::string own = RoomPlace(snd.ParentRoom, snd.ParentFloor, snd.ParentBody);
+  const std::optional<std::string> own = RoomPlace(snd.ParentRoom, snd.ParentFloor, snd.ParentBody);
+  if (!own) return {};
   if (snd.ComplexRoom == snd.ParentRoom) {
-    return "Источник образован шумом, поступающим в помещение " + own + " с прилегающей территории";
+    return "Источник образован шумом, поступающим в помещение " + *own + " с прилегающей территории";
   }
   if (snd.ComplexRoom != nullptr) {
     const TFloor* floor = snd.ComplexRoom->ParentFloor;
-    return "Источник образован шумом, проникающим из помещения " + own + " в помещение " +
-           RoomPlace(snd.ComplexRoom, floor, floor != nullptr ? floor->ParentBody : nullptr);
+    const std::optional<std::string> other =
+        RoomPlace(snd.ComplexRoom, floor, floor != nullptr ? floor->ParentBody : nullptr);
+    if (!other) return {};
+    return "Источник образован шумом, проникающим из помещения " + *own + " в помещение " + *other;
   }
-  return "Источник образован шумом, выходящим из помещения " + own + " на прилегающую территорию";
+  return "Источник образован шумом, выходящим из помещения " + *own + " на прилегающую территорию";
 }
 
 // The captions of the day and night power rows by geometry kind.
@@ -125,12 +129,7 @@ bool TSoundObj::WriteProtocolHeader(TExcelReport& report) {
         .SetBold(false);
   }
   if (isComplexSound) {
-    try {
-      Description = ComplexDescription(*this);
-    } catch (const std::exception&) {
-      // Only the descriptive text is missing; the power and the protocol rows stand.
-      Description.clear();
-    }
+    Description = ComplexDescription(*this);
   }
   if (!Description.empty()) report.NoteRow("Описание источника: " + Description, kHeaderTitleHeight);
   report.NextRow()
@@ -153,22 +152,18 @@ bool TSoundObj::WriteProtocolHeader(TExcelReport& report) {
 }
 
 void TSoundObj::PrepareForCalc() {
-  try {
-    if (ExcelProtocolWithDetail() && ParentWorld != nullptr && ParentWorld->ExcelReport != nullptr) {
-      if (WriteProtocolHeader(*ParentWorld->ExcelReport)) return;
-    }
-    if (Commander == nullptr) return;
-    Lw = Commander->SoundPower(InitialData, false);
-    FindZeroRadius();
-    if (const TMyVertex* v = PointGeometry()) {
-      Get_HeightToGround(v->pnt);
-    } else if (TPolyLineBody* line = LineGeometry()) {
-      line->GetPerimeter();
-      if (InitialData.SoundTip == kSoundTipTransport) HeightToGround = InitialData.Road.SoundHeight;
-    } else if (const TPolygonBody* area = AreaGeometry()) {
-      HeightToGround = area->Height;
-    }
-  } catch (const std::exception&) {
-    // The preparation ends here; what was set stays.
+  if (ExcelProtocolWithDetail() && ParentWorld != nullptr && ParentWorld->ExcelReport != nullptr) {
+    if (WriteProtocolHeader(*ParentWorld->ExcelReport)) return;
+  }
+  if (Commander == nullptr) return;
+  Lw = Commander->SoundPower(InitialData, false);
+  FindZeroRadius();
+  if (const TMyVertex* v = PointGeometry()) {
+    Get_HeightToGround(v->pnt);
+  } else if (TPolyLineBody* line = LineGeometry()) {
+    line->GetPerimeter();
+    if (InitialData.SoundTip == kSoundTipTransport) HeightToGround = InitialData.Road.SoundHeight;
+  } else if (const TPolygonBody* area = AreaGeometry()) {
+    HeightToGround = area->Height;
   }
 }

@@ -12,22 +12,18 @@ void TSoundObj::RotateAroundPoint(double ang, const TXYZ& RotationPoint) {
   const auto turn = [ang](const TXYZ& p, const TXYZ& centre) {
     return RotatePointAround(p, centre, 0, 0, ang);
   };
-  try {
-    if (TMyVertex* vertex = PointGeometry()) {
-      vertex->pnt = turn(vertex->pnt, RotationPoint);
-    } else if (TPolyLineBody* line = LineGeometry()) {
-      line->RotateBody(ang, RotationPoint);
-    } else if (TPolygonBody* area = AreaGeometry()) {
-      area->RotateBody(ang, RotationPoint);
-    }
-    if (UseDirection) Direction = turn(Direction, origin);
-    ParentPoint = turn(ParentPoint, RotationPoint);
-    ParentNormal = turn(ParentNormal, origin);
-    if (isComplexSound) {
-      ComplexPoint = turn(ComplexPoint, RotationPoint);
-      if (ComplexMicrof != nullptr) ComplexMicrof->Coord = ComplexPoint;
-    }
-  } catch (...) {
-    // dropped: the source keeps what was turned so far
+  if (TMyVertex* vertex = PointGeometry()) {
+    vertex->pnt = turn(vertex->pnt, RotationPoint);
+  } else if (TPolyLineBody* line = LineGeometry()) {
+    line->RotateBody(ang, RotationPoint);
+  } else if (TPolygonBody* area = AreaGeometry()) {
+    area->RotateBody(ang, RotationPoint);
+  }
+  if (UseDirection) Direction = turn(Direction, origin);
+  ParentPoint = turn(ParentPoint, RotationPoint);
+  ParentNormal = turn(ParentNormal, origin);
+  if (isComplexSound) {
+    ComplexPoint = turn(ComplexPoint, RotationPoint);
+    if (ComplexMicrof != nullptr) ComplexMicrof->Coord = ComplexPoint;
   }
 }

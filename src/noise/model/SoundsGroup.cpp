@@ -45,31 +45,22 @@ TSoundsGroup* TSoundsGroup::NewChildGroup(const std::string& name) {
 }
 
 TSoundsGroup* TSoundsGroup::AddSubGroup() {
-  try {
-    const std::size_t count = Commander != nullptr ? Commander->SoundsGroups.size() : 0;
-    std::string name = "Группа " + std::to_string(count);
-    if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
-    return NewChildGroup(name);
-  } catch (...) {
-    // No group is made; the command shows none.
-    return nullptr;
-  }
+  const std::size_t count = Commander != nullptr ? Commander->SoundsGroups.size() : 0;
+  std::string name = "Группа " + std::to_string(count);
+  if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
+  return NewChildGroup(name);
 }
 
 void TSoundsGroup::AddSoundToGroup(TSoundObj* snd, bool KeepIndex) {
   if (snd == nullptr || ListHolds(Sounds, snd)) return;
-  try {
-    if (Commander != nullptr) {
-      const auto& groups = Commander->SoundsGroups;
-      if (snd->GroupID >= 0 && snd->GroupID < static_cast<int>(groups.size()) && groups[snd->GroupID] != this)
-        groups[snd->GroupID]->DeleteSoundFromGroup(snd);
-    }
-    snd->GroupID = GroupID;
-    Sounds.push_back(snd);
-    if (!KeepIndex || snd->IndexInGroup == -1) snd->IndexInGroup = static_cast<int>(Sounds.size()) - 1;
-  } catch (...) {
-    // The source stays in the group it was in; the tree shows where it is.
+  if (Commander != nullptr) {
+    const auto& groups = Commander->SoundsGroups;
+    if (snd->GroupID >= 0 && snd->GroupID < static_cast<int>(groups.size()) && groups[snd->GroupID] != this)
+      groups[snd->GroupID]->DeleteSoundFromGroup(snd);
   }
+  snd->GroupID = GroupID;
+  Sounds.push_back(snd);
+  if (!KeepIndex || snd->IndexInGroup == -1) snd->IndexInGroup = static_cast<int>(Sounds.size()) - 1;
 }
 
 void TSoundsGroup::DeleteSoundFromGroup(const TSoundObj* snd) {
@@ -85,72 +76,60 @@ int TSoundsGroup::AllSoundsCount() const {
 
 void TSoundsGroup::DeleteContents(bool WithSounds) {
   TWorld* world = Commander != nullptr ? Commander->ParentWorld : nullptr;
-  try {
-    while (!ChildGroups.empty()) {
-      TSoundsGroup& child = *ChildGroups.back();
-      child.DeleteContents(WithSounds);
-      // The world forgets the group (selection, views) before it goes.
-      if (world != nullptr) {
-        std::vector<const TWorldBasis*> tree;
-        CollectGroupTree(child, tree);
-        world->ForgetObjects(tree);
-      }
-      ChildGroups.pop_back();
+  while (!ChildGroups.empty()) {
+    TSoundsGroup& child = *ChildGroups.back();
+    child.DeleteContents(WithSounds);
+    // The world forgets the group (selection, views) before it goes.
+    if (world != nullptr) {
+      std::vector<const TWorldBasis*> tree;
+      CollectGroupTree(child, tree);
+      world->ForgetObjects(tree);
     }
-    if (!WithSounds) {
-      ShiftSoundsToParent();
-      return;
-    }
-    // Each deletion takes the source out of this group, so the last one is always at the back;
-    // a source the world refuses is dropped from the group all the same.
-    while (!Sounds.empty()) {
-      TSoundObj* snd = Sounds.back();
-      if (world == nullptr || !world->DeleteSoundObj(snd)) DeleteSoundFromGroup(snd);
-    }
-  } catch (...) {
-    // The sources not deleted stay in the group, which the tree shows.
+    ChildGroups.pop_back();
+  }
+  if (!WithSounds) {
+    ShiftSoundsToParent();
+    return;
+  }
+  // Each deletion takes the source out of this group, so the last one is always at the back;
+  // a source the world refuses is dropped from the group all the same.
+  while (!Sounds.empty()) {
+    TSoundObj* snd = Sounds.back();
+    if (world == nullptr || !world->DeleteSoundObj(snd)) DeleteSoundFromGroup(snd);
   }
 }
 
 void TSoundsGroup::ShiftSoundsToParent() {
   if (ParentGroup == nullptr) return;
-  try {
-    // AddSoundToGroup takes the source out of this group, so the last one is always at the back.
-    for (std::size_t remaining = Sounds.size(); remaining > 0; --remaining) {
-      TSoundObj* snd = Sounds[remaining - 1];
-      ParentGroup->AddSoundToGroup(snd, false);
-      DeleteSoundFromGroup(snd);  // in case its GroupID did not name this group
-    }
-  } catch (...) {
-    // The sources not moved stay in the group, which the tree shows.
+  // AddSoundToGroup takes the source out of this group, so the last one is always at the back.
+  for (std::size_t remaining = Sounds.size(); remaining > 0; --remaining) {
+    TSoundObj* snd = Sounds[remaining - 1];
+    ParentGroup->AddSoundToGroup(snd, false);
+    DeleteSoundFromGroup(snd);  // in case its GroupID did not name this group
   }
 }
 
 void TSoundsGroup::InsertBefore(TSoundsGroup* beforeGroup) {
-  try {
-    if (beforeGroup == nullptr || beforeGroup == this || ParentGroup == nullptr ||
-        beforeGroup->ParentGroup != ParentGroup)
-      return;
-    auto& siblings = ParentGroup->ChildGroups;
-    const auto find = [&siblings](const TSoundsGroup* g) {
-      return std::find_if(siblings.begin(), siblings.end(), [g](const auto& p) { return p.get() == g; });
-    };
-    auto self = find(this);
-    if (self == siblings.end() || find(beforeGroup) == siblings.end()) return;
-    std::unique_ptr<TSoundsGroup> moved = std::move(*self);
-    siblings.erase(self);
-    siblings.insert(find(beforeGroup), std::move(moved));
+  if (beforeGroup == nullptr || beforeGroup == this || ParentGroup == nullptr ||
+      beforeGroup->ParentGroup != ParentGroup)
+    return;
+  auto& siblings = ParentGroup->ChildGroups;
+  const auto find = [&siblings](const TSoundsGroup* g) {
+    return std::find_if(siblings.begin(), siblings.end(), [g](const auto& p) { return p.get() == g; });
+  };
+  auto self = find(this);
+  if (self == siblings.end() || find(beforeGroup) == siblings.end()) return;
+  std::unique_ptr<TSoundsGroup> moved = std::move(*self);
+  siblings.erase(self);
+  siblings.insert(find(beforeGroup), std::move(moved));
 
-    if (Commander == nullptr) return;
-    auto& groups = Commander->SoundsGroups;
-    auto selfInList = std::find(groups.begin(), groups.end(), this);
-    if (selfInList == groups.end() || !ListHolds(groups, beforeGroup)) return;
-    groups.erase(selfInList);
-    groups.insert(std::find(groups.begin(), groups.end(), beforeGroup), this);
-    Commander->ResetGroupsIDs();
-  } catch (...) {
-    // The group keeps its place in the list; the tree shows it.
-  }
+  if (Commander == nullptr) return;
+  auto& groups = Commander->SoundsGroups;
+  auto selfInList = std::find(groups.begin(), groups.end(), this);
+  if (selfInList == groups.end() || !ListHolds(groups, beforeGroup)) return;
+  groups.erase(selfInList);
+  groups.insert(std::find(groups.begin(), groups.end(), beforeGroup), this);
+  Commander->ResetGroupsIDs();
 }
 
 void TSoundsGroup::SetVisibleOfTree(bool visible) {
@@ -193,19 +172,11 @@ void TSoundsGroup::RefreshSoundsIndexes() {
 }
 
 void TSoundsGroup::RenameSounds() {
-  try {
-    RefreshSoundsIndexes();
-  } catch (...) {
-    // The positions stay as they were; the next renumbering completes them.
-  }
+  RefreshSoundsIndexes();
 }
 
 void TSoundsGroup::Sort(std::uint8_t SortByField, bool isDesc) {
-  try {
-    SortSounds(Sounds, SortByField, isDesc, PositionInGroup);
-  } catch (...) {
-    // A sort that fails leaves the sources in the order they had; it changes nothing else.
-  }
+  SortSounds(Sounds, SortByField, isDesc, PositionInGroup);
 }
 
 void TSoundsGroup::DoSort() {

@@ -97,14 +97,9 @@ TSourceObj* TSourceList::AddSource(const std::string& fName, int fSID) {
 
 TSourceObj* TSourceList::FindSourceInDB(int SourceID, int SubSourceID) {
   if (!SQLiteDM) return nullptr;
-  try {
-    TSourceObj* source = AddSource(SQLiteDM->GetSourceName(SourceID), SourceID);
-    if (source != nullptr) source->AddSubSource(SQLiteDM->GetSubSourceName(SourceID, SubSourceID));
-    return source;
-  } catch (const std::exception&) {
-    // No data source: the reference stays without one; no level depends on it.
-    return nullptr;
-  }
+  TSourceObj* source = AddSource(SQLiteDM->GetSourceName(SourceID), SourceID);
+  if (source != nullptr) source->AddSubSource(SQLiteDM->GetSubSourceName(SourceID, SubSourceID));
+  return source;
 }
 
 TSourceObj* TSourceList::GetSource(int SourceIDX) const {

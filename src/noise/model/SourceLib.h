@@ -77,7 +77,7 @@ class TSourceList {
   TSourceObj* GetSource(int SourceIDX) const;
   // Registers the literature source SourceID of the reference database with its place
   // SubSourceID (their texts looked up there) and returns it; null when the program has no
-  // reference database module or on an error. An unknown SourceID gives item 0.
+  // reference database module. An unknown SourceID gives item 0; a database error is raised.
   TSourceObj* FindSourceInDB(int SourceID, int SubSourceID);
   // Takes the source out of the list and destroys it.
   void Remove(TSourceObj* source);

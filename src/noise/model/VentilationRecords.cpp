@@ -34,10 +34,11 @@ struct BracketRow {
 // The row of a duct table for the size key: the bracket that holds it; else the first bracket
 // lying wholly above it (in the table's stored order); else the largest bracket below it.
 // prefix selects the eight band columns (and optionally one text column after them) and ends
-// either in a condition (andConditions) or in the table name. Database errors raise.
+// either in a condition (andConditions) or in the table name. No row without a reference
+// database module. Database errors raise.
 std::optional<BracketRow> FindBracketRow(const std::string& prefix, const SqlParams& prefixParams,
                                          bool andConditions, double key, LowerBound lower, bool withExtra) {
-  if (!SQLiteDM) throw std::runtime_error("no reference database");
+  if (!SQLiteDM) return std::nullopt;
   const auto lock = SQLiteDM->LockQueries();
   const std::string joint = andConditions ? " and " : " where ";
   const std::string holding =
@@ -69,19 +70,17 @@ TSoundVals TableAttenuation(const std::string& prefix, const SqlParams& prefixPa
                             double key, double factor = 1, bool withName = false) {
   TSoundVals result;
   result.Clear();
-  try {
-    std::optional<BracketRow> row =
-        FindBracketRow(prefix, prefixParams, andConditions, key, LowerBound::Inclusive, withName);
-    if (row) {
-      for (int band = 0; band < kDuctTableBands; ++band)
-        result.Okt[static_cast<std::size_t>(kFirstDuctTableBand + band)] =
-            row->Bands[static_cast<std::size_t>(band)] * factor;
-      if (withName) result.TempStringVal = row->Extra;
-    }
-    result.isempty = false;
-  } catch (const std::exception&) {
-    // The row is not found: the element adds nothing, as for a size beyond the tables.
+  // Without a reference database the value stays empty: no table was read.
+  if (!SQLiteDM) return result;
+  std::optional<BracketRow> row =
+      FindBracketRow(prefix, prefixParams, andConditions, key, LowerBound::Inclusive, withName);
+  if (row) {
+    for (int band = 0; band < kDuctTableBands; ++band)
+      result.Okt[static_cast<std::size_t>(kFirstDuctTableBand + band)] =
+          row->Bands[static_cast<std::size_t>(band)] * factor;
+    if (withName) result.TempStringVal = row->Extra;
   }
+  result.isempty = false;
   return result;
 }
 
@@ -168,16 +167,12 @@ TOktavArray TNVent::GetdL3Value() const {
   TOktavArray result{};
   const double key = std::max(a, b);
   if (key < 0) return result;
-  try {
-    std::optional<BracketRow> row = FindBracketRow(std::string(kBandColumns) + " from dL3Vals", {}, false,
-                                                   key, LowerBound::Strict, false);
-    if (row)
-      for (int band = 0; band < kDuctTableBands; ++band)
-        result[static_cast<std::size_t>(kFirstDuctTableBand + band)] =
-            row->Bands[static_cast<std::size_t>(band)];
-  } catch (const std::exception&) {
-    // The row is not found: the element adds nothing, as for a size beyond the tables.
-  }
+  std::optional<BracketRow> row = FindBracketRow(std::string(kBandColumns) + " from dL3Vals", {}, false,
+                                                 key, LowerBound::Strict, false);
+  if (row)
+    for (int band = 0; band < kDuctTableBands; ++band)
+      result[static_cast<std::size_t>(kFirstDuctTableBand + band)] =
+          row->Bands[static_cast<std::size_t>(band)];
   return result;
 }
 

@@ -8,7 +8,7 @@
 // Four elements read their attenuation from the reference database's duct tables (eight bands,
 // 63 to 8000 Hz, so the 31.5 Hz band of a table result is 0) by a size bracket; the others
 // compute it. The look-ups run on the UI thread (they use the reference database module, under
-// its query lock) and never raise: an error ends a look-up silently with what it had filled.
+// its query lock); a database error reaches the preparation of the source's power.
 
 #include <cstdint>
 #include <string>

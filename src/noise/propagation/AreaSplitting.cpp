@@ -241,15 +241,6 @@ TAXYZ CutLineCrossings2D(const TAXYZ& Ring, const TXYZ& A, const TXYZ& B) {
 }
 
 TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
-  try {
-    return SplitAreaToPointsOrThrow(Polygon, Receiver, Surface);
-  } catch (const std::exception&) {
-    // The callers that take this form show or estimate: no points is their answer to a failure.
-    return {};
-  }
-}
-
-TSurfacePointsArray SplitAreaToPointsOrThrow(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
   TAXYZ ring = Polygon;
   CleanPolygon(ring);
   if (ring.size() < 4) return {};
@@ -277,5 +268,5 @@ TAXYZ AreaSourceOutline(const TSoundObj& Snd, const TPolygonBody& Area) {
 }
 
 TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface) {
-  return SplitAreaToPointsOrThrow(Polygon, Receiver, Surface);
+  return SplitAreaToPoints(Polygon, Receiver, Surface);
 }

@@ -14,12 +14,10 @@ class TPolygonBody;
 // receiver, row by row from the row nearest the receiver and piece by piece along each row; every
 // point's direction is the unit normal of the polygon's plane as its winding gives it. Surface is
 // the area the points share, m²; 0 takes the polygon's own. A polygon small or far enough is one
-// point at its vertex mean. Empty for a polygon of fewer than three distinct vertices and on any
-// failure (a receiver on the polygon's outline, an absurd size).
+// point at its vertex mean. Empty for a polygon of fewer than three distinct vertices. A polygon
+// that cannot be split (a receiver on its outline, a vertex that is no number, an absurd size)
+// raises: the propagation records the source's lost contribution.
 TSurfacePointsArray SplitAreaToPoints(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
-// The same, except that a failure raises instead of giving no points (a polygon of fewer than
-// three distinct vertices still gives none): the propagation records the lost contribution.
-TSurfacePointsArray SplitAreaToPointsOrThrow(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
 
 // A crossing this close (per axis, in plan) to an outline vertex is a crossing at that vertex.
 inline constexpr double kCutVertexTolerance = 0.001;

@@ -118,30 +118,25 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
   const TPropagationState& State = Context.Propagation();
   TExcelReport* protocol = Context.DetailReport();
   Abar.Clear();
-  try {
-    const TSoundCalcParams& params = Sound.Commander->SoundParams;
-    TBarrierOutcome outcome;
-    outcome.Cap = params.Use2025 ? kScreeningCap : kNoScreeningCap;
-    if (!MarkEmptyPaths(Trace)) return;
-    outcome.ScreenWidth = ScreenWidth(Trace);
-    // Of a path over and a path under the obstacle only the one over it counts.
-    const bool overAndUnder = IsUsedPath(Trace.UpTrace) && IsUsedPath(Trace.DownTrace);
-    for (TScreeningSide side : kScreeningSides) {
-      if (!IsUsedPath(PathOf(Trace, side)) || (side == TScreeningSide::Down && overAndUnder)) continue;
-      TBarrierPath barrier{MeasurePath(Trace, side, TEdgeDistance::AlongPath)};
-      // The cap in force for this path: raised by it or by an earlier path, never lowered.
-      if (barrier.Path.e > kThickScreenEdgeDistance && params.Use2025) outcome.Cap = kThickScreeningCap;
-      DiffractPath(barrier.Path, State, outcome.ScreenWidth);
-      BarrierTerms(barrier, Agr, params.UseStrictGOST56234, outcome);
-      CombinePath(Abar, outcome.Paths.empty(), barrier.Abar);
-      outcome.Paths.push_back(barrier);
-    }
-    Abar.isempty = false;
-    const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
-    if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
-      WriteBarrierRows(*protocol, Trace, outcome, Abar.Okt, Microf.ShortDifractions, State);
-  } catch (...) {
-    // Treated by the caller like a source enclosed by the obstacle.
-    Abar.Clear();
+  const TSoundCalcParams& params = Sound.Commander->SoundParams;
+  TBarrierOutcome outcome;
+  outcome.Cap = params.Use2025 ? kScreeningCap : kNoScreeningCap;
+  if (!MarkEmptyPaths(Trace)) return;
+  outcome.ScreenWidth = ScreenWidth(Trace);
+  // Of a path over and a path under the obstacle only the one over it counts.
+  const bool overAndUnder = IsUsedPath(Trace.UpTrace) && IsUsedPath(Trace.DownTrace);
+  for (TScreeningSide side : kScreeningSides) {
+    if (!IsUsedPath(PathOf(Trace, side)) || (side == TScreeningSide::Down && overAndUnder)) continue;
+    TBarrierPath barrier{MeasurePath(Trace, side, TEdgeDistance::AlongPath)};
+    // The cap in force for this path: raised by it or by an earlier path, never lowered.
+    if (barrier.Path.e > kThickScreenEdgeDistance && params.Use2025) outcome.Cap = kThickScreeningCap;
+    DiffractPath(barrier.Path, State, outcome.ScreenWidth);
+    BarrierTerms(barrier, Agr, params.UseStrictGOST56234, outcome);
+    CombinePath(Abar, outcome.Paths.empty(), barrier.Abar);
+    outcome.Paths.push_back(barrier);
   }
+  Abar.isempty = false;
+  const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
+  if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
+    WriteBarrierRows(*protocol, Trace, outcome, Abar.Okt, Microf.ShortDifractions, State);
 }

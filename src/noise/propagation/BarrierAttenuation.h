@@ -15,7 +15,7 @@ class TMicrofObj;
 class TCalcContext;
 
 // Abar: the total per band in dB, isempty false; isempty true when no path leads around the
-// obstacle or when anything failed. Every path of Trace with no diffraction point is marked
+// obstacle. A failure reaches the calculation's boundary. Every path of Trace with no diffraction point is marked
 // OffTrace. Sound gives the calculation parameters (Use2025, UseStrictGOST56234), Microf its
 // ShortDifractions (the short protocol form); Agr: the ground attenuation of the direct path;
 // Context the wavelengths and C2 of its propagation state and the protocol.

@@ -21,18 +21,14 @@ constexpr double kLongestFoliage = 200;
 void CalcFoliageAfol(TSoundVals& Afol, double df, const TCalcContext& Context) {
   Afol.Clear();
   if (!(df >= kLeastFoliageLength)) return;
-  try {
-    const double counted = df < kLongestFoliage ? df : kLongestFoliage;
-    for (int band = 0; band < kOktavCount; ++band)
-      Afol.Okt[band] = df < kRateFromLength ? kShortFoliage[band] : counted * kFoliageRate[band];
-    Afol.TempVal = df;
-    Afol.isempty = false;
-    if (TExcelReport* protocol = Context.DetailReport()) {
-      protocol->ParamRow("Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ",
-                         "df = " + FormatFloat("0.0м", df), "табл. A.1 [10]")
-          .Bands(Afol.Okt, "##0.0");
-    }
-  } catch (...) {
-    // The values computed stand; only the row is missing.
+  const double counted = df < kLongestFoliage ? df : kLongestFoliage;
+  for (int band = 0; band < kOktavCount; ++band)
+    Afol.Okt[band] = df < kRateFromLength ? kShortFoliage[band] : counted * kFoliageRate[band];
+  Afol.TempVal = df;
+  Afol.isempty = false;
+  if (TExcelReport* protocol = Context.DetailReport()) {
+    protocol->ParamRow("Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ",
+                       "df = " + FormatFloat("0.0м", df), "табл. A.1 [10]")
+        .Bands(Afol.Okt, "##0.0");
   }
 }

@@ -12,6 +12,5 @@ inline constexpr double kLeastFoliageLength = 10;
 
 // df: the length of the sound path inside foliage, m. Afol: the attenuation per band in dB with
 // df in TempVal and isempty false; empty (nothing to subtract, no row) for df below
-// kLeastFoliageLength. Context: the protocol; a failure of the report is swallowed and the values
-// stand.
+// kLeastFoliageLength. Context: the protocol; a failure of the report reaches the caller.
 void CalcFoliageAfol(TSoundVals& Afol, double df, const TCalcContext& Context);

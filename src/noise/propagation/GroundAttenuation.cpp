@@ -15,6 +15,7 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "platform/FailurePoints.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -191,35 +192,31 @@ void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs,
 void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
                          double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context) {
   Agr.Clear();
-  try {
-    const TAXYZ poly = UnfoldedPath(Path);
-    const double dp = PolylineLength2D(poly);
-    const double Ls = kGroundRegionPerHeight * hs;
-    const double Lr = kGroundRegionPerHeight * hr;
-    const double Lm = dp - Ls - Lr;
+  platform::FailurePoint(platform::TFailurePoint::ImageGroundTerm);
+  const TAXYZ poly = UnfoldedPath(Path);
+  const double dp = PolylineLength2D(poly);
+  const double Ls = kGroundRegionPerHeight * hs;
+  const double Lr = kGroundRegionPerHeight * hr;
+  const double Lm = dp - Ls - Lr;
 
-    TAXYZ sourceRegion = poly;
-    TAXYZ middleRegion;
-    if (Ls <= dp) {
-      TAXYZ rest;
-      sourceRegion = HeadOf(poly, Ls, &rest);
-      if (Lm > 0) middleRegion = HeadOf(rest, Lm);
-    }
-    TAXYZ reversed(poly.rbegin(), poly.rend());
-    const TAXYZ receiverRegion = dp > Lr ? HeadOf(reversed, Lr) : reversed;
-
-    TGroundFactors G{Gs, Gr, Gm};
-    const TSoundCalcParams& params = ParamsOf(World);
-    if (params.UseReliefG) {
-      if (params.UseGOST56234) {
-        G.Gs = RegionG(World, sourceRegion, Gs);
-        G.Gr = RegionG(World, receiverRegion, Gr);
-      }
-      if (Lm > 0) G.Gm = RegionG(World, middleRegion, Gm);
-    }
-    FinishGroundAgr(Agr, G, hs, hr, dp, Context.DetailReport());
-  } catch (...) {
-    // The image source then goes on without a ground term.
-    Agr.Clear();
+  TAXYZ sourceRegion = poly;
+  TAXYZ middleRegion;
+  if (Ls <= dp) {
+    TAXYZ rest;
+    sourceRegion = HeadOf(poly, Ls, &rest);
+    if (Lm > 0) middleRegion = HeadOf(rest, Lm);
   }
+  TAXYZ reversed(poly.rbegin(), poly.rend());
+  const TAXYZ receiverRegion = dp > Lr ? HeadOf(reversed, Lr) : reversed;
+
+  TGroundFactors G{Gs, Gr, Gm};
+  const TSoundCalcParams& params = ParamsOf(World);
+  if (params.UseReliefG) {
+    if (params.UseGOST56234) {
+      G.Gs = RegionG(World, sourceRegion, Gs);
+      G.Gr = RegionG(World, receiverRegion, Gr);
+    }
+    if (Lm > 0) G.Gm = RegionG(World, middleRegion, Gm);
+  }
+  FinishGroundAgr(Agr, G, hs, hr, dp, Context.DetailReport());
 }

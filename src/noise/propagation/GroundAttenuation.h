@@ -32,7 +32,7 @@ void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs,
                    double hs, double hr, const TWorld& World, const TCalcContext& Context);
 
 // The image-source path: the source is Path[0].Src, the receiver Path[0].Target, the reflection
-// points the RefPnt of the entries in order. Any error (an empty path, the report) leaves Agr
-// cleared (isempty true); rows already written stay.
+// points the RefPnt of the entries in order. An error (an empty path, the report) reaches the
+// calculation's boundary, which records the source's contribution as failed.
 void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
                          double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context);

@@ -246,7 +246,6 @@ bool TImagePath::ScreenLastLeg() {
     return true;
   }
   TTraceResult trace = world_.TraceSoundRay4(from, mic_.Coord, snd_.ZeroRadius, false);
-  if (trace.Failed) context_.ContributionFailed(snd_);
   if (!trace.Exists) {
     Message(kInsideObstacle);
     return false;
@@ -348,14 +347,5 @@ bool ReflectsBand(double C, double WaveLength) {
 
 TDayNightVals TSoundObj::ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic,
                                             const std::string& SubName, TCalcContext& Context) const {
-  try {
-    return TImagePath(*this, std::move(Refs), Mic, SubName, Context).Run();
-  } catch (...) {
-    // Whatever failed, the image adds nothing; the failure is recorded for the calculation
-    // point's mark and the message after the run.
-    Context.ContributionFailed(*this);
-    TDayNightVals none;
-    none.Clear();
-    return none;
-  }
+  return TImagePath(*this, std::move(Refs), Mic, SubName, Context).Run();
 }

@@ -85,116 +85,88 @@ TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const 
 
 TDayNightVals TSoundObj::ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Context) const {
   TDayNightVals V = NoLevels();
-  try {
-    const TLineSourcePolyline line = LineSourcePolyline(*this);
-    const TLinePointsArray points = CutLineSource(*this, line.Points, Mic.Coord, line.Offset);
-    if (Context.WritesDetail()) WriteLineHeader(*this, Mic, points.size(), *Context.Report());
-    TSoundCalcState& state = Context.State(*this);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      AddToGoodRoadPoints(points[i].p, Context);
-      state.LinePoint = points[i];
-      TDayNightVals E;
-      ISOAirReduce(E, points[i].p, Mic, PieceName(*this, std::to_string(i + 1)), Context);
-      AddEquivalentPoint(V, E, InitialData.isMaxFromNearestPoint);
-    }
-    V.CalcLa();
-    V.LaToMax();
-  } catch (...) {
-    // The line contributes nothing at this point; the rows written so far stay. The failure is
-    // recorded for the point's mark and the message after the run.
-    Context.ContributionFailed(*this);
-    return NoLevels();
+  const TLineSourcePolyline line = LineSourcePolyline(*this);
+  const TLinePointsArray points = CutLineSource(*this, line.Points, Mic.Coord, line.Offset);
+  if (Context.WritesDetail()) WriteLineHeader(*this, Mic, points.size(), *Context.Report());
+  TSoundCalcState& state = Context.State(*this);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    AddToGoodRoadPoints(points[i].p, Context);
+    state.LinePoint = points[i];
+    TDayNightVals E;
+    ISOAirReduce(E, points[i].p, Mic, PieceName(*this, std::to_string(i + 1)), Context);
+    AddEquivalentPoint(V, E, InitialData.isMaxFromNearestPoint);
   }
-  try {
-    if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), *this, Mic, "линейного", V);
-  } catch (...) {
-    // Only the protocol's summary rows are missing: the levels are complete and returned.
-  }
+  V.CalcLa();
+  V.LaToMax();
+  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), *this, Mic, "линейного", V);
   return V;
 }
 
 TDayNightVals TSoundObj::ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcContext& Context) const {
-  try {
-    TDayNightVals V = NoLevels();
-    const std::unique_ptr<TMicrofObj> receiver = CallReceiver(*this, Mic);
-    const double limit = Commander->SoundParams.DistanceUpLimit;
-    const bool maxFromNearestPoint = InitialData.isMaxFromNearestPoint;
-    TSoundCalcState& state = Context.State(*this);
-    const TLineSourcePolyline line = LineSourcePolyline(*this);
-    const TRoadSectors sectors = MakeOptimizedRoadSectors(line.Points, Mic.Coord, line.Offset);
-    for (std::size_t k = 0; k < sectors.size(); ++k) {
-      const TRoadSector& sector = sectors[k];
-      if (limit > 0 && sector.MinDistToViewPoint > limit) continue;
-      // The sector is shifted already.
-      TLinePointsArray pieces = CutLineSource(*this, {sector.p1, sector.p2}, Mic.Coord, 0);
-      SortRoadPoints(pieces);
-      for (std::size_t j = 0; j < pieces.size(); ++j) {
-        state.LinePoint = pieces[j];
-        if (limit > 0 && DistanceToSegment3D(pieces[j].pBeg, pieces[j].pEnd, Mic.Coord) > limit) continue;
-        TDayNightVals E;
-        ISOAirReduce(E, pieces[j].p, *receiver,
-                     PieceName(*this, std::to_string(k + 1) + "_" + std::to_string(j + 1)), Context);
-        // A piece its early cuts dropped is neither summed nor shown.
-        if (E.isEmpty() && E.RejectReason != 0) continue;
-        AddToGoodRoadPoints(pieces[j].p, Context);
-        V.EnSum(E, maxFromNearestPoint);
-        receiver->Lp.EnSum(E, maxFromNearestPoint);
-      }
+  TDayNightVals V = NoLevels();
+  const std::unique_ptr<TMicrofObj> receiver = CallReceiver(*this, Mic);
+  const double limit = Commander->SoundParams.DistanceUpLimit;
+  const bool maxFromNearestPoint = InitialData.isMaxFromNearestPoint;
+  TSoundCalcState& state = Context.State(*this);
+  const TLineSourcePolyline line = LineSourcePolyline(*this);
+  const TRoadSectors sectors = MakeOptimizedRoadSectors(line.Points, Mic.Coord, line.Offset);
+  for (std::size_t k = 0; k < sectors.size(); ++k) {
+    const TRoadSector& sector = sectors[k];
+    if (limit > 0 && sector.MinDistToViewPoint > limit) continue;
+    // The sector is shifted already.
+    TLinePointsArray pieces = CutLineSource(*this, {sector.p1, sector.p2}, Mic.Coord, 0);
+    SortRoadPoints(pieces);
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+      state.LinePoint = pieces[j];
+      if (limit > 0 && DistanceToSegment3D(pieces[j].pBeg, pieces[j].pEnd, Mic.Coord) > limit) continue;
+      TDayNightVals E;
+      ISOAirReduce(E, pieces[j].p, *receiver,
+                   PieceName(*this, std::to_string(k + 1) + "_" + std::to_string(j + 1)), Context);
+      // A piece its early cuts dropped is neither summed nor shown.
+      if (E.isEmpty() && E.RejectReason != 0) continue;
+      AddToGoodRoadPoints(pieces[j].p, Context);
+      V.EnSum(E, maxFromNearestPoint);
+      receiver->Lp.EnSum(E, maxFromNearestPoint);
     }
-    V.CalcLa();
-    V.LaToMax();
-    return V;
-  } catch (...) {
-    // The line contributes nothing at this point; the failure is recorded for the point's mark
-    // and the message after the run.
-    Context.ContributionFailed(*this);
-    return NoLevels();
   }
+  V.CalcLa();
+  V.LaToMax();
+  return V;
 }
 
 void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsArray) const {
-  try {
-    switch (GeomTip) {
-      case kSoundPoint:
-        if (const TMyVertex* vertex = PointGeometry()) PointsArray = {MicCoord, vertex->pnt};
-        break;
-      case kSoundLine: {
-        const TLineSourcePolyline line = LineSourcePolyline(*this);
-        PointsArray = {MicCoord};
-        for (const TLinePoint& point : CutLineSource(*this, line.Points, MicCoord, line.Offset))
-          PointsArray.push_back(point.p);
-        break;
-      }
-      case kSoundArea: {
-        const TPolygonBody* area = AreaGeometry();
-        if (area == nullptr) throw std::runtime_error("an area source without its polygon");
-        PointsArray = {MicCoord};
-        for (const TSurfacePoint& point :
-             SplitAreaToPoints(AreaSourceOutline(*this, *area), MicCoord, area->Surface))
-          PointsArray.push_back(point.p);
-        break;
-      }
-      default:
-        break;
+  switch (GeomTip) {
+    case kSoundPoint:
+      if (const TMyVertex* vertex = PointGeometry()) PointsArray = {MicCoord, vertex->pnt};
+      break;
+    case kSoundLine: {
+      const TLineSourcePolyline line = LineSourcePolyline(*this);
+      PointsArray = {MicCoord};
+      for (const TLinePoint& point : CutLineSource(*this, line.Points, MicCoord, line.Offset))
+        PointsArray.push_back(point.p);
+      break;
     }
-  } catch (...) {
-    // The display of equivalent points shows none; no calculation reads it.
-    PointsArray.clear();
+    case kSoundArea: {
+      const TPolygonBody* area = AreaGeometry();
+      if (area == nullptr) throw std::runtime_error("an area source without its polygon");
+      PointsArray = {MicCoord};
+      for (const TSurfacePoint& point :
+           SplitAreaToPoints(AreaSourceOutline(*this, *area), MicCoord, area->Surface))
+        PointsArray.push_back(point.p);
+      break;
+    }
+    default:
+      break;
   }
 }
 
 void TSoundObj::MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& Sectors) const {
   if (GeomTip != kSoundLine) return;
-  try {
-    if (ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
-    // The line as it is cut, without the lane's sideways offset.
-    const TAXYZ points = LineSourcePolyline(*this).Points;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const TRoadSectors seen = ParentWorld->FindLineSectors(points[i], points[i + 1], MicCoord);
-      Sectors.insert(Sectors.end(), seen.begin(), seen.end());
-    }
-  } catch (...) {
-    // The display of road sectors shows none; no calculation reads it.
-    Sectors.clear();
+  if (ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
+  // The line as it is cut, without the lane's sideways offset.
+  const TAXYZ points = LineSourcePolyline(*this).Points;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const TRoadSectors seen = ParentWorld->FindLineSectors(points[i], points[i + 1], MicCoord);
+    Sectors.insert(Sectors.end(), seen.begin(), seen.end());
   }
 }

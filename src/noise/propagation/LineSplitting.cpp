@@ -168,33 +168,27 @@ void ExchangeSort(std::vector<Item>& items, Key key) {
 // The frame shared by the cutting rules.
 TLinePointsArray SplitLine(const TAXYZ& Points, const TCutRule& rule, double Offset) {
   TLinePointsArray result;
-  try {
-    for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
-      TXYZ A = Points[i];
-      TXYZ B = Points[i + 1];
-      ShiftSegment(A, B, rule.receiver, Offset, rule.type == TLineCutType::FromNearestPoint);
-      const TSegment s = MakeSegment(A, B);
-      TXYZ foot = A;
-      if (rule.type == TLineCutType::FromNearestPoint) foot = ClosestPointOnSegment3D(A, B, rule.receiver);
-      const double h = rule.PieceLength(foot);
-      if (h >= s.L) {
-        AppendPiece(result, s, A, s.e, s.L);
-        result.back().pEnd = B;
-      } else if (s.L <= 2 * h) {
-        AppendHalves(result, s, A, s.e, s.L);
-        result.back().pEnd = B;
-      } else if (rule.type == TLineCutType::FromNearestPoint) {
-        CutFromFootPoint(result, s, rule, foot, h);
-      } else {
-        Walk(result, s, rule, A, B, s.e);
-      }
+  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    TXYZ A = Points[i];
+    TXYZ B = Points[i + 1];
+    ShiftSegment(A, B, rule.receiver, Offset, rule.type == TLineCutType::FromNearestPoint);
+    const TSegment s = MakeSegment(A, B);
+    TXYZ foot = A;
+    if (rule.type == TLineCutType::FromNearestPoint) foot = ClosestPointOnSegment3D(A, B, rule.receiver);
+    const double h = rule.PieceLength(foot);
+    if (h >= s.L) {
+      AppendPiece(result, s, A, s.e, s.L);
+      result.back().pEnd = B;
+    } else if (s.L <= 2 * h) {
+      AppendHalves(result, s, A, s.e, s.L);
+      result.back().pEnd = B;
+    } else if (rule.type == TLineCutType::FromNearestPoint) {
+      CutFromFootPoint(result, s, rule, foot, h);
+    } else {
+      Walk(result, s, rule, A, B, s.e);
     }
-    for (TLinePoint& point : result) point.DistToMic = Distance3D(point.p, rule.receiver);
-  } catch (...) {
-    // No equivalent points: only arithmetic on finite vertices runs here, so the error is a damaged
-    // line, which the source's geometry check marks as ill-formed.
-    result.clear();
   }
+  for (TLinePoint& point : result) point.DistToMic = Distance3D(point.p, rule.receiver);
   return result;
 }
 
@@ -216,38 +210,28 @@ TLinePointsArray SplitLineRegular(const TAXYZ& Points, const TXYZ& Receiver, dou
 
 double DistToShiftedPolyline(const TAXYZ& Points, const TXYZ& Receiver, double Offset) {
   double d = -1;
-  try {
-    for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
-      TXYZ A = Points[i];
-      TXYZ B = Points[i + 1];
-      ShiftSegment(A, B, Receiver, Offset, false);
-      const double a = Distance3D(Receiver, ClosestPointOnSegment3D(A, B, Receiver));
-      if (!std::isfinite(a)) throw ELineSplit();
-      if (d < 0 || a < d) d = a;
-    }
-  } catch (...) {
+  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    TXYZ A = Points[i];
+    TXYZ B = Points[i + 1];
+    ShiftSegment(A, B, Receiver, Offset, false);
+    const double a = Distance3D(Receiver, ClosestPointOnSegment3D(A, B, Receiver));
     // No distance: the quick estimate keeps the source, never drops it by distance.
-    return -1;
+    if (!std::isfinite(a)) return -1;
+    if (d < 0 || a < d) d = a;
   }
   return d;
 }
 
 TRoadSectors MakeOptimizedRoadSectors(const TAXYZ& Points, const TXYZ& ViewPoint, double Offset) {
   TRoadSectors sectors;
-  try {
-    for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
-      TRoadSector sector;
-      sector.p1 = Points[i];
-      sector.p2 = Points[i + 1];
-      ShiftSegment(sector.p1, sector.p2, ViewPoint, Offset, false);
-      sector.ViewPoint = ViewPoint;
-      sector.MinDistToViewPoint = DistanceToSegment3D(sector.p1, sector.p2, ViewPoint);
-      sectors.push_back(sector);
-    }
-  } catch (...) {
-    // No sectors: only arithmetic on finite vertices runs here, so the error is a damaged line,
-    // which the source's geometry check marks as ill-formed.
-    return {};
+  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    TRoadSector sector;
+    sector.p1 = Points[i];
+    sector.p2 = Points[i + 1];
+    ShiftSegment(sector.p1, sector.p2, ViewPoint, Offset, false);
+    sector.ViewPoint = ViewPoint;
+    sector.MinDistToViewPoint = DistanceToSegment3D(sector.p1, sector.p2, ViewPoint);
+    sectors.push_back(sector);
   }
   ExchangeSort(sectors, [](const TRoadSector& s) { return s.MinDistToViewPoint; });
   return sectors;

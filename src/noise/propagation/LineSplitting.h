@@ -25,15 +25,15 @@ enum class TLineCutType {
 // Cut type 1: on each segment the pieces are walked from its start to its end, every piece no
 // longer than its starting end's distance to the receiver divided by pi (the first measured from
 // the segment's start, not from the point nearest the receiver). Offset as for type 2, except
-// that a receiver on a segment's line leaves it in place. Empty for fewer than two points or on
-// any failure.
+// that a receiver on a segment's line leaves it in place. Empty for fewer than two points; a line
+// that cannot be cut (a point that is no number, too many pieces) raises.
 TLinePointsArray SplitLineByDistance(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 
 // Cut type 2: on each segment the pieces grow outward from the foot of the perpendicular from the
 // receiver (the central piece centred on it), every piece no longer than its starting end's
 // distance to the receiver divided by pi; the points of each segment run from its start to its
 // end. Offset > 0 moves every segment that far sideways towards the receiver (to the left when
-// the receiver lies on its line). Empty for fewer than two points or on any failure.
+// the receiver lies on its line). Empty for fewer than two points; raises as type 1.
 TLinePointsArray SplitLineFromNearestPoint(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 
 // Cut type 3: pieces of SegLength metres walked from each segment's start, the last one or two
@@ -41,12 +41,11 @@ TLinePointsArray SplitLineFromNearestPoint(const TAXYZ& Points, const TXYZ& Rece
 TLinePointsArray SplitLineRegular(const TAXYZ& Points, const TXYZ& Receiver, double Offset, double SegLength);
 
 // The shortest distance from the receiver to the polyline, each segment shifted as for type 1;
-// -1 for fewer than two points or on any failure.
+// -1 for fewer than two points or a distance that is no number.
 double DistToShiftedPolyline(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 
 // One sector per segment (shifted as for type 1) seen from ViewPoint with its shortest distance
-// to it, nearest first; equal distances keep the order the exchange sort gives them. Empty on
-// any failure.
+// to it, nearest first; equal distances keep the order the exchange sort gives them.
 TRoadSectors MakeOptimizedRoadSectors(const TAXYZ& Points, const TXYZ& ViewPoint, double Offset);
 
 // Sorts the equivalent points by DistToMic, nearest first, with the same exchange sort.

@@ -24,7 +24,6 @@ void TSoundObj::TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const {
   // A source in a room is heard round the room's own bodies only.
   if (ParentRoom != nullptr) {
     trace = world.TraceRoomSoundRay(ParentRoom, src, target, ZeroRadius, false);
-    if (trace.Failed) Context.ContributionFailed(*this);
     return;
   }
   trace = world.TraceSoundRay4(src, target, ZeroRadius, false);
@@ -33,7 +32,6 @@ void TSoundObj::TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const {
   const TSoundCalcParams& params = world.SoundCommander->SoundParams;
   if (params.UseNoShields && trace.Exists && !trace.HasTraces)
     trace = world.TraceNearRay2(src, target, params.NoShieldsRadius, false);
-  if (trace.Failed) Context.ContributionFailed(*this);
 }
 
 void TSoundObj::TraceToAndDraw(TXYZ src, TXYZ target, TRoom* Room) {

@@ -374,12 +374,5 @@ const TWorld& PropagationWorld(const TSoundObj& Snd) {
 void TSoundObj::ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic,
                              const std::string& Name, TCalcContext& Context) const {
   Result.Clear();
-  try {
-    TPointPath(*this, P, Mic, Name, Context).Run(Result);
-  } catch (...) {
-    // Whatever failed (a missing object, the report), this point contributes nothing; the failure
-    // is recorded for the calculation point's mark and the message after the run.
-    Result.Clear();
-    Context.ContributionFailed(*this);
-  }
+  TPointPath(*this, P, Mic, Name, Context).Run(Result);
 }

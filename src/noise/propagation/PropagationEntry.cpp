@@ -80,7 +80,7 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
   TSurfacePointsArray points;
   try {
     points = snd.Commander != nullptr ? snd.Commander->Propagation.SplitAreaToPoints(outline, Mic.Coord, area->Surface)
-                                      : SplitAreaToPointsOrThrow(outline, Mic.Coord, area->Surface);
+                                      : SplitAreaToPoints(outline, Mic.Coord, area->Surface);
   } catch (const std::exception&) {
     Context.ContributionFailed(snd);
   }

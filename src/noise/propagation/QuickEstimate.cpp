@@ -96,25 +96,20 @@ double NearestAreaPoint(const TSoundObj& snd, const TXYZ& micPoint) {
 }  // namespace
 
 double TSoundObj::GetMinimumDistanceToPoint(const TXYZ& micPoint) const {
-  try {
-    double d = -1;
-    switch (GeomTip) {
-      case kSoundPoint:
-        if (const TMyVertex* vertex = PointGeometry()) d = Distance3D(vertex->pnt, micPoint);
-        break;
-      case kSoundLine: {
-        const TLineSourcePolyline line = LineSourcePolyline(*this);
-        d = DistToShiftedPolyline(line.Points, micPoint, line.Offset);
-        break;
-      }
-      case kSoundArea: d = NearestAreaPoint(*this, micPoint); break;
-      default: break;
+  double d = -1;
+  switch (GeomTip) {
+    case kSoundPoint:
+      if (const TMyVertex* vertex = PointGeometry()) d = Distance3D(vertex->pnt, micPoint);
+      break;
+    case kSoundLine: {
+      const TLineSourcePolyline line = LineSourcePolyline(*this);
+      d = DistToShiftedPolyline(line.Points, micPoint, line.Offset);
+      break;
     }
-    return std::isfinite(d) ? d : -1;
-  } catch (...) {
-    // No distance: the quick estimate keeps the source, never drops it by distance.
-    return -1;
+    case kSoundArea: d = NearestAreaPoint(*this, micPoint); break;
+    default: break;
   }
+  return std::isfinite(d) ? d : -1;
 }
 
 void TSoundObj::GetLossToTarget(const TXYZ& targetP, TCalcContext& Context) const {
@@ -122,18 +117,14 @@ void TSoundObj::GetLossToTarget(const TXYZ& targetP, TCalcContext& Context) cons
   state.DistToTarget = -1;
   state.LpDayToTarget = -1;
   state.LpNightToTarget = -1;
-  try {
-    const double d = GetMinimumDistanceToPoint(targetP);
-    state.DistToTarget = d;
-    if (d < 0) return;
-    const double A = EstimateLoss(*this, d);
-    // A transport flow's maxima are those of its traffic, not of its power.
-    const bool transport = IsTransport(*this);
-    state.LpDayToTarget = EstimatedLevel(transport ? InitialData.Road.Lmax : Lw.Day.MaxLa, A);
-    state.LpNightToTarget = EstimatedLevel(transport ? InitialData.Road.LmaxNight : Lw.Night.MaxLa, A);
-  } catch (...) {
-    // The estimate stays as far as it got.
-  }
+  const double d = GetMinimumDistanceToPoint(targetP);
+  state.DistToTarget = d;
+  if (d < 0) return;
+  const double A = EstimateLoss(*this, d);
+  // A transport flow's maxima are those of its traffic, not of its power.
+  const bool transport = IsTransport(*this);
+  state.LpDayToTarget = EstimatedLevel(transport ? InitialData.Road.Lmax : Lw.Day.MaxLa, A);
+  state.LpNightToTarget = EstimatedLevel(transport ? InitialData.Road.LmaxNight : Lw.Night.MaxLa, A);
 }
 
 void TSoundObj::RoadLossToTarget(const TXYZ& /*targetP*/, const TLinePoint& LinePoint, double& DayLoss,

@@ -73,33 +73,28 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
   const TPropagationState& State = Context.Propagation();
   TExcelReport* protocol = Context.DetailReport();
   Dz.Clear();
-  try {
-    const bool use2025 = World.SoundCommander->SoundParams.Use2025;
-    TScreeningOutcome outcome;
-    outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
-    if (!MarkEmptyPaths(Trace)) return;
-    outcome.ScreenWidth = ScreenWidth(Trace);
-    for (TScreeningSide side : kScreeningSides) {
-      if (!IsUsedPath(PathOf(Trace, side))) continue;
-      TScreeningPath path = MeasurePath(Trace, side, TEdgeDistance::Straight);
-      if (path.e > kThickScreenEdgeDistance && use2025) outcome.Cap = kThickScreeningCap;
-      DiffractPath(path, State, outcome.ScreenWidth);
-      CombinePath(Dz, outcome.Paths.empty(), path.Dz);
-      outcome.Paths.push_back(path);
-    }
-    // The cap of clause 7.4 acts on the total of all paths.
-    outcome.Uncapped = Dz.Okt;
-    for (double& band : Dz.Okt) {
-      if (band <= outcome.Cap) continue;
-      band = outcome.Cap;
-      outcome.Capped = true;
-    }
-    Dz.isempty = false;
-    const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
-    if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
-      WriteScreeningRows(*protocol, Trace, outcome, Dz.Okt, ShortDifractions, State);
-  } catch (...) {
-    // Treated by the caller like a source enclosed by the obstacle.
-    Dz.Clear();
+  const bool use2025 = World.SoundCommander->SoundParams.Use2025;
+  TScreeningOutcome outcome;
+  outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
+  if (!MarkEmptyPaths(Trace)) return;
+  outcome.ScreenWidth = ScreenWidth(Trace);
+  for (TScreeningSide side : kScreeningSides) {
+    if (!IsUsedPath(PathOf(Trace, side))) continue;
+    TScreeningPath path = MeasurePath(Trace, side, TEdgeDistance::Straight);
+    if (path.e > kThickScreenEdgeDistance && use2025) outcome.Cap = kThickScreeningCap;
+    DiffractPath(path, State, outcome.ScreenWidth);
+    CombinePath(Dz, outcome.Paths.empty(), path.Dz);
+    outcome.Paths.push_back(path);
   }
+  // The cap of clause 7.4 acts on the total of all paths.
+  outcome.Uncapped = Dz.Okt;
+  for (double& band : Dz.Okt) {
+    if (band <= outcome.Cap) continue;
+    band = outcome.Cap;
+    outcome.Capped = true;
+  }
+  Dz.isempty = false;
+  const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
+  if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
+    WriteScreeningRows(*protocol, Trace, outcome, Dz.Okt, ShortDifractions, State);
 }

@@ -15,8 +15,8 @@ class TWorld;
 class TCalcContext;
 
 // Dz: the total per band in dB, isempty false; isempty true when no path leads around the
-// obstacle (the source is then enclosed by it) or when anything failed. Every path of Trace with
-// no diffraction point is marked OffTrace. World gives Use2025; Context the wavelengths and C2
+// obstacle (the source is then enclosed by it); a failure reaches the calculation's boundary.
+// Every path of Trace with no diffraction point is marked OffTrace. World gives Use2025; Context the wavelengths and C2
 // of its propagation state and the protocol; ShortDifractions chooses the short protocol form.
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
                      const TCalcContext& Context);

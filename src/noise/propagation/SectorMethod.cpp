@@ -151,31 +151,25 @@ TDayNightVals TSoundObj::RoadReduce(const TRoadSector& rsector, const TMicrofObj
                                     TCalcContext& Context) const {
   TDayNightVals result;
   result.Clear();
-  try {
-    if (Context.WritesDetail()) WriteSectorHeader(*Context.Report(), *this, rsector);
-    TSoundCalcState& state = Context.State(*this);
-    if (state.Teta == 0) state.Teta = kFourPi;
-    const TSectorGeometry g = SectorGeometryFor(rsector, Mic.Coord);
-    const double Ro = InitialData.Ro;
-    // The summation step of models 1 to 3 is kept in the source's comment, m.
-    const double x = SafeStrToFloat(Comment);
-    TSectorTerms t;
-    // A model outside 1..6, and a sector whose terms are not finite (the receiver on its line,
-    // a sector of no length or seen edge on, no reference distance), gives nothing.
-    if (!(g.L > 0) || !ModelTerms(ModelType, g, Ro, x, t) || !Finite(t)) return result;
-    const TNRoad& road = InitialData.Road;
-    const int TimeTip = InitialData.TimeTip;
-    // The maxima are those the last power run took (a handbook road without a given maximum
-    // takes its equivalent level while the record's own Lmax stays 0, "not given").
-    if (TimeTip == 0 || TimeTip == 1)
-      result.Day = SectorPeriod(road.La - t.A + t.C, road.EffectiveLmax - t.Amax + t.C);
-    if (TimeTip == 0 || TimeTip == 2)
-      result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.EffectiveLmaxNight - t.Amax + t.C);
-    if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), *this, Mic, result);
-  } catch (...) {
-    // The result keeps what was assigned before the failure; the rows written so far stay. The
-    // failure is recorded for the point's mark and the message after the run.
-    Context.ContributionFailed(*this);
-  }
+  if (Context.WritesDetail()) WriteSectorHeader(*Context.Report(), *this, rsector);
+  TSoundCalcState& state = Context.State(*this);
+  if (state.Teta == 0) state.Teta = kFourPi;
+  const TSectorGeometry g = SectorGeometryFor(rsector, Mic.Coord);
+  const double Ro = InitialData.Ro;
+  // The summation step of models 1 to 3 is kept in the source's comment, m.
+  const double x = SafeStrToFloat(Comment);
+  TSectorTerms t;
+  // A model outside 1..6, and a sector whose terms are not finite (the receiver on its line,
+  // a sector of no length or seen edge on, no reference distance), gives nothing.
+  if (!(g.L > 0) || !ModelTerms(ModelType, g, Ro, x, t) || !Finite(t)) return result;
+  const TNRoad& road = InitialData.Road;
+  const int TimeTip = InitialData.TimeTip;
+  // The maxima are those the last power run took (a handbook road without a given maximum
+  // takes its equivalent level while the record's own Lmax stays 0, "not given").
+  if (TimeTip == 0 || TimeTip == 1)
+    result.Day = SectorPeriod(road.La - t.A + t.C, road.EffectiveLmax - t.Amax + t.C);
+  if (TimeTip == 0 || TimeTip == 2)
+    result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.EffectiveLmaxNight - t.Amax + t.C);
+  if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), *this, Mic, result);
   return result;
 }

@@ -117,77 +117,71 @@ TDayNightVals TSoundObj::SimpleAirReduce(const TMicrofObj& Mic, int SimpleType, 
 TDayNightVals TSoundObj::SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& Mic,
                                             const std::string& SubName, TCalcContext& Context) const {
   TDayNightVals result = NoLevels();
-  try {
-    if (Commander == nullptr) throw std::runtime_error("a source without its commander");
-    const TSoundCalcParams& params = Commander->SoundParams;
-    TSoundCalcState& state = Context.State(*this);
-    TDayNightVals L = Lw;
-    TDayNightVals M = InitialData.MaxSpectr;
-    // The power of the point (ISO 9613-2 clause 4); an equivalent point of a line radiates along
-    // its piece.
-    TPointTerms terms;
-    terms.P = src;
-    AddEquivalentPointPower(*this, state, L, M, terms);
-    state.Direction = GeomTip == kSoundLine ? state.LinePoint.direction : Direction;
-    const auto protocol = [&] { return TPointProtocol(*Context.Report(), *this, Mic, SubName); };
-    if (Context.WritesDetail()) protocol().WriteTitleRow(terms);
-    {
-      // The pieces of a line or area show only their title and final rows when the point asks
-      // for a short protocol.
-      const TDetailRowsOff shortPieces(Context, GeomTip != kSoundPoint && Mic.ShortRoads);
-      const bool rows = Context.WritesDetail();
-      // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
-      if (state.Teta == 0) state.Teta = kFourPi;
-      terms.Teta = state.Teta;
-      const TDirectivityTerms directivity =
-          SourceDirectivity(*this, state.Direction, state.Teta, src, Mic.Coord);
-      terms.Di = directivity.Di;
-      terms.DW = directivity.DW;
-      terms.Dc = directivity.Dc;
-      terms.DirectionAngle = directivity.Angle;
-      terms.d = Distance3D(src, Mic.Coord);
-      terms.Adiv = GeometricDivergence(terms.d);
-      terms.Aatm = AirAbsorption(Context.Propagation(), terms.d);
-      for (TDayNightVals* levels : {&L, &M}) {
-        levels->PlusToOktNoZero(terms.Dc);
-        levels->MinusToOktNoZero(terms.Adiv);
-      }
-      L.CalcLa();
-      const bool belowBackground = params.UseFon && BelowBackground(L, Mic);
-      // Before the path tracing, the most expensive step, unless the rows show the terms first.
-      if (belowBackground && !rows) return result;
-      TraceTo(src, Mic.Coord, Context);
-      if (!state.Trace.Exists) {  // the point lies inside an obstacle
-        if (rows) protocol().WriteObstacle();
+  if (Commander == nullptr) throw std::runtime_error("a source without its commander");
+  const TSoundCalcParams& params = Commander->SoundParams;
+  TSoundCalcState& state = Context.State(*this);
+  TDayNightVals L = Lw;
+  TDayNightVals M = InitialData.MaxSpectr;
+  // The power of the point (ISO 9613-2 clause 4); an equivalent point of a line radiates along
+  // its piece.
+  TPointTerms terms;
+  terms.P = src;
+  AddEquivalentPointPower(*this, state, L, M, terms);
+  state.Direction = GeomTip == kSoundLine ? state.LinePoint.direction : Direction;
+  const auto protocol = [&] { return TPointProtocol(*Context.Report(), *this, Mic, SubName); };
+  if (Context.WritesDetail()) protocol().WriteTitleRow(terms);
+  {
+    // The pieces of a line or area show only their title and final rows when the point asks
+    // for a short protocol.
+    const TDetailRowsOff shortPieces(Context, GeomTip != kSoundPoint && Mic.ShortRoads);
+    const bool rows = Context.WritesDetail();
+    // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
+    if (state.Teta == 0) state.Teta = kFourPi;
+    terms.Teta = state.Teta;
+    const TDirectivityTerms directivity =
+        SourceDirectivity(*this, state.Direction, state.Teta, src, Mic.Coord);
+    terms.Di = directivity.Di;
+    terms.DW = directivity.DW;
+    terms.Dc = directivity.Dc;
+    terms.DirectionAngle = directivity.Angle;
+    terms.d = Distance3D(src, Mic.Coord);
+    terms.Adiv = GeometricDivergence(terms.d);
+    terms.Aatm = AirAbsorption(Context.Propagation(), terms.d);
+    for (TDayNightVals* levels : {&L, &M}) {
+      levels->PlusToOktNoZero(terms.Dc);
+      levels->MinusToOktNoZero(terms.Adiv);
+    }
+    L.CalcLa();
+    const bool belowBackground = params.UseFon && BelowBackground(L, Mic);
+    // Before the path tracing, the most expensive step, unless the rows show the terms first.
+    if (belowBackground && !rows) return result;
+    TraceTo(src, Mic.Coord, Context);
+    if (!state.Trace.Exists) {  // the point lies inside an obstacle
+      if (rows) protocol().WriteObstacle();
+      return result;
+    }
+    if (rows) {
+      protocol().WriteSourceTerms(terms, true);
+      if (belowBackground) {
+        protocol().WriteBackgroundCut(L);
         return result;
       }
-      if (rows) {
-        protocol().WriteSourceTerms(terms, true);
-        if (belowBackground) {
-          protocol().WriteBackgroundCut(L);
-          return result;
-        }
-        protocol().WriteAirAbsorption(terms, Context.Propagation());
-      }
-      // Air absorption, ISO 9613-2 formula (8).
-      L.MinusToOktNoZero(terms.Aatm);
-      M.MinusToOktNoZero(terms.Aatm);
-      L.CalcLa();
-      M.CalcLa();
-      L.Day.MaxLa = M.Day.La;
-      L.Night.MaxLa = M.Night.La;
-      L.LaToMax();
-      // The periods the source works in.
-      const int TimeTip = InitialData.TimeTip;
-      if (TimeTip == 0 || TimeTip == 1) result.Day = L.Day;
-      if (TimeTip == 0 || TimeTip == 2) result.Night = L.Night;
+      protocol().WriteAirAbsorption(terms, Context.Propagation());
     }
-    // No image sources in this mode: the final rows cite formula (3) alone.
-    if (Context.WritesDetail()) protocol().WriteResult(result, false);
-  } catch (...) {
-    // The result keeps what was assigned before the failure; the rows written so far stay. The
-    // failure is recorded for the point's mark and the message after the run.
-    Context.ContributionFailed(*this);
+    // Air absorption, ISO 9613-2 formula (8).
+    L.MinusToOktNoZero(terms.Aatm);
+    M.MinusToOktNoZero(terms.Aatm);
+    L.CalcLa();
+    M.CalcLa();
+    L.Day.MaxLa = M.Day.La;
+    L.Night.MaxLa = M.Night.La;
+    L.LaToMax();
+    // The periods the source works in.
+    const int TimeTip = InitialData.TimeTip;
+    if (TimeTip == 0 || TimeTip == 1) result.Day = L.Day;
+    if (TimeTip == 0 || TimeTip == 2) result.Night = L.Night;
   }
+  // No image sources in this mode: the final rows cite formula (3) alone.
+  if (Context.WritesDetail()) protocol().WriteResult(result, false);
   return result;
 }

@@ -1,7 +1,7 @@
 // The commands of the building objects that ask the world's commander for composite sources:
 // one construction at a time from room walls, slabs, windows and doors and slab openings (then
-// the views are repainted), and every window and door of a storey or of a building. Failures are
-// dropped: the commander has told the user what it refused.
+// the views are repainted), and every window and door of a storey or of a building. A failure
+// reaches the command that asked, which tells it.
 //
 // Defined here: TRoomWall, TGap, TRoomFloorWall and TFloorGap ::MakeComplexSoundFrom and
 // MakeComplexSoundTo; TBody::MakeComplexSounds and TFloor::MakeComplexSounds.
@@ -28,14 +28,10 @@ TWorld* WorldOf(const TRoom* room) {
 // Runs the commander's creation on the room's world and repaints its views.
 template <typename Make>
 void MakeOnWorld(const TRoom* room, Make make) {
-  try {
-    TWorld* world = WorldOf(room);
-    if (world == nullptr || world->SoundCommander == nullptr) return;
-    make(*world->SoundCommander);
-    world->ReDrawMirrors();
-  } catch (...) {
-    // Dropped: the commander has shown what it refused.
-  }
+  TWorld* world = WorldOf(room);
+  if (world == nullptr || world->SoundCommander == nullptr) return;
+  make(*world->SoundCommander);
+  world->ReDrawMirrors();
 }
 
 const TRoom* RoomOfWall(const TRoomWall* wall) {
@@ -83,19 +79,11 @@ void TFloorGap::MakeComplexSoundTo() {
 }
 
 void TBody::MakeComplexSounds() {
-  try {
-    if (ParentWorld != nullptr && ParentWorld->SoundCommander != nullptr)
-      ParentWorld->SoundCommander->MakeBodyComplexSounds(this);
-  } catch (...) {
-    // Dropped.
-  }
+  if (ParentWorld != nullptr && ParentWorld->SoundCommander != nullptr)
+    ParentWorld->SoundCommander->MakeBodyComplexSounds(this);
 }
 
 void TFloor::MakeComplexSounds() {
-  try {
-    TWorld* world = ParentWorld();
-    if (world != nullptr && world->SoundCommander != nullptr) world->SoundCommander->MakeFloorComplexSounds(this);
-  } catch (...) {
-    // Dropped.
-  }
+  TWorld* world = ParentWorld();
+  if (world != nullptr && world->SoundCommander != nullptr) world->SoundCommander->MakeFloorComplexSounds(this);
 }

@@ -22,6 +22,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -340,19 +341,16 @@ TRoomFloorWall* FacingSlab(TRoom& room, const TRoomFloorWall& RFW) {
 }
 
 // Makes a source on every window and door of the room's walls, in order, with the count made so
-// far; the number made. An error leaves the rest of the room.
+// far; the number made. A failure reaches the caller.
 template <typename Make>
 int ForEachOpening(TRoom* r, Make make) {
   int created = 0;
   if (r == nullptr) return created;
-  try {
-    for (const auto& wall : r->RoomWalls) {
-      for (const auto& gap : wall->Gaps) {
-        if (make(*gap, created) != nullptr) ++created;
-      }
+  for (const auto& wall : r->RoomWalls) {
+    for (const auto& gap : wall->Gaps) {
+      platform::FailurePoint(platform::TFailurePoint::CompositeOpening);
+      if (make(*gap, created) != nullptr) ++created;
     }
-  } catch (...) {
-    // The rest of the room is left.
   }
   return created;
 }
@@ -361,145 +359,125 @@ int ForEachOpening(TRoom* r, Make make) {
 
 TSoundObj* TSoundCommander::MakeRoomWallComplexSound(TRoomWall* RW, bool isFromRoom, double DefDeltaShift) {
   if (RW == nullptr) return nullptr;
-  try {
-    TRoom& R0 = *RW->ParentRoom;
-    TBody& B = *BuildingOf(R0);
-    const double W = RW->Props.Width;
-    const double H = R0.RoomHeight;
-    const TXYZ Nw = RW->Normal;
-    TCompositePlan plan;
-    plan.d = DefDeltaShift;
-    plan.variantZero = true;
-    plan.parentRoom = &R0;
-    plan.wall = RW;
-    if (isFromRoom) {
-      // From the middle of the outer face, the source outside; its ComplexPoint inside R0.
-      plan.N = Negated(Nw);
-      const TXYZ a = PointAlongDirection(RW->v1->pnt, plan.N, W);
-      const TXYZ b = PointAlongDirection(RW->v2->pnt, plan.N, W);
-      plan.M = Raised(PointAlongLine(a, b, Distance3D(a, b) / 2), H / 2);
-      plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
-      plan.complexRoom = B.RoomOfPoint(plan.S);
-      const auto inR0 = [&](const TXYZ& p) { return R0.PointInRoom(p, false, 0); };
-      if (!FirstPointInside(plan.M, Nw, W, inR0, plan.P))
-        plan.P = PointAlongDirection(plan.M, Nw, W + kNearFaceDistance);
-      CompanionIndoors(plan, R0);
+  TRoom& R0 = *RW->ParentRoom;
+  TBody& B = *BuildingOf(R0);
+  const double W = RW->Props.Width;
+  const double H = R0.RoomHeight;
+  const TXYZ Nw = RW->Normal;
+  TCompositePlan plan;
+  plan.d = DefDeltaShift;
+  plan.variantZero = true;
+  plan.parentRoom = &R0;
+  plan.wall = RW;
+  if (isFromRoom) {
+    // From the middle of the outer face, the source outside; its ComplexPoint inside R0.
+    plan.N = Negated(Nw);
+    const TXYZ a = PointAlongDirection(RW->v1->pnt, plan.N, W);
+    const TXYZ b = PointAlongDirection(RW->v2->pnt, plan.N, W);
+    plan.M = Raised(PointAlongLine(a, b, Distance3D(a, b) / 2), H / 2);
+    plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
+    plan.complexRoom = B.RoomOfPoint(plan.S);
+    const auto inR0 = [&](const TXYZ& p) { return R0.PointInRoom(p, false, 0); };
+    if (!FirstPointInside(plan.M, Nw, W, inR0, plan.P))
+      plan.P = PointAlongDirection(plan.M, Nw, W + kNearFaceDistance);
+    CompanionIndoors(plan, R0);
+  } else {
+    // From the middle of the inner face, the source inside R0; the sound comes from beyond.
+    plan.N = Nw;
+    const TXYZ& v1 = RW->v1->pnt;
+    plan.M = Raised(PointAlongLine(v1, RW->v2->pnt, Distance3D(v1, RW->v2->pnt) / 2), H / 2);
+    plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
+    plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
+    TRoom* Q = B.RoomOfPoint(plan.P);
+    if (Q == nullptr) {
+      plan.P = PointAlongDirection(plan.M, plan.N, -(W + kComplexPointDepth));
+      plan.complexRoom = &R0;
+      CompanionOutdoors(plan, B, R0, false, plan.P, plan.S);
     } else {
-      // From the middle of the inner face, the source inside R0; the sound comes from beyond.
-      plan.N = Nw;
-      const TXYZ& v1 = RW->v1->pnt;
-      plan.M = Raised(PointAlongLine(v1, RW->v2->pnt, Distance3D(v1, RW->v2->pnt) / 2), H / 2);
-      plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
-      plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
-      TRoom* Q = B.RoomOfPoint(plan.P);
-      if (Q == nullptr) {
-        plan.P = PointAlongDirection(plan.M, plan.N, -(W + kComplexPointDepth));
-        plan.complexRoom = &R0;
-        CompanionOutdoors(plan, B, R0, false, plan.P, plan.S);
-      } else {
-        TRoomWall* facing = nullptr;
-        for (const auto& w : Q->RoomWalls) {
-          TXYZ crossing;
-          if (SegmentsCrossInner2D(plan.S, plan.P, w->v1->pnt, w->v2->pnt, crossing)) {
-            facing = w.get();
-            break;
-          }
+      TRoomWall* facing = nullptr;
+      for (const auto& w : Q->RoomWalls) {
+        TXYZ crossing;
+        if (SegmentsCrossInner2D(plan.S, plan.P, w->v1->pnt, w->v2->pnt, crossing)) {
+          facing = w.get();
+          break;
         }
-        if (facing == nullptr) return nullptr;
-        const auto inQ = [&](const TXYZ& p) { return Q->PointInRoom(p, false, 0); };
-        if (!FirstPointInside(plan.M, Negated(plan.N), W, inQ, plan.P))
-          plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
-        plan.parentRoom = Q;
-        plan.wall = facing;
-        plan.complexRoom = &R0;
-        CompanionIndoors(plan, *Q);
       }
+      if (facing == nullptr) return nullptr;
+      const auto inQ = [&](const TXYZ& p) { return Q->PointInRoom(p, false, 0); };
+      if (!FirstPointInside(plan.M, Negated(plan.N), W, inQ, plan.P))
+        plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
+      plan.parentRoom = Q;
+      plan.wall = facing;
+      plan.complexRoom = &R0;
+      CompanionIndoors(plan, *Q);
     }
-    plan.length = plan.wall->WallLength;
-    plan.width = plan.wall->Props.Width;
-    plan.height = plan.parentRoom->RoomHeight;
-    if (DuplicateDeclined(*this, plan)) return nullptr;
-    return AddNamed(*this, BuildSource(*this, plan), true);
-  } catch (...) {
-    // No source is made; the command shows none.
-    return nullptr;
   }
+  plan.length = plan.wall->WallLength;
+  plan.width = plan.wall->Props.Width;
+  plan.height = plan.parentRoom->RoomHeight;
+  if (DuplicateDeclined(*this, plan)) return nullptr;
+  return AddNamed(*this, BuildSource(*this, plan), true);
 }
 
 TSoundObj* TSoundCommander::MakeRoomFloorWallComplexSound(TRoomFloorWall* RFW, bool isFromRoom, double DefDeltaShift) {
   if (RFW == nullptr) return nullptr;
-  try {
-    TRoom& R0 = *RFW->ParentRoom;
-    TBody& B = *BuildingOf(R0);
-    const double W = RFW->Props.Width;
-    const double H = R0.RoomHeight;
-    const TXYZ C = R0.Centroid;
-    const bool ceiling = !RFW->isFloor;
-    // The ComplexPoint lies 2 m from the slab's face in the room, or 0.1 m under the other slab
-    // of a room not higher than 2 m.
-    const auto depth = [W](double roomHeight) {
-      return roomHeight > kComplexPointDepth ? W + kComplexPointDepth : W + roomHeight - kComplexPointStep;
-    };
-    TCompositePlan plan;
-    plan.d = DefDeltaShift;
-    plan.variantZero = true;
-    plan.parentRoom = &R0;
-    plan.slab = RFW;
-    if (isFromRoom) {
-      plan.N = Up(ceiling ? 1 : -1);
-      plan.M = ceiling ? Raised(C, W + H) : Raised(C, -W);
-      plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
-      plan.complexRoom = B.RoomOfPoint(plan.S);
-      plan.P = PointAlongDirection(plan.M, plan.N, -depth(H));
-      CompanionIndoors(plan, R0);
+  TRoom& R0 = *RFW->ParentRoom;
+  TBody& B = *BuildingOf(R0);
+  const double W = RFW->Props.Width;
+  const double H = R0.RoomHeight;
+  const TXYZ C = R0.Centroid;
+  const bool ceiling = !RFW->isFloor;
+  // The ComplexPoint lies 2 m from the slab's face in the room, or 0.1 m under the other slab
+  // of a room not higher than 2 m.
+  const auto depth = [W](double roomHeight) {
+    return roomHeight > kComplexPointDepth ? W + kComplexPointDepth : W + roomHeight - kComplexPointStep;
+  };
+  TCompositePlan plan;
+  plan.d = DefDeltaShift;
+  plan.variantZero = true;
+  plan.parentRoom = &R0;
+  plan.slab = RFW;
+  if (isFromRoom) {
+    plan.N = Up(ceiling ? 1 : -1);
+    plan.M = ceiling ? Raised(C, W + H) : Raised(C, -W);
+    plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
+    plan.complexRoom = B.RoomOfPoint(plan.S);
+    plan.P = PointAlongDirection(plan.M, plan.N, -depth(H));
+    CompanionIndoors(plan, R0);
+  } else {
+    plan.N = Up(ceiling ? -1 : 1);
+    plan.M = ceiling ? Raised(C, H) : C;
+    plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
+    plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
+    TRoom* Q = B.RoomOfPoint(plan.P);
+    if (Q == nullptr) {
+      plan.P = PointAlongDirection(plan.M, plan.N, -(W + kComplexPointDepth));
+      plan.complexRoom = &R0;
+      CompanionOutdoors(plan, B, R0, false, plan.P, plan.S);
     } else {
-      plan.N = Up(ceiling ? -1 : 1);
-      plan.M = ceiling ? Raised(C, H) : C;
-      plan.S = PointAlongDirection(plan.M, plan.N, DefDeltaShift);
-      plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
-      TRoom* Q = B.RoomOfPoint(plan.P);
-      if (Q == nullptr) {
-        plan.P = PointAlongDirection(plan.M, plan.N, -(W + kComplexPointDepth));
-        plan.complexRoom = &R0;
-        CompanionOutdoors(plan, B, R0, false, plan.P, plan.S);
-      } else {
-        plan.P = PointAlongDirection(plan.M, plan.N, -depth(Q->RoomHeight));
-        plan.parentRoom = Q;
-        plan.slab = FacingSlab(*Q, *RFW);
-        plan.complexRoom = &R0;
-        CompanionIndoors(plan, *Q);
-      }
+      plan.P = PointAlongDirection(plan.M, plan.N, -depth(Q->RoomHeight));
+      plan.parentRoom = Q;
+      plan.slab = FacingSlab(*Q, *RFW);
+      plan.complexRoom = &R0;
+      CompanionIndoors(plan, *Q);
     }
-    TRoom& slabRoom = *plan.slab->ParentRoom;
-    plan.length = std::sqrt(slabRoom.RoomSurface);
-    plan.width = plan.slab->Props.Width;
-    plan.height = std::sqrt(slabRoom.RoomSurface);
-    if (DuplicateDeclined(*this, plan)) return nullptr;
-    return AddNamed(*this, BuildSource(*this, plan), true);
-  } catch (...) {
-    // No source is made; the command shows none.
-    return nullptr;
   }
+  TRoom& slabRoom = *plan.slab->ParentRoom;
+  plan.length = std::sqrt(slabRoom.RoomSurface);
+  plan.width = plan.slab->Props.Width;
+  plan.height = std::sqrt(slabRoom.RoomSurface);
+  if (DuplicateDeclined(*this, plan)) return nullptr;
+  return AddNamed(*this, BuildSource(*this, plan), true);
 }
 
 TSoundObj* TSoundCommander::MakeGapComplexSound(TGap* Gap, bool isFromRoom, double DefDeltaShift) {
   if (Gap == nullptr) return nullptr;
-  try {
-    return GapSource(*this, *Gap, isFromRoom, DefDeltaShift, TOpeningMode{});
-  } catch (...) {
-    // No source is made; the command shows none.
-    return nullptr;
-  }
+  return GapSource(*this, *Gap, isFromRoom, DefDeltaShift, TOpeningMode{});
 }
 
 TSoundObj* TSoundCommander::MakeFloorGapComplexSound(TFloorGap* FloorGap, bool isFromRoom, double DefDeltaShift) {
   if (FloorGap == nullptr) return nullptr;
-  try {
-    return FloorGapSource(*this, *FloorGap, isFromRoom, DefDeltaShift, TOpeningMode{});
-  } catch (...) {
-    // No source is made; the command shows none.
-    return nullptr;
-  }
+  return FloorGapSource(*this, *FloorGap, isFromRoom, DefDeltaShift, TOpeningMode{});
 }
 
 int TSoundCommander::MakeRoomComplexSounds(TRoom* r) {
@@ -516,34 +494,22 @@ int TSoundCommander::MakeRoomAirComplexSounds(TRoom* r, bool /*CalcSound*/) {
 
 void TSoundCommander::MakeFloorComplexSounds(TFloor* f) {
   if (f == nullptr) return;
-  try {
-    for (const auto& room : f->Rooms) {
-      MakeRoomAirComplexSounds(room.get(), false);
-      MakeRoomComplexSounds(room.get());
-      room->SoundProps.OwnLw.Clear();
-      room->SoundProps.AllLw.Clear();
-    }
-  } catch (...) {
-    // The remaining rooms of the storey are left.
+  for (const auto& room : f->Rooms) {
+    MakeRoomAirComplexSounds(room.get(), false);
+    MakeRoomComplexSounds(room.get());
+    room->SoundProps.OwnLw.Clear();
+    room->SoundProps.AllLw.Clear();
   }
 }
 
 void TSoundCommander::MakeBodyComplexSounds(TBody* b) {
   if (b == nullptr) return;
-  try {
-    for (const auto& floor : b->Floors) MakeFloorComplexSounds(floor.get());
-  } catch (...) {
-    // The remaining storeys are left.
-  }
+  for (const auto& floor : b->Floors) MakeFloorComplexSounds(floor.get());
 }
 
 void TSoundCommander::MakeAllComplexSounds() {
   if (SoundParams.ManualCreateComplexSounds || Sounds.empty() || ParentWorld == nullptr) return;
-  try {
-    const bool allComposite = std::all_of(Sounds.begin(), Sounds.end(), [](const auto& s) { return s->isComplexSound; });
-    if (allComposite) return;
-    for (const auto& body : ParentWorld->WBodyes) MakeBodyComplexSounds(body.get());
-  } catch (...) {
-    // The remaining bodies are left.
-  }
+  const bool allComposite = std::all_of(Sounds.begin(), Sounds.end(), [](const auto& s) { return s->isComplexSound; });
+  if (allComposite) return;
+  for (const auto& body : ParentWorld->WBodyes) MakeBodyComplexSounds(body.get());
 }

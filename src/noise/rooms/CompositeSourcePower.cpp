@@ -123,14 +123,10 @@ void ThroughConstruction(TPowerAndMaximum& p, const TSoundObj& snd, const Constr
 
 // An area source radiates its power per square metre.
 void PerSquareMetre(TPowerAndMaximum& p, const TSoundObj& snd) {
-  try {
-    TPolygonBody* area = snd.AreaGeometry();
-    if (area == nullptr) return;
-    area->GetSurface();
-    if (area->Surface > 0) p.Subtract(10 * std::log10(area->Surface));
-  } catch (const std::exception&) {
-    // the power stays per source
-  }
+  TPolygonBody* area = snd.AreaGeometry();
+  if (area == nullptr) return;
+  area->GetSurface();
+  if (area->Surface > 0) p.Subtract(10 * std::log10(area->Surface));
 }
 
 }  // namespace
@@ -141,55 +137,51 @@ TDayNightVals TSoundCommander::GetComplexSoundLw(TSoundObj& snd, bool WithAirSou
   if (!snd.isComplexSound) return result;
   snd.Lw.Clear();
   if (snd.BadGeometry || snd.ParentRoom == nullptr) return result;
-  try {
-    TInitialSoundVals& data = snd.InitialData;
-    data.isPulse = false;
-    data.TimeTip = 0;
-    data.GetSrcGabarit();
-    const bool entering = IsEntering(snd);
-    if (entering && snd.ComplexMicrof == nullptr) return result;
-    TDayNightVals L = entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(*this, snd, WithAirSounds);
-    snd.ComplexLp = L;
+  TInitialSoundVals& data = snd.InitialData;
+  data.isPulse = false;
+  data.TimeTip = 0;
+  data.GetSrcGabarit();
+  const bool entering = IsEntering(snd);
+  if (entering && snd.ComplexMicrof == nullptr) return result;
+  TDayNightVals L = entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(*this, snd, WithAirSounds);
+  snd.ComplexLp = L;
 
-    // The maximum spectrum: the companion's bands raised by its MaxLa - La.
-    TDayNightVals& M = data.MaxSpectr;
-    L.Day.TempVal = L.Day.MaxLa - L.Day.La;
-    L.Night.TempVal = L.Night.MaxLa - L.Night.La;
-    M = L;
-    M.Day.PlusToOktNoZero(L.Day.TempVal);
-    M.Night.PlusToOktNoZero(L.Night.TempVal);
+  // The maximum spectrum: the companion's bands raised by its MaxLa - La.
+  TDayNightVals& M = data.MaxSpectr;
+  L.Day.TempVal = L.Day.MaxLa - L.Day.La;
+  L.Night.TempVal = L.Night.MaxLa - L.Night.La;
+  M = L;
+  M.Day.PlusToOktNoZero(L.Day.TempVal);
+  M.Night.PlusToOktNoZero(L.Night.TempVal);
 
-    TPowerAndMaximum p{L, M};
-    if (snd.isSoundChannel) {
-      // A channel's cross-section and duct network; no step.
-      if (!(snd.ComplexSurface > 0)) {
-        snd.FindZeroRadius();
-        return result;
-      }
-      p.AddArea(snd.ComplexSurface);
-      p.Subtract(data.GetVentset());
-    } else {
-      snd.GetComplexSurface();
-      if (snd.ParentRoomFloorWall != nullptr) {
-        ThroughConstruction(p, snd, *snd.ParentRoomFloorWall, snd.ParentFloorGap);
-      } else if (snd.ParentRoomWall != nullptr) {
-        ThroughConstruction(p, snd, *snd.ParentRoomWall, snd.ParentRWGap);
-      }
-      // Every room that is not an SP 254.1325800.2016 room is calculated by SNiP 23-03-2003.
-      if (RoomMethodOf(*snd.ParentRoom) == TRoomMethod::Snip && !entering) p.Subtract(kOutwardStep);
+  TPowerAndMaximum p{L, M};
+  if (snd.isSoundChannel) {
+    // A channel's cross-section and duct network; no step.
+    if (!(snd.ComplexSurface > 0)) {
+      snd.FindZeroRadius();
+      return result;
     }
-    if (snd.GeomTip == kSoundArea) PerSquareMetre(p, snd);
-
-    M.CalcLa();
-    L.CalcLa();
-    L.Day.MaxLa = M.Day.La;
-    L.Night.MaxLa = M.Night.La;
-    snd.Lw = L;
-    result = L;
-    snd.FindZeroRadius();
-  } catch (const std::exception&) {
-    // the power keeps what it held
+    p.AddArea(snd.ComplexSurface);
+    p.Subtract(data.GetVentset());
+  } else {
+    snd.GetComplexSurface();
+    if (snd.ParentRoomFloorWall != nullptr) {
+      ThroughConstruction(p, snd, *snd.ParentRoomFloorWall, snd.ParentFloorGap);
+    } else if (snd.ParentRoomWall != nullptr) {
+      ThroughConstruction(p, snd, *snd.ParentRoomWall, snd.ParentRWGap);
+    }
+    // Every room that is not an SP 254.1325800.2016 room is calculated by SNiP 23-03-2003.
+    if (RoomMethodOf(*snd.ParentRoom) == TRoomMethod::Snip && !entering) p.Subtract(kOutwardStep);
   }
+  if (snd.GeomTip == kSoundArea) PerSquareMetre(p, snd);
+
+  M.CalcLa();
+  L.CalcLa();
+  L.Day.MaxLa = M.Day.La;
+  L.Night.MaxLa = M.Night.La;
+  snd.Lw = L;
+  result = L;
+  snd.FindZeroRadius();
   return result;
 }
 

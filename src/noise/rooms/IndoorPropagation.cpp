@@ -85,15 +85,11 @@ void WriteSumRows(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& 
         .Levels(sum.Night);
 }
 
-// Rows are written under their own guard: a failing spreadsheet never changes the level.
+// Rows are written while the context writes detail rows; a failing spreadsheet reaches the
+// source's boundary (RoomReduce).
 template <typename Write>
 void WriteRows(TCalcContext& ctx, Write write) {
-  if (!ctx.WritesDetail()) return;
-  try {
-    write(*ctx.Report());
-  } catch (const std::exception&) {
-    // the rows written so far stay
-  }
+  if (ctx.WritesDetail()) write(*ctx.Report());
 }
 
 // ---- Line and area sources ----
@@ -187,8 +183,11 @@ TDayNightVals TSoundObj::RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) co
         break;
     }
     result = level;
-  } catch (const std::exception&) {
-    // the result stays empty
+  } catch (...) {
+    // The boundary of the source's calculation at the point: the source contributes nothing, and
+    // the failure is recorded for the point's mark and the message after the run.
+    result = EmptyLevels();
+    ctx.ContributionFailed(*this);
   }
   return result;
 }

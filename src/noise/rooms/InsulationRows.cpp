@@ -123,16 +123,6 @@ void WriteConstructionRows(TExcelReport& report, const Construction& constructio
   WriteAreaRow(report, "Поправка на площадь ограждающей конструкции", S);
 }
 
-// Every failure of a protocol writer ends its rows quietly; what was written stays.
-template <typename Write>
-void Guarded(Write write) {
-  try {
-    write();
-  } catch (const std::exception&) {
-    // Only protocol rows are missing; the levels are computed apart from them.
-  }
-}
-
 TExcelReport* WorldReport(const TSoundCommander& commander) {
   return commander.ParentWorld != nullptr ? commander.ParentWorld->ExcelReport.get() : nullptr;
 }
@@ -140,29 +130,27 @@ TExcelReport* WorldReport(const TSoundCommander& commander) {
 }  // namespace
 
 void WriteGapIsolationRows(TExcelReport& report, const TGap& Gap) {
-  Guarded([&] { WriteOpeningRows(report, Gap, Gap.RoomWall); });
+  WriteOpeningRows(report, Gap, Gap.RoomWall);
 }
 
 void WriteFloorGapIsolationRows(TExcelReport& report, const TFloorGap& FloorGap) {
-  Guarded([&] { WriteOpeningRows(report, FloorGap, FloorGap.fRoomFloorWall); });
+  WriteOpeningRows(report, FloorGap, FloorGap.fRoomFloorWall);
 }
 
 void WriteIsolationRows(TExcelReport& report, const TSoundObj& snd) {
-  Guarded([&] {
-    if (snd.isSoundChannel) {
-      if (snd.ComplexSurface > 0) WriteAreaRow(report, "Поправка на площадь звукового канала", snd.ComplexSurface);
-    } else if (snd.ParentRWGap != nullptr) {
-      WriteOpeningRows(report, *snd.ParentRWGap, snd.ParentRWGap->RoomWall);
-    } else if (snd.ParentRoomFloorWall != nullptr) {
-      if (snd.ParentFloorGap != nullptr) {
-        WriteOpeningRows(report, *snd.ParentFloorGap, snd.ParentFloorGap->fRoomFloorWall);
-      } else {
-        WriteConstructionRows(report, *snd.ParentRoomFloorWall, snd.ComplexSurface);
-      }
-    } else if (snd.ParentRoomWall != nullptr) {
-      WriteConstructionRows(report, *snd.ParentRoomWall, snd.ComplexSurface);
+  if (snd.isSoundChannel) {
+    if (snd.ComplexSurface > 0) WriteAreaRow(report, "Поправка на площадь звукового канала", snd.ComplexSurface);
+  } else if (snd.ParentRWGap != nullptr) {
+    WriteOpeningRows(report, *snd.ParentRWGap, snd.ParentRWGap->RoomWall);
+  } else if (snd.ParentRoomFloorWall != nullptr) {
+    if (snd.ParentFloorGap != nullptr) {
+      WriteOpeningRows(report, *snd.ParentFloorGap, snd.ParentFloorGap->fRoomFloorWall);
+    } else {
+      WriteConstructionRows(report, *snd.ParentRoomFloorWall, snd.ComplexSurface);
     }
-  });
+  } else if (snd.ParentRoomWall != nullptr) {
+    WriteConstructionRows(report, *snd.ParentRoomWall, snd.ComplexSurface);
+  }
 }
 
 void TSoundCommander::IsolationToExcel(const TSoundObj& snd) {

@@ -8,7 +8,7 @@
 // Defined here: TSoundCommander::IsolationToExcel, GapIsolationToExcel, FloorGapIsolationToExcel.
 // The writers below append to the report they are given and leave CurRow on their last row; the
 // room levels call them with their calculation's report. They do not test the protocol switches
-// (their callers do) and never raise: a failure ends the rows, what was written stays.
+// (their callers do); a failure of the spreadsheet reaches the caller.
 
 class TExcelReport;
 class TSoundObj;

@@ -304,26 +304,17 @@ double SP254AlfaWithAir(double alfa0, double ml) {
 
 TOktavArray TSoundCommander::CalcBpomSP254(TRoom& r) {
   TSP254Constant c;
-  try {
-    c.sums = SumRoomSurfaces(r);
-    CollectBodies(r, c);
-    c.tabulated = UsesTabulatedAlfa(r.SoundProps);
-    // Formula (4): l̄ = 4V/S over the free volume.
-    c.freeVolume = r.RoomSurface * r.RoomHeight - r.SoundProps.Vpr - c.bodiesVolume;
-    c.meanFreePath = c.sums.S > 0 ? 4 * c.freeVolume / c.sums.S : 0;
-    r.SoundProps.avgRayLength = c.meanFreePath;
-    ComputeBands(r, c);
-    StoreSP254Constant(r.SoundProps, c);
-  } catch (const std::exception&) {
-    // The constant computed so far is returned and the room keeps its stored one.
-    return c.B;
-  }
+  c.sums = SumRoomSurfaces(r);
+  CollectBodies(r, c);
+  c.tabulated = UsesTabulatedAlfa(r.SoundProps);
+  // Formula (4): l̄ = 4V/S over the free volume.
+  c.freeVolume = r.RoomSurface * r.RoomHeight - r.SoundProps.Vpr - c.bodiesVolume;
+  c.meanFreePath = c.sums.S > 0 ? 4 * c.freeVolume / c.sums.S : 0;
+  r.SoundProps.avgRayLength = c.meanFreePath;
+  ComputeBands(r, c);
+  StoreSP254Constant(r.SoundProps, c);
   if (TExcelReport* report = RoomConstantProtocol(*this)) {
-    try {
-      WriteSP254Rows(*report, r, c);
-    } catch (const std::exception&) {
-      // the rows written so far stay; the values are stored
-    }
+    WriteSP254Rows(*report, r, c);
   }
   return c.B;
 }

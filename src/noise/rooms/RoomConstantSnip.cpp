@@ -126,21 +126,12 @@ TOktavArray TSoundCommander::CalcBpom(TRoom& r) {
 
 TOktavArray TSoundCommander::CalcBpomSNIP(TRoom& r) {
   TSnipConstant c;
-  try {
-    c = ComputeSnipConstant(r);
-    StoreSnipConstant(r.SoundProps, c);
-  } catch (const std::exception&) {
-    // The constant computed so far is returned and the room keeps its stored one.
-    return c.B;
-  }
+  c = ComputeSnipConstant(r);
+  StoreSnipConstant(r.SoundProps, c);
   if (TExcelReport* report = RoomConstantProtocol(*this)) {
-    try {
-      WriteRoomHeadingRow(*report, r);
-      WriteRoomSurfaceRows(*report, r, c.sums, "0.# м2");
-      WriteSnipResultRows(*report, r, c);
-    } catch (const std::exception&) {
-      // the rows written so far stay; the values are stored
-    }
+    WriteRoomHeadingRow(*report, r);
+    WriteRoomSurfaceRows(*report, r, c.sums, "0.# м2");
+    WriteSnipResultRows(*report, r, c);
   }
   return c.B;
 }

@@ -198,18 +198,14 @@ TDayNightVals TSoundObj::SP254RoomReduce(const TXYZ& src, const TMicrofObj& Mic,
   TDayNightVals result;
   result.Clear();
   if (Mic.ParentRoom == nullptr) return result;
-  try {
-    TSoundCalcState& state = ctx.State(*this);
-    TSP254Level e;
-    if (!EvaluateSP254Level(*this, src, Mic, state, e)) {
-      if (ctx.WritesDetail()) WriteSP254EnclosedRow(*ctx.Report());
-      return result;
-    }
-    result = e.result;
-    // The level is complete: a failing spreadsheet only cuts the block short.
-    if (ctx.WritesDetail()) WriteSP254LevelRows(*ctx.Report(), *this, src, Mic, SubName, e, state.Trace);
-  } catch (const std::exception&) {
-    // what was computed stays
+  TSoundCalcState& state = ctx.State(*this);
+  TSP254Level e;
+  if (!EvaluateSP254Level(*this, src, Mic, state, e)) {
+    if (ctx.WritesDetail()) WriteSP254EnclosedRow(*ctx.Report());
+    return result;
   }
+  result = e.result;
+  // The level is complete: a failing spreadsheet only cuts the block short.
+  if (ctx.WritesDetail()) WriteSP254LevelRows(*ctx.Report(), *this, src, Mic, SubName, e, state.Trace);
   return result;
 }

@@ -92,15 +92,11 @@ TDayNightVals TSoundObj::SNIPRoomReduce(const TXYZ& src, const TMicrofObj& Mic, 
   TDayNightVals result;
   result.Clear();
   if (Mic.ParentRoom == nullptr) return result;
-  try {
-    const TSnipLevel e = EvaluateSnipLevel(*this, src, Mic, Mic.ParentRoom->SoundProps, ctx.State(*this));
-    result = e.result;
-    if (ctx.WritesDetail()) {
-      // The level is complete: a failing spreadsheet only cuts the block short.
-      WriteSnipLevelRows(*ctx.Report(), *this, src, Mic, SubName, e);
-    }
-  } catch (const std::exception&) {
-    // what was computed stays
+  const TSnipLevel e = EvaluateSnipLevel(*this, src, Mic, Mic.ParentRoom->SoundProps, ctx.State(*this));
+  result = e.result;
+  if (ctx.WritesDetail()) {
+    // The level is complete: a failing spreadsheet only cuts the block short.
+    WriteSnipLevelRows(*ctx.Report(), *this, src, Mic, SubName, e);
   }
   return result;
 }

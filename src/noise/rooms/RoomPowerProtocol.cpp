@@ -293,83 +293,75 @@ void WriteRoomTotalRows(TExcelReport& report, const TDayNightVals& total, const 
 }
 
 void TSoundCommander::SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic) {
-  try {
-    const bool hasOwn = std::any_of(r.Sounds.begin(), r.Sounds.end(), IsVisible);
-    const bool hasEntering = std::any_of(r.InSounds.begin(), r.InSounds.end(), IsVisibleAndOn);
-    const bool hasAir = std::any_of(r.AirComplexSounds.begin(), r.AirComplexSounds.end(), IsVisibleAndOn);
-    if (ExcelProtocolWithDetail()) {
-      TExcelReport& report = CommanderReport(*this);
-      WriteRoomTitleRow(report, r, kFullTitleHeight, kTitleFontSize);
-      if (hasOwn) {
-        for (TSoundObj* s : r.Sounds) {
-          if (IsVisible(s)) s->PrepareForCalc();
-        }
-      }
-      if (hasEntering) {
-        for (const TSoundObj* s : r.InSounds) {
-          if (IsVisibleAndOn(s)) WriteFromRoomRows(report, *s);
-        }
-      }
-      if (hasAir) {
-        for (const TSoundObj* s : r.AirComplexSounds) {
-          if (IsVisibleAndOn(s)) WriteFromOutdoorsRows(report, *s);
-        }
-      }
-    }
-    RoomServices.CalcBpom(*this, r);
-    if (Mic.ParentRoom == &r) return;
-    if (!ExcelProtocolWithDetail()) return;
+  const bool hasOwn = std::any_of(r.Sounds.begin(), r.Sounds.end(), IsVisible);
+  const bool hasEntering = std::any_of(r.InSounds.begin(), r.InSounds.end(), IsVisibleAndOn);
+  const bool hasAir = std::any_of(r.AirComplexSounds.begin(), r.AirComplexSounds.end(), IsVisibleAndOn);
+  if (ExcelProtocolWithDetail()) {
     TExcelReport& report = CommanderReport(*this);
-    WriteWideRow(report,
-                 "Определение уровней звуковой мощности, излучаемой через ограждающие конструкции помещения с "
-                 "источниками шума (" +
-                     r.Name + ")")
-        .CellBold(1);
-    for (const TSoundObj* c : r.ComplexSounds) {
-      if (IsVisibleAndOn(c)) WriteOutgoingRows(*this, report, r, *c);
+    WriteRoomTitleRow(report, r, kFullTitleHeight, kTitleFontSize);
+    if (hasOwn) {
+      for (TSoundObj* s : r.Sounds) {
+        if (IsVisible(s)) s->PrepareForCalc();
+      }
     }
-  } catch (...) {
-    // The protocol ends here; the rows written stay.
+    if (hasEntering) {
+      for (const TSoundObj* s : r.InSounds) {
+        if (IsVisibleAndOn(s)) WriteFromRoomRows(report, *s);
+      }
+    }
+    if (hasAir) {
+      for (const TSoundObj* s : r.AirComplexSounds) {
+        if (IsVisibleAndOn(s)) WriteFromOutdoorsRows(report, *s);
+      }
+    }
+  }
+  RoomServices.CalcBpom(*this, r);
+  if (Mic.ParentRoom == &r) return;
+  if (!ExcelProtocolWithDetail()) return;
+  TExcelReport& report = CommanderReport(*this);
+  WriteWideRow(report,
+               "Определение уровней звуковой мощности, излучаемой через ограждающие конструкции помещения с "
+               "источниками шума (" +
+                   r.Name + ")")
+      .CellBold(1);
+  for (const TSoundObj* c : r.ComplexSounds) {
+    if (IsVisibleAndOn(c)) WriteOutgoingRows(*this, report, r, *c);
   }
 }
 
 void TSoundCommander::SimpleSoundRoomToExcel(TRoom& r) {
-  try {
-    if (std::none_of(r.Sounds.begin(), r.Sounds.end(), IsVisible)) return;
-    if (ExcelProtocolWithDetail()) {
-      TExcelReport& report = CommanderReport(*this);
-      WriteRoomTitleRow(report, r, kShortTitleHeight, kTitleFontSize);
-      TDayNightVals total;
-      total.Clear();
-      for (TSoundObj* s : r.Sounds) {
-        if (!IsVisible(s)) continue;
-        s->PrepareForCalc();
-        total.EnSum(s->Lw, SoundParams.DoGrowMax);
-      }
-      total.CalcLa();
-      WriteWideRow(report, "Суммарные уровни звуковой мощности источников шума в помещении " + RoomProtocolLabel(r))
-          .Bold();
-      WriteRoomTotalRows(report, total, "ф-ла (19) [1]", kLevelPattern);
-    }
-    RoomServices.CalcBpom(*this, r);
-    if (!ExcelProtocolWithDetail()) return;
+  if (std::none_of(r.Sounds.begin(), r.Sounds.end(), IsVisible)) return;
+  if (ExcelProtocolWithDetail()) {
     TExcelReport& report = CommanderReport(*this);
-    WriteWideRow(report,
-                 "Определение уровней звуковой мощности, излучаемой в атмосферу через ограждающие конструкции "
-                 "помещения с источниками шума (" +
-                     r.Name + ")")
-        .CellBold(1);
-    for (std::size_t i = 0; i < r.ComplexSounds.size(); ++i) {
-      const TSoundObj* c = r.ComplexSounds[i];
-      if (c == nullptr || c->ComplexRoom != nullptr) continue;
-      WriteOutwardSourceRows(report, *c, static_cast<int>(i));
-      for (const bool day : {true, false}) {
-        WriteLevelsRow(report, "Уровни звуковой мощности комплексного источника " + c->Name + Period(day),
-                       "ф-ла (18) [1]", Of(c->Lw, day))
-            .Bold();
-      }
+    WriteRoomTitleRow(report, r, kShortTitleHeight, kTitleFontSize);
+    TDayNightVals total;
+    total.Clear();
+    for (TSoundObj* s : r.Sounds) {
+      if (!IsVisible(s)) continue;
+      s->PrepareForCalc();
+      total.EnSum(s->Lw, SoundParams.DoGrowMax);
     }
-  } catch (...) {
-    // The protocol ends here; the rows written stay.
+    total.CalcLa();
+    WriteWideRow(report, "Суммарные уровни звуковой мощности источников шума в помещении " + RoomProtocolLabel(r))
+        .Bold();
+    WriteRoomTotalRows(report, total, "ф-ла (19) [1]", kLevelPattern);
+  }
+  RoomServices.CalcBpom(*this, r);
+  if (!ExcelProtocolWithDetail()) return;
+  TExcelReport& report = CommanderReport(*this);
+  WriteWideRow(report,
+               "Определение уровней звуковой мощности, излучаемой в атмосферу через ограждающие конструкции "
+               "помещения с источниками шума (" +
+                   r.Name + ")")
+      .CellBold(1);
+  for (std::size_t i = 0; i < r.ComplexSounds.size(); ++i) {
+    const TSoundObj* c = r.ComplexSounds[i];
+    if (c == nullptr || c->ComplexRoom != nullptr) continue;
+    WriteOutwardSourceRows(report, *c, static_cast<int>(i));
+    for (const bool day : {true, false}) {
+      WriteLevelsRow(report, "Уровни звуковой мощности комплексного источника " + c->Name + Period(day),
+                     "ф-ла (18) [1]", Of(c->Lw, day))
+          .Bold();
+    }
   }
 }

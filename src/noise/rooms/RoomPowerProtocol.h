@@ -6,7 +6,7 @@
 //
 // Defined in RoomPowerProtocol.cpp: TSoundCommander::SoundRoomToExcel, SimpleSoundRoomToExcel
 // and the row writers below. They append to the report they are given and throw on a failure of
-// the spreadsheet (their callers end quietly).
+// the spreadsheet.
 
 #include <string>
 #include <string_view>

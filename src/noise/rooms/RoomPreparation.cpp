@@ -63,61 +63,53 @@ std::size_t LoudestIndex(const std::vector<TRoom*>& pending) {
 void TSoundCommander::RefreshSoundRooms() {
   SoundRooms.clear();
   for (const auto& each : Sounds) {
-    try {
-      const TSoundObj& snd = *each;
-      if (snd.ParentRoom == nullptr) continue;
-      if (!snd.isComplexSound || IsAirToRoom(snd)) AddToSoundRoomsList(snd.ParentRoom);
-    } catch (...) {
-      // This source is skipped.
-    }
+    const TSoundObj& snd = *each;
+    if (snd.ParentRoom == nullptr) continue;
+    if (!snd.isComplexSound || IsAirToRoom(snd)) AddToSoundRoomsList(snd.ParentRoom);
   }
 }
 
 void TSoundCommander::InitRoomOwnLw(TRoom& r, bool WithAirSounds) {
-  try {
-    const bool growMax = SoundParams.DoGrowMax;
-    RoomServices.CalcBpom(*this, r);
-    TRoomSoundProps& props = r.SoundProps;
-    props.OwnLw.Clear();
-    props.IsPulse = false;
-    // A source the user switched off is left out, as the room summation of a point leaves it out.
-    for (TSoundObj* snd : r.Sounds) {
-      if (!IsActive(snd)) continue;
-      if (snd->InitialData.isPulse) props.IsPulse = true;
-      snd->PrepareForCalc();
-      props.OwnLw.EnSum(snd->Lw, growMax);
-    }
-    props.OwnLw.CalcLa();
-    if (WithAirSounds) {
-      for (TSoundObj* air : r.AirComplexSounds) {
-        if (air == nullptr || !air->Visible || air->BadGeometry) continue;
-        air->Disabled = false;
-        RoomServices.GetComplexSoundLw(*this, *air, false);
-        if (SoundParams.RoomPressureDelta > 0) {
-          const double own = EnergySum(props.OwnLw.Day.La, props.OwnLw.Night.La);
-          const double outdoor = EnergySum(air->Lw.Day.La, air->Lw.Night.La);
-          if (own > outdoor + SoundParams.RoomPressureDelta || outdoor <= 0) air->Disabled = true;
-        }
-        if (!IsActive(air)) continue;
-        if (air->InitialData.isPulse) props.IsPulse = true;
-        props.OwnLw.EnSum(air->Lw, growMax);
-        props.OwnLw.CalcLa();
+  const bool growMax = SoundParams.DoGrowMax;
+  RoomServices.CalcBpom(*this, r);
+  TRoomSoundProps& props = r.SoundProps;
+  props.OwnLw.Clear();
+  props.IsPulse = false;
+  // A source the user switched off is left out, as the room summation of a point leaves it out.
+  for (TSoundObj* snd : r.Sounds) {
+    if (!IsActive(snd)) continue;
+    if (snd->InitialData.isPulse) props.IsPulse = true;
+    snd->PrepareForCalc();
+    props.OwnLw.EnSum(snd->Lw, growMax);
+  }
+  props.OwnLw.CalcLa();
+  if (WithAirSounds) {
+    for (TSoundObj* air : r.AirComplexSounds) {
+      if (air == nullptr || !air->Visible || air->BadGeometry) continue;
+      air->Disabled = false;
+      RoomServices.GetComplexSoundLw(*this, *air, false);
+      if (SoundParams.RoomPressureDelta > 0) {
+        const double own = EnergySum(props.OwnLw.Day.La, props.OwnLw.Night.La);
+        const double outdoor = EnergySum(air->Lw.Day.La, air->Lw.Night.La);
+        if (own > outdoor + SoundParams.RoomPressureDelta || outdoor <= 0) air->Disabled = true;
       }
+      if (!IsActive(air)) continue;
+      if (air->InitialData.isPulse) props.IsPulse = true;
+      props.OwnLw.EnSum(air->Lw, growMax);
+      props.OwnLw.CalcLa();
     }
-    props.OwnLw.CalcLa();
-    props.AllLw = props.OwnLw;
-    for (TSoundObj* c : r.ComplexSounds) {
-      if (c == nullptr) continue;
-      c->Disabled = false;
-      c->InitialData.SoundTip = 0;
-      c->InitialData.InitialVariant = 0;
-      c->InitialData.SoundVals.Clear();
-      c->InitialData.SetVariant();
-      c->InitialData.isPulse = props.IsPulse;
-      c->RecalcComplexSoundGeometry();
-    }
-  } catch (...) {
-    // The operation ends; what was set stays.
+  }
+  props.OwnLw.CalcLa();
+  props.AllLw = props.OwnLw;
+  for (TSoundObj* c : r.ComplexSounds) {
+    if (c == nullptr) continue;
+    c->Disabled = false;
+    c->InitialData.SoundTip = 0;
+    c->InitialData.InitialVariant = 0;
+    c->InitialData.SoundVals.Clear();
+    c->InitialData.SetVariant();
+    c->InitialData.isPulse = props.IsPulse;
+    c->RecalcComplexSoundGeometry();
   }
 }
 
@@ -169,11 +161,7 @@ std::vector<TRoom*> TSoundCommander::TraceLoudestFirst(std::vector<TRoom*> pendi
 }
 
 void TSoundCommander::TraceSoundRoomsLw() {
-  try {
-    CalcSoundRooms = TraceLoudestFirst(SoundRooms, false);
-  } catch (...) {
-    // CalcSoundRooms keeps what it held.
-  }
+  CalcSoundRooms = TraceLoudestFirst(SoundRooms, false);
 }
 
 void TSoundCommander::ResetRooms() {
@@ -207,100 +195,80 @@ bool TSoundCommander::NoRoomSoundToPrepare() const {
 }
 
 void TSoundCommander::GlobalInitSoundRooms() {
-  try {
-    if (NoRoomSoundToPrepare()) {
-      // The outcome of the full run below, reached without it: the preparation runs before
-      // every point of a serial calculation.
-      SoundRooms.clear();
-      ResetRooms();
-      CalcSoundRooms.clear();
-      return;
-    }
-    RefreshSoundRooms();
-    // Without this a room that only the tracing reaches would add the incoming power onto the
-    // AllLw of the previous preparation, growing run after run.
+  if (NoRoomSoundToPrepare()) {
+    // The outcome of the full run below, reached without it: the preparation runs before
+    // every point of a serial calculation.
+    SoundRooms.clear();
     ResetRooms();
-    for (const auto& snd : Sounds) {
-      if (!snd->isComplexSound) continue;
-      snd->Lw.Clear();
-      snd->Disabled = false;
-      snd->RecalcComplexSoundGeometry();
-    }
-    MakeAllComplexSounds();
     CalcSoundRooms.clear();
-    for (TRoom* room : SoundRooms) InitRoomOwnLw(*room, false);
-    TraceSoundRoomsLw();
-  } catch (...) {
-    // The preparation ends; the state reached stays.
+    return;
   }
+  RefreshSoundRooms();
+  // Without this a room that only the tracing reaches would add the incoming power onto the
+  // AllLw of the previous preparation, growing run after run.
+  ResetRooms();
+  for (const auto& snd : Sounds) {
+    if (!snd->isComplexSound) continue;
+    snd->Lw.Clear();
+    snd->Disabled = false;
+    snd->RecalcComplexSoundGeometry();
+  }
+  MakeAllComplexSounds();
+  CalcSoundRooms.clear();
+  for (TRoom* room : SoundRooms) InitRoomOwnLw(*room, false);
+  TraceSoundRoomsLw();
 }
 
 void TSoundCommander::PlusAirToSoundRoomsLw() {
-  try {
-    for (const auto& snd : Sounds) {
-      if (snd->isComplexSound && IsActive(snd.get()) && IsAirToRoom(*snd)) AddToCalcSoundRooms(snd->ParentRoom);
-    }
-    for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, true);
-    CalcSoundRooms = TraceLoudestFirst(CalcSoundRooms, true);
-  } catch (...) {
-    // The preparation ends; the state reached stays.
+  for (const auto& snd : Sounds) {
+    if (snd->isComplexSound && IsActive(snd.get()) && IsAirToRoom(*snd)) AddToCalcSoundRooms(snd->ParentRoom);
   }
+  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, true);
+  CalcSoundRooms = TraceLoudestFirst(CalcSoundRooms, true);
 }
 
 void TSoundCommander::GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList) {
-  try {
-    const auto passOn = [this](TRoom& room) {
-      for (TSoundObj* out : room.ComplexSounds) {
-        if (out == nullptr) continue;
-        RoomServices.GetComplexSoundLw(*this, *out, false);
-        if (out->ComplexRoom == nullptr) continue;
-        out->ComplexRoom->SoundProps.AllLw.EnSum(out->Lw, SoundParams.DoGrowMax);
-        out->ComplexRoom->SoundProps.AllLw.CalcLa();
-      }
-    };
-    if (LinkedList.size() == 1) {
-      passOn(*LinkedList.front());
-      return;
+  const auto passOn = [this](TRoom& room) {
+    for (TSoundObj* out : room.ComplexSounds) {
+      if (out == nullptr) continue;
+      RoomServices.GetComplexSoundLw(*this, *out, false);
+      if (out->ComplexRoom == nullptr) continue;
+      out->ComplexRoom->SoundProps.AllLw.EnSum(out->Lw, SoundParams.DoGrowMax);
+      out->ComplexRoom->SoundProps.AllLw.CalcLa();
     }
-    std::vector<TRoom*> remaining = LinkedList;
-    std::vector<TRoom*> ordered;
-    while (!remaining.empty()) {
-      const std::size_t index = LoudestIndex(remaining);
-      TRoom* room = remaining[index];
-      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
-      for (TSoundObj* in : room->InSounds) {
-        if (in != nullptr && in->ParentRoom != nullptr && !Contains(ordered, in->ParentRoom)) in->Disabled = true;
-      }
-      passOn(*room);
-      ordered.push_back(room);
-    }
-    LinkedList = ordered;
-  } catch (...) {
-    // The ordering ends; LinkedList stays as it was.
+  };
+  if (LinkedList.size() == 1) {
+    passOn(*LinkedList.front());
+    return;
   }
+  std::vector<TRoom*> remaining = LinkedList;
+  std::vector<TRoom*> ordered;
+  while (!remaining.empty()) {
+    const std::size_t index = LoudestIndex(remaining);
+    TRoom* room = remaining[index];
+    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
+    for (TSoundObj* in : room->InSounds) {
+      if (in != nullptr && in->ParentRoom != nullptr && !Contains(ordered, in->ParentRoom)) in->Disabled = true;
+    }
+    passOn(*room);
+    ordered.push_back(room);
+  }
+  LinkedList = ordered;
 }
 
 void TSoundCommander::SimpleInitSoundRooms() {
-  try {
-    CalcSoundRooms.clear();
-    ClearInSounds();
-    for (TRoom* room : SoundRooms) {
-      try {
-        if (std::any_of(room->Sounds.begin(), room->Sounds.end(), [](const TSoundObj* s) { return s->Visible; }))
-          AddToCalcSoundRooms(room);
-      } catch (...) {
-        // This room is skipped.
-      }
+  CalcSoundRooms.clear();
+  ClearInSounds();
+  for (TRoom* room : SoundRooms) {
+    if (std::any_of(room->Sounds.begin(), room->Sounds.end(), [](const TSoundObj* s) { return s->Visible; }))
+      AddToCalcSoundRooms(room);
+  }
+  for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) {
+    MakeRoomComplexSounds(room);
+    for (TSoundObj* c : std::vector<TSoundObj*>(room->ComplexSounds)) {
+      if (c->ComplexRoom != nullptr) RoomServices.GetComplexSoundLw(*this, *c, false);
     }
-    for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) {
-      MakeRoomComplexSounds(room);
-      for (TSoundObj* c : std::vector<TSoundObj*>(room->ComplexSounds)) {
-        if (c->ComplexRoom != nullptr) RoomServices.GetComplexSoundLw(*this, *c, false);
-      }
-      InitRoomOwnLw(*room, false);
-    }
-  } catch (...) {
-    // The initialisation ends; what was set stays.
+    InitRoomOwnLw(*room, false);
   }
 }
 
@@ -313,53 +281,45 @@ bool HasVisible(const std::vector<TSoundObj*>& list) {
 }  // namespace
 
 void TSoundCommander::InitSoundRooms() {
-  try {
-    CalcSoundRooms.clear();
-    if (SoundRooms.empty()) return;
-    for (TRoom* room : SoundRooms) {
-      try {
-        const TBody* building = room->ParentBody();
-        if (building == nullptr || !building->Visible) continue;
-        if (HasVisible(room->Sounds) || HasVisible(room->AirComplexSounds)) AddToCalcSoundRooms(room);
-      } catch (...) {
-        // This room is skipped.
+  CalcSoundRooms.clear();
+  if (SoundRooms.empty()) return;
+  for (TRoom* room : SoundRooms) {
+    const TBody* building = room->ParentBody();
+    if (building == nullptr || !building->Visible) continue;
+    if (HasVisible(room->Sounds) || HasVisible(room->AirComplexSounds)) AddToCalcSoundRooms(room);
+  }
+  if (CalcSoundRooms.empty()) return;
+  // The rooms with sound, then wave by wave the rooms their composite sources reach.
+  std::size_t waveStart = 0;
+  for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) MakeRoomComplexSounds(room);
+  while (waveStart < CalcSoundRooms.size()) {
+    const std::size_t waveEnd = CalcSoundRooms.size();
+    for (std::size_t i = waveStart; i < waveEnd; ++i) {
+      for (TSoundObj* c : std::vector<TSoundObj*>(CalcSoundRooms[i]->ComplexSounds)) {
+        TRoom* target = c->ComplexRoom;
+        if (target == nullptr || Contains(CalcSoundRooms, target)) continue;
+        AddToCalcSoundRooms(target);
+        MakeRoomComplexSounds(target);
       }
     }
-    if (CalcSoundRooms.empty()) return;
-    // The rooms with sound, then wave by wave the rooms their composite sources reach.
-    std::size_t waveStart = 0;
-    for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) MakeRoomComplexSounds(room);
-    while (waveStart < CalcSoundRooms.size()) {
-      const std::size_t waveEnd = CalcSoundRooms.size();
-      for (std::size_t i = waveStart; i < waveEnd; ++i) {
-        for (TSoundObj* c : std::vector<TSoundObj*>(CalcSoundRooms[i]->ComplexSounds)) {
-          TRoom* target = c->ComplexRoom;
-          if (target == nullptr || Contains(CalcSoundRooms, target)) continue;
-          AddToCalcSoundRooms(target);
-          MakeRoomComplexSounds(target);
-        }
-      }
-      waveStart = waveEnd;
+    waveStart = waveEnd;
+  }
+  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, false);
+  // Building by building: the first remaining room with the other rooms of its building
+  // (taken from the end of the list), ordered loudest first.
+  std::vector<TRoom*> remaining = CalcSoundRooms;
+  CalcSoundRooms.clear();
+  while (!remaining.empty()) {
+    std::vector<TRoom*> building{remaining.front()};
+    remaining.erase(remaining.begin());
+    const TBody* body = building.front()->ParentBody();
+    for (std::size_t i = remaining.size(); i-- > 0;) {
+      if (remaining[i]->ParentBody() != body) continue;
+      building.push_back(remaining[i]);
+      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, false);
-    // Building by building: the first remaining room with the other rooms of its building
-    // (taken from the end of the list), ordered loudest first.
-    std::vector<TRoom*> remaining = CalcSoundRooms;
-    CalcSoundRooms.clear();
-    while (!remaining.empty()) {
-      std::vector<TRoom*> building{remaining.front()};
-      remaining.erase(remaining.begin());
-      const TBody* body = building.front()->ParentBody();
-      for (std::size_t i = remaining.size(); i-- > 0;) {
-        if (remaining[i]->ParentBody() != body) continue;
-        building.push_back(remaining[i]);
-        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-      GetLinkedRoomsLw(building);
-      for (TRoom* room : building) AddToCalcSoundRooms(room);
-    }
-  } catch (...) {
-    // The initialisation ends; what was set stays.
+    GetLinkedRoomsLw(building);
+    for (TRoom* room : building) AddToCalcSoundRooms(room);
   }
 }
 

@@ -136,26 +136,21 @@ TSoundVals GetRoomScreenReduction(TTraceResult& Trace, bool ShortDifractions, TE
     TTrace& trace = Trace.*rows.trace;
     if (trace.TracePoints.empty()) trace.OffTrace = true;
   }
-  try {
-    const double d = Distance3D(Trace.pBeg, Trace.pEnd);
-    std::vector<TScreenPath> paths;
-    for (std::size_t i = 0; i < kPaths.size(); ++i) {
-      const TTrace& trace = Trace.*kPaths[i].trace;
-      if (trace.OffTrace || trace.TracePoints.size() < kMinPathPoints) continue;
-      paths.push_back(EvaluatePath(static_cast<int>(i) + 1, trace.TracePoints, d));
-    }
-    if (paths.empty()) return result;
-    // Formula (42): a band that one path does not reduce has no total reduction.
-    TSoundVals total;
-    total.Clear();
-    total.Okt = paths.front().reduction;
-    for (std::size_t i = 1; i < paths.size(); ++i) total.EnMinusSumToOkt(paths[i].reduction);
-    result.Okt = total.Okt;
-    result.isempty = false;
-    if (protocol != nullptr) WriteScreenRows(*protocol, paths, d, ShortDifractions, total.Okt);
-  } catch (const std::exception&) {
-    // No screening inside the room: the level comes out higher, never too low.
-    result.isempty = true;
+  const double d = Distance3D(Trace.pBeg, Trace.pEnd);
+  std::vector<TScreenPath> paths;
+  for (std::size_t i = 0; i < kPaths.size(); ++i) {
+    const TTrace& trace = Trace.*kPaths[i].trace;
+    if (trace.OffTrace || trace.TracePoints.size() < kMinPathPoints) continue;
+    paths.push_back(EvaluatePath(static_cast<int>(i) + 1, trace.TracePoints, d));
   }
+  if (paths.empty()) return result;
+  // Formula (42): a band that one path does not reduce has no total reduction.
+  TSoundVals total;
+  total.Clear();
+  total.Okt = paths.front().reduction;
+  for (std::size_t i = 1; i < paths.size(); ++i) total.EnMinusSumToOkt(paths[i].reduction);
+  result.Okt = total.Okt;
+  result.isempty = false;
+  if (protocol != nullptr) WriteScreenRows(*protocol, paths, d, ShortDifractions, total.Okt);
   return result;
 }

@@ -19,7 +19,7 @@ inline constexpr double kRoomScreenMinFrequencyDelta = 34;
 double RoomScreenPathReduction(double f, double delta);
 
 // The total reduction per band in Okt (La and MaxLa 0), isempty false; isempty true when no
-// path leads round the obstacle or anything failed. A path of Trace without points is marked
+// path leads round the obstacle; a failure reaches the source's boundary. A path of Trace without points is marked
 // OffTrace in the caller's record; a path of fewer than three points counts as off. The screen
 // block goes to protocol (none: no rows); ShortDifractions gives one row per path instead of two.
 TSoundVals GetRoomScreenReduction(TTraceResult& Trace, bool ShortDifractions, TExcelReport* protocol);

@@ -15,35 +15,23 @@
 
 void TSoundCommander::AddToSoundRoomsList(TRoom* Item) {
   if (Item == nullptr) return;
-  try {
-    ListAddUnique(SoundRooms, Item);
-  } catch (...) {
-    // The list stays as it was.
-  }
+  ListAddUnique(SoundRooms, Item);
 }
 
 void TSoundCommander::AddToCalcSoundRooms(TRoom* Item) {
   if (Item == nullptr) return;
-  try {
-    ListAddUnique(CalcSoundRooms, Item);
-  } catch (...) {
-    // The list stays as it was.
-  }
+  ListAddUnique(CalcSoundRooms, Item);
 }
 
 void TSoundCommander::ClearInSounds() {
-  try {
-    std::vector<TBody*> buildings;
-    for (const TRoom* room : SoundRooms) {
-      TBody* building = room != nullptr && room->ParentFloor != nullptr ? room->ParentFloor->ParentBody : nullptr;
-      if (building == nullptr || std::find(buildings.begin(), buildings.end(), building) != buildings.end()) continue;
-      buildings.push_back(building);
-      for (const auto& floor : building->Floors) {
-        for (const auto& each : floor->Rooms) each->InSounds.clear();
-      }
+  std::vector<TBody*> buildings;
+  for (const TRoom* room : SoundRooms) {
+    TBody* building = room != nullptr && room->ParentFloor != nullptr ? room->ParentFloor->ParentBody : nullptr;
+    if (building == nullptr || std::find(buildings.begin(), buildings.end(), building) != buildings.end()) continue;
+    buildings.push_back(building);
+    for (const auto& floor : building->Floors) {
+      for (const auto& each : floor->Rooms) each->InSounds.clear();
     }
-  } catch (...) {
-    // The rooms emptied so far stay empty.
   }
 }
 

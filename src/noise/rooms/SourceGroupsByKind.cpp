@@ -44,38 +44,30 @@ int KindOf(const TSoundObj& snd) {
 
 void TSoundCommander::MakeComplexSoundsGroups() {
   if (SoundsGroups.empty()) return;
-  try {
-    std::array<bool, kSoundsGroupTerritory + 1> present{};
-    for (const TSoundsGroup* group : SoundsGroups) {
-      if (group != nullptr && IsKind(group->GroupType)) present[group->GroupType] = true;
+  std::array<bool, kSoundsGroupTerritory + 1> present{};
+  for (const TSoundsGroup* group : SoundsGroups) {
+    if (group != nullptr && IsKind(group->GroupType)) present[group->GroupType] = true;
+  }
+  TSoundsGroup& root = *SoundsGroups.front();
+  for (const TGroupKind& kind : kGroupKinds) {
+    if (present[kind.type]) continue;
+    TSoundsGroup* group = root.NewChildGroup(kind.name);
+    group->GroupType = kind.type;
+    group->Commander = this;
+    if (SoundsGroups.back() != group) {
+      SoundsGroups.push_back(group);
+      group->GroupID = static_cast<int>(SoundsGroups.size()) - 1;
     }
-    TSoundsGroup& root = *SoundsGroups.front();
-    for (const TGroupKind& kind : kGroupKinds) {
-      if (present[kind.type]) continue;
-      TSoundsGroup* group = root.NewChildGroup(kind.name);
-      group->GroupType = kind.type;
-      group->Commander = this;
-      if (SoundsGroups.back() != group) {
-        SoundsGroups.push_back(group);
-        group->GroupID = static_cast<int>(SoundsGroups.size()) - 1;
-      }
-    }
-  } catch (...) {
-    // The groups made so far stay.
   }
 }
 
 void TSoundCommander::SendSoundsToComplexSoundsGroups() {
   if (SoundsGroups.empty() || Sounds.empty()) return;
-  try {
-    std::array<TSoundsGroup*, kSoundsGroupTerritory + 1> lastOfKind{};
-    for (TSoundsGroup* group : SoundsGroups) {
-      if (group != nullptr && IsKind(group->GroupType)) lastOfKind[group->GroupType] = group;
-    }
-    for (const auto& snd : Sounds) {
-      if (TSoundsGroup* group = lastOfKind[KindOf(*snd)]) group->AddSoundToGroup(snd.get(), false);
-    }
-  } catch (...) {
-    // The sources moved so far stay where they went.
+  std::array<TSoundsGroup*, kSoundsGroupTerritory + 1> lastOfKind{};
+  for (TSoundsGroup* group : SoundsGroups) {
+    if (group != nullptr && IsKind(group->GroupType)) lastOfKind[group->GroupType] = group;
+  }
+  for (const auto& snd : Sounds) {
+    if (TSoundsGroup* group = lastOfKind[KindOf(*snd)]) group->AddSoundToGroup(snd.get(), false);
   }
 }

@@ -145,57 +145,53 @@ void WriteWindowRows(TExcelReport& report, const TSoundObj& snd, const TGap& g, 
 }  // namespace
 
 void TSoundCommander::PrepareSoundRoom(TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList) {
-  try {
-    if (std::none_of(r.Sounds.begin(), r.Sounds.end(), [](const TSoundObj* s) { return s != nullptr && s->Visible; }))
-      return;
-    const TBody* building = r.ParentBody();
-    if (building == nullptr) throw std::runtime_error("a room outside a building");
-    const bool sp254 = r.SoundProps.CalcMethod == kMethodSP254;
-    if (ExcelProtocolWithDetail()) WriteRoomTitleRow(CommanderReport(*this), r, kTallRow, 0);
-    const TRoomTotal total = SumRoomSources(r, SoundParams.DoGrowMax);
-    if (ExcelProtocolWithDetail() && total.count > 1) {
-      WriteRoomTotalRows(CommanderReport(*this), total.Lw, sp254 ? "ф-ла (17) [21]" : "ф-ла (19) [1]", kPattern);
-    }
-    RoomServices.CalcBpom(*this, r);
-    const TOktavArray LB = Decibels(r.SoundProps.Bpom);
-    const TOktavArray LK = Decibels(r.SoundProps.Kdiff);
-    if (ExcelProtocolWithDetail()) {
-      CommanderReport(*this)
-          .NextRow()
-          .Height(kTallRow)
-          .Text(1, "Определение внешних комплексных источников шума от помещения")
-          .Merge(1, kProtocolColumnCount)
-          .CellBold(1);
-    }
-    // The room's own composite sources stay in its lists: the sources made here belong to the
-    // caller's list alone.
-    int number = 0;
-    for (std::size_t w = 0; w < r.RoomWalls.size(); ++w) {
-      TRoomWall& wall = *r.RoomWalls[w];
-      for (std::size_t n = 0; n < wall.Gaps.size(); ++n) {
-        TGap& g = *wall.Gaps[n];
-        g.Recalc();
-        TXYZ P = PointAlongLine(g.OutPoints[0], g.OutPoints[1], g.GapWidth / 2);
-        P.z += g.GapHeight / 2;
-        TXYZ N = wall.Normal;
-        NegateVector(N);
-        const TXYZ Q = PointAlongDirection(P, N, kWindowSourceShift);
-        // A window inside the building's outline opens into the building, not outdoors.
-        if (PointInPolygon2D(building->DownBound, Q)) continue;
-        ++number;
-        auto snd = MakeWindowSource(*this, r, P, N, Q, SourceName(r, number), total.isPulse);
-        const double S = g.GapSurface();
-        const TOktavArray& R = g.Props.SoundProps.Isolation.Koef.OktavVals;
-        snd->Lw.Day = PowerThroughOpening(total.Lw.Day, LB, LK, S, R);
-        snd->Lw.Night = PowerThroughOpening(total.Lw.Night, LB, LK, S, R);
-        if (ExcelProtocolWithDetail()) {
-          WriteWindowRows(CommanderReport(*this), *snd, g, static_cast<int>(w) + 1, static_cast<int>(n) + 1, sp254);
-        }
-        snd->Get_HeightToGround(Q);
-        if (ComplexSndList != nullptr) ComplexSndList->push_back(std::move(snd));
+  if (std::none_of(r.Sounds.begin(), r.Sounds.end(), [](const TSoundObj* s) { return s != nullptr && s->Visible; }))
+    return;
+  const TBody* building = r.ParentBody();
+  if (building == nullptr) throw std::runtime_error("a room outside a building");
+  const bool sp254 = r.SoundProps.CalcMethod == kMethodSP254;
+  if (ExcelProtocolWithDetail()) WriteRoomTitleRow(CommanderReport(*this), r, kTallRow, 0);
+  const TRoomTotal total = SumRoomSources(r, SoundParams.DoGrowMax);
+  if (ExcelProtocolWithDetail() && total.count > 1) {
+    WriteRoomTotalRows(CommanderReport(*this), total.Lw, sp254 ? "ф-ла (17) [21]" : "ф-ла (19) [1]", kPattern);
+  }
+  RoomServices.CalcBpom(*this, r);
+  const TOktavArray LB = Decibels(r.SoundProps.Bpom);
+  const TOktavArray LK = Decibels(r.SoundProps.Kdiff);
+  if (ExcelProtocolWithDetail()) {
+    CommanderReport(*this)
+        .NextRow()
+        .Height(kTallRow)
+        .Text(1, "Определение внешних комплексных источников шума от помещения")
+        .Merge(1, kProtocolColumnCount)
+        .CellBold(1);
+  }
+  // The room's own composite sources stay in its lists: the sources made here belong to the
+  // caller's list alone.
+  int number = 0;
+  for (std::size_t w = 0; w < r.RoomWalls.size(); ++w) {
+    TRoomWall& wall = *r.RoomWalls[w];
+    for (std::size_t n = 0; n < wall.Gaps.size(); ++n) {
+      TGap& g = *wall.Gaps[n];
+      g.Recalc();
+      TXYZ P = PointAlongLine(g.OutPoints[0], g.OutPoints[1], g.GapWidth / 2);
+      P.z += g.GapHeight / 2;
+      TXYZ N = wall.Normal;
+      NegateVector(N);
+      const TXYZ Q = PointAlongDirection(P, N, kWindowSourceShift);
+      // A window inside the building's outline opens into the building, not outdoors.
+      if (PointInPolygon2D(building->DownBound, Q)) continue;
+      ++number;
+      auto snd = MakeWindowSource(*this, r, P, N, Q, SourceName(r, number), total.isPulse);
+      const double S = g.GapSurface();
+      const TOktavArray& R = g.Props.SoundProps.Isolation.Koef.OktavVals;
+      snd->Lw.Day = PowerThroughOpening(total.Lw.Day, LB, LK, S, R);
+      snd->Lw.Night = PowerThroughOpening(total.Lw.Night, LB, LK, S, R);
+      if (ExcelProtocolWithDetail()) {
+        WriteWindowRows(CommanderReport(*this), *snd, g, static_cast<int>(w) + 1, static_cast<int>(n) + 1, sp254);
       }
+      snd->Get_HeightToGround(Q);
+      if (ComplexSndList != nullptr) ComplexSndList->push_back(std::move(snd));
     }
-  } catch (...) {
-    // The operation ends here; the rows written and the sources handed over stay.
   }
 }

@@ -94,6 +94,11 @@ TAgregatsData::TAgregatsData(platform::SqlDatabase& db)
 
 TAgregatsData::~TAgregatsData() = default;
 
+void TAgregatsData::Failed(const std::exception& error) {
+  LastError = error.what();
+  platform::ShowMessage(std::string(kRecordActionFailed) + LastError);
+}
+
 // ---- Wiring of masters, details, defaults and protection ----
 
 void TAgregatsData::FollowMaster(SqlDataSet& master, SqlDataSet& detail, const char* masterKey) {
@@ -102,7 +107,7 @@ void TAgregatsData::FollowMaster(SqlDataSet& master, SqlDataSet& detail, const c
   try {
     detail.Requery();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
   }
 }
 
@@ -206,7 +211,7 @@ bool TAgregatsData::OpenTabes() {
   try {
     for (SqlDataSet* set : OpenOrder()) set->Open();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
     return false;
   }
   // The details follow the rows their masters stand on once both are open.
@@ -252,7 +257,7 @@ void TAgregatsData::FillLists() {
     while (query.Next()) groups.emplace_back(query.AsInteger(0), query.AsText(1));
     SSGroups = std::move(groups);
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
     return;
   }
   CurSSGroupID = SSGroups.empty() ? 0 : SSGroups.front().first;
@@ -268,7 +273,7 @@ void TAgregatsData::SetSSGroupID() {
     SSHeaderGroupsDataSet.Close();
     SSHeaderGroupsDataSet.Open();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
   }
   FollowMaster(SSDataSet, ComboSSSDataSet, "SourceID");
   Changed(kPageSS);
@@ -310,19 +315,17 @@ void TAgregatsData::SaveRec() {
   SqlDataSet& set = *CurDataSet;
   if (set.Editing()) {
     const bool inserting = set.GetState() == SqlDataSet::State::Insert;
-    if (!set.Post(&LastError)) {
+    try {
+      set.Post();
+      if (inserting) {
+        set.Requery();
+        set.Last();
+      }
+      if (&set == &SSGroupsDataSet) RequeryTables();
+    } catch (const std::exception& e) {
+      Failed(e);
       // The pending change is dropped so that the set browses again.
       set.Cancel();
-    } else {
-      try {
-        if (inserting) {
-          set.Requery();
-          set.Last();
-        }
-        if (&set == &SSGroupsDataSet) RequeryTables();
-      } catch (const std::exception& e) {
-        LastError = e.what();
-      }
     }
   }
   AddNewRecEnabled = true;
@@ -346,13 +349,13 @@ bool TAgregatsData::DeleteDiagramm() {
     db_.Execute("delete from DiagrammsList where DiagID=?", {id});
     transaction.Commit();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
     return false;
   }
   try {
     DiagrammsListDataSet.Requery();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
   }
   return true;
 }
@@ -364,10 +367,10 @@ bool TAgregatsData::DeleteRec() {
   try {
     if (&set == &DiagrammsListDataSet) return DeleteDiagramm();
     if (&set == &SSGroupsDataSet && CategoryHasSources()) return false;
-    if (!set.Delete(&LastError)) return false;
+    if (!set.Delete()) return false;
     if (&set == &SSGroupsDataSet) RequeryTables();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
     return false;
   }
   return true;
@@ -378,7 +381,7 @@ bool TAgregatsData::RequeryTables() {
     for (SqlDataSet* set : RequeryOrder())
       if (set->Active()) set->Requery(); else set->Open();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
     return false;
   }
   FillLists();
@@ -393,7 +396,7 @@ bool TAgregatsData::RequeryCombos() {
                             &ComboSSGlushDataSet, &ComboSSDiagDataSet, &ComboSSMicTipDataSet})
       set->Requery();
   } catch (const std::exception& e) {
-    LastError = e.what();
+    Failed(e);
     return false;
   }
   FillLists();
@@ -406,10 +409,13 @@ void TAgregatsData::AddSubSource() { SubSourceDataSet.Insert(); }
 
 namespace {
 
-void PostAndFollow(SqlDataSet& set, std::string& lastError) {
+void PostAndFollow(SqlDataSet& set, const std::function<void(const std::exception&)>& failed) {
   if (!set.Editing()) return;
   const bool inserting = set.GetState() == SqlDataSet::State::Insert;
-  if (!set.Post(&lastError)) {
+  try {
+    set.Post();
+  } catch (const std::exception& e) {
+    failed(e);
     set.Cancel();
     return;
   }
@@ -418,18 +424,23 @@ void PostAndFollow(SqlDataSet& set, std::string& lastError) {
     set.Requery();
     set.Last();
   } catch (const std::exception& e) {
-    lastError = e.what();
+    failed(e);
   }
 }
 
 }  // namespace
 
-void TAgregatsData::SaveSubSource() { PostAndFollow(SubSourceDataSet, LastError); }
+void TAgregatsData::SaveSubSource() { PostAndFollow(SubSourceDataSet, [this](const std::exception& e) { Failed(e); }); }
 
 bool TAgregatsData::DeleteSubSource() {
   if (SubSourceDataSet.RecNo() < 0 || !CanDelete(SubSourceDataSet)) return false;
   if (!platform::AskYes(kAskDeleteRecord)) return false;
-  return SubSourceDataSet.Delete(&LastError);
+  try {
+    return SubSourceDataSet.Delete();
+  } catch (const std::exception& e) {
+    Failed(e);
+    return false;
+  }
 }
 
 void TAgregatsData::AddDiagrammValue() {
@@ -437,12 +448,17 @@ void TAgregatsData::AddDiagrammValue() {
   DiagrammsDataSet.Insert();
 }
 
-void TAgregatsData::SaveDiagrammValue() { PostAndFollow(DiagrammsDataSet, LastError); }
+void TAgregatsData::SaveDiagrammValue() { PostAndFollow(DiagrammsDataSet, [this](const std::exception& e) { Failed(e); }); }
 
 bool TAgregatsData::DeleteDiagrammValue() {
   if (DiagrammsDataSet.RecNo() < 0) return false;
   if (!platform::AskYes(kAskDeleteRecord)) return false;
-  return DiagrammsDataSet.Delete(&LastError);
+  try {
+    return DiagrammsDataSet.Delete();
+  } catch (const std::exception& e) {
+    Failed(e);
+    return false;
+  }
 }
 
 // ---- Protection ----

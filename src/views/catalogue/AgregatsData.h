@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ extern const std::array<const char*, kCataloguePageCount> kCataloguePageCaptions
 inline constexpr const char* kCatalogueCaption = "Каталог";
 inline constexpr const char* kAskDeleteRecord = "Вы действительно хотите удалить выделенную запись?";
 inline constexpr const char* kPickFailed = "Не удалось произвести выбор!";
+inline constexpr const char* kRecordActionFailed = "Не удалось выполнить действие со справочником: ";
 // The clicks on the bottom bar's panel, with the second page active, that ask for the editing
 // mode of protected records.
 inline constexpr int kUnlockClicks = 5;
@@ -131,7 +133,7 @@ class TAgregatsData {
   TSoundWallIsolation* PIsolation = nullptr;
   bool AddNewRecEnabled = true;
   bool EditRecEnabled = true;
-  // The reason of the last record action that failed (the actions fail without a message).
+  // The reason of the last record action that failed; each failure is told as it happens.
   std::string LastError;
 
   // Runs the main window's "Обновить классификаторы" at the end of RequeryTables.
@@ -213,6 +215,8 @@ class TAgregatsData {
   bool Pick(int page);
 
  private:
+  // The failure of a record action: kept in LastError and told.
+  void Failed(const std::exception& error);
   void Wire();
   void WireMaster(platform::SqlDataSet& master, platform::SqlDataSet* detail, const char* detailKey, int page,
                   const char* subSourceColumn);

@@ -168,11 +168,8 @@ bool TSceneViewForm::CreateFromPolyline(int kind) {
     TPolyLineBody* axis = world.AddPolyLineBody(outline, kind == 2 ? kPolyLineClosedScreen : kPolyLineScreen,
                                                 FirstPointBody);
     if (axis == nullptr) throw std::runtime_error("the screen has no axis");
-    TBody* screen = axis->MakeShieldBody(rows[0], rows[1]);
-    if (screen == nullptr) {
-      // No screen was built: its axis does not stay behind.
-      world.DeletePLBody(axis);
-    } else {
+    TBody* screen = MakeScreenOrDropAxis(*axis, rows[0], rows[1]);
+    if (screen != nullptr) {
       screen->Name = world.GenerateBodyName(screen->BodyTip, screen);
       LinkToBodyUnderFirstPoint(screen, FirstPointBody);
       AddBodyToScene(screen);

@@ -105,7 +105,8 @@ void TSceneEditTools::VertexUp(TSceneViewForm& f, TViewerShift Shift) {
   if (Shift.Alt) {
     TBody* hit = f.gFindedBody;
     if (hit == nullptr) return;
-    f.SelectedVertex = hit->AddNewFacePoint(f.MouseUpCoord, 0, true);
+    // A point that fails half inserted leaves the mesh as it was.
+    hit->EditWholeOrUndone([&] { f.SelectedVertex = hit->AddNewFacePoint(f.MouseUpCoord, 0, true); });
     if (!hit->Selected) w.AddToSelection(hit, false, true);
     ShowInTree(f);
     if (ISceneGuide* guide = SceneGuide()) guide->FillVerts();

@@ -244,11 +244,17 @@ void CameraKey(TSceneViewForm& f, int key, bool alt) {
   f.GLSceneViewer1->update();
 }
 
-// A relief edit with its undo step: restored with the message when the mesh no longer holds.
+// A relief edit with its undo step: restored with the message when the mesh no longer holds, and
+// restored before a failure goes on to the key's handler.
 template <typename Edit>
 void ReliefEdit(TWorld& w, TBody& relief, const char* failure, Edit edit) {
   relief.SaveLastBodyGeometry();
-  edit();
+  try {
+    edit();
+  } catch (...) {
+    relief.UndoLastBodyGeometry();
+    throw;
+  }
   if (!relief.CheckGeometry()) {
     relief.UndoLastBodyGeometry();
     platform::ShowMessage(failure);

@@ -245,7 +245,7 @@ class TBody : public TWorldBasis {
   // Each room finds the child bodies that lie in it.
   void AddBodiesInRooms();
   // The missing composite sources of the windows and doors of every room, when the world has a
-  // commander (noise/rooms/CompositeSourceCommands.cpp); failures are dropped.
+  // commander (noise/rooms/CompositeSourceCommands.cpp); a failure reaches the command.
   void MakeComplexSounds();
   // RoomsCut := the sections of the rooms by the plane: at a level, the outlines of the rooms of
   // the storey it passes through; in a vertical plane, one rectangle per pair of wall crossings
@@ -264,6 +264,13 @@ class TBody : public TWorldBasis {
   void SaveLastBodyGeometry();
   // Replaces the mesh and facade walls by the newest snapshot; everything else of the body stays.
   void UndoLastBodyGeometry();
+  // Replaces the mesh and facade walls by the snapshot, as the undo does; an empty snapshot
+  // leaves the body without mesh.
+  void TakeBackGeometry(const TBodyGeometry& snapshot);
+  // Runs an edit of the mesh that a failure must not leave half done: on a failure the body takes
+  // back the mesh it had before (and the undo history it had), and the failure goes on to the
+  // command that tells it.
+  void EditWholeOrUndone(const std::function<void()>& edit);
   // The texts of the body's snapshot in the report window.
   void ShowBodyGeometry() const;
   // Relief only: deletes, with retriangulation, every vertex whose neighbours all lie within
@@ -286,7 +293,8 @@ class TBody : public TWorldBasis {
   // The common frame of the imports: true when the new surface took the old one's place.
   bool ImportReliefSurface(TReliefSurfaceSource& source);
   // The same with the 3D faces of one layer of a drawing (defined with the drawing, in
-  // exchange/DXFRelief.cpp); its CubeShift takes the shift of the zero point.
+  // exchange/DXFRelief.cpp); its CubeShift takes the shift of the zero point. A failure restores
+  // the relief and the world and reaches the caller.
   void AddDxfTIN(TDXFObject* DXFObject, int LayerIDX);
   // Cuts the ring (world coordinates) into the surface and retriangulates between it and the
   // untouched surface; with NeedHole the ring's inside stays open. Pushes a snapshot even when
@@ -331,7 +339,7 @@ class TBody : public TWorldBasis {
 
   // ---- Facade sectors, draping, road source (BodyFronts.cpp, BodyDraping.cpp, RoadSound.cpp) ----
   // PlaneSector := the parts of the section polygons that face p1 inside the angle p2-p1-p3 and
-  // are not hidden by nearer ones; empty on a failure.
+  // are not hidden by nearer ones.
   void FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
   // FindBodyFront for a body standing higher than p1: searched 0.2 m over its foot, the sectors
   // brought back to p1's height.

@@ -133,42 +133,34 @@ TAXYZ ClosedRing(const TAXYZ& Poly) {
 
 TASimpleTr TBody::MakeFacedPolygons(const TAXYZ& Poly) const {
   TASimpleTr result;
-  try {
-    TAXYZ poly = ClosedRing(Poly);
-    if (poly.size() < 4) return result;
-    SetPointsZ(poly, 0);
-    const double M = ParentWorld != nullptr && ParentWorld->MaxDist > 0 ? ParentWorld->MaxDist : kFallbackDrapeDistance;
-    for (const auto& face : Faces) {
-      const TFace& f = *face;
-      if (!IsDraped(f)) continue;
-      const bool inside = std::all_of(f.Nodes.begin(), f.Nodes.end(),
-                                      [&poly](const TFaceNode& n) { return PointInPolygon2D(poly, n.v->pnt); });
-      if (inside) {
-        result.push_back(TriangleOf(f));
-      } else if (std::fabs(f.Normal.z) < kVerticalNormalZ) {
-        DrapeVerticalFace(f, poly, M, result);
-      } else {
-        DrapeFaceInPlan(f, poly, result);
-      }
+  TAXYZ poly = ClosedRing(Poly);
+  if (poly.size() < 4) return result;
+  SetPointsZ(poly, 0);
+  const double M = ParentWorld != nullptr && ParentWorld->MaxDist > 0 ? ParentWorld->MaxDist : kFallbackDrapeDistance;
+  for (const auto& face : Faces) {
+    const TFace& f = *face;
+    if (!IsDraped(f)) continue;
+    const bool inside = std::all_of(f.Nodes.begin(), f.Nodes.end(),
+                                    [&poly](const TFaceNode& n) { return PointInPolygon2D(poly, n.v->pnt); });
+    if (inside) {
+      result.push_back(TriangleOf(f));
+    } else if (std::fabs(f.Normal.z) < kVerticalNormalZ) {
+      DrapeVerticalFace(f, poly, M, result);
+    } else {
+      DrapeFaceInPlan(f, poly, result);
     }
-  } catch (...) {
-    // what was found so far
   }
   return result;
 }
 
 TASimpleTr TBody::MakeFacedPolygons2(const TAXYZ& Poly) const {
   TASimpleTr result;
-  try {
-    TAXYZ poly = ClosedRing(Poly);
-    if (poly.size() < 4) return result;
-    if (!IsPolygonCCW3D(poly)) ReversePoints(poly);
-    for (const auto& face : Faces) {
-      if (!IsDraped(*face)) continue;
-      for (const TSimpleTr& t : CommonPartInFacePlane(*face, poly)) result.push_back(t);
-    }
-  } catch (...) {
-    // what was found so far
+  TAXYZ poly = ClosedRing(Poly);
+  if (poly.size() < 4) return result;
+  if (!IsPolygonCCW3D(poly)) ReversePoints(poly);
+  for (const auto& face : Faces) {
+    if (!IsDraped(*face)) continue;
+    for (const TSimpleTr& t : CommonPartInFacePlane(*face, poly)) result.push_back(t);
   }
   return result;
 }

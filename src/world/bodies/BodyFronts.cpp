@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "platform/FailurePoints.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Wall.h"
@@ -230,41 +231,33 @@ void TBody::FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
   p2.z = p1.z;
   p3.z = p1.z;
   PlaneSector.clear();
-  try {
-    for (const TAXYZ& source : PlaneCut) {
-      TAXYZ polygon = source;
-      CleanPolygon(polygon);
-      if (polygon.size() < 3) continue;
-      if (!IsPolygonCCW3D(polygon)) ReversePoints(polygon);
-      TPolyRingPool pool(polygon.size() * 2);
-      PPoint ring = MakePolyRing(pool, polygon);
-      if (ring == nullptr) continue;
-      MarkRing(pool, ring, p1, p2, p3);
-      if (HasFlag(ring)) AddRingFronts(ring, p1, p2, polygon);
-    }
-    HideOccludedFronts(p1, p2);
-    std::erase_if(PlaneSector, [](const TSector& s) { return s.Blend; });
-  } catch (...) {
-    // No fronts: the views that ask draw none for this body.
-    PlaneSector.clear();
+  platform::FailurePoint(platform::TFailurePoint::BodyFronts);
+  for (const TAXYZ& source : PlaneCut) {
+    TAXYZ polygon = source;
+    CleanPolygon(polygon);
+    if (polygon.size() < 3) continue;
+    if (!IsPolygonCCW3D(polygon)) ReversePoints(polygon);
+    TPolyRingPool pool(polygon.size() * 2);
+    PPoint ring = MakePolyRing(pool, polygon);
+    if (ring == nullptr) continue;
+    MarkRing(pool, ring, p1, p2, p3);
+    if (HasFlag(ring)) AddRingFronts(ring, p1, p2, polygon);
   }
+  HideOccludedFronts(p1, p2);
+  std::erase_if(PlaneSector, [](const TSector& s) { return s.Blend; });
 }
 
 void TBody::FindBodyFrontXY(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
-  try {
-    if (BoundBox[0].z <= p1.z) {
-      FindBodyFront(p1, p2, p3, PlaneCut);
-      return;
-    }
-    const double height = p1.z;
-    p1.z = p2.z = p3.z = BoundBox[0].z + kAboveFoot;
+  if (BoundBox[0].z <= p1.z) {
     FindBodyFront(p1, p2, p3, PlaneCut);
-    for (TSector& s : PlaneSector) {
-      s.Zmin = height;
-      s.FrontLine[0].z = height;
-      s.FrontLine[1].z = height;
-    }
-  } catch (...) {
-    // dropped
+    return;
+  }
+  const double height = p1.z;
+  p1.z = p2.z = p3.z = BoundBox[0].z + kAboveFoot;
+  FindBodyFront(p1, p2, p3, PlaneCut);
+  for (TSector& s : PlaneSector) {
+    s.Zmin = height;
+    s.FrontLine[0].z = height;
+    s.FrontLine[1].z = height;
   }
 }

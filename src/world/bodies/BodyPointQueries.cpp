@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/SpaceRoutines.h"
+#include "platform/FailurePoints.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
@@ -15,22 +16,18 @@ const TFloor* TBody::FloorOfPoint(const TXYZ& p) const {
 }
 
 const TRoom* TBody::RoomOfPoint(const TXYZ& p) const {
-  try {
-    if (Floors.empty() || !PointInBox(p, BoundBox[0], BoundBox[1])) return nullptr;
-    const TRoom* best = nullptr;
-    double bestVolume = 0;
-    for (const auto& floor : Floors) {
-      const TRoom* room = std::as_const(*floor).RoomOfPoint(p);
-      if (room == nullptr) continue;
-      const double volume = room->RoomSurface * room->RoomHeight;
-      if (best == nullptr || volume < bestVolume) {
-        best = room;
-        bestVolume = volume;
-      }
+  if (Floors.empty() || !PointInBox(p, BoundBox[0], BoundBox[1])) return nullptr;
+  platform::FailurePoint(platform::TFailurePoint::PointInRoom);
+  const TRoom* best = nullptr;
+  double bestVolume = 0;
+  for (const auto& floor : Floors) {
+    const TRoom* room = std::as_const(*floor).RoomOfPoint(p);
+    if (room == nullptr) continue;
+    const double volume = room->RoomSurface * room->RoomHeight;
+    if (best == nullptr || volume < bestVolume) {
+      best = room;
+      bestVolume = volume;
     }
-    return best;
-  } catch (...) {
-    // No room: the point counts as outdoors, which the views show.
-    return nullptr;
   }
+  return best;
 }

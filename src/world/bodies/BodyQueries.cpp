@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/CommonFunctions.h"
+#include "platform/FailurePoints.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/FaceMirror.h"
 #include "world/bodies/PolyLineBody.h"
@@ -226,35 +227,31 @@ TReflectionResultArray ReflectionsWithin(const TBody& body, const TXYZ& FromPnt,
                                          double ZeroRadius, const Walls& walls, VisitFaces visitFaces) {
   TReflectionResultArray result;
   if (!body.Visible || body.BodyTip == kBodyForest) return result;
-  try {
-    if (body.BodyTip != kBodyRelief) {
-      const double reach = (Distance3D(body.BoundCentr, FromPnt) - body.MaxBoundRadius) +
-                           (Distance3D(body.BoundCentr, ToPnt) - body.MaxBoundRadius);
-      if (reach > ZeroRadius) return result;
-    }
-    if (!body.Walls.empty()) {
-      for (const auto& item : walls) {
-        TWall* wall = &*item;
-        TXYZ ref;
-        TFace* face = nullptr;
-        if (wall->CanReflect(FromPnt, ToPnt, ref, face, ZeroRadius)) {
-          result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), wall, face});
-        }
-      }
-      return result;
-    }
-    visitFaces([&](const auto& item) {
-      TFace* f = FaceOf(item);
-      TXYZ ref;
-      if (SkippedForReflection(body, *f) || !ReflectsOn(item, FromPnt, ToPnt, ZeroRadius, ref)) return false;
-      if (body.BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
-      result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), nullptr, f});
-      return false;
-    });
-  } catch (...) {
-    // No reflecting faces from this body: only arithmetic on its finite geometry runs here.
-    result.clear();
+  if (body.BodyTip != kBodyRelief) {
+    const double reach = (Distance3D(body.BoundCentr, FromPnt) - body.MaxBoundRadius) +
+                         (Distance3D(body.BoundCentr, ToPnt) - body.MaxBoundRadius);
+    if (reach > ZeroRadius) return result;
   }
+  platform::FailurePoint(platform::TFailurePoint::BodyReflection);
+  if (!body.Walls.empty()) {
+    for (const auto& item : walls) {
+      TWall* wall = &*item;
+      TXYZ ref;
+      TFace* face = nullptr;
+      if (wall->CanReflect(FromPnt, ToPnt, ref, face, ZeroRadius)) {
+        result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), wall, face});
+      }
+    }
+    return result;
+  }
+  visitFaces([&](const auto& item) {
+    TFace* f = FaceOf(item);
+    TXYZ ref;
+    if (SkippedForReflection(body, *f) || !ReflectsOn(item, FromPnt, ToPnt, ZeroRadius, ref)) return false;
+    if (body.BodyTip == kBodyRelief && f->Normal.z > kLevelReliefNormalZ) return false;
+    result.push_back({FromPnt, ToPnt, ref, const_cast<TBody*>(&body), nullptr, f});
+    return false;
+  });
   return result;
 }
 
@@ -307,99 +304,82 @@ void TBody::ReflectorsFacing(const TXYZ& FromPnt, double ZeroRadius, std::vector
 bool TBody::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TWall*& RefWall,
                        TFace*& RefFace) const {
   if (!Visible || BodyTip == kBodyForest) return false;
-  try {
-    if (!Walls.empty()) {
-      for (const auto& wall : Walls) {
-        TFace* face = nullptr;
-        if (wall->CanReflect(FromPnt, ToPnt, RefPnt, face, 0)) {
-          RefWall = wall.get();
-          RefFace = face;
-          return true;
-        }
+  platform::FailurePoint(platform::TFailurePoint::BodyReflection);
+  if (!Walls.empty()) {
+    for (const auto& wall : Walls) {
+      TFace* face = nullptr;
+      if (wall->CanReflect(FromPnt, ToPnt, RefPnt, face, 0)) {
+        RefWall = wall.get();
+        RefFace = face;
+        return true;
       }
-      return false;
     }
-    RefWall = nullptr;
-    bool reflects = false;
-    ForEachReflectingFace(*this, [&](TFace* f) {
-      bool onFace = false;
-      if (SkippedForReflection(*this, *f) || !f->CanReflect(FromPnt, ToPnt, RefPnt, onFace, 0) || !onFace) {
-        return false;
-      }
-      // Exactly level ground ends the search: it is no reflector.
-      if (BodyTip == kBodyRelief && f->Normal.z == 1) return true;
-      RefFace = f;
-      reflects = true;
-      return true;
-    });
-    return reflects;
-  } catch (...) {
-    // No reflection from this body: only arithmetic on its finite geometry runs here.
     return false;
   }
+  RefWall = nullptr;
+  bool reflects = false;
+  ForEachReflectingFace(*this, [&](TFace* f) {
+    bool onFace = false;
+    if (SkippedForReflection(*this, *f) || !f->CanReflect(FromPnt, ToPnt, RefPnt, onFace, 0) || !onFace) {
+      return false;
+    }
+    // Exactly level ground ends the search: it is no reflector.
+    if (BodyTip == kBodyRelief && f->Normal.z == 1) return true;
+    RefFace = f;
+    reflects = true;
+    return true;
+  });
+  return reflects;
 }
 
 double TBody::ReflectionMinGabarit(const TReflectionResult& ref) const {
   if (ref.RefFace == nullptr) return -1;
   if (ref.RefWall != nullptr) return std::min(ref.RefWall->GetWallWidth(), ref.RefWall->GetWallHeight());
-  try {
-    const double size = ReflectingRegionSize(*this, ref);
-    if (std::isfinite(size)) return size;
-  } catch (...) {
-    // falls back to the face's own size below
-  }
+  const double size = ReflectingRegionSize(*this, ref);
+  if (std::isfinite(size)) return size;
   return ref.RefFace->GetMinRibLength();
 }
 
 // ---- Ground factor -------------------------------------------------------------------------------
 
 double TBody::GetGBySegment(const TXYZ& p1, const TXYZ& p2) const {
-  try {
-    // The first face met from above at each end: the vertical line starts above everything.
-    const auto groundBelow = [this](const TXYZ& p, TXYZ& foot, TFace*& face) {
-      const TXYZ top = MakeXYZ(p.x, p.y, std::max(p.z, BoundBox[1].z) + 1);
-      const TXYZ bottom = MakeXYZ(p.x, p.y, std::min(p.z, BoundBox[0].z) - 1);
-      TWall* wall = nullptr;
-      return HasFrontIntersect(top, bottom, foot, face, wall);
-    };
-    TXYZ f1Point, f2Point;
-    TFace* f1 = nullptr;
-    TFace* f2 = nullptr;
-    if (!groundBelow(p1, f1Point, f1) || !groundBelow(p2, f2Point, f2)) return -1;
-    if (f1 == f2) return f1->Gval;
+  // The first face met from above at each end: the vertical line starts above everything.
+  const auto groundBelow = [this](const TXYZ& p, TXYZ& foot, TFace*& face) {
+    const TXYZ top = MakeXYZ(p.x, p.y, std::max(p.z, BoundBox[1].z) + 1);
+    const TXYZ bottom = MakeXYZ(p.x, p.y, std::min(p.z, BoundBox[0].z) - 1);
+    TWall* wall = nullptr;
+    return HasFrontIntersect(top, bottom, foot, face, wall);
+  };
+  TXYZ f1Point, f2Point;
+  TFace* f1 = nullptr;
+  TFace* f2 = nullptr;
+  if (!groundBelow(p1, f1Point, f1) || !groundBelow(p2, f2Point, f2)) return -1;
+  if (f1 == f2) return f1->Gval;
 
-    const double length = Distance3D(f1Point, f2Point);
-    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, AddXYZ(p2, MakeXYZ(0, 0, length)));
-    TSurfaceExit exit;
-    if (!FirstSurfaceExit(*f1, plane, f1Point, f2Point, exit)) return -1;
+  const double length = Distance3D(f1Point, f2Point);
+  const TWalkPlane plane = WalkPlaneByPoints(p1, p2, AddXYZ(p2, MakeXYZ(0, 0, length)));
+  TSurfaceExit exit;
+  if (!FirstSurfaceExit(*f1, plane, f1Point, f2Point, exit)) return -1;
 
-    std::vector<TGroundPiece> pieces{{f1->Gval, Distance3D(f1Point, exit.Point)}};
-    bool reached = false;
-    for (const TSurfaceWalkStep& step : WalkSurface(*f1, exit, plane, f2, Faces.size(), reached)) {
-      const TXYZ& leave = step.Face == f2 ? f2Point : step.Exit.Point;
-      pieces.push_back({step.Face->Gval, Distance3D(step.Entry, leave)});
-    }
-    return LengthWeightedGroundFactor(pieces);
-  } catch (...) {
-    // No ground factor along the body (-1): the caller takes its default factor.
-    return -1;
+  std::vector<TGroundPiece> pieces{{f1->Gval, Distance3D(f1Point, exit.Point)}};
+  bool reached = false;
+  for (const TSurfaceWalkStep& step : WalkSurface(*f1, exit, plane, f2, Faces.size(), reached)) {
+    const TXYZ& leave = step.Face == f2 ? f2Point : step.Exit.Point;
+    pieces.push_back({step.Face->Gval, Distance3D(step.Entry, leave)});
   }
+  return LengthWeightedGroundFactor(pieces);
 }
 
 // ---- Roads and screens ---------------------------------------------------------------------------
 
 double TBody::GetLineBodyLength() const {
-  try {
-    if (!LinkedPLBodyes.empty()) {
-      TAXYZ axis;
-      for (const TMyVertex* v : LinkedPLBodyes.front()->Verts) axis.push_back(v->pnt);
-      return PolylineLength(axis);
-    }
-    if (DownVertsBound.size() > 3) {
-      return Distance3D(DownVertsBound.front()->pnt, DownVertsBound[DownVertsBound.size() / 2 - 1]->pnt);
-    }
-  } catch (...) {
-    // a length that cannot be found is 0
+  if (!LinkedPLBodyes.empty()) {
+    TAXYZ axis;
+    for (const TMyVertex* v : LinkedPLBodyes.front()->Verts) axis.push_back(v->pnt);
+    return PolylineLength(axis);
+  }
+  if (DownVertsBound.size() > 3) {
+    return Distance3D(DownVertsBound.front()->pnt, DownVertsBound[DownVertsBound.size() / 2 - 1]->pnt);
   }
   return 0;
 }

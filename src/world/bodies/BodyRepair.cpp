@@ -10,6 +10,7 @@
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
+#include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -93,7 +94,7 @@ TAXYZ PrismRing(const TAXYZ& outline, double z) {
 
 void TBody::ReAddBodyFaces() {
   if (BodyTip != kBodyBuilding) return;
-  try {
+  EditWholeOrUndone([&] {
     GetDownBoundArray();
     std::vector<const TWorldBasis*> freed;
     for (const auto& wall : Walls) freed.push_back(wall.get());
@@ -140,67 +141,56 @@ void TBody::ReAddBodyFaces() {
     for (const auto& wall : Walls) wall->Props.Assign(GlobalWallProps);
     UpdateGeometry(true);
     if (ParentWorld != nullptr) ParentWorld->Saved = false;
-  } catch (...) {
-    // dropped: the body keeps what was rebuilt so far
-  }
+  });
 }
 
 // ---- Checks --------------------------------------------------------------------------------------
 
 bool TBody::CheckGeometry() {
-  try {
-    std::unordered_set<const TMyVertex*> vertices;
-    for (const auto& v : Verts) vertices.insert(v.get());
-    for (const auto& e : Edges) {
-      if (e->v1 == nullptr) {
-        AddToLog("CheckGeometry fails 1");
-        return false;
-      }
-      if (e->v2 == nullptr) {
-        AddToLog("CheckGeometry fails 2");
-        return false;
-      }
-      if (e->Faces.size() != 2) {
-        e->Faces.clear();
-        if (TFace* f = FindFace(e->v1, e->v2)) e->Faces.push_back(f);
-        if (TFace* f = FindFace(e->v2, e->v1)) e->Faces.push_back(f);
-      }
-      if (!vertices.contains(e->v1)) {
-        AddToLog("CheckGeometry fails 4");
-        return false;
-      }
-      if (!vertices.contains(e->v2)) {
-        AddToLog("CheckGeometry fails 5");
-        return false;
-      }
+  std::unordered_set<const TMyVertex*> vertices;
+  for (const auto& v : Verts) vertices.insert(v.get());
+  for (const auto& e : Edges) {
+    if (e->v1 == nullptr) {
+      AddToLog("CheckGeometry fails 1");
+      return false;
     }
-    static constexpr const char* kMissingNode[] = {"CheckGeometry fails 6", "CheckGeometry fails 7",
-                                                   "CheckGeometry fails 8"};
-    for (const auto& f : Faces) {
-      for (int i = 0; i < 3; ++i) {
-        if (f->Nodes[i].v == nullptr) {
-          AddToLog(kMissingNode[i]);
-          return false;
-        }
-      }
+    if (e->v2 == nullptr) {
+      AddToLog("CheckGeometry fails 2");
+      return false;
     }
-    return true;
-  } catch (...) {
-    // False: the caller takes the repair as not done; the body keeps the faces it has.
-    return false;
+    if (e->Faces.size() != 2) {
+      e->Faces.clear();
+      if (TFace* f = FindFace(e->v1, e->v2)) e->Faces.push_back(f);
+      if (TFace* f = FindFace(e->v2, e->v1)) e->Faces.push_back(f);
+    }
+    if (!vertices.contains(e->v1)) {
+      AddToLog("CheckGeometry fails 4");
+      return false;
+    }
+    if (!vertices.contains(e->v2)) {
+      AddToLog("CheckGeometry fails 5");
+      return false;
+    }
   }
+  static constexpr const char* kMissingNode[] = {"CheckGeometry fails 6", "CheckGeometry fails 7",
+                                                 "CheckGeometry fails 8"};
+  for (const auto& f : Faces) {
+    for (int i = 0; i < 3; ++i) {
+      if (f->Nodes[i].v == nullptr) {
+        AddToLog(kMissingNode[i]);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool TBody::CheckCCW() {
   if (BodyTip != kBodyBuilding) return true;
-  try {
-    GetDownBoundArray();
-    if (DownBound.size() < 2) return true;
-    return IsPolygonCCW2D(DownBound);
-  } catch (...) {
-    // Counted as a problem, so that the check reports the body.
-    return true;
-  }
+  platform::FailurePoint(platform::TFailurePoint::BodyOutline);
+  GetDownBoundArray();
+  if (DownBound.size() < 2) return true;
+  return IsPolygonCCW2D(DownBound);
 }
 
 void TBody::CheckCCWProc() {
@@ -209,16 +199,14 @@ void TBody::CheckCCWProc() {
 }
 
 void TBody::InvertWalls() {
-  try {
+  EditWholeOrUndone([&] {
     if (CheckCCW()) return;
     std::reverse(DownVertsBound.begin(), DownVertsBound.end());
     for (const auto& f : Faces) {
       if (f->tip == kFaceSide) f->InvertNormal();
     }
     UpdateGeometry(false);
-  } catch (...) {
-    // dropped: the faces turned so far stay turned
-  }
+  });
 }
 
 void TBody::MarkBadFaces() {
@@ -343,71 +331,62 @@ bool TBody::FlipLongEdge(TFace* F, int slot) {
 }
 
 void TBody::KillBadFaces(int& Kills, std::uint8_t KillTip) {
-  try {
-    // Every repair removes a degenerate face for good, so there are never more passes than faces.
-    const std::size_t maxPasses = Faces.size() + 1;
-    for (std::size_t pass = 0; pass < maxPasses; ++pass) {
-      for (const auto& v : Verts) v->tag = 0;
-      bool repaired = false;
-      for (std::size_t i = 0; i < Faces.size() && !repaired; ++i) {
-        TFace* f = Faces[i].get();
-        if (f->tip == kFaceHidden) continue;
-        const auto sides = SideLengths(*f);
-        if (KillTip == 0) {
-          const int slot = ShortEdgeSlot(sides);
-          repaired = slot >= 0 && CollapseShortEdge(f, slot);
-        } else if (KillTip == 1) {
-          const int slot = CollinearMiddleSlot(sides);
-          repaired = slot >= 0 && FlipLongEdge(f, slot);
-        }
+  // Every repair removes a degenerate face for good, so there are never more passes than faces.
+  const std::size_t maxPasses = Faces.size() + 1;
+  for (std::size_t pass = 0; pass < maxPasses; ++pass) {
+    for (const auto& v : Verts) v->tag = 0;
+    bool repaired = false;
+    for (std::size_t i = 0; i < Faces.size() && !repaired; ++i) {
+      TFace* f = Faces[i].get();
+      if (f->tip == kFaceHidden) continue;
+      const auto sides = SideLengths(*f);
+      if (KillTip == 0) {
+        const int slot = ShortEdgeSlot(sides);
+        repaired = slot >= 0 && CollapseShortEdge(f, slot);
+      } else if (KillTip == 1) {
+        const int slot = CollinearMiddleSlot(sides);
+        repaired = slot >= 0 && FlipLongEdge(f, slot);
       }
-      if (!repaired) return;
-      ++Kills;
     }
-  } catch (...) {
-    // dropped: the repairs done so far stay
+    if (!repaired) return;
+    ++Kills;
   }
 }
 
 bool TBody::FlipRib(TEdge* Rib, bool isSmart) {
-  try {
-    if (Rib == nullptr || Rib->Faces.size() != 2) return false;
-    if (Rib->tip == kEdgeReliefSkirt || (isSmart && Rib->tip == kEdgeFeature)) return false;
-    TFace* F1 = Rib->Faces[0];
-    TFace* F2 = Rib->Faces[1];
-    if (F1->tip == kFaceHidden || F2->tip == kFaceHidden) return false;
-    if (isSmart && !SamePoint3D(F1->Normal, F2->Normal, kSameNormalTolerance)) return false;
-    const auto minAngle = [](const TMyVertex* a, const TMyVertex* b, const TMyVertex* c) {
-      return MinTriangleAngle(a->pnt, b->pnt, c->pnt);
-    };
-    const auto faceAngle = [&](const TFace* f) {
-      return minAngle(f->Nodes[0].v, f->Nodes[1].v, f->Nodes[2].v);
-    };
-    const double worst = std::min(faceAngle(F1), faceAngle(F2));
-    if (worst < kMinFlipAngle) return false;
+  if (Rib == nullptr || Rib->Faces.size() != 2) return false;
+  if (Rib->tip == kEdgeReliefSkirt || (isSmart && Rib->tip == kEdgeFeature)) return false;
+  TFace* F1 = Rib->Faces[0];
+  TFace* F2 = Rib->Faces[1];
+  if (F1->tip == kFaceHidden || F2->tip == kFaceHidden) return false;
+  if (isSmart && !SamePoint3D(F1->Normal, F2->Normal, kSameNormalTolerance)) return false;
+  const auto minAngle = [](const TMyVertex* a, const TMyVertex* b, const TMyVertex* c) {
+    return MinTriangleAngle(a->pnt, b->pnt, c->pnt);
+  };
+  const auto faceAngle = [&](const TFace* f) {
+    return minAngle(f->Nodes[0].v, f->Nodes[1].v, f->Nodes[2].v);
+  };
+  const double worst = std::min(faceAngle(F1), faceAngle(F2));
+  if (worst < kMinFlipAngle) return false;
 
-    const int c = F1->IndexOfEdge(Rib) - 1;
-    const int d = F2->IndexOfEdge(Rib) - 1;
-    if (c < 0 || d < 0) return false;
-    TMyVertex* a = F1->Nodes[c].v;
-    TMyVertex* x = F1->Nodes[c].prev;
-    TMyVertex* b = F2->Nodes[d].v;
-    TMyVertex* y = F2->Nodes[d].prev;
-    // Both new triangles must turn the same way: the quadrilateral is convex across the new
-    // diagonal.
-    if ((CrossSum3D(x->pnt, a->pnt, y->pnt) > 0) != (CrossSum3D(y->pnt, b->pnt, x->pnt) > 0)) return false;
-    if (isSmart && (minAngle(x, a, y) < worst || minAngle(y, b, x) < worst)) return false;
+  const int c = F1->IndexOfEdge(Rib) - 1;
+  const int d = F2->IndexOfEdge(Rib) - 1;
+  if (c < 0 || d < 0) return false;
+  TMyVertex* a = F1->Nodes[c].v;
+  TMyVertex* x = F1->Nodes[c].prev;
+  TMyVertex* b = F2->Nodes[d].v;
+  TMyVertex* y = F2->Nodes[d].prev;
+  // Both new triangles must turn the same way: the quadrilateral is convex across the new
+  // diagonal.
+  if ((CrossSum3D(x->pnt, a->pnt, y->pnt) > 0) != (CrossSum3D(y->pnt, b->pnt, x->pnt) > 0)) return false;
+  if (isSmart && (minAngle(x, a, y) < worst || minAngle(y, b, x) < worst)) return false;
 
-    DeleteFace(F1);
-    DeleteFace(F2);
-    FreeMeshElements({Rib}, nullptr);
-    AddFace(x, a, y, kFaceSide);
-    AddFace(y, b, x, kFaceSide);
-    return true;
-  } catch (...) {
-    // False: the caller takes the repair as not done; the body keeps the faces it has.
-    return false;
-  }
+  DeleteFace(F1);
+  DeleteFace(F2);
+  FreeMeshElements({Rib}, nullptr);
+  AddFace(x, a, y, kFaceSide);
+  AddFace(y, b, x, kFaceSide);
+  return true;
 }
 
 void TBody::FlipRibs() {
@@ -450,16 +429,11 @@ void TBody::KillDuplicatedVerts() {
 }
 
 bool TMyVertex::CanSimplify(double heightDelta) const {
-  try {
-    const double limit = std::fabs(heightDelta);
-    for (const TFace* f : Faces) {
-      for (const TFaceNode& node : f->Nodes) {
-        if (node.v != this && std::fabs(node.v->pnt.z - pnt.z) > limit) return false;
-      }
+  const double limit = std::fabs(heightDelta);
+  for (const TFace* f : Faces) {
+    for (const TFaceNode& node : f->Nodes) {
+      if (node.v != this && std::fabs(node.v->pnt.z - pnt.z) > limit) return false;
     }
-    return true;
-  } catch (...) {
-    // False: the caller takes the repair as not done; the body keeps the faces it has.
-    return false;
   }
+  return true;
 }

@@ -347,27 +347,22 @@ bool AmongBodies(const std::vector<TBody*>& bodies, const TBody* body) {
 
 TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
   TAAXYZ result;
-  try {
-    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
-    TVisitedFaces visited;
-    // A face the plane does not come near has no crossing to start from: the index's candidates,
-    // in list order, start the same walks as the whole list.
-    std::vector<int> candidates;
-    if (IndexedPlaneCandidates(plane.a, plane.b, plane.c, plane.d, kSectionIndexTolerance, candidates)) {
-      if (const TSectionMesh* mesh = faceIndex_->SectionMesh()) {
-        result = mesh->Cut(plane, candidates);
-      } else {
-        for (int position : candidates)
-          WalkFromFace(Faces[static_cast<std::size_t>(position)].get(), plane, visited, result);
-      }
+  const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
+  TVisitedFaces visited;
+  // A face the plane does not come near has no crossing to start from: the index's candidates,
+  // in list order, start the same walks as the whole list.
+  std::vector<int> candidates;
+  if (IndexedPlaneCandidates(plane.a, plane.b, plane.c, plane.d, kSectionIndexTolerance, candidates)) {
+    if (const TSectionMesh* mesh = faceIndex_->SectionMesh()) {
+      result = mesh->Cut(plane, candidates);
     } else {
-      WalkFromEveryFace(Faces, plane, visited, result, nullptr);
+      for (int position : candidates)
+        WalkFromFace(Faces[static_cast<std::size_t>(position)].get(), plane, visited, result);
     }
-    TidySections(result);
-  } catch (...) {
-    // No section: the section views draw none.
-    result.clear();
+  } else {
+    WalkFromEveryFace(Faces, plane, visited, result, nullptr);
   }
+  TidySections(result);
   return result;
 }
 
@@ -381,18 +376,13 @@ TAAXYZ TBody::CutByPlaneXY(TXYZ p1, TXYZ p2, TXYZ p3) const {
 
 TAXYZ TBody::OneCutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace) const {
   if (TheFace == nullptr) return {};
-  try {
-    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
-    TSectionCrossing crossing;
-    if (!FirstSectionCrossing(*TheFace, plane, crossing)) return {};
-    TVisitedFaces visited;
-    TAXYZ polyline = WalkSection(TheFace, crossing, plane, visited);
-    CleanPolygon(polyline);
-    return polyline;
-  } catch (...) {
-    // No section: the section views draw none.
-    return {};
-  }
+  const TWalkPlane plane = WalkPlaneByPoints(p1, p2, p3);
+  TSectionCrossing crossing;
+  if (!FirstSectionCrossing(*TheFace, plane, crossing)) return {};
+  TVisitedFaces visited;
+  TAXYZ polyline = WalkSection(TheFace, crossing, plane, visited);
+  CleanPolygon(polyline);
+  return polyline;
 }
 
 void CutWholeAndThroughFace(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* face,
@@ -419,23 +409,18 @@ void CutWholeAndThroughFace(const TBody& body, const TXYZ& p1, const TXYZ& p2, c
 }
 
 TAXYZ TBody::CutByPlaneWithChilds(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
-  try {
-    const TAAXYZ own = CutByPlane(p1, p2, p3);
-    if (own.empty()) return {};
-    const TCutFrame frame(p1, p2, p3);
-    TAXYZ outline = frame.In(own.front());
-    for (const TBody* child : ChildBodyes) {
-      if (child == this || child->BodyTip == kBodyRelief || !child->Visible) continue;
-      for (TAXYZ section : frame.In(child->CutByPlane(p1, p2, p3))) {
-        TAXYZ joined = DoPolygons(outline, section, 0);
-        if (!joined.empty()) outline = std::move(joined);
-      }
+  const TAAXYZ own = CutByPlane(p1, p2, p3);
+  if (own.empty()) return {};
+  const TCutFrame frame(p1, p2, p3);
+  TAXYZ outline = frame.In(own.front());
+  for (const TBody* child : ChildBodyes) {
+    if (child == this || child->BodyTip == kBodyRelief || !child->Visible) continue;
+    for (TAXYZ section : frame.In(child->CutByPlane(p1, p2, p3))) {
+      TAXYZ joined = DoPolygons(outline, section, 0);
+      if (!joined.empty()) outline = std::move(joined);
     }
-    return frame.Out(outline);
-  } catch (...) {
-    // No section: the section views draw none.
-    return {};
   }
+  return frame.Out(outline);
 }
 
 // ---- Sections joined with linked bodies ---------------------------------------------------------
@@ -493,15 +478,10 @@ TAXYZ CutWithLinkedBodies(const TBody& body, const TCutFrame& frame, const TXYZ&
 
 TAXYZ TBody::OneCutByPlaneWithLinkedBodyes(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* TheFace,
                                            std::vector<TBody*>& DoneLinkedBodyes, TAAXYZ ReliefCut) const {
-  try {
-    TReliefCut relief;
-    relief.copies = &ReliefCut;
-    return CutWithLinkedBodies(*this, TCutFrame(p1, p2, p3), p1, p2, p3, TheFace, DoneLinkedBodyes, relief,
-                               TSectionJoin{});
-  } catch (...) {
-    // No section: the section views draw none.
-    return {};
-  }
+  TReliefCut relief;
+  relief.copies = &ReliefCut;
+  return CutWithLinkedBodies(*this, TCutFrame(p1, p2, p3), p1, p2, p3, TheFace, DoneLinkedBodyes, relief,
+                             TSectionJoin{});
 }
 
 TAXYZ TBody::OneCutByPlaneWithLinkedBodyes2015(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3,
@@ -520,50 +500,41 @@ TAXYZ CutWithLinkedBodiesInFrame(const TBody& body, const TXYZ& p1, const TXYZ& 
                                  const TXYZ& secPoint, TFace* face, std::vector<TBody*>& done,
                                  const std::vector<TMergePiece>& reliefPieces, const TMatrix4x4& toLocal,
                                  const TMatrix4x4& toWorld) {
-  try {
-    const TCutFrame frame(toLocal, toWorld);
-    TSectionJoin join;
-    join.many = true;
-    join.reference = TransformPoint(p1, frame.toLocal);
-    join.secPoint = TransformPoint(secPoint, frame.toLocal);
-    TReliefCut relief;
-    relief.pieces = &reliefPieces;
-    relief.reversed.assign(reliefPieces.size(), 0);
-    return CutWithLinkedBodies(body, frame, p1, p2, p3, face, done, relief, join);
-  } catch (...) {
-    // No section: the section views draw none.
-    return {};
-  }
+  const TCutFrame frame(toLocal, toWorld);
+  TSectionJoin join;
+  join.many = true;
+  join.reference = TransformPoint(p1, frame.toLocal);
+  join.secPoint = TransformPoint(secPoint, frame.toLocal);
+  TReliefCut relief;
+  relief.pieces = &reliefPieces;
+  relief.reversed.assign(reliefPieces.size(), 0);
+  return CutWithLinkedBodies(body, frame, p1, p2, p3, face, done, relief, join);
 }
 
 // ---- A segment draped over the surface -----------------------------------------------------------
 
 TAXYZ TBody::CutBySegment(const TXYZ& p1, const TXYZ& p2, const TXYZ& normal, bool useNormal) const {
   TAXYZ result;
-  try {
-    TFace* f1 = nullptr;
-    TFace* f2 = nullptr;
-    for (const auto& f : Faces) {
-      if (f->PointOnFace(p1)) f1 = f.get();
-      if (f->PointOnFace(p2)) f2 = f.get();
-      if (f1 != nullptr && f2 != nullptr) break;
-    }
-    if (f1 == nullptr || f2 == nullptr) return result;
-    if (f1 == f2) return {p1, p2};
-
-    result.push_back(p1);
-    const TXYZ up = PointAlongDirection(p2, useNormal ? normal : f1->Normal, Distance3D(p1, p2));
-    const TWalkPlane plane = WalkPlaneByPoints(p1, p2, up);
-    TSurfaceExit exit;
-    if (!FirstSurfaceExit(*f1, plane, p1, p2, exit)) return {};
-    bool reached = false;
-    for (const TSurfaceWalkStep& step : WalkSurface(*f1, exit, plane, f2, Faces.size(), reached)) {
-      result.push_back(step.Entry);
-    }
-    if (reached) result.push_back(p2);
-  } catch (...) {
-    // the points gathered so far stand
+  TFace* f1 = nullptr;
+  TFace* f2 = nullptr;
+  for (const auto& f : Faces) {
+    if (f->PointOnFace(p1)) f1 = f.get();
+    if (f->PointOnFace(p2)) f2 = f.get();
+    if (f1 != nullptr && f2 != nullptr) break;
   }
+  if (f1 == nullptr || f2 == nullptr) return result;
+  if (f1 == f2) return {p1, p2};
+
+  result.push_back(p1);
+  const TXYZ up = PointAlongDirection(p2, useNormal ? normal : f1->Normal, Distance3D(p1, p2));
+  const TWalkPlane plane = WalkPlaneByPoints(p1, p2, up);
+  TSurfaceExit exit;
+  if (!FirstSurfaceExit(*f1, plane, p1, p2, exit)) return {};
+  bool reached = false;
+  for (const TSurfaceWalkStep& step : WalkSurface(*f1, exit, plane, f2, Faces.size(), reached)) {
+    result.push_back(step.Entry);
+  }
+  if (reached) result.push_back(p2);
   return result;
 }
 
@@ -649,25 +620,20 @@ void SetSectorBounds(TSector& sector, const TXYZ& p1, const TXYZ& p2) {
 
 void TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut) {
   PlaneSector.clear();
-  try {
-    const TXYZ q = PointAlongDirection(p1, PlaneUnitNormal(p1, p2, p3), kSectorPlaneSpan);
-    const TWalkPlane right = WalkPlaneByPoints(p1, q, p2);
-    const TWalkPlane left = WalkPlaneByPoints(p1, p3, q);
-    for (const TAXYZ& source : PlaneCut) {
-      TAXYZ polygon = source;
-      CleanPolygon(polygon);
-      TAXYZ chain = ClipToWedge(polygon, p1, p2, p3, right, left);
-      if (chain.empty()) continue;
-      if (Distance3D(chain.front(), chain.back()) >= kSectorCloseDistance) chain.push_back(chain.front());
-      TSector sector;
-      sector.Cut = std::move(chain);
-      sector.Poly = polygon;
-      sector.Body = this;
-      PlaneSector.push_back(std::move(sector));
-    }
-    for (TSector& sector : PlaneSector) SetSectorBounds(sector, p1, p2);
-  } catch (...) {
-    // No sector: the daylight views draw none.
-    PlaneSector.clear();
+  const TXYZ q = PointAlongDirection(p1, PlaneUnitNormal(p1, p2, p3), kSectorPlaneSpan);
+  const TWalkPlane right = WalkPlaneByPoints(p1, q, p2);
+  const TWalkPlane left = WalkPlaneByPoints(p1, p3, q);
+  for (const TAXYZ& source : PlaneCut) {
+    TAXYZ polygon = source;
+    CleanPolygon(polygon);
+    TAXYZ chain = ClipToWedge(polygon, p1, p2, p3, right, left);
+    if (chain.empty()) continue;
+    if (Distance3D(chain.front(), chain.back()) >= kSectorCloseDistance) chain.push_back(chain.front());
+    TSector sector;
+    sector.Cut = std::move(chain);
+    sector.Poly = polygon;
+    sector.Body = this;
+    PlaneSector.push_back(std::move(sector));
   }
+  for (TSector& sector : PlaneSector) SetSectorBounds(sector, p1, p2);
 }

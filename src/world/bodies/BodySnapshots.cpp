@@ -196,7 +196,24 @@ void TBody::UndoLastBodyGeometry() {
   if (BodyGeometryHistory.empty()) return;
   const TBodyGeometry snapshot = std::move(BodyGeometryHistory.back());
   BodyGeometryHistory.pop_back();
+  // The snapshot of a body without mesh restores nothing.
+  if (!snapshot.Verts.empty()) TakeBackGeometry(snapshot);
+}
 
+void TBody::EditWholeOrUndone(const std::function<void()>& edit) {
+  const TBodyGeometry before = MakeBodyGeometry();
+  const std::size_t history = BodyGeometryHistory.size();
+  try {
+    edit();
+  } catch (...) {
+    // A snapshot the failed edit saved would only lead the undo back to where the body stands.
+    if (BodyGeometryHistory.size() > history) BodyGeometryHistory.resize(history);
+    TakeBackGeometry(before);
+    throw;
+  }
+}
+
+void TBody::TakeBackGeometry(const TBodyGeometry& snapshot) {
   // The links into the mesh are noted by position before the mesh goes.
   TPolyLineLinks links;
   const auto edgeAt = PositionsOf(Edges);
@@ -210,7 +227,12 @@ void TBody::UndoLastBodyGeometry() {
   }
   for (const TMyVertex* v : DownVertsBound) links.DownVertices.push_back(PositionIn<TMyVertex>(vertexAt, v));
 
-  if (!RestoreBodyGeometry(snapshot, true)) return;
+  if (!RestoreBodyGeometry(snapshot, true)) {
+    // An empty snapshot: the body had no mesh.
+    ForgetMeshAndWalls();
+    UpdateGeometry(true);
+    return;
+  }
 
   std::vector<TEdge*> edges;
   for (const auto& e : Edges) edges.push_back(e.get());

@@ -56,16 +56,12 @@ void TBody::CheckTopology(TBody* BodyToCheck, bool WithExisted) {
   if (BodyToCheck == nullptr || BodyToCheck == this) return;
   if (ParentWorld == nullptr || !ParentWorld->Params.CheckTopology) return;
   if (BodyToCheck->BodyTip == kBodyForest) return;
-  try {
-    const bool linked = std::find(LinkedBodyes.begin(), LinkedBodyes.end(), BodyToCheck) != LinkedBodyes.end();
-    if (linked && !WithExisted) return;
-    const bool touches = BoxesMayTouch(*this, *BodyToCheck) && TouchesBody(*BodyToCheck);
-    // A link that still holds keeps its place in both lists: the project file stores their order.
-    if (linked && !touches) DeleteFromLinkedBodyes(BodyToCheck);
-    if (!linked && touches) AddToLinkedBodyes(BodyToCheck);
-  } catch (...) {
-    // dropped: the bodies stay as far as the check got
-  }
+  const bool linked = std::find(LinkedBodyes.begin(), LinkedBodyes.end(), BodyToCheck) != LinkedBodyes.end();
+  if (linked && !WithExisted) return;
+  const bool touches = BoxesMayTouch(*this, *BodyToCheck) && TouchesBody(*BodyToCheck);
+  // A link that still holds keeps its place in both lists: the project file stores their order.
+  if (linked && !touches) DeleteFromLinkedBodyes(BodyToCheck);
+  if (!linked && touches) AddToLinkedBodyes(BodyToCheck);
 }
 
 void TBody::CheckTopology(bool WithExisted) {

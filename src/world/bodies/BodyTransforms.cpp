@@ -221,7 +221,7 @@ void TBody::ChangeBody0Height() {
 }
 
 void TBody::ChangeBodyHeight() {
-  try {
+  EditWholeOrUndone([&] {
     if (IsLineBody(*this)) {
       const std::size_t n = std::min(DownPLEdges.size(), UpPLEdges.size());
       for (std::size_t i = 0; i < n; ++i) {
@@ -256,12 +256,7 @@ void TBody::ChangeBodyHeight() {
     RaiseRoof(*this, BoundBox[0].z + BodyHeight - BoundBox[1].z);
     UpdateGeometry(true);
     UpdateFloors();
-  } catch (...) {
-    // The body is rebuilt from its vertices as they stand, so that its faces and storeys agree with
-    // what the views show.
-    UpdateGeometry(true);
-    UpdateFloors();
-  }
+  });
 }
 
 void TBody::ChangeGVal(const std::string& val) {
@@ -275,7 +270,7 @@ void TBody::ChangeGVal(const std::string& val) {
 
 void TBody::ChangeEdgesHeight(TEdge* e1, TEdge* e2, double z1, double z2) {
   if (!IsLineBody(*this) || e1 == e2 || e1 == nullptr || e2 == nullptr) return;
-  try {
+  EditWholeOrUndone([&] {
     const std::vector<TEdge*>* run = &UpPLEdges;
     std::ptrdiff_t i1 = IndexOfEdge(UpPLEdges, e1);
     std::ptrdiff_t i2 = IndexOfEdge(UpPLEdges, e2);
@@ -306,9 +301,7 @@ void TBody::ChangeEdgesHeight(TEdge* e1, TEdge* e2, double z1, double z2) {
       edges[i]->SetZ(z1 + slope * runLength);
     }
     UpdateGeometry(true);
-  } catch (...) {
-    // dropped: the edges set so far keep their heights
-  }
+  });
 }
 
 // ---- Recomputation -------------------------------------------------------------------------------

@@ -17,11 +17,7 @@ void TMyVertex::SetScale(double scale) {
 void TEdge::Shift(const TXYZ& TheShift) {
   v1->Shift(TheShift);
   v2->Shift(TheShift);
-  try {
-    ShiftOnlyChilds(TheShift);
-  } catch (...) {
-    // The edge has moved; an owner that fails to update keeps its old derived data.
-  }
+  ShiftOnlyChilds(TheShift);
 }
 
 void TEdge::ShiftOnlyChilds(const TXYZ& TheShift) {
@@ -43,13 +39,9 @@ void TEdge::SetZ(double zVal) {
 }
 
 void TEdge::ShiftByNormal(double Dist) {
-  try {
-    TXYZ shift = LeftNormal2D(v1->pnt, v2->pnt);
-    ScaleXYZ(shift, -Dist);
-    Shift(shift);
-  } catch (...) {
-    // dropped: a move from the scene's keys has nobody to report to
-  }
+  TXYZ shift = LeftNormal2D(v1->pnt, v2->pnt);
+  ScaleXYZ(shift, -Dist);
+  Shift(shift);
 }
 
 void TEdge::ExtendV1V2(double Dist) {

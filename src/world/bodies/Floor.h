@@ -107,7 +107,7 @@ class TFloor : public TWorldBasis {
   void DeleteRoom(TRoom* r, bool preSaveGeometry);
   void ClearFloor();
   // The missing composite sources of the windows and doors of every room, when the world has a
-  // commander (noise/rooms/CompositeSourceCommands.cpp); failures are dropped.
+  // commander (noise/rooms/CompositeSourceCommands.cpp); a failure reaches the command.
   void MakeComplexSounds();
   void DoClearFloor();
   // Rooms are made with their own vertices; these have nothing to do.

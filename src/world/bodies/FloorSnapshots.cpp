@@ -206,81 +206,77 @@ void RebuildSlabOpening(TRoom& room, const TFloorGeometryFloorGap& g, const TGap
 void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
   const TFloorGeometry fg = source;  // the snapshot may belong to this storey's own history
   TWorld* world = ParentWorld();
-  try {
-    // The windows that have insolation diagrams, by place, so that each diagram can go to the
-    // window made again at its place; the diagrams are held out of the purge meanwhile.
-    std::vector<std::pair<TMeanSolarDiagramm*, TWindowPlace>> diagrams;
-    if (world != nullptr && world->SolarManager != nullptr) {
-      for (int i = 0; i < world->SolarManager->DiagrammsCount(); ++i) {
-        TMeanSolarDiagramm* diagram = world->SolarManager->GetDiagramm(i);
-        for (std::size_t r = 0; r < Rooms.size(); ++r) {
-          for (std::size_t w = 0; w < Rooms[r]->RoomWalls.size(); ++w) {
-            const auto& gaps = Rooms[r]->RoomWalls[w]->Gaps;
-            for (std::size_t g = 0; g < gaps.size(); ++g) {
-              if (diagram->GapObj == gaps[g].get()) diagrams.push_back({diagram, {r, w, g}});
-            }
+  // The windows that have insolation diagrams, by place, so that each diagram can go to the
+  // window made again at its place; the diagrams are held out of the purge meanwhile.
+  std::vector<std::pair<TMeanSolarDiagramm*, TWindowPlace>> diagrams;
+  if (world != nullptr && world->SolarManager != nullptr) {
+    for (int i = 0; i < world->SolarManager->DiagrammsCount(); ++i) {
+      TMeanSolarDiagramm* diagram = world->SolarManager->GetDiagramm(i);
+      for (std::size_t r = 0; r < Rooms.size(); ++r) {
+        for (std::size_t w = 0; w < Rooms[r]->RoomWalls.size(); ++w) {
+          const auto& gaps = Rooms[r]->RoomWalls[w]->Gaps;
+          for (std::size_t g = 0; g < gaps.size(); ++g) {
+            if (diagram->GapObj == gaps[g].get()) diagrams.push_back({diagram, {r, w, g}});
           }
         }
       }
-      for (auto& [diagram, place] : diagrams) diagram->GapObj = nullptr;
     }
-    TRoomContents contents;
-    for (const auto& room : Rooms) contents.TakeFrom(*room);
-    std::vector<const TWorldBasis*> plan;
-    for (const auto& v : FloorVerts) plan.push_back(v.get());
-    PurgeFromWorld(world, plan);
-    DownBound.clear();
-    FloorVerts.clear();
-    while (!Rooms.empty()) FreeRoom(Rooms.back().get(), false);
+    for (auto& [diagram, place] : diagrams) diagram->GapObj = nullptr;
+  }
+  TRoomContents contents;
+  for (const auto& room : Rooms) contents.TakeFrom(*room);
+  std::vector<const TWorldBasis*> plan;
+  for (const auto& v : FloorVerts) plan.push_back(v.get());
+  PurgeFromWorld(world, plan);
+  DownBound.clear();
+  FloorVerts.clear();
+  while (!Rooms.empty()) FreeRoom(Rooms.back().get(), false);
 
-    for (int index : fg.Bound) {
-      if (InRange(fg.Verts, index))
-        DownBound.push_back(AddFloorVertex(fg.Verts[static_cast<std::size_t>(index)].p));
+  for (int index : fg.Bound) {
+    if (InRange(fg.Verts, index))
+      DownBound.push_back(AddFloorVertex(fg.Verts[static_cast<std::size_t>(index)].p));
+  }
+  // The rebuilt room of each snapshot entry (none for an entry that failed).
+  std::vector<TRoom*> rebuilt(fg.Rooms.size(), nullptr);
+  int failed = 0;
+  for (std::size_t r = 0; r < fg.Rooms.size(); ++r) {
+    try {
+      std::unique_ptr<TRoom> room = RebuildRoom(*this, fg, fg.Rooms[r]);
+      rebuilt[r] = room.get();
+      Rooms.push_back(std::move(room));
+    } catch (const ERoomEntryFailed&) {
+      // An entry of the snapshot that cannot make a room is counted and told below.
+      ++failed;
     }
-    // The rebuilt room of each snapshot entry (none for an entry that failed).
-    std::vector<TRoom*> rebuilt(fg.Rooms.size(), nullptr);
-    int failed = 0;
-    for (std::size_t r = 0; r < fg.Rooms.size(); ++r) {
-      try {
-        std::unique_ptr<TRoom> room = RebuildRoom(*this, fg, fg.Rooms[r]);
-        rebuilt[r] = room.get();
-        Rooms.push_back(std::move(room));
-      } catch (...) {
-        // Counted: the caller tells how many could not be restored.
-        ++failed;
+  }
+  SetBoundBox();
+  for (const TFloorGeometryFloorGap& g : fg.FloorGaps) {
+    if (!InRange(rebuilt, g.RoomIDX) || !InRange(fg.GapProps, g.propsidx)) continue;
+    TRoom* room = rebuilt[static_cast<std::size_t>(g.RoomIDX)];
+    if (room != nullptr) RebuildSlabOpening(*room, g, fg.GapProps[static_cast<std::size_t>(g.propsidx)]);
+  }
+
+  for (auto& [diagram, place] : diagrams) {
+    TGap* gap = nullptr;
+    if (place.Room < rebuilt.size() && rebuilt[place.Room] != nullptr) {
+      const auto& walls = rebuilt[place.Room]->RoomWalls;
+      if (place.Wall < walls.size() && place.Gap < walls[place.Wall]->Gaps.size()) {
+        gap = walls[place.Wall]->Gaps[place.Gap].get();
       }
     }
-    SetBoundBox();
-    for (const TFloorGeometryFloorGap& g : fg.FloorGaps) {
-      if (!InRange(rebuilt, g.RoomIDX) || !InRange(fg.GapProps, g.propsidx)) continue;
-      TRoom* room = rebuilt[static_cast<std::size_t>(g.RoomIDX)];
-      if (room != nullptr) RebuildSlabOpening(*room, g, fg.GapProps[static_cast<std::size_t>(g.propsidx)]);
+    if (gap != nullptr) {
+      diagram->GapObj = gap;
+    } else {
+      world->DeleteMeanSolarDiagramm(diagram);
     }
+  }
+  contents.Rehome();
 
-    for (auto& [diagram, place] : diagrams) {
-      TGap* gap = nullptr;
-      if (place.Room < rebuilt.size() && rebuilt[place.Room] != nullptr) {
-        const auto& walls = rebuilt[place.Room]->RoomWalls;
-        if (place.Wall < walls.size() && place.Gap < walls[place.Wall]->Gaps.size()) {
-          gap = walls[place.Wall]->Gaps[place.Gap].get();
-        }
-      }
-      if (gap != nullptr) {
-        diagram->GapObj = gap;
-      } else {
-        world->DeleteMeanSolarDiagramm(diagram);
-      }
-    }
-    contents.Rehome();
-
-    if (failed > 0) {
-      const std::string bodyName = ParentBody != nullptr ? ParentBody->Name : std::string();
-      platform::ShowMessage("Не удалось собрать некоторые помещения в здании " + bodyName + " на этаже " +
-                            Name + " (" + std::to_string(failed) + " из " + std::to_string(fg.Rooms.size()) +
-                            ")");
-    }
-  } catch (...) {
-    platform::ShowMessage("Не удалось собрать объект из файла!");
+  if (failed > 0) {
+    const std::string bodyName = ParentBody != nullptr ? ParentBody->Name : std::string();
+    platform::ShowMessage("Не удалось собрать некоторые помещения в здании " + bodyName + " на этаже " +
+                          Name + " (" + std::to_string(failed) + " из " + std::to_string(fg.Rooms.size()) +
+                          ")");
   }
 }
 

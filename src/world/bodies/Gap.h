@@ -56,7 +56,7 @@ class TGap : public TWorldBasis {
 
   // ---- Composite sources (noise/rooms/CompositeSourceCommands.cpp) ----
   // The commander's composite source of this construction, 0.1 m off it, carrying sound out of
-  // the room (From) or into it (To), then the views repainted; failures are dropped.
+  // the room (From) or into it (To), then the views repainted; a failure reaches the command.
   void MakeComplexSoundFrom();
   void MakeComplexSoundTo();
 };

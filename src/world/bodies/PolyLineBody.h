@@ -85,11 +85,13 @@ class TPolyLineBody : public TWorldBasis {
   // The road body along the axis (PolyLineBodyBuilders.cpp): a slab dz thick and Width wide whose
   // top follows the axis raised by dz (a vertex on the top of a road already in the world stays),
   // with a cross-section at every axis vertex; the axis vertices are linked with their upper cross
-  // edges. The body is added to the world; null (and nothing added) on a failure.
+  // edges. The body is added to the world; on a failure nothing is added, the axis is as before
+  // and the failure goes on to the command.
   TBody* MakeRoadBody(double Width, double dz);
   // The screen body along the axis: a wall Width thick from the axis heights up to Height above
   // them (the axis ends on its top), without end caps on a closed axis. Null, with "Не удалось
-  // создать экран.", on a failure, and for a height or width that is not above 0.
+  // создать экран.", for a height or width that is not above 0; a failure leaves the axis as
+  // before and goes on to the command.
   TBody* MakeShieldBody(double Height, double Width);
   // A cross line 2 m long at the nearest segment in plan, through the nearest point of it:
   // p1 1 m to the left, p2 1 m to the right; both stay p with fewer than two vertices.
@@ -111,3 +113,8 @@ class TPolyLineBody : public TWorldBasis {
   void BuildAlongAxis(TBody& body, const TAXYZ& left, const TAXYZ& right, double depth, bool caps);
   std::vector<std::unique_ptr<TMyVertex>> ownedVerts_;
 };
+
+// The screen body along the axis; the axis goes from its world when no screen is built, whether
+// the screen was refused (null) or failed (the failure goes on to the caller): a screen that
+// could not be made leaves no bare axis behind.
+TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width);

@@ -138,35 +138,40 @@ void TPolyLineBody::BuildAlongAxis(TBody& body, const TAXYZ& left, const TAXYZ& 
   body.GetDownBoundArray();
 }
 
-// A body is built from the axis: on a failure the axis gets its points and links back and the
-// body, never added to the world, goes.
+// A body is built from the axis: on a failure the axis gets its points, kind, width, borders and
+// links back, the body, never added to the world, goes, and the failure goes on to the command.
 TBody* TPolyLineBody::BuildBody(std::uint8_t bodyTip, const std::function<void(TBody&)>& build) {
   if (ParentWorld == nullptr || Verts.size() < 2) return nullptr;
   auto body = std::make_unique<TBody>(bodyTip);
   std::vector<TXYZ> before;
   for (const auto& v : ownedVerts_) before.push_back(v->pnt);
   TBody* previousParent = ParentBody;
+  const std::uint8_t previousKind = PLBodyTip;
+  const double previousGabarit = Gabarit;
+  const TAXYZ previousLeft = LeftBorder;
+  const TAXYZ previousRight = RightBorder;
   try {
     body->ParentWorld = ParentWorld;
     body->LinkedPLBodyes.push_back(this);
     ParentBody = body.get();
     build(*body);
     return ParentWorld->AddBody(std::move(body), true);
-  } catch (const std::exception&) {
-    // The vertices take back their positions: the line is as before the edit.
+  } catch (...) {
     for (std::size_t i = 0; i < ownedVerts_.size() && i < before.size(); ++i) ownedVerts_[i]->pnt = before[i];
     for (TMyVertex* v : Verts) v->PLEdge = nullptr;
     ParentBody = previousParent;
+    PLBodyTip = previousKind;
+    Gabarit = previousGabarit;
+    LeftBorder = previousLeft;
+    RightBorder = previousRight;
     body.reset();
     GetPerimeter();
-    return nullptr;
+    throw;
   }
 }
 
 TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
-  const std::uint8_t previousKind = PLBodyTip;
-  const double previousGabarit = Gabarit;
-  TBody* road = BuildBody(kBodyRoad, [&](TBody& body) {
+  return BuildBody(kBodyRoad, [&](TBody& body) {
     PLBodyTip = kPolyLineRoad;
     Gabarit = Width;
     for (const auto& v : ownedVerts_) {
@@ -177,11 +182,6 @@ TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
     BuildAlongAxis(body, LeftBorder, RightBorder, dz, true);
     body.UpdateGeometry(true);
   });
-  if (road == nullptr) {
-    PLBodyTip = previousKind;
-    Gabarit = previousGabarit;
-  }
-  return road;
 }
 
 TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
@@ -199,5 +199,18 @@ TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
     body.BodyHeight = Height;
   });
   if (screen == nullptr) platform::ShowMessage("Не удалось создать экран.");
+  return screen;
+}
+
+TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width) {
+  TWorld* world = axis.ParentWorld;
+  TBody* screen = nullptr;
+  try {
+    screen = axis.MakeShieldBody(height, width);
+  } catch (...) {
+    if (world != nullptr) world->DeletePLBody(&axis);
+    throw;
+  }
+  if (screen == nullptr && world != nullptr) world->DeletePLBody(&axis);
   return screen;
 }

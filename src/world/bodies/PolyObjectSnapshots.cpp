@@ -15,17 +15,13 @@
 
 TPolyLineBodyGeometry TPolyLineBody::MakeBodyGeometry() const {
   TPolyLineBodyGeometry pbg;
-  try {
-    for (const TMyVertex* v : Verts) {
-      TPolyLineGeometryVert entry;
-      entry.p = v->pnt;
-      entry.tip = v->tip;
-      entry.ParentEdgeIDX =
-          ParentBody != nullptr && v->PLEdge != nullptr ? PositionIn(ParentBody->Edges, v->PLEdge) : -1;
-      pbg.Verts.push_back(entry);
-    }
-  } catch (const std::exception&) {
-    // what was filled stays
+  for (const TMyVertex* v : Verts) {
+    TPolyLineGeometryVert entry;
+    entry.p = v->pnt;
+    entry.tip = v->tip;
+    entry.ParentEdgeIDX =
+        ParentBody != nullptr && v->PLEdge != nullptr ? PositionIn(ParentBody->Edges, v->PLEdge) : -1;
+    pbg.Verts.push_back(entry);
   }
   return pbg;
 }
@@ -50,45 +46,43 @@ bool TPolyLineBody::RestoreBodyGeometry(const TPolyLineBodyGeometry& pbg) {
 
 TPolygonBodyGeometry TPolygonBody::MakeBodyGeometry() const {
   TPolygonBodyGeometry pbg;
-  try {
-    for (const auto& v : Verts) pbg.Verts.push_back({v->pnt, v->tip});
-    for (const auto& e : Edges) {
-      TGeometryEdge entry;
-      entry.nodes = {PositionIn(Verts, e->v1), PositionIn(Verts, e->v2)};
-      entry.tip = e->tip;
-      pbg.Edges.push_back(entry);
-    }
-    for (const auto& f : Faces) {
-      TGeometryFace entry;
-      for (int i = 0; i < 3; ++i)
-        entry.nodes[static_cast<std::size_t>(i)] = PositionIn(Verts, f->Nodes[static_cast<std::size_t>(i)].v);
-      entry.tip = f->tip;
-      pbg.Faces.push_back(entry);
-    }
-  } catch (const std::exception&) {
-    // The object keeps the geometry it had.
+  for (const auto& v : Verts) pbg.Verts.push_back({v->pnt, v->tip});
+  for (const auto& e : Edges) {
+    TGeometryEdge entry;
+    entry.nodes = {PositionIn(Verts, e->v1), PositionIn(Verts, e->v2)};
+    entry.tip = e->tip;
+    pbg.Edges.push_back(entry);
+  }
+  for (const auto& f : Faces) {
+    TGeometryFace entry;
+    for (int i = 0; i < 3; ++i)
+      entry.nodes[static_cast<std::size_t>(i)] = PositionIn(Verts, f->Nodes[static_cast<std::size_t>(i)].v);
+    entry.tip = f->tip;
+    pbg.Faces.push_back(entry);
   }
   return pbg;
 }
 
 bool TPolygonBody::RestoreBodyGeometry(const TPolygonBodyGeometry& pbg) {
-  try {
-    Faces.clear();
-    Edges.clear();
-    Verts.clear();
-    std::vector<TMyVertex*> at;
-    for (const TGeometryVert& v : pbg.Verts) at.push_back(AddVertex(v.p, v.tip));
-    const auto vertex = [&at](int i) -> TMyVertex* {
-      if (i < 0 || i >= static_cast<int>(at.size())) throw std::out_of_range("vertex index");
-      return at[static_cast<std::size_t>(i)];
-    };
-    for (const TGeometryEdge& e : pbg.Edges) AddEdge(vertex(e.nodes[0]), vertex(e.nodes[1]), e.tip);
-    for (const TGeometryFace& f : pbg.Faces)
-      AddFace(vertex(f.nodes[0]), vertex(f.nodes[1]), vertex(f.nodes[2]), f.tip);
-    UpdateGeometry();
-    return true;
-  } catch (const std::exception&) {
+  // A snapshot that names a vertex it does not hold is refused before the object changes.
+  const auto named = [&pbg](int i) { return i >= 0 && i < static_cast<int>(pbg.Verts.size()); };
+  const bool edgesNamed = std::all_of(pbg.Edges.begin(), pbg.Edges.end(),
+                                      [&](const TGeometryEdge& e) { return named(e.nodes[0]) && named(e.nodes[1]); });
+  const bool facesNamed = std::all_of(pbg.Faces.begin(), pbg.Faces.end(), [&](const TGeometryFace& f) {
+    return named(f.nodes[0]) && named(f.nodes[1]) && named(f.nodes[2]);
+  });
+  if (!edgesNamed || !facesNamed) {
     platform::ShowMessage("Не удалось собрать объект из файла!");
     return false;
   }
+  Faces.clear();
+  Edges.clear();
+  Verts.clear();
+  std::vector<TMyVertex*> at;
+  for (const TGeometryVert& v : pbg.Verts) at.push_back(AddVertex(v.p, v.tip));
+  const auto vertex = [&at](int i) { return at[static_cast<std::size_t>(i)]; };
+  for (const TGeometryEdge& e : pbg.Edges) AddEdge(vertex(e.nodes[0]), vertex(e.nodes[1]), e.tip);
+  for (const TGeometryFace& f : pbg.Faces) AddFace(vertex(f.nodes[0]), vertex(f.nodes[1]), vertex(f.nodes[2]), f.tip);
+  UpdateGeometry();
+  return true;
 }

@@ -76,7 +76,7 @@ class TPolygonBody : public TWorldBasis {
   // object joins the body's LinkedPLGBodyes (PolygonBodyForest.cpp).
   void LinkToBody(TBody* Body);
   // The forest (or other, by tip) body over the mesh, fHeight high, added to the world; null
-  // with an empty Perimeter or on a failure.
+  // with an empty Perimeter. A failure leaves the object as it was and goes on to the command.
   TBody* MakeForestBody(double fHeight, int tip);
   // "x:y:z;" of every vertex with two decimals.
   std::string MakeXYZStr() const;

@@ -36,6 +36,7 @@ TXYZ Raised(const TXYZ& p, double dz) {
 TBody* TPolygonBody::MakeForestBody(double fHeight, int tip) {
   if (Perimeter.empty() || ParentWorld == nullptr) return nullptr;
   TBody* previousParent = ParentBody;
+  const TAXYZ previousPerimeter = Perimeter;
   try {
     auto body = std::make_unique<TBody>(static_cast<std::uint8_t>(tip));
     body->ParentWorld = ParentWorld;
@@ -59,9 +60,11 @@ TBody* TPolygonBody::MakeForestBody(double fHeight, int tip) {
     body->BodyHeight = fHeight;
     body->UpdateGeometry(true);
     return ParentWorld->AddBody(std::move(body), true);
-  } catch (const std::exception&) {
-    // No forest is made and the parent link is restored: the world is as before.
+  } catch (...) {
+    // No forest is made and the outline and parent link are restored: the world is as before,
+    // and the command tells the failure.
     ParentBody = previousParent;
-    return nullptr;
+    Perimeter = previousPerimeter;
+    throw;
   }
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/CommonFunctions.h"
+#include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -63,6 +64,7 @@ bool TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
     std::vector<TMyVertex*> ring;
     for (const TXYZ& p : Poly) ring.push_back(AddNewFacePoint(p, kVertexOutline, true));
     const auto edges = ForceLines(ring, kEdgeInterior);
+    platform::FailurePoint(platform::TFailurePoint::ReliefAreaEdit);
     const TRingChain chain = FollowRingChain(ring.empty() ? nullptr : ring.front(), edges);
     if (chain.broken || ring.empty()) {
       UndoLastBodyGeometry();
@@ -82,7 +84,9 @@ bool TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
     UndoLastBodyGeometry();
     platform::ShowMessage(kRingFailed);
   } catch (...) {
-    // dropped
+    // The relief takes back the geometry it had before the edit; the command tells the failure.
+    UndoLastBodyGeometry();
+    throw;
   }
   return false;
 }
@@ -117,7 +121,9 @@ bool TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
     UndoLastBodyGeometry();
     platform::ShowMessage(kRingFailed);
   } catch (...) {
-    // dropped
+    // The relief takes back the geometry it had before the edit; the command tells the failure.
+    UndoLastBodyGeometry();
+    throw;
   }
   return false;
 }
@@ -138,7 +144,7 @@ void AddSlopeTop(TBody& body, TAXYZ top) {
 }  // namespace
 
 void TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly) {
-  try {
+  EditWholeOrUndone([&] {
     TAXYZ ring = Poly;
     RemoveDuplicatePoints(ring);
     if (ring.size() < 3) return;
@@ -175,7 +181,5 @@ void TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uk
       UndoLastBodyGeometry();
       platform::ShowMessage(kRingFailed);
     }
-  } catch (...) {
-    // dropped
-  }
+  });
 }

@@ -110,8 +110,9 @@ bool TBody::AddPolygon(const TAXYZ& Poly, bool NeedHole) {
     }
     return true;
   } catch (...) {
-    // False: the caller takes the cut as not made.
-    return false;
+    // The relief takes back the geometry it had before the edit; the command tells the failure.
+    UndoLastBodyGeometry();
+    throw;
   }
 }
 
@@ -144,6 +145,8 @@ void TBody::AddRegularHeightField(const TAXYZ& Bound, double RegularStep) {
       platform::ShowMessage("Не удалось создать точечную область!\nОперация отменена!");
     }
   } catch (...) {
-    // dropped: what was made so far stays
+    // The relief takes back the geometry it had before the edit; the command tells the failure.
+    UndoLastBodyGeometry();
+    throw;
   }
 }

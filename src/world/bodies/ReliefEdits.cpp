@@ -97,49 +97,44 @@ int TBody::SplitEdgeAt(TEdge* edge, TMyVertex* v, std::uint8_t faceKind) {
 
 TMyVertex* TBody::AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip) {
   if (BodyTip != kBodyRelief) return nullptr;
-  try {
-    for (const auto& v : Verts) {
-      if (SamePoint3D(v->pnt, pnt, kPickTolerance)) {
-        v->tip = std::max(v->tip, tip);
-        return v.get();
-      }
+  for (const auto& v : Verts) {
+    if (SamePoint3D(v->pnt, pnt, kPickTolerance)) {
+      v->tip = std::max(v->tip, tip);
+      return v.get();
     }
-    TFace* face = FaceOfClick(*this, pnt);
-    if (face == nullptr) return nullptr;
-    const std::size_t vertexCount = Verts.size();
-    TMyVertex* v = AddVertex(pnt, tip, true);
-    const bool created = Verts.size() > vertexCount;
-
-    const double limit = ParentWorld != nullptr ? ParentWorld->BoundDelta : std::numeric_limits<double>::max();
-    double distance = 0;
-    TEdge* edge = NearestEdgeOfFace(*face, pnt, limit, distance);
-    if (edge != nullptr && distance < kPickTolerance) {
-      if (OnSurfaceBorder(*edge)) {
-        // A border edge: nothing can be split; the vertex made for the point goes again.
-        if (created) DeleteMeshElements({}, {}, {v});
-        return nullptr;
-      }
-      const int made = SplitEdgeAt(edge, v, kFaceRelief);
-      if (made < 4) platform::ShowMessage("AddNewFacePoint(PointOnEdge): " + std::to_string(made) + " of 4");
-    } else {
-      TMyVertex* n1 = face->Nodes[0].v;
-      TMyVertex* n2 = face->Nodes[1].v;
-      TMyVertex* n3 = face->Nodes[2].v;
-      if (v == n1 || v == n2 || v == n3) return v;
-      DeleteMeshElements({face}, {}, {});
-      AddFace(n1, n2, v, kFaceRelief);
-      AddFace(n2, n3, v, kFaceRelief);
-      AddFace(n3, n1, v, kFaceRelief);
-    }
-    if (doFlip) {
-      FlipRibs();
-      FlipRibs();
-    }
-    return v;
-  } catch (...) {
-    // None: the caller takes the edit as not made.
-    return nullptr;
   }
+  TFace* face = FaceOfClick(*this, pnt);
+  if (face == nullptr) return nullptr;
+  const std::size_t vertexCount = Verts.size();
+  TMyVertex* v = AddVertex(pnt, tip, true);
+  const bool created = Verts.size() > vertexCount;
+
+  const double limit = ParentWorld != nullptr ? ParentWorld->BoundDelta : std::numeric_limits<double>::max();
+  double distance = 0;
+  TEdge* edge = NearestEdgeOfFace(*face, pnt, limit, distance);
+  if (edge != nullptr && distance < kPickTolerance) {
+    if (OnSurfaceBorder(*edge)) {
+      // A border edge: nothing can be split; the vertex made for the point goes again.
+      if (created) DeleteMeshElements({}, {}, {v});
+      return nullptr;
+    }
+    const int made = SplitEdgeAt(edge, v, kFaceRelief);
+    if (made < 4) platform::ShowMessage("AddNewFacePoint(PointOnEdge): " + std::to_string(made) + " of 4");
+  } else {
+    TMyVertex* n1 = face->Nodes[0].v;
+    TMyVertex* n2 = face->Nodes[1].v;
+    TMyVertex* n3 = face->Nodes[2].v;
+    if (v == n1 || v == n2 || v == n3) return v;
+    DeleteMeshElements({face}, {}, {});
+    AddFace(n1, n2, v, kFaceRelief);
+    AddFace(n2, n3, v, kFaceRelief);
+    AddFace(n3, n1, v, kFaceRelief);
+  }
+  if (doFlip) {
+    FlipRibs();
+    FlipRibs();
+  }
+  return v;
 }
 
 // ---- Forcing a line into the mesh --------------------------------------------------------------
@@ -234,19 +229,15 @@ TMyVertex* TBody::ForceLineStep(TMyVertex* from, TMyVertex* to, std::uint8_t tip
 }
 
 void TBody::AddUserEdge2(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip, std::vector<TEdge*>& EdgesList) {
-  try {
-    if (v1 == nullptr || v2 == nullptr || v1 == v2) return;
-    if (SamePoint3D(v1->pnt, v2->pnt, kMeshPointTolerance)) return;
-    if (!IsVertexOf(*this, v1) || !IsVertexOf(*this, v2)) return;
-    // Every step crosses a face or follows an edge, and splits add two faces each, so a walk
-    // longer than this is circling.
-    const std::size_t bound = 4 * Faces.size() + 4;
-    TMyVertex* current = v1;
-    for (std::size_t step = 0; step < bound && current != nullptr && current != v2; ++step)
-      current = ForceLineStep(current, v2, tip, EdgesList);
-  } catch (...) {
-    // the walk ends where the error stopped it
-  }
+  if (v1 == nullptr || v2 == nullptr || v1 == v2) return;
+  if (SamePoint3D(v1->pnt, v2->pnt, kMeshPointTolerance)) return;
+  if (!IsVertexOf(*this, v1) || !IsVertexOf(*this, v2)) return;
+  // Every step crosses a face or follows an edge, and splits add two faces each, so a walk
+  // longer than this is circling.
+  const std::size_t bound = 4 * Faces.size() + 4;
+  TMyVertex* current = v1;
+  for (std::size_t step = 0; step < bound && current != nullptr && current != v2; ++step)
+    current = ForceLineStep(current, v2, tip, EdgesList);
 }
 
 // ---- Isolines ----------------------------------------------------------------------------------
@@ -288,6 +279,9 @@ bool TBody::AddIsoline(const TAXYZ& Poly, double PolyZ) {
     UpdateGeometry(true);
     if (CheckGeometry()) return true;
   } catch (...) {
+    // The relief takes back the geometry it had before the edit; the command tells the failure.
+    UndoLastBodyGeometry();
+    throw;
   }
   UndoLastBodyGeometry();
   platform::ShowMessage(kFailed);

@@ -286,7 +286,7 @@ void TBody::SetReliefBackSide() {
 void TBody::SetReliefBounds() {
   if (BodyTip != kBodyRelief || ParentWorld == nullptr) return;
   TReliefFrameScope::Forget(*this);
-  try {
+  EditWholeOrUndone([&] {
     if (!HasSkirt(*this)) return;
     TCorners U;
     TCorners L;
@@ -299,9 +299,7 @@ void TBody::SetReliefBounds() {
     NeedRebuild = true;
     ParentWorld->ReDrawMirrors();
     NeedRebuild = false;
-  } catch (...) {
-    // dropped: the frame stays where the error left it
-  }
+  });
 }
 
 void TBody::AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound) {

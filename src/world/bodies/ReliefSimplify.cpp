@@ -26,7 +26,8 @@ void TBody::SimplifyVerts(double heightDelta) {
       UndoLastBodyGeometry();
     }
   } catch (...) {
-    // The relief takes back its geometry before the simplification.
+    // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
+    throw;
   }
 }

@@ -50,7 +50,7 @@ bool CutBetween(const TSectionCorners& si, const TSectionCorners& sj, const TXYZ
 
 void TBody::AddRoadPointByCut(const TXYZ& p1, const TXYZ& p2) {
   if (BodyTip != kBodyRoad && BodyTip != kBodyScreen) return;
-  try {
+  EditWholeOrUndone([&] {
     if (UpPLEdges.size() != DownPLEdges.size()) return;
     std::size_t at = 0;
     TCutCorners cut{};
@@ -121,9 +121,7 @@ void TBody::AddRoadPointByCut(const TXYZ& p1, const TXYZ& p2) {
     LinkCutToAxes(p1, p2, up);
     RebuildDownVertsFromCrossEdges();
     UpdateGeometry(false);
-  } catch (...) {
-    // dropped: what was made so far stays
-  }
+  });
 }
 
 // Every polyline object of the body gets one vertex where it first crosses the cut in plan,

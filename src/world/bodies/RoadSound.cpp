@@ -10,6 +10,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
+#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -86,7 +87,7 @@ void TBody::MakeRoadSound() {
   double width = 0;
   try {
     width = CheckedStrToFloat(text);
-  } catch (const std::exception&) {
+  } catch (const EConvertError&) {
     platform::ShowMessage("Неправильно введено число!");
     return;
   }

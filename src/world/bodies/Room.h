@@ -101,7 +101,7 @@ class TRoom : public TWorldBasis {
   TWorld* ParentWorld() const;
 
   // ---- Fields (world/ArchitectFieldMakers.cpp) ----
-  // The noise field over the room's floor (TWorld::AddRoomDelone); errors are dropped.
+  // The noise field over the room's floor (TWorld::AddRoomDelone); a failure reaches the command.
   void MakeRoomDelone();
 
   // ---- Building (Room.cpp) ----

@@ -36,45 +36,40 @@ TAXYZ WallCrossings(const TRoom& room, double a, double b, double c, double d) {
 void TBody::CutRoomsByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
   RoomsCut.clear();
   if (Floors.empty()) return;
-  try {
-    if (p1.z == p2.z && p1.z == p3.z) {
-      // The storey whose rooms the level passes through, from its room floor to its top.
-      const double z = p1.z;
-      for (const auto& floor : Floors) {
-        if (floor->RoomFloorLevel() > z || z > floor->BoundBox[1].z) continue;
-        for (const auto& room : floor->Rooms) {
-          TAXYZ outline = room->Perimeter;
-          SetPointsZ(outline, z);
-          RoomsCut.push_back(outline);
-        }
-        return;
+  if (p1.z == p2.z && p1.z == p3.z) {
+    // The storey whose rooms the level passes through, from its room floor to its top.
+    const double z = p1.z;
+    for (const auto& floor : Floors) {
+      if (floor->RoomFloorLevel() > z || z > floor->BoundBox[1].z) continue;
+      for (const auto& room : floor->Rooms) {
+        TAXYZ outline = room->Perimeter;
+        SetPointsZ(outline, z);
+        RoomsCut.push_back(outline);
       }
       return;
     }
-    if (std::abs(PlaneUnitNormal(p1, p2, p3).z) > kVerticalPlaneTolerance) return;
-    double a = 0, b = 0, c = 0, d = 0;
-    PlaneByPoints(p1, p2, p3, a, b, c, d);
-    for (const auto& floor : Floors) {
-      const double top = floor->BoundBox[1].z;
-      for (const auto& room : floor->Rooms) {
-        TAXYZ crossings = WallCrossings(*room, a, b, c, d);
-        if (crossings.size() < 2) continue;
-        // The list starts at the crossing nearest to p1 in plan (the first of equal ones).
-        std::size_t nearest = 0;
-        for (std::size_t i = 1; i < crossings.size(); ++i) {
-          if (Distance2D(crossings[i], p1) < Distance2D(crossings[nearest], p1)) nearest = i;
-        }
-        std::rotate(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(nearest),
-                    crossings.end());
-        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-          const TXYZ& A = crossings[i];
-          const TXYZ& B = crossings[i + 1];
-          RoomsCut.push_back({A, B, TXYZ{B.x, B.y, top}, TXYZ{A.x, A.y, top}, A});
-        }
+    return;
+  }
+  if (std::abs(PlaneUnitNormal(p1, p2, p3).z) > kVerticalPlaneTolerance) return;
+  double a = 0, b = 0, c = 0, d = 0;
+  PlaneByPoints(p1, p2, p3, a, b, c, d);
+  for (const auto& floor : Floors) {
+    const double top = floor->BoundBox[1].z;
+    for (const auto& room : floor->Rooms) {
+      TAXYZ crossings = WallCrossings(*room, a, b, c, d);
+      if (crossings.size() < 2) continue;
+      // The list starts at the crossing nearest to p1 in plan (the first of equal ones).
+      std::size_t nearest = 0;
+      for (std::size_t i = 1; i < crossings.size(); ++i) {
+        if (Distance2D(crossings[i], p1) < Distance2D(crossings[nearest], p1)) nearest = i;
+      }
+      std::rotate(crossings.begin(), crossings.begin() + static_cast<std::ptrdiff_t>(nearest),
+                  crossings.end());
+      for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const TXYZ& A = crossings[i];
+        const TXYZ& B = crossings[i + 1];
+        RoomsCut.push_back({A, B, TXYZ{B.x, B.y, top}, TXYZ{A.x, A.y, top}, A});
       }
     }
-  } catch (...) {
-    // No room sections: the section views draw none.
-    RoomsCut.clear();
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "platform/FailurePoints.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -87,28 +88,23 @@ bool TWall::CanReflect(const TXYZ& FromPnt, const TXYZ& ToPnt, TXYZ& RefPnt, TFa
                        double ZeroRadius) const {
   PointFace = nullptr;
   if (WallFaces.empty()) return false;
-  try {
-    TFace* first = WallFaces.front();
-    bool onFirst = false;
-    if (!first->CanReflect(FromPnt, ToPnt, RefPnt, onFirst, ZeroRadius)) return false;
-    if (onFirst) {
-      PointFace = first;
+  platform::FailurePoint(platform::TFailurePoint::WallReflection);
+  TFace* first = WallFaces.front();
+  bool onFirst = false;
+  if (!first->CanReflect(FromPnt, ToPnt, RefPnt, onFirst, ZeroRadius)) return false;
+  if (onFirst) {
+    PointFace = first;
+    return true;
+  }
+  // The first face does not hold the point: the others in their order, as PointOnWall would
+  // go on after asking the first again.
+  for (std::size_t k = 1; k < WallFaces.size(); ++k) {
+    if (WallFaces[k]->PointOnFace(RefPnt)) {
+      PointFace = WallFaces[k];
       return true;
     }
-    // The first face does not hold the point: the others in their order, as PointOnWall would
-    // go on after asking the first again.
-    for (std::size_t k = 1; k < WallFaces.size(); ++k) {
-      if (WallFaces[k]->PointOnFace(RefPnt)) {
-        PointFace = WallFaces[k];
-        return true;
-      }
-    }
-    return false;
-  } catch (...) {
-    // No face under the point (false): the caller leaves the point where it is.
-    PointFace = nullptr;
-    return false;
   }
+  return false;
 }
 
 bool TWall::HasFrontIntersect(const TXYZ& p1, const TXYZ& p2, TXYZ& Intersect2, TFace*& SecFace) const {
@@ -199,15 +195,11 @@ void TWall::ChangeProps() {
 }
 
 void TWall::OnChangeWidth() {
-  try {
-    if (ParentBody != nullptr) {
-      for (const auto& floor : ParentBody->Floors) floor->UpdateGeometry();
-    }
-    Props.NoDefault = true;
-    if (ParentBody != nullptr && ParentBody->ParentWorld != nullptr) ParentBody->ParentWorld->ReDrawMirrors();
-  } catch (...) {
-    // dropped: an edit from the inspector has nobody to report to
+  if (ParentBody != nullptr) {
+    for (const auto& floor : ParentBody->Floors) floor->UpdateGeometry();
   }
+  Props.NoDefault = true;
+  if (ParentBody != nullptr && ParentBody->ParentWorld != nullptr) ParentBody->ParentWorld->ReDrawMirrors();
 }
 
 void TWall::WalkReferences(TReferenceWalk& walk) {

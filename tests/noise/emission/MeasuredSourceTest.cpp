@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
 #include "support/EmissionFixture.h"
@@ -156,14 +158,13 @@ TEST_F(MeasuredSource, AreaSourcePerSquareMetreByTheSurfaceAroundItsOutline) {
   }
 }
 
-TEST_F(MeasuredSource, AnAreaSourceWithoutItsPolygonHasNoPower) {
+// A damaged source has no power to give: the failure reaches the preparation, which tells it,
+// instead of a power of nothing that would pass for the source's.
+TEST_F(MeasuredSource, AnAreaSourceWithoutItsPolygonGivesNoPowerButAFailure) {
   TSoundObj& snd = PointSource();
   snd.GeomTip = kSoundArea;
   GivenAtDistance(snd, 5, 12.57);
-  const TDayNightVals lw = snd.InitialData.GetLw(false);
-  EXPECT_TRUE(lw.Day.isempty);
-  EXPECT_TRUE(lw.Night.isempty);
-  EXPECT_EQ(Bands(lw.Day.Okt), std::vector<double>(9, 0));
+  EXPECT_THROW(snd.InitialData.GetLw(false), std::runtime_error);
 }
 
 // A single A-level at d with its maximum (variant 3).
@@ -288,15 +289,17 @@ TEST_F(MeasuredSource, APeriodTheSourceDoesNotWorkInIsEmptyWithItsMaximum) {
   }
 }
 
-TEST_F(MeasuredSource, ThePowerDoesNotDependOnTheProtocol) {
+TEST_F(MeasuredSource, ThePowerDoesNotDependOnTheProtocolAndAFailingProtocolIsNoPower) {
   TSoundObj& snd = AreaSource({MakeXYZ(0, 0, 0), MakeXYZ(8, 0, 0), MakeXYZ(8, 5, 0), MakeXYZ(0, 5, 0)});
   GivenAtDistance(snd, 3, 6.28);
   const TDayNightVals quiet = snd.InitialData.GetLw(false);
   StartProtocol();
-  world.ExcelReport->CurSheet = nullptr;  // every row fails
-  const TDayNightVals failing = snd.InitialData.GetLw(false);
-  EXPECT_EQ(Bands(failing.Day.Okt), Bands(quiet.Day.Okt));
-  EXPECT_EQ(failing.Day.La, quiet.Day.La);
+  const TDayNightVals written = snd.InitialData.GetLw(false);
+  EXPECT_EQ(Bands(written.Day.Okt), Bands(quiet.Day.Okt));
+  EXPECT_EQ(written.Day.La, quiet.Day.La);
+  // Rows that cannot be written reach the preparation that asked, which tells them.
+  world.ExcelReport->CurSheet = nullptr;
+  EXPECT_THROW(snd.InitialData.GetLw(false), EExcelReportError);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(SP276Flows, VesselsByTable620) {
     SCOPED_TRACE(std::to_string(c.ShipTip) + " " + std::to_string(c.Na));
     Vessels(c.ShipTip, c.Na);
     TDayNightVals levels;
-    ASSERT_EQ(RunBranch(SP276VesselEmission, levels), TTransportStage::Completed);
+    RunBranch(SP276VesselEmission, levels);
     EXPECT_NEAR(Road().La, c.La, kTol);
     EXPECT_NEAR(Road().Lmax, c.Lmax, kTol);
     EXPECT_NEAR(levels.Day.MaxLa, c.Lmax, kTol);
@@ -181,7 +181,7 @@ TEST_F(SP276Flows, AVesselKindOutsideTheTableHasNoLevel) {
 TEST_F(SP276Flows, MetroTrainsAt25Metres) {
   Metro(10, 5);
   TDayNightVals levels;
-  ASSERT_EQ(RunBranch(SP276MetroEmission, levels), TTransportStage::Completed);
+  RunBranch(SP276MetroEmission, levels);
   EXPECT_NEAR(Road().La, 57.93, 0.005);
   EXPECT_NEAR(Road().Lmax, 70.23, 0.005);
   EXPECT_NEAR(Road().LaNight, Road().La - 10 * std::log10(2.0), kTol);
@@ -210,10 +210,10 @@ TEST_F(SP276Flows, MetroTrainsWithoutSpeedLengthOrTrafficHaveNoLevel) {
 
 // ---- All kinds ----
 
-TEST_F(SP276Flows, TheProtocolChangesNoValueAndAnErrorInItEndsTheBranch) {
+TEST_F(SP276Flows, TheProtocolChangesNoValueAndAnErrorInItEndsTheBranchAndReachesTheCaller) {
   struct Case {
     const char* what;
-    TTransportStage (*branch)(TTransportRun&);
+    void (*branch)(TTransportRun&);
     int RoadTip;
     double RoAfterError;
   };
@@ -246,12 +246,12 @@ TEST_F(SP276Flows, TheProtocolChangesNoValueAndAnErrorInItEndsTheBranch) {
     // A protocol that fails after the header rows: the levels at the reference distance.
     Data().Ro = 12;
     TDayNightVals atDistance;
-    EXPECT_EQ(RunBranch(c.branch, atDistance), TTransportStage::Completed);
+    RunBranch(c.branch, atDistance);
     const double Ro = Data().Ro;
     Data().Ro = 12;
     world.ExcelReport->CurSheet = nullptr;
     TDayNightVals ended;
-    EXPECT_EQ(RunBranch(c.branch, ended, world.ExcelReport.get()), TTransportStage::Ended);
+    EXPECT_THROW(RunBranch(c.branch, ended, world.ExcelReport.get()), EExcelReportError);
     EXPECT_EQ(Bands(ended.Day.Okt), Bands(atDistance.Day.Okt));
     EXPECT_EQ(Data().Ro, c.RoAfterError);
     EXPECT_NE(Ro, 12);

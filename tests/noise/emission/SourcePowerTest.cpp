@@ -6,17 +6,20 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/NumberText.h"
 #include "noise/model/DataModuleUnit.h"
+#include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundPowerHook.h"
+#include "platform/SqlDatabase.h"
 #include "support/EmissionFixture.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestDatabase.h"
@@ -311,15 +314,17 @@ TEST_F(SourcePower, CorrectionRowsNeedTheDetailSwitchAndNeverChangeThePower) {
   EXPECT_EQ(FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ"), 0);
   EXPECT_EQ(FindRow("Поправка на время работы источника днём DTд, дБ"), 0);
 
-  // A report without a sheet: the rows fail, the power stays.
   ExcelProtocolDetail = true;
-  world.ExcelReport->CurSheet = nullptr;
-  const TDayNightVals failedRows = data.GetLw(false);
-  for (const TDayNightVals* lw : {&noDetail, &failedRows}) {
+  const TDayNightVals detail = data.GetLw(false);
+  EXPECT_GT(FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ"), 0);
+  for (const TDayNightVals* lw : {&noDetail, &detail}) {
     EXPECT_EQ(Bands(lw->Day.Okt), Bands(quiet.Day.Okt));
     EXPECT_EQ(lw->Day.La, quiet.Day.La);
     EXPECT_EQ(lw->Day.MaxLa, quiet.Day.MaxLa);
   }
+  // A report without a sheet: rows that cannot be written reach the preparation that asked.
+  world.ExcelReport->CurSheet = nullptr;
+  EXPECT_THROW(data.GetLw(false), EExcelReportError);
 }
 
 // ---- Transport flows ----
@@ -608,11 +613,11 @@ TEST_F(CorrectionScale, OtherKindsGetAZeroScale) {
   }
 }
 
-TEST_F(CorrectionScale, ADatabaseErrorLeavesAZeroScale) {
+TEST_F(CorrectionScale, ADatabaseErrorLeavesAZeroScaleAndReachesTheCaller) {
   ASSERT_TRUE(dm.exec("drop table NKorrScale"));
   snd->InitialData.Kspec = 1;
   snd->InitialData.KorrScale.Scale = {9, 9, 9, 9, 9, 9, 9, 9, 9};
-  snd->InitialData.GetKorrScale();
+  EXPECT_THROW(snd->InitialData.GetKorrScale(), platform::SqlError);
   EXPECT_EQ(Bands(snd->InitialData.KorrScale.Scale), std::vector<double>(9, 0));
 }
 

@@ -213,7 +213,7 @@ TEST_F(SP276Trams, LevelsByTable613) {
     SCOPED_TRACE("base " + std::to_string(c.base));
     Tram(c.base, c.Na, c.NaNight);
     TDayNightVals levels;
-    ASSERT_EQ(RunBranch(SP276TramEmission, levels), TTransportStage::Completed);
+    RunBranch(SP276TramEmission, levels);
     EXPECT_NEAR(Road().La, c.La, 1e-9);
     EXPECT_NEAR(Road().Lmax, c.Lmax, 1e-9);
     EXPECT_NEAR(Road().LaNight, c.LaNight, 1e-9);
@@ -259,12 +259,12 @@ TEST_F(SP276Trams, ATrackBaseOutsideTheTableGivesNoLevels) {
   }
 }
 
-TEST_F(SP276Trams, AFailingProtocolEndsTheBranchWithTheLevelsAtTheTrack) {
+TEST_F(SP276Trams, AFailingProtocolEndsTheBranchWithTheLevelsAtTheTrackAndReachesTheCaller) {
   Tram(1, 10, 0);
   StartProtocol(false);
   world.ExcelReport->CurSheet = nullptr;  // every row fails
   TDayNightVals levels;
-  EXPECT_EQ(RunBranch(SP276TramEmission, levels, world.ExcelReport.get()), TTransportStage::Ended);
+  EXPECT_THROW(RunBranch(SP276TramEmission, levels, world.ExcelReport.get()), EExcelReportError);
   ExpectBands(levels.Day.Okt, Spread(68, kSP276TramScale));
   EXPECT_EQ(Data().Ro, 12);  // not set: the branch ended before
 }

@@ -20,9 +20,12 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/StreetBlockFixture.h"
+#include "platform/FailurePoints.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
 #include "world/bodies/PolygonBody.h"
 
 namespace {
@@ -149,6 +152,46 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   EXPECT_FALSE(failing.HasTroubles);
   ExpectSameLevels(failing.Lp, whole[0], "the area is heard again");
   EXPECT_TRUE(NewMessages().empty());
+}
+
+// A step deep inside a source's propagation that fails (a body's search for the faces a path
+// reflects on, a wall's reflection, the ground term of an image source) reaches the source's
+// boundary: the points it touches are marked with the sources and told once, by either kind of
+// run alike, never given a level without the reflection as if it were whole.
+TEST_F(FailedContributions, AFailureInsideTheReflectionsMarksThePointsInsteadOfLosingTheReflection) {
+  // A building with facade walls in the street north of the first source: its walls reflect.
+  TBody* walled = bodytest::AddBuilding(block.world, 25, 44, 36, 50, 0, 6);
+  ASSERT_FALSE(walled->Walls.empty());
+  block.world.BuildFaceIndexes();
+  TMicrofsGroup& root = *Commander().RootMicrofsGroup();
+  using platform::TFailurePoint;
+  for (const TFailurePoint point :
+       {TFailurePoint::BodyReflection, TFailurePoint::WallReflection, TFailurePoint::ImageGroundTerm}) {
+    SCOPED_TRACE(static_cast<int>(point));
+    std::vector<std::vector<std::string>> marks[2];
+    for (const bool threaded : {false, true}) {
+      const platform::TArmedFailurePoint armed(point);
+      NewMessages();
+      EXPECT_EQ(threaded ? root.RecalcMicrofsThreaded() : root.RecalcMicrofs(), 0) << "no point fails as a whole";
+      EXPECT_GT(armed.Failures(), 0) << "the step is reached";
+      const std::vector<std::string> messages = NewMessages();
+      ASSERT_EQ(messages.size(), 1U);
+      EXPECT_EQ(messages[0].rfind(kFailedContributionsMessage, 0), 0U) << messages[0];
+      int marked = 0;
+      for (const TMicrofObj* mic : block.receivers) {
+        if (!mic->FailedSources.empty()) {
+          ++marked;
+          EXPECT_TRUE(mic->HasTroubles) << mic->Name;
+        }
+        marks[threaded ? 1 : 0].push_back(mic->FailedSources);
+      }
+      EXPECT_GT(marked, 0);
+    }
+    EXPECT_EQ(marks[0], marks[1]) << "the threaded run marks the same points with the same sources";
+  }
+  // Without the failure every point is whole again.
+  root.RecalcMicrofs();
+  for (const TMicrofObj* mic : block.receivers) EXPECT_TRUE(mic->FailedSources.empty()) << mic->Name;
 }
 
 TEST_F(FailedContributions, ThePointsCalculationAloneTellsToo) {

@@ -370,7 +370,7 @@ TEST_F(ReferenceDatabaseTest, ReadRealNameTableReadsEveryRow) {
   EXPECT_EQ(table.Rows[30].Name, "платинированная бронза");
 }
 
-TEST_F(ReferenceDatabaseTest, ReadRealNameTableKeepsRowsOnEmptyTableAndOnFailure) {
+TEST_F(ReferenceDatabaseTest, ReadRealNameTableKeepsRowsOnEmptyTableAndOnFailureWhichItRaises) {
   std::filesystem::path file = CopyShipped();
   // Reading the third row of the view fails (an integer overflow raised while stepping).
   testsupport::RunSql(file,
@@ -391,14 +391,17 @@ TEST_F(ReferenceDatabaseTest, ReadRealNameTableKeepsRowsOnEmptyTableAndOnFailure
   EXPECT_EQ(table.Rows[0].Name, "прежняя");
 
   table.SourceTableName = "Breaking";
-  EXPECT_FALSE(dm.ReadRealNameTable(table));
-  ASSERT_EQ(table.Rows.size(), 2u);
-  EXPECT_EQ(table.Rows[1].Name, "b");
-  EXPECT_EQ(table.Rows[1].Values, std::vector<double>{2});
+  EXPECT_THROW(dm.ReadRealNameTable(table), platform::SqlError);
+  ASSERT_EQ(table.Rows.size(), 1u) << "never a table half read";
+  EXPECT_EQ(table.Rows[0].Name, "прежняя");
 
   table.SourceTableName = "NoSuchTable";
-  EXPECT_FALSE(dm.ReadRealNameTable(table));
-  EXPECT_EQ(table.Rows.size(), 2u);
+  EXPECT_THROW(dm.ReadRealNameTable(table), platform::SqlError) << "a missing table is no empty one";
+  ASSERT_EQ(table.Rows.size(), 1u);
+  EXPECT_EQ(table.Rows[0].Name, "прежняя");
+
+  dm.ADODisconnectSQLite();
+  EXPECT_FALSE(dm.ReadRealNameTable(table)) << "without a connection";
 }
 
 }  // namespace

@@ -54,11 +54,11 @@ TEST(RefreshSndAndMicStates, MovedSourcesAndPointsFindTheirNewRooms) {
   EXPECT_TRUE(std::find(east->Sounds.begin(), east->Sounds.end(), snd) != east->Sounds.end());
   EXPECT_EQ(powers, 1);
 
-  // Without the emission models the refresh ends at the first source's power.
+  // Without the emission models the refresh ends at the first source's power, and says so.
   commander.SoundPower = SoundPowerUnavailable;
   snd->PointGeometry()->pnt = MakeXYZ(3, 3, 1);
   mic->Coord = MakeXYZ(3, 4, 1.5);
-  commander.RefreshSndAndMicStates();
+  EXPECT_THROW(commander.RefreshSndAndMicStates(), ESoundPowerUnavailable);
   EXPECT_EQ(snd->ParentRoom, west);
   EXPECT_EQ(mic->ParentRoom, east) << "the points were not reached";
 }

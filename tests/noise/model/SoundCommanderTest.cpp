@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/FailurePoints.h"
+#include "platform/HeadlessUserInteraction.h"
 #include "platform/SqlDatabase.h"
+#include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestDatabase.h"
@@ -343,16 +348,41 @@ TEST_F(MicrofTipsLoading, WithoutDiagramRowsTheProgramsOwnDiagramsStand) {
   }
 }
 
-TEST_F(MicrofTipsLoading, ABrokenTableEndsTheLoadingWithWhatWasLoaded) {
+// A list that cannot be read whole is told with its name, and the lists after it are read all
+// the same: never a short list without a word.
+TEST_F(MicrofTipsLoading, AListThatCannotBeReadIsToldAndTheListsAfterItAreRead) {
   TWorld world;
   TSoundCommander& commander = *world.SoundCommander;
-  const std::string grilleName = commander.DefaultOktavDirectivity.Name;
-  ASSERT_TRUE(dm.exec("alter table MicrofTips rename to MicrofTipsGone"));
-  commander.DefaultAbsorption.Name = "kept";
-  commander.LoadLists();
-  EXPECT_FALSE(commander.MicrofTips.empty()) << "the kinds loaded before stay";
-  EXPECT_EQ(commander.DefaultAbsorption.Name, "kept") << "the loading ended before the records";
-  EXPECT_EQ(commander.DefaultOktavDirectivity.Name, grilleName);
+  const std::size_t count = commander.MicrofTips.size();
+  const std::string absorption = commander.DefaultAbsorption.Name;
+  ASSERT_GT(count, 3U);
+  const struct {
+    const char* what;
+    bool tableGone;
+    std::size_t kindsLeft;
+  } cases[] = {
+      {"the table gone: the kinds loaded before stay", true, count},
+      {"the third row failing: the list ends at the rows read", false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ScopedUserInteraction ui(std::make_unique<platform::HeadlessUserInteraction>());
+    commander.DefaultAbsorption.Name = "kept";
+    if (c.tableGone) {
+      ASSERT_TRUE(dm.exec("alter table MicrofTips rename to MicrofTipsGone"));
+      commander.LoadLists();
+      ASSERT_TRUE(dm.exec("alter table MicrofTipsGone rename to MicrofTips"));
+    } else {
+      const platform::TArmedFailurePoint armed(platform::TFailurePoint::ReferenceRows, 2);
+      commander.LoadLists();
+    }
+    EXPECT_EQ(commander.MicrofTips.size(), c.kindsLeft);
+    EXPECT_EQ(commander.DefaultAbsorption.Name, absorption) << "the records after the kinds are read";
+    const std::vector<std::string> messages = static_cast<platform::HeadlessUserInteraction&>(platform::UI()).Messages();
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].rfind("Справочный список прочитан из базы данных не полностью, виды расчётных точек: ", 0), 0U)
+        << messages[0];
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(PrepareForCalc, WithoutEmissionModelsNothingIsMadeUp) {
   TSoundObj& snd = AddPoint("A", MakeXYZ(1, 2, 3));
   snd.ZeroRadius = 7;
   snd.HeightToGround = 4;
-  snd.PrepareForCalc();
+  EXPECT_THROW(snd.PrepareForCalc(), ESoundPowerUnavailable) << "the calculation that prepares tells it";
   EXPECT_DOUBLE_EQ(snd.Lw.Day.La, 0);
   EXPECT_DOUBLE_EQ(snd.ZeroRadius, 7);
   EXPECT_DOUBLE_EQ(snd.HeightToGround, 4);

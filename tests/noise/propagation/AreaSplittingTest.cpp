@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <stdexcept>
 
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
@@ -162,23 +163,30 @@ TEST(SplitAreaToPoints, ConcaveOutlineGivesTwoStretchesWhereTheCutReentersIt) {
   EXPECT_GT(rowsInBothArms, 0);
 }
 
-TEST(SplitAreaToPoints, UnusableInputGivesNoPoints) {
+TEST(SplitAreaToPoints, NoAreaGivesNoPointsAndAnAreaThatCannotBeSplitRaises) {
   const struct {
     const char* what;
     TAXYZ polygon;
     TXYZ receiver;
+    bool raises;
   } cases[] = {
-      {"empty", {}, MakeXYZ(0, 0, 0)},
-      {"two points", {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(0, 50, 0)},
-      {"collinear", {MakeXYZ(0, 0, 0), MakeXYZ(5, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(0, 50, 0)},
+      {"empty", {}, MakeXYZ(0, 0, 0), false},
+      {"two points", {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(0, 50, 0), false},
+      {"collinear", {MakeXYZ(0, 0, 0), MakeXYZ(5, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(0, 50, 0), false},
       {"one point repeated", {MakeXYZ(1, 1, 0), MakeXYZ(1, 1, 0), MakeXYZ(1, 1, 0), MakeXYZ(1, 1, 0)},
-       MakeXYZ(0, 50, 0)},
+       MakeXYZ(0, 50, 0), false},
       {"a vertex not a number", {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(std::nan(""), 10, 0)},
-       MakeXYZ(5, -5, 0)},
+       MakeXYZ(5, -5, 0), true},
       // The receiver on the near edge, in line with the centre: the first row would have no depth.
-      {"receiver on the outline", SquareCCW(), MakeXYZ(5, 0, 1)},
+      {"receiver on the outline", SquareCCW(), MakeXYZ(5, 0, 1), true},
   };
-  for (const auto& c : cases) EXPECT_TRUE(SplitAreaToPoints(c.polygon, c.receiver, 0).empty()) << c.what;
+  for (const auto& c : cases) {
+    if (c.raises) {
+      EXPECT_THROW(SplitAreaToPoints(c.polygon, c.receiver, 0), std::runtime_error) << c.what;
+    } else {
+      EXPECT_TRUE(SplitAreaToPoints(c.polygon, c.receiver, 0).empty()) << c.what;
+    }
+  }
 }
 
 TEST(CutLineCrossings2D, VerticesCountOnceWhereTheOutlinePassesAndNeverWhereItTouches) {

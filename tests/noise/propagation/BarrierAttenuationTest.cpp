@@ -194,15 +194,16 @@ TEST_F(BarrierAttenuation, NearMissWithNothingScreenedWritesNoRows) {
   EXPECT_EQ(rowsWritten(), 0);
 }
 
-TEST_F(BarrierAttenuation, NoPathOrAFailureLeavesItEmpty) {
+TEST_F(BarrierAttenuation, NoPathLeavesItEmptyAndAFailureReachesTheCaller) {
   TTraceResult none = MakeTrace(S, R);
   EXPECT_TRUE(Barrier(none, noGround, true).isempty);
   EXPECT_EQ(rowsWritten(), 0);
 
+  // An attenuation ended empty would let the path pass unscreened; the calculation records it.
   report().Quit();
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
-  EXPECT_TRUE(Barrier(trace, noGround, true).isempty);
+  EXPECT_THROW(Barrier(trace, noGround, true), EExcelReportError);
 }
 
 TEST_F(BarrierAttenuation, MirrorScenesGiveEqualLevels) {

@@ -66,12 +66,11 @@ TEST_F(FoliageAttenuation, RowOnlyWithBothSwitchCopies) {
   });
 }
 
-TEST_F(FoliageAttenuation, AReportFailureKeepsTheValues) {
+TEST_F(FoliageAttenuation, AReportFailureReachesTheCaller) {
+  // A protocol that lost its row would be signed as complete; the failure is the calculation's.
   report().Quit();
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, 20, Context(true));
-  EXPECT_FALSE(Afol.isempty);
-  EXPECT_NEAR(Afol.Okt[8], 2.4, 1e-12);
+  EXPECT_THROW(CalcFoliageAfol(Afol, 20, Context(true)), EExcelReportError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -239,16 +240,17 @@ TEST_F(GroundAttenuation, MirrorRegionOfLengthZeroTakesTheFaceUnderItsPoint) {
   EXPECT_EQ(cell(3, 3), "Gm = 0.6") << "45 of 76 m soft";
 }
 
-TEST_F(GroundAttenuation, MirrorFailureLeavesTheResultCleared) {
-  const TSoundVals none = Mirror({}, 0.5, 0.5, 0.5, 1, 1);
-  EXPECT_TRUE(none.isempty);
-  EXPECT_EQ(none.Okt, TOktavArray{});
-
+TEST_F(GroundAttenuation, AMirrorPathThatCannotBeMeasuredReachesTheCaller) {
+  // An image source without a ground term would pass as a louder one; the calculation's boundary
+  // marks its contribution as failed instead.
+  TSoundVals Agr;
+  EXPECT_THROW(CalcMirrorGroundAgr(Agr, {}, 0.5, 0.5, 0.5, 1, 1, world, Context(false)), std::out_of_range)
+      << "no path";
   report().Quit();
-  const TSoundVals failed =
-      Mirror(OneReflection(MakeXYZ(0, 0, 1), MakeXYZ(30, 40, 7), MakeXYZ(60, 0, 3)), 0.5, 0.5, 0.5, 1, 1, true);
-  EXPECT_TRUE(failed.isempty);
-  EXPECT_EQ(failed.Okt, TOktavArray{});
+  EXPECT_THROW(CalcMirrorGroundAgr(Agr, OneReflection(MakeXYZ(0, 0, 1), MakeXYZ(30, 40, 7), MakeXYZ(60, 0, 3)), 0.5,
+                                   0.5, 0.5, 1, 1, world, Context(true)),
+               EExcelReportError)
+      << "the protocol";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 #include "core/VectorMath.h"
@@ -131,8 +132,9 @@ TEST(SplitLineFromNearestPoint, DegenerateInput) {
   EXPECT_TRUE(SplitLineFromNearestPoint({}, MakeXYZ(0, 0, 0), 0).empty());
   EXPECT_TRUE(SplitLineFromNearestPoint({MakeXYZ(1, 1, 1)}, MakeXYZ(0, 0, 0), 0).empty());
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_TRUE(
-      SplitLineFromNearestPoint({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(nan, 0, 0), 0).empty());
+  // No pieces would pass for a line without sound: the calculation records the failure instead.
+  EXPECT_THROW(SplitLineFromNearestPoint({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(nan, 0, 0), 0),
+               std::runtime_error);
   // A receiver on the line: the pieces near it keep the shortest length, and the walk ends.
   const TLinePointsArray onLine =
       SplitLineFromNearestPoint({MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0)}, MakeXYZ(5, 0, 0), 0);

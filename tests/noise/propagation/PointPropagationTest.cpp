@@ -353,17 +353,20 @@ TEST_F(PointPropagation, ResultIsTheSameWithAndWithoutProtocol) {
   EXPECT_EQ(with.Day.MaxLa, without.Day.MaxLa);
 }
 
-TEST_F(PointPropagation, FailureLeavesTheContributionEmpty) {
-  const TSoundObj& snd = AddSource(MakeXYZ(0, 0, 2));
+TEST_F(PointPropagation, AFailureEndsTheSourcesContributionRecorded) {
+  TSoundObj& snd = AddSource(MakeXYZ(0, 0, 2));
+  snd.Visible = true;
   const TMicrofObj& mic = AddMicrof(MakeXYZ(30, 0, 2));
   // A report without a sheet fails at the first row.
   TCalcContext context = Context(true);
   report().CurSheet = nullptr;
   TDayNightVals result;
-  result.Day.Okt.fill(5);
-  snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q", context);
+  EXPECT_THROW(snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q", context), EExcelReportError)
+      << "the point's path goes on to the source's boundary";
+  result = snd.AirReduce(mic, context);
   EXPECT_TRUE(result.isEmpty());
   EXPECT_EQ(result.Day.Okt, TOktavArray{});
+  EXPECT_EQ(context.FailedContributions(), std::vector<std::string>{snd.Name}) << "the point is marked";
 }
 
 TEST_F(PointPropagation, ShortRoadsHoldsTheDetailRowsOnlyAroundTheCall) {

@@ -227,11 +227,12 @@ TEST_F(Screening, RowsOnlyWithBothSwitchCopies) {
   }
 }
 
-TEST_F(Screening, AReportFailureEndsItEmpty) {
+TEST_F(Screening, AReportFailureReachesTheCaller) {
+  // A screening ended empty would let the path pass unscreened; the failure is the calculation's.
   report().Quit();
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
-  EXPECT_TRUE(Screen(trace, true, true).isempty);
+  EXPECT_THROW(Screen(trace, true, true), EExcelReportError);
 }
 
 }  // namespace

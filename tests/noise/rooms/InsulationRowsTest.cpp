@@ -231,12 +231,13 @@ TEST_F(InsulationRows, AConstructionWithoutAreaEndsWithTheTextsOfItsAreaRow) {
   EXPECT_EQ(sheet.Text(3, 1), "дальше");
 }
 
-TEST_F(InsulationRows, WithoutASheetNothingIsWrittenAndNothingRaised) {
+TEST_F(InsulationRows, WithoutASheetTheFailureReachesTheCaller) {
+  // A protocol without its insulation rows would be signed as complete.
   TSoundObj& snd = CompositeSource();
   snd.ParentRoomWall = wall;
   snd.ComplexSurface = 15;
   StartProtocol();
   Report().CurSheet = nullptr;
-  EXPECT_NO_THROW(Commander().IsolationToExcel(snd));
-  EXPECT_NO_THROW(Commander().RoomServices.IsolationToExcel(Commander(), snd));
+  EXPECT_THROW(Commander().IsolationToExcel(snd), EExcelReportError);
+  EXPECT_THROW(Commander().RoomServices.IsolationToExcel(Commander(), snd), EExcelReportError);
 }

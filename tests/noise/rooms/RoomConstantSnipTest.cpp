@@ -320,12 +320,12 @@ TEST_F(SnipConstantRows, NothingIsWrittenWithEitherSwitchOffAndTheValuesAreTheSa
   }
 }
 
-TEST_F(SnipConstantRows, AReportWithoutASheetLeavesTheValuesStored) {
+TEST_F(SnipConstantRows, AReportWithoutASheetKeepsTheStoredValuesAndTheFailureReachesTheCaller) {
+  // The constant is whole before its rows are written; a protocol that lost them is told.
   SetExcelProtocol(true);
   Report().Quit();
-  const TOktavArray B = Commander().CalcBpom(*room);
-  EXPECT_NEAR(B[0], 35.2 / (1 - 35.2 / 190), 1e-9);
-  EXPECT_EQ(room->SoundProps.Bpom, B);
+  EXPECT_THROW(Commander().CalcBpom(*room), EExcelReportError);
+  EXPECT_NEAR(room->SoundProps.Bpom[0], 35.2 / (1 - 35.2 / 190), 1e-9);
 }
 
 // ---- The acoustic-constant report ----

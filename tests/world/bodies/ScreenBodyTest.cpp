@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "core/CommonFunctions.h"
 #include "support/PointMatchers.h"
@@ -81,16 +82,33 @@ TEST(ScreenBody, TheLowerOutlineRunsAlongTheRightCornersAndBackAlongTheLeft) {
   }
 }
 
-TEST(ScreenBody, AnAxisThatCannotBeBuiltShowsTheMessage) {
+TEST(ScreenBody, AnAxisThatCannotBeBuiltStaysAsItWasAndTheFailureReachesTheCommand) {
   TWorld world;
   bodytest::RecordedMessages messages;
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 5)}, kPolyLineScreen);
   const TXYZ before = axis.Verts[1]->pnt;
-  EXPECT_EQ(axis.MakeShieldBody(3, 0.2), nullptr);
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Не удалось создать экран."});
+  EXPECT_THROW(axis.MakeShieldBody(3, 0.2), std::exception);
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells the failure with its reason";
   EXPECT_TRUE(world.WBodyes.empty());
   EXPECT_EQ(axis.Verts[1]->pnt, before) << "the axis keeps its heights";
   EXPECT_EQ(axis.ParentBody, nullptr);
+  EXPECT_EQ(axis.PLBodyTip, kPolyLineScreen);
+}
+
+TEST(ScreenBody, AScreenThatIsNotBuiltLeavesNoBareAxis) {
+  // Refused (no height) or failed (an axis standing upright): the axis goes either way.
+  for (const double height : {0.0, 3.0}) {
+    TWorld world;
+    bodytest::RecordedMessages messages;
+    TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 5)}, kPolyLineScreen);
+    if (height > 0) {
+      EXPECT_THROW(MakeScreenOrDropAxis(axis, height, 0.2), std::exception);
+    } else {
+      EXPECT_EQ(MakeScreenOrDropAxis(axis, height, 0.2), nullptr);
+    }
+    EXPECT_TRUE(world.WPolyLineBodyes.empty()) << height;
+    EXPECT_TRUE(world.WBodyes.empty()) << height;
+  }
 }
 
 TEST(ScreenBody, AScreenWithoutHeightOrThicknessIsNotBuilt) {

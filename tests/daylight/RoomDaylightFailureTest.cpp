@@ -1,0 +1,33 @@
+// A failure while the facades seen through a window are found leaves the room not calculated
+// and is told: a facing building never drops out of the daylight factor in silence.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "daylight/BoxRoomFixture.h"
+#include "platform/FailurePoints.h"
+#include "world/bodies/BodyFixtures.h"
+
+namespace {
+
+struct BoxRoomFailure : ::testing::Test, daylighttest::BoxRoomModel {};
+
+TEST_F(BoxRoomFailure, AFacingBuildingWhoseFrontsFailLeavesTheRoomNotCalculated) {
+  TBody* opposite = bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
+  building.world.ArrangeBodyBounds(opposite, true);
+  room->GetRays(0.8, false);
+  ASSERT_GT(room->GlobalKEO, 0);
+  ASSERT_EQ(Rays().SecBodies.size(), 1U) << "the facing building is seen";
+  {
+    const platform::TArmedFailurePoint armed(platform::TFailurePoint::BodyFronts);
+    room->GetRays(0.8, false);
+    EXPECT_GT(armed.Failures(), 0);
+  }
+  EXPECT_EQ(room->GlobalKEO, 0) << "not a factor without the facing building";
+  EXPECT_TRUE(room->HorizCuts.empty());
+  ASSERT_EQ(messages.Messages().size(), 1U);
+  EXPECT_EQ(messages.Messages()[0], "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.");
+}
+
+}  // namespace
