@@ -208,6 +208,8 @@ void TXMLReader::BuildShield(XmlElement Node) {
       TPolyLineBody* line = world.AddPolyLineBody(outline, kPolyLineScreen, nullptr);
       if (line == nullptr) return;
       body = MakeScreenOrDropAxis(*line, UpH, width);
+      // A screen that could not be built is missing from the plan read: the opening tells so.
+      if (body == nullptr) CountDropped();
       break;
     }
     case kShieldBuilding: {

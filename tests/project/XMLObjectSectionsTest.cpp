@@ -18,6 +18,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
+#include "world/ReadWorldPreparation.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
@@ -262,6 +263,8 @@ TEST_F(ObjectSections, WriteReadWriteGivesTheSameText) {
   const std::string first = SavedText(world, "first.hgw");
   TWorld back;
   ASSERT_EQ(Read(back, (dir / "first.hgw").string()), TWorldReadStatus::Ok);
+  // As the opening command does once the reader has returned.
+  PrepareReadWorld(back, TReadSource::ProjectFile);
   ExpectConsistent(back, "first reading");
   EXPECT_EQ(back.WBodyes.size(), 4u);
   EXPECT_EQ(back.WPolyLineBodyes.size(), 2u);
@@ -290,6 +293,7 @@ TEST_F(ObjectSections, TheStreamCarriesTheObjects) {
   TXMLReader reader(doc);
   reader.CurWorld = &back;
   EXPECT_TRUE(reader.LoadWorldFromStream(stream));
+  PrepareReadWorld(back, TReadSource::Stream);
   EXPECT_TRUE(ui->Messages().empty());
   ExpectConsistent(back, "stream");
   EXPECT_EQ(back.WBodyes.size(), 4u);

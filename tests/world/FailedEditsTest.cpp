@@ -44,6 +44,8 @@ struct EditedWorld {
     world.Relief = relief;
     world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(40, 40, 4)};
     world.CalcLimits();
+    // Its edges sorted into plain, feature and skirt ones, as in a relief made or read.
+    relief->UpdateGeometry(true);
     house = bodytest::AddBuilding(world, 12, 12, 18, 20, 0, 9);
   }
   TWorld world;
