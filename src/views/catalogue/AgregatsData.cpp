@@ -323,8 +323,9 @@ void TAgregatsData::SaveRec() {
       }
       if (&set == &SSGroupsDataSet) RequeryTables();
     } catch (const std::exception& e) {
-      Failed(e);
-      // The pending change is dropped so that the set browses again.
+      // A refused save is cancelled without a message: the set browses again and shows the table
+      // as it stands; the reason stays in LastError.
+      LastError = e.what();
       set.Cancel();
     }
   }
