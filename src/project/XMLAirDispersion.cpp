@@ -75,6 +75,9 @@ std::unique_ptr<TPointONDSource> TXMLReader::LoadPointONDSourceFromXML(XmlElemen
     }
     return stack;
   } catch (...) {
+    // The caller counts the element as dropped; the refused value is named here, while its
+    // failure is still at hand.
+    NoteRefusedValue();
     return nullptr;
   }
 }
@@ -105,6 +108,9 @@ std::unique_ptr<TONDCalcPoint> TXMLReader::LoadONDCalcPointFromXML(XmlElement No
     point->Position = ReadXYZ(Node, "Position");
     return point;
   } catch (...) {
+    // The caller counts the element as dropped; the refused value is named here, while its
+    // failure is still at hand.
+    NoteRefusedValue();
     return nullptr;
   }
 }

@@ -188,6 +188,9 @@ std::unique_ptr<TPointAntenna> TXMLReader::LoadPointAntennaFromXML(XmlElement No
     }
     return antenna;
   } catch (...) {
+    // The caller counts the element as dropped; the refused value is named here, while its
+    // failure is still at hand.
+    NoteRefusedValue();
     return nullptr;
   }
 }
@@ -227,6 +230,9 @@ std::unique_ptr<TEmiCalcPoint> TXMLReader::LoadEmiCalcPointFromXML(XmlElement No
     point->Position = ReadXYZ(Node, "Position");
     return point;
   } catch (...) {
+    // The caller counts the element as dropped; the refused value is named here, while its
+    // failure is still at hand.
+    NoteRefusedValue();
     return nullptr;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "factors/ONDLib.h"
 #include "project/ProjectTestSupport.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using projecttest::Element;
+using projecttest::Fields;
 using projecttest::ProjectFileTest;
 using projecttest::SectionOf;
 
@@ -116,6 +118,47 @@ TEST_F(AirDispersionElements, AnItemOfAnotherKindIsDroppedAndTheRestRead) {
   const TPointONDSource& stack = *world.ONDManager->Sources(0);
   EXPECT_EQ(stack.SourceHeight(), 2) << "a stack is never lower than the method allows";
   EXPECT_EQ(stack.Diameter(), 1) << "a negative diameter keeps the default";
+}
+
+// A stack, substance or point holding a number no field holds is dropped, counted and named with
+// the value's text, like the elements of every other section; the rest of the section is read.
+TEST_F(AirDispersionElements, AValueNoFieldHoldsRefusesItsElementByName) {
+  const auto stack = [](const Fields& own, const std::string& substance = "") {
+    // A value given here comes first, which is the one the reader takes.
+    Fields all = own;
+    all.insert(all.end(), {{"Name", "Труба"}, {"Position", "1:2:0"}, {"Ingredients", substance}});
+    return Element("ONDSource", all);
+  };
+  const auto point = [](const std::string& position) {
+    return Element("ONDCalcPoint", {{"Name", "Школа"}, {"Position", position}});
+  };
+  struct Case {
+    std::string label;
+    std::string points;
+    std::string stacks;
+    std::string refused;
+  };
+  const std::vector<Case> cases = {
+      {"stack height not a number", point("0:0:2"), stack({{"SourceHeight", "nan"}}),
+       "ONDSource \"Труба\": \"SourceHeight\" = \"nan\" - это не конечное число"},
+      {"stack position beyond the largest real", point("0:0:2"), stack({{"Position", "1e400:2:0"}}),
+       "ONDSource \"Труба\": \"Position\" = \"1e400:2:0\" - это не конечное число"},
+      {"substance's class beyond 32 bits", point("0:0:2"),
+       stack({}, Element("Ingredient", {{"Name", "Сажа"}, {"DangClass", "99999999999"}})),
+       "Ingredient \"Сажа\": \"DangClass\" = \"99999999999\" - целое число вне пределов от -2147483648 до "
+       "2147483647"},
+      {"point position infinite", point("0:-inf:2"), stack({}),
+       "ONDCalcPoint \"Школа\": \"Position\" = \"0:-inf:2\" - это не конечное число"},
+  };
+  for (const Case& c : cases) {
+    TWorld world;
+    const std::string section = "<Ond><ONDCalcPoints>" + c.points + point("5:5:2") + "</ONDCalcPoints><ONDSources>" +
+                                c.stacks + stack({}) + "</ONDSources></Ond>";
+    EXPECT_EQ(ReadText(world, section), TWorldReadStatus::Partial) << c.label;
+    EXPECT_EQ(lastDropped, 1) << c.label;
+    EXPECT_EQ(lastRefused, std::vector<std::string>{c.refused}) << c.label;
+    EXPECT_EQ(world.ONDManager->CalcPointsCount() + world.ONDManager->SourcesCount(), 3) << c.label;
+  }
 }
 
 }  // namespace

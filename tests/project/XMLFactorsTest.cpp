@@ -13,6 +13,7 @@
 
 namespace {
 
+using projecttest::Element;
 using projecttest::ElementsOf;
 using projecttest::ProjectFileTest;
 using projecttest::SectionOf;
@@ -161,6 +162,38 @@ TEST_F(FactorElements, AntennasWithAndWithoutPatternsAndEmiPoints) {
   EXPECT_EQ(back.EMIManager->CalcPoints()[0]->Name, "Школа");
   EXPECT_EQ(back.EMIManager->CalcPoints()[0]->Manager, back.EMIManager.get());
   EXPECT_EQ(SectionOf(SavedText(back, "again.hgw"), "Emi"), emi);
+}
+
+// An antenna or field point holding a number no field holds is dropped, counted and named with the
+// value's text; the rest of the section is read.
+TEST_F(FactorElements, AnEmiValueNoFieldHoldsRefusesItsElementByName) {
+  const std::string antenna = Element("Antenna", {{"Name", "БС"}, {"Position", "1:2:30"}});
+  const std::string point = Element("EmiCalcPoint", {{"Name", "Школа"}, {"Position", "0:0:2"}});
+  struct Case {
+    std::string label;
+    std::string antennas;
+    std::string points;
+    std::string refused;
+  };
+  const std::vector<Case> cases = {
+      {"power not a number", Element("Antenna", {{"Name", "БС 2"}, {"EMPower", "nan"}}), "",
+       "Antenna \"БС 2\": \"EMPower\" = \"nan\" - это не конечное число"},
+      {"pattern gain infinite",
+       Element("Antenna", {{"Name", "БС 2"}, {"Diagramm", "<GAIN>inf</GAIN>"}}), "",
+       "Antenna \"БС 2\": \"GAIN\" = \"inf\" - это не конечное число"},
+      {"point position beyond the largest real", "",
+       Element("EmiCalcPoint", {{"Name", "Сад"}, {"Position", "0:1e400:2"}}),
+       "EmiCalcPoint \"Сад\": \"Position\" = \"0:1e400:2\" - это не конечное число"},
+  };
+  for (const Case& c : cases) {
+    TWorld world;
+    const std::string section = "<Emi><Antenas>" + c.antennas + antenna + "</Antenas><EmiCalcPoints>" + c.points +
+                                point + "</EmiCalcPoints></Emi>";
+    EXPECT_EQ(ReadText(world, section), TWorldReadStatus::Partial) << c.label;
+    EXPECT_EQ(lastDropped, 1) << c.label;
+    EXPECT_EQ(lastRefused, std::vector<std::string>{c.refused}) << c.label;
+    EXPECT_EQ(world.EMIManager->Sources().size() + world.EMIManager->CalcPoints().size(), 2u) << c.label;
+  }
 }
 
 TEST(AntDiagramm, TheValueTextsHoldThreeDecimalsAndReadAtMost360Items) {
