@@ -47,14 +47,14 @@ void TMainCommands::RecalcActiveDelone(const TCommandSender&) {
     case 3:
       // A finished run of the active field is offered for saving to its file.
       if (world->RecalcDeloneSounds(field) == TFieldCalcEnd::Finished && field == world->ActiveDelone &&
-          platform::AskYes("Сохранить расчёт в файл?"))
+          platform::AskYes(kSaveFieldRunQuestion))
         platform::MainWindow().ResaveThisDelone(field);
       break;
     case 1:
-      world->RecalcDeloneOND(field);
+      OfferToSaveFactorFieldRun(world->RecalcDeloneOND(field));
       break;
     case 2:
-      world->RecalcDeloneEmi(field);
+      OfferToSaveFactorFieldRun(world->RecalcDeloneEmi(field));
       break;
     default:
       break;

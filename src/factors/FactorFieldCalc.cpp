@@ -233,11 +233,13 @@ struct TEmiRun {
 
 // One run over the field through a temporary point of the manager, taken out again in every
 // case: a first run over every node (recalcAll) or the uncalculated ones, a recalculation after
-// the resume question. False when the field has no nodes or the run ended on an error (told).
+// the resume question. NotRun when the field has no nodes, Failed when the run ended on an error
+// (told).
 template <class Run>
-bool RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, bool recalc, bool recalcAll) {
+TFieldCalcEnd RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, bool recalc,
+                             bool recalcAll) {
   try {
-    if (!PrepareFactorField(dl)) return false;
+    if (!PrepareFactorField(dl)) return TFieldCalcEnd::NotRun;
     Run::TellBeforeRun(manager);
     TTemporaryFieldPoint<typename Run::Manager, typename Run::Point> point(manager, Run::kPointName);
     const std::vector<TNode*> nodes = recalc ? ResumeOrRestart(dl) : NodesToCalculate(dl, recalcAll);
@@ -246,37 +248,45 @@ bool RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, 
     RunFieldNodeLoop(world, dl, nodes, calculator);
     calculator.ShowFailures();
     dl.FieldInCalcProcess = false;
-    return true;
+    return TFieldCalcEnd::Finished;
   } catch (...) {
     ReportFailedRun(dl);
-    return false;
+    return TFieldCalcEnd::Failed;
   }
 }
 
-// A first run: the world is changed, and after a run over every node the person may save it.
+// A first run: a finished one has changed the world.
 template <class Run>
-void CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll) {
-  if (dl == nullptr || manager == nullptr) return;
-  if (!RunFactorField<Run>(world, *manager, *dl, false, recalcAll)) return;
-  world.Saved = false;
-  if (recalcAll && platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+TFieldCalcEnd CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll) {
+  if (dl == nullptr || manager == nullptr) return TFieldCalcEnd::NotRun;
+  const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, false, recalcAll);
+  if (end == TFieldCalcEnd::Finished) world.Saved = false;
+  return end;
 }
 
-// A recalculation: the fields are redrawn and the person may save them.
+// A recalculation: after a finished one the fields are redrawn.
 template <class Run>
-void RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl) {
-  if (dl == nullptr || manager == nullptr) return;
-  if (!RunFactorField<Run>(world, *manager, *dl, true, false)) return;
-  world.RefreshDelone();
-  if (platform::AskYes("Сохранить расчёт в файл?")) platform::MainWindow().SaveDelone();
+TFieldCalcEnd RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl) {
+  if (dl == nullptr || manager == nullptr) return TFieldCalcEnd::NotRun;
+  const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, true, false);
+  if (end == TFieldCalcEnd::Finished) world.RefreshDelone();
+  return end;
 }
 
 }  // namespace
 
-void TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) { CalcFactorField<TONDRun>(*this, ONDManager.get(), dl, RecalcAll); }
+TFieldCalcEnd TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
+  return CalcFactorField<TONDRun>(*this, ONDManager.get(), dl, RecalcAll);
+}
 
-void TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) { CalcFactorField<TEmiRun>(*this, EMIManager.get(), dl, RecalcAll); }
+TFieldCalcEnd TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
+  return CalcFactorField<TEmiRun>(*this, EMIManager.get(), dl, RecalcAll);
+}
 
-void TWorld::RecalcDeloneOND(TDelone* dl) { RecalcFactorField<TONDRun>(*this, ONDManager.get(), dl); }
+TFieldCalcEnd TWorld::RecalcDeloneOND(TDelone* dl) { return RecalcFactorField<TONDRun>(*this, ONDManager.get(), dl); }
 
-void TWorld::RecalcDeloneEmi(TDelone* dl) { RecalcFactorField<TEmiRun>(*this, EMIManager.get(), dl); }
+TFieldCalcEnd TWorld::RecalcDeloneEmi(TDelone* dl) { return RecalcFactorField<TEmiRun>(*this, EMIManager.get(), dl); }
+
+void OfferToSaveFactorFieldRun(TFieldCalcEnd end) {
+  if (end == TFieldCalcEnd::Finished && platform::AskYes(kSaveFieldRunQuestion)) platform::MainWindow().SaveDelone();
+}

@@ -102,6 +102,12 @@ struct TWorldParams {
 // stopped), or it failed and was told.
 enum class TFieldCalcEnd { NotRun, Finished, Failed };
 
+// The question a command asks after a field's run that finished, before saving the field.
+inline constexpr const char* kSaveFieldRunQuestion = "Сохранить расчёт в файл?";
+// After an air-dispersion or EMI run that finished: asks kSaveFieldRunQuestion and, on yes, runs
+// the main window's save-field command. Nothing is asked after a run that failed or did not run.
+void OfferToSaveFactorFieldRun(TFieldCalcEnd end);
+
 class TWorld {
  public:
   TWorld();
@@ -651,12 +657,14 @@ class TWorld {
   TFieldCalcEnd RecalcDeloneSounds(TDelone* dl);
   // The air-dispersion (kind 1) and EMI (kind 2) calculations of a field through a temporary
   // point of the world's manager, taken out again in every case: every node with RecalcAll,
-  // else the uncalculated ones; asks whether to save only with RecalcAll.
-  void CalcDeloneOND(TDelone* dl, bool RecalcAll);
-  void CalcDeloneEmi(TDelone* dl, bool RecalcAll);
-  // Resume an interrupted air-dispersion or EMI calculation or start it again.
-  void RecalcDeloneOND(TDelone* dl);
-  void RecalcDeloneEmi(TDelone* dl);
+  // else the uncalculated ones. Like the noise runs they ask nothing when they end
+  // (OfferToSaveFactorFieldRun is the command's); a failure is told and ends the run (Failed).
+  TFieldCalcEnd CalcDeloneOND(TDelone* dl, bool RecalcAll);
+  TFieldCalcEnd CalcDeloneEmi(TDelone* dl, bool RecalcAll);
+  // Resume an interrupted air-dispersion or EMI calculation (asking whether to, as the nodes left
+  // tell) or start it again; the active field is recoloured and redrawn after a finished run.
+  TFieldCalcEnd RecalcDeloneOND(TDelone* dl);
+  TFieldCalcEnd RecalcDeloneEmi(TDelone* dl);
   // The calculation of a new field by its kind.
   void CalcDeloneByKind(TDelone* dl);
   // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.

@@ -126,8 +126,8 @@ void TDeloneGroup::RecalcAll(bool needSave) {
     // A field over a room's floor is a noise field as well.
     if (field.DataFieldType == kFieldNoise || field.DataFieldType == kFieldNoiseInRoom)
       ParentWorld->RecalcDeloneSounds(&field);
-    if (field.DataFieldType == kFieldAirDispersion) ParentWorld->RecalcDeloneOND(&field);
-    if (field.DataFieldType == kFieldEmi) ParentWorld->RecalcDeloneEmi(&field);
+    if (field.DataFieldType == kFieldAirDispersion) OfferToSaveFactorFieldRun(ParentWorld->RecalcDeloneOND(&field));
+    if (field.DataFieldType == kFieldEmi) OfferToSaveFactorFieldRun(ParentWorld->RecalcDeloneEmi(&field));
     field.ResetColorSheme();
     field.NeedRedraw = true;
     ParentWorld->ReDrawMirrors();

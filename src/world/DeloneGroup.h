@@ -44,8 +44,9 @@ class TDeloneGroup : public TWorldBasisGroup {
   void SetValueIndexToAll();
 
   // Every field below the group recalculated by its kind (the noise kinds through
-  // TWorld::RecalcDeloneSounds, which asks whether to resume), then recoloured and redrawn and,
-  // with needSave, saved again; the world's active field is none afterwards.
+  // TWorld::RecalcDeloneSounds, which asks whether to resume; an air-dispersion or EMI field that
+  // finished is offered for saving by OfferToSaveFactorFieldRun), then recoloured and redrawn
+  // and, with needSave, saved again; the world's active field is none afterwards.
   void RecalcAll(bool needSave);
   // The command: asks "Пересохранить поля после расчёта?" and recalculates with the answer.
   void RecalcAll();

@@ -791,6 +791,10 @@ TEST(MainCommandsCalc, AirDispersionAndEmiFieldsAreRecalculatedByTheirOwnRuns) {
     f.person->QueueAnswer(Answer::No);  // no node is calculated: start afresh
     f.person->QueueAnswer(Answer::No);  // no saving to a file
     ASSERT_TRUE(f.Run("RecalcActiveDelone"));
+    const std::vector<platform::ShownText> shown = f.person->Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, "Сохранить расчёт в файл?") << "the command offers the finished run for saving";
+    EXPECT_EQ(f.person->PendingAnswers(), 0);
     EXPECT_EQ(field->ValuesNames, c.series) << c.kind;
     ASSERT_GT(field->NodesList.Count(), 0);
     for (const TNode* node : field->NodesList) EXPECT_TRUE(node->Calculated) << c.kind;

@@ -104,11 +104,8 @@ TEST_F(FactorFieldCalcTest, ARecalculationResumesOnlyTheMissingNodesAfterTheQues
   const std::vector<double> before = f->NodesList[0]->Values;
   world.ONDManager->Sources(0)->Ingredient(0)->SetStream(5);  // changes what a new run gives
   person->QueueAnswer(platform::Answer::Yes);  // resume
-  person->QueueAnswer(platform::Answer::No);   // no saving
-  world.RecalcDeloneOND(f);
-  ASSERT_GE(Questions().size(), 2U);
-  EXPECT_EQ(Questions()[0], "Недосчитано точек: 1!\n\r Досчитать прерванный расчёт?");
-  EXPECT_EQ(Questions()[1], "Сохранить расчёт в файл?");
+  EXPECT_EQ(world.RecalcDeloneOND(f), TFieldCalcEnd::Finished);
+  EXPECT_EQ(Questions(), std::vector<std::string>{"Недосчитано точек: 1!\n\r Досчитать прерванный расчёт?"});
   EXPECT_EQ(f->NodesList[0]->Values, before) << "a calculated node stays";
   EXPECT_EQ(missing->Values, ConcentrationsAt(missing->Coord3D));
   EXPECT_NE(missing->Values[0], before[0]);
@@ -160,7 +157,6 @@ TEST_F(FactorFieldCalcTest, TheTemporaryPointIsListedUnderItsNameOnlyWhileTheRun
   EXPECT_EQ(distinct(), std::vector<std::string>{"air: РТ поля"});
   world.CalcDeloneEmi(emi, false);
   EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
-  person->QueueAnswer(platform::Answer::No);  // no saving
   world.RecalcDeloneEmi(emi);
   EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
   EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0);
@@ -234,6 +230,57 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
   EXPECT_EQ(emi->NodesList[0]->Values, EmiAt(emi->NodesList[0]->Coord3D));
   EXPECT_EQ(air->NodesList[0]->Values, ConcentrationsAt(air->NodesList[0]->Coord3D));
+}
+
+// A run asks nothing when it ends and tells how it ended; the command that started it offers to
+// save the field, and only after a run that finished.
+TEST_F(FactorFieldCalcTest, ARunTellsHowItEndedAndOnlyAFinishedOneIsOfferedForSaving) {
+  AddStacks();
+  AddAntenna({20, 20, 1.5});
+  TDelone* air = AddField(kFieldAirDispersion);
+  TDelone* emi = AddField(kFieldEmi);
+  world.DeloneList.push_back(std::make_unique<TDelone>());
+  TDelone* empty = world.DeloneList.back().get();
+  // A first run over every node, and a recalculation, of air dispersion or EMI by the field's kind.
+  const std::function<TFieldCalcEnd(TDelone*, bool)> runs[] = {
+      [&](TDelone* f, bool emiKind) { return emiKind ? world.CalcDeloneEmi(f, true) : world.CalcDeloneOND(f, true); },
+      [&](TDelone* f, bool emiKind) { return emiKind ? world.RecalcDeloneEmi(f) : world.RecalcDeloneOND(f); },
+  };
+  for (const auto& run : runs) {
+    EXPECT_EQ(run(air, false), TFieldCalcEnd::Finished);
+    EXPECT_EQ(run(emi, true), TFieldCalcEnd::Finished);
+    for (const bool emiKind : {false, true}) {
+      EXPECT_EQ(run(empty, emiKind), TFieldCalcEnd::NotRun);
+      EXPECT_EQ(run(nullptr, emiKind), TFieldCalcEnd::NotRun);
+    }
+  }
+  EXPECT_EQ(Questions(), std::vector<std::string>{}) << "every node was calculated: no question to resume either";
+  EXPECT_TRUE(main->FieldSavings().empty());
+
+  world.FieldCalcClock = []() -> double { throw std::runtime_error("no clock"); };
+  for (const auto& run : runs) EXPECT_EQ(run(air, false), TFieldCalcEnd::Failed);
+
+  struct Case {
+    TFieldCalcEnd end;
+    platform::Answer answer;  // to the question, when it is asked
+    bool asked;
+    bool saved;
+  };
+  const Case cases[] = {{TFieldCalcEnd::NotRun, platform::Answer::Yes, false, false},
+                        {TFieldCalcEnd::Failed, platform::Answer::Yes, false, false},
+                        {TFieldCalcEnd::Finished, platform::Answer::No, true, false},
+                        {TFieldCalcEnd::Finished, platform::Answer::Yes, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.end));
+    const std::size_t asked = Questions().size();
+    const std::size_t saved = main->FieldSavings().size();
+    if (c.asked) person->QueueAnswer(c.answer);
+    OfferToSaveFactorFieldRun(c.end);
+    EXPECT_EQ(Questions().size(), asked + (c.asked ? 1 : 0));
+    if (c.asked) EXPECT_EQ(Questions().back(), "Сохранить расчёт в файл?");
+    ASSERT_EQ(main->FieldSavings().size(), saved + (c.saved ? 1 : 0));
+    if (c.saved) EXPECT_EQ(main->FieldSavings().back().kind, platform::TFieldSaving::Kind::SaveAs);
+  }
 }
 
 TEST_F(FactorFieldCalcTest, AnErrorOfTheRunIsToldAndTheTemporaryPointsLeaveTheirManagers) {
