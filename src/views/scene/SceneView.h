@@ -171,6 +171,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   TGapRays SelectedGapRay;
   TBody* FirstPointBody = nullptr;
   TFace* FirstPointFace = nullptr;
+  // The outline's first point where the click found it (on a roof, say), before a field tool
+  // lays it at 0: where the person sees it, and so where a click closes the outline on it.
+  TXYZ FirstPointSeen{};
   TBody* gFindedBody = nullptr;
   TFace* gFindedFace = nullptr;
   // The hover highlight and the colour to give back.

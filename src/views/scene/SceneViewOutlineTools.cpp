@@ -92,11 +92,16 @@ void CheckNewPoint(TSceneViewForm& f, bool rightClick) {
   }
 }
 
-// Whether the click was made within kCloseOnFirstPointPixels of the outline's first point.
+// Whether the click was made within kCloseOnFirstPointPixels of the outline's first point, as
+// the person sees it.
 bool NearFirstPoint(TSceneViewForm& f) {
   if (f.WndTempPoints.empty()) return false;
+  // A first point edited or taken away in the coordinate panel is seen where it now lies.
+  const TXYZ& first = f.WndTempPoints.front();
+  const bool asClicked = f.FirstPointSeen.x == first.x && f.FirstPointSeen.y == first.y;
   TVec3d screen;
-  if (!f.ViewerServices().CurrentProjection().SceneToScreen(ToVec3d(f.PointToScene(f.WndTempPoints.front())), screen))
+  if (!f.ViewerServices().CurrentProjection().SceneToScreen(ToVec3d(f.PointToScene(asClicked ? f.FirstPointSeen : first)),
+                                                           screen))
     return false;
   return std::hypot(screen.x - f.MouseUpPoint.X, screen.y - f.MouseUpPoint.Y) <= kCloseOnFirstPointPixels;
 }
@@ -202,6 +207,7 @@ void TSceneEditTools::OutlineMouseUp(TSceneViewForm& f, bool rightClick) {
   switch (f.OperationState) {
     case St::osBegin:
       f.WndTempPoints = {p};
+      f.FirstPointSeen = f.MouseUpCoord;
       f.FirstPointBody = f.gFindedBody;
       f.FirstPointFace = f.gFindedFace;
       f.OperationState = St::osInProcess;

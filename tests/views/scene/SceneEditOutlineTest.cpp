@@ -131,6 +131,24 @@ TEST_F(SceneEditOutlineTest, AClickOnTheFirstPointClosesAnAreaThereWithoutAPoint
   EXPECT_EQ(form->WndTempPoints.size(), 5u);
 }
 
+TEST_F(SceneEditOutlineTest, AFieldOutlineBegunOnARoofClosesWhereItsFirstPointWasSeen) {
+  Open();
+  // The map's first corner clicked on a roof 20 m high; the field keeps its point at 0, yet the
+  // person sees and clicks it where the roof showed it.
+  const TXYZ roof = MakeXYZ(0, 0, 100);
+  Draw(Op::wAddHorDelone, {roof, MakeXYZ(40, 0, 0), MakeXYZ(40, 30, 0)});
+  ASSERT_EQ(form->WndTempPoints.front().z, 0);
+  TVec3d screen;
+  ASSERT_TRUE(viewer->CurrentProjection().SceneToScreen(ToVec3d(form->PointToScene(roof)), screen));
+  const QPoint pixel(static_cast<int>(screen.x) + 3, static_cast<int>(screen.y) - 2);
+  viewer->points[{pixel.x(), pixel.y()}] = MakeXYZ(0.3, 0.2, 100);
+  person->QueueInput(std::nullopt);  // "Введите высоту поля в метрах": the field is not wanted now
+  Click(pixel);
+  EXPECT_EQ(person->Shown().size(), 1u) << "the closed outline asks for the field's height";
+  EXPECT_TRUE(form->WndTempPoints.empty()) << "no fourth point at the roof's foot";
+  EXPECT_EQ(form->OperationState, St::osBegin);
+}
+
 TEST_F(SceneEditOutlineTest, AnOutlineTooShortOrCrossingItselfDoesNotCloseOnItsFirstPoint) {
   Open();
   // Two points: the click at the first one is an ordinary point.
