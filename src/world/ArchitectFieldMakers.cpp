@@ -3,6 +3,7 @@
 // field over the floor of a room (with TBody::AddBodyDelone and TRoom::MakeRoomDelone, the
 // commands of a building and a room).
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -74,6 +75,49 @@ std::optional<double> AskFieldNumber(const std::string& prompt, const std::strin
 TAXYZ AtHeight(TAXYZ poly, double z) {
   for (TXYZ& p : poly) p.z = z;
   return poly;
+}
+
+// Ground this little above a node still counts as under it, not over it.
+constexpr double kOnGround = 0.01;
+
+// How much of a flat field lies below the relief's surface: the nodes under the ground and the
+// highest ground over them.
+struct TFieldUnderGround {
+  int hidden = 0;
+  double highestGround = 0;
+};
+
+TFieldUnderGround FieldUnderGround(const TWorld& world, const TDelone& dl) {
+  TFieldUnderGround under;
+  const TBody* relief = world.Relief;
+  if (relief == nullptr) return under;
+  const double top = relief->BoundBox[1].z + 1;
+  const double bottom = relief->BoundBox[0].z - 1;
+  for (int i = 0; i < dl.NodesList.Count(); ++i) {
+    const TXYZ& p = dl.NodesList[i]->Coord3D;
+    if (p.z + kOnGround >= relief->BoundBox[1].z) continue;
+    TXYZ ground;
+    if (!world.CheckReliefOnLine(MakeXYZ(p.x, p.y, top), MakeXYZ(p.x, p.y, bottom), ground)) continue;
+    if (ground.z <= p.z + kOnGround) continue;
+    under.highestGround = under.hidden == 0 ? ground.z : std::max(under.highestGround, ground.z);
+    ++under.hidden;
+  }
+  return under;
+}
+
+// A flat field's height counts from the project's zero, not from the ground: where the relief
+// rises above it the field runs under the ground, calculated but hidden in the scene. The person
+// is told, with the way to a field over the ground.
+void TellFieldUnderGround(const TDelone& dl, double height, const TFieldUnderGround& under) {
+  const std::string highest = FormatFloat("0.##", under.highestGround);
+  std::string text = "Поле " + dl.Name + " на высоте " + FormatFloat("0.##", height) +
+                     " м местами лежит ниже поверхности рельефа, которая поднимается до " + highest + " м: " +
+                     std::to_string(under.hidden) + " из " + std::to_string(dl.NodesList.Count()) +
+                     " узлов поля под землёй, и в сцене поле там не видно.\n\r"
+                     "Высота поля отсчитывается от нулевой отметки проекта, а не от земли; ";
+  text += dl.DataFieldType == kFieldNoise ? "поле на заданной высоте над рельефом строит «Расчёт 3D поля»."
+                                          : "над землёй всё поле будет на высоте больше " + highest + " м.";
+  platform::ShowMessage(text);
 }
 
 }  // namespace
@@ -171,7 +215,11 @@ TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng
 void TWorld::AddHorDelone(const TAXYZ& Poly, int DFType) {
   const std::optional<double> height = AskFieldNumber("Введите высоту поля в метрах", "1.5");
   if (!height) return;
-  AddNewDelone(AtHeight(Poly, *height), kUp, 0, DFType, 0);
+  const TDelone* dl = AddNewDelone(AtHeight(Poly, *height), kUp, 0, DFType, 0);
+  if (dl != nullptr) {
+    const TFieldUnderGround under = FieldUnderGround(*this, *dl);
+    if (under.hidden > 0) TellFieldUnderGround(*dl, *height, under);
+  }
   Saved = false;
 }
 

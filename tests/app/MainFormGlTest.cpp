@@ -31,6 +31,7 @@
 #include "factors/InsolationLib.h"
 #include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
+#include "core/Delone.h"
 #include "views/dialogs/WindowPlacement.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/NoiseLib.h"
@@ -366,6 +367,50 @@ TEST(MainFormGl, DrawingWithoutAccelerationIsToldOnceWithoutStoppingTheLoading) 
   next.folders = fixture.folders;
   ASSERT_TRUE(next.Start());
   EXPECT_TRUE(SoftwareGlMessageShown());
+}
+
+// The viewer's pixel of a world point in the frame last drawn.
+QPoint PixelOf(TSceneViewForm& view, const TXYZ& p) {
+  view.GLSceneViewer1->update();
+  QApplication::processEvents();
+  view.GLSceneViewer1->grabFramebuffer();
+  TVec3d pixel;
+  EXPECT_TRUE(view.ViewerServices().CurrentProjection().SceneToScreen(ToVec3d(view.PointToScene(p)), pixel));
+  return QPoint(static_cast<int>(pixel.x + 0.5), static_cast<int>(pixel.y + 0.5));
+}
+
+TEST(MainFormGl, ANoiseMapOutlinedInThePerspectiveViewClosesAndSaysWhereTheGroundHidesIt) {
+  SetSoftwareGlMessageShown(true);
+  MainFormFixture fixture;
+  TMainForm& form = *fixture.form;
+  TSceneViewForm* view = StartOnTheSample(fixture, true);
+  ASSERT_NE(view, nullptr);
+  TWorld& world = *form.ActiveWorld;
+  for (const auto& field : world.DeloneList) field->Visible = false;
+  ClickToolInSightOrByArrow(form, "TabSheet3", "SetAddHorDelone");
+  fixture.person->QueueInput("1.5");  // "Введите высоту поля в метрах"
+  fixture.person->QueueInput("5");    // "Введите шаг триангуляции в метрах"
+  fixture.person->QueueBuildOption(0);
+  // The corners of 20...280 m clicked where the person sees them on the ground, which rises
+  // from 0.13 m to 3 m; from this side a building's roof hides the first corner, and the click
+  // there finds the roof.
+  const std::array corners{MakeXYZ(20, 20, 0.13), MakeXYZ(280, 20, 0.13), MakeXYZ(280, 280, 3), MakeXYZ(20, 280, 3)};
+  std::vector<QPoint> pixels;
+  for (const TXYZ& corner : corners) pixels.push_back(PixelOf(*view, corner));
+  for (const QPoint& pixel : pixels) QTest::mouseClick(view->GLSceneViewer1, Qt::LeftButton, {}, pixel);
+  ASSERT_EQ(view->WndTempPoints.size(), 4u);
+  ASSERT_GT(view->FirstPointSeen.z, 10) << "the first click found a roof";
+  const std::size_t fields = world.DeloneList.size();
+  QTest::mouseClick(view->GLSceneViewer1, Qt::LeftButton, {}, pixels.front());
+  ASSERT_EQ(world.DeloneList.size(), fields + 1) << "the click on the first corner closed the outline";
+  const TDelone& map = *world.DeloneList.back();
+  // Calculated at every node, yet north of y = 182.5 the ground stands above 1.5 m.
+  const std::vector<std::string> messages = fixture.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().rfind("Поле " + map.Name + " на высоте 1.5 м местами лежит ниже поверхности рельефа", 0), 0u)
+      << messages.back();
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  Keep(view->grab(), "map-under-ground.png");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +107,50 @@ TEST_F(FieldMakers, AHorizontalFieldTakesTheHeightAskedFor) {
   const TDelone& f = *world.DeloneList[0];
   for (const TXYZ& p : f.Border3D) EXPECT_NEAR(p.z, 2.5, 1e-9);
   for (const TNode* n : f.NodesList) EXPECT_NEAR(n->Coord3D.z, 2.5, 1e-9);
+}
+
+TEST_F(FieldMakers, AHorizontalFieldUnderTheRisingGroundIsToldWithTheWayOverIt) {
+  // The ground rises from 0 at the south edge to 3 m at y = 80: above 1.5 m from y = 40 on.
+  TBody* relief = world.AddSimpleRelief(MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 0));
+  ASSERT_NE(relief, nullptr);
+  ASSERT_TRUE(relief->AddIsoline({MakeXYZ(5, 80, 3), MakeXYZ(95, 80, 3)}, 3));
+  const std::regex told(
+      "Поле #\\d+ на высоте 1\\.5 м местами лежит ниже поверхности рельефа, которая поднимается до ([0-9.]+) м: "
+      "(\\d+) из (\\d+) узлов поля под землёй, и в сцене поле там не видно\\.\n\r"
+      "Высота поля отсчитывается от нулевой отметки проекта, а не от земли; (.*)");
+  struct Case {
+    const char* height;
+    int kind;
+    bool under;
+  };
+  for (const Case& c : {Case{"1.5", kFieldNoise, true}, Case{"1.5", kFieldEmi, true}, Case{"5", kFieldNoise, false}}) {
+    SCOPED_TRACE(std::string(c.height) + " m, kind " + std::to_string(c.kind));
+    const std::size_t before = person->Messages().size();
+    Answer({c.height, "5"});
+    world.AddHorDelone(Outline(10, 10, 90, 90, 0), c.kind);
+    const TDelone& f = *world.DeloneList.back();
+    const std::vector<std::string> messages = person->Messages();
+    if (!c.under) {
+      EXPECT_EQ(messages.size(), before) << "a field over the ground is not spoken of";
+      continue;
+    }
+    ASSERT_EQ(messages.size(), before + 1);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(messages.back(), parts, told)) << messages.back();
+    // The highest ground over a node: the ridge at 3 m runs between the nodes of the 5 m grid.
+    const double highest = std::stod(parts[1].str());
+    EXPECT_GT(highest, 2.5);
+    EXPECT_LE(highest, 3.0);
+    // Only nodes north of y = 40 can be under it; near the relief's sides the ground falls away.
+    int north = 0;
+    for (const TNode* n : f.NodesList) north += n->Coord3D.y > 40 ? 1 : 0;
+    const int under = std::stoi(parts[2].str());
+    EXPECT_GT(under, north / 2);
+    EXPECT_LE(under, north);
+    EXPECT_EQ(std::stoi(parts[3].str()), f.NodesList.Count());
+    EXPECT_EQ(parts[4].str(), c.kind == kFieldNoise ? "поле на заданной высоте над рельефом строит «Расчёт 3D поля»."
+                                                   : "над землёй всё поле будет на высоте больше " + parts[1].str() + " м.");
+  }
 }
 
 TEST_F(FieldMakers, CancelOrANonNumberEndsABuilderBeforeAnythingIsMade) {
