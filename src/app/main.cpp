@@ -361,13 +361,14 @@ class TButtonsOutOfRoom : public QObject {
  public:
   TButtonsOutOfRoom(QToolBar* bar, QToolButton* arrow) : QObject(bar), bar_(bar), arrow_(arrow) {}
 
-  // Watches the bar and its arrow.
+  // Watches the bar and its arrow. The arrow is looked at only on the events below: the events of
+  // its own destruction come while it is no longer a button.
   bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
     // The arrow is enabled again, also one Qt disabled while the tab was disabled.
-    if (event->type() == QEvent::EnabledChange && arrow_ != nullptr && arrow_->testAttribute(Qt::WA_ForceDisabled))
+    if (type == QEvent::EnabledChange && arrow_ != nullptr && arrow_->testAttribute(Qt::WA_ForceDisabled))
       arrow_->setEnabled(true);
-    if (watched == arrow_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
-      Fill(*arrow_);
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched == arrow_) Fill(*arrow_);
     return false;
   }
 
