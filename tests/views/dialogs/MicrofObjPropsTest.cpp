@@ -24,6 +24,7 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
 #include "world/Architect.h"
+#include "world/bodies/Room.h"
 
 namespace {
 
@@ -234,9 +235,10 @@ TEST_F(MicrofObjPropsTest, TheDialogCalculatesOnceAndOpensASourceFromItsRow) {
 
 TEST_F(MicrofObjPropsTest, APointInARoomCannotHaveTheSeparateReport) {
   TMicrofObj& mic = NewPoint("В комнате");
-  // Only the dialog looks at the room here, never through the pointer.
-  alignas(std::max_align_t) static unsigned char room[64];
-  mic.ParentRoom = reinterpret_cast<TRoom*>(room);
+  // A room of no storey: the dialog shows its name and its sound properties.
+  TRoom room(nullptr);
+  room.Name = "Комната";
+  mic.ParentRoom = &room;
   TMicrofObjPropsForm form;
   form.SetMicrof(&mic);
   EXPECT_FALSE(form.PulseNoPulseReportAction->isEnabled());
