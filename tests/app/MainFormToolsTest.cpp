@@ -18,6 +18,11 @@ using namespace mainformtest;
 class MainFormTools : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(Start()); }
+  // The views these tests hand to their worlds live in the test's body, which has ended when
+  // the form closes the worlds still open: the worlds let go of them first.
+  void TearDown() override {
+    for (TWorld* world : form->OpenWorlds()) world->ActiveWnd = nullptr;
+  }
   TWorld* Open(const std::string& stem, commandtest::CommandView& view) {
     if (!form->OpenWorld(WriteSmallProject(stem, "<Name>" + stem + "</Name>"))) return nullptr;
     form->ActiveWorld->ActiveWnd = &view;

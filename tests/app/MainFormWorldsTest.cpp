@@ -236,10 +236,12 @@ TEST_F(MainFormWorlds, TheChooserListsEveryViewAndSelectsTheActiveOne) {
   };
   form->DescribeView = [&](const TMirrorWnd& view) {
     TViewDescription d;
-    if (&view == views[1].get()) {
+    // Asked while the first project's views are the only ones made.
+    const auto isView = [&](std::size_t k) { return k < views.size() && &view == views[k].get(); };
+    if (isView(1)) {
       d.kind = TViewKind::BuildingScene;
       d.buildingName = "Школа";
-    } else if (&view == views[3].get()) {
+    } else if (isView(3)) {
       d.kind = TViewKind::Sheet;
     } else {
       d.kind = TViewKind::Scene;

@@ -5,6 +5,7 @@
 // copy of properties between sources of one geometry kind. Modeless; one per source at most (the
 // source holds it in VisualEditor); it frees itself on closing.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -129,6 +130,7 @@ class TSoundObjPropsForm : public QWidget,
   std::map<std::string, std::unique_ptr<IProxyAction>> actions_;
 
   TSoundObj* Snd = nullptr;
-  TAgregatsForm* catalogue_ = nullptr;
+  // The catalogue window may go before this window does (at the program's end).
+  QPointer<TAgregatsForm> catalogue_;
   bool filling_ = false;
 };

@@ -494,11 +494,13 @@ void TPrint2DForm::TreeRelease(const QPoint& at) {
 }
 
 bool TPrint2DForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  // The event's type is looked at first: the events of the tree's own destruction pass here too,
+  // when its viewport can no longer be asked for.
+  if (event->type() == QEvent::MouseButtonRelease && watched == TreeView1->viewport()) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     Guarded([this, at] { TreeRelease(at); });
   }
-  if (watched == TreeView1 && event->type() == QEvent::KeyRelease &&
+  if (event->type() == QEvent::KeyRelease && watched == TreeView1 &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     Guarded([this] { DeleteObject(); });
     // Handled here: the window's own key release would ask again.
