@@ -184,10 +184,30 @@ TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
   });
 }
 
+namespace {
+constexpr const char* kScreenNotMade = "Не удалось создать экран.";
+}  // namespace
+
 TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
   // A wall without height or thickness has its upper and lower outlines in one: no body.
   const bool buildable = std::isfinite(Height) && std::isfinite(Width) && Height > 0 && Width > 0;
-  TBody* screen = !buildable ? nullptr : BuildBody(kBodyScreen, [&](TBody& body) {
+  if (!buildable) {
+    platform::ShowMessage(kScreenNotMade);
+    return nullptr;
+  }
+  try {
+    TBody* screen = BuildShieldBody(Height, Width);
+    if (screen == nullptr) platform::ShowMessage(kScreenNotMade);
+    return screen;
+  } catch (const std::exception& error) {
+    // BuildBody has taken its change back: no body is added, and the person is told why.
+    platform::ShowMessage(std::string(kScreenNotMade) + "\n\r" + error.what());
+    return nullptr;
+  }
+}
+
+TBody* TPolyLineBody::BuildShieldBody(double Height, double Width) {
+  return BuildBody(kBodyScreen, [&](TBody& body) {
     // A ring lists its first vertex again at the end: each vertex rises once.
     for (const auto& v : ownedVerts_) v->pnt.z += Height;
     GetPerimeter();
@@ -198,8 +218,6 @@ TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
     body.UpdateGeometry(true);
     body.BodyHeight = Height;
   });
-  if (screen == nullptr) platform::ShowMessage("Не удалось создать экран.");
-  return screen;
 }
 
 TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width) {

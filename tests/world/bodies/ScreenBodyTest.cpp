@@ -82,13 +82,15 @@ TEST(ScreenBody, TheLowerOutlineRunsAlongTheRightCornersAndBackAlongTheLeft) {
   }
 }
 
-TEST(ScreenBody, AnAxisThatCannotBeBuiltStaysAsItWasAndTheFailureReachesTheCommand) {
+TEST(ScreenBody, AnAxisThatCannotBeBuiltStaysAsItWasAndTheScreenIsToldNotMade) {
   TWorld world;
   bodytest::RecordedMessages messages;
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 5)}, kPolyLineScreen);
   const TXYZ before = axis.Verts[1]->pnt;
-  EXPECT_THROW(axis.MakeShieldBody(3, 0.2), std::exception);
-  EXPECT_TRUE(messages.Messages().empty()) << "the command tells the failure with its reason";
+  EXPECT_EQ(axis.MakeShieldBody(3, 0.2), nullptr);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].rfind("Не удалось создать экран.\n\r", 0), 0u) << "told with its reason";
+  EXPECT_GT(messages.Messages()[0].size(), std::string("Не удалось создать экран.\n\r").size());
   EXPECT_TRUE(world.WBodyes.empty());
   EXPECT_EQ(axis.Verts[1]->pnt, before) << "the axis keeps its heights";
   EXPECT_EQ(axis.ParentBody, nullptr);
@@ -101,11 +103,7 @@ TEST(ScreenBody, AScreenThatIsNotBuiltLeavesNoBareAxis) {
     TWorld world;
     bodytest::RecordedMessages messages;
     TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 5)}, kPolyLineScreen);
-    if (height > 0) {
-      EXPECT_THROW(MakeScreenOrDropAxis(axis, height, 0.2), std::exception);
-    } else {
-      EXPECT_EQ(MakeScreenOrDropAxis(axis, height, 0.2), nullptr);
-    }
+    EXPECT_EQ(MakeScreenOrDropAxis(axis, height, 0.2), nullptr);
     EXPECT_TRUE(world.WPolyLineBodyes.empty()) << height;
     EXPECT_TRUE(world.WBodyes.empty()) << height;
   }
