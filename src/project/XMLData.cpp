@@ -106,14 +106,14 @@ bool IsUnholdableReal(std::string_view text) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<double>::max();
 }
 
-// Whether the text is no number at all, with "." or "," as the decimal point. An empty text is a
-// value the file does not give and reads as 0.
+// Whether the text, which is no number beyond a real's reach, is no number at all, with "." or ","
+// as the decimal point. An empty text is a value the file does not give and reads as 0.
 bool IsNoNumber(std::string_view text) {
   std::string number(WithoutBlanks(text));
   if (number.empty()) return false;
   std::replace(number.begin(), number.end(), ',', '.');
   double ignored = 0;
-  return !TryStrToFloat(number, ignored) && !IsUnholdableReal(number);
+  return !TryStrToFloat(number, ignored);
 }
 
 // Why a stored real cannot be taken, or nullptr when it can.
@@ -132,6 +132,12 @@ bool IsUnholdableInteger(std::string_view text) {
   const auto [stop, error] = std::from_chars(number.data(), end, value);
   if (stop != end) return false;
   return error == std::errc::result_out_of_range || !std::in_range<int>(value);
+}
+
+// Whether a value of the tolerant conversion may stand for a text it could not read: it gives 0
+// for such a text (or the largest real, for a number just beyond it).
+bool MayBeUnread(double value) {
+  return value == 0 || std::fabs(value) == std::numeric_limits<double>::max();
 }
 
 // Why a stored integer cannot be taken, or nullptr when it can.
@@ -196,10 +202,7 @@ std::string TXMLReader::Kill39(std::string_view SourceStr) {
 double TXMLReader::ReadReal(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
   const double value = SafeStrToFloat(text);
-  // The tolerant conversion gives 0 for a text it cannot read (or the largest real, for a number
-  // just beyond it), so only those results are looked at again.
-  const bool suspect = value == 0 || std::fabs(value) == std::numeric_limits<double>::max();
-  if (suspect)
+  if (MayBeUnread(value))
     if (const char* why = WhyNoReal(text)) RefuseValue(Node, Name, why);
   return value;
 }
@@ -243,8 +246,10 @@ bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {
 
 TXYZ TXMLReader::ReadXYZ(XmlElement Node, std::string_view Name) {
   const std::string_view text = Node.FirstChild(Name).Text();
-  if (const char* why = WhyNoPoint(text)) RefuseValue(Node, Name, why);
-  return StrToXYZ(text);
+  const TXYZ point = StrToXYZ(text);
+  if (MayBeUnread(point.x) || MayBeUnread(point.y) || MayBeUnread(point.z))
+    if (const char* why = WhyNoPoint(text)) RefuseValue(Node, Name, why);
+  return point;
 }
 
 void TXMLReader::AddReal(XmlElement RootNode, std::string_view name, double val) {

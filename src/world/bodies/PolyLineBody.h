@@ -110,7 +110,6 @@ class TPolyLineBody : public TWorldBasis {
   // The position of the segment nearest to p in plan (the first of equally near ones).
   std::size_t NearestSegment(const TXYZ& p) const;
   TBody* BuildBody(std::uint8_t bodyTip, const std::function<void(TBody&)>& build);
-  TBody* BuildShieldBody(double Height, double Width);
   void BuildAlongAxis(TBody& body, const TAXYZ& left, const TAXYZ& right, double depth, bool caps);
   std::vector<std::unique_ptr<TMyVertex>> ownedVerts_;
 };

@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/ObjectLists.h"
 #include "core/Offsets.h"
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -184,51 +185,35 @@ TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
   });
 }
 
-namespace {
-constexpr const char* kScreenNotMade = "Не удалось создать экран.";
-}  // namespace
-
 TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
   // A wall without height or thickness has its upper and lower outlines in one: no body.
   const bool buildable = std::isfinite(Height) && std::isfinite(Width) && Height > 0 && Width > 0;
-  if (!buildable) {
-    platform::ShowMessage(kScreenNotMade);
-    return nullptr;
+  TBody* screen = nullptr;
+  std::string reason;
+  if (buildable) {
+    try {
+      screen = BuildBody(kBodyScreen, [&](TBody& body) {
+        // A ring lists its first vertex again at the end: each vertex rises once.
+        for (const auto& v : ownedVerts_) v->pnt.z += Height;
+        GetPerimeter();
+        TAXYZ left;
+        TAXYZ right;
+        BorderLines(Perimeter, Width, left, right);
+        BuildAlongAxis(body, left, right, Height, PLBodyTip != kPolyLineClosedScreen);
+        body.UpdateGeometry(true);
+        body.BodyHeight = Height;
+      });
+    } catch (...) {
+      // BuildBody has taken its change back: no body is added, and the person is told why.
+      reason = "\n\r" + platform::CurrentErrorText();
+    }
   }
-  try {
-    TBody* screen = BuildShieldBody(Height, Width);
-    if (screen == nullptr) platform::ShowMessage(kScreenNotMade);
-    return screen;
-  } catch (const std::exception& error) {
-    // BuildBody has taken its change back: no body is added, and the person is told why.
-    platform::ShowMessage(std::string(kScreenNotMade) + "\n\r" + error.what());
-    return nullptr;
-  }
-}
-
-TBody* TPolyLineBody::BuildShieldBody(double Height, double Width) {
-  return BuildBody(kBodyScreen, [&](TBody& body) {
-    // A ring lists its first vertex again at the end: each vertex rises once.
-    for (const auto& v : ownedVerts_) v->pnt.z += Height;
-    GetPerimeter();
-    TAXYZ left;
-    TAXYZ right;
-    BorderLines(Perimeter, Width, left, right);
-    BuildAlongAxis(body, left, right, Height, PLBodyTip != kPolyLineClosedScreen);
-    body.UpdateGeometry(true);
-    body.BodyHeight = Height;
-  });
+  if (screen == nullptr) platform::ShowMessage("Не удалось создать экран." + reason);
+  return screen;
 }
 
 TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width) {
-  TWorld* world = axis.ParentWorld;
-  TBody* screen = nullptr;
-  try {
-    screen = axis.MakeShieldBody(height, width);
-  } catch (...) {
-    if (world != nullptr) world->DeletePLBody(&axis);
-    throw;
-  }
-  if (screen == nullptr && world != nullptr) world->DeletePLBody(&axis);
+  TBody* screen = axis.MakeShieldBody(height, width);
+  if (screen == nullptr && axis.ParentWorld != nullptr) axis.ParentWorld->DeletePLBody(&axis);
   return screen;
 }
