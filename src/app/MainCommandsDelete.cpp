@@ -13,7 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/DeloneGroup.h"
 #include "world/bodies/BodiesGroup.h"

@@ -6,7 +6,7 @@
 
 #include "app/MainCommands.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"

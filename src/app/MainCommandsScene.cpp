@@ -13,7 +13,7 @@
 #include "views/scene/SceneCameraView.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/MeshElements.h"

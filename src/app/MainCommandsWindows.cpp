@@ -1,7 +1,7 @@
 // Further views of the active world and the balloon hint.
 
 #include "app/MainCommands.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 

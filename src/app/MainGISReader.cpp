@@ -9,8 +9,8 @@
 #include "exchange/ui/GISReaderUnit.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/NewPlanCoordDlg.h"
-#include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
 #include <QLineEdit>

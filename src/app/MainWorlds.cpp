@@ -16,7 +16,7 @@
 #include "app/main.h"
 #include "exchange/ui/ExportForm.h"
 #include "views/dialogs/AllMicrofs.h"
-#include "views/dialogs/DualList.h"
+#include "views/kit/DualList.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
 #include "exchange/ui/GISReaderUnit.h"

@@ -36,7 +36,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 
 class QAction;
 class TColorShemasForm;

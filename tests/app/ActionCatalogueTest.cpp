@@ -1,5 +1,5 @@
 #include "app/ActionCatalogue.h"
-#include "views/dialogs/WindowKit.h"
+#include "views/kit/WindowKit.h"
 
 #include <gtest/gtest.h>
 

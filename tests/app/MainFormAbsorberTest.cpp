@@ -9,7 +9,7 @@
 #include "app/main.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"

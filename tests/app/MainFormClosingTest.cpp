@@ -19,7 +19,7 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuideTree.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "views/scene/SceneEditTestSupport.h"
 #include "views/scene/SceneView.h"
 #include "world/bodies/Body.h"

@@ -32,7 +32,7 @@
 #include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
 #include "core/Delone.h"
-#include "views/dialogs/WindowPlacement.h"
+#include "views/kit/WindowPlacement.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/NoiseLib.h"
 #include "views/scene/SceneView.h"

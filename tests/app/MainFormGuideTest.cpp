@@ -9,11 +9,11 @@
 #include "noise/model/SoundObj.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideFormDriver.h"
-#include "views/inspector/ValueListDriver.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListDriver.h"
+#include "views/kit/ValueListEditor.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "exchange/ui/ExcelImportForm.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/Workbook.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 
 namespace {
 

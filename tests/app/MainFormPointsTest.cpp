@@ -21,8 +21,8 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuideTree.h"
-#include "views/inspector/ValueListDriver.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListDriver.h"
+#include "views/kit/ValueListEditor.h"
 
 namespace {
 

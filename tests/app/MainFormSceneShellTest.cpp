@@ -17,7 +17,7 @@
 #include "views/dialogs/MicrofObjProps.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/scene/SceneEditTestSupport.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 

@@ -16,7 +16,7 @@
 #include "app/MainFormTestSupport.h"
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
-#include "views/dialogs/DualList.h"
+#include "views/kit/DualList.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"

@@ -2,7 +2,7 @@
 
 #include "daylight/ui/Plot.h"
 #include "daylight/ui/SecResults.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"

@@ -20,7 +20,7 @@
 
 #include "daylight/ui/DaylightUi.h"
 #include "views/drawings/editor/GDIPTests.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "core/WorldBasis.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"

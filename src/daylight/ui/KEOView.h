@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "daylight/KEOViewRows.h"
-#include "views/inspector/ProxyProperties.h"
 #include "views/inspector/WindowSheets.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/PurgeListener.h"
 
 class QGroupBox;

@@ -31,7 +31,7 @@
 #include "daylight/ui/TextLabels.h"
 #include "platform/NumberFormat.h"
 #include "views/scene/NewPlanCoordDlg.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "core/WorldBasis.h"
 #include "world/Architect.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "daylight/RayDrawing.h"
-#include "views/scene/ListedWindow.h"
+#include "views/kit/ListedWindow.h"
 
 class QAction;
 class QButtonGroup;

@@ -11,7 +11,7 @@
 
 #include "daylight/ui/DaylightUi.h"
 #include "platform/NumberFormat.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
 

@@ -11,8 +11,8 @@
 
 #include "platform/UserInteraction.h"
 #include "views/inspector/ExcelImportSheet.h"
-#include "views/inspector/ProxyProperties.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ProxyProperties.h"
+#include "views/kit/ValueListEditor.h"
 
 namespace {
 

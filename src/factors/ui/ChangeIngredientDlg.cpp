@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "views/scene/SceneDialogKit.h"
+#include "views/kit/SceneDialogKit.h"
 
 namespace {
 

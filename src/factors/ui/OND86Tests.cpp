@@ -29,8 +29,8 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/AirDispersionSheets.h"
-#include "views/inspector/ProxyProperties.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ProxyProperties.h"
+#include "views/kit/ValueListEditor.h"
 
 namespace {
 

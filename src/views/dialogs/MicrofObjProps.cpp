@@ -1,6 +1,6 @@
 #include "views/dialogs/MicrofObjProps.h"
 
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
-#include "views/dialogs/WindowKit.h"
+#include "views/kit/WindowKit.h"
 #include "world/Architect.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ObjectEditor.h"
 #include "views/dialogs/MicrofObjPropsOps.h"
 #include "views/inspector/MicrofDialogHost.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 class QAction;
 class QGroupBox;

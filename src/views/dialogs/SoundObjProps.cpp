@@ -17,8 +17,8 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/catalogue/Agregats.h"
-#include "views/dialogs/WindowKit.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
+#include "views/kit/WindowKit.h"
 #include "world/Architect.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/ObjectEditor.h"
 #include "views/catalogue/CatalogueRequester.h"
 #include "views/dialogs/SoundObjPropsOps.h"
-#include "views/inspector/ProxyProperties.h"
 #include "views/inspector/SoundDialogHost.h"
+#include "views/kit/ProxyProperties.h"
 
 class QAction;
 class QGroupBox;

@@ -9,7 +9,7 @@
 #include "factors/ONDLib.h"
 #include "platform/NumberFormat.h"
 #include "views/inspector/GuideHost.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 namespace airsheets {
 

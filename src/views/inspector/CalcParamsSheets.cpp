@@ -2,8 +2,8 @@
 // that calculation points take over, the atmosphere and the facing of labels.
 
 #include "noise/model/SoundCommander.h"
-#include "views/inspector/ProxyProperties.h"
 #include "views/inspector/SoundSheetRows.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 
 using namespace soundsheets;

@@ -8,7 +8,7 @@
 #include "factors/EMILib.h"
 #include "platform/NumberFormat.h"
 #include "views/inspector/GuideHost.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 
 namespace emisheets {

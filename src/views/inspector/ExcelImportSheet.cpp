@@ -6,7 +6,7 @@
 
 #include "exchange/ExcelImport.h"
 #include "noise/model/OktavCaptions.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 namespace {
 

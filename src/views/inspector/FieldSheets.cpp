@@ -9,8 +9,8 @@
 #include "core/Delone.h"
 #include "noise/model/SoundCalcParams.h"
 #include "views/inspector/MainWindowActions.h"
-#include "views/inspector/ProxyProperties.h"
 #include "views/inspector/SoundSheetRows.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/DeloneGroup.h"
 

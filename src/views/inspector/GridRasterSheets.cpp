@@ -2,7 +2,7 @@
 
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/MainWindowActions.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/RasterSizes.h"

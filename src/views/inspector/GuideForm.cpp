@@ -1,6 +1,6 @@
 #include "views/inspector/GuideForm.h"
 
-#include "views/dialogs/WindowPlacement.h"
+#include "views/kit/WindowPlacement.h"
 
 #include "daylight/ui/GapRayWindows.h"
 #include "platform/UserInteraction.h"
@@ -26,7 +26,7 @@
 
 #include "views/catalogue/Agregats.h"
 #include "views/inspector/GuidePages.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 

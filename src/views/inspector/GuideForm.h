@@ -12,10 +12,10 @@
 #include "views/inspector/BodyGridPages.h"
 #include "views/inspector/GuideTree.h"
 #include "views/inspector/UnderlayTree.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "views/inspector/StateIconTree.h"
 #include "views/catalogue/CatalogueRequester.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 
 class QTabWidget;
 class QToolButton;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "views/inspector/GuideHost.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/PurgeListener.h"
 
 class TWorld;

@@ -9,7 +9,7 @@
 
 #include "factors/InsolationLib.h"
 #include "views/inspector/MainWindowActions.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/MainWindowServices.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 namespace {
 

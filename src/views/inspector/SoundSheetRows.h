@@ -6,7 +6,7 @@
 #include <string>
 
 #include "noise/model/SoundValues.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 class TSoundObj;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 struct TSoundKoef;
 struct TSoundWallIsolation;

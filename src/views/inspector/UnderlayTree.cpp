@@ -8,7 +8,7 @@
 #include "exchange/DXFObject.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "exchange/DXFUnderlays.h"
 #include "world/MirrorWnd.h"

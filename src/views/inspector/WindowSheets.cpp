@@ -14,7 +14,7 @@
 #include "views/drawings/print2d/Print2DItems.h"
 #include "views/drawings/print2d/Print2DPlot.h"
 #include "views/inspector/MainWindowActions.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/PropertyRecords.h"

@@ -4,9 +4,9 @@
 
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/MainWindowActions.h"
-#include "views/inspector/ProxyProperties.h"
 #include "views/inspector/SoundSheetRows.h"
 #include "views/inspector/SurfaceRowGroups.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 
 using namespace surfacerows;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/NumberFormat.h"
-#include "views/scene/SceneDialogKit.h"
+#include "views/kit/SceneDialogKit.h"
 
 namespace {
 

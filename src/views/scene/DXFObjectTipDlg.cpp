@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "views/scene/SceneDialogKit.h"
+#include "views/kit/SceneDialogKit.h"
 
 namespace {
 

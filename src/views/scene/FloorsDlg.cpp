@@ -11,7 +11,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"

@@ -9,7 +9,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneDialogKit.h"
+#include "views/kit/SceneDialogKit.h"
 
 TNewPlanCoordDlgForm::TNewPlanCoordDlgForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {

@@ -12,11 +12,11 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/GlScenePainter.h"
 #include "views/scene/GlyphAtlas.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneFonts.h"
-#include "views/scene/SceneShell.h"
 #include "world/Architect.h"
 
 namespace {

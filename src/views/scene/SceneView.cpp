@@ -28,9 +28,9 @@
 #include <QVBoxLayout>
 
 #include "platform/AviWriter.h"
-#include "views/dialogs/WindowPlacement.h"
+#include "views/kit/WindowPlacement.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "exchange/DXFObject.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/DXFObjectTipDlg.h"
 #include "views/scene/SceneCursors.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
-#include "views/scene/SceneShell.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 

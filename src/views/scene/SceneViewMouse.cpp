@@ -17,7 +17,7 @@
 #include "factors/FactorObjectPick.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "views/scene/SceneDialogKit.h"
+#include "views/kit/SceneDialogKit.h"
 
 TWindowDlgForm::TWindowDlgForm(QWidget* parent) : QDialog(parent) {
   setObjectName("WindowDlgForm");

@@ -9,7 +9,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneDialogKit.h"
+#include "views/kit/SceneDialogKit.h"
 
 TZeroPointDlgForm::TZeroPointDlgForm(QWidget* parent) : QDialog(parent) {
   setObjectName("ZeroPointDlgForm");

@@ -10,7 +10,7 @@
 #include "views/scene/ModelDrawing.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneFailures.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 

@@ -9,7 +9,7 @@
 
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/KEOLib.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 

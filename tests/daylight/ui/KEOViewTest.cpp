@@ -21,7 +21,7 @@
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
 #include "views/drawings/GDIPPlot.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "views/drawings/editor/GDIPTests.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"

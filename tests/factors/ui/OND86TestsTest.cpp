@@ -24,7 +24,7 @@
 #include "factors/ui/OND86Tests.h"
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/dialogs/MicrofObjProps.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/dialogs/SoundObjProps.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/InspectorFakes.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 namespace factorsheets {
 

@@ -15,8 +15,8 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/InspectorFakes.h"
-#include "views/inspector/ValueListEditor.h"
-#include "views/inspector/ValueListDriver.h"
+#include "views/kit/ValueListEditor.h"
+#include "views/kit/ValueListDriver.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 

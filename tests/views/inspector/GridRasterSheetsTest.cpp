@@ -9,7 +9,7 @@
 #include "views/inspector/FactorSheetFixture.h"
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/InspectorFakes.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
 #include "world/Rasters.h"

@@ -2,7 +2,7 @@
 // inspector. Set HG_GRAB_DIR to keep a picture of the window.
 
 #include "views/inspector/GuideForm.h"
-#include "views/dialogs/WindowPlacement.h"
+#include "views/kit/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/AgregatsData.h"
 #include "views/inspector/GuideFormDriver.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"

@@ -16,7 +16,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ShellServices.h"
 #include "platform/ScriptedUserInteraction.h"
-#include "views/inspector/ProxyProperties.h"
+#include "views/kit/ProxyProperties.h"
 
 namespace inspectortest {
 

@@ -7,9 +7,9 @@
 
 #include "core/Triangulation.h"
 #include "exchange/DXFObject.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/DXFObjectTipDlg.h"
 #include "views/scene/SceneEditTestSupport.h"
-#include "views/scene/SceneShell.h"
 #include "world/TracingFixtures.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "views/dialogs/MicrofObjProps.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/drawings/editor/GDIPTests.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneEditTestSupport.h"
 #include "world/Rasters.h"

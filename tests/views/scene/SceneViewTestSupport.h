@@ -16,7 +16,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 #include "world/Rasters.h"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneBuilders.h"
-#include "views/scene/SceneShell.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "world/Architect.h"

@@ -26,7 +26,7 @@
 #include <exception>
 
 #include "platform/UserInteraction.h"
-#include "views/dialogs/WindowKit.h"
+#include "views/drawings/DrawingSheets.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingScale.h"
@@ -39,9 +39,9 @@
 #include "views/drawings/editor/PlotTextDlg.h"
 #include "views/drawings/editor/PrintPreview.h"
 #include "views/drawings/editor/SheetFiles.h"
-#include "views/inspector/DrawingSheets.h"
-#include "views/inspector/ProxyProperties.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ProxyProperties.h"
+#include "views/kit/ValueListEditor.h"
+#include "views/kit/WindowKit.h"
 #include "world/Architect.h"
 
 namespace {

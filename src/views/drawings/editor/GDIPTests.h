@@ -18,7 +18,7 @@
 
 #include "views/drawings/editor/SheetEditor.h"
 #include "views/drawings/palette/ColorShemeEditing.h"
-#include "views/scene/ListedWindow.h"
+#include "views/kit/ListedWindow.h"
 
 class QAction;
 class TProxyProperties;

@@ -20,7 +20,7 @@
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/drawings/print2d/Print2DPlot.h"
 #include "views/inspector/WindowSheets.h"
-#include "views/scene/ListedWindow.h"
+#include "views/kit/ListedWindow.h"
 
 class QAction;
 class QImage;

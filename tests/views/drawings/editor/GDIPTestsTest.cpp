@@ -40,8 +40,8 @@
 #include "views/drawings/GPDrawingText.h"
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
-#include "views/inspector/ValueListDriver.h"
-#include "views/scene/SceneShell.h"
+#include "views/kit/ValueListDriver.h"
+#include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 
 namespace {

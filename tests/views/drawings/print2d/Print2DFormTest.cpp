@@ -31,7 +31,7 @@
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/editor/PlotPrintDlg.h"
 #include "views/drawings/print2d/Print2DFixtures.h"
-#include "views/inspector/ValueListEditor.h"
+#include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 

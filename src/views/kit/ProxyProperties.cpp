@@ -1,0 +1,286 @@
+// The engine's rows, builder protocol, fill, summaries, rebuild and the purge path.
+
+#include "views/kit/ProxyProperties.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/WorldBasis.h"
+#include "platform/MainWindowServices.h"
+#include "platform/UserInteraction.h"
+#include "views/kit/RowRanges.h"
+#include "world/Architect.h"
+
+
+namespace {
+
+constexpr const char* kFailurePrefix = "Ошибка инспектора: ";
+
+}  // namespace
+
+TProxyProperties::TProxyProperties() = default;
+
+TProxyProperties::~TProxyProperties() {
+  for (TWorld* world : listened_) world->RemovePurgeListener(this);
+}
+
+void TProxyProperties::SetEditor(IValueListEditor* fEditor) {
+  Editor = fEditor;
+  ColorDLG = Editor != nullptr ? Editor->CreateColorDialog() : nullptr;
+}
+
+// ---- Handlers and failures -----------------------------------------------------------------------
+
+TProxyProperties::THandlerScope::THandlerScope(TProxyProperties& engine) : engine_(engine) { ++engine_.handlerDepth_; }
+
+TProxyProperties::THandlerScope::~THandlerScope() {
+  if (--engine_.handlerDepth_ == 0) engine_.ReleaseParkedRows();
+}
+
+void TProxyProperties::Guarded(const std::function<void()>& body) {
+  THandlerScope scope(*this);
+  try {
+    body();
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
+  } catch (...) {
+    ReportFailure("неизвестная ошибка");
+  }
+}
+
+void TProxyProperties::ReportFailure(const std::string& what) {
+  failures_.push_back(what);
+  platform::ShowMessage(kFailurePrefix + what);
+}
+
+void TProxyProperties::PostProjectModified() { platform::MainWindow().MarkActiveWorldUnsaved(); }
+
+// ---- Rows ----------------------------------------------------------------------------------------
+
+void TProxyProperties::DropRows() {
+  // During a rebuild OldItems still holds the rows until the new sheet is filled.
+  if (!rebuilding_) parked_.insert(parked_.end(), ProxyItems.begin(), ProxyItems.end());
+  ProxyItems.clear();
+}
+
+void TProxyProperties::ReleaseParkedRows() {
+  // The last first, as the sheet was built.
+  while (!parked_.empty()) parked_.pop_back();
+}
+
+std::shared_ptr<TProxyItem> TProxyProperties::AddRow(TProxyItem* parent, TPPKind kind, TPPType type, std::string key) {
+  auto row = TProxyItem::Create(parent, kind, type);
+  row->Key = std::move(key);
+  if (type == pptFloat || (type == pptProperty && kind == ppkFloat)) row->Range = RangeByCaption(row->Key);
+  ProxyItems.push_back(row);
+  return row;
+}
+
+std::shared_ptr<TProxyItem> TProxyProperties::AddPropertyRow(TProxyItem* parent, TPPKind kind, std::string key,
+                                                             Reflectable& obj, std::string property) {
+  auto row = AddRow(parent, kind, pptProperty, std::move(key));
+  row->BindProperty(obj, std::move(property));
+  return row;
+}
+
+std::shared_ptr<TProxyItem> TProxyProperties::AddFixedRow(TProxyItem* parent, TPPKind kind, TPPType type, std::string key,
+                                                          std::string text) {
+  auto row = AddRow(parent, kind, type, std::move(key));
+  row->Value = std::move(text);
+  row->ReadOnly = true;
+  return row;
+}
+
+void TProxyProperties::ClearValuesList() {
+  DropRows();
+  if (handlerDepth_ == 0) ReleaseParkedRows();
+}
+
+void TProxyProperties::AddEmptyList() {
+  DropRows();
+  if (Editor != nullptr) Editor->ClearLines();
+  if (handlerDepth_ == 0) ReleaseParkedRows();
+}
+
+int TProxyProperties::PositionOf(const TProxyItem* row) const {
+  for (std::size_t i = 0; i < ProxyItems.size(); ++i)
+    if (ProxyItems[i].get() == row) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<TProxyItem> TProxyProperties::RowAt(int editorRow) const {
+  if (editorRow < 0) return nullptr;
+  for (const auto& row : ProxyItems)
+    if (row->RowIndex == editorRow) return row;
+  return nullptr;
+}
+
+TProxyItem* TProxyProperties::GetItemByRow(int Row) const { return RowAt(Row).get(); }
+
+void TProxyProperties::SetExpandValue(TProxyItem& Item) {
+  if (!IsGroupKind(Item.Kind) || !Item.NeedExpandValue) return;
+  std::string summary;
+  for (const auto& row : ProxyItems) {
+    if (row->Parent != &Item) continue;
+    summary += summary.empty() ? "[" : "; ";
+    summary += row->Value;
+  }
+  Item.Value = summary.empty() ? summary : summary + "]";
+}
+
+// ---- Sheets --------------------------------------------------------------------------------------
+
+void TProxyProperties::Listen(TWorld* world) {
+  if (world == nullptr || std::find(listened_.begin(), listened_.end(), world) != listened_.end()) return;
+  world->AddPurgeListener(this);
+  listened_.push_back(world);
+}
+
+void TProxyProperties::BuildSheet(const void* obj, TSheetProc proc, TSheetBinding binding,
+                                  const std::function<void()>& body, bool emptyOnFailure) {
+  THandlerScope scope(*this);
+  DropRows();
+  CurObject = obj;
+  CurProc = std::move(proc);
+  Listen(binding.World);
+  sheet_ = std::make_shared<const TSheetBinding>(std::move(binding));
+  try {
+    body();
+  } catch (const std::exception& e) {
+    // What is shown always matches the rows: the rows built so far, or none.
+    if (emptyOnFailure) DropRows();
+    FillValuesList();
+    ReportFailure(e.what());
+    return;
+  }
+  FillValuesList();
+}
+
+void TProxyProperties::ReAddValuseList() {
+  if (CurObject == nullptr || !CurProc) return;
+  Guarded([this] {
+    OldItems = ProxyItems;
+    rebuilding_ = true;
+    struct TEndRebuild {
+      TProxyProperties& engine;
+      ~TEndRebuild() {
+        engine.rebuilding_ = false;
+        engine.parked_.insert(engine.parked_.end(), engine.OldItems.begin(), engine.OldItems.end());
+        engine.OldItems.clear();
+      }
+    } endRebuild{*this};
+    // A copy: the builder replaces CurProc with itself.
+    const auto run = CurProc.Run;
+    run();
+  });
+}
+
+void TProxyProperties::FillValuesList() {
+  if (Editor == nullptr) return;
+  Guarded([this] { FillEditor(); });
+}
+
+void TProxyProperties::FillEditor() {
+  const int rememberedRow = Editor->Row();
+  CurTopRow = Editor->VisibleRowCount() >= Editor->RowCount() ? 0 : Editor->TopRow();
+  Editor->ClearLines();
+  CanShowCapt = true;
+  // A row not reached by this fill is never found by its old line.
+  for (const auto& row : ProxyItems) row->RowIndex = -1;
+
+  for (std::size_t i = 0; i < ProxyItems.size(); ++i) {
+    TProxyItem& row = *ProxyItems[i];
+    row.OwnerList = this;
+    row.GetItemValue();
+    if (rebuilding_ && i < OldItems.size() && row.Kind == ppkExpand && OldItems[i]->Kind == ppkExpand &&
+        OldItems[i]->Key == row.Key)
+      row.Expanded = OldItems[i]->Expanded;
+    // A group precedes its children, so a collapsed group hides its whole subtree.
+    if (row.Parent != nullptr && !row.Parent->Expanded) {
+      row.RowIndex = -1;
+      if (IsGroupKind(row.Kind)) row.Expanded = false;
+      continue;
+    }
+    TEditorLine line;
+    line.Key = row.Key;
+    line.Value = row.Value;
+    line.ReadOnly = row.ReadOnly;
+    line.RowHeight = row.visible ? Editor->DefaultRowHeight() : 0;
+    switch (row.Kind) {
+      case ppkBoolean:
+        line.EditStyle = TEditStyle::PickList;
+        line.ReadOnly = true;
+        line.PickList = {"Да", "Нет"};
+        break;
+      case ppkDropDownList:
+        line.ReadOnly = true;
+        [[fallthrough]];
+      case ppkDropDown:
+        line.EditStyle = TEditStyle::PickList;
+        for (const std::string& pick : row.PickList) line.PickList.push_back(PickCaption(pick));
+        break;
+      case ppkDialog:
+      case ppkExpandDialog:
+        line.EditStyle = TEditStyle::Ellipsis;
+        break;
+      case ppkColor:
+        line.ReadOnly = true;
+        break;
+      default:
+        break;
+    }
+    row.RowIndex = Editor->AppendLine(line);
+  }
+
+  // Backwards, so that an inner group's summary is ready before the group that holds it.
+  for (auto it = ProxyItems.rbegin(); it != ProxyItems.rend(); ++it) {
+    TProxyItem& row = **it;
+    if (!row.NeedExpandValue) continue;
+    SetExpandValue(row);
+    if (row.RowIndex >= 0) Editor->SetValueText(row.RowIndex, row.Value);
+  }
+
+  const int lines = Editor->RowCount();
+  Editor->SetTopRow(CurTopRow < lines - 1 ? CurTopRow : 0);
+  if (rememberedRow >= 0 && rememberedRow < lines - 1) Editor->SetRow(rememberedRow);
+  Editor->Invalidate();
+}
+
+std::vector<const void*> TProxyProperties::SheetObjects() const {
+  return sheet_ != nullptr ? sheet_->Objects : std::vector<const void*>{};
+}
+
+TWorld* TProxyProperties::SheetWorld() const { return sheet_ != nullptr ? sheet_->World : nullptr; }
+
+// ---- The purge path ------------------------------------------------------------------------------
+
+void TProxyProperties::ForgetSheet() {
+  AddEmptyList();
+  CurObject = nullptr;
+  CurProc = {};
+  sheet_.reset();
+}
+
+bool TProxyProperties::ForgetSheetOutside(const TWorld* world) {
+  if (sheet_ == nullptr || sheet_->World == nullptr || sheet_->World == world) return false;
+  ForgetSheet();
+  return true;
+}
+
+void TProxyProperties::ObjectsPurged(const TFreedObjects& freed) {
+  const auto bindsFreed = [&freed](const std::shared_ptr<const TSheetBinding>& sheet) {
+    return sheet != nullptr &&
+           std::any_of(sheet->Objects.begin(), sheet->Objects.end(), [&freed](const void* o) { return freed.Has(o); });
+  };
+  if (bindsFreed(sheet_)) ForgetSheet();
+  std::erase_if(History, [&bindsFreed](const TPPHistory& record) { return bindsFreed(record.Sheet); });
+}
+
+void TProxyProperties::WorldClosing(const TWorld& world) {
+  const auto ofWorld = [&world](const std::shared_ptr<const TSheetBinding>& sheet) {
+    return sheet != nullptr && sheet->World == &world;
+  };
+  if (ofWorld(sheet_)) ForgetSheet();
+  std::erase_if(History, [&ofWorld](const TPPHistory& record) { return ofWorld(record.Sheet); });
+  std::erase(listened_, const_cast<TWorld*>(&world));
+}

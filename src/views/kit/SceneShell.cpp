@@ -1,0 +1,29 @@
+#include "views/kit/SceneShell.h"
+
+namespace {
+
+// Both belong to the UI thread, like the windows that call them.
+ISceneShell* installedShell = nullptr;
+ISceneGuide* installedGuide = nullptr;
+
+}  // namespace
+
+ISceneShell* SceneShell() {
+  return installedShell;
+}
+
+ISceneGuide* SceneGuide() {
+  return installedGuide;
+}
+
+ISceneShell* InstallSceneShell(ISceneShell* shell) {
+  ISceneShell* previous = installedShell;
+  installedShell = shell;
+  return previous;
+}
+
+ISceneGuide* InstallSceneGuide(ISceneGuide* guide) {
+  ISceneGuide* previous = installedGuide;
+  installedGuide = guide;
+  return previous;
+}

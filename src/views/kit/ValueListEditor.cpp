@@ -1,0 +1,570 @@
+#include "views/kit/ValueListEditor.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
+
+#include "views/kit/CellPainter.h"
+#include "views/kit/ProxyProperties.h"
+
+namespace {
+
+constexpr int kInitialCaptionWidth = 100;
+
+QColor ToQColor(TColor colour) { return {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF}; }
+
+TColor FromQColor(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// The glyphs are drawn once, as the pictures of group rows and check boxes.
+QPixmap MakeGlyph(TInspectorGlyph glyph) {
+  const bool group = glyph == TInspectorGlyph::Plus || glyph == TInspectorGlyph::Minus;
+  const int size = group ? kGroupGlyphSize : kCheckGlyphSize;
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(192, 192, 192));
+  if (group) {
+    painter.drawRect(0, 0, 8, 8);
+    painter.setPen(Qt::black);
+    painter.drawLine(2, 4, 6, 4);
+    if (glyph == TInspectorGlyph::Plus) painter.drawLine(4, 2, 4, 6);
+  } else {
+    painter.drawRect(2, 3, 10, 10);
+    if (glyph == TInspectorGlyph::Checked) {
+      painter.setPen(QPen(Qt::black, 2));
+      painter.drawLine(4, 8, 6, 10);
+      painter.drawLine(6, 10, 10, 5);
+    }
+  }
+  return pixmap;
+}
+
+const QPixmap& Glyph(TInspectorGlyph glyph) {
+  static const QPixmap glyphs[] = {MakeGlyph(TInspectorGlyph::Plus), MakeGlyph(TInspectorGlyph::Minus),
+                                   MakeGlyph(TInspectorGlyph::Checked), MakeGlyph(TInspectorGlyph::Unchecked)};
+  return glyphs[static_cast<int>(glyph)];
+}
+
+QRect ToQRect(const TCellRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
+
+// Paints what the engine decides with the grid's painter.
+class QtCellPainter : public ICellPainter {
+ public:
+  QtCellPainter(QPainter& painter, const ValueListEditor& editor) : painter_(painter), editor_(editor) {}
+
+  void FillBackground(const TCellRect& cell, bool selected) override {
+    QColor background = editor_.palette().color(QPalette::Base);
+    if (selected) {
+      const QColor highlight = editor_.palette().color(QPalette::Highlight);
+      background = QColor((background.red() * 3 + highlight.red()) / 4, (background.green() * 3 + highlight.green()) / 4,
+                          (background.blue() * 3 + highlight.blue()) / 4);
+    }
+    painter_.fillRect(ToQRect(cell), background);
+  }
+  void DrawText(const TCellRect& rect, const std::string& text, const TCellTextStyle& style) override {
+    QFont font = editor_.font();
+    font.setBold(style.Bold);
+    painter_.save();
+    painter_.setFont(font);
+    painter_.setPen(QColor(style.Colour.Red, style.Colour.Green, style.Colour.Blue));
+    painter_.drawText(ToQRect(rect), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Text(text));
+    painter_.restore();
+  }
+  void DrawGlyph(TInspectorGlyph glyph, int x, int y) override { painter_.drawPixmap(x, y, Glyph(glyph)); }
+  void DrawSwatch(const TCellRect& rect, TColor colour) override {
+    painter_.save();
+    painter_.setPen(Qt::black);
+    painter_.setBrush(ToQColor(colour));
+    painter_.drawRect(rect.Left, rect.Top, rect.Right - rect.Left - 1, rect.Bottom - rect.Top - 1);
+    painter_.restore();
+  }
+  void DrawIcon(const IProxyAction& action, int x, int y, bool enabled) override {
+    const auto& images = editor_.ActionImages();
+    const int index = action.ImageIndex();
+    QPixmap picture;
+    if (index >= 0 && index < static_cast<int>(images.size())) {
+      picture = images[static_cast<std::size_t>(index)];
+    } else {
+      // An action without a picture shows the first letter of its caption in a frame.
+      picture = QPixmap(kIconWidth, kIconWidth);
+      picture.fill(Qt::transparent);
+      QPainter p(&picture);
+      p.setPen(QColor(0, 0, 128));
+      p.drawRect(0, 0, kIconWidth - 1, kIconWidth - 1);
+      p.drawText(picture.rect(), Qt::AlignCenter, Text(action.Caption()).left(1));
+    }
+    if (!enabled) picture = QIcon(picture).pixmap(picture.size(), QIcon::Disabled);
+    painter_.drawPixmap(x, y, picture);
+  }
+
+ private:
+  QPainter& painter_;
+  const ValueListEditor& editor_;
+};
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(ValueListEditor& editor) : QStyledItemDelegate(&editor), editor_(editor) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    editor_.PaintCell(*painter, option.rect, index.row(), index.column());
+  }
+
+ private:
+  ValueListEditor& editor_;
+};
+
+class QtColorDialog : public IColorDialog {
+ public:
+  explicit QtColorDialog(QWidget* owner) : owner_(owner) {}
+  bool Execute(TColor& colour) override {
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour), owner_);
+    if (!chosen.isValid()) return false;
+    colour = FromQColor(chosen);
+    return true;
+  }
+
+ private:
+  QWidget* owner_;
+};
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {}) {
+  TShiftState shift;
+  shift.Shift = modifiers.testFlag(Qt::ShiftModifier);
+  shift.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+  shift.Alt = modifiers.testFlag(Qt::AltModifier);
+  shift.Left = buttons.testFlag(Qt::LeftButton);
+  return shift;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return TMouseButton::Right;
+  if (button == Qt::MiddleButton) return TMouseButton::Middle;
+  return TMouseButton::Left;
+}
+
+}  // namespace
+
+class ValueListEditor::TEngineCall {
+ public:
+  explicit TEngineCall(ValueListEditor& editor) : editor_(editor) { ++editor_.engineCalls_; }
+  ~TEngineCall() {
+    if (--editor_.engineCalls_ == 0) editor_.EnsureEditor();
+  }
+  TEngineCall(const TEngineCall&) = delete;
+  TEngineCall& operator=(const TEngineCall&) = delete;
+
+ private:
+  ValueListEditor& editor_;
+};
+
+ValueListEditor::ValueListEditor(QWidget* parent) : QTableWidget(parent) {
+  setColumnCount(2);
+  horizontalHeader()->setVisible(false);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setVisible(false);
+  verticalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setItemDelegate(new CellDelegate(*this));
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setWordWrap(false);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setColumnWidth(0, kInitialCaptionWidth);
+}
+
+ValueListEditor::~ValueListEditor() = default;
+
+void ValueListEditor::Attach(TProxyProperties& engine) {
+  engine_ = &engine;
+  engine.SetEditor(this);
+}
+
+void ValueListEditor::SetTitles(const QString& caption, const QString& value) {
+  setHorizontalHeaderLabels({caption, value});
+  horizontalHeader()->setVisible(true);
+}
+
+QWidget* ValueListEditor::InPlaceEditor() const {
+  if (combo_ != nullptr) return combo_;
+  return line_;
+}
+
+// ---- Lines -------------------------------------------------------------------------------------
+
+void ValueListEditor::ClearLines() {
+  RemoveEditor();
+  lines_.clear();
+  setRowCount(0);
+  row_ = -1;
+}
+
+int ValueListEditor::AppendLine(const TEditorLine& line) {
+  const int row = static_cast<int>(lines_.size());
+  lines_.push_back(line);
+  insertRow(row);
+  for (int col = 0; col < 2; ++col) {
+    auto* item = new QTableWidgetItem(Text(col == 0 ? line.Key : line.Value));
+    item->setFlags(Qt::ItemIsEnabled);
+    setItem(row, col, item);
+  }
+  SetRowHeight(row, line.RowHeight);
+  // A refilled grid starts at its first line.
+  if (row_ < 0) row_ = row;
+  return row;
+}
+
+int ValueListEditor::RowCount() const { return static_cast<int>(lines_.size()); }
+
+std::string ValueListEditor::CellText(int col, int row) const {
+  if (row < 0 || row >= RowCount()) return {};
+  const TEditorLine& line = lines_[static_cast<std::size_t>(row)];
+  if (col == 0) return line.Key;
+  if (row == editorRow_ && frame_ != nullptr) return EditorText().toStdString();
+  return line.Value;
+}
+
+void ValueListEditor::SetValueText(int row, const std::string& text) {
+  if (row < 0 || row >= RowCount()) return;
+  lines_[static_cast<std::size_t>(row)].Value = text;
+  if (QTableWidgetItem* cell = item(row, 1)) cell->setText(Text(text));
+  if (row == editorRow_) SetEditorText(Text(text));
+}
+
+// ---- Position and geometry ---------------------------------------------------------------------
+
+bool ValueListEditor::CanSelect(int row) const {
+  return row >= 0 && row < RowCount() && (engine_ == nullptr || engine_->OnSelectCell(1, row));
+}
+
+void ValueListEditor::SetRow(int row) {
+  if (row == row_ || !CanSelect(row)) return;
+  if (editorRow_ >= 0 && editorRow_ != row) CommitEdit();
+  row_ = row;
+  viewport()->update();
+  EnsureEditor();
+}
+
+int ValueListEditor::TopRow() const { return std::max(rowAt(0), 0); }
+
+void ValueListEditor::SetTopRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+int ValueListEditor::VisibleRowCount() const { return viewport()->height() / kDefaultRowHeight; }
+
+void ValueListEditor::SetColWidth(int col, int width) {
+  width = std::max(width, 0);
+  if (columnWidth(col) != width) setColumnWidth(col, width);
+  PlaceEditor();
+}
+
+int ValueListEditor::ClientWidth() const { return viewport()->width(); }
+
+void ValueListEditor::SetRowHeight(int row, int height) {
+  if (row < 0 || row >= rowCount()) return;
+  if (height <= 0) {
+    if (!isRowHidden(row)) setRowHidden(row, true);
+    return;
+  }
+  if (isRowHidden(row)) setRowHidden(row, false);
+  if (rowHeight(row) != height) setRowHeight(row, height);
+}
+
+std::optional<TGridCell> ValueListEditor::CellAt(int x, int y) const {
+  const QModelIndex index = indexAt(QPoint(x, y));
+  if (!index.isValid()) return std::nullopt;
+  return TGridCell{index.column(), index.row()};
+}
+
+TCellRect ValueListEditor::CellRect(int col, int row) const {
+  const QRect r = visualRect(model()->index(row, col));
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+int ValueListEditor::TextWidth(const std::string& text) const { return fontMetrics().horizontalAdvance(Text(text)); }
+
+// ---- Look --------------------------------------------------------------------------------------
+
+void ValueListEditor::SetCursor(TEditorCursor cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  if (cursor == TEditorCursor::HorizontalSplit)
+    viewport()->setCursor(Qt::SplitHCursor);
+  else
+    viewport()->unsetCursor();
+}
+
+void ValueListEditor::ShowHint(const std::string& text, int x, int y) {
+  hint_ = Text(text);
+  QToolTip::showText(viewport()->mapToGlobal(QPoint(x, y)), hint_, viewport());
+}
+
+void ValueListEditor::CancelHint() {
+  if (hint_.isEmpty()) return;
+  hint_.clear();
+  QToolTip::hideText();
+}
+
+void ValueListEditor::Invalidate() {
+  viewport()->update();
+  EnsureEditor();
+}
+
+void ValueListEditor::PaintCell(QPainter& painter, const QRect& rect, int row, int col) const {
+  const TCellRect cell{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+  if (engine_ == nullptr) {
+    painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, Text(CellText(col, row)));
+    return;
+  }
+  QtCellPainter cellPainter(painter, *this);
+  engine_->DrawCell(col, row, cell, row == row_, cellPainter);
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+void ValueListEditor::RaiseValidate(int col, int row, const std::string& key, const std::string& value) {
+  if (row == editorRow_) RemoveEditor();
+  TEngineCall call(*this);
+  if (validate_)
+    validate_(col, row, key, value);
+  else if (engine_ != nullptr)
+    engine_->OnValidate(col, row, key, value);
+}
+
+std::unique_ptr<IColorDialog> ValueListEditor::CreateColorDialog() {
+  if (colourDialogs_) return colourDialogs_();
+  return std::make_unique<QtColorDialog>(this);
+}
+
+void ValueListEditor::CommitEdit() {
+  if (editorRow_ < 0 || editorRow_ >= RowCount()) return;
+  const int row = editorRow_;
+  const std::string key = lines_[static_cast<std::size_t>(row)].Key;
+  const std::string value = EditorText().toStdString();
+  RaiseValidate(1, row, key, value);
+}
+
+void ValueListEditor::mousePressEvent(QMouseEvent* event) {
+  if (engine_ == nullptr) {
+    QTableWidget::mousePressEvent(event);
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  TEngineCall call(*this);
+  // Leaving the row with the in-place editor validates it first.
+  if (const QModelIndex index = indexAt(at); index.isValid() && index.row() != editorRow_) CommitEdit();
+  if (const QModelIndex index = indexAt(at); index.isValid() && CanSelect(index.row())) col_ = index.column();
+  engine_->MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), at.x(), at.y());
+  setFocus();
+}
+
+void ValueListEditor::mouseMoveEvent(QMouseEvent* event) {
+  if (engine_ == nullptr) {
+    QTableWidget::mouseMoveEvent(event);
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  engine_->MouseMove(ShiftOf(event->modifiers(), event->buttons()), at.x(), at.y());
+}
+
+void ValueListEditor::mouseReleaseEvent(QMouseEvent* event) {
+  if (engine_ == nullptr) QTableWidget::mouseReleaseEvent(event);
+}
+
+void ValueListEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (engine_ == nullptr) QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void ValueListEditor::keyPressEvent(QKeyEvent* event) {
+  if (engine_ != nullptr && HandleKey(event, false)) return;
+  QTableWidget::keyPressEvent(event);
+}
+
+bool ValueListEditor::HandleKey(QKeyEvent* event, bool fromEditor) {
+  const TShiftState shift = ShiftOf(event->modifiers());
+  int key = 0;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      key = kKeyEnter;
+      break;
+    case Qt::Key_Escape:
+      // The uncommitted typing goes; no validate is raised for it.
+      if (fromEditor && editorRow_ >= 0) SetEditorText(Text(lines_[static_cast<std::size_t>(editorRow_)].Value));
+      key = kKeyEscape;
+      break;
+    case Qt::Key_Z:
+      if (!shift.Ctrl) return false;
+      key = kKeyZ;
+      break;
+    case Qt::Key_Up:
+      MoveRow(-1);
+      return true;
+    case Qt::Key_Down:
+      MoveRow(1);
+      return true;
+    case Qt::Key_Tab:
+      MoveRow(1);
+      return true;
+    case Qt::Key_Backtab:
+      MoveRow(-1);
+      return true;
+    default:
+      return false;
+  }
+  TEngineCall call(*this);
+  engine_->OnKeyDown(key, shift);
+  return true;
+}
+
+void ValueListEditor::MoveRow(int step) {
+  TEngineCall call(*this);
+  for (int row = row_ + step; row >= 0 && row < RowCount(); row += step) {
+    if (isRowHidden(row) || !CanSelect(row)) continue;
+    CommitEdit();
+    SetRow(std::min(row, RowCount() - 1));
+    return;
+  }
+}
+
+bool ValueListEditor::eventFilter(QObject* watched, QEvent* event) {
+  const bool ours = frame_ != nullptr && (watched == line_ || watched == combo_ ||
+                                          (combo_ != nullptr && watched == combo_->lineEdit()));
+  if (ours && event->type() == QEvent::KeyPress && engine_ != nullptr) {
+    if (HandleKey(static_cast<QKeyEvent*>(event), true)) return true;
+  }
+  if (ours && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    // Leaving the grid altogether leaves the cell too, at once: the click that took the focus
+    // (on the object tree, say) may show another sheet next. The editor itself is deleted later.
+    QWidget* focus = QApplication::focusWidget();
+    if (engineCalls_ == 0 && (focus == nullptr || (focus != this && !isAncestorOf(focus)))) {
+      TEngineCall call(*this);
+      CommitEdit();
+    }
+  }
+  return QTableWidget::eventFilter(watched, event);
+}
+
+void ValueListEditor::scrollContentsBy(int dx, int dy) {
+  QTableWidget::scrollContentsBy(dx, dy);
+  PlaceEditor();
+}
+
+void ValueListEditor::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  PlaceEditor();
+  viewport()->update();
+}
+
+// ---- The in-place editor -----------------------------------------------------------------------
+
+QString ValueListEditor::EditorText() const {
+  if (combo_ != nullptr) return combo_->currentText();
+  if (line_ != nullptr) return line_->text();
+  return {};
+}
+
+void ValueListEditor::SetEditorText(const QString& text) {
+  if (combo_ != nullptr) combo_->setEditText(text);
+  if (line_ != nullptr) line_->setText(text);
+}
+
+void ValueListEditor::RemoveEditor() {
+  if (frame_ == nullptr) return;
+  const bool hadFocus = frame_->isAncestorOf(QApplication::focusWidget());
+  QWidget* frame = frame_;
+  frame_ = nullptr;
+  line_ = nullptr;
+  combo_ = nullptr;
+  button_ = nullptr;
+  editorRow_ = -1;
+  // The grid keeps the focus, so that the next keys still reach it.
+  if (hadFocus) setFocus();
+  frame->hide();
+  frame->deleteLater();
+}
+
+void ValueListEditor::EnsureEditor() {
+  if (engineCalls_ > 0) return;
+  if (row_ < 0 || row_ >= RowCount() || isRowHidden(row_)) {
+    RemoveEditor();
+    return;
+  }
+  if (frame_ != nullptr && editorRow_ == row_) {
+    PlaceEditor();
+    return;
+  }
+  const bool focused = hasFocus() || (frame_ != nullptr && frame_->isAncestorOf(QApplication::focusWidget()));
+  RemoveEditor();
+  const TEditorLine& line = lines_[static_cast<std::size_t>(row_)];
+  frame_ = new QWidget(viewport());
+  auto* layout = new QHBoxLayout(frame_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  QWidget* input = nullptr;
+  if (line.EditStyle == TEditStyle::PickList) {
+    combo_ = new QComboBox(frame_);
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setMaxVisibleItems(dropDownRows_);
+    for (const std::string& pick : line.PickList) combo_->addItem(Text(pick));
+    combo_->setEditText(Text(line.Value));
+    combo_->lineEdit()->setReadOnly(line.ReadOnly);
+    combo_->lineEdit()->installEventFilter(this);
+    // A picked entry is taken at once, as leaving the cell takes it.
+    connect(combo_, &QComboBox::activated, this, [this] {
+      TEngineCall call(*this);
+      CommitEdit();
+    });
+    input = combo_;
+  } else {
+    line_ = new QLineEdit(frame_);
+    line_->setFrame(false);
+    line_->setText(Text(line.Value));
+    line_->setReadOnly(line.ReadOnly);
+    input = line_;
+  }
+  input->installEventFilter(this);
+  layout->addWidget(input, 1);
+  if (line.EditStyle == TEditStyle::Ellipsis) {
+    button_ = new QToolButton(frame_);
+    button_->setText("…");
+    button_->setFixedWidth(kDefaultRowHeight + 2);
+    connect(button_, &QToolButton::clicked, this, [this] {
+      TEngineCall call(*this);
+      engine_->EditButtonClick();
+    });
+    layout->addWidget(button_);
+  }
+  editorRow_ = row_;
+  PlaceEditor();
+  frame_->show();
+  if (focused) input->setFocus();
+}
+
+void ValueListEditor::PlaceEditor() {
+  if (frame_ == nullptr || editorRow_ < 0 || editorRow_ >= rowCount()) return;
+  frame_->setGeometry(visualRect(model()->index(editorRow_, 1)));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The value-list editor of the property inspector: a two-column grid (caption, value) whose cells
+// the engine draws, with the in-place editor always open on the current row's value (a line, a
+// pick list or a line with an ellipsis button). The widget is thin: mouse moves and clicks, keys,
+// leaving a cell and the ellipsis button go to the engine, which decides everything.
+//
+// Leaving a row that had the in-place editor raises validate with the row's caption and the
+// typed text, even when the text did not change; Enter raises it through the engine; Esc drops
+// the uncommitted typing and goes to the engine (which undoes the last edit).
+
+#include <QPixmap>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "views/kit/ValueListEditorIntf.h"
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+class TProxyProperties;
+
+class ValueListEditor : public QTableWidget, public IValueListEditor {
+ public:
+  using TValidateHandler =
+      std::function<void(int col, int row, const std::string& key, const std::string& value)>;
+
+  explicit ValueListEditor(QWidget* parent = nullptr);
+  ~ValueListEditor() override;
+
+  // Makes this the engine's editor and sends it the editor's events.
+  void Attach(TProxyProperties& engine);
+  // Column titles; none by default (rows then count from the first line).
+  void SetTitles(const QString& caption, const QString& value);
+  // A host that routes validate through itself; the engine's OnValidate otherwise.
+  void SetValidateHandler(TValidateHandler handler) { validate_ = std::move(handler); }
+  // How many entries an open pick list shows.
+  void SetDropDownRows(int rows) { dropDownRows_ = rows; }
+  // The colour dialogs this editor hands out (a QColorDialog by default).
+  void SetColorDialogFactory(std::function<std::unique_ptr<IColorDialog>()> factory) {
+    colourDialogs_ = std::move(factory);
+  }
+  // The pictures of the actions' image indexes.
+  void SetActionImages(std::vector<QPixmap> images) { images_ = std::move(images); }
+  const std::vector<QPixmap>& ActionImages() const { return images_; }
+
+  // The hint on show, empty for none.
+  QString HintText() const { return hint_; }
+  // The in-place editor's widget (a QLineEdit or a QComboBox), null while none is open.
+  QWidget* InPlaceEditor() const;
+  QToolButton* EllipsisButton() const { return button_; }
+
+  // ---- IValueListEditor ----
+  void ClearLines() override;
+  int AppendLine(const TEditorLine& line) override;
+  int RowCount() const override;
+  std::string CellText(int col, int row) const override;
+  void SetValueText(int row, const std::string& text) override;
+  int Row() const override { return row_; }
+  void SetRow(int row) override;
+  int Col() const override { return col_; }
+  int TopRow() const override;
+  void SetTopRow(int row) override;
+  int VisibleRowCount() const override;
+  int ColWidth(int col) const override { return columnWidth(col); }
+  void SetColWidth(int col, int width) override;
+  int ClientWidth() const override;
+  int DefaultRowHeight() const override { return kDefaultRowHeight; }
+  void SetRowHeight(int row, int height) override;
+  std::optional<TGridCell> CellAt(int x, int y) const override;
+  TCellRect CellRect(int col, int row) const override;
+  int TextWidth(const std::string& text) const override;
+  void SetCursor(TEditorCursor cursor) override;
+  TEditorCursor Cursor() const override { return cursor_; }
+  void ShowHint(const std::string& text, int x, int y) override;
+  void CancelHint() override;
+  void Invalidate() override;
+  void RaiseValidate(int col, int row, const std::string& key, const std::string& value) override;
+  std::unique_ptr<IColorDialog> CreateColorDialog() override;
+
+  static constexpr int kDefaultRowHeight = 16;
+
+  // Draws one cell through the engine (the item delegate calls it).
+  void PaintCell(QPainter& painter, const QRect& rect, int row, int col) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Counts the calls into the engine that the widget makes; the in-place editor is placed when
+  // the outermost returns.
+  class TEngineCall;
+
+  // Raises validate for the row the in-place editor is open on, if any.
+  void CommitEdit();
+  // Opens the in-place editor on the current row, or moves it where that row is shown.
+  void EnsureEditor();
+  void RemoveEditor();
+  void PlaceEditor();
+  QString EditorText() const;
+  void SetEditorText(const QString& text);
+  // Keys of the in-place editor or the grid; true when handled.
+  bool HandleKey(QKeyEvent* event, bool fromEditor);
+  void MoveRow(int step);
+  bool CanSelect(int row) const;
+
+  TProxyProperties* engine_ = nullptr;
+  TValidateHandler validate_;
+  std::function<std::unique_ptr<IColorDialog>()> colourDialogs_;
+  std::vector<TEditorLine> lines_;
+  std::vector<QPixmap> images_;
+  int row_ = -1;
+  int col_ = 1;
+  int dropDownRows_ = 8;
+  int engineCalls_ = 0;
+  TEditorCursor cursor_ = TEditorCursor::Default;
+  QString hint_;
+  // The in-place editor: its row, its frame and the widgets in it.
+  int editorRow_ = -1;
+  QWidget* frame_ = nullptr;
+  QLineEdit* line_ = nullptr;
+  QComboBox* combo_ = nullptr;
+  QToolButton* button_ = nullptr;
+};

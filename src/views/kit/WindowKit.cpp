@@ -1,0 +1,64 @@
+#include "views/kit/WindowKit.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "views/kit/ValueListEditor.h"
+
+namespace windowkit {
+
+std::string ShortHint(const std::string& hint) { return hint.substr(0, hint.find('|')); }
+
+std::string LongHint(const std::string& hint) {
+  const auto bar = hint.find('|');
+  return bar == std::string::npos ? hint : hint.substr(bar + 1);
+}
+
+void SetHint(QAction* action, const std::string& hint) {
+  action->setToolTip(QString::fromStdString(ShortHint(hint)));
+  action->setStatusTip(QString::fromStdString(LongHint(hint)));
+}
+
+void SetHint(QWidget* widget, const std::string& hint) {
+  widget->setToolTip(QString::fromStdString(ShortHint(hint)));
+  widget->setStatusTip(QString::fromStdString(LongHint(hint)));
+}
+
+QAction* AddToolAction(QToolBar* bar, QObject* context, const char* caption, const char* hint,
+                       std::function<void()> handler) {
+  QAction* action = bar->addAction(QString::fromUtf8(caption));
+  SetHint(action, hint);
+  QObject::connect(action, &QAction::triggered, context, [handler = std::move(handler)] { handler(); });
+  return action;
+}
+
+QListWidgetItem* AddCheckLine(QListWidget* list, const QString& text) {
+  auto* item = new QListWidgetItem(text);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Unchecked);
+  list->addItem(item);
+  return item;
+}
+
+void BringBack(QWidget* window) {
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+ValueListEditor* AddSheetEditor(QWidget* page, TProxyProperties& engine) {
+  auto* editor = new ValueListEditor;
+  editor->SetTitles("Наименование", "Величина");
+  editor->setColumnWidth(0, 300);
+  editor->Attach(engine);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(editor);
+  return editor;
+}
+
+}  // namespace windowkit

@@ -1,0 +1,77 @@
+#include "views/kit/WindowPlacement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace windowplacement {
+
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  if (frame != inner)
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+  // Not framed yet: a title bar above the contents is what a window manager adds at least.
+  const QStyle* style = window.style();
+  const int title = style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) : 0;
+  return {0, std::max(title, 0), 0, 0};
+}
+
+QRect FrameOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  if (frame != window.geometry()) return frame;
+  // Until the frame is known, the window's position is where its frame will stand.
+  const QMargins margins = FrameMargins(window);
+  return {frame.topLeft(), frame.size().grownBy(margins)};
+}
+
+QRect ScreenArea(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect AreaBelow(const QWidget& strip) {
+  const QRect area = ScreenArea(strip);
+  const int top = std::clamp(FrameOf(strip).bottom() + 1, area.top(), area.bottom());
+  return {area.left(), top, area.width(), area.bottom() + 1 - top};
+}
+
+void PlaceFrame(QWidget& window, const QRect& frame) {
+  const QMargins margins = FrameMargins(window);
+  // A window's position is its frame's.
+  window.move(frame.topLeft());
+  window.resize(std::max(frame.width() - margins.left() - margins.right(), 1),
+                std::max(frame.height() - margins.top() - margins.bottom(), 1));
+}
+
+void KeepOnScreen(QWidget& window) {
+  const QRect area = ScreenArea(window);
+  const QRect frame = FrameOf(window);
+  if (area.contains(frame)) return;
+  const QMargins margins = FrameMargins(window);
+  const QSize least = window.minimumSize().grownBy(margins);
+  const int width = std::max(std::min(frame.width(), area.width()), least.width());
+  const int height = std::max(std::min(frame.height(), area.height()), least.height());
+  // Whatever does not fit goes past the right and bottom edges; the title bar stays on screen.
+  const int left = std::max(std::min(frame.left(), area.right() + 1 - width), area.left());
+  const int top = std::max(std::min(frame.top(), area.bottom() + 1 - height), area.top());
+  PlaceFrame(window, QRect(left, top, width, height));
+}
+
+bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* window = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = window->windowType();
+    if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+        type != Qt::Desktop)
+      KeepOnScreen(*window);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace windowplacement
