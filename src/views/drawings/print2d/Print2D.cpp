@@ -230,7 +230,7 @@ TPrint2DForm::TPrint2DForm(QWidget* parent) : QMainWindow(parent) {
 
   ItemsList = std::make_unique<TProxyProperties>();
   ValueListEditor1->Attach(*ItemsList);
-  windowsheets::AttachPrint2DHost(*ItemsList, *this);
+  AttachPrint2DHost(*ItemsList, *this);
   refillAction_ = std::make_unique<TRefillAction>(*this);
 
   metricsImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -238,7 +238,7 @@ TPrint2DForm::TPrint2DForm(QWidget* parent) : QMainWindow(parent) {
   Plot.SetMetricsSource(metricsCanvas_.get());
   Plot.FormWidth = width();
   Plot.FormHeight = height();
-  Plot.OnShowProperties = [this](TPlotObject* obj) { windowsheets::AddPrint2DObjToProxy(*ItemsList, *this, obj); };
+  Plot.OnShowProperties = [this](TPlotObject* obj) { AddPrint2DObjToProxy(*ItemsList, *this, obj); };
   Plot.OnTreeChanged = [this] { FillGuide(); };
   Plot.OnPageDrawn = [this] { ShowPage(); };
   Plot.RunTextDialog = [this](TPlotText& text) { return RunTextDialog ? RunTextDialog(text) : false; };

@@ -19,7 +19,7 @@
 
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/drawings/print2d/Print2DPlot.h"
-#include "views/inspector/WindowSheets.h"
+#include "views/drawings/print2d/Print2DSheets.h"
 #include "views/kit/ListedWindow.h"
 
 class QAction;
@@ -75,7 +75,7 @@ class TPageImage : public QWidget {
 class TPrint2DForm : public QMainWindow,
                      public TListedWindow,
                      public palette::IColorShemeUser,
-                     public windowsheets::IPrint2DHost {
+                     public IPrint2DHost {
   Q_OBJECT
 
  public:
@@ -149,7 +149,7 @@ class TPrint2DForm : public QMainWindow,
   // Draws the page picture onto a painter's canvas at its origin.
   void PaintPage(drawing::Canvas& canvas) const;
 
-  // ---- windowsheets::IPrint2DHost ----
+  // ---- IPrint2DHost ----
   TPrint2DPlot& Page() override { return Plot; }
   void DrawAll() override;
   IProxyAction* RefillObjects() override;

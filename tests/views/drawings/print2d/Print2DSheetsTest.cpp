@@ -9,15 +9,15 @@
 
 #include "platform/ShellServices.h"
 #include "views/drawings/print2d/Print2DPlot.h"
+#include "views/drawings/print2d/Print2DSheets.h"
 #include "views/inspector/FactorSheetFixture.h"
-#include "views/inspector/WindowSheets.h"
 
 namespace {
 
 using Captions_t = std::vector<std::string>;
 using namespace print2d;
 
-class PageHost : public windowsheets::IPrint2DHost {
+class PageHost : public IPrint2DHost {
  public:
   explicit PageHost(inspectortest::Log& log) : refill(log, "RefillObjects") {}
   TPrint2DPlot& Page() override { return page; }
@@ -30,8 +30,8 @@ class PageHost : public windowsheets::IPrint2DHost {
 
 class Print2DSheetTest : public factorsheets::SheetFixture {
  protected:
-  Print2DSheetTest() : pageHost(log) { windowsheets::AttachPrint2DHost(engine, pageHost); }
-  void Show(TPlotObject* obj) { windowsheets::AddPrint2DObjToProxy(engine, pageHost, obj); }
+  Print2DSheetTest() : pageHost(log) { AttachPrint2DHost(engine, pageHost); }
+  void Show(TPlotObject* obj) { AddPrint2DObjToProxy(engine, pageHost, obj); }
   TPrint2DPlot& page() { return pageHost.page; }
   PageHost pageHost;
 };
@@ -56,7 +56,7 @@ TEST_F(Print2DSheetTest, SettingsByWhatThePageShows) {
 }
 
 TEST_F(Print2DSheetTest, TheShownValueOffersTwentyTwoLines) {
-  const std::vector<std::string>& list = windowsheets::MicValueList();
+  const std::vector<std::string>& list = MicValueList();
   ASSERT_EQ(list.size(), 22u);
   EXPECT_EQ(list[0], "31.5 Гц (день)=0");
   EXPECT_EQ(list[9], "Эквивалентный (день)=9");
