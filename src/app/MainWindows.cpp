@@ -252,6 +252,8 @@ void TMainForm::BindWindowCommands() {
   // Without an action of their own: their tool buttons run them.
   handlers_[kFloorEditorButton] = [this] { FloorWndActionExecute(); };
   handlers_[kSunPathReportButton] = [this] { SolarDiagrammToExcelExecute(); };
+  // Without an action of its own: the object tree's button runs it.
+  handlers_[kGapRayCommand] = [this] { ShowGapRayExecute(); };
   Bind("ChangeRoomLightProps", [this] { ChangeRoomLightPropsExecute(); });
   Bind("OpenKeoView", [this] { OpenKeoViewExecute(); });
 }

@@ -361,6 +361,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TRoomLightPropsDlgForm* RoomLightPropsDlg();
   // "Расчёт КЕО": a new room daylight window on the selected room.
   void OpenKeoViewExecute();
+  // The object tree's "Показать лучи проёма".
+  void ShowGapRayExecute();
   // How the room-type dialog is shown (modally by default); true for OK.
   std::function<bool(TRoomLightPropsDlgForm&)> RunRoomLightPropsDlg;
 

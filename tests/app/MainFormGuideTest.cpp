@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/MainFormTestSupport.h"
+#include "daylight/ui/DaylightUiFixture.h"
+#include "daylight/ui/Plot.h"
+#include "daylight/ui/SecResults.h"
 #include "noise/model/SoundObj.h"
 #include "views/dialogs/SoundObjProps.h"
 #include "views/inspector/GuideFormDriver.h"
@@ -102,6 +106,36 @@ TEST_F(MainFormGuide, TheTreeSheetOfASourceShowsThePowerSetInItsDialog) {
   EXPECT_EQ(inspectortest::InspectorValue(tree, "УЗМ источника (день)"), after) << "as selecting it again shows";
   dialog->close();
   form->CloseAllProjects(false);
+}
+
+// The tree's "Показать лучи проёма" runs the main window's command, which opens the sections
+// table and the drawings of the window selected with its room in the tree's world, owned by the
+// tree window.
+TEST_F(MainFormGuide, TheTreesRayButtonOpensTheRaysOfTheSelectedWindow) {
+  ASSERT_TRUE(Start());
+  TGuideForm* guide = form->GuideForm();
+  daylightui::SelectedBoxRoom room;
+  guide->Model().CurWorld = &room.World();
+  EXPECT_EQ(guide->GapRayButton()->toolTip(), QString::fromUtf8("Показать лучи проёма"));
+  QTest::mouseClick(guide->GapRayButton(), Qt::LeftButton);
+  EXPECT_TRUE(guide->findChildren<TSecResultsForm*>().isEmpty()) << "the room alone has no rays to show";
+
+  room.World().AddToSelection(room.box.window, true, false);
+  QTest::mouseClick(guide->GapRayButton(), Qt::LeftButton);
+  const QList<TSecResultsForm*> sections = guide->findChildren<TSecResultsForm*>();
+  const QList<TPlotsForm*> drawings = guide->findChildren<TPlotsForm*>();
+  ASSERT_EQ(sections.size(), 1);
+  ASSERT_EQ(drawings.size(), 1);
+  EXPECT_TRUE(sections.front()->isVisible());
+  EXPECT_EQ(sections.front()->Grid->rowCount(), 1);
+  EXPECT_EQ(drawings.front()->Plot.GapRay.Gap, room.box.window);
+  room.World().DeleteFromSelection(room.box.room);
+  QTest::mouseClick(guide->GapRayButton(), Qt::LeftButton);
+  EXPECT_EQ(guide->findChildren<TPlotsForm*>().size(), 1) << "a window without its room: nothing";
+  // The windows go before the world they show.
+  qDeleteAll(sections);
+  qDeleteAll(drawings);
+  guide->Model().CurWorld = nullptr;
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include "views/kit/WindowPlacement.h"
 
-#include "daylight/ui/GapRayWindows.h"
-#include "platform/UserInteraction.h"
+#include "platform/MainWindowServices.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -27,8 +26,8 @@
 #include "views/catalogue/Agregats.h"
 #include "views/inspector/GuidePages.h"
 #include "views/kit/ValueListEditor.h"
-#include "views/scene/SceneView.h"
 #include "world/Architect.h"
+#include "world/MirrorWnd.h"
 
 namespace {
 
@@ -280,13 +279,8 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
     model_->PreviousButton();
     ShowSelection();
   });
-  connect(gapRay_, &QToolButton::clicked, this, [this] {
-    try {
-      ShowGapRay(model_->CurWorld, this);
-    } catch (const std::exception& error) {
-      platform::ShowMessage(std::string("Ошибка: ") + error.what());
-    }
-  });
+  // The rays' windows are daylight windows: the main window opens them, and tells their failure.
+  connect(gapRay_, &QToolButton::clicked, this, [] { platform::MainWindow().ExecuteAction(kGapRayCommand, {}); });
   connect(next_, &QToolButton::clicked, this, [this] {
     model_->NextButton();
     ShowSelection();
@@ -362,8 +356,8 @@ void TGuideForm::keyReleaseEvent(QKeyEvent* event) {
 
 void TGuideForm::FillGuide(TMirrorWnd* sender) {
   // The tree shows the world of the scene window that asks.
-  if (auto* scene = dynamic_cast<TSceneViewForm*>(sender); scene != nullptr && scene->CurWorld != nullptr)
-    model_->CurWorld = scene->CurWorld;
+  if (auto* scene = dynamic_cast<ISceneWindow*>(sender); scene != nullptr && scene->SceneWorld() != nullptr)
+    model_->CurWorld = scene->SceneWorld();
   model_->FillGuide(sender);
   FillTopo(sender);
 }

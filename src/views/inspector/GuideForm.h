@@ -55,6 +55,11 @@ class GuideTreeView : public StateIconTreeView {
   bool pressedOnState_ = false;
 };
 
+// The main window's command of the button "Показать лучи проёма": the sections table and the
+// drawings of the selected window of the selected room in the tree's world, owned by the tree
+// window.
+inline constexpr const char* kGapRayCommand = "ShowGapRay";
+
 class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequester {
  public:
   // A tool window of the main window (or a free window without one).
@@ -70,8 +75,7 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   QToolButton* RefreshButton() const { return refresh_; }
   QToolButton* PreviousButton() const { return previous_; }
   QToolButton* NextButton() const { return next_; }
-  // "Показать лучи проёма": the sections table and the drawings of the selected room's selected
-  // window (ShowGapRay), owned by this window.
+  // "Показать лучи проёма": runs the main window's command kGapRayCommand.
   QToolButton* GapRayButton() const { return gapRay_; }
   // Whether the pages "Вершины" and "Рёбра" are offered.
   bool BodyPagesVisible() const;

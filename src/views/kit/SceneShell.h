@@ -83,6 +83,13 @@ class ISceneGuide {
   virtual int Width() const = 0;
 };
 
+// A 3D scene window as the tree window sees it: the world it shows (none before one is set).
+class ISceneWindow {
+ public:
+  virtual ~ISceneWindow() = default;
+  virtual TWorld* SceneWorld() const = 0;
+};
+
 // The installed interfaces, or null.
 ISceneShell* SceneShell();
 ISceneGuide* SceneGuide();

@@ -51,6 +51,7 @@
 #include "views/scene/SceneFonts.h"
 #include "views/scene/SceneTree.h"
 #include "views/scene/SceneViewerServices.h"
+#include "views/kit/SceneShell.h"
 #include "core/GeometryTypes.h"
 #include "world/MirrorWnd.h"
 
@@ -133,7 +134,7 @@ std::string VideoCaptureFolder();
 // missing (throws when it cannot be).
 std::string NewVideoCaptureFileName();
 
-class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraView {
+class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraView, public ISceneWindow {
   Q_OBJECT
 
  public:
@@ -493,6 +494,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   TSceneEditDialogs Dialogs;
   // The facade wall of the face hit by the last mouse-up, or null.
   TWall* gFindedWall = nullptr;
+
+  // ---- ISceneWindow ----
+  TWorld* SceneWorld() const override { return CurWorld; }
 
   // ---- TMirrorWnd ----
   bool IsSceneWindow() const override { return true; }

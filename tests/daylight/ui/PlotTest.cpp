@@ -27,7 +27,6 @@
 #include "daylight/ui/TextLabels.h"
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
-#include "views/inspector/GuideForm.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
@@ -316,19 +315,6 @@ TEST_F(DrawingsWindow, ClosingLeavesTheWorldsViewsAndDeletingTheRoomClosesIt) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
   EXPECT_TRUE(table.isNull());
-}
-
-TEST_F(DrawingsWindow, TheTreeWindowsButtonOpensBothWindowsOwnedByIt) {
-  TGuideForm guide;
-  guide.Model().SetCurWorld(&World());
-  ASSERT_NE(guide.GapRayButton(), nullptr);
-  EXPECT_EQ(guide.GapRayButton()->toolTip(), Q("Показать лучи проёма"));
-  QTest::mouseClick(guide.GapRayButton(), Qt::LeftButton);
-  EXPECT_EQ(guide.findChildren<TPlotsForm*>().size(), 1);
-  EXPECT_EQ(guide.findChildren<TSecResultsForm*>().size(), 1);
-  World().DeleteFromSelection(box.room);
-  QTest::mouseClick(guide.GapRayButton(), Qt::LeftButton);
-  EXPECT_EQ(guide.findChildren<TPlotsForm*>().size(), 1) << "a window without its room: nothing";
 }
 
 struct LabelList : DrawingsWindow {

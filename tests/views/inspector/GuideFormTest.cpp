@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
@@ -28,6 +30,7 @@
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/AgregatsData.h"
 #include "views/inspector/GuideFormDriver.h"
+#include "views/kit/SceneShell.h"
 #include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
@@ -214,6 +217,40 @@ TEST_F(GuideFormTest, ScenePicksReachTheTreeThroughTheSceneGuide) {
   const int repaints = scene->repaints;
   guide.DrawWorlds();
   EXPECT_EQ(scene->repaints, repaints + 1);
+}
+
+// A scene window of another world.
+class OtherWorldsScene : public worldtest::RecordingMirror, public ISceneWindow {
+ public:
+  explicit OtherWorldsScene(TWorld& world) : RecordingMirror(world, true), world_(world) {}
+  TWorld* SceneWorld() const override { return &world_; }
+
+ private:
+  TWorld& world_;
+};
+
+TEST_F(GuideFormTest, TheTreeTakesTheWorldOfTheSceneWindowThatFillsIt) {
+  ISceneGuide& guide = *form;
+  TWorld other;
+  worldtest::RecordingMirror otherView(other, false);
+  guide.FillGuide(&otherView);
+  EXPECT_EQ(form->Model().CurWorld, world.get()) << "a view that is no scene window leaves the tree's world";
+  OtherWorldsScene otherScene(other);
+  guide.FillGuide(&otherScene);
+  EXPECT_EQ(form->Model().CurWorld, &other);
+  EXPECT_EQ(guide.SenderWnd(), &otherScene);
+  form->Model().CurWorld = world.get();
+  guide.FillGuide(scene.get());
+}
+
+TEST_F(GuideFormTest, TheRayButtonRunsTheMainWindowsCommand) {
+  auto& mainWindow = dynamic_cast<platform::RecordingMainWindow&>(platform::MainWindow());
+  const std::vector<std::string> before = mainWindow.ExecutedActions();
+  ASSERT_TRUE(form->GapRayButton()->isEnabled());
+  QTest::mouseClick(form->GapRayButton(), Qt::LeftButton);
+  std::vector<std::string> expected = before;
+  expected.push_back(kGapRayCommand);
+  EXPECT_EQ(mainWindow.ExecutedActions(), expected);
 }
 
 }  // namespace
