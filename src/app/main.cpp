@@ -32,6 +32,7 @@
 #include "app/UpdateTransport.h"
 #include "app/reporter.h"
 #include "exchange/GISImport.h"
+#include "factors/ui/MicRisk.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -137,6 +138,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildWindow();
   BuildMenus();
   BindHandlers();
+  // The subsystems' windows that other windows embed.
+  InstallMicRiskPage();
   reporter_ = new TReporterForm(this);
   autoSaveDlg_ = new TAutoSaveParamsDlgForm(this);
   planDlg_ = new TNewPlanCoordDlgForm(this);

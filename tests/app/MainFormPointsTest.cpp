@@ -16,8 +16,10 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/NumberFormat.h"
+#include "factors/ui/MicRisk.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/dialogs/MicrofObjProps.h"
+#include "views/dialogs/PointRiskPage.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuideTree.h"
@@ -56,7 +58,37 @@ class MainFormPoints : public ::testing::Test, public mainformtest::MainFormFixt
     return nullptr;
   }
   ValueListEditor& Tree() const { return *form->GuideForm()->ValueListEditor1(); }
+  // The point's window, as the main window's "Свойства РТ" opens it on the selected point.
+  TMicrofObjPropsForm* OpenPointWindow(TMicrofObj& point) const {
+    form->ActiveWorld->AddToSelection(&point, false, true);
+    form->ExecuteAction("OpenMicrof");
+    return Shown<TMicrofObjPropsForm>();
+  }
 };
+
+// No risk page before the main window is made, as when the program starts.
+class RiskPageNotYetInstalled {
+ protected:
+  RiskPageNotYetInstalled() : previous_(InstallPointRiskPage({})) {}
+  ~RiskPageNotYetInstalled() { InstallPointRiskPage(previous_); }
+
+ private:
+  TPointRiskPageMaker previous_;
+};
+
+class MainFormPointRisks : public RiskPageNotYetInstalled, public MainFormPoints {};
+
+// The main window installs the risk window as the page "Риски" of every point's window.
+TEST_F(MainFormPointRisks, APointsWindowShowsItsRisksOnThePageRisks) {
+  TMicrofObj* yard = Point("Двор");
+  ASSERT_NE(yard, nullptr);
+  TMicrofObjPropsForm* window = OpenPointWindow(*yard);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->PageControl->tabText(3), QString::fromUtf8("Риски"));
+  auto* risks = window->PageControl->widget(3)->findChild<TMicRiskForm*>();
+  ASSERT_NE(risks, nullptr);
+  EXPECT_EQ(risks->RiskMic, yard);
+}
 
 // Read from the file, a point has no levels: the tree shows "—", not zeros. Its window, opened
 // with a double click and "Авторасчёт" on, calculates it, and the tree then shows the levels.
@@ -95,9 +127,7 @@ TEST_F(MainFormPoints, APointJustReadShowsNoLevelsUntilItsWindowCalculatesIt) {
 TEST_F(MainFormPoints, TheTerritoryOfAnOutdoorPointIsChosenInItsWindow) {
   TMicrofObj* yard = Point("Двор");
   ASSERT_NE(yard, nullptr);
-  form->ActiveWorld->AddToSelection(yard, false, true);
-  form->ExecuteAction("OpenMicrof");
-  auto* window = Shown<TMicrofObjPropsForm>();
+  TMicrofObjPropsForm* window = OpenPointWindow(*yard);
   ASSERT_NE(window, nullptr);
   ValueListEditor& sheet = *window->ItemsEditor;
   const std::string caption = "Тип территории";

@@ -6,10 +6,14 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "factors/ui/MicRisk.h"
+
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  // The windows other windows embed, installed as the main window installs them.
+  InstallMicRiskPage();
   return RUN_ALL_TESTS();
 }

@@ -114,6 +114,10 @@ class TRecurseTableModel : public QAbstractTableModel {
   const std::vector<std::vector<double>>* results_ = nullptr;
 };
 
+void InstallMicRiskPage() {
+  InstallPointRiskPage([](QWidget* parent) { return new TMicRiskForm(parent); });
+}
+
 TMicRiskForm::TMicRiskForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
   setWindowTitle(QStringLiteral("Расчёт риска"));
   resize(kClientWidth, kClientHeight);

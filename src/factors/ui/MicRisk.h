@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "factors/MicRiskCalc.h"
+#include "views/dialogs/PointRiskPage.h"
 
 class QChartView;
 class QComboBox;
@@ -28,16 +29,23 @@ class TMicrofObj;
 // every row ended by CR LF.
 void GridToClipboard(const QAbstractItemModel& grid);
 
-class TMicRiskForm : public QWidget {
+// Makes the risk window the page "Риски" of the calculation point dialog; the program does it at
+// start-up.
+void InstallMicRiskPage();
+
+class TMicRiskForm : public QWidget, public IPointRiskPage {
   Q_OBJECT
 
  public:
   explicit TMicRiskForm(QWidget* parent = nullptr);
 
+  // ---- IPointRiskPage ----
+  QWidget* PageWidget() override { return this; }
   // Binds the point and reads its levels; nothing without a point.
-  void SetRiskMic(TMicrofObj* point);
-  void CalcOtherRisks();
-  void CalcRecurseRisks();
+  void SetRiskMic(TMicrofObj* point) override;
+  void ReleaseRiskMic() override { RiskMic = nullptr; }
+  void CalcOtherRisks() override;
+  void CalcRecurseRisks() override;
 
   TMicrofObj* RiskMic = nullptr;
   double Lden = 0;

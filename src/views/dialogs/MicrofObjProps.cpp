@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "factors/ui/MicRisk.h"
 #include "noise/model/MicrofReports.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -176,7 +175,7 @@ void TMicrofObjPropsForm::Release() {
   ItemsList.CurObject = nullptr;
   ItemsList.CurProc = {};
   // The risk window's own controls recalculate too: it must not keep a point that may go.
-  if (MicRiskForm != nullptr) MicRiskForm->RiskMic = nullptr;
+  if (MicRiskForm != nullptr) MicRiskForm->ReleaseRiskMic();
 }
 
 TMicrofObjPropsForm* TMicrofObjPropsForm::OpenMicrof(TMicrofObj& mic) {
@@ -196,11 +195,11 @@ void TMicrofObjPropsForm::SetMicrof(TMicrofObj* fMic) {
   if (Mic == nullptr) return;
   Mic->VisualEditor = this;
   PulseNoPulseReportAction->setEnabled(Mic->ParentRoom == nullptr);
-  if (MicRiskForm == nullptr) {
-    MicRiskForm = new TMicRiskForm(RiskPanel);
-    RiskPanel->layout()->addWidget(MicRiskForm);
+  if (MicRiskForm == nullptr && PointRiskPageMaker()) {
+    MicRiskForm = PointRiskPageMaker()(RiskPanel);
+    RiskPanel->layout()->addWidget(MicRiskForm->PageWidget());
   }
-  MicRiskForm->SetRiskMic(Mic);
+  if (MicRiskForm != nullptr) MicRiskForm->SetRiskMic(Mic);
   FillLpHeader();
   FillMicrofsList();
   ItemsList.AddMicrofPropsToProxy(Mic);

@@ -11,6 +11,7 @@
 
 #include "platform/ObjectEditor.h"
 #include "views/dialogs/MicrofObjPropsOps.h"
+#include "views/dialogs/PointRiskPage.h"
 #include "views/inspector/MicrofDialogHost.h"
 #include "views/kit/ProxyProperties.h"
 
@@ -23,7 +24,6 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
-class TMicRiskForm;
 class ValueListEditor;
 
 class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor, public IMicrofDialogHost {
@@ -76,8 +76,9 @@ class TMicrofObjPropsForm : public QWidget, public platform::IObjectEditor, publ
   ValueListEditor* ItemsEditor = nullptr;
   QTableWidget* NightGrid = nullptr;
   QWidget* RiskPanel = nullptr;
-  // The point's health risks, made with the first point the dialog is given.
-  TMicRiskForm* MicRiskForm = nullptr;
+  // The point's health risks, made with the first point the dialog is given (none while no risk
+  // page is installed).
+  IPointRiskPage* MicRiskForm = nullptr;
   QRadioButton* CopyOption[3] = {};
   QListWidget* PointsCheckList = nullptr;
   QListWidget* GroupsCheckList = nullptr;

@@ -315,3 +315,23 @@ TEST_F(MicrofObjPropsTest, ThePageRisksShowsThePointsRisksAndFollowsItsLevels) {
   form.CloseEditor();
   EXPECT_EQ(risks->RiskMic, nullptr) << "the risk window lets go of the point with the dialog";
 }
+
+TEST_F(MicrofObjPropsTest, WithoutAnInstalledRiskPageThePageRisksStaysEmpty) {
+  struct RiskPageLeftOut {
+    RiskPageLeftOut() : previous(InstallPointRiskPage({})) {}
+    ~RiskPageLeftOut() { InstallPointRiskPage(previous); }
+    TPointRiskPageMaker previous;
+  } leftOut;
+  ASSERT_TRUE(leftOut.previous) << "the test program installs the risk page as the program does";
+  TMicrofObj& mic = CalculatedPoint();
+  TMicrofObjPropsForm form;
+  form.SetMicrof(&mic);
+  ASSERT_EQ(form.PageControl->tabText(3), QStringLiteral("Риски"));
+  EXPECT_EQ(form.MicRiskForm, nullptr);
+  EXPECT_TRUE(form.PageControl->widget(3)->findChildren<QWidget*>().isEmpty());
+  // The levels and the closing go on without risks.
+  form.FillLpHeader();
+  EXPECT_EQ(form.HeaderGrid->rowCount(), static_cast<int>(HeaderGridRows(mic).size()));
+  form.CloseEditor();
+  EXPECT_EQ(mic.VisualEditor, nullptr);
+}
