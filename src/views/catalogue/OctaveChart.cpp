@@ -7,8 +7,10 @@
 #include <QValueAxis>
 
 TOctaveChart::TOctaveChart(const QStringList& categories, double minimum, double maximum, QWidget* parent)
-    : QChartView(parent), categories_(new QBarCategoryAxis), values_(new QValueAxis) {
-  auto* chart = new QChart;
+    // The view is made with its chart: a view made without one makes a chart of its own, which
+    // setChart() would let go of without freeing.
+    : QChartView(new QChart, parent), categories_(new QBarCategoryAxis), values_(new QValueAxis) {
+  QChart* chart = this->chart();
   chart->setTitle("Диаграмма УЗМ");
   chart->setTitleBrush(Qt::transparent);
   chart->legend()->setVisible(true);
@@ -17,7 +19,6 @@ TOctaveChart::TOctaveChart(const QStringList& categories, double minimum, double
   values_->setRange(minimum, maximum);
   chart->addAxis(categories_, Qt::AlignBottom);
   chart->addAxis(values_, Qt::AlignLeft);
-  setChart(chart);
   setRenderHint(QPainter::Antialiasing);
   setMinimumSize(360, 240);
 }

@@ -259,7 +259,13 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
   edgesView_ = new BodyPageWidget(*gridPages_, BodyGridWidget::Kind::Edges);
   vertsPage_ = vertsView_;
   edgesPage_ = edgesView_;
-  for (BodyPageWidget* page : {vertsView_, edgesView_}) page->OnChanged = [this] { FillBodyPages(); };
+  for (BodyPageWidget* page : {vertsView_, edgesView_}) {
+    page->OnChanged = [this] { FillBodyPages(); };
+    // Owned by the sheets from the start, hidden until a body's sheets add them as tabs: a tree
+    // closed before any body was chosen frees them with itself.
+    page->setParent(sheetPages_);
+    page->hide();
+  }
   sheetPages_->addTab(editor_, "Свойства");
 
   auto* splitter = new QSplitter(Qt::Vertical);
