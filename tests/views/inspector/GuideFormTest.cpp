@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/AgregatsData.h"
 #include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/GuidePages.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
@@ -139,6 +141,28 @@ TEST_F(GuideFormTest, ClicksShowSheetsAndCtrlSelectsTwoNodes) {
   Click(grid);
   EXPECT_FALSE(form->BodyPagesVisible());
   EXPECT_FALSE(NodeOf(Item([&](const TGuideNode& n) { return n.Object == NodeOf(second)->Object; }))->Selected);
+}
+
+// The vertex and edge pages go with the window whether a body's sheets ever showed them or not,
+// and stay out of sight until they do.
+TEST_F(GuideFormTest, TheBodyPagesGoWithTheWindowShownOrNot) {
+  for (const bool bodyChosen : {false, true}) {
+    SCOPED_TRACE(bodyChosen ? "a body was chosen" : "no body was chosen");
+    if (form == nullptr) {
+      form = std::make_unique<TGuideForm>(nullptr, 360, 130);
+      form->Model().CurWorld = world.get();
+      form->Model().FillGuide(scene.get());
+      form->show();
+    }
+    const QPointer<QWidget> pages[] = {form->VertsPage(), form->EdgesPage()};
+    for (const QPointer<QWidget>& page : pages) EXPECT_FALSE(page->isVisible());
+    if (bodyChosen) {
+      Click(Item([](const TGuideNode& n) { return dynamic_cast<TBody*>(n.Object) != nullptr; }));
+      ASSERT_TRUE(form->BodyPagesVisible());
+    }
+    form.reset();
+    for (const QPointer<QWidget>& page : pages) EXPECT_TRUE(page.isNull());
+  }
 }
 
 TEST_F(GuideFormTest, DroppedSourceMovesIntoTheGroupAndTheStateIconHidesABody) {
