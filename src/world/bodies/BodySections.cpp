@@ -189,11 +189,47 @@ void WalkFromFace(TFace* face, const TWalkPlane& plane, TVisitedFaces& visited, 
   result.push_back(WalkSection(face, crossing, plane, visited, record));
 }
 
+// Whether the plane passes the face by: each of its corners lies beyond the index's margin (twice
+// the crossing tolerance) on the side of the first, and its edges join its corners. Then each edge
+// has both plane values beyond the crossing tolerance with one sign, which
+// SegmentPlaneIntersectionABCD answers with no crossing: no walk starts at the face or passes it.
+// The values are taken as that test takes them, one per corner instead of two per edge; a value
+// that is not a number keeps the face.
+bool FaceBeyondPlane(const TFace& face, const TWalkPlane& plane) {
+  const auto value = [&plane](const TMyVertex* v) {
+    return plane.a * v->pnt.x + plane.b * v->pnt.y + plane.c * v->pnt.z + plane.d;
+  };
+  const TMyVertex* const c0 = face.Nodes[0].v;
+  const TMyVertex* const c1 = face.Nodes[1].v;
+  const TMyVertex* const c2 = face.Nodes[2].v;
+  if (c0 == nullptr || c1 == nullptr || c2 == nullptr) return false;
+  const double v0 = value(c0);
+  const bool above = v0 > kSectionIndexTolerance;
+  if (!above && !(v0 < -kSectionIndexTolerance)) return false;
+  const auto beyond = [above](double v) {
+    return above ? v > kSectionIndexTolerance : v < -kSectionIndexTolerance;
+  };
+  if (!beyond(value(c1)) || !beyond(value(c2))) return false;
+  // Slot k's edge joins corners k and k + 1; an edge that does not (a mesh being repaired) is
+  // asked as it is.
+  const std::array<const TMyVertex*, 4> ring{c0, c1, c2, c0};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const TEdge* e = face.Ribs[k].e;
+    if (e == nullptr) continue;
+    const bool joins = (e->v1 == ring[k] && e->v2 == ring[k + 1]) || (e->v1 == ring[k + 1] && e->v2 == ring[k]);
+    if (!joins) return false;
+  }
+  return true;
+}
+
 // The walks of a whole cut from every face in list order; the first walk is recorded when asked.
+// A face the plane passes by is not asked for a crossing (unless `askEvery`): it has none.
 void WalkFromEveryFace(const std::vector<std::unique_ptr<TFace>>& faces, const TWalkPlane& plane,
-                       TVisitedFaces& visited, TAAXYZ& result, TWalkRecord* record) {
-  for (const auto& f : faces)
+                       TVisitedFaces& visited, TAAXYZ& result, TWalkRecord* record, bool askEvery = false) {
+  for (const auto& f : faces) {
+    if (!askEvery && (visited.Contains(f.get()) || FaceBeyondPlane(*f, plane))) continue;
     WalkFromFace(f.get(), plane, visited, result, result.empty() ? record : nullptr);
+  }
 }
 
 void TidySections(TAAXYZ& sections) {
@@ -362,6 +398,14 @@ TAAXYZ TBody::CutByPlane(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) const {
   } else {
     WalkFromEveryFace(Faces, plane, visited, result, nullptr);
   }
+  TidySections(result);
+  return result;
+}
+
+TAAXYZ CutAskingEveryFace(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3) {
+  TAAXYZ result;
+  TVisitedFaces visited;
+  WalkFromEveryFace(body.Faces, WalkPlaneByPoints(p1, p2, p3), visited, result, nullptr, true);
   TidySections(result);
   return result;
 }

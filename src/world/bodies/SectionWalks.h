@@ -13,3 +13,8 @@ class TFace;
 // section; the linked cuts, its caller, give none either way.
 void CutWholeAndThroughFace(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, TFace* face,
                             TAAXYZ& whole, TAXYZ& throughFace, bool* fromWholeWalk = nullptr);
+
+// The whole section walked from every face in list order, each face asked for a crossing, and
+// tidied: what TBody::CutByPlane gives for a body without a face index, by the plain walk that
+// its quicker one (which passes by the faces the plane passes by) must answer as.
+TAAXYZ CutAskingEveryFace(const TBody& body, const TXYZ& p1, const TXYZ& p2, const TXYZ& p3);

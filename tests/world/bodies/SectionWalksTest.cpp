@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/SurfaceWalk.h"
 
 namespace {
 
@@ -109,4 +114,75 @@ TEST(SectionWalks, CutTogetherEqualsTheTwoCutsMadeApart) {
   }
   EXPECT_GT(taken, cuts / 10);
   EXPECT_GT(takenElsewhere, cuts / 20);
+}
+
+namespace {
+
+// A plane whose value at `p` is `offset` (its normal has length 1): level, upright along x or
+// along y, or tilted, chosen by `kind`.
+std::array<TXYZ, 3> PlaneOffFrom(const TXYZ& p, double offset, int kind) {
+  switch (kind) {
+    case 0: {
+      const TXYZ q = MakeXYZ(p.x, p.y, p.z - offset);
+      return {q, MakeXYZ(q.x + 1, q.y, q.z), MakeXYZ(q.x, q.y + 1, q.z)};
+    }
+    case 1: {
+      const TXYZ q = MakeXYZ(p.x - offset, p.y, p.z);
+      return {q, MakeXYZ(q.x, q.y + 1, q.z), MakeXYZ(q.x, q.y, q.z + 1)};
+    }
+    case 2: {
+      const TXYZ q = MakeXYZ(p.x, p.y - offset, p.z);
+      return {q, MakeXYZ(q.x, q.y, q.z + 1), MakeXYZ(q.x + 1, q.y, q.z)};
+    }
+    default:
+      return {p, MakeXYZ(p.x + 3, p.y - 1, p.z + 0.5), MakeXYZ(p.x + 0.5, p.y + 2, p.z + 4)};
+  }
+}
+
+}  // namespace
+
+// The whole cut of a body without a face index passes by the faces whose corners all lie beyond
+// the plane: it must be the plain walk that asks every face, to the last bit, also where whole
+// faces lie just within or just beyond the crossing tolerance (0.001) and the margin (0.002).
+TEST(SectionWalks, PassingByFacesBeyondThePlaneLeavesTheWholeCutAsTheWalkAskingEveryFace) {
+  std::mt19937 rng(90);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double offsets[] = {-0.0031, -0.0021, -0.0019, -0.0011, -0.0009, 0, 0.0009, 0.0011, 0.0019, 0.0021, 0.0031};
+  int cuts = 0;
+  int passedBy = 0;   // faces the plane passes by, beyond the margin
+  int nearFaces = 0;  // faces with every corner within the tolerance, yet on one side
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const auto body = SomeBody(rng);
+    ASSERT_FALSE(body->HasFaceIndex());
+    for (int k = 0; k < 12; ++k) {
+      const TXYZ p = PointOf(rng, *body);
+      const double offset = offsets[rng() % std::size(offsets)];
+      const auto plane = PlaneOffFrom(p, offset, static_cast<int>(rng() % 4));
+      const TAAXYZ plain = CutAskingEveryFace(*body, plane[0], plane[1], plane[2]);
+      const TAAXYZ quick = body->CutByPlane(plane[0], plane[1], plane[2]);
+      ASSERT_EQ(quick.size(), plain.size()) << "cut " << k;
+      for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(SameBits(quick[i], plain[i])) << "cut " << k;
+      TAAXYZ together;
+      TAXYZ through;
+      CutWholeAndThroughFace(*body, plane[0], plane[1], plane[2], body->Faces.front().get(), together, through);
+      ASSERT_EQ(together.size(), plain.size()) << "cut " << k;
+      for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(SameBits(together[i], plain[i])) << "cut " << k;
+      ++cuts;
+      const TWalkPlane walkPlane = WalkPlaneByPoints(plane[0], plane[1], plane[2]);
+      for (const auto& face : body->Faces) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (const TFaceNode& node : face->Nodes) {
+          const TXYZ& q = node.v->pnt;
+          const double value = walkPlane.a * q.x + walkPlane.b * q.y + walkPlane.c * q.z + walkPlane.d;
+          lo = std::min(lo, value);
+          hi = std::max(hi, value);
+        }
+        passedBy += lo > 0.002 || hi < -0.002 ? 1 : 0;
+        nearFaces += (lo > 0 && hi < 0.001) || (hi < 0 && lo > -0.001) ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(passedBy, cuts);
+  EXPECT_GT(nearFaces, cuts / 20);
 }
