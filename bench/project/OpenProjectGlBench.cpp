@@ -7,6 +7,12 @@
 //
 // Each is opened once per run, as a person opens a project in a program just started: run one
 // benchmark per process (e.g. --benchmark_filter=BM_OpenLargeDistrict) and compare runs.
+// BM_StartWithLargeDistrict times the program's start as well, as when the project is named on
+// the command line: the main window made and started on the reference database, shown, the
+// district opened and its scene drawn.
+//
+// To compare two builds: HG_OPEN_FRAME_PNG=file keeps the opened project's first scene frame as a
+// picture, HG_OPEN_SAVED_HGW=file saves the opened project there (both after the timing).
 //
 // Runs itself under xvfb-run when no display is set (support/GlBenchMain.cpp).
 
@@ -16,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,12 +68,17 @@ struct TOpenBench {
     district = (root / "large-district.hgw").string();
     WriteLargeDistrict();
     SetSoftwareGlMessageShown(true);
+  }
+
+  // The main window as the program starts it; false when it did not start.
+  bool Start() {
     form = std::make_unique<TMainForm>();
     // No benchmark asks the product's update server.
     form->Updates = std::make_unique<TUpdateTransport>("offline:");
-    form->FormCreate(folders);
-    form->show();
+    if (!form->FormCreate(folders)) return false;
+    form->ShowAsStrip();
     QApplication::processEvents();
+    return true;
   }
 
   void WriteLargeDistrict() const {
@@ -82,10 +95,25 @@ struct TOpenBench {
   bool Open(const std::string& file) {
     if (!form->OpenWorld(file)) return false;
     QApplication::processEvents();
-    if (TWorld* world = form->ActiveWorld) {
-      if (auto* view = dynamic_cast<TSceneViewForm*>(world->ActiveWnd)) view->GLSceneViewer1->repaint();
-    }
+    if (TSceneViewForm* view = ActiveScene()) view->GLSceneViewer1->repaint();
     return true;
+  }
+
+  TSceneViewForm* ActiveScene() const {
+    TWorld* world = form->ActiveWorld;
+    return world != nullptr ? dynamic_cast<TSceneViewForm*>(world->ActiveWnd) : nullptr;
+  }
+
+  // What the environment asks to keep of the opened project: its frame, its saved form.
+  void KeepOpened() const {
+    if (const char* file = std::getenv("HG_OPEN_FRAME_PNG"); file != nullptr && ActiveScene() != nullptr)
+      ActiveScene()->GLSceneViewer1->grabFramebuffer().save(file);
+    if (const char* file = std::getenv("HG_OPEN_SAVED_HGW"); file != nullptr && form->ActiveWorld != nullptr) {
+      platform::XmlDocument document;
+      TXMLReader writer(document);
+      writer.CurWorld = form->ActiveWorld;
+      if (!writer.SaveWorldToXML(file, false, false)) std::fprintf(stderr, "the opened project was not saved\n");
+    }
   }
 
   void Close() {
@@ -102,12 +130,20 @@ struct TOpenBench {
 
 std::unique_ptr<TOpenBench> bench;
 
-TOpenBench& Bench() {
+// The folders and files; the main window started when started is set.
+TOpenBench& Bench(bool started = true) {
   if (!bench) {
     bench = std::make_unique<TOpenBench>();
     AtGlBenchEnd([] { bench.reset(); });
   }
+  if (started && !bench->form && !bench->Start()) std::fprintf(stderr, "the main window did not start\n");
   return *bench;
+}
+
+void ReportOpened(benchmark::State& state, int opened, double peakBefore) {
+  state.counters["opened"] = opened;
+  state.counters["peak MB"] = PeakResidentMb();
+  state.counters["peak rise MB"] = PeakResidentMb() - peakBefore;
 }
 
 void OpenProject(benchmark::State& state, const std::string& (*file)(const TOpenBench&)) {
@@ -117,12 +153,11 @@ void OpenProject(benchmark::State& state, const std::string& (*file)(const TOpen
   for (auto _ : state) {
     opened += b.Open(file(b)) ? 1 : 0;
     state.PauseTiming();
+    b.KeepOpened();
     b.Close();
     state.ResumeTiming();
   }
-  state.counters["opened"] = opened;
-  state.counters["peak MB"] = PeakResidentMb();
-  state.counters["peak rise MB"] = PeakResidentMb() - peakBefore;
+  ReportOpened(state, opened, peakBefore);
 }
 
 void BM_OpenSample(benchmark::State& state) {
@@ -134,6 +169,23 @@ void BM_OpenLargeDistrict(benchmark::State& state) {
   OpenProject(state, [](const TOpenBench& b) -> const std::string& { return b.district; });
 }
 BENCHMARK(BM_OpenLargeDistrict)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// From the main window's making to the district's scene drawn.
+void BM_StartWithLargeDistrict(benchmark::State& state) {
+  TOpenBench& b = Bench(false);
+  const double peakBefore = PeakResidentMb();
+  int opened = 0;
+  for (auto _ : state) {
+    opened += b.Start() && b.Open(b.district) ? 1 : 0;
+    state.PauseTiming();
+    b.KeepOpened();
+    b.Close();
+    b.form.reset();
+    state.ResumeTiming();
+  }
+  ReportOpened(state, opened, peakBefore);
+}
+BENCHMARK(BM_StartWithLargeDistrict)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The reading of the large district's file alone, as the opening runs it.
 void BM_ReadLargeDistrictFile(benchmark::State& state) {
