@@ -140,6 +140,44 @@ TGlScenePainter::~TGlScenePainter() {
 }
 
 void TGlScenePainter::Flush() {
+  SendBatch();
+  SendState();
+  // Whoever draws next may change the context's state behind the painter (the renderer restores
+  // what a render event changed): nothing asked for or given so far is taken as still in force.
+  wanted_ = {};
+  sent_ = {};
+}
+
+bool TGlScenePainter::StateChanged() const {
+  for (std::size_t i = 0; i < kSceneSwitchCount; ++i) {
+    if (wanted_.switches[i] && wanted_.switches[i] != sent_.switches[i]) return true;
+  }
+  return (wanted_.pointSize && wanted_.pointSize != sent_.pointSize) ||
+         (wanted_.lineWidth && wanted_.lineWidth != sent_.lineWidth);
+}
+
+void TGlScenePainter::SendState() {
+  for (std::size_t i = 0; i < kSceneSwitchCount; ++i) {
+    const std::optional<bool> on = wanted_.switches[i];
+    if (!on || on == sent_.switches[i]) continue;
+    const GLenum capability = GlCapability(static_cast<TSceneSwitch>(i));
+    if (*on)
+      gl_->glEnable(capability);
+    else
+      gl_->glDisable(capability);
+    sent_.switches[i] = on;
+  }
+  if (wanted_.pointSize && wanted_.pointSize != sent_.pointSize) {
+    gl_->glPointSize(*wanted_.pointSize);
+    sent_.pointSize = wanted_.pointSize;
+  }
+  if (wanted_.lineWidth && wanted_.lineWidth != sent_.lineWidth) {
+    gl_->glLineWidth(*wanted_.lineWidth);
+    sent_.lineWidth = wanted_.lineWidth;
+  }
+}
+
+void TGlScenePainter::SendBatch() {
   if (!batching_) return;
   batching_ = false;
   if (batch_.empty()) return;
@@ -155,16 +193,18 @@ void TGlScenePainter::Flush() {
 }
 
 void TGlScenePainter::Append(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices) {
-  if (batching_ && (batchPrimitive_ != primitive || !Mergeable(primitive))) Flush();
+  if (batching_ && (batchPrimitive_ != primitive || !Mergeable(primitive) || StateChanged())) SendBatch();
+  SendState();
   batching_ = true;
   batchPrimitive_ = primitive;
   batch_.insert(batch_.end(), vertices.begin(), vertices.end());
-  if (!Mergeable(primitive)) Flush();
+  if (!Mergeable(primitive)) SendBatch();
 }
 
 void TGlScenePainter::DrawTextured(unsigned texture, const std::vector<TTexturedVertex>& vertices,
                                    const TVector4f& color) {
-  Flush();
+  SendBatch();
+  SendState();
   // The picture shows its own colours, tinted by the colour and blended by its alpha, whatever
   // lighting the frame is in; the state is put back afterwards.
   gl_->glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
@@ -191,35 +231,29 @@ void TGlScenePainter::DrawTextured(unsigned texture, const std::vector<TTextured
 }
 
 void TGlScenePainter::SetSwitch(TSceneSwitch which, bool on) {
-  Flush();
-  if (on)
-    gl_->glEnable(GlCapability(which));
-  else
-    gl_->glDisable(GlCapability(which));
+  wanted_.switches[static_cast<std::size_t>(which)] = on;
 }
 
 void TGlScenePainter::SetPointSize(float pixels) {
-  Flush();
-  gl_->glPointSize(static_cast<float>(pixels * projection_.PixelScale()));
+  wanted_.pointSize = static_cast<float>(pixels * projection_.PixelScale());
 }
 
 void TGlScenePainter::SetLineWidth(float pixels) {
-  Flush();
-  gl_->glLineWidth(static_cast<float>(pixels * projection_.PixelScale()));
+  wanted_.lineWidth = static_cast<float>(pixels * projection_.PixelScale());
 }
 
 void TGlScenePainter::SetLineStipple(int factor, std::uint16_t pattern) {
-  Flush();
+  SendBatch();
   gl_->glLineStipple(factor, pattern);
 }
 
 void TGlScenePainter::SetPolygonFill() {
-  Flush();
+  SendBatch();
   gl_->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void TGlScenePainter::SetSmoothShading(bool smooth) {
-  Flush();
+  SendBatch();
   gl_->glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
 }
 
@@ -247,7 +281,8 @@ void TGlScenePainter::DrawKept(TScenePrimitive primitive, const TKeptVertices& k
     Append(primitive, std::vector<TColoredVertex>(begin, begin + static_cast<std::ptrdiff_t>(count)));
     return;
   }
-  Flush();
+  SendBatch();
+  SendState();
   kept_->Bind(gl_, kept);
   const GLsizei stride = sizeof(TColoredVertex);
   gl_->glEnableClientState(GL_VERTEX_ARRAY);
@@ -272,7 +307,8 @@ int TGlScenePainter::CanvasHeight() const {
 
 template <typename DrawOnCanvas>
 void TGlScenePainter::OnCanvas(DrawOnCanvas draw) {
-  Flush();
+  SendBatch();
+  SendState();
   gl_->glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
   gl_->glMatrixMode(GL_PROJECTION);
   gl_->glPushMatrix();

@@ -1,11 +1,14 @@
 #pragma once
 // The painter that draws the overlay into the current OpenGL frame: immediate-mode primitives
 // in scene coordinates, the state switches, and the pixel canvas over the viewer. Consecutive
-// points, lines or triangles drawn in one state are sent as one primitive; their order is kept.
+// points, lines or triangles drawn in one state are sent as one primitive, their order kept; a
+// state changed and changed back between two of them does not part them.
 // Sizes and the canvas follow the render resolution (an enlarged image draws wider lines and
 // larger texts).
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -70,7 +73,8 @@ class TGlScenePainter : public IScenePainter {
   void CanvasSetPenAlpha(float alpha) override;
   void CanvasText(TSceneFontId font, int x, int y, const std::string& text, const TVector4f& color) override;
 
-  // Sends what is batched.
+  // Sends what is batched and the state asked for; afterwards the painter takes nothing of the
+  // context's state as known (the caller may change it).
   void Flush();
 
  private:
@@ -79,6 +83,11 @@ class TGlScenePainter : public IScenePainter {
   template <typename Draw>
   void OnCanvas(Draw draw);
   void Append(TScenePrimitive primitive, const std::vector<TColoredVertex>& vertices);
+  // Draws the batched vertices in the state they were batched in.
+  void SendBatch();
+  // Gives the context the switches and sizes asked for that it does not have yet.
+  void SendState();
+  bool StateChanged() const;
 
   QOpenGLFunctions_2_1* gl_;
   TGlyphAtlas& atlas_;
@@ -90,6 +99,17 @@ class TGlScenePainter : public IScenePainter {
   bool batching_ = false;
   TScenePrimitive batchPrimitive_ = TScenePrimitive::Points;
   std::vector<TColoredVertex> batch_;
+  // The switches and sizes asked for since the last Flush, and those the context was given
+  // since then (unset: not asked for, or not known). A change reaches the context only when the
+  // next primitive needs it: an overlay that sets a point's size and smoothing and takes them back
+  // around each point draws all its points in one primitive instead of one per point.
+  struct TDrawState {
+    std::array<std::optional<bool>, kSceneSwitchCount> switches{};
+    std::optional<float> pointSize;
+    std::optional<float> lineWidth;
+  };
+  TDrawState wanted_;
+  TDrawState sent_;
 };
 
 // Draws laid-out glyphs with the current matrices: the text's top left corner at (x, y), each

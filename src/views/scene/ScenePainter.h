@@ -16,6 +16,7 @@
 // Plain C++: no Qt, no OpenGL.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ enum class TScenePrimitive : std::uint8_t { Points, Lines, LineStrip, LineLoop, 
 
 // The switches of the rendering state the overlay turns on and off.
 enum class TSceneSwitch : std::uint8_t { Lighting, DepthTest, Blend, PointSmooth, LineSmooth, LineStipple, CullFace };
+inline constexpr std::size_t kSceneSwitchCount = static_cast<std::size_t>(TSceneSwitch::CullFace) + 1;
 
 struct TColoredVertex {
   TVector3f Position;
@@ -180,7 +182,7 @@ class TRecordingScenePainter : public IScenePainter {
   int width_;
   int height_;
   std::vector<TPainterCall> calls_;
-  std::vector<bool> switches_ = std::vector<bool>(7, false);
+  std::vector<bool> switches_ = std::vector<bool>(kSceneSwitchCount, false);
   float pointSize_ = 1;
   float lineWidth_ = 1;
   float penAlpha_ = 1;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "exchange/DXFObject.h"
 #include "platform/HeadlessUserInteraction.h"
@@ -158,6 +159,68 @@ TEST_F(SceneRenderTest, TheOverlayDrawnAfterWorldCubeWithoutDepthTestCoversTheBo
   EXPECT_TRUE(IsColor(Frame().pixelColor(top), 0, 0, 255)) << Frame().pixelColor(top).name().toStdString();
   form->Builders.DirectRender = BlueSquareBelow(false);
   EXPECT_TRUE(IsColor(Frame().pixelColor(top), 255, 0, 0)) << "with the depth test the body stays in front";
+}
+
+// Points as the overlays draw them: each with its size and smoothing set before it and taken back
+// after it; sizes 0 leave the size as it is.
+struct TDrawnPoint {
+  TXYZ at;
+  float size;
+};
+
+void DrawPoints(TSceneViewForm& form, IScenePainter& painter, const std::vector<TDrawnPoint>& points) {
+  for (const TDrawnPoint& p : points) {
+    if (p.size > 0) painter.SetPointSize(p.size);
+    painter.SetSwitch(TSceneSwitch::PointSmooth, true);
+    painter.SetColor(kBlue);
+    painter.Draw(TScenePrimitive::Points, {form.PointToScene(p.at)});
+    painter.SetSwitch(TSceneSwitch::PointSmooth, false);
+    if (p.size > 0) painter.SetPointSize(1);
+  }
+}
+
+// A point of twelve pixels covers the pixels four to the side of its centre, one of a pixel
+// does not.
+bool DrawnLarge(const QImage& frame, const QPoint& centre) {
+  EXPECT_TRUE(IsColor(frame.pixelColor(centre), 0, 0, 255, 40)) << frame.pixelColor(centre).name().toStdString();
+  return IsColor(frame.pixelColor(centre + QPoint(4, 0)), 0, 0, 255, 40) &&
+         IsColor(frame.pixelColor(centre - QPoint(0, 4)), 0, 0, 255, 40);
+}
+
+TEST_F(SceneRenderTest, EachPointOfARunKeepsTheSizeSetForItAlone) {
+  const std::vector<TDrawnPoint> points = {
+      {MakeXYZ(15, 15, 0), 12}, {MakeXYZ(85, 15, 0), 1}, {MakeXYZ(15, 85, 0), 12}, {MakeXYZ(85, 85, 0), 1}};
+  form->Builders.DirectRender = [&points](TSceneViewForm& f, TSceneRenderContext& rci) {
+    DrawPoints(f, rci.Painter, points);
+  };
+  const QImage frame = Frame();
+  for (const TDrawnPoint& p : points) {
+    SCOPED_TRACE(p.size);
+    EXPECT_EQ(DrawnLarge(frame, PixelOf(p.at)), p.size > 1);
+  }
+}
+
+// Two render events of one frame: what the first set and left is not in force in the second
+// (the renderer takes it back between them), and what the second sets is.
+TEST_F(SceneRenderTest, ARenderEventStartsFromTheStateTheRendererGivesIt) {
+  const TDrawnPoint first{MakeXYZ(15, 15, 0), 12};
+  const TDrawnPoint unsized{MakeXYZ(85, 15, 0), 0};
+  const TDrawnPoint sized{MakeXYZ(15, 85, 0), 12};
+  // The overlay event between the two draws nothing.
+  form->Builders.DirectRender = [](TSceneViewForm&, TSceneRenderContext&) {};
+  form->Tree.GLDirectOpenGL1->Direct().OnRender = [&](TSceneRenderContext& rci) {
+    rci.Painter.SetPointSize(first.size);
+    DrawPoints(*form, rci.Painter, {{first.at, 0}});
+  };
+  form->Tree.GLDirectOpenGL2->Direct().OnRender = [&](TSceneRenderContext& rci) {
+    DrawPoints(*form, rci.Painter, {unsized});
+    rci.Painter.SetPointSize(sized.size);
+    DrawPoints(*form, rci.Painter, {{sized.at, 0}});
+  };
+  const QImage frame = Frame();
+  EXPECT_TRUE(DrawnLarge(frame, PixelOf(first.at)));
+  EXPECT_FALSE(DrawnLarge(frame, PixelOf(unsized.at))) << "the first event's size is not left over";
+  EXPECT_TRUE(DrawnLarge(frame, PixelOf(sized.at))) << "the size the first event set is set again";
 }
 
 TEST_F(SceneRenderTest, TheFlatTextOfFontTwoLeavesRedPixelsInsideItsBox) {
