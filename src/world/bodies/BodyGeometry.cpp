@@ -2,6 +2,8 @@
 
 #include "world/bodies/BodyGeometry.h"
 
+#include <algorithm>
+
 #include "core/NumberText.h"
 #include "core/TextTokens.h"
 
@@ -36,14 +38,22 @@ class TupleWriter {
   std::string& out_;
 };
 
-// Reads the fields of one element from the tokens in order. A strict conversion of a text that
-// is no number fails and leaves the field as it was; a tolerant one gives 0 (false).
+// The number of tokens of a flat list: one per separator.
+std::size_t FlatTokenCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return kFlatSeparators.find(c) != std::string_view::npos; }));
+}
+
+// Reads the fields of the elements of a flat list in order, each token a view into the list's
+// text (a list of many thousand numbers makes no string per number). A strict conversion of a
+// text that is no number fails and leaves the field as it was; a tolerant one gives 0 (false).
+// The caller reads no more tokens than FlatTokenCount gives.
 class FieldReader {
  public:
-  explicit FieldReader(const std::vector<std::string>& tokens) : tokens_(tokens) {}
+  explicit FieldReader(std::string_view text) : text_(text) {}
 
   bool Real(double& v, bool strict) {
-    const std::string& text = Next();
+    const std::string_view text = Next();
     if (!strict) {
       v = SafeStrToFloat(text);
       return true;
@@ -54,7 +64,7 @@ class FieldReader {
     return true;
   }
   bool Int(int& v, bool strict) {
-    const std::string& text = Next();
+    const std::string_view text = Next();
     if (!strict) {
       v = SafeStrToInt(text);
       return true;
@@ -72,15 +82,20 @@ class FieldReader {
   }
   // "-1" and "1" are true, "0" and every other text false.
   void Bool(bool& v) {
-    const std::string& text = Next();
+    const std::string_view text = Next();
     v = text == "-1" || text == "1";
   }
   void Text(std::string& v) { v = Next(); }
   bool Point(TXYZ& p) { return Real(p.x, false) && Real(p.y, false) && Real(p.z, false); }
 
  private:
-  const std::string& Next() { return tokens_[pos_++]; }
-  const std::vector<std::string>& tokens_;
+  std::string_view Next() {
+    const std::size_t end = text_.find_first_of(kFlatSeparators, pos_);
+    const std::string_view token = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    return token;
+  }
+  std::string_view text_;
   std::size_t pos_ = 0;
 };
 
@@ -91,10 +106,10 @@ template <typename T, typename DecodeOne>
 void DecodeFlat(std::string_view Str, std::size_t width, std::vector<T>& arr, DecodeOne decodeOne,
                 const T& blank = T{}) {
   arr.clear();
-  const std::vector<std::string> tokens = SplitTerminatedTokens(Str, kFlatSeparators);
-  if (tokens.empty() || tokens.size() % width != 0) return;
-  arr.assign(tokens.size() / width, blank);
-  FieldReader reader(tokens);
+  const std::size_t tokens = FlatTokenCount(Str);
+  if (tokens == 0 || tokens % width != 0) return;
+  arr.assign(tokens / width, blank);
+  FieldReader reader(Str);
   for (T& item : arr) {
     if (!decodeOne(reader, item)) return;
   }

@@ -2,6 +2,7 @@
 // history of the mesh.
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "core/CommonFunctions.h"
@@ -57,6 +58,26 @@ struct TPolyLineLinks {
   std::vector<int> DownVertices;
 };
 
+// Every vertex's lists of edges and faces sized once for what the snapshot joins to it, instead
+// of growing by doubling as the mesh is built.
+void ReserveVertexLinks(const TBodyGeometry& bg, const std::vector<TMyVertex*>& vertices) {
+  std::vector<std::uint32_t> edges(vertices.size(), 0);
+  std::vector<std::uint32_t> faces(vertices.size(), 0);
+  const auto count = [&](std::vector<std::uint32_t>& counts, int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < counts.size()) ++counts[static_cast<std::size_t>(index)];
+  };
+  for (const TGeometryEdge& e : bg.Edges) {
+    for (int node : e.nodes) count(edges, node);
+  }
+  for (const TGeometryFace& f : bg.Faces) {
+    for (int node : f.nodes) count(faces, node);
+  }
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    vertices[i]->Edges.reserve(edges[i]);
+    vertices[i]->Faces.reserve(faces[i]);
+  }
+}
+
 }  // namespace
 
 TBodyGeometry TBody::MakeBodyGeometry() const {
@@ -96,9 +117,13 @@ bool TBody::RestoreBodyGeometry(const TBodyGeometry& source, bool UpdateWorldBou
   const TBodyGeometry bg = source;  // the snapshot may belong to this body's own history
   ForgetMeshAndWalls();
 
+  Verts.reserve(bg.Verts.size());
+  Edges.reserve(bg.Edges.size());
+  Faces.reserve(bg.Faces.size());
   std::vector<TMyVertex*> vertices;
   vertices.reserve(bg.Verts.size());
   for (const TGeometryVert& v : bg.Verts) vertices.push_back(AddVertex(v.p, v.tip, false));
+  ReserveVertexLinks(bg, vertices);
   // Entries that name a vertex outside the list are skipped.
   for (const TGeometryEdge& e : bg.Edges) {
     TMyVertex* a = At(vertices, e.nodes[0]);

@@ -74,6 +74,8 @@ TEST(BodyGeometryCodec, FlatListsCountTokensOnly) {
       {"1;2;3;", {{{1, 2}, 3}}},  // ";" ends a token like ":"
       {"1:2:0;2:3:1;", {{{1, 2}, 0}, {{2, 3}, 1}}},
       {"1:2:0;x:3:1;", {{{1, 2}, 0}, {{0, 0}, 0}}},  // strict: decoding stops, the length stays
+      {"1:2:0;34", {{{1, 2}, 0}}},                    // what follows the last separator is no token
+      {"1::0;2:3:1;", {{{1, 0}, 0}, {{0, 0}, 0}}},    // an empty token is a token, and no number
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
