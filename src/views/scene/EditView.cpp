@@ -7,8 +7,6 @@
 #include <QOpenGLFunctions_2_1>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QToolTip>
 #include <cmath>
 #include <exception>
@@ -20,6 +18,7 @@
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/drawings/canvas/PrinterSink.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/ScenePainter.h"
@@ -503,20 +502,25 @@ void TEditViewForm::FormDblClick() {
 }
 
 void TEditViewForm::Print() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!PrintTo(printer)) platform::ShowMessage("Не удалось напечатать план этажа!");
+  const std::shared_ptr<drawing::IPrinterSink> printer = drawing::ChoosePrinter(this);
+  if (printer == nullptr) return;
+  if (!PrintTo(*printer)) platform::ShowMessage("Не удалось напечатать план этажа!");
 }
 
-bool TEditViewForm::PrintTo(QPrinter& printer) {
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const QImage image = RenderImage(page.width(), page.height());
+bool TEditViewForm::PrintTo(drawing::IPrinterSink& printer) {
+  const int width = printer.PrintableWidth();
+  const int height = printer.PrintableHeight();
+  const QImage image = RenderImage(width, height);
   if (image.isNull()) return false;
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  painter.drawImage(QRect(0, 0, page.width(), page.height()), image);
-  return painter.end();
+  try {
+    printer.BeginDoc();
+    printer.PaintOnPage([&](QPainter& painter) { painter.drawImage(QRect(0, 0, width, height), image); });
+    printer.EndDoc();
+  } catch (const std::exception&) {
+    printer.Abort();
+    return false;
+  }
+  return true;
 }
 
 QImage TEditViewForm::RenderImage(int width, int height) {

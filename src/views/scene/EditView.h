@@ -9,7 +9,9 @@
 
 #include "views/scene/PlanWindow.h"
 
-class QPrinter;
+namespace drawing {
+class IPrinterSink;
+}
 class TBody;
 class TFloor;
 class TGap;
@@ -73,7 +75,7 @@ class TEditViewForm : public TPlanWindow {
   // Asks for a printer and prints the plan on one page.
   void Print();
   // Prints the plan on the printer's page: drawn at its resolution over the printable area.
-  bool PrintTo(QPrinter& printer);
+  bool PrintTo(drawing::IPrinterSink& printer);
   // The plan drawn offscreen into an image of that size, as printing draws it; a null image when
   // no context can be made.
   QImage RenderImage(int width, int height);

@@ -21,6 +21,7 @@
 
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
+#include "views/drawings/canvas/PrinterSink.h"
 #include "views/scene/PlanWindowTestSupport.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/WindowDlg.h"
@@ -164,6 +165,7 @@ TEST_F(EditorOnScreen, PrintingDrawsThePlanOverThePrintableArea) {
   ASSERT_GT(right, left);
   const double shareOnWindow = (Pixel(12, 5).x() - Pixel(6, 5).x()) / static_cast<double>(editor.Surface->width());
   EXPECT_NEAR((right - left) / static_cast<double>(image.width()), shareOnWindow, 0.02);
-  ASSERT_TRUE(editor.PrintTo(printer));
+  drawing::QtPrinterSink sink(printer);
+  ASSERT_TRUE(editor.PrintTo(sink));
   EXPECT_GT(std::filesystem::file_size(dir.Path() / "plan.pdf"), 1000u);
 }

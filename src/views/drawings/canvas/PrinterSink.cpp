@@ -1,6 +1,7 @@
 #include "views/drawings/canvas/PrinterSink.h"
 
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <stdexcept>
 
@@ -17,6 +18,10 @@ constexpr double kMillimetresPerInch = 25.4;
 // ---- QtPrinterSink ----------------------------------------------------------------------------
 
 QtPrinterSink::QtPrinterSink(QPrinter& printer) : printer_(printer) {
+  printer_.setFullPage(false);
+}
+
+QtPrinterSink::QtPrinterSink(std::unique_ptr<QPrinter> printer) : ownPrinter_(std::move(printer)), printer_(*ownPrinter_) {
   printer_.setFullPage(false);
 }
 
@@ -64,6 +69,19 @@ void QtPrinterSink::NewPage() {
 Canvas& QtPrinterSink::PageCanvas() {
   if (!canvas_) throw std::logic_error("печать не начата");
   return *canvas_;
+}
+
+void QtPrinterSink::PaintOnPage(const std::function<void(QPainter&)>& paint) {
+  if (!painter_) throw std::logic_error("печать не начата");
+  // The canvas keeps its own transform, clip and hints on the painter; the picture gets a fresh
+  // painter's state and the canvas gets its own back afterwards.
+  painter_->save();
+  painter_->setTransform(QTransform());
+  painter_->setClipping(false);
+  painter_->setRenderHints(painter_->renderHints(), false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  paint(*painter_);
+  painter_->restore();
 }
 
 void QtPrinterSink::EndDoc() {
@@ -115,12 +133,31 @@ Canvas& RecordingPrinterSink::PageCanvas() {
   return *pages_.back();
 }
 
+void RecordingPrinterSink::PaintOnPage(const std::function<void(QPainter&)>& paint) {
+  PageCanvas();
+  TPaintedPicture painted{static_cast<int>(pages_.size()) - 1, QPicture()};
+  {
+    QPainter painter(&painted.picture);
+    paint(painter);
+  }
+  painted_.push_back(std::move(painted));
+}
+
 void RecordingPrinterSink::EndDoc() {
   log_.push_back("EndDoc");
 }
 
 void RecordingPrinterSink::Abort() {
   log_.push_back("Abort");
+}
+
+// ---- The print dialog -------------------------------------------------------------------------
+
+std::shared_ptr<IPrinterSink> ChoosePrinter(QWidget* parent) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), parent);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return std::make_shared<QtPrinterSink>(std::move(printer));
 }
 
 }  // namespace drawing

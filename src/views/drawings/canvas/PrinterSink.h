@@ -2,8 +2,13 @@
 // The printer behind an interface: its printable area and resolution, a document of pages, a
 // canvas for each page. One canvas pixel is one printer pixel, the origin at the corner of the
 // printable area. QtPrinterSink prints on a QPrinter; RecordingPrinterSink records the pages and
-// calls for tests.
+// calls for tests. ChoosePrinter is the print dialog every window prints through.
+//
+// Pictures drawn with QPainter itself (the daylight drawings, the scene's rendered plan) go onto
+// the page through PaintOnPage, on the same printer and in the same page pixels as the canvas.
 
+#include <QPicture>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 
 class QPrinter;
 class QPainter;
+class QWidget;
 
 namespace drawing {
 
@@ -34,6 +40,9 @@ class IPrinterSink {
   virtual void NewPage() = 0;
   // The canvas of the current page, fresh on every page.
   virtual Canvas& PageCanvas() = 0;
+  // Paints on the current page with a painter as fresh as a new one: no transform, no clip, the
+  // origin at the corner of the printable area.
+  virtual void PaintOnPage(const std::function<void(QPainter&)>& paint) = 0;
   virtual void EndDoc() = 0;
   // Drops the document; nothing more is printed.
   virtual void Abort() = 0;
@@ -44,6 +53,8 @@ class QtPrinterSink : public IPrinterSink {
   // The printer, made in its high resolution (QPrinter::HighResolution), must outlive the sink;
   // its origin is set to the printable corner.
   explicit QtPrinterSink(QPrinter& printer);
+  // The same on a printer the sink keeps.
+  explicit QtPrinterSink(std::unique_ptr<QPrinter> printer);
   ~QtPrinterSink() override;
 
   int PrintableWidth() const override;
@@ -54,11 +65,13 @@ class QtPrinterSink : public IPrinterSink {
   void BeginDoc() override;
   void NewPage() override;
   Canvas& PageCanvas() override;
+  void PaintOnPage(const std::function<void(QPainter&)>& paint) override;
   void EndDoc() override;
   void Abort() override;
 
  private:
   void EndPainting();
+  std::unique_ptr<QPrinter> ownPrinter_;
   QPrinter& printer_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QtCanvas> canvas_;
@@ -76,6 +89,8 @@ class RecordingPrinterSink : public IPrinterSink {
   void BeginDoc() override;
   void NewPage() override;
   Canvas& PageCanvas() override;
+  // Records what is painted as a picture of the current page.
+  void PaintOnPage(const std::function<void(QPainter&)>& paint) override;
   void EndDoc() override;
   void Abort() override;
 
@@ -83,6 +98,12 @@ class RecordingPrinterSink : public IPrinterSink {
   const std::vector<std::string>& Log() const { return log_; }
   // The pages started, each with what was drawn on it.
   const std::vector<std::unique_ptr<RecordingCanvas>>& Pages() const { return pages_; }
+  // The pictures painted, each with the page (counted from 0) it was painted on.
+  struct TPaintedPicture {
+    int page = 0;
+    QPicture picture;
+  };
+  const std::vector<TPaintedPicture>& Painted() const { return painted_; }
   // Makes the canvas of that page (counted from 0) throw, as a failing printer would.
   void FailOnPage(int page) { failOnPage_ = page; }
 
@@ -93,6 +114,11 @@ class RecordingPrinterSink : public IPrinterSink {
   int failOnPage_ = -1;
   std::vector<std::string> log_;
   std::vector<std::unique_ptr<RecordingCanvas>> pages_;
+  std::vector<TPaintedPicture> painted_;
 };
+
+// The print dialog on a new printer in its high resolution; the sink owns the printer. Null when
+// the dialog is cancelled.
+std::shared_ptr<IPrinterSink> ChoosePrinter(QWidget* parent);
 
 }  // namespace drawing

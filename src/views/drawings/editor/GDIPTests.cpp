@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QFileDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -316,19 +314,7 @@ TGDIPTestsForm::TGDIPTestsForm(QWidget* parent) : QMainWindow(parent) {
     if (name.isEmpty()) return std::nullopt;
     return TExportChoice{name.toStdString(), static_cast<int>(entries.indexOf(selected)) + 1};
   };
-  PrintDialog1 = [this]() -> std::shared_ptr<drawing::IPrinterSink> {
-    // The sink prints on the printer it keeps.
-    struct TChosenPrinter : drawing::QtPrinterSink {
-      explicit TChosenPrinter(std::unique_ptr<QPrinter> printer)
-          : drawing::QtPrinterSink(*printer), printer_(std::move(printer)) {}
-      ~TChosenPrinter() override = default;
-      std::unique_ptr<QPrinter> printer_;
-    };
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return std::make_unique<TChosenPrinter>(std::move(printer));
-  };
+  PrintDialog1 = [this] { return drawing::ChoosePrinter(this); };
   RunImgParams = [](TImgParamsForm& dialog) { return dialog.exec() == QDialog::Accepted; };
   RunPrintSettings = [](TPlotPrintDlgForm& dialog) { return dialog.exec() == QDialog::Accepted; };
   RunPreview = [](TPrintPreviewForm& preview) { return preview.exec() == QDialog::Accepted; };

@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -256,17 +254,7 @@ TPrint2DForm::TPrint2DForm(QWidget* parent) : QMainWindow(parent) {
     if (name.isEmpty()) return std::nullopt;
     return TSaveChoice{name.toStdString(), static_cast<int>(filters.indexOf(selected)) + 1};
   };
-  PrintDialog1 = [this]() -> std::shared_ptr<drawing::IPrinterSink> {
-    struct TChosenPrinter : drawing::QtPrinterSink {
-      explicit TChosenPrinter(std::unique_ptr<QPrinter> printer)
-          : drawing::QtPrinterSink(*printer), printer_(std::move(printer)) {}
-      std::unique_ptr<QPrinter> printer_;
-    };
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return std::make_shared<TChosenPrinter>(std::move(printer));
-  };
+  PrintDialog1 = [this] { return drawing::ChoosePrinter(this); };
   RunPrintSettings = [](TPlotPrintDlgForm& dialog) { return dialog.exec() == QDialog::Accepted; };
   RunPrePrint = [](TPrePrintDlgForm& dialog) { return dialog.exec() == QDialog::Accepted; };
 
