@@ -10,16 +10,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QSvgGenerator>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -29,7 +24,10 @@
 #include "daylight/ui/DaylightUi.h"
 #include "daylight/ui/PlotLabelDlg.h"
 #include "daylight/ui/TextLabels.h"
+#include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
+#include "views/drawings/canvas/ImageCodec.h"
+#include "views/drawings/canvas/PrinterSink.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/kit/SceneShell.h"
 #include "core/WorldBasis.h"
@@ -114,32 +112,18 @@ class PainterPlotCanvas : public IRayPlotCanvas {
   QPainter& p_;
 };
 
-// The printer of the print dialog.
-class QtPlotPrinter : public IPlotPrinter {
- public:
-  explicit QtPlotPrinter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
-  bool PageLayout(int& widthPx, int& heightPx, double& widthMM, double& heightMM) override {
-    const QRect page = printer_->pageLayout().paintRectPixels(printer_->resolution());
-    const QRectF mm = printer_->pageLayout().paintRect(QPageLayout::Millimeter);
-    widthPx = page.width();
-    heightPx = page.height();
-    widthMM = mm.width();
-    heightMM = mm.height();
-    return widthPx > 0 && heightPx > 0 && widthMM > 0 && heightMM > 0;
-  }
-  void BeginDoc() override {
-    if (!painter_.begin(printer_.get())) throw std::runtime_error(kPrintError);
-  }
-  void NewPage() override {
-    if (!printer_->newPage()) throw std::runtime_error(kPrintError);
-  }
-  void DrawPicture(const QPicture& picture, const QPoint& offset) override { painter_.drawPicture(offset, picture); }
-  void EndDoc() override { painter_.end(); }
+// The drawings are in screen pixels: their PDF pages and images at 96 dpi; their SVG files keep
+// the generator's 72 dpi they have always stated.
+constexpr int kPictureDpi = 96;
+constexpr int kSvgDpi = 72;
+constexpr double kMillimetresPerInch = 25.4;
 
- private:
-  std::unique_ptr<QPrinter> printer_;
-  QPainter painter_;
-};
+// The encoded file written all or nothing.
+void WriteSaved(const std::string& file, bool encoded, const QByteArray& bytes) {
+  if (!encoded ||
+      !platform::WriteFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    throw std::runtime_error("Не удалось записать файл " + file);
+}
 
 }  // namespace
 
@@ -237,12 +221,7 @@ TPlotsForm::TPlotsForm(QWidget* parent) : QMainWindow(parent) {
     const int index = filter.contains("*.pdf") ? 2 : filter.contains("*.jpg") ? 3 : filter.contains("*.bmp") ? 4 : 1;
     return TSaveChoice{chosen.toStdString(), index};
   };
-  PrintDialog1 = [this]() -> std::shared_ptr<IPlotPrinter> {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return std::make_shared<QtPlotPrinter>(std::move(printer));
-  };
+  PrintDialog1 = [this] { return drawing::ChoosePrinter(this); };
   RunPrintSettings = [](TPlotPrintSettingsDlg& dlg) { return dlg.exec() == QDialog::Accepted; };
   ConfirmPrint = [this](const std::string& paper, int pages) {
     return QMessageBox::question(this, QString::fromUtf8("Вывод на принтер"),
@@ -434,25 +413,12 @@ void TPlotsForm::ImageDblClick() {
 
 void TPlotsForm::SaveVector(const std::string& name, const std::string& ext) {
   const TRayPlot::TSaveNames names = TRayPlot::VectorSaveNames(name, ext);
-  const int width = Plot.PlanWidth();
+  const TgpVectorType type = ext == ".svg" ? TgpVectorType::gpvSVG : TgpVectorType::gpvPDF;
+  const int dpi = type == TgpVectorType::gpvSVG ? kSvgDpi : kPictureDpi;
   const auto write = [&](const std::string& file, const QPicture& picture, int height) {
-    QPainter painter;
-    QSvgGenerator svg;
-    std::unique_ptr<QPdfWriter> pdf;
-    if (ext == ".svg") {
-      svg.setFileName(Qt8(file));
-      svg.setSize(QSize(width, height));
-      svg.setViewBox(QRect(0, 0, width, height));
-      if (!painter.begin(&svg)) throw std::runtime_error("Не удалось записать файл " + file);
-    } else {
-      pdf = std::make_unique<QPdfWriter>(Qt8(file));
-      pdf->setResolution(96);
-      pdf->setPageSize(QPageSize(QSizeF(width * 72.0 / 96, height * 72.0 / 96), QPageSize::Point));
-      pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
-      if (!painter.begin(pdf.get())) throw std::runtime_error("Не удалось записать файл " + file);
-    }
-    painter.drawPicture(0, 0, picture);
-    painter.end();
+    QByteArray bytes;
+    std::string error;
+    WriteSaved(file, drawing::WriteVectorPicture(type, picture, Plot.PlanWidth(), height, dpi, bytes, error), bytes);
   };
   write(names.All, AllMf, Plot.PictureHeight());
   write(names.Plan, HzMf, Plot.HzHeight);
@@ -470,30 +436,37 @@ void TPlotsForm::Save() {
     return;
   }
   const std::string file = TRayPlot::WithExtension(choice->name, ext);
-  if (!Image1->Image.save(Qt8(file), index == 2 ? "JPG" : "BMP"))
-    throw std::runtime_error("Не удалось записать файл " + file);
+  QByteArray bytes;
+  std::string error;
+  const TgpFileType type = index == 2 ? TgpFileType::gpfJPEG : TgpFileType::gpfBMP;
+  WriteSaved(file, drawing::EncodeRasterImage(Image1->Image, type, kPictureDpi, bytes, error), bytes);
 }
 
 // ---- Printing ------------------------------------------------------------------------------------
 
 void TPlotsForm::Print() {
   try {
-    const std::shared_ptr<IPlotPrinter> printer = PrintDialog1();
+    const std::shared_ptr<drawing::IPrinterSink> printer = PrintDialog1();
     if (printer != nullptr) PrintOn(*printer);
   } catch (const std::exception&) {
     platform::ShowMessage(kPrintError);
   }
 }
 
-void TPlotsForm::PrintOn(IPlotPrinter& printer) {
-  int pageW = 0;
-  int pageH = 0;
-  double pageWmm = 0;
-  double pageHmm = 0;
-  if (!printer.PageLayout(pageW, pageH, pageWmm, pageHmm)) {
+void TPlotsForm::PrintOn(drawing::IPrinterSink& printer) {
+  const int pageW = printer.PrintableWidth();
+  const int pageH = printer.PrintableHeight();
+  const int dpi = printer.Resolution();
+  if (pageW <= 0 || pageH <= 0 || dpi <= 0) {
     platform::ShowMessage(kNoPrinterSettings);
     return;
   }
+  // The page's own millimetres: the metric scale needs more than whole ones.
+  const double pageWmm = pageW * kMillimetresPerInch / dpi;
+  const double pageHmm = pageH * kMillimetresPerInch / dpi;
+  const auto printAt = [&](QPoint offset) {
+    printer.PaintOnPage([&](QPainter& painter) { painter.drawPicture(offset, AllMf); });
+  };
   TPlotPrintSettingsDlg settings(this);
   if (!RunPrintSettings(settings)) return;
   const TPlotPrintSettingsDlg::Mode mode = settings.Choice();
@@ -501,7 +474,7 @@ void TPlotsForm::PrintOn(IPlotPrinter& printer) {
     SetImagesSize(Plot.FitWidth(pageW, pageH));
     DrawAll();
     printer.BeginDoc();
-    printer.DrawPicture(AllMf, QPoint(0, 0));
+    printAt(QPoint(0, 0));
     printer.EndDoc();
     return;
   }
@@ -525,7 +498,7 @@ void TPlotsForm::PrintOn(IPlotPrinter& printer) {
   for (const TPlotPixel& offset : layout.PageOffsets(pageW, pageH)) {
     if (!first) printer.NewPage();
     first = false;
-    printer.DrawPicture(AllMf, QPoint(offset.X, offset.Y));
+    printAt(QPoint(offset.X, offset.Y));
   }
   printer.EndDoc();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The drawings window "Чертежи" of one window's daylight rays: the plan above the section, drawn
 // by TRayPlot on recorded pictures (QPicture) that are played onto the screen image, SVG and PDF
-// files, JPEG and BMP images and the printer. The user zooms, changes the drawn bounds, moves,
+// files, JPEG and BMP images and the printer, through the same file writers and printer sink as
+// the drawing sheets. The user zooms, changes the drawn bounds, moves,
 // adds and edits labels, saves and prints at a chosen scale. The window is one of its world's
 // views; it leaves them when it closes and closes when an object its record refers to goes.
 
@@ -21,13 +22,16 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QPrinter;
 class QRadioButton;
 class TNewPlanCoordDlgForm;
 class TPlotLabelDLGForm;
 class TPlotsForm;
 class TTextLabelsForm;
 class TWorld;
+
+namespace drawing {
+class IPrinterSink;
+}
 
 // The picture on screen; the mouse goes to the drawings window.
 class TPlotImage : public QWidget {
@@ -44,19 +48,6 @@ class TPlotImage : public QWidget {
 
  private:
   TPlotsForm& form_;
-};
-
-// The printer of the drawings: its page in pixels and millimetres and its pages.
-class IPlotPrinter {
- public:
-  virtual ~IPlotPrinter() = default;
-  // False when the printer gives no settings.
-  virtual bool PageLayout(int& widthPx, int& heightPx, double& widthMM, double& heightMM) = 0;
-  virtual void BeginDoc() = 0;
-  virtual void NewPage() = 0;
-  // The picture with its top left corner at the offset of the page.
-  virtual void DrawPicture(const QPicture& picture, const QPoint& offset) = 0;
-  virtual void EndDoc() = 0;
 };
 
 // The print settings dialog "Настройки печати".
@@ -135,7 +126,7 @@ class TPlotsForm : public QMainWindow, public TListedWindow {
   };
   std::function<std::optional<TSaveChoice>()> SaveDialog1;
   // The printer chosen, none when the print dialog is cancelled.
-  std::function<std::shared_ptr<IPlotPrinter>()> PrintDialog1;
+  std::function<std::shared_ptr<drawing::IPrinterSink>()> PrintDialog1;
   std::function<bool(TPlotPrintSettingsDlg&)> RunPrintSettings;
   // The question "Вывод на принтер" with the paper size and the page count.
   std::function<bool(const std::string& paper, int pages)> ConfirmPrint;
@@ -151,6 +142,6 @@ class TPlotsForm : public QMainWindow, public TListedWindow {
 
  private:
   void LeaveWorld();
-  void PrintOn(IPlotPrinter& printer);
+  void PrintOn(drawing::IPrinterSink& printer);
   void SaveVector(const std::string& name, const std::string& ext);
 };

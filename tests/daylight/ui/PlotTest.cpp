@@ -1,5 +1,5 @@
 // The drawings window driven as a person would: opened by the tree's command on a selected window,
-// zoom, bounds, labels placed, moved and edited, saving as SVG and PDF, printing on a fake printer,
+// zoom, bounds, labels placed, moved and edited, saving as SVG and PDF, printing on a recording printer,
 // and closing.
 
 #include <gtest/gtest.h>
@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -17,6 +19,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "daylight/ui/DaylightUiFixture.h"
@@ -27,6 +31,7 @@
 #include "daylight/ui/TextLabels.h"
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
+#include "views/drawings/canvas/PrinterSink.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
@@ -35,32 +40,28 @@ namespace {
 
 using daylightui::Q;
 
-// A printer that keeps the offset of every page.
-class FakePlotPrinter : public IPlotPrinter {
+// The printer of the tests: the drawings' pages, each with the place of the picture on it.
+class PlotPrinter : public drawing::RecordingPrinterSink {
  public:
-  FakePlotPrinter(int w, int h, double wmm, double hmm) : w_(w), h_(h), wmm_(wmm), hmm_(hmm) {}
-  bool PageLayout(int& widthPx, int& heightPx, double& widthMM, double& heightMM) override {
-    widthPx = w_;
-    heightPx = h_;
-    widthMM = wmm_;
-    heightMM = hmm_;
-    return w_ > 0;
+  using RecordingPrinterSink::RecordingPrinterSink;
+  // Where the whole picture was painted on each page: its extent there against its extent when
+  // painted at the page's corner.
+  std::vector<QPoint> Offsets(const QPicture& whole) const {
+    QPicture atCorner;
+    {
+      QPainter painter(&atCorner);
+      painter.drawPicture(0, 0, whole);
+    }
+    const QRect extent = atCorner.boundingRect();
+    std::vector<QPoint> offsets;
+    for (const TPaintedPicture& painted : Painted()) {
+      EXPECT_EQ(painted.page, static_cast<int>(offsets.size())) << "one picture a page";
+      EXPECT_EQ(painted.picture.boundingRect().size(), extent.size()) << "the whole picture";
+      offsets.push_back(painted.picture.boundingRect().topLeft() - extent.topLeft());
+    }
+    return offsets;
   }
-  void BeginDoc() override { pages.emplace_back(); }
-  void NewPage() override { pages.emplace_back(); }
-  void DrawPicture(const QPicture& picture, const QPoint& offset) override {
-    pages.back() = offset;
-    pictureSize = picture.boundingRect().size();
-  }
-  void EndDoc() override { ended = true; }
-
-  std::vector<QPoint> pages;
-  QSize pictureSize;
-  bool ended = false;
-
- private:
-  int w_, h_;
-  double wmm_, hmm_;
+  bool Ended() const { return !Log().empty() && Log().back() == "EndDoc"; }
 };
 
 struct DrawingsWindow : ::testing::Test, daylightui::SelectedBoxRoom {
@@ -78,7 +79,7 @@ struct DrawingsWindow : ::testing::Test, daylightui::SelectedBoxRoom {
     return nullptr;
   }
   // Prints with the settings chosen as in the dialog; the confirmation answers yes.
-  std::shared_ptr<FakePlotPrinter> PrintOn(std::shared_ptr<FakePlotPrinter> printer, int choice,
+  std::shared_ptr<PlotPrinter> PrintOn(std::shared_ptr<PlotPrinter> printer, int choice,
                                            const char* scale = "200") {
     form->PrintDialog1 = [printer] { return printer; };
     form->RunPrintSettings = [choice, scale](TPlotPrintSettingsDlg& dlg) {
@@ -245,35 +246,67 @@ TEST_F(DrawingsWindow, SavingAsSvgAndPdfWritesThePictureThePlanAndTheSection) {
       EXPECT_GT(info.size(), 200) << file;
     }
   }
-  form->SaveDialog1 = [&] { return std::optional<TPlotsForm::TSaveChoice>({(dir / "d").string(), 3}); };
-  Tool("Сохранить")->trigger();
-  QImage saved(Q((dir / "d.jpg").string()));
-  EXPECT_EQ(saved.size(), form->Image1->Image.size());
+  // The PDF pages are the pictures' size at 96 dpi, in whole points, as pdfinfo reads them.
+  QProcess pdfinfo;
+  pdfinfo.start("pdfinfo", {Q((dir / "c.pdf").string())});
+  ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+  const int points = static_cast<int>(std::lround(form->Plot.PlanWidth() * 0.75));
+  const int pointsHigh = static_cast<int>(std::lround(form->Plot.PictureHeight() * 0.75));
+  EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput())
+                  .contains(QStringLiteral("Page size:       %1 x %2 pts").arg(points).arg(pointsHigh)));
+
+  // The images are the picture on screen: the JPEG as large, the BMP pixel for pixel.
+  for (int filter : {3, 4}) {
+    form->SaveDialog1 = [&] { return std::optional<TPlotsForm::TSaveChoice>({(dir / "d").string(), filter}); };
+    Tool("Сохранить")->trigger();
+  }
+  const QImage jpeg(Q((dir / "d.jpg").string()));
+  EXPECT_EQ(jpeg.size(), form->Image1->Image.size());
+  const QImage bmp(Q((dir / "d.bmp").string()));
+  EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB32), form->Image1->Image.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(DrawingsWindow, AFileThatCannotBeWrittenIsToldAndNothingIsLeft) {
+  testsupport::TempDir dir;
+  const std::string name = (dir / "missing" / "e").string();
+  for (int filter : {1, 2, 3, 4}) {
+    form->SaveDialog1 = [&] { return std::optional<TPlotsForm::TSaveChoice>({name, filter}); };
+    const std::size_t told = box.messages.Messages().size();
+    Tool("Сохранить")->trigger();
+    ASSERT_EQ(box.messages.Messages().size(), told + 1) << filter;
+    EXPECT_EQ(box.messages.Messages().back().rfind("Ошибка: Не удалось записать файл " + name, 0), 0u)
+        << box.messages.Messages().back();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST_F(DrawingsWindow, FittingOnOnePagePrintsOnePageAsHighAsThePage) {
-  const auto printer = PrintOn(std::make_shared<FakePlotPrinter>(4000, 1000, 200, 50), 0);
-  ASSERT_EQ(printer->pages.size(), 1u);
-  EXPECT_EQ(printer->pages[0], QPoint(0, 0));
+  // 200 x 50 mm at 508 dpi.
+  const auto printer = PrintOn(std::make_shared<PlotPrinter>(4000, 1000, 508), 0);
+  const std::vector<QPoint> pages = printer->Offsets(form->AllMf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], QPoint(0, 0));
   EXPECT_LE(form->Plot.PictureHeight(), 1000);
   EXPECT_GE(form->Plot.PictureHeight(), 998);
   EXPECT_EQ(form->Image1->Image.height(), form->Plot.PictureHeight()) << "the screen keeps the print size";
-  EXPECT_TRUE(printer->ended);
+  EXPECT_TRUE(printer->Ended());
 }
 
 TEST_F(DrawingsWindow, AMetricScaleSpreadsThePictureOverPagesInColumnOrder) {
-  const auto printer = PrintOn(std::make_shared<FakePlotPrinter>(600, 500, 50, 50), 2, "100");
-  const double pxPerMM = 12;
+  // 60 x 50 mm at 254 dpi, 10 pixels a millimetre.
+  const auto printer = PrintOn(std::make_shared<PlotPrinter>(600, 500, 254), 2, "100");
+  const std::vector<QPoint> pages = printer->Offsets(form->AllMf);
+  const double pxPerMM = 10;
   EXPECT_EQ(form->Plot.GlobalMaxWidth,
             static_cast<int>(pxPerMM * (form->Plot.PlotBBox[3] - form->Plot.PlotBBox[0]) * 1000 / 100));
   const TPlotPrintLayout layout = form->Plot.PrintLayout(600, 500);
   ASSERT_GT(layout.Pages(), 1);
-  ASSERT_EQ(static_cast<int>(printer->pages.size()), layout.Pages());
-  EXPECT_EQ(confirmed, "50 x 50 мм / " + std::to_string(layout.Pages()));
+  ASSERT_EQ(static_cast<int>(pages.size()), layout.Pages());
+  EXPECT_EQ(confirmed, "60 x 50 мм / " + std::to_string(layout.Pages()));
   const std::vector<TPlotPixel> offsets = layout.PageOffsets(600, 500);
   for (std::size_t i = 0; i < offsets.size(); ++i)
-    EXPECT_EQ(printer->pages[i], QPoint(offsets[i].X, offsets[i].Y)) << i;
-  if (layout.Rows > 1) EXPECT_EQ(printer->pages[1], QPoint(0, -500)) << "down the first column first";
+    EXPECT_EQ(pages[i], QPoint(offsets[i].X, offsets[i].Y)) << i;
+  if (layout.Rows > 1) EXPECT_EQ(pages[1], QPoint(0, -500)) << "down the first column first";
   EXPECT_EQ(form->Image1->Image.width(), form->Plot.PlanWidth());
 }
 
@@ -281,26 +314,32 @@ TEST_F(DrawingsWindow, APictureExactlyTwoPagesWidePrintsTwoPages) {
   form->SetImagesSize(560);
   form->DrawAll();
   const int w = form->Plot.PlanWidth() / 2;
-  const auto printer = PrintOn(std::make_shared<FakePlotPrinter>(w, form->Plot.PictureHeight(), 100, 100), 1);
+  const auto printer = PrintOn(std::make_shared<PlotPrinter>(w, form->Plot.PictureHeight(), 254), 1);
   ASSERT_EQ(form->Plot.PlanWidth(), 2 * w);
-  ASSERT_EQ(printer->pages.size(), 2u);
-  EXPECT_EQ(printer->pages[0], QPoint(0, 0));
-  EXPECT_EQ(printer->pages[1], QPoint(-w, 0));
+  const std::vector<QPoint> pages = printer->Offsets(form->AllMf);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], QPoint(0, 0));
+  EXPECT_EQ(pages[1], QPoint(-w, 0));
+  EXPECT_EQ(printer->Log(), (std::vector<std::string>{"BeginDoc", "NewPage", "EndDoc"}));
 }
 
 TEST_F(DrawingsWindow, PrintingFailuresAreTold) {
   const int width = form->Plot.GlobalMaxWidth;
-  auto printer = PrintOn(std::make_shared<FakePlotPrinter>(800, 800, 100, 100), 2, "abc");
-  EXPECT_TRUE(printer->pages.empty());
+  auto printer = PrintOn(std::make_shared<PlotPrinter>(800, 800, 203), 2, "abc");
+  EXPECT_TRUE(printer->Log().empty());
   ASSERT_FALSE(box.messages.Messages().empty());
   EXPECT_EQ(box.messages.Messages().back(), "Вы неправильно ввели масштаб - нужны цифры!");
   EXPECT_EQ(form->Plot.GlobalMaxWidth, width);
-  printer = PrintOn(std::make_shared<FakePlotPrinter>(0, 0, 0, 0), 0);
-  EXPECT_TRUE(printer->pages.empty());
+  printer = PrintOn(std::make_shared<PlotPrinter>(0, 0, 0), 0);
+  EXPECT_TRUE(printer->Log().empty());
   EXPECT_EQ(box.messages.Messages().back(), "Не удалось получить настройки от принтера!");
-  form->PrintDialog1 = [] { return std::shared_ptr<IPlotPrinter>(); };
+  form->PrintDialog1 = [] { return std::shared_ptr<drawing::IPrinterSink>(); };
   Tool("Печать")->trigger();
   EXPECT_EQ(box.messages.Messages().back(), "Не удалось получить настройки от принтера!") << "cancelled: nothing";
+  auto failing = std::make_shared<PlotPrinter>(800, 800, 203);
+  failing->FailOnPage(0);
+  PrintOn(failing, 0);
+  EXPECT_EQ(box.messages.Messages().back(), "Ошибка печати!");
 }
 
 TEST_F(DrawingsWindow, ClosingLeavesTheWorldsViewsAndDeletingTheRoomClosesIt) {

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QSvgGenerator>
 #include <array>
 #include <cmath>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 // The largest side a GIF can describe.
 constexpr int kGifMaxSide = 65535;
 
@@ -166,8 +168,12 @@ bool EncodeRasterImage(const QImage& page, TgpFileType type, int dpi, QByteArray
   return true;
 }
 
-bool WriteVectorPage(TgpVectorType type, int width, int height, int dpi, const std::function<void(Canvas&)>& paint,
-                     QByteArray& bytes, std::string& error) {
+namespace {
+
+// A page of width × height pixels at dpi as an SVG of that size or a one-page PDF of pdfPage,
+// painted on a painter whose pixel is one unit of the file's resolution.
+bool WriteVectorFile(TgpVectorType type, int width, int height, int dpi, const QPageSize& pdfPage,
+                     const std::function<void(QPainter&)>& paint, QByteArray& bytes, std::string& error) {
   bytes.clear();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -182,29 +188,48 @@ bool WriteVectorPage(TgpVectorType type, int width, int height, int dpi, const s
       error = "не удалось начать файл SVG";
       return false;
     }
-    {
-      QtCanvas canvas(painter, QtCanvas::TClipping::ClipsShapesItself);
-      paint(canvas);
-    }
+    paint(painter);
     painter.end();
     return true;
   }
   QPdfWriter pdf(&buffer);
   pdf.setResolution(dpi);
-  pdf.setPageSize(QPageSize(QSizeF(width * kMillimetresPerInch / dpi, height * kMillimetresPerInch / dpi),
-                            QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+  pdf.setPageSize(pdfPage);
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter;
   if (!painter.begin(&pdf)) {
     error = "не удалось начать файл PDF";
     return false;
   }
-  {
-    QtCanvas canvas(painter);
-    paint(canvas);
-  }
+  paint(painter);
   painter.end();
   return true;
+}
+
+}  // namespace
+
+bool WriteVectorPage(TgpVectorType type, int width, int height, int dpi, const std::function<void(Canvas&)>& paint,
+                     QByteArray& bytes, std::string& error) {
+  // An SVG generator drops the clip: the canvas clips the shapes itself there.
+  const auto clipping =
+      type == TgpVectorType::gpvSVG ? QtCanvas::TClipping::ClipsShapesItself : QtCanvas::TClipping::ByPainter;
+  const QPageSize page(QSizeF(width * kMillimetresPerInch / dpi, height * kMillimetresPerInch / dpi),
+                       QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return WriteVectorFile(
+      type, width, height, dpi, page,
+      [&](QPainter& painter) {
+        QtCanvas canvas(painter, clipping);
+        paint(canvas);
+      },
+      bytes, error);
+}
+
+bool WriteVectorPicture(TgpVectorType type, const QPicture& picture, int width, int height, int dpi, QByteArray& bytes,
+                        std::string& error) {
+  // The pictures' pages are measured in points, rounded to whole ones.
+  const QPageSize page(QSizeF(width * kPointsPerInch / dpi, height * kPointsPerInch / dpi), QPageSize::Point);
+  return WriteVectorFile(
+      type, width, height, dpi, page, [&](QPainter& painter) { painter.drawPicture(0, 0, picture); }, bytes, error);
 }
 
 std::shared_ptr<TRasterImage> ToRasterImage(const QImage& image) {

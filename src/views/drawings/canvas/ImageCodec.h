@@ -15,6 +15,7 @@
 #include "views/drawings/canvas/Canvas.h"
 
 class QImage;
+class QPicture;
 
 // The raster formats of the sheets' image files.
 enum class TgpFileType : std::uint8_t { gpfBMP = 0, gpfGIF = 1, gpfPNG = 2, gpfTIFF = 3, gpfJPEG = 4 };
@@ -43,6 +44,9 @@ bool EncodeRasterImage(const QImage& page, TgpFileType type, int dpi, QByteArray
 // or a one-page PDF, one page pixel per unit of the file's resolution.
 bool WriteVectorPage(TgpVectorType type, int width, int height, int dpi, const std::function<void(Canvas&)>& paint,
                      QByteArray& bytes, std::string& error);
+// The same for a picture recorded with QPainter, its origin at the page's corner.
+bool WriteVectorPicture(TgpVectorType type, const QPicture& picture, int width, int height, int dpi, QByteArray& bytes,
+                        std::string& error);
 
 // An image file read into a raster image; null, with the reason in error, when it cannot be.
 std::shared_ptr<TRasterImage> DecodeImageFile(const std::string& path, std::string& error);
