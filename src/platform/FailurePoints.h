@@ -23,6 +23,7 @@ enum class TFailurePoint : unsigned {
   BodyOutline,           // a building's lower outline asked for its turning sense
   ReferenceRows,         // one row of the reference lists
   ReadWorldPreparation,  // the preparation of a world after its file was read
+  MovedBodyRebuild,      // the rebuild of one body moved or turned with everything on it
   Count
 };
 

@@ -21,6 +21,7 @@
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
 
 namespace {
 
@@ -82,6 +83,67 @@ TEST(FailedEdits, AReliefEditThatFailsPartWayLeavesTheWorldAsItWas) {
     EXPECT_EQ(w.relief->BodyGeometryHistory.size(), history) << "no undo step leads back to where it stands";
     EXPECT_TRUE(w.relief->CheckGeometry());
     EXPECT_TRUE(w.messages.Messages().empty()) << "the command, not the edit, tells the failure";
+  }
+}
+
+// A building with a storey and a room, a screen line laid on it, a source and a point kept on it,
+// a balcony kept on it and a body on the balcony that is not kept (it turns with the balcony).
+struct MovedWorld {
+  MovedWorld() {
+    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 40)};
+    world.CalcLimits();
+    house = bodytest::AddBuilding(world, 20, 20, 30, 32, 0, 12);
+    TFloor* storey = worldtest::AddStorey(*house, 20, 20, 30, 32, 0, 3);
+    worldtest::AddRoom(*storey, 20, 20, 30, 32, "к1");
+    balcony = bodytest::AddBuilding(world, 30, 22, 32, 25, 3, 1);
+    TBody* onBalcony = bodytest::AddBuilding(world, 32, 22, 33, 23, 3, 1);
+    bodytest::MakeChild(*house, *balcony, true);
+    bodytest::MakeChild(*balcony, *onBalcony, false);
+    // The axis of a screen standing on the roof's edge, carried by the house.
+    screen = world.AddPolyLineBody({MakeXYZ(20, 20, 12), MakeXYZ(30, 20, 12)}, kPolyLineScreen, house);
+    screen->ParentBody = house;
+    house->LinkedPLBodyes.push_back(screen);
+    sound = bodytest::AttachSound(world, *house, MakeXYZ(25, 19, 2), true);
+    microf = bodytest::AttachMicrof(world, *house, MakeXYZ(25, 33, 2), true);
+  }
+  TWorld world;
+  TBody* house = nullptr;
+  TBody* balcony = nullptr;
+  TPolyLineBody* screen = nullptr;
+  TSoundObj* sound = nullptr;
+  TMicrofObj* microf = nullptr;
+  bodytest::RecordedMessages messages;
+};
+
+TEST(FailedEdits, AMoveOrTurnThatFailsPartWayLeavesTheWorldAsItWas) {
+  struct Case {
+    const char* what;
+    void (*op)(MovedWorld&);
+  };
+  // The failure comes at the second rebuild: one body and the lines, sources and points on the
+  // house have been moved by then, the house itself not yet rebuilt.
+  const Case cases[] = {
+      {"a move", [](MovedWorld& w) { w.house->ShiftBody(MakeXYZ(7.3, -2.1, 0.7)); }},
+      {"a turn about its centre", [](MovedWorld& w) { w.house->RotateBody(33); }},
+      {"a turn about a point", [](MovedWorld& w) { w.house->RotateBody(-71, MakeXYZ(3, 4, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MovedWorld w;
+    ASSERT_NE(w.screen, nullptr);
+    const std::string before = SavedForm(w.world);
+    const TXYZ corner = w.house->Verts.front()->pnt;
+    {
+      const TArmedFailurePoint armed(TFailurePoint::MovedBodyRebuild, 1);
+      EXPECT_THROW(c.op(w), EFailurePoint) << "the failure goes on to the command";
+      EXPECT_EQ(armed.Failures(), 1);
+    }
+    EXPECT_EQ(SavedForm(w.world), before);
+    EXPECT_TRUE(w.messages.Messages().empty()) << "the command, not the move, tells the failure";
+    // The model stays usable: the same move done again goes through.
+    c.op(w);
+    EXPECT_NE(w.house->Verts.front()->pnt, corner);
+    EXPECT_NE(SavedForm(w.world), before);
   }
 }
 

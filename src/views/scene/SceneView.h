@@ -628,6 +628,9 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   // Copying or moving (tool) of the bodies taken; a failure is told as the command's.
   void StartClipboardTool(TWorldOperations tool, const char* command);
   void ImportOfferedBodies();
+  // Moves a cut body to where it is pasted; a failure leaves it where it stood and is told with
+  // the body's name (false).
+  bool MovePastedBody(const TXYZ& place, TBody& body);
   void EndClipboard();
   // The value texts of the parameter rows, and the first count of them as numbers (those
   // before firstNumber are texts); a row that is missing or no number throws.

@@ -23,6 +23,7 @@
 
 #include "core/Offsets.h"
 #include "core/VectorMath.h"
+#include "platform/ErrorText.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
@@ -524,6 +525,18 @@ void TSceneViewForm::EndClipboard() {
   ActiveOperation = TWorldOperations::wDefault;
 }
 
+bool TSceneViewForm::MovePastedBody(const TXYZ& place, TBody& body) {
+  try {
+    CurWorld->MoveBodyToPos(place, &body);
+    return true;
+  } catch (...) {
+    // The body and all that follows it stand where they stood; the bodies pasted before it stay.
+    platform::ShowMessage("Не удалось переместить объект «" + body.Name + "»: " + platform::CurrentErrorText() +
+                          "\nОбъект оставлен на прежнем месте.");
+    return false;
+  }
+}
+
 void TSceneViewForm::EditPaste1Execute() {
   if (CurWorld == nullptr) return;
   TWorld& world = *CurWorld;
@@ -538,7 +551,9 @@ void TSceneViewForm::EditPaste1Execute() {
     } else if (ActiveOperation == TWorldOperations::wCopy && !ExportedObjects.empty()) {
       ImportOfferedBodies();
     } else if (ActiveOperation == TWorldOperations::wMove && !ObjectsForCopy.empty()) {
-      for (std::size_t i = 0; i < ObjectsForCopy.size(); ++i) world.MoveBodyToPos(pastePosition(i), ObjectsForCopy[i]);
+      for (std::size_t i = 0; i < ObjectsForCopy.size(); ++i) {
+        if (!MovePastedBody(pastePosition(i), *ObjectsForCopy[i])) break;
+      }
     }
     EndClipboard();
     if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);

@@ -7,9 +7,11 @@
 #include "core/CommonFunctions.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/BodyPlacement.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -139,8 +141,10 @@ std::ptrdiff_t IndexOfEdge(const std::vector<TEdge*>& edges, const TEdge* e) {
 // ---- Moves and turns -----------------------------------------------------------------------------
 
 void TBody::ShiftBody(const TXYZ& shift) {
-  std::vector<const TBody*> moved;
-  ShiftBodyOnce(shift, moved);
+  MoveWholeOrPutBack(*this, {.KeptOnly = true, .DeeperKeptOnly = true}, [&] {
+    std::vector<const TBody*> moved;
+    ShiftBodyOnce(shift, moved);
+  });
 }
 
 void TBody::ShiftBodyOnce(const TXYZ& shift, std::vector<const TBody*>& moved) {
@@ -169,18 +173,23 @@ void TBody::ShiftBodyOnce(const TXYZ& shift, std::vector<const TBody*>& moved) {
     child->ShiftBodyOnce(shift, moved);
     child->NeedRebuild = true;
   }
+  platform::FailurePoint(platform::TFailurePoint::MovedBodyRebuild);
   UpdateGeometry(true);
   UpdateFloors();
 }
 
 void TBody::RotateBody(double ang) {
-  std::vector<const TBody*> moved;
-  RotateBodyOnce(ang, BoundCentr, true, moved);
+  MoveWholeOrPutBack(*this, {.KeptOnly = true, .DeeperKeptOnly = false}, [&] {
+    std::vector<const TBody*> moved;
+    RotateBodyOnce(ang, BoundCentr, true, moved);
+  });
 }
 
 void TBody::RotateBody(double ang, const TXYZ& RotPoint) {
-  std::vector<const TBody*> moved;
-  RotateBodyOnce(ang, RotPoint, false, moved);
+  MoveWholeOrPutBack(*this, {.KeptOnly = false, .DeeperKeptOnly = false}, [&] {
+    std::vector<const TBody*> moved;
+    RotateBodyOnce(ang, RotPoint, false, moved);
+  });
 }
 
 // The calculation points attached to the body turn with it in both overloads, so that the points
@@ -211,6 +220,7 @@ void TBody::RotateBodyOnce(double ang, const TXYZ& centre, bool attachedChildren
     child->RotateBodyOnce(ang, centre, false, moved);
     child->NeedRebuild = true;
   }
+  platform::FailurePoint(platform::TFailurePoint::MovedBodyRebuild);
   UpdateGeometry(true);
 }
 

@@ -15,6 +15,7 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "platform/FailurePoints.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/ScenePanelsFixture.h"
@@ -277,6 +278,38 @@ TEST_F(ScenePanelsTest, PasteAfterCutMovesTheBodiesThemselvesAndRebuildsEverySce
   EXPECT_NEAR(Distance2D(OutlineStart(*a), target), 0, 1e-6);
   EXPECT_NEAR(a->BoundBox[0].x, 40, 1e-6);
   EXPECT_GE(other.rebuilds, 1);
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  EXPECT_TRUE(form->ObjectsForCopy.empty());
+}
+
+TEST_F(ScenePanelsTest, APasteAfterCutWhoseMoveFailsLeavesTheBodyInPlaceAndNamesIt) {
+  TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  ASSERT_NE(a, nullptr);
+  a->Name = "Школа";
+  TSoundObj* sound = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
+  sound->SetPointGeometry(MakeXYZ(15, 9, 2));
+  sound->ParentBody = a;
+  sound->KeepParentBody = true;
+  a->LinkedSounds.push_back(sound);
+  world.AddToSelection(a, false, false);
+  world.LastSelectedBody = a;
+  form->MouseMoveCoord = MakeXYZ(12, 12, 0);
+  form->ActiveOperation = Op::wDefault;
+  form->EditCut1Execute();
+  ASSERT_EQ(form->ActiveOperation, Op::wMove);
+  MoveOutlines(30, 0);
+  const TXYZ start = OutlineStart(*a);
+  const TXYZ box = a->BoundBox[0];
+  {
+    const platform::TArmedFailurePoint armed(platform::TFailurePoint::MovedBodyRebuild);
+    form->EditPaste1Execute();
+    EXPECT_EQ(armed.Failures(), 1);
+  }
+  EXPECT_EQ(OutlineStart(*a), start);
+  EXPECT_EQ(a->BoundBox[0], box);
+  EXPECT_EQ(sound->PointGeometry()->pnt, MakeXYZ(15, 9, 2));
+  ASSERT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages()[0].rfind("Не удалось переместить объект «Школа»: ", 0), 0u) << person->Messages()[0];
   EXPECT_EQ(form->ActiveOperation, Op::wDefault);
   EXPECT_TRUE(form->ObjectsForCopy.empty());
 }
