@@ -33,7 +33,6 @@ const std::vector<TFuzzEntry>& FuzzEntries() {
       {"topology_texts", kMaxTextInput, RunTopologyTexts},
       {"project_file", kMaxFileInput, RunProjectFile},
       {"plan_import", kMaxFileInput, RunPlanImport},
-      {"older_project", kMaxFileInput, RunOlderProject},
       {"dxf_reader", kMaxFileInput, RunDxfReader},
       {"daylight_tables", kMaxTextInput, RunDaylightTables},
   };

@@ -12,7 +12,7 @@
 //                           field file with its values file
 //   WorldFuzzEntries.cpp    the text mesh, body, storey, polyline and polygon snapshots,
 //                           topology, camera and bookmark texts, the project file
-//   ImportFuzzEntries.cpp   the plan file import and the older project reader
+//   ImportFuzzEntries.cpp   the plan file import
 //   DrawingFuzzEntries.cpp  the DXF drawing reader
 //   DaylightFuzzEntries.cpp the daylight method's tables file
 //
@@ -128,7 +128,6 @@ void RunObjectSnapshot(std::string_view input);
 void RunTopologyTexts(std::string_view input);
 void RunProjectFile(std::string_view input);
 void RunPlanImport(std::string_view input);
-void RunOlderProject(std::string_view input);
 void RunDxfReader(std::string_view input);
 void RunDaylightTables(std::string_view input);
 

@@ -1,5 +1,5 @@
 // Fuzz entries of the files that come into a world from outside the project file: the plan file
-// import and the older project reader. Each input gets a world of its own; what was read is then
+// import. Each input gets a world of its own; what was read is then
 // written as a project and read back, as the person's next save and open would do.
 
 #include <optional>
@@ -68,17 +68,6 @@ void RunPlanImport(std::string_view input) {
     ExpectTrue(!user.Service().Messages().empty(), "a plan import failed without a message");
   }
   ExpectSettled(ProjectTextOf(world), ReadProjectText, "an imported plan saved and read back");
-}
-
-void RunOlderProject(std::string_view input) {
-  TQuietUser user;
-  const TScratchFile file(input, ".hgw");
-  TWorld world;
-  platform::XmlDocument doc;
-  TXMLReader reader(doc);
-  reader.CurWorld = &world;
-  reader.LoadWorldFromXML2(file.Path());
-  ExpectSettled(ProjectTextOf(world), ReadProjectText, "an older project saved and read back");
 }
 
 }  // namespace fuzzing

@@ -42,23 +42,7 @@ void TMainCommands::RecalcActiveDelone(const TCommandSender&) {
   TWorld* world = World();
   TDelone* field = world->ActiveDelone;
   if (field == nullptr) return;
-  switch (field->DataFieldType) {
-    case 0:
-    case 3:
-      // A finished run of the active field is offered for saving to its file.
-      if (world->RecalcDeloneSounds(field) == TFieldCalcEnd::Finished && field == world->ActiveDelone &&
-          platform::AskYes(kSaveFieldRunQuestion))
-        platform::MainWindow().ResaveThisDelone(field);
-      break;
-    case 1:
-      OfferToSaveFactorFieldRun(world->RecalcDeloneOND(field));
-      break;
-    case 2:
-      OfferToSaveFactorFieldRun(world->RecalcDeloneEmi(field));
-      break;
-    default:
-      break;
-  }
+  OfferToSaveFieldRun(world->RecalcFieldByKind(field));
   host_.ExecuteAction("RefreshGuide");
 }
 

@@ -257,36 +257,35 @@ TFieldCalcEnd RunFactorField(TWorld& world, typename Run::Manager& manager, TDel
 
 // A first run: a finished one has changed the world.
 template <class Run>
-TFieldCalcEnd CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll) {
-  if (dl == nullptr || manager == nullptr) return TFieldCalcEnd::NotRun;
+TFieldRunOutcome CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll) {
+  if (dl == nullptr || manager == nullptr) return {.Field = dl};
   const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, false, recalcAll);
-  if (end == TFieldCalcEnd::Finished) world.Saved = false;
-  return end;
+  if (end != TFieldCalcEnd::Finished) return {.End = end, .Field = dl};
+  world.Saved = false;
+  return FinishedFirstRun(dl, recalcAll);
 }
 
-// A recalculation: after a finished one the fields are redrawn.
+// A recalculation: after a finished one the fields are redrawn and the field offered for saving.
 template <class Run>
-TFieldCalcEnd RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl) {
-  if (dl == nullptr || manager == nullptr) return TFieldCalcEnd::NotRun;
+TFieldRunOutcome RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl) {
+  if (dl == nullptr || manager == nullptr) return {.Field = dl};
   const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, true, false);
-  if (end == TFieldCalcEnd::Finished) world.RefreshDelone();
-  return end;
+  if (end != TFieldCalcEnd::Finished) return {.End = end, .Field = dl};
+  world.RefreshDelone();
+  return {.End = end, .Save = TFieldRunSave::SaveField, .Field = dl};
 }
 
 }  // namespace
 
-TFieldCalcEnd TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
+TFieldRunOutcome TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
   return CalcFactorField<TONDRun>(*this, ONDManager.get(), dl, RecalcAll);
 }
 
-TFieldCalcEnd TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
+TFieldRunOutcome TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
   return CalcFactorField<TEmiRun>(*this, EMIManager.get(), dl, RecalcAll);
 }
 
-TFieldCalcEnd TWorld::RecalcDeloneOND(TDelone* dl) { return RecalcFactorField<TONDRun>(*this, ONDManager.get(), dl); }
+TFieldRunOutcome TWorld::RecalcDeloneOND(TDelone* dl) { return RecalcFactorField<TONDRun>(*this, ONDManager.get(), dl); }
 
-TFieldCalcEnd TWorld::RecalcDeloneEmi(TDelone* dl) { return RecalcFactorField<TEmiRun>(*this, EMIManager.get(), dl); }
+TFieldRunOutcome TWorld::RecalcDeloneEmi(TDelone* dl) { return RecalcFactorField<TEmiRun>(*this, EMIManager.get(), dl); }
 
-void OfferToSaveFactorFieldRun(TFieldCalcEnd end) {
-  if (end == TFieldCalcEnd::Finished && platform::AskYes(kSaveFieldRunQuestion)) platform::MainWindow().SaveDelone();
-}

@@ -35,7 +35,7 @@
 //   XMLDeloneReading.cpp reading a calculated-field file and joining the field to a world
 //   XMLPlan.cpp          the plan file import: header, background, layers, shields
 //   XMLPlanSounds.cpp    the plan file's noise sources
-//   XMLOlderFormats.cpp  the older project reader and the task document
+//   XMLOlderFormats.cpp  the task document
 //
 // Where a section plugs in: the reading order is ReadWorldDocument and ReadObjectBlock
 // (XMLWorldReading.cpp), the writing order BuildWorldDocument (XMLWorldWriting.cpp); each row of
@@ -432,9 +432,7 @@ class TXMLReader {
   // is dropped.
   bool LoadSoundsFromXML(platform::XmlElement Node);
 
-  // ---- The older reader and the task document (XMLOlderFormats.cpp) ----
-  // Reads fName into CurWorld with the older, smaller reading order (no command offers it).
-  void LoadWorldFromXML2(const std::string& fName);
+  // ---- The task document (XMLOlderFormats.cpp) ----
   // Writes the task document of CurWorld (what a noise calculation needs) to fName, through a
   // temporary file; "Name" and "FileName" name the task file, the world keeps its own. False,
   // with kProjectSaveFailed shown, on a failure.
@@ -596,7 +594,6 @@ class TXMLReader {
   static void ReadPlanVent(platform::XmlElement Node, TInitialSoundVals& data);
   static void ReadPlanDucts(platform::XmlElement Node, TNVent& vent);
   static void ReadPlanRoad(platform::XmlElement Node, TSoundObj& snd);
-  void ReadOlderDocument(platform::XmlElement root);
   void BuildTaskDocument(platform::XmlElement root, const std::string& fName);
 
   void ReadInsolationSection(platform::XmlElement root);

@@ -102,11 +102,27 @@ struct TWorldParams {
 // stopped), or it failed and was told.
 enum class TFieldCalcEnd { NotRun, Finished, Failed };
 
+// How a finished run is offered for saving: not at all (a first run over the uncalculated nodes,
+// a recalculation of a field that is not the active one), through the main window's save-field
+// command (a whole first run, a recalculation of an air-dispersion or EMI field), or by saving
+// the field again to its own file (a noise recalculation of the active field).
+enum class TFieldRunSave { None, SaveField, ResaveField };
+
+// How a field's run ended and what the command that started it offers after it.
+struct TFieldRunOutcome {
+  TFieldCalcEnd End = TFieldCalcEnd::NotRun;
+  TFieldRunSave Save = TFieldRunSave::None;
+  TDelone* Field = nullptr;
+};
+
 // The question a command asks after a field's run that finished, before saving the field.
 inline constexpr const char* kSaveFieldRunQuestion = "Сохранить расчёт в файл?";
-// After an air-dispersion or EMI run that finished: asks kSaveFieldRunQuestion and, on yes, runs
-// the main window's save-field command. Nothing is asked after a run that failed or did not run.
-void OfferToSaveFactorFieldRun(TFieldCalcEnd end);
+// Asked by the command after the calculation returned: for a finished run that offers a save,
+// asks kSaveFieldRunQuestion and, on yes, saves as the outcome says. Nothing is asked after a run
+// that failed or did not run.
+void OfferToSaveFieldRun(const TFieldRunOutcome& run);
+// The outcome of a first run that finished: a whole one (RecalcAll) offers the save-field command.
+TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll);
 
 class TWorld {
  public:
@@ -649,24 +665,30 @@ class TWorld {
 
   // ---- Calculating fields (ArchitectFieldCalc.cpp, FieldNodeLoop.cpp) ----
   // The noise calculation of a field (kinds 0 and 3): every node with RecalcAll, else the
-  // uncalculated ones. A calculation asks nothing when it ends: the command that started it
-  // offers to save a finished run. A failure of the run is told and ends it (Failed).
-  TFieldCalcEnd CalcDeloneSounds(TDelone* dl, bool RecalcAll);
+  // uncalculated ones. A calculation asks nothing when it ends: its outcome tells the command
+  // that started it whether to offer saving (only a whole run with RecalcAll does). A failure of
+  // the run is told and ends it (Failed).
+  TFieldRunOutcome CalcDeloneSounds(TDelone* dl, bool RecalcAll);
   // Resumes an interrupted noise calculation (asking whether to, as the nodes left tell) or starts
-  // it again, with the field's own parameters; the active field is recoloured and redrawn after.
-  TFieldCalcEnd RecalcDeloneSounds(TDelone* dl);
+  // it again, with the field's own parameters; the active field is recoloured and redrawn after
+  // and offered for saving to its own file.
+  TFieldRunOutcome RecalcDeloneSounds(TDelone* dl);
   // The air-dispersion (kind 1) and EMI (kind 2) calculations of a field through a temporary
   // point of the world's manager, taken out again in every case: every node with RecalcAll,
-  // else the uncalculated ones. Like the noise runs they ask nothing when they end
-  // (OfferToSaveFactorFieldRun is the command's); a failure is told and ends the run (Failed).
-  TFieldCalcEnd CalcDeloneOND(TDelone* dl, bool RecalcAll);
-  TFieldCalcEnd CalcDeloneEmi(TDelone* dl, bool RecalcAll);
+  // else the uncalculated ones. Like the noise runs they ask nothing when they end; a failure is
+  // told and ends the run (Failed).
+  TFieldRunOutcome CalcDeloneOND(TDelone* dl, bool RecalcAll);
+  TFieldRunOutcome CalcDeloneEmi(TDelone* dl, bool RecalcAll);
   // Resume an interrupted air-dispersion or EMI calculation (asking whether to, as the nodes left
-  // tell) or start it again; the active field is recoloured and redrawn after a finished run.
-  TFieldCalcEnd RecalcDeloneOND(TDelone* dl);
-  TFieldCalcEnd RecalcDeloneEmi(TDelone* dl);
-  // The calculation of a new field by its kind.
-  void CalcDeloneByKind(TDelone* dl);
+  // tell) or start it again; the active field is recoloured and redrawn after a finished run,
+  // which is offered for saving.
+  TFieldRunOutcome RecalcDeloneOND(TDelone* dl);
+  TFieldRunOutcome RecalcDeloneEmi(TDelone* dl);
+  // The first calculation of a field as the kind says (kFieldNoise ... kFieldNoiseInRoom, a
+  // field's DataFieldType or the kind of the tool that refines it); nothing for another kind.
+  TFieldRunOutcome CalcFieldByKind(TDelone* dl, int kind, bool RecalcAll);
+  // The recalculation of a field by its own kind; nothing for another kind.
+  TFieldRunOutcome RecalcFieldByKind(TDelone* dl);
   // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.
   int FieldCalcBatchSize = 0;
   // The clock of the field calculations, in days; the system clock when empty.

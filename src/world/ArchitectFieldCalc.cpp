@@ -20,6 +20,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundValues.h"
 #include "platform/ErrorText.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/FieldNodeLoop.h"
@@ -205,8 +206,8 @@ void TWorld::PrepareFieldNoiseRun(TDelone& dl, bool renewComposites) {
   dl.CompactLists();
 }
 
-TFieldCalcEnd TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
-  if (dl == nullptr || SoundCommander == nullptr) return TFieldCalcEnd::NotRun;
+TFieldRunOutcome TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
+  if (dl == nullptr || SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow();
   try {
     TCalculationRunning running(*SoundCommander);
@@ -214,7 +215,7 @@ TFieldCalcEnd TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     if (dl->ValuesNames.empty()) dl->MaxVal = dl->MinVal = 0;
     if (dl->NodesList.Empty()) {
       dl->FieldInCalcProcess = false;
-      return TFieldCalcEnd::NotRun;
+      return {.Field = dl};
     }
     const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
     FitNoiseSeries(*dl);
@@ -231,17 +232,17 @@ TFieldCalcEnd TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     dl->LastCalcTime = FieldClockNow() - start;
     platform::UI().Progress().Close();
     platform::ShowMessage(kFieldCalcFailedMessage);
-    return TFieldCalcEnd::Failed;
+    return {.End = TFieldCalcEnd::Failed, .Field = dl};
   }
-  return TFieldCalcEnd::Finished;
+  return FinishedFirstRun(dl, RecalcAll);
 }
 
-TFieldCalcEnd TWorld::RecalcDeloneSounds(TDelone* dl) {
-  if (dl == nullptr || SoundCommander == nullptr) return TFieldCalcEnd::NotRun;
+TFieldRunOutcome TWorld::RecalcDeloneSounds(TDelone* dl) {
+  if (dl == nullptr || SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow();
   try {
     if (Relief != nullptr && !Relief->Visible) Relief->Visible = true;
-    if (dl->NodesList.Empty()) return TFieldCalcEnd::NotRun;
+    if (dl->NodesList.Empty()) return {.Field = dl};
     // Started again when the parameters changed or nothing is left; otherwise the person decides.
     bool startAgain = !SoundCalcParamsEqual(SoundCommander->SoundParams, FieldSoundParams(*dl));
     if (!startAgain) {
@@ -270,15 +271,52 @@ TFieldCalcEnd TWorld::RecalcDeloneSounds(TDelone* dl) {
     dl->LastCalcTime = FieldClockNow() - start;
     platform::UI().Progress().Close();
     platform::ShowMessage(kFieldCalcFailedMessage);
-    return TFieldCalcEnd::Failed;
+    return {.End = TFieldCalcEnd::Failed, .Field = dl};
   }
-  if (dl == ActiveDelone) RefreshDelone();
-  return TFieldCalcEnd::Finished;
+  // Only the active field is redrawn and offered for saving to its own file.
+  if (dl != ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};
+  RefreshDelone();
+  return {.End = TFieldCalcEnd::Finished, .Save = TFieldRunSave::ResaveField, .Field = dl};
 }
 
-void TWorld::CalcDeloneByKind(TDelone* dl) {
-  if (dl == nullptr) return;
-  if (dl->DataFieldType == kFieldNoise || dl->DataFieldType == kFieldNoiseInRoom) CalcDeloneSounds(dl, false);
-  if (dl->DataFieldType == kFieldAirDispersion) CalcDeloneOND(dl, false);
-  if (dl->DataFieldType == kFieldEmi) CalcDeloneEmi(dl, false);
+TFieldRunOutcome TWorld::CalcFieldByKind(TDelone* dl, int kind, bool RecalcAll) {
+  switch (kind) {
+    case kFieldNoise:
+    case kFieldNoiseInRoom:
+      return CalcDeloneSounds(dl, RecalcAll);
+    case kFieldAirDispersion:
+      return CalcDeloneOND(dl, RecalcAll);
+    case kFieldEmi:
+      return CalcDeloneEmi(dl, RecalcAll);
+    default:
+      return {.Field = dl};
+  }
+}
+
+TFieldRunOutcome TWorld::RecalcFieldByKind(TDelone* dl) {
+  switch (dl == nullptr ? -1 : dl->DataFieldType) {
+    case kFieldNoise:
+    case kFieldNoiseInRoom:
+      return RecalcDeloneSounds(dl);
+    case kFieldAirDispersion:
+      return RecalcDeloneOND(dl);
+    case kFieldEmi:
+      return RecalcDeloneEmi(dl);
+    default:
+      return {.Field = dl};
+  }
+}
+
+TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll) {
+  return {.End = TFieldCalcEnd::Finished, .Save = RecalcAll ? TFieldRunSave::SaveField : TFieldRunSave::None, .Field = dl};
+}
+
+void OfferToSaveFieldRun(const TFieldRunOutcome& run) {
+  if (run.End != TFieldCalcEnd::Finished || run.Save == TFieldRunSave::None) return;
+  if (!platform::AskYes(kSaveFieldRunQuestion)) return;
+  if (run.Save == TFieldRunSave::ResaveField) {
+    platform::MainWindow().ResaveThisDelone(run.Field);
+  } else {
+    platform::MainWindow().SaveDelone();
+  }
 }

@@ -161,12 +161,12 @@ TDelone* TWorld::EnterNewField(std::unique_ptr<TDelone> owned) {
 void TWorld::OfferFieldBuildOptions(TDelone* dl) {
   switch (platform::ChooseFieldBuildOption()) {
     case kCalculate:
-      CalcDeloneByKind(dl);
+      OfferToSaveFieldRun(CalcFieldByKind(dl, dl->DataFieldType, false));
       RefreshDelone();
       break;
     case kSaveThenCalculate:
       platform::MainWindow().SaveDelone();
-      CalcDeloneByKind(dl);
+      OfferToSaveFieldRun(CalcFieldByKind(dl, dl->DataFieldType, false));
       platform::MainWindow().ResaveThisDelone(dl);
       RefreshDelone();
       break;
@@ -196,7 +196,7 @@ TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng
     if (!owned->SetLimits(Poly, step, Poly.front(), Normal, XAng)) return nullptr;
     SetNewFieldLook(*owned);
     // Only noise fields take the bodies in.
-    if (DFType == 0) IncludeBodiesInNewField(*owned);
+    if (DFType == kFieldNoise) IncludeBodiesInNewField(*owned);
     owned->PrepareNodesToWorld();
     owned->OptimizeByFlips();
   }
@@ -204,7 +204,7 @@ TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng
   if (stepAsked) {
     OfferFieldBuildOptions(dl);
   } else {
-    CalcDeloneByKind(dl);
+    OfferToSaveFieldRun(CalcFieldByKind(dl, dl->DataFieldType, false));
     dl->NeedResave = true;
     RefreshDelone();
   }

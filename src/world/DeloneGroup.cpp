@@ -123,11 +123,9 @@ void TDeloneGroup::RecalcAll(bool needSave) {
   if (ParentWorld == nullptr) return;
   ParentWorld->ActiveDelone = nullptr;
   ForFieldsLastFirst(*this, [this, needSave](TDelone& field) {
-    // A field over a room's floor is a noise field as well.
-    if (field.DataFieldType == kFieldNoise || field.DataFieldType == kFieldNoiseInRoom)
-      ParentWorld->RecalcDeloneSounds(&field);
-    if (field.DataFieldType == kFieldAirDispersion) OfferToSaveFactorFieldRun(ParentWorld->RecalcDeloneOND(&field));
-    if (field.DataFieldType == kFieldEmi) OfferToSaveFactorFieldRun(ParentWorld->RecalcDeloneEmi(&field));
+    // A field over a room's floor is a noise field as well. No field is the active one here, so
+    // only the air-dispersion and EMI runs offer to save.
+    OfferToSaveFieldRun(ParentWorld->RecalcFieldByKind(&field));
     field.ResetColorSheme();
     field.NeedRedraw = true;
     ParentWorld->ReDrawMirrors();

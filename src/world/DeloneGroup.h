@@ -43,9 +43,9 @@ class TDeloneGroup : public TWorldBasisGroup {
   // its own); every field marked for redrawing and saving.
   void SetValueIndexToAll();
 
-  // Every field below the group recalculated by its kind (the noise kinds through
-  // TWorld::RecalcDeloneSounds, which asks whether to resume; an air-dispersion or EMI field that
-  // finished is offered for saving by OfferToSaveFactorFieldRun), then recoloured and redrawn
+  // Every field below the group recalculated by its kind (TWorld::RecalcFieldByKind, which asks
+  // whether to resume; an air-dispersion or EMI field that finished is offered for saving by
+  // OfferToSaveFieldRun, a noise field is not, none being active), then recoloured and redrawn
   // and, with needSave, saved again; the world's active field is none afterwards.
   void RecalcAll(bool needSave);
   // The command: asks "Пересохранить поля после расчёта?" and recalculates with the answer.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,7 +105,7 @@ TEST_F(FactorFieldCalcTest, ARecalculationResumesOnlyTheMissingNodesAfterTheQues
   const std::vector<double> before = f->NodesList[0]->Values;
   world.ONDManager->Sources(0)->Ingredient(0)->SetStream(5);  // changes what a new run gives
   person->QueueAnswer(platform::Answer::Yes);  // resume
-  EXPECT_EQ(world.RecalcDeloneOND(f), TFieldCalcEnd::Finished);
+  EXPECT_EQ(world.RecalcDeloneOND(f).End, TFieldCalcEnd::Finished);
   EXPECT_EQ(Questions(), std::vector<std::string>{"Недосчитано точек: 1!\n\r Досчитать прерванный расчёт?"});
   EXPECT_EQ(f->NodesList[0]->Values, before) << "a calculated node stays";
   EXPECT_EQ(missing->Values, ConcentrationsAt(missing->Coord3D));
@@ -215,8 +216,8 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   TDelone* noise = AddField(kFieldNoise, 20);
   TDelone* air = AddField(kFieldAirDispersion, 20);
   TDelone* emi = AddField(kFieldEmi, 20);
-  world.CalcDeloneByKind(air);
-  world.CalcDeloneByKind(emi);
+  world.CalcFieldByKind(air, air->DataFieldType, false);
+  world.CalcFieldByKind(emi, emi->DataFieldType, false);
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*noise), 0);
@@ -242,45 +243,114 @@ TEST_F(FactorFieldCalcTest, ARunTellsHowItEndedAndOnlyAFinishedOneIsOfferedForSa
   world.DeloneList.push_back(std::make_unique<TDelone>());
   TDelone* empty = world.DeloneList.back().get();
   // A first run over every node, and a recalculation, of air dispersion or EMI by the field's kind.
-  const std::function<TFieldCalcEnd(TDelone*, bool)> runs[] = {
+  const std::function<TFieldRunOutcome(TDelone*, bool)> runs[] = {
       [&](TDelone* f, bool emiKind) { return emiKind ? world.CalcDeloneEmi(f, true) : world.CalcDeloneOND(f, true); },
       [&](TDelone* f, bool emiKind) { return emiKind ? world.RecalcDeloneEmi(f) : world.RecalcDeloneOND(f); },
   };
   for (const auto& run : runs) {
-    EXPECT_EQ(run(air, false), TFieldCalcEnd::Finished);
-    EXPECT_EQ(run(emi, true), TFieldCalcEnd::Finished);
+    EXPECT_EQ(run(air, false).End, TFieldCalcEnd::Finished);
+    EXPECT_EQ(run(emi, true).End, TFieldCalcEnd::Finished);
     for (const bool emiKind : {false, true}) {
-      EXPECT_EQ(run(empty, emiKind), TFieldCalcEnd::NotRun);
-      EXPECT_EQ(run(nullptr, emiKind), TFieldCalcEnd::NotRun);
+      EXPECT_EQ(run(empty, emiKind).End, TFieldCalcEnd::NotRun);
+      EXPECT_EQ(run(nullptr, emiKind).End, TFieldCalcEnd::NotRun);
     }
   }
   EXPECT_EQ(Questions(), std::vector<std::string>{}) << "every node was calculated: no question to resume either";
   EXPECT_TRUE(main->FieldSavings().empty());
 
   world.FieldCalcClock = []() -> double { throw std::runtime_error("no clock"); };
-  for (const auto& run : runs) EXPECT_EQ(run(air, false), TFieldCalcEnd::Failed);
+  for (const auto& run : runs) EXPECT_EQ(run(air, false).End, TFieldCalcEnd::Failed);
 
+  using Save = TFieldRunSave;
+  using SavingKind = platform::TFieldSaving::Kind;
   struct Case {
     TFieldCalcEnd end;
+    Save save;
     platform::Answer answer;  // to the question, when it is asked
     bool asked;
-    bool saved;
+    std::optional<SavingKind> saved;
   };
-  const Case cases[] = {{TFieldCalcEnd::NotRun, platform::Answer::Yes, false, false},
-                        {TFieldCalcEnd::Failed, platform::Answer::Yes, false, false},
-                        {TFieldCalcEnd::Finished, platform::Answer::No, true, false},
-                        {TFieldCalcEnd::Finished, platform::Answer::Yes, true, true}};
+  const Case cases[] = {{TFieldCalcEnd::NotRun, Save::SaveField, platform::Answer::Yes, false, std::nullopt},
+                        {TFieldCalcEnd::Failed, Save::SaveField, platform::Answer::Yes, false, std::nullopt},
+                        {TFieldCalcEnd::Failed, Save::ResaveField, platform::Answer::Yes, false, std::nullopt},
+                        {TFieldCalcEnd::Finished, Save::None, platform::Answer::Yes, false, std::nullopt},
+                        {TFieldCalcEnd::Finished, Save::SaveField, platform::Answer::No, true, std::nullopt},
+                        {TFieldCalcEnd::Finished, Save::SaveField, platform::Answer::Yes, true, SavingKind::SaveAs},
+                        {TFieldCalcEnd::Finished, Save::ResaveField, platform::Answer::No, true, std::nullopt},
+                        {TFieldCalcEnd::Finished, Save::ResaveField, platform::Answer::Yes, true, SavingKind::Resave}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.end));
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.end) << " " << static_cast<int>(c.save) << " "
+                                    << static_cast<int>(c.answer));
     const std::size_t asked = Questions().size();
     const std::size_t saved = main->FieldSavings().size();
     if (c.asked) person->QueueAnswer(c.answer);
-    OfferToSaveFactorFieldRun(c.end);
+    OfferToSaveFieldRun({.End = c.end, .Save = c.save, .Field = air});
     EXPECT_EQ(Questions().size(), asked + (c.asked ? 1 : 0));
     if (c.asked) EXPECT_EQ(Questions().back(), "Сохранить расчёт в файл?");
     ASSERT_EQ(main->FieldSavings().size(), saved + (c.saved ? 1 : 0));
-    if (c.saved) EXPECT_EQ(main->FieldSavings().back().kind, platform::TFieldSaving::Kind::SaveAs);
+    if (!c.saved) continue;
+    EXPECT_EQ(main->FieldSavings().back().kind, *c.saved);
+    if (*c.saved == SavingKind::Resave) EXPECT_EQ(main->FieldSavings().back().field, air);
   }
+  EXPECT_EQ(person->PendingAnswers(), 0);
+}
+
+// Which finished runs the command offers to save: a first run only over every node, a
+// recalculation of an air-dispersion or EMI field always (through the save-field command), a noise
+// recalculation only of the active field (saved again to its own file).
+TEST_F(FactorFieldCalcTest, AFinishedRunOffersASaveExactlyWhenItWasAWholeRunOrARecalculation) {
+  AddSource();
+  AddStacks();
+  AddAntenna({20, 20, 1.5});
+  using Save = TFieldRunSave;
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<TFieldRunOutcome(TWorld&, TDelone*)> run;
+    Save save;
+  };
+  const auto first = [](bool all) {
+    return [all](TWorld& w, TDelone* f) { return w.CalcFieldByKind(f, f->DataFieldType, all); };
+  };
+  // A recalculation of a field whose nodes are all calculated: no question to resume.
+  const auto again = [](TWorld& w, TDelone* f) {
+    w.CalcFieldByKind(f, f->DataFieldType, true);
+    return w.RecalcFieldByKind(f);
+  };
+  const auto againActive = [](TWorld& w, TDelone* f) {
+    w.CalcFieldByKind(f, f->DataFieldType, true);
+    w.ActiveDelone = f;
+    return w.RecalcFieldByKind(f);
+  };
+  const Case cases[] = {
+      {"noise, the uncalculated nodes", kFieldNoise, first(false), Save::None},
+      {"noise, every node", kFieldNoise, first(true), Save::SaveField},
+      {"noise in a room, every node", kFieldNoiseInRoom, first(true), Save::SaveField},
+      {"noise recalculated, not the active field", kFieldNoise, again, Save::None},
+      {"noise recalculated, the active field", kFieldNoise, againActive, Save::ResaveField},
+      {"air, the uncalculated nodes", kFieldAirDispersion, first(false), Save::None},
+      {"air, every node", kFieldAirDispersion, first(true), Save::SaveField},
+      {"air recalculated", kFieldAirDispersion, again, Save::SaveField},
+      {"EMI, the uncalculated nodes", kFieldEmi, first(false), Save::None},
+      {"EMI, every node", kFieldEmi, first(true), Save::SaveField},
+      {"EMI recalculated", kFieldEmi, again, Save::SaveField},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDelone* f = AddField(c.kind, 20);
+    world.ActiveDelone = nullptr;
+    const TFieldRunOutcome run = c.run(world, f);
+    EXPECT_EQ(run.End, TFieldCalcEnd::Finished);
+    EXPECT_EQ(run.Save, c.save);
+    EXPECT_EQ(run.Field, f);
+    EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
+  }
+  constexpr int kUnknownKind = 9;
+  TDelone* other = AddField(kUnknownKind, 20);
+  EXPECT_EQ(world.CalcFieldByKind(other, other->DataFieldType, true).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(world.RecalcFieldByKind(other).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(CalculatedCount(*other), 0);
+  EXPECT_TRUE(Questions().empty()) << "the calculations ask nothing";
 }
 
 TEST_F(FactorFieldCalcTest, AnErrorOfTheRunIsToldAndTheTemporaryPointsLeaveTheirManagers) {

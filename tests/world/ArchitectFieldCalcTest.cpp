@@ -73,13 +73,13 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
 TEST_F(FieldCalcTest, ARunSaysHowItEndedAndAsksNothing) {
   AddSource();
   TDelone* f = AddNoiseField(20);
-  EXPECT_EQ(world.CalcDeloneSounds(f, true), TFieldCalcEnd::Finished);
-  EXPECT_EQ(world.RecalcDeloneSounds(f), TFieldCalcEnd::Finished);
-  EXPECT_EQ(world.CalcDeloneSounds(nullptr, true), TFieldCalcEnd::NotRun);
+  EXPECT_EQ(world.CalcDeloneSounds(f, true).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(world.RecalcDeloneSounds(f).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(world.CalcDeloneSounds(nullptr, true).End, TFieldCalcEnd::NotRun);
   world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
     throw std::runtime_error("the rooms failed");
   };
-  EXPECT_EQ(world.CalcDeloneSounds(f, true), TFieldCalcEnd::Failed);
+  EXPECT_EQ(world.CalcDeloneSounds(f, true).End, TFieldCalcEnd::Failed);
   EXPECT_TRUE(Questions().empty());
   EXPECT_TRUE(main->FieldSavings().empty());
 }

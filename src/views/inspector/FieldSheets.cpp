@@ -12,6 +12,7 @@
 #include "views/inspector/SoundSheetRows.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
+#include "world/FieldSeries.h"
 #include "world/DeloneGroup.h"
 
 using namespace soundsheets;
@@ -141,7 +142,7 @@ void DeloneRows(TProxyProperties& engine, TDelone& field) {
   AddCheckRefreshing(engine, "Показывать легенду", field.ShowLegend, world);
   AddIntList(engine, nullptr, "Положение легенды", field.LegendLayout, LegendLayouts())->OnAfterChangeProc =
       RefreshDelone(world);
-  if (field.DataFieldType == 0) AddCalculationParams(engine, FieldSoundParams(field));
+  if (field.DataFieldType == kFieldNoise) AddCalculationParams(engine, FieldSoundParams(field));
 }
 
 }  // namespace

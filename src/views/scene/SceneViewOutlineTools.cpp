@@ -13,6 +13,7 @@
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
+#include "world/FieldSeries.h"
 #include "world/bodies/Room.h"
 
 using Op = TWorldOperations;
@@ -30,18 +31,18 @@ bool IsAreaTool(Op op) {
 // The field kind of a field tool: 0 noise, 1 air dispersion, 2 EMI; -1 for other tools.
 int HorizontalFieldKind(Op op) {
   switch (op) {
-    case Op::wAddHorDelone: return 0;
-    case Op::wAddHorONDDelone: return 1;
-    case Op::wAddHorEmiDelone: return 2;
+    case Op::wAddHorDelone: return kFieldNoise;
+    case Op::wAddHorONDDelone: return kFieldAirDispersion;
+    case Op::wAddHorEmiDelone: return kFieldEmi;
     default: return -1;
   }
 }
 
 int VerticalFieldKind(Op op) {
   switch (op) {
-    case Op::wAddVertDelone: return 0;
-    case Op::wAddVertONDDelone: return 1;
-    case Op::wAddVertEmiDelone: return 2;
+    case Op::wAddVertDelone: return kFieldNoise;
+    case Op::wAddVertONDDelone: return kFieldAirDispersion;
+    case Op::wAddVertEmiDelone: return kFieldEmi;
     default: return -1;
   }
 }
@@ -150,7 +151,7 @@ void Complete(TSceneViewForm& f) {
       if (kind < 0) break;
       TDelone* field = f.CurWorld->ActiveDelone;
       const bool ask = field != nullptr && std::fabs(1 - field->Normal.z) < 0.001 &&
-                       ((kind == 0 && field->Visible) || (kind > 0 && field->DataFieldType == kind));
+                       ((kind == kFieldNoise && field->Visible) || (kind != kFieldNoise && field->DataFieldType == kind));
       TAXYZ& outline = f.WndTempPoints;
       if (!IsPolygonCCW2D(outline)) ReversePoints(outline);
       double step = 0;
@@ -262,9 +263,8 @@ void TSceneEditTools::RefineField(TSceneViewForm& f, TDelone* field, int kind, d
   }
   platform::UI().EndWaitNotice();
   platform::UI().ProcessMessages();
-  if (kind == 0) w.CalcDeloneSounds(field, false);
-  if (kind == 1) w.CalcDeloneOND(field, false);
-  if (kind == 2) w.CalcDeloneEmi(field, false);
+  // The new nodes are calculated as the tool's kind.
+  OfferToSaveFieldRun(w.CalcFieldByKind(field, kind, false));
   field->PrepareNodesToWorld();
   field->OptimizeByFlips();
   f.WndTempPoints.clear();
@@ -275,7 +275,7 @@ void TSceneEditTools::RefineField(TSceneViewForm& f, TDelone* field, int kind, d
 void TSceneEditTools::NewAreaField(TSceneViewForm& f, int kind, bool asked) {
   TWorld& w = *f.CurWorld;
   const TAXYZ outline = f.WndTempPoints;
-  const bool draped = f.NeedDelone3D && (kind == 0 || !asked);
+  const bool draped = f.NeedDelone3D && (kind == kFieldNoise || !asked);
   if (draped) {
     w.Add3dDelone(outline);
   } else {

@@ -150,7 +150,7 @@ void TSceneEditTools::PlaceFieldNode(TSceneViewForm& f) {
   if (w.DeloneList.empty()) return;
   if (TDelone* field = w.ActiveDelone) {
     field->AddUserPoint(f.MouseUpCoord);
-    w.CalcDeloneSounds(field, false);
+    OfferToSaveFieldRun(w.CalcDeloneSounds(field, false));
     field->PrepareNodesToWorld();
     w.RefreshDelone();
   }
