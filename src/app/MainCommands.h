@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/MainWindowServices.h"
+#include "views/kit/ViewCommands.h"
 #include "world/MirrorWnd.h"
 
 class TWorld;

@@ -103,12 +103,13 @@ void StartLink(TWorld& world, bool soundsOnly) {
                         (!soundsOnly && (dynamic_cast<TBody*>(selected) != nullptr ||
                                          dynamic_cast<TMicrofObj*>(selected) != nullptr));
   TMirrorWnd* view = world.ActiveWnd;
-  if (!linkable || view == nullptr || view->MirrorKind() != TMirrorKind::SceneWindow) return;
+  if (!linkable || view == nullptr || ViewCommandsOf(*view).MirrorKind() != TMirrorKind::SceneWindow) return;
   view->ActiveOperation = TWorldOperations::wLink;
   view->OperationState = TOperationState::osBegin;
-  view->SetViewCursor(TViewCursor::crCross);
-  view->SetViewerCursor(TViewCursor::crCross);
-  view->FocusView();
+  IViewCommands& commands = ViewCommandsOf(*view);
+  commands.SetViewCursor(TViewCursor::crCross);
+  commands.SetViewerCursor(TViewCursor::crCross);
+  commands.FocusView();
 }
 
 }  // namespace
@@ -178,7 +179,7 @@ void TMainCommands::SetMicrofsGrid(const TCommandSender&) {
       world->MicrofsGrid = std::make_unique<TMicrofsGrid>(wall);
     }
   }
-  if (TMirrorWnd* view = world->ActiveWnd) view->RefreshView();
+  if (TMirrorWnd* view = world->ActiveWnd) ViewCommandsOf(*view).RefreshView();
 }
 
 void TMainCommands::AskStep(const std::string& caption, const std::string& prompt, double& step) {

@@ -21,26 +21,28 @@ void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state =
   view.OperationState = state;
 }
 
-bool IsScene(const TMirrorWnd& view) {
-  return view.MirrorKind() == TMirrorKind::SceneWindow;
+bool IsScene(TMirrorWnd& view) {
+  return ViewCommandsOf(view).MirrorKind() == TMirrorKind::SceneWindow;
 }
 
-bool IsPlanEditor(const TMirrorWnd& view) {
-  return view.MirrorKind() == TMirrorKind::FloorPlanEditor;
+bool IsPlanEditor(TMirrorWnd& view) {
+  return ViewCommandsOf(view).MirrorKind() == TMirrorKind::FloorPlanEditor;
 }
 
 // The floor-plan editor draws the line of a door or a window, or the cut of a room, itself.
 void StartPlanLine(TMirrorWnd& view, TWorldOperations operation) {
   Begin(view, operation);
-  view.SetViewCursor(C::crCross);
-  view.FocusView();
+  IViewCommands& commands = ViewCommandsOf(view);
+  commands.SetViewCursor(C::crCross);
+  commands.FocusView();
 }
 
 // The modes that drag on the plan; a scene window shows the mode's own cursor.
 void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor) {
   Begin(view, operation);
-  view.SetViewCursor(C::crMultiDrag);
-  if (IsScene(view)) view.SetViewerCursor(viewerCursor);
+  IViewCommands& commands = ViewCommandsOf(view);
+  commands.SetViewCursor(C::crMultiDrag);
+  if (IsScene(view)) commands.SetViewerCursor(viewerCursor);
 }
 
 }  // namespace
@@ -48,10 +50,11 @@ void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerC
 void TMainCommands::ScenePattern(TWorldOperations operation) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, operation);
   if (IsScene(*view)) {
-    view->SetViewerCursor(C::crCross);
-    view->RefreshView();
+    commands.SetViewerCursor(C::crCross);
+    commands.RefreshView();
   }
 }
 
@@ -113,12 +116,13 @@ void TMainCommands::SetZeroPoint(const TCommandSender&) {
 void TMainCommands::SourceDrawingMode(TWorldOperations operation) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, operation);
   if (!IsScene(*view)) return;
-  view->ShowSidePanel(true);
-  view->FillSidePanel();
-  view->SetViewerCursor(C::crCross);
-  view->RefreshView();
+  commands.ShowSidePanel(true);
+  commands.FillSidePanel();
+  commands.SetViewerCursor(C::crCross);
+  commands.RefreshView();
 }
 
 void TMainCommands::SetAddLineSound(const TCommandSender&) { SourceDrawingMode(W::wAddLineSound); }
@@ -127,12 +131,13 @@ void TMainCommands::SetAddSurfaceSound(const TCommandSender&) { SourceDrawingMod
 void TMainCommands::RoomMode(TWorldOperations operation, TViewCursor viewerCursor) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, operation);
   if (IsScene(*view)) {
-    view->SetViewerCursor(viewerCursor);
-    view->RefreshView();
+    commands.SetViewerCursor(viewerCursor);
+    commands.RefreshView();
   }
-  view->FocusView();
+  commands.FocusView();
 }
 
 void TMainCommands::SetRoomSplit(const TCommandSender&) { RoomMode(W::wRoomSplit, C::crDefault); }
@@ -142,20 +147,21 @@ void TMainCommands::SetRoomWallShift(const TCommandSender&) { RoomMode(W::wRWShi
 void TMainCommands::DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, operation);
-  view->SetViewCursor(C::crCross);
+  commands.SetViewCursor(C::crCross);
   World()->TempPoints.clear();
-  if (toPlan && view->MirrorKind() == TMirrorKind::RawView) view->SwitchToPlan();
+  if (toPlan && commands.MirrorKind() == TMirrorKind::RawView) commands.SwitchToPlan();
   if (IsScene(*view)) {
-    view->SetViewerCursor(C::crCross);
+    commands.SetViewerCursor(C::crCross);
     if (polygonPanel) {
-      view->ShowSidePanel(true);
-      view->FillSidePanel();
+      commands.ShowSidePanel(true);
+      commands.FillSidePanel();
     } else {
-      view->RefreshView();
+      commands.RefreshView();
     }
   }
-  view->FocusView();
+  commands.FocusView();
 }
 
 void TMainCommands::SetPolyLine(const TCommandSender&) { DrawingMode(W::wDrawPolyline, true, true); }
@@ -169,10 +175,11 @@ void TMainCommands::SetFaceEdit(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr || world->LastSelectedBody == nullptr || world->LastSelectedBody->BodyTip != kBodyRelief) return;
   Begin(*view, W::wFaceEdit);
-  view->SetViewCursor(C::crCross);
+  IViewCommands& commands = ViewCommandsOf(*view);
+  commands.SetViewCursor(C::crCross);
   if (IsScene(*view)) {
-    view->SetViewerCursor(C::crCross);
-    view->RefreshView();
+    commands.SetViewerCursor(C::crCross);
+    commands.RefreshView();
   }
 }
 
@@ -187,49 +194,53 @@ void TMainCommands::SetMoveCalcPoint(const TCommandSender&) {
 void TMainCommands::SetMoveSelectionExecute(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   // The move starts at once: the selection follows the mouse from the first move.
   Begin(*view, W::wMoveSelection, TOperationState::osInProcess);
-  view->SetViewCursor(C::crMultiDrag);
-  if (view->MirrorKind() == TMirrorKind::RawView) view->SwitchToPlan();
-  if (IsScene(*view)) view->SetViewerCursor(C::crMultiDrag);
+  commands.SetViewCursor(C::crMultiDrag);
+  if (commands.MirrorKind() == TMirrorKind::RawView) commands.SwitchToPlan();
+  if (IsScene(*view)) commands.SetViewerCursor(C::crMultiDrag);
 }
 
 void TMainCommands::SetSoundSelect(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, W::wSoundSelect);
-  view->SetViewCursor(C::crSound);
-  view->FocusView();
+  commands.SetViewCursor(C::crSound);
+  commands.FocusView();
   if (IsScene(*view)) {
-    view->SetViewerCursor(C::crSound);
-    view->RefreshView();
+    commands.SetViewerCursor(C::crSound);
+    commands.RefreshView();
   }
 }
 
 void TMainCommands::ChangeWorldBoundsByRect(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   platform::ShowMessage(kWorldRectHint);
   Begin(*view, W::wAddWorldRec);
-  view->SetViewCursor(C::crCross);
+  commands.SetViewCursor(C::crCross);
   if (IsScene(*view)) {
-    view->SetViewerCursor(C::crCross);
+    commands.SetViewerCursor(C::crCross);
     host_.ExecuteAction("Set2DScene");
   }
-  view->FocusView();
+  commands.FocusView();
 }
 
 void TMainCommands::CutRoom(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   if (IsPlanEditor(*view)) {
     StartPlanLine(*view, W::wDrawPolyline);
     return;
   }
   if (!IsScene(*view)) return;
   Begin(*view, W::wRoomEdit);
-  view->SetViewerCursor(C::crCross);
-  view->FocusView();
+  commands.SetViewerCursor(C::crCross);
+  commands.FocusView();
 }
 
 void TMainCommands::AddDoor(const TCommandSender&) {
@@ -254,6 +265,7 @@ bool TMainCommands::AskPositive(const std::string& caption, const std::string& p
 void TMainCommands::AddWindow(const TCommandSender&) {
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   if (IsPlanEditor(*view)) {
     StartPlanLine(*view, W::wDrawLine);
     return;
@@ -265,8 +277,8 @@ void TMainCommands::AddWindow(const TCommandSender&) {
   if (!AskPositive("Добавление окна", "Введите ширину окна в метрах:", "0.###", width, value)) return;
   width = value;
   Begin(*view, W::wGapEdit);
-  view->SetViewerCursor(C::crCross);
-  view->FocusView();
+  commands.SetViewerCursor(C::crCross);
+  commands.FocusView();
 }
 
 void TMainCommands::AddBalcon(const TCommandSender&) {
@@ -277,39 +289,41 @@ void TMainCommands::AddBalcon(const TCommandSender&) {
   }
   TMirrorWnd* view = View();
   if (view == nullptr || !IsScene(*view)) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   double& depth = world->Params.GlobalBalconDepth;
   if (depth <= 0) depth = 1;
   double value = 0;
   if (!AskPositive("Добавление балкона", "Введите величину выноса балкона в метрах:", "0.##", depth, value)) return;
   depth = value;
   Begin(*view, W::wAddBalcon);
-  view->SetViewerCursor(C::crDefault);
+  commands.SetViewerCursor(C::crDefault);
   view->WndTempPoints.clear();
   view->HelpInt = -1;
-  view->FocusView();
+  commands.FocusView();
 }
 
 void TMainCommands::SetPointer(const TCommandSender&) {
   host_.SetPointerButtonDown();
   TMirrorWnd* view = View();
   if (view == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, W::wDefault, TOperationState::osInProcess);
-  view->SetViewCursor(C::crDefault);
+  commands.SetViewCursor(C::crDefault);
   World()->TempPoints.clear();
   if (IsScene(*view)) {
-    view->SetViewerCursor(C::crDefault);
+    commands.SetViewerCursor(C::crDefault);
     view->WndTempPoints.clear();
-    view->ShowSidePanel(false);
-    view->UnlockScene();
+    commands.ShowSidePanel(false);
+    commands.UnlockScene();
   }
-  view->FocusView();
+  commands.FocusView();
 }
 
 namespace {
 
 void SelectCamera(TMirrorWnd* view, ICommandHost& host, bool is2D) {
-  if (view == nullptr || view->MirrorKind() != TMirrorKind::SceneWindow) return;
-  view->SelectCamera(is2D ? 1 : 0);
+  if (view == nullptr || !IsScene(*view)) return;
+  ViewCommandsOf(*view).SelectCamera(is2D ? 1 : 0);
   host.SetCameraButtons(is2D);
 }
 

@@ -31,7 +31,7 @@ std::optional<std::string> AskPicture() {
 std::vector<TMirrorWnd*> SceneWindows(const TWorld& world) {
   std::vector<TMirrorWnd*> scenes;
   for (TMirrorWnd* view : world.MirrorWindows)
-    if (view != nullptr && view->MirrorKind() == TMirrorKind::SceneWindow) scenes.push_back(view);
+    if (view != nullptr && ViewCommandsOf(*view).MirrorKind() == TMirrorKind::SceneWindow) scenes.push_back(view);
   return scenes;
 }
 
@@ -43,7 +43,7 @@ void TMainCommands::AddBigTexture(const TCommandSender&) {
   if (!file) return;
   world->BigTextures.push_back(std::make_unique<TTexture>(*file, world));
   for (TMirrorWnd* scene : SceneWindows(*world)) {
-    scene->RefreshView();
+    ViewCommandsOf(*scene).RefreshView();
     if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(scene);
   }
   world->Saved = false;
@@ -57,7 +57,7 @@ void TMainCommands::AddRaterAction(const TCommandSender&) {
   if (raster == nullptr) return;
   for (TMirrorWnd* scene : SceneWindows(*world)) {
     if (auto* form = dynamic_cast<TSceneViewForm*>(scene)) form->AddRastepPolygon(raster);
-    scene->RefreshView();
+    ViewCommandsOf(*scene).RefreshView();
     if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(scene);
   }
 }
@@ -73,13 +73,14 @@ void TMainCommands::SetRasterScale(const TCommandSender&) {
   if (view == nullptr) return;
   view->ActiveOperation = W::wRasterSetCoord;
   view->OperationState = TOperationState::osBegin;
-  view->SetViewCursor(C::crCross);
+  IViewCommands& commands = ViewCommandsOf(*view);
+  commands.SetViewCursor(C::crCross);
   world->TempPoints.clear();
-  if (view->MirrorKind() == TMirrorKind::SceneWindow) {
-    view->SetViewerCursor(C::crCross);
-    view->SelectCamera(1);
+  if (commands.MirrorKind() == TMirrorKind::SceneWindow) {
+    commands.SetViewerCursor(C::crCross);
+    commands.SelectCamera(1);
   }
-  view->FocusView();
+  commands.FocusView();
 }
 
 void TMainCommands::OpenBodyGeometry(const TCommandSender&) {

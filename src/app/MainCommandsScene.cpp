@@ -73,7 +73,7 @@ std::string DeleteBookmarkQuestion(const std::string& name) {
 
 TMirrorWnd* TMainCommands::SceneView() const {
   TMirrorWnd* view = View();
-  return view != nullptr && view->MirrorKind() == TMirrorKind::SceneWindow ? view : nullptr;
+  return view != nullptr && ViewCommandsOf(*view).MirrorKind() == TMirrorKind::SceneWindow ? view : nullptr;
 }
 
 // ---- Bookmarks -----------------------------------------------------------------------------
@@ -119,15 +119,15 @@ void TMainCommands::DeleteBookmark(int idx) {
 // ---- Scene output --------------------------------------------------------------------------
 
 void TMainCommands::SaveSceneToFile(const TCommandSender&) {
-  if (TMirrorWnd* view = SceneView()) view->SaveViewToFile();
+  if (TMirrorWnd* view = SceneView()) ViewCommandsOf(*view).SaveViewToFile();
 }
 
 void TMainCommands::SaveSceneToClipBoard(const TCommandSender&) {
-  if (TMirrorWnd* view = SceneView()) view->SaveViewToClipboard();
+  if (TMirrorWnd* view = SceneView()) ViewCommandsOf(*view).SaveViewToClipboard();
 }
 
 void TMainCommands::ScenePrint(const TCommandSender&) {
-  if (TMirrorWnd* view = SceneView()) view->PrintView();
+  if (TMirrorWnd* view = SceneView()) ViewCommandsOf(*view).PrintView();
 }
 
 void TMainCommands::MakePrintImage(const TCommandSender&) {
@@ -135,26 +135,27 @@ void TMainCommands::MakePrintImage(const TCommandSender&) {
   if (view == nullptr) return;
   view->ActiveOperation = TWorldOperations::wAddRect;
   view->OperationState = TOperationState::osBegin;
-  view->SetViewCursor(TViewCursor::crCross);
-  view->SetViewerCursor(TViewCursor::crCross);
-  view->FocusView();
+  IViewCommands& commands = ViewCommandsOf(*view);
+  commands.SetViewCursor(TViewCursor::crCross);
+  commands.SetViewerCursor(TViewCursor::crCross);
+  commands.FocusView();
 }
 
 void TMainCommands::StartVideoCapture(const TCommandSender&) {
   TMirrorWnd* view = SceneView();
   if (view == nullptr) return;
   // The scene window tells a start that failed; the command then keeps offering the start.
-  host_.ShowVideoCapture(view->ToggleViewVideoCapture());
+  host_.ShowVideoCapture(ViewCommandsOf(*view).ToggleViewVideoCapture());
 }
 
 // ---- Zoom ----------------------------------------------------------------------------------
 
 void TMainCommands::ZoomInScene(const TCommandSender&) {
-  if (TMirrorWnd* view = SceneView()) view->ZoomView(host_.CommandZoomStep());
+  if (TMirrorWnd* view = SceneView()) ViewCommandsOf(*view).ZoomView(host_.CommandZoomStep());
 }
 
 void TMainCommands::ZoomOutScene(const TCommandSender&) {
-  if (TMirrorWnd* view = SceneView()) view->ZoomView(-host_.CommandZoomStep());
+  if (TMirrorWnd* view = SceneView()) ViewCommandsOf(*view).ZoomView(-host_.CommandZoomStep());
 }
 
 void TMainCommands::ZoomToFullExtent(const TCommandSender&) {

@@ -32,7 +32,9 @@ void TMainCommands::ShowBalloon(int x, int y, const std::string& text, const std
 void TMainCommands::RefreshBody(const TCommandSender&) {
   TWorld* world = World();
   TMirrorWnd* view = world->ActiveWnd;
-  if (view == nullptr || view->MirrorKind() != TMirrorKind::SceneWindow || world->LastSelectedBody == nullptr) return;
-  view->RedrawBodyInView(world->LastSelectedBody);
+  if (view == nullptr || world->LastSelectedBody == nullptr) return;
+  IViewCommands& commands = ViewCommandsOf(*view);
+  if (commands.MirrorKind() != TMirrorKind::SceneWindow) return;
+  commands.RedrawBodyInView(world->LastSelectedBody);
   if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(view);
 }

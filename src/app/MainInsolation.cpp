@@ -7,6 +7,7 @@
 #include "factors/ui/SelectInsolationDateDlg.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewCommands.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
@@ -32,7 +33,7 @@ void TMainForm::AddGapInsolationExecute() {
   TMirrorWnd* view = ActiveWorld->ActiveWnd;
   if (auto* scene = dynamic_cast<TSceneViewForm*>(view)) scene->AddSolarDiagrammToScene(diagram);
   if (ISceneGuide* guide = SceneGuide(); guide != nullptr && view != nullptr) guide->FillGuide(view);
-  if (view != nullptr) view->RefreshView();
+  if (view != nullptr) ViewCommandsOf(*view).RefreshView();
 }
 
 void TMainForm::SetInsolationWindowViewExecute() {

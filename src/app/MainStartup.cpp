@@ -18,6 +18,7 @@
 #include "views/inspector/GuideTree.h"
 #include "views/kit/ValueListEditor.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewCommands.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
@@ -129,7 +130,7 @@ void TMainForm::MakeGuideForm() {
   // A colour or transparency chosen in a body's sheet shows at once in every view of its world.
   guide_->Model().RedrawBodyInScenes = [](TBody* body) {
     if (body->ParentWorld == nullptr) return;
-    for (TMirrorWnd* view : body->ParentWorld->MirrorWindows) view->RedrawBodyInView(body);
+    for (TMirrorWnd* view : body->ParentWorld->MirrorWindows) ViewCommandsOf(*view).RedrawBodyInView(body);
   };
   // An absorber's delete icon names its absorber by the Tag of the inspector row it sits on.
   commands_.ActiveAbsorberRow = [this] {

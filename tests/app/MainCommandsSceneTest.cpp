@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,38 @@ TEST(SceneCommandsOtherView, EverySceneCommandDoesNothingOnADrawingSheet) {
   EXPECT_FALSE(f.host.videoShown.has_value());
   EXPECT_EQ(f.world->CameraBookmarks.Bookmarks.size(), 1u);
   EXPECT_TRUE(f.host.executed.empty());
+}
+
+// A view that has none of the view commands (only the world's notifications) is worked by the
+// main window's commands exactly as a drawing sheet is: the editing modes that start on any view
+// start on it, the others leave it as it was, and nothing fails.
+TEST(SceneCommandsOtherView, AViewWithoutCommandsIsTreatedAsADrawingSheet) {
+  const char* const names[] = {"SetPointer", "SetAddSound", "AddFloorGap", "SetAddLineSound", "SetRoomSplit",
+                               "SetPolyLine", "SetPolygon", "SetVertexEdit", "InsertEdge", "SetMeasureDistance",
+                               "SetMoveSelectionExecute", "SetSoundSelect", "CutRoom", "AddDoor", "AddWindow",
+                               "Set2DScene", "Set3DScene", "SaveSceneToFile", "SaveSceneToClipBoard", "ScenePrint",
+                               "MakePrintImage", "StartVideoCapture", "ZoomInScene", "ZoomOutScene", "SetRasterScale",
+                               "RefreshBody"};
+  struct Outcome {
+    TWorldOperations operation;
+    TOperationState state;
+    std::vector<std::string> messages;
+    std::vector<std::string> executed;
+    std::optional<bool> videoShown;
+    bool operator==(const Outcome&) const = default;
+  };
+  // Each run has a fixture of its own (a fixture installs the person that answers).
+  const auto run = [](const char* name, bool withCommands) {
+    CommandFixture f(TMirrorKind::Other);
+    worldtest::RecordingMirror plain(*f.world, false);
+    TMirrorWnd& view = withCommands ? static_cast<TMirrorWnd&>(f.view) : plain;
+    f.world->ActiveWnd = &view;
+    f.Select(f.AddBuilding("Дом", 0));
+    EXPECT_TRUE(f.Run(name)) << name;
+    EXPECT_EQ(plain.repaints + plain.rebuilds + plain.renders, 0) << name;
+    return Outcome{view.ActiveOperation, view.OperationState, f.Messages(), f.host.executed, f.host.videoShown};
+  };
+  for (const char* name : names) EXPECT_TRUE(run(name, false) == run(name, true)) << name;
 }
 
 TEST_F(SceneCommands, OutputsGoToTheSceneWindowAndTheSketchStartsItsRectangle) {

@@ -15,6 +15,7 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewCommands.h"
 #include "views/scene/SceneCameraView.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
@@ -24,19 +25,12 @@
 namespace commandtest {
 
 // A view of a chosen kind that records the commands' requests.
-class CommandView : public TMirrorWnd {
+class CommandView : public TMirrorWnd, public IViewCommands {
  public:
   explicit CommandView(TMirrorKind kind = TMirrorKind::SceneWindow) : kind_(kind) {}
   bool IsSceneWindow() const override { return kind_ == TMirrorKind::SceneWindow; }
   void RepaintMirror() override { ++repaints; }
   void RebuildMirror() override { ++rebuilds; }
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis*) override {}
-  void AddBodyToScene(TBody*) override {}
-  void AddSoundToScene(TSoundObj*) override {}
-  void AddMicrofToScene(TMicrofObj*) override {}
-  void AddDeloneToScene(TDelone*) override {}
-  void ForgetSelectedObjects() override {}
   void CloseMirror() override {
     if (world != nullptr) world->RemoveMirror(this);
     world = nullptr;

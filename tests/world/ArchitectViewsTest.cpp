@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,55 @@ TEST(MirrorWnd, AViewThatClosesWhileNotifiedLeavesTheList) {
   EXPECT_EQ(next.repaints, 1);
   ASSERT_EQ(world.MirrorWindows.size(), 1U);
   EXPECT_EQ(world.MirrorWindows[0], &next);
+}
+
+// A view that answers only the world's deletions and its own closing, as a drawing sheet does;
+// every other notification keeps the observer's default.
+class DeletionsOnlyView : public TMirrorWnd {
+ public:
+  explicit DeletionsOnlyView(TWorld& world) : world_(&world) { world.AddMirror(this); }
+  ~DeletionsOnlyView() override {
+    if (world_ != nullptr) world_->RemoveMirror(this);
+  }
+  void ObjectDeleted(const TWorldBasis* obj) noexcept override { deleted.push_back(obj); }
+  void CloseMirror() override {
+    ++closes;
+    if (world_ != nullptr) world_->RemoveMirror(this);
+    world_ = nullptr;
+  }
+
+  std::vector<const void*> deleted;
+  int closes = 0;
+
+ private:
+  TWorld* world_;
+};
+
+TEST(MirrorWnd, ADeletedBodyLeavesEveryViewAndTheWorldClosesThemAll) {
+  auto world = std::make_unique<TWorld>();
+  TBody* body = world->AddBody(std::make_unique<TBody>(kBodyBuilding), false);
+  TBody* kept = world->AddBody(std::make_unique<TBody>(kBodyBuilding), false);
+  worldtest::RecordingMirror scene(*world, true);
+  scene.Show(body);
+  scene.Show(kept);
+  DeletionsOnlyView sheet(*world);
+  DeletionsOnlyView layout(*world);
+  const void* gone = body;
+  ASSERT_TRUE(world->DeleteBody(body));
+  EXPECT_EQ(scene.shown, std::vector<const TWorldBasis*>{kept}) << "the scene window dropped the body";
+  for (const DeletionsOnlyView* view : {&sheet, &layout}) {
+    EXPECT_NE(std::find(view->deleted.begin(), view->deleted.end(), gone), view->deleted.end())
+        << "a view that is no scene window hears of the deletion too";
+    EXPECT_EQ(std::find(view->deleted.begin(), view->deleted.end(), static_cast<const void*>(kept)), view->deleted.end());
+  }
+  // The scene's notifications pass by a view that has no use for them.
+  EXPECT_NO_THROW(world->ReDrawMirrors());
+  EXPECT_NO_THROW(world->ReBuildMirrors());
+  EXPECT_NO_THROW(world->ClearSelectionBuffer());
+  world.reset();
+  EXPECT_EQ(sheet.closes, 1);
+  EXPECT_EQ(layout.closes, 1);
+  EXPECT_EQ(scene.closes, 1);
 }
 
 }  // namespace

@@ -8,18 +8,6 @@
 class TWorld;
 
 class TListedWindow : public TMirrorWnd {
- public:
-  bool IsSceneWindow() const override { return false; }
-  void RepaintMirror() override {}
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis* /*obj*/) override {}
-  void AddBodyToScene(TBody* /*body*/) override {}
-  void AddSoundToScene(TSoundObj* /*sound*/) override {}
-  void AddMicrofToScene(TMicrofObj* /*microf*/) override {}
-  void AddDeloneToScene(TDelone* /*field*/) override {}
-  void ForgetSelectedObjects() override {}
-
  protected:
   // Lists the window among the world's views (leaving the world it was in before).
   void JoinWorld(TWorld& world);

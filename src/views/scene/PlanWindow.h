@@ -1,8 +1,9 @@
 #pragma once
 // What the floor-plan editor and the plan view share: a window of a world with an OpenGL surface
 // of its own (a compatibility-profile context) and a status line, the view maths of the two
-// (projection, zoom, turns, pixel to view coordinates), and the world's view interface, whose
-// repaint and rebuild requests the world never sends to these windows (they repaint themselves).
+// (projection, zoom, turns, pixel to view coordinates), the world's view interface, whose
+// repaint and rebuild requests the world never sends to these windows (they repaint themselves),
+// and the cursor and focus commands of the main window.
 //
 // Drawing goes through the scene painter: the surface's paint runs Render with the OpenGL
 // painter, and tests run it with the recording one.
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "views/kit/ViewCommands.h"
 #include "views/scene/PlanViewMath.h"
 #include "world/MirrorWnd.h"
 
@@ -47,7 +49,7 @@ class TPlanGlWidget : public QOpenGLWidget {
   void paintGL() override;
 };
 
-class TPlanWindow : public QWidget, public TMirrorWnd {
+class TPlanWindow : public QWidget, public TMirrorWnd, public IViewCommands {
   Q_OBJECT
 
  public:
@@ -61,18 +63,9 @@ class TPlanWindow : public QWidget, public TMirrorWnd {
   bool isDown = false;
 
   // ---- The world's view interface: these windows repaint themselves ----
-  bool IsSceneWindow() const override { return false; }
-  void RepaintMirror() override {}
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis*) override {}
-  void AddBodyToScene(TBody*) override {}
-  void AddSoundToScene(TSoundObj*) override {}
-  void AddMicrofToScene(TMicrofObj*) override {}
-  void AddDeloneToScene(TDelone*) override {}
-  void ForgetSelectedObjects() override {}
   // The world frees its views: the window leaves the world and is deleted.
   void CloseMirror() override;
+  // ---- The main window's commands these windows have ----
   void SetViewCursor(TViewCursor cursor) override;
   void FocusView() override;
 

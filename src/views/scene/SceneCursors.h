@@ -4,6 +4,6 @@
 
 #include <QCursor>
 
-#include "world/MirrorWnd.h"
+#include "views/kit/ViewCommands.h"
 
 QCursor ModeCursor(TViewCursor cursor);

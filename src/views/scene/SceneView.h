@@ -52,6 +52,7 @@
 #include "views/scene/SceneTree.h"
 #include "views/scene/SceneViewerServices.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewCommands.h"
 #include "core/GeometryTypes.h"
 #include "world/MirrorWnd.h"
 
@@ -134,7 +135,11 @@ std::string VideoCaptureFolder();
 // missing (throws when it cannot be).
 std::string NewVideoCaptureFileName();
 
-class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraView, public ISceneWindow {
+class TSceneViewForm : public QWidget,
+                       public TMirrorWnd,
+                       public IViewCommands,
+                       public ISceneCameraView,
+                       public ISceneWindow {
   Q_OBJECT
 
  public:
@@ -509,7 +514,11 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   void AddMicrofToScene(TMicrofObj* microf) override;
   void AddDeloneToScene(TDelone* field) override;
   void ForgetSelectedObjects() override;
-  // What the main window's commands ask of a scene window (SceneViewCommands.cpp).
+  // The world is going: the window lets go of it and closes without asking anything.
+  void CloseMirror() override;
+
+  // ---- IViewCommands: what the main window's commands ask of a scene window
+  // (SceneViewCommands.cpp) ----
   TMirrorKind MirrorKind() const override { return TMirrorKind::SceneWindow; }
   void SetViewCursor(TViewCursor cursor) override;
   void SetViewerCursor(TViewCursor cursor) override;
@@ -525,8 +534,6 @@ class TSceneViewForm : public QWidget, public TMirrorWnd, public ISceneCameraVie
   void SaveViewToClipboard() override;
   void PrintView() override;
   bool ToggleViewVideoCapture() override;
-  // The world is going: the window lets go of it and closes without asking anything.
-  void CloseMirror() override;
 
   // ---- Events ----
   void FormCreate();

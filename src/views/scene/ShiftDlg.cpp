@@ -11,6 +11,7 @@
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/ViewCommands.h"
 #include "world/MirrorWnd.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
@@ -177,9 +178,9 @@ void TShiftDlgForm::RefreshAfterRotate() {
 
 void TShiftDlgForm::RedrawInScene() {
   if (ObjTip == 0) {
-    SenderWnd->RedrawBodyInView(static_cast<TBody*>(Obj));
+    ViewCommandsOf(*SenderWnd).RedrawBodyInView(static_cast<TBody*>(Obj));
   } else {
-    SenderWnd->RefreshView();
+    ViewCommandsOf(*SenderWnd).RefreshView();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/Delone.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/ViewCommands.h"
 #include "views/scene/CategoryButtons.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
@@ -32,27 +33,27 @@ void Begin(TMirrorWnd& wnd, W operation, TOperationState state = TOperationState
   wnd.OperationState = state;
 }
 
-bool Is(const TMirrorWnd& wnd, K kind) {
-  return wnd.MirrorKind() == kind;
+bool Is(TMirrorWnd& wnd, K kind) {
+  return ViewCommandsOf(wnd).MirrorKind() == kind;
 }
 
 void ViewerCursor(TMirrorWnd& wnd, C cursor) {
-  if (Is(wnd, K::SceneWindow)) wnd.SetViewerCursor(cursor);
+  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).SetViewerCursor(cursor);
 }
 
 void Refresh(TMirrorWnd& wnd) {
-  if (Is(wnd, K::SceneWindow)) wnd.RefreshView();
+  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).RefreshView();
 }
 
 // The floor-plan editor's opening and cut tools.
 void StartPlanLine(TMirrorWnd& wnd, W operation) {
   Begin(wnd, operation);
-  wnd.SetViewCursor(C::crCross);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).SetViewCursor(C::crCross);
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void Set2D(TMirrorWnd& wnd) {
-  if (Is(wnd, K::RawView)) wnd.SwitchToPlan();
+  if (Is(wnd, K::RawView)) ViewCommandsOf(wnd).SwitchToPlan();
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ void TToolsForm::FormCreate(int mainWindowHeight) {
 void TToolsForm::SetCurWorld(TWorld* w) {
   CurWorld = w;
   if (w == nullptr || w->ActiveWnd == nullptr) return;
-  switch (w->ActiveWnd->MirrorKind()) {
+  switch (ViewCommandsOf(*w->ActiveWnd).MirrorKind()) {
     case K::RawView:
       CategoryButtons1->SetCollapsed(kEditor, false);
       CategoryButtons1->SetCollapsed(kRooms, true);
@@ -164,20 +165,20 @@ void TToolsForm::Run(void (TToolsForm::*handler)(TMirrorWnd&)) {
 
 void TToolsForm::SetPointer(TMirrorWnd& wnd) {
   Begin(wnd, W::wDefault, TOperationState::osInProcess);
-  wnd.SetViewCursor(C::crDefault);
+  ViewCommandsOf(wnd).SetViewCursor(C::crDefault);
   if (Is(wnd, K::RawView)) wnd.is2D = false;
   ViewerCursor(wnd, C::crDefault);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::StartDrawing(TMirrorWnd& wnd, TWorldOperations operation, bool refresh) {
   Begin(wnd, operation);
-  wnd.SetViewCursor(C::crCross);
+  ViewCommandsOf(wnd).SetViewCursor(C::crCross);
   CurWorld->TempPoints.clear();
   Set2D(wnd);
   ViewerCursor(wnd, C::crCross);
   if (refresh) Refresh(wnd);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::SetPolyLine(TMirrorWnd& wnd) { StartDrawing(wnd, W::wDrawPolyline, false); }
@@ -187,7 +188,7 @@ void TToolsForm::SetEdgeEdit(TMirrorWnd& wnd) { StartDrawing(wnd, W::wEdgeEdit, 
 
 void TToolsForm::SetMoveSelection(TMirrorWnd& wnd) {
   Begin(wnd, W::wMoveSelection, TOperationState::osInProcess);
-  wnd.SetViewCursor(C::crMultiDrag);
+  ViewCommandsOf(wnd).SetViewCursor(C::crMultiDrag);
   Set2D(wnd);
   ViewerCursor(wnd, C::crMultiDrag);
 }
@@ -198,17 +199,17 @@ void TToolsForm::SetRasterWidth(TMirrorWnd& wnd) {
     return;
   }
   Begin(wnd, W::wRasterSetCoord);
-  wnd.SetViewCursor(C::crCross);
+  ViewCommandsOf(wnd).SetViewCursor(C::crCross);
   CurWorld->TempPoints.clear();
   ViewerCursor(wnd, C::crCross);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::StartSceneTool(TMirrorWnd& wnd, TWorldOperations operation, bool focus) {
   Begin(wnd, operation);
   ViewerCursor(wnd, C::crCross);
   Refresh(wnd);
-  if (focus) wnd.FocusView();
+  if (focus) ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::AddRoom(TMirrorWnd& wnd) { StartSceneTool(wnd, W::wAddRoom, false); }
@@ -218,8 +219,8 @@ void TToolsForm::CutRoom(TMirrorWnd& wnd) {
     StartPlanLine(wnd, W::wDrawPolyline);
   } else if (Is(wnd, K::SceneWindow)) {
     Begin(wnd, W::wRoomEdit);
-    wnd.SetViewerCursor(C::crCross);
-    wnd.FocusView();
+    ViewCommandsOf(wnd).SetViewerCursor(C::crCross);
+    ViewCommandsOf(wnd).FocusView();
   }
 }
 
@@ -227,7 +228,7 @@ void TToolsForm::SetRoomSplit(TMirrorWnd& wnd) {
   Begin(wnd, W::wRoomSplit);
   ViewerCursor(wnd, C::crDefault);
   Refresh(wnd);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::AddWindow(TMirrorWnd& wnd) {
@@ -248,8 +249,8 @@ void TToolsForm::AddWindow(TMirrorWnd& wnd) {
   }
   width = typed;
   Begin(wnd, W::wGapEdit);
-  wnd.SetViewerCursor(C::crCross);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).SetViewerCursor(C::crCross);
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::AddDoor(TMirrorWnd& wnd) {
@@ -260,7 +261,7 @@ void TToolsForm::SetRoomWallShift(TMirrorWnd& wnd) {
   Begin(wnd, W::wRWShift);
   ViewerCursor(wnd, C::crRWShift);
   Refresh(wnd);
-  wnd.FocusView();
+  ViewCommandsOf(wnd).FocusView();
 }
 
 void TToolsForm::SetRoomVertexEdit(TMirrorWnd& wnd) { StartSceneTool(wnd, W::wRoomVertexEdit, true); }
@@ -275,11 +276,11 @@ void TToolsForm::KillBoundTriangles(TMirrorWnd&) {
 }
 
 void TToolsForm::Set3DScene(TMirrorWnd& wnd) {
-  if (Is(wnd, K::SceneWindow)) wnd.SelectCamera(0);
+  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).SelectCamera(0);
 }
 
 void TToolsForm::Set2DScene(TMirrorWnd& wnd) {
-  if (Is(wnd, K::SceneWindow)) wnd.SelectCamera(1);
+  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).SelectCamera(1);
 }
 
 void TToolsForm::Print(TMirrorWnd& wnd) {

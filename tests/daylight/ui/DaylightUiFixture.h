@@ -37,14 +37,6 @@ class CountingSceneView : public TMirrorWnd {
  public:
   bool IsSceneWindow() const override { return true; }
   void RepaintMirror() override { ++repaints; }
-  void RebuildMirror() override {}
-  void RenderMirror() override {}
-  void DeleteObjectFromScene(const TWorldBasis*) override {}
-  void AddBodyToScene(TBody*) override {}
-  void AddSoundToScene(TSoundObj*) override {}
-  void AddMicrofToScene(TMicrofObj*) override {}
-  void AddDeloneToScene(TDelone*) override {}
-  void ForgetSelectedObjects() override {}
   void CloseMirror() override {}
 
   int repaints = 0;

@@ -263,7 +263,7 @@ TEST_F(SceneOutputTest, TheMainWindowsOutputCommandsReachTheWindowThroughItsView
     frame.fill(Qt::green);
     return frame;
   };
-  TMirrorWnd& view = *form;
+  IViewCommands& view = ViewCommandsOf(static_cast<TMirrorWnd&>(*form));
   view.SaveViewToFile();
   EXPECT_EQ(WrittenSize(picture->name), QSize(747, 558));
 

@@ -73,7 +73,7 @@ TEST_F(SceneViewCommands, TheSidePanelAndTheLock) {
 }
 
 TEST_F(SceneViewCommands, TheZoomCommandsAndTheDrawingCommandsPanelReachTheWindowThroughItsView) {
-  TMirrorWnd& view = *form;
+  IViewCommands& view = ViewCommandsOf(static_cast<TMirrorWnd&>(*form));
   const double distance = form->CurrentCamera().DistanceToTarget();
   view.ZoomView(25);
   EXPECT_NEAR(form->CurrentCamera().DistanceToTarget(), 0.75 * distance, 1e-4);

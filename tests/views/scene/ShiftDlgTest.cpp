@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "views/kit/ViewCommands.h"
 #include "support/WindowGrab.h"
 #include "views/scene/FloorsDlg.h"
 #include "views/scene/ViewDialogs.h"
@@ -24,7 +25,7 @@ using interiortest::BuildingWorld;
 
 namespace {
 
-class CountingView : public worldtest::RecordingMirror {
+class CountingView : public worldtest::RecordingMirror, public IViewCommands {
  public:
   using RecordingMirror::RecordingMirror;
   void RedrawBodyInView(TBody* body) override { redrawn.push_back(body); }

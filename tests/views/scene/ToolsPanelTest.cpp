@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "views/kit/ViewCommands.h"
 #include "views/scene/CategoryButtons.h"
 #include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
@@ -21,7 +22,7 @@ using C = TViewCursor;
 namespace {
 
 // A view of a given kind that records what the palette asks of it.
-class KindView : public worldtest::RecordingMirror {
+class KindView : public worldtest::RecordingMirror, public IViewCommands {
  public:
   KindView(TWorld& world, TMirrorKind kind) : RecordingMirror(world, kind == TMirrorKind::SceneWindow), kind_(kind) {}
   TMirrorKind MirrorKind() const override { return kind_; }

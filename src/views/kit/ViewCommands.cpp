@@ -1,0 +1,10 @@
+#include "views/kit/ViewCommands.h"
+
+#include "world/MirrorWnd.h"
+
+IViewCommands& ViewCommandsOf(TMirrorWnd& view) {
+  // A view without commands answers with these, which do nothing.
+  static IViewCommands none;
+  if (auto* commands = dynamic_cast<IViewCommands*>(&view)) return *commands;
+  return none;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the world tells its views, and nothing else: changed objects to repaint, the whole scene
+// to rebuild, render now, objects added or deleted, the selection forgotten, the camera over a
+// point, and close. Only 3D scene windows are sent the scene's notifications; every view hears of
+// deleted objects and is closed with its world. A notification a view has no use for does nothing.
+//
+// The commands a person gives a view through the main window (print, zoom, cursors...) are no
+// concern of the model and live with the windows.
+
+class TWorldBasis;
+class TBody;
+class TSoundObj;
+class TMicrofObj;
+class TDelone;
+struct TXYZ;
+
+class TWorldObserver {
+ public:
+  virtual ~TWorldObserver() = default;
+
+  // Only 3D scene windows receive the world's scene notifications; other views refresh themselves.
+  virtual bool IsSceneWindow() const { return false; }
+  // Redraws the objects whose NeedRebuild is set.
+  virtual void RepaintMirror() {}
+  // Rebuilds the whole scene from the model.
+  virtual void RebuildMirror() {}
+  // Renders the scene at once.
+  virtual void RenderMirror() {}
+  // Removes the scene objects that carry the model object.
+  virtual void DeleteObjectFromScene(const TWorldBasis* /*obj*/) {}
+  // Told by the world of every model object it deletes, whatever the kind of view, so that a view
+  // holding the object (a drawing sheet's symbol) lets go of it.
+  virtual void ObjectDeleted(const TWorldBasis* /*obj*/) noexcept {}
+  virtual void AddBodyToScene(TBody* /*body*/) {}
+  virtual void AddSoundToScene(TSoundObj* /*sound*/) {}
+  virtual void AddMicrofToScene(TMicrofObj* /*microf*/) {}
+  virtual void AddDeloneToScene(TDelone* /*field*/) {}
+  // Forgets the selected source and the selected calculation point.
+  virtual void ForgetSelectedObjects() {}
+  // Moves the view's camera target horizontally over the world point p (metres), keeping its
+  // height and the camera's offset; a view without a camera does nothing.
+  virtual void CameraToPoint(const TXYZ& /*p*/) {}
+  // Closes the view; a closing view takes itself out of its world's list.
+  virtual void CloseMirror() = 0;
+};
