@@ -32,4 +32,9 @@ void ReportSceneFailure(std::string_view where) {
   QTimer::singleShot(0, QCoreApplication::instance(), [text] { platform::ShowMessage(text); });
 }
 
+void TellBodyNotMoved(const std::string& bodyName) {
+  platform::ShowMessage("Не удалось переместить объект «" + bodyName + "»: " + platform::CurrentErrorText() +
+                        "\nОбъект оставлен на прежнем месте.");
+}
+
 }  // namespace scene

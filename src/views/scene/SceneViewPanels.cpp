@@ -23,7 +23,6 @@
 
 #include "core/Offsets.h"
 #include "core/VectorMath.h"
-#include "platform/ErrorText.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
@@ -531,8 +530,7 @@ bool TSceneViewForm::MovePastedBody(const TXYZ& place, TBody& body) {
     return true;
   } catch (...) {
     // The body and all that follows it stand where they stood; the bodies pasted before it stay.
-    platform::ShowMessage("Не удалось переместить объект «" + body.Name + "»: " + platform::CurrentErrorText() +
-                          "\nОбъект оставлен на прежнем месте.");
+    scene::TellBodyNotMoved(body.Name);
     return false;
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/ViewCommands.h"
+#include "views/scene/SceneFailures.h"
 #include "world/MirrorWnd.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
@@ -136,16 +137,26 @@ void TShiftDlgForm::FillGrid() {
 
 void TShiftDlgForm::DoShift(int dir) {
   const TXYZ delta = ShiftOfDir(dir, Step);
+  if (!ShiftObject(delta)) return;
   NewP = AddXYZ(NewP, delta);
   ShiftVal = SubtractXYZ(NewP, OldP);
   FillGrid();
-  if (Obj == nullptr) return;
+  if (Obj != nullptr) RefreshAfterShift();
+}
+
+bool TShiftDlgForm::ShiftObject(const TXYZ& delta) {
   if (auto* body = dynamic_cast<TBody*>(Obj)) {
-    body->ShiftBody(delta);
+    try {
+      body->ShiftBody(delta);
+    } catch (...) {
+      // The move has put the body and all it carries back; the grid keeps the last shift made.
+      scene::TellBodyNotMoved(body->Name);
+      return false;
+    }
   } else if (auto* raster = dynamic_cast<TGLSRaster*>(Obj)) {
     raster->Centroid = AddXYZ(raster->Centroid, delta);
   }
-  RefreshAfterShift();
+  return true;
 }
 
 void TShiftDlgForm::RefreshAfterShift() {

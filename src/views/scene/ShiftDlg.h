@@ -52,6 +52,8 @@ class TShiftDlgForm : public QDialog {
 
  private:
   void ShowCaptions();
+  // Moves the bound body or raster; false, told, when the body could not be moved.
+  bool ShiftObject(const TXYZ& delta);
   void RefreshAfterShift();
   void RefreshAfterRotate();
   // The moved object redrawn in the scene window that sent the dialog.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/FailurePoints.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/kit/ViewCommands.h"
 #include "support/WindowGrab.h"
@@ -95,6 +96,27 @@ TEST_F(ShiftDialog, StepsThereAndBackLeaveNoShift) {
   EXPECT_EQ(Cell(3, 2), "1");
   EXPECT_EQ(Cell(3, 3), "1");
   EXPECT_DOUBLE_EQ(building.body->BoundBox[0].y, 1);
+}
+
+TEST_F(ShiftDialog, AStepThatCannotMoveTheBodyLeavesBodyAndGridAsTheyWereAndNamesTheBody) {
+  dialog.SetObject(building.body, &scene);
+  Key(Qt::Key_Right);
+  const TXYZ corner = building.body->BoundBox[0];
+  {
+    const platform::TArmedFailurePoint armed(platform::TFailurePoint::MovedBodyRebuild);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(armed.Failures(), 1);
+  }
+  EXPECT_EQ(building.body->BoundBox[0].x, corner.x);
+  EXPECT_EQ(Cell(3, 1), "1") << "the grid keeps the one step that was made";
+  EXPECT_EQ(dialog.NewP.x, dialog.OldP.x + 1);
+  EXPECT_EQ(scene.redrawn.size(), 1u);
+  ASSERT_EQ(person->Messages().size(), 1u);
+  const std::string expected = "Не удалось переместить объект «" + building.body->Name + "»: ";
+  EXPECT_EQ(person->Messages()[0].rfind(expected, 0), 0u) << person->Messages()[0];
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Cell(3, 1), "2") << "the next step moves again";
+  EXPECT_DOUBLE_EQ(building.body->BoundBox[0].x, corner.x + 1);
 }
 
 TEST_F(ShiftDialog, AltWithAnArrowTurnsAndChangesNeitherGridNorReference) {
