@@ -20,10 +20,6 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 
-namespace {
-
-using TVertexList = std::vector<std::unique_ptr<TMyVertex>>;
-
 bool FollowsBody(const TPolyLineBody& line) {
   return line.PLBodyTip == kPolyLineScreen || line.PLBodyTip == kPolyLineClosedScreen;
 }
@@ -31,6 +27,10 @@ bool FollowsBody(const TPolyLineBody& line) {
 bool FollowsBody(const TPolygonBody& area) {
   return area.PLGBodyTip == kPolygonForest;
 }
+
+namespace {
+
+using TVertexList = std::vector<std::unique_ptr<TMyVertex>>;
 
 template <typename T>
 bool Holds(const std::vector<T*>& list, const T* item) {

@@ -4,6 +4,13 @@
 #include <functional>
 
 class TBody;
+class TPolyLineBody;
+class TPolygonBody;
+
+// The linked lines and areas that move and turn with their body (screen axes, open or closed, and
+// forest areas); the move and its record of what to put back ask the same.
+bool FollowsBody(const TPolyLineBody& line);
+bool FollowsBody(const TPolygonBody& area);
 
 // Which child bodies go along with a moved or turned body: those of the body itself, then those of
 // each child that goes along.

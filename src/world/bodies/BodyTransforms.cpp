@@ -38,15 +38,6 @@ bool IsLineBody(const TBody& body) {
   return body.BodyTip == kBodyRoad || body.BodyTip == kBodyScreen;
 }
 
-// The polyline objects that move with a body: screen axes (open or closed).
-bool FollowsBody(const TPolyLineBody& line) {
-  return line.PLBodyTip == kPolyLineScreen || line.PLBodyTip == kPolyLineClosedScreen;
-}
-
-bool FollowsBody(const TPolygonBody& area) {
-  return area.PLGBodyTip == kPolygonForest;
-}
-
 bool SameNormal(const TXYZ& a, const TXYZ& b) {
   return SamePoint3D(a, b, kSameNormalTolerance);
 }
