@@ -7,6 +7,7 @@
 # after every build of it and adds the entries PREFIX.Suite with the label and the environment.
 
 set(HG_LIST_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/HgListTestSuites.cmake")
+set(HG_TEST_SHARDS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/HgTestShards.cmake")
 
 function(hg_add_test_suites TARGET PREFIX LABEL)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "ENVIRONMENT")
@@ -25,11 +26,16 @@ set(SUITES_FILE [==[${suites}]==])
     COMMAND "${CMAKE_COMMAND}" -D "SETTINGS=${settings}" -P "${HG_LIST_TEST_SUITES_SCRIPT}"
     VERBATIM)
   # A program whose suites were never listed (its build failed) shows up as one failing entry.
+  # With HG_TEST_SHARDS in CTest's environment the program runs whole instead, in shards (see
+  # HgTestShards.cmake).
   file(WRITE "${include_file}"
-"if(EXISTS [==[${suites}]==])
-  include([==[${suites}]==])
-else()
+"if(NOT EXISTS [==[${suites}]==])
   add_test([==[${PREFIX}.${TARGET}_NOT_BUILT]==] [==[${TARGET}_NOT_BUILT]==])
+elseif(DEFINED ENV{HG_TEST_SHARDS})
+  include([==[${settings}]==])
+  include([==[${HG_TEST_SHARDS_SCRIPT}]==])
+else()
+  include([==[${suites}]==])
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
