@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/HeldMouseButtons.h"
+
 namespace {
 
 bool OnlyListing(int argc, char** argv) {
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::ReleaseHeldMouseButtonsBeforeEachTest();
   if (listing) return RUN_ALL_TESTS();
 
   QSurfaceFormat format;

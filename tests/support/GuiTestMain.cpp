@@ -7,10 +7,12 @@
 #include <cstdlib>
 
 #include "factors/ui/MicRisk.h"
+#include "support/HeldMouseButtons.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::ReleaseHeldMouseButtonsBeforeEachTest();
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   // The windows other windows embed, installed as the main window installs them.
