@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support/HeldMouseButtons.h"
+#include "support/EachTestAfresh.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ::testing::InitGoogleTest(&argc, argv);
-  testsupport::ReleaseHeldMouseButtonsBeforeEachTest();
+  testsupport::InstallFreshStartForEachTest();
   if (listing) return RUN_ALL_TESTS();
 
   QSurfaceFormat format;

@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "factors/ui/MicRisk.h"
-#include "support/HeldMouseButtons.h"
+#include "support/EachTestAfresh.h"
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
-  testsupport::ReleaseHeldMouseButtonsBeforeEachTest();
+  testsupport::InstallFreshStartForEachTest();
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   // The windows other windows embed, installed as the main window installs them.
