@@ -6,6 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewModes.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
@@ -13,29 +14,12 @@
 
 using W = TWorldOperations;
 using C = TViewCursor;
+using viewmodes::Begin;
+using viewmodes::IsPlanEditor;
+using viewmodes::IsScene;
+using viewmodes::StartPlanLine;
 
 namespace {
-
-void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state = TOperationState::osBegin) {
-  view.ActiveOperation = operation;
-  view.OperationState = state;
-}
-
-bool IsScene(TMirrorWnd& view) {
-  return ViewCommandsOf(view).MirrorKind() == TMirrorKind::SceneWindow;
-}
-
-bool IsPlanEditor(TMirrorWnd& view) {
-  return ViewCommandsOf(view).MirrorKind() == TMirrorKind::FloorPlanEditor;
-}
-
-// The floor-plan editor draws the line of a door or a window, or the cut of a room, itself.
-void StartPlanLine(TMirrorWnd& view, TWorldOperations operation) {
-  Begin(view, operation);
-  IViewCommands& commands = ViewCommandsOf(view);
-  commands.SetViewCursor(C::crCross);
-  commands.FocusView();
-}
 
 // The modes that drag on the plan; a scene window shows the mode's own cursor.
 void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor) {

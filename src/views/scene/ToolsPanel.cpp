@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/ViewCommands.h"
+#include "views/kit/ViewModes.h"
 #include "views/scene/CategoryButtons.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
@@ -23,33 +24,25 @@ namespace {
 using W = TWorldOperations;
 using C = TViewCursor;
 using K = TMirrorKind;
+using viewmodes::Begin;
+using viewmodes::IsPlanEditor;
+using viewmodes::IsScene;
+using viewmodes::StartPlanLine;
 
 constexpr int kGapFromScreenEdge = 2;
 constexpr int kGapBelowMainWindow = 4;
 constexpr double kDefaultGapWidth = 2;
-
-void Begin(TMirrorWnd& wnd, W operation, TOperationState state = TOperationState::osBegin) {
-  wnd.ActiveOperation = operation;
-  wnd.OperationState = state;
-}
 
 bool Is(TMirrorWnd& wnd, K kind) {
   return ViewCommandsOf(wnd).MirrorKind() == kind;
 }
 
 void ViewerCursor(TMirrorWnd& wnd, C cursor) {
-  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).SetViewerCursor(cursor);
+  if (IsScene(wnd)) ViewCommandsOf(wnd).SetViewerCursor(cursor);
 }
 
 void Refresh(TMirrorWnd& wnd) {
-  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).RefreshView();
-}
-
-// The floor-plan editor's opening and cut tools.
-void StartPlanLine(TMirrorWnd& wnd, W operation) {
-  Begin(wnd, operation);
-  ViewCommandsOf(wnd).SetViewCursor(C::crCross);
-  ViewCommandsOf(wnd).FocusView();
+  if (IsScene(wnd)) ViewCommandsOf(wnd).RefreshView();
 }
 
 void Set2D(TMirrorWnd& wnd) {
@@ -215,9 +208,9 @@ void TToolsForm::StartSceneTool(TMirrorWnd& wnd, TWorldOperations operation, boo
 void TToolsForm::AddRoom(TMirrorWnd& wnd) { StartSceneTool(wnd, W::wAddRoom, false); }
 
 void TToolsForm::CutRoom(TMirrorWnd& wnd) {
-  if (Is(wnd, K::FloorPlanEditor)) {
+  if (IsPlanEditor(wnd)) {
     StartPlanLine(wnd, W::wDrawPolyline);
-  } else if (Is(wnd, K::SceneWindow)) {
+  } else if (IsScene(wnd)) {
     Begin(wnd, W::wRoomEdit);
     ViewCommandsOf(wnd).SetViewerCursor(C::crCross);
     ViewCommandsOf(wnd).FocusView();
@@ -232,11 +225,11 @@ void TToolsForm::SetRoomSplit(TMirrorWnd& wnd) {
 }
 
 void TToolsForm::AddWindow(TMirrorWnd& wnd) {
-  if (Is(wnd, K::FloorPlanEditor)) {
+  if (IsPlanEditor(wnd)) {
     StartPlanLine(wnd, W::wDrawLine);
     return;
   }
-  if (!Is(wnd, K::SceneWindow)) return;
+  if (!IsScene(wnd)) return;
   double& width = CurWorld->Params.GlobalGapWidth;
   if (width <= 0) width = kDefaultGapWidth;
   // Cancel leaves the proposal, which is then taken as typed.
@@ -254,7 +247,7 @@ void TToolsForm::AddWindow(TMirrorWnd& wnd) {
 }
 
 void TToolsForm::AddDoor(TMirrorWnd& wnd) {
-  if (Is(wnd, K::FloorPlanEditor)) StartPlanLine(wnd, W::wDrawLine);
+  if (IsPlanEditor(wnd)) StartPlanLine(wnd, W::wDrawLine);
 }
 
 void TToolsForm::SetRoomWallShift(TMirrorWnd& wnd) {
@@ -276,11 +269,11 @@ void TToolsForm::KillBoundTriangles(TMirrorWnd&) {
 }
 
 void TToolsForm::Set3DScene(TMirrorWnd& wnd) {
-  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).SelectCamera(0);
+  if (IsScene(wnd)) ViewCommandsOf(wnd).SelectCamera(0);
 }
 
 void TToolsForm::Set2DScene(TMirrorWnd& wnd) {
-  if (Is(wnd, K::SceneWindow)) ViewCommandsOf(wnd).SelectCamera(1);
+  if (IsScene(wnd)) ViewCommandsOf(wnd).SelectCamera(1);
 }
 
 void TToolsForm::Print(TMirrorWnd& wnd) {

@@ -1,0 +1,27 @@
+#include "views/kit/ViewModes.h"
+
+#include "views/kit/ViewCommands.h"
+
+namespace viewmodes {
+
+void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state) {
+  view.ActiveOperation = operation;
+  view.OperationState = state;
+}
+
+bool IsScene(TMirrorWnd& view) {
+  return ViewCommandsOf(view).MirrorKind() == TMirrorKind::SceneWindow;
+}
+
+bool IsPlanEditor(TMirrorWnd& view) {
+  return ViewCommandsOf(view).MirrorKind() == TMirrorKind::FloorPlanEditor;
+}
+
+void StartPlanLine(TMirrorWnd& view, TWorldOperations operation) {
+  Begin(view, operation);
+  IViewCommands& commands = ViewCommandsOf(view);
+  commands.SetViewCursor(TViewCursor::crCross);
+  commands.FocusView();
+}
+
+}  // namespace viewmodes

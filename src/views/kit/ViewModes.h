@@ -1,0 +1,21 @@
+#pragma once
+// The first steps of an editing mode on a view, shared by the main window's commands and the
+// tools palette: the operation started, the kind of view asked, and the line a floor-plan editor
+// draws itself for a door, a window or a room's cut.
+//
+// Plain C++: no Qt.
+
+#include "world/MirrorWnd.h"
+
+namespace viewmodes {
+
+// The view starts the operation in that state.
+void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state = TOperationState::osBegin);
+// The view is a 3D scene window, or a floor-plan editor.
+bool IsScene(TMirrorWnd& view);
+bool IsPlanEditor(TMirrorWnd& view);
+// The floor-plan editor draws the line of a door or a window, or the cut of a room, itself: the
+// operation started with a cross on the view, which takes the keyboard.
+void StartPlanLine(TMirrorWnd& view, TWorldOperations operation);
+
+}  // namespace viewmodes
