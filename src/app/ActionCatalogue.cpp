@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "daylight/ui/DaylightCommands.h"
+#include "exchange/ui/ExchangeCommands.h"
+#include "factors/ui/FactorsCommands.h"
+#include "factors/ui/InsolationWindowCommands.h"
+#include "views/drawings/editor/SheetCommands.h"
+
 namespace {
 
 TActionRow Row(const std::string& name, TActionKind kind, const std::string& category, const std::string& caption,
@@ -17,10 +23,11 @@ TActionRow Row(const std::string& name, TActionKind kind, const std::string& cat
   return row;
 }
 
-std::vector<TActionRow> MakeCatalogue() {
+void AddMainWindowActions(TCommandCatalogue& catalogue) {
   using K = TActionKind;
-  // The rows of the action manager in its order, then the fifteen reopen slots of the recent files.
-  std::vector<TActionRow> rows{
+  // The main window's rows of the action manager in its order, then the fifteen reopen slots of
+  // the recent files.
+  const std::vector<TActionRow> rows{
       {"Action1", K::Command, "Файл", "Новый проект", "Новый проект", 35, "", 0, false, false, true, true},
       {"FileSaveAs1", K::FileSaveAs, "Файл", "Сохранить как", "Сохранить как|Сохранить проект под другим именем", 109, "", 0, false, false, true, true},
       {"ExportWorldToDXF", K::Command, "Файл", "Экспорт проекта в DXF", "Экспорт проекта в DXF", -1, "", 0, false, false, true, true},
@@ -54,12 +61,10 @@ std::vector<TActionRow> MakeCatalogue() {
       {"AddBookmark", K::Command, "Редактор", "Добавить закладку", "Добавить закладку", -1, "", 0, false, false, true, true},
       {"ApplyBookmark", K::Command, "Редактор", "Выбрать закладку", "Выбрать закладку", -1, "", 0, false, false, true, true},
       {"FileOpenTIN", K::Command, "Редактор", "Загрузить &TIN", "Загрузить TIN", 90, "", 0, false, false, true, true},
-      {"ImportFromExcel", K::Command, "Редактор", "Импорт из &Excel", "Импорт из Excel", 65, "", 0, false, false, true, true},
       {"ShowGuide", K::Command, "Вид", "Указатель", "", 34, "", 0, false, false, true, true},
       {"ShowTools", K::Command, "Вид", "Инструменты", "", -1, "", 0, false, false, true, true},
       {"Action2", K::Command, "Вид", "Сервер вычислений", "Сервер вычислений", 54, "", 0, false, false, true, true},
       {"GISReader", K::Command, "Вид", "Импорт слоя &ГИС", "Импорт слоя ГИС", 9, "", 0, false, false, true, true},
-      {"OpenRiskForm", K::Command, "Вид", "Риски", "", 64, "", 0, false, false, true, true},
       {"LoadStyle", K::Command, "Вид", "Сменить стиль", "Сменить стиль|Загружает и меняет визуальный стиль оформления", 114, "", 0, false, false, false, true},
       {"SetDefaultStyle", K::Command, "Вид", "Стиль по умолчанию", "", -1, "", 112, true, true, true, true},
       {"SetBlackStyle", K::Command, "Вид", "Тёмный стиль", "", -1, "", 112, true, false, true, true},
@@ -75,7 +80,6 @@ std::vector<TActionRow> MakeCatalogue() {
       {"SetMeasureDistance", K::Command, "Сцена", "Измерение расстояний", "Измерение расстояний", -1, "", 11, true, false, true, true},
       {"LinkObjects", K::Command, "Сцена", "Связать с сооружением", "Связать с сооружением", -1, "", 0, false, false, true, true},
       {"ClearDistances", K::Command, "Сцена", "Удалить измерения расстояний", "Удалить измерения расстояний", -1, "", 0, false, false, true, true},
-      {"MakeLayout100", K::Command, "Сцена", "Эскиз всего плана", "Эскиз всего плана", -1, "", 0, false, false, true, true},
       {"Action3", K::Command, "Сцена", "Action3", "", -1, "", 0, false, false, true, true},
       {"Action4", K::Command, "Сцена", "Action4", "", -1, "", 0, false, false, true, true},
       {"Action5", K::Command, "Сцена", "Action5", "", -1, "", 0, false, false, true, true},
@@ -99,7 +103,6 @@ std::vector<TActionRow> MakeCatalogue() {
       {"AddOppositeGap", K::Command, "Помещения", "Добавить смежный проём", "Добавить смежный проём", -1, "", 0, false, false, true, true},
       {"AddFloorGap", K::Command, "Помещения", "Добавить проём на потолок", "Добавить проём на потолок", -1, "", 0, false, false, true, true},
       {"AddBalcon", K::Command, "Помещения", "Добавить балкон", "Добавить балкон", -1, "", 0, false, false, true, true},
-      {"ChangeRoomLightProps", K::Command, "Помещения", "ChangeRoomLightProps", "Изменить тип помещения", -1, "", 0, false, false, true, true},
       {"SetAddSound", K::Command, "Шум", "Добавить точечный ИШ", "Добавить точечный ИШ", -1, "", 1, true, false, true, true},
       {"SetAddMicrof", K::Command, "Шум", "Добавить РТ", "Добавить РТ", -1, "", 1, true, false, true, true},
       {"SetAddHorDelone", K::Command, "Шум", "Расчёт карты шума", "Расчёт карты шума", -1, "", 1, true, false, true, true},
@@ -144,7 +147,6 @@ std::vector<TActionRow> MakeCatalogue() {
       {"SetMicrofsGrid", K::Command, "Шум", "Настроить окна с РТ", "Настраивает сетку окон на фасаде для создания на их основе  РТ шума", -1, "", 0, false, false, true, true},
       {"CreateMicrofsFromGrid", K::Command, "Шум", "Создать расчётные точки", "Создаёт расчётные точки на фасаде здания в соответствии с настроенными окнами", -1, "", 0, false, false, true, true},
       {"GroupMicrofsReport", K::Command, "Шум", "Отчёт по группе", "Выводит окно с таблицей результатов расчёта по всей группе", -1, "", 0, false, false, true, true},
-      {"MakeFasadePlot", K::Command, "Шум", "Показать картинку фасада", "Показать картинку фасада", -1, "", 0, false, false, true, true},
       {"AddMicrofsLine", K::Command, "Шум", "Добавить линию РТ на фасад", "Добавить линию РТ на фасад", -1, "", 1, false, false, true, true},
       {"RecalcMicrofsGroupThreaded", K::Command, "Шум", "Пересчитать группу потоком", "", -1, "", 0, false, false, true, true},
       {"AddBodyesToRelief", K::Command, "Действия", "Вписать объекты в рельеф", "Вписать объекты в рельеф", -1, "", 0, false, false, true, true},
@@ -176,58 +178,16 @@ std::vector<TActionRow> MakeCatalogue() {
       {"OpenNews", K::Command, "Справка", "Новости проекта", "Новости проекта", 85, "", 0, false, false, true, true},
       {"ManualCheckUodates", K::Command, "Справка", "Проверить обновления", "Проверить обновления", 57, "", 0, false, false, true, true},
       {"ReopenFile", K::Command, "Последние открытые", "(список пуст)", "", -1, "", 0, false, false, true, true},
-      {"OpenONDTests", K::Command, "ОНД86", "Открыть форму тестов", "Открыть форму тестов", -1, "", 0, false, false, true, true},
-      {"AddIngredient", K::Command, "ОНД86", "AddIngredient", "Добавить вещество", -1, "", 0, false, false, true, true},
-      {"AddPointONDSource", K::Command, "ОНД86", "Добавить источник загрязнения", "Добавить источник загрязнения", -1, "", 0, false, false, true, true},
-      {"AddONDCalcPoint", K::Command, "ОНД86", "Добавить расчётную точку", "Добавить расчётную точку", -1, "", 0, false, false, true, true},
-      {"SetAddHorONDDelone", K::Command, "ОНД86", "SetAddHorONDDelone", "Построить карту распространения", -1, "", 0, false, false, true, true},
-      {"SetAddVertONDDelone", K::Command, "ОНД86", "SetAddVertONDDelone", "Высотный разрез распространения", -1, "", 0, false, false, true, true},
-      {"AddAntenna", K::Command, "ЭМИ", "Добавить антенну", "Добавить антенну", -1, "", 0, false, false, true, true},
-      {"AddEmiCalcPoint", K::Command, "ЭМИ", "Добавить расчётную точку", "Добавить расчётную точку", -1, "", 0, false, false, true, true},
-      {"AntennaFileOpen", K::Command, "ЭМИ", "Загрузить диаграмму направленности", "Загрузить диаграмму направленности", -1, "", 0, false, false, true, true},
-      {"SetAddHorEmiDelone", K::Command, "ЭМИ", "Рассчитать поле", "Рассчитать поле", -1, "", 0, false, false, true, true},
-      {"SetAddVertEmiDelone", K::Command, "ЭМИ", "Рассчитать вертикальный разрез", "Рассчитать вертикальный разрез", -1, "", 0, false, false, true, true},
       {"AddSolarDiagramm", K::Command, "Инсоляция", "Добавить точку инсоляции", "Добавить точку инсоляции", -1, "", 1, false, false, true, true},
-      {"AddGapInsolation", K::Command, "Инсоляция", "Добавить точку инсоляции для проёма", "Добавить точку инсоляции для проёма", -1, "", 0, false, false, true, true},
       {"ExportInsolationToDXF", K::Command, "Инсоляция", "Сохранить диаграммы в DXF", "Сохранить диаграммы в DXF", -1, "", 0, false, false, true, true},
       {"SendSolarDiagrammToExcel", K::Command, "Инсоляция", "Отчет в Excel", "Отчет в Excel", -1, "", 0, false, false, true, true},
-      {"OpenSolarDiagrammPrint", K::Command, "Инсоляция", "Схема помещения", "Схема помещения", -1, "", 0, false, false, true, true},
       {"DoRayCastSolarDiagramm", K::Command, "Инсоляция", "Пересчитать", "Пересчитать", -1, "", 0, false, false, true, true},
-      {"SetInsolationWindowView", K::Command, "Инсоляция", "Вид из окна", "Вид из окна", -1, "", 0, false, false, true, true},
       {"GetRoomRays", K::Command, "", "GetRoomRays", "", -1, "", 0, false, false, true, true},
-      {"OpenKeoView", K::Command, "", "OpenKeoView", "Расчёт КЕО", -1, "", 0, false, false, true, true},
-      {"OpenKeoPlots", K::Command, "", "OpenKeoPlots", "", -1, "", 0, false, false, true, true},
   };
+  for (const TActionRow& row : rows) catalogue.AddAction(row);
   for (int slot = 0; slot < kReopenActionCount; ++slot) {
-    rows.push_back(Row(ReopenActionName(slot), K::Command, "", ReopenActionName(slot), ""));
+    catalogue.AddAction(Row(ReopenActionName(slot), K::Command, "", ReopenActionName(slot), ""));
   }
-  return rows;
-}
-
-}  // namespace
-
-std::string ReopenActionName(int slot) {
-  return "Action" + std::to_string(kFirstReopenAction + slot);
-}
-
-const std::vector<TActionRow>& ActionCatalogue() {
-  static const std::vector<TActionRow> rows = MakeCatalogue();
-  return rows;
-}
-
-const TActionRow* FindActionRow(const std::string& name) {
-  const auto& rows = ActionCatalogue();
-  const auto it = std::find_if(rows.begin(), rows.end(), [&](const TActionRow& r) { return r.name == name; });
-  return it == rows.end() ? nullptr : &*it;
-}
-
-namespace {
-
-TMenuEntry Entry(const std::string& action, int image = -1) {
-  TMenuEntry entry;
-  entry.name = action;
-  entry.image = image;
-  return entry;
 }
 
 TMenuEntry Submenu(const std::string& caption, std::vector<std::string> items) {
@@ -238,44 +198,39 @@ TMenuEntry Submenu(const std::string& caption, std::vector<std::string> items) {
   return entry;
 }
 
-}  // namespace
+struct TRankedEntry {
+  int rank;
+  TMenuEntry entry;
+};
 
-const std::vector<TMenuRow>& MainMenuRows() {
-  static const std::vector<TMenuRow> menus{
-      {"Файл",
-       {Entry("Action1", 35), Entry("FileOpen1", 3), Submenu(kRecentFilesMenu, {"ReopenFile"}),
-        Entry("SaveProject", 0), Entry("FileSaveAs1", 109), Entry("ExportTo", 71), Entry("ShowAutoSaveParams")}},
-      {"Редактор",
-       {Entry("AddBigTexture", 5), Entry("SetRasterScale", 4), Entry("LoadDXF", 49), Entry("ShowColorShemas", 1),
-        Entry("AgregatsShow", 9), Entry("AssociateHGFiles", 81), Entry("Action7", 1), Entry("NewMirrorAction", 6),
-        Entry("SolarDiagramm", 79), Entry("FileOpenTIN", 90), Entry("ImportFromExcel", 65),
-        Entry("OpenTestsForm", 9)}},
-      {"Вид",
-       {Entry("ShowGuide", 34), Entry("ShowTools"), Entry("LoadStyle", 114), Entry("SetDefaultStyle"), Entry("SetBlackStyle"),
-        Entry("SetSilverStyle"), Entry("SetLightStyle"), Entry("SetBlueStyle"), Entry("GISReader", 9),
-        Entry("Action2", 54), Entry("OpenRiskForm", 64)}},
-      {"Справка",
-       {Entry("ShowAbout"), Entry("HelpContents1", 53), Entry("OpenNews", 85), Entry("CheckCheckUpdates", 58),
-        Entry("ManualCheckUodates", 57)}},
-  };
-  return menus;
+void AddMenu(TCommandCatalogue& catalogue, const std::string& caption, int rank, std::vector<TRankedEntry> entries) {
+  catalogue.AddMenu(caption, rank);
+  for (TRankedEntry& entry : entries) catalogue.AddMenuEntry(caption, entry.rank, std::move(entry.entry));
 }
 
-const std::vector<TMenuEntry>& MainToolBarRow() {
-  static const std::vector<TMenuEntry> bar{Entry("Action1", 35), Entry("SaveProject", 0), Entry("FileSaveAs1", 109),
-                                           Entry("FileOpen1", 3)};
-  return bar;
-}
-
-
-namespace {
-
-TToolButtonRow Button(const std::string& hint, const std::string& command, bool visible = true) {
-  TToolButtonRow button;
-  button.hint = hint;
-  button.command = command;
-  button.visible = visible;
-  return button;
+// The menus' ranks leave room between the entries: the subsystems put theirs in between.
+void AddMainWindowMenus(TCommandCatalogue& catalogue) {
+  AddMenu(catalogue, "Файл", 10,
+          {{10, MenuEntry("Action1", 35)}, {20, MenuEntry("FileOpen1", 3)}, {30, Submenu(kRecentFilesMenu, {"ReopenFile"})},
+           {40, MenuEntry("SaveProject", 0)}, {50, MenuEntry("FileSaveAs1", 109)}, {60, MenuEntry("ExportTo", 71)},
+           {70, MenuEntry("ShowAutoSaveParams")}});
+  AddMenu(catalogue, "Редактор", 20,
+          {{10, MenuEntry("AddBigTexture", 5)}, {20, MenuEntry("SetRasterScale", 4)}, {30, MenuEntry("LoadDXF", 49)},
+           {40, MenuEntry("ShowColorShemas", 1)}, {50, MenuEntry("AgregatsShow", 9)}, {60, MenuEntry("AssociateHGFiles", 81)},
+           {70, MenuEntry("Action7", 1)}, {80, MenuEntry("NewMirrorAction", 6)}, {90, MenuEntry("SolarDiagramm", 79)},
+           {100, MenuEntry("FileOpenTIN", 90)}, {120, MenuEntry("OpenTestsForm", 9)}});
+  AddMenu(catalogue, "Вид", 30,
+          {{10, MenuEntry("ShowGuide", 34)}, {20, MenuEntry("ShowTools")}, {30, MenuEntry("LoadStyle", 114)},
+           {40, MenuEntry("SetDefaultStyle")}, {50, MenuEntry("SetBlackStyle")}, {60, MenuEntry("SetSilverStyle")},
+           {70, MenuEntry("SetLightStyle")}, {80, MenuEntry("SetBlueStyle")}, {90, MenuEntry("GISReader", 9)},
+           {100, MenuEntry("Action2", 54)}});
+  AddMenu(catalogue, "Справка", 40,
+          {{10, MenuEntry("ShowAbout")}, {20, MenuEntry("HelpContents1", 53)}, {30, MenuEntry("OpenNews", 85)},
+           {40, MenuEntry("CheckCheckUpdates", 58)}, {50, MenuEntry("ManualCheckUodates", 57)}});
+  int rank = 0;
+  for (const TMenuEntry& entry : {MenuEntry("Action1", 35), MenuEntry("SaveProject", 0), MenuEntry("FileSaveAs1", 109),
+                                  MenuEntry("FileOpen1", 3)})
+    catalogue.AddToolBarEntry(rank += 10, entry);
 }
 
 TToolButtonRow Separator() {
@@ -284,86 +239,116 @@ TToolButtonRow Separator() {
   return button;
 }
 
+void AddMainWindowTabs(TCommandCatalogue& catalogue) {
+  catalogue.AddToolTab("TabSheet1", "Объекты сцены", 10,
+         {ToolButton("Полилиния", "SetPolyLine"), ToolButton("Полигон", "SetPolygon"), ToolButton("Вершины", "SetVertexEdit"),
+          ToolButton("Рёбра", "SetEdgeEdit"), ToolButton("Добавить ребро", "InsertEdge"),
+          ToolButton("Загрузить растр", "AddBigTexture"), ToolButton("Масштабировать растр", "SetRasterScale"),
+          ToolButton("Геометрия объекта", "OpenBodyGeometry"), ToolButton("Открыть отдельную сцену для здания", "OpenBodyScene"),
+          ToolButton("Измерение расстояний", "SetMeasureDistance"),
+          ToolButton("Удалить измерения расстояний", "ClearDistances"),
+          ToolButton("Эскиз выделенной области", "MakePrintImage"), ToolButton("Эскиз всего плана", "MakeLayout100"),
+          ToolButton("Action3", "Action3", false), ToolButton("Action4", "Action4", false), ToolButton("Action5", "Action5", false),
+          ToolButton("Добавить сетку", "AddNewNet"), ToolButton("ToolButton70", kKillDuplicatedVertsButton, false)});
+  catalogue.AddToolTab("TabSheet2", "Помещения", 20,
+         {ToolButton("Разрезать комнату", "CutRoom"), ToolButton("Слить комнаты", "SetRoomSplit"),
+          ToolButton("Добавить проём", "AddWindow"), ToolButton("Сдвинуть стену", "SetRoomWallShift", false),
+          ToolButton("Сдвинуть узел", "SetRoomVertexEdit"), ToolButton("Добавить проём на потолок", "AddFloorGap"),
+          ToolButton("Добавить комнату", "AddRoom"), ToolButton("Добавить дверь", "AddDoor"),
+          ToolButton("Редактор этажа", kFloorEditorButton)});
+  catalogue.AddToolTab("TabSheet3", "Шум", 30,
+         {ToolButton("Выбор акустических объектов", "SetSoundSelect"), Separator(),
+          ToolButton("Добавить точечный ИШ", "SetAddSound"), ToolButton("Добавить линейный ИШ", "SetAddLineSound"),
+          ToolButton("Добавить площадной ИШ", "SetAddSurfaceSound"), Separator(), ToolButton("Добавить РТ", "SetAddMicrof"),
+          ToolButton("Добавить линию РТ на фасад", "AddMicrofsLine"), Separator(),
+          ToolButton("Расчёт карты шума", "SetAddHorDelone"), ToolButton("Расчёт 3D поля", "SetAdd3dDelone"),
+          ToolButton("Расчёт шумового разреза", "SetAddVertDelone"), ToolButton("Добавить точку в поле", "AddDelonePoint"),
+          ToolButton("Оптимизировать сетку", "FlipAllDelone"), ToolButton("Список РТ", "ShowMicrofsList"),
+          ToolButton("Пересчитать группу потоком", "RecalcMicrofsGroupThreaded"),
+          ToolButton("Таблица дистанций ИШ-РТ", kDistancesTableButton),
+          ToolButton("Список источников в Excel", kSoundsReportButton),
+          ToolButton("Отчёт по всем расчётным точкам", "AllMicrofsReport"), Separator(),
+          ToolButton("Настроить окна с РТ", "SetMicrofsGrid"), ToolButton("Создать расчётные точки", "CreateMicrofsFromGrid"),
+          Separator(), ToolButton("Добавить комплексные источники из проёмов", "MakeGapComplexSounds"),
+          ToolButton("Добавить группы для внутренних источников", "MakeComplexSoundsGroups"),
+          ToolButton("Распределить внутренние источники по группам", "SendComplexSoundsToGroups")});
+  catalogue.AddToolTab("TabSheet4", "Действия", 40,
+         {ToolButton("Пересчитать границы проекта", "DoArrangeBodyes"), ToolButton("Сохранить сцену в файл", "SaveSceneToFile"),
+          ToolButton("Сохранить сцену в буфер обмена", "SaveSceneToClipBoard"),
+          ToolButton("Включить запись видео", "StartVideoCapture"),
+          ToolButton("Вернуться к рельефу по умолчанию", "DoSimpleRelief"),
+          ToolButton("Экспорт проекта в DXF", "ExportWorldToDXF"), ToolButton("Открыть тесты", "OpenTestsForm", false),
+          ToolButton("Полный размер", "ZoomToFullExtent"), ToolButton("Изменить границы сцены", "ChangeWorldBoundsByRect"),
+          ToolButton("Изменить границы плана", "ChangeBounds"), ToolButton("Печать сцены", "ScenePrint")});
+  catalogue.AddToolTab("TabSheet7", "Инсоляция и КЕО", 70,
+         {ToolButton("Добавить точку инсоляции на территории", "AddSolarDiagramm"),
+          ToolButton("Добавить точку инсоляции для проёма", "AddGapInsolation"),
+          ToolButton("Вид из окна", "SetInsolationWindowView"),
+          ToolButton("Сохранить диаграммы в DXF", "ExportInsolationToDXF"),
+          ToolButton("Сдвиг расчётной точки КЕО", "SetMoveCalcPoint"), ToolButton("Эскизы КЕО проёма", "OpenKeoPlots"),
+          ToolButton("Добавить балкон", "AddBalcon"), ToolButton("Солнечная диаграмма участка", "SolarDiagramm"),
+          ToolButton("Отчёт по солнечной диаграмме", kSunPathReportButton)});
+  int rank = 0;
+  for (const TToolButtonRow& button :
+       {ToolButton("Режим указателя", "SetPointer"), ToolButton("Очистить выделение", "ClearSelection"),
+        ToolButton("Приблизить", "ZoomInScene"), ToolButton("Отдалить", "ZoomOutScene"),
+        ToolButton("Полный размер", "ZoomToFullExtent"), ToolButton("2D режим", "Set2DScene"),
+        ToolButton("3D режим", "Set3DScene"), ToolButton("Добавить закладку", "AddBookmark"),
+        ToolButton("Выбрать закладку", "ApplyBookmark"), ToolButton("Удалить закладку", kDeleteBookmarkButton)})
+    catalogue.AddLeftToolButton(rank += 10, button);
+}
+
 }  // namespace
 
+void RegisterMainWindowCommands(TCommandCatalogue& catalogue) {
+  AddMainWindowActions(catalogue);
+  AddMainWindowMenus(catalogue);
+  AddMainWindowTabs(catalogue);
+}
+
+const TCommandCatalogue& ProgramCatalogue() {
+  static const TCommandCatalogue catalogue = [] {
+    TCommandCatalogue filled;
+    RegisterMainWindowCommands(filled);
+    RegisterFactorsCommands(filled);
+    RegisterInsolationWindowCommands(filled);
+    RegisterDaylightCommands(filled);
+    RegisterExchangeCommands(filled);
+    RegisterSheetCommands(filled);
+    return filled;
+  }();
+  return catalogue;
+}
+
+std::string ReopenActionName(int slot) {
+  return "Action" + std::to_string(kFirstReopenAction + slot);
+}
+
+const std::vector<TActionRow>& ActionCatalogue() {
+  return ProgramCatalogue().Actions();
+}
+
+const TActionRow* FindActionRow(const std::string& name) {
+  return ProgramCatalogue().FindAction(name);
+}
+
+const std::vector<TMenuRow>& MainMenuRows() {
+  static const std::vector<TMenuRow> menus = ProgramCatalogue().Menus();
+  return menus;
+}
+
+const std::vector<TMenuEntry>& MainToolBarRow() {
+  static const std::vector<TMenuEntry> bar = ProgramCatalogue().ToolBar();
+  return bar;
+}
+
 const std::vector<TToolTabRow>& ToolTabRows() {
-  static const std::vector<TToolTabRow> tabs{
-      {"TabSheet1",
-       "Объекты сцены",
-       {Button("Полилиния", "SetPolyLine"), Button("Полигон", "SetPolygon"), Button("Вершины", "SetVertexEdit"),
-        Button("Рёбра", "SetEdgeEdit"), Button("Добавить ребро", "InsertEdge"),
-        Button("Загрузить растр", "AddBigTexture"), Button("Масштабировать растр", "SetRasterScale"),
-        Button("Геометрия объекта", "OpenBodyGeometry"), Button("Открыть отдельную сцену для здания", "OpenBodyScene"),
-        Button("Измерение расстояний", "SetMeasureDistance"),
-        Button("Удалить измерения расстояний", "ClearDistances"),
-        Button("Эскиз выделенной области", "MakePrintImage"), Button("Эскиз всего плана", "MakeLayout100"),
-        Button("Action3", "Action3", false), Button("Action4", "Action4", false), Button("Action5", "Action5", false),
-        Button("Добавить сетку", "AddNewNet"), Button("ToolButton70", kKillDuplicatedVertsButton, false)}},
-      {"TabSheet2",
-       "Помещения",
-       {Button("Разрезать комнату", "CutRoom"), Button("Слить комнаты", "SetRoomSplit"),
-        Button("Добавить проём", "AddWindow"), Button("Сдвинуть стену", "SetRoomWallShift", false),
-        Button("Сдвинуть узел", "SetRoomVertexEdit"), Button("Добавить проём на потолок", "AddFloorGap"),
-        Button("Добавить комнату", "AddRoom"), Button("Добавить дверь", "AddDoor"),
-        Button("Редактор этажа", kFloorEditorButton)}},
-      {"TabSheet3",
-       "Шум",
-       {Button("Выбор акустических объектов", "SetSoundSelect"), Separator(),
-        Button("Добавить точечный ИШ", "SetAddSound"), Button("Добавить линейный ИШ", "SetAddLineSound"),
-        Button("Добавить площадной ИШ", "SetAddSurfaceSound"), Separator(), Button("Добавить РТ", "SetAddMicrof"),
-        Button("Добавить линию РТ на фасад", "AddMicrofsLine"), Separator(),
-        Button("Расчёт карты шума", "SetAddHorDelone"), Button("Расчёт 3D поля", "SetAdd3dDelone"),
-        Button("Расчёт шумового разреза", "SetAddVertDelone"), Button("Добавить точку в поле", "AddDelonePoint"),
-        Button("Оптимизировать сетку", "FlipAllDelone"), Button("Список РТ", "ShowMicrofsList"),
-        Button("Пересчитать группу потоком", "RecalcMicrofsGroupThreaded"),
-        Button("Таблица дистанций ИШ-РТ", kDistancesTableButton),
-        Button("Список источников в Excel", kSoundsReportButton),
-        Button("Отчёт по всем расчётным точкам", "AllMicrofsReport"), Separator(),
-        Button("Настроить окна с РТ", "SetMicrofsGrid"), Button("Создать расчётные точки", "CreateMicrofsFromGrid"),
-        Separator(), Button("Добавить комплексные источники из проёмов", "MakeGapComplexSounds"),
-        Button("Добавить группы для внутренних источников", "MakeComplexSoundsGroups"),
-        Button("Распределить внутренние источники по группам", "SendComplexSoundsToGroups")}},
-      {"TabSheet4",
-       "Действия",
-       {Button("Пересчитать границы проекта", "DoArrangeBodyes"), Button("Сохранить сцену в файл", "SaveSceneToFile"),
-        Button("Сохранить сцену в буфер обмена", "SaveSceneToClipBoard"),
-        Button("Включить запись видео", "StartVideoCapture"),
-        Button("Вернуться к рельефу по умолчанию", "DoSimpleRelief"),
-        Button("Экспорт проекта в DXF", "ExportWorldToDXF"), Button("Открыть тесты", "OpenTestsForm", false),
-        Button("Полный размер", "ZoomToFullExtent"), Button("Изменить границы сцены", "ChangeWorldBoundsByRect"),
-        Button("Изменить границы плана", "ChangeBounds"), Button("Печать сцены", "ScenePrint")}},
-      {"TabSheet5",
-       "ОНД-86",
-       {Button("Открыть форму тестов", "OpenONDTests"), Button("Добавить расчётную точку", "AddONDCalcPoint"),
-        Button("Добавить источник загрязнения", "AddPointONDSource"),
-        Button("Построить карту распространения", "SetAddHorONDDelone"),
-        Button("Высотный разрез распространения", "SetAddVertONDDelone")}},
-      {"TabSheet6",
-       "ЭМИ",
-       {Button("Добавить антенну", "AddAntenna"), Button("Добавить расчётную точку", "AddEmiCalcPoint"),
-        Button("Рассчитать вертикальный разрез", "SetAddVertEmiDelone"),
-        Button("Рассчитать поле", "SetAddHorEmiDelone")}},
-      {"TabSheet7",
-       "Инсоляция и КЕО",
-       {Button("Добавить точку инсоляции на территории", "AddSolarDiagramm"),
-        Button("Добавить точку инсоляции для проёма", "AddGapInsolation"),
-        Button("Вид из окна", "SetInsolationWindowView"),
-        Button("Сохранить диаграммы в DXF", "ExportInsolationToDXF"),
-        Button("Сдвиг расчётной точки КЕО", "SetMoveCalcPoint"), Button("Эскизы КЕО проёма", "OpenKeoPlots"), Button("Добавить балкон", "AddBalcon"),
-        Button("Солнечная диаграмма участка", "SolarDiagramm"),
-        Button("Отчёт по солнечной диаграмме", kSunPathReportButton)}},
-  };
+  static const std::vector<TToolTabRow> tabs = ProgramCatalogue().ToolTabs();
   return tabs;
 }
 
 const std::vector<TToolButtonRow>& LeftToolBarRow() {
-  static const std::vector<TToolButtonRow> bar{
-      Button("Режим указателя", "SetPointer"),       Button("Очистить выделение", "ClearSelection"),
-      Button("Приблизить", "ZoomInScene"),           Button("Отдалить", "ZoomOutScene"),
-      Button("Полный размер", "ZoomToFullExtent"),   Button("2D режим", "Set2DScene"),
-      Button("3D режим", "Set3DScene"),              Button("Добавить закладку", "AddBookmark"),
-      Button("Выбрать закладку", "ApplyBookmark"),   Button("Удалить закладку", kDeleteBookmarkButton),
-  };
+  static const std::vector<TToolButtonRow> bar = ProgramCatalogue().LeftToolBar();
   return bar;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/MainWindowServices.h"
+#include "views/kit/CommandCatalogue.h"
 #include "views/kit/ViewCommands.h"
 #include "world/MirrorWnd.h"
 
@@ -34,13 +35,10 @@ class TMicrofObj;
 class TRoom;
 class TWorldBasis;
 
-// What a handler asks of the main window.
-class ICommandHost {
+// What a handler asks of the main window: what every registered command may ask (the active
+// world, another command, the main window, the kept windows), and more.
+class ICommandHost : public ICommandContext {
  public:
-  virtual ~ICommandHost() = default;
-  virtual TWorld* CommandWorld() const = 0;
-  // Runs another command's handler as if the person had chosen it.
-  virtual void ExecuteAction(const std::string& name) = 0;
   virtual platform::TSelectionSteps& CommandSteps() = 0;
   // Shows the steps on the step buttons.
   virtual void ShowSteps() = 0;
@@ -130,7 +128,8 @@ class TMainCommands {
   static const std::vector<TBinding>& Bindings();
   // Catalogue rows whose handler comes with a later part of the program, with what they wait for.
   static const std::map<std::string, std::string>& UnboundActions();
-  // The commands the main window handles itself (files, recent files, windows of their own).
+  // The commands the main window handles itself (files, recent files, windows of their own); the
+  // subsystems' commands are in the program's catalogue.
   static const std::vector<std::string>& WindowActions();
   // Runs the named command; false when there is none of that name or a calculation runs.
   bool Execute(const std::string& name, const TCommandSender& sender = {});

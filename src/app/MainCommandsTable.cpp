@@ -156,14 +156,12 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
         "LoadDelone",    "SaveProject",       "ShowAutoSaveParams", "ReopenFile",
         "GISReader",     "ExportTo",          "ShowGuide",          "AgregatsShow",
         "ReloadDBLists", "ShowTools",        "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
-        "OpenRiskForm",  "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
-        "AddIngredient", "OpenONDTests",       "AddGapInsolation", "SetInsolationWindowView",
-        "ImportFromExcel", "MakeLayout100",   "MakeFasadePlot",     "OpenKeoPlots", "OpenSolarDiagrammPrint", "ChangeRoomLightProps", "OpenKeoView",
+        "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",
         "AssociateHGFiles", "Action7", "LoadStyle", "SetDefaultStyle", "SetBlackStyle", "SetSilverStyle",
         "SetLightStyle", "SetBlueStyle", "FileOpenTIN", "ExportDeloneNodesToTXT", "ExportDeloneNodesToExcel",
         "DeleteBookmark", "CheckUpdates", "CheckCheckUpdates", "Action6", "OpenNews", "ManualCheckUodates",
-        "OpenTestsForm", kFloorEditorButton, kSunPathReportButton};
+        "OpenTestsForm", kFloorEditorButton};
     for (int slot = 0; slot < kReopenActionCount; ++slot) list.push_back(ReopenActionName(slot));
     return list;
   }();

@@ -5,11 +5,6 @@
 #include "app/ActionCatalogue.h"
 #include "app/main.h"
 #include "core/Delone.h"
-#include "exchange/ui/ExcelImportForm.h"
-#include "factors/ONDLib.h"
-#include "factors/ui/ChangeIngredientDlg.h"
-#include "factors/ui/OND86Tests.h"
-#include "factors/ui/RiskFormUnit.h"
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -111,43 +106,6 @@ void TMainForm::OpenComplexMicrofExecute() {
   if (source != nullptr && source->ComplexMicrof != nullptr) OpenMicrofDialog(*source->ComplexMicrof);
 }
 
-void TMainForm::AddIngredientExecute() {
-  if (ActiveWorld == nullptr || commands_.CalculationRunning()) return;
-  auto* source = dynamic_cast<TPointONDSource*>(ActiveWorld->LastSelected);
-  if (source == nullptr) return;
-  if (ingredientDlg_ == nullptr) ingredientDlg_ = new TChangeIngredientDlgForm(this);
-  if (!ingredientDlg_->SetSouce(source) || ingredientDlg_->exec() != QDialog::Accepted) return;
-  // The world may have let go of the source while the dialog was open.
-  if (ActiveWorld == nullptr || ActiveWorld->LastSelected != source) return;
-  ActiveWorld->ONDManager->AddIngredientToSource(source, ingredientDlg_->SelectedIng);
-  ExecuteAction("RefreshGuide");
-}
-
-TExcelImportForm* TMainForm::ImportFromExcelExecute() {
-  if (ActiveWorld == nullptr) {
-    platform::ShowMessage(kNoActiveProject);
-    return nullptr;
-  }
-  // Every run opens a window of its own; it imports into the project active at its "Импорт".
-  auto* window = new TExcelImportForm([this] { return ActiveWorld; }, this);
-  window->show();
-  return window;
-}
-
-TOND86TestsForm* TMainForm::OND86TestsForm() {
-  if (ond86Tests_ == nullptr) {
-    ond86Tests_ = new TOND86TestsForm(this);
-    ond86Tests_->setWindowFlag(Qt::Window);
-  }
-  return ond86Tests_;
-}
-
-void TMainForm::OpenONDTestsExecute() {
-  TOND86TestsForm* window = OND86TestsForm();
-  window->show();
-  window->raise();
-}
-
 void TMainForm::OpenSoundProps() {
   ExecuteAction("OpenSoundProps");
 }
@@ -170,15 +128,6 @@ void TMainForm::ShowMicrofsListExecute() {
 void TMainForm::GroupMicrofsReportExecute() {
   if (ActiveWorld == nullptr) return;
   if (auto* group = dynamic_cast<TMicrofsGroup*>(ActiveWorld->LastSelected)) ShowAllMicrofsWindow(group);
-}
-
-void TMainForm::OpenRiskFormExecute() {
-  if (risk_ == nullptr) {
-    risk_ = new TRiskForm([this] { return ActiveWorld; }, this);
-    risk_->setWindowFlag(Qt::Window);
-  }
-  risk_->show();
-  risk_->raise();
 }
 
 void TMainForm::AddCalculatedFieldExecute() {
@@ -228,32 +177,16 @@ void TMainForm::BindWindowCommands() {
   Bind("OpenSoundProps", [this] { OpenSoundPropsExecute(); });
   Bind("ShowMicrofsList", [this] { ShowMicrofsListExecute(); });
   Bind("GroupMicrofsReport", [this] { GroupMicrofsReportExecute(); });
-  Bind("OpenRiskForm", [this] { OpenRiskFormExecute(); });
   Bind("AddCalculatedField", [this] { AddCalculatedFieldExecute(); });
   Bind("ShowColorShemas", [this] { ShowColorShemasExecute(); });
-  Bind("MakeLayout100", [this] { MakeLayout100Execute(); });
-  Bind("MakeFasadePlot", [this] { MakeFasadePlotExecute(); });
-  Bind("OpenKeoPlots", [this] { OpenKeoPlotsExecute(); });
-  Bind("OpenSolarDiagrammPrint", [this] { OpenSolarDiagrammPrintExecute(); });
   Bind("OpenMicrof", [this] { OpenMicrofExecute(); });
-  Bind("AddIngredient", [this] { AddIngredientExecute(); });
-  Bind("OpenONDTests", [this] { OpenONDTestsExecute(); });
-  Bind("ImportFromExcel", [this] { ImportFromExcelExecute(); });
-  Bind("AddGapInsolation", [this] { AddGapInsolationExecute(); });
-  Bind("SetInsolationWindowView", [this] { SetInsolationWindowViewExecute(); });
   // Without an action of their own: the buttons of property sheet rows run them.
-  handlers_["PrintDelone"] = [this] { PrintDeloneExecute(); };
   handlers_["ShowColorShemeForDelone"] = [this] { ShowColorShemeForDelone(); };
   handlers_["ShowColorShemeForDeloneGroup"] = [this] { ShowColorShemeForDeloneGroup(); };
   handlers_["ShowIsolinesForDelone"] = [this] { ShowIsolinesForDelone(); };
-  handlers_["PrintSelectedSolarDiagramm"] = [this] { PrintSelectedSolarDiagramm(); };
-  handlers_["OpenInsolationDateDlg"] = [this] { OpenInsolationDateDlgExecute(); };
   handlers_["OpenComplexMicrof"] = [this] { OpenComplexMicrofExecute(); };
   // Without an action of their own: their tool buttons run them.
   handlers_[kFloorEditorButton] = [this] { FloorWndActionExecute(); };
-  handlers_[kSunPathReportButton] = [this] { SolarDiagrammToExcelExecute(); };
   // Without an action of its own: the object tree's button runs it.
   handlers_[kGapRayCommand] = [this] { ShowGapRayExecute(); };
-  Bind("ChangeRoomLightProps", [this] { ChangeRoomLightPropsExecute(); });
-  Bind("OpenKeoView", [this] { OpenKeoViewExecute(); });
 }

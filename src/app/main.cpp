@@ -499,6 +499,7 @@ void TMainForm::BindHandlers() {
   BindPeripheryCommands();
   BindSceneCommands();
   BindUpdateCommands();
+  BindRegisteredCommands();
   // A command without an action of its own runs from its buttons only.
   for (const TMainCommands::TBinding& binding : TMainCommands::Bindings()) {
     const std::string name = binding.name;
@@ -516,6 +517,19 @@ void TMainForm::BindHandlers() {
     const std::string name = button->objectName().toStdString();
     connect(button, &QPushButton::clicked, this,
             [this, name] { RunGuarded(name, [this, name] { commands_.Execute(name); }); });
+  }
+}
+
+void TMainForm::BindRegisteredCommands() {
+  // The subsystems' commands; one without an action of its own runs from its buttons or from a
+  // property sheet's button.
+  for (const auto& [name, registered] : ProgramCatalogue().Handlers()) {
+    std::function<void()> handler = [this, run = registered] { run(*this); };
+    if (Action(name) != nullptr) {
+      Bind(name, std::move(handler));
+    } else {
+      handlers_[name] = std::move(handler);
+    }
   }
 }
 

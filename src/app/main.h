@@ -13,7 +13,11 @@
 //   MainSaving.cpp    saving, auto-save, field files, the new project
 //   MainDrawings.cpp  DXF drawings loaded as underlays and the DXF exports
 //   MainPeriphery.cpp help, the about box, the file association, the visual styles, the bench
-//   MainDaylight.cpp  the room-type command and the room daylight window
+//   MainDaylight.cpp  the rays of a window chosen in the object tree
+//
+// The subsystems' own commands, with their actions, menu and tab places and windows, are
+// registered in the program's catalogue (ActionCatalogue.h) by their folders; the window binds
+// them by name and keeps their windows (Windows()).
 //   MainUpdates.cpp   the update check, the updater window, the news page
 //   MainSceneCommands.cpp the bookmark menus, the zoom steps, the video command, field exports
 
@@ -25,6 +29,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ActionCatalogue.h"
 #include "app/AppSettings.h"
 #include "app/MainCommands.h"
 #include "app/NewWorld.h"
@@ -36,11 +41,11 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/KeptWindows.h"
 #include "views/kit/SceneShell.h"
 
 class QAction;
 class TColorShemasForm;
-class TGDIPTestsForm;
 namespace palette {
 class IColorShemeHost;
 }
@@ -62,22 +67,16 @@ class TAgregatsForm;
 class TAllMicrofsForm;
 class TMicrofsGroup;
 class TCalculatedFieldsForm;
-class TRiskForm;
 class TToolsForm;
 class TDelone;
 class TGISReaderForm;
 class TExportForm;
 class TGuideForm;
-class TOND86TestsForm;
-class TExcelImportForm;
-class TChangeIngredientDlgForm;
 class TBodyGeometryForm;
 class TIsolineEditorForm;
 class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
-class TRoomLightPropsDlgForm;
-class TSelectInsolationDateDlgForm;
 class TWorld;
 class TMirrorWnd;
 
@@ -88,8 +87,6 @@ inline constexpr const char* kDatabaseConnectFailed =
     "Не удалось установить соединение с базой данных!\n\rПроверьте наличие драйверов SQLite3 на компьютере.";
 inline constexpr const char* kRecentFileMissing = "Файл не найден в указанном размещении: \n";
 inline constexpr const char* kAskLoadDxf = "Загрузить подоснову из файла DXF?";
-inline constexpr const char* kNoSunPathDiagram =
-    "Солнечная диаграмма участка не построена: постройте её кнопкой «Солнечная диаграмма участка».";
 
 // The question before an unsaved world closes.
 std::string SaveChangesQuestion(const std::string& worldName);
@@ -277,7 +274,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // ---- Windows of other commands (MainWindows.cpp), each made on first use ----
   TAgregatsForm* AgregatsForm();
   TAllMicrofsForm* AllMicrofsForm();
-  TRiskForm* RiskForm() const { return risk_; }
   // The tools palette, made when first shown.
   TToolsForm* ToolsForm() const { return tools_; }
   TCalculatedFieldsForm* CalculatedFieldsForm() const { return calculatedFields_; }
@@ -291,31 +287,11 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void OpenSoundPropsExecute();
   void ShowMicrofsListExecute();
   void GroupMicrofsReportExecute();
-  void OpenRiskFormExecute();
   void AddCalculatedFieldExecute();
   void OpenMicrofExecute();
   // The dialog of the selected composite source's calculation point, whose report «Все
   // источники» is the protocol of that point.
   void OpenComplexMicrofExecute();
-  void AddIngredientExecute();
-  void OpenONDTestsExecute();
-  // A new spreadsheet import window; none without an active project (told).
-  TExcelImportForm* ImportFromExcelExecute();
-  TOND86TestsForm* OND86TestsForm();
-  TChangeIngredientDlgForm* ChangeIngredientDlg() const { return ingredientDlg_; }
-  // The insolation point of the selected window, shown in the active scene window
-  // (MainInsolation.cpp).
-  void AddGapInsolationExecute();
-  // The active scene window looks out of the window of the selected insolation point.
-  void SetInsolationWindowViewExecute();
-  // "Дата расчёта": the calculation-date dialog on the selected insolation point or on the
-  // insolation manager, modally, then the tree refilled; nothing for another selection.
-  void OpenInsolationDateDlgExecute();
-  // The calculation-date dialog, the one of the run, made on first use.
-  TSelectInsolationDateDlgForm* InsolationDateDlg();
-  // "Отчёт по солнечной диаграмме": the tick table of the site's sun-path diagram; without one
-  // kNoSunPathDiagram is told.
-  void SolarDiagrammToExcelExecute();
   // The colour schemes of the reference database (the shell's schemes).
   void LoadColorShemasFromDatabase();
   std::vector<platform::TColorSheme> ColorShemas;
@@ -339,32 +315,9 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void OpenBodyGeometry(TBody& body) override;
   TBodyGeometryForm* BodyGeometryWindow() const { return bodyGeometry_; }
 
-  // ---- Drawing sheets (MainSheets.cpp): each command opens an editor window on the sheet ----
-  // "Эскиз всего плана": the plan of the whole world.
-  void MakeLayout100Execute();
-  // "Показать картинку фасада": the facade sheet of the selected point group on a facade.
-  void MakeFasadePlotExecute();
-  // The daylight plan and section sketches of the selected window.
-  void OpenKeoPlotsExecute();
-  // The sheet of the active field ("Макет для печати").
-  void PrintDeloneExecute();
-  // "Схема помещения": the insolation sketch of the selected sun-path diagram, recast first.
-  void OpenSolarDiagrammPrintExecute();
-  void PrintSelectedSolarDiagramm();
-  // A new editor window, shown; the sheet is opened by the caller before showing.
-  TGDIPTestsForm* NewSheetWindow();
-
   // ---- Daylight windows (MainDaylight.cpp) ----
-  // "Изменить тип помещения": the selected room takes the type chosen in the room-type dialog,
-  // the one dialog of the run, made on first use.
-  void ChangeRoomLightPropsExecute();
-  TRoomLightPropsDlgForm* RoomLightPropsDlg();
-  // "Расчёт КЕО": a new room daylight window on the selected room.
-  void OpenKeoViewExecute();
   // The object tree's "Показать лучи проёма".
   void ShowGapRayExecute();
-  // How the room-type dialog is shown (modally by default); true for OK.
-  std::function<bool(TRoomLightPropsDlgForm&)> RunRoomLightPropsDlg;
 
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
   // Runs the command of that name as if the person had chosen it: an action is triggered (its
@@ -372,8 +325,13 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void ExecuteAction(const std::string& name) override;
   void ExecuteAction(const std::string& name, const TCommandSender& sender);
   TMainCommands& Commands() { return commands_; }
-  // ICommandHost.
+  // ICommandHost, with what the commands registered by the subsystems ask (ICommandContext).
   TWorld* CommandWorld() const override { return ActiveWorld; }
+  QWidget* CommandWindow() override { return this; }
+  bool CalculationRunning() const override { return commands_.CalculationRunning(); }
+  QWidget* KeptWindow(const std::string& name) override { return windows_.Window(name, *this, this); }
+  // The windows the registered commands keep, each made on first use.
+  const TKeptWindows& Windows() const { return windows_; }
   platform::TSelectionSteps& CommandSteps() override { return Steps; }
   void SetPointerButtonDown() override;
   bool AskPlanBounds(const std::string& xMin, const std::string& xMax, const std::string& yMin,
@@ -427,6 +385,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BuildSceneCommandMenus();
   void BindUpdateCommands();
   void BindSceneCommands();
+  // Binds the commands the subsystems registered in the catalogue.
+  void BindRegisteredCommands();
   // Ticks the action of the active style, or none.
   void TickStyleAction();
   // Shows the calculation points window on the active world, on the group's points when given.
@@ -477,19 +437,15 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TUpdaterForm* updater_ = nullptr;
   TForm1* tests_ = nullptr;
   TAllMicrofsForm* allMicrofs_ = nullptr;
-  TRiskForm* risk_ = nullptr;
   TToolsForm* tools_ = nullptr;
   TCalculatedFieldsForm* calculatedFields_ = nullptr;
   std::unique_ptr<palette::IColorShemeHost> colorShemeHost_;
   TColorShemasForm* colorShemas_ = nullptr;
-  TOND86TestsForm* ond86Tests_ = nullptr;
-  TChangeIngredientDlgForm* ingredientDlg_ = nullptr;
-  TRoomLightPropsDlgForm* roomLightPropsDlg_ = nullptr;
-  TSelectInsolationDateDlgForm* insolationDateDlg_ = nullptr;
   TBodyGeometryForm* bodyGeometry_ = nullptr;
   TIsolineEditorForm* isolineEditor_ = nullptr;
   std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
+  TKeptWindows windows_{ProgramCatalogue()};
   TAutoSaver autoSaver_;
   int busy_ = 0;
   bool servicesInstalled_ = false;

@@ -3,31 +3,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 namespace {
 
-TEST(ActionCatalogue, EveryRowInItsCategoryInOrderAndTheReopenSlotsAfter) {
+TEST(ActionCatalogue, EveryRowOfEveryCategoryOnceWithTheReopenSlots) {
+  // The main window and the subsystems together register every row of the action manager.
   const auto& rows = ActionCatalogue();
   ASSERT_EQ(rows.size(), 176u + kReopenActionCount);
-  const std::vector<std::pair<std::string, int>> categories{
-      {"Файл", 11},       {"Редактор", 23}, {"Вид", 11}, {"Сцена", 20},  {"Помещения", 14},
-      {"Шум", 47},        {"Действия", 21}, {"Справка", 7}, {"Последние открытые", 1},
-      {"ОНД86", 6},       {"ЭМИ", 5},       {"Инсоляция", 7}, {"", 3}};
-  std::size_t at = 0;
-  for (const auto& [category, count] : categories) {
-    for (int i = 0; i < count; ++i, ++at) EXPECT_EQ(rows[at].category, category) << rows[at].name;
-  }
-  for (int slot = 0; slot < kReopenActionCount; ++slot, ++at) {
-    EXPECT_EQ(rows[at].name, "Action" + std::to_string(8 + slot));
-    EXPECT_EQ(rows[at].caption, rows[at].name);
-    EXPECT_EQ(rows[at].category, "");
+  std::map<std::string, int> categories;
+  for (const auto& row : rows) ++categories[row.category];
+  EXPECT_EQ(categories, (std::map<std::string, int>{{"Файл", 11},
+                                                    {"Редактор", 23},
+                                                    {"Вид", 11},
+                                                    {"Сцена", 20},
+                                                    {"Помещения", 14},
+                                                    {"Шум", 47},
+                                                    {"Действия", 21},
+                                                    {"Справка", 7},
+                                                    {"Последние открытые", 1},
+                                                    {"ОНД86", 6},
+                                                    {"ЭМИ", 5},
+                                                    {"Инсоляция", 7},
+                                                    {"", 3 + kReopenActionCount}}));
+  for (int slot = 0; slot < kReopenActionCount; ++slot) {
+    const TActionRow* row = FindActionRow("Action" + std::to_string(8 + slot));
+    ASSERT_NE(row, nullptr) << slot;
+    EXPECT_EQ(row->caption, row->name);
+    EXPECT_EQ(row->category, "");
   }
   std::set<std::string> names;
   for (const auto& row : rows) EXPECT_TRUE(names.insert(row.name).second) << row.name;
+  // The file dialog of the project comes before the field's: it keeps Ctrl+O.
   EXPECT_EQ(rows.front().name, "Action1");
-  EXPECT_EQ(rows[175].name, "OpenKeoPlots");
+  const auto at = [&](const char* name) {
+    return std::find_if(rows.begin(), rows.end(), [&](const TActionRow& r) { return r.name == name; });
+  };
+  EXPECT_LT(at("FileOpen1"), at("LoadDelone"));
 }
 
 TEST(ActionCatalogue, CaptionsAndHintsAsTheProgramShowsThem) {

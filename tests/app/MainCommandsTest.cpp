@@ -45,12 +45,17 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 // ---- The table of handlers ----
 
 TEST(MainCommandsTable, EveryRowHasAHandlerOrWaitsForANamedPartOfTheProgram) {
-  // The file commands, the recent files and the windows of their own are the window's.
-  const std::set<std::string> windowOwn(TMainCommands::WindowActions().begin(), TMainCommands::WindowActions().end());
+  // The file commands, the recent files and the windows of their own are the window's; the
+  // subsystems register theirs in the catalogue.
+  std::set<std::string> windowOwn(TMainCommands::WindowActions().begin(), TMainCommands::WindowActions().end());
   std::set<std::string> bound;
   for (const auto& binding : TMainCommands::Bindings()) {
     EXPECT_TRUE(bound.insert(binding.name).second) << binding.name << " bound twice";
     EXPECT_EQ(TMainCommands::UnboundActions().count(binding.name), 0u) << binding.name << " is bound and listed";
+  }
+  for (const auto& [name, handler] : ProgramCatalogue().Handlers()) {
+    EXPECT_TRUE(windowOwn.insert(name).second) << name << " registered and handled by the window";
+    EXPECT_EQ(bound.count(name), 0u) << name << " registered and bound";
   }
   for (const TActionRow& row : ActionCatalogue()) {
     const bool handled = bound.count(row.name) > 0 || windowOwn.count(row.name) > 0;

@@ -159,6 +159,9 @@ class CommandHost : public ICommandHost {
     executed.push_back(name);
     if (commands != nullptr) commands->Execute(name);
   }
+  QWidget* CommandWindow() override { return nullptr; }
+  bool CalculationRunning() const override { return commands != nullptr && commands->CalculationRunning(); }
+  QWidget* KeptWindow(const std::string&) override { return nullptr; }
   platform::TSelectionSteps& CommandSteps() override { return steps; }
   void ShowSteps() override { ++stepsShown; }
   void SetPointerButtonDown() override { pointerDown = true; }

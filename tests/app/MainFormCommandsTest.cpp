@@ -22,6 +22,7 @@
 #include "core/Delone.h"
 #include "factors/ONDLib.h"
 #include "factors/ui/ChangeIngredientDlg.h"
+#include "factors/ui/FactorsCommands.h"
 #include "factors/ui/OND86Tests.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -314,11 +315,11 @@ TEST_F(MainFormCommands, ASubstanceIsAddedToTheSelectedStackThroughTheDialog) {
   TPointONDSource* stack = manager.AddSource(std::make_unique<TPointONDSource>());
   // Without a stack selected no dialog is made.
   form->Action("AddIngredient")->trigger();
-  EXPECT_EQ(form->ChangeIngredientDlg(), nullptr);
+  EXPECT_EQ(form->Windows().Made(kIngredientDialog), nullptr);
   world.LastSelected = stack;
   const auto choose = [this](int item, bool ok) {
     QTimer::singleShot(0, [this, item, ok] {
-      TChangeIngredientDlgForm* dialog = form->ChangeIngredientDlg();
+      auto* dialog = form->Windows().MadeAs<TChangeIngredientDlgForm>(kIngredientDialog);
       ASSERT_NE(dialog, nullptr);
       ASSERT_TRUE(dialog->isVisible());
       dialog->ComboBox1->setCurrentIndex(item);
@@ -342,12 +343,13 @@ TEST_F(MainFormCommands, TheAirDispersionCheckWindowOpensFromItsTabButton) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
-  TOND86TestsForm* window = form->OND86TestsForm();
+  auto* window = form->Windows().MadeAs<TOND86TestsForm>(kOND86TestsWindow);
+  ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), Q("ОНД 86"));
   window->close();
   form->Action("OpenONDTests")->trigger();
-  EXPECT_EQ(form->OND86TestsForm(), window) << "one window for the run";
+  EXPECT_EQ(form->Windows().Made(kOND86TestsWindow), window) << "one window for the run";
   EXPECT_TRUE(window->isVisible());
 }
 

@@ -27,6 +27,7 @@
 #include "support/XlsxReader.h"
 #include "factors/InsolationCommands.h"
 #include "factors/InsolationLib.h"
+#include "factors/ui/InsolationWindowCommands.h"
 #include "factors/ui/SelectInsolationDateDlg.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"

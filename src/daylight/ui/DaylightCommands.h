@@ -1,0 +1,9 @@
+#pragma once
+// The daylight commands: the room type of the selected room, chosen in the room-type dialog kept
+// for the run, and a new room daylight window on the selected room.
+
+class TCommandCatalogue;
+
+inline constexpr const char* kRoomLightPropsDialog = "RoomLightPropsDlg";
+
+void RegisterDaylightCommands(TCommandCatalogue& catalogue);

@@ -1,0 +1,16 @@
+#pragma once
+// The insolation commands that work in the active scene window or open a window of their own: the
+// insolation point of a window and the view out of it, the calculation-date dialog (kept for the
+// run) and the tick table of the site's sun-path diagram.
+
+class TCommandCatalogue;
+
+// The tick table of the site's sun-path diagram in a spreadsheet (a tool button's command).
+inline constexpr const char* kSunPathReportButton = "SolarDiagrammToExcel";
+// The calculation-date dialog, run by a property sheet's button.
+inline constexpr const char* kInsolationDateCommand = "OpenInsolationDateDlg";
+inline constexpr const char* kInsolationDateDialog = "InsolationDateDlg";
+inline constexpr const char* kNoSunPathDiagram =
+    "Солнечная диаграмма участка не построена: постройте её кнопкой «Солнечная диаграмма участка».";
+
+void RegisterInsolationWindowCommands(TCommandCatalogue& catalogue);

@@ -1,0 +1,28 @@
+#pragma once
+// The windows the registered commands keep for the run: each made by its maker in the command
+// catalogue the first time a command asks for it, and made again only after it was deleted.
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "views/kit/CommandCatalogue.h"
+
+class TKeptWindows {
+ public:
+  explicit TKeptWindows(const TCommandCatalogue& catalogue) : catalogue_(catalogue) {}
+
+  // The window of that name, made on first use with parent; null when no maker has that name.
+  QWidget* Window(const std::string& name, ICommandContext& context, QWidget* parent);
+  // The window when it was made and still stands, else null.
+  QWidget* Made(const std::string& name) const;
+  template <typename Window>
+  Window* MadeAs(const std::string& name) const {
+    return dynamic_cast<Window*>(Made(name));
+  }
+
+ private:
+  const TCommandCatalogue& catalogue_;
+  std::map<std::string, QPointer<QWidget>> windows_;
+};
