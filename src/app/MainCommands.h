@@ -10,7 +10,6 @@
 //   MainCommandsDelete.cpp      the one delete command and the absorber deletion
 //   MainCommandsGeometry.cpp    bounds, relief, topology, undo, linking, refreshing, the steps
 //   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
-//   MainCommandsFactors.cpp     air dispersion and EMI
 //   MainCommandsWindows.cpp     further views and the balloon
 //   MainCommandsScene.cpp       camera bookmarks, scene output, zoom, the insolation protocol
 //   MainCommandsTable.cpp       the table of handlers by command name
@@ -145,17 +144,9 @@ class TMainCommands {
   void AddDelonePoint(const TCommandSender&);
   void SetAddVertDelone(const TCommandSender&);
   void AddNewNet(const TCommandSender&);
-  void AddPointONDSource(const TCommandSender&);
-  void AddONDCalcPoint(const TCommandSender&);
-  void SetAddVertONDDelone(const TCommandSender&);
-  void AddAntenna(const TCommandSender&);
-  void AddEmiCalcPoint(const TCommandSender&);
-  void SetAddVertEmiDelone(const TCommandSender&);
   void AddSolarDiagramm(const TCommandSender&);
   void SetAddHorDelone(const TCommandSender&);
   void SetAdd3dDelone(const TCommandSender&);
-  void SetAddHorONDDelone(const TCommandSender&);
-  void SetAddHorEmiDelone(const TCommandSender&);
   void AddFloorGap(const TCommandSender&);
   void SetZeroPoint(const TCommandSender&);
   void SetAddLineSound(const TCommandSender&);
@@ -256,10 +247,6 @@ class TMainCommands {
   void DoRayCastSolarDiagramm(const TCommandSender&);
   void AllMicrofsReport(const TCommandSender&);
   void GetRoomRays(const TCommandSender&);
-
-  // ---- Air dispersion and EMI ----
-  // Reads a pattern file into the selected antenna; a refused file is told with its reason.
-  void AntennaFileOpen(const TCommandSender&);
 
   // ---- Bookmarks, scene output and zoom (MainCommandsScene.cpp) ----
   // "Добавить закладку": the camera of the active scene window under a name asked for.

@@ -32,14 +32,7 @@ void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerC
 }  // namespace
 
 void TMainCommands::ScenePattern(TWorldOperations operation) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  IViewCommands& commands = ViewCommandsOf(*view);
-  Begin(*view, operation);
-  if (IsScene(*view)) {
-    commands.SetViewerCursor(C::crCross);
-    commands.RefreshView();
-  }
+  if (TMirrorWnd* view = View()) viewmodes::ScenePattern(*view, operation);
 }
 
 void TMainCommands::SetAddSound(const TCommandSender&) { ScenePattern(W::wAddSound); }
@@ -49,41 +42,16 @@ void TMainCommands::AddRoom(const TCommandSender&) { ScenePattern(W::wAddRoom); 
 void TMainCommands::AddDelonePoint(const TCommandSender&) { ScenePattern(W::wAddDelonePoint); }
 void TMainCommands::SetAddVertDelone(const TCommandSender&) { ScenePattern(W::wAddVertDelone); }
 void TMainCommands::AddNewNet(const TCommandSender&) { ScenePattern(W::wAddNet); }
-void TMainCommands::AddPointONDSource(const TCommandSender&) { ScenePattern(W::wAddONDPointSource); }
-void TMainCommands::AddONDCalcPoint(const TCommandSender&) { ScenePattern(W::wAddONDCalcPoint); }
-void TMainCommands::SetAddVertONDDelone(const TCommandSender&) { ScenePattern(W::wAddVertONDDelone); }
-void TMainCommands::AddAntenna(const TCommandSender&) { ScenePattern(W::wAddAntenna); }
-void TMainCommands::AddEmiCalcPoint(const TCommandSender&) { ScenePattern(W::wAddEmiCalcPoint); }
-void TMainCommands::SetAddVertEmiDelone(const TCommandSender&) { ScenePattern(W::wAddVertEmiDelone); }
 void TMainCommands::AddSolarDiagramm(const TCommandSender&) { ScenePattern(W::wAddSolarDiagramm); }
 
-namespace {
-
-// The horizontal field modes: the field kind is 2D.
-void HorizontalField(TMirrorWnd* view, bool is3D) {
-  if (view != nullptr) view->NeedDelone3D = is3D;
-}
-
-}  // namespace
-
 void TMainCommands::SetAddHorDelone(const TCommandSender&) {
-  HorizontalField(View(), false);
+  if (TMirrorWnd* view = View()) viewmodes::HorizontalField(*view, false);
   ScenePattern(W::wAddHorDelone);
 }
 
 void TMainCommands::SetAdd3dDelone(const TCommandSender&) {
-  HorizontalField(View(), true);
+  if (TMirrorWnd* view = View()) viewmodes::HorizontalField(*view, true);
   ScenePattern(W::wAddHorDelone);
-}
-
-void TMainCommands::SetAddHorONDDelone(const TCommandSender&) {
-  HorizontalField(View(), false);
-  ScenePattern(W::wAddHorONDDelone);
-}
-
-void TMainCommands::SetAddHorEmiDelone(const TCommandSender&) {
-  HorizontalField(View(), false);
-  ScenePattern(W::wAddHorEmiDelone);
 }
 
 void TMainCommands::AddFloorGap(const TCommandSender&) {

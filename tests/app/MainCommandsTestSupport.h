@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ActionCatalogue.h"
 #include "app/MainCommands.h"
 #include "app/NewWorld.h"
 #include "noise/model/SoundCommander.h"
@@ -230,7 +231,16 @@ class CommandFixture {
     platform::InstallUserInteraction(std::move(previousUi_));
   }
 
-  bool Run(const std::string& name, const TCommandSender& sender = {}) { return commands.Execute(name, sender); }
+  // Runs the named command as the main window does: the window's own handler, else the one a
+  // subsystem registered in the program's catalogue.
+  bool Run(const std::string& name, const TCommandSender& sender = {}) {
+    if (commands.Execute(name, sender)) return true;
+    const auto& registered = ProgramCatalogue().Handlers();
+    const auto handler = registered.find(name);
+    if (handler == registered.end()) return false;
+    handler->second(host);
+    return true;
+  }
   std::vector<std::string> Messages() const { return person->Messages(); }
 
   // A building box of the world, named.

@@ -2,11 +2,14 @@
 
 #include <QDialog>
 
+#include "factors/EMILib.h"
 #include "factors/ONDLib.h"
 #include "factors/ui/ChangeIngredientDlg.h"
 #include "factors/ui/OND86Tests.h"
 #include "factors/ui/RiskFormUnit.h"
+#include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/ViewModes.h"
 #include "world/Architect.h"
 
 namespace {
@@ -78,6 +81,56 @@ void AddIngredient(ICommandContext& context) {
   context.ExecuteAction("RefreshGuide");
 }
 
+// A placement or a section mode on the active world's active view.
+TCommandHandler SceneMode(TWorldOperations operation) {
+  return WhenWorldIdle([operation](ICommandContext& context) {
+    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) viewmodes::ScenePattern(*view, operation);
+  });
+}
+
+// A horizontal field's mode: the field it lays out is a flat one.
+TCommandHandler FlatFieldMode(TWorldOperations operation) {
+  return WhenWorldIdle([operation](ICommandContext& context) {
+    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) {
+      viewmodes::HorizontalField(*view, false);
+      viewmodes::ScenePattern(*view, operation);
+    }
+  });
+}
+
+// "Загрузить диаграмму направленности": a pattern file read into the selected antenna; a refused
+// file is told with its reason.
+void AntennaFileOpen(ICommandContext& context) {
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Open;
+  question.defaultExt = ".msi";
+  const std::optional<std::string> file = platform::AskFileName(question);
+  if (!file) return;
+  TWorld* world = context.CommandWorld();
+  auto* antenna = world != nullptr ? dynamic_cast<TPointAntenna*>(world->LastSelected) : nullptr;
+  if (antenna == nullptr) return;
+  std::string why;
+  if (!antenna->LoadPatternFile(*file, why)) {
+    platform::ShowMessage("Не удалось загрузить диаграмму направленности из файла " + *file + ":\n\r" + why);
+    return;
+  }
+  // The pattern is kept in the project.
+  world->Saved = false;
+}
+
+void AddFactorsModes(TCommandCatalogue& catalogue) {
+  using W = TWorldOperations;
+  catalogue.AddHandler("AddPointONDSource", SceneMode(W::wAddONDPointSource));
+  catalogue.AddHandler("AddONDCalcPoint", SceneMode(W::wAddONDCalcPoint));
+  catalogue.AddHandler("SetAddVertONDDelone", SceneMode(W::wAddVertONDDelone));
+  catalogue.AddHandler("SetAddHorONDDelone", FlatFieldMode(W::wAddHorONDDelone));
+  catalogue.AddHandler("AddAntenna", SceneMode(W::wAddAntenna));
+  catalogue.AddHandler("AddEmiCalcPoint", SceneMode(W::wAddEmiCalcPoint));
+  catalogue.AddHandler("SetAddVertEmiDelone", SceneMode(W::wAddVertEmiDelone));
+  catalogue.AddHandler("SetAddHorEmiDelone", FlatFieldMode(W::wAddHorEmiDelone));
+  catalogue.AddHandler("AntennaFileOpen", WhenWorldIdle(AntennaFileOpen));
+}
+
 void AddFactorsHandlers(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("OpenRiskForm", [](ICommandContext& context) { ShowKept(context.KeptWindow(kRiskWindow)); });
   catalogue.AddHandler("OpenONDTests",
@@ -92,4 +145,5 @@ void RegisterFactorsCommands(TCommandCatalogue& catalogue) {
   AddFactorsTabs(catalogue);
   AddFactorsWindows(catalogue);
   AddFactorsHandlers(catalogue);
+  AddFactorsModes(catalogue);
 }

@@ -56,6 +56,13 @@ TToolButtonRow ToolButton(const std::string& hint, const std::string& command, b
   return button;
 }
 
+TCommandHandler WhenWorldIdle(TCommandHandler handler) {
+  return [handler = std::move(handler)](ICommandContext& context) {
+    if (context.CommandWorld() == nullptr || context.CalculationRunning()) return;
+    handler(context);
+  };
+}
+
 void TCommandCatalogue::AddAction(TActionRow row) {
   if (FindAction(row.name) != nullptr) Refuse("действие повторено", row.name);
   actions_.push_back(std::move(row));

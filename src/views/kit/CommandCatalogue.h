@@ -99,6 +99,9 @@ Window* KeptWindowAs(ICommandContext& context, const std::string& name) {
 }
 
 using TCommandHandler = std::function<void(ICommandContext&)>;
+// The handler run only with an active world whose calculation is not running, as every command
+// that changes the model is; otherwise the command does nothing.
+TCommandHandler WhenWorldIdle(TCommandHandler handler);
 // Makes a kept window; its parent is the main window.
 using TWindowMaker = std::function<QWidget*(ICommandContext&, QWidget* parent)>;
 

@@ -24,4 +24,16 @@ void StartPlanLine(TMirrorWnd& view, TWorldOperations operation) {
   commands.FocusView();
 }
 
+void ScenePattern(TMirrorWnd& view, TWorldOperations operation) {
+  Begin(view, operation);
+  if (!IsScene(view)) return;
+  IViewCommands& commands = ViewCommandsOf(view);
+  commands.SetViewerCursor(TViewCursor::crCross);
+  commands.RefreshView();
+}
+
+void HorizontalField(TMirrorWnd& view, bool is3D) {
+  view.NeedDelone3D = is3D;
+}
+
 }  // namespace viewmodes

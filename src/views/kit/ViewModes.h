@@ -17,5 +17,10 @@ bool IsPlanEditor(TMirrorWnd& view);
 // The floor-plan editor draws the line of a door or a window, or the cut of a room, itself: the
 // operation started with a cross on the view, which takes the keyboard.
 void StartPlanLine(TMirrorWnd& view, TWorldOperations operation);
+// The scene-mode pattern of the placements and the field modes: the operation from its start, and
+// on a scene window a cross on its viewer and the scene refreshed.
+void ScenePattern(TMirrorWnd& view, TWorldOperations operation);
+// A horizontal field mode says whether the field it lays out is a 3D one.
+void HorizontalField(TMirrorWnd& view, bool is3D);
 
 }  // namespace viewmodes
