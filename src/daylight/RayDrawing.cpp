@@ -187,21 +187,6 @@ int TRayPlot::MetricWidth(double pixelsPerMM, double scale) const {
   return Trunc(pixelsPerMM * (PlotBBox[3] - PlotBBox[0]) * 1000 / scale);
 }
 
-TPlotPrintLayout TRayPlot::PrintLayout(int pageWidth, int pageHeight) const {
-  const auto pagesFor = [](int size, int page) { return page > 0 ? std::max(1, (size + page - 1) / page) : 1; };
-  TPlotPrintLayout layout;
-  layout.Columns = pagesFor(PlanWidth(), pageWidth);
-  layout.Rows = pagesFor(PictureHeight(), pageHeight);
-  return layout;
-}
-
-std::vector<TPlotPixel> TPlotPrintLayout::PageOffsets(int pageWidth, int pageHeight) const {
-  std::vector<TPlotPixel> offsets;
-  for (int col = 0; col < Columns; ++col)
-    for (int row = 0; row < Rows; ++row) offsets.push_back({-col * pageWidth, -row * pageHeight});
-  return offsets;
-}
-
 std::string TRayPlot::WithExtension(const std::string& name, const std::string& ext) {
   const auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

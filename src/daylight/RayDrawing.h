@@ -5,9 +5,9 @@
 // plane coordinates (the calculation point at the origin, the main ray along +x), the drawn
 // extent, the pixel sizes and conversions, and the text labels (TPlotText), which are made at the
 // first drawing and then kept with whatever the user changed. DrawAll draws both drawings on two
-// canvases; the printing and saving rules are here too.
+// canvases; the picture's width for a printed page and the saved files' names are here too.
 //
-// The unit spans RayDrawing.cpp (coordinates, sizes, labels, printing and file names) and
+// The unit spans RayDrawing.cpp (coordinates, sizes, labels, print widths and file names) and
 // RayDrawingCompose.cpp (what is drawn).
 
 #include <array>
@@ -97,15 +97,6 @@ struct TPlotBorders {
   int Bottom = 20;
 };
 
-// What a printout looks like: the drawing width to print at and the pages.
-struct TPlotPrintLayout {
-  int Columns = 1;
-  int Rows = 1;
-  int Pages() const { return Columns * Rows; }
-  // The picture's offset on each page, columns left to right, rows top to bottom within each.
-  std::vector<TPlotPixel> PageOffsets(int pageWidth, int pageHeight) const;
-};
-
 class TRayPlot {
  public:
   TRayPlot();
@@ -147,8 +138,6 @@ class TRayPlot {
   int FitWidth(int pageWidth, int pageHeight) const;
   // The drawing width at a metric scale 1:scale on a printer of that many pixels per millimetre.
   int MetricWidth(double pixelsPerMM, double scale) const;
-  // The pages of the current picture, at least one.
-  TPlotPrintLayout PrintLayout(int pageWidth, int pageHeight) const;
 
   // The three files of a vector picture: the joined picture, the plan and the section.
   struct TSaveNames {

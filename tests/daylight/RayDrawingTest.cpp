@@ -205,23 +205,12 @@ TEST_F(RayDrawing, ADeadFacadeDrawsNothing) {
   EXPECT_EQ(section.calls, withoutSection);
 }
 
-TEST(RayDrawingPrint, PagesRoundUpAndArePrintedInColumnOrder) {
+TEST(RayDrawingPrint, ThePictureJoinsThePlanAboveTheSectionWithTheirMargins) {
   TRayPlot plot;
   plot.PlotBBox = {0, 0, 0, 10, 5, 5};
   plot.SetImagesSize(760);  // 800 x (420 + 420)
-  ASSERT_EQ(plot.PlanWidth(), 800);
-  ASSERT_EQ(plot.PictureHeight(), 840);
-  const struct {
-    int pageW, pageH, columns, rows;
-  } cases[] = {{400, 840, 2, 1}, {800, 840, 1, 1}, {799, 840, 2, 1}, {300, 400, 3, 3}, {1000, 1000, 1, 1}};
-  for (const auto& c : cases) {
-    const TPlotPrintLayout layout = plot.PrintLayout(c.pageW, c.pageH);
-    EXPECT_EQ(layout.Columns, c.columns) << c.pageW;
-    EXPECT_EQ(layout.Rows, c.rows) << c.pageH;
-  }
-  TPlotPrintLayout two{2, 2};
-  EXPECT_EQ(two.PageOffsets(100, 50),
-            (std::vector<TPlotPixel>{{0, 0}, {0, -50}, {-100, 0}, {-100, -50}}));
+  EXPECT_EQ(plot.PlanWidth(), 800);
+  EXPECT_EQ(plot.PictureHeight(), 840);
 }
 
 TEST(RayDrawingPrint, FittingAPictureTallerThanThePageMakesItAsHighAsThePage) {

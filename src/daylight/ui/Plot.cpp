@@ -1,22 +1,16 @@
 #include "daylight/ui/Plot.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,7 +21,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
 #include "views/drawings/canvas/ImageCodec.h"
+#include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/kit/SceneShell.h"
 #include "core/WorldBasis.h"
@@ -38,10 +34,6 @@ using daylightui::ToQColor;
 using daylightui::Told;
 
 namespace {
-
-constexpr const char* kNoPrinterSettings = "Не удалось получить настройки от принтера!";
-constexpr const char* kBadScale = "Вы неправильно ввели масштаб - нужны цифры!";
-constexpr const char* kPrintError = "Ошибка печати!";
 
 Qt::PenStyle ToQtStyle(TPlotPenStyle style) {
   switch (style) {
@@ -155,33 +147,6 @@ void TPlotImage::mouseDoubleClickEvent(QMouseEvent*) {
   Told([this] { form_.ImageDblClick(); });
 }
 
-// ---- Print settings ------------------------------------------------------------------------------
-
-TPlotPrintSettingsDlg::TPlotPrintSettingsDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("Настройки печати"));
-  FitButton = new QRadioButton(QString::fromUtf8("уместить на одном листе"));
-  CurrentButton = new QRadioButton(QString::fromUtf8("печать в текущем масштабе изображения"));
-  MetricButton = new QRadioButton(QString::fromUtf8("печать в метрическом масштабе"));
-  FitButton->setChecked(true);
-  ScaleEdit = new QLineEdit(QStringLiteral("200"));
-  auto* scale = new QHBoxLayout;
-  scale->addWidget(new QLabel(QString::fromUtf8("Метрический масштаб =   1:")));
-  scale->addWidget(ScaleEdit);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  auto* layout = new QVBoxLayout(this);
-  for (QRadioButton* b : {FitButton, CurrentButton, MetricButton}) layout->addWidget(b);
-  layout->addLayout(scale);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-}
-
-TPlotPrintSettingsDlg::Mode TPlotPrintSettingsDlg::Choice() const {
-  if (CurrentButton->isChecked()) return Mode::CurrentScale;
-  if (MetricButton->isChecked()) return Mode::MetricScale;
-  return Mode::FitOnePage;
-}
-
 // ---- The window ----------------------------------------------------------------------------------
 
 TPlotsForm::TPlotsForm(QWidget* parent) : QMainWindow(parent) {
@@ -222,12 +187,8 @@ TPlotsForm::TPlotsForm(QWidget* parent) : QMainWindow(parent) {
     return TSaveChoice{chosen.toStdString(), index};
   };
   PrintDialog1 = [this] { return drawing::ChoosePrinter(this); };
-  RunPrintSettings = [](TPlotPrintSettingsDlg& dlg) { return dlg.exec() == QDialog::Accepted; };
-  ConfirmPrint = [this](const std::string& paper, int pages) {
-    return QMessageBox::question(this, QString::fromUtf8("Вывод на принтер"),
-                                 Qt8("Размер бумаги: " + paper + "\nКоличество страниц: " + std::to_string(pages)),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-  };
+  RunPrintSettings = [](TPlotPrintDlgForm& dlg) { return dlg.exec() == QDialog::Accepted; };
+  RunPrePrint = [](TPrePrintDlgForm& dlg) { return dlg.exec() == QDialog::Accepted; };
   RunLabelDialog = [](TPlotLabelDLGForm& dlg) { return dlg.exec() == QDialog::Accepted; };
   RunPlanCoordDialog = [](TNewPlanCoordDlgForm& dlg) {
     dlg.exec();
@@ -449,56 +410,47 @@ void TPlotsForm::Print() {
     const std::shared_ptr<drawing::IPrinterSink> printer = PrintDialog1();
     if (printer != nullptr) PrintOn(*printer);
   } catch (const std::exception&) {
-    platform::ShowMessage(kPrintError);
+    platform::ShowMessage(drawing::kPrintFailed);
   }
 }
 
 void TPlotsForm::PrintOn(drawing::IPrinterSink& printer) {
-  const int pageW = printer.PrintableWidth();
-  const int pageH = printer.PrintableHeight();
-  const int dpi = printer.Resolution();
-  if (pageW <= 0 || pageH <= 0 || dpi <= 0) {
-    platform::ShowMessage(kNoPrinterSettings);
+  const drawing::TPrintableArea area = drawing::PrintableAreaOf(printer);
+  if (!area.Readable()) {
+    platform::ShowMessage(drawing::kPrinterUnreadable);
     return;
   }
-  // The page's own millimetres: the metric scale needs more than whole ones.
-  const double pageWmm = pageW * kMillimetresPerInch / dpi;
-  const double pageHmm = pageH * kMillimetresPerInch / dpi;
-  const auto printAt = [&](QPoint offset) {
-    printer.PaintOnPage([&](QPainter& painter) { painter.drawPicture(offset, AllMf); });
-  };
-  TPlotPrintSettingsDlg settings(this);
+  const int pageW = area.Width;
+  const int pageH = area.Height;
+  // The page's own millimetres at the printer's resolution: the metric scale needs more than
+  // whole ones.
+  const double pageWmm = pageW * kMillimetresPerInch / area.Dpi;
+  const double pageHmm = pageH * kMillimetresPerInch / area.Dpi;
+  TPlotPrintDlgForm settings(this);
   if (!RunPrintSettings(settings)) return;
-  const TPlotPrintSettingsDlg::Mode mode = settings.Choice();
-  if (mode == TPlotPrintSettingsDlg::Mode::FitOnePage) {
+  const TPrintScaling mode = settings.Scaling();
+  drawing::TPageTiles cover;
+  if (mode == TPrintScaling::FitOnePage) {
     SetImagesSize(Plot.FitWidth(pageW, pageH));
     DrawAll();
-    printer.BeginDoc();
-    printAt(QPoint(0, 0));
-    printer.EndDoc();
-    return;
-  }
-  if (mode == TPlotPrintSettingsDlg::Mode::MetricScale) {
-    double scale = 0;
-    const QString typed = settings.ScaleEdit->text().trimmed();
-    if (!TryStrToFloat(typed.toStdString(), scale) && !TryStrToFloat(QString(typed).replace(',', '.').toStdString(), scale))
-      scale = 0;
-    if (scale <= 0) {
-      platform::ShowMessage(kBadScale);
-      return;
+  } else {
+    if (mode == TPrintScaling::MetricScale) {
+      const std::optional<double> scale = drawing::ReadPrintScale(settings.ScaleText());
+      if (!scale) {
+        platform::ShowMessage(drawing::kBadPrintScale);
+        return;
+      }
+      SetImagesSize(Plot.MetricWidth(pageW / pageWmm, *scale));
+      DrawAll();
     }
-    SetImagesSize(Plot.MetricWidth(pageW / pageWmm, scale));
-    DrawAll();
+    cover = drawing::TilesToCover(Plot.PlanWidth(), Plot.PictureHeight(), pageW, pageH);
+    TPrePrintDlgForm confirm(this);
+    confirm.SetPrintout(static_cast<int>(std::lround(pageWmm)), static_cast<int>(std::lround(pageHmm)), cover.Pages());
+    if (!RunPrePrint(confirm)) return;
   }
-  const TPlotPrintLayout layout = Plot.PrintLayout(pageW, pageH);
-  const std::string paper = FormatFloat("0", pageWmm) + " x " + FormatFloat("0", pageHmm) + " мм";
-  if (!ConfirmPrint(paper, layout.Pages())) return;
-  printer.BeginDoc();
-  bool first = true;
-  for (const TPlotPixel& offset : layout.PageOffsets(pageW, pageH)) {
-    if (!first) printer.NewPage();
-    first = false;
-    printAt(QPoint(offset.X, offset.Y));
-  }
-  printer.EndDoc();
+  drawing::PrintPageTiles(printer, cover.Tiles(Plot.PlanWidth(), Plot.PictureHeight(), pageW, pageH),
+                          [&](const drawing::TPageTile& tile) {
+                            printer.PaintOnPage(
+                                [&](QPainter& painter) { painter.drawPicture(-tile.Area.X, -tile.Area.Y, AllMf); });
+                          });
 }

@@ -6,7 +6,6 @@
 // adds and edits labels, saves and prints at a chosen scale. The window is one of its world's
 // views; it leaves them when it closes and closes when an object its record refers to goes.
 
-#include <QDialog>
 #include <QMainWindow>
 #include <QPicture>
 #include <functional>
@@ -22,9 +21,10 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QRadioButton;
 class TNewPlanCoordDlgForm;
 class TPlotLabelDLGForm;
+class TPlotPrintDlgForm;
+class TPrePrintDlgForm;
 class TPlotsForm;
 class TTextLabelsForm;
 class TWorld;
@@ -48,18 +48,6 @@ class TPlotImage : public QWidget {
 
  private:
   TPlotsForm& form_;
-};
-
-// The print settings dialog "Настройки печати".
-class TPlotPrintSettingsDlg : public QDialog {
- public:
-  explicit TPlotPrintSettingsDlg(QWidget* parent = nullptr);
-  enum class Mode { FitOnePage, CurrentScale, MetricScale };
-  Mode Choice() const;
-  QRadioButton* FitButton = nullptr;     // "уместить на одном листе"
-  QRadioButton* CurrentButton = nullptr;  // "печать в текущем масштабе изображения"
-  QRadioButton* MetricButton = nullptr;   // "печать в метрическом масштабе"
-  QLineEdit* ScaleEdit = nullptr;         // "Метрический масштаб =   1:"
 };
 
 class TPlotsForm : public QMainWindow, public TListedWindow {
@@ -127,9 +115,10 @@ class TPlotsForm : public QMainWindow, public TListedWindow {
   std::function<std::optional<TSaveChoice>()> SaveDialog1;
   // The printer chosen, none when the print dialog is cancelled.
   std::function<std::shared_ptr<drawing::IPrinterSink>()> PrintDialog1;
-  std::function<bool(TPlotPrintSettingsDlg&)> RunPrintSettings;
-  // The question "Вывод на принтер" with the paper size and the page count.
-  std::function<bool(const std::string& paper, int pages)> ConfirmPrint;
+  // The print settings, fresh at every print, and the question "Вывод на принтер" with the paper
+  // size and the page count.
+  std::function<bool(TPlotPrintDlgForm&)> RunPrintSettings;
+  std::function<bool(TPrePrintDlgForm&)> RunPrePrint;
   std::function<bool(TPlotLabelDLGForm&)> RunLabelDialog;
   std::function<bool(TNewPlanCoordDlgForm&)> RunPlanCoordDialog;
 

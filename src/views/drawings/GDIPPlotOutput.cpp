@@ -14,6 +14,7 @@
 #include "platform/UserInteraction.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/canvas/ImageCodec.h"
+#include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/canvas/QtCanvas.h"
 
@@ -52,18 +53,6 @@ bool SizeBitmapToControl(QImage& bitmap, int controlWidth, int controlHeight) {
   if (bitmap.isNull()) return false;
   bitmap.fill(Qt::white);
   return true;
-}
-
-// The index of the last printer page along one side: Ceil(ratio) pages, at least one.
-int LastTileIndex(double ratio) {
-  int last = static_cast<int>(ratio);
-  if (ratio > 0 && ratio == std::floor(ratio)) --last;
-  return std::max(last, 0);
-}
-
-// The extent of the tile at index k of a page side of pageSize split into pieces of tileSize.
-int TileSize(int k, int tileSize, int pageSize) {
-  return k * tileSize + tileSize >= pageSize ? pageSize - k * tileSize : tileSize;
 }
 
 // The file name's extension with its dot, in upper case; empty without one.
@@ -141,11 +130,9 @@ TDrawStatus TGDIPPlot::DrawToTImageViewPort(QImage& Bitmap, int ControlWidth, in
 
 TDrawStatus TGDIPPlot::RenderPage(QImage& page) {
   if (AllImageRect.Width <= 0 || AllImageRect.Height <= 0) return TDrawStatus::dsFailed;
-  page = drawing::NewPageImage(AllImageRect.Width, AllImageRect.Height);
-  if (page.isNull()) return TDrawStatus::dsPageTooLarge;
-  drawing::QtCanvas canvas(&page);
-  PaintPageOn(canvas);
-  return TDrawStatus::dsDone;
+  page = drawing::PaintedPageImage(AllImageRect.Width, AllImageRect.Height,
+                                   [this](drawing::Canvas& canvas) { PaintPageOn(canvas); });
+  return page.isNull() ? TDrawStatus::dsPageTooLarge : TDrawStatus::dsDone;
 }
 
 TDrawStatus TGDIPPlot::DrawToTImage2(QImage& Page) {
@@ -175,40 +162,26 @@ TDrawStatus TGDIPPlot::DrawToPreviewImage(QImage& Bitmap, int ControlWidth, int 
 
 TDrawStatus TGDIPPlot::DrawToPrinter5(drawing::IPrinterSink& Printer) {
   const TFullDrawing full(*this);
-  bool begun = false;
   try {
     const int w = Printer.PrintableWidth();
     const int h = Printer.PrintableHeight();
     if (w <= 0 || h <= 0) throw std::runtime_error("у принтера нет области печати");
     UnselectAll();
-    Printer.BeginDoc();
-    begun = true;
     const int pageWidth = AllImageRect.Width;
     const int pageHeight = AllImageRect.Height;
-    const double rx = static_cast<double>(pageWidth) / w;
-    const double ry = static_cast<double>(pageHeight) / h;
-    if (rx <= 1 && ry <= 1) {
-      UnsetViewPort();
+    const drawing::TPageTiles cover = drawing::TilesToCover(pageWidth, pageHeight, w, h);
+    // A page of one printable area prints whole; a larger one through a view port per tile, the
+    // tiles without margins of their own.
+    drawing::PrintPageTiles(Printer, cover.Tiles(pageWidth, pageHeight, w, h), [&](const drawing::TPageTile& tile) {
+      if (cover.Pages() == 1) UnsetViewPort();
+      else SetViewPort(tile.Area.X, tile.Area.Y, tile.Area.Width, tile.Area.Height);
       PaintPageOn(Printer.PageCanvas());
-    } else {
-      // Column by column, each column from the top down; the tiles have no margins of their own.
-      const int lastColumn = LastTileIndex(rx);
-      const int lastRow = LastTileIndex(ry);
-      for (int i = 0; i <= lastColumn; ++i) {
-        for (int j = 0; j <= lastRow; ++j) {
-          if (i > 0 || j > 0) Printer.NewPage();
-          SetViewPort(i * w, j * h, TileSize(i, w, pageWidth), TileSize(j, h, pageHeight));
-          PaintPageOn(Printer.PageCanvas());
-        }
-      }
-    }
+    });
     UnsetViewPort();
-    Printer.EndDoc();
     return TDrawStatus::dsDone;
   } catch (const std::exception& error) {
     LogDrawingFailure("DrawToPrinter5", error);
     UnsetViewPort();
-    if (begun) Printer.Abort();
     return TDrawStatus::dsFailed;
   }
 }

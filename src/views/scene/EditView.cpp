@@ -18,6 +18,7 @@
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneFailures.h"
@@ -513,11 +514,12 @@ bool TEditViewForm::PrintTo(drawing::IPrinterSink& printer) {
   const QImage image = RenderImage(width, height);
   if (image.isNull()) return false;
   try {
-    printer.BeginDoc();
-    printer.PaintOnPage([&](QPainter& painter) { painter.drawImage(QRect(0, 0, width, height), image); });
-    printer.EndDoc();
+    // The plan is rendered for the page: one printer page.
+    drawing::PrintPageTiles(printer, drawing::TPageTiles{}.Tiles(width, height, width, height),
+                            [&](const drawing::TPageTile&) {
+                              printer.PaintOnPage([&](QPainter& painter) { painter.drawImage(QRect(0, 0, width, height), image); });
+                            });
   } catch (const std::exception&) {
-    printer.Abort();
     return false;
   }
   return true;

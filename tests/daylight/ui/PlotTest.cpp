@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,6 +33,7 @@
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
 #include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
@@ -82,14 +84,15 @@ struct DrawingsWindow : ::testing::Test, daylightui::SelectedBoxRoom {
   std::shared_ptr<PlotPrinter> PrintOn(std::shared_ptr<PlotPrinter> printer, int choice,
                                            const char* scale = "200") {
     form->PrintDialog1 = [printer] { return printer; };
-    form->RunPrintSettings = [choice, scale](TPlotPrintSettingsDlg& dlg) {
-      QRadioButton* buttons[] = {dlg.FitButton, dlg.CurrentButton, dlg.MetricButton};
+    form->RunPrintSettings = [choice, scale](TPlotPrintDlgForm& dlg) {
+      EXPECT_TRUE(dlg.SpreadRB->isChecked()) << "every print starts fitted on one sheet";
+      QRadioButton* buttons[] = {dlg.SpreadRB, dlg.CurSkaleRB, dlg.UseScaleRB};
       buttons[choice]->setChecked(true);
       dlg.ScaleEdit->setText(QString::fromUtf8(scale));
       return true;
     };
-    form->ConfirmPrint = [this](const std::string& paper, int pages) {
-      confirmed = paper + " / " + std::to_string(pages);
+    form->RunPrePrint = [this](TPrePrintDlgForm& dlg) {
+      confirmed = dlg.SizeLabel->text().toStdString() + " / " + dlg.PagesLabel->text().toStdString();
       return true;
     };
     Tool("Печать")->trigger();
@@ -299,14 +302,14 @@ TEST_F(DrawingsWindow, AMetricScaleSpreadsThePictureOverPagesInColumnOrder) {
   const double pxPerMM = 10;
   EXPECT_EQ(form->Plot.GlobalMaxWidth,
             static_cast<int>(pxPerMM * (form->Plot.PlotBBox[3] - form->Plot.PlotBBox[0]) * 1000 / 100));
-  const TPlotPrintLayout layout = form->Plot.PrintLayout(600, 500);
-  ASSERT_GT(layout.Pages(), 1);
-  ASSERT_EQ(static_cast<int>(pages.size()), layout.Pages());
-  EXPECT_EQ(confirmed, "60 x 50 мм / " + std::to_string(layout.Pages()));
-  const std::vector<TPlotPixel> offsets = layout.PageOffsets(600, 500);
-  for (std::size_t i = 0; i < offsets.size(); ++i)
-    EXPECT_EQ(pages[i], QPoint(offsets[i].X, offsets[i].Y)) << i;
-  if (layout.Rows > 1) EXPECT_EQ(pages[1], QPoint(0, -500)) << "down the first column first";
+  const int columns = (form->Plot.PlanWidth() + 599) / 600;
+  const int rows = (form->Plot.PictureHeight() + 499) / 500;
+  ASSERT_GT(columns * rows, 1);
+  ASSERT_EQ(static_cast<int>(pages.size()), columns * rows);
+  EXPECT_EQ(confirmed, "60 x 50 мм / " + std::to_string(columns * rows));
+  for (int i = 0; i < columns * rows; ++i)
+    EXPECT_EQ(pages[static_cast<std::size_t>(i)], QPoint(-600 * (i / rows), -500 * (i % rows))) << i;
+  if (rows > 1) EXPECT_EQ(pages[1], QPoint(0, -500)) << "down the first column first";
   EXPECT_EQ(form->Image1->Image.width(), form->Plot.PlanWidth());
 }
 

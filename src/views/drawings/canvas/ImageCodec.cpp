@@ -134,6 +134,16 @@ QImage NewPageImage(int width, int height) {
   return page;
 }
 
+QImage PaintedPageImage(int width, int height, const std::function<void(Canvas&)>& paint) {
+  QImage page = NewPageImage(width, height);
+  if (page.isNull()) return page;
+  {
+    QtCanvas canvas(&page);
+    paint(canvas);
+  }
+  return page;
+}
+
 QImage FlattenOverWhite(const QImage& page) {
   QImage flat(page.size(), QImage::Format_RGB32);
   if (flat.isNull()) return flat;

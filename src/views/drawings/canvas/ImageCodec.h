@@ -34,6 +34,10 @@ inline constexpr int kImageMemoryLimitMB = 2048;
 // memory, when it would take more than kImageMemoryLimitMB or a side is not positive.
 QImage NewPageImage(int width, int height);
 
+// The page painted by paint on a new page image; null, without painting, when NewPageImage
+// cannot make it.
+QImage PaintedPageImage(int width, int height, const std::function<void(Canvas&)>& paint);
+
 // The page laid over white, without alpha.
 QImage FlattenOverWhite(const QImage& page);
 

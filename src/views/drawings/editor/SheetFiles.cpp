@@ -10,8 +10,7 @@
 #include "views/drawings/DrawingSector.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPHorizGostStamp.h"
-#include "views/drawings/canvas/PrinterSink.h"
-#include "views/drawings/editor/ImageSizeRules.h"
+#include "views/drawings/canvas/PagePrinting.h"
 
 namespace editor {
 
@@ -203,10 +202,6 @@ bool OpenStamp(TGDIPPlot& sheet, const std::string& fileName) {
   return OpenSelected<TGPHorizGostStamp>(sheet, fileName);
 }
 
-std::optional<double> ReadPrintScale(const std::string& text) {
-  return ReadReal(text);
-}
-
 int MetricPrintWidth(int leftMM, int rightMM, int dpi, int printableWidth, double printableWidthMM,
                      double planeWidth, double N) {
   const int pixelsPerMM = static_cast<int>(dpi / 25.4);
@@ -214,21 +209,16 @@ int MetricPrintWidth(int leftMM, int rightMM, int dpi, int printableWidth, doubl
          static_cast<int>(printableWidth / printableWidthMM * (planeWidth * 1000 / N));
 }
 
-int PagesFor(int length, int page) {
-  if (page <= 0) return 0;
-  return length / page + (length % page != 0 ? 1 : 0);
-}
-
 bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSteps& steps, int screenWidth,
                 int screenDpi) {
-  const int dpi = printer.Resolution();
-  const int horzRes = printer.PrintableWidth();
-  const int vertRes = printer.PrintableHeight();
-  const double horzSize = printer.PrintableWidthMM();
-  if (dpi <= 0 || horzRes <= 0 || vertRes <= 0 || !(horzSize > 0)) {
-    platform::ShowMessage(kNoPrinterSettings);
+  const drawing::TPrintableArea area = drawing::PrintableAreaOf(printer);
+  if (!area.Readable()) {
+    platform::ShowMessage(drawing::kPrinterUnreadable);
     return false;
   }
+  const int dpi = area.Dpi;
+  const int horzRes = area.Width;
+  const int vertRes = area.Height;
   sheet.UnsetViewPort();
   const std::array<TXYZ, 2> box = sheet.BBox2D;
   bool printed = false;
@@ -238,13 +228,13 @@ bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSt
         sheet.SetPageWH(horzRes, vertRes, dpi, true);
         break;
       case TPrintScaling::MetricScale: {
-        const std::optional<double> N = ReadPrintScale(steps.scaleText);
-        if (!N || !(*N > 0)) {
-          platform::ShowMessage(kBadPrintScale);
+        const std::optional<double> N = drawing::ReadPrintScale(steps.scaleText);
+        if (!N) {
+          platform::ShowMessage(drawing::kBadPrintScale);
           return false;
         }
         const double planeWidth = std::fabs(sheet.BBox2D[1].x - sheet.BBox2D[0].x);
-        sheet.SetPageWidth(MetricPrintWidth(sheet.BordersMM.Left, sheet.BordersMM.Right, dpi, horzRes, horzSize,
+        sheet.SetPageWidth(MetricPrintWidth(sheet.BordersMM.Left, sheet.BordersMM.Right, dpi, horzRes, area.WidthMM,
                                             planeWidth, *N),
                            dpi);
         break;
@@ -253,8 +243,9 @@ bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSt
         sheet.SetPageWidth(sheet.AllImageRect.Width, dpi);
         break;
     }
-    const int nx = PagesFor(sheet.AllImageRect.Width, horzRes);
-    const int ny = PagesFor(sheet.AllImageRect.Height, vertRes);
+    const drawing::TPageTiles cover = drawing::TilesToCover(sheet.AllImageRect.Width, sheet.AllImageRect.Height, horzRes, vertRes);
+    const int nx = cover.Columns;
+    const int ny = cover.Rows;
     if (steps.scaling != TPrintScaling::FitOnePage) sheet.SetPageWH(horzRes * nx, vertRes * ny, dpi, false);
     if (steps.preview(nx, ny)) {
       if (sheet.DrawToPrinter5(printer) != TDrawStatus::dsDone) throw std::runtime_error("the printer failed");
@@ -264,7 +255,7 @@ bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSt
         platform::AskYes(kRestoreBoxQuestion))
       sheet.BBox2D = box;
   } catch (const std::exception&) {
-    platform::ShowMessage(kPrintFailed);
+    platform::ShowMessage(drawing::kPrintFailed);
     printed = false;
   }
   sheet.SetPageWidth(screenWidth, screenDpi);

@@ -25,9 +25,6 @@ inline constexpr const char* kFileNotSaved = "Не удалось сохрани
 inline constexpr const char* kFileNotLoaded = "Не удалось загрузить файл!";
 inline constexpr const char* kImageTooLarge = "Размер изображения слишком велик! Операция отменена!";
 inline constexpr const char* kBadNumber = "Неправильно введено число!";
-inline constexpr const char* kNoPrinterSettings = "Не удалось получить настройки от принтера!";
-inline constexpr const char* kBadPrintScale = "Вы неправильно ввели масштаб - нужны цифры!";
-inline constexpr const char* kPrintFailed = "Ошибка печати!";
 inline constexpr const char* kRestoreBoxQuestion =
     "Границы области построения были изменены при подготовке к печати.\n\rВернуть границы к исходным?";
 
@@ -61,14 +58,10 @@ bool OpenMainSector(TGDIPPlot& sheet, const std::string& fileName);
 bool SaveStamp(TGDIPPlot& sheet, const std::string& fileName);
 bool OpenStamp(TGDIPPlot& sheet, const std::string& fileName);
 
-// A scale denominator N of 1:N, "." or "," as the decimal separator; none for no number.
-std::optional<double> ReadPrintScale(const std::string& text);
 // The whole page width in printer pixels for the scale 1:N: the side margins at the printer's
 // whole pixels per millimetre, and the plane width at the printable pixels per millimetre.
 int MetricPrintWidth(int leftMM, int rightMM, int dpi, int printableWidth, double printableWidthMM,
                      double planeWidth, double N);
-// The pages needed for a length: whole pages, one more for a part.
-int PagesFor(int length, int page);
 
 // What the printing asks of the person after the settings.
 struct TPrintSteps {

@@ -17,15 +17,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "core/Delone.h"
 #include "platform/AtomicFile.h"
-#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/drawings/canvas/ImageCodec.h"
+#include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "views/drawings/canvas/QtCanvas.h"
 #include "views/drawings/editor/PlotPrintDlg.h"
@@ -98,20 +97,6 @@ class TRefillAction : public IProxyAction {
  private:
   TPrint2DForm& form_;
 };
-
-// The printer's pixel and millimetre sizes, as its device capabilities give them.
-struct TPrinterCaps {
-  int horzRes = 0;
-  int vertRes = 0;
-  int horzSize = 0;
-  int vertSize = 0;
-  bool Readable() const { return horzRes > 0 && vertRes > 0 && horzSize > 0 && vertSize > 0; }
-};
-
-TPrinterCaps CapsOf(const drawing::IPrinterSink& printer) {
-  return {printer.PrintableWidth(), printer.PrintableHeight(), static_cast<int>(std::lround(printer.PrintableWidthMM())),
-          static_cast<int>(std::lround(printer.PrintableHeightMM()))};
-}
 
 }  // namespace
 
@@ -371,12 +356,9 @@ void TPrint2DForm::PaintPage(drawing::Canvas& canvas) const {
 }
 
 QImage TPrint2DForm::PageImage() const {
-  QImage image = drawing::NewPageImage(Plot.PageWidth(), Plot.PageHeight());
+  QImage image = drawing::PaintedPageImage(Plot.PageWidth(), Plot.PageHeight(),
+                                           [this](drawing::Canvas& canvas) { PaintPage(canvas); });
   if (image.isNull()) throw std::runtime_error(kImageTooLarge);
-  {
-    drawing::QtCanvas canvas(&image);
-    PaintPage(canvas);
-  }
   return image;
 }
 
@@ -541,51 +523,46 @@ void TPrint2DForm::DoPrintExecute() {
 void TPrint2DForm::Print() {
   const std::shared_ptr<drawing::IPrinterSink> printer = PrintDialog1 ? PrintDialog1() : nullptr;
   if (printer == nullptr) return;
-  const TPrinterCaps caps = CapsOf(*printer);
-  if (!caps.Readable()) {
-    platform::ShowMessage(kPrinterSettingsUnreadable);
+  if (!drawing::PrintableAreaOf(*printer).Readable()) {
+    platform::ShowMessage(drawing::kPrinterUnreadable);
     return;
   }
   TPlotPrintDlgForm& settings = PlotPrintDlgForm();
   if (!RunPrintSettings || !RunPrintSettings(settings)) return;
   try {
     if (settings.Scaling() == TPrintScaling::FitOnePage) {
-      Plot.FitToPage(caps.horzRes, caps.vertRes);
+      const drawing::TPrintableArea area = drawing::PrintableAreaOf(*printer);
+      Plot.FitToPage(area.Width, area.Height);
       Plot.PrintPages(*printer, 1, 1);
       return;
     }
     PrintAtScale(*printer, settings);
   } catch (const std::exception& error) {
     Plot.RecordFailure("Print", error);
-    platform::ShowMessage(kPrintFailed);
+    platform::ShowMessage(drawing::kPrintFailed);
   }
 }
 
 void TPrint2DForm::PrintAtScale(drawing::IPrinterSink& printer, TPlotPrintDlgForm& settings) {
-  const TPrinterCaps caps = CapsOf(printer);
+  const drawing::TPrintableArea area = drawing::PrintableAreaOf(printer);
+  // The paper in whole millimetres, as the pre-print dialog shows it.
+  const int widthMm = static_cast<int>(std::lround(area.WidthMM));
+  const int heightMm = static_cast<int>(std::lround(area.HeightMM));
   if (settings.Scaling() == TPrintScaling::MetricScale) {
-    double N = 0;
-    std::string text = settings.ScaleText();
-    bool read = TryStrToFloat(text, N);
-    if (!read) {
-      std::replace(text.begin(), text.end(), ',', '.');
-      read = TryStrToFloat(text, N);
-    }
-    // A scale 1:N needs a positive N.
-    if (!read || !(N > 0)) {
-      platform::ShowMessage(kBadScale);
+    const std::optional<double> N = drawing::ReadPrintScale(settings.ScaleText());
+    if (!N) {
+      platform::ShowMessage(drawing::kBadPrintScale);
       return;
     }
-    const double pixelsPerMm = static_cast<double>(caps.horzRes) / caps.horzSize;
-    const double paperWidthMm = (Plot.PlotBBox[1].x - Plot.PlotBBox[0].x) * 1000 / N;
+    const double pixelsPerMm = static_cast<double>(area.Width) / widthMm;
+    const double paperWidthMm = (Plot.PlotBBox[1].x - Plot.PlotBBox[0].x) * 1000 / *N;
     Plot.ZoomTo(static_cast<int>(std::trunc(paperWidthMm * pixelsPerMm)));
   }
-  const int columns = PagesToCover(Plot.PageWidth(), caps.horzRes);
-  const int rows = PagesToCover(Plot.PageHeight(), caps.vertRes);
+  const drawing::TPageTiles cover = drawing::TilesToCover(Plot.PageWidth(), Plot.PageHeight(), area.Width, area.Height);
   TPrePrintDlgForm& prePrint = PrePrintDlgForm();
-  prePrint.SetPrintout(caps.horzSize, caps.vertSize, columns * rows);
+  prePrint.SetPrintout(widthMm, heightMm, cover.Pages());
   if (!RunPrePrint || !RunPrePrint(prePrint)) return;
-  Plot.PrintPages(printer, columns, rows);
+  Plot.PrintPages(printer, cover.Columns, cover.Rows);
 }
 
 // ---- Saving --------------------------------------------------------------------------------------
@@ -608,14 +585,11 @@ void TPrint2DForm::SavePicture(const std::string& fileName, int filterIndex) {
       return;
     }
   } else {
-    QImage page = drawing::NewPageImage(Plot.PageWidth(), Plot.PageHeight());
+    const QImage page = drawing::PaintedPageImage(Plot.PageWidth(), Plot.PageHeight(),
+                                                  [this](drawing::Canvas& canvas) { PaintPage(canvas); });
     if (page.isNull()) {
       platform::ShowMessage(kImageTooLarge);
       return;
-    }
-    {
-      drawing::QtCanvas canvas(&page);
-      PaintPage(canvas);
     }
     const TgpFileType type = filterIndex == 3 ? TgpFileType::gpfJPEG : TgpFileType::gpfBMP;
     if (!drawing::EncodeRasterImage(page, type, kPageDpi, bytes, error)) {

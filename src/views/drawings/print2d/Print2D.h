@@ -40,9 +40,6 @@ class QtCanvas;
 
 namespace print2d {
 
-inline constexpr const char* kPrinterSettingsUnreadable = "Не удалось получить настройки от принтера!";
-inline constexpr const char* kBadScale = "Вы неправильно ввели масштаб - нужны цифры!";
-inline constexpr const char* kPrintFailed = "Ошибка печати!";
 inline constexpr const char* kImageTooLarge = "Размер изображения слишком велик! Операция отменена!";
 inline constexpr const char* kSaveFailed = "Не удалось сохранить файл!";
 inline constexpr const char* kSaveFilter =

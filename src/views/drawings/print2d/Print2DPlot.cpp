@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
 #include "world/Architect.h"
 
@@ -67,11 +68,6 @@ std::optional<TMicValue> MicValueOf(const TMicrofObj& mic, int MicValueIndex) {
   if (MicValueIndex == 20) return TMicValue{night.La, kDbA};
   if (MicValueIndex == 21) return TMicValue{night.MaxLa, kDbA};
   return std::nullopt;
-}
-
-int PagesToCover(int size, int printable) {
-  if (printable <= 0) throw std::invalid_argument("печатная область принтера пуста");
-  return std::max(1, (size + printable - 1) / printable);
 }
 
 std::string PictureFileName(const std::string& name, int filterIndex) {
@@ -444,21 +440,13 @@ void TPrint2DPlot::RemapColorShemes(const std::function<int(int)>& map) {
 void TPrint2DPlot::PrintPages(drawing::IPrinterSink& printer, int columns, int rows) const {
   const int width = printer.PrintableWidth();
   const int height = printer.PrintableHeight();
-  printer.BeginDoc();
-  try {
-    for (int c = 0; c < columns; ++c) {
-      for (int r = 0; r < rows; ++r) {
-        if (c != 0 || r != 0) printer.NewPage();
-        drawing::Canvas& canvas = printer.PageCanvas();
-        canvas.TranslateTransform(static_cast<float>(-c * width), static_cast<float>(-r * height));
-        page_.Replay(canvas);
-      }
-    }
-    printer.EndDoc();
-  } catch (...) {
-    printer.Abort();
-    throw;
-  }
+  const drawing::TPageTiles pages{columns, rows};
+  drawing::PrintPageTiles(printer, pages.Tiles(PageWidth(), PageHeight(), width, height),
+                          [&](const drawing::TPageTile& tile) {
+                            drawing::Canvas& canvas = printer.PageCanvas();
+                            canvas.TranslateTransform(static_cast<float>(-tile.Area.X), static_cast<float>(-tile.Area.Y));
+                            page_.Replay(canvas);
+                          });
 }
 
 }  // namespace print2d

@@ -104,9 +104,6 @@ struct TMicValue {
 };
 std::optional<TMicValue> MicValueOf(const TMicrofObj& mic, int MicValueIndex);
 
-// The whole number of printable widths that covers a size, at least one.
-int PagesToCover(int size, int printable);
-
 // The name a picture is saved under: the extension of the filter chosen (1 SVG, 2 PDF, 3 JPEG,
 // 4 BMP) is appended unless the name's last four characters, in lower case, already are it.
 std::string PictureFileName(const std::string& name, int filterIndex);

@@ -18,6 +18,7 @@
 #include "views/drawings/GPHorizGostStamp.h"
 #include "views/drawings/SheetTestFixtures.h"
 #include "views/drawings/WindowSketchFixture.h"
+#include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
 
 namespace {
@@ -198,14 +199,8 @@ TEST_F(SheetFilesTest, FilesNestedTooDeepAreRefusedByName) {
   }
 }
 
-TEST(SheetPrintSizing, ScaleWidthAndPages) {
-  EXPECT_EQ(editor::ReadPrintScale("500,5"), 500.5);
-  EXPECT_EQ(editor::ReadPrintScale("1000"), 1000);
-  EXPECT_EQ(editor::ReadPrintScale("abc"), std::nullopt);
+TEST(SheetPrintSizing, ScaleWidth) {
   EXPECT_EQ(editor::MetricPrintWidth(20, 20, 600, 4800, 203, 200, 1000), 5649);
-  EXPECT_EQ(editor::PagesFor(5649, 4800), 2);
-  EXPECT_EQ(editor::PagesFor(9600, 4800), 2);
-  EXPECT_EQ(editor::PagesFor(1, 4800), 1);
 }
 
 struct PrintTest : SheetFilesTest {
@@ -238,7 +233,7 @@ TEST_F(PrintTest, AMetricScaleSpreadsOverWholePagesAndTheScreenWidthComesBack) {
 
 TEST_F(PrintTest, ABadScalePrintsNothing) {
   EXPECT_FALSE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::MetricScale, "abc"), 800, 96));
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kBadPrintScale}));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{drawing::kBadPrintScale}));
   EXPECT_TRUE(previews.empty());
   EXPECT_TRUE(printer.Log().empty());
 }
@@ -260,7 +255,7 @@ TEST_F(PrintTest, FittingOnOnePageAsksToRestoreAWidenedBoxEvenWhenCancelled) {
 TEST_F(PrintTest, AFailingPageAbortsTheJobWithTheMessage) {
   printer.FailOnPage(1);
   EXPECT_FALSE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::MetricScale, "200"), 800, 96));
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{editor::kPrintFailed}));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{drawing::kPrintFailed}));
   EXPECT_EQ(printer.Log().back(), "Abort");
   EXPECT_EQ(sheet->AllImageRect.Width, 800);
 }

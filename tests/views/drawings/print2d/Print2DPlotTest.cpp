@@ -400,16 +400,6 @@ TEST_F(OpenedPlan, ADeletedSourceOrPointLeavesThePage) {
 
 // ---- Printing ----
 
-TEST(Print2DPrinting, PagesToCoverAPage) {
-  struct TCase {
-    int size, printable, pages;
-  };
-  for (const TCase c : {TCase{1, 4800, 1}, TCase{4800, 4800, 1}, TCase{4801, 4800, 2}, TCase{9600, 4800, 2},
-                        TCase{11822, 4800, 3}, TCase{0, 100, 1}})
-    EXPECT_EQ(PagesToCover(c.size, c.printable), c.pages) << c.size;
-  EXPECT_THROW(PagesToCover(10, 0), std::invalid_argument);
-}
-
 TEST(Print2DPrinting, EachPrinterPageReplaysThePageAtItsOffset) {
   TPrint2DPlot plot;
   TWorld world;

@@ -1,0 +1,275 @@
+// Every kind of page a person prints or saves as PDF, through its window's own command and the
+// one page printing: the drawing sheet, the print layout window's page and the daylight
+// drawings. The PDF is read back by pdfinfo (pages, paper) and drawn by pdftoppm, where the
+// drawing's known object is found and measured on the paper: its place (the page's margins and
+// the frame) and its size (the scale).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "daylight/ui/DaylightUiFixture.h"
+#include "daylight/ui/GapRayWindows.h"
+#include "daylight/ui/Plot.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/ScriptedUserInteraction.h"
+#include "support/TestPaths.h"
+#include "views/drawings/DrawingSets.h"
+#include "views/drawings/GDIPPlot.h"
+#include "views/drawings/SheetTestFixtures.h"
+#include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
+#include "views/drawings/editor/SheetFiles.h"
+#include "views/drawings/print2d/Print2D.h"
+#include "views/drawings/print2d/Print2DFixtures.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
+
+namespace {
+
+constexpr int kPrinterDpi = 150;
+constexpr double kMmPerInch = 25.4;
+// Millimetres of a pixel at 96 dpi.
+constexpr double kPx96 = kMmPerInch / 96;
+
+// An A4 printer writing a PDF file at 150 dpi.
+struct TPdfPrinter {
+  explicit TPdfPrinter(const std::filesystem::path& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setResolution(kPrinterDpi);
+    sink = std::make_shared<drawing::QtPrinterSink>(printer);
+  }
+  // Where the printable area begins on the paper, millimetres.
+  QPointF PrintableCornerMM() const {
+    return printer.pageLayout().paintRectPixels(kPrinterDpi).topLeft() * kMmPerInch / kPrinterDpi;
+  }
+  QPrinter printer{QPrinter::HighResolution};
+  std::shared_ptr<drawing::QtPrinterSink> sink;
+};
+
+// What pdfinfo says of a file.
+struct TPdfInfo {
+  int pages = 0;
+  std::string paper;
+};
+
+TPdfInfo ReadPdfInfo(const std::filesystem::path& file) {
+  QProcess pdfinfo;
+  pdfinfo.start("pdfinfo", {QString::fromStdString(file.string())});
+  if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0) return {};
+  TPdfInfo info;
+  for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+    if (line.startsWith("Pages:")) info.pages = line.mid(6).trimmed().toInt();
+    if (line.startsWith("Page size:")) info.paper = line.mid(10).trimmed().toStdString();
+  }
+  return info;
+}
+
+// The first page drawn by pdftoppm at the printer's resolution.
+QImage FirstPage(const std::filesystem::path& file) {
+  const std::filesystem::path stem = file.parent_path() / (file.stem().string() + "_page");
+  QProcess pdftoppm;
+  pdftoppm.start("pdftoppm", {"-png", "-singlefile", "-f", "1", "-l", "1", "-r", QString::number(kPrinterDpi),
+                              QString::fromStdString(file.string()), QString::fromStdString(stem.string())});
+  if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
+  return QImage(QString::fromStdString(stem.string() + ".png"));
+}
+
+// The box of the pixels that match, in millimetres from the paper's corner.
+std::optional<QRectF> BoxMM(const QImage& page, const std::function<bool(const QColor&)>& match) {
+  int left = page.width(), top = page.height(), right = -1, bottom = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (match(page.pixelColor(x, y))) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return std::nullopt;
+  const double mm = kMmPerInch / kPrinterDpi;
+  return QRectF(left * mm, top * mm, (right - left + 1) * mm, (bottom - top + 1) * mm);
+}
+
+bool Ink(const QColor& c) {
+  return c.red() < 200 || c.green() < 200 || c.blue() < 200;
+}
+
+// The sheet's filled rectangle (0x3080C0 is blue 0x30, green 0x80, red 0xC0).
+bool SheetFill(const QColor& c) {
+  return std::abs(c.red() - 0xC0) < 24 && std::abs(c.green() - 0x80) < 24 && std::abs(c.blue() - 0x30) < 24;
+}
+
+// A plan sheet of 100 × 50 m with a filled rectangle from (10, 5) to (90, 45).
+std::unique_ptr<TGDIPPlot> FilledSheet() {
+  auto plot = sheet_tests::PlanSheet(800);
+  auto& set = MakeDrawingItem<TDrawingSimplePolygonsSet>(*plot, nullptr);
+  set.BrushColor = 0x3080C0;
+  set.PenColor = 0x3080C0;
+  set.isPlane = true;
+  set.Polygons = {{{10, 5, 0}, {90, 5, 0}, {90, 45, 0}, {10, 45, 0}}};
+  return plot;
+}
+
+struct PrintedPages : ::testing::Test {
+  testsupport::TempDir dir;
+  std::unique_ptr<platform::ScopedUserInteraction> ui =
+      std::make_unique<platform::ScopedUserInteraction>(std::make_unique<platform::ScriptedUserInteraction>());
+  std::filesystem::path File(const char* name) const { return std::filesystem::path(dir.Path()) / name; }
+};
+
+// The print layout window over the plan (0, 0)-(100, 50) with a house and a source.
+struct TPrintLayout {
+  p2dtest::TSchemeShell schemes{5};
+  TWorld world;
+  QPointer<print2d::TPrint2DForm> form = new print2d::TPrint2DForm;
+  TPrintLayout() {
+    world.MakeDefaultsCurrent();
+    auto house = std::make_unique<TBody>(kBodyBuilding);
+    house->Visible = true;
+    house->BoundBox = {TXYZ{20, 10, 0}, TXYZ{45, 30, 10}};
+    house->DownBound = {{20, 10, 0}, {45, 10, 0}, {45, 30, 0}, {20, 30, 0}, {20, 10, 0}};
+    world.WBodyes.push_back(std::move(house));
+    TSoundObj* source = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
+    source->Visible = true;
+    source->SetPointGeometry({70, 35, 0});
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0}));
+  }
+  ~TPrintLayout() { delete form.data(); }
+};
+
+// The settings dialog answered with one of its three choices and a scale.
+template <class Dialog>
+bool Choose(Dialog& dialog, int choice, const char* scale) {
+  QRadioButton* buttons[] = {dialog.SpreadRB, dialog.CurSkaleRB, dialog.UseScaleRB};
+  buttons[choice]->setChecked(true);
+  dialog.ScaleEdit->setText(scale);
+  return true;
+}
+
+struct TPageKind {
+  const char* name;
+  // Prints or saves the page into the PDF file; the place of the printable corner on the paper
+  // (none for a file, whose page is the whole paper).
+  std::function<QPointF(const std::filesystem::path&)> produce;
+  int pages;
+  const char* paper;
+  std::function<bool(const QColor&)> object;
+  // The object's box on the first page, millimetres from the printable corner.
+  QRectF box;
+};
+
+TEST_F(PrintedPages, EveryKindOfPageKeepsItsPaperMarginsFrameAndScale) {
+  const TPageKind kinds[] = {
+      // The sheet at 1:1000: the rectangle 80 × 40 m is 80 × 40 mm, behind the sheet's margins
+      // (20 mm at whole printer pixels a millimetre) and 10 m right of and 5 m below the frame's
+      // corner.
+      {"sheet printed at a metric scale",
+       [](const std::filesystem::path& file) {
+         TPdfPrinter printer(file);
+         auto sheet = FilledSheet();
+         editor::TPrintSteps steps{TPrintScaling::MetricScale, "1000", [](int, int) { return true; }};
+         EXPECT_TRUE(editor::PrintSheet(*sheet, *printer.sink, steps, 800, 96));
+         return printer.PrintableCornerMM();
+       },
+       1, "595 x 842 pts (A4)", SheetFill, QRectF(26.48, 21.57, 80, 40)},
+      // The sheet's page of 800 pixels at 96 dpi: margins of 60 pixels, 680 pixels for the
+      // plane's 100 m, so the rectangle is 544 × 272 pixels from (128, 94).
+      {"sheet saved as PDF",
+       [](const std::filesystem::path& file) {
+         auto sheet = FilledSheet();
+         EXPECT_EQ(sheet->DrawToFile(file.string()), TDrawStatus::dsDone);
+         return QPointF();
+       },
+       1, "600 x 345 pts", SheetFill, QRectF(128 * kPx96, 94 * kPx96, 544 * kPx96, 272 * kPx96)},
+      // The layout at 1:1000: the frame of the plan's 100 × 50 m is 100 × 50 mm.
+      {"print layout printed at a metric scale",
+       [](const std::filesystem::path& file) {
+         TPdfPrinter printer(file);
+         TPrintLayout layout;
+         std::shared_ptr<drawing::IPrinterSink> sink = printer.sink;
+         layout.form->PrintDialog1 = [sink] { return sink; };
+         layout.form->RunPrintSettings = [](TPlotPrintDlgForm& dialog) { return Choose(dialog, 2, "1000"); };
+         layout.form->RunPrePrint = [](TPrePrintDlgForm&) { return true; };
+         layout.form->Print();
+         return printer.PrintableCornerMM();
+       },
+       1, "595 x 842 pts (A4)", Ink, QRectF(7.51, 3.62, 100, 50)},
+      // A drawing 600 pixels wide at 96 dpi: the frame is the drawing, 600 × 300 pixels, and the
+      // page adds its margins.
+      {"print layout saved as PDF",
+       [](const std::filesystem::path& file) {
+         TPrintLayout layout;
+         layout.form->Plot.ZoomTo(600);
+         layout.form->SavePictureDialog1 = [file] {
+           return print2d::TPrint2DForm::TSaveChoice{file.string(), 2};
+         };
+         layout.form->SaveToFileExecute();
+         return QPointF();
+       },
+       1, "504 x 279 pts", Ink, QRectF(12.70, 6.27, 600 * kPx96, 300 * kPx96)},
+      // The plan above the section fitted to the printable width less the margins.
+      {"daylight drawings printed on one sheet",
+       [](const std::filesystem::path& file) {
+         TPdfPrinter printer(file);
+         daylightui::SelectedBoxRoom room;
+         room.World().AddToSelection(room.box.window, true, false);
+         QWidget owner;
+         QPointer<TPlotsForm> form = ShowGapRay(&room.World(), &owner).Drawings;
+         std::shared_ptr<drawing::IPrinterSink> sink = printer.sink;
+         form->PrintDialog1 = [sink] { return sink; };
+         form->RunPrintSettings = [](TPlotPrintDlgForm& dialog) { return Choose(dialog, 0, "200"); };
+         form->Print();
+         return printer.PrintableCornerMM();
+       },
+       1, "595 x 842 pts (A4)", Ink, QRectF(21.23, 4.64, 184.74, 259.08)},
+      // The picture of a 900-pixel drawing at 96 dpi.
+      {"daylight drawings saved as PDF",
+       [](const std::filesystem::path& file) {
+         daylightui::SelectedBoxRoom room;
+         room.World().AddToSelection(room.box.window, true, false);
+         QWidget owner;
+         QPointer<TPlotsForm> form = ShowGapRay(&room.World(), &owner).Drawings;
+         form->SetImagesSize(900);
+         form->DrawAll();
+         form->SaveDialog1 = [file] { return TPlotsForm::TSaveChoice{file.string(), 2}; };
+         form->Save();
+         return QPointF();
+       },
+       1, "705 x 592 pts", Ink, QRectF(18.12, 5.08, 195.75, 203.88)},
+  };
+  int k = 0;
+  for (const TPageKind& kind : kinds) {
+    const std::filesystem::path file = File(("kind" + std::to_string(k++) + ".pdf").c_str());
+    const QPointF corner = kind.produce(file);
+    const TPdfInfo info = ReadPdfInfo(file);
+    EXPECT_EQ(info.pages, kind.pages) << kind.name;
+    EXPECT_EQ(info.paper, kind.paper) << kind.name;
+    const QImage page = FirstPage(file);
+    ASSERT_FALSE(page.isNull()) << kind.name;
+    const std::optional<QRectF> box = BoxMM(page, kind.object);
+    ASSERT_TRUE(box.has_value()) << kind.name;
+    const QRectF found = box->translated(-corner);
+    EXPECT_NEAR(found.left(), kind.box.left(), 0.5) << kind.name;
+    EXPECT_NEAR(found.top(), kind.box.top(), 0.5) << kind.name;
+    EXPECT_NEAR(found.width(), kind.box.width(), 0.5) << kind.name;
+    EXPECT_NEAR(found.height(), kind.box.height(), 0.5) << kind.name;
+  }
+}
+
+}  // namespace
