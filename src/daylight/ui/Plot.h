@@ -1,9 +1,9 @@
 #pragma once
 // The drawings window "Чертежи" of one window's daylight rays: the plan above the section, drawn
 // by TRayPlot on recorded pictures (QPicture) that are played onto the screen image, SVG and PDF
-// files, JPEG and BMP images and the printer, through the same file writers and printer sink as
-// the drawing sheets. The user zooms, changes the drawn bounds, moves,
-// adds and edits labels, saves and prints at a chosen scale. The window is one of its world's
+// files, JPEG and BMP images and the printer, through the same file writers, printer sink, page
+// printing and print dialogs as the drawing sheets. The user zooms, changes the drawn bounds,
+// moves, adds and edits labels, saves and prints at a chosen scale. The window is one of its world's
 // views; it leaves them when it closes and closes when an object its record refers to goes.
 
 #include <QMainWindow>

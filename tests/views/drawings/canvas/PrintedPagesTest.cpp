@@ -21,8 +21,6 @@
 #include "daylight/ui/DaylightUiFixture.h"
 #include "daylight/ui/GapRayWindows.h"
 #include "daylight/ui/Plot.h"
-#include "noise/model/SoundCommander.h"
-#include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
 #include "views/drawings/DrawingSets.h"
@@ -33,8 +31,6 @@
 #include "views/drawings/editor/SheetFiles.h"
 #include "views/drawings/print2d/Print2D.h"
 #include "views/drawings/print2d/Print2DFixtures.h"
-#include "world/Architect.h"
-#include "world/bodies/Body.h"
 
 namespace {
 
@@ -138,14 +134,7 @@ struct TPrintLayout {
   QPointer<print2d::TPrint2DForm> form = new print2d::TPrint2DForm;
   TPrintLayout() {
     world.MakeDefaultsCurrent();
-    auto house = std::make_unique<TBody>(kBodyBuilding);
-    house->Visible = true;
-    house->BoundBox = {TXYZ{20, 10, 0}, TXYZ{45, 30, 10}};
-    house->DownBound = {{20, 10, 0}, {45, 10, 0}, {45, 30, 0}, {20, 30, 0}, {20, 10, 0}};
-    world.WBodyes.push_back(std::move(house));
-    TSoundObj* source = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
-    source->Visible = true;
-    source->SetPointGeometry({70, 35, 0});
+    p2dtest::AddHouseAndSource(world);
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_TRUE(form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0}));

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "platform/ShellServices.h"
 #include "views/drawings/canvas/RecordingCanvas.h"
 #include "views/drawings/print2d/Print2DPlot.h"
+#include "world/Architect.h"
+#include "world/bodies/Body.h"
 
 namespace p2dtest {
 
@@ -24,6 +28,21 @@ inline void LayOut(print2d::TPrint2DPlot& plot, double SK = 10) {
   plot.PlotBBox = {TXYZ{0, 0, -5000}, TXYZ{100, 50, 5000}};
   plot.BoundPoly = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}, {0, 0, 0}};
   plot.SetImagesSize(static_cast<int>(SK * 100));
+}
+
+// The world of a print layout window: a house from (20, 10) to (45, 30), 10 m high, and the point
+// source "ИШ1" at (70, 35), both shown; the source is returned.
+inline TSoundObj* AddHouseAndSource(TWorld& world) {
+  auto house = std::make_unique<TBody>(kBodyBuilding);
+  house->Visible = true;
+  house->BoundBox = {TXYZ{20, 10, 0}, TXYZ{45, 30, 10}};
+  house->DownBound = {{20, 10, 0}, {45, 10, 0}, {45, 30, 0}, {20, 30, 0}, {20, 10, 0}};
+  world.WBodyes.push_back(std::move(house));
+  TSoundObj* source = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
+  source->Name = "ИШ1";
+  source->Visible = true;
+  source->SetPointGeometry({70, 35, 0});
+  return source;
 }
 
 // Runs the drawing routines of a page on a recording of their own.

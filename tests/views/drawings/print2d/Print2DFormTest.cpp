@@ -59,15 +59,7 @@ struct Print2DWindowTest : ::testing::Test {
     ui = scripted.get();
     uiScope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
     world.MakeDefaultsCurrent();
-    auto house = std::make_unique<TBody>(kBodyBuilding);
-    house->Visible = true;
-    house->BoundBox = {TXYZ{20, 10, 0}, TXYZ{45, 30, 10}};
-    house->DownBound = {{20, 10, 0}, {45, 10, 0}, {45, 30, 0}, {20, 30, 0}, {20, 10, 0}};
-    world.WBodyes.push_back(std::move(house));
-    source = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
-    source->Name = "ИШ1";
-    source->Visible = true;
-    source->SetPointGeometry({70, 35, 0});
+    source = p2dtest::AddHouseAndSource(world);
     form->RunTextDialog = [this](TPlotText& text) {
       textDialogs.push_back(text.StrLines);
       text.StrLines = {"Въезд"};
