@@ -8,6 +8,7 @@
 
 #include "core/Delone.h"
 #include "noise/model/SoundCalcParams.h"
+#include "views/inspector/CalcParamsSheets.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
 #include "views/kit/ProxyProperties.h"
@@ -61,12 +62,6 @@ TRow AddReadOnlyFloat(TProxyProperties& engine, TProxyItem* parent, const std::s
   return row;
 }
 
-TRow AddReadOnlyCheck(TProxyProperties& engine, TProxyItem* parent, const std::string& caption, bool& value) {
-  auto row = AddCheck(engine, parent, caption, value);
-  row->Locked = true;
-  return row;
-}
-
 TRow AddActionsRow(TProxyProperties& engine, const std::string& caption, std::initializer_list<const char*> actions) {
   auto row = engine.AddRow(nullptr, ppkText, pptString, caption);
   row->ReadOnly = true;
@@ -76,37 +71,6 @@ TRow AddActionsRow(TProxyProperties& engine, const std::string& caption, std::in
 
 TRow AddArrowButton(TProxyProperties& engine, const std::string& caption) {
   return engine.AddFixedRow(nullptr, ppkDialog, pptString, caption, "-->");
-}
-
-// The parameters the field was calculated with, as the field keeps them; none of them editable.
-void AddCalculationParams(TProxyProperties& engine, TSoundCalcParams& p) {
-  auto calc = AddGroup(engine, nullptr, "Параметры расчёта");
-  TProxyItem* top = calc.get();
-  AddReadOnlyCheck(engine, top, "Учитывать отраженный звук", p.UseReflection);
-  AddReadOnlyCheck(engine, top, "Учитывать дифракцию мнимых источников", p.UseDiffractionOnReflections);
-  auto depth = engine.AddRow(top, ppkInteger, pptInteger, "Глубина отражений");
-  depth->BindByte(p.ReflectionDepth);
-  depth->ReadOnly = true;
-  AddReadOnlyFloat(engine, top, "Радиус игнорирования отражений, м", p.NoReflectionRadius);
-  AddReadOnlyFloat(engine, top, "Zгориз./Zверт. для отсечки горизонтальной дифракции", p.HorDiffCutVal);
-  AddReadOnlyCheck(engine, top, "Установить предел снижения для экранов в 20/25 дБ", p.Use2025);
-  AddReadOnlyCheck(engine, top, "С коррекциями по ГОСТ 56234.3", p.UseGOST56234);
-  AddReadOnlyCheck(engine, top, "Строго по ГОСТ 56234.3", p.UseStrictGOST56234);
-  AddReadOnlyCheck(engine, top, "Учитывать прохождение около экранов", p.UseNoShields);
-  AddReadOnlyFloat(engine, top, "Радиус учёта прохождений возле экранов, м", p.NoShieldsRadius);
-
-  auto fon = AddGroup(engine, top, "Фон по умолчанию");
-  AddReadOnlyCheck(engine, fon.get(), "Учитывать фон", p.UseFon);
-  AddBackgroundGroup(engine, fon.get(), "Дневной фон для территории", p.TerrFon.Day, true);
-  AddBackgroundGroup(engine, fon.get(), "Ночной фон для территории", p.TerrFon.Night, true);
-  AddBackgroundGroup(engine, fon.get(), "Дневной фон для помещений", p.FlatFon.Day, true);
-  AddBackgroundGroup(engine, fon.get(), "Ночной фон для помещений", p.FlatFon.Night, true);
-
-  AddReadOnlyFloat(engine, top, "Температура, °С", p.Temperature);
-  AddReadOnlyFloat(engine, top, "Влажность, %", p.Humidity);
-  AddReadOnlyFloat(engine, top, "Давление, кПа", p.Pressure);
-  AddReadOnlyFloat(engine, top, "C2 по ГОСТ 31295", p.C2);
-  AddReadOnlyFloat(engine, top, "Плотность поверхности по ГОСТ 31295", p.TerrainG);
 }
 
 void DeloneRows(TProxyProperties& engine, TDelone& field) {
@@ -142,7 +106,8 @@ void DeloneRows(TProxyProperties& engine, TDelone& field) {
   AddCheckRefreshing(engine, "Показывать легенду", field.ShowLegend, world);
   AddIntList(engine, nullptr, "Положение легенды", field.LegendLayout, LegendLayouts())->OnAfterChangeProc =
       RefreshDelone(world);
-  if (field.DataFieldType == kFieldNoise) AddCalculationParams(engine, FieldSoundParams(field));
+  // The parameters the field was calculated with, as the field keeps them.
+  if (field.DataFieldType == kFieldNoise) calcparamssheets::AddFieldCalcParams(engine, FieldSoundParams(field));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The world's noise calculation parameters sheet, edited as a person does.
+// The noise calculation parameters as two sheets show them: the world's, edited as a person
+// does, and the copy a noise field keeps of those it was calculated with, read-only.
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Delone.h"
 #include "noise/model/NoiseLib.h"
 #include "platform/NumberFormat.h"
+#include "world/DeloneGroup.h"
+#include "world/FieldSeries.h"
+#include "world/FieldTestSupport.h"
 #include "world/WorldTestSupport.h"
 #include "views/inspector/SoundSheetsFixture.h"
 
@@ -21,7 +26,86 @@ class CalcParamsSheetTest : public soundsheettest::SoundSheetFixture {
     mic->TerrFon.Day.Okt[3] = 11;
     return world.SoundCommander->AddMicrofToList(std::move(mic));
   }
+  // The rows below "Параметры расчёта" in display order, one level of nesting shown by "> ",
+  // the bands of the background groups left out, each with what a person may do with it.
+  std::vector<std::string> ParameterRows() const {
+    std::vector<std::string> rows;
+    const TProxyItem* top = &Row("Параметры расчёта");
+    for (const auto& row : engine.ProxyItems) {
+      std::string depth;
+      const TProxyItem* up = row->Parent;
+      for (; up != nullptr && up != top; up = up->Parent) depth += "> ";
+      if (up == nullptr || depth.size() > 2) continue;
+      // A switch is locked against clicks; a number is read-only against typing.
+      std::string access;
+      if (row->Kind == ppkBoolean && row->Locked) access = " (locked)";
+      if ((row->Kind == ppkFloat || row->Kind == ppkInteger) && row->ReadOnly) access = " (read-only)";
+      rows.push_back(depth + row->Key + access);
+    }
+    return rows;
+  }
 };
+
+TEST_F(CalcParamsSheetTest, TheWorldAndANoiseFieldShowTheirOwnRowsOfTheParametersInOrder) {
+  engine.AddAcousticsToProxy(&world);
+  EXPECT_TRUE(Row("Параметры расчёта").Expanded);
+  EXPECT_EQ(ParameterRows(),
+            (std::vector<std::string>{"Учитывать отраженный звук",
+                                      "Учитывать отражения от наклонных поверхностей рельефа",
+                                      "Учитывать дифракцию мнимых источников",
+                                      "Глубина отражений",
+                                      "Радиус игнорирования отражений, м",
+                                      "Надписи обращены к пользователю",
+                                      "Lгориз./Lверт. для отсечки горизонтальной дифракции",
+                                      "Установить предел снижения для экранов в 20/25 дБ",
+                                      "С коррекциями по ГОСТ 56234.3",
+                                      "Учитывать прохождение около экранов",
+                                      "Радиус учёта прохождений возле экранов, м",
+                                      "Фон по умолчанию",
+                                      "> Учитывать фон",
+                                      "> Дневной фон для территории",
+                                      "> Ночной фон для территории",
+                                      "> Дневной фон для помещений",
+                                      "> Ночной фон для помещений",
+                                      "Атмосферные параметры",
+                                      "> Температура, °С",
+                                      "> Влажность, %",
+                                      "> Давление, кПа",
+                                      "> Скорость звука, м/с",
+                                      "C2 по ГОСТ 31295",
+                                      "Коэф.отражения поверхности G (от 0 до 1; по ГОСТ 31295)",
+                                      "Создавать кИШ для проёмов вручную",
+                                      "Разность давлений для выключения вкИШ, дБА",
+                                      "Метод разбиения линейных источников",
+                                      "Максимальный по самому шумному ИШ",
+                                      "Радиус учёта источников, м"}));
+
+  TDelone* field = fieldtest::AddField(world, *world.DeloneGroups[0], "Карта", 3);
+  field->DataFieldType = kFieldNoise;
+  engine.AddDeloneToProxy(field);
+  EXPECT_FALSE(Row("Параметры расчёта").Expanded);
+  EXPECT_EQ(ParameterRows(), (std::vector<std::string>{"Учитывать отраженный звук (locked)",
+                                                        "Учитывать дифракцию мнимых источников (locked)",
+                                                        "Глубина отражений (read-only)",
+                                                        "Радиус игнорирования отражений, м (read-only)",
+                                                        "Zгориз./Zверт. для отсечки горизонтальной дифракции (read-only)",
+                                                        "Установить предел снижения для экранов в 20/25 дБ (locked)",
+                                                        "С коррекциями по ГОСТ 56234.3 (locked)",
+                                                        "Строго по ГОСТ 56234.3 (locked)",
+                                                        "Учитывать прохождение около экранов (locked)",
+                                                        "Радиус учёта прохождений возле экранов, м (read-only)",
+                                                        "Фон по умолчанию",
+                                                        "> Учитывать фон (locked)",
+                                                        "> Дневной фон для территории",
+                                                        "> Ночной фон для территории",
+                                                        "> Дневной фон для помещений",
+                                                        "> Ночной фон для помещений",
+                                                        "Температура, °С (read-only)",
+                                                        "Влажность, % (read-only)",
+                                                        "Давление, кПа (read-only)",
+                                                        "C2 по ГОСТ 31295 (read-only)",
+                                                        "Плотность поверхности по ГОСТ 31295 (read-only)"}));
+}
 
 TEST_F(CalcParamsSheetTest, TheSheetOpensOnTheParametersWithBackgroundAndAtmosphereClosed) {
   engine.AddAcousticsToProxy(&world);
