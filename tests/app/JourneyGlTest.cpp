@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <chrono>
@@ -273,6 +274,40 @@ Window* ShownWindow() {
 
 // The scene window the program shows.
 TSceneViewForm* ShownSceneWindow() { return ShownWindow<TSceneViewForm>(); }
+
+// Every row of the object tree, in tree order.
+void AddRows(const QAbstractItemModel& rows, const QModelIndex& parent, std::vector<QModelIndex>& all) {
+  for (int i = 0; i < rows.rowCount(parent); ++i) {
+    const QModelIndex row = rows.index(i, 0, parent);
+    all.push_back(row);
+    AddRows(rows, row, all);
+  }
+}
+
+std::vector<QModelIndex> AllRows(GuideTreeView& tree) {
+  std::vector<QModelIndex> all;
+  AddRows(*tree.model(), {}, all);
+  return all;
+}
+
+std::vector<std::string> TreeTexts(GuideTreeView& tree) {
+  std::vector<std::string> texts;
+  for (const QModelIndex& row : AllRows(tree)) texts.push_back(row.data().toString().toStdString());
+  return texts;
+}
+
+// The first row after the row whose text starts with under, whose text starts with caption.
+QModelIndex FindBelow(GuideTreeView& tree, const std::string& under, const std::string& caption) {
+  const std::vector<QModelIndex> all = AllRows(tree);
+  const auto top = std::find_if(all.begin(), all.end(), [&](const QModelIndex& row) {
+    return row.data().toString().startsWith(QString::fromStdString(under));
+  });
+  if (top == all.end()) return {};
+  const auto found = std::find_if(top + 1, all.end(), [&](const QModelIndex& row) {
+    return row.data().toString().startsWith(QString::fromStdString(caption));
+  });
+  return found == all.end() ? QModelIndex() : *found;
+}
 
 // The texts of every item of the tree, in tree order.
 std::vector<std::string> TreeTexts(QTreeWidget& tree) {
@@ -575,13 +610,13 @@ class Journey : public ::testing::Test {
     return *scene;
   }
   TGuideForm& Guide() { return *form_->GuideForm(); }
-  QTreeWidget& Tree() { return *Guide().TreeView1(); }
+  GuideTreeView& Tree() { return *Guide().TreeView1(); }
   ValueListEditor& Inspector() { return *Guide().ValueListEditor1(); }
 
   // A click on the item of the tree, as a person selects an object.
   void ClickTreeItem(const std::string& under, const std::string& caption) {
-    QTreeWidgetItem* item = FindBelow(Tree(), under, caption);
-    ASSERT_NE(item, nullptr) << under << " / " << caption;
+    const QModelIndex item = FindBelow(Tree(), under, caption);
+    ASSERT_TRUE(item.isValid()) << under << " / " << caption;
     inspectortest::ClickGuideItem(*Guide().TreeView1(), item);
     QApplication::processEvents();
   }
@@ -680,11 +715,11 @@ class Journey : public ::testing::Test {
   // a double click on it in the tree, "Все источники" on its tool bar, the workbook shown in the
   // desktop's spreadsheet program. Its first sheet's cells.
   testsupport::XlsxCells WritePointProtocol(const std::string& name, const char* picture) {
-    QTreeWidgetItem* item = FindBelow(Tree(), "Фасад дома 1", name);
-    EXPECT_NE(item, nullptr) << name;
-    if (item == nullptr) return {};
+    const QModelIndex item = FindBelow(Tree(), "Фасад дома 1", name);
+    EXPECT_TRUE(item.isValid()) << name;
+    if (!item.isValid()) return {};
     ClickTreeItem("Фасад дома 1", name);
-    const QRect rect = Tree().visualItemRect(item);
+    const QRect rect = Tree().visualRect(item);
     QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
     EXPECT_TRUE(WaitFor([] { return ShownWindow<TMicrofObjPropsForm>() != nullptr; })) << "the point's window";
     TMicrofObjPropsForm* window = ShownWindow<TMicrofObjPropsForm>();
@@ -781,7 +816,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     TSceneViewForm& scene = Scene();
     const std::vector<std::string> selectedBefore = [&] {
       std::vector<std::string> texts;
-      for (QTreeWidgetItem* item : Tree().selectedItems()) texts.push_back(item->text(0).toStdString());
+      for (const QModelIndex& row : Tree().selectionModel()->selectedIndexes())
+        texts.push_back(row.data().toString().toStdString());
       return texts;
     }();
     const double distance = scene.CurrentCamera().DistanceToTarget();
@@ -822,7 +858,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
                              [](QWidget* w) { return qobject_cast<QMenu*>(w) != nullptr && w->isVisible(); }))
         << "no menu pops up";
     std::vector<std::string> selectedAfter;
-    for (QTreeWidgetItem* item : Tree().selectedItems()) selectedAfter.push_back(item->text(0).toStdString());
+    for (const QModelIndex& row : Tree().selectionModel()->selectedIndexes())
+      selectedAfter.push_back(row.data().toString().toStdString());
     EXPECT_EQ(selectedAfter, selectedBefore) << "turning the scene selects nothing";
   }));
 
@@ -1085,7 +1122,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     const TMeanSolarDiagramm* site = form_->ActiveWorld->SolarManager->GetDiagramm(before);
     EXPECT_EQ(site->DiagDay(), 172) << "the new point takes the manager's date";
     EXPECT_GT(site->InsolationTime(), 0) << "cast at once";
-    EXPECT_NE(FindBelow(Tree(), "Инсоляция", site->Name), nullptr) << "the tree lists it";
+    EXPECT_TRUE(FindBelow(Tree(), "Инсоляция", site->Name).isValid()) << "the tree lists it";
   }));
 
   ASSERT_TRUE(Step(12, "export-dxf-at-1280", [&] {
@@ -1114,7 +1151,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     ClickButton("SetPointer");
     ASSERT_EQ(form_->ActiveWorld->ONDManager->SourcesCount(), 1);
     airSource = form_->ActiveWorld->ONDManager->Sources(0)->Name;
-    ASSERT_NE(FindBelow(Tree(), "Рассеивание", airSource), nullptr) << "the tree lists the stack";
+    ASSERT_TRUE(FindBelow(Tree(), "Рассеивание", airSource).isValid()) << "the tree lists the stack";
     ClickTreeItem("Рассеивание", airSource);
     EXPECT_EQ(Guide().Model().ShownClass, "TPointONDSource") << "its sheet shows";
   }));
@@ -1143,7 +1180,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     EXPECT_EQ(TreeTexts(Tree()), savedTree);
     ASSERT_EQ(form_->ActiveWorld->ONDManager->SourcesCount(), 1) << "the stack is kept in the project";
     EXPECT_EQ(form_->ActiveWorld->ONDManager->Sources(0)->Name, airSource);
-    EXPECT_NE(FindBelow(Tree(), "Рассеивание", airSource), nullptr);
+    EXPECT_TRUE(FindBelow(Tree(), "Рассеивание", airSource).isValid());
     // The project file keeps no results: the point shows no levels until its group is recalculated,
     // and then the same numbers as before the save.
     ClickTreeItem("Фасад дома 1", point);

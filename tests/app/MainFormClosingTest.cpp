@@ -163,8 +163,8 @@ TEST_F(MainFormClosing, EachKindOfObjectSelectedWithEachPageShownLetsGoOfTheClos
       ShowTree();
       TGuideNode* node = NodeOfKind(kind);
       ASSERT_NE(node, nullptr) << kind;
-      QTreeWidgetItem* item = guide->TreeView1()->ItemOf(node);
-      ASSERT_NE(item, nullptr) << kind;
+      const QModelIndex item = guide->TreeView1()->IndexOf(node);
+      ASSERT_TRUE(item.isValid()) << kind;
       inspectortest::ClickGuideItem(*guide->TreeView1(), item);
       ASSERT_EQ(guide->Model().SelectedNode(), node) << kind;
       const std::vector<TShownPage> pages = Pages();

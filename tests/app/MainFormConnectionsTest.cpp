@@ -101,7 +101,7 @@ class MainFormConnections : public ::testing::Test, public MainFormFixture {
   void SelectInTree(const TWorldBasis* object) {
     TGuideNode* node = guide().Model().NodeOf(object);
     ASSERT_NE(node, nullptr);
-    inspectortest::ClickGuideItem(*guide().TreeView1(), guide().TreeView1()->ItemOf(node));
+    inspectortest::ClickGuideItem(*guide().TreeView1(), guide().TreeView1()->IndexOf(node));
     QApplication::processEvents();
   }
   // A click on the one command icon at the right end of the line's caption cell.

@@ -154,7 +154,7 @@ class SampleOnScreen : public ::testing::Test {
     TGuideForm& guide = *form.GuideForm();
     TGuideNode* node = guide.Model().NodeOf(object);
     ASSERT_NE(node, nullptr);
-    inspectortest::ClickGuideItem(*guide.TreeView1(), guide.TreeView1()->ItemOf(node));
+    inspectortest::ClickGuideItem(*guide.TreeView1(), guide.TreeView1()->IndexOf(node));
     QApplication::processEvents();
   }
   void ClickTool(const char* tab, const std::string& command) { ClickToolInSightOrByArrow(form, tab, command); }

@@ -104,11 +104,11 @@ TEST_F(MainFormPoints, APointJustReadShowsNoLevelsUntilItsWindowCalculatesIt) {
   EXPECT_EQ(inspectortest::InspectorValue(Tree(), "Уровни звука (день)").toStdString(), none);
   EXPECT_EQ(inspectortest::InspectorValue(Tree(), "Уровни звука (ночь)").toStdString(), none);
 
-  QTreeWidgetItem* item = nullptr;
+  QModelIndex item;
   for (TGuideNode* node : guide.Model().AllNodes())
-    if (node->Object == playground) item = guide.TreeView1()->ItemOf(node);
-  ASSERT_NE(item, nullptr);
-  const QRect rect = guide.TreeView1()->visualItemRect(item);
+    if (node->Object == playground) item = guide.TreeView1()->IndexOf(node);
+  ASSERT_TRUE(item.isValid());
+  const QRect rect = guide.TreeView1()->visualRect(item);
   QTest::mouseDClick(guide.TreeView1()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 44, rect.center().y()));
   auto* window = Shown<TMicrofObjPropsForm>();
   ASSERT_NE(window, nullptr);

@@ -43,19 +43,15 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
-QColor CaptionColour(TGuideCaptionColour colour, const QPalette& palette) {
-  switch (colour) {
-    case TGuideCaptionColour::Red: return {255, 0, 0};
-    case TGuideCaptionColour::Silver: return {192, 192, 192};
-    default: return palette.color(QPalette::Text);
-  }
-}
-
 }  // namespace
 
 // ---- The tree widget -----------------------------------------------------------------------------
 
-GuideTreeView::GuideTreeView(TGuideForm& form) : form_(form) {
+GuideTreeView::GuideTreeView(TGuideForm& form) : form_(form), rows_(new GuideItemModel(this)) {
+  SetUpStateTree(*this);
+  setUniformRowHeights(true);
+  rows_->SetSelectedBrush(palette().color(QPalette::Highlight).lighter(170));
+  setModel(rows_);
   setSelectionMode(QAbstractItemView::NoSelection);
   setDragEnabled(true);
   setAcceptDrops(true);
@@ -64,49 +60,29 @@ GuideTreeView::GuideTreeView(TGuideForm& form) : form_(form) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-TGuideNode* GuideTreeView::NodeOf(const QTreeWidgetItem* item) const {
-  if (item == nullptr) return nullptr;
-  return static_cast<TGuideNode*>(item->data(0, Qt::UserRole).value<void*>());
+TGuideNode* GuideTreeView::NodeOf(const QModelIndex& index) const { return rows_->NodeOf(index); }
+
+QModelIndex GuideTreeView::IndexOf(const TGuideNode* node) const { return rows_->IndexOf(node); }
+
+void GuideTreeView::Follow(const TGuideTree& model) {
+  for (const QModelIndex& index : rows_->Follow(model)) expand(index);
 }
 
-QTreeWidgetItem* GuideTreeView::ItemOf(const TGuideNode* node) const {
-  const auto it = items_.find(node);
-  return it == items_.end() ? nullptr : it->second;
-}
-
-void GuideTreeView::Rebuild(const TGuideTree& model) {
-  // One pass with updates suspended: a world of thousands of sources refills at once.
-  setUpdatesEnabled(false);
-  clear();
-  items_.clear();
-  const std::function<void(const TGuideNode&, QTreeWidgetItem*)> add = [&](const TGuideNode& node,
-                                                                             QTreeWidgetItem* parent) {
-    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setText(0, QString::fromStdString(node.Caption));
-    item->setIcon(0, StateNodeIcon(node.StateImage, node.Image, node.SelectedImage));
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TGuideNode*>(&node))));
-    const TGuideCaptionColour colour = model.CaptionColour(node);
-    if (colour != TGuideCaptionColour::Normal) item->setForeground(0, CaptionColour(colour, palette()));
-    items_[&node] = item;
-    for (const auto& child : node.Children) add(*child, item);
-  };
-  for (const auto& root : model.Roots) add(*root, nullptr);
-  for (const auto& [node, item] : items_) item->setExpanded(node->Expanded);
-  setUpdatesEnabled(true);
-}
-
-QRect GuideTreeView::StateIconRect(const QTreeWidgetItem* item) const {
-  const TGuideNode* node = NodeOf(item);
+QRect GuideTreeView::StateIconRect(const QModelIndex& index) const {
+  const TGuideNode* node = NodeOf(index);
   if (node == nullptr || node->StateImage < 0) return {};
-  return StatePictureRect(item);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  return StatePictureRectIn(*this, option, visualRect(index), index.data(Qt::DecorationRole).value<QIcon>(),
+                            index.data(Qt::DisplayRole).toString());
 }
 
 void GuideTreeView::mousePressEvent(QMouseEvent* event) {
-  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  const QModelIndex item = indexAt(event->position().toPoint());
   TGuideNode* node = NodeOf(item);
   pressedOnState_ = false;
   if (node == nullptr) {
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
     return;
   }
   TGuideTree& model = form_.Model();
@@ -121,9 +97,9 @@ void GuideTreeView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GuideTreeView::mouseReleaseEvent(QMouseEvent* event) {
-  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  const QModelIndex item = indexAt(event->position().toPoint());
   TGuideTree& model = form_.Model();
-  const bool onState = pressedOnState_ && item != nullptr && NodeOf(item) == model.SelectedNode() &&
+  const bool onState = pressedOnState_ && item.isValid() && NodeOf(item) == model.SelectedNode() &&
                        StateIconRect(item).contains(event->position().toPoint());
   pressedOnState_ = false;
   if (onState) {
@@ -131,15 +107,15 @@ void GuideTreeView::mouseReleaseEvent(QMouseEvent* event) {
     form_.ShowTree();
     return;
   }
-  QTreeWidget::mouseReleaseEvent(event);
+  QTreeView::mouseReleaseEvent(event);
 }
 
 void GuideTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (NodeOf(itemAt(event->position().toPoint())) != nullptr) {
+  if (NodeOf(indexAt(event->position().toPoint())) != nullptr) {
     form_.Model().DoubleClick();
     return;
   }
-  QTreeWidget::mouseDoubleClickEvent(event);
+  QTreeView::mouseDoubleClickEvent(event);
 }
 
 void GuideTreeView::keyPressEvent(QKeyEvent* event) {
@@ -150,7 +126,7 @@ void GuideTreeView::keyPressEvent(QKeyEvent* event) {
     form_.ShowTree();
     return;
   }
-  QTreeWidget::keyPressEvent(event);
+  QTreeView::keyPressEvent(event);
 }
 
 void GuideTreeView::startDrag(Qt::DropActions) {
@@ -170,7 +146,7 @@ void GuideTreeView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void GuideTreeView::dragMoveEvent(QDragMoveEvent* event) {
-  const TGuideNode* target = NodeOf(itemAt(event->position().toPoint()));
+  const TGuideNode* target = NodeOf(indexAt(event->position().toPoint()));
   if (event->mimeData()->hasFormat(kNodeMime) && form_.Model().CanDropOn(target))
     event->acceptProposedAction();
   else
@@ -178,7 +154,7 @@ void GuideTreeView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void GuideTreeView::dropEvent(QDropEvent* event) {
-  TGuideNode* target = NodeOf(itemAt(event->position().toPoint()));
+  TGuideNode* target = NodeOf(indexAt(event->position().toPoint()));
   // The model moves the objects and refills; the widget's own move of items is not wanted.
   event->setDropAction(Qt::IgnoreAction);
   event->accept();
@@ -323,19 +299,13 @@ void TGuideForm::PlaceIn(const QRect& area, int guideWidth) {
 bool TGuideForm::BodyPagesVisible() const { return sheetPages_->indexOf(vertsPage_) >= 0; }
 
 void TGuideForm::ShowTree() {
-  tree_->Rebuild(*model_);
+  tree_->Follow(*model_);
   ShowSelection();
 }
 
 void TGuideForm::ShowSelection() {
-  for (TGuideNode* node : model_->AllNodes()) {
-    QTreeWidgetItem* item = tree_->ItemOf(node);
-    if (item == nullptr) continue;
-    const QString caption = QString::fromStdString(node->Caption);
-    if (item->text(0) != caption) item->setText(0, caption);
-    item->setBackground(0, node->Selected ? palette().color(QPalette::Highlight).lighter(170) : QBrush());
-  }
-  if (QTreeWidgetItem* current = tree_->ItemOf(model_->SelectedNode())) tree_->scrollToItem(current);
+  tree_->Refresh();
+  if (const QModelIndex current = tree_->IndexOf(model_->SelectedNode()); current.isValid()) tree_->scrollTo(current);
   const bool bodyPages = model_->BodyPagesShown;
   if (bodyPages && !BodyPagesVisible()) {
     sheetPages_->addTab(vertsPage_, "Вершины");

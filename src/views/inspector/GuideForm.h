@@ -1,15 +1,16 @@
 #pragma once
 // The object tree window "Указатель": the tree of the active world's objects, the inspector of
 // the selected one, the tool buttons and the pages. A thin view of TGuideTree: clicks, keys and
-// drops on the tree go to the model, and the widgets show the model again after each.
+// drops on the tree go to the model, and the widgets show the model again after each: the tree
+// through its item model, which changes only the rows a command changed.
 
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include "views/inspector/BodyGridPages.h"
+#include "views/inspector/GuideItemModel.h"
 #include "views/inspector/GuideTree.h"
 #include "views/inspector/UnderlayTree.h"
 #include "views/kit/ProxyProperties.h"
@@ -25,19 +26,24 @@ class TAgregatsForm;
 class BodyPageWidget;
 class UnderlayPageWidget;
 
-// The tree widget: it reports clicks (on a node and on the state icon), keys and drops.
-class GuideTreeView : public StateIconTreeView {
+// The tree view: it reports clicks (on a node and on the state icon), keys and drops.
+class GuideTreeView : public QTreeView {
  public:
   // The format of a drag of the tree's selected node; drops of anything else are refused.
   static constexpr const char* kNodeMime = "application/x-hushgrove-guide-node";
 
   explicit GuideTreeView(TGuideForm& form);
-  // The node of an item, the item of a node.
-  TGuideNode* NodeOf(const QTreeWidgetItem* item) const;
-  QTreeWidgetItem* ItemOf(const TGuideNode* node) const;
-  // The rectangle of an item's state icon in viewport coordinates (empty without one).
-  QRect StateIconRect(const QTreeWidgetItem* item) const;
-  void Rebuild(const TGuideTree& model);
+  // The node of a row, the row of a node (invalid for none).
+  TGuideNode* NodeOf(const QModelIndex& index) const;
+  QModelIndex IndexOf(const TGuideNode* node) const;
+  // The rectangle of a row's state icon in viewport coordinates (empty without one).
+  QRect StateIconRect(const QModelIndex& index) const;
+  // Shows the model's nodes after a refill: the rows that changed change, new rows whose nodes
+  // start expanded open; the rest keep their state.
+  void Follow(const TGuideTree& model);
+  // Shows captions, pictures and selection changed in place.
+  void Refresh() { rows_->Refresh(); }
+  GuideItemModel& Rows() const { return *rows_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -51,7 +57,7 @@ class GuideTreeView : public StateIconTreeView {
 
  private:
   TGuideForm& form_;
-  std::unordered_map<const TGuideNode*, QTreeWidgetItem*> items_;
+  GuideItemModel* rows_ = nullptr;
   bool pressedOnState_ = false;
 };
 

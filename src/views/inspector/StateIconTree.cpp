@@ -98,23 +98,32 @@ QIcon StateIconTreeView::StateNodeIcon(int state, int image, int selectedImage) 
   return icon;
 }
 
+void SetUpStateTree(QTreeView& view) {
+  view.setHeaderHidden(true);
+  view.setIndentation(19);
+  view.setIconSize(QSize(2 * kPicture, kPicture));
+}
+
+QRect StatePictureRectIn(const QTreeView& view, QStyleOptionViewItem option, const QRect& itemRect, const QIcon& icon,
+                         const QString& text) {
+  option.rect = itemRect;
+  option.features |= QStyleOptionViewItem::HasDecoration;
+  option.decorationSize = view.iconSize();
+  option.icon = icon;
+  option.text = text;
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  const QRect decoration = view.style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, &view);
+  return {decoration.left(), decoration.top(), kPicture, decoration.height()};
+}
+
 StateIconTreeView::StateIconTreeView() {
-  setHeaderHidden(true);
   setColumnCount(1);
-  setIndentation(19);
-  setIconSize(QSize(2 * kPicture, kPicture));
+  SetUpStateTree(*this);
 }
 
 QRect StateIconTreeView::StatePictureRect(const QTreeWidgetItem* item) const {
   if (item == nullptr) return {};
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  option.rect = visualItemRect(item);
-  option.features |= QStyleOptionViewItem::HasDecoration;
-  option.decorationSize = iconSize();
-  option.icon = item->icon(0);
-  option.text = item->text(0);
-  option.features |= QStyleOptionViewItem::HasDisplay;
-  const QRect decoration = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
-  return {decoration.left(), decoration.top(), kPicture, decoration.height()};
+  return StatePictureRectIn(*this, option, visualItemRect(item), item->icon(0), item->text(0));
 }

@@ -99,10 +99,10 @@ class BuildingSheetsWindowTest : public testsupport::ReferenceDatabaseTest {
     inspectortest::TypeKeys(line, text);
   }
   void ClickObject(const TWorldBasis* object) {
-    QTreeWidgetItem* item = nullptr;
+    QModelIndex item;
     for (TGuideNode* node : form->Model().AllNodes())
-      if (node->Object == object) item = form->TreeView1()->ItemOf(node);
-    ASSERT_NE(item, nullptr);
+      if (node->Object == object) item = form->TreeView1()->IndexOf(node);
+    ASSERT_TRUE(item.isValid());
     inspectortest::ClickGuideItem(*form->TreeView1(), item);
   }
 

@@ -15,23 +15,23 @@
 
 namespace inspectortest {
 
-// Clicks on the item's caption, right of the state and image icons, with or without modifiers.
-inline void ClickGuideItem(GuideTreeView& tree, QTreeWidgetItem* item,
+// Clicks on the row's caption, right of the state and image icons, with or without modifiers.
+inline void ClickGuideItem(GuideTreeView& tree, const QModelIndex& item,
                            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  tree.scrollToItem(item);
-  const QRect rect = tree.visualItemRect(item);
+  tree.scrollTo(item);
+  const QRect rect = tree.visualRect(item);
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers, QPoint(rect.left() + 2 * 16 + 12, rect.center().y()));
 }
 
 // Clicks on the caption of the first node so captioned (a failed test when none is).
 inline void ClickGuideNode(TGuideForm& form, const std::string& caption) {
-  QTreeWidgetItem* item = nullptr;
+  QModelIndex item;
   std::string captions;
   for (TGuideNode* node : form.Model().AllNodes()) {
-    if (item == nullptr && node->Caption == caption) item = form.TreeView1()->ItemOf(node);
+    if (!item.isValid() && node->Caption == caption) item = form.TreeView1()->IndexOf(node);
     captions += "«" + node->Caption + "» ";
   }
-  ASSERT_NE(item, nullptr) << caption << " among " << captions;
+  ASSERT_TRUE(item.isValid()) << caption << " among " << captions;
   ClickGuideItem(*form.TreeView1(), item);
 }
 

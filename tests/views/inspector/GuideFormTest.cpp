@@ -69,20 +69,20 @@ class GuideFormTest : public testsupport::ReferenceDatabaseTest {
     world.reset();
   }
 
-  QTreeWidgetItem* Item(const std::function<bool(const TGuideNode&)>& match) const {
+  QModelIndex Item(const std::function<bool(const TGuideNode&)>& match) const {
     for (TGuideNode* node : form->Model().AllNodes())
-      if (match(*node)) return form->TreeView1()->ItemOf(node);
-    return nullptr;
+      if (match(*node)) return form->TreeView1()->IndexOf(node);
+    return {};
   }
-  QTreeWidgetItem* ItemCaptioned(const std::string& prefix) const {
+  QModelIndex ItemCaptioned(const std::string& prefix) const {
     return Item([&](const TGuideNode& n) { return n.Caption.rfind(prefix, 0) == 0; });
   }
   // Clicks on an item's caption, as a person does, with or without Ctrl.
-  void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    ASSERT_NE(item, nullptr);
+  void Click(const QModelIndex& item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_TRUE(item.isValid());
     inspectortest::ClickGuideItem(*form->TreeView1(), item, modifiers);
   }
-  TGuideNode* NodeOf(QTreeWidgetItem* item) const { return form->TreeView1()->NodeOf(item); }
+  TGuideNode* NodeOf(const QModelIndex& item) const { return form->TreeView1()->NodeOf(item); }
   void Grab(const QString& name) {
     inspectortest::GrabToDir(*form, name);
   }
@@ -96,18 +96,18 @@ class GuideFormTest : public testsupport::ReferenceDatabaseTest {
 
 TEST_F(GuideFormTest, TheDistrictFillsTheTreeUnderItsFolders) {
   GuideTreeView* tree = form->TreeView1();
-  ASSERT_EQ(tree->topLevelItemCount(), 1);
-  QTreeWidgetItem* root = tree->topLevelItem(0);
-  EXPECT_EQ(root->text(0), "Проект");
-  EXPECT_TRUE(root->isExpanded());
+  ASSERT_EQ(tree->model()->rowCount(), 1);
+  const QModelIndex root = tree->model()->index(0, 0);
+  EXPECT_EQ(root.data().toString(), "Проект");
+  EXPECT_TRUE(tree->isExpanded(root));
   const std::size_t sounds = world->SoundCommander->Sounds.size();
   ASSERT_GT(sounds, 0u);
-  QTreeWidgetItem* soundsFolder = ItemCaptioned("Источники шума (" + std::to_string(sounds) + ")");
-  ASSERT_NE(soundsFolder, nullptr);
-  EXPECT_EQ(soundsFolder->parent()->text(0), "Акустика");
-  EXPECT_NE(ItemCaptioned("Строения ("), nullptr);
-  EXPECT_NE(ItemCaptioned("Расчётные точки ("), nullptr);
-  EXPECT_NE(ItemCaptioned("Поля ("), nullptr);
+  const QModelIndex soundsFolder = ItemCaptioned("Источники шума (" + std::to_string(sounds) + ")");
+  ASSERT_TRUE(soundsFolder.isValid());
+  EXPECT_EQ(soundsFolder.parent().data().toString(), "Акустика");
+  EXPECT_TRUE(ItemCaptioned("Строения (").isValid());
+  EXPECT_TRUE(ItemCaptioned("Расчётные точки (").isValid());
+  EXPECT_TRUE(ItemCaptioned("Поля (").isValid());
   EXPECT_EQ(form->windowTitle(), "Указатель");
   EXPECT_EQ(form->PageControl1()->tabText(0), "Объекты");
   EXPECT_EQ(form->PageControl1()->tabText(1), "Топооснова");
@@ -118,7 +118,7 @@ TEST_F(GuideFormTest, TheDistrictFillsTheTreeUnderItsFolders) {
 
 TEST_F(GuideFormTest, ClicksShowSheetsAndCtrlSelectsTwoNodes) {
   ASSERT_FALSE(world->Nets.empty());
-  QTreeWidgetItem* grid = Item([&](const TGuideNode& n) { return n.Object == world->Nets.front().get(); });
+  const QModelIndex grid = Item([&](const TGuideNode& n) { return n.Object == world->Nets.front().get(); });
   Click(grid);
   ValueListEditor* editor = form->ValueListEditor1();
   ASSERT_GT(editor->RowCount(), 0);
@@ -126,12 +126,12 @@ TEST_F(GuideFormTest, ClicksShowSheetsAndCtrlSelectsTwoNodes) {
   EXPECT_EQ(editor->CellText(1, 0), world->Nets.front()->Name);
   EXPECT_FALSE(form->BodyPagesVisible());
 
-  QTreeWidgetItem* first = Item([](const TGuideNode& n) { return dynamic_cast<TBody*>(n.Object) != nullptr; });
+  const QModelIndex first = Item([](const TGuideNode& n) { return dynamic_cast<TBody*>(n.Object) != nullptr; });
   Click(first);
   EXPECT_TRUE(form->BodyPagesVisible());
   EXPECT_EQ(form->PageControl2()->tabText(1), "Вершины");
   EXPECT_EQ(form->PageControl2()->tabText(2), "Рёбра");
-  QTreeWidgetItem* second = Item([&](const TGuideNode& n) {
+  const QModelIndex second = Item([&](const TGuideNode& n) {
     return dynamic_cast<TBody*>(n.Object) != nullptr && n.Object != NodeOf(first)->Object;
   });
   Click(second, Qt::ControlModifier);
@@ -169,21 +169,21 @@ TEST_F(GuideFormTest, DroppedSourceMovesIntoTheGroupAndTheStateIconHidesABody) {
   TSoundsGroup* root = world->SoundCommander->SoundsGroups.front();
   TSoundsGroup* target = root->NewChildGroup("Перенесённые");
   form->Model().FillGuide(scene.get());
-  QTreeWidgetItem* source = Item([](const TGuideNode& n) {
+  const QModelIndex source = Item([](const TGuideNode& n) {
     return dynamic_cast<TSoundObj*>(n.Object) != nullptr && dynamic_cast<TSoundsGroup*>(n.Parent->Object) != nullptr;
   });
-  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source.isValid());
   TSoundObj* snd = static_cast<TSoundObj*>(NodeOf(source)->Object);
   Click(source);
-  QTreeWidgetItem* group = ItemCaptioned("Перенесённые");
-  ASSERT_NE(group, nullptr);
+  const QModelIndex group = ItemCaptioned("Перенесённые");
+  ASSERT_TRUE(group.isValid());
   GuideTreeView* tree = form->TreeView1();
-  tree->scrollToItem(group);
+  tree->scrollTo(group);
   QMimeData mime;
   mime.setData(GuideTreeView::kNodeMime, QByteArray());
-  const QPoint at = tree->visualItemRect(group).center();
+  const QPoint at = tree->visualRect(group).center();
   ASSERT_EQ(form->Model().SelectedNode(), NodeOf(source));
-  ASSERT_EQ(NodeOf(tree->itemAt(at)), NodeOf(group));
+  ASSERT_EQ(NodeOf(tree->indexAt(at)), NodeOf(group));
   // The drag enters the tree, moves over the group and is dropped there.
   QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(tree->viewport(), &enter);
@@ -194,28 +194,28 @@ TEST_F(GuideFormTest, DroppedSourceMovesIntoTheGroupAndTheStateIconHidesABody) {
   QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(tree->viewport(), &drop);
   EXPECT_EQ(snd->GetSoundsGroup(), target);
-  QTreeWidgetItem* moved = ItemCaptioned("Перенесённые");
-  ASSERT_NE(moved, nullptr);
-  ASSERT_EQ(moved->childCount(), 1) << "the refilled tree shows it there";
-  EXPECT_EQ(moved->child(0)->text(0).toStdString(), snd->Name);
+  const QModelIndex moved = ItemCaptioned("Перенесённые");
+  ASSERT_TRUE(moved.isValid());
+  ASSERT_EQ(tree->model()->rowCount(moved), 1) << "the refilled tree shows it there";
+  EXPECT_EQ(tree->model()->index(0, 0, moved).data().toString().toStdString(), snd->Name);
 
-  QTreeWidgetItem* bodyItem = Item([](const TGuideNode& n) {
+  const QModelIndex bodyItem = Item([](const TGuideNode& n) {
     auto* body = dynamic_cast<TBody*>(n.Object);
     return body != nullptr && body->BodyTip == kBodyBuilding;
   });
-  ASSERT_NE(bodyItem, nullptr);
+  ASSERT_TRUE(bodyItem.isValid());
   TBody* body = static_cast<TBody*>(NodeOf(bodyItem)->Object);
   ASSERT_TRUE(body->Visible);
   Click(bodyItem);
   const QRect state = tree->StateIconRect(bodyItem);
   ASSERT_FALSE(state.isEmpty());
-  const QImage before = bodyItem->icon(0).pixmap(32, 16).toImage();
+  const QImage before = bodyItem.data(Qt::DecorationRole).value<QIcon>().pixmap(32, 16).toImage();
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, state.center());
   EXPECT_FALSE(body->Visible);
-  QTreeWidgetItem* after = Item([&](const TGuideNode& n) { return n.Object == body; });
-  ASSERT_NE(after, nullptr);
+  const QModelIndex after = Item([&](const TGuideNode& n) { return n.Object == body; });
+  ASSERT_TRUE(after.isValid());
   EXPECT_EQ(NodeOf(after)->StateImage, guideimages::kStateHidden);
-  EXPECT_NE(after->icon(0).pixmap(32, 16).toImage(), before) << "the state icon changed";
+  EXPECT_NE(after.data(Qt::DecorationRole).value<QIcon>().pixmap(32, 16).toImage(), before) << "the state icon changed";
   Grab("guide-form-hidden.png");
 }
 
@@ -323,11 +323,11 @@ TEST_F(GuideFormTest, TheWindowWithItsTitleBarFillsTheAreaItIsPlacedIn) {
 TEST_F(GuideFormTest, HistoryButtonsFollowTheSelectionHistory) {
   EXPECT_FALSE(form->PreviousButton()->isEnabled());
   EXPECT_FALSE(form->NextButton()->isEnabled());
-  std::vector<QTreeWidgetItem*> bodies;
+  std::vector<QModelIndex> bodies;
   for (TGuideNode* node : form->Model().AllNodes())
-    if (dynamic_cast<TBody*>(node->Object) != nullptr && bodies.size() < 3) bodies.push_back(form->TreeView1()->ItemOf(node));
+    if (dynamic_cast<TBody*>(node->Object) != nullptr && bodies.size() < 3) bodies.push_back(form->TreeView1()->IndexOf(node));
   ASSERT_EQ(bodies.size(), 3u);
-  for (QTreeWidgetItem* item : bodies) Click(item);
+  for (const QModelIndex& item : bodies) Click(item);
   EXPECT_TRUE(form->PreviousButton()->isEnabled()) << "a dispatch enables the button";
   QTest::mouseClick(form->PreviousButton(), Qt::LeftButton);
   EXPECT_EQ(form->Model().SelectedNode(), NodeOf(bodies[1]));
@@ -336,6 +336,116 @@ TEST_F(GuideFormTest, HistoryButtonsFollowTheSelectionHistory) {
   QTest::mouseClick(form->PreviousButton(), Qt::LeftButton);
   EXPECT_FALSE(form->PreviousButton()->isEnabled()) << "at the first entry it disables itself";
   EXPECT_EQ(world->CurSelectionHistoryIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows the tree shows, in tree order, one level of nesting shown by "> ", each with its
+// picture (the same pictures are the same icon) and its colour.
+void AddRowTexts(const QAbstractItemModel& rows, const QModelIndex& parent, const std::string& depth,
+                 std::vector<std::string>& texts) {
+  for (int i = 0; i < rows.rowCount(parent); ++i) {
+    const QModelIndex row = rows.index(i, 0, parent);
+    const qint64 picture = row.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    const QString colour = row.data(Qt::ForegroundRole).value<QColor>().name();
+    texts.push_back(depth + row.data().toString().toStdString() + " #" + std::to_string(picture) + " " +
+                    colour.toStdString());
+    AddRowTexts(rows, row, depth + "> ", texts);
+  }
+}
+
+std::vector<std::string> RowTexts(const GuideTreeView& tree) {
+  std::vector<std::string> texts;
+  AddRowTexts(*tree.model(), {}, "", texts);
+  return texts;
+}
+
+// The rows in tree order stand for the tree model's nodes in their order, one each.
+void ExpectRowsShowTheNodes(TGuideForm& form) {
+  const std::vector<TGuideNode*> nodes = form.Model().AllNodes();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const QModelIndex row = form.TreeView1()->IndexOf(nodes[i]);
+    ASSERT_TRUE(row.isValid()) << nodes[i]->Caption;
+    ASSERT_EQ(form.TreeView1()->NodeOf(row), nodes[i]);
+    ASSERT_EQ(row.data().toString().toStdString(), nodes[i]->Caption);
+  }
+}
+
+// Each command changes the world and refills the tree as the program's commands do; the tree then
+// shows what a tree filled afresh shows, while the rows nothing changed stay the same rows, with
+// the branches the person opened or closed and the current row as they were.
+TEST_F(GuideFormTest, ACommandChangesOnlyItsRowsAndTheTreeKeepsItsBranchesAndCurrentRow) {
+  GuideTreeView* tree = form->TreeView1();
+  const auto body = [&](std::size_t k) {
+    std::vector<TGuideNode*> houses;
+    for (TGuideNode* node : form->Model().AllNodes())
+      if (dynamic_cast<TBody*>(node->Object) != nullptr && !node->Children.empty()) houses.push_back(node);
+    return k < houses.size() ? houses[k] : nullptr;
+  };
+  ASSERT_NE(body(1), nullptr);
+  TWorldBasis* opened = body(0)->Object;
+  const QPersistentModelIndex untouched(tree->IndexOf(body(1)));
+  const TWorldBasis* untouchedObject = body(1)->Object;
+
+  // "Акустика" starts open and the person closes it; a house starts closed and the person opens it.
+  Click(ItemCaptioned("Акустика"));
+  QTest::keyClick(tree, Qt::Key_Left);
+  ASSERT_FALSE(tree->isExpanded(ItemCaptioned("Акустика")));
+  Click(tree->IndexOf(body(0)));
+  QTest::keyClick(tree, Qt::Key_Right);
+  ASSERT_TRUE(tree->isExpanded(tree->IndexOf(body(0))));
+  ASSERT_EQ(tree->NodeOf(tree->currentIndex())->Object, opened);
+
+  TBody* house = nullptr;
+  TSoundObj* source = nullptr;
+  const struct {
+    const char* command;
+    std::function<void()> run;
+  } commands[] = {
+      {"add a body",
+       [&] {
+         house = world->AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(500, 500, 0), MakeXYZ(512, 510, 9)), false);
+         house->Name = "Новый дом";
+       }},
+      {"rename the body", [&] { house->Name = "Дом у дороги"; }},
+      {"add a source",
+       [&] {
+         auto made = std::make_unique<TSoundObj>(world.get());
+         made->Name = "Новый ИШ";
+         source = world->SoundCommander->AddSoundToList(std::move(made));
+       }},
+      {"rename the source", [&] { source->Name = "Вентилятор"; }},
+      {"hide the source", [&] { source->Visible = false; }},
+      {"show the source again", [&] { source->Visible = true; }},
+      {"delete the source", [&] { ASSERT_TRUE(world->DeleteSoundObj(source)); }},
+      {"delete the body", [&] { world->DeleteBody(house); }},
+  };
+  ISceneGuide& guide = *form;
+  for (const auto& step : commands) {
+    SCOPED_TRACE(step.command);
+    step.run();
+    guide.FillGuide(scene.get());
+    QApplication::processEvents();
+
+    TGuideForm fresh(nullptr, 360, 130);
+    fresh.Model().CurWorld = world.get();
+    fresh.Model().FillGuide(scene.get());
+    EXPECT_EQ(RowTexts(*tree), RowTexts(*fresh.TreeView1()));
+    ExpectRowsShowTheNodes(*form);
+
+    EXPECT_TRUE(untouched.isValid()) << "the row of a house no command touched stays";
+    EXPECT_EQ(tree->NodeOf(untouched)->Object, untouchedObject);
+    EXPECT_FALSE(tree->isExpanded(ItemCaptioned("Акустика")));
+    EXPECT_TRUE(tree->isExpanded(ItemCaptioned("Проект")));
+    const QModelIndex openedRow = Item([&](const TGuideNode& n) { return n.Object == opened; });
+    EXPECT_TRUE(tree->isExpanded(openedRow));
+    ASSERT_NE(tree->NodeOf(tree->currentIndex()), nullptr);
+    EXPECT_EQ(tree->NodeOf(tree->currentIndex())->Object, opened);
+  }
+  EXPECT_FALSE(Item([&](const TGuideNode& n) { return n.Caption == "Вентилятор" || n.Caption == "Дом у дороги"; })
+                   .isValid());
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ class GuidePagesTest : public ::testing::Test {
   }
 
   void ClickTreeNode(const std::string& prefix) {
-    QTreeWidgetItem* item = nullptr;
+    QModelIndex item;
     for (TGuideNode* node : form->Model().AllNodes())
-      if (node->Caption.rfind(prefix, 0) == 0) item = form->TreeView1()->ItemOf(node);
-    ASSERT_NE(item, nullptr) << prefix;
+      if (node->Caption.rfind(prefix, 0) == 0) item = form->TreeView1()->IndexOf(node);
+    ASSERT_TRUE(item.isValid()) << prefix;
     inspectortest::ClickGuideItem(*form->TreeView1(), item);
   }
   QPoint CellCentre(BodyGridWidget* grid, int row, int col, int x = -1) const {
