@@ -13,6 +13,7 @@
 #include "core/Delone.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
+#include "world/fields/FieldCalc.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void BM_NoiseMap(benchmark::State& state) {
   const auto threads = static_cast<std::size_t>(state.range(1));
   const auto scene = std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, step);
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-  for (auto _ : state) scene->world.CalcDeloneSounds(scene->field, true);
+  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true);
   const double nodes = scene->field->NodesList.Count();
   state.counters["nodes"] = nodes;
   state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate);

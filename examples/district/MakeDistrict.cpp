@@ -39,6 +39,8 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldMakers.h"
 
 namespace {
 
@@ -319,7 +321,7 @@ TDelone* MakeField(TWorld& world) {
   answers->QueueBuildOption(kCalculateField);
   platform::ScopedUserInteraction person(std::move(answers));
   world.FieldCalcClock = [] { return 0.0; };
-  TDelone* field = world.Add3dDelone(Rectangle(0, 0, kSite, kSite));
+  TDelone* field = Add3dDelone(world, Rectangle(0, 0, kSite, kSite));
   if (field == nullptr) Fail("поле");
   field->Name = "Шум на высоте 1,5 м";
   for (const TNode* node : field->NodesList)
@@ -402,7 +404,7 @@ int Run(const fs::path& folder, const fs::path& database) {
     TDelone* field = reader.LoadDeloneFromXML(kFieldFile, opened.get(), true);
     if (field == nullptr) Fail("чтение поля");
     opened->FieldCalcClock = [] { return 0.0; };
-    opened->RecalcDeloneSounds(field);
+    RecalcDeloneSounds(*opened, field);
     if (!reader.SaveDeloneToXML(*field, *opened, kFieldFile)) Fail("запись поля");
   }
   // The committed text is the reader's form: read back (the field stays in its file) and written.

@@ -3,13 +3,13 @@
 // every open world and in every window that shows some of its own.
 
 #include "app/main.h"
+#include "core/Delone.h"
 #include "noise/model/DataModuleUnit.h"
 #include "platform/ColorShemeStore.h"
 #include "views/drawings/palette/ColorShemasEditor.h"
-#include "core/Delone.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/MirrorWnd.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

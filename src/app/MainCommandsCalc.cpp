@@ -17,6 +17,7 @@
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/FieldCalc.h"
 
 void TMainCommands::RecalcMicrof(const TCommandSender&) {
   auto* point = dynamic_cast<TMicrofObj*>(World()->LastSelected);
@@ -42,7 +43,7 @@ void TMainCommands::RecalcActiveDelone(const TCommandSender&) {
   TWorld* world = World();
   TDelone* field = world->ActiveDelone;
   if (field == nullptr) return;
-  OfferToSaveFieldRun(world->RecalcFieldByKind(field));
+  OfferToSaveFieldRun(RecalcFieldByKind(*world, field));
   host_.ExecuteAction("RefreshGuide");
 }
 

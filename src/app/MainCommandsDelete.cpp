@@ -15,7 +15,6 @@
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -26,6 +25,8 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool Confirm(const std::string& question) {
 
 // Out of the selection and out of every scene.
 void Unlink(TWorld& world, const TWorldBasis* object) {
-  world.DeleteFromSelection(object);
+  DeleteFromSelection(world, object);
   world.DeleteObjFromMirrors(object);
 }
 
@@ -135,7 +136,7 @@ TDeleteOutcome DeletePolyline(TWorld& world, TPolyLineBody* line) {
     return TDeleteOutcome::Refill;
   }
   if (!Confirm(ObjectQuestion(line->Name))) return TDeleteOutcome::Refill;
-  world.DeleteFromSelection(line);
+  DeleteFromSelection(world, line);
   world.DeletePLBody(line);
   world.ReBuildMirrors();
   return TDeleteOutcome::Refill;
@@ -155,7 +156,7 @@ TDeleteOutcome AskAndRemove(TWorld& world, TWorldBasis* object, const std::strin
 // The groups go without a question of this command (the world may ask its own).
 template <typename Remove>
 TDeleteOutcome RemoveGroup(TWorld& world, TWorldBasis* group, Remove remove) {
-  world.DeleteFromSelection(group);
+  DeleteFromSelection(world, group);
   remove();
   RebuildEachScene(world);
   return TDeleteOutcome::Refill;
@@ -250,15 +251,15 @@ bool DeleteAirDispersionObject(TWorld& world, TWorldBasis* object) {
   TONDManager& manager = *world.ONDManager;
   if (kind == "TONDCalcPoint") {
     // Its substances go from the selection with it.
-    world.DeleteClassFromSelection("TCalcPointIngredient");
-    world.DeleteFromSelection(object);
+    DeleteClassFromSelection(world, "TCalcPointIngredient");
+    DeleteFromSelection(world, object);
     manager.DeleteCalcPoint(static_cast<TONDCalcPoint*>(object));
   } else if (kind == "TPointONDSource") {
-    world.DeleteClassFromSelection("TSourceIngredient");
-    world.DeleteFromSelection(object);
+    DeleteClassFromSelection(world, "TSourceIngredient");
+    DeleteFromSelection(world, object);
     manager.DeleteSource(static_cast<TPointONDSource*>(object));
   } else if (kind == "TSourceIngredient") {
-    world.DeleteFromSelection(object);
+    DeleteFromSelection(world, object);
     manager.DeleteIngredient(static_cast<TSourceIngredient*>(object));
   } else {
     return false;

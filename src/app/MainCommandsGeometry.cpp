@@ -12,6 +12,8 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/WorldFields.h"
+#include "world/selection/WorldSelection.h"
 
 void TMainCommands::ChangeBounds(const TCommandSender&) {
   TWorld* world = World();
@@ -65,7 +67,7 @@ void TMainCommands::FlipAllDelone(const TCommandSender&) {
   field->OptimizeByFlips();
   if (world->ActiveWnd != nullptr) world->ActiveWnd->RepaintMirror();
   field->MakeIsolines();
-  world->RefreshDelone();
+  RefreshDelone(*world);
 }
 
 void TMainCommands::UndoBodyAddPolygon(const TCommandSender&) {
@@ -130,7 +132,7 @@ void TMainCommands::UnLinkObjects(const TCommandSender& sender) {
 }
 
 void TMainCommands::ClearSelection(const TCommandSender&) {
-  World()->ClearSelectionBuffer();
+  ClearSelectionBuffer(*World());
   World()->ReDrawMirrors();
 }
 

@@ -21,6 +21,7 @@
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -168,10 +169,10 @@ void TMainCommands::ZoomToFullExtent(const TCommandSender&) {
 
 void TMainCommands::SelectInRoom(TRoom* room, TWorldBasis* object) {
   TWorld* world = World();
-  if (TBody* building = room->ParentBody()) world->AddToSelection(building, true, false);
-  if (room->ParentFloor != nullptr) world->AddToSelection(room->ParentFloor, true, false);
-  world->AddToSelection(room, true, false);
-  world->AddToSelection(object, true, false);
+  if (TBody* building = room->ParentBody()) AddToSelection(*world, building, true, false);
+  if (room->ParentFloor != nullptr) AddToSelection(*world, room->ParentFloor, true, false);
+  AddToSelection(*world, room, true, false);
+  AddToSelection(*world, object, true, false);
 }
 
 void TMainCommands::ZoomToSelection(const TCommandSender&) {
@@ -199,13 +200,13 @@ void TMainCommands::ZoomToSelection(const TCommandSender&) {
     if (gap == nullptr || gap->RoomWall == nullptr || gap->RoomWall->ParentRoom == nullptr) return;
     // The window's chain: building, storey, room, room wall, then the window itself.
     SelectInRoom(gap->RoomWall->ParentRoom, gap->RoomWall);
-    world->AddToSelection(gap, true, false);
+    AddToSelection(*world, gap, true, false);
     world->ReDrawMirrors();
     if (ISceneGuide* guide = SceneGuide()) guide->ExpandGuide(view);
   } else if (auto* gap = dynamic_cast<TGap*>(selected)) {
     TMeanSolarDiagramm* ofGap = world->SolarManager != nullptr ? world->SolarManager->DiagrammOfTheGap(gap) : nullptr;
     if (ofGap == nullptr) return;
-    world->AddToSelection(ofGap, false, false);
+    AddToSelection(*world, ofGap, false, false);
     view->CameraToPoint(ofGap->SolarPoint);
     world->ReDrawMirrors();
     if (ISceneGuide* guide = SceneGuide()) guide->ExpandGuide(view);

@@ -26,6 +26,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     // The view the project was saved with.
     if (world->LastExtent.FocalLength != -1) commands_.FireBookmark(-1);
     const TFieldsLoad fields = LoadProjectFields(*world, dir, reading);
-    world->ClearSelectionBuffer();
+    ClearSelectionBuffer(*world);
     if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
     Settings.LastProjectPath = dir;
     AddToRecentFiles(name);

@@ -8,8 +8,8 @@
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/ReadWorldPreparation.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/FieldNodeLoop.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldNodeLoop.h"
+#include "world/fields/WorldFields.h"
 
 namespace {
 
@@ -271,7 +273,7 @@ TFieldRunOutcome RecalcFactorField(TWorld& world, typename Run::Manager* manager
   if (dl == nullptr || manager == nullptr) return {.Field = dl};
   const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, true, false);
   if (end != TFieldCalcEnd::Finished) return {.End = end, .Field = dl};
-  world.RefreshDelone();
+  RefreshDelone(world);
   return {.End = end, .Save = TFieldRunSave::SaveField, .Field = dl};
 }
 

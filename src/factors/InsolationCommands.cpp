@@ -12,6 +12,7 @@
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 #include "world/bodies/Gap.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ TMeanSolarDiagramm* EnterNewDiagramm(TWorld& world, const TXYZ& point, TGap* gap
   manager.AssignPropsToDiagramm(*diagram);
   TMeanSolarDiagramm* added = manager.AddDiagramm(std::move(diagram));
   added->DoRayCast();
-  world.ClearSelectionBuffer();
-  world.AddToSelection(added, false, true);
+  ClearSelectionBuffer(world);
+  AddToSelection(world, added, false, true);
   world.Saved = false;
   return added;
 }

@@ -32,7 +32,8 @@
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/WorldFields.h"
 
 using platform::XmlElement;
 
@@ -325,7 +326,7 @@ void TXMLReader::WriteDeloneGroupsSection(XmlElement root) {
   TWorld& world = *CurWorld;
   world.DeloneGroups =
       xmlpositions::ParentsFirst(world.DeloneGroups, [](const TDeloneGroup* group) { return group->ParentGroup; });
-  world.RenumberDeloneGroups();
+  RenumberDeloneGroups(world);
   AddSection(root, "DeloneGroups", [&](XmlElement groups) {
     for (const TDeloneGroup* group : world.DeloneGroups) SaveWorldBasisGroupToXML(groups, *group);
   });

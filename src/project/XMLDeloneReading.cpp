@@ -26,6 +26,7 @@
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
+#include "world/fields/WorldFields.h"
 
 using platform::XmlElement;
 
@@ -133,7 +134,7 @@ TDelone* TXMLReader::LoadDeloneFromXML(const std::string& fName, TWorld* ParentW
   if (!field) return nullptr;
   TDelone* joining = field.get();
   try {
-    return ParentWorld->RestoreDeloneToWorld(std::move(field));
+    return RestoreDeloneToWorld(*ParentWorld, std::move(field));
   } catch (...) {
     // Out again when it got in before the failure, and told.
     const auto& fields = ParentWorld->DeloneList;
@@ -173,7 +174,7 @@ std::unique_ptr<TDelone> TXMLReader::BuildFieldFromDocument(XmlElement root, con
   const TDeloneGeometry geometry = ReadFieldGeometry(root);
   const int shownSeries = dl->CurValueIndex;
   dl->StrToValuesNames(ReadByName(root, "ValueNames"));
-  if (dl->ValuesNames.empty() && ParentWorld != nullptr) ParentWorld->InitDeloneNamesVals(dl.get());
+  if (dl->ValuesNames.empty() && ParentWorld != nullptr) InitDeloneNamesVals(*ParentWorld, dl.get());
   if (const XmlElement params = root.FirstChild("SoundParams")) LoadSoundParams(params, FieldSoundParams(*dl));
   dl->ValuesFileName = ReadByName(root, "ValuesFileName");
   const std::string valuesCheck = ReadByName(root, "ValuesCheck");

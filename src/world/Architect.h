@@ -13,19 +13,20 @@
 //
 // The class spans several units named after the concern: ArchitectLifecycle.cpp (creation and
 // destruction, the walk over every object), ArchitectBodies.cpp (placing bodies, the world mesh,
-// body groups), ArchitectDelete.cpp (deletes and the purge path), ArchitectSelection.cpp, ArchitectBounds.cpp,
+// body groups), ArchitectDelete.cpp (deletes and the purge path), ArchitectBounds.cpp,
 // ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
 // counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
 // (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
 // ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
 // ArchitectSectors.cpp (line-source sectors), ArchitectShowTrace.cpp (showing the path and the
-// equivalent points between the selected sources and point), ArchitectUnderlays.cpp (coordinate grids and rasters),
-// ArchitectFields.cpp (fitting a read field into the world, value series, draping, showing and
-// deleting fields and field groups), ArchitectFieldMakers.cpp (building fields) and
-// ArchitectFieldCalc.cpp (calculating fields node by node) and ArchitectInsolation.cpp (the
-// sun-path diagram and the recasts of the insolation diagrams when windows, rooms and bodies
-// move).
+// equivalent points between the selected sources and point), ArchitectUnderlays.cpp (coordinate
+// grids and rasters) and ArchitectInsolation.cpp (the sun-path diagram and the recasts of the
+// insolation diagrams when windows, rooms and bodies move).
+//
+// What works on the world from outside has units of its own: the selection
+// (world/selection/WorldSelection.h) and the calculated fields (world/fields/: building them,
+// calculating them, fitting a read one in, showing them, their groups).
 
 #include <array>
 #include <cstdint>
@@ -98,31 +99,7 @@ struct TWorldParams {
   double RoomWallLengthTextHeight = 0.2;
 };
 
-// How a field's calculation ended: it had no node to calculate, it ran to its end (also when
-// stopped), or it failed and was told.
-enum class TFieldCalcEnd { NotRun, Finished, Failed };
-
-// How a finished run is offered for saving: not at all (a first run over the uncalculated nodes,
-// a recalculation of a field that is not the active one), through the main window's save-field
-// command (a whole first run, a recalculation of an air-dispersion or EMI field), or by saving
-// the field again to its own file (a noise recalculation of the active field).
-enum class TFieldRunSave { None, SaveField, ResaveField };
-
-// How a field's run ended and what the command that started it offers after it.
-struct TFieldRunOutcome {
-  TFieldCalcEnd End = TFieldCalcEnd::NotRun;
-  TFieldRunSave Save = TFieldRunSave::None;
-  TDelone* Field = nullptr;
-};
-
-// The question a command asks after a field's run that finished, before saving the field.
-inline constexpr const char* kSaveFieldRunQuestion = "Сохранить расчёт в файл?";
-// Asked by the command after the calculation returned: for a finished run that offers a save,
-// asks kSaveFieldRunQuestion and, on yes, saves as the outcome says. Nothing is asked after a run
-// that failed or did not run.
-void OfferToSaveFieldRun(const TFieldRunOutcome& run);
-// The outcome of a first run that finished: a whole one (RecalcAll) offers the save-field command.
-TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll);
+struct TFieldRunOutcome;
 
 class TWorld {
  public:
@@ -158,7 +135,7 @@ class TWorld {
   // The spreadsheet report being written.
   std::unique_ptr<TExcelReport> ExcelReport;
 
-  // ---- Selection ----
+  // ---- Selection (kept by world/selection/WorldSelection.h) ----
   std::vector<TWorldBasis*> Selection;
   // The window-ray sectors the 3D scene draws (copies; the purge path drops the entries that
   // refer to a room, window or body that goes).
@@ -572,33 +549,6 @@ class TWorld {
   // for a line source, an entry of RoadSectorsForShow. Nothing without a selected point.
   void MakePointsWithSelected();
 
-  // ---- Selection (ArchitectSelection.cpp, WorldSelection.cpp) ----
-  void ClearSelectionBuffer();
-  void DeleteFromSelection(const TWorldBasis* Obj);
-  // Removes every selected object of exactly that class.
-  void DeleteClassFromSelection(const std::string& fClassName);
-  // Picks an object: without MultiSelect it replaces the selected objects of its class (and the
-  // sub-objects of a replaced container); a second pick with both flags deselects it.
-  void AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDuplets);
-  // The last selected object when it is exactly a body.
-  TBody* FindBodyInSelection() const;
-  // Picking along a ray in the scene: a body, or on the selected body its storey, room, wall and
-  // window. Without a hit the selection is cleared and the result is false.
-  bool SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multiselect, TXYZ& secpoint);
-  // Picking at a plan position in the floor-plan editor.
-  bool SelectFloorStaffByLine(TBody* TargetBody, TFloor* TargetFloor, const TXYZ& Pos, bool Multiselect,
-                              TXYZ& secpoint);
-  bool SelectRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
-                             bool MultiSelect, TXYZ& secpoint);
-  bool SelectOnlySelectedRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
-                                         const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint);
-  // A text dump of the selection.
-  std::string GetSelectionStr() const;
-  // Moves the selection by the shift step along one of six directions (0 down, 1 up, 2 south,
-  // 4 west, 6 east, 8 north), or turns it by the angle step.
-  void ShiftSelection(std::uint8_t dir);
-  void RotateSelection(bool isUp);
-
   // ---- Bounds (ArchitectBounds.cpp) ----
   void CalcLimits();
   void GrowBoundBox(const TXYZ& p);
@@ -639,40 +589,7 @@ class TWorld {
   TXYZ GLToPoint(const TXYZ& p) const;
   TXYZ PointToGL(const TXYZ& p) const;
 
-  // ---- Building fields (ArchitectFieldMakers.cpp) ----
-  // Numbers come from input boxes captioned "Триангуляция"; Cancel, or a text that is not a
-  // number ("Неправильно введено число!"), ends a builder before anything is made.
-  //
-  // The common builder of flat fields: the outline in world coordinates, the plane's normal and
-  // x-axis angle, the kind, and the grid step (0 or less: asked, and the build options offered
-  // afterwards; else calculated at once). The field is triangulated (a noise field takes in the
-  // bodies its plane cuts), entered into DeloneList and a group, made active and shown. Null
-  // when nothing was made.
-  TDelone* AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep);
-  // A horizontal field inside the polygon at a height asked for.
-  void AddHorDelone(const TAXYZ& Poly, int DFType);
-  // A vertical cross-section along the first two points between two heights asked for, its
-  // normal to the right of the line.
-  void AddVertDelone(const TAXYZ& Poly, int DFType);
-  // A noise field draped over the relief at a height asked for; null without a relief.
-  TDelone* Add3dDelone(const TAXYZ& Poly);
-  // One field per facade side of the building's offset outline and a roof field, in a new group
-  // "Поля здания <name>", saved beside the project when the person agrees. The fields that could
-  // not be built are named to the person; a failure tells how many were built.
-  void AddBodyDelone(TBody* b);
-  // A noise field over the room's floor, calculated at once and selected alone.
-  void AddRoomDelone(TRoom* Room);
-
-  // ---- Calculating fields (ArchitectFieldCalc.cpp, FieldNodeLoop.cpp) ----
-  // The noise calculation of a field (kinds 0 and 3): every node with RecalcAll, else the
-  // uncalculated ones. A calculation asks nothing when it ends: its outcome tells the command
-  // that started it whether to offer saving (only a whole run with RecalcAll does). A failure of
-  // the run is told and ends it (Failed).
-  TFieldRunOutcome CalcDeloneSounds(TDelone* dl, bool RecalcAll);
-  // Resumes an interrupted noise calculation (asking whether to, as the nodes left tell) or starts
-  // it again, with the field's own parameters; the active field is recoloured and redrawn after
-  // and offered for saving to its own file.
-  TFieldRunOutcome RecalcDeloneSounds(TDelone* dl);
+  // ---- Calculating fields (world/fields/FieldCalc.h; the air-dispersion and EMI runs in factors/) ----
   // The air-dispersion (kind 1) and EMI (kind 2) calculations of a field through a temporary
   // point of the world's manager, taken out again in every case: every node with RecalcAll,
   // else the uncalculated ones. Like the noise runs they ask nothing when they end; a failure is
@@ -684,36 +601,12 @@ class TWorld {
   // which is offered for saving.
   TFieldRunOutcome RecalcDeloneOND(TDelone* dl);
   TFieldRunOutcome RecalcDeloneEmi(TDelone* dl);
-  // The first calculation of a field as the kind says (kFieldNoise ... kFieldNoiseInRoom, a
-  // field's DataFieldType or the kind of the tool that refines it); nothing for another kind.
-  TFieldRunOutcome CalcFieldByKind(TDelone* dl, int kind, bool RecalcAll);
-  // The recalculation of a field by its own kind; nothing for another kind.
-  TFieldRunOutcome RecalcFieldByKind(TDelone* dl);
   // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.
   int FieldCalcBatchSize = 0;
   // The clock of the field calculations, in days; the system clock when empty.
   std::function<double()> FieldCalcClock;
 
-  // ---- Calculated fields (ArchitectFields.cpp) ----
-  // Fits a field read from a file (grid, matrices, outline and values loaded) into the world:
-  // relief edges of a draped field and the included bodies of a flat one made again, the nodes
-  // placed, the field entered into DeloneList and into the group its GroupID names (else the
-  // root), made the active field, recoloured, its isolines rebuilt and shown in every scene
-  // window. Returns the field, now owned by the world.
-  TDelone* RestoreDeloneToWorld(std::unique_ptr<TDelone> dl);
-  // The 23 standard value series, all values 0, series 0 current.
-  void InitDeloneNamesVals(TDelone* dl);
-  // Lays every node of a draped field onto the relief (or what is linked to it) at UnderHeight
-  // above it; a node without a hit keeps its place. A failure moves no node. The Restore3DProc of
-  // draped fields.
-  void UpDeloneToRelief(TDelone& dl);
-  // Every field hidden or shown, the views redrawn and the object tree refreshed.
-  void HideAllDelone();
-  void ShowAllDelone();
-  // Every field switched to that series (a field without it keeps its own), views redrawn once.
-  void ShowAllDeloneValue(int valueIndex);
-  // The active field recoloured and redrawn.
-  void RefreshDelone();
+  // ---- Deleting fields (ArchitectDelete.cpp; the other field work in world/fields/) ----
   // Deletes the field through the purge path (out of the field list, its group, the selection
   // and its history, the active and previous field); the scene objects are left to the caller.
   // False when the world does not own it.
@@ -721,9 +614,6 @@ class TWorld {
   // Refuses the root group, asks for confirmation and whether the fields go with the group,
   // then deletes it and renumbers the remaining groups and their fields.
   bool DeleteDeloneGroup(TDeloneGroup* DG);
-  // Every group's GroupID becomes its index in DeloneGroups; its fields take it, their places
-  // in the group renewed and GlobalIndex = index * 10000 + place.
-  void RenumberDeloneGroups();
   // The root field group "Поля".
   TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 
@@ -760,20 +650,7 @@ class TWorld {
   bool SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, const TRoom* room) const;
   double GroundHeightAt(const TXYZ& p) const;
   void SetDefaultProps();
-  // ShiftSelection for a selection led by a source, a calculation point or an insolation diagram.
-  void ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift);
-  // A selected insolation diagram of a window slides its point, one of a site point moves
-  // (ArchitectInsolation.cpp); false when LastSelected is no insolation diagram.
-  bool ShiftSelectedDiagramm(std::uint8_t dir, double s, const TXYZ& shift);
   void CloseViews();
-  // Steps of the field builders (ArchitectFieldMakers.cpp).
-  void SetNewFieldLook(TDelone& dl) const;
-  void IncludeBodiesInNewField(TDelone& dl);
-  TDelone* EnterNewField(std::unique_ptr<TDelone> owned);
-  void OfferFieldBuildOptions(TDelone* dl);
-  // Steps of the field calculations (ArchitectFieldCalc.cpp).
-  double FieldClockNow() const;
-  void PrepareFieldNoiseRun(TDelone& dl, bool renewComposites);
   std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;
   std::unique_ptr<TDeloneGroup> rootDeloneGroup_;
   std::unique_ptr<TBodyIndex> bodyIndex_;

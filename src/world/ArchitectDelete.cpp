@@ -26,6 +26,9 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/WorldFields.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -142,7 +145,7 @@ void TWorld::RemovePurgeListener(IPurgeListener* listener) { std::erase(PurgeLis
 bool TWorld::DeleteBody(TBody* Body) {
   if (Body == nullptr || Body->BodyTip == kBodyRelief) return false;
   if (!Owns(WBodyes, static_cast<const TBody*>(Body))) return false;
-  ClearSelectionBuffer();
+  ClearSelectionBuffer(*this);
   RemoveBody(Body);
   return true;
 }
@@ -181,7 +184,7 @@ bool RemoveWorldObject(TWorld& world, std::vector<std::unique_ptr<T>>& list, T* 
 
 bool TWorld::DeletePLBody(TPolyLineBody* PLBody) {
   if (!Owns(WPolyLineBodyes, static_cast<const TPolyLineBody*>(PLBody))) return false;
-  ClearSelectionBuffer();
+  ClearSelectionBuffer(*this);
   RemoveWorldObject(*this, WPolyLineBodyes, PLBody, CollectPolyLineObjects);
   Saved = false;
   return true;
@@ -189,7 +192,7 @@ bool TWorld::DeletePLBody(TPolyLineBody* PLBody) {
 
 bool TWorld::DeletePolygonBody(TPolygonBody* plg) {
   if (!Owns(WPolygonBodyes, static_cast<const TPolygonBody*>(plg))) return false;
-  ClearSelectionBuffer();
+  ClearSelectionBuffer(*this);
   RemoveWorldObject(*this, WPolygonBodyes, plg, CollectPolygonObjects);
   Saved = false;
   return true;
@@ -269,5 +272,34 @@ bool TWorld::DeleteBodiesGroup(TBodiesGroup* BG) {
   TakeOutOf(parent->ChildGroups, static_cast<const TBodiesGroup*>(BG)).reset();
   ResetBodiesGroupsIDs();
   Saved = false;
+  return true;
+}
+
+bool TWorld::DeleteDelone(TDelone* dl) {
+  if (!Owns(DeloneList, static_cast<const TDelone*>(dl))) return false;
+  DeleteFromSelection(*this, dl);
+  // The purge takes the field out of its group, the selection history and the active and
+  // previous field; its scene object is the caller's to remove.
+  ForgetObjects({dl}, false);
+  TakeOutOf(DeloneList, static_cast<const TDelone*>(dl)).reset();
+  Saved = false;
+  return true;
+}
+
+bool TWorld::DeleteDeloneGroup(TDeloneGroup* DG) {
+  if (DG == nullptr || !ListHolds(DeloneGroups, DG)) return false;
+  if (DG->ParentGroup == nullptr) {
+    platform::ShowMessage("Нельзя удалить эту группу.");
+    return false;
+  }
+  if (!platform::AskYes("Вы действительно хотите удалить группу \"" + DG->GroupName + "\"")) return false;
+  bool withFields = true;
+  if (const int count = DG->AllItemsCount(); count > 0)
+    withFields = platform::AskYes("В группе остались расчётные поля (" + std::to_string(count) +
+                                  " шт.). Удалить их?");
+  DG->DeleteContents(withFields);
+  ListRemoveAll(DeloneGroups, DG);
+  DG->ParentGroup->TakeChildGroup(DG).reset();
+  RenumberDeloneGroups(*this);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ void TWorld::RecastDiagramms() {
 
 // The keyboard directions: 0 down, 1 up, 2 south, 4 west, 6 east, 8 north. A window's point
 // slides up and down, along the wall (west and east) and across it (south and north).
-bool TWorld::ShiftSelectedDiagramm(std::uint8_t dir, double s, const TXYZ& shift) {
-  auto* selected = dynamic_cast<TMeanSolarDiagramm*>(LastSelected);
+bool ShiftSelectedDiagramm(TWorld& world, std::uint8_t dir, double s, const TXYZ& shift) {
+  auto* selected = dynamic_cast<TMeanSolarDiagramm*>(world.LastSelected);
   if (selected == nullptr) return false;
   TMeanSolarDiagramm& diagram = *selected;
   if (diagram.GapObj == nullptr) {

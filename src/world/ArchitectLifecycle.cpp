@@ -20,7 +20,6 @@
 
 #include "noise/model/ExcelReport.h"
 #include "world/CoordNet.h"
-#include "world/DeloneGroup.h"
 #include "world/MirrorWnd.h"
 #include "world/Rasters.h"
 #include "world/bodies/BodiesGroup.h"
@@ -28,6 +27,8 @@
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TWorld::~TWorld() {
     if (std::find(PurgeListeners.begin(), PurgeListeners.end(), listener) != PurgeListeners.end())
       listener->WorldClosing(*this);
   PurgeListeners.clear();
-  ClearSelectionBuffer();
+  ClearSelectionBuffer(*this);
   CloseViews();
   // The facade layouts refer to walls: they go before the bodies.
   MicrofsGrid.reset();

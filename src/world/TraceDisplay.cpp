@@ -4,6 +4,7 @@
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
+#include "world/selection/WorldSelection.h"
 
 void TTraceDisplay::TraceStarted() {
   world_.TempPolygons.clear();
@@ -18,7 +19,7 @@ void TTraceDisplay::HorizontalSection(const TAXYZ& polygon) {
 }
 
 void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
-  world_.AddToSelection(body, false, true);
+  AddToSelection(world_, body, false, true);
   // By position: the list is read again after the events of each window have run.
   for (std::size_t i = 0; i < world_.MirrorWindows.size(); ++i) {
     TMirrorWnd* view = world_.MirrorWindows[i];

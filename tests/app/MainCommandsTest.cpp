@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/ActionCatalogue.h"
+#include "app/MainCommandsTestSupport.h"
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/ONDLib.h"
@@ -18,17 +19,16 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/MainWindowServices.h"
-#include "app/MainCommandsTestSupport.h"
 #include "support/TestPaths.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/InteriorFixtures.h"
-#include "world/bodies/Wall.h"
-#include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "world/bodies/Wall.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "world/MirrorWnd.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/selection/WorldSelection.h"
 
 namespace commandtest {
 
@@ -250,7 +251,7 @@ class CommandFixture {
     return world->AddBody(std::move(body), false);
   }
 
-  void Select(TWorldBasis* object, bool multi = false) { world->AddToSelection(object, multi, false); }
+  void Select(TWorldBasis* object, bool multi = false) { AddToSelection(*world, object, multi, false); }
 
   CountingGuide guide;
   CommandView view;

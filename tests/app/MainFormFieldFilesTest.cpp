@@ -14,8 +14,8 @@
 #include "app/MainFormTestSupport.h"
 #include "core/Delone.h"
 #include "world/bodies/Body.h"
-#include "world/DeloneGroup.h"
 #include "world/bodies/MeshElements.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

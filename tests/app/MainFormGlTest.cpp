@@ -37,6 +37,7 @@
 #include "noise/model/NoiseLib.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ TEST(MainFormGl, TheStripTheTreeAndTheSceneWindowOpenWithinReach) {
   // So are the windows a person opens afterwards, the point's window among them.
   TWorld& world = *form.ActiveWorld;
   ASSERT_FALSE(world.SoundCommander->Microfs.empty());
-  world.AddToSelection(world.SoundCommander->Microfs.front().get(), false, true);
+  AddToSelection(world, world.SoundCommander->Microfs.front().get(), false, true);
   form.Action("OpenMicrof")->trigger();
   QWidget* point = nullptr;
   for (QWidget* window : QApplication::topLevelWidgets())

@@ -18,6 +18,7 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
 #include "views/kit/SceneShell.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(MainFormGuide, TheTreesRayButtonOpensTheRaysOfTheSelectedWindow) {
   QTest::mouseClick(guide->GapRayButton(), Qt::LeftButton);
   EXPECT_TRUE(guide->findChildren<TSecResultsForm*>().isEmpty()) << "the room alone has no rays to show";
 
-  room.World().AddToSelection(room.box.window, true, false);
+  AddToSelection(room.World(), room.box.window, true, false);
   QTest::mouseClick(guide->GapRayButton(), Qt::LeftButton);
   const QList<TSecResultsForm*> sections = guide->findChildren<TSecResultsForm*>();
   const QList<TPlotsForm*> drawings = guide->findChildren<TPlotsForm*>();
@@ -129,7 +130,7 @@ TEST_F(MainFormGuide, TheTreesRayButtonOpensTheRaysOfTheSelectedWindow) {
   EXPECT_TRUE(sections.front()->isVisible());
   EXPECT_EQ(sections.front()->Grid->rowCount(), 1);
   EXPECT_EQ(drawings.front()->Plot.GapRay.Gap, room.box.window);
-  room.World().DeleteFromSelection(room.box.room);
+  DeleteFromSelection(room.World(), room.box.room);
   QTest::mouseClick(guide->GapRayButton(), Qt::LeftButton);
   EXPECT_EQ(guide->findChildren<TPlotsForm*>().size(), 1) << "a window without its room: nothing";
   // The windows go before the world they show.

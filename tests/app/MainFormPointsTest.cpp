@@ -25,6 +25,7 @@
 #include "views/inspector/GuideTree.h"
 #include "views/kit/ValueListDriver.h"
 #include "views/kit/ValueListEditor.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class MainFormPoints : public ::testing::Test, public mainformtest::MainFormFixt
   ValueListEditor& Tree() const { return *form->GuideForm()->ValueListEditor1(); }
   // The point's window, as the main window's "Свойства РТ" opens it on the selected point.
   TMicrofObjPropsForm* OpenPointWindow(TMicrofObj& point) const {
-    form->ActiveWorld->AddToSelection(&point, false, true);
+    AddToSelection(*form->ActiveWorld, &point, false, true);
     form->ExecuteAction("OpenMicrof");
     return Shown<TMicrofObjPropsForm>();
   }

@@ -85,8 +85,9 @@ TEST_F(MainFormSheets, AFacadeSheetNeedsAGroupOnAFacade) {
 #include "views/kit/ProxyProperties.h"
 #include "views/kit/ValueListDriver.h"
 #include "views/kit/ValueListEditor.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/selection/WorldSelection.h"
 #include "world/ui/IsolineEditor.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST_F(MainFormSheets, AWindowsDaylightSketchesOpenFromTheInsolationTab) {
   window->Props.QuartaWidth = 0.05;
   room->GetRays(0, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
-  world.AddToSelection(window, false, true);
+  AddToSelection(world, window, false, true);
   // «Инсоляция и КЕО» → the window's sketches: its plan and its section.
   mainformtest::ClickToolInSightOrByArrow(*form, "TabSheet7", "OpenKeoPlots");
   const std::vector<TGDIPTestsForm*> sheets = Sheets();

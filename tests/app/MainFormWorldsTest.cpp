@@ -20,7 +20,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/bodies/BodiesGroup.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
 #include "world/ReadWorldPreparation.h"
+#include "world/fields/FieldCalc.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(DistrictParallel, TheFieldOnEightTasksEqualsTheSerialCalculation) {
   const auto calculate = [&](std::size_t threads) {
     const tbb::global_control tasks(tbb::global_control::max_allowed_parallelism, threads);
     for (TNode* node : field->NodesList) std::fill(node->Values.begin(), node->Values.end(), 0.0);
-    world->CalcDeloneSounds(field, true);
+    CalcDeloneSounds(*world, field, true);
     std::vector<std::vector<std::uint64_t>> values;
     for (const TNode* node : field->NodesList) values.push_back(Bits(node->Values));
     return values;

@@ -27,6 +27,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/fields/FieldCalc.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST_F(DistrictSample, RecalculatingTheFieldGivesTheCommittedValues) {
   ASSERT_NE(field, nullptr);
   std::vector<std::vector<double>> committed;
   for (const TNode* node : field->NodesList) committed.push_back(node->Values);
-  world().RecalcDeloneSounds(field);
+  RecalcDeloneSounds(world(), field);
   // Node coordinates are kept to three decimals: the values of a node read back agree within
   // 0.005 dB.
   int differing = 0;

@@ -14,7 +14,8 @@
 #include "factors/ONDLib.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
-#include "world/FieldSeries.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 

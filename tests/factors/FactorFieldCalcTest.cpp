@@ -15,9 +15,10 @@
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/ONDLib.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldCalcFixture.h"
-#include "world/FieldSeries.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 
@@ -216,8 +217,8 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   TDelone* noise = AddField(kFieldNoise, 20);
   TDelone* air = AddField(kFieldAirDispersion, 20);
   TDelone* emi = AddField(kFieldEmi, 20);
-  world.CalcFieldByKind(air, air->DataFieldType, false);
-  world.CalcFieldByKind(emi, emi->DataFieldType, false);
+  CalcFieldByKind(world, air, air->DataFieldType, false);
+  CalcFieldByKind(world, emi, emi->DataFieldType, false);
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*noise), 0);
@@ -310,17 +311,17 @@ TEST_F(FactorFieldCalcTest, AFinishedRunOffersASaveExactlyWhenItWasAWholeRunOrAR
     Save save;
   };
   const auto first = [](bool all) {
-    return [all](TWorld& w, TDelone* f) { return w.CalcFieldByKind(f, f->DataFieldType, all); };
+    return [all](TWorld& w, TDelone* f) { return CalcFieldByKind(w, f, f->DataFieldType, all); };
   };
   // A recalculation of a field whose nodes are all calculated: no question to resume.
   const auto again = [](TWorld& w, TDelone* f) {
-    w.CalcFieldByKind(f, f->DataFieldType, true);
-    return w.RecalcFieldByKind(f);
+    CalcFieldByKind(w, f, f->DataFieldType, true);
+    return RecalcFieldByKind(w, f);
   };
   const auto againActive = [](TWorld& w, TDelone* f) {
-    w.CalcFieldByKind(f, f->DataFieldType, true);
+    CalcFieldByKind(w, f, f->DataFieldType, true);
     w.ActiveDelone = f;
-    return w.RecalcFieldByKind(f);
+    return RecalcFieldByKind(w, f);
   };
   const Case cases[] = {
       {"noise, the uncalculated nodes", kFieldNoise, first(false), Save::None},
@@ -347,8 +348,8 @@ TEST_F(FactorFieldCalcTest, AFinishedRunOffersASaveExactlyWhenItWasAWholeRunOrAR
   }
   constexpr int kUnknownKind = 9;
   TDelone* other = AddField(kUnknownKind, 20);
-  EXPECT_EQ(world.CalcFieldByKind(other, other->DataFieldType, true).End, TFieldCalcEnd::NotRun);
-  EXPECT_EQ(world.RecalcFieldByKind(other).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(CalcFieldByKind(world, other, other->DataFieldType, true).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(RecalcFieldByKind(world, other).End, TFieldCalcEnd::NotRun);
   EXPECT_EQ(CalculatedCount(*other), 0);
   EXPECT_TRUE(Questions().empty()) << "the calculations ask nothing";
 }

@@ -8,6 +8,7 @@
 #include "factors/InsolationCommands.h"
 #include "factors/InsolationFixtures.h"
 #include "platform/Workbook.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace insolationtest;
 
@@ -19,8 +20,8 @@ TEST(InsolationCommands, AWindowGetsOneInsolationPoint) {
   TWorld& world = site.world();
   EXPECT_EQ(AddGapInsolation(world), nullptr);
   AddDiagramm(world, MakeXYZ(40, -10, 1));
-  world.AddToSelection(site.building.body, false, true);
-  world.AddToSelection(site.window, false, true);
+  AddToSelection(world, site.building.body, false, true);
+  AddToSelection(world, site.window, false, true);
   world.Saved = true;
   TMeanSolarDiagramm* d = AddGapInsolation(world);
   ASSERT_NE(d, nullptr);
@@ -34,7 +35,7 @@ TEST(InsolationCommands, AWindowGetsOneInsolationPoint) {
   ASSERT_EQ(world.Selection.size(), 1u) << "selected alone";
   EXPECT_FALSE(world.Saved);
 
-  world.AddToSelection(site.window, false, true);
+  AddToSelection(world, site.window, false, true);
   world.Saved = true;
   EXPECT_EQ(AddGapInsolation(world), nullptr);
   EXPECT_EQ(world.SolarManager->DiagrammsCount(), 2);
@@ -47,7 +48,7 @@ TEST(InsolationCommands, AWindowGetsOneInsolationPoint) {
 TEST(InsolationCommands, TheNewWindowPointTakesTheManagersSettings) {
   bodytest::RecordedMessages messages;
   SouthWindow site;
-  site.world().AddToSelection(site.window, false, true);
+  AddToSelection(site.world(), site.window, false, true);
   site.world().SolarManager->SetUseNormativColors(true);
   site.world().SolarManager->SetGoodNormativColor(0x00AA00);
   TMeanSolarDiagramm* d = AddGapInsolation(site.world());
@@ -94,7 +95,7 @@ TEST(InsolationCommands, TheReadoutOfAManualPoint) {
   SouthWindow site;
   TMeanSolarDiagramm* d = AddDiagramm(site.world(), MakeXYZ(0, 0, 0), site.window);
   d->DoRayCast();
-  site.world().AddToSelection(d, false, true);
+  AddToSelection(site.world(), d, false, true);
   EXPECT_EQ(InsolationReadoutLines(site.world()), "") << "an automatic point";
   d->SetUseManualSolarPoint(true);
   d->DoRayCast();
@@ -102,7 +103,7 @@ TEST(InsolationCommands, TheReadoutOfAManualPoint) {
             "\n\rВысота РТ над подоконником = 0.75 м\n\rВремя инсоляции: " + d->InsolationHourMin());
   TMeanSolarDiagramm* free = AddDiagramm(site.world(), MakeXYZ(30, -5, 1));
   free->SetUseManualSolarPoint(true);
-  site.world().AddToSelection(free, false, true);
+  AddToSelection(site.world(), free, false, true);
   EXPECT_EQ(InsolationReadoutLines(site.world()), "") << "a site point";
 }
 

@@ -13,6 +13,7 @@
 #include "noise/model/ExcelReport.h"
 #include "platform/NumberFormat.h"
 #include "support/ProtocolWorkbook.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace insolationtest;
 using testsupport::SavedBook;
@@ -176,10 +177,10 @@ TEST_F(InsolationProtocol, TheCommandReportsOnlyASelectedDiagram) {
   SouthWindow site;
   TWorld& world = site.world();
   TMeanSolarDiagramm* d = AddDiagramm(world, MakeXYZ(30, -10, 1.5));
-  world.AddToSelection(site.window, false, true);
+  AddToSelection(world, site.window, false, true);
   SendSolarDiagrammToExcel(world);
   EXPECT_TRUE(reports.Desktop().Opened().empty());
-  world.AddToSelection(d, false, true);
+  AddToSelection(world, d, false, true);
   SendSolarDiagrammToExcel(world);
   ASSERT_EQ(reports.Desktop().Opened().size(), 1u);
   EXPECT_EQ(SavedBook(reports.Desktop().Opened().back()).Cell(0, 1, 2), d->Name);

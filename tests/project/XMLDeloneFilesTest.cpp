@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/DeloneTestSupport.h"
-#include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "project/FieldFileTestSupport.h"
 #include "project/ProjectTestSupport.h"
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

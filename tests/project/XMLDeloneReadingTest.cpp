@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "core/DeloneTestSupport.h"
-#include "project/FieldFileTestSupport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "platform/AtomicFile.h"
 #include "platform/ShellServices.h"
+#include "project/FieldFileTestSupport.h"
 #include "project/ProjectTestSupport.h"
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -30,7 +30,6 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
-#include "world/DeloneGroup.h"
 #include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
@@ -39,6 +38,7 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

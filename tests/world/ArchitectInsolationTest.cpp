@@ -5,6 +5,7 @@
 
 #include "factors/InsolationFixtures.h"
 #include "platform/MainWindowServices.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace insolationtest;
 
@@ -66,8 +67,8 @@ struct MovingWindow : SouthWindow {
 TEST(WorldInsolation, MovingABuildingRecastsItsWindowsDiagramAtTheMovedWindow) {
   MovingWindow site;
   EXPECT_NEAR(site.diagram->SolarPoint.x, 2.95, 1e-9);
-  site.world().AddToSelection(site.building.body, false, true);
-  site.world().ShiftSelection(6);
+  AddToSelection(site.world(), site.building.body, false, true);
+  ShiftSelection(site.world(), 6);
   EXPECT_NEAR(site.diagram->SolarPoint.x, 7.95, 1e-9);
   EXPECT_NEAR(site.diagram->SolarPoint.y, 0.1, 1e-9);
   EXPECT_NEAR(site.diagram->SolarPoint.z, 1.65, 1e-9);
@@ -76,10 +77,10 @@ TEST(WorldInsolation, MovingABuildingRecastsItsWindowsDiagramAtTheMovedWindow) {
 
 TEST(WorldInsolation, MovingARoomRecastsTheDiagramsOfItsWindows) {
   MovingWindow site;
-  site.world().AddToSelection(site.building.body, false, true);
-  site.world().AddToSelection(site.room, false, true);
+  AddToSelection(site.world(), site.building.body, false, true);
+  AddToSelection(site.world(), site.room, false, true);
   ASSERT_EQ(site.world().LastSelected, site.room);
-  site.world().ShiftSelection(8);
+  ShiftSelection(site.world(), 8);
   // The room moved 5 m north, deep into the building: its window no longer lies on the facade.
   EXPECT_NEAR(site.diagram->GapStopInnerPoint.y, 5.2, 1e-9);
   EXPECT_EQ(site.diagram->InsolationTime(), 0) << "the window's limits are off the building's outline";
@@ -88,9 +89,9 @@ TEST(WorldInsolation, MovingARoomRecastsTheDiagramsOfItsWindows) {
 TEST(WorldInsolation, TurningARoomRecastsTheDiagramsOfItsWindows) {
   MovingWindow site;
   const int southTime = site.diagram->InsolationTime();
-  site.world().AddToSelection(site.building.body, false, true);
-  site.world().AddToSelection(site.room, false, true);
-  site.world().RotateSelection(true);
+  AddToSelection(site.world(), site.building.body, false, true);
+  AddToSelection(site.world(), site.room, false, true);
+  RotateSelection(site.world(), true);
   // A quarter turn about the room's centre: the window's wall now runs north-south.
   EXPECT_NEAR(site.diagram->GapStopInnerPoint.x - site.diagram->GapStartInnerPoint.x, 0, 1e-9);
   EXPECT_NEAR(std::abs(site.diagram->GapStopInnerPoint.y - site.diagram->GapStartInnerPoint.y), 1.5, 1e-9);
@@ -109,23 +110,23 @@ TEST(WorldInsolation, AMovedWindowTakesItsDiagramAlong) {
 TEST(WorldInsolation, TheKeysMoveASitePointAndSlideAWindowsPoint) {
   MovingWindow site;
   TMeanSolarDiagramm* free = AddDiagramm(site.world(), MakeXYZ(30, -20, 1.5));
-  site.world().AddToSelection(free, false, true);
+  AddToSelection(site.world(), free, false, true);
   site.world().Saved = true;
-  site.world().ShiftSelection(6);
+  ShiftSelection(site.world(), 6);
   EXPECT_EQ(free->SolarPoint, MakeXYZ(35, -20, 1.5));
   EXPECT_EQ(free->InsolationTime(), 709) << "recast";
   EXPECT_FALSE(site.world().Saved);
 
   platform::MainWindow().SelectionSteps().MainDeltaShift = 0.25;
   site.diagram->SetUseManualSolarPoint(true);
-  site.world().AddToSelection(site.diagram, false, true);
-  site.world().ShiftSelection(6);
+  AddToSelection(site.world(), site.diagram, false, true);
+  ShiftSelection(site.world(), 6);
   EXPECT_NEAR(site.diagram->SolarPoint.x, 3.2, 1e-9) << "along the wall";
-  site.world().ShiftSelection(2);
+  ShiftSelection(site.world(), 2);
   EXPECT_NEAR(site.diagram->SolarPoint.y, -0.15, 1e-9) << "south, out of the facade";
-  site.world().ShiftSelection(8);
+  ShiftSelection(site.world(), 8);
   EXPECT_NEAR(site.diagram->SolarPoint.y, 0.1, 1e-9);
-  site.world().ShiftSelection(8);
+  ShiftSelection(site.world(), 8);
   EXPECT_NEAR(site.diagram->SolarPoint.y, 0.1, 1e-9) << "never inside the window block's inner face";
   EXPECT_NEAR(site.diagram->SolarPoint.x, 3.2, 1e-9);
 }

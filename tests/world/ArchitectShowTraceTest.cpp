@@ -13,6 +13,7 @@
 #include "world/Architect.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using proptest::TracingScene;
 const TXYZ kUntraced = MakeXYZ(-7, -7, -7);
 
 void Select(TWorld& world, TWorldBasis& obj) {
-  world.AddToSelection(&obj, true, false);
+  AddToSelection(world, &obj, true, false);
 }
 
 TEST(MakeTraceWithSelected, SourceAndPointInOneRoomTraceInThatRoom) {

@@ -12,11 +12,11 @@
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

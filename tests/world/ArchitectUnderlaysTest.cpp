@@ -15,6 +15,7 @@
 #include "world/Architect.h"
 #include "world/RasterSizes.h"
 #include "world/WorldTestSupport.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(WorldUnderlays, TheMainGridCannotBeDeleted) {
   worldtest::RecordingMirror scene(world, true);
   TCoordNet* main = world.AddCoordNet(MakeXYZ(0, 0, 0), 0);
   TCoordNet* other = world.AddCoordNet(MakeXYZ(0, 0, 0), 0);
-  world.AddToSelection(other, false, true);
+  AddToSelection(world, other, false, true);
   scene.Show(other);
   world.Saved = true;
 
@@ -202,7 +203,7 @@ TEST_F(WorldUnderlays, DeletingASceneRasterTakesItOutOfTheWorld) {
   worldtest::RecordingMirror scene(world, true);
   TGLSRaster* kept = world.AddGLSRaster(Picture("a.jpg", JpegHead(40, 20)));
   TGLSRaster* raster = world.AddGLSRaster(Picture("b.jpg", JpegHead(40, 20)));
-  world.AddToSelection(raster, false, true);
+  AddToSelection(world, raster, false, true);
   scene.Show(raster);
   TGLSRaster stranger("x.jpg", &world);
   world.Saved = true;
@@ -296,7 +297,7 @@ TEST_F(WorldUnderlays, AFreedUnderlayTellsItsViews) {
   TTexture* texture = world.BigTextures.back().get();
   texture->OnDestroy = [&told](const TTexture& t) { told.push_back(&t); };
   worldtest::RecordingMirror scene(world, true);
-  world.AddToSelection(texture, false, true);
+  AddToSelection(world, texture, false, true);
   world.Saved = true;
 
   TTexture stranger("x.jpg", &world);
@@ -400,25 +401,25 @@ TEST_F(WorldUnderlays, TheSelectionStepsMoveAndTurnGridsAndRasters) {
   TTexture* texture = world.BigTextures.back().get();
   const TXYZ centre = raster->Centroid;
 
-  world.AddToSelection(net, false, true);
-  world.ShiftSelection(6);
+  AddToSelection(world, net, false, true);
+  ShiftSelection(world, 6);
   EXPECT_DOUBLE_EQ(net->NetOptions.NetMin.x, 12);
-  world.RotateSelection(true);
+  RotateSelection(world, true);
   EXPECT_DOUBLE_EQ(net->NetAngle, 15);
 
-  world.AddToSelection(texture, false, true);
-  world.ShiftSelection(6);
-  world.ShiftSelection(8);
+  AddToSelection(world, texture, false, true);
+  ShiftSelection(world, 6);
+  ShiftSelection(world, 8);
   EXPECT_EQ(texture->DownLeft, MakeXYZ(2, 2, 0));
-  world.RotateSelection(false);
+  RotateSelection(world, false);
   EXPECT_DOUBLE_EQ(texture->Ang.z, -15);
 
-  world.AddToSelection(raster, false, true);
+  AddToSelection(world, raster, false, true);
   world.Saved = true;
   const int repaints = scene.repaints;
-  world.ShiftSelection(0);
+  ShiftSelection(world, 0);
   EXPECT_EQ(raster->Centroid, AddXYZ(centre, MakeXYZ(0, 0, -2)));
-  world.RotateSelection(true);
+  RotateSelection(world, true);
   EXPECT_DOUBLE_EQ(raster->Ang.z, 15);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(scene.repaints, repaints + 2);

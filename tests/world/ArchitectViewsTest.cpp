@@ -11,6 +11,7 @@
 #include "world/MirrorWnd.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(MirrorWnd, OnlySceneWindowsAreNotified) {
   world.ReBuildMirrors();
   world.RenderMirrors();
   world.DeleteObjFromMirrors(body);
-  world.ClearSelectionBuffer();
+  ClearSelectionBuffer(world);
   for (const auto* view : {&plan, &sheet}) {
     EXPECT_EQ(view->repaints + view->rebuilds + view->renders + view->deletes + view->forgets, 0);
   }
@@ -76,7 +77,7 @@ TEST(MirrorWnd, AFailingSceneWindowIsToldAndDoesNotStopTheNext) {
   EXPECT_NO_THROW(world.ReBuildMirrors());
   EXPECT_NO_THROW(world.RenderMirrors());
   EXPECT_NO_THROW(world.DeleteObjFromMirrors(body));
-  EXPECT_NO_THROW(world.ClearSelectionBuffer());
+  EXPECT_NO_THROW(ClearSelectionBuffer(world));
   EXPECT_EQ(next.repaints, 1);
   EXPECT_EQ(next.rebuilds, 1);
   EXPECT_EQ(next.renders, 1);
@@ -147,7 +148,7 @@ TEST(MirrorWnd, ADeletedBodyLeavesEveryViewAndTheWorldClosesThemAll) {
   // The scene's notifications pass by a view that has no use for them.
   EXPECT_NO_THROW(world->ReDrawMirrors());
   EXPECT_NO_THROW(world->ReBuildMirrors());
-  EXPECT_NO_THROW(world->ClearSelectionBuffer());
+  EXPECT_NO_THROW(ClearSelectionBuffer(*world));
   world.reset();
   EXPECT_EQ(sheet.closes, 1);
   EXPECT_EQ(layout.closes, 1);

@@ -22,6 +22,7 @@
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/fields/WorldFields.h"
 
 namespace {
 
@@ -188,11 +189,11 @@ TEST(FailedEdits, AFieldIsDrapedWholeOrNotAtAll) {
   {
     // Four nodes find their place on the relief before the failure.
     const TArmedFailurePoint armed(TFailurePoint::FieldDraping, 4);
-    EXPECT_THROW(world.UpDeloneToRelief(*owned), EFailurePoint);
+    EXPECT_THROW(UpDeloneToRelief(world, *owned), EFailurePoint);
   }
   std::size_t i = 0;
   for (const TNode* n : owned->NodesList) EXPECT_EQ(n->Coord3D, before[i++]) << "node " << i;
-  world.UpDeloneToRelief(*owned);
+  UpDeloneToRelief(world, *owned);
   for (const TNode* n : owned->NodesList) EXPECT_NEAR(n->Coord3D.z, 1.5, 1e-9);
 }
 

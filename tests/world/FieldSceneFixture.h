@@ -15,11 +15,11 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace fieldtest {
 

@@ -10,8 +10,8 @@
 #include "core/Delone.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/WorldTestSupport.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace fieldtest {
 

@@ -19,6 +19,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -228,6 +229,6 @@ void TAllMicrofsForm::RowDoubleClicked(int row) {
   if (point == nullptr || CurWorld == nullptr) return;
   PruneGone();
   if (std::none_of(list_.begin(), list_.end(), [point](const auto& e) { return e.Point == point; })) return;
-  CurWorld->AddToSelection(point, false, false);
+  AddToSelection(*CurWorld, point, false, false);
   if (OpenMicrof) OpenMicrof(point);
 }

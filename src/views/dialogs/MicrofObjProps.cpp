@@ -28,6 +28,7 @@
 #include "views/dialogs/AllMicrofsTable.h"
 #include "views/kit/WindowKit.h"
 #include "world/Architect.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ void TMicrofObjPropsForm::ReportDoubleClicked(QTableWidget* grid, int row) {
   // A source deleted since the grids were made is not touched.
   const auto& sounds = Mic->ParentWorld->SoundCommander->Sounds;
   if (std::none_of(sounds.begin(), sounds.end(), [source](const auto& s) { return s.get() == source; })) return;
-  if (Mic->ParentWorld != nullptr) Mic->ParentWorld->AddToSelection(source, false, true);
+  if (Mic->ParentWorld != nullptr) AddToSelection(*Mic->ParentWorld, source, false, true);
   if (OpenSoundProps) OpenSoundProps(source);
 }
 

@@ -20,6 +20,7 @@
 #include "views/kit/ValueListEditor.h"
 #include "views/kit/WindowKit.h"
 #include "world/Architect.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -441,7 +442,7 @@ void TSoundObjPropsForm::closeEvent(QCloseEvent* event) {
 void TSoundObjPropsForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && Snd != nullptr) {
-    if (Snd->ParentWorld != nullptr) Snd->ParentWorld->AddToSelection(Snd, false, true);
+    if (Snd->ParentWorld != nullptr) AddToSelection(*Snd->ParentWorld, Snd, false, true);
     RefreshSndView();
   }
 }

@@ -14,6 +14,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/EdgeShift.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -174,8 +175,8 @@ void TBodyGridPages::ResetShiftEdits() {
 namespace {
 
 void ToggleSelected(TWorld& world, TWorldBasis* obj) {
-  if (obj->Selected) world.DeleteFromSelection(obj);
-  else world.AddToSelection(obj, true, true);
+  if (obj->Selected) DeleteFromSelection(world, obj);
+  else AddToSelection(world, obj, true, true);
   world.ReDrawMirrors();
 }
 

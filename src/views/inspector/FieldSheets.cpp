@@ -13,8 +13,9 @@
 #include "views/inspector/SoundSheetRows.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
-#include "world/FieldSeries.h"
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldSeries.h"
+#include "world/fields/WorldFields.h"
 
 using namespace soundsheets;
 
@@ -48,7 +49,7 @@ TWorld* WorldOf(const TDelone& field) {
 // Recolours the world's active field and repaints its scenes.
 std::function<void()> RefreshDelone(TWorld* world) {
   return [world] {
-    if (world != nullptr) world->RefreshDelone();
+    if (world != nullptr) RefreshDelone(*world);
   };
 }
 

@@ -13,8 +13,9 @@
 #include "views/inspector/SoundSheetRows.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/bodies/BodiesGroup.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/WorldFields.h"
 
 using namespace soundsheets;
 
@@ -253,8 +254,8 @@ void TProxyProperties::AddMicrofsListToProxy(TWorld* Obj) {
 
 void TProxyProperties::AddFieldsListToProxy(TWorld* Obj) {
   BuildSheet(Obj, {"AddFieldsListToProxy", [this, Obj] { AddFieldsListToProxy(Obj); }}, {Obj, {}}, [this, Obj] {
-    AddRow(nullptr, ppkDialog, pptString, "Включить все")->BtnProc = [Obj] { Obj->ShowAllDelone(); };
-    AddRow(nullptr, ppkDialog, pptString, "Выключить все")->BtnProc = [Obj] { Obj->HideAllDelone(); };
+    AddRow(nullptr, ppkDialog, pptString, "Включить все")->BtnProc = [Obj] { ShowAllDelone(*Obj); };
+    AddRow(nullptr, ppkDialog, pptString, "Выключить все")->BtnProc = [Obj] { HideAllDelone(*Obj); };
     AddAutosaveRows(*this, *Obj);
   });
 }

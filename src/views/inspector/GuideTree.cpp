@@ -22,11 +22,10 @@
 #include "views/inspector/MainWindowActions.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
-#include "world/DeloneGroup.h"
 #include "world/MirrorWnd.h"
 #include "world/Rasters.h"
-#include "world/bodies/Body.h"
 #include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/Gap.h"
@@ -36,6 +35,8 @@
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -590,7 +591,7 @@ void TGuideTree::DispathTreeView() {
 // ---- The class table ---------------------------------------------------------------------------
 
 void TGuideTree::Select(TWorldBasis* obj, bool multi) {
-  if (CurWorld != nullptr && obj != nullptr) CurWorld->AddToSelection(obj, multi, true);
+  if (CurWorld != nullptr && obj != nullptr) AddToSelection(*CurWorld, obj, multi, true);
 }
 
 void TGuideTree::SelectChain(const std::vector<TWorldBasis*>& chain) {

@@ -17,11 +17,12 @@
 #include "views/inspector/GuideTree.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
-#include "world/DeloneGroup.h"
 #include "world/Rasters.h"
-#include "world/bodies/Body.h"
 #include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void TGuideTree::ToggleVisibility(TShiftState shift) {
       soundsGroup->ShowAll();
     else
       soundsGroup->HideAll();
-    if (CurWorld != nullptr) CurWorld->DeleteClassFromSelection("TSoundObj");
+    if (CurWorld != nullptr) DeleteClassFromSelection(*CurWorld, "TSoundObj");
     FillGuide(SenderWnd);
     DrawWorlds();
     return;

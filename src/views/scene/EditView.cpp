@@ -31,6 +31,7 @@
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -393,7 +394,7 @@ void TEditViewForm::FormMouseUp(int X, int Y, Qt::MouseButton, Qt::KeyboardModif
 void TEditViewForm::ShowInTree(TWorldBasis* obj, Qt::KeyboardModifiers modifiers, bool refill) {
   ISceneGuide* guide = SceneGuide();
   if (refill && guide != nullptr) guide->FillGuide(this);
-  CurWorld->AddToSelection(obj, modifiers.testFlag(Qt::ControlModifier), true);
+  AddToSelection(*CurWorld, obj, modifiers.testFlag(Qt::ControlModifier), true);
   if (guide != nullptr) guide->ExpandGuide(this);
 }
 

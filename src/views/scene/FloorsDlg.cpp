@@ -15,6 +15,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void TFloorsDlgForm::ListBox1Click() {
 
 void TFloorsDlgForm::SelectInWorld(TFloor* floor) {
   if (floor == nullptr || Body == nullptr || Body->ParentWorld == nullptr) return;
-  Body->ParentWorld->AddToSelection(floor, false, true);
+  AddToSelection(*Body->ParentWorld, floor, false, true);
 }
 
 void TFloorsDlgForm::RunButton(TFloorOperation operation) {

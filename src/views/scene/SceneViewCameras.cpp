@@ -21,6 +21,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -229,16 +230,16 @@ void TSceneViewForm::KeypadSelectionCommand(char Key) {
   TWorld& world = *CurWorld;
   bool turned = false;
   switch (Key) {
-    case '1': case '!': case '+': if (!CtrlDown) world.ShiftSelection(1); break;
-    case '0': case ')': case '-': if (!CtrlDown) world.ShiftSelection(0); break;
-    case '2': case '@': if (!CtrlDown) world.ShiftSelection(2); break;
-    case '8': case '*': if (!CtrlDown) world.ShiftSelection(8); break;
+    case '1': case '!': case '+': if (!CtrlDown) ShiftSelection(world, 1); break;
+    case '0': case ')': case '-': if (!CtrlDown) ShiftSelection(world, 0); break;
+    case '2': case '@': if (!CtrlDown) ShiftSelection(world, 2); break;
+    case '8': case '*': if (!CtrlDown) ShiftSelection(world, 8); break;
     case '4': case '$':
-      CtrlDown ? world.RotateSelection(true) : world.ShiftSelection(4);
+      CtrlDown ? RotateSelection(world, true) : ShiftSelection(world, 4);
       turned = true;
       break;
     case '6': case '^':
-      CtrlDown ? world.RotateSelection(false) : world.ShiftSelection(6);
+      CtrlDown ? RotateSelection(world, false) : ShiftSelection(world, 6);
       turned = true;
       break;
     default: return;

@@ -29,6 +29,7 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TSoundObj* TSceneViewForm::RegisterNewSound(std::unique_ptr<TSoundObj> made) {
   TSoundObj* sound = commander.AddSoundToList(std::move(made));
   sound->Name = "ИШ-" + std::to_string(commander.Sounds.size());
   AddSoundToScene(sound);
-  CurWorld->AddToSelection(sound, false, true);
+  AddToSelection(*CurWorld, sound, false, true);
   if (ISceneShell* shell = SceneShell()) shell->OpenSoundProps();
   return sound;
 }
@@ -133,7 +134,7 @@ void TSceneViewForm::AfterCreation() {
 
 void TSceneViewForm::ShowMadeObjects() {
   if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(this);
-  CurWorld->ClearSelectionBuffer();
+  ClearSelectionBuffer(*CurWorld);
   RefreshScene();
 }
 
@@ -217,7 +218,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
         if (house->Name.empty() || house->Name == "new") house->Name = world.GenerateBodyName(house->BodyTip, house);
         LinkToBodyUnderFirstPoint(house, FirstPointBody);
         AddBodyToScene(house);
-        world.AddToSelection(house, false, true);
+        AddToSelection(world, house, false, true);
         ShowMadeObjects();
       }
       break;
@@ -240,7 +241,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       if (forest != nullptr) {
         AddBodyToScene(forest);
         forest->Name = world.GenerateBodyName(forest->BodyTip, forest);
-        world.AddToSelection(forest, false, true);
+        AddToSelection(world, forest, false, true);
       }
       ShowMadeObjects();
       break;

@@ -19,6 +19,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 using St = TOperationState;
 
@@ -44,7 +45,7 @@ bool SelectHitBody(TSceneViewForm& f) {
   TWorld& w = *f.CurWorld;
   TBody* hit = f.gFindedBody;
   if (hit == nullptr || hit->Selected || hit == w.Relief) return false;
-  w.AddToSelection(hit, false, true);
+  AddToSelection(w, hit, false, true);
   f.RefreshScene();
   return true;
 }
@@ -87,9 +88,9 @@ void TSceneEditTools::VertexDown(TSceneViewForm& f, TViewerShift Shift, const TX
   f.SelectedVertex = body != nullptr ? body->CheckVertexByLine(E, Far(E, C, kPickFactor), f.is2D) : nullptr;
   if (f.SelectedVertex == nullptr) return;
   if (Selected(w, f.SelectedVertex)) {
-    w.DeleteFromSelection(f.SelectedVertex);
+    DeleteFromSelection(w, f.SelectedVertex);
   } else {
-    w.AddToSelection(f.SelectedVertex, Shift.Ctrl, true);
+    AddToSelection(w, f.SelectedVertex, Shift.Ctrl, true);
   }
   f.OperationState = St::osInProcess;
   const TMyVertex* last = w.LastSelectedVertex;
@@ -107,7 +108,7 @@ void TSceneEditTools::VertexUp(TSceneViewForm& f, TViewerShift Shift) {
     if (hit == nullptr) return;
     // A point that fails half inserted leaves the mesh as it was.
     hit->EditWholeOrUndone([&] { f.SelectedVertex = hit->AddNewFacePoint(f.MouseUpCoord, 0, true); });
-    if (!hit->Selected) w.AddToSelection(hit, false, true);
+    if (!hit->Selected) AddToSelection(w, hit, false, true);
     ShowInTree(f);
     if (ISceneGuide* guide = SceneGuide()) guide->FillVerts();
     f.RefreshScene();
@@ -120,7 +121,7 @@ void TSceneEditTools::VertexUp(TSceneViewForm& f, TViewerShift Shift) {
   const TXYZ A = MakeXYZ(std::min(f.MouseDownCoord.x, f.MouseMoveCoord.x), std::min(f.MouseDownCoord.y, f.MouseMoveCoord.y), 0);
   const TXYZ B = MakeXYZ(std::max(f.MouseDownCoord.x, f.MouseMoveCoord.x), std::max(f.MouseDownCoord.y, f.MouseMoveCoord.y), 0);
   for (const auto& v : relief->Verts) {
-    if (v->tip != kVertexSkippedByBox && PointInRect2D(v->pnt, A, B)) w.AddToSelection(v.get(), true, false);
+    if (v->tip != kVertexSkippedByBox && PointInRect2D(v->pnt, A, B)) AddToSelection(w, v.get(), true, false);
   }
   f.RefreshScene();
   if (ISceneGuide* guide = SceneGuide()) guide->FillVerts();
@@ -139,9 +140,9 @@ void TSceneEditTools::EdgeDown(TSceneViewForm& f, TViewerShift Shift) {
   TWorld& w = *f.CurWorld;
   if (f.SelectedEdge == nullptr) return;
   if (Selected(w, f.SelectedEdge)) {
-    w.DeleteFromSelection(f.SelectedEdge);
+    DeleteFromSelection(w, f.SelectedEdge);
   } else {
-    w.AddToSelection(f.SelectedEdge, Shift.Ctrl, true);
+    AddToSelection(w, f.SelectedEdge, Shift.Ctrl, true);
     if (const TEdge* e = w.LastSelectedEdge) {
       SetText(f.VX1Edit, FormatFloat("0.00", e->v1->pnt.x));
       SetText(f.VY1Edit, FormatFloat("0.00", e->v1->pnt.y));
@@ -173,13 +174,13 @@ void TSceneEditTools::FaceUp(TSceneViewForm& f, TViewerShift Shift) {
       if (face->tip == kFaceSkippedByBox) continue;
       const bool inside = std::any_of(face->Nodes.begin(), face->Nodes.end(),
                                       [&](const TFaceNode& n) { return n.v != nullptr && PointInRect2D(n.v->pnt, A, B); });
-      if (inside) w.AddToSelection(face.get(), true, false);
+      if (inside) AddToSelection(w, face.get(), true, false);
     }
     f.RefreshScene();
     return;
   }
   if (f.gFindedBody != nullptr && f.gFindedBody == relief && f.gFindedFace != nullptr) {
-    w.AddToSelection(f.gFindedFace, Shift.Ctrl, true);
+    AddToSelection(w, f.gFindedFace, Shift.Ctrl, true);
     f.RefreshScene();
   }
 }
@@ -256,7 +257,7 @@ void TSceneEditTools::SoundSelectDown(TSceneViewForm& f, TViewerShift Shift, con
   if (TSoundObj* s = f.SelectedSound) {
     if (s->InitialData.SoundTip == kSoundTipRoad && s->ParentBody != nullptr) {
       try {
-        w.AddToSelection(s->ParentBody, Shift.Ctrl, true);
+        AddToSelection(w, s->ParentBody, Shift.Ctrl, true);
       } catch (...) {
         scene::ReportSceneFailure("SoundSelectDown");
       }
@@ -266,7 +267,7 @@ void TSceneEditTools::SoundSelectDown(TSceneViewForm& f, TViewerShift Shift, con
     picked = f.SelectedMicrof;
   }
   if (picked != nullptr) {
-    w.AddToSelection(picked, Shift.Ctrl, true);
+    AddToSelection(w, picked, Shift.Ctrl, true);
     w.ReDrawMirrors();
     RefillTree(f);
   }

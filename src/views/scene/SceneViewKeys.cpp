@@ -26,6 +26,7 @@
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 using Op = TWorldOperations;
 using St = TOperationState;
@@ -142,13 +143,13 @@ bool NudgeEdge(TSceneViewForm& f, int key) {
 void MoveSelection(TSceneViewForm& f, int key) {
   TWorld& w = *f.CurWorld;
   if (!f.CtrlDown) {
-    if (key == kVkLeft) w.ShiftSelection(4);
-    if (key == kVkRight) w.ShiftSelection(6);
-    if (key == kVkUp) w.ShiftSelection(8);
-    if (key == kVkDown) w.ShiftSelection(2);
+    if (key == kVkLeft) ShiftSelection(w, 4);
+    if (key == kVkRight) ShiftSelection(w, 6);
+    if (key == kVkUp) ShiftSelection(w, 8);
+    if (key == kVkDown) ShiftSelection(w, 2);
   } else {
-    if (key == kVkLeft) w.RotateSelection(true);
-    if (key == kVkRight) w.RotateSelection(false);
+    if (key == kVkLeft) RotateSelection(w, true);
+    if (key == kVkRight) RotateSelection(w, false);
   }
   const platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   std::string solar;
@@ -332,7 +333,7 @@ void TSceneViewForm::GLSceneViewer1KeyUp(int& Key, TViewerShift Shift) {
   if (Key == kVkDelete && ActiveOperation == Op::wVertexEdit && w.LastSelectedVertex != nullptr) {
     TMyVertex* vertex = w.LastSelectedVertex;
     ReliefEdit(w, *relief, "Ошибка при удалении точки! Операция отменена.", [&] {
-      w.DeleteFromSelection(vertex);
+      DeleteFromSelection(w, vertex);
       relief->DeleteVertex(vertex, true);
     });
   } else if (Key == kVkSpace && ActiveOperation == Op::wVertexEdit && w.Selection.size() >= 3) {
@@ -343,9 +344,9 @@ void TSceneViewForm::GLSceneViewer1KeyUp(int& Key, TViewerShift Shift) {
     if (V1 == nullptr || V2 == nullptr || V3 == nullptr) return;
     ReliefEdit(w, *relief, "Ошибка при создании треугольника. Операция отменена.", [&] {
       relief->AddFace(V1, V2, V3, 3);
-      w.DeleteFromSelection(V3);
-      w.DeleteFromSelection(V2);
-      w.DeleteFromSelection(V1);
+      DeleteFromSelection(w, V3);
+      DeleteFromSelection(w, V2);
+      DeleteFromSelection(w, V1);
     });
   } else if (Key == kVkSpace && ActiveOperation == Op::wEdgeEdit && w.LastSelectedEdge != nullptr) {
     TEdge* edge = w.LastSelectedEdge;

@@ -25,6 +25,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
+#include "world/selection/WorldSelection.h"
 
 using St = TOperationState;
 using T = TSceneEditTools;
@@ -236,8 +237,8 @@ void TSceneEditTools::WallLineUp(TSceneViewForm& f, const TXYZ& E, const TXYZ&) 
   if (wall == nullptr || f.gFindedWall != wall) {
     TWall* hit = f.gFindedWall;
     if (hit == nullptr || f.gFindedBody == nullptr || f.gFindedBody == w.Relief) return;
-    w.AddToSelection(f.gFindedBody, false, true);
-    w.AddToSelection(hit, false, true);
+    AddToSelection(w, f.gFindedBody, false, true);
+    AddToSelection(w, hit, false, true);
     ShowInTree(f);
     f.RefreshScene();
     return;

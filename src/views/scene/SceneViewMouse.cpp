@@ -22,6 +22,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "world/selection/WorldSelection.h"
 
 using Op = TWorldOperations;
 using St = TOperationState;
@@ -131,15 +132,15 @@ void TSceneEditTools::PointerClick(TSceneViewForm& f, TViewerShift Shift, const 
   TWorld& w = *f.CurWorld;
   // The marks of air dispersion and EMI lie in front of the bodies they stand on.
   if (TWorldBasis* factor = FactorObjectOnLine(w, E, F)) {
-    w.AddToSelection(factor, Shift.Ctrl, true);
+    AddToSelection(w, factor, Shift.Ctrl, true);
     f.RefreshScene();
     ShowInTree(f);
     return;
   }
   TXYZ hit;
   bool found = false;
-  if (f.is2D) found = w.SelectFloorStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, f.MouseUpCoord, false, hit);
-  if (!found) w.SelectBodyesByLine(E, F, Shift.Ctrl, hit);
+  if (f.is2D) found = SelectFloorStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, f.MouseUpCoord, false, hit);
+  if (!found) SelectBodyesByLine(w, E, F, Shift.Ctrl, hit);
   f.RefreshScene();
   ShowInTree(f);
 }
@@ -424,7 +425,7 @@ void TSceneEditTools::CancelAll(TSceneViewForm& f) {
   f.TemsShifts.clear();
   f.ExportedObjects.clear();
   f.ObjectsForCopy.clear();
-  f.CurWorld->ClearSelectionBuffer();
+  ClearSelectionBuffer(*f.CurWorld);
   f.RefreshScene();
   f.SceneLocked = false;
   RefreshGuide();

@@ -13,8 +13,11 @@
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
-#include "world/FieldSeries.h"
 #include "world/bodies/Room.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldMakers.h"
+#include "world/fields/FieldSeries.h"
+#include "world/fields/WorldFields.h"
 
 using Op = TWorldOperations;
 using St = TOperationState;
@@ -110,7 +113,7 @@ bool NearFirstPoint(TSceneViewForm& f) {
 void VerticalField(TSceneViewForm& f, int kind) {
   f.OperationState = St::osBegin;
   try {
-    f.CurWorld->AddVertDelone(f.WndTempPoints, kind);
+    AddVertDelone(*f.CurWorld, f.WndTempPoints, kind);
   } catch (...) {
     // The section is not made; the outline goes all the same.
     scene::ReportSceneFailure("AddVertDelone");
@@ -264,12 +267,12 @@ void TSceneEditTools::RefineField(TSceneViewForm& f, TDelone* field, int kind, d
   platform::UI().EndWaitNotice();
   platform::UI().ProcessMessages();
   // The new nodes are calculated as the tool's kind.
-  OfferToSaveFieldRun(w.CalcFieldByKind(field, kind, false));
+  OfferToSaveFieldRun(CalcFieldByKind(w, field, kind, false));
   field->PrepareNodesToWorld();
   field->OptimizeByFlips();
   f.WndTempPoints.clear();
   f.OperationState = St::osBegin;
-  w.RefreshDelone();
+  RefreshDelone(w);
 }
 
 void TSceneEditTools::NewAreaField(TSceneViewForm& f, int kind, bool asked) {
@@ -277,9 +280,9 @@ void TSceneEditTools::NewAreaField(TSceneViewForm& f, int kind, bool asked) {
   const TAXYZ outline = f.WndTempPoints;
   const bool draped = f.NeedDelone3D && (kind == kFieldNoise || !asked);
   if (draped) {
-    w.Add3dDelone(outline);
+    Add3dDelone(w, outline);
   } else {
-    w.AddHorDelone(outline, kind);
+    AddHorDelone(w, outline, kind);
   }
   f.WndTempPoints.clear();
   f.OperationState = St::osBegin;

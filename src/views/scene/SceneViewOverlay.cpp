@@ -7,21 +7,21 @@
 
 #include <stdexcept>
 
-#include "views/scene/SceneFailures.h"
 #include "core/Delone.h"
 #include "core/Transforms.h"
-#include "factors/InsolationLib.h"
 #include "core/VectorMath.h"
+#include "factors/InsolationLib.h"
 #include "noise/model/SoundCommander.h"
+#include "views/scene/SceneFailures.h"
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/UnderlayDrawing.h"
 #include "world/Architect.h"
-#include "world/FieldSeries.h"
 #include "world/CoordNet.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "world/fields/FieldSeries.h"
 
 using namespace scenecolor;
 

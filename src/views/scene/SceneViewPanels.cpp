@@ -32,6 +32,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -356,7 +357,7 @@ void TSceneViewForm::SpeedButton1Click() {
   SetPointerMode();
   WndTempMultiPoints.clear();
   TemsShifts.clear();
-  if (CurWorld != nullptr) CurWorld->ClearSelectionBuffer();
+  if (CurWorld != nullptr) ClearSelectionBuffer(*CurWorld);
   RefreshScene();
 }
 
@@ -511,7 +512,7 @@ void TSceneViewForm::ImportOfferedBodies() {
       other->ActiveOperation = TWorldOperations::wDefault;
       if (auto* scene = dynamic_cast<TSceneViewForm*>(other)) scene->ObjectsForCopy.clear();
     }
-    source->ClearSelectionBuffer();
+    ClearSelectionBuffer(*source);
   }
 }
 
@@ -520,7 +521,7 @@ void TSceneViewForm::EndClipboard() {
   TemsShifts.clear();
   ObjectsForCopy.clear();
   ExportedObjects.clear();
-  if (CurWorld != nullptr) CurWorld->ClearSelectionBuffer();
+  if (CurWorld != nullptr) ClearSelectionBuffer(*CurWorld);
   ActiveOperation = TWorldOperations::wDefault;
 }
 

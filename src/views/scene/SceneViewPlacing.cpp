@@ -22,6 +22,9 @@
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/WorldFields.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ TRoom* ClickedRoom(const TSceneViewForm& f) {
 // The new object becomes the one selected, the tree is refilled, the scene refreshed and the
 // project marked modified.
 void AfterPlacing(TSceneViewForm& f, TWorldBasis* made) {
-  f.CurWorld->AddToSelection(made, false, true);
+  AddToSelection(*f.CurWorld, made, false, true);
   TSceneEditTools::RefillTree(f);
   f.RefreshScene();
   TSceneEditTools::Modified(f);
@@ -101,7 +104,7 @@ void TSceneEditTools::PlaceSound(TSceneViewForm& f) {
   data.SetVariant();
   data.Teta = sound->ParentBody != nullptr ? kSolidAngleOnBody : kSolidAngleFree;
   data.isPulse = false;
-  w.AddToSelection(sound, false, true);
+  AddToSelection(w, sound, false, true);
   f.AddSoundToScene(sound);
   RefillTree(f);
   f.RefreshScene();
@@ -138,7 +141,7 @@ void TSceneEditTools::PlaceMicrof(TSceneViewForm& f) {
   TSoundCommander& commander = *w.SoundCommander;
   TMicrofObj* point = commander.AddMicrofToList(std::move(made));
   point->Name = "РТ-" + std::to_string(commander.Microfs.size());
-  w.AddToSelection(point, false, true);
+  AddToSelection(w, point, false, true);
   f.AddMicrofToScene(point);
   RefillTree(f);
   f.RefreshScene();
@@ -150,9 +153,9 @@ void TSceneEditTools::PlaceFieldNode(TSceneViewForm& f) {
   if (w.DeloneList.empty()) return;
   if (TDelone* field = w.ActiveDelone) {
     field->AddUserPoint(f.MouseUpCoord);
-    OfferToSaveFieldRun(w.CalcDeloneSounds(field, false));
+    OfferToSaveFieldRun(CalcDeloneSounds(w, field, false));
     field->PrepareNodesToWorld();
-    w.RefreshDelone();
+    RefreshDelone(w);
   }
   Modified(f);
 }
@@ -188,7 +191,7 @@ void TSceneEditTools::PlaceNet(TSceneViewForm& f) {
   BackToPointer();
   TWorld& w = *f.CurWorld;
   TCoordNet* net = w.AddCoordNet(f.MouseUpCoord, 0);
-  if (net != nullptr) w.AddToSelection(net, false, true);
+  if (net != nullptr) AddToSelection(w, net, false, true);
   w.ReDrawMirrors();
   RefreshGuide();
 }
@@ -208,7 +211,7 @@ void TSceneEditTools::RoomTracking(TSceneViewForm& f, std::string& hint) {
   if (!f.is2D) return;
   TWorld& w = *f.CurWorld;
   TXYZ hit;
-  if (!w.SelectFloorStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, f.MouseMoveCoord, false, hit)) return;
+  if (!SelectFloorStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, f.MouseMoveCoord, false, hit)) return;
   if (w.LastSelectedBody != nullptr) f.RedrawBody(w.LastSelectedBody);
   if (w.LastSelectedRoom != nullptr) hint = w.LastSelectedRoom->Name;
 }

@@ -23,6 +23,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 using St = TOperationState;
 using T = TSceneEditTools;
@@ -110,7 +111,7 @@ void TSceneEditTools::FloorHover(TSceneViewForm& f) {
   if (!f.is2D || f.OperationState != St::osBegin) return;
   TWorld& w = *f.CurWorld;
   TXYZ hit;
-  if (!w.SelectFloorStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, f.MouseMoveCoord, false, hit)) return;
+  if (!SelectFloorStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, f.MouseMoveCoord, false, hit)) return;
   if (TRoom* room = w.LastSelectedRoom) w.LastSelectedRoomWall = room->FindNearestRoomWall(f.MouseMoveCoord, f.WndTempPoint);
   f.DrawFloor(w.LastSelectedFloor);
 }
@@ -221,8 +222,8 @@ void TSceneEditTools::RoomSplitUp(TSceneViewForm& f) {
   if (room == nullptr || room == f.SelectedRoom || f.SelectedRoom == nullptr) return;
   TFloor* floor = room->ParentFloor;
   if (floor != nullptr) floor->SplitRooms(f.SelectedRoom, room);
-  w.DeleteClassFromSelection("TRoomWall");
-  w.DeleteClassFromSelection("TRoom");
+  DeleteClassFromSelection(w, "TRoomWall");
+  DeleteClassFromSelection(w, "TRoom");
   f.SelectedRoom = nullptr;
   f.RefreshScene();
   RefillTree(f);
@@ -334,11 +335,11 @@ void TSceneEditTools::RoomVertexDown(TSceneViewForm& f) {
   TRoom* room = w.LastSelectedRoom;
   if (room != nullptr && f.SelectedVertex != nullptr) {
     f.OperationState = St::osInProcess;
-    w.AddToSelection(f.SelectedVertex, false, true);
+    AddToSelection(w, f.SelectedVertex, false, true);
     return;
   }
   TXYZ hit;
-  if (w.SelectFloorStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, f.MouseDownCoord, false, hit))
+  if (SelectFloorStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, f.MouseDownCoord, false, hit))
     f.DrawFloor(w.LastSelectedFloor);
 }
 
@@ -353,7 +354,7 @@ void TSceneEditTools::RoomWallShiftHover(TSceneViewForm& f) {
   if (!f.is2D) return;
   TWorld& w = *f.CurWorld;
   TXYZ hit;
-  if (w.SelectRoomStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, w.LastSelectedRoom, f.MouseMoveCoord, false, hit))
+  if (SelectRoomStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, w.LastSelectedRoom, f.MouseMoveCoord, false, hit))
     f.DrawRoom(w.LastSelectedRoom);
 }
 
@@ -361,7 +362,7 @@ void TSceneEditTools::MoveCalcPointUp(TSceneViewForm& f) {
   TWorld& w = *f.CurWorld;
   TXYZ hit;
   const bool found =
-      f.is2D && w.SelectFloorStaffByLine(w.LastSelectedBody, w.LastSelectedFloor, f.MouseUpCoord, false, hit);
+      f.is2D && SelectFloorStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, f.MouseUpCoord, false, hit);
   f.OperationState = found ? St::osInProcess : St::osBegin;
   f.DrawFloor(w.LastSelectedFloor);
   Modified(f);

@@ -13,6 +13,7 @@
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void TViewForm::FormMouseUp(int X, int Y, Qt::MouseButton button, Qt::KeyboardMo
       TXYZ pEnd;
       GetSelectLine(X, Y, pBeg, pEnd);
       TXYZ hit;
-      CurWorld->SelectBodyesByLine(GLToPoint(pBeg), GLToPoint(pEnd), modifiers.testFlag(Qt::ControlModifier), hit);
+      SelectBodyesByLine(*CurWorld, GLToPoint(pBeg), GLToPoint(pEnd), modifiers.testFlag(Qt::ControlModifier), hit);
       Draw();
       if (ISceneGuide* guide = SceneGuide()) guide->ExpandGuide(this);
       break;

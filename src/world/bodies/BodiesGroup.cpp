@@ -8,6 +8,7 @@
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/selection/WorldSelection.h"
 
 TBodiesGroup::TBodiesGroup() {
   Visible = true;
@@ -181,7 +182,7 @@ TBodiesGroup* TBodiesGroup::AddSubGroup() {
 void TBodiesGroup::AddToSelectionBuffer() {
   if (ParentWorld == nullptr) return;
   for (TBody* body : Bodies)
-    if (body->Visible) ParentWorld->AddToSelection(body, true, false);
+    if (body->Visible) AddToSelection(*ParentWorld, body, true, false);
   ParentWorld->ReBuildMirrors();
 }
 

@@ -18,7 +18,7 @@
 // screens in RoadCuts.cpp, the facade sectors in BodyFronts.cpp, the draping in BodyDraping.cpp,
 // the road source in RoadSound.cpp, the creation of its rooms' composite sources in
 // noise/rooms/CompositeSourceCommands.cpp and the facade fields' command in
-// world/ArchitectFieldMakers.cpp.
+// world/fields/FieldMakers.cpp.
 
 #include <array>
 #include <cstdint>

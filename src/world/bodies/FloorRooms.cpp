@@ -18,6 +18,7 @@
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ bool TFloor::CutRoom(TRoom* r, TAXYZ CutLine) {
     TakeOverWalls(world, *r, *room);
     room->Recalc();
   }
-  if (world != nullptr) world->DeleteClassFromSelection(r->ClassName());
+  if (world != nullptr) DeleteClassFromSelection(*world, r->ClassName());
   TRoomContents contents;
   contents.TakeFrom(*r);
   DeleteRoom(r, false);
@@ -219,10 +220,10 @@ void TFloor::FreeRoom(TRoom* r, bool deleteContents) {
     deleteSounds(r->InSounds);
     deleteSounds(r->AirComplexSounds);
     if (r->Selected) {
-      world->DeleteFromSelection(r);
-      world->DeleteClassFromSelection("TGap");
-      world->DeleteClassFromSelection("TRoomWall");
-      world->DeleteClassFromSelection("TMyVertex");
+      DeleteFromSelection(*world, r);
+      DeleteClassFromSelection(*world, "TGap");
+      DeleteClassFromSelection(*world, "TRoomWall");
+      DeleteClassFromSelection(*world, "TMyVertex");
     }
     // Everything the room owns leaves the selection, the history, the views and every link by
     // identity; the insolation diagrams of its windows go with them.

@@ -12,6 +12,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void TBody::AddRegularHeightField(const TAXYZ& Bound, double RegularStep) {
     if (CheckGeometry()) {
       UpdateGeometry(true);
       field.reset();
-      if (ParentWorld != nullptr) ParentWorld->AddToSelection(this, false, true);
+      if (ParentWorld != nullptr) AddToSelection(*ParentWorld, this, false, true);
     } else {
       UndoLastBodyGeometry();
       platform::ShowMessage("Не удалось создать точечную область!\nОперация отменена!");

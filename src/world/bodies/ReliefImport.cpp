@@ -13,6 +13,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ bool TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
 
 void TBody::FinishReliefImport() {
   UpdateGeometry(true);
-  if (ParentWorld != nullptr) ParentWorld->AddToSelection(this, false, true);
+  if (ParentWorld != nullptr) AddToSelection(*ParentWorld, this, false, true);
 }
 
 // ---- The text mesh -----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/RoadSound.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void TBody::MakeRoadSound() {
   TSoundObj* added = AddRoadSound(*this, width);
   world.AddSoundToScenes(added);
   world.ReDrawMirrors();
-  world.AddToSelection(added, false, true);
+  AddToSelection(world, added, false, true);
   platform::MainWindow().RefreshObjectTree();
   platform::MainWindow().ShowSelectedObjectProperties();
 }

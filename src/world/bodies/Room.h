@@ -100,7 +100,7 @@ class TRoom : public TWorldBasis {
   TBody* ParentBody() const;
   TWorld* ParentWorld() const;
 
-  // ---- Fields (world/ArchitectFieldMakers.cpp) ----
+  // ---- Fields (world/fields/FieldMakers.cpp) ----
   // The noise field over the room's floor (TWorld::AddRoomDelone); a failure reaches the command.
   void MakeRoomDelone();
 

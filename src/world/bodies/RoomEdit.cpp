@@ -15,6 +15,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ void TRoom::DeleteVertex(TMyVertex* v) {
                freed.end();
   });
   if (world != nullptr && N->Selected) {
-    world->DeleteFromSelection(N);
-    world->DeleteClassFromSelection("TMyVertex");
-    world->DeleteClassFromSelection("TGap");
-    world->DeleteClassFromSelection("TRoomWall");
+    DeleteFromSelection(*world, N);
+    DeleteClassFromSelection(*world, "TMyVertex");
+    DeleteClassFromSelection(*world, "TGap");
+    DeleteClassFromSelection(*world, "TRoomWall");
   }
   PurgeFromWorld(world, freed);
   TakeOutOf(RoomWalls, static_cast<const TRoomWall*>(N)).reset();

@@ -25,6 +25,7 @@
 #include "platform/ShownFailure.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/fields/WorldFields.h"
 #include "world/ui/LinePropDlg.h"
 
 namespace {
@@ -258,14 +259,14 @@ void TIsolineEditorForm::BitBtn1Click() {
   field.IsolinesStep = step;
   field.MakeIsolines();
   field.NeedResave = true;
-  if (CurWorld != nullptr) CurWorld->RefreshDelone();
+  if (CurWorld != nullptr) RefreshDelone(*CurWorld);
   FillIsolines();
 }
 
 void TIsolineEditorForm::CheckBox1Click() {
   if (CurDelone == nullptr) return;
   CurDelone->SmoothIsolines = CheckBox1->isChecked();
-  if (CurWorld != nullptr) CurWorld->RefreshDelone();
+  if (CurWorld != nullptr) RefreshDelone(*CurWorld);
 }
 
 void TIsolineEditorForm::CheckBox2Click() {
@@ -345,6 +346,6 @@ void TIsolineEditorForm::ShowSwatch(TColor color) {
 
 void TIsolineEditorForm::LevelLookChanged(int level) {
   CurDelone->AddIsolinesVisualStyle(CurDelone->Isolines[static_cast<std::size_t>(level)]);
-  if (CurWorld != nullptr) CurWorld->RefreshDelone();
+  if (CurWorld != nullptr) RefreshDelone(*CurWorld);
   CheckListBox1->viewport()->update();
 }

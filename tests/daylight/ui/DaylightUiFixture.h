@@ -12,6 +12,7 @@
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
+#include "world/selection/WorldSelection.h"
 
 namespace daylightui {
 
@@ -47,7 +48,7 @@ struct SelectedBoxRoom {
   SelectedBoxRoom() {
     FillRoomKategories();
     box.room->DoKEOCalc();
-    World().AddToSelection(box.room, false, false);
+    AddToSelection(World(), box.room, false, false);
   }
   TWorld& World() { return box.building.world; }
 

@@ -37,6 +37,7 @@
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class PlotPrinter : public drawing::RecordingPrinterSink {
 
 struct DrawingsWindow : ::testing::Test, daylightui::SelectedBoxRoom {
   DrawingsWindow() {
-    World().AddToSelection(box.window, true, false);
+    AddToSelection(World(), box.window, true, false);
     owner = std::make_unique<QWidget>();
     windows = ShowGapRay(&World(), owner.get());
     form = windows.Drawings;
@@ -121,7 +122,7 @@ TEST_F(DrawingsWindow, TheTreesCommandOpensTheTableAndTheDrawingsOfTheSelectedWi
   testsupport::KeepGrab(*form, "PlotsForm");
 
   // Without the window in the selection nothing opens.
-  World().DeleteFromSelection(box.window);
+  DeleteFromSelection(World(), box.window);
   const TGapRayWindows none = ShowGapRay(&World(), owner.get());
   EXPECT_EQ(none.Sections, nullptr);
   EXPECT_EQ(none.Drawings, nullptr);

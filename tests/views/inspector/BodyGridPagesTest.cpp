@@ -14,6 +14,7 @@
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class BodyGridPagesTest : public ::testing::Test {
     for (const auto& l : lists) out.insert(out.end(), l.begin(), l.end());
     return out;
   }
-  void Select(TWorldBasis* obj) { world.AddToSelection(obj, true, true); }
+  void Select(TWorldBasis* obj) { AddToSelection(world, obj, true, true); }
   void FillEdges() { pages.FillEdges(&world, &scene); }
   int Notices() const { return mainWindow->UnsavedMarks(); }
 
@@ -131,7 +132,7 @@ TEST_F(BodyGridPagesTest, TheHeightGroupShowsTheFirstAndLastSelectedEdgesAndRamp
   EXPECT_EQ(pages.StartZ, "4") << "the earlier selected edge";
   EXPECT_EQ(pages.StopZ, "2.5");
 
-  world.ClearSelectionBuffer();
+  ClearSelectionBuffer(world);
   Select(up[0]);
   Select(up[4]);
   pages.StartZ = "2";
@@ -193,7 +194,7 @@ TEST_F(BodyGridPagesTest, ShiftsMoveExactlyTheSelectedVerticesAndSharedVerticesO
   EXPECT_EQ(xs, (std::vector<double>{1, 2, 3, 3}));
   EXPECT_EQ(Notices(), 1);
 
-  world.ClearSelectionBuffer();
+  ClearSelectionBuffer(world);
   TEdge* a = house->AddEdge(verts[0], verts[1], kEdgeFeature);
   TEdge* b = house->AddEdge(verts[1], verts[2], kEdgeFeature);
   Select(a);

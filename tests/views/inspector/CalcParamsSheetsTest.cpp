@@ -10,11 +10,11 @@
 #include "core/Delone.h"
 #include "noise/model/NoiseLib.h"
 #include "platform/NumberFormat.h"
-#include "world/DeloneGroup.h"
-#include "world/FieldSeries.h"
+#include "views/inspector/SoundSheetsFixture.h"
 #include "world/FieldTestSupport.h"
 #include "world/WorldTestSupport.h"
-#include "views/inspector/SoundSheetsFixture.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 

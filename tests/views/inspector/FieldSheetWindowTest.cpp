@@ -12,11 +12,11 @@
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/InspectorFakes.h"
-#include "views/kit/ValueListEditor.h"
 #include "views/kit/ValueListDriver.h"
+#include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

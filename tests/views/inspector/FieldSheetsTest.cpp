@@ -12,8 +12,8 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/ShellServices.h"
 #include "views/inspector/SoundSheetsFixture.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

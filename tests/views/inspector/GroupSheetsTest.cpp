@@ -12,10 +12,10 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/ShellServices.h"
 #include "views/inspector/SoundSheetsFixture.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Wall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(GuideFormTest, ScenePicksReachTheTreeThroughTheSceneGuide) {
   for (TGuideNode* node : form->Model().AllNodes())
     if ((body = dynamic_cast<TBody*>(node->Object)) != nullptr) break;
   ASSERT_NE(body, nullptr);
-  world->AddToSelection(body, false, true);
+  AddToSelection(*world, body, false, true);
   guide.ExpandGuide(scene.get());
   ASSERT_NE(form->Model().SelectedNode(), nullptr);
   EXPECT_EQ(form->Model().SelectedNode()->Object, body);

@@ -20,7 +20,6 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/InspectorFakes.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/Rasters.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
@@ -32,6 +31,8 @@
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -572,7 +573,7 @@ TEST_F(GuideTreeTest, WindowSelectsItsChainAndTheManagerIsSelectedAlways) {
   ASSERT_NE(manager, nullptr);
   tree.SelectNode(manager);
   EXPECT_EQ(world.LastSelected, world.SolarManager.get());
-  world.ClearSelectionBuffer();
+  ClearSelectionBuffer(world);
   world.LastSelected = world.SolarManager.get();
   tree.ShowProperties(world.SolarManager.get());
   EXPECT_TRUE(world.SolarManager->Selected) << "selected even when it is the last selected";

@@ -18,6 +18,7 @@
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/WindowDlg.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 using interiortest::AddPlainFloor;
 using interiortest::AddRoom;
@@ -376,7 +377,7 @@ TEST_F(FloorPlanEditor, ACutEndingWhereItBeganIsIgnored) {
 }
 
 TEST_F(FloorPlanEditor, MovingTheSelectionDragsTheSelectedBodies) {
-  building.world.AddToSelection(building.body, false, true);
+  AddToSelection(building.world, building.body, false, true);
   const double x0 = building.body->BoundBox[0].x;
   editor.ActiveOperation = W::wMoveSelection;
   const QPoint a = Pixel(2, 2);

@@ -17,6 +17,7 @@
 #include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/WorldTestSupport.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(SceneCamerasTest, KeypadMovesTheTargetIn2DAndTheCameraAroundItIn3D) {
 
 TEST_F(SceneCamerasTest, ShiftKeysMoveTheSelectionAndShowTheSums) {
   TBody* body = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10)), false);
-  world.AddToSelection(body, false, false);
+  AddToSelection(world, body, false, false);
   ASSERT_EQ(world.LastSelected, body);
   form->ShiftDown = true;
   const double x0 = body->BoundCentr.x;

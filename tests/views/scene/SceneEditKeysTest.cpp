@@ -9,6 +9,7 @@
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class SceneEditKeysTest : public scenetest::SceneEditTest {
 TEST_F(SceneEditKeysTest, ShiftShowsTheSumsOfOnePressAndReleasingItHidesThem) {
   TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
   Open();
-  world.AddToSelection(building, false, true);
+  AddToSelection(world, building, false, true);
   platform::MainWindow().SelectionSteps().MainDeltaShift = 0.1;
   const TXYZ corner = building->Verts.front()->pnt;
   ShiftDown();
@@ -50,7 +51,7 @@ TEST_F(SceneEditKeysTest, ShiftShowsTheSumsOfOnePressAndReleasingItHidesThem) {
 TEST_F(SceneEditKeysTest, ShiftCtrlLeftTurnsTheBuildingByOneStepAndShiftCtrlUpDoesNothing) {
   TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
   Open();
-  world.AddToSelection(building, false, true);
+  AddToSelection(world, building, false, true);
   platform::MainWindow().SelectionSteps().MainAngleShift = 1;
   const TXYZ corner = building->Verts.front()->pnt;
   ShiftDown();
@@ -187,7 +188,7 @@ TEST_F(SceneEditKeysTest, TheRoomWallNudgeIsOneCentimetre) {
   Open();
   TRoomWall* wall = interiortest::WallAlong(*room, MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0));
   ASSERT_NE(wall, nullptr);
-  world.AddToSelection(room, false, true);
+  AddToSelection(world, room, false, true);
   world.LastSelectedRoomWall = wall;
   Tool(Op::wRWShift);
   const double x = wall->v1->pnt.x;

@@ -22,6 +22,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(SceneEditLinkTest, ABuildingIsNotLinkedToItselfItsChildItsParentOrInACycl
                         Case{a, 70, "Циклическая ссылка! Связь не может быть установлена!"},
                         Case{c, 10, "Циклическая ссылка! Связь не может быть установлена!"}}) {
     SCOPED_TRACE(k.message);
-    world.AddToSelection(k.selected, false, true);
+    AddToSelection(world, k.selected, false, true);
     Tool(Op::wLink);
     ClickSouthFacade(k.target);
     EXPECT_EQ(LastMessage(), k.message);
@@ -83,7 +84,7 @@ TEST_F(SceneEditLinkTest, ABuildingIsLinkedOnlyAfterYesAndLeavesItsOldParent) {
   a->Name = "Дом 1";
   Attach(*d, *b);
   Open();
-  world.AddToSelection(d, false, true);
+  AddToSelection(world, d, false, true);
   world.Saved = true;
   Tool(Op::wLink);
   person->QueueAnswer(platform::Answer::No);
@@ -109,7 +110,7 @@ TEST_F(SceneEditLinkTest, APointSourceMovesOntoTheFacadeALineSourceOnlyEndsTheTo
   auto made = std::make_unique<TSoundObj>(&world);
   made->SetPointGeometry(MakeXYZ(60, 60, 1));
   TSoundObj* s = world.SoundCommander->AddSoundToList(std::move(made));
-  world.AddToSelection(s, false, true);
+  AddToSelection(world, s, false, true);
   Tool(Op::wLink);
   person->QueueAnswer(platform::Answer::Yes);
   ClickSouthFacade(10);
@@ -143,7 +144,7 @@ TEST_F(SceneEditLinkTest, AnOpenDialogOfTheLinkedSourceOrPointShowsItsNewParent)
   QPointer<TSoundObjPropsForm> soundDialog = TSoundObjPropsForm::OpenSoundProps(*s, nullptr);
   ASSERT_NE(soundDialog, nullptr);
   EXPECT_EQ(valueOf(*soundDialog->PointGeometryEditor, "Родительский объект"), "нет");
-  world.AddToSelection(s, false, true);
+  AddToSelection(world, s, false, true);
   Tool(Op::wLink);
   person->QueueAnswer(platform::Answer::Yes);
   ClickSouthFacade(10);
@@ -156,7 +157,7 @@ TEST_F(SceneEditLinkTest, AnOpenDialogOfTheLinkedSourceOrPointShowsItsNewParent)
   QPointer<TMicrofObjPropsForm> pointDialog = TMicrofObjPropsForm::OpenMicrof(*m);
   ASSERT_NE(pointDialog, nullptr);
   EXPECT_EQ(valueOf(*pointDialog->ItemsEditor, "Родительский объект"), "нет");
-  world.AddToSelection(m, false, true);
+  AddToSelection(world, m, false, true);
   Tool(Op::wLink);
   person->QueueAnswer(platform::Answer::Yes);
   ClickSouthFacade(12);
@@ -229,7 +230,7 @@ TEST_F(SceneEditLinkTest, ARasterIsScaledByTheLengthTypedForTheSegmentAndOnlyByA
   TGLSRaster* raster = world.Textures.back().get();
   raster->RealWidth = 40;
   raster->RealHeight = 30;
-  world.AddToSelection(raster, false, true);
+  AddToSelection(world, raster, false, true);
   Tool(Op::wRasterSetCoord);
   struct Case {
     TXYZ second;

@@ -7,6 +7,7 @@
 
 #include "views/scene/SceneEditTestSupport.h"
 #include "world/TracingFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(SceneEditMouseTest, AMiddleClickCancelsTheToolAndThenSelectsWhatIsUnderTh
   TBody* building = Building();
   TBody* other = tracetest::AddBuilding(world, MakeXYZ(40, 40, 0), MakeXYZ(50, 50, 5));
   Open();
-  world.AddToSelection(other, false, true);
+  AddToSelection(world, other, false, true);
   Tool(Op::wDrawPolygon);
   form->WndTempPoints = {MakeXYZ(1, 1, 0), MakeXYZ(2, 1, 0)};
   form->WndTempMultiPoints = {{MakeXYZ(1, 1, 0)}};

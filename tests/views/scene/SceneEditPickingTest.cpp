@@ -13,6 +13,7 @@
 #include "world/TracingFixtures.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(SceneEditPickingTest, ACtrlBoxOverTheReliefSelectsItsVerticesInsideExcept
     if (v->pnt.x == 5 && v->pnt.y == 5 && v->pnt.z == 0) fixed = v.get();
   ASSERT_NE(fixed, nullptr);
   fixed->tip = 2;
-  world.AddToSelection(relief, false, true);
+  AddToSelection(world, relief, false, true);
   Tool(Op::wVertexEdit);
   viewer->eye = MakeXYZ(50, 50, 500);
   Press(At(MakeXYZ(0, 0, 0)), Qt::LeftButton, Qt::ControlModifier);
@@ -107,8 +108,8 @@ TEST_F(SceneEditPickingTest, ACtrlBoxOverTheReliefSelectsItsVerticesInsideExcept
   }
   EXPECT_GT(inside, 0);
   // Over a building the same drag selects nothing.
-  world.ClearSelectionBuffer();
-  world.AddToSelection(building, false, true);
+  ClearSelectionBuffer(world);
+  AddToSelection(world, building, false, true);
   Press(At(MakeXYZ(0, 0, 0)), Qt::LeftButton, Qt::ControlModifier);
   Move(At(MakeXYZ(10, 5, 0)), Qt::LeftButton, Qt::ControlModifier);
   Release(At(MakeXYZ(10, 5, 0)), Qt::LeftButton, Qt::ControlModifier);
@@ -119,7 +120,7 @@ TEST_F(SceneEditPickingTest, AClickOnAnUnselectedBuildingWithNoVertexUnderTheCur
   TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
   Open();
   for (Op op : {Op::wVertexEdit, Op::wEdgeEdit}) {
-    world.ClearSelectionBuffer();
+    ClearSelectionBuffer(world);
     Tool(op);
     viewer->eye = MakeXYZ(10, 5, 100);
     ClickAt(MakeXYZ(10, 5, 50));
@@ -137,7 +138,7 @@ TEST_F(SceneEditPickingTest, LinkingABuildingToItselfOrItsRelativesIsRefusedWith
   };
   a->ChildBodyes = {b};
   b->ParentBody = a;
-  world.AddToSelection(a, false, true);
+  AddToSelection(world, a, false, true);
   const Case cases[] = {{a, "Сооружение нельзя прикрепить к самому себе!"},
                         {b, "Сооружения уже связаны! Выбранное сооружение является подчинённым!"}};
   for (const Case& c : cases) {
@@ -147,7 +148,7 @@ TEST_F(SceneEditPickingTest, LinkingABuildingToItselfOrItsRelativesIsRefusedWith
     EXPECT_EQ(person->Messages().back(), c.message);
     EXPECT_EQ(form->ActiveOperation, Op::wDefault);
   }
-  world.AddToSelection(b, false, true);
+  AddToSelection(world, b, false, true);
   Tool(Op::wLink);
   viewer->eye = MakeXYZ(5, 5, 100);
   ClickAt(MakeXYZ(5, 5, 50));
@@ -158,7 +159,7 @@ TEST_F(SceneEditPickingTest, APointSourceLinkedToAFacadeStandsJustInFrontOfTheCl
   TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
   TSoundObj* s = interiortest::AddPointSound(world, MakeXYZ(10, -20, 1));
   Open();
-  world.AddToSelection(s, false, true);
+  AddToSelection(world, s, false, true);
   Tool(Op::wLink);
   person->QueueAnswer(platform::Answer::Yes);
   viewer->eye = MakeXYZ(10, -50, 5);
@@ -181,7 +182,7 @@ TEST_F(SceneEditPickingTest, RasterScalingDoublesByTheAnswerAndIgnoresEmptySegme
   for (const Case& c : cases) {
     raster->RealWidth = 100;
     raster->RealHeight = 50;
-    world.AddToSelection(raster, false, true);
+    AddToSelection(world, raster, false, true);
     Tool(Op::wRasterSetCoord);
     ClickAt(MakeXYZ(10, 10, 0));
     person->QueueInput(std::string(c.answer));

@@ -15,6 +15,7 @@
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(SceneEditPlacingTest, InTheSelectedRoomASourceStandsOverTheFloorAndAPoint
   };
   for (const Case& c : {Case{high, MakeXYZ(5, 5, 20), 10.5}, Case{low, MakeXYZ(15, 5, 20), 9.5}}) {
     ASSERT_NEAR(c.room->Centroid.z, 9, 1e-9);
-    world.AddToSelection(c.room, false, true);
+    AddToSelection(world, c.room, false, true);
     viewer->eye = MakeXYZ(c.click.x, c.click.y, 100);
     Tool(Op::wAddSound);
     ClickAt(c.click);
@@ -101,7 +102,7 @@ TEST_F(SceneEditPlacingTest, InTheSelectedRoomASourceStandsOverTheFloorAndAPoint
     EXPECT_TRUE(Near(s->Direction, MakeXYZ(0, 0, 1)));
     EXPECT_EQ(s->ParentRoom, c.room);
     EXPECT_EQ(c.room->Sounds.back(), s);
-    world.AddToSelection(c.room, false, true);
+    AddToSelection(world, c.room, false, true);
     Tool(Op::wAddMicrof);
     ClickAt(c.click);
     EXPECT_NEAR(LastMicrof()->Coord.z, c.pointZ, 1e-9);

@@ -13,9 +13,9 @@
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
 #include "world/CoordNet.h"
-#include "world/FieldSeries.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 

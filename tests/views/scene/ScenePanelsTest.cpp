@@ -22,6 +22,7 @@
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(ScenePanelsTest, ACopyThatCannotTakeABodysOutlineLeavesTheClipboardAsItWa
   // A box made straight from faces has no lower outline of its own.
   TBody* box = AddBody(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10));
   ASSERT_TRUE(box->DownVertsBound.empty());
-  world.AddToSelection(box, false, false);
+  AddToSelection(world, box, false, false);
   world.LastSelectedBody = box;
   form->ActiveOperation = Op::wDefault;
   form->EditCopy1Execute();
@@ -208,7 +209,7 @@ TEST_F(ScenePanelsTest, ACopyThatCannotTakeABodysOutlineLeavesTheClipboardAsItWa
   form->EditCut1Execute();
   EXPECT_TRUE(form->ObjectsForCopy.empty());
   EXPECT_EQ(form->ActiveOperation, Op::wDefault);
-  world.ClearSelectionBuffer();
+  ClearSelectionBuffer(world);
 }
 
 TEST_F(ScenePanelsTest, CopyingTwoBodiesAndASourcePastesTwoBodiesUnderTheirOutlines) {
@@ -217,9 +218,9 @@ TEST_F(ScenePanelsTest, CopyingTwoBodiesAndASourcePastesTwoBodiesUnderTheirOutli
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   TSoundObj* sound = world.SoundCommander->AddSoundToList(std::make_unique<TSoundObj>(&world));
-  world.AddToSelection(a, true, false);
-  world.AddToSelection(b, true, false);
-  world.AddToSelection(sound, true, false);
+  AddToSelection(world, a, true, false);
+  AddToSelection(world, b, true, false);
+  AddToSelection(world, sound, true, false);
   world.LastSelectedBody = b;
   form->MouseMoveCoord = MakeXYZ(15, 15, 0);
   form->ActiveOperation = Op::wDefault;
@@ -262,7 +263,7 @@ TEST_F(ScenePanelsTest, CopyingTwoBodiesAndASourcePastesTwoBodiesUnderTheirOutli
 TEST_F(ScenePanelsTest, PasteAfterCutMovesTheBodiesThemselvesAndRebuildsEverySceneWindow) {
   TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
   ASSERT_NE(a, nullptr);
-  world.AddToSelection(a, false, false);
+  AddToSelection(world, a, false, false);
   world.LastSelectedBody = a;
   worldtest::RecordingMirror other(world, true);
   form->MouseMoveCoord = MakeXYZ(12, 12, 0);
@@ -291,7 +292,7 @@ TEST_F(ScenePanelsTest, APasteAfterCutWhoseMoveFailsLeavesTheBodyInPlaceAndNames
   sound->ParentBody = a;
   sound->KeepParentBody = true;
   a->LinkedSounds.push_back(sound);
-  world.AddToSelection(a, false, false);
+  AddToSelection(world, a, false, false);
   world.LastSelectedBody = a;
   form->MouseMoveCoord = MakeXYZ(12, 12, 0);
   form->ActiveOperation = Op::wDefault;
@@ -317,7 +318,7 @@ TEST_F(ScenePanelsTest, APasteAfterCutWhoseMoveFailsLeavesTheBodyInPlaceAndNames
 TEST_F(ScenePanelsTest, AFailedPasteClearsTheClipboardAndRepaintsInsteadOfRebuilding) {
   TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
   ASSERT_NE(a, nullptr);
-  world.AddToSelection(a, false, false);
+  AddToSelection(world, a, false, false);
   world.LastSelectedBody = a;
   worldtest::RecordingMirror other(world, true);
   form->ActiveOperation = Op::wDefault;
@@ -344,7 +345,7 @@ TEST_F(ScenePanelsTest, PastingIntoAnotherWorldExportsTheBodyAndEndsTheOtherWind
   target.MakeDefaultsCurrent();
   scenetest::TBuilderLog otherLog;
   QPointer<TSceneViewForm> there = scenetest::OpenSceneWindow(target, scenetest::RecordingBuilders(otherLog));
-  world.AddToSelection(a, false, false);
+  AddToSelection(world, a, false, false);
   world.LastSelectedBody = a;
   form->ActiveOperation = Op::wDefault;
   form->EditCopy1Execute();

@@ -4,6 +4,7 @@
 
 #include "platform/MainWindowServices.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
 
@@ -73,10 +74,10 @@ TEST_F(CompositeSlideTest, AlongAWallIntoTheNextRoom) {
   // The selection moves it by the shift step along the wall.
   platform::ScopedMainWindowServices window(std::make_unique<platform::RecordingMainWindow>());
   platform::MainWindow().SelectionSteps().MainDeltaShift = 0.5;
-  building.world.AddToSelection(sound, false, true);
-  building.world.ShiftSelection(6);
+  AddToSelection(building.world, sound, false, true);
+  ShiftSelection(building.world, 6);
   EXPECT_NEAR(sound->PointGeometry()->pnt.y, 2.5, 1e-9);
-  building.world.ShiftSelection(8);
+  ShiftSelection(building.world, 8);
   EXPECT_NEAR(sound->PointGeometry()->pnt.z, 4.5, 1e-9);
 }
 

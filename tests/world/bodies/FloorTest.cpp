@@ -10,6 +10,7 @@
 
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
 
@@ -321,9 +322,9 @@ TEST_F(MergeTest, ReplacedRoomLeavesNothingBehind) {
   TWorld& world = building.world;
   TGap* window = left->RoomWalls[0]->MakeGap(1, 1, 1, 1);
   AddDiagram(world, window);
-  world.AddToSelection(left, false, true);
-  world.AddToSelection(left->RoomWalls[0].get(), false, true);
-  world.AddToSelection(window, false, true);
+  AddToSelection(world, left, false, true);
+  AddToSelection(world, left->RoomWalls[0].get(), false, true);
+  AddToSelection(world, window, false, true);
   TSoundObj* a = AddPointSound(world, {4, 4, 1});
   a->SetRoom();
   ASSERT_EQ(a->ParentRoom, left);
@@ -343,8 +344,8 @@ TEST_F(MergeTest, DeletingARoomDropsItsSelectedPartsEvenWhenTheRoomIsNotSelected
   TWorld& world = building.world;
   TGap* window = left->RoomWalls[0]->MakeGap(1, 1, 1, 1);
   TRoomWall* rightWall = right->RoomWalls[0].get();
-  world.AddToSelection(window, true, true);
-  world.AddToSelection(rightWall, true, true);
+  AddToSelection(world, window, true, true);
+  AddToSelection(world, rightWall, true, true);
   TSoundObj* a = AddPointSound(world, {2, 2, 1});
   a->SetRoom();
   floor->DeleteRoom(left, true);

@@ -13,6 +13,7 @@
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/Wall.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
 
@@ -157,7 +158,7 @@ TEST(BodySnapshots, UndoReplacesOnlyTheMesh) {
   body.SaveLastBodyGeometry();
   TMyVertex* roof = HighestVertex(body);
   roof->pnt.z += 2;
-  world.AddToSelection(roof, false, true);
+  AddToSelection(world, roof, false, true);
   body.UndoLastBodyGeometry();
 
   EXPECT_EQ(MeshText(body), mesh);
@@ -340,7 +341,7 @@ TEST_F(FloorSnapshotsTest, UndoRestoresRoomsAndKeepsWhatTheyHold) {
   inside->SetRoom();
   TMicrofObj* point = AddMicrof(world, {7, 4, 1});
   point->SetRoom();
-  world.AddToSelection(b, false, true);
+  AddToSelection(world, b, false, true);
   const std::string before = StoreyText(*floor);
 
   floor->MakeRoom(Rect(2, 6, 4, 8));

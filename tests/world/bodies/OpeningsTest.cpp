@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/bodies/InteriorFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
 
@@ -134,7 +135,7 @@ TEST_F(OpeningsTest, DeleteGapTakesItsCompositeSourcesAndDiagrams) {
   onOther->ParentRWGap = other;
   AddDiagram(building.world, gap);
   AddDiagram(building.world, other);
-  building.world.AddToSelection(gap, false, true);
+  AddToSelection(building.world, gap, false, true);
 
   TRoomWall* otherWall = room->RoomWalls[1].get();
   EXPECT_FALSE(otherWall->DeleteGap(gap));

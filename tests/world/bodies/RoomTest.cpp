@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/bodies/InteriorFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
 
@@ -185,8 +186,8 @@ TEST_F(RoomTest, DeleteCornerJoinsWallsAndFreesWhatWasOnThem) {
   AddDiagram(building.world, windowW);
   AddDiagram(building.world, windowN);
   TMyVertex* corner = W->v2;
-  building.world.AddToSelection(windowW, true, true);
-  building.world.AddToSelection(corner, true, true);
+  AddToSelection(building.world, windowW, true, true);
+  AddToSelection(building.world, corner, true, true);
 
   room->DeleteVertex(corner);
   ASSERT_EQ(room->RoomWalls.size(), 3u);

@@ -9,8 +9,9 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/bodies/Body.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/WorldFields.h"
 
 namespace palette {
 
@@ -142,7 +143,7 @@ void ApplyChosenSheme(IColorShemeHost& host, const TShemeTarget& target, int pos
     void operator()(TDelone* field) const {
       if (field->ColorShemeIDX == position) return;
       field->ColorShemeIDX = position;
-      if (TWorld* world = host.ActiveWorld()) world->RefreshDelone();
+      if (TWorld* world = host.ActiveWorld()) RefreshDelone(*world);
       platform::MainWindow().RefreshObjectTree();
     }
     void operator()(TBody* body) const {

@@ -31,6 +31,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/EdgeShift.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -559,7 +560,7 @@ void TBodyGeometryForm::CellPicked(QTableWidget* grid, int row, int column) {
   TWorldBasis* object = grid == EdgesGrid ? static_cast<TWorldBasis*>(CellObject<TEdge>(grid, row, 0))
                                           : CellObject<TWorldBasis>(grid, row, column);
   if (object == nullptr) return;
-  World()->AddToSelection(object, VertexMultiselect, true);
+  AddToSelection(*World(), object, VertexMultiselect, true);
   Redraw();
   grid->viewport()->update();
 }
@@ -569,9 +570,9 @@ void TBodyGeometryForm::NumberCellClicked(QTableWidget* grid, int row) {
   TWorldBasis* object = CellObject<TWorldBasis>(grid, row, grid == FacesGrid ? 1 : 0);
   if (world == nullptr || object == nullptr) return;
   if (object->Selected)
-    world->DeleteFromSelection(object);
+    DeleteFromSelection(*world, object);
   else
-    world->AddToSelection(object, true, true);
+    AddToSelection(*world, object, true, true);
   Redraw();
   grid->viewport()->update();
   if (grid == EdgesGrid) FillEdgesGrid();

@@ -31,6 +31,7 @@
 #include "views/drawings/editor/SheetFiles.h"
 #include "views/drawings/print2d/Print2D.h"
 #include "views/drawings/print2d/Print2DFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(PrintedPages, EveryKindOfPageKeepsItsPaperMarginsFrameAndScale) {
        [](const std::filesystem::path& file) {
          TPdfPrinter printer(file);
          daylightui::SelectedBoxRoom room;
-         room.World().AddToSelection(room.box.window, true, false);
+         AddToSelection(room.World(), room.box.window, true, false);
          QWidget owner;
          QPointer<TPlotsForm> form = ShowGapRay(&room.World(), &owner).Drawings;
          std::shared_ptr<drawing::IPrinterSink> sink = printer.sink;
@@ -231,7 +232,7 @@ TEST_F(PrintedPages, EveryKindOfPageKeepsItsPaperMarginsFrameAndScale) {
       {"daylight drawings saved as PDF",
        [](const std::filesystem::path& file) {
          daylightui::SelectedBoxRoom room;
-         room.World().AddToSelection(room.box.window, true, false);
+         AddToSelection(room.World(), room.box.window, true, false);
          QWidget owner;
          QPointer<TPlotsForm> form = ShowGapRay(&room.World(), &owner).Drawings;
          form->SetImagesSize(900);

@@ -8,10 +8,10 @@
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/palette/PaletteFixture.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldTestSupport.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/fields/DeloneGroup.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -186,8 +187,8 @@ TEST_F(BodyGeometryFormTest, ThePlusButtonMovesTheSelectedVerticesByTheStep) {
   house->AddEdge(TXYZ{10, 0, 0}, TXYZ{10, 10, 0}, kEdgeFeature);
   Open(house);
   EXPECT_EQ(form.SpinEdit1->value(), 10);
-  world.AddToSelection(house->Verts[0].get(), true, true);
-  world.AddToSelection(house->Verts[1].get(), true, true);
+  AddToSelection(world, house->Verts[0].get(), true, true);
+  AddToSelection(world, house->Verts[1].get(), true, true);
   QToolButton* plus = StepButton(5, true);
   ASSERT_NE(plus, nullptr);
   for (int i = 0; i < 3; ++i) QTest::mouseClick(plus, Qt::LeftButton);
@@ -223,8 +224,8 @@ TEST_F(BodyGeometryFormTest, AVertexSharedByTwoSelectedEdgesMovesOnce) {
   TEdge* b = house->AddEdge(TXYZ{10, 0, 0}, TXYZ{10, 10, 0}, kEdgeFeature);
   Open(house);
   form.PageControl->setCurrentIndex(1);
-  world.AddToSelection(a, true, true);
-  world.AddToSelection(b, true, true);
+  AddToSelection(world, a, true, true);
+  AddToSelection(world, b, true, true);
   QTest::mouseClick(StepButton(1, true), Qt::LeftButton);
   EXPECT_NEAR(a->v1->pnt.x, 0.1, 1e-9);
   EXPECT_NEAR(a->v2->pnt.x, 10.1, 1e-9) << "the shared corner moved once";

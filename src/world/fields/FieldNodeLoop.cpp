@@ -1,4 +1,4 @@
-#include "world/FieldNodeLoop.h"
+#include "world/fields/FieldNodeLoop.h"
 
 #include <algorithm>
 #include <atomic>

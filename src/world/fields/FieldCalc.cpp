@@ -4,6 +4,8 @@
 // are then calculated by tasks, each through a temporary calculation point of its own, in the
 // node loop of FieldNodeLoop.cpp.
 
+#include "world/fields/FieldCalc.h"
+
 #include <deque>
 #include <set>
 #include <stdexcept>
@@ -23,10 +25,11 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/FieldNodeLoop.h"
-#include "world/FieldSeries.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "world/fields/FieldNodeLoop.h"
+#include "world/fields/FieldSeries.h"
+#include "world/fields/WorldFields.h"
 
 namespace {
 
@@ -189,14 +192,16 @@ std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all) {
   return nodes;
 }
 
-double TWorld::FieldClockNow() const {
-  return FieldCalcClock ? FieldCalcClock() : SystemClockDays();
+namespace {
+
+double FieldClockNow(const TWorld& world) {
+  return world.FieldCalcClock ? world.FieldCalcClock() : SystemClockDays();
 }
 
-void TWorld::PrepareFieldNoiseRun(TDelone& dl, bool renewComposites) {
-  TSoundCommander& commander = *SoundCommander;
+void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites) {
+  TSoundCommander& commander = *world.SoundCommander;
   // A world without a relief has nothing to show here.
-  if (Relief != nullptr && !Relief->Visible) Relief->Visible = true;
+  if (world.Relief != nullptr && !world.Relief->Visible) world.Relief->Visible = true;
   if (renewComposites)
     for (const auto& snd : commander.Sounds) snd->RecalcComplexSoundGeometry();
   commander.RoomServices.GlobalInitSoundRooms(commander);
@@ -206,12 +211,14 @@ void TWorld::PrepareFieldNoiseRun(TDelone& dl, bool renewComposites) {
   dl.CompactLists();
 }
 
-TFieldRunOutcome TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
-  if (dl == nullptr || SoundCommander == nullptr) return {.Field = dl};
-  const double start = FieldClockNow();
+}  // namespace
+
+TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll) {
+  if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
+  const double start = FieldClockNow(world);
   try {
-    TCalculationRunning running(*SoundCommander);
-    PrepareFieldNoiseRun(*dl, true);
+    TCalculationRunning running(*world.SoundCommander);
+    PrepareFieldNoiseRun(world, *dl, true);
     if (dl->ValuesNames.empty()) dl->MaxVal = dl->MinVal = 0;
     if (dl->NodesList.Empty()) {
       dl->FieldInCalcProcess = false;
@@ -219,17 +226,17 @@ TFieldRunOutcome TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
     }
     const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
     FitNoiseSeries(*dl);
-    TNoiseFieldCalculator calculator(*this, *dl, nodes);
-    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    TNoiseFieldCalculator calculator(world, *dl, nodes);
+    RunFieldNodeLoop(world, *dl, nodes, calculator);
     ShowFailedContributions(calculator, *dl);
     dl->FieldInCalcProcess = false;
-    Saved = false;
-    dl->LastCalcTime = FieldClockNow() - start;
+    world.Saved = false;
+    dl->LastCalcTime = FieldClockNow(world) - start;
   } catch (...) {
     // The boundary of the calculation: the run ends, told; the nodes not written stay
     // uncalculated.
     dl->FieldInCalcProcess = false;
-    dl->LastCalcTime = FieldClockNow() - start;
+    dl->LastCalcTime = FieldClockNow(world) - start;
     platform::UI().Progress().Close();
     platform::ShowMessage(kFieldCalcFailedMessage);
     return {.End = TFieldCalcEnd::Failed, .Field = dl};
@@ -237,71 +244,71 @@ TFieldRunOutcome TWorld::CalcDeloneSounds(TDelone* dl, bool RecalcAll) {
   return FinishedFirstRun(dl, RecalcAll);
 }
 
-TFieldRunOutcome TWorld::RecalcDeloneSounds(TDelone* dl) {
-  if (dl == nullptr || SoundCommander == nullptr) return {.Field = dl};
-  const double start = FieldClockNow();
+TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl) {
+  if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
+  const double start = FieldClockNow(world);
   try {
-    if (Relief != nullptr && !Relief->Visible) Relief->Visible = true;
+    if (world.Relief != nullptr && !world.Relief->Visible) world.Relief->Visible = true;
     if (dl->NodesList.Empty()) return {.Field = dl};
     // Started again when the parameters changed or nothing is left; otherwise the person decides.
-    bool startAgain = !SoundCalcParamsEqual(SoundCommander->SoundParams, FieldSoundParams(*dl));
+    bool startAgain = !SoundCalcParamsEqual(world.SoundCommander->SoundParams, FieldSoundParams(*dl));
     if (!startAgain) {
       const std::vector<TNode*> left = NodesToCalculate(*dl, false);
       startAgain = left.empty() ||
                    !platform::AskYes("Недосчитано точек: " + std::to_string(left.size()) + "!\n\r" +
                                      " Досчитать прерванный расчёт?");
     }
-    TCalculationRunning running(*SoundCommander);
-    PrepareFieldNoiseRun(*dl, false);
+    TCalculationRunning running(*world.SoundCommander);
+    PrepareFieldNoiseRun(world, *dl, false);
     dl->MaxVal = dl->MinVal = 0;
     if (startAgain)
       for (TNode* node : dl->NodesList) node->Calculated = false;
     const std::vector<TNode*> nodes = NodesToCalculate(*dl, false);
     FitNoiseSeries(*dl);
     dl->ValuesNames[kLastNoiseSeries] = "Lden";
-    TNoiseFieldCalculator calculator(*this, *dl, nodes);
-    RunFieldNodeLoop(*this, *dl, nodes, calculator);
+    TNoiseFieldCalculator calculator(world, *dl, nodes);
+    RunFieldNodeLoop(world, *dl, nodes, calculator);
     ShowFailedContributions(calculator, *dl);
     dl->FieldInCalcProcess = false;
-    dl->LastCalcTime = FieldClockNow() - start;
+    dl->LastCalcTime = FieldClockNow(world) - start;
   } catch (...) {
     // Told as after a first calculation: a recalculation that ended on an error must not pass
     // for a finished one.
     dl->FieldInCalcProcess = false;
-    dl->LastCalcTime = FieldClockNow() - start;
+    dl->LastCalcTime = FieldClockNow(world) - start;
     platform::UI().Progress().Close();
     platform::ShowMessage(kFieldCalcFailedMessage);
     return {.End = TFieldCalcEnd::Failed, .Field = dl};
   }
   // Only the active field is redrawn and offered for saving to its own file.
-  if (dl != ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};
-  RefreshDelone();
+  if (dl != world.ActiveDelone) return {.End = TFieldCalcEnd::Finished, .Field = dl};
+  RefreshDelone(world);
   return {.End = TFieldCalcEnd::Finished, .Save = TFieldRunSave::ResaveField, .Field = dl};
 }
 
-TFieldRunOutcome TWorld::CalcFieldByKind(TDelone* dl, int kind, bool RecalcAll) {
+TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll) {
   switch (kind) {
     case kFieldNoise:
     case kFieldNoiseInRoom:
-      return CalcDeloneSounds(dl, RecalcAll);
+      return CalcDeloneSounds(world, dl, RecalcAll);
     case kFieldAirDispersion:
-      return CalcDeloneOND(dl, RecalcAll);
+      return world.CalcDeloneOND(dl, RecalcAll);
     case kFieldEmi:
-      return CalcDeloneEmi(dl, RecalcAll);
+      return world.CalcDeloneEmi(dl, RecalcAll);
     default:
       return {.Field = dl};
   }
 }
 
-TFieldRunOutcome TWorld::RecalcFieldByKind(TDelone* dl) {
+TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl) {
   switch (dl == nullptr ? -1 : dl->DataFieldType) {
     case kFieldNoise:
     case kFieldNoiseInRoom:
-      return RecalcDeloneSounds(dl);
+      return RecalcDeloneSounds(world, dl);
     case kFieldAirDispersion:
-      return RecalcDeloneOND(dl);
+      return world.RecalcDeloneOND(dl);
     case kFieldEmi:
-      return RecalcDeloneEmi(dl);
+      return world.RecalcDeloneEmi(dl);
     default:
       return {.Field = dl};
   }

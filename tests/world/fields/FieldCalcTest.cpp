@@ -14,13 +14,14 @@
 #include "noise/model/ContributionFailures.h"
 #include "noise/model/SoundCalcParams.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldCalcFixture.h"
-#include "world/FieldSeries.h"
 #include "world/RoomTestSupport.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
   TDelone* f = AddNoiseField();
   const int count = f->NodesList.Count();
   world.Saved = true;
-  world.CalcDeloneSounds(f, false);
+  CalcDeloneSounds(world, f, false);
 
   EXPECT_EQ(CalculatedCount(*f), count);
   EXPECT_EQ(outdoorCalls, count);
@@ -73,13 +74,13 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
 TEST_F(FieldCalcTest, ARunSaysHowItEndedAndAsksNothing) {
   AddSource();
   TDelone* f = AddNoiseField(20);
-  EXPECT_EQ(world.CalcDeloneSounds(f, true).End, TFieldCalcEnd::Finished);
-  EXPECT_EQ(world.RecalcDeloneSounds(f).End, TFieldCalcEnd::Finished);
-  EXPECT_EQ(world.CalcDeloneSounds(nullptr, true).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(CalcDeloneSounds(world, f, true).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(RecalcDeloneSounds(world, f).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(CalcDeloneSounds(world, nullptr, true).End, TFieldCalcEnd::NotRun);
   world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
     throw std::runtime_error("the rooms failed");
   };
-  EXPECT_EQ(world.CalcDeloneSounds(f, true).End, TFieldCalcEnd::Failed);
+  EXPECT_EQ(CalcDeloneSounds(world, f, true).End, TFieldCalcEnd::Failed);
   EXPECT_TRUE(Questions().empty());
   EXPECT_TRUE(main->FieldSavings().empty());
 }
@@ -90,17 +91,17 @@ TEST_F(FieldCalcTest, SeriesAreKeptOrFitted) {
   std::vector<std::string> own;
   for (int i = 0; i < 23; ++i) own.push_back("ряд " + std::to_string(i));
   full->InitValuesArray(own, std::vector<double>(23, 0.0), 3);
-  world.CalcDeloneSounds(full, false);
+  CalcDeloneSounds(world, full, false);
   EXPECT_EQ(full->ValuesNames, own) << "a noise field with 23 series keeps its names";
   EXPECT_EQ(full->CurValueIndex, 3);
 
-  world.RecalcDeloneSounds(full);
+  RecalcDeloneSounds(world, full);
   EXPECT_EQ(full->ValuesNames[22], "Lden");
   EXPECT_EQ(full->ValuesNames[0], "ряд 0");
 
   TDelone* shortField = AddNoiseField(20);
   shortField->InitValuesArray({"a", "b"}, {0.0, 0.0}, 1);
-  world.RecalcDeloneSounds(shortField);
+  RecalcDeloneSounds(world, shortField);
   EXPECT_EQ(shortField->ValuesNames, NoiseFieldSeriesNames()) << "fitted before the loop";
   EXPECT_EQ(CalculatedCount(*shortField), shortField->NodesList.Count());
   ExpectLevelsAtNodes(*shortField);
@@ -114,7 +115,7 @@ struct StoppedRun : FieldCalcTest {
     EXPECT_EQ(f->NodesList.Count(), 100);
     world.FieldCalcBatchSize = 1;
     person->ScriptedProgressRun().CancelAfterSteps(10);
-    world.CalcDeloneSounds(f, false);
+    CalcDeloneSounds(world, f, false);
     person->ScriptedProgressRun().CancelAfterSteps(0);
     outdoorCalls = 0;
     return f;
@@ -138,7 +139,7 @@ TEST_F(StoppedRun, ResumingAsksAndCalculatesTheRest) {
     TDelone* f = Stopped();
     const size_t asked = Questions().size();
     person->QueueAnswer(c.answer);
-    world.RecalcDeloneSounds(f);
+    RecalcDeloneSounds(world, f);
     ASSERT_EQ(Questions().size(), asked + 1);
     EXPECT_EQ(Questions()[asked], "Недосчитано точек: 90!\n\r Досчитать прерванный расчёт?");
     EXPECT_EQ(outdoorCalls, c.calculated);
@@ -152,7 +153,7 @@ TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
   const double stored = FieldSoundParams(*f).Temperature;
   world.SoundCommander->SoundParams.Temperature = stored + 7;
   temperatures.clear();
-  world.RecalcDeloneSounds(f);
+  RecalcDeloneSounds(world, f);
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outdoorCalls, 100);
   EXPECT_EQ(temperatures, (std::set<double>{stored}));
@@ -162,10 +163,10 @@ TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
 TEST_F(StoppedRun, AFullyCalculatedFieldIsCalculatedAgainWithoutAQuestion) {
   TDelone* f = Stopped();
   world.FieldCalcBatchSize = 0;
-  world.CalcDeloneSounds(f, false);
+  CalcDeloneSounds(world, f, false);
   EXPECT_EQ(CalculatedCount(*f), 100);
   outdoorCalls = 0;
-  world.RecalcDeloneSounds(f);
+  RecalcDeloneSounds(world, f);
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outdoorCalls, 100);
 }
@@ -194,7 +195,7 @@ TEST_F(FieldCalcTest, RoomsGetTheirConstantOnceAndHiddenBuildingsCountAsOutdoors
   }
   ASSERT_GE(inRoom, 2);
   ASSERT_GE(inHidden, 1);
-  world.CalcDeloneSounds(f, false);
+  CalcDeloneSounds(world, f, false);
   EXPECT_EQ(constants, (std::map<const TRoom*, int>{{room, 1}}));
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
   EXPECT_EQ(outdoorCalls, f->NodesList.Count() - inRoom);
@@ -207,7 +208,7 @@ TEST_F(FieldCalcTest, AWorldWithoutReliefCalculates) {
   ASSERT_EQ(world.Relief, nullptr);
   AddSource();
   TDelone* f = AddNoiseField(20);
-  world.CalcDeloneSounds(f, false);
+  CalcDeloneSounds(world, f, false);
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
 }
 
@@ -221,7 +222,7 @@ TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedIsToldAndTheOthersAreDone) {
   int failing = 0;
   for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 ? 1 : 0;
   ASSERT_GT(failing, 0);
-  world.CalcDeloneSounds(f, false);
+  CalcDeloneSounds(world, f, false);
   for (const TNode* n : f->NodesList) EXPECT_EQ(n->Calculated, n->Coord3D.x != 10);
   EXPECT_EQ(person->Messages(), std::vector<std::string>{"Из-за ошибки не рассчитаны узлы поля «Поле 1»: " +
                                                          std::to_string(failing) +
@@ -243,7 +244,7 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
     SCOPED_TRACE(batch);
     world.FieldCalcBatchSize = batch;
     const std::size_t before = person->Messages().size();
-    world.CalcDeloneSounds(f, false);
+    CalcDeloneSounds(world, f, false);
     EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
     for (const TNode* n : f->NodesList)
       if (n->Coord3D.x == 10) EXPECT_EQ(n->Values[0], 0) << "the only source failed there";
@@ -255,7 +256,7 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
   }
   contributionFailsAt.clear();
   const std::size_t before = person->Messages().size();
-  world.RecalcDeloneSounds(f);
+  RecalcDeloneSounds(world, f);
   EXPECT_EQ(person->Messages().size(), before) << "nothing failed, nothing told";
 }
 
@@ -271,9 +272,9 @@ TEST_F(FieldCalcTest, AnErrorOfTheRunIsToldByTheFirstCalculationAndTheRecalculat
     const std::size_t before = person->Messages().size();
     if (recalculation) {
       person->QueueAnswer(platform::Answer::Yes);  // go on with the interrupted run
-      world.RecalcDeloneSounds(f);
+      RecalcDeloneSounds(world, f);
     } else {
-      world.CalcDeloneSounds(f, false);
+      CalcDeloneSounds(world, f, false);
     }
     const std::vector<std::string> messages = person->Messages();
     ASSERT_EQ(messages.size(), before + 1);
@@ -293,7 +294,7 @@ TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
   };
   TDelone* f = AddNoiseField(20, 10);
   ASSERT_GE(f->NodesList.Count(), 6);
-  world.CalcDeloneSounds(f, false);
+  CalcDeloneSounds(world, f, false);
   // The start reads the clock (0 s), node k ends at k * 100 s: node 4 is the first past 302.4 s,
   // node 8 the first past the next interval.
   ASSERT_GE(main->calculatedAtSave.size(), 1U);
@@ -306,14 +307,14 @@ TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
   f->FileName = file.string();
   main->calculatedAtSave.clear();
   const size_t before = main->FieldSavings().size();
-  world.CalcDeloneSounds(f, true);
+  CalcDeloneSounds(world, f, true);
   std::filesystem::remove(file);
   ASSERT_GT(main->FieldSavings().size(), before);
   EXPECT_EQ(main->FieldSavings()[before].kind, platform::TFieldSaving::Kind::Resave);
 
   world.Params.DoAutosaveDelone = false;
   const size_t off = main->FieldSavings().size();
-  world.CalcDeloneSounds(f, true);
+  CalcDeloneSounds(world, f, true);
   EXPECT_EQ(main->FieldSavings().size(), off) << "no automatic save, and the question was answered No";
 }
 
@@ -325,8 +326,8 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   TDelone* air = AddNoiseField(20);
   air->DataFieldType = kFieldAirDispersion;
   worldtest::RecordingMirror view(world, true);
-  world.CalcDeloneSounds(plain, false);
-  world.CalcDeloneSounds(roomField, false);
+  CalcDeloneSounds(world, plain, false);
+  CalcDeloneSounds(world, roomField, false);
   outdoorCalls = 0;
   world.ActiveDelone = plain;
   world.DeloneGroups[0]->RecalcAll(true);

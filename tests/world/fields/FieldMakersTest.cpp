@@ -16,14 +16,16 @@
 #include "core/Transforms.h"
 #include "platform/FailurePoints.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
 #include "world/FieldCalcFixture.h"
-#include "world/FieldSeries.h"
 #include "world/RoomTestSupport.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldMakers.h"
+#include "world/fields/FieldSeries.h"
+#include "world/fields/WorldFields.h"
 
 namespace {
 
@@ -58,10 +60,10 @@ std::array<TXYZ, 2> WorldBox(const TDelone& f, const TAXYZ& poly) {
 
 TEST_F(FieldMakers, ANewFieldIsNamedByTheCountAndSetUp) {
   world.Params.ColorShemeIDX = 6;
-  for (int i = 0; i < 2; ++i) world.AddNewDelone(Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
+  for (int i = 0; i < 2; ++i) AddNewDelone(world, Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
   worldtest::RecordingMirror view(world, true);
   world.Saved = true;
-  TDelone* f = world.AddNewDelone(Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
+  TDelone* f = AddNewDelone(world, Outline(0, 0, 10, 10, 0), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->Name, "#3");
   EXPECT_EQ(world.ActiveDelone, f);
@@ -81,7 +83,7 @@ TEST_F(FieldMakers, ANewFieldIsNamedByTheCountAndSetUp) {
 
 TEST_F(FieldMakers, AVerticalSectionWithTheProposedAnswers) {
   Answer({"0", "30", "5"});
-  world.AddVertDelone({MakeXYZ(0, 0, 7), MakeXYZ(20, 0, 7), MakeXYZ(20, 50, 7)}, kFieldNoise);
+  AddVertDelone(world, {MakeXYZ(0, 0, 7), MakeXYZ(20, 0, 7), MakeXYZ(20, 50, 7)}, kFieldNoise);
   EXPECT_EQ(Prompts(), (std::vector<std::string>{"Введите высоту нижней границы разреза, м",
                                                  "Введите высоту верхней границы разреза, м",
                                                  "Введите шаг триангуляции в метрах"}));
@@ -102,7 +104,7 @@ TEST_F(FieldMakers, AVerticalSectionWithTheProposedAnswers) {
 
 TEST_F(FieldMakers, AHorizontalFieldTakesTheHeightAskedFor) {
   Answer({"2,5", "5"});
-  world.AddHorDelone({MakeXYZ(0, 0, 9), MakeXYZ(20, 0, -3), MakeXYZ(20, 20, 1), MakeXYZ(0, 20, 0)}, kFieldNoise);
+  AddHorDelone(world, {MakeXYZ(0, 0, 9), MakeXYZ(20, 0, -3), MakeXYZ(20, 20, 1), MakeXYZ(0, 20, 0)}, kFieldNoise);
   ASSERT_EQ(world.DeloneList.size(), 1U);
   const TDelone& f = *world.DeloneList[0];
   for (const TXYZ& p : f.Border3D) EXPECT_NEAR(p.z, 2.5, 1e-9);
@@ -127,7 +129,7 @@ TEST_F(FieldMakers, AHorizontalFieldUnderTheRisingGroundIsToldWithTheWayOverIt) 
     SCOPED_TRACE(std::string(c.height) + " m, kind " + std::to_string(c.kind));
     const std::size_t before = person->Messages().size();
     Answer({c.height, "5"});
-    world.AddHorDelone(Outline(10, 10, 90, 90, 0), c.kind);
+    AddHorDelone(world, Outline(10, 10, 90, 90, 0), c.kind);
     const TDelone& f = *world.DeloneList.back();
     const std::vector<std::string> messages = person->Messages();
     if (!c.under) {
@@ -172,9 +174,9 @@ TEST_F(FieldMakers, CancelOrANonNumberEndsABuilderBeforeAnythingIsMade) {
     for (const auto& a : c.answers) p->QueueInput(a);
     const TAXYZ poly = Outline(0, 0, 10, 10, 0);
     if (c.vertical)
-      w.AddVertDelone(poly, kFieldNoise);
+      AddVertDelone(w, poly, kFieldNoise);
     else
-      w.AddHorDelone(poly, kFieldNoise);
+      AddHorDelone(w, poly, kFieldNoise);
     EXPECT_TRUE(w.DeloneList.empty());
     EXPECT_EQ(p->Messages(), c.badNumber ? std::vector<std::string>{"Неправильно введено число!"}
                                          : std::vector<std::string>{});
@@ -201,7 +203,7 @@ TEST_F(FieldMakers, TheBuildOptionsDecideWhatFollows) {
     main->calculatedAtSave.clear();
     Answer({"1.5", "10"});
     person->QueueBuildOption(c.item);
-    world.AddHorDelone(Outline(0, 0, 20, 20, 0), kFieldNoise);
+    AddHorDelone(world, Outline(0, 0, 20, 20, 0), kFieldNoise);
     TDelone& f = *world.DeloneList.back();
     std::vector<K> kinds;
     for (size_t i = before; i < main->FieldSavings().size(); ++i) kinds.push_back(main->FieldSavings()[i].kind);
@@ -218,13 +220,13 @@ TEST_F(FieldMakers, ANoiseFieldCutsTheReliefWhereverItsBoxLies) {
   ASSERT_NE(world.Relief, nullptr);
   // Off the relief box's diagonal, wholly inside it, below its surface where the skirt is cut.
   const TAXYZ outline = Outline(60, 10, 80, 30, -1);
-  TDelone* built = world.AddNewDelone(outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 5);
+  TDelone* built = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 5);
   ASSERT_NE(built, nullptr);
   ASSERT_EQ(built->IncludedObjects.size(), 1U);
   EXPECT_EQ(built->IncludedObjects[0].TagObject, world.Relief);
 
   auto read = fieldtest::FlatField(60, 10, 80, 30, -1, 5);
-  TDelone* restored = world.RestoreDeloneToWorld(std::move(read));
+  TDelone* restored = RestoreDeloneToWorld(world, std::move(read));
   EXPECT_TRUE(restored->IncludedObjects.empty()) << "read back, the box test holds for the relief too";
 }
 
@@ -232,9 +234,9 @@ TEST_F(FieldMakers, OnlyNoiseFieldsAreBuiltWithTheirBodies) {
   TBody* house = world.AddBody(worldtest::MakeBox(kBodyBuilding, MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 10)), false);
   TFloor* storey = worldtest::AddStorey(*house, 10, 10, 20, 20, 0, 3);
   worldtest::AddRoom(*storey, 10, 10, 20, 20, "к");
-  TDelone* air = world.AddNewDelone(Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
+  TDelone* air = AddNewDelone(world, Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldAirDispersion, 5);
   EXPECT_TRUE(air->IncludedObjects.empty());
-  TDelone* noise = world.AddNewDelone(Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldNoise, 5);
+  TDelone* noise = AddNewDelone(world, Outline(0, 0, 40, 40, 1.5), MakeXYZ(0, 0, 1), 0, kFieldNoise, 5);
   ASSERT_EQ(noise->IncludedObjects.size(), 2U) << "the body's section and its rooms' sections";
   for (const TIncudedObj& obj : noise->IncludedObjects) EXPECT_EQ(obj.TagObject, house);
   const auto sectionOf = [&](const TIncudedObj& obj) {
@@ -250,7 +252,7 @@ TEST_F(FieldMakers, OnlyNoiseFieldsAreBuiltWithTheirBodies) {
 
   auto read = fieldtest::FlatField(0, 0, 40, 40, 1.5, 5);
   read->DataFieldType = kFieldAirDispersion;
-  EXPECT_EQ(world.RestoreDeloneToWorld(std::move(read))->IncludedObjects.size(), 2U)
+  EXPECT_EQ(RestoreDeloneToWorld(world, std::move(read))->IncludedObjects.size(), 2U)
       << "read back, an air-dispersion field takes the bodies in";
 }
 
@@ -297,11 +299,11 @@ TEST_F(BuildingFields, WithoutAProjectFileNothingIsAskedOrNamed) {
   AddSource(MakeXYZ(-30, -30, 1));
   TBody* b = Building();
   Answer({"0.5", "5"});
-  world.AddBodyDelone(b);
+  AddBodyDelone(world, b);
   EXPECT_TRUE(Questions().empty());
   ASSERT_EQ(world.DeloneList.size(), 5U);
   for (const auto& f : world.DeloneList) EXPECT_TRUE(f->FileName.empty());
-  world.AddBodyDelone(nullptr);
+  AddBodyDelone(world, nullptr);
   EXPECT_EQ(world.DeloneList.size(), 5U);
 }
 
@@ -314,7 +316,7 @@ TEST_F(BuildingFields, AFailureAmongTheFacadeFieldsTellsHowManyWereBuilt) {
     // Two fields are built before the third fails.
     const platform::TArmedFailurePoint armed(platform::TFailurePoint::FacadeField, 2);
     try {
-      world.AddBodyDelone(b);
+      AddBodyDelone(world, b);
     } catch (const std::exception& error) {
       told = error.what();
     }

@@ -1,6 +1,8 @@
 // Picking bodies and their interior along a ray in the scene, and moving and turning the
 // selection by the keyboard steps (with the insolation diagrams that follow what moves).
 
+#include "world/selection/WorldSelection.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -77,16 +79,20 @@ bool OperationIs(const TWorld& world, TWorldOperations operation) {
   return world.ActiveWnd != nullptr && world.ActiveWnd->ActiveOperation == operation;
 }
 
+// ShiftSelection for a selection led by a raster, a grid, a source, a calculation point or an
+// insolation diagram.
+void ShiftOtherSelection(TWorld& world, std::uint8_t dir, double s, const TXYZ& shift);
+
 }  // namespace
 
-bool TWorld::SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multiselect, TXYZ& secpoint) {
+bool SelectBodyesByLine(TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd, bool Multiselect, TXYZ& secpoint) {
   bool result = false;
   const double d0 = Distance3D(pBeg, pEnd);
   double best = d0;
   TBody* hitBody = nullptr;
   TFace* hitFace = nullptr;
   TXYZ hitPoint;
-  for (const auto& body : WBodyes) {
+  for (const auto& body : world.WBodyes) {
     if (!body->Visible || body->BodyTip == kBodyRelief) continue;
     if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) continue;
     for (const auto& face : body->Faces) {
@@ -102,15 +108,15 @@ bool TWorld::SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multise
     }
   }
   if (hitBody == nullptr) {
-    ClearSelectionBuffer();
+    ClearSelectionBuffer(world);
     return false;
   }
   hitBody->Selected = true;
   hitFace->Selected = true;
   secpoint = hitPoint;
   result = true;
-  if (hitBody != LastSelectedBody) {
-    AddToSelection(hitBody, Multiselect, true);
+  if (hitBody != world.LastSelectedBody) {
+    AddToSelection(world, hitBody, Multiselect, true);
     return result;
   }
   // A second click on the selected body picks its storey, room, wall and window.
@@ -119,22 +125,22 @@ bool TWorld::SelectBodyesByLine(const TXYZ& pBeg, const TXYZ& pEnd, bool Multise
     if (floor->BoundBox[0].z < hitPoint.z && floor->BoundBox[1].z > hitPoint.z) storey = floor.get();
   }
   if (storey != nullptr) {
-    AddToSelection(storey, false, true);
+    AddToSelection(world, storey, false, true);
     const TWallHit wallHit = NearestWallHit(*storey, pBeg, pEnd, d0);
     if (wallHit.Wall != nullptr) {
-      AddToSelection(wallHit.Room, false, true);
-      AddToSelection(wallHit.Wall, false, true);
-      if (TGap* gap = GapAtPoint(*wallHit.Wall, wallHit.Point)) AddToSelection(gap, false, true);
-      AddToSelection(wallHit.Room, false, true);
+      AddToSelection(world, wallHit.Room, false, true);
+      AddToSelection(world, wallHit.Wall, false, true);
+      if (TGap* gap = GapAtPoint(*wallHit.Wall, wallHit.Point)) AddToSelection(world, gap, false, true);
+      AddToSelection(world, wallHit.Room, false, true);
     }
   }
   hitBody->NeedRebuild = true;
   return result;
 }
 
-void TWorld::ShiftSelection(std::uint8_t dir) {
-  if (LastSelected == nullptr) return;
-  Saved = false;
+void ShiftSelection(TWorld& world, std::uint8_t dir) {
+  if (world.LastSelected == nullptr) return;
+  world.Saved = false;
   platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   const double s = steps.MainDeltaShift;
   TXYZ shift;
@@ -162,79 +168,81 @@ void TWorld::ShiftSelection(std::uint8_t dir) {
   }
   steps.ShiftTotal = AddXYZ(steps.ShiftTotal, shift);
 
-  if (LastSelectedBody != nullptr) {
-    TBody* body = LastSelectedBody;
-    if (LastSelectedBody == LastSelected) {
-      if (!DefaultOperation(*this)) return;
-      for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+  if (world.LastSelectedBody != nullptr) {
+    TBody* body = world.LastSelectedBody;
+    if (world.LastSelectedBody == world.LastSelected) {
+      if (!DefaultOperation(world)) return;
+      for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
         if (auto* selected = dynamic_cast<TBody*>(obj)) {
           selected->ShiftBody(shift);
-          ArrangeBodyBounds(selected, true);
+          world.ArrangeBodyBounds(selected, true);
         }
       }
-      RecastDiagramms();
-      ReDrawMirrors();
+      world.RecastDiagramms();
+      world.ReDrawMirrors();
       return;
     }
-    if (LastSelectedRoom != nullptr && LastSelectedRoom == LastSelected) {
-      if (DefaultOperation(*this)) LastSelectedRoom->ShiftRoom(shift);
-    } else if (LastSelectedRoomWall != nullptr && LastSelectedRoomWall == LastSelected) {
-      if (dir == 2 || dir == 4) LastSelectedRoomWall->ShiftByNormal(-s);
-      if (dir == 6 || dir == 8) LastSelectedRoomWall->ShiftByNormal(s);
-    } else if (auto* floorGap = dynamic_cast<TFloorGap*>(LastSelected)) {
-      if (DefaultOperation(*this)) {
+    if (world.LastSelectedRoom != nullptr && world.LastSelectedRoom == world.LastSelected) {
+      if (DefaultOperation(world)) world.LastSelectedRoom->ShiftRoom(shift);
+    } else if (world.LastSelectedRoomWall != nullptr && world.LastSelectedRoomWall == world.LastSelected) {
+      if (dir == 2 || dir == 4) world.LastSelectedRoomWall->ShiftByNormal(-s);
+      if (dir == 6 || dir == 8) world.LastSelectedRoomWall->ShiftByNormal(s);
+    } else if (auto* floorGap = dynamic_cast<TFloorGap*>(world.LastSelected)) {
+      if (DefaultOperation(world)) {
         floorGap->ManualShift(shift);
-        ReDrawMirrors();
+        world.ReDrawMirrors();
       }
       return;
-    } else if (LastSelectedEdge != nullptr && LastSelectedEdge == LastSelected) {
-      if (!OperationIs(*this, TWorldOperations::wEdgeEdit)) return;
+    } else if (world.LastSelectedEdge != nullptr && world.LastSelectedEdge == world.LastSelected) {
+      if (!OperationIs(world, TWorldOperations::wEdgeEdit)) return;
       std::vector<TEdge*> edges;
-      for (TWorldBasis* obj : Selection) {
+      for (TWorldBasis* obj : world.Selection) {
         auto* edge = dynamic_cast<TEdge*>(obj);
         if (Owns(body->Edges, edge)) edges.push_back(edge);
       }
       ShiftEdgesOnce(edges, shift);
-    } else if (LastSelectedVertex != nullptr && LastSelectedVertex == LastSelected) {
-      if (!OperationIs(*this, TWorldOperations::wVertexEdit)) return;
-      for (TWorldBasis* obj : Selection) {
+    } else if (world.LastSelectedVertex != nullptr && world.LastSelectedVertex == world.LastSelected) {
+      if (!OperationIs(world, TWorldOperations::wVertexEdit)) return;
+      for (TWorldBasis* obj : world.Selection) {
         auto* vertex = dynamic_cast<TMyVertex*>(obj);
         if (Owns(body->Verts, vertex)) vertex->Shift(shift);
       }
       body->UpdateGeometry(true);
-      ArrangeBodyBounds(body, true);
-      ReDrawMirrors();
+      world.ArrangeBodyBounds(body, true);
+      world.ReDrawMirrors();
       return;
     } else {
-      ShiftOtherSelection(dir, s, shift);
+      ShiftOtherSelection(world, dir, s, shift);
       return;
     }
     body->UpdateGeometry(true);
-    ReDrawMirrors();
+    world.ReDrawMirrors();
     return;
   }
-  ShiftOtherSelection(dir, s, shift);
+  ShiftOtherSelection(world, dir, s, shift);
 }
 
-void TWorld::ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift) {
-  if (auto* raster = dynamic_cast<TGLSRaster*>(LastSelected)) {
+namespace {
+
+void ShiftOtherSelection(TWorld& world, std::uint8_t dir, double s, const TXYZ& shift) {
+  if (auto* raster = dynamic_cast<TGLSRaster*>(world.LastSelected)) {
     raster->ShiftRaster(shift);
-    ReDrawMirrors();
+    world.ReDrawMirrors();
     return;
   }
-  if (auto* net = dynamic_cast<TCoordNet*>(LastSelected)) {
+  if (auto* net = dynamic_cast<TCoordNet*>(world.LastSelected)) {
     net->ShiftNet(shift);
-    ReDrawMirrors();
+    world.ReDrawMirrors();
     return;
   }
-  if (auto* texture = dynamic_cast<TTexture*>(LastSelected)) {
+  if (auto* texture = dynamic_cast<TTexture*>(world.LastSelected)) {
     texture->ShiftRaster(shift);
-    ReDrawMirrors();
+    world.ReDrawMirrors();
     return;
   }
-  if (auto* sound = dynamic_cast<TSoundObj*>(LastSelected)) {
+  if (auto* sound = dynamic_cast<TSoundObj*>(world.LastSelected)) {
     if (!sound->isComplexSound) {
-      for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+      for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
         if (std::string(obj->ClassName()) != "TSoundObj") continue;
         auto* selected = static_cast<TSoundObj*>(obj);
         if (selected->InitialData.SoundTip == kRoadSoundTip) continue;
@@ -264,57 +272,59 @@ void TWorld::ShiftOtherSelection(std::uint8_t dir, double s, const TXYZ& shift) 
           break;
       }
     }
-    ReDrawMirrors();
+    world.ReDrawMirrors();
     return;
   }
-  if (dynamic_cast<TMicrofObj*>(LastSelected) != nullptr) {
-    for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+  if (dynamic_cast<TMicrofObj*>(world.LastSelected) != nullptr) {
+    for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
       if (std::string(obj->ClassName()) != "TMicrofObj") continue;
       auto* microf = static_cast<TMicrofObj*>(obj);
       microf->Coord = AddXYZ(microf->Coord, shift);
       microf->SetRoom();
     }
-    ReDrawMirrors();
+    world.ReDrawMirrors();
     return;
   }
-  if (ShiftSelectedDiagramm(dir, s, shift)) ReDrawMirrors();
+  if (ShiftSelectedDiagramm(world, dir, s, shift)) world.ReDrawMirrors();
 }
 
-void TWorld::RotateSelection(bool isUp) {
-  if (LastSelected == nullptr) return;
+}  // namespace
+
+void RotateSelection(TWorld& world, bool isUp) {
+  if (world.LastSelected == nullptr) return;
   platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   const double a = isUp ? steps.MainAngleShift : -steps.MainAngleShift;
-  Saved = false;
+  world.Saved = false;
   steps.AngleTotal += a;
-  if (LastSelectedBody != nullptr && LastSelectedBody == LastSelected) {
-    for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+  if (world.LastSelectedBody != nullptr && world.LastSelectedBody == world.LastSelected) {
+    for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
       if (auto* body = dynamic_cast<TBody*>(obj)) {
         body->RotateBody(a);
-        ArrangeBodyBounds(body, true);
+        world.ArrangeBodyBounds(body, true);
       }
     }
-    RecastDiagramms();
-    ReDrawMirrors();
+    world.RecastDiagramms();
+    world.ReDrawMirrors();
     return;
   }
-  if (LastSelectedBody != nullptr && LastSelectedRoom != nullptr && LastSelectedRoom == LastSelected) {
-    LastSelectedRoom->RotateRoomAroundSelf(a);
-    LastSelectedBody->UpdateGeometry(true);
-    ReDrawMirrors();
+  if (world.LastSelectedBody != nullptr && world.LastSelectedRoom != nullptr && world.LastSelectedRoom == world.LastSelected) {
+    world.LastSelectedRoom->RotateRoomAroundSelf(a);
+    world.LastSelectedBody->UpdateGeometry(true);
+    world.ReDrawMirrors();
     return;
   }
-  if (auto* raster = dynamic_cast<TGLSRaster*>(LastSelected)) {
+  if (auto* raster = dynamic_cast<TGLSRaster*>(world.LastSelected)) {
     raster->Ang.z += a;
-  } else if (auto* net = dynamic_cast<TCoordNet*>(LastSelected)) {
+  } else if (auto* net = dynamic_cast<TCoordNet*>(world.LastSelected)) {
     net->RotateNet(a);
-  } else if (auto* texture = dynamic_cast<TTexture*>(LastSelected)) {
+  } else if (auto* texture = dynamic_cast<TTexture*>(world.LastSelected)) {
     texture->Ang.z += a;
-  } else if (auto* floorGap = dynamic_cast<TFloorGap*>(LastSelected)) {
-    if (DefaultOperation(*this)) floorGap->ManualRotate(a);
-  } else if (dynamic_cast<TSoundObj*>(LastSelected) != nullptr) {
-    for (TWorldBasis* obj : std::vector<TWorldBasis*>(Selection)) {
+  } else if (auto* floorGap = dynamic_cast<TFloorGap*>(world.LastSelected)) {
+    if (DefaultOperation(world)) floorGap->ManualRotate(a);
+  } else if (dynamic_cast<TSoundObj*>(world.LastSelected) != nullptr) {
+    for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
       if (std::string(obj->ClassName()) == "TSoundObj") static_cast<TSoundObj*>(obj)->RotateAroundSelf(a);
     }
   }
-  ReDrawMirrors();
+  world.ReDrawMirrors();
 }

@@ -3,6 +3,8 @@
 // field over the floor of a room (with TBody::AddBodyDelone and TRoom::MakeRoomDelone, the
 // commands of a building and a room).
 
+#include "world/fields/FieldMakers.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -21,12 +23,15 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
-#include "world/FieldInclusions.h"
-#include "world/FieldSeries.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldInclusions.h"
+#include "world/fields/FieldSeries.h"
+#include "world/fields/WorldFields.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -120,18 +125,16 @@ void TellFieldUnderGround(const TDelone& dl, double height, const TFieldUnderGro
   platform::ShowMessage(text);
 }
 
-}  // namespace
-
-void TWorld::SetNewFieldLook(TDelone& dl) const {
-  dl.ColorShemeIDX = Params.ColorShemeIDX;
+void SetNewFieldLook(const TWorld& world, TDelone& dl) {
+  dl.ColorShemeIDX = world.Params.ColorShemeIDX;
   dl.AlfaBlend = kNewFieldAlfaBlend;
   dl.Visible = true;
-  if (SoundCommander != nullptr) FieldSoundParams(dl) = SoundCommander->SoundParams;
+  if (world.SoundCommander != nullptr) FieldSoundParams(dl) = world.SoundCommander->SoundParams;
 }
 
-void TWorld::IncludeBodiesInNewField(TDelone& dl) {
+void IncludeBodiesInNewField(TWorld& world, TDelone& dl) {
   const std::array<TXYZ, 3> plane = FieldPlanePoints(dl);
-  for (const auto& body : WBodyes) {
+  for (const auto& body : world.WBodyes) {
     if (!body->Visible) continue;
     // The relief is always cut: its box may lie wholly outside a field over it.
     if (body->BodyTip != kBodyRelief && !BodyBoxReachesField(*body, dl)) continue;
@@ -140,38 +143,38 @@ void TWorld::IncludeBodiesInNewField(TDelone& dl) {
   dl.AddObjects();
 }
 
-TDelone* TWorld::EnterNewField(std::unique_ptr<TDelone> owned) {
+TDelone* EnterNewField(TWorld& world, std::unique_ptr<TDelone> owned) {
   TDelone* dl = owned.get();
   const int groupID = dl->TWorldBasis::GroupID;
-  DeloneList.push_back(std::move(owned));
-  dl->CreateIndex = static_cast<int>(DeloneList.size()) - 1;
-  TDeloneGroup* group = groupID >= 1 && groupID < static_cast<int>(DeloneGroups.size())
-                            ? DeloneGroups[static_cast<size_t>(groupID)]
-                            : DeloneGroups.front();
+  world.DeloneList.push_back(std::move(owned));
+  dl->CreateIndex = static_cast<int>(world.DeloneList.size()) - 1;
+  TDeloneGroup* group = groupID >= 1 && groupID < static_cast<int>(world.DeloneGroups.size())
+                            ? world.DeloneGroups[static_cast<size_t>(groupID)]
+                            : world.DeloneGroups.front();
   group->AddItemToGroup(dl, false);
-  ActiveDelone = dl;
+  world.ActiveDelone = dl;
   dl->IsolinesStep = kNewFieldIsolinesStep;
   dl->ShowIsolines = dl->ShowColorField = dl->ShowLegend = true;
   dl->ShowTriangs = dl->NeedRedraw = false;
-  dl->Name = "#" + std::to_string(DeloneList.size());
-  AddDeloneToScenes(dl);
+  dl->Name = "#" + std::to_string(world.DeloneList.size());
+  world.AddDeloneToScenes(dl);
   return dl;
 }
 
-void TWorld::OfferFieldBuildOptions(TDelone* dl) {
+void OfferFieldBuildOptions(TWorld& world, TDelone* dl) {
   switch (platform::ChooseFieldBuildOption()) {
     case kCalculate:
-      OfferToSaveFieldRun(CalcFieldByKind(dl, dl->DataFieldType, false));
-      RefreshDelone();
+      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false));
+      RefreshDelone(world);
       break;
     case kSaveThenCalculate:
       platform::MainWindow().SaveDelone();
-      OfferToSaveFieldRun(CalcFieldByKind(dl, dl->DataFieldType, false));
+      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false));
       platform::MainWindow().ResaveThisDelone(dl);
-      RefreshDelone();
+      RefreshDelone(world);
       break;
     case kOnlySave:
-      InitDeloneNamesVals(dl);
+      InitDeloneNamesVals(world, dl);
       platform::MainWindow().SaveDelone();
       break;
     default:
@@ -180,7 +183,9 @@ void TWorld::OfferFieldBuildOptions(TDelone* dl) {
   }
 }
 
-TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep) {
+}  // namespace
+
+TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep) {
   const bool stepAsked = initialStep <= 0;
   double step = initialStep;
   if (stepAsked) {
@@ -194,36 +199,36 @@ TDelone* TWorld::AddNewDelone(const TAXYZ& Poly, const TXYZ& Normal, double XAng
   {
     platform::ScopedWaitNotice notice;
     if (!owned->SetLimits(Poly, step, Poly.front(), Normal, XAng)) return nullptr;
-    SetNewFieldLook(*owned);
+    SetNewFieldLook(world, *owned);
     // Only noise fields take the bodies in.
-    if (DFType == kFieldNoise) IncludeBodiesInNewField(*owned);
+    if (DFType == kFieldNoise) IncludeBodiesInNewField(world, *owned);
     owned->PrepareNodesToWorld();
     owned->OptimizeByFlips();
   }
-  TDelone* dl = EnterNewField(std::move(owned));
+  TDelone* dl = EnterNewField(world, std::move(owned));
   if (stepAsked) {
-    OfferFieldBuildOptions(dl);
+    OfferFieldBuildOptions(world, dl);
   } else {
-    OfferToSaveFieldRun(CalcFieldByKind(dl, dl->DataFieldType, false));
+    OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false));
     dl->NeedResave = true;
-    RefreshDelone();
+    RefreshDelone(world);
   }
-  Saved = false;
+  world.Saved = false;
   return dl;
 }
 
-void TWorld::AddHorDelone(const TAXYZ& Poly, int DFType) {
+void AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType) {
   const std::optional<double> height = AskFieldNumber("Введите высоту поля в метрах", "1.5");
   if (!height) return;
-  const TDelone* dl = AddNewDelone(AtHeight(Poly, *height), kUp, 0, DFType, 0);
+  const TDelone* dl = AddNewDelone(world, AtHeight(Poly, *height), kUp, 0, DFType, 0);
   if (dl != nullptr) {
-    const TFieldUnderGround under = FieldUnderGround(*this, *dl);
+    const TFieldUnderGround under = FieldUnderGround(world, *dl);
     if (under.hidden > 0) TellFieldUnderGround(*dl, *height, under);
   }
-  Saved = false;
+  world.Saved = false;
 }
 
-void TWorld::AddVertDelone(const TAXYZ& Poly, int DFType) {
+void AddVertDelone(TWorld& world, const TAXYZ& Poly, int DFType) {
   const std::optional<std::string> lowText = AskFieldText("Введите высоту нижней границы разреза, м", "0");
   if (!lowText) return;
   const std::optional<std::string> topText = AskFieldText("Введите высоту верхней границы разреза, м", "30");
@@ -236,38 +241,38 @@ void TWorld::AddVertDelone(const TAXYZ& Poly, int DFType) {
   const TXYZ& B = Poly[1];
   const TAXYZ outline = {MakeXYZ(A.x, A.y, *low), MakeXYZ(B.x, B.y, *low), MakeXYZ(B.x, B.y, *top),
                          MakeXYZ(A.x, A.y, *top)};
-  AddNewDelone(outline, RightNormal2D(A, B), 0, DFType, 0);
+  AddNewDelone(world, outline, RightNormal2D(A, B), 0, DFType, 0);
 }
 
-TDelone* TWorld::Add3dDelone(const TAXYZ& Poly) {
+TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly) {
   const std::optional<double> height = AskFieldNumber("Введите высоту поля над рельефом в метрах", "1.5");
   if (!height) return nullptr;
   const TAXYZ outline = AtHeight(Poly, 0);
   const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
   if (!step || outline.empty()) return nullptr;
-  Saved = false;
+  world.Saved = false;
   auto owned = std::make_unique<TDelone>();
   owned->is3D = true;
   owned->UnderHeight = *height;
-  owned->Restore3DProc = [this](TDelone& field) { UpDeloneToRelief(field); };
+  owned->Restore3DProc = [&world](TDelone& field) { UpDeloneToRelief(world, field); };
   {
     platform::ScopedWaitNotice notice;
-    if (Relief == nullptr) return nullptr;
+    if (world.Relief == nullptr) return nullptr;
     if (!owned->SetLimits(outline, *step, outline.front(), kUp, 0)) return nullptr;
-    SetNewFieldLook(*owned);
-    owned->ReliefRibs = ReliefRibsInField(*owned, *Relief);
+    SetNewFieldLook(world, *owned);
+    owned->ReliefRibs = ReliefRibsInField(*owned, *world.Relief);
     owned->AddObjects();
     owned->OptimizeByFlips();
     owned->ResetBoundPoly();
     owned->PrepareNodesToWorld();
   }
-  TDelone* dl = EnterNewField(std::move(owned));
+  TDelone* dl = EnterNewField(world, std::move(owned));
   // A draped field is always a noise field.
-  OfferFieldBuildOptions(dl);
+  OfferFieldBuildOptions(world, dl);
   return dl;
 }
 
-void TWorld::AddBodyDelone(TBody* b) {
+void AddBodyDelone(TWorld& world, TBody* b) {
   if (b == nullptr) return;
   const std::optional<double> offset = AskFieldNumber("Введите отступ поля от здания в метрах", "0.5");
   if (!offset) return;
@@ -275,14 +280,14 @@ void TWorld::AddBodyDelone(TBody* b) {
   if (!step) return;
   const TAXYZ outline = OffsetPolylineSimple(b->DownBound, *offset, false);
 
-  auto* group = DeloneGroups.front()->AddChildGroup<TDeloneGroup>(this);
+  auto* group = world.DeloneGroups.front()->AddChildGroup<TDeloneGroup>(&world);
   group->GroupName = "Поля здания " + b->Name;
-  DeloneGroups.push_back(group);
-  group->GroupID = static_cast<int>(DeloneGroups.size()) - 1;
+  world.DeloneGroups.push_back(group);
+  group->GroupID = static_cast<int>(world.DeloneGroups.size()) - 1;
 
   std::optional<std::filesystem::path> folder;
-  if (!FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?"))
-    folder = std::filesystem::path(FileName).parent_path();
+  if (!world.FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?"))
+    folder = std::filesystem::path(world.FileName).parent_path();
 
   // Each field goes into the building's group and, with a saving folder, into its own file.
   const auto file = [&](TDelone* dl, const std::string& name) {
@@ -314,7 +319,7 @@ void TWorld::AddBodyDelone(TBody* b) {
   try {
     for (std::size_t i = 0; i < planes.size(); ++i) {
       platform::FailurePoint(platform::TFailurePoint::FacadeField);
-      TDelone* dl = AddNewDelone(planes[i].first, planes[i].second, 0, 0, *step);
+      TDelone* dl = AddNewDelone(world, planes[i].first, planes[i].second, 0, 0, *step);
       if (dl == nullptr) {
         notBuilt.push_back(names[i]);
         continue;
@@ -329,7 +334,7 @@ void TWorld::AddBodyDelone(TBody* b) {
   if (!notBuilt.empty()) platform::ShowMessage(std::string(kFieldsNotBuilt) + JoinLines(notBuilt));
 }
 
-void TWorld::AddRoomDelone(TRoom* Room) {
+void AddRoomDelone(TWorld& world, TRoom* Room) {
   if (Room == nullptr) return;
   const std::optional<double> height = AskFieldNumber("Введите высоту поля над полом помещения в метрах", "1.5");
   if (!height) return;
@@ -338,20 +343,20 @@ void TWorld::AddRoomDelone(TRoom* Room) {
   TAXYZ outline = OffsetPolyline(Room->Perimeter.empty() ? Room->GetPerimeter() : Room->Perimeter,
                                  kRoomFieldInset, true);
   for (TXYZ& p : outline) p.z += *height;
-  TDelone* dl = AddNewDelone(outline, kUp, 0, kFieldNoiseInRoom, *step);
+  TDelone* dl = AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, *step);
   if (dl == nullptr) return;
   const TFloor* floor = Room->ParentFloor;
   const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
   dl->Name = "Поле в помещении " + Room->Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
              (floor != nullptr ? floor->Name : std::string()) + ")";
-  AddToSelection(dl, false, true);
+  AddToSelection(world, dl, false, true);
   platform::MainWindow().RefreshObjectTree();
 }
 
 void TBody::AddBodyDelone() {
-  if (ParentWorld != nullptr) ParentWorld->AddBodyDelone(this);
+  if (ParentWorld != nullptr) ::AddBodyDelone(*ParentWorld, this);
 }
 
 void TRoom::MakeRoomDelone() {
-  if (TWorld* world = ParentWorld()) world->AddRoomDelone(this);
+  if (TWorld* world = ParentWorld()) AddRoomDelone(*world, this);
 }

@@ -1,4 +1,4 @@
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(WorldSelection, ClearingForgetsEverySelectionReferenceButTheHistory) {
   s.world.MakeInitialBodiesGroups();
   s.world.LastSelectedBodiesGroup = s.world.BodiesGroups[0];
   s.world.LastSelectedMicrofsGroup = s.world.BodiesGroups[1];
-  s.world.ClearSelectionBuffer();
+  ClearSelectionBuffer(s.world);
   EXPECT_TRUE(s.world.Selection.empty());
   for (const TWorldBasis* obj : std::vector<TWorldBasis*>{s.b1, s.b2, s.face, s.vertex})
     EXPECT_FALSE(obj->Selected);
@@ -69,7 +70,7 @@ TEST(WorldSelection, ClearingForgetsEverySelectionReferenceButTheHistory) {
 TEST(WorldSelection, DeleteFromSelectionMovesTheLastSelectedBack) {
   SelectedWorld s;
   s.world.Selection.insert(s.world.Selection.begin() + 1, nullptr);
-  s.world.DeleteFromSelection(s.vertex);
+  DeleteFromSelection(s.world, s.vertex);
   EXPECT_EQ(s.world.Selection, (std::vector<TWorldBasis*>{s.b1, s.b2, s.face}))
       << "empty entries dropped too";
   EXPECT_FALSE(s.vertex->Selected);
@@ -77,13 +78,13 @@ TEST(WorldSelection, DeleteFromSelectionMovesTheLastSelectedBack) {
   EXPECT_EQ(s.world.LastSelectedVertex, nullptr);
   EXPECT_EQ(s.world.PrevSelected, s.face) << "previous references are left";
 
-  s.world.DeleteFromSelection(s.b1);
+  DeleteFromSelection(s.world, s.b1);
   EXPECT_EQ(s.world.LastSelectedBody, s.b2) << "only a reference to the object itself goes";
   EXPECT_EQ(s.world.PrevSelectedBody, s.b1);
   EXPECT_EQ(s.world.LastSelected, s.face);
-  s.world.DeleteFromSelection(s.b2);
+  DeleteFromSelection(s.world, s.b2);
   EXPECT_EQ(s.world.LastSelectedBody, nullptr);
-  s.world.DeleteFromSelection(s.face);
+  DeleteFromSelection(s.world, s.face);
   EXPECT_TRUE(s.world.Selection.empty());
   EXPECT_EQ(s.world.LastSelected, nullptr);
   EXPECT_EQ(s.world.LastSelectedFace, nullptr);
@@ -104,7 +105,7 @@ TEST(WorldSelection, DeleteClassFromSelectionTakesTheExactClass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.className);
     SelectedWorld s;
-    s.world.DeleteClassFromSelection(c.className);
+    DeleteClassFromSelection(s.world, c.className);
     EXPECT_EQ(s.world.Selection.size(), c.left);
     EXPECT_EQ(s.world.LastSelectedBody != nullptr, c.bodyRefKept);
     EXPECT_EQ(s.world.LastSelectedVertex != nullptr, c.vertexRefKept);
@@ -114,9 +115,9 @@ TEST(WorldSelection, DeleteClassFromSelectionTakesTheExactClass) {
     if (std::string(c.className) == "TMyVertex") EXPECT_EQ(s.world.LastSelected, s.face);
   }
   SelectedWorld s;
-  s.world.DeleteClassFromSelection("TBody");
-  s.world.DeleteClassFromSelection("TFace");
-  s.world.DeleteClassFromSelection("TMyVertex");
+  DeleteClassFromSelection(s.world, "TBody");
+  DeleteClassFromSelection(s.world, "TFace");
+  DeleteClassFromSelection(s.world, "TMyVertex");
   EXPECT_EQ(s.world.LastSelected, nullptr);
 }
 

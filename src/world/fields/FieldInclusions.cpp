@@ -1,4 +1,4 @@
-#include "world/FieldInclusions.h"
+#include "world/fields/FieldInclusions.h"
 
 #include "core/Delone.h"
 #include "core/Offsets.h"

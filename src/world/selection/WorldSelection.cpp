@@ -1,6 +1,8 @@
 // Picking objects into a world's selection, the selection as text, and moving and turning the
 // selection with the keyboard steps.
 
+#include "world/selection/WorldSelection.h"
+
 #include <algorithm>
 #include <string>
 
@@ -48,9 +50,9 @@ bool SameClass(const TWorldBasis* a, const TWorldBasis* b) {
 
 }  // namespace
 
-void TWorld::AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDuplets) {
+void AddToSelection(TWorld& world, TWorldBasis* Obj, bool MultiSelect, bool UnselectDuplets) {
   if (Obj == nullptr) return;
-  if (!InList(Selection, Obj)) {
+  if (!InList(world.Selection, Obj)) {
     Obj->Selected = true;
     if (auto* body = dynamic_cast<TBody*>(Obj)) body->Detalized = true;
     bool replaced = false;
@@ -58,111 +60,111 @@ void TWorld::AddToSelection(TWorldBasis* Obj, bool MultiSelect, bool UnselectDup
       // The selected objects of exactly the same class are replaced, last first; replacing a
       // container drops the selected sub-objects.
       std::vector<TWorldBasis*> same;
-      for (auto it = Selection.rbegin(); it != Selection.rend(); ++it) {
+      for (auto it = world.Selection.rbegin(); it != world.Selection.rend(); ++it) {
         if (*it != nullptr && SameClass(*it, Obj)) same.push_back(*it);
       }
       for (TWorldBasis* R : same) {
-        if (!InList(Selection, R)) continue;
+        if (!InList(world.Selection, R)) continue;
         replaced = true;
         R->Selected = false;
-        PrevSelected = R;
+        world.PrevSelected = R;
         if (auto* body = dynamic_cast<TBody*>(R)) {
           body->Detalized = false;
-          PrevSelectedBody = body;
-          LastSelectedBody = dynamic_cast<TBody*>(Obj);
+          world.PrevSelectedBody = body;
+          world.LastSelectedBody = dynamic_cast<TBody*>(Obj);
           for (const char* cls : {"TGap", "TRoomWall", "TRoom", "TFloor", "TMyVertex", "TEdge"}) {
-            DeleteClassFromSelection(cls);
+            DeleteClassFromSelection(world, cls);
           }
         }
         if (auto* floor = dynamic_cast<TFloor*>(R)) {
-          PrevSelectedFloor = floor;
-          LastSelectedFloor = dynamic_cast<TFloor*>(Obj);
-          for (const char* cls : {"TGap", "TRoomWall", "TRoom"}) DeleteClassFromSelection(cls);
+          world.PrevSelectedFloor = floor;
+          world.LastSelectedFloor = dynamic_cast<TFloor*>(Obj);
+          for (const char* cls : {"TGap", "TRoomWall", "TRoom"}) DeleteClassFromSelection(world, cls);
         }
         if (auto* room = dynamic_cast<TRoom*>(R)) {
-          PrevSelectedRoom = room;
-          LastSelectedRoom = dynamic_cast<TRoom*>(Obj);
-          for (const char* cls : {"TGap", "TRoomWall"}) DeleteClassFromSelection(cls);
+          world.PrevSelectedRoom = room;
+          world.LastSelectedRoom = dynamic_cast<TRoom*>(Obj);
+          for (const char* cls : {"TGap", "TRoomWall"}) DeleteClassFromSelection(world, cls);
         }
         if (auto* wall = dynamic_cast<TRoomWall*>(R)) {
-          PrevSelectedRoomWall = wall;
-          LastSelectedRoomWall = dynamic_cast<TRoomWall*>(Obj);
-          DeleteClassFromSelection("TGap");
+          world.PrevSelectedRoomWall = wall;
+          world.LastSelectedRoomWall = dynamic_cast<TRoomWall*>(Obj);
+          DeleteClassFromSelection(world, "TGap");
         }
         if (auto* vertex = dynamic_cast<TMyVertex*>(R)) {
-          PrevSelectedVertex = vertex;
-          LastSelectedVertex = dynamic_cast<TMyVertex*>(Obj);
+          world.PrevSelectedVertex = vertex;
+          world.LastSelectedVertex = dynamic_cast<TMyVertex*>(Obj);
         }
         if (auto* face = dynamic_cast<TFace*>(R)) {
-          PrevSelectedFace = face;
-          LastSelectedFace = dynamic_cast<TFace*>(Obj);
+          world.PrevSelectedFace = face;
+          world.LastSelectedFace = dynamic_cast<TFace*>(Obj);
         }
         if (auto* edge = dynamic_cast<TEdge*>(R)) {
-          PrevSelectedEdge = edge;
-          LastSelectedEdge = dynamic_cast<TEdge*>(Obj);
+          world.PrevSelectedEdge = edge;
+          world.LastSelectedEdge = dynamic_cast<TEdge*>(Obj);
         }
         if (auto* field = dynamic_cast<TDelone*>(R)) {
-          PrevDelone = field;
-          ActiveDelone = dynamic_cast<TDelone*>(Obj);
+          world.PrevDelone = field;
+          world.ActiveDelone = dynamic_cast<TDelone*>(Obj);
         }
-        std::erase(Selection, R);
+        std::erase(world.Selection, R);
       }
     }
-    Selection.push_back(Obj);
+    world.Selection.push_back(Obj);
     if (!replaced) {
-      if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = body, PrevSelectedBody = nullptr;
-      if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = floor, PrevSelectedFloor = nullptr;
-      if (auto* room = dynamic_cast<TRoom*>(Obj)) LastSelectedRoom = room, PrevSelectedRoom = nullptr;
+      if (auto* body = dynamic_cast<TBody*>(Obj)) world.LastSelectedBody = body, world.PrevSelectedBody = nullptr;
+      if (auto* floor = dynamic_cast<TFloor*>(Obj)) world.LastSelectedFloor = floor, world.PrevSelectedFloor = nullptr;
+      if (auto* room = dynamic_cast<TRoom*>(Obj)) world.LastSelectedRoom = room, world.PrevSelectedRoom = nullptr;
       if (auto* wall = dynamic_cast<TRoomWall*>(Obj))
-        LastSelectedRoomWall = wall, PrevSelectedRoomWall = nullptr;
+        world.LastSelectedRoomWall = wall, world.PrevSelectedRoomWall = nullptr;
       if (auto* vertex = dynamic_cast<TMyVertex*>(Obj))
-        LastSelectedVertex = vertex, PrevSelectedVertex = nullptr;
-      if (auto* face = dynamic_cast<TFace*>(Obj)) LastSelectedFace = face, PrevSelectedFace = nullptr;
-      if (auto* edge = dynamic_cast<TEdge*>(Obj)) LastSelectedEdge = edge, PrevSelectedEdge = nullptr;
-      if (auto* field = dynamic_cast<TDelone*>(Obj)) ActiveDelone = field, PrevDelone = nullptr;
+        world.LastSelectedVertex = vertex, world.PrevSelectedVertex = nullptr;
+      if (auto* face = dynamic_cast<TFace*>(Obj)) world.LastSelectedFace = face, world.PrevSelectedFace = nullptr;
+      if (auto* edge = dynamic_cast<TEdge*>(Obj)) world.LastSelectedEdge = edge, world.PrevSelectedEdge = nullptr;
+      if (auto* field = dynamic_cast<TDelone*>(Obj)) world.ActiveDelone = field, world.PrevDelone = nullptr;
     }
   } else {
-    if (auto* body = dynamic_cast<TBody*>(Obj)) LastSelectedBody = PrevSelectedBody = body;
-    if (auto* floor = dynamic_cast<TFloor*>(Obj)) LastSelectedFloor = PrevSelectedFloor = floor;
-    if (auto* room = dynamic_cast<TRoom*>(Obj)) PrevSelectedRoom = room;
-    if (auto* wall = dynamic_cast<TRoomWall*>(Obj)) PrevSelectedRoomWall = wall;
-    if (auto* vertex = dynamic_cast<TMyVertex*>(Obj)) PrevSelectedVertex = vertex;
-    if (auto* edge = dynamic_cast<TEdge*>(Obj)) PrevSelectedEdge = edge;
-    if (auto* face = dynamic_cast<TFace*>(Obj)) PrevSelectedFace = face;
-    if (auto* field = dynamic_cast<TDelone*>(Obj)) PrevDelone = field;
-    PrevSelected = Obj;
+    if (auto* body = dynamic_cast<TBody*>(Obj)) world.LastSelectedBody = world.PrevSelectedBody = body;
+    if (auto* floor = dynamic_cast<TFloor*>(Obj)) world.LastSelectedFloor = world.PrevSelectedFloor = floor;
+    if (auto* room = dynamic_cast<TRoom*>(Obj)) world.PrevSelectedRoom = room;
+    if (auto* wall = dynamic_cast<TRoomWall*>(Obj)) world.PrevSelectedRoomWall = wall;
+    if (auto* vertex = dynamic_cast<TMyVertex*>(Obj)) world.PrevSelectedVertex = vertex;
+    if (auto* edge = dynamic_cast<TEdge*>(Obj)) world.PrevSelectedEdge = edge;
+    if (auto* face = dynamic_cast<TFace*>(Obj)) world.PrevSelectedFace = face;
+    if (auto* field = dynamic_cast<TDelone*>(Obj)) world.PrevDelone = field;
+    world.PrevSelected = Obj;
     if (MultiSelect && UnselectDuplets) {
-      DeleteFromSelection(Obj);
-      if (TWorldBasis* last = LastOf(Selection)) LastSelected = last;
+      DeleteFromSelection(world, Obj);
+      if (TWorldBasis* last = LastOf(world.Selection)) world.LastSelected = last;
       return;
     }
   }
-  LastSelected = Obj;
-  if (!InList(SelectionHistory, Obj)) {
-    SelectionHistory.push_back(Obj);
-    CurSelectionHistoryIndex = static_cast<int>(SelectionHistory.size()) - 1;
+  world.LastSelected = Obj;
+  if (!InList(world.SelectionHistory, Obj)) {
+    world.SelectionHistory.push_back(Obj);
+    world.CurSelectionHistoryIndex = static_cast<int>(world.SelectionHistory.size()) - 1;
   }
-  if (const auto* body = dynamic_cast<const TBody*>(Obj)) LastSelectedBodiesGroup = body->GetBodiesGroup();
-  if (auto* group = dynamic_cast<TBodiesGroup*>(Obj)) LastSelectedBodiesGroup = group;
+  if (const auto* body = dynamic_cast<const TBody*>(Obj)) world.LastSelectedBodiesGroup = body->GetBodiesGroup();
+  if (auto* group = dynamic_cast<TBodiesGroup*>(Obj)) world.LastSelectedBodiesGroup = group;
   if (const auto* sound = dynamic_cast<const TSoundObj*>(Obj))
-    LastSelectedSoundsGroup = sound->GetSoundsGroup();
-  if (auto* group = dynamic_cast<TSoundsGroup*>(Obj)) LastSelectedSoundsGroup = group;
+    world.LastSelectedSoundsGroup = sound->GetSoundsGroup();
+  if (auto* group = dynamic_cast<TSoundsGroup*>(Obj)) world.LastSelectedSoundsGroup = group;
 }
 
-TBody* TWorld::FindBodyInSelection() const {
-  TWorldBasis* last = LastOf(Selection);
+TBody* FindBodyInSelection(const TWorld& world) {
+  TWorldBasis* last = LastOf(world.Selection);
   if (last == nullptr || std::string(last->ClassName()) != "TBody") return nullptr;
   return dynamic_cast<TBody*>(last);
 }
 
-bool TWorld::SelectFloorStaffByLine(TBody* TargetBody, TFloor* TargetFloor, const TXYZ& Pos, bool Multiselect,
+bool SelectFloorStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, const TXYZ& Pos, bool Multiselect,
                                     TXYZ& secpoint) {
   if (TargetBody == nullptr) return false;
   if (TargetFloor == nullptr) {
     if (TargetBody->Floors.empty()) return false;
     TFloor* first = TargetBody->Floors.front().get();
-    AddToSelection(first, Multiselect, true);
-    return SelectFloorStaffByLine(TargetBody, first, Pos, Multiselect, secpoint);
+    AddToSelection(world, first, Multiselect, true);
+    return SelectFloorStaffByLine(world, TargetBody, first, Pos, Multiselect, secpoint);
   }
   bool result = false;
   TRoom* room = nullptr;
@@ -174,17 +176,17 @@ bool TWorld::SelectFloorStaffByLine(TBody* TargetBody, TFloor* TargetFloor, cons
   }
   if (room != nullptr) {
     result = true;
-    AddToSelection(room, Multiselect, true);
+    AddToSelection(world, room, Multiselect, true);
     wall = room->FindRoomWallOnDistance(Pos, kPlanWallPick);
     if (wall != nullptr) {
-      AddToSelection(wall, Multiselect, true);
+      AddToSelection(world, wall, Multiselect, true);
       gap = room->FindGapOnDistance(Pos, kPlanWallPick, wall);
-      if (gap != nullptr) AddToSelection(gap, Multiselect, true);
+      if (gap != nullptr) AddToSelection(world, gap, Multiselect, true);
     }
   }
-  if (gap == nullptr) DeleteClassFromSelection("TGap");
-  if (wall == nullptr) DeleteClassFromSelection("TRoomWall");
-  if (room == nullptr) DeleteClassFromSelection("TRoom");
+  if (gap == nullptr) DeleteClassFromSelection(world, "TGap");
+  if (wall == nullptr) DeleteClassFromSelection(world, "TRoomWall");
+  if (room == nullptr) DeleteClassFromSelection(world, "TRoom");
   return result;
 }
 
@@ -222,36 +224,36 @@ TRoomPick PickInRoom(const TWorld& world, const TRoom& room, const TXYZ& Pos, On
 
 }  // namespace
 
-bool TWorld::SelectRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
+bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
                                    bool MultiSelect, TXYZ& /*secpoint*/) {
   if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
   TRoomPick pick;
   const bool inside = TargetRoom->PointInRoom2D(Pos, false);
   if (inside) {
-    pick = PickInRoom(*this, *TargetRoom, Pos,
+    pick = PickInRoom(world, *TargetRoom, Pos,
                       [&Pos](const TRoomWall& wall) { return wall.PointOnWallOrLeft2D(Pos, kRoomWallPick); });
   }
-  if (pick.Wall != nullptr) AddToSelection(pick.Wall, MultiSelect, true);
-  if (pick.Gap != nullptr) AddToSelection(pick.Gap, MultiSelect, true);
-  if (pick.Vertex != nullptr) AddToSelection(pick.Vertex, MultiSelect, true);
-  if (pick.Gap == nullptr) DeleteClassFromSelection("TGap");
-  if (pick.Wall == nullptr) DeleteClassFromSelection("TRoomWall");
-  if (pick.Vertex == nullptr) DeleteClassFromSelection("TMyVertex");
+  if (pick.Wall != nullptr) AddToSelection(world, pick.Wall, MultiSelect, true);
+  if (pick.Gap != nullptr) AddToSelection(world, pick.Gap, MultiSelect, true);
+  if (pick.Vertex != nullptr) AddToSelection(world, pick.Vertex, MultiSelect, true);
+  if (pick.Gap == nullptr) DeleteClassFromSelection(world, "TGap");
+  if (pick.Wall == nullptr) DeleteClassFromSelection(world, "TRoomWall");
+  if (pick.Vertex == nullptr) DeleteClassFromSelection(world, "TMyVertex");
   return inside;
 }
 
-bool TWorld::SelectOnlySelectedRoomStaffByLine(TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
+bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
                                                const TXYZ& Pos, bool MultiSelect, TXYZ& /*secpoint*/) {
   if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
-  const TRoomPick pick = PickInRoom(*this, *TargetRoom, Pos, [&Pos](const TRoomWall& wall) {
+  const TRoomPick pick = PickInRoom(world, *TargetRoom, Pos, [&Pos](const TRoomWall& wall) {
     return wall.PointOnWall2D(Pos, kOnWallPick);
   });
-  if (pick.Wall != nullptr) AddToSelection(pick.Wall, MultiSelect, true);
-  if (pick.Gap != nullptr) AddToSelection(pick.Gap, MultiSelect, true);
-  if (pick.Vertex != nullptr) AddToSelection(pick.Vertex, MultiSelect, true);
-  if (pick.Gap == nullptr) DeleteClassFromSelection("TGap");
-  if (pick.Wall == nullptr) DeleteClassFromSelection("TRoomWall");
-  if (pick.Vertex == nullptr) DeleteClassFromSelection("TMyVertex");
+  if (pick.Wall != nullptr) AddToSelection(world, pick.Wall, MultiSelect, true);
+  if (pick.Gap != nullptr) AddToSelection(world, pick.Gap, MultiSelect, true);
+  if (pick.Vertex != nullptr) AddToSelection(world, pick.Vertex, MultiSelect, true);
+  if (pick.Gap == nullptr) DeleteClassFromSelection(world, "TGap");
+  if (pick.Wall == nullptr) DeleteClassFromSelection(world, "TRoomWall");
+  if (pick.Vertex == nullptr) DeleteClassFromSelection(world, "TMyVertex");
   return true;
 }
 
@@ -276,16 +278,16 @@ std::string SelectionName(const TWorldBasis* obj) {
 
 }  // namespace
 
-std::string TWorld::GetSelectionStr() const {
+std::string GetSelectionStr(const TWorld& world) {
   std::string text = "--- sel set -------------------------------------------------------";
-  for (std::size_t i = 0; i < Selection.size(); ++i) {
-    const TWorldBasis* obj = Selection[i];
+  for (std::size_t i = 0; i < world.Selection.size(); ++i) {
+    const TWorldBasis* obj = world.Selection[i];
     if (obj == nullptr) continue;
     text += "\n\r" + std::to_string(i) + " | " + obj->ClassName() + " | " + SelectionName(obj) + " | " +
             "Selectded = " + (obj->Selected ? "True" : "False");
   }
   text += "\n\r";
-  text += LastSelected != nullptr ? std::string("Last selected: ") + LastSelected->ClassName()
+  text += world.LastSelected != nullptr ? std::string("Last selected: ") + world.LastSelected->ClassName()
                                   : "Last selected: nil";
   return text;
 }

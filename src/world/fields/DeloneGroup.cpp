@@ -1,4 +1,4 @@
-#include "world/DeloneGroup.h"
+#include "world/fields/DeloneGroup.h"
 
 #include <string>
 
@@ -7,7 +7,8 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/FieldSeries.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldSeries.h"
 
 TDeloneGroup::TDeloneGroup(TWorldBasisGroup* fParentGroup, TWorld* world)
     : TWorldBasisGroup(fParentGroup), ParentWorld(world) {}
@@ -125,7 +126,7 @@ void TDeloneGroup::RecalcAll(bool needSave) {
   ForFieldsLastFirst(*this, [this, needSave](TDelone& field) {
     // A field over a room's floor is a noise field as well. No field is the active one here, so
     // only the air-dispersion and EMI runs offer to save.
-    OfferToSaveFieldRun(ParentWorld->RecalcFieldByKind(&field));
+    OfferToSaveFieldRun(RecalcFieldByKind(*ParentWorld, &field));
     field.ResetColorSheme();
     field.NeedRedraw = true;
     ParentWorld->ReDrawMirrors();

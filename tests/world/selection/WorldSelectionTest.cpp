@@ -10,6 +10,7 @@
 #include "platform/MainWindowServices.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
 
@@ -39,10 +40,10 @@ class WorldSelectionTest : public ::testing::Test {
 TEST_F(WorldSelectionTest, ReplacingObjectsOfTheSameClass) {
   TBody* B = building.body;
   TRoomWall* W1 = big->RoomWalls[0].get();
-  world.AddToSelection(B, true, true);
-  world.AddToSelection(big, true, true);
-  world.AddToSelection(W1, true, true);
-  world.AddToSelection(small, false, true);
+  AddToSelection(world, B, true, true);
+  AddToSelection(world, big, true, true);
+  AddToSelection(world, W1, true, true);
+  AddToSelection(world, small, false, true);
   EXPECT_EQ(world.Selection, (std::vector<TWorldBasis*>{B, small}));
   EXPECT_FALSE(big->Selected);
   EXPECT_FALSE(W1->Selected);
@@ -53,7 +54,7 @@ TEST_F(WorldSelectionTest, ReplacingObjectsOfTheSameClass) {
   EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
 
   // A new body replaces the body and drops the rooms.
-  world.AddToSelection(other, false, true);
+  AddToSelection(world, other, false, true);
   EXPECT_EQ(world.Selection, std::vector<TWorldBasis*>{other});
   EXPECT_EQ(world.PrevSelectedBody, B);
   EXPECT_EQ(world.LastSelectedBody, other);
@@ -61,18 +62,18 @@ TEST_F(WorldSelectionTest, ReplacingObjectsOfTheSameClass) {
   EXPECT_TRUE(other->Detalized);
   EXPECT_EQ(world.LastSelectedRoom, nullptr);
   EXPECT_EQ(world.LastSelectedBodiesGroup, other->GetBodiesGroup());
-  EXPECT_EQ(world.FindBodyInSelection(), other);
+  EXPECT_EQ(FindBodyInSelection(world), other);
 }
 
 TEST_F(WorldSelectionTest, PickingAgain) {
   TBody* B = building.body;
-  world.AddToSelection(small, true, true);
-  world.AddToSelection(B, true, true);
+  AddToSelection(world, small, true, true);
+  AddToSelection(world, B, true, true);
   const int index = world.CurSelectionHistoryIndex;
   EXPECT_EQ(world.SelectionHistory, (std::vector<TWorldBasis*>{small, B}));
 
   // Without MultiSelect a selected object stays and becomes the last and previous one.
-  world.AddToSelection(B, false, true);
+  AddToSelection(world, B, false, true);
   EXPECT_EQ(world.Selection.size(), 2u);
   EXPECT_EQ(world.LastSelected, B);
   EXPECT_EQ(world.PrevSelected, B);
@@ -80,36 +81,36 @@ TEST_F(WorldSelectionTest, PickingAgain) {
   EXPECT_EQ(world.CurSelectionHistoryIndex, index);
 
   // With both flags it leaves the selection.
-  world.AddToSelection(B, true, true);
+  AddToSelection(world, B, true, true);
   EXPECT_EQ(world.Selection, std::vector<TWorldBasis*>{small});
   EXPECT_FALSE(B->Selected);
   EXPECT_EQ(world.LastSelected, small);
   EXPECT_EQ(world.LastSelectedBody, nullptr);
-  EXPECT_EQ(world.FindBodyInSelection(), nullptr);
+  EXPECT_EQ(FindBodyInSelection(world), nullptr);
 
-  world.AddToSelection(B, true, true);
+  AddToSelection(world, B, true, true);
   EXPECT_EQ(world.CurSelectionHistoryIndex, index);
   EXPECT_EQ(world.SelectionHistory.size(), 2u);
-  world.AddToSelection(other, true, true);
+  AddToSelection(world, other, true, true);
   EXPECT_EQ(world.CurSelectionHistoryIndex, 2);
 }
 
 TEST_F(WorldSelectionTest, PickingAlongARay) {
   TXYZ secpoint;
-  EXPECT_FALSE(world.SelectBodyesByLine({-10, 50, 1}, {50, 50, 1}, false, secpoint));
-  world.AddToSelection(small, true, true);
+  EXPECT_FALSE(SelectBodyesByLine(world, {-10, 50, 1}, {50, 50, 1}, false, secpoint));
+  AddToSelection(world, small, true, true);
   auto relief = bodytest::MakeReliefGrid(4, 4, 20, bodytest::Flat);
   world.AddBody(std::move(relief), false);
   // Straight down past the buildings: only the relief is there, and it is never picked.
-  EXPECT_FALSE(world.SelectBodyesByLine({25, 5, 10}, {25, 5, -10}, false, secpoint));
+  EXPECT_FALSE(SelectBodyesByLine(world, {25, 5, 10}, {25, 5, -10}, false, secpoint));
   EXPECT_TRUE(world.Selection.empty());
 
   TGap* window = big->RoomWalls[0]->MakeGap(2, 1.5, 2, 0.5);  // south wall y = 1, x 3..5
-  ASSERT_TRUE(world.SelectBodyesByLine({4, -10, 1}, {4, 20, 1}, false, secpoint));
+  ASSERT_TRUE(SelectBodyesByLine(world, {4, -10, 1}, {4, 20, 1}, false, secpoint));
   EXPECT_EQ(world.LastSelected, building.body);
   EXPECT_NEAR(secpoint.y, 0, 1e-9);
   // A second click on the selected body picks its storey, room, wall and window.
-  ASSERT_TRUE(world.SelectBodyesByLine({4, -10, 1}, {4, 20, 1}, false, secpoint));
+  ASSERT_TRUE(SelectBodyesByLine(world, {4, -10, 1}, {4, 20, 1}, false, secpoint));
   EXPECT_EQ(world.LastSelectedFloor, floor);
   EXPECT_EQ(world.LastSelectedRoom, big);
   EXPECT_EQ(world.LastSelected, big);
@@ -122,109 +123,109 @@ TEST_F(WorldSelectionTest, PickingAlongARay) {
 TEST_F(WorldSelectionTest, PickingInThePlan) {
   TXYZ secpoint;
   TGap* window = small->RoomWalls[0]->MakeGap(1, 1, 1, 0.5);  // x 3..4 on y = 2
-  EXPECT_TRUE(world.SelectFloorStaffByLine(building.body, nullptr, {3.5, 2.2, 0}, false, secpoint));
+  EXPECT_TRUE(SelectFloorStaffByLine(world, building.body, nullptr, {3.5, 2.2, 0}, false, secpoint));
   EXPECT_EQ(world.LastSelectedFloor, floor);
   EXPECT_EQ(world.LastSelectedRoom, small);
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_TRUE(window->Selected);
-  EXPECT_TRUE(world.SelectFloorStaffByLine(building.body, floor, {10, 5, 0}, false, secpoint));
+  EXPECT_TRUE(SelectFloorStaffByLine(world, building.body, floor, {10, 5, 0}, false, secpoint));
   EXPECT_EQ(world.LastSelectedRoom, big);
   EXPECT_FALSE(window->Selected);
   EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
-  EXPECT_FALSE(world.SelectFloorStaffByLine(building.body, floor, {18, 5, 0}, false, secpoint));
+  EXPECT_FALSE(SelectFloorStaffByLine(world, building.body, floor, {18, 5, 0}, false, secpoint));
   EXPECT_EQ(world.LastSelectedRoom, nullptr);
-  EXPECT_FALSE(world.SelectFloorStaffByLine(other, nullptr, {35, 5, 0}, false, secpoint));
+  EXPECT_FALSE(SelectFloorStaffByLine(world, other, nullptr, {35, 5, 0}, false, secpoint));
 
   worldtest::RecordingMirror view(world, true);
   world.ActiveWnd = &view;
   view.ActiveOperation = TWorldOperations::wRoomVertexEdit;
-  EXPECT_TRUE(world.SelectRoomStaffByLine(building.body, floor, small, {2.2, 2.3, 0}, true, secpoint));
+  EXPECT_TRUE(SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint));
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_EQ(world.LastSelectedVertex, small->RoomWalls[0]->v1);
-  EXPECT_FALSE(world.SelectRoomStaffByLine(building.body, floor, small, {8, 8, 0}, true, secpoint));
+  EXPECT_FALSE(SelectRoomStaffByLine(world, building.body, floor, small, {8, 8, 0}, true, secpoint));
   EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
   EXPECT_EQ(world.LastSelectedVertex, nullptr);
   // Without the room test, a wall is picked only on the wall itself.
   EXPECT_TRUE(
-      world.SelectOnlySelectedRoomStaffByLine(building.body, floor, small, {3.5, 1.9, 0}, true, secpoint));
+      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, small, {3.5, 1.9, 0}, true, secpoint));
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_TRUE(window->Selected);
   EXPECT_FALSE(
-      world.SelectOnlySelectedRoomStaffByLine(building.body, floor, nullptr, {3.5, 1.9, 0}, true, secpoint));
+      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, nullptr, {3.5, 1.9, 0}, true, secpoint));
   world.ActiveWnd = nullptr;
 }
 
 TEST_F(WorldSelectionTest, SelectionAsText) {
-  world.AddToSelection(building.body, true, true);
-  world.AddToSelection(small->RoomWalls[2].get(), true, true);
-  world.AddToSelection(small->RoomWalls[2]->v1, true, true);
-  EXPECT_EQ(world.GetSelectionStr(),
+  AddToSelection(world, building.body, true, true);
+  AddToSelection(world, small->RoomWalls[2].get(), true, true);
+  AddToSelection(world, small->RoomWalls[2]->v1, true, true);
+  EXPECT_EQ(GetSelectionStr(world),
             "--- sel set -------------------------------------------------------"
             "\n\r0 | TBody | B1 | Selectded = True"
             "\n\r1 | TRoomWall | Стена №3 | Selectded = True"
             "\n\r2 | TMyVertex |  | Selectded = True"
             "\n\rLast selected: TMyVertex");
-  world.ClearSelectionBuffer();
-  EXPECT_EQ(world.GetSelectionStr(),
+  ClearSelectionBuffer(world);
+  EXPECT_EQ(GetSelectionStr(world),
             "--- sel set -------------------------------------------------------\n\rLast selected: nil");
 }
 
 TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   steps.MainDeltaShift = 0.5;
-  world.ShiftSelection(6);  // nothing selected
+  ShiftSelection(world, 6);  // nothing selected
   EXPECT_DOUBLE_EQ(steps.ShiftTotal.x, 0);
 
   TRoomWall* wall = small->RoomWalls[0].get();
-  world.AddToSelection(building.body, true, true);
-  world.AddToSelection(wall, true, true);
+  AddToSelection(world, building.body, true, true);
+  AddToSelection(world, wall, true, true);
   world.Saved = true;
-  world.ShiftSelection(3);
+  ShiftSelection(world, 3);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(steps.ShiftTotal, (TXYZ{0, 0, 0}));
   // A wall moves only sideways; an upward step leaves it but refreshes the body.
   building.body->Verts.front()->pnt.z = -1;
-  world.ShiftSelection(1);
+  ShiftSelection(world, 1);
   EXPECT_NEAR(wall->v1->pnt.y, 2, 1e-9);
   EXPECT_DOUBLE_EQ(building.body->BoundBox[0].z, -1);
   building.body->Verts.front()->pnt.z = 0;
-  world.ShiftSelection(8);
+  ShiftSelection(world, 8);
   EXPECT_NEAR(wall->v1->pnt.y, 2.5, 1e-9);
   EXPECT_NEAR(steps.ShiftTotal.y, 0.5, 1e-9);
 
-  world.AddToSelection(small, false, true);
-  world.ShiftSelection(6);
+  AddToSelection(world, small, false, true);
+  ShiftSelection(world, 6);
   EXPECT_NEAR(small->Centroid.x, 4.5, 1e-9);
 
   TSoundObj* free = AddPointSound(world, {12, 5, 1});
   TSoundObj* road = AddPointSound(world, {13, 5, 1});
   road->InitialData.SoundTip = kSoundTipTransport;
-  world.ClearSelectionBuffer();
-  world.AddToSelection(road, true, true);
-  world.AddToSelection(free, true, true);
-  world.ShiftSelection(4);
+  ClearSelectionBuffer(world);
+  AddToSelection(world, road, true, true);
+  AddToSelection(world, free, true, true);
+  ShiftSelection(world, 4);
   EXPECT_NEAR(free->PointGeometry()->pnt.x, 11.5, 1e-9);
   EXPECT_NEAR(road->PointGeometry()->pnt.x, 13, 1e-9);
   EXPECT_EQ(free->ParentRoom, big);
 
   TMicrofObj* point = AddMicrof(world, {3, 3, 1});
-  world.ClearSelectionBuffer();
-  world.AddToSelection(point, true, true);
+  ClearSelectionBuffer(world);
+  AddToSelection(world, point, true, true);
   world.Saved = true;
   steps.MainAngleShift = 15;
-  world.RotateSelection(true);
+  RotateSelection(world, true);
   EXPECT_FALSE(world.Saved);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 15);
   EXPECT_EQ(point->Coord, (TXYZ{3, 3, 1}));
-  world.ShiftSelection(0);
+  ShiftSelection(world, 0);
   EXPECT_NEAR(point->Coord.z, 0.5, 1e-9);
 
-  world.ClearSelectionBuffer();
-  world.AddToSelection(other, false, true);
+  ClearSelectionBuffer(world);
+  AddToSelection(world, other, false, true);
   const double x0 = other->BoundBox[0].x;
-  world.ShiftSelection(6);
+  ShiftSelection(world, 6);
   EXPECT_NEAR(other->BoundBox[0].x, x0 + 0.5, 1e-9);
-  world.RotateSelection(false);
+  RotateSelection(world, false);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 0);
 }
 
@@ -255,8 +256,8 @@ bool Referenced(const TWorld& world, const worldtest::RecordingMirror& view,
 // Picks the objects one after the other (each replacing the last of its class) and shows them.
 void PickAndShow(TWorld& world, worldtest::RecordingMirror& view, const std::vector<TWorldBasis*>& objects) {
   for (TWorldBasis* obj : objects) {
-    world.AddToSelection(obj, false, true);
-    world.AddToSelection(obj, true, false);
+    AddToSelection(world, obj, false, true);
+    AddToSelection(world, obj, true, false);
     view.Show(obj);
   }
 }

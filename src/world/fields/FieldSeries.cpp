@@ -1,4 +1,4 @@
-#include "world/FieldSeries.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
+#include "world/fields/FieldCalc.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::vector<std::vector<double>> CalculateWith(int threads, int batchSize) {
   fieldtest::TFieldScene scene(3, 2, 3, 1, 10);
   scene.world.FieldCalcBatchSize = batchSize;
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
-  scene.world.CalcDeloneSounds(scene.field, true);
+  CalcDeloneSounds(scene.world, scene.field, true);
   return scene.Values();
 }
 

@@ -14,11 +14,13 @@
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
-#include "world/DeloneGroup.h"
-#include "world/FieldSeries.h"
 #include "world/FieldTestSupport.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/fields/DeloneGroup.h"
+#include "world/fields/FieldSeries.h"
+#include "world/fields/WorldFields.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -58,22 +60,22 @@ TEST(WorldFields, InitDeloneNamesValsGivesTheStandardSeries) {
   TWorld world;
   auto f = FlatField(0, 0, 10, 10, 0, 5);
   f->InitValuesArray({"a", "b"}, {1.0, 2.0}, 1);
-  world.InitDeloneNamesVals(f.get());
+  InitDeloneNamesVals(world, f.get());
   EXPECT_EQ(f->ValuesNames, StandardFieldSeriesNames());
   EXPECT_EQ(f->CurValueIndex, 0);
   for (const TNode* n : f->NodesList) {
     ASSERT_EQ(n->Values.size(), 23U);
     EXPECT_TRUE(std::all_of(n->Values.begin(), n->Values.end(), [](double v) { return v == 0; }));
   }
-  world.InitDeloneNamesVals(nullptr);
+  InitDeloneNamesVals(world, nullptr);
 }
 
 struct SelectedField {
   SelectedField() {
     field = AddField(world, *world.DeloneGroups[0], "x");
     other = AddField(world, *world.DeloneGroups[0], "y");
-    world.AddToSelection(other, false, true);
-    world.AddToSelection(field, false, true);
+    AddToSelection(world, other, false, true);
+    AddToSelection(world, field, false, true);
     world.ActiveDelone = field;
     world.PrevDelone = field;
   }
@@ -171,17 +173,17 @@ TEST(WorldFields, HidingShowingAndSwitchingEveryField) {
   TDelone* a = AddField(world, *world.DeloneGroups[0], "a");
   TDelone* b = AddField(world, *world.DeloneGroups[0], "b", 2);
 
-  world.HideAllDelone();
+  HideAllDelone(world);
   EXPECT_FALSE(a->Visible);
   EXPECT_FALSE(b->Visible);
   EXPECT_TRUE(a->NeedRedraw);
   EXPECT_EQ(view.repaints, 1);
   EXPECT_EQ(main->TreeRefreshes(), 1);
-  world.ShowAllDelone();
+  ShowAllDelone(world);
   EXPECT_TRUE(a->Visible && b->Visible);
   EXPECT_EQ(main->TreeRefreshes(), 2);
 
-  world.ShowAllDeloneValue(4);
+  ShowAllDeloneValue(world, 4);
   EXPECT_EQ(a->CurValueIndex, 4);
   EXPECT_EQ(b->CurValueIndex, 0);
   EXPECT_FALSE(a->NeedRedraw || b->NeedRedraw);
@@ -213,9 +215,9 @@ TEST(WorldFields, ARestoredFlatFieldOfAnyKindTakesInTheBodiesItReaches) {
   auto read = FlatField(0, 0, 50, 50, 1.5, 5);
   read->DataFieldType = 1;
   read->TWorldBasis::GroupID = 7;
-  world.InitDeloneNamesVals(read.get());
+  InitDeloneNamesVals(world, read.get());
 
-  TDelone* f = world.RestoreDeloneToWorld(std::move(read));
+  TDelone* f = RestoreDeloneToWorld(world, std::move(read));
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->IncludedObjects.size(), 1U) << "only the building whose box reaches the field is cut";
   EXPECT_EQ(f->IncludedObjects[0].TagObject, inside);
@@ -241,9 +243,9 @@ TEST(WorldFields, ARestoredFieldGoesIntoTheGroupItNames) {
   TDeloneGroup* group = AddGroup(world, *world.DeloneGroups[0], "g");
   auto read = FlatField(0, 0, 10, 10, 0, 5);
   read->TWorldBasis::GroupID = 1;
-  TDelone* f = world.RestoreDeloneToWorld(std::move(read));
+  TDelone* f = RestoreDeloneToWorld(world, std::move(read));
   EXPECT_EQ(f->WBGroup, group);
-  EXPECT_EQ(world.RestoreDeloneToWorld(nullptr), nullptr);
+  EXPECT_EQ(RestoreDeloneToWorld(world, nullptr), nullptr);
 }
 
 TEST(WorldFields, ADrapedFieldLiesOnTheReliefAtItsHeight) {
@@ -253,7 +255,7 @@ TEST(WorldFields, ADrapedFieldLiesOnTheReliefAtItsHeight) {
   auto read = FlatField(10, 10, 40, 40, 0, 10);
   read->is3D = true;
   read->UnderHeight = 1.5;
-  TDelone* f = world.RestoreDeloneToWorld(std::move(read));
+  TDelone* f = RestoreDeloneToWorld(world, std::move(read));
   ASSERT_FALSE(f->NodesList.Empty());
   for (const TNode* n : f->NodesList) EXPECT_NEAR(n->Coord3D.z, 1.5, 1e-6);
   EXPECT_TRUE(f->IncludedObjects.empty());
@@ -264,7 +266,7 @@ TEST(WorldFields, ADrapedFieldLiesOnTheReliefAtItsHeight) {
   off->is3D = true;
   off->UnderHeight = 1.5;
   off->PrepareNodesToWorld();
-  world.UpDeloneToRelief(*off);
+  UpDeloneToRelief(world, *off);
   for (const TNode* n : off->NodesList) EXPECT_NEAR(n->Coord3D.z, 7, 1e-9);
 }
 
