@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/NumberText.h"
 #include "noise/model/SoundCalcParams.h"
@@ -94,7 +95,7 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
       LoadWallPropsFromXML(record, props);
       geometry.WallProps.push_back(std::move(props));
     }
-    if (!b.RestoreBodyGeometry(geometry, true)) {
+    if (!b.RestoreBodyGeometry(std::move(geometry), true)) {
       if (!slient && !messagesOff_) platform::ShowMessage(std::string(kBodyNotBuilt) + b.Name);
       return false;
     }

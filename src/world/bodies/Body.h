@@ -261,6 +261,8 @@ class TBody : public TWorldBasis {
   // Rebuilds the mesh and facade walls from the snapshot; false for an empty snapshot (body
   // unchanged) or a failed rebuild.
   bool RestoreBodyGeometry(const TBodyGeometry& bg, bool UpdateWorldBounds);
+  // The same, taking the snapshot over instead of copying it.
+  bool RestoreBodyGeometry(TBodyGeometry&& bg, bool UpdateWorldBounds);
   void SaveLastBodyGeometry();
   // Replaces the mesh and facade walls by the newest snapshot; everything else of the body stays.
   void UndoLastBodyGeometry();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
@@ -13,6 +14,7 @@
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorSupport.h"
+#include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/Room.h"
@@ -114,21 +116,33 @@ TBodyGeometry TBody::MakeBodyGeometry() const {
 
 bool TBody::RestoreBodyGeometry(const TBodyGeometry& source, bool UpdateWorldBounds) {
   if (source.Verts.empty()) return false;
-  const TBodyGeometry bg = source;  // the snapshot may belong to this body's own history
+  TBodyGeometry bg = source;  // the snapshot may belong to this body's own history
+  return RestoreBodyGeometry(std::move(bg), UpdateWorldBounds);
+}
+
+bool TBody::RestoreBodyGeometry(TBodyGeometry&& source, bool UpdateWorldBounds) {
+  if (source.Verts.empty()) return false;
+  const TBodyGeometry bg = std::move(source);
   ForgetMeshAndWalls();
 
+  // The mesh is empty now and every element comes from the snapshot: the edges and faces are
+  // found by their vertices through the joins.
+  TMeshLists mesh = MeshLists();
+  TMeshJoins joins(bg.Edges.size(), bg.Faces.size());
+  mesh.Joins = &joins;
   Verts.reserve(bg.Verts.size());
   Edges.reserve(bg.Edges.size());
   Faces.reserve(bg.Faces.size());
   std::vector<TMyVertex*> vertices;
   vertices.reserve(bg.Verts.size());
-  for (const TGeometryVert& v : bg.Verts) vertices.push_back(AddVertex(v.p, v.tip, false));
+  for (const TGeometryVert& v : bg.Verts) vertices.push_back(AddMeshVertex(mesh, v.p, v.tip, false));
+  Reper = vertices.front();  // the first vertex of an empty body, as AddVertex names it
   ReserveVertexLinks(bg, vertices);
   // Entries that name a vertex outside the list are skipped.
   for (const TGeometryEdge& e : bg.Edges) {
     TMyVertex* a = At(vertices, e.nodes[0]);
     TMyVertex* b = At(vertices, e.nodes[1]);
-    if (a != nullptr && b != nullptr) AddEdge(a, b, e.tip);
+    if (a != nullptr && b != nullptr) AddMeshEdge(mesh, a, b, e.tip);
   }
   std::vector<TFace*> faces;
   faces.reserve(bg.Faces.size());
@@ -136,7 +150,7 @@ bool TBody::RestoreBodyGeometry(const TBodyGeometry& source, bool UpdateWorldBou
     TMyVertex* a = At(vertices, f.nodes[0]);
     TMyVertex* b = At(vertices, f.nodes[1]);
     TMyVertex* c = At(vertices, f.nodes[2]);
-    faces.push_back(a != nullptr && b != nullptr && c != nullptr ? AddFace(a, b, c, f.tip) : nullptr);
+    faces.push_back(a != nullptr && b != nullptr && c != nullptr ? AddMeshFace(mesh, a, b, c, f.tip) : nullptr);
   }
   for (std::size_t i = 0; i < bg.GVals.size() && i < faces.size(); ++i) {
     if (faces[i] != nullptr) faces[i]->Gval = bg.GVals[i];

@@ -5,6 +5,8 @@
 // direction and one face per cyclic vertex order; the few rules in which the meshes differ are
 // the fields of TMeshLists.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@ class TMyVertex;
 class TEdge;
 class TFace;
 class TMeshVertexIndex;
+class TMeshJoins;
 
 struct TMeshLists {
   std::vector<std::unique_ptr<TMyVertex>>* Verts = nullptr;
@@ -31,6 +34,56 @@ struct TMeshLists {
   bool NewestEdgeWins = false;
   // A body refuses a face over a repeated vertex; a polygon object and the world make it.
   bool RefuseRepeatedVertex = false;
+  // The edges and faces by their vertices, for a mesh built from empty in bulk (see TMeshJoins).
+  TMeshJoins* Joins = nullptr;
+};
+
+// The edges of a mesh by their vertex pair and its faces by their vertex cycle, for a mesh built
+// from empty in bulk (a body read from a file or restored from a snapshot): the find of
+// AddMeshEdge and AddMeshFace becomes one look-up in a flat table instead of a walk over the first
+// vertex's edges or faces, each its own object elsewhere in memory. Every edge and face of the
+// mesh must come through AddMeshEdge and AddMeshFace while the joins are given; then a pair or a
+// cycle has at most one element (one is made only when none is found), so the look-up answers
+// what the walk answers.
+class TMeshJoins {
+ public:
+  TMeshJoins(std::size_t edges, std::size_t faces);
+  TMeshJoins(const TMeshJoins&) = delete;
+  TMeshJoins& operator=(const TMeshJoins&) = delete;
+
+  // The edge joining a and b in either direction, or null.
+  TEdge* Edge(const TMyVertex* a, const TMyVertex* b) const;
+  void NoteEdge(TEdge* e);
+  // The face running through a, b, c in this cyclic order, or null.
+  TFace* Face(const TMyVertex* a, const TMyVertex* b, const TMyVertex* c) const;
+  void NoteFace(TFace* f);
+
+ private:
+  // An open-addressing table from a tuple of addresses to an element.
+  template <std::size_t N, typename T>
+  class Table {
+   public:
+    using Key = std::array<const void*, N>;
+    explicit Table(std::size_t expected);
+    T* Find(const Key& key) const;
+    void Insert(const Key& key, T* value);
+
+   private:
+    struct Slot {
+      Key key{};
+      T* value = nullptr;
+    };
+    std::size_t Home(const Key& key) const;
+    void Grow();
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+  };
+
+  static Table<2, TEdge>::Key PairKey(const TMyVertex* a, const TMyVertex* b);
+  static Table<3, TFace>::Key CycleKey(const TMyVertex* a, const TMyVertex* b, const TMyVertex* c);
+
+  Table<2, TEdge> edges_;
+  Table<3, TFace> faces_;
 };
 
 // The earliest listed vertex within 0.001 m of the point on every axis, or null; through the

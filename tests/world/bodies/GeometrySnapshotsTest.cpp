@@ -126,6 +126,39 @@ TEST(BodySnapshots, ReliefKeepsGroundFactorsAndBadIndicesAreSkipped) {
   EXPECT_EQ(copy.Walls.size(), 1u);
 }
 
+// A snapshot whose lists repeat a pair of vertices the other way round and a face from another
+// start, or name a corner twice or one that is not there, rebuilds the mesh that adding its
+// elements one by one builds.
+TEST(BodySnapshots, RestoreBuildsWhatAddingOneByOneBuilds) {
+  TBodyGeometry bg;
+  for (int i = 0; i < 5; ++i) bg.Verts.push_back({MakeXYZ(i, i * i % 3, i % 2), static_cast<std::uint8_t>(i % 3)});
+  bg.Edges = {{{0, 1}, kEdgeFeature}, {{1, 0}, kEdgeInterior}, {{2, 3}, kEdgeInterior},
+              {{3, 2}, kEdgeReliefSkirt}, {{4, 4}, kEdgeInterior}, {{1, 9}, kEdgeFeature}};
+  bg.Faces = {{{0, 1, 2}, kFaceSide}, {{1, 2, 0}, kFaceTop}, {{2, 1, 0}, kFaceBottom},
+              {{3, 3, 4}, kFaceSide}, {{2, 3, 4}, kFaceTop},  {{4, 2, 3}, kFaceSide},
+              {{0, 4, -1}, kFaceSide}, {{3, 4, 1}, kFaceHidden}};
+  TBody restored(kBodyBuilding);
+  ASSERT_TRUE(restored.RestoreBodyGeometry(bg, false));
+
+  TBody added(kBodyBuilding);
+  std::vector<TMyVertex*> v;
+  for (const TGeometryVert& vert : bg.Verts) v.push_back(added.AddVertex(vert.p, vert.tip, false));
+  for (const TGeometryEdge& e : bg.Edges) {
+    if (e.nodes[1] < 5) added.AddEdge(v[e.nodes[0]], v[e.nodes[1]], e.tip);
+  }
+  for (const TGeometryFace& f : bg.Faces) {
+    if (f.nodes[2] >= 0) added.AddFace(v[f.nodes[0]], v[f.nodes[1]], v[f.nodes[2]], f.tip);
+  }
+  EXPECT_EQ(MeshText(restored), MeshText(added));
+  EXPECT_EQ(restored.Faces.size(), 4u);
+  ASSERT_NE(restored.Reper, nullptr);
+  EXPECT_EQ(restored.Reper, restored.Verts.front().get());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    EXPECT_EQ(restored.Verts[i]->Edges.size(), v[i]->Edges.size()) << i;
+    EXPECT_EQ(restored.Verts[i]->Faces.size(), v[i]->Faces.size()) << i;
+  }
+}
+
 TEST(BodySnapshots, HistoryKeepsTheLastTwenty) {
   TBody body(kBodyBuilding);
   worldtest::AddBoxFaces(body, {0, 0, 0}, {1, 1, 1});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/CommonFunctions.h"
@@ -104,6 +105,76 @@ TEST(MeshBuilding, TheIndexAnswersWhatTheScanAnswers) {
   EXPECT_EQ(scanned.verts.size(), indexed.verts.size());
   EXPECT_EQ(FindMeshVertex(indexed.verts, &index, MakeXYZ(0.0012, 0, 0)),
             FindMeshVertex(indexed.verts, nullptr, MakeXYZ(0.0012, 0, 0)));
+}
+
+// The positions in the mesh's lists of everything a find-or-create decides: the edges' ends and
+// kinds, the faces' corners, edges and kinds, and each vertex's and edge's own lists of links.
+std::vector<int> MeshShape(const TestMesh& mesh) {
+  const auto at = [](const auto& list, const void* element) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].get() == element) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  std::vector<int> shape{static_cast<int>(mesh.verts.size()), static_cast<int>(mesh.edges.size()),
+                         static_cast<int>(mesh.faces.size())};
+  for (const auto& e : mesh.edges) {
+    shape.insert(shape.end(), {at(mesh.verts, e->v1), at(mesh.verts, e->v2), e->tip});
+    for (const TFace* f : e->Faces) shape.push_back(at(mesh.faces, f));
+  }
+  for (const auto& f : mesh.faces) {
+    for (int i = 0; i < 3; ++i) shape.insert(shape.end(), {at(mesh.verts, f->Nodes[i].v), at(mesh.edges, f->Ribs[i].e)});
+    shape.push_back(f->tip);
+  }
+  for (const auto& v : mesh.verts) {
+    for (const TEdge* e : v->Edges) shape.push_back(at(mesh.edges, e));
+    shape.push_back(-2);
+    for (const TFace* f : v->Faces) shape.push_back(at(mesh.faces, f));
+    shape.push_back(-3);
+  }
+  return shape;
+}
+
+// Random edges and faces over a few vertices, so that pairs and cycles come again in either
+// direction and from every start, with repeated vertices: built once by walking the vertices'
+// lists and once through the joins, the two meshes are the same element for element.
+TEST(MeshBuilding, TheJoinsAnswerWhatTheWalkAnswers) {
+  for (const RulesCase& c : kRules) {
+    SCOPED_TRACE(c.name);
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(seed);
+      TestMesh walked;
+      TestMesh joined;
+      TMeshJoins joins(4, 4);  // grows as the mesh does
+      const TMeshLists walkLists = walked.Lists(c.newestEdgeWins, c.refuseRepeated, c.withOwner);
+      TMeshLists joinLists = joined.Lists(c.newestEdgeWins, c.refuseRepeated, c.withOwner);
+      joinLists.Joins = &joins;
+      constexpr int kVertices = 7;
+      for (int i = 0; i < kVertices; ++i) {
+        AddMeshVertex(walkLists, MakeXYZ(i, i % 3, 0), kVertexFree, false);
+        AddMeshVertex(joinLists, MakeXYZ(i, i % 3, 0), kVertexFree, false);
+      }
+      std::mt19937 random(seed);
+      std::uniform_int_distribution<int> vertex(0, kVertices - 1);
+      std::uniform_int_distribution<int> kind(0, 4);
+      for (int step = 0; step < 60; ++step) {
+        const int a = vertex(random);
+        const int b = vertex(random);
+        const int d = vertex(random);
+        const auto tip = static_cast<std::uint8_t>(kind(random));
+        const auto w = [&](int i) { return walked.verts[static_cast<std::size_t>(i)].get(); };
+        const auto j = [&](int i) { return joined.verts[static_cast<std::size_t>(i)].get(); };
+        if (step % 3 == 0) {
+          AddMeshEdge(walkLists, w(a), w(b), tip);
+          AddMeshEdge(joinLists, j(a), j(b), tip);
+        } else {
+          AddMeshFace(walkLists, w(a), w(b), w(d), tip);
+          AddMeshFace(joinLists, j(a), j(b), j(d), tip);
+        }
+      }
+      EXPECT_EQ(MeshShape(joined), MeshShape(walked));
+    }
+  }
 }
 
 }  // namespace
