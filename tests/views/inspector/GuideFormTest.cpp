@@ -33,6 +33,7 @@
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuidePages.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ValueListDriver.h"
 #include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
@@ -447,6 +448,33 @@ TEST_F(GuideFormTest, ACommandChangesOnlyItsRowsAndTheTreeKeepsItsBranchesAndCur
   }
   EXPECT_FALSE(Item([&](const TGuideNode& n) { return n.Caption == "Вентилятор" || n.Caption == "Дом у дороги"; })
                    .isValid());
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed into the inspector renames the object and its row in place: the tree shows the new
+// name on the same row, still current and open.
+TEST_F(GuideFormTest, ANameTypedIntoTheInspectorRenamesTheSameRow) {
+  GuideTreeView* tree = form->TreeView1();
+  const QModelIndex house = Item([](const TGuideNode& n) {
+    auto* body = dynamic_cast<TBody*>(n.Object);
+    return body != nullptr && body->BodyTip == kBodyBuilding && !n.Children.empty();
+  });
+  ASSERT_TRUE(house.isValid());
+  auto* body = static_cast<TBody*>(NodeOf(house)->Object);
+  const QPersistentModelIndex row(house);
+  Click(house);
+  QTest::keyClick(tree, Qt::Key_Right);
+  ASSERT_TRUE(tree->isExpanded(row));
+  inspectortest::TypeIntoInspector(*form->ValueListEditor1(), "Название", "Дом на углу");
+  EXPECT_EQ(body->Name, "Дом на углу");
+  ASSERT_TRUE(row.isValid());
+  EXPECT_EQ(row.data().toString(), "Дом на углу");
+  EXPECT_EQ(NodeOf(row)->Object, body);
+  EXPECT_TRUE(tree->isExpanded(row));
+  EXPECT_EQ(tree->currentIndex(), QModelIndex(row));
 }
 
 }  // namespace
