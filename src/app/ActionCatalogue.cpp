@@ -6,6 +6,8 @@
 #include "exchange/ui/ExchangeCommands.h"
 #include "factors/ui/FactorsCommands.h"
 #include "factors/ui/InsolationWindowCommands.h"
+#include "noise/ui/NoiseCommands.h"
+#include "world/ui/GeometryCommands.h"
 #include "views/drawings/editor/SheetCommands.h"
 
 namespace {
@@ -71,13 +73,7 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"SetSilverStyle", K::Command, "Вид", "Серый стиль", "", -1, "", 112, true, false, true, true},
       {"SetLightStyle", K::Command, "Вид", "Светлый стиль", "", -1, "", 112, true, false, true, true},
       {"SetBlueStyle", K::Command, "Вид", "Голубой стиль", "", -1, "", 112, true, false, true, true},
-      {"SetPolyLine", K::Command, "Сцена", "Полилиния", "Полилиния", -1, "", 11, true, false, true, true},
-      {"SetPolygon", K::Command, "Сцена", "Полигон", "Полигон", -1, "", 11, true, false, true, true},
-      {"SetVertexEdit", K::Command, "Сцена", "Вершины", "Вершины", -1, "", 11, true, false, true, true},
-      {"SetEdgeEdit", K::Command, "Сцена", "Рёбра", "Рёбра", -1, "", 11, true, false, true, true},
-      {"SetMoveSelectionExecute", K::Command, "Сцена", "SetMoveSelectionExecute", "", -1, "", 11, true, false, true, true},
       {"MakePrintImage", K::Command, "Сцена", "Эскиз выделенной области", "Эскиз выделенной области", -1, "", 11, false, false, true, true},
-      {"SetMeasureDistance", K::Command, "Сцена", "Измерение расстояний", "Измерение расстояний", -1, "", 11, true, false, true, true},
       {"LinkObjects", K::Command, "Сцена", "Связать с сооружением", "Связать с сооружением", -1, "", 0, false, false, true, true},
       {"ClearDistances", K::Command, "Сцена", "Удалить измерения расстояний", "Удалить измерения расстояний", -1, "", 0, false, false, true, true},
       {"Action3", K::Command, "Сцена", "Action3", "", -1, "", 0, false, false, true, true},
@@ -85,9 +81,7 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"Action5", K::Command, "Сцена", "Action5", "", -1, "", 0, false, false, true, true},
       {"UnLinkObjects", K::Command, "Сцена", "UnLinkObjects", "Удалить связь", -1, "", 0, false, false, true, true},
       {"ZoomToSelection", K::Command, "Сцена", "Показать на сцене", "Показать на сцене", -1, "", 0, false, false, true, true},
-      {"InsertEdge", K::Command, "Сцена", "Добавить ребро", "Добавить ребро", -1, "", 11, true, false, true, true},
       {"AddNewNet", K::Command, "Сцена", "Добавить сетку", "Добавить сетку", -1, "", 0, false, false, true, true},
-      {"SetFaceEdit", K::Command, "Сцена", "Выделение поверхностей", "Выделение поверхностей", -1, "", 0, false, false, true, true},
       {"SimplifyVerts", K::Command, "Сцена", "Сгладить вершины", "Сгладить вершины|Удаление смежных вершин рельефа с одинаковой высотой", -1, "", 0, false, false, true, true},
       {"FlipRibs", K::Command, "Сцена", "Флип", "", -1, "", 0, false, false, true, true},
       {"CutRoom", K::Command, "Помещения", "Разрезать комнату", "Разрезать комнату", -1, "", 1, true, false, true, true},
@@ -103,19 +97,10 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"AddOppositeGap", K::Command, "Помещения", "Добавить смежный проём", "Добавить смежный проём", -1, "", 0, false, false, true, true},
       {"AddFloorGap", K::Command, "Помещения", "Добавить проём на потолок", "Добавить проём на потолок", -1, "", 0, false, false, true, true},
       {"AddBalcon", K::Command, "Помещения", "Добавить балкон", "Добавить балкон", -1, "", 0, false, false, true, true},
-      {"SetAddSound", K::Command, "Шум", "Добавить точечный ИШ", "Добавить точечный ИШ", -1, "", 1, true, false, true, true},
-      {"SetAddMicrof", K::Command, "Шум", "Добавить РТ", "Добавить РТ", -1, "", 1, true, false, true, true},
-      {"SetAddHorDelone", K::Command, "Шум", "Расчёт карты шума", "Расчёт карты шума", -1, "", 1, true, false, true, true},
-      {"SetAddVertDelone", K::Command, "Шум", "Расчёт шумового разреза", "Расчёт шумового разреза", -1, "", 1, true, false, true, true},
-      {"AddDelonePoint", K::Command, "Шум", "Добавить точку в поле", "Добавить точку в поле", -1, "", 1, true, false, true, true},
       {"OpenSoundProps", K::Command, "Шум", "Свойства ИШ", "", -1, "", 0, false, false, true, true},
-      {"SetAddLineSound", K::Command, "Шум", "Добавить линейный ИШ", "Добавить линейный ИШ", -1, "", 1, true, false, true, true},
-      {"SetAddSurfaceSound", K::Command, "Шум", "Добавить площадной ИШ", "Добавить площадной ИШ", -1, "", 1, true, false, true, true},
       {"OpenMicrof", K::Command, "Шум", "Свойства РТ", "", -1, "", 0, false, false, true, true},
-      {"SetSoundSelect", K::Command, "Шум", "Выбор акустических объектов", "Выбор акустических объектов", -1, "", 1, true, false, true, true},
       {"FlipAllDelone", K::Command, "Шум", "Оптимизировать сетку", "Оптимизировать сетку", -1, "", 0, false, false, true, true},
       {"LinkSoundObj", K::Command, "Шум", "Связать с сооружением", "Связать с сооружением", -1, "", 0, false, false, true, true},
-      {"SetAdd3dDelone", K::Command, "Шум", "Расчёт 3D поля", "Расчёт 3D поля", -1, "", 1, true, false, true, true},
       {"ShowMicrofsList", K::Command, "Шум", "Список РТ", "Список РТ", -1, "", 0, false, false, true, true},
       {"ShowAllSounds", K::Command, "Шум", "Показать все источники", "Показать все источники", -1, "", 0, false, false, true, true},
       {"HideAllSounds", K::Command, "Шум", "Скрыть все источники", "Скрыть все источники", -1, "", 0, false, false, true, true},
@@ -147,7 +132,6 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"SetMicrofsGrid", K::Command, "Шум", "Настроить окна с РТ", "Настраивает сетку окон на фасаде для создания на их основе  РТ шума", -1, "", 0, false, false, true, true},
       {"CreateMicrofsFromGrid", K::Command, "Шум", "Создать расчётные точки", "Создаёт расчётные точки на фасаде здания в соответствии с настроенными окнами", -1, "", 0, false, false, true, true},
       {"GroupMicrofsReport", K::Command, "Шум", "Отчёт по группе", "Выводит окно с таблицей результатов расчёта по всей группе", -1, "", 0, false, false, true, true},
-      {"AddMicrofsLine", K::Command, "Шум", "Добавить линию РТ на фасад", "Добавить линию РТ на фасад", -1, "", 1, false, false, true, true},
       {"RecalcMicrofsGroupThreaded", K::Command, "Шум", "Пересчитать группу потоком", "", -1, "", 0, false, false, true, true},
       {"AddBodyesToRelief", K::Command, "Действия", "Вписать объекты в рельеф", "Вписать объекты в рельеф", -1, "", 0, false, false, true, true},
       {"CheckTopology", K::Command, "Действия", "Создание топологии", "Создание топологии", -1, "", 0, false, false, true, true},
@@ -178,10 +162,7 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"OpenNews", K::Command, "Справка", "Новости проекта", "Новости проекта", 85, "", 0, false, false, true, true},
       {"ManualCheckUodates", K::Command, "Справка", "Проверить обновления", "Проверить обновления", 57, "", 0, false, false, true, true},
       {"ReopenFile", K::Command, "Последние открытые", "(список пуст)", "", -1, "", 0, false, false, true, true},
-      {"AddSolarDiagramm", K::Command, "Инсоляция", "Добавить точку инсоляции", "Добавить точку инсоляции", -1, "", 1, false, false, true, true},
       {"ExportInsolationToDXF", K::Command, "Инсоляция", "Сохранить диаграммы в DXF", "Сохранить диаграммы в DXF", -1, "", 0, false, false, true, true},
-      {"SendSolarDiagrammToExcel", K::Command, "Инсоляция", "Отчет в Excel", "Отчет в Excel", -1, "", 0, false, false, true, true},
-      {"DoRayCastSolarDiagramm", K::Command, "Инсоляция", "Пересчитать", "Пересчитать", -1, "", 0, false, false, true, true},
       {"GetRoomRays", K::Command, "", "GetRoomRays", "", -1, "", 0, false, false, true, true},
   };
   for (const TActionRow& row : rows) catalogue.AddAction(row);
@@ -310,6 +291,8 @@ const TCommandCatalogue& ProgramCatalogue() {
   static const TCommandCatalogue catalogue = [] {
     TCommandCatalogue filled;
     RegisterMainWindowCommands(filled);
+    RegisterGeometryCommands(filled);
+    RegisterNoiseCommands(filled);
     RegisterFactorsCommands(filled);
     RegisterInsolationWindowCommands(filled);
     RegisterDaylightCommands(filled);

@@ -11,7 +11,7 @@
 //   MainCommandsGeometry.cpp    bounds, relief, topology, undo, linking, refreshing, the steps
 //   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
 //   MainCommandsWindows.cpp     further views and the balloon
-//   MainCommandsScene.cpp       camera bookmarks, scene output, zoom, the insolation protocol
+//   MainCommandsScene.cpp       camera bookmarks, scene output, zoom
 //   MainCommandsTable.cpp       the table of handlers by command name
 //
 // Plain C++: no Qt.
@@ -137,33 +137,14 @@ class TMainCommands {
 
   // ---- Modes and placements ----
   void SetPointer(const TCommandSender&);
-  void SetAddSound(const TCommandSender&);
-  void SetAddMicrof(const TCommandSender&);
-  void AddMicrofsLine(const TCommandSender&);
   void AddRoom(const TCommandSender&);
-  void AddDelonePoint(const TCommandSender&);
-  void SetAddVertDelone(const TCommandSender&);
   void AddNewNet(const TCommandSender&);
-  void AddSolarDiagramm(const TCommandSender&);
-  void SetAddHorDelone(const TCommandSender&);
-  void SetAdd3dDelone(const TCommandSender&);
   void AddFloorGap(const TCommandSender&);
   void SetZeroPoint(const TCommandSender&);
-  void SetAddLineSound(const TCommandSender&);
-  void SetAddSurfaceSound(const TCommandSender&);
   void SetRoomSplit(const TCommandSender&);
   void SetRoomVertexEdit(const TCommandSender&);
   void SetRoomWallShift(const TCommandSender&);
-  void SetPolyLine(const TCommandSender&);
-  void SetPolygon(const TCommandSender&);
-  void SetVertexEdit(const TCommandSender&);
-  void SetEdgeEdit(const TCommandSender&);
-  void InsertEdge(const TCommandSender&);
-  void SetFaceEdit(const TCommandSender&);
-  void SetMeasureDistance(const TCommandSender&);
   void SetMoveCalcPoint(const TCommandSender&);
-  void SetMoveSelectionExecute(const TCommandSender&);
-  void SetSoundSelect(const TCommandSender&);
   void ChangeWorldBoundsByRect(const TCommandSender&);
   void CutRoom(const TCommandSender&);
   void AddDoor(const TCommandSender&);
@@ -244,7 +225,6 @@ class TMainCommands {
   void CreateMicrofsFromGrid(const TCommandSender&);
   void SoundsReportToExcel(const TCommandSender&);
   void DistancesTableToExcel(const TCommandSender&);
-  void DoRayCastSolarDiagramm(const TCommandSender&);
   void AllMicrofsReport(const TCommandSender&);
   void GetRoomRays(const TCommandSender&);
 
@@ -265,8 +245,6 @@ class TMainCommands {
   void ZoomOutScene(const TCommandSender&);
   void ZoomToFullExtent(const TCommandSender&);
   void ZoomToSelection(const TCommandSender&);
-  // "Отчет в Excel": the insolation protocol of the selected window diagram.
-  void SendSolarDiagrammToExcel(const TCommandSender&);
 
   // ---- Views ----
   void NewMirrorAction(const TCommandSender&);
@@ -291,8 +269,6 @@ class TMainCommands {
   // The scene-mode pattern: the operation from its start, a cross on a scene window's viewer and
   // the scene refreshed.
   void ScenePattern(TWorldOperations operation);
-  void DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan);
-  void SourceDrawingMode(TWorldOperations operation);
   void RoomMode(TWorldOperations operation, TViewCursor viewerCursor);
   // The visibility commands' common shape.
   template <typename Group>

@@ -4,7 +4,6 @@
 
 #include "app/MainCommands.h"
 #include "core/Delone.h"
-#include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -126,13 +125,6 @@ void TMainCommands::SoundsReportToExcel(const TCommandSender&) {
 
 void TMainCommands::DistancesTableToExcel(const TCommandSender&) {
   World()->SoundCommander->MakeSoundMicDistancesTableToExcel();
-}
-
-void TMainCommands::DoRayCastSolarDiagramm(const TCommandSender&) {
-  auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(World()->LastSelected);
-  if (diagram == nullptr) return;
-  diagram->DoRayCast();
-  host_.ExecuteAction("RepaintCurWorld");
 }
 
 void TMainCommands::AllMicrofsReport(const TCommandSender&) {

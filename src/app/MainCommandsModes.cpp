@@ -19,40 +19,12 @@ using viewmodes::IsPlanEditor;
 using viewmodes::IsScene;
 using viewmodes::StartPlanLine;
 
-namespace {
-
-// The modes that drag on the plan; a scene window shows the mode's own cursor.
-void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor) {
-  Begin(view, operation);
-  IViewCommands& commands = ViewCommandsOf(view);
-  commands.SetViewCursor(C::crMultiDrag);
-  if (IsScene(view)) commands.SetViewerCursor(viewerCursor);
-}
-
-}  // namespace
-
 void TMainCommands::ScenePattern(TWorldOperations operation) {
   if (TMirrorWnd* view = View()) viewmodes::ScenePattern(*view, operation);
 }
 
-void TMainCommands::SetAddSound(const TCommandSender&) { ScenePattern(W::wAddSound); }
-void TMainCommands::SetAddMicrof(const TCommandSender&) { ScenePattern(W::wAddMicrof); }
-void TMainCommands::AddMicrofsLine(const TCommandSender&) { ScenePattern(W::wAddWallLine); }
 void TMainCommands::AddRoom(const TCommandSender&) { ScenePattern(W::wAddRoom); }
-void TMainCommands::AddDelonePoint(const TCommandSender&) { ScenePattern(W::wAddDelonePoint); }
-void TMainCommands::SetAddVertDelone(const TCommandSender&) { ScenePattern(W::wAddVertDelone); }
 void TMainCommands::AddNewNet(const TCommandSender&) { ScenePattern(W::wAddNet); }
-void TMainCommands::AddSolarDiagramm(const TCommandSender&) { ScenePattern(W::wAddSolarDiagramm); }
-
-void TMainCommands::SetAddHorDelone(const TCommandSender&) {
-  if (TMirrorWnd* view = View()) viewmodes::HorizontalField(*view, false);
-  ScenePattern(W::wAddHorDelone);
-}
-
-void TMainCommands::SetAdd3dDelone(const TCommandSender&) {
-  if (TMirrorWnd* view = View()) viewmodes::HorizontalField(*view, true);
-  ScenePattern(W::wAddHorDelone);
-}
 
 void TMainCommands::AddFloorGap(const TCommandSender&) {
   if (TMirrorWnd* view = View()) view->WndTempPoints.clear();
@@ -63,22 +35,6 @@ void TMainCommands::SetZeroPoint(const TCommandSender&) {
   platform::ShowMessage(kZeroPointHint);
   ScenePattern(W::wAddZeroPoint);
 }
-
-// The line and surface sources are drawn with the side panel open.
-void TMainCommands::SourceDrawingMode(TWorldOperations operation) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  IViewCommands& commands = ViewCommandsOf(*view);
-  Begin(*view, operation);
-  if (!IsScene(*view)) return;
-  commands.ShowSidePanel(true);
-  commands.FillSidePanel();
-  commands.SetViewerCursor(C::crCross);
-  commands.RefreshView();
-}
-
-void TMainCommands::SetAddLineSound(const TCommandSender&) { SourceDrawingMode(W::wAddLineSound); }
-void TMainCommands::SetAddSurfaceSound(const TCommandSender&) { SourceDrawingMode(W::wAddSurfaceSound); }
 
 void TMainCommands::RoomMode(TWorldOperations operation, TViewCursor viewerCursor) {
   TMirrorWnd* view = View();
@@ -96,75 +52,8 @@ void TMainCommands::SetRoomSplit(const TCommandSender&) { RoomMode(W::wRoomSplit
 void TMainCommands::SetRoomVertexEdit(const TCommandSender&) { RoomMode(W::wRoomVertexEdit, C::crCross); }
 void TMainCommands::SetRoomWallShift(const TCommandSender&) { RoomMode(W::wRWShift, C::crRWShift); }
 
-void TMainCommands::DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  IViewCommands& commands = ViewCommandsOf(*view);
-  Begin(*view, operation);
-  commands.SetViewCursor(C::crCross);
-  World()->TempPoints.clear();
-  if (toPlan && commands.MirrorKind() == TMirrorKind::RawView) commands.SwitchToPlan();
-  if (IsScene(*view)) {
-    commands.SetViewerCursor(C::crCross);
-    if (polygonPanel) {
-      commands.ShowSidePanel(true);
-      commands.FillSidePanel();
-    } else {
-      commands.RefreshView();
-    }
-  }
-  commands.FocusView();
-}
-
-void TMainCommands::SetPolyLine(const TCommandSender&) { DrawingMode(W::wDrawPolyline, true, true); }
-void TMainCommands::SetPolygon(const TCommandSender&) { DrawingMode(W::wDrawPolygon, true, true); }
-void TMainCommands::SetVertexEdit(const TCommandSender&) { DrawingMode(W::wVertexEdit, false, true); }
-void TMainCommands::SetEdgeEdit(const TCommandSender&) { DrawingMode(W::wEdgeEdit, false, true); }
-void TMainCommands::InsertEdge(const TCommandSender&) { DrawingMode(W::wEdgeInsert, false, false); }
-
-void TMainCommands::SetFaceEdit(const TCommandSender&) {
-  TWorld* world = World();
-  TMirrorWnd* view = View();
-  if (view == nullptr || world->LastSelectedBody == nullptr || world->LastSelectedBody->BodyTip != kBodyRelief) return;
-  Begin(*view, W::wFaceEdit);
-  IViewCommands& commands = ViewCommandsOf(*view);
-  commands.SetViewCursor(C::crCross);
-  if (IsScene(*view)) {
-    commands.SetViewerCursor(C::crCross);
-    commands.RefreshView();
-  }
-}
-
-void TMainCommands::SetMeasureDistance(const TCommandSender&) {
-  if (TMirrorWnd* view = View()) StartDrag(*view, W::wMeasureDistance, C::crMeasure);
-}
-
 void TMainCommands::SetMoveCalcPoint(const TCommandSender&) {
-  if (TMirrorWnd* view = View()) StartDrag(*view, W::wMoveCalcPoint, C::crMultiDrag);
-}
-
-void TMainCommands::SetMoveSelectionExecute(const TCommandSender&) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  IViewCommands& commands = ViewCommandsOf(*view);
-  // The move starts at once: the selection follows the mouse from the first move.
-  Begin(*view, W::wMoveSelection, TOperationState::osInProcess);
-  commands.SetViewCursor(C::crMultiDrag);
-  if (commands.MirrorKind() == TMirrorKind::RawView) commands.SwitchToPlan();
-  if (IsScene(*view)) commands.SetViewerCursor(C::crMultiDrag);
-}
-
-void TMainCommands::SetSoundSelect(const TCommandSender&) {
-  TMirrorWnd* view = View();
-  if (view == nullptr) return;
-  IViewCommands& commands = ViewCommandsOf(*view);
-  Begin(*view, W::wSoundSelect);
-  commands.SetViewCursor(C::crSound);
-  commands.FocusView();
-  if (IsScene(*view)) {
-    commands.SetViewerCursor(C::crSound);
-    commands.RefreshView();
-  }
+  if (TMirrorWnd* view = View()) viewmodes::StartDrag(*view, W::wMoveCalcPoint, C::crMultiDrag);
 }
 
 void TMainCommands::ChangeWorldBoundsByRect(const TCommandSender&) {

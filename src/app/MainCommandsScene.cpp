@@ -212,9 +212,3 @@ void TMainCommands::ZoomToSelection(const TCommandSender&) {
     if (ISceneGuide* guide = SceneGuide()) guide->ExpandGuide(view);
   }
 }
-
-// ---- Reports -------------------------------------------------------------------------------
-
-void TMainCommands::SendSolarDiagrammToExcel(const TCommandSender&) {
-  if (auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(World()->LastSelected)) diagram->SendToExcel();
-}

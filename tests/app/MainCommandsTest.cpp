@@ -79,10 +79,13 @@ TEST(MainCommandsTable, EveryRowHasAHandlerOrWaitsForANamedPartOfTheProgram) {
 TEST(MainCommandsTable, NoWorldNoCommandButTheHiddenServerOne) {
   CommandFixture f;
   f.host.world = nullptr;
-  EXPECT_FALSE(f.Run("SetAddSound"));
+  EXPECT_FALSE(f.Run("AddRoom"));
   EXPECT_FALSE(f.Run("DeleteSelected"));
   EXPECT_TRUE(f.Run("Action2"));
   EXPECT_FALSE(f.Run("NoSuchCommand"));
+  // A mode registered by its subsystem runs and does nothing without a world.
+  EXPECT_TRUE(f.Run("SetAddSound"));
+  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
 }
 
 TEST(MainCommandsTable, WhileACalculationRunsTheModelIsLeftAlone) {
@@ -93,7 +96,10 @@ TEST(MainCommandsTable, WhileACalculationRunsTheModelIsLeftAlone) {
   {
     TCalculationRunning running(*f.world->SoundCommander);
     EXPECT_FALSE(f.Run("DeleteSelected"));
-    EXPECT_FALSE(f.Run("SetAddSound"));
+    EXPECT_FALSE(f.Run("AddRoom"));
+    // A registered mode runs and leaves the view alone (checked below).
+    f.Run("SetAddSound");
+    f.Run("SetPolyLine");
     EXPECT_TRUE(f.Run("RefreshGuide"));
   }
   EXPECT_TRUE(f.world->Saved);

@@ -20,12 +20,14 @@
 #include "app/reporter.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "core/Delone.h"
+#include "factors/InsolationFixtures.h"
 #include "factors/ONDLib.h"
 #include "factors/ui/ChangeIngredientDlg.h"
 #include "factors/ui/FactorsCommands.h"
 #include "factors/ui/OND86Tests.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "support/ProtocolWorkbook.h"
 #include "views/dialogs/MicrofObjProps.h"
 
 namespace {
@@ -305,6 +307,38 @@ TEST_F(MainFormCommands, ThePointDialogOpensOncePerPoint) {
   form->Action("OpenMicrof")->trigger();
   EXPECT_EQ(point->VisualEditor, dialog) << "the open dialog is brought back";
   delete dialog;
+  EXPECT_TRUE(Messages().empty());
+}
+
+// "Пересчитать" casts the selected insolation point afresh, only while no calculation runs; its
+// "Отчет в Excel" reads the model only and is written during a calculation too.
+TEST_F(MainFormCommands, TheSelectedInsolationPointIsRecastAndReportedFromItsActions) {
+  testsupport::ReportFolder reports;
+  OpenProject();
+  TWorld& world = *form->ActiveWorld;
+  const TXYZ& low = world.BoundBox[0];
+  const TXYZ& high = world.BoundBox[1];
+  TMeanSolarDiagramm* point =
+      insolationtest::AddDiagramm(world, MakeXYZ((low.x + high.x) / 2, (low.y + high.y) / 2, high.z + 1.5));
+  point->Name = "Точка над участком";
+  // Nothing selected: nothing is cast or written.
+  form->Action("DoRayCastSolarDiagramm")->trigger();
+  form->Action("SendSolarDiagrammToExcel")->trigger();
+  EXPECT_TRUE(point->HiddenSectors.empty());
+  EXPECT_TRUE(reports.Desktop().Opened().empty());
+  world.AddToSelection(point, false, true);
+  {
+    TCalculationRunning running(*world.SoundCommander);
+    form->Action("DoRayCastSolarDiagramm")->trigger();
+    EXPECT_TRUE(point->HiddenSectors.empty()) << "no recast during a calculation";
+    form->Action("SendSolarDiagrammToExcel")->trigger();
+    ASSERT_EQ(reports.Desktop().Opened().size(), 1u);
+    EXPECT_EQ(testsupport::SavedBook(reports.Desktop().Opened().back()).Cell(0, 1, 2), point->Name);
+  }
+  point->HiddenSectors.clear();
+  form->Action("DoRayCastSolarDiagramm")->trigger();
+  EXPECT_FALSE(point->HiddenSectors.empty());
+  EXPECT_EQ(reports.Desktop().Opened().size(), 1u);
   EXPECT_TRUE(Messages().empty());
 }
 

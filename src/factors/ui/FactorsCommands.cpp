@@ -81,23 +81,6 @@ void AddIngredient(ICommandContext& context) {
   context.ExecuteAction("RefreshGuide");
 }
 
-// A placement or a section mode on the active world's active view.
-TCommandHandler SceneMode(TWorldOperations operation) {
-  return WhenWorldIdle([operation](ICommandContext& context) {
-    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) viewmodes::ScenePattern(*view, operation);
-  });
-}
-
-// A horizontal field's mode: the field it lays out is a flat one.
-TCommandHandler FlatFieldMode(TWorldOperations operation) {
-  return WhenWorldIdle([operation](ICommandContext& context) {
-    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) {
-      viewmodes::HorizontalField(*view, false);
-      viewmodes::ScenePattern(*view, operation);
-    }
-  });
-}
-
 // "Загрузить диаграмму направленности": a pattern file read into the selected antenna; a refused
 // file is told with its reason.
 void AntennaFileOpen(ICommandContext& context) {
@@ -120,14 +103,14 @@ void AntennaFileOpen(ICommandContext& context) {
 
 void AddFactorsModes(TCommandCatalogue& catalogue) {
   using W = TWorldOperations;
-  catalogue.AddHandler("AddPointONDSource", SceneMode(W::wAddONDPointSource));
-  catalogue.AddHandler("AddONDCalcPoint", SceneMode(W::wAddONDCalcPoint));
-  catalogue.AddHandler("SetAddVertONDDelone", SceneMode(W::wAddVertONDDelone));
-  catalogue.AddHandler("SetAddHorONDDelone", FlatFieldMode(W::wAddHorONDDelone));
-  catalogue.AddHandler("AddAntenna", SceneMode(W::wAddAntenna));
-  catalogue.AddHandler("AddEmiCalcPoint", SceneMode(W::wAddEmiCalcPoint));
-  catalogue.AddHandler("SetAddVertEmiDelone", SceneMode(W::wAddVertEmiDelone));
-  catalogue.AddHandler("SetAddHorEmiDelone", FlatFieldMode(W::wAddHorEmiDelone));
+  catalogue.AddHandler("AddPointONDSource", viewmodes::SceneModeCommand(W::wAddONDPointSource));
+  catalogue.AddHandler("AddONDCalcPoint", viewmodes::SceneModeCommand(W::wAddONDCalcPoint));
+  catalogue.AddHandler("SetAddVertONDDelone", viewmodes::SceneModeCommand(W::wAddVertONDDelone));
+  catalogue.AddHandler("SetAddHorONDDelone", viewmodes::HorizontalFieldCommand(W::wAddHorONDDelone, false));
+  catalogue.AddHandler("AddAntenna", viewmodes::SceneModeCommand(W::wAddAntenna));
+  catalogue.AddHandler("AddEmiCalcPoint", viewmodes::SceneModeCommand(W::wAddEmiCalcPoint));
+  catalogue.AddHandler("SetAddVertEmiDelone", viewmodes::SceneModeCommand(W::wAddVertEmiDelone));
+  catalogue.AddHandler("SetAddHorEmiDelone", viewmodes::HorizontalFieldCommand(W::wAddHorEmiDelone, false));
   catalogue.AddHandler("AntennaFileOpen", WhenWorldIdle(AntennaFileOpen));
 }
 

@@ -9,6 +9,7 @@
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewCommands.h"
+#include "views/kit/ViewModes.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
@@ -87,6 +88,27 @@ void SolarDiagrammToExcelExecute(ICommandContext& context) {
   world->SolarDiagramm->SendToExcel();
 }
 
+// "Пересчитать": the selected insolation point cast afresh and the active world repainted.
+void DoRayCastSolarDiagramm(ICommandContext& context) {
+  auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(context.CommandWorld()->LastSelected);
+  if (diagram == nullptr) return;
+  diagram->DoRayCast();
+  context.ExecuteAction("RepaintCurWorld");
+}
+
+void AddInsolationPointActions(TCommandCatalogue& catalogue) {
+  using K = TActionKind;
+  catalogue.AddAction({"AddSolarDiagramm", K::Command, "Инсоляция", "Добавить точку инсоляции", "Добавить точку инсоляции", -1, "", 1, false, false, true, true});
+  catalogue.AddAction({"SendSolarDiagrammToExcel", K::Command, "Инсоляция", "Отчет в Excel", "Отчет в Excel", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"DoRayCastSolarDiagramm", K::Command, "Инсоляция", "Пересчитать", "Пересчитать", -1, "", 0, false, false, true, true});
+  catalogue.AddHandler("AddSolarDiagramm", viewmodes::SceneModeCommand(TWorldOperations::wAddSolarDiagramm));
+  catalogue.AddHandler("DoRayCastSolarDiagramm", WhenWorldIdle(DoRayCastSolarDiagramm));
+  // The protocol reads the model only: it is written while a calculation runs, too.
+  catalogue.AddHandler("SendSolarDiagrammToExcel", WhenWorldOpen([](ICommandContext& context) {
+                         SendSolarDiagrammToExcel(*context.CommandWorld());
+                       }));
+}
+
 }  // namespace
 
 void RegisterInsolationWindowCommands(TCommandCatalogue& catalogue) {
@@ -100,4 +122,5 @@ void RegisterInsolationWindowCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("SetInsolationWindowView", SetInsolationWindowViewExecute);
   catalogue.AddHandler(kInsolationDateCommand, OpenInsolationDateDlgExecute);
   catalogue.AddHandler(kSunPathReportButton, SolarDiagrammToExcelExecute);
+  AddInsolationPointActions(catalogue);
 }

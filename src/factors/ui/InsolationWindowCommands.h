@@ -1,7 +1,7 @@
 #pragma once
-// The insolation commands that work in the active scene window or open a window of their own: the
-// insolation point of a window and the view out of it, the calculation-date dialog (kept for the
-// run) and the tick table of the site's sun-path diagram.
+// The insolation commands: the placement of an insolation point on the site, the insolation point
+// of a window and the view out of it, the recast and the protocol of the selected point, the
+// calculation-date dialog (kept for the run) and the tick table of the site's sun-path diagram.
 
 class TCommandCatalogue;
 

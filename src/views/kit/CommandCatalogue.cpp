@@ -63,6 +63,12 @@ TCommandHandler WhenWorldIdle(TCommandHandler handler) {
   };
 }
 
+TCommandHandler WhenWorldOpen(TCommandHandler handler) {
+  return [handler = std::move(handler)](ICommandContext& context) {
+    if (context.CommandWorld() != nullptr) handler(context);
+  };
+}
+
 void TCommandCatalogue::AddAction(TActionRow row) {
   if (FindAction(row.name) != nullptr) Refuse("действие повторено", row.name);
   actions_.push_back(std::move(row));

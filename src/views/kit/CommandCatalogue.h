@@ -102,6 +102,9 @@ using TCommandHandler = std::function<void(ICommandContext&)>;
 // The handler run only with an active world whose calculation is not running, as every command
 // that changes the model is; otherwise the command does nothing.
 TCommandHandler WhenWorldIdle(TCommandHandler handler);
+// The handler run only with an active world, also while its calculation runs, as the commands that
+// leave the model's objects alone (reports) are; without a world the command does nothing.
+TCommandHandler WhenWorldOpen(TCommandHandler handler);
 // Makes a kept window; its parent is the main window.
 using TWindowMaker = std::function<QWidget*(ICommandContext&, QWidget* parent)>;
 

@@ -1,6 +1,7 @@
 #include "views/kit/ViewModes.h"
 
 #include "views/kit/ViewCommands.h"
+#include "world/Architect.h"
 
 namespace viewmodes {
 
@@ -24,6 +25,13 @@ void StartPlanLine(TMirrorWnd& view, TWorldOperations operation) {
   commands.FocusView();
 }
 
+void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor) {
+  Begin(view, operation);
+  IViewCommands& commands = ViewCommandsOf(view);
+  commands.SetViewCursor(TViewCursor::crMultiDrag);
+  if (IsScene(view)) commands.SetViewerCursor(viewerCursor);
+}
+
 void ScenePattern(TMirrorWnd& view, TWorldOperations operation) {
   Begin(view, operation);
   if (!IsScene(view)) return;
@@ -34,6 +42,21 @@ void ScenePattern(TMirrorWnd& view, TWorldOperations operation) {
 
 void HorizontalField(TMirrorWnd& view, bool is3D) {
   view.NeedDelone3D = is3D;
+}
+
+TCommandHandler SceneModeCommand(TWorldOperations operation) {
+  return WhenWorldIdle([operation](ICommandContext& context) {
+    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) ScenePattern(*view, operation);
+  });
+}
+
+TCommandHandler HorizontalFieldCommand(TWorldOperations operation, bool is3D) {
+  return WhenWorldIdle([operation, is3D](ICommandContext& context) {
+    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) {
+      HorizontalField(*view, is3D);
+      ScenePattern(*view, operation);
+    }
+  });
 }
 
 }  // namespace viewmodes

@@ -5,6 +5,8 @@
 //
 // Plain C++: no Qt.
 
+#include "views/kit/CommandCatalogue.h"
+#include "views/kit/ViewCommands.h"
 #include "world/MirrorWnd.h"
 
 namespace viewmodes {
@@ -20,7 +22,17 @@ void StartPlanLine(TMirrorWnd& view, TWorldOperations operation);
 // The scene-mode pattern of the placements and the field modes: the operation from its start, and
 // on a scene window a cross on its viewer and the scene refreshed.
 void ScenePattern(TMirrorWnd& view, TWorldOperations operation);
+// The modes that drag on the plan: the operation started with the drag cursor on the view; a
+// scene window shows the mode's own cursor.
+void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor);
 // A horizontal field mode says whether the field it lays out is a 3D one.
 void HorizontalField(TMirrorWnd& view, bool is3D);
+
+// A registered placement or section command: the scene-mode pattern on the active world's active
+// view, only while that world is idle.
+TCommandHandler SceneModeCommand(TWorldOperations operation);
+// A registered horizontal field command: the field kind set (flat or 3D), then the scene-mode
+// pattern, only while the active world is idle.
+TCommandHandler HorizontalFieldCommand(TWorldOperations operation, bool is3D);
 
 }  // namespace viewmodes
