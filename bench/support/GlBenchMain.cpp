@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CalculationServices.h"
+
 namespace {
 
 std::vector<std::function<void()>>& Releases() {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  InstallCalculationServices();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   for (auto it = Releases().rbegin(); it != Releases().rend(); ++it) (*it)();

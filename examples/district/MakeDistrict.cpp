@@ -35,6 +35,8 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"
+#include "factors/FactorFieldCalc.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
@@ -421,6 +423,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make-district <output folder> <reference database>\n");
     return 2;
   }
+  InstallPropagationServices();
+  InstallFactorFieldServices();
   try {
     return Run(fs::absolute(argv[1]), fs::absolute(argv[2]));
   } catch (const std::exception& e) {

@@ -19,6 +19,8 @@
 #include "app/reporter.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
+#include "factors/FactorFieldCalc.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "platform/DesktopShell.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -59,6 +61,9 @@ int main(int argc, char* argv[]) {
   if (InstallQtTranslations(app, translationFailure) == nullptr) std::fprintf(stderr, "%s\n", translationFailure.c_str());
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
+  // The calculations' operations the model asks for, before any world is made.
+  InstallPropagationServices();
+  InstallFactorFieldServices();
 
   QSplashScreen splash(SplashPicture());
   splash.show();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "factors/FactorFieldCalc.h"
+
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/ONDLib.h"
@@ -19,6 +21,7 @@
 #include "world/fields/FieldCalc.h"
 #include "world/fields/FieldNodeLoop.h"
 #include "world/fields/WorldFields.h"
+#include "world/FactorFieldServices.h"
 
 namespace {
 
@@ -279,15 +282,28 @@ TFieldRunOutcome RecalcFactorField(TWorld& world, typename Run::Manager* manager
 
 }  // namespace
 
-TFieldRunOutcome TWorld::CalcDeloneOND(TDelone* dl, bool RecalcAll) {
-  return CalcFactorField<TONDRun>(*this, ONDManager.get(), dl, RecalcAll);
+TFieldRunOutcome CalcDeloneOND(TWorld& world, TDelone* dl, bool RecalcAll) {
+  return CalcFactorField<TONDRun>(world, world.ONDManager.get(), dl, RecalcAll);
 }
 
-TFieldRunOutcome TWorld::CalcDeloneEmi(TDelone* dl, bool RecalcAll) {
-  return CalcFactorField<TEmiRun>(*this, EMIManager.get(), dl, RecalcAll);
+TFieldRunOutcome CalcDeloneEmi(TWorld& world, TDelone* dl, bool RecalcAll) {
+  return CalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl, RecalcAll);
 }
 
-TFieldRunOutcome TWorld::RecalcDeloneOND(TDelone* dl) { return RecalcFactorField<TONDRun>(*this, ONDManager.get(), dl); }
+TFieldRunOutcome RecalcDeloneOND(TWorld& world, TDelone* dl) {
+  return RecalcFactorField<TONDRun>(world, world.ONDManager.get(), dl);
+}
 
-TFieldRunOutcome TWorld::RecalcDeloneEmi(TDelone* dl) { return RecalcFactorField<TEmiRun>(*this, EMIManager.get(), dl); }
+TFieldRunOutcome RecalcDeloneEmi(TWorld& world, TDelone* dl) {
+  return RecalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl);
+}
+
+void InstallFactorFieldServices() {
+  TFactorFieldServices services;
+  services.CalcDeloneOND = CalcDeloneOND;
+  services.CalcDeloneEmi = CalcDeloneEmi;
+  services.RecalcDeloneOND = RecalcDeloneOND;
+  services.RecalcDeloneEmi = RecalcDeloneEmi;
+  SetInstalledFactorFieldServices(services);
+}
 

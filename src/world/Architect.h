@@ -589,18 +589,7 @@ class TWorld {
   TXYZ GLToPoint(const TXYZ& p) const;
   TXYZ PointToGL(const TXYZ& p) const;
 
-  // ---- Calculating fields (world/fields/FieldCalc.h; the air-dispersion and EMI runs in factors/) ----
-  // The air-dispersion (kind 1) and EMI (kind 2) calculations of a field through a temporary
-  // point of the world's manager, taken out again in every case: every node with RecalcAll,
-  // else the uncalculated ones. Like the noise runs they ask nothing when they end; a failure is
-  // told and ends the run (Failed).
-  TFieldRunOutcome CalcDeloneOND(TDelone* dl, bool RecalcAll);
-  TFieldRunOutcome CalcDeloneEmi(TDelone* dl, bool RecalcAll);
-  // Resume an interrupted air-dispersion or EMI calculation (asking whether to, as the nodes left
-  // tell) or start it again; the active field is recoloured and redrawn after a finished run,
-  // which is offered for saving.
-  TFieldRunOutcome RecalcDeloneOND(TDelone* dl);
-  TFieldRunOutcome RecalcDeloneEmi(TDelone* dl);
+  // ---- Calculating fields (world/fields/FieldCalc.h) ----
   // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.
   int FieldCalcBatchSize = 0;
   // The clock of the field calculations, in days; the system clock when empty.

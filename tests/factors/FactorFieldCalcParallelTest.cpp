@@ -11,6 +11,7 @@
 
 #include "core/Delone.h"
 #include "factors/EMILib.h"
+#include "factors/FactorFieldCalc.h"
 #include "factors/ONDLib.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
@@ -59,9 +60,9 @@ std::vector<std::vector<double>> CalculateWith(Kind kind, int threads, int batch
   scene.world.FieldCalcBatchSize = batchSize;
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
   if (kind == Kind::Air)
-    scene.world.CalcDeloneOND(scene.field, false);
+    CalcDeloneOND(scene.world, scene.field, false);
   else
-    scene.world.CalcDeloneEmi(scene.field, false);
+    CalcDeloneEmi(scene.world, scene.field, false);
   return scene.Values();
 }
 

@@ -14,7 +14,9 @@
 
 #include "core/Delone.h"
 #include "factors/EMILib.h"
+#include "factors/FactorFieldCalc.h"
 #include "factors/ONDLib.h"
+#include "world/FactorFieldServices.h"
 #include "world/FieldCalcFixture.h"
 #include "world/fields/DeloneGroup.h"
 #include "world/fields/FieldCalc.h"
@@ -81,7 +83,7 @@ TEST_F(FactorFieldCalcTest, AnAirDispersionFieldGetsASeriesPerSubstance) {
   AddStacks();
   TDelone* f = AddField(kFieldAirDispersion);
   world.Saved = true;
-  world.CalcDeloneOND(f, false);
+  CalcDeloneOND(world, f, false);
   EXPECT_EQ(f->ValuesNames, (std::vector<std::string>{"Диоксид серы", "Гидрохлорид", "Диоксид азота"}));
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
   bool someNonZero = false;
@@ -100,13 +102,13 @@ TEST_F(FactorFieldCalcTest, AnAirDispersionFieldGetsASeriesPerSubstance) {
 TEST_F(FactorFieldCalcTest, ARecalculationResumesOnlyTheMissingNodesAfterTheQuestion) {
   AddStacks();
   TDelone* f = AddField(kFieldAirDispersion);
-  world.CalcDeloneOND(f, false);
+  CalcDeloneOND(world, f, false);
   TNode* missing = f->NodesList[3];
   missing->Calculated = false;
   const std::vector<double> before = f->NodesList[0]->Values;
   world.ONDManager->Sources(0)->Ingredient(0)->SetStream(5);  // changes what a new run gives
   person->QueueAnswer(platform::Answer::Yes);  // resume
-  EXPECT_EQ(world.RecalcDeloneOND(f).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(RecalcDeloneOND(world, f).End, TFieldCalcEnd::Finished);
   EXPECT_EQ(Questions(), std::vector<std::string>{"Недосчитано точек: 1!\n\r Досчитать прерванный расчёт?"});
   EXPECT_EQ(f->NodesList[0]->Values, before) << "a calculated node stays";
   EXPECT_EQ(missing->Values, ConcentrationsAt(missing->Coord3D));
@@ -120,7 +122,7 @@ TEST_F(FactorFieldCalcTest, AnEmiFieldWritesTheFluxDensityAndTheFieldStrength) {
   AddAntenna({0, 40, 1.5});
   TDelone* f = AddField(kFieldEmi);
   f->InitValuesArray({"a", "b", "c"}, {0, 0, 0}, 2);
-  world.CalcDeloneEmi(f, false);
+  CalcDeloneEmi(world, f, false);
   EXPECT_EQ(f->ValuesNames, (std::vector<std::string>{"ППЭ, мкВт/см2", "Е, Вт/м"}));
   for (const TNode* node : f->NodesList) EXPECT_EQ(node->Values, EmiAt(node->Coord3D));
   EXPECT_GT(f->NodesList[1]->Values[0], 0);
@@ -128,7 +130,7 @@ TEST_F(FactorFieldCalcTest, AnEmiFieldWritesTheFluxDensityAndTheFieldStrength) {
 
   TDelone* own = AddField(kFieldEmi);
   own->InitValuesArray({"поток", "поле"}, {0, 0}, 1);
-  world.CalcDeloneEmi(own, false);
+  CalcDeloneEmi(world, own, false);
   EXPECT_EQ(own->ValuesNames, (std::vector<std::string>{"поток", "поле"})) << "exactly two series keep their names";
   EXPECT_EQ(own->NodesList[1]->Values, EmiAt(own->NodesList[1]->Coord3D));
 }
@@ -155,11 +157,11 @@ TEST_F(FactorFieldCalcTest, TheTemporaryPointIsListedUnderItsNameOnlyWhileTheRun
     listed.clear();
     return names;
   };
-  world.CalcDeloneOND(air, false);
+  CalcDeloneOND(world, air, false);
   EXPECT_EQ(distinct(), std::vector<std::string>{"air: РТ поля"});
-  world.CalcDeloneEmi(emi, false);
+  CalcDeloneEmi(world, emi, false);
   EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
-  world.RecalcDeloneEmi(emi);
+  RecalcDeloneEmi(world, emi);
   EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
   EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0);
   EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
@@ -173,7 +175,7 @@ TEST_F(FactorFieldCalcTest, AntennasWithoutAPatternAreNamedBeforeTheRun) {
   bare->Name = "Мачта";
   bare->EMPower = 20;
   TDelone* f = AddField(kFieldEmi);
-  world.CalcDeloneEmi(f, false);
+  CalcDeloneEmi(world, f, false);
   ASSERT_FALSE(person->Messages().empty());
   const std::string told = person->Messages().front();
   EXPECT_EQ(told, AntennasWithoutPatternMessage(*world.EMIManager));
@@ -196,7 +198,7 @@ TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePoint
     return false;
   };
   TDelone* f = AddField(kFieldEmi);
-  world.CalcDeloneEmi(f, false);
+  CalcDeloneEmi(world, f, false);
   int failed = 0;
   for (const TNode* node : f->NodesList) {
     EXPECT_EQ(node->Calculated, node->Coord3D.x <= 25) << node->Coord3D.x;
@@ -208,6 +210,23 @@ TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePoint
             "Не рассчитано узлов поля: " + std::to_string(failed) + ". Причина: line of sight failed");
   EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
   EXPECT_FALSE(f->FieldInCalcProcess);
+}
+
+// Until the factors install their runs, a field command of their kinds fails and says so; the
+// field is left uncalculated.
+TEST_F(FactorFieldCalcTest, AFieldCommandWithoutTheFactorsRunsFailsAndSaysSo) {
+  AddStacks();
+  AddAntenna({20, 20, 1.5});
+  TDelone* air = AddField(kFieldAirDispersion, 20);
+  TDelone* emi = AddField(kFieldEmi, 20);
+  SetInstalledFactorFieldServices(TFactorFieldServices{});
+  const auto reinstall = [](void*) { InstallFactorFieldServices(); };
+  const std::unique_ptr<void, decltype(reinstall)> restore(this, reinstall);
+  for (TDelone* f : {air, emi}) {
+    EXPECT_THROW(CalcFieldByKind(world, f, f->DataFieldType, true), EFactorFieldMissing);
+    EXPECT_THROW(RecalcFieldByKind(world, f), EFactorFieldMissing);
+    EXPECT_EQ(CalculatedCount(*f), 0);
+  }
 }
 
 TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
@@ -245,8 +264,8 @@ TEST_F(FactorFieldCalcTest, ARunTellsHowItEndedAndOnlyAFinishedOneIsOfferedForSa
   TDelone* empty = world.DeloneList.back().get();
   // A first run over every node, and a recalculation, of air dispersion or EMI by the field's kind.
   const std::function<TFieldRunOutcome(TDelone*, bool)> runs[] = {
-      [&](TDelone* f, bool emiKind) { return emiKind ? world.CalcDeloneEmi(f, true) : world.CalcDeloneOND(f, true); },
-      [&](TDelone* f, bool emiKind) { return emiKind ? world.RecalcDeloneEmi(f) : world.RecalcDeloneOND(f); },
+      [&](TDelone* f, bool emiKind) { return emiKind ? CalcDeloneEmi(world, f, true) : CalcDeloneOND(world, f, true); },
+      [&](TDelone* f, bool emiKind) { return emiKind ? RecalcDeloneEmi(world, f) : RecalcDeloneOND(world, f); },
   };
   for (const auto& run : runs) {
     EXPECT_EQ(run(air, false).End, TFieldCalcEnd::Finished);
@@ -361,10 +380,10 @@ TEST_F(FactorFieldCalcTest, AnErrorOfTheRunIsToldAndTheTemporaryPointsLeaveTheir
   TDelone* emi = AddField(kFieldEmi);
   world.FieldCalcClock = []() -> double { throw std::runtime_error("no clock"); };
   const auto runs = {
-      std::function<void()>([&] { world.CalcDeloneOND(air, false); }),
-      std::function<void()>([&] { world.CalcDeloneEmi(emi, true); }),
-      std::function<void()>([&] { world.RecalcDeloneOND(air); }),
-      std::function<void()>([&] { world.RecalcDeloneEmi(emi); }),
+      std::function<void()>([&] { CalcDeloneOND(world, air, false); }),
+      std::function<void()>([&] { CalcDeloneEmi(world, emi, true); }),
+      std::function<void()>([&] { RecalcDeloneOND(world, air); }),
+      std::function<void()>([&] { RecalcDeloneEmi(world, emi); }),
   };
   int run = 0;
   for (const auto& calculate : runs) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CalculationServices.h"
 #include "support/EachTestAfresh.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
+  InstallCalculationServices();
   const int result = RUN_ALL_TESTS();
   KeepOpenGlDriversLoaded();
   return result;

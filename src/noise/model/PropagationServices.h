@@ -3,14 +3,15 @@
 // levels one source gives at one calculation point, the splitting of a line into equivalent
 // points from the receiver's foot point that the world's sector splitting of line sources needs,
 // and the splitting of an area into equivalent points that a point's diagnostic display shows.
-// The record lives on the commander (TSoundCommander::Propagation); its defaults are the
-// propagation's own operations, defined with them, and tests of other subsystems install fakes.
+// The record lives on the commander (TSoundCommander::Propagation); it starts as the operations
+// the propagation installed at the program's start, and tests of other subsystems put fakes in.
 //
 // The units that build the rest of what the model asks of the propagation (the quick estimate
 // and the distance of a source at a point, the summation of a point, the line sources) add those
-// operations to this same record, each defaulting to the propagation's own.
+// operations to this same record, each installed by the propagation.
 
 #include <functional>
+#include <stdexcept>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
@@ -42,18 +43,27 @@ using TLineSplitHook =
 using TAreaSplitHook =
     std::function<TSurfacePointsArray(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface)>;
 
-// The defaults: TSoundObj::AirReduce (noise/propagation/PropagationEntry.cpp),
-// TSoundObj::GetLossToTarget (noise/propagation/QuickEstimate.cpp),
-// SplitLineFromNearestPoint (noise/propagation/LineSplitting.cpp) and SplitAreaToPoints
-// (noise/propagation/AreaSplitting.cpp).
-TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
-void PropagationLossToTarget(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context);
-TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
-TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
-
+// The operations a commander starts with. Until the propagation installs its own at the
+// program's start (InstallPropagationServices, noise/propagation/PropagationHooks.h) each of them
+// raises EPropagationMissing, so that a calculation without them fails and says so instead of
+// finding no sound.
 struct TPropagationServices {
-  TAirReduceHook AirReduce = PropagationAirReduce;
-  TLossToTargetHook GetLossToTarget = PropagationLossToTarget;
-  TLineSplitHook SplitLineFromNearestPoint = PropagationLineSplit;
-  TAreaSplitHook SplitAreaToPoints = PropagationAreaSplit;
+  TAirReduceHook AirReduce;
+  TLossToTargetHook GetLossToTarget;
+  TLineSplitHook SplitLineFromNearestPoint;
+  TAreaSplitHook SplitAreaToPoints;
+
+  TPropagationServices();
 };
+
+// Raised by an operation of the propagation that was never installed.
+class EPropagationMissing : public std::logic_error {
+ public:
+  EPropagationMissing();
+};
+
+// The record every commander made from now on starts with (TSoundCommander::Propagation): the
+// propagation's operations once installed, else the ones that raise. Set on the UI thread before
+// any calculation, read when a commander is made.
+const TPropagationServices& InstalledPropagationServices();
+void SetInstalledPropagationServices(const TPropagationServices& services);

@@ -216,7 +216,7 @@ class TSoundCommander : public TWorldBasis {
   TSoundPowerHook SoundPower = EmissionSoundPower;
   // The operations of the outdoor propagation the model asks for: the levels of a source at a
   // point, the splitting of a line for the world's sector splitting (PropagationServices.h).
-  TPropagationServices Propagation;
+  TPropagationServices Propagation = InstalledPropagationServices();
   // The operations of the room acoustics the model asks for (RoomServicesHook.h).
   TRoomServices RoomServices;
   // Registers the data source SourceID with its place SubSourceID in SourcesList and points the

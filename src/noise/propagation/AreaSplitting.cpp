@@ -17,7 +17,7 @@
 #include "core/Predicates.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
-#include "noise/model/PropagationServices.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolygonBody.h"

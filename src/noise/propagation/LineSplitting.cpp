@@ -9,7 +9,7 @@
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
 #include "noise/model/InitialSoundVals.h"
-#include "noise/model/PropagationServices.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/PolyLineBody.h"
 

@@ -11,7 +11,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/PropagationServices.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"

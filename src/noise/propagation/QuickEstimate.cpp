@@ -8,7 +8,7 @@
 
 #include "core/VectorMath.h"
 #include "noise/model/CalcContext.h"
-#include "noise/model/PropagationServices.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"

@@ -25,6 +25,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/FactorFieldServices.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
 #include "world/fields/FieldNodeLoop.h"
@@ -292,9 +293,9 @@ TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool Reca
     case kFieldNoiseInRoom:
       return CalcDeloneSounds(world, dl, RecalcAll);
     case kFieldAirDispersion:
-      return world.CalcDeloneOND(dl, RecalcAll);
+      return InstalledFactorFieldServices().CalcDeloneOND(world, dl, RecalcAll);
     case kFieldEmi:
-      return world.CalcDeloneEmi(dl, RecalcAll);
+      return InstalledFactorFieldServices().CalcDeloneEmi(world, dl, RecalcAll);
     default:
       return {.Field = dl};
   }
@@ -306,9 +307,9 @@ TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl) {
     case kFieldNoiseInRoom:
       return RecalcDeloneSounds(world, dl);
     case kFieldAirDispersion:
-      return world.RecalcDeloneOND(dl);
+      return InstalledFactorFieldServices().RecalcDeloneOND(world, dl);
     case kFieldEmi:
-      return world.RecalcDeloneEmi(dl);
+      return InstalledFactorFieldServices().RecalcDeloneEmi(world, dl);
     default:
       return {.Field = dl};
   }

@@ -43,7 +43,8 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll);
 // offered for saving to its own file.
 TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl);
 // The first calculation of a field as the kind says (kFieldNoise ... kFieldNoiseInRoom, a field's
-// DataFieldType or the kind of the tool that refines it); nothing for another kind.
+// DataFieldType or the kind of the tool that refines it); nothing for another kind. The
+// air-dispersion and EMI runs are the factors' (world/FactorFieldServices.h).
 TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll);
 // The recalculation of a field by its own kind; nothing for another kind.
 TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl);

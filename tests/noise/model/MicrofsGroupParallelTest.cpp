@@ -17,7 +17,7 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
-#include "noise/model/PropagationServices.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/HeadlessUserInteraction.h"

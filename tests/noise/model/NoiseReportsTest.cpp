@@ -681,7 +681,7 @@ TEST_F(ImpactReport, ThePointsStoredResultsStayAsTheyAre) {
 }
 
 TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
-  Commander().Propagation = TPropagationServices{};
+  Commander().Propagation = InstalledPropagationServices();
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(50, 0, 1.5));
   source_->CalcAllMicrofsToExcel();
   TCalcContext context;

@@ -1,0 +1,12 @@
+// Linked into the benchmarks that take Google Benchmark's own main: the calculations' operations
+// are installed before the first benchmark, as the program installs them at its start.
+#include "support/CalculationServices.h"
+
+namespace {
+
+const bool kInstalled = [] {
+  InstallCalculationServices();
+  return true;
+}();
+
+}  // namespace

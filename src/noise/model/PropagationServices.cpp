@@ -1,0 +1,24 @@
+#include "noise/model/PropagationServices.h"
+
+namespace {
+
+TPropagationServices& Installed() {
+  static TPropagationServices services;
+  return services;
+}
+
+}  // namespace
+
+EPropagationMissing::EPropagationMissing()
+    : std::logic_error("Расчёт распространения шума на местности не подключён: уровни источников не рассчитаны") {}
+
+TPropagationServices::TPropagationServices()
+    : AirReduce([](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals { throw EPropagationMissing(); }),
+      GetLossToTarget([](const TSoundObj&, const TXYZ&, TCalcContext&) { throw EPropagationMissing(); }),
+      SplitLineFromNearestPoint(
+          [](const TAXYZ&, const TXYZ&, double) -> TLinePointsArray { throw EPropagationMissing(); }),
+      SplitAreaToPoints([](const TAXYZ&, const TXYZ&, double) -> TSurfacePointsArray { throw EPropagationMissing(); }) {}
+
+const TPropagationServices& InstalledPropagationServices() { return Installed(); }
+
+void SetInstalledPropagationServices(const TPropagationServices& services) { Installed() = services; }

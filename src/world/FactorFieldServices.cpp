@@ -1,0 +1,25 @@
+#include "world/FactorFieldServices.h"
+
+#include "world/fields/FieldCalc.h"
+
+namespace {
+
+TFactorFieldServices& Installed() {
+  static TFactorFieldServices services;
+  return services;
+}
+
+}  // namespace
+
+EFactorFieldMissing::EFactorFieldMissing()
+    : std::logic_error("Расчёт полей загрязнения воздуха и электромагнитного излучения не подключён: поле не рассчитано") {}
+
+TFactorFieldServices::TFactorFieldServices()
+    : CalcDeloneOND([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
+      CalcDeloneEmi([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
+      RecalcDeloneOND([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
+      RecalcDeloneEmi([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }) {}
+
+const TFactorFieldServices& InstalledFactorFieldServices() { return Installed(); }
+
+void SetInstalledFactorFieldServices(const TFactorFieldServices& services) { Installed() = services; }

@@ -1,0 +1,17 @@
+// Linked into the test programs that take GoogleTest's own main: the calculations' operations are
+// installed before the first test, as the program installs them at its start.
+#include <gtest/gtest.h>
+
+#include "support/CalculationServices.h"
+
+namespace {
+
+class TCalculationServicesEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { InstallCalculationServices(); }
+};
+
+const ::testing::Environment* const kCalculationServices =
+    ::testing::AddGlobalTestEnvironment(new TCalculationServicesEnvironment);
+
+}  // namespace
