@@ -1,8 +1,9 @@
-// Buildings from the closed polylines of one layer of a drawing (the drawing's side of the
-// world's DXF makers).
+// Buildings from the closed polylines of one layer of a drawing.
 
 #include <exception>
 #include <string>
+
+#include "exchange/DXFLayerBuildings.h"
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFObject.h"
@@ -36,18 +37,18 @@ std::string BuildingName(int LayerIDX, int EntityIDX) {
   return "DXFLayer" + std::to_string(LayerIDX) + "_#" + std::to_string(EntityIDX);
 }
 
-}  // namespace
-
 // The ground height under the point: where the vertical line from above the world meets the
 // relief; 0 without a crossing.
-double TWorld::GroundHeightAt(const TXYZ& p) const {
+double GroundHeightAt(const TWorld& world, const TXYZ& p) {
   TXYZ hit = p;
-  const TXYZ top = MakeXYZ(p.x, p.y, BoundBox[1].z + BoundDelta);
-  const TXYZ bottom = MakeXYZ(p.x, p.y, BoundBox[0].z + kGroundProbeBottom);
-  return CheckReliefOnLine(top, bottom, hit) ? hit.z : 0;
+  const TXYZ top = MakeXYZ(p.x, p.y, world.BoundBox[1].z + world.BoundDelta);
+  const TXYZ bottom = MakeXYZ(p.x, p.y, world.BoundBox[0].z + kGroundProbeBottom);
+  return world.CheckReliefOnLine(top, bottom, hit) ? hit.z : 0;
 }
 
-void TWorld::AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX) {
+}  // namespace
+
+void AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX) {
   const TLayer* layer = DXFObj != nullptr ? DXFObj->Layer(LayerIDX) : nullptr;
   if (layer == nullptr) return;
   std::string answer = "10";
@@ -62,22 +63,22 @@ void TWorld::AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX) {
   platform::IProgress& progress = platform::UI().Progress();
   try {
     TBodiesGroup* group = nullptr;
-    if (!BodiesGroups.empty()) {
-      group = BodiesGroups.front()->MakeNewSubGroup("Импорт из DXF, слой: " + layer->LayerName);
-      if (group == nullptr) group = BodiesGroups.front();
+    if (!world.BodiesGroups.empty()) {
+      group = world.BodiesGroups.front()->MakeNewSubGroup("Импорт из DXF, слой: " + layer->LayerName);
+      if (group == nullptr) group = world.BodiesGroups.front();
     }
     progress.Init("Импорт из слоя \"" + layer->LayerName + "\"", 0, static_cast<int>(layer->Splines.size()) - 1);
     progress.Show();
     // The loop only places houses: the relief frame's corners are found once, not once per house.
-    const TReliefFrameScope frame(Relief);
+    const TReliefFrameScope frame(world.Relief);
     for (std::size_t i = 0; i < layer->Splines.size(); ++i) {
       const TAXYZ& points = layer->Splines[i].XY;
-      if (PolygonInBox2D(points, BoundBox, false)) {
+      if (PolygonInBox2D(points, world.BoundBox, false)) {
         TAXYZ outline = RemoveSelfIntersections(points);
         if (outline.size() >= 3) {
           outline = CounterClockwise(outline);
-          const double ground = GroundHeightAt(outline.front());
-          TBody* body = AddSimpleHouse(ground, height, 90, outline, BuildingName(LayerIDX, static_cast<int>(i)));
+          const double ground = GroundHeightAt(world, outline.front());
+          TBody* body = world.AddSimpleHouse(ground, height, 90, outline, BuildingName(LayerIDX, static_cast<int>(i)));
           if (group != nullptr && body != nullptr) group->AddBodyToGroup(body, false);
         }
       }
@@ -89,14 +90,14 @@ void TWorld::AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX) {
       }
     }
     progress.Close();
-    ReBuildMirrors();
+    world.ReBuildMirrors();
   } catch (...) {
     progress.Close();
     platform::ShowMessage(kFailed);
   }
 }
 
-void TWorld::AddSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX) {
+void AddSingleDXFLayerPolygon(TWorld& world, TDXFObject* DXFObj, int LayerIDX, int EntityIDX) {
   const TSpline* polyline = LayerPolyline(DXFObj, LayerIDX, EntityIDX);
   if (polyline == nullptr) return;
   try {
@@ -112,15 +113,15 @@ void TWorld::AddSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int Enti
       platform::ShowMessage("Надо ввести число!");
       return;
     }
-    TBody* body = AddSimpleHouse(0, height, 90, outline, BuildingName(LayerIDX, EntityIDX));
+    TBody* body = world.AddSimpleHouse(0, height, 90, outline, BuildingName(LayerIDX, EntityIDX));
     if (body == nullptr) return;
-    AddBodyToScenes(body);
+    world.AddBodyToScenes(body);
   } catch (...) {
     platform::ShowMessage(kFailed);
   }
 }
 
-TAXYZ TWorld::GetSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX, bool isPolyline) const {
+TAXYZ GetSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX, bool isPolyline) {
   const TSpline* polyline = LayerPolyline(DXFObj, LayerIDX, EntityIDX);
   if (polyline == nullptr) return {};
   if (isPolyline) return polyline->XY;

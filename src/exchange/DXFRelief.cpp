@@ -1,5 +1,6 @@
-// The relief surface from the 3D faces of one layer of a drawing (the drawing's side of
-// TBody::AddDxfTIN).
+// The relief surface from the 3D faces of one layer of a drawing.
+
+#include "exchange/DXFRelief.h"
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFObject.h"
@@ -49,10 +50,10 @@ class TDrawingFacesSource : public TReliefSurfaceSource {
 
 }  // namespace
 
-void TBody::AddDxfTIN(TDXFObject* DXFObject, int LayerIDX) {
-  if (BodyTip != kBodyRelief || DXFObject == nullptr) return;
+void AddDxfTIN(TBody& relief, TDXFObject* DXFObject, int LayerIDX) {
+  if (relief.BodyTip != kBodyRelief || DXFObject == nullptr) return;
   const TLayer* layer = DXFObject->Layer(LayerIDX);
   if (layer == nullptr || layer->Faces3D.empty()) return;
   TDrawingFacesSource source(*DXFObject, *layer);
-  ImportReliefSurface(source);
+  relief.ImportReliefSurface(source);
 }

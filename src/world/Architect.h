@@ -309,7 +309,7 @@ class TWorld {
   // 0) over an underside DownWidth wide at height 0.
   TBody* AddRoad(const TAXYZ& RoadPoints, double UpWidth, double DownWidth, const std::string& Name);
 
-  // ---- Building and relief makers (ArchitectBuildingMakers.cpp, exchange/DXFLayerBuildings.cpp) ----
+  // ---- Building and relief makers (ArchitectBuildingMakers.cpp) ----
   // A prism building over the plan outline standing at H, UpH high, its facade walls sloped at
   // Uklon degrees (90 vertical): a facade wall per outline segment, a base and a roof wall, no
   // storey. Null for fewer than three distinct points or a roof that cannot be made; a failure
@@ -326,12 +326,6 @@ class TWorld {
   TBody* AddRelief(const TXYZ& MinBound, const TXYZ& MaxBound, const std::vector<TAXYZ>& ReliefPols);
   // Cuts the lower outline of every other body into the relief.
   void AddBodyesToRelief();
-  // Buildings from the polylines of a drawing's layer, of a height asked for, in a group of the
-  // layer; one building from one polyline; the points of one polyline (untangled, thinned and
-  // counter-clockwise unless isPolyline).
-  void AddDXFLayerPolygons(TDXFObject* DXFObj, int LayerIDX);
-  void AddSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX);
-  TAXYZ GetSingleDXFLayerPolygon(TDXFObject* DXFObj, int LayerIDX, int EntityIDX, bool isPolyline) const;
   // Marks in red (world vertices) where edges of ChildBody pierce faces of MainBody, and in blue
   // the edge ends in front of the faces.
   void SplitBodyes(TBody* MainBody, TBody* ChildBody);
@@ -633,11 +627,10 @@ class TWorld {
   TMeshLists LooseMeshLists();
   // Deletes the body through the purge without touching the selection (reliefs too).
   void RemoveBody(TBody* Body);
-  // Helpers of the makers (ArchitectMakers.cpp, exchange/DXFLayerBuildings.cpp).
+  // Helpers of the makers (ArchitectMakers.cpp).
   TBody* BodyUnderPoint(const TXYZ& p) const;
   TPolygonBody* RegisterPolygonBody(std::unique_ptr<TPolygonBody> object);
   bool SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, const TRoom* room) const;
-  double GroundHeightAt(const TXYZ& p) const;
   void SetDefaultProps();
   void CloseViews();
   std::vector<std::unique_ptr<TBodiesGroup>> rootBodiesGroups_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/CommonFunctions.h"
+#include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
@@ -54,7 +55,7 @@ struct DrawingWorld {
 TEST(DXFLayerBuildings, BuildingsOfTheLayerInItsGroupAtTheGroundsHeight) {
   DrawingWorld w;
   w.ui->QueueInput("12,5");
-  w.world.AddDXFLayerPolygons(&w.drawing, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1);
   EXPECT_TRUE(w.ui->Messages().empty());
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U) << "the outline outside the world is skipped";
@@ -78,7 +79,7 @@ TEST(DXFLayerBuildings, TheThirdPolylineIsNamedByItsPosition) {
   DrawingWorld w;
   w.drawing.Layers[1].Splines.erase(w.drawing.Layers[1].Splines.begin() + 2);
   w.ui->QueueInput("10");
-  w.world.AddDXFLayerPolygons(&w.drawing, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1);
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U);
   EXPECT_EQ(buildings[2]->Name, "DXFLayer1_#2");
@@ -87,7 +88,7 @@ TEST(DXFLayerBuildings, TheThirdPolylineIsNamedByItsPosition) {
 TEST(DXFLayerBuildings, AHeightThatIsNoNumberIsRefused) {
   DrawingWorld w;
   w.ui->QueueInput("abc");
-  w.world.AddDXFLayerPolygons(&w.drawing, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1);
   EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Необходимо ввести вещественное число! Повторите операцию."});
   EXPECT_TRUE(w.Buildings().empty());
 }
@@ -95,7 +96,7 @@ TEST(DXFLayerBuildings, AHeightThatIsNoNumberIsRefused) {
 TEST(DXFLayerBuildings, ACancelledBoxTakesTheOfferedHeight) {
   DrawingWorld w;
   w.ui->QueueInput(std::nullopt);
-  w.world.AddDXFLayerPolygons(&w.drawing, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1);
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U);
   EXPECT_DOUBLE_EQ(buildings[0]->BodyHeight, 10);
@@ -105,7 +106,7 @@ TEST(DXFLayerBuildings, TheStopButtonEndsTheImport) {
   DrawingWorld w;
   w.ui->QueueInput("10");
   w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  w.world.AddDXFLayerPolygons(&w.drawing, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1);
   EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Операция прервана пользователем!"});
   EXPECT_EQ(w.Buildings().size(), 1U);
   EXPECT_FALSE(w.ui->ScriptedProgressRun().Shown());
@@ -113,8 +114,8 @@ TEST(DXFLayerBuildings, TheStopButtonEndsTheImport) {
 
 TEST(DXFLayerBuildings, NothingWithoutADrawingOrLayer) {
   DrawingWorld w;
-  w.world.AddDXFLayerPolygons(nullptr, 1);
-  w.world.AddDXFLayerPolygons(&w.drawing, 5);
+  AddDXFLayerPolygons(w.world, nullptr, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 5);
   EXPECT_TRUE(w.ui->Shown().empty());
   EXPECT_TRUE(w.Buildings().empty());
 }
@@ -122,18 +123,18 @@ TEST(DXFLayerBuildings, NothingWithoutADrawingOrLayer) {
 TEST(DXFLayerBuildings, OnePolylineBecomesOneBuilding) {
   DrawingWorld w;
   w.ui->QueueInput("7");
-  w.world.AddSingleDXFLayerPolygon(&w.drawing, 1, 1);
+  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 1);
   auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 1U);
   EXPECT_EQ(buildings[0]->Name, "DXFLayer1_#1");
   EXPECT_DOUBLE_EQ(buildings[0]->BoundBox[0].z, 0);
   EXPECT_DOUBLE_EQ(buildings[0]->BodyHeight, 7);
   w.ui->QueueInput("семь");
-  w.world.AddSingleDXFLayerPolygon(&w.drawing, 1, 0);
+  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);
   EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Надо ввести число!"});
   w.ui->QueueInput(std::nullopt);
-  w.world.AddSingleDXFLayerPolygon(&w.drawing, 1, 0);
-  w.world.AddSingleDXFLayerPolygon(&w.drawing, 1, 9);
+  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);
+  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 9);
   EXPECT_EQ(w.Buildings().size(), 1U);
 }
 
@@ -144,12 +145,12 @@ TEST(DXFLayerBuildings, ThePointsOfOnePolyline) {
           MakeXYZ(0, 0, 0)};
   w.drawing.Layers[1].Splines.push_back(s);
   const int last = static_cast<int>(w.drawing.Layers[1].Splines.size()) - 1;
-  EXPECT_EQ(w.world.GetSingleDXFLayerPolygon(&w.drawing, 1, last, true), s.XY);
-  const TAXYZ picked = w.world.GetSingleDXFLayerPolygon(&w.drawing, 1, last, false);
+  EXPECT_EQ(GetSingleDXFLayerPolygon(&w.drawing, 1, last, true), s.XY);
+  const TAXYZ picked = GetSingleDXFLayerPolygon(&w.drawing, 1, last, false);
   EXPECT_TRUE(IsPolygonCCW2D(picked));
   EXPECT_EQ(std::count_if(picked.begin(), picked.end(), [](const TXYZ& p) { return p.x == 0.05; }), 0);
-  EXPECT_TRUE(w.world.GetSingleDXFLayerPolygon(nullptr, 1, 0, true).empty());
-  EXPECT_TRUE(w.world.GetSingleDXFLayerPolygon(&w.drawing, 1, 99, true).empty());
+  EXPECT_TRUE(GetSingleDXFLayerPolygon(nullptr, 1, 0, true).empty());
+  EXPECT_TRUE(GetSingleDXFLayerPolygon(&w.drawing, 1, 99, true).empty());
 }
 
 }  // namespace

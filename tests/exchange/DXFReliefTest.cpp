@@ -5,6 +5,7 @@
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFObject.h"
+#include "exchange/DXFRelief.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodyFixtures.h"
@@ -43,7 +44,7 @@ struct DrawingWorld {
 
 TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
   DrawingWorld w;
-  w.relief->AddDxfTIN(&w.drawing, 1);
+  AddDxfTIN(*w.relief, &w.drawing, 1);
   EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(w.relief->FindVertex(MakeXYZ(85, 85, 21)), nullptr) << "the lone triangle is not part of the relief";
   EXPECT_NE(w.relief->FindVertex(MakeXYZ(30, 30, 20)), nullptr) << "the patch's border is levelled to the frame";
@@ -56,12 +57,12 @@ TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
 
 TEST(DXFRelief, NothingHappensWithoutADrawingAFaceOrARelief) {
   DrawingWorld w;
-  w.relief->AddDxfTIN(nullptr, 1);
-  w.relief->AddDxfTIN(&w.drawing, 0);  // a layer without faces
-  w.relief->AddDxfTIN(&w.drawing, 7);  // no such layer
+  AddDxfTIN(*w.relief, nullptr, 1);
+  AddDxfTIN(*w.relief, &w.drawing, 0);  // a layer without faces
+  AddDxfTIN(*w.relief, &w.drawing, 7);  // no such layer
   EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());
   auto building = bodytest::MakeBuilding(0, 0, 10, 10, 0, 5);
-  building->AddDxfTIN(&w.drawing, 1);
+  AddDxfTIN(*building, &w.drawing, 1);
   EXPECT_TRUE(building->BodyGeometryHistory.empty());
 }
 
@@ -71,7 +72,7 @@ TEST(DXFRelief, ACancelPutsBackTheReliefTheWorldAndTheDrawingsShift) {
   const std::string before = w.relief->MakeBodyGeometry().GenVertsString();
   const auto box = w.world.BoundBox;
   w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  w.relief->AddDxfTIN(&w.drawing, 1);
+  AddDxfTIN(*w.relief, &w.drawing, 1);
   EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Операция прервана пользователем!"});
   EXPECT_EQ(w.relief->MakeBodyGeometry().GenVertsString(), before);
   EXPECT_EQ(w.world.BoundBox, box);

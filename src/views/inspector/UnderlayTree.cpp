@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
+#include "exchange/DXFRelief.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/ProxyProperties.h"
@@ -181,7 +183,7 @@ void TUnderlayTree::DeleteDrawing() {
 void TUnderlayTree::LayerToBuildings() {
   if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr) return;
   const std::size_t bodies = world_->WBodyes.size();
-  world_->AddDXFLayerPolygons(CurDXF, CurDXFLayerIDX);
+  AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX);
   if (world_->WBodyes.size() != bodies) Changed();
   RefreshDXFButtons();
   if (FillGuide) FillGuide();
@@ -189,7 +191,7 @@ void TUnderlayTree::LayerToBuildings() {
 
 void TUnderlayTree::LayerToRelief() {
   if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr || world_->Relief == nullptr) return;
-  world_->Relief->AddDxfTIN(CurDXF, CurDXFLayerIDX);
+  AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX);
   Changed();
   RefreshDXFButtons();
   if (FillGuide) FillGuide();

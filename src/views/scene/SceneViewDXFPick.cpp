@@ -6,6 +6,7 @@
 #include <exception>
 #include <string_view>
 
+#include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/DXFObjectTipDlg.h"
@@ -110,7 +111,7 @@ bool TSceneEditTools::DXFPickUp(TSceneViewForm& f) {
     if (family < 0 || family >= static_cast<int>(std::size(kFamilyTools))) return false;
     TWorld& w = *f.CurWorld;
     const bool polyline = family == 1 || family == 2;
-    TAXYZ points = w.GetSingleDXFLayerPolygon(layer.Drawing, layer.Index, entity, polyline);
+    TAXYZ points = GetSingleDXFLayerPolygon(layer.Drawing, layer.Index, entity, polyline);
     LayOnRelief(w, points);
     f.WndTempPoints = std::move(points);
     f.ActiveOperation = kFamilyTools[family];

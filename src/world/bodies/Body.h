@@ -48,7 +48,6 @@ class TSoundObj;
 class TMicrofObj;
 class TBodiesGroup;
 class TMeshVertexIndex;
-class TDXFObject;
 class TReliefSurfaceSource;
 struct TBodyGeometry;
 struct TGeometryWall;
@@ -294,10 +293,6 @@ class TBody : public TWorldBasis {
   void AddTIN(const std::string& fName, bool isCCW, double scaleFactor);
   // The common frame of the imports: true when the new surface took the old one's place.
   bool ImportReliefSurface(TReliefSurfaceSource& source);
-  // The same with the 3D faces of one layer of a drawing (defined with the drawing, in
-  // exchange/DXFRelief.cpp); its CubeShift takes the shift of the zero point. A failure restores
-  // the relief and the world and reaches the caller.
-  void AddDxfTIN(TDXFObject* DXFObject, int LayerIDX);
   // Cuts the ring (world coordinates) into the surface and retriangulates between it and the
   // untouched surface; with NeedHole the ring's inside stays open. Pushes a snapshot even when
   // the body is no relief; true when the surface changed.
