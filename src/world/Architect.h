@@ -19,10 +19,9 @@
 // ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
 // (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
 // ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
-// ArchitectSectors.cpp (line-source sectors), ArchitectShowTrace.cpp (showing the path and the
-// equivalent points between the selected sources and point), ArchitectUnderlays.cpp (coordinate
-// grids and rasters) and ArchitectInsolation.cpp (the sun-path diagram and the recasts of the
-// insolation diagrams when windows, rooms and bodies move).
+// ArchitectSectors.cpp (line-source sectors), ArchitectUnderlays.cpp (coordinate grids and
+// rasters) and ArchitectInsolation.cpp (the sun-path diagram and the recasts of the insolation
+// diagrams when windows, rooms and bodies move).
 //
 // What works on the world from outside has units of its own: the selection
 // (world/selection/WorldSelection.h) and the calculated fields (world/fields/: building them,
@@ -531,17 +530,6 @@ class TWorld {
   // The sectors of every piece (shifted likewise), in piece order.
   TRoadSectors MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt, double DeltaShift) const;
 
-  // ---- Showing a sound path (ArchitectShowTrace.cpp) ----
-  // The show-trace command: the last selected point source traces and draws its path from its
-  // vertex to the last selected calculation point (TSoundObj::TraceToAndDraw), in their room
-  // when both stand in the same one, else outdoors. Nothing happens without both, or for a line
-  // or area source, which has no position of its own to trace from.
-  void MakeTraceWithSelected();
-  // The display lists of equivalent points and sectors for the last selected calculation point:
-  // both cleared, then for every selected source of the commander, in list order, an entry of
-  // RoadPointsForShow (the point's Coord followed by the source's equivalent points for it) and,
-  // for a line source, an entry of RoadSectorsForShow. Nothing without a selected point.
-  void MakePointsWithSelected();
 
   // ---- Bounds (ArchitectBounds.cpp) ----
   void CalcLimits();

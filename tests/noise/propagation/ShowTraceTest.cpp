@@ -10,6 +10,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PathTracingTestSupport.h"
+#include "noise/propagation/ShowTrace.h"
 #include "world/Architect.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -35,7 +36,7 @@ TEST(MakeTraceWithSelected, SourceAndPointInOneRoomTraceInThatRoom) {
   mic.ParentRoom = scene.hall;
   Select(scene.world, snd);
   Select(scene.world, mic);
-  scene.world.MakeTraceWithSelected();
+  MakeTraceWithSelected(scene.world);
   EXPECT_TRUE(SameTrace(snd.CalcState.Trace, scene.world.TraceRoomSoundRay(scene.hall, MakeXYZ(63, 5, 1.5),
                                                                            MakeXYZ(77, 5, 1.5), 1000, false)));
 }
@@ -49,7 +50,7 @@ TEST(MakeTraceWithSelected, SourceAndPointInDifferentPlacesTraceOutdoors) {
   snd.ParentRoom = scene.hall;  // the point stands outside, in no room
   Select(scene.world, mic);
   Select(scene.world, snd);
-  scene.world.MakeTraceWithSelected();
+  MakeTraceWithSelected(scene.world);
   const TTraceResult outdoors = scene.world.TraceSoundRay4(src, rec, 1000, false);
   ASSERT_TRUE(outdoors.HasTraces);
   ASSERT_FALSE(SameTrace(outdoors, scene.world.TraceRoomSoundRay(scene.hall, src, rec, 1000, false)));
@@ -65,7 +66,7 @@ TEST(MakeTraceWithSelected, TheLastSelectedSourceAndPoint) {
   TMicrofObj& point = scene.AddMicrof(MakeXYZ(30, 0, 2));
   first.CalcState.Trace.pBeg = kUntraced;
   for (TWorldBasis* obj : std::vector<TWorldBasis*>{&first, &farPoint, &last, &point}) Select(scene.world, *obj);
-  scene.world.MakeTraceWithSelected();
+  MakeTraceWithSelected(scene.world);
   EXPECT_EQ(first.CalcState.Trace.pBeg, kUntraced);
   EXPECT_EQ(last.CalcState.Trace.pBeg, MakeXYZ(-30, 1, 2));
   EXPECT_EQ(last.CalcState.Trace.pEnd, MakeXYZ(30, 0, 2));
@@ -99,7 +100,7 @@ TEST(MakeTraceWithSelected, NothingHappensWithoutAPointOrASourcePosition) {
     const double zeroRadius = snd.ZeroRadius;
     Select(scene.world, snd);
     if (c.point) Select(scene.world, scene.AddMicrof(MakeXYZ(30, 0, 2)));
-    scene.world.MakeTraceWithSelected();
+    MakeTraceWithSelected(scene.world);
     EXPECT_EQ(snd.CalcState.Trace.pBeg, kUntraced);
     EXPECT_EQ(snd.ZeroRadius, zeroRadius);
   }
@@ -118,7 +119,7 @@ TEST(MakePointsWithSelected, WithoutASelectedPointNothingChanges) {
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
   scene.world.RoadPointsForShow = {{MakeXYZ(1, 1, 1)}};
   Select(scene.world, snd);
-  scene.world.MakePointsWithSelected();
+  MakePointsWithSelected(scene.world);
   ASSERT_EQ(scene.world.RoadPointsForShow.size(), 1u);
   EXPECT_EQ(scene.world.RoadPointsForShow[0], TAXYZ{MakeXYZ(1, 1, 1)});
 }
@@ -134,7 +135,7 @@ TEST(MakePointsWithSelected, OneEntryPerSelectedSourceAndSectorsOfLines) {
   Select(scene.world, point);
   Select(scene.world, line);
   Select(scene.world, mic);
-  scene.world.MakePointsWithSelected();
+  MakePointsWithSelected(scene.world);
   const std::vector<TAXYZ>& points = scene.world.RoadPointsForShow;
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0], (TAXYZ{mic.Coord, MakeXYZ(-30, 0, 2)}));

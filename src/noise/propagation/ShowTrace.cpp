@@ -1,16 +1,18 @@
 // Showing the sound path between the selected noise source and the selected calculation point,
 // and the equivalent points and sectors of the selected sources for the selected point.
 
+#include "noise/propagation/ShowTrace.h"
+
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 
-void TWorld::MakeTraceWithSelected() {
+void MakeTraceWithSelected(TWorld& world) {
   TSoundObj* sound = nullptr;
   TMicrofObj* microf = nullptr;
-  for (TWorldBasis* obj : Selection) {
+  for (TWorldBasis* obj : world.Selection) {
     if (auto* s = dynamic_cast<TSoundObj*>(obj)) sound = s;
     if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
   }
@@ -22,16 +24,16 @@ void TWorld::MakeTraceWithSelected() {
   sound->TraceToAndDraw(vertex->pnt, microf->Coord, room);
 }
 
-void TWorld::MakePointsWithSelected() {
+void MakePointsWithSelected(TWorld& world) {
   const TMicrofObj* microf = nullptr;
-  for (TWorldBasis* obj : Selection)
+  for (TWorldBasis* obj : world.Selection)
     if (auto* m = dynamic_cast<TMicrofObj*>(obj)) microf = m;
   if (microf == nullptr) return;
-  RoadPointsForShow.clear();
-  RoadSectorsForShow.clear();
-  for (const auto& sound : SoundCommander->Sounds) {
+  world.RoadPointsForShow.clear();
+  world.RoadSectorsForShow.clear();
+  for (const auto& sound : world.SoundCommander->Sounds) {
     if (!sound->Selected) continue;
-    sound->MakePointsArrayForMicCoord(microf->Coord, RoadPointsForShow.emplace_back());
-    if (sound->GeomTip == kSoundLine) sound->MakeRoadSectorsForMicCoord(microf->Coord, RoadSectorsForShow.emplace_back());
+    sound->MakePointsArrayForMicCoord(microf->Coord, world.RoadPointsForShow.emplace_back());
+    if (sound->GeomTip == kSoundLine) sound->MakeRoadSectorsForMicCoord(microf->Coord, world.RoadSectorsForShow.emplace_back());
   }
 }

@@ -1,0 +1,16 @@
+#pragma once
+// Showing the sound path between the selected noise source and the selected calculation point of
+// a world, and the equivalent points and sectors of the selected sources for the selected point.
+
+class TWorld;
+
+// The show-trace command: the last selected point source traces and draws its path from its
+// vertex to the last selected calculation point (TSoundObj::TraceToAndDraw), in their room when
+// both stand in the same one, else outdoors. Nothing happens without both, or for a line or area
+// source, which has no position of its own to trace from.
+void MakeTraceWithSelected(TWorld& world);
+// The world's display lists of equivalent points and sectors for the last selected calculation
+// point: both cleared, then for every selected source of the commander, in list order, an entry
+// of RoadPointsForShow (the point's Coord followed by the source's equivalent points for it) and,
+// for a line source, an entry of RoadSectorsForShow. Nothing without a selected point.
+void MakePointsWithSelected(TWorld& world);
