@@ -15,6 +15,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "daylight/RoomDaylight.h"
 #include "world/bodies/Wall.h"
 #include "world/fields/FieldCalc.h"
 
@@ -116,7 +117,7 @@ void TMainCommands::CreateMicrofsFromGrid(const TCommandSender&) {
 
 void TMainCommands::GetRoomRays(const TCommandSender&) {
   // The daylight factor at the floor, with the report question.
-  if (auto* room = dynamic_cast<TRoom*>(World()->LastSelected)) room->GetRays(0, true);
+  if (auto* room = dynamic_cast<TRoom*>(World()->LastSelected)) GetRays(*room, 0, true);
 }
 
 void TMainCommands::SoundsReportToExcel(const TCommandSender&) {

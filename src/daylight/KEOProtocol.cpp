@@ -646,8 +646,8 @@ void WriteSummarySheet(Worksheet& sheet, const TRoom& room, double norm) {
 
 }  // namespace
 
-void TRoom::SendKeoToExcel3() {
-  if (HorizCuts.empty()) {
+void SendKeoToExcel3(TRoom& room) {
+  if (room.HorizCuts.empty()) {
     platform::ShowMessage(kKeoNotCalculated);
     return;
   }
@@ -661,12 +661,12 @@ void TRoom::SendKeoToExcel3() {
     platform::ScopedBusyCursor busy;
     try {
       double norm = 0;
-      const bool oneWindow = HorizCuts.size() == 1;
-      for (std::size_t i = 0; i < HorizCuts.size(); ++i) {
+      const bool oneWindow = room.HorizCuts.size() == 1;
+      for (std::size_t i = 0; i < room.HorizCuts.size(); ++i) {
         report.ForceNewSheet();
         if (report.CurSheet == nullptr) throw std::runtime_error("no sheet was added");
         report.CurSheet->SetName("Окно №" + std::to_string(i + 1));
-        TWindowSheet sheet(*report.CurSheet, *this, HorizCuts[i], static_cast<int>(i + 1));
+        TWindowSheet sheet(*report.CurSheet, room, room.HorizCuts[i], static_cast<int>(i + 1));
         sheet.Write(oneWindow);
         norm = sheet.Norm();
       }
@@ -674,7 +674,7 @@ void TRoom::SendKeoToExcel3() {
         report.ForceNewSheet();
         if (report.CurSheet == nullptr) throw std::runtime_error("no sheet was added");
         report.CurSheet->SetName("Сумма");
-        WriteSummarySheet(*report.CurSheet, *this, norm);
+        WriteSummarySheet(*report.CurSheet, room, norm);
       }
     } catch (const std::exception&) {
       failed = true;  // what was written is shown for diagnosis
@@ -684,6 +684,6 @@ void TRoom::SendKeoToExcel3() {
   report.ShowExcel();
 }
 
-void TRoom::SendKeoToExcel() {
-  SendKeoToExcel3();
+void SendKeoToExcel(TRoom& room) {
+  SendKeoToExcel3(room);
 }

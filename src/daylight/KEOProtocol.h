@@ -1,5 +1,5 @@
 #pragma once
-// The daylight protocol of a room (TRoom::SendKeoToExcel3, in KEOProtocol.cpp): a workbook with
+// The daylight protocol of a room (SendKeoToExcel3): a workbook with
 // one sheet per window laid out as the step-by-step calculation of SP 52.13330 appendix Б, and a
 // sheet "Сумма" for a room with more than one window, saved and opened in the desktop's
 // spreadsheet program. The protocol only reads what the room calculation left in the room.
@@ -12,3 +12,11 @@ inline constexpr const char* kKeoReportQuestion = "Направить резул
 inline constexpr const char* kKeoReportWriteError =
     "Ошибка при выводе отчёта в MS Excel!\n\rОтчёт будет показан только в диагностических целях.\n\r"
     " Сохраните его и обратитесь в службу поддержки программы.";
+
+class TRoom;
+
+// Writes the daylight protocol of the calculated room into a new workbook (a sheet per window
+// and, for more than one window, the sheet "Сумма") and opens it in the spreadsheet program.
+void SendKeoToExcel3(TRoom& room);
+// The protocol as the room calculation offers it.
+void SendKeoToExcel(TRoom& room);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "daylight/RoomDaylight.h"
+
 #include "core/Angles.h"
 #include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
@@ -22,6 +24,7 @@
 #include "daylight/KEOLib.h"
 #include "daylight/KEOMethodTables.h"
 #include "daylight/KEOProtocol.h"
+#include "daylight/RoomLoggia.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -223,7 +226,7 @@ class TWindowCalc {
     if (loggia == nullptr || loggia == &c_.room) return true;
     bool canResolve = false;
     TGap* target = nullptr;
-    const bool inFront = loggia->InViewSector(P(), s_.RightPnt, s_.LeftPnt, s_.UpPnt, s_.DownPnt, rays_.LeftContur,
+    const bool inFront = InViewSector(*loggia, P(), s_.RightPnt, s_.LeftPnt, s_.UpPnt, s_.DownPnt, rays_.LeftContur,
                                               rays_.RightContur, rays_.UpContur, rays_.DownContur, canResolve, target);
     rays_.Lodj = target;
     if (inFront && !canResolve) return false;
@@ -473,59 +476,50 @@ std::string LoggiaMessage(std::size_t window) {
 
 }  // namespace
 
-void TRoom::ClearDaylightResults() {
-  GlobalKEO = 0;
-  KEOCalculated = false;
-  KEORefusal.clear();
-  HorizCuts.clear();
-  HorizRays.clear();
-  VertRays.clear();
-}
-
-void TRoom::GetRays(double PointHeight, bool PromptForExcel) {
+void GetRays(TRoom& room, double PointHeight, bool PromptForExcel) {
   try {
-    Recalc();
-    Perimeter = GetPerimeter();
-    ClearDaylightResults();
-    TWorld* world = ParentWorld();
-    TBody* building = ParentBody();
+    room.Recalc();
+    room.Perimeter = room.GetPerimeter();
+    room.ClearDaylightResults();
+    TWorld* world = room.ParentWorld();
+    TBody* building = room.ParentBody();
     if (world == nullptr || building == nullptr) throw std::runtime_error("the room is outside a world");
     world->MaxDist = kMaxDistPerExtent * world->BoundDelta;
-    TRoomCalc calc{*this, *world, *building, MakeXYZ(CalcPoint.x, CalcPoint.y, Centroid.z + PointHeight),
+    TRoomCalc calc{room, *world, *building, MakeXYZ(room.CalcPoint.x, room.CalcPoint.y, room.Centroid.z + PointHeight),
                    world->MaxDist, PointHeight};
-    for (const auto& wall : RoomWalls) {
+    for (const auto& wall : room.RoomWalls) {
       for (const auto& gap : wall->Gaps) {
         if (gap->isDoor) continue;
-        HorizCuts.emplace_back();
-        TGapRays& rays = HorizCuts.back();
-        rays.Room = this;
+        room.HorizCuts.emplace_back();
+        TGapRays& rays = room.HorizCuts.back();
+        rays.Room = &room;
         rays.Gap = gap.get();
         rays.BodyIDX = -1;
         rays.SpaceIDX = -1;
         if (!TWindowCalc(calc, *gap, rays).Run()) {
-          const std::size_t window = HorizCuts.size();
-          ClearDaylightResults();
+          const std::size_t window = room.HorizCuts.size();
+          room.ClearDaylightResults();
           platform::ShowMessage(LoggiaMessage(window));
           return;
         }
-        if (!rays.Refused()) GlobalKEO += rays.KeoVal;
+        if (!rays.Refused()) room.GlobalKEO += rays.KeoVal;
       }
     }
   } catch (...) {
-    ClearDaylightResults();
+    room.ClearDaylightResults();
     platform::ShowMessage(kCalcError);
     return;
   }
-  if (std::any_of(HorizCuts.begin(), HorizCuts.end(), [](const TGapRays& rays) { return rays.Refused(); })) {
-    GlobalKEO = 0;
-    KEORefusal = RefusalMessage(*this);
-    platform::ShowMessage(KEORefusal);
+  if (std::any_of(room.HorizCuts.begin(), room.HorizCuts.end(), [](const TGapRays& rays) { return rays.Refused(); })) {
+    room.GlobalKEO = 0;
+    room.KEORefusal = RefusalMessage(room);
+    platform::ShowMessage(room.KEORefusal);
     return;
   }
-  KEOCalculated = true;
-  if (PromptForExcel && platform::AskYes(kKeoReportQuestion)) SendKeoToExcel();
+  room.KEOCalculated = true;
+  if (PromptForExcel && platform::AskYes(kKeoReportQuestion)) SendKeoToExcel(room);
 }
 
-void TRoom::DoKEOCalc() {
-  GetRays(CalcPointHeight, false);
+void DoKEOCalc(TRoom& room) {
+  GetRays(room, room.CalcPointHeight, false);
 }

@@ -1,6 +1,8 @@
 // The view of a window through the room in front of it (a loggia or glazed balcony modelled as a
 // room of the same building): through which window of that room the view leaves, and the outline
-// of that room that limits it on the right, the left, below and above (TRoom::InViewSector).
+// of that room that limits it on the right, the left, below and above.
+
+#include "daylight/RoomLoggia.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,16 +96,16 @@ TAXYZ Contour(const TCrossing& entry, const TExit& exit, bool rightBound) {
 
 }  // namespace
 
-bool TRoom::InViewSector(const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft, const TXYZ& pUp,
-                         const TXYZ& pDown, TAXYZ& LeftContur, TAXYZ& RightContur, TAXYZ& UpContur,
-                         TAXYZ& DownContur, bool& CanResolve, TGap*& TargetGap) const {
+bool InViewSector(const TRoom& loggia, const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft,
+                  const TXYZ& pUp, const TXYZ& pDown, TAXYZ& LeftContur, TAXYZ& RightContur, TAXYZ& UpContur,
+                  TAXYZ& DownContur, bool& CanResolve, TGap*& TargetGap) {
   (void)pUp;  // the upper and lower bounds take no part in the resolution
   (void)pDown;
   CanResolve = false;
   TargetGap = nullptr;
-  if (PointInRoom2D(pBeg, false)) return false;
-  const std::vector<TCrossing> right = Crossings(*this, pBeg, pRight);
-  const std::vector<TCrossing> left = Crossings(*this, pBeg, pLeft);
+  if (loggia.PointInRoom2D(pBeg, false)) return false;
+  const std::vector<TCrossing> right = Crossings(loggia, pBeg, pRight);
+  const std::vector<TCrossing> left = Crossings(loggia, pBeg, pLeft);
   if (right.size() != 2 || left.size() != 2) return true;
   if (right[0].Wall != left[0].Wall) return true;
   const TExit rightExit = FindExit(right[1], right[0].Wall, true);
@@ -128,7 +130,7 @@ bool TRoom::InViewSector(const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft
   };
   DownContur = {foot(entryWall), foot(exitWall)};
   UpContur = DownContur;
-  for (TXYZ& p : UpContur) p.z += RoomHeight;
+  for (TXYZ& p : UpContur) p.z += loggia.RoomHeight;
   const double sill = G.Points[0].z;
   const double top = G.Points[2].z;
   if (sill > DownContur[1].z) DownContur.push_back(AtLevel(DownContur[1], sill));

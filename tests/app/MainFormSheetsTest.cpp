@@ -6,6 +6,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include "daylight/RoomDaylight.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Room.h"
@@ -211,7 +212,7 @@ TEST_F(MainFormSheets, AWindowsDaylightSketchesOpenFromTheInsolationTab) {
   TGap* window = room->RoomWalls.front()->MakeGap(1.5, 1.5, 1.7, 0.9);
   window->Props.BlockSize = 0.15;
   window->Props.QuartaWidth = 0.05;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
   AddToSelection(world, window, false, true);
   // «Инсоляция и КЕО» → the window's sketches: its plan and its section.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
@@ -36,13 +37,13 @@ struct KeoProtocol : ::testing::Test, daylighttest::BoxRoomModel {
     KEO().CalcMethod = 1;
   }
   void Calculate(double height = 0) {
-    room->GetRays(height, false);
+    GetRays(*room, height, false);
     ASSERT_FALSE(room->HorizCuts.empty()) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   }
   // Writes the protocol and reads back what the desktop was given.
   SavedBook Protocol() {
     const std::size_t before = reports.Desktop().Opened().size();
-    room->SendKeoToExcel3();
+    SendKeoToExcel3(*room);
     EXPECT_EQ(reports.Desktop().Opened().size(), before + 1) << "one workbook opened";
     return SavedBook(reports.Desktop().Opened().back());
   }
@@ -310,7 +311,7 @@ TEST_F(KeoProtocol, TheLookUpsPrintTheirOwnConditions) {
 
 TEST_F(KeoProtocol, FailuresAreTold) {
   // Not calculated: only the message.
-  room->SendKeoToExcel3();
+  SendKeoToExcel3(*room);
   EXPECT_TRUE(reports.Desktop().Opened().empty());
   EXPECT_EQ(messages.Messages(), std::vector<std::string>{kKeoNotCalculated});
 
@@ -333,7 +334,7 @@ TEST_F(KeoProtocol, FailuresAreTold) {
   room->HorizCuts[1].Gap = room->HorizCuts[0].Gap;
   reports.MakeUnusable();
   const std::size_t opened = reports.Desktop().Opened().size();
-  room->SendKeoToExcel3();
+  SendKeoToExcel3(*room);
   EXPECT_EQ(reports.Desktop().Opened().size(), opened);
   EXPECT_EQ(messages.Messages().back(), kExcelConnectionError);
 }
@@ -341,10 +342,10 @@ TEST_F(KeoProtocol, FailuresAreTold) {
 TEST_F(KeoProtocol, TheCalculationOffersTheProtocol) {
   // Yes writes it, No does not.
   messages.ui->QueueAnswer(platform::Answer::Yes);
-  room->GetRays(0, true);
+  GetRays(*room, 0, true);
   EXPECT_EQ(reports.Desktop().Opened().size(), 1u);
   messages.ui->QueueAnswer(platform::Answer::No);
-  room->GetRays(0, true);
+  GetRays(*room, 0, true);
   EXPECT_EQ(reports.Desktop().Opened().size(), 1u);
   const auto questions = [&] {
     int n = 0;
@@ -355,20 +356,20 @@ TEST_F(KeoProtocol, TheCalculationOffersTheProtocol) {
   EXPECT_EQ(questions(), 2);
 
   // DoKEOCalc asks nothing.
-  room->DoKEOCalc();
+  DoKEOCalc(*room);
   EXPECT_EQ(questions(), 2);
 
   // A room without windows is still asked (and its answer writes only the message).
   window->isDoor = true;
   messages.ui->QueueAnswer(platform::Answer::Yes);
-  room->GetRays(0, true);
+  GetRays(*room, 0, true);
   EXPECT_EQ(questions(), 3);
   EXPECT_EQ(messages.Messages(), std::vector<std::string>{kKeoNotCalculated});
 
   // A calculation that was refused asks nothing: a facade whose Kzd0 the tables do not give.
   window->isDoor = false;
   AddHouseInFront();
-  room->GetRays(0, true);
+  GetRays(*room, 0, true);
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(questions(), 3);
   EXPECT_EQ(messages.Messages().size(), 2u);
@@ -509,7 +510,7 @@ TEST_F(KeoProtocol, ACountedLoggiaAddsItsGlazing) {
 // another window that is calculated is "не рассчитан" too.
 TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
   AddHouseInFront();
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_FALSE(room->KEOCalculated);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
   const TGapRays& rays = room->HorizCuts[0];
@@ -539,7 +540,7 @@ TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
 
   // A second window facing east, away from the house, is calculated; the room is not.
   WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0))->MakeGap(1, 1.5, 2.5, 0.8);
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_EQ(room->HorizCuts.size(), 2u);
   ASSERT_TRUE(room->HorizCuts[0].Refused());
   ASSERT_FALSE(room->HorizCuts[1].Refused());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/KEOViewRows.h"
 #include "world/Architect.h"
@@ -16,7 +17,7 @@ namespace {
 using Row = TKEOSectorsGrid::TRow;
 
 struct SectorsGrid : ::testing::Test, daylighttest::BoxRoomModel {
-  SectorsGrid() { room->DoKEOCalc(); }
+  SectorsGrid() { DoKEOCalc(*room); }
   TGapRaysSelection& Selection() { return building.world.RaysSelection; }
 
   // A window record of the box room with a dead facade, a live one with a sky part between two
@@ -96,7 +97,7 @@ TEST_F(SectorsGrid, TheBoxRoomGivesItsHeaderRoomWindowAndSkyRows) {
 
 TEST_F(SectorsGrid, ARoomWithoutWindowsShowsANoughtFactor) {
   wall->DeleteGap(window);
-  room->DoKEOCalc();
+  DoKEOCalc(*room);
   grid.Fill(*room);
   ASSERT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Cells[1][0], "КЕО помещения = 0%");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/KEOLib.h"
 #include "daylight/RayDrawing.h"
@@ -46,7 +47,7 @@ class RecordingPlotCanvas : public IRayPlotCanvas {
 
 struct RayDrawing : ::testing::Test, daylighttest::BoxRoomModel {
   RayDrawing() {
-    room->DoKEOCalc();
+    DoKEOCalc(*room);
     plot.Prepare(Rays(), 1000);
   }
   void Draw() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/RaySections.h"
 #include "world/bodies/Body.h"
@@ -37,7 +38,7 @@ struct RaySectionsRows : ::testing::Test, daylighttest::BoxRoomModel {
     near->Name = "Склад";
     TBody* far = bodytest::AddBuilding(building.world, -90, -90, 94, -60.5, 0, 4);
     building.world.ArrangeBodyBounds(far, true);
-    room->GetRays(0.8, false);
+    GetRays(*room, 0.8, false);
   }
   TBody* near = nullptr;
 };

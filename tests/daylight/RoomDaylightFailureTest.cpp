@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "platform/FailurePoints.h"
 #include "world/bodies/BodyFixtures.h"
@@ -16,12 +17,12 @@ struct BoxRoomFailure : ::testing::Test, daylighttest::BoxRoomModel {};
 TEST_F(BoxRoomFailure, AFacingBuildingWhoseFrontsFailLeavesTheRoomNotCalculated) {
   TBody* opposite = bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
   building.world.ArrangeBodyBounds(opposite, true);
-  room->GetRays(0.8, false);
+  GetRays(*room, 0.8, false);
   ASSERT_GT(room->GlobalKEO, 0);
   ASSERT_EQ(Rays().SecBodies.size(), 1U) << "the facing building is seen";
   {
     const platform::TArmedFailurePoint armed(platform::TFailurePoint::BodyFronts);
-    room->GetRays(0.8, false);
+    GetRays(*room, 0.8, false);
     EXPECT_GT(armed.Failures(), 0);
   }
   EXPECT_EQ(room->GlobalKEO, 0) << "not a factor without the facing building";

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
@@ -42,7 +43,7 @@ TEST_F(BoxRoom, WindowWorkedByHand) {
   for (int method : {0, 1}) {
     SCOPED_TRACE(method);
     KEO().CalcMethod = method;
-    room->GetRays(0, false);
+    GetRays(*room, 0, false);
     ASSERT_EQ(room->HorizCuts.size(), 1u);
     const TGapRays& rays = Rays();
     const TSector& s = rays.RaySector;
@@ -81,7 +82,7 @@ TEST_F(BoxRoom, WindowWorkedByHand) {
 }
 
 TEST_F(BoxRoom, WorkingSurfaceHeightTakesTableB4) {
-  room->GetRays(0.8, false);
+  GetRays(*room, 0.8, false);
   const TSector& s = Rays().RaySector;
   EXPECT_EQ(s.R0Table, 4);
   EXPECT_NEAR(s.h01, 1.5, 1e-12);
@@ -90,13 +91,13 @@ TEST_F(BoxRoom, WorkingSurfaceHeightTakesTableB4) {
   EXPECT_NEAR(s.DownAng, 0, 1e-9);  // the sill is at the point's height: never below the horizontal
 
   KEO().UseURP_for_h01 = true;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   EXPECT_NEAR(Rays().RaySector.h01, 1.5 + 0.8 - 0.8, 1e-12);
 
   // DoKEOCalc works at the room's calculation-point height.
   KEO().UseURP_for_h01 = false;
   room->CalcPointHeight = 0.8;
-  room->DoKEOCalc();
+  DoKEOCalc(*room);
   EXPECT_EQ(Rays().RaySector.R0Table, 4);
 }
 
@@ -113,7 +114,7 @@ TEST_F(BoxRoom, AFacadeInFrontSplitsTheSky) {
   opposite->Name = "Напротив";
   building.world.ArrangeBodyBounds(opposite, true);
   KEO().CalcMethod = 0;
-  room->GetRays(0.8, false);
+  GetRays(*room, 0.8, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
@@ -150,7 +151,7 @@ TEST_F(BoxRoom, TheFartherOfTwoFacadesOnlyShowsAboveTheNearer) {
   TBody* near = bodytest::AddBuilding(building.world, -60, -30, 64, -20.5, 0, 1.5);
   TBody* far = bodytest::AddBuilding(building.world, -90, -90, 94, -60.5, 0, 4);
   building.world.ArrangeBodyBounds(far, true);
-  room->GetRays(0.8, false);
+  GetRays(*room, 0.8, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 2u);
@@ -174,7 +175,7 @@ TEST_F(BoxRoom, SkyPiecesLowerThanATenthOfADegreeAreDropped) {
   const double viewTop = std::atan(0.1 / 3.5) / kDeg;
   const double top = 2.2 + 99.5 * std::tan((viewTop - 0.05) * kDeg);
   bodytest::AddBuilding(building.world, 2, -120, 80, -96.5, 0, top);
-  room->GetRays(2.2, false);
+  GetRays(*room, 2.2, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
@@ -196,7 +197,7 @@ TEST_F(BoxRoom, SkyPiecesLowerThanATenthOfADegreeAreDropped) {
 TEST_F(BoxRoom, TheBuildingAroundTheRoomIsNoFacade) {
   TBody* own = building.body;
   ASSERT_EQ(room->ParentBody(), own);
-  room->GetRays(0.8, false);
+  GetRays(*room, 0.8, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
   EXPECT_TRUE(Rays().SecBodies.empty());
 }
@@ -205,7 +206,7 @@ TEST_F(BoxRoom, AWindowSeenEdgeOn) {
   bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
   room->UserDefinedCalcPoint = true;
   room->CalcPoint = MakeXYZ(3.9, 0.05, 0);
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
   const TGapRays& rays = Rays();
   EXPECT_EQ(rays.RaySector.FullAng, 0);
@@ -220,7 +221,7 @@ TEST_F(BoxRoom, AWindowSeenEdgeOn) {
 TEST_F(BoxRoom, AFacadeBelowTheViewIsDropped) {
   // A 0.5 m fence-like building 20 m away stays below the lower view ray (rising from 14.9°).
   bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 0.5);
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   EXPECT_TRUE(Rays().SecBodies.empty());
   ASSERT_EQ(Rays().SecSpace.size(), 1u);
   EXPECT_NEAR(Rays().SecSpace[0].Egeom, 1.7283, 1e-4);
@@ -230,7 +231,7 @@ TEST_F(BoxRoom, RoomWithoutWindowsAndDoorsOnly) {
   wall->DeleteGap(window);
   wall->MakeGap(1, 2, 0.5, 0)->isDoor = true;
   room->GlobalKEO = 3;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   EXPECT_EQ(room->GlobalKEO, 0);
   EXPECT_TRUE(room->HorizCuts.empty());
   EXPECT_TRUE(messages.Messages().empty());
@@ -239,7 +240,7 @@ TEST_F(BoxRoom, RoomWithoutWindowsAndDoorsOnly) {
 TEST_F(BoxRoom, TwoWindowsSum) {
   TRoomWall* east = WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0));
   east->MakeGap(1, 1.5, 2.5, 0.8);
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_EQ(room->HorizCuts.size(), 2u);
   EXPECT_EQ(room->HorizCuts[0].Gap, window);
   EXPECT_NEAR(room->GlobalKEO, room->HorizCuts[0].KeoVal + room->HorizCuts[1].KeoVal, 1e-12);
@@ -248,14 +249,14 @@ TEST_F(BoxRoom, TwoWindowsSum) {
 }
 
 TEST_F(BoxRoom, AnErrorLeavesTheRoomNotCalculated) {
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_TRUE(room->KEOCalculated);
   ASSERT_GT(room->GlobalKEO, 0);
   // A room that has lost its storey cannot reach its world: the calculation fails, and the room
   // is left not calculated, not with the results of before.
   TFloor* storey = room->ParentFloor;
   room->ParentFloor = nullptr;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   room->ParentFloor = storey;
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
@@ -271,10 +272,10 @@ TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
   daylighttest::ShippedTablesAfterwards restore;
   testsupport::TempDir settings;
   SetKEOMethodTablesFolders({settings.Path().string()});
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_TRUE(room->KEOCalculated);
   AddHouseInFront();
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
 
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
@@ -310,7 +311,7 @@ TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
 TEST_F(BoxRoom, TheRowsCompletedInTheTablesFileCalculateTheRefusedRoom) {
   daylighttest::ShippedTablesAfterwards restore;
   AddHouseInFront();
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_FALSE(room->KEOCalculated);
   const std::vector<TKzdRowKeys> missing = Rays().MissingRows;
   ASSERT_FALSE(missing.empty());
@@ -319,7 +320,7 @@ TEST_F(BoxRoom, TheRowsCompletedInTheTablesFileCalculateTheRefusedRoom) {
   daylighttest::WriteTablesFile(settings.Path(), daylighttest::CompletedTablesText(missing, "1.00 1.20 1.20 1.20 1.20 1.20"));
   SetKEOMethodTablesFolders({settings.Path().string()});
   ASSERT_TRUE(LoadKEOTables());
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
 
   EXPECT_TRUE(room->KEOCalculated);
   EXPECT_EQ(room->KEORefusal, "");

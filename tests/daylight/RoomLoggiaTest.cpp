@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "daylight/RoomDaylight.h"
+#include "daylight/RoomLoggia.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -45,7 +47,7 @@ struct LoggiaCase : ::testing::Test {
   // InViewSector of the loggia for P and bound points towards the given plan targets.
   bool View(const TXYZ& P, const TXYZ& right, const TXYZ& left) {
     const TXYZ far = MakeXYZ(0, 0, 0);
-    return loggia->InViewSector(P, PointAlongLine(P, right, 200), PointAlongLine(P, left, 200), far, far, Left,
+    return InViewSector(*loggia, P, PointAlongLine(P, right, 200), PointAlongLine(P, left, 200), far, far, Left,
                                 Right, Up, Down, CanResolve, Target);
   }
 
@@ -133,7 +135,7 @@ TEST_F(LoggiaCase, ViewsThatCannotBeResolved) {
     SCOPED_TRACE(c.what);
     const TXYZ left = std::string(c.what) == "one crossing" ? c.left : PointAlongLine(c.P, c.left, 200);
     CanResolve = true;
-    EXPECT_TRUE(loggia->InViewSector(c.P, PointAlongLine(c.P, c.right, 200), left, P, P, Left, Right, Up, Down,
+    EXPECT_TRUE(InViewSector(*loggia, c.P, PointAlongLine(c.P, c.right, 200), left, P, P, Left, Right, Up, Down,
                                      CanResolve, Target));
     EXPECT_FALSE(CanResolve);
     EXPECT_EQ(Target, nullptr);
@@ -158,13 +160,13 @@ TEST_F(LoggiaCase, ABoundCrossingTheOutlineThreeTimesCannotBeResolved) {
   const TXYZ inside = MakeXYZ(1.2, -2.1, 0);
   const TXYZ far = MakeXYZ(0, 0, 0);
   CanResolve = true;
-  EXPECT_TRUE(loggia->InViewSector(from, inside, PointAlongLine(from, MakeXYZ(3.5, -0.5, 0), 200), far, far, Left,
+  EXPECT_TRUE(InViewSector(*loggia, from, inside, PointAlongLine(from, MakeXYZ(3.5, -0.5, 0), 200), far, far, Left,
                                    Right, Up, Down, CanResolve, Target));
   EXPECT_FALSE(CanResolve);
   EXPECT_EQ(Target, nullptr);
   // The same bound carried on past the west wall crosses four times: still not resolved.
   CanResolve = true;
-  EXPECT_TRUE(loggia->InViewSector(from, PointAlongLine(from, inside, 200),
+  EXPECT_TRUE(InViewSector(*loggia, from, PointAlongLine(from, inside, 200),
                                    PointAlongLine(from, MakeXYZ(3.5, -0.5, 0), 200), far, far, Left, Right, Up, Down,
                                    CanResolve, Target));
   EXPECT_FALSE(CanResolve);
@@ -174,7 +176,7 @@ TEST_F(LoggiaCase, TheRoomSeesThroughTheLoggiaWithItsSettings) {
   TGap* g = LoggiaWindow(1.5, 2.5);
   g->Props.tau1 = 0.5;
   g->Props.tau2 = 0.9;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
   const double wide = room->HorizCuts[0].RaySector.FullAng;
   EXPECT_EQ(room->HorizCuts[0].Lodj, g);
@@ -183,7 +185,7 @@ TEST_F(LoggiaCase, TheRoomSeesThroughTheLoggiaWithItsSettings) {
 
   world.Params.KEOParams.UseBalkons = true;
   world.Params.KEOParams.UseBalkonsTau = true;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   ASSERT_EQ(room->HorizCuts.size(), 1u);
   const TGapRays& rays = room->HorizCuts[0];
   EXPECT_TRUE(rays.NextRoomExists);
@@ -209,7 +211,7 @@ TEST_F(LoggiaCase, AnUnresolvableLoggiaLeavesTheRoomNotCalculated) {
   LoggiaWindow(0.2, 0.8);
   LoggiaWindow(1.8, 2.6);
   room->GlobalKEO = 2;
-  room->GetRays(0, false);
+  GetRays(*room, 0, false);
   EXPECT_EQ(room->GlobalKEO, 0);
   EXPECT_TRUE(room->HorizCuts.empty());
   EXPECT_TRUE(room->HorizRays.empty());

@@ -18,6 +18,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "daylight/KEOProtocol.h"
+#include "daylight/RoomDaylight.h"
 #include "daylight/ui/DaylightUi.h"
 #include "views/drawings/editor/GDIPTests.h"
 #include "views/kit/ValueListEditor.h"
@@ -199,7 +201,7 @@ void TKEOViewForm::SetRoom(TRoom* fRoom) {
 
 void TKEOViewForm::RecalcAndRefresh() {
   if (TheRoom == nullptr) return;
-  TheRoom->GetRays(TheRoom->CalcPointHeight, false);
+  GetRays(*TheRoom, TheRoom->CalcPointHeight, false);
   FillSectorsGrid();
 }
 
@@ -297,7 +299,7 @@ TGDIPTestsForm* TKEOViewForm::GridBtnClick(const TGridButton& btn) {
 }
 
 void TKEOViewForm::SpeedButton1Click() {
-  if (TheRoom != nullptr) TheRoom->SendKeoToExcel3();
+  if (TheRoom != nullptr) SendKeoToExcel3(*TheRoom);
 }
 
 bool TKEOViewForm::eventFilter(QObject* watched, QEvent* event) {

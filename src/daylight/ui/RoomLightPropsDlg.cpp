@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/ui/DaylightUi.h"
 #include "platform/NumberFormat.h"
 #include "views/kit/SceneShell.h"
@@ -129,7 +130,7 @@ bool ChangeRoomLightProps(TWorld* world, TRoomLightPropsDlgForm& dialog,
   if (world->LastSelected != room) return false;
   room->LightProps = dialog.CurRLTProps;
   room->CalcPointHeight = dialog.CurRLTProps.PointHeight;
-  room->DoKEOCalc();
+  DoKEOCalc(*room);
   if (ISceneGuide* guide = SceneGuide()) guide->ReAddValuseList();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "daylight/GapRays.h"
+#include "daylight/RoomDaylight.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/OktavCaptions.h"
@@ -90,7 +91,7 @@ std::vector<std::string> AlfaMeanPicks() {
 void AddRoomDaylight(TProxyProperties& engine, TRoom& room) {
   auto group = AddStyledGroup(engine, nullptr, "КЕО", TGroupStyle::Of(ppkExpand));
   group->NameActions = {MainWindowAction("OpenKeoView")};
-  const THook calc = Call(&room, &TRoom::DoKEOCalc);
+  const THook calc = [&room] { DoKEOCalc(room); };
   auto kind =
       engine.AddFixedRow(group.get(), ppkExpand, pptString, "Тип помещения", room.LightProps.RoomTypeName);
   kind->Expanded = true;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "daylight/GapRays.h"
+#include "daylight/RoomDaylight.h"
 #include "platform/NumberFormat.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/kit/ProxyProperties.h"
@@ -65,7 +66,7 @@ void AddRoomRows(TProxyProperties& engine, TRoom& room) {
   point->Expanded = true;
   point->NeedExpandValue = true;
   point->ReadOnly = true;
-  point->OnAfterChangeProc = [&room] { room.DoKEOCalc(); };
+  point->OnAfterChangeProc = [&room] { DoKEOCalc(room); };
   AddReal(engine, point.get(), "X", room.CalcPoint.x)->ReadOnly = true;
   AddReal(engine, point.get(), "Y", room.CalcPoint.y)->ReadOnly = true;
   auto z = engine.AddRow(point.get(), ppkText, pptString, "Z");

@@ -300,6 +300,15 @@ void TRoom::CollectOwnedObjects(std::vector<const TWorldBasis*>& out, bool withM
   for (const auto& v : Verts) out.push_back(v.get());
 }
 
+void TRoom::ClearDaylightResults() {
+  GlobalKEO = 0;
+  KEOCalculated = false;
+  KEORefusal.clear();
+  HorizCuts.clear();
+  HorizRays.clear();
+  VertRays.clear();
+}
+
 void TRoom::WalkReferences(TReferenceWalk& walk) {
   walk.Field(ParentFloor);
   if (walk.List(Sounds) && Sounds.empty()) {

@@ -145,31 +145,9 @@ class TRoom : public TWorldBasis {
   // constant's rows, shown in the spreadsheet program. The protocol switches are as before.
   void DoCalcBpom();
 
-  // ---- Daylight (daylight/RoomDaylight.cpp) ----
-  // The room's daylight factor at the calculation point PointHeight above the floor: one
-  // TGapRays per window in HorizCuts and their sum in GlobalKEO. A view through a loggia that
-  // cannot be resolved, or any error, leaves the room not calculated (GlobalKEO 0, no records, no
-  // rays) and tells the user. A window that sees a facade whose table values are not known is
-  // refused: the room keeps its records but no factor (KEORefusal says which windows, facades and
-  // rows of table Б.6), and the user is told. With PromptForExcel a completed calculation asks
-  // whether to write the protocol (SendKeoToExcel).
-  void GetRays(double PointHeight, bool PromptForExcel);
-  // GetRays at the room's CalcPointHeight, without the report question.
-  void DoKEOCalc();
-  // Called on the room in front of a window (a loggia): through which of its windows, and within
-  // what outline of it, the view from pBeg between the bounds pRight and pLeft leaves. False when
-  // pBeg lies inside this room; true with CanResolve false when the view cannot be resolved.
-  bool InViewSector(const TXYZ& pBeg, const TXYZ& pRight, const TXYZ& pLeft, const TXYZ& pUp,
-                    const TXYZ& pDown, TAXYZ& LeftContur, TAXYZ& RightContur, TAXYZ& UpContur,
-                    TAXYZ& DownContur, bool& CanResolve, TGap*& TargetGap) const;
+  // ---- Daylight results (the calculation: daylight/RoomDaylight.h) ----
   // Leaves the room not calculated: no daylight records, rays or refusal, GlobalKEO 0.
   void ClearDaylightResults();
-  // ---- Daylight protocol (daylight/KEOProtocol.cpp) ----
-  // Writes the daylight protocol of the calculated room into a new workbook (a sheet per window
-  // and, for more than one window, the sheet "Сумма") and opens it in the spreadsheet program.
-  void SendKeoToExcel3();
-  // The protocol as the room calculation offers it.
-  void SendKeoToExcel();
 
   // ---- Moving (RoomMoves.cpp) ----
   void ShiftRoom(const TXYZ& shift);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/KEOLib.h"
 #include "views/kit/SceneShell.h"
@@ -47,7 +48,7 @@ class CountingSceneView : public TMirrorWnd {
 struct SelectedBoxRoom {
   SelectedBoxRoom() {
     FillRoomKategories();
-    box.room->DoKEOCalc();
+    DoKEOCalc(*box.room);
     AddToSelection(World(), box.room, false, false);
   }
   TWorld& World() { return box.building.world; }

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/RaySections.h"
 #include "daylight/ui/DaylightUiFixture.h"
 #include "daylight/ui/SecResults.h"
@@ -29,7 +30,7 @@ struct SectionsTable : ::testing::Test, daylightui::SelectedBoxRoom {
     TBody* far = bodytest::AddBuilding(World(), -90, -90, 94, -60.5, 0, 4);
     far->Name = "Башня";
     World().ArrangeBodyBounds(far, true);
-    box.room->GetRays(0.8, false);
+    GetRays(*box.room, 0.8, false);
     for (auto*& scene : scenes) {
       scene = new TSceneViewForm;
       World().AddMirror(scene);

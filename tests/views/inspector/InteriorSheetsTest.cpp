@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "daylight/RoomDaylight.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/SoundCalcParams.h"
@@ -167,7 +168,7 @@ TEST_F(InteriorSheetTest, TheRoomsDaylightFactorIsShownOnlyOnceCalculated) {
   };
   EXPECT_EQ(shown(), "не рассчитан");
 
-  room->DoKEOCalc();
+  DoKEOCalc(*room);
   ASSERT_TRUE(room->KEOCalculated);
   ASSERT_GT(room->GlobalKEO, 0);
   EXPECT_NEAR(SafeStrToFloat(shown()), room->GlobalKEO, 0.01);
@@ -182,7 +183,7 @@ TEST_F(InteriorSheetTest, TheRoomsDaylightFactorIsShownOnlyOnceCalculated) {
   const double dy = std::fabs(out.y) * deep + std::fabs(out.x) * across;
   TBody* opposite = bodytest::AddBuilding(World(), centre.x - dx, centre.y - dy, centre.x + dx, centre.y + dy, 0, 20);
   World().ArrangeBodyBounds(opposite, true);
-  room->DoKEOCalc();
+  DoKEOCalc(*room);
   ASSERT_FALSE(room->KEOCalculated);
   ASSERT_NE(room->KEORefusal.find("в таблице Б.6 не задан"), std::string::npos) << room->KEORefusal;
   EXPECT_EQ(shown(), "не рассчитан");
