@@ -29,6 +29,7 @@
 #include "noise/model/SoundCommander.h"
 #include "support/ProtocolWorkbook.h"
 #include "views/dialogs/MicrofObjProps.h"
+#include "world/selection/WorldSelection.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ TEST_F(MainFormCommands, TheSelectedInsolationPointIsRecastAndReportedFromItsAct
   form->Action("SendSolarDiagrammToExcel")->trigger();
   EXPECT_TRUE(point->HiddenSectors.empty());
   EXPECT_TRUE(reports.Desktop().Opened().empty());
-  world.AddToSelection(point, false, true);
+  AddToSelection(world, point, false, true);
   {
     TCalculationRunning running(*world.SoundCommander);
     form->Action("DoRayCastSolarDiagramm")->trigger();
