@@ -13,7 +13,12 @@ foreach(shard RANGE 1 ${shards})
   math(EXPR index "${shard} - 1")
   set(name "${TEST_PREFIX}.shard${shard}of${shards}")
   set(environment ${TEST_ENVIRONMENT} GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
-  add_test("${name}" "${TEST_EXECUTABLE}" --gtest_brief=1)
+  if(TEST_ENVIRONMENT MATCHES "LSAN_OPTIONS")
+    # Built with the sanitizers: a failure of the leak checker itself is run again (see the script).
+    add_test("${name}" "${TEST_CMAKE}" "-DPROGRAM=${TEST_EXECUTABLE}" -P "${TEST_SANITIZED_SHARD_SCRIPT}")
+  else()
+    add_test("${name}" "${TEST_EXECUTABLE}" --gtest_brief=1)
+  endif()
   # A shard runs as long as many suites together: its time limit is the whole phase's.
   set_tests_properties("${name}" PROPERTIES LABELS "${TEST_LABEL}" WORKING_DIRECTORY "${TEST_WORKING_DIRECTORY}"
     TIMEOUT 3600 ENVIRONMENT "${environment}")

@@ -8,6 +8,7 @@
 
 set(HG_LIST_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/HgListTestSuites.cmake")
 set(HG_TEST_SHARDS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/HgTestShards.cmake")
+set(HG_SANITIZED_SHARD_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/RunSanitizedShard.cmake")
 
 function(hg_add_test_suites TARGET PREFIX LABEL)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "ENVIRONMENT")
@@ -21,6 +22,8 @@ set(TEST_LABEL [==[${LABEL}]==])
 set(TEST_ENVIRONMENT [==[${arg_ENVIRONMENT}]==])
 set(TEST_WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(SUITES_FILE [==[${suites}]==])
+set(TEST_CMAKE [==[${CMAKE_COMMAND}]==])
+set(TEST_SANITIZED_SHARD_SCRIPT [==[${HG_SANITIZED_SHARD_SCRIPT}]==])
 ")
   add_custom_command(TARGET ${TARGET} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "SETTINGS=${settings}" -P "${HG_LIST_TEST_SUITES_SCRIPT}"

@@ -147,6 +147,10 @@ class SampleOnScreen : public ::testing::Test {
     form.show();
     ASSERT_TRUE(form.OpenWorld(fixture.CopySample()));
     world = form.ActiveWorld;
+    // The display server activates the sample's scene window some time after it shows, and an
+    // activated scene window makes itself the world's active view: wait for that here, or it
+    // could arrive while a test opens another window and take the active view back.
+    if (auto* scene = dynamic_cast<QWidget*>(world->ActiveWnd)) static_cast<void>(QTest::qWaitForWindowActive(scene));
   }
   void TearDown() override { form.CloseAllProjects(false); }
 
