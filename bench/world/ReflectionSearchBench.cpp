@@ -10,7 +10,7 @@
 #include "core/GeometryTypes.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
-#include "world/SourceReflectors.h"
+#include "world/queries/SourceReflectors.h"
 
 namespace {
 

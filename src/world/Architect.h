@@ -16,12 +16,14 @@
 // body groups), ArchitectDelete.cpp (deletes and the purge path), ArchitectBounds.cpp,
 // ArchitectViews.cpp, ArchitectProps.cpp, ArchitectNames.cpp (default body names, finding and
 // counting bodies, the initial groups), ArchitectTopology.cpp (the links between bodies),
-// ArchitectQueries.cpp (room and storey of a point, measured distances), ArchitectLineQueries.cpp
-// (crossings of a segment), ArchitectSoundPaths.cpp (forest path length, reflections),
-// ArchitectTracing.cpp (sound-path tracing), ArchitectNearPath.cpp (near-path search),
-// ArchitectSectors.cpp (line-source sectors), ArchitectUnderlays.cpp (coordinate grids and
-// rasters) and ArchitectInsolation.cpp (the sun-path diagram and the recasts of the insolation
-// diagrams when windows, rooms and bodies move).
+// ArchitectUnderlays.cpp (coordinate grids and rasters) and ArchitectInsolation.cpp (the sun-path
+// diagram and the recasts of the insolation diagrams when windows, rooms and bodies move).
+//
+// The spatial questions the calculations ask of the world's bodies live in world/queries/:
+// PointQueries.cpp (room and storey of a point, measured distances), LineQueries.cpp (crossings
+// of a segment), SoundPaths.cpp (forest path length, reflections), Tracing.cpp (sound-path
+// tracing), NearPath.cpp (near-path search), LineSectors.cpp (line-source sectors) and the index
+// of the bodies' boxes they walk (BodyIndex.h).
 //
 // What works on the world from outside has units of its own: the selection
 // (world/selection/WorldSelection.h) and the calculated fields (world/fields/: building them,
@@ -38,10 +40,10 @@
 #include "core/GeometryTypes.h"
 #include "daylight/GapRays.h"
 #include "world/CoordNet.h"
-#include "world/OnLineResult.h"
+#include "world/queries/OnLineResult.h"
 #include "world/Rasters.h"
-#include "world/ReflectionResult.h"
-#include "world/TraceResult.h"
+#include "world/queries/ReflectionResult.h"
+#include "world/queries/TraceResult.h"
 #include "world/bodies/PropertyRecords.h"
 
 class TWorldBasis;
@@ -400,7 +402,7 @@ class TWorld {
   // withMeshElements.
   void ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool withMeshElements);
 
-  // ---- Queries over all bodies (ArchitectQueries.cpp) ----
+  // ---- Queries over all bodies (queries/PointQueries.cpp) ----
   // Read only: the parallel point calculation asks them from its tasks.
   // The room holding p in the first visible body (in WBodyes order) that has one; none otherwise.
   const TRoom* RoomOfPoint(const TXYZ& p) const;
@@ -416,7 +418,7 @@ class TWorld {
   void AddToDistances(const TAXYZ& newdist);
   void ClearDistances();
 
-  // ---- Line of sight (ArchitectLineQueries.cpp) ----
+  // ---- Line of sight (queries/LineQueries.cpp) ----
   // The preparation of a calculation, on the UI thread: every body builds the index of its faces
   // that the questions below walk instead of the whole face list (TBody::BuildFaceIndex), and the
   // world the index of its bodies' boxes (BodyIndex.h) that they walk instead of the whole list.
@@ -464,7 +466,7 @@ class TWorld {
   // segment reaches, by distance from pBeg, isFront from pBeg's side of each face.
   TOnLineResultArray CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const;
 
-  // ---- Forest path and reflections (ArchitectSoundPaths.cpp) ----
+  // ---- Forest path and reflections (queries/SoundPaths.cpp) ----
   // Read only. The length in metres of the sound path from SndP to MicP inside forest strips,
   // the path taken as an arc of radius 5000 m curving down at both ends (two chords through its
   // top); 0 when none or beyond 10 km.
@@ -478,7 +480,7 @@ class TWorld {
   // between Src and the reflection point; the kept point is then moved 0.1 m off the surface.
   TReflectionResultArray Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const;
 
-  // ---- Sound-path tracing (ArchitectTracing.cpp) ----
+  // ---- Sound-path tracing (queries/Tracing.cpp) ----
   // Read only: the parallel point calculation traces from its tasks. Only a trace given a
   // display (TraceDisplay.h; the UI thread's drawing form) clears TempPolygons, keeps the last
   // sections in LastVertCut and LastHorCut and, with DrawResult, draws its refinement steps.
@@ -502,7 +504,7 @@ class TWorld {
   TTraceResult TraceSoundRay(const TXYZ& pBeg, const TXYZ& pEnd) const;
   TTraceResult TraceSoundRay2(const TXYZ& pBeg, const TXYZ& pEnd) const;
 
-  // ---- Near-path search (ArchitectNearPath.cpp) ----
+  // ---- Near-path search (queries/NearPath.cpp) ----
   // Read only. For a free straight path: in four directions (left, right, up, down) the body
   // edge nearest to the path within Radius, found from the crossings of the line parallel to the
   // path at that distance (not with the relief or a road, nor through a face with an edge below
@@ -514,7 +516,7 @@ class TWorld {
   // crossing point unless a side of the crossed face lies strictly nearer).
   TTraceResult TraceNearRay(const TXYZ& pBeg, const TXYZ& pEnd, double Radius, bool DrawResult) const;
 
-  // ---- Line-source sectors (ArchitectSectors.cpp) ----
+  // ---- Line-source sectors (queries/LineSectors.cpp) ----
   // Read only. The piece lp1-lp2 in stretches seen from viewPoint or hidden from it (blended)
   // by the visible bodies whose box reaches the plan rectangle of the three points, in the order
   // of the piece; when a sector boundary cannot be found (a view point on the piece's line) the

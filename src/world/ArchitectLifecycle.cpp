@@ -15,7 +15,7 @@
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/BodyIndex.h"
+#include "world/queries/BodyIndex.h"
 #include "world/PurgeListener.h"
 
 #include "noise/model/ExcelReport.h"

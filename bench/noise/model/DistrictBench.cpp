@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/BodyIndex.h"
+#include "world/queries/BodyIndex.h"
 #include "world/DistrictFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // calculation on the UI thread left for the views (TSoundObj::CalcState).
 
 #include "core/GeometryTypes.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 struct TSoundCalcState {
   // 1-based position in the source list collected for one point or report.

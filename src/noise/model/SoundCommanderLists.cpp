@@ -13,7 +13,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/SourceReflectors.h"
+#include "world/queries/SourceReflectors.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"

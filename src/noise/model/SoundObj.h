@@ -27,7 +27,7 @@
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundCalcState.h"
 #include "noise/model/SoundValues.h"
-#include "world/ReflectionResult.h"
+#include "world/queries/ReflectionResult.h"
 
 class TWorld;
 class TExcelReport;

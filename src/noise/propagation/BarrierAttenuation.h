@@ -8,7 +8,7 @@
 // e is measured along the path, and edges closer than 0.3 m count as one.
 
 #include "noise/model/SoundValues.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 class TSoundObj;
 class TMicrofObj;

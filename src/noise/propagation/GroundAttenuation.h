@@ -15,7 +15,7 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
-#include "world/ReflectionResult.h"
+#include "world/queries/ReflectionResult.h"
 
 class TWorld;
 class TCalcContext;

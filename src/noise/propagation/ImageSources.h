@@ -9,7 +9,7 @@
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "noise/propagation/PointPropagation.h"
-#include "world/ReflectionResult.h"
+#include "world/queries/ReflectionResult.h"
 
 class TExcelReport;
 class TSoundObj;

@@ -27,7 +27,7 @@
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/Screening.h"
 #include "world/Architect.h"
-#include "world/SourceReflectors.h"
+#include "world/queries/SourceReflectors.h"
 #include "world/bodies/Body.h"
 
 namespace {

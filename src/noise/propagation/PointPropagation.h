@@ -8,7 +8,7 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
-#include "world/ReflectionResult.h"
+#include "world/queries/ReflectionResult.h"
 
 class TCalcContext;
 class TSoundObj;

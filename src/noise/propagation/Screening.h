@@ -9,7 +9,7 @@
 // obstacle) count with a negative path difference; their Dz lies between 0 and 10·lg 3 dB.
 
 #include "noise/model/SoundValues.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 class TWorld;
 class TCalcContext;

@@ -11,7 +11,7 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 class TExcelReport;
 struct TPropagationState;

@@ -7,7 +7,7 @@
 // with the screen block of the calculation protocol.
 
 #include "noise/model/SoundValues.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 class TExcelReport;
 

@@ -15,7 +15,7 @@
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"

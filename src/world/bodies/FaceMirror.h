@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
-#include "world/ReflectionResult.h"
+#include "world/queries/ReflectionResult.h"
 
 class TBody;
 class TFace;

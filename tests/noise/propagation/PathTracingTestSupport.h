@@ -10,7 +10,7 @@
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/RoomTestSupport.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Room.h"
 

@@ -8,7 +8,7 @@
 #include "core/VectorMath.h"
 #include "noise/model/PropagationState.h"
 #include "noise/model/SoundCalcParams.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 namespace proptest {
 

@@ -5,7 +5,7 @@
 #include "noise/model/MicrofsGrid.h"
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/Wall.h"

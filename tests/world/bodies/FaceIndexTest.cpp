@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "world/Architect.h"
-#include "world/OnLineResult.h"
+#include "world/queries/OnLineResult.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"

@@ -1,4 +1,4 @@
-#include "world/BodyIndex.h"
+#include "world/queries/BodyIndex.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,7 @@
 // reflection search of every receiver then tests only those.
 
 #include "core/GeometryTypes.h"
-#include "world/ReflectionResult.h"
+#include "world/queries/ReflectionResult.h"
 
 class TWorld;
 

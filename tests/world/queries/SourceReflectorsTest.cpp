@@ -13,8 +13,8 @@
 
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
-#include "world/BodyIndex.h"
-#include "world/SourceReflectors.h"
+#include "world/queries/BodyIndex.h"
+#include "world/queries/SourceReflectors.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"

@@ -1,4 +1,4 @@
-#include "world/TraceResult.h"
+#include "world/queries/TraceResult.h"
 
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"

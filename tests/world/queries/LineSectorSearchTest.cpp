@@ -2,7 +2,7 @@
 // the view point, and stops once the whole piece is hidden; it must find the same sectors as the
 // search that cuts every body reaching the triangle's plan rectangle.
 
-#include "world/LineSectorSearch.h"
+#include "world/queries/LineSectorSearch.h"
 
 #include <gtest/gtest.h>
 

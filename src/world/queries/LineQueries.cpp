@@ -21,7 +21,7 @@
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
-#include "world/BodyIndex.h"
+#include "world/queries/BodyIndex.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 

@@ -16,7 +16,7 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
-#include "world/LineSectorSearch.h"
+#include "world/queries/LineSectorSearch.h"
 #include "world/bodies/Body.h"
 
 namespace {

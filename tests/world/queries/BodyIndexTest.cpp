@@ -17,7 +17,7 @@
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
-#include "world/BodyIndex.h"
+#include "world/queries/BodyIndex.h"
 #include "world/TracingFixtures.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
