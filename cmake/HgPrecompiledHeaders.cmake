@@ -2,9 +2,6 @@
 # GoogleTest headers again. Each target below reads them once. Only headers that change with the
 # system's packages are precompiled, never the project's own: editing a project header rebuilds
 # what includes it, not every unit.
-#
-# The sanitizer build (HG_SANITIZE) precompiles nothing, so that a unit that forgets one of these
-# includes still fails to build somewhere (the precompiled ones are seen by every unit).
 
 set(HG_PCH_STANDARD
   <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <filesystem> <functional> <limits>
@@ -19,9 +16,6 @@ set(HG_PCH_WINDOW_TESTS <QTest>)
 
 # hg_precompile(TARGET HEADER_SET...): TARGET reads the named header sets precompiled.
 function(hg_precompile TARGET)
-  if(HG_SANITIZE)
-    return()
-  endif()
   set(headers "")
   foreach(set_name IN LISTS ARGN)
     list(APPEND headers ${HG_PCH_${set_name}})

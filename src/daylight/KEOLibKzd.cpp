@@ -18,7 +18,7 @@
 namespace {
 
 using namespace keotables;
-using daylight::ReduceRun;
+using daylighttables::ReduceRun;
 
 // Successive clamped interpolation, innermost key first: each row over Z2, then runs of rows
 // over Z1, ρср, ρф and lт/dп. Only the rows the keys fall between are read; the indices of those
@@ -30,7 +30,7 @@ double LookupKzd0(double Z2, double Z1, double roSr, double rf, double ltdP, std
       return ReduceRun(kKzdRoSrKeys, roSr, [&](std::size_t c) {
         return ReduceRun(kKzdZ1Keys, Z1, [&](std::size_t d) {
           const std::size_t row = ((a * kKzdRfKeys.size() + b) * kKzdRoSrKeys.size() + c) * kKzdZ1Keys.size() + d;
-          const double value = daylight::InterpolateRun(kKzdZ2Keys, table[row].Values, Z2);
+          const double value = daylighttables::InterpolateRun(kKzdZ2Keys, table[row].Values, Z2);
           if (std::isnan(value) && missing != nullptr) missing->push_back(row);
           return value;
         });

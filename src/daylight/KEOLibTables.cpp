@@ -52,9 +52,9 @@ double GetR0(const TKEOMethodTables::TR0Table& table, double BdP, double roSr, d
     std::array<double, 4> byGroup{};
     for (std::size_t g = 0; g < kR0RoSrKeys.size(); ++g) {
       const std::array<double, 3> cells = {table[r][2 + 3 * g], table[r][3 + 3 * g], table[r][4 + 3 * g]};
-      byGroup[g] = daylight::InterpolateRun(kR0BdPKeys, cells, BdP);
+      byGroup[g] = daylighttables::InterpolateRun(kR0BdPKeys, cells, BdP);
     }
-    byRow[r] = daylight::InterpolateRun(kR0RoSrKeys, byGroup, roSr);
+    byRow[r] = daylighttables::InterpolateRun(kR0RoSrKeys, byGroup, roSr);
   }
   // Blocks of equal dп/h1 reduced over lт/dп, then the block results over dп/h1.
   std::vector<double> blockKeys;
@@ -70,10 +70,10 @@ double GetR0(const TKEOMethodTables::TR0Table& table, double BdP, double roSr, d
       values.push_back(byRow[r]);
     }
     blockKeys.push_back(table[first][0]);
-    blockValues.push_back(daylight::InterpolateRun(keys, values, ltdP));
+    blockValues.push_back(daylighttables::InterpolateRun(keys, values, ltdP));
     first = last + 1;
   }
-  return daylight::InterpolateRun(blockKeys, blockValues, dPh1);
+  return daylighttables::InterpolateRun(blockKeys, blockValues, dPh1);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ double InterpolateBfRow(int row, double aHr) {
   const auto& cells = table[static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(table.size()) - 1))];
   std::array<double, 7> values{};
   std::copy(cells.begin() + 2, cells.end(), values.begin());
-  return daylight::InterpolateRun(kBfAHrKeys, values, aHr);
+  return daylighttables::InterpolateRun(kBfAHrKeys, values, aHr);
 }
 
 double GetBf(double rf, double l, double a, double Hr) {
@@ -119,9 +119,9 @@ double GetBf(double rf, double l, double a, double Hr) {
       values[static_cast<std::size_t>(k)] = InterpolateBfRow(row, aHr);
     }
     blockKeys[static_cast<std::size_t>(block)] = table[static_cast<std::size_t>(block * kBfBlockRows)][0];
-    blockValues[static_cast<std::size_t>(block)] = daylight::InterpolateRun(keys, values, la);
+    blockValues[static_cast<std::size_t>(block)] = daylighttables::InterpolateRun(keys, values, la);
   }
-  return daylight::InterpolateRun(blockKeys, blockValues, rf);
+  return daylighttables::InterpolateRun(blockKeys, blockValues, rf);
 }
 
 double GetR0TableB4(double BdP, double roSr, double ltdP, double dPh1) {

@@ -13,7 +13,8 @@
 
 #include "core/TableInterpolation.h"
 
-namespace daylight {
+// Not "daylight": the C library's <time.h> declares a global variable of that name.
+namespace daylighttables {
 
 // The cells of a run a look-up at one key reads: one cell (Lo == Hi) or the two around the key.
 struct TRunBracket {
@@ -51,4 +52,4 @@ double InterpolateRun(const Keys& keys, const Values& values, double x) {
   return ReduceRun(keys, x, [&values](std::size_t k) { return values[k]; });
 }
 
-}  // namespace daylight
+}  // namespace daylighttables
