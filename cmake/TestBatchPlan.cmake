@@ -1,0 +1,95 @@
+# The test of PlanBatches.py: units planted in a folder of their own, each a case below, are
+# planned with batches of three; the units a case says must be apart never share a batch, and the
+# units it says may join do share one.
+# Run as: cmake -DPLANNER=<PlanBatches.py> -DPYTHON=<python3> -DCTAGS=<ctags> -DCOPY=<folder>
+#         -P TestBatchPlan.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${COPY}")
+
+# Case (a folder), its units (name, then text with | for the semicolon), then "apart" or "join".
+set(cases
+  # An overload in an anonymous namespace would win the other unit's call of Scale(1).
+  "overload" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+             "B.cpp" "double Scale(double v)|\nint UseB() { return int(Scale(1))| }\n" apart
+  "static" "A.cpp" "static int Half(int v) { return v / 2| }\nint UseA() { return Half(4)| }\n"
+           "B.cpp" "int Half(long v)|\nint UseB() { return Half(4L)| }\n" apart
+  "constant" "A.cpp" "namespace { constexpr double kTol = 1e-9| }\ndouble UseA() { return kTol| }\n"
+             "B.cpp" "namespace { constexpr double kTol = 1e-6| }\ndouble UseB() { return kTol| }\n" apart
+  "macro" "A.cpp" "#define LIMIT 3\nint UseA() { return LIMIT| }\n"
+          "B.cpp" "constexpr int LIMIT_OF_B = 4|\nint LIMIT = 5|\n" apart
+  "directive" "A.cpp" "namespace colours { int Red() { return 1| } }\nusing namespace colours|\nint UseA() { return Red()| }\n"
+              "B.cpp" "int Red(long)|\nint UseB() { return Red(1L)| }\n" apart
+  "declaration" "A.cpp" "namespace colours { int Red()| }\nusing colours::Red|\nint UseA() { return Red()| }\n"
+                "B.cpp" "int Red(long)|\nint UseB() { return Red(1L)| }\n" apart
+  "enumerator" "A.cpp" "enum Shade { Dark, Light }|\nint UseA() { return Dark| }\n"
+               "B.cpp" "int Dark = 2|\nint UseB() { return Dark| }\n" apart
+  "separate" "A.cpp" "namespace { int Twice(int v) { return v * 2| } }\nint UseA() { return Twice(1)| }\n"
+             "B.cpp" "namespace { int Thrice(int v) { return v * 3| } }\nint UseB() { return Thrice(1)| }\n" join
+  "alias" "A.cpp" "namespace fs_like { struct Path {}| }\nusing Path = fs_like::Path|\nPath UseA() { return {}| }\n"
+          "B.cpp" "namespace fs_like { struct Path {}| }\nusing Path = fs_like::Path|\nPath UseB() { return {}| }\n" join
+  # A test framework's macro is called, not defined, by the units.
+  "tests" "A.cpp" "namespace { TEST(Suite, One) {} }\n" "B.cpp" "namespace { TEST(Suite, Two) {} }\n" join)
+
+set(root "${COPY}/units")
+set(names "")
+set(checks "")
+list(LENGTH cases count)
+set(i 0)
+while(i LESS count)
+  list(GET cases ${i} folder)
+  math(EXPR i "${i} + 1")
+  set(case_units "")
+  foreach(unused RANGE 1)
+    list(GET cases ${i} unit)
+    math(EXPR i "${i} + 1")
+    list(GET cases ${i} text)
+    math(EXPR i "${i} + 1")
+    string(REPLACE "|" ";" text "${text}")
+    file(WRITE "${root}/${folder}/${unit}" "${text}")
+    list(APPEND names "${root}/${folder}/${unit}")
+    list(APPEND case_units "${folder}/${unit}")
+  endforeach()
+  list(GET cases ${i} verdict)
+  math(EXPR i "${i} + 1")
+  list(JOIN case_units "," pair)
+  list(APPEND checks "${pair},${verdict}")
+endwhile()
+
+list(JOIN names "\n" unit_lines)
+file(WRITE "${COPY}/units.txt" "${unit_lines}\n")
+file(WRITE "${COPY}/requests.txt" "${root}|${COPY}/units.txt|${COPY}/plan.txt\n")
+execute_process(
+  COMMAND "${PYTHON}" "${PLANNER}" --ctags "${CTAGS}" --size 3 --requests "${COPY}/requests.txt"
+  RESULT_VARIABLE planned ERROR_VARIABLE plan_error)
+if(NOT planned EQUAL 0)
+  message(FATAL_ERROR "The planner failed:\n${plan_error}")
+endif()
+file(STRINGS "${COPY}/plan.txt" plan)
+foreach(line IN LISTS plan)
+  string(REGEX MATCH "^([^|]+)\\|([0-9]+)\\|(.+)$" unused "${line}")
+  file(RELATIVE_PATH unit "${root}" "${CMAKE_MATCH_3}")
+  set("batch_of_${unit}" "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+endforeach()
+
+set(problems "")
+foreach(check IN LISTS checks)
+  string(REPLACE "," ";" check "${check}")
+  list(GET check 0 first)
+  list(GET check 1 second)
+  list(GET check 2 verdict)
+  if(NOT DEFINED "batch_of_${first}" OR NOT DEFINED "batch_of_${second}")
+    list(APPEND problems "the plan leaves out ${first} or ${second}")
+  elseif(verdict STREQUAL "apart" AND batch_of_${first} STREQUAL batch_of_${second})
+    list(APPEND problems "${first} and ${second} share a batch")
+  elseif(verdict STREQUAL "join" AND NOT batch_of_${first} STREQUAL batch_of_${second})
+    list(APPEND problems "${first} and ${second} are apart though nothing keeps them so")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${COPY}")
+if(problems)
+  list(JOIN problems "\n  " text)
+  list(JOIN plan "\n" plan_text)
+  message(FATAL_ERROR "The batch plan is wrong:\n  ${text}\nThe plan:\n${plan_text}")
+endif()
+message(STATUS "The batch plan keeps apart the units that would change each other")
