@@ -3,8 +3,9 @@
 # (reading headers is over half of a unit's time).
 #
 # PlanBatches.py decides which units may share a batch: only units whose own names (anonymous
-# namespaces, static functions, macros, types) the others never mention and that open the same
-# namespaces, so that joining them changes nothing a unit compiles to. The plan is made anew
+# namespaces, static functions, macros, types) the others and their headers never mention, with
+# at most one unit that opens namespaces at namespace scope, placed last, so that joining them
+# changes nothing a unit compiles to. The plan is made anew
 # whenever a unit changes (what was read of the unchanged units is kept).
 #
 # A batch holds units of one folder only, so that a batch's object lies where the units' objects
@@ -80,7 +81,8 @@ function(hg_plan_batches)
   execute_process(
     COMMAND "${Python3_EXECUTABLE}" "${HG_PLAN_BATCHES_SCRIPT}" --ctags "${HG_CTAGS}"
             --size ${HG_BATCH_SIZE} --requests "${plan_dir}/requests.txt"
-            --cache "${plan_dir}/units-read.json"
+            --cache "${plan_dir}/units-read.json" --include-dir "${CMAKE_SOURCE_DIR}/src"
+            --include-dir "${CMAKE_SOURCE_DIR}/tests" --include-dir "${CMAKE_SOURCE_DIR}"
     RESULT_VARIABLE planned ERROR_VARIABLE plan_error)
   if(NOT planned EQUAL 0)
     message(FATAL_ERROR "The batches could not be planned:\n${plan_error}")

@@ -3,19 +3,20 @@
 compiled together as one unit.
 
 Two units share a batch only when joining them cannot change what either compiles to:
-- a name one unit keeps to itself (in an anonymous namespace, static, a macro, or a type, an
-  enumerator or a namespace alias at namespace scope) does not occur in the other's text at all,
-  so no call, no constant and no type of the other can silently bind to it (an overload of the
-  same name with other parameters would otherwise win where it matches better);
-- both units open the same namespaces with a using-directive at namespace scope, so that none
-  leaks names into the other.
+- a name one unit keeps to itself (in an anonymous namespace, static, a macro, or a type or an
+  enumerator at namespace scope) occurs neither in the other's text nor in a project header the
+  other includes, so no call, no constant and no type there can silently bind to it (an overload
+  of the same name with other parameters would otherwise win where it matches better);
+- at most one unit of a batch opens namespaces (using namespace) or brings in names (using x::y)
+  at namespace scope, and it comes last, so that nothing after it sees them.
 Units that cannot join any batch get one of their own. The plan depends only on the units' texts
 and paths relative to the root, so that every clone of the project plans the same batches.
 
-Usage: PlanBatches.py --ctags CTAGS --size N --requests FILE [--cache FILE]
+Usage: PlanBatches.py --ctags CTAGS --size N --requests FILE [--cache FILE] [--include-dir DIR...]
 Each line of the requests FILE is "<root>|<list file>|<plan file>": the list file names one unit a
 line; the plan file gets one line "<folder>|<batch number>|<unit>" a unit, the folder relative to
-the root. The cache FILE keeps what was read of each unit, for the next plan.
+the root. The cache FILE keeps what was read of each file, for the next plan. A quoted include is
+looked for beside the including file, then in each DIR.
 """
 import argparse
 import collections
@@ -92,47 +93,82 @@ def own_names_and_directives(unit, tags):
     return names, frozenset(opened), brought
 
 
-def facts_of(ctags, units, cache_file):
-    """Each unit's own names, opened namespaces, brought names and words; a unit unchanged since
-    the cache was written is not read again."""
+QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+def read_text(path):
+    """The words of a file and the project files it includes by quotes."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    return sorted(set(IDENTIFIER.findall(text))), QUOTED_INCLUDE.findall(text)
+
+
+def facts_of(ctags, units, include_dirs, cache_file):
+    """Each unit's own names, whether it opens namespaces or brings in names at namespace scope,
+    and the words of the unit and of every project header it includes; a file unchanged since the
+    cache was written is not read again."""
     cache = {}
     if cache_file and os.path.exists(cache_file):
         with open(cache_file, encoding="utf-8") as f:
             cache = json.load(f)
-    stamps = {unit: [os.stat(unit).st_mtime_ns, os.stat(unit).st_size] for unit in units}
-    changed = [unit for unit in units if cache.get(unit, {}).get("stamp") != stamps[unit]]
-    if changed:
-        tags = tags_of(ctags, changed)
-        for unit in changed:
-            with open(unit, encoding="utf-8", errors="replace") as f:
-                words = sorted(set(IDENTIFIER.findall(f.read())))
+    read = {}
+
+    def texts(path):
+        if path not in read:
+            stamp = [os.stat(path).st_mtime_ns, os.stat(path).st_size]
+            entry = cache.get(path)
+            if not entry or entry.get("stamp") != stamp or "includes" not in entry:
+                words, includes = read_text(path)
+                entry = cache[path] = {"stamp": stamp, "words": words, "includes": includes}
+            read[path] = entry
+        return read[path]
+
+    def header_of(including, name):
+        for folder in [os.path.dirname(including)] + include_dirs:
+            path = os.path.normpath(os.path.join(folder, name))
+            if os.path.isfile(path):
+                return path
+        return None
+
+    changed = [unit for unit in units if "leaks" not in cache.get(unit, {})
+               or cache[unit].get("stamp") != [os.stat(unit).st_mtime_ns, os.stat(unit).st_size]]
+    tags = tags_of(ctags, changed) if changed else {}
+    facts = {}
+    for unit in units:
+        entry = texts(unit)
+        if unit in changed:
             own, opened, brought = own_names_and_directives(unit, tags.get(os.path.normpath(unit), []))
-            cache[unit] = {"stamp": stamps[unit], "own": own, "opened": sorted(opened),
-                           "brought": brought, "words": words}
-    cache = {unit: cache[unit] for unit in units}
-    if changed and cache_file:
+            entry.update(own=own, leaks=bool(opened or brought))
+        words = set(entry["words"])
+        seen = {unit}
+        pending = [(unit, name) for name in entry["includes"]]
+        while pending:
+            including, name = pending.pop()
+            header = header_of(including, name)
+            if header and header not in seen:
+                seen.add(header)
+                header_entry = texts(header)
+                words.update(header_entry["words"])
+                pending += [(header, included) for included in header_entry["includes"]]
+        facts[unit] = {"own": entry["own"], "leaks": entry["leaks"], "words": words}
+    if cache_file and (changed or len(read) != len(cache)):
         with open(cache_file, "w", encoding="utf-8") as f:
-            json.dump(cache, f)
-    return cache
+            json.dump({path: cache[path] for path in read}, f)
+    return facts
 
 
 def plan(size, root, units, facts):
     own = {unit: facts[unit]["own"] for unit in units}
-    opened = {unit: set(facts[unit]["opened"]) for unit in units}
-    brought = {unit: facts[unit]["brought"] for unit in units}
-    words = {unit: set(facts[unit]["words"]) for unit in units}
-
-    def brings_into(a, b):
-        return any(name in words[b] and brought[b].get(name) != target
-                   for name, target in brought[a].items())
+    leaks = {unit: facts[unit]["leaks"] for unit in units}
+    words = {unit: facts[unit]["words"] for unit in units}
 
     def reaches(a, b):
         return any(name in words[b] and own[b].get(name) != meaning
                    for name, meaning in own[a].items())
 
-    def clash(a, b):
-        return (opened[a] != opened[b] or reaches(a, b) or reaches(b, a)
-                or brings_into(a, b) or brings_into(b, a))
+    def joins(unit, batch):
+        return (len(batch) < size and not (leaks[unit] and any(leaks[other] for other in batch))
+                and not any(reaches(unit, other) or reaches(other, unit) for other in batch))
 
     by_folder = collections.defaultdict(list)
     for unit in units:
@@ -141,13 +177,15 @@ def plan(size, root, units, facts):
     for folder in sorted(by_folder):
         batches = []
         for unit in sorted(by_folder[folder], key=lambda u: os.path.relpath(u, root)):
-            for batch in batches:
-                if len(batch) < size and not any(clash(unit, other) for other in batch):
-                    batch.append(unit)
-                    break
-            else:
+            batch = next((batch for batch in batches if joins(unit, batch)), None)
+            if batch is None:
                 batches.append([unit])
+            else:
+                batch.append(unit)
         for number, batch in enumerate(batches, 1):
+            # The one unit that opens namespaces or brings names in comes last: nothing follows
+            # it that could see them.
+            batch.sort(key=lambda unit: leaks[unit])
             lines += [f"{folder}|{number}|{unit}" for unit in batch]
     return lines
 
@@ -158,6 +196,7 @@ def main():
     parser.add_argument("--size", type=int, required=True)
     parser.add_argument("--requests", required=True)
     parser.add_argument("--cache")
+    parser.add_argument("--include-dir", action="append", default=[])
     args = parser.parse_args()
     requests = []
     with open(args.requests, encoding="utf-8") as f:
@@ -168,7 +207,7 @@ def main():
                     units = [unit.strip() for unit in units_file if unit.strip()]
                 requests.append((root, units, plan_file))
     every_unit = sorted({unit for _, units, _ in requests for unit in units})
-    facts = facts_of(args.ctags, every_unit, args.cache)
+    facts = facts_of(args.ctags, every_unit, args.include_dir, args.cache)
     for root, units, plan_file in requests:
         lines = plan(args.size, root, units, facts)
         with open(plan_file, "w", encoding="utf-8") as f:

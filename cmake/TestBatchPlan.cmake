@@ -1,13 +1,14 @@
 # The test of PlanBatches.py: units planted in a folder of their own, each a case below, are
 # planned with batches of three; the units a case says must be apart never share a batch, and the
-# units it says may join do share one.
+# units it says may join do share one, in the order it says.
 # Run as: cmake -DPLANNER=<PlanBatches.py> -DPYTHON=<python3> -DCTAGS=<ctags> -DCOPY=<folder>
 #         -P TestBatchPlan.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${COPY}")
 
-# Case (a folder), its units (name, then text with | for the semicolon), then "apart" or "join".
+# Case (a folder), its units (name, then text with | for the semicolon), then "apart", "join", or
+# "last" (they join, the first after the second).
 set(cases
   # An overload in an anonymous namespace would win the other unit's call of Scale(1).
   "overload" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
@@ -18,10 +19,17 @@ set(cases
              "B.cpp" "namespace { constexpr double kTol = 1e-6| }\ndouble UseB() { return kTol| }\n" apart
   "macro" "A.cpp" "#define LIMIT 3\nint UseA() { return LIMIT| }\n"
           "B.cpp" "constexpr int LIMIT_OF_B = 4|\nint LIMIT = 5|\n" apart
-  "directive" "A.cpp" "namespace colours { int Red() { return 1| } }\nusing namespace colours|\nint UseA() { return Red()| }\n"
-              "B.cpp" "int Red(long)|\nint UseB() { return Red(1L)| }\n" apart
+  # Both open a namespace: the later one's headers would see the earlier one's.
+  "directive" "A.cpp" "#include \"colours.h\"\nusing namespace colours|\nint UseA() { return Red()| }\n"
+              "B.cpp" "#include \"colours.h\"\nusing namespace colours|\nint UseB() { return Red()| }\n" apart
   "declaration" "A.cpp" "namespace colours { int Red()| }\nusing colours::Red|\nint UseA() { return Red()| }\n"
-                "B.cpp" "int Red(long)|\nint UseB() { return Red(1L)| }\n" apart
+                "B.cpp" "namespace shades { using colours::Red| }\nusing shades::Red|\n" apart
+  # One unit that opens a namespace joins a plain one, after it.
+  "last" "A.cpp" "namespace colours { int Red() { return 1| } }\nusing namespace colours|\nint UseA() { return Red()| }\n"
+         "B.cpp" "int Blue() { return 2| }\n" last
+  # A header the other unit includes would see the name.
+  "header" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+           "B.cpp" "#include \"scaling.h\"\nint UseB() { return 0| }\n" apart
   "enumerator" "A.cpp" "enum Shade { Dark, Light }|\nint UseA() { return Dark| }\n"
                "B.cpp" "int Dark = 2|\nint UseB() { return Dark| }\n" apart
   "separate" "A.cpp" "namespace { int Twice(int v) { return v * 2| } }\nint UseA() { return Twice(1)| }\n"
@@ -32,6 +40,8 @@ set(cases
   "tests" "A.cpp" "namespace { TEST(Suite, One) {} }\n" "B.cpp" "namespace { TEST(Suite, Two) {} }\n" join)
 
 set(root "${COPY}/units")
+string(REPLACE "|" ";" scaling "inline double Scale(double v) { return v * 2| }\ninline int Twice() { return int(Scale(1))| }\n")
+file(WRITE "${root}/header/scaling.h" "${scaling}")
 set(names "")
 set(checks "")
 list(LENGTH cases count)
@@ -70,6 +80,7 @@ foreach(line IN LISTS plan)
   string(REGEX MATCH "^([^|]+)\\|([0-9]+)\\|(.+)$" unused "${line}")
   file(RELATIVE_PATH unit "${root}" "${CMAKE_MATCH_3}")
   set("batch_of_${unit}" "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+  list(APPEND planned_units "${unit}")
 endforeach()
 
 set(problems "")
@@ -82,8 +93,14 @@ foreach(check IN LISTS checks)
     list(APPEND problems "the plan leaves out ${first} or ${second}")
   elseif(verdict STREQUAL "apart" AND batch_of_${first} STREQUAL batch_of_${second})
     list(APPEND problems "${first} and ${second} share a batch")
-  elseif(verdict STREQUAL "join" AND NOT batch_of_${first} STREQUAL batch_of_${second})
+  elseif(verdict MATCHES "join|last" AND NOT batch_of_${first} STREQUAL batch_of_${second})
     list(APPEND problems "${first} and ${second} are apart though nothing keeps them so")
+  elseif(verdict STREQUAL "last")
+    list(FIND planned_units "${first}" first_at)
+    list(FIND planned_units "${second}" second_at)
+    if(first_at LESS second_at)
+      list(APPEND problems "${first} opens a namespace before ${second} in their batch")
+    endif()
   endif()
 endforeach()
 file(REMOVE_RECURSE "${COPY}")
