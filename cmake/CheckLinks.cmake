@@ -3,8 +3,11 @@
 # that calls a file reader, links upward even where its includes keep to the layers (a member
 # declared in a model header and defined in a calculation folder). Only strong definitions
 # count: an inline function or a template instantiated in many units belongs to none of them.
-# The objects lie under OBJECT_ROOT as <path under src/>.o, as CMake lays out a target's objects.
-# Run as: cmake -DOBJECT_ROOT=<folder> [-DNM=<nm>] -P CheckLinks.cmake
+# OBJECT_LIST names the library's objects, one path a line, as the build lists them at generate
+# time; only those count, so that the objects of sources moved or removed since, which an
+# incremental build leaves in the folder, do not. Each lies under OBJECT_ROOT as
+# <path under src/>.o, as CMake lays out a target's objects.
+# Run as: cmake -DOBJECT_ROOT=<folder> -DOBJECT_LIST=<file> [-DNM=<nm>] -P CheckLinks.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/Layers.cmake")
@@ -19,7 +22,21 @@ endif()
 get_filename_component(nm_folder "${NM}" DIRECTORY)
 find_program(CXXFILT NAMES c++filt HINTS "${nm_folder}")
 
-file(GLOB_RECURSE objects RELATIVE "${OBJECT_ROOT}" "${OBJECT_ROOT}/*.o")
+if(NOT EXISTS "${OBJECT_LIST}")
+  message(FATAL_ERROR "No list of the model library's objects ${OBJECT_LIST}: configure the build")
+endif()
+file(STRINGS "${OBJECT_LIST}" listed_objects)
+set(objects "")
+foreach(path IN LISTS listed_objects)
+  if(path STREQUAL "")
+    continue()
+  endif()
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "No object ${path}: build the model library first")
+  endif()
+  file(RELATIVE_PATH object "${OBJECT_ROOT}" "${path}")
+  list(APPEND objects "${object}")
+endforeach()
 set(layered_objects "")
 foreach(object IN LISTS objects)
   string(REGEX REPLACE "\\.o$" "" source "${object}")

@@ -1,17 +1,23 @@
 # The test of CheckLinks.cmake: run on a copy of the model library's objects (links to them) with
 # objects of its own planted beside them, it must fail and name every planted object that calls a
 # function of a higher layer, and name none of the planted objects that call their own layer, a
-# lower one, or an inline (weak) definition of a higher one.
-# Run as: cmake -DCHECK=<CheckLinks.cmake> -DOBJECT_ROOT=<folder> -DCOPY=<folder> -DCXX=<compiler>
-#         [-DNM=<nm>] -P TestLinkCheck.cmake
+# lower one, or an inline (weak) definition of a higher one. An object left in the folder that the
+# library no longer lists (its source moved or removed) does not count, however it calls.
+# Run as: cmake -DCHECK=<CheckLinks.cmake> -DOBJECT_ROOT=<folder> -DOBJECT_LIST=<file>
+#         -DCOPY=<folder> -DCXX=<compiler> [-DNM=<nm>] -P TestLinkCheck.cmake
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/TestChecks.cmake")
+
 file(REMOVE_RECURSE "${COPY}")
-file(GLOB_RECURSE objects RELATIVE "${OBJECT_ROOT}" "${OBJECT_ROOT}/*.o")
-foreach(object IN LISTS objects)
+file(STRINGS "${OBJECT_LIST}" listed_objects)
+set(copied_objects "")
+foreach(path IN LISTS listed_objects)
+  file(RELATIVE_PATH object "${OBJECT_ROOT}" "${path}")
   get_filename_component(folder "${COPY}/${object}" DIRECTORY)
   file(MAKE_DIRECTORY "${folder}")
-  file(CREATE_LINK "${OBJECT_ROOT}/${object}" "${COPY}/${object}" SYMBOLIC)
+  file(CREATE_LINK "${path}" "${COPY}/${object}" SYMBOLIC)
+  list(APPEND copied_objects "${COPY}/${object}")
 endforeach()
 
 # Planted unit (its path under src/), then its text, with | for the semicolon that would split the
@@ -33,17 +39,16 @@ set(units
     "void PlantedModelWork()|\nvoid PassedCallsModelFromAbove() { PlantedModelWork()| }\n"
   "world/PassedCallsInline.cpp"
     "void PlantedInlineDaylightWork()|\nvoid PassedCallsInline() { PlantedInlineDaylightWork()| }\n")
+# Planted like the others but left out of the library's list, as a moved source's object is.
+set(unlisted
+  "world/UnlistedCallsDaylight.cpp"
+    "void PlantedDaylightWork()|\nvoid UnlistedCallsDaylight() { PlantedDaylightWork()| }\n")
 set(refused "world/PlantedCallsDaylight.cpp.o" "noise/propagation/PlantedCallsFile.cpp.o"
             "core/PlantedCallsModel.cpp.o")
-set(passed "PassedCallsModel" "PassedCallsInline")
+set(passed "PassedCallsModel" "PassedCallsInline" "UnlistedCallsDaylight")
 
 set(sources "${COPY}/planted-sources")
-list(LENGTH units count)
-math(EXPR last "${count} - 1")
-foreach(i RANGE 0 ${last} 2)
-  math(EXPR j "${i} + 1")
-  list(GET units ${i} unit)
-  list(GET units ${j} text)
+function(plant_unit unit text)
   string(REPLACE "|" ";" text "${text}")
   file(WRITE "${sources}/${unit}" "${text}")
   get_filename_component(folder "${COPY}/${unit}" DIRECTORY)
@@ -53,38 +58,28 @@ foreach(i RANGE 0 ${last} 2)
   if(NOT compiled EQUAL 0)
     message(FATAL_ERROR "The planted unit ${unit} does not compile:\n${compile_error}")
   endif()
+endfunction()
+hg_for_each_pair("${units}" plant_unit)
+hg_for_each_pair("${unlisted}" plant_unit)
+
+hg_firsts_of_pairs("${units}" planted_units)
+foreach(unit IN LISTS planted_units)
+  list(APPEND copied_objects "${COPY}/${unit}.o")
 endforeach()
+list(JOIN copied_objects "\n" copy_list_text)
+set(copy_list "${COPY}/objects.txt")
+file(WRITE "${copy_list}" "${copy_list_text}\n")
 
 set(nm_option "")
 if(NM)
   set(nm_option "-DNM=${NM}")
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -DOBJECT_ROOT=${COPY} ${nm_option} -P "${CHECK}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(text "${out}${err}")
-set(problems "")
-if(result EQUAL 0)
-  list(APPEND problems "the check passed objects with planted upward calls")
-endif()
-foreach(object IN LISTS refused)
-  string(FIND "${text}" "${object} (" at)
-  if(at EQUAL -1)
-    list(APPEND problems "the check does not name ${object}")
-  endif()
-endforeach()
-foreach(named IN LISTS passed)
-  string(FIND "${text}" "${named}" at)
-  if(NOT at EQUAL -1)
-    list(APPEND problems "the check names ${named}, which keeps to the layers")
-  endif()
-endforeach()
+hg_run_planted_check(CHECK "${CHECK}" ARGS -DOBJECT_ROOT=${COPY} -DOBJECT_LIST=${copy_list} ${nm_option}
+                     REFUSED ${refused} PASSED ${passed} TEXT text PROBLEMS problems)
 string(FIND "${text}" "refers to PlantedDaylightWork(), defined in daylight/PlantedDaylightWork.cpp.o" at)
 if(at EQUAL -1)
   list(APPEND problems "the check does not name the called function and its object")
 endif()
 file(REMOVE_RECURSE "${COPY}")
-if(problems)
-  list(JOIN problems "\n  " list)
-  message(FATAL_ERROR "The link check is wrong:\n  ${list}\nIts output:\n${text}")
-endif()
-message(STATUS "The link check refuses the planted upward calls and passes the rest")
+hg_report_planted_check("link check" "${problems}" "${text}"
+                        "The link check refuses the planted upward calls and passes the rest")
