@@ -1,11 +1,11 @@
 #pragma once
-// The daylight library: the catalogue of room types with their daylight-factor norms (the room
-// categories of the daylight code), the reference name tables the daylight settings of walls and
-// windows pick from, and the tables and small functions of the graphical-analytical method of
-// SP 52.13330 appendix Б (ray counts, sky brightness, facade brightness, reflected light, facade
-// reflection, compass sectors and the light-climate coefficient).
+// The daylight library: the reference name tables the daylight settings of walls and windows pick
+// from, and the tables and small functions of the graphical-analytical method of SP 52.13330
+// appendix Б (ray counts, sky brightness, facade brightness, reflected light, facade reflection,
+// compass sectors and the light-climate coefficient). The catalogue of room types a room's
+// lighting type comes from is the model's (world/bodies/RoomLightProps.h).
 //
-// The unit spans KEOLib.cpp (catalogue, name tables), KEOLibTables.cpp (the functions over tables
+// The unit spans KEOLib.cpp (name tables), KEOLibTables.cpp (the functions over tables
 // Б.2, Б.4, Б.5 and the light-climate tables) and KEOLibKzd.cpp (the look-up in table Б.6). The
 // method's tables themselves are data read from a file (KEOMethodTables.h).
 //
@@ -16,41 +16,7 @@
 #include <vector>
 
 #include "daylight/KEOMethodTables.h"
-
-// The lighting type of a room, one catalogue row.
-struct TRoomLightProps {
-  // Room-type number, 1..84 (35 is not used).
-  int RoomType = 0;
-  // Index of the building kind, 0..8.
-  int RoomKategory = 0;
-  std::string RoomTypeName;
-  // Height of the calculation point (the conventional working surface) above the floor, m.
-  double PointHeight = 0;
-  // Daylight-factor norms for top and for side lighting, %.
-  double KEOup = 0;
-  double KEObok = 0;
-};
-
-// A building kind of the catalogue with its room types in catalogue order.
-struct TRoomKategory {
-  int RoomKategory = 0;
-  std::string RoomKategoryName;
-  std::vector<TRoomLightProps> RoomTypes;
-};
-
-// Row 1 of the catalogue, the type of a new room: living rooms.
-const TRoomLightProps& DefaultRoomLightProps();
-// Row 7 of the catalogue: offices, whose calculation point lies 0.8 m above the floor.
-const TRoomLightProps& DefaultOfficeRoomLightProps();
-
-// The first catalogue row of that room type (kinds in index order, rows in order); the default
-// living-room row for a number the catalogue does not hold.
-TRoomLightProps FindRoomLightProps(int RoomType);
-
-// The catalogue as the room-type dialog lists it: nine building kinds with their room types.
-// Rebuilt from the constant catalogue by FillRoomKategories (UI thread only).
-const std::vector<TRoomKategory>& RoomKategories();
-void FillRoomKategories();
+#include "world/bodies/RoomLightProps.h"
 
 // Describes the five name tables (facade materials, tau1 .. tau4: captions, source tables, name
 // and value fields), reads each from the reference database module (SQLiteDM) right after it is
