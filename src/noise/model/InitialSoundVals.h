@@ -8,7 +8,7 @@
 //   noise/model/InitialSoundVals.cpp        Assign (the copy of a source's data)
 //   noise/emission/SourcePower.cpp          GetLw (the dispatcher with the common corrections),
 //                                           GetKorrScale
-//   noise/emission/InitialVariants.cpp      GetVariant, SetVariant, SetRoadTipProps, GetSrcGabarit
+//   noise/model/InitialVariants.cpp         GetVariant, SetVariant, SetRoadTipProps, GetSrcGabarit
 //   noise/emission/MeasuredSource.cpp       GetSimpleLw
 //   noise/emission/MeasuredSourceProtocol.cpp  its protocol rows
 //   noise/emission/VentilationFan.cpp       GetVentLw with its protocol rows
@@ -164,7 +164,7 @@ struct TInitialSoundVals {
   // input leaves it untouched. Never raises.
   void GetKorrScale();
 
-  // ---- Input variants (noise/emission/InitialVariants.cpp) ----
+  // ---- Input variants (InitialVariants.cpp) ----
   // InitialVariant from the flags and the kind (a transport flow also sets isLp on and isOktav
   // off; no flag at all becomes variant 0).
   void GetVariant();
