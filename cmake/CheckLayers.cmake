@@ -73,9 +73,8 @@ endfunction()
 
 # Includes that break the rules today; each entry is "file -> header".
 set(known_exceptions
-  # The world owns records and managers that the daylight and factor subsystems declare (a
-  # room's light type, a window's daylight sectors, the insolation, air-dispersion and EMI
-  # managers); their declarations belong in the model, as those subsystems are built.
+  # The world owns the insolation, air-dispersion and EMI managers that the factors declare, and
+  # a body's daylight sector is declared by the daylight; their declarations belong in the model.
   "world/ArchitectDelete.cpp -> factors/InsolationLib.h"
   "world/ArchitectInsolation.cpp -> factors/InsolationLib.h"
   "world/ArchitectLifecycle.cpp -> factors/EMILib.h"
@@ -85,9 +84,6 @@ set(known_exceptions
   "world/bodies/BodySections.cpp -> daylight/KEOSector.h"
   "world/bodies/FloorSnapshots.cpp -> factors/InsolationLib.h"
   "world/bodies/InteriorSupport.cpp -> factors/InsolationLib.h"
-  "world/bodies/Room.h -> daylight/KEOLib.h"
-  "world/bodies/Room.h -> daylight/GapRays.h"
-  "world/Architect.h -> daylight/GapRays.h"
   "world/bodies/RoomWall.cpp -> factors/InsolationLib.h"
 )
 

@@ -224,6 +224,25 @@ bool TGapRays::RefersToDropped(TReferenceWalk& walk) const {
   return drops(RaySector.Body) || drops(RaySector.Wall);
 }
 
+namespace {
+
+// Asks the set of freed objects without dropping anything.
+class FreedLookup : public TReferenceWalk {
+ public:
+  explicit FreedLookup(const TFreedObjects& freed) : freed_(freed) {}
+  bool Drops(const void* object) override { return freed_.Has(object); }
+
+ private:
+  const TFreedObjects& freed_;
+};
+
+}  // namespace
+
+bool RefersToFreed(const TGapRays& rays, const TFreedObjects& freed) {
+  FreedLookup lookup(freed);
+  return rays.RefersToDropped(lookup);
+}
+
 void TGapRaysSelection::Add(const TGapRays& fgr, int bidx, int sidx) {
   for (const TEntry& e : RaysArray) {
     if (e.Rays.Gap == fgr.Gap && e.bidx == bidx && e.sidx == sidx) return;

@@ -15,6 +15,7 @@
 class TRoom;
 class TGap;
 class TReferenceWalk;
+class TFreedObjects;
 
 // What the daylight windows, the inspector and the protocol show for a factor that is not known:
 // a room not calculated, or refused, and a refused window.
@@ -72,6 +73,9 @@ struct TGapRays {
   // the body or wall of a facade sector): such a record cannot be kept.
   bool RefersToDropped(TReferenceWalk& walk) const;
 };
+
+// Whether the record refers to one of the objects about to be freed.
+bool RefersToFreed(const TGapRays& rays, const TFreedObjects& freed);
 
 // The light-climate coefficient (mN or CN by the settings' method) of a window in an outer wall
 // facing angFromNorth, in the settings' region group (its low byte, as the settings store it).

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "noise/model/ExcelReport.h"
@@ -626,7 +627,7 @@ void WriteSummarySheet(Worksheet& sheet, const TRoom& room, double norm) {
   w.Merged(1, 2, 6, "Коэффициент естественной освещённости от всех светопроёмов (по (Б.20)):");
   w.BoldRow(1);
   std::string sum = "( ";
-  for (const TGapRays& rays : room.HorizCuts) sum += ValueOrNotCalculated("0.00 %", rays.KeoVal, !rays.Refused()) + " + ";
+  for (const TGapRays& rays : HorizCuts(room)) sum += ValueOrNotCalculated("0.00 %", rays.KeoVal, !rays.Refused()) + " + ";
   CloseSum(sum);
   w.Merged(2, 2, 6, "Seps = " + sum + "= " + ValueOrNotCalculated("0.00 %", room.GlobalKEO, room.KEOCalculated));
   sheet.Row(2).SetRowHeight(30).SetHorizontalAlignment(XlAlign::Left).SetVerticalAlignment(XlAlign::Distributed);
@@ -647,7 +648,7 @@ void WriteSummarySheet(Worksheet& sheet, const TRoom& room, double norm) {
 }  // namespace
 
 void SendKeoToExcel3(TRoom& room) {
-  if (room.HorizCuts.empty()) {
+  if (HorizCuts(room).empty()) {
     platform::ShowMessage(kKeoNotCalculated);
     return;
   }
@@ -661,12 +662,12 @@ void SendKeoToExcel3(TRoom& room) {
     platform::ScopedBusyCursor busy;
     try {
       double norm = 0;
-      const bool oneWindow = room.HorizCuts.size() == 1;
-      for (std::size_t i = 0; i < room.HorizCuts.size(); ++i) {
+      const bool oneWindow = HorizCuts(room).size() == 1;
+      for (std::size_t i = 0; i < HorizCuts(room).size(); ++i) {
         report.ForceNewSheet();
         if (report.CurSheet == nullptr) throw std::runtime_error("no sheet was added");
         report.CurSheet->SetName("Окно №" + std::to_string(i + 1));
-        TWindowSheet sheet(*report.CurSheet, room, room.HorizCuts[i], static_cast<int>(i + 1));
+        TWindowSheet sheet(*report.CurSheet, room, HorizCuts(room)[i], static_cast<int>(i + 1));
         sheet.Write(oneWindow);
         norm = sheet.Norm();
       }

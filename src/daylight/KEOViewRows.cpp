@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/WorldBasis.h"
+#include "daylight/DaylightResults.h"
 #include "platform/NumberFormat.h"
 #include "world/Architect.h"
 #include "world/bodies/Floor.h"
@@ -43,22 +44,7 @@ TKEOGridInfo SectorStyle(const TGapRays& rays, int bodyIdx, int secIdx, TColor f
   return info;
 }
 
-// Asks the set of freed objects without dropping anything.
-class FreedLookup : public TReferenceWalk {
- public:
-  explicit FreedLookup(const TFreedObjects& freed) : freed_(freed) {}
-  bool Drops(const void* object) override { return freed_.Has(object); }
-
- private:
-  const TFreedObjects& freed_;
-};
-
 }  // namespace
-
-bool RefersToFreed(const TGapRays& rays, const TFreedObjects& freed) {
-  FreedLookup lookup(freed);
-  return rays.RefersToDropped(lookup);
-}
 
 TWorld* WorldOfRoom(const TRoom* room) {
   if (room == nullptr || room->ParentFloor == nullptr) return nullptr;
@@ -73,7 +59,7 @@ void TKEOSectorsGrid::AppendRow(const TRow& cells, const TKEOGridInfo& info) {
 void TKEOSectorsGrid::Fill(const TRoom& room) {
   ClearSelectedRays();
   FillTitle(room);
-  for (std::size_t k = 0; k < room.HorizCuts.size(); ++k) FillRay(room.HorizCuts[k], " №" + std::to_string(k + 1));
+  for (std::size_t k = 0; k < HorizCuts(room).size(); ++k) FillRay(HorizCuts(room)[k], " №" + std::to_string(k + 1));
 }
 
 void TKEOSectorsGrid::FillTitle(const TRoom& room) {
@@ -130,7 +116,7 @@ bool TKEOSectorsGrid::BtnInCell(int Col, int Row, TGridButton& gBTN) const {
 void TKEOSectorsGrid::ClearSelectedRays() {
   for (TKEOGridInfo& info : SectorsGridInfo) {
     if (!info.Checked || !info.isray) continue;
-    if (TWorld* world = WorldOfRoom(info.gr.Room)) world->RaysSelection.Delete(info.gr, info.BodyIDX, info.SecIDX);
+    if (TWorld* world = WorldOfRoom(info.gr.Room)) RaysSelection(*world).Delete(info.gr, info.BodyIDX, info.SecIDX);
     info.Checked = false;
   }
 }
@@ -142,8 +128,8 @@ bool TKEOSectorsGrid::ToggleTick(int Col, int Row) {
   TWorld* world = WorldOfRoom(info.gr.Room);
   if (world == nullptr) return false;
   info.Checked = !info.Checked;
-  if (info.Checked) world->RaysSelection.Add(info.gr, info.BodyIDX, info.SecIDX);
-  else world->RaysSelection.Delete(info.gr, info.BodyIDX, info.SecIDX);
+  if (info.Checked) RaysSelection(*world).Add(info.gr, info.BodyIDX, info.SecIDX);
+  else RaysSelection(*world).Delete(info.gr, info.BodyIDX, info.SecIDX);
   return true;
 }
 

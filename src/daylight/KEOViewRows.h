@@ -88,8 +88,6 @@ class TKEOSectorsGrid {
   void AppendRow(const TRow& cells, const TKEOGridInfo& info);
 };
 
-// Whether the record refers to one of the objects about to be freed.
-bool RefersToFreed(const TGapRays& rays, const TFreedObjects& freed);
 
 // The world of a room through its storey and building; none for a room without them.
 TWorld* WorldOfRoom(const TRoom* room);

@@ -4,8 +4,7 @@
 // they leave free, the window's daylight factor and the room's sum (formula Б.20).
 // The view through a loggia in front of a window is in RoomLoggia.cpp.
 //
-// Everything runs on the UI thread: the world's MaxDist and the bodies' PlaneSector are the
-// calculation's scratch.
+// Everything runs on the UI thread: the world's MaxDist is the calculation's scratch.
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOLib.h"
 #include "daylight/KEOMethodTables.h"
@@ -282,8 +282,7 @@ class TWindowCalc {
       if (!body.Visible || body.BodyTip == kBodyRelief || body.BodyTip == kBodyRoad || body.BodyTip == kBodyForest)
         continue;
       const TAAXYZ cut = body.CutByPlaneXY(P(), s_.RightPnt, s_.LeftPnt);
-      body.FindBodyFrontXY(P(), s_.RightPnt, s_.LeftPnt, cut);
-      for (const TSector& found : body.PlaneSector) {
+      for (const TSector& found : body.FindBodyFrontXY(P(), s_.RightPnt, s_.LeftPnt, cut)) {
         if (&body == &c_.building && SeenFromBehind(found)) continue;
         rays_.SecBodies.push_back(found);
         TSector& f = rays_.SecBodies.back();
@@ -453,8 +452,8 @@ class TWindowCalc {
 std::string RefusalMessage(const TRoom& room) {
   std::string text = "КЕО помещения «" + room.Name + "» не рассчитан.";
   bool missingRows = false;
-  for (std::size_t k = 0; k < room.HorizCuts.size(); ++k) {
-    const TGapRays& rays = room.HorizCuts[k];
+  for (std::size_t k = 0; k < HorizCuts(room).size(); ++k) {
+    const TGapRays& rays = HorizCuts(room)[k];
     if (!rays.Refused()) continue;
     missingRows = missingRows || !rays.MissingRows.empty();
     for (const TSector& facade : rays.SecBodies) {
@@ -480,25 +479,26 @@ void GetRays(TRoom& room, double PointHeight, bool PromptForExcel) {
   try {
     room.Recalc();
     room.Perimeter = room.GetPerimeter();
-    room.ClearDaylightResults();
+    ClearRoomDaylight(room);
     TWorld* world = room.ParentWorld();
     TBody* building = room.ParentBody();
     if (world == nullptr || building == nullptr) throw std::runtime_error("the room is outside a world");
     world->MaxDist = kMaxDistPerExtent * world->BoundDelta;
     TRoomCalc calc{room, *world, *building, MakeXYZ(room.CalcPoint.x, room.CalcPoint.y, room.Centroid.z + PointHeight),
                    world->MaxDist, PointHeight};
+    std::vector<TGapRays>& cuts = HorizCuts(room);
     for (const auto& wall : room.RoomWalls) {
       for (const auto& gap : wall->Gaps) {
         if (gap->isDoor) continue;
-        room.HorizCuts.emplace_back();
-        TGapRays& rays = room.HorizCuts.back();
+        cuts.emplace_back();
+        TGapRays& rays = cuts.back();
         rays.Room = &room;
         rays.Gap = gap.get();
         rays.BodyIDX = -1;
         rays.SpaceIDX = -1;
         if (!TWindowCalc(calc, *gap, rays).Run()) {
-          const std::size_t window = room.HorizCuts.size();
-          room.ClearDaylightResults();
+          const std::size_t window = cuts.size();
+          ClearRoomDaylight(room);
           platform::ShowMessage(LoggiaMessage(window));
           return;
         }
@@ -506,11 +506,12 @@ void GetRays(TRoom& room, double PointHeight, bool PromptForExcel) {
       }
     }
   } catch (...) {
-    room.ClearDaylightResults();
+    ClearRoomDaylight(room);
     platform::ShowMessage(kCalcError);
     return;
   }
-  if (std::any_of(room.HorizCuts.begin(), room.HorizCuts.end(), [](const TGapRays& rays) { return rays.Refused(); })) {
+  const std::vector<TGapRays>& cuts = HorizCuts(std::as_const(room));
+  if (std::any_of(cuts.begin(), cuts.end(), [](const TGapRays& rays) { return rays.Refused(); })) {
     room.GlobalKEO = 0;
     room.KEORefusal = RefusalMessage(room);
     platform::ShowMessage(room.KEORefusal);

@@ -38,7 +38,6 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
-#include "daylight/GapRays.h"
 #include "world/CoordNet.h"
 #include "world/queries/OnLineResult.h"
 #include "world/Rasters.h"
@@ -138,9 +137,6 @@ class TWorld {
 
   // ---- Selection (kept by world/selection/WorldSelection.h) ----
   std::vector<TWorldBasis*> Selection;
-  // The window-ray sectors the 3D scene draws (copies; the purge path drops the entries that
-  // refer to a room, window or body that goes).
-  TGapRaysSelection RaysSelection;
   std::vector<TWorldBasis*> SelectionHistory;
   int CurSelectionHistoryIndex = -1;
   std::vector<TWorldBasis*> CopyBuffer;

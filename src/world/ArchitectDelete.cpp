@@ -94,8 +94,6 @@ void TWorld::WalkReferences(TReferenceWalk& walk) {
   walk.Field(PrevDelone);
   walk.Field(Relief);
   walk.List(CopyBuffer);
-  std::erase_if(RaysSelection.RaysArray,
-                [&walk](const TGapRaysSelection::TEntry& e) { return e.Rays.RefersToDropped(walk); });
 }
 
 void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, bool fromViews) {

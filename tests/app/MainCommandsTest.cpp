@@ -10,6 +10,7 @@
 #include "app/ActionCatalogue.h"
 #include "app/MainCommandsTestSupport.h"
 #include "core/Delone.h"
+#include "daylight/DaylightResults.h"
 #include "factors/EMILib.h"
 #include "factors/ONDLib.h"
 #include "noise/model/AcousticProps.h"
@@ -883,12 +884,12 @@ TEST(MainCommandsCalc, TheDaylightOfTheSelectedRoomWithTheReportQuestion) {
   f.world->LastSelected = body;
   EXPECT_TRUE(f.Run("GetRoomRays"));
   EXPECT_TRUE(f.person->Shown().empty());
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(HorizCuts(*room).empty());
 
   f.world->LastSelected = room;
   f.person->QueueAnswer(Answer::No);
   EXPECT_TRUE(f.Run("GetRoomRays"));
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
   EXPECT_GT(room->GlobalKEO, 0);
   ASSERT_FALSE(f.person->Shown().empty());
   EXPECT_EQ(f.person->Shown().back().text, "Направить результаты в отчёт?");

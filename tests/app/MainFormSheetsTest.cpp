@@ -6,6 +6,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/RoomWall.h"
@@ -213,7 +214,7 @@ TEST_F(MainFormSheets, AWindowsDaylightSketchesOpenFromTheInsolationTab) {
   window->Props.BlockSize = 0.15;
   window->Props.QuartaWidth = 0.05;
   GetRays(*room, 0, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
   AddToSelection(world, window, false, true);
   // «Инсоляция и КЕО» → the window's sketches: its plan and its section.
   mainformtest::ClickToolInSightOrByArrow(*form, "TabSheet7", "OpenKeoPlots");

@@ -6,6 +6,7 @@
 // AddHouseInFront puts a building 10 m high 20 m in front of the window: from the floor its facade
 // needs rows of table Б.6 the shipped tables do not give, so the room is refused.
 
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -35,7 +36,7 @@ struct BoxRoomModel {
     building.world.ArrangeBodyBounds(house, true);
     return house;
   }
-  const TGapRays& Rays() { return room->HorizCuts.at(0); }
+  const TGapRays& Rays() { return HorizCuts(*room).at(0); }
 
   bodytest::RecordedMessages messages;
   interiortest::BuildingWorld building{10, 10, 12};

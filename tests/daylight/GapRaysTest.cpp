@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -296,7 +299,7 @@ TEST_F(GapRaysCase, FinalSpacePointsLieOnOnePlaneBeyondTheFacades) {
 }
 
 TEST_F(GapRaysCase, SelectionKeepsOneEntryPerWindowAndIndices) {
-  TGapRaysSelection& selection = building.world.RaysSelection;
+  TGapRaysSelection& selection = RaysSelection(building.world);
   selection.Add(rays, 1, 2);
   selection.Add(rays, 1, 2);
   selection.Add(rays, 1, 3);
@@ -308,6 +311,36 @@ TEST_F(GapRaysCase, SelectionKeepsOneEntryPerWindowAndIndices) {
   EXPECT_EQ(selection.RaysArray[0].sidx, 3);
 }
 
+TEST_F(GapRaysCase, EachWorldKeepsItsOwnRecordsAndSelection) {
+  BuildingWorld other;
+  TFloor* otherFloor = AddPlainFloor(*other.body, Rect(0, 0, 20, 10), 0, 3);
+  TRoom* otherRoom = AddRoom(*otherFloor, Rect(1, 1, 5, 6, 0), "r");
+  HorizCuts(*room) = {rays, rays};
+  HorizCuts(*otherRoom) = {rays};
+  RaysSelection(building.world).Add(rays, 0, 0);
+  EXPECT_EQ(HorizCuts(*room).size(), 2u);
+  EXPECT_EQ(HorizCuts(std::as_const(*otherRoom)).size(), 1u);
+  EXPECT_EQ(RaysSelection(building.world).RaysArray.size(), 1u);
+  EXPECT_TRUE(RaysSelection(other.world).RaysArray.empty());
+
+  room->GlobalKEO = 1.5;
+  room->KEOCalculated = true;
+  ClearRoomDaylight(*room);
+  EXPECT_TRUE(HorizCuts(std::as_const(*room)).empty());
+  EXPECT_FALSE(room->KEOCalculated);
+  EXPECT_EQ(room->GlobalKEO, 0);
+  EXPECT_EQ(HorizCuts(*otherRoom).size(), 1u) << "another room keeps its records";
+}
+
+TEST(GapRays, ARoomOutsideAWorldHasNoRecordsToKeep) {
+  TRoom room(nullptr);
+  EXPECT_TRUE(HorizCuts(std::as_const(room)).empty());
+  EXPECT_THROW(HorizCuts(room), std::logic_error);
+  room.KEOCalculated = true;
+  ClearRoomDaylight(room);
+  EXPECT_FALSE(room.KEOCalculated);
+}
+
 TEST_F(GapRaysCase, DeletingTheRoomOrABodySeenRemovesItsSelectionEntries) {
   TBody* other = bodytest::AddBuilding(building.world, 40, 0, 50, 10, 0, 9);
   TGapRays seeing = rays;
@@ -317,17 +350,17 @@ TEST_F(GapRaysCase, DeletingTheRoomOrABodySeenRemovesItsSelectionEntries) {
   TGapRays secondRays;
   secondRays.Room = second;
   secondRays.Gap = second->RoomWalls.front()->MakeGap(1, 1, 1, 1);
-  TGapRaysSelection& selection = building.world.RaysSelection;
+  TGapRaysSelection& selection = RaysSelection(building.world);
   selection.Add(rays, 0, 0);
   selection.Add(seeing, 0, 1);
   selection.Add(secondRays, 0, 0);
-  room->HorizCuts = {seeing};
+  HorizCuts(*room) = {seeing};
   room->GlobalKEO = 1.5;
 
   ASSERT_TRUE(building.world.DeleteBody(other));
   ASSERT_EQ(selection.RaysArray.size(), 2u);
   // The room's results saw the body that went: the room is no longer calculated.
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_EQ(room->GlobalKEO, 0);
 
   floor->DeleteRoom(second, false);

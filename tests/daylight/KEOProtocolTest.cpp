@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/GapRays.h"
@@ -38,7 +39,7 @@ struct KeoProtocol : ::testing::Test, daylighttest::BoxRoomModel {
   }
   void Calculate(double height = 0) {
     GetRays(*room, height, false);
-    ASSERT_FALSE(room->HorizCuts.empty()) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+    ASSERT_FALSE(HorizCuts(*room).empty()) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   }
   // Writes the protocol and reads back what the desktop was given.
   SavedBook Protocol() {
@@ -191,7 +192,7 @@ TEST_F(KeoProtocol, ConclusionsAgainstTheNorm) {
   Calculate();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.eps);
-    room->HorizCuts[0].KeoVal = c.eps;
+    HorizCuts(*room)[0].KeoVal = c.eps;
     const SavedBook book = Protocol();
     EXPECT_EQ(book.Cell(0, 52, 2), c.text);
     const testsupport::XlsxSheetXml xml = book.Xml(0);
@@ -207,10 +208,10 @@ TEST_F(KeoProtocol, ThreeWindowsEndWithTheSum) {
   east->MakeGap(1, 1.5, 1, 0.8);
   east->MakeGap(1, 1.5, 3.5, 0.8);
   Calculate();
-  ASSERT_EQ(room->HorizCuts.size(), 3u);
-  room->HorizCuts[0].KeoVal = 1.27;
-  room->HorizCuts[1].KeoVal = 0.5;
-  room->HorizCuts[2].KeoVal = 0.4;
+  ASSERT_EQ(HorizCuts(*room).size(), 3u);
+  HorizCuts(*room)[0].KeoVal = 1.27;
+  HorizCuts(*room)[1].KeoVal = 0.5;
+  HorizCuts(*room)[2].KeoVal = 0.4;
   room->GlobalKEO = 2.17;
   const SavedBook book = Protocol();
   ASSERT_EQ(book.SheetCount(), 4);
@@ -251,7 +252,7 @@ TEST_F(KeoProtocol, SkyIndexNamesAndAWindowWithoutSky) {
   };
   for (const TCase& c : std::vector<TCase>{{"1", {2, 3, 12, 17}}, {"12", {2, 3, 4, 13, 18}}}) {
     SCOPED_TRACE(c.name);
-    room->HorizCuts[0].SecSpace[0].SecIDXName = c.name;
+    HorizCuts(*room)[0].SecSpace[0].SecIDXName = c.name;
     const SavedBook book = Protocol();
     const testsupport::XlsxSheetXml xml = book.Xml(0);
     EXPECT_EQ(book.Cell(0, 48, 2).substr(0, c.name.size() + 3), "es" + c.name + "=");
@@ -262,7 +263,7 @@ TEST_F(KeoProtocol, SkyIndexNamesAndAWindowWithoutSky) {
   }
 
   // No sky: the note, " 0 " in the formula.
-  room->HorizCuts[0].SecSpace.clear();
+  HorizCuts(*room)[0].SecSpace.clear();
   const SavedBook book = Protocol();
   EXPECT_EQ(book.Cell(0, 46, 2), "Видимые участки неба отсутствуют.");
   EXPECT_EQ(book.Cell(0, 48, 1), "6.");
@@ -300,7 +301,7 @@ TEST_F(KeoProtocol, TheLookUpsPrintTheirOwnConditions) {
   // A calculation point within 1e-6 m of the floor took table Б5, as the calculation chose.
   KEO().UseURP_for_h01 = false;
   Calculate(5e-7);
-  ASSERT_EQ(room->HorizCuts[0].RaySector.R0Table, 5);
+  ASSERT_EQ(HorizCuts(*room)[0].RaySector.R0Table, 5);
   book = Protocol();
   EXPECT_EQ(book.Cell(0, 37, 3), "по табл. Б5  при следующих условиях:");
   Calculate(0.8);
@@ -318,8 +319,8 @@ TEST_F(KeoProtocol, FailuresAreTold) {
   // A model error on the second sheet: the message, and the workbook as far as it was written.
   WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0))->MakeGap(1, 1.5, 2.5, 0.8);
   Calculate();
-  ASSERT_EQ(room->HorizCuts.size(), 2u);
-  room->HorizCuts[1].Gap = nullptr;
+  ASSERT_EQ(HorizCuts(*room).size(), 2u);
+  HorizCuts(*room)[1].Gap = nullptr;
   const SavedBook book = Protocol();
   ASSERT_GE(book.SheetCount(), 1);
   EXPECT_EQ(book.SheetName(0), "Окно №1");
@@ -331,7 +332,7 @@ TEST_F(KeoProtocol, FailuresAreTold) {
   EXPECT_NE(std::string(kKeoReportWriteError).find("\n\rОтчёт будет показан"), std::string::npos);
 
   // A workbook that cannot be saved.
-  room->HorizCuts[1].Gap = room->HorizCuts[0].Gap;
+  HorizCuts(*room)[1].Gap = HorizCuts(*room)[0].Gap;
   reports.MakeUnusable();
   const std::size_t opened = reports.Desktop().Opened().size();
   SendKeoToExcel3(*room);
@@ -387,13 +388,13 @@ TEST_F(KeoProtocol, AFacadeGetsItsBlock) {
   KEO().CalcMethod = 0;
   room->RoSr = 0.6;
   Calculate(0.8);
-  ASSERT_EQ(room->HorizCuts[0].SecBodies.size(), 1u);
-  TWall* facadeWall = room->HorizCuts[0].SecBodies[0].Wall;
+  ASSERT_EQ(HorizCuts(*room)[0].SecBodies.size(), 1u);
+  TWall* facadeWall = HorizCuts(*room)[0].SecBodies[0].Wall;
   ASSERT_NE(facadeWall, nullptr);
   facadeWall->Props.KoefOtrFas = 0.55;
   facadeWall->Props.FasadMaterialName = "Штукатурка";
   Calculate(0.8);
-  TGapRays& rays = room->HorizCuts[0];
+  TGapRays& rays = HorizCuts(*room)[0];
   ASSERT_EQ(rays.SecBodies.size(), 1u);
   TSector& f = rays.SecBodies[0];
   ASSERT_EQ(f.Wall, facadeWall);
@@ -481,8 +482,8 @@ TEST_F(KeoProtocol, ACountedLoggiaAddsItsGlazing) {
   loggiaWindow->Props.tau2 = 0.9;
   loggiaWindow->Props.tau1Name = "Стекло лоджии";
   loggiaWindow->Props.tau2Name = "Рама";
-  room->HorizCuts[0].Lodj = loggiaWindow;
-  room->HorizCuts[0].RaySector.tau0Val = 0.432;
+  HorizCuts(*room)[0].Lodj = loggiaWindow;
+  HorizCuts(*room)[0].RaySector.tau0Val = 0.432;
 
   // Without UseBalkonsTau the loggia is not counted.
   SavedBook book = Protocol();
@@ -512,8 +513,8 @@ TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
   AddHouseInFront();
   GetRays(*room, 0, false);
   ASSERT_FALSE(room->KEOCalculated);
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
-  const TGapRays& rays = room->HorizCuts[0];
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
+  const TGapRays& rays = HorizCuts(*room)[0];
   ASSERT_TRUE(rays.Refused());
   const TSector& f = rays.SecBodies.at(0);
 
@@ -541,14 +542,14 @@ TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
   // A second window facing east, away from the house, is calculated; the room is not.
   WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0))->MakeGap(1, 1.5, 2.5, 0.8);
   GetRays(*room, 0, false);
-  ASSERT_EQ(room->HorizCuts.size(), 2u);
-  ASSERT_TRUE(room->HorizCuts[0].Refused());
-  ASSERT_FALSE(room->HorizCuts[1].Refused());
+  ASSERT_EQ(HorizCuts(*room).size(), 2u);
+  ASSERT_TRUE(HorizCuts(*room)[0].Refused());
+  ASSERT_FALSE(HorizCuts(*room)[1].Refused());
   ASSERT_FALSE(room->KEOCalculated);
   book = Protocol();
   ASSERT_EQ(book.SheetCount(), 3);
   EXPECT_EQ(book.SheetName(2), "Сумма");
-  EXPECT_EQ(book.Cell(2, 2, 2), "Seps = ( не рассчитан + " + FormatFloat("0.00 %", room->HorizCuts[1].KeoVal) +
+  EXPECT_EQ(book.Cell(2, 2, 2), "Seps = ( не рассчитан + " + FormatFloat("0.00 %", HorizCuts(*room)[1].KeoVal) +
                                     " ) = не рассчитан");
   EXPECT_EQ(book.Cell(2, 3, 2),
             "Вывод: КЕО не рассчитан, выполнение требований " + kSanPiN + " в помещении не оценено.");

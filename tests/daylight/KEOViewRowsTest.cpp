@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/KEOViewRows.h"
@@ -18,7 +19,7 @@ using Row = TKEOSectorsGrid::TRow;
 
 struct SectorsGrid : ::testing::Test, daylighttest::BoxRoomModel {
   SectorsGrid() { DoKEOCalc(*room); }
-  TGapRaysSelection& Selection() { return building.world.RaysSelection; }
+  TGapRaysSelection& Selection() { return RaysSelection(building.world); }
 
   // A window record of the box room with a dead facade, a live one with a sky part between two
   // visible parts, and two sky sectors.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "platform/FailurePoints.h"
@@ -26,7 +27,7 @@ TEST_F(BoxRoomFailure, AFacingBuildingWhoseFrontsFailLeavesTheRoomNotCalculated)
     EXPECT_GT(armed.Failures(), 0);
   }
   EXPECT_EQ(room->GlobalKEO, 0) << "not a factor without the facing building";
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(HorizCuts(*room).empty());
   ASSERT_EQ(messages.Messages().size(), 1U);
   EXPECT_EQ(messages.Messages()[0], "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.");
 }

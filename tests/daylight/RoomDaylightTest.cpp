@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/GapRays.h"
@@ -44,7 +45,7 @@ TEST_F(BoxRoom, WindowWorkedByHand) {
     SCOPED_TRACE(method);
     KEO().CalcMethod = method;
     GetRays(*room, 0, false);
-    ASSERT_EQ(room->HorizCuts.size(), 1u);
+    ASSERT_EQ(HorizCuts(*room).size(), 1u);
     const TGapRays& rays = Rays();
     const TSector& s = rays.RaySector;
     EXPECT_EQ(rays.Room, room);
@@ -115,7 +116,7 @@ TEST_F(BoxRoom, AFacadeInFrontSplitsTheSky) {
   building.world.ArrangeBodyBounds(opposite, true);
   KEO().CalcMethod = 0;
   GetRays(*room, 0.8, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
   const TSector& f = rays.SecBodies[0];
@@ -152,7 +153,7 @@ TEST_F(BoxRoom, TheFartherOfTwoFacadesOnlyShowsAboveTheNearer) {
   TBody* far = bodytest::AddBuilding(building.world, -90, -90, 94, -60.5, 0, 4);
   building.world.ArrangeBodyBounds(far, true);
   GetRays(*room, 0.8, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 2u);
   EXPECT_EQ(rays.SecBodies[0].Body, near);  // nearest first
@@ -176,7 +177,7 @@ TEST_F(BoxRoom, SkyPiecesLowerThanATenthOfADegreeAreDropped) {
   const double top = 2.2 + 99.5 * std::tan((viewTop - 0.05) * kDeg);
   bodytest::AddBuilding(building.world, 2, -120, 80, -96.5, 0, top);
   GetRays(*room, 2.2, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
   const TSector& f = rays.SecBodies[0];
@@ -198,7 +199,7 @@ TEST_F(BoxRoom, TheBuildingAroundTheRoomIsNoFacade) {
   TBody* own = building.body;
   ASSERT_EQ(room->ParentBody(), own);
   GetRays(*room, 0.8, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
   EXPECT_TRUE(Rays().SecBodies.empty());
 }
 
@@ -207,7 +208,7 @@ TEST_F(BoxRoom, AWindowSeenEdgeOn) {
   room->UserDefinedCalcPoint = true;
   room->CalcPoint = MakeXYZ(3.9, 0.05, 0);
   GetRays(*room, 0, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
   const TGapRays& rays = Rays();
   EXPECT_EQ(rays.RaySector.FullAng, 0);
   ASSERT_EQ(rays.SecSpace.size(), 1u);
@@ -233,7 +234,7 @@ TEST_F(BoxRoom, RoomWithoutWindowsAndDoorsOnly) {
   room->GlobalKEO = 3;
   GetRays(*room, 0, false);
   EXPECT_EQ(room->GlobalKEO, 0);
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -241,11 +242,11 @@ TEST_F(BoxRoom, TwoWindowsSum) {
   TRoomWall* east = WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0));
   east->MakeGap(1, 1.5, 2.5, 0.8);
   GetRays(*room, 0, false);
-  ASSERT_EQ(room->HorizCuts.size(), 2u);
-  EXPECT_EQ(room->HorizCuts[0].Gap, window);
-  EXPECT_NEAR(room->GlobalKEO, room->HorizCuts[0].KeoVal + room->HorizCuts[1].KeoVal, 1e-12);
-  EXPECT_GT(room->HorizCuts[1].KeoVal, 0);
-  EXPECT_EQ(GetCompassSector(room->HorizCuts[1].RaySector.AngFromNorth), 7);  // facing +x: east
+  ASSERT_EQ(HorizCuts(*room).size(), 2u);
+  EXPECT_EQ(HorizCuts(*room)[0].Gap, window);
+  EXPECT_NEAR(room->GlobalKEO, HorizCuts(*room)[0].KeoVal + HorizCuts(*room)[1].KeoVal, 1e-12);
+  EXPECT_GT(HorizCuts(*room)[1].KeoVal, 0);
+  EXPECT_EQ(GetCompassSector(HorizCuts(*room)[1].RaySector.AngFromNorth), 7);  // facing +x: east
 }
 
 TEST_F(BoxRoom, AnErrorLeavesTheRoomNotCalculated) {
@@ -260,7 +261,7 @@ TEST_F(BoxRoom, AnErrorLeavesTheRoomNotCalculated) {
   room->ParentFloor = storey;
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_TRUE(room->HorizRays.empty());
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0], kCalcError);
@@ -279,7 +280,7 @@ TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
 
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
-  ASSERT_EQ(room->HorizCuts.size(), 1u) << "the window's sectors are kept to be shown";
+  ASSERT_EQ(HorizCuts(*room).size(), 1u) << "the window's sectors are kept to be shown";
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
   const TSector& f = rays.SecBodies[0];

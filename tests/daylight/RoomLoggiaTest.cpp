@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/RoomLoggia.h"
 #include "daylight/GapRays.h"
@@ -177,17 +178,17 @@ TEST_F(LoggiaCase, TheRoomSeesThroughTheLoggiaWithItsSettings) {
   g->Props.tau1 = 0.5;
   g->Props.tau2 = 0.9;
   GetRays(*room, 0, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
-  const double wide = room->HorizCuts[0].RaySector.FullAng;
-  EXPECT_EQ(room->HorizCuts[0].Lodj, g);
-  EXPECT_FALSE(room->HorizCuts[0].NextRoomExists);
-  EXPECT_NEAR(room->HorizCuts[0].RaySector.tau0Val, 0.8, 1e-12);
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
+  const double wide = HorizCuts(*room)[0].RaySector.FullAng;
+  EXPECT_EQ(HorizCuts(*room)[0].Lodj, g);
+  EXPECT_FALSE(HorizCuts(*room)[0].NextRoomExists);
+  EXPECT_NEAR(HorizCuts(*room)[0].RaySector.tau0Val, 0.8, 1e-12);
 
   world.Params.KEOParams.UseBalkons = true;
   world.Params.KEOParams.UseBalkonsTau = true;
   GetRays(*room, 0, false);
-  ASSERT_EQ(room->HorizCuts.size(), 1u);
-  const TGapRays& rays = room->HorizCuts[0];
+  ASSERT_EQ(HorizCuts(*room).size(), 1u);
+  const TGapRays& rays = HorizCuts(*room)[0];
   EXPECT_TRUE(rays.NextRoomExists);
   EXPECT_NEAR(rays.RaySector.tau0Val, 0.8 * 0.5 * 0.9, 1e-12);
   // The bounds narrow to the loggia window's outer corners (x 1.5 and 2.5 at y -2.7):
@@ -213,7 +214,7 @@ TEST_F(LoggiaCase, AnUnresolvableLoggiaLeavesTheRoomNotCalculated) {
   room->GlobalKEO = 2;
   GetRays(*room, 0, false);
   EXPECT_EQ(room->GlobalKEO, 0);
-  EXPECT_TRUE(room->HorizCuts.empty());
+  EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_TRUE(room->HorizRays.empty());
   EXPECT_TRUE(room->VertRays.empty());
   ASSERT_EQ(messages.Messages().size(), 1u);

@@ -425,9 +425,6 @@ struct FullWorld {
     bodytest::MakeChild(*building, *annex, true);
     building->LinkedBodyes.push_back(annex);
     annex->LinkedBodyes.push_back(building);
-    building->PlaneSector.push_back(TSector{});
-    building->PlaneSector.back().Body = annex;
-    building->PlaneSector.back().Wall = annex->Walls.front().get();
     // A road with its axis: the axis vertex and the road's cross edge name each other.
     road = world.AddBody(worldtest::MakeBox(kBodyRoad, MakeXYZ(0, 20, 0), MakeXYZ(40, 24, 1)), false);
     axis = AddPolyline(world, {MakeXYZ(0, 22, 1), MakeXYZ(40, 22, 1)});

@@ -1,5 +1,6 @@
 #include "daylight/ui/GapRayWindows.h"
 
+#include "daylight/DaylightResults.h"
 #include "daylight/ui/Plot.h"
 #include "daylight/ui/SecResults.h"
 #include "views/kit/SceneShell.h"
@@ -18,7 +19,7 @@ const TGapRays* SelectedRay(const TWorld& world) {
     if (auto* g = dynamic_cast<TGap*>(obj)) gap = g;
   }
   if (room == nullptr || gap == nullptr || gap->RoomWall == nullptr || gap->RoomWall->ParentRoom != room) return nullptr;
-  for (const TGapRays& rays : room->HorizCuts)
+  for (const TGapRays& rays : HorizCuts(*room))
     if (rays.Gap == gap) return &rays;
   return nullptr;
 }

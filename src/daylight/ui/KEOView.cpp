@@ -18,6 +18,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/KEOProtocol.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/ui/DaylightUi.h"
@@ -286,7 +287,7 @@ TGDIPTestsForm* TKEOViewForm::GridBtnClick(const TGridButton& btn) {
   if (TheRoom == nullptr) return nullptr;
   TWorld* world = WorldOfRoom(TheRoom);
   if (world == nullptr) return nullptr;
-  for (const TGapRays& rays : TheRoom->HorizCuts) {
+  for (const TGapRays& rays : HorizCuts(*TheRoom)) {
     if (rays.Gap != btn.Gap) continue;
     auto* sketch = new TGDIPTestsForm(this);
     sketch->setWindowFlag(Qt::Window);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "daylight/DaylightResults.h"
 #include "views/scene/SceneFailures.h"
 #include "core/VectorMath.h"
 #include "daylight/GapRays.h"
@@ -55,7 +56,7 @@ void TSceneViewForm::DDrawSectorPyramid(const TXYZ& apex, const TXYZ& right, con
 void TSceneViewForm::DDrawGapRaysArray() {
   if (CurWorld == nullptr) return;
   try {
-    for (const TGapRaysSelection::TEntry& entry : CurWorld->RaysSelection.RaysArray) {
+    for (const TGapRaysSelection::TEntry& entry : RaysSelection(*CurWorld).RaysArray) {
       const TGapRays& G = entry.Rays;
       if (G.Gap == nullptr) continue;
       const int i = entry.bidx;
@@ -142,7 +143,7 @@ void TSceneViewForm::DDrawRoomCuts(TRoom* Room) {
   const auto selected = [&selection](const TWorldBasis* object) {
     return object != nullptr && std::find(selection.begin(), selection.end(), object) != selection.end();
   };
-  for (const TGapRays& C : Room->HorizCuts)
+  for (const TGapRays& C : HorizCuts(*Room))
     if (selected(C.Gap)) DDrawRaysCut(C, false);
 }
 

@@ -129,8 +129,6 @@ class TBody : public TWorldBasis {
   std::vector<TMyVertex*> DownVertsBound;
   TAXYZ DownBound;
   std::vector<TAXYZ> RoomsCut;
-  // The daylight sectors of the last facade search or CutBySector.
-  std::vector<TSector> PlaneSector;
   TGapProps GlobalGapProps;
   TWallProps GlobalWallProps;
   TWallProps ShieldBackSideProps;
@@ -335,12 +333,12 @@ class TBody : public TWorldBasis {
   void RebuildDownVertsFromCrossEdges();
 
   // ---- Facade sectors, draping, road source (BodyFronts.cpp, BodyDraping.cpp, RoadSound.cpp) ----
-  // PlaneSector := the parts of the section polygons that face p1 inside the angle p2-p1-p3 and
-  // are not hidden by nearer ones.
-  void FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
+  // The parts of the section polygons that face p1 inside the angle p2-p1-p3 and are not hidden
+  // by nearer ones, as daylight sectors of this body.
+  std::vector<TSector> FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
   // FindBodyFront for a body standing higher than p1: searched 0.2 m over its foot, the sectors
   // brought back to p1's height.
-  void FindBodyFrontXY(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
+  std::vector<TSector> FindBodyFrontXY(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut);
   // The parts of the surface (hidden and bottom faces left out) inside the plan polygon, as
   // triangles on the faces.
   TASimpleTr MakeFacedPolygons(const TAXYZ& Poly) const;
@@ -470,8 +468,8 @@ class TBody : public TWorldBasis {
   // The segment draped over the surface: p1, every crossing with a mesh edge, p2 (missing when the
   // path leaves the mesh or runs longer than the body has faces).
   TAXYZ CutBySegment(const TXYZ& p1, const TXYZ& p2, const TXYZ& normal, bool useNormal) const;
-  // PlaneSector := one sector per polygon of PlaneCut reaching into the angle p2-p1-p3.
-  void CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut);
+  // One sector per polygon of PlaneCut reaching into the angle p2-p1-p3.
+  std::vector<TSector> CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut);
 
   // ---- Checks and repair (BodyRepair.cpp) ----
   // The consistency of the mesh: every edge has both ends in Verts (an edge without exactly two
@@ -557,8 +555,9 @@ class TBody : public TWorldBasis {
   // Steps of a cut (RoadCuts.cpp) and of the facade search (BodyFronts.cpp).
   void LinkCutToAxes(const TXYZ& p1, const TXYZ& p2, TEdge* up);
   void PlaceSectorOnWall(TSector& s, const TXYZ& p1);
-  void AddRingFronts(TPolyPoint* start, const TXYZ& p1, const TXYZ& p2, const TAXYZ& polygon);
-  void HideOccludedFronts(const TXYZ& p1, const TXYZ& p2);
+  void AddRingFronts(TPolyPoint* start, const TXYZ& p1, const TXYZ& p2, const TAXYZ& polygon,
+                     std::vector<TSector>& sectors);
+  void HideOccludedFronts(const TXYZ& p1, const TXYZ& p2, std::vector<TSector>& sectors) const;
   std::unique_ptr<TMeshVertexIndex> vertexIndex_;
   // The candidates of the segment when the index is current (it indexes exactly the faces of
   // the list, at their positions); false when the faces must be scanned.

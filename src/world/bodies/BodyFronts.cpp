@@ -159,7 +159,8 @@ void TBody::PlaceSectorOnWall(TSector& s, const TXYZ& p1) {
 }
 
 // The sectors of one marked ring: its edges facing p1 from the widest to the narrowest bound.
-void TBody::AddRingFronts(PPoint start, const TXYZ& p1, const TXYZ& p2, const TAXYZ& polygon) {
+void TBody::AddRingFronts(PPoint start, const TXYZ& p1, const TXYZ& p2, const TAXYZ& polygon,
+                          std::vector<TSector>& sectors) {
   PPoint widest = nullptr;
   PPoint narrowest = nullptr;
   AngleExtremes(start, p1, p2, widest, narrowest);
@@ -180,22 +181,22 @@ void TBody::AddRingFronts(PPoint start, const TXYZ& p1, const TXYZ& p2, const TA
     if (n == widest && n->Prev->flag == kFlagNextToCut) s.FrontLine[0] = n->Prev->pnt;
     if (next == narrowest && narrowest->Next->flag == kFlagNextToCut) s.FrontLine[1] = narrowest->Next->pnt;
     PlaceSectorOnWall(s, p1);
-    PlaneSector.push_back(std::move(s));
-    last = &PlaneSector.back();
+    sectors.push_back(std::move(s));
+    last = &sectors.back();
   }
   if (last != nullptr) last->Poly = polygon;
 }
 
 // Nearer fronts hide farther ones wholly or in part; a front standing before the middle of
 // another splits it in two.
-void TBody::HideOccludedFronts(const TXYZ& p1, const TXYZ& p2) {
+void TBody::HideOccludedFronts(const TXYZ& p1, const TXYZ& p2, std::vector<TSector>& sectors) const {
   double reach = kRayReach * Distance3D(BoundBox[0], BoundBox[1]);
   if (ParentWorld != nullptr) reach = kRayReach * Distance3D(ParentWorld->BoundBox[0], ParentWorld->BoundBox[1]);
-  for (std::size_t j = 0; j < PlaneSector.size(); ++j) {
-    for (std::size_t k = 0; k < PlaneSector.size() && !PlaneSector[j].Blend; ++k) {
-      if (k == j || PlaneSector[k].Blend) continue;
-      TSector& sj = PlaneSector[j];
-      const TSector sk = PlaneSector[k];
+  for (std::size_t j = 0; j < sectors.size(); ++j) {
+    for (std::size_t k = 0; k < sectors.size() && !sectors[j].Blend; ++k) {
+      if (k == j || sectors[k].Blend) continue;
+      TSector& sj = sectors[j];
+      const TSector sk = sectors[k];
       TXYZ x;
       const bool leftHidden = SegmentsCrossInner2D(p1, sj.LeftPnt, sk.LeftPnt, sk.RightPnt, x);
       const bool rightHidden = SegmentsCrossInner2D(p1, sj.RightPnt, sk.LeftPnt, sk.RightPnt, x);
@@ -221,16 +222,16 @@ void TBody::HideOccludedFronts(const TXYZ& p1, const TXYZ& p2) {
         if (RayOnFront(copy, p1, sk.RightPnt, reach, x)) copy.LeftPnt = x;
         SetAngles(copy, p1, p2);
         copy.Blend = false;
-        if (copy.FullAng >= kNarrowPiece) PlaneSector.push_back(std::move(copy));
+        if (copy.FullAng >= kNarrowPiece) sectors.push_back(std::move(copy));
       }
     }
   }
 }
 
-void TBody::FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
+std::vector<TSector> TBody::FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
   p2.z = p1.z;
   p3.z = p1.z;
-  PlaneSector.clear();
+  std::vector<TSector> sectors;
   platform::FailurePoint(platform::TFailurePoint::BodyFronts);
   for (const TAXYZ& source : PlaneCut) {
     TAXYZ polygon = source;
@@ -241,23 +242,22 @@ void TBody::FindBodyFront(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
     PPoint ring = MakePolyRing(pool, polygon);
     if (ring == nullptr) continue;
     MarkRing(pool, ring, p1, p2, p3);
-    if (HasFlag(ring)) AddRingFronts(ring, p1, p2, polygon);
+    if (HasFlag(ring)) AddRingFronts(ring, p1, p2, polygon, sectors);
   }
-  HideOccludedFronts(p1, p2);
-  std::erase_if(PlaneSector, [](const TSector& s) { return s.Blend; });
+  HideOccludedFronts(p1, p2, sectors);
+  std::erase_if(sectors, [](const TSector& s) { return s.Blend; });
+  return sectors;
 }
 
-void TBody::FindBodyFrontXY(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
-  if (BoundBox[0].z <= p1.z) {
-    FindBodyFront(p1, p2, p3, PlaneCut);
-    return;
-  }
+std::vector<TSector> TBody::FindBodyFrontXY(TXYZ p1, TXYZ p2, TXYZ p3, const TAAXYZ& PlaneCut) {
+  if (BoundBox[0].z <= p1.z) return FindBodyFront(p1, p2, p3, PlaneCut);
   const double height = p1.z;
   p1.z = p2.z = p3.z = BoundBox[0].z + kAboveFoot;
-  FindBodyFront(p1, p2, p3, PlaneCut);
-  for (TSector& s : PlaneSector) {
+  std::vector<TSector> sectors = FindBodyFront(p1, p2, p3, PlaneCut);
+  for (TSector& s : sectors) {
     s.Zmin = height;
     s.FrontLine[0].z = height;
     s.FrontLine[1].z = height;
   }
+  return sectors;
 }

@@ -145,8 +145,4 @@ void TBody::WalkReferences(TReferenceWalk& walk) {
   // The cross edges of a road body keep their places along its axis.
   walk.Slots(DownPLEdges);
   walk.Slots(UpPLEdges);
-  for (TSector& sector : PlaneSector) {
-    walk.Field(sector.Body);
-    walk.Field(sector.Wall);
-  }
 }

@@ -2,8 +2,7 @@
 // bodies, with linked bodies limited by the relief's section), a segment draped over the surface,
 // and the daylight sectors of a section seen inside an angle.
 //
-// The cuts only read the body (CutBySector apart, which fills PlaneSector): the sound path tracing
-// runs them from its worker tasks.
+// The cuts only read the body: the sound path tracing runs them from its worker tasks.
 
 #include <algorithm>
 #include <array>
@@ -662,8 +661,8 @@ void SetSectorBounds(TSector& sector, const TXYZ& p1, const TXYZ& p2) {
 
 }  // namespace
 
-void TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut) {
-  PlaneSector.clear();
+std::vector<TSector> TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TAAXYZ& PlaneCut) {
+  std::vector<TSector> sectors;
   const TXYZ q = PointAlongDirection(p1, PlaneUnitNormal(p1, p2, p3), kSectorPlaneSpan);
   const TWalkPlane right = WalkPlaneByPoints(p1, q, p2);
   const TWalkPlane left = WalkPlaneByPoints(p1, p3, q);
@@ -677,7 +676,8 @@ void TBody::CutBySector(const TXYZ& p1, const TXYZ& p2, const TXYZ& p3, const TA
     sector.Cut = std::move(chain);
     sector.Poly = polygon;
     sector.Body = this;
-    PlaneSector.push_back(std::move(sector));
+    sectors.push_back(std::move(sector));
   }
-  for (TSector& sector : PlaneSector) SetSectorBounds(sector, p1, p2);
+  for (TSector& sector : sectors) SetSectorBounds(sector, p1, p2);
+  return sectors;
 }

@@ -304,7 +304,6 @@ void TRoom::ClearDaylightResults() {
   GlobalKEO = 0;
   KEOCalculated = false;
   KEORefusal.clear();
-  HorizCuts.clear();
   HorizRays.clear();
   VertRays.clear();
 }
@@ -320,11 +319,4 @@ void TRoom::WalkReferences(TReferenceWalk& walk) {
   walk.List(InSounds);
   walk.List(AirComplexSounds);
   walk.List(Bodies);
-  // Daylight results that saw an object going away are no longer those of this model.
-  for (const TGapRays& rays : HorizCuts) {
-    if (rays.RefersToDropped(walk)) {
-      ClearDaylightResults();
-      break;
-    }
-  }
 }

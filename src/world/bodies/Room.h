@@ -17,8 +17,7 @@
 
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
-#include "daylight/GapRays.h"
-#include "daylight/KEOLib.h"
+#include "world/bodies/RoomLightProps.h"
 #include "noise/model/AcousticProps.h"
 
 class TFloor;
@@ -85,8 +84,6 @@ class TRoom : public TWorldBasis {
   std::vector<std::unique_ptr<TRoomWall>> RoomWalls;
   TASimpleTr HorizRays;
   TASimpleTr VertRays;
-  // The daylight record of every window from the last daylight calculation, in wall order.
-  std::vector<TGapRays> HorizCuts;
   TRoomSoundProps SoundProps;
   std::vector<TSoundObj*> Sounds;
   std::vector<TMicrofObj*> Microfs;
@@ -146,7 +143,8 @@ class TRoom : public TWorldBasis {
   void DoCalcBpom();
 
   // ---- Daylight results (the calculation: daylight/RoomDaylight.h) ----
-  // Leaves the room not calculated: no daylight records, rays or refusal, GlobalKEO 0.
+  // Leaves the room not calculated: no rays or refusal, GlobalKEO 0 (its window records are the
+  // daylight calculation's, daylight/DaylightResults.h).
   void ClearDaylightResults();
 
   // ---- Moving (RoomMoves.cpp) ----

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/KEOTablesFixture.h"
 #include "daylight/ui/DaylightUiFixture.h"
 #include "daylight/ui/KEOView.h"
@@ -66,7 +67,7 @@ struct KEOViewWindow : ::testing::Test, daylightui::SelectedBoxRoom {
       if ((*it)->text(0) == Q(caption)) return *it;
     return nullptr;
   }
-  const TGapRaysSelection& Selection() { return World().RaysSelection; }
+  const TGapRaysSelection& Selection() { return RaysSelection(World()); }
   // The value the sheet shows beside that caption.
   std::string SheetValue(const std::string& caption) const {
     for (int row = 0; row < form->ValueListEditor1->RowCount(); ++row)
@@ -266,7 +267,7 @@ TEST_F(KEOViewWindow, ARefusedRoomReadsNotCalculatedUntilItsTableRowsAreComplete
   EXPECT_EQ(Cell(1, 0), Q("КЕО помещения не рассчитан"));
   EXPECT_EQ(Cell(2, 0), Q("Светопроём  №1, KEO не рассчитан"));
   EXPECT_EQ(form->SectorsGrid->item(1, 0)->toolTip(), Q(box.room->KEORefusal));
-  EXPECT_EQ(form->SectorsGrid->item(2, 0)->toolTip(), Q(box.room->HorizCuts[0].Refusal));
+  EXPECT_EQ(form->SectorsGrid->item(2, 0)->toolTip(), Q(HorizCuts(*box.room)[0].Refusal));
   constexpr TColor kBlack = KEORgb(0, 0, 0);
   for (int row : {1, 2}) {
     EXPECT_EQ(form->Grid.SectorsGridInfo[row].NamesColor, kBlack) << row;
@@ -282,7 +283,7 @@ TEST_F(KEOViewWindow, ARefusedRoomReadsNotCalculatedUntilItsTableRowsAreComplete
 
   testsupport::TempDir settings;
   daylighttest::WriteTablesFile(settings.Path(), daylighttest::CompletedTablesText(
-                                                     box.room->HorizCuts[0].MissingRows, "1.00 1.20 1.20 1.20 1.20 1.20"));
+                                                     HorizCuts(*box.room)[0].MissingRows, "1.00 1.20 1.20 1.20 1.20 1.20"));
   SetKEOMethodTablesFolders({settings.Path().string()});
   ASSERT_TRUE(LoadKEOTables());
   QTest::mouseClick(form->BitBtn1, Qt::LeftButton);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/ui/DaylightUiFixture.h"
 #include "daylight/ui/RoomLightPropsDlg.h"
 #include "support/WindowGrab.h"
@@ -107,7 +108,7 @@ TEST_F(RoomTypeDialog, TheCommandGivesTheRoomTheChosenTypeAndRecalculatesIt) {
   Room().LightProps = FindRoomLightProps(1);
   Room().CalcPointHeight = 0;
   Room().GlobalKEO = -1;
-  Room().HorizCuts.clear();
+  HorizCuts(Room()).clear();
   const bool changed = ChangeRoomLightProps(&World(), dlg, [this](TRoomLightPropsDlgForm& d) {
     EXPECT_EQ(&d, &dlg);
     EXPECT_EQ(SelectedRow(), 0) << "the room's own type";
@@ -118,7 +119,7 @@ TEST_F(RoomTypeDialog, TheCommandGivesTheRoomTheChosenTypeAndRecalculatesIt) {
   EXPECT_EQ(Room().LightProps.RoomTypeName, "Машинописные бюро");
   EXPECT_DOUBLE_EQ(Room().LightProps.KEObok, 1.2);
   EXPECT_DOUBLE_EQ(Room().CalcPointHeight, 0.8);
-  ASSERT_EQ(Room().HorizCuts.size(), 1u) << "recalculated";
+  ASSERT_EQ(HorizCuts(Room()).size(), 1u) << "recalculated";
   EXPECT_GT(Room().GlobalKEO, 0);
   EXPECT_EQ(guide.refreshes, 1);
 }

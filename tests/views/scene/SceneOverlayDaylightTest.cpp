@@ -1,6 +1,7 @@
 // The overlay of daylight rays, room cuts and insolation points on the recording painter.
 #include <gtest/gtest.h>
 
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOSector.h"
 #include "factors/InsolationLib.h"
@@ -84,7 +85,7 @@ TEST_F(SceneOverlayDaylightTest, TheRoomsCalculationPointShowsOnlyWithWindowsAnd
 
 TEST_F(SceneOverlayDaylightTest, TickedRaysDrawTheFacadeSectorOrTheSkyPyramid) {
   TGap* gap = AddWindow();
-  TGapRaysSelection& selection = building.world.RaysSelection;
+  TGapRaysSelection& selection = RaysSelection(building.world);
   selection.RaysArray = {{Rays(gap), 0, -1}};
   auto draws = Draw([](TSceneViewForm& f) { f.DDrawGapRaysArray(); });
   // Outline, facade line, four sides of the facade rectangle; no pyramid.
@@ -109,7 +110,7 @@ TEST_F(SceneOverlayDaylightTest, RoomCutsShowOnlyForSelectedWindowsColouredBySid
   TGapRays cut = Rays(gap);
   cut.BodyIDX = 0;
   cut.SpaceIDX = -1;
-  room->HorizCuts = {cut};
+  HorizCuts(*room) = {cut};
   building.world.Selection = {room};
   EXPECT_TRUE(Draw([this](TSceneViewForm& f) { f.DDrawRoomCuts(room); }).empty());
   building.world.Selection = {room, gap};
@@ -122,7 +123,7 @@ TEST_F(SceneOverlayDaylightTest, RoomCutsShowOnlyForSelectedWindowsColouredBySid
   const TSubSector& sub = cut.SecBodies[0].SubSectors[0];
   const bool front = CrossSum3D(cut.RaySector.BegPnt, sub.RightPnt, sub.LeftPnt) > 0;
   ExpectColor(draws[5].color, front ? 1 : 0, 1, front ? 0 : 1, 1);
-  std::swap(room->HorizCuts[0].SecBodies[0].SubSectors[0].RightPnt, room->HorizCuts[0].SecBodies[0].SubSectors[0].LeftPnt);
+  std::swap(HorizCuts(*room)[0].SecBodies[0].SubSectors[0].RightPnt, HorizCuts(*room)[0].SecBodies[0].SubSectors[0].LeftPnt);
   draws = Draw([this](TSceneViewForm& f) { f.DDrawRoomCuts(room); });
   ExpectColor(draws[5].color, front ? 0 : 1, 1, front ? 1 : 0, 1);
 }

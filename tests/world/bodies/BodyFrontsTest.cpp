@@ -34,9 +34,9 @@ struct Window {
 
 TEST(BodyFronts, TheFacadeFacingTheWindowInsideTheAngle) {
   Window w;
-  w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(20, -5, 30, 5, 1)});
-  ASSERT_EQ(w.body->PlaneSector.size(), 1U);
-  const TSector& s = w.body->PlaneSector.front();
+  const std::vector<TSector> found = w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(20, -5, 30, 5, 1)});
+  ASSERT_EQ(found.size(), 1U);
+  const TSector& s = found.front();
   EXPECT_EQ(s.Body, w.body);
   EXPECT_POINT_NEAR(s.LeftPnt, MakeXYZ(20, 5, 1), 1e-9);
   EXPECT_POINT_NEAR(s.RightPnt, MakeXYZ(20, -5, 1), 1e-9);
@@ -55,31 +55,30 @@ TEST(BodyFronts, TheFacadeFacingTheWindowInsideTheAngle) {
 
 TEST(BodyFronts, APolygonOutsideTheAngleGivesNoSector) {
   Window w;
-  w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(20, 60, 30, 70, 1), Square(-30, -5, -20, 5, 1)});
-  EXPECT_TRUE(w.body->PlaneSector.empty());
-  w.body->FindBodyFront(w.p1, w.p2, w.p3, {});
-  EXPECT_TRUE(w.body->PlaneSector.empty());
+  EXPECT_TRUE(w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(20, 60, 30, 70, 1), Square(-30, -5, -20, 5, 1)}).empty());
+  EXPECT_TRUE(w.body->FindBodyFront(w.p1, w.p2, w.p3, {}).empty());
 }
 
 TEST(BodyFronts, ASectorNarrowerThanATenthOfADegreeIsDropped) {
   Window w;
   // 2 cm seen from 20 m: about 0.06 degrees.
-  w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(20, -0.01, 21, 0.01, 1)});
-  EXPECT_TRUE(w.body->PlaneSector.empty());
+  EXPECT_TRUE(w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(20, -0.01, 21, 0.01, 1)}).empty());
 }
 
 TEST(BodyFronts, ANearerFrontHidesAFartherOneAndItsNarrowPieces) {
   Window w;
   // Far facade at x = 40 (+-14.04 degrees), near block at x = 20 (+-13.77 degrees): the far
   // facade is cut into two pieces of about 0.27 degrees, both dropped.
-  w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(40, -10, 50, 10, 1), Square(20, -4.9, 22, 4.9, 1)});
-  ASSERT_EQ(w.body->PlaneSector.size(), 1U);
-  EXPECT_POINT_NEAR(w.body->PlaneSector.front().LeftPnt, MakeXYZ(20, 4.9, 1), 1e-9);
+  const std::vector<TSector> nearOnly =
+      w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(40, -10, 50, 10, 1), Square(20, -4.9, 22, 4.9, 1)});
+  ASSERT_EQ(nearOnly.size(), 1U);
+  EXPECT_POINT_NEAR(nearOnly.front().LeftPnt, MakeXYZ(20, 4.9, 1), 1e-9);
   // A narrower near block leaves two pieces of the far facade of more than a degree each.
-  w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(40, -10, 50, 10, 1), Square(20, -2, 22, 2, 1)});
-  ASSERT_EQ(w.body->PlaneSector.size(), 3U);
-  const TSector& left = w.body->PlaneSector[0];
-  const TSector& right = w.body->PlaneSector[2];
+  const std::vector<TSector> pieces =
+      w.body->FindBodyFront(w.p1, w.p2, w.p3, {Square(40, -10, 50, 10, 1), Square(20, -2, 22, 2, 1)});
+  ASSERT_EQ(pieces.size(), 3U);
+  const TSector& left = pieces[0];
+  const TSector& right = pieces[2];
   EXPECT_POINT_NEAR(left.LeftPnt, MakeXYZ(40, 10, 1), 1e-9);
   EXPECT_POINT_NEAR(left.RightPnt, MakeXYZ(40, 4, 1), 1e-9);
   EXPECT_POINT_NEAR(right.LeftPnt, MakeXYZ(40, -4, 1), 1e-9);
@@ -89,9 +88,9 @@ TEST(BodyFronts, ANearerFrontHidesAFartherOneAndItsNarrowPieces) {
 TEST(BodyFronts, ABodyAboveTheWindowIsSearchedOverItsFoot) {
   Window w;
   TBody* high = bodytest::AddBuilding(w.world, 20, -5, 30, 5, 10, 5);
-  high->FindBodyFrontXY(w.p1, w.p2, w.p3, {Square(20, -5, 30, 5, 10.2)});
-  ASSERT_EQ(high->PlaneSector.size(), 1U);
-  const TSector& s = high->PlaneSector.front();
+  const std::vector<TSector> found = high->FindBodyFrontXY(w.p1, w.p2, w.p3, {Square(20, -5, 30, 5, 10.2)});
+  ASSERT_EQ(found.size(), 1U);
+  const TSector& s = found.front();
   EXPECT_DOUBLE_EQ(s.Zmin, 1);
   EXPECT_DOUBLE_EQ(s.FrontLine[0].z, 1);
   EXPECT_DOUBLE_EQ(s.FrontLine[1].z, 1);

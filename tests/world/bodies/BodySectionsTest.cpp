@@ -205,9 +205,9 @@ TEST(BodySections, SectorsOfASectionInsideAnAngle) {
   const TXYZ p1 = MakeXYZ(0, 0, 0), right = MakeXYZ(100, -30, 0), left = MakeXYZ(100, 30, 0);
   const TAXYZ across = {{20, -50, 0}, {30, -50, 0}, {30, 50, 0}, {20, 50, 0}, {20, -50, 0}};
   const TAXYZ aside = {{20, 60, 0}, {30, 60, 0}, {30, 70, 0}, {20, 70, 0}, {20, 60, 0}};
-  house.CutBySector(p1, right, left, {across, aside});
-  ASSERT_EQ(house.PlaneSector.size(), 1U) << "the polygon beside the angle gives no sector";
-  const TSector& s = house.PlaneSector.front();
+  const std::vector<TSector> sectors = house.CutBySector(p1, right, left, {across, aside});
+  ASSERT_EQ(sectors.size(), 1U) << "the polygon beside the angle gives no sector";
+  const TSector& s = sectors.front();
   EXPECT_EQ(s.Body, &house);
   EXPECT_TRUE(s.SecExists);
   EXPECT_POINT_NEAR(s.BegPnt, p1, 0);
@@ -223,8 +223,7 @@ TEST(BodySections, SectorsOfASectionInsideAnAngle) {
   EXPECT_EQ(s.Cut.size(), 5U);
   EXPECT_EQ(s.Poly.size(), 5U);
 
-  house.CutBySector(p1, right, left, {});
-  EXPECT_TRUE(house.PlaneSector.empty());
+  EXPECT_TRUE(house.CutBySector(p1, right, left, {}).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "views/drawings/editor/SheetCommands.h"
 
 #include "core/Delone.h"
+#include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGroup.h"
@@ -49,7 +50,7 @@ void OpenKeoPlotsExecute(ICommandContext& context) {
   if (world == nullptr) return;
   auto* gap = dynamic_cast<TGap*>(world->LastSelected);
   if (gap == nullptr || gap->RoomWall == nullptr || gap->RoomWall->ParentRoom == nullptr) return;
-  for (const TGapRays& rays : gap->RoomWall->ParentRoom->HorizCuts) {
+  for (const TGapRays& rays : HorizCuts(*gap->RoomWall->ParentRoom)) {
     if (rays.Gap != gap) continue;
     NewSheetWindow(context)->InitPlot(*world, rays, true);
     NewSheetWindow(context)->InitPlot(*world, rays, false);
