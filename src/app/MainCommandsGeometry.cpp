@@ -2,6 +2,7 @@
 
 #include "app/MainCommands.h"
 #include "core/Delone.h"
+#include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
@@ -146,7 +147,7 @@ void TMainCommands::RefreshGuide(const TCommandSender&) {
 }
 
 void TMainCommands::SolarDiagramm(const TCommandSender&) {
-  World()->InitSolarDiagramm();
+  InitSolarDiagramm(*World());
   World()->ReDrawMirrors();
 }
 

@@ -186,6 +186,10 @@ class TSolarDiagramm : public TWorldBasis {
   TSolarCalcArray mainSolarCalc_{};
 };
 
+// Makes the world's sun-path diagram (the declination model, 22 April 2015 at latitude 60, a
+// tick a minute) at the start of the world's bounds, or recomputes the one there is.
+void InitSolarDiagramm(TWorld& world);
+
 // ---- The insolation diagram of a window or site point ------------------------------------------
 
 class TInsolationManager;

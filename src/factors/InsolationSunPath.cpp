@@ -1,6 +1,7 @@
 // The sun-path diagram of a point: its ticks over the day and the shaded runs of its cast.
 
 #include <cmath>
+#include <memory>
 
 #include "core/CommonFunctions.h"
 #include "factors/InsolationLib.h"
@@ -16,6 +17,20 @@ constexpr double kMinutesPerDay = 1440;
 // The cast addresses tick m as minute m: the ticks of a cast are a minute apart with rays of 10 km.
 constexpr double kMinuteInterval = 1;
 constexpr double kMinutesRayLength = 10000;
+
+// The world's sun-path diagram: 22 April 2015 at latitude 60 (longitude 30, Moscow time), a
+// declination of 11.7 degrees, a tick a minute with rays of 10 km, tick marks every 5 m.
+constexpr double kSunPathHeight = 0.1;
+constexpr double kSunPathSklonenie = 11.7;
+constexpr double kSunPathLat = 60;
+constexpr double kSunPathLon = 30;
+constexpr double kSunPathTimeZone = 3;
+constexpr int kSunPathYear = 2015;
+constexpr int kSunPathMonth = 4;
+constexpr int kSunPathDay = 22;
+constexpr double kSunPathTicksHeightStep = 5;
+constexpr double kSunPathInterval = 1;
+constexpr double kSunPathRayLength = 10000;
 
 }  // namespace
 
@@ -175,4 +190,24 @@ void TSolarDiagramm::DoRayCast() {
     run.track.push_back(hit);
     previousHidden = true;
   }
+}
+
+void InitSolarDiagramm(TWorld& world) {
+  if (world.SolarDiagramm != nullptr) {
+    world.SolarDiagramm->MakeDayLightDiagramm();
+    return;
+  }
+  const TXYZ point{world.BoundBox[0].x + world.BoundDelta / 2, world.BoundBox[0].y + world.BoundDelta / 2,
+                   kSunPathHeight};
+  auto diagram = std::make_unique<TSolarDiagramm>(point, TSolarDiagramm::kDeclinationKind);
+  diagram->SetSklonenie(kSunPathSklonenie);
+  diagram->SetLat(kSunPathLat);
+  diagram->SetLon(kSunPathLon);
+  diagram->SetTimeZone(kSunPathTimeZone);
+  diagram->SetDiagDateTime(DateTimeOfDate(kSunPathYear, kSunPathMonth, kSunPathDay));
+  diagram->TicksHeightStep = kSunPathTicksHeightStep;
+  diagram->MakeDayLightDiagramm(kSunPathInterval, kSunPathRayLength);
+  diagram->Visible = true;
+  diagram->ParentWorld = &world;
+  world.SolarDiagramm = std::move(diagram);
 }

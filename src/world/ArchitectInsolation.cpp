@@ -1,5 +1,4 @@
-// The world's sun-path diagram, and the insolation diagrams following the windows, rooms and
-// bodies that move.
+// The insolation diagrams following the windows, rooms and bodies that move.
 
 #include "factors/InsolationLib.h"
 #include "world/Architect.h"
@@ -9,20 +8,6 @@
 #include "world/selection/WorldSelection.h"
 
 namespace {
-
-// The world's sun-path diagram: 22 April 2015 at latitude 60 (longitude 30, Moscow time), a
-// declination of 11.7 degrees, a tick a minute with rays of 10 km, tick marks every 5 m.
-constexpr double kSunPathHeight = 0.1;
-constexpr double kSunPathSklonenie = 11.7;
-constexpr double kSunPathLat = 60;
-constexpr double kSunPathLon = 30;
-constexpr double kSunPathTimeZone = 3;
-constexpr int kSunPathYear = 2015;
-constexpr int kSunPathMonth = 4;
-constexpr int kSunPathDay = 22;
-constexpr double kSunPathTicksHeightStep = 5;
-constexpr double kSunPathInterval = 1;
-constexpr double kSunPathRayLength = 10000;
 
 // The diagrams of the windows that pass the test, last first.
 template <typename Test, typename Action>
@@ -40,25 +25,6 @@ bool InRoom(const TGap& gap, const TRoom* room) {
 }
 
 }  // namespace
-
-void TWorld::InitSolarDiagramm() {
-  if (SolarDiagramm != nullptr) {
-    SolarDiagramm->MakeDayLightDiagramm();
-    return;
-  }
-  const TXYZ point{BoundBox[0].x + BoundDelta / 2, BoundBox[0].y + BoundDelta / 2, kSunPathHeight};
-  auto diagram = std::make_unique<TSolarDiagramm>(point, TSolarDiagramm::kDeclinationKind);
-  diagram->SetSklonenie(kSunPathSklonenie);
-  diagram->SetLat(kSunPathLat);
-  diagram->SetLon(kSunPathLon);
-  diagram->SetTimeZone(kSunPathTimeZone);
-  diagram->SetDiagDateTime(DateTimeOfDate(kSunPathYear, kSunPathMonth, kSunPathDay));
-  diagram->TicksHeightStep = kSunPathTicksHeightStep;
-  diagram->MakeDayLightDiagramm(kSunPathInterval, kSunPathRayLength);
-  diagram->Visible = true;
-  diagram->ParentWorld = this;
-  SolarDiagramm = std::move(diagram);
-}
 
 void TWorld::ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta) {
   ForDiagrammsOfWindows(

@@ -188,7 +188,7 @@ TEST_F(InsolationProtocol, TheCommandReportsOnlyASelectedDiagram) {
 
 TEST_F(InsolationProtocol, TheSunPathTableHoldsEveryTick) {
   OpenWorld site;
-  site.world.InitSolarDiagramm();
+  InitSolarDiagramm(site.world);
   TSolarDiagramm& diagram = *site.world.SolarDiagramm;
   ASSERT_EQ(diagram.SolarDiagrammTicks.size(), 1441u);
   diagram.SendToExcel();

@@ -15,7 +15,7 @@ TEST(WorldSunPath, InitSolarDiagrammMakesTheWorldsDiagramOnce) {
   TWorld world;
   world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(400, 300, 50)};
   world.BoundDelta = 100;
-  world.InitSolarDiagramm();
+  InitSolarDiagramm(world);
   ASSERT_NE(world.SolarDiagramm, nullptr);
   TSolarDiagramm& d = *world.SolarDiagramm;
   EXPECT_TRUE(d.Visible);
@@ -37,7 +37,7 @@ TEST(WorldSunPath, InitSolarDiagrammMakesTheWorldsDiagramOnce) {
   // A second call recomputes the diagram there is and makes no other.
   d.SetLat(50);
   TSolarDiagramm* before = world.SolarDiagramm.get();
-  world.InitSolarDiagramm();
+  InitSolarDiagramm(world);
   EXPECT_EQ(world.SolarDiagramm.get(), before);
   EXPECT_NEAR(d.SolarDiagrammTicks[720].Vang, 90 - 50 + 11.7, 1e-9);
   EXPECT_EQ(d.SolarPoint, MakeXYZ(50, 50, 0.1));
