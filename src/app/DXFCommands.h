@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "exchange/DXFObject.h"
 #include "world/Architect.h"
 
 class IReadingLog;

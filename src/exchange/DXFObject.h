@@ -27,11 +27,17 @@
 #include "core/GeometryTypes.h"
 
 class TBody;
+class TDXFObject;
 class TDelone;
 class TMicrofObj;
 class TSoundObj;
 class TWorld;
 class TWorldBasis;
+
+// Frees a drawing where its type is complete (DXFObject.cpp), for owners that see only its name.
+struct TDXFObjectDeleter {
+  void operator()(TDXFObject* drawing) const;
+};
 
 // A line type of the file: its name and the total length of its pattern (group 40), which the
 // drawing uses as a line thickness.

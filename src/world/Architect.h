@@ -78,12 +78,6 @@ class TDXFObject;
 class TTraceDisplay;
 struct TMeshLists;
 
-// Frees a drawing; defined with the drawing (exchange/DXFObject.cpp), so that the world owns its
-// drawings without reaching into the files layer.
-struct TDXFObjectDeleter {
-  void operator()(TDXFObject* drawing) const;
-};
-
 // The project settings held by a world.
 struct TWorldParams {
   double GlobalGapWidth = 0;
@@ -212,8 +206,9 @@ class TWorld {
 
   // ---- Project ----
   std::vector<TDXFHeader> DXFs;
-  // The DXF drawings loaded as underlays, in loading order; freed with the world.
-  std::vector<std::unique_ptr<TDXFObject, TDXFObjectDeleter>> DXFList;
+  // The DXF drawings loaded as underlays, in loading order; freed with the world, each by the
+  // deleter it was made with (the drawing is the files layer's, complete only there).
+  std::vector<std::shared_ptr<TDXFObject>> DXFList;
   std::vector<TDeloneHeader> Delones;
 
   // The facade window grid prepared for making calculation points (used once, then freed), and
@@ -222,7 +217,7 @@ class TWorld {
   std::vector<std::unique_ptr<TMicrofsLine>> MicrofLines;
 
   std::unique_ptr<TInsolationManager> SolarManager;
-  // The world's sun-path diagram; none until InitSolarDiagramm.
+  // The world's sun-path diagram; none until InitSolarDiagramm (factors/InsolationLib.h).
   std::unique_ptr<TSolarDiagramm> SolarDiagramm;
   TCameraBookmarks CameraBookmarks;
   TGLSCameraPosition FullExtent2D;
@@ -587,9 +582,6 @@ class TWorld {
   TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 
   // ---- Insolation (ArchitectInsolation.cpp) ----
-  // Makes the world's sun-path diagram (the declination model, 22 April 2015 at latitude 60, a
-  // tick a minute) at the start of the bounds, or recomputes the one there is.
-  void InitSolarDiagramm();
   // Every insolation diagram of the window, from the last to the first, follows the window moved
   // by delta (its rays recast).
   void ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta);
