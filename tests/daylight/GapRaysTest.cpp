@@ -11,6 +11,7 @@
 
 #include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
+#include "daylight/KEOLib.h"
 #include "world/bodies/InteriorFixtures.h"
 
 using namespace interiortest;
