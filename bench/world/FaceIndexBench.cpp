@@ -14,6 +14,7 @@
 #include "noise/model/GroundProbe.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void BM_SegmentCrossings(benchmark::State& state) {
   std::size_t k = 0;
   for (auto _ : state) {
     const auto& [a, b] = segments[k++ % segments.size()];
-    benchmark::DoNotOptimize(scene.world.CheckBodiesOnLine(a, b));
+    benchmark::DoNotOptimize(TWorldQueries(scene.world).CheckBodiesOnLine(a, b));
   }
   state.SetItemsProcessed(state.iterations());
 }

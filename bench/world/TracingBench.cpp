@@ -10,6 +10,7 @@
 #include "core/GeometryTypes.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ void BM_TraceSoundRay4(benchmark::State& state) {
   for (auto _ : state) {
     withTraces = 0;
     for (std::size_t i = 0; i < city.sources.size(); ++i) {
-      const TTraceResult r = city.world.TraceSoundRay4(city.sources[i], city.receivers[i], 1000, false);
+      const TTraceResult r =
+          TWorldQueries(city.world).TraceSoundRay4(city.sources[i], city.receivers[i], 1000, false);
       withTraces += r.HasTraces ? 1 : 0;
       benchmark::DoNotOptimize(r);
     }
@@ -63,7 +65,8 @@ void BM_TraceNearRay2(benchmark::State& state) {
   const CityBlock& city = City();
   for (auto _ : state) {
     for (std::size_t i = 0; i < city.sources.size(); ++i) {
-      benchmark::DoNotOptimize(city.world.TraceNearRay2(city.sources[i], city.receivers[i], 11, false));
+      benchmark::DoNotOptimize(
+          TWorldQueries(city.world).TraceNearRay2(city.sources[i], city.receivers[i], 11, false));
     }
   }
   state.counters["searches"] = benchmark::Counter(
@@ -77,7 +80,7 @@ void BM_MakeRoadSectors(benchmark::State& state) {
   const std::size_t receivers = 8;
   for (auto _ : state) {
     for (std::size_t i = 0; i < receivers; ++i) {
-      benchmark::DoNotOptimize(city.world.MakeRoadSectors(city.road, city.receivers[i], 0));
+      benchmark::DoNotOptimize(TWorldQueries(city.world).MakeRoadSectors(city.road, city.receivers[i], 0));
     }
   }
   state.counters["pieces"] =
@@ -92,7 +95,8 @@ void BM_MakeISORoadPointsBySectors(benchmark::State& state) {
   const std::size_t receivers = 8;
   for (auto _ : state) {
     for (std::size_t i = 0; i < receivers; ++i) {
-      benchmark::DoNotOptimize(city.world.MakeISORoadPointsBySectors(city.road, city.receivers[i], 0));
+      benchmark::DoNotOptimize(
+          TWorldQueries(city.world).MakeISORoadPointsBySectors(city.road, city.receivers[i], 0));
     }
   }
   state.counters["pieces"] =

@@ -13,6 +13,7 @@
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/ReliefFrame.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ double GroundHeightAt(const TWorld& world, const TXYZ& p) {
   TXYZ hit = p;
   const TXYZ top = MakeXYZ(p.x, p.y, world.BoundBox[1].z + world.BoundDelta);
   const TXYZ bottom = MakeXYZ(p.x, p.y, world.BoundBox[0].z + kGroundProbeBottom);
-  return world.CheckReliefOnLine(top, bottom, hit) ? hit.z : 0;
+  return TWorldQueries(world).CheckReliefOnLine(top, bottom, hit) ? hit.z : 0;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "factors/FactorProperties.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
-#include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -450,7 +450,7 @@ bool TEmiManager::IsShielded(const TXYZ& antenna, const TXYZ& point) const {
   TBody* body = nullptr;
   TFace* face = nullptr;
   bool isFront = false;
-  return Owner->CheckBackFrontBodyOnLine(antenna, point, crossing, body, face, isFront);
+  return TWorldQueries(*Owner).CheckBackFrontBodyOnLine(antenna, point, crossing, body, face, isFront);
 }
 
 // ---- Property tables ---------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 #include "core/CommonFunctions.h"
 #include "factors/InsolationLib.h"
 #include "platform/UserInteraction.h"
-#include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void TMeanSolarDiagramm::CastStretch(const TWorld& world, int from, int to) {
     TXYZ hit;
     TBody* body = nullptr;
     TFace* face = nullptr;
-    const bool shaded = world.CheckBodyOnLine(SolarPoint, SunPoint(m), hit, body, face);
+    const bool shaded = TWorldQueries(world).CheckBodyOnLine(SolarPoint, SunPoint(m), hit, body, face);
     if (!shaded) ++insolationTime_;
     if (!runOpen || HiddenSectors.back().isHidden != shaded) {
       THiddenSector run;

@@ -6,10 +6,10 @@
 #include "core/CommonFunctions.h"
 #include "factors/InsolationLib.h"
 #include "platform/UserInteraction.h"
-#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/RoomWall.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -173,7 +173,8 @@ void TSolarDiagramm::DoRayCast() {
     TXYZ hit;
     TBody* body = nullptr;
     TFace* face = nullptr;
-    if (!world->CheckBodyOnLine(SolarPoint, SolarDiagrammTicks[static_cast<std::size_t>(m)].Pnt3D, hit, body, face)) {
+    if (!TWorldQueries(*world).CheckBodyOnLine(
+            SolarPoint, SolarDiagrammTicks[static_cast<std::size_t>(m)].Pnt3D, hit, body, face)) {
       previousHidden = false;
       continue;
     }

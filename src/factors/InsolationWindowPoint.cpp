@@ -16,6 +16,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool TMeanSolarDiagramm::FindGapSolarPoint() {
     TBody* body = nullptr;
     TFloor* floor = nullptr;
     TRoom* room = nullptr;
-    world->FindObjectsOfPoint(SolarPoint, body, floor, room);
+    TWorldQueries(*world).FindObjectsOfPoint(SolarPoint, body, floor, room);
     return body == nullptr;
   }
   return FindWindowSolarPoint(*gap, *world);
@@ -326,7 +327,7 @@ void TMeanSolarDiagramm::ApplyLoggiaOrBalcony(TWindowFrame& f, const TWorld& wor
   TXYZ hit;
   TBody* body = nullptr;
   TFace* face = nullptr;
-  if (!world.CheckBodyOnLine(f.C, E, hit, body, face) || body == nullptr) return;
+  if (!TWorldQueries(world).CheckBodyOnLine(f.C, E, hit, body, face) || body == nullptr) return;
   if (body->BodyTip != kBodyBuilding && body->BodyTip != kBodyScreen) return;
   BalconObj = body;
   const TAAXYZ cuts = body->CutByPlane(SolarPoint, f.Fp, hit);

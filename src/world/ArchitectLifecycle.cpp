@@ -15,8 +15,8 @@
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/queries/BodyIndex.h"
 #include "world/PurgeListener.h"
+#include "world/queries/BodyIndex.h"
 
 #include "noise/model/ExcelReport.h"
 #include "world/CoordNet.h"

@@ -16,6 +16,7 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TBody* TWorld::BodyUnderPoint(const TXYZ& p) const {
   TXYZ hit;
   TBody* body = nullptr;
   TFace* face = nullptr;
-  CheckBodyOnLine(AddXYZ(p, MakeXYZ(0, 0, MaxDist)), AddXYZ(p, MakeXYZ(0, 0, -MaxDist)), hit, body, face);
+  TWorldQueries(*this).CheckBodyOnLine(AddXYZ(p, MakeXYZ(0, 0, MaxDist)), AddXYZ(p, MakeXYZ(0, 0, -MaxDist)),
+                                       hit, body, face);
   return body;
 }
 
@@ -114,8 +116,9 @@ bool TWorld::SurfacePointFits(const TXYZ& p, const TXYZ& N, const TBody* body, c
   TXYZ hit;
   TBody* hitBody = nullptr;
   TFace* hitFace = nullptr;
-  const bool crossed = CheckBodyOnLine(PointAlongDirection(p, N, kSurfaceProbe),
-                                       PointAlongDirection(p, N, -kSurfaceProbe), hit, hitBody, hitFace);
+  const bool crossed =
+      TWorldQueries(*this).CheckBodyOnLine(PointAlongDirection(p, N, kSurfaceProbe),
+                                           PointAlongDirection(p, N, -kSurfaceProbe), hit, hitBody, hitFace);
   if (crossed) {
     return hitBody == body && hitFace != nullptr && SamePoint3D(hitFace->Normal, N, kSameNormalTolerance);
   }

@@ -1,4 +1,5 @@
-// The views of a world: the notification loops and the active view's coordinate conversions.
+// The views of a world: the notification loops, the active view's coordinate conversions and the
+// distances the user measured in the scene.
 
 #include <algorithm>
 
@@ -97,4 +98,14 @@ TXYZ TWorld::GLToPoint(const TXYZ& p) const {
 
 TXYZ TWorld::PointToGL(const TXYZ& p) const {
   return ActiveWnd != nullptr ? ActiveWnd->PointToGL(p) : p;
+}
+
+void TWorld::GetBodiesCuts() {}
+
+void TWorld::AddToDistances(const TAXYZ& newdist) {
+  Distances.push_back(newdist);
+}
+
+void TWorld::ClearDistances() {
+  Distances.clear();
 }

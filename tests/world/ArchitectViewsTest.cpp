@@ -156,3 +156,21 @@ TEST(MirrorWnd, ADeletedBodyLeavesEveryViewAndTheWorldClosesThemAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Distances, MeasuredDistancesAreCopiedInAndCleared) {
+  TWorld world;
+  TAXYZ measured{MakeXYZ(0, 0, 0), MakeXYZ(3, 4, 0)};
+  world.AddToDistances(measured);
+  measured.push_back(MakeXYZ(9, 9, 9));
+  world.AddToDistances({MakeXYZ(1, 1, 1), MakeXYZ(2, 2, 2)});
+  ASSERT_EQ(world.Distances.size(), 2u);
+  EXPECT_EQ(world.Distances[0].size(), 2u) << "a copy, not the caller's list";
+  world.ClearDistances();
+  EXPECT_TRUE(world.Distances.empty());
+  world.ClearDistances();
+  EXPECT_TRUE(world.Distances.empty());
+}
+
+}  // namespace

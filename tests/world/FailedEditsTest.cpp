@@ -23,6 +23,7 @@
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/fields/WorldFields.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -169,11 +170,11 @@ TEST(FailedEdits, APointWhoseRoomCannotBeFoundIsNotTakenAsOutdoors) {
   TBody* body = nullptr;
   TFloor* floor = nullptr;
   TRoom* found = nullptr;
-  world.FindObjectsOfPoint(inside, body, floor, found);
+  TWorldQueries(world).FindObjectsOfPoint(inside, body, floor, found);
   ASSERT_EQ(found, room);
   const TArmedFailurePoint armed(TFailurePoint::PointInRoom);
-  EXPECT_THROW(world.FindObjectsOfPoint(inside, body, floor, found), EFailurePoint);
-  EXPECT_THROW(world.RoomOfPoint(inside), EFailurePoint);
+  EXPECT_THROW(TWorldQueries(world).FindObjectsOfPoint(inside, body, floor, found), EFailurePoint);
+  EXPECT_THROW(TWorldQueries(world).RoomOfPoint(inside), EFailurePoint);
 }
 
 TEST(FailedEdits, AFieldIsDrapedWholeOrNotAtAll) {

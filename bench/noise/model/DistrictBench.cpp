@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "world/queries/BodyIndex.h"
 #include "world/DistrictFixture.h"
+#include "world/queries/BodyIndex.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/VectorMath.h"
 #include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr double kEdgeNudge = 1e-6;
 constexpr double kNudgeDirections[][2] = {{0.6, 0.8}, {-0.8, 0.6}, {-0.6, -0.8}, {0.8, -0.6}};
 
 bool ProbeDown(const TWorld& world, const TXYZ& p, double depth, TXYZ& crossing, TBody*& Body, TFace*& Face) {
-  return world.CheckBodyOnLine(p, PointAlongDirection(p, MakeXYZ(0, 0, -1), depth), crossing, Body, Face);
+  return TWorldQueries(world).CheckBodyOnLine(p, PointAlongDirection(p, MakeXYZ(0, 0, -1), depth), crossing,
+                                              Body, Face);
 }
 
 }  // namespace

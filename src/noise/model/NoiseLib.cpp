@@ -11,6 +11,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TRoom* RoomHolding(const TRoom* current, TWorld* world, const TXYZ& at) {
   TBody* building =
       current != nullptr && current->ParentFloor != nullptr ? current->ParentFloor->ParentBody : nullptr;
   TRoom* room = building != nullptr ? building->RoomOfPoint(at) : nullptr;
-  if (room == nullptr && world != nullptr) room = world->RoomOfPoint(at);
+  if (room == nullptr && world != nullptr) room = TWorldQueries(*world).RoomOfPoint(at);
   return room;
 }
 

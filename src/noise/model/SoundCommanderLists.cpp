@@ -13,7 +13,6 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/queries/SourceReflectors.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
@@ -21,6 +20,7 @@
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
+#include "world/queries/SourceReflectors.h"
 
 namespace {
 

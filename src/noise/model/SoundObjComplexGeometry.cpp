@@ -24,6 +24,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool InsideABody(const TWorld& world, const TXYZ& p) {
   TBody* body = nullptr;
   TFloor* floor = nullptr;
   TRoom* room = nullptr;
-  world.FindObjectsOfPoint(p, body, floor, room);
+  TWorldQueries(world).FindObjectsOfPoint(p, body, floor, room);
   return body != nullptr;
 }
 
@@ -165,7 +166,7 @@ std::string TSoundObj::ElementCheck(const TXYZ& P) const {
 
 void TSoundObj::MoveIntoComplexRoomAt(const TXYZ& P) {
   ListRemoveAll(ComplexRoom->InSounds, this);
-  ComplexRoom = ParentWorld->RoomOfPoint(P);
+  ComplexRoom = TWorldQueries(*ParentWorld).RoomOfPoint(P);
   if (ComplexRoom != nullptr) {
     ListAddUnique(ComplexRoom->InSounds, this);
   } else if (InsideABody(*ParentWorld, P)) {
@@ -187,7 +188,7 @@ void TSoundObj::RecalcComplexSoundGeometry() {
     if (InsideABody(*ParentWorld, ComplexPoint))
       return fail("Комплексная точка источника попала внутрь другого здания.");
     if (!ParentRoom->PointInRoom(P, false, 0)) {
-      TRoom* found = isSoundChannel ? ParentWorld->RoomOfPoint(P) : nullptr;
+      TRoom* found = isSoundChannel ? TWorldQueries(*ParentWorld).RoomOfPoint(P) : nullptr;
       if (found == nullptr) return fail("Точка внешнего комплексного источника находится вне помещения.");
       ListRemoveAll(ParentRoom->AirComplexSounds, this);
       ParentRoom = found;
@@ -201,7 +202,7 @@ void TSoundObj::RecalcComplexSoundGeometry() {
       TBody* body = nullptr;
       TFloor* floor = nullptr;
       TRoom* room = nullptr;
-      ParentWorld->FindObjectsOfPoint(P, body, floor, room);
+      TWorldQueries(*ParentWorld).FindObjectsOfPoint(P, body, floor, room);
       if (room != nullptr) {
         ComplexRoom = room;
         ListAddUnique(room->InSounds, this);
@@ -242,7 +243,7 @@ void TSoundObj::OnShiftComplexSound(const std::string& val) {
     TBody* body = nullptr;
     TFloor* floor = nullptr;
     TRoom* room = nullptr;
-    ParentWorld->FindObjectsOfPoint(P, body, floor, room);
+    TWorldQueries(*ParentWorld).FindObjectsOfPoint(P, body, floor, room);
     if (room != nullptr) {
       ComplexRoom = room;
       ListAddUnique(room->InSounds, this);
@@ -296,7 +297,7 @@ void TSoundObj::RebindAfterSlide(const TXYZ& C) {
   if (ComplexRoom != nullptr) {
     if (ComplexRoom->PointInRoom(C, false, 0)) return;
     ListRemoveAll(ComplexRoom->InSounds, this);
-    ComplexRoom = ParentWorld->RoomOfPoint(C);
+    ComplexRoom = TWorldQueries(*ParentWorld).RoomOfPoint(C);
     if (ComplexRoom != nullptr) {
       ListAddUnique(ComplexRoom->InSounds, this);
       return;
@@ -311,7 +312,7 @@ void TSoundObj::RebindAfterSlide(const TXYZ& C) {
   TBody* body = nullptr;
   TFloor* floor = nullptr;
   TRoom* room = nullptr;
-  ParentWorld->FindObjectsOfPoint(C, body, floor, room);
+  TWorldQueries(*ParentWorld).FindObjectsOfPoint(C, body, floor, room);
   if (room != nullptr) {
     ComplexRoom = room;
     ListAddUnique(room->InSounds, this);

@@ -6,13 +6,13 @@
 #include "core/ObjectLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void TSoundObj::SetRoom() {
     ClearRoomParents(*this);
   }
   if (ParentWorld == nullptr) return;
-  TRoom* room = ParentWorld->RoomOfPoint(R);
+  TRoom* room = TWorldQueries(*ParentWorld).RoomOfPoint(R);
   if (room == nullptr) return;
   EnterRoom(*this, room);
   CheckWholeShape(*this);

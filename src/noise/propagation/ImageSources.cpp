@@ -19,10 +19,10 @@
 #include "noise/propagation/GroundAttenuation.h"
 #include "noise/propagation/PiecePower.h"
 #include "noise/propagation/Screening.h"
-#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -238,19 +238,20 @@ bool TImagePath::ScreenLastLeg() {
     TXYZ crossing;
     TBody* body = nullptr;
     TFace* face = nullptr;
-    if (world_.CheckBodyOnLine(from, mic_.Coord, crossing, body, face)) {
+    if (TWorldQueries(world_).CheckBodyOnLine(from, mic_.Coord, crossing, body, face)) {
       Message(kLegScreened);
       return false;
     }
     Subtract(MirrorGround());
     return true;
   }
-  TTraceResult trace = world_.TraceSoundRay4(from, mic_.Coord, snd_.ZeroRadius, false);
+  TTraceResult trace = TWorldQueries(world_).TraceSoundRay4(from, mic_.Coord, snd_.ZeroRadius, false);
   if (!trace.Exists) {
     Message(kInsideObstacle);
     return false;
   }
-  if (params_.UseNoShields && !trace.HasTraces) trace = world_.TraceNearRay2(from, mic_.Coord, params_.NoShieldsRadius, false);
+  if (params_.UseNoShields && !trace.HasTraces)
+    trace = TWorldQueries(world_).TraceNearRay2(from, mic_.Coord, params_.NoShieldsRadius, false);
   if (!trace.HasTraces) {
     Subtract(MirrorGround());
     return true;
@@ -280,7 +281,7 @@ bool TImagePath::ScreenLastLeg() {
 // Step 16: foliage on the last leg.
 void TImagePath::ApplyFoliage() {
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, world_.GetForestLength(refs_.back().RefPnt, mic_.Coord), context_);
+  CalcFoliageAfol(Afol, TWorldQueries(world_).GetForestLength(refs_.back().RefPnt, mic_.Coord), context_);
   if (!Afol.isempty) Subtract(Afol);
 }
 
@@ -307,7 +308,7 @@ bool TImagePath::AddReReflections() {
   const TReflectionResult& current = refs_.back();
   const double radius = params_.NoReflectionRadius;
   TReflectionResultArray kept;
-  for (const TReflectionResult& next : world_.Reflect(current.RefPnt, mic_.Coord)) {
+  for (const TReflectionResult& next : TWorldQueries(world_).Reflect(current.RefPnt, mic_.Coord)) {
     if (!(Distance3D(next.RefPnt, mic_.Coord) > radius) || !(Distance3D(next.RefPnt, current.RefPnt) > radius)) continue;
     if (mic_.ParentWall != nullptr && mic_.ParentWall == next.RefWall) continue;
     if (mic_.ParentFace != nullptr && mic_.ParentFace == next.RefFace) continue;

@@ -17,10 +17,10 @@
 #include "noise/propagation/LineSplitting.h"
 #include "noise/propagation/PiecePower.h"
 #include "noise/propagation/PropagationEntry.h"
-#include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const 
     case kCutBySectors:
     default:
       if (snd.ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
-      return snd.ParentWorld->MakeISORoadPointsBySectors(points, receiver, offset);
+      return TWorldQueries(*snd.ParentWorld).MakeISORoadPointsBySectors(points, receiver, offset);
   }
 }
 
@@ -166,7 +166,7 @@ void TSoundObj::MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& S
   // The line as it is cut, without the lane's sideways offset.
   const TAXYZ points = LineSourcePolyline(*this).Points;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const TRoadSectors seen = ParentWorld->FindLineSectors(points[i], points[i + 1], MicCoord);
+    const TRoadSectors seen = TWorldQueries(*ParentWorld).FindLineSectors(points[i], points[i + 1], MicCoord);
     Sectors.insert(Sectors.end(), seen.begin(), seen.end());
   }
 }

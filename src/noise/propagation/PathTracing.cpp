@@ -10,6 +10,7 @@
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/TraceDisplay.h"
+#include "world/queries/WorldQueries.h"
 
 void TSoundObj::TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const {
   TTraceResult& trace = Context.State(*this).Trace;
@@ -23,15 +24,15 @@ void TSoundObj::TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const {
   const TWorld& world = *ParentWorld;
   // A source in a room is heard round the room's own bodies only.
   if (ParentRoom != nullptr) {
-    trace = world.TraceRoomSoundRay(ParentRoom, src, target, ZeroRadius, false);
+    trace = TWorldQueries(world).TraceRoomSoundRay(ParentRoom, src, target, ZeroRadius, false);
     return;
   }
-  trace = world.TraceSoundRay4(src, target, ZeroRadius, false);
+  trace = TWorldQueries(world).TraceSoundRay4(src, target, ZeroRadius, false);
   // A free straight path may still pass close by an obstacle; a source inside a body (not
   // Exists) is left as it is.
   const TSoundCalcParams& params = world.SoundCommander->SoundParams;
   if (params.UseNoShields && trace.Exists && !trace.HasTraces)
-    trace = world.TraceNearRay2(src, target, params.NoShieldsRadius, false);
+    trace = TWorldQueries(world).TraceNearRay2(src, target, params.NoShieldsRadius, false);
 }
 
 void TSoundObj::TraceToAndDraw(TXYZ src, TXYZ target, TRoom* Room) {
@@ -41,8 +42,11 @@ void TSoundObj::TraceToAndDraw(TXYZ src, TXYZ target, TRoom* Room) {
   if (ZeroRadius == 0) ZeroRadius = Distance3D(world.BoundBox[0], world.BoundBox[1]);
   TTraceDisplay display(world);
   TTraceResult& trace = CalcState.Trace;
-  trace = Room != nullptr ? world.TraceRoomSoundRay(Room, src, target, ZeroRadius, true, &display)
-                          : world.TraceSoundRay4(src, target, ZeroRadius, true, &display);
+  trace = Room != nullptr
+              ? TWorldQueries(world).TraceRoomSoundRay(Room, src, target, ZeroRadius, true, &display)
+              : TWorldQueries(world).TraceSoundRay4(src, target, ZeroRadius, true, &display);
   // Shown whenever no way round was found, whatever the switch and even from inside a body.
-  if (!trace.HasTraces) trace = world.TraceNearRay2(src, target, world.SoundCommander->SoundParams.NoShieldsRadius, true);
+  if (!trace.HasTraces)
+    trace = TWorldQueries(world).TraceNearRay2(src, target, world.SoundCommander->SoundParams.NoShieldsRadius,
+                                               true);
 }

@@ -26,9 +26,9 @@
 #include "noise/propagation/PiecePower.h"
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/Screening.h"
-#include "world/Architect.h"
-#include "world/queries/SourceReflectors.h"
 #include "world/bodies/Body.h"
+#include "world/queries/SourceReflectors.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ bool TPointPath::ApplyGroundAndScreening() {
 // Step 13: foliage along the path (ISO 9613-2 annex A).
 void TPointPath::ApplyFoliage() {
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, world_.GetForestLength(P_, mic_.Coord), context_);
+  CalcFoliageAfol(Afol, TWorldQueries(world_).GetForestLength(P_, mic_.Coord), context_);
   if (!Afol.isempty) Subtract(Afol);
 }
 
@@ -251,9 +251,9 @@ bool TPointPath::Accepted(const TReflectionResult& reflection) const {
 void TPointPath::AddImageSources() {
   TReflectionResultArray accepted;
   // A run prepared once for all its points found the reflectors of its point sources then.
-  const TReflectionResultArray reflections = context_.SharedPreparationDone()
-                                                 ? ReflectFromPreparedSource(world_, P_, mic_.Coord, snd_.ZeroRadius)
-                                                 : world_.Reflect(P_, mic_.Coord, snd_.ZeroRadius);
+  const TReflectionResultArray reflections =
+      context_.SharedPreparationDone() ? ReflectFromPreparedSource(world_, P_, mic_.Coord, snd_.ZeroRadius)
+                                       : TWorldQueries(world_).Reflect(P_, mic_.Coord, snd_.ZeroRadius);
   for (const TReflectionResult& reflection : reflections)
     if (Accepted(reflection)) accepted.push_back(reflection);
   acceptedImages_ = static_cast<int>(accepted.size());

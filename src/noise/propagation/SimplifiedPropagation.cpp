@@ -21,8 +21,8 @@
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/PropagationEntry.h"
-#include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ TDayNightVals SectorsReduce(const TSoundObj& snd, const TLineSourcePolyline& lin
   TDayNightVals V = NoLevels();
   const TWorld& world = PropagationWorld(snd);
   const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
-  for (const TRoadSector& sector : world.MakeRoadSectors(line.Points, Mic.Coord, line.Offset)) {
+  for (const TRoadSector& sector :
+       TWorldQueries(world).MakeRoadSectors(line.Points, Mic.Coord, line.Offset)) {
     const TDayNightVals S = snd.RoadReduce(sector, Mic, SimpleType, Context);
     AddSectorPeriod(V.Day, S.Day, maxFromNearestPoint);
     AddSectorPeriod(V.Night, S.Night, maxFromNearestPoint);

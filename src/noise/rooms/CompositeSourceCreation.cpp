@@ -33,6 +33,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ bool NeighbourInTheWay(const TWorld& world, TBody& building, const TXYZ& S, cons
   TXYZ crossing;
   TBody* hit = nullptr;
   TFace* face = nullptr;
-  return world.CheckBodyOnLine(S, O, crossing, hit, face) && hit != &building;
+  return TWorldQueries(world).CheckBodyOnLine(S, O, crossing, hit, face) && hit != &building;
 }
 
 // An opening's air-to-room source: S at d inside the room from M, O 2 m beyond the outer face.
@@ -268,7 +269,7 @@ TSoundObj* OutOpeningSource(TSoundCommander& commander, TCompositePlan plan, dou
   TBody* body = nullptr;
   TFloor* floor = nullptr;
   TRoom* T = nullptr;
-  commander.ParentWorld->FindObjectsOfPoint(plan.S, body, floor, T);
+  TWorldQueries(*commander.ParentWorld).FindObjectsOfPoint(plan.S, body, floor, T);
   if (body != nullptr && T == nullptr) {
     Refuse(mode, kInSlabText);
     return nullptr;

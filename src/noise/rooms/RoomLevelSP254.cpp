@@ -14,8 +14,8 @@
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/RoomLevelSP254Protocol.h"
 #include "noise/rooms/RoomScreens.h"
-#include "world/Architect.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ bool TraceInRoom(const TSoundObj& snd, const TXYZ& src, const TMicrofObj& Mic, T
     trace.pEnd = Mic.Coord;
     return true;
   }
-  trace = snd.ParentWorld->TraceRoomSoundRay(snd.ParentRoom, src, Mic.Coord, snd.ZeroRadius, false);
+  trace = TWorldQueries(*snd.ParentWorld)
+              .TraceRoomSoundRay(snd.ParentRoom, src, Mic.Coord, snd.ZeroRadius, false);
   if (!trace.Exists) return false;
   if (!trace.HasTraces) return true;
   const TSoundVals screen = GetRoomScreenReduction(trace, Mic.ShortDifractions, nullptr);

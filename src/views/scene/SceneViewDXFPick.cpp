@@ -15,6 +15,7 @@
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 
 using Op = TWorldOperations;
 
@@ -69,7 +70,7 @@ void LayOnRelief(const TWorld& w, TAXYZ& points) {
     const TXYZ top = MakeXYZ(p.x, p.y, w.BoundBox[1].z + w.BoundDelta);
     const TXYZ bottom = MakeXYZ(p.x, p.y, w.BoundBox[0].z + 1);
     TXYZ hit;
-    if (w.CheckReliefOnLine(top, bottom, hit))
+    if (TWorldQueries(w).CheckReliefOnLine(top, bottom, hit))
       p = hit;
     else
       p.z = 0;

@@ -11,17 +11,18 @@
 #include <cstdlib>
 
 #include "core/CommonFunctions.h"
+#include "factors/FactorObjectPick.h"
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
-#include "factors/FactorObjectPick.h"
+#include "views/kit/SceneShell.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
-#include "views/kit/SceneShell.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 #include "world/selection/WorldSelection.h"
 
 using Op = TWorldOperations;
@@ -352,7 +353,7 @@ void TSceneEditTools::SurfaceHit(TSceneViewForm& f, const TXYZ& E, const TXYZ& F
   f.gFindedBody = nullptr;
   f.gFindedFace = nullptr;
   f.gFindedWall = nullptr;
-  if (f.CurWorld->CheckBodyOnLine(E, F, hit, body, face)) {
+  if (TWorldQueries(*f.CurWorld).CheckBodyOnLine(E, F, hit, body, face)) {
     f.MouseUpCoord = hit;
     f.gFindedBody = body;
     f.gFindedFace = face;

@@ -4,7 +4,6 @@
 // selected bodies show their edges by kind and by the marks of the topology check. The stacks and
 // points of air dispersion and the antennas and points of the EMI calculation are marked too.
 
-#include "views/scene/SceneFailures.h"
 #include "core/VectorMath.h"
 #include "factors/EMILib.h"
 #include "factors/ONDLib.h"
@@ -12,10 +11,10 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "views/scene/SceneFailures.h"
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "world/queries/TraceResult.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
@@ -23,6 +22,7 @@
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Wall.h"
+#include "world/queries/TraceResult.h"
 
 using namespace scenecolor;
 

@@ -33,10 +33,10 @@
 #include "core/ScratchBuffers.h"
 #include "core/WorldBasis.h"
 #include "daylight/KEOSector.h"
-#include "world/queries/ReflectionResult.h"
 #include "world/bodies/FaceIndex.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PropertyRecords.h"
+#include "world/queries/ReflectionResult.h"
 
 class TWorld;
 class TWall;

@@ -31,6 +31,7 @@
 #include "world/fields/FieldInclusions.h"
 #include "world/fields/FieldSeries.h"
 #include "world/fields/WorldFields.h"
+#include "world/queries/WorldQueries.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -102,7 +103,8 @@ TFieldUnderGround FieldUnderGround(const TWorld& world, const TDelone& dl) {
     const TXYZ& p = dl.NodesList[i]->Coord3D;
     if (p.z + kOnGround >= relief->BoundBox[1].z) continue;
     TXYZ ground;
-    if (!world.CheckReliefOnLine(MakeXYZ(p.x, p.y, top), MakeXYZ(p.x, p.y, bottom), ground)) continue;
+    if (!TWorldQueries(world).CheckReliefOnLine(MakeXYZ(p.x, p.y, top), MakeXYZ(p.x, p.y, bottom), ground))
+      continue;
     if (ground.z <= p.z + kOnGround) continue;
     under.highestGround = under.hidden == 0 ? ground.z : std::max(under.highestGround, ground.z);
     ++under.hidden;

@@ -21,9 +21,10 @@
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
-#include "world/queries/BodyIndex.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/BodyIndex.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -293,48 +294,52 @@ void TWorld::DropBodyIndex() {
   bodyIndex_.reset();
 }
 
-bool TWorld::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
-                             TFace*& ResFace) const {
+bool TWorldQueries::CheckBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                    TFace*& ResFace) const {
   TNearestCrossing nearest;
-  const bool found = FindNearestCrossing(*this, pBeg, pEnd, true, {}, nearest);
+  const bool found = FindNearestCrossing(world_, pBeg, pEnd, true, {}, nearest);
   return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
 }
 
-bool TWorld::CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
-                                      TFace*& ResFace, bool& isFront) const {
-  return NearestOnEitherSide(*this, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
+bool TWorldQueries::CheckBackFrontBodyOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint,
+                                             TBody*& ResBody, TFace*& ResFace, bool& isFront) const {
+  return NearestOnEitherSide(world_, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
 }
 
-bool TWorld::CheckListBodyOnLine(const std::vector<TBody*>& BodiesList, const TXYZ& pBeg, const TXYZ& pEnd,
-                                 TXYZ& secpoint, TBody*& ResBody, TFace*& ResFace, bool& isFront) const {
+bool TWorldQueries::CheckListBodyOnLine(const std::vector<TBody*>& BodiesList, const TXYZ& pBeg,
+                                        const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody, TFace*& ResFace,
+                                        bool& isFront) const {
   return NearestOnEitherSide(BodiesList, pBeg, pEnd, secpoint, ResBody, ResFace, isFront);
 }
 
-bool TWorld::CheckBodyOnLineWithFilterList(const std::vector<TBody*>& FilterList, const TAXYZ& FilterPoints,
-                                           const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint,
-                                           TBody*& ResBody, TFace*& ResFace) const {
+bool TWorldQueries::CheckBodyOnLineWithFilterList(const std::vector<TBody*>& FilterList,
+                                                  const TAXYZ& FilterPoints, const TXYZ& pBeg,
+                                                  const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                                  TFace*& ResFace) const {
   TNearestCrossing nearest;
-  const TCrossingFilter filter{&FilterList, &FilterPoints, Relief};
-  const bool found = FindNearestCrossing(*this, pBeg, pEnd, true, filter, nearest);
+  const TCrossingFilter filter{&FilterList, &FilterPoints, world_.Relief};
+  const bool found = FindNearestCrossing(world_, pBeg, pEnd, true, filter, nearest);
   return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
 }
 
-bool TWorld::CheckListBodyOnLineWithFilterList(const std::vector<TBody*>& BodiesList,
-                                               const std::vector<TBody*>& FilterList,
-                                               const TAXYZ& FilterPoints, const TXYZ& pBeg, const TXYZ& pEnd,
-                                               TXYZ& secpoint, TBody*& ResBody, TFace*& ResFace) const {
+bool TWorldQueries::CheckListBodyOnLineWithFilterList(const std::vector<TBody*>& BodiesList,
+                                                      const std::vector<TBody*>& FilterList,
+                                                      const TAXYZ& FilterPoints, const TXYZ& pBeg,
+                                                      const TXYZ& pEnd, TXYZ& secpoint, TBody*& ResBody,
+                                                      TFace*& ResFace) const {
   TNearestCrossing nearest;
-  const TCrossingFilter filter{&FilterList, &FilterPoints, Relief};
+  const TCrossingFilter filter{&FilterList, &FilterPoints, world_.Relief};
   const bool found = FindNearestCrossing(BodiesList, pBeg, pEnd, true, filter, nearest);
   return TakeCrossing(found, nearest, secpoint, ResBody, ResFace);
 }
 
-bool TWorld::CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint) const {
-  if (Relief == nullptr || !SegmentBoxOverlap(pBeg, pEnd, Relief->BoundBox[0], Relief->BoundBox[1]))
+bool TWorldQueries::CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoint) const {
+  if (world_.Relief == nullptr ||
+      !SegmentBoxOverlap(pBeg, pEnd, world_.Relief->BoundBox[0], world_.Relief->BoundBox[1]))
     return false;
   // The first face hit in list order, not the nearest one.
   bool found = false;
-  Relief->ForEachFaceNearSegment(pBeg, pEnd, [&](TFace* face) {
+  world_.Relief->ForEachFaceNearSegment(pBeg, pEnd, [&](TFace* face) {
     TXYZ crossing;
     if (!face->HasFrontIntersect(pBeg, pEnd, crossing)) return true;
     secpoint = crossing;
@@ -344,9 +349,9 @@ bool TWorld::CheckReliefOnLine(const TXYZ& pBeg, const TXYZ& pEnd, TXYZ& secpoin
   return found;
 }
 
-TOnLineResultArray TWorld::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
+TOnLineResultArray TWorldQueries::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
   TOnLineResultArray result;
-  ForEachBodyNearSegment(*this, pBeg, pEnd, [&](TBody* body) {
+  ForEachBodyNearSegment(world_, pBeg, pEnd, [&](TBody* body) {
     if (!IsObstacleTested(*body, pBeg, pEnd)) return;
     ForEachObstacleFace(*body, pBeg, pEnd, [&](TFace* face) {
       TXYZ crossing;
@@ -357,9 +362,9 @@ TOnLineResultArray TWorld::CheckBodiesOnLine(const TXYZ& pBeg, const TXYZ& pEnd)
   return result;
 }
 
-TOnLineResultArray TWorld::CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
+TOnLineResultArray TWorldQueries::CheckForestsOnLine(const TXYZ& pBeg, const TXYZ& pEnd) const {
   TOnLineResultArray result;
-  ForEachBodyNearSegment(*this, pBeg, pEnd, [&](TBody* body) {
+  ForEachBodyNearSegment(world_, pBeg, pEnd, [&](TBody* body) {
     if (!body->Visible || body->BodyTip != kBodyForest) return;
     if (!SegmentBoxOverlap(pBeg, pEnd, body->BoundBox[0], body->BoundBox[1])) return;
     body->ForEachFaceNearSegment(pBeg, pEnd, [&](TFace* face) {

@@ -16,8 +16,9 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
-#include "world/queries/LineSectorSearch.h"
 #include "world/bodies/Body.h"
+#include "world/queries/LineSectorSearch.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -244,16 +245,16 @@ TRoadSectors SearchLineSectors(const std::vector<std::unique_ptr<TBody>>& bodies
   return context.Result();
 }
 
-TRoadSectors TWorld::FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
+TRoadSectors TWorldQueries::FindLineSectors(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   try {
-    return SearchLineSectors(WBodyes, lp1, lp2, viewPoint, TSectorBodies::OnlyThoseThatCanHide);
+    return SearchLineSectors(world_.WBodyes, lp1, lp2, viewPoint, TSectorBodies::OnlyThoseThatCanHide);
   } catch (const ESectorSplit&) {
     // No boundary where the view point lies on the piece's line: the whole piece is seen.
   }
   return {TRoadSector{false, 0, lp1, lp2, viewPoint}};
 }
 
-TAXYZ TWorld::FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
+TAXYZ TWorldQueries::FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ& viewPoint) const {
   TAXYZ points;
   const TRoadSectors sectors = FindLineSectors(lp1, lp2, viewPoint);
   for (const TRoadSector& sector : sectors) points.push_back(sector.p1);
@@ -261,23 +262,25 @@ TAXYZ TWorld::FindLineSectorsPoints(const TXYZ& lp1, const TXYZ& lp2, const TXYZ
   return points;
 }
 
-TLinePointsArray TWorld::MakeISORoadPointsBySectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt,
-                                                    double DeltaShift) const {
+TLinePointsArray TWorldQueries::MakeISORoadPointsBySectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt,
+                                                           double DeltaShift) const {
   TLinePointsArray result;
-  if (SoundCommander == nullptr) return result;
+  if (world_.SoundCommander == nullptr) return result;
   for (std::size_t i = 0; i + 1 < RoadPoints.size(); ++i) {
     TXYZ a = RoadPoints[i];
     TXYZ b = RoadPoints[i + 1];
     ShiftTowards(a, b, MicPnt, DeltaShift);
     const TAXYZ boundaries = FindLineSectorsPoints(a, b, MicPnt);
     if (boundaries.empty()) continue;
-    const TLinePointsArray points = SoundCommander->Propagation.SplitLineFromNearestPoint(boundaries, MicPnt, 0);
+    const TLinePointsArray points =
+        world_.SoundCommander->Propagation.SplitLineFromNearestPoint(boundaries, MicPnt, 0);
     result.insert(result.end(), points.begin(), points.end());
   }
   return result;
 }
 
-TRoadSectors TWorld::MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt, double DeltaShift) const {
+TRoadSectors TWorldQueries::MakeRoadSectors(const TAXYZ& RoadPoints, const TXYZ& MicPnt,
+                                            double DeltaShift) const {
   TRoadSectors result;
   for (std::size_t i = 0; i + 1 < RoadPoints.size(); ++i) {
     TXYZ a = RoadPoints[i];

@@ -10,9 +10,9 @@
 
 #include "core/Predicates.h"
 #include "core/VectorMath.h"
-#include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::array<TOffsetLine, kNearDirections> OffsetLines(const TXYZ& pBeg, const TXY
 // too small, and (onePerBody) only the first crossing of each body.
 TOnLineResultArray Candidates(const TWorld& world, const TOffsetLine& line, bool onePerBody) {
   TOnLineResultArray candidates;
-  for (const TOnLineResult& crossing : world.CheckBodiesOnLine(line.start, line.end)) {
+  for (const TOnLineResult& crossing : TWorldQueries(world).CheckBodiesOnLine(line.start, line.end)) {
     const std::uint8_t tip = crossing.Body->BodyTip;
     if (tip == kBodyRelief || tip == kBodyRoad) continue;
     if (crossing.Face->GetMinRibLength() < kShortestCandidateEdge) continue;
@@ -167,12 +167,12 @@ TTraceResult NearSearch(const TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd,
 
 }  // namespace
 
-TTraceResult TWorld::TraceNearRay2(const TXYZ& pBeg, const TXYZ& pEnd, double Radius,
-                                   bool /*DrawResult*/) const {
-  return NearSearch(*this, pBeg, pEnd, Radius, false);
+TTraceResult TWorldQueries::TraceNearRay2(const TXYZ& pBeg, const TXYZ& pEnd, double Radius,
+                                          bool /*DrawResult*/) const {
+  return NearSearch(world_, pBeg, pEnd, Radius, false);
 }
 
-TTraceResult TWorld::TraceNearRay(const TXYZ& pBeg, const TXYZ& pEnd, double Radius,
-                                  bool /*DrawResult*/) const {
-  return NearSearch(*this, pBeg, pEnd, Radius, true);
+TTraceResult TWorldQueries::TraceNearRay(const TXYZ& pBeg, const TXYZ& pEnd, double Radius,
+                                         bool /*DrawResult*/) const {
+  return NearSearch(world_, pBeg, pEnd, Radius, true);
 }

@@ -13,11 +13,12 @@
 #include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
-#include "world/queries/BodyIndex.h"
-#include "world/queries/SourceReflectors.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/FaceMirror.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/BodyIndex.h"
+#include "world/queries/SourceReflectors.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ double ForestLengthOfChord(const TOnLineResultArray& crossings, const TXYZ& T) {
 
 }  // namespace
 
-double TWorld::GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const {
+double TWorldQueries::GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const {
   const double halfLength = Distance3D(SndP, MicP) / 2;
   const double radius2 = kForestArcRadius * kForestArcRadius;
   // Farther apart than the arc's diameter there is no such arc.
@@ -63,12 +64,12 @@ double TWorld::GetForestLength(const TXYZ& SndP, const TXYZ& MicP) const {
   return std::isfinite(length) ? length : 0;
 }
 
-TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target) const {
+TReflectionResultArray TWorldQueries::Reflect(const TXYZ& Src, const TXYZ& Target) const {
   // Nothing here is expected to fail; whatever does goes to the calculation's boundary, which
   // records the source's contribution as failed, instead of leaving the reflections found so far
   // as if they were all.
   TReflectionResultArray result;
-  for (const auto& body : WBodyes) {
+  for (const auto& body : world_.WBodyes) {
     if (body->BodyTip == kBodyForest || !body->Visible) continue;
     TXYZ refPoint;
     TWall* wall = nullptr;
@@ -102,7 +103,7 @@ void AppendUnhidden(const TWorld& world, TReflectionResultArray reflections, TRe
     TXYZ sec;
     TBody* obstacle = nullptr;
     TFace* obstacleFace = nullptr;
-    if (world.CheckBodyOnLine(entry.Src, entry.RefPnt, sec, obstacle, obstacleFace) &&
+    if (TWorldQueries(world).CheckBodyOnLine(entry.Src, entry.RefPnt, sec, obstacle, obstacleFace) &&
         obstacleFace != entry.RefFace) {
       continue;
     }
@@ -122,13 +123,13 @@ bool BeyondReachFrom(const TBody& body, const TXYZ& Src, double ZeroRadius) {
 
 }  // namespace
 
-TReflectionResultArray TWorld::Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const {
+TReflectionResultArray TWorldQueries::Reflect(const TXYZ& Src, const TXYZ& Target, double ZeroRadius) const {
   // As above, a failure goes to the calculation's boundary.
   TReflectionResultArray result;
-  const bool reliefReflects = ReliefReflects(*this);
-  for (const auto& body : WBodyes) {
+  const bool reliefReflects = ReliefReflects(world_);
+  for (const auto& body : world_.WBodyes) {
     if (ReflectsWithinRadius(*body, reliefReflects))
-      AppendUnhidden(*this, body->CanReflect(Src, Target, ZeroRadius), result);
+      AppendUnhidden(world_, body->CanReflect(Src, Target, ZeroRadius), result);
   }
   return result;
 }
@@ -203,7 +204,7 @@ const TReflectorList& ReflectorsFacingReceiver(const TWorld& world, const TBodyI
 TReflectionResultArray ReflectFromPreparedSource(const TWorld& world, const TXYZ& Src, const TXYZ& Target,
                                                  double ZeroRadius) {
   const TBodyIndex* index = world.BodyIndex();
-  if (index == nullptr) return world.Reflect(Src, Target, ZeroRadius);
+  if (index == nullptr) return TWorldQueries(world).Reflect(Src, Target, ZeroRadius);
   const bool reliefReflects = ReliefReflects(world);
   const TReflectorList* reflectors = index->Reflectors(Src, ZeroRadius, reliefReflects);
   // The faces' bounds were kept towards the source, or else towards the receiver.

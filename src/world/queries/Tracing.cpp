@@ -29,6 +29,7 @@
 #include "world/bodies/LinkedSections.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -200,9 +201,9 @@ void TTraceContext::Trace(const TXYZ& pBeg, const TXYZ& pEnd, TTraceResult& resu
 
 bool TTraceContext::FirstObstacle(bool& isFront) {
   if (form_ == TTraceForm::Room) {
-    return world_.CheckListBodyOnLine(room_->Bodies, pBeg_, pEnd_, s0_, b0_, f0_, isFront);
+    return TWorldQueries(world_).CheckListBodyOnLine(room_->Bodies, pBeg_, pEnd_, s0_, b0_, f0_, isFront);
   }
-  return world_.CheckBackFrontBodyOnLine(pBeg_, pEnd_, s0_, b0_, f0_, isFront);
+  return TWorldQueries(world_).CheckBackFrontBodyOnLine(pBeg_, pEnd_, s0_, b0_, f0_, isFront);
 }
 
 void TTraceContext::PreparePlane(TSectionPlane& plane, const TXYZ& third) {
@@ -345,10 +346,11 @@ void TTraceContext::HorizontalStage() {
 
 bool TTraceContext::NextCrossing(const TXYZ& a, const TXYZ& b, TXYZ& sec, TBody*& body, TFace*& face) const {
   if (form_ == TTraceForm::Room) {
-    return world_.CheckListBodyOnLineWithFilterList(room_->Bodies, filterList_, filterPoints_, a, b, sec,
-                                                    body, face);
+    return TWorldQueries(world_).CheckListBodyOnLineWithFilterList(room_->Bodies, filterList_, filterPoints_,
+                                                                   a, b, sec, body, face);
   }
-  return world_.CheckBodyOnLineWithFilterList(filterList_, filterPoints_, a, b, sec, body, face);
+  return TWorldQueries(world_).CheckBodyOnLineWithFilterList(filterList_, filterPoints_, a, b, sec, body,
+                                                             face);
 }
 
 void TTraceContext::Refine(TPathKind kind) {
@@ -477,36 +479,37 @@ TTraceResult StartResult(const TXYZ& pBeg, const TXYZ& pEnd, TTraceDisplay* Disp
 
 }  // namespace
 
-TTraceResult TWorld::TraceSoundRay4(const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius, bool DrawResult,
-                                    TTraceDisplay* Display) const {
+TTraceResult TWorldQueries::TraceSoundRay4(const TXYZ& pBeg, const TXYZ& pEnd, double ZeroRadius,
+                                           bool DrawResult, TTraceDisplay* Display) const {
   TTraceResult result = StartResult(pBeg, pEnd, Display);
-  TTraceContext context(*this, TTraceForm::Outdoor, nullptr, ZeroRadius, DrawResult, Display);
+  TTraceContext context(world_, TTraceForm::Outdoor, nullptr, ZeroRadius, DrawResult, Display);
   context.Trace(pBeg, pEnd, result);
   return result;
 }
 
-TTraceResult TWorld::TraceRoomSoundRay(const TRoom* theRoom, const TXYZ& pBeg, const TXYZ& pEnd,
-                                       double ZeroRadius, bool DrawResult, TTraceDisplay* Display) const {
+TTraceResult TWorldQueries::TraceRoomSoundRay(const TRoom* theRoom, const TXYZ& pBeg, const TXYZ& pEnd,
+                                              double ZeroRadius, bool DrawResult,
+                                              TTraceDisplay* Display) const {
   TTraceResult result = StartResult(pBeg, pEnd, Display);
   if (theRoom == nullptr) return result;
-  TTraceContext context(*this, TTraceForm::Room, theRoom, ZeroRadius, DrawResult, Display);
+  TTraceContext context(world_, TTraceForm::Room, theRoom, ZeroRadius, DrawResult, Display);
   context.Trace(pBeg, pEnd, result);
   return result;
 }
 
-TTraceResult TWorld::TraceSoundRay3(const TXYZ& pBeg, const TXYZ& pEnd, bool DrawResult,
-                                    TTraceDisplay* Display) const {
+TTraceResult TWorldQueries::TraceSoundRay3(const TXYZ& pBeg, const TXYZ& pEnd, bool DrawResult,
+                                           TTraceDisplay* Display) const {
   TTraceResult result = StartResult(pBeg, pEnd, Display);
   // No zero radius limits this form's side ways; its errors reach the caller.
-  TTraceContext context(*this, TTraceForm::Earlier, nullptr, 0, DrawResult, Display);
+  TTraceContext context(world_, TTraceForm::Earlier, nullptr, 0, DrawResult, Display);
   context.Trace(pBeg, pEnd, result);
   return result;
 }
 
-TTraceResult TWorld::TraceSoundRay(const TXYZ& /*pBeg*/, const TXYZ& /*pEnd*/) const {
+TTraceResult TWorldQueries::TraceSoundRay(const TXYZ& /*pBeg*/, const TXYZ& /*pEnd*/) const {
   return {};
 }
 
-TTraceResult TWorld::TraceSoundRay2(const TXYZ& /*pBeg*/, const TXYZ& /*pEnd*/) const {
+TTraceResult TWorldQueries::TraceSoundRay2(const TXYZ& /*pBeg*/, const TXYZ& /*pEnd*/) const {
   return {};
 }

@@ -21,6 +21,7 @@
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ class ImageSources : public proptest::PointPropagationFixture {
 TEST_F(ImageSources, FirstOrderImageByFormulas20And19) {
   TCalcContext context = Context(false);
   context.State(*source).Teta = 4 * std::numbers::pi;
-  const TReflectionResultArray found = world.Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
+  const TReflectionResultArray found =
+      TWorldQueries(world).Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NEAR(found[0].RefPnt.y, 9.9, 1e-9);
   const TDayNightVals image = source->ISOMirrorAirReduce(found, *mic, "Q_мн.(1)", context);

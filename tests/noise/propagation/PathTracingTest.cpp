@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PathTracingTestSupport.h"
 #include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -55,9 +56,11 @@ TEST(PathTracing, TraceToChoosesTheTracing) {
     EXPECT_EQ(trace.pEnd, c.rec);
     // The same as the world's tracing of that kind.
     const TTraceResult expected =
-        c.inRoom ? scene.world.TraceRoomSoundRay(scene.hall, c.src, c.rec, snd.ZeroRadius, false)
-        : c.nearSearch ? scene.world.TraceNearRay2(c.src, c.rec, scene.params().NoShieldsRadius, false)
-                     : scene.world.TraceSoundRay4(c.src, c.rec, snd.ZeroRadius, false);
+        c.inRoom
+            ? TWorldQueries(scene.world).TraceRoomSoundRay(scene.hall, c.src, c.rec, snd.ZeroRadius, false)
+        : c.nearSearch
+            ? TWorldQueries(scene.world).TraceNearRay2(c.src, c.rec, scene.params().NoShieldsRadius, false)
+            : TWorldQueries(scene.world).TraceSoundRay4(c.src, c.rec, snd.ZeroRadius, false);
     EXPECT_TRUE(SameTrace(trace, expected));
   }
 }
@@ -111,7 +114,8 @@ TEST(PathTracing, TraceToAndDrawSetsAMissingZeroRadius) {
   EXPECT_DOUBLE_EQ(snd.ZeroRadius, std::sqrt(200.0 * 200 + 200 * 200 + 60 * 60));
   EXPECT_TRUE(snd.CalcState.Trace.HasTraces);
   EXPECT_TRUE(SameTrace(snd.CalcState.Trace,
-                        scene.world.TraceSoundRay4(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), snd.ZeroRadius, false)));
+                        TWorldQueries(scene.world)
+                            .TraceSoundRay4(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), snd.ZeroRadius, false)));
   // A later calculation of the source uses the new radius.
   snd.ZeroRadius = 61;
   snd.TraceToAndDraw(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
@@ -139,8 +143,9 @@ TEST(PathTracing, TraceToAndDrawAlwaysTriesTheNearPaths) {
     snd.TraceToAndDraw(c.src, c.rec, nullptr);
     EXPECT_EQ(snd.CalcState.Trace.NoShieldsTraces, c.nearMiss);
     if (c.nearMiss) {
-      EXPECT_TRUE(SameTrace(snd.CalcState.Trace,
-                            scene.world.TraceNearRay2(c.src, c.rec, scene.params().NoShieldsRadius, false)));
+      EXPECT_TRUE(SameTrace(
+          snd.CalcState.Trace,
+          TWorldQueries(scene.world).TraceNearRay2(c.src, c.rec, scene.params().NoShieldsRadius, false)));
     }
   }
 }
@@ -149,8 +154,10 @@ TEST(PathTracing, TraceToAndDrawInARoom) {
   TracingScene scene;
   TSoundObj& snd = scene.AddSource(MakeXYZ(63, 5, 1.5));
   snd.TraceToAndDraw(MakeXYZ(63, 5, 1.5), MakeXYZ(77, 5, 1.5), scene.hall);
-  EXPECT_TRUE(SameTrace(snd.CalcState.Trace, scene.world.TraceRoomSoundRay(scene.hall, MakeXYZ(63, 5, 1.5),
-                                                                           MakeXYZ(77, 5, 1.5), snd.ZeroRadius, false)));
+  EXPECT_TRUE(SameTrace(
+      snd.CalcState.Trace,
+      TWorldQueries(scene.world)
+          .TraceRoomSoundRay(scene.hall, MakeXYZ(63, 5, 1.5), MakeXYZ(77, 5, 1.5), snd.ZeroRadius, false)));
   EXPECT_TRUE(snd.CalcState.Trace.HasTraces);
 }
 

@@ -10,9 +10,9 @@
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/RoomTestSupport.h"
-#include "world/queries/TraceResult.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Room.h"
+#include "world/queries/TraceResult.h"
 
 namespace proptest {
 

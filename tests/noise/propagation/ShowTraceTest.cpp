@@ -14,6 +14,7 @@
 #include "world/Architect.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/queries/WorldQueries.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -37,8 +38,9 @@ TEST(MakeTraceWithSelected, SourceAndPointInOneRoomTraceInThatRoom) {
   Select(scene.world, snd);
   Select(scene.world, mic);
   MakeTraceWithSelected(scene.world);
-  EXPECT_TRUE(SameTrace(snd.CalcState.Trace, scene.world.TraceRoomSoundRay(scene.hall, MakeXYZ(63, 5, 1.5),
-                                                                           MakeXYZ(77, 5, 1.5), 1000, false)));
+  EXPECT_TRUE(SameTrace(snd.CalcState.Trace, TWorldQueries(scene.world)
+                                                 .TraceRoomSoundRay(scene.hall, MakeXYZ(63, 5, 1.5),
+                                                                    MakeXYZ(77, 5, 1.5), 1000, false)));
 }
 
 TEST(MakeTraceWithSelected, SourceAndPointInDifferentPlacesTraceOutdoors) {
@@ -51,9 +53,10 @@ TEST(MakeTraceWithSelected, SourceAndPointInDifferentPlacesTraceOutdoors) {
   Select(scene.world, mic);
   Select(scene.world, snd);
   MakeTraceWithSelected(scene.world);
-  const TTraceResult outdoors = scene.world.TraceSoundRay4(src, rec, 1000, false);
+  const TTraceResult outdoors = TWorldQueries(scene.world).TraceSoundRay4(src, rec, 1000, false);
   ASSERT_TRUE(outdoors.HasTraces);
-  ASSERT_FALSE(SameTrace(outdoors, scene.world.TraceRoomSoundRay(scene.hall, src, rec, 1000, false)));
+  ASSERT_FALSE(
+      SameTrace(outdoors, TWorldQueries(scene.world).TraceRoomSoundRay(scene.hall, src, rec, 1000, false)));
   EXPECT_TRUE(SameTrace(snd.CalcState.Trace, outdoors));
 }
 

@@ -24,6 +24,7 @@
 #include "world/TracingFixtures.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -308,7 +309,8 @@ TEST_F(SimplifiedMode, SectorMethodSumsTheSectorLevels) {
   snd.InitialData.Road.Lmax = 80;
   snd.InitialData.Road.LmaxNight = 78;
   const TMicrofObj& mic = AddMicrof(MakeXYZ(0, 0, 0));
-  const TRoadSectors sectors = world.MakeRoadSectors(LineSourcePolyline(snd).Points, mic.Coord, 0);
+  const TRoadSectors sectors =
+      TWorldQueries(world).MakeRoadSectors(LineSourcePolyline(snd).Points, mic.Coord, 0);
   ASSERT_GT(sectors.size(), 1u);
   for (const int model : {4, 5, 6}) {
     SCOPED_TRACE(model);

@@ -17,6 +17,7 @@
 #include "noise/rooms/RoomsTestSupport.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/queries/WorldQueries.h"
 
 using namespace roomstest;
 using testsupport::BandTexts;
@@ -235,7 +236,8 @@ TEST_F(IndoorPropagation, ALineSourceIsCutByDistanceOrIntoRegularPiecesByItsCutT
 TEST_F(IndoorPropagation, ALineSourceBySectorsTakesTheWorldsSplit) {
   TSoundObj& snd = LineSource({{1, 1, 1}, {9, 1, 1}});
   Commander().SoundParams.RoadPointsCutType = 0;
-  const TLinePointsArray pieces = World().MakeISORoadPointsBySectors({{1, 1, 1}, {9, 1, 1}}, mic->Coord, 0);
+  const TLinePointsArray pieces =
+      TWorldQueries(World()).MakeISORoadPointsBySectors({{1, 1, 1}, {9, 1, 1}}, mic->Coord, 0);
   StartProtocol();
   TCalcContext ctx(&Report());
   snd.RoomReduce(*mic, ctx);

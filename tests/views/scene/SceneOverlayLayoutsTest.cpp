@@ -5,10 +5,10 @@
 #include "noise/model/MicrofsGrid.h"
 #include "views/scene/SceneObjectsTestSupport.h"
 #include "views/scene/ScenePainter.h"
-#include "world/queries/TraceResult.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/Wall.h"
+#include "world/queries/TraceResult.h"
 
 namespace {
 

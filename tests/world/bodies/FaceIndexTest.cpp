@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "world/Architect.h"
-#include "world/queries/OnLineResult.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/OnLineResult.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -49,14 +50,15 @@ Answers Ask(const TWorld& world, const TBody& body, const TXYZ& a, const TXYZ& b
   x.object = body.HasObjectFrontIntersect(a, b, x.objectPoint, hit);
   x.objectHit = hit;
   TBody* worldBody = nullptr;
-  x.world = world.CheckBodyOnLine(a, b, x.worldPoint, worldBody, face);
+  x.world = TWorldQueries(world).CheckBodyOnLine(a, b, x.worldPoint, worldBody, face);
   x.worldFace = face;
-  x.relief = world.CheckReliefOnLine(a, b, x.reliefPoint);
-  for (const TOnLineResult& c : world.CheckBodiesOnLine(a, b)) {
+  x.relief = TWorldQueries(world).CheckReliefOnLine(a, b, x.reliefPoint);
+  for (const TOnLineResult& c : TWorldQueries(world).CheckBodiesOnLine(a, b)) {
     x.crossings.push_back(c.Face);
     x.distances.push_back(c.DistToBeg);
   }
-  for (const TOnLineResult& c : world.CheckForestsOnLine(a, b)) x.forestCrossings.push_back(c.Face);
+  for (const TOnLineResult& c : TWorldQueries(world).CheckForestsOnLine(a, b))
+    x.forestCrossings.push_back(c.Face);
   if (world.Relief != nullptr) x.g = world.Relief->GetGBySegment(a, b);
   return x;
 }

@@ -10,6 +10,7 @@
 
 #include "world/WorldTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
+#include "world/queries/WorldQueries.h"
 #include "world/selection/WorldSelection.h"
 
 using namespace interiortest;
@@ -178,15 +179,15 @@ TEST_F(FloorTest, RoomOfAPoint) {
   TBody* bodyHit = nullptr;
   TFloor* floorHit = nullptr;
   TRoom* roomHit = nullptr;
-  building.world.FindObjectsOfPoint({17, 3, 1}, bodyHit, floorHit, roomHit);
+  TWorldQueries(building.world).FindObjectsOfPoint({17, 3, 1}, bodyHit, floorHit, roomHit);
   EXPECT_EQ(bodyHit, &body);
   EXPECT_EQ(floorHit, lower);
   EXPECT_EQ(roomHit, nullptr);
-  building.world.FindObjectsOfPoint({3, 3, 1}, bodyHit, floorHit, roomHit);
+  TWorldQueries(building.world).FindObjectsOfPoint({3, 3, 1}, bodyHit, floorHit, roomHit);
   EXPECT_EQ(roomHit, small);
-  EXPECT_EQ(building.world.RoomOfPoint({3, 3, 1}), small);
+  EXPECT_EQ(TWorldQueries(building.world).RoomOfPoint({3, 3, 1}), small);
   body.Visible = false;
-  EXPECT_EQ(building.world.RoomOfPoint({3, 3, 1}), nullptr);
+  EXPECT_EQ(TWorldQueries(building.world).RoomOfPoint({3, 3, 1}), nullptr);
 }
 
 TEST_F(FloorTest, NewRoomsAndClearing) {

@@ -10,6 +10,7 @@
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -110,16 +111,17 @@ TEST(CheckBodyOnLine, TheNearestFrontCrossing) {
   TXYZ hit = MakeXYZ(-1, -1, -1);
   TBody* body = nullptr;
   TFace* face = nullptr;
-  ASSERT_TRUE(world.CheckBodyOnLine(MakeXYZ(23, 6, 50), MakeXYZ(23, 6, -50), hit, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(23, 6, 50), MakeXYZ(23, 6, -50), hit, body, face));
   EXPECT_EQ(body, high);
   EXPECT_NE(face, nullptr);
   EXPECT_POINT_NEAR(hit, MakeXYZ(23, 6, 9), 1e-9);
   // Along x through both: the wall of the nearer one is met first.
-  ASSERT_TRUE(world.CheckBodyOnLine(MakeXYZ(-5, 6, 2), MakeXYZ(40, 6, 2), hit, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(-5, 6, 2), MakeXYZ(40, 6, 2), hit, body, face));
   EXPECT_EQ(body, low);
   EXPECT_NEAR(hit.x, 0, 1e-9);
   const TXYZ before = hit;
-  EXPECT_FALSE(world.CheckBodyOnLine(MakeXYZ(15, 5, 50), MakeXYZ(15, 5, -50), hit, body, face));
+  EXPECT_FALSE(
+      TWorldQueries(world).CheckBodyOnLine(MakeXYZ(15, 5, 50), MakeXYZ(15, 5, -50), hit, body, face));
   EXPECT_EQ(body, nullptr);
   EXPECT_EQ(face, nullptr);
   EXPECT_EQ(hit, before);

@@ -17,11 +17,12 @@
 #include "core/SpaceRoutines.h"
 #include "core/VectorMath.h"
 #include "world/Architect.h"
-#include "world/queries/BodyIndex.h"
 #include "world/TracingFixtures.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/BodyIndex.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -138,27 +139,28 @@ std::string Answers(const TWorld& world, const TXYZ& a, const TXYZ& b, const std
   TBody* body = nullptr;
   TFace* face = nullptr;
   bool isFront = false;
-  out << "front " << world.CheckBodyOnLine(a, b, sec, body, face) << ' ' << Bits(sec) << ' ' << body << ' '
-      << face << '\n';
+  out << "front " << TWorldQueries(world).CheckBodyOnLine(a, b, sec, body, face) << ' ' << Bits(sec) << ' '
+      << body << ' ' << face << '\n';
   sec = MakeXYZ(-7, -7, -7);
-  out << "either " << world.CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront) << ' ' << Bits(sec)
-      << ' ' << body << ' ' << face << ' ' << isFront << '\n';
+  out << "either " << TWorldQueries(world).CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront) << ' '
+      << Bits(sec) << ' ' << body << ' ' << face << ' ' << isFront << '\n';
   sec = MakeXYZ(-7, -7, -7);
-  out << "filtered " << world.CheckBodyOnLineWithFilterList(filterList, filterPoints, a, b, sec, body, face)
+  out << "filtered "
+      << TWorldQueries(world).CheckBodyOnLineWithFilterList(filterList, filterPoints, a, b, sec, body, face)
       << ' ' << Bits(sec) << ' ' << body << ' ' << face << '\n';
-  for (const TOnLineResult& r : world.CheckBodiesOnLine(a, b)) {
+  for (const TOnLineResult& r : TWorldQueries(world).CheckBodiesOnLine(a, b)) {
     out << "all " << Bits(r.sec) << ' ' << r.Body << ' ' << r.Face << ' ' << Bits(r.DistToBeg) << '\n';
   }
-  for (const TOnLineResult& r : world.CheckForestsOnLine(a, b)) {
+  for (const TOnLineResult& r : TWorldQueries(world).CheckForestsOnLine(a, b)) {
     out << "forest " << Bits(r.sec) << ' ' << r.Body << ' ' << r.Face << ' ' << r.isFront << '\n';
   }
-  for (const TReflectionResult& r : world.Reflect(a, b)) {
+  for (const TReflectionResult& r : TWorldQueries(world).Reflect(a, b)) {
     out << "mirror " << Bits(r.RefPnt) << ' ' << r.RefBody << ' ' << r.RefFace << '\n';
   }
-  for (const TReflectionResult& r : world.Reflect(a, b, 60)) {
+  for (const TReflectionResult& r : TWorldQueries(world).Reflect(a, b, 60)) {
     out << "mirror60 " << Bits(r.RefPnt) << ' ' << r.RefBody << ' ' << r.RefFace << '\n';
   }
-  out << "forest length " << Bits(world.GetForestLength(a, b)) << '\n';
+  out << "forest length " << Bits(TWorldQueries(world).GetForestLength(a, b)) << '\n';
   return out.str();
 }
 
@@ -246,7 +248,7 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
     for (const auto& [a, b] : segments) {
       TAXYZ filterPoints{a};
       TXYZ relief;
-      if (world.CheckReliefOnLine(a, b, relief)) filterPoints.push_back(relief);
+      if (TWorldQueries(world).CheckReliefOnLine(a, b, relief)) filterPoints.push_back(relief);
       scanned.push_back(Answers(world, a, b, filterList, filterPoints));
     }
     world.BuildFaceIndexes();
@@ -255,7 +257,7 @@ TEST(BodyIndex, QueriesWalkingTheIndexAnswerAsTheWholeListsScan) {
       const auto& [a, b] = segments[k];
       TAXYZ filterPoints{a};
       TXYZ relief;
-      if (world.CheckReliefOnLine(a, b, relief)) filterPoints.push_back(relief);
+      if (TWorldQueries(world).CheckReliefOnLine(a, b, relief)) filterPoints.push_back(relief);
       const std::string indexed = Answers(world, a, b, filterList, filterPoints);
       ASSERT_EQ(indexed, scanned[k]) << "segment " << k;
       const std::string plain = PlainNearestAnswers(world, a, b, filterList, filterPoints);
@@ -305,9 +307,9 @@ TEST(BodyIndex, ABodyMovedAfterThePreparationIsMetWhereItStandsNow) {
   TXYZ sec;
   TBody* body = nullptr;
   TFace* face = nullptr;
-  ASSERT_TRUE(world.CheckBodyOnLine(MakeXYZ(0, 2, 2), MakeXYZ(60, 2, 2), sec, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(0, 2, 2), MakeXYZ(60, 2, 2), sec, body, face));
   EXPECT_NE(body, moved);
-  ASSERT_TRUE(world.CheckBodyOnLine(MakeXYZ(0, 102, 2), MakeXYZ(60, 102, 2), sec, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(0, 102, 2), MakeXYZ(60, 102, 2), sec, body, face));
   EXPECT_EQ(body, moved);
   EXPECT_EQ(sec.x, 10);
 }
@@ -323,7 +325,7 @@ TEST(BodyIndex, AListThatChangedBehindTheIndexIsScanned) {
   TXYZ sec;
   TBody* body = nullptr;
   TFace* face = nullptr;
-  ASSERT_TRUE(world.CheckBodyOnLine(MakeXYZ(0, 2, 2), MakeXYZ(60, 2, 2), sec, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(0, 2, 2), MakeXYZ(60, 2, 2), sec, body, face));
   EXPECT_EQ(body, unknown);
   world.WBodyes.pop_back();
 }

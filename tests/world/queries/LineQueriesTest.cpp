@@ -11,6 +11,7 @@
 #include "world/TracingFixtures.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -30,13 +31,13 @@ TEST(CheckBodyOnLine, TheNearestFrontCrossingWins) {
   TXYZ sec = MakeXYZ(-1, -1, -1);
   TBody* body = nullptr;
   TFace* face = nullptr;
-  ASSERT_TRUE(s.world.CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), sec, body, face));
+  ASSERT_TRUE(TWorldQueries(s.world).CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), sec, body, face));
   EXPECT_EQ(body, s.near);
   EXPECT_NEAR(sec.x, 10, 1e-9);
   ASSERT_NE(face, nullptr);
   EXPECT_LT(face->Normal.x, 0) << "the face turned towards the start";
   // From the far side the far box comes first.
-  ASSERT_TRUE(s.world.CheckBodyOnLine(MakeXYZ(30, 1, 1), MakeXYZ(0, 1, 1), sec, body, face));
+  ASSERT_TRUE(TWorldQueries(s.world).CheckBodyOnLine(MakeXYZ(30, 1, 1), MakeXYZ(0, 1, 1), sec, body, face));
   EXPECT_EQ(body, s.far);
   EXPECT_NEAR(sec.x, 22, 1e-9);
 }
@@ -69,7 +70,7 @@ TEST(CheckBodyOnLine, HiddenBodiesForestsBackFacesAndShortSegmentsDoNotBlock) {
     TXYZ sec = MakeXYZ(-1, -1, -1);
     TBody* body = s.near;
     TFace* face = s.near->Faces.front().get();
-    EXPECT_EQ(s.world.CheckBodyOnLine(c.pBeg, c.pEnd, sec, body, face), c.hit);
+    EXPECT_EQ(TWorldQueries(s.world).CheckBodyOnLine(c.pBeg, c.pEnd, sec, body, face), c.hit);
     if (c.hit) {
       EXPECT_NEAR(sec.x, c.x, 1e-9);
     } else {
@@ -84,7 +85,8 @@ TEST(CheckBodyOnLine, HiddenBodiesForestsBackFacesAndShortSegmentsDoNotBlock) {
   TXYZ sec;
   TBody* body = nullptr;
   TFace* face = nullptr;
-  ASSERT_TRUE(road.world.CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), sec, body, face));
+  ASSERT_TRUE(
+      TWorldQueries(road.world).CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1), sec, body, face));
   EXPECT_EQ(body, road.near);
 }
 
@@ -101,11 +103,12 @@ TEST(CheckBodyOnLine, ASegmentEndingOnAFaceMeetsNothing) {
   TBody* body = nullptr;
   TFace* face = nullptr;
   bool isFront = true;
-  EXPECT_FALSE(world.CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(10, 1, 1), sec, body, face));
-  EXPECT_FALSE(world.CheckBackFrontBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(10, 1, 1), sec, body, face, isFront));
-  EXPECT_FALSE(world.CheckBodyOnLine(MakeXYZ(10, 1, 1), MakeXYZ(0, 1, 1), sec, body, face))
+  EXPECT_FALSE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(10, 1, 1), sec, body, face));
+  EXPECT_FALSE(TWorldQueries(world).CheckBackFrontBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(10, 1, 1), sec, body,
+                                                             face, isFront));
+  EXPECT_FALSE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(10, 1, 1), MakeXYZ(0, 1, 1), sec, body, face))
       << "starting on the face";
-  EXPECT_TRUE(world.CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(10.01, 1, 1), sec, body, face));
+  EXPECT_TRUE(TWorldQueries(world).CheckBodyOnLine(MakeXYZ(0, 1, 1), MakeXYZ(10.01, 1, 1), sec, body, face));
 }
 
 // From a room of a building to the outside the segment leaves through a wall from behind.
@@ -116,23 +119,23 @@ TEST(CheckBodyOnLine, LeavingABuildingIsSeenOnlyFromBehind) {
   TRoom* room = worldtest::AddRoom(*storey, 0, 0, 10, 10, "hall");
   const TXYZ inRoom = MakeXYZ(5, 5, 1.5);
   const TXYZ outside = MakeXYZ(30, 5, 1.5);
-  ASSERT_EQ(world.RoomOfPoint(inRoom), room);
+  ASSERT_EQ(TWorldQueries(world).RoomOfPoint(inRoom), room);
 
   TXYZ sec;
   TBody* body = house;
   TFace* face = house->Faces.front().get();
-  EXPECT_FALSE(world.CheckBodyOnLine(inRoom, outside, sec, body, face));
+  EXPECT_FALSE(TWorldQueries(world).CheckBodyOnLine(inRoom, outside, sec, body, face));
   EXPECT_EQ(body, nullptr);
   EXPECT_EQ(face, nullptr);
 
   bool isFront = true;
-  ASSERT_TRUE(world.CheckBackFrontBodyOnLine(inRoom, outside, sec, body, face, isFront));
+  ASSERT_TRUE(TWorldQueries(world).CheckBackFrontBodyOnLine(inRoom, outside, sec, body, face, isFront));
   EXPECT_EQ(body, house);
   EXPECT_FALSE(isFront);
   EXPECT_POINT_NEAR(sec, MakeXYZ(10, 5, 1.5), 1e-9);
 
   isFront = false;
-  ASSERT_TRUE(world.CheckBackFrontBodyOnLine(outside, inRoom, sec, body, face, isFront));
+  ASSERT_TRUE(TWorldQueries(world).CheckBackFrontBodyOnLine(outside, inRoom, sec, body, face, isFront));
   EXPECT_TRUE(isFront) << "entering from outside";
 }
 
@@ -147,11 +150,11 @@ TEST(CheckBodyOnLine, OfEqualDistancesTheEarlierBodyWins) {
   TBody* body = nullptr;
   TFace* face = nullptr;
   bool isFront = false;
-  ASSERT_TRUE(world.CheckBodyOnLine(a, b, sec, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckBodyOnLine(a, b, sec, body, face));
   EXPECT_EQ(body, first);
-  ASSERT_TRUE(world.CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront));
+  ASSERT_TRUE(TWorldQueries(world).CheckBackFrontBodyOnLine(a, b, sec, body, face, isFront));
   EXPECT_EQ(body, first);
-  ASSERT_TRUE(world.CheckListBodyOnLine({second, first}, a, b, sec, body, face, isFront));
+  ASSERT_TRUE(TWorldQueries(world).CheckListBodyOnLine({second, first}, a, b, sec, body, face, isFront));
   EXPECT_EQ(body, second) << "the list's order counts";
 }
 
@@ -165,17 +168,19 @@ TEST(CheckListBodyOnLine, OnlyTheListedBodiesAreTestedWithTheUsualFilters) {
   TBody* body = nullptr;
   TFace* face = nullptr;
   bool isFront = false;
-  ASSERT_TRUE(world.CheckListBodyOnLine({far}, a, b, sec, body, face, isFront));
+  ASSERT_TRUE(TWorldQueries(world).CheckListBodyOnLine({far}, a, b, sec, body, face, isFront));
   EXPECT_EQ(body, far);
   EXPECT_TRUE(isFront);
   far->Visible = false;
-  EXPECT_FALSE(world.CheckListBodyOnLine({far}, a, b, sec, body, face, isFront)) << "hidden";
-  EXPECT_FALSE(world.CheckListBodyOnLine({}, a, b, sec, body, face, isFront));
+  EXPECT_FALSE(TWorldQueries(world).CheckListBodyOnLine({far}, a, b, sec, body, face, isFront)) << "hidden";
+  EXPECT_FALSE(TWorldQueries(world).CheckListBodyOnLine({}, a, b, sec, body, face, isFront));
   std::vector<TBody*> filterList{near};
-  ASSERT_TRUE(world.CheckListBodyOnLineWithFilterList({near, far}, {}, {}, a, b, sec, body, face));
+  ASSERT_TRUE(
+      TWorldQueries(world).CheckListBodyOnLineWithFilterList({near, far}, {}, {}, a, b, sec, body, face));
   EXPECT_EQ(body, near);
   far->Visible = true;
-  ASSERT_TRUE(world.CheckListBodyOnLineWithFilterList({near, far}, filterList, {}, a, b, sec, body, face));
+  ASSERT_TRUE(TWorldQueries(world).CheckListBodyOnLineWithFilterList({near, far}, filterList, {}, a, b, sec,
+                                                                     body, face));
   EXPECT_EQ(body, far);
 }
 
@@ -213,16 +218,16 @@ TEST(CheckBodyOnLineWithFilterList, TheReliefIsAlwaysTestedButItsFilterPointsAre
     TXYZ sec;
     TBody* body = nullptr;
     TFace* face = nullptr;
-    ASSERT_TRUE(
-        r.world.CheckBodyOnLineWithFilterList(c.filterList, c.filterPoints, r.a, r.b, sec, body, face));
+    ASSERT_TRUE(TWorldQueries(r.world).CheckBodyOnLineWithFilterList(c.filterList, c.filterPoints, r.a, r.b,
+                                                                     sec, body, face));
     EXPECT_NEAR(sec.x, c.x, 1e-9);
     EXPECT_EQ(body, c.x < 60 ? r.relief : r.house);
   }
   TXYZ sec = MakeXYZ(-1, -1, -1);
   TBody* body = r.house;
   TFace* face = nullptr;
-  EXPECT_FALSE(r.world.CheckBodyOnLineWithFilterList({r.house}, {MakeXYZ(14, 2, 2), MakeXYZ(34, 2, 2)}, r.a,
-                                                     r.b, sec, body, face))
+  EXPECT_FALSE(TWorldQueries(r.world).CheckBodyOnLineWithFilterList(
+      {r.house}, {MakeXYZ(14, 2, 2), MakeXYZ(34, 2, 2)}, r.a, r.b, sec, body, face))
       << "the building filtered out";
   EXPECT_EQ(body, nullptr);
   EXPECT_EQ(sec, MakeXYZ(-1, -1, -1));
@@ -233,18 +238,19 @@ TEST(CheckReliefOnLine, TheFirstFaceInListOrderNotTheNearest) {
   // the line but the first ridge's face comes first in the list.
   RidgeWorld r;
   TXYZ sec;
-  ASSERT_TRUE(r.world.CheckReliefOnLine(r.a, r.b, sec));
+  ASSERT_TRUE(TWorldQueries(r.world).CheckReliefOnLine(r.a, r.b, sec));
   EXPECT_NEAR(sec.x, 14, 1e-9);
-  ASSERT_TRUE(r.world.CheckReliefOnLine(MakeXYZ(55, 2, 2), MakeXYZ(0, 2, 2), sec));
+  ASSERT_TRUE(TWorldQueries(r.world).CheckReliefOnLine(MakeXYZ(55, 2, 2), MakeXYZ(0, 2, 2), sec));
   EXPECT_NEAR(sec.x, 26, 1e-9) << "the first ridge's far side, though the second ridge is nearer";
-  EXPECT_FALSE(r.world.CheckReliefOnLine(MakeXYZ(0, 2, 6), MakeXYZ(75, 2, 6), sec)) << "above the ridges";
+  EXPECT_FALSE(TWorldQueries(r.world).CheckReliefOnLine(MakeXYZ(0, 2, 6), MakeXYZ(75, 2, 6), sec))
+      << "above the ridges";
   TWorld bare;
-  EXPECT_FALSE(bare.CheckReliefOnLine(r.a, r.b, sec)) << "no relief";
+  EXPECT_FALSE(TWorldQueries(bare).CheckReliefOnLine(r.a, r.b, sec)) << "no relief";
 }
 
 TEST(CheckBodiesOnLine, EveryFrontCrossingByDistance) {
   RidgeWorld r;
-  const TOnLineResultArray all = r.world.CheckBodiesOnLine(r.a, r.b);
+  const TOnLineResultArray all = TWorldQueries(r.world).CheckBodiesOnLine(r.a, r.b);
   ASSERT_EQ(all.size(), 3u) << "two ridges and the building, entered once each";
   EXPECT_NEAR(all[0].DistToBeg, 14, 1e-9);
   EXPECT_NEAR(all[1].DistToBeg, 34, 1e-9);
@@ -255,8 +261,10 @@ TEST(CheckBodiesOnLine, EveryFrontCrossingByDistance) {
     EXPECT_NEAR(c.sec.x, c.DistToBeg, 1e-9);
     EXPECT_NE(c.Face, nullptr);
   }
-  EXPECT_TRUE(r.world.CheckBodiesOnLine(MakeXYZ(0, 2, 12), MakeXYZ(75, 2, 12)).empty()) << "free space";
-  const TOnLineResultArray through = r.world.CheckBodiesOnLine(MakeXYZ(55, 2, 2), MakeXYZ(75, 2, 2));
+  EXPECT_TRUE(TWorldQueries(r.world).CheckBodiesOnLine(MakeXYZ(0, 2, 12), MakeXYZ(75, 2, 12)).empty())
+      << "free space";
+  const TOnLineResultArray through =
+      TWorldQueries(r.world).CheckBodiesOnLine(MakeXYZ(55, 2, 2), MakeXYZ(75, 2, 2));
   ASSERT_EQ(through.size(), 1u) << "through the closed building: only its entry";
   EXPECT_EQ(through[0].Body, r.house);
 }
@@ -266,7 +274,7 @@ TEST(CheckBodiesOnLine, EqualDistancesKeepTheOrderFound) {
   TBody* first = AddBuilding(world, MakeXYZ(10, 0, 0), MakeXYZ(12, 4, 6));
   TBody* second = AddBuilding(world, MakeXYZ(10, 0, 0), MakeXYZ(12, 4, 6));
   TBody* nearer = AddBuilding(world, MakeXYZ(5, 0, 0), MakeXYZ(6, 4, 6));
-  const TOnLineResultArray all = world.CheckBodiesOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1));
+  const TOnLineResultArray all = TWorldQueries(world).CheckBodiesOnLine(MakeXYZ(0, 1, 1), MakeXYZ(30, 1, 1));
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].Body, nearer) << "found last, moved to the front";
   EXPECT_EQ(all[1].Body, first);
@@ -277,10 +285,11 @@ TEST(CheckForestsOnLine, CrossingsOfForestsOnlyWithTheirSide) {
   TWorld world;
   TBody* forest = tracetest::AddBox(world, kBodyForest, MakeXYZ(10, -10, 0), MakeXYZ(60, 10, 20));
   AddBuilding(world, MakeXYZ(2, -5, 0), MakeXYZ(4, 5, 6));
-  EXPECT_TRUE(world.CheckBodiesOnLine(MakeXYZ(0, 0, 2), MakeXYZ(100, 0, 2)).size() == 1u)
+  EXPECT_TRUE(TWorldQueries(world).CheckBodiesOnLine(MakeXYZ(0, 0, 2), MakeXYZ(100, 0, 2)).size() == 1u)
       << "a forest strip is no obstacle";
 
-  const TOnLineResultArray across = world.CheckForestsOnLine(MakeXYZ(0, 0, 2), MakeXYZ(100, 0, 2));
+  const TOnLineResultArray across =
+      TWorldQueries(world).CheckForestsOnLine(MakeXYZ(0, 0, 2), MakeXYZ(100, 0, 2));
   ASSERT_EQ(across.size(), 2u) << "the building is no forest";
   EXPECT_EQ(across[0].Body, forest);
   EXPECT_NEAR(across[0].DistToBeg, 10, 1e-9);
@@ -288,13 +297,14 @@ TEST(CheckForestsOnLine, CrossingsOfForestsOnlyWithTheirSide) {
   EXPECT_NEAR(across[1].DistToBeg, 60, 1e-9);
   EXPECT_FALSE(across[1].isFront);
 
-  const TOnLineResultArray fromInside = world.CheckForestsOnLine(MakeXYZ(30, 0, 2), MakeXYZ(100, 0, 2));
+  const TOnLineResultArray fromInside =
+      TWorldQueries(world).CheckForestsOnLine(MakeXYZ(30, 0, 2), MakeXYZ(100, 0, 2));
   ASSERT_EQ(fromInside.size(), 1u);
   EXPECT_FALSE(fromInside[0].isFront);
   EXPECT_NEAR(fromInside[0].DistToBeg, 30, 1e-9);
 
   forest->Visible = false;
-  EXPECT_TRUE(world.CheckForestsOnLine(MakeXYZ(0, 0, 2), MakeXYZ(100, 0, 2)).empty());
+  EXPECT_TRUE(TWorldQueries(world).CheckForestsOnLine(MakeXYZ(0, 0, 2), MakeXYZ(100, 0, 2)).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/PointMatchers.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct RoadScene {
   const TXYZ lp1 = MakeXYZ(-50, 20, 0.5);
   const TXYZ lp2 = MakeXYZ(50, 20, 0.5);
   const TXYZ mic = MakeXYZ(0, 0, 1.5);
-  TRoadSectors Sectors() const { return world.FindLineSectors(lp1, lp2, mic); }
+  TRoadSectors Sectors() const { return TWorldQueries(world).FindLineSectors(lp1, lp2, mic); }
 };
 
 // The states of the sectors in order and the x of their boundaries.
@@ -46,7 +47,7 @@ void ExpectSectors(const TRoadSectors& sectors, const std::vector<bool>& hidden,
 TEST(FindLineSectors, AFreeRoadIsOneSeenSector) {
   RoadScene s;
   ExpectSectors(s.Sectors(), {false}, {-50, 50}, s.mic);
-  const TAXYZ points = s.world.FindLineSectorsPoints(s.lp1, s.lp2, s.mic);
+  const TAXYZ points = TWorldQueries(s.world).FindLineSectorsPoints(s.lp1, s.lp2, s.mic);
   ASSERT_EQ(points.size(), 2u);
   EXPECT_POINT_NEAR(points[0], s.lp1, 1e-9);
   EXPECT_POINT_NEAR(points[1], s.lp2, 1e-9);
@@ -94,7 +95,7 @@ TEST(FindLineSectors, ShadowsOfBuildings) {
     RoadScene s;
     for (const auto& [min, max] : c.boxes) AddBuilding(s.world, min, max);
     ExpectSectors(s.Sectors(), c.hidden, c.xs, s.mic);
-    EXPECT_EQ(s.world.FindLineSectorsPoints(s.lp1, s.lp2, s.mic).size(), c.hidden.size() + 1);
+    EXPECT_EQ(TWorldQueries(s.world).FindLineSectorsPoints(s.lp1, s.lp2, s.mic).size(), c.hidden.size() + 1);
   }
 }
 
@@ -105,14 +106,14 @@ TEST(FindLineSectors, HiddenBodiesHideNothingAndAViewPointOnTheLineSeesAll) {
   ExpectSectors(s.Sectors(), {false}, {-50, 50}, s.mic);
   house->Visible = true;
   const TXYZ onLine = MakeXYZ(80, 20, 0.5);
-  ExpectSectors(s.world.FindLineSectors(s.lp1, s.lp2, onLine), {false}, {-50, 50}, onLine);
+  ExpectSectors(TWorldQueries(s.world).FindLineSectors(s.lp1, s.lp2, onLine), {false}, {-50, 50}, onLine);
 }
 
 TEST(MakeRoadSectors, EveryPieceShiftedTowardsTheReceiver) {
   RoadScene s;
   AddBuilding(s.world, MakeXYZ(-5, 8, 0), MakeXYZ(5, 12, 10));
   const TAXYZ road{s.lp1, MakeXYZ(0, 20, 0.5), s.lp2};
-  TRoadSectors sectors = s.world.MakeRoadSectors(road, s.mic, 0);
+  TRoadSectors sectors = TWorldQueries(s.world).MakeRoadSectors(road, s.mic, 0);
   ASSERT_EQ(sectors.size(), 4u) << "seen and hidden on each piece";
   EXPECT_NEAR(sectors[0].p2.x, -12.5, 1e-6);
   EXPECT_TRUE(sectors[1].blended);
@@ -121,23 +122,23 @@ TEST(MakeRoadSectors, EveryPieceShiftedTowardsTheReceiver) {
   for (const TRoadSector& sector : sectors) EXPECT_NEAR(sector.p1.y, 20, 1e-9);
 
   // The receiver lies to the right of the road's direction: 2 m to the right is south.
-  sectors = s.world.MakeRoadSectors(road, s.mic, 2);
+  sectors = TWorldQueries(s.world).MakeRoadSectors(road, s.mic, 2);
   ASSERT_FALSE(sectors.empty());
   for (const TRoadSector& sector : sectors) {
     EXPECT_NEAR(sector.p1.y, 18, 1e-9);
     EXPECT_NEAR(sector.p2.y, 18, 1e-9);
   }
-  sectors = s.world.MakeRoadSectors(road, MakeXYZ(0, 40, 1.5), 2);
+  sectors = TWorldQueries(s.world).MakeRoadSectors(road, MakeXYZ(0, 40, 1.5), 2);
   for (const TRoadSector& sector : sectors) EXPECT_NEAR(sector.p1.y, 22, 1e-9) << "the receiver on the left";
 
-  EXPECT_TRUE(s.world.MakeRoadSectors({s.lp1}, s.mic, 0).empty());
-  EXPECT_TRUE(s.world.MakeRoadSectors({}, s.mic, 0).empty());
+  EXPECT_TRUE(TWorldQueries(s.world).MakeRoadSectors({s.lp1}, s.mic, 0).empty());
+  EXPECT_TRUE(TWorldQueries(s.world).MakeRoadSectors({}, s.mic, 0).empty());
 }
 
 TEST(MakeISORoadPointsBySectors, EquivalentPointsNeverStraddleASectorBoundary) {
   RoadScene s;
   AddBuilding(s.world, MakeXYZ(-5, 8, 0), MakeXYZ(5, 12, 10));
-  const TLinePointsArray points = s.world.MakeISORoadPointsBySectors({s.lp1, s.lp2}, s.mic, 0);
+  const TLinePointsArray points = TWorldQueries(s.world).MakeISORoadPointsBySectors({s.lp1, s.lp2}, s.mic, 0);
   ASSERT_GT(points.size(), 3u);
   double total = 0;
   for (const TLinePoint& p : points) {
@@ -152,15 +153,15 @@ TEST(MakeISORoadPointsBySectors, EquivalentPointsNeverStraddleASectorBoundary) {
   EXPECT_NEAR(total, 100, 1e-6);
   // The same points as the boundaries split directly.
   const TLinePointsArray direct =
-      SplitLineFromNearestPoint(s.world.FindLineSectorsPoints(s.lp1, s.lp2, s.mic), s.mic, 0);
+      SplitLineFromNearestPoint(TWorldQueries(s.world).FindLineSectorsPoints(s.lp1, s.lp2, s.mic), s.mic, 0);
   ASSERT_EQ(direct.size(), points.size());
   for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].p, direct[i].p);
 
   // Shifted 2 m towards the receiver.
-  for (const TLinePoint& p : s.world.MakeISORoadPointsBySectors({s.lp1, s.lp2}, s.mic, 2)) {
+  for (const TLinePoint& p : TWorldQueries(s.world).MakeISORoadPointsBySectors({s.lp1, s.lp2}, s.mic, 2)) {
     EXPECT_NEAR(p.p.y, 18, 1e-9);
   }
-  EXPECT_TRUE(s.world.MakeISORoadPointsBySectors({s.lp1}, s.mic, 0).empty());
+  EXPECT_TRUE(TWorldQueries(s.world).MakeISORoadPointsBySectors({s.lp1}, s.mic, 0).empty());
 }
 
 TEST(MakeISORoadPointsBySectors, AnErrorReachesTheCallerInsteadOfCuttingTheLineShort) {
@@ -173,7 +174,7 @@ TEST(MakeISORoadPointsBySectors, AnErrorReachesTheCallerInsteadOfCuttingTheLineS
     return SplitLineFromNearestPoint(points, mic, 0);
   };
   const TAXYZ road{s.lp1, MakeXYZ(0, 20, 0.5), s.lp2};
-  EXPECT_THROW(s.world.MakeISORoadPointsBySectors(road, s.mic, 0), std::runtime_error);
+  EXPECT_THROW(TWorldQueries(s.world).MakeISORoadPointsBySectors(road, s.mic, 0), std::runtime_error);
   EXPECT_EQ(calls, 2);
 }
 

@@ -7,6 +7,7 @@
 #include "support/PointMatchers.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -29,18 +30,18 @@ void ExpectNoneFound(const TTraceResult& r) {
 TEST(TraceNearRay2, NothingWithinTheRadius) {
   TWorld world;
   AddBuilding(world, MakeXYZ(5, 4, 0), MakeXYZ(15, 10, 10));
-  const TTraceResult r = world.TraceNearRay2(kSrc, kRec, 2, false);
+  const TTraceResult r = TWorldQueries(world).TraceNearRay2(kSrc, kRec, 2, false);
   ExpectNoneFound(r);
   EXPECT_EQ(r.pBeg, kSrc);
   EXPECT_EQ(r.pEnd, kRec);
-  ExpectNoneFound(TWorld().TraceNearRay2(kSrc, kRec, 2, false));
+  ExpectNoneFound(TWorldQueries(TWorld()).TraceNearRay2(kSrc, kRec, 2, false));
 }
 
 // A tall screen standing left of the path, running away from it, its near end 1 m from it.
 TEST(TraceNearRay2, AScreenEndBesideThePath) {
   TWorld world;
   AddBox(world, kBodyScreen, MakeXYZ(9.9, 1, 0), MakeXYZ(10.1, 30, 10));
-  const TTraceResult r = world.TraceNearRay2(kSrc, kRec, 2, true);
+  const TTraceResult r = TWorldQueries(world).TraceNearRay2(kSrc, kRec, 2, true);
   EXPECT_TRUE(r.Exists);
   EXPECT_TRUE(r.HasTraces);
   EXPECT_TRUE(r.NoShieldsTraces);
@@ -57,7 +58,7 @@ TEST(TraceNearRay2, AScreenEndBesideThePath) {
   EXPECT_EQ(r.LeftTrace.TraceDist, 0) << "not computed";
   for (const TTrace* t : {&r.RightTrace, &r.UpTrace, &r.DownTrace}) EXPECT_TRUE(t->OffTrace);
   // Farther than the radius: nothing.
-  ExpectNoneFound(world.TraceNearRay2(kSrc, kRec, 0.9, false));
+  ExpectNoneFound(TWorldQueries(world).TraceNearRay2(kSrc, kRec, 0.9, false));
 }
 
 TEST(TraceNearRay2, RoadsTheReliefAndSmallFacesGiveNoCandidate) {
@@ -80,7 +81,7 @@ TEST(TraceNearRay2, RoadsTheReliefAndSmallFacesGiveNoCandidate) {
     TWorld world;
     TBody* body = AddBox(world, c.tip, c.min, c.max);
     for (const auto& f : body->Faces) body->ActiveFaces.push_back(f.get());
-    const TTraceResult r = world.TraceNearRay2(kSrc, kRec, 2, false);
+    const TTraceResult r = TWorldQueries(world).TraceNearRay2(kSrc, kRec, 2, false);
     EXPECT_EQ(r.HasTraces, c.found);
     EXPECT_EQ(r.LeftTrace.OffTrace, !c.found);
   }
@@ -91,7 +92,7 @@ TEST(TraceNearRay2, ABodyCrossedByTwoLinesGivesAWayInEach) {
   TWorld world;
   tracetest::AddPrismAlongX(world, kBodyBuilding, 9, 11,
                             {{4.35, -0.65}, {-1.65, 5.35}, {-2.35, 4.65}, {3.65, -1.35}});
-  const TTraceResult r = world.TraceNearRay2(kSrc, kRec, 2, false);
+  const TTraceResult r = TWorldQueries(world).TraceNearRay2(kSrc, kRec, 2, false);
   ASSERT_TRUE(r.HasTraces);
   ASSERT_FALSE(r.LeftTrace.OffTrace);
   ASSERT_FALSE(r.UpTrace.OffTrace);
@@ -110,7 +111,7 @@ TEST(TraceNearRay2, TheNearestEdgePointMayLieOnTheOtherSide) {
   TWorld world;
   // Reaching far below and above the path, so that no face diagonal passes near it.
   AddBuilding(world, MakeXYZ(9, -0.5, -10), MakeXYZ(11, 5, 10));
-  const TTraceResult r = world.TraceNearRay2(kSrc, kRec, 2, false);
+  const TTraceResult r = TWorldQueries(world).TraceNearRay2(kSrc, kRec, 2, false);
   ASSERT_FALSE(r.LeftTrace.OffTrace);
   EXPECT_NEAR(r.LeftTrace.TracePoints[1].y, -0.5, 1e-9);
 }
@@ -120,7 +121,7 @@ TEST(TraceNearRay, TheEarlierSearchTakesTheSidesOfTheCrossedFaceOnly) {
   AddBox(world, kBodyScreen, MakeXYZ(9.9, 1, 0), MakeXYZ(10.1, 30, 10));
   // Of the crossed face (x = 9.9) only its upright side at y = 1 crosses the level plane near the
   // path.
-  const TTraceResult r = world.TraceNearRay(kSrc, kRec, 2, false);
+  const TTraceResult r = TWorldQueries(world).TraceNearRay(kSrc, kRec, 2, false);
   EXPECT_TRUE(r.Exists);
   EXPECT_TRUE(r.NoShieldsTraces);
   ASSERT_TRUE(r.HasTraces);

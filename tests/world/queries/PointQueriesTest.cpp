@@ -8,6 +8,7 @@
 #include "world/Architect.h"
 #include "world/RoomTestSupport.h"
 #include "world/WorldTestSupport.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(RoomOfPoint, TheSmallestRoomHoldingThePointWins) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(b.body->RoomOfPoint(c.p), b.*(c.room));
-    EXPECT_EQ(b.world.RoomOfPoint(c.p), b.*(c.room));
+    EXPECT_EQ(TWorldQueries(b.world).RoomOfPoint(c.p), b.*(c.room));
   }
   EXPECT_EQ(b.body->RoomOfPoint(MakeXYZ(2, 8, 4)), nullptr) << "upstairs west is no room";
   EXPECT_EQ(b.body->RoomOfPoint(MakeXYZ(20, 8, 1)), nullptr) << "outside the body";
@@ -81,12 +82,12 @@ TEST(RoomOfPoint, PointInRoomTakesTheHeightAllowance) {
 TEST(RoomOfPoint, TheWorldAsksVisibleBodiesOnly) {
   TwoStoreyBuilding b;
   b.body->Visible = false;
-  EXPECT_EQ(b.world.RoomOfPoint(MakeXYZ(8, 8, 1)), nullptr);
+  EXPECT_EQ(TWorldQueries(b.world).RoomOfPoint(MakeXYZ(8, 8, 1)), nullptr);
 
   TBody* body = nullptr;
   TFloor* floor = nullptr;
   TRoom* room = nullptr;
-  b.world.FindObjectsOfPoint(MakeXYZ(8, 8, 1), body, floor, room);
+  TWorldQueries(b.world).FindObjectsOfPoint(MakeXYZ(8, 8, 1), body, floor, room);
   EXPECT_EQ(body, b.body) << "FindObjectsOfPoint asks hidden bodies too";
   EXPECT_EQ(floor, b.ground);
   EXPECT_EQ(room, b.hall);
@@ -110,7 +111,7 @@ TEST(FindObjectsOfPoint, AStoreyWithoutARoomGivesTheBodyAndTheStorey) {
     TBody* body = b.body;
     TFloor* floor = b.ground;
     TRoom* room = b.hall;
-    b.world.FindObjectsOfPoint(c.p, body, floor, room);
+    TWorldQueries(b.world).FindObjectsOfPoint(c.p, body, floor, room);
     EXPECT_EQ(body, c.found ? b.body : nullptr);
     EXPECT_EQ(floor, c.floor != nullptr ? b.*(c.floor) : nullptr);
     EXPECT_EQ(room, c.room != nullptr ? b.*(c.room) : nullptr);
@@ -128,24 +129,6 @@ TEST(RoomOfPoint, ANewRoomStartsFromItsStoreyAndTheWorldsAir) {
   EXPECT_DOUBLE_EQ(room.SoundProps.Temperature, 25);
   EXPECT_DOUBLE_EQ(room.SoundProps.Humidity, 40);
   EXPECT_TRUE(room.Visible);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Distances, MeasuredDistancesAreCopiedInAndCleared) {
-  TWorld world;
-  TAXYZ measured{MakeXYZ(0, 0, 0), MakeXYZ(3, 4, 0)};
-  world.AddToDistances(measured);
-  measured.push_back(MakeXYZ(9, 9, 9));
-  world.AddToDistances({MakeXYZ(1, 1, 1), MakeXYZ(2, 2, 2)});
-  ASSERT_EQ(world.Distances.size(), 2u);
-  EXPECT_EQ(world.Distances[0].size(), 2u) << "a copy, not the caller's list";
-  world.ClearDistances();
-  EXPECT_TRUE(world.Distances.empty());
-  world.ClearDistances();
-  EXPECT_TRUE(world.Distances.empty());
 }
 
 }  // namespace

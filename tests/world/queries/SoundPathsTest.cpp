@@ -9,6 +9,7 @@
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(GetForestLength, ThePathInsideTheStrips) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(world.GetForestLength(c.snd, c.mic), c.expected, 1e-6);
+    EXPECT_NEAR(TWorldQueries(world).GetForestLength(c.snd, c.mic), c.expected, 1e-6);
   }
 }
 
@@ -53,7 +54,7 @@ TEST(GetForestLength, AHiddenStripAndABuildingCountNothing) {
   TBody* forest = AddBox(world, kBodyForest, MakeXYZ(0, -20, 0), MakeXYZ(50, 20, 20));
   AddBuilding(world, MakeXYZ(60, -20, 0), MakeXYZ(70, 20, 20));
   forest->Visible = false;
-  EXPECT_EQ(world.GetForestLength(MakeXYZ(-25, 0, 2), MakeXYZ(100, 0, 2)), 0);
+  EXPECT_EQ(TWorldQueries(world).GetForestLength(MakeXYZ(-25, 0, 2), MakeXYZ(100, 0, 2)), 0);
 }
 
 // A long wall facing -x at x = 10 and a source and a receiver in front of it: the mirror point
@@ -68,8 +69,8 @@ struct MirrorWorld {
 
 TEST(Reflect, TheMirrorPointMovedOffTheWall) {
   MirrorWorld m;
-  for (const TReflectionResultArray& found :
-       {m.world.Reflect(m.src, m.target), m.world.Reflect(m.src, m.target, 100)}) {
+  for (const TReflectionResultArray& found : {TWorldQueries(m.world).Reflect(m.src, m.target),
+                                              TWorldQueries(m.world).Reflect(m.src, m.target, 100)}) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].RefBody, m.wall);
     EXPECT_EQ(found[0].RefWall, nullptr);
@@ -78,28 +79,28 @@ TEST(Reflect, TheMirrorPointMovedOffTheWall) {
     EXPECT_EQ(found[0].Src, m.src);
     EXPECT_EQ(found[0].Target, m.target);
   }
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target, 5).empty()) << "beyond the zero radius";
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target, 5).empty()) << "beyond the zero radius";
 }
 
 TEST(Reflect, AHiddenMirrorPointIsDropped) {
   MirrorWorld m;
   // A kiosk between the source and the mirror point.
   AddBuilding(m.world, MakeXYZ(4, 1.5, 0), MakeXYZ(6, 3.5, 6));
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target).empty());
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target, 100).empty());
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target).empty());
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target, 100).empty());
   m.world.WBodyes.back()->Visible = false;
-  EXPECT_EQ(m.world.Reflect(m.src, m.target).size(), 1u);
+  EXPECT_EQ(TWorldQueries(m.world).Reflect(m.src, m.target).size(), 1u);
 }
 
 TEST(Reflect, ForestsAndHiddenBodiesDoNotReflect) {
   MirrorWorld m;
   m.wall->BodyTip = kBodyForest;
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target).empty());
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target, 100).empty());
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target).empty());
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target, 100).empty());
   m.wall->BodyTip = kBodyBuilding;
   m.wall->Visible = false;
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target).empty());
-  EXPECT_TRUE(m.world.Reflect(m.src, m.target, 100).empty());
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target).empty());
+  EXPECT_TRUE(TWorldQueries(m.world).Reflect(m.src, m.target, 100).empty());
 }
 
 TEST(Reflect, TheReliefReflectsWithinTheRadiusOnlyWhenTheParametersSaySo) {
@@ -111,12 +112,13 @@ TEST(Reflect, TheReliefReflectsWithinTheRadiusOnlyWhenTheParametersSaySo) {
   const TXYZ src = MakeXYZ(0, 0, 1);
   const TXYZ target = MakeXYZ(0, 10, 1);
   world.SoundCommander->SoundParams.UseReliefReflection = false;
-  EXPECT_TRUE(world.Reflect(src, target, 100).empty());
+  EXPECT_TRUE(TWorldQueries(world).Reflect(src, target, 100).empty());
   world.SoundCommander->SoundParams.UseReliefReflection = true;
-  const TReflectionResultArray found = world.Reflect(src, target, 100);
+  const TReflectionResultArray found = TWorldQueries(world).Reflect(src, target, 100);
   ASSERT_FALSE(found.empty());
   for (const TReflectionResult& r : found) EXPECT_EQ(r.RefBody, bank);
-  EXPECT_EQ(world.Reflect(src, target).size(), 1u) << "without a radius the switch is not asked";
+  EXPECT_EQ(TWorldQueries(world).Reflect(src, target).size(), 1u)
+      << "without a radius the switch is not asked";
 }
 
 }  // namespace

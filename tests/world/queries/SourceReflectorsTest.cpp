@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/VectorMath.h"
 #include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
-#include "world/queries/BodyIndex.h"
-#include "world/queries/SourceReflectors.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
-#include "core/VectorMath.h"
+#include "world/queries/BodyIndex.h"
+#include "world/queries/SourceReflectors.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(SourceReflectors, EveryReceiverFindsWhatTheWholeSearchFinds) {
           for (int r = 0; r < 25; ++r) {
             const TXYZ target =
                 MakeXYZ(Uniform(random, -10, 210), Uniform(random, -10, 210), Uniform(random, 1, 20));
-            const TReflectionResultArray whole = world.Reflect(src, target, zeroRadius);
+            const TReflectionResultArray whole = TWorldQueries(world).Reflect(src, target, zeroRadius);
             const TReflectionResultArray kept = ReflectFromPreparedSource(world, src, target, zeroRadius);
             ASSERT_EQ(Written(kept), Written(whole))
                 << "radius " << zeroRadius << " source " << s << " receiver " << r;
@@ -145,7 +146,8 @@ TEST(SourceReflectors, ASourceNotNamedFindsWhatTheWholeSearchFindsTowardsEveryRe
             for (std::size_t s = 0; s < pieces.size(); ++s) {
               const double zeroRadius = s % 3 == 0 ? 0 : 60.0 * static_cast<double>(s);
               ASSERT_EQ(world.BodyIndex()->Reflectors(pieces[s], zeroRadius, reliefReflects), nullptr);
-              const TReflectionResultArray whole = world.Reflect(pieces[s], receivers[r], zeroRadius);
+              const TReflectionResultArray whole =
+                  TWorldQueries(world).Reflect(pieces[s], receivers[r], zeroRadius);
               ASSERT_EQ(Written(ReflectFromPreparedSource(world, pieces[s], receivers[r], zeroRadius)),
                         Written(whole))
                   << stage << " receiver " << r << " piece " << s;
@@ -227,7 +229,7 @@ TEST(SourceReflectors, BoxesReflectByTheirFacesAsTheWholeSearchFinds) {
     for (std::size_t s = 0; s < sources.size(); ++s) {
       const double radius = s == 5 ? 120 : 0;
       ASSERT_NE(world.BodyIndex()->Reflectors(sources[s], radius, true), nullptr);
-      const TReflectionResultArray whole = world.Reflect(sources[s], target, radius);
+      const TReflectionResultArray whole = TWorldQueries(world).Reflect(sources[s], target, radius);
       ASSERT_EQ(Written(ReflectFromPreparedSource(world, sources[s], target, radius)), Written(whole))
           << "receiver " << r << " source " << s;
       reflections += whole.size();
@@ -236,7 +238,7 @@ TEST(SourceReflectors, BoxesReflectByTheirFacesAsTheWholeSearchFinds) {
     for (int p = 0; p < 4; ++p) {
       const TXYZ piece = p == 3 ? receiverNear(r + 11) : MakeXYZ(Uniform(random, -10, 210), 100 + 4.0 * p, 2.5);
       ASSERT_EQ(world.BodyIndex()->Reflectors(piece, 0, true), nullptr);
-      const TReflectionResultArray whole = world.Reflect(piece, target, 0);
+      const TReflectionResultArray whole = TWorldQueries(world).Reflect(piece, target, 0);
       ASSERT_EQ(Written(ReflectFromPreparedSource(world, piece, target, 0)), Written(whole))
           << "receiver " << r << " piece " << p;
       reflections += whole.size();
@@ -277,7 +279,8 @@ TEST(SourceReflectors, OnlyTheWallsAndFacesFacingTheSourceAreKept) {
   // then the world's own.
   EXPECT_EQ(world.BodyIndex()->Reflectors(src, 500, true), nullptr);
   EXPECT_EQ(world.BodyIndex()->Reflectors(MakeXYZ(25, 5, 2.5), 1000, true), nullptr);
-  const TReflectionResultArray unnamed = world.Reflect(MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000);
+  const TReflectionResultArray unnamed =
+      TWorldQueries(world).Reflect(MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000);
   EXPECT_EQ(unnamed.size(), 2u);
   EXPECT_EQ(Written(ReflectFromPreparedSource(world, MakeXYZ(25, 5, 2.5), MakeXYZ(25, 8, 2), 1000)),
             Written(unnamed));
@@ -297,7 +300,7 @@ TEST(SourceReflectors, AChangeOfTheWorldDropsWhatWasKept) {
   // faces it was not kept. Nothing kept may be used.
   house->ShiftBody(MakeXYZ(40, 0, 0));
   EXPECT_EQ(world.BodyIndex(), nullptr);
-  const TReflectionResultArray now = world.Reflect(src, target, 1000);
+  const TReflectionResultArray now = TWorldQueries(world).Reflect(src, target, 1000);
   ASSERT_EQ(now.size(), 1u);
   EXPECT_LT(now.front().RefWall->WallFaces.front()->Normal.x, 0);
   EXPECT_EQ(Written(ReflectFromPreparedSource(world, src, target, 1000)), Written(now));
@@ -315,14 +318,14 @@ TEST(SourceReflectors, AReceiversReflectorsAreFoundAgainAfterAChangeAndANewPrepa
   // A piece east of the receiver, with the house east of both: its west facade faces them.
   const TXYZ target = MakeXYZ(25, 8, 2);
   const TXYZ piece = MakeXYZ(30, 5, 1);
-  const TReflectionResultArray before = world.Reflect(piece, target, 1000);
+  const TReflectionResultArray before = TWorldQueries(world).Reflect(piece, target, 1000);
   ASSERT_EQ(before.size(), 1u);
   EXPECT_EQ(Written(ReflectFromPreparedSource(world, piece, target, 1000)), Written(before));
   // The house moved west of the receiver: now its east facade faces it, the west one does not.
   house->ShiftBody(MakeXYZ(-40, 0, 0));
   world.BuildFaceIndexes();
   const TXYZ west = MakeXYZ(20, 5, 1);
-  const TReflectionResultArray after = world.Reflect(west, target, 1000);
+  const TReflectionResultArray after = TWorldQueries(world).Reflect(west, target, 1000);
   ASSERT_EQ(after.size(), 1u);
   EXPECT_GT(after.front().RefWall->WallFaces.front()->Normal.x, 0);
   EXPECT_EQ(Written(ReflectFromPreparedSource(world, west, target, 1000)), Written(after));
@@ -370,7 +373,7 @@ TEST(SourceReflectors, WhatIsKeptStaysWithinItsMemoryBound) {
   // A source left out searches as the world does.
   const TXYZ late = MakeXYZ(7 + 0.01 * (kSources - 1), 7, 3);
   const TXYZ target = MakeXYZ(95, 3, 2);
-  const TReflectionResultArray whole = world.Reflect(late, target, 5000);
+  const TReflectionResultArray whole = TWorldQueries(world).Reflect(late, target, 5000);
   EXPECT_FALSE(whole.empty());
   EXPECT_EQ(Written(ReflectFromPreparedSource(world, late, target, 5000)), Written(whole));
 }

@@ -11,6 +11,7 @@
 
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::uint64_t TraceAll(const TWorld& world, int& blocked) {
     const double a = 0.41 * k;
     const TXYZ receiver = MakeXYZ(175 * std::cos(a), 175 * std::sin(1.3 * a), 8);
     const TXYZ source = MakeXYZ(-160 * std::cos(0.7 * a), 170 * std::sin(a + 1), 4);
-    const TTraceResult r = world.TraceSoundRay4(source, receiver, 1000, false);
+    const TTraceResult r = TWorldQueries(world).TraceSoundRay4(source, receiver, 1000, false);
     blocked += r.HasTraces ? 1 : 0;
     print.Add(r);
   }

@@ -11,6 +11,7 @@
 #include "platform/ParallelTasks.h"
 #include "world/Architect.h"
 #include "world/TracingFixtures.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -60,12 +61,14 @@ TEST(TracingParallel, TracesOnTasksEqualSerialTracesAndWriteNothingShared) {
   const std::size_t n = town.segments.size();
   std::vector<TTraceResult> serial(n);
   for (std::size_t i = 0; i < n; ++i) {
-    serial[i] = town.world.TraceSoundRay4(town.segments[i].first, town.segments[i].second, 400, false);
+    serial[i] =
+        TWorldQueries(town.world).TraceSoundRay4(town.segments[i].first, town.segments[i].second, 400, false);
   }
   std::vector<TTraceResult> parallel(n);
   platform::ParallelFor(n, [&](std::size_t i) {
     // DrawResult without a display draws nothing, whichever thread asks.
-    parallel[i] = town.world.TraceSoundRay4(town.segments[i].first, town.segments[i].second, 400, i % 2 == 0);
+    parallel[i] = TWorldQueries(town.world)
+                      .TraceSoundRay4(town.segments[i].first, town.segments[i].second, 400, i % 2 == 0);
   });
   int withTraces = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -96,10 +99,11 @@ TEST(TracingParallel, LineQueriesOnTasksEqualSerialQueries) {
   const auto ask = [&town](const std::pair<TXYZ, TXYZ>& s) {
     Answer a;
     TFace* face = nullptr;
-    a.hit = town.world.CheckBackFrontBodyOnLine(s.first, s.second, a.sec, a.body, face, a.isFront);
-    a.crossings = town.world.CheckBodiesOnLine(s.first, s.second).size();
-    a.forest = town.world.GetForestLength(s.first, s.second);
-    a.reflections = town.world.Reflect(s.first, s.second, 300).size();
+    a.hit =
+        TWorldQueries(town.world).CheckBackFrontBodyOnLine(s.first, s.second, a.sec, a.body, face, a.isFront);
+    a.crossings = TWorldQueries(town.world).CheckBodiesOnLine(s.first, s.second).size();
+    a.forest = TWorldQueries(town.world).GetForestLength(s.first, s.second);
+    a.reflections = TWorldQueries(town.world).Reflect(s.first, s.second, 300).size();
     return a;
   };
   std::vector<Answer> serial(n);
@@ -141,9 +145,10 @@ TEST(TracingParallel, NearPathsAndSectorsOnTasksEqualSerialOnes) {
   };
   const auto ask = [&](std::size_t i) {
     const TXYZ& mic = town.segments[i].first;
-    return Answer{town.world.TraceNearRay2(town.segments[i].first, town.segments[i].second, 11, false),
-                  town.world.MakeRoadSectors(road, mic, i % 3),
-                  town.world.MakeISORoadPointsBySectors(road, mic, i % 3)};
+    return Answer{
+        TWorldQueries(town.world).TraceNearRay2(town.segments[i].first, town.segments[i].second, 11, false),
+        TWorldQueries(town.world).MakeRoadSectors(road, mic, i % 3),
+        TWorldQueries(town.world).MakeISORoadPointsBySectors(road, mic, i % 3)};
   };
   std::vector<Answer> serial(n);
   for (std::size_t i = 0; i < n; ++i) serial[i] = ask(i);

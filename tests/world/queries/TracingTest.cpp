@@ -18,6 +18,7 @@
 #include "world/TracingFixtures.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ struct OneBuilding {
     world.SoundCommander->SoundParams.UseHorDiffCut = false;
   }
   TTraceResult Trace(double zeroRadius = 1000) const {
-    return world.TraceSoundRay4(src, rec, zeroRadius, false);
+    return TWorldQueries(world).TraceSoundRay4(src, rec, zeroRadius, false);
   }
   TWorld world;
   TBody* house = nullptr;
@@ -100,7 +101,7 @@ TEST(TraceSoundRay4, TheStatesOfTheResult) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TTraceResult r = b.world.TraceSoundRay4(c.src, c.rec, 1000, false);
+    const TTraceResult r = TWorldQueries(b.world).TraceSoundRay4(c.src, c.rec, 1000, false);
     EXPECT_EQ(r.Exists, c.exists);
     EXPECT_EQ(r.HasTraces, c.hasTraces);
     EXPECT_FALSE(r.NoShieldsTraces);
@@ -163,7 +164,8 @@ TEST(TraceSoundRay4, SideWaysAreLimitedByTheZeroRadiusAndTheRatioToTheWayOver) {
 TEST(TraceSoundRay4, AWorldWithoutReliefHasNoBottomToRunAlong) {
   TWorld world;
   AddBuilding(world, MakeXYZ(-5, -10, 0), MakeXYZ(5, 10, 10));
-  const TTraceResult r = world.TraceSoundRay4(MakeXYZ(-30, 1, 2), MakeXYZ(30, 1, 2), 1000, false);
+  const TTraceResult r =
+      TWorldQueries(world).TraceSoundRay4(MakeXYZ(-30, 1, 2), MakeXYZ(30, 1, 2), 1000, false);
   ASSERT_TRUE(r.HasTraces);
   ExpectWay(r.DownTrace, {MakeXYZ(-30, 1, 2), MakeXYZ(-5, 1, 0), MakeXYZ(5, 1, 0), MakeXYZ(30, 1, 2)});
   EXPECT_TRUE(r.UpTrace.Usable());
@@ -202,7 +204,7 @@ TEST(TraceSoundRay4, AReliefClosedByItsOwnFrameHasNoWayUnderTheGround) {
     world.SoundCommander->SoundParams.UseHorDiffCut = false;
     const TXYZ src = MakeXYZ(-30, 1, 2);
     const TXYZ rec = MakeXYZ(30, 1, 2);
-    const TTraceResult r = world.TraceSoundRay4(src, rec, 1000, false);
+    const TTraceResult r = TWorldQueries(world).TraceSoundRay4(src, rec, 1000, false);
     ASSERT_TRUE(r.HasTraces);
     EXPECT_TRUE(r.DownTrace.OffTrace) << "the way under meets the ground";
     ExpectWay(r.UpTrace, {src, MakeXYZ(-5, 1, 10), MakeXYZ(5, 1, 10), rec});
@@ -216,7 +218,8 @@ TEST(TraceSoundRay4, AnObstacleOnlyTouchingTheStraightPathKeepsTheGrazingWayAlon
     TWorld world;
     tracetest::AddReliefBlock(world, -100, -100, 100, 100, 4, 4, -10, tracetest::Flat);
     tracetest::AddRidgeWall(world, -10, 10, -10, 10, 0, 2 + above);
-    const TTraceResult r = world.TraceSoundRay4(MakeXYZ(-30, 1, 2), MakeXYZ(30, 1, 2), 1000, false);
+    const TTraceResult r =
+        TWorldQueries(world).TraceSoundRay4(MakeXYZ(-30, 1, 2), MakeXYZ(30, 1, 2), 1000, false);
     ExpectWay(r.UpTrace, {MakeXYZ(-30, 1, 2), MakeXYZ(0, 1, 2 + above), MakeXYZ(30, 1, 2)});
     const bool grazing = above < 0.001;
     for (const TTrace* t : {&r.LeftTrace, &r.RightTrace}) {
@@ -237,7 +240,7 @@ TEST(TraceSoundRay4, AHillBetweenTwoBuildings) {
   AddBuilding(world, MakeXYZ(15, -3, 1), MakeXYZ(20, 3, 8));
   const TXYZ src = MakeXYZ(-40, 1, 2);
   const TXYZ rec = MakeXYZ(40, 1, 2);
-  const TTraceResult r = world.TraceSoundRay4(src, rec, 1000, false);
+  const TTraceResult r = TWorldQueries(world).TraceSoundRay4(src, rec, 1000, false);
   ASSERT_TRUE(r.HasTraces);
   EXPECT_TRUE(r.DownTrace.OffTrace) << "its first stretch past the block crosses the hill";
   ASSERT_GE(r.DownTrace.TracePoints.size(), 2u);
@@ -256,7 +259,7 @@ TEST(TraceSoundRay3, TheEarlierFormDiffersInItsLimitsItsSectionsAndItsGrazingRul
     SCOPED_TRACE("no zero radius");
     OneBuilding b;
     EXPECT_FALSE(b.Trace(10).LeftTrace.Usable());
-    const TTraceResult r = b.world.TraceSoundRay3(b.src, b.rec, false);
+    const TTraceResult r = TWorldQueries(b.world).TraceSoundRay3(b.src, b.rec, false);
     EXPECT_TRUE(r.LeftTrace.Usable());
     EXPECT_TRUE(r.RightTrace.Usable());
   }
@@ -270,13 +273,13 @@ TEST(TraceSoundRay3, TheEarlierFormDiffersInItsLimitsItsSectionsAndItsGrazingRul
     world.SoundCommander->SoundParams.HorDiffCutVal = 8;
     const TXYZ src = MakeXYZ(-30, 1, 2);
     const TXYZ rec = MakeXYZ(30, 1, 2);
-    TTraceResult r = world.TraceSoundRay3(src, rec, false);
+    TTraceResult r = TWorldQueries(world).TraceSoundRay3(src, rec, false);
     EXPECT_FALSE(r.LeftTrace.Usable()) << "157 m round the left against 2 x 62.5 m over";
     EXPECT_TRUE(r.RightTrace.Usable()) << "as long, but nothing to refine";
-    r = world.TraceSoundRay4(src, rec, 1000, false);
+    r = TWorldQueries(world).TraceSoundRay4(src, rec, 1000, false);
     EXPECT_TRUE(r.LeftTrace.Usable()) << "8 times the way over";
     world.SoundCommander->SoundParams.UseHorDiffCut = false;
-    r = world.TraceSoundRay3(src, rec, false);
+    r = TWorldQueries(world).TraceSoundRay3(src, rec, false);
     EXPECT_TRUE(r.LeftTrace.Usable());
   }
   {
@@ -284,7 +287,7 @@ TEST(TraceSoundRay3, TheEarlierFormDiffersInItsLimitsItsSectionsAndItsGrazingRul
     TWorld world;
     tracetest::AddReliefBlock(world, -100, -100, 100, 100, 4, 4, -10, tracetest::Flat);
     tracetest::AddRidgeWall(world, -10, 10, -10, 10, 0, 2.0009);
-    const TTraceResult r = world.TraceSoundRay3(MakeXYZ(-30, 1, 2), MakeXYZ(30, 1, 2), false);
+    const TTraceResult r = TWorldQueries(world).TraceSoundRay3(MakeXYZ(-30, 1, 2), MakeXYZ(30, 1, 2), false);
     EXPECT_TRUE(r.UpTrace.Usable());
     EXPECT_TRUE(r.LeftTrace.Usable());
     EXPECT_TRUE(r.RightTrace.Usable());
@@ -294,10 +297,10 @@ TEST(TraceSoundRay3, TheEarlierFormDiffersInItsLimitsItsSectionsAndItsGrazingRul
     OneBuilding b;
     AddBuilding(b.world, MakeXYZ(15, -10, 0), MakeXYZ(20, 10, 12));
     TTraceDisplay display(b.world);
-    b.world.TraceSoundRay3(b.src, b.rec, false, &display);
+    TWorldQueries(b.world).TraceSoundRay3(b.src, b.rec, false, &display);
     const TAXYZ earlierVert = b.world.LastVertCut;
     const TAXYZ earlierHor = b.world.LastHorCut;
-    b.world.TraceSoundRay4(b.src, b.rec, 1000, false, &display);
+    TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, false, &display);
     const auto maxX = [](const TAXYZ& poly) {
       double x = -1e9;
       for (const TXYZ& p : poly) x = std::max(x, p.x);
@@ -312,7 +315,8 @@ TEST(TraceSoundRay3, TheEarlierFormDiffersInItsLimitsItsSectionsAndItsGrazingRul
 
 TEST(TraceSoundRay, TheUnusedFormsGiveAClearedRecord) {
   OneBuilding b;
-  for (const TTraceResult& r : {b.world.TraceSoundRay(b.src, b.rec), b.world.TraceSoundRay2(b.src, b.rec)}) {
+  for (const TTraceResult& r : {TWorldQueries(b.world).TraceSoundRay(b.src, b.rec),
+                                TWorldQueries(b.world).TraceSoundRay2(b.src, b.rec)}) {
     EXPECT_FALSE(r.Exists);
     EXPECT_FALSE(r.HasTraces);
     EXPECT_TRUE(r.UpTrace.TracePoints.empty());
@@ -334,7 +338,7 @@ struct Hall {
     return screen;
   }
   TTraceResult Trace(double zeroRadius = 100) const {
-    return world.TraceRoomSoundRay(room, src, rec, zeroRadius, false);
+    return TWorldQueries(world).TraceRoomSoundRay(room, src, rec, zeroRadius, false);
   }
   TWorld world;
   TBody* house = nullptr;
@@ -388,9 +392,10 @@ TEST(TraceRoomSoundRay, OnlyTheRoomsBodiesAreObstacles) {
   EXPECT_TRUE(r.Exists);
   EXPECT_FALSE(r.HasTraces);
   h.AddScreen(MakeXYZ(9.9, 2, 0), MakeXYZ(10.1, 8, 2));
-  EXPECT_FALSE(h.world.TraceRoomSoundRay(h.room, MakeXYZ(10, 5, 1), h.rec, 100, false).Exists)
+  EXPECT_FALSE(TWorldQueries(h.world).TraceRoomSoundRay(h.room, MakeXYZ(10, 5, 1), h.rec, 100, false).Exists)
       << "the source inside the screen";
-  EXPECT_FALSE(h.world.TraceRoomSoundRay(nullptr, h.src, h.rec, 100, false).Exists) << "no room";
+  EXPECT_FALSE(TWorldQueries(h.world).TraceRoomSoundRay(nullptr, h.src, h.rec, 100, false).Exists)
+      << "no room";
 }
 
 TEST(TraceRoomSoundRay, SideWaysAreLimitedAfterEachStepOnly) {
@@ -433,13 +438,13 @@ TEST(TraceDisplay, OnlyATraceWithADisplayWritesTheWorldsDisplayFields) {
   b.world.LastVertCut = mark;
   b.world.LastHorCut = mark;
   b.Trace();
-  b.world.TraceRoomSoundRay(nullptr, b.src, b.rec, 100, true);
+  TWorldQueries(b.world).TraceRoomSoundRay(nullptr, b.src, b.rec, 100, true);
   EXPECT_EQ(b.world.TempPolygons.size(), 1u);
   EXPECT_EQ(b.world.LastVertCut, mark);
   EXPECT_EQ(b.world.LastHorCut, mark);
 
   TTraceDisplay display(b.world);
-  b.world.TraceSoundRay4(b.src, b.rec, 1000, false, &display);
+  TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, false, &display);
   EXPECT_TRUE(b.world.TempPolygons.empty());
   ASSERT_FALSE(b.world.LastVertCut.empty());
   ASSERT_FALSE(b.world.LastHorCut.empty());
@@ -456,12 +461,12 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   PathRecordingMirror scene(b.world, true);
   PathRecordingMirror plan(b.world, false);
 
-  b.world.TraceSoundRay4(b.src, b.rec, 1000, true);
+  TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, true);
   EXPECT_TRUE(recorded->calls.empty()) << "no display, no drawing";
   EXPECT_TRUE(scene.shownPaths.empty());
 
   TTraceDisplay display(b.world);
-  const TTraceResult r = b.world.TraceSoundRay4(b.src, b.rec, 1000, true, &display);
+  const TTraceResult r = TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, true, &display);
   ASSERT_TRUE(r.UpTrace.Usable());
   // The way over, then the ways round the right and the left each met the second building once.
   const std::vector<std::string> expected{"paint", "sleep 200", "paint", "sleep 500", "paint", "sleep 500"};
@@ -497,8 +502,11 @@ TEST(TraceDisplay, AnErrorInTheStepDrawingReachesTheCaller) {
     std::unique_ptr<worldtest::ThrowingMirror> failing;
     if (c.failingWindow) failing = std::make_unique<worldtest::ThrowingMirror>(b.world);
     TTraceDisplay display(b.world);
-    EXPECT_THROW(b.world.TraceSoundRay4(b.src, b.rec, 1000, true, &display), std::runtime_error) << c.label;
-    EXPECT_THROW(b.world.TraceSoundRay3(b.src, b.rec, true, &display), std::runtime_error) << c.label;
+    EXPECT_THROW(TWorldQueries(b.world).TraceSoundRay4(b.src, b.rec, 1000, true, &display),
+                 std::runtime_error)
+        << c.label;
+    EXPECT_THROW(TWorldQueries(b.world).TraceSoundRay3(b.src, b.rec, true, &display), std::runtime_error)
+        << c.label;
     EXPECT_TRUE(scene.WndTempPoints.empty()) << c.label;
     if (failing) EXPECT_TRUE(failing->WndTempPoints.empty()) << c.label;
     EXPECT_TRUE(b.Trace().Exists) << c.label << ": without step drawing nothing is drawn";
@@ -513,7 +521,7 @@ TEST(TraceDisplay, RoomTracesPauseByTheirOwnTable) {
   h.AddScreen(MakeXYZ(5.9, 3, 0.5), MakeXYZ(6.1, 7, 2));
   h.AddScreen(MakeXYZ(11.9, 2, 0.3), MakeXYZ(12.1, 8, 2.5));
   TTraceDisplay display(h.world);
-  h.world.TraceRoomSoundRay(h.room, h.src, h.rec, 100, true, &display);
+  TWorldQueries(h.world).TraceRoomSoundRay(h.room, h.src, h.rec, 100, true, &display);
   const std::vector<std::string> expected{"sleep 100", "sleep 200", "sleep 100", "sleep 500"};
   EXPECT_EQ(recorded->calls, expected);
 }

@@ -16,6 +16,7 @@
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -44,17 +45,19 @@ Answers Ask(const TWorld& world, const Segment& s) {
   Answers a;
   TBody* body = nullptr;
   TFace* face = nullptr;
-  a.blocked = world.CheckBodyOnLine(s.from, s.to, a.sec, body, face);
+  a.blocked = TWorldQueries(world).CheckBodyOnLine(s.from, s.to, a.sec, body, face);
   a.body = body;
   a.face = face;
-  for (const TOnLineResult& crossing : world.CheckBodiesOnLine(s.from, s.to))
+  for (const TOnLineResult& crossing : TWorldQueries(world).CheckBodiesOnLine(s.from, s.to))
     a.crossed.push_back(crossing.Face);
   TBody* groundBody = nullptr;
   TFace* groundFace = nullptr;
   a.height = ProbeHeightToGround(world, s.from, groundBody, groundFace);
   a.ground = groundFace;
-  for (const TReflectionResult& r : world.Reflect(s.from, s.to)) a.reflections.push_back(r.RefPnt);
-  for (const TReflectionResult& r : world.Reflect(s.from, s.to, 150)) a.reflectionsWithin.push_back(r.RefPnt);
+  for (const TReflectionResult& r : TWorldQueries(world).Reflect(s.from, s.to))
+    a.reflections.push_back(r.RefPnt);
+  for (const TReflectionResult& r : TWorldQueries(world).Reflect(s.from, s.to, 150))
+    a.reflectionsWithin.push_back(r.RefPnt);
   a.g = world.Relief->GetGBySegment(s.from, s.to);
   return a;
 }
