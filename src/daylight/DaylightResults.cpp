@@ -81,7 +81,9 @@ const std::vector<TGapRays>& HorizCuts(const TRoom& room) {
 
 void ClearRoomDaylight(TRoom& room) {
   room.ClearDaylightResults();
-  if (TWorldDaylight* daylight = FindDaylightOf(room.ParentWorld())) daylight->Rooms.erase(&room);
+  // Looked for in every world: a room cut off from its storey no longer names its world, and a
+  // calculation that failed for that reason must not leave the records of before.
+  for (auto& [world, daylight] : Worlds()) daylight->Rooms.erase(&room);
 }
 
 TGapRaysSelection& RaysSelection(TWorld& world) {
