@@ -22,7 +22,8 @@ std::vector<TGapRays>& HorizCuts(TRoom& room);
 const std::vector<TGapRays>& HorizCuts(const TRoom& room);
 
 // Leaves the room not calculated: its window records go with the room's own results
-// (TRoom::ClearDaylightResults). A room outside a world has no records to drop.
+// (TRoom::ClearDaylightResults). They are dropped from whichever world holds them, so a room
+// that has lost its storey (and with it the way to its world) keeps none either.
 void ClearRoomDaylight(TRoom& room);
 
 // The world's selection of window-ray sectors the 3D scene draws.
