@@ -9,6 +9,8 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourceCreation.h"
+#include "noise/rooms/SourceGroupsByKind.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -53,13 +55,13 @@ void TMainCommands::MakeComplexSoundsGroups(const TCommandSender&) {
                         "В эти группы будут перемещены соответствующие по типу источники.\n\r"
                         "Вы согласны с этим действием?"))
     return;
-  world->SoundCommander->MakeComplexSoundsGroups();
-  world->SoundCommander->SendSoundsToComplexSoundsGroups();
+  ::MakeComplexSoundsGroups(*world->SoundCommander);
+  SendSoundsToComplexSoundsGroups(*world->SoundCommander);
   host_.ExecuteAction("RefreshGuide");
 }
 
 void TMainCommands::SendComplexSoundsToGroups(const TCommandSender&) {
-  World()->SoundCommander->SendSoundsToComplexSoundsGroups();
+  SendSoundsToComplexSoundsGroups(*World()->SoundCommander);
   host_.ExecuteAction("RefreshGuide");
 }
 
@@ -67,16 +69,7 @@ void TMainCommands::MakeGapComplexSounds(const TCommandSender&) {
   TWorld* world = World();
   TSoundCommander& commander = *world->SoundCommander;
   // An error ends the walk; the rooms done keep their composite sources.
-  for (const auto& body : world->WBodyes) {
-    for (const auto& floor : body->Floors) {
-      for (const auto& room : floor->Rooms) {
-        commander.MakeRoomAirComplexSounds(room.get(), false);
-        commander.MakeRoomComplexSounds(room.get());
-        room->SoundProps.OwnLw.Clear();
-        room->SoundProps.AllLw.Clear();
-      }
-    }
-  }
+  for (const auto& body : world->WBodyes) MakeBodyComplexSounds(commander, body.get());
   host_.ExecuteAction("RefreshGuide");
   world->ReDrawMirrors();
 }

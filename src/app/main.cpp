@@ -33,6 +33,7 @@
 #include "app/reporter.h"
 #include "exchange/GISImport.h"
 #include "factors/ui/MicRisk.h"
+#include "noise/rooms/RoomServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -138,8 +139,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildWindow();
   BuildMenus();
   BindHandlers();
-  // The subsystems' windows that other windows embed.
+  // The subsystems' windows that other windows embed, and the room acoustics the noise
+  // calculations of every world ask for.
   InstallMicRiskPage();
+  InstallRoomAcoustics();
   reporter_ = new TReporterForm(this);
   autoSaveDlg_ = new TAutoSaveParamsDlgForm(this);
   planDlg_ = new TNewPlanCoordDlgForm(this);

@@ -38,13 +38,13 @@ void TReadWorldPreparation::Run(TWorld& world, TReadSource source) {
   if (!world.SoundCommander) return;
   TSoundCommander& commander = *world.SoundCommander;
   if (source == TReadSource::ProjectFile) {
-    RunStep("создание комплексных источников", [&] { commander.MakeAllComplexSounds(); });
+    RunStep("создание комплексных источников", [&] { commander.RoomServices.MakeAllComplexSounds(commander); });
     RunStep("высоты комплексных источников над землёй", [&] { MeasureCompositeSourceHeights(commander); });
     return;
   }
   RunStep("подготовка помещений", [&] {
-    if (commander.RoomServices.GlobalInitSoundRooms) commander.RoomServices.GlobalInitSoundRooms(commander);
-    if (commander.RoomServices.PlusAirToSoundRoomsLw) commander.RoomServices.PlusAirToSoundRoomsLw(commander);
+    commander.RoomServices.GlobalInitSoundRooms(commander);
+    commander.RoomServices.PlusAirToSoundRoomsLw(commander);
   });
 }
 

@@ -1,16 +1,22 @@
 #pragma once
 // The room-acoustics operations the model asks of the commander: rebuilding the composite
-// sources and the room levels, adding outdoor sound to the rooms, the power of a composite
-// source, the acoustic constant of a room and the level a source of a room gives at a point of
-// that room, and the insulation rows of a composite source. They are computed by the room
-// acoustics (noise/rooms), which provide the defaults (PrepareSoundRooms,
-// AddOutdoorSoundToRooms, RoomAcousticConstant, RoomLevelOfSource, CompositeSourcePower,
-// CompositeInsulationRows); the model reaches them only through this record, and tests install
-// fakes.
+// sources and the room levels, adding outdoor sound to the rooms, making the missing composite
+// sources of a world read from its file, the power of a composite source, the acoustic constant
+// of a room and the level a source of a room gives at a point of that room, the insulation rows
+// of a composite source and the diffuseness of a room. They are computed by the room acoustics
+// (noise/rooms), which install their own operations at the program's start
+// (noise/rooms/RoomServices.h); the model reaches them only through this record, and tests
+// install fakes.
 //
-// The room-acoustics units add the further operations they offer the model to this same record.
+// Without the room acoustics installed the model is one with no room calculation: a world whose
+// sources all stand outdoors and none of which is composite is prepared and calculated as
+// before, nothing being made for its rooms; any operation that needs the rooms (a source in a
+// room or a composite source to prepare, a point inside a room, the power of a composite source)
+// raises ERoomServicesUnavailable, which the calculation tells like any other failure, so that
+// nothing is computed without the rooms' share.
 
 #include <functional>
+#include <stdexcept>
 
 #include "noise/model/SoundValues.h"
 
@@ -21,37 +27,34 @@ class TRoom;
 class TCalcContext;
 
 // The acoustic constant B of the room by its method, stored with the room's other acoustic
-// characteristics in its SoundProps (TSoundCommander::CalcBpom, noise/rooms).
+// characteristics in its SoundProps.
 using TRoomConstantHook = std::function<TOktavArray(TSoundCommander& commander, TRoom& room)>;
 // The day and night levels the source gives at the point inside its room; the working values go
-// into the context (TSoundObj::RoomReduce, noise/rooms).
+// into the context.
 using TRoomLevelHook = std::function<TDayNightVals(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx)>;
-
-// The power of a composite source (TSoundCommander::GetComplexSoundLw, noise/rooms).
+// The power of a composite source.
 using TComplexPowerHook = std::function<TDayNightVals(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds)>;
-// The insulation rows of a composite source (TSoundCommander::IsolationToExcel, noise/rooms).
+// The insulation rows of a composite source.
 using TInsulationRowsHook = std::function<void(TSoundCommander& commander, const TSoundObj& snd)>;
+// An operation on the whole commander (the preparations, the composite sources of a world).
+using TCommanderRoomsHook = std::function<void(TSoundCommander& commander)>;
 
-// The defaults: commander.GlobalInitSoundRooms(), commander.PlusAirToSoundRoomsLw(),
-// commander.CalcBpom(room), snd.RoomReduce(mic, ctx), commander.GetComplexSoundLw(snd,
-// WithAirSounds) and commander.IsolationToExcel(snd).
-void PrepareSoundRooms(TSoundCommander& commander);
-void AddOutdoorSoundToRooms(TSoundCommander& commander);
-TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room);
-TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx);
-TDayNightVals CompositeSourcePower(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds);
-void CompositeInsulationRows(TSoundCommander& commander, const TSoundObj& snd);
-// The diffuseness coefficient k of a room from its mean absorption coefficient
-// (noise/rooms/RoomConstantSnip.cpp).
-double GetKdifByAlfaMean(double AlfaMean);
+// Raised by an operation of the record while the room acoustics are not installed.
+class ERoomServicesUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct TRoomServices {
   // Rebuilds the composite sources and the room levels of the commander's world; UI thread only,
   // once before a calculation's tasks start (it writes the rooms and the composite sources).
-  std::function<void(TSoundCommander& commander)> GlobalInitSoundRooms;
+  TCommanderRoomsHook GlobalInitSoundRooms;
   // Adds the sound that enters rooms from outdoor sources and traces the room levels again;
   // always right after GlobalInitSoundRooms, on the UI thread.
-  std::function<void(TSoundCommander& commander)> PlusAirToSoundRoomsLw;
+  TCommanderRoomsHook PlusAirToSoundRoomsLw;
+  // The missing composite sources of the windows and doors of every room, as a world read from
+  // its file gets them; UI thread only.
+  TCommanderRoomsHook MakeAllComplexSounds;
   // The day and night power of the composite source snd (with the outdoor sound entering its
   // room when WithAirSounds).
   // Writes the source: the room preparation calls it on the UI thread, never a task.
@@ -69,6 +72,13 @@ struct TRoomServices {
   // protected room behind a facade point given by band).
   std::function<double(double AlfaMean)> KdifByAlfaMean;
 
-  // The room acoustics' own operations.
+  // The operations of a program without the room acoustics (see the head of this file).
   TRoomServices();
 };
+
+// The record every commander takes when it is made (TSoundCommander::RoomServices): the one
+// installed last, else the one without the room acoustics.
+const TRoomServices& InstalledRoomServices();
+// Installs the record for the commanders made from now on and returns the one it replaces. Done
+// at the program's start or in a test, never while a world is being calculated.
+TRoomServices InstallRoomServices(TRoomServices services);

@@ -15,16 +15,10 @@
 // The class spans several units: construction, reference lists and destruction here
 // (SoundCommander.cpp), the operations on sources, points and groups (SoundCommanderOps.cpp),
 // the lists of active sources, the refresh after edits and the export of sources
-// (SoundCommanderLists.cpp), the room lists of the room acoustics
-// (noise/rooms/SoundRoomsLists.cpp), the acoustic constants of rooms
-// (noise/rooms/RoomConstantSnip.cpp, noise/rooms/RoomConstantSP254.cpp), the power of composite
-// sources (noise/rooms/CompositeSourcePower.cpp), their insulation rows
-// (noise/rooms/InsulationRows.cpp), the room preparation with its loudest-first tracing
-// (noise/rooms/RoomPreparation.cpp), the creation of composite sources
-// (noise/rooms/CompositeSourceCreation.cpp), the source groups by kind
-// (noise/rooms/SourceGroupsByKind.cpp), the room sound-power protocols
-// (noise/rooms/RoomPowerProtocol.cpp), the window sources of a room
-// (noise/rooms/WindowSources.cpp) and the tables of sources (NoiseReports.cpp).
+// (SoundCommanderLists.cpp) and the tables of sources (NoiseReports.cpp). The room acoustics
+// (noise/rooms) work on the commander from outside it: its room lists, the rooms' acoustic
+// constants, the room preparation and the composite sources; the model asks them for what it
+// needs through RoomServices.
 
 #include <cstdint>
 #include <memory>
@@ -217,8 +211,9 @@ class TSoundCommander : public TWorldBasis {
   // The operations of the outdoor propagation the model asks for: the levels of a source at a
   // point, the splitting of a line for the world's sector splitting (PropagationServices.h).
   TPropagationServices Propagation = InstalledPropagationServices();
-  // The operations of the room acoustics the model asks for (RoomServicesHook.h).
-  TRoomServices RoomServices;
+  // The operations of the room acoustics the model asks for: those installed when the commander
+  // was made (RoomServicesHook.h).
+  TRoomServices RoomServices = InstalledRoomServices();
   // Registers the data source SourceID with its place SubSourceID in SourcesList and points the
   // reference at it (SourceObj, SSListIDX). Raises a database error.
   void RegisterSource(TSourceProps& Source);
@@ -233,126 +228,9 @@ class TSoundCommander : public TWorldBasis {
   // source to each point.
   void MakeSoundMicDistancesTableToExcel();
 
-  // ---- Room lists of the room acoustics (noise/rooms/SoundRoomsLists.cpp) ----
+  // ---- Rooms with sources (SoundCommanderOps.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.
   void AddToSoundRoomsList(TRoom* Item);
-  // Appends the room to CalcSoundRooms unless it is listed already.
-  void AddToCalcSoundRooms(TRoom* Item);
-  // Empties InSounds of every room of every building that holds a room of SoundRooms (each
-  // building once); the composite sources stay where they are owned and listed otherwise.
-  void ClearInSounds();
-  // The index in Sounds of the first composite or room source whose six links are these (by
-  // identity, none equal to none); -1 when there is none.
-  int ComplexSoundExists(const TRoom* ParentRoom, const TRoom* ComplexRoom, const TRoomWall* ParentRW,
-                         const TGap* ParentGap, const TRoomFloorWall* ParentFloorWall,
-                         const TFloorGap* ParentFGap) const;
-
-  // ---- Acoustic constants of rooms (noise/rooms/RoomConstantSnip.cpp, RoomConstantSP254.cpp) ----
-  // Computes and stores the room's absorption, mean absorption coefficient, acoustic constant B
-  // and diffuseness k per band by its method (SoundProps.CalcMethod 1: SP 254.1325800.2016, any
-  // other value SNiP 23-03-2003) and returns B. While both protocol switches are set the rows go
-  // to the world's report. Writes the room: call it before the room's points are calculated,
-  // never from a task.
-  TOktavArray CalcBpom(TRoom& r);
-  TOktavArray CalcBpomSNIP(TRoom& r);
-  TOktavArray CalcBpomSP254(TRoom& r);
-
-  // ---- Composite sources (noise/rooms/CompositeSourcePower.cpp, InsulationRows.cpp) ----
-  // The day and night power of the composite source snd from the level at its companion point,
-  // the area and insulation of its construction (a sound channel's cross-section and duct
-  // network), stored in snd.Lw with the companion level in ComplexLp and the maximum spectrum;
-  // WithAirSounds lets an outward source into a neighbouring room carry the outdoor sound that
-  // entered its room. Writes the source: the room preparation calls it on the UI thread, never a
-  // task. Not a composite source: nothing changes and the result is empty.
-  TDayNightVals GetComplexSoundLw(TSoundObj& snd, bool WithAirSounds);
-  // The protocol rows of the construction the composite source passes through, and of a window,
-  // door or slab opening, into the world's report; callers test the protocol switches. A failure
-  // of the spreadsheet reaches the caller.
-  void IsolationToExcel(const TSoundObj& snd);
-  void GapIsolationToExcel(const TGap& Gap);
-  void FloorGapIsolationToExcel(const TFloorGap& FloorGap);
-
-  // ---- Room preparation (noise/rooms/RoomPreparation.cpp) ----
-  // Run on the UI thread only, before any point or field node is calculated: they rewrite the
-  // room lists, the rooms' OwnLw, AllLw and IsPulse and the composite sources' Lw and Disabled.
-  // A failure reaches the calculation that prepares, which tells it and calculates nothing.
-  // SoundRooms := the rooms of the ordinary and air-to-room sources, in the order of Sounds.
-  void RefreshSoundRooms();
-  // The room's acoustic constant and own power from its visible, well-formed, enabled sources
-  // (with WithAirSounds also its air-to-room sources that RoomPressureDelta lets in); AllLw
-  // restarts from it and the room's composite sources are reset for the tracing.
-  void InitRoomOwnLw(TRoom& r, bool WithAirSounds);
-  // The first loudest-first tracing from SoundRooms; CalcSoundRooms := the rooms processed.
-  void TraceSoundRoomsLw();
-  // First half of the preparation: room lists, composite sources reset, own powers, tracing.
-  void GlobalInitSoundRooms();
-  // Second half: outdoor sound through the air-to-room sources, traced again.
-  void PlusAirToSoundRoomsLw();
-  // Older variants that no command uses. SimpleInitSoundRooms: the rooms with a visible source,
-  // their composite sources for windows and doors and their own powers, nothing passed between
-  // rooms. InitSoundRooms: the rooms of visible buildings with visible sources and the rooms
-  // their composite sources reach, their own powers, then building by building GetLinkedRoomsLw.
-  void SimpleInitSoundRooms();
-  void InitSoundRooms();
-  // An older ordering that no command uses: the rooms of LinkedList loudest first, each passing
-  // the power of all its composite sources into their target rooms, sources from rooms not yet
-  // ordered disabled; LinkedList becomes the rooms in that order.
-  void GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList);
-
-  // ---- Creation of composite sources (noise/rooms/CompositeSourceCreation.cpp) ----
-  // UI thread. One construction at a time (the commands of walls, slabs and openings): the new
-  // source, registered with its companion point, or none when the construction is refused (with
-  // a message) or a duplicate is declined; a failure reaches the command. isFromRoom: the sound leaves the
-  // construction's room, else it enters it; DefDeltaShift: the source's distance from the
-  // construction, m.
-  TSoundObj* MakeRoomWallComplexSound(TRoomWall* RW, bool isFromRoom, double DefDeltaShift);
-  TSoundObj* MakeRoomFloorWallComplexSound(TRoomFloorWall* RFW, bool isFromRoom, double DefDeltaShift);
-  TSoundObj* MakeGapComplexSound(TGap* Gap, bool isFromRoom, double DefDeltaShift);
-  TSoundObj* MakeFloorGapComplexSound(TFloorGap* FloorGap, bool isFromRoom, double DefDeltaShift);
-  // In bulk, for the windows and doors only, never asking or showing anything: the missing
-  // outward and room-to-room sources of a room, and its missing air-to-room sources (created
-  // without their power, which the room preparation computes; every caller passes CalcSound
-  // false); the number created.
-  int MakeRoomComplexSounds(TRoom* r);
-  int MakeRoomAirComplexSounds(TRoom* r, bool CalcSound);
-  // Both for every room of the storey, whose OwnLw and AllLw are then cleared; for every storey
-  // of the body; for every body of the world unless ManualCreateComplexSounds is set or every
-  // source is composite. A failure reaches the caller: the room preparation of a calculation, or
-  // the preparation of a world read from its file, which tell it.
-  void MakeFloorComplexSounds(TFloor* f);
-  void MakeBodyComplexSounds(TBody* b);
-  void MakeAllComplexSounds();
-
-  // ---- Room sound-power protocols (noise/rooms/RoomPowerProtocol.cpp) ----
-  // Operations for a report of one room; no command calls them. They write only while both
-  // protocol switches are set, into the current sheet of the world's report, read the powers the
-  // last room preparation left, and always refresh the room's acoustic constant (CalcBpom). A
-  // failure reaches the caller.
-  // The full form: the sources that bring sound into the room from other rooms and from outdoors;
-  // then, unless Mic stands in the room, every active composite source that carries the room's
-  // sound out, with its levels at 2 m, its insulation, the corrections and its power.
-  void SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic);
-  // The short form, for a room with a visible source: the summed power of those sources, then the
-  // power of every outward composite source of the room.
-  void SimpleSoundRoomToExcel(TRoom& r);
-
-  // ---- Window sources of a room (noise/rooms/WindowSources.cpp) ----
-  // A self-contained variant of the preparation for one room that no command calls: the summed
-  // power of the room's visible, well-formed sources, the room's acoustic constant, and one
-  // outward source for every window or door facing the outside of the building, its power from
-  // the room's power, constant and diffuseness, the opening's area and insulation. While both
-  // protocol switches are set every step is written. The new sources go to ComplexSndList, which
-  // owns them (they are in no group and no commander list), or are freed when no list is given;
-  // the room's own lists of composite sources stay as they are. A failure reaches the caller.
-  void PrepareSoundRoom(TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList);
-
-  // ---- Source groups by kind (noise/rooms/SourceGroupsByKind.cpp) ----
-  // Creates under the root group each missing group of the kinds 6, 2, 3, 4, 5 (in that order),
-  // named by its kind.
-  void MakeComplexSoundsGroups();
-  // Moves every source into the last group of its kind in SoundsGroups; a source whose kind has
-  // no group stays where it is, one already in its group keeps its position.
-  void SendSoundsToComplexSoundsGroups();
 
   // ---- A calculation in progress ----
   // A calculation on the UI thread lets window events run between its steps: while it runs the
@@ -371,18 +249,6 @@ class TSoundCommander : public TWorldBasis {
   void FileSoundIntoRoom(TSoundObj& Snd, int& GroupType);
   void MakeCompanionPoint(TSoundObj& Snd);
   void FileSoundIntoGroup(TSoundObj& Snd, int GroupType);
-
-  // Loudest first from pending: passes each room's power through its active composite sources
-  // into quieter rooms and disables those that would carry sound back; the rooms in processing
-  // order. WithAirSounds: the second tracing (outdoor sound carried on, rooms with only outdoor
-  // sound radiate nothing back outdoors).
-  std::vector<TRoom*> TraceLoudestFirst(std::vector<TRoom*> pending, bool WithAirSounds);
-  // OwnLw, AllLw and IsPulse of every room of every building cleared, and the bodies standing in
-  // each room collected again (the room method of the points reads them from their tasks).
-  void ResetRooms();
-  // No source is in a room or composite, and MakeAllComplexSounds would create none: the
-  // preparation then only empties the lists and resets the rooms.
-  bool NoRoomSoundToPrepare() const;
 
   std::unique_ptr<TSoundsGroup> rootSoundsGroup_;
   std::unique_ptr<TMicrofsGroup> rootMicrofsGroup_;

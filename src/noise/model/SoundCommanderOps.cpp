@@ -195,6 +195,11 @@ bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bo
   return true;
 }
 
+void TSoundCommander::AddToSoundRoomsList(TRoom* Item) {
+  if (Item == nullptr) return;
+  ListAddUnique(SoundRooms, Item);
+}
+
 void TSoundCommander::ResetGroupsIDs() {
   for (std::size_t i = 0; i < SoundsGroups.size(); ++i) {
     TSoundsGroup* group = SoundsGroups[i];

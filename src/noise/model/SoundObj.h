@@ -14,8 +14,9 @@
 // SoundObjPlacing.cpp, SoundObjRotation.cpp, SoundObjComplexGeometry.cpp and, with the outdoor
 // propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp,
 // ImageSources.cpp, LinePropagation.cpp, QuickEstimate.cpp, SimplifiedPropagation.cpp and
-// SectorMethod.cpp; with the room acoustics, noise/rooms/IndoorPropagation.cpp and
-// RoomLevelSnip.cpp; its impact report in NoiseReports.cpp.
+// SectorMethod.cpp; its impact report in NoiseReports.cpp. Its level inside a room is the room
+// acoustics' (noise/rooms/IndoorPropagation.h), which the model asks through the commander's
+// RoomServices.
 
 #include <cstdint>
 #include <memory>
@@ -281,32 +282,6 @@ class TSoundObj : public TWorldBasis {
   void OnShiftComplexMicrof(const std::string& val);
   // Moves a composite point source along its window, door, wall or slab (slab openings stay).
   void SlideComplexSound(double dx, double dy);
-
-  // ---- Levels inside rooms (noise/rooms/IndoorPropagation.cpp, RoomLevelSnip.cpp,
-  //      RoomLevelSP254.cpp) ----
-  // Read only: the working values (the copies of Teta and Fi, the current equivalent piece, its
-  // size, the driveway speed) go into the context's record of this source.
-  // The room whose acoustics apply to the source: the room a composite source radiates into,
-  // else the room that holds it; none without either.
-  TRoom* RoomOfCalc() const;
-  // Day and night levels, La and MaxLa of the source at the point Mic inside the room: a point
-  // source directly, a line or area source through its equivalent points, each by the method of
-  // RoomOfCalc. Empty without ParentRoom and for another geometry kind. The boundary of the
-  // source's calculation at the point: a failure leaves it empty and is recorded in the context
-  // (ContributionFailed), which marks the point and tells the person after the run. Writes
-  // the line and area blocks of the protocol while the context writes detail rows.
-  TDayNightVals RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) const;
-  // The level of the point source, or of the current equivalent piece, at src by formula (1) of
-  // SNiP 23-03-2003 with B and k of the point's room; SubName titles the protocol block (empty:
-  // the source's Name). Empty when the point has no room.
-  TDayNightVals SNIPRoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
-                               TCalcContext& ctx) const;
-  // The same by SP 254.1325800.2016: the direct field round the source, lowered by the bodies of
-  // its room in the way (the path traced in the context's record), and the reflected field of
-  // the point's room by its shape group. Empty when the point has no room, and when the source
-  // is shut in by an obstacle (its protocol then has the one red row).
-  TDayNightVals SP254RoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
-                                TCalcContext& ctx) const;
 
   // ---- Outdoor propagation (noise/propagation: PropagationEntry.cpp, PointPropagation.cpp,
   // ImageSources.cpp) ----

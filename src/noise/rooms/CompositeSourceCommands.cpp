@@ -1,12 +1,7 @@
-// The commands of the building objects that ask the world's commander for composite sources:
-// one construction at a time from room walls, slabs, windows and doors and slab openings (then
-// the views are repainted), and every window and door of a storey or of a building. A failure
-// reaches the command that asked, which tells it.
-//
-// Defined here: TRoomWall, TGap, TRoomFloorWall and TFloorGap ::MakeComplexSoundFrom and
-// MakeComplexSoundTo; TBody::MakeComplexSounds and TFloor::MakeComplexSounds.
+#include "noise/rooms/CompositeSourceCommands.h"
 
 #include "noise/model/SoundCommander.h"
+#include "noise/rooms/CompositeSourceCreation.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -44,46 +39,48 @@ const TRoom* RoomOfSlab(const TRoomFloorWall* slab) {
 
 }  // namespace
 
-void TRoomWall::MakeComplexSoundFrom() {
-  MakeOnWorld(ParentRoom, [this](TSoundCommander& c) { c.MakeRoomWallComplexSound(this, true, kDefDeltaShift); });
+void MakeComplexSoundFrom(TRoomWall& wall) {
+  MakeOnWorld(wall.ParentRoom, [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, true, kDefDeltaShift); });
 }
 
-void TRoomWall::MakeComplexSoundTo() {
-  MakeOnWorld(ParentRoom, [this](TSoundCommander& c) { c.MakeRoomWallComplexSound(this, false, kDefDeltaShift); });
+void MakeComplexSoundTo(TRoomWall& wall) {
+  MakeOnWorld(wall.ParentRoom, [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, false, kDefDeltaShift); });
 }
 
-void TGap::MakeComplexSoundFrom() {
-  MakeOnWorld(RoomOfWall(RoomWall), [this](TSoundCommander& c) { c.MakeGapComplexSound(this, true, kDefDeltaShift); });
+void MakeComplexSoundFrom(TGap& gap) {
+  MakeOnWorld(RoomOfWall(gap.RoomWall), [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, true, kDefDeltaShift); });
 }
 
-void TGap::MakeComplexSoundTo() {
-  MakeOnWorld(RoomOfWall(RoomWall), [this](TSoundCommander& c) { c.MakeGapComplexSound(this, false, kDefDeltaShift); });
+void MakeComplexSoundTo(TGap& gap) {
+  MakeOnWorld(RoomOfWall(gap.RoomWall), [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, false, kDefDeltaShift); });
 }
 
-void TRoomFloorWall::MakeComplexSoundFrom() {
-  MakeOnWorld(ParentRoom, [this](TSoundCommander& c) { c.MakeRoomFloorWallComplexSound(this, true, kDefDeltaShift); });
+void MakeComplexSoundFrom(TRoomFloorWall& slab) {
+  MakeOnWorld(slab.ParentRoom,
+              [&](TSoundCommander& c) { MakeRoomFloorWallComplexSound(c, &slab, true, kDefDeltaShift); });
 }
 
-void TRoomFloorWall::MakeComplexSoundTo() {
-  MakeOnWorld(ParentRoom, [this](TSoundCommander& c) { c.MakeRoomFloorWallComplexSound(this, false, kDefDeltaShift); });
+void MakeComplexSoundTo(TRoomFloorWall& slab) {
+  MakeOnWorld(slab.ParentRoom,
+              [&](TSoundCommander& c) { MakeRoomFloorWallComplexSound(c, &slab, false, kDefDeltaShift); });
 }
 
-void TFloorGap::MakeComplexSoundFrom() {
-  MakeOnWorld(RoomOfSlab(fRoomFloorWall),
-              [this](TSoundCommander& c) { c.MakeFloorGapComplexSound(this, true, kDefDeltaShift); });
+void MakeComplexSoundFrom(TFloorGap& slabGap) {
+  MakeOnWorld(RoomOfSlab(slabGap.fRoomFloorWall),
+              [&](TSoundCommander& c) { MakeFloorGapComplexSound(c, &slabGap, true, kDefDeltaShift); });
 }
 
-void TFloorGap::MakeComplexSoundTo() {
-  MakeOnWorld(RoomOfSlab(fRoomFloorWall),
-              [this](TSoundCommander& c) { c.MakeFloorGapComplexSound(this, false, kDefDeltaShift); });
+void MakeComplexSoundTo(TFloorGap& slabGap) {
+  MakeOnWorld(RoomOfSlab(slabGap.fRoomFloorWall),
+              [&](TSoundCommander& c) { MakeFloorGapComplexSound(c, &slabGap, false, kDefDeltaShift); });
 }
 
-void TBody::MakeComplexSounds() {
-  if (ParentWorld != nullptr && ParentWorld->SoundCommander != nullptr)
-    ParentWorld->SoundCommander->MakeBodyComplexSounds(this);
+void MakeComplexSounds(TBody& body) {
+  TWorld* world = body.ParentWorld;
+  if (world != nullptr && world->SoundCommander != nullptr) MakeBodyComplexSounds(*world->SoundCommander, &body);
 }
 
-void TFloor::MakeComplexSounds() {
-  TWorld* world = ParentWorld();
-  if (world != nullptr && world->SoundCommander != nullptr) world->SoundCommander->MakeFloorComplexSounds(this);
+void MakeComplexSounds(TFloor& floor) {
+  TWorld* world = floor.ParentWorld();
+  if (world != nullptr && world->SoundCommander != nullptr) MakeFloorComplexSounds(*world->SoundCommander, &floor);
 }

@@ -1,14 +1,4 @@
-// The creation of composite sources: a source on a wall, a slab, a window or door or a slab
-// opening of a room that carries sound out of the room, into the neighbouring room or from
-// outdoors into the room. Where its source point and its ComplexPoint (the point whose level
-// drives it) go, which rooms and construction it is linked to, its companion point, its size,
-// its name; one construction at a time on the user's command, or in bulk for the windows and
-// doors of a room, a storey, a building or the whole world. UI thread only.
-//
-// Defined here: TSoundCommander::MakeRoomWallComplexSound, MakeRoomFloorWallComplexSound,
-// MakeGapComplexSound, MakeFloorGapComplexSound, MakeRoomComplexSounds,
-// MakeRoomAirComplexSounds, MakeFloorComplexSounds, MakeBodyComplexSounds and
-// MakeAllComplexSounds.
+#include "noise/rooms/CompositeSourceCreation.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +12,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/SoundRoomsLists.h"
 #include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
@@ -198,7 +189,7 @@ TSoundObj* AddNamed(TSoundCommander& commander, std::unique_ptr<TSoundObj> snd, 
 
 // Wall and slab: the question before a second source on the same rooms and construction.
 bool DuplicateDeclined(const TSoundCommander& commander, const TCompositePlan& plan) {
-  if (commander.ComplexSoundExists(plan.parentRoom, plan.complexRoom, plan.wall, nullptr, plan.slab, nullptr) == -1)
+  if (ComplexSoundExists(commander, plan.parentRoom, plan.complexRoom, plan.wall, nullptr, plan.slab, nullptr) == -1)
     return false;
   return !platform::AskYes(kDuplicateQuestion);
 }
@@ -248,7 +239,7 @@ TSoundObj* AirOpeningSource(TSoundCommander& commander, TCompositePlan plan, dou
     Refuse(mode, kNeighbourBuildingText);
     return nullptr;
   }
-  if (commander.ComplexSoundExists(&R0, &R0, plan.wall, plan.gap, plan.slab, plan.slabGap) != -1) {
+  if (ComplexSoundExists(commander, &R0, &R0, plan.wall, plan.gap, plan.slab, plan.slabGap) != -1) {
     Refuse(mode, kAirDuplicateText);
     return nullptr;
   }
@@ -274,7 +265,7 @@ TSoundObj* OutOpeningSource(TSoundCommander& commander, TCompositePlan plan, dou
     Refuse(mode, kInSlabText);
     return nullptr;
   }
-  if (commander.ComplexSoundExists(&R0, T, plan.wall, plan.gap, plan.slab, plan.slabGap) != -1) {
+  if (ComplexSoundExists(commander, &R0, T, plan.wall, plan.gap, plan.slab, plan.slabGap) != -1) {
     Refuse(mode, kDuplicateText);
     return nullptr;
   }
@@ -358,7 +349,8 @@ int ForEachOpening(TRoom* r, Make make) {
 
 }  // namespace
 
-TSoundObj* TSoundCommander::MakeRoomWallComplexSound(TRoomWall* RW, bool isFromRoom, double DefDeltaShift) {
+TSoundObj* MakeRoomWallComplexSound(TSoundCommander& commander, TRoomWall* RW, bool isFromRoom,
+                                    double DefDeltaShift) {
   if (RW == nullptr) return nullptr;
   TRoom& R0 = *RW->ParentRoom;
   TBody& B = *BuildingOf(R0);
@@ -416,11 +408,12 @@ TSoundObj* TSoundCommander::MakeRoomWallComplexSound(TRoomWall* RW, bool isFromR
   plan.length = plan.wall->WallLength;
   plan.width = plan.wall->Props.Width;
   plan.height = plan.parentRoom->RoomHeight;
-  if (DuplicateDeclined(*this, plan)) return nullptr;
-  return AddNamed(*this, BuildSource(*this, plan), true);
+  if (DuplicateDeclined(commander, plan)) return nullptr;
+  return AddNamed(commander, BuildSource(commander, plan), true);
 }
 
-TSoundObj* TSoundCommander::MakeRoomFloorWallComplexSound(TRoomFloorWall* RFW, bool isFromRoom, double DefDeltaShift) {
+TSoundObj* MakeRoomFloorWallComplexSound(TSoundCommander& commander, TRoomFloorWall* RFW, bool isFromRoom,
+                                         double DefDeltaShift) {
   if (RFW == nullptr) return nullptr;
   TRoom& R0 = *RFW->ParentRoom;
   TBody& B = *BuildingOf(R0);
@@ -467,50 +460,52 @@ TSoundObj* TSoundCommander::MakeRoomFloorWallComplexSound(TRoomFloorWall* RFW, b
   plan.length = std::sqrt(slabRoom.RoomSurface);
   plan.width = plan.slab->Props.Width;
   plan.height = std::sqrt(slabRoom.RoomSurface);
-  if (DuplicateDeclined(*this, plan)) return nullptr;
-  return AddNamed(*this, BuildSource(*this, plan), true);
+  if (DuplicateDeclined(commander, plan)) return nullptr;
+  return AddNamed(commander, BuildSource(commander, plan), true);
 }
 
-TSoundObj* TSoundCommander::MakeGapComplexSound(TGap* Gap, bool isFromRoom, double DefDeltaShift) {
+TSoundObj* MakeGapComplexSound(TSoundCommander& commander, TGap* Gap, bool isFromRoom, double DefDeltaShift) {
   if (Gap == nullptr) return nullptr;
-  return GapSource(*this, *Gap, isFromRoom, DefDeltaShift, TOpeningMode{});
+  return GapSource(commander, *Gap, isFromRoom, DefDeltaShift, TOpeningMode{});
 }
 
-TSoundObj* TSoundCommander::MakeFloorGapComplexSound(TFloorGap* FloorGap, bool isFromRoom, double DefDeltaShift) {
+TSoundObj* MakeFloorGapComplexSound(TSoundCommander& commander, TFloorGap* FloorGap, bool isFromRoom,
+                                    double DefDeltaShift) {
   if (FloorGap == nullptr) return nullptr;
-  return FloorGapSource(*this, *FloorGap, isFromRoom, DefDeltaShift, TOpeningMode{});
+  return FloorGapSource(commander, *FloorGap, isFromRoom, DefDeltaShift, TOpeningMode{});
 }
 
-int TSoundCommander::MakeRoomComplexSounds(TRoom* r) {
-  return ForEachOpening(r, [this](TGap& gap, int) {
-    return GapSource(*this, gap, true, kBulkDeltaShift, TOpeningMode{true, 0});
+int MakeRoomComplexSounds(TSoundCommander& commander, TRoom* r) {
+  return ForEachOpening(r, [&commander](TGap& gap, int) {
+    return GapSource(commander, gap, true, kBulkDeltaShift, TOpeningMode{true, 0});
   });
 }
 
-int TSoundCommander::MakeRoomAirComplexSounds(TRoom* r, bool /*CalcSound*/) {
-  return ForEachOpening(r, [this](TGap& gap, int created) {
-    return GapSource(*this, gap, false, kBulkDeltaShift, TOpeningMode{true, created + 1});
+int MakeRoomAirComplexSounds(TSoundCommander& commander, TRoom* r, bool /*CalcSound*/) {
+  return ForEachOpening(r, [&commander](TGap& gap, int created) {
+    return GapSource(commander, gap, false, kBulkDeltaShift, TOpeningMode{true, created + 1});
   });
 }
 
-void TSoundCommander::MakeFloorComplexSounds(TFloor* f) {
+void MakeFloorComplexSounds(TSoundCommander& commander, TFloor* f) {
   if (f == nullptr) return;
   for (const auto& room : f->Rooms) {
-    MakeRoomAirComplexSounds(room.get(), false);
-    MakeRoomComplexSounds(room.get());
+    MakeRoomAirComplexSounds(commander, room.get(), false);
+    MakeRoomComplexSounds(commander, room.get());
     room->SoundProps.OwnLw.Clear();
     room->SoundProps.AllLw.Clear();
   }
 }
 
-void TSoundCommander::MakeBodyComplexSounds(TBody* b) {
+void MakeBodyComplexSounds(TSoundCommander& commander, TBody* b) {
   if (b == nullptr) return;
-  for (const auto& floor : b->Floors) MakeFloorComplexSounds(floor.get());
+  for (const auto& floor : b->Floors) MakeFloorComplexSounds(commander, floor.get());
 }
 
-void TSoundCommander::MakeAllComplexSounds() {
-  if (SoundParams.ManualCreateComplexSounds || Sounds.empty() || ParentWorld == nullptr) return;
+void MakeAllComplexSounds(TSoundCommander& commander) {
+  const auto& Sounds = commander.Sounds;
+  if (commander.SoundParams.ManualCreateComplexSounds || Sounds.empty() || commander.ParentWorld == nullptr) return;
   const bool allComposite = std::all_of(Sounds.begin(), Sounds.end(), [](const auto& s) { return s->isComplexSound; });
   if (allComposite) return;
-  for (const auto& body : ParentWorld->WBodyes) MakeBodyComplexSounds(body.get());
+  for (const auto& body : commander.ParentWorld->WBodyes) MakeBodyComplexSounds(commander, body.get());
 }

@@ -6,8 +6,8 @@
 // source of a room calculated by SNiP 23-03-2003; a sound channel takes its cross-section and the
 // attenuation of its duct network instead, with no step; an area source gets its power per m².
 // The spectrum of the maximum level is carried through the same steps.
-//
-// Defined here: TSoundCommander::GetComplexSoundLw.
+
+#include "noise/rooms/CompositeSourcePower.h"
 
 #include <cmath>
 #include <exception>
@@ -131,7 +131,7 @@ void PerSquareMetre(TPowerAndMaximum& p, const TSoundObj& snd) {
 
 }  // namespace
 
-TDayNightVals TSoundCommander::GetComplexSoundLw(TSoundObj& snd, bool WithAirSounds) {
+TDayNightVals GetComplexSoundLw(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds) {
   TDayNightVals result;
   result.Clear();
   if (!snd.isComplexSound) return result;
@@ -143,7 +143,7 @@ TDayNightVals TSoundCommander::GetComplexSoundLw(TSoundObj& snd, bool WithAirSou
   data.GetSrcGabarit();
   const bool entering = IsEntering(snd);
   if (entering && snd.ComplexMicrof == nullptr) return result;
-  TDayNightVals L = entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(*this, snd, WithAirSounds);
+  TDayNightVals L = entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(commander, snd, WithAirSounds);
   snd.ComplexLp = L;
 
   // The maximum spectrum: the companion's bands raised by its MaxLa - La.
@@ -183,8 +183,4 @@ TDayNightVals TSoundCommander::GetComplexSoundLw(TSoundObj& snd, bool WithAirSou
   result = L;
   snd.FindZeroRadius();
   return result;
-}
-
-TDayNightVals CompositeSourcePower(TSoundCommander& commander, TSoundObj& snd, bool WithAirSounds) {
-  return commander.GetComplexSoundLw(snd, WithAirSounds);
 }

@@ -14,6 +14,8 @@
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
 #include "noise/propagation/PropagationEntry.h"
+#include "noise/rooms/RoomLevelSP254.h"
+#include "noise/rooms/RoomLevelSnip.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
@@ -32,8 +34,8 @@ bool Night(const TMicrofObj& Mic) {
 // The level of the point (or of the piece the context holds) by the method of the room.
 TDayNightVals RoomMethodLevel(const TSoundObj& snd, const TRoom& room, const TXYZ& src, const TMicrofObj& Mic,
                               const std::string& SubName, TCalcContext& ctx) {
-  if (RoomMethodOf(room) == TRoomMethod::SP254) return snd.SP254RoomReduce(src, Mic, SubName, ctx);
-  return snd.SNIPRoomReduce(src, Mic, SubName, ctx);
+  if (RoomMethodOf(room) == TRoomMethod::SP254) return SP254RoomReduce(snd, src, Mic, SubName, ctx);
+  return SNIPRoomReduce(snd, src, Mic, SubName, ctx);
 }
 
 std::string PieceName(const TSoundObj& snd, std::size_t index) {
@@ -156,28 +158,29 @@ TRoomMethod RoomMethodOf(const TRoom& room) {
   return room.SoundProps.CalcMethod == 1 ? TRoomMethod::SP254 : TRoomMethod::Snip;
 }
 
-TRoom* TSoundObj::RoomOfCalc() const {
-  return ComplexRoom != nullptr ? ComplexRoom : ParentRoom;
+TRoom* RoomOfCalc(const TSoundObj& snd) {
+  return snd.ComplexRoom != nullptr ? snd.ComplexRoom : snd.ParentRoom;
 }
 
-TDayNightVals TSoundObj::RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) const {
+TDayNightVals RoomReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcContext& ctx) {
   TDayNightVals result = EmptyLevels();
-  if (ParentRoom == nullptr) return result;
+  if (snd.ParentRoom == nullptr) return result;
   try {
-    TSoundCalcState& state = ctx.State(*this);
-    state.Teta = InitialData.Teta;
-    state.Fi = InitialData.Fi;
-    const TRoom& room = *RoomOfCalc();
+    TSoundCalcState& state = ctx.State(snd);
+    state.Teta = snd.InitialData.Teta;
+    state.Fi = snd.InitialData.Fi;
+    const TRoom& room = *RoomOfCalc(snd);
     TDayNightVals level = EmptyLevels();
-    switch (GeomTip) {
+    switch (snd.GeomTip) {
       case kSoundPoint:
-        if (const TMyVertex* vertex = PointGeometry()) level = RoomMethodLevel(*this, room, vertex->pnt, Mic, Name, ctx);
+        if (const TMyVertex* vertex = snd.PointGeometry())
+          level = RoomMethodLevel(snd, room, vertex->pnt, Mic, snd.Name, ctx);
         break;
       case kSoundLine:
-        level = LineLevel(*this, room, Mic, ctx);
+        level = LineLevel(snd, room, Mic, ctx);
         break;
       case kSoundArea:
-        level = AreaLevel(*this, room, Mic, ctx);
+        level = AreaLevel(snd, room, Mic, ctx);
         break;
       default:
         break;
@@ -187,11 +190,7 @@ TDayNightVals TSoundObj::RoomReduce(const TMicrofObj& Mic, TCalcContext& ctx) co
     // The boundary of the source's calculation at the point: the source contributes nothing, and
     // the failure is recorded for the point's mark and the message after the run.
     result = EmptyLevels();
-    ctx.ContributionFailed(*this);
+    ctx.ContributionFailed(snd);
   }
   return result;
-}
-
-TDayNightVals RoomLevelOfSource(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
-  return snd.RoomReduce(mic, ctx);
 }

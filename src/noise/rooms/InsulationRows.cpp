@@ -153,18 +153,14 @@ void WriteIsolationRows(TExcelReport& report, const TSoundObj& snd) {
   }
 }
 
-void TSoundCommander::IsolationToExcel(const TSoundObj& snd) {
-  if (TExcelReport* report = WorldReport(*this)) WriteIsolationRows(*report, snd);
+void IsolationToExcel(TSoundCommander& commander, const TSoundObj& snd) {
+  if (TExcelReport* report = WorldReport(commander)) WriteIsolationRows(*report, snd);
 }
 
-void TSoundCommander::GapIsolationToExcel(const TGap& Gap) {
-  if (TExcelReport* report = WorldReport(*this)) WriteGapIsolationRows(*report, Gap);
+void GapIsolationToExcel(TSoundCommander& commander, const TGap& Gap) {
+  if (TExcelReport* report = WorldReport(commander)) WriteGapIsolationRows(*report, Gap);
 }
 
-void TSoundCommander::FloorGapIsolationToExcel(const TFloorGap& FloorGap) {
-  if (TExcelReport* report = WorldReport(*this)) WriteFloorGapIsolationRows(*report, FloorGap);
-}
-
-void CompositeInsulationRows(TSoundCommander& commander, const TSoundObj& snd) {
-  commander.IsolationToExcel(snd);
+void FloorGapIsolationToExcel(TSoundCommander& commander, const TFloorGap& FloorGap) {
+  if (TExcelReport* report = WorldReport(commander)) WriteFloorGapIsolationRows(*report, FloorGap);
 }

@@ -5,12 +5,12 @@
 // SNiP 23-03-2003 or of a whole construction by formula (14), and the area correction 10Lg(S).
 // The values come from the building model; these rows only show them.
 //
-// Defined here: TSoundCommander::IsolationToExcel, GapIsolationToExcel, FloorGapIsolationToExcel.
 // The writers below append to the report they are given and leave CurRow on their last row; the
 // room levels call them with their calculation's report. They do not test the protocol switches
 // (their callers do); a failure of the spreadsheet reaches the caller.
 
 class TExcelReport;
+class TSoundCommander;
 class TSoundObj;
 class TGap;
 class TFloorGap;
@@ -24,3 +24,9 @@ void WriteIsolationRows(TExcelReport& report, const TSoundObj& snd);
 // wall (slab) with the wall (slab) itself when the construction's UseFullIsolation is set.
 void WriteGapIsolationRows(TExcelReport& report, const TGap& Gap);
 void WriteFloorGapIsolationRows(TExcelReport& report, const TFloorGap& FloorGap);
+
+// The same rows of the composite source, of a window or door and of a slab opening, into the
+// report of the commander's world (nothing without one); callers test the protocol switches.
+void IsolationToExcel(TSoundCommander& commander, const TSoundObj& snd);
+void GapIsolationToExcel(TSoundCommander& commander, const TGap& Gap);
+void FloorGapIsolationToExcel(TSoundCommander& commander, const TFloorGap& FloorGap);

@@ -302,7 +302,7 @@ double SP254AlfaWithAir(double alfa0, double ml) {
   return 1 - (1 - alfa0) * std::exp(-ml);
 }
 
-TOktavArray TSoundCommander::CalcBpomSP254(TRoom& r) {
+TOktavArray CalcBpomSP254(TSoundCommander& commander, TRoom& r) {
   TSP254Constant c;
   c.sums = SumRoomSurfaces(r);
   CollectBodies(r, c);
@@ -313,7 +313,7 @@ TOktavArray TSoundCommander::CalcBpomSP254(TRoom& r) {
   r.SoundProps.avgRayLength = c.meanFreePath;
   ComputeBands(r, c);
   StoreSP254Constant(r.SoundProps, c);
-  if (TExcelReport* report = RoomConstantProtocol(*this)) {
+  if (TExcelReport* report = RoomConstantProtocol(commander)) {
     WriteSP254Rows(*report, r, c);
   }
   return c.B;

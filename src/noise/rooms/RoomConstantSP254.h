@@ -5,12 +5,13 @@
 // the room as absorbing surfaces (formula (41)), the mean absorption coefficient of the surfaces
 // computed (formula (3)) or taken by kind of room (table 3), corrected for the air (formula (5)),
 // the acoustic constant (formula (6)) and k (table 5), stored in the room's SoundProps.
-//
-// Defined here: TSoundCommander::CalcBpomSP254.
 
 #include <array>
 
 #include "noise/model/SoundValues.h"
+
+class TSoundCommander;
+class TRoom;
 
 // A row of table 3: mean absorption coefficients α0 by kind of room.
 struct TAlfaMeanRow {
@@ -46,3 +47,8 @@ double GetSP254AirAttenuationRow(int temperatureRow, double humidity, int octave
 // Formula (5): the mean absorption coefficient of a room whose surfaces absorb alfa0, with the
 // air's share over ml = m·l̄: alfa0 + (1 - alfa0)·ml below 0.2, else 1 - (1 - alfa0)·e^(-ml).
 double SP254AlfaWithAir(double alfa0, double ml);
+
+// Computes and stores the room's characteristics by this method and returns B. While both
+// protocol switches are set the rows go to the report of the commander's world. Writes the room:
+// call it before the room's points are calculated, never from a task.
+TOktavArray CalcBpomSP254(TSoundCommander& commander, TRoom& r);

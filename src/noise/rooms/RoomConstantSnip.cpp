@@ -9,6 +9,7 @@
 #include "core/TableInterpolation.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/rooms/RoomConstantSP254.h"
 #include "noise/rooms/RoomSurfaces.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
@@ -119,16 +120,16 @@ double RoomConstantOf(double A, double alfa) {
   return A / (1 - alfa);
 }
 
-TOktavArray TSoundCommander::CalcBpom(TRoom& r) {
-  if (r.SoundProps.CalcMethod == 1) return CalcBpomSP254(r);
-  return CalcBpomSNIP(r);
+TOktavArray CalcBpom(TSoundCommander& commander, TRoom& r) {
+  if (r.SoundProps.CalcMethod == 1) return CalcBpomSP254(commander, r);
+  return CalcBpomSNIP(commander, r);
 }
 
-TOktavArray TSoundCommander::CalcBpomSNIP(TRoom& r) {
+TOktavArray CalcBpomSNIP(TSoundCommander& commander, TRoom& r) {
   TSnipConstant c;
   c = ComputeSnipConstant(r);
   StoreSnipConstant(r.SoundProps, c);
-  if (TExcelReport* report = RoomConstantProtocol(*this)) {
+  if (TExcelReport* report = RoomConstantProtocol(commander)) {
     WriteRoomHeadingRow(*report, r);
     WriteRoomSurfaceRows(*report, r, c.sums, "0.# м2");
     WriteSnipResultRows(*report, r, c);
@@ -136,12 +137,8 @@ TOktavArray TSoundCommander::CalcBpomSNIP(TRoom& r) {
   return c.B;
 }
 
-TOktavArray RoomAcousticConstant(TSoundCommander& commander, TRoom& room) {
-  return commander.CalcBpom(room);
-}
-
-void TRoom::DoCalcBpom() {
-  TWorld* world = ParentWorld();
+void DoCalcBpom(TRoom& room) {
+  TWorld* world = room.ParentWorld();
   if (world == nullptr || world->ExcelReport == nullptr || world->SoundCommander == nullptr) return;
   TProtocolSwitchesKeeper switches;
   SetExcelProtocol(true);
@@ -150,7 +147,7 @@ void TRoom::DoCalcBpom() {
   report.ForceNewSheet();
   report.ForceNoiseHeader("Постоянная помещения", kPointsHeader);
   if (report.CurSheet != nullptr) report.CurSheet->SetName("Bpom");
-  world->SoundCommander->RoomServices.CalcBpom(*world->SoundCommander, *this);
+  world->SoundCommander->RoomServices.CalcBpom(*world->SoundCommander, room);
   report.ForceNoisePageEnd();
   report.ShowExcel();
 }

@@ -194,19 +194,19 @@ double SP254ReflectedCoefficient(int RoomGeomType, double k, double B, double al
   return std::isfinite(a) ? a : 0;
 }
 
-TDayNightVals TSoundObj::SP254RoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
-                                         TCalcContext& ctx) const {
+TDayNightVals SP254RoomReduce(const TSoundObj& snd, const TXYZ& src, const TMicrofObj& Mic,
+                              const std::string& SubName, TCalcContext& ctx) {
   TDayNightVals result;
   result.Clear();
   if (Mic.ParentRoom == nullptr) return result;
-  TSoundCalcState& state = ctx.State(*this);
+  TSoundCalcState& state = ctx.State(snd);
   TSP254Level e;
-  if (!EvaluateSP254Level(*this, src, Mic, state, e)) {
+  if (!EvaluateSP254Level(snd, src, Mic, state, e)) {
     if (ctx.WritesDetail()) WriteSP254EnclosedRow(*ctx.Report());
     return result;
   }
   result = e.result;
   // The level is complete: a failing spreadsheet only cuts the block short.
-  if (ctx.WritesDetail()) WriteSP254LevelRows(*ctx.Report(), *this, src, Mic, SubName, e, state.Trace);
+  if (ctx.WritesDetail()) WriteSP254LevelRows(*ctx.Report(), snd, src, Mic, SubName, e, state.Trace);
   return result;
 }

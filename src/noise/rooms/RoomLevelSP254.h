@@ -7,9 +7,10 @@
 //   Lотр = 10 lg(aотр·10^(0.1·Lw))                                              (formula (7))
 // with aотр = 4/(kB) in a proportionate room, J(α, r′)(1 − α)/(H(r + H)) in a flat one and
 // J(α, r′)(1 − α)(r + W)/(HW(r + H)) in a long one (formulas (8) to (12)). c comes from table 1,
-// S is the area of the surface round the source through the point (clause 5.2.3).
-//
-// Defined here: TSoundObj::SP254RoomReduce; its protocol block in RoomLevelSP254Protocol.cpp.
+// S is the area of the surface round the source through the point (clause 5.2.3). Its protocol
+// block is written by RoomLevelSP254Protocol.cpp.
+
+#include <string>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
@@ -18,6 +19,7 @@
 class TSoundObj;
 class TMicrofObj;
 class TRoom;
+class TCalcContext;
 
 // Table 1 of SP 254.1325800.2016: c at r/lmax, linear between (0.4, 3.8), (0.8, 3.2), (1.0, 2.6),
 // (1.5, 1.6), (1.7, 1.3) and (2.0, 1.0), constant outside; 1 when lmax is 0 or less.
@@ -60,3 +62,11 @@ double GetSP254ReflectionFunction(double alfa, double reducedDistance);
 // aотр of one band by the room's shape group; 0 where it is not finite (no reflected field).
 double SP254ReflectedCoefficient(int RoomGeomType, double k, double B, double alfa, double J, double r, double H,
                                  double W);
+
+// The level of the point source, or of the current equivalent piece, at src: the direct field
+// round the source, lowered by the bodies of its room in the way (the path traced in the
+// context's record), and the reflected field of the point's room by its shape group; SubName
+// titles the protocol block. Empty when the point has no room, and when the source is shut in by
+// an obstacle (its protocol then has the one red row). Read only but for the context.
+TDayNightVals SP254RoomReduce(const TSoundObj& snd, const TXYZ& src, const TMicrofObj& Mic,
+                              const std::string& SubName, TCalcContext& ctx);

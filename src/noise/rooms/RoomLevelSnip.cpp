@@ -87,16 +87,16 @@ double GetSNIPNearFieldKoef(double r, double lmax) {
   return NearFieldByTable(kNearFieldTable.data(), kNearFieldTable.size(), r, lmax);
 }
 
-TDayNightVals TSoundObj::SNIPRoomReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
-                                        TCalcContext& ctx) const {
+TDayNightVals SNIPRoomReduce(const TSoundObj& snd, const TXYZ& src, const TMicrofObj& Mic,
+                             const std::string& SubName, TCalcContext& ctx) {
   TDayNightVals result;
   result.Clear();
   if (Mic.ParentRoom == nullptr) return result;
-  const TSnipLevel e = EvaluateSnipLevel(*this, src, Mic, Mic.ParentRoom->SoundProps, ctx.State(*this));
+  const TSnipLevel e = EvaluateSnipLevel(snd, src, Mic, Mic.ParentRoom->SoundProps, ctx.State(snd));
   result = e.result;
   if (ctx.WritesDetail()) {
     // The level is complete: a failing spreadsheet only cuts the block short.
-    WriteSnipLevelRows(*ctx.Report(), *this, src, Mic, SubName, e);
+    WriteSnipLevelRows(*ctx.Report(), snd, src, Mic, SubName, e);
   }
   return result;
 }

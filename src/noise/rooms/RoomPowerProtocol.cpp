@@ -13,6 +13,7 @@
 #include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/InsulationRows.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -212,7 +213,7 @@ void WriteOutgoingRows(TSoundCommander& commander, TExcelReport& report, const T
                      "ф-ла (9) [1]", Of(c.ComplexLp, day));
     }
   }
-  commander.IsolationToExcel(c);
+  IsolationToExcel(commander, c);
   std::string origin;
   if (c.isSoundChannel) {
     c.InitialData.VentsetToExcel();
@@ -292,12 +293,12 @@ void WriteRoomTotalRows(TExcelReport& report, const TDayNightVals& total, const 
   }
 }
 
-void TSoundCommander::SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic) {
+void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mic) {
   const bool hasOwn = std::any_of(r.Sounds.begin(), r.Sounds.end(), IsVisible);
   const bool hasEntering = std::any_of(r.InSounds.begin(), r.InSounds.end(), IsVisibleAndOn);
   const bool hasAir = std::any_of(r.AirComplexSounds.begin(), r.AirComplexSounds.end(), IsVisibleAndOn);
   if (ExcelProtocolWithDetail()) {
-    TExcelReport& report = CommanderReport(*this);
+    TExcelReport& report = CommanderReport(commander);
     WriteRoomTitleRow(report, r, kFullTitleHeight, kTitleFontSize);
     if (hasOwn) {
       for (TSoundObj* s : r.Sounds) {
@@ -315,40 +316,40 @@ void TSoundCommander::SoundRoomToExcel(TRoom& r, const TMicrofObj& Mic) {
       }
     }
   }
-  RoomServices.CalcBpom(*this, r);
+  commander.RoomServices.CalcBpom(commander, r);
   if (Mic.ParentRoom == &r) return;
   if (!ExcelProtocolWithDetail()) return;
-  TExcelReport& report = CommanderReport(*this);
+  TExcelReport& report = CommanderReport(commander);
   WriteWideRow(report,
                "Определение уровней звуковой мощности, излучаемой через ограждающие конструкции помещения с "
                "источниками шума (" +
                    r.Name + ")")
       .CellBold(1);
   for (const TSoundObj* c : r.ComplexSounds) {
-    if (IsVisibleAndOn(c)) WriteOutgoingRows(*this, report, r, *c);
+    if (IsVisibleAndOn(c)) WriteOutgoingRows(commander, report, r, *c);
   }
 }
 
-void TSoundCommander::SimpleSoundRoomToExcel(TRoom& r) {
+void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r) {
   if (std::none_of(r.Sounds.begin(), r.Sounds.end(), IsVisible)) return;
   if (ExcelProtocolWithDetail()) {
-    TExcelReport& report = CommanderReport(*this);
+    TExcelReport& report = CommanderReport(commander);
     WriteRoomTitleRow(report, r, kShortTitleHeight, kTitleFontSize);
     TDayNightVals total;
     total.Clear();
     for (TSoundObj* s : r.Sounds) {
       if (!IsVisible(s)) continue;
       s->PrepareForCalc();
-      total.EnSum(s->Lw, SoundParams.DoGrowMax);
+      total.EnSum(s->Lw, commander.SoundParams.DoGrowMax);
     }
     total.CalcLa();
     WriteWideRow(report, "Суммарные уровни звуковой мощности источников шума в помещении " + RoomProtocolLabel(r))
         .Bold();
     WriteRoomTotalRows(report, total, "ф-ла (19) [1]", kLevelPattern);
   }
-  RoomServices.CalcBpom(*this, r);
+  commander.RoomServices.CalcBpom(commander, r);
   if (!ExcelProtocolWithDetail()) return;
-  TExcelReport& report = CommanderReport(*this);
+  TExcelReport& report = CommanderReport(commander);
   WriteWideRow(report,
                "Определение уровней звуковой мощности, излучаемой в атмосферу через ограждающие конструкции "
                "помещения с источниками шума (" +

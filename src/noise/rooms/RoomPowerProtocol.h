@@ -4,9 +4,7 @@
 // (the full form), and the summed power of its own sources with its outward sources (the short
 // form). The rows below are shared with the window sources of a room (WindowSources.cpp).
 //
-// Defined in RoomPowerProtocol.cpp: TSoundCommander::SoundRoomToExcel, SimpleSoundRoomToExcel
-// and the row writers below. They append to the report they are given and throw on a failure of
-// the spreadsheet.
+// The row writers append to the report they are given and throw on a failure of the spreadsheet.
 
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@
 
 class TExcelReport;
 class TRoom;
+class TMicrofObj;
 class TSoundCommander;
 
 // The report of the commander's world; throws when there is none.
@@ -29,3 +28,15 @@ void WriteRoomTitleRow(TExcelReport& report, const TRoom& r, double height, doub
 // origin in column 4, the levels in the pattern.
 void WriteRoomTotalRows(TExcelReport& report, const TDayNightVals& total, const std::string& origin,
                         std::string_view pattern);
+
+// Operations for a report of one room; no command calls them. They write only while both
+// protocol switches are set, into the current sheet of the report of the commander's world,
+// read the powers the last room preparation left, and always refresh the room's acoustic
+// constant (the commander's RoomServices.CalcBpom). A failure reaches the caller.
+// The full form: the sources that bring sound into the room from other rooms and from outdoors;
+// then, unless Mic stands in the room, every active composite source that carries the room's
+// sound out, with its levels at 2 m, its insulation, the corrections and its power.
+void SoundRoomToExcel(TSoundCommander& commander, TRoom& r, const TMicrofObj& Mic);
+// The short form, for a room with a visible source: the summed power of those sources, then the
+// power of every outward composite source of the room.
+void SimpleSoundRoomToExcel(TSoundCommander& commander, TRoom& r);

@@ -1,13 +1,4 @@
-// The room preparation that runs before every noise calculation: the rooms that hold sound, each
-// room's own sound power, and the passing of sound power from room to room through the composite
-// sources, loudest room first, so that sound only flows from a louder room into a quieter one.
-// A second pass brings outdoor sound in through the air-to-room composite sources and traces
-// again. UI thread only: everything here writes shared state.
-//
-// Defined here: TSoundCommander::RefreshSoundRooms, InitRoomOwnLw, TraceSoundRoomsLw,
-// GlobalInitSoundRooms, PlusAirToSoundRoomsLw, the older SimpleInitSoundRooms, InitSoundRooms
-// and GetLinkedRoomsLw, TraceLoudestFirst, ResetRooms and NoRoomSoundToPrepare; and the
-// room-services defaults PrepareSoundRooms and AddOutdoorSoundToRooms.
+#include "noise/rooms/RoomPreparation.h"
 
 #include <algorithm>
 #include <exception>
@@ -17,6 +8,8 @@
 #include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourceCreation.h"
+#include "noise/rooms/SoundRoomsLists.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -58,63 +51,12 @@ std::size_t LoudestIndex(const std::vector<TRoom*>& pending) {
   return best;
 }
 
-}  // namespace
-
-void TSoundCommander::RefreshSoundRooms() {
-  SoundRooms.clear();
-  for (const auto& each : Sounds) {
-    const TSoundObj& snd = *each;
-    if (snd.ParentRoom == nullptr) continue;
-    if (!snd.isComplexSound || IsAirToRoom(snd)) AddToSoundRoomsList(snd.ParentRoom);
-  }
-}
-
-void TSoundCommander::InitRoomOwnLw(TRoom& r, bool WithAirSounds) {
-  const bool growMax = SoundParams.DoGrowMax;
-  RoomServices.CalcBpom(*this, r);
-  TRoomSoundProps& props = r.SoundProps;
-  props.OwnLw.Clear();
-  props.IsPulse = false;
-  // A source the user switched off is left out, as the room summation of a point leaves it out.
-  for (TSoundObj* snd : r.Sounds) {
-    if (!IsActive(snd)) continue;
-    if (snd->InitialData.isPulse) props.IsPulse = true;
-    snd->PrepareForCalc();
-    props.OwnLw.EnSum(snd->Lw, growMax);
-  }
-  props.OwnLw.CalcLa();
-  if (WithAirSounds) {
-    for (TSoundObj* air : r.AirComplexSounds) {
-      if (air == nullptr || !air->Visible || air->BadGeometry) continue;
-      air->Disabled = false;
-      RoomServices.GetComplexSoundLw(*this, *air, false);
-      if (SoundParams.RoomPressureDelta > 0) {
-        const double own = EnergySum(props.OwnLw.Day.La, props.OwnLw.Night.La);
-        const double outdoor = EnergySum(air->Lw.Day.La, air->Lw.Night.La);
-        if (own > outdoor + SoundParams.RoomPressureDelta || outdoor <= 0) air->Disabled = true;
-      }
-      if (!IsActive(air)) continue;
-      if (air->InitialData.isPulse) props.IsPulse = true;
-      props.OwnLw.EnSum(air->Lw, growMax);
-      props.OwnLw.CalcLa();
-    }
-  }
-  props.OwnLw.CalcLa();
-  props.AllLw = props.OwnLw;
-  for (TSoundObj* c : r.ComplexSounds) {
-    if (c == nullptr) continue;
-    c->Disabled = false;
-    c->InitialData.SoundTip = 0;
-    c->InitialData.InitialVariant = 0;
-    c->InitialData.SoundVals.Clear();
-    c->InitialData.SetVariant();
-    c->InitialData.isPulse = props.IsPulse;
-    c->RecalcComplexSoundGeometry();
-  }
-}
-
-std::vector<TRoom*> TSoundCommander::TraceLoudestFirst(std::vector<TRoom*> pending, bool WithAirSounds) {
-  const bool growMax = SoundParams.DoGrowMax;
+// Loudest first from pending: passes each room's power through its active composite sources
+// into quieter rooms and disables those that would carry sound back; the rooms in processing
+// order. WithAirSounds: the second tracing (outdoor sound carried on, rooms with only outdoor
+// sound radiate nothing back outdoors).
+std::vector<TRoom*> TraceLoudestFirst(TSoundCommander& commander, std::vector<TRoom*> pending, bool WithAirSounds) {
+  const bool growMax = commander.SoundParams.DoGrowMax;
   std::vector<TRoom*> done;
   while (!pending.empty()) {
     const std::size_t index = LoudestIndex(pending);
@@ -146,13 +88,13 @@ std::vector<TRoom*> TSoundCommander::TraceLoudestFirst(std::vector<TRoom*> pendi
     done.push_back(room);
     for (TSoundObj* out : room->ComplexSounds) {
       if (!IsActive(out)) continue;
-      RoomServices.GetComplexSoundLw(*this, *out, WithAirSounds);
+      commander.RoomServices.GetComplexSoundLw(commander, *out, WithAirSounds);
       TRoom* target = out->ComplexRoom;
       if (target == nullptr) continue;
       target->SoundProps.AllLw.EnSum(out->Lw, growMax);
       target->SoundProps.AllLw.CalcLa();
       if (!Contains(pending, target)) {
-        RoomServices.CalcBpom(*this, *target);
+        commander.RoomServices.CalcBpom(commander, *target);
         pending.push_back(target);
       }
     }
@@ -160,13 +102,11 @@ std::vector<TRoom*> TSoundCommander::TraceLoudestFirst(std::vector<TRoom*> pendi
   return done;
 }
 
-void TSoundCommander::TraceSoundRoomsLw() {
-  CalcSoundRooms = TraceLoudestFirst(SoundRooms, false);
-}
-
-void TSoundCommander::ResetRooms() {
-  if (ParentWorld == nullptr) return;
-  for (const auto& body : ParentWorld->WBodyes) {
+// OwnLw, AllLw and IsPulse of every room of every building cleared, and the bodies standing in
+// each room collected again (the room method of the points reads them from their tasks).
+void ResetRooms(TSoundCommander& commander) {
+  if (commander.ParentWorld == nullptr) return;
+  for (const auto& body : commander.ParentWorld->WBodyes) {
     for (const auto& floor : body->Floors) {
       for (const auto& room : floor->Rooms) {
         room->SoundProps.OwnLw.Clear();
@@ -178,13 +118,16 @@ void TSoundCommander::ResetRooms() {
   }
 }
 
-bool TSoundCommander::NoRoomSoundToPrepare() const {
-  for (const auto& snd : Sounds) {
+// No source is in a room or composite, and MakeAllComplexSounds would create none: the
+// preparation then only empties the lists and resets the rooms.
+bool NoRoomSoundToPrepare(const TSoundCommander& commander) {
+  for (const auto& snd : commander.Sounds) {
     if (snd->ParentRoom != nullptr || snd->isComplexSound) return false;
   }
-  if (SoundParams.ManualCreateComplexSounds || Sounds.empty() || ParentWorld == nullptr) return true;
+  if (commander.SoundParams.ManualCreateComplexSounds || commander.Sounds.empty() || commander.ParentWorld == nullptr)
+    return true;
   // MakeAllComplexSounds creates sources only for the windows and doors of rooms.
-  for (const auto& body : ParentWorld->WBodyes) {
+  for (const auto& body : commander.ParentWorld->WBodyes) {
     for (const auto& floor : body->Floors) {
       for (const auto& room : floor->Rooms) {
         if (room->GapsCount() > 0) return false;
@@ -194,46 +137,107 @@ bool TSoundCommander::NoRoomSoundToPrepare() const {
   return true;
 }
 
-void TSoundCommander::GlobalInitSoundRooms() {
-  if (NoRoomSoundToPrepare()) {
+}  // namespace
+
+void RefreshSoundRooms(TSoundCommander& commander) {
+  commander.SoundRooms.clear();
+  for (const auto& each : commander.Sounds) {
+    const TSoundObj& snd = *each;
+    if (snd.ParentRoom == nullptr) continue;
+    if (!snd.isComplexSound || IsAirToRoom(snd)) commander.AddToSoundRoomsList(snd.ParentRoom);
+  }
+}
+
+void InitRoomOwnLw(TSoundCommander& commander, TRoom& r, bool WithAirSounds) {
+  const TSoundCalcParams& params = commander.SoundParams;
+  const bool growMax = params.DoGrowMax;
+  commander.RoomServices.CalcBpom(commander, r);
+  TRoomSoundProps& props = r.SoundProps;
+  props.OwnLw.Clear();
+  props.IsPulse = false;
+  // A source the user switched off is left out, as the room summation of a point leaves it out.
+  for (TSoundObj* snd : r.Sounds) {
+    if (!IsActive(snd)) continue;
+    if (snd->InitialData.isPulse) props.IsPulse = true;
+    snd->PrepareForCalc();
+    props.OwnLw.EnSum(snd->Lw, growMax);
+  }
+  props.OwnLw.CalcLa();
+  if (WithAirSounds) {
+    for (TSoundObj* air : r.AirComplexSounds) {
+      if (air == nullptr || !air->Visible || air->BadGeometry) continue;
+      air->Disabled = false;
+      commander.RoomServices.GetComplexSoundLw(commander, *air, false);
+      if (params.RoomPressureDelta > 0) {
+        const double own = EnergySum(props.OwnLw.Day.La, props.OwnLw.Night.La);
+        const double outdoor = EnergySum(air->Lw.Day.La, air->Lw.Night.La);
+        if (own > outdoor + params.RoomPressureDelta || outdoor <= 0) air->Disabled = true;
+      }
+      if (!IsActive(air)) continue;
+      if (air->InitialData.isPulse) props.IsPulse = true;
+      props.OwnLw.EnSum(air->Lw, growMax);
+      props.OwnLw.CalcLa();
+    }
+  }
+  props.OwnLw.CalcLa();
+  props.AllLw = props.OwnLw;
+  for (TSoundObj* c : r.ComplexSounds) {
+    if (c == nullptr) continue;
+    c->Disabled = false;
+    c->InitialData.SoundTip = 0;
+    c->InitialData.InitialVariant = 0;
+    c->InitialData.SoundVals.Clear();
+    c->InitialData.SetVariant();
+    c->InitialData.isPulse = props.IsPulse;
+    c->RecalcComplexSoundGeometry();
+  }
+}
+
+void TraceSoundRoomsLw(TSoundCommander& commander) {
+  commander.CalcSoundRooms = TraceLoudestFirst(commander, commander.SoundRooms, false);
+}
+
+void GlobalInitSoundRooms(TSoundCommander& commander) {
+  if (NoRoomSoundToPrepare(commander)) {
     // The outcome of the full run below, reached without it: the preparation runs before
     // every point of a serial calculation.
-    SoundRooms.clear();
-    ResetRooms();
-    CalcSoundRooms.clear();
+    commander.SoundRooms.clear();
+    ResetRooms(commander);
+    commander.CalcSoundRooms.clear();
     return;
   }
-  RefreshSoundRooms();
+  RefreshSoundRooms(commander);
   // Without this a room that only the tracing reaches would add the incoming power onto the
   // AllLw of the previous preparation, growing run after run.
-  ResetRooms();
-  for (const auto& snd : Sounds) {
+  ResetRooms(commander);
+  for (const auto& snd : commander.Sounds) {
     if (!snd->isComplexSound) continue;
     snd->Lw.Clear();
     snd->Disabled = false;
     snd->RecalcComplexSoundGeometry();
   }
-  MakeAllComplexSounds();
-  CalcSoundRooms.clear();
-  for (TRoom* room : SoundRooms) InitRoomOwnLw(*room, false);
-  TraceSoundRoomsLw();
+  MakeAllComplexSounds(commander);
+  commander.CalcSoundRooms.clear();
+  for (TRoom* room : commander.SoundRooms) InitRoomOwnLw(commander, *room, false);
+  TraceSoundRoomsLw(commander);
 }
 
-void TSoundCommander::PlusAirToSoundRoomsLw() {
-  for (const auto& snd : Sounds) {
-    if (snd->isComplexSound && IsActive(snd.get()) && IsAirToRoom(*snd)) AddToCalcSoundRooms(snd->ParentRoom);
+void PlusAirToSoundRoomsLw(TSoundCommander& commander) {
+  for (const auto& snd : commander.Sounds) {
+    if (snd->isComplexSound && IsActive(snd.get()) && IsAirToRoom(*snd))
+      AddToCalcSoundRooms(commander, snd->ParentRoom);
   }
-  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, true);
-  CalcSoundRooms = TraceLoudestFirst(CalcSoundRooms, true);
+  for (TRoom* room : commander.CalcSoundRooms) InitRoomOwnLw(commander, *room, true);
+  commander.CalcSoundRooms = TraceLoudestFirst(commander, commander.CalcSoundRooms, true);
 }
 
-void TSoundCommander::GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList) {
-  const auto passOn = [this](TRoom& room) {
+void GetLinkedRoomsLw(TSoundCommander& commander, std::vector<TRoom*>& LinkedList) {
+  const auto passOn = [&commander](TRoom& room) {
     for (TSoundObj* out : room.ComplexSounds) {
       if (out == nullptr) continue;
-      RoomServices.GetComplexSoundLw(*this, *out, false);
+      commander.RoomServices.GetComplexSoundLw(commander, *out, false);
       if (out->ComplexRoom == nullptr) continue;
-      out->ComplexRoom->SoundProps.AllLw.EnSum(out->Lw, SoundParams.DoGrowMax);
+      out->ComplexRoom->SoundProps.AllLw.EnSum(out->Lw, commander.SoundParams.DoGrowMax);
       out->ComplexRoom->SoundProps.AllLw.CalcLa();
     }
   };
@@ -256,19 +260,19 @@ void TSoundCommander::GetLinkedRoomsLw(std::vector<TRoom*>& LinkedList) {
   LinkedList = ordered;
 }
 
-void TSoundCommander::SimpleInitSoundRooms() {
-  CalcSoundRooms.clear();
-  ClearInSounds();
-  for (TRoom* room : SoundRooms) {
+void SimpleInitSoundRooms(TSoundCommander& commander) {
+  commander.CalcSoundRooms.clear();
+  ClearInSounds(commander);
+  for (TRoom* room : commander.SoundRooms) {
     if (std::any_of(room->Sounds.begin(), room->Sounds.end(), [](const TSoundObj* s) { return s->Visible; }))
-      AddToCalcSoundRooms(room);
+      AddToCalcSoundRooms(commander, room);
   }
-  for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) {
-    MakeRoomComplexSounds(room);
+  for (TRoom* room : std::vector<TRoom*>(commander.CalcSoundRooms)) {
+    MakeRoomComplexSounds(commander, room);
     for (TSoundObj* c : std::vector<TSoundObj*>(room->ComplexSounds)) {
-      if (c->ComplexRoom != nullptr) RoomServices.GetComplexSoundLw(*this, *c, false);
+      if (c->ComplexRoom != nullptr) commander.RoomServices.GetComplexSoundLw(commander, *c, false);
     }
-    InitRoomOwnLw(*room, false);
+    InitRoomOwnLw(commander, *room, false);
   }
 }
 
@@ -280,31 +284,32 @@ bool HasVisible(const std::vector<TSoundObj*>& list) {
 
 }  // namespace
 
-void TSoundCommander::InitSoundRooms() {
+void InitSoundRooms(TSoundCommander& commander) {
+  std::vector<TRoom*>& CalcSoundRooms = commander.CalcSoundRooms;
   CalcSoundRooms.clear();
-  if (SoundRooms.empty()) return;
-  for (TRoom* room : SoundRooms) {
+  if (commander.SoundRooms.empty()) return;
+  for (TRoom* room : commander.SoundRooms) {
     const TBody* building = room->ParentBody();
     if (building == nullptr || !building->Visible) continue;
-    if (HasVisible(room->Sounds) || HasVisible(room->AirComplexSounds)) AddToCalcSoundRooms(room);
+    if (HasVisible(room->Sounds) || HasVisible(room->AirComplexSounds)) AddToCalcSoundRooms(commander, room);
   }
   if (CalcSoundRooms.empty()) return;
   // The rooms with sound, then wave by wave the rooms their composite sources reach.
   std::size_t waveStart = 0;
-  for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) MakeRoomComplexSounds(room);
+  for (TRoom* room : std::vector<TRoom*>(CalcSoundRooms)) MakeRoomComplexSounds(commander, room);
   while (waveStart < CalcSoundRooms.size()) {
     const std::size_t waveEnd = CalcSoundRooms.size();
     for (std::size_t i = waveStart; i < waveEnd; ++i) {
       for (TSoundObj* c : std::vector<TSoundObj*>(CalcSoundRooms[i]->ComplexSounds)) {
         TRoom* target = c->ComplexRoom;
         if (target == nullptr || Contains(CalcSoundRooms, target)) continue;
-        AddToCalcSoundRooms(target);
-        MakeRoomComplexSounds(target);
+        AddToCalcSoundRooms(commander, target);
+        MakeRoomComplexSounds(commander, target);
       }
     }
     waveStart = waveEnd;
   }
-  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(*room, false);
+  for (TRoom* room : CalcSoundRooms) InitRoomOwnLw(commander, *room, false);
   // Building by building: the first remaining room with the other rooms of its building
   // (taken from the end of the list), ordered loudest first.
   std::vector<TRoom*> remaining = CalcSoundRooms;
@@ -318,15 +323,7 @@ void TSoundCommander::InitSoundRooms() {
       building.push_back(remaining[i]);
       remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    GetLinkedRoomsLw(building);
-    for (TRoom* room : building) AddToCalcSoundRooms(room);
+    GetLinkedRoomsLw(commander, building);
+    for (TRoom* room : building) AddToCalcSoundRooms(commander, room);
   }
-}
-
-void PrepareSoundRooms(TSoundCommander& commander) {
-  commander.GlobalInitSoundRooms();
-}
-
-void AddOutdoorSoundToRooms(TSoundCommander& commander) {
-  commander.PlusAirToSoundRoomsLw();
 }

@@ -1,5 +1,4 @@
-// The commander's lists of rooms for the room calculations, kept free of duplicates, the
-// emptying of the rooms' incoming lists and the look-up of an existing composite source.
+#include "noise/rooms/SoundRoomsLists.h"
 
 #include <algorithm>
 #include <exception>
@@ -13,19 +12,14 @@
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
 
-void TSoundCommander::AddToSoundRoomsList(TRoom* Item) {
+void AddToCalcSoundRooms(TSoundCommander& commander, TRoom* Item) {
   if (Item == nullptr) return;
-  ListAddUnique(SoundRooms, Item);
+  ListAddUnique(commander.CalcSoundRooms, Item);
 }
 
-void TSoundCommander::AddToCalcSoundRooms(TRoom* Item) {
-  if (Item == nullptr) return;
-  ListAddUnique(CalcSoundRooms, Item);
-}
-
-void TSoundCommander::ClearInSounds() {
+void ClearInSounds(TSoundCommander& commander) {
   std::vector<TBody*> buildings;
-  for (const TRoom* room : SoundRooms) {
+  for (const TRoom* room : commander.SoundRooms) {
     TBody* building = room != nullptr && room->ParentFloor != nullptr ? room->ParentFloor->ParentBody : nullptr;
     if (building == nullptr || std::find(buildings.begin(), buildings.end(), building) != buildings.end()) continue;
     buildings.push_back(building);
@@ -35,9 +29,10 @@ void TSoundCommander::ClearInSounds() {
   }
 }
 
-int TSoundCommander::ComplexSoundExists(const TRoom* ParentRoom, const TRoom* ComplexRoom, const TRoomWall* ParentRW,
-                                        const TGap* ParentGap, const TRoomFloorWall* ParentFloorWall,
-                                        const TFloorGap* ParentFGap) const {
+int ComplexSoundExists(const TSoundCommander& commander, const TRoom* ParentRoom, const TRoom* ComplexRoom,
+                       const TRoomWall* ParentRW, const TGap* ParentGap, const TRoomFloorWall* ParentFloorWall,
+                       const TFloorGap* ParentFGap) {
+  const auto& Sounds = commander.Sounds;
   for (std::size_t i = 0; i < Sounds.size(); ++i) {
     const TSoundObj& snd = *Sounds[i];
     if (!snd.isComplexSound && snd.ParentRoom == nullptr) continue;

@@ -1,9 +1,4 @@
-// The five source groups by kind: sources on the territory, ordinary sources inside rooms and the
-// three kinds of composite sources (out of rooms into the open air, from the open air into rooms,
-// from room to room). The missing groups are created under the root group, and every source can
-// be sent into the group of its kind.
-//
-// Defined here: TSoundCommander::MakeComplexSoundsGroups and SendSoundsToComplexSoundsGroups.
+#include "noise/rooms/SourceGroupsByKind.h"
 
 #include <array>
 #include <exception>
@@ -42,7 +37,8 @@ int KindOf(const TSoundObj& snd) {
 
 }  // namespace
 
-void TSoundCommander::MakeComplexSoundsGroups() {
+void MakeComplexSoundsGroups(TSoundCommander& commander) {
+  auto& SoundsGroups = commander.SoundsGroups;
   if (SoundsGroups.empty()) return;
   std::array<bool, kSoundsGroupTerritory + 1> present{};
   for (const TSoundsGroup* group : SoundsGroups) {
@@ -53,7 +49,7 @@ void TSoundCommander::MakeComplexSoundsGroups() {
     if (present[kind.type]) continue;
     TSoundsGroup* group = root.NewChildGroup(kind.name);
     group->GroupType = kind.type;
-    group->Commander = this;
+    group->Commander = &commander;
     if (SoundsGroups.back() != group) {
       SoundsGroups.push_back(group);
       group->GroupID = static_cast<int>(SoundsGroups.size()) - 1;
@@ -61,13 +57,14 @@ void TSoundCommander::MakeComplexSoundsGroups() {
   }
 }
 
-void TSoundCommander::SendSoundsToComplexSoundsGroups() {
-  if (SoundsGroups.empty() || Sounds.empty()) return;
+void SendSoundsToComplexSoundsGroups(TSoundCommander& commander) {
+  const auto& SoundsGroups = commander.SoundsGroups;
+  if (SoundsGroups.empty() || commander.Sounds.empty()) return;
   std::array<TSoundsGroup*, kSoundsGroupTerritory + 1> lastOfKind{};
   for (TSoundsGroup* group : SoundsGroups) {
     if (group != nullptr && IsKind(group->GroupType)) lastOfKind[group->GroupType] = group;
   }
-  for (const auto& snd : Sounds) {
+  for (const auto& snd : commander.Sounds) {
     if (TSoundsGroup* group = lastOfKind[KindOf(*snd)]) group->AddSoundToGroup(snd.get(), false);
   }
 }

@@ -1,9 +1,4 @@
-// The window sources of one room: its own sources summed, its acoustic constant, and an outward
-// source 0.1 m in front of every window or door that faces the outside of the building, with the
-// power the room sends through it by formula (18) of SNiP 23-03-2003 (SP 254.1325800.2016), and
-// the protocol of every step.
-//
-// Defined here: TSoundCommander::PrepareSoundRoom.
+#include "noise/rooms/WindowSources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,22 +139,22 @@ void WriteWindowRows(TExcelReport& report, const TSoundObj& snd, const TGap& g, 
 
 }  // namespace
 
-void TSoundCommander::PrepareSoundRoom(TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList) {
+void PrepareSoundRoom(TSoundCommander& commander, TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList) {
   if (std::none_of(r.Sounds.begin(), r.Sounds.end(), [](const TSoundObj* s) { return s != nullptr && s->Visible; }))
     return;
   const TBody* building = r.ParentBody();
   if (building == nullptr) throw std::runtime_error("a room outside a building");
   const bool sp254 = r.SoundProps.CalcMethod == kMethodSP254;
-  if (ExcelProtocolWithDetail()) WriteRoomTitleRow(CommanderReport(*this), r, kTallRow, 0);
-  const TRoomTotal total = SumRoomSources(r, SoundParams.DoGrowMax);
+  if (ExcelProtocolWithDetail()) WriteRoomTitleRow(CommanderReport(commander), r, kTallRow, 0);
+  const TRoomTotal total = SumRoomSources(r, commander.SoundParams.DoGrowMax);
   if (ExcelProtocolWithDetail() && total.count > 1) {
-    WriteRoomTotalRows(CommanderReport(*this), total.Lw, sp254 ? "ф-ла (17) [21]" : "ф-ла (19) [1]", kPattern);
+    WriteRoomTotalRows(CommanderReport(commander), total.Lw, sp254 ? "ф-ла (17) [21]" : "ф-ла (19) [1]", kPattern);
   }
-  RoomServices.CalcBpom(*this, r);
+  commander.RoomServices.CalcBpom(commander, r);
   const TOktavArray LB = Decibels(r.SoundProps.Bpom);
   const TOktavArray LK = Decibels(r.SoundProps.Kdiff);
   if (ExcelProtocolWithDetail()) {
-    CommanderReport(*this)
+    CommanderReport(commander)
         .NextRow()
         .Height(kTallRow)
         .Text(1, "Определение внешних комплексных источников шума от помещения")
@@ -182,13 +177,13 @@ void TSoundCommander::PrepareSoundRoom(TRoom& r, std::vector<std::unique_ptr<TSo
       // A window inside the building's outline opens into the building, not outdoors.
       if (PointInPolygon2D(building->DownBound, Q)) continue;
       ++number;
-      auto snd = MakeWindowSource(*this, r, P, N, Q, SourceName(r, number), total.isPulse);
+      auto snd = MakeWindowSource(commander, r, P, N, Q, SourceName(r, number), total.isPulse);
       const double S = g.GapSurface();
       const TOktavArray& R = g.Props.SoundProps.Isolation.Koef.OktavVals;
       snd->Lw.Day = PowerThroughOpening(total.Lw.Day, LB, LK, S, R);
       snd->Lw.Night = PowerThroughOpening(total.Lw.Night, LB, LK, S, R);
       if (ExcelProtocolWithDetail()) {
-        WriteWindowRows(CommanderReport(*this), *snd, g, static_cast<int>(w) + 1, static_cast<int>(n) + 1, sp254);
+        WriteWindowRows(CommanderReport(commander), *snd, g, static_cast<int>(w) + 1, static_cast<int>(n) + 1, sp254);
       }
       snd->Get_HeightToGround(Q);
       if (ComplexSndList != nullptr) ComplexSndList->push_back(std::move(snd));

@@ -4,6 +4,7 @@
 
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/rooms/CompositeSourceCommands.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -75,6 +76,9 @@ struct TBodySheet {
   }
   THook Body(void (TBody::*operation)()) const {
     return [b = &body, operation] { (b->*operation)(); };
+  }
+  THook Body(void (*operation)(TBody&)) const {
+    return [b = &body, operation] { operation(*b); };
   }
 
   void NameAndComment(IProxyAction* nameAction = nullptr) const {
@@ -227,7 +231,7 @@ void TBodySheet::Closing() const {
   TWorld* world = body.ParentWorld;
   if (world != nullptr && world->SoundCommander != nullptr &&
       world->SoundCommander->SoundParams.ManualCreateComplexSounds)
-    Command("Создать комплексные источники для всех помещений", "-->", Body(&TBody::MakeComplexSounds),
+    Command("Создать комплексные источники для всех помещений", "-->", Body(&MakeComplexSounds),
             MainWindowAction("RefreshGuide"));
 }
 

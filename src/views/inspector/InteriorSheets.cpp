@@ -13,6 +13,7 @@
 #include "noise/model/OktavCaptions.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/rooms/CompositeSourceCommands.h"
 #include "noise/rooms/RoomConstantSP254.h"
 #include "platform/NumberFormat.h"
 #include "views/inspector/MainWindowActions.h"
@@ -57,6 +58,11 @@ THook Call(T* object, void (T::*operation)()) {
   return [object, operation] { (object->*operation)(); };
 }
 
+template <class T>
+THook Call(T* object, void (*operation)(T&)) {
+  return [object, operation] { operation(*object); };
+}
+
 bool ManualComplexSounds(const TWorld* world) {
   return world != nullptr && world->SoundCommander != nullptr &&
          world->SoundCommander->SoundParams.ManualCreateComplexSounds;
@@ -66,8 +72,8 @@ bool ManualComplexSounds(const TWorld* world) {
 template <class T>
 void AddComplexSoundCommands(TProxyProperties& engine, T* construction) {
   AddCommand(engine, "Создать источник шума из помещения", "-->",
-             Call(construction, &T::MakeComplexSoundFrom), MainWindowAction("RefreshGuide"));
-  AddCommand(engine, "Создать источник шума в помещение", "-->", Call(construction, &T::MakeComplexSoundTo),
+             Call<T>(construction, &MakeComplexSoundFrom), MainWindowAction("RefreshGuide"));
+  AddCommand(engine, "Создать источник шума в помещение", "-->", Call<T>(construction, &MakeComplexSoundTo),
              MainWindowAction("RefreshGuide"));
 }
 
@@ -243,7 +249,7 @@ void TProxyProperties::AddFloorToProxy(TFloor* Obj) {
                }
                if (ManualComplexSounds(Obj->ParentWorld()))
                  AddCommand(*this, "Создать комплексные источники для всех помещений", "-->",
-                            Call(Obj, &TFloor::MakeComplexSounds), MainWindowAction("RefreshGuide"));
+                            Call<TFloor>(Obj, &MakeComplexSounds), MainWindowAction("RefreshGuide"));
              });
 }
 

@@ -16,8 +16,7 @@
 // and exchange/DXFRelief.cpp (the drawing's faces), the relief edits in ReliefEdits.cpp and
 // ReliefAreas.cpp, the bands of side faces in BodyBands.cpp, the cross-sections of roads and
 // screens in RoadCuts.cpp, the facade sectors in BodyFronts.cpp, the draping in BodyDraping.cpp,
-// the road source in RoadSound.cpp, the creation of its rooms' composite sources in
-// noise/rooms/CompositeSourceCommands.cpp and the facade fields' command in
+// the road source in RoadSound.cpp and the facade fields' command in
 // world/fields/FieldMakers.cpp.
 
 #include <array>
@@ -241,9 +240,6 @@ class TBody : public TWorldBasis {
   void RemakeFloors();
   // Each room finds the child bodies that lie in it.
   void AddBodiesInRooms();
-  // The missing composite sources of the windows and doors of every room, when the world has a
-  // commander (noise/rooms/CompositeSourceCommands.cpp); a failure reaches the command.
-  void MakeComplexSounds();
   // RoomsCut := the sections of the rooms by the plane: at a level, the outlines of the rooms of
   // the storey it passes through; in a vertical plane, one rectangle per pair of wall crossings
   // of a room, up to its storey's top (RoomSections.cpp).

@@ -7,8 +7,7 @@
 // top = room floor + FloorHeight; the storey above begins at this storey's top.
 //
 // The class spans several units: levels, outline, moves and queries in Floor.cpp, room editing
-// at storey level in FloorRooms.cpp, snapshots in FloorSnapshots.cpp, the creation of its rooms'
-// composite sources in noise/rooms/CompositeSourceCommands.cpp. Every room the storey
+// at storey level in FloorRooms.cpp, snapshots in FloorSnapshots.cpp. Every room the storey
 // frees goes through the world's purge path first (FreeRoom).
 
 #include <array>
@@ -106,9 +105,6 @@ class TFloor : public TWorldBasis {
   TRoom* SplitRooms(TRoom* Room1, TRoom* Room2);
   void DeleteRoom(TRoom* r, bool preSaveGeometry);
   void ClearFloor();
-  // The missing composite sources of the windows and doors of every room, when the world has a
-  // commander (noise/rooms/CompositeSourceCommands.cpp); a failure reaches the command.
-  void MakeComplexSounds();
   void DoClearFloor();
   // Rooms are made with their own vertices; these have nothing to do.
   void AssignVertsToRooms() {}

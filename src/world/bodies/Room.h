@@ -137,11 +137,6 @@ class TRoom : public TWorldBasis {
   bool IsSoundChild(const TRoom* SrcRoom) const;
   void AddInBodies();
 
-  // ---- Reports (noise/rooms/RoomConstantSnip.cpp) ----
-  // The report of the room's acoustic constant: a new workbook with the sheet "Bpom", the
-  // constant's rows, shown in the spreadsheet program. The protocol switches are as before.
-  void DoCalcBpom();
-
   // ---- Daylight results (the calculation: daylight/RoomDaylight.h) ----
   // Leaves the room not calculated: no rays or refusal, GlobalKEO 0 (its window records are the
   // daylight calculation's, daylight/DaylightResults.h).

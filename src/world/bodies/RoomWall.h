@@ -81,12 +81,6 @@ class TRoomWall : public TWorldBasis {
   void SetNoDefaultProps();
   void SetDefaultOrNoProps();
 
-  // ---- Composite sources (noise/rooms/CompositeSourceCommands.cpp) ----
-  // The commander's composite source of this construction, 0.1 m off it, carrying sound out of
-  // the room (From) or into it (To), then the views repainted; a failure reaches the command.
-  void MakeComplexSoundFrom();
-  void MakeComplexSoundTo();
-
   // The openings, freed with the wall.
   void CollectOwnedObjects(std::vector<const TWorldBasis*>& out) const;
 };

@@ -15,6 +15,8 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourceCommands.h"
+#include "noise/rooms/CompositeSourceCreation.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodyFixtures.h"
@@ -85,38 +87,38 @@ TEST_F(CompositeSourceCreation, SourcePointComplexPointAndLinksOfEveryConstructi
   const double side = std::sqrt(50.0);
   const Case cases[] = {
       {"wall out of the room",
-       [](CreationWorld& w) { return w.Commander().MakeRoomWallComplexSound(&w.Facade(), true, 0.1); },
+       [](CreationWorld& w) { return MakeRoomWallComplexSound(w.Commander(), &w.Facade(), true, 0.1); },
        [&](CreationWorld& w) { return TXYZ{5, -W(w) - 0.1, 1.5}; },
        [](CreationWorld&) { return TXYZ{5, 2, 1.5}; }, true, 10, -1, 3},
       {"wall into the room",
-       [](CreationWorld& w) { return w.Commander().MakeRoomWallComplexSound(&w.Facade(), false, 0.1); },
+       [](CreationWorld& w) { return MakeRoomWallComplexSound(w.Commander(), &w.Facade(), false, 0.1); },
        [](CreationWorld&) { return TXYZ{5, 0.1, 1.5}; },
        [&](CreationWorld& w) { return TXYZ{5, -W(w) - 2, 1.5}; }, false, 10, -1, 3},
       {"ceiling out of the room",
-       [](CreationWorld& w) { return w.Commander().MakeRoomFloorWallComplexSound(w.a->RoomUpWall.get(), true, 0.1); },
+       [](CreationWorld& w) { return MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), true, 0.1); },
        [&](CreationWorld& w) { return TXYZ{5, 2.5, 3 + Wc(w) + 0.1}; },
        [](CreationWorld&) { return TXYZ{5, 2.5, 1}; }, true, side, -2, side},
       {"ceiling into the room",
-       [](CreationWorld& w) { return w.Commander().MakeRoomFloorWallComplexSound(w.a->RoomUpWall.get(), false, 0.1); },
+       [](CreationWorld& w) { return MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), false, 0.1); },
        [](CreationWorld&) { return TXYZ{5, 2.5, 2.9}; },
        [&](CreationWorld& w) { return TXYZ{5, 2.5, 3 + Wc(w) + 2}; }, false, side, -2, side},
       {"window out of the room",
-       [](CreationWorld& w) { return w.Commander().MakeGapComplexSound(&w.Window(), true, 0.1); },
+       [](CreationWorld& w) { return MakeGapComplexSound(w.Commander(), &w.Window(), true, 0.1); },
        [&](CreationWorld& w) { return TXYZ{5, -W(w) - 0.1, 1.75}; },
        [](CreationWorld&) { return TXYZ{5, 2, 1.75}; }, true, 0, 2, 1.5},
       {"window into the room",
-       [](CreationWorld& w) { return w.Commander().MakeGapComplexSound(&w.Window(), false, 0.1); },
+       [](CreationWorld& w) { return MakeGapComplexSound(w.Commander(), &w.Window(), false, 0.1); },
        [](CreationWorld&) { return TXYZ{5, 0.1, 1.75}; },
        [&](CreationWorld& w) { return TXYZ{5, -W(w) - 2, 1.75}; }, false, 0, 2, 1.5},
       {"floor opening out of the room",
        [](CreationWorld& w) {
-         return w.Commander().MakeFloorGapComplexSound(&w.SlabOpening(*w.a->RoomFloorWall), true, 0.1);
+         return MakeFloorGapComplexSound(w.Commander(), &w.SlabOpening(*w.a->RoomFloorWall), true, 0.1);
        },
        [&](CreationWorld& w) { return TXYZ{5, 2.5, -Wf(w) - 0.1}; },
        [](CreationWorld&) { return TXYZ{5, 2.5, 2}; }, true, 0, 1, 2},
       {"ceiling opening into the room",
        [](CreationWorld& w) {
-         return w.Commander().MakeFloorGapComplexSound(&w.SlabOpening(*w.a->RoomUpWall), false, 0.1);
+         return MakeFloorGapComplexSound(w.Commander(), &w.SlabOpening(*w.a->RoomUpWall), false, 0.1);
        },
        [](CreationWorld&) { return TXYZ{5, 2.5, 2.9}; },
        [&](CreationWorld& w) { return TXYZ{5, 2.5, 3 + Wc(w) + 2}; }, false, 0, 1, 2},
@@ -161,7 +163,7 @@ TEST_F(CompositeSourceCreation, SourcePointComplexPointAndLinksOfEveryConstructi
 }
 
 TEST_F(CompositeSourceCreation, OutwardWindowFacesTheFacadeBehindIt) {
-  TSoundObj* snd = Commander().MakeGapComplexSound(&Window(), true, 0.1);
+  TSoundObj* snd = MakeGapComplexSound(Commander(), &Window(), true, 0.1);
   ASSERT_NE(snd, nullptr);
   EXPECT_EQ(snd->ComplexRoom, nullptr);
   EXPECT_EQ(snd->ParentRoomWall, &Facade());
@@ -175,7 +177,7 @@ TEST_F(CompositeSourceCreation, OutwardWindowFacesTheFacadeBehindIt) {
 
 TEST_F(CompositeSourceCreation, AirToRoomWindowsCompanionFacesTheFacadeAndIsNamedLikeTheSource) {
   interiortest::AddPointSound(World(), {30, 30, 1});
-  TSoundObj* snd = Commander().MakeGapComplexSound(&Window(), false, 0.1);
+  TSoundObj* snd = MakeGapComplexSound(Commander(), &Window(), false, 0.1);
   ASSERT_NE(snd, nullptr);
   EXPECT_EQ(snd->Name, "вкИШ-1");  // the sources before the addition
   EXPECT_EQ(snd->ComplexMicrof->Name, "вкИШ-1");
@@ -187,7 +189,7 @@ TEST_F(CompositeSourceCreation, AirToRoomWindowsCompanionFacesTheFacadeAndIsName
 
 TEST(CompositeSourceCreationRooms, ALowRoomPutsTheSlabsComplexPoint1_4mFromItsInnerFace) {
   CreationWorld w(1.5);
-  TSoundObj* snd = w.Commander().MakeRoomFloorWallComplexSound(w.a->RoomUpWall.get(), true, 0.1);
+  TSoundObj* snd = MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), true, 0.1);
   ASSERT_NE(snd, nullptr);
   EXPECT_NEAR(snd->ComplexPoint.z, 1.5 - 1.4, kTol);
 }
@@ -195,10 +197,10 @@ TEST(CompositeSourceCreationRooms, ALowRoomPutsTheSlabsComplexPoint1_4mFromItsIn
 TEST(CompositeSourceCreationRooms, ANarrowRoomFallsBackToTheConstruction) {
   CreationWorld w(3, Rect(0, 0, 10, 0.05));
   const double W = w.Facade().Props.Width;
-  TSoundObj* window = w.Commander().MakeGapComplexSound(&w.Window(), true, 0.1);
+  TSoundObj* window = MakeGapComplexSound(w.Commander(), &w.Window(), true, 0.1);
   ASSERT_NE(window, nullptr);
   ExpectPoint(window->ComplexPoint, TXYZ{5, -W, 1.75});  // the centre of the outer face
-  TSoundObj* wall = w.Commander().MakeRoomWallComplexSound(&w.Facade(), true, 0.1);
+  TSoundObj* wall = MakeRoomWallComplexSound(w.Commander(), &w.Facade(), true, 0.1);
   ASSERT_NE(wall, nullptr);
   ExpectPoint(wall->ComplexPoint, TXYZ{5, 0.1, 1.5});  // 0.1 m from the inner face
 }
@@ -209,7 +211,7 @@ TEST_F(CompositeSourceCreation, ADoorBetweenTwoRoomsGivesARoomToRoomSource) {
   ASSERT_NE(shared, nullptr);
   TGap* door = shared->MakeGap(1, 2, 2, 0);
   ASSERT_NE(door, nullptr);
-  EXPECT_EQ(Commander().MakeRoomComplexSounds(a), 1);
+  EXPECT_EQ(MakeRoomComplexSounds(Commander(), a), 1);
   TSoundObj* snd = Commander().Sounds.back().get();
   EXPECT_EQ(snd->ParentRoom, a);
   EXPECT_EQ(snd->ComplexRoom, b);
@@ -223,55 +225,55 @@ TEST_F(CompositeSourceCreation, ADoorBetweenTwoRoomsGivesARoomToRoomSource) {
 TEST_F(CompositeSourceCreation, RefusalsOfTheOpenings) {
   // Another building 2 m outside the window.
   bodytest::AddBuilding(World(), 0, -6, 20, -1.5, 0, 12);
-  EXPECT_EQ(Commander().MakeGapComplexSound(&Window(), false, 0.1), nullptr);
+  EXPECT_EQ(MakeGapComplexSound(Commander(), &Window(), false, 0.1), nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Мешает смежное здание! Операция отменена!"});
   // In bulk the window is skipped silently.
-  EXPECT_EQ(Commander().MakeRoomAirComplexSounds(a, false), 0);
+  EXPECT_EQ(MakeRoomAirComplexSounds(Commander(), a, false), 0);
   EXPECT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(Commander().Sounds.empty());
 
   // The source point of a window in the inner wall lies in the storey, in no room.
   TRoomWall* inner = interiortest::WallAlong(*a, {10, 0, 0}, {10, 5, 0});
   TGap* blind = inner->MakeGap(1, 2, 2, 0);
-  EXPECT_EQ(Commander().MakeGapComplexSound(blind, true, 0.1), nullptr);
+  EXPECT_EQ(MakeGapComplexSound(Commander(), blind, true, 0.1), nullptr);
   EXPECT_EQ(Messages().back(), "Точка источника попала в перекрытие. Операция отменена!");
 
   // A second source of the same window and kind.
-  ASSERT_NE(Commander().MakeGapComplexSound(&Window(), true, 0.1), nullptr);
-  EXPECT_EQ(Commander().MakeGapComplexSound(&Window(), true, 0.1), nullptr);
+  ASSERT_NE(MakeGapComplexSound(Commander(), &Window(), true, 0.1), nullptr);
+  EXPECT_EQ(MakeGapComplexSound(Commander(), &Window(), true, 0.1), nullptr);
   EXPECT_EQ(Messages().back(), "У этого проёма уже есть комплексный источник!");
   TFloorGap& opening = SlabOpening(*a->RoomUpWall);
-  ASSERT_NE(Commander().MakeFloorGapComplexSound(&opening, false, 0.1), nullptr);
-  EXPECT_EQ(Commander().MakeFloorGapComplexSound(&opening, false, 0.1), nullptr);
+  ASSERT_NE(MakeFloorGapComplexSound(Commander(), &opening, false, 0.1), nullptr);
+  EXPECT_EQ(MakeFloorGapComplexSound(Commander(), &opening, false, 0.1), nullptr);
   EXPECT_EQ(Messages().back(), "У этого проёма уже есть внешний комплексный источник!");
   EXPECT_EQ(Commander().Sounds.size(), 2u);
 }
 
 TEST_F(CompositeSourceCreation, TheDuplicateQuestionOfWallsAndSlabs) {
   interiortest::AddPointSound(World(), {30, 30, 1});
-  TSoundObj* first = Commander().MakeRoomWallComplexSound(&Facade(), true, 0.1);
+  TSoundObj* first = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Name, "кИШ-2");  // the sources after the addition
   messages.ui->QueueAnswer(platform::Answer::No);
-  EXPECT_EQ(Commander().MakeRoomWallComplexSound(&Facade(), true, 0.1), nullptr);
+  EXPECT_EQ(MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1), nullptr);
   EXPECT_EQ(Commander().Sounds.size(), 2u);
   messages.ui->QueueAnswer(platform::Answer::Yes);
-  TSoundObj* second = Commander().MakeRoomWallComplexSound(&Facade(), true, 0.1);
+  TSoundObj* second = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Name, "кИШ-3");
   EXPECT_EQ(second->ParentRoomWall, first->ParentRoomWall);
   EXPECT_EQ(messages.ui->PendingAnswers(), 0);
 
-  TSoundObj* air = Commander().MakeRoomFloorWallComplexSound(a->RoomUpWall.get(), false, 0.1);
+  TSoundObj* air = MakeRoomFloorWallComplexSound(Commander(), a->RoomUpWall.get(), false, 0.1);
   ASSERT_NE(air, nullptr);
   EXPECT_EQ(air->Name, "вкИШ-4");
-  EXPECT_EQ(Commander().MakeRoomFloorWallComplexSound(a->RoomUpWall.get(), false, 0.1), nullptr);  // No
+  EXPECT_EQ(MakeRoomFloorWallComplexSound(Commander(), a->RoomUpWall.get(), false, 0.1), nullptr);  // No
 }
 
 TEST_F(CompositeSourceCreation, AWallIntoTheRoomFromTheNeighbourStartsInTheNeighbour) {
   TRoom* b = interiortest::AddRoom(*floor, Rect(10, 0, 20, 5), "B", 3);
   TRoomWall* shared = interiortest::WallAlong(*a, {10, 0, 0}, {10, 5, 0});
-  TSoundObj* snd = Commander().MakeRoomWallComplexSound(shared, false, 0.1);
+  TSoundObj* snd = MakeRoomWallComplexSound(Commander(), shared, false, 0.1);
   ASSERT_NE(snd, nullptr);
   EXPECT_EQ(snd->ParentRoom, b);
   EXPECT_EQ(snd->ComplexRoom, a);
@@ -288,12 +290,12 @@ TEST_F(CompositeSourceCreation, BulkCreationNamesCountsAndIdempotence) {
   Window();
   a->SoundProps.AllLw.Day.La = 80;
   a->SoundProps.OwnLw.Day.La = 80;
-  Commander().MakeFloorComplexSounds(floor);
+  MakeFloorComplexSounds(Commander(), floor);
   EXPECT_EQ(Names(), (std::vector<std::string>{"none", "none", "вкИШ-2", "кИШ-3"}));
   EXPECT_EQ(Commander().Sounds[2]->ComplexMicrof->Name, "вкИШ-1");  // the running count of the call
   EXPECT_EQ(a->SoundProps.AllLw.Day.La, 0);
   EXPECT_EQ(a->SoundProps.OwnLw.Day.La, 0);
-  Commander().MakeFloorComplexSounds(floor);
+  MakeFloorComplexSounds(Commander(), floor);
   EXPECT_EQ(Commander().Sounds.size(), 4u);
   EXPECT_TRUE(Messages().empty());
 }
@@ -320,10 +322,10 @@ TEST(CompositeSourceCreationSwitches, WhenTheWorldCreatesSourcesByItself) {
     } else {
       interiortest::AddPointSound(w.World(), {30, 30, 1});
     }
-    w.Commander().MakeAllComplexSounds();
+    MakeAllComplexSounds(w.Commander());
     EXPECT_EQ(w.Commander().Sounds.size(), 1 + c.created);
     // The commands create whatever the switch says.
-    w.Commander().MakeFloorComplexSounds(w.floor);
+    MakeFloorComplexSounds(w.Commander(), w.floor);
     EXPECT_EQ(w.Commander().Sounds.size(), 3u);
   }
 }
@@ -331,13 +333,13 @@ TEST(CompositeSourceCreationSwitches, WhenTheWorldCreatesSourcesByItself) {
 TEST(CompositeSourceCreationCommands, StoreyAndBodyCommandsDoWhatTheCommanderDoes) {
   CreationWorld byCommander;
   byCommander.Window();
-  byCommander.Commander().MakeFloorComplexSounds(byCommander.floor);
+  MakeFloorComplexSounds(byCommander.Commander(), byCommander.floor);
   CreationWorld byStorey;
   byStorey.Window();
-  byStorey.floor->MakeComplexSounds();
+  MakeComplexSounds(*byStorey.floor);
   CreationWorld byBody;
   byBody.Window();
-  byBody.building.body->MakeComplexSounds();
+  MakeComplexSounds(*byBody.building.body);
   ASSERT_EQ(byCommander.Names().size(), 2u);
   EXPECT_EQ(byStorey.Names(), byCommander.Names());
   EXPECT_EQ(byBody.Names(), byCommander.Names());
@@ -345,18 +347,18 @@ TEST(CompositeSourceCreationCommands, StoreyAndBodyCommandsDoWhatTheCommanderDoe
 
 TEST_F(CompositeSourceCreation, TheCommandsOfAWindowMakeItsTwoSourcesAndRepaintTheViews) {
   worldtest::RecordingMirror view(World(), true);
-  Window().MakeComplexSoundFrom();
+  MakeComplexSoundFrom(Window());
   EXPECT_EQ(view.repaints, 1);
-  Window().MakeComplexSoundTo();
+  MakeComplexSoundTo(Window());
   EXPECT_EQ(view.repaints, 2);
   ASSERT_EQ(Commander().Sounds.size(), 2u);
   EXPECT_EQ(Commander().Sounds[0]->ComplexRoom, nullptr);
   EXPECT_EQ(Commander().Sounds[1]->ComplexRoom, a);
   for (const auto& snd : Commander().Sounds) EXPECT_EQ(snd->ParentRWGap, &Window());
 
-  Facade().MakeComplexSoundFrom();
-  a->RoomUpWall->MakeComplexSoundTo();
-  SlabOpening(*a->RoomUpWall).MakeComplexSoundTo();
+  MakeComplexSoundFrom(Facade());
+  MakeComplexSoundTo(*a->RoomUpWall);
+  MakeComplexSoundTo(SlabOpening(*a->RoomUpWall));
   EXPECT_EQ(Commander().Sounds.size(), 5u);
   EXPECT_EQ(view.repaints, 5);
 }

@@ -13,6 +13,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/rooms/CompositeSourcePower.h"
 #include "noise/rooms/RoomsTestSupport.h"
 #include "world/bodies/PolygonBody.h"
 
@@ -124,7 +125,7 @@ TEST_F(CompositeSourcePower, OutwardAndEnteringSourcesByTheRoomsMethod) {
     room->SoundProps.CalcMethod = c.method;
     TSoundObj& snd = WindowSource(c.entering);
     if (c.entering) HearOutdoors(Level(60));
-    const TDayNightVals power = Commander().GetComplexSoundLw(snd, false);
+    const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
     EXPECT_NEAR(power.Day.Okt[5], c.expected, 1e-9) << c.name;
     EXPECT_NEAR(power.Night.Okt[3], c.expected, 1e-9) << c.name;
     EXPECT_EQ(power.Day.Okt[0], 0) << c.name << ": a band without level stays without";
@@ -137,10 +138,10 @@ TEST_F(CompositeSourcePower, OutwardAndEnteringSourcesByTheRoomsMethod) {
 TEST_F(CompositeSourcePower, TheWallsCompositeInsulationWhenItsSwitchIsOn) {
   window->Props.SoundProps.Isolation = Insulating(20);
   TSoundObj& snd = WindowSource(false);
-  TDayNightVals power = Commander().GetComplexSoundLw(snd, false);
+  TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
   EXPECT_NEAR(power.Day.Okt[5], 60 + 10 - 20 - 6, 1e-9) << "the window alone";
   wall->Props.SoundProps.UseFullIsolation = true;
-  power = Commander().GetComplexSoundLw(snd, false);
+  power = GetComplexSoundLw(Commander(), snd, false);
   const double R = wall->GetWallIsolation()[5];
   EXPECT_NEAR(power.Day.Okt[5], 60 + 10 * std::log10(30.0) - R - 6, 1e-9) << "the whole wall";
   EXPECT_DOUBLE_EQ(snd.ComplexSurface, 30);
@@ -148,14 +149,14 @@ TEST_F(CompositeSourcePower, TheWallsCompositeInsulationWhenItsSwitchIsOn) {
 
 TEST_F(CompositeSourcePower, AnAreaSourceHasItsPowerPerSquareMetre) {
   TSoundObj& point = WindowSource(false);
-  const double pointPower = Commander().GetComplexSoundLw(point, false).Day.Okt[5];
+  const double pointPower = GetComplexSoundLw(Commander(), point, false).Day.Okt[5];
   TSoundObj& area = WindowSource(false);
   TPolygonBody* polygon = World().AddPolygonBody({{0, 0, 0}, {4, 0, 0}, {4, 5, 0}, {0, 5, 0}, {0, 0, 0}},
                                                  kPolygonSoundSurface, MakeXYZ(0, 0, 1));
   ASSERT_NE(polygon, nullptr);
   area.GeomTip = kSoundArea;
   area.Geometry = polygon;
-  EXPECT_NEAR(Commander().GetComplexSoundLw(area, false).Day.Okt[5], pointPower - 10 * std::log10(20.0), 1e-9);
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), area, false).Day.Okt[5], pointPower - 10 * std::log10(20.0), 1e-9);
   EXPECT_NEAR(10 * std::log10(20.0), 13.0, 0.05);
 }
 
@@ -172,12 +173,12 @@ TEST_F(CompositeSourcePower, ASoundChannelTakesItsCrossSectionAndDuctNetworkWith
   ASSERT_NEAR(snd.InitialData.GetVentset().Okt[5], 12, 1e-9);
   levels[inside] = Level(70);
   room->SoundProps.CalcMethod = 0;
-  const TDayNightVals power = Commander().GetComplexSoundLw(snd, false);
+  const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
   EXPECT_NEAR(power.Day.Okt[5], 54.99, 0.005);
   EXPECT_DOUBLE_EQ(snd.ComplexSurface, 0.5) << "the channel's own cross-section";
 
   snd.ComplexSurface = 0;
-  const TDayNightVals none = Commander().GetComplexSoundLw(snd, false);
+  const TDayNightVals none = GetComplexSoundLw(Commander(), snd, false);
   EXPECT_TRUE(none.Day.isempty);
   EXPECT_EQ(snd.Lw.Day.La, 0);
   EXPECT_EQ(snd.Lw.Day.Okt, TOktavArray{});
@@ -200,12 +201,12 @@ TEST_F(CompositeSourcePower, WhichSourcesOfTheRoomAreHeard) {
   const double three = one + 10 * std::log10(3.0);
 
   TSoundObj& outdoors = WindowSource(false);
-  EXPECT_NEAR(Commander().GetComplexSoundLw(outdoors, true).Day.Okt[5], two, 1e-9)
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), outdoors, true).Day.Okt[5], two, 1e-9)
       << "into the open air: the room's own and entering sources, never the outdoor sound";
   TSoundObj& intoRoom = WindowSource(false);
   intoRoom.ComplexRoom = neighbour;
-  EXPECT_NEAR(Commander().GetComplexSoundLw(intoRoom, false).Day.Okt[5], two, 1e-9);
-  EXPECT_NEAR(Commander().GetComplexSoundLw(intoRoom, true).Day.Okt[5], three, 1e-9)
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), intoRoom, false).Day.Okt[5], two, 1e-9);
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), intoRoom, true).Day.Okt[5], three, 1e-9)
       << "into a neighbouring room it carries the outdoor sound that entered";
 }
 
@@ -219,7 +220,7 @@ TEST_F(CompositeSourcePower, WithoutCompanionPointATemporaryOneStandsAtTheComple
     heardRoom = mic.ParentRoom;
     return Level(60);
   };
-  EXPECT_NEAR(Commander().GetComplexSoundLw(snd, false).Day.Okt[5], 24, 1e-9);
+  EXPECT_NEAR(GetComplexSoundLw(Commander(), snd, false).Day.Okt[5], 24, 1e-9);
   EXPECT_EQ(heardCoord, snd.ComplexPoint);
   EXPECT_EQ(heardRoom, room);
 }
@@ -228,7 +229,7 @@ TEST_F(CompositeSourcePower, ImpulsiveSourcesAndTheMaximumSpectrum) {
   TSoundObj& snd = WindowSource(false);
   levels[inside] = Level(60, 10);
   inside->InitialData.isPulse = true;
-  const TDayNightVals power = Commander().GetComplexSoundLw(snd, false);
+  const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);
   EXPECT_TRUE(snd.InitialData.isPulse);
   EXPECT_EQ(snd.InitialData.TimeTip, 0);
   EXPECT_NEAR(power.Day.MaxLa - power.Day.La, 10, 1e-9);
@@ -239,7 +240,7 @@ TEST_F(CompositeSourcePower, ImpulsiveSourcesAndTheMaximumSpectrum) {
   // An entering source takes the companion point's impulsive results and periods.
   TSoundObj& entering = WindowSource(true);
   HearOutdoors(Level(60), 2, true);
-  Commander().GetComplexSoundLw(entering, false);
+  GetComplexSoundLw(Commander(), entering, false);
   EXPECT_TRUE(entering.InitialData.isPulse);
   EXPECT_EQ(entering.InitialData.TimeTip, 2);
   EXPECT_EQ(entering.ComplexMicrof->Coord, entering.ComplexPoint);
@@ -257,7 +258,7 @@ TEST_F(CompositeSourcePower, AnEnteringSourceTakesThePowerOfTheLevelCalculatedAt
   for (const double heard : {55.0, 65.0}) {
     HearOutdoors(Level(heard));
     heardAt.clear();
-    const TDayNightVals power = Commander().GetComplexSoundLw(entering, false);
+    const TDayNightVals power = GetComplexSoundLw(Commander(), entering, false);
     EXPECT_NEAR(power.Day.Okt[5], heard + 10 - 40, 1e-9);
     EXPECT_NEAR(entering.ComplexLp.Night.Okt[5], heard, 1e-9);
     EXPECT_NEAR(entering.ComplexMicrof->Lp.Day.Okt[5], heard, 1e-9);
@@ -271,19 +272,19 @@ TEST_F(CompositeSourcePower, AnEnteringSourceTakesThePowerOfTheLevelCalculatedAt
 TEST_F(CompositeSourcePower, WhatHasNoPower) {
   TSoundObj& ordinary = *inside;
   ordinary.Lw = Level(50);
-  EXPECT_TRUE(Commander().GetComplexSoundLw(ordinary, false).Day.isempty);
+  EXPECT_TRUE(GetComplexSoundLw(Commander(), ordinary, false).Day.isempty);
   EXPECT_NEAR(ordinary.Lw.Day.Okt[5], 50, 1e-12) << "not a composite source: nothing changes";
 
   TSoundObj& bad = WindowSource(false);
   bad.BadGeometry = true;
   bad.Lw = Level(50);
-  EXPECT_TRUE(Commander().GetComplexSoundLw(bad, false).Day.isempty);
+  EXPECT_TRUE(GetComplexSoundLw(Commander(), bad, false).Day.isempty);
   EXPECT_EQ(bad.Lw.Day.La, 0);
 
   TSoundObj& entering = WindowSource(true);
   entering.ComplexMicrof.reset();
   entering.InitialData.isPulse = true;
-  EXPECT_TRUE(Commander().GetComplexSoundLw(entering, false).Day.isempty);
+  EXPECT_TRUE(GetComplexSoundLw(Commander(), entering, false).Day.isempty);
   EXPECT_FALSE(entering.InitialData.isPulse);
 
   // Through the commander's room services.

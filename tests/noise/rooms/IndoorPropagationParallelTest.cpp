@@ -9,6 +9,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/rooms/IndoorPropagation.h"
 #include "noise/rooms/RoomsTestSupport.h"
 #include "platform/ParallelTasks.h"
 #include "world/WorldTestSupport.h"
@@ -63,7 +64,7 @@ class IndoorPropagationParallel : public RoomAcousticsTest {
   // The levels of every source at point i, in one context of its own.
   std::vector<TDayNightVals> LevelsAt(std::size_t i, TCalcContext& ctx) const {
     std::vector<TDayNightVals> levels;
-    for (const TSoundObj* snd : sources) levels.push_back(snd->RoomReduce(*mics[i], ctx));
+    for (const TSoundObj* snd : sources) levels.push_back(RoomReduce(*snd, *mics[i], ctx));
     return levels;
   }
 

@@ -14,6 +14,8 @@
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
 #include "noise/rooms/IndoorPropagation.h"
+#include "noise/rooms/RoomLevelSP254.h"
+#include "noise/rooms/RoomLevelSnip.h"
 #include "noise/rooms/RoomsTestSupport.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -83,13 +85,13 @@ class IndoorPropagation : public RoomAcousticsTest {
 TEST_F(IndoorPropagation, TheRoomOfCalculationIsTheRoomACompositeSourceRadiatesInto) {
   TRoom* other = interiortest::AddRoom(*floor, interiortest::Rect(10, 0, 20, 5), "Склад", 3);
   TSoundObj& snd = PointSource();
-  EXPECT_EQ(snd.RoomOfCalc(), room);
+  EXPECT_EQ(RoomOfCalc(snd), room);
   snd.ComplexRoom = other;
-  EXPECT_EQ(snd.RoomOfCalc(), other);
+  EXPECT_EQ(RoomOfCalc(snd), other);
   snd.ParentRoom = nullptr;
-  EXPECT_EQ(snd.RoomOfCalc(), other);
+  EXPECT_EQ(RoomOfCalc(snd), other);
   snd.ComplexRoom = nullptr;
-  EXPECT_EQ(snd.RoomOfCalc(), nullptr);
+  EXPECT_EQ(RoomOfCalc(snd), nullptr);
 }
 
 TEST_F(IndoorPropagation, OnlyMethodOneIsSP254) {
@@ -113,9 +115,9 @@ TEST_F(IndoorPropagation, APointSourceIsTheRoomMethodsLevel) {
   snd.InitialData.Teta = 3;
   snd.InitialData.Fi = 1.5;
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   TCalcContext direct(&Report());
-  const TDayNightVals expected = snd.SNIPRoomReduce({2, 2, 1}, *mic, "Насос", direct);
+  const TDayNightVals expected = SNIPRoomReduce(snd, {2, 2, 1}, *mic, "Насос", direct);
   EXPECT_EQ(level.Day.Okt, expected.Day.Okt);
   EXPECT_EQ(level.Night.MaxLa, expected.Night.MaxLa);
   EXPECT_GT(level.Day.La, 0);
@@ -131,13 +133,13 @@ TEST_F(IndoorPropagation, NoRoomOrAnotherGeometryGivesAnEmptyLevelAndNoRows) {
   StartProtocol();
   snd.GeomTip = 3;
   TCalcContext ctx(&Report());
-  TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  TDayNightVals level = RoomReduce(snd, *mic, ctx);
   EXPECT_TRUE(level.Day.isempty);
   EXPECT_TRUE(level.Night.isempty);
   EXPECT_EQ(level.Day.MaxLa, 0);
   snd.GeomTip = kSoundPoint;
   snd.ParentRoom = nullptr;
-  level = snd.RoomReduce(*mic, ctx);
+  level = RoomReduce(snd, *mic, ctx);
   EXPECT_TRUE(level.Day.isempty);
   EXPECT_EQ(CurRow(), 0);
 }
@@ -154,7 +156,7 @@ TEST_F(IndoorPropagation, ACompositeSourceUsesTheMethodOfTheRoomItRadiatesInto) 
   mic->Coord = {12, 2, 1.5};
   StartProtocol();
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   EXPECT_GT(level.Day.La, 0);
   const std::vector<std::string> captions = Captions();
   ASSERT_FALSE(captions.empty());
@@ -200,7 +202,7 @@ TEST_F(IndoorPropagation, ALineSourceIsSplitFromTheNearestPointWhateverTheCutTyp
     Commander().SoundParams.RoadPointsCutType = cutType;
     StartProtocol();
     TCalcContext ctx(&Report());
-    const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+    const TDayNightVals level = RoomReduce(snd, *mic, ctx);
     EXPECT_GT(level.Day.La, 0) << cutType;
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -223,7 +225,7 @@ TEST_F(IndoorPropagation, ALineSourceIsCutByDistanceOrIntoRegularPiecesByItsCutT
     Commander().SoundParams.RoadPointsCutType = c.cutType;
     StartProtocol();
     TCalcContext ctx(&Report());
-    const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+    const TDayNightVals level = RoomReduce(snd, *mic, ctx);
     EXPECT_GT(level.Day.La, 0) << c.cutType;
     EXPECT_EQ(PieceTitles().size(), c.pieces.size()) << c.cutType;
     EXPECT_EQ(ctx.State(snd).LinePoint.p, c.pieces.back().p) << c.cutType;
@@ -240,7 +242,7 @@ TEST_F(IndoorPropagation, ALineSourceBySectorsTakesTheWorldsSplit) {
       TWorldQueries(World()).MakeISORoadPointsBySectors({{1, 1, 1}, {9, 1, 1}}, mic->Coord, 0);
   StartProtocol();
   TCalcContext ctx(&Report());
-  snd.RoomReduce(*mic, ctx);
+  RoomReduce(snd, *mic, ctx);
   EXPECT_EQ(PieceTitles().size(), pieces.size());
   if (!pieces.empty()) EXPECT_EQ(ctx.State(snd).LinePoint.p, pieces.back().p);
 }
@@ -260,7 +262,7 @@ TEST_F(IndoorPropagation, ARoadIsSplitAtItsSoundHeightAndShiftedTowardsThePoint)
     for (TXYZ& p : raised) p.z += 0.5;
     const TLinePointsArray pieces = SplitLineFromNearestPoint(raised, mic->Coord, c.shift);
     TCalcContext ctx(&Report());
-    snd.RoomReduce(*mic, ctx);
+    RoomReduce(snd, *mic, ctx);
     ASSERT_FALSE(pieces.empty());
     EXPECT_EQ(ctx.State(snd).LinePoint.p, pieces.back().p) << c.width;
     EXPECT_DOUBLE_EQ(ctx.State(snd).LinePoint.p.z, 1.5);
@@ -281,7 +283,7 @@ TEST_F(IndoorPropagation, AnAreaSourceIsSplitOnItsOutlineLiftedOffItsFace) {
   ASSERT_GE(pieces.size(), 2u);
   StartProtocol();
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   EXPECT_GT(level.Day.La, 0);
   EXPECT_EQ(PieceTitles().size(), pieces.size());
   EXPECT_EQ(ctx.State(snd).SurfacePoint.p, pieces.back().p);
@@ -292,7 +294,7 @@ TEST_F(IndoorPropagation, AnAreaSourceIsSplitOnItsOutlineLiftedOffItsFace) {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     TCalcContext pieceCtx(nullptr);
     pieceCtx.State(snd).SurfacePoint = pieces[i];
-    AddRoomPiece(expected, snd.SNIPRoomReduce(pieces[i].p, *mic, "", pieceCtx));
+    AddRoomPiece(expected, SNIPRoomReduce(snd, pieces[i].p, *mic, "", pieceCtx));
   }
   FinishRoomPieces(expected);
   EXPECT_EQ(level.Day.Okt, expected.Day.Okt);
@@ -304,7 +306,7 @@ TEST_F(IndoorPropagation, LineBlockHeaderAndSumRows) {
   const std::size_t count = SplitLineFromNearestPoint({{1, 1, 1}, {9, 1, 1}}, mic->Coord, 0).size();
   platform::Worksheet& sheet = StartProtocol();
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   const std::vector<std::string> captions = Captions();
   ASSERT_GT(captions.size(), 6u);
   EXPECT_EQ(captions[0], "Конвейер");
@@ -339,7 +341,7 @@ TEST_F(IndoorPropagation, AreaBlockHeaderAndSumRowsForADayPoint) {
   mic->TimeTip = 1;
   StartProtocol();
   TCalcContext ctx(&Report());
-  snd.RoomReduce(*mic, ctx);
+  RoomReduce(snd, *mic, ctx);
   const std::vector<std::string> captions = Captions();
   EXPECT_EQ(captions[1].rfind("Источник площадной, площадь = 8.00 м. По положениям ГОСТ 31295-2", 0), 0u);
   EXPECT_EQ(captions[2], "Октавные уровни удельной звуковой мощности источника днем, Lw, дБ/м2");
@@ -354,7 +356,7 @@ TEST_F(IndoorPropagation, NoPiecesStillWriteTheHeaderAndSumRows) {
   ASSERT_TRUE(SplitLineFromNearestPoint({{1, 1, 1}}, mic->Coord, 0).empty());
   platform::Worksheet& sheet = StartProtocol();
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   EXPECT_TRUE(level.Day.isempty);
   EXPECT_EQ(CurRow(), 6);
   EXPECT_NE(sheet.Text(2, 1).find("Количество эквивалентных источников: 0."), std::string::npos);
@@ -365,10 +367,10 @@ TEST_F(IndoorPropagation, NothingIsWrittenWithEitherSwitchOffAndTheLevelIsTheSam
   TSoundObj& snd = LineSource({{1, 1, 1}, {9, 1, 1}});
   StartProtocol();
   TCalcContext written(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, written);
+  const TDayNightVals level = RoomReduce(snd, *mic, written);
   StartProtocol(true, false);
   TCalcContext quiet(&Report());
-  EXPECT_EQ(snd.RoomReduce(*mic, quiet).Day.Okt, level.Day.Okt);
+  EXPECT_EQ(RoomReduce(snd, *mic, quiet).Day.Okt, level.Day.Okt);
   EXPECT_EQ(CurRow(), 0);
 }
 
@@ -380,13 +382,13 @@ TEST_F(IndoorPropagation, AnSP254RoomTakesEveryPieceToTheSP254Method) {
   ASSERT_GE(pieces.size(), 2u);
   StartProtocol();
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   TDayNightVals expected;
   expected.Clear();
   for (const TLinePoint& piece : pieces) {
     TCalcContext pieceCtx(nullptr);
     pieceCtx.State(snd).LinePoint = piece;
-    AddRoomPiece(expected, snd.SP254RoomReduce(piece.p, *mic, "", pieceCtx));
+    AddRoomPiece(expected, SP254RoomReduce(snd, piece.p, *mic, "", pieceCtx));
   }
   FinishRoomPieces(expected);
   EXPECT_GT(level.Day.La, 0);
@@ -408,9 +410,9 @@ TEST_F(IndoorPropagation, ACompositeSourceIntoAnSP254RoomUsesThatRoomsMethod) {
   mic->Coord = {14, 2, 1.5};
   StartProtocol();
   TCalcContext ctx(&Report());
-  const TDayNightVals level = snd.RoomReduce(*mic, ctx);
+  const TDayNightVals level = RoomReduce(snd, *mic, ctx);
   TCalcContext direct(nullptr);
-  EXPECT_EQ(level.Day.Okt, snd.SP254RoomReduce({2, 2, 1}, *mic, "", direct).Day.Okt);
+  EXPECT_EQ(level.Day.Okt, SP254RoomReduce(snd, {2, 2, 1}, *mic, "", direct).Day.Okt);
   EXPECT_EQ(Captions().back(), "Уровни звукового давления от источника  в расчётной точке ночью, дБ");
   EXPECT_EQ(Sheet().Text(CurRow(), 4), "ф-ла(13)[21]");
 }

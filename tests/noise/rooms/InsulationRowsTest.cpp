@@ -196,7 +196,7 @@ TEST_F(InsulationRows, TheCompositeSourceChoosesItsConstructionsRows) {
     snd.ParentRoomFloorWall = c.slab ? room->RoomFloorWall.get() : nullptr;
     snd.ParentRoomWall = c.wall ? wall : nullptr;
     platform::Worksheet& sheet = StartProtocol();
-    Commander().IsolationToExcel(snd);
+    IsolationToExcel(Commander(), snd);
     EXPECT_EQ(Captions(), c.captions) << c.name;
     if (c.channel && c.surface > 0) {
       EXPECT_EQ(sheet.Text(1, 3), "S=2 м2");
@@ -219,7 +219,7 @@ TEST_F(InsulationRows, AConstructionWithoutAreaEndsWithTheTextsOfItsAreaRow) {
   snd.ParentRoomWall = wall;
   snd.ComplexSurface = 0;
   platform::Worksheet& sheet = StartProtocol();
-  Commander().IsolationToExcel(snd);
+  IsolationToExcel(Commander(), snd);
   ASSERT_EQ(CurRow(), 2);
   EXPECT_EQ(BandTexts(sheet, 1), Repeated("50.0"));
   EXPECT_EQ(sheet.Text(2, 1), "Поправка на площадь ограждающей конструкции");
@@ -238,6 +238,6 @@ TEST_F(InsulationRows, WithoutASheetTheFailureReachesTheCaller) {
   snd.ComplexSurface = 15;
   StartProtocol();
   Report().CurSheet = nullptr;
-  EXPECT_THROW(Commander().IsolationToExcel(snd), EExcelReportError);
+  EXPECT_THROW(IsolationToExcel(Commander(), snd), EExcelReportError);
   EXPECT_THROW(Commander().RoomServices.IsolationToExcel(Commander(), snd), EExcelReportError);
 }

@@ -90,7 +90,7 @@ TEST(AlfaMeanList, RowsByIndex) {
 }
 
 TEST_F(RoomSP254Constant, ComputedFromTheSurfacesWithTheAirsShareAtHighBands) {
-  const TOktavArray B = Commander().CalcBpom(*room);
+  const TOktavArray B = CalcBpom(Commander(), *room);
   const TRoomSoundProps& p = room->SoundProps;
   const double alfa0 = kA / kS;
   const double path = 4 * kVolume / kS;
@@ -111,11 +111,11 @@ TEST_F(RoomSP254Constant, ComputedFromTheSurfacesWithTheAirsShareAtHighBands) {
 TEST_F(RoomSP254Constant, BandsBelow2000HzIgnoreTheAir) {
   room->SoundProps.Temperature = 10;
   room->SoundProps.Humidity = 10;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   const TRoomSoundProps cold = room->SoundProps;
   room->SoundProps.Temperature = 30;
   room->SoundProps.Humidity = 80;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   for (int i = 0; i < k2000; ++i) {
     EXPECT_EQ(room->SoundProps.AlfaMean[i], cold.AlfaMean[i]) << i;
     EXPECT_EQ(room->SoundProps.AlfaMean[i], room->SoundProps.AlfaMean0[i]) << i;
@@ -137,7 +137,7 @@ TEST_F(RoomSP254Constant, TabulatedAlfaByShapeGroupIgnoresAbsorbersAndScreens) {
   for (const auto& c : cases) {
     room->SoundProps.RoomGeomType = c.group;
     platform::Worksheet& sheet = StartProtocol();
-    Commander().CalcBpom(*room);
+    CalcBpom(Commander(), *room);
     EXPECT_NEAR(room->SoundProps.AlfaMean0[0], c.alfa0, 1e-12) << c.group;
     EXPECT_NEAR(room->SoundProps.AlfaMean[0], c.alfa0, 1e-12) << c.group;
     EXPECT_NEAR(room->SoundProps.Asurf[0], kA, 1e-9) << "A stays the surfaces' sum";
@@ -151,17 +151,17 @@ TEST_F(RoomSP254Constant, TabulatedAlfaByShapeGroupIgnoresAbsorbersAndScreens) {
 
 TEST_F(RoomSP254Constant, AnIndexBeyondTheTableIsComputedFromTheSurfaces) {
   room->SoundProps.AlfaMeanListIndex = 4;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_NEAR(room->SoundProps.AlfaMean0[0], kA / kS, 1e-12);
   room->SoundProps.AlfaMeanListIndex = -1;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_NEAR(room->SoundProps.AlfaMean0[0], kA / kS, 1e-12);
 }
 
 TEST_F(RoomSP254Constant, AScreenAbsorbsWithHalfItsWallAreaOnEachSideAndIsNotInS) {
   TBody* screen = AddScreen();
   ASSERT_NEAR(screen->GetWallsSurface(), 20, 1e-9);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   for (int i = 0; i < kOktavCount; ++i) EXPECT_NEAR(room->SoundProps.Asurf[i], kA + 10 * 0.4 + 10 * 0.6, 1e-9);
   EXPECT_NEAR(room->SoundProps.Sogr, kS, 1e-9);
   EXPECT_NEAR(room->SoundProps.AlfaMean0[0], (kA + 10) / kS, 1e-12);
@@ -169,17 +169,17 @@ TEST_F(RoomSP254Constant, AScreenAbsorbsWithHalfItsWallAreaOnEachSideAndIsNotInS
   EXPECT_NEAR(room->SoundProps.avgRayLength, 4 * kVolume / kS, 1e-12);
 
   screen->Visible = false;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_NEAR(room->SoundProps.Asurf[0], kA, 1e-9);
 }
 
 TEST_F(RoomSP254Constant, VisibleObjectsTakeTheirVolume) {
   TBody* machine = AddBodyInRoom(kBodyBuilding, 1, 1, 3, 2, 1.5, "Станок");
   room->SoundProps.Vpr = 7;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_NEAR(room->SoundProps.avgRayLength, 4 * (kVolume - 7 - 3) / kS, 1e-12);
   machine->Visible = false;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_NEAR(room->SoundProps.avgRayLength, 4 * (kVolume - 7) / kS, 1e-12);
 }
 
@@ -190,7 +190,7 @@ TEST_F(RoomSP254Constant, ARoomWithoutSurfaces) {
   panels.ASurface.fill(4);
   panels.Count = 1;
   room->SoundProps.Absorbers = {panels};
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_EQ(room->SoundProps.avgRayLength, 0);
   for (int i = 0; i < kOktavCount; ++i) {
     EXPECT_EQ(room->SoundProps.AlfaMean0[i], 0) << i;
@@ -202,7 +202,7 @@ TEST_F(RoomSP254Constant, FullAbsorptionGivesAnInfiniteConstant) {
   for (const auto& wall : room->RoomWalls) wall->Props.SoundProps.Absorption = Absorbing(1);
   room->RoomFloorWall->Props.SoundProps.Absorption = Absorbing(1);
   room->RoomUpWall->Props.SoundProps.Absorption = Absorbing(1.1);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   for (int i = 0; i < kOktavCount; ++i) {
     EXPECT_EQ(room->SoundProps.Bpom[i], std::numeric_limits<double>::infinity()) << i;
     EXPECT_EQ(room->SoundProps.Kdiff[i], 2.5) << i;
@@ -217,7 +217,7 @@ TEST_F(RoomSP254Constant, RowsWithSurfacesAndAScreen) {
   room->avgRoomWidth = 5;
   room->SoundProps.Vpr = 2.5;
   platform::Worksheet& sheet = StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   const std::vector<std::string> captions = Captions();
   ASSERT_EQ(captions.size(), 20u);
   const std::vector<std::string> head(captions.begin(), captions.begin() + 6);
@@ -312,7 +312,7 @@ TEST_F(RoomSP254Constant, RowsWithATabulatedAlfa) {
   source->Visible = true;
   room->Sounds.push_back(source);
   platform::Worksheet& sheet = StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_EQ(Captions(), (std::vector<std::string>{
                             "Характеристики помещения с источниками шума (Цех)",
                             "Размеры помещения (D - длина, G - ширина, H - высота), м",
@@ -333,11 +333,11 @@ TEST_F(RoomSP254Constant, RowsWithATabulatedAlfa) {
 
 TEST_F(RoomSP254Constant, NothingIsWrittenWithEitherSwitchOff) {
   StartProtocol(true, false);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_EQ(CurRow(), 0);
   const TRoomSoundProps quiet = room->SoundProps;
   StartProtocol(true, true);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_GT(CurRow(), 0);
   EXPECT_EQ(room->SoundProps.Bpom, quiet.Bpom);
   EXPECT_EQ(room->SoundProps.AlfaMean, quiet.AlfaMean);

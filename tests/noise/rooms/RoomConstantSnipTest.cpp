@@ -51,7 +51,7 @@ TEST(RoomConstantOf, IsInfiniteOnceAllSoundIsAbsorbed) {
 }
 
 TEST_F(RoomSnipConstant, SnipConstantOfPlainSurfaces) {
-  const TOktavArray B = Commander().CalcBpom(*room);
+  const TOktavArray B = CalcBpom(Commander(), *room);
   const TRoomSoundProps& props = room->SoundProps;
   const double alfa = 34.0 / 190;
   EXPECT_NEAR(props.Sogr, 190, 1e-9);
@@ -65,19 +65,19 @@ TEST_F(RoomSnipConstant, SnipConstantOfPlainSurfaces) {
 
 TEST_F(RoomSnipConstant, AWindowCountsWithItsOwnCoefficientsAndTheWallWithItsNetArea) {
   AddGap(Wall(0, 0, 10, 0), 2, 1.5, 0.5);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   // 3 m² at 0.5, the rest of the 30 m² wall and the other walls at 0.1, floor and ceiling.
   ExpectAllBands(room->SoundProps.Asurf, 1.5 + 27 * 0.1 + 60 * 0.1 + 10 + 15, "A");
   EXPECT_NEAR(room->SoundProps.Sogr, 190, 1e-9);
 }
 
 TEST_F(RoomSnipConstant, AFloorOpeningChangesNothing) {
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   const TRoomSoundProps before = room->SoundProps;
   TFloorGap* gap = room->RoomFloorWall->MakeGap({{1, 1, 0}, {3, 1, 0}, {3, 2, 0}, {1, 2, 0}});
   ASSERT_NE(gap, nullptr);
   gap->Props.SoundProps.Absorption = Absorbing(0.9);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_EQ(room->SoundProps.Asurf, before.Asurf);
   EXPECT_EQ(room->SoundProps.Sogr, before.Sogr);
   EXPECT_EQ(room->SoundProps.Bpom, before.Bpom);
@@ -93,7 +93,7 @@ TEST_F(RoomSnipConstant, PieceAbsorbersAddTheirAreaTimesTheirCount) {
   stored.ASurface.fill(5);
   stored.Count = 0;
   room->SoundProps.Absorbers = {chairs, stored};
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   for (int i = 0; i < kOktavCount; ++i) {
     EXPECT_NEAR(room->SoundProps.AbsorbersSum[i], chairs.ASurface[i] * 10, 1e-9);
     EXPECT_NEAR(room->SoundProps.Asurf[i], 34 + chairs.ASurface[i] * 10, 1e-9);
@@ -107,7 +107,7 @@ TEST_F(RoomSnipConstant, ARoomWithoutSurfacesHasItsAbsorbersAsConstant) {
   people.ASurface.fill(2);
   people.Count = 2;
   room->SoundProps.Absorbers = {people};
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_EQ(room->SoundProps.Sogr, 0);
   ExpectAllBands(room->SoundProps.AlfaMean, 0, "alfa");
   ExpectAllBands(room->SoundProps.Bpom, 4, "B");
@@ -119,7 +119,7 @@ TEST_F(RoomSnipConstant, OpeningsLargerThanTheirWallLeaveNoNegativeWall) {
   AddGap(wall, 4, 5, 0.2);
   AddGap(wall, 4, 5, 0.2);
   platform::Worksheet& sheet = StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   // 40 m² of openings at 0.2 and nothing of the wall; the room's S keeps the wall whole.
   ExpectAllBands(room->SoundProps.Asurf, 34 - 1.5 + 8, "A");
   EXPECT_NEAR(room->SoundProps.Sogr, 190, 1e-9);
@@ -135,7 +135,7 @@ TEST_F(RoomSnipConstant, FullAbsorptionGivesAnInfiniteConstantNeverANegativeOne)
   for (const auto& wall : room->RoomWalls) wall->Props.SoundProps.Absorption = Absorbing(1);
   room->RoomFloorWall->Props.SoundProps.Absorption = Absorbing(1);
   room->RoomUpWall->Props.SoundProps.Absorption = Absorbing(1);
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   ExpectAllBands(room->SoundProps.AlfaMean, 1, "alfa");
   for (double b : room->SoundProps.Bpom) EXPECT_EQ(b, kInf);
 
@@ -145,7 +145,7 @@ TEST_F(RoomSnipConstant, FullAbsorptionGivesAnInfiniteConstantNeverANegativeOne)
   panels.Count = 1;
   room->SoundProps.Absorbers = {panels};
   platform::Worksheet& sheet = StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   ExpectAllBands(room->SoundProps.AlfaMean, 1.2, "alfa");
   for (double b : room->SoundProps.Bpom) EXPECT_EQ(b, kInf);
   ExpectAllBands(room->SoundProps.Kdiff, 2.5, "k");
@@ -160,14 +160,14 @@ TEST_F(RoomSnipConstant, EveryMethodButOneIsSnip) {
     room->SoundProps.CalcMethod = method;
     room->SoundProps.AlfaMean0.fill(-5);
     room->SoundProps.avgRayLength = -5;
-    Commander().CalcBpom(*room);
+    CalcBpom(Commander(), *room);
     ExpectAllBands(room->SoundProps.Asurf, 34, "A");
     // The SP 254 fields stay as they were.
     ExpectAllBands(room->SoundProps.AlfaMean0, -5, "alfa0");
     EXPECT_EQ(room->SoundProps.avgRayLength, -5);
   }
   room->SoundProps.CalcMethod = 1;
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_NE(room->SoundProps.avgRayLength, -5);
 }
 
@@ -205,7 +205,7 @@ class SnipConstantRows : public RoomAcousticsTest {
 
 TEST_F(SnipConstantRows, RowsOfARoomWithoutSourcesOrAbsorbers) {
   platform::Worksheet& sheet = StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   // The wall order of the room: the walls along (0,0)-(10,0), then on counter-clockwise.
   std::vector<std::string> walls;
   for (std::size_t w = 0; w < room->RoomWalls.size(); ++w) {
@@ -277,14 +277,14 @@ TEST_F(SnipConstantRows, ARoomWithVisibleSourcesAndAbsorbers) {
   room->Sounds.push_back(hidden);
   // Each protocol starts a new workbook: the sheet of the first is gone with it.
   const platform::Worksheet* sheet = &StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   EXPECT_EQ(sheet->Text(1, 1), "Характеристики помещения (Цех)") << "a hidden source does not count";
 
   TSoundObj* shown = interiortest::AddPointSound(World(), {5, 3, 1});
   shown->Visible = true;
   room->Sounds.push_back(shown);
   sheet = &StartProtocol();
-  Commander().CalcBpom(*room);
+  CalcBpom(Commander(), *room);
   const std::vector<std::string> captions = Captions();
   ASSERT_EQ(captions.size(), 19u);
   EXPECT_EQ(captions[0], "Характеристики помещения с источниками шума (Цех)");
@@ -309,11 +309,11 @@ TEST_F(SnipConstantRows, ARoomWithVisibleSourcesAndAbsorbers) {
 TEST_F(SnipConstantRows, NothingIsWrittenWithEitherSwitchOffAndTheValuesAreTheSame) {
   WithAbsorbers();
   StartProtocol(true, true);
-  const TOktavArray withRows = Commander().CalcBpom(*room);
+  const TOktavArray withRows = CalcBpom(Commander(), *room);
   const TRoomSoundProps stored = room->SoundProps;
   for (const auto& [on, detail] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
     StartProtocol(on, detail);
-    EXPECT_EQ(Commander().CalcBpom(*room), withRows);
+    EXPECT_EQ(CalcBpom(Commander(), *room), withRows);
     EXPECT_EQ(CurRow(), 0) << on << detail;
     EXPECT_EQ(room->SoundProps.Bpom, stored.Bpom);
     EXPECT_EQ(room->SoundProps.Kdiff, stored.Kdiff);
@@ -324,7 +324,7 @@ TEST_F(SnipConstantRows, AReportWithoutASheetKeepsTheStoredValuesAndTheFailureRe
   // The constant is whole before its rows are written; a protocol that lost them is told.
   SetExcelProtocol(true);
   Report().Quit();
-  EXPECT_THROW(Commander().CalcBpom(*room), EExcelReportError);
+  EXPECT_THROW(CalcBpom(Commander(), *room), EExcelReportError);
   EXPECT_NEAR(room->SoundProps.Bpom[0], 35.2 / (1 - 35.2 / 190), 1e-9);
 }
 
@@ -337,7 +337,7 @@ TEST_F(RoomSnipConstant, DoCalcBpomShowsTheConstantOnItsOwnSheetAndPutsTheSwitch
     platform::ScopedDesktopShell scope(std::move(shell));
     ExcelProtocolOn = on;
     ExcelProtocolDetail = detail;
-    room->DoCalcBpom();
+    DoCalcBpom(*room);
     EXPECT_EQ(ExcelProtocolOn.load(), on);
     EXPECT_EQ(ExcelProtocolDetail.load(), detail);
     ASSERT_EQ(Report().Sheets.size(), 1u);

@@ -59,7 +59,7 @@ class RoomLevelSP254 : public RoomAcousticsTest {
   }
   TDayNightVals Level(const TXYZ& src = {2, 2.5, 1}) {
     TCalcContext ctx(&Report());
-    return snd->SP254RoomReduce(src, *mic, "", ctx);
+    return SP254RoomReduce(*snd, src, *mic, "", ctx);
   }
   // A box of the source: 2 x 1 m in plan round (2, 2.5), 1.5 m high, standing on its centre's height.
   void GiveBox() {
@@ -210,7 +210,7 @@ TEST_F(RoomLevelSP254, PieceCorrectionsAsInTheSnipRooms) {
   // lmax 1 m: c = 1 at r = 4.
   const double aDirect = 1 / (2 * kPi * 16);
   const double aReflected = 4 / 62.5;
-  EXPECT_NEAR(snd->SP254RoomReduce({2, 2.5, 1}, *mic, "", ctx).Day.Okt[4], FreeLevel(90 + gradient, aDirect, aReflected),
+  EXPECT_NEAR(SP254RoomReduce(*snd, {2, 2.5, 1}, *mic, "", ctx).Day.Okt[4], FreeLevel(90 + gradient, aDirect, aReflected),
               1e-9)
       << "a 1 m piece keeps its gradient";
   EXPECT_EQ(ctx.State(*snd).PieceGabarit, 1);
@@ -221,12 +221,12 @@ TEST_F(RoomLevelSP254, PieceCorrectionsAsInTheSnipRooms) {
   snd->InitialData.Road.Va = 0;
   snd->InitialData.Road.Na = 0;
   piece.Length = 1.5;  // r > 2·lmax: still c = 1 and S = Ω·r²
-  EXPECT_NEAR(snd->SP254RoomReduce({2, 2.5, 1}, *mic, "", ctx).Day.Okt[4],
+  EXPECT_NEAR(SP254RoomReduce(*snd, {2, 2.5, 1}, *mic, "", ctx).Day.Okt[4],
               FreeLevel(90 + 10 * std::log10(1.5 / 1000.0), aDirect, aReflected), 1e-9)
       << "no intensity term for Na 0";
   EXPECT_EQ(snd->InitialData.Road.Va, 0);
   piece.Length = 0;
-  const TDayNightVals none = snd->SP254RoomReduce({2, 2.5, 1}, *mic, "", ctx);
+  const TDayNightVals none = SP254RoomReduce(*snd, {2, 2.5, 1}, *mic, "", ctx);
   EXPECT_TRUE(none.Day.isempty) << "a driveway piece of no length contributes nothing";
 }
 
@@ -243,7 +243,7 @@ TEST_F(RoomLevelSP254, AScreenLowersTheDirectFieldOnly) {
   const TDayNightVals free = Level();
   AddScreen();
   TCalcContext ctx(&Report());
-  const TDayNightVals screened = snd->SP254RoomReduce({2, 2.5, 1}, *mic, "", ctx);
+  const TDayNightVals screened = SP254RoomReduce(*snd, {2, 2.5, 1}, *mic, "", ctx);
   const TTraceResult& trace = ctx.State(*snd).Trace;
   ASSERT_TRUE(trace.Exists);
   ASSERT_TRUE(trace.HasTraces);

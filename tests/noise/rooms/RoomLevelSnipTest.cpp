@@ -51,7 +51,7 @@ class RoomLevelSnip : public RoomAcousticsTest {
   }
   TDayNightVals Level(const std::string& subName = "") {
     TCalcContext ctx(&Report());
-    return snd->SNIPRoomReduce(snd->PointGeometry() ? snd->PointGeometry()->pnt : TXYZ{5, 2.5, 1}, *mic, subName,
+    return SNIPRoomReduce(*snd, snd->PointGeometry() ? snd->PointGeometry()->pnt : TXYZ{5, 2.5, 1}, *mic, subName,
                                ctx);
   }
   // The level of the source as a line piece of the given length (its power per metre).
@@ -62,7 +62,7 @@ class RoomLevelSnip : public RoomAcousticsTest {
     state.LinePoint.pBeg = {5 - length / 2, 2.5, 1};
     state.LinePoint.pEnd = {5 + length / 2, 2.5, 1};
     state.LinePoint.p = {5, 2.5, 1};
-    return snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx);
+    return SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "", ctx);
   }
   TDayNightVals PieceLevel(double length) {
     TCalcContext ctx(&Report());
@@ -153,7 +153,7 @@ TEST_F(RoomLevelSnip, AnAreaPieceAddsTenLgOfItsAreaAndTakesItsRootForSize) {
   snd->GeomTip = kSoundArea;
   TCalcContext ctx(&Report());
   ctx.State(*snd).SurfacePoint.S = 4;
-  const TDayNightVals piece = snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx);
+  const TDayNightVals piece = SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "", ctx);
   EXPECT_NEAR(piece.Day.Okt[3], point.Day.Okt[3] + 10 * std::log10(4.0), 1e-9);
   EXPECT_EQ(ctx.State(*snd).PieceGabarit, 2);
 }
@@ -196,12 +196,12 @@ TEST_F(RoomLevelSnip, AMotorRoadPieceOfOneMetreKeepsItsGradientCorrection) {
   piece.Length = 1;
   piece.pBeg = pBeg;
   piece.pEnd = pEnd;
-  const TDayNightVals level = snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx);
+  const TDayNightVals level = SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "", ctx);
   EXPECT_NEAR(level.Day.Okt[4], point.Day.Okt[4] + gradient, 1e-9);
   EXPECT_NEAR(level.Night.Okt[4], point.Night.Okt[4] + gradient, 1e-9);
   // Without CalcLa no gradient.
   snd->InitialData.Road.CalcLa = false;
-  EXPECT_NEAR(snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx).Day.Okt[4], point.Day.Okt[4], 1e-9);
+  EXPECT_NEAR(SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "", ctx).Day.Okt[4], point.Day.Okt[4], 1e-9);
 }
 
 TEST_F(RoomLevelSnip, MaximumLevelOfRoadsAndOfOtherSources) {
@@ -327,7 +327,7 @@ TEST_F(RoomLevelSnip, LinePieceBlock) {
   TCalcContext ctx(&Report());
   snd->GeomTip = kSoundLine;
   ctx.State(*snd).LinePoint.Length = 10;
-  snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "Станок_экв(2)", ctx);
+  SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "Станок_экв(2)", ctx);
   const std::vector<std::string> captions = Captions();
   ASSERT_EQ(captions.size(), 11u);
   EXPECT_EQ(captions[0], "Источник шума: Станок_экв(2), координаты источника (x,y,z), м =[5.00,2.50,1.00]");
@@ -392,7 +392,7 @@ TEST_F(RoomLevelSnip, AreaPieceBlock) {
   platform::Worksheet& sheet = StartProtocol();
   TCalcContext ctx(&Report());
   ctx.State(*snd).SurfacePoint.S = 2.5;
-  snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx);
+  SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "", ctx);
   const std::vector<std::string> captions = Captions();
   ASSERT_EQ(captions.size(), 8u);
   EXPECT_EQ(captions[1], "Приведённые уровни звуковой мощности источника днём, Lw, дБ");
@@ -464,7 +464,7 @@ TEST_F(RoomLevelSnip, CompositeAreaPieceBlockShowsThePowerPerSquareMetreAndOfThe
   platform::Worksheet& sheet = StartProtocol();
   TCalcContext ctx(&Report());
   ctx.State(*snd).SurfacePoint.S = 4;
-  snd->SNIPRoomReduce({5, 2.5, 1}, *mic, "", ctx);
+  SNIPRoomReduce(*snd, {5, 2.5, 1}, *mic, "", ctx);
   const std::vector<std::string> captions = Captions();
   ASSERT_GE(captions.size(), 9u);
   EXPECT_EQ(captions[1], "Источник образован шумом с прилегающей территории, проходящим через преграду:  пол помещения");

@@ -12,6 +12,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/RoomPowerProtocol.h"
 #include "noise/rooms/RoomsTestSupport.h"
 #include "world/bodies/PolygonBody.h"
 
@@ -82,14 +83,14 @@ class RoomPowerProtocol : public RoomAcousticsTest {
 TEST_F(RoomPowerProtocol, WithTheSwitchesOffOnlyTheRoomConstantIsComputed) {
   Outgoing("кИШ-1");
   StartProtocol(true, false);
-  Commander().SoundRoomToExcel(*room, outside);
+  SoundRoomToExcel(Commander(), *room, outside);
   EXPECT_EQ(bpomCalls, 1);
   EXPECT_EQ(CurRow(), 0);
   // The short form does nothing at all for a room without a visible source.
-  Commander().SimpleSoundRoomToExcel(*room);
+  SimpleSoundRoomToExcel(Commander(), *room);
   EXPECT_EQ(bpomCalls, 1);
   OwnSource();
-  Commander().SimpleSoundRoomToExcel(*room);
+  SimpleSoundRoomToExcel(Commander(), *room);
   EXPECT_EQ(bpomCalls, 2);
   EXPECT_EQ(CurRow(), 0);
 }
@@ -99,7 +100,7 @@ TEST_F(RoomPowerProtocol, APointInTheRoomStopsTheFullFormBeforeTheOutwardPart) {
   TMicrofObj inside(nullptr);
   inside.ParentRoom = room;
   StartProtocol();
-  Commander().SoundRoomToExcel(*room, inside);
+  SoundRoomToExcel(Commander(), *room, inside);
   EXPECT_EQ(Captions(), (std::vector<std::string>{
                             "Расчёт уровней звуковой мощности источников шума в помещении " + Label(), kBpomMarker}));
   EXPECT_EQ(Sheet().RowHeight(1), 50);
@@ -108,7 +109,7 @@ TEST_F(RoomPowerProtocol, APointInTheRoomStopsTheFullFormBeforeTheOutwardPart) {
   EXPECT_EQ(Sheet().CharacterFont(1, 1, 1).Size, 12);
 
   StartProtocol();
-  Commander().SoundRoomToExcel(*room, outside);
+  SoundRoomToExcel(Commander(), *room, outside);
   EXPECT_EQ(Sheet().Text(3, 1),
             "Определение уровней звуковой мощности, излучаемой через ограждающие конструкции помещения с "
             "источниками шума (Цех)");
@@ -125,7 +126,7 @@ TEST_F(RoomPowerProtocol, TheOutwardRowsOfAnAreaSourceUnderTheBuildingCode) {
   c.Geometry = area;
   c.GeomTip = kSoundArea;
   StartProtocol();
-  Commander().SoundRoomToExcel(*room, outside);
+  SoundRoomToExcel(Commander(), *room, outside);
   const int title = RowStarting("Источник шума кИШ-7");
   ASSERT_GT(title, 0);
   EXPECT_EQ(Sheet().Text(title, 1), "Источник шума кИШ-7, образованный в результате прохождения шума через преграду: ");
@@ -204,7 +205,7 @@ TEST_F(RoomPowerProtocol, WhatTheMethodAndTheKindOfSourceChange) {
       snd.InitialData.Vent.Razvetvlenie.push_back(branching);
     }
     StartProtocol();
-    Commander().SoundRoomToExcel(*room, outside);
+    SoundRoomToExcel(Commander(), *room, outside);
     const int title = RowStarting("Источник шума кИШ-1");
     ASSERT_GT(title, 0);
     if (c.channel) {
@@ -257,7 +258,7 @@ TEST_F(RoomPowerProtocol, ThePassageTextNamesTheConstruction) {
     TSoundObj& snd = Outgoing("кИШ-2");
     c.link(snd);
     StartProtocol();
-    Commander().SoundRoomToExcel(*room, outside);
+    SoundRoomToExcel(Commander(), *room, outside);
     const std::string text = Sheet().Text(RowStarting("Источник шума кИШ-2"), 1);
     EXPECT_EQ(text, std::string("Источник шума кИШ-2, образованный в результате прохождения шума через преграду") +
                         c.ending);
@@ -287,7 +288,7 @@ TEST_F(RoomPowerProtocol, TheSourcesThatBringSoundIntoTheRoom) {
   TMicrofObj inside(nullptr);
   inside.ParentRoom = room;
   StartProtocol();
-  Commander().SoundRoomToExcel(*room, inside);
+  SoundRoomToExcel(Commander(), *room, inside);
   const std::string day = "Октавные уровни звуковой мощности источника шума днём Lw, дБ";
   const std::string night = "Октавные уровни звуковой мощности источника шума ночью Lw, дБ";
   EXPECT_EQ(Captions(),
@@ -331,7 +332,7 @@ TEST_F(RoomPowerProtocol, TheShortFormListsTheOutwardSources) {
   throughWindow.ParentRoomWall = &facade;
   throughWindow.ParentRWGap = &window;
   StartProtocol();
-  Commander().SimpleSoundRoomToExcel(*room);
+  SimpleSoundRoomToExcel(Commander(), *room);
   EXPECT_EQ(Sheet().RowHeight(1), 40);
   EXPECT_EQ(Sheet().Text(1, 1), "Расчёт уровней звуковой мощности источников шума в помещении " + Label());
   const int s0 = RowStarting("Суммарные уровни звуковой мощности источников шума в помещении ");

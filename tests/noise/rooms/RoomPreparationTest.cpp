@@ -11,6 +11,8 @@
 
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/RoomPreparation.h"
+#include "noise/rooms/RoomServices.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -106,8 +108,8 @@ struct PreparationWorld {
     return names;
   }
   void Prepare() {
-    Commander().GlobalInitSoundRooms();
-    Commander().PlusAirToSoundRoomsLw();
+    GlobalInitSoundRooms(Commander());
+    PlusAirToSoundRoomsLw(Commander());
   }
 
   interiortest::BuildingWorld building{20, 10, 12};
@@ -128,7 +130,7 @@ TEST_F(RoomPreparation, SoundRoomsHoldTheRoomsOfOrdinaryAndAirToRoomSourcesOnce)
   Facade(0, false, 40);
   TSoundObj* hidden = Inside(rooms[1], At1k(60));
   hidden->Visible = false;  // visibility is not consulted
-  Commander().RefreshSoundRooms();
+  RefreshSoundRooms(Commander());
   EXPECT_EQ(Commander().SoundRooms, (std::vector<TRoom*>{rooms[2], rooms[1]}));
 }
 
@@ -153,9 +155,9 @@ TEST_F(RoomPreparation, LoudestFirstTracing) {
     TSoundObj* ba = world.Through(1, 0, 45);
     TSoundObj* bc = world.Through(1, 2, 45);
     TSoundObj* cb = world.Through(2, 1, 45);
-    world.Commander().GlobalInitSoundRooms();
+    GlobalInitSoundRooms(world.Commander());
     EXPECT_EQ(world.CalcRoomNames(), c.order);
-    world.Commander().PlusAirToSoundRoomsLw();
+    PlusAirToSoundRoomsLw(world.Commander());
     EXPECT_EQ(world.CalcRoomNames(), c.order);
     // Sound flows only along the processing order.
     const auto position = [&](int room) {
@@ -173,7 +175,7 @@ TEST_F(RoomPreparation, PowerPassedIntoTheQuieterRoomsAllLw) {
   Inside(rooms[0], At1k(70));
   Through(0, 1, 45);
   Through(1, 0, 45);
-  Commander().GlobalInitSoundRooms();
+  GlobalInitSoundRooms(Commander());
   EXPECT_DOUBLE_EQ(rooms[0]->SoundProps.AllLw.Day.La, 70);
   EXPECT_NEAR(rooms[1]->SoundProps.AllLw.Day.La, 45, 1e-9);
   EXPECT_EQ(rooms[1]->SoundProps.OwnLw.Day.La, 0);
@@ -184,7 +186,7 @@ TEST_F(RoomPreparation, AllRoomsSilentLeaveTheFirstRoomAlone) {
   Inside(rooms[1], At1k(0));
   Inside(rooms[0], At1k(0));
   Through(1, 0, 45);
-  Commander().GlobalInitSoundRooms();
+  GlobalInitSoundRooms(Commander());
   EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"B"});
 }
 
@@ -204,7 +206,7 @@ TEST_F(RoomPreparation, OwnPowerSkipsHiddenSwitchedOffAndBadSources) {
   TSoundObj* pulse = Inside(rooms[0], At1k(60));
   pulse->InitialData.isPulse = true;
   TSoundObj* out = Facade(0, false, 40);
-  Commander().InitRoomOwnLw(*rooms[0], false);
+  InitRoomOwnLw(Commander(), *rooms[0], false);
   EXPECT_NEAR(rooms[0]->SoundProps.OwnLw.Day.La, 63.0103, 1e-3);
   EXPECT_TRUE(rooms[0]->SoundProps.IsPulse);
   EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, rooms[0]->SoundProps.OwnLw.Day.La, 1e-12);
@@ -261,7 +263,7 @@ TEST_F(RoomPreparation, GrowMaxKeepsTheLargestMaximum) {
     world.Commander().SoundParams.DoGrowMax = grow;
     world.Inside(world.rooms[0], At1k(60, 60, 70));
     world.Inside(world.rooms[0], At1k(60, 60, 70));
-    world.Commander().GlobalInitSoundRooms();
+    GlobalInitSoundRooms(world.Commander());
     EXPECT_NEAR(world.rooms[0]->SoundProps.OwnLw.Day.MaxLa, grow ? 70 : 73.0103, 1e-3);
   }
 }
@@ -288,9 +290,9 @@ TEST_F(RoomPreparation, OlderLinkedOrderingPassesPowerWithoutDisablingTheWayBack
   TSoundObj* ab = Through(0, 1, 45);
   TSoundObj* ba = Through(1, 0, 45);
   ab->Visible = false;  // no visibility test here
-  for (TRoom* room : {rooms[0], rooms[1]}) Commander().InitRoomOwnLw(*room, false);
+  for (TRoom* room : {rooms[0], rooms[1]}) InitRoomOwnLw(Commander(), *room, false);
   std::vector<TRoom*> linked{rooms[0], rooms[1]};
-  Commander().GetLinkedRoomsLw(linked);
+  GetLinkedRoomsLw(Commander(), linked);
   EXPECT_EQ(linked, (std::vector<TRoom*>{rooms[1], rooms[0]}));
   EXPECT_TRUE(ab->Disabled);
   EXPECT_FALSE(ba->Disabled);
@@ -299,7 +301,7 @@ TEST_F(RoomPreparation, OlderLinkedOrderingPassesPowerWithoutDisablingTheWayBack
   EXPECT_NEAR(rooms[1]->SoundProps.AllLw.Day.La, EnergySum(70, 45), 1e-9);
 
   std::vector<TRoom*> single{rooms[1]};
-  Commander().GetLinkedRoomsLw(single);
+  GetLinkedRoomsLw(Commander(), single);
   EXPECT_NEAR(rooms[0]->SoundProps.AllLw.Day.La, EnergySum(EnergySum(50, 45), 45), 1e-9);
 }
 
@@ -360,7 +362,7 @@ TEST_F(RoomPreparation, AWorldWithoutRoomSoundEndsWithEmptyListsAndResetRooms) {
 }
 
 TEST_F(RoomPreparation, TheRoomServicesRunTheRealPreparation) {
-  const TRoomServices defaults;
+  const TRoomServices defaults = RoomAcousticsServices();
   Inside(rooms[0], At1k(70));
   Through(0, 1, 45);
   defaults.GlobalInitSoundRooms(Commander());
@@ -392,8 +394,8 @@ TEST_F(RoomPreparation, OlderSimpleInitialisationPassesNothingBetweenRooms) {
   Inside(rooms[0], At1k(70));
   Inside(rooms[1], At1k(80))->Visible = false;
   TSoundObj* ab = Through(0, 1, 45);
-  Commander().RefreshSoundRooms();
-  Commander().SimpleInitSoundRooms();
+  RefreshSoundRooms(Commander());
+  SimpleInitSoundRooms(Commander());
   EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"A"});
   EXPECT_TRUE(rooms[1]->InSounds.empty());
   ASSERT_EQ(withAirAsked.count(ab), 1u);
@@ -408,15 +410,15 @@ TEST_F(RoomPreparation, OlderInitialisationReachesTheRoomsWaveByWaveAndOrdersThe
   Through(1, 0, 45);
   Through(1, 2, 45);
   TSoundObj* cb = Through(2, 1, 45);
-  Commander().RefreshSoundRooms();
-  Commander().InitSoundRooms();
+  RefreshSoundRooms(Commander());
+  InitSoundRooms(Commander());
   EXPECT_EQ(CalcRoomNames(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_FALSE(ab->Disabled);
   EXPECT_TRUE(cb->Disabled);
   EXPECT_NEAR(rooms[2]->SoundProps.AllLw.Day.La, 45, 1e-9);
 
   building.body->Visible = false;  // rooms of hidden buildings are left out
-  Commander().InitSoundRooms();
+  InitSoundRooms(Commander());
   EXPECT_TRUE(Commander().CalcSoundRooms.empty());
 }
 

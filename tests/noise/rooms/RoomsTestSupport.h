@@ -11,6 +11,7 @@
 #include "noise/model/ExcelReport.h"
 #include "platform/Workbook.h"
 #include "support/EmissionFixture.h"
+#include "support/RoomAcousticsInstalled.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace roomstest {
@@ -107,6 +108,8 @@ class RoomWorld {
     return captions;
   }
 
+  // Ahead of the world, whose commander takes the room acoustics installed when it is made.
+  testsupport::RoomAcousticsInstalled roomAcoustics;
   ProtocolSwitchesOff switchesOff;
   interiortest::BuildingWorld building{20, 10, 12};
   TFloor* floor = nullptr;

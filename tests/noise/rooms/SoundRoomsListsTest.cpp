@@ -7,6 +7,7 @@
 
 #include "noise/model/SoundCommander.h"
 #include "noise/rooms/RoomsTestSupport.h"
+#include "noise/rooms/SoundRoomsLists.h"
 
 using namespace roomstest;
 
@@ -43,11 +44,11 @@ TEST_F(SoundRoomsLists, EachRoomIsListedOnceInTheOrderOfFirstRegistration) {
   EXPECT_EQ(c.SoundRooms, (std::vector<TRoom*>{second, room}));
 
   c.CalcSoundRooms.clear();
-  c.AddToCalcSoundRooms(upper);
-  c.AddToCalcSoundRooms(room);
-  c.AddToCalcSoundRooms(upper);
-  c.AddToCalcSoundRooms(room);
-  c.AddToCalcSoundRooms(nullptr);
+  AddToCalcSoundRooms(c, upper);
+  AddToCalcSoundRooms(c, room);
+  AddToCalcSoundRooms(c, upper);
+  AddToCalcSoundRooms(c, room);
+  AddToCalcSoundRooms(c, nullptr);
   EXPECT_EQ(c.CalcSoundRooms, (std::vector<TRoom*>{upper, room}));
   EXPECT_EQ(c.SoundRooms, (std::vector<TRoom*>{second, room})) << "the lists are apart";
 }
@@ -58,7 +59,7 @@ TEST_F(SoundRoomsLists, ClearInSoundsEmptiesEveryRoomOfTheBuildingsWithSoundRoom
   for (TRoom* r : {room, second, upper, other}) r->InSounds = {through};
   c.SoundRooms = {room, second};
   const std::size_t sources = c.Sounds.size();
-  c.ClearInSounds();
+  ClearInSounds(c);
   EXPECT_TRUE(room->InSounds.empty());
   EXPECT_TRUE(second->InSounds.empty());
   EXPECT_TRUE(upper->InSounds.empty()) << "another storey's room, not a sound room";
@@ -73,13 +74,13 @@ TEST_F(SoundRoomsLists, ClearInSoundsWithoutSoundRoomsTouchesNothing) {
   TSoundObj* through = Composite(*room);
   room->InSounds = {through};
   Commander().SoundRooms.clear();
-  Commander().ClearInSounds();
+  ClearInSounds(Commander());
   EXPECT_EQ(room->InSounds, (std::vector<TSoundObj*>{through}));
 }
 
 TEST_F(SoundRoomsLists, ComplexSoundExistsMatchesAllSixLinksByIdentity) {
   TSoundCommander& c = Commander();
-  EXPECT_EQ(c.ComplexSoundExists(room, nullptr, nullptr, nullptr, nullptr, nullptr), -1) << "no sources";
+  EXPECT_EQ(ComplexSoundExists(c, room, nullptr, nullptr, nullptr, nullptr, nullptr), -1) << "no sources";
 
   TRoomWall& wall = Wall(0, 0, 10, 0);
   TGap& window = AddGap(wall, 2, 1.5, 0.3);
@@ -124,7 +125,7 @@ TEST_F(SoundRoomsLists, ComplexSoundExistsMatchesAllSixLinksByIdentity) {
       {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, -1},
   };
   for (const auto& t : cases) {
-    EXPECT_EQ(c.ComplexSoundExists(t.parent, t.into, t.wall, t.gap, t.slab, t.slabGap), t.expected)
+    EXPECT_EQ(ComplexSoundExists(c, t.parent, t.into, t.wall, t.gap, t.slab, t.slabGap), t.expected)
         << "expected " << t.expected;
   }
   EXPECT_LT(indexOf(outward), indexOf(again));

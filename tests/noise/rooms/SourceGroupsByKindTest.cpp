@@ -11,6 +11,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "noise/rooms/SourceGroupsByKind.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {
@@ -52,7 +53,7 @@ class SourceGroupsByKind : public ::testing::Test {
 
 TEST_F(SourceGroupsByKind, MissingKindsAreCreatedUnderTheRootInTheirOrder) {
   TSoundsGroup* user = KindGroup(kSoundsGroupRoomToAir, "переименована");
-  Commander().MakeComplexSoundsGroups();
+  MakeComplexSoundsGroups(Commander());
   const auto& groups = Commander().SoundsGroups;
   const std::vector<std::pair<int, std::string>> expected = {
       {kSoundsGroupTerritory, "ИШ на территории"},
@@ -70,14 +71,14 @@ TEST_F(SourceGroupsByKind, MissingKindsAreCreatedUnderTheRootInTheirOrder) {
     EXPECT_EQ(group.ParentGroup, groups[0]);
     EXPECT_EQ(group.Commander, &Commander());
   }
-  Commander().MakeComplexSoundsGroups();  // all five present: nothing more
+  MakeComplexSoundsGroups(Commander());  // all five present: nothing more
   EXPECT_EQ(groups.size(), 2 + expected.size());
 }
 
 TEST_F(SourceGroupsByKind, SourcesGoIntoTheGroupOfTheirKind) {
   const std::vector<TSoundObj*> sources = OneOfEachKind();
-  Commander().MakeComplexSoundsGroups();
-  Commander().SendSoundsToComplexSoundsGroups();
+  MakeComplexSoundsGroups(Commander());
+  SendSoundsToComplexSoundsGroups(Commander());
   const int kinds[] = {kSoundsGroupTerritory, kSoundsGroupInRooms, kSoundsGroupRoomToAir, kSoundsGroupAirToRoom,
                        kSoundsGroupRoomToRoom};
   for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -92,7 +93,7 @@ TEST_F(SourceGroupsByKind, TwoGroupsOfAKindTheLaterTakesTheSentSourcesTheEarlier
   TSoundsGroup* later = KindGroup(kSoundsGroupRoomToAir, "вторая");
   TSoundObj* outward = Source(a, nullptr, true);
   EXPECT_EQ(GroupOf(outward), earlier);
-  Commander().SendSoundsToComplexSoundsGroups();
+  SendSoundsToComplexSoundsGroups(Commander());
   EXPECT_EQ(GroupOf(outward), later);
   EXPECT_TRUE(earlier->Sounds.empty());
   EXPECT_EQ(GroupOf(Source(a, nullptr, true)), earlier);
@@ -103,7 +104,7 @@ TEST_F(SourceGroupsByKind, ASourceWithoutAGroupOfItsKindStaysWhereItIs) {
   TSoundObj* between = Source(a, b, true);
   mine->AddSoundToGroup(between, false);
   KindGroup(kSoundsGroupRoomToAir, "наружу");  // no group of kind 5
-  Commander().SendSoundsToComplexSoundsGroups();
+  SendSoundsToComplexSoundsGroups(Commander());
   EXPECT_EQ(GroupOf(between), mine);
 }
 
@@ -112,7 +113,7 @@ TEST_F(SourceGroupsByKind, ASourceAlreadyInPlaceKeepsItsPosition) {
   TSoundObj* first = Source(a, nullptr, false);
   TSoundObj* second = Source(b, nullptr, false);
   ASSERT_EQ(inRooms->Sounds, (std::vector<TSoundObj*>{first, second}));
-  Commander().SendSoundsToComplexSoundsGroups();
+  SendSoundsToComplexSoundsGroups(Commander());
   EXPECT_EQ(inRooms->Sounds, (std::vector<TSoundObj*>{first, second}));
   EXPECT_EQ(first->IndexInGroup, 0);
   EXPECT_EQ(second->IndexInGroup, 1);

@@ -14,6 +14,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/RoomsTestSupport.h"
+#include "noise/rooms/WindowSources.h"
 
 using namespace roomstest;
 
@@ -81,7 +82,7 @@ TEST_F(WindowSources, ARoomWithoutAVisibleSourceDoesNothing) {
   Source(Level(80)).Visible = false;
   Window(Wall(0, 0, 10, 0), 1, 2, 1, 20);
   StartProtocol();
-  Commander().PrepareSoundRoom(*room, &made);
+  PrepareSoundRoom(Commander(), *room, &made);
   EXPECT_EQ(CurRow(), 0);
   EXPECT_EQ(bpomCalls, 0);
   EXPECT_TRUE(made.empty());
@@ -95,7 +96,7 @@ TEST_F(WindowSources, OneOutwardSourcePerWindowFacingOutside) {
   Window(Wall(10, 0, 10, 5), 1, 1, 1, 20);  // an inner wall: opens into the building
   Window(Wall(0, 5, 0, 0), 1, 1, 1, 20);     // the other facade
   StartProtocol();
-  Commander().PrepareSoundRoom(*room, &made);
+  PrepareSoundRoom(Commander(), *room, &made);
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->Name, "ИШк-1" + Place());
   EXPECT_EQ(made[1]->Name, "ИШк-2" + Place());
@@ -166,7 +167,7 @@ TEST_F(WindowSources, ThePowerThroughAnOpening) {
     if (room->Sounds.empty()) Source(Level(80));
     Window(Wall(0, 0, 10, 0), 1, c.width, 1, 20).Props.SoundProps.Isolation.Koef.OktavVals[0] = 1;
     StartProtocol(false, false);
-    Commander().PrepareSoundRoom(*room, &made);
+    PrepareSoundRoom(Commander(), *room, &made);
     ASSERT_EQ(made.size(), 1u);
     const TSoundVals& day = made[0]->Lw.Day;
     EXPECT_NEAR(day.Okt[5], c.band1k, 1e-9);
@@ -197,7 +198,7 @@ TEST_F(WindowSources, TotalRowsOnlyForSeveralSourcesAndRowEWithoutWindows) {
     SCOPED_TRACE(c.name);
     room->SoundProps.CalcMethod = c.method;
     StartProtocol();
-    Commander().PrepareSoundRoom(*room, nullptr);
+    PrepareSoundRoom(Commander(), *room, nullptr);
     int s = 0;
     for (int row = 1; row <= CurRow(); ++row)
       if (Sheet().Text(row, 1).rfind("Суммарные уровни звуковой мощности от всех источников", 0) == 0 && s == 0) s = row;
@@ -218,7 +219,7 @@ TEST_F(WindowSources, TheRoomsCompositeSourcesStayInItsListsAndSourcesWithoutALi
   TSoundObj* outward = interiortest::AddComplexSound(World(), *room, {5, -1, 1.5});
   Window(Wall(0, 0, 10, 0), 1, 2, 1, 20);
   StartProtocol();
-  Commander().PrepareSoundRoom(*room, nullptr);
+  PrepareSoundRoom(Commander(), *room, nullptr);
   EXPECT_EQ(room->ComplexSounds, std::vector<TSoundObj*>{outward});
   EXPECT_EQ(outward->ParentRoom, room);
   EXPECT_EQ(Commander().Sounds.size(), 2u);

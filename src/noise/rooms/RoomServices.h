@@ -1,0 +1,16 @@
+#pragma once
+// The room acoustics' operations as the model asks for them (noise/model/RoomServicesHook.h):
+// the room preparation, the composite sources of a world read from its file, the power of a
+// composite source, the acoustic constant of a room, the level of a source inside a room, the
+// insulation rows and the diffuseness of a room. The main window installs them as the program
+// starts, the fuzz entries before they read a world; tests that calculate rooms install them
+// through their fixtures.
+
+#include "noise/model/RoomServicesHook.h"
+
+// The record of the room acoustics' own operations.
+TRoomServices RoomAcousticsServices();
+
+// Installs RoomAcousticsServices for the commanders made from then on.
+void InstallRoomAcoustics();
+
