@@ -38,7 +38,8 @@ void TReadWorldPreparation::Run(TWorld& world, TReadSource source) {
   if (!world.SoundCommander) return;
   TSoundCommander& commander = *world.SoundCommander;
   if (source == TReadSource::ProjectFile) {
-    RunStep("создание комплексных источников", [&] { commander.RoomServices.MakeAllComplexSounds(commander); });
+    RunStep("создание комплексных источников",
+            [&] { commander.RoomServices.MakeAllComplexSounds(commander); });
     RunStep("высоты комплексных источников над землёй", [&] { MeasureCompositeSourceHeights(commander); });
     return;
   }

@@ -22,6 +22,7 @@
 #include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
+#include "support/RoomAcousticsInstalled.h"
 #include "world/Architect.h"
 #include "world/ReadWorldPreparation.h"
 #include "world/fields/FieldCalc.h"
@@ -84,6 +85,7 @@ class DistrictParallel : public testsupport::ReferenceDatabaseTest {
   }
 
   testsupport::ReferenceListsGuard lists;
+  testsupport::RoomAcousticsInstalled roomAcoustics;
   std::unique_ptr<TWorld> world;
 };
 

@@ -40,19 +40,23 @@ const TRoom* RoomOfSlab(const TRoomFloorWall* slab) {
 }  // namespace
 
 void MakeComplexSoundFrom(TRoomWall& wall) {
-  MakeOnWorld(wall.ParentRoom, [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, true, kDefDeltaShift); });
+  MakeOnWorld(wall.ParentRoom,
+              [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, true, kDefDeltaShift); });
 }
 
 void MakeComplexSoundTo(TRoomWall& wall) {
-  MakeOnWorld(wall.ParentRoom, [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, false, kDefDeltaShift); });
+  MakeOnWorld(wall.ParentRoom,
+              [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, false, kDefDeltaShift); });
 }
 
 void MakeComplexSoundFrom(TGap& gap) {
-  MakeOnWorld(RoomOfWall(gap.RoomWall), [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, true, kDefDeltaShift); });
+  MakeOnWorld(RoomOfWall(gap.RoomWall),
+              [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, true, kDefDeltaShift); });
 }
 
 void MakeComplexSoundTo(TGap& gap) {
-  MakeOnWorld(RoomOfWall(gap.RoomWall), [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, false, kDefDeltaShift); });
+  MakeOnWorld(RoomOfWall(gap.RoomWall),
+              [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, false, kDefDeltaShift); });
 }
 
 void MakeComplexSoundFrom(TRoomFloorWall& slab) {
@@ -77,10 +81,12 @@ void MakeComplexSoundTo(TFloorGap& slabGap) {
 
 void MakeComplexSounds(TBody& body) {
   TWorld* world = body.ParentWorld;
-  if (world != nullptr && world->SoundCommander != nullptr) MakeBodyComplexSounds(*world->SoundCommander, &body);
+  if (world != nullptr && world->SoundCommander != nullptr)
+    MakeBodyComplexSounds(*world->SoundCommander, &body);
 }
 
 void MakeComplexSounds(TFloor& floor) {
   TWorld* world = floor.ParentWorld();
-  if (world != nullptr && world->SoundCommander != nullptr) MakeFloorComplexSounds(*world->SoundCommander, &floor);
+  if (world != nullptr && world->SoundCommander != nullptr)
+    MakeFloorComplexSounds(*world->SoundCommander, &floor);
 }

@@ -143,7 +143,8 @@ TDayNightVals GetComplexSoundLw(TSoundCommander& commander, TSoundObj& snd, bool
   data.GetSrcGabarit();
   const bool entering = IsEntering(snd);
   if (entering && snd.ComplexMicrof == nullptr) return result;
-  TDayNightVals L = entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(commander, snd, WithAirSounds);
+  TDayNightVals L =
+      entering ? EnteringCompanionLevel(snd) : OutwardCompanionLevel(commander, snd, WithAirSounds);
   snd.ComplexLp = L;
 
   // The maximum spectrum: the companion's bands raised by its MaxLa - La.

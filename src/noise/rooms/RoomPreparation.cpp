@@ -55,7 +55,8 @@ std::size_t LoudestIndex(const std::vector<TRoom*>& pending) {
 // into quieter rooms and disables those that would carry sound back; the rooms in processing
 // order. WithAirSounds: the second tracing (outdoor sound carried on, rooms with only outdoor
 // sound radiate nothing back outdoors).
-std::vector<TRoom*> TraceLoudestFirst(TSoundCommander& commander, std::vector<TRoom*> pending, bool WithAirSounds) {
+std::vector<TRoom*> TraceLoudestFirst(TSoundCommander& commander, std::vector<TRoom*> pending,
+                                      bool WithAirSounds) {
   const bool growMax = commander.SoundParams.DoGrowMax;
   std::vector<TRoom*> done;
   while (!pending.empty()) {
@@ -124,7 +125,8 @@ bool NoRoomSoundToPrepare(const TSoundCommander& commander) {
   for (const auto& snd : commander.Sounds) {
     if (snd->ParentRoom != nullptr || snd->isComplexSound) return false;
   }
-  if (commander.SoundParams.ManualCreateComplexSounds || commander.Sounds.empty() || commander.ParentWorld == nullptr)
+  if (commander.SoundParams.ManualCreateComplexSounds || commander.Sounds.empty() ||
+      commander.ParentWorld == nullptr)
     return true;
   // MakeAllComplexSounds creates sources only for the windows and doors of rooms.
   for (const auto& body : commander.ParentWorld->WBodyes) {

@@ -13,4 +13,3 @@ TRoomServices RoomAcousticsServices();
 
 // Installs RoomAcousticsServices for the commanders made from then on.
 void InstallRoomAcoustics();
-

@@ -17,5 +17,5 @@ void ClearInSounds(TSoundCommander& commander);
 // The index in the commander's Sounds of the first composite or room source whose six links are
 // these (by identity, none equal to none); -1 when there is none.
 int ComplexSoundExists(const TSoundCommander& commander, const TRoom* ParentRoom, const TRoom* ComplexRoom,
-                       const TRoomWall* ParentRW, const TGap* ParentGap, const TRoomFloorWall* ParentFloorWall,
-                       const TFloorGap* ParentFGap);
+                       const TRoomWall* ParentRW, const TGap* ParentGap,
+                       const TRoomFloorWall* ParentFloorWall, const TFloorGap* ParentFGap);

@@ -18,4 +18,5 @@ class TRoom;
 // protocol switches are set every step is written. The new sources go to ComplexSndList, which
 // owns them (they are in no group and no commander list), or are freed when no list is given;
 // the room's own lists of composite sources stay as they are. A failure reaches the caller.
-void PrepareSoundRoom(TSoundCommander& commander, TRoom& r, std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList);
+void PrepareSoundRoom(TSoundCommander& commander, TRoom& r,
+                      std::vector<std::unique_ptr<TSoundObj>>* ComplexSndList);

@@ -76,11 +76,14 @@ TEST_F(WithoutRoomAcoustics, WhatNeedsTheRoomsIsRefusedWithWhatWasAsked) {
   } cases[] = {
       {"preparation", [&] { Rooms().GlobalInitSoundRooms(Commander()); }, "подготовка помещений"},
       {"outdoor sound", [&] { Rooms().PlusAirToSoundRoomsLw(Commander()); }, "шум атмосферы в помещениях"},
-      {"composite sources", [&] { Rooms().MakeAllComplexSounds(Commander()); }, "создание комплексных источников"},
+      {"composite sources", [&] { Rooms().MakeAllComplexSounds(Commander()); },
+       "создание комплексных источников"},
       {"constant", [&] { Rooms().CalcBpom(Commander(), *room); }, "акустическая постоянная помещения «Цех»"},
       {"level", [&] { Rooms().RoomReduce(*machine, *point, ctx); }, "уровень источника «Станок» в помещении"},
-      {"power", [&] { Rooms().GetComplexSoundLw(Commander(), *machine, false); }, "мощность комплексного источника «Станок»"},
-      {"insulation", [&] { Rooms().IsolationToExcel(Commander(), *machine); }, "звукоизоляция комплексного источника «Станок»"},
+      {"power", [&] { Rooms().GetComplexSoundLw(Commander(), *machine, false); },
+       "мощность комплексного источника «Станок»"},
+      {"insulation", [&] { Rooms().IsolationToExcel(Commander(), *machine); },
+       "звукоизоляция комплексного источника «Станок»"},
       {"diffuseness", [&] { Rooms().KdifByAlfaMean(0.3); }, "коэффициент диффузности помещения"},
   };
   for (const auto& c : cases) {
