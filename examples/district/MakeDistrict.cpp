@@ -27,6 +27,8 @@
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourceCreation.h"
+#include "noise/rooms/RoomServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
@@ -276,7 +278,7 @@ void MakeVentilationRoom(TWorld& world, TBody& building, const THouse& house) {
   SetOktav(data.SoundVals, {0, 88, 90, 89, 86, 82, 78, 72, 66});
   snd->RestoreGeometry("");
   Register(world, std::move(snd));
-  if (world.SoundCommander->MakeRoomComplexSounds(room) == 0) Fail("составные источники");
+  if (MakeRoomComplexSounds(*world.SoundCommander, room) == 0) Fail("составные источники");
 }
 
 // A facade group on the building facing the road, a subgroup per storey with two points each,
@@ -423,8 +425,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make-district <output folder> <reference database>\n");
     return 2;
   }
+  // The calculations its worlds use, as the program installs them at its start.
   InstallPropagationServices();
   InstallFactorFieldServices();
+  InstallRoomAcoustics();
   try {
     return Run(fs::absolute(argv[1]), fs::absolute(argv[2]));
   } catch (const std::exception& e) {
