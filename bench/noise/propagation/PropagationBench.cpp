@@ -1,4 +1,4 @@
-// Source-receiver pairs per second through the outdoor propagation (TSoundObj::AirReduce) of
+// Source-receiver pairs per second through the outdoor propagation (AirReduce) of
 // point sources, as a noise map or a point group asks for them: a block of forty box buildings
 // (a few hundred faces) on a flat relief with ground, screening and first-order reflections on.
 // Once on one core, once with the receivers spread over every core, each task with its own
@@ -11,6 +11,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/ParallelTasks.h"
 
@@ -25,7 +26,7 @@ const proptest::TStreetBlock& Block() {
 double PropagateAll(const proptest::TStreetBlock& block, const TMicrofObj& mic, const TCalcContext& run) {
   TCalcContext task = TCalcContext::TaskOfRun(run);
   double sum = 0;
-  for (const TSoundObj* snd : block.sources) sum += snd->AirReduce(mic, task).Day.La;
+  for (const TSoundObj* snd : block.sources) sum += AirReduce(*snd, mic, task).Day.La;
   return sum;
 }
 

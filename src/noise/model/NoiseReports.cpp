@@ -499,13 +499,14 @@ void WriteSummarySource(TSoundCommander& commander, platform::Worksheet& sheet, 
   sheet.SetText(row, kSummaryColumnCount, snd.Comment);
 }
 
-void WriteDistanceSource(platform::Worksheet& sheet, int row, const TSoundObj& snd,
-                         const std::vector<TMicrofObj*>& points) {
+// The distances come from the outdoor propagation the commander asks (its Propagation).
+void WriteDistanceSource(const TPropagationServices& propagation, platform::Worksheet& sheet, int row,
+                         const TSoundObj& snd, const std::vector<TMicrofObj*>& points) {
   sheet.SetText(row, 1, snd.Name);
   sheet.SetText(row, 2, GeometryText(snd));
   for (std::size_t j = 0; j < points.size(); ++j) {
     // A distance that cannot be found (a source without geometry) leaves its cell empty.
-    const double distance = snd.GetMinimumDistanceToPoint(points[j]->Coord);
+    const double distance = propagation.GetMinimumDistanceToPoint(snd, points[j]->Coord);
     if (distance >= 0) sheet.SetText(row, static_cast<int>(j) + 3, FormatFloat("0.##", distance));
   }
   sheet.SetText(row, static_cast<int>(points.size()) + 3, snd.Comment);
@@ -556,7 +557,8 @@ void TSoundCommander::MakeSoundMicDistancesTableToExcel() {
     for (std::size_t k = 0; k < list.size(); ++k) {
       const int row = static_cast<int>(k) + kFirstTableRow;
       if (auto* group = dynamic_cast<TSoundsGroup*>(list[k])) WriteGroupRow(sheet, row, lastCol, *group);
-      if (auto* snd = dynamic_cast<TSoundObj*>(list[k])) WriteDistanceSource(sheet, row, *snd, points);
+      if (auto* snd = dynamic_cast<TSoundObj*>(list[k]))
+        WriteDistanceSource(Propagation, sheet, row, *snd, points);
     }
     FinishTable(sheet, lastRow, lastCol);
     MergedText(sheet, lastRow + 1, 1, lastCol,

@@ -11,12 +11,11 @@
 // area object out of the world first; its destructor only frees what it owns.
 //
 // Its operations live in SoundObj.cpp, SoundObjPrepare.cpp, SoundObjLinks.cpp,
-// SoundObjPlacing.cpp, SoundObjRotation.cpp, SoundObjComplexGeometry.cpp and, with the outdoor
-// propagation, noise/propagation/PathTracing.cpp, PropagationEntry.cpp, PointPropagation.cpp,
-// ImageSources.cpp, LinePropagation.cpp, QuickEstimate.cpp, SimplifiedPropagation.cpp and
-// SectorMethod.cpp; its impact report in NoiseReports.cpp. Its level inside a room is the room
-// acoustics' (noise/rooms/IndoorPropagation.h), which the model asks through the commander's
-// RoomServices.
+// SoundObjPlacing.cpp, SoundObjRotation.cpp and SoundObjComplexGeometry.cpp; its impact report in
+// NoiseReports.cpp. Its levels at a point outdoors are the outdoor propagation's
+// (noise/propagation: PropagationEntry.h, PathTracing.h, QuickEstimate.h and the units they
+// name), its level inside a room the room acoustics' (noise/rooms/IndoorPropagation.h); the model
+// asks them through the commander's Propagation and RoomServices.
 
 #include <cstdint>
 #include <memory>
@@ -249,20 +248,6 @@ class TSoundObj : public TWorldBasis {
   // source stays as it is.
   void RotateAroundSelf(double ang);
 
-  // ---- Sound-path tracing (noise/propagation/PathTracing.cpp) ----
-  // The trace of a calculation from src (the source's point or one of its equivalent points) to
-  // target: among the bodies of the source's room when it stands in one; else outdoors, followed
-  // by the search near a free straight path when UseNoShields is set and the source does not lie
-  // inside a body. Side ways longer than ZeroRadius are not usable. The outcome is the
-  // calculation's record of this source, Context.State(*this).Trace; the source is not written.
-  // src and target are copies: the caller may pass points of the record being overwritten.
-  void TraceTo(TXYZ src, TXYZ target, TCalcContext& Context) const;
-  // The show-trace command on the UI thread: traces with step drawing among the bodies of Room
-  // (none: outdoors), then near the path whenever no way round was found, and keeps the outcome
-  // in CalcState.Trace for the views. A ZeroRadius of 0 first becomes the diagonal of the world's
-  // bounding box, and stays so.
-  void TraceToAndDraw(TXYZ src, TXYZ target, TRoom* Room);
-
   // ---- Composite sources' geometry (SoundObjComplexGeometry.cpp) ----
   // ComplexSurface and ComplexSurfacePoly: the opening's area when its wall or slab does not
   // isolate fully, else the common part with the room on the other side, else the whole element;
@@ -282,86 +267,6 @@ class TSoundObj : public TWorldBasis {
   void OnShiftComplexMicrof(const std::string& val);
   // Moves a composite point source along its window, door, wall or slab (slab openings stay).
   void SlideComplexSound(double dx, double dy);
-
-  // ---- Outdoor propagation (noise/propagation: PropagationEntry.cpp, PointPropagation.cpp,
-  // ImageSources.cpp) ----
-  // Every operation reads the world, the commander, the source and the point and writes only the
-  // calculation's context: its working values of this source (the trace, the equivalent point,
-  // Teta and Fi, the equivalent points for display) and, while its switches let it, protocol rows
-  // into its report. AirReduce and SimpleAirReduce are the boundary of a source's calculation at
-  // a point: a failure anywhere below them leaves the source's contribution empty and is recorded
-  // in the context (ContributionFailed), which marks the point and tells the person after the run.
-  //
-  // The day and night levels (bands, La, MaxLa) the source gives at the calculation point by
-  // ISO 9613-2: a point source directly, an area source as the energy sum of its equivalent
-  // points; an empty set for a hidden source, a disabled composite source or a geometry kind
-  // without a calculation. Empties the context's GoodRoadPoints of the source first.
-  TDayNightVals AirReduce(const TMicrofObj& Mic, TCalcContext& Context) const;
-  // Appends P to the context's GoodRoadPoints of the source (the equivalent points a calculation
-  // used, which the scene shows).
-  void AddToGoodRoadPoints(const TXYZ& P, TCalcContext& Context) const;
-  // The levels at the calculation point of the point P of this source (the source's own point or
-  // one of its equivalent points, whose piece the context holds), named Name in the protocol:
-  // directivity, divergence, air absorption, the two early cuts (RejectReason 2 below the
-  // background, 4 below the point's running maximum), ground, screening, foliage and image
-  // sources, in the order of ISO 9613-2.
-  void ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic, const std::string& Name,
-                    TCalcContext& Context) const;
-  // The levels of the image source whose reflections Refs lists (the last one the image's own,
-  // each starting where the one before it reflects), with its re-reflections up to the order of
-  // the calculation parameters; SubName names it in the protocol. Empty when it does not count.
-  TDayNightVals ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic, const std::string& SubName,
-                                   TCalcContext& Context) const;
-
-  // ---- Simplified mode (noise/propagation/SimplifiedPropagation.cpp) ----
-  // The source's levels at the point by the reduced method the world's parameters may ask for
-  // (DoSimpleCalc): power, directivity, divergence and air absorption only, with the background
-  // cut and the obstacle test. A point source directly; a line source as the energy sum of its
-  // equivalent points (SimpleType 0) or of its road sectors by the sector model SimpleType
-  // (1..6); an area source as the energy sum of its equivalent points. Empty for a hidden source
-  // and a disabled composite source.
-  TDayNightVals SimpleAirReduce(const TMicrofObj& Mic, int SimpleType, TCalcContext& Context) const;
-  // The levels of the point src of this source (its own point or the equivalent point whose piece
-  // the context holds) at the calculation point, named SubName in the protocol.
-  TDayNightVals SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& Mic, const std::string& SubName,
-                                   TCalcContext& Context) const;
-
-  // The A-levels one road sector of this line gives at the point by the sector model ModelType
-  // (1..6; see noise/propagation/SectorMethod.h) from the road's levels at its reference
-  // distance; empty for another model, for a sector without finite levels and outside the
-  // source's periods. Writes the sector's rows. (SectorMethod.cpp)
-  TDayNightVals RoadReduce(const TRoadSector& rsector, const TMicrofObj& Mic, int ModelType,
-                           TCalcContext& Context) const;
-
-  // ---- Line sources (noise/propagation/LinePropagation.cpp) ----
-  // The line's levels at the point as the energy sum of its equivalent points in line order, each
-  // propagated as a point source standing for its piece; writes the line's own protocol rows.
-  TDayNightVals ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Context) const;
-  // The same walking the line's segments nearest first and each segment's pieces nearest first,
-  // summed at a receiver of this call that starts from the point's levels: a piece more than
-  // LmaxDiff below the levels already summed (the line's own nearer pieces included) is cut and
-  // neither summed nor shown. DistanceUpLimit > 0 skips segments and pieces beyond it.
-  TDayNightVals ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcContext& Context) const;
-  // PointsArray := MicCoord followed by the positions of the source's equivalent points for that
-  // receiver (a point source's own point); other kinds leave it unchanged.
-  void MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsArray) const;
-  // Appends the sectors of a line source's segments seen from MicCoord.
-  void MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& Sectors) const;
-
-  // ---- Quick estimate (noise/propagation/QuickEstimate.cpp) ----
-  // The shortest distance from the source to micPoint, m: to its point, to its line as it is cut
-  // (a road's lane moved towards the point), to the nearest equivalent point of its area; -1 when
-  // none can be found.
-  double GetMinimumDistanceToPoint(const TXYZ& micPoint) const;
-  // The distance to targetP and the free-field estimate of the source's maximum A-level there, day
-  // and night (never below 0), into the context's DistToTarget, LpDayToTarget and LpNightToTarget
-  // of the source: a point summation cuts and orders its sources by them. All three -1 when no
-  // distance is found; at distance 0 the estimate is the maximum level itself.
-  void GetLossToTarget(const TXYZ& targetP, TCalcContext& Context) const;
-  // The same estimate for one equivalent point of the line at its DistToMic (targetP unused);
-  // DayLoss and NightLoss are set to -1 and carry nothing else.
-  void RoadLossToTarget(const TXYZ& targetP, const TLinePoint& LinePoint, double& DayLoss, double& NightLoss,
-                        TCalcContext& Context) const;
 
  private:
   TXYZ PointOffElement() const;

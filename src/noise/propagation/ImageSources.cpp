@@ -321,7 +321,8 @@ bool TImagePath::AddReReflections() {
   for (std::size_t j = 0; j < kept.size(); ++j) {
     TReflectionResultArray chain = refs_;
     chain.push_back(kept[j]);
-    sum.EnSum(snd_.ISOMirrorAirReduce(std::move(chain), mic_, subName_ + "_мн.(" + std::to_string(j) + ")", context_),
+    sum.EnSum(ISOMirrorAirReduce(snd_, std::move(chain), mic_, subName_ + "_мн.(" + std::to_string(j) + ")",
+                                 context_),
               false);
   }
   I_.EnSum(sum, false);
@@ -346,7 +347,7 @@ bool ReflectsBand(double C, double WaveLength) {
   return !(C > 1 / WaveLength);
 }
 
-TDayNightVals TSoundObj::ISOMirrorAirReduce(TReflectionResultArray Refs, const TMicrofObj& Mic,
-                                            const std::string& SubName, TCalcContext& Context) const {
-  return TImagePath(*this, std::move(Refs), Mic, SubName, Context).Run();
+TDayNightVals ISOMirrorAirReduce(const TSoundObj& Snd, TReflectionResultArray Refs, const TMicrofObj& Mic,
+                                 const std::string& SubName, TCalcContext& Context) {
+  return TImagePath(Snd, std::move(Refs), Mic, SubName, Context).Run();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Image sources (ISO 9613-2 clause 7.5): the level an image of a source in a reflecting surface
-// gives at a calculation point, with its re-reflections (TSoundObj::ISOMirrorAirReduce,
-// ImageSources.cpp), and the rows that show it in the protocol (ImageSourceProtocol.cpp).
+// gives at a calculation point, with its re-reflections (ISOMirrorAirReduce, ImageSources.cpp),
+// and the rows that show it in the protocol (ImageSourceProtocol.cpp).
 
 #include <array>
 #include <string>
@@ -11,10 +11,17 @@
 #include "noise/propagation/PointPropagation.h"
 #include "world/queries/ReflectionResult.h"
 
+class TCalcContext;
 class TExcelReport;
 class TSoundObj;
 class TMicrofObj;
 struct TPropagationState;
+
+// The levels of the image of the source whose reflections Refs lists (the last one the image's
+// own, each starting where the one before it reflects), with its re-reflections up to the order
+// of the calculation parameters; SubName names it in the protocol. Empty when it does not count.
+TDayNightVals ISOMirrorAirReduce(const TSoundObj& Snd, TReflectionResultArray Refs, const TMicrofObj& Mic,
+                                 const std::string& SubName, TCalcContext& Context);
 
 // The size criterion of a reflection, ISO 9613-2 formula (19): a band of wavelength λ is
 // reflected unless C > 1/λ, with C = 2 / (lmin cos β)² · R1 R2 / (R1 + R2). β is the angle

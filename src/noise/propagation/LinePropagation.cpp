@@ -4,6 +4,8 @@
 // The optimised form walks the pieces nearest first and lets the point propagation cut those the
 // nearer ones already drown. The display helpers show the pieces and the sectors the scene draws.
 
+#include "noise/propagation/LinePropagation.h"
+
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
 #include "noise/propagation/PiecePower.h"
+#include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PropagationEntry.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
@@ -83,48 +86,48 @@ TLinePointsArray CutLineSource(const TSoundObj& snd, const TAXYZ& points, const 
   }
 }
 
-TDayNightVals TSoundObj::ISORoadReduce(const TMicrofObj& Mic, TCalcContext& Context) const {
+TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
   TDayNightVals V = NoLevels();
-  const TLineSourcePolyline line = LineSourcePolyline(*this);
-  const TLinePointsArray points = CutLineSource(*this, line.Points, Mic.Coord, line.Offset);
-  if (Context.WritesDetail()) WriteLineHeader(*this, Mic, points.size(), *Context.Report());
-  TSoundCalcState& state = Context.State(*this);
+  const TLineSourcePolyline line = LineSourcePolyline(Snd);
+  const TLinePointsArray points = CutLineSource(Snd, line.Points, Mic.Coord, line.Offset);
+  if (Context.WritesDetail()) WriteLineHeader(Snd, Mic, points.size(), *Context.Report());
+  TSoundCalcState& state = Context.State(Snd);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    AddToGoodRoadPoints(points[i].p, Context);
+    AddToGoodRoadPoints(Snd, points[i].p, Context);
     state.LinePoint = points[i];
     TDayNightVals E;
-    ISOAirReduce(E, points[i].p, Mic, PieceName(*this, std::to_string(i + 1)), Context);
-    AddEquivalentPoint(V, E, InitialData.isMaxFromNearestPoint);
+    ISOAirReduce(Snd, E, points[i].p, Mic, PieceName(Snd, std::to_string(i + 1)), Context);
+    AddEquivalentPoint(V, E, Snd.InitialData.isMaxFromNearestPoint);
   }
   V.CalcLa();
   V.LaToMax();
-  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), *this, Mic, "линейного", V);
+  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), Snd, Mic, "линейного", V);
   return V;
 }
 
-TDayNightVals TSoundObj::ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcContext& Context) const {
+TDayNightVals ISORoadReduceOptimized(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
   TDayNightVals V = NoLevels();
-  const std::unique_ptr<TMicrofObj> receiver = CallReceiver(*this, Mic);
-  const double limit = Commander->SoundParams.DistanceUpLimit;
-  const bool maxFromNearestPoint = InitialData.isMaxFromNearestPoint;
-  TSoundCalcState& state = Context.State(*this);
-  const TLineSourcePolyline line = LineSourcePolyline(*this);
+  const std::unique_ptr<TMicrofObj> receiver = CallReceiver(Snd, Mic);
+  const double limit = Snd.Commander->SoundParams.DistanceUpLimit;
+  const bool maxFromNearestPoint = Snd.InitialData.isMaxFromNearestPoint;
+  TSoundCalcState& state = Context.State(Snd);
+  const TLineSourcePolyline line = LineSourcePolyline(Snd);
   const TRoadSectors sectors = MakeOptimizedRoadSectors(line.Points, Mic.Coord, line.Offset);
   for (std::size_t k = 0; k < sectors.size(); ++k) {
     const TRoadSector& sector = sectors[k];
     if (limit > 0 && sector.MinDistToViewPoint > limit) continue;
     // The sector is shifted already.
-    TLinePointsArray pieces = CutLineSource(*this, {sector.p1, sector.p2}, Mic.Coord, 0);
+    TLinePointsArray pieces = CutLineSource(Snd, {sector.p1, sector.p2}, Mic.Coord, 0);
     SortRoadPoints(pieces);
     for (std::size_t j = 0; j < pieces.size(); ++j) {
       state.LinePoint = pieces[j];
       if (limit > 0 && DistanceToSegment3D(pieces[j].pBeg, pieces[j].pEnd, Mic.Coord) > limit) continue;
       TDayNightVals E;
-      ISOAirReduce(E, pieces[j].p, *receiver,
-                   PieceName(*this, std::to_string(k + 1) + "_" + std::to_string(j + 1)), Context);
+      ISOAirReduce(Snd, E, pieces[j].p, *receiver,
+                   PieceName(Snd, std::to_string(k + 1) + "_" + std::to_string(j + 1)), Context);
       // A piece its early cuts dropped is neither summed nor shown.
       if (E.isEmpty() && E.RejectReason != 0) continue;
-      AddToGoodRoadPoints(pieces[j].p, Context);
+      AddToGoodRoadPoints(Snd, pieces[j].p, Context);
       V.EnSum(E, maxFromNearestPoint);
       receiver->Lp.EnSum(E, maxFromNearestPoint);
     }
@@ -134,24 +137,24 @@ TDayNightVals TSoundObj::ISORoadReduceOptimized(const TMicrofObj& Mic, TCalcCont
   return V;
 }
 
-void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsArray) const {
-  switch (GeomTip) {
+void MakePointsArrayForMicCoord(const TSoundObj& Snd, const TXYZ& MicCoord, TAXYZ& PointsArray) {
+  switch (Snd.GeomTip) {
     case kSoundPoint:
-      if (const TMyVertex* vertex = PointGeometry()) PointsArray = {MicCoord, vertex->pnt};
+      if (const TMyVertex* vertex = Snd.PointGeometry()) PointsArray = {MicCoord, vertex->pnt};
       break;
     case kSoundLine: {
-      const TLineSourcePolyline line = LineSourcePolyline(*this);
+      const TLineSourcePolyline line = LineSourcePolyline(Snd);
       PointsArray = {MicCoord};
-      for (const TLinePoint& point : CutLineSource(*this, line.Points, MicCoord, line.Offset))
+      for (const TLinePoint& point : CutLineSource(Snd, line.Points, MicCoord, line.Offset))
         PointsArray.push_back(point.p);
       break;
     }
     case kSoundArea: {
-      const TPolygonBody* area = AreaGeometry();
+      const TPolygonBody* area = Snd.AreaGeometry();
       if (area == nullptr) throw std::runtime_error("an area source without its polygon");
       PointsArray = {MicCoord};
       for (const TSurfacePoint& point :
-           SplitAreaToPoints(AreaSourceOutline(*this, *area), MicCoord, area->Surface))
+           SplitAreaToPoints(AreaSourceOutline(Snd, *area), MicCoord, area->Surface))
         PointsArray.push_back(point.p);
       break;
     }
@@ -160,13 +163,14 @@ void TSoundObj::MakePointsArrayForMicCoord(const TXYZ& MicCoord, TAXYZ& PointsAr
   }
 }
 
-void TSoundObj::MakeRoadSectorsForMicCoord(const TXYZ& MicCoord, TRoadSectors& Sectors) const {
-  if (GeomTip != kSoundLine) return;
-  if (ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
+void MakeRoadSectorsForMicCoord(const TSoundObj& Snd, const TXYZ& MicCoord, TRoadSectors& Sectors) {
+  if (Snd.GeomTip != kSoundLine) return;
+  if (Snd.ParentWorld == nullptr) throw std::runtime_error("a line source outside a world");
   // The line as it is cut, without the lane's sideways offset.
-  const TAXYZ points = LineSourcePolyline(*this).Points;
+  const TAXYZ points = LineSourcePolyline(Snd).Points;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const TRoadSectors seen = TWorldQueries(*ParentWorld).FindLineSectors(points[i], points[i + 1], MicCoord);
+    const TRoadSectors seen =
+        TWorldQueries(*Snd.ParentWorld).FindLineSectors(points[i], points[i + 1], MicCoord);
     Sectors.insert(Sectors.end(), seen.begin(), seen.end());
   }
 }

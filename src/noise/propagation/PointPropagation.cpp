@@ -23,6 +23,8 @@
 #include "noise/propagation/BarrierAttenuation.h"
 #include "noise/propagation/FoliageAttenuation.h"
 #include "noise/propagation/GroundAttenuation.h"
+#include "noise/propagation/ImageSources.h"
+#include "noise/propagation/PathTracing.h"
 #include "noise/propagation/PiecePower.h"
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/Screening.h"
@@ -102,7 +104,7 @@ void TPointPath::Run(TDayNightVals& result) {
     result.RejectReason = kRejectBelowRunningMax;
     return;
   }
-  snd_.TraceTo(P_, mic_.Coord, context_);
+  TraceTo(snd_, P_, mic_.Coord, context_);
   if (!state_.Trace.Exists) return;  // the point lies inside an obstacle
   // The pieces of a line or area are summed in short form when the point asks for it.
   const TDetailRowsOff shortPieces(context_, snd_.GeomTip != kSoundPoint && mic_.ShortRoads);
@@ -266,8 +268,8 @@ void TPointPath::AddImageSources() {
     const TDetailRowsOff imagesInShort(context_, shortImages);
     for (std::size_t k = 0; k < accepted.size(); ++k) {
       const int number = static_cast<int>(k) + 1;
-      const TDayNightVals E = snd_.ISOMirrorAirReduce(
-          {accepted[k]}, mic_, name_ + "_мн.(" + std::to_string(number) + ")", context_);
+      const TDayNightVals E = ISOMirrorAirReduce(snd_, {accepted[k]}, mic_,
+                                                 name_ + "_мн.(" + std::to_string(number) + ")", context_);
       W.EnSum(E, params_.DoGrowMax);
       if (shortImages && context_.ProtocolOn() && context_.Report() != nullptr)
         Protocol().WriteImage(number, E);
@@ -371,8 +373,8 @@ const TWorld& PropagationWorld(const TSoundObj& Snd) {
   return *Snd.ParentWorld;
 }
 
-void TSoundObj::ISOAirReduce(TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic,
-                             const std::string& Name, TCalcContext& Context) const {
+void ISOAirReduce(const TSoundObj& Snd, TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic,
+                  const std::string& Name, TCalcContext& Context) {
   Result.Clear();
-  TPointPath(*this, P, Mic, Name, Context).Run(Result);
+  TPointPath(Snd, P, Mic, Name, Context).Run(Result);
 }

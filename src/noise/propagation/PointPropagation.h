@@ -1,16 +1,18 @@
 #pragma once
-// What the propagation of one point of a source to one calculation point outdoors
-// (TSoundObj::ISOAirReduce, PointPropagation.cpp) shares with its image sources
-// (TSoundObj::ISOMirrorAirReduce, ImageSources.cpp): the source's directivity towards a path and
-// the holding of the detail rows while a calculation point asks for a short protocol.
+// The propagation of one point of a source to one calculation point outdoors (ISOAirReduce,
+// PointPropagation.cpp) and what it shares with its image sources (ISOMirrorAirReduce,
+// ImageSources.cpp): the source's directivity towards a path and the holding of the detail rows
+// while a calculation point asks for a short protocol.
 
 #include <numbers>
+#include <string>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "world/queries/ReflectionResult.h"
 
 class TCalcContext;
+class TMicrofObj;
 class TSoundObj;
 class TWorld;
 struct TPointTerms;
@@ -72,3 +74,11 @@ TOktavArray AirAbsorption(const TPropagationState& air, double d);
 double DistanceToFacePlane(const TXYZ& point, const TReflectionResult& reflection);
 // The world of a source that is propagated; raises when the source belongs to none.
 const TWorld& PropagationWorld(const TSoundObj& Snd);
+
+// The levels at the calculation point of the point P of the source (its own point or one of its
+// equivalent points, whose piece the context holds), named Name in the protocol: directivity,
+// divergence, air absorption, the two early cuts (RejectReason 2 below the background, 4 below
+// the point's running maximum), ground, screening, foliage and image sources, in the order of
+// ISO 9613-2.
+void ISOAirReduce(const TSoundObj& Snd, TDayNightVals& Result, const TXYZ& P, const TMicrofObj& Mic,
+                  const std::string& Name, TCalcContext& Context);

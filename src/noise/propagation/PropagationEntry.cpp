@@ -11,11 +11,13 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"
+#include "noise/propagation/LinePropagation.h"
+#include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointProtocol.h"
+#include "noise/propagation/SimplifiedPropagation.h"
 #include "platform/NumberFormat.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolygonBody.h"
@@ -97,9 +99,9 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
     const std::string name = snd.Name + "_экв(" + std::to_string(k + 1) + ")";
     TDayNightVals E;
     if (simple)
-      E = snd.SimpleISOAirReduce(points[k].p, Mic, name, Context);
+      E = SimpleISOAirReduce(snd, points[k].p, Mic, name, Context);
     else
-      snd.ISOAirReduce(E, points[k].p, Mic, name, Context);
+      ISOAirReduce(snd, E, points[k].p, Mic, name, Context);
     AddEquivalentPoint(V, E, maxFromNearestPoint);
   }
   V.CalcLa();
@@ -113,30 +115,31 @@ void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool max
   AddPeriod(sum.Night, point.Night, maxFromNearestPoint);
 }
 
-TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context) const {
-  TSoundCalcState& state = Context.State(*this);
+TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
+  TSoundCalcState& state = Context.State(Snd);
   state.GoodRoadPoints.clear();
   TDayNightVals result = NoLevels();
-  if ((isComplexSound && Disabled) || !Visible) return result;
+  if ((Snd.isComplexSound && Snd.Disabled) || !Snd.Visible) return result;
   // The world's parameters may ask for the simplified mode for every source.
-  if (Commander != nullptr && Commander->SoundParams.DoSimpleCalc)
-    return SimpleAirReduce(Mic, Commander->SoundParams.SimpleType, Context);
+  if (Snd.Commander != nullptr && Snd.Commander->SoundParams.DoSimpleCalc)
+    return SimpleAirReduce(Snd, Mic, Snd.Commander->SoundParams.SimpleType, Context);
   try {
-    state.Teta = InitialData.Teta;
-    state.Fi = InitialData.Fi;
+    state.Teta = Snd.InitialData.Teta;
+    state.Fi = Snd.InitialData.Fi;
     TDayNightVals V = NoLevels();
     // By the geometry kind; the optimised line propagation when the parameters cut far pieces.
-    switch (GeomTip) {
+    switch (Snd.GeomTip) {
       case kSoundPoint:
-        if (const TMyVertex* vertex = PointGeometry()) ISOAirReduce(V, vertex->pnt, Mic, Name, Context);
+        if (const TMyVertex* vertex = Snd.PointGeometry())
+          ISOAirReduce(Snd, V, vertex->pnt, Mic, Snd.Name, Context);
         break;
       case kSoundLine:
-        if (Commander == nullptr) throw std::runtime_error("a line source without its commander");
-        V = Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Mic, Context)
-                                                : ISORoadReduce(Mic, Context);
+        if (Snd.Commander == nullptr) throw std::runtime_error("a line source without its commander");
+        V = Snd.Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Snd, Mic, Context)
+                                                    : ISORoadReduce(Snd, Mic, Context);
         break;
       case kSoundArea:
-        V = AreaAirReduce(*this, Mic, Context, false);
+        V = AreaAirReduce(Snd, Mic, Context, false);
         break;
       default:
         break;
@@ -147,15 +150,11 @@ TDayNightVals TSoundObj::AirReduce(const TMicrofObj& Mic, TCalcContext& Context)
     // The source contributes nothing at this point; the rows written so far stay. The failure is
     // recorded: the point is marked and the person told after the run.
     result.Clear();
-    Context.ContributionFailed(*this);
+    Context.ContributionFailed(Snd);
   }
   return result;
 }
 
-void TSoundObj::AddToGoodRoadPoints(const TXYZ& P, TCalcContext& Context) const {
-  Context.State(*this).GoodRoadPoints.push_back(P);
-}
-
-TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context) {
-  return Snd.AirReduce(Mic, Context);
+void AddToGoodRoadPoints(const TSoundObj& Snd, const TXYZ& P, TCalcContext& Context) {
+  Context.State(Snd).GoodRoadPoints.push_back(P);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The entry of the outdoor propagation (TSoundObj::AirReduce, PropagationEntry.cpp) and the sum
-// of an area source's equivalent points that it forms.
+// The entry of the outdoor propagation (AirReduce, PropagationEntry.cpp) and the sum of an area
+// source's equivalent points that it forms.
 
 #include <cstddef>
 #include <string>
@@ -13,6 +13,24 @@ class TCalcContext;
 class TExcelReport;
 class TMicrofObj;
 class TSoundObj;
+
+// Every operation of the outdoor propagation reads the world, the commander, the source and the
+// point and writes only the calculation's context: its working values of the source (the trace,
+// the equivalent point, Teta and Fi, the equivalent points for display) and, while its switches
+// let it, protocol rows into its report. AirReduce and SimpleAirReduce are the boundary of a
+// source's calculation at a point: a failure anywhere below them leaves the source's contribution
+// empty and is recorded in the context (ContributionFailed), which marks the point and tells the
+// person after the run.
+//
+// The day and night levels (bands, La, MaxLa) the source gives at the calculation point by
+// ISO 9613-2: a point source directly, an area source as the energy sum of its equivalent points;
+// an empty set for a hidden source, a disabled composite source or a geometry kind without a
+// calculation. Empties the context's GoodRoadPoints of the source first. The commander's
+// Propagation.AirReduce, as the propagation installs it.
+TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
+// Appends P to the context's GoodRoadPoints of the source (the equivalent points a calculation
+// used, which the scene shows).
+void AddToGoodRoadPoints(const TSoundObj& Snd, const TXYZ& P, TCalcContext& Context);
 
 // The equivalent points of the line source's polyline `points` (moved sideways by offset) for
 // the receiver by the parameters' cut type; a type outside 0..3 cuts as otherCutType (outdoors by

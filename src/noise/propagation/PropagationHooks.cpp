@@ -1,9 +1,13 @@
 #include "noise/propagation/PropagationHooks.h"
 
+#include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/QuickEstimate.h"
+
 void InstallPropagationServices() {
   TPropagationServices services;
-  services.AirReduce = PropagationAirReduce;
-  services.GetLossToTarget = PropagationLossToTarget;
+  services.AirReduce = AirReduce;
+  services.GetLossToTarget = GetLossToTarget;
+  services.GetMinimumDistanceToPoint = GetMinimumDistanceToPoint;
   services.SplitLineFromNearestPoint = PropagationLineSplit;
   services.SplitAreaToPoints = PropagationAreaSplit;
   SetInstalledPropagationServices(services);

@@ -4,10 +4,10 @@
 
 #include "noise/model/PropagationServices.h"
 
-// TSoundObj::AirReduce (PropagationEntry.cpp), TSoundObj::GetLossToTarget (QuickEstimate.cpp),
-// SplitLineFromNearestPoint (LineSplitting.cpp) and SplitAreaToPoints (AreaSplitting.cpp).
-TDayNightVals PropagationAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContext& Context);
-void PropagationLossToTarget(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context);
+// SplitLineFromNearestPoint (LineSplitting.cpp) and SplitAreaToPoints (AreaSplitting.cpp) as the
+// record's operations take them; the levels (AirReduce, PropagationEntry.h), the quick estimate
+// and the distance (GetLossToTarget, GetMinimumDistanceToPoint, QuickEstimate.h) are installed
+// as they are.
 TLinePointsArray PropagationLineSplit(const TAXYZ& Points, const TXYZ& Receiver, double Offset);
 TSurfacePointsArray PropagationAreaSplit(const TAXYZ& Polygon, const TXYZ& Receiver, double Surface);
 

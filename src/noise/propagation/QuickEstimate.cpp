@@ -3,12 +3,13 @@
 // drops the sources beyond its distance limit by it, adds the rest nearest first and stops
 // propagating a source whose estimate lies too far below the levels already summed.
 
+#include "noise/propagation/QuickEstimate.h"
+
 #include <cmath>
 #include <stdexcept>
 
 #include "core/VectorMath.h"
 #include "noise/model/CalcContext.h"
-#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/AreaSplitting.h"
 #include "noise/propagation/LineSplitting.h"
@@ -95,53 +96,49 @@ double NearestAreaPoint(const TSoundObj& snd, const TXYZ& micPoint) {
 
 }  // namespace
 
-double TSoundObj::GetMinimumDistanceToPoint(const TXYZ& micPoint) const {
+double GetMinimumDistanceToPoint(const TSoundObj& Snd, const TXYZ& micPoint) {
   double d = -1;
-  switch (GeomTip) {
+  switch (Snd.GeomTip) {
     case kSoundPoint:
-      if (const TMyVertex* vertex = PointGeometry()) d = Distance3D(vertex->pnt, micPoint);
+      if (const TMyVertex* vertex = Snd.PointGeometry()) d = Distance3D(vertex->pnt, micPoint);
       break;
     case kSoundLine: {
-      const TLineSourcePolyline line = LineSourcePolyline(*this);
+      const TLineSourcePolyline line = LineSourcePolyline(Snd);
       d = DistToShiftedPolyline(line.Points, micPoint, line.Offset);
       break;
     }
-    case kSoundArea: d = NearestAreaPoint(*this, micPoint); break;
+    case kSoundArea: d = NearestAreaPoint(Snd, micPoint); break;
     default: break;
   }
   return std::isfinite(d) ? d : -1;
 }
 
-void TSoundObj::GetLossToTarget(const TXYZ& targetP, TCalcContext& Context) const {
-  TSoundCalcState& state = Context.State(*this);
+void GetLossToTarget(const TSoundObj& Snd, const TXYZ& targetP, TCalcContext& Context) {
+  TSoundCalcState& state = Context.State(Snd);
   state.DistToTarget = -1;
   state.LpDayToTarget = -1;
   state.LpNightToTarget = -1;
-  const double d = GetMinimumDistanceToPoint(targetP);
+  const double d = GetMinimumDistanceToPoint(Snd, targetP);
   state.DistToTarget = d;
   if (d < 0) return;
-  const double A = EstimateLoss(*this, d);
+  const double A = EstimateLoss(Snd, d);
   // A transport flow's maxima are those of its traffic, not of its power.
-  const bool transport = IsTransport(*this);
-  state.LpDayToTarget = EstimatedLevel(transport ? InitialData.Road.Lmax : Lw.Day.MaxLa, A);
-  state.LpNightToTarget = EstimatedLevel(transport ? InitialData.Road.LmaxNight : Lw.Night.MaxLa, A);
+  const bool transport = IsTransport(Snd);
+  state.LpDayToTarget = EstimatedLevel(transport ? Snd.InitialData.Road.Lmax : Snd.Lw.Day.MaxLa, A);
+  state.LpNightToTarget = EstimatedLevel(transport ? Snd.InitialData.Road.LmaxNight : Snd.Lw.Night.MaxLa, A);
 }
 
-void TSoundObj::RoadLossToTarget(const TXYZ& /*targetP*/, const TLinePoint& LinePoint, double& DayLoss,
-                                 double& NightLoss, TCalcContext& Context) const {
+void RoadLossToTarget(const TSoundObj& Snd, const TXYZ& /*targetP*/, const TLinePoint& LinePoint,
+                      double& DayLoss, double& NightLoss, TCalcContext& Context) {
   DayLoss = -1;
   NightLoss = -1;
-  TSoundCalcState& state = Context.State(*this);
+  TSoundCalcState& state = Context.State(Snd);
   const double d = LinePoint.DistToMic;
   state.DistToTarget = d;
   double A = 0;
   if (d != 0)
-    A = IsTransport(*this) ? TransportLoss(*this, d) : SpreadingLoss(*this, d, LineLength(*this), kLinePieceLossTerm);
+    A = IsTransport(Snd) ? TransportLoss(Snd, d) : SpreadingLoss(Snd, d, LineLength(Snd), kLinePieceLossTerm);
   // The power's maxima, also for a transport flow.
-  state.LpDayToTarget = EstimatedLevel(Lw.Day.MaxLa, A);
-  state.LpNightToTarget = EstimatedLevel(Lw.Night.MaxLa, A);
-}
-
-void PropagationLossToTarget(const TSoundObj& Snd, const TXYZ& Target, TCalcContext& Context) {
-  Snd.GetLossToTarget(Target, Context);
+  state.LpDayToTarget = EstimatedLevel(Snd.Lw.Day.MaxLa, A);
+  state.LpNightToTarget = EstimatedLevel(Snd.Lw.Night.MaxLa, A);
 }

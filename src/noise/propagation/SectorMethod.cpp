@@ -147,29 +147,29 @@ double SectorSumReduce(const TSectorGeometry& g, double Ro, int ModelType, doubl
   return std::isnan(result) ? 0.0 : result;
 }
 
-TDayNightVals TSoundObj::RoadReduce(const TRoadSector& rsector, const TMicrofObj& Mic, int ModelType,
-                                    TCalcContext& Context) const {
+TDayNightVals RoadReduce(const TSoundObj& Snd, const TRoadSector& rsector, const TMicrofObj& Mic,
+                         int ModelType, TCalcContext& Context) {
   TDayNightVals result;
   result.Clear();
-  if (Context.WritesDetail()) WriteSectorHeader(*Context.Report(), *this, rsector);
-  TSoundCalcState& state = Context.State(*this);
+  if (Context.WritesDetail()) WriteSectorHeader(*Context.Report(), Snd, rsector);
+  TSoundCalcState& state = Context.State(Snd);
   if (state.Teta == 0) state.Teta = kFourPi;
   const TSectorGeometry g = SectorGeometryFor(rsector, Mic.Coord);
-  const double Ro = InitialData.Ro;
+  const double Ro = Snd.InitialData.Ro;
   // The summation step of models 1 to 3 is kept in the source's comment, m.
-  const double x = SafeStrToFloat(Comment);
+  const double x = SafeStrToFloat(Snd.Comment);
   TSectorTerms t;
   // A model outside 1..6, and a sector whose terms are not finite (the receiver on its line,
   // a sector of no length or seen edge on, no reference distance), gives nothing.
   if (!(g.L > 0) || !ModelTerms(ModelType, g, Ro, x, t) || !Finite(t)) return result;
-  const TNRoad& road = InitialData.Road;
-  const int TimeTip = InitialData.TimeTip;
+  const TNRoad& road = Snd.InitialData.Road;
+  const int TimeTip = Snd.InitialData.TimeTip;
   // The maxima are those the last power run took (a handbook road without a given maximum
   // takes its equivalent level while the record's own Lmax stays 0, "not given").
   if (TimeTip == 0 || TimeTip == 1)
     result.Day = SectorPeriod(road.La - t.A + t.C, road.EffectiveLmax - t.Amax + t.C);
   if (TimeTip == 0 || TimeTip == 2)
     result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.EffectiveLmaxNight - t.Amax + t.C);
-  if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), *this, Mic, result);
+  if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), Snd, Mic, result);
   return result;
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The sector method of traffic lines in the simplified mode (TSoundObj::RoadReduce,
-// SectorMethod.cpp): the road's A-levels at its reference distance turned into the levels one
+// The sector method of traffic lines in the simplified mode (RoadReduce, SectorMethod.cpp): the
+// road's A-levels at its reference distance turned into the levels one
 // road sector gives at a receiver by one of six models (ODM 218.2.013-2011 with or without the
 // view angle, or 10 lg of a distance ratio), spread over the bands by the motor-road scale.
 
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+
+class TCalcContext;
+class TMicrofObj;
+class TSoundObj;
 
 // The geometry of a sector seen from a receiver R.
 struct TSectorGeometry {
@@ -33,3 +38,9 @@ std::vector<double> SectorSumDistances(const TSectorGeometry& g, int ModelType, 
 // The attenuation of the maximum level by summation along the sector, dB:
 // 10 lg S(Ro) - 10 lg S(r), S(ρ) = Σ L / (ρ² + dᵢ²); 0 when that is not a number.
 double SectorSumReduce(const TSectorGeometry& g, double Ro, int ModelType, double x);
+
+// The A-levels one road sector of the line source gives at the point by the sector model
+// ModelType (1..6) from the road's levels at its reference distance; empty for another model, for
+// a sector without finite levels and outside the source's periods. Writes the sector's rows.
+TDayNightVals RoadReduce(const TSoundObj& Snd, const TRoadSector& rsector, const TMicrofObj& Mic,
+                         int ModelType, TCalcContext& Context);

@@ -6,6 +6,8 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/LinePropagation.h"
+#include "noise/propagation/PathTracing.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
 
@@ -21,7 +23,7 @@ void MakeTraceWithSelected(TWorld& world) {
   const TMyVertex* vertex = sound->PointGeometry();
   if (vertex == nullptr) return;
   TRoom* room = sound->ParentRoom != nullptr && sound->ParentRoom == microf->ParentRoom ? sound->ParentRoom : nullptr;
-  sound->TraceToAndDraw(vertex->pnt, microf->Coord, room);
+  TraceToAndDraw(*sound, vertex->pnt, microf->Coord, room);
 }
 
 void MakePointsWithSelected(TWorld& world) {
@@ -33,7 +35,8 @@ void MakePointsWithSelected(TWorld& world) {
   world.RoadSectorsForShow.clear();
   for (const auto& sound : world.SoundCommander->Sounds) {
     if (!sound->Selected) continue;
-    sound->MakePointsArrayForMicCoord(microf->Coord, world.RoadPointsForShow.emplace_back());
-    if (sound->GeomTip == kSoundLine) sound->MakeRoadSectorsForMicCoord(microf->Coord, world.RoadSectorsForShow.emplace_back());
+    MakePointsArrayForMicCoord(*sound, microf->Coord, world.RoadPointsForShow.emplace_back());
+    if (sound->GeomTip == kSoundLine)
+      MakeRoadSectorsForMicCoord(*sound, microf->Coord, world.RoadSectorsForShow.emplace_back());
   }
 }

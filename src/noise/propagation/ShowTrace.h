@@ -5,7 +5,7 @@
 class TWorld;
 
 // The show-trace command: the last selected point source traces and draws its path from its
-// vertex to the last selected calculation point (TSoundObj::TraceToAndDraw), in their room when
+// vertex to the last selected calculation point (TraceToAndDraw), in their room when
 // both stand in the same one, else outdoors. Nothing happens without both, or for a line or area
 // source, which has no position of its own to trace from.
 void MakeTraceWithSelected(TWorld& world);

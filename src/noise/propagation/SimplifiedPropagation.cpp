@@ -5,8 +5,10 @@
 // screening, foliage or reflections, no cut against the levels already summed, no reject reason.
 //
 // A line source is split into equivalent points as the full mode splits it, or, with a sector
-// model (SimpleType 1 to 6), divided into road sectors summed by TSoundObj::RoadReduce
-// (SectorMethod.cpp). An area source is split into equivalent points as the full mode splits it.
+// model (SimpleType 1 to 6), divided into road sectors summed by RoadReduce (SectorMethod.cpp).
+// An area source is split into equivalent points as the full mode splits it.
+
+#include "noise/propagation/SimplifiedPropagation.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -18,9 +20,11 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/LineSplitting.h"
+#include "noise/propagation/PathTracing.h"
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/SectorMethod.h"
 #include "world/bodies/MeshElements.h"
 #include "world/queries/WorldQueries.h"
 
@@ -60,7 +64,7 @@ TDayNightVals SectorsReduce(const TSoundObj& snd, const TLineSourcePolyline& lin
   const bool maxFromNearestPoint = snd.InitialData.isMaxFromNearestPoint;
   for (const TRoadSector& sector :
        TWorldQueries(world).MakeRoadSectors(line.Points, Mic.Coord, line.Offset)) {
-    const TDayNightVals S = snd.RoadReduce(sector, Mic, SimpleType, Context);
+    const TDayNightVals S = RoadReduce(snd, sector, Mic, SimpleType, Context);
     AddSectorPeriod(V.Day, S.Day, maxFromNearestPoint);
     AddSectorPeriod(V.Night, S.Night, maxFromNearestPoint);
   }
@@ -76,7 +80,7 @@ TDayNightVals EquivalentPointsReduce(const TSoundObj& snd, const TLineSourcePoly
   for (std::size_t k = 0; k < points.size(); ++k) {
     state.LinePoint = points[k];
     const TDayNightVals E =
-        snd.SimpleISOAirReduce(points[k].p, Mic, snd.Name + "_экв(" + std::to_string(k + 1) + ")", Context);
+        SimpleISOAirReduce(snd, points[k].p, Mic, snd.Name + "_экв(" + std::to_string(k + 1) + ")", Context);
     AddEquivalentPoint(V, E, snd.InitialData.isMaxFromNearestPoint);
   }
   V.CalcLa();
@@ -86,61 +90,61 @@ TDayNightVals EquivalentPointsReduce(const TSoundObj& snd, const TLineSourcePoly
 
 }  // namespace
 
-TDayNightVals TSoundObj::SimpleAirReduce(const TMicrofObj& Mic, int SimpleType, TCalcContext& Context) const {
-  if (!Visible || (isComplexSound && Disabled)) return NoLevels();
+TDayNightVals SimpleAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, int SimpleType,
+                              TCalcContext& Context) {
+  if (!Snd.Visible || (Snd.isComplexSound && Snd.Disabled)) return NoLevels();
   try {
-    TSoundCalcState& state = Context.State(*this);
-    state.Teta = InitialData.Teta;
-    state.Fi = InitialData.Fi;
-    switch (GeomTip) {
+    TSoundCalcState& state = Context.State(Snd);
+    state.Teta = Snd.InitialData.Teta;
+    state.Fi = Snd.InitialData.Fi;
+    switch (Snd.GeomTip) {
       case kSoundPoint: {
-        const TMyVertex* vertex = PointGeometry();
-        return vertex != nullptr ? SimpleISOAirReduce(vertex->pnt, Mic, Name, Context) : NoLevels();
+        const TMyVertex* vertex = Snd.PointGeometry();
+        return vertex != nullptr ? SimpleISOAirReduce(Snd, vertex->pnt, Mic, Snd.Name, Context) : NoLevels();
       }
       case kSoundLine: {
-        const TLineSourcePolyline line = LineSourcePolyline(*this);
-        return SimpleType != 0 ? SectorsReduce(*this, line, Mic, SimpleType, Context)
-                               : EquivalentPointsReduce(*this, line, Mic, Context);
+        const TLineSourcePolyline line = LineSourcePolyline(Snd);
+        return SimpleType != 0 ? SectorsReduce(Snd, line, Mic, SimpleType, Context)
+                               : EquivalentPointsReduce(Snd, line, Mic, Context);
       }
       case kSoundArea:
-        return AreaAirReduce(*this, Mic, Context, true);
+        return AreaAirReduce(Snd, Mic, Context, true);
       default:
         return NoLevels();
     }
   } catch (...) {
     // The source contributes nothing at this point; the rows written so far stay. The failure is
     // recorded for the point's mark and the message after the run.
-    Context.ContributionFailed(*this);
+    Context.ContributionFailed(Snd);
     return NoLevels();
   }
 }
 
-TDayNightVals TSoundObj::SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& Mic,
-                                            const std::string& SubName, TCalcContext& Context) const {
+TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TMicrofObj& Mic,
+                                 const std::string& SubName, TCalcContext& Context) {
   TDayNightVals result = NoLevels();
-  if (Commander == nullptr) throw std::runtime_error("a source without its commander");
-  const TSoundCalcParams& params = Commander->SoundParams;
-  TSoundCalcState& state = Context.State(*this);
-  TDayNightVals L = Lw;
-  TDayNightVals M = InitialData.MaxSpectr;
+  if (Snd.Commander == nullptr) throw std::runtime_error("a source without its commander");
+  const TSoundCalcParams& params = Snd.Commander->SoundParams;
+  TSoundCalcState& state = Context.State(Snd);
+  TDayNightVals L = Snd.Lw;
+  TDayNightVals M = Snd.InitialData.MaxSpectr;
   // The power of the point (ISO 9613-2 clause 4); an equivalent point of a line radiates along
   // its piece.
   TPointTerms terms;
   terms.P = src;
-  AddEquivalentPointPower(*this, state, L, M, terms);
-  state.Direction = GeomTip == kSoundLine ? state.LinePoint.direction : Direction;
-  const auto protocol = [&] { return TPointProtocol(*Context.Report(), *this, Mic, SubName); };
+  AddEquivalentPointPower(Snd, state, L, M, terms);
+  state.Direction = Snd.GeomTip == kSoundLine ? state.LinePoint.direction : Snd.Direction;
+  const auto protocol = [&] { return TPointProtocol(*Context.Report(), Snd, Mic, SubName); };
   if (Context.WritesDetail()) protocol().WriteTitleRow(terms);
   {
     // The pieces of a line or area show only their title and final rows when the point asks
     // for a short protocol.
-    const TDetailRowsOff shortPieces(Context, GeomTip != kSoundPoint && Mic.ShortRoads);
+    const TDetailRowsOff shortPieces(Context, Snd.GeomTip != kSoundPoint && Mic.ShortRoads);
     const bool rows = Context.WritesDetail();
     // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
     if (state.Teta == 0) state.Teta = kFourPi;
     terms.Teta = state.Teta;
-    const TDirectivityTerms directivity =
-        SourceDirectivity(*this, state.Direction, state.Teta, src, Mic.Coord);
+    const TDirectivityTerms directivity = SourceDirectivity(Snd, state.Direction, state.Teta, src, Mic.Coord);
     terms.Di = directivity.Di;
     terms.DW = directivity.DW;
     terms.Dc = directivity.Dc;
@@ -156,7 +160,7 @@ TDayNightVals TSoundObj::SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& M
     const bool belowBackground = params.UseFon && BelowBackground(L, Mic);
     // Before the path tracing, the most expensive step, unless the rows show the terms first.
     if (belowBackground && !rows) return result;
-    TraceTo(src, Mic.Coord, Context);
+    TraceTo(Snd, src, Mic.Coord, Context);
     if (!state.Trace.Exists) {  // the point lies inside an obstacle
       if (rows) protocol().WriteObstacle();
       return result;
@@ -178,7 +182,7 @@ TDayNightVals TSoundObj::SimpleISOAirReduce(const TXYZ& src, const TMicrofObj& M
     L.Night.MaxLa = M.Night.La;
     L.LaToMax();
     // The periods the source works in.
-    const int TimeTip = InitialData.TimeTip;
+    const int TimeTip = Snd.InitialData.TimeTip;
     if (TimeTip == 0 || TimeTip == 1) result.Day = L.Day;
     if (TimeTip == 0 || TimeTip == 2) result.Night = L.Night;
   }

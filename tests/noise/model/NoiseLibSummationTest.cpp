@@ -19,6 +19,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "noise/model/SummationTestSupport.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
@@ -678,7 +679,8 @@ TEST(SummationEndToEnd, APointHearsTheSourcesOfARealScene) {
   ctx.InitCalcParams(commander.SoundParams);
   TDayNightVals expected;
   expected.Clear();
-  for (TSoundObj* snd : {sources[0], sources[2], sources[1]}) expected.EnSum(snd->AirReduce(mic, ctx), false);
+  for (TSoundObj* snd : {sources[0], sources[2], sources[1]})
+    expected.EnSum(AirReduce(*snd, mic, ctx), false);
   expected.CalcLa();
   for (int b = 0; b < kOktavCount; ++b) EXPECT_NEAR(mic.Lp.Day.Okt[b], expected.Day.Okt[b], 1e-9) << b;
   EXPECT_NEAR(mic.Lp.Night.La, expected.Night.La, 1e-9);

@@ -22,6 +22,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "platform/DesktopShell.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/Workbook.h"
@@ -686,7 +687,7 @@ TEST_F(ImpactReport, AScenePropagatedForRealReportsTheSourcesOwnLevels) {
   source_->CalcAllMicrofsToExcel();
   TCalcContext context;
   context.InitCalcParams(Commander().SoundParams);
-  const TDayNightVals expected = source_->AirReduce(*point, context);
+  const TDayNightVals expected = AirReduce(*source_, *point, context);
   ASSERT_GT(expected.Day.La, 0);
   const Worksheet& sheet = Protocol();
   const int title = RowOf(sheet, "Уровни звукового давления в расчётной точке Т1\n (координаты точки, м: x = 50.00, y = "
@@ -807,6 +808,18 @@ TEST_F(SourceTables, NoDistanceTableWithoutAShownPoint) {
   EXPECT_TRUE(desktop_->Opened().empty());
   Commander().MakeSoundsReportToExcel();
   EXPECT_EQ(desktop_->Opened().size(), 1u);
+}
+
+// The distances are the outdoor propagation's: without it the table stops and says so.
+TEST_F(SourceTables, TheDistanceTableWithoutThePropagationStopsAndSaysWhy) {
+  MakeTree();
+  AddPoint("Т1");
+  Commander().Propagation = TPropagationServices{};
+  Commander().MakeSoundMicDistancesTableToExcel();
+  ASSERT_EQ(ui_->Messages().size(), 1u);
+  EXPECT_EQ(ui_->Messages()[0],
+            "Таблица дистанций между источниками шума и расчётными точками не дописана:\n" +
+                std::string(EPropagationMissing().what()));
 }
 
 TEST_F(SourceTables, TheDistanceTableHasAColumnPerShownPoint) {

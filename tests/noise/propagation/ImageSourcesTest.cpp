@@ -166,7 +166,7 @@ TEST_F(ImageSources, FirstOrderImageByFormulas20And19) {
       TWorldQueries(world).Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NEAR(found[0].RefPnt.y, 9.9, 1e-9);
-  const TDayNightVals image = source->ISOMirrorAirReduce(found, *mic, "Q_мн.(1)", context);
+  const TDayNightVals image = ISOMirrorAirReduce(*source, found, *mic, "Q_мн.(1)", context);
   // Path R = 2 √(20² + 9.9²); hard ground with both ends 2 m up: Agr = -3 dB.
   const double R = 2 * std::hypot(20.0, 9.9);
   const double C = ReflectionCriterion(found[0].Src, found[0].RefPnt, mic->Coord, R / 2, R / 2, 10);

@@ -8,6 +8,7 @@
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PathTracing.h"
 #include "noise/propagation/PathTracingTestSupport.h"
 #include "platform/ParallelTasks.h"
 
@@ -32,7 +33,7 @@ TEST(PathTracingParallel, TasksGetTheSerialTracesAndLeaveTheSourceAlone) {
   std::vector<TTraceResult> serial;
   for (const TXYZ& rec : receivers) {
     TCalcContext context;
-    snd.TraceTo(MakeXYZ(-30, 0, 2), rec, context);
+    TraceTo(snd, MakeXYZ(-30, 0, 2), rec, context);
     serial.push_back(context.State(snd).Trace);
   }
 
@@ -40,7 +41,7 @@ TEST(PathTracingParallel, TasksGetTheSerialTracesAndLeaveTheSourceAlone) {
   std::vector<TTraceResult> parallel(receivers.size());
   platform::ParallelFor(receivers.size(), [&](std::size_t i) {
     TCalcContext task = TCalcContext::TaskOfRun(run);
-    snd.TraceTo(MakeXYZ(-30, 0, 2), receivers[i], task);
+    TraceTo(snd, MakeXYZ(-30, 0, 2), receivers[i], task);
     parallel[i] = task.State(snd).Trace;
   });
 

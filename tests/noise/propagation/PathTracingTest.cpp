@@ -11,6 +11,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PathTracing.h"
 #include "noise/propagation/PathTracingTestSupport.h"
 #include "world/Architect.h"
 #include "world/queries/WorldQueries.h"
@@ -47,7 +48,7 @@ TEST(PathTracing, TraceToChoosesTheTracing) {
     TSoundObj& snd = scene.AddSource(c.src);
     if (c.inRoom) snd.ParentRoom = scene.hall;
     TCalcContext context;
-    snd.TraceTo(c.src, c.rec, context);
+    TraceTo(snd, c.src, c.rec, context);
     const TTraceResult& trace = context.State(snd).Trace;
     EXPECT_EQ(trace.Exists, c.exists);
     EXPECT_EQ(trace.HasTraces, c.hasTraces);
@@ -71,7 +72,7 @@ TEST(PathTracing, TraceToWritesOnlyTheContext) {
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
   snd.CalcState.Trace.pBeg = MakeXYZ(7, 7, 7);
   TCalcContext context;
-  snd.TraceTo(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), context);
+  TraceTo(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), context);
   EXPECT_TRUE(context.State(snd).Trace.HasTraces);
   EXPECT_EQ(snd.CalcState.Trace.pBeg, MakeXYZ(7, 7, 7));
   EXPECT_FALSE(snd.CalcState.Trace.HasTraces);
@@ -84,9 +85,9 @@ TEST(PathTracing, TraceToFromTheEndsOfItsOwnRecord) {
   TracingScene scene;
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
   TCalcContext context;
-  snd.TraceTo(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), context);
+  TraceTo(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), context);
   const TTraceResult& trace = context.State(snd).Trace;
-  snd.TraceTo(trace.pBeg, trace.pEnd, context);
+  TraceTo(snd, trace.pBeg, trace.pEnd, context);
   EXPECT_EQ(trace.pBeg, MakeXYZ(-30, 0, 2));
   EXPECT_EQ(trace.pEnd, MakeXYZ(30, 0, 2));
   EXPECT_TRUE(trace.HasTraces);
@@ -97,11 +98,11 @@ TEST(PathTracing, TraceToUsesTheZeroRadiusForTheSides) {
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
   scene.params().UseHorDiffCut = false;
   TCalcContext wide;
-  snd.TraceTo(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), wide);
+  TraceTo(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), wide);
   EXPECT_TRUE(wide.State(snd).Trace.LeftTrace.Usable());
   snd.ZeroRadius = 61;
   TCalcContext narrow;
-  snd.TraceTo(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), narrow);
+  TraceTo(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), narrow);
   EXPECT_TRUE(narrow.State(snd).Trace.LeftTrace.OffTrace) << "the way round the house is longer than 61 m";
 }
 
@@ -110,7 +111,7 @@ TEST(PathTracing, TraceToAndDrawSetsAMissingZeroRadius) {
   scene.world.BoundBox = {MakeXYZ(-100, -100, -10), MakeXYZ(100, 100, 50)};
   TSoundObj& snd = scene.AddSource(MakeXYZ(-30, 0, 2));
   snd.ZeroRadius = 0;
-  snd.TraceToAndDraw(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
+  TraceToAndDraw(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
   EXPECT_DOUBLE_EQ(snd.ZeroRadius, std::sqrt(200.0 * 200 + 200 * 200 + 60 * 60));
   EXPECT_TRUE(snd.CalcState.Trace.HasTraces);
   EXPECT_TRUE(SameTrace(snd.CalcState.Trace,
@@ -118,7 +119,7 @@ TEST(PathTracing, TraceToAndDrawSetsAMissingZeroRadius) {
                             .TraceSoundRay4(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), snd.ZeroRadius, false)));
   // A later calculation of the source uses the new radius.
   snd.ZeroRadius = 61;
-  snd.TraceToAndDraw(MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
+  TraceToAndDraw(snd, MakeXYZ(-30, 0, 2), MakeXYZ(30, 0, 2), nullptr);
   EXPECT_DOUBLE_EQ(snd.ZeroRadius, 61);
 }
 
@@ -140,7 +141,7 @@ TEST(PathTracing, TraceToAndDrawAlwaysTriesTheNearPaths) {
     TracingScene scene;
     scene.params().UseNoShields = false;
     TSoundObj& snd = scene.AddSource(c.src);
-    snd.TraceToAndDraw(c.src, c.rec, nullptr);
+    TraceToAndDraw(snd, c.src, c.rec, nullptr);
     EXPECT_EQ(snd.CalcState.Trace.NoShieldsTraces, c.nearMiss);
     if (c.nearMiss) {
       EXPECT_TRUE(SameTrace(
@@ -153,7 +154,7 @@ TEST(PathTracing, TraceToAndDrawAlwaysTriesTheNearPaths) {
 TEST(PathTracing, TraceToAndDrawInARoom) {
   TracingScene scene;
   TSoundObj& snd = scene.AddSource(MakeXYZ(63, 5, 1.5));
-  snd.TraceToAndDraw(MakeXYZ(63, 5, 1.5), MakeXYZ(77, 5, 1.5), scene.hall);
+  TraceToAndDraw(snd, MakeXYZ(63, 5, 1.5), MakeXYZ(77, 5, 1.5), scene.hall);
   EXPECT_TRUE(SameTrace(
       snd.CalcState.Trace,
       TWorldQueries(scene.world)

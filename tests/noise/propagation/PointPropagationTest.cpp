@@ -12,7 +12,9 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointPropagationTestSupport.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "world/RoomTestSupport.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
@@ -122,7 +124,7 @@ class PiecePower : public proptest::PointPropagationFixture {
  protected:
   TDayNightVals PieceLevels(TSoundObj& snd, const TMicrofObj& mic, TCalcContext& context) {
     TDayNightVals result;
-    snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q_экв(1)", context);
+    ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q_экв(1)", context);
     return result;
   }
 };
@@ -361,9 +363,9 @@ TEST_F(PointPropagation, AFailureEndsTheSourcesContributionRecorded) {
   TCalcContext context = Context(true);
   report().CurSheet = nullptr;
   TDayNightVals result;
-  EXPECT_THROW(snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q", context), EExcelReportError)
+  EXPECT_THROW(ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q", context), EExcelReportError)
       << "the point's path goes on to the source's boundary";
-  result = snd.AirReduce(mic, context);
+  result = AirReduce(snd, mic, context);
   EXPECT_TRUE(result.isEmpty());
   EXPECT_EQ(result.Day.Okt, TOktavArray{});
   EXPECT_EQ(context.FailedContributions(), std::vector<std::string>{snd.Name}) << "the point is marked";
@@ -377,7 +379,7 @@ TEST_F(PointPropagation, ShortRoadsHoldsTheDetailRowsOnlyAroundTheCall) {
   TCalcContext context = Context(true);
   context.State(snd).SurfacePoint.S = 4;
   TDayNightVals result;
-  snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q_экв(1)", context);
+  ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q_экв(1)", context);
   EXPECT_GT(result.Day.La, 0);
   EXPECT_EQ(rowsWritten(), 0) << "an equivalent point at a ShortRoads point writes no row";
   EXPECT_TRUE(context.ProtocolDetail()) << "the detail rows come back";

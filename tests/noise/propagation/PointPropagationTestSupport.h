@@ -14,6 +14,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/GroundAttenuation.h"
+#include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PropagationTestSupport.h"
 
 namespace proptest {
@@ -73,7 +74,7 @@ class PointPropagationFixture : public ProtocolFixture {
   // The source's own point propagated with the context.
   TDayNightVals Propagate(const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& context) {
     TDayNightVals result;
-    snd.ISOAirReduce(result, snd.PointGeometry()->pnt, mic, snd.Name, context);
+    ISOAirReduce(snd, result, snd.PointGeometry()->pnt, mic, snd.Name, context);
     return result;
   }
 };

@@ -15,6 +15,7 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointPropagationTestSupport.h"
 #include "platform/NumberFormat.h"
 #include "platform/Workbook.h"
@@ -35,7 +36,7 @@ class PointProtocol : public proptest::PointPropagationFixture {
     TCalcContext context = Context(true);
     if (prepare) prepare(context);
     TDayNightVals result;
-    snd.ISOAirReduce(result, P, mic, snd.Name, context);
+    ISOAirReduce(snd, result, P, mic, snd.Name, context);
   }
 };
 
@@ -279,7 +280,7 @@ TEST_F(PointProtocol, NothingWithoutBothSwitches) {
   const TMicrofObj& mic = AddMicrof(MakeXYZ(20, 0, 2));
   ExpectRowsOnlyWithBothSwitches([&](TCalcContext& context) {
     TDayNightVals result;
-    snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q", context);
+    ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q", context);
   });
 }
 
@@ -289,7 +290,7 @@ TEST_F(PointProtocol, FinalRowsShowTheResultAndZerosForAPeriodTheSourceLacks) {
   const TMicrofObj& mic = AddMicrof(MakeXYZ(20, 0, 2), 0);
   TCalcContext context = Context(true);
   TDayNightVals result;
-  snd.ISOAirReduce(result, MakeXYZ(0, 0, 2), mic, "Q", context);
+  ISOAirReduce(snd, result, MakeXYZ(0, 0, 2), mic, "Q", context);
   const int last = rowsWritten();
   EXPECT_EQ(cell(last - 1, 1), "Уровни звукового давления от источника Q в расчётной точке днём, дБ");
   EXPECT_EQ(cell(last - 1, 4), "ф-ла(3)[10]");

@@ -2,13 +2,16 @@
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/PropagationHooks.h"
+#include "noise/propagation/QuickEstimate.h"
 #include "world/Architect.h"
 
 namespace {
 
 using TAirReduceFunction = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, TCalcContext&);
 using TLossFunction = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
+using TDistanceFunction = double (*)(const TSoundObj&, const TXYZ&);
 using TLineFunction = TLinePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 using TAreaFunction = TSurfacePointsArray (*)(const TAXYZ&, const TXYZ&, double);
 
@@ -28,9 +31,11 @@ TEST_F(PropagationHooks, ACommanderStartsWithWhatWasInstalledWhenItWasMade) {
 
   const TPropagationServices& installed = after.SoundCommander->Propagation;
   ASSERT_NE(installed.AirReduce.target<TAirReduceFunction>(), nullptr);
-  EXPECT_EQ(*installed.AirReduce.target<TAirReduceFunction>(), &PropagationAirReduce);
+  EXPECT_EQ(*installed.AirReduce.target<TAirReduceFunction>(), &AirReduce);
   ASSERT_NE(installed.GetLossToTarget.target<TLossFunction>(), nullptr);
-  EXPECT_EQ(*installed.GetLossToTarget.target<TLossFunction>(), &PropagationLossToTarget);
+  EXPECT_EQ(*installed.GetLossToTarget.target<TLossFunction>(), &GetLossToTarget);
+  ASSERT_NE(installed.GetMinimumDistanceToPoint.target<TDistanceFunction>(), nullptr);
+  EXPECT_EQ(*installed.GetMinimumDistanceToPoint.target<TDistanceFunction>(), &GetMinimumDistanceToPoint);
   ASSERT_NE(installed.SplitLineFromNearestPoint.target<TLineFunction>(), nullptr);
   EXPECT_EQ(*installed.SplitLineFromNearestPoint.target<TLineFunction>(), &PropagationLineSplit);
   ASSERT_NE(installed.SplitAreaToPoints.target<TAreaFunction>(), nullptr);

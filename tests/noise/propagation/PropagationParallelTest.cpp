@@ -10,6 +10,7 @@
 #include "noise/model/CalcContext.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/ParallelTasks.h"
 #include "world/Architect.h"
@@ -30,7 +31,7 @@ TReceiverLevels LevelsAt(const proptest::TStreetBlock& block, const TMicrofObj& 
                          const TCalcContext& run) {
   TCalcContext task = TCalcContext::TaskOfRun(run);
   TReceiverLevels levels;
-  for (const TSoundObj* snd : block.sources) levels.perSource.push_back(snd->AirReduce(mic, task));
+  for (const TSoundObj* snd : block.sources) levels.perSource.push_back(AirReduce(*snd, mic, task));
   return levels;
 }
 
@@ -118,11 +119,11 @@ TEST(PropagationParallel, TheBlockReflectsAndScreens) {
     for (const TSoundObj* snd : block.sources) {
       params.UseReflection = true;
       TCalcContext with = TCalcContext::TaskOfRun(run);
-      const TDayNightVals reflected = snd->AirReduce(*mic, with);
+      const TDayNightVals reflected = AirReduce(*snd, *mic, with);
       screened += with.State(*snd).Trace.HasTraces ? 1 : 0;
       params.UseReflection = false;
       TCalcContext without = TCalcContext::TaskOfRun(run);
-      changed += reflected.Day.Okt != snd->AirReduce(*mic, without).Day.Okt ? 1 : 0;
+      changed += reflected.Day.Okt != AirReduce(*snd, *mic, without).Day.Okt ? 1 : 0;
     }
   }
   EXPECT_GT(changed, 0);

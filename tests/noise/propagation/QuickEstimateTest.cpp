@@ -11,6 +11,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/QuickEstimate.h"
 #include "world/Architect.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -60,7 +61,7 @@ class QuickEstimate : public ::testing::Test {
   // The estimate of snd at p with a fresh context: distance, day, night.
   std::array<double, 3> Estimate(const TSoundObj& snd, const TXYZ& p) {
     TCalcContext context;
-    snd.GetLossToTarget(p, context);
+    GetLossToTarget(snd, p, context);
     const TSoundCalcState& state = context.State(snd);
     return {state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget};
   }
@@ -96,7 +97,7 @@ TEST_F(QuickEstimate, TheLossOfAnAreaOf400SquareMetresAt50Metres) {
   const TXYZ mic = MakeXYZ(0, 0, 51);
   const auto estimate = Estimate(snd, mic);
   ASSERT_GT(estimate[0], 0);
-  EXPECT_DOUBLE_EQ(estimate[0], snd.GetMinimumDistanceToPoint(mic));
+  EXPECT_DOUBLE_EQ(estimate[0], GetMinimumDistanceToPoint(snd, mic));
   const double A = 20 * std::log10(estimate[0]) - 10 * std::log10(2.0) - 10 * std::log10(400.0) + 5;
   EXPECT_NEAR(estimate[1], 100 - A, 1e-9);
   EXPECT_NEAR(20 * std::log10(50.0) - 10 * std::log10(2.0) - 10 * std::log10(400.0) + 5, 9.95, 0.005);
@@ -108,7 +109,7 @@ TEST_F(QuickEstimate, RoadLossOfOneEquivalentPoint) {
   piece.DistToMic = 100;
   TCalcContext context;
   double DayLoss = 5, NightLoss = 5;
-  line.RoadLossToTarget(MakeXYZ(999, 999, 999), piece, DayLoss, NightLoss, context);
+  RoadLossToTarget(line, MakeXYZ(999, 999, 999), piece, DayLoss, NightLoss, context);
   EXPECT_EQ(DayLoss, -1);
   EXPECT_EQ(NightLoss, -1);
   const TSoundCalcState& state = context.State(line);
@@ -117,7 +118,7 @@ TEST_F(QuickEstimate, RoadLossOfOneEquivalentPoint) {
   // A transport flow: its power's maxima, not its traffic's.
   TSoundObj& road = AddRoad({MakeXYZ(0, -500, 0), MakeXYZ(0, 500, 0)}, 70, 60);
   piece.DistToMic = 75;
-  road.RoadLossToTarget(MakeXYZ(0, 0, 0), piece, DayLoss, NightLoss, context);
+  RoadLossToTarget(road, MakeXYZ(0, 0, 0), piece, DayLoss, NightLoss, context);
   EXPECT_NEAR(context.State(road).LpDayToTarget, 198, 1e-12);
 }
 
@@ -136,9 +137,9 @@ TEST_F(QuickEstimate, EdgeCases) {
   // No distance: all three -1.
   TSoundObj& noGeometry = AddSource(3);
   EXPECT_EQ(Estimate(noGeometry, MakeXYZ(1, 0, 0)), (std::array<double, 3>{-1, -1, -1}));
-  EXPECT_EQ(noGeometry.GetMinimumDistanceToPoint(MakeXYZ(1, 0, 0)), -1);
+  EXPECT_EQ(GetMinimumDistanceToPoint(noGeometry, MakeXYZ(1, 0, 0)), -1);
   TSoundObj pointWithoutVertex(&world);
-  EXPECT_EQ(pointWithoutVertex.GetMinimumDistanceToPoint(MakeXYZ(1, 0, 0)), -1);
+  EXPECT_EQ(GetMinimumDistanceToPoint(pointWithoutVertex, MakeXYZ(1, 0, 0)), -1);
 }
 
 TEST_F(QuickEstimate, DistanceToARoadIsToItsLane) {
@@ -152,7 +153,7 @@ TEST_F(QuickEstimate, DistanceToARoadIsToItsLane) {
     TSoundObj& road = AddRoad({MakeXYZ(0, -500, 0), MakeXYZ(0, 500, 0)}, 70, 60);
     road.InitialData.Road.RoadWidth = c.RoadWidth;
     road.InitialData.Road.SoundHeight = 1;
-    EXPECT_DOUBLE_EQ(road.GetMinimumDistanceToPoint(MakeXYZ(30, 0, 1)), c.distance);
+    EXPECT_DOUBLE_EQ(GetMinimumDistanceToPoint(road, MakeXYZ(30, 0, 1)), c.distance);
   }
 }
 
@@ -160,8 +161,8 @@ TEST_F(QuickEstimate, EachCalculationKeepsItsOwnEstimate) {
   TSoundObj& snd = AddPoint(MakeXYZ(0, 0, 0));
   snd.CalcState.DistToTarget = 7;
   TCalcContext near, far;
-  snd.GetLossToTarget(MakeXYZ(10, 0, 0), near);
-  snd.GetLossToTarget(MakeXYZ(1000, 0, 0), far);
+  GetLossToTarget(snd, MakeXYZ(10, 0, 0), near);
+  GetLossToTarget(snd, MakeXYZ(1000, 0, 0), far);
   EXPECT_EQ(near.State(snd).DistToTarget, 10);
   EXPECT_EQ(far.State(snd).DistToTarget, 1000);
   EXPECT_GT(near.State(snd).LpDayToTarget, far.State(snd).LpDayToTarget);

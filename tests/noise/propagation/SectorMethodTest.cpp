@@ -49,7 +49,7 @@ class SectorMethod : public proptest::PointPropagationFixture {
 
   TDayNightVals Reduce(const TRoadSector& sector, int model) {
     TCalcContext context = Context(false);
-    return snd_->RoadReduce(sector, *mic_, model, context);
+    return RoadReduce(*snd_, sector, *mic_, model, context);
   }
 
   TOktavArray savedScale_;
@@ -172,7 +172,7 @@ TEST_F(SectorMethod, HeaderAndFinalRows) {
     mic_->TimeTip = c.TimeTip;
     report().CurRow = 0;
     TCalcContext context = Context(true);
-    snd_->RoadReduce(Sector(MakeXYZ(-15, 15, 0), MakeXYZ(15, 15, 1.5)), *mic_, 4, context);
+    RoadReduce(*snd_, Sector(MakeXYZ(-15, 15, 0), MakeXYZ(15, 15, 1.5)), *mic_, 4, context);
     ASSERT_EQ(rowsWritten(), c.rows);
     EXPECT_EQ(
         cell(1, 1),
