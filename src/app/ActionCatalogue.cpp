@@ -7,6 +7,7 @@
 #include "factors/ui/FactorsCommands.h"
 #include "factors/ui/InsolationWindowCommands.h"
 #include "noise/ui/NoiseCommands.h"
+#include "world/bodies/ui/RoomCommands.h"
 #include "world/ui/GeometryCommands.h"
 #include "views/drawings/editor/SheetCommands.h"
 
@@ -84,19 +85,6 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"AddNewNet", K::Command, "Сцена", "Добавить сетку", "Добавить сетку", -1, "", 0, false, false, true, true},
       {"SimplifyVerts", K::Command, "Сцена", "Сгладить вершины", "Сгладить вершины|Удаление смежных вершин рельефа с одинаковой высотой", -1, "", 0, false, false, true, true},
       {"FlipRibs", K::Command, "Сцена", "Флип", "", -1, "", 0, false, false, true, true},
-      {"CutRoom", K::Command, "Помещения", "Разрезать комнату", "Разрезать комнату", -1, "", 1, true, false, true, true},
-      {"AddWindow", K::Command, "Помещения", "Добавить проём", "Добавить проём", -1, "", 1, true, false, true, true},
-      {"AddDoor", K::Command, "Помещения", "Добавить дверь", "Добавить дверь", -1, "", 1, true, false, true, true},
-      {"SetRoomSplit", K::Command, "Помещения", "Слить комнаты", "Слить комнаты", -1, "", 1, true, false, true, true},
-      {"AddRoom", K::Command, "Помещения", "Добавить комнату", "Добавить комнату", -1, "", 1, true, false, true, true},
-      {"SetRoomWallShift", K::Command, "Помещения", "Сдвинуть стену", "Сдвинуть стену", -1, "", 1, true, false, true, true},
-      {"SetRoomVertexEdit", K::Command, "Помещения", "Сдвинуть узел", "Сдвинуть узел", -1, "", 1, true, false, true, true},
-      {"SetMoveCalcPoint", K::Command, "Помещения", "Сдвиг РТ КЕО", "Сдвиг РТ КЕО", -1, "", 1, false, false, false, true},
-      {"AddAbsorber", K::Command, "Помещения", "Добавить штучный звукопоглотитель", "Добавить штучный звукопоглотитель", -1, "", 0, false, false, true, true},
-      {"DeleteAbsorber", K::Command, "Помещения", "Удалить штучный звукопоглотитель", "Удалить штучный звукопоглотитель", -1, "", 0, false, false, true, true},
-      {"AddOppositeGap", K::Command, "Помещения", "Добавить смежный проём", "Добавить смежный проём", -1, "", 0, false, false, true, true},
-      {"AddFloorGap", K::Command, "Помещения", "Добавить проём на потолок", "Добавить проём на потолок", -1, "", 0, false, false, true, true},
-      {"AddBalcon", K::Command, "Помещения", "Добавить балкон", "Добавить балкон", -1, "", 0, false, false, true, true},
       {"OpenSoundProps", K::Command, "Шум", "Свойства ИШ", "", -1, "", 0, false, false, true, true},
       {"OpenMicrof", K::Command, "Шум", "Свойства РТ", "", -1, "", 0, false, false, true, true},
       {"FlipAllDelone", K::Command, "Шум", "Оптимизировать сетку", "Оптимизировать сетку", -1, "", 0, false, false, true, true},
@@ -231,12 +219,8 @@ void AddMainWindowTabs(TCommandCatalogue& catalogue) {
           ToolButton("Эскиз выделенной области", "MakePrintImage"), ToolButton("Эскиз всего плана", "MakeLayout100"),
           ToolButton("Action3", "Action3", false), ToolButton("Action4", "Action4", false), ToolButton("Action5", "Action5", false),
           ToolButton("Добавить сетку", "AddNewNet"), ToolButton("ToolButton70", kKillDuplicatedVertsButton, false)});
-  catalogue.AddToolTab("TabSheet2", "Помещения", 20,
-         {ToolButton("Разрезать комнату", "CutRoom"), ToolButton("Слить комнаты", "SetRoomSplit"),
-          ToolButton("Добавить проём", "AddWindow"), ToolButton("Сдвинуть стену", "SetRoomWallShift", false),
-          ToolButton("Сдвинуть узел", "SetRoomVertexEdit"), ToolButton("Добавить проём на потолок", "AddFloorGap"),
-          ToolButton("Добавить комнату", "AddRoom"), ToolButton("Добавить дверь", "AddDoor"),
-          ToolButton("Редактор этажа", kFloorEditorButton)});
+  // The floor-plan editor after the rooms' own buttons on their tab.
+  catalogue.AddToolButton("TabSheet2", 90, ToolButton("Редактор этажа", kFloorEditorButton));
   catalogue.AddToolTab("TabSheet3", "Шум", 30,
          {ToolButton("Выбор акустических объектов", "SetSoundSelect"), Separator(),
           ToolButton("Добавить точечный ИШ", "SetAddSound"), ToolButton("Добавить линейный ИШ", "SetAddLineSound"),
@@ -292,6 +276,7 @@ const TCommandCatalogue& ProgramCatalogue() {
     TCommandCatalogue filled;
     RegisterMainWindowCommands(filled);
     RegisterGeometryCommands(filled);
+    RegisterRoomCommands(filled);
     RegisterNoiseCommands(filled);
     RegisterFactorsCommands(filled);
     RegisterInsolationWindowCommands(filled);

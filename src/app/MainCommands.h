@@ -5,9 +5,9 @@
 // headless against fake views and a recording interaction service.
 //
 // The handlers are implemented in files by concern:
-//   MainCommandsModes.cpp       editing modes of the active view and direct placements
+//   MainCommandsModes.cpp       editing modes of the active view
 //   MainCommandsVisibility.cpp  showing and hiding by group
-//   MainCommandsDelete.cpp      the one delete command and the absorber deletion
+//   MainCommandsDelete.cpp      the one delete command
 //   MainCommandsGeometry.cpp    bounds, relief, topology, undo, linking, refreshing, the steps
 //   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
 //   MainCommandsWindows.cpp     further views and the balloon
@@ -98,8 +98,6 @@ inline constexpr const char* kOnlyTopFloor = "Можно удалить толь
 inline constexpr const char* kPolylineInUse =
     "Объект используется источниками шума или сооружениями и не может быть удалён!";
 inline constexpr const char* kNothingToUndo = "Нет данных для отката!";
-inline constexpr const char* kBadNumber = "Неправильный формат числа! Повторите!";
-inline constexpr const char* kSelectFloorFirst = "Для начала надо выделить этаж!";
 inline constexpr const char* kZeroPointHint = "Выделите курсором точку на плане и введите её новые координаты.";
 inline constexpr const char* kWorldRectHint =
     "Выделите прямоугольник желаемых границ на сцене и уточните их в следующем диалоге.";
@@ -135,25 +133,13 @@ class TMainCommands {
   // The model is being calculated: commands that change it do nothing.
   bool CalculationRunning() const;
 
-  // ---- Modes and placements ----
+  // ---- Modes and placements (the rooms' are registered by their folder) ----
   void SetPointer(const TCommandSender&);
-  void AddRoom(const TCommandSender&);
   void AddNewNet(const TCommandSender&);
-  void AddFloorGap(const TCommandSender&);
   void SetZeroPoint(const TCommandSender&);
-  void SetRoomSplit(const TCommandSender&);
-  void SetRoomVertexEdit(const TCommandSender&);
-  void SetRoomWallShift(const TCommandSender&);
-  void SetMoveCalcPoint(const TCommandSender&);
   void ChangeWorldBoundsByRect(const TCommandSender&);
-  void CutRoom(const TCommandSender&);
-  void AddDoor(const TCommandSender&);
-  void AddWindow(const TCommandSender&);
-  void AddBalcon(const TCommandSender&);
   void Set2DScene(const TCommandSender&);
   void Set3DScene(const TCommandSender&);
-  void AddAbsorber(const TCommandSender&);
-  void AddOppositeGap(const TCommandSender&);
 
   // ---- Visibility ----
   void ShowAllSounds(const TCommandSender&);
@@ -179,12 +165,6 @@ class TMainCommands {
 
   // ---- Deletion ----
   void DeleteSelected(const TCommandSender&);
-  // Deletes the absorber at that position of the selected room's list, after asking; a position
-  // outside the list does nothing.
-  void DeleteAbsorberAt(int index);
-  void DeleteAbsorber(const TCommandSender&);
-  // The inspector row that DeleteAbsorber reads: the absorber's position in the room's list.
-  std::function<int()> ActiveAbsorberRow;
 
   // ---- Geometry and linking ----
   void ChangeBounds(const TCommandSender&);
@@ -269,7 +249,6 @@ class TMainCommands {
   // The scene-mode pattern: the operation from its start, a cross on a scene window's viewer and
   // the scene refreshed.
   void ScenePattern(TWorldOperations operation);
-  void RoomMode(TWorldOperations operation, TViewCursor viewerCursor);
   // The visibility commands' common shape.
   template <typename Group>
   void GroupVisibility(bool mustBeVisible, void (Group::*operation)());
@@ -277,9 +256,6 @@ class TMainCommands {
   // Recalculates the selected point group with the operation and shows the points that failed.
   void RecalcSelectedGroup(int (TMicrofsGroup::*recalc)());
   void RefreshAfterVisibility();
-  // Asks a positive number with the input box; false (after the message) when the text is none.
-  bool AskPositive(const std::string& caption, const std::string& prompt, const std::string& pattern,
-                   double defaultValue, double& value);
   void AskStep(const std::string& caption, const std::string& prompt, double& step);
 
   ICommandHost& host_;

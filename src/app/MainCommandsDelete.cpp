@@ -1,4 +1,4 @@
-// The one delete command of the program, and the deletion of a room's piece absorber.
+// The one delete command of the program.
 
 #include <algorithm>
 #include <string>
@@ -280,20 +280,4 @@ void TMainCommands::DeleteSelected(const TCommandSender&) {
     return;
   }
   if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
-}
-
-void TMainCommands::DeleteAbsorberAt(int index) {
-  TRoom* room = World()->LastSelectedRoom;
-  if (room == nullptr) return;
-  auto& absorbers = room->SoundProps.Absorbers;
-  // Only a row of the room's list names an absorber to delete.
-  if (index < 0 || index >= static_cast<int>(absorbers.size())) return;
-  if (!Confirm("Вы уверены, что хотите удалить выбранный поглотитель?")) return;
-  absorbers.erase(absorbers.begin() + index);
-  if (ISceneGuide* guide = SceneGuide()) guide->ReAddValuseList();
-}
-
-void TMainCommands::DeleteAbsorber(const TCommandSender&) {
-  if (!ActiveAbsorberRow) return;
-  DeleteAbsorberAt(ActiveAbsorberRow());
 }

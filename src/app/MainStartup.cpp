@@ -132,11 +132,6 @@ void TMainForm::MakeGuideForm() {
     if (body->ParentWorld == nullptr) return;
     for (TMirrorWnd* view : body->ParentWorld->MirrorWindows) ViewCommandsOf(*view).RedrawBodyInView(body);
   };
-  // An absorber's delete icon names its absorber by the Tag of the inspector row it sits on.
-  commands_.ActiveAbsorberRow = [this] {
-    const auto row = guide_ != nullptr ? guide_->ItemsList().LastActItem.lock() : nullptr;
-    return row != nullptr ? row->Tag : -1;
-  };
   // A test may have put its own tree in place; the program's is installed only where none is.
   if (SceneGuide() == nullptr) InstallSceneGuide(guide_);
   // Shown with the first project, once the strip has given it its place: a window shown before

@@ -208,76 +208,6 @@ TEST(MainCommandsModes, FaceEditingOnlyForTheRelief) {
   EXPECT_EQ(f.view.viewerCursor, C::crCross);
 }
 
-TEST(MainCommandsModes, RoomCuttingAndDoorsByTheKindOfView) {
-  struct Case {
-    TMirrorKind kind;
-    TWorldOperations cut;
-    TWorldOperations door;
-  };
-  const Case cases[] = {{TMirrorKind::FloorPlanEditor, W::wDrawPolyline, W::wDrawLine},
-                        {TMirrorKind::SceneWindow, W::wRoomEdit, W::wDefault},
-                        {TMirrorKind::Other, W::wDefault, W::wDefault}};
-  for (const Case& c : cases) {
-    CommandFixture cut(c.kind);
-    cut.Run("CutRoom");
-    EXPECT_EQ(cut.view.ActiveOperation, c.cut);
-    CommandFixture door(c.kind);
-    door.Run("AddDoor");
-    EXPECT_EQ(door.view.ActiveOperation, c.door);
-  }
-}
-
-TEST(MainCommandsModes, TheWindowWidthIsAskedOnASceneAndABadNumberEntersNoMode) {
-  struct Case {
-    double stored;
-    std::optional<std::string> typed;
-    double width;
-    bool mode;
-    bool badNumber;
-  };
-  const Case cases[] = {
-      {0, std::nullopt, 2, true, false},   // the box offers 2; cancelled keeps it and sets the mode
-      {0, "1,5", 1.5, true, false},        // the tolerant conversion
-      {3, "abc", 3, false, true},          // refused
-      {-1, "", 2, false, true},            // an empty text is no number either
-      {1.25, std::nullopt, 1.25, true, false},
-  };
-  for (const Case& c : cases) {
-    CommandFixture f;
-    f.world->Params.GlobalGapWidth = c.stored;
-    f.person->QueueInput(c.typed);
-    f.Run("AddWindow");
-    EXPECT_DOUBLE_EQ(f.world->Params.GlobalGapWidth, c.width) << c.stored;
-    EXPECT_EQ(f.view.ActiveOperation == W::wGapEdit, c.mode) << c.stored;
-    EXPECT_EQ(Contains(f.Messages(), kBadNumber), c.badNumber) << c.stored;
-  }
-  CommandFixture editor(TMirrorKind::FloorPlanEditor);
-  editor.Run("AddWindow");
-  EXPECT_EQ(editor.view.ActiveOperation, W::wDrawLine);
-  EXPECT_EQ(editor.person->PendingInputs(), 0);
-}
-
-TEST(MainCommandsModes, ABalconyNeedsAFloorAndOffersOneMetre) {
-  CommandFixture f;
-  f.Run("AddBalcon");
-  EXPECT_EQ(f.Messages(), std::vector<std::string>{kSelectFloorFirst});
-  EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
-
-  TBody* building = f.AddBuilding("Дом", 30);
-  TFloor* floor = building->AddFloor(3, 0, "1-й этаж");
-  ASSERT_NE(floor, nullptr);
-  f.world->LastSelectedFloor = floor;
-  f.world->Params.GlobalBalconDepth = -1;
-  f.view.WndTempPoints = {TXYZ{1, 1, 1}};
-  f.person->QueueInput(std::nullopt);
-  f.Run("AddBalcon");
-  EXPECT_DOUBLE_EQ(f.world->Params.GlobalBalconDepth, 1);
-  EXPECT_EQ(f.view.ActiveOperation, W::wAddBalcon);
-  EXPECT_EQ(f.view.HelpInt, -1);
-  EXPECT_TRUE(f.view.WndTempPoints.empty());
-  EXPECT_EQ(f.view.viewerCursor, C::crDefault);
-}
-
 TEST(MainCommandsModes, HintsComeBeforeTheZeroPointAndTheBoundsRectangle) {
   CommandFixture f;
   f.Run("SetZeroPoint");
@@ -323,53 +253,6 @@ TEST(MainCommandsModes, CamerasOnlyOnAScene) {
   editor.Run("Set2DScene");
   EXPECT_EQ(editor.view.camera, -1);
   EXPECT_FALSE(editor.host.cameraButtons2D.has_value());
-}
-
-// ---- Placements ----
-
-TEST(MainCommandsPlacements, AbsorbersAreNumberedWithTheDefaultSource) {
-  CommandFixture f;
-  f.Run("AddAbsorber");  // no room: nothing
-  TRoom room(nullptr);
-  f.world->LastSelectedRoom = &room;
-  for (int i = 0; i < 3; ++i) f.Run("AddAbsorber");
-  const auto& absorbers = room.SoundProps.Absorbers;
-  ASSERT_EQ(absorbers.size(), 3u);
-  EXPECT_EQ(absorbers[0].Name, "Поглотитель 1");
-  EXPECT_EQ(absorbers[2].Name, "Поглотитель 3");
-  EXPECT_EQ(absorbers[2].Count, 1);
-  for (double value : absorbers[2].ASurface) EXPECT_EQ(value, 0);
-  EXPECT_EQ(absorbers[2].ASurface.size(), 9u);
-  EXPECT_EQ(absorbers[2].Source.SourceObj, f.world->SoundCommander->SourcesList.GetSource(0));
-  EXPECT_EQ(absorbers[2].Source.SourceID, 0);
-  EXPECT_EQ(f.guide.reAdds, 3);
-  f.world->LastSelectedRoom = nullptr;
-}
-
-TEST(MainCommandsPlacements, DeletingAnAbsorberAsksAndKeepsTheOthersInOrder) {
-  CommandFixture f;
-  TRoom room(nullptr);
-  f.world->LastSelectedRoom = &room;
-  for (int i = 0; i < 3; ++i) f.Run("AddAbsorber");
-  f.commands.DeleteAbsorberAt(3);  // outside the list: nothing, nothing asked
-  f.commands.DeleteAbsorberAt(-1);
-  EXPECT_TRUE(f.person->Shown().empty() || f.person->Shown().size() == 0);
-  f.person->QueueAnswer(Answer::No);
-  f.commands.DeleteAbsorberAt(1);
-  EXPECT_EQ(room.SoundProps.Absorbers.size(), 3u);
-  f.person->QueueAnswer(Answer::Yes);
-  f.commands.DeleteAbsorberAt(1);
-  ASSERT_EQ(room.SoundProps.Absorbers.size(), 2u);
-  EXPECT_EQ(room.SoundProps.Absorbers[0].Name, "Поглотитель 1");
-  EXPECT_EQ(room.SoundProps.Absorbers[1].Name, "Поглотитель 3");
-  f.world->LastSelectedRoom = nullptr;
-}
-
-TEST(MainCommandsPlacements, TheOppositeOpeningNeedsAnOpening) {
-  CommandFixture f;
-  f.Select(f.world->Relief);
-  f.Run("AddOppositeGap");
-  EXPECT_TRUE(f.host.executed.empty());
 }
 
 // ---- Visibility ----

@@ -147,9 +147,12 @@ class CountingGuide : public ISceneGuide {
   void SetSenderWnd(TMirrorWnd* sender) override { lastSender = sender; }
   int Top() const override { return 0; }
   int Width() const override { return 300; }
+  int ActiveRowTag() const override { return rowTag; }
 
   int fills = 0;
   int reAdds = 0;
+  // The Tag of the sheet row the person acted on last.
+  int rowTag = -1;
   TMirrorWnd* lastSender = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "noise/model/SoundCommander.h"
 #include "support/ProtocolWorkbook.h"
 #include "views/dialogs/MicrofObjProps.h"
+#include "world/bodies/ui/RoomCommands.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -386,6 +387,41 @@ TEST_F(MainFormCommands, TheAirDispersionCheckWindowOpensFromItsTabButton) {
   form->Action("OpenONDTests")->trigger();
   EXPECT_EQ(form->Windows().Made(kOND86TestsWindow), window) << "one window for the run";
   EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainFormCommands, TheRoomsTabButtonsStartTheirModes) {
+  OpenProject();
+  PageControl1Show("TabSheet2");
+  struct Case {
+    const char* command;
+    TWorldOperations operation;
+  };
+  const Case cases[] = {{"CutRoom", TWorldOperations::wRoomEdit},
+                        {"SetRoomSplit", TWorldOperations::wRoomSplit},
+                        {"AddWindow", TWorldOperations::wGapEdit},
+                        {"SetRoomVertexEdit", TWorldOperations::wRoomVertexEdit},
+                        {"AddFloorGap", TWorldOperations::wAddFloorGap},
+                        {"AddRoom", TWorldOperations::wAddRoom}};
+  for (const Case& c : cases) {
+    QToolButton* button = form->ToolButton(c.command);
+    ASSERT_NE(button, nullptr) << c.command;
+    ASSERT_TRUE(button->isVisible()) << c.command;
+    // The window's width is offered and taken as it stands.
+    if (std::string(c.command) == "AddWindow") person->QueueInput(std::nullopt);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(view.ActiveOperation, c.operation) << c.command;
+    QTest::mouseClick(form->ToolButton("SetPointer"), Qt::LeftButton);
+    EXPECT_EQ(view.ActiveOperation, TWorldOperations::wDefault) << c.command;
+  }
+  EXPECT_DOUBLE_EQ(form->ActiveWorld->Params.GlobalGapWidth, 2);
+  // The door is drawn on a floor-plan editor only.
+  QTest::mouseClick(form->ToolButton("AddDoor"), Qt::LeftButton);
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wDefault);
+  // The balcony of the daylight tab needs a storey first.
+  PageControl1Show("TabSheet7");
+  QTest::mouseClick(form->ToolButton("AddBalcon"), Qt::LeftButton);
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wDefault);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kSelectFloorFirst});
 }
 
 }  // namespace

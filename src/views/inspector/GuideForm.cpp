@@ -365,6 +365,11 @@ void TGuideForm::FillTopo(TMirrorWnd* wnd) {
 
 void TGuideForm::ReAddValuseList() { itemsList_.ReAddValuseList(); }
 
+int TGuideForm::ActiveRowTag() const {
+  const auto row = itemsList_.LastActItem.lock();
+  return row != nullptr ? row->Tag : -1;
+}
+
 void TGuideForm::DrawWorlds() { model_->DrawWorlds(); }
 
 bool TGuideForm::DXFPageActive() const { return pages_->currentIndex() == 1; }

@@ -127,6 +127,7 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   bool DXFPageActive() const override;
   TDXFObject* CurDXF() const override { return underlay_->CurDXF; }
   int CurDXFLayerIDX() const override { return underlay_->CurDXFLayerIDX; }
+  int ActiveRowTag() const override;
   TMirrorWnd* SenderWnd() const override { return model_->SenderWnd; }
   void SetSenderWnd(TMirrorWnd* sender) override { model_->SenderWnd = sender; }
   int Top() const override { return frameGeometry().top(); }

@@ -75,6 +75,9 @@ class ISceneGuide {
   // without a DXF page has none).
   virtual TDXFObject* CurDXF() const { return nullptr; }
   virtual int CurDXFLayerIDX() const { return -1; }
+  // The Tag of the property sheet's row last acted on (the position an absorber's delete icon
+  // stands for); -1 when none.
+  virtual int ActiveRowTag() const { return -1; }
   // The view the tree was last filled for.
   virtual TMirrorWnd* SenderWnd() const = 0;
   virtual void SetSenderWnd(TMirrorWnd* sender) = 0;
