@@ -82,7 +82,6 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"Action5", K::Command, "Сцена", "Action5", "", -1, "", 0, false, false, true, true},
       {"UnLinkObjects", K::Command, "Сцена", "UnLinkObjects", "Удалить связь", -1, "", 0, false, false, true, true},
       {"ZoomToSelection", K::Command, "Сцена", "Показать на сцене", "Показать на сцене", -1, "", 0, false, false, true, true},
-      {"AddNewNet", K::Command, "Сцена", "Добавить сетку", "Добавить сетку", -1, "", 0, false, false, true, true},
       {"SimplifyVerts", K::Command, "Сцена", "Сгладить вершины", "Сгладить вершины|Удаление смежных вершин рельефа с одинаковой высотой", -1, "", 0, false, false, true, true},
       {"FlipRibs", K::Command, "Сцена", "Флип", "", -1, "", 0, false, false, true, true},
       {"OpenSoundProps", K::Command, "Шум", "Свойства ИШ", "", -1, "", 0, false, false, true, true},
@@ -133,12 +132,10 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"SetZeroPoint", K::Command, "Действия", "Нулевая точка", "Изменить нулевую точку", -1, "", 0, false, false, true, true},
       {"UndoBodyAddPolygon", K::Command, "Действия", "Откат изменений геометрии", "Откат изменений геометрии", -1, "", 0, false, false, true, true},
       {"DoArrangeBodyes", K::Command, "Действия", "Пересчитать границы проекта", "Пересчитать границы проекта", -1, "", 0, false, false, true, true},
-      {"ExportTo", K::Command, "Действия", "Экспорт", "Экспорт в другой проект", 71, "", 0, false, false, true, true},
       {"ReloadDBLists", K::Command, "Действия", "Обновить классификаторы", "Обновить классификаторы", -1, "", 0, false, false, true, true},
       {"DoSimpleRelief", K::Command, "Действия", "Рельеф по умолчанию", "Вернуться к рельефу по умолчанию", -1, "", 0, false, false, true, true},
       {"UndoFloorGeometry", K::Command, "Действия", "Откат изменений геометрии", "Откат изменений геометрии", -1, "", 0, false, false, true, true},
       {"OpenTestsForm", K::Command, "Действия", "Открыть тесты", "Открыть тесты", 9, "", 0, false, false, false, true},
-      {"SolarDiagramm", K::Command, "Действия", "Солнечная диаграмма участка", "Солнечная диаграмма участка", 79, "", 0, false, false, true, true},
       {"RepaintCurWorld", K::Command, "Действия", "RepaintCurWorld", "", -1, "", 0, false, false, true, true},
       {"ChangeWorldBoundsByRect", K::Command, "Действия", "Изменить границы сцены", "Изменить границы сцены", -1, "", 0, false, false, true, true},
       {"OpenBodyScene", K::Command, "Действия", "OpenBodyScene", "Открыть отдельную сцену для здания", -1, "", 0, false, false, true, true},
@@ -181,12 +178,11 @@ void AddMenu(TCommandCatalogue& catalogue, const std::string& caption, int rank,
 void AddMainWindowMenus(TCommandCatalogue& catalogue) {
   AddMenu(catalogue, "Файл", 10,
           {{10, MenuEntry("Action1", 35)}, {20, MenuEntry("FileOpen1", 3)}, {30, Submenu(kRecentFilesMenu, {"ReopenFile"})},
-           {40, MenuEntry("SaveProject", 0)}, {50, MenuEntry("FileSaveAs1", 109)}, {60, MenuEntry("ExportTo", 71)},
-           {70, MenuEntry("ShowAutoSaveParams")}});
+           {40, MenuEntry("SaveProject", 0)}, {50, MenuEntry("FileSaveAs1", 109)}, {70, MenuEntry("ShowAutoSaveParams")}});
   AddMenu(catalogue, "Редактор", 20,
           {{10, MenuEntry("AddBigTexture", 5)}, {20, MenuEntry("SetRasterScale", 4)}, {30, MenuEntry("LoadDXF", 49)},
            {40, MenuEntry("ShowColorShemas", 1)}, {50, MenuEntry("AgregatsShow", 9)}, {60, MenuEntry("AssociateHGFiles", 81)},
-           {70, MenuEntry("Action7", 1)}, {80, MenuEntry("NewMirrorAction", 6)}, {90, MenuEntry("SolarDiagramm", 79)},
+           {70, MenuEntry("Action7", 1)}, {80, MenuEntry("NewMirrorAction", 6)},
            {100, MenuEntry("FileOpenTIN", 90)}, {120, MenuEntry("OpenTestsForm", 9)}});
   AddMenu(catalogue, "Вид", 30,
           {{10, MenuEntry("ShowGuide", 34)}, {20, MenuEntry("ShowTools")}, {30, MenuEntry("LoadStyle", 114)},
@@ -245,14 +241,8 @@ void AddMainWindowTabs(TCommandCatalogue& catalogue) {
           ToolButton("Экспорт проекта в DXF", "ExportWorldToDXF"), ToolButton("Открыть тесты", "OpenTestsForm", false),
           ToolButton("Полный размер", "ZoomToFullExtent"), ToolButton("Изменить границы сцены", "ChangeWorldBoundsByRect"),
           ToolButton("Изменить границы плана", "ChangeBounds"), ToolButton("Печать сцены", "ScenePrint")});
-  catalogue.AddToolTab("TabSheet7", "Инсоляция и КЕО", 70,
-         {ToolButton("Добавить точку инсоляции на территории", "AddSolarDiagramm"),
-          ToolButton("Добавить точку инсоляции для проёма", "AddGapInsolation"),
-          ToolButton("Вид из окна", "SetInsolationWindowView"),
-          ToolButton("Сохранить диаграммы в DXF", "ExportInsolationToDXF"),
-          ToolButton("Сдвиг расчётной точки КЕО", "SetMoveCalcPoint"), ToolButton("Эскизы КЕО проёма", "OpenKeoPlots"),
-          ToolButton("Добавить балкон", "AddBalcon"), ToolButton("Солнечная диаграмма участка", "SolarDiagramm"),
-          ToolButton("Отчёт по солнечной диаграмме", kSunPathReportButton)});
+  // The drawing export of the insolation diagrams on the tab of insolation and daylight.
+  catalogue.AddToolButton("TabSheet7", 40, ToolButton("Сохранить диаграммы в DXF", "ExportInsolationToDXF"));
   int rank = 0;
   for (const TToolButtonRow& button :
        {ToolButton("Режим указателя", "SetPointer"), ToolButton("Очистить выделение", "ClearSelection"),

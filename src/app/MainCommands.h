@@ -135,7 +135,6 @@ class TMainCommands {
 
   // ---- Modes and placements (the rooms' are registered by their folder) ----
   void SetPointer(const TCommandSender&);
-  void AddNewNet(const TCommandSender&);
   void SetZeroPoint(const TCommandSender&);
   void ChangeWorldBoundsByRect(const TCommandSender&);
   void Set2DScene(const TCommandSender&);
@@ -183,7 +182,6 @@ class TMainCommands {
   void ClearSelection(const TCommandSender&);
   void ClearDistances(const TCommandSender&);
   void RefreshGuide(const TCommandSender&);
-  void SolarDiagramm(const TCommandSender&);
   void Action3(const TCommandSender&);
   void Action4(const TCommandSender&);
   void Action5(const TCommandSender&);

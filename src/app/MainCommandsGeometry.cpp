@@ -2,7 +2,6 @@
 
 #include "app/MainCommands.h"
 #include "core/Delone.h"
-#include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
@@ -144,11 +143,6 @@ void TMainCommands::ClearDistances(const TCommandSender&) {
 
 void TMainCommands::RefreshGuide(const TCommandSender&) {
   if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(World()->ActiveWnd);
-}
-
-void TMainCommands::SolarDiagramm(const TCommandSender&) {
-  InitSolarDiagramm(*World());
-  World()->ReDrawMirrors();
 }
 
 void TMainCommands::Action3(const TCommandSender&) {

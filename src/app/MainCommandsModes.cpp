@@ -15,8 +15,6 @@ void TMainCommands::ScenePattern(TWorldOperations operation) {
   if (TMirrorWnd* view = View()) viewmodes::ScenePattern(*view, operation);
 }
 
-void TMainCommands::AddNewNet(const TCommandSender&) { ScenePattern(W::wAddNet); }
-
 void TMainCommands::SetZeroPoint(const TCommandSender&) {
   platform::ShowMessage(kZeroPointHint);
   ScenePattern(W::wAddZeroPoint);

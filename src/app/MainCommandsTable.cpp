@@ -13,7 +13,6 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
   // Name, handler, and whether it runs while a calculation is under way.
   static const std::vector<TBinding> bindings{
       {"SetPointer", &T::SetPointer, false},
-      {"AddNewNet", &T::AddNewNet, false},
       {"SetZeroPoint", &T::SetZeroPoint, false},
       {"ChangeWorldBoundsByRect", &T::ChangeWorldBoundsByRect, false},
       {"Set2DScene", &T::Set2DScene, true},
@@ -55,7 +54,6 @@ const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
       {"ClearSelection", &T::ClearSelection, false},
       {"ClearDistances", &T::ClearDistances, false},
       {"RefreshGuide", &T::RefreshGuide, true},
-      {"SolarDiagramm", &T::SolarDiagramm, false},
       {"Action3", &T::Action3, false},
       {"Action4", &T::Action4, false},
       {"Action5", &T::Action5, false},
@@ -111,7 +109,7 @@ const std::vector<std::string>& TMainCommands::WindowActions() {
     std::vector<std::string> list{
         "Action1",       "FileSaveAs1",       "FileOpen1",          "SaveDelone",
         "LoadDelone",    "SaveProject",       "ShowAutoSaveParams", "ReopenFile",
-        "GISReader",     "ExportTo",          "ShowGuide",          "AgregatsShow",
+        "GISReader",     "ShowGuide",          "AgregatsShow",
         "ReloadDBLists", "ShowTools",        "OpenSoundProps",    "ShowMicrofsList",    "GroupMicrofsReport",
         "AddCalculatedField", "ShowColorShemas",  "OpenMicrof",
         "LoadDXF", "DXFSaveAs", "ExportWorldToDXF", "ExportInsolationToDXF", "HelpContents1", "ShowAbout",

@@ -187,6 +187,4 @@ void TMainForm::BindWindowCommands() {
   handlers_["OpenComplexMicrof"] = [this] { OpenComplexMicrofExecute(); };
   // Without an action of their own: their tool buttons run them.
   handlers_[kFloorEditorButton] = [this] { FloorWndActionExecute(); };
-  // Without an action of its own: the object tree's button runs it.
-  handlers_[kGapRayCommand] = [this] { ShowGapRayExecute(); };
 }

@@ -14,7 +14,6 @@
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
 #include "app/main.h"
-#include "exchange/ui/ExportForm.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/kit/DualList.h"
 #include "views/inspector/GuideForm.h"
@@ -192,8 +191,8 @@ void TMainForm::CloseWorld(TWorld* world) {
   KeepCamera(*world);
   // The GIS import window lists the open projects as targets.
   if (GISReaderForm != nullptr) GISReaderForm->WorldClosed(world);
-  // The export window leaves a closing project, as its source or as a target.
-  if (ExportForm != nullptr) ExportForm->WorldClosed(world);
+  // The kept windows let go of a closing project (the export window, as its source or a target).
+  windows_.WorldClosed(world);
   // The points window lets go of the world's groups and points.
   if (allMicrofs_ != nullptr) allMicrofs_->ReleaseWorld(world);
   // The palette lets go of a closing world, whether or not another becomes active.

@@ -488,7 +488,6 @@ void TMainForm::BindHandlers() {
   Bind("SaveDelone", [this] { SaveDeloneExecute(); });
   Bind("LoadDelone", [this] { LoadDeloneExecute(); });
   Bind("GISReader", [this] { GISReaderExecute(); });
-  Bind("ExportTo", [this] { ExportToExecute(); });
   Bind("LoadDXF", [this] { LoadDXFExecute(); });
   Bind("DXFSaveAs", [this] { DXFSaveAsExecute(); });
   Bind("ExportWorldToDXF", [this] { ExportWorldToDXFExecute(); });

@@ -13,7 +13,6 @@
 //   MainSaving.cpp    saving, auto-save, field files, the new project
 //   MainDrawings.cpp  DXF drawings loaded as underlays and the DXF exports
 //   MainPeriphery.cpp help, the about box, the file association, the visual styles, the bench
-//   MainDaylight.cpp  the rays of a window chosen in the object tree
 //
 // The subsystems' own commands, with their actions, menu and tab places and windows, are
 // registered in the program's catalogue (ActionCatalogue.h) by their folders; the window binds
@@ -70,7 +69,6 @@ class TCalculatedFieldsForm;
 class TToolsForm;
 class TDelone;
 class TGISReaderForm;
-class TExportForm;
 class TGuideForm;
 class TBodyGeometryForm;
 class TIsolineEditorForm;
@@ -235,12 +233,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void GISReaderExecute();
   TGISReaderForm* GISReaderForm = nullptr;
 
-  // ---- Export to another project (MainExportTo.cpp) ----
-  // "Экспорт": binds the export window (made on first use and kept) to the active project and
-  // shows it when the binding accepts it; nothing without an active project.
-  void ExportToExecute();
-  TExportForm* ExportForm = nullptr;
-
   // True while an opening or a save is under way, or a calculation of an open world runs: an
   // auto-save tick is skipped then and no world or the program may close.
   bool Busy() const;
@@ -314,10 +306,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // The one body geometry window, on the body.
   void OpenBodyGeometry(TBody& body) override;
   TBodyGeometryForm* BodyGeometryWindow() const { return bodyGeometry_; }
-
-  // ---- Daylight windows (MainDaylight.cpp) ----
-  // The object tree's "Показать лучи проёма".
-  void ShowGapRayExecute();
 
   // ---- Commands (main.cpp, MainCommands*.cpp) ----
   // Runs the command of that name as if the person had chosen it: an action is triggered (its

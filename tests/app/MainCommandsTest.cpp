@@ -80,13 +80,15 @@ TEST(MainCommandsTable, EveryRowHasAHandlerOrWaitsForANamedPartOfTheProgram) {
 TEST(MainCommandsTable, NoWorldNoCommandButTheHiddenServerOne) {
   CommandFixture f;
   f.host.world = nullptr;
-  EXPECT_FALSE(f.Run("AddRoom"));
+  EXPECT_FALSE(f.Run("SetZeroPoint"));
   EXPECT_FALSE(f.Run("DeleteSelected"));
   EXPECT_TRUE(f.Run("Action2"));
   EXPECT_FALSE(f.Run("NoSuchCommand"));
   // A mode registered by its subsystem runs and does nothing without a world.
   EXPECT_TRUE(f.Run("SetAddSound"));
+  EXPECT_TRUE(f.Run("AddRoom"));
   EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
+  EXPECT_TRUE(f.person->Shown().empty());
 }
 
 TEST(MainCommandsTable, WhileACalculationRunsTheModelIsLeftAlone) {
@@ -97,8 +99,9 @@ TEST(MainCommandsTable, WhileACalculationRunsTheModelIsLeftAlone) {
   {
     TCalculationRunning running(*f.world->SoundCommander);
     EXPECT_FALSE(f.Run("DeleteSelected"));
-    EXPECT_FALSE(f.Run("AddRoom"));
+    EXPECT_FALSE(f.Run("SetZeroPoint"));
     // A registered mode runs and leaves the view alone (checked below).
+    f.Run("AddRoom");
     f.Run("SetAddSound");
     f.Run("SetPolyLine");
     EXPECT_TRUE(f.Run("RefreshGuide"));

@@ -160,6 +160,9 @@ class CountingGuide : public ISceneGuide {
 class CommandHost : public ICommandHost {
  public:
   TWorld* CommandWorld() const override { return world; }
+  std::vector<TWorld*> OpenWorlds() const override {
+    return world != nullptr ? std::vector<TWorld*>{world} : std::vector<TWorld*>{};
+  }
   void ExecuteAction(const std::string& name) override {
     executed.push_back(name);
     if (commands != nullptr) commands->Execute(name);

@@ -405,7 +405,7 @@ TEST_F(MainFormCommands, TheRoomsTabButtonsStartTheirModes) {
   for (const Case& c : cases) {
     QToolButton* button = form->ToolButton(c.command);
     ASSERT_NE(button, nullptr) << c.command;
-    ASSERT_TRUE(button->isVisible()) << c.command;
+    ASSERT_TRUE(button->isEnabled()) << c.command;
     // The window's width is offered and taken as it stands.
     if (std::string(c.command) == "AddWindow") person->QueueInput(std::nullopt);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -422,6 +422,21 @@ TEST_F(MainFormCommands, TheRoomsTabButtonsStartTheirModes) {
   QTest::mouseClick(form->ToolButton("AddBalcon"), Qt::LeftButton);
   EXPECT_EQ(view.ActiveOperation, TWorldOperations::wDefault);
   EXPECT_EQ(Messages(), std::vector<std::string>{kSelectFloorFirst});
+}
+
+TEST_F(MainFormCommands, TheSunPathAndTheNetButtonsRunTheCommandsOfTheirTabs) {
+  OpenProject();
+  PageControl1Show("TabSheet7");
+  ASSERT_EQ(form->ActiveWorld->SolarDiagramm, nullptr);
+  const int repaints = view.repaints;
+  QTest::mouseClick(form->ToolButton("SolarDiagramm"), Qt::LeftButton);
+  EXPECT_NE(form->ActiveWorld->SolarDiagramm, nullptr);
+  EXPECT_GT(view.repaints, repaints);
+  PageControl1Show("TabSheet1");
+  QTest::mouseClick(form->ToolButton("AddNewNet"), Qt::LeftButton);
+  EXPECT_EQ(view.ActiveOperation, TWorldOperations::wAddNet);
+  EXPECT_EQ(view.viewerCursor, TViewCursor::crCross);
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

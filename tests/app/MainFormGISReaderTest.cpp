@@ -15,6 +15,7 @@
 #include "app/MainFormTestSupport.h"
 #include "exchange/GISTestSupport.h"
 #include "exchange/ExportUnit.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ExportForm.h"
 #include "exchange/ui/GISReaderUnit.h"
 #include "views/scene/NewPlanCoordDlg.h"
@@ -88,6 +89,8 @@ using namespace mainformtest;
 class MainFormExportTo : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(Start()); }
+  // The export window the command keeps, once made.
+  TExportForm* ExportWindow() const { return form->Windows().MadeAs<TExportForm>(kExportWindow); }
 };
 
 TEST_F(MainFormExportTo, TheExportWindowFollowsTheActiveProjectAndLetsClosedOnesGo) {
@@ -95,26 +98,26 @@ TEST_F(MainFormExportTo, TheExportWindowFollowsTheActiveProjectAndLetsClosedOnes
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->text(), QStringLiteral("Экспорт"));
   action->trigger();
-  EXPECT_EQ(form->ExportForm, nullptr) << "no active project: nothing";
+  EXPECT_EQ(ExportWindow(), nullptr) << "no active project: nothing";
 
   form->InitAndShowNewWorld(gistest::OpenProject("Первый"));
   action->trigger();
-  ASSERT_NE(form->ExportForm, nullptr);
-  EXPECT_FALSE(form->ExportForm->isVisible());
+  ASSERT_NE(ExportWindow(), nullptr);
+  EXPECT_FALSE(ExportWindow()->isVisible());
   EXPECT_EQ(Messages().back(), kOneProjectOpen);
 
   form->InitAndShowNewWorld(gistest::OpenProject("Второй"));
   TWorld* second = form->ActiveWorld;
   action->trigger();
-  EXPECT_TRUE(form->ExportForm->isVisible());
-  EXPECT_EQ(form->ExportForm->CurWorld, second);
-  ASSERT_EQ(form->ExportForm->PrjComboBox->count(), 1);
-  EXPECT_EQ(form->ExportForm->PrjComboBox->itemText(0), QStringLiteral("Первый"));
+  EXPECT_TRUE(ExportWindow()->isVisible());
+  EXPECT_EQ(ExportWindow()->CurWorld, second);
+  ASSERT_EQ(ExportWindow()->PrjComboBox->count(), 1);
+  EXPECT_EQ(ExportWindow()->PrjComboBox->itemText(0), QStringLiteral("Первый"));
 
   form->CloseWorld(form->WorldsList.World(0));
-  EXPECT_EQ(form->ExportForm->PrjComboBox->count(), 0);
+  EXPECT_EQ(ExportWindow()->PrjComboBox->count(), 0);
   form->CloseWorld(second);
-  EXPECT_EQ(form->ExportForm->CurWorld, nullptr);
+  EXPECT_EQ(ExportWindow()->CurWorld, nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
+#include "daylight/ui/GapRayWindows.h"
 #include "daylight/ui/KEOView.h"
 #include "daylight/ui/RoomLightPropsDlg.h"
+#include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideTree.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/SceneShell.h"
 
 namespace {
 
@@ -13,6 +17,12 @@ void ChangeRoomLightPropsExecute(ICommandContext& context) {
   auto* dialog = KeptWindowAs<TRoomLightPropsDlgForm>(context, kRoomLightPropsDialog);
   ChangeRoomLightProps(context.CommandWorld(), *dialog,
                        [](TRoomLightPropsDlgForm& shown) { return shown.exec() == QDialog::Accepted; });
+}
+
+// The object tree's "Показать лучи проёма": the rays of the window selected in the tree, owned by
+// the tree window.
+void ShowGapRayExecute(ICommandContext&) {
+  if (auto* guide = dynamic_cast<TGuideForm*>(SceneGuide())) ShowGapRay(guide->Model().CurWorld, guide);
 }
 
 }  // namespace
@@ -27,4 +37,5 @@ void RegisterDaylightCommands(TCommandCatalogue& catalogue) {
   // "Расчёт КЕО": a new room daylight window on the selected room.
   catalogue.AddHandler("OpenKeoView",
                        [](ICommandContext& context) { OpenKeoView(context.CommandWorld(), context.CommandWindow()); });
+  catalogue.AddHandler(kGapRayCommand, ShowGapRayExecute);
 }

@@ -6,13 +6,15 @@
 #include <QWidget>
 #include <vector>
 
+#include "views/kit/KeptWindows.h"
+
 class QComboBox;
 class QListWidget;
 class QPushButton;
 class TWorld;
 class TWorldBasis;
 
-class TExportForm : public QWidget {
+class TExportForm : public QWidget, public IWorldClosedListener {
  public:
   explicit TExportForm(QWidget* parent = nullptr);
 
@@ -21,7 +23,7 @@ class TExportForm : public QWidget {
   bool SetCurWorld(TWorld* fWorld, const std::vector<TWorld*>& openWorlds);
   // A project that closes leaves the window: as the source it unbinds it, as a target it leaves
   // the list.
-  void WorldClosed(const TWorld* world);
+  void WorldClosed(const TWorld* world) override;
 
   void ShowChoice(int choice);
   void PrjComboBoxChange();

@@ -109,6 +109,28 @@ void AddInsolationPointActions(TCommandCatalogue& catalogue) {
                        }));
 }
 
+// "Солнечная диаграмма участка": the site's sun-path diagram made afresh and shown.
+void SolarDiagramm(ICommandContext& context) {
+  TWorld* world = context.CommandWorld();
+  InitSolarDiagramm(*world);
+  world->ReDrawMirrors();
+}
+
+// The tab «Инсоляция и КЕО»: the insolation's buttons; the drawing export, the daylight point, the
+// daylight sketches and the balcony put theirs in between.
+void AddInsolationTab(TCommandCatalogue& catalogue) {
+  using K = TActionKind;
+  catalogue.AddAction({"SolarDiagramm", K::Command, "Действия", "Солнечная диаграмма участка", "Солнечная диаграмма участка", 79, "", 0, false, false, true, true});
+  catalogue.AddMenuEntry("Редактор", 90, MenuEntry("SolarDiagramm", 79));
+  catalogue.AddHandler("SolarDiagramm", WhenWorldIdle(SolarDiagramm));
+  catalogue.AddToolTab("TabSheet7", "Инсоляция и КЕО", 70);
+  catalogue.AddToolButton("TabSheet7", 10, ToolButton("Добавить точку инсоляции на территории", "AddSolarDiagramm"));
+  catalogue.AddToolButton("TabSheet7", 20, ToolButton("Добавить точку инсоляции для проёма", "AddGapInsolation"));
+  catalogue.AddToolButton("TabSheet7", 30, ToolButton("Вид из окна", "SetInsolationWindowView"));
+  catalogue.AddToolButton("TabSheet7", 80, ToolButton("Солнечная диаграмма участка", "SolarDiagramm"));
+  catalogue.AddToolButton("TabSheet7", 90, ToolButton("Отчёт по солнечной диаграмме", kSunPathReportButton));
+}
+
 }  // namespace
 
 void RegisterInsolationWindowCommands(TCommandCatalogue& catalogue) {
@@ -123,4 +145,5 @@ void RegisterInsolationWindowCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler(kInsolationDateCommand, OpenInsolationDateDlgExecute);
   catalogue.AddHandler(kSunPathReportButton, SolarDiagrammToExcelExecute);
   AddInsolationPointActions(catalogue);
+  AddInsolationTab(catalogue);
 }

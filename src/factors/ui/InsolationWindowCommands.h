@@ -1,7 +1,8 @@
 #pragma once
 // The insolation commands: the placement of an insolation point on the site, the insolation point
 // of a window and the view out of it, the recast and the protocol of the selected point, the
-// calculation-date dialog (kept for the run) and the tick table of the site's sun-path diagram.
+// calculation-date dialog (kept for the run), the site's sun-path diagram and its tick table, and
+// the tool tab «Инсоляция и КЕО».
 
 class TCommandCatalogue;
 

@@ -81,6 +81,8 @@ class ICommandContext {
   virtual ~ICommandContext() = default;
   // The active world, or null.
   virtual TWorld* CommandWorld() const = 0;
+  // Every open world in opening order.
+  virtual std::vector<TWorld*> OpenWorlds() const = 0;
   // Runs another command as if the person had chosen it.
   virtual void ExecuteAction(const std::string& name) = 0;
   // The main window: the parent of the windows a command opens.

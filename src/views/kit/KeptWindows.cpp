@@ -13,3 +13,8 @@ QWidget* TKeptWindows::Made(const std::string& name) const {
   const auto it = windows_.find(name);
   return it == windows_.end() ? nullptr : it->second.data();
 }
+
+void TKeptWindows::WorldClosed(const TWorld* world) const {
+  for (const auto& [name, window] : windows_)
+    if (auto* listener = dynamic_cast<IWorldClosedListener*>(window.data())) listener->WorldClosed(world);
+}

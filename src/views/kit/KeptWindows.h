@@ -9,6 +9,16 @@
 
 #include "views/kit/CommandCatalogue.h"
 
+class TWorld;
+
+// A kept window that holds worlds of its own (a source, a list of targets) lets go of one that
+// closes.
+class IWorldClosedListener {
+ public:
+  virtual ~IWorldClosedListener() = default;
+  virtual void WorldClosed(const TWorld* world) = 0;
+};
+
 class TKeptWindows {
  public:
   explicit TKeptWindows(const TCommandCatalogue& catalogue) : catalogue_(catalogue) {}
@@ -21,6 +31,8 @@ class TKeptWindows {
   Window* MadeAs(const std::string& name) const {
     return dynamic_cast<Window*>(Made(name));
   }
+  // Every made window that holds worlds lets go of the closing one.
+  void WorldClosed(const TWorld* world) const;
 
  private:
   const TCommandCatalogue& catalogue_;

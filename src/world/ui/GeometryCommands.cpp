@@ -23,6 +23,7 @@ void AddGeometryActions(TCommandCatalogue& catalogue) {
   catalogue.AddAction({"SetMeasureDistance", K::Command, "Сцена", "Измерение расстояний", "Измерение расстояний", -1, "", 11, true, false, true, true});
   catalogue.AddAction({"InsertEdge", K::Command, "Сцена", "Добавить ребро", "Добавить ребро", -1, "", 11, true, false, true, true});
   catalogue.AddAction({"SetFaceEdit", K::Command, "Сцена", "Выделение поверхностей", "Выделение поверхностей", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"AddNewNet", K::Command, "Сцена", "Добавить сетку", "Добавить сетку", -1, "", 0, false, false, true, true});
 }
 
 // Drawing and editing lines: a cross on the view, the world's drawn points cleared, a raw view
@@ -88,6 +89,8 @@ void AddGeometryModes(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("SetFaceEdit", WhenWorldIdle(SetFaceEdit));
   catalogue.AddHandler("SetMeasureDistance", WhenWorldIdle(SetMeasureDistance));
   catalogue.AddHandler("SetMoveSelectionExecute", WhenWorldIdle(SetMoveSelectionExecute));
+  // "Добавить сетку": a coordinate net where the person clicks.
+  catalogue.AddHandler("AddNewNet", viewmodes::SceneModeCommand(W::wAddNet));
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ class Context : public ICommandContext {
  public:
   explicit Context(TKeptWindows& windows) : windows_(windows) {}
   TWorld* CommandWorld() const override { return nullptr; }
+  std::vector<TWorld*> OpenWorlds() const override { return {}; }
   void ExecuteAction(const std::string&) override {}
   QWidget* CommandWindow() override { return &parent; }
   bool CalculationRunning() const override { return false; }
@@ -147,6 +148,36 @@ TEST(KeptWindows, AWindowIsMadeOnFirstUseKeptAndMadeAgainOnlyAfterItWasDeleted) 
   // No maker of that name: no window.
   EXPECT_EQ(context.KeptWindow("Unknown"), nullptr);
   EXPECT_EQ(windows.Made("Unknown"), nullptr);
+}
+
+// A kept window that remembers the worlds it was told of.
+class HoldingWindow : public QWidget, public IWorldClosedListener {
+ public:
+  explicit HoldingWindow(QWidget* parent) : QWidget(parent) {}
+  void WorldClosed(const TWorld* world) override { closed.push_back(world); }
+  std::vector<const TWorld*> closed;
+};
+
+TEST(KeptWindows, AClosingWorldReachesTheMadeWindowsThatHoldWorlds) {
+  TCommandCatalogue catalogue;
+  for (const char* name : {"ExportForm", "GISReader"})
+    catalogue.AddWindowMaker(name, [](ICommandContext&, QWidget* parent) { return new HoldingWindow(parent); });
+  catalogue.AddWindowMaker("RiskForm", [](ICommandContext&, QWidget* parent) { return new QWidget(parent); });
+  TKeptWindows windows(catalogue);
+  Context context(windows);
+  const auto* world = reinterpret_cast<const TWorld*>(&catalogue);
+  // Nothing made yet: nobody to tell.
+  windows.WorldClosed(world);
+  auto* holding = KeptWindowAs<HoldingWindow>(context, "ExportForm");
+  ASSERT_NE(holding, nullptr);
+  context.KeptWindow("RiskForm");
+  windows.WorldClosed(world);
+  EXPECT_EQ(holding->closed, std::vector<const TWorld*>{world});
+  // A deleted window is told nothing; one made afterwards is.
+  delete holding;
+  auto* other = KeptWindowAs<HoldingWindow>(context, "GISReader");
+  windows.WorldClosed(world);
+  EXPECT_EQ(other->closed, std::vector<const TWorld*>{world});
 }
 
 }  // namespace

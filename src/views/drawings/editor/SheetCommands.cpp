@@ -87,6 +87,7 @@ void RegisterSheetCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("MakeLayout100", MakeLayout100Execute);
   catalogue.AddHandler("MakeFasadePlot", MakeFasadePlotExecute);
   catalogue.AddHandler("OpenKeoPlots", OpenKeoPlotsExecute);
+  catalogue.AddToolButton("TabSheet7", 60, ToolButton("Эскизы КЕО проёма", "OpenKeoPlots"));
   // "Схема помещения": the same sketch from the menu.
   catalogue.AddHandler("OpenSolarDiagrammPrint", PrintSelectedSolarDiagramm);
   // Without an action of their own: the buttons of property sheet rows run them.

@@ -39,7 +39,8 @@ void AddRoomActions(TCommandCatalogue& catalogue) {
   catalogue.AddAction({"AddBalcon", K::Command, rooms, "Добавить балкон", "Добавить балкон", -1, "", 0, false, false, true, true});
 }
 
-// The tab's buttons; the main window adds its floor-plan editor after them.
+// The tab's buttons (the main window adds its floor-plan editor after them), and two on the tab of
+// insolation and daylight.
 void AddRoomTab(TCommandCatalogue& catalogue) {
   catalogue.AddToolTab("TabSheet2", "Помещения", 20,
                        {ToolButton("Разрезать комнату", "CutRoom"), ToolButton("Слить комнаты", "SetRoomSplit"),
@@ -47,6 +48,9 @@ void AddRoomTab(TCommandCatalogue& catalogue) {
                         ToolButton("Сдвинуть узел", "SetRoomVertexEdit"),
                         ToolButton("Добавить проём на потолок", "AddFloorGap"), ToolButton("Добавить комнату", "AddRoom"),
                         ToolButton("Добавить дверь", "AddDoor")});
+  // The daylight point's move and the balcony sit on the tab of insolation and daylight.
+  catalogue.AddToolButton("TabSheet7", 50, ToolButton("Сдвиг расчётной точки КЕО", "SetMoveCalcPoint"));
+  catalogue.AddToolButton("TabSheet7", 70, ToolButton("Добавить балкон", "AddBalcon"));
 }
 
 TMirrorWnd* ActiveView(ICommandContext& context) {
@@ -102,6 +106,17 @@ void AddDoor(ICommandContext& context) {
   if (view != nullptr && IsPlanEditor(*view)) StartPlanLine(*view, W::wDrawLine);
 }
 
+// Asks the size the world keeps for the next placements, offering the fallback when it keeps none;
+// false when the answer is no number, and the kept size stays.
+bool AskKeptSize(double& kept, double fallback, const std::string& caption, const std::string& prompt,
+                 const std::string& pattern) {
+  if (kept <= 0) kept = fallback;
+  double value = 0;
+  if (!AskPositive(caption, prompt, pattern, kept, value)) return false;
+  kept = value;
+  return true;
+}
+
 // "Добавить проём": a floor-plan editor draws it; a scene asks the width of the windows it puts.
 void AddWindow(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
@@ -112,11 +127,8 @@ void AddWindow(ICommandContext& context) {
     return;
   }
   if (!IsScene(*view)) return;
-  double& width = world->Params.GlobalGapWidth;
-  if (width <= 0) width = 2;
-  double value = 0;
-  if (!AskPositive("Добавление окна", "Введите ширину окна в метрах:", "0.###", width, value)) return;
-  width = value;
+  if (!AskKeptSize(world->Params.GlobalGapWidth, 2, "Добавление окна", "Введите ширину окна в метрах:", "0.###"))
+    return;
   IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, W::wGapEdit);
   commands.SetViewerCursor(C::crCross);
@@ -132,11 +144,9 @@ void AddBalcon(ICommandContext& context) {
   }
   TMirrorWnd* view = world->ActiveWnd;
   if (view == nullptr || !IsScene(*view)) return;
-  double& depth = world->Params.GlobalBalconDepth;
-  if (depth <= 0) depth = 1;
-  double value = 0;
-  if (!AskPositive("Добавление балкона", "Введите величину выноса балкона в метрах:", "0.##", depth, value)) return;
-  depth = value;
+  if (!AskKeptSize(world->Params.GlobalBalconDepth, 1, "Добавление балкона",
+                   "Введите величину выноса балкона в метрах:", "0.##"))
+    return;
   IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, W::wAddBalcon);
   commands.SetViewerCursor(C::crDefault);

@@ -2,7 +2,8 @@
 // The rooms' commands: the editing modes that cut, merge, add and reshape rooms, put doors,
 // windows, ceiling openings and balconies in them and move a daylight calculation point; the
 // opening added on the other side of a wall; a room's piece absorbers added and deleted. They
-// register their actions, the tool tab «Помещения» and their handlers.
+// register their actions, the tool tab «Помещения» with two buttons on «Инсоляция и КЕО», and
+// their handlers.
 
 #include <string>
 

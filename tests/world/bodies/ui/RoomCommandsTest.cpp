@@ -34,7 +34,7 @@ const TCommandCatalogue& Rooms() {
   return catalogue;
 }
 
-void Run(CommandFixture& f, const std::string& name) {
+void RunRegistered(CommandFixture& f, const std::string& name) {
   const auto handler = Rooms().Handlers().find(name);
   ASSERT_NE(handler, Rooms().Handlers().end()) << name;
   handler->second(f.host);
@@ -51,14 +51,14 @@ TEST(RoomCommands, EveryActionOfTheRoomsHasItsHandlerAndNothingRunsWithoutAWorld
     ASSERT_EQ(Rooms().Handlers().count(row.name), 1u) << row.name;
     CommandFixture idle;
     idle.host.world = nullptr;
-    Run(idle, row.name);
+    RunRegistered(idle, row.name);
     EXPECT_EQ(idle.view.ActiveOperation, W::wDefault) << row.name;
     CommandFixture busy;
     TRoom room(nullptr);
     busy.world->LastSelectedRoom = &room;
     {
       TCalculationRunning running(*busy.world->SoundCommander);
-      Run(busy, row.name);
+      RunRegistered(busy, row.name);
     }
     EXPECT_EQ(busy.view.ActiveOperation, W::wDefault) << row.name;
     EXPECT_TRUE(room.SoundProps.Absorbers.empty()) << row.name;
@@ -78,10 +78,10 @@ TEST(RoomCommands, RoomCuttingAndDoorsByTheKindOfView) {
                         {TMirrorKind::Other, W::wDefault, W::wDefault}};
   for (const Case& c : cases) {
     CommandFixture cut(c.kind);
-    Run(cut, "CutRoom");
+    RunRegistered(cut, "CutRoom");
     EXPECT_EQ(cut.view.ActiveOperation, c.cut);
     CommandFixture door(c.kind);
-    Run(door, "AddDoor");
+    RunRegistered(door, "AddDoor");
     EXPECT_EQ(door.view.ActiveOperation, c.door);
   }
 }
@@ -105,20 +105,20 @@ TEST(RoomCommands, TheWindowWidthIsAskedOnASceneAndABadNumberEntersNoMode) {
     CommandFixture f;
     f.world->Params.GlobalGapWidth = c.stored;
     f.person->QueueInput(c.typed);
-    Run(f, "AddWindow");
+    RunRegistered(f, "AddWindow");
     EXPECT_DOUBLE_EQ(f.world->Params.GlobalGapWidth, c.width) << c.stored;
     EXPECT_EQ(f.view.ActiveOperation == W::wGapEdit, c.mode) << c.stored;
     EXPECT_EQ(Contains(f.Messages(), kBadNumber), c.badNumber) << c.stored;
   }
   CommandFixture editor(TMirrorKind::FloorPlanEditor);
-  Run(editor, "AddWindow");
+  RunRegistered(editor, "AddWindow");
   EXPECT_EQ(editor.view.ActiveOperation, W::wDrawLine);
   EXPECT_EQ(editor.person->PendingInputs(), 0);
 }
 
 TEST(RoomCommands, ABalconyNeedsAFloorAndOffersOneMetre) {
   CommandFixture f;
-  Run(f, "AddBalcon");
+  RunRegistered(f, "AddBalcon");
   EXPECT_EQ(f.Messages(), std::vector<std::string>{kSelectFloorFirst});
   EXPECT_EQ(f.view.ActiveOperation, W::wDefault);
 
@@ -129,7 +129,7 @@ TEST(RoomCommands, ABalconyNeedsAFloorAndOffersOneMetre) {
   f.world->Params.GlobalBalconDepth = -1;
   f.view.WndTempPoints = {TXYZ{1, 1, 1}};
   f.person->QueueInput(std::nullopt);
-  Run(f, "AddBalcon");
+  RunRegistered(f, "AddBalcon");
   EXPECT_DOUBLE_EQ(f.world->Params.GlobalBalconDepth, 1);
   EXPECT_EQ(f.view.ActiveOperation, W::wAddBalcon);
   EXPECT_EQ(f.view.HelpInt, -1);
@@ -139,10 +139,10 @@ TEST(RoomCommands, ABalconyNeedsAFloorAndOffersOneMetre) {
 
 TEST(RoomCommands, AbsorbersAreNumberedWithTheDefaultSource) {
   CommandFixture f;
-  Run(f, "AddAbsorber");  // no room: nothing
+  RunRegistered(f, "AddAbsorber");  // no room: nothing
   TRoom room(nullptr);
   f.world->LastSelectedRoom = &room;
-  for (int i = 0; i < 3; ++i) Run(f, "AddAbsorber");
+  for (int i = 0; i < 3; ++i) RunRegistered(f, "AddAbsorber");
   const auto& absorbers = room.SoundProps.Absorbers;
   ASSERT_EQ(absorbers.size(), 3u);
   EXPECT_EQ(absorbers[0].Name, "Поглотитель 1");
@@ -160,20 +160,20 @@ TEST(RoomCommands, DeletingAnAbsorberAsksAndKeepsTheOthersInOrder) {
   CommandFixture f;
   TRoom room(nullptr);
   f.world->LastSelectedRoom = &room;
-  for (int i = 0; i < 3; ++i) Run(f, "AddAbsorber");
+  for (int i = 0; i < 3; ++i) RunRegistered(f, "AddAbsorber");
   // A row outside the list, or no row acted on: nothing, nothing asked.
   for (int row : {3, -1}) {
     f.guide.rowTag = row;
-    Run(f, "DeleteAbsorber");
+    RunRegistered(f, "DeleteAbsorber");
   }
   EXPECT_TRUE(f.person->Shown().empty());
   EXPECT_EQ(room.SoundProps.Absorbers.size(), 3u);
   f.guide.rowTag = 1;
   f.person->QueueAnswer(Answer::No);
-  Run(f, "DeleteAbsorber");
+  RunRegistered(f, "DeleteAbsorber");
   EXPECT_EQ(room.SoundProps.Absorbers.size(), 3u);
   f.person->QueueAnswer(Answer::Yes);
-  Run(f, "DeleteAbsorber");
+  RunRegistered(f, "DeleteAbsorber");
   ASSERT_EQ(room.SoundProps.Absorbers.size(), 2u);
   EXPECT_EQ(room.SoundProps.Absorbers[0].Name, "Поглотитель 1");
   EXPECT_EQ(room.SoundProps.Absorbers[1].Name, "Поглотитель 3");
@@ -188,7 +188,7 @@ TEST(RoomCommands, DeletingAnAbsorberAsksAndKeepsTheOthersInOrder) {
 TEST(RoomCommands, TheOppositeOpeningNeedsAnOpening) {
   CommandFixture f;
   f.Select(f.world->Relief);
-  Run(f, "AddOppositeGap");
+  RunRegistered(f, "AddOppositeGap");
   EXPECT_TRUE(f.host.executed.empty());
 }
 
