@@ -1,5 +1,6 @@
 # What the tests of the source checks share: planting pairs into a copy, running a check on the
-# copy and judging what it names. Included by TestLayerCheck.cmake and TestLinkCheck.cmake.
+# copy and judging what it names. Included by the tests of the layer, link and error-boundary
+# checks and of the sanitized shard's runner.
 
 # Calls the function named `action` with each (first, second) pair of the flat list `pairs`.
 function(hg_for_each_pair pairs action)
@@ -34,12 +35,17 @@ function(hg_firsts_of_pairs pairs out)
 endfunction()
 
 # hg_run_planted_check(CHECK <script> ARGS <-D...> REFUSED <names> PASSED <names>
-#                      TEXT <variable> PROBLEMS <variable>)
+#                      TEXT <variable> PROBLEMS <variable> [BARE_NAMES])
 # Runs the check on a copy with planted breaks. It must fail, name each of REFUSED followed by
-# " (" (the check's "<file> (<layer>) ..." lines) and none of PASSED. TEXT receives the check's
-# output, PROBLEMS what is wrong with it (empty when nothing).
+# " (" (the layer and link checks' "<file> (<layer>) ..." lines; with BARE_NAMES the name alone)
+# and none of PASSED. TEXT receives the check's output, PROBLEMS what is wrong with it (empty
+# when nothing).
 function(hg_run_planted_check)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "CHECK;TEXT;PROBLEMS" "ARGS;REFUSED;PASSED")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "BARE_NAMES" "CHECK;TEXT;PROBLEMS" "ARGS;REFUSED;PASSED")
+  set(named_as " (")
+  if(arg_BARE_NAMES)
+    set(named_as "")
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" ${arg_ARGS} -P "${arg_CHECK}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(text "${out}${err}")
@@ -48,7 +54,7 @@ function(hg_run_planted_check)
     list(APPEND problems "the check passed a copy with planted breaks")
   endif()
   foreach(named IN LISTS arg_REFUSED)
-    string(FIND "${text}" "${named} (" at)
+    string(FIND "${text}" "${named}${named_as}" at)
     if(at EQUAL -1)
       list(APPEND problems "the check does not name ${named}")
     endif()
@@ -63,11 +69,16 @@ function(hg_run_planted_check)
   set(${arg_PROBLEMS} "${problems}" PARENT_SCOPE)
 endfunction()
 
-# Fails naming the problems and the check's output, or says that the check judged right.
+# Fails naming the problems and the check's output (when there is one), or says that the check
+# judged right.
 function(hg_report_planted_check what problems text success)
   if(problems)
     list(JOIN problems "\n  " list)
-    message(FATAL_ERROR "The ${what} is wrong:\n  ${list}\nIts output:\n${text}")
+    set(output "")
+    if(NOT text STREQUAL "")
+      set(output "\nIts output:\n${text}")
+    endif()
+    message(FATAL_ERROR "The ${what} is wrong:\n  ${list}${output}")
   endif()
   message(STATUS "${success}")
 endfunction()

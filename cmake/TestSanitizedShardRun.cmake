@@ -5,6 +5,8 @@
 # Run as: cmake -DRUNNER=<RunSanitizedShard.cmake> -DWORK=<folder> -P TestSanitizedShardRun.cmake
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/TestChecks.cmake")
+
 set(checker "==1==LeakSanitizer has encountered a fatal error.")
 # Each case: name | failing runs | text of a failing run | expected result | expected runs
 set(cases
@@ -43,7 +45,5 @@ if [ $runs -le ${failing_runs} ]; then printf '%b\\n' '${text}' >&2; exit 23; fi
     list(APPEND problems "${name}: result ${result} after ${runs} runs, expected ${expected_result} after ${expected_runs}")
   endif()
 endforeach()
-if(problems)
-  list(JOIN problems "\n  " list)
-  message(FATAL_ERROR "The sanitized shard's runner is wrong:\n  ${list}")
-endif()
+hg_report_planted_check("sanitized shard's runner" "${problems}" ""
+                        "The sanitized shard runs again only when the leak checker itself failed")
