@@ -27,6 +27,7 @@
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/rooms/CompositeSourceCreation.h"
 #include "noise/rooms/RoomServices.h"
 #include "platform/ScriptedUserInteraction.h"
@@ -426,6 +427,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The calculations its worlds use, as the program installs them at its start.
+  InstallEmissionModels();
   InstallPropagationServices();
   InstallFactorFieldServices();
   InstallRoomAcoustics();

@@ -20,6 +20,7 @@
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
 #include "factors/FactorFieldCalc.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/propagation/PropagationHooks.h"
 #include "platform/DesktopShell.h"
 #include "platform/ShellServices.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   // The calculations' operations the model asks for, before any world is made.
+  InstallEmissionModels();
   InstallPropagationServices();
   InstallFactorFieldServices();
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/emission/SourcePower.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "project/ProjectTestSupport.h"

@@ -6,8 +6,8 @@
 //
 // The record is model data; its operations live in several units:
 //   noise/model/InitialSoundVals.cpp        Assign (the copy of a source's data)
-//   noise/emission/SourcePower.cpp          GetLw (the dispatcher with the common corrections),
-//                                           GetKorrScale
+//   noise/emission/SourcePower.cpp          GetLw (the dispatcher with the common corrections)
+//   noise/model/InitialKorrScale.cpp        GetKorrScale
 //   noise/model/InitialVariants.cpp         GetVariant, SetVariant, SetRoadTipProps, GetSrcGabarit
 //   noise/emission/MeasuredSource.cpp       GetSimpleLw
 //   noise/emission/MeasuredSourceProtocol.cpp  its protocol rows

@@ -6,7 +6,8 @@
 // nothing reads a process-wide copy, so two calculations with different parameters never
 // disturb each other.
 //
-// The operations are defined with the propagation, in src/noise/propagation/PropagationState.cpp.
+// The operations are defined beside it (PropagationState.cpp): the calculation context of the
+// model (CalcContext.h) loads its copy at the start of every calculation.
 
 #include "noise/model/SoundValues.h"
 

@@ -19,12 +19,25 @@
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 
-TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) {
-  return data.GetLw(doInitComplexSounds);
+TDayNightVals SoundPowerUnavailable(TInitialSoundVals& /*data*/, bool /*doInitComplexSounds*/) {
+  throw ESoundPowerUnavailable("Модели излучения источников шума недоступны в этой программе.");
 }
 
-TDayNightVals SoundPowerUnavailable(TInitialSoundVals& /*data*/, bool /*doInitComplexSounds*/) {
-  throw ESoundPowerUnavailable("the emission models are not available");
+namespace {
+
+TSoundPowerHook& InstalledSoundPowerSlot() {
+  static TSoundPowerHook hook = SoundPowerUnavailable;
+  return hook;
+}
+
+}  // namespace
+
+const TSoundPowerHook& InstalledSoundPower() {
+  return InstalledSoundPowerSlot();
+}
+
+void SetInstalledSoundPower(const TSoundPowerHook& hook) {
+  InstalledSoundPowerSlot() = hook ? hook : TSoundPowerHook(SoundPowerUnavailable);
 }
 
 namespace {

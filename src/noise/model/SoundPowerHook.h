@@ -1,10 +1,12 @@
 #pragma once
 // How the commander asks the emission models for a source's sound power (the day and night
-// octave power of its initial data). The hook is replaceable: its default is the emission
-// models' dispatcher TInitialSoundVals::GetLw, tests install a fake that returns given levels.
-// ESoundPowerUnavailable is raised where no model is available (SoundPowerUnavailable, or a
-// source kind whose models are not part of the program), so that every caller's guard ends its
-// operation instead of going on with a made-up power.
+// octave power of its initial data). The hook is replaceable: a commander starts with the one
+// installed when it is made, which the emission models install at the program's start as their
+// dispatcher (InstallEmissionModels, noise/emission/SourcePower.h); tests install a fake that
+// returns given levels. ESoundPowerUnavailable is raised where no model is available
+// (SoundPowerUnavailable, the hook until the models are installed, or a source kind whose models
+// are not part of the program), so that every caller's guard ends its operation instead of going
+// on with a made-up power.
 
 #include <functional>
 #include <stdexcept>
@@ -24,7 +26,11 @@ class ESoundPowerUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The default hook: data.GetLw(doInitComplexSounds).
-TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds);
 // A hook without emission models: raises ESoundPowerUnavailable.
 TDayNightVals SoundPowerUnavailable(TInitialSoundVals& data, bool doInitComplexSounds);
+
+// The hook every commander made from now on starts with (TSoundCommander::SoundPower): the
+// emission models' once installed, else SoundPowerUnavailable. Set on the UI thread before any
+// world is made, read when a commander is made.
+const TSoundPowerHook& InstalledSoundPower();
+void SetInstalledSoundPower(const TSoundPowerHook& hook);
