@@ -73,18 +73,14 @@ endfunction()
 
 # Includes that break the rules today; each entry is "file -> header".
 set(known_exceptions
-  # The world owns the insolation, air-dispersion and EMI managers that the factors declare, and
-  # a body's daylight sector is declared by the daylight; their declarations belong in the model.
-  "world/ArchitectDelete.cpp -> factors/InsolationLib.h"
-  "world/ArchitectInsolation.cpp -> factors/InsolationLib.h"
+  # The world owns the insolation, air-dispersion and EMI managers that the factors make at its
+  # start (world/FactorFieldServices.h): it frees them and walks them as the objects they are. A
+  # body's daylight sector is declared by the daylight; its declaration belongs in the model.
   "world/ArchitectLifecycle.cpp -> factors/EMILib.h"
   "world/ArchitectLifecycle.cpp -> factors/InsolationLib.h"
   "world/ArchitectLifecycle.cpp -> factors/ONDLib.h"
   "world/bodies/Body.h -> daylight/KEOSector.h"
   "world/bodies/BodySections.cpp -> daylight/KEOSector.h"
-  "world/bodies/FloorSnapshots.cpp -> factors/InsolationLib.h"
-  "world/bodies/InteriorSupport.cpp -> factors/InsolationLib.h"
-  "world/bodies/RoomWall.cpp -> factors/InsolationLib.h"
 )
 
 file(GLOB_RECURSE files "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "FuzzEntries.h"
+#include "factors/FactorFieldCalc.h"
+#include "noise/emission/SourcePower.h"
 
 #ifndef HG_FUZZ_TARGET
 #error "HG_FUZZ_TARGET names the entry of this target"
@@ -30,6 +32,9 @@ std::vector<char*> argumentPointers;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The entries' worlds are made, and compute their sources' power, as the program's are.
+  InstallEmissionModels();
+  InstallFactorFieldServices();
   arguments.assign(*argv, *argv + *argc);
   for (const std::string& a : arguments)
     if (a.rfind("-max_len=", 0) == 0) return 0;

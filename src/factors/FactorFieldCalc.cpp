@@ -14,6 +14,7 @@
 
 #include "core/Delone.h"
 #include "factors/EMILib.h"
+#include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
@@ -298,8 +299,17 @@ TFieldRunOutcome RecalcDeloneEmi(TWorld& world, TDelone* dl) {
   return RecalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl);
 }
 
+void MakeFactorManagers(TWorld& world) {
+  world.ONDManager = std::make_unique<TONDManager>();
+  world.EMIManager = std::make_unique<TEmiManager>();
+  world.EMIManager->Owner = &world;
+  world.SolarManager = std::make_unique<TInsolationManager>();
+  world.SolarManager->ParentWorldObj = &world;
+}
+
 void InstallFactorFieldServices() {
   TFactorFieldServices services;
+  services.MakeManagers = MakeFactorManagers;
   services.CalcDeloneOND = CalcDeloneOND;
   services.CalcDeloneEmi = CalcDeloneEmi;
   services.RecalcDeloneOND = RecalcDeloneOND;

@@ -1,6 +1,6 @@
 #pragma once
-// The air-dispersion and EMI calculations of a field, and their installation as the runs the
-// world's field commands call (world/FactorFieldServices.h).
+// The air-dispersion and EMI calculations of a field, and their installation with the factors'
+// managers as what the world calls (world/FactorFieldServices.h).
 
 class TDelone;
 class TWorld;
@@ -18,6 +18,10 @@ TFieldRunOutcome CalcDeloneEmi(TWorld& world, TDelone* dl, bool RecalcAll);
 TFieldRunOutcome RecalcDeloneOND(TWorld& world, TDelone* dl);
 TFieldRunOutcome RecalcDeloneEmi(TWorld& world, TDelone* dl);
 
-// The runs above as the ones the world's field commands call; once at the program's start (and by
-// the tests' environment).
+// The managers of a new world: an air-dispersion manager, an EMI manager and an insolation
+// manager, the last two bound to the world.
+void MakeFactorManagers(TWorld& world);
+
+// MakeFactorManagers and the runs above as what the world calls; once at the program's start (and
+// by the tests' environment) before any world is made.
 void InstallFactorFieldServices();

@@ -193,6 +193,60 @@ void TInsolationManager::DoRayCast() {
   for (const auto& diagram : diagramms_) diagram->DoRayCast();
 }
 
+TWorldBasis* TInsolationManager::WindowOf(const TWorldBasis& diagram) const {
+  const auto* held = dynamic_cast<const TMeanSolarDiagramm*>(&diagram);
+  return held != nullptr ? held->GapObj : nullptr;
+}
+
+void TInsolationManager::SetWindowOf(TWorldBasis& diagram, TWorldBasis* window) {
+  if (auto* held = dynamic_cast<TMeanSolarDiagramm*>(&diagram)) held->GapObj = window;
+}
+
+bool TInsolationManager::FreeDiagramm(const TWorldBasis* diagram) {
+  const auto* held = dynamic_cast<const TMeanSolarDiagramm*>(diagram);
+  return held != nullptr && DeleteDiagramm(const_cast<TMeanSolarDiagramm*>(held));
+}
+
+void TInsolationManager::FollowWindow(TWorldBasis& diagram, const TXYZ& delta) {
+  if (auto* held = dynamic_cast<TMeanSolarDiagramm*>(&diagram)) held->ShiftSolarPoint(delta);
+}
+
+void TInsolationManager::RecastDiagramm(TWorldBasis& diagram) {
+  if (auto* held = dynamic_cast<TMeanSolarDiagramm*>(&diagram)) held->DoRayCast();
+}
+
+bool TInsolationManager::ShiftDiagrammByKeys(TWorldBasis& object, std::uint8_t dir, double s, const TXYZ& shift) {
+  auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(&object);
+  if (diagram == nullptr) return false;
+  if (diagram->GapObj == nullptr) {
+    diagram->ShiftSolarPoint(shift);
+    return true;
+  }
+  switch (dir) {
+    case 0:
+      diagram->SlideSolarPointVertical(-s);
+      break;
+    case 1:
+      diagram->SlideSolarPointVertical(s);
+      break;
+    case 2:
+      diagram->SlideSolarPointHorizontal(-s, false);
+      break;
+    case 4:
+      diagram->SlideSolarPointHorizontal(-s, true);
+      break;
+    case 6:
+      diagram->SlideSolarPointHorizontal(s, true);
+      break;
+    case 8:
+      diagram->SlideSolarPointHorizontal(s, false);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
 TDateTime TInsolationManager::DiagDate() const {
   return InsolationDayDate(diagDay_);
 }

@@ -2,7 +2,8 @@
 // Insolation: the sun-path diagram of a point of the site (TSolarDiagramm, one per world), the
 // insolation diagram of one window or site point (TMeanSolarDiagramm) with its runs of sunlit and
 // shaded minutes (THiddenSector), and the world's list of window diagrams with the settings they
-// share (TInsolationManager), which owns its diagrams.
+// share (TInsolationManager), which owns its diagrams and keeps them with their windows for the
+// model (world/WindowDiagramms.h).
 //
 // The sun is that of the declination model (daylight/SolarPosition.h): the clock is true solar
 // time, +y is north, azimuths run clockwise from north, a time of day is a minute 0..1439 and the
@@ -14,6 +15,7 @@
 // and its slides).
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,6 +24,7 @@
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 #include "daylight/SolarPosition.h"
+#include "world/WindowDiagramms.h"
 
 class TWorld;
 class TBody;
@@ -375,7 +378,7 @@ class TMeanSolarDiagramm : public TWorldBasis {
 
 // ---- The world's list of window diagrams -------------------------------------------------------
 
-class TInsolationManager : public TWorldBasis {
+class TInsolationManager : public TWorldBasis, public IWindowDiagramms {
  public:
   TInsolationManager();
   // Frees the diagrams, last first.
@@ -424,9 +427,9 @@ class TInsolationManager : public TWorldBasis {
   // The common settings copied to the diagram, the decree hours among them, so that its clock
   // times agree with the others'.
   void AssignPropsToDiagramm(TMeanSolarDiagramm& diag) const;
-  int DiagrammsCount() const { return static_cast<int>(diagramms_.size()); }
+  int DiagrammsCount() const override { return static_cast<int>(diagramms_.size()); }
   // The diagram at the index, null when the index is out of range.
-  TMeanSolarDiagramm* GetDiagramm(int Index) const;
+  TMeanSolarDiagramm* GetDiagramm(int Index) const override;
   // Takes the diagram out of the list and frees it; a diagram the manager does not hold is not
   // its to free and is left alone. True when it was freed.
   bool DeleteDiagramm(TMeanSolarDiagramm* dg);
@@ -437,6 +440,15 @@ class TInsolationManager : public TWorldBasis {
   bool DiagrammExists(const TWorldBasis* gap) const { return DiagrammOfTheGap(gap) != nullptr; }
   // Every diagram recast, in list order.
   void DoRayCast();
+
+  // ---- The diagrams kept with their windows (IWindowDiagramms) ----
+  TWorldBasis* WindowOf(const TWorldBasis& diagram) const override;
+  void SetWindowOf(TWorldBasis& diagram, TWorldBasis* window) override;
+  bool FreeDiagramm(const TWorldBasis* diagram) override;
+  void FollowWindow(TWorldBasis& diagram, const TXYZ& delta) override;
+  void RecastDiagramm(TWorldBasis& diagram) override;
+  void RecastDiagramms() override { DoRayCast(); }
+  bool ShiftDiagrammByKeys(TWorldBasis& object, std::uint8_t dir, double s, const TXYZ& shift) override;
 
  private:
   int diagDay_ = kDefaultDiagDay;

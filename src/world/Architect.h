@@ -64,7 +64,7 @@ class TMicrofObj;
 class TONDManager;
 class TEmiManager;
 class TInsolationManager;
-class TMeanSolarDiagramm;
+class IWindowDiagramms;
 class TMicrofsGrid;
 class TMicrofsLine;
 class TSolarDiagramm;
@@ -369,7 +369,8 @@ class TWorld {
   int DeleteMicrofObjs(const std::vector<TMicrofObj*>& Objs);
   // Refuses a root group; asks for confirmation and whether the bodies go with the group.
   bool DeleteBodiesGroup(TBodiesGroup* BG);
-  void DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag);
+  // Takes the insolation diagram through the purge path and frees it; nothing for none.
+  void DeleteMeanSolarDiagramm(TWorldBasis* diag);
   // The purge path: every reference the world and its objects hold to these objects, which are
   // about to be freed, is dropped (see the header comment). The objects are still alive.
   // fromViews false leaves the objects' scene objects to the caller.
@@ -467,6 +468,9 @@ class TWorld {
   TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 
   // ---- Insolation (ArchitectInsolation.cpp) ----
+  // The insolation diagrams as the model keeps them with their windows: the list SolarManager
+  // holds (ArchitectLifecycle.cpp); none while the world has no insolation manager.
+  IWindowDiagramms* WindowDiagramms() const;
   // Every insolation diagram of the window, from the last to the first, follows the window moved
   // by delta (its rays recast).
   void ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta);

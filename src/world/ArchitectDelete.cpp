@@ -7,7 +7,6 @@
 #include "core/Delone.h"
 #include "core/GroupTrees.h"
 #include "core/ObjectLists.h"
-#include "factors/InsolationLib.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -18,6 +17,7 @@
 #include "world/Architect.h"
 #include "world/MirrorWnd.h"
 #include "world/PurgeListener.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -99,11 +99,11 @@ void TWorld::WalkReferences(TReferenceWalk& walk) {
 void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, bool fromViews) {
   TFreedObjects freed(freedObjects);
   // Diagrams of windows that go are deleted with them (after the walk is complete).
-  std::vector<TMeanSolarDiagramm*> orphanDiagrams;
-  if (SolarManager != nullptr) {
-    for (int i = 0; i < SolarManager->DiagrammsCount(); ++i) {
-      TMeanSolarDiagramm* diagram = SolarManager->GetDiagramm(i);
-      if (freed.Has(diagram->GapObj) && !freed.Has(diagram)) orphanDiagrams.push_back(diagram);
+  std::vector<TWorldBasis*> orphanDiagrams;
+  if (IWindowDiagramms* diagramms = WindowDiagramms()) {
+    for (int i = 0; i < diagramms->DiagrammsCount(); ++i) {
+      TWorldBasis* diagram = diagramms->GetDiagramm(i);
+      if (freed.Has(diagramms->WindowOf(*diagram)) && !freed.Has(diagram)) orphanDiagrams.push_back(diagram);
     }
   }
   // A facade layout whose wall goes is of no use any more.
@@ -130,7 +130,7 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, 
         if (!freed.Has(dynamic_cast<const void*>(&obj))) obj.WalkReferences(freed);
       },
       false);
-  for (TMeanSolarDiagramm* diagram : orphanDiagrams) DeleteMeanSolarDiagramm(diagram);
+  for (TWorldBasis* diagram : orphanDiagrams) DeleteMeanSolarDiagramm(diagram);
 }
 
 void TWorld::AddPurgeListener(IPurgeListener* listener) {
@@ -250,10 +250,11 @@ int TWorld::DeleteMicrofObjs(const std::vector<TMicrofObj*>& Objs) {
   return static_cast<int>(freed.size());
 }
 
-void TWorld::DeleteMeanSolarDiagramm(TMeanSolarDiagramm* diag) {
-  if (diag == nullptr || SolarManager == nullptr) return;
+void TWorld::DeleteMeanSolarDiagramm(TWorldBasis* diag) {
+  IWindowDiagramms* diagramms = WindowDiagramms();
+  if (diag == nullptr || diagramms == nullptr) return;
   ForgetObjects({diag});
-  SolarManager->DeleteDiagramm(diag);
+  diagramms->FreeDiagramm(diag);
 }
 
 bool TWorld::DeleteBodiesGroup(TBodiesGroup* BG) {

@@ -15,6 +15,7 @@
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/FactorFieldServices.h"
 #include "world/PurgeListener.h"
 #include "world/queries/BodyIndex.h"
 
@@ -69,6 +70,8 @@ void ForgetLinksBetweenBodies(TWorld& world) {
 }  // namespace
 
 TWorld::TWorld() {
+  // First, so that a world that cannot have them is not half made.
+  InstalledFactorFieldServices().MakeManagers(*this);
   ExcelReport = std::make_unique<TExcelReport>();
   rootDeloneGroup_ = std::make_unique<TDeloneGroup>(nullptr, this);
   rootDeloneGroup_->GroupName = kRootDeloneGroupName;
@@ -77,12 +80,7 @@ TWorld::TWorld() {
   DeloneGroups.push_back(rootDeloneGroup_.get());
 
   SoundCommander = std::make_unique<TSoundCommander>(this);
-  ONDManager = std::make_unique<TONDManager>();
-  EMIManager = std::make_unique<TEmiManager>();
-  EMIManager->Owner = this;
   Saved = false;
-  SolarManager = std::make_unique<TInsolationManager>();
-  SolarManager->ParentWorldObj = this;
 
   CameraBookmarks.Bookmarks.clear();
   FullExtent2D = MakeCamera(true, 2.5F, MakeXYZ(0, 0, 50));
@@ -217,6 +215,10 @@ TWorld::~TWorld() {
   SelectionHistory.clear();
 }
 
+
+IWindowDiagramms* TWorld::WindowDiagramms() const {
+  return SolarManager.get();
+}
 
 void TWorld::MakeDefaultsCurrent() const {
   TCurrentDefaultProps& current = CurrentDefaultProps();

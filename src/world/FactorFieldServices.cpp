@@ -14,8 +14,12 @@ TFactorFieldServices& Installed() {
 EFactorFieldMissing::EFactorFieldMissing()
     : std::logic_error("Расчёт полей загрязнения воздуха и электромагнитного излучения не подключён: поле не рассчитано") {}
 
+EFactorManagersMissing::EFactorManagersMissing()
+    : std::logic_error("Расчёты загрязнения воздуха, электромагнитного излучения и инсоляции не подключены: проект не создан") {}
+
 TFactorFieldServices::TFactorFieldServices()
-    : CalcDeloneOND([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
+    : MakeManagers([](TWorld&) { throw EFactorManagersMissing(); }),
+      CalcDeloneOND([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
       CalcDeloneEmi([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
       RecalcDeloneOND([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
       RecalcDeloneEmi([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }) {}

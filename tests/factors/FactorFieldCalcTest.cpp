@@ -15,6 +15,7 @@
 #include "core/Delone.h"
 #include "factors/EMILib.h"
 #include "factors/FactorFieldCalc.h"
+#include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
 #include "world/FactorFieldServices.h"
 #include "world/FieldCalcFixture.h"
@@ -226,6 +227,30 @@ TEST_F(FactorFieldCalcTest, AFieldCommandWithoutTheFactorsRunsFailsAndSaysSo) {
     EXPECT_THROW(CalcFieldByKind(world, f, f->DataFieldType, true), EFactorFieldMissing);
     EXPECT_THROW(RecalcFieldByKind(world, f), EFactorFieldMissing);
     EXPECT_EQ(CalculatedCount(*f), 0);
+  }
+}
+
+// A world is made with the factors' managers, each bound to it; until the factors install their
+// maker none is made, and the making says why.
+TEST(FactorManagers, AWorldIsMadeWithItsManagersOrNotAtAll) {
+  {
+    TWorld world;
+    ASSERT_NE(world.ONDManager, nullptr);
+    ASSERT_NE(world.EMIManager, nullptr);
+    ASSERT_NE(world.SolarManager, nullptr);
+    EXPECT_EQ(world.EMIManager->Owner, &world);
+    EXPECT_EQ(world.SolarManager->ParentWorldObj, &world);
+    EXPECT_EQ(world.WindowDiagramms(), static_cast<IWindowDiagramms*>(world.SolarManager.get()));
+  }
+  struct Reinstall {
+    ~Reinstall() { InstallFactorFieldServices(); }
+  } reinstall;
+  SetInstalledFactorFieldServices(TFactorFieldServices{});
+  try {
+    TWorld world;
+    ADD_FAILURE() << "a world was made without the factors' managers";
+  } catch (const EFactorManagersMissing& e) {
+    EXPECT_NE(std::string(e.what()).find("не подключены"), std::string::npos) << e.what();
   }
 }
 

@@ -47,6 +47,35 @@ TEST(InsolationManager, TheDiagramOfAWindow) {
   EXPECT_EQ(manager.DiagrammOfTheGap(site.wall), nullptr);
 }
 
+// The model keeps the diagrams with their windows through the world's list alone; whatever is
+// no diagram of that list is left alone.
+TEST(InsolationManager, TheWorldsListKeepsTheDiagramsWithTheirWindows) {
+  SouthWindow site;
+  TWorld& world = site.world();
+  IWindowDiagramms* diagramms = world.WindowDiagramms();
+  ASSERT_EQ(diagramms, static_cast<IWindowDiagramms*>(world.SolarManager.get()));
+  TMeanSolarDiagramm* d = AddDiagramm(world, MakeXYZ(0, 0, 0), site.window);
+  EXPECT_EQ(diagramms->GetDiagramm(0), d);
+  EXPECT_EQ(diagramms->WindowOf(*d), site.window);
+  EXPECT_EQ(diagramms->WindowOf(*site.wall), nullptr) << "a wall is no diagram";
+
+  diagramms->SetWindowOf(*d, nullptr);
+  EXPECT_EQ(d->GapObj, nullptr);
+  diagramms->SetWindowOf(*site.wall, site.window);
+  EXPECT_EQ(d->GapObj, nullptr) << "a wall takes no window";
+  diagramms->SetWindowOf(*d, site.window);
+  EXPECT_EQ(d->GapObj, site.window);
+
+  TMeanSolarDiagramm stranger;
+  EXPECT_FALSE(diagramms->FreeDiagramm(&stranger)) << "not the list's to free";
+  EXPECT_FALSE(diagramms->FreeDiagramm(site.wall));
+  EXPECT_FALSE(diagramms->FreeDiagramm(nullptr));
+  EXPECT_FALSE(diagramms->ShiftDiagrammByKeys(*site.wall, 1, 0.5, MakeXYZ(0, 0, 0)));
+  EXPECT_EQ(diagramms->DiagrammsCount(), 1);
+  EXPECT_TRUE(diagramms->FreeDiagramm(d));
+  EXPECT_EQ(diagramms->DiagrammsCount(), 0);
+}
+
 TEST(InsolationManager, NewDiagramsTakeTheCommonSettings) {
   TInsolationManager manager;
   manager.SetLat(52);

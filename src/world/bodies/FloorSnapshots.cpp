@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "core/CommonFunctions.h"
-#include "factors/InsolationLib.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
@@ -208,20 +208,22 @@ void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
   TWorld* world = ParentWorld();
   // The windows that have insolation diagrams, by place, so that each diagram can go to the
   // window made again at its place; the diagrams are held out of the purge meanwhile.
-  std::vector<std::pair<TMeanSolarDiagramm*, TWindowPlace>> diagrams;
-  if (world != nullptr && world->SolarManager != nullptr) {
-    for (int i = 0; i < world->SolarManager->DiagrammsCount(); ++i) {
-      TMeanSolarDiagramm* diagram = world->SolarManager->GetDiagramm(i);
+  std::vector<std::pair<TWorldBasis*, TWindowPlace>> diagrams;
+  IWindowDiagramms* diagramms = world != nullptr ? world->WindowDiagramms() : nullptr;
+  if (diagramms != nullptr) {
+    for (int i = 0; i < diagramms->DiagrammsCount(); ++i) {
+      TWorldBasis* diagram = diagramms->GetDiagramm(i);
+      const TWorldBasis* window = diagramms->WindowOf(*diagram);
       for (std::size_t r = 0; r < Rooms.size(); ++r) {
         for (std::size_t w = 0; w < Rooms[r]->RoomWalls.size(); ++w) {
           const auto& gaps = Rooms[r]->RoomWalls[w]->Gaps;
           for (std::size_t g = 0; g < gaps.size(); ++g) {
-            if (diagram->GapObj == gaps[g].get()) diagrams.push_back({diagram, {r, w, g}});
+            if (window == gaps[g].get()) diagrams.push_back({diagram, {r, w, g}});
           }
         }
       }
     }
-    for (auto& [diagram, place] : diagrams) diagram->GapObj = nullptr;
+    for (auto& [diagram, place] : diagrams) diagramms->SetWindowOf(*diagram, nullptr);
   }
   TRoomContents contents;
   for (const auto& room : Rooms) contents.TakeFrom(*room);
@@ -265,7 +267,7 @@ void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
       }
     }
     if (gap != nullptr) {
-      diagram->GapObj = gap;
+      diagramms->SetWindowOf(*diagram, gap);
     } else {
       world->DeleteMeanSolarDiagramm(diagram);
     }

@@ -1,10 +1,10 @@
 #include "world/bodies/InteriorSupport.h"
 
 #include "core/CommonFunctions.h"
-#include "factors/InsolationLib.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Room.h"
 
@@ -61,10 +61,11 @@ TAXYZ OffsetRingSides(const TAXYZ& ring, bool toLeft, const TSideWidth& sideWidt
 }
 
 void RebindDiagrams(TWorld* world, const TWorldBasis* from, TWorldBasis* to) {
-  if (world == nullptr || world->SolarManager == nullptr || from == nullptr || to == nullptr) return;
-  for (int i = 0; i < world->SolarManager->DiagrammsCount(); ++i) {
-    TMeanSolarDiagramm* diagram = world->SolarManager->GetDiagramm(i);
-    if (diagram != nullptr && diagram->GapObj == from) diagram->GapObj = to;
+  IWindowDiagramms* diagramms = world != nullptr ? world->WindowDiagramms() : nullptr;
+  if (diagramms == nullptr || from == nullptr || to == nullptr) return;
+  for (int i = 0; i < diagramms->DiagrammsCount(); ++i) {
+    TWorldBasis* diagram = diagramms->GetDiagramm(i);
+    if (diagram != nullptr && diagramms->WindowOf(*diagram) == from) diagramms->SetWindowOf(*diagram, to);
   }
 }
 

@@ -6,10 +6,10 @@
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
-#include "factors/InsolationLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
@@ -105,10 +105,10 @@ bool TRoomWall::DeleteGap(TGap* Gap) {
     DeleteRoomComplexSounds(*ParentRoom, [Gap](const TSoundObj& s) { return s.ParentRWGap == Gap; });
   }
   TWorld* world = ParentWorld();
-  if (world != nullptr && world->SolarManager != nullptr) {
-    for (int i = world->SolarManager->DiagrammsCount() - 1; i >= 0; --i) {
-      TMeanSolarDiagramm* diagram = world->SolarManager->GetDiagramm(i);
-      if (diagram != nullptr && diagram->GapObj == Gap) world->DeleteMeanSolarDiagramm(diagram);
+  if (IWindowDiagramms* diagramms = world != nullptr ? world->WindowDiagramms() : nullptr) {
+    for (int i = diagramms->DiagrammsCount() - 1; i >= 0; --i) {
+      TWorldBasis* diagram = diagramms->GetDiagramm(i);
+      if (diagram != nullptr && diagramms->WindowOf(*diagram) == Gap) world->DeleteMeanSolarDiagramm(diagram);
     }
   }
   PurgeFromWorld(world, {Gap});
