@@ -6,10 +6,15 @@
 #include "exchange/ui/ExchangeCommands.h"
 #include "factors/ui/FactorsCommands.h"
 #include "factors/ui/InsolationWindowCommands.h"
+#include "noise/ui/NoiseCalculationCommands.h"
 #include "noise/ui/NoiseCommands.h"
+#include "noise/ui/PointWindowCommands.h"
 #include "world/bodies/ui/RoomCommands.h"
+#include "world/ui/FieldWindowCommands.h"
 #include "world/ui/GeometryCommands.h"
+#include "views/catalogue/CatalogueCommands.h"
 #include "views/drawings/editor/SheetCommands.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 
 namespace {
 
@@ -47,13 +52,11 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"SetRasterScale", K::Command, "Редактор", "Масштабировать растр", "Масштабировать растр", 4, "", 1, true, false, true, true},
       {"DeleteSelected", K::Command, "Редактор", "Удалить выделенный объект", "", -1, "", 0, false, false, true, true},
       {"RefreshBody", K::Command, "Редактор", "RefreshBody", "", -1, "", 0, false, false, true, true},
-      {"ShowColorShemas", K::Command, "Редактор", "Палитра", "", 1, "", 0, false, false, true, true},
       {"SetPointer", K::Command, "Редактор", "Режим указателя", "Режим указателя", -1, "", 1, true, false, true, true},
       {"Set2DScene", K::Command, "Редактор", "2D режим", "2D режим", -1, "", 10, true, false, true, true},
       {"Set3DScene", K::Command, "Редактор", "3D режим", "3D режим", -1, "", 10, true, true, true, true},
       {"ClearSelection", K::Command, "Редактор", "Очистить выделение", "Очистить выделение", -1, "", 0, false, false, true, true},
       {"OpenBodyGeometry", K::Command, "Редактор", "Геометрия объекта", "Геометрия объекта", -1, "", 0, false, false, true, true},
-      {"AgregatsShow", K::Command, "Редактор", "Каталог", "Каталог оборудования", 9, "", 0, false, false, true, true},
       {"LoadDXF", K::Command, "Редактор", "Загрузить .&DXF файл", "Загрузить .DXF файл", 49, "", 0, false, false, true, true},
       {"AssociateHGFiles", K::Command, "Редактор", "Ассоциировать .&hgw с программой", "", 81, "", 0, false, false, false, true},
       {"Action7", K::Command, "Редактор", "Action7", "", 1, "", 0, false, false, false, true},
@@ -67,7 +70,6 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"ShowGuide", K::Command, "Вид", "Указатель", "", 34, "", 0, false, false, true, true},
       {"ShowTools", K::Command, "Вид", "Инструменты", "", -1, "", 0, false, false, true, true},
       {"Action2", K::Command, "Вид", "Сервер вычислений", "Сервер вычислений", 54, "", 0, false, false, true, true},
-      {"GISReader", K::Command, "Вид", "Импорт слоя &ГИС", "Импорт слоя ГИС", 9, "", 0, false, false, true, true},
       {"LoadStyle", K::Command, "Вид", "Сменить стиль", "Сменить стиль|Загружает и меняет визуальный стиль оформления", 114, "", 0, false, false, false, true},
       {"SetDefaultStyle", K::Command, "Вид", "Стиль по умолчанию", "", -1, "", 112, true, true, true, true},
       {"SetBlackStyle", K::Command, "Вид", "Тёмный стиль", "", -1, "", 112, true, false, true, true},
@@ -84,11 +86,8 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"ZoomToSelection", K::Command, "Сцена", "Показать на сцене", "Показать на сцене", -1, "", 0, false, false, true, true},
       {"SimplifyVerts", K::Command, "Сцена", "Сгладить вершины", "Сгладить вершины|Удаление смежных вершин рельефа с одинаковой высотой", -1, "", 0, false, false, true, true},
       {"FlipRibs", K::Command, "Сцена", "Флип", "", -1, "", 0, false, false, true, true},
-      {"OpenSoundProps", K::Command, "Шум", "Свойства ИШ", "", -1, "", 0, false, false, true, true},
-      {"OpenMicrof", K::Command, "Шум", "Свойства РТ", "", -1, "", 0, false, false, true, true},
       {"FlipAllDelone", K::Command, "Шум", "Оптимизировать сетку", "Оптимизировать сетку", -1, "", 0, false, false, true, true},
       {"LinkSoundObj", K::Command, "Шум", "Связать с сооружением", "Связать с сооружением", -1, "", 0, false, false, true, true},
-      {"ShowMicrofsList", K::Command, "Шум", "Список РТ", "Список РТ", -1, "", 0, false, false, true, true},
       {"ShowAllSounds", K::Command, "Шум", "Показать все источники", "Показать все источники", -1, "", 0, false, false, true, true},
       {"HideAllSounds", K::Command, "Шум", "Скрыть все источники", "Скрыть все источники", -1, "", 0, false, false, true, true},
       {"ShowOnlyNoPulse", K::Command, "Шум", "Показать только постоянные источники", "Показать только постоянные источники", -1, "", 0, false, false, true, true},
@@ -104,26 +103,15 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"InvertShowBodies", K::Command, "Шум", "Инвертировать выбор", "Инвертировать выбор", -1, "", 0, false, false, true, true},
       {"HideAllBodies", K::Command, "Шум", "Скрыть все сооружения", "Скрыть все сооружения", -1, "", 0, false, false, true, true},
       {"ShowAllChildBodies", K::Command, "Шум", "Показать все сооружения группы", "Показать все сооружения группы", -1, "", 0, false, false, true, true},
-      {"AddCalculatedField", K::Command, "Шум", "Вычислить ряд", "Добавление вычисляемого ряда на основе имеющихся", -1, "", 0, false, false, true, true},
-      {"MakeGapComplexSounds", K::Command, "Шум", "Добавить комплексные источники из проёмов", "Добавить комплексные источники из проёмов", -1, "", 0, false, false, true, true},
-      {"MakeComplexSoundsGroups", K::Command, "Шум", "Добавить группы для внутренних источников", "Добавить группы для внутренних источников", -1, "", 0, false, false, true, true},
-      {"SendComplexSoundsToGroups", K::Command, "Шум", "Распределить внутренние источники по группам", "Распределить внутренние источники по группам", -1, "", 0, false, false, true, true},
       {"ShowAllGroupItems", K::Command, "Шум", "Показать все элементы группы", "Показать все элементы группы", -1, "", 0, false, false, true, true},
       {"HideAllGroupItems", K::Command, "Шум", "Скрыть все элементы группы", "Скрыть все элементы группы", -1, "", 0, false, false, true, true},
       {"ShowAllGroups", K::Command, "Шум", "Показать все", "Показать все", -1, "", 0, false, false, true, true},
       {"HideAllGroups", K::Command, "Шум", "Скрыть все", "Скрыть все", -1, "", 0, false, false, true, true},
       {"InvertShowGroups", K::Command, "Шум", "Инвертировать выбор", "Инвертировать выбор", -1, "", 0, false, false, true, true},
-      {"RecalcMicrofsGroup", K::Command, "Шум", "Пересчитать группу", "Пересчитать группу", -1, "", 0, false, false, true, true},
-      {"RecalcMicrof", K::Command, "Шум", "Пересчитать УЗД", "Пересчитать УЗД", -1, "", 0, false, false, true, true},
-      {"AllMicrofsReport", K::Command, "Шум", "AllMicrofsReport", "Отчёт по всем расчётным точкам", -1, "", 0, false, false, true, true},
       {"SetMicrofsGrid", K::Command, "Шум", "Настроить окна с РТ", "Настраивает сетку окон на фасаде для создания на их основе  РТ шума", -1, "", 0, false, false, true, true},
-      {"CreateMicrofsFromGrid", K::Command, "Шум", "Создать расчётные точки", "Создаёт расчётные точки на фасаде здания в соответствии с настроенными окнами", -1, "", 0, false, false, true, true},
-      {"GroupMicrofsReport", K::Command, "Шум", "Отчёт по группе", "Выводит окно с таблицей результатов расчёта по всей группе", -1, "", 0, false, false, true, true},
-      {"RecalcMicrofsGroupThreaded", K::Command, "Шум", "Пересчитать группу потоком", "", -1, "", 0, false, false, true, true},
       {"AddBodyesToRelief", K::Command, "Действия", "Вписать объекты в рельеф", "Вписать объекты в рельеф", -1, "", 0, false, false, true, true},
       {"CheckTopology", K::Command, "Действия", "Создание топологии", "Создание топологии", -1, "", 0, false, false, true, true},
       {"ScenePrint", K::Command, "Действия", "Печать сцены", "Сохранить сцену в картинку", -1, "", 0, false, false, true, true},
-      {"RecalcActiveDelone", K::Command, "Действия", "Пересчитать выделенное поле", "Пересчитать поле", -1, "", 0, false, false, true, true},
       {"StartVideoCapture", K::Command, "Действия", "Включить запись видео", "Включить запись видео", -1, "", 0, false, false, true, true},
       {"RefreshGuide", K::Command, "Действия", "RefreshGuide", "", -1, "", 0, false, false, true, true},
       {"ChangeBounds", K::Command, "Действия", "ChangeBounds", "Изменить границы плана", -1, "", 0, false, false, true, true},
@@ -148,7 +136,6 @@ void AddMainWindowActions(TCommandCatalogue& catalogue) {
       {"ManualCheckUodates", K::Command, "Справка", "Проверить обновления", "Проверить обновления", 57, "", 0, false, false, true, true},
       {"ReopenFile", K::Command, "Последние открытые", "(список пуст)", "", -1, "", 0, false, false, true, true},
       {"ExportInsolationToDXF", K::Command, "Инсоляция", "Сохранить диаграммы в DXF", "Сохранить диаграммы в DXF", -1, "", 0, false, false, true, true},
-      {"GetRoomRays", K::Command, "", "GetRoomRays", "", -1, "", 0, false, false, true, true},
   };
   for (const TActionRow& row : rows) catalogue.AddAction(row);
   for (int slot = 0; slot < kReopenActionCount; ++slot) {
@@ -181,14 +168,12 @@ void AddMainWindowMenus(TCommandCatalogue& catalogue) {
            {40, MenuEntry("SaveProject", 0)}, {50, MenuEntry("FileSaveAs1", 109)}, {70, MenuEntry("ShowAutoSaveParams")}});
   AddMenu(catalogue, "Редактор", 20,
           {{10, MenuEntry("AddBigTexture", 5)}, {20, MenuEntry("SetRasterScale", 4)}, {30, MenuEntry("LoadDXF", 49)},
-           {40, MenuEntry("ShowColorShemas", 1)}, {50, MenuEntry("AgregatsShow", 9)}, {60, MenuEntry("AssociateHGFiles", 81)},
-           {70, MenuEntry("Action7", 1)}, {80, MenuEntry("NewMirrorAction", 6)},
+           {60, MenuEntry("AssociateHGFiles", 81)}, {70, MenuEntry("Action7", 1)}, {80, MenuEntry("NewMirrorAction", 6)},
            {100, MenuEntry("FileOpenTIN", 90)}, {120, MenuEntry("OpenTestsForm", 9)}});
   AddMenu(catalogue, "Вид", 30,
           {{10, MenuEntry("ShowGuide", 34)}, {20, MenuEntry("ShowTools")}, {30, MenuEntry("LoadStyle", 114)},
            {40, MenuEntry("SetDefaultStyle")}, {50, MenuEntry("SetBlackStyle")}, {60, MenuEntry("SetSilverStyle")},
-           {70, MenuEntry("SetLightStyle")}, {80, MenuEntry("SetBlueStyle")}, {90, MenuEntry("GISReader", 9)},
-           {100, MenuEntry("Action2", 54)}});
+           {70, MenuEntry("SetLightStyle")}, {80, MenuEntry("SetBlueStyle")}, {100, MenuEntry("Action2", 54)}});
   AddMenu(catalogue, "Справка", 40,
           {{10, MenuEntry("ShowAbout")}, {20, MenuEntry("HelpContents1", 53)}, {30, MenuEntry("OpenNews", 85)},
            {40, MenuEntry("CheckCheckUpdates", 58)}, {50, MenuEntry("ManualCheckUodates", 57)}});
@@ -273,6 +258,11 @@ const TCommandCatalogue& ProgramCatalogue() {
     RegisterDaylightCommands(filled);
     RegisterExchangeCommands(filled);
     RegisterSheetCommands(filled);
+    RegisterColorShemeCommands(filled);
+    RegisterCatalogueCommands(filled);
+    RegisterPointWindowCommands(filled);
+    RegisterNoiseCalculationCommands(filled);
+    RegisterFieldWindowCommands(filled);
     return filled;
   }();
   return catalogue;

@@ -34,8 +34,6 @@ const std::vector<TMenuEntry>& MainToolBarRow();
 
 
 // Commands of buttons that no action carries.
-inline constexpr const char* kDistancesTableButton = "ToolButton9";
-inline constexpr const char* kSoundsReportButton = "ToolButton68";
 inline constexpr const char* kKillDuplicatedVertsButton = "ToolButton70";
 inline constexpr const char* kDeleteBookmarkButton = "DeleteBookmark";
 // The floor-plan editor on the storey selected in the object tree.

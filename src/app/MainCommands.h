@@ -9,7 +9,6 @@
 //   MainCommandsVisibility.cpp  showing and hiding by group
 //   MainCommandsDelete.cpp      the one delete command
 //   MainCommandsGeometry.cpp    bounds, relief, topology, undo, linking, refreshing, the steps
-//   MainCommandsCalc.cpp        recalculations, composite sources, points from the window grid
 //   MainCommandsWindows.cpp     further views and the balloon
 //   MainCommandsScene.cpp       camera bookmarks, scene output, zoom
 //   MainCommandsTable.cpp       the table of handlers by command name
@@ -29,8 +28,6 @@
 class TWorld;
 class TBody;
 class TMirrorWnd;
-class TMicrofsGroup;
-class TMicrofObj;
 class TRoom;
 class TWorldBasis;
 
@@ -56,8 +53,6 @@ class ICommandHost : public ICommandContext {
   virtual void FillWndComboBox() = 0;
   // A balloon hint at the screen point, hiding after 3000 ms.
   virtual void ShowBalloon(int x, int y, const std::string& text, const std::string& title) = 0;
-  // The property dialog of the calculation point, shown (brought back when it is open).
-  virtual void OpenMicrofDialog(TMicrofObj& point) = 0;
   // Rebuilds the two bookmark drop-down menus for the active world.
   virtual void FillBookmarks() = 0;
   // The zoom step of "Приблизить" and "Отдалить", percent.
@@ -106,9 +101,6 @@ inline constexpr const char* kBookmarkQueryPrompt = "Введите назван
 // The question before bookmark name is deleted.
 std::string DeleteBookmarkQuestion(const std::string& name);
 inline constexpr const char* kSelectRasterFirst = "Сперва необходимо выделить растр в инспекторе объектов!";
-
-// The message after calculation points were made from the facade window grid.
-std::string GridPointsMessage(const std::string& groupName, int floorCount);
 
 class TMainCommands {
  public:
@@ -192,20 +184,6 @@ class TMainCommands {
   void MainDeltaShiftBtnClick(const TCommandSender&);
   void MainAngleShiftBtnClick(const TCommandSender&);
 
-  // ---- Calculation ----
-  void RecalcMicrof(const TCommandSender&);
-  void RecalcMicrofsGroup(const TCommandSender&);
-  void RecalcMicrofsGroupThreaded(const TCommandSender&);
-  void RecalcActiveDelone(const TCommandSender&);
-  void MakeComplexSoundsGroups(const TCommandSender&);
-  void SendComplexSoundsToGroups(const TCommandSender&);
-  void MakeGapComplexSounds(const TCommandSender&);
-  void CreateMicrofsFromGrid(const TCommandSender&);
-  void SoundsReportToExcel(const TCommandSender&);
-  void DistancesTableToExcel(const TCommandSender&);
-  void AllMicrofsReport(const TCommandSender&);
-  void GetRoomRays(const TCommandSender&);
-
   // ---- Bookmarks, scene output and zoom (MainCommandsScene.cpp) ----
   // "Добавить закладку": the camera of the active scene window under a name asked for.
   void AddBookmark(const TCommandSender&);
@@ -251,8 +229,6 @@ class TMainCommands {
   template <typename Group>
   void GroupVisibility(bool mustBeVisible, void (Group::*operation)());
   void MicrofsVisibility(void (*operation)(TWorld&));
-  // Recalculates the selected point group with the operation and shows the points that failed.
-  void RecalcSelectedGroup(int (TMicrofsGroup::*recalc)());
   void RefreshAfterVisibility();
   void AskStep(const std::string& caption, const std::string& prompt, double& step);
 

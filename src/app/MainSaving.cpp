@@ -2,6 +2,7 @@
 // and the new project.
 
 #include <QAction>
+#include <QLineEdit>
 #include <filesystem>
 
 #include "app/AutoSaveParamsDlg.h"
@@ -10,7 +11,9 @@
 #include "app/main.h"
 #include "core/Delone.h"
 #include "platform/IniFile.h"
+#include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/Architect.h"
 
@@ -120,6 +123,16 @@ std::optional<TPlanBounds> TMainForm::AskOrderedPlanBounds() {
   }
 }
 
+std::optional<std::array<TXYZ, 2>> TMainForm::AskPlanRectangle(const std::array<TXYZ, 2>& shown) {
+  planDlg_->XminEdit->setText(QString::fromStdString(FormatFloat("0.###", shown[0].x)));
+  planDlg_->YminEdit->setText(QString::fromStdString(FormatFloat("0.###", shown[0].y)));
+  planDlg_->XmaxEdit->setText(QString::fromStdString(FormatFloat("0.###", shown[1].x)));
+  planDlg_->YmaxEdit->setText(QString::fromStdString(FormatFloat("0.###", shown[1].y)));
+  const std::optional<TPlanBounds> bounds = AskOrderedPlanBounds();
+  if (!bounds) return std::nullopt;
+  return std::array<TXYZ, 2>{MakeXYZ(bounds->Xmin, bounds->Ymin, 0), MakeXYZ(bounds->Xmax, bounds->Ymax, 0)};
+}
+
 void TMainForm::NewProjectExecute() {
   const std::string name = NewProjectName(WorldsList.Count());
   std::unique_ptr<TWorld> world;
@@ -128,14 +141,14 @@ void TMainForm::NewProjectExecute() {
       // A new world stands at zero height.
       TDXFDrawing drawing = ReadBaseDrawing(*file, 0);
       if (drawing == nullptr) return;
-      world = MakeNewProject(name, BaseDrawingBounds(*drawing), CurColorShemeIDX);
+      world = MakeNewProject(name, BaseDrawingBounds(*drawing), palette::ProgramShemes().Current);
       world->DXFList.push_back(std::move(drawing));
     }
   }
   if (world == nullptr) {
     const std::optional<TPlanBounds> bounds = AskOrderedPlanBounds();
     if (!bounds) return;
-    world = MakeNewProject(name, *bounds, CurColorShemeIDX);
+    world = MakeNewProject(name, *bounds, palette::ProgramShemes().Current);
   }
   try {
     MakeWorldView(*world);

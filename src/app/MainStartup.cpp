@@ -14,6 +14,8 @@
 #include "platform/IniFile.h"
 #include "platform/UserInteraction.h"
 #include "views/catalogue/Agregats.h"
+#include "views/catalogue/CatalogueCommands.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
 #include "views/kit/ValueListEditor.h"
@@ -59,7 +61,7 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
   // shipped one), the colour schemes, then the noise reference tables.
   SetKEOMethodTablesFolders({Folders.SettingsDir, Folders.DataDir});
   LoadKEOTables();
-  LoadColorShemasFromDatabase();
+  palette::LoadProgramShemes();
   if (!InitNoiseTables()) {
     platform::ShowMessage("Не удалось загрузить справочники из базы данных " + database);
   }
@@ -126,7 +128,7 @@ void TMainForm::MakeGuideForm() {
   guide_->Model().OpenSoundProps = run("OpenSoundProps");
   guide_->Model().OpenMicrofProps = run("OpenMicrof");
   // The insulation and absorption groups of the sheets pick their records from the catalogue.
-  if (TAgregatsForm* catalogue = AgregatsForm()) guide_->AttachCatalogue(*catalogue);
+  if (auto* catalogue = KeptWindowAs<TAgregatsForm>(*this, kAgregatsWindow)) guide_->AttachCatalogue(*catalogue);
   // A colour or transparency chosen in a body's sheet shows at once in every view of its world.
   guide_->Model().RedrawBodyInScenes = [](TBody* body) {
     if (body->ParentWorld == nullptr) return;

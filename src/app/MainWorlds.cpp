@@ -14,11 +14,11 @@
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
 #include "app/main.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/dialogs/AllMicrofs.h"
 #include "views/kit/DualList.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
-#include "exchange/ui/GISReaderUnit.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
@@ -90,7 +90,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
   const std::string dir = std::filesystem::path(name).parent_path().string();
   TReadFileProgressForm reading(this);
   reading.show();
-  std::unique_ptr<TWorld> read = ReadProjectFile(name, CurColorShemeIDX, reading, [this](const auto& names) {
+  std::unique_ptr<TWorld> read = ReadProjectFile(name, palette::ProgramShemes().Current, reading, [this](const auto& names) {
     TDualListDlg chooser(this);
     return chooser.ChooseLayers(names);
   });
@@ -144,7 +144,7 @@ void TMainForm::ActivateWorld(TWorld& world) {
 }
 
 void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
-  ApplyShownWorldDefaults(*world, CurColorShemeIDX);
+  ApplyShownWorldDefaults(*world, palette::ProgramShemes().Current);
   MakeWorldView(*world);
   JoinWorld(std::move(world));
 }
@@ -189,12 +189,10 @@ void TMainForm::CloseWorld(TWorld* world) {
   if (world == nullptr || !WorldsList.Contains(world)) return;
   ActiveWorld = world;
   KeepCamera(*world);
-  // The GIS import window lists the open projects as targets.
-  if (GISReaderForm != nullptr) GISReaderForm->WorldClosed(world);
-  // The kept windows let go of a closing project (the export window, as its source or a target).
+  // The kept windows let go of a closing project (the export window, as its source or a target;
+  // the GIS import window, which lists the open projects as targets; the points window, which
+  // shows the world's groups and points).
   windows_.WorldClosed(world);
-  // The points window lets go of the world's groups and points.
-  if (allMicrofs_ != nullptr) allMicrofs_->ReleaseWorld(world);
   // The palette lets go of a closing world, whether or not another becomes active.
   if (tools_ != nullptr && tools_->CurWorld == world) tools_->SetCurWorld(nullptr);
   std::unique_ptr<TWorld> closing = WorldsList.Remove(world);

@@ -31,13 +31,12 @@
 #include "app/ProductSite.h"
 #include "app/UpdateTransport.h"
 #include "app/reporter.h"
-#include "exchange/GISImport.h"
 #include "factors/ui/MicRisk.h"
 #include "noise/rooms/RoomServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
-#include "views/drawings/palette/ColorShemeEditing.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
 #include "views/kit/WindowKit.h"
 #include "views/kit/WindowPlacement.h"
@@ -95,7 +94,7 @@ class TMainWindowServices : public platform::IMainWindowServices {
   void ResaveThisDelone(TDelone* field) override { form_.ResaveThisDelone(field); }
   std::optional<int> QueryColorSheme(const void* /*SenderObject*/, int ShemeIDX) override {
     // The asker applies the position itself.
-    return form_.QueryColorSheme(ShemeIDX);
+    return palette::QueryColorSheme(form_, ShemeIDX);
   }
   void ExecuteAction(const std::string& name, const std::function<void()>& refillSheet) override {
     form_.ExecuteAction(name, TCommandSender{refillSheet});
@@ -120,7 +119,7 @@ class TMainShellServices : public platform::IShellServices {
  public:
   explicit TMainShellServices(TMainForm& form) : form_(form) {}
   std::string GetIniDir() const override { return form_.Folders.SettingsDir; }
-  const std::vector<platform::TColorSheme>& ColorShemas() const override { return form_.ColorShemas; }
+  const std::vector<platform::TColorSheme>& ColorShemas() const override { return palette::ProgramShemes().Shemes; }
 
  private:
   TMainForm& form_;
@@ -487,7 +486,6 @@ void TMainForm::BindHandlers() {
   Bind("ShowAutoSaveParams", [this] { ShowAutoSaveParams(); });
   Bind("SaveDelone", [this] { SaveDeloneExecute(); });
   Bind("LoadDelone", [this] { LoadDeloneExecute(); });
-  Bind("GISReader", [this] { GISReaderExecute(); });
   Bind("LoadDXF", [this] { LoadDXFExecute(); });
   Bind("DXFSaveAs", [this] { DXFSaveAsExecute(); });
   Bind("ExportWorldToDXF", [this] { ExportWorldToDXFExecute(); });

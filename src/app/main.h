@@ -44,10 +44,6 @@
 #include "views/kit/SceneShell.h"
 
 class QAction;
-class TColorShemasForm;
-namespace palette {
-class IColorShemeHost;
-}
 class QActionGroup;
 class QToolButton;
 class QComboBox;
@@ -62,17 +58,10 @@ class TUpdaterForm;
 class TForm1;
 class TUpdateTransport;
 struct TUpdateReply;
-class TAgregatsForm;
-class TAllMicrofsForm;
-class TMicrofsGroup;
-class TCalculatedFieldsForm;
 class TToolsForm;
 class TDelone;
-class TGISReaderForm;
 class TGuideForm;
 class TBodyGeometryForm;
-class TIsolineEditorForm;
-class IGISImportShell;
 class TNewPlanCoordDlgForm;
 class TReporterForm;
 class TWorld;
@@ -111,7 +100,7 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // the front.
   bool OpenWorld(const std::string& worldFileName);
   // Gives a world built by another command its defaults, relief and view and makes it active.
-  void InitAndShowNewWorld(std::unique_ptr<TWorld> world);
+  void InitAndShowNewWorld(std::unique_ptr<TWorld> world) override;
   void SetActiveWorld(TWorld* world) override;
   // Whether the world may close: an unsaved one asks to save (Yes saves, No discards, Cancel or a
   // failed save keeps it open).
@@ -163,6 +152,8 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   // Runs the plan dialog as it stands until its bounds are in order (each refusal told with
   // kBadPlanBounds); none when it is closed without OK.
   std::optional<TPlanBounds> AskOrderedPlanBounds();
+  // The same dialog showing the rectangle first (the extents of a GIS layer to import).
+  std::optional<std::array<TXYZ, 2>> AskPlanRectangle(const std::array<TXYZ, 2>& shown) override;
   // "Загрузить".
   void FileOpenExecute();
 
@@ -227,12 +218,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void FileOpenTINExecute();
   void ExportDeloneNodesToTXTExecute();
 
-  // ---- GIS import (MainGISReader.cpp) ----
-  // "GISReader": the GIS import window, made on first use and kept, shown not modal; an error
-  // while it is made or shown is told with its own text.
-  void GISReaderExecute();
-  TGISReaderForm* GISReaderForm = nullptr;
-
   // True while an opening or a save is under way, or a calculation of an open world runs: an
   // auto-save tick is skipped then and no world or the program may close.
   bool Busy() const;
@@ -241,7 +226,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TWorld* ActiveWorld = nullptr;
   TWorldRegistry WorldsList;
   int ActiveWorldIDX = -1;
-  int CurColorShemeIDX = 0;
   TAppSettings Settings;
   TRecentFiles RecentList;
   TProgramFolders Folders;
@@ -264,45 +248,15 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   TViewDescriber DescribeView;
 
   // ---- Windows of other commands (MainWindows.cpp), each made on first use ----
-  TAgregatsForm* AgregatsForm();
-  TAllMicrofsForm* AllMicrofsForm();
   // The tools palette, made when first shown.
   TToolsForm* ToolsForm() const { return tools_; }
-  TCalculatedFieldsForm* CalculatedFieldsForm() const { return calculatedFields_; }
-  void AgregatsShowExecute();
   void ShowGuideExecute();
   void ShowToolsExecute();
   // "Редактор этажа": a new floor-plan editor on the storey selected in the object tree
   // ("Выделите этаж!" without one).
   void FloorWndActionExecute();
+  // "Обновить классификаторы": the reference lists, the program's colour schemes with them.
   void ReloadDBListsExecute();
-  void OpenSoundPropsExecute();
-  void ShowMicrofsListExecute();
-  void GroupMicrofsReportExecute();
-  void AddCalculatedFieldExecute();
-  void OpenMicrofExecute();
-  // The dialog of the selected composite source's calculation point, whose report «Все
-  // источники» is the protocol of that point.
-  void OpenComplexMicrofExecute();
-  // The colour schemes of the reference database (the shell's schemes).
-  void LoadColorShemasFromDatabase();
-  std::vector<platform::TColorSheme> ColorShemas;
-  // ---- Colour schemes (MainColorShemes.cpp) ----
-  // The window "Палитра", made on first use over the program's schemes.
-  TColorShemasForm* ColorShemasForm();
-  // "Палитра": the window on the current scheme for the main window; afterwards every open
-  // world takes the current scheme.
-  void ShowColorShemasExecute();
-  // The window shown for an asker that applies the choice itself: the position chosen with
-  // "Выбрать", none when cancelled.
-  std::optional<int> QueryColorSheme(int ShemeIDX);
-  // The palette on the active field (its NeedResave set after "Выбрать") and on the selected field
-  // group; run by their inspector rows.
-  void ShowColorShemeForDelone();
-  void ShowColorShemeForDeloneGroup();
-  // The isoline editor on the active world's active field, modally; nothing without one.
-  void ShowIsolinesForDelone();
-  TIsolineEditorForm* IsolineEditor();
   // The one body geometry window, on the body.
   void OpenBodyGeometry(TBody& body) override;
   TBodyGeometryForm* BodyGeometryWindow() const { return bodyGeometry_; }
@@ -326,7 +280,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
                      const std::string& yMax, TBoundsAnswer& bounds) override;
   void OpenCommandSceneWindow(TWorld& world, TBody* building) override;
   void ShowBalloon(int x, int y, const std::string& text, const std::string& title) override;
-  void OpenMicrofDialog(TMicrofObj& point) override;
   // The tool tab of that name ("TabSheet1" ... "TabSheet7") and a button of a tab or of the left
   // tool bar by its command.
   QWidget* ToolTab(const std::string& name) const;
@@ -377,8 +330,6 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   void BindRegisteredCommands();
   // Ticks the action of the active style, or none.
   void TickStyleAction();
-  // Shows the calculation points window on the active world, on the group's points when given.
-  void ShowAllMicrofsWindow(TMicrofsGroup* group);
   void BuildLeftToolBar();
   QToolButton* MakeToolButton(QWidget* parent, const struct TToolButtonRow& row);
   // Runs the handler of a command inside the boundary that tells its failure.
@@ -420,18 +371,11 @@ class TMainForm : public QMainWindow, public ISceneShell, public ICommandHost {
   QObject* keepOnScreen_ = nullptr;
   TAutoSaveParamsDlgForm* autoSaveDlg_ = nullptr;
   TNewPlanCoordDlgForm* planDlg_ = nullptr;
-  TAgregatsForm* agregats_ = nullptr;
   TAboutBox* about_ = nullptr;
   TUpdaterForm* updater_ = nullptr;
   TForm1* tests_ = nullptr;
-  TAllMicrofsForm* allMicrofs_ = nullptr;
   TToolsForm* tools_ = nullptr;
-  TCalculatedFieldsForm* calculatedFields_ = nullptr;
-  std::unique_ptr<palette::IColorShemeHost> colorShemeHost_;
-  TColorShemasForm* colorShemas_ = nullptr;
   TBodyGeometryForm* bodyGeometry_ = nullptr;
-  TIsolineEditorForm* isolineEditor_ = nullptr;
-  std::unique_ptr<IGISImportShell> gisShell_;
   TChooserList chooser_;
   TKeptWindows windows_{ProgramCatalogue()};
   TAutoSaver autoSaver_;

@@ -62,6 +62,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 #include "support/XlsxReader.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuidePages.h"
@@ -700,7 +701,7 @@ class Journey : public ::testing::Test {
 
   // The colours of the active field's scheme, as its legend shows them.
   std::vector<QRgb> FieldColours() {
-    const std::vector<platform::TColorSheme>& schemes = form_->ColorShemas;
+    const std::vector<platform::TColorSheme>& schemes = palette::ProgramShemes().Shemes;
     const TDelone* field = form_->ActiveWorld->ActiveDelone;
     if (schemes.empty() || field == nullptr) return {};
     const int index = field->ColorShemeIDX;

@@ -19,8 +19,10 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "noise/ui/NoiseCalculationCommands.h"
 #include "platform/MainWindowServices.h"
 #include "support/TestPaths.h"
+#include "views/dialogs/MicrofObjProps.h"
 #include "world/FieldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/BodyFixtures.h"
@@ -811,15 +813,21 @@ TEST(MainCommandsCalc, PointsFromTheGridOfTheSelectedWallAndTheGridIsUsedOnce) {
     EXPECT_EQ(f.Messages()[0].find(" с подгруппами для каждого этажа") != std::string::npos, floors >= 2);
     EXPECT_EQ(f.host.executed, std::vector<std::string>{"RefreshGuide"});
     // The first point's dialog opens after the message.
-    ASSERT_EQ(f.host.openedPoints.size(), 1u);
     const TMicrofsGroup* made = nullptr;
     for (const TMicrofsGroup* group : f.world->SoundCommander->MicrofGroups)
       if (f.Messages()[0].find("\"" + group->GroupName + "\"") != std::string::npos) made = group;
     ASSERT_NE(made, nullptr);
     // The group's first point, or the first point of its first floor's subgroup.
     ASSERT_FALSE(made->Items.empty() && made->ChildGroups.empty());
-    const TWorldBasis* first = !made->Items.empty() ? made->Items.front() : made->ChildGroups.front()->Items.front();
-    EXPECT_EQ(static_cast<const TWorldBasis*>(f.host.openedPoints[0]), first);
+    TWorldBasis* first = !made->Items.empty() ? made->Items.front() : made->ChildGroups.front()->Items.front();
+    auto* point = dynamic_cast<TMicrofObj*>(first);
+    ASSERT_NE(point, nullptr);
+    auto* dialog = dynamic_cast<TMicrofObjPropsForm*>(point->VisualEditor);
+    ASSERT_NE(dialog, nullptr) << "the first point's dialog";
+    EXPECT_TRUE(dialog->isVisible());
+    int open = 0;
+    for (const auto& mic : f.world->SoundCommander->Microfs) open += mic->VisualEditor != nullptr ? 1 : 0;
+    EXPECT_EQ(open, 1) << "that point's only";
   }
 }
 

@@ -170,6 +170,11 @@ class CommandHost : public ICommandHost {
   QWidget* CommandWindow() override { return nullptr; }
   bool CalculationRunning() const override { return commands != nullptr && commands->CalculationRunning(); }
   QWidget* KeptWindow(const std::string&) override { return nullptr; }
+  std::optional<std::array<TXYZ, 2>> AskPlanRectangle(const std::array<TXYZ, 2>& shown) override {
+    offeredRectangles.push_back(shown);
+    return rectangleAnswer;
+  }
+  void InitAndShowNewWorld(std::unique_ptr<TWorld> shown) override { shownWorlds.push_back(std::move(shown)); }
   platform::TSelectionSteps& CommandSteps() override { return steps; }
   void ShowSteps() override { ++stepsShown; }
   void SetPointerButtonDown() override { pointerDown = true; }
@@ -187,7 +192,6 @@ class CommandHost : public ICommandHost {
     balloons.push_back({x, y, text, title});
   }
 
-  void OpenMicrofDialog(TMicrofObj& point) override { openedPoints.push_back(&point); }
   void FillBookmarks() override { ++bookmarkFills; }
   double CommandZoomStep() const override { return zoomStep; }
   void ShowVideoCapture(bool recording) override { videoShown = recording; }
@@ -207,10 +211,12 @@ class CommandHost : public ICommandHost {
   std::optional<bool> cameraButtons2D;
   std::vector<std::string> offeredBounds;
   std::optional<TBoundsAnswer> boundsAnswer;
+  std::vector<std::array<TXYZ, 2>> offeredRectangles;
+  std::optional<std::array<TXYZ, 2>> rectangleAnswer;
+  std::vector<std::unique_ptr<TWorld>> shownWorlds;
   std::vector<std::pair<TWorld*, TBody*>> openedScenes;
   int chooserFills = 0;
   std::vector<Balloon> balloons;
-  std::vector<TMicrofObj*> openedPoints;
   int bookmarkFills = 0;
   double zoomStep = 25;
   std::optional<bool> videoShown;

@@ -18,7 +18,11 @@
 #include "app/MainFormTestSupport.h"
 #include "app/main.h"
 #include "app/reporter.h"
+#include "noise/ui/PointWindowCommands.h"
+#include "views/catalogue/Agregats.h"
+#include "views/catalogue/CatalogueCommands.h"
 #include "views/dialogs/AllMicrofs.h"
+#include "world/ui/FieldWindowCommands.h"
 #include "core/Delone.h"
 #include "factors/InsolationFixtures.h"
 #include "factors/ONDLib.h"
@@ -266,12 +270,30 @@ TEST_F(MainFormCommands, ThePointsListOpensFromItsTabButtonOnTheActiveWorld) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_NE(form->AllMicrofsForm(), nullptr);
-  EXPECT_TRUE(form->AllMicrofsForm()->isVisible());
+  auto* points = form->Windows().MadeAs<TAllMicrofsForm>(kAllMicrofsWindow);
+  ASSERT_NE(points, nullptr);
+  EXPECT_TRUE(points->isVisible());
   // Without an active field the series dialog is not made.
   form->Action("AddCalculatedField")->trigger();
-  EXPECT_EQ(form->CalculatedFieldsForm(), nullptr);
+  EXPECT_EQ(form->Windows().Made(kCalculatedFieldsWindow), nullptr);
   EXPECT_TRUE(Messages().empty());
+}
+
+// «Каталог» in the menu «Редактор» shows the equipment catalogue without a project; it is the one
+// window of the run, which the object tree's catalogue picks use too.
+TEST_F(MainFormCommands, TheEquipmentCatalogueOpensFromTheEditorMenuWithoutAProject) {
+  auto* catalogue = form->Windows().MadeAs<TAgregatsForm>(kAgregatsWindow);
+  ASSERT_NE(catalogue, nullptr) << "made at start for the object tree";
+  EXPECT_FALSE(catalogue->isVisible());
+  QAction* action = form->Action("AgregatsShow");
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(form->menuBar()->actions()[1]->menu()->actions().contains(action)) << "in the «Редактор» menu";
+  ASSERT_TRUE(action->isEnabled());
+  action->trigger();
+  EXPECT_EQ(form->Windows().MadeAs<TAgregatsForm>(kAgregatsWindow), catalogue);
+  EXPECT_TRUE(catalogue->isVisible());
+  EXPECT_TRUE(Messages().empty());
+  catalogue->close();
 }
 
 TEST_F(MainFormCommands, CommandsRunByNameFromModelCodeAndFailuresAreTold) {

@@ -32,6 +32,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/ui/PointWindowCommands.h"
 #include "views/catalogue/Agregats.h"
 #include "views/catalogue/AgregatsData.h"
 #include "views/catalogue/CatalogueGrid.h"
@@ -204,7 +205,8 @@ TEST_F(MainFormConnections, TheInsolationManagersDateButtonSetsTheDayOfEveryPoin
 
 TEST_F(MainFormConnections, DoubleClicksOpenAPointFromTheTableAndASourceFromThePointsReport) {
   form->Action("ShowMicrofsList")->trigger();
-  TAllMicrofsForm* table = form->AllMicrofsForm();
+  auto* table = form->Windows().MadeAs<TAllMicrofsForm>(kAllMicrofsWindow);
+  ASSERT_NE(table, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
   // The first row of a point, after the title row and the rows of its groups.
   int row = -1;

@@ -28,6 +28,8 @@ using namespace mainformtest;
 class MainFormGISReader : public ::testing::Test, public MainFormFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(Start()); }
+  // The import window the command keeps, once made.
+  TGISReaderForm* GISWindow() const { return form->Windows().MadeAs<TGISReaderForm>(kGISReaderWindow); }
 };
 
 TEST_F(MainFormGISReader, TheCommandIsInTheViewMenuAndMakesItsWindowOnce) {
@@ -36,15 +38,15 @@ TEST_F(MainFormGISReader, TheCommandIsInTheViewMenuAndMakesItsWindowOnce) {
   EXPECT_TRUE(action->isVisible());
   EXPECT_EQ(action->text(), QString::fromUtf8("Импорт слоя &ГИС"));
   EXPECT_TRUE(form->menuBar()->actions()[2]->menu()->actions().contains(action)) << "in the «Вид» menu";
-  EXPECT_EQ(form->GISReaderForm, nullptr);
+  EXPECT_EQ(GISWindow(), nullptr);
   action->trigger();
-  TGISReaderForm* window = form->GISReaderForm;
+  TGISReaderForm* window = GISWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("HG GISReader"));
   window->close();
   action->trigger();
-  EXPECT_EQ(form->GISReaderForm, window);
+  EXPECT_EQ(GISWindow(), window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(Messages().empty());
 }
@@ -53,7 +55,7 @@ TEST_F(MainFormGISReader, ANewProjectTakesThePlanBoundsAndLeavesTheListWhenClose
   testsupport::TempDir layers;
   testsupport::WriteGdalLayer(layers / "houses.shp", gistest::Houses());
   form->Action("GISReader")->trigger();
-  TGISReaderForm* window = form->GISReaderForm;
+  TGISReaderForm* window = GISWindow();
   ASSERT_TRUE(window->FileOpen1Accept((layers / "houses.shp").string()));
 
   QStringList shown;

@@ -14,7 +14,9 @@
 
 #include "app/MainFormTestSupport.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/ui/PointWindowCommands.h"
 #include "platform/NumberFormat.h"
 #include "factors/ui/MicRisk.h"
 #include "views/dialogs/AllMicrofs.h"
@@ -153,6 +155,27 @@ TEST_F(MainFormPoints, TheTerritoryOfAnOutdoorPointIsChosenInItsWindow) {
   EXPECT_DOUBLE_EQ(yard->PDUTerr.Day.La, 45) << "the hospital grounds' day norm is held";
   EXPECT_EQ(inspectortest::InspectorValue(sheet, caption).toStdString(),
             kind->ShortSourceName + "..." + kind->ShortName);
+}
+
+// «Отчёт по группе» shows the kept points window on the selected group's points; the window lets
+// go of the project when it closes.
+TEST_F(MainFormPoints, AGroupsReportShowsItsPointsAndTheWindowLetsAClosingProjectGo) {
+  TSoundCommander& commander = *form->ActiveWorld->SoundCommander;
+  TMicrofsGroup* group = nullptr;
+  for (TMicrofsGroup* candidate : commander.MicrofGroups)
+    if (candidate != commander.RootMicrofsGroup() && group == nullptr) group = candidate;
+  ASSERT_NE(group, nullptr) << "the sample's point groups";
+  form->ActiveWorld->LastSelected = group;
+  form->ExecuteAction("GroupMicrofsReport");
+  auto* table = Shown<TAllMicrofsForm>();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table, form->Windows().MadeAs<TAllMicrofsForm>(kAllMicrofsWindow)) << "the kept window";
+  ASSERT_FALSE(table->TheMicrofsAndGroups().empty());
+  EXPECT_EQ(table->TheMicrofsAndGroups().front().Group, group) << "listed from the group down";
+  EXPECT_LT(table->TheMicrofsAndGroups().size(), ListTheMicrofs(commander.RootMicrofsGroup(), table->Options()).size());
+
+  form->CloseAllProjects(false);
+  EXPECT_TRUE(table->TheMicrofsAndGroups().empty());
 }
 
 // The playground, the yard and the site's edge stand outdoors and are held against the norms of

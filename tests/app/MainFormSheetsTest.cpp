@@ -77,12 +77,16 @@ TEST_F(MainFormSheets, AFacadeSheetNeedsAGroupOnAFacade) {
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "factors/InsolationLib.h"
 #include "platform/MainWindowServices.h"
 #include "views/drawings/palette/ColorShemasEditor.h"
+#include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
 #include "views/kit/ProxyProperties.h"
 #include "views/kit/ValueListDriver.h"
@@ -90,31 +94,67 @@ TEST_F(MainFormSheets, AFacadeSheetNeedsAGroupOnAFacade) {
 #include "world/FieldTestSupport.h"
 #include "world/fields/DeloneGroup.h"
 #include "world/selection/WorldSelection.h"
+#include "world/ui/FieldWindowCommands.h"
 #include "world/ui/IsolineEditor.h"
 
 namespace {
 
 TEST_F(MainFormSheets, AFieldGroupTakesTheSchemeChosenInThePalette) {
-  ASSERT_GE(form->ColorShemas.size(), 2U) << "the reference database's schemes";
+  ASSERT_GE(palette::ProgramShemes().Shemes.size(), 2U) << "the reference database's schemes";
   TWorld& world = *form->ActiveWorld;
   TDeloneGroup* group = world.DeloneGroups[0];
   group->ColorShemeIDX = 0;
   world.LastSelected = group;
-  TColorShemasForm* palette = form->ColorShemasForm();
+  TColorShemasForm* palette = KeptWindowAs<TColorShemasForm>(*form, kColorShemasWindow);
   QTimer::singleShot(0, palette, [palette] {
     EXPECT_EQ(palette->ComboBox1->currentIndex(), 0) << "opened on the group's scheme";
     palette->ComboBox1Select(1);
     QTest::mouseClick(palette->BitBtn1, Qt::LeftButton);
   });
-  form->ShowColorShemeForDeloneGroup();
+  form->ExecuteAction("ShowColorShemeForDeloneGroup");
   EXPECT_EQ(group->ColorShemeIDX, 1);
   // Cancelled: the group keeps its scheme.
   QTimer::singleShot(0, palette, [palette] {
     palette->ComboBox1Select(0);
     QTest::mouseClick(palette->BitBtn2, Qt::LeftButton);
   });
-  form->ShowColorShemeForDeloneGroup();
+  form->ExecuteAction("ShowColorShemeForDeloneGroup");
   EXPECT_EQ(group->ColorShemeIDX, 1);
+}
+
+// «Палитра» in the menu «Редактор» makes the chosen scheme the program's current one, which every
+// open project and every new one take; an object that asks for a scheme through the main window's
+// services gets the one chosen in the same window, and none when it is cancelled.
+TEST_F(MainFormSheets, ThePaletteCommandMakesTheChosenSchemeCurrentForEveryProject) {
+  ASSERT_GE(palette::ProgramShemes().Shemes.size(), 2U) << "the reference database's schemes";
+  TWorld& world = *form->ActiveWorld;
+  world.Params.ColorShemeIDX = 0;
+  QAction* action = form->Action("ShowColorShemas");
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(form->menuBar()->actions()[1]->menu()->actions().contains(action)) << "in the «Редактор» menu";
+  TColorShemasForm* palette = KeptWindowAs<TColorShemasForm>(*form, kColorShemasWindow);
+  QTimer::singleShot(0, palette, [palette] {
+    palette->ComboBox1Select(1);
+    QTest::mouseClick(palette->BitBtn1, Qt::LeftButton);
+  });
+  action->trigger();
+  EXPECT_EQ(palette::ProgramShemes().Current, 1);
+  EXPECT_EQ(world.Params.ColorShemeIDX, 1);
+  // A project another command built, as the GIS import gives it.
+  auto built = std::make_unique<TWorld>();
+  built->MakeInitialBodiesGroups();
+  built->BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 0)};
+  form->InitAndShowNewWorld(std::move(built));
+  EXPECT_EQ(form->ActiveWorld->Params.ColorShemeIDX, 1) << "a new project takes the current scheme";
+
+  QTimer::singleShot(0, palette, [palette] {
+    palette->ComboBox1Select(0);
+    QTest::mouseClick(palette->BitBtn1, Qt::LeftButton);
+  });
+  EXPECT_EQ(platform::MainWindow().QueryColorSheme(nullptr, 1), std::optional<int>(0));
+  QTimer::singleShot(0, palette, [palette] { QTest::mouseClick(palette->BitBtn2, Qt::LeftButton); });
+  EXPECT_EQ(platform::MainWindow().QueryColorSheme(nullptr, 1), std::nullopt);
+  EXPECT_EQ(palette::ProgramShemes().Current, 1) << "an asker's choice leaves the current scheme";
 }
 
 TEST_F(MainFormSheets, PropertySheetButtonsAndIconsReachTheWindowCommands) {
@@ -138,7 +178,7 @@ TEST_F(MainFormSheets, PropertySheetButtonsAndIconsReachTheWindowCommands) {
   TDeloneGroup* group = world.DeloneGroups[0];
   group->ColorShemeIDX = 0;
   world.LastSelected = group;
-  TColorShemasForm* palette = form->ColorShemasForm();
+  TColorShemasForm* palette = KeptWindowAs<TColorShemasForm>(*form, kColorShemasWindow);
   QTimer::singleShot(0, palette, [palette] {
     palette->ComboBox1Select(1);
     QTest::mouseClick(palette->BitBtn1, Qt::LeftButton);
@@ -163,7 +203,7 @@ TEST_F(MainFormSheets, TheFieldSheetsIsolineButtonOpensTheEditorOnTheActiveField
   QToolButton* button = inspector.EllipsisButton();
   ASSERT_NE(button, nullptr) << "the row's ellipsis button";
 
-  TIsolineEditorForm* editor = form->IsolineEditor();
+  auto* editor = KeptWindowAs<TIsolineEditorForm>(*form, kIsolineEditorWindow);
   bool shownModal = false;
   std::vector<QString> levels;
   QTimer::singleShot(0, editor, [&] {

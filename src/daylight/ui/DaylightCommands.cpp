@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "daylight/RoomDaylight.h"
 #include "daylight/ui/GapRayWindows.h"
 #include "daylight/ui/KEOView.h"
 #include "daylight/ui/RoomLightPropsDlg.h"
@@ -9,6 +10,8 @@
 #include "views/inspector/GuideTree.h"
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/SceneShell.h"
+#include "world/Architect.h"
+#include "world/bodies/Room.h"
 
 namespace {
 
@@ -25,6 +28,11 @@ void ShowGapRayExecute(ICommandContext&) {
   if (auto* guide = dynamic_cast<TGuideForm*>(SceneGuide())) ShowGapRay(guide->Model().CurWorld, guide);
 }
 
+// The daylight factor at the floor of the selected room, with the report question.
+void GetRoomRaysExecute(ICommandContext& context) {
+  if (auto* room = dynamic_cast<TRoom*>(context.CommandWorld()->LastSelected)) GetRays(*room, 0, true);
+}
+
 }  // namespace
 
 void RegisterDaylightCommands(TCommandCatalogue& catalogue) {
@@ -38,4 +46,7 @@ void RegisterDaylightCommands(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("OpenKeoView",
                        [](ICommandContext& context) { OpenKeoView(context.CommandWorld(), context.CommandWindow()); });
   catalogue.AddHandler(kGapRayCommand, ShowGapRayExecute);
+  catalogue.AddAction({"GetRoomRays", K::Command, "", "GetRoomRays", "", -1, "", 0, false, false, true, true});
+  // The calculation writes the room's results: not while another runs.
+  catalogue.AddHandler("GetRoomRays", WhenWorldIdle(GetRoomRaysExecute));
 }

@@ -3,8 +3,14 @@
 #include "exchange/ExcelImport.h"
 #include "exchange/ui/ExcelImportForm.h"
 #include "exchange/ui/ExportForm.h"
+#include "exchange/ui/GISReaderUnit.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/SceneShell.h"
+#include "world/Architect.h"
+
+#include <QObject>
+#include <exception>
 
 namespace {
 
@@ -28,6 +34,47 @@ void ExportToExecute(ICommandContext& context) {
   window->raise();
 }
 
+// The main window's part of the GIS import, through the command context; it lives as long as the
+// import window it serves.
+class TCommandGISShell : public QObject, public IGISImportShell {
+ public:
+  TCommandGISShell(ICommandContext& context, QObject* window) : QObject(window), context_(context) {}
+
+  std::vector<TWorld*> OpenWorlds() const override { return context_.OpenWorlds(); }
+  std::optional<std::array<TXYZ, 2>> AskPlanBounds(const std::array<TXYZ, 2>& extents) override {
+    return context_.AskPlanRectangle(extents);
+  }
+  TWorld* ShowNewWorld(std::unique_ptr<TWorld> world) override {
+    TWorld* shown = world.get();
+    context_.InitAndShowNewWorld(std::move(world));
+    return shown;
+  }
+  void ShowInObjectTree(TWorld* world) override {
+    if (ISceneGuide* guide = SceneGuide(); guide != nullptr && world != nullptr) guide->FillGuide(world->ActiveWnd);
+  }
+
+ private:
+  ICommandContext& context_;
+};
+
+QWidget* MakeGISReaderWindow(ICommandContext& context, QWidget* parent) {
+  auto* window = new TGISReaderForm(parent);
+  window->SetShell(new TCommandGISShell(context, window));
+  return window;
+}
+
+// "GISReader": the GIS import window, made on first use and kept, shown not modal; an error while
+// it is made or shown is told with its own text.
+void GISReaderExecute(ICommandContext& context) {
+  try {
+    auto* window = KeptWindowAs<TGISReaderForm>(context, kGISReaderWindow);
+    window->show();
+    window->raise();
+  } catch (const std::exception& error) {
+    platform::ShowMessage(error.what());
+  }
+}
+
 }  // namespace
 
 void RegisterExchangeCommands(TCommandCatalogue& catalogue) {
@@ -40,4 +87,9 @@ void RegisterExchangeCommands(TCommandCatalogue& catalogue) {
   catalogue.AddWindowMaker(kExportWindow, [](ICommandContext&, QWidget* parent) { return new TExportForm(parent); });
   // Also while a calculation runs: the export reads the project.
   catalogue.AddHandler("ExportTo", WhenWorldOpen(ExportToExecute));
+  catalogue.AddAction({"GISReader", K::Command, "Вид", "Импорт слоя &ГИС", "Импорт слоя ГИС", 9, "", 0, false, false, true, true});
+  catalogue.AddMenuEntry("Вид", 90, MenuEntry("GISReader", 9));
+  catalogue.AddWindowMaker(kGISReaderWindow, MakeGISReaderWindow);
+  // Without a project too: the import makes one.
+  catalogue.AddHandler("GISReader", GISReaderExecute);
 }

@@ -2,7 +2,8 @@
 // The GIS import window ("HG GISReader"): the loaded layers in a tree beside the map, the "Info"
 // box of the active layer, the import settings and the command that turns the active layer into
 // bodies of a project. The window is thin over the layers (exchange/GISLayer.h) and the import
-// (exchange/GISImport.h); the main window gives it its part of the import (IGISImportShell).
+// (exchange/GISImport.h); the command that opens it gives it the main window's part of the
+// import (IGISImportShell).
 
 #include <QMainWindow>
 #include <array>
@@ -11,6 +12,7 @@
 #include "core/GeometryTypes.h"
 #include "exchange/GISImport.h"
 #include "exchange/GISLayer.h"
+#include "views/kit/KeptWindows.h"
 
 class QAction;
 class QComboBox;
@@ -28,7 +30,7 @@ class TWorld;
 inline constexpr const char* kGISReaderCaption = "HG GISReader";
 
 // No signals of its own: the widgets' signals run lambdas.
-class TGISReaderForm : public QMainWindow {
+class TGISReaderForm : public QMainWindow, public IWorldClosedListener {
  public:
   explicit TGISReaderForm(QWidget* parent = nullptr);
   ~TGISReaderForm() override;
@@ -36,7 +38,7 @@ class TGISReaderForm : public QMainWindow {
   // The main window's part of the import (not owned).
   void SetShell(IGISImportShell* shell) { shell_ = shell; }
   // A project that closes leaves the project list.
-  void WorldClosed(const TWorld* world);
+  void WorldClosed(const TWorld* world) override;
 
   // ---- Layers ----
   // "Загрузить shp-файл": asks for a file and loads it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "views/dialogs/AllMicrofsTable.h"
+#include "views/kit/KeptWindows.h"
 
 class QCheckBox;
 class QProgressBar;
@@ -16,7 +17,7 @@ class QTableWidget;
 class QToolButton;
 class TWorld;
 
-class TAllMicrofsForm : public QWidget {
+class TAllMicrofsForm : public QWidget, public IWorldClosedListener {
   Q_OBJECT
 
  public:
@@ -27,6 +28,7 @@ class TAllMicrofsForm : public QWidget {
   void SetWorld(TWorld* fWorld, TMicrofsGroup* initialGroup);
   // The world is closing: the window lets go of its groups and points.
   void ReleaseWorld(const TWorld* world);
+  void WorldClosed(const TWorld* world) override { ReleaseWorld(world); }
   void FillTheMicrofs();
   void FillGrid();
   void RecalcTheMicrofs();

@@ -11,10 +11,15 @@
 //
 // Plain C++: a window maker returns a window the catalogue knows only by its declaration.
 
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/GeometryTypes.h"
 
 class QWidget;
 class TWorld;
@@ -92,6 +97,12 @@ class ICommandContext {
   // The window of that name, made by its registered maker on first use and kept for the run (made
   // again only after it was deleted); null when no maker of that name is registered.
   virtual QWidget* KeptWindow(const std::string& name) = 0;
+  // The plan dialog showing the rectangle (lower-left and upper-right corners), asked again until
+  // the plan has a size (each refusal told): the rectangle confirmed, none when cancelled.
+  virtual std::optional<std::array<TXYZ, 2>> AskPlanRectangle(const std::array<TXYZ, 2>& shown) = 0;
+  // Gives a world another command built its defaults, relief and view and makes it the active
+  // one; the main window owns it after.
+  virtual void InitAndShowNewWorld(std::unique_ptr<TWorld> world) = 0;
 };
 
 // The kept window as its class; null when there is none of that name or of that class.

@@ -1,5 +1,6 @@
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/KeptWindows.h"
+#include "world/Architect.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,8 @@ class Context : public ICommandContext {
   QWidget* CommandWindow() override { return &parent; }
   bool CalculationRunning() const override { return false; }
   QWidget* KeptWindow(const std::string& name) override { return windows_.Window(name, *this, &parent); }
+  std::optional<std::array<TXYZ, 2>> AskPlanRectangle(const std::array<TXYZ, 2>&) override { return std::nullopt; }
+  void InitAndShowNewWorld(std::unique_ptr<TWorld>) override { ADD_FAILURE() << "no command here makes a world"; }
   QWidget parent;
 
  private:

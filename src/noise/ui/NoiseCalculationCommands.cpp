@@ -1,0 +1,133 @@
+// The noise calculation commands: points, point groups, composite sources of the building
+// interiors, calculation points from the facade window grid and the source summaries.
+
+#include "noise/ui/NoiseCalculationCommands.h"
+
+#include <memory>
+
+#include "noise/model/MicrofsGrid.h"
+#include "noise/model/MicrofsGroup.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourceCreation.h"
+#include "noise/rooms/SourceGroupsByKind.h"
+#include "noise/ui/PointWindowCommands.h"
+#include "platform/UserInteraction.h"
+#include "views/kit/CommandCatalogue.h"
+#include "world/Architect.h"
+#include "world/bodies/Wall.h"
+
+namespace {
+
+void RecalcMicrof(ICommandContext& context) {
+  auto* point = dynamic_cast<TMicrofObj*>(context.CommandWorld()->LastSelected);
+  if (point == nullptr) return;
+  point->CalcSound();
+  context.ExecuteAction("RefreshGuide");
+}
+
+// Recalculates the selected point group with the operation and shows the points that failed.
+TCommandHandler RecalcSelectedGroup(int (TMicrofsGroup::*recalc)()) {
+  return [recalc](ICommandContext& context) {
+    auto* group = dynamic_cast<TMicrofsGroup*>(context.CommandWorld()->LastSelected);
+    if (group == nullptr) return;
+    ShowFailedPoints((group->*recalc)());
+    context.ExecuteAction("RefreshGuide");
+  };
+}
+
+void MakeComplexSoundsGroupsExecute(ICommandContext& context) {
+  if (!platform::AskYes("Будут созданы подгруппы для комплексных и внутренних источников шума.\n\r"
+                        "В эти группы будут перемещены соответствующие по типу источники.\n\r"
+                        "Вы согласны с этим действием?"))
+    return;
+  TSoundCommander& commander = *context.CommandWorld()->SoundCommander;
+  MakeComplexSoundsGroups(commander);
+  SendSoundsToComplexSoundsGroups(commander);
+  context.ExecuteAction("RefreshGuide");
+}
+
+void SendComplexSoundsToGroups(ICommandContext& context) {
+  SendSoundsToComplexSoundsGroups(*context.CommandWorld()->SoundCommander);
+  context.ExecuteAction("RefreshGuide");
+}
+
+void MakeGapComplexSounds(ICommandContext& context) {
+  TWorld* world = context.CommandWorld();
+  TSoundCommander& commander = *world->SoundCommander;
+  // An error ends the walk; the rooms done keep their composite sources.
+  for (const auto& body : world->WBodyes) MakeBodyComplexSounds(commander, body.get());
+  context.ExecuteAction("RefreshGuide");
+  world->ReDrawMirrors();
+}
+
+TMicrofObj* FirstPoint(TMicrofsGroup& group) {
+  if (!group.Items.empty()) return dynamic_cast<TMicrofObj*>(group.Items.front());
+  if (!group.ChildGroups.empty() && !group.ChildGroups.front()->Items.empty())
+    return dynamic_cast<TMicrofObj*>(group.ChildGroups.front()->Items.front());
+  return nullptr;
+}
+
+void CreateMicrofsFromGrid(ICommandContext& context) {
+  TWorld* world = context.CommandWorld();
+  if (world->MicrofsGrid == nullptr || world->LastSelected == nullptr ||
+      static_cast<TWorldBasis*>(world->MicrofsGrid->Wall()) != world->LastSelected)
+    return;
+  // The grid is used once, whatever happens.
+  const std::unique_ptr<TMicrofsGrid> grid = std::move(world->MicrofsGrid);
+  TMicrofsGroup* group = grid->MakeMicrofs();
+  TMicrofObj* first = group != nullptr ? FirstPoint(*group) : nullptr;
+  if (first == nullptr) return;
+  context.ExecuteAction("RefreshGuide");
+  platform::ShowMessage(GridPointsMessage(group->GroupName, grid->FloorCount()));
+  OpenMicrofDialog(context, *first);
+}
+
+void SoundsReportToExcel(ICommandContext& context) {
+  context.CommandWorld()->SoundCommander->MakeSoundsReportToExcel();
+}
+
+void DistancesTableToExcel(ICommandContext& context) {
+  context.CommandWorld()->SoundCommander->MakeSoundMicDistancesTableToExcel();
+}
+
+void AllMicrofsReport(ICommandContext& context) {
+  auto* sound = dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected);
+  if (sound != nullptr) sound->CalcAllMicrofsToExcel();
+}
+
+}  // namespace
+
+std::string GridPointsMessage(const std::string& groupName, int floorCount) {
+  std::string text = "Была создана группа расчётных точек \"" + groupName + "\"";
+  if (floorCount >= 2) text += " с подгруппами для каждого этажа";
+  text += "\n\rСейчас будет открыто окно свойств первой расчётной точки из этой группы.\n\r"
+          "Настройте её свойства, а затем на вкладке \"Копирование\" примените эти свойства ко всем РТ группы";
+  return text;
+}
+
+void RegisterNoiseCalculationCommands(TCommandCatalogue& catalogue) {
+  using K = TActionKind;
+  catalogue.AddAction({"MakeGapComplexSounds", K::Command, "Шум", "Добавить комплексные источники из проёмов", "Добавить комплексные источники из проёмов", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"MakeComplexSoundsGroups", K::Command, "Шум", "Добавить группы для внутренних источников", "Добавить группы для внутренних источников", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"SendComplexSoundsToGroups", K::Command, "Шум", "Распределить внутренние источники по группам", "Распределить внутренние источники по группам", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"RecalcMicrofsGroup", K::Command, "Шум", "Пересчитать группу", "Пересчитать группу", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"RecalcMicrof", K::Command, "Шум", "Пересчитать УЗД", "Пересчитать УЗД", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"AllMicrofsReport", K::Command, "Шум", "AllMicrofsReport", "Отчёт по всем расчётным точкам", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"CreateMicrofsFromGrid", K::Command, "Шум", "Создать расчётные точки", "Создаёт расчётные точки на фасаде здания в соответствии с настроенными окнами", -1, "", 0, false, false, true, true});
+  catalogue.AddAction({"RecalcMicrofsGroupThreaded", K::Command, "Шум", "Пересчитать группу потоком", "", -1, "", 0, false, false, true, true});
+  // The calculations change the model: not while one runs.
+  catalogue.AddHandler("RecalcMicrof", WhenWorldIdle(RecalcMicrof));
+  catalogue.AddHandler("RecalcMicrofsGroup", WhenWorldIdle(RecalcSelectedGroup(&TMicrofsGroup::RecalcMicrofs)));
+  catalogue.AddHandler("RecalcMicrofsGroupThreaded",
+                       WhenWorldIdle(RecalcSelectedGroup(&TMicrofsGroup::RecalcMicrofsThreaded)));
+  catalogue.AddHandler("MakeComplexSoundsGroups", WhenWorldIdle(MakeComplexSoundsGroupsExecute));
+  catalogue.AddHandler("SendComplexSoundsToGroups", WhenWorldIdle(SendComplexSoundsToGroups));
+  catalogue.AddHandler("MakeGapComplexSounds", WhenWorldIdle(MakeGapComplexSounds));
+  catalogue.AddHandler("CreateMicrofsFromGrid", WhenWorldIdle(CreateMicrofsFromGrid));
+  // The summaries only read the model.
+  catalogue.AddHandler("AllMicrofsReport", WhenWorldOpen(AllMicrofsReport));
+  catalogue.AddHandler(kSoundsReportButton, WhenWorldOpen(SoundsReportToExcel));
+  catalogue.AddHandler(kDistancesTableButton, WhenWorldOpen(DistancesTableToExcel));
+}
