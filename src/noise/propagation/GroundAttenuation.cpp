@@ -16,7 +16,7 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/FailurePoints.h"
-#include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool IsGroundFactor(double G) {
 
 // The relief's factor along the plan segment a-b; -1 when there is no relief to ask.
 double ReliefG(const TWorld& World, const TXYZ& a, const TXYZ& b) {
-  return World.Relief != nullptr ? World.Relief->GetGBySegment(a, b) : -1;
+  return TWorldQueries(World).ReliefGBySegment(a, b);
 }
 
 // The relief's factor, or the one passed in when the relief gives none within 0..1 (an end of
@@ -124,7 +124,7 @@ void FinishGroundAgr(TSoundVals& Agr, const TGroundFactors& G, double hs, double
 }
 
 const TSoundCalcParams& ParamsOf(const TWorld& World) {
-  return World.SoundCommander->SoundParams;
+  return TWorldQueries(World).SoundParams();
 }
 
 // ---- Image-source path ----------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "world/Architect.h"
 #include "world/TraceDisplay.h"
 #include "world/queries/WorldQueries.h"
 
@@ -32,7 +31,7 @@ void TraceTo(const TSoundObj& Snd, TXYZ src, TXYZ target, TCalcContext& Context)
   trace = TWorldQueries(world).TraceSoundRay4(src, target, Snd.ZeroRadius, false);
   // A free straight path may still pass close by an obstacle; a source inside a body (not
   // Exists) is left as it is.
-  const TSoundCalcParams& params = world.SoundCommander->SoundParams;
+  const TSoundCalcParams& params = TWorldQueries(world).SoundParams();
   if (params.UseNoShields && trace.Exists && !trace.HasTraces)
     trace = TWorldQueries(world).TraceNearRay2(src, target, params.NoShieldsRadius, false);
 }
@@ -41,7 +40,7 @@ void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room) {
   if (Snd.ParentWorld == nullptr) return;
   TWorld& world = *Snd.ParentWorld;
   // A source not prepared for a calculation has no zero radius yet: the whole world counts.
-  if (Snd.ZeroRadius == 0) Snd.ZeroRadius = Distance3D(world.BoundBox[0], world.BoundBox[1]);
+  if (Snd.ZeroRadius == 0) Snd.ZeroRadius = TWorldQueries(world).ExtentDiagonal();
   TTraceDisplay display(world);
   TTraceResult& trace = Snd.CalcState.Trace;
   trace = Room != nullptr
@@ -49,6 +48,6 @@ void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room) {
               : TWorldQueries(world).TraceSoundRay4(src, target, Snd.ZeroRadius, true, &display);
   // Shown whenever no way round was found, whatever the switch and even from inside a body.
   if (!trace.HasTraces)
-    trace = TWorldQueries(world).TraceNearRay2(src, target, world.SoundCommander->SoundParams.NoShieldsRadius,
+    trace = TWorldQueries(world).TraceNearRay2(src, target, TWorldQueries(world).SoundParams().NoShieldsRadius,
                                                true);
 }

@@ -13,7 +13,7 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/propagation/ScreeningPaths.h"
-#include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
   const TPropagationState& State = Context.Propagation();
   TExcelReport* protocol = Context.DetailReport();
   Dz.Clear();
-  const bool use2025 = World.SoundCommander->SoundParams.Use2025;
+  const bool use2025 = TWorldQueries(World).SoundParams().Use2025;
   TScreeningOutcome outcome;
   outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
   if (!MarkEmptyPaths(Trace)) return;

@@ -1,10 +1,22 @@
-// Which room or storey of the world's bodies holds a point.
+// Which room or storey of the world's bodies holds a point, and what the calculations read of the
+// world besides its bodies.
 
+#include "core/VectorMath.h"
+#include "noise/model/SoundCalcParams.h"
+#include "noise/model/SoundCommander.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
 #include "world/queries/WorldQueries.h"
+
+const TSoundCalcParams& TWorldQueries::SoundParams() const { return world_.SoundCommander->SoundParams; }
+
+double TWorldQueries::ReliefGBySegment(const TXYZ& a, const TXYZ& b) const {
+  return world_.Relief != nullptr ? world_.Relief->GetGBySegment(a, b) : -1;
+}
+
+double TWorldQueries::ExtentDiagonal() const { return Distance3D(world_.BoundBox[0], world_.BoundBox[1]); }
 
 TRoom* TWorldQueries::RoomOfPoint(const TXYZ& p) const {
   for (const auto& body : world_.WBodyes) {

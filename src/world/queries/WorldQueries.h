@@ -18,10 +18,20 @@ class TFloor;
 class TRoom;
 class TTraceDisplay;
 class TWorld;
+struct TSoundCalcParams;
 
 class TWorldQueries {
  public:
   explicit TWorldQueries(const TWorld& world) : world_(world) {}
+
+  // ---- What the calculations read of the world besides its bodies (PointQueries.cpp) ----
+  // The noise calculation's parameters, kept by the world's commander.
+  const TSoundCalcParams& SoundParams() const;
+  // The ground factor G of the relief under the segment a-b; -1 where the world has no relief or
+  // the relief gives none.
+  double ReliefGBySegment(const TXYZ& a, const TXYZ& b) const;
+  // The length of the diagonal of the world's bounding box.
+  double ExtentDiagonal() const;
 
   // ---- Room and storey of a point (PointQueries.cpp) ----
   // Read only: the parallel point calculation asks them from its tasks.
