@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "FuzzEntries.h"
-#include "factors/FactorFieldCalc.h"
-#include "noise/emission/SourcePower.h"
+#include "project/Calculations.h"
 
 #ifndef HG_FUZZ_TARGET
 #error "HG_FUZZ_TARGET names the entry of this target"
@@ -33,8 +32,7 @@ std::vector<char*> argumentPointers;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The entries' worlds are made, and compute their sources' power, as the program's are.
-  InstallEmissionModels();
-  InstallFactorFieldServices();
+  InstallCalculations();
   arguments.assign(*argv, *argv + *argc);
   for (const std::string& a : arguments)
     if (a.rfind("-max_len=", 0) == 0) return 0;

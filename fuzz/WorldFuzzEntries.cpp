@@ -11,7 +11,6 @@
 #include "core/GeometryTypes.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
@@ -275,8 +274,6 @@ void CopyThroughStream(TWorld& world) {
 
 void RunProjectFile(std::string_view input) {
   TQuietUser user;
-  // The worlds read here prepare their rooms as the program's do.
-  const testsupport::RoomAcousticsInstalled roomAcoustics;
   const TScratchFile file(input, ".hgw");
   TWorld world;
   const std::string untouched = DocumentOf(world);

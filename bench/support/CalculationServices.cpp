@@ -1,11 +1,11 @@
 // Linked into the benchmarks that take Google Benchmark's own main: the calculations' operations
 // are installed before the first benchmark, as the program installs them at its start.
-#include "support/CalculationServices.h"
+#include "project/Calculations.h"
 
 namespace {
 
 const bool kInstalled = [] {
-  InstallCalculationServices();
+  InstallCalculations();
   return true;
 }();
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/CalculationServices.h"
+#include "project/Calculations.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  InstallCalculationServices();
+  InstallCalculations();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   for (auto it = Releases().rbegin(); it != Releases().rend(); ++it) (*it)();

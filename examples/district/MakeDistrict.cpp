@@ -27,19 +27,16 @@
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "noise/emission/SourcePower.h"
 #include "noise/rooms/CompositeSourceCreation.h"
-#include "noise/rooms/RoomServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/XmlDocument.h"
+#include "project/Calculations.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
 #include "world/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"
-#include "factors/FactorFieldCalc.h"
-#include "noise/propagation/PropagationHooks.h"
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
@@ -427,10 +424,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The calculations its worlds use, as the program installs them at its start.
-  InstallEmissionModels();
-  InstallPropagationServices();
-  InstallFactorFieldServices();
-  InstallRoomAcoustics();
+  InstallCalculations();
   try {
     return Run(fs::absolute(argv[1]), fs::absolute(argv[2]));
   } catch (const std::exception& e) {

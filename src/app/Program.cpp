@@ -19,12 +19,10 @@
 #include "app/reporter.h"
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
-#include "factors/FactorFieldCalc.h"
-#include "noise/emission/SourcePower.h"
-#include "noise/propagation/PropagationHooks.h"
 #include "platform/DesktopShell.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
+#include "project/Calculations.h"
 
 #ifndef HG_INSTALL_PREFIX
 #define HG_INSTALL_PREFIX ""
@@ -63,9 +61,7 @@ int main(int argc, char* argv[]) {
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");
   // The calculations' operations the model asks for, before any world is made.
-  InstallEmissionModels();
-  InstallPropagationServices();
-  InstallFactorFieldServices();
+  InstallCalculations();
 
   QSplashScreen splash(SplashPicture());
   splash.show();

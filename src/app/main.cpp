@@ -32,7 +32,6 @@
 #include "app/UpdateTransport.h"
 #include "app/reporter.h"
 #include "factors/ui/MicRisk.h"
-#include "noise/rooms/RoomServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -138,10 +137,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildWindow();
   BuildMenus();
   BindHandlers();
-  // The subsystems' windows that other windows embed, and the room acoustics the noise
-  // calculations of every world ask for.
+  // The subsystems' windows that other windows embed.
   InstallMicRiskPage();
-  InstallRoomAcoustics();
   reporter_ = new TReporterForm(this);
   autoSaveDlg_ = new TAutoSaveParamsDlgForm(this);
   planDlg_ = new TNewPlanCoordDlgForm(this);

@@ -1,15 +1,7 @@
 #include "world/FactorFieldServices.h"
 
+#include "core/InstalledRecord.h"
 #include "world/fields/FieldCalc.h"
-
-namespace {
-
-TFactorFieldServices& Installed() {
-  static TFactorFieldServices services;
-  return services;
-}
-
-}  // namespace
 
 EFactorFieldMissing::EFactorFieldMissing()
     : std::logic_error("Расчёт полей загрязнения воздуха и электромагнитного излучения не подключён: поле не рассчитано") {}
@@ -24,6 +16,8 @@ TFactorFieldServices::TFactorFieldServices()
       RecalcDeloneOND([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
       RecalcDeloneEmi([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }) {}
 
-const TFactorFieldServices& InstalledFactorFieldServices() { return Installed(); }
+const TFactorFieldServices& InstalledFactorFieldServices() { return InstalledRecord<TFactorFieldServices>(); }
 
-void SetInstalledFactorFieldServices(const TFactorFieldServices& services) { Installed() = services; }
+void SetInstalledFactorFieldServices(const TFactorFieldServices& services) {
+  InstalledRecord<TFactorFieldServices>() = services;
+}

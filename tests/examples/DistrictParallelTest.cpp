@@ -22,7 +22,6 @@
 #include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "world/Architect.h"
 #include "world/ReadWorldPreparation.h"
 #include "world/fields/FieldCalc.h"
@@ -85,7 +84,6 @@ class DistrictParallel : public testsupport::ReferenceDatabaseTest {
   }
 
   testsupport::ReferenceListsGuard lists;
-  testsupport::RoomAcousticsInstalled roomAcoustics;
   std::unique_ptr<TWorld> world;
 };
 

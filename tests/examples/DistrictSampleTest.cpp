@@ -21,7 +21,6 @@
 #include "project/ProjectTestSupport.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "world/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -72,7 +71,6 @@ class DistrictSample : public testsupport::ReferenceDatabaseTest {
   }
 
   testsupport::ReferenceListsGuard lists;
-  testsupport::RoomAcousticsInstalled roomAcoustics;
   std::unique_ptr<TWorld> worldPtr;
   TWorldReadStatus status = TWorldReadStatus::Failed;
 };

@@ -16,7 +16,6 @@
 #include "platform/UserInteraction.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "support/TestPaths.h"
 #include "world/Architect.h"
 
@@ -125,9 +124,6 @@ class ProjectFileTest : public ::testing::Test {
 
   std::vector<std::string> Messages() const { return ui->Messages(); }
 
-  // The room acoustics, as the program has them: the opening's preparation makes the composite
-  // sources of the windows.
-  testsupport::RoomAcousticsInstalled roomAcoustics;
   testsupport::TempDir dir;
   platform::HeadlessUserInteraction* ui = nullptr;
   int lastDropped = 0;

@@ -2,13 +2,13 @@
 // installed before the first test, as the program installs them at its start.
 #include <gtest/gtest.h>
 
-#include "support/CalculationServices.h"
+#include "project/Calculations.h"
 
 namespace {
 
 class TCalculationServicesEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { InstallCalculationServices(); }
+  void SetUp() override { InstallCalculations(); }
 };
 
 const ::testing::Environment* const kCalculationServices =

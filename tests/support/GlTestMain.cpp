@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support/CalculationServices.h"
+#include "project/Calculations.h"
 #include "support/EachTestAfresh.h"
 
 namespace {
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  InstallCalculationServices();
+  InstallCalculations();
   const int result = RUN_ALL_TESTS();
   KeepOpenGlDriversLoaded();
   return result;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "factors/ui/MicRisk.h"
-#include "support/CalculationServices.h"
+#include "project/Calculations.h"
 #include "support/EachTestAfresh.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   // The windows other windows embed, installed as the main window installs them.
   InstallMicRiskPage();
-  InstallCalculationServices();
+  InstallCalculations();
   return RUN_ALL_TESTS();
 }

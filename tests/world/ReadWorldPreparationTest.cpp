@@ -18,7 +18,6 @@
 #include "platform/UserInteraction.h"
 #include "platform/XmlDocument.h"
 #include "project/XMLData.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "support/TestPaths.h"
 #include "world/Architect.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -65,7 +64,6 @@ class ReadWorldPreparation : public ::testing::Test {
     return static_cast<platform::HeadlessUserInteraction&>(platform::UI()).Messages();
   }
 
-  testsupport::RoomAcousticsInstalled roomAcoustics_;
   platform::ScopedUserInteraction ui_;
   testsupport::TempDir dir_;
   std::string file_;

@@ -1,13 +1,6 @@
 #include "noise/model/PropagationServices.h"
 
-namespace {
-
-TPropagationServices& Installed() {
-  static TPropagationServices services;
-  return services;
-}
-
-}  // namespace
+#include "core/InstalledRecord.h"
 
 EPropagationMissing::EPropagationMissing()
     : std::logic_error("Расчёт распространения шума на местности не подключён: уровни источников не рассчитаны") {}
@@ -20,6 +13,8 @@ TPropagationServices::TPropagationServices()
           [](const TAXYZ&, const TXYZ&, double) -> TLinePointsArray { throw EPropagationMissing(); }),
       SplitAreaToPoints([](const TAXYZ&, const TXYZ&, double) -> TSurfacePointsArray { throw EPropagationMissing(); }) {}
 
-const TPropagationServices& InstalledPropagationServices() { return Installed(); }
+const TPropagationServices& InstalledPropagationServices() { return InstalledRecord<TPropagationServices>(); }
 
-void SetInstalledPropagationServices(const TPropagationServices& services) { Installed() = services; }
+void SetInstalledPropagationServices(const TPropagationServices& services) {
+  InstalledRecord<TPropagationServices>() = services;
+}

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "core/InstalledRecord.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/Room.h"
@@ -26,11 +28,6 @@ TCommanderRoomsHook PreparationWithoutRooms(const char* what) {
   };
 }
 
-TRoomServices& Installed() {
-  static TRoomServices services;
-  return services;
-}
-
 }  // namespace
 
 TRoomServices::TRoomServices()
@@ -52,11 +49,9 @@ TRoomServices::TRoomServices()
       KdifByAlfaMean([](double) -> double { RaiseUnavailable("коэффициент диффузности помещения"); }) {}
 
 const TRoomServices& InstalledRoomServices() {
-  return Installed();
+  return InstalledRecord<TRoomServices>();
 }
 
 TRoomServices InstallRoomServices(TRoomServices services) {
-  TRoomServices previous = std::move(Installed());
-  Installed() = std::move(services);
-  return previous;
+  return std::exchange(InstalledRecord<TRoomServices>(), std::move(services));
 }

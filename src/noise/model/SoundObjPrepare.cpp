@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/InstalledRecord.h"
 #include "core/NumberText.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCommander.h"
@@ -25,19 +26,21 @@ TDayNightVals SoundPowerUnavailable(TInitialSoundVals& /*data*/, bool /*doInitCo
 
 namespace {
 
-TSoundPowerHook& InstalledSoundPowerSlot() {
-  static TSoundPowerHook hook = SoundPowerUnavailable;
-  return hook;
-}
+// The installed hook; empty until the emission models are installed.
+struct TInstalledSoundPower {
+  TSoundPowerHook hook;
+};
 
 }  // namespace
 
 const TSoundPowerHook& InstalledSoundPower() {
-  return InstalledSoundPowerSlot();
+  static const TSoundPowerHook unavailable = SoundPowerUnavailable;
+  const TSoundPowerHook& installed = InstalledRecord<TInstalledSoundPower>().hook;
+  return installed ? installed : unavailable;
 }
 
 void SetInstalledSoundPower(const TSoundPowerHook& hook) {
-  InstalledSoundPowerSlot() = hook ? hook : TSoundPowerHook(SoundPowerUnavailable);
+  InstalledRecord<TInstalledSoundPower>().hook = hook;
 }
 
 namespace {

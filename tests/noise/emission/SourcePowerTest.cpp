@@ -18,7 +18,6 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundPowerHook.h"
-#include "noise/rooms/RoomServices.h"
 #include "support/EmissionFixture.h"
 #include "support/TransportFixture.h"
 
@@ -472,7 +471,6 @@ TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
 }
 
 TEST_F(SourcePower, ACompositeSourceTakesTheRoomAcousticsPowerAndNeedsTheRoomPreparation) {
-  world.SoundCommander->RoomServices = RoomAcousticsServices();
   TSoundObj& snd = GivenPowerSource();
   snd.isComplexSound = true;
   // Without a room the composite power is empty, not the power of the initial data, whether or

@@ -22,7 +22,6 @@
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -145,8 +144,6 @@ struct TGroupScene {
     indoor = &inside;
   }
 
-  // The room's point and machine are calculated by the room acoustics, installed ahead of the world.
-  testsupport::RoomAcousticsInstalled roomAcoustics;
   proptest::TStreetBlock block;
   TMicrofObj* between = nullptr;
   TMicrofObj* indoor = nullptr;

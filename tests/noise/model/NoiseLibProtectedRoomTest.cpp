@@ -12,7 +12,6 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SummationTestSupport.h"
-#include "noise/rooms/RoomServices.h"
 #include "platform/Workbook.h"
 
 using namespace sumtest;
@@ -24,9 +23,6 @@ constexpr int k1000 = 5;
 
 class ProtectedRoom : public SummationTest {
  protected:
-  // The diffuseness by the mean absorption is the room acoustics' own.
-  ProtectedRoom() { Commander().RoomServices.KdifByAlfaMean = RoomAcousticsServices().KdifByAlfaMean; }
-
   // The room of the worked example: window 2 m², B1000 25 m², 100 m³, k 1, R 30 dB; outdoors
   // 70 dB in every band; 40 dB permitted in the room.
   TMicrofObj& ExampleRoom() {

@@ -13,7 +13,6 @@
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/RoomPreparation.h"
 #include "noise/rooms/RoomServices.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -113,8 +112,6 @@ struct PreparationWorld {
     PlusAirToSoundRoomsLw(Commander());
   }
 
-  // Ahead of the world: its commander takes the room acoustics the program installs.
-  testsupport::RoomAcousticsInstalled roomAcoustics;
   interiortest::BuildingWorld building{20, 10, 12};
   TFloor* floor = nullptr;
   std::vector<TRoom*> rooms;

@@ -11,7 +11,6 @@
 #include "noise/model/ExcelReport.h"
 #include "platform/Workbook.h"
 #include "support/EmissionFixture.h"
-#include "support/RoomAcousticsInstalled.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace roomstest {
@@ -108,8 +107,6 @@ class RoomWorld {
     return captions;
   }
 
-  // Ahead of the world, whose commander takes the room acoustics installed when it is made.
-  testsupport::RoomAcousticsInstalled roomAcoustics;
   ProtocolSwitchesOff switchesOff;
   interiortest::BuildingWorld building{20, 10, 12};
   TFloor* floor = nullptr;
