@@ -120,5 +120,11 @@ function(hg_give_batches TARGET SOURCE_DIR BINARY_DIR PLAN_FILE)
   endforeach()
   set_source_files_properties(${batched_units} DIRECTORY "${SOURCE_DIR}"
     PROPERTIES HEADER_FILE_ONLY ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes a unit included by a batch for a header and warns of each class whose member
+    # uses the unit's anonymous namespace, which is right for a unit.
+    set_source_files_properties(${batches} DIRECTORY "${SOURCE_DIR}"
+      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
   target_sources(${TARGET} PRIVATE ${batches})
 endfunction()

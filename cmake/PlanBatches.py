@@ -4,11 +4,18 @@ compiled together as one unit.
 
 Two units share a batch only when joining them cannot change what either compiles to:
 - a name one unit keeps to itself (in an anonymous namespace, static, a macro, or a type or an
-  enumerator at namespace scope) occurs neither in the other's text nor in a project header the
-  other includes, so no call, no constant and no type there can silently bind to it (an overload
-  of the same name with other parameters would otherwise win where it matches better);
-- at most one unit of a batch opens namespaces (using namespace) or brings in names (using x::y)
-  at namespace scope, and it comes last, so that nothing after it sees them.
+  enumerator at namespace scope) or brings in at namespace scope (using x::y) occurs neither in
+  the other's text, unless there it means the same, nor in a project header the other includes,
+  so no call, no constant and no type there can silently bind to it (an overload of the same name
+  with other parameters would otherwise win where it matches better). A guarded header the first
+  unit includes before it names anything is read for it alone: the other unit does not read it
+  again after the name is there;
+- a macro of a project header one unit includes occurs in the other only if the other includes a
+  header defining it too;
+- at most one unit of a batch opens namespaces (using namespace) at namespace scope, and it comes
+  last, so that nothing after it sees them.
+Words in comments, strings and character literals name nothing and are not counted. The units
+kept apart from the most others are placed first.
 Units that cannot join any batch get one of their own. The plan depends only on the units' texts
 and paths relative to the root, so that every clone of the project plans the same batches.
 
@@ -30,7 +37,17 @@ import sys
 ALWAYS_OWN_KINDS = {"class", "struct", "union", "enum"}
 MACRO_CALL = re.compile(r"[A-Z][A-Z0-9_]*")
 SCOPED_ENUM = re.compile(r"\benum\s+(class|struct)\b")
-IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+USING_DECLARATION = re.compile(r"\busing\s+((?:::)?[A-Za-z_][A-Za-z0-9_:]*)\s*;")
+# The text read a token at a time: a word in a comment, a string or a character literal names
+# nothing; a number is read whole so that its digit separators are not taken for quotes.
+TOKEN = re.compile(r'(?:u8|u|U|L)?R"([^(\s]*)\(.*?\)\1"|//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"'
+                   r"|'(?:\\.|[^'\\\n])*'|([A-Za-z_][A-Za-z0-9_]*)|\.?[0-9](?:[eEpP][+-]|[A-Za-z0-9_.'])*",
+                   re.DOTALL)
+
+
+def names_in(text):
+    """The words of a text that may name something: not those of comments and literals."""
+    return {match.group(2) for match in TOKEN.finditer(text) if match.group(2)}
 
 
 def tags_of(ctags, units):
@@ -63,11 +80,13 @@ def full_name(tag):
 
 def own_names_and_directives(unit, tags):
     """The names a unit keeps to itself, each with what it stands for (two units may repeat the
-    same type alias); the namespaces it opens with a using-directive and the names it brings in
-    with a using-declaration, both at namespace scope."""
+    same type alias); whether it opens namespaces with a using-directive at namespace scope; the
+    names it brings in with a using-declaration there, each with its full name; and the line of
+    the first of those names, own or brought."""
     names = {}
-    opened = set()
+    opens = False
     brought = {}
+    first_line = sys.maxsize
     # The values of an unscoped enumeration at namespace scope join that scope.
     open_enums = {full_name(tag) for tag in tags
                   if tag.get("kind") == "enum" and at_namespace_scope(tag)
@@ -80,9 +99,14 @@ def own_names_and_directives(unit, tags):
         elif not at_namespace_scope(tag) or kind == "namespace":
             continue
         elif kind == "using":
-            opened.add(name)
+            opens = True
+            continue
         elif kind == "name":
-            brought[name.split("::")[-1]] = name
+            declared = USING_DECLARATION.search(tag.get("pattern", ""))
+            full = declared.group(1) if declared else name
+            short = full.split("::")[-1]
+            # The same word brought in from two places stands for neither.
+            brought[short] = full if brought.get(short, full) == full else unit
         elif kind == "function" and MACRO_CALL.fullmatch(name):
             continue  # a macro's call such as a test's, taken for a function
         elif kind in ("typedef", "alias"):
@@ -90,23 +114,34 @@ def own_names_and_directives(unit, tags):
         elif in_anonymous_namespace(tag) or "static" in tag.get("properties", "") \
                 or kind in ALWAYS_OWN_KINDS:
             names[name] = unit
-    return names, frozenset(opened), brought
+        else:
+            continue
+        first_line = min(first_line, tag.get("line", 0))
+    return names, opens, brought, first_line
 
 
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+INCLUDE_GUARD = re.compile(r"^\s*#\s*(pragma\s+once|ifndef\s+\w+\s*\n\s*#\s*define)", re.MULTILINE)
+MACRO_DEFINITION = re.compile(r"^\s*#\s*define\s+([A-Za-z_][A-Za-z0-9_]*)", re.MULTILINE)
 
 
 def read_text(path):
-    """The words of a file and the project files it includes by quotes."""
+    """The words of a file, the project files it includes by quotes (each with its line) and the
+    macros it defines."""
     with open(path, encoding="utf-8", errors="replace") as f:
         text = f.read()
-    return sorted(set(IDENTIFIER.findall(text))), QUOTED_INCLUDE.findall(text)
+    includes = [[text.count("\n", 0, match.start()) + 1, match.group(1)]
+                for match in QUOTED_INCLUDE.finditer(text)]
+    return {"words": sorted(names_in(text)), "includes": includes,
+            "macros": sorted(set(MACRO_DEFINITION.findall(text))),
+            "guarded": bool(INCLUDE_GUARD.search(text))}
 
 
 def facts_of(ctags, units, include_dirs, cache_file):
-    """Each unit's own names, whether it opens namespaces or brings in names at namespace scope,
-    and the words of the unit and of every project header it includes; a file unchanged since the
-    cache was written is not read again."""
+    """Each unit's own names, the namespaces it opens and the names it brings in at namespace
+    scope, the words of the unit, the project headers it includes (and those it includes before it
+    brings in a name) and the macros they define; a file unchanged since the cache was written is
+    not read again."""
     cache = {}
     if cache_file and os.path.exists(cache_file):
         with open(cache_file, encoding="utf-8") as f:
@@ -117,9 +152,8 @@ def facts_of(ctags, units, include_dirs, cache_file):
         if path not in read:
             stamp = [os.stat(path).st_mtime_ns, os.stat(path).st_size]
             entry = cache.get(path)
-            if not entry or entry.get("stamp") != stamp or "includes" not in entry:
-                words, includes = read_text(path)
-                entry = cache[path] = {"stamp": stamp, "words": words, "includes": includes}
+            if not entry or entry.get("stamp") != stamp or "guarded" not in entry:
+                entry = cache[path] = dict(read_text(path), stamp=stamp)
             read[path] = entry
         return read[path]
 
@@ -130,62 +164,105 @@ def facts_of(ctags, units, include_dirs, cache_file):
                 return path
         return None
 
-    changed = [unit for unit in units if "leaks" not in cache.get(unit, {})
+    def headers_from(including, names):
+        """Every project header the names include, directly or through other headers."""
+        seen = set()
+        pending = [(including, name) for name in names]
+        while pending:
+            including, name = pending.pop()
+            header = header_of(including, name)
+            if header and header not in seen:
+                seen.add(header)
+                pending += [(header, included) for _, included in texts(header)["includes"]]
+        return seen
+
+    changed = [unit for unit in units if "first_line" not in cache.get(unit, {})
                or cache[unit].get("stamp") != [os.stat(unit).st_mtime_ns, os.stat(unit).st_size]]
     tags = tags_of(ctags, changed) if changed else {}
     facts = {}
     for unit in units:
         entry = texts(unit)
         if unit in changed:
-            own, opened, brought = own_names_and_directives(unit, tags.get(os.path.normpath(unit), []))
-            entry.update(own=own, leaks=bool(opened or brought))
+            own, opens, brought, first_line = own_names_and_directives(
+                unit, tags.get(os.path.normpath(unit), []))
+            entry.update(own=own, opens=opens, brought=brought, first_line=first_line)
+        headers = headers_from(unit, [name for _, name in entry["includes"]])
+        # The headers read before the unit names anything are not read again by a later unit of
+        # its batch (a guard keeps them to once), so the unit's names cannot reach into them.
+        settled = {header for header in headers_from(
+            unit, [name for line, name in entry["includes"] if line < entry["first_line"]])
+            if texts(header)["guarded"]}
         words = set(entry["words"])
-        seen = {unit}
-        pending = [(unit, name) for name in entry["includes"]]
-        while pending:
-            including, name = pending.pop()
-            header = header_of(including, name)
-            if header and header not in seen:
-                seen.add(header)
-                header_entry = texts(header)
-                words.update(header_entry["words"])
-                pending += [(header, included) for included in header_entry["includes"]]
-        facts[unit] = {"own": entry["own"], "leaks": entry["leaks"], "words": words}
+        macros = set()
+        for header in headers:
+            words.update(texts(header)["words"])
+            macros.update(texts(header)["macros"])
+        facts[unit] = {"own": entry["own"], "opens": entry["opens"], "brought": entry["brought"],
+                       "text_words": set(entry["words"]), "words": words, "headers": headers,
+                       "settled": settled, "header_macros": macros}
+    header_words = {path: set(read[path]["words"]) for path in read if path not in facts}
+    for unit in units:
+        facts[unit]["header_words"] = header_words
     if cache_file and (changed or len(read) != len(cache)):
         with open(cache_file, "w", encoding="utf-8") as f:
             json.dump({path: cache[path] for path in read}, f)
     return facts
 
 
-def plan(size, root, units, facts):
-    own = {unit: facts[unit]["own"] for unit in units}
-    leaks = {unit: facts[unit]["leaks"] for unit in units}
-    words = {unit: facts[unit]["words"] for unit in units}
+def reaches(a, b):
+    """Whether unit a, compiled before unit b in one batch, could change what b compiles to."""
+    # The headers b reads after a named things: those a had not read by then.
+    later_headers = b["headers"] - a["settled"]
 
-    def reaches(a, b):
-        return any(name in words[b] and own[b].get(name) != meaning
-                   for name, meaning in own[a].items())
+    def seen_by_b(name, meaning, b_meaning):
+        # b's text may repeat a's name where it means the same; a header never does, for alone
+        # it is read before b names anything.
+        return ((name in b["text_words"] and b_meaning.get(name) != meaning)
+                or any(name in b["header_words"][header] for header in later_headers))
+
+    if any(seen_by_b(name, meaning, b["own"]) for name, meaning in a["own"].items()):
+        return True
+    if any(seen_by_b(name, meaning, b["brought"]) for name, meaning in a["brought"].items()):
+        return True
+    # A macro of a header a includes would replace b's word, unless b includes a header defining
+    # it too; a header of both read after that header would have read it too.
+    return any(macro in b["words"] and macro not in b["header_macros"]
+               for macro in a["header_macros"])
+
+
+def batches_of(size, units, facts):
+    """The units of one folder in batches, in the order of the given units."""
+    opens = {unit: facts[unit]["opens"] for unit in units}
+    apart = {unit: {other for other in units if other != unit
+                    and (reaches(facts[unit], facts[other]) or reaches(facts[other], facts[unit]))}
+             for unit in units}
 
     def joins(unit, batch):
-        return (len(batch) < size and not (leaks[unit] and any(leaks[other] for other in batch))
-                and not any(reaches(unit, other) or reaches(other, unit) for other in batch))
+        return (len(batch) < size and not (opens[unit] and any(opens[other] for other in batch))
+                and not apart[unit].intersection(batch))
 
+    batches = []
+    # The units kept apart from the most others are placed first, while most batches still have
+    # room for them.
+    for unit in sorted(units, key=lambda unit: -len(apart[unit])):
+        batch = next((batch for batch in batches if joins(unit, batch)), None)
+        if batch is None:
+            batches.append([unit])
+        else:
+            batch.append(unit)
+    # The one unit that opens namespaces comes last: nothing follows it that could see them.
+    order = {unit: position for position, unit in enumerate(units)}
+    return [sorted(batch, key=lambda unit: (opens[unit], order[unit])) for batch in batches]
+
+
+def plan(size, root, units, facts):
     by_folder = collections.defaultdict(list)
     for unit in units:
         by_folder[os.path.dirname(os.path.relpath(unit, root)) or "."].append(unit)
     lines = []
     for folder in sorted(by_folder):
-        batches = []
-        for unit in sorted(by_folder[folder], key=lambda u: os.path.relpath(u, root)):
-            batch = next((batch for batch in batches if joins(unit, batch)), None)
-            if batch is None:
-                batches.append([unit])
-            else:
-                batch.append(unit)
-        for number, batch in enumerate(batches, 1):
-            # The one unit that opens namespaces or brings names in comes last: nothing follows
-            # it that could see them.
-            batch.sort(key=lambda unit: leaks[unit])
+        ordered = sorted(by_folder[folder], key=lambda unit: os.path.relpath(unit, root))
+        for number, batch in enumerate(batches_of(size, ordered, facts), 1):
             lines += [f"{folder}|{number}|{unit}" for unit in batch]
     return lines
 

@@ -30,6 +30,31 @@ set(cases
   # A header the other unit includes would see the name.
   "header" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
            "B.cpp" "#include \"scaling.h\"\nint UseB() { return 0| }\n" apart
+  # A macro of a header one unit includes would replace the other unit's word.
+  "headermacro" "A.cpp" "#include \"bounds.h\"\nint UseA() { return BOUND| }\n"
+                "B.cpp" "int BOUND = 5|\nint UseB() { return BOUND| }\n" apart
+  "samemacro" "A.cpp" "#include \"bounds.h\"\nint UseA() { return BOUND| }\n"
+              "B.cpp" "#include \"bounds.h\"\nint UseB() { return BOUND + 1| }\n" join
+  # A name brought in from a namespace would be seen by the other unit's call, or by a header the
+  # other unit includes and the first had not.
+  "brought" "A.cpp" "namespace shapes { int Area()| }\nnamespace { using shapes::Area| }\nint UseA() { return Area()| }\n"
+            "B.cpp" "int Area(long v)|\nint UseB() { return Area(2L)| }\n" apart
+  "broughtheader" "A.cpp" "namespace shapes { int Area()| }\nusing shapes::Area|\nint UseA() { return Area()| }\n"
+                  "B.cpp" "#include \"area.h\"\nint UseB() { return Doubled()| }\n" apart
+  "samebrought" "A.cpp" "#include \"area.h\"\nusing shapes::Area|\nint UseA() { return Area()| }\n"
+                "B.cpp" "#include \"area.h\"\nusing shapes::Area|\nint UseB() { return Area() + 1| }\n" join
+  "unguarded" "A.cpp" "#include \"area.h\"\nusing shapes::Area|\nint UseA() { return Area()| }\n"
+              "B.cpp" "#include \"area.h\"\nusing shapes::Area|\nint UseB() { return Area() + 1| }\n" apart
+  # Words of comments and strings name nothing; a number's digit separators are no quotes.
+  "comment" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+            "B.cpp" "// Scale is not called here.\nconst char* UseB() { return \"Scale\"| }\n" join
+  "number" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+           "B.cpp" "int UseB() { return 1'000 + Scale(1) + '\\''| }\n" apart
+  # A guarded header read before a unit names anything is not read again for the other unit.
+  "settled" "A.cpp" "#include \"scaling.h\"\nnamespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+            "B.cpp" "#include \"scaling.h\"\nint UseB() { return Twice()| }\n" join
+  "early" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\n#include \"scaling.h\"\nint UseA() { return Scale(1)| }\n"
+          "B.cpp" "#include \"scaling.h\"\nint UseB() { return Twice()| }\n" apart
   "enumerator" "A.cpp" "enum Shade { Dark, Light }|\nint UseA() { return Dark| }\n"
                "B.cpp" "int Dark = 2|\nint UseB() { return Dark| }\n" apart
   "separate" "A.cpp" "namespace { int Twice(int v) { return v * 2| } }\nint UseA() { return Twice(1)| }\n"
@@ -42,6 +67,18 @@ set(cases
 set(root "${COPY}/units")
 string(REPLACE "|" ";" scaling "inline double Scale(double v) { return v * 2| }\ninline int Twice() { return int(Scale(1))| }\n")
 file(WRITE "${root}/header/scaling.h" "${scaling}")
+foreach(folder IN ITEMS settled early)
+  file(WRITE "${root}/${folder}/scaling.h" "#pragma once\n${scaling}")
+endforeach()
+foreach(folder IN ITEMS headermacro samemacro)
+  file(WRITE "${root}/${folder}/bounds.h" "#pragma once\n#define BOUND 3\n")
+endforeach()
+string(REPLACE "|" ";" area "namespace shapes { int Area()| }\nint Area(long v)|\ninline int Doubled() { return Area(2)| }\n")
+foreach(folder IN ITEMS broughtheader samebrought)
+  file(WRITE "${root}/${folder}/area.h" "#pragma once\n${area}")
+endforeach()
+# Without a guard the header is read again for the later unit, after the name is brought in.
+file(WRITE "${root}/unguarded/area.h" "${area}")
 set(names "")
 set(checks "")
 list(LENGTH cases count)
