@@ -14,7 +14,9 @@ Two units share a batch only when joining them cannot change what either compile
   header defining it too;
 - at most one unit of a batch opens namespaces (using namespace) at namespace scope, and it comes
   last, so that nothing after it sees them.
-Words in comments, strings and character literals name nothing and are not counted. The units
+Words in comments, strings and character literals name nothing and are not counted; a word
+qualified with a named scope (x::word) counts only for a macro or a name kept in a named
+namespace, for only there can qualified lookup find it. The units
 kept apart from the most others are placed first.
 Units that cannot join any batch get one of their own. The plan depends only on the units' texts
 and paths relative to the root, so that every clone of the project plans the same batches.
@@ -38,16 +40,49 @@ ALWAYS_OWN_KINDS = {"class", "struct", "union", "enum"}
 MACRO_CALL = re.compile(r"[A-Z][A-Z0-9_]*")
 SCOPED_ENUM = re.compile(r"\benum\s+(class|struct)\b")
 USING_DECLARATION = re.compile(r"\busing\s+((?:::)?[A-Za-z_][A-Za-z0-9_:]*)\s*;")
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t
+char16_t char32_t class compl concept const consteval constexpr constinit const_cast continue
+co_await co_return co_yield decltype default delete do double dynamic_cast else enum explicit
+export extern false float for friend goto if inline int long mutable namespace new noexcept not
+not_eq nullptr operator or or_eq private protected public register reinterpret_cast requires
+return short signed sizeof static static_assert static_cast struct switch template this
+thread_local throw true try typedef typeid typename union unsigned using virtual void volatile
+wchar_t while xor xor_eq""".split())
 # The text read a token at a time: a word in a comment, a string or a character literal names
 # nothing; a number is read whole so that its digit separators are not taken for quotes.
 TOKEN = re.compile(r'(?:u8|u|U|L)?R"([^(\s]*)\(.*?\)\1"|//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"'
-                   r"|'(?:\\.|[^'\\\n])*'|([A-Za-z_][A-Za-z0-9_]*)|\.?[0-9](?:[eEpP][+-]|[A-Za-z0-9_.'])*",
-                   re.DOTALL)
+                   r"|'(?:\\.|[^'\\\n])*'|([A-Za-z_][A-Za-z0-9_]*)|\.?[0-9](?:[eEpP][+-]|[A-Za-z0-9_.'])*"
+                   r"|(::|\S)", re.DOTALL)
 
 
 def names_in(text):
-    """The words of a text that may name something: not those of comments and literals."""
-    return {match.group(2) for match in TOKEN.finditer(text) if match.group(2)}
+    """The words of a text that may name something (not those of comments and literals), and of
+    them the words that occur unqualified: not only after a named scope (x::word, x<y>::word)."""
+    words = set()
+    bare = set()
+    before = [None, None]  # the two tokens before (None for a literal), each with where it ends
+    for match in TOKEN.finditer(text):
+        word, mark = match.group(2), match.group(3)
+        if word:
+            words.add(word)
+            if not qualified_by(*before):
+                bare.add(word)
+        if match.group(0).startswith(("//", "/*")):
+            continue  # a comment between tokens changes nothing
+        before = [before[1], (word or mark, match.start(), match.end())]
+    return words, bare
+
+
+def qualified_by(scope, colons):
+    """Whether the tokens scope and colons before a word name a scope the word is looked up in:
+    x:: or x<y>:: but not ::, return ::, a > ::."""
+    if not scope or not colons or colons[0] != "::":
+        return False
+    if scope[0] == ">":
+        return scope[2] == colons[1]
+    return bool(scope[0]) and IDENTIFIER.fullmatch(scope[0]) is not None \
+        and scope[0] not in KEYWORDS
 
 
 def tags_of(ctags, units):
@@ -69,6 +104,12 @@ def in_anonymous_namespace(tag):
     return tag.get("scopeKind") == "namespace" and scope.split("::")[-1].startswith("__anon")
 
 
+def in_global_scope(tag):
+    """Whether a tag lies in the global namespace or an anonymous namespace there: a name
+    qualified by a named scope (x::name) never finds it."""
+    return all(part.startswith("__anon") for part in tag.get("scope", "").split("::") if part)
+
+
 def at_namespace_scope(tag):
     return tag.get("scopeKind") in (None, "namespace")
 
@@ -86,6 +127,7 @@ def own_names_and_directives(unit, tags):
     names = {}
     opens = False
     brought = {}
+    everywhere = set()
     first_line = sys.maxsize
     # The values of an unscoped enumeration at namespace scope join that scope.
     open_enums = {full_name(tag) for tag in tags
@@ -96,6 +138,7 @@ def own_names_and_directives(unit, tags):
         name = tag["name"]
         if kind == "macro" or (kind == "enumerator" and tag.get("scope") in open_enums):
             names[name] = unit
+            everywhere.add(name)
         elif not at_namespace_scope(tag) or kind == "namespace":
             continue
         elif kind == "using":
@@ -116,8 +159,10 @@ def own_names_and_directives(unit, tags):
             names[name] = unit
         else:
             continue
+        if not in_global_scope(tag):
+            everywhere.add(name)
         first_line = min(first_line, tag.get("line", 0))
-    return names, opens, brought, first_line
+    return names, opens, brought, first_line, sorted(everywhere)
 
 
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
@@ -132,7 +177,8 @@ def read_text(path):
         text = f.read()
     includes = [[text.count("\n", 0, match.start()) + 1, match.group(1)]
                 for match in QUOTED_INCLUDE.finditer(text)]
-    return {"words": sorted(names_in(text)), "includes": includes,
+    words, bare = names_in(text)
+    return {"words": sorted(words), "bare": sorted(bare), "includes": includes,
             "macros": sorted(set(MACRO_DEFINITION.findall(text))),
             "guarded": bool(INCLUDE_GUARD.search(text))}
 
@@ -152,7 +198,7 @@ def facts_of(ctags, units, include_dirs, cache_file):
         if path not in read:
             stamp = [os.stat(path).st_mtime_ns, os.stat(path).st_size]
             entry = cache.get(path)
-            if not entry or entry.get("stamp") != stamp or "guarded" not in entry:
+            if not entry or entry.get("stamp") != stamp or "bare" not in entry:
                 entry = cache[path] = dict(read_text(path), stamp=stamp)
             read[path] = entry
         return read[path]
@@ -176,16 +222,17 @@ def facts_of(ctags, units, include_dirs, cache_file):
                 pending += [(header, included) for _, included in texts(header)["includes"]]
         return seen
 
-    changed = [unit for unit in units if "first_line" not in cache.get(unit, {})
+    changed = [unit for unit in units if "everywhere" not in cache.get(unit, {})
                or cache[unit].get("stamp") != [os.stat(unit).st_mtime_ns, os.stat(unit).st_size]]
     tags = tags_of(ctags, changed) if changed else {}
     facts = {}
     for unit in units:
         entry = texts(unit)
         if unit in changed:
-            own, opens, brought, first_line = own_names_and_directives(
+            own, opens, brought, first_line, everywhere = own_names_and_directives(
                 unit, tags.get(os.path.normpath(unit), []))
-            entry.update(own=own, opens=opens, brought=brought, first_line=first_line)
+            entry.update(own=own, opens=opens, brought=brought, first_line=first_line,
+                         everywhere=everywhere)
         headers = headers_from(unit, [name for _, name in entry["includes"]])
         # The headers read before the unit names anything are not read again by a later unit of
         # its batch (a guard keeps them to once), so the unit's names cannot reach into them.
@@ -198,11 +245,14 @@ def facts_of(ctags, units, include_dirs, cache_file):
             words.update(texts(header)["words"])
             macros.update(texts(header)["macros"])
         facts[unit] = {"own": entry["own"], "opens": entry["opens"], "brought": entry["brought"],
-                       "text_words": set(entry["words"]), "words": words, "headers": headers,
+                       "text_words": set(entry["words"]), "text_bare": set(entry["bare"]),
+                       "words": words, "headers": headers, "everywhere": set(entry["everywhere"]),
                        "settled": settled, "header_macros": macros}
     header_words = {path: set(read[path]["words"]) for path in read if path not in facts}
+    header_bare = {path: set(read[path]["bare"]) for path in read if path not in facts}
     for unit in units:
         facts[unit]["header_words"] = header_words
+        facts[unit]["header_bare"] = header_bare
     if cache_file and (changed or len(read) != len(cache)):
         with open(cache_file, "w", encoding="utf-8") as f:
             json.dump({path: cache[path] for path in read}, f)
@@ -215,10 +265,13 @@ def reaches(a, b):
     later_headers = b["headers"] - a["settled"]
 
     def seen_by_b(name, meaning, b_meaning):
+        # Only a macro or a name of a named namespace is found where b qualifies it with a scope.
+        text, header = ("words", "header_words") if name in a["everywhere"] \
+            else ("bare", "header_bare")
         # b's text may repeat a's name where it means the same; a header never does, for alone
         # it is read before b names anything.
-        return ((name in b["text_words"] and b_meaning.get(name) != meaning)
-                or any(name in b["header_words"][header] for header in later_headers))
+        return ((name in b["text_" + text] and b_meaning.get(name) != meaning)
+                or any(name in b[header][path] for path in later_headers))
 
     if any(seen_by_b(name, meaning, b["own"]) for name, meaning in a["own"].items()):
         return True

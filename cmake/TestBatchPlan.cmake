@@ -55,6 +55,16 @@ set(cases
             "B.cpp" "#include \"scaling.h\"\nint UseB() { return Twice()| }\n" join
   "early" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\n#include \"scaling.h\"\nint UseA() { return Scale(1)| }\n"
           "B.cpp" "#include \"scaling.h\"\nint UseB() { return Twice()| }\n" apart
+  # A name qualified with a named scope is not looked up where the other unit keeps its names,
+  # unless that is the named scope; the global scope's :: is no such scope.
+  "qualified" "A.cpp" "#include \"scales.h\"\nnamespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+              "B.cpp" "#include \"scales.h\"\nint UseB() { return shapes::Scale(1) + Limit<2>::Scale| }\n" join
+  "global" "A.cpp" "#include \"scales.h\"\nnamespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+           "B.cpp" "#include \"scales.h\"\nint UseB() { return ::Scale(1)| }\n" apart
+  "greater" "A.cpp" "#include \"scales.h\"\nnamespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+            "B.cpp" "#include \"scales.h\"\nbool UseB(int x) { return x > ::Scale(1)| }\n" apart
+  "named" "A.cpp" "#include \"scales.h\"\nnamespace shapes { namespace { int Scale(int v) { return v * 2| } } }\nint UseA() { return shapes::Scale(1)| }\n"
+          "B.cpp" "#include \"scales.h\"\nint UseB() { return shapes::Scale(1)| }\n" apart
   "enumerator" "A.cpp" "enum Shade { Dark, Light }|\nint UseA() { return Dark| }\n"
                "B.cpp" "int Dark = 2|\nint UseB() { return Dark| }\n" apart
   "separate" "A.cpp" "namespace { int Twice(int v) { return v * 2| } }\nint UseA() { return Twice(1)| }\n"
@@ -67,6 +77,10 @@ set(cases
 set(root "${COPY}/units")
 string(REPLACE "|" ";" scaling "inline double Scale(double v) { return v * 2| }\ninline int Twice() { return int(Scale(1))| }\n")
 file(WRITE "${root}/header/scaling.h" "${scaling}")
+string(REPLACE "|" ";" scales "#pragma once\nint Scale(long v)|\nnamespace shapes { int Scale(long v)| }\ntemplate <int N> struct Limit { static constexpr int Scale = N| }|\n")
+foreach(folder IN ITEMS qualified global greater named)
+  file(WRITE "${root}/${folder}/scales.h" "${scales}")
+endforeach()
 foreach(folder IN ITEMS settled early)
   file(WRITE "${root}/${folder}/scaling.h" "#pragma once\n${scaling}")
 endforeach()
