@@ -12,8 +12,10 @@ Two units share a batch only when joining them cannot change what either compile
   again after the name is there;
 - a macro of a project header one unit includes occurs in the other only if the other includes a
   header defining it too;
-- at most one unit of a batch opens namespaces (using namespace) at namespace scope, and it comes
-  last, so that nothing after it sees them.
+- a namespace one unit opens at namespace scope (using namespace x) brings in every name the
+  project declares in it, each kept apart as above; at most one unit of a batch opens a namespace
+  whose names are not all known (one of the standard library's, or one that opens others), and it
+  comes last, so that nothing after it sees them.
 Words in comments, strings and character literals name nothing and are not counted; a word
 qualified with a named scope (x::word) counts only for a macro or a name kept in a named
 namespace, for only there can qualified lookup find it. The units
@@ -86,9 +88,9 @@ def qualified_by(scope, colons):
 
 
 def tags_of(ctags, units):
-    """The tags of every unit, one dict a tag, by unit."""
+    """The tags of every file, one dict a tag, by file."""
     command = [ctags, "--output-format=json", "--languages=C++", "--language-force=C++",
-               "--kinds-C++=+AUN", "--fields=+KSZpn", "--fields-C++=+{properties}", "--extras=-q",
+               "--kinds-C++=+AUNpx", "--fields=+KSZpn", "--fields-C++=+{properties}", "--extras=-q",
                "-o", "-"] + units
     text = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     tags = collections.defaultdict(list)
@@ -114,6 +116,30 @@ def at_namespace_scope(tag):
     return tag.get("scopeKind") in (None, "namespace")
 
 
+def plain_scope(scope):
+    """A namespace's path without its anonymous namespaces, whose names are found in the path."""
+    return "::".join(part for part in (scope or "").split("::")
+                     if part and not part.startswith("__anon"))
+
+
+def namespace_members(tags):
+    """The names each namespace of a file declares (its path without anonymous namespaces), and
+    the namespaces that open others: what a using-directive of them would make visible."""
+    members = collections.defaultdict(set)
+    opening = set()
+    for tag in tags:
+        kind, scope = tag.get("kind"), tag.get("scope")
+        if kind == "enumerator" and scope:
+            # An unscoped enumeration's values join the enclosing scope: count every one's.
+            members[plain_scope(scope.rsplit("::", 1)[0] if "::" in scope else "")].add(tag["name"])
+        elif tag.get("scopeKind") == "namespace" and kind == "using":
+            opening.add(plain_scope(scope))
+        elif tag.get("scopeKind") == "namespace":
+            members[plain_scope(scope)].add(tag["name"].split("::")[-1])
+    return {"members": {ns: sorted(names) for ns, names in members.items() if ns},
+            "opening": sorted(opening)}
+
+
 def full_name(tag):
     scope = tag.get("scope")
     return scope + "::" + tag["name"] if scope else tag["name"]
@@ -121,11 +147,12 @@ def full_name(tag):
 
 def own_names_and_directives(unit, tags):
     """The names a unit keeps to itself, each with what it stands for (two units may repeat the
-    same type alias); whether it opens namespaces with a using-directive at namespace scope; the
-    names it brings in with a using-declaration there, each with its full name; and the line of
-    the first of those names, own or brought."""
+    same type alias); the namespaces it opens with a using-directive at namespace scope (each with
+    the scope of the directive); the names it brings in with a using-declaration there, each with
+    its full name; the names a qualified name may find; and the line of the first of those names
+    and directives."""
     names = {}
-    opens = False
+    opened = []
     brought = {}
     everywhere = set()
     first_line = sys.maxsize
@@ -142,15 +169,14 @@ def own_names_and_directives(unit, tags):
         elif not at_namespace_scope(tag) or kind == "namespace":
             continue
         elif kind == "using":
-            opens = True
-            continue
+            opened.append([plain_scope(tag.get("scope")), name])
         elif kind == "name":
             declared = USING_DECLARATION.search(tag.get("pattern", ""))
             full = declared.group(1) if declared else name
             short = full.split("::")[-1]
             # The same word brought in from two places stands for neither.
             brought[short] = full if brought.get(short, full) == full else unit
-        elif kind == "function" and MACRO_CALL.fullmatch(name):
+        elif kind in ("function", "prototype") and MACRO_CALL.fullmatch(name):
             continue  # a macro's call such as a test's, taken for a function
         elif kind in ("typedef", "alias"):
             names[name] = tag.get("typeref", unit)
@@ -162,7 +188,7 @@ def own_names_and_directives(unit, tags):
         if not in_global_scope(tag):
             everywhere.add(name)
         first_line = min(first_line, tag.get("line", 0))
-    return names, opens, brought, first_line, sorted(everywhere)
+    return names, opened, brought, first_line, sorted(everywhere)
 
 
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
@@ -194,9 +220,12 @@ def facts_of(ctags, units, include_dirs, cache_file):
             cache = json.load(f)
     read = {}
 
+    def stamp_of(path):
+        return [os.stat(path).st_mtime_ns, os.stat(path).st_size]
+
     def texts(path):
         if path not in read:
-            stamp = [os.stat(path).st_mtime_ns, os.stat(path).st_size]
+            stamp = stamp_of(path)
             entry = cache.get(path)
             if not entry or entry.get("stamp") != stamp or "bare" not in entry:
                 entry = cache[path] = dict(read_text(path), stamp=stamp)
@@ -222,18 +251,31 @@ def facts_of(ctags, units, include_dirs, cache_file):
                 pending += [(header, included) for _, included in texts(header)["includes"]]
         return seen
 
-    changed = [unit for unit in units if "everywhere" not in cache.get(unit, {})
-               or cache[unit].get("stamp") != [os.stat(unit).st_mtime_ns, os.stat(unit).st_size]]
-    tags = tags_of(ctags, changed) if changed else {}
+    changed = [unit for unit in units if "opened" not in cache.get(unit, {})
+               or cache[unit].get("stamp") != stamp_of(unit)]
+    headers_of = {unit: headers_from(unit, [name for _, name in texts(unit)["includes"]])
+                  for unit in units}
+    untagged = sorted({header for headers in headers_of.values() for header in headers
+                       if "members" not in texts(header)})
+    tags = tags_of(ctags, changed + untagged) if changed or untagged else {}
+    for path in changed + untagged:
+        file_tags = tags.get(os.path.normpath(path), [])
+        texts(path).update(namespace_members(file_tags))
+        if path in changed:
+            own, opened, brought, first_line, everywhere = own_names_and_directives(path, file_tags)
+            texts(path).update(own=own, opened=opened, brought=brought, first_line=first_line,
+                               everywhere=everywhere)
+    # What each namespace declares anywhere in the project, and the namespaces that open others.
+    members = collections.defaultdict(set)
+    opening = set()
+    for path in list(read):
+        for namespace, names in read[path]["members"].items():
+            members[namespace].update(names)
+        opening.update(read[path]["opening"])
     facts = {}
     for unit in units:
         entry = texts(unit)
-        if unit in changed:
-            own, opens, brought, first_line, everywhere = own_names_and_directives(
-                unit, tags.get(os.path.normpath(unit), []))
-            entry.update(own=own, opens=opens, brought=brought, first_line=first_line,
-                         everywhere=everywhere)
-        headers = headers_from(unit, [name for _, name in entry["includes"]])
+        headers = headers_of[unit]
         # The headers read before the unit names anything are not read again by a later unit of
         # its batch (a guard keeps them to once), so the unit's names cannot reach into them.
         settled = {header for header in headers_from(
@@ -244,9 +286,27 @@ def facts_of(ctags, units, include_dirs, cache_file):
         for header in headers:
             words.update(texts(header)["words"])
             macros.update(texts(header)["macros"])
-        facts[unit] = {"own": entry["own"], "opens": entry["opens"], "brought": entry["brought"],
+        brought = dict(entry["brought"])
+        everywhere = set(entry["everywhere"])
+        opens = False
+        for scope, written in entry["opened"]:
+            # The namespace the directive names, looked for from its scope outwards.
+            parts = scope.split("::") if scope else []
+            candidates = {"::".join(parts[:depth] + [written.lstrip(":")])
+                          for depth in range(len(parts) + 1)}
+            found = [namespace for namespace in sorted(candidates) if namespace in members]
+            if not found or any(namespace in opening for namespace in found):
+                opens = True  # a namespace whose names are not all known here
+                continue
+            for namespace in found:
+                for name in members[namespace]:
+                    meaning = namespace + "::" + name
+                    brought[name] = meaning if brought.get(name, meaning) == meaning else unit
+                    if scope:
+                        everywhere.add(name)
+        facts[unit] = {"own": entry["own"], "opens": opens, "brought": brought,
                        "text_words": set(entry["words"]), "text_bare": set(entry["bare"]),
-                       "words": words, "headers": headers, "everywhere": set(entry["everywhere"]),
+                       "words": words, "headers": headers, "everywhere": everywhere,
                        "settled": settled, "header_macros": macros}
     header_words = {path: set(read[path]["words"]) for path in read if path not in facts}
     header_bare = {path: set(read[path]["bare"]) for path in read if path not in facts}

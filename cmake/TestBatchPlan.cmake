@@ -19,13 +19,22 @@ set(cases
              "B.cpp" "namespace { constexpr double kTol = 1e-6| }\ndouble UseB() { return kTol| }\n" apart
   "macro" "A.cpp" "#define LIMIT 3\nint UseA() { return LIMIT| }\n"
           "B.cpp" "constexpr int LIMIT_OF_B = 4|\nint LIMIT = 5|\n" apart
-  # Both open a namespace: the later one's headers would see the earlier one's.
-  "directive" "A.cpp" "#include \"colours.h\"\nusing namespace colours|\nint UseA() { return Red()| }\n"
-              "B.cpp" "#include \"colours.h\"\nusing namespace colours|\nint UseB() { return Red()| }\n" apart
+  # Both open a namespace whose names are not all known: the later one's headers would see the
+  # earlier one's.
+  "directive" "A.cpp" "#include <chrono>\nusing namespace std::chrono|\nlong UseA() { return hours(1).count()| }\n"
+              "B.cpp" "#include <chrono>\nusing namespace std::chrono|\nlong UseB() { return hours(2).count()| }\n" apart
+  # The names of a project namespace one unit opens would be seen by the other's call, or by a
+  # header the other reads afterwards, unless the other opens it too after the same headers.
+  "directivename" "A.cpp" "namespace tints { int Red()| }\nusing namespace tints|\nint UseA() { return Red()| }\n"
+                  "B.cpp" "int Red(long v)|\nint UseB() { return Red(1)| }\n" apart
+  "directiveheader" "A.cpp" "namespace hues { int Red()| }\nusing namespace hues|\nint UseA() { return Red()| }\n"
+                    "B.cpp" "#include \"paint.h\"\nint UseB() { return Mix()| }\n" apart
+  "samedirective" "A.cpp" "#include \"palette.h\"\nusing namespace palette|\nint UseA() { return Red()| }\n"
+                  "B.cpp" "#include \"palette.h\"\nusing namespace palette|\nint UseB() { return Red() + 1| }\n" join
   "declaration" "A.cpp" "namespace colours { int Red()| }\nusing colours::Red|\nint UseA() { return Red()| }\n"
                 "B.cpp" "namespace shades { using colours::Red| }\nusing shades::Red|\n" apart
   # One unit that opens a namespace joins a plain one, after it.
-  "last" "A.cpp" "namespace colours { int Red() { return 1| } }\nusing namespace colours|\nint UseA() { return Red()| }\n"
+  "last" "A.cpp" "#include <chrono>\nusing namespace std::chrono|\nlong UseA() { return hours(1).count()| }\n"
          "B.cpp" "int Blue() { return 2| }\n" last
   # A header the other unit includes would see the name.
   "header" "A.cpp" "namespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
@@ -81,6 +90,8 @@ string(REPLACE "|" ";" scales "#pragma once\nint Scale(long v)|\nnamespace shape
 foreach(folder IN ITEMS qualified global greater named)
   file(WRITE "${root}/${folder}/scales.h" "${scales}")
 endforeach()
+file(WRITE "${root}/directiveheader/paint.h" "#pragma once\nint Red(long v)\;\ninline int Mix() { return Red(1)\; }\n")
+file(WRITE "${root}/samedirective/palette.h" "#pragma once\nnamespace palette { int Red()\; }\n")
 foreach(folder IN ITEMS settled early)
   file(WRITE "${root}/${folder}/scaling.h" "#pragma once\n${scaling}")
 endforeach()
