@@ -116,6 +116,15 @@ def at_namespace_scope(tag):
     return tag.get("scopeKind") in (None, "namespace")
 
 
+NAMESPACE_ALIAS = re.compile(r"\bnamespace\s+([A-Za-z_][A-Za-z0-9_]*)\s*=")
+
+
+def declared_name(tag):
+    """The name a tag declares: ctags names a namespace alias after the namespace it stands for."""
+    alias = NAMESPACE_ALIAS.search(tag.get("pattern", "")) if tag.get("kind") == "alias" else None
+    return alias.group(1) if alias else tag["name"]
+
+
 def plain_scope(scope):
     """A namespace's path without its anonymous namespaces, whose names are found in the path."""
     return "::".join(part for part in (scope or "").split("::")
@@ -135,7 +144,7 @@ def namespace_members(tags):
         elif tag.get("scopeKind") == "namespace" and kind == "using":
             opening.add(plain_scope(scope))
         elif tag.get("scopeKind") == "namespace":
-            members[plain_scope(scope)].add(tag["name"].split("::")[-1])
+            members[plain_scope(scope)].add(declared_name(tag).split("::")[-1])
     return {"members": {ns: sorted(names) for ns, names in members.items() if ns},
             "opening": sorted(opening)}
 
@@ -162,7 +171,7 @@ def own_names_and_directives(unit, tags):
                   and not SCOPED_ENUM.search(tag.get("pattern", ""))}
     for tag in tags:
         kind = tag.get("kind")
-        name = tag["name"]
+        name = declared_name(tag)
         if kind == "macro" or (kind == "enumerator" and tag.get("scope") in open_enums):
             names[name] = unit
             everywhere.add(name)
@@ -179,7 +188,8 @@ def own_names_and_directives(unit, tags):
         elif kind in ("function", "prototype") and MACRO_CALL.fullmatch(name):
             continue  # a macro's call such as a test's, taken for a function
         elif kind in ("typedef", "alias"):
-            names[name] = tag.get("typeref", unit)
+            # A namespace alias stands for the namespace ctags names it after.
+            names[name] = tag.get("typeref", unit) if name == tag["name"] else "namespace " + tag["name"]
         elif in_anonymous_namespace(tag) or "static" in tag.get("properties", "") \
                 or kind in ALWAYS_OWN_KINDS:
             names[name] = unit

@@ -74,6 +74,11 @@ set(cases
             "B.cpp" "#include \"scales.h\"\nbool UseB(int x) { return x > ::Scale(1)| }\n" apart
   "named" "A.cpp" "#include \"scales.h\"\nnamespace shapes { namespace { int Scale(int v) { return v * 2| } } }\nint UseA() { return shapes::Scale(1)| }\n"
           "B.cpp" "#include \"scales.h\"\nint UseB() { return shapes::Scale(1)| }\n" apart
+  # A namespace alias of the opened namespace is one of its names; the same alias joins.
+  "namespacealias" "A.cpp" "namespace files { namespace io = std::filesystem| }\nusing namespace files|\nbool UseA() { return io::exists(\"a\")| }\n"
+                   "B.cpp" "namespace io = std::chrono|\nlong UseB() { return io::hours(1).count()| }\n" apart
+  "samealias" "A.cpp" "namespace io = std::filesystem|\nbool UseA() { return io::exists(\"a\")| }\n"
+              "B.cpp" "namespace io = std::filesystem|\nbool UseB() { return io::exists(\"b\")| }\n" join
   "enumerator" "A.cpp" "enum Shade { Dark, Light }|\nint UseA() { return Dark| }\n"
                "B.cpp" "int Dark = 2|\nint UseB() { return Dark| }\n" apart
   "separate" "A.cpp" "namespace { int Twice(int v) { return v * 2| } }\nint UseA() { return Twice(1)| }\n"
