@@ -55,25 +55,42 @@ wchar_t while xor xor_eq""".split())
 # nothing; a number is read whole so that its digit separators are not taken for quotes.
 TOKEN = re.compile(r'(?:u8|u|U|L)?R"([^(\s]*)\(.*?\)\1"|//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"'
                    r"|'(?:\\.|[^'\\\n])*'|([A-Za-z_][A-Za-z0-9_]*)|\.?[0-9](?:[eEpP][+-]|[A-Za-z0-9_.'])*"
-                   r"|(::|\S)", re.DOTALL)
+                   r"|(::|->|\S)", re.DOTALL)
 
 
 def names_in(text):
     """The words of a text that may name something (not those of comments and literals), and of
-    them the words that occur unqualified: not only after a named scope (x::word, x<y>::word)."""
+    them the words that occur unqualified: not only after a named scope (x::word, x<y>::word) nor
+    as a member (x.word, x->word, unless a template's arguments follow, for then the word is
+    looked up where the expression stands too)."""
     words = set()
     bare = set()
     before = [None, None]  # the two tokens before (None for a literal), each with where it ends
+    member = None  # a word after . or ->, bare only if < follows
     for match in TOKEN.finditer(text):
-        word, mark = match.group(2), match.group(3)
-        if word:
-            words.add(word)
-            if not qualified_by(*before):
-                bare.add(word)
         if match.group(0).startswith(("//", "/*")):
             continue  # a comment between tokens changes nothing
+        word, mark = match.group(2), match.group(3)
+        if member and mark == "<":
+            bare.add(member)
+        member = None
+        if word:
+            words.add(word)
+            if member_of(*before):
+                member = word
+            elif not qualified_by(*before):
+                bare.add(word)
         before = [before[1], (word or mark, match.start(), match.end())]
+    if member:
+        bare.add(member)
     return words, bare
+
+
+def member_of(first, second):
+    """Whether the tokens first and second before a word make it a member's: x.word, x->word
+    (not ...word)."""
+    return bool(second) and (second[0] == "->" or (second[0] == "." and not (
+        first and first[0] == "." and first[2] == second[1])))
 
 
 def qualified_by(scope, colons):
@@ -261,8 +278,8 @@ def facts_of(ctags, units, include_dirs, cache_file):
                 pending += [(header, included) for _, included in texts(header)["includes"]]
         return seen
 
-    changed = [unit for unit in units if "opened" not in cache.get(unit, {})
-               or cache[unit].get("stamp") != stamp_of(unit)]
+    # A file read anew (changed since the cache was written) has lost what its tags told.
+    changed = [unit for unit in units if "opened" not in texts(unit)]
     headers_of = {unit: headers_from(unit, [name for _, name in texts(unit)["includes"]])
                   for unit in units}
     untagged = sorted({header for headers in headers_of.values() for header in headers

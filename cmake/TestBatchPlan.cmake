@@ -79,6 +79,11 @@ set(cases
                    "B.cpp" "namespace io = std::chrono|\nlong UseB() { return io::hours(1).count()| }\n" apart
   "samealias" "A.cpp" "namespace io = std::filesystem|\nbool UseA() { return io::exists(\"a\")| }\n"
               "B.cpp" "namespace io = std::filesystem|\nbool UseB() { return io::exists(\"b\")| }\n" join
+  # A member's name is looked up in its class, unless template arguments follow it.
+  "member" "A.cpp" "#include \"gauge.h\"\nnamespace { int Scale(int v) { return v * 2| } }\nint UseA() { return Scale(1)| }\n"
+           "B.cpp" "#include \"gauge.h\"\nint UseB(Gauge g, Gauge* p) { return g.Scale + p->Scale| }\n" join
+  "membertemplate" "A.cpp" "#include \"gauge.h\"\nnamespace { template <int N> int Scale() { return N| } }\nint UseA() { return Scale<1>()| }\n"
+                   "B.cpp" "#include \"gauge.h\"\ntemplate <class T> bool UseB(T t) { return t.Scale < 1| }\n" apart
   "enumerator" "A.cpp" "enum Shade { Dark, Light }|\nint UseA() { return Dark| }\n"
                "B.cpp" "int Dark = 2|\nint UseB() { return Dark| }\n" apart
   "separate" "A.cpp" "namespace { int Twice(int v) { return v * 2| } }\nint UseA() { return Twice(1)| }\n"
@@ -97,6 +102,9 @@ foreach(folder IN ITEMS qualified global greater named)
 endforeach()
 file(WRITE "${root}/directiveheader/paint.h" "#pragma once\nint Red(long v)\;\ninline int Mix() { return Red(1)\; }\n")
 file(WRITE "${root}/samedirective/palette.h" "#pragma once\nnamespace palette { int Red()\; }\n")
+foreach(folder IN ITEMS member membertemplate)
+  file(WRITE "${root}/${folder}/gauge.h" "#pragma once\nstruct Gauge { int Scale\; }\;\n")
+endforeach()
 foreach(folder IN ITEMS settled early)
   file(WRITE "${root}/${folder}/scaling.h" "#pragma once\n${scaling}")
 endforeach()
