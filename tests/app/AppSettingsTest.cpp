@@ -4,26 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteText(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Ini(const std::string& lines) {
   return "[options]\n" + lines;
@@ -63,7 +49,7 @@ TEST(AppSettings, ReadingRulesOfTheKeys) {
   };
   for (const Case& c : cases) {
     testsupport::TempDir dir;
-    WriteText(dir / "hushgrove.ini", Ini(c.lines));
+    testsupport::WriteFileBytes(dir / "hushgrove.ini", Ini(c.lines));
     TAppSettings settings;
     EXPECT_TRUE(settings.ReadIni(dir.Path().string())) << c.lines;
     EXPECT_EQ(settings.GuideFormWidth, c.guideWidth) << c.lines;
@@ -75,8 +61,9 @@ TEST(AppSettings, ReadingRulesOfTheKeys) {
 
 TEST(AppSettings, AnUnknownStyleFallsBackToTheSettingsDatabaseAndTheHomeFolder) {
   testsupport::TempDir dir;
-  WriteText(dir / "hushgrove.ini",
-            Ini("HGDBName=/data/other.db3\nLastPath=/work/projects\nAutoSaveInterval=3\nThemeStyle=Aqua\n"));
+  testsupport::WriteFileBytes(
+      dir / "hushgrove.ini",
+      Ini("HGDBName=/data/other.db3\nLastPath=/work/projects\nAutoSaveInterval=3\nThemeStyle=Aqua\n"));
   TAppSettings settings;
   EXPECT_FALSE(settings.ReadIni(dir.Path().string()));
   EXPECT_EQ(settings.HGDBName, (dir / "hgbase.db3").string());
@@ -85,7 +72,8 @@ TEST(AppSettings, AnUnknownStyleFallsBackToTheSettingsDatabaseAndTheHomeFolder) 
   EXPECT_EQ(settings.AutoSaveInterval, 3);
   EXPECT_EQ(settings.ThemeStyle, "Windows");
   for (const std::string& style : ThemeStyleNames()) {
-    WriteText(dir / "hushgrove.ini", Ini("HGDBName=/data/other.db3\nThemeStyle=" + style + "\n"));
+    testsupport::WriteFileBytes(dir / "hushgrove.ini",
+                                Ini("HGDBName=/data/other.db3\nThemeStyle=" + style + "\n"));
     TAppSettings known;
     EXPECT_TRUE(known.ReadIni(dir.Path().string())) << style;
     EXPECT_EQ(known.HGDBName, "/data/other.db3");
@@ -95,7 +83,7 @@ TEST(AppSettings, AnUnknownStyleFallsBackToTheSettingsDatabaseAndTheHomeFolder) 
 
 TEST(AppSettings, WritesItsNineKeysInOrderAndKeepsTheLastStyleLine) {
   testsupport::TempDir dir;
-  WriteText(dir / "hushgrove.ini", Ini("LastStyle=Старый стиль\n"));
+  testsupport::WriteFileBytes(dir / "hushgrove.ini", Ini("LastStyle=Старый стиль\n"));
   TAppSettings settings;
   settings.HGDBName = "/db/hgbase.db3";
   settings.LastProjectPath = "/home/eng/проекты";
@@ -108,7 +96,7 @@ TEST(AppSettings, WritesItsNineKeysInOrderAndKeepsTheLastStyleLine) {
   settings.LastStyle = "другое";
   settings.SoftwareGlTold = true;
   settings.WriteIni(dir.Path().string());
-  EXPECT_EQ(ReadText(dir / "hushgrove.ini"),
+  EXPECT_EQ(testsupport::FileBytes(dir / "hushgrove.ini"),
             "[options]\nLastStyle=Старый стиль\nHGDBName=/db/hgbase.db3\nLastPath=/home/eng/проекты\n"
             "CheckUpdates=0\nGuideWidth=280\nGuideColWidth=120\ndoAutoSave=1\nAutoSaveInterval=2\n"
             "ThemeStyle=Luna\nSoftwareGLTold=1\n");
@@ -158,22 +146,22 @@ TEST(AppSettings, TheUserFolderTakesTheSettingsKeptBesideTheProgramOnce) {
   testsupport::TempDir dir;
   const fs::path program = dir / "build";
   fs::create_directory(program);
-  WriteText(program / "hushgrove.ini", Ini("GuideWidth=222\n"));
-  WriteText(program / "recentfiles.txt", "/a.hgw\n");
-  WriteText(program / "hgbase.db3", "database");
+  testsupport::WriteFileBytes(program / "hushgrove.ini", Ini("GuideWidth=222\n"));
+  testsupport::WriteFileBytes(program / "recentfiles.txt", "/a.hgw\n");
+  testsupport::WriteFileBytes(program / "hgbase.db3", "database");
   const TProgramFolders folders = ProgramFoldersFor(program.string(), "", (dir / "cfg").string());
   ASSERT_EQ(folders.OldSettingsDir, program.string());
   // The folder may be there already, empty.
   fs::create_directories(folders.SettingsDir);
   EXPECT_EQ(PrepareSettingsFolder(folders), "");
-  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
-  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/recentfiles.txt"), "/a.hgw\n");
+  EXPECT_EQ(testsupport::FileBytes(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
+  EXPECT_EQ(testsupport::FileBytes(dir / "cfg/hushgrove/recentfiles.txt"), "/a.hgw\n");
   EXPECT_FALSE(fs::exists(dir / "cfg/hushgrove/hgbase.db3"));
   // Once the user's folder holds settings, the old place is not read again.
-  WriteText(program / "recentfiles.txt", "/b.hgw\n");
+  testsupport::WriteFileBytes(program / "recentfiles.txt", "/b.hgw\n");
   fs::remove(dir / "cfg/hushgrove/hushgrove.ini");
   EXPECT_EQ(PrepareSettingsFolder(folders), "");
-  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/recentfiles.txt"), "/a.hgw\n");
+  EXPECT_EQ(testsupport::FileBytes(dir / "cfg/hushgrove/recentfiles.txt"), "/a.hgw\n");
   EXPECT_FALSE(fs::exists(dir / "cfg/hushgrove/hushgrove.ini"));
 }
 
@@ -181,24 +169,24 @@ TEST(AppSettings, TheFirstRunCopiesTheShippedFilesOnceAndNeverOverwrites) {
   testsupport::TempDir dir;
   const fs::path data = dir / "share";
   fs::create_directory(data);
-  WriteText(data / "hushgrove.ini", Ini("GuideWidth=222\n"));
-  WriteText(data / "hgbase.db3", "database");
+  testsupport::WriteFileBytes(data / "hushgrove.ini", Ini("GuideWidth=222\n"));
+  testsupport::WriteFileBytes(data / "hgbase.db3", "database");
   TProgramFolders folders{(dir / "cfg" / "hushgrove").string(), data.string(), data.string()};
   EXPECT_EQ(PrepareSettingsFolder(folders), "");
-  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
-  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/hgbase.db3"), "database");
+  EXPECT_EQ(testsupport::FileBytes(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
+  EXPECT_EQ(testsupport::FileBytes(dir / "cfg/hushgrove/hgbase.db3"), "database");
   EXPECT_FALSE(fs::exists(dir / "cfg/hushgrove/recentfiles.txt")) << "only what the program ships";
   // A second run copies nothing, even newer files.
-  WriteText(data / "hushgrove.ini", Ini("GuideWidth=999\n"));
-  WriteText(data / "recentfiles.txt", "/a.hgw\n");
+  testsupport::WriteFileBytes(data / "hushgrove.ini", Ini("GuideWidth=999\n"));
+  testsupport::WriteFileBytes(data / "recentfiles.txt", "/a.hgw\n");
   EXPECT_EQ(PrepareSettingsFolder(folders), "");
-  EXPECT_EQ(ReadText(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
+  EXPECT_EQ(testsupport::FileBytes(dir / "cfg/hushgrove/hushgrove.ini"), Ini("GuideWidth=222\n"));
   EXPECT_FALSE(fs::exists(dir / "cfg/hushgrove/recentfiles.txt"));
 }
 
 TEST(AppSettings, AFolderThatCannotBeMadeIsToldAndNothingIsCopied) {
   testsupport::TempDir dir;
-  WriteText(dir / "blocker", "a file where the folder should go");
+  testsupport::WriteFileBytes(dir / "blocker", "a file where the folder should go");
   TProgramFolders folders{(dir / "blocker" / "hushgrove").string(), dir.Path().string(), dir.Path().string()};
   const std::string message = PrepareSettingsFolder(folders);
   EXPECT_NE(message.find(" ошибка при создании пользовательского каталога, с сообщением: "), std::string::npos)
@@ -212,9 +200,9 @@ TEST(AppSettings, TheDatabaseIsTheNamedFileElseTheShippedOne) {
   fs::create_directories(data);
   fs::create_directories(settings);
   EXPECT_EQ(ResolveDatabaseFile((settings / "hgbase.db3").string(), data.string()), "");
-  WriteText(data / "hgbase.db3", "db");
+  testsupport::WriteFileBytes(data / "hgbase.db3", "db");
   EXPECT_EQ(ResolveDatabaseFile((settings / "gone.db3").string(), data.string()), (data / "hgbase.db3").string());
-  WriteText(settings / "hgbase.db3", "db");
+  testsupport::WriteFileBytes(settings / "hgbase.db3", "db");
   EXPECT_EQ(ResolveDatabaseFile((settings / "hgbase.db3").string(), data.string()),
             (settings / "hgbase.db3").string());
 }

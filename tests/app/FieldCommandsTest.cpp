@@ -22,7 +22,7 @@ namespace {
 
 using commandtest::CommandFixture;
 
-std::string WriteText(const std::filesystem::path& file, const std::string& text) {
+std::string WrittenFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
   return file.string();
 }
@@ -36,7 +36,7 @@ TEST(FieldCommands, TINWithoutAProjectAsksForOneFirst) {
 TEST(FieldCommands, TINRebuildsTheReliefFromTheMeshAndRedrawsTheViews) {
   CommandFixture f;
   testsupport::TempDir dir;
-  const std::string mesh = WriteText(dir / "рельеф.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\nf 1 2 3\n");
+  const std::string mesh = WrittenFile(dir / "рельеф.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\nf 1 2 3\n");
   const auto undoBefore = f.world->Relief->BodyGeometryHistory.size();
   const int repaints = f.view.repaints;
   FileOpenTINAccept(f.world.get(), mesh);
@@ -57,9 +57,10 @@ TEST(FieldCommands, TINFromAFileWithoutAMeshIsToldAndChangesNothing) {
     std::string file;
   } cases[] = {
       {"missing", (dir / "нет.obj").string()},
-      {"no face", WriteText(dir / "точки.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\n")},
-      {"a face of a vertex that is not there", WriteText(dir / "битый.obj", "v 20 20 5\nv 60 20 5\nf 1 2 3\n")},
-      {"empty", WriteText(dir / "пустой.obj", "")},
+      {"no face", WrittenFile(dir / "точки.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\n")},
+      {"a face of a vertex that is not there",
+       WrittenFile(dir / "битый.obj", "v 20 20 5\nv 60 20 5\nf 1 2 3\n")},
+      {"empty", WrittenFile(dir / "пустой.obj", "")},
   };
   const auto undoBefore = f.world->Relief->BodyGeometryHistory.size();
   const auto verticesBefore = f.world->Relief->Verts.size();

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "support/TestPaths.h"
 
@@ -13,18 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every file below the folder with its content.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    files[fs::relative(entry.path(), root).string()] = entry.is_regular_file() ? ReadText(entry.path()) : "<folder>";
+    files[fs::relative(entry.path(), root).string()] =
+        entry.is_regular_file() ? testsupport::FileBytes(entry.path()) : "<folder>";
   }
   return files;
 }
@@ -72,7 +65,7 @@ TEST(FileAssociation, RegistrationWritesTheTwoFilesAndTheDefaultAndRemovalUndoes
   const auto before = Snapshot(f.dir.Path());
 
   RegisterFileAssociation(".hgw", "Hushgrove", "Открыть файл в Тишеград", f.place);
-  EXPECT_EQ(ReadText(f.dir / "data/mime/packages/Hushgrove.xml"),
+  EXPECT_EQ(testsupport::FileBytes(f.dir / "data/mime/packages/Hushgrove.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
             "  <mime-type type=\"application/x-hushgrove\">\n"
@@ -80,11 +73,11 @@ TEST(FileAssociation, RegistrationWritesTheTwoFilesAndTheDefaultAndRemovalUndoes
             "    <glob pattern=\"*.hgw\"/>\n"
             "  </mime-type>\n"
             "</mime-info>\n");
-  EXPECT_EQ(ReadText(f.dir / "data/applications/Hushgrove.desktop"),
+  EXPECT_EQ(testsupport::FileBytes(f.dir / "data/applications/Hushgrove.desktop"),
             "[Desktop Entry]\nType=Application\nName=Открыть файл в Тишеград\nComment=Открыть файл в Тишеград\n"
             "Exec=\"/opt/my tools/\\\\\"hg\\\\\"/hushgrove\" %f\nIcon=x-hushgrove\n"
             "MimeType=application/x-hushgrove;\nTerminal=false\nNoDisplay=true\n");
-  EXPECT_EQ(ReadText(f.dir / "config/mimeapps.list"),
+  EXPECT_EQ(testsupport::FileBytes(f.dir / "config/mimeapps.list"),
             "[Default Applications]\napplication/x-hushgrove=Hushgrove.desktop\ntext/plain=editor.desktop\n\n"
             "[Added Associations]\nimage/png=viewer.desktop;\n");
   ASSERT_EQ(f.commands.size(), 2U);
@@ -93,8 +86,8 @@ TEST(FileAssociation, RegistrationWritesTheTwoFilesAndTheDefaultAndRemovalUndoes
             (std::vector<std::string>{"update-desktop-database", (f.dir / "data/applications").string()}));
 
   RegisterFileAssociation(".hgw", "Hushgrove", "Открыть файл в Тишеград", f.place);
-  EXPECT_EQ(ReadText(f.dir / "config/mimeapps.list").find("application/x-hushgrove"),
-            ReadText(f.dir / "config/mimeapps.list").rfind("application/x-hushgrove"))
+  EXPECT_EQ(testsupport::FileBytes(f.dir / "config/mimeapps.list").find("application/x-hushgrove"),
+            testsupport::FileBytes(f.dir / "config/mimeapps.list").rfind("application/x-hushgrove"))
       << "registering again keeps one line";
 
   RemoveFileAssociation(".hgw", "Hushgrove", f.place);
@@ -111,12 +104,12 @@ TEST(FileAssociation, BlankDescriptionOrBlankNames) {
   EXPECT_TRUE(f.commands.empty());
 
   RegisterFileAssociation(".hgw", "Hushgrove", "  ", f.place);
-  const std::string entry = ReadText(f.dir / "data/applications/Hushgrove.desktop");
+  const std::string entry = testsupport::FileBytes(f.dir / "data/applications/Hushgrove.desktop");
   EXPECT_NE(entry.find("\nName=Hushgrove\n"), std::string::npos) << entry;
   EXPECT_EQ(entry.find("Comment="), std::string::npos);
-  EXPECT_NE(ReadText(f.dir / "data/mime/packages/Hushgrove.xml").find("<comment>Hushgrove</comment>"),
+  EXPECT_NE(testsupport::FileBytes(f.dir / "data/mime/packages/Hushgrove.xml").find("<comment>Hushgrove</comment>"),
             std::string::npos);
-  EXPECT_EQ(ReadText(f.dir / "config/mimeapps.list"),
+  EXPECT_EQ(testsupport::FileBytes(f.dir / "config/mimeapps.list"),
             "[Default Applications]\napplication/x-hushgrove=Hushgrove.desktop\n");
   RemoveFileAssociation(".hgw", "Hushgrove", f.place);
   EXPECT_FALSE(fs::exists(f.dir / "data/mime"));

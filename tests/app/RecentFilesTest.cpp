@@ -4,18 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "support/TestPaths.h"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(RecentFiles, TheSameFileTwiceIsOneEntryOnTop) {
   TRecentFiles list;
@@ -58,7 +50,7 @@ TEST(RecentFiles, LoadsUpToFifteenLinesOfEitherEndingAndSavesUtf8Lines) {
   list.Save((dir / "saved.txt").string());
   std::string expected;
   for (int i = 1; i <= 15; ++i) expected += "/проекты/" + std::to_string(i) + ".hgw\n";
-  EXPECT_EQ(ReadText(dir / "saved.txt"), expected);
+  EXPECT_EQ(testsupport::FileBytes(dir / "saved.txt"), expected);
 }
 
 TEST(RecentFiles, FailuresToReadOrWriteAreRaised) {
