@@ -31,6 +31,7 @@ looked for beside the including file, then in each DIR.
 """
 import argparse
 import collections
+import hashlib
 import json
 import os
 import re
@@ -241,10 +242,15 @@ def facts_of(ctags, units, include_dirs, cache_file):
     scope, the words of the unit, the project headers it includes (and those it includes before it
     brings in a name) and the macros they define; a file unchanged since the cache was written is
     not read again."""
+    # What was read by another version of this script may miss what this one looks for.
+    with open(__file__, "rb") as f:
+        version = hashlib.sha256(f.read()).hexdigest()
     cache = {}
     if cache_file and os.path.exists(cache_file):
         with open(cache_file, encoding="utf-8") as f:
             cache = json.load(f)
+        if cache.get("version") != version:
+            cache = {}
     read = {}
 
     def stamp_of(path):
@@ -340,9 +346,9 @@ def facts_of(ctags, units, include_dirs, cache_file):
     for unit in units:
         facts[unit]["header_words"] = header_words
         facts[unit]["header_bare"] = header_bare
-    if cache_file and (changed or len(read) != len(cache)):
+    if cache_file and (changed or len(read) + 1 != len(cache)):
         with open(cache_file, "w", encoding="utf-8") as f:
-            json.dump({path: cache[path] for path in read}, f)
+            json.dump(dict({path: cache[path] for path in read}, version=version), f)
     return facts
 
 
