@@ -55,7 +55,7 @@ std::vector<std::string> LayerNamesOf(const TDXFObject& drawing) {
 struct DrawingWorld {
   DrawingWorld() { world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 10)}; }
   std::string Write(const std::string& name, const std::string& text) {
-    dxftest::WriteBytes(dir / name, text);
+    testsupport::WriteFileBytes(dir / name, text);
     return (dir / name).string();
   }
   std::vector<std::string> Questions() const {
@@ -371,7 +371,7 @@ TEST(DXFCommands, RefusingToReplaceAFileLeavesItUntouched) {
   const std::string path = f.Write("old.dxf", "old bytes");
   f.user.ui->QueueAnswer(platform::Answer::No);
   EXPECT_FALSE(ExportInsolationToDXF(&f.world, path));
-  EXPECT_EQ(dxftest::ReadBytes(path), "old bytes");
+  EXPECT_EQ(testsupport::FileBytes(path), "old bytes");
   EXPECT_EQ(f.Questions(), std::vector<std::string>{kDXFOverwriteQuestion});
   EXPECT_TRUE(f.user.ui->Messages().empty());
 }

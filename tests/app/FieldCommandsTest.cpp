@@ -23,7 +23,7 @@ namespace {
 using commandtest::CommandFixture;
 
 std::string WrittenFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
+  testsupport::WriteFileBytes(file, text);
   return file.string();
 }
 

@@ -255,8 +255,8 @@ TEST_F(DistrictSample, WritingTheReadProjectGivesTheCommittedText) {
   writer.CurWorld = worldPtr.get();
   const fs::path written = dir / "district.hgw";
   ASSERT_TRUE(writer.SaveWorldToXML(written.string(), false, false));
-  const std::string committed = projecttest::ReadFileBytes(SampleFolder() / "district.hgw");
-  const std::string again = projecttest::ReadFileBytes(written);
+  const std::string committed = testsupport::FileBytes(SampleFolder() / "district.hgw");
+  const std::string again = testsupport::FileBytes(written);
   EXPECT_EQ(projecttest::FirstDifference(again, committed), "");
   EXPECT_TRUE(again == committed);
 }

@@ -268,7 +268,7 @@ TEST(DXFReader, ADecimalCommaIsReadInAFaceAndRefusedElsewhereNamingTheLine) {
 
 TEST(DXFReader, AFileThatFailsLeavesTheDrawingUntouched) {
   const testsupport::TempDir dir;
-  dxftest::WriteBytes(dir / "bad.dxf", EntitiesDxf({{0, "LINE"}, {8, "W"}, {10, "1"}, {0, "LINE"}, {8, "W"}, {10, "x"}}));
+  testsupport::WriteFileBytes(dir / "bad.dxf", EntitiesDxf({{0, "LINE"}, {8, "W"}, {10, "1"}, {0, "LINE"}, {8, "W"}, {10, "x"}}));
   TDXFObject d;
   d.CubeShift = MakeXYZ(1, 2, 3);
   EXPECT_THROW(d.ReadFileUCase((dir / "bad.dxf").string()), EDXFReadError);
@@ -343,7 +343,7 @@ TEST(DXFReader, CountsBoundOnlyWhatIsReservedAndAPolylineEndsAtTheNextEntity) {
 }
 
 TEST(DXFReader, BrokenFilesAreRefusedWithAMessage) {
-  const std::string whole = dxftest::ReadBytes(dxftest::Fixture("entities-marked.dxf"));
+  const std::string whole = testsupport::FileBytes(dxftest::Fixture("entities-marked.dxf"));
   struct Case {
     std::string name;
     std::string bytes;

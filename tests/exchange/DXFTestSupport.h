@@ -3,7 +3,6 @@
 // own folder, and drawings read from such texts.
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <iterator>
 #include <memory>
@@ -56,15 +55,6 @@ inline std::string EntitiesDxf(const TPairs& entities) {
   return DxfOf(pairs);
 }
 
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 inline std::filesystem::path Fixture(const std::string& name) {
   return testsupport::SourceDir() / "tests" / "exchange" / "fixtures" / name;
 }
@@ -73,7 +63,7 @@ inline std::filesystem::path Fixture(const std::string& name) {
 // pass through.
 inline TDXFObject ReadDxf(const std::string& bytes) {
   const testsupport::TempDir dir;
-  WriteBytes(dir / "drawing.dxf", bytes);
+  testsupport::WriteFileBytes(dir / "drawing.dxf", bytes);
   TDXFObject drawing;
   drawing.ReadFileUCase((dir / "drawing.dxf").string());
   return drawing;

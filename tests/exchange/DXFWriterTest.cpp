@@ -19,7 +19,6 @@
 namespace {
 
 using dxftest::TUserScope;
-using dxftest::ReadBytes;
 
 // The lines of a written file, without their CR LF ends (every line must have one).
 std::vector<std::string> Lines(const std::string& text) {
@@ -274,7 +273,7 @@ TEST(DXFWriter, AWrittenDrawingReadsBackToTheSameEntities) {
 TEST(DXFWriter, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   const testsupport::TempDir dir;
   const std::string path = (dir / "out.dxf").string();
-  dxftest::WriteBytes(path, "old");
+  testsupport::WriteFileBytes(path, "old");
   TDXFObject d;
   {
     TUserScope user;
@@ -282,12 +281,12 @@ TEST(DXFWriter, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_FALSE(d.WriteDXF(path));
     ASSERT_EQ(user.ui->Shown().size(), 1U);
     EXPECT_EQ(user.ui->Shown()[0].text, kDXFOverwriteQuestion);
-    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(testsupport::FileBytes(path), "old");
   }
   TUserScope user;
   user.ui->QueueAnswer(platform::Answer::Yes);
   EXPECT_TRUE(d.WriteDXF(path));
-  EXPECT_EQ(ReadBytes(path), d.DXFText());
+  EXPECT_EQ(testsupport::FileBytes(path), d.DXFText());
   EXPECT_EQ(user.ui->Shown().size(), 1U) << "asked once, nothing more said";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
 }
@@ -334,7 +333,7 @@ class FileSizeLimit {
 TEST(DXFWriter, AWriteThatFailsInTheMiddleLeavesTheExistingFileAsItWas) {
   const testsupport::TempDir dir;
   const std::string path = (dir / "out.dxf").string();
-  dxftest::WriteBytes(path, "the drawing written before");
+  testsupport::WriteFileBytes(path, "the drawing written before");
   TDXFObject d;
   TLayer& layer = d.Layers.emplace_back();
   layer.LayerName = "Buildings";
@@ -348,7 +347,7 @@ TEST(DXFWriter, AWriteThatFailsInTheMiddleLeavesTheExistingFileAsItWas) {
   }
   ASSERT_EQ(user.ui->Messages().size(), 1U);
   EXPECT_TRUE(user.ui->Messages()[0].starts_with("Не удалось записать файл " + path + "!\n"));
-  EXPECT_EQ(ReadBytes(path), "the drawing written before");
+  EXPECT_EQ(testsupport::FileBytes(path), "the drawing written before");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -29,11 +28,6 @@ inline std::string Element(const std::string& name, const Fields& fields) {
   std::string text = "<" + name + ">";
   for (const auto& [child, value] : fields) text += "<" + child + ">" + value + "</" + child + ">";
   return text + "</" + name + ">";
-}
-
-inline std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // A "World" document around the given top-level elements.
@@ -83,7 +77,7 @@ class ProjectFileTest : public ::testing::Test {
 
   std::string WriteProject(const std::string& name, const std::string& bytes) {
     const std::filesystem::path path = dir / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    testsupport::WriteFileBytes(path, bytes);
     return path.string();
   }
 
@@ -119,7 +113,7 @@ class ProjectFileTest : public ::testing::Test {
     TXMLReader reader(doc);
     reader.CurWorld = &world;
     EXPECT_TRUE(reader.SaveWorldToXML(path, false, false));
-    return ReadFileBytes(path);
+    return testsupport::FileBytes(path);
   }
 
   std::vector<std::string> Messages() const { return ui->Messages(); }

@@ -24,7 +24,6 @@
 namespace {
 
 using projecttest::ProjectFileTest;
-using projecttest::ReadFileBytes;
 using projecttest::SectionOf;
 using projecttest::WorldText;
 
@@ -73,7 +72,7 @@ TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrderThenTheValuesChe
   f->Comment = "it's";
   const std::string path = Path("a.hgd");
   ASSERT_TRUE(Save(*f, world, path));
-  const std::string text = ReadFileBytes(path);
+  const std::string text = testsupport::FileBytes(path);
   const std::vector<std::string> expected = {
       "Name",          "FileName",       "ProjectName",  "ProjectFileName", "ZeroPoint",    "Normal",
       "BB20",          "BB21",           "BB30",         "BB31",            "SuperStep",    "AlfaBlend",
@@ -83,7 +82,7 @@ TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrderThenTheValuesChe
       "Ribs",          "LiveRibs",       "Triangs",      "ValueNames",      "IsolineVisualStyles",
       "SoundParams",   "ValuesFileName", "ValuesCheck"};
   EXPECT_EQ(ChildNames(text), expected);
-  EXPECT_NE(text.find("<ValuesCheck>" + FieldValuesCheck(ReadFileBytes(Path("a.hgC"))) + "</ValuesCheck>"),
+  EXPECT_NE(text.find("<ValuesCheck>" + FieldValuesCheck(testsupport::FileBytes(Path("a.hgC"))) + "</ValuesCheck>"),
             std::string::npos);
   EXPECT_NE(text.find("<ProjectName>Квартал</ProjectName>"), std::string::npos);
   EXPECT_NE(text.find("<ProjectFileName>/p/Квартал.hgw</ProjectFileName>"), std::string::npos);
@@ -111,7 +110,7 @@ TEST_F(FieldFiles, ACalculatedNodeIsWrittenWithThreeDecimals) {
     n->Calculated = true;
   }
   ASSERT_TRUE(Save(*f, world, Path("n.hgd")));
-  EXPECT_NE(ReadFileBytes(Path("n.hgd")).find("<Nodes>1.235:2.000:0.000:1:0:-1;"), std::string::npos);
+  EXPECT_NE(testsupport::FileBytes(Path("n.hgd")).find("<Nodes>1.235:2.000:0.000:1:0:-1;"), std::string::npos);
 }
 
 TEST_F(FieldFiles, TheValuesFileNameReplacesTheLastCharacter) {
@@ -137,11 +136,11 @@ TEST_F(FieldFiles, TheValuesFileHoldsEveryNodesSeriesInOrderBitForBit) {
     expected.insert(expected.end(), n->Values.begin(), n->Values.end());
   }
   ASSERT_TRUE(Save(*f, world, Path("v.hgd")));
-  const std::vector<double> written = RealsOf(ReadFileBytes(dir / "v.hgC"));
+  const std::vector<double> written = RealsOf(testsupport::FileBytes(dir / "v.hgC"));
   ASSERT_EQ(written.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(written[i]), std::bit_cast<std::uint64_t>(expected[i])) << i;
-  EXPECT_EQ(ReadFileBytes(dir / "v.hgC").size(), static_cast<std::size_t>(f->NodesList.Count()) * 2 * 8);
+  EXPECT_EQ(testsupport::FileBytes(dir / "v.hgC").size(), static_cast<std::size_t>(f->NodesList.Count()) * 2 * 8);
 }
 
 TEST_F(FieldFiles, AnEmptyFileNameWritesNothingWithItsMessage) {
@@ -163,7 +162,7 @@ TEST_F(FieldFiles, AFailedSaveReplacesNeitherFileAndKeepsTheFieldsNames) {
   auto f = SmallField("x");
   const std::string path = Path("keep.hgd");
   ASSERT_TRUE(Save(*f, world, path));
-  const std::string fieldBefore = ReadFileBytes(path);
+  const std::string fieldBefore = testsupport::FileBytes(path);
   // The values file's place is taken by a folder: the field file may be written, the values not.
   std::filesystem::remove(dir / "keep.hgC");
   std::filesystem::create_directory(dir / "keep.hgC");
@@ -173,7 +172,7 @@ TEST_F(FieldFiles, AFailedSaveReplacesNeitherFileAndKeepsTheFieldsNames) {
   EXPECT_FALSE(Save(*f, world, path));
   EXPECT_EQ(Messages().back(), std::string(kFieldSaveFailed) + "\n\rна месте файла \"" + (dir / "keep.hgC").string() +
                                    "\" стоит не файл");
-  EXPECT_EQ(ReadFileBytes(path), fieldBefore);
+  EXPECT_EQ(testsupport::FileBytes(path), fieldBefore);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "keep.hgC"));
   EXPECT_TRUE(f->NeedResave);
   EXPECT_EQ(f->ProjectName, "W");
@@ -195,8 +194,8 @@ TEST_F(FieldFiles, AFieldFileThatCannotFollowItsValuesPutsTheOldValuesBack) {
   auto f = SmallField("x");
   const std::string path = Path("back.hgd");
   ASSERT_TRUE(Save(*f, world, path));
-  const std::string fieldBefore = ReadFileBytes(path);
-  const std::string valuesBefore = ReadFileBytes(dir / "back.hgC");
+  const std::string fieldBefore = testsupport::FileBytes(path);
+  const std::string valuesBefore = testsupport::FileBytes(dir / "back.hgC");
   for (TNode* n : f->NodesList)
     for (double& v : n->Values) v += 1;
   // Between the two renames the field file's place is taken by a folder with a file in it.
@@ -209,8 +208,8 @@ TEST_F(FieldFiles, AFieldFileThatCannotFollowItsValuesPutsTheOldValuesBack) {
   SetFieldFilesBetweenRenamesHook(nullptr);
   EXPECT_EQ(Messages().back().rfind(std::string(kFieldSaveFailed) + "\n\rне удалось заменить \"" + path + "\": ", 0), 0u)
       << Messages().back();
-  EXPECT_EQ(ReadFileBytes(dir / "back.hgC"), valuesBefore);
-  EXPECT_EQ(ReadFileBytes(dir / "kept.hgd"), fieldBefore);
+  EXPECT_EQ(testsupport::FileBytes(dir / "back.hgC"), valuesBefore);
+  EXPECT_EQ(testsupport::FileBytes(dir / "kept.hgd"), fieldBefore);
   EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("back.hgC")).empty());
   EXPECT_TRUE(platform::LeftoverTemporaryFiles(path).empty());
 }
@@ -225,11 +224,11 @@ TEST_F(FieldFiles, TheResaveWritesTheIsolineStylesAndClearsNeedResave) {
   level.color = 0x00FF00;
   f->AddIsolinesVisualStyle(level);
   ASSERT_TRUE(Save(*f, world, Path("r.hgd")));
-  const std::string first = ReadFileBytes(Path("r.hgd"));
+  const std::string first = testsupport::FileBytes(Path("r.hgd"));
   f->NeedResave = true;
   ASSERT_TRUE(Resave(*f));
   EXPECT_FALSE(f->NeedResave);
-  const std::string again = ReadFileBytes(Path("r.hgd"));
+  const std::string again = testsupport::FileBytes(Path("r.hgd"));
   EXPECT_EQ(again, first);
   EXPECT_NE(SectionOf(again, "IsolineVisualStyles").find("55"), std::string::npos);
 }
@@ -260,7 +259,7 @@ TEST_F(FieldFiles, SavingTheProjectRemovesTheFilesOfKilledFieldSavesWhenThePairI
     world.Name = "W";
     ASSERT_TRUE(Save(*f, world, field));
     if (!c.pairWhole) {
-      const std::string values = ReadFileBytes(dir / "f.hgC");
+      const std::string values = testsupport::FileBytes(dir / "f.hgC");
       std::ofstream(dir / "f.hgC", std::ios::binary | std::ios::trunc) << values.substr(8) << values.substr(0, 8);
     }
     platform::XmlDocument doc;

@@ -25,7 +25,6 @@
 namespace {
 
 using projecttest::ProjectFileTest;
-using projecttest::ReadFileBytes;
 
 using fieldfiletest::SmallField;
 
@@ -115,14 +114,14 @@ TEST_F(FieldReading, WriteReadWriteGivesTheSameText) {
   platform::XmlDocument doc;
   TXMLReader reader(doc);
   ASSERT_TRUE(reader.ReSaveDeloneToXML(*once));
-  const std::string first = ReadFileBytes(Path("r.hgd"));
-  const std::string firstValues = ReadFileBytes(Path("r.hgC"));
+  const std::string first = testsupport::FileBytes(Path("r.hgd"));
+  const std::string firstValues = testsupport::FileBytes(Path("r.hgC"));
   TWorld other;
   TDelone* twice = Load(other, Path("r.hgd"));
   ASSERT_NE(twice, nullptr);
   ASSERT_TRUE(reader.ReSaveDeloneToXML(*twice));
-  EXPECT_EQ(projecttest::FirstDifference(ReadFileBytes(Path("r.hgd")), first), "");
-  EXPECT_EQ(ReadFileBytes(Path("r.hgC")), firstValues);
+  EXPECT_EQ(projecttest::FirstDifference(testsupport::FileBytes(Path("r.hgd")), first), "");
+  EXPECT_EQ(testsupport::FileBytes(Path("r.hgC")), firstValues);
   ASSERT_EQ(twice->IsolineVisualStyles.size(), 1u);
   EXPECT_EQ(twice->IsolineVisualStyles[0].val, 45);
 }
@@ -144,7 +143,7 @@ TEST_F(FieldReading, TheValuesFileIsFoundInItsThreePlaces) {
     EXPECT_EQ(read->ValuesFileName, (dir / "new" / "a.hgC").string());
   }
   // A stored values path naming another file: the file named after the field file is taken.
-  const std::string text = ReadFileBytes(dir / "new" / "a.hgd");
+  const std::string text = testsupport::FileBytes(dir / "new" / "a.hgd");
   std::ofstream(dir / "new" / "b.hgd", std::ios::binary)
       << WithElement(text, "ValuesFileName", "C:\\elsewhere\\other.bin");
   std::filesystem::copy_file(dir / "new" / "a.hgC", dir / "new" / "b.hgC");
@@ -182,7 +181,7 @@ TEST_F(FieldReading, WithoutAValuesFileOnlyTheGridIsLoaded) {
 TEST_F(FieldReading, AShortValuesFileGivesWhatItHoldsWithoutAMessage) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("s.hgd")));
-  const std::string bytes = ReadFileBytes(dir / "s.hgC");
+  const std::string bytes = testsupport::FileBytes(dir / "s.hgC");
   std::ofstream(dir / "s.hgC", std::ios::binary | std::ios::trunc) << bytes.substr(0, 3 * 8 + 5);
   const std::size_t messages = Messages().size();
   TWorld world;
@@ -206,7 +205,7 @@ TEST_F(FieldReading, AShortValuesFileGivesWhatItHoldsWithoutAMessage) {
 TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("k.hgd")));
-  const std::string oldField = ReadFileBytes(dir / "k.hgd");
+  const std::string oldField = testsupport::FileBytes(dir / "k.hgd");
   const std::vector<std::uint64_t> oldBits = ValueBits(*f);
   for (TNode* n : f->NodesList)
     for (double& v : n->Values) v += 10;
@@ -218,7 +217,7 @@ TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) 
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGKILL), "");
-  ASSERT_EQ(ReadFileBytes(dir / "k.hgd"), oldField) << "the field file is the old one";
+  ASSERT_EQ(testsupport::FileBytes(dir / "k.hgd"), oldField) << "the field file is the old one";
   ASSERT_EQ(platform::LeftoverTemporaryFiles(Path("k.hgC")).size(), 1u);
   ASSERT_EQ(platform::LeftoverTemporaryFiles(Path("k.hgd")).size(), 1u);
   const std::size_t messages = Messages().size();
@@ -266,8 +265,8 @@ TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) 
 TEST_F(FieldReading, AValuesFileThatFailsTheCheckIsIncomplete) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("c.hgd")));
-  const std::string text = ReadFileBytes(dir / "c.hgd");
-  const std::string values = ReadFileBytes(dir / "c.hgC");
+  const std::string text = testsupport::FileBytes(dir / "c.hgd");
+  const std::string values = testsupport::FileBytes(dir / "c.hgC");
   // Another save: the last node's values differ, the first node's are the same.
   std::string otherSave = values;
   otherSave[values.size() - 3] ^= 0x10;
@@ -306,7 +305,7 @@ TEST_F(FieldReading, HeaderRules) {
   auto f = SmallField("x");
   f->Visible = true;
   ASSERT_TRUE(Save(*f, Path("h.hgd")));
-  const std::string text = ReadFileBytes(Path("h.hgd"));
+  const std::string text = testsupport::FileBytes(Path("h.hgd"));
   struct Case {
     std::string scheme;
     int expected;
@@ -341,7 +340,7 @@ TEST_F(FieldReading, HeaderRules) {
 TEST_F(FieldReading, AFileWithoutSeriesNamesGetsTheStandardSeries) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("n.hgd")));
-  const std::string text = ReadFileBytes(Path("n.hgd"));
+  const std::string text = testsupport::FileBytes(Path("n.hgd"));
   std::ofstream(dir / "n.hgd", std::ios::binary | std::ios::trunc) << WithoutElement(text, "ValueNames");
   std::filesystem::remove(dir / "n.hgC");
   TWorld world;
@@ -358,7 +357,7 @@ TEST_F(FieldReading, AShownSeriesThatNamesNoneShowsTheFirstAndTheValuesAreRead) 
   auto f = SmallField("x");
   const std::vector<std::uint64_t> expected = ValueBits(*f);
   ASSERT_TRUE(Save(*f, Path("c.hgd")));
-  const std::string text = ReadFileBytes(Path("c.hgd"));
+  const std::string text = testsupport::FileBytes(Path("c.hgd"));
   std::ofstream(dir / "c.hgd", std::ios::binary | std::ios::trunc) << WithElement(text, "CurValueIndex", "7");
   TWorld world;
   TDelone* read = Load(world, Path("c.hgd"));
@@ -370,7 +369,7 @@ TEST_F(FieldReading, AShownSeriesThatNamesNoneShowsTheFirstAndTheValuesAreRead) 
 TEST_F(FieldReading, FailuresLeaveTheWorldsFieldsAsTheyWere) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("ok.hgd")));
-  const std::string text = ReadFileBytes(Path("ok.hgd"));
+  const std::string text = testsupport::FileBytes(Path("ok.hgd"));
   struct Case {
     const char* label;
     std::string bytes;
@@ -412,7 +411,7 @@ TEST_F(FieldReading, FailuresLeaveTheWorldsFieldsAsTheyWere) {
 TEST_F(FieldReading, IsolineStylesNestedTooDeepAreRefusedByName) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("ok.hgd")));
-  const std::string text = ReadFileBytes(Path("ok.hgd"));
+  const std::string text = testsupport::FileBytes(Path("ok.hgd"));
   TWorld world;
   TDelone* kept = Load(world, Path("ok.hgd"));
   ASSERT_NE(kept, nullptr);
@@ -433,8 +432,8 @@ TEST_F(FieldReading, IsolineStylesNestedTooDeepAreRefusedByName) {
 TEST_F(FieldReading, DamagedFieldFilesNeverCrash) {
   auto f = SmallField("x");
   ASSERT_TRUE(Save(*f, Path("d.hgd")));
-  const std::string text = ReadFileBytes(Path("d.hgd"));
-  const std::string values = ReadFileBytes(Path("d.hgC"));
+  const std::string text = testsupport::FileBytes(Path("d.hgd"));
+  const std::string values = testsupport::FileBytes(Path("d.hgC"));
   std::mt19937 random(20261213);
   const std::string alphabet = "0123456789-:;.x ";
   for (const char* element : {"Nodes", "Ribs", "LiveRibs", "Triangs", "ValueNames", "CurValueIndex"}) {

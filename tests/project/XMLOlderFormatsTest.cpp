@@ -18,7 +18,6 @@
 namespace {
 
 using projecttest::ProjectFileTest;
-using projecttest::ReadFileBytes;
 using projecttest::SectionOf;
 
 std::vector<std::string> TopLevelNames(const std::string& text) {
@@ -58,7 +57,7 @@ TEST_F(TaskDocument, HoldsWhatACalculationNeedsAndLeavesTheWorldItsName) {
   world.SoundCommander->AddSoundToList(std::move(composite));
   const std::string path = (dir / "Квартал.HGW").string();
   ASSERT_TRUE(WriteTask(world, path));
-  const std::string text = ReadFileBytes(path);
+  const std::string text = testsupport::FileBytes(path);
   EXPECT_EQ(TopLevelNames(text),
             (std::vector<std::string>{"Name", "FileName", "MinBound", "MaxBound", "NetMin", "NetMax", "NetStep",
                                       "NetSubStep", "NetColor", "ShowDigits", "ShowNet", "ShowSubNet", "Notes",
@@ -82,7 +81,7 @@ TEST_F(TaskDocument, AWorldWithoutCommanderWritesNoCalculationSections) {
   world.Params.CheckTopology = true;
   const std::string path = (dir / "t.hgw").string();
   ASSERT_TRUE(WriteTask(world, path));
-  const std::vector<std::string> names = TopLevelNames(ReadFileBytes(path));
+  const std::vector<std::string> names = TopLevelNames(testsupport::FileBytes(path));
   for (const char* absent : {"SoundParams", "Sources", "Sounds", "Microfs", "Bodyes"})
     EXPECT_EQ(std::find(names.begin(), names.end(), absent), names.end()) << absent;
   EXPECT_EQ(names.back(), "Topology");

@@ -15,7 +15,6 @@ namespace {
 
 using platform::XmlDocument;
 using projecttest::ProjectFileTest;
-using projecttest::ReadFileBytes;
 
 class ProjectRoundTrip : public ProjectFileTest {
  protected:

@@ -242,7 +242,7 @@ TEST_F(SoundParamsSection, TheSampleReadWithoutTheDatabaseIsSavedAsCommitted) {
   TWorld world;
   ASSERT_EQ(Read(world, sample.string()), TWorldReadStatus::Ok);
   EXPECT_GT(world.SoundCommander->SourcesList.Count(), 20);
-  const std::string committed = projecttest::ReadFileBytes(sample);
+  const std::string committed = testsupport::FileBytes(sample);
   const std::string again = SavedText(world);
   EXPECT_EQ(projecttest::FirstDifference(again, committed), "");
   EXPECT_TRUE(again == committed);

@@ -12,7 +12,6 @@ namespace {
 using platform::XmlDocument;
 using platform::XmlElement;
 using projecttest::ProjectFileTest;
-using projecttest::ReadFileBytes;
 
 class Underlays : public ProjectFileTest {
  protected:

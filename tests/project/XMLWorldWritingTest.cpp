@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 using platform::XmlDocument;
 using platform::XmlElement;
 using projecttest::ProjectFileTest;
-using projecttest::ReadFileBytes;
 
 std::vector<std::string> TopLevelNames(const std::string& text) {
   XmlDocument doc;
@@ -135,7 +134,7 @@ TEST_F(ProjectWriting, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   TWorld world;
   world.Name = "Новый";
   const std::string target = WriteProject("project.hgw", "<World><Name>Старый</Name></World>");
-  const std::string before = ReadFileBytes(target);
+  const std::string before = testsupport::FileBytes(target);
   for (const char* failing : {"Sources", "CoordNets", "DefaultGapProps", "DXFs"}) {
     XmlDocument doc;
     TXMLReader writer(doc);
@@ -144,7 +143,7 @@ TEST_F(ProjectWriting, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
       if (section == failing) throw std::runtime_error("section writer failed");
     };
     EXPECT_FALSE(writer.SaveWorldToXML(target, false, false)) << failing;
-    EXPECT_EQ(ReadFileBytes(target), before) << failing;
+    EXPECT_EQ(testsupport::FileBytes(target), before) << failing;
     EXPECT_EQ(EntryCount(dir.Path()), 1) << failing;
     EXPECT_EQ(Messages().back(), std::string(kProjectSaveFailed) + "\n\rsection writer failed");
     // The model document alone holds no drawing references.
@@ -164,20 +163,20 @@ TEST_F(ProjectWriting, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(Messages().size(), messagesBefore);  // auto-save shows nothing
   EXPECT_EQ(EntryCount(dir.Path()), 2);
   EXPECT_TRUE(writer.SaveWorldToXML(target, false, false));
-  EXPECT_NE(ReadFileBytes(target), before);
+  EXPECT_NE(testsupport::FileBytes(target), before);
 }
 
 TEST_F(ProjectWriting, AutoSaveNeverWritesOverTheSourceOfAPartialRead) {
   const std::string source = WriteProject(
       "partial.hgw", projecttest::WorldText("<Name>P</Name><Sources><Source><Name></Name></Source></Sources>"));
-  const std::string before = ReadFileBytes(source);
+  const std::string before = testsupport::FileBytes(source);
   TWorld world;
   ASSERT_EQ(Read(world, source), TWorldReadStatus::Partial);
   XmlDocument doc;
   TXMLReader writer(doc);
   writer.CurWorld = &world;
   EXPECT_FALSE(writer.SaveWorldToXML(source, false, true));
-  EXPECT_EQ(ReadFileBytes(source), before);
+  EXPECT_EQ(testsupport::FileBytes(source), before);
   const std::string elsewhere = (dir / "autosave.hgw").string();
   EXPECT_TRUE(writer.SaveWorldToXML(elsewhere, false, true));
   EXPECT_TRUE(world.ReadIncomplete);

@@ -1,7 +1,5 @@
 #include "support/ReferenceDatabaseFixture.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/ShellServices.h"
 #include "support/TestDatabase.h"
@@ -44,7 +42,7 @@ std::filesystem::path ReferenceDatabaseTest::CopyShipped(const std::string& name
 
 std::filesystem::path ReferenceDatabaseTest::MakeOldDatabase(const std::string& name) {
   std::filesystem::path file = CopyShipped(name);
-  RunSql(file, ReadBytes(SourceDir() / "tests/noise/model/fixtures/OldReferenceDatabase.sql"));
+  RunSql(file, FileBytes(SourceDir() / "tests/noise/model/fixtures/OldReferenceDatabase.sql"));
   return file;
 }
 
@@ -81,13 +79,6 @@ std::vector<std::vector<std::string>> ReferenceDatabaseTest::ReadTable(platform:
     rows.push_back(std::move(row));
   }
   return rows;
-}
-
-std::string ReferenceDatabaseTest::ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace testsupport

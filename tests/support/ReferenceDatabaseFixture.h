@@ -37,7 +37,6 @@ class ReferenceDatabaseTest : public ::testing::Test {
   };
   static std::vector<TableOrder> UpgradedTables();
   static std::vector<std::vector<std::string>> ReadTable(platform::SqlDatabase& db, const TableOrder& table);
-  static std::string ReadBytes(const std::filesystem::path& file);
 
   TempDir dir;
   TempDir settings;

@@ -26,21 +26,17 @@ TDayNightVals SoundPowerUnavailable(TInitialSoundVals& /*data*/, bool /*doInitCo
 
 namespace {
 
-// The installed hook; empty until the emission models are installed.
+// The installed hook; the one that refuses until the emission models are installed.
 struct TInstalledSoundPower {
-  TSoundPowerHook hook;
+  TSoundPowerHook hook = SoundPowerUnavailable;
 };
 
 }  // namespace
 
-const TSoundPowerHook& InstalledSoundPower() {
-  static const TSoundPowerHook unavailable = SoundPowerUnavailable;
-  const TSoundPowerHook& installed = InstalledRecord<TInstalledSoundPower>().hook;
-  return installed ? installed : unavailable;
-}
+const TSoundPowerHook& InstalledSoundPower() { return InstalledRecord<TInstalledSoundPower>().hook; }
 
 void SetInstalledSoundPower(const TSoundPowerHook& hook) {
-  InstalledRecord<TInstalledSoundPower>().hook = hook;
+  InstalledRecord<TInstalledSoundPower>().hook = hook ? hook : TSoundPowerHook(SoundPowerUnavailable);
 }
 
 namespace {

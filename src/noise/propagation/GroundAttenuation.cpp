@@ -42,15 +42,10 @@ bool IsGroundFactor(double G) {
   return G >= 0 && G <= 1;  // false for NaN too
 }
 
-// The relief's factor along the plan segment a-b; -1 when there is no relief to ask.
-double ReliefG(const TWorld& World, const TXYZ& a, const TXYZ& b) {
-  return TWorldQueries(World).ReliefGBySegment(a, b);
-}
-
 // The relief's factor, or the one passed in when the relief gives none within 0..1 (an end of
 // the segment off the relief answers -1: taken as a factor it would amplify the sound).
 double ReliefGOr(const TWorld& World, const TXYZ& a, const TXYZ& b, double passed) {
-  const double G = ReliefG(World, a, b);
+  const double G = TWorldQueries(World).ReliefGBySegment(a, b);
   return IsGroundFactor(G) ? G : passed;
 }
 
@@ -135,10 +130,11 @@ const TSoundCalcParams& ParamsOf(const TWorld& World) {
 double RegionG(const TWorld& World, const TAXYZ& region, double passed) {
   if (region.empty()) return passed;
   if (PolylineLength2D(region) == 0) return ReliefGOr(World, region.front(), region.front(), passed);
+  const TWorldQueries queries(World);
   double weighted = 0;
   double length = 0;
   for (std::size_t i = 0; i + 1 < region.size(); ++i) {
-    const double G = ReliefG(World, region[i], region[i + 1]);
+    const double G = queries.ReliefGBySegment(region[i], region[i + 1]);
     if (!IsGroundFactor(G)) continue;
     const double piece = Distance2D(region[i], region[i + 1]);
     weighted += G * piece;

@@ -22,32 +22,29 @@ void TraceTo(const TSoundObj& Snd, TXYZ src, TXYZ target, TCalcContext& Context)
     trace.pEnd = target;
     return;
   }
-  const TWorld& world = *Snd.ParentWorld;
+  const TWorldQueries queries(*Snd.ParentWorld);
   // A source in a room is heard round the room's own bodies only.
   if (Snd.ParentRoom != nullptr) {
-    trace = TWorldQueries(world).TraceRoomSoundRay(Snd.ParentRoom, src, target, Snd.ZeroRadius, false);
+    trace = queries.TraceRoomSoundRay(Snd.ParentRoom, src, target, Snd.ZeroRadius, false);
     return;
   }
-  trace = TWorldQueries(world).TraceSoundRay4(src, target, Snd.ZeroRadius, false);
+  trace = queries.TraceSoundRay4(src, target, Snd.ZeroRadius, false);
   // A free straight path may still pass close by an obstacle; a source inside a body (not
   // Exists) is left as it is.
-  const TSoundCalcParams& params = TWorldQueries(world).SoundParams();
+  const TSoundCalcParams& params = queries.SoundParams();
   if (params.UseNoShields && trace.Exists && !trace.HasTraces)
-    trace = TWorldQueries(world).TraceNearRay2(src, target, params.NoShieldsRadius, false);
+    trace = queries.TraceNearRay2(src, target, params.NoShieldsRadius, false);
 }
 
 void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room) {
   if (Snd.ParentWorld == nullptr) return;
-  TWorld& world = *Snd.ParentWorld;
+  const TWorldQueries queries(*Snd.ParentWorld);
   // A source not prepared for a calculation has no zero radius yet: the whole world counts.
-  if (Snd.ZeroRadius == 0) Snd.ZeroRadius = TWorldQueries(world).ExtentDiagonal();
-  TTraceDisplay display(world);
+  if (Snd.ZeroRadius == 0) Snd.ZeroRadius = queries.ExtentDiagonal();
+  TTraceDisplay display(*Snd.ParentWorld);
   TTraceResult& trace = Snd.CalcState.Trace;
-  trace = Room != nullptr
-              ? TWorldQueries(world).TraceRoomSoundRay(Room, src, target, Snd.ZeroRadius, true, &display)
-              : TWorldQueries(world).TraceSoundRay4(src, target, Snd.ZeroRadius, true, &display);
+  trace = Room != nullptr ? queries.TraceRoomSoundRay(Room, src, target, Snd.ZeroRadius, true, &display)
+                          : queries.TraceSoundRay4(src, target, Snd.ZeroRadius, true, &display);
   // Shown whenever no way round was found, whatever the switch and even from inside a body.
-  if (!trace.HasTraces)
-    trace = TWorldQueries(world).TraceNearRay2(src, target, TWorldQueries(world).SoundParams().NoShieldsRadius,
-                                               true);
+  if (!trace.HasTraces) trace = queries.TraceNearRay2(src, target, queries.SoundParams().NoShieldsRadius, true);
 }

@@ -72,7 +72,7 @@ TEST_F(ReferenceDatabaseTest, ReadOnlyFileAtCurrentVersionOpensWithoutWarning) {
 TEST_F(ReferenceDatabaseTest, ReadOnlyFileOneVersionOlderWarnsAndGoesOn) {
   std::filesystem::path file = CopyShipped("base with blanks.db3");
   testsupport::RunSql(file, "update DBParams set Value='3331' where Name='DBVersion'");
-  std::string before = ReadBytes(file);
+  std::string before = testsupport::FileBytes(file);
   testsupport::SetReadOnly(file, true);
 
   ASSERT_TRUE(Connect(file));
@@ -85,7 +85,7 @@ TEST_F(ReferenceDatabaseTest, ReadOnlyFileOneVersionOlderWarnsAndGoesOn) {
                 "Обратитесь к системному администратору Вашей организации для настройки прав доступа.");
   EXPECT_EQ(dm.GetSourceName(24).rfind("ГОСТ Р 56234.3", 0), 0u);
   dm.ADODisconnectSQLite();
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(testsupport::FileBytes(file), before);
 
   // Every start warns again while the file stays read-only.
   ASSERT_TRUE(Connect(file));
