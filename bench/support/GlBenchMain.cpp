@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LargeBlocks.h"
 #include "project/Calculations.h"
 
 namespace {
@@ -44,6 +45,8 @@ void AtGlBenchEnd(std::function<void()> release) {
 }
 
 int main(int argc, char** argv) {
+  // The heap as the program has it (app/Program.cpp), so that its start and openings compare.
+  platform::RestartWithLargePageHeap(argv);
   const char* display = std::getenv("DISPLAY");
   if ((display == nullptr || *display == '\0') && std::getenv("HG_UNDER_XVFB") == nullptr) {
     RunUnderVirtualDisplay(argc, argv);

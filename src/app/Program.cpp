@@ -20,6 +20,7 @@
 #include "app/QtUserInteraction.h"
 #include "app/main.h"
 #include "platform/DesktopShell.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "project/Calculations.h"
@@ -47,6 +48,8 @@ QPixmap SplashPicture() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before anything else: the restart loses nothing yet.
+  platform::RestartWithLargePageHeap(argv);
   // The scene draws in immediate mode: ask for a compatibility-profile context everywhere.
   QSurfaceFormat format;
   format.setProfile(QSurfaceFormat::CompatibilityProfile);

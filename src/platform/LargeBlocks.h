@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +17,19 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 void* AllocateLargeBlocks(std::size_t bytes);
 // Gives back memory of AllocateLargeBlocks (nothing for nullptr).
 void FreeLargeBlocks(void* blocks) noexcept;
+
+// The heap as a whole: the C library backs it with large pages when its tunable
+// glibc.malloc.hugetlb is 1, which it reads only when a program starts. A large project is read
+// into hundreds of thousands of small objects, and first-use page faults were most of its opening.
+
+// The value of GLIBC_TUNABLES (given its present value, or nullptr when unset) that asks for a
+// heap of large pages; nothing when the present value already names the tunable, whatever it
+// says (a person's own setting stands).
+std::optional<std::string> TunablesWithLargePageHeap(const char* current);
+// Starts this program again with the heap of large pages, with the same arguments, unless its
+// environment already names the tunable; returns only when it does or the restart failed (the
+// program then runs as it is, with small pages).
+void RestartWithLargePageHeap(char** argv);
 
 // A standard allocator that takes arrays of a large block or more from AllocateLargeBlocks and
 // smaller ones from the ordinary heap.
