@@ -374,7 +374,8 @@ class TXMLReader {
   // ---- Calculation points (XMLMicrofs.cpp) ----
   // Reads one "Microf" into a new point registered with the commander; false (nothing registered,
   // no list left holding it) for another element or a failure.
-  bool LoadMicrofObjFromXML(platform::XmlElement Node);
+  // roomBodies: see TMicrofObj::SetRoom.
+  bool LoadMicrofObjFromXML(platform::XmlElement Node, const std::vector<TBody*>* roomBodies = nullptr);
   void SaveMicrofObjToXML(platform::XmlElement RootNode, const TMicrofObj& Mic);
   // Reads one "WBGroup" into the commander's point groups; false only for another element (a group
   // whose parent is not read before it is skipped and counted as dropped).
@@ -565,7 +566,8 @@ class TXMLReader {
 
   static void ReadMicrofValues(platform::XmlElement Node, TMicrofObj& mic);
   void ReadMicrofParents(platform::XmlElement Node, TMicrofObj& mic);
-  static void PlaceMicrof(TMicrofObj& mic);
+  // roomBodies: see TMicrofObj::SetRoom.
+  static void PlaceMicrof(TMicrofObj& mic, const std::vector<TBody*>* roomBodies);
   void ReadMicrofsGroupsSection(platform::XmlElement root);
   void ReadMicrofsSection(platform::XmlElement root);
   void OrderMicrofsGroups();

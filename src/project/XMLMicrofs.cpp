@@ -14,6 +14,7 @@
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
+#include "world/queries/WorldQueries.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
@@ -49,7 +50,7 @@ void ReadBackgrounds(XmlElement Node, TMicrofObj& mic, const TSoundCalcParams& w
 
 // ---- One point -------------------------------------------------------------------------------
 
-bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node) {
+bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node, const std::vector<TBody*>* roomBodies) {
   if (Node.Name() != "Microf" || !CurWorld->SoundCommander) return false;
   TSoundCommander& commander = *CurWorld->SoundCommander;
   auto mic = std::make_unique<TMicrofObj>(CurWorld);
@@ -74,7 +75,7 @@ bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node) {
     mic->ParentDeltaShift = ReadReal(Node, "ParentDeltaShift");
     mic->GapWidth = ReadReal(Node, "GapWidth");
     mic->GapHeight = ReadReal(Node, "GapHeight");
-    PlaceMicrof(*mic);
+    PlaceMicrof(*mic, roomBodies);
     commander.AddMicrofToList(std::move(mic));
     return true;
   } catch (...) {
@@ -125,9 +126,9 @@ void TXMLReader::ReadMicrofParents(XmlElement Node, TMicrofObj& mic) {
 
 // A facade point goes back in front of its facade and completes its window; any other point
 // takes the room that holds it.
-void TXMLReader::PlaceMicrof(TMicrofObj& mic) {
+void TXMLReader::PlaceMicrof(TMicrofObj& mic, const std::vector<TBody*>* roomBodies) {
   if (mic.ParentBody == nullptr || !mic.KeepParentBody) {
-    mic.SetRoom();
+    mic.SetRoom(true, roomBodies);
     return;
   }
   ListAddUnique(mic.ParentBody->LinkedMicrofs, &mic);
@@ -302,8 +303,11 @@ void TXMLReader::ReadMicrofsGroupsSection(XmlElement root) {
 }
 
 void TXMLReader::ReadMicrofsSection(XmlElement root) {
+  // Placing a point leaves the bodies as they are: the ones that may hold its room are found once,
+  // not among every house for every point.
+  const std::vector<TBody*> roomBodies = TWorldQueries(*CurWorld).BodiesWithRooms();
   for (XmlElement point : root.FirstChild("Microfs").Children())
-    if (point.Name() == "Microf" && !LoadMicrofObjFromXML(point)) CountDropped();
+    if (point.Name() == "Microf" && !LoadMicrofObjFromXML(point, &roomBodies)) CountDropped();
 }
 
 // Before the commander renumbers its groups: every point group after its parent.

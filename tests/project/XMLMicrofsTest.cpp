@@ -134,6 +134,40 @@ TEST_F(MicrofElements, AFreePointTakesTheRoomThatHoldsIt) {
   EXPECT_EQ(outside->ParentBody, nullptr);
 }
 
+// Points without stored parents look for their room among the visible buildings with storeys,
+// the first in the world's order winning: a second building with a room, and a hidden one.
+TEST_F(MicrofElements, APointWithoutParentsFindsItsRoomAmongTheVisibleBuildings) {
+  const auto addBuildings = [](TWorld& base) {
+    for (double x0 : {40.0, 60.0}) {
+      TBody* building = bodytest::AddBuilding(base, x0, 10, x0 + 10, 20, 0, 3);
+      TFloor* floor = interiortest::AddPlainFloor(*building, interiortest::Rect(x0, 10, x0 + 10, 20), 0, 3);
+      interiortest::AddRoom(*floor, interiortest::Rect(x0, 10, x0 + 10, 20), "Зал");
+    }
+    base.WBodyes[3]->Visible = false;
+  };
+  TWorld world;
+  ReadPoints(world,
+             Point("kitchen", {{"Coord", "25:15:1"}}) + Point("hall", {{"Coord", "45:15:1"}}) +
+                 Point("hidden", {{"Coord", "65:15:1"}}) + Point("outside", {{"Coord", "35:15:1"}}),
+             {}, addBuildings);
+  ASSERT_EQ(world.WBodyes.size(), 4u);
+  ASSERT_FALSE(world.WBodyes[3]->Visible);
+  const struct {
+    const char* point;
+    TRoom* room;
+  } cases[] = {{"kitchen", world.WBodyes[1]->Floors[0]->Rooms[1].get()},
+               {"hall", world.WBodyes[2]->Floors[0]->Rooms[0].get()},
+               {"hidden", nullptr},
+               {"outside", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    TMicrofObj* mic = Named(world, c.point);
+    ASSERT_NE(mic, nullptr);
+    EXPECT_EQ(mic->ParentRoom, c.room);
+    if (c.room != nullptr) EXPECT_EQ(c.room->Microfs, std::vector<TMicrofObj*>{mic});
+  }
+}
+
 TEST_F(MicrofElements, GroupsAndPointsFindTheirPlaces) {
   const std::string groups =
       Element("WBGroup", {{"ParentID", "-1"}, {"GroupID", "0"}, {"GroupName", "Все"}, {"visible", "0"}}) +

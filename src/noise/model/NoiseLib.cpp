@@ -178,12 +178,13 @@ void TMicrofObj::OnChangeParentDeltaShift() {
 namespace {
 
 // The room holding `at`: in the building of `current` first, then in the whole world.
-TRoom* RoomHolding(const TRoom* current, TWorld* world, const TXYZ& at) {
+TRoom* RoomHolding(const TRoom* current, TWorld* world, const TXYZ& at,
+                   const std::vector<TBody*>* roomBodies = nullptr) {
   TBody* building =
       current != nullptr && current->ParentFloor != nullptr ? current->ParentFloor->ParentBody : nullptr;
   TRoom* room = building != nullptr ? building->RoomOfPoint(at) : nullptr;
-  if (room == nullptr && world != nullptr) room = TWorldQueries(*world).RoomOfPoint(at);
-  return room;
+  if (room != nullptr || world == nullptr) return room;
+  return roomBodies != nullptr ? TWorldQueries::RoomOfPointAmong(*roomBodies, at) : TWorldQueries(*world).RoomOfPoint(at);
 }
 
 }  // namespace
@@ -192,10 +193,10 @@ const TRoom* TMicrofObj::FindRoom(const TXYZ& at) const {
   return RoomHolding(ParentRoom, ParentWorld, at);
 }
 
-void TMicrofObj::SetRoom(bool AddToRoomMicrofsList) {
+void TMicrofObj::SetRoom(bool AddToRoomMicrofsList, const std::vector<TBody*>* roomBodies) {
   if (ParentBody != nullptr && KeepParentBody) return;
   TRoom* const oldRoom = ParentRoom;
-  TRoom* room = RoomHolding(oldRoom, ParentWorld, Coord);
+  TRoom* room = RoomHolding(oldRoom, ParentWorld, Coord, roomBodies);
 
   // The room the point leaves forgets it.
   if (oldRoom != nullptr && oldRoom != room) std::erase(oldRoom->Microfs, this);

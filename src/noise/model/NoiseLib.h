@@ -199,8 +199,9 @@ class TMicrofObj : public TWorldBasis {
   void OnChangeParentDeltaShift();
   // Finds the room that holds the point (in its room's building first) and files the point into
   // that room's list (with AddToRoomMicrofsList); a room it leaves forgets it. A facade point is
-  // left alone.
-  void SetRoom(bool AddToRoomMicrofsList = true);
+  // left alone. roomBodies: the world's TWorldQueries::BodiesWithRooms, taken once by a caller
+  // that places many points; without it the world is asked.
+  void SetRoom(bool AddToRoomMicrofsList = true, const std::vector<TBody*>* roomBodies = nullptr);
   // The room SetRoom would bind the point to if it stood at `at`: searched first in the building
   // of the point's room, then in the whole world; none outside every room. Writes nothing: the
   // tasks of a calculation ask it instead of SetRoom.

@@ -18,12 +18,31 @@ double TWorldQueries::ReliefGBySegment(const TXYZ& a, const TXYZ& b) const {
 
 double TWorldQueries::ExtentDiagonal() const { return Distance3D(world_.BoundBox[0], world_.BoundBox[1]); }
 
+namespace {
+
+// A body without storeys holds no room (most of a district's houses): not asked.
+bool MayHoldRoom(const TBody& body) { return body.Visible && !body.Floors.empty(); }
+
+}  // namespace
+
 TRoom* TWorldQueries::RoomOfPoint(const TXYZ& p) const {
   for (const auto& body : world_.WBodyes) {
-    // A body without storeys holds no room (most of a district's houses): not asked.
-    if (!body->Visible || body->Floors.empty()) continue;
+    if (!MayHoldRoom(*body)) continue;
     if (TRoom* room = body->RoomOfPoint(p)) return room;
   }
+  return nullptr;
+}
+
+std::vector<TBody*> TWorldQueries::BodiesWithRooms() const {
+  std::vector<TBody*> bodies;
+  for (const auto& body : world_.WBodyes)
+    if (MayHoldRoom(*body)) bodies.push_back(body.get());
+  return bodies;
+}
+
+TRoom* TWorldQueries::RoomOfPointAmong(const std::vector<TBody*>& bodies, const TXYZ& p) {
+  for (TBody* body : bodies)
+    if (TRoom* room = body->RoomOfPoint(p)) return room;
   return nullptr;
 }
 

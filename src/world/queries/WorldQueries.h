@@ -37,6 +37,11 @@ class TWorldQueries {
   // Read only: the parallel point calculation asks them from its tasks.
   // The room holding p in the first visible body (in WBodyes order) that has one; none otherwise.
   TRoom* RoomOfPoint(const TXYZ& p) const;
+  // The bodies RoomOfPoint asks (visible, with storeys), in WBodyes order: taken once by a caller
+  // that places many points while the bodies stay as they are (a file's points as it is read).
+  std::vector<TBody*> BodiesWithRooms() const;
+  // RoomOfPoint over such a list.
+  static TRoom* RoomOfPointAmong(const std::vector<TBody*>& bodies, const TXYZ& p);
   // The first body (in WBodyes order, visible or not) with a room holding p gives the body, the
   // room's storey and the room; else the first with a storey holding p gives the body and the
   // storey; all three are none when no body holds p.
