@@ -86,6 +86,9 @@ TEST(LargeBlocks, RestartSetsTheTunableOnce) {
       {
         ::setenv(kRestartProbe, "1", 1);
         ::setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=4", 1);
+        // The probe runs whole, whichever shard this test ran in.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
         RestartOnProbe();
         std::_Exit(44);  // the restart did not happen
       },
