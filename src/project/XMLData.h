@@ -375,7 +375,7 @@ class TXMLReader {
   // Reads one "Microf" into a new point registered with the commander; false (nothing registered,
   // no list left holding it) for another element or a failure.
   // roomBodies: see TMicrofObj::SetRoom.
-  bool LoadMicrofObjFromXML(platform::XmlElement Node, const std::vector<TBody*>* roomBodies = nullptr);
+  bool LoadMicrofObjFromXML(platform::XmlElement Node, const std::vector<TBody*>& roomBodies);
   void SaveMicrofObjToXML(platform::XmlElement RootNode, const TMicrofObj& Mic);
   // Reads one "WBGroup" into the commander's point groups; false only for another element (a group
   // whose parent is not read before it is skipped and counted as dropped).
@@ -567,7 +567,7 @@ class TXMLReader {
   static void ReadMicrofValues(platform::XmlElement Node, TMicrofObj& mic);
   void ReadMicrofParents(platform::XmlElement Node, TMicrofObj& mic);
   // roomBodies: see TMicrofObj::SetRoom.
-  static void PlaceMicrof(TMicrofObj& mic, const std::vector<TBody*>* roomBodies);
+  static void PlaceMicrof(TMicrofObj& mic, const std::vector<TBody*>& roomBodies);
   void ReadMicrofsGroupsSection(platform::XmlElement root);
   void ReadMicrofsSection(platform::XmlElement root);
   void OrderMicrofsGroups();

@@ -50,7 +50,7 @@ void ReadBackgrounds(XmlElement Node, TMicrofObj& mic, const TSoundCalcParams& w
 
 // ---- One point -------------------------------------------------------------------------------
 
-bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node, const std::vector<TBody*>* roomBodies) {
+bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node, const std::vector<TBody*>& roomBodies) {
   if (Node.Name() != "Microf" || !CurWorld->SoundCommander) return false;
   TSoundCommander& commander = *CurWorld->SoundCommander;
   auto mic = std::make_unique<TMicrofObj>(CurWorld);
@@ -126,9 +126,9 @@ void TXMLReader::ReadMicrofParents(XmlElement Node, TMicrofObj& mic) {
 
 // A facade point goes back in front of its facade and completes its window; any other point
 // takes the room that holds it.
-void TXMLReader::PlaceMicrof(TMicrofObj& mic, const std::vector<TBody*>* roomBodies) {
+void TXMLReader::PlaceMicrof(TMicrofObj& mic, const std::vector<TBody*>& roomBodies) {
   if (mic.ParentBody == nullptr || !mic.KeepParentBody) {
-    mic.SetRoom(true, roomBodies);
+    mic.SetRoom(true, &roomBodies);
     return;
   }
   ListAddUnique(mic.ParentBody->LinkedMicrofs, &mic);
@@ -307,7 +307,7 @@ void TXMLReader::ReadMicrofsSection(XmlElement root) {
   // not among every house for every point.
   const std::vector<TBody*> roomBodies = TWorldQueries(*CurWorld).BodiesWithRooms();
   for (XmlElement point : root.FirstChild("Microfs").Children())
-    if (point.Name() == "Microf" && !LoadMicrofObjFromXML(point, &roomBodies)) CountDropped();
+    if (point.Name() == "Microf" && !LoadMicrofObjFromXML(point, roomBodies)) CountDropped();
 }
 
 // Before the commander renumbers its groups: every point group after its parent.

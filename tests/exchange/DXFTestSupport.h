@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <sstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>

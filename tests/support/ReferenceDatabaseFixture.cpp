@@ -1,6 +1,5 @@
 #include "support/ReferenceDatabaseFixture.h"
 
-
 #include "platform/ShellServices.h"
 #include "support/TestDatabase.h"
 

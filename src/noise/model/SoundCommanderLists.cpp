@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "world/bodies/PolygonBody.h"
 #include "world/bodies/Room.h"
 #include "world/queries/SourceReflectors.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -135,7 +137,10 @@ void TSoundCommander::RefreshSndAndMicStates() {
     }
     SoundPower(snd->InitialData, false);
   }
-  for (const auto& mic : Microfs) mic->SetRoom();
+  // Every point asks among the same bodies: they are found once, not among every house per point.
+  std::optional<std::vector<TBody*>> roomBodies;
+  if (ParentWorld != nullptr) roomBodies = TWorldQueries(*ParentWorld).BodiesWithRooms();
+  for (const auto& mic : Microfs) mic->SetRoom(true, roomBodies ? &*roomBodies : nullptr);
 }
 
 namespace {
