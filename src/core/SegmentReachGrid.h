@@ -83,9 +83,11 @@ class TSegmentReachGrid {
   // Items whose reach spans more than this share of all the reaches' extent along x or y (a relief,
   // a long road) are tested one by one: filed in the grid they would sit in most of its cells.
   static constexpr double kWideShare = 0.25;
-  // About this many cells per filed item: cells wider than a house and its gaps, so that a
-  // segment's walk takes few columns and an item sits in one or a few cells.
-  static constexpr double kCellsPerItem = 0.5;
+  // About this many cells per filed item: a cell about as wide as a house with its gaps, so that a
+  // segment's walk takes few columns, an item sits in one or a few cells and a column reads few
+  // entries only to pass them over (half as many cells, each twice the area, made the noise map
+  // of a block of houses about 4 % slower).
+  static constexpr double kCellsPerItem = 1.0;
   static constexpr int kMaxCellsPerSide = 512;
 
   // Whether the item at that position passes both tests.

@@ -151,6 +151,7 @@ BENCHMARK(BM_DistrictPointGroupThreaded)
     ->ArgName("points")
     ->Arg(50)
     ->Arg(200)
+    ->Arg(500)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
