@@ -55,7 +55,8 @@ void RestartWithLargePageHeap(char** argv) {
   const char* current = std::getenv("GLIBC_TUNABLES");
   const std::optional<std::string> tunables = TunablesWithLargePageHeap(current);
   if (!tunables || argv == nullptr || argv[0] == nullptr) return;
-  const std::optional<std::string> before = current != nullptr ? std::optional<std::string>(current) : std::nullopt;
+  const std::optional<std::string> before =
+      current != nullptr ? std::optional<std::string>(current) : std::nullopt;
   if (::setenv("GLIBC_TUNABLES", tunables->c_str(), 1) != 0) return;
   ::execv("/proc/self/exe", argv);
   // The restart failed: the programs this one starts get the environment it was given.

@@ -14,10 +14,10 @@
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
-#include "world/queries/WorldQueries.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
+#include "world/queries/WorldQueries.h"
 
 using platform::XmlElement;
 using xmlpositions::ItemAt;

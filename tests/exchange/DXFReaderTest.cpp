@@ -268,7 +268,8 @@ TEST(DXFReader, ADecimalCommaIsReadInAFaceAndRefusedElsewhereNamingTheLine) {
 
 TEST(DXFReader, AFileThatFailsLeavesTheDrawingUntouched) {
   const testsupport::TempDir dir;
-  testsupport::WriteFileBytes(dir / "bad.dxf", EntitiesDxf({{0, "LINE"}, {8, "W"}, {10, "1"}, {0, "LINE"}, {8, "W"}, {10, "x"}}));
+  testsupport::WriteFileBytes(
+      dir / "bad.dxf", EntitiesDxf({{0, "LINE"}, {8, "W"}, {10, "1"}, {0, "LINE"}, {8, "W"}, {10, "x"}}));
   TDXFObject d;
   d.CubeShift = MakeXYZ(1, 2, 3);
   EXPECT_THROW(d.ReadFileUCase((dir / "bad.dxf").string()), EDXFReadError);

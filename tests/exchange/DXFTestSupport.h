@@ -3,8 +3,8 @@
 // own folder, and drawings read from such texts.
 
 #include <filesystem>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>

@@ -78,7 +78,9 @@ TEST(LargeBlocks, RestartProbe) {
   if (std::getenv(kRestartProbe) == nullptr) GTEST_SKIP() << "run by LargeBlocks.RestartSetsTheTunableOnce";
   RestartOnProbe();
   const char* tunables = std::getenv("GLIBC_TUNABLES");
-  std::_Exit(tunables != nullptr && std::string(tunables) == "glibc.malloc.arena_max=4:glibc.malloc.hugetlb=1" ? 42 : 43);
+  const bool arrived =
+      tunables != nullptr && std::string(tunables) == "glibc.malloc.arena_max=4:glibc.malloc.hugetlb=1";
+  std::_Exit(arrived ? 42 : 43);
 }
 
 TEST(LargeBlocks, RestartSetsTheTunableOnce) {

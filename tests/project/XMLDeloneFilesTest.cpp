@@ -82,8 +82,9 @@ TEST_F(FieldFiles, TheDocumentHoldsTheThirtySevenElementsInOrderThenTheValuesChe
       "Ribs",          "LiveRibs",       "Triangs",      "ValueNames",      "IsolineVisualStyles",
       "SoundParams",   "ValuesFileName", "ValuesCheck"};
   EXPECT_EQ(ChildNames(text), expected);
-  EXPECT_NE(text.find("<ValuesCheck>" + FieldValuesCheck(testsupport::FileBytes(Path("a.hgC"))) + "</ValuesCheck>"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("<ValuesCheck>" + FieldValuesCheck(testsupport::FileBytes(Path("a.hgC"))) + "</ValuesCheck>"),
+      std::string::npos);
   EXPECT_NE(text.find("<ProjectName>Квартал</ProjectName>"), std::string::npos);
   EXPECT_NE(text.find("<ProjectFileName>/p/Квартал.hgw</ProjectFileName>"), std::string::npos);
   EXPECT_NE(text.find("<Comment>it\"s</Comment>"), std::string::npos);
@@ -110,7 +111,8 @@ TEST_F(FieldFiles, ACalculatedNodeIsWrittenWithThreeDecimals) {
     n->Calculated = true;
   }
   ASSERT_TRUE(Save(*f, world, Path("n.hgd")));
-  EXPECT_NE(testsupport::FileBytes(Path("n.hgd")).find("<Nodes>1.235:2.000:0.000:1:0:-1;"), std::string::npos);
+  EXPECT_NE(testsupport::FileBytes(Path("n.hgd")).find("<Nodes>1.235:2.000:0.000:1:0:-1;"),
+            std::string::npos);
 }
 
 TEST_F(FieldFiles, TheValuesFileNameReplacesTheLastCharacter) {
@@ -136,11 +138,12 @@ TEST_F(FieldFiles, TheValuesFileHoldsEveryNodesSeriesInOrderBitForBit) {
     expected.insert(expected.end(), n->Values.begin(), n->Values.end());
   }
   ASSERT_TRUE(Save(*f, world, Path("v.hgd")));
-  const std::vector<double> written = RealsOf(testsupport::FileBytes(dir / "v.hgC"));
+  const std::string values = testsupport::FileBytes(dir / "v.hgC");
+  const std::vector<double> written = RealsOf(values);
   ASSERT_EQ(written.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(written[i]), std::bit_cast<std::uint64_t>(expected[i])) << i;
-  EXPECT_EQ(testsupport::FileBytes(dir / "v.hgC").size(), static_cast<std::size_t>(f->NodesList.Count()) * 2 * 8);
+  EXPECT_EQ(values.size(), static_cast<std::size_t>(f->NodesList.Count()) * 2 * 8);
 }
 
 TEST_F(FieldFiles, AnEmptyFileNameWritesNothingWithItsMessage) {

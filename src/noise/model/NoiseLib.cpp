@@ -184,7 +184,8 @@ TRoom* RoomHolding(const TRoom* current, TWorld* world, const TXYZ& at,
       current != nullptr && current->ParentFloor != nullptr ? current->ParentFloor->ParentBody : nullptr;
   TRoom* room = building != nullptr ? building->RoomOfPoint(at) : nullptr;
   if (room != nullptr || world == nullptr) return room;
-  return roomBodies != nullptr ? TWorldQueries::RoomOfPointAmong(*roomBodies, at) : TWorldQueries(*world).RoomOfPoint(at);
+  return roomBodies != nullptr ? TWorldQueries::RoomOfPointAmong(*roomBodies, at)
+                               : TWorldQueries(*world).RoomOfPoint(at);
 }
 
 }  // namespace

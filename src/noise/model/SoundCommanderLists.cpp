@@ -3,7 +3,6 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -138,9 +137,9 @@ void TSoundCommander::RefreshSndAndMicStates() {
     SoundPower(snd->InitialData, false);
   }
   // Every point asks among the same bodies: they are found once, not among every house per point.
-  std::optional<std::vector<TBody*>> roomBodies;
-  if (ParentWorld != nullptr) roomBodies = TWorldQueries(*ParentWorld).BodiesWithRooms();
-  for (const auto& mic : Microfs) mic->SetRoom(true, roomBodies ? &*roomBodies : nullptr);
+  const std::vector<TBody*> roomBodies =
+      ParentWorld != nullptr ? TWorldQueries(*ParentWorld).BodiesWithRooms() : std::vector<TBody*>{};
+  for (const auto& mic : Microfs) mic->SetRoom(true, ParentWorld != nullptr ? &roomBodies : nullptr);
 }
 
 namespace {

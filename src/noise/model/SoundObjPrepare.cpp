@@ -33,7 +33,9 @@ struct TInstalledSoundPower {
 
 }  // namespace
 
-const TSoundPowerHook& InstalledSoundPower() { return InstalledRecord<TInstalledSoundPower>().hook; }
+const TSoundPowerHook& InstalledSoundPower() {
+  return InstalledRecord<TInstalledSoundPower>().hook;
+}
 
 void SetInstalledSoundPower(const TSoundPowerHook& hook) {
   InstalledRecord<TInstalledSoundPower>().hook = hook ? hook : TSoundPowerHook(SoundPowerUnavailable);

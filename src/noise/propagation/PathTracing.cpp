@@ -46,5 +46,6 @@ void TraceToAndDraw(TSoundObj& Snd, TXYZ src, TXYZ target, TRoom* Room) {
   trace = Room != nullptr ? queries.TraceRoomSoundRay(Room, src, target, Snd.ZeroRadius, true, &display)
                           : queries.TraceSoundRay4(src, target, Snd.ZeroRadius, true, &display);
   // Shown whenever no way round was found, whatever the switch and even from inside a body.
-  if (!trace.HasTraces) trace = queries.TraceNearRay2(src, target, queries.SoundParams().NoShieldsRadius, true);
+  if (!trace.HasTraces)
+    trace = queries.TraceNearRay2(src, target, queries.SoundParams().NoShieldsRadius, true);
 }

@@ -21,7 +21,9 @@ double TWorldQueries::ExtentDiagonal() const { return Distance3D(world_.BoundBox
 namespace {
 
 // A body without storeys holds no room (most of a district's houses): not asked.
-bool MayHoldRoom(const TBody& body) { return body.Visible && !body.Floors.empty(); }
+bool MayHoldRoom(const TBody& body) {
+  return body.Visible && !body.Floors.empty();
+}
 
 }  // namespace
 
