@@ -134,6 +134,9 @@ void TMainCommands::UnLinkObjects(const TCommandSender& sender) {
 void TMainCommands::ClearSelection(const TCommandSender&) {
   ClearSelectionBuffer(*World());
   World()->ReDrawMirrors();
+  // The object tree no longer shows the objects as selected.
+  if (ISceneGuide* guide = SceneGuide(); guide != nullptr && World()->ActiveWnd != nullptr)
+    guide->ExpandGuide(World()->ActiveWnd);
 }
 
 void TMainCommands::ClearDistances(const TCommandSender&) {

@@ -102,9 +102,10 @@ bool TMainForm::FormClose() {
 void TMainForm::WriteIni() {
   if (!Styles.Active().empty()) Settings.ThemeStyle = Styles.Active();
   Settings.SoftwareGlTold = Settings.SoftwareGlTold || SoftwareGlMessageShown();
-  // The tree window's widths as the person left them.
+  // The tree window's widths as the person left them: its own width, without the frame the window
+  // manager adds, as the next start places it.
   if (guide_ != nullptr) {
-    Settings.GuideFormWidth = guide_->Width();
+    Settings.GuideFormWidth = guide_->width();
     Settings.GuideColWidth = guide_->ValueListEditor1()->columnWidth(0);
   }
   try {

@@ -568,7 +568,7 @@ TScreenRect TMainForm::WindowArea() const {
 
 void TMainForm::ShowAsStrip() {
   if (keepOnScreen_ == nullptr) {
-    keepOnScreen_ = new windowplacement::TKeepOnScreenFilter(this);
+    keepOnScreen_ = new windowplacement::TKeepOnScreenFilter(this, this);
     qApp->installEventFilter(keepOnScreen_);
   }
   const QRect screen = windowplacement::ScreenArea(*this);

@@ -865,6 +865,14 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
   }));
 
   ASSERT_TRUE(Step(3, "select-point", [&] {
+    // The point's group opened by a click on its arrow, as a person opens it.
+    const QModelIndex pointItem = FindBelow(Tree(), "Фасад дома 1", point);
+    ASSERT_TRUE(pointItem.isValid());
+    const QModelIndex group = pointItem.parent();
+    inspectortest::OpenGuideParents(Tree(), group);
+    ASSERT_FALSE(Tree().isExpanded(group));
+    inspectortest::ClickGuideArrow(Tree(), group);
+    EXPECT_TRUE(Tree().isExpanded(group)) << "a click on its arrow opens the group";
     ClickTreeItem("Фасад дома 1", point);
     const TPointSheet sheet = ReadPointSheet(Inspector());
     EXPECT_EQ(sheet.name, QString::fromStdString(point));
@@ -877,7 +885,8 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     const QImage frame = Frame();
     int green = 0;
     for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx) green = std::max(green, QColor(frame.pixel(pixel + QPoint(dx, dy))).green());
+      for (int dx = -2; dx <= 2; ++dx)
+        green = std::max(green, QColor(frame.pixel(pixel + QPoint(dx, dy))).green());
     EXPECT_GT(green, 230);
   }));
 
@@ -1124,6 +1133,23 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     EXPECT_EQ(site->DiagDay(), 172) << "the new point takes the manager's date";
     EXPECT_GT(site->InsolationTime(), 0) << "cast at once";
     EXPECT_TRUE(FindBelow(Tree(), "Инсоляция", site->Name).isValid()) << "the tree lists it";
+
+    // The site's sun-path diagram: its rays drawn from its point, and listed in the tree.
+    const QImage without = Frame();
+    ClickToolInSightOrByArrow("TabSheet7", "SolarDiagramm");
+    ASSERT_NE(form_->ActiveWorld->SolarDiagramm, nullptr);
+    const QImage with = Frame();
+    const QPoint sunPoint = ScreenPixel(scene, form_->ActiveWorld->SolarDiagramm->SolarPoint);
+    int changed = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) {
+        const QPoint p = sunPoint + QPoint(dx, dy);
+        if (with.rect().contains(p) && with.pixel(p) != without.pixel(p)) ++changed;
+      }
+    EXPECT_GT(changed, 10) << "the diagram's rays start at its point";
+    EXPECT_TRUE(FindBelow(Tree(), "Инсоляция", "Солнечная диаграмма участка").isValid())
+        << "the tree lists it";
+    Picture(scene, "11-site-sun-path-scene.png");
   }));
 
   ASSERT_TRUE(Step(12, "export-dxf-at-1280", [&] {
@@ -1161,6 +1187,9 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     savedFrame = Frame();
     const TGLSCameraPosition savedCamera = Scene().CameraPosition();
     savedTree = TreeTexts(Tree());
+    // The site's sun-path diagram is made by its command for the day it shows, not kept in the
+    // project: the reopened tree lists it no more.
+    std::erase(savedTree, std::string("Солнечная диаграмма участка"));
     ChooseFromMenu(QString::fromUtf8("Файл"), {form_->Action("SaveProject")->text()});
     ASSERT_TRUE(WaitFor([&] { return !form_->windowTitle().contains('*') && form_->ActiveWorld->Saved; }));
     // Closing the only scene window closes the saved world without a question.

@@ -191,6 +191,39 @@ TEST_F(SampleOnScreen, TheRoomsTabsFloorEditorButtonOpensTheStoreySelectedInTheT
   Keep(editor->grab(), "floor-editor.png");
 }
 
+// The floor-plan editor, while active, has the tree empty (the tree is a scene window's); closed,
+// it leaves the world's views, and the tree shows the scene window's world again at once.
+TEST_F(SampleOnScreen, ClosingTheFloorEditorGivesTheTreeBackToTheSceneWindow) {
+  TBody* building = FirstBuilding();
+  ASSERT_NE(building, nullptr);
+  auto* scene = dynamic_cast<TSceneViewForm*>(world->ActiveWnd);
+  ASSERT_NE(scene, nullptr);
+  SelectInTree(building->Floors.front().get());
+  ClickTool("TabSheet2", kFloorEditorButton);
+  auto* editor = dynamic_cast<TEditViewForm*>(world->MirrorWindows.back());
+  ASSERT_NE(editor, nullptr);
+  QPointer<TEditViewForm> guard(editor);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  // The person clicks into the plan, which makes the editor the world's active view.
+  QTest::mouseClick(editor->Surface, Qt::LeftButton, {}, editor->Surface->rect().topLeft() + QPoint(5, 5));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+  TGuideForm& guide = *form.GuideForm();
+  ASSERT_EQ(world->ActiveWnd, editor);
+  EXPECT_TRUE(guide.Model().Roots.empty()) << "the editor's tree is empty";
+
+  editor->close();
+  QApplication::processEvents();
+  EXPECT_EQ(world->ActiveWnd, scene);
+  EXPECT_EQ(std::count(world->MirrorWindows.begin(), world->MirrorWindows.end(), editor), 0);
+  ASSERT_FALSE(guide.Model().Roots.empty()) << "the tree shows the world again";
+  EXPECT_EQ(guide.TreeView1()->model()->index(0, 0).data().toString(), QString::fromUtf8("Проект"));
+  EXPECT_EQ(guide.Model().SenderWnd, scene);
+  for (int i = 0; i < 5 && !guard.isNull(); ++i)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull()) << "the closed editor is freed";
+  Keep(guide.grab(), "tree-after-floor-editor.png");
+}
+
 TEST_F(SampleOnScreen, TheSceneObjectsTabOpensASceneOfTheBuildingSelectedInTheTree) {
   TBody* building = FirstBuilding();
   ASSERT_NE(building, nullptr);
@@ -277,7 +310,7 @@ TEST(MainFormGl, TheStripTheTreeAndTheSceneWindowOpenWithinReach) {
   const QRect guide = Frame(*tree);
   EXPECT_EQ(guide.top(), strip.bottom() + 1);
   EXPECT_EQ(guide.left(), area.left());
-  EXPECT_EQ(guide.width(), std::max(form.Settings.GuideFormWidth, tree->minimumSizeHint().width()));
+  EXPECT_EQ(tree->width(), std::max(form.Settings.GuideFormWidth, tree->minimumSizeHint().width()));
   EXPECT_EQ(guide.bottom(), area.bottom());
   // The scene window beside it: its title bar below the strip, all of it on the screen.
   const QRect scene = Frame(*view);
@@ -293,7 +326,10 @@ TEST(MainFormGl, TheStripTheTreeAndTheSceneWindowOpenWithinReach) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->isVisible() && window->inherits("TMicrofObjPropsForm")) point = window;
   ASSERT_NE(point, nullptr);
-  EXPECT_TRUE(area.contains(Frame(*point))) << Frame(*point).y() << " " << Frame(*point).height();
+  // Below the strip, in front of the main window: not over its menus.
+  const QRect workArea = windowplacement::AreaBelow(form);
+  EXPECT_TRUE(workArea.contains(Frame(*point))) << Frame(*point).x() << ", " << Frame(*point).y() << " "
+                                                << Frame(*point).width() << " x " << Frame(*point).height();
   point->close();
   Keep(form.grab(), "strip.png");
 }
@@ -356,9 +392,14 @@ TEST(MainFormGl, DrawingWithoutAccelerationIsToldOnceWithoutStoppingTheLoading) 
   TSceneViewForm* view = StartOnTheSample(fixture, false);
   ASSERT_NE(view, nullptr) << "the opening went on while the box stood";
   if (!view->GLSceneViewer1->SoftwareRenderer()) GTEST_SKIP() << "drawn with hardware acceleration";
-  auto* box = view->findChild<QMessageBox*>("SoftwareGlMessage");
+  QPointer<QMessageBox> box = view->findChild<QMessageBox*>("SoftwareGlMessage");
   ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box != nullptr && box->isVisible(); }));
+  ASSERT_NE(box, nullptr);
+  // Shown once the scene window is active, in front of it, where the person sees it.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << "the note is in front of the scene window";
+  Keep(form.grab(), "software-gl-note-strip.png");
+  Keep(box->grab(), "software-gl-note.png");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(box->text(), QString::fromUtf8(kSoftwareGlMessage));
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);

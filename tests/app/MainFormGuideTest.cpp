@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <string>
+#include <vector>
 
 #include "app/MainFormTestSupport.h"
 #include "daylight/ui/DaylightUiFixture.h"
@@ -12,12 +15,13 @@
 #include "daylight/ui/SecResults.h"
 #include "noise/model/SoundObj.h"
 #include "views/dialogs/SoundObjProps.h"
-#include "views/inspector/GuideFormDriver.h"
-#include "views/kit/ValueListDriver.h"
-#include "views/kit/ValueListEditor.h"
 #include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideFormDriver.h"
 #include "views/inspector/GuideTree.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ValueListDriver.h"
+#include "views/kit/ValueListEditor.h"
+#include "world/bodies/Body.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -67,9 +71,37 @@ TEST_F(MainFormGuide, TheSettingsKeepTheTreeWidthsAsThePersonLeftThem) {
   guide->ValueListEditor1()->setColumnWidth(0, 170);
   ASSERT_TRUE(form->FormClose());
   const std::string ini = mainformtest::ReadText(dir / "settings/hushgrove.ini");
-  EXPECT_NE(ini.find("GuideWidth=" + std::to_string(guide->Width()) + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("GuideWidth=" + std::to_string(guide->width()) + "\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("GuideColWidth=170\n"), std::string::npos) << ini;
   EXPECT_GE(guide->Width(), 420);
+}
+
+// The tree window shown under the strip with its frame: the width the settings keep is the width
+// the next start gives it, start after start.
+TEST_F(MainFormGuide, TheTreeWidthReadsBackAsSavedStartAfterStart) {
+  std::vector<int> saved;
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    if (start > 0) {
+      form = std::make_unique<TMainForm>();
+      form->MakeWorldView = [](TWorld&) {};
+    }
+    ASSERT_TRUE(Start());
+    form->ShowAsStrip();
+    ASSERT_TRUE(form->OpenWorld(WriteSmallProject("a")));
+    TGuideForm* guide = form->GuideForm();
+    ASSERT_TRUE(guide->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(guide->width(), form->Settings.GuideFormWidth) << "placed as the settings say";
+    person->QueueAnswer(platform::Answer::Yes);  // "Вы уверены, что хотите выйти из программы?"
+    ASSERT_TRUE(form->FormClose());
+    const std::string ini = mainformtest::ReadText(dir / "settings/hushgrove.ini");
+    const auto at = ini.find("GuideWidth=");
+    ASSERT_NE(at, std::string::npos) << ini;
+    saved.push_back(std::stoi(ini.substr(at + 11)));
+    form.reset();
+  }
+  EXPECT_EQ(saved, std::vector<int>(3, 300)) << "the default width, kept as it was";
 }
 
 // The tree's sheet of a source follows a power changed in the source's dialog at once, without the
@@ -106,6 +138,44 @@ TEST_F(MainFormGuide, TheTreeSheetOfASourceShowsThePowerSetInItsDialog) {
   guide->Model().ShowProperties(source);
   EXPECT_EQ(inspectortest::InspectorValue(tree, "УЗМ источника (день)"), after) << "as selecting it again shows";
   dialog->close();
+  form->CloseAllProjects(false);
+}
+
+// "Очистить выделение" on the strip: the tree no longer shows the building as selected, and a
+// click on its row selects it again.
+TEST_F(MainFormGuide, TheTreeFollowsAClearedSelection) {
+  commandtest::CommandView view;
+  form->MakeWorldView = [&view](TWorld& world) {
+    world.AddMirror(&view);
+    world.ActiveWnd = &view;
+  };
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(form->OpenWorld(CopySample()));
+  TGuideForm* guide = form->GuideForm();
+  guide->show();
+  TWorld& world = *form->ActiveWorld;
+  TBody* building = nullptr;
+  for (const auto& body : world.WBodyes)
+    if (building == nullptr && body->BodyTip == kBodyBuilding) building = body.get();
+  ASSERT_NE(building, nullptr);
+  TGuideNode* node = guide->Model().NodeOf(building);
+  ASSERT_NE(node, nullptr);
+  inspectortest::ClickGuideItem(*guide->TreeView1(), guide->TreeView1()->IndexOf(node));
+  ASSERT_EQ(world.LastSelected, building);
+  ASSERT_TRUE(node->Selected);
+
+  QToolButton* clear = form->ToolButton("ClearSelection");
+  ASSERT_NE(clear, nullptr);
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_TRUE(world.Selection.empty());
+  EXPECT_FALSE(node->Selected) << "the building's row is no longer selected";
+  ASSERT_NE(guide->Model().SelectedNode(), nullptr);
+  EXPECT_EQ(guide->Model().SelectedNode()->Caption, "Проект") << "the tree shows the project, as a fill does";
+  inspectortest::GrabToDir(*guide, "guide-cleared-selection.png");
+
+  inspectortest::ClickGuideItem(*guide->TreeView1(), guide->TreeView1()->IndexOf(node));
+  EXPECT_EQ(world.LastSelected, building) << "a click on the row selects the building again";
+  EXPECT_TRUE(node->Selected);
   form->CloseAllProjects(false);
 }
 

@@ -109,11 +109,13 @@ void AddInsolationPointActions(TCommandCatalogue& catalogue) {
                        }));
 }
 
-// "Солнечная диаграмма участка": the site's sun-path diagram made afresh and shown.
+// "Солнечная диаграмма участка": the site's sun-path diagram made afresh, drawn in the scene
+// windows and listed in the object tree.
 void SolarDiagramm(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
   InitSolarDiagramm(*world);
   world->ReDrawMirrors();
+  context.ExecuteAction("RefreshGuide");
 }
 
 // The tab «Инсоляция и КЕО»: the insolation's buttons; the drawing export, the daylight point, the

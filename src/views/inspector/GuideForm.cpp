@@ -5,7 +5,6 @@
 #include "platform/MainWindowServices.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -77,18 +78,30 @@ QRect GuideTreeView::StateIconRect(const QModelIndex& index) const {
                             index.data(Qt::DisplayRole).toString());
 }
 
+QRect GuideTreeView::ArrowRect(const QModelIndex& index) const {
+  if (!index.isValid() || !model()->hasChildren(index)) return {};
+  // The arrow stands in the indentation left of the row's picture and caption.
+  const QRect row = visualRect(index);
+  QStyleOption option;
+  option.initFrom(this);
+  option.rect = QRect(row.left() - indentation(), row.top(), indentation(), row.height());
+  return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
+}
+
 void GuideTreeView::mousePressEvent(QMouseEvent* event) {
-  const QModelIndex item = indexAt(event->position().toPoint());
+  const QPoint at = event->position().toPoint();
+  const QModelIndex item = indexAt(at);
   TGuideNode* node = NodeOf(item);
   pressedOnState_ = false;
-  if (node == nullptr) {
+  // A press on a group's arrow opens or closes it, and selects nothing.
+  if (node == nullptr || ArrowRect(item).contains(at)) {
     QTreeView::mousePressEvent(event);
     return;
   }
   TGuideTree& model = form_.Model();
   const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
   pressedOnState_ = StateIconRect(item).contains(event->position().toPoint());
-  if (!node->Selected || model.SelectedNode() != node || ctrl) {
+  if (model.PressSelects(node, ctrl)) {
     model.SelectNode(node, ctrl);
     form_.ShowSelection();
   }
@@ -111,11 +124,14 @@ void GuideTreeView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GuideTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (NodeOf(indexAt(event->position().toPoint())) != nullptr) {
-    form_.Model().DoubleClick();
+  const QPoint at = event->position().toPoint();
+  const QModelIndex item = indexAt(at);
+  // On a group (or its arrow) the tree opens or closes it; on a source or a point its dialog opens.
+  if (NodeOf(item) == nullptr || model()->hasChildren(item)) {
+    QTreeView::mouseDoubleClickEvent(event);
     return;
   }
-  QTreeView::mouseDoubleClickEvent(event);
+  form_.Model().DoubleClick();
 }
 
 void GuideTreeView::keyPressEvent(QKeyEvent* event) {
@@ -233,10 +249,18 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
   });
   vertsView_ = new BodyPageWidget(*gridPages_, BodyGridWidget::Kind::Verts);
   edgesView_ = new BodyPageWidget(*gridPages_, BodyGridWidget::Kind::Edges);
-  vertsPage_ = vertsView_;
-  edgesPage_ = edgesView_;
-  for (BodyPageWidget* page : {vertsView_, edgesView_}) {
-    page->OnChanged = [this] { FillBodyPages(); };
+  // The pages scroll: their edits and grids never widen the window over the scene beside it.
+  const auto scrolled = [](QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    return area;
+  };
+  vertsPage_ = scrolled(vertsView_);
+  edgesPage_ = scrolled(edgesView_);
+  for (BodyPageWidget* page : {vertsView_, edgesView_}) page->OnChanged = [this] { FillBodyPages(); };
+  for (QWidget* page : {vertsPage_, edgesPage_}) {
     // Owned by the sheets from the start, hidden until a body's sheets add them as tabs: a tree
     // closed before any body was chosen frees them with itself.
     page->setParent(sheetPages_);
@@ -290,9 +314,10 @@ TGuideForm::~TGuideForm() {
 }
 
 void TGuideForm::PlaceIn(const QRect& area, int guideWidth) {
-  // No narrower than its contents allow: the scene windows beside it go by its real width.
+  // No narrower than its contents allow: the scene windows beside it go by its real width. The
+  // width is the window's own, without the frame the window manager adds, as the settings keep it.
   const QMargins frame = windowplacement::FrameMargins(*this);
-  const int width = std::max(guideWidth, minimumSizeHint().width() + frame.left() + frame.right());
+  const int width = std::max(guideWidth, minimumSizeHint().width()) + frame.left() + frame.right();
   windowplacement::PlaceFrame(*this, QRect(area.left(), area.top(), width, area.height()));
 }
 
@@ -343,7 +368,7 @@ void TGuideForm::ExpandGuide(TMirrorWnd* sender) {
   if (world == nullptr || sender == nullptr) return;
   TShiftState shift;
   shift.Ctrl = QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-  model_->ExpandGuide(world->LastSelected, shift);
+  model_->FollowWorldSelection(shift);
   ShowSelection();
 }
 

@@ -38,6 +38,8 @@ class GuideTreeView : public QTreeView {
   QModelIndex IndexOf(const TGuideNode* node) const;
   // The rectangle of a row's state icon in viewport coordinates (empty without one).
   QRect StateIconRect(const QModelIndex& index) const;
+  // The rectangle of the arrow that opens and closes a row with children (empty without them).
+  QRect ArrowRect(const QModelIndex& index) const;
   // Shows the model's nodes after a refill: the rows that changed change, new rows whose nodes
   // start expanded open; the rest keep their state.
   void Follow(const TGuideTree& model);
@@ -107,10 +109,9 @@ class TGuideForm : public QWidget, public ISceneGuide, public ICatalogueRequeste
   Kind RequesterKind() const override { return Kind::ObjectTree; }
   TInspected InspectedObject() const override;
 
-  // Places the window under the main window: left edge at its left edge, top at its height
-  // plus 4, GuideWidth wide, down to 50 pixels above the screen's bottom.
-  // Fills the height of the area at its left, guideWidth wide (or as wide as its contents need),
-  // frame included.
+  // Places the window under the main window: at the left of the area below the strip, down to
+  // its bottom, its frame included; guideWidth is the window's own width without the frame (or as
+  // wide as its contents need), the width the settings keep.
   void PlaceIn(const QRect& area, int guideWidth);
 
   // Shows the model again: the tree after a refill, the selection, captions, pages, buttons.

@@ -273,6 +273,40 @@ void TGuideTree::SelectNode(TGuideNode* node, bool ctrl) {
   if (selected_ != before || !ctrl) DispathTreeView();
 }
 
+bool TGuideTree::PressSelects(const TGuideNode* node, bool ctrl) const {
+  if (node == nullptr) return false;
+  if (ctrl || !node->Selected || selected_ != node) return true;
+  return node->Object != nullptr && !InWorldSelection(node->Object);
+}
+
+bool TGuideTree::InWorldSelection(const TWorldBasis* object) const {
+  if (CurWorld == nullptr) return false;
+  const std::vector<TWorldBasis*>& selection = CurWorld->Selection;
+  return std::find(selection.begin(), selection.end(), object) != selection.end();
+}
+
+void TGuideTree::FollowWorldSelection(TShiftState shift) {
+  if (CurWorld == nullptr || Roots.empty()) return;
+  // Folders and the root put nothing into the selection: they stay as they are.
+  std::vector<TGuideNode*> kept;
+  for (TGuideNode* node : selectionOrder_) {
+    if (node->Object == nullptr || InWorldSelection(node->Object))
+      kept.push_back(node);
+    else
+      node->Selected = false;
+  }
+  selectionOrder_ = std::move(kept);
+  selected_ = selectionOrder_.empty() ? nullptr : selectionOrder_.back();
+  if (CurWorld->LastSelected != nullptr) {
+    ExpandGuide(CurWorld->LastSelected, shift);
+  } else if (selected_ == nullptr) {
+    ParentOfSelected = nullptr;
+    SelectWithoutDispatch(Roots.front().get(), false);
+    Guard("FollowWorldSelection", [this] { ShowWorldProperties(); });
+  }
+  if (OnSelectionChanged) OnSelectionChanged();
+}
+
 // ---- Filling -----------------------------------------------------------------------------------
 
 void TGuideTree::SetCurWorld(TWorld* w) {
@@ -349,6 +383,8 @@ void TGuideTree::Fill() {
       if (diagram->Selected) SelectWithoutDispatch(node, true);
     }
   }
+  if (TSolarDiagramm* sunPath = world.SolarDiagramm.get())
+    insolation->Add("Солнечная диаграмма участка", sunPath, 70, 70)->StateImage = StateOf(*sunPath);
   AddAirDispersion(world.ONDManager.get(), root);
   AddEmi(world.EMIManager.get(), root);
   root->Expanded = true;

@@ -81,6 +81,13 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   // Selects a node: with Ctrl it joins the selection (a second Ctrl pick deselects it), else it
   // replaces the selection (ControlInShift follows Ctrl). Dispatches unless DontDispatch.
   void SelectNode(TGuideNode* node, bool ctrl = false);
+  // Whether a press on the node selects it afresh: it is not the focused selected node, Ctrl is
+  // held, or its object has left the world's selection since.
+  bool PressSelects(const TGuideNode* node, bool ctrl) const;
+  // The world's selection changed outside the tree (a pick in a view, a cleared selection): rows
+  // whose objects left it are no longer selected, and the node of the last selected object is
+  // selected; with nothing left selected the tree shows the project, as a fill does.
+  void FollowWorldSelection(TShiftState shift = {});
   // The first node carrying that object, or null.
   TGuideNode* NodeOf(const TWorldBasis* object) const;
   TGuideCaptionColour CaptionColour(const TGuideNode& node) const;
@@ -180,6 +187,7 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   void AddMicrof(TMicrofObj* mic, TGuideNode* ParentNode);
   void AddDelone(TDelone* dl, TGuideNode* ParentNode);
   void SelectWithoutDispatch(TGuideNode* node, bool ctrl);
+  bool InWorldSelection(const TWorldBasis* object) const;
   void ClearSelection();
   void Select(TWorldBasis* obj, bool multi);
   void SelectChain(const std::vector<TWorldBasis*>& chain);

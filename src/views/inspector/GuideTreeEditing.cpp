@@ -206,8 +206,9 @@ void TGuideTree::ToggleVisibility(TShiftState shift) {
   };
 
   if (dynamic_cast<TGLSRaster*>(obj) || dynamic_cast<TTexture*>(obj) || dynamic_cast<TPolygonBody*>(obj) ||
-      dynamic_cast<TCoordNet*>(obj) || dynamic_cast<TEmiCalcPoint*>(obj) || dynamic_cast<TPointAntenna*>(obj) ||
-      dynamic_cast<TMeanSolarDiagramm*>(obj)) {
+      dynamic_cast<TCoordNet*>(obj) || dynamic_cast<TEmiCalcPoint*>(obj) ||
+      dynamic_cast<TPointAntenna*>(obj) || dynamic_cast<TMeanSolarDiagramm*>(obj) ||
+      dynamic_cast<TSolarDiagramm*>(obj)) {
     changed(ToggleState(*node));
   } else if (auto* soundsGroup = dynamic_cast<TSoundsGroup*>(obj); soundsGroup && soundsGroup->ParentGroup) {
     if (!soundsGroup->ParentGroup->Visible) return refused(nullptr);

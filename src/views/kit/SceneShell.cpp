@@ -1,5 +1,8 @@
 #include "views/kit/SceneShell.h"
 
+#include "world/Architect.h"
+#include "world/MirrorWnd.h"
+
 namespace {
 
 // Both belong to the UI thread, like the windows that call them.
@@ -26,4 +29,14 @@ ISceneGuide* InstallSceneGuide(ISceneGuide* guide) {
   ISceneGuide* previous = installedGuide;
   installedGuide = guide;
   return previous;
+}
+
+void ActivateLastSceneWindow(TWorld& world) {
+  if (world.ActiveWnd != nullptr) return;
+  for (auto it = world.MirrorWindows.rbegin(); it != world.MirrorWindows.rend(); ++it) {
+    if (*it != nullptr && (*it)->IsSceneWindow()) {
+      world.ActiveWnd = *it;
+      return;
+    }
+  }
 }

@@ -60,7 +60,8 @@ class ISceneGuide {
   virtual ~ISceneGuide() = default;
   // Fills the tree again for the window's world.
   virtual void FillGuide(TMirrorWnd* sender) = 0;
-  // Shows and selects the node of the world's last selected object.
+  // Follows the world's selection: rows of objects no longer selected lose their selection, and
+  // the node of the world's last selected object is shown and selected.
   virtual void ExpandGuide(TMirrorWnd* sender) = 0;
   // Fills the vertex and edge pages.
   virtual void FillVerts() = 0;
@@ -92,6 +93,10 @@ class ISceneWindow {
   virtual ~ISceneWindow() = default;
   virtual TWorld* SceneWorld() const = 0;
 };
+
+// A world whose active view closed (none is active) takes its last scene window, if any, as its
+// active view.
+void ActivateLastSceneWindow(TWorld& world);
 
 // The installed interfaces, or null.
 ISceneShell* SceneShell();

@@ -50,7 +50,10 @@ void PlaceFrame(QWidget& window, const QRect& frame) {
 }
 
 void KeepOnScreen(QWidget& window) {
-  const QRect area = ScreenArea(window);
+  KeepInArea(window, ScreenArea(window));
+}
+
+void KeepInArea(QWidget& window, const QRect& area) {
   const QRect frame = FrameOf(window);
   if (area.contains(frame)) return;
   const QMargins margins = FrameMargins(window);
@@ -68,8 +71,10 @@ bool TKeepOnScreenFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* window = static_cast<QWidget*>(watched);
     const Qt::WindowType type = window->windowType();
     if (window->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-        type != Qt::Desktop)
-      KeepOnScreen(*window);
+        type != Qt::Desktop) {
+      const bool belowStrip = strip_ != nullptr && window != strip_ && strip_->isVisible();
+      KeepInArea(*window, belowStrip ? AreaBelow(*strip_) : ScreenArea(*window));
+    }
   }
   return QObject::eventFilter(watched, event);
 }

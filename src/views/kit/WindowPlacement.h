@@ -26,19 +26,26 @@ QRect ScreenArea(const QWidget& window);
 QRect AreaBelow(const QWidget& strip);
 // Moves and sizes a top-level window so that its frame covers the rectangle.
 void PlaceFrame(QWidget& window, const QRect& frame);
-// Moves the window's frame into the available area of its screen, and shrinks it to that area
-// when it is larger (down to the window's minimum size; a window that cannot shrink enough keeps
-// its title bar on the screen).
+// Moves the window's frame into the area, and shrinks it to that area when it is larger (down to
+// the window's minimum size; a window that cannot shrink enough keeps its title bar in the area).
+void KeepInArea(QWidget& window, const QRect& area);
+// KeepInArea with the available area of the window's screen.
 void KeepOnScreen(QWidget& window);
 
-// Keeps every top-level window it watches inside its screen as it is shown; installed on the
-// application, it watches them all (menus, tool tips and the splash excepted).
+// Keeps every top-level window it watches inside the work area as it is shown: the screen's area
+// below the strip while the strip shows (the strip itself on its screen), so that no window opens
+// over the strip's menus or with its title bar out of reach. Installed on the application, it
+// watches them all (menus, tool tips and the splash excepted).
 class TKeepOnScreenFilter : public QObject {
  public:
-  using QObject::QObject;
+  explicit TKeepOnScreenFilter(QObject* parent = nullptr, const QWidget* strip = nullptr)
+      : QObject(parent), strip_(strip) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const QWidget* strip_;
 };
 
 }  // namespace windowplacement

@@ -127,9 +127,37 @@ void TPlanWindow::CloseMirror() {
 }
 
 void TPlanWindow::closeEvent(QCloseEvent* event) {
-  // Closed by the person, the window only hides: it stays among the world's views until the
-  // world frees them.
+  if (!closingByWorld_ && !LeaveWorld()) {
+    event->ignore();
+    return;
+  }
   event->accept();
+}
+
+bool TPlanWindow::LeaveWorld() {
+  TWorld* world = CurWorld;
+  if (world == nullptr) return true;
+  ISceneShell* shell = SceneShell();
+  const bool last = world->MirrorWindows.size() == 1 && world->MirrorWindows.front() == this;
+  // The last view of the world goes: the world goes with it, so ask first whether it may.
+  if (last && shell != nullptr && !shell->QueryCloseWorld(world)) return false;
+  // Closed by the person, the window leaves the world's views: the world's last scene window
+  // becomes its active view again, and the object tree and the palette show that one.
+  world->RemoveMirror(this);
+  CurWorld = nullptr;
+  ActivateLastSceneWindow(*world);
+  if (ISceneGuide* guide = SceneGuide(); guide != nullptr && guide->SenderWnd() == this)
+    guide->SetSenderWnd(nullptr);
+  if (shell != nullptr) {
+    if (world->MirrorWindows.empty()) {
+      shell->CloseWorld(world);
+    } else {
+      shell->SetActiveWorld(world);
+      shell->FillWndComboBox();
+    }
+  }
+  deleteLater();
+  return true;
 }
 
 void TPlanWindow::SetViewCursor(TViewCursor cursor) {
@@ -226,6 +254,8 @@ bool TPlanWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
+      // A click into the plan activates the window even where no window manager does.
+      if (!isActiveWindow()) activateWindow();
       FormMouseDown(e->position().x(), e->position().y(), e->button(), e->modifiers());
       return true;
     }

@@ -98,7 +98,12 @@ class TPlanWindow : public QWidget, public TMirrorWnd, public IViewCommands {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  // Closed by the person, the window leaves its world (see LeaveWorld); closed by the world, it
+  // only goes.
   void closeEvent(QCloseEvent* event) override;
+  // Takes the window out of its world's views and frees it later; the last view of a world asks
+  // whether the world may close first (false: it stays).
+  bool LeaveWorld();
   // Turns left/right by the step (sign per window), tilts up/down; keys of the two windows.
   void TurnKeys(int key, double leftStep);
   // A point of the plan at the height z.

@@ -309,11 +309,25 @@ void TSceneViewForm::ReportSoftwareGl() {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->show();
+  // The window's own activation at the first start comes later and would cover the note: it is
+  // brought in front of the window then.
+  softwareGlNote_ = box;
+  if (isActiveWindow()) ShowSoftwareGlNote();
+}
+
+void TSceneViewForm::ShowSoftwareGlNote() {
+  QMessageBox* box = softwareGlNote_;
+  if (box == nullptr) return;
+  softwareGlNote_ = nullptr;
+  box->raise();
+  box->activateWindow();
 }
 
 void TSceneViewForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  FormActivate();
+  ShowSoftwareGlNote();
 }
 
 void TSceneViewForm::FormActivate() {
@@ -349,14 +363,7 @@ bool TSceneViewForm::FormClose() {
   CurWorld = nullptr;
   // The world's active view must not name a closed window: the last remaining scene window
   // takes over, else none.
-  if (world->ActiveWnd == nullptr) {
-    for (auto it = world->MirrorWindows.rbegin(); it != world->MirrorWindows.rend(); ++it) {
-      if (*it != nullptr && (*it)->IsSceneWindow()) {
-        world->ActiveWnd = *it;
-        break;
-      }
-    }
-  }
+  ActivateLastSceneWindow(*world);
   if (shell != nullptr) {
     if (!world->MirrorWindows.empty())
       shell->FillWndComboBox();

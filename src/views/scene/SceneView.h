@@ -31,6 +31,7 @@
 // The scene objects of each model kind are made by the builders of its table (SceneBuilders.h).
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -65,6 +66,7 @@ class QPushButton;
 class QTimer;
 class QAction;
 class QMenu;
+class QMessageBox;
 class QSplitter;
 class QStatusBar;
 class QTableWidget;
@@ -595,6 +597,9 @@ class TSceneViewForm : public QWidget,
   QWidget* BuildCoordinatePanel();
   void BindRenderEvents();
   void ReportSoftwareGl();
+  // Brings the note on drawing without acceleration in front of the window, once.
+  void ShowSoftwareGlNote();
+  QPointer<QMessageBox> softwareGlNote_;
   // FormClose: true when the window may go.
   bool FormClose();
   // The world's box and delta for the whole-world scene.

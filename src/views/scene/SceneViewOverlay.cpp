@@ -115,6 +115,8 @@ void TSceneViewForm::GLDirectRender(TSceneRenderContext& rci) {
     DDrawPointSoundsAndMicrofs(rci);
     DDrawFactorObjects();
     DDrawGapRaysArray();
+    DDrawSelectedGapRay();
+    DDrawSolarDiagram(world.SolarDiagramm.get());
     for (TWorldBasis* item : world.Selection) {
       if (item == nullptr) continue;
       const std::string_view kind = item->ClassName();

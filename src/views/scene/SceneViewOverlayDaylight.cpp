@@ -1,6 +1,7 @@
 // The overlay of daylight rays, room cuts and insolation points: the rays the user ticked in a
 // room's daylight window, the cuts of a selected room for each of its selected windows, the
-// room's daylight calculation point, and the points of window insolation diagrams.
+// room's daylight calculation point, the points of window insolation diagrams and the site's
+// sun-path diagram.
 
 #include <algorithm>
 

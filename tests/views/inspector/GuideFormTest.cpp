@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -145,6 +146,48 @@ TEST_F(GuideFormTest, ClicksShowSheetsAndCtrlSelectsTwoNodes) {
   EXPECT_FALSE(NodeOf(Item([&](const TGuideNode& n) { return n.Object == NodeOf(second)->Object; }))->Selected);
 }
 
+// A group opens with the mouse: a click on its arrow opens and closes it and leaves the selection
+// as it was, a double click on its caption selects it and opens it, a second one closes it.
+TEST_F(GuideFormTest, AClickOnAGroupsArrowOrADoubleClickOpensAndClosesIt) {
+  GuideTreeView* tree = form->TreeView1();
+  const QModelIndex buildings = ItemCaptioned("Строения (");
+  ASSERT_TRUE(buildings.isValid());
+  ASSERT_TRUE(tree->model()->hasChildren(buildings));
+  ASSERT_FALSE(tree->isExpanded(buildings));
+  const TGuideNode* before = form->Model().SelectedNode();
+  const std::vector<TWorldBasis*> selection = world->Selection;
+
+  inspectortest::ClickGuideArrow(*tree, buildings);
+  EXPECT_TRUE(tree->isExpanded(buildings)) << "a click on the arrow opens the group";
+  EXPECT_EQ(form->Model().SelectedNode(), before) << "and selects nothing";
+  EXPECT_EQ(world->Selection, selection);
+  Grab("guide-form-arrow-opened.png");
+  inspectortest::ClickGuideArrow(*tree, buildings);
+  EXPECT_FALSE(tree->isExpanded(buildings)) << "a second click closes it";
+  EXPECT_EQ(form->Model().SelectedNode(), before);
+
+  inspectortest::DoubleClickGuideItem(*tree, buildings);
+  EXPECT_TRUE(tree->isExpanded(buildings)) << "a double click on the caption opens the group";
+  ASSERT_NE(form->Model().SelectedNode(), nullptr);
+  EXPECT_EQ(form->Model().SelectedNode()->Object, NodeOf(buildings)->Object) << "and selects it";
+  inspectortest::DoubleClickGuideItem(*tree, buildings);
+  EXPECT_FALSE(tree->isExpanded(buildings)) << "a second double click closes it";
+}
+
+// The tree is reached as a person reaches it: a window deep in a building, under a closed group,
+// building, storey, room and wall, is opened arrow by arrow and its sheet shown.
+TEST_F(GuideFormTest, AnOpeningDeepInABuildingIsReachedByTheArrows) {
+  GuideTreeView* tree = form->TreeView1();
+  const QModelIndex opening = Item([](const TGuideNode& n) { return n.Caption.rfind("Проём №", 0) == 0; });
+  ASSERT_TRUE(opening.isValid());
+  ASSERT_FALSE(tree->isExpanded(opening.parent())) << "its wall starts closed";
+  Click(opening);
+  ASSERT_NE(form->Model().SelectedNode(), nullptr);
+  EXPECT_EQ(form->Model().SelectedNode(), NodeOf(opening));
+  EXPECT_EQ(world->LastSelected, NodeOf(opening)->Object);
+  Grab("guide-form-opening.png");
+}
+
 // The vertex and edge pages go with the window whether a body's sheets ever showed them or not,
 // and stay out of sight until they do.
 TEST_F(GuideFormTest, TheBodyPagesGoWithTheWindowShownOrNot) {
@@ -180,7 +223,8 @@ TEST_F(GuideFormTest, DroppedSourceMovesIntoTheGroupAndTheStateIconHidesABody) {
   const QModelIndex group = ItemCaptioned("Перенесённые");
   ASSERT_TRUE(group.isValid());
   GuideTreeView* tree = form->TreeView1();
-  tree->scrollTo(group);
+  inspectortest::OpenGuideParents(*tree, group);
+  inspectortest::WheelToItem(*tree, group);
   QMimeData mime;
   mime.setData(GuideTreeView::kNodeMime, QByteArray());
   const QPoint at = tree->visualRect(group).center();
@@ -315,11 +359,35 @@ TEST_F(GuideFormTest, ACataloguePickAfterItsWallWasDeletedWritesNothing) {
 
 namespace {
 
+// The window's own width is the one asked (the settings keep it), its frame around it.
 TEST_F(GuideFormTest, TheWindowWithItsTitleBarFillsTheAreaItIsPlacedIn) {
   const QRect area(120, 204, 900, 380);
   form->PlaceIn(area, 280);
-  EXPECT_EQ(windowplacement::FrameOf(*form), QRect(120, 204, 280, 380));
+  const QMargins margins = windowplacement::FrameMargins(*form);
+  EXPECT_EQ(windowplacement::FrameOf(*form), QRect(120, 204, 280 + margins.left() + margins.right(), 380));
+  EXPECT_EQ(form->width(), 280);
   EXPECT_LT(form->geometry().height(), 380) << "the title bar is part of the height";
+}
+
+// The pages «Вершины» and «Рёбра» a body's sheet adds scroll within the window: it keeps the width
+// it was placed with and does not reach over the scene window beside it.
+TEST_F(GuideFormTest, ABodysPagesDoNotWidenTheWindow) {
+  form->PlaceIn(QRect(0, 60, 1200, 700), 300);
+  QApplication::processEvents();
+  ASSERT_EQ(form->width(), 300);
+  const int width = windowplacement::FrameOf(*form).width();
+  Click(Item([](const TGuideNode& n) {
+    auto* body = dynamic_cast<TBody*>(n.Object);
+    return body != nullptr && body->BodyTip == kBodyRoad;
+  }));
+  ASSERT_TRUE(form->BodyPagesVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(windowplacement::FrameOf(*form).width(), width);
+  QTabBar* tabs = form->PageControl2()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+  QApplication::processEvents();
+  EXPECT_EQ(windowplacement::FrameOf(*form).width(), width) << "the edge page with its road filters neither";
+  Grab("guide-form-edges-page.png");
 }
 
 TEST_F(GuideFormTest, HistoryButtonsFollowTheSelectionHistory) {

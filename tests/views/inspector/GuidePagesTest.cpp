@@ -5,8 +5,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +64,13 @@ class GuidePagesTest : public ::testing::Test {
     ASSERT_TRUE(item.isValid()) << prefix;
     inspectortest::ClickGuideItem(*form->TreeView1(), item);
   }
+  // A click on the tab of the inspector's pages so captioned.
+  void ClickSheetTab(const QString& caption) {
+    QTabBar* bar = form->PageControl2()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == caption) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ASSERT_EQ(form->PageControl2()->tabText(form->PageControl2()->currentIndex()), caption);
+  }
   QPoint CellCentre(BodyGridWidget* grid, int row, int col, int x = -1) const {
     const QRect rect = grid->visualItemRect(grid->item(row, col));
     return {x >= 0 ? rect.left() + x : rect.center().x(), rect.center().y()};
@@ -84,7 +92,7 @@ class GuidePagesTest : public ::testing::Test {
 TEST_F(GuidePagesTest, ATickSelectsTheVertexAndTypingMovesIt) {
   ClickTreeNode("Дом");
   ASSERT_TRUE(form->BodyPagesVisible());
-  form->PageControl2()->setCurrentWidget(form->VertsPage());
+  ClickSheetTab("Вершины");
   BodyGridWidget* grid = form->VertsPage()->Grid();
   ASSERT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(grid->item(0, 1)->text(), "X");
@@ -109,7 +117,7 @@ TEST_F(GuidePagesTest, ATickSelectsTheVertexAndTypingMovesIt) {
 
 TEST_F(GuidePagesTest, TheEdgePageShiftsTheSelectedEdge) {
   ClickTreeNode("Дом");
-  form->PageControl2()->setCurrentWidget(form->EdgesPage());
+  ClickSheetTab("Рёбра");
   BodyPageWidget* page = form->EdgesPage();
   EXPECT_FALSE(page->FilterGroup()->isVisible()) << "a building has no road filters";
   QTest::mouseClick(page->Grid()->viewport(), Qt::LeftButton, {}, CellCentre(page->Grid(), 1, 0, 37));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +74,42 @@ TEST(WindowPlacement, TheFilterKeepsADialogShownBelowTheScreenOnIt) {
   dialog.show();
   EXPECT_TRUE(area.contains(FrameOf(dialog)));
   dialog.hide();
+  qApp->removeEventFilter(&filter);
+}
+
+// With the strip shown, every other window opens below it: over its menus or with its title bar
+// above the screen it is moved down; the strip itself keeps the screen's top.
+TEST(WindowPlacement, TheFilterOpensWindowsBelowTheShownStrip) {
+  QWidget strip(nullptr, Qt::Window);
+  const QRect area = ScreenArea(strip);
+  PlaceFrame(strip, QRect(area.left(), area.top(), area.width(), 90));
+  TKeepOnScreenFilter filter(nullptr, &strip);
+  qApp->installEventFilter(&filter);
+  strip.show();
+  EXPECT_EQ(FrameOf(strip).top(), area.top()) << "the strip stays at the top";
+  const QRect below = AreaBelow(strip);
+  const struct {
+    const char* what;
+    QRect frame;
+  } cases[] = {
+      {"over the strip's menus", QRect(area.left() + 2, area.top() + 40, 400, 300)},
+      {"with its title bar above the screen", QRect(area.left() + 200, area.top() - 30, 300, 200)},
+      {"below the strip already", QRect(area.left() + 20, below.top() + 50, 300, 200)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog(&strip);
+    PlaceFrame(dialog, c.frame);
+    dialog.show();
+    QApplication::processEvents();
+    const QRect frame = FrameOf(dialog);
+    EXPECT_TRUE(below.contains(frame)) << frame.x() << ", " << frame.y() << " " << frame.width() << " x "
+                                       << frame.height() << " below " << below.top();
+    EXPECT_LE(frame.top(), std::max(c.frame.top(), below.top()) + FrameMargins(dialog).top())
+        << "no lower than it needs";
+    dialog.hide();
+  }
+  strip.hide();
   qApp->removeEventFilter(&filter);
 }
 

@@ -1,6 +1,10 @@
 // The overlay of daylight rays, room cuts and insolation points on the recording painter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/VectorMath.h"
+
 #include "daylight/DaylightResults.h"
 #include "daylight/GapRays.h"
 #include "daylight/KEOSector.h"
@@ -202,6 +206,49 @@ TEST_F(SceneOverlayDaylightTest, TheSunPathDiagramDrawsRaysToItsSunlitEndsAndIts
   EXPECT_EQ(draws[8].vertices.size(), 3u);
   diagram.Visible = false;
   EXPECT_TRUE(Draw([&](TSceneViewForm& f) { f.DDrawSolarDiagram(&diagram); }).empty());
+}
+
+// The render event draws the rays picked in the sections window and the site's sun-path diagram
+// once it is made.
+TEST_F(SceneOverlayDaylightTest, TheRenderEventDrawsThePickedRaysAndTheSitesSunPathDiagram) {
+  TSceneViewForm& form = view.Form();
+  const auto render = [&] {
+    TRecordingScenePainter painter;
+    const TSceneProjection projection(*form.Tree.GLCamera1, 800, 600);
+    TSceneRenderContext rci{painter, projection};
+    form.GLDirectRender(rci);
+    return painter.CallsOf(Kind::Draw);
+  };
+  const auto from = [&](const std::vector<TPainterCall>& draws, const TXYZ& origin) {
+    return std::count_if(draws.begin(), draws.end(), [&](const TPainterCall& call) {
+      return !call.vertices.empty() &&
+             Distance3D(form.SceneToPoint(call.vertices[0].Position), origin) < 1e-3;
+    });
+  };
+  TGap* window = AddWindow();
+  const std::size_t plain = render().size();
+
+  TGapRays picked = Rays(window);
+  picked.BodyIDX = 0;
+  picked.SpaceIDX = -1;
+  picked.SecIDX = -1;
+  picked.SecBodies[0].LeftWndGPnt = MakeXYZ(3, 0, 1);
+  picked.SecBodies[0].LeftGPnt = MakeXYZ(3, -20, 1);
+  form.SelectedGapRay = picked;
+  std::vector<TPainterCall> draws = render();
+  EXPECT_EQ(draws.size(), plain + 6)
+      << "the picked rays: outline, facade, two facade lines, two window lines";
+  EXPECT_EQ(from(draws, MakeXYZ(3, 0, 1)), 1);
+  form.SelectedGapRay = TGapRays{};
+
+  InitSolarDiagramm(building.world);
+  ASSERT_NE(building.world.SolarDiagramm, nullptr);
+  const TXYZ sunPoint = building.world.SolarDiagramm->SolarPoint;
+  draws = render();
+  EXPECT_EQ(draws.size(), plain + 4) << "two rays to the first and two to the last sunlit tick";
+  EXPECT_EQ(from(draws, sunPoint), 4);
+  building.world.SolarDiagramm->Visible = false;
+  EXPECT_EQ(render().size(), plain) << "a hidden diagram is not drawn";
 }
 
 }  // namespace
