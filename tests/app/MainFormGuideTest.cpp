@@ -26,7 +26,24 @@
 
 namespace {
 
-class MainFormGuide : public ::testing::Test, public mainformtest::MainFormFixture {};
+// The scene window a test's worlds open in; it outlives the main window that closes them.
+struct TestSceneView {
+  commandtest::CommandView view;
+};
+
+class MainFormGuide : public ::testing::Test, public TestSceneView, public mainformtest::MainFormFixture {
+ protected:
+  // Starts the program and opens the sample in a scene window of the test's, for which the tree is
+  // filled.
+  void StartOnTheSample() {
+    form->MakeWorldView = [this](TWorld& world) {
+      world.AddMirror(&view);
+      world.ActiveWnd = &view;
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(form->OpenWorld(CopySample()));
+  }
+};
 
 TEST_F(MainFormGuide, StartMakesTheTreeWindowAndInstallsItForTheScenes) {
   EXPECT_EQ(form->GuideForm(), nullptr);
@@ -107,14 +124,8 @@ TEST_F(MainFormGuide, TheTreeWidthReadsBackAsSavedStartAfterStart) {
 // The tree's sheet of a source follows a power changed in the source's dialog at once, without the
 // source being selected again.
 TEST_F(MainFormGuide, TheTreeSheetOfASourceShowsThePowerSetInItsDialog) {
-  // A scene window, for which the tree is filled.
-  commandtest::CommandView view;
-  form->MakeWorldView = [&view](TWorld& world) {
-    world.AddMirror(&view);
-    world.ActiveWnd = &view;
-  };
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(form->OpenWorld(CopySample()));
+  StartOnTheSample();
+  if (HasFatalFailure()) return;
   TGuideForm* guide = form->GuideForm();
   const std::string name = "Трансформаторная подстанция";
   inspectortest::ClickGuideNode(*guide, name);
@@ -141,16 +152,12 @@ TEST_F(MainFormGuide, TheTreeSheetOfASourceShowsThePowerSetInItsDialog) {
   form->CloseAllProjects(false);
 }
 
-// "Очистить выделение" on the strip: the tree no longer shows the building as selected, and a
-// click on its row selects it again.
+// "Очистить выделение" on the strip: the tree no longer shows the object as selected, and a click
+// on its row selects it again; the coordinate grid at the top of the tree, and a building in its
+// group.
 TEST_F(MainFormGuide, TheTreeFollowsAClearedSelection) {
-  commandtest::CommandView view;
-  form->MakeWorldView = [&view](TWorld& world) {
-    world.AddMirror(&view);
-    world.ActiveWnd = &view;
-  };
-  ASSERT_TRUE(Start());
-  ASSERT_TRUE(form->OpenWorld(CopySample()));
+  StartOnTheSample();
+  if (HasFatalFailure()) return;
   TGuideForm* guide = form->GuideForm();
   guide->show();
   TWorld& world = *form->ActiveWorld;
@@ -158,24 +165,30 @@ TEST_F(MainFormGuide, TheTreeFollowsAClearedSelection) {
   for (const auto& body : world.WBodyes)
     if (building == nullptr && body->BodyTip == kBodyBuilding) building = body.get();
   ASSERT_NE(building, nullptr);
-  TGuideNode* node = guide->Model().NodeOf(building);
-  ASSERT_NE(node, nullptr);
-  inspectortest::ClickGuideItem(*guide->TreeView1(), guide->TreeView1()->IndexOf(node));
-  ASSERT_EQ(world.LastSelected, building);
-  ASSERT_TRUE(node->Selected);
-
+  ASSERT_FALSE(world.Nets.empty());
   QToolButton* clear = form->ToolButton("ClearSelection");
   ASSERT_NE(clear, nullptr);
-  QTest::mouseClick(clear, Qt::LeftButton);
-  EXPECT_TRUE(world.Selection.empty());
-  EXPECT_FALSE(node->Selected) << "the building's row is no longer selected";
-  ASSERT_NE(guide->Model().SelectedNode(), nullptr);
-  EXPECT_EQ(guide->Model().SelectedNode()->Caption, "Проект") << "the tree shows the project, as a fill does";
-  inspectortest::GrabToDir(*guide, "guide-cleared-selection.png");
+  for (TWorldBasis* object :
+       {static_cast<TWorldBasis*>(world.Nets.front().get()), static_cast<TWorldBasis*>(building)}) {
+    TGuideNode* node = guide->Model().NodeOf(object);
+    ASSERT_NE(node, nullptr);
+    SCOPED_TRACE(node->Caption);
+    inspectortest::ClickGuideItem(*guide->TreeView1(), guide->TreeView1()->IndexOf(node));
+    ASSERT_EQ(world.LastSelected, object);
+    ASSERT_TRUE(node->Selected);
 
-  inspectortest::ClickGuideItem(*guide->TreeView1(), guide->TreeView1()->IndexOf(node));
-  EXPECT_EQ(world.LastSelected, building) << "a click on the row selects the building again";
-  EXPECT_TRUE(node->Selected);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(world.Selection.empty());
+    EXPECT_FALSE(node->Selected) << "the row is no longer selected";
+    ASSERT_NE(guide->Model().SelectedNode(), nullptr);
+    EXPECT_EQ(guide->Model().SelectedNode()->Caption, "Проект")
+        << "the tree shows the project, as a fill does";
+    inspectortest::GrabToDir(*guide, "guide-cleared-selection.png");
+
+    inspectortest::ClickGuideItem(*guide->TreeView1(), guide->TreeView1()->IndexOf(node));
+    EXPECT_EQ(world.LastSelected, object) << "a click on the row selects the object again";
+    EXPECT_TRUE(node->Selected);
+  }
   form->CloseAllProjects(false);
 }
 

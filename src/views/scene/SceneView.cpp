@@ -308,6 +308,9 @@ void TSceneViewForm::ReportSoftwareGl() {
   box->setObjectName("SoftwareGlMessage");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
+  // Over the middle of the scene window, below the strip.
+  box->adjustSize();
+  box->move(frameGeometry().center() - box->rect().center());
   box->show();
   // The window's own activation at the first start comes later and would cover the note: it is
   // brought in front of the window then.

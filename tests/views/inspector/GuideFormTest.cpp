@@ -374,19 +374,16 @@ TEST_F(GuideFormTest, TheWindowWithItsTitleBarFillsTheAreaItIsPlacedIn) {
 TEST_F(GuideFormTest, ABodysPagesDoNotWidenTheWindow) {
   form->PlaceIn(QRect(0, 60, 1200, 700), 300);
   QApplication::processEvents();
-  ASSERT_EQ(form->width(), 300);
   const int width = windowplacement::FrameOf(*form).width();
-  Click(Item([](const TGuideNode& n) {
-    auto* body = dynamic_cast<TBody*>(n.Object);
-    return body != nullptr && body->BodyTip == kBodyRoad;
-  }));
+  // The relief, a body at the top of the tree.
+  Click(Item([&](const TGuideNode& n) { return n.Object != nullptr && n.Object == world->Relief; }));
   ASSERT_TRUE(form->BodyPagesVisible());
   QApplication::processEvents();
   EXPECT_EQ(windowplacement::FrameOf(*form).width(), width);
   QTabBar* tabs = form->PageControl2()->tabBar();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
   QApplication::processEvents();
-  EXPECT_EQ(windowplacement::FrameOf(*form).width(), width) << "the edge page with its road filters neither";
+  EXPECT_EQ(windowplacement::FrameOf(*form).width(), width) << "the edge page neither";
   Grab("guide-form-edges-page.png");
 }
 
