@@ -1,10 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/SideFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,32 +43,21 @@ void SyncFolder(const std::string& target) {
   ::close(dir);
 }
 
-constexpr std::size_t kUniqueLetters = 6;
-
-// The pattern of the temporary files of a target: the folder and the name's part before the six
-// letters that make it unique.
-std::string TemporaryPrefix(const fs::path& target) {
-  return "." + target.filename().string() + ".";
-}
-
-bool IsTemporaryName(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + kUniqueLetters || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c) || c > 0x7F) return false;
-  }
-  return true;
-}
+// How often a new temporary name is tried when the one drawn is taken.
+constexpr int kTemporaryNameTries = 100;
 
 // A new, empty temporary file of the target: its descriptor and path; -1 when none was made.
 int MakeTemporaryFile(const fs::path& target, std::string& path) {
-  const std::string pattern =
-      (target.parent_path() / (TemporaryPrefix(target) + std::string(kUniqueLetters, 'X'))).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) path = name.data();
-  return fd;
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::string candidate = TemporaryFileOf(target.string(), NewTemporaryUnique());
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      path = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -77,12 +67,12 @@ std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath) {
   std::vector<std::string> found;
   if (target.filename().empty()) return found;
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string prefix = TemporaryPrefix(target);
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
     std::error_code typeError;
-    if (IsTemporaryName(entry.path().filename().string(), prefix) && entry.is_regular_file(typeError))
+    if (IsTemporaryFileOf(target.string(), entry.path().filename().string()) &&
+        entry.is_regular_file(typeError))
       found.push_back((target.parent_path() / entry.path().filename()).string());
   }
   return found;
@@ -138,11 +128,18 @@ bool StagedFile::Finish() {
   if (::fchmod(fd_, PermissionsFor(targetPath_)) != 0)
     return Fail(SystemError("не удалось задать права файла \"" + tempPath_ + "\""));
   if (::fsync(fd_) != 0) return Fail(SystemError("не удалось записать на диск \"" + tempPath_ + "\""));
+  // The file keeps its stamp through the rename: it is the target's once it replaced it.
+  written_ = StampOfOpenFile(fd_);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) return Fail(SystemError("не удалось закрыть \"" + tempPath_ + "\""));
   finished_ = true;
   return true;
+}
+
+bool StagedFile::TargetStandsAs(const std::optional<FileStamp>& expected) {
+  if (StampOf(targetPath_) == expected) return true;
+  return Fail("файл \"" + targetPath_ + "\" изменён другой программой");
 }
 
 bool StagedFile::Commit() {
@@ -191,9 +188,16 @@ bool StagedFile::PutOldTargetBack() {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         WriteGuard* guard) {
   StagedFile file(path);
-  const bool done = !file.Failed() && file.Write(bytes) && file.Finish() && file.Commit();
+  bool done = !file.Failed() && file.Write(bytes) && file.Finish();
+  if (done && guard != nullptr && guard->expectedTarget) {
+    done = file.TargetStandsAs(*guard->expectedTarget);
+    guard->changed = !done;
+  }
+  done = done && file.Commit();
+  if (done && guard != nullptr) guard->written = file.WrittenStamp();
   if (!done && error != nullptr) *error = file.Error();
   return done;
 }

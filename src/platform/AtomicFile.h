@@ -9,9 +9,10 @@
 //
 // A StagedFile holds the target's FileLock from its creation to its end, so that two writes of one
 // target, in this process or another, follow each other. The temporary file is hidden beside its
-// target as "." + the target's name + "." + six letters or digits. A process killed while writing
+// target under a name only a save makes (platform/SideFiles.h). A process killed while writing
 // leaves it behind; the next write of the target that succeeds removes every such leftover: it
-// holds the lock, so no writer of those files is still at work.
+// holds the lock, so no writer of those files is still at work. A file the save cannot prove its
+// own by its name is never removed.
 
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/FileLock.h"
+#include "platform/SideFiles.h"
 
 namespace platform {
 
@@ -45,6 +47,12 @@ class StagedFile {
   bool Finish();
   // Replace, then RemoveLeftovers.
   bool Commit();
+  // Under the lock, before Replace: whether the target still stands as the stamp says (none: no
+  // file); when it does not, the staged file fails, naming the target as changed by another
+  // program.
+  bool TargetStandsAs(const std::optional<FileStamp>& expected);
+  // The stamp of the finished file, which the target has once replaced.
+  const std::optional<FileStamp>& WrittenStamp() const { return written_; }
 
   // Renames the finished temporary file over the target; false (the target untouched) when the
   // target cannot be replaced, for example because it is a folder.
@@ -74,6 +82,7 @@ class StagedFile {
   bool failed_ = false;
   bool finished_ = false;
   bool committed_ = false;
+  std::optional<FileStamp> written_;
   std::string error_;
 };
 
@@ -81,7 +90,19 @@ class StagedFile {
 // target's symbolic link followed), in no particular order.
 std::vector<std::string> LeftoverTemporaryFiles(const std::string& targetPath);
 
+// What a one-file write checks beyond writing, and what it tells.
+struct WriteGuard {
+  // When set, the target must stand as this says (none: no file) when it is replaced: a target
+  // that changed since (another program saved it) is left as it is, the write fails and changed
+  // is set.
+  std::optional<std::optional<FileStamp>> expectedTarget;
+  bool changed = false;
+  // The stamp of the file written, once the write succeeded.
+  std::optional<FileStamp> written;
+};
+
 // Writes the bytes to the file through a StagedFile; error, when given, says what went wrong.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                         WriteGuard* guard = nullptr);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/SideFiles.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -35,8 +37,7 @@ std::string ResolvedTarget(const std::string& path) {
 }
 
 std::string FileLock::LockPathOf(const std::string& targetPath) {
-  const fs::path target(ResolvedTarget(targetPath));
-  return (target.parent_path() / ("." + target.filename().string() + ".lock")).string();
+  return LockFileOf(ResolvedTarget(targetPath));
 }
 
 FileLock::FileLock(const std::string& targetPath) : lockPath_(LockPathOf(targetPath)) {
@@ -64,8 +65,10 @@ FileLock::FileLock(const std::string& targetPath) : lockPath_(LockPathOf(targetP
 FileLock::~FileLock() {
   if (fd_ < 0) return;
   // Removed while still held, so that a waiter never takes a file that is gone; a lock file that
-  // cannot be removed is taken again by the next save and costs nothing.
-  ::unlink(lockPath_.c_str());
+  // cannot be removed is taken again by the next save and costs nothing. A lock file is empty: one
+  // that holds anything is no lock of a save and stays.
+  struct stat held {};
+  if (::fstat(fd_, &held) == 0 && held.st_size == 0) ::unlink(lockPath_.c_str());
   ::close(fd_);
 }
 

@@ -2,7 +2,7 @@
 // An advisory lock on a file that is being saved, so that two saves of one file, in this process
 // or in another, never run at the same time.
 //
-// The lock is taken on a hidden file beside the target ("." + the target's name + ".lock"), not on
+// The lock is taken on a hidden file beside the target (platform/SideFiles.h), not on
 // the target itself: a save replaces the target by a rename, and a lock on the old file would not
 // keep the next save off the new one. The holder removes the lock file before it lets go; a waiter
 // that then holds a removed or replaced lock file starts over on the file that stands, so that two

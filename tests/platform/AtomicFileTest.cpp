@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SideFiles.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -89,17 +90,26 @@ TEST(AtomicFile, TheNextSuccessfulWriteRemovesTheTemporaryFilesOfKilledWrites) {
   testsupport::TempDir dir;
   const fs::path target = dir / "проект.hgw";
   ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old"));
+  const auto own = [&](const fs::path& of, const char* unique) {
+    return fs::path(platform::TemporaryFileOf(of.string(), unique)).filename().string();
+  };
   struct Entry {
     std::string name;
     bool leftover;
   };
+  const std::string ownName = own(target, "a1B2c3");
   const std::vector<Entry> entries = {
-      {".проект.hgw.a1B2c3", true},  {".проект.hgw.999999", true},   {".проект.hgw.12345", false},
-      {".проект.hgw.1234567", false}, {".проект.hgw.12-456", false}, {".другой.hgw.a1B2c3", false},
-      {"проект.hgw.a1B2c3", false},  {".проект.hgd.a1B2c3", false},
+      {ownName, true},
+      {own(target, "999999"), true},
+      {own(dir / "другой.hgw", "a1B2c3"), false},
+      {own(dir / "проект.hgd", "a1B2c3"), false},
+      // The marker and six letters, but a check the save did not compute.
+      {ownName.substr(0, ownName.size() - 1) + (ownName.back() == '0' ? "1" : "0"), false},
+      {ownName.substr(1), false},
+      {ownName + "0", false},
   };
   for (const Entry& e : entries) std::ofstream(dir / e.name) << "cut off";
-  fs::create_directory(dir / ".проект.hgw.Folder");
+  fs::create_directory(dir / own(target, "Folder"));
   std::vector<std::string> expected;
   for (const Entry& e : entries)
     if (e.leftover) expected.push_back((dir / e.name).string());
@@ -112,7 +122,54 @@ TEST(AtomicFile, TheNextSuccessfulWriteRemovesTheTemporaryFilesOfKilledWrites) {
   EXPECT_EQ(FileBytes(target), "new");
   EXPECT_TRUE(platform::LeftoverTemporaryFiles(target.string()).empty());
   for (const Entry& e : entries) EXPECT_EQ(fs::exists(dir / e.name), !e.leftover) << e.name;
-  EXPECT_TRUE(fs::is_directory(dir / ".проект.hgw.Folder"));
+  EXPECT_TRUE(fs::is_directory(dir / own(target, "Folder")));
+}
+
+// A person's own files beside the project are never taken for what a save left: neither the
+// names the temporary files once had (the name, a point and six letters or digits) nor the lock
+// file's, nor a name with the marker and no check.
+TEST(AtomicFile, ASaveNeverRemovesAPersonsFilesBesideItsTarget) {
+  testsupport::TempDir dir;
+  const fs::path target = dir / "district.hgw";
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "old"));
+  const std::vector<std::string> persons = {".district.hgw.backup",    ".district.hgw.old123",
+                                            ".district.hgw.A1b2C3",    ".district.hgw.lock",
+                                            ".district.hgw.~hgA1b2C3", ".district.hgw.~hgA1b2C3.00000000"};
+  for (const std::string& name : persons) std::ofstream(dir / name) << "a person's own";
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "new"));
+  ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "newer"));
+  EXPECT_EQ(FileBytes(target), "newer");
+  for (const std::string& name : persons) {
+    ASSERT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_EQ(FileBytes(dir / name), "a person's own") << name;
+  }
+  EXPECT_EQ(EntryCount(dir.Path()), 1 + static_cast<int>(persons.size()));
+}
+
+// A name as long as a folder holds (255 bytes; 127 Cyrillic letters and a point) is saved: the
+// temporary file and the lock fit beside it, and a killed save's leftover is found and removed.
+TEST(AtomicFile, ANameOfAsManyBytesAsANameMayHaveIsSaved) {
+  testsupport::TempDir dir;
+  for (std::size_t letters : {120u, 124u, 125u, 126u, 127u}) {
+    std::string name;
+    for (std::size_t i = 0; i < letters; ++i) name += "ж";
+    name += letters % 2 == 0 ? ".hgw" : "a";
+    if (name.size() > 255) name.resize(255);
+    SCOPED_TRACE(name.size());
+    const fs::path target = dir / name;
+    ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "first"));
+    ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "second"));
+    EXPECT_EQ(FileBytes(target), "second");
+    const fs::path leftover = platform::TemporaryFileOf(target.string(), "Zz0912");
+    EXPECT_LE(leftover.filename().string().size(), 255u);
+    EXPECT_LE(fs::path(platform::LockFileOf(target.string())).filename().string().size(), 255u);
+    std::ofstream(leftover) << "cut off";
+    ASSERT_EQ(platform::LeftoverTemporaryFiles(target.string()), std::vector<std::string>{leftover.string()});
+    ASSERT_TRUE(platform::WriteFileAtomically(target.string(), "third"));
+    EXPECT_FALSE(fs::exists(leftover));
+    fs::remove(target);
+    EXPECT_EQ(EntryCount(dir.Path()), 0);
+  }
 }
 
 }  // namespace

@@ -269,14 +269,16 @@ TEST_F(FieldFiles, SavingTheProjectRemovesTheFilesOfKilledFieldSavesWhenThePairI
     TXMLReader reader(doc);
     reader.CurWorld = &world;
     ASSERT_NE(reader.LoadDeloneFromXML(field, &world, true), nullptr);
-    const std::vector<std::string> leftovers = {".f.hgd.Ab12Cd", ".f.hgC.Xy34Zw", ".f.hgC.000001"};
-    for (const std::string& name : leftovers) std::ofstream(dir / name) << "left by a killed save";
+    const std::vector<std::string> leftovers = {platform::TemporaryFileOf(field, "Ab12Cd"),
+                                                platform::TemporaryFileOf(Path("f.hgC"), "Xy34Zw"),
+                                                platform::TemporaryFileOf(Path("f.hgC"), "000001")};
+    for (const std::string& name : leftovers) std::ofstream(name) << "left by a killed save";
     ASSERT_TRUE(reader.SaveWorldToXML(Path("w.hgw"), false, false));
     for (const std::string& name : leftovers)
-      EXPECT_EQ(std::filesystem::exists(dir / name), !c.pairWhole) << c.label << ": " << name;
+      EXPECT_EQ(std::filesystem::exists(name), !c.pairWhole) << c.label << ": " << name;
     EXPECT_TRUE(std::filesystem::exists(field)) << c.label;
     EXPECT_FALSE(std::filesystem::exists(platform::FileLock::LockPathOf(field))) << c.label;
-    for (const std::string& name : leftovers) std::filesystem::remove(dir / name);
+    for (const std::string& name : leftovers) std::filesystem::remove(name);
   }
 }
 

@@ -247,7 +247,8 @@ TEST_F(FieldReading, ASaveKilledBetweenItsTwoRenamesIsNeverReadAsACompletePair) 
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGKILL), "");
-  std::ofstream(dir / ".k.hgd.Zz0912", std::ios::binary) << "left by another killed save";
+  std::ofstream(platform::TemporaryFileOf(Path("k.hgd"), "Zz0912"), std::ios::binary)
+      << "left by another killed save";
   ASSERT_TRUE(Save(*f, Path("k.hgd")));
   EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("k.hgC")).empty());
   EXPECT_TRUE(platform::LeftoverTemporaryFiles(Path("k.hgd")).empty());
