@@ -8,11 +8,13 @@
 #include "app/AutoSaveParamsDlg.h"
 #include "app/DXFCommands.h"
 #include "app/NewWorld.h"
+#include "app/SaveQuestions.h"
 #include "app/main.h"
 #include "core/Delone.h"
 #include "platform/IniFile.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "project/ReplaceHazards.h"
 #include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/Architect.h"
@@ -45,9 +47,20 @@ bool TMainForm::FileSaveAsExecute() {
 
 bool TMainForm::SaveWorld(TWorld& world) {
   if (!WritesToProjectFile(world)) return SaveWorldAs(world);
+  // The person is asked first when the file may not be replaced silently; the save then expects
+  // the file as it stood when asked, and fails rather than replace a later change.
+  const TReplaceHazards hazards = ReplaceHazardsOf(world, world.FileName);
+  switch (AskBeforeReplacing(world, hazards)) {
+    case TReplaceChoice::SaveAs:
+      return SaveWorldAs(world);
+    case TReplaceChoice::Cancel:
+      return false;
+    case TReplaceChoice::Replace:
+      break;
+  }
   TBusyScope busy(*this);
   platform::ScopedBusyCursor cursor;
-  if (!SaveWorldFile(world, world.FileName, true)) return false;
+  if (!SaveWorldFile(world, world.FileName, true, hazards.standing)) return false;
   autoSaver_.Succeeded(&world);
   return true;
 }
@@ -57,6 +70,8 @@ bool TMainForm::SaveWorldAs(TWorld& world) {
   if (!chosen) return false;
   std::string name = AbsoluteCleanPath(*chosen);
   if (std::filesystem::path(name).extension().empty()) name += kProjectExtension;
+  // The project's own file chosen again is saved as by "Сохранить", with its questions.
+  if (IsSameFile(name, world.FileName) && WritesToProjectFile(world)) return SaveWorld(world);
   {
     TBusyScope busy(*this);
     platform::ScopedBusyCursor cursor;
@@ -64,6 +79,10 @@ bool TMainForm::SaveWorldAs(TWorld& world) {
   }
   autoSaver_.Succeeded(&world);
   world.FileName = name;
+  // The new file is this program's: open here and written by it.
+  world.ReadOnly = false;
+  world.OpenMark = std::make_unique<platform::OpenMark>(name);
+  if (!world.OpenMark->Held()) world.OpenMark.reset();
   if (&world == ActiveWorld) SetActiveWorld(&world);
   AddToRecentFiles(name);
   return true;

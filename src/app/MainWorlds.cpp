@@ -13,6 +13,7 @@
 #include "app/DXFCommands.h"
 #include "app/NewWorld.h"
 #include "app/ReadFileProgress.h"
+#include "app/SaveQuestions.h"
 #include "app/main.h"
 #include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/dialogs/AllMicrofs.h"
@@ -86,6 +87,24 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     AddToRecentFiles(name);
     return true;
   }
+  // A project open in another running program opens only after the person's word.
+  std::unique_ptr<platform::OpenMark> mark;
+  bool readOnly = false;
+  if (std::filesystem::path(name).extension() == kProjectExtension) {
+    mark = std::make_unique<platform::OpenMark>(name);
+    if (mark->HeldElsewhere()) {
+      switch (AskOpeningProjectOpenElsewhere(name, mark->Holder())) {
+        case TOpenChoice::Cancel:
+          return false;
+        case TOpenChoice::ReadOnly:
+          readOnly = true;
+          break;
+        case TOpenChoice::Anyway:
+          break;
+      }
+    }
+    if (!mark->Held()) mark.reset();
+  }
   platform::ScopedBusyCursor cursor;
   const std::string dir = std::filesystem::path(name).parent_path().string();
   TReadFileProgressForm reading(this);
@@ -96,6 +115,8 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
   });
   if (read == nullptr) return false;
   TWorld* world = read.get();
+  world->OpenMark = std::move(mark);
+  world->ReadOnly = readOnly;
   try {
     const TDrawingsLoad drawings = LoadProjectDrawings(*world, dir, reading);
     MakeWorldView(*world);
@@ -158,7 +179,7 @@ void TMainForm::SetActiveWorld(TWorld* world) {
   // The object tree shows the active world.
   if (guide_ != nullptr) guide_->Model().SetCurWorld(world);
   setWindowTitle(QString::fromStdString(std::string(kWorldCaptionStem) + ": " + world->Name + " (" +
-                                        world->FileName + ")"));
+                                        world->FileName + ")" + (world->ReadOnly ? kReadOnlyCaption : "")));
   UpdateSaveActions();
 }
 

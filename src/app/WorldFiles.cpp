@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "app/SaveQuestions.h"
 #include "core/Delone.h"
 #include "platform/UserInteraction.h"
 #include "platform/XmlDocument.h"
+#include "project/ReplaceHazards.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -28,14 +30,26 @@ bool WritesToProjectFile(const TWorld& world) {
   return !world.FileName.empty() && std::filesystem::path(world.FileName).extension().string() == kProjectExtension;
 }
 
-std::string PartialReadMessage(const std::vector<std::string>& refused) {
+std::string PartialReadMessage(const TReadLosses& losses) {
   std::string message = kPartialReadWarning;
-  if (refused.empty()) return message;
-  message += std::string("\n\r") + kRefusedValuesHeading;
-  for (std::size_t i = 0; i < refused.size() && i < kRefusedValuesShown; ++i) message += "\n\r" + refused[i];
-  if (refused.size() > kRefusedValuesShown)
-    message += "\n\r... и ещё " + std::to_string(refused.size() - kRefusedValuesShown);
+  const auto list = [&](const char* heading, const std::vector<std::string>& entries) {
+    if (entries.empty()) return;
+    message += std::string("\n\r") + heading;
+    for (std::size_t i = 0; i < entries.size() && i < kRefusedValuesShown; ++i)
+      message += "\n\r" + entries[i];
+    if (entries.size() > kRefusedValuesShown)
+      message += "\n\r... и ещё " + std::to_string(entries.size() - kRefusedValuesShown);
+  };
+  list(kRefusedValuesHeading, losses.refused);
+  list(kReplacedValuesHeading, losses.replaced);
+  list(kUnknownElementsHeading, losses.unknown);
   return message;
+}
+
+std::string PartialReadMessage(const std::vector<std::string>& refused) {
+  TReadLosses losses;
+  losses.refused = refused;
+  return PartialReadMessage(losses);
 }
 
 std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorShemeIdx, IReadingLog& log,
@@ -70,7 +84,7 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
     platform::ShowMessage(kOpenFailed);
     return nullptr;
   }
-  if (status == TWorldReadStatus::Partial) platform::ShowMessage(PartialReadMessage(reader.RefusedValues()));
+  if (status == TWorldReadStatus::Partial) platform::ShowMessage(PartialReadMessage(reader.Losses()));
   // The reader has returned: the world read is prepared for use, its failures told like a
   // calculation's, and the project kept whatever fails.
   PrepareReadWorld(*world, TReadSource::ProjectFile);
@@ -110,27 +124,46 @@ void ShowFieldsLoadMessages(const TFieldsLoad& load) {
   if (!load.shortValues.empty()) platform::ShowMessage(kShortFields + load.shortValues);
 }
 
-bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields) {
+bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields,
+                   std::optional<std::optional<platform::FileStamp>> expected) {
   platform::XmlDocument document;
   TXMLReader reader(document);
   reader.CurWorld = &world;
+  reader.ExpectedTarget = std::move(expected);
   if (!reader.SaveWorldToXML(fileName, askForResaveFields, false)) return false;
   world.Saved = true;
+  world.FileStamp = reader.WrittenStamp;
   return true;
 }
 
 bool TAutoSaver::Save(TWorld& world) {
-  if (!WritesToProjectFile(world) || world.ReadIncomplete) return false;
-  world.AutoSaveFileName = world.FileName;
+  if (!WritesToProjectFile(world)) return false;
+  const TReplaceHazards hazards = ReplaceHazardsOf(world, world.FileName);
+  if (!hazards.Any()) {
+    world.AutoSaveFileName = world.FileName;
+    if (!Write(world, world.FileName, hazards.standing)) return false;
+    world.Saved = true;
+    return true;
+  }
+  world.AutoSaveFileName = AutoSaveCopyOf(world.FileName);
+  if (!Write(world, world.AutoSaveFileName, std::nullopt)) return false;
+  if (toldCopies_.insert(&world).second)
+    platform::ShowMessage(kAutoSaveCopyWritten + world.AutoSaveFileName + "\n\r" + ReplaceReasons(hazards) +
+                          ".");
+  return true;
+}
+
+bool TAutoSaver::Write(TWorld& world, const std::string& fileName,
+                       std::optional<std::optional<platform::FileStamp>> expected) {
   platform::XmlDocument document;
   TXMLReader reader(document);
   reader.CurWorld = &world;
-  if (reader.SaveWorldToXML(world.AutoSaveFileName, false, true)) {
-    world.Saved = true;
+  reader.ExpectedTarget = std::move(expected);
+  if (reader.SaveWorldToXML(fileName, false, true)) {
     failedWorlds_.erase(&world);
     return true;
   }
-  if (failedWorlds_.insert(&world).second) platform::ShowMessage(kAutoSaveFailed + world.AutoSaveFileName);
+  if (failedWorlds_.insert(&world).second) platform::ShowMessage(kAutoSaveFailed + fileName);
   return false;
 }
 

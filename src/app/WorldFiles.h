@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/SideFiles.h"
+
 class TWorld;
 class TDelone;
+struct TReadLosses;
 
 inline constexpr const char* kProjectExtension = ".hgw";
 // A plan file: its layers are imported into a new world, which stays unsaved.
@@ -27,10 +30,16 @@ inline constexpr const char* kOpenFailed = "Не удалось открыть �
 inline constexpr const char* kPartialReadWarning =
     "Файл проекта прочитан не полностью. Проверьте проект: при сохранении в тот же файл непрочитанные "
     "данные будут потеряны.";
-inline constexpr const char* kRefusedValuesHeading = "Не приняты значения (элемент с таким значением пропущен):";
-// How many refused values the message names; the rest are counted.
+inline constexpr const char* kRefusedValuesHeading = "Не прочитаны элементы (указано не принятое значение):";
+inline constexpr const char* kReplacedValuesHeading = "Заменены значения (элемент прочитан):";
+inline constexpr const char* kUnknownElementsHeading =
+    "Не прочитаны неизвестные элементы (файл другой версии программы; при сохранении они будут потеряны):";
+// How many entries of each list the message names; the rest are counted.
 inline constexpr std::size_t kRefusedValuesShown = 10;
-// kPartialReadWarning, then the values the reader refused, if any.
+// kPartialReadWarning, then each list of what the reader could not take as stored, under its
+// heading: the values refused with their elements, the values replaced in elements kept, the
+// elements unknown.
+std::string PartialReadMessage(const TReadLosses& losses);
 std::string PartialReadMessage(const std::vector<std::string>& refused);
 inline constexpr const char* kAutoSaveFailed = "Не удалось выполнить автосохранение проекта в файл:\n\r";
 inline constexpr const char* kMissingFields = "Не удалось найти и загрузить расчётные поля:\n\r";
@@ -84,25 +93,39 @@ TFieldsLoad LoadProjectFields(TWorld& world, const std::string& projectDir, IRea
 // The closing messages of the opening: the missing fields, then the fields read in part.
 void ShowFieldsLoadMessages(const TFieldsLoad& load);
 
-// Writes the world to fileName through the project writer (not in auto-save mode). On success
-// the world is saved; on failure (the writer told the person) it stays unsaved and the old file
-// is untouched.
-bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields);
+// Writes the world to fileName through the project writer (not in auto-save mode); with expected,
+// only while fileName stands so (none: no file), so that what another program saved since is
+// never replaced. On success the world is saved and remembers the file as written; on failure
+// (the writer told the person) it stays unsaved and the old file is untouched.
+bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields,
+                   std::optional<std::optional<platform::FileStamp>> expected = std::nullopt);
 
 // The automatic saving of the open worlds into their own project files.
 class TAutoSaver {
  public:
-  // Writes the world to its project file in auto-save mode. Skipped (false): a world without a
-  // file name or read only in part. A failure leaves the project file as it was and tells the
-  // person once; later failures of the same world stay silent until one of its saves succeeds.
+  // Writes the world to its project file in auto-save mode, and then the world is saved. A world
+  // whose file a save may not replace without asking (ReplaceHazardsOf: opened read-only, changed
+  // on the disk, read in part) is written to its own copy (AutoSaveCopyOf) instead and stays
+  // unsaved; the person is told once where the copy is. Skipped (false): a world without a
+  // project file name. A failure leaves the files as they were and tells the person once; later
+  // failures of the same world stay silent until one of its saves succeeds.
   bool Save(TWorld& world);
   // The world is closed: its failure is forgotten.
-  void Forget(const TWorld* world) { failedWorlds_.erase(world); }
+  void Forget(const TWorld* world) {
+    failedWorlds_.erase(world);
+    toldCopies_.erase(world);
+  }
   // A save of the world by the person succeeded.
-  void Succeeded(const TWorld* world) { failedWorlds_.erase(world); }
+  void Succeeded(const TWorld* world) {
+    failedWorlds_.erase(world);
+    toldCopies_.erase(world);
+  }
 
  private:
+  bool Write(TWorld& world, const std::string& fileName,
+             std::optional<std::optional<platform::FileStamp>> expected);
   std::set<const TWorld*> failedWorlds_;
+  std::set<const TWorld*> toldCopies_;
 };
 
 // Writes the field of the world to fileName (the field's FileName follows); false on failure.

@@ -373,9 +373,17 @@ TChildIndexCache& ChildIndexCache() {
 
 }  // namespace
 
+namespace {
+
+thread_local XmlReadJournal* currentJournal = nullptr;
+
+}  // namespace
+
 XmlElement XmlElement::FirstChild(std::string_view name) const {
   if (!node_) return {};
-  return XmlElement(ChildIndexCache().Find(node_, name));
+  pugi::xml_node_struct* found = ChildIndexCache().Find(node_, name);
+  if (currentJournal != nullptr && found != nullptr) currentJournal->Note(found);
+  return XmlElement(found);
 }
 
 XmlElement XmlElement::FirstChildElement() const {
@@ -412,6 +420,7 @@ bool XmlElement::IsTextElement() const {
 }
 
 std::string_view XmlElement::Text() const {
+  if (currentJournal != nullptr && node_ != nullptr) currentJournal->Note(node_);
   if (!IsTextElement()) return {};
   return Node(node_).first_child().value();
 }
@@ -538,6 +547,62 @@ bool IsValidUtf8(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+// ---- The read journal ------------------------------------------------------------------------
+
+XmlReadJournal::XmlReadJournal() : previous_(currentJournal) {
+  currentJournal = this;
+}
+
+XmlReadJournal::~XmlReadJournal() {
+  currentJournal = previous_;
+}
+
+XmlReadJournal* XmlReadJournal::Current() {
+  return currentJournal;
+}
+
+void XmlReadJournal::Note(const pugi::xml_node_struct* node) {
+  read_.insert(node);
+}
+
+void XmlReadJournal::NoteRead(XmlElement element) {
+  if (element) Note(element.node_);
+}
+
+void XmlReadJournal::NoteReadWhole(XmlElement element) {
+  if (element) readWhole_.insert(element.node_);
+}
+
+bool XmlReadJournal::HoldsSomething(XmlElement element) {
+  if (element.FirstChildElement()) return true;
+  // Its text is looked at without the journal noting it.
+  return element.IsTextElement() && *Node(element.node_).first_child().value() != '\0';
+}
+
+bool XmlReadJournal::Collect(XmlElement element, std::vector<XmlElement>& passed) const {
+  if (readWhole_.contains(element.node_)) return true;
+  const std::size_t before = passed.size();
+  bool anyRead = read_.contains(element.node_);
+  for (XmlElement child : element.Children()) {
+    if (Collect(child, passed)) {
+      anyRead = true;
+    } else if (HoldsSomething(child)) {
+      passed.push_back(child);
+    }
+  }
+  // Nothing of it was read: its parent names it, not what lies inside.
+  if (!anyRead) passed.resize(before);
+  return anyRead;
+}
+
+std::vector<XmlElement> XmlReadJournal::PassedOver(XmlElement root) const {
+  std::vector<XmlElement> passed;
+  for (XmlElement child : root.Children()) {
+    if (!Collect(child, passed) && HoldsSomething(child)) passed.push_back(child);
+  }
+  return passed;
 }
 
 }  // namespace platform

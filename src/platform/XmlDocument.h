@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace pugi {
 struct xml_node_struct;
@@ -30,6 +32,7 @@ class xml_document;
 namespace platform {
 
 class XmlChildRange;
+class XmlReadJournal;
 
 // A handle to one element of a document; a null handle stands for "no such element" and every
 // query on it gives nothing (no children, the empty name and text). Valid as long as its
@@ -74,6 +77,7 @@ class XmlElement {
 
  private:
   friend class XmlDocument;
+  friend class XmlReadJournal;
   explicit XmlElement(pugi::xml_node_struct* node) : node_(node) {}
   pugi::xml_node_struct* node_ = nullptr;
 };
@@ -138,6 +142,44 @@ class XmlDocument {
   // The text a loaded document was parsed in (its names and texts point into it).
   std::string text_;
   std::string lastError_;
+};
+
+// Notes which elements the readers of a document looked at, so that what they passed over can be
+// named (a later version's elements, a second element of a name of which only the first counts).
+// While a journal lives on a thread, every element FirstChild finds there and every element whose
+// Text is taken there counts as read; a journal made while another lives stands in for it until
+// it ends. Handles of several documents may be noted in one journal.
+class XmlReadJournal {
+ public:
+  XmlReadJournal();
+  ~XmlReadJournal();
+  XmlReadJournal(const XmlReadJournal&) = delete;
+  XmlReadJournal& operator=(const XmlReadJournal&) = delete;
+
+  // Counts the element as read although nothing of it is taken (an element a reader knows and
+  // passes over on purpose); the second form counts all it holds as read too (an element a
+  // reader leaves whole, or drops).
+  void NoteRead(XmlElement element);
+  void NoteReadWhole(XmlElement element);
+  // The elements under root that no reader looked at while their parent was read, outermost ones
+  // only, in document order. The parent is read when it, or anything inside it, was looked at;
+  // root itself counts as read. An element holding neither text nor elements holds nothing to
+  // lose and is never listed.
+  std::vector<XmlElement> PassedOver(XmlElement root) const;
+
+  // The journal of the calling thread, or none.
+  static XmlReadJournal* Current();
+
+ private:
+  friend class XmlElement;
+  void Note(const pugi::xml_node_struct* node);
+  // Whether the element or anything inside it was read; what was passed over inside a read one
+  // is added to passed.
+  bool Collect(XmlElement element, std::vector<XmlElement>& passed) const;
+  static bool HoldsSomething(XmlElement element);
+  std::unordered_set<const pugi::xml_node_struct*> read_;
+  std::unordered_set<const pugi::xml_node_struct*> readWhole_;
+  XmlReadJournal* previous_;
 };
 
 // Whether the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).

@@ -68,7 +68,7 @@ std::unique_ptr<TPointONDSource> TXMLReader::LoadPointONDSourceFromXML(XmlElemen
     ReadStackValues(Node, *stack);
     for (XmlElement item : Node.FirstChild("Ingredients").Children()) {
       if (item.Name() != "Ingredient") {
-        CountDropped();
+        CountDropped(item);
         continue;
       }
       ReadSubstance(item, *stack->AddIngredient());
@@ -136,14 +136,14 @@ void TXMLReader::ReadONDSection(XmlElement root) {
     if (auto point = LoadONDCalcPointFromXML(item)) {
       manager->AddCalcPoint(std::move(point));
     } else {
-      CountDropped();
+      CountDropped(item);
     }
   }
   for (XmlElement item : section.FirstChild("ONDSources").Children()) {
     if (auto stack = LoadPointONDSourceFromXML(item)) {
       manager->AddSource(std::move(stack));
     } else {
-      CountDropped();
+      CountDropped(item);
     }
   }
 }

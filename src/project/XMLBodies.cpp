@@ -53,6 +53,107 @@ TSoundCalcParams CurrentAirOf(const TWorld& world) {
   return world.SoundCommander ? world.SoundCommander->SoundParams : TSoundCalcParams{};
 }
 
+// The items of a mesh list ("0:1:1;1:2:1;"), each split into its pieces; the text after the last
+// ";" is no item, as the decoding reads it.
+std::vector<std::vector<std::string_view>> MeshItems(std::string_view text) {
+  std::vector<std::vector<std::string_view>> items;
+  for (std::size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
+    std::vector<std::string_view> pieces;
+    const std::string_view item = text.substr(0, end);
+    std::size_t begin = 0;
+    for (std::size_t colon = item.find(':'); colon != std::string_view::npos; colon = item.find(':', begin)) {
+      pieces.push_back(item.substr(begin, colon - begin));
+      begin = colon + 1;
+    }
+    pieces.push_back(item.substr(begin));
+    items.push_back(std::move(pieces));
+    text.remove_prefix(end + 1);
+  }
+  return items;
+}
+
+// The mesh of a body as its decoding would take it, checked first: the decoding reads a
+// coordinate that is no number as 0 and passes over an edge or face naming a vertex the body does
+// not have, so a body read from such a text would be written back changed. Each list is refused
+// by its first item that is not what it must be: coordinates within the bound of the inspector's
+// rows, indexes naming a vertex (edges, faces) or a face and a record (walls), ground factors
+// from 0 to 1.
+class TMeshCheck {
+ public:
+  TMeshCheck(XmlElement body, std::size_t wallRecords) : body_(body), wallRecords_(wallRecords) {}
+
+  void Run(bool relief) {
+    vertices_ = Check("Verts", 4, [this](const Pieces& p) {
+      for (std::size_t i = 0; i < 3; ++i)
+        if (const std::string why = RealWhy(p[i], TValueRange::Any()); !why.empty()) return why;
+      return IntegerWhy(p[3], 0, 255);
+    });
+    // A body without vertices cannot be built at all, which its own message says.
+    if (vertices_ == 0) return;
+    Check("Edges", 3, [this](const Pieces& p) { return Indexes(p, 2, vertices_, "вершины"); });
+    faces_ = Check("Faces", 4, [this](const Pieces& p) { return Indexes(p, 3, vertices_, "вершины"); });
+    Check("Walls", 0, [this](const Pieces& p) {
+      if (p.size() < 2) return std::string("нет номера записи свойств");
+      if (std::string why = Indexes(p, p.size() - 2, faces_, "треугольника"); !why.empty()) return why;
+      return IntegerWhy(p.back(), 0, static_cast<long long>(wallRecords_) - 1, "записи свойств стены");
+    });
+    if (relief) Check("GVals", 1, [](const Pieces& p) { return RealWhy(p[0], TValueRange::Fraction()); });
+  }
+
+ private:
+  using Pieces = std::vector<std::string_view>;
+
+  // The number of items of the list; width 0 takes any number of pieces.
+  template <typename Why>
+  std::size_t Check(std::string_view name, std::size_t width, Why why) {
+    const std::string text = TXMLReader::ReadByName(body_, name);
+    const auto items = MeshItems(text);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Pieces& pieces = items[i];
+      std::string refusal = width != 0 && pieces.size() != width
+                                ? "нужно " + std::to_string(width) + " чисел через \":\""
+                                : why(pieces);
+      if (!refusal.empty()) TXMLReader::RefuseListItem(body_, name, i, Joined(pieces), refusal);
+    }
+    return items.size();
+  }
+
+  static std::string Joined(const Pieces& pieces) {
+    std::string text;
+    for (std::string_view piece : pieces) text += std::string(text.empty() ? "" : ":") + std::string(piece);
+    return text;
+  }
+
+  static std::string RealWhy(std::string_view text, const TValueRange& range) {
+    if (const char* why = TXMLReader::WhyNoStoredReal(text)) return why;
+    std::string number(text);
+    std::replace(number.begin(), number.end(), ',', '.');
+    return range.ValueRefusal(SafeStrToFloat(number));
+  }
+
+  static std::string IntegerWhy(std::string_view text, long long min, long long max,
+                                std::string_view of = {}) {
+    if (const char* why = TXMLReader::WhyNoStoredInteger(text)) return why;
+    const int value = SafeStrToInt(text);
+    if (value >= min && value <= max) return {};
+    if (!of.empty() && max < min) return "у тела нет " + std::string(of);
+    return "нужен номер " + (of.empty() ? std::string() : std::string(of) + " ") + "от " +
+           std::to_string(min) + " до " + std::to_string(max);
+  }
+
+  // The first count pieces name items of a list of that size.
+  static std::string Indexes(const Pieces& p, std::size_t count, std::size_t size, std::string_view of) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (std::string why = IntegerWhy(p[i], 0, static_cast<long long>(size) - 1, of); !why.empty())
+        return why;
+    return count < p.size() ? IntegerWhy(p[count], 0, 255) : std::string();
+  }
+
+  XmlElement body_;
+  std::size_t wallRecords_;
+  std::size_t vertices_ = 0;
+  std::size_t faces_ = 0;
+};
 
 }  // namespace
 
@@ -75,19 +176,26 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
     b.Prim = ReadByName(Node, "Prim");
     if (!slient) b.ColorShemeIDX = ColorShemeFromText(ReadByName(Node, "ColorShemeIDX"), b.BodyTip);
     b.Visible = ReadBool(Node, "visible");
-    b.BodyHeight = ReadReal(Node, "BodyHeight");
+    // A relief or road has no height of its own: 0.
+    b.BodyHeight = ReadRealIn(Node, "BodyHeight", TValueRange::Length(), 0.0);
     b.GroupID = ReadIntOr(Node, "GroupID", -1);
     b.IndexInGroup = ReadIntOr(Node, "IndexInGroup", -1);
     // Zero stands for "the kind's look" in older files.
     if (const double alfa = ReadReal(Node, "BodyAlfa"); alfa > 0) b.Alfa = alfa;
     if (const int color = ReadInt(Node, "FaceColor"); color >= 1) b.FaceColor = static_cast<TColor>(color);
 
+    TMeshCheck(Node, Node.FirstChild("WallPropsSet").ChildCount()).Run(b.BodyTip == kBodyRelief);
     TBodyGeometry geometry;
     geometry.FillVerts(ReadByName(Node, "Verts"));
     geometry.FillEdges(ReadByName(Node, "Edges"));
     geometry.FillFaces(ReadByName(Node, "Faces"));
     geometry.FillWalls(ReadByName(Node, "Walls"));
-    if (b.BodyTip == kBodyRelief) geometry.FillGvals(ReadByName(Node, "GVals"));
+    // Only a relief's faces have ground factors.
+    if (b.BodyTip == kBodyRelief) {
+      geometry.FillGvals(ReadByName(Node, "GVals"));
+    } else {
+      PassOver(Node, "GVals");
+    }
     b.ParentBodyIDX = ReadInt(Node, "ParentBody");
     b.KeepParentBody = ReadBool(Node, "KeepParentBody");
     for (XmlElement record : Node.FirstChild("WallPropsSet").Children()) {
@@ -165,7 +273,7 @@ void TXMLReader::ReadStoreys(XmlElement floors, TBody& body, bool slient) {
     body.UpdateFloors();
   } catch (...) {
     if (!body.Floors.empty()) body.Floors.back()->UpFloor = nullptr;
-    CountDropped();
+    CountDropped(floors);
     if (!slient && !messagesOff_)
       platform::ShowMessage("Не удалось загрузить этажи и помещения для здания " + body.Name + "!");
   }

@@ -32,6 +32,8 @@ bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
   try {
     const int parentID = ReadIntOr(Node, "ParentID", 0);
     const std::string name = ReadByName(Node, "GroupName");
+    // A group's number is its position in the list, which the reading gives it again.
+    PassOver(Node, "GroupID");
     TWorld& world = *CurWorld;
     TBodiesGroup* group = nullptr;
     if (parentID == -1) {
@@ -41,7 +43,7 @@ bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
     }
     if (group == nullptr) {
       // The groups after it come one position lower than in the file.
-      CountDropped();
+      CountDropped(Node);
       return true;
     }
     group->ParentWorld = CurWorld;
@@ -52,7 +54,7 @@ bool TXMLReader::LoadBodiesGroupFromXML(XmlElement Node) {
     group->GroupAlfa = ReadReal(Node, "GroupAlfa");
     group->GroupType = ReadInt(Node, "GroupType");
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
   return true;
 }
@@ -178,7 +180,7 @@ void TXMLReader::ReadBodyLists(XmlElement root) {
         table.push_back(list.back().get());
       } else {
         table.push_back(nullptr);
-        CountDropped();
+        CountDropped(item);
       }
     }
   };

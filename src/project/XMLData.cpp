@@ -13,6 +13,7 @@
 
 #include "core/NumberText.h"
 #include "noise/model/SoundValues.h"
+#include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 
@@ -161,6 +162,18 @@ const char* WhyNoPoint(std::string_view text) {
   return WhyNoReal(text);
 }
 
+constexpr const char* kNotRead = "элемент не прочитан";
+constexpr const char* kDocumentElementName = "World";
+
+// An element as the person finds it: its name and, when it has one, the name it holds.
+std::string ElementOf(XmlElement element) {
+  for (std::string_view own : {"Name", "GroupName"}) {
+    const std::string_view name = element.FirstChild(own).Text();
+    if (!name.empty()) return std::string(element.Name()) + " \"" + std::string(name) + "\"";
+  }
+  return std::string(element.Name());
+}
+
 // The element a refused value belongs to, as the person finds it: the nearest element around
 // the value that has a name.
 std::string OwnerOf(XmlElement Node) {
@@ -169,6 +182,20 @@ std::string OwnerOf(XmlElement Node) {
     if (!name.empty()) return std::string(e.Name()) + " \"" + std::string(name) + "\"";
   }
   return std::string(Node.Name());
+}
+
+// Where an element lies, as the person finds it: the nearest element around it that has a name,
+// then the elements down to it ("World \"Квартал\" / SoundsGroups / SoundGroup").
+std::string PathTo(XmlElement element) {
+  std::vector<std::string_view> below;
+  XmlElement named = element;
+  while (!named.Parent().IsNull() && ElementOf(named) == named.Name()) {
+    below.push_back(named.Name());
+    named = named.Parent();
+  }
+  std::string path = ElementOf(named);
+  for (auto name = below.rbegin(); name != below.rend(); ++name) path += " / " + std::string(*name);
+  return path;
 }
 
 }  // namespace
@@ -218,26 +245,88 @@ int TXMLReader::ReadInt(XmlElement Node, std::string_view Name) {
   return value;
 }
 
+std::string TXMLReader::StoredValue(XmlElement Node, std::string_view Name, const std::string& why) {
+  return OwnerOf(Node) + ": \"" + std::string(Name) + "\" = \"" + std::string(Node.FirstChild(Name).Text()) +
+         "\" - " + why;
+}
+
+void TXMLReader::RefuseListItem(XmlElement Node, std::string_view Name, std::size_t item,
+                                std::string_view text, const std::string& why) {
+  throw EBadStoredValue(OwnerOf(Node) + ": \"" + std::string(Name) + "\" [" + std::to_string(item) +
+                        "] = \"" + std::string(text) + "\" - " + why);
+}
+
 void TXMLReader::RefuseValue(XmlElement Node, std::string_view Name, const std::string& why) {
-  throw EBadStoredValue(OwnerOf(Node) + ": \"" + std::string(Name) + "\" = \"" +
-                        std::string(Node.FirstChild(Name).Text()) + "\" - " + why);
+  throw EBadStoredValue(StoredValue(Node, Name, why));
 }
 
-void TXMLReader::CountDropped(int count) {
+void TXMLReader::CountDropped(XmlElement dropped, int count) {
   dropped_ += count;
-  NoteRefusedValue();
+  // What it holds was left with it: it is named as dropped, not as unknown.
+  PassOverWhole(dropped);
+  // Named already where the element's reader handled its failure, or by the value refused now.
+  const bool named = NoteRefusedValue() || dropNamed_;
+  dropNamed_ = false;
+  if (named) return;
+  std::string entry = (dropped ? ElementOf(dropped) : std::string(kDocumentElementName)) + ": " + kNotRead;
+  if (std::current_exception()) entry += " (" + platform::CurrentErrorText() + ")";
+  losses_.refused.push_back(std::move(entry));
 }
 
-void TXMLReader::NoteRefusedValue() {
+bool TXMLReader::NoteRefusedValue() {
   const std::exception_ptr handled = std::current_exception();
-  if (!handled) return;
+  if (!handled) return false;
   try {
     std::rethrow_exception(handled);
   } catch (const EBadStoredValue& refused) {
-    refused_.emplace_back(refused.what());
+    losses_.refused.emplace_back(refused.what());
+    dropNamed_ = true;
+    return true;
   } catch (...) {
     // Only told apart here: the caller's handler deals with any other failure as before.
   }
+  return false;
+}
+
+void TXMLReader::NoteReplaced(const std::string& what, std::string_view done) {
+  ++dropped_;
+  losses_.replaced.push_back(what + "; " + std::string(done));
+}
+
+void TXMLReader::ReadOrKeep(const std::function<void()>& read, std::string_view kept) {
+  try {
+    read();
+  } catch (const EBadStoredValue& refused) {
+    NoteReplaced(refused.what(), kept);
+  }
+}
+
+void TXMLReader::NoteUnknownElements(const platform::XmlReadJournal& journal, XmlElement root) {
+  for (const XmlElement element : journal.PassedOver(root)) {
+    std::string entry = PathTo(element.Parent()) + ": \"" + std::string(element.Name()) + "\"";
+    // A text is shown as a value is; an element holding elements is named alone.
+    if (!element.FirstChildElement()) entry += " = \"" + std::string(element.Text()) + "\"";
+    losses_.unknown.push_back(std::move(entry));
+    ++dropped_;
+  }
+}
+
+double TXMLReader::ReadRealIn(XmlElement Node, std::string_view Name, const TValueRange& range,
+                              std::optional<double> unset) {
+  const double value = ReadReal(Node, Name);
+  if (unset && value == *unset) return value;
+  if (const std::string why = range.ValueRefusal(value); !why.empty()) RefuseValue(Node, Name, why);
+  return value;
+}
+
+const char* TXMLReader::WhyNoStoredReal(std::string_view text) {
+  if (WithoutBlanks(text).empty()) return kNoNumber;
+  return WhyNoReal(text);
+}
+
+const char* TXMLReader::WhyNoStoredInteger(std::string_view text) {
+  if (WithoutBlanks(text).empty()) return kNoInteger;
+  return WhyNoInteger(text);
 }
 
 bool TXMLReader::ReadBool(XmlElement Node, std::string_view Name) {

@@ -63,7 +63,9 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "core/ValueRanges.h"
 #include "noise/model/AcousticProps.h"
+#include "platform/SideFiles.h"
 #include "platform/XmlDocument.h"
 #include "world/bodies/PropertyRecords.h"
 
@@ -145,6 +147,19 @@ class EBadStoredValue : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a reading could not take as the file holds it, each entry naming the element, the value as
+// stored and, by the list it stands in, what was done.
+struct TReadLosses {
+  // Values refused together with the element that holds them: the element was not read.
+  std::vector<std::string> refused;
+  // Values refused, or missing, in an element that was kept: what stands in their place.
+  std::vector<std::string> replaced;
+  // Elements the program does not know (a later version's, or a second one of a name of which the
+  // first counts): not read, and not written again by a save.
+  std::vector<std::string> unknown;
+  bool Empty() const { return refused.empty() && replaced.empty() && unknown.empty(); }
+};
+
 enum class TWorldReadStatus {
   // Nothing read: no file, not XML, or not a project; the world is untouched.
   Failed,
@@ -198,6 +213,14 @@ class TXMLReader {
   // there for a referenced file whose stored path does not exist.
   std::string XMLFileName;
   std::string XMLFileDir;
+  // For SaveWorldToXML, set by its caller: the state the target must still be in when the project
+  // replaces it (none: no file), so that a file another program saved after the person was asked,
+  // or after the world last read or saved it, is never replaced; unset: replaced as it stands.
+  std::optional<std::optional<platform::FileStamp>> ExpectedTarget;
+  // After SaveWorldToXML: whether it failed because the target was not in that state, and the
+  // stamp of the file written when it succeeded.
+  bool TargetChanged = false;
+  std::optional<platform::FileStamp> WrittenStamp;
   // Test seam of the writers: called with each section element's name before it is written; an
   // exception thrown here fails the save as a failing section writer would.
   std::function<void(std::string_view section)> BeforeSectionWrite;
@@ -224,6 +247,11 @@ class TXMLReader {
   // The value of a property whose missing (absent or empty) element stands for another value
   // than 0.
   static int ReadIntOr(platform::XmlElement Node, std::string_view Name, int missing);
+  // A real property within the range of the quantity it holds (the table the inspector's rows
+  // take theirs from): a number outside is refused as one no field holds is. unset: the value a
+  // new object has before anyone gives it one, taken although the range leaves it out.
+  static double ReadRealIn(platform::XmlElement Node, std::string_view Name, const TValueRange& range,
+                           std::optional<double> unset = std::nullopt);
   // An integer property kept in a narrower type: a value beyond the type's range is refused.
   template <typename T>
   static T ReadIntAs(platform::XmlElement Node, std::string_view Name) {
@@ -234,6 +262,16 @@ class TXMLReader {
                       std::to_string(+std::numeric_limits<T>::max()));
     return static_cast<T>(value);
   }
+  // Why a stored number's text is not taken ("это не число", "это не конечное число", an integer
+  // beyond 32 bits); nullptr when it is one. An empty text is no number here.
+  static const char* WhyNoStoredReal(std::string_view text);
+  static const char* WhyNoStoredInteger(std::string_view text);
+  // The property's text named with the element it belongs to and why it is not taken as stored.
+  static std::string StoredValue(platform::XmlElement Node, std::string_view Name, const std::string& why);
+  // Throws EBadStoredValue naming one item of a list property (counted from 0, as the file's
+  // references count), its text, the element and why.
+  [[noreturn]] static void RefuseListItem(platform::XmlElement Node, std::string_view Name, std::size_t item,
+                                          std::string_view text, const std::string& why);
   // Throws EBadStoredValue naming the property's text, the element it belongs to and why.
   [[noreturn]] static void RefuseValue(platform::XmlElement Node, std::string_view Name, const std::string& why);
   static double ReadRealOr(platform::XmlElement Node, std::string_view Name, double missing);
@@ -280,9 +318,10 @@ class TXMLReader {
   bool SaveWorldToXMLDoc(platform::XmlDocument& IXMD);
   // Writes the project to fName: the document is built in memory with the elements of the
   // project file, then written to a temporary file beside fName that replaces fName only when
-  // complete. False when anything failed: fName is then untouched and, outside auto-save,
-  // kProjectSaveFailed is shown. In auto-save mode nothing is asked and a world read only in part
-  // is never written over the file it was read from. The caller sets Saved on true.
+  // complete (and, with ExpectedTarget, only while fName stands as expected). False when anything
+  // failed: fName is then untouched and, outside auto-save, kProjectSaveFailed is shown with the
+  // reason. In auto-save mode nothing is asked, and the world's own file is never written when
+  // anything stands against replacing it (ReplaceHazardsOf). The caller sets Saved on true.
   // askForResaveFields: whether the person is asked about saving changed calculated fields again
   // (the calculated-field files plug in here).
   bool SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode);
@@ -296,10 +335,20 @@ class TXMLReader {
 
   // What the reading dropped so far (elements skipped, guarded errors); section readers add to it.
   int DroppedCount() const { return dropped_; }
-  // Called inside the handler of an EBadStoredValue, it also keeps the refused value's text.
-  void CountDropped(int count = 1);
+  // Counts the element dropped (none: the document) and names it: by the value it refused when
+  // called inside the handler of an EBadStoredValue, else by itself (with the failure being
+  // handled, if any). What the element holds counts as read: it is no unknown element.
+  void CountDropped(platform::XmlElement dropped, int count = 1);
   // The values the reading refused, each naming its element, its text and why, in reading order.
-  const std::vector<std::string>& RefusedValues() const { return refused_; }
+  const std::vector<std::string>& RefusedValues() const { return losses_.refused; }
+  // Counts the element of that name as read although it is not: one the reader knows and leaves
+  // on purpose, so that it is no unknown element.
+  static void PassOver(platform::XmlElement parent, std::string_view name);
+  // The same for an element and all it holds.
+  static void PassOverWhole(platform::XmlElement element);
+  // Everything the reading could not take as stored: the values refused with their elements, those
+  // replaced in elements kept and what was filled in, the elements it does not know.
+  const TReadLosses& Losses() const { return losses_; }
 
   // ---- Surface property records (XMLSurfaceProps.cpp) ----
   // Each fills the caller's record from a record element. The values older files hold are read as
@@ -504,7 +553,9 @@ class TXMLReader {
   // The status of the reading, which the world remembers.
   TWorldReadStatus FinishRead(bool outerGuardFired);
   // Runs one step of the reading; an error in it is swallowed and counted as dropped.
-  void Guarded(const std::function<void()>& step);
+  // The failure is named by the value it refused, or else by the section element (none: the
+  // document), whose content is then no unknown element.
+  void Guarded(platform::XmlElement section, const std::function<void()>& step);
 
   void BuildWorldDocument(platform::XmlDocument& doc, bool projectFileElements);
   void WriteWorldScalars(platform::XmlElement root);
@@ -615,8 +666,8 @@ class TXMLReader {
   // is kept while the database's sources are not listed. A failure drops it (counted).
   void AppendSource(platform::XmlElement Node, bool databaseSource);
   void ReadSoundsGroupsSection(platform::XmlElement root);
-  // Runs a record reader; an error is counted and gives false.
-  bool ReadRecord(const std::function<void()>& read);
+  // Runs the reader of the record element; an error is counted and gives false.
+  bool ReadRecord(platform::XmlElement Node, const std::function<void()>& read);
   enum class TSurfaceKind { FacadeWall, RoomWall, Opening };
   void ReadSurfaceSound(platform::XmlElement Node, TSurfaceSoundProps& sound, TSurfaceKind kind);
   template <typename Sub>
@@ -626,9 +677,24 @@ class TXMLReader {
   static void WriteSurfaceSound(platform::XmlElement RootNode, const TSurfaceSoundProps& sound);
 
   int dropped_ = 0;
-  std::vector<std::string> refused_;
-  // Keeps the text of the EBadStoredValue being handled, if that is what is being handled.
-  void NoteRefusedValue();
+  TReadLosses losses_;
+  // Keeps the text of the EBadStoredValue being handled, if that is what is being handled; false
+  // when it is not.
+  bool NoteRefusedValue();
+  // Set when the failure of the element being dropped was named where it was handled: the
+  // count that follows names nothing more.
+  bool dropNamed_ = false;
+  // Notes a value of an element that was kept, refused or missing, and what stands in its place;
+  // the reading counts as partial.
+  void NoteReplaced(const std::string& what, std::string_view done);
+  // Runs the reading of one value of an element that is kept whatever it holds: a value refused
+  // leaves what the element had and is noted with kept, what stands in its place.
+  void ReadOrKeep(const std::function<void()>& read, std::string_view kept);
+  // Names the elements of the document that the reading passed over.
+  void NoteUnknownElements(const platform::XmlReadJournal& journal, platform::XmlElement root);
+  // Set when a corner of the world's bounds was refused: the bounds are taken from the objects.
+  bool boundsRefused_ = false;
+  void FitBoundsToBodies();
   // The objects of the file's three body lists by their positions there, none for one that failed
   // to load: every position a file names is looked up here, so the world's own lists never hold
   // an empty place while the world is read.

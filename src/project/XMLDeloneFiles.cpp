@@ -299,6 +299,8 @@ bool TXMLReader::LoadDelonesGroupFromXML(XmlElement Node) {
     std::vector<TDeloneGroup*>& groups = CurWorld->DeloneGroups;
     TDeloneGroup* group = nullptr;
     if (parentID == -1 && groupID == 0) {
+      // The root group is of its own type.
+      PassOver(Node, "GroupType");
       group = groups.front();
       group->GroupType = kRootGroupType;
     } else if (TDeloneGroup* parent = xmlpositions::ItemAt(groups, parentID)) {
@@ -308,7 +310,7 @@ bool TXMLReader::LoadDelonesGroupFromXML(XmlElement Node) {
       group->GroupType = ReadInt(Node, "GroupType");
     }
     if (group == nullptr) {
-      CountDropped();
+      CountDropped(Node);
       return true;
     }
     group->GroupName = ReadByName(Node, "GroupName");
@@ -316,7 +318,7 @@ bool TXMLReader::LoadDelonesGroupFromXML(XmlElement Node) {
     group->Sorted = ReadBool(Node, "sorted");
     group->SortType = ReadInt(Node, "sorttype");
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
   return true;
 }

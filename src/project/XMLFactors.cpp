@@ -31,7 +31,10 @@ bool Has(XmlElement node, std::string_view name) {
 }
 
 // The window at the end of the stored chain of positions; none when a link of it names nothing.
+// Each link is read only where the one before it leads somewhere.
 TGap* WindowAt(TBody* body, XmlElement Node) {
+  for (std::string_view link : {"ParentFloor", "ParentRoom", "ParentRoomWall", "ParentGap"})
+    TXMLReader::PassOver(Node, link);
   if (body == nullptr) return nullptr;
   TFloor* floor = ItemAt(body->Floors, TXMLReader::ReadInt(Node, "ParentFloor"));
   TRoom* room = floor ? ItemAt(floor->Rooms, TXMLReader::ReadInt(Node, "ParentRoom")) : nullptr;
@@ -58,10 +61,12 @@ bool TXMLReader::LoadMeanSolarDiagrammFromXML(XmlElement Node) {
     diagram->TextColor = ReadInt(Node, "TextColor");
     diagram->LineColor = ReadInt(Node, "LineColor");
     // Position 0 is "no window", so a window of the first body is never linked again.
-    if (const int body = ReadInt(Node, "ParentBody"); body > 0) {
+    if (const int body = ReadInt(Node, "ParentBody"); body <= 0) {
+      WindowAt(nullptr, Node);
+    } else {
       TGap* window = WindowAt(BodyAt(body), Node);
       if (window == nullptr) {
-        CountDropped();
+        CountDropped(Node);
         return false;
       }
       diagram->GapObj = window;
@@ -78,7 +83,7 @@ bool TXMLReader::LoadMeanSolarDiagrammFromXML(XmlElement Node) {
     if (CurWorld->SolarManager) CurWorld->SolarManager->AddDiagramm(std::move(diagram));
     return true;
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
     return false;
   }
 }
@@ -167,10 +172,11 @@ std::unique_ptr<TPointAntenna> TXMLReader::LoadPointAntennaFromXML(XmlElement No
     antenna->Visible = ReadBool(Node, "visible");
     antenna->Name = ReadByName(Node, "Name");
     antenna->Direction = ReadXYZ(Node, "Direction");
-    antenna->EMPower = ReadReal(Node, "EMPower");
-    antenna->Ga = ReadReal(Node, "Ga");
-    antenna->Na = ReadReal(Node, "Na");
-    antenna->Kf = ReadReal(Node, "Kf");
+    // The field strength is the root of their product: none of them may be negative.
+    antenna->EMPower = ReadRealIn(Node, "EMPower", TValueRange::NonNegative());
+    antenna->Ga = ReadRealIn(Node, "Ga", TValueRange::NonNegative());
+    antenna->Na = ReadRealIn(Node, "Na", TValueRange::NonNegative());
+    antenna->Kf = ReadRealIn(Node, "Kf", TValueRange::NonNegative());
     antenna->VertAng = ReadReal(Node, "VertAng");
     antenna->PDU = ReadReal(Node, "PDU");
     antenna->ShowPDU = ReadBool(Node, "ShowPDU");
@@ -252,14 +258,14 @@ void TXMLReader::ReadEmiSection(XmlElement root) {
     if (auto antenna = LoadPointAntennaFromXML(item)) {
       manager->AddSource(std::move(antenna));
     } else {
-      CountDropped();
+      CountDropped(item);
     }
   }
   for (XmlElement item : section.FirstChild("EmiCalcPoints").Children()) {
     if (auto point = LoadEmiCalcPointFromXML(item)) {
       manager->AddCalcPoint(std::move(point));
     } else {
-      CountDropped();
+      CountDropped(item);
     }
   }
 }

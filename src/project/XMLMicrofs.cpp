@@ -72,11 +72,18 @@ bool TXMLReader::LoadMicrofObjFromXML(XmlElement Node, const std::vector<TBody*>
     ReadMicrofParents(Node, *mic);
     mic->KeepParentBody = ReadBool(Node, "KeepParentBody");
     mic->ParentNormal = ReadXYZ(Node, "ParentNormal");
-    mic->ParentDeltaShift = ReadReal(Node, "ParentDeltaShift");
-    mic->GapWidth = ReadReal(Node, "GapWidth");
-    mic->GapHeight = ReadReal(Node, "GapHeight");
+    mic->ParentDeltaShift = ReadRealIn(Node, "ParentDeltaShift", TValueRange::Offset());
+    // A window never sized keeps 0: its area gives its size when the point is placed.
+    mic->GapWidth = ReadRealIn(Node, "GapWidth", TValueRange::Length(), 0.0);
+    mic->GapHeight = ReadRealIn(Node, "GapHeight", TValueRange::Length(), 0.0);
     PlaceMicrof(*mic, roomBodies);
+    // A group the file does not hold (its groups lost or never written) files the point into the
+    // root group, which a save then stores: the person is told.
+    const bool grouped = ItemAt(commander.MicrofGroups, mic->GroupID) != nullptr;
     commander.AddMicrofToList(std::move(mic));
+    if (!grouped && !commander.MicrofGroups.empty())
+      NoteReplaced(StoredValue(Node, "GroupID", "нет такой группы расчётных точек"),
+                   "точка отнесена к группе \"" + commander.MicrofGroups.front()->GroupName + "\"");
     return true;
   } catch (...) {
     NoteRefusedValue();
@@ -105,7 +112,7 @@ void TXMLReader::ReadMicrofValues(XmlElement Node, TMicrofObj& mic) {
   mic.Bpom = ReadReal(Node, "Bpom");
   mic.Kdif = ReadReal(Node, "Kdif");
   mic.Vpom = ReadReal(Node, "Vpom");
-  mic.TerrainG = ReadReal(Node, "TerrainG");
+  mic.TerrainG = ReadRealIn(Node, "TerrainG", TValueRange::Fraction());
   mic.BarrierCalcMethod = ReadInt(Node, "BarrierCalcMethod");
   mic.OktBpom = ReadOktav(Node, "OktBpom");
   mic.OktAlfaMean = ReadOktav(Node, "OktAlfaMean");
@@ -211,6 +218,8 @@ bool TXMLReader::LoadMicrofsGroupFromXML(XmlElement Node) {
 
     TMicrofsGroup* group = nullptr;
     if (parentID == -1 && groupID == 0 && !commander.MicrofGroups.empty()) {
+      // The root group is always shown and of its own type.
+      for (std::string_view fixed : {"visible", "GroupType"}) PassOver(Node, fixed);
       group = commander.MicrofGroups.front();
       group->Visible = true;
       group->GroupType = kRootGroupType;
@@ -222,7 +231,7 @@ bool TXMLReader::LoadMicrofsGroupFromXML(XmlElement Node) {
       group->GroupType = ReadInt(Node, "GroupType");
     }
     if (group == nullptr) {
-      CountDropped();
+      CountDropped(Node);
       return true;
     }
     group->GroupName = ReadByName(Node, "GroupName");
@@ -231,7 +240,7 @@ bool TXMLReader::LoadMicrofsGroupFromXML(XmlElement Node) {
     group->ParentBody = body;
     group->ParentWall = wall;
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
   return true;
 }
@@ -290,7 +299,7 @@ bool TXMLReader::LoadMicrofsFromXML(XmlElement Node) {
       mic->GroupID = 0;
       commander.AddMicrofToList(std::move(mic));
     } catch (...) {
-      CountDropped();
+      CountDropped(item);
     }
   }
   return true;
@@ -307,7 +316,7 @@ void TXMLReader::ReadMicrofsSection(XmlElement root) {
   // not among every house for every point.
   const std::vector<TBody*> roomBodies = TWorldQueries(*CurWorld).BodiesWithRooms();
   for (XmlElement point : root.FirstChild("Microfs").Children())
-    if (point.Name() == "Microf" && !LoadMicrofObjFromXML(point, roomBodies)) CountDropped();
+    if (point.Name() == "Microf" && !LoadMicrofObjFromXML(point, roomBodies)) CountDropped(point);
 }
 
 // Before the commander renumbers its groups: every point group after its parent.

@@ -181,7 +181,7 @@ bool TXMLReader::LoadShieldsFromXML(XmlElement Node) {
       BuildShield(item);
     } catch (...) {
       // The element is skipped and counted; the next one is read.
-      CountDropped();
+      CountDropped(item);
     }
   }
   return true;
@@ -209,7 +209,7 @@ void TXMLReader::BuildShield(XmlElement Node) {
       if (line == nullptr) return;
       body = MakeScreenOrDropAxis(*line, UpH, width);
       // A screen that could not be built is missing from the plan read: the opening tells so.
-      if (body == nullptr) CountDropped();
+      if (body == nullptr) CountDropped(Node);
       break;
     }
     case kShieldBuilding: {

@@ -154,7 +154,7 @@ void TXMLReader::ImportPlanSound(XmlElement Node) {
     commander.AddSoundToList(std::move(snd));
   } catch (...) {
     // The source is dropped, and counted, with the road it made; no list keeps it.
-    CountDropped();
+    CountDropped(Node);
     TBody* road = snd->ParentBody;
     TPolyLineBody* line = snd->LineGeometry();
     if (road != nullptr) ListRemoveAll(road->LinkedSounds, snd.get());

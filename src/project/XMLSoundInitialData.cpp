@@ -190,7 +190,9 @@ void TXMLReader::ReadInitialData(XmlElement Node, TSoundObj& snd) {
   data.isAkorr = ReadBool(Node, "isAkorr");
   data.isOktav = ReadBool(Node, "isOktav");
   data.isPulse = ReadBool(Node, "isPulse");
-  data.isMaxFromNearestPoint = data.SoundTip == kSoundTipTransport || ReadBool(Node, "isMaxFromNearestPoint");
+  // A transport flow's maximum is always taken from its nearest point.
+  const bool maxFromNearestPoint = ReadBool(Node, "isMaxFromNearestPoint");
+  data.isMaxFromNearestPoint = data.SoundTip == kSoundTipTransport || maxFromNearestPoint;
   data.Kspec = ReadReal(Node, "Kspec");
   data.KspecID = ReadInt(Node, "KspecID");
   data.KorrScale.Scale = ReadOktav(Node, "KorrScale");
@@ -259,7 +261,7 @@ void TXMLReader::ReadLossActions(XmlElement Node, TInitialSoundVals& data) {
       action.Comment = ReadByName(item, "Comment");
       data.LossActions.push_back(std::move(action));
     } catch (...) {
-      CountDropped();
+      CountDropped(item);
     }
   }
 }
@@ -286,7 +288,7 @@ void TXMLReader::ReadDirectivity(XmlElement Node, TOktavDirectivity& diagram) {
     }
     if (!rows.empty()) diagram.Directions = std::move(rows);
   } catch (...) {
-    CountDropped();
+    CountDropped(element);
   }
 }
 
@@ -298,7 +300,7 @@ void TXMLReader::ReadDuctLists(XmlElement Node, TNVent& vent) {
       try {
         kind.read(*this, item, vent);
       } catch (...) {
-        CountDropped();
+        CountDropped(item);
       }
     }
   }
@@ -337,12 +339,13 @@ void TXMLReader::ReadVent(XmlElement Node, TNVent& vent) {
 void TXMLReader::ReadRoad(XmlElement Node, TSoundObj& snd) {
   TNRoad& road = snd.InitialData.Road;
   road.RoadName = ReadByName(Node, "RoadName");
-  road.RoadWidth = ReadReal(Node, "RoadWidth");
+  // A transport source never given a width keeps 0.
+  road.RoadWidth = ReadRealIn(Node, "RoadWidth", TValueRange::Length(), 0.0);
   road.RowsCount = ReadIntAs<std::uint8_t>(Node, "RowsCount");
   road.CalcLa = ReadBool(Node, "CalcLa");
   road.Na = ReadReal(Node, "Na");
   road.Va = ReadReal(Node, "Va");
-  road.RazdWidth = ReadReal(Node, "RazdWidth");
+  road.RazdWidth = ReadRealIn(Node, "RazdWidth", TValueRange::Offset());
   road.SoundHeight = ReadReal(Node, "SoundHeight");
   road.RoadTip = ReadInt(Node, "RoadTip");
   road.NaNight = ReadReal(Node, "NaNight");

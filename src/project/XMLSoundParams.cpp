@@ -84,6 +84,7 @@ void TXMLReader::LoadSoundParams(XmlElement Node, TSoundCalcParams& Params) {
     Params.UseReliefG = ReadBool(Node, "UseReliefG");
     Params.ManualCreateComplexSounds = ReadBool(Node, "ManualCreateComplexSounds");
     // Horizontal diffraction is always cut by its ratio, whatever older files hold.
+    PassOver(Node, "UseHorDiffCut");
     Params.UseHorDiffCut = true;
     Params.UseNoShields = ReadBool(Node, "UseNoShields");
     Params.UseReflection = ReadBool(Node, "UseReflection");
@@ -127,7 +128,7 @@ void TXMLReader::LoadSoundParams(XmlElement Node, TSoundCalcParams& Params) {
     if (Has(Node, "SimpleType")) Params.SimpleType = ReadInt(Node, "SimpleType");
     if (Has(Node, "UseOptimization")) Params.UseOptimization = ReadBool(Node, "UseOptimization");
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
 }
 
@@ -216,7 +217,12 @@ void TXMLReader::ReadSourcesSection(XmlElement root) {
 
 // The reference database's own sources are listed by every new world already.
 bool TXMLReader::LoadSourceObjFromXML(XmlElement Node) {
-  if (Node.Name() != "Source" || ReadBool(Node, "isDefault")) return false;
+  if (Node.Name() != "Source") return false;
+  if (ReadBool(Node, "isDefault")) {
+    // The database's own row, which the list holds already.
+    PassOverWhole(Node);
+    return false;
+  }
   AppendSource(Node, false);
   return false;
 }
@@ -227,13 +233,13 @@ void TXMLReader::AppendSource(XmlElement Node, bool databaseSource) {
     // An empty name would stand for the default source itself.
     TSourceObj* source = name.empty() ? nullptr : CurWorld->SoundCommander->SourcesList.AddSource(name, 0);
     if (!source) {
-      CountDropped();
+      CountDropped(Node);
       return;
     }
     ReadSourceRow(Node, *source);
     source->isDefault = databaseSource;
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
 }
 
@@ -253,7 +259,7 @@ void TXMLReader::ReadGuardedSourceRow(XmlElement Node, TSourceObj& source) {
   try {
     ReadSourceRow(Node, source);
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
 }
 
@@ -290,6 +296,8 @@ bool TXMLReader::LoadSoundsGroupFromXML(XmlElement Node) {
     const auto& groups = commander.SoundsGroups;
     TSoundsGroup* group = nullptr;
     if (parentID == -1 && groupID == 0 && !groups.empty()) {
+      // The root group is always shown and of its own type.
+      for (std::string_view fixed : {"visible", "GroupType"}) PassOver(Node, fixed);
       group = groups.front();
       group->GroupName = ReadByName(Node, "GroupName");
       group->Visible = true;
@@ -299,13 +307,13 @@ bool TXMLReader::LoadSoundsGroupFromXML(XmlElement Node) {
       group->Visible = ReadBool(Node, "visible");
       group->GroupType = ReadInt(Node, "GroupType");
     } else {
-      CountDropped();
+      CountDropped(Node);
       return true;
     }
     group->Sorted = ReadBool(Node, "sorted");
     group->SortType = ReadInt(Node, "sorttype");
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 // position that names nothing (or a body that failed to load) is no link.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +34,11 @@
 using platform::XmlElement;
 
 namespace {
+
+// The links of a composite source to its room and the room it sends into.
+constexpr std::array<std::string_view, 7> kComplexLinks = {
+    "ComplexBody", "ComplexFloor",        "ComplexRoom",   "ParentRoomWall",
+    "ParentGap",   "ParentRoomFloorWall", "ParentFloorGap"};
 
 // "ParentRoomFloorWall": the room's floor slab or its ceiling.
 constexpr int kFloorSlab = 1;
@@ -83,11 +89,14 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     snd->Comment = ReadByName(Node, "Comment");
     snd->Visible = ReadBool(Node, "Visible");
     // Every source is enabled after reading.
+    PassOver(Node, "Disabled");
     snd->Disabled = false;
     snd->Index = ReadInt(Node, "Index");
     snd->GeomTip = ReadIntAs<std::uint8_t>(Node, "GeomTip");
     snd->RestoreGeometry(CurrentObjectPositionText(snd->GeomTip, ReadByName(Node, "Geometry")));
     if (snd->Geometry == nullptr) {
+      losses_.refused.push_back(StoredValue(Node, "Geometry", "нет такого объекта"));
+      dropNamed_ = true;
       if (!slient && !messagesOff_)
         platform::ShowMessage("Не удалось загрузить источник шума: " + snd->Name +
                               "\n\rПричина: потеряна геометрия источника!");
@@ -95,7 +104,11 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     }
     ReadSoundValues(Node, *snd);
     ReadSoundParents(Node, *snd);
-    if (snd->isComplexSound && snd->ParentRoom != nullptr) ReadComplexLinks(Node, *snd);
+    if (snd->isComplexSound && snd->ParentRoom != nullptr) {
+      ReadComplexLinks(Node, *snd);
+    } else {
+      for (std::string_view link : kComplexLinks) PassOver(Node, link);
+    }
     ReadInitialData(Node, *snd);
     snd->GetGabaritPoints();
     CurWorld->SoundCommander->AddSoundToList(std::move(snd));
@@ -113,7 +126,7 @@ void TXMLReader::ReadSoundValues(XmlElement Node, TSoundObj& snd) {
   snd.Lw.Night.RestoreFromStr(ReadByName(Node, "LwNight"), kOktavCount);
   snd.UseDirection = ReadBool(Node, "UseDirection");
   snd.Direction = ReadXYZ(Node, "Direction");
-  snd.TerrainG = ReadReal(Node, "TerrainG");
+  snd.TerrainG = ReadRealIn(Node, "TerrainG", TValueRange::Fraction());
   snd.isGrouped = ReadBool(Node, "isGrouped");
   snd.GroupID = ReadInt(Node, "GroupID");
   snd.IndexInGroup = ReadIntOr(Node, "IndexInGroup", -1);
@@ -148,6 +161,8 @@ void TXMLReader::ReadSoundParents(XmlElement Node, TSoundObj& snd) {
 }
 
 void TXMLReader::ReadComplexLinks(XmlElement Node, TSoundObj& snd) {
+  // Each link is read only where the one before it leads somewhere.
+  for (std::string_view link : kComplexLinks) PassOver(Node, link);
   TRoom& room = *snd.ParentRoom;
   const int body = ReadInt(Node, "ComplexBody");
   if (TBody* target = body >= 1 ? BodyAt(body) : nullptr) {
@@ -272,7 +287,7 @@ void TXMLReader::WriteComplexLinks(XmlElement node, const TSoundObj& Snd) {
 void TXMLReader::ReadSoundSections(XmlElement root) {
   for (std::string_view section : {"Sounds", "ComplexSounds"})
     for (XmlElement sound : root.FirstChild(section).Children())
-      if (sound.Name() == "Sound" && !LoadSoundObjFromXML(sound, false)) CountDropped();
+      if (sound.Name() == "Sound" && !LoadSoundObjFromXML(sound, false)) CountDropped(sound);
 }
 
 void TXMLReader::WriteSoundSections(XmlElement root) {

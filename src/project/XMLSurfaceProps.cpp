@@ -82,19 +82,19 @@ void TXMLReader::WriteSubRecord(XmlElement RootNode, std::string_view name, cons
 
 // ---- Records -------------------------------------------------------------------------------------
 
-bool TXMLReader::ReadRecord(const std::function<void()>& read) {
+bool TXMLReader::ReadRecord(XmlElement Node, const std::function<void()>& read) {
   try {
     read();
     return true;
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
     return false;
   }
 }
 
 bool TXMLReader::LoadWallPropsFromXML(XmlElement Node, TWallProps& Props) {
   if (Node.Name() != "WallProps") return true;
-  return ReadRecord([&] {
+  return ReadRecord(Node, [&] {
     ReadConstructionHead(Node, Props);
     Props.KoefOtrFas = ReadReal(Node, "KoefOtrFas");
     ReadKoefOtrSound(Node, Props);
@@ -105,7 +105,7 @@ bool TXMLReader::LoadWallPropsFromXML(XmlElement Node, TWallProps& Props) {
 
 bool TXMLReader::LoadRoomWallPropsFromXML(XmlElement Node, TRoomWallProps& Props) {
   if (Node.Name() != "RoomWallProps") return true;
-  return ReadRecord([&] {
+  return ReadRecord(Node, [&] {
     ReadConstructionHead(Node, Props);
     ReadKoefOtrSound(Node, Props);
     Props.FasadMaterialName = ReadByName(Node, "FasadMaterialName");
@@ -115,7 +115,7 @@ bool TXMLReader::LoadRoomWallPropsFromXML(XmlElement Node, TRoomWallProps& Props
 
 bool TXMLReader::LoadGapPropsFromXML(XmlElement Node, TGapProps& Props) {
   if (Node.Name() != "GapProps") return true;
-  return ReadRecord([&] {
+  return ReadRecord(Node, [&] {
     Props.NoDefault = ReadBool(Node, "NoDefault");
     Props.PerepletWidth = ReadReal(Node, "PerepletWidth");
     Props.BlockSize = ReadReal(Node, "BlockSize");
@@ -257,6 +257,8 @@ void TXMLReader::ReadSourceReference(XmlElement Node, TSourceProps& Source) {
   const XmlElement position = Node.FirstChild("SListIDX");
   const int databaseID = ReadInt(Node, "SourceID");
   if (position || databaseID <= 0) {
+    // The database's sub-source goes with a database source only.
+    PassOver(Node, "SubSourceID");
     Source.SListIDX = MapSourceIndex(SafeStrToInt(position.Text()));
     Source.SourceObj = commander ? commander->SourcesList.GetSource(Source.SListIDX) : nullptr;
     return;

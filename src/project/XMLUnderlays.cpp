@@ -34,7 +34,7 @@ void TXMLReader::LoadBookmarksFromXML(XmlElement Node) {
       position.FromString(bookmark.FirstChild("Settings").Text());
       CurWorld->CameraBookmarks.AddBookmark(ReadByName(bookmark, "Name"), position);
     } catch (...) {
-      CountDropped();
+      CountDropped(bookmark);
     }
   }
 }
@@ -68,7 +68,7 @@ bool TXMLReader::LoadCoordNetFromXML(XmlElement Node) {
     CurWorld->Nets.push_back(std::move(net));
     return true;
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
     return false;
   }
 }
@@ -123,7 +123,7 @@ bool TXMLReader::LoadTextureFromXML(XmlElement Node) {
     CurWorld->BigTextures.push_back(std::move(texture));
     return true;
   } catch (...) {
-    CountDropped();
+    CountDropped(Node);
     return false;
   }
 }

@@ -8,9 +8,11 @@
 // them).
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "core/NumberText.h"
 #include "noise/model/MicrofsGroup.h"
@@ -35,6 +37,9 @@ using platform::XmlElement;
 namespace {
 
 constexpr std::string_view kWorldElement = "World";
+// What stands in place of a refused scalar of the world.
+constexpr std::string_view kDefaultKept = "взято значение по умолчанию";
+constexpr std::string_view kBoundsFromBodies = "границы проекта взяты по его объектам";
 // An "AdmGroupNo" of 0 (or none) is read as administrative group 3.
 constexpr int kDefaultAdmGroupNo = 3;
 
@@ -51,14 +56,27 @@ constexpr bool kDefaultShowNames = true;
 // ---- The project file ------------------------------------------------------------------------
 
 TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
+  // Taken before the reading: a save by another program while the file is read counts as a change.
+  const std::optional<platform::FileStamp> stamp = platform::StampOf(fName);
   const XmlElement root = OpenDocument(*AcXML, fName, kWorldElement);
   if (!root) return TWorldReadStatus::Failed;
+  CurWorld->FileStamp = stamp;
   bool outerGuardFired = false;
-  try {
-    ReadWorldDocument(root, TReadMode::ProjectFile);
-  } catch (...) {
-    outerGuardFired = true;
-    platform::ShowMessage(ProjectLoadFailedMessage());
+  {
+    platform::XmlReadJournal journal;
+    try {
+      ReadWorldDocument(root, TReadMode::ProjectFile);
+    } catch (...) {
+      outerGuardFired = true;
+      NoteRefusedValue();
+      platform::ShowMessage(ProjectLoadFailedMessage());
+    }
+    // What a reading cut short did not reach is not unknown.
+    if (!outerGuardFired) {
+      // Written for older readers and never read.
+      for (std::string_view ignored : {"NetColor", "OktCount"}) PassOver(root, ignored);
+      NoteUnknownElements(journal, root);
+    }
   }
   AcXML->Clear();
   return FinishRead(outerGuardFired);
@@ -90,11 +108,11 @@ TWorldReadStatus TXMLReader::FinishRead(bool outerGuardFired) {
   return partial ? TWorldReadStatus::Partial : TWorldReadStatus::Ok;
 }
 
-void TXMLReader::Guarded(const std::function<void()>& step) {
+void TXMLReader::Guarded(XmlElement section, const std::function<void()>& step) {
   try {
     step();
   } catch (...) {
-    CountDropped();
+    CountDropped(section);
   }
 }
 
@@ -109,12 +127,12 @@ void TXMLReader::ReadWorldDocument(XmlElement root, TReadMode mode) {
       for (XmlElement group : groups.Children()) LoadDelonesGroupFromXML(group);
   }
   // Data sources come before the records that cite them; they depend on nothing earlier.
-  if (CurWorld->SoundCommander) Guarded([&] { ReadSourcesSection(root); });
+  if (CurWorld->SoundCommander) Guarded(root.FirstChild("Sources"), [&] { ReadSourcesSection(root); });
   ReadDefaultPropsSections(root);
   ReadBodiesGroupsSection(root);
   // "OktCount" is read and not used.
   if (CurWorld->Params.KEOParams.AdmGroupNo == 0) CurWorld->Params.KEOParams.AdmGroupNo = kDefaultAdmGroupNo;
-  Guarded([&] { ReadObjectBlock(root, mode); });
+  Guarded(root, [&] { ReadObjectBlock(root, mode); });
   RunClosingSteps();
 }
 
@@ -129,37 +147,44 @@ void TXMLReader::ReadIdentity(XmlElement root, TReadMode mode) {
 void TXMLReader::ReadWorldScalars(XmlElement root, TReadMode mode) {
   TWorld& world = *CurWorld;
   world.Notes = ReadByName(root, "Notes");
-  world.BoundBox[0] = ReadXYZ(root, "MinBound");
-  world.BoundBox[1] = ReadXYZ(root, "MaxBound");
-  world.WorldZeroHeight = ReadReal(root, "WorldZeroHeight");
+  // A refused scalar of the world costs that value only, never the objects after it.
+  for (int corner : {0, 1}) {
+    ReadOrKeep([&] { world.BoundBox[corner] = ReadXYZ(root, corner == 0 ? "MinBound" : "MaxBound"); },
+               kBoundsFromBodies);
+  }
+  boundsRefused_ = !losses_.replaced.empty();
+  ReadOrKeep([&] { world.WorldZeroHeight = ReadReal(root, "WorldZeroHeight"); }, kDefaultKept);
   ReadNetOptions(root);
   // "NetColor" is written but never read: older files hold colours the grid no longer uses.
   world.NetOptions.Color = kDefaultNetColor;
   TKEOParams& keo = world.Params.KEOParams;
-  keo.AdmGroupNo = ReadInt(root, "AdmGroupNo");
+  ReadOrKeep([&] { keo.AdmGroupNo = ReadInt(root, "AdmGroupNo"); }, kDefaultKept);
   keo.UseBalkons = ReadBool(root, "UseBalkons");
   keo.UseBalkonsTau = ReadBool(root, "UseBalkonsTau");
   keo.UseRectangleRooms = ReadBool(root, "UseRectangleRooms");
-  keo.CalcMethod = ReadInt(root, "CalcMethod");
+  ReadOrKeep([&] { keo.CalcMethod = ReadInt(root, "CalcMethod"); }, kDefaultKept);
   if (mode == TReadMode::ProjectFile) keo.UseURP_for_h01 = ReadBool(root, "UseURP_for_h01");
 }
 
 void TXMLReader::ReadNetOptions(XmlElement root) {
   TNetOptions& net = CurWorld->NetOptions;
   net.ShowNet = ReadBool(root, "ShowNet");
-  net.Step = ReadXYZ(root, "NetStep");
-  net.SubStep = ReadXYZ(root, "NetSubStep");
+  const auto point = [&](TXYZ& target, std::string_view name) {
+    ReadOrKeep([&] { target = ReadXYZ(root, name); }, kDefaultKept);
+  };
+  point(net.Step, "NetStep");
+  point(net.SubStep, "NetSubStep");
   net.ShowDigits = ReadBool(root, "ShowDigits");
   net.ShowSubNet = ReadBool(root, "ShowSubNet");
-  net.NetMin = ReadXYZ(root, "NetMin");
-  net.NetLen = ReadXYZ(root, "NetMax");
+  point(net.NetMin, "NetMin");
+  point(net.NetLen, "NetMax");
 }
 
 void TXMLReader::ReadUnderlaySections(XmlElement root) {
   if (const XmlElement bookmarks = root.FirstChild("Bookmarks")) LoadBookmarksFromXML(bookmarks);
   if (const XmlElement lastExtent = root.FirstChild("LastExtent"))
     CurWorld->LastExtent.FromString(lastExtent.Text());
-  Guarded([&] { ReadCoordNetsSection(root); });
+  Guarded(root.FirstChild("CoordNets"), [&] { ReadCoordNetsSection(root); });
   if (CurWorld->Nets.empty()) CurWorld->AddCoordNet(CurWorld->NetOptions);
 }
 
@@ -182,38 +207,74 @@ void TXMLReader::ReadObjectBlock(XmlElement root, TReadMode mode) {
   TWorld& world = *CurWorld;
   ReadBodyLists(root);
   for (TBodiesGroup* group : world.BodiesGroups) group->Sort(false, true);
-  if (mode == TReadMode::ProjectFile) ReadRastersAndDrawings(root);
-  if (mode == TReadMode::ProjectFile) ReadFieldsSection(root);
+  // A section that fails costs its own objects only.
+  if (mode == TReadMode::ProjectFile) Guarded(root.FirstChild("DXFs"), [&] { ReadRastersAndDrawings(root); });
+  if (mode == TReadMode::ProjectFile) Guarded(root.FirstChild("Fields"), [&] { ReadFieldsSection(root); });
   if (world.SoundCommander) {
     TSoundCommander& commander = *world.SoundCommander;
-    ReadSoundsGroupsSection(root);
-    ReadMicrofsGroupsSection(root);
-    ReadSoundParamsSection(root);
+    Guarded(root.FirstChild("SoundsGroups"), [&] { ReadSoundsGroupsSection(root); });
+    Guarded(root.FirstChild("MicrofsGroups"), [&] { ReadMicrofsGroupsSection(root); });
+    Guarded(root.FirstChild("SoundParams"), [&] { ReadSoundParamsSection(root); });
     ReadSoundSections(root);
-    Guarded([&] {
+    Guarded(root.FirstChild("SoundsGroups"), [&] {
       for (TSoundsGroup* group : commander.SoundsGroups) group->Sort(0, true);
     });
     ReadMicrofsSection(root);
-    Guarded([&] {
+    Guarded(root.FirstChild("MicrofsGroups"), [&] {
       for (TMicrofsGroup* group : commander.MicrofGroups) group->Sort(0, true);
     });
   }
   if (mode == TReadMode::ProjectFile) {
-    Guarded([&] { ReadEmiSection(root); });
-    Guarded([&] { ReadONDSection(root); });
-    ReadInsolationSection(root);
+    Guarded(root.FirstChild("Emi"), [&] { ReadEmiSection(root); });
+    Guarded(root.FirstChild("Ond"), [&] { ReadONDSection(root); });
+    Guarded(root.FirstChild("Insolation"), [&] { ReadInsolationSection(root); });
   }
+  if (boundsRefused_) FitBoundsToBodies();
   ChooseRelief();
   world.Params.CheckTopology = ReadBool(root, "CheckTopology");
   if (world.Params.CheckTopology) {
     const std::string topology = ReadByName(root, "Topology");
-    Guarded([&] { world.RestoreTopologyFromStr(TopologyWithCurrentPositions(topology)); });
+    Guarded(root.FirstChild("Topology"),
+            [&] { world.RestoreTopologyFromStr(TopologyWithCurrentPositions(topology)); });
     OrderLinksAsStored(topology);
+  } else {
+    // The links of a file that does not check them are not read, on purpose.
+    PassOver(root, "Topology");
   }
   ParentPositionsToCurrent();
   world.RestoreChildBodyes();
   for (const auto& body : world.WBodyes)
     if (body) body->AddBodiesInRooms();
+}
+
+// The bounds around the bodies read; a world without bodies keeps the corners as they stand.
+void TXMLReader::FitBoundsToBodies() {
+  TWorld& world = *CurWorld;
+  bool any = false;
+  std::array<TXYZ, 2> box{};
+  for (const auto& body : world.WBodyes) {
+    if (!body) continue;
+    const std::array<TXYZ, 2>& own = body->BoundBox;
+    if (!any) box = own;
+    for (auto [low, high, ownLow, ownHigh] : {std::tuple{&box[0].x, &box[1].x, own[0].x, own[1].x},
+                                              std::tuple{&box[0].y, &box[1].y, own[0].y, own[1].y},
+                                              std::tuple{&box[0].z, &box[1].z, own[0].z, own[1].z}}) {
+      *low = std::min(*low, ownLow);
+      *high = std::max(*high, ownHigh);
+    }
+    any = true;
+  }
+  if (any) world.BoundBox = box;
+}
+
+void TXMLReader::PassOver(XmlElement parent, std::string_view name) {
+  if (platform::XmlReadJournal* journal = platform::XmlReadJournal::Current())
+    journal->NoteRead(parent.FirstChild(name));
+}
+
+void TXMLReader::PassOverWhole(XmlElement element) {
+  if (platform::XmlReadJournal* journal = platform::XmlReadJournal::Current())
+    journal->NoteReadWhole(element);
 }
 
 void TXMLReader::ReadRastersAndDrawings(XmlElement root) {
@@ -224,7 +285,7 @@ void TXMLReader::ReadRastersAndDrawings(XmlElement root) {
     if (LoadDXFHeaderFromXML(drawing, header)) {
       CurWorld->DXFs.push_back(std::move(header));
     } else {
-      CountDropped();
+      CountDropped(drawing);
     }
   }
 }

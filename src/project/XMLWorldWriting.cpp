@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
+#include "project/ReplaceHazards.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
 
@@ -23,18 +24,6 @@ namespace {
 
 // The number of octave bands of the values in the file; older readers looked at it.
 constexpr const char* kOktCount = "9";
-
-// Whether two paths name the same file (the same path when neither exists yet).
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  const auto canonicalA = std::filesystem::weakly_canonical(a, ec);
-  if (ec) return a == b;
-  const auto canonicalB = std::filesystem::weakly_canonical(b, ec);
-  if (ec) return a == b;
-  return canonicalA == canonicalB;
-}
 
 }  // namespace
 
@@ -49,25 +38,32 @@ bool TXMLReader::SaveWorldToXMLDoc(platform::XmlDocument& IXMD) {
 }
 
 bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode) {
-  if (AutoSaveMode && CurWorld->ReadIncomplete && SameFile(fName, CurWorld->FileName)) return false;
+  // Auto-save asks nothing, so it never replaces a project file the person must be asked about.
+  if (AutoSaveMode && ReplaceHazardsOf(*CurWorld, fName).Any()) return false;
   // Auto-save never asks.
   if (askForResaveFields && !AutoSaveMode) OfferFieldResave();
   bool written = false;
   std::string error;
+  platform::WriteGuard guard;
+  guard.expectedTarget = ExpectedTarget;
   try {
     BuildWorldDocument(*AcXML, true);
-    written = platform::WriteFileAtomically(fName, AcXML->SaveToString(), &error);
+    written = platform::WriteFileAtomically(fName, AcXML->SaveToString(), &error, &guard);
   } catch (...) {
     error = platform::CurrentErrorText();
     written = false;
   }
   AcXML->Clear();
+  TargetChanged = guard.changed;
+  WrittenStamp = guard.written;
   if (!written) {
     if (!AutoSaveMode) platform::ShowMessage(FailureWithReason(kProjectSaveFailed, error));
     return false;
   }
   // Saved on purpose by the person, the project is theirs as it now stands.
   if (!AutoSaveMode) CurWorld->ReadIncomplete = false;
+  // The world's own file is as this save left it.
+  if (IsSameFile(fName, CurWorld->FileName)) CurWorld->FileStamp = WrittenStamp;
   // A field is written again only when it changed, so killed saves of it leave their files
   // until the project is saved.
   for (const auto& field : CurWorld->DeloneList)

@@ -33,11 +33,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "platform/OpenMark.h"
+#include "platform/SideFiles.h"
 #include "world/CoordNet.h"
 #include "world/Rasters.h"
 #include "world/bodies/PropertyRecords.h"
@@ -174,8 +177,18 @@ class TWorld {
   std::string Notes;
   std::string AutoSaveFileName;
   // The project was read from FileName only in part (the reader dropped something or stopped
-  // early): auto-save never writes over that file.
+  // early, or met elements it does not know): auto-save never writes over that file, and a save
+  // asks first.
   bool ReadIncomplete = false;
+  // FileName as the disk held it when the project was read from it or last saved there: a save
+  // that finds it otherwise (another program saved it meanwhile) asks before replacing it.
+  std::optional<platform::FileStamp> FileStamp;
+  // Opened read-only: another running program had the project open. No save replaces FileName
+  // without the person's word.
+  bool ReadOnly = false;
+  // The mark that the project is open in this program, held while the world is open with its
+  // file; none when another program held it at the opening.
+  std::unique_ptr<platform::OpenMark> OpenMark;
 
   // ---- Scratch data kept for drawing ----
   TASimpleTr TempTriangs;

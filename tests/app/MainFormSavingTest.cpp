@@ -37,8 +37,12 @@ class MainFormSaving : public ::testing::Test, public MainFormFixture {
   void MoveProjectsAway() { fs::rename(projects, dir / "away"); }
   void MoveProjectsBack() { fs::rename(dir / "away", projects); }
 
+  // The files of the folder but the marks of the projects open here (platform/OpenMark.h).
   int FilesIn(const fs::path& folder) const {
-    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (!entry.path().filename().string().ends_with(".~hgopen")) ++count;
+    return count;
   }
 };
 

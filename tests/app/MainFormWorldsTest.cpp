@@ -88,18 +88,19 @@ TEST_F(MainFormWorlds, AFailedReadOpensNoWorldAndAPartialOneOpensUnsaved) {
   const std::string partial = WriteSmallProject("partial", "<Name>P</Name><Sources><Source><Name></Name></Source></Sources>");
   const std::string before = ReadText(partial);
   ASSERT_TRUE(form->OpenWorld(partial));
-  EXPECT_EQ(Messages().back(), kPartialReadWarning);
+  EXPECT_EQ(Messages().back(), PartialReadMessage({"Source: элемент не прочитан"}));
   TWorld* world = form->ActiveWorld;
   ASSERT_NE(world, nullptr);
   EXPECT_FALSE(world->Saved);
   EXPECT_TRUE(world->ReadIncomplete);
-  // The timer's tick never writes over the complete file.
+  // The timer's tick never writes over the complete file: it writes a copy of its own.
   form->OnAutoSave(form->TimerOf(world));
   EXPECT_EQ(ReadText(partial), before);
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(projects)) files.insert(entry.path().filename().string());
-  EXPECT_EQ(files, (std::set<std::string>{"district.hgC", "district.hgd", "partial.hgw", "truncated.hgw"}))
-      << "no side file";
+  EXPECT_EQ(files, (std::set<std::string>{"district.hgC", "district.hgd", "partial.hgw", "truncated.hgw",
+                                          "partial (автосохранение).hgw", ".partial.hgw.~hgopen"}))
+      << "no side file but the copy and the mark of the open project";
 }
 
 TEST_F(MainFormWorlds, ClosingTheActiveWorldOfThreeMakesTheFirstActive) {

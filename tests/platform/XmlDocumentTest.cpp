@@ -41,6 +41,36 @@ TEST(XmlDocument, ChildrenAreElementsOnlyAndLookupsNeverCreate) {
   EXPECT_TRUE(root.Parent().IsNull());
 }
 
+// What the readers of a document passed over is named: the outermost element no reader looked at
+// inside an element that was read, a second element of a name of which the first counts among
+// them; an empty element holds nothing to lose; without a journal nothing is noted.
+TEST(XmlDocument, AJournalNamesTheElementsNoReaderLookedAt) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.LoadBytes(
+      "<World><Name>A</Name><FormatVersion>2</FormatVersion><Empty/><Name>B</Name>"
+      "<Microfs><Microf><Coord>1:2:3</Coord><Extra>x</Extra></Microf><Microf2030><Coord>0</Coord></"
+      "Microf2030>"
+      "</Microfs><Acoustics2030><Inner>1</Inner></Acoustics2030><Known>k</Known><Later><Deep>1</Deep></Later>"
+      "</World>"));
+  const XmlElement root = doc.DocumentElement();
+  (void)root.FirstChild("Later");
+  {
+    platform::XmlReadJournal journal;
+    EXPECT_EQ(platform::XmlReadJournal::Current(), &journal);
+    EXPECT_EQ(root.FirstChild("Name").Text(), "A");
+    for (XmlElement point : root.FirstChild("Microfs").Children())
+      if (point.Name() == "Microf") (void)point.FirstChild("Coord").Text();
+    (void)root.FirstChild("Missing");
+    journal.NoteRead(root.FirstChild("Known"));
+    std::vector<std::string> passed;
+    for (XmlElement element : journal.PassedOver(root))
+      passed.push_back(std::string(element.Parent().Name()) + "/" + std::string(element.Name()));
+    EXPECT_EQ(passed, (std::vector<std::string>{"World/FormatVersion", "World/Name", "Microf/Extra",
+                                                "Microfs/Microf2030", "World/Acoustics2030", "World/Later"}));
+  }
+  EXPECT_EQ(platform::XmlReadJournal::Current(), nullptr);
+}
+
 TEST(XmlDocument, OnlyAnElementWithOnePlainTextHasText) {
   XmlDocument doc;
   ASSERT_TRUE(doc.LoadBytes("<R><Plain>1.5</Plain><Empty></Empty><Closed/><CData><![CDATA[x]]></CData>"

@@ -81,7 +81,7 @@ class ProjectFileTest : public ::testing::Test {
   }
 
   // Reads the file into the world through a reader of its own; the reader's dropped count is
-  // kept in lastDropped, the values it refused in lastRefused.
+  // kept in lastDropped, the values it refused in lastRefused, all it could not take in lastLosses.
   TWorldReadStatus Read(TWorld& world, const std::string& path) {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
@@ -89,6 +89,7 @@ class ProjectFileTest : public ::testing::Test {
     const TWorldReadStatus status = reader.LoadWorldFromXML(path);
     lastDropped = reader.DroppedCount();
     lastRefused = reader.RefusedValues();
+    lastLosses = reader.Losses();
     return status;
   }
 
@@ -121,6 +122,7 @@ class ProjectFileTest : public ::testing::Test {
   platform::HeadlessUserInteraction* ui = nullptr;
   int lastDropped = 0;
   std::vector<std::string> lastRefused;
+  TReadLosses lastLosses;
 
  private:
   std::unique_ptr<platform::ScopedUserInteraction> uiScope_;

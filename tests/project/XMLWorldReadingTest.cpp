@@ -8,6 +8,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
+#include "world/bodies/Body.h"
 
 namespace {
 
@@ -182,6 +183,53 @@ TEST_F(ProjectReading, WhatWasDroppedMakesTheReadPartialAndTheWorldRemembersIt) 
     EXPECT_EQ(lastDropped > 0, c.status == TWorldReadStatus::Partial) << c.label;
   }
   EXPECT_TRUE(Messages().empty());
+}
+
+// A refused value of the world's own costs that value only: the objects after it are all read,
+// the value's default stands in its place and is named; a refused corner of the bounds gives the
+// bounds of the bodies read.
+TEST_F(ProjectReading, ARefusedValueOfTheWorldCostsThatValueOnly) {
+  const std::string bodies =
+      "<Bodyes>" +
+      projecttest::Element("Body", {{"Name", "Дом"},
+                                    {"tip", "1"},
+                                    {"Verts", "10:20:0:1;30:20:0:1;30:50:0:1;10:20:9:1;"},
+                                    {"Edges", "0:1:1;1:2:1;2:0:1;0:3:1;"},
+                                    {"Faces", "0:1:2:0;"},
+                                    {"BodyHeight", "9"}}) +
+      "</Bodyes>";
+  struct Case {
+    const char* label;
+    std::string scalars;
+    std::string replaced;
+  };
+  const std::vector<Case> cases = {
+      {"lower corner", "<MinBound>nan:0:0</MinBound><MaxBound>300:300:10</MaxBound>",
+       "World \"Квартал\": \"MinBound\" = \"nan:0:0\" - это не конечное число; границы проекта взяты по его "
+       "объектам"},
+      {"upper corner", "<MinBound>0:0:0</MinBound><MaxBound>300:abc:10</MaxBound>",
+       "World \"Квартал\": \"MaxBound\" = \"300:abc:10\" - это не число; границы проекта взяты по его "
+       "объектам"},
+      {"grid step", "<NetStep>1e999:5:0</NetStep>",
+       "World \"Квартал\": \"NetStep\" = \"1e999:5:0\" - это не конечное число; взято значение по умолчанию"},
+      {"daylight method", "<CalcMethod>два</CalcMethod>",
+       "World \"Квартал\": \"CalcMethod\" = \"два\" - это не целое число; взято значение по умолчанию"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TWorld world;
+    EXPECT_EQ(ReadText(world, "<Name>Квартал</Name>" + c.scalars + bodies), TWorldReadStatus::Partial);
+    EXPECT_TRUE(world.ReadIncomplete);
+    EXPECT_TRUE(lastLosses.refused.empty());
+    EXPECT_EQ(lastLosses.replaced, std::vector<std::string>{c.replaced});
+    // The body after the value is read.
+    ASSERT_EQ(world.WBodyes.size(), 2u);
+    EXPECT_EQ(world.WBodyes[1]->Name, "Дом");
+    if (std::string(c.label).ends_with("corner")) {
+      EXPECT_EQ(world.BoundBox[0].x, 10);
+      EXPECT_EQ(world.BoundBox[0].y, 20);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "noise/model/SoundCommander.h"
+#include "platform/AtomicFile.h"
 #include "project/ProjectTestSupport.h"
 
 namespace {
@@ -184,6 +185,46 @@ TEST_F(ProjectWriting, AutoSaveNeverWritesOverTheSourceOfAPartialRead) {
   EXPECT_TRUE(writer.SaveWorldToXML(source, false, false));
   EXPECT_FALSE(world.ReadIncomplete);
   EXPECT_TRUE(writer.SaveWorldToXML(source, false, true));
+}
+
+// A save that expects its target as it stood when the person was asked never replaces a file
+// another program saved after that: it fails, says why, and leaves that file; expecting the file
+// as it now stands, it replaces it and the world knows the file as written.
+TEST_F(ProjectWriting, ASaveExpectingItsTargetNeverReplacesALaterChange) {
+  const std::string target = WriteProject("p.hgw", projecttest::WorldText("<Name>P</Name>"));
+  TWorld world;
+  ASSERT_EQ(Read(world, target), TWorldReadStatus::Ok);
+  ASSERT_TRUE(world.FileStamp.has_value());
+  const std::optional<platform::FileStamp> asRead = world.FileStamp;
+  const std::string theirs = projecttest::WorldText("<Name>Их правка</Name>");
+  ASSERT_TRUE(platform::WriteFileAtomically(target, theirs));
+  XmlDocument doc;
+  TXMLReader writer(doc);
+  writer.CurWorld = &world;
+  writer.ExpectedTarget = asRead;
+  EXPECT_FALSE(writer.SaveWorldToXML(target, false, false));
+  EXPECT_TRUE(writer.TargetChanged);
+  EXPECT_EQ(testsupport::FileBytes(target), theirs);
+  EXPECT_EQ(Messages().back(),
+            std::string(kProjectSaveFailed) + "\n\rфайл \"" + target + "\" изменён другой программой");
+  EXPECT_EQ(EntryCount(dir.Path()), 1);
+  // Auto-save finds the change itself.
+  writer.ExpectedTarget.reset();
+  EXPECT_FALSE(writer.SaveWorldToXML(target, false, true));
+  EXPECT_EQ(testsupport::FileBytes(target), theirs);
+
+  writer.ExpectedTarget = platform::StampOf(target);
+  ASSERT_TRUE(writer.SaveWorldToXML(target, false, false));
+  EXPECT_FALSE(writer.TargetChanged);
+  EXPECT_NE(testsupport::FileBytes(target), theirs);
+  EXPECT_EQ(world.FileStamp, platform::StampOf(target));
+  EXPECT_EQ(writer.WrittenStamp, platform::StampOf(target));
+  // The target must not be there when none is expected.
+  const std::string fresh = (dir / "new.hgw").string();
+  writer.ExpectedTarget = std::optional<platform::FileStamp>();
+  EXPECT_TRUE(writer.SaveWorldToXML(fresh, false, false));
+  EXPECT_FALSE(writer.SaveWorldToXML(fresh, false, false));
+  EXPECT_TRUE(writer.TargetChanged);
 }
 
 }  // namespace

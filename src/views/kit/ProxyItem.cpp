@@ -53,30 +53,6 @@ std::vector<std::string> OpacityPickList() {
   return list;
 }
 
-bool TPPRange::Holds(double value) const {
-  // A NaN fails both comparisons.
-  const bool aboveMin = MinIncluded ? value >= Min : value > Min;
-  const bool belowMax = MaxIncluded ? value <= Max : value < Max;
-  return aboveMin && belowMax;
-}
-
-std::string TPPRange::Text() const {
-  if (MinIncluded && MaxIncluded) return "от " + FloatToStr(Min) + " до " + FloatToStr(Max);
-  return (MinIncluded ? "не меньше " : "больше ") + FloatToStr(Min) + " и " + (MaxIncluded ? "не больше " : "меньше ") +
-         FloatToStr(Max);
-}
-
-std::string TPPRange::Refusal(const std::string& text) const {
-  double value = 0;
-  try {
-    value = CheckedStrToFloat(text);
-  } catch (const EConvertError& e) {
-    return e.what();
-  }
-  if (Holds(value)) return {};
-  return "«" + text + "» — недопустимое значение: нужно число " + Text();
-}
-
 bool TPPSnapshot::Holds() const {
   if (!std::holds_alternative<std::monostate>(Own)) return true;
   for (const TChild& child : Children)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/IniPersist.h"
+#include "core/ValueRanges.h"
 #include "platform/ValueTypes.h"
 
 class TProxyProperties;
@@ -76,39 +77,9 @@ struct TPPRecord {
   const std::type_info* Type = nullptr;
 };
 
-// The largest size of a model, 100 km: no height, width, length or offset a person types is
-// larger. Any real a row holds stays within kLargestRowValue (projected coordinates with their zone
-// prefix lie well inside it).
-inline constexpr double kLargestModelSize = 1e5;
-inline constexpr double kLargestRowValue = 1e9;
-
-// The values a real row's object can take. A number outside is refused with a message naming the
-// range (a building of negative height or 1 000 000 m tall, a ground factor above 1).
-struct TPPRange {
-  double Min = -kLargestRowValue;
-  double Max = kLargestRowValue;
-  // Whether the bounds themselves are allowed.
-  bool MinIncluded = true;
-  bool MaxIncluded = true;
-
-  // Heights, widths, thicknesses, lengths: above 0 and within the model's size.
-  static TPPRange Length() { return {0, kLargestModelSize, false, true}; }
-  // Offsets, sills, shifts from a corner: from 0 to the model's size.
-  static TPPRange Offset() { return {0, kLargestModelSize, true, true}; }
-  // Ground factors and reflection coefficients.
-  static TPPRange Fraction() { return {0, 1, true, true}; }
-  // Sound levels, their norms, corrections and insulations, dB.
-  static TPPRange Level() { return {-50, 200, true, true}; }
-  // A real that names no quantity with a range of its own.
-  static TPPRange Any() { return {}; }
-  static TPPRange Between(double min, double max) { return {min, max, true, true}; }
-  bool Holds(double value) const;
-  // "от 0 до 1", "больше 0 и не больше 100000".
-  std::string Text() const;
-  // Why a typed text is no number of the range: the conversion's message or the range named;
-  // empty when it is one.
-  std::string Refusal(const std::string& text) const;
-};
+// The values a real row's object can take: the model's table of ranges (a number outside is
+// refused with a message naming the range), shared with the project reader.
+using TPPRange = TValueRange;
 
 // What storing a text did: Taken when it was converted and written (the bound value may be the
 // same as before); a Refusal tells the person why the text was not taken, and nothing changed.

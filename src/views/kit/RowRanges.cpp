@@ -10,6 +10,12 @@ bool InMetres(std::string_view caption) {
   return caption.ends_with(", м") || caption.find(", м,") != std::string_view::npos;
 }
 
+// A radiated power, or a gain or loss factor in times: nothing below 0 (a negative one makes the
+// field strength the root of a negative number).
+bool PowerOrFactor(std::string_view caption) {
+  return caption.ends_with(", разы") || caption.ends_with(", Вт");
+}
+
 // Where a metre value is a place rather than a size: the base of a building may stand below the
 // zero level, a road's line may lie either side of its axis.
 constexpr std::array kSignedPlaces{std::string_view("Высота основания"), std::string_view("Сдвиг от оси"),
@@ -47,6 +53,7 @@ std::optional<TPPRange> RangeByCaption(std::string_view caption) {
   while (!caption.empty() && caption.front() == ' ') caption.remove_prefix(1);
   if (caption.find("дБ") != std::string_view::npos) return TPPRange::Level();
   if (StartsWithAny(caption, kFractions)) return TPPRange::Fraction();
+  if (PowerOrFactor(caption)) return TPPRange::NonNegative();
   if (!InMetres(caption)) return std::nullopt;
   if (StartsWithAny(caption, kSignedPlaces)) return TPPRange::Between(-kLargestModelSize, kLargestModelSize);
   if (StartsWithAny(caption, kOffsets)) return TPPRange::Offset();

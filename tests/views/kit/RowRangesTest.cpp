@@ -28,6 +28,11 @@ TEST(RowRanges, TheCaptionTellsTheRangeOfItsRow) {
       {"Коэф. светоотражения фасада", 0.4, 1.5},
       {" Эквивалентный уровень звуковой мощности, дБА", 95, 250},
       {"Общая изоляция, дБА", -10, -60},
+      // An antenna's power and factors: the field strength is the root of their product.
+      {"Мощность, Вт", 0, -10},
+      {"Коэф.усиления, разы", 1, -1},
+      {"Потери в АФТ, разы", 1e6, -1},
+      {"Коэф. влияния подстилающей, разы", 0.5, -0.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
