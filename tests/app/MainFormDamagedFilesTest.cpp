@@ -131,13 +131,9 @@ class MainFormDamagedFiles : public ::testing::Test, public MainFormFixture {
     QApplication::processEvents();
   }
 
-  std::string sample;
-};
-
-TEST_F(MainFormDamagedFiles, EachDamageIsNamedAndNothingIsSavedOverTheFile) {
-  for (const TDamage& d : kDamages) {
-    SCOPED_TRACE(d.label);
-    const fs::path file = projects / "damaged.hgw";
+  // Opens the damaged sample, reads the message, presses Ctrl+S and cancels the question, lets
+  // auto-save run: the message names the damage, and the file stays as it was.
+  void OpenSaveAndAutoSave(const TDamage& d, const fs::path& file, const fs::path& copy) {
     const std::string text = Damaged(d);
     WriteText(file, text);
     const std::size_t questionsBefore = Questions().size();
@@ -167,14 +163,23 @@ TEST_F(MainFormDamagedFiles, EachDamageIsNamedAndNothingIsSavedOverTheFile) {
     form->OnAutoSave(form->TimerOf(world));
     form->OnAutoSave(form->TimerOf(world));
     EXPECT_EQ(ReadText(file), text);
-    const fs::path copy = AutoSaveCopyOf(file.string());
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_NE(ReadText(copy).find("</World>"), std::string::npos);
     ASSERT_EQ(Messages().size(), messages + 1);
     EXPECT_EQ(Messages().back().rfind(kAutoSaveCopyWritten + copy.string(), 0), 0u) << Messages().back();
     EXPECT_FALSE(world->Saved);
+  }
 
-    form->CloseWorld(world);
+  std::string sample;
+};
+
+TEST_F(MainFormDamagedFiles, EachDamageIsNamedAndNothingIsSavedOverTheFile) {
+  const fs::path file = projects / "damaged.hgw";
+  const fs::path copy = AutoSaveCopyOf(file.string());
+  for (const TDamage& d : kDamages) {
+    SCOPED_TRACE(d.label);
+    OpenSaveAndAutoSave(d, file, copy);
+    if (form->ActiveWorld != nullptr) form->CloseWorld(form->ActiveWorld);
     fs::remove(file);
     fs::remove(copy);
   }
