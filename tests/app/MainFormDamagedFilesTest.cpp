@@ -108,13 +108,6 @@ class MainFormDamagedFiles : public ::testing::Test, public MainFormFixture {
     return text.erase(at, text.find(end, at) + end.size() - at);
   }
 
-  // The questions asked since the test began.
-  std::vector<std::string> Questions() const {
-    std::vector<std::string> asked;
-    for (const platform::ShownText& shown : person->Shown())
-      if (shown.kind == platform::ShownText::Kind::Question) asked.push_back(shown.text);
-    return asked;
-  }
 
   // The last message of a partial read among the messages shown.
   std::string PartialReadShown() const {
@@ -124,12 +117,6 @@ class MainFormDamagedFiles : public ::testing::Test, public MainFormFixture {
     return {};
   }
 
-  void PressCtrlS() {
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
-    QApplication::processEvents();
-  }
 
   // Opens the damaged sample, reads the message, presses Ctrl+S and cancels the question, lets
   // auto-save run: the message names the damage, and the file stays as it was.

@@ -160,6 +160,23 @@ class MainFormFixture {
 
   std::vector<std::string> Messages() const { return person->Messages(); }
 
+  // The questions asked so far, in order.
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> asked;
+    for (const platform::ShownText& shown : person->Shown())
+      if (shown.kind == platform::ShownText::Kind::Question) asked.push_back(shown.text);
+    return asked;
+  }
+
+  // Ctrl+S on the main window, as the person presses it.
+  void PressCtrlS() {
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+  }
+
   testsupport::TempDir dir;
   fs::path data = dir / "data";
   fs::path projects = dir / "projects";

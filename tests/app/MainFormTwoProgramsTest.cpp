@@ -23,19 +23,7 @@ class MainFormTwoPrograms : public ::testing::Test, public MainFormFixture {
     form->show();
   }
 
-  std::vector<std::string> Questions() const {
-    std::vector<std::string> asked;
-    for (const platform::ShownText& shown : person->Shown())
-      if (shown.kind == platform::ShownText::Kind::Question) asked.push_back(shown.text);
-    return asked;
-  }
 
-  void PressCtrlS() {
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
-    QApplication::processEvents();
-  }
 };
 
 // The other program holds the project's mark: the question names the project and who holds it;
