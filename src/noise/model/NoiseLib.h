@@ -183,6 +183,11 @@ class TMicrofObj : public TWorldBasis {
   // has not been calculated since it was made or read (files keep no levels) or since it was
   // changed. The views then show no level ("—") rather than zeros that look like one.
   bool Calculated = false;
+  // A calculation of the point is running. The calculation lets pending window events run
+  // between its sources; one of them may ask for the point to be calculated again (a window
+  // refilled on its activation): that asks for the calculation already running, which the
+  // point does not start a second time inside the first.
+  bool Calculating() const { return calculating_; }
 
   // Copies the settings of another point (its position and facade point with assignCoords);
   // Index becomes -1. Name, parents, results and permissible levels are not copied.
@@ -307,4 +312,6 @@ class TMicrofObj : public TWorldBasis {
  private:
   // The steps of a calculation after the parameters and the relief (see CalcSound).
   void CalculatePoint(TCalcContext& ctx);
+
+  bool calculating_ = false;
 };

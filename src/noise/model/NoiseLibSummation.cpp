@@ -159,7 +159,7 @@ void TMicrofObj::CalcSound() {
 }
 
 void TMicrofObj::CalcSound(TContributionFailures& failures) {
-  if (Commander == nullptr) return;
+  if (Commander == nullptr || calculating_) return;
   TCalculationRunning running(*Commander);
   TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
   CalcSound(ctx);
@@ -169,6 +169,14 @@ void TMicrofObj::CalcSound(TContributionFailures& failures) {
 }
 
 void TMicrofObj::CalcSound(TCalcContext& ctx) {
+  // Asked again from the window events the running calculation lets through: that one gives the
+  // results. A second one inside it would sum into the lists the first is filling.
+  if (calculating_) return;
+  struct TRunning {
+    bool& flag;
+    explicit TRunning(bool& f) : flag(f) { flag = true; }
+    ~TRunning() { flag = false; }
+  } running(calculating_);
   CalcFailed = false;
   FailedSources.clear();
   if (Commander == nullptr) return;

@@ -207,6 +207,9 @@ void TMicrofObjPropsForm::SetMicrof(TMicrofObj* fMic) {
 }
 
 void TMicrofObjPropsForm::CalcPoint() {
+  // Asked again from the events the running calculation lets through (opening a drop-down
+  // activates the window anew): that calculation shows its levels when it ends.
+  if (Mic->Calculating()) return;
   RecalcAction->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "noise/model/SummationTestSupport.h"
 #include "noise/propagation/PropagationEntry.h"
+#include "platform/HeadlessUserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
@@ -50,6 +52,44 @@ TEST_F(Summation, WithoutSourcesThePointShowsItsBackgroundOrNothing) {
       EXPECT_EQ(mic.Lp.Day.Okt[3], 0);
     }
     EXPECT_TRUE(mic.CalcResults.empty());
+  }
+}
+
+// The pending window events a calculation lets run between its sources once ask for the point
+// to be calculated again, as a window refilled on its activation does.
+class EventsThatRecalculate : public platform::HeadlessUserInteraction {
+ public:
+  std::function<void()> once;
+  void ProcessMessages() override {
+    if (auto asked = std::exchange(once, {})) asked();
+  }
+};
+
+// That calculation is the one running: the point holds every source once, its levels those of a
+// calculation alone, bit for bit, whichever step of the calculation the events come in.
+TEST_F(Summation, APointAskedToCalculateWhileItCalculatesIsCalculatedOnce) {
+  AddSource("ИШ-1", Levels(60, 50), 5);
+  AddSource("ИШ-2", Levels(55, 45), 20);
+  TMicrofObj& mic = AddPoint();
+  mic.CalcSound();
+  const TDayNightVals alone = mic.Lp;
+  const std::vector<std::string> sources = Names(mic.CalcResults);
+  ASSERT_EQ(sources.size(), 2u);
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    auto events = std::make_unique<EventsThatRecalculate>();
+    EventsThatRecalculate* shown = events.get();
+    const platform::ScopedUserInteraction scope(std::move(events));
+    // The events come at the step-th time the calculation lets them run.
+    std::function<void()> later = [&mic] { mic.CalcSound(); };
+    for (int i = 0; i < step; ++i) later = [shown, later] { shown->once = later; };
+    shown->once = later;
+    mic.CalcSound();
+    EXPECT_EQ(Names(mic.CalcResults), sources);
+    EXPECT_EQ(mic.Lp.Day.Okt, alone.Day.Okt);
+    EXPECT_EQ(mic.Lp.Night.Okt, alone.Night.Okt);
+    EXPECT_EQ(mic.Lp.Day.La, alone.Day.La);
+    EXPECT_EQ(mic.Lp.Night.MaxLa, alone.Night.MaxLa);
   }
 }
 
