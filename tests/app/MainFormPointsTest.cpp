@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <set>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/MainFormTestSupport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
 #include "noise/ui/PointWindowCommands.h"
 #include "platform/NumberFormat.h"
 #include "factors/ui/MicRisk.h"
@@ -27,6 +35,9 @@
 #include "views/inspector/GuideTree.h"
 #include "views/kit/ValueListDriver.h"
 #include "views/kit/ValueListEditor.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -155,6 +166,177 @@ TEST_F(MainFormPoints, TheTerritoryOfAnOutdoorPointIsChosenInItsWindow) {
   EXPECT_DOUBLE_EQ(yard->PDUTerr.Day.La, 45) << "the hospital grounds' day norm is held";
   EXPECT_EQ(inspectortest::InspectorValue(sheet, caption).toStdString(),
             kind->ShortSourceName + "..." + kind->ShortName);
+}
+
+// The point's levels as they stand: every band, La and MaxLa of both periods outdoors and in the
+// protected room, as bits.
+std::vector<std::uint64_t> LevelBits(const TMicrofObj& mic) {
+  std::vector<std::uint64_t> bits;
+  for (const TSoundVals* v : {&mic.Lp.Day, &mic.Lp.Night, &mic.LpFlat.Day, &mic.LpFlat.Night}) {
+    for (const double band : v->Okt) bits.push_back(std::bit_cast<std::uint64_t>(band));
+    bits.push_back(std::bit_cast<std::uint64_t>(v->La));
+    bits.push_back(std::bit_cast<std::uint64_t>(v->MaxLa));
+  }
+  return bits;
+}
+
+// The sources the point's contributions name, in their order.
+std::vector<std::string> ContributionNames(const TMicrofObj& mic) {
+  std::vector<std::string> names;
+  for (const TSoundCalcResults& entry : mic.CalcResults)
+    names.push_back(entry.Snd != nullptr ? entry.Snd->Name : "");
+  return names;
+}
+
+// The drop-down of the line's in-place box opened by a click on its arrow, as a person opens it;
+// none when the box went with the opening.
+QAbstractItemView* OpenDropDown(ValueListEditor& sheet, const std::string& caption) {
+  inspectortest::ClickInspectorCell(sheet, caption, 1, 30);
+  QPointer<QComboBox> combo = qobject_cast<QComboBox*>(sheet.InPlaceEditor());
+  if (combo == nullptr) return nullptr;
+  QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+  QApplication::processEvents();
+  return combo != nullptr && combo->view()->isVisible() ? combo->view() : nullptr;
+}
+
+// Every edit of the point's window that recalculates the point with "Авторасчёт" gives the levels
+// and the contributions a fresh «Пересчитать УЗД» gives, bit for bit: a drop-down opened and
+// closed without a choice, entries chosen, a number typed, switches clicked.
+TEST_F(MainFormPoints, EveryRecalculatingEditOfThePointWindowGivesTheLevelsOfAFreshRecalculation) {
+  TMicrofObj* playground = Point("Детская площадка");
+  ASSERT_NE(playground, nullptr);
+  ASSERT_TRUE(playground->AutoCalc);
+  TMicrofObjPropsForm* window = OpenPointWindow(*playground);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ValueListEditor& sheet = *window->ItemsEditor;
+  const auto choose = [&](const std::string& caption, const std::string& entry) {
+    QAbstractItemView* list = OpenDropDown(sheet, caption);
+    ASSERT_NE(list, nullptr) << caption;
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                       QString::fromStdString(entry), 1, Qt::MatchContains);
+    ASSERT_EQ(found.size(), 1) << caption << ": " << entry;
+    // A moment passes before the person picks: the list ignores a release that follows its opening
+    // at once.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.front()).center());
+  };
+  const auto click = [&](const std::string& caption) {
+    inspectortest::ClickInspectorCell(sheet, caption, 1, 5);
+  };
+  struct TEdit {
+    std::string what;
+    std::function<void()> edit;
+  };
+  const std::vector<TEdit> edits = {
+      {"the territory's drop-down opened and closed",
+       [&] {
+         if (QAbstractItemView* list = OpenDropDown(sheet, "Тип территории"))
+           QTest::keyClick(list, Qt::Key_Escape);
+       }},
+      {"a territory chosen", [&] { choose("Тип территории", "больниц"); }},
+      {"the order chosen", [&] { choose("Сортировать результаты", "по убыванию дневных"); }},
+      {"the periods chosen", [&] { choose("Тип расчёта", "только день"); }},
+      {"the ground factor typed",
+       [&] { inspectortest::TypeIntoInspector(sheet, "Коэф.отражения G (от 0 до 1)", "0,3"); }},
+      {"-5 dB switched", [&] { click("-5 дБ к норме (технологическое оборудование)"); }},
+      {"+10 dBA switched", [&] { click("+10 дБА к норме экв. и макс. уровней звука (транспорт)"); }},
+      {"the silent composite sources left out",
+       [&] { click("Не выводить комплексные источники с нулевой мощностью"); }},
+      {"the protected room switched on", [&] { click("Расчёт проникающего звука"); }},
+      {"X typed",
+       [&] {
+         if (inspectortest::InspectorLine(sheet, "X") < 0)
+           inspectortest::ClickInspectorCell(sheet, "Координаты РТ", 0, 20);
+         inspectortest::TypeIntoInspector(
+             sheet, "X", QString::fromStdString(FormatFloat("0.###", playground->Coord.x + 3)));
+       }},
+  };
+  QWidget* recalc = window->ToolBar->widgetForAction(window->RecalcAction);
+  ASSERT_NE(recalc, nullptr);
+  for (const TEdit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    const int before = window->Calculations;
+    edit.edit();
+    QApplication::processEvents();
+    EXPECT_GT(window->Calculations, before) << "the edit recalculated the point";
+    ASSERT_TRUE(playground->Calculated);
+    const std::vector<std::uint64_t> edited = LevelBits(*playground);
+    const std::vector<std::string> sources = ContributionNames(*playground);
+    const QString shown = window->HeaderGrid->item(1, 10)->text();
+    QTest::mouseClick(recalc, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(edited, LevelBits(*playground));
+    EXPECT_EQ(sources, ContributionNames(*playground));
+    EXPECT_EQ(std::set<std::string>(sources.begin(), sources.end()).size(), sources.size())
+        << "each source once";
+    EXPECT_EQ(shown, window->HeaderGrid->item(1, 10)->text());
+  }
+}
+
+// What a kind row shows: the kind's name, as its drop-down lists it.
+std::string KindName(const TSoundCommander& commander, int tip) {
+  for (const TNMicrofTips& kind : commander.MicrofTips)
+    if (kind.Tip == tip) return kind.ShortSourceName + "..." + kind.ShortName;
+  return "<no kind " + std::to_string(tip) + ">";
+}
+
+// A point made on open ground is held against the first kind of territory, and every kind row of
+// a point's window names the kind it holds: outdoors, in the protected room, in a room and outside
+// that room, also a kind of the other sort that an older project gave the point.
+TEST_F(MainFormPoints, ANewOutdoorPointTakesATerritoryAndEveryKindRowNamesItsKind) {
+  TSoundCommander& commander = *form->ActiveWorld->SoundCommander;
+  auto made = std::make_unique<TMicrofObj>(form->ActiveWorld);
+  made->Name = "Новая";
+  made->Coord = Point("Детская площадка")->Coord;
+  made->GroupID = 0;
+  TMicrofObj& fresh = *commander.AddMicrofToList(std::move(made));
+  const auto territory = std::find_if(commander.MicrofTips.begin(), commander.MicrofTips.end(),
+                                      [](const TNMicrofTips& k) { return !k.isPom; });
+  ASSERT_NE(territory, commander.MicrofTips.end());
+  EXPECT_EQ(fresh.Tip, territory->Tip);
+  EXPECT_EQ(fresh.PDUTerr.Tip, territory->Tip);
+
+  TMicrofObjPropsForm* window = OpenPointWindow(fresh);
+  ASSERT_NE(window, nullptr);
+  ValueListEditor& sheet = *window->ItemsEditor;
+  EXPECT_EQ(inspectortest::InspectorValue(sheet, "Тип территории").toStdString(),
+            KindName(commander, fresh.Tip));
+  inspectortest::ClickInspectorCell(sheet, "Расчёт проникающего звука", 1, 5);
+  ASSERT_TRUE(fresh.useBarier);
+  EXPECT_EQ(inspectortest::InspectorValue(sheet, "Тип помещения").toStdString(),
+            KindName(commander, fresh.FlatTip));
+  window->close();
+
+  // A kind of room held outdoors, as an older project may give it: named, not numbered.
+  fresh.Tip = commander.MicrofTips.front().Tip;
+  ASSERT_TRUE(commander.MicrofTips.front().isPom);
+  window = OpenPointWindow(fresh);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(inspectortest::InspectorValue(*window->ItemsEditor, "Тип территории").toStdString(),
+            KindName(commander, fresh.Tip));
+  window->close();
+
+  // A point made in a room of the first house, as the scene places one there.
+  TRoom* room = nullptr;
+  for (const auto& body : form->ActiveWorld->WBodyes)
+    for (const auto& floor : body->Floors)
+      if (room == nullptr && !floor->Rooms.empty()) room = floor->Rooms.front().get();
+  ASSERT_NE(room, nullptr);
+  auto inside = std::make_unique<TMicrofObj>(form->ActiveWorld);
+  inside->Name = "В помещении";
+  inside->Coord = MakeXYZ(room->Centroid.x, room->Centroid.y, room->Centroid.z + 1.5);
+  inside->GroupID = 0;
+  TMicrofObj* inRoom = commander.AddMicrofToList(std::move(inside));
+  inRoom->SetRoom();
+  ASSERT_EQ(inRoom->ParentRoom, room);
+  window = OpenPointWindow(*inRoom);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(inspectortest::InspectorValue(*window->ItemsEditor, "Тип РТ").toStdString(),
+            KindName(commander, inRoom->Tip));
+  EXPECT_EQ(
+      inspectortest::InspectorValue(*window->ItemsEditor, "Тип территории снаружи помещения").toStdString(),
+      KindName(commander, inRoom->ParentRoom->SoundProps.TerrTip));
 }
 
 // «Отчёт по группе» shows the kept points window on the selected group's points; the window lets

@@ -15,9 +15,8 @@
 
 namespace {
 
-// Positions in the commander's list of point kinds of the permissible levels a new point starts
-// with: its own and its protected room's.
-constexpr std::size_t kFirstKindPosition = 0;
+// The position in the commander's list of point kinds of the permissible levels a new point's
+// protected room starts with.
 constexpr std::size_t kNinthKindPosition = 8;
 // Corrections of the permissible levels, dB.
 constexpr double kMinus5Correction = 5;
@@ -27,6 +26,15 @@ constexpr double kFacadeProbeLength = 100;
 
 TNMicrofTips KindAtOrEmpty(const std::vector<TNMicrofTips>& kinds, std::size_t position) {
   return position < kinds.size() ? kinds[position] : TNMicrofTips{};
+}
+
+// The kind a new point is held against: it is made outdoors, so the first kind of territory;
+// the first kind of the list when the list has no territory; none for an empty list.
+const TNMicrofTips* OutdoorKind(const std::vector<TNMicrofTips>& kinds) {
+  const auto territory =
+      std::find_if(kinds.begin(), kinds.end(), [](const TNMicrofTips& k) { return !k.isPom; });
+  if (territory != kinds.end()) return &*territory;
+  return kinds.empty() ? nullptr : &kinds.front();
 }
 
 // -5 dB on every band and the equivalent level of both periods; the maximum stays.
@@ -56,12 +64,14 @@ TMicrofObj::TMicrofObj(TWorld* fParentWorld) : ParentWorld(fParentWorld) {
     AutoCalc = Commander->AutoCalc;
     TerrFon = Commander->SoundParams.TerrFon;
     FlatFon = Commander->SoundParams.FlatFon;
-    PDUTerr = KindAtOrEmpty(Commander->MicrofTips, kFirstKindPosition);
     PDUFlat = KindAtOrEmpty(Commander->MicrofTips, kNinthKindPosition);
+    if (const TNMicrofTips* kind = OutdoorKind(Commander->MicrofTips)) {
+      PDUTerr = *kind;
+      Tip = kind->Tip;
+    }
   }
   Name = "none";
   Visible = true;
-  Tip = kDefaultMicrofTip;
   FlatTip = kDefaultMicrofFlatTip;
   BarrierCalcMethod = 0;
   SortType = 0;

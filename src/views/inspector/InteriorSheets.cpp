@@ -79,11 +79,13 @@ void AddComplexSoundCommands(TProxyProperties& engine, T* construction) {
 
 // ---- Rooms ----------------------------------------------------------------------------------------
 
-std::vector<std::string> KindPicks(const TWorld* world, bool rooms) {
+// The kinds of one sort, and the kind held when it is of the other sort, so that the row names
+// the kind it holds.
+std::vector<std::string> KindPicks(const TWorld* world, bool rooms, int held) {
   std::vector<std::string> picks;
   if (world == nullptr || world->SoundCommander == nullptr) return picks;
   for (const TNMicrofTips& kind : world->SoundCommander->MicrofTips)
-    if (kind.isPom == rooms) picks.push_back(kind.Name + "=" + std::to_string(kind.Tip));
+    if (kind.isPom == rooms || kind.Tip == held) picks.push_back(kind.Name + "=" + std::to_string(kind.Tip));
   return picks;
 }
 
@@ -148,8 +150,8 @@ void AddRoomAcoustics(TProxyProperties& engine, TRoom& room) {
   const THook rebuild = [e = &engine] { e->ReAddValuseList(); };
   auto group = AddStyledGroup(engine, nullptr, "Акустика", TGroupStyle::Of(ppkExpand));
   TProxyItem* g = group.get();
-  AddIntList(engine, g, "Тип помещения", props.FlatTip, KindPicks(world, true));
-  AddIntList(engine, g, "Тип территории за окном", props.TerrTip, KindPicks(world, false));
+  AddIntList(engine, g, "Тип помещения", props.FlatTip, KindPicks(world, true, props.FlatTip));
+  AddIntList(engine, g, "Тип территории за окном", props.TerrTip, KindPicks(world, false, props.TerrTip));
   Hooked(AddIntList(engine, g, "Метод расчёта", props.CalcMethod,
                     {"СНиП 23.03.2003=0", "СП 254.1325800.2016=1"}),
          rebuild);

@@ -21,12 +21,15 @@ using namespace soundsheets;
 
 namespace {
 
-// The commander's point kinds of one sort: rooms (isPom) or territories.
-std::vector<std::string> KindPicks(const TMicrofObj& mic, bool rooms) {
+// The commander's point kinds of one sort, rooms (isPom) or territories, and the kind the row
+// holds when it is of the other sort (an older project may give an outdoor point a room's kind):
+// the row names the kind it holds, never shows its bare number.
+std::vector<std::string> KindPicks(const TMicrofObj& mic, bool rooms, int held) {
   std::vector<std::string> picks;
   if (mic.Commander == nullptr) return picks;
   for (const TNMicrofTips& kind : mic.Commander->MicrofTips)
-    if (kind.isPom == rooms) picks.push_back(kind.ShortSourceName + "..." + kind.ShortName + "=" + std::to_string(kind.Tip));
+    if (kind.isPom == rooms || kind.Tip == held)
+      picks.push_back(kind.ShortSourceName + "..." + kind.ShortName + "=" + std::to_string(kind.Tip));
   return picks;
 }
 
@@ -84,7 +87,7 @@ void AddReportOptions(TProxyProperties& engine, TMicrofObj& mic) {
 
 void AddProtectedRoom(TProxyProperties& engine, TMicrofObj& mic) {
   IProxyAction* refresh = RefreshMicView(engine);
-  AddIntList(engine, nullptr, "Тип помещения", mic.FlatTip, KindPicks(mic, true));
+  AddIntList(engine, nullptr, "Тип помещения", mic.FlatTip, KindPicks(mic, true, mic.FlatTip));
   AddIntList(engine, nullptr, "Метод расчёта параметров помещения", mic.BarrierCalcMethod,
              {"по СП 271.1325800.2016=0", "по СНиП 23-03-2003=1"})
       ->Action = refresh;
@@ -123,7 +126,7 @@ void AddProtectedRoom(TProxyProperties& engine, TMicrofObj& mic) {
 
 void AddOutdoorRows(TProxyProperties& engine, TMicrofObj& mic) {
   AddFloat(engine, nullptr, "Коэф.отражения G (от 0 до 1)", mic.TerrainG);
-  AddIntList(engine, nullptr, "Тип территории", mic.Tip, KindPicks(mic, false));
+  AddIntList(engine, nullptr, "Тип территории", mic.Tip, KindPicks(mic, false, mic.Tip));
   auto parent = AddFixedText(engine, nullptr, "Родительский объект", mic.ParentBody != nullptr ? mic.ParentBody->Name : "нет");
   parent->OnAfterChangeProc = [&engine] { engine.ReAddValuseList(); };
   parent->ValueActions = {MainWindowAction("LinkObjects"), MainWindowAction("UnLinkObjects")};
@@ -145,7 +148,7 @@ std::string RoomTitle(const TMicrofObj& mic) {
 }
 
 void AddRoomRows(TProxyProperties& engine, TMicrofObj& mic) {
-  AddIntList(engine, nullptr, "Тип РТ", mic.Tip, KindPicks(mic, true));
+  AddIntList(engine, nullptr, "Тип РТ", mic.Tip, KindPicks(mic, true, mic.Tip));
   auto group = AddGroup(engine, nullptr, "Характеристики помещения");
   group->Expanded = true;
   TRoomSoundProps& room = mic.ParentRoom->SoundProps;
@@ -154,7 +157,8 @@ void AddRoomRows(TProxyProperties& engine, TMicrofObj& mic) {
   AddBandGroup(engine, group.get(), "Эквивалентная площадь звукопоглощения, м2", room.Asurf, true);
   AddBandGroup(engine, group.get(), "Средний коэффициент звукопоглощения", room.AlfaMean, true);
   AddBandGroup(engine, group.get(), "Постоянная помещения В, м2", room.Bpom, true);
-  AddIntList(engine, group.get(), "Тип территории снаружи помещения", room.TerrTip, KindPicks(mic, false));
+  AddIntList(engine, group.get(), "Тип территории снаружи помещения", room.TerrTip,
+             KindPicks(mic, false, room.TerrTip));
 }
 
 // A background period: its bands and its A-level, which the record's CalcLa recomputes.

@@ -63,6 +63,29 @@ TEST(MicrofObj, ANewPointTakesTheCommandersDefaults) {
   EXPECT_EQ(point.IndexInGroup, -1);
 }
 
+// A point is made outdoors: it is held against the first kind of territory, not against the
+// first kind of the list when that is a room's; without any kind of territory, the first kind.
+TEST(MicrofObj, ANewPointTakesTheFirstKindOfTerritory) {
+  TWorld world;
+  for (int tip = 1; tip <= 10; ++tip) {
+    TNMicrofTips kind = Kind(tip, tip);
+    kind.isPom = tip < 3 || tip == 4;
+    world.SoundCommander->MicrofTips.push_back(kind);
+  }
+  TMicrofObj point(&world);
+  EXPECT_EQ(point.Tip, 3);
+  EXPECT_EQ(point.PDUTerr.Tip, 3);
+  EXPECT_DOUBLE_EQ(point.PDUTerr.Day.La, 43);
+  point.GetPDU();
+  EXPECT_EQ(point.PDUTerr.Tip, 3) << "the kind it holds";
+  EXPECT_EQ(point.PDUFlat.Tip, 9) << "the protected room keeps the ninth kind";
+
+  for (TNMicrofTips& kind : world.SoundCommander->MicrofTips) kind.isPom = true;
+  TMicrofObj indoorsOnly(&world);
+  EXPECT_EQ(indoorsOnly.Tip, 1);
+  EXPECT_EQ(indoorsOnly.PDUTerr.Tip, 1);
+}
+
 TEST(MicrofObj, WithFewerThanNineKindsTheProtectedRoomHasNoLevels) {
   TWorld world;
   for (int tip = 1; tip <= 8; ++tip) world.SoundCommander->MicrofTips.push_back(Kind(tip, tip));

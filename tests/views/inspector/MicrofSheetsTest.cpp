@@ -135,7 +135,10 @@ TEST_F(MicrofSheetTest, APointInARoomShowsTheRoomsDataReadOnly) {
   engine.AddMicrofPropsToProxy(mic);
   EXPECT_EQ(editor.ValueOf("Название помещения"), "Цех (здание: Корпус 1; этаж: 1-й этаж)");
   EXPECT_TRUE(ReadOnly("Суммарная площадь ограждающих конструкций, м2"));
-  EXPECT_EQ(Row("Тип РТ").PickList, (std::vector<std::string>{"СН...жилая комната=2", "СН...офис=4"}));
+  // The kinds of room, and the kind of territory the point still holds, so that the row names it.
+  EXPECT_EQ(Row("Тип РТ").PickList,
+            (std::vector<std::string>{"СН...жилая застройка=1", "СН...жилая комната=2", "СН...офис=4"}));
+  EXPECT_EQ(editor.ValueOf("Тип РТ"), "СН...жилая застройка");
   EXPECT_EQ(Row("Тип территории снаружи помещения").PickList,
             (std::vector<std::string>{"СН...жилая застройка=1", "СН...площадка отдыха=3"}));
   Edit("Тип территории снаружи помещения", "СН...площадка отдыха");
