@@ -528,7 +528,11 @@ std::vector<double> ProtocolLevels(const testsupport::XlsxCells& cells, const st
   const int row = ProtocolRow(cells, caption);
   if (row == 0) return {};
   std::vector<double> levels;
-  for (int col = 5; col <= 14; ++col) levels.push_back(std::stod(Cell(cells, row, col)));
+  // A band no source reaches reads "—", as in the inspector (whose "—" reads as 0 too).
+  for (int col = 5; col <= 14; ++col) {
+    const std::string text = Cell(cells, row, col);
+    levels.push_back(text == "—" ? 0 : std::stod(text));
+  }
   return levels;
 }
 

@@ -188,6 +188,15 @@ TProtocolRow& TProtocolRow::Levels(const TSoundVals& levels, std::string_view pa
   return Value(kMaxLaColumn, levels.MaxLa, pattern);
 }
 
+TProtocolRow& TProtocolRow::CalculatedLevels(const TSoundVals& levels, std::string_view pattern) {
+  for (int band = 0; band < kOktavCount; ++band)
+    sheet_->SetText(row_, kFirstBandColumn + band,
+                    LevelText(pattern, levels.Okt[static_cast<std::size_t>(band)]));
+  sheet_->SetText(row_, kLaColumn, LevelText(pattern, levels.La));
+  sheet_->SetText(row_, kMaxLaColumn, LevelText(pattern, levels.MaxLa));
+  return *this;
+}
+
 TProtocolRow& TProtocolRow::SingleValue(const std::string& text) {
   Merge(kFirstBandColumn, kLastBandColumn);
   sheet_->Cell(row_, kFirstBandColumn).SetHorizontalAlignment(platform::XlAlign::Center).SetBold(true);

@@ -94,6 +94,9 @@ class TProtocolRow {
   TProtocolRow& Bands(const TOktavArray& bands, std::string_view pattern = "0.0");
   // The nine bands, then La into column 14 and MaxLa into column 15.
   TProtocolRow& Levels(const TSoundVals& levels, std::string_view pattern = "0.0");
+  // Calculated levels in the columns of Levels: a band or level that holds none (0 or less: no
+  // source reached it) as "—", as the views show it, never a 0 that reads as a level.
+  TProtocolRow& CalculatedLevels(const TSoundVals& levels, std::string_view pattern = "0.0");
   // One value for all bands: columns 5 to 13 merged, centred and bold, the text in column 5.
   TProtocolRow& SingleValue(const std::string& text);
 

@@ -160,7 +160,11 @@ void WriteRequiredReductionRows(TExcelReport& report, const TSoundCalcResults& e
 
 void WriteSumRow(TExcelReport& report, const std::string& caption, const std::string& origin,
                  const TSoundVals& levels) {
-  report.ValueRow(caption, origin).Bold().Height(kValueRowHeight).Levels(levels, kLevelsPattern);
+  report.ValueRow(caption, origin).Bold().Height(kValueRowHeight).CalculatedLevels(levels, kLevelsPattern);
+}
+
+void WriteBackgroundRow(TExcelReport& report, const std::string& caption, const TSoundVals& levels) {
+  report.ValueRow(caption, "исходные данные").Bold().Height(kValueRowHeight).Levels(levels, kLevelsPattern);
 }
 
 // The summed levels of one period: without the background, the background and the sum with it;
@@ -179,8 +183,8 @@ void WriteSumBlock(TExcelReport& report, const TDayNightVals& withoutFon, const 
               "Суммарные уровни звукового давления в расчётной точке от всех источников шума " + period +
                   " без учёта фона, Lрт, дБ",
               kSumOrigin, PeriodOf(withoutFon, day));
-  WriteSumRow(report, "Октавные уровни фонового шума в расчётной точке " + period + ", Lф, дБ",
-              "исходные данные", PeriodOf(fon, day));
+  WriteBackgroundRow(report, "Октавные уровни фонового шума в расчётной точке " + period + ", Lф, дБ",
+                     PeriodOf(fon, day));
   WriteSumRow(report, "Суммарные уровни звукового давления в расчётной точке c учётом фона " + period + ", Lрт, дБ",
               kSumOrigin, PeriodOf(sum, day));
 }

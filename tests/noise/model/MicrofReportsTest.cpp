@@ -125,6 +125,33 @@ TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsT
   EXPECT_EQ(point_->CalcResults.size(), 2u);
 }
 
+// A band no source reaches holds no level: the point's result rows print "—" there, as the
+// point's window and the exceedance rows do, never a 0 that reads as a level.
+TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
+  const auto propagate = Commander().Propagation.AirReduce;
+  Commander().Propagation.AirReduce = [propagate](const TSoundObj& snd, const TMicrofObj& mic,
+                                                  TCalcContext& ctx) {
+    TDayNightVals v = propagate(snd, mic, ctx);
+    v.Day.Okt[0] = 0;
+    v.Night.Okt[0] = 0;
+    return v;
+  };
+  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportSummary));
+  ASSERT_DOUBLE_EQ(point_->Lp.Day.Okt[0], 0) << "no level at 31.5 Hz";
+  const platform::Worksheet& sheet = *world_.ExcelReport->Sheets.at(0);
+  for (const char* caption :
+       {"Уровни звукового давления днём, Lрт, дБ", "Уровни звукового давления ночью, Lрт, дБ",
+        "Превышение днём, дБ", "Превышение ночью, дБ"}) {
+    SCOPED_TRACE(caption);
+    int row = 0;
+    for (int r = 1; r <= sheet.UsedArea()->LastRow && row == 0; ++r)
+      if (sheet.Text(r, 1) == caption) row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(sheet.Text(row, kFirstBandColumn), kNoLevelText);
+    EXPECT_NE(sheet.Text(row, kFirstBandColumn + 1), kNoLevelText);
+  }
+}
+
 TEST_F(MicrofReportsTest, TheSummaryHoldsTheResultRowsOnly) {
   ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportSummary));
   EXPECT_FALSE(Has("распространение Постоянный"));
