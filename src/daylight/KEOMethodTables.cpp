@@ -3,6 +3,7 @@
 
 #include "daylight/KEOMethodTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 
@@ -394,10 +396,26 @@ std::string FindKEOMethodTablesFile() {
 
 std::string KEOMethodTablesFileToEdit() {
   const TTablesInUse& inUse = InUse();
-  if (!inUse.Source.empty()) return inUse.Source;
-  for (const std::string& folder : inUse.Folders)
-    if (!folder.empty()) return (std::filesystem::path(folder) / kKEOMethodTablesFileName).string();
-  return kKEOMethodTablesFileName;
+  const auto settings = std::find_if(inUse.Folders.begin(), inUse.Folders.end(),
+                                     [](const std::string& folder) { return !folder.empty(); });
+  if (settings == inUse.Folders.end()) return inUse.Source.empty() ? kKEOMethodTablesFileName : inUse.Source;
+  const std::filesystem::path copy = std::filesystem::path(*settings) / kKEOMethodTablesFileName;
+  std::error_code error;
+  if (std::filesystem::exists(copy, error)) return copy.string();
+  // The settings folder's copy starts as the tables in use: the file they were read from (the
+  // data folder's, which an installed program cannot let the person change), else the shipped text.
+  std::string failure;
+  try {
+    const std::string text =
+        inUse.Source.empty() ? std::string(ShippedKEOMethodTablesText()) : ReadWholeFile(inUse.Source);
+    std::filesystem::create_directories(*settings, error);
+    if (!platform::WriteFileAtomically(copy.string(), text, &failure) && failure.empty())
+      failure = "файл не записан";
+  } catch (const std::exception& e) {  // the file in use no longer reads
+    failure = e.what();
+  }
+  if (!failure.empty()) return copy.string() + " (копия не создана: " + failure + ")";
+  return copy.string();
 }
 
 bool LoadKEOMethodTablesFile(const std::string& path) {

@@ -109,8 +109,10 @@ inline constexpr const char* kKEOMethodTablesFileName = "daylight-tables.txt";
 void SetKEOMethodTablesFolders(std::vector<std::string> folders);
 // The first of those folders' "daylight-tables.txt" that exists; empty when none does.
 std::string FindKEOMethodTablesFile();
-// The file a user completes the tables in: the one in use, else the one in the first folder
-// (the settings folder), else the bare file name.
+// The file a user completes the tables in: the settings folder's (the first folder's) file, which
+// the person may write, made from the tables in use when it is not there yet (a copy that cannot
+// be made is named with the reason after the path); without folders the file in use, else the
+// bare file name.
 std::string KEOMethodTablesFileToEdit();
 
 // Reads the file into the tables in use; an empty name puts the shipped copy in use. A file that

@@ -226,6 +226,33 @@ TEST_F(KEOMethodTablesFile, TheSettingsFoldersFileComesBeforeTheShippedOneAndCom
   EXPECT_TRUE(std::isnan(GetKzd0(1, 2, 0.5, 0.3, 0.5)));
 }
 
+// The rows missing from table Б.6 are completed in the settings folder, which the person may
+// write, never in the data folder of an installed program: the file named for it is the settings
+// folder's copy, made from the tables in use when it is not there yet, and a copy already there
+// is left as it is.
+TEST_F(KEOMethodTablesFile, TheFileToCompleteIsTheSettingsFoldersCopyMadeWhenAbsent) {
+  const std::string dataText =
+      CompletedTablesText({TKzdRowKeys{0.9, 0.6, 0.5, 0.5}}, "1.00 1.60 1.70 1.65 1.40 1.30");
+  WriteTablesFile(data.Path(), dataText);
+  SetKEOMethodTablesFolders({settings.Path().string(), data.Path().string()});
+  ASSERT_TRUE(LoadKEOTables());
+  ASSERT_EQ(KEOMethodTablesSource(), (data / kKEOMethodTablesFileName).string());
+  const std::filesystem::path copy = settings / kKEOMethodTablesFileName;
+  EXPECT_EQ(KEOMethodTablesFileToEdit(), copy.string());
+  EXPECT_EQ(FileText(copy), dataText) << "made from the file in use";
+
+  WriteTablesFile(settings.Path(), Shipped() + "\n");
+  EXPECT_EQ(KEOMethodTablesFileToEdit(), copy.string());
+  EXPECT_EQ(FileText(copy), Shipped() + "\n") << "the person's copy is kept";
+
+  // No file anywhere: the copy is made from the tables shipped with the program.
+  std::filesystem::remove(copy);
+  std::filesystem::remove(data / kKEOMethodTablesFileName);
+  ASSERT_TRUE(LoadKEOTables());
+  EXPECT_EQ(KEOMethodTablesFileToEdit(), copy.string());
+  EXPECT_EQ(FileText(copy), Shipped());
+}
+
 TEST_F(KEOMethodTablesFile, AMalformedFileIsRefusedNamingTheFileAndLineAndTheShippedTablesAreUsed) {
   const TKzdRowKeys row{0.5, 0.3, 0.5, 2};
   const auto file = WriteTablesFile(settings.Path(), CompletedTablesText({row}, "1.00 1.30 1.40 1.35 1.20 1.10"));
