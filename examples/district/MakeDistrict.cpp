@@ -384,6 +384,10 @@ int Run(const fs::path& folder, const fs::path& database) {
     TWorld world;
     world.FileName = kProjectFile;
     BuildDistrict(world);
+    // The bodies named as the program names them when it opens a project (the road, the screen and
+    // the forest strip have no names of their own), so that the sample opened and saved unchanged
+    // is the same file.
+    world.RenameBodyes(true);
     if (!SaveProject(world)) Fail("запись проекта");
   }
   // The field is made in the project as read from its file, as a person opening the sample makes

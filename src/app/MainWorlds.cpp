@@ -26,6 +26,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
+#include "world/fields/WorldFields.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -192,7 +193,8 @@ void TMainForm::UpdateSaveActions() {
 bool TMainForm::QueryCloseWorld(TWorld* world) {
   if (world == nullptr || !WorldsList.Contains(world)) return true;
   if (Busy()) return false;
-  if (world->Saved) return true;
+  // A calculated field not saved is asked for as the project is: the project's save writes it.
+  if (world->Saved && !HasUnsavedFields(*world)) return true;
   switch (platform::UI().AskYesNoCancel(SaveChangesQuestion(world->Name))) {
     case platform::Answer::Yes:
       // The saved project keeps the view it is closed with.

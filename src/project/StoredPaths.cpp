@@ -29,11 +29,33 @@ std::string FolderOfFile(const std::string& path) {
 }
 
 std::string LocateStoredFile(const std::string& storedPath, const std::string& projectDir) {
-  if (!storedPath.empty() && IsFileAt(storedPath)) return storedPath;
+  if (storedPath.empty()) return {};
+  const std::filesystem::path stored(storedPath);
+  // A Windows path ("C:\\dir\\a.jpg") reads as a relative file name here: only its bare name counts.
+  const bool windowsPath =
+      storedPath.find('\\') != std::string::npos || (storedPath.size() > 1 && storedPath[1] == ':');
+  const bool relative = !windowsPath && stored.is_relative();
+  if (projectDir.empty()) return relative && IsFileAt(stored) ? storedPath : std::string();
+  if (relative && IsFileAt(std::filesystem::path(projectDir) / stored))
+    return (std::filesystem::path(projectDir) / stored).string();
   const std::string bare = BareFileName(storedPath);
-  if (bare.empty()) return {};
-  const std::filesystem::path beside = std::filesystem::path(projectDir) / bare;
-  return IsFileAt(beside) ? beside.string() : std::string();
+  if (!bare.empty() && IsFileAt(std::filesystem::path(projectDir) / bare))
+    return (std::filesystem::path(projectDir) / bare).string();
+  return !windowsPath && stored.is_absolute() && IsFileAt(stored) ? storedPath : std::string();
+}
+
+std::string StoredPathFor(const std::string& path, const std::string& projectDir) {
+  if (path.empty() || projectDir.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path file =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  if (ec) return path;
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(projectDir, ec), ec);
+  if (ec) return path;
+  const std::filesystem::path inside = file.lexically_relative(folder);
+  if (inside.empty() || *inside.begin() == ".." || inside.is_absolute()) return path;
+  return inside.generic_string();
 }
 
 std::string WithoutProjectExtension(std::string_view name) {

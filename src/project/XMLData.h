@@ -185,6 +185,12 @@ enum class TFieldValuesRead {
 // replaced by "C" ("a.hgd" gives "a.hgC", "a.xml" gives "a.xmC").
 std::string FieldValuesPath(const std::string& fieldFile);
 
+// The file a field without one is saved to beside the project file: "<project>_<field>.hgd" in
+// the project's folder, the characters a file name cannot hold replaced by "_", numbered
+// " (2)", " (3)"... when that file, its values file or a field of the world already takes the name.
+std::string NewFieldFileName(const std::string& projectFile, const std::string& fieldName,
+                             const TWorld& world);
+
 // The check of a values file that its field file keeps in "ValuesCheck" (an element that
 // readers without it pass over): the file's size and the FNV-1a hash of its bytes, as
 // "<size>:<16 hexadecimal digits>". A field file and a values file from two different saves (a
@@ -221,6 +227,9 @@ class TXMLReader {
   // stamp of the file written when it succeeded.
   bool TargetChanged = false;
   std::optional<platform::FileStamp> WrittenStamp;
+  // The folder of the project file being written, to which the files inside it are stored
+  // relative; empty while no project file is written (a stream keeps every path as it is).
+  std::string SavingDir;
   // Test seam of the writers: called with each section element's name before it is written; an
   // exception thrown here fails the save as a failing section writer would.
   std::function<void(std::string_view section)> BeforeSectionWrite;
@@ -383,14 +392,14 @@ class TXMLReader {
   // Reads one "Texture" or "BigTexture" into the world's BigTextures; a picture found nowhere is
   // reported and its element kept in the world's UnresolvedRasters.
   bool LoadTextureFromXML(platform::XmlElement Node);
-  static void SaveTextureToXML(platform::XmlElement RootNode, const TTexture& Raster);
-  static void SaveTextureToXML(platform::XmlElement RootNode, const TGLSRaster& Raster);
+  void SaveTextureToXML(platform::XmlElement RootNode, const TTexture& Raster) const;
+  void SaveTextureToXML(platform::XmlElement RootNode, const TGLSRaster& Raster) const;
   // Fills the header from a "DXF" element; false for another element or a failure.
   bool LoadDXFHeaderFromXML(platform::XmlElement Node, TDXFHeader& DXFHeader);
   static void SaveDXFHeaderToXML(platform::XmlElement RootNode, const TDXFHeader& dxf);
   // A loaded drawing as the project keeps it: its file, visibility, placement and the
   // visibility of each layer.
-  static void SaveDXFHeaderToXML(platform::XmlElement RootNode, const TDXFObject& dxf);
+  void SaveDXFHeaderToXML(platform::XmlElement RootNode, const TDXFObject& dxf) const;
   static void LoadFontFromXML(platform::XmlElement Node, TFont& Font);
   static void SaveFontToXML(platform::XmlElement RootNode, const TFont& Font);
 
@@ -634,6 +643,12 @@ class TXMLReader {
   void WriteFieldsSection(platform::XmlElement root);
   // Asks whether the changed fields with a file are saved again, and saves them on yes.
   void OfferFieldResave();
+  // Every field of the world without a file (made since the project was opened) written beside
+  // the project file fName under a name of its own, so that the project lists it; a field that
+  // cannot be written is told and stays without a file.
+  void SaveNewFieldsBeside(const std::string& fName);
+  // The path the project being written stores for a file (StoredPathFor its folder).
+  std::string StoredPath(const std::string& path) const;
   // The field document with its values file, written for the field's own names; error says why
   // nothing was written.
   bool WriteFieldFiles(TDelone& dl, const std::string& fName, const std::string& valuesPath, std::string& error);

@@ -10,6 +10,7 @@
 // them leaves a pair that the reader recognises, with the new values finished in the hidden
 // temporary file beside the old ones, where the reader finds them.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,7 @@ using platform::XmlElement;
 namespace {
 
 constexpr std::string_view kDeloneElement = "Delone";
+constexpr const char* kFieldFileExtension = ".hgd";
 constexpr int kRootGroupType = 1;
 
 // The byte where the last UTF-8 character of the text starts.
@@ -81,6 +83,23 @@ TDeloneHeader HeaderOf(const TDelone& field) {
   header.GroupID = field.GroupID;
   header.IndexInGroup = field.IndexInGroup;
   return header;
+}
+
+// A character a file name cannot hold, or that would read as a folder.
+bool UnfitInFileName(char c) {
+  return c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+         c == '|' || static_cast<unsigned char>(c) < 0x20;
+}
+
+// Whether a field file may be written at the path without taking another's place: neither it nor
+// its values file lies there, and no field of the world names it.
+bool FreeFieldFile(const std::filesystem::path& path, const TWorld& world) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) || std::filesystem::exists(FieldValuesPath(path.string()), ec))
+    return false;
+  for (const auto& field : world.DeloneList)
+    if (!field->FileName.empty() && std::filesystem::path(field->FileName) == path) return false;
+  return true;
 }
 
 std::function<void()>& BetweenRenamesHook() {
@@ -211,6 +230,18 @@ void SetFieldFilesBetweenRenamesHook(std::function<void()> hook) {
 std::string FieldValuesPath(const std::string& fieldFile) {
   if (fieldFile.empty()) return {};
   return fieldFile.substr(0, LastCharacterStart(fieldFile)) + "C";
+}
+
+std::string NewFieldFileName(const std::string& projectFile, const std::string& fieldName,
+                             const TWorld& world) {
+  const std::filesystem::path project(projectFile);
+  std::string stem = project.stem().string() + "_" + fieldName;
+  std::replace_if(stem.begin(), stem.end(), UnfitInFileName, '_');
+  for (int number = 1;; ++number) {
+    const std::string numbered = number == 1 ? stem : stem + " (" + std::to_string(number) + ")";
+    const std::filesystem::path candidate = project.parent_path() / (numbered + kFieldFileExtension);
+    if (FreeFieldFile(candidate, world)) return candidate.string();
+  }
 }
 
 void RemoveAbandonedFieldTemporaries(const std::string& fieldFile) {
@@ -357,8 +388,12 @@ void TXMLReader::ReadFieldsSection(XmlElement root) {
 void TXMLReader::WriteFieldsSection(XmlElement root) {
   const TWorld& world = *CurWorld;
   AddSection(root, "Fields", [&](XmlElement fields) {
-    for (const auto& field : world.DeloneList)
-      if (!field->FileName.empty()) WriteFieldHeader(fields, HeaderOf(*field));
+    for (const auto& field : world.DeloneList) {
+      if (field->FileName.empty()) continue;
+      TDeloneHeader header = HeaderOf(*field);
+      header.FileName = StoredPath(header.FileName);
+      WriteFieldHeader(fields, header);
+    }
     for (const TDeloneHeader& header : world.Delones)
       if (!HeaderHasField(header, world)) WriteFieldHeader(fields, header);
   });
@@ -374,4 +409,16 @@ void TXMLReader::OfferFieldResave() {
   question += "\n\rСохранить их?";
   if (!platform::AskYes(question)) return;
   for (TDelone* field : changed) ReSaveDeloneToXML(*field);
+}
+
+void TXMLReader::SaveNewFieldsBeside(const std::string& fName) {
+  std::vector<TDelone*> fresh;
+  for (const auto& field : CurWorld->DeloneList)
+    if (field->FileName.empty()) fresh.push_back(field.get());
+  for (TDelone* field : fresh)
+    SaveDeloneToXML(*field, *CurWorld, NewFieldFileName(fName, field->Name, *CurWorld));
+}
+
+std::string TXMLReader::StoredPath(const std::string& path) const {
+  return StoredPathFor(path, SavingDir);
 }

@@ -128,9 +128,9 @@ bool TXMLReader::LoadTextureFromXML(XmlElement Node) {
   }
 }
 
-void TXMLReader::SaveTextureToXML(XmlElement RootNode, const TTexture& Raster) {
+void TXMLReader::SaveTextureToXML(XmlElement RootNode, const TTexture& Raster) const {
   XmlElement e = RootNode.AppendChild("BigTexture");
-  AddTag(e, "FileName", Raster.FileName);
+  AddTag(e, "FileName", StoredPath(Raster.FileName));
   AddBool(e, "visible", Raster.Visible);
   AddXYZ(e, "DownLeft", Raster.DownLeft);
   AddXYZ(e, "Ang", Raster.Ang);
@@ -139,9 +139,9 @@ void TXMLReader::SaveTextureToXML(XmlElement RootNode, const TTexture& Raster) {
   AddReal(e, "Alfa", Raster.Alfa);
 }
 
-void TXMLReader::SaveTextureToXML(XmlElement RootNode, const TGLSRaster& Raster) {
+void TXMLReader::SaveTextureToXML(XmlElement RootNode, const TGLSRaster& Raster) const {
   XmlElement e = RootNode.AppendChild("Texture");
-  AddTag(e, "FileName", Raster.FileName);
+  AddTag(e, "FileName", StoredPath(Raster.FileName));
   AddBool(e, "visible", Raster.Visible);
   AddXYZ(e, "Centroid", Raster.Centroid);
   AddXYZ(e, "Ang", Raster.Ang);
@@ -195,10 +195,10 @@ void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFHeader& dxf) 
   }
 }
 
-void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFObject& dxf) {
+void TXMLReader::SaveDXFHeaderToXML(XmlElement RootNode, const TDXFObject& dxf) const {
   TDXFHeader header;
   header.Visible = dxf.Visible;
-  header.FileName = dxf.Topo.FileName;
+  header.FileName = StoredPath(dxf.Topo.FileName);
   header.CubeShift = dxf.CubeShift;
   for (const TLayer& layer : dxf.Layers) {
     header.LayerHeaders.push_back({layer.Visible, layer.LayerName, layer.LinesVisible, layer.ArcsVisible,

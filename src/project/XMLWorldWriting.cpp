@@ -15,6 +15,7 @@
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "project/ReplaceHazards.h"
+#include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
 
@@ -40,12 +41,14 @@ bool TXMLReader::SaveWorldToXMLDoc(platform::XmlDocument& IXMD) {
 bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode) {
   // Auto-save asks nothing, so it never replaces a project file the person must be asked about.
   if (AutoSaveMode && ReplaceHazardsOf(*CurWorld, fName).Any()) return false;
-  // Auto-save never asks.
+  // Auto-save never asks, nor writes fields: it keeps the project as far as it is saved.
   if (askForResaveFields && !AutoSaveMode) OfferFieldResave();
+  if (!AutoSaveMode) SaveNewFieldsBeside(fName);
   bool written = false;
   std::string error;
   platform::WriteGuard guard;
   guard.expectedTarget = ExpectedTarget;
+  SavingDir = FolderOfFile(fName);
   try {
     BuildWorldDocument(*AcXML, true);
     written = platform::WriteFileAtomically(fName, AcXML->SaveToString(), &error, &guard);
@@ -53,6 +56,7 @@ bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveField
     error = platform::CurrentErrorText();
     written = false;
   }
+  SavingDir.clear();
   AcXML->Clear();
   TargetChanged = guard.changed;
   WrittenStamp = guard.written;

@@ -67,7 +67,8 @@ TEST_F(MainFormDrawings, AProjectOpensWithItsDrawingsAndSavesThemBack) {
   for (platform::XmlElement dxf : saved.DocumentElement().FirstChild("DXFs").Children()) {
     names.emplace_back(dxf.FirstChild("FileName").Text());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{drawing, "D:\\lost.dxf"}));
+  // The drawing found beside the project is stored by its name there; the lost one as it was read.
+  EXPECT_EQ(names, (std::vector<std::string>{"plan.dxf", "D:\\lost.dxf"}));
   const platform::XmlElement walls = saved.DocumentElement().FirstChild("DXFs").FirstChild("DXF").FirstChild("Layer");
   EXPECT_EQ(walls.FirstChild("LayerName").Text(), "Walls");
   EXPECT_EQ(walls.FirstChild("visible").Text(), "0");

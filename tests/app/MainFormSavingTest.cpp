@@ -21,9 +21,14 @@
 #include "app/NewWorld.h"
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
+#include "project/ProjectTestSupport.h"
 #include "project/XMLData.h"
 #include "support/WindowGrab.h"
 #include "views/scene/NewPlanCoordDlg.h"
+#include "world/Architect.h"
+#include "world/fields/FieldCalc.h"
+#include "world/fields/FieldMakers.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 
@@ -36,6 +41,17 @@ class MainFormSaving : public ::testing::Test, public MainFormFixture {
   // The projects folder is moved away (writes into it fail, whoever runs the tests) and back.
   void MoveProjectsAway() { fs::rename(projects, dir / "away"); }
   void MoveProjectsBack() { fs::rename(dir / "away", projects); }
+
+  // A noise map 40 m square over the sample's playground, made and calculated as the command
+  // «Расчёт карты шума» makes it.
+  TDelone* NewNoiseMap() {
+    TWorld& world = *form->ActiveWorld;
+    const TAXYZ outline = {MakeXYZ(100, 130, 1.5), MakeXYZ(140, 130, 1.5), MakeXYZ(140, 170, 1.5),
+                           MakeXYZ(100, 170, 1.5), MakeXYZ(100, 130, 1.5)};
+    TDelone* field = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 10);
+    if (field != nullptr) CalcDeloneSounds(world, field, false);
+    return field;
+  }
 
   // The files of the folder but the marks of the projects open here (platform/OpenMark.h).
   int FilesIn(const fs::path& folder) const {
@@ -231,6 +247,75 @@ TEST_F(MainFormSaving, FieldsAreSavedOnlyWhenThereIsOneAndOpenedOnlyIntoAWorld) 
   const auto asked = person->FileNameQuestions().size();
   form->Action("SaveDelone")->trigger();
   EXPECT_EQ(person->FileNameQuestions().size(), asked) << "no active field: nothing asked";
+}
+
+// A noise map made and calculated since the project was opened goes with the project: Ctrl+S
+// writes its field and values files beside the project and lists them in "Fields" by their names
+// there, closing with such a map not saved asks as for the project, and the project reopens with it.
+TEST_F(MainFormSaving, ANoiseMapMadeSinceOpeningIsSavedWithTheProjectAndClosingAsksForIt) {
+  const std::string project = CopySample();
+  ASSERT_TRUE(form->OpenWorld(project));
+  TWorld* world = form->ActiveWorld;
+  ASSERT_TRUE(world->Saved);
+  TDelone* map = NewNoiseMap();
+  ASSERT_NE(map, nullptr);
+  const int nodes = map->NodesList.Count();
+  ASSERT_GT(nodes, 0);
+
+  person->QueueAnswer(platform::Answer::Cancel);
+  EXPECT_FALSE(form->CloseAllProjects(true)) << "the map not saved is asked for";
+  ASSERT_FALSE(Questions().empty());
+  EXPECT_EQ(Questions().back(), SaveChangesQuestion(world->Name));
+  ASSERT_EQ(form->ActiveWorld, world);
+
+  PressCtrlS();
+  ASSERT_FALSE(map->FileName.empty());
+  const fs::path file(map->FileName);
+  EXPECT_EQ(file.parent_path(), projects);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(FieldValuesPath(map->FileName)));
+  const std::string text = ReadText(project);
+  EXPECT_NE(text.find("<FileName>" + file.filename().string() + "</FileName>"), std::string::npos)
+      << "listed by its name beside the project";
+  EXPECT_NE(text.find("<FileName>district.hgd</FileName>"), std::string::npos);
+  const auto asked = Questions().size();
+  EXPECT_TRUE(form->CloseAllProjects(true));
+  EXPECT_EQ(Questions().size(), asked) << "nothing left to ask for";
+
+  ASSERT_TRUE(form->OpenWorld(project));
+  ASSERT_EQ(form->ActiveWorld->DeloneList.size(), 2u);
+  EXPECT_EQ(form->ActiveWorld->DeloneList[1]->NodesList.Count(), nodes);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A file the project names lies beside it in a copied folder: the copy reads and writes its own,
+// never the original's; the plain save of the sample keeps the names of its files beside it and
+// changes nothing else.
+TEST_F(MainFormSaving, ACopiedProjectReadsAndWritesTheFilesBesideItself) {
+  const std::string sample = CopySample();
+  const std::string before = ReadText(sample);
+  ASSERT_TRUE(form->OpenWorld(sample));
+  form->ActiveWorld->Saved = false;
+  PressCtrlS();
+  EXPECT_EQ(projecttest::FirstDifference(ReadText(sample), before), "")
+      << "the unchanged sample saved as it was";
+  form->CloseAllProjects(false);
+
+  const fs::path copy = dir / "copy";
+  fs::copy(projects, copy);
+  const std::string originalField = ReadText(projects / "district.hgd");
+  const std::string originalValues = ReadText(projects / "district.hgC");
+  ASSERT_TRUE(form->OpenWorld((copy / "district.hgw").string()));
+  TWorld* world = form->ActiveWorld;
+  ASSERT_EQ(world->DeloneList.size(), 1u);
+  TDelone& field = *world->DeloneList[0];
+  EXPECT_EQ(fs::path(field.FileName).parent_path(), copy);
+  // The field changed and written again, as «Пересчитать поле» ends.
+  field.Comment = "пересчитано в копии";
+  form->ResaveThisDelone(&field);
+  EXPECT_NE(ReadText(copy / "district.hgd").find("пересчитано в копии"), std::string::npos);
+  EXPECT_TRUE(ReadText(projects / "district.hgd") == originalField) << "the original's field file untouched";
+  EXPECT_TRUE(ReadText(projects / "district.hgC") == originalValues) << "the original's values untouched";
 }
 
 // The file commands answer the desktop's keys from the real window, and the menu "Файл" shows

@@ -344,7 +344,7 @@ TEST_F(ProjectFields, GroupsAreWrittenParentsFirstAndReadBackAsTheyWere) {
   EXPECT_EQ(back.Delones[0].GroupID, 2);
 }
 
-TEST_F(ProjectFields, TheFieldListHoldsFieldsWithFilesAndHeadersNotLoaded) {
+TEST_F(ProjectFields, TheFieldListHoldsEveryFieldAndTheHeadersNotLoaded) {
   TWorld world;
   ReadText(world,
            "<Fields><Field><Name>Поле</Name><FileName>C:\\old\\pole.hgd</FileName><Comment>к</Comment>"
@@ -372,7 +372,14 @@ TEST_F(ProjectFields, TheFieldListHoldsFieldsWithFilesAndHeadersNotLoaded) {
   EXPECT_NE(fields.find("<Name>Пропало</Name>"), std::string::npos);
   EXPECT_NE(fields.find("<FileName>C:\\old\\lost.hgd</FileName>"), std::string::npos);
   EXPECT_NE(fields.find("<Index>5</Index>"), std::string::npos);
-  EXPECT_EQ(fields.find("Без файла"), std::string::npos);
+  // A file in the project's folder is listed by its name there; a field without a file is saved
+  // beside the project and listed so.
+  EXPECT_NE(fields.find("<FileName>pole.hgd</FileName>"), std::string::npos);
+  EXPECT_NE(fields.find("<Name>Без файла</Name>"), std::string::npos);
+  EXPECT_NE(fields.find("<FileName>saved_Без файла.hgd</FileName>"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "saved_Без файла.hgd"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "saved_Без файла.hgC"));
+  EXPECT_EQ(world.DeloneList.back()->FileName, (dir / "saved_Без файла.hgd").string());
 }
 
 class FieldResaveQuestion : public ProjectFileTest {

@@ -4,6 +4,7 @@
 
 #include "world/fields/WorldFields.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -109,6 +110,11 @@ void SetFieldsVisible(TWorld& world, bool visible) {
 }
 
 }  // namespace
+
+bool HasUnsavedFields(const TWorld& world) {
+  return std::any_of(world.DeloneList.begin(), world.DeloneList.end(),
+                     [](const auto& field) { return field->FileName.empty() || field->NeedResave; });
+}
 
 void HideAllDelone(TWorld& world) {
   SetFieldsVisible(world, false);

@@ -21,6 +21,9 @@ void InitDeloneNamesVals(TWorld& world, TDelone* dl);
 // it; a node without a hit keeps its place. A failure moves no node. The Restore3DProc of draped
 // fields.
 void UpDeloneToRelief(TWorld& world, TDelone& dl);
+// Whether some field of the world is not saved as it stands: made since the project was opened
+// (it has no file yet) or changed since its file was written (NeedResave).
+bool HasUnsavedFields(const TWorld& world);
 // Every field hidden or shown, the views redrawn and the object tree refreshed.
 void HideAllDelone(TWorld& world);
 void ShowAllDelone(TWorld& world);
