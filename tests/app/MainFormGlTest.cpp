@@ -11,6 +11,8 @@
 #include <array>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
@@ -31,10 +33,13 @@
 #include "factors/InsolationLib.h"
 #include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
+#include "core/VectorMath.h"
+#include "project/ProjectTestSupport.h"
 #include "core/Delone.h"
 #include "views/kit/WindowPlacement.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/SoundObj.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
 #include "world/selection/WorldSelection.h"
@@ -145,7 +150,8 @@ class SampleOnScreen : public ::testing::Test {
     ASSERT_TRUE(fixture.Start());
     form.resize(1280, 800);
     form.show();
-    ASSERT_TRUE(form.OpenWorld(fixture.CopySample()));
+    sample = fixture.CopySample();
+    ASSERT_TRUE(form.OpenWorld(sample));
     world = form.ActiveWorld;
     // The display server activates the sample's scene window some time after it shows, and an
     // activated scene window makes itself the world's active view: wait for that here, or it
@@ -169,8 +175,16 @@ class SampleOnScreen : public ::testing::Test {
     return nullptr;
   }
 
+  // The window becomes the active one, as the display server makes it on a click into it.
+  static void ActivateAsAClickDoes(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
   MainFormFixture fixture;
   TMainForm& form = *fixture.form;
+  std::string sample;
   TWorld* world = nullptr;
 };
 
@@ -268,6 +282,67 @@ TEST_F(SampleOnScreen, AWindowsInsolationPointLooksOutOfItsWindowFromTheInsolati
   EXPECT_NEAR(camera.AbsolutePosition().z, eye.z, 1e-4);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   Keep(scene->grab(), "view-out-of-window.png");
+}
+
+// The drawing side panel was shown for a line source when the person chose «Добавить точечный
+// ИШ» in the main window: the source lands where the scene's read-out said when the click was
+// made, the click into the scene window (which activates it) moving nothing under the pointer.
+TEST_F(SampleOnScreen, APointSourceLandsWhereTheReadoutSaidAfterTheDrawingPanelWasShown) {
+  auto* scene = dynamic_cast<TSceneViewForm*>(world->ActiveWnd);
+  ASSERT_NE(scene, nullptr);
+  ActivateAsAClickDoes(form);
+  ClickTool("TabSheet3", "SetAddLineSound");
+  ASSERT_TRUE(scene->GridPanel->isVisible()) << "the drawing panel of the line source";
+  ClickTool("TabSheet3", "SetAddSound");
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+
+  // A spot on the relief between the first and the second house, as the journey places one.
+  TVec3d screen;
+  ASSERT_TRUE(scene->GLSceneViewer1->CurrentProjection().SceneToScreen(
+      ToVec3d(scene->PointToScene(MakeXYZ(120, 62, 0))), screen));
+  const QPoint pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  ASSERT_TRUE(scene->GLSceneViewer1->rect().contains(pixel));
+  // The pointer moved there: its event comes back from the display server a moment later.
+  const QRegularExpression readoutText(QStringLiteral("x: (-?[0-9.]+)\\s+y: (-?[0-9.]+)"));
+  QTest::mouseMove(scene->GLSceneViewer1, pixel);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return readoutText.match(scene->StatusBar1->currentMessage()).hasMatch(); }, 5000))
+      << scene->StatusBar1->currentMessage().toStdString();
+  const QString readout = scene->StatusBar1->currentMessage();
+  const QRegularExpressionMatch said = readoutText.match(readout);
+  const std::size_t sources = world->SoundCommander->Sounds.size();
+  QTest::mousePress(scene->GLSceneViewer1, Qt::LeftButton, {}, pixel);
+  ActivateAsAClickDoes(*scene);
+  QTest::mouseRelease(scene->GLSceneViewer1, Qt::LeftButton, {}, pixel);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(world->SoundCommander->Sounds.size(), sources + 1);
+  const TXYZ placed = world->SoundCommander->Sounds.back()->PointGeometry()->pnt;
+  // The read-out is the depth drawn under the pointer, the source stands where the line of sight
+  // meets the relief, a metre above it along its normal: at this grazing view the two lie a few
+  // metres apart along the line of sight (the panel hiding under the pointer moved it 55 m).
+  const TXYZ spot = MakeXYZ(said.captured(1).toDouble(), said.captured(2).toDouble(), 0);
+  EXPECT_LT(Distance2D(placed, spot), 3.0)
+      << readout.toStdString() << " placed at " << placed.x << ", " << placed.y;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->inherits("TSoundObjPropsForm")) window->close();
+}
+
+// The sample opened, drawn in its scene with the relief selected and saved unchanged is the same
+// file: what the scene shows (the selected relief seen through) stays out of the project.
+TEST_F(SampleOnScreen, TheSampleSavedUnchangedFromItsSceneIsTheSameFile) {
+  const std::string before = ReadText(sample);
+  ASSERT_NE(world->Relief, nullptr);
+  const double alpha = world->Relief->Alfa;
+  SelectInTree(world->Relief);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(world->Relief->Alfa, alpha) << "selected";
+  SelectInTree(world->WBodyes.back().get());
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(world->Relief->Alfa, alpha) << "drawn again unselected";
+  ActivateAsAClickDoes(form);
+  QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(projecttest::FirstDifference(ReadText(sample), before), "");
 }
 
 // The program started with scene windows for its worlds, as a strip across the screen or as a

@@ -5,9 +5,15 @@
 
 namespace viewmodes {
 
+bool DrawsWithSidePanel(TWorldOperations operation) {
+  return operation == TWorldOperations::wDrawPolyline || operation == TWorldOperations::wDrawPolygon ||
+         operation == TWorldOperations::wAddLineSound || operation == TWorldOperations::wAddSurfaceSound;
+}
+
 void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state) {
   view.ActiveOperation = operation;
   view.OperationState = state;
+  if (!DrawsWithSidePanel(operation)) ViewCommandsOf(view).ShowSidePanel(false);
 }
 
 bool IsScene(TMirrorWnd& view) {

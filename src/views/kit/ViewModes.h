@@ -11,7 +11,13 @@
 
 namespace viewmodes {
 
-// The view starts the operation in that state.
+// The tools that draw an outline into the drawing side panel of a scene window; the panel is
+// hidden for every other tool.
+bool DrawsWithSidePanel(TWorldOperations operation);
+// The view starts the operation in that state. Another tool than a drawing one hides the side
+// panel now, when the tool is chosen: hidden only when the scene window is next activated, by the
+// click that places an object, the panel would widen the scene under the pointer, and the object
+// would land away from where the read-out said.
 void Begin(TMirrorWnd& view, TWorldOperations operation, TOperationState state = TOperationState::osBegin);
 // The view is a 3D scene window, or a floor-plan editor.
 bool IsScene(TMirrorWnd& view);

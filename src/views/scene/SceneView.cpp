@@ -31,6 +31,7 @@
 #include "views/kit/WindowPlacement.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewModes.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 
@@ -335,11 +336,7 @@ void TSceneViewForm::changeEvent(QEvent* event) {
 
 void TSceneViewForm::FormActivate() {
   try {
-    const bool drawingTool = ActiveOperation == TWorldOperations::wDrawPolyline ||
-                             ActiveOperation == TWorldOperations::wDrawPolygon ||
-                             ActiveOperation == TWorldOperations::wAddLineSound ||
-                             ActiveOperation == TWorldOperations::wAddSurfaceSound;
-    GridPanel->setVisible(drawingTool);
+    GridPanel->setVisible(viewmodes::DrawsWithSidePanel(ActiveOperation));
     if (CurWorld == nullptr) return;
     CurWorld->ActiveWnd = this;
     if (ISceneShell* shell = SceneShell()) {

@@ -37,6 +37,8 @@ namespace {
 // Tags of the objects of a body: the selected look, storey outlines, room and wall meshes,
 // openings.
 constexpr int kSelectedLook = 1;
+// How opaque the selected relief is drawn, so that what lies under it shows.
+constexpr double kSelectedReliefAlpha = 0.2;
 constexpr int kStoreyOutline = 2;
 constexpr int kRoomSurface = 4;
 constexpr int kOpening = 5;
@@ -85,17 +87,17 @@ void TSceneViewForm::RedrawBody(TBody* Body, TSceneNode* BodyGraphObj) {
       AddDetails(cube);
       DrawFloor(CurWorld != nullptr ? CurWorld->LastSelectedFloor : nullptr);
       if (!relief) return;
-      Body->Alfa = 0.2;
     } else {
       cube->Tag = 0;
-      if (relief) Body->Alfa = 1;
     }
 
     TSceneNode* mesh = AddColorMesh(cube, Body, 1);
     TMeshData& triangles = mesh->Mesh();
     if (relief) {
       const bool faceEdit = Body->Selected && ActiveOperation == TWorldOperations::wFaceEdit;
-      const double alpha = Body->Selected ? Body->Alfa : 1.0;
+      // The selected relief is seen through; its own transparency (stored with the project)
+      // stays as the person set it.
+      const double alpha = Body->Selected ? kSelectedReliefAlpha : 1.0;
       for (const auto& face : Body->Faces) {
         const auto p = FacePoints(*face);
         const TVector3f n = ToSceneVector(face->Normal);

@@ -200,12 +200,13 @@ void DrawSourceObjects(TSceneViewForm& form, TSoundObj& S, TSceneNode* cube, TSo
         flatName(at);
       }
     }
-    if (!look.redraw && S.ParentNormal.x == 0 && S.ParentNormal.y == 0 && S.ParentNormal.z == 0 &&
-        !G->Faces.empty())
-      S.ParentNormal = G->Faces.front()->Normal;
+    // An area without a normal of its own is outlined along its first face's; the source keeps
+    // what it has (the scene's drawing is not saved with the project).
+    const bool noNormal = S.ParentNormal.x == 0 && S.ParentNormal.y == 0 && S.ParentNormal.z == 0;
+    const TXYZ normal = noNormal && !G->Faces.empty() ? G->Faces.front()->Normal : S.ParentNormal;
     std::vector<TVector3f> outline;
     for (const TXYZ& p : G->Perimeter)
-      outline.push_back(form.PointToScene(PointAlongDirection(p, S.ParentNormal, S.ParentDeltaShift)));
+      outline.push_back(form.PointToScene(PointAlongDirection(p, normal, S.ParentDeltaShift)));
     AddSceneLines(cube, TLineSplineMode::Lines, 1, SceneColor(S.Selected ? kYellow : kGrey), true, std::move(outline));
   }
 }

@@ -47,8 +47,10 @@ TEST_F(SceneBodyObjectsTest, AReliefIsOpaqueUnselectedAndSeeThroughSelected) {
   relief->Edges[0]->tip = kEdgeFeature;
   relief->Edges[1]->tip = kEdgeInterior;
   relief->ShowNonRegularRibs = true;
+  // The relief's own transparency is the person's (stored with the project): the drawing leaves it.
+  const double own = relief->Alfa;
   view.Form();
-  EXPECT_DOUBLE_EQ(relief->Alfa, 1);
+  EXPECT_DOUBLE_EQ(relief->Alfa, own);
   const auto meshes = Children(relief, TSceneNodeKind::Mesh);
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_EQ(meshes[0]->Tag, 1);
@@ -72,7 +74,7 @@ TEST_F(SceneBodyObjectsTest, AReliefIsOpaqueUnselectedAndSeeThroughSelected) {
 
   relief->Selected = true;
   view.Form().RefreshScene();
-  EXPECT_DOUBLE_EQ(relief->Alfa, 0.2);
+  EXPECT_DOUBLE_EQ(relief->Alfa, own);
   EXPECT_EQ(Cube(relief)->Tag, 1);
   EXPECT_TRUE(Children(relief, TSceneNodeKind::Lines).empty());
   ASSERT_EQ(Children(relief, TSceneNodeKind::Mesh).size(), 1u);

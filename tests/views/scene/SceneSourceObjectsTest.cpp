@@ -224,8 +224,8 @@ TEST_F(SceneSourceObjectsTest, AnAreaSourceLiesOffItsSurfaceWithItsNameAndOutlin
   const TFace& face = *area->Faces[0];
   const TXYZ moved = PointAlongDirection(face.Nodes[0].v->pnt, face.Normal, 0.5);
   EXPECT_EQ(meshes[0]->Mesh().Vertices[0].Position, view.Form().PointToScene(moved));
-  // The normal is filled in from the first face when the source is added.
-  EXPECT_DOUBLE_EQ(snd->ParentNormal.z, face.Normal.z);
+  // The source keeps the normal it has (none): the drawing outlines it along its first face's.
+  EXPECT_EQ(snd->ParentNormal, MakeXYZ(0, 0, 0));
   const auto labels = NodesOf(*cube, TSceneNodeKind::FlatText);
   ASSERT_EQ(labels.size(), 1u);
   TXYZ centre = area->BoundCentr;
@@ -234,6 +234,8 @@ TEST_F(SceneSourceObjectsTest, AnAreaSourceLiesOffItsSurfaceWithItsNameAndOutlin
   const auto outline = NodesOf(*cube, TSceneNodeKind::Lines);
   ASSERT_EQ(outline.size(), 1u);
   EXPECT_EQ(outline[0]->Lines().Nodes.size(), area->Perimeter.size());
+  EXPECT_EQ(outline[0]->Lines().Nodes[0],
+            view.Form().PointToScene(PointAlongDirection(area->Perimeter[0], face.Normal, 0.5)));
 }
 
 TEST_F(SceneSourceObjectsTest, MeasuredDistancesAreLabelledAlongEachSegment) {
