@@ -248,6 +248,26 @@ TEST_F(DistrictSample, TheFieldIsCalculatedLouderByTheRoadThanBehindTheHouses) {
   EXPECT_GT(byTheRoad, behindTheHouses + 10);
 }
 
+// The road's stored power is what its method gives from its traffic with the shipped database:
+// calculating every point of the sample recomputes it (a calculation prepares each source) and
+// leaves it as stored to the file's three decimals, its octave shape included.
+TEST_F(DistrictSample, CalculatingItsPointsLeavesTheRoadsPowerAsStored) {
+  ASSERT_EQ(status, TWorldReadStatus::Ok);
+  const TSoundObj* road = SoundNamed("Улица Садовая");
+  ASSERT_NE(road, nullptr);
+  const TDayNightVals stored = road->Lw;
+  ASSERT_GT(stored.Day.Okt[1], stored.Day.Okt[6] + 10) << "a shaped spectrum, loudest low";
+  EXPECT_EQ(world().SoundCommander->RootMicrofsGroup()->RecalcMicrofs(), 0);
+  constexpr double kFileDecimals = 5e-4;
+  for (const auto& [period, was] :
+       {std::pair{&road->Lw.Day, &stored.Day}, std::pair{&road->Lw.Night, &stored.Night}}) {
+    for (std::size_t band = 0; band < was->Okt.size(); ++band)
+      EXPECT_NEAR(period->Okt[band], was->Okt[band], kFileDecimals);
+    EXPECT_NEAR(period->La, was->La, kFileDecimals);
+    EXPECT_NEAR(period->MaxLa, was->MaxLa, kFileDecimals);
+  }
+}
+
 TEST_F(DistrictSample, WritingTheReadProjectGivesTheCommittedText) {
   ASSERT_EQ(status, TWorldReadStatus::Ok);
   platform::XmlDocument doc;
