@@ -5,6 +5,8 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,18 @@ struct EzdxfEntity {
   double elevation = 0;
   double thickness = 0;
   double radius = 0;
+  // An arc's angles in degrees, anticlockwise from start to end in world coordinates.
+  double start = 0;
+  double end = 0;
   std::string text;
-  // Vertices, a circle's centre, a text's insertion point, a line's two ends.
+  // Vertices, a circle's centre, an arc's centre, start and end points, a text's insertion point,
+  // a line's two ends, a 3D face's corners; all in world coordinates.
   std::vector<std::array<double, 3>> points;
+  // A plan polyline's bulges, one a vertex, and per segment the arc of its bulge as ezdxf makes
+  // it: centre x, centre y, radius, start and end angle in degrees (anticlockwise); none for a
+  // straight segment.
+  std::vector<double> bulges;
+  std::vector<std::optional<std::array<double, 5>>> arcs;
 };
 
 struct EzdxfDocument {
@@ -31,6 +42,10 @@ struct EzdxfDocument {
   std::vector<std::string> errors;
   std::vector<std::string> fixes;
   std::vector<std::string> layers;
+  // The colour index of each layer of the table.
+  std::map<std::string, int> layerColors;
+  // ezdxf's screen colour (red, green, blue) of each colour index 1..255.
+  std::map<int, std::array<int, 3>> rgb;
   std::vector<EzdxfEntity> entities;
   // The rendered picture's pixels that are drawn on (0 without a picture).
   int inked = 0;
@@ -39,5 +54,14 @@ struct EzdxfDocument {
 // Reads the file with ezdxf; with a picture name also renders its model space to that PNG.
 // Throws std::runtime_error with ezdxf's own words when it refuses the file.
 EzdxfDocument ReadDxfWithEzdxf(const std::filesystem::path& file, const std::filesystem::path& picture = {});
+// The same with every block insert replaced by the entities ezdxf places for it (inserts in
+// blocks too; a block's entity on layer "0" on the layer of its insert).
+EzdxfDocument ReadExpandedDxfWithEzdxf(const std::filesystem::path& file);
+
+// Writes a test drawing of tests/support/ezdxf_write.py ("curves", "relief") in an ezdxf
+// release ("R12", "R2000", "R2018"), as another CAD program writes it. Throws
+// std::runtime_error with ezdxf's own words when it fails.
+void WriteDxfWithEzdxf(const std::string& drawing, const std::string& release,
+                       const std::filesystem::path& file);
 
 }  // namespace testsupport

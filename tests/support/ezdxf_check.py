@@ -1,25 +1,49 @@
 #!/usr/bin/python3
 """Reads a DXF file with ezdxf, as a CAD user's program would, and prints what it found as JSON.
 
-Usage: ezdxf_check.py FILE [PICTURE.png]
+Usage: ezdxf_check.py [--expand] FILE [PICTURE.png]
 
 The file is read by ezdxf's recovering reader and checked by its auditor; the answer holds the
-DXF version, the auditor's errors and fixes, the layer table, and per entity of the model space
-its kind, layer, colour and geometry (polyline vertices with their elevation and thickness,
-circle centres and radii, text insertion points and values, line ends). With a picture name the
-model space is also drawn to that PNG by ezdxf's drawing add-on on matplotlib, and the answer
-counts its inked pixels.
+DXF version, the auditor's errors and fixes, the layer table with each layer's colour, the
+screen colours ezdxf gives the colour indexes 1 to 255, and per entity of the model space
+its kind, layer, colour and geometry (polyline vertices with their elevation and thickness and,
+per segment, the arc its bulge makes; circle centres and radii; arcs with their angles; text
+insertion points and values; line ends; the corners of 3D faces), all in world coordinates.
+With --expand every block insert is replaced by the entities ezdxf places for it, inserts in
+blocks too. With a picture name the model space is also drawn to that PNG by ezdxf's drawing
+add-on on matplotlib, and the answer counts its inked pixels.
 """
 
 import json
+import math
 import sys
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.math import bulge_to_arc
 
 
 def point(p):
     return [float(p[0]), float(p[1]), float(p[2]) if len(p) > 2 else 0.0]
+
+
+def bulged_segments(d, closed, points, bulges, extrusion_z):
+    """The vertices in world coordinates and, per segment, the arc of its bulge as ezdxf makes it
+    (centre x, centre y, radius, start and end angle in degrees, anticlockwise), or None. A
+    polyline seen from below (a mirrored block) bends the other way in world coordinates."""
+    d["points"] = points
+    d["bulges"] = [b if extrusion_z > 0 else -b for b in bulges]
+    arcs = []
+    count = len(points) if closed else len(points) - 1
+    for k in range(count):
+        b = d["bulges"][k]
+        p, q = points[k], points[(k + 1) % len(points)]
+        if b == 0:
+            arcs.append(None)
+            continue
+        centre, start, end, radius = bulge_to_arc(p[:2], q[:2], b)
+        arcs.append([centre.x, centre.y, radius, math.degrees(start), math.degrees(end)])
+    d["arcs"] = arcs
 
 
 def describe(e):
@@ -30,13 +54,35 @@ def describe(e):
         d["is3d"] = bool(e.is_3d_polyline)
         d["elevation"] = float(e.dxf.get("elevation", (0, 0, 0))[2])
         d["thickness"] = float(e.dxf.get("thickness", 0))
-        d["points"] = [point(v.dxf.location) for v in e.vertices]
+        if e.is_2d_polyline:
+            ocs = e.ocs()
+            points = [point(ocs.to_wcs(v.dxf.location)) for v in e.vertices]
+            bulges = [float(v.dxf.get("bulge", 0)) for v in e.vertices]
+            bulged_segments(d, d["closed"], points, bulges, e.dxf.get("extrusion", (0, 0, 1))[2])
+        else:
+            d["points"] = [point(v.dxf.location) for v in e.vertices]
     elif kind == "LWPOLYLINE":
         d["closed"] = bool(e.closed)
-        d["points"] = [[x, y, 0.0] for x, y in e.get_points("xy")]
+        ocs = e.ocs()
+        elevation = float(e.dxf.get("elevation", 0))
+        points = [point(ocs.to_wcs((x, y, elevation))) for x, y, _ in e.get_points("xyb")]
+        bulges = [float(b) for _, _, b in e.get_points("xyb")]
+        bulged_segments(d, d["closed"], points, bulges, e.dxf.get("extrusion", (0, 0, 1))[2])
     elif kind == "CIRCLE":
-        d["points"] = [point(e.dxf.center)]
+        d["points"] = [point(e.ocs().to_wcs(e.dxf.center))]
         d["radius"] = float(e.dxf.radius)
+    elif kind == "ARC":
+        # Anticlockwise in world coordinates: an arc seen from below runs from its end.
+        start, end = e.start_point, e.end_point
+        if e.dxf.get("extrusion", (0, 0, 1))[2] < 0:
+            start, end = end, start
+        centre = e.ocs().to_wcs(e.dxf.center)
+        d["points"] = [point(centre), point(start), point(end)]
+        d["radius"] = float(e.dxf.radius)
+        d["start"] = math.degrees(math.atan2(start[1] - centre[1], start[0] - centre[0]))
+        d["end"] = math.degrees(math.atan2(end[1] - centre[1], end[0] - centre[0]))
+    elif kind == "3DFACE":
+        d["points"] = [point(v) for v in e.wcs_vertices()]
     elif kind == "TEXT":
         d["points"] = [point(e.dxf.insert)]
         d["text"] = e.dxf.text
@@ -63,19 +109,37 @@ def render(doc, picture):
     return int((abs(image - background).max(axis=2) > 0.1).sum())
 
 
+def expanded(entities, layer=None):
+    """The entities with every insert replaced by what ezdxf places for it; an entity of a block on
+    layer "0" lands on the layer of its insert."""
+    for e in entities:
+        if layer is not None and e.dxf.layer == "0":
+            e.dxf.layer = layer
+        if e.dxftype() == "INSERT":
+            yield from expanded(e.virtual_entities(), e.dxf.layer)
+        else:
+            yield e
+
+
 def main():
-    doc, auditor = recover.readfile(sys.argv[1])
+    args = sys.argv[1:]
+    expand = "--expand" in args
+    args = [a for a in args if a != "--expand"]
+    doc, auditor = recover.readfile(args[0])
     second = doc.audit()
+    entities = expanded(doc.modelspace()) if expand else doc.modelspace()
     answer = {
         "version": doc.dxfversion,
         "encoding": doc.encoding,
         "errors": [str(e.message) for e in auditor.errors] + [str(e.message) for e in second.errors],
         "fixes": [str(f.message) for f in auditor.fixes],
         "layers": [layer.dxf.name for layer in doc.layers],
-        "entities": [describe(e) for e in doc.modelspace()],
+        "layer_colors": {layer.dxf.name: layer.dxf.get("color", 7) for layer in doc.layers},
+        "rgb": {str(aci): list(ezdxf.colors.aci2rgb(aci)) for aci in range(1, 256)},
+        "entities": [describe(e) for e in entities],
     }
-    if len(sys.argv) > 2:
-        answer["inked"] = render(doc, sys.argv[2])
+    if len(args) > 1:
+        answer["inked"] = render(doc, args[1])
     json.dump(answer, sys.stdout, ensure_ascii=False)
 
 
