@@ -66,6 +66,52 @@ TAXYZ ArcPoints(const TXYZ& centre, double radius, double startDeg, double endDe
   return points;
 }
 
+namespace {
+
+// The points strictly between p and q on the arc of the bulge from p to q. An arc whose points
+// would not be finite numbers (ends at the far limits of the numbers) stays a chord.
+void AppendBulgePoints(const TXYZ& p, const TXYZ& q, double bulge, TAXYZ& out) {
+  const double chord = std::hypot(q.x - p.x, q.y - p.y);
+  if (bulge == 0 || !std::isfinite(bulge) || chord == 0 || !std::isfinite(chord)) return;
+  // The arc's angle, signed: anticlockwise for a positive bulge.
+  const double angle = 4 * std::atan(bulge);
+  // The centre lies off the chord's middle, to the left of p->q for an anticlockwise arc under a
+  // half turn, by half the chord over the tangent of half the angle.
+  const double off = chord / (2 * std::tan(angle / 2));
+  const double cx = (p.x + q.x) / 2 - (q.y - p.y) / chord * off;
+  const double cy = (p.y + q.y) / 2 + (q.x - p.x) / chord * off;
+  const double radius = std::hypot(p.x - cx, p.y - cy);
+  const double start = std::atan2(p.y - cy, p.x - cx);
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  const int segments =
+      std::max(1, static_cast<int>(std::ceil(kDXFArcSegmentsPerTurn * std::abs(angle) / kTurn)));
+  TAXYZ arc;
+  arc.reserve(static_cast<std::size_t>(segments));
+  for (int k = 1; k < segments; ++k) {
+    const double t = static_cast<double>(k) / segments;
+    const double a = start + angle * t;
+    const TXYZ point = MakeXYZ(cx + radius * std::cos(a), cy + radius * std::sin(a), p.z + (q.z - p.z) * t);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
+    arc.push_back(point);
+  }
+  out.insert(out.end(), arc.begin(), arc.end());
+}
+
+}  // namespace
+
+TAXYZ WithBulges(const TAXYZ& vertices, const std::vector<double>& bulges, bool closed) {
+  const std::size_t n = vertices.size();
+  TAXYZ out;
+  out.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    out.push_back(vertices[k]);
+    const bool segmentFollows = k + 1 < n || (closed && n > 1);
+    if (segmentFollows && k < bulges.size())
+      AppendBulgePoints(vertices[k], vertices[(k + 1) % n], bulges[k], out);
+  }
+  return out;
+}
+
 void TDXFObjectDeleter::operator()(TDXFObject* drawing) const {
   delete drawing;
 }

@@ -210,12 +210,24 @@ struct TLayer {
   void Shift(const TXYZ& v);
 };
 
+// Circles, arcs and the bulged segments of polylines become polylines of this many segments to a
+// whole turn, wherever they are drawn or taken as outlines: a segment per degree, whose chord
+// leaves the circle by less than a ten-thousandth of its radius.
+inline constexpr int kDXFArcSegmentsPerTurn = 360;
+
 // The points of a circle's arc about centre (at the centre's height) from startDeg anticlockwise
 // to endDeg, in degrees, with about segmentsPerTurn segments to a whole turn: the arc's first and
 // last points included; for a whole circle (wholeTurn) the points once round, not closing. An
 // arc whose angles are no finite numbers has no points.
 TAXYZ ArcPoints(const TXYZ& centre, double radius, double startDeg, double endDeg, int segmentsPerTurn,
                 bool wholeTurn);
+
+// The vertices of a polyline with the arcs of its bulged segments between them. bulges[k] (group
+// 42 of vertex k: the tangent of a quarter of the arc's angle, positive anticlockwise) bends the
+// segment from vertex k to the next, and the last one the closing segment of a closed polyline;
+// 0, or no entry, leaves a segment straight. Each arc gets the points strictly between its ends,
+// kDXFArcSegmentsPerTurn to a whole turn, with z running evenly from one end to the other.
+TAXYZ WithBulges(const TAXYZ& vertices, const std::vector<double>& bulges, bool closed);
 
 // Where the drawing came from.
 struct TDXFTopo {

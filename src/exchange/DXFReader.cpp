@@ -8,7 +8,8 @@
 // the vertices are the ones present. Codes and keywords are compared without regard to case, values
 // are kept as written. The texts are decoded from the file's encoding: UTF-8 for files of 2007 and
 // later ($ACADVER AC1021 on), else the code page $DWGCODEPAGE declares, else UTF-8 when the bytes
-// are UTF-8, else Windows-1251.
+// are UTF-8, else Windows-1251. A bulged segment of a polyline (group 42 of its vertex) is read as
+// the points of its arc.
 //
 // The entities of a block definition (between BLOCK and ENDBLK) are no drawing entities: each
 // block is read into a definition of its own, and every INSERT of the drawing is expanded into
@@ -55,6 +56,9 @@ constexpr double kArcDegreeToRadian = 0.017453292222222222;
 constexpr double kRadianToDegree = 180.0 / 3.14159265358979323846;
 // Bit 1 of group 70 of a polyline: closed.
 constexpr int kClosedFlag = 1;
+// Bits of group 70 of a POLYLINE that make it no plan polyline: a 3D polyline, a 3D mesh, a
+// polyface mesh. Only plan polylines have bulged segments.
+constexpr int kPolylineNotPlan = 8 | 16 | 64;
 // Colour numbers: by block (the insert's colour), by layer; kColourOfLayer marks a block entity
 // without a colour of its own until it lands on a layer.
 constexpr int kColourByBlock = 0;
@@ -664,13 +668,19 @@ class TDXFReader {
   }
 
   // Plan vertices: every group 10 starts one, the group 20 after it gives its y. A group
-  // thicknessCode with a value other than 0 sets the thickness.
-  void PlanVertices(const TRun& run, TSpline& s, int countCode, int thicknessCode) {
+  // thicknessCode with a value other than 0 sets the thickness. With bulges, a group 42 gives the
+  // bulge of the segment from the vertex it follows.
+  void PlanVertices(const TRun& run, TSpline& s, int countCode, int thicknessCode,
+                    std::vector<double>* bulges = nullptr) {
     s.XY.reserve(Reserve(run, countCode));
     for (const TGroup& g : run.groups) {
       if (g.code == 10) s.XY.push_back(MakeXYZ(Real(g), 0, 0));
       if (g.code == 20 && !s.XY.empty()) s.XY.back().y = Real(g);
       if (g.code == thicknessCode && Real(g) != 0) s.Thickness = Real(g);
+      if (bulges != nullptr && g.code == 42 && !s.XY.empty()) {
+        bulges->resize(s.XY.size());
+        bulges->back() = Real(g);
+      }
     }
   }
 
@@ -690,30 +700,51 @@ class TDXFReader {
     for (const TGroup& g : run.groups) {
       if (g.code == 70) s.Closed = (Integer(g) & kClosedFlag) != 0;
     }
-    PlanVertices(run, s, 90, 43);
+    std::vector<double> bulges;
+    PlanVertices(run, s, 90, 43, &bulges);
+    if (!bulges.empty()) s.XY = WithBulges(s.XY, bulges, s.Closed);
   }
 
   void Polyline(const TRun& run) {
     TLayer& layer = LayerOf(run);
     TSpline& s = Append(layer.Splines, layer, run);
+    int flags = 0;
     for (const TGroup& g : run.groups) {
-      if (g.code == 70) s.Closed = (Integer(g) & kClosedFlag) != 0;
+      if (g.code == 70) flags = Integer(g);
       if (g.code == 39) s.Thickness = Real(g);
     }
-    polyline_ = TOpenPolyline{static_cast<std::size_t>(&layer - Target().layers.data()), layer.Splines.size() - 1};
+    s.Closed = (flags & kClosedFlag) != 0;
+    polyline_ = TOpenPolyline{static_cast<std::size_t>(&layer - Target().layers.data()),
+                              layer.Splines.size() - 1,
+                              (flags & kPolylineNotPlan) == 0,
+                              {}};
   }
 
   void Vertex(const TRun& run) {
     TXYZ p{};
+    double bulge = 0;
     for (const TGroup& g : run.groups) {
       if (g.code == 10) p.x = Real(g);
       if (g.code == 20) p.y = Real(g);
       if (g.code == 30) p.z = Real(g);
+      if (g.code == 42) bulge = Real(g);
     }
-    Target().layers[polyline_->layer].Splines[polyline_->spline].XY.push_back(p);
+    OpenSpline().XY.push_back(p);
+    if (polyline_->plan) polyline_->bulges.push_back(bulge);
   }
 
-  void EndPolyline() { polyline_.reset(); }
+  TSpline& OpenSpline() { return Target().layers[polyline_->layer].Splines[polyline_->spline]; }
+
+  // The POLYLINE read to its end: a plan one gets the arcs of its bulged segments.
+  void EndPolyline() {
+    if (!polyline_) return;
+    const auto bent = [](double bulge) { return bulge != 0; };
+    if (std::any_of(polyline_->bulges.begin(), polyline_->bulges.end(), bent)) {
+      TSpline& s = OpenSpline();
+      s.XY = WithBulges(s.XY, polyline_->bulges, s.Closed);
+    }
+    polyline_.reset();
+  }
 
   // The thickness of group 39 when it is not 0.
   void Thickness(const TGroup& g, double& thickness) const {
@@ -846,6 +877,9 @@ class TDXFReader {
   struct TOpenPolyline {
     std::size_t layer;
     std::size_t spline;
+    // A plan polyline, whose segments may be bulged, and the bulges of its vertices so far.
+    bool plan;
+    std::vector<double> bulges;
   };
   std::optional<TOpenPolyline> polyline_;
 };

@@ -190,9 +190,9 @@ void AddDXFPieces(TGPDrawingDXF& drawing, const TAAXYZ& pieces, bool closed, TCo
   }
 }
 
-// Circles and arcs go on the sheet as polylines of a segment per degree: the chord then leaves
-// the circle by less than a ten-thousandth of its radius, far below a pen's width on any sheet.
-constexpr int kSheetArcSegmentsPerTurn = 360;
+// Circles and arcs go on the sheet as polylines of kDXFArcSegmentsPerTurn segments: the chord
+// then stays far below a pen's width on any sheet.
+constexpr int kSheetArcSegmentsPerTurn = kDXFArcSegmentsPerTurn;
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // The scene objects of DXF drawings under TopoCube: a cube per drawing, in it a cube per shown
 // layer, in that a cube per kind of entity shown when the layer was built (polylines, lines,
-// texts, points, 3D faces). Only entities that reach into the world's box in plan are drawn. A
-// layer is built once; a refresh shows, hides or destroys layer and kind cubes by the drawing's
-// flags and builds the layers shown since.
+// texts, points, 3D faces, circles, arcs). Only entities that reach into the world's box in plan
+// are drawn. Circles and arcs are drawn round, kDXFArcSegmentsPerTurn segments to a turn, as the
+// sheets draw them. A layer is built once; a refresh shows, hides or destroys layer and kind cubes
+// by the drawing's flags and builds the layers shown since.
 
 #include <cmath>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr int kLinesCube = 2;
 constexpr int kTextsCube = 3;
 constexpr int kPointsCube = 4;
 constexpr int kFacesCube = 6;
+constexpr int kCirclesCube = 7;
+constexpr int kArcsCube = 8;
 
 // Entities are drawn with alpha 0.8 so that what lies under the drawing shows through.
 constexpr double kDXFLineAlpha = 0.8;
@@ -35,6 +38,10 @@ bool KindShown(const TLayer& layer, int kind) {
     case kTextsCube: return layer.TextsVisible;
     case kPointsCube: return layer.DXFPointsVisible;
     case kFacesCube: return layer.Faces3DVisible;
+    case kCirclesCube:
+      return layer.CirclesVisible;
+    case kArcsCube:
+      return layer.ArcsVisible;
     default: return true;
   }
 }
@@ -111,6 +118,28 @@ void TSceneViewForm::AddDXFLayerToScene(TDXFObject* DXF, int LayerIndex, TSceneN
         line->TagObject = DXF;
         line->Tag = static_cast<int>(k);
       }
+    }
+    // A round entity as the polyline of its points, when any of them lies inside the world.
+    const auto addRound = [&](TSceneNode* parent, const TAXYZ& points, bool closed, double thickness,
+                              int aci) {
+      if (!PolygonInBox2D(points, box, false)) return;
+      std::vector<TVector3f> nodes;
+      nodes.reserve(points.size() + 1);
+      for (const TXYZ& p : points) nodes.push_back(PointToScene(p));
+      if (closed && !points.empty()) nodes.push_back(PointToScene(points.front()));
+      addLine(parent, thickness, lineColor(aci), std::move(nodes));
+    };
+    if (layer->CirclesVisible) {
+      TSceneNode* circles = kindCube(kCirclesCube);
+      for (const TCircle& c : layer->Circles)
+        addRound(circles, ArcPoints(c.Centr, c.Radius, 0, 360, kDXFArcSegmentsPerTurn, true), true,
+                 c.Thickness, c.Color);
+    }
+    if (layer->ArcsVisible) {
+      TSceneNode* arcs = kindCube(kArcsCube);
+      for (const TArc& a : layer->Arcs)
+        addRound(arcs, ArcPoints(a.Centr, a.Radius, a.StartAng, a.EndAng, kDXFArcSegmentsPerTurn, false),
+                 false, a.Thickness, a.Color);
     }
     if (layer->LinesVisible) {
       TSceneNode* lines = kindCube(kLinesCube);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,7 @@
 #include <QImage>
 
 #include "exchange/DXFObject.h"
+#include "support/EzdxfReader.h"
 #include "support/TestPaths.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RecordedSheet.h"
@@ -504,4 +506,31 @@ TEST(FillDXFFeatures, ALoadedDrawingIsDrawnOnThePageInItsLayersColours) {
   page.save(QString::fromStdString((testsupport::BinaryDir() / "sheet-dxf-underlay.png").string()));
   EXPECT_GT(pixelsOf(page, QColor(255, 0, 0)), 200) << "the four outlines of «Здания»";
   EXPECT_EQ(pixelsOf(page, QColor(0, 0, 255)), 0) << "the hidden road layer";
+}
+
+// A drawing ezdxf writes in release 12 (tests/support/ezdxf_write.py "curves"), on a plan sheet:
+// the building ending in a half circle, (20, 100) to (60, 120) with the bulged end, goes on the
+// page round, reaching x 70 where the chord would stop at 60.
+TEST(FillDXFFeatures, ABulgedOutlineIsDrawnRoundOnTheSheet) {
+  TPlan plan;
+  plan.plot->Init(96, TXYZ{0, 0, 0}, TXYZ{0, 0, 1}, TXYZ{0, 0, 0}, TXYZ{300, 300, 0}, 0);
+  plan.plot->SetPageWidth(1000, 96);
+  plan.world.BoundBox = {TXYZ{0, 0, 0}, TXYZ{300, 300, 30}};
+  const testsupport::TempDir dir;
+  testsupport::WriteDxfWithEzdxf("curves", "R12", dir / "curves.dxf");
+  auto loaded = std::unique_ptr<TDXFObject, TDXFObjectDeleter>(new TDXFObject);
+  ASSERT_TRUE(loaded->ReadFileUCase((dir / "curves.dxf").string()));
+  loaded->Visible = true;
+  loaded->ReduceBBox();
+  for (TLayer& layer : loaded->Layers) layer.Visible = layer.LayerName == "Контуры";
+  plan.world.DXFList.push_back(std::move(loaded));
+  plan.plot->FillDXFFeatures();
+  const auto& drawing =
+      dynamic_cast<const TGPDrawingDXF&>(*plan.plot->GetItemByName("Подложка DXF")->Childs.at(0));
+  ASSERT_EQ(drawing.DXFSplines.size(), 3U);
+  const TDrawingPolyLineRec& building = drawing.DXFSplines[0];
+  double farthest = 0;
+  for (const TXYZ& p : building.Poly) farthest = std::max(farthest, p.x);
+  EXPECT_NEAR(farthest, 70, 1e-6);
+  EXPECT_GT(building.Poly.size(), 180U);
 }

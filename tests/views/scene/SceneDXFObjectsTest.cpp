@@ -3,7 +3,13 @@
 // colour table, line widths, the drawing's height, and what a refresh does with layer flags.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "core/VectorMath.h"
 #include "exchange/DXFObject.h"
+#include "support/EzdxfReader.h"
+#include "support/TestPaths.h"
 #include "views/scene/SceneObjectsTestSupport.h"
 
 namespace {
@@ -202,6 +208,99 @@ TEST_F(SceneDXFObjectsTest, AHiddenDrawingGetsItsCubeHiddenAndNoHiddenLayerIsBui
   EXPECT_FALSE(Cube()->Visible);
   EXPECT_EQ(Cube()->Count(), 0);
   EXPECT_TRUE(NodesOf(*Cube(), TSceneNodeKind::Lines).empty());
+}
+
+// Circles and arcs are drawn round, a segment per degree, each in a kind cube of its own (Tag 7
+// circles, 8 arcs) that follows its switch; one wholly outside the world is not drawn.
+TEST_F(SceneDXFObjectsTest, CirclesAndArcsAreDrawnRoundEachKindByItsOwnSwitch) {
+  Layer().CirclesVisible = Layer().ArcsVisible = true;
+  TCircle circle;
+  circle.Centr = MakeXYZ(50, 50, 0);
+  circle.Radius = 10;
+  circle.Color = kRedIndex;
+  TCircle far = circle;
+  far.Centr = MakeXYZ(300, 300, 0);
+  Layer().Circles = {circle, far};
+  TArc arc;
+  arc.Centr = MakeXYZ(20, 70, 0);
+  arc.Radius = 15;
+  arc.StartAng = 300;
+  arc.EndAng = 60;
+  Layer().Arcs = {arc};
+  TSceneViewForm& form = view.Form();
+  const TSceneNode* circles = Kind(7);
+  const TSceneNode* arcs = Kind(8);
+  ASSERT_NE(circles, nullptr);
+  ASSERT_NE(arcs, nullptr);
+  ASSERT_EQ(circles->Count(), 1) << "the far circle is not drawn";
+  const auto& round = circles->Child(0)->Lines();
+  ASSERT_EQ(round.Nodes.size(), 361U) << "a segment per degree, closed";
+  scenetest::ExpectColor(round.LineColor, 1, 0, 0, 0.8f);
+  for (const TVector3f& node : round.Nodes)
+    EXPECT_NEAR(Distance3D(form.SceneToPoint(node), circle.Centr), 10, 1e-3);
+  ASSERT_EQ(arcs->Count(), 1);
+  const auto& bow = arcs->Child(0)->Lines();
+  ASSERT_EQ(bow.Nodes.size(), 121U) << "120 degrees from 300 to 60 anticlockwise";
+  const TXYZ start = form.SceneToPoint(bow.Nodes.front());
+  const TXYZ end = form.SceneToPoint(bow.Nodes.back());
+  EXPECT_NEAR(start.x, 20 + 7.5, 1e-3);
+  EXPECT_NEAR(start.y, 70 - 15 * std::sqrt(3.0) / 2, 1e-3);
+  EXPECT_NEAR(end.y, 70 + 15 * std::sqrt(3.0) / 2, 1e-3);
+  EXPECT_NEAR(form.SceneToPoint(bow.Nodes[60]).x, 35, 1e-3) << "through angle 0, not along the chord";
+
+  Layer().CirclesVisible = false;
+  form.RefreshScene();
+  EXPECT_FALSE(Kind(7)->Visible);
+  EXPECT_TRUE(Kind(8)->Visible);
+}
+
+// The drawing ezdxf writes (tests/support/ezdxf_write.py "curves"), its wells moved into the world:
+// the circles and arcs of the placed blocks, scaled, turned, mirrored and nested, are drawn
+// where ezdxf's own expansion of the inserts puts them, and the bulged outlines round.
+TEST_F(SceneDXFObjectsTest, CirclesArcsAndBulgesOfPlacedBlocksStandWhereEzdxfPlacesThem) {
+  testsupport::TempDir dir;
+  const std::filesystem::path file = dir / "curves.dxf";
+  testsupport::WriteDxfWithEzdxf("curves", "R2018", file);
+  ASSERT_TRUE(drawing->ReadFileUCase(file.string()));
+  const TXYZ shift = MakeXYZ(-200, 0, 0);
+  drawing->Shift(shift);
+  const testsupport::EzdxfDocument expected = testsupport::ReadExpandedDxfWithEzdxf(file);
+  int wells = -1;
+  for (std::size_t k = 0; k < drawing->Layers.size(); ++k)
+    if (drawing->Layers[k].LayerName == "Колодцы") wells = static_cast<int>(k);
+  ASSERT_GE(wells, 0);
+  TSceneViewForm& form = view.Form();
+  const auto onCircleOf = [&](const TXYZ& p, const char* kind) {
+    for (const testsupport::EzdxfEntity& e : expected.entities) {
+      if (e.layer != "Колодцы" || e.kind != kind) continue;
+      if (std::abs(std::hypot(p.x - (e.points[0][0] + shift.x), p.y - e.points[0][1]) - e.radius) < 1e-3)
+        return true;
+    }
+    return false;
+  };
+  std::size_t circles = 0;
+  std::size_t arcs = 0;
+  for (const testsupport::EzdxfEntity& e : expected.entities) {
+    circles += e.layer == "Колодцы" && e.kind == "CIRCLE";
+    arcs += e.layer == "Колодцы" && e.kind == "ARC";
+  }
+  ASSERT_EQ(circles, 6U);
+  const TSceneNode* round = Kind(7, wells);
+  const TSceneNode* bows = Kind(8, wells);
+  ASSERT_NE(round, nullptr);
+  ASSERT_NE(bows, nullptr);
+  EXPECT_EQ(static_cast<std::size_t>(round->Count()), circles);
+  EXPECT_EQ(static_cast<std::size_t>(bows->Count()), arcs);
+  for (const TSceneNode* cube : {round, bows}) {
+    for (const auto& line : cube->Children())
+      for (const TVector3f& node : line->Lines().Nodes)
+        EXPECT_TRUE(onCircleOf(form.SceneToPoint(node), cube == round ? "CIRCLE" : "ARC"));
+  }
+  // Each well's outline has two bulged sides: more than its four corners are drawn.
+  const TSceneNode* outlines = Kind(1, wells);
+  ASSERT_NE(outlines, nullptr);
+  ASSERT_EQ(outlines->Count(), 6);
+  for (const auto& line : outlines->Children()) EXPECT_GT(line->Lines().Nodes.size(), 100U);
 }
 
 }  // namespace

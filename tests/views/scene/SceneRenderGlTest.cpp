@@ -12,6 +12,9 @@
 
 #include "exchange/DXFObject.h"
 #include "platform/HeadlessUserInteraction.h"
+#include "support/EzdxfReader.h"
+#include "support/TestPaths.h"
+#include "support/WindowGrab.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewTestSupport.h"
@@ -393,6 +396,49 @@ TEST_F(SceneRenderTest, ADrawingsLinesShowTheColoursOfTheirIndexes) {
     const QColor grabbed = window.pixelColor(form->GLSceneViewer1->mapTo(form, at));
     EXPECT_TRUE(IsColor(grabbed, drawn.red, drawn.green, drawn.blue, 10)) << grabbed.name().toStdString();
   }
+}
+
+// The drawing ezdxf writes (tests/support/ezdxf_write.py "curves") seen from above: its circle
+// is drawn round, through the points of its circumference and not across its middle, and so are
+// the circles of the wells placed from a block. The picture is kept (HG_GRAB_DIR) to be looked at.
+TEST_F(SceneRenderTest, ADrawingsCirclesAndBlocksAreDrawnRound) {
+  form->Tree.WorldCube->DeleteChildren();
+  testsupport::TempDir dir;
+  testsupport::WriteDxfWithEzdxf("curves", "R2000", dir / "curves.dxf");
+  auto made = std::unique_ptr<TDXFObject, TDXFObjectDeleter>(new TDXFObject);
+  TDXFObject& drawing = *made;
+  ASSERT_TRUE(drawing.ReadFileUCase((dir / "curves.dxf").string()));
+  drawing.Visible = true;
+  drawing.DXFColors.assign(256, TDXFColors{});
+  // Into the world's 100 m: the circle at (50, 70), the wells from x 20 on.
+  for (TLayer& layer : drawing.Layers) {
+    if (layer.LayerName == "Окружности") layer.Shift(MakeXYZ(0, 20, 0));
+    if (layer.LayerName == "Колодцы") layer.Shift(MakeXYZ(-200, 0, 0));
+    for (TCircle& c : layer.Circles) c.Thickness = 3 / form->SK;  // three pixels wide
+  }
+  world->DXFList.push_back(std::move(made));
+  form->MakeDXFObject(&drawing);
+  UsePlanCamera();
+  form->GLSceneViewer1->update();
+  QApplication::processEvents();
+
+  const QImage frame = Frame();
+  // Drawn on: a pixel beside the point (within two) darker than the white background shows.
+  const auto inked = [&](double x, double y) {
+    const QPoint at = PixelOf(MakeXYZ(x, y, drawing.CubeShift.z));
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (frame.rect().contains(at + QPoint(dx, dy)) &&
+            frame.pixelColor(at + QPoint(dx, dy)).lightness() < 160)
+          return true;
+    return false;
+  };
+  for (const auto& [x, y] : {std::pair{60.0, 70.0}, {50.0, 80.0}, {40.0, 70.0}, {50.0, 60.0}})
+    EXPECT_TRUE(inked(x, y)) << "the circle passes (" << x << ", " << y << ")";
+  EXPECT_FALSE(inked(50, 70)) << "nothing across its middle";
+  EXPECT_TRUE(inked(22, 40)) << "the first well's circle";
+  EXPECT_TRUE(inked(44, 40)) << "the well scaled by 2";
+  testsupport::KeepGrab(*form, "scene-drawing-curves");
 }
 
 }  // namespace
