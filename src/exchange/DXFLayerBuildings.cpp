@@ -7,13 +7,13 @@
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFObject.h"
+#include "noise/model/GroundProbe.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/ReliefFrame.h"
-#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -39,12 +39,13 @@ std::string BuildingName(int LayerIDX, int EntityIDX) {
 }
 
 // The ground height under the point: where the vertical line from above the world meets the
-// relief; 0 without a crossing.
+// relief, also where it runs exactly down an edge or through a node of the relief (a corner of
+// an outline drawn on the relief's grid); 0 without a crossing.
 double GroundHeightAt(const TWorld& world, const TXYZ& p) {
   TXYZ hit = p;
   const TXYZ top = MakeXYZ(p.x, p.y, world.BoundBox[1].z + world.BoundDelta);
   const TXYZ bottom = MakeXYZ(p.x, p.y, world.BoundBox[0].z + kGroundProbeBottom);
-  return TWorldQueries(world).CheckReliefOnLine(top, bottom, hit) ? hit.z : 0;
+  return ReliefCrossingBelow(world, top, bottom, hit) ? hit.z : 0;
 }
 
 }  // namespace
@@ -114,7 +115,9 @@ void AddSingleDXFLayerPolygon(TWorld& world, TDXFObject* DXFObj, int LayerIDX, i
       platform::ShowMessage("Надо ввести число!");
       return;
     }
-    TBody* body = world.AddSimpleHouse(0, height, 90, outline, BuildingName(LayerIDX, EntityIDX));
+    // The building stands on the ground, as those of a whole layer do.
+    TBody* body = world.AddSimpleHouse(GroundHeightAt(world, outline.front()), height, 90, outline,
+                                       BuildingName(LayerIDX, EntityIDX));
     if (body == nullptr) return;
     world.AddBodyToScenes(body);
   } catch (...) {

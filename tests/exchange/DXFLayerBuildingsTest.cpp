@@ -35,7 +35,6 @@ struct DrawingWorld {
     world.CalcLimits();
     drawing.Layers.resize(2);
     drawing.Layers[1].LayerName = "A";
-    // No corner on a diagonal of the relief's squares, where the ground probe finds no face.
     drawing.Layers[1].Splines = {Outline(10, 30, 20, 40), Outline(30, 10, 40, 25), Outline(500, 500, 510, 510),
                                  Outline(60, 70, 75, 85)};
   }
@@ -73,6 +72,29 @@ TEST(DXFLayerBuildings, BuildingsOfTheLayerInItsGroupAtTheGroundsHeight) {
   EXPECT_EQ(group->Bodies.size(), 3U);
   EXPECT_EQ(w.ui->ScriptedProgressRun().Caption(), "Импорт из слоя \"A\"");
   EXPECT_FALSE(w.ui->ScriptedProgressRun().Shown());
+}
+
+// An outline whose first corner lies on a diagonal of the relief's squares, or on a node where
+// six faces meet, stands on the relief there too: the ground probe straight down that edge or
+// node, which no face holds strictly inside, is taken just beside it.
+TEST(DXFLayerBuildings, AnOutlineCorneredOnAReliefEdgeOrNodeStandsOnTheRelief) {
+  for (const TXYZ corner : {MakeXYZ(25, 25, 0), MakeXYZ(50, 50, 0), MakeXYZ(50, 20, 0)}) {
+    SCOPED_TRACE(std::to_string(corner.x) + " " + std::to_string(corner.y));
+    DrawingWorld w;
+    // Anticlockwise, so that the corner stays the outline's first point.
+    TSpline outline;
+    outline.Closed = true;
+    outline.XY = {corner, MakeXYZ(corner.x + 10, corner.y, 0), MakeXYZ(corner.x + 10, corner.y + 10, 0),
+                  MakeXYZ(corner.x, corner.y + 10, 0)};
+    w.drawing.Layers[1].Splines = {outline};
+    w.ui->QueueInput("10");
+    AddDXFLayerPolygons(w.world, &w.drawing, 1);
+    w.ui->QueueInput("10");
+    AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);
+    const auto buildings = w.Buildings();
+    ASSERT_EQ(buildings.size(), 2U);
+    for (const TBody* b : buildings) EXPECT_NEAR(b->BoundBox[0].z, 3, 1e-9);
+  }
 }
 
 TEST(DXFLayerBuildings, TheThirdPolylineIsNamedByItsPosition) {
@@ -127,7 +149,8 @@ TEST(DXFLayerBuildings, OnePolylineBecomesOneBuilding) {
   auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 1U);
   EXPECT_EQ(buildings[0]->Name, "DXFLayer1_#1");
-  EXPECT_DOUBLE_EQ(buildings[0]->BoundBox[0].z, 0);
+  EXPECT_DOUBLE_EQ(buildings[0]->BoundBox[0].z, 3)
+      << "standing on the relief, as a whole layer's buildings do";
   EXPECT_DOUBLE_EQ(buildings[0]->BodyHeight, 7);
   w.ui->QueueInput("семь");
   AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);

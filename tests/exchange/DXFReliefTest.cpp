@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <set>
 
 #include "core/CommonFunctions.h"
+#include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
 #include "exchange/DXFRelief.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/EzdxfReader.h"
+#include "support/TestPaths.h"
 #include "world/Architect.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/BodyGeometry.h"
@@ -47,7 +53,9 @@ TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
   AddDxfTIN(*w.relief, &w.drawing, 1);
   EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(w.relief->FindVertex(MakeXYZ(85, 85, 21)), nullptr) << "the lone triangle is not part of the relief";
-  EXPECT_NE(w.relief->FindVertex(MakeXYZ(30, 30, 20)), nullptr) << "the patch's border is levelled to the frame";
+  for (const TXYZ& corner :
+       {MakeXYZ(10, 10, 20), MakeXYZ(30, 10, 22), MakeXYZ(30, 30, 24), MakeXYZ(10, 30, 22)})
+    EXPECT_NE(w.relief->FindVertex(corner), nullptr) << "the patch's border keeps its heights: " << corner.z;
   EXPECT_EQ(w.drawing.CubeShift, MakeXYZ(0, 0, 20)) << "the zero point moved to the lowest point";
   EXPECT_TRUE(w.relief->CheckGeometry());
   // The surface still covers the world's plan without gaps.
@@ -78,5 +86,98 @@ TEST(DXFRelief, ACancelPutsBackTheReliefTheWorldAndTheDrawingsShift) {
   EXPECT_EQ(w.world.BoundBox, box);
   EXPECT_EQ(w.drawing.CubeShift, MakeXYZ(1, 2, 3));
 }
+
+// A relief another CAD program drew as 3D faces (tests/support/ezdxf_write.py "relief"): a grid of
+// 4 by 4 nodes 2 to 6 m high, and on another layer a building's outline ending in a half circle,
+// its first corner on a diagonal of the grid between nodes 2 and 4 m high. Every node keeps the
+// height the drawing gives it, and the building made of the outline stands on the relief there.
+class DXFReliefOfEzdxf : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    auto service = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = service.get();
+    scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
+    world.MakeInitialBodiesGroups();
+    relief = world.AddBody(bodytest::MakeReliefGrid(1, 1, 100, bodytest::Flat), false);
+    world.Relief = relief;
+    world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 0)};
+    world.CalcLimits();
+    const std::filesystem::path file = dir / "relief.dxf";
+    testsupport::WriteDxfWithEzdxf("relief", GetParam(), file);
+    ASSERT_TRUE(drawing.ReadFileUCase(file.string()));
+    read = testsupport::ReadDxfWithEzdxf(file);
+    for (const auto& e : read.entities)
+      if (e.kind == "3DFACE") faces.push_back(e.points);
+    ASSERT_EQ(faces.size(), 18U);
+  }
+  int LayerIndex(const std::string& name) const {
+    for (std::size_t k = 0; k < drawing.Layers.size(); ++k)
+      if (drawing.Layers[k].LayerName == name) return static_cast<int>(k);
+    return -1;
+  }
+  // The height of the drawing's faces at a point of the plan, found by ezdxf's corners.
+  double DrawnHeight(double x, double y) const {
+    for (const auto& f : faces) {
+      const double d = (f[1][1] - f[2][1]) * (f[0][0] - f[2][0]) + (f[2][0] - f[1][0]) * (f[0][1] - f[2][1]);
+      const double a = ((f[1][1] - f[2][1]) * (x - f[2][0]) + (f[2][0] - f[1][0]) * (y - f[2][1])) / d;
+      const double b = ((f[2][1] - f[0][1]) * (x - f[2][0]) + (f[0][0] - f[2][0]) * (y - f[2][1])) / d;
+      const double c = 1 - a - b;
+      if (a >= -1e-12 && b >= -1e-12 && c >= -1e-12) return a * f[0][2] + b * f[1][2] + c * f[2][2];
+    }
+    ADD_FAILURE() << "no face under " << x << " " << y;
+    return 0;
+  }
+  TBody* Building() const {
+    for (const auto& b : world.WBodyes)
+      if (b->BodyTip == kBodyBuilding) return b.get();
+    return nullptr;
+  }
+
+  testsupport::TempDir dir;
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> scope;
+  TWorld world;
+  TBody* relief = nullptr;
+  TDXFObject drawing;
+  testsupport::EzdxfDocument read;
+  std::vector<std::vector<std::array<double, 3>>> faces;
+};
+
+TEST_P(DXFReliefOfEzdxf, EveryNodeKeepsTheHeightTheDrawingGivesIt) {
+  AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"));
+  EXPECT_TRUE(ui->Messages().empty()) << testing::PrintToString(ui->Messages());
+  std::set<std::array<double, 3>> nodes;
+  for (const auto& f : faces) nodes.insert(f.begin(), f.begin() + 3);
+  ASSERT_EQ(nodes.size(), 16U);
+  for (const auto& n : nodes) {
+    EXPECT_NE(relief->FindVertex(MakeXYZ(n[0], n[1], n[2])), nullptr)
+        << "the node (" << n[0] << ", " << n[1] << ") stands " << n[2] << " m high";
+  }
+  EXPECT_TRUE(relief->CheckGeometry());
+}
+
+TEST_P(DXFReliefOfEzdxf, ABuildingOfTheBulgedOutlineStandsOnTheRelief) {
+  AddDxfTIN(*relief, &drawing, LayerIndex("РЕЛЬЕФ"));
+  const double ground = DrawnHeight(12, 12);
+  EXPECT_NEAR(ground, 3.2, 1e-9) << "the outline's first corner lies between nodes 2 and 4 m high";
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "the layer's buildings" : "one building of its outline");
+    ui->QueueInput("10");
+    if (whole) {
+      AddDXFLayerPolygons(world, &drawing, LayerIndex("ЗДАНИЯ"));
+    } else {
+      AddSingleDXFLayerPolygon(world, &drawing, LayerIndex("ЗДАНИЯ"), 0);
+    }
+    TBody* building = Building();
+    ASSERT_NE(building, nullptr);
+    EXPECT_NEAR(building->BoundBox[0].z, ground, 1e-5);
+    EXPECT_NEAR(building->BoundBox[1].z, ground + 10, 1e-5);
+    // Its plan ends in the half circle: 8 m past the straight sides, not at the chord.
+    EXPECT_NEAR(building->BoundBox[1].x, 44, 1e-6);
+    world.DeleteBody(building);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, DXFReliefOfEzdxf, ::testing::Values("R12", "R2000", "R2018"));
 
 }  // namespace

@@ -20,6 +20,10 @@ bool ProbeDown(const TWorld& world, const TXYZ& p, double depth, TXYZ& crossing,
                                               Body, Face);
 }
 
+TXYZ Beside(const TXYZ& p, const double (&direction)[2]) {
+  return MakeXYZ(p.x + direction[0] * kEdgeNudge, p.y + direction[1] * kEdgeNudge, p.z);
+}
+
 }  // namespace
 
 double ProbeHeightToGround(const TWorld& world, const TXYZ& p, TBody*& Body, TFace*& Face) {
@@ -27,8 +31,16 @@ double ProbeHeightToGround(const TWorld& world, const TXYZ& p, TBody*& Body, TFa
   TXYZ crossing;
   if (ProbeDown(world, p, depth, crossing, Body, Face)) return Distance3D(p, crossing);
   for (const auto& direction : kNudgeDirections) {
-    const TXYZ beside = MakeXYZ(p.x + direction[0] * kEdgeNudge, p.y + direction[1] * kEdgeNudge, p.z);
+    const TXYZ beside = Beside(p, direction);
     if (ProbeDown(world, beside, depth, crossing, Body, Face)) return beside.z - crossing.z;
   }
   return p.z >= 0 ? p.z : 0;
+}
+
+bool ReliefCrossingBelow(const TWorld& world, const TXYZ& top, const TXYZ& bottom, TXYZ& crossing) {
+  const TWorldQueries queries(world);
+  if (queries.CheckReliefOnLine(top, bottom, crossing)) return true;
+  for (const auto& direction : kNudgeDirections)
+    if (queries.CheckReliefOnLine(Beside(top, direction), Beside(bottom, direction), crossing)) return true;
+  return false;
 }

@@ -15,3 +15,8 @@ inline constexpr double kGroundProbeExtents = 10;
 // a point straight over an edge or a node where faces meet takes the faces beside it. With
 // nothing below, p's height when it is not negative, else 0 (Body and Face none).
 double ProbeHeightToGround(const TWorld& world, const TXYZ& p, TBody*& Body, TFace*& Face);
+
+// Where the vertical line from top down to bottom meets the relief, taken beside the line as
+// above when it passes exactly down an edge or through a node of the relief; false when it meets
+// no relief face.
+bool ReliefCrossingBelow(const TWorld& world, const TXYZ& top, const TXYZ& bottom, TXYZ& crossing);

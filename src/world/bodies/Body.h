@@ -536,8 +536,8 @@ class TBody : public TWorldBasis {
   void DeleteMeshElements(const std::vector<TFace*>& faces, const std::vector<TEdge*>& edges,
                           const std::vector<TMyVertex*>& vertices);
   // Steps of a surface import (ReliefImport.cpp): the surface faces and what only they held go,
-  // giving the frame outline; a drawing's stray triangles go; the new surface's border is
-  // levelled and joined to the frame; the body is updated and selected.
+  // giving the frame outline; a drawing's stray triangles go; the new surface's border, at its
+  // own heights, is joined to the frame; the body is updated and selected.
   TAXYZ ClearReliefSurface();
   void DropStrayTriangles(std::vector<TFace*>& added);
   void JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOutline);

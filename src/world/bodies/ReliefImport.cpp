@@ -1,6 +1,6 @@
 // Replacing the surface of a relief by an imported mesh: the world's extent and zero point follow
-// the mesh, the old surface is cleared inside the frame, the new one is added, its border is
-// levelled and joined to the frame by a ring of triangles.
+// the mesh, the old surface is cleared inside the frame, the new one is added and its border,
+// at the heights of its points, is joined to the frame by a ring of triangles.
 
 #include "world/bodies/ReliefImport.h"
 
@@ -100,8 +100,9 @@ void TBody::DropStrayTriangles(std::vector<TFace*>& added) {
   DeleteMeshElements(stray, edges, vertices);
 }
 
-// The border of the new surface levelled to the frame's height and made fixed; the outline it
-// gives, with its notches filled, is joined to the frame outline by a ring of triangles.
+// The border of the new surface made fixed; the outline it gives, with its notches filled, is
+// joined to the frame outline by a ring of triangles. The border keeps the heights the imported
+// points have: the ring slopes from the frame up or down to them.
 void TBody::JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOutline) {
   std::vector<TEdge*> border;
   for (const TFace* f : added) {
@@ -109,10 +110,7 @@ void TBody::JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOut
       if (rib.e->Faces.size() == 1) border.push_back(rib.e);
     }
   }
-  for (TEdge* e : border) {
-    e->tip = kEdgeFeature;
-    e->v1->pnt.z = frameOutline.front().z;
-  }
+  for (TEdge* e : border) e->tip = kEdgeFeature;
   TAXYZ surfaceOutline = BuildBoundaryPoly(border);
 
   VertexIndexScope index(*this);

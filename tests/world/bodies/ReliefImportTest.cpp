@@ -94,10 +94,11 @@ TEST(ReliefImport, TheMeshReplacesTheSurfaceInsideTheFrame) {
   EXPECT_DOUBLE_EQ(w.world.BoundBox[0].x, -40);
   EXPECT_DOUBLE_EQ(w.world.BoundBox[0].y, -40);
   EXPECT_DOUBLE_EQ(w.house->BoundBox[0].z, 100) << "the building follows the zero point";
-  // The inner faces keep the file's points; the border is levelled to the frame's height.
-  EXPECT_NE(FaceThrough(r, MakeXYZ(20, 20, 103), MakeXYZ(30, 20, 100), MakeXYZ(30, 30, 100)), nullptr);
-  // The patch's border edges: levelled at their first end, fixed where they make a crease.
-  const double frameZ = 100;
+  // Every face keeps the file's points, those of the patch's border too (they were levelled to
+  // the frame's height).
+  EXPECT_NE(FaceThrough(r, MakeXYZ(20, 20, 103), MakeXYZ(30, 20, 104), MakeXYZ(30, 30, 106)), nullptr);
+  // The patch's border edges: at the file's heights at both ends, fixed where they make a crease.
+  const auto fileZ = [](const TXYZ& p) { return 100 + (p.x - 10) / 10 + 2 * (p.y - 10) / 10; };
   const auto onPatchBorder = [](const TXYZ& p) {
     return p.x >= 10 && p.x <= 30 && p.y >= 10 && p.y <= 30 && (p.x == 10 || p.x == 30 || p.y == 10 || p.y == 30);
   };
@@ -106,7 +107,8 @@ TEST(ReliefImport, TheMeshReplacesTheSurfaceInsideTheFrame) {
     if (!onPatchBorder(e->v1->pnt) || !onPatchBorder(e->v2->pnt)) continue;
     if (e->v1->pnt.x != e->v2->pnt.x && e->v1->pnt.y != e->v2->pnt.y) continue;  // a ring diagonal
     ++borderEdges;
-    EXPECT_DOUBLE_EQ(e->v1->pnt.z, frameZ);
+    EXPECT_DOUBLE_EQ(e->v1->pnt.z, fileZ(e->v1->pnt));
+    EXPECT_DOUBLE_EQ(e->v2->pnt.z, fileZ(e->v2->pnt));
     ASSERT_EQ(e->Faces.size(), 2U);
     const bool crease = !SamePoint3D(e->Faces[0]->Normal, e->Faces[1]->Normal, kSameNormalTolerance);
     if (crease) EXPECT_EQ(e->tip, kEdgeFeature);
@@ -124,7 +126,7 @@ TEST(ReliefImport, ClockwiseFilesSwapTheSecondAndThirdCorners) {
     SCOPED_TRACE(isCCW);
     ImportWorld w;
     w.relief->AddTIN(w.Write(PatchText()), isCCW, 1);
-    const TXYZ a{20, 20, 103}, b{30, 20, 100}, c{30, 30, 100};
+    const TXYZ a{20, 20, 103}, b{30, 20, 104}, c{30, 30, 106};
     EXPECT_EQ(FaceThrough(*w.relief, a, b, c) != nullptr, isCCW);
     EXPECT_EQ(FaceThrough(*w.relief, a, c, b) != nullptr, !isCCW);
   }
