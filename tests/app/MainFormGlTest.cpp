@@ -20,28 +20,33 @@
 
 #include <QTabBar>
 #include <QTabWidget>
-#include "world/bodies/RoomWall.h"
-#include "world/bodies/Room.h"
-#include "world/bodies/Gap.h"
-#include "world/bodies/Floor.h"
-#include "world/bodies/Body.h"
-#include "views/scene/SceneCamera.h"
-#include "views/scene/EditView.h"
-#include "views/inspector/GuideTree.h"
-#include "views/inspector/GuideFormDriver.h"
-#include "views/inspector/GuideForm.h"
-#include "factors/InsolationLib.h"
+#include <QTreeWidgetItem>
 #include "app/ActionCatalogue.h"
 #include "app/MainFormTestSupport.h"
 #include "core/VectorMath.h"
 #include "project/ProjectTestSupport.h"
 #include "core/Delone.h"
-#include "views/kit/WindowPlacement.h"
-#include "noise/model/SoundCommander.h"
+#include "exchange/DXFObject.h"
+#include "factors/InsolationLib.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
+#include "noise/model/SoundCommander.h"
+#include "platform/XmlDocument.h"
+#include "support/EzdxfReader.h"
+#include "views/inspector/GuideForm.h"
+#include "views/inspector/GuideFormDriver.h"
+#include "views/inspector/GuidePages.h"
+#include "views/inspector/GuideTree.h"
+#include "views/kit/WindowPlacement.h"
+#include "views/scene/EditView.h"
+#include "views/scene/SceneCamera.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
+#include "world/bodies/Body.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
 #include "world/selection/WorldSelection.h"
 
 namespace {
@@ -532,6 +537,127 @@ TEST(MainFormGl, ANoiseMapOutlinedInThePerspectiveViewClosesAndSaysWhereTheGroun
       << messages.back();
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
   Keep(view->grab(), "map-under-ground.png");
+}
+
+// «Топооснова» of the object tree window follows the active project, as a person sees it in the
+// program on the screen: with the sample showing a drawing of its own, a new project made on
+// another drawing lists that drawing, a click on a layer's eye switches that project's layer (the
+// sample's stays), switching scene windows switches the page, and the new project saves its
+// layers as the person left them.
+class UnderlaysOnScreen : public SampleOnScreen {
+ protected:
+  // The display server activates a scene window some time after it shows, and the activated
+  // window makes its world the active one: wait for that.
+  static void WaitActive(TWorld& project) {
+    if (auto* scene = dynamic_cast<QWidget*>(project.ActiveWnd))
+      static_cast<void>(QTest::qWaitForWindowActive(scene));
+    QApplication::processEvents();
+  }
+  UnderlayPageWidget& Page() {
+    TGuideForm& guide = *form.GuideForm();
+    QTabBar* bar = guide.PageControl1()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    return *guide.TopoPage();
+  }
+  // The captions under the root of the page: its drawings.
+  std::vector<std::string> Drawings() {
+    UnderlayTreeView& tree = *Page().Tree();
+    std::vector<std::string> names;
+    if (tree.topLevelItemCount() == 0) return names;
+    for (int k = 0; k < tree.topLevelItem(0)->childCount(); ++k)
+      names.push_back(tree.topLevelItem(0)->child(k)->text(0).toStdString());
+    return names;
+  }
+  // The layer's item under the drawing's, the drawing's item opened by its arrow.
+  QTreeWidgetItem* LayerItem(const std::string& layer) {
+    UnderlayTreeView& tree = *Page().Tree();
+    QTreeWidgetItem* drawingItem = tree.topLevelItem(0)->child(0);
+    if (!drawingItem->isExpanded()) {
+      // The arrow left of the drawing's caption opens it.
+      const QRect rect = tree.visualItemRect(drawingItem);
+      QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                        QPoint(rect.left() - tree.indentation() / 2, rect.center().y()));
+    }
+    for (int k = 0; k < drawingItem->childCount(); ++k)
+      if (drawingItem->child(k)->text(0).toStdString() == layer) return drawingItem->child(k);
+    return nullptr;
+  }
+  // A click on the layer's caption, then on its eye.
+  void ClickEye(const std::string& layer) {
+    UnderlayTreeView& tree = *Page().Tree();
+    QTreeWidgetItem* item = LayerItem(layer);
+    ASSERT_NE(item, nullptr) << layer;
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+    item = LayerItem(layer);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.StatePictureRect(item).center());
+    QApplication::processEvents();
+  }
+  // The chooser of windows set to the scene window of the world, from the keyboard.
+  void ChooseSceneOf(TWorld& project) {
+    QComboBox& chooser = *form.WndComboBox;
+    for (int step = 0; step < chooser.count() && form.ActiveWorld != &project; ++step) {
+      chooser.setFocus();
+      QTest::keyClick(&chooser, chooser.currentIndex() + 1 < chooser.count() ? Qt::Key_Down : Qt::Key_Up);
+      WaitActive(project);
+    }
+  }
+  static const TLayer* LayerNamed(const TWorld& project, const std::string& name) {
+    for (const TLayer& layer : project.DXFList.at(0)->Layers)
+      if (layer.LayerName == name) return &layer;
+    return nullptr;
+  }
+};
+
+TEST_F(UnderlaysOnScreen, ThePageFollowsTheActiveProjectAndSwitchesItsLayers) {
+  const fs::path plan = testsupport::SourceDir() / "tests/exchange/fixtures/plan-r2018.dxf";
+  fixture.person->QueueFileName(plan.string());
+  form.Action("LoadDXF")->trigger();
+  ASSERT_EQ(world->DXFList.size(), 1U);
+  EXPECT_EQ(Drawings(), std::vector<std::string>{"plan-r2018.dxf"});
+
+  // A new project on another drawing.
+  const fs::path curves = fixture.projects / "curves.dxf";
+  testsupport::WriteDxfWithEzdxf("curves", "R2018", curves);
+  fixture.person->QueueAnswer(platform::Answer::Yes);
+  fixture.person->QueueFileName(curves.string());
+  form.Action("Action1")->trigger();
+  TWorld* made = form.ActiveWorld;
+  ASSERT_NE(made, world);
+  ASSERT_EQ(made->DXFList.size(), 1U);
+  WaitActive(*made);
+  EXPECT_EQ(Drawings(), std::vector<std::string>{"curves.dxf"}) << "the page shows the new project's drawing";
+  Keep(form.GuideForm()->grab(), "topo-new-project.png");
+
+  ClickEye("Контуры");
+  EXPECT_FALSE(LayerNamed(*made, "Контуры")->Visible) << "the eye switches the new project's layer";
+  for (const TLayer& layer : world->DXFList.at(0)->Layers) EXPECT_TRUE(layer.Visible) << layer.LayerName;
+
+  ChooseSceneOf(*world);
+  ASSERT_EQ(form.ActiveWorld, world);
+  EXPECT_EQ(Drawings(), std::vector<std::string>{"plan-r2018.dxf"})
+      << "the sample's scene shows the sample's";
+  ClickEye("Дороги");
+  EXPECT_FALSE(LayerNamed(*world, "Дороги")->Visible);
+  Keep(form.GuideForm()->grab(), "topo-sample.png");
+  ChooseSceneOf(*made);
+  ASSERT_EQ(form.ActiveWorld, made);
+  EXPECT_EQ(Drawings(), std::vector<std::string>{"curves.dxf"});
+
+  // Saved as the person left it: only the layer switched off is off.
+  const fs::path saved = fixture.projects / "curves.hgw";
+  fixture.person->QueueFileName(saved.string());
+  form.Action("SaveProject")->trigger();
+  ASSERT_TRUE(fs::exists(saved));
+  platform::XmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(saved.string()));
+  int layers = 0;
+  for (platform::XmlElement layer : doc.DocumentElement().FirstChild("DXFs").FirstChild("DXF").Children()) {
+    if (layer.Name() != "Layer") continue;
+    ++layers;
+    const std::string name(layer.FirstChild("LayerName").Text());
+    EXPECT_EQ(layer.FirstChild("visible").Text(), name == "Контуры" ? "0" : "-1") << name;
+  }
+  EXPECT_GE(layers, 3);
 }
 
 }  // namespace

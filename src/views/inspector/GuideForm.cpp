@@ -291,7 +291,12 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
     model_->NextButton();
     ShowSelection();
   });
-  model_->OnRefilled = [this] { ShowTree(); };
+  model_->OnRefilled = [this] {
+    ShowTree();
+    // «Топооснова» lists the drawings of the world the tree shows, through the same view: the
+    // tree follows the active project and the scene window that asks.
+    if (!underlay_->Shows(model_->CurWorld, model_->SenderWnd)) FillTopo(model_->SenderWnd);
+  };
   // A body's sheet fills the pages afresh, with the shift edits back at 0.
   model_->FillVertsAndEdges = [this] {
     gridPages_->ResetShiftEdits();

@@ -94,7 +94,10 @@ void TUnderlayTree::WorldClosing(const TWorld& world) {
 }
 
 void TUnderlayTree::FillTopo(TWorld* world, TMirrorWnd* wnd) {
+  // The choice names drawings of the world shown: another world's nodes choose afresh.
+  const bool otherWorld = world != world_;
   Hold(world);
+  if (otherWorld) ClearChoice();
   senderWnd_ = wnd;
   selected_ = nullptr;
   Roots.clear();
@@ -125,11 +128,15 @@ void TUnderlayTree::Click(TUnderlayNode* node) {
   RefreshDXFButtons();
 }
 
-void TUnderlayTree::RefreshDXFButtons() {
+void TUnderlayTree::ClearChoice() {
   CurDXF = nullptr;
   CurDXFLayerIDX = -1;
   CurDXFLayerPrimitiveIDX = -1;
   DelDXFEnabled = DXFtoBodyEnabled = DxfToTINEnabled = false;
+}
+
+void TUnderlayTree::RefreshDXFButtons() {
+  ClearChoice();
   const TUnderlayNode* node = selected_;
   if (node == nullptr) return;
   const TUnderlayNode* parent = node->Parent;

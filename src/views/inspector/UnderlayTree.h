@@ -81,6 +81,10 @@ class TUnderlayTree : public IPurgeListener {
 
   // Rebuilds the nodes for a view: only a 3D scene window gets them.
   void FillTopo(TWorld* world, TMirrorWnd* wnd);
+  // Whether the nodes were filled for that world through that view.
+  bool Shows(const TWorld* world, const TMirrorWnd* wnd) const {
+    return world == world_ && wnd == senderWnd_;
+  }
   // A click on a node (none: a click beside the nodes): it becomes the selected node and the
   // choice follows it.
   void Click(TUnderlayNode* node);
@@ -116,6 +120,8 @@ class TUnderlayTree : public IPurgeListener {
 
  private:
   void Hold(TWorld* world);
+  // No drawing, layer or kind chosen, and the buttons of a choice off.
+  void ClearChoice();
   void Refill();
   void Changed();
 
