@@ -3,6 +3,7 @@
 
 #include "exchange/GISImport.h"
 
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -379,6 +380,7 @@ std::vector<std::string> LayerInfoLines(const TGISLayer& layer) {
     for (int f = 0; f < layer.NumFields(); ++f) line += layer.FieldNames()[static_cast<std::size_t>(f)] + "=" + layer.CellValue(f, i) + "|";
     lines.push_back(std::move(line));
   }
+  lines.push_back("Координаты: " + JudgeLayerCoordinates(layer).Reason + ".");
   return lines;
 }
 
@@ -419,12 +421,51 @@ std::string ImportReport(int processed, const std::vector<TGISImportFailure>& fa
   return text;
 }
 
+namespace {
+
+// Longitudes and latitudes lie within these bounds.
+constexpr double kLargestLongitude = 180;
+constexpr double kLargestLatitude = 90;
+
+std::string ExtentText(const std::array<TXYZ, 2>& box) {
+  return "X от " + FormatFloat("0.###", box[0].x) + " до " + FormatFloat("0.###", box[1].x) + ", Y от " +
+         FormatFloat("0.###", box[0].y) + " до " + FormatFloat("0.###", box[1].y);
+}
+
+std::string ReferenceText(const TGISLayer& layer) {
+  return layer.SpatialReferenceName().empty() ? std::string("слоя")
+                                              : "слоя «" + layer.SpatialReferenceName() + "»";
+}
+
+}  // namespace
+
+TGISCoordinates JudgeLayerCoordinates(const TGISLayer& layer) {
+  const std::array<TXYZ, 2>& box = layer.Extents();
+  if (layer.Projection().empty()) return {false, "у слоя нет системы координат, координаты взяты в метрах"};
+  if (!layer.Geographic()) {
+    return {false,
+            "система координат " + ReferenceText(layer) + " задана в метрах, координаты взяты в метрах"};
+  }
+  const bool withinDegrees = std::abs(box[0].x) <= kLargestLongitude &&
+                             std::abs(box[1].x) <= kLargestLongitude &&
+                             std::abs(box[0].y) <= kLargestLatitude && std::abs(box[1].y) <= kLargestLatitude;
+  if (!withinDegrees) {
+    return {false, "система координат " + ReferenceText(layer) +
+                       " говорит о градусах, но протяжённость слоя (" + ExtentText(box) +
+                       ") выходит за ±180 по X или ±90 по Y и градусами быть не может: " +
+                       "координаты взяты в метрах"};
+  }
+  return {true, "система координат " + ReferenceText(layer) + " задана в градусах, и протяжённость слоя (" +
+                    ExtentText(box) + ") лежит в пределах ±180 по X и ±90 по Y: координаты — градусы"};
+}
+
 std::string GeographicLayerRefusal(const TGISLayer& layer) {
   std::string text = "Слой «" + layer.LayerFileName() +
                      "» задан в географических координатах (градусах), а проект строится в метрах. "
                      "Перепроецируйте слой в прямоугольную систему координат в метрах (например, UTM) и "
                      "загрузите его снова.";
   if (!layer.SpatialReferenceName().empty()) text += "\nСистема координат слоя: " + layer.SpatialReferenceName() + ".";
+  text += "\nОснование: " + JudgeLayerCoordinates(layer).Reason + ".";
   return text;
 }
 
@@ -442,7 +483,7 @@ std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::arra
 TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell) {
   TGISImportResult result;
   if (!CanImportShapeType(layer.ShapeType())) return result;
-  if (layer.Geographic()) {
+  if (JudgeLayerCoordinates(layer).Degrees) {
     platform::ShowMessage(GeographicLayerRefusal(layer));
     return result;
   }

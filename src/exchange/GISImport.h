@@ -38,6 +38,16 @@ inline constexpr const char* kConstantValueItem = "постоянное знач
 // The first item of the project list.
 inline constexpr const char* kNewProjectItem = "новый проект";
 inline constexpr const char* kImportAborted = "Импорт прерван.";
+// Whether a layer's coordinates are degrees of longitude and latitude, judged by its spatial
+// reference and its extent: a reference in degrees says so only while every x lies within ±180
+// and every y within ±90 (GDAL gives a GeoJSON without a reference WGS 84, whatever its numbers).
+// Reason says in Russian what the judgement rests on.
+struct TGISCoordinates {
+  bool Degrees = false;
+  std::string Reason;
+};
+TGISCoordinates JudgeLayerCoordinates(const TGISLayer& layer);
+
 // A layer in degrees is refused: the program takes coordinates as metres and never reprojects.
 std::string GeographicLayerRefusal(const TGISLayer& layer);
 // A layer whose extents do not meet the project's bounds: the shift that brings them onto the
@@ -50,7 +60,7 @@ std::string FarLayerQuestion(const std::array<TXYZ, 2>& extents, const std::arra
 std::vector<std::string> FieldListItems(const TGISLayer& layer, const std::string& firstItem);
 
 // The lines of the "Info" box for a layer: projection, shape type, extents and up to eleven
-// shapes with their cells.
+// shapes with their cells, then how its coordinates are taken and why.
 std::vector<std::string> LayerInfoLines(const TGISLayer& layer);
 
 // The settings of one import, as the window shows them.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/DebianPython.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/TestPaths.h"
 #include "world/Architect.h"
@@ -361,6 +366,78 @@ TEST_F(GISImportTest, AGeographicLayerIsRefusedNamingItsSpatialReference) {
   EXPECT_NE(ui->Shown()[0].text.find("Система координат слоя: WGS 84."), std::string::npos) << ui->Shown()[0].text;
   EXPECT_TRUE(BodiesOfKind(Project(), 1).empty());
   EXPECT_TRUE(Project().WBodyes.size() == 1U) << "only the relief";
+}
+
+// What ogrinfo, GDAL's own tool, says of the first layer of a file.
+struct OgrinfoLayer {
+  std::array<double, 4> extent{};
+  std::string crsKind;
+  std::string crsName;
+};
+
+OgrinfoLayer Ogrinfo(const std::filesystem::path& file) {
+  const nlohmann::json answer = nlohmann::json::parse(testsupport::RunDebianPython(
+      testsupport::SupportScript("ogrinfo_layer.py"), {file.string()}, "ogrinfo refused " + file.string()));
+  OgrinfoLayer layer;
+  if (!answer.at("extent").is_null()) layer.extent = answer.at("extent").get<std::array<double, 4>>();
+  layer.crsKind = answer.at("crs_kind").get<std::string>();
+  layer.crsName = answer.at("crs_name").get<std::string>();
+  return layer;
+}
+
+// GDAL takes a GeoJSON without a coordinate system for WGS 84 (ogrinfo says so too). A layer in
+// local metres, x from 20 to 200, cannot be degrees: it is imported, and the window's box says
+// that its extent, not its system, decided. A GeoJSON at real longitudes and latitudes is still
+// refused, saying that both its system and its extent decided.
+TEST_F(GISImportTest, AGeoJsonInLocalMetresIsImportedAndOneInDegreesRefused) {
+  struct Case {
+    const char* file;
+    const char* wkt;
+    bool degrees;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"local.geojson", "LINESTRING (20 10,200 80)", false,
+       "говорит о градусах, но протяжённость слоя (X от 20 до 200, Y от 10 до 80) выходит за ±180"},
+      {"map.geojson", "LINESTRING (37.6 55.7,37.61 55.71)", true,
+       "задана в градусах, и протяжённость слоя (X от 37.6 до 37.61, Y от 55.7 до 55.71) лежит в пределах"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    GdalLayerSpec spec;
+    spec.driver = "GeoJSON";
+    spec.geometryType = "LINESTRING";
+    spec.features = {Feature(c.wkt, "дорога", "7", "0")};
+    auto layer = Layer(c.file, spec);
+    const OgrinfoLayer ogr = Ogrinfo(dir / c.file);
+    EXPECT_EQ(ogr.crsKind, "GEOGCRS") << "GDAL gives the layer WGS 84";
+    EXPECT_EQ(ogr.crsName, layer->SpatialReferenceName());
+    EXPECT_TRUE(layer->Geographic());
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(ogr.extent[static_cast<std::size_t>(k)],
+                  k == 0 ? layer->Extents()[0].x : layer->Extents()[0].y, 1e-6);
+      EXPECT_NEAR(ogr.extent[static_cast<std::size_t>(k + 2)],
+                  k == 0 ? layer->Extents()[1].x : layer->Extents()[1].y, 1e-6);
+    }
+    const TGISCoordinates judged = JudgeLayerCoordinates(*layer);
+    EXPECT_EQ(judged.Degrees, c.degrees);
+    EXPECT_NE(judged.Reason.find(c.reason), std::string::npos) << judged.Reason;
+    EXPECT_EQ(LayerInfoLines(*layer).back(), "Координаты: " + judged.Reason + ".");
+
+    const std::size_t told = ui->Messages().size();
+    TGISImportSettings settings = IntoOpenProject(TGISImportKind::Roads);
+    settings.HeightField = 2;
+    const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+    EXPECT_EQ(result.Started, !c.degrees);
+    const std::vector<std::string> messages = ui->Messages();
+    ASSERT_GT(messages.size(), told);
+    if (c.degrees) {
+      EXPECT_EQ(messages.back(), GeographicLayerRefusal(*layer));
+      EXPECT_NE(messages.back().find(c.reason), std::string::npos);
+    } else {
+      EXPECT_EQ(messages.back(), "Импортировано объектов: 1");
+    }
+  }
 }
 
 // A layer at real map coordinates, 413 km from a project of 300 m: asked about before anything is

@@ -52,7 +52,7 @@ TEST(GISLayer, ShapeTypesComeFromTheGeometryTypeOfAnySource) {
   }
 }
 
-TEST(GISLayer, InfoShowsProjectionTypeExtentsAndElevenShapesWithTheirCells) {
+TEST(GISLayer, InfoShowsProjectionTypeExtentsElevenShapesWithTheirCellsAndTheCoordinates) {
   testsupport::TempDir dir;
   GdalLayerSpec spec;
   spec.geometryType = "POLYGON";
@@ -63,7 +63,7 @@ TEST(GISLayer, InfoShowsProjectionTypeExtentsAndElevenShapesWithTheirCells) {
   }
   auto layer = gistest::WriteAndOpen(dir, "houses.shp", spec);
   const std::vector<std::string> lines = LayerInfoLines(*layer);
-  ASSERT_EQ(lines.size(), 6U + 11U);
+  ASSERT_EQ(lines.size(), 6U + 11U + 1U);
   EXPECT_EQ(lines[0].rfind("projection: ", 0), 0U);
   EXPECT_NE(lines[0].find("UTM zone 37N"), std::string::npos);
   EXPECT_EQ(lines[1], "shape type = 5");
@@ -74,6 +74,9 @@ TEST(GISLayer, InfoShowsProjectionTypeExtentsAndElevenShapesWithTheirCells) {
   EXPECT_EQ(lines[6].rfind("shp: POLYGON ((0 5,", 0), 0U) << lines[6];
   EXPECT_EQ(lines[6].substr(lines[6].find(")) <|>")), ")) <|> db: NAME=n0|H=0|BASE=|");
   EXPECT_EQ(lines[16].substr(0, 18), "shp: POLYGON ((100");
+  // Last, how the coordinates are taken and why.
+  EXPECT_EQ(lines[17], "Координаты: система координат слоя «" + layer->SpatialReferenceName() +
+                           "» задана в метрах, координаты взяты в метрах.");
   EXPECT_FALSE(layer->Geographic());
   EXPECT_EQ(FieldListItems(*layer, kGeneratedNameItem),
             (std::vector<std::string>{"автогенерация имени", "NAME", "H", "BASE"}));

@@ -98,7 +98,8 @@ TEST_F(GISReaderWindow, AnOpenedLayerFillsTheTreeTheInfoAndTheSettings) {
   EXPECT_EQ(root->child(0)->text(0), QStringLiteral("houses.shp"));
   EXPECT_EQ(form.ImpLayerLabel->text(), QStringLiteral("houses.shp"));
   const QStringList info = form.Memo1->toPlainText().split('\n');
-  ASSERT_EQ(info.size(), 10);
+  ASSERT_EQ(info.size(), 11);
+  EXPECT_EQ(info[10], QStringLiteral("Координаты: у слоя нет системы координат, координаты взяты в метрах."));
   EXPECT_EQ(info[0], QStringLiteral("projection: "));
   EXPECT_EQ(info[1], QStringLiteral("shape type = 5"));
   EXPECT_EQ(info[2], QStringLiteral("Xmin=0"));
