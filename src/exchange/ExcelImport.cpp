@@ -4,6 +4,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/MicrofsGroup.h"
@@ -112,10 +114,6 @@ double TExcelImporter::CellValue(int r, int col) const {
   return arrData->Number(r, col, value) ? value : 0;
 }
 
-std::string TExcelImporter::CellText(int r, int col) const {
-  return arrData->Cell(r, col);
-}
-
 bool TExcelImporter::RowPoint(int r, TXYZ& point) const {
   return arrData->Number(r, xCol, point.x) && arrData->Number(r, yCol, point.y) && arrData->Number(r, zCol, point.z);
 }
@@ -172,9 +170,22 @@ void TExcelImporter::ImportRows(TWorld& world, const std::vector<int>& valueColu
       continue;
     }
     world.GrowBoundBox(point);
-    addObject(r, point);
+    addObject(r, point, nameCol != 0 ? std::optional<std::string>(RowName(r, refused)) : std::nullopt);
   }
   Finish(world, refused);
+}
+
+std::string TExcelImporter::RowName(int r, TRefusedRows& report) const {
+  const std::string& own = arrData->Cell(r, nameCol);
+  const TMergedCells* merged = own.empty() ? arrData->MergedOver(r, nameCol) : nullptr;
+  if (merged == nullptr) return own;
+  // A merged range may begin above the used range: its text is then out of reach.
+  const std::string& name = arrData->Cell(merged->FirstRow, merged->FirstCol);
+  report.namedByMerge.push_back({r,
+                                 arrData->SheetCellName(merged->FirstRow, merged->FirstCol) + ":" +
+                                     arrData->SheetCellName(merged->LastRow, merged->LastCol),
+                                 name});
+  return name;
 }
 
 std::vector<int> TExcelImporter::SoundValueColumns() const {
@@ -188,10 +199,10 @@ std::vector<int> TExcelImporter::SoundValueColumns() const {
 void TExcelImporter::MakeSoundsImport(TWorld& world) {
   TSoundCommander& commander = *world.SoundCommander;
   TSoundsGroup* group = commander.SoundsGroups.at(0)->NewChildGroup(GroupName());
-  ImportRows(world, SoundValueColumns(), [&](int r, const TXYZ& point) {
+  ImportRows(world, SoundValueColumns(), [&](int r, const TXYZ& point, const auto& name) {
     auto sound = std::make_unique<TSoundObj>(&world);
     sound->SetPointGeometry(point);
-    sound->Name = nameCol != 0 ? CellText(r, nameCol) : "ИШ-" + std::to_string(commander.Sounds.size());
+    sound->Name = name ? *name : "ИШ-" + std::to_string(commander.Sounds.size());
     TInitialSoundVals& data = sound->InitialData;
     data.SoundTip = 0;
     data.InitialVariant = 0;
@@ -218,10 +229,10 @@ void TExcelImporter::MakeMicrofsImport(TWorld& world) {
   group->GroupName = GroupName();
   commander.MicrofGroups.push_back(group);
   group->GroupID = static_cast<int>(commander.MicrofGroups.size()) - 1;
-  ImportRows(world, {}, [&](int r, const TXYZ& point) {
+  ImportRows(world, {}, [&](int, const TXYZ& point, const auto& name) {
     auto microf = std::make_unique<TMicrofObj>(&world);
     microf->Coord = point;
-    microf->Name = nameCol != 0 ? CellText(r, nameCol) : "РТ-" + std::to_string(commander.Microfs.size());
+    microf->Name = name ? *name : "РТ-" + std::to_string(commander.Microfs.size());
     TMicrofObj* added = commander.AddMicrofToList(std::move(microf));
     group->AddItemToGroup(added, false);
   });
@@ -231,10 +242,10 @@ void TExcelImporter::Finish(TWorld& world, const TRefusedRows& refused) {
   world.Saved = false;
   platform::MainWindow().RefreshObjectTree();
   world.ReBuildMirrors();
-  if (!refused.empty()) platform::ShowMessage(RefusedRowsReport(refused));
+  if (!refused.empty()) platform::ShowMessage(RefusedRowsReport(refused, *arrData));
 }
 
-std::string RefusedRowsReport(const TRefusedRows& refused) {
+std::string RefusedRowsReport(const TRefusedRows& refused, const TWorksheetRange& range) {
   std::string text;
   const auto list = [&text](const char* title, std::size_t count, const auto& item) {
     if (count == 0) return;
@@ -243,13 +254,23 @@ std::string RefusedRowsReport(const TRefusedRows& refused) {
     for (std::size_t i = 0; i < count && i < kReportedRows; ++i) text += (i > 0 ? ", " : "") + item(i);
     text += " (всего " + std::to_string(count) + ")";
   };
+  // A row of the range, and of the sheet when the two count differently.
+  const auto row = [&range](int r) {
+    const std::string own = std::to_string(r);
+    return range.FirstSheetRow == 1 ? own : own + " (строка листа " + std::to_string(range.SheetRow(r)) + ")";
+  };
   const auto& rows = refused.withoutCoordinates;
-  list("Не импортированы строки без координат: ", rows.size(), [&](std::size_t i) { return std::to_string(rows[i]); });
+  list("Не импортированы строки без координат: ", rows.size(), [&](std::size_t i) { return row(rows[i]); });
   const auto& values = refused.withoutValue;
   list("Не импортированы строки, где в указанном столбце не число: ", values.size(), [&](std::size_t i) {
     const TRefusedValue& v = values[i];
-    return std::to_string(v.row) + " (столбец " + std::to_string(v.col) + ": " +
+    return row(v.row) + " (столбец " + std::to_string(v.col) + ": " +
            (v.cell.empty() ? std::string("пусто") : "«" + v.cell + "»") + ")";
+  });
+  const auto& named = refused.namedByMerge;
+  list("Названия взяты из объединённых ячеек: ", named.size(), [&](std::size_t i) {
+    const TMergedName& n = named[i];
+    return row(n.row) + " — «" + n.name + "» (" + n.cells + ")";
   });
   return text;
 }

@@ -4,8 +4,10 @@
 // name and, for sources, solid angle and octave spectrum taken from the columns the person
 // numbers (from 1 within the used range). Every run makes a new group named after the file and
 // the sheet. A row whose x, y or z is no number, or whose cell in another column the person
-// numbered (angle, bands) is no number, makes nothing and is named in the closing report. An
-// imported source has its sound power worked out at once, as one placed by hand.
+// numbered (angle, bands) is no number, makes nothing and is named in the closing report. A name
+// cell under a merged cell (a name written once for several rows) names each of its rows, which
+// the report says. An imported source has its sound power worked out at once, as one placed by
+// hand.
 //
 // Plain C++: messages through platform::UI(), the object tree through the main-window services.
 
@@ -27,11 +29,21 @@ struct TRefusedValue {
   std::string cell;
 };
 
+// A row whose name cell lies under a merged cell: it takes the merged cell's name.
+struct TMergedName {
+  int row = 0;
+  // The merged cells as the sheet names them ("C4:C6") and their text.
+  std::string cells;
+  std::string name;
+};
+
 struct TRefusedRows {
   // Rows whose x, y or z is no number.
   std::vector<int> withoutCoordinates;
   std::vector<TRefusedValue> withoutValue;
-  bool empty() const { return withoutCoordinates.empty() && withoutValue.empty(); }
+  // Rows imported under the name of a merged cell, told with the others.
+  std::vector<TMergedName> namedByMerge;
+  bool empty() const { return withoutCoordinates.empty() && withoutValue.empty() && namedByMerge.empty(); }
 };
 
 inline constexpr const char* kNoFileLoaded = "Не загружен файл!";
@@ -108,7 +120,9 @@ class TExcelImporter : public Reflectable {
   // The coordinates of row r; false when one of them is no number.
   bool RowPoint(int r, struct TXYZ& point) const;
   double CellValue(int r, int col) const;
-  std::string CellText(int r, int col) const;
+  // The name of row r from the name column: a cell under a merged cell takes the merged cell's
+  // text, and the row is noted for the report.
+  std::string RowName(int r, TRefusedRows& report) const;
   void Finish(TWorld& world, const TRefusedRows& refused);
 
   int f_convertType = 0;
@@ -118,5 +132,7 @@ class TExcelImporter : public Reflectable {
 };
 
 // The closing report of the rows refused: those without coordinates, then those with a value
-// that is no number, each with its column and cell (the first twenty of each).
-std::string RefusedRowsReport(const TRefusedRows& refused);
+// that is no number, each with its column and cell, then the rows named by a merged cell (the
+// first twenty of each). Rows are numbered within the used range, with the sheet's own number
+// beside when the range does not start at the sheet's first row.
+std::string RefusedRowsReport(const TRefusedRows& refused, const TWorksheetRange& range = {});

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <regex>
 
 #include "platform/NumberFormat.h"
+#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -41,7 +44,103 @@ bool TWorksheetRange::Number(int row, int col, double& value) const {
   }
 }
 
-TWorksheetRange UsedRange(const std::vector<std::vector<std::string>>& rows, int sheetsCount) {
+const TMergedCells* TWorksheetRange::MergedOver(int row, int col) const {
+  for (const TMergedCells& m : Merges) {
+    const bool inside = row >= m.FirstRow && row <= m.LastRow && col >= m.FirstCol && col <= m.LastCol;
+    if (inside && (row != m.FirstRow || col != m.FirstCol)) return &m;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// "A" for column 1, "Z" for 26, "AA" for 27.
+std::string ColumnLetters(int col) {
+  std::string letters;
+  for (int n = col; n > 0; n = (n - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return letters;
+}
+
+// The row and column of a cell name ("C5"); false for another text.
+bool ParseCellName(std::string_view name, int& row, int& col) {
+  std::size_t k = 0;
+  col = 0;
+  while (k < name.size() && std::isupper(static_cast<unsigned char>(name[k])))
+    col = col * 26 + (name[k++] - 'A' + 1);
+  if (col == 0 || k == name.size()) return false;
+  row = 0;
+  for (; k < name.size(); ++k) {
+    if (!std::isdigit(static_cast<unsigned char>(name[k])) || row > 10'000'000) return false;
+    row = row * 10 + (name[k] - '0');
+  }
+  return row > 0;
+}
+
+}  // namespace
+
+std::string TWorksheetRange::SheetCellName(int row, int col) const {
+  return ColumnLetters(col + FirstSheetCol - 1) + std::to_string(SheetRow(row));
+}
+
+std::vector<TMergedCells> MergedCellsOfSheetXml(std::string_view sheetXml) {
+  std::vector<TMergedCells> merges;
+  platform::XmlDocument doc;
+  if (!doc.LoadBytes(sheetXml)) return merges;
+  for (platform::XmlElement m : doc.DocumentElement().FirstChild("mergeCells").Children()) {
+    const std::string_view ref = m.Attribute("ref");
+    const std::size_t colon = ref.find(':');
+    TMergedCells cells;
+    if (colon == std::string_view::npos ||
+        !ParseCellName(ref.substr(0, colon), cells.FirstRow, cells.FirstCol) ||
+        !ParseCellName(ref.substr(colon + 1), cells.LastRow, cells.LastCol)) {
+      continue;
+    }
+    merges.push_back(cells);
+  }
+  return merges;
+}
+
+std::string SheetPartOfWorkbook(std::string_view workbookXml, std::string_view relationshipsXml,
+                                int sheetIndex) {
+  platform::XmlDocument workbook;
+  platform::XmlDocument relationships;
+  if (!workbook.LoadBytes(workbookXml) || !relationships.LoadBytes(relationshipsXml)) return {};
+  std::string id;
+  int index = 0;
+  for (platform::XmlElement sheet : workbook.DocumentElement().FirstChild("sheets").Children())
+    if (++index == sheetIndex) id = sheet.Attribute("id");
+  if (id.empty()) return {};
+  for (platform::XmlElement r : relationships.DocumentElement().Children()) {
+    if (r.Attribute("Id") != id) continue;
+    const std::string target(r.Attribute("Target"));
+    // A target is relative to the workbook's folder, or absolute within the package.
+    return target.starts_with('/') ? target.substr(1) : "xl/" + target;
+  }
+  return {};
+}
+
+std::string SheetReadFailure(const std::string& sheet, const std::string& gdalMessage) {
+  std::smatch found;
+  static const std::regex gap(R"(Invalid row: (\d+)\. Too big gap with previous valid row)");
+  static const std::regex columns(
+      R"((?:Limiting number of columns to|Maximum number of fields supported is) (\d+))");
+  const std::string prefix = sheet + " не удалось прочитать целиком: ";
+  if (std::regex_search(gdalMessage, found, gap)) {
+    const long long row = std::stoll(found[1].str()) + 1;
+    return prefix + "строка " + std::to_string(row) +
+           " стоит после слишком длинного ряда пустых строк (больше 10000), и с неё лист не читается. "
+           "Уберите пустые строки над ней и загрузите файл снова.";
+  }
+  if (std::regex_search(gdalMessage, found, columns)) {
+    return prefix + "в листе заполнены ячейки дальше столбца " + found[1].str() + ", а читается не больше " +
+           found[1].str() + " столбцов. Перенесите данные левее и загрузите файл снова.";
+  }
+  return prefix + "библиотека GDAL сообщает: " + gdalMessage;
+}
+
+TWorksheetRange UsedRange(const std::vector<std::vector<std::string>>& rows, int sheetsCount,
+                          const std::vector<TMergedCells>& sheetMerges) {
   TWorksheetRange range;
   range.SheetsCount = sheetsCount;
   int top = -1;
@@ -68,6 +167,16 @@ TWorksheetRange UsedRange(const std::vector<std::vector<std::string>>& rows, int
       cells[static_cast<std::size_t>(c - left)] = row[static_cast<std::size_t>(c)];
     }
     range.Cells.push_back(std::move(cells));
+  }
+  range.FirstSheetRow = top + 1;
+  range.FirstSheetCol = left + 1;
+  for (TMergedCells m : sheetMerges) {
+    m.FirstRow -= top;
+    m.LastRow -= top;
+    m.FirstCol -= left;
+    m.LastCol -= left;
+    if (m.LastRow >= 1 && m.FirstRow <= range.MaxRow && m.LastCol >= 1 && m.FirstCol <= range.MaxCol)
+      range.Merges.push_back(m);
   }
   return range;
 }

@@ -39,11 +39,29 @@ class TNoHeaders {
 
 // GDAL's spreadsheet drivers give up on parts of a sheet they do not take (rows after a long
 // run of empty ones, columns far to the right), say so through the error state and go on with
-// what is left, rows moved up or columns gone. A sheet read so is refused with GDAL's words.
+// what is left, rows moved up or columns gone. A sheet read so is refused, saying why.
 void RefuseOnGdalError(const std::string& sheet) {
   const auto& gdal = Gdal();
   if (gdal.GetLastErrorType() < CE_Warning) return;
-  throw EWorksheetError(gdal.LastError(sheet + " не удалось прочитать целиком"));
+  const char* message = gdal.GetLastErrorMsg();
+  throw EWorksheetError(SheetReadFailure(sheet, message != nullptr ? message : ""));
+}
+
+// The merged cells of sheet sheetIndex of an .xlsx workbook, read from its package; none when
+// the package does not give them.
+std::vector<TMergedCells> XlsxMergedCells(const std::string& fileName, int sheetIndex) {
+  const auto& gdal = Gdal();
+  const std::string package = "/vsizip/{" + fileName + "}/";
+  std::string workbook;
+  std::string relationships;
+  std::string sheet;
+  if (!gdal.ReadVirtualFile(package + "xl/workbook.xml", workbook) ||
+      !gdal.ReadVirtualFile(package + "xl/_rels/workbook.xml.rels", relationships)) {
+    return {};
+  }
+  const std::string part = SheetPartOfWorkbook(workbook, relationships, sheetIndex);
+  if (part.empty() || !gdal.ReadVirtualFile(package + part, sheet)) return {};
+  return MergedCellsOfSheetXml(sheet);
 }
 
 std::vector<std::vector<std::string>> ReadRows(OGRLayerH layer, const std::string& sheet) {
@@ -91,7 +109,9 @@ TWorksheetRange ReadWorksheet(const std::string& fileName, int sheetIndex) {
     if (layer == nullptr) throw EWorksheetError(gdal.LastError("Не удалось прочитать лист " + std::to_string(sheetIndex)));
     const std::string sheet = "Лист " + std::to_string(sheetIndex) + " файла " + BareFileName(fileName);
     RefuseOnGdalError(sheet);
-    return UsedRange(ReadRows(layer, sheet), sheets);
+    std::vector<std::vector<std::string>> rows = ReadRows(layer, sheet);
+    return UsedRange(rows, sheets,
+                     ext == "xlsx" ? XlsxMergedCells(fileName, sheetIndex) : std::vector<TMergedCells>{});
   } catch (const platform::EGdalError& error) {
     throw EWorksheetError(error.what());
   }

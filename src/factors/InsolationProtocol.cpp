@@ -1,6 +1,7 @@
 // The insolation reports: the protocol of a window or site point's insolation diagram and the
 // tick table of the sun-path diagram, each in a workbook of its own shown in the spreadsheet
-// program. Every number is written as the text of its pattern.
+// program. The protocol writes every number as the text of its pattern; the table writes dates
+// and numbers as such.
 
 #include <cmath>
 #include <cstdlib>
@@ -115,18 +116,31 @@ void WriteInsolationProtocol(Worksheet& sheet, const TMeanSolarDiagramm& d, cons
   }
 }
 
+// The columns of the sun-path table: the moment, the sun's hour angle, height and azimuth, then
+// the point of the ray's length in the sun's azimuth at the diagram point's height, and that point
+// raised to the sun's height, each by x, y and z.
+const char* const kTickCaptions[] = {"Дата и время",       "Часовой угол, °",    "Высота солнца, °",
+                                     "Азимут солнца, °",   "Точка азимута X, м", "Точка азимута Y, м",
+                                     "Точка азимута Z, м", "Точка на луче X, м", "Точка на луче Y, м",
+                                     "Точка на луче Z, м"};
+constexpr const char* kAngleFormat = "0.00";
+constexpr const char* kCoordinateFormat = "0.0";
+
+// The table is one for other programs to read: dates are dates and numbers numbers, each shown
+// to a sensible precision and kept whole in the cell.
 void WriteTickTable(Worksheet& sheet, const TSolarDiagramm& diagram) {
-  const char* const captions[] = {"DateTime", "SolarAng°", "Vang", "Hang", "P2D", "P3D"};
-  for (int col = 1; col <= 6; ++col) sheet.SetText(1, col, captions[col - 1]);
+  int col = 0;
+  for (const char* caption : kTickCaptions) sheet.SetText(1, ++col, caption);
   int row = 1;
   for (const TSolarDiagrammTick& tick : diagram.SolarDiagrammTicks) {
     ++row;
-    sheet.SetText(row, 1, FloatToStr(tick.TheDateTime));
-    sheet.SetText(row, 2, FloatToStr(DayTimeToHourAngle(tick.TheDateTime)));
-    sheet.SetText(row, 3, FloatToStr(tick.Vang));
-    sheet.SetText(row, 4, FloatToStr(tick.Hang));
-    sheet.SetText(row, 5, PointText(tick.Pnt2D, "0.#", ":"));
-    sheet.SetText(row, 6, PointText(tick.Pnt3D, "0.#", ":"));
+    sheet.SetDateTime(row, 1, tick.TheDateTime);
+    sheet.SetNumber(row, 2, DayTimeToHourAngle(tick.TheDateTime), kAngleFormat);
+    sheet.SetNumber(row, 3, tick.Vang, kAngleFormat);
+    sheet.SetNumber(row, 4, tick.Hang, kAngleFormat);
+    col = 4;
+    for (const TXYZ* p : {&tick.Pnt2D, &tick.Pnt3D})
+      for (const double value : {p->x, p->y, p->z}) sheet.SetNumber(row, ++col, value, kCoordinateFormat);
   }
 }
 

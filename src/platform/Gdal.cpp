@@ -52,6 +52,7 @@ class TGdalLoader {
     Bind(api_.ErrorReset, "CPLErrorReset");
     Bind(api_.GetLastErrorType, "CPLGetLastErrorType");
     Bind(api_.Free, "VSIFree");
+    Bind(api_.IngestFile, "VSIIngestFile");
     Bind(api_.SetThreadLocalConfigOption, "CPLSetThreadLocalConfigOption");
     Bind(api_.L_GetGeomType, "OGR_L_GetGeomType");
     Bind(api_.L_GetExtent, "OGR_L_GetExtent");
@@ -91,6 +92,15 @@ class TGdalLoader {
 };
 
 }  // namespace
+
+bool TGdalApi::ReadVirtualFile(const std::string& path, std::string& bytes) const {
+  GByte* data = nullptr;
+  vsi_l_offset size = 0;
+  if (IngestFile(nullptr, path.c_str(), &data, &size, -1) == 0) return false;
+  bytes.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  Free(data);
+  return true;
+}
 
 std::string TGdalApi::LastError(const std::string& fallback) const {
   const char* message = GetLastErrorMsg();

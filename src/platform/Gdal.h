@@ -8,6 +8,7 @@
 // of a feature are owned by the RAII wrappers below.
 
 #include <cpl_conv.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
@@ -34,6 +35,7 @@ struct TGdalApi {
   decltype(&CPLErrorReset) ErrorReset;
   decltype(&CPLGetLastErrorType) GetLastErrorType;
   decltype(&VSIFree) Free;
+  decltype(&VSIIngestFile) IngestFile;
   decltype(&CPLSetThreadLocalConfigOption) SetThreadLocalConfigOption;
   decltype(&OGR_L_GetGeomType) L_GetGeomType;
   decltype(&OGR_L_GetExtent) L_GetExtent;
@@ -68,6 +70,9 @@ struct TGdalApi {
 
   // GDAL's last error message, or the fallback when it gave none.
   std::string LastError(const std::string& fallback) const;
+  // The whole of a file of GDAL's virtual file systems ("/vsizip/book.xlsx/xl/workbook.xml");
+  // false when it cannot be read.
+  bool ReadVirtualFile(const std::string& path, std::string& bytes) const;
 };
 
 // The API, loaded and every driver registered on first use; throws EGdalError when the library

@@ -356,9 +356,17 @@ void Worksheet::SetText(int row, int col, std::string text) {
 }
 
 void Worksheet::SetNumber(int row, int col, double value) {
+  SetNumber(row, col, value, {});
+}
+
+void Worksheet::SetNumber(int row, int col, double value, std::string displayFormat) {
   CellRecord& cell = CellAt(row, col);
-  cell.value = {TCellValue::Kind::Number, {}, value};
+  cell.value = {TCellValue::Kind::Number, {}, value, std::move(displayFormat)};
   cell.runs.clear();
+}
+
+void Worksheet::SetDateTime(int row, int col, double serial) {
+  SetNumber(row, col, serial, kDateTimeFormat);
 }
 
 void Worksheet::ClearValue(int row, int col) {

@@ -125,7 +125,13 @@ struct TCellValue {
   Kind kind = Kind::Empty;
   std::string text;
   double number = 0;
+  // The display format of a number (the spreadsheet program's codes, "0.00", "dd.mm.yyyy hh:mm");
+  // empty for the general form.
+  std::string format;
 };
+
+// The display format of a date and time: day.month.year hours:minutes.
+inline constexpr const char* kDateTimeFormat = "dd.mm.yyyy hh:mm";
 
 // A piece of a cell's text in one font: characters from Start (counted from 1), Length long.
 struct TFontRun {
@@ -229,6 +235,11 @@ class Worksheet {
   // Writing a value drops the cell's character runs, as a new text has none.
   void SetText(int row, int col, std::string text);
   void SetNumber(int row, int col, double value);
+  // A number shown through a display format of the spreadsheet program.
+  void SetNumber(int row, int col, double value, std::string displayFormat);
+  // A moment as a date and time of the spreadsheet program: the days since 30 December 1899 with
+  // the time of day as their fraction (the calendar's own day count), shown by kDateTimeFormat.
+  void SetDateTime(int row, int col, double serial);
   void ClearValue(int row, int col);
   TCellValue Value(int row, int col) const;
   // The text as shown: a text as it is, a number in its general form, "" for an empty cell.

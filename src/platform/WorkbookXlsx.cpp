@@ -169,7 +169,8 @@ class XlsxSheetWriter {
     const TCellValue value = sheet_.Value(row, col);
     switch (value.kind) {
       case TCellValue::Kind::Number:
-        return worksheet_write_number(target_, Row(row), Col(col), value.number, formats_.Cell(format, {}));
+        return worksheet_write_number(target_, Row(row), Col(col), value.number,
+                                      formats_.Cell(format, value.format));
       case TCellValue::Kind::Text:
         if (!value.text.empty()) return WriteText(row, col, format, value.text);
         break;

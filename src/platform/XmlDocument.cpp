@@ -425,6 +425,16 @@ std::string_view XmlElement::Text() const {
   return Node(node_).first_child().value();
 }
 
+std::string_view XmlElement::Attribute(std::string_view name) const {
+  if (!node_) return {};
+  for (pugi::xml_attribute a = Node(node_).first_attribute(); a; a = a.next_attribute()) {
+    const std::string_view full = a.name();
+    const std::size_t colon = full.rfind(':');
+    if (full == name || (colon != std::string_view::npos && full.substr(colon + 1) == name)) return a.value();
+  }
+  return {};
+}
+
 XmlElement XmlElement::AppendChild(std::string_view name) {
   DocumentsChanged();
   if (!node_ || name.empty()) throw std::runtime_error("XML: an element cannot be appended here");

@@ -62,6 +62,10 @@ class XmlElement {
   // The text of a text element; the empty text for any other element. Refers to the document.
   std::string_view Text() const;
 
+  // The value of the attribute of that name, or of the namespaced one whose local name it is
+  // ("r:id" for "id"); the empty text when there is none. Refers to the document.
+  std::string_view Attribute(std::string_view name) const;
+
   // Appends a child element and returns it. Throws std::runtime_error when the element cannot be
   // appended (a null handle, an invalid name).
   XmlElement AppendChild(std::string_view name);

@@ -16,6 +16,7 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/Workbook.h"
 #include "support/GdalLayers.h"
+#include "support/OpenpyxlBook.h"
 #include "support/TestPaths.h"
 #include "world/Architect.h"
 #include "world/bodies/MeshElements.h"
@@ -191,10 +192,13 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   const auto& sounds = world.SoundCommander->Sounds;
   ASSERT_EQ(sounds.size(), 12U);
   // The empty row is refused, not placed at the origin; the row with an empty band and an error
-  // value in its bands is refused too, not read as 0 dB.
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Не импортированы строки без координат: 4 (всего 1)\n"
-                                                     "Не импортированы строки, где в указанном столбце не число: "
-                                                     "3 (столбец 7: пусто) (всего 1)"});
+  // value in its bands is refused too, not read as 0 dB. The range starts at C3: each row is also
+  // named as the sheet counts it.
+  EXPECT_EQ(ui->Messages(),
+            std::vector<std::string>{"Не импортированы строки без координат: 4 (строка листа 6) "
+                                     "(всего 1)\n"
+                                     "Не импортированы строки, где в указанном столбце не число: "
+                                     "3 (строка листа 5) (столбец 7: пусто) (всего 1)"});
   const TSoundObj& first = *sounds[10];
   EXPECT_EQ(first.Name, "ИШ-10");
   EXPECT_EQ(sounds[11]->Name, "ИШ-11");
@@ -338,15 +342,18 @@ namespace {
 
 // What GDAL's spreadsheet reader gives up on it says only through its error state: a row after a
 // long run of empty rows, a column far to the right. Read as it comes back, the row would move up
-// or the column vanish; the sheet is refused with GDAL's words instead, and the sheet read before
-// stays.
+// or the column vanish; the sheet is refused instead, saying why in Russian with the row as the
+// sheet counts it (GDAL counts from 0), and the sheet read before stays.
 TEST_F(ExcelImport, ASheetGdalCannotReadWholeIsRefusedWithGdalsWords) {
   struct Case {
     const char* what;
     int row;
     int col;
+    const char* told;
   };
-  const std::vector<Case> cases = {{"a row after a long gap", 15000, 1}, {"a far column", 2, 2500}};
+  const std::vector<Case> cases = {
+      {"a row after a long gap", 15000, 1, "строка 15000 стоит после слишком длинного ряда пустых строк"},
+      {"a far column", 2, 2500, "в листе заполнены ячейки дальше столбца 2000"}};
   WriteXlsx(dir / "good.xlsx");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,13 +372,60 @@ TEST_F(ExcelImport, ASheetGdalCannotReadWholeIsRefusedWithGdalsWords) {
       im.SetFileName((dir / file).string());
       ADD_FAILURE() << "read as rows " << im.MaxRow << ", columns " << im.MaxCol;
     } catch (const EWorksheetError& refused) {
-      EXPECT_NE(std::string(refused.what()).find("не удалось прочитать целиком"), std::string::npos) << refused.what();
-      EXPECT_GT(std::string(refused.what()).size(), std::string("Лист 1 файла " + file + " не удалось прочитать целиком").size())
-          << "GDAL's own words follow: " << refused.what();
+      const std::string told = refused.what();
+      EXPECT_EQ(told.rfind("Лист 1 файла " + file + " не удалось прочитать целиком: ", 0), 0U) << told;
+      EXPECT_NE(told.find(c.told), std::string::npos)
+          << "said in Russian, the row as the sheet counts it: " << told;
+      EXPECT_EQ(told.find("Invalid"), std::string::npos) << told;
     }
     EXPECT_EQ(im.FileName(), (dir / "good.xlsx").string());
     EXPECT_EQ(im.PreviewCell(2, 4), "Вентилятор");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A name written once for three rows, in a cell merged over them, as a person lays out a sheet in
+// a spreadsheet program (the file written by openpyxl): each of the rows takes the name, and the
+// closing message says so, naming the rows as the sheet counts them. A name cell left empty and
+// merged with nothing still gives an empty name.
+TEST_F(ExcelImport, RowsUnderAMergedNameCellTakeItsNameAndAreTold) {
+  using testsupport::OpenpyxlValue;
+  std::vector<OpenpyxlValue> cells;
+  const auto text = [&](int row, int col, const std::string& value) {
+    cells.push_back({row, col, true, value, 0});
+  };
+  const auto number = [&](int row, int col, double value) { cells.push_back({row, col, false, {}, value}); };
+  const char* header[] = {"x", "y", "z", "name"};
+  for (int c = 0; c < 4; ++c) text(3, 3 + c, header[c]);
+  for (int r = 4; r <= 8; ++r) {
+    for (int c = 0; c < 3; ++c) number(r, 3 + c, 10.0 * r + c);
+  }
+  text(4, 6, "Насосная");
+  text(7, 6, "Котельная");
+  const std::filesystem::path file = dir / "merged.xlsx";
+  testsupport::WriteXlsxWithOpenpyxl(file, cells, {"F4:F6"});
+  const auto read = testsupport::ReadXlsxWithOpenpyxl(file);
+  ASSERT_EQ(read.size(), 1U);
+  EXPECT_EQ(read[0].merged, std::vector<std::string>{"F4:F6"}) << "openpyxl sees the merged name";
+  EXPECT_FALSE(read[0].cells.contains({5, 6}));
+
+  importer.SetFileName(file.string());
+  importer.SetConvertType(1);
+  importer.xCol = 1;
+  importer.yCol = 2;
+  importer.zCol = 3;
+  importer.nameCol = 4;
+  importer.MakeImport(&world);
+  std::vector<std::string> names;
+  for (const auto& p : world.SoundCommander->Microfs) names.push_back(p->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Насосная", "Насосная", "Насосная", "Котельная", ""}));
+  EXPECT_EQ(ui->Messages(),
+            std::vector<std::string>{"Названия взяты из объединённых ячеек: 3 (строка листа 5) — "
+                                     "«Насосная» (F4:F6), 4 (строка листа 6) — «Насосная» (F4:F6) "
+                                     "(всего 2)"});
 }
 
 }  // namespace

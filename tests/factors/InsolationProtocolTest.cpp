@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "factors/InsolationFixtures.h"
 #include "noise/model/ExcelReport.h"
 #include "platform/NumberFormat.h"
+#include "support/OpenpyxlBook.h"
 #include "support/ProtocolWorkbook.h"
 #include "world/selection/WorldSelection.h"
 
@@ -186,32 +188,55 @@ TEST_F(InsolationProtocol, TheCommandReportsOnlyASelectedDiagram) {
   EXPECT_EQ(SavedBook(reports.Desktop().Opened().back()).Cell(0, 1, 2), d->Name);
 }
 
-TEST_F(InsolationProtocol, TheSunPathTableHoldsEveryTick) {
+// The sun-path table is for other programs to read: openpyxl finds a date and time in the first
+// column of every tick's row, numbers in the others (none of them a text, however small the
+// number), and Russian headers.
+TEST_F(InsolationProtocol, TheSunPathTableHoldsEveryTickAsDatesAndNumbers) {
   OpenWorld site;
   InitSolarDiagramm(site.world);
   TSolarDiagramm& diagram = *site.world.SolarDiagramm;
   ASSERT_EQ(diagram.SolarDiagrammTicks.size(), 1441u);
   diagram.SendToExcel();
   ASSERT_EQ(reports.Desktop().Opened().size(), 1u);
-  const SavedBook book(reports.Desktop().Opened().back());
-  const char* const captions[] = {"DateTime", "SolarAng°", "Vang", "Hang", "P2D", "P3D"};
-  const std::string strings = testsupport::ReadPackagePart(book.File(), "xl/sharedStrings.xml").value_or("");
-  for (const char* caption : captions) EXPECT_NE(strings.find(std::string(">") + caption + "<"), std::string::npos) << caption;
-  EXPECT_NE(book.Cell(0, 1442, 1), "");
-  EXPECT_EQ(book.Cell(0, 1443, 1), "");
+  const std::vector<testsupport::OpenpyxlSheet> book =
+      testsupport::ReadXlsxWithOpenpyxl(reports.Desktop().Opened().back());
+  ASSERT_EQ(book.size(), 1u);
+  const auto& cells = book[0].cells;
+  const char* const captions[] = {"Дата и время",       "Часовой угол, °",    "Высота солнца, °",
+                                  "Азимут солнца, °",   "Точка азимута X, м", "Точка азимута Y, м",
+                                  "Точка азимута Z, м", "Точка на луче X, м", "Точка на луче Y, м",
+                                  "Точка на луче Z, м"};
+  for (int col = 1; col <= 10; ++col) {
+    ASSERT_TRUE(cells.contains({1, col})) << col;
+    EXPECT_EQ(cells.at({1, col}).type, "s");
+    EXPECT_EQ(cells.at({1, col}).text, captions[col - 1]);
+  }
+  int rows = 0;
+  for (const auto& [at, cell] : cells) {
+    if (at.first == 1) continue;
+    rows = std::max(rows, at.first - 1);
+    if (at.second == 1) {
+      EXPECT_EQ(cell.type, "d") << "row " << at.first;
+      EXPECT_EQ(cell.format, "dd.mm.yyyy hh:mm");
+    } else {
+      EXPECT_EQ(cell.type, "n") << "row " << at.first << ", column " << at.second << ": " << cell.text;
+    }
+  }
+  EXPECT_EQ(rows, 1441);
   // Minute 720 is row 722: noon, the sun due south.
   const TSolarDiagrammTick& noon = diagram.SolarDiagrammTicks[720];
-  EXPECT_NEAR(std::stod(book.Cell(0, 722, 1)), noon.TheDateTime, 1e-9);
-  EXPECT_NEAR(std::stod(book.Cell(0, 722, 2)), 0, 1e-9);
-  EXPECT_NEAR(std::stod(book.Cell(0, 722, 3)), noon.Vang, 1e-9);
-  EXPECT_NEAR(std::stod(book.Cell(0, 722, 4)), 180, 1e-9);
-  const auto point = [](const TXYZ& p) {
-    return FormatFloat("0.#", p.x) + ":" + FormatFloat("0.#", p.y) + ":" +
-           FormatFloat("0.#", p.z);
-  };
-  EXPECT_EQ(book.Cell(0, 722, 5), point(noon.Pnt2D));
-  EXPECT_EQ(book.Cell(0, 722, 6), point(noon.Pnt3D));
-  EXPECT_EQ(book.Cell(0, 722, 5).find(','), std::string::npos);
+  ASSERT_TRUE(cells.contains({722, 10}));
+  EXPECT_NEAR(cells.at({722, 1}).number, noon.TheDateTime, 1e-9);
+  EXPECT_EQ(cells.at({722, 1}).text.substr(11, 5), "12:00");
+  EXPECT_NEAR(cells.at({722, 2}).number, 0, 1e-9);
+  EXPECT_NEAR(cells.at({722, 3}).number, noon.Vang, 1e-9);
+  EXPECT_NEAR(cells.at({722, 4}).number, 180, 1e-9);
+  const TXYZ* points[] = {&noon.Pnt2D, &noon.Pnt3D};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(cells.at({722, 5 + 3 * k}).number, points[k]->x, 1e-9);
+    EXPECT_NEAR(cells.at({722, 6 + 3 * k}).number, points[k]->y, 1e-9);
+    EXPECT_NEAR(cells.at({722, 7 + 3 * k}).number, points[k]->z, 1e-9);
+  }
 }
 
 }  // namespace
