@@ -1,7 +1,9 @@
 // The export layers of a drawing, each made from one kind of world object: building outlines,
 // the isolines of a field (one layer, or one a level), the rays of the insolation diagrams, the
 // calculation points and the noise sources. A builder appends its layer after the layers there
-// and sets only its name and its entities; colours become colour indexes (ColorToACI).
+// and sets only its name and its entities (a layer per isoline level also its colour); colours
+// become colour indexes (ColorToACI; isoline levels NearestACI, to look as on the map). Labels
+// stand at the height of what they name.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,7 @@
 
 #include "core/Angles.h"
 #include "core/Delone.h"
+#include "core/NumberText.h"
 #include "core/Transforms.h"
 #include "core/VectorMath.h"
 #include "exchange/DXFObject.h"
@@ -17,6 +20,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
+#include "platform/ShellServices.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
@@ -74,6 +78,37 @@ TTextLabel Label(const TXYZ& p, const std::string& text, int color, double heigh
   return t;
 }
 
+// The point halfway along a polyline; its first point when it has no length.
+TXYZ PolylineMiddle(const TAXYZ& points) {
+  double half = 0;
+  for (std::size_t k = 1; k < points.size(); ++k) half += Distance3D(points[k - 1], points[k]);
+  half /= 2;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const double length = Distance3D(points[k - 1], points[k]);
+    if (half <= length && length > 0) return PointAlongLine(points[k - 1], points[k], half);
+    half -= length;
+  }
+  return points.empty() ? TXYZ{} : points.front();
+}
+
+// The centre of the box of the points.
+TXYZ BoxCentre(const TAXYZ& points) {
+  TXYZ low = points.front();
+  TXYZ high = points.front();
+  for (const TXYZ& p : points) GrowBox(low, high, p);
+  return MakeXYZ((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
+}
+
+// The colour of an isoline level: the one the person gave the level, else the colour the field's
+// legend shows at its value, so that the levels of a drawing differ as they do on the map (the
+// level's own without colour schemes, where there is no legend).
+TColor IsolineLevelColor(const TDelone& field, const TIsoline& level) {
+  for (const TIsolineVisualStyle& style : field.IsolineVisualStyles)
+    if (style.val == level.val) return level.color;
+  if (platform::Shell().ColorShemas().empty()) return level.color;
+  return ColorByValue(level.val, field.ColorShemeIDX);
+}
+
 // The angle of an isoline label running from A to B: along the piece on a horizontal field,
 // turned to read upright; along the piece on a vertical field; 0 on a slanted one.
 double IsolineLabelAngle(const TXYZ& A, const TXYZ& B, const TXYZ& normal) {
@@ -126,7 +161,10 @@ void TDXFObject::MakeDeloneLayer(TDelone* dl, bool OneValOneLayer) {
       AppendExportLayer("Isolines_" + std::to_string(Layers.size() + 1) + "_value_" + FormatFloat("0", level.val));
     }
     TLayer& layer = Layers.back();
-    const int color = ColorToACI(level.color);
+    // As near the map's colour as the colour indexes come.
+    const int color = NearestACI(IsolineLevelColor(*dl, level));
+    // A layer of its own takes the level's colour in the layer table too.
+    if (OneValOneLayer) layer.TableColor = color;
     for (const TSingleIsoline& piece : level.Lines) {
       if (!piece.visible) continue;
       TSpline s;
@@ -164,6 +202,9 @@ void TDXFObject::MakeInsolationLayer(TWorldBasis* fManager) {
       l.Y1 = S.y;
       l.X2 = Q.x;
       l.Y2 = Q.y;
+      // The ray runs from the diagram's point in space, as the scene draws it.
+      l.p1 = S;
+      l.p2 = Q;
       layer.AcLines.push_back(l);
       const TXYZ middle = PointAlongLine(S, Q, Distance3D(S, Q) / 2);
       layer.TextLabels.push_back(Label(middle, text, textColor, d->TextHeight, DirectionAngle2D(Q, S)));
@@ -234,12 +275,22 @@ void TDXFObject::MakeSoundsLayer(const std::vector<std::unique_ptr<TSoundObj>>& 
       const TPolyLineBody* line = snd->LineGeometry();
       if (line == nullptr) continue;
       for (const TMyVertex* v : line->Verts) outline.XY.push_back(v->pnt);
+      // A line source's name stands halfway along it.
+      if (snd->Commander != nullptr && snd->Commander->ShowSndNames && !outline.XY.empty()) {
+        layer.TextLabels.push_back(
+            Label(PolylineMiddle(outline.XY), snd->Name, color, snd->Commander->SoundLabelHeight, 0));
+      }
       layer.Splines.push_back(std::move(outline));
     } else if (snd->GeomTip == kSoundArea) {
       const TPolygonBody* area = snd->AreaGeometry();
       if (area == nullptr) continue;
       for (const auto& v : area->Verts) outline.XY.push_back(v->pnt);
       outline.Closed = true;
+      // An area source's name stands at the centre of its box, where the scene shows it.
+      if (snd->Commander != nullptr && snd->Commander->ShowSndNames && !outline.XY.empty()) {
+        layer.TextLabels.push_back(
+            Label(BoxCentre(outline.XY), snd->Name, color, snd->Commander->SoundLabelHeight, 0));
+      }
       layer.Splines.push_back(std::move(outline));
     }
   }

@@ -185,6 +185,29 @@ int TDXFObject::ColorToACI(TColor color) const {
   return NearestInChannel(DXFColors, byGreen, b, [](const TDXFColors& c) { return int{c.B}; }).front();
 }
 
+int TDXFObject::NearestACI(TColor color) const {
+  constexpr int kBackgroundIndex = 7;
+  if (DXFColors.size() <= 1) return ColorToACI(color);
+  const int r = static_cast<int>(color & 0xFF);
+  const int g = static_cast<int>((color >> 8) & 0xFF);
+  const int b = static_cast<int>((color >> 16) & 0xFF);
+  int best = 0;
+  long bestDistance = -1;
+  for (std::size_t i = 1; i < DXFColors.size(); ++i) {
+    if (static_cast<int>(i) == kBackgroundIndex) continue;
+    const TDXFColors& c = DXFColors[i];
+    const long dr = c.R - r;
+    const long dg = c.G - g;
+    const long db = c.B - b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = static_cast<int>(i);
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 void TDXFObject::GrowBBox(const TXYZ& p) {
   if (!BBoxAssigned) {
     BoundBox = {p, p};

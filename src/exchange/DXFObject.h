@@ -173,6 +173,9 @@ struct TLayer {
   int LayerColor = 0;
   // The layer's line thickness from its line type or lineweight.
   double Thickness = 0;
+  // The colour index an export layer takes in the layer table of a written file; 0 for the
+  // table's usual colour.
+  int TableColor = 0;
   double CalcXmax = 0;
   double CalcXmin = 0;
   double CalcYmax = 0;
@@ -297,6 +300,10 @@ class TDXFObject {
   TColor ACIToColor(int index) const;
   // The nearest colour index, matched channel by channel (red first); 21 with an empty table.
   int ColorToACI(TColor color) const;
+  // The colour index nearest to the colour as the eye takes it (the least sum of the squared
+  // differences of red, green and blue), among 1..255 but 7 (white or black by background): a
+  // dark red stays red where the match by red first gives grey. As ColorToACI with an empty table.
+  int NearestACI(TColor color) const;
 
   // ---- Box, shift, recoding (DXFObject.cpp) ----
   void GrowBBox(const TXYZ& p);

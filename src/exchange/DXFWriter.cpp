@@ -36,7 +36,7 @@ constexpr int kPolylineClosed = 1;
 constexpr int kPolyline3D = 8;
 constexpr const char* k3DPolylineVertex = "32";
 constexpr const char* kPlanPolylineVertex = "0";
-// The colour every layer of the table gets.
+// The colour a layer of the table gets when it has none of its own.
 constexpr const char* kLayerTableColor = "3";
 
 // A real as the drawing's files write it: 15 significant digits, no trailing zeros, "." for the
@@ -153,7 +153,11 @@ void WriteTables(TPairWriter& w, const std::vector<TLayer>& layers) {
     w.Pair(0, "LAYER");
     w.Text(2, layer.LayerName);
     w.Pair(70, "64");
-    w.Pair(62, kLayerTableColor);
+    if (layer.TableColor > 0) {
+      w.Integer(62, layer.TableColor);
+    } else {
+      w.Pair(62, kLayerTableColor);
+    }
     w.Pair(6, "CONTINUOUS");
   }
   w.Pair(0, "ENDTAB");
@@ -194,8 +198,8 @@ void WritePoint(TPairWriter& w, const TLayer& layer, const TDXFPoint& p) {
 
 void WriteText(TPairWriter& w, const TLayer& layer, const TTextLabel& t) {
   EntityStart(w, "TEXT", layer, t.Color);
-  w.Real(10, t.p.x);
-  w.Real(20, t.p.y);
+  // A label stands at the height of what it names.
+  w.Point(t.p);
   w.Real(40, t.DefHeight);
   w.Text(1, t.Text);
   w.Real(50, t.Angle);
@@ -204,18 +208,20 @@ void WriteText(TPairWriter& w, const TLayer& layer, const TTextLabel& t) {
   if (t.Direction != 0) {
     w.Real(11, t.p.x);
     w.Real(21, t.p.y);
+    w.Real(31, t.p.z);
   }
 }
 
 void WriteLine(TPairWriter& w, const TLayer& layer, const TAcLine& l) {
   EntityStart(w, "LINE", layer, l.Color);
   w.Real(39, l.Thickness);
+  // The plan ends at the heights of the line's points.
   w.Real(10, l.X1);
   w.Real(20, l.Y1);
-  w.Pair(30, "0");
+  w.Real(30, l.p1.z);
   w.Real(11, l.X2);
   w.Real(21, l.Y2);
-  w.Pair(31, "0");
+  w.Real(31, l.p2.z);
 }
 
 void WriteEntities(TPairWriter& w, const std::vector<TLayer>& layers) {

@@ -287,9 +287,18 @@ TEST(DXFExportLayers, SourcesBecomePointsAndOutlinesByTheirGeometry) {
   ExpectPoint(layer.DXFPoints[0].p, 1, 2, 3);
   EXPECT_EQ(layer.DXFPoints[0].Color, 1);
   EXPECT_EQ(layer.DXFPoints[0].Thickness, 0.1);
-  ASSERT_EQ(layer.TextLabels.size(), 1U) << "only point sources are named";
-  EXPECT_EQ(layer.TextLabels[0].Text, "Вентилятор");
-  EXPECT_EQ(layer.TextLabels[0].DefHeight, 3);
+  // Every source shown is named: a point source at its point, a line source halfway along its
+  // line, an area source at the centre of its box.
+  ASSERT_EQ(layer.TextLabels.size(), 3U);
+  const char* names[] = {"Вентилятор", "Дорога", "Площадка"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(layer.TextLabels[k].Text, names[k]);
+    EXPECT_EQ(layer.TextLabels[k].DefHeight, 3);
+    EXPECT_EQ(layer.TextLabels[k].Color, 1);
+  }
+  ExpectPoint(layer.TextLabels[0].p, 1, 2, 3);
+  ExpectPoint(layer.TextLabels[1].p, 10, 5, 0.5);
+  ExpectPoint(layer.TextLabels[2].p, 2.5, 2.5, 0);
   ASSERT_EQ(layer.Splines.size(), 2U);
   EXPECT_FALSE(layer.Splines[0].Closed);
   ASSERT_EQ(layer.Splines[0].XY.size(), 4U);

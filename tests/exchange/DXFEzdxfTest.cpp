@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,15 +18,25 @@
 #include "DXFExportedProject.h"
 #include "DXFTestSupport.h"
 #include "core/Delone.h"
+#include "core/NumberText.h"
+#include "core/VectorMath.h"
 #include "exchange/DXFObject.h"
 #include "exchange/DXFProjectExport.h"
 #include "noise/model/ReferenceLists.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "platform/ColorShemeStore.h"
+#include "platform/NumberFormat.h"
+#include "platform/ShellServices.h"
 #include "project/ProjectTestSupport.h"
 #include "support/EzdxfReader.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "support/TestPaths.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshElements.h"
+#include "world/bodies/PolyLineBody.h"
+#include "world/bodies/PolygonBody.h"
 
 namespace {
 
@@ -164,6 +175,112 @@ TEST_F(DXFWithEzdxf, TheIsolinesAndTheInsolationDiagramsAreAccepted) {
   const EzdxfDocument doc = Written(project.drawing, "diagrams.dxf");
   ExpectAcceptedWithItsLayers(doc, project.drawing);
   ExpectStandingOutlines(doc, project.drawing);
+}
+
+// The sample exported with the names of its points and sources shown: as ezdxf reads the file,
+// every label stands at the height of what it names (a point's label at its circle, not on the
+// ground), and every source is named, line and area sources too: a line source halfway along,
+// an area source at the centre of its box, where the scene shows it.
+TEST_F(DXFWithEzdxf, LabelsStandAtTheHeightOfWhatTheyNameAndEverySourceIsNamed) {
+  const std::unique_ptr<TWorld> world = ReadSample();
+  TSoundCommander& commander = *world->SoundCommander;
+  commander.ShowMicNames = true;
+  commander.ShowSndNames = true;
+  TDXFObject drawing;
+  FillProjectDrawing(drawing, *world, false);
+  const EzdxfDocument doc = Written(drawing, "named.dxf");
+  ExpectAcceptedWithItsLayers(doc, drawing);
+
+  const auto circles = EntitiesOn(doc, "Microfs", "CIRCLE");
+  const auto labels = EntitiesOn(doc, "Microfs", "TEXT");
+  ASSERT_EQ(labels.size(), circles.size());
+  ASSERT_FALSE(labels.empty());
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    EXPECT_EQ(labels[k]->points[0], circles[k]->points[0]) << labels[k]->text;
+    EXPECT_GT(labels[k]->points[0][2], 0) << "the sample's points stand above the ground";
+  }
+
+  const auto named = EntitiesOn(doc, "Sounds", "TEXT");
+  std::map<std::string, std::array<double, 3>> at;
+  for (const EzdxfEntity* e : named) at[e->text] = e->points[0];
+  int lines = 0;
+  int areas = 0;
+  for (const auto& snd : commander.Sounds) {
+    if (!snd->Visible || snd->isComplexSound) continue;
+    SCOPED_TRACE(snd->Name);
+    ASSERT_TRUE(at.contains(snd->Name)) << "every source is named";
+    const std::array<double, 3> p = at[snd->Name];
+    if (snd->GeomTip == kSoundPoint) {
+      const TXYZ v = snd->PointGeometry()->pnt;
+      EXPECT_EQ(p, (std::array<double, 3>{v.x, v.y, v.z}));
+    } else if (snd->GeomTip == kSoundLine) {
+      ++lines;
+      // Halfway along: as far from the first vertex along the line as from the last.
+      TAXYZ vertices;
+      for (const TMyVertex* v : snd->LineGeometry()->Verts) vertices.push_back(v->pnt);
+      double before = 0;
+      double total = 0;
+      bool reached = false;
+      for (std::size_t k = 1; k < vertices.size(); ++k) {
+        const double length = Distance3D(vertices[k - 1], vertices[k]);
+        total += length;
+        const TXYZ q = MakeXYZ(p[0], p[1], p[2]);
+        if (!reached &&
+            std::abs(Distance3D(vertices[k - 1], q) + Distance3D(q, vertices[k]) - length) < 1e-6) {
+          before += Distance3D(vertices[k - 1], q);
+          reached = true;
+        } else if (!reached) {
+          before += length;
+        }
+      }
+      EXPECT_TRUE(reached) << "on the line";
+      EXPECT_NEAR(before, total / 2, 1e-6);
+    } else if (snd->GeomTip == kSoundArea) {
+      ++areas;
+      const TXYZ c = snd->AreaGeometry()->BoundCentr;
+      EXPECT_EQ(p, (std::array<double, 3>{c.x, c.y, c.z}));
+    }
+  }
+  EXPECT_GT(lines, 0) << "the sample has line sources";
+  EXPECT_GT(areas, 0) << "the sample has area sources";
+}
+
+// The sample's isolines exported a layer per level: each level's layer and its lines take the
+// colour the field's legend shows at the level's value (the nearest colour index), so the levels
+// differ in a CAD program as they do on the map.
+TEST_F(DXFWithEzdxf, EachIsolineLevelTakesTheLegendsColour) {
+  std::vector<platform::TColorSheme> schemes;
+  int current = 0;
+  ASSERT_TRUE(platform::LoadColorShemas(SQLiteDM->Connection(), schemes, current));
+  auto shell = std::make_unique<platform::FakeShellServices>();
+  shell->Schemes() = schemes;
+  const platform::ScopedShellServices scope(std::move(shell));
+  const std::unique_ptr<TWorld> world = ReadSample();
+  TDelone& field = *world->DeloneList.front();
+  TDXFObject drawing;
+  drawing.BoundBox = world->BoundBox;
+  drawing.MakeDeloneLayer(&field, true);
+  const EzdxfDocument doc = Written(drawing, "levels.dxf");
+  ExpectAcceptedWithItsLayers(doc, drawing);
+  std::set<int> colours;
+  for (const TIsoline& level : field.Isolines) {
+    if (!level.visible || level.Lines.empty()) continue;
+    const TColor legend = ColorByValue(level.val, field.ColorShemeIDX);
+    const int aci = drawing.NearestACI(legend);
+    for (const TLayer& layer : drawing.Layers) {
+      if (!layer.LayerName.ends_with("_value_" + FormatFloat("0", level.val))) continue;
+      SCOPED_TRACE(layer.LayerName);
+      EXPECT_EQ(doc.layerColors.at(layer.LayerName), aci);
+      for (const EzdxfEntity* e : EntitiesOn(doc, layer.LayerName, "POLYLINE")) EXPECT_EQ(e->color, aci);
+      // The colour ezdxf shows is near the legend's.
+      const std::array<int, 3> shown = doc.rgb.at(aci);
+      const int rgb[] = {static_cast<int>(legend & 0xFF), static_cast<int>((legend >> 8) & 0xFF),
+                         static_cast<int>((legend >> 16) & 0xFF)};
+      for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(shown[c] - rgb[c]), 64) << "channel " << c;
+      colours.insert(aci);
+    }
+  }
+  EXPECT_GE(colours.size(), 3U) << "the levels differ in colour";
 }
 
 }  // namespace

@@ -197,21 +197,25 @@ TEST(DXFWriter, TextsPointsAndLinesAreWrittenWithTheirGroups) {
   l.Y1 = 2;
   l.X2 = 3;
   l.Y2 = 4;
-  l.p1 = MakeXYZ(100, 100, 100);
+  l.p1 = MakeXYZ(1, 2, 5);
+  l.p2 = MakeXYZ(3, 4, 6);
   l.Thickness = 0.5;
   l.Color = 1;
   layer.AcLines.push_back(l);
   const std::string cp1251Name = "\xD2\xEE\xF7\xEA\xE8";
   const std::vector<std::string> e = EntityLines(d.DXFText());
   const std::vector<std::string> expected = {
-      "  0", "CIRCLE", "  8", cp1251Name, " 62", "96",
-      " 10", "7", " 20", "8", " 30", "9", " 40", "0.1",
-      "  0", "TEXT", "  8", cp1251Name, " 62", "3",
-      " 10", "1.5", " 20", "2.5", " 40", "2", "  1", "\xC4\xEE\xEC \xB9 5 \\U+4E2D\\P\xE2\xF2\xEE\xF0\xEE\xE9",
-      " 50", "45", " 72", "1", " 11", "1.5", " 21", "2.5",
-      "  0", "LINE", "  8", cp1251Name, " 62", "1", " 39", "0.5",
-      " 10", "1", " 20", "2", " 30", "0", " 11", "3", " 21", "4", " 31", "0",
-      "  0", "ENDSEC", "  0", "EOF"};
+      "  0", "CIRCLE",   "  8", cp1251Name, " 62", "96",
+      " 10", "7",        " 20", "8",        " 30", "9",
+      " 40", "0.1",      "  0", "TEXT",     "  8", cp1251Name,
+      " 62", "3",        " 10", "1.5",      " 20", "2.5",
+      " 30", "9",        " 40", "2",        "  1", "\xC4\xEE\xEC \xB9 5 \\U+4E2D\\P\xE2\xF2\xEE\xF0\xEE\xE9",
+      " 50", "45",       " 72", "1",        " 11", "1.5",
+      " 21", "2.5",      " 31", "9",        "  0", "LINE",
+      "  8", cp1251Name, " 62", "1",        " 39", "0.5",
+      " 10", "1",        " 20", "2",        " 30", "5",
+      " 11", "3",        " 21", "4",        " 31", "6",
+      "  0", "ENDSEC",   "  0", "EOF"};
   EXPECT_EQ(e, expected);
 }
 
