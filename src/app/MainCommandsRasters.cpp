@@ -16,8 +16,7 @@ using C = TViewCursor;
 
 namespace {
 
-constexpr const char* kPictureFilter =
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+constexpr const char* kPictureFilter = "Рисунок JPEG|*.jpg;*.jpeg|Рисунок BMP|*.bmp";
 constexpr const char* kNoRasterSelected = "Сперва необходимо выделить растр в инспекторе объектов!";
 constexpr const char* kNoBodySelected = "Не выделен объект!";
 

@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
   platform::MarkUiThread();
   QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
   std::string translationFailure;
+  InstallProgramCatalogue(app);
   if (InstallQtTranslations(app, translationFailure) == nullptr) std::fprintf(stderr, "%s\n", translationFailure.c_str());
   // Numbers in files and on screen use "." whatever the desktop's language.
   std::setlocale(LC_NUMERIC, "C");

@@ -11,3 +11,8 @@ class QTranslator;
 // application, which owns it. None when it could not be loaded, with the text telling why in
 // failure (the program goes on in Qt's English).
 QTranslator* InstallQtTranslations(QCoreApplication& app, std::string& failure);
+
+// The program's own catalogue: the Russian of Qt's texts that Debian's translation of Qt lacks
+// (the file dialogs' type of a folder, a drive, a link). Installed on the application, which owns
+// it; installed before Qt's translation, it is asked for what that one lacks.
+QTranslator* InstallProgramCatalogue(QCoreApplication& app);

@@ -36,14 +36,15 @@ void RunOnUiThread(Dialog dialog) {
 }
 
 // "Проект Тишеград 3D|*.hgw|Карта|*.hgd" as the dialog's filters "Проект Тишеград 3D (*.hgw)" and
-// "Карта (*.hgd)".
+// "Карта (*.hgd)". A description that already ends with its patterns in brackets keeps them once.
 QStringList DialogFilters(const std::string& filter) {
   const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    const QString bracketed = QStringLiteral("(") + patterns + QLatin1Char(')');
+    filters << (parts[i].endsWith(bracketed) ? parts[i] : parts[i] + QLatin1Char(' ') + bracketed);
   }
   return filters;
 }

@@ -189,6 +189,8 @@ void TXMLReader::ReadComplexLinks(XmlElement Node, TSoundObj& snd) {
       snd.ParentRoomFloorWall ? ItemAt(snd.ParentRoomFloorWall->Gaps, ReadInt(Node, "ParentFloorGap")) : nullptr;
 
   auto companion = std::make_unique<TMicrofObj>(CurWorld);
+  // Not stored: the point is shown under its source's name.
+  companion->Name = snd.Name;
   companion->Coord = snd.ComplexPoint;
   companion->ComplexSound = &snd;
   companion->ComplexRoom = snd.ComplexRoom;

@@ -43,7 +43,7 @@ TEST_F(MainFormGISReader, TheCommandIsInTheViewMenuAndMakesItsWindowOnce) {
   TGISReaderForm* window = GISWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("HG GISReader"));
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Импорт слоя ГИС"));
   window->close();
   action->trigger();
   EXPECT_EQ(GISWindow(), window);

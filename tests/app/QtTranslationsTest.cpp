@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
+#include <QTreeView>
+#include <filesystem>
 
 #include "app/QtTranslations.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -32,6 +37,35 @@ TEST(QtTranslations, TheStandardButtonsOfAQuestionSayDaNetOtmena) {
   // The other tests of this run keep Qt's own texts.
   QCoreApplication::removeTranslator(translator);
   delete translator;
+}
+
+// The file dialogs' type column names a folder «Папка»: Qt's translation lacks the text, the
+// program's own catalogue gives it.
+TEST(QtTranslations, TheFileDialogNamesAFolderInRussian) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "drawings");
+  QTranslator* catalogue = InstallProgramCatalogue(*qApp);
+  std::string failure;
+  QTranslator* translator = InstallQtTranslations(*qApp, failure);
+  ASSERT_NE(translator, nullptr) << failure;
+  QString type;
+  {
+    QFileDialog dialog(nullptr, QString(), QString::fromStdString(dir.Path().string()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }, 10000));
+    const QModelIndex folder = view->model()->index(0, 0, view->rootIndex());
+    ASSERT_EQ(folder.data().toString(), "drawings");
+    type = view->model()->index(0, 2, view->rootIndex()).data().toString();
+  }
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+  QCoreApplication::removeTranslator(catalogue);
+  delete catalogue;
+  EXPECT_EQ(type, QString::fromUtf8("Папка"));
 }
 
 }  // namespace

@@ -112,6 +112,25 @@ TEST(QtUserInteraction, TheSaveDialogAsksBeforeReplacingOnlyWhenTheCommandDoesNo
   }
 }
 
+// A filter entry whose description already names its patterns in brackets shows them once; the
+// others get theirs added.
+TEST(QtUserInteraction, TheFileDialogsTypesNameTheirPatternsOnce) {
+  QtUserInteraction ui;
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->nameFilters();
+    dialog->reject();
+  });
+  platform::FileNameQuestion question;
+  question.kind = platform::FileNameQuestion::Kind::Open;
+  question.filter = "Рисунок JPEG (*.jpg)|*.jpg|Рисунки|*.jpg;*.jpeg";
+  EXPECT_EQ(ui.AskFileName(question), std::nullopt);
+  EXPECT_EQ(shown, (QStringList{QString::fromUtf8("Рисунок JPEG (*.jpg)"),
+                                QString::fromUtf8("Рисунки (*.jpg *.jpeg)")}));
+}
+
 // A long operation's busy cursor is the application's wait cursor until its scope ends.
 TEST(QtUserInteraction, BusyCursorIsTheWaitCursorForItsScope) {
   platform::ScopedUserInteraction scope(std::make_unique<QtUserInteraction>());

@@ -211,6 +211,7 @@ TEST_F(SoundElements, CompositeLinksAndTheSectionsTheyAreWrittenIn) {
   ASSERT_NE(read.ComplexMicrof, nullptr);
   EXPECT_EQ(read.ComplexMicrof->ComplexSound, &read);
   EXPECT_EQ(read.ComplexMicrof->ParentRoom, readShop);
+  EXPECT_EQ(read.ComplexMicrof->Name, read.Name) << "the point, not stored, is shown under its source's name";
 }
 
 TEST_F(SoundElements, ACompositeSourceMeasuresItsHeightAboveTheGroundInTheOpeningsPreparation) {

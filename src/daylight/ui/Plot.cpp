@@ -181,7 +181,9 @@ TPlotsForm::TPlotsForm(QWidget* parent) : QMainWindow(parent) {
     QString filter;
     const QString chosen = QFileDialog::getSaveFileName(
         this, QString(), QString(),
-        QString::fromUtf8("Рисунок SVG (*.svg);;Документ PDF (*.pdf);;JPEG Image File (*.jpg);;Bitmaps (*.bmp)"), &filter);
+        QString::fromUtf8(
+            "Рисунок SVG (*.svg);;Документ PDF (*.pdf);;Рисунок JPEG (*.jpg);;Рисунок BMP (*.bmp)"),
+        &filter);
     if (chosen.isEmpty()) return std::nullopt;
     const int index = filter.contains("*.pdf") ? 2 : filter.contains("*.jpg") ? 3 : filter.contains("*.bmp") ? 4 : 1;
     return TSaveChoice{chosen.toStdString(), index};

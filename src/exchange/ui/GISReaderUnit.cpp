@@ -116,7 +116,7 @@ TGISReaderForm::TGISReaderForm(QWidget* parent) : QMainWindow(parent) {
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(Map1, 3);
-  auto* info = new QGroupBox(QStringLiteral("Info"), right);
+  auto* info = new QGroupBox(QString::fromUtf8(kGISLayerInfoCaption), right);
   auto* infoLayout = new QVBoxLayout(info);
   Memo1 = new QPlainTextEdit(info);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -269,8 +269,8 @@ QWidget* TGISReaderForm::BuildSettingsPanel() {
   auto* boxGrid = new QGridLayout(box);
   boxGrid->addWidget(new QLabel(QStringLiteral("X"), box), 0, 1);
   boxGrid->addWidget(new QLabel(QStringLiteral("Y"), box), 0, 2);
-  boxGrid->addWidget(new QLabel(QStringLiteral("Min"), box), 1, 0);
-  boxGrid->addWidget(new QLabel(QStringLiteral("Max"), box), 2, 0);
+  boxGrid->addWidget(new QLabel(QString::fromUtf8("Мин."), box), 1, 0);
+  boxGrid->addWidget(new QLabel(QString::fromUtf8("Макс."), box), 2, 0);
   auto boxEdit = [&](const char* name, int r, int c) {
     auto* e = new QLineEdit(box);
     e->setObjectName(QString::fromUtf8(name));

@@ -1,9 +1,9 @@
 #pragma once
-// The GIS import window ("HG GISReader"): the loaded layers in a tree beside the map, the "Info"
-// box of the active layer, the import settings and the command that turns the active layer into
-// bodies of a project. The window is thin over the layers (exchange/GISLayer.h) and the import
-// (exchange/GISImport.h); the command that opens it gives it the main window's part of the
-// import (IGISImportShell).
+// The GIS import window ("Импорт слоя ГИС"): the loaded layers in a tree beside the map, the
+// "Сведения о слое" box of the active layer, the import settings and the command that turns the
+// active layer into bodies of a project. The window is thin over the layers (exchange/GISLayer.h)
+// and the import (exchange/GISImport.h); the command that opens it gives it the main window's
+// part of the import (IGISImportShell).
 
 #include <QMainWindow>
 #include <array>
@@ -27,7 +27,8 @@ class QTreeWidgetItem;
 class TGISMapCanvas;
 class TWorld;
 
-inline constexpr const char* kGISReaderCaption = "HG GISReader";
+inline constexpr const char* kGISReaderCaption = "Импорт слоя ГИС";
+inline constexpr const char* kGISLayerInfoCaption = "Сведения о слое";
 
 // No signals of its own: the widgets' signals run lambdas.
 class TGISReaderForm : public QMainWindow, public IWorldClosedListener {

@@ -86,6 +86,7 @@ void AddIngredient(ICommandContext& context) {
 void AntennaFileOpen(ICommandContext& context) {
   platform::FileNameQuestion question;
   question.kind = platform::FileNameQuestion::Kind::Open;
+  question.filter = "Диаграмма направленности MSI|*.msi;*.MSI|Все файлы|*";
   question.defaultExt = ".msi";
   const std::optional<std::string> file = platform::AskFileName(question);
   if (!file) return;

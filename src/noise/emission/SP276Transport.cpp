@@ -142,7 +142,7 @@ void WriteSP276RoadRows(TExcelReport& report, const TNRoad& road, const TSP276Co
                        "ф-ла (6) [19]", PeriodValueText("Днём - ", road.Lmax, "0.0"),
                        PeriodValueText("Ночью - ", road.LmaxNight, "0.0"));
   TransportScaleRow(report, "Dкорр_авт.", "табл. 6.8 [19]", MotorRoadKorrScale());
-  WriteFlowOctaveRows(report, "Октавные уровни зукового давления на расстоянии 7.5 м", "Lтрп+Dкорр_авт.",
+  WriteFlowOctaveRows(report, "Октавные уровни звукового давления на расстоянии 7.5 м", "Lтрп+Dкорр_авт.",
                       result);
 }
 

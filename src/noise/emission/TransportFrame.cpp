@@ -198,7 +198,7 @@ void WriteGivenLevelRows(TExcelReport& report, const TInitialSoundVals& data, co
       .Small(kFirstBandColumn, kProtocolColumnCount);
   const std::string formula = single ? "Lтрп_макс-Dкорр." : "Lтрп-Dкорр.";
   const auto levelsRow = [&](const char* period, const TSoundVals& levels) {
-    TProtocolRow row = report.ValueRow(GivenLevelsCaption("Октавные уровни зукового давления на расстоянии ",
+    TProtocolRow row = report.ValueRow(GivenLevelsCaption("Октавные уровни звукового давления на расстоянии ",
                                                           data.Ro, std::string(" ") + period + ": Lтрп, дБ"),
                                        formula);
     row.Height(kTransportTallRowHeight).Levels(levels);

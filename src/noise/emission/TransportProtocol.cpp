@@ -71,7 +71,7 @@ void WriteRoadLevelRows(TExcelReport& report, const std::string& levelOrigin, co
                        PeriodValueText("Днём - ", Lmax, "0.0"),
                        PeriodValueText("Ночью - ", LmaxNight, "0.0"));
   TransportScaleRow(report, "Dкорр_авт.", "табл. 7 [11]", TransportSpectrum(kMotorRoadSpectrumID));
-  WriteFlowOctaveRows(report, "Октавные уровни зукового давления на расстоянии 7.5 м", "Lтрп+Dкорр_авт.",
+  WriteFlowOctaveRows(report, "Октавные уровни звукового давления на расстоянии 7.5 м", "Lтрп+Dкорр_авт.",
                       result);
 }
 

@@ -83,6 +83,7 @@ void TSoundCommander::FileSoundIntoRoom(TSoundObj& Snd, int& GroupType) {
 // territory side it has the room's outdoor kind, between rooms the source room's room kind.
 void TSoundCommander::MakeCompanionPoint(TSoundObj& Snd) {
   auto mic = std::make_unique<TMicrofObj>(ParentWorld);
+  mic->Name = Snd.Name;
   mic->Coord = Snd.ComplexPoint;
   mic->ComplexSound = &Snd;
   TRoom* room = Snd.ParentRoom;

@@ -184,6 +184,10 @@ TSoundObj* AddNamed(TSoundCommander& commander, std::unique_ptr<TSoundObj> snd, 
   const std::size_t before = commander.Sounds.size();
   TSoundObj* added = commander.AddSoundToList(std::move(snd));
   added->Name = prefix + std::to_string(countAfter ? commander.Sounds.size() : before);
+  // The companion point is shown under its source's name, unless its maker named it (an entering
+  // opening's point, numbered as the mode asks).
+  TMicrofObj* companion = added->ComplexMicrof.get();
+  if (companion != nullptr && companion->Name.rfind(kAirCompositePrefix, 0) != 0) companion->Name = added->Name;
   return added;
 }
 

@@ -72,8 +72,8 @@ TMicrofsLinePropsForm::TMicrofsLinePropsForm(QWidget* parent) : QDialog(parent) 
   stepBox->setLayout(stepForm);
 
   OKBtn = new QPushButton("OK");
-  CancelBtn = new QPushButton("Cancel");
-  // Enter takes the value of the edit typed in and presses "OK"; Escape presses "Cancel".
+  CancelBtn = new QPushButton(QString::fromUtf8("Отмена"));
+  // Enter takes the value of the edit typed in and presses "OK"; Escape presses «Отмена».
   OKBtn->setDefault(true);
   CancelBtn->setAutoDefault(false);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

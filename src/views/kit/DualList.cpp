@@ -20,8 +20,8 @@ TDualListDlg::TDualListDlg(QWidget* parent) : QDialog(parent) {
   ExcludeBtn = new QPushButton("<");
   ExAllBtn = new QPushButton("<<");
   OKBtn = new QPushButton("OK");
-  CancelBtn = new QPushButton("Cancel");
-  HelpBtn = new QPushButton("Help");
+  CancelBtn = new QPushButton(QString::fromUtf8("Отмена"));
+  HelpBtn = new QPushButton(QString::fromUtf8("Справка"));
   OKBtn->setDefault(true);
   for (QPushButton* button : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn, HelpBtn}) button->setAutoDefault(false);
 

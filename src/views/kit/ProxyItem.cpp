@@ -21,6 +21,11 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// Whether the object's property of that name is a yes/no one, whose text form is "True" or "False".
+bool IsBooleanProperty(const Reflectable& obj, const std::string& name) {
+  const TPropInfo* info = obj.classInfo().FindProperty(name);
+  return info != nullptr && info->Kind == TPropKind::Bool;
+}
 
 bool IsScalar(const TPPBinding& binding) {
   return std::holds_alternative<double*>(binding) || std::holds_alternative<std::int32_t*>(binding) ||
@@ -152,6 +157,8 @@ void TProxyItem::GetItemValue() {
     double number = 0;
     if (Kind == ppkFloat && TryStrToFloat(text, number))
       text = FormatStr.empty() ? FloatToStr(number) : FormatFloat(FormatStr, number);
+    // A yes/no property reads in Russian, as the rows bound to a Boolean field do.
+    if (IsBooleanProperty(*PropertyObject, PropertyName)) text = text == "True" ? kYes : kNo;
     Value = text;
   } else if (ValType == pptDateTime || (HasBinding() && !std::holds_alternative<TPPRecord>(PVal))) {
     Value = ValueKnown && !ValueKnown() ? std::string(kUnknownValueText) : BoundText();
@@ -240,6 +247,10 @@ TStoreOutcome TProxyItem::StoreProperty(std::string text) {
   if (Kind == ppkFloat)
     if (const std::string why = Range.value_or(TPPRange::Any()).Refusal(text); !why.empty())
       return {false, "«" + Key + "»: " + why};
+  if (IsBooleanProperty(*PropertyObject, PropertyName)) {
+    if (text != kYes && text != kNo) return {false, "«" + Key + "»: «" + text + "» — нужно «Да» или «Нет»"};
+    text = text == kYes ? "True" : "False";
+  }
   try {
     if (Kind == ppkDateTime) text = FloatToStr(StrToDateTime(text));
     TIniPersist::SetPropFromString(*PropertyObject, PropertyName, text);

@@ -56,8 +56,8 @@ void WriteImage(const QImage& image, const std::string& fileName, bool jpeg, int
 }
 
 std::optional<TPictureFile> AskPictureFileByDialog(QWidget* parent) {
-  const QString jpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
-  const QString bmpFilter = QStringLiteral("Bitmaps (*.bmp)");
+  const QString jpegFilter = QStringLiteral("Рисунок JPEG (*.jpg)");
+  const QString bmpFilter = QStringLiteral("Рисунок BMP (*.bmp)");
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({jpegFilter, bmpFilter});

@@ -93,7 +93,7 @@ TToolsForm::TToolsForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   AddAction("SetAddHorDelone", "Задать поле расчета", &T::SetAddHorDelone, kNoise);
   AddAction("SetAddVertDelone", "Задать разрез", &T::SetAddVertDelone, kNoise);
   AddAction("AddDelonePoint", "Добавить точку в поле", &T::AddDelonePoint, kNoise);
-  AddAction("KillBoundTriangles", "KillBoundTriangles", &T::KillBoundTriangles, kNoise);
+  AddAction("KillBoundTriangles", "Вписать объекты в поле", &T::KillBoundTriangles, kNoise);
   AddAction("AddBodyesToRelief", "Дома в рельеф", &T::AddBodyesToRelief, kActions);
   AddAction("Print", "Сохранить картинку", &T::Print, kActions);
   AddAction("CheckTopology", "Топология", &T::CheckTopology, kActions);

@@ -90,7 +90,7 @@ struct GISReaderWindow : ::testing::Test {
 TEST_F(GISReaderWindow, AnOpenedLayerFillsTheTreeTheInfoAndTheSettings) {
   shell.Add(gistest::OpenProject("Квартал"));
   OpenLayer("houses.shp", gistest::Houses());
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("HG GISReader"));
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Импорт слоя ГИС"));
   QTreeWidgetItem* root = form.TreeView1->topLevelItem(0);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->text(0), QStringLiteral("Все слои"));

@@ -94,4 +94,17 @@ TEST(FactorsCommands, NothingWithoutAWorldOrWhileACalculationRuns) {
   EXPECT_EQ(f.Messages().size(), 1u);
 }
 
+// The pattern's open dialog lists the pattern files (and every file), not an empty type list.
+TEST(FactorsCommands, ThePatternsOpenDialogOffersPatternFiles) {
+  CommandFixture f;
+  testsupport::TempDir dir;
+  SelectAntennaWithBrokenFile(f, dir);
+  RunRegistered(f, "AntennaFileOpen");
+  const std::vector<platform::FileNameQuestion> asked = f.person->FileNameQuestions();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].filter.find("*.msi"), std::string::npos) << asked[0].filter;
+  EXPECT_EQ(asked[0].filter.rfind("Диаграмма направленности", 0), 0u) << asked[0].filter;
+  EXPECT_EQ(asked[0].defaultExt, ".msi");
+}
+
 }  // namespace

@@ -157,6 +157,7 @@ TEST_F(CompositeSourceCreation, SourcePointComplexPointAndLinksOfEveryConstructi
     ExpectPoint(snd->ComplexMicrof->Coord, snd->ComplexPoint);
     EXPECT_EQ(snd->ComplexMicrof->ComplexSound, snd);
     EXPECT_EQ(snd->ComplexMicrof->Tip, c.outward ? 11 : 3);
+    EXPECT_EQ(snd->ComplexMicrof->Name, snd->Name) << "the point is shown under its source's name";
     EXPECT_TRUE(w.Commander().Microfs.empty());
     EXPECT_TRUE(w.Messages().empty());
   }

@@ -133,7 +133,7 @@ TEST_F(AirSheetTest, TheManagerPassesItsWindToEveryPointAndCalculatesThemAll) {
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Рассчитать все точки", "Использовать скорость ветра",
                                                   "Скорость ветра", "Использовать направление ветра",
                                                   "Вектор направления ветра"}));
-  EXPECT_EQ(editor.ValueOf("Использовать скорость ветра"), "False");
+  EXPECT_EQ(editor.ValueOf("Использовать скорость ветра"), "Нет");
   ClickEllipsis("Рассчитать все точки");
   EXPECT_GT(point->CPIngredients(0)->PIConc(), 0);
   EXPECT_EQ(Logged("action:ReFillGuide"), 1);

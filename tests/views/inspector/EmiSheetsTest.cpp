@@ -123,7 +123,7 @@ TEST_F(EmiSheetTest, APointThatSeesNoAntennaHasNoSourcesGroupAndTheManagerShield
   emisheets::AddEmiManagerToProxy(engine, world.EMIManager.get());
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Общие свойства", "Экранировать зданиями"}));
   EXPECT_TRUE(ReadOnly("Общие свойства"));
-  EXPECT_EQ(editor.ValueOf("Экранировать зданиями"), "False");
+  EXPECT_EQ(editor.ValueOf("Экранировать зданиями"), "Нет");
   const int row = editor.LineOf("Экранировать зданиями");
   engine.MouseDown(TMouseButton::Left, {}, editor.CellX(1, 5), editor.CellY(row));
   EXPECT_TRUE(world.EMIManager->UseShielding) << "the check box is ticked";

@@ -163,3 +163,26 @@ TEST_F(InsolationSheetTest, NormColoursRecastFirstAndDropTheLineColourAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Yes/no properties read «Да» and «Нет», as every other yes/no row does, in their rows and in the
+// summary of their closed group; a click on the check box turns the text with the value.
+TEST_F(InsolationSheetTest, YesNoRowsAndTheLookSummaryReadDaOrNet) {
+  insolationsheets::AddInsolationManagerToProxy(engine, manager);
+  EXPECT_EQ(editor.ValueOf("Цвета по нормативу"), "Нет");
+  Toggle("Цвета по нормативу");
+  EXPECT_EQ(editor.ValueOf("Цвета по нормативу"), "Да");
+
+  insolationsheets::AddMeanSolarDiagrammToProxy(engine, windowPoint);
+  for (const char* row : {"Задавать РТ вручную", "Учитывать стену слева", "Учитывать стену справа"}) {
+    const std::string value = editor.ValueOf(row);
+    EXPECT_TRUE(value == "Да" || value == "Нет") << row << ": " << value;
+  }
+  const std::string look = editor.ValueOf("Оформление");
+  EXPECT_NE(look.find("Да"), std::string::npos) << look;
+  EXPECT_EQ(look.find("True"), std::string::npos) << look;
+  EXPECT_EQ(look.find("False"), std::string::npos) << look;
+}
+
+}  // namespace

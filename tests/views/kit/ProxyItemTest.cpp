@@ -231,6 +231,7 @@ class TStamped : public Reflectable {
       c.Prop("Stamp", TPropKind::DateTime, &TStamped::Stamp, &TStamped::SetStamp);
       c.Prop("Height", TPropKind::Real, &TStamped::Height, &TStamped::SetHeight);
       c.Prop("Mode", TPropKind::String, &TStamped::Mode, &TStamped::SetMode);
+      c.Prop("Shown", TPropKind::Bool, &TStamped::Shown, &TStamped::SetShown);
       c.Unsupported("Frame");
       return c;
     }();
@@ -243,10 +244,35 @@ class TStamped : public Reflectable {
   void SetHeight(double v) { height = v; }
   std::string Mode() const { return mode; }
   void SetMode(const std::string& v) { mode = v; }
+  bool Shown() const { return shown; }
+  void SetShown(bool v) { shown = v; }
   double stamp = 45000.5;
   double height = 1.0 / 3;
   std::string mode = "plain";
+  bool shown = false;
 };
+
+// A yes/no property reads and takes «Да» and «Нет», whatever kind of row shows it; its check box
+// reads the value itself.
+TEST(ProxyItemPropertyTest, YesNoPropertiesReadAndTakeDaAndNet) {
+  for (const TPPKind kind : {ppkBoolean, ppkText}) {
+    TStamped obj;
+    TProxyItem row(nullptr, kind, pptProperty);
+    row.BindProperty(obj, "Shown");
+    row.GetItemValue();
+    EXPECT_EQ(row.Value, "Нет");
+    EXPECT_FALSE(row.BoolValue());
+    EXPECT_TRUE(row.SetItemValue("Да"));
+    EXPECT_TRUE(obj.shown);
+    row.GetItemValue();
+    EXPECT_EQ(row.Value, "Да");
+    EXPECT_TRUE(row.BoolValue());
+    EXPECT_FALSE(row.SetItemValue("True")) << "only the words the row shows";
+    EXPECT_TRUE(obj.shown);
+    EXPECT_TRUE(row.SetItemValue("Нет"));
+    EXPECT_FALSE(obj.shown);
+  }
+}
 
 TEST(ProxyItemPropertyTest, RealPropertiesShowTheGeneralFormOrTheirFormat) {
   TStamped obj;

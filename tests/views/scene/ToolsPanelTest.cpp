@@ -98,7 +98,7 @@ TEST_F(ToolsPalette, HasItsCategoriesAndButtons) {
       {"Свет", {}},
       {"Шум",
        {"Добавить ИШ", "Добавить РТ", "Задать поле расчета", "Задать разрез", "Добавить точку в поле",
-        "KillBoundTriangles"}},
+        "Вписать объекты в поле"}},
       {"Действия", {"Дома в рельеф", "Сохранить картинку", "Топология"}},
   };
   ASSERT_EQ(palette.CategoryButtons1->CategoryCount(), 6);

@@ -67,7 +67,7 @@ TPlotPrintDlgForm::TPlotPrintDlgForm(QWidget* parent) : QDialog(parent) {
   ScaleEdit->setObjectName("ScaleEdit");
   scale->addWidget(ScaleEdit);
   layout->addLayout(scale);
-  layout->addLayout(DialogButtons(this, OKBtn, "OK", CancelBtn, "Cancel"));
+  layout->addLayout(DialogButtons(this, OKBtn, "OK", CancelBtn, "Отмена"));
 }
 
 TPrintScaling TPlotPrintDlgForm::Scaling() const {

@@ -74,7 +74,7 @@ TPlotTextDLGForm::TPlotTextDLGForm(QWidget* parent) : QDialog(parent, Qt::Tool) 
   BitBtn1 = new QPushButton(QStringLiteral("OK"));
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral("Cancel"));
+  BitBtn2 = new QPushButton(QString::fromUtf8("Отмена"));
   BitBtn2->setObjectName("BitBtn2");
   buttons->addStretch();
   buttons->addWidget(BitBtn1);

@@ -105,7 +105,7 @@ TNewColorShemeDlgForm::TNewColorShemeDlgForm(QWidget* parent) : QDialog(parent) 
   OKBtn = new QPushButton(QStringLiteral("OK"));
   OKBtn->setObjectName("OKBtn");
   OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"));
+  CancelBtn = new QPushButton(QString::fromUtf8("Отмена"));
   CancelBtn->setObjectName("CancelBtn");
   buttons->addStretch();
   buttons->addWidget(OKBtn);

@@ -232,8 +232,9 @@ TPrint2DForm::TPrint2DForm(QWidget* parent) : QMainWindow(parent) {
     return dialog.Execute();
   };
   SavePictureDialog1 = [this]() -> std::optional<TSaveChoice> {
-    const QStringList filters{QString::fromUtf8("Векторный рисунок SVG (*.svg)"), QString::fromUtf8("Документ PDF (*.pdf)"),
-                              QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("Bitmaps (*.bmp)")};
+    const QStringList filters{QString::fromUtf8("Векторный рисунок SVG (*.svg)"),
+                              QString::fromUtf8("Документ PDF (*.pdf)"),
+                              QStringLiteral("Рисунок JPEG (*.jpg)"), QStringLiteral("Рисунок BMP (*.bmp)")};
     QString selected = filters[0];
     const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filters.join(";;"), &selected);
     if (name.isEmpty()) return std::nullopt;

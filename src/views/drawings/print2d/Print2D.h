@@ -43,8 +43,8 @@ namespace print2d {
 inline constexpr const char* kImageTooLarge = "Размер изображения слишком велик! Операция отменена!";
 inline constexpr const char* kSaveFailed = "Не удалось сохранить файл!";
 inline constexpr const char* kSaveFilter =
-    "Векторный рисунок SVG (*.svg)|*.svg|Документ PDF (*.pdf)|*.pdf|JPEG Image File (*.jpg)|*.jpg|Bitmaps "
-    "(*.bmp)|*.bmp";
+    "Векторный рисунок SVG (*.svg)|*.svg|Документ PDF (*.pdf)|*.pdf|Рисунок JPEG (*.jpg)|*.jpg|"
+    "Рисунок BMP (*.bmp)|*.bmp";
 inline constexpr const char* kCancelAddText = "Отменить";
 inline constexpr const char* kAddTextCaption = "Добавить текст";
 
