@@ -174,6 +174,10 @@ void TMainForm::InitAndShowNewWorld(std::unique_ptr<TWorld> world) {
 void TMainForm::SetActiveWorld(TWorld* world) {
   ActiveWorld = world;
   FillBookmarks();
+  // The 2D and 3D buttons show the camera of the world's scene window, the 3D one of a new window
+  // when there is none.
+  const auto* scene = world != nullptr ? dynamic_cast<const TSceneViewForm*>(world->ActiveWnd) : nullptr;
+  SetCameraButtons(scene != nullptr && scene->is2D);
   if (world == nullptr) return;
   if (tools_ != nullptr) tools_->SetCurWorld(world);
   world->MakeDefaultsCurrent();
@@ -224,8 +228,7 @@ void TMainForm::CloseWorld(TWorld* world) {
   if (!WorldsList.Empty()) {
     SetActiveWorld(WorldsList.World(0));
   } else {
-    ActiveWorld = nullptr;
-    FillBookmarks();
+    SetActiveWorld(nullptr);
     setWindowTitle(QString::fromUtf8(kWorldCaptionStem));
     ReleaseWorldWindows();
   }

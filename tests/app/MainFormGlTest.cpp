@@ -144,6 +144,10 @@ TEST(MainFormGl, TheTwoCameraButtonsSwitchTheSceneAndTheClosedProjectKeepsItsCam
   ASSERT_TRUE(form.CloseAllProjects(true));
   EXPECT_NE(ReadText(sample).find("<LastExtent>" + camera.ToString() + "</LastExtent>"), std::string::npos);
   EXPECT_NE(camera.FocalLength, -1.0F);
+  // The buttons let go of the closed project's plan mode: they show what a new scene starts in.
+  EXPECT_FALSE(button2D->isChecked());
+  EXPECT_TRUE(button3D->isChecked());
+  EXPECT_FALSE(form.Action("Set2DScene")->isChecked());
 }
 
 // The sample opened in a shown main window of 1280 × 800 pixels, with its scene window.

@@ -24,11 +24,19 @@
 
 namespace {
 
+// A grid that shows values worked out from the sheets below it: nothing in it takes the focus, a
+// selection or typing, and its cells have the window's colour rather than an edit's white.
 QTableWidget* ValuesGrid(int rows, const QStringList& rowCaptions, const QStringList& columnCaptions) {
   auto* grid = new QTableWidget(rows, static_cast<int>(columnCaptions.size()));
   grid->setHorizontalHeaderLabels(columnCaptions);
   grid->setVerticalHeaderLabels(rowCaptions);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::NoSelection);
+  grid->setFocusPolicy(Qt::NoFocus);
+  QPalette palette = grid->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  grid->setPalette(palette);
+  grid->setToolTip(QString::fromUtf8("Рассчитывается по свойствам источника"));
   grid->horizontalHeader()->setDefaultSectionSize(56);
   grid->verticalHeader()->setDefaultSectionSize(20);
   grid->setMaximumHeight(22 + rows * 20 + 4);

@@ -479,6 +479,9 @@ class TSceneViewForm : public QWidget,
   // The status line while an outline is drawn or waits to be made into an object: how to
   // finish it and how to cancel it; empty for other tools and states.
   std::string OutlineStatusHint() const;
+  // The outline is gone (made into an object or thrown away): the lengths measured along it leave
+  // the pointer's label and the status line, which says what the tool waits for now.
+  void ForgetOutlineReadout();
 
   // ---- The outline and tool previews (SceneViewOutline.cpp) ----
   // Draws the outline and the previews of the tool in force, and makes HintText.

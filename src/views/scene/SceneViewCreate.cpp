@@ -398,6 +398,7 @@ void TSceneViewForm::AddNewObject() {
       GridPanel->hide();
       SceneLocked = false;
     }
+    if (ranToEnd) ForgetOutlineReadout();
   } catch (const EBadParameter& e) {
     // The outline stays for the value to be corrected; nothing was made.
     qWarning("3D scene: nothing made from the outline: %s", e.what());
@@ -418,8 +419,14 @@ void TSceneViewForm::BitBtn2Click() {
   WndTempPoints.clear();
   OperationState = TOperationState::osBegin;
   FillGridPanel();
-  GLSceneViewer1->update();
+  ForgetOutlineReadout();
+}
+
+void TSceneViewForm::ForgetOutlineReadout() {
+  HintText.clear();
+  Tree.MouseHUDText->Text().Text.clear();
   StatusBar1->showMessage(QString::fromStdString(OutlineStatusHint()));
+  GLSceneViewer1->update();
 }
 
 void TSceneViewForm::keyPressEvent(QKeyEvent* event) {

@@ -322,7 +322,11 @@ void TSceneViewForm::GLSceneViewer1MouseUp(TViewerButton Button, TViewerShift Sh
     if (CurWorld == nullptr) return;
     if (Button == TViewerButton::mbMiddle) T::CancelAll(*this);
     const bool rightClick = Button == TViewerButton::mbRight;
-    if (rightClick && WasRightBtn) T::RightGesture(*this, X, Y);
+    // A right click that finishes an outline is no gesture: a menu shown for it would take the
+    // next click, the one on «Создать».
+    const bool finishesOutline = T::IsOutlineTool(ActiveOperation) && OperationState == St::osInProcess;
+    if (rightClick && WasRightBtn && !finishesOutline) T::RightGesture(*this, X, Y);
+    if (rightClick) WasRightBtn = false;
     if (T::DXFPickUp(*this)) return;
     MouseUpCoord = T::Cursor(*this, X, Y);
     if (!T::InWorldBox(*this, MouseUpCoord) && ActiveOperation != Op::wAddWorldRec) {

@@ -6,13 +6,15 @@
 
 #include <cstdlib>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -170,6 +172,30 @@ TEST_F(SoundObjPropsTest, OnlyATransportSourceShowsItsLevelsAtRo) {
   const auto grid = PowerGridTexts(snd);
   EXPECT_EQ(grid[0][0], "61.01");
   EXPECT_EQ(grid[1][8], "40");
+}
+
+// The power grid shows what the sheets below it give: a click on a cell and typing neither select
+// nor change it, and it does not look like an edit (the window's colour, not an edit's white).
+TEST_F(SoundObjPropsTest, ThePowerGridIsShownAsWorkedOutNotAsAnEdit) {
+  TSoundObj& snd = NewSource("Вентилятор");
+  snd.InitialData.isOktav = true;
+  snd.InitialData.SoundVals.Okt = {60, 61, 62, 63, 64, 65, 66, 67, 68};
+  QPointer<TSoundObjPropsForm> form = TSoundObjPropsForm::OpenSoundProps(snd, nullptr);
+  ASSERT_NE(form, nullptr);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTableWidget& grid = *form->LwGrid;
+  const QString before = grid.item(0, 4)->text();
+  const QRect cell = grid.visualItemRect(grid.item(0, 4));
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::keyClicks(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &grid, "99");
+  QTest::keyClick(&grid, Qt::Key_Return);
+  EXPECT_EQ(grid.item(0, 4)->text(), before);
+  EXPECT_TRUE(grid.selectedItems().isEmpty()) << "nothing is picked out as if to be typed over";
+  EXPECT_FALSE(grid.hasFocus());
+  EXPECT_EQ(grid.palette().color(QPalette::Base), grid.palette().color(QPalette::Window));
+  delete form.data();
 }
 
 TEST_F(SoundObjPropsTest, TheWindowShowsThePowerOfItsSourceAndComesBackOnASecondOpening) {

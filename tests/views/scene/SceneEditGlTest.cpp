@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStatusBar>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "views/scene/SceneCamera.h"
 #include "views/scene/SceneEditTestSupport.h"
 #include "views/scene/SceneViewer.h"
@@ -84,6 +86,55 @@ TEST_F(SceneEditWindowTest, ThreePointsOnTheReliefAndSpaceMakeARectangleAndCtrlZ
   EXPECT_TRUE(form->WndTempPoints.empty());
   EXPECT_EQ(form->OperationState, St::osBegin);
   EXPECT_EQ(form->ActiveOperation, Op::wDrawPolygon);
+}
+
+// The lengths measured along an outline leave the pointer's label and the status line once the
+// object is made from it (the pointer then rests on «Создать», outside the scene), and once an
+// outline is thrown away with «Отмена».
+TEST_F(SceneEditWindowTest, TheMeasuredLengthsLeaveTheLabelAndTheStatusLineWithTheOutline) {
+  auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+  platform::ScriptedUserInteraction* person = scripted.get();
+  const platform::ScopedUserInteraction ui(std::move(scripted));
+  ShowWorld();
+  form->SetCurrentCamera(1);
+  form->CameraToPoint(MakeXYZ(50, 50, 0));
+  form->ActiveOperation = Op::wDrawPolyline;
+  form->OperationState = St::osBegin;
+  form->ShowSidePanel(true);
+  form->FillSidePanel();
+  const auto measured = [this] {
+    const std::string label = form->Tree.MouseHUDText->Text().Text;
+    const QString status = form->StatusBar1->currentMessage();
+    return label.find("Общая длина") != std::string::npos ||
+           status.contains(QString::fromUtf8("Общая длина"));
+  };
+  const auto drawRoad = [&] {
+    ClickAt(MakeXYZ(10, 10, 0));
+    ClickAt(MakeXYZ(30, 10, 0));
+    // The pointer goes on: the next segment and the total are measured as it moves.
+    const QPoint next = PixelOf(MakeXYZ(30, 25, 0));
+    QTest::mouseMove(form->GLSceneViewer1, next);
+    form->GLSceneViewer1->grabFramebuffer();
+    QTest::mouseMove(form->GLSceneViewer1, next + QPoint(1, 0));
+    ASSERT_TRUE(measured()) << form->Tree.MouseHUDText->Text().Text;
+    QTest::mouseClick(form->GLSceneViewer1, Qt::RightButton, {}, next);
+    ASSERT_EQ(form->OperationState, St::osEnd);
+  };
+  drawRoad();
+  const std::size_t bodies = world->WBodyes.size();
+  // The relief is not flat enough to go without the question whether the road follows it.
+  person->QueueAnswer(platform::Answer::No);
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(world->WBodyes.size(), bodies + 1) << "the road is made";
+  EXPECT_FALSE(measured()) << form->Tree.MouseHUDText->Text().Text << " | "
+                           << form->StatusBar1->currentMessage().toStdString();
+  Grab("edit-road-made.png");
+  form->ActiveOperation = Op::wDrawPolyline;
+  form->OperationState = St::osBegin;
+  drawRoad();
+  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(form->WndTempPoints.empty());
+  EXPECT_FALSE(measured());
 }
 
 TEST_F(SceneEditWindowTest, AClickOnAFacadePlacesASourceInFrontOfItAndDeleteAsksTheMainWindow) {

@@ -1,6 +1,8 @@
 // Outline input by mouse: points added, crossings closing or refusing, right clicks finishing,
 // distances kept, fields made or refined, driven through the real viewer widget.
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -247,6 +249,28 @@ TEST_F(SceneEditOutlineTest, TheNameAndHeightTypedBeforeFinishingStayAndMakeTheB
   ASSERT_EQ(world.WBodyes.size(), bodies + 1);
   EXPECT_EQ(world.WBodyes.back()->Name, "Dom 7");
   EXPECT_NEAR(world.WBodyes.back()->BoundBox[1].z, 14, 1e-9);
+}
+
+// The right click that closes an outline opens no menu: the next click, on «Создать», makes the
+// object instead of closing a menu nobody asked for. A right click with no outline going still
+// opens the menu.
+TEST_F(SceneEditOutlineTest, ARightClickClosingAnOutlineLeavesTheNextClickToCreate) {
+  Open();
+  Tool(Op::wDrawPolygon);
+  form->ShowSidePanel(true);
+  form->FillSidePanel();
+  const std::size_t bodies = world.WBodyes.size();
+  Draw(Op::wDrawPolygon, {MakeXYZ(0, 0, 0), MakeXYZ(40, 0, 0), MakeXYZ(40, 30, 0)});
+  ClickAt(MakeXYZ(0, 30, 0), Qt::RightButton);
+  ASSERT_EQ(form->OperationState, St::osEnd);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu in the way";
+  EXPECT_FALSE(form->PopupMenu1->isVisible());
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(world.WBodyes.size(), bodies + 1) << "the first click on «Создать» makes the building";
+  Tool(Op::wDefault);
+  Click(QPoint(300, 100), Qt::RightButton);
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
 }
 
 TEST_F(SceneEditOutlineTest, CreateWhileDrawingFinishesTheOutlineFirst) {
