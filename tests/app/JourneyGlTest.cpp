@@ -1276,8 +1276,7 @@ TEST_F(Journey, TheFirstHourWithTheSampleProject) {
     person_.Queue(PrintToPdf(pdf));
     person_.Queue(FitToOnePage());
     person_.Queue(PreviewOk(pages));
-    // Fitting the plan to the sheet widened its bounds: they are put back after printing.
-    person_.Queue(Answer(editor::kRestoreBoxQuestion, QMessageBox::Yes));
+    // Fitting on one sheet keeps the map's bounds: nothing is asked after printing.
     QWidget* print = window.ToolBar1->widgetForAction(window.Print);
     ASSERT_NE(print, nullptr);
     QTest::mouseClick(print, Qt::LeftButton);

@@ -62,16 +62,31 @@ void TDrawingBorder::Draw() {
     drawing::TCanvasPen framePen;
     framePen.Color = TGDIPPlot::ColorToColor(PenColor, AlphaByte());
     framePen.Width = static_cast<float>(CeilToPixels(BorderWidthMM * plot.CurDPmm));
-    drawing::TCanvasPen gridPen;
-    gridPen.Color = TGDIPPlot::ColorToColor(NetColor, AlphaByte());
-    gridPen.Width = static_cast<float>(CeilToPixels(NetLineHeightMM * plot.CurDPmm));
-    DrawGrid(gridPen);
+    if (!gridDrawnBelow_) DrawGrid(GridPen());
+    gridDrawnBelow_ = false;
     const TXYZ& low = plot.BBox2D[0];
     const TXYZ& high = plot.BBox2D[1];
     const std::array<TXYZ, 5> corners{low, TXYZ{low.x, high.y, 0}, high, TXYZ{high.x, low.y, 0}, low};
     for (std::size_t k = 0; k + 1 < corners.size(); ++k)
       plot.graphics->DrawLine(framePen, plot.PlaneToPage(corners[k]), plot.PlaneToPage(corners[k + 1]));
     DrawChilds();
+  } catch (const std::exception& error) {
+    LogDrawingFailure(Name, error);
+  }
+}
+
+drawing::TCanvasPen TDrawingBorder::GridPen() const {
+  drawing::TCanvasPen pen;
+  pen.Color = TGDIPPlot::ColorToColor(NetColor, AlphaByte());
+  pen.Width = static_cast<float>(CeilToPixels(NetLineHeightMM * ParentPlot->CurDPmm));
+  return pen;
+}
+
+void TDrawingBorder::DrawGridBelow() {
+  if (!visible || ParentPlot == nullptr || ParentPlot->graphics == nullptr) return;
+  try {
+    DrawGrid(GridPen());
+    gridDrawnBelow_ = true;
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The sheet frame: the drawing item that closes a sheet's drawing area with a rectangle and draws
-// inside it a coordinate grid of the sheet plane, each grid line's coordinate written beside it.
+// inside it a coordinate grid of the sheet plane, each grid line's coordinate written beside it;
+// the grid goes under a loaded drawing, whose lines would otherwise vanish under the grid's.
 // The sheets of plans, fields, sections and insolation carry one, named "Рамка"; view templates
 // keep its style under its tag 1. The sub-grid steps are kept and written, but no sub-grid is
 // drawn.
@@ -36,11 +37,19 @@ class TDrawingBorder : public TCustomDrawingItem {
   TFont TxtFont;
 
   std::string ClassName() const override { return "TDrawingBorder"; }
+  // The grid (unless painted below already in this paint), then the rectangle.
   void Draw() override;
+  // Paints the grid alone before the items under which it lies (a loaded drawing stands over
+  // it); the frame's next Draw leaves it out. EndPaint forgets it, whether or not Draw ran.
+  void DrawGridBelow();
+  void EndPaint() { gridDrawnBelow_ = false; }
   // The whole frame, grid steps included, with or without AsTemplate.
   std::string ToJSONString(bool AsTemplate) const override;
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 
  private:
+  drawing::TCanvasPen GridPen() const;
   void DrawGrid(const drawing::TCanvasPen& pen);
+
+  bool gridDrawnBelow_ = false;
 };

@@ -84,6 +84,9 @@ class TRows {
                                    TProxyItem* parent = nullptr) {
     return Bound(parent, ppkFloat, pptFloat, caption, value, std::move(after));
   }
+  std::shared_ptr<TProxyItem> Text(const char* caption, std::string& value) {
+    return Bound(nullptr, ppkText, pptString, caption, value, {});
+  }
   std::shared_ptr<TProxyItem> Int(const char* caption, int& value, std::function<void()> after = {},
                                   TProxyItem* parent = nullptr) {
     return Bound(parent, ppkInteger, pptInteger, caption, value, std::move(after));
@@ -272,6 +275,8 @@ void AddLegendRows(TRows& rows, IDrawingEditorHost& host, TGPDrawingLegend& lege
       host.RepaintFormAndReFillGuide();
   rows.Real(SizeCaption("Высота юнита", legend.SizeInMeters), legend.TickHeightMM);
   rows.Bool("Вертикальная", legend.isVert);
+  rows.Bool("Подпись над легендой", legend.HasTitle);
+  rows.Text("Текст подписи", legend.TitleText);
 }
 
 void AddScaleRows(TRows& rows, TGPDrawingScale& scale) {

@@ -2,6 +2,8 @@
 // plane points to page pixels and back, the painting of its items and their look-up.
 
 #include "views/drawings/GDIPPlot.h"
+#include "views/drawings/DrawingBorder.h"
+#include "views/drawings/DrawingUnderlays.h"
 #include "views/drawings/GPDrawingLegend.h"
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingText.h"
@@ -253,12 +255,23 @@ void TGDIPPlot::SectorToPlaneCoord(TSector& Sector) const {
 namespace {
 
 // The items that belong to the page rather than to the map: legends, scale bars and the
-// person's own texts may stand in the margins, so they are not cut at the map's frame.
+// person's own texts may stand in the margins, so they are not cut at the map's frame. A text of
+// the person's group counts as its group also when it is painted alone (the selected item).
 bool DrawnOnWholePage(const TCustomDrawingItem& item) {
-  if (dynamic_cast<const TGPDrawingLegend*>(&item) != nullptr || dynamic_cast<const TGPDrawingScale*>(&item) != nullptr)
+  const TCustomDrawingItem* top = &item;
+  while (top->ParentDrawingItem != nullptr) top = top->ParentDrawingItem;
+  if (dynamic_cast<const TGPDrawingLegend*>(top) != nullptr ||
+      dynamic_cast<const TGPDrawingScale*>(top) != nullptr)
     return true;
-  const auto* texts = dynamic_cast<const TGPDrawingTextGroup*>(&item);
+  const auto* texts = dynamic_cast<const TGPDrawingTextGroup*>(top);
   return texts != nullptr && texts->isManual;
+}
+
+// Whether the item is, or holds, a loaded drawing.
+bool HoldsDrawing(const TCustomDrawingItem& item) {
+  if (dynamic_cast<const TGPDrawingDXF*>(&item) != nullptr) return true;
+  return std::any_of(item.Childs.begin(), item.Childs.end(),
+                     [](const auto& child) { return HoldsDrawing(*child); });
 }
 
 }  // namespace
@@ -294,15 +307,29 @@ void TGDIPPlot::PaintItem(TCustomDrawingItem& item) {
 }
 
 void TGDIPPlot::PaintItems() {
+  // The frame's grid goes under the first loaded drawing painted before the frame.
+  TDrawingBorder* frame = nullptr;
+  const TCustomDrawingItem* gridUnder = nullptr;
+  for (const auto& item : Items) {
+    if (auto* border = dynamic_cast<TDrawingBorder*>(item.get()); border != nullptr && border->visible) {
+      frame = border;
+      break;
+    }
+    if (gridUnder == nullptr && item->visible && HoldsDrawing(*item)) gridUnder = item.get();
+  }
   // The selected item is painted last, over everything else.
   TCustomDrawingItem* selected = SelectedItem;
   const bool selectedVisible = selected != nullptr && selected->visible;
   if (selected != nullptr) selected->visible = false;
-  for (const auto& item : Items)
+  for (const auto& item : Items) {
+    if (frame != nullptr && item.get() == gridUnder) frame->DrawGridBelow();
     if (item->visible) PaintItem(*item);
-  if (selected == nullptr) return;
-  selected->visible = selectedVisible;
-  if (selectedVisible) PaintItem(*selected);
+  }
+  if (selected != nullptr) {
+    selected->visible = selectedVisible;
+    if (selectedVisible) PaintItem(*selected);
+  }
+  if (frame != nullptr) frame->EndPaint();
 }
 
 void TGDIPPlot::PaintPageOn(drawing::Canvas& canvas) {

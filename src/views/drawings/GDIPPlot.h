@@ -258,8 +258,8 @@ class TGDIPPlot {
   // The outline sets "Здания", "Дорожное полотно", "Экраны" and "Лесополосы" of the visible
   // bodies whose footprints overlap the sheet's box, each building in its own colour; empty sets
   // go. With toPlane the footprints are taken into a field's plane by it (a field sheet), else
-  // they stay in world coordinates (a plan).
-  void FillBodies(const TMatrix4x4* toPlane = nullptr);
+  // they stay in world coordinates (a plan). The bodies drawn already are left out.
+  void FillBodies(const TMatrix4x4* toPlane = nullptr, const std::vector<const TWorldBasis*>& drawn = {});
   // The group "Растры" with the visible scene rasters and large underlays on the sheet; removed
   // when empty.
   void FillGLSImages();

@@ -121,10 +121,13 @@ void TGDIPPlot::FillAnyDelone(TDelone*, TCustomDrawingItem* Group) {
     drawing.DeloneRec.Isolines = IsolinesOf(*field, field->is3D ? &field->Matrix2D : nullptr);
     FinishFieldDrawing(drawing, *field);
     AddFieldObjectOutlines(*field);
-    // A field over the plan that took no objects in has holes or the lowest levels where the
-    // buildings stand: the buildings are drawn over it in their own colours, as on the plan.
+    // A field over the plan has holes or the lowest levels where the bodies it did not take in
+    // stand (the buildings of a draped field, the roads under a flat one): they are drawn over
+    // it in their own colours, as on the plan.
     const bool inPlan = field->is3D || std::abs(std::abs(field->Normal.z) - 1) <= kHorizontalTolerance;
-    if (inPlan && field->IncludedObjects.empty()) FillBodies(&field->Matrix2D);
+    std::vector<const TWorldBasis*> taken;
+    for (const TIncudedObj& included : field->IncludedObjects) taken.push_back(included.TagObject);
+    if (inPlan) FillBodies(&field->Matrix2D, taken);
   } catch (const std::exception& error) {
     LogDrawingFailure("FillAnyDelone", error);
   }

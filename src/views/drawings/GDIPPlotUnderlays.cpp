@@ -95,7 +95,7 @@ void TGDIPPlot::RemoveEmptyPolygonSets() {
   }
 }
 
-void TGDIPPlot::FillBodies(const TMatrix4x4* toPlane) {
+void TGDIPPlot::FillBodies(const TMatrix4x4* toPlane, const std::vector<const TWorldBasis*>& drawn) {
   try {
     if (ParentWorld == nullptr || ParentWorld->WBodyes.empty()) return;
     std::array<TDrawingPolygonsSet*, kBodySets.size()> sets{};
@@ -108,6 +108,7 @@ void TGDIPPlot::FillBodies(const TMatrix4x4* toPlane) {
     try {
       for (const auto& body : ParentWorld->WBodyes) {
         if (!body->Visible || body->BodyTip == kBodyRelief) continue;
+        if (std::find(drawn.begin(), drawn.end(), body.get()) != drawn.end()) continue;
         TAXYZ footprint = toPlane != nullptr ? TransformedPoints(body->DownBound, *toPlane) : body->DownBound;
         if (footprint.empty() || !BoxesOverlap2D(BoxOf(footprint), toPlane != nullptr ? BBox2D : BBox3D)) continue;
         const auto kind = std::find_if(kBodySets.begin(), kBodySets.end(),

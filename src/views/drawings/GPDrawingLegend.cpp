@@ -40,6 +40,8 @@ constexpr double kColumnWidthUnits = 6;
 constexpr double kColumnPitchUnits = 1.4;
 constexpr double kRowPitchUnits = 2;
 constexpr double kRowHeightUnits = 3.2;
+// A title takes one more pitch of a column above the boxes.
+constexpr double kTitleUnits = kColumnPitchUnits;
 // A box is 1.8 units wide; a column's labels stand a third of a unit right of their boxes.
 constexpr double kBoxWidthUnits = 1.8;
 constexpr int kLabelGapDivisor = 3;
@@ -51,6 +53,8 @@ constexpr const char* kLabelFamily = "Arial";
 // size and the frame's size in pixels for the plane box.
 struct TGPDrawingLegend::TLayout {
   int a = 0;
+  // How far the boxes stand below the frame's top for the title, pixels.
+  int titleDrop = 0;
   double widthMM = 0;
   double heightMM = 0;
   int pageWidth = 0;
@@ -76,7 +80,9 @@ TGPDrawingLegend::TLayout TGPDrawingLegend::FrameLayout(int colours) const {
   // A unit is a pixels when the legend follows the plan, else u millimetres.
   const double unit = SizeInMeters ? layout.a : u;
   const double widthUnits = isVert ? kColumnWidthUnits : kRowPitchUnits * (colours + 1);
-  const double heightUnits = isVert ? kColumnPitchUnits * (colours + 1) : kRowHeightUnits;
+  const double titleUnits = ShowsTitle() ? kTitleUnits : 0;
+  const double heightUnits = (isVert ? kColumnPitchUnits * (colours + 1) : kRowHeightUnits) + titleUnits;
+  layout.titleDrop = TruncToPixels(titleUnits * layout.a);
   layout.widthMM = widthUnits * unit;
   layout.heightMM = heightUnits * unit;
   if (SizeInMeters) {
@@ -91,6 +97,16 @@ TGPDrawingLegend::TLayout TGPDrawingLegend::FrameLayout(int colours) const {
     layout.heightPx = CeilToPixels(layout.heightMM * plot.CurDPmm);
   }
   return layout;
+}
+
+std::optional<TGPRect> TGPDrawingLegend::PageRect() const {
+  if (ParentPlot == nullptr) return std::nullopt;
+  const std::vector<platform::TColorSheme>& schemes = platform::Shell().ColorShemas();
+  if (ShemeIDX < 0 || static_cast<std::size_t>(ShemeIDX) >= schemes.size()) return std::nullopt;
+  const TLayout layout =
+      FrameLayout(static_cast<int>(schemes[static_cast<std::size_t>(ShemeIDX)].ColorSheme.size()));
+  const TGPPoint page = ParentPlot->WorldToPage(LeftTop);
+  return TGPRect{page.X, page.Y, layout.pageWidth, layout.pageHeight};
 }
 
 void TGPDrawingLegend::Draw() {
@@ -115,35 +131,52 @@ void TGPDrawingLegend::Draw() {
     plot.graphics->FillRectangle(TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(BrushColor, AlphaByte())),
                                  BoundRect);
     plot.graphics->DrawRectangle(pen, BoundRect);
+    if (ShowsTitle()) DrawTitle(layout);
     DrawBoxes(layout, scheme.ColorSheme, scheme.ColorShemeMinValue, scheme.ColorShemeStep);
   } catch (const std::exception& error) {
     LogDrawingFailure(Name, error);
   }
 }
 
-void TGPDrawingLegend::DrawBoxes(const TLayout& layout, const std::vector<TColor>& colours, double minimum,
-                                 double step) const {
+TCanvasFont TGPDrawingLegend::LabelFont() const {
   const TGDIPPlot& plot = *ParentPlot;
-  drawing::Canvas& canvas = *plot.graphics;
-  TCanvasPen pen;
-  pen.Color = TGDIPPlot::ColorToColor(PenColor, AlphaByte());
-  pen.Width = 1;
   TCanvasFont font;
   font.Family = kLabelFamily;
   font.Size = static_cast<float>(TickHeightMM * (SizeInMeters ? plot.SK : static_cast<double>(plot.CurDPmm)));
-  const TCanvasBrush labelBrush = TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(0, AlphaByte()));
+  return font;
+}
+
+TCanvasBrush TGPDrawingLegend::LabelBrush() const {
+  return TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(0, AlphaByte()));
+}
+
+void TGPDrawingLegend::DrawTitle(const TLayout& layout) const {
+  const TGPPointF at{static_cast<float>(BoundRect.X + layout.a),
+                     static_cast<float>(BoundRect.Y + layout.a / 2)};
+  ParentPlot->graphics->DrawString(TitleText, LabelFont(), LabelBrush(), at);
+}
+
+void TGPDrawingLegend::DrawBoxes(const TLayout& layout, const std::vector<TColor>& colours, double minimum,
+                                 double step) const {
+  drawing::Canvas& canvas = *ParentPlot->graphics;
+  TCanvasPen pen;
+  pen.Color = TGDIPPlot::ColorToColor(PenColor, AlphaByte());
+  pen.Width = 1;
+  const TCanvasFont font = LabelFont();
+  const TCanvasBrush labelBrush = LabelBrush();
   const int a = layout.a;
+  const int top = BoundRect.Y + layout.titleDrop;
   const int boxWidth = TruncToPixels(kBoxWidthUnits * a);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const double index = static_cast<double>(i);
-    TGPRect box{BoundRect.X + a, BoundRect.Y + a, boxWidth, a};
+    TGPRect box{BoundRect.X + a, top + a, boxWidth, a};
     TGPPointF label;
     if (isVert) {
       box.Y += TruncToPixels(kColumnPitchUnits * a * index);
       label = {static_cast<float>(box.X + boxWidth + a / kLabelGapDivisor), static_cast<float>(box.Y)};
     } else {
       box.X += TruncToPixels(kRowPitchUnits * a * index);
-      label = {static_cast<float>(box.X), static_cast<float>(BoundRect.Y + 2 * a)};
+      label = {static_cast<float>(box.X), static_cast<float>(top + 2 * a)};
     }
     canvas.FillRectangle(TCanvasBrush::SolidBrush(TGDIPPlot::ColorToColor(colours[i], AlphaByte())), box);
     canvas.DrawRectangle(pen, box);

@@ -5,6 +5,7 @@
 // Its size is fixed on the page in millimetres or follows the plan in metres. The legend is a
 // movable item of the sheet that belongs to no group.
 
+#include <optional>
 #include <string>
 
 #include "core/GeometryTypes.h"
@@ -19,7 +20,7 @@ class TGPDrawingLegend : public TCustomDrawingItem {
 
   // A column of boxes, else a row.
   bool isVert = false;
-  // Kept and written; no title is drawn.
+  // A title line over the boxes, TitleText (the unit of the values), when it is not empty.
   bool HasTitle = false;
   // TickHeightMM is metres of the plan, else millimetres of the page.
   bool SizeInMeters = false;
@@ -27,7 +28,6 @@ class TGPDrawingLegend : public TCustomDrawingItem {
   int ShemeIDX = 0;
   // The unit height u: one box's height and the labels' size.
   double TickHeightMM = 0;
-  // Kept and written; not drawn.
   std::string TitleText;
   // Neither drawn nor written.
   TFont TxtFont;
@@ -50,6 +50,10 @@ class TGPDrawingLegend : public TCustomDrawingItem {
   std::string ToJSONString(bool AsTemplate) const override;
   void FromJSONString(const std::string& JSContent, bool AsTemplate) override;
 
+  // The frame's page rectangle as the legend would be drawn now, at its corner; none when its
+  // scheme position names no scheme.
+  std::optional<TGPRect> PageRect() const;
+
   // Whether the legend is visible and the world point lies in the frame of its last drawing,
   // edges included.
   bool UnderPoint(const TXYZ& p) const;
@@ -60,5 +64,9 @@ class TGPDrawingLegend : public TCustomDrawingItem {
  private:
   struct TLayout;
   TLayout FrameLayout(int colours) const;
+  bool ShowsTitle() const { return HasTitle && !TitleText.empty(); }
+  drawing::TCanvasFont LabelFont() const;
+  drawing::TCanvasBrush LabelBrush() const;
+  void DrawTitle(const TLayout& layout) const;
   void DrawBoxes(const TLayout& layout, const std::vector<TColor>& colours, double minimum, double step) const;
 };

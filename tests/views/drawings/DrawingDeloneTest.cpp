@@ -296,6 +296,44 @@ TEST(FillDeloneScene, DrawsTheFieldInItsPlaneAndLeavesItsOwnTrianglesInTheWorld)
   EXPECT_FALSE(sheet_tests::Paint(plot).CallsOf(TCanvasCall::FillPolygon).empty());
 }
 
+// A flat field 1.5 m up takes in the house its plane cuts, not the road on the ground under it:
+// the field's sheet draws the house once, from the field, and the road over the field.
+TEST(FillDeloneScene, TheBodiesAFlatFieldDidNotTakeInAreDrawnOverIt) {
+  SchemeScope scheme;
+  TWorld world;
+  world.DeloneList.push_back(OneTriangleField({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}));
+  TDelone& field = *world.DeloneList[0];
+  field.BoundBox2D = {TXYZ{0, 0, 0}, TXYZ{10, 10, 0}};
+  const auto addBody = [&world](std::uint8_t tip, double x0) -> TBody& {
+    auto body = std::make_unique<TBody>(tip);
+    body->Visible = true;
+    body->DownBound = {{x0, 1, 0}, {x0 + 2, 1, 0}, {x0 + 2, 3, 0}, {x0, 3, 0}, {x0, 1, 0}};
+    world.WBodyes.push_back(std::move(body));
+    return *world.WBodyes.back();
+  };
+  TBody& house = addBody(kBodyBuilding, 1);
+  TBody& road = addBody(kBodyRoad, 5);
+  field.IncludedObjects = {{&house, {{{1, 1, 0}, {3, 1, 0}, {3, 3, 0}}}, {}}};
+  TGDIPPlot plot;
+  plot.Init(96, &field);
+  plot.ParentWorld = &world;
+  plot.PlotType = 1;
+  plot.SetPageWidth(1000, 96);
+  plot.FillWorldObjects();
+  std::vector<std::string> names;
+  for (const auto& item : plot.Items) names.push_back(item->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Поле 1", "Здания", "Дорожное полотно", "Рамка"}));
+  const auto* roads = dynamic_cast<const TDrawingPolygonsSet*>(plot.GetItemByName("Дорожное полотно"));
+  ASSERT_NE(roads, nullptr);
+  ASSERT_EQ(roads->Polygons.size(), 1u);
+  EXPECT_EQ(roads->Polygons[0].TagObject, &road);
+  EXPECT_TRUE(roads->isPlane);
+  const auto* houses = dynamic_cast<const TDrawingPolygonsSet*>(plot.GetItemByName("Здания"));
+  ASSERT_NE(houses, nullptr);
+  ASSERT_EQ(houses->Polygons.size(), 1u) << "the house once";
+  EXPECT_EQ(houses->Polygons[0].TagObject, &house);
+}
+
 TEST(FillDeloneScene, AFieldTheWorldDeletesLeavesTheSheetsPictureAsItWas) {
   SchemeScope scheme;
   TWorld world;

@@ -12,6 +12,7 @@
 #include "exchange/DXFObject.h"
 #include "support/EzdxfReader.h"
 #include "support/TestPaths.h"
+#include "views/drawings/DrawingBorder.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/RecordedSheet.h"
 #include "views/drawings/SheetView.h"
@@ -534,3 +535,49 @@ TEST(FillDXFFeatures, ABulgedOutlineIsDrawnRoundOnTheSheet) {
   EXPECT_NEAR(farthest, 70, 1e-6);
   EXPECT_GT(building.Poly.size(), 180U);
 }
+
+namespace {
+
+// A drawing's line that lies on a line of the frame's 20 m grid shows in its own colour: the grid
+// is painted under a loaded drawing, wherever the frame stands in the list; without a drawing it
+// is painted with the frame.
+TEST(FrameGrid, LiesUnderALoadedDrawing) {
+  TPlan plan;
+  TGDIPPlot& plot = *plan.plot;
+  auto& underlay = MakeDrawingItem<TDrawingItemsGroup>(plot, nullptr);
+  underlay.Name = "Подложка DXF";
+  auto& drawing = MakeDrawingItem<TGPDrawingDXF>(plot, &underlay);
+  TDrawingPolyLineRec line;
+  line.PenColor = 0x0000FF;
+  line.RealWidth = 0.5;
+  line.Poly = {{40, 5, 0}, {40, 45, 0}};
+  drawing.DXFSplines.push_back(line);
+  auto& frame = MakeDrawingItem<TDrawingBorder>(plot, nullptr);
+  frame.NetXStep = 20;
+  frame.NetYStep = 20;
+  frame.NetLineHeightMM = 1;
+  frame.TicksVisible = false;
+  const TGPPoint onBoth = plot.WorldToPage({40, 25, 0});
+  const TGPPoint onGridOnly = plot.WorldToPage({60, 25, 0});
+  QImage page;
+  ASSERT_EQ(plot.DrawToTImage2(page), TDrawStatus::dsDone);
+  const auto red = [&page](const TGPPoint& at) {
+    const QColor c = page.pixelColor(at.X, at.Y);
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+  };
+  EXPECT_TRUE(red(onBoth)) << "the drawing's line over the grid";
+  const QColor grid = page.pixelColor(onGridOnly.X, onGridOnly.Y);
+  EXPECT_EQ(grid.red(), grid.blue());
+  EXPECT_LT(grid.red(), 200) << "the grid is drawn";
+  // Painted again, the grid is still under the drawing, not over it.
+  ASSERT_EQ(plot.DrawToTImage2(page), TDrawStatus::dsDone);
+  EXPECT_TRUE(red(onBoth));
+  // The drawing hidden: the grid is there.
+  underlay.visible = false;
+  ASSERT_EQ(plot.DrawToTImage2(page), TDrawStatus::dsDone);
+  const QColor alone = page.pixelColor(onBoth.X, onBoth.Y);
+  EXPECT_EQ(alone.red(), alone.blue()) << "grey where the drawing's line was";
+  EXPECT_LT(alone.red(), 200);
+}
+
+}  // namespace

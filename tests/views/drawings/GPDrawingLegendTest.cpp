@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/MainWindowServices.h"
 #include "platform/ShellServices.h"
@@ -124,6 +125,36 @@ TEST_F(LegendTest, AColumnOfThreeColoursAtThreePixelsAMillimetre) {
   EXPECT_NEAR(legend.BoundBox[1].y, 40, 1e-12);
 }
 
+// A titled column: the unit over the boxes, which move down one pitch with the frame's bottom; a
+// title switched off or empty leaves the column as it was.
+TEST_F(LegendTest, ATitleNamesTheUnitAboveTheBoxes) {
+  const auto plot = PlanSheet();
+  auto& legend = Legend(*plot, 0);
+  legend.HasTitle = true;
+  legend.TitleText = "дБ(А)";
+  const RecordingCanvas canvas = Paint(*plot);
+  const TGPPoint corner = plot->WorldToPage({20, 40, 0});
+  const auto fills = Rectangles(canvas, TCanvasCall::FillRectangle);
+  ASSERT_EQ(fills.size(), 4u);
+  // One more pitch of 1.4 units of 3 mm: 16.8 + 4.2 mm.
+  EXPECT_EQ(fills[0].Rect, (TGPRect{corner.X, corner.Y, 54, 63}));
+  EXPECT_DOUBLE_EQ(legend.HeightMM, 21);
+  EXPECT_EQ(legend.PageRect(), std::optional<TGPRect>(legend.BoundRect)) << "known before the drawing";
+  const auto labels = canvas.CallsOf(TCanvasCall::DrawString);
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels[0].Text, "дБ(А)");
+  EXPECT_EQ(labels[0].Points[0].Y, static_cast<float>(corner.Y + 4)) << "half a unit from the top";
+  EXPECT_EQ(fills[1].Rect, (TGPRect{corner.X + 9, corner.Y + 12 + 9, 16, 9}))
+      << "the first box a pitch lower";
+  EXPECT_LT(labels[0].Points[0].Y + labels[0].Font.Size, static_cast<float>(fills[1].Rect.Y) + 1);
+  for (const bool shown : {false, true}) {
+    legend.HasTitle = shown;
+    legend.TitleText = shown ? "" : "дБ(А)";
+    EXPECT_EQ(Labels(Paint(*plot)), (std::vector<std::string>{"35", "40", "45"}));
+    EXPECT_DOUBLE_EQ(legend.HeightMM, 16.8);
+  }
+}
+
 TEST_F(LegendTest, ARowIsTwoUnitsAColourWideAndThreePointTwoHigh) {
   const auto plot = PlanSheet();
   auto& legend = Legend(*plot, 0, false);
@@ -228,7 +259,7 @@ TEST_F(LegendTest, TheSchemeWindowsChoiceIsTakenOnlyFromSelect) {
   EXPECT_EQ(window->ColorShemeQueries()[1].ShemeIDX, 1);
 }
 
-TEST_F(LegendTest, JsonKeepsTheTitleWhichIsNeverDrawn) {
+TEST_F(LegendTest, JsonKeepsTheTitleDrawnAboveTheBoxes) {
   const auto plot = PlanSheet();
   auto& legend = Legend(*plot, 1, false);
   legend.HasTitle = true;
@@ -238,11 +269,13 @@ TEST_F(LegendTest, JsonKeepsTheTitleWhichIsNeverDrawn) {
   legend.LeftTop = {1.5, -2, 3};
   legend.PenColor = 0x0000FF;
   legend.PenWidthMM = 0.35;
-  EXPECT_EQ(Labels(Paint(*plot)), (std::vector<std::string>{"37.5", "40", "42.5"}));
+  EXPECT_EQ(Labels(Paint(*plot)), (std::vector<std::string>{"Уровни звука, дБА", "37.5", "40", "42.5"}));
   const std::string json = legend.ToJSONString(false);
-  EXPECT_EQ(json, "{\"Alfa\":0.5,\"isVert\":\"0\",\"HasTitle\":\"-1\",\"SizeInMeters\":\"-1\",\"ShemeIDX\":1,"
-                  "\"TickHeightMM\":3,\"TitleText\":\"Уровни звука, дБА\",\"LeftTop\":\"1.5:-2:3\",\"WidthMM\":208,"
-                  "\"HeightMM\":83.2,\"PenWidthMM\":0.35,\"PenColor\":\"clRed\",\"BrushColor\":\"clWhite\"}");
+  // A row of 3.2 units and the title's 1.4, of 26 pixels each.
+  EXPECT_EQ(json,
+            "{\"Alfa\":0.5,\"isVert\":\"0\",\"HasTitle\":\"-1\",\"SizeInMeters\":\"-1\",\"ShemeIDX\":1,"
+            "\"TickHeightMM\":3,\"TitleText\":\"Уровни звука, дБА\",\"LeftTop\":\"1.5:-2:3\",\"WidthMM\":208,"
+            "\"HeightMM\":119.6,\"PenWidthMM\":0.35,\"PenColor\":\"clRed\",\"BrushColor\":\"clWhite\"}");
   auto& copy = Legend(*plot, 0);
   copy.FromJSONString(json, true);
   EXPECT_EQ(copy.ToJSONString(false), json);

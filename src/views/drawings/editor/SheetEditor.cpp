@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angles.h"
+#include "core/Delone.h"
+#include "core/ObjectLists.h"
+#include "core/Transforms.h"
 #include "daylight/GapRays.h"
 #include "factors/InsolationLib.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/drawings/DrawingBorder.h"
+#include "views/drawings/DrawingSector.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingInsDiagramm.h"
 #include "views/drawings/GPDrawingLegend.h"
@@ -15,10 +20,6 @@
 #include "views/drawings/GPDrawingScale.h"
 #include "views/drawings/GPDrawingSound.h"
 #include "views/drawings/GPDrawingText.h"
-#include "core/Angles.h"
-#include "core/ObjectLists.h"
-#include "core/Transforms.h"
-#include "views/drawings/DrawingSector.h"
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
 #include "views/drawings/InsolationGapDrawing.h"
@@ -28,6 +29,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "world/fields/FieldSeries.h"
 
 namespace editor {
 
@@ -288,13 +290,41 @@ TGPDrawingScale& TSheetEditor::AddNewScale(const TXYZ& pos) {
   return scale;
 }
 
+std::string TSheetEditor::FieldUnit() const {
+  const TDelone* field = sheet_->PlotType == 1            ? sheet_->ParentDelone
+                         : sheet_->ParentWorld != nullptr ? sheet_->ParentWorld->ActiveDelone
+                                                          : nullptr;
+  if (field == nullptr) return {};
+  const int series = field->CurValueIndex;
+  const bool named = series >= 0 && series < static_cast<int>(field->ValuesNames.size());
+  return FieldSeriesUnit(field->DataFieldType, series,
+                         named ? field->ValuesNames[static_cast<std::size_t>(series)] : std::string());
+}
+
 TGPDrawingLegend& TSheetEditor::AddNewLegend(const TXYZ& pos) {
   const int n = CountTopLevel<TGPDrawingLegend>(*sheet_);
   const int scheme = sheet_->ParentWorld != nullptr ? sheet_->ParentWorld->Params.ColorShemeIDX : 0;
   auto& legend = MakeDrawingItem<TGPDrawingLegend>(*sheet_, nullptr, scheme, pos, 3.0, true);
   legend.Name = "Легенда #" + std::to_string(n + 1);
   legend.isManual = true;
+  legend.TitleText = FieldUnit();
+  legend.HasTitle = !legend.TitleText.empty();
+  KeepOnPage(legend);
   return legend;
+}
+
+void TSheetEditor::KeepOnPage(TGPDrawingLegend& legend) {
+  const std::optional<TGPRect> frame = legend.PageRect();
+  if (!frame) return;
+  const TGPRect& page = sheet_->AllImageRect;
+  // One pixel to spare: the corner goes to the world and back through whole pixels.
+  const auto inside = [](int at, int size, int pageFrom, int pageSize) {
+    return std::max(pageFrom, std::min(at, pageFrom + pageSize - size - 1));
+  };
+  const TGPPoint corner{inside(frame->X, frame->Width, page.X, page.Width),
+                        inside(frame->Y, frame->Height, page.Y, page.Height)};
+  if (corner.X == frame->X && corner.Y == frame->Y) return;
+  legend.LeftTop = sheet_->PageToWorld(corner);
 }
 
 TCustomDrawingItem* TSheetEditor::CommandItem(TCustomDrawingItem* treeItem) {
@@ -402,11 +432,10 @@ void TSheetEditor::ApplyDrag(TCustomDrawingItem& item, const TXYZ& MDown, const 
 
 bool TSheetEditor::PlaceableAt(TPlotOperations op, const TXYZ& planePoint, int pageX, int pageY) const {
   if (sheet_ == nullptr) return false;
-  if (op == TPlotOperations::pAddLegend || op == TPlotOperations::pAddScale) {
-    const TGPRect& page = sheet_->AllImageRect;
-    return pageX >= page.X && pageX < page.X + page.Width && pageY >= page.Y && pageY < page.Y + page.Height;
-  }
-  return InsideSheetBox(planePoint);
+  // A callout's arrow shows a place of the map.
+  if (op == TPlotOperations::pAddCallout) return InsideSheetBox(planePoint);
+  const TGPRect& page = sheet_->AllImageRect;
+  return pageX >= page.X && pageX < page.X + page.Width && pageY >= page.Y && pageY < page.Y + page.Height;
 }
 
 bool TSheetEditor::InsideSheetBox(const TXYZ& planePoint) const {

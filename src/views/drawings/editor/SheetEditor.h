@@ -120,16 +120,16 @@ class TSheetEditor {
   // Flips the item's visibility; its new tree state.
   int ToggleVisible(TCustomDrawingItem& item);
 
-  // The placements at a world point.
+  // The placements at a world point. A legend is titled with the unit of the sheet's field (a
+  // plan's: the world's active field) and moved in so that it keeps to the page.
   TGPDrawingText& AddNewText(const TXYZ& pos);
   TGPDrawingScale& AddNewScale(const TXYZ& pos);
   TGPDrawingLegend& AddNewLegend(const TXYZ& pos);
   // A callout among the person's texts, its arrow at the plane point and its text up and to the
   // right of it.
   TGPDrawingTextArrow& AddNewCallout(const TXYZ& planePoint);
-  // Whether an armed placement may go at the plane point of that page pixel: a legend or a scale
-  // bar anywhere on the page, the margins included; a text or a callout inside the sheet's plane
-  // box.
+  // Whether an armed placement may go at the plane point of that page pixel: a legend, a scale bar
+  // or a text anywhere on the page, the margins included; a callout inside the sheet's plane box.
   bool PlaceableAt(TPlotOperations op, const TXYZ& planePoint, int pageX, int pageY) const;
 
   // The selection, else the given tree item, for the font and text commands.
@@ -172,6 +172,9 @@ class TSheetEditor {
   void ForgetObject(const TWorldBasis* obj) noexcept;
 
  private:
+  // The unit of the values of the field the sheet shows; empty when none is known.
+  std::string FieldUnit() const;
+  void KeepOnPage(TGPDrawingLegend& legend);
   // The group of the person's own texts, made when there is none yet.
   TGPDrawingTextGroup& UserTexts();
   void NewSheet(TWorld& world);

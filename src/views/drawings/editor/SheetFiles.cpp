@@ -1,8 +1,12 @@
 #include "views/drawings/editor/SheetFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
@@ -16,8 +20,9 @@ namespace editor {
 
 namespace {
 
-// A corner of the plane box that moved this far is worth restoring.
-constexpr double kBoxMovedFrom = 0.1;
+// Narrowing steps at most while fitting a page on one sheet of paper; each takes the width down
+// by the height's excess, which the fixed margins leave slightly short.
+constexpr int kFitSteps = 20;
 
 // Reads the whole file; none when it cannot be read.
 std::optional<std::string> ReadText(const std::string& fileName) {
@@ -109,9 +114,26 @@ bool OpenSelected(TGDIPPlot& sheet, const std::string& fileName) {
   });
 }
 
-bool CornerMoved(const TXYZ& before, const TXYZ& now) {
-  return std::fabs(before.x - now.x) >= kBoxMovedFrom || std::fabs(before.y - now.y) >= kBoxMovedFrom;
+// The whole page as large as one printable area holds it, its proportions and the map's bounds
+// kept: what the paper has more in one direction stays white.
+void FitOnOnePage(TGDIPPlot& sheet, int printableWidth, int printableHeight, int dpi) {
+  int width = printableWidth;
+  sheet.SetPageWidth(width, dpi);
+  for (int step = 0; step < kFitSteps && sheet.AllImageRect.Height > printableHeight; ++step) {
+    const double shrink = static_cast<double>(printableHeight) / sheet.AllImageRect.Height;
+    width = std::min(width - 1, static_cast<int>(width * shrink));
+    if (width <= 0) throw std::runtime_error("the page does not fit on the paper");
+    sheet.SetPageWidth(width, dpi);
+  }
 }
+
+}  // namespace
+
+namespace {
+
+// The extensions whose format the sheet writes (DrawToFile), in lower case.
+constexpr std::string_view kWrittenExtensions[] = {".bmp", ".gif",  ".png", ".tiff", ".tif",
+                                                   ".jpg", ".jpeg", ".svg", ".pdf"};
 
 }  // namespace
 
@@ -122,10 +144,18 @@ std::string ExportExtension(int filterIndex) {
 }
 
 std::string ExportFileName(const std::string& typed, int filterIndex) {
-  const std::size_t nameStart = typed.find_last_of("/\\") == std::string::npos ? 0 : typed.find_last_of("/\\") + 1;
+  const std::size_t slash = typed.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = typed.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && dot > nameStart;
-  return (hasExtension ? typed.substr(0, dot) : typed) + ExportExtension(filterIndex);
+  if (dot != std::string::npos && dot > nameStart) {
+    std::string extension = typed.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(std::begin(kWrittenExtensions), std::end(kWrittenExtensions), extension) !=
+        std::end(kWrittenExtensions))
+      return typed;
+  }
+  return typed + ExportExtension(filterIndex);
 }
 
 bool ExportSheet(TGDIPPlot& sheet, const std::string& fileName, const std::string& widthText, int dpi,
@@ -220,12 +250,11 @@ bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSt
   const int horzRes = area.Width;
   const int vertRes = area.Height;
   sheet.UnsetViewPort();
-  const std::array<TXYZ, 2> box = sheet.BBox2D;
   bool printed = false;
   try {
     switch (steps.scaling) {
       case TPrintScaling::FitOnePage:
-        sheet.SetPageWH(horzRes, vertRes, dpi, true);
+        FitOnOnePage(sheet, horzRes, vertRes, dpi);
         break;
       case TPrintScaling::MetricScale: {
         const std::optional<double> N = drawing::ReadPrintScale(steps.scaleText);
@@ -244,16 +273,11 @@ bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSt
         break;
     }
     const drawing::TPageTiles cover = drawing::TilesToCover(sheet.AllImageRect.Width, sheet.AllImageRect.Height, horzRes, vertRes);
-    const int nx = cover.Columns;
-    const int ny = cover.Rows;
-    if (steps.scaling != TPrintScaling::FitOnePage) sheet.SetPageWH(horzRes * nx, vertRes * ny, dpi, false);
-    if (steps.preview(nx, ny)) {
+    // The map's bounds stay as they are: the last pages are left white where the page ends.
+    if (steps.preview(cover.Columns, cover.Rows)) {
       if (sheet.DrawToPrinter5(printer) != TDrawStatus::dsDone) throw std::runtime_error("the printer failed");
       printed = true;
     }
-    if ((CornerMoved(box[0], sheet.BBox2D[0]) || CornerMoved(box[1], sheet.BBox2D[1])) &&
-        platform::AskYes(kRestoreBoxQuestion))
-      sheet.BBox2D = box;
   } catch (const std::exception&) {
     platform::ShowMessage(drawing::kPrintFailed);
     printed = false;

@@ -25,15 +25,13 @@ inline constexpr const char* kFileNotSaved = "Не удалось сохрани
 inline constexpr const char* kFileNotLoaded = "Не удалось загрузить файл!";
 inline constexpr const char* kImageTooLarge = "Размер изображения слишком велик! Операция отменена!";
 inline constexpr const char* kBadNumber = "Неправильно введено число!";
-inline constexpr const char* kRestoreBoxQuestion =
-    "Границы области построения были изменены при подготовке к печати.\n\rВернуть границы к исходным?";
 
 // The image export's filter and the extension of each entry, counted from 1.
 inline constexpr const char* kExportFilter =
     "BMP|*.bmp|GIF|*.gif|PNG|*.png|TIFF|*.tiff|JPEG|*.jpg|SVG|*.svg|PDF|*.pdf";
 std::string ExportExtension(int filterIndex);
-// The typed name with its trailing extension (of the last path part) replaced by the entry's,
-// or the entry's appended when it has none.
+// The typed name as it is when its extension (of the last path part, in any letter case) names a
+// format the sheet writes; otherwise with the entry's extension appended.
 std::string ExportFileName(const std::string& typed, int filterIndex);
 
 // Draws the sheet into the file at a whole width of widthText pixels (an integer) and dpi, then
@@ -71,9 +69,9 @@ struct TPrintSteps {
   std::function<bool(int nx, int ny)> preview;
 };
 
-// Prints the sheet on the printer as the steps choose; the plane box may be restored after a
-// question when fitting moved it; the page width comes back to screenWidth at screenDpi. False
-// when nothing was printed (the reason shown).
+// Prints the sheet on the printer as the steps choose: fitted on one sheet of paper, or at a scale
+// over as many sheets as its page needs; the map's bounds never change. The page width comes back
+// to screenWidth at screenDpi. False when nothing was printed (the reason shown).
 bool PrintSheet(TGDIPPlot& sheet, drawing::IPrinterSink& printer, const TPrintSteps& steps, int screenWidth,
                 int screenDpi);
 

@@ -19,20 +19,22 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 
+#include "core/Delone.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/ShellServices.h"
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
-#include "views/drawings/canvas/PrinterSink.h"
-#include "views/drawings/editor/ImgParams.h"
-#include "views/drawings/editor/PlotPrintDlg.h"
-#include "views/drawings/editor/PrintPreview.h"
-#include "views/drawings/editor/SheetFiles.h"
 #include "views/drawings/DrawingSets.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
@@ -40,9 +42,16 @@
 #include "views/drawings/GPDrawingText.h"
 #include "views/drawings/GPDrawingTextArrow.h"
 #include "views/drawings/GPHorizGostStamp.h"
-#include "views/kit/ValueListDriver.h"
+#include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/editor/ImgParams.h"
+#include "views/drawings/editor/PlotPrintDlg.h"
+#include "views/drawings/editor/PlotTextDlg.h"
+#include "views/drawings/editor/PrintPreview.h"
+#include "views/drawings/editor/SheetFiles.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ValueListDriver.h"
 #include "world/Architect.h"
+#include "world/fields/FieldSeries.h"
 
 namespace {
 
@@ -156,11 +165,13 @@ TEST_F(EditorWindowTest, TheInspectorsLetterIconsShowTheirCommandsHints) {
   EXPECT_EQ(form->SaveStamp->toolTip().toStdString(), "Сохранить штамп");
 }
 
-TEST_F(EditorWindowTest, AddTextWaitsForAReleaseInsideTheSheetAndOpensTheTextDialog) {
+TEST_F(EditorWindowTest, AddTextWaitsForAReleaseOnThePageAndOpensTheTextDialog) {
   QTest::mouseClick(Button(form->AddText), Qt::LeftButton);
   EXPECT_EQ(form->Image1->cursor().shape(), Qt::IBeamCursor);
-  // Outside the plane box: still armed.
-  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(2, 2));
+  // Beside the page: still armed.
+  const TGPRect& page = form->Editor.Sheet()->AllImageRect;
+  ASSERT_LT(page.X + page.Width + 5, form->Image1->width()) << "the view shows room beside the page";
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(form->Image1->width() - 3, 5));
   EXPECT_TRUE(textDialogs.empty());
   EXPECT_EQ(form->Editor.ActiveOp, editor::TPlotOperations::pAddText);
   QTest::mouseClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({40, 20, 0}));
@@ -232,6 +243,40 @@ TEST_F(EditorWindowTest, ALegendAndAScaleBarArePlacedAndShownInTheMarginOutsideT
     column += 200;
   }
   testsupport::KeepGrab(*form, "sheet-editor-margin");
+}
+
+// A click near the page's lower right corner places the legend where the whole of it keeps to the
+// page; its title names the unit of the world's active field.
+TEST_F(EditorWindowTest, ALegendPlacedNearThePagesCornerKeepsToThePageAndNamesItsUnit) {
+  auto shell = std::make_unique<platform::FakeShellServices>();
+  platform::TColorSheme scheme;
+  for (int k = 0; k < 10; ++k) scheme.ColorSheme.push_back(0x00FF00 + k);
+  scheme.ColorShemeMinValue = 40;
+  scheme.ColorShemeStep = 5;
+  shell->Schemes().push_back(scheme);
+  const platform::ScopedShellServices schemes(std::move(shell));
+  auto field = std::make_unique<TDelone>();
+  field->DataFieldType = kFieldNoise;
+  field->ValuesNames = NoiseFieldSeriesNames();
+  field->CurValueIndex = 0;
+  world.ActiveDelone = field.get();
+  world.DeloneList.push_back(std::move(field));
+  const TGPRect& page = form->Editor.Sheet()->AllImageRect;
+  const QPoint corner(page.X + page.Width - 4, std::min(page.Y + page.Height, form->Image1->height()) - 4);
+  QTest::mouseClick(Button(form->AddLegend), Qt::LeftButton);
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, corner);
+  auto* legend = dynamic_cast<TGPDrawingLegend*>(form->Editor.Sheet()->GetItemByName("Легенда #1"));
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->TitleText, "дБ(А)");
+  EXPECT_TRUE(legend->HasTitle);
+  const TGPRect frame = legend->BoundRect;
+  ASSERT_GT(frame.Width, 0) << "drawn";
+  EXPECT_GE(frame.X, page.X);
+  EXPECT_GE(frame.Y, page.Y);
+  EXPECT_LE(frame.X + frame.Width, page.X + page.Width) << "not past the page's right edge";
+  EXPECT_LE(frame.Y + frame.Height, page.Y + page.Height) << "not past the page's bottom";
+  EXPECT_GE(frame.X + frame.Width, page.X + page.Width - 4) << "as near the click as the page lets it";
+  testsupport::KeepGrab(*form, "sheet-editor-legend-corner");
 }
 
 TEST_F(EditorWindowTest, APersonsTextIsNotCutAtTheMapsFrame) {
@@ -351,9 +396,12 @@ TEST_F(EditorWindowTest, ExportsTheSheetUnderTheChosenFormatsName) {
   const int W0 = form->Editor.WholeWidth();
   form->FileSaveAs1->trigger();
   ASSERT_EQ(shownWidths, std::vector<std::string>{std::to_string(W0)});
-  EXPECT_TRUE(std::filesystem::exists(dir / "plan.png"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "plan.jpeg"));
-  EXPECT_EQ(QImage(QString::fromStdString((dir / "plan.png").string())).width(), 300);
+  // The extension typed chooses the format over the entry chosen.
+  EXPECT_FALSE(std::filesystem::exists(dir / "plan.png"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "plan.jpeg"));
+  QImageReader written(QString::fromStdString((dir / "plan.jpeg").string()));
+  EXPECT_EQ(written.format().toStdString(), "jpeg");
+  EXPECT_EQ(written.read().width(), 300);
   EXPECT_EQ(form->Editor.WholeWidth(), W0);
   EXPECT_TRUE(ui->Messages().empty());
   // Into a folder that is not there.
@@ -569,6 +617,182 @@ TEST_F(EditorWindowTest, ADoubleClickOnATitleBlockZoneOpensTheTextDialogOnItsTex
   QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, at);
   ASSERT_EQ(edited.size(), 1U);
   EXPECT_EQ(edited[0], stamp.Zones[static_cast<std::size_t>(first)].Text.get());
+}
+
+}  // namespace
+
+// ---- The editor with its own dialogs, as a person meets it -----------------------------------------
+
+namespace {
+
+// Acts on the modal dialog of that class once it shows (the click that opens it runs next).
+template <class Dialog>
+void WhenShown(std::function<void(Dialog&)> step) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, step] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    step(*dialog);
+  });
+  timer->start();
+}
+
+// The program's current folder for the lifetime of this object.
+class StartedIn {
+ public:
+  explicit StartedIn(const std::filesystem::path& folder) : was_(QDir::currentPath()) {
+    QDir::setCurrent(QString::fromStdString(folder.string()));
+  }
+  ~StartedIn() { QDir::setCurrent(was_); }
+  StartedIn(const StartedIn&) = delete;
+  StartedIn& operator=(const StartedIn&) = delete;
+
+ private:
+  QString was_;
+};
+
+// The text dialog answered: the text typed, OK.
+void TypeTheText(const char* text) {
+  WhenShown<TPlotTextDLGForm>([text](TPlotTextDLGForm& dialog) {
+    QTest::keyClicks(dialog.Memo1, text);
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  });
+}
+
+// How many dark pixels (text, lines) the rectangle of the picture holds.
+int DarkPixels(const QImage& picture, const QRect& where) {
+  int count = 0;
+  for (int y = std::max(where.top(), 0); y <= where.bottom() && y < picture.height(); ++y)
+    for (int x = std::max(where.left(), 0); x <= where.right() && x < picture.width(); ++x)
+      count += QColor(picture.pixel(x, y)).lightness() < 128 ? 1 : 0;
+  return count;
+}
+
+// The window on a plan, with none of its dialogs replaced.
+struct SheetEditorByHand : ::testing::Test {
+  TWorld world;
+  ChooserShell shell;
+  ScopedSceneShell shellScope{&shell};
+  platform::ScriptedUserInteraction* ui = nullptr;
+  std::unique_ptr<platform::ScopedUserInteraction> uiScope;
+  QPointer<TGDIPTestsForm> form = new TGDIPTestsForm;
+
+  void SetUp() override {
+    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
+    ui = scripted.get();
+    uiScope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
+    form->resize(900, 600);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0});
+    QApplication::processEvents();
+  }
+  void TearDown() override { delete form.data(); }
+
+  QWidget* Button(QAction* action) const { return form->ToolBar1->widgetForAction(action); }
+  const TGDIPPlot& Sheet() const { return *form->Editor.Sheet(); }
+  QPoint ImagePointOfPlan(const TXYZ& p) const {
+    const TGPPoint page = Sheet().WorldToPage(p);
+    return {page.X, page.Y};
+  }
+  TGPDrawingText* LastUserText() const {
+    for (const auto& item : Sheet().Items)
+      if (auto* texts = dynamic_cast<TGPDrawingTextGroup*>(item.get());
+          texts != nullptr && !texts->Childs.empty())
+        return dynamic_cast<TGPDrawingText*>(texts->Childs.back().get());
+    return nullptr;
+  }
+  // The image point in the middle of a text as last drawn.
+  QPoint MiddleOf(const TGPDrawingText& text) const {
+    TXYZ centre{};
+    const TAXYZ& poly = text.BoundPoly;
+    for (std::size_t k = 0; k + 1 < poly.size(); ++k)
+      centre = {centre.x + poly[k].x / (poly.size() - 1), centre.y + poly[k].y / (poly.size() - 1), 0};
+    const TGPPoint page = Sheet().PlaneToPage(centre);
+    return {page.X, page.Y};
+  }
+  void Drag(const QPoint& from, const QPoint& to) {
+    SendMove(form->Image1, from, Qt::NoButton);
+    QTest::mousePress(form->Image1, Qt::LeftButton, {}, from);
+    SendMove(form->Image1, (from + to) / 2, Qt::LeftButton);
+    SendMove(form->Image1, to, Qt::LeftButton);
+    QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, to);
+  }
+};
+
+TEST_F(SheetEditorByHand, AddTextPlacesATextInTheMarginBelowTheMap) {
+  const QRect margin = BottomMargin(Sheet());
+  ASSERT_GT(margin.height(), 20) << "the page has a bottom margin";
+  const QImage blank = form->Image1->Image.copy();
+  TypeTheText("Vyezd");
+  QTest::mouseClick(Button(form->AddText), Qt::LeftButton);
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(margin.left() + 60, margin.top() + 6));
+  TGPDrawingText* text = LastUserText();
+  ASSERT_NE(text, nullptr) << "a click in the margin places the text";
+  EXPECT_EQ(text->Text, "Vyezd");
+  EXPECT_EQ(form->Editor.ActiveOp, editor::TPlotOperations::pDefault);
+  EXPECT_LT(text->Position.y, Sheet().BBox2D[0].y) << "below the map";
+  EXPECT_GT(Differing(blank, form->Image1->Image, margin), 20) << "drawn in the margin";
+  testsupport::KeepGrab(*form, "sheet-editor-margin-text");
+}
+
+// A text chosen with a click and dragged from the map into the margin stays on the screen, and the
+// file saved under a name typed with ".pdf" (the PNG entry chosen in the dialog) is a PDF that
+// shows it there.
+TEST_F(SheetEditorByHand, AChosenTextDraggedIntoTheMarginStaysOnScreenAndInThePdfSavedUnderItsTypedName) {
+  const QRect margin = BottomMargin(Sheet());
+  const QImage blank = form->Image1->Image.copy();
+  TypeTheText("Vyezd");
+  QTest::mouseClick(Button(form->AddText), Qt::LeftButton);
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, ImagePointOfPlan({40, 8, 0}));
+  TGPDrawingText* text = LastUserText();
+  ASSERT_NE(text, nullptr);
+  // Chosen with a click, then dragged down below the map's frame.
+  const QPoint at = MiddleOf(*text);
+  SendMove(form->Image1, at, Qt::NoButton);
+  QTest::mousePress(form->Image1, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(text->selected);
+  const QPoint into(at.x(), margin.top() + margin.height() / 2);
+  Drag(at, into);
+  EXPECT_LT(text->Position.y, Sheet().BBox2D[0].y);
+  EXPECT_GT(Differing(blank, form->Image1->Image, margin), 20) << "the chosen text shows in the margin";
+  testsupport::KeepGrab(*form, "sheet-editor-dragged-text");
+
+  testsupport::TempDir dir;
+  const std::filesystem::path typed = dir / "sheet1.pdf";
+  // The file dialog opens in the folder the program was started in: here, the test's folder.
+  const StartedIn folder(dir.Path());
+  WhenShown<QFileDialog>([](QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, "sheet1.pdf");
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    WhenShown<TImgParamsForm>(
+        [](TImgParamsForm& sizes) { QTest::mouseClick(sizes.BitBtn1, Qt::LeftButton); });
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+  });
+  QTest::mouseClick(Button(form->FileSaveAs1), Qt::LeftButton);
+  ASSERT_TRUE(std::filesystem::exists(typed)) << "written under the name typed";
+  EXPECT_FALSE(std::filesystem::exists(dir / "sheet1.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sheet1.pdf.png"));
+  EXPECT_TRUE(ui->Messages().empty());
+  // Read by poppler at the page's own resolution: the text is in the margin.
+  QProcess pdftoppm;
+  pdftoppm.start("pdftoppm",
+                 {"-png", "-singlefile", "-r", QString::number(Sheet().CurDPI),
+                  QString::fromStdString(typed.string()), QString::fromStdString((dir / "page").string())});
+  ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+  ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+  const QImage page(QString::fromStdString((dir / "page.png").string()));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_NEAR(page.width(), Sheet().AllImageRect.Width, 2);
+  // A few rows below the frame's line, which is drawn on the margin's edge.
+  EXPECT_GT(DarkPixels(page, margin.adjusted(0, 4, 0, 0)), 20) << "the text is printed below the map's frame";
 }
 
 }  // namespace

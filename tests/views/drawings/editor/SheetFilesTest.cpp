@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
+#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/ScriptedUserInteraction.h"
 #include "support/TestPaths.h"
+#include "views/drawings/DrawingBorder.h"
 #include "views/drawings/DrawingSector.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/GPDrawingLegend.h"
@@ -20,6 +22,7 @@
 #include "views/drawings/WindowSketchFixture.h"
 #include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
+#include "views/drawings/canvas/RecordingCanvas.h"
 
 namespace {
 
@@ -49,18 +52,23 @@ struct SheetFilesTest : ::testing::Test {
   }
 };
 
-TEST(SheetExportNames, OnlyTheTrailingExtensionIsReplaced) {
+// The extension typed chooses the format when the sheet writes it, whatever entry is chosen; a
+// name without one, or with another, gets the entry's.
+TEST(SheetExportNames, ATypedExtensionTheSheetWritesChoosesTheFormat) {
   const struct {
     const char* typed;
     int entry;
     const char* written;
   } cases[] = {
-      {"plan.jpeg", 3, "plan.png"},
+      {"sheet1.pdf", 3, "sheet1.pdf"},
+      {"plan.jpeg", 3, "plan.jpeg"},
+      {"plan.SVG", 7, "plan.SVG"},
+      {"plan.TIF", 3, "plan.TIF"},
       {"plan", 1, "plan.bmp"},
+      {"plan", 6, "plan.svg"},
+      {"plan.v2", 3, "plan.v2.png"},
       {"maps.png.d/plan.png", 3, "maps.png.d/plan.png"},
       {"maps.png.d/plan", 5, "maps.png.d/plan.jpg"},
-      {"plan", 6, "plan.svg"},
-      {"plan.svg", 7, "plan.pdf"},
       {"a.b/c.tiff", 4, "a.b/c.tiff"},
   };
   for (const auto& c : cases) EXPECT_EQ(editor::ExportFileName(c.typed, c.entry), c.written) << c.typed;
@@ -238,18 +246,43 @@ TEST_F(PrintTest, ABadScalePrintsNothing) {
   EXPECT_TRUE(printer.Log().empty());
 }
 
-TEST_F(PrintTest, FittingOnOnePageAsksToRestoreAWidenedBoxEvenWhenCancelled) {
+// A plan twice as wide as high fitted on a portrait sheet of paper: the map keeps its bounds, so
+// nothing (no grid of a widened map) is drawn on the lower half of the paper, and nothing is
+// asked, printed or cancelled.
+TEST_F(PrintTest, FittingOnOnePageKeepsTheMapsBoundsAndLeavesTheRestOfThePaperWhite) {
+  // The frame with its 20 m grid, drawn over the whole of the map's bounds.
+  auto& frame = MakeDrawingItem<TDrawingBorder>(*sheet, nullptr);
+  frame.NetXStep = 20;
+  frame.NetYStep = 20;
   const auto box = sheet->BBox2D;
-  printIt = false;
-  ui->QueueAnswer(platform::Answer::Yes);
-  EXPECT_FALSE(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::FitOnePage), 800, 96));
-  ASSERT_EQ(previews.size(), 1U);
-  EXPECT_EQ(previews[0], std::make_pair(1, 1));
-  EXPECT_TRUE(printer.Log().empty());
-  ASSERT_EQ(ui->Shown().size(), 1U);
-  EXPECT_EQ(ui->Shown()[0].text, editor::kRestoreBoxQuestion);
-  EXPECT_DOUBLE_EQ(sheet->BBox2D[1].y, box[1].y) << "Yes puts the box back";
-  EXPECT_DOUBLE_EQ(sheet->BBox2D[0].y, box[0].y);
+  for (const bool print : {true, false}) {
+    SCOPED_TRACE(print ? "printed" : "cancelled");
+    printIt = print;
+    previews.clear();
+    EXPECT_EQ(editor::PrintSheet(*sheet, printer, Steps(TPrintScaling::FitOnePage), 800, 96), print);
+    ASSERT_EQ(previews.size(), 1U);
+    EXPECT_EQ(previews[0], std::make_pair(1, 1));
+    EXPECT_TRUE(ui->Shown().empty()) << ui->Shown()[0].text;
+    for (int corner = 0; corner < 2; ++corner) {
+      EXPECT_DOUBLE_EQ(sheet->BBox2D[corner].x, box[corner].x);
+      EXPECT_DOUBLE_EQ(sheet->BBox2D[corner].y, box[corner].y);
+    }
+  }
+  ASSERT_EQ(printer.Pages().size(), 1U);
+  const drawing::RecordingCanvas& page = *printer.Pages()[0];
+  float lowest = 0;
+  float widest = 0;
+  for (const drawing::TRecordedCall& call : page.Calls()) {
+    for (const TGPPointF& p : call.Points) {
+      lowest = std::max(lowest, call.Transform.Map(p).Y);
+      widest = std::max(widest, call.Transform.Map(p).X);
+    }
+    if (call.Kind == drawing::TCanvasCall::FillRectangle || call.Kind == drawing::TCanvasCall::DrawRectangle)
+      lowest = std::max(lowest, static_cast<float>(call.Rect.Y + call.Rect.Height));
+  }
+  EXPECT_LT(lowest, 8000 / 2) << "the lower half of the paper is white";
+  EXPECT_GT(widest, 4800 * 0.9) << "the page takes the paper's width";
+  EXPECT_LE(widest, 4800);
 }
 
 TEST_F(PrintTest, AFailingPageAbortsTheJobWithTheMessage) {
