@@ -17,6 +17,7 @@
 #include "world/FieldTestSupport.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/MeshElements.h"
+#include "support/ReportFilesLeft.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ TEST(FieldCommands, TextExportNeedsANameAndWritesTheActiveField) {
 }
 
 TEST(FieldCommands, WorksheetExportIsShownOrToldWhereItWasWritten) {
+  // The reports it shows are taken away after it.
+  const testsupport::ReportFilesCleanup reports;
   CommandFixture f;
   auto desktop = std::make_unique<platform::RecordingDesktopShell>();
   platform::RecordingDesktopShell* shell = desktop.get();

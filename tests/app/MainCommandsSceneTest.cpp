@@ -17,6 +17,7 @@
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "support/ReportFilesLeft.h"
 
 namespace {
 
@@ -367,6 +368,8 @@ TEST_F(SceneCommands, AWindowDiagramSelectsItsWindowChainAndAWindowItsDiagram) {
 namespace {
 
 TEST(ReportCommands, AllMicrofsReportWritesTheReportOfASelectedSourceOnly) {
+  // The reports it shows are taken away after it.
+  const testsupport::ReportFilesCleanup reports;
   CommandFixture f;
   auto desktop = std::make_unique<platform::RecordingDesktopShell>();
   platform::RecordingDesktopShell* shell = desktop.get();

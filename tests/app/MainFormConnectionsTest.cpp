@@ -52,6 +52,7 @@
 #include "world/bodies/PropertyRecords.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomWall.h"
+#include "support/ReportFilesLeft.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ void DoubleClick(QTableWidget& table, int row, int column) {
 
 class MainFormConnections : public ::testing::Test, public MainFormFixture {
  protected:
+  // The protocols and tables its tests show are taken away after each.
+  const testsupport::ReportFilesCleanup reports_;
+
   void SetUp() override {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(form->OpenWorld(CopySample()));

@@ -1,8 +1,10 @@
 // Linked into the test programs that take GoogleTest's own main: the calculations' operations are
-// installed before the first test, as the program installs them at its start.
+// installed before the first test, as the program installs them at its start, and every test is
+// checked for the report files it leaves.
 #include <gtest/gtest.h>
 
 #include "project/Calculations.h"
+#include "support/ReportFilesLeft.h"
 
 namespace {
 
@@ -13,5 +15,10 @@ class TCalculationServicesEnvironment : public ::testing::Environment {
 
 const ::testing::Environment* const kCalculationServices =
     ::testing::AddGlobalTestEnvironment(new TCalculationServicesEnvironment);
+
+const bool kReportFilesChecked = [] {
+  testsupport::InstallReportFilesLeftCheck();
+  return true;
+}();
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "project/Calculations.h"
 #include "support/EachTestAfresh.h"
+#include "support/ReportFilesLeft.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::InstallFreshStartForEachTest();
+  testsupport::InstallReportFilesLeftCheck();
   if (listing) return RUN_ALL_TESTS();
 
   QSurfaceFormat format;

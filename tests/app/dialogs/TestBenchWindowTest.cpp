@@ -19,6 +19,7 @@
 #include "platform/UserInteraction.h"
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
+#include "support/ReportFilesLeft.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ TEST(TestBenchWindow, RayCountButtonsAndTheHiddenRingButton) {
 }
 
 TEST(TestBenchWindow, SpreadsheetButtonsOpenTheirWorkbookOrSayTheSpreadsheetIsOutOfReach) {
+  // The reports it shows are taken away after it.
+  const testsupport::ReportFilesCleanup reports;
   BenchPerson p;
   testsupport::TempDir dir;
   std::string text = "NAME Panel\nGAIN 17 dBi\nHORIZONTAL 360\n";

@@ -12,6 +12,7 @@
 #include "noise/rooms/RoomConstantSnip.h"
 #include "noise/rooms/RoomsTestSupport.h"
 #include "platform/DesktopShell.h"
+#include "support/ReportFilesLeft.h"
 
 using namespace roomstest;
 using testsupport::BandTexts;
@@ -331,6 +332,8 @@ TEST_F(SnipConstantRows, AReportWithoutASheetKeepsTheStoredValuesAndTheFailureRe
 // ---- The acoustic-constant report ----
 
 TEST_F(RoomSnipConstant, DoCalcBpomShowsTheConstantOnItsOwnSheetAndPutsTheSwitchesBack) {
+  // The reports it shows are taken away after it.
+  const testsupport::ReportFilesCleanup reports;
   for (const auto& [on, detail] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
     auto shell = std::make_unique<platform::RecordingDesktopShell>();
     platform::RecordingDesktopShell& desktop = *shell;
