@@ -642,23 +642,7 @@ class Journey : public ::testing::Test {
   // Opens the main window's menu by a click on its title, then clicks through the items of those
   // captions (a submenu opens under its item); the last one is the command run.
   void ChooseFromMenu(const QString& title, const std::vector<QString>& captions) {
-    QMenuBar* bar = form_->menuBar();
-    QAction* menuAction = nullptr;
-    for (QAction* action : bar->actions())
-      if (action->text().remove('&') == title) menuAction = action;
-    ASSERT_NE(menuAction, nullptr) << title.toStdString();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-    QMenu* menu = menuAction->menu();
-    for (const QString& caption : captions) {
-      ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 5000)) << caption.toStdString();
-      QAction* chosen = nullptr;
-      for (QAction* action : menu->actions())
-        if (action->text().remove('&') == caption) chosen = action;
-      ASSERT_NE(chosen, nullptr) << caption.toStdString();
-      ASSERT_TRUE(chosen->isEnabled()) << caption.toStdString();
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-      if (chosen->menu() != nullptr) menu = chosen->menu();
-    }
+    mainformtest::ChooseFromMenu(*form_, title, captions);
   }
 
   // A click on the tab of the main window's tools, then on the tool's button in it.

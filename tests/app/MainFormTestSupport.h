@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/MainCommandsTestSupport.h"
 #include "app/UpdateTransport.h"
@@ -114,6 +116,33 @@ inline void ClickToolInSightOrByArrow(TMainForm& form, const std::string& tab, c
   ASSERT_TRUE(entry != nullptr) << caption.toStdString() << " is listed by the arrow";
   entry->trigger();
   QApplication::processEvents();
+}
+
+// Opens the main window's menu by a click on its title, then clicks through the items of those
+// captions (a submenu opens under its item); the last one is the command run. A menu left open
+// by a caption not found is closed.
+inline void ChooseFromMenu(TMainForm& form, const QString& title, const std::vector<QString>& captions) {
+  QMenuBar* bar = form.menuBar();
+  QAction* menuAction = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->text().remove('&') == title) menuAction = action;
+  ASSERT_NE(menuAction, nullptr) << title.toStdString();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+  QMenu* menu = menuAction->menu();
+  for (const QString& caption : captions) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << caption.toStdString();
+    QAction* chosen = nullptr;
+    QString offered;
+    for (QAction* action : menu->actions()) {
+      if (action->text().remove('&') == caption) chosen = action;
+      offered += " «" + action->text().remove('&') + "»";
+    }
+    if (chosen == nullptr || !chosen->isEnabled()) menu->close();
+    ASSERT_NE(chosen, nullptr) << caption.toStdString() << " among" << offered.toStdString();
+    ASSERT_TRUE(chosen->isEnabled()) << caption.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    if (chosen->menu() != nullptr) menu = chosen->menu();
+  }
 }
 
 class MainFormFixture {

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -54,16 +53,6 @@ namespace fs = std::filesystem;
 using mainformtest::MainFormFixture;
 
 constexpr int kPatienceMs = 30000;
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return true;
-}
 
 // Words in Latin letters a Russian window may show: units and notations of the methods, names of
 // formats, file kinds and standards, and the program's own name; and the texts the program is
@@ -284,34 +273,12 @@ class RussianTexts : public ::testing::Test {
     return shown;
   }
 
-  // Opens the main window's menu by a click on its title, then clicks the entry of that caption.
-  void ChooseFromMenu(const QString& title, const QString& caption) {
-    QMenuBar* bar = Form().menuBar();
-    QAction* menuAction = nullptr;
-    for (QAction* action : bar->actions())
-      if (action->text().remove('&') == title) menuAction = action;
-    ASSERT_NE(menuAction, nullptr) << title.toStdString();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-    QMenu* menu = menuAction->menu();
-    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 5000)) << title.toStdString();
-    QAction* chosen = nullptr;
-    QString offered;
-    for (QAction* action : menu->actions()) {
-      if (action->text().remove('&') == caption) chosen = action;
-      offered += " «" + action->text().remove('&') + "»";
-    }
-    if (chosen == nullptr || !chosen->isEnabled()) menu->close();
-    ASSERT_NE(chosen, nullptr) << caption.toStdString() << " among" << offered.toStdString();
-    ASSERT_TRUE(chosen->isEnabled()) << caption.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    QApplication::processEvents();
-  }
-
   // A menu entry chosen; the windows it shows are read and closed again.
   void VisitMenuEntry(const char* title, const char* caption) {
     SCOPED_TRACE(std::string(title) + " › " + caption);
     const std::set<QWidget*> before = ShownWindows();
-    ChooseFromMenu(QString::fromUtf8(title), QString::fromUtf8(caption));
+    mainformtest::ChooseFromMenu(Form(), QString::fromUtf8(title), {QString::fromUtf8(caption)});
+    QApplication::processEvents();
     WalkShownWindows();
     CloseWindowsOpenedSince(before);
   }
@@ -358,7 +325,8 @@ TEST_F(RussianTexts, EveryWindowAPersonOpensShowsNoEnglish) {
   fs::create_directories(fixture_.projects / "drawings");
   ASSERT_TRUE(Form().OpenWorld(sample));
   ModalWalker dialogs(walk_);
-  ASSERT_TRUE(WaitFor([this] { return Form().GuideForm() != nullptr && Form().GuideForm()->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return Form().GuideForm() != nullptr && Form().GuideForm()->isVisible(); }, kPatienceMs));
   WalkShownWindows();
 
   // The menus' windows and dialogs.
@@ -383,14 +351,16 @@ TEST_F(RussianTexts, EveryWindowAPersonOpensShowsNoEnglish) {
     WalkShownWindows();
   }
 
-  // The plan's drawing sheet: the window, its text dialog, its file and print settings dialogs.
+  // The plan's drawing sheet: the window, its text dialog and its file dialog.
   const std::set<QWidget*> before = ShownWindows();
   mainformtest::ClickToolInSightOrByArrow(Form(), "TabSheet1", "MakeLayout100");
-  ASSERT_TRUE(WaitFor([] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (qobject_cast<TGDIPTestsForm*>(window) != nullptr && window->isVisible()) return true;
-    return false;
-  }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (qobject_cast<TGDIPTestsForm*>(window) != nullptr && window->isVisible()) return true;
+        return false;
+      },
+      kPatienceMs));
   TGDIPTestsForm* sheet = nullptr;
   for (QWidget* window : QApplication::topLevelWidgets())
     if (auto* found = qobject_cast<TGDIPTestsForm*>(window); found != nullptr && found->isVisible())

@@ -246,6 +246,21 @@ TEST(FillXYDelones, LeavesOutVerticalFieldsAndFieldsBesideTheBox) {
   EXPECT_TRUE(group->Childs.empty());
 }
 
+// The field's sheet of the world, its page that many pixels wide, filled.
+void OpenFieldSheet(TGDIPPlot& plot, TWorld& world, TDelone& field, int pageWidth) {
+  plot.Init(96, &field);
+  plot.ParentWorld = &world;
+  plot.PlotType = 1;
+  plot.SetPageWidth(pageWidth, 96);
+  plot.FillWorldObjects();
+}
+
+std::vector<std::string> ItemNames(const TGDIPPlot& plot) {
+  std::vector<std::string> names;
+  for (const auto& item : plot.Items) names.push_back(item->Name);
+  return names;
+}
+
 TEST(FillDeloneScene, DrawsTheFieldInItsPlaneAndLeavesItsOwnTrianglesInTheWorld) {
   SchemeScope scheme;
   TWorld world;
@@ -261,14 +276,8 @@ TEST(FillDeloneScene, DrawsTheFieldInItsPlaneAndLeavesItsOwnTrianglesInTheWorld)
   field.IncludedObjects = {{&porosity, {{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}}, {}},
                            {&house, {{{3, 3, 0}, {4, 3, 0}, {4, 4, 0}}}, {}}};
   TGDIPPlot plot;
-  plot.Init(96, &field);
-  plot.ParentWorld = &world;
-  plot.PlotType = 1;
-  plot.SetPageWidth(1000, 96);
-  plot.FillWorldObjects();
-  std::vector<std::string> names;
-  for (const auto& item : plot.Items) names.push_back(item->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Поле 1", "Здания", "Рамка"}));
+  OpenFieldSheet(plot, world, field, 1000);
+  EXPECT_EQ(ItemNames(plot), (std::vector<std::string>{"Поле 1", "Здания", "Рамка"}));
   const auto& drawing = dynamic_cast<const TDrawingDelone&>(*plot.Items[0]);
   ASSERT_FALSE(drawing.DeloneRec.ColorTriangs.empty());
   for (const TSimpleTriang& t : drawing.DeloneRec.ColorTriangs) EXPECT_LT(t.Nodes[0].pnt.x, 11);
@@ -315,14 +324,8 @@ TEST(FillDeloneScene, TheBodiesAFlatFieldDidNotTakeInAreDrawnOverIt) {
   TBody& road = addBody(kBodyRoad, 5);
   field.IncludedObjects = {{&house, {{{1, 1, 0}, {3, 1, 0}, {3, 3, 0}}}, {}}};
   TGDIPPlot plot;
-  plot.Init(96, &field);
-  plot.ParentWorld = &world;
-  plot.PlotType = 1;
-  plot.SetPageWidth(1000, 96);
-  plot.FillWorldObjects();
-  std::vector<std::string> names;
-  for (const auto& item : plot.Items) names.push_back(item->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Поле 1", "Здания", "Дорожное полотно", "Рамка"}));
+  OpenFieldSheet(plot, world, field, 1000);
+  EXPECT_EQ(ItemNames(plot), (std::vector<std::string>{"Поле 1", "Здания", "Дорожное полотно", "Рамка"}));
   const auto* roads = dynamic_cast<const TDrawingPolygonsSet*>(plot.GetItemByName("Дорожное полотно"));
   ASSERT_NE(roads, nullptr);
   ASSERT_EQ(roads->Polygons.size(), 1u);
@@ -341,11 +344,7 @@ TEST(FillDeloneScene, AFieldTheWorldDeletesLeavesTheSheetsPictureAsItWas) {
   TDelone* field = world.DeloneList[0].get();
   field->BoundBox2D = {TXYZ{0, 0, 0}, TXYZ{10, 10, 0}};
   TGDIPPlot plot;
-  plot.Init(96, field);
-  plot.ParentWorld = &world;
-  plot.PlotType = 1;
-  plot.SetPageWidth(800, 96);
-  plot.FillWorldObjects();
+  OpenFieldSheet(plot, world, *field, 800);
   sheet_tests::TSheetView view(world, plot);
   ASSERT_TRUE(world.DeleteDelone(field));
   EXPECT_EQ(plot.ParentDelone, nullptr);

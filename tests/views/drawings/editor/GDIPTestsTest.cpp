@@ -72,24 +72,19 @@ std::vector<std::string> NodeTexts(QTreeWidgetItem* node) {
   return texts;
 }
 
-struct EditorWindowTest : ::testing::Test {
+// The window shown on the plan of a world 100 by 50 m, with a scripted person for its questions.
+struct SheetOnPlan : ::testing::Test {
   TWorld world;
   ChooserShell shell;
   ScopedSceneShell shellScope{&shell};
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> uiScope;
   QPointer<TGDIPTestsForm> form = new TGDIPTestsForm;
-  std::vector<std::string> textDialogs;
 
   void SetUp() override {
     auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
     ui = scripted.get();
     uiScope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
-    form->RunTextDialog = [this](TGPDrawingText& text) {
-      textDialogs.push_back(text.Name);
-      text.Text = "Въезд";
-      return true;
-    };
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0});
@@ -97,13 +92,28 @@ struct EditorWindowTest : ::testing::Test {
   }
   void TearDown() override { delete form.data(); }
 
-  QTreeWidgetItem* Root() const { return form->TreeView1->topLevelItem(0); }
   // The image point of a plane point of the plan.
   QPoint ImagePointOf(const TXYZ& p) const {
     const TGPPoint page = form->Editor.Sheet()->WorldToPage(p);
     return {page.X, page.Y};
   }
   QWidget* Button(QAction* action) const { return form->ToolBar1->widgetForAction(action); }
+};
+
+// The window whose text dialog notes the text it is opened for and answers "Въезд".
+struct EditorWindowTest : SheetOnPlan {
+  std::vector<std::string> textDialogs;
+
+  void SetUp() override {
+    form->RunTextDialog = [this](TGPDrawingText& text) {
+      textDialogs.push_back(text.Name);
+      text.Text = "Въезд";
+      return true;
+    };
+    SheetOnPlan::SetUp();
+  }
+
+  QTreeWidgetItem* Root() const { return form->TreeView1->topLevelItem(0); }
 };
 
 TEST_F(EditorWindowTest, OpensOnThePlanListedAmongTheWorldsViews) {
@@ -672,32 +682,13 @@ int DarkPixels(const QImage& picture, const QRect& where) {
 }
 
 // The window on a plan, with none of its dialogs replaced.
-struct SheetEditorByHand : ::testing::Test {
-  TWorld world;
-  ChooserShell shell;
-  ScopedSceneShell shellScope{&shell};
-  platform::ScriptedUserInteraction* ui = nullptr;
-  std::unique_ptr<platform::ScopedUserInteraction> uiScope;
-  QPointer<TGDIPTestsForm> form = new TGDIPTestsForm;
-
+struct SheetEditorByHand : SheetOnPlan {
   void SetUp() override {
-    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
-    ui = scripted.get();
-    uiScope = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
     form->resize(900, 600);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->InitPlot(world, TXYZ{0, 0, 0}, TXYZ{100, 50, 0});
-    QApplication::processEvents();
+    SheetOnPlan::SetUp();
   }
-  void TearDown() override { delete form.data(); }
 
-  QWidget* Button(QAction* action) const { return form->ToolBar1->widgetForAction(action); }
   const TGDIPPlot& Sheet() const { return *form->Editor.Sheet(); }
-  QPoint ImagePointOfPlan(const TXYZ& p) const {
-    const TGPPoint page = Sheet().WorldToPage(p);
-    return {page.X, page.Y};
-  }
   TGPDrawingText* LastUserText() const {
     for (const auto& item : Sheet().Items)
       if (auto* texts = dynamic_cast<TGPDrawingTextGroup*>(item.get());
@@ -747,7 +738,7 @@ TEST_F(SheetEditorByHand, AChosenTextDraggedIntoTheMarginStaysOnScreenAndInThePd
   const QImage blank = form->Image1->Image.copy();
   TypeTheText("Vyezd");
   QTest::mouseClick(Button(form->AddText), Qt::LeftButton);
-  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, ImagePointOfPlan({40, 8, 0}));
+  QTest::mouseClick(form->Image1, Qt::LeftButton, {}, ImagePointOf({40, 8, 0}));
   TGPDrawingText* text = LastUserText();
   ASSERT_NE(text, nullptr);
   // Chosen with a click, then dragged down below the map's frame.
