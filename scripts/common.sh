@@ -4,7 +4,10 @@ HG_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The build cache is shared between checkouts of the project (CI builds a fresh clone).
 export CCACHE_BASEDIR="$HG_ROOT"
 export CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# The precompiled headers need pch_defines and time_macros. A header's modification time is still
+# checked: a header changed while a compile reads it (a rebase during a build, another checkout
+# sharing the cache) must not file the object under the header's new contents.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 HG_JOBS="${HG_JOBS:-$(nproc)}"
 
 # hg_install_packages PACKAGE...: installs from Debian's repositories those of the packages that
