@@ -402,24 +402,24 @@ TEST_F(WorldUnderlays, TheSelectionStepsMoveAndTurnGridsAndRasters) {
   const TXYZ centre = raster->Centroid;
 
   AddToSelection(world, net, false, true);
-  ShiftSelection(world, 6);
+  ShiftSelection(world, 6, TSelectionTool::Plain);
   EXPECT_DOUBLE_EQ(net->NetOptions.NetMin.x, 12);
-  RotateSelection(world, true);
+  RotateSelection(world, true, TSelectionTool::Plain);
   EXPECT_DOUBLE_EQ(net->NetAngle, 15);
 
   AddToSelection(world, texture, false, true);
-  ShiftSelection(world, 6);
-  ShiftSelection(world, 8);
+  ShiftSelection(world, 6, TSelectionTool::Plain);
+  ShiftSelection(world, 8, TSelectionTool::Plain);
   EXPECT_EQ(texture->DownLeft, MakeXYZ(2, 2, 0));
-  RotateSelection(world, false);
+  RotateSelection(world, false, TSelectionTool::Plain);
   EXPECT_DOUBLE_EQ(texture->Ang.z, -15);
 
   AddToSelection(world, raster, false, true);
   world.Saved = true;
   const int repaints = scene.repaints;
-  ShiftSelection(world, 0);
+  ShiftSelection(world, 0, TSelectionTool::Plain);
   EXPECT_EQ(raster->Centroid, AddXYZ(centre, MakeXYZ(0, 0, -2)));
-  RotateSelection(world, true);
+  RotateSelection(world, true, TSelectionTool::Plain);
   EXPECT_DOUBLE_EQ(raster->Ang.z, 15);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(scene.repaints, repaints + 2);

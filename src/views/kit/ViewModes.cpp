@@ -50,6 +50,22 @@ void HorizontalField(TMirrorWnd& view, bool is3D) {
   view.NeedDelone3D = is3D;
 }
 
+TSelectionTool ActiveSelectionTool(const TWorld& world) {
+  if (world.ActiveWnd == nullptr) return TSelectionTool::Plain;
+  switch (world.ActiveWnd->ActiveOperation) {
+    case TWorldOperations::wDefault:
+      return TSelectionTool::Plain;
+    case TWorldOperations::wVertexEdit:
+      return TSelectionTool::VertexEdit;
+    case TWorldOperations::wEdgeEdit:
+      return TSelectionTool::EdgeEdit;
+    case TWorldOperations::wRoomVertexEdit:
+      return TSelectionTool::RoomVertexEdit;
+    default:
+      return TSelectionTool::Other;
+  }
+}
+
 TCommandHandler SceneModeCommand(TWorldOperations operation) {
   return WhenWorldIdle([operation](ICommandContext& context) {
     if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) ScenePattern(*view, operation);

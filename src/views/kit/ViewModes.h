@@ -8,6 +8,9 @@
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/ViewCommands.h"
 #include "world/MirrorWnd.h"
+#include "world/selection/WorldSelection.h"
+
+class TWorld;
 
 namespace viewmodes {
 
@@ -33,6 +36,9 @@ void ScenePattern(TMirrorWnd& view, TWorldOperations operation);
 void StartDrag(TMirrorWnd& view, TWorldOperations operation, TViewCursor viewerCursor);
 // A horizontal field mode says whether the field it lays out is a 3D one.
 void HorizontalField(TMirrorWnd& view, bool is3D);
+// What the selection is told of the editing mode of the world's active view when it picks in a
+// room or moves and turns by the keyboard's steps: the plain tool without an active view.
+TSelectionTool ActiveSelectionTool(const TWorld& world);
 
 // A registered placement or section command: the scene-mode pattern on the active world's active
 // view, only while that world is idle.

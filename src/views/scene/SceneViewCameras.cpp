@@ -13,6 +13,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewModes.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneNavigation.h"
 #include "views/scene/SceneView.h"
@@ -228,18 +229,19 @@ bool TSceneViewForm::KeypadEdgeCommand(char Key) {
 
 void TSceneViewForm::KeypadSelectionCommand(char Key) {
   TWorld& world = *CurWorld;
+  const TSelectionTool tool = viewmodes::ActiveSelectionTool(world);
   bool turned = false;
   switch (Key) {
-    case '1': case '!': case '+': if (!CtrlDown) ShiftSelection(world, 1); break;
-    case '0': case ')': case '-': if (!CtrlDown) ShiftSelection(world, 0); break;
-    case '2': case '@': if (!CtrlDown) ShiftSelection(world, 2); break;
-    case '8': case '*': if (!CtrlDown) ShiftSelection(world, 8); break;
+    case '1': case '!': case '+': if (!CtrlDown) ShiftSelection(world, 1, tool); break;
+    case '0': case ')': case '-': if (!CtrlDown) ShiftSelection(world, 0, tool); break;
+    case '2': case '@': if (!CtrlDown) ShiftSelection(world, 2, tool); break;
+    case '8': case '*': if (!CtrlDown) ShiftSelection(world, 8, tool); break;
     case '4': case '$':
-      CtrlDown ? RotateSelection(world, true) : ShiftSelection(world, 4);
+      CtrlDown ? RotateSelection(world, true, tool) : ShiftSelection(world, 4, tool);
       turned = true;
       break;
     case '6': case '^':
-      CtrlDown ? RotateSelection(world, false) : ShiftSelection(world, 6);
+      CtrlDown ? RotateSelection(world, false, tool) : ShiftSelection(world, 6, tool);
       turned = true;
       break;
     default: return;

@@ -16,6 +16,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewModes.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneNavigation.h"
@@ -142,14 +143,15 @@ bool NudgeEdge(TSceneViewForm& f, int key) {
 
 void MoveSelection(TSceneViewForm& f, int key) {
   TWorld& w = *f.CurWorld;
+  const TSelectionTool tool = viewmodes::ActiveSelectionTool(w);
   if (!f.CtrlDown) {
-    if (key == kVkLeft) ShiftSelection(w, 4);
-    if (key == kVkRight) ShiftSelection(w, 6);
-    if (key == kVkUp) ShiftSelection(w, 8);
-    if (key == kVkDown) ShiftSelection(w, 2);
+    if (key == kVkLeft) ShiftSelection(w, 4, tool);
+    if (key == kVkRight) ShiftSelection(w, 6, tool);
+    if (key == kVkUp) ShiftSelection(w, 8, tool);
+    if (key == kVkDown) ShiftSelection(w, 2, tool);
   } else {
-    if (key == kVkLeft) RotateSelection(w, true);
-    if (key == kVkRight) RotateSelection(w, false);
+    if (key == kVkLeft) RotateSelection(w, true, tool);
+    if (key == kVkRight) RotateSelection(w, false, tool);
   }
   const platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   std::string solar;

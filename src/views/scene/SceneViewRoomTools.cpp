@@ -11,6 +11,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ViewModes.h"
 #include "views/scene/AddBalconDlg.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
@@ -354,7 +355,8 @@ void TSceneEditTools::RoomWallShiftHover(TSceneViewForm& f) {
   if (!f.is2D) return;
   TWorld& w = *f.CurWorld;
   TXYZ hit;
-  if (SelectRoomStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, w.LastSelectedRoom, f.MouseMoveCoord, false, hit))
+  if (SelectRoomStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, w.LastSelectedRoom, f.MouseMoveCoord, false, hit,
+                            viewmodes::ActiveSelectionTool(w)))
     f.DrawRoom(w.LastSelectedRoom);
 }
 

@@ -14,7 +14,6 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -200,7 +199,7 @@ struct TRoomPick {
 };
 
 template <typename OnWall>
-TRoomPick PickInRoom(const TWorld& world, const TRoom& room, const TXYZ& Pos, OnWall onWall) {
+TRoomPick PickInRoom(const TRoom& room, const TXYZ& Pos, TSelectionTool tool, OnWall onWall) {
   TRoomPick pick;
   for (const auto& wall : room.RoomWalls) {
     if (onWall(*wall)) {
@@ -216,21 +215,19 @@ TRoomPick PickInRoom(const TWorld& world, const TRoom& room, const TXYZ& Pos, On
       }
     }
   }
-  if (world.ActiveWnd != nullptr && world.ActiveWnd->ActiveOperation == TWorldOperations::wRoomVertexEdit) {
-    pick.Vertex = room.FindVertex(Pos, kRoomVertexPick);
-  }
+  if (tool == TSelectionTool::RoomVertexEdit) pick.Vertex = room.FindVertex(Pos, kRoomVertexPick);
   return pick;
 }
 
 }  // namespace
 
 bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
-                                   bool MultiSelect, TXYZ& /*secpoint*/) {
+                           bool MultiSelect, TXYZ& /*secpoint*/, TSelectionTool tool) {
   if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
   TRoomPick pick;
   const bool inside = TargetRoom->PointInRoom2D(Pos, false);
   if (inside) {
-    pick = PickInRoom(world, *TargetRoom, Pos,
+    pick = PickInRoom(*TargetRoom, Pos, tool,
                       [&Pos](const TRoomWall& wall) { return wall.PointOnWallOrLeft2D(Pos, kRoomWallPick); });
   }
   if (pick.Wall != nullptr) AddToSelection(world, pick.Wall, MultiSelect, true);
@@ -243,9 +240,9 @@ bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor
 }
 
 bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
-                                               const TXYZ& Pos, bool MultiSelect, TXYZ& /*secpoint*/) {
+                                       const TXYZ& Pos, bool MultiSelect, TXYZ& /*secpoint*/, TSelectionTool tool) {
   if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
-  const TRoomPick pick = PickInRoom(world, *TargetRoom, Pos, [&Pos](const TRoomWall& wall) {
+  const TRoomPick pick = PickInRoom(*TargetRoom, Pos, tool, [&Pos](const TRoomWall& wall) {
     return wall.PointOnWall2D(Pos, kOnWallPick);
   });
   if (pick.Wall != nullptr) AddToSelection(world, pick.Wall, MultiSelect, true);

@@ -19,6 +19,12 @@ class TBody;
 class TFloor;
 class TRoom;
 
+// The editing tool of the view that picks or moves, as far as the selection cares: the keyboard
+// steps move a body, a room or a window of a storey only under the plain tool (no view, or a view
+// in no editing mode), a body's vertices only while vertices are edited and its edges only while
+// edges are; a pick in a room takes a corner of the room only while room corners are edited.
+enum class TSelectionTool : std::uint8_t { Plain, VertexEdit, EdgeEdit, RoomVertexEdit, Other };
+
 // Empties the selection and every last/previous reference, the active fields, the shown paths
 // and equivalent points; the scene windows drop their selection marks.
 void ClearSelectionBuffer(TWorld& world);
@@ -37,15 +43,15 @@ bool SelectBodyesByLine(TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd, bool 
 bool SelectFloorStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, const TXYZ& Pos,
                             bool Multiselect, TXYZ& secpoint);
 bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
-                           const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint);
+                           const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint, TSelectionTool tool);
 bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
-                                       const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint);
+                                       const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint, TSelectionTool tool);
 // A text dump of the selection.
 std::string GetSelectionStr(const TWorld& world);
 // Moves the selection by the shift step along one of six directions (0 down, 1 up, 2 south,
-// 4 west, 6 east, 8 north), or turns it by the angle step.
-void ShiftSelection(TWorld& world, std::uint8_t dir);
-void RotateSelection(TWorld& world, bool isUp);
+// 4 west, 6 east, 8 north), or turns it by the angle step, as the tool of the view lets it.
+void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool);
+void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool);
 // ShiftSelection for a selected insolation diagram: a window's diagram slides its point, a site
 // point's moves (defined with the diagrams, ArchitectInsolation.cpp); false when the last
 // selected object is no insolation diagram.

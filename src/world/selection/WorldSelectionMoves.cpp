@@ -14,7 +14,6 @@
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/EdgeShift.h"
 #include "world/bodies/Floor.h"
@@ -69,14 +68,6 @@ TGap* GapAtPoint(const TRoomWall& wall, const TXYZ& p) {
     if (PointInTriangle3D(P[0], P[1], P[2], p) || PointInTriangle3D(P[2], P[3], P[1], p)) return gap.get();
   }
   return nullptr;
-}
-
-bool DefaultOperation(const TWorld& world) {
-  return world.ActiveWnd == nullptr || world.ActiveWnd->ActiveOperation == TWorldOperations::wDefault;
-}
-
-bool OperationIs(const TWorld& world, TWorldOperations operation) {
-  return world.ActiveWnd != nullptr && world.ActiveWnd->ActiveOperation == operation;
 }
 
 // ShiftSelection for a selection led by a raster, a grid, a source, a calculation point or an
@@ -138,7 +129,7 @@ bool SelectBodyesByLine(TWorld& world, const TXYZ& pBeg, const TXYZ& pEnd, bool 
   return result;
 }
 
-void ShiftSelection(TWorld& world, std::uint8_t dir) {
+void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool) {
   if (world.LastSelected == nullptr) return;
   world.Saved = false;
   platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
@@ -171,7 +162,7 @@ void ShiftSelection(TWorld& world, std::uint8_t dir) {
   if (world.LastSelectedBody != nullptr) {
     TBody* body = world.LastSelectedBody;
     if (world.LastSelectedBody == world.LastSelected) {
-      if (!DefaultOperation(world)) return;
+      if (tool != TSelectionTool::Plain) return;
       for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
         if (auto* selected = dynamic_cast<TBody*>(obj)) {
           selected->ShiftBody(shift);
@@ -183,18 +174,18 @@ void ShiftSelection(TWorld& world, std::uint8_t dir) {
       return;
     }
     if (world.LastSelectedRoom != nullptr && world.LastSelectedRoom == world.LastSelected) {
-      if (DefaultOperation(world)) world.LastSelectedRoom->ShiftRoom(shift);
+      if (tool == TSelectionTool::Plain) world.LastSelectedRoom->ShiftRoom(shift);
     } else if (world.LastSelectedRoomWall != nullptr && world.LastSelectedRoomWall == world.LastSelected) {
       if (dir == 2 || dir == 4) world.LastSelectedRoomWall->ShiftByNormal(-s);
       if (dir == 6 || dir == 8) world.LastSelectedRoomWall->ShiftByNormal(s);
     } else if (auto* floorGap = dynamic_cast<TFloorGap*>(world.LastSelected)) {
-      if (DefaultOperation(world)) {
+      if (tool == TSelectionTool::Plain) {
         floorGap->ManualShift(shift);
         world.ReDrawMirrors();
       }
       return;
     } else if (world.LastSelectedEdge != nullptr && world.LastSelectedEdge == world.LastSelected) {
-      if (!OperationIs(world, TWorldOperations::wEdgeEdit)) return;
+      if (tool != TSelectionTool::EdgeEdit) return;
       std::vector<TEdge*> edges;
       for (TWorldBasis* obj : world.Selection) {
         auto* edge = dynamic_cast<TEdge*>(obj);
@@ -202,7 +193,7 @@ void ShiftSelection(TWorld& world, std::uint8_t dir) {
       }
       ShiftEdgesOnce(edges, shift);
     } else if (world.LastSelectedVertex != nullptr && world.LastSelectedVertex == world.LastSelected) {
-      if (!OperationIs(world, TWorldOperations::wVertexEdit)) return;
+      if (tool != TSelectionTool::VertexEdit) return;
       for (TWorldBasis* obj : world.Selection) {
         auto* vertex = dynamic_cast<TMyVertex*>(obj);
         if (Owns(body->Verts, vertex)) vertex->Shift(shift);
@@ -290,7 +281,7 @@ void ShiftOtherSelection(TWorld& world, std::uint8_t dir, double s, const TXYZ& 
 
 }  // namespace
 
-void RotateSelection(TWorld& world, bool isUp) {
+void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool) {
   if (world.LastSelected == nullptr) return;
   platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   const double a = isUp ? steps.MainAngleShift : -steps.MainAngleShift;
@@ -320,7 +311,7 @@ void RotateSelection(TWorld& world, bool isUp) {
   } else if (auto* texture = dynamic_cast<TTexture*>(world.LastSelected)) {
     texture->Ang.z += a;
   } else if (auto* floorGap = dynamic_cast<TFloorGap*>(world.LastSelected)) {
-    if (DefaultOperation(world)) floorGap->ManualRotate(a);
+    if (tool == TSelectionTool::Plain) floorGap->ManualRotate(a);
   } else if (dynamic_cast<TSoundObj*>(world.LastSelected) != nullptr) {
     for (TWorldBasis* obj : std::vector<TWorldBasis*>(world.Selection)) {
       if (std::string(obj->ClassName()) == "TSoundObj") static_cast<TSoundObj*>(obj)->RotateAroundSelf(a);

@@ -71,6 +71,25 @@ TEST_F(SceneEditKeysTest, ShiftCtrlLeftTurnsTheBuildingByOneStepAndShiftCtrlUpDo
   EXPECT_EQ(Readout(), "da = 2.00 °");
 }
 
+// Shift and an arrow move a selected corner of a building while corners are edited, and nothing
+// in plain selection: the selection is told the scene window's editing mode.
+TEST_F(SceneEditKeysTest, ShiftRightMovesASelectedCornerOnlyWhileCornersAreEdited) {
+  TBody* building = tracetest::AddBuilding(world, MakeXYZ(0, 0, 0), MakeXYZ(20, 10, 12));
+  Open();
+  TMyVertex* corner = building->Verts.front().get();
+  AddToSelection(world, building, true, true);
+  AddToSelection(world, corner, true, true);
+  platform::MainWindow().SelectionSteps().MainDeltaShift = 0.5;
+  const double x0 = corner->pnt.x;
+  ShiftDown();
+  QTest::keyPress(Viewer(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(corner->pnt.x, x0);
+  Tool(Op::wVertexEdit);
+  QTest::keyPress(Viewer(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_NEAR(corner->pnt.x, x0 + 0.5, 1e-9);
+  ShiftUp();
+}
+
 TEST_F(SceneEditKeysTest, SpaceCompletesARectangleOfThreePointsOnly) {
   Open();
   for (std::size_t n : {2u, 3u, 4u}) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,23 +137,59 @@ TEST_F(WorldSelectionTest, PickingInThePlan) {
   EXPECT_EQ(world.LastSelectedRoom, nullptr);
   EXPECT_FALSE(SelectFloorStaffByLine(world, other, nullptr, {35, 5, 0}, false, secpoint));
 
-  worldtest::RecordingMirror view(world, true);
-  world.ActiveWnd = &view;
-  view.ActiveOperation = TWorldOperations::wRoomVertexEdit;
-  EXPECT_TRUE(SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint));
+  const TSelectionTool corners = TSelectionTool::RoomVertexEdit;
+  EXPECT_TRUE(SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint, corners));
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_EQ(world.LastSelectedVertex, small->RoomWalls[0]->v1);
-  EXPECT_FALSE(SelectRoomStaffByLine(world, building.body, floor, small, {8, 8, 0}, true, secpoint));
+  EXPECT_FALSE(SelectRoomStaffByLine(world, building.body, floor, small, {8, 8, 0}, true, secpoint, corners));
   EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
   EXPECT_EQ(world.LastSelectedVertex, nullptr);
   // Without the room test, a wall is picked only on the wall itself.
   EXPECT_TRUE(
-      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, small, {3.5, 1.9, 0}, true, secpoint));
+      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, small, {3.5, 1.9, 0}, true, secpoint, corners));
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_TRUE(window->Selected);
   EXPECT_FALSE(
-      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, nullptr, {3.5, 1.9, 0}, true, secpoint));
-  world.ActiveWnd = nullptr;
+      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, nullptr, {3.5, 1.9, 0}, true, secpoint, corners));
+  // Under any other tool the room's corners are not picked.
+  for (const TSelectionTool tool : {TSelectionTool::Plain, TSelectionTool::VertexEdit, TSelectionTool::Other}) {
+    ClearSelectionBuffer(world);
+    EXPECT_TRUE(SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint, tool));
+    EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
+    EXPECT_EQ(world.LastSelectedVertex, nullptr);
+  }
+}
+
+// The keyboard's steps move what is selected only under the tool that edits it.
+TEST_F(WorldSelectionTest, TheViewsToolDecidesWhatTheStepsMove) {
+  platform::MainWindow().SelectionSteps().MainDeltaShift = 0.5;
+  using Tool = TSelectionTool;
+  TMyVertex* corner = building.body->Verts.front().get();
+  TEdge* edge = building.body->Edges.front().get();
+  const auto select = [this](std::vector<TWorldBasis*> objects) {
+    ClearSelectionBuffer(world);
+    for (TWorldBasis* obj : objects) AddToSelection(world, obj, true, true);
+  };
+  struct TCase {
+    const char* what;
+    std::vector<TWorldBasis*> selected;
+    std::function<double()> x;
+    Tool moving;
+  };
+  const std::vector<TCase> cases = {
+      {"a body", {other}, [this] { return other->BoundBox[0].x; }, Tool::Plain},
+      {"a room", {building.body, small}, [this] { return small->Centroid.x; }, Tool::Plain},
+      {"a vertex", {building.body, corner}, [corner] { return corner->pnt.x; }, Tool::VertexEdit},
+      {"an edge", {building.body, edge}, [edge] { return edge->v1->pnt.x + edge->v2->pnt.x; }, Tool::EdgeEdit},
+  };
+  for (const TCase& c : cases) {
+    for (const Tool tool : {Tool::Plain, Tool::VertexEdit, Tool::EdgeEdit, Tool::RoomVertexEdit, Tool::Other}) {
+      select(c.selected);
+      const double before = c.x();
+      ShiftSelection(world, 6, tool);
+      EXPECT_EQ(c.x() != before, tool == c.moving) << c.what << " under tool " << static_cast<int>(tool);
+    }
+  }
 }
 
 TEST_F(WorldSelectionTest, SelectionAsText) {
@@ -173,28 +210,28 @@ TEST_F(WorldSelectionTest, SelectionAsText) {
 TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   platform::TSelectionSteps& steps = platform::MainWindow().SelectionSteps();
   steps.MainDeltaShift = 0.5;
-  ShiftSelection(world, 6);  // nothing selected
+  ShiftSelection(world, 6, TSelectionTool::Plain);  // nothing selected
   EXPECT_DOUBLE_EQ(steps.ShiftTotal.x, 0);
 
   TRoomWall* wall = small->RoomWalls[0].get();
   AddToSelection(world, building.body, true, true);
   AddToSelection(world, wall, true, true);
   world.Saved = true;
-  ShiftSelection(world, 3);
+  ShiftSelection(world, 3, TSelectionTool::Plain);
   EXPECT_FALSE(world.Saved);
   EXPECT_EQ(steps.ShiftTotal, (TXYZ{0, 0, 0}));
   // A wall moves only sideways; an upward step leaves it but refreshes the body.
   building.body->Verts.front()->pnt.z = -1;
-  ShiftSelection(world, 1);
+  ShiftSelection(world, 1, TSelectionTool::Plain);
   EXPECT_NEAR(wall->v1->pnt.y, 2, 1e-9);
   EXPECT_DOUBLE_EQ(building.body->BoundBox[0].z, -1);
   building.body->Verts.front()->pnt.z = 0;
-  ShiftSelection(world, 8);
+  ShiftSelection(world, 8, TSelectionTool::Plain);
   EXPECT_NEAR(wall->v1->pnt.y, 2.5, 1e-9);
   EXPECT_NEAR(steps.ShiftTotal.y, 0.5, 1e-9);
 
   AddToSelection(world, small, false, true);
-  ShiftSelection(world, 6);
+  ShiftSelection(world, 6, TSelectionTool::Plain);
   EXPECT_NEAR(small->Centroid.x, 4.5, 1e-9);
 
   TSoundObj* free = AddPointSound(world, {12, 5, 1});
@@ -203,7 +240,7 @@ TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   ClearSelectionBuffer(world);
   AddToSelection(world, road, true, true);
   AddToSelection(world, free, true, true);
-  ShiftSelection(world, 4);
+  ShiftSelection(world, 4, TSelectionTool::Plain);
   EXPECT_NEAR(free->PointGeometry()->pnt.x, 11.5, 1e-9);
   EXPECT_NEAR(road->PointGeometry()->pnt.x, 13, 1e-9);
   EXPECT_EQ(free->ParentRoom, big);
@@ -213,19 +250,19 @@ TEST_F(WorldSelectionTest, ShiftingAndTurningTheSelection) {
   AddToSelection(world, point, true, true);
   world.Saved = true;
   steps.MainAngleShift = 15;
-  RotateSelection(world, true);
+  RotateSelection(world, true, TSelectionTool::Plain);
   EXPECT_FALSE(world.Saved);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 15);
   EXPECT_EQ(point->Coord, (TXYZ{3, 3, 1}));
-  ShiftSelection(world, 0);
+  ShiftSelection(world, 0, TSelectionTool::Plain);
   EXPECT_NEAR(point->Coord.z, 0.5, 1e-9);
 
   ClearSelectionBuffer(world);
   AddToSelection(world, other, false, true);
   const double x0 = other->BoundBox[0].x;
-  ShiftSelection(world, 6);
+  ShiftSelection(world, 6, TSelectionTool::Plain);
   EXPECT_NEAR(other->BoundBox[0].x, x0 + 0.5, 1e-9);
-  RotateSelection(world, false);
+  RotateSelection(world, false, TSelectionTool::Plain);
   EXPECT_DOUBLE_EQ(steps.AngleTotal, 0);
 }
 
