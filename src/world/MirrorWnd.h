@@ -118,4 +118,7 @@ class TMirrorWnd : public TWorldObserver {
   TAXYZ WndTempPoints;
   TAAXYZ WndTempMultiPoints;
   TAXYZ TemsShifts;
+
+  // A trace's path is shown among the temporary points.
+  void ShowTracePath(const TAXYZ& path) override { WndTempPoints = path; }
 };

@@ -26,15 +26,15 @@ void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
     if (!view->IsSceneWindow()) continue;
     // A window that fails to show the step ends the trace; its error reaches the command that
     // traces, and the window keeps no path of a trace that did not finish.
-    view->WndTempPoints = path;
+    view->ShowTracePath(path);
     try {
       view->RepaintMirror();
       platform::ProcessMessages(platform::PendingEvents::PaintOnly);
     } catch (...) {
-      view->WndTempPoints.clear();
+      view->ShowTracePath({});
       throw;
     }
-    view->WndTempPoints.clear();
+    view->ShowTracePath({});
   }
   platform::UI().Sleep(pauseMs);
 }

@@ -1,18 +1,20 @@
 #pragma once
 // What the world tells its views, and nothing else: changed objects to repaint, the whole scene
 // to rebuild, render now, objects added or deleted, the selection forgotten, the camera over a
-// point, and close. Only 3D scene windows are sent the scene's notifications; every view hears of
-// deleted objects and is closed with its world. A notification a view has no use for does nothing.
+// point, the path of a sound-path trace's step to show, and close. Only 3D scene windows are sent
+// the scene's notifications; every view hears of deleted objects and is closed with its world. A
+// notification a view has no use for does nothing.
 //
 // The commands a person gives a view through the main window (print, zoom, cursors...) are no
 // concern of the model and live with the windows.
+
+#include "core/GeometryTypes.h"
 
 class TWorldBasis;
 class TBody;
 class TSoundObj;
 class TMicrofObj;
 class TDelone;
-struct TXYZ;
 
 class TWorldObserver {
  public:
@@ -40,6 +42,9 @@ class TWorldObserver {
   // Moves the view's camera target horizontally over the world point p (metres), keeping its
   // height and the camera's offset; a view without a camera does nothing.
   virtual void CameraToPoint(const TXYZ& /*p*/) {}
+  // The path of a step of a sound-path trace, drawn at the scene window's next repaint among its
+  // temporary points until it is given an empty one.
+  virtual void ShowTracePath(const TAXYZ& /*path*/) {}
   // Closes the view; a closing view takes itself out of its world's list.
   virtual void CloseMirror() = 0;
 };

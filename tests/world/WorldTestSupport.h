@@ -44,6 +44,7 @@ class RecordingMirror : public TMirrorWnd {
     ++forgets;
     SelectedSound = nullptr;
   }
+  void ShowTracePath(const TAXYZ& path) override { tracePath = path; }
   // A closed view leaves its world and no longer refers to it.
   void CloseMirror() override {
     ++closes;
@@ -61,6 +62,8 @@ class RecordingMirror : public TMirrorWnd {
   int closes = 0;
   std::vector<const TWorldBasis*> shown;
   const TWorldBasis* SelectedSound = nullptr;
+  // The path of a trace's step as the view was last told it.
+  TAXYZ tracePath;
 
  private:
   TWorld* world_;

@@ -426,7 +426,7 @@ class PathRecordingMirror : public worldtest::RecordingMirror {
   using RecordingMirror::RecordingMirror;
   void RepaintMirror() override {
     RecordingMirror::RepaintMirror();
-    shownPaths.push_back(WndTempPoints);
+    shownPaths.push_back(tracePath);
   }
   std::vector<TAXYZ> shownPaths;
 };
@@ -474,7 +474,7 @@ TEST(TraceDisplay, StepDrawingSelectsShowsPaintsAndPauses) {
   ASSERT_EQ(scene.shownPaths.size(), 3u);
   EXPECT_EQ(scene.shownPaths[0], (TAXYZ{b.src, MakeXYZ(-5, 1, 10), MakeXYZ(5, 1, 10), b.rec}))
       << "the way before the step";
-  EXPECT_TRUE(scene.WndTempPoints.empty()) << "taken off after each step";
+  EXPECT_TRUE(scene.tracePath.empty()) << "taken off after each step";
   EXPECT_TRUE(plan.shownPaths.empty()) << "only scene windows show the steps";
   EXPECT_EQ(b.world.Selection, (std::vector<TWorldBasis*>{second}));
 }
@@ -507,8 +507,8 @@ TEST(TraceDisplay, AnErrorInTheStepDrawingReachesTheCaller) {
         << c.label;
     EXPECT_THROW(TWorldQueries(b.world).TraceSoundRay3(b.src, b.rec, true, &display), std::runtime_error)
         << c.label;
-    EXPECT_TRUE(scene.WndTempPoints.empty()) << c.label;
-    if (failing) EXPECT_TRUE(failing->WndTempPoints.empty()) << c.label;
+    EXPECT_TRUE(scene.tracePath.empty()) << c.label;
+    if (failing) EXPECT_TRUE(failing->tracePath.empty()) << c.label;
     EXPECT_TRUE(b.Trace().Exists) << c.label << ": without step drawing nothing is drawn";
   }
 }
