@@ -42,6 +42,7 @@
 #include "platform/OpenMark.h"
 #include "platform/SideFiles.h"
 #include "world/CoordNet.h"
+#include "world/FactorObjectHolder.h"
 #include "world/Rasters.h"
 #include "world/bodies/PropertyRecords.h"
 
@@ -122,8 +123,8 @@ class TWorld {
   std::vector<std::unique_ptr<TPolyLineBody>> WPolyLineBodyes;
   std::vector<std::unique_ptr<TPolygonBody>> WPolygonBodyes;
   std::unique_ptr<TSoundCommander> SoundCommander;
-  std::unique_ptr<TONDManager> ONDManager;
-  std::unique_ptr<TEmiManager> EMIManager;
+  TFactorObjectHolder<TONDManager> ONDManager;
+  TFactorObjectHolder<TEmiManager> EMIManager;
   TBody* Relief = nullptr;
   // The spreadsheet report being written.
   std::unique_ptr<TExcelReport> ExcelReport;
@@ -225,9 +226,9 @@ class TWorld {
   std::unique_ptr<TMicrofsGrid> MicrofsGrid;
   std::vector<std::unique_ptr<TMicrofsLine>> MicrofLines;
 
-  std::unique_ptr<TInsolationManager> SolarManager;
+  TFactorObjectHolder<TInsolationManager> SolarManager;
   // The world's sun-path diagram; none until InitSolarDiagramm (factors/InsolationLib.h).
-  std::unique_ptr<TSolarDiagramm> SolarDiagramm;
+  TFactorObjectHolder<TSolarDiagramm> SolarDiagramm;
   TCameraBookmarks CameraBookmarks;
   TGLSCameraPosition FullExtent2D;
   TGLSCameraPosition FullExtent3D;

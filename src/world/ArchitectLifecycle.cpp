@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "core/Delone.h"
-#include "factors/EMILib.h"
-#include "factors/InsolationLib.h"
-#include "factors/ONDLib.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -23,6 +20,7 @@
 #include "world/CoordNet.h"
 #include "world/MirrorWnd.h"
 #include "world/Rasters.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -217,7 +215,8 @@ TWorld::~TWorld() {
 
 
 IWindowDiagramms* TWorld::WindowDiagramms() const {
-  return SolarManager.get();
+  // The insolation manager is the world's list of window diagrams; its class is the factors'.
+  return dynamic_cast<IWindowDiagramms*>(SolarManager.Object());
 }
 
 void TWorld::MakeDefaultsCurrent() const {
@@ -278,12 +277,11 @@ void TWorld::ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool 
   for (const auto& surface : GSurfaces) visit(*surface);
   for (const auto& field : DeloneList) visit(*field);
   for (TDeloneGroup* group : DeloneGroups) visit(*group);
-  for (TWorldBasis* manager : {static_cast<TWorldBasis*>(ONDManager.get()), static_cast<TWorldBasis*>(EMIManager.get()),
-                               static_cast<TWorldBasis*>(SolarManager.get())}) {
+  for (TWorldBasis* manager : {ONDManager.Object(), EMIManager.Object(), SolarManager.Object()}) {
     if (manager != nullptr) visit(*manager);
   }
-  if (SolarManager != nullptr) {
-    for (int i = 0; i < SolarManager->DiagrammsCount(); ++i) visit(*SolarManager->GetDiagramm(i));
+  if (const IWindowDiagramms* diagrams = WindowDiagramms()) {
+    for (int i = 0; i < diagrams->DiagrammsCount(); ++i) visit(*diagrams->GetDiagramm(i));
   }
-  if (SolarDiagramm != nullptr) visit(*SolarDiagramm);
+  if (SolarDiagramm != nullptr) visit(*SolarDiagramm.Object());
 }
