@@ -50,101 +50,101 @@ double LookupOrNaN(Lookup lookup) {
 
 }  // namespace
 
-void TSector::CalcSpaceSec() {
-  N2val = FullAng > 0 ? PlanRays(BegPnt, LeftPnt, RightPnt, EndPnt) : 0;
-  const double down = SlopeAngle(DownPnt, BegPnt);
-  const double up = SlopeAngle(UpPnt, BegPnt);
-  N1val = FullAng > 0 ? RaysCountN1(down, up) : 0;
-  AngleHeight = down + (up - down) / 2;
-  QiVal = GetQi(AngleHeight);
-  Egeom = 0.01 * N1val * N2val;
+void CalcSpaceSec(TSector& s) {
+  s.N2val = s.FullAng > 0 ? PlanRays(s.BegPnt, s.LeftPnt, s.RightPnt, s.EndPnt) : 0;
+  const double down = SlopeAngle(s.DownPnt, s.BegPnt);
+  const double up = SlopeAngle(s.UpPnt, s.BegPnt);
+  s.N1val = s.FullAng > 0 ? RaysCountN1(down, up) : 0;
+  s.AngleHeight = down + (up - down) / 2;
+  s.QiVal = GetQi(s.AngleHeight);
+  s.Egeom = 0.01 * s.N1val * s.N2val;
 }
 
-void TSector::CalcPlane(const TXYZ& Normal) {
-  Cnormal = Normal;
-  Cpoint = MakeXYZ((LeftPnt.x + RightPnt.x) / 2, (LeftPnt.y + RightPnt.y) / 2, (LeftPnt.z + RightPnt.z) / 2);
-  const double far = kPlaneReach * Distance3D(BegPnt, Cpoint);
-  PlaneByPointAndNormal(Cpoint, Cnormal, CA, CB, CC, CD);
-  CLeftPnt = LeftPnt;
-  CRightPnt = RightPnt;
-  if (Body == nullptr) return;
+void CalcPlane(TSector& s, const TXYZ& Normal) {
+  s.Cnormal = Normal;
+  s.Cpoint = MakeXYZ((s.LeftPnt.x + s.RightPnt.x) / 2, (s.LeftPnt.y + s.RightPnt.y) / 2, (s.LeftPnt.z + s.RightPnt.z) / 2);
+  const double far = kPlaneReach * Distance3D(s.BegPnt, s.Cpoint);
+  PlaneByPointAndNormal(s.Cpoint, s.Cnormal, s.CA, s.CB, s.CC, s.CD);
+  s.CLeftPnt = s.LeftPnt;
+  s.CRightPnt = s.RightPnt;
+  if (s.Body == nullptr) return;
 
   // The ends of the facade's front seen on the reference plane.
   TXYZ hit;
-  CLeftPnt = RayOnPlane(*this, BegPnt, FrontLine[0], far, hit) ? hit : LeftPnt;
-  CRightPnt = RayOnPlane(*this, BegPnt, FrontLine[1], far, hit) ? hit : RightPnt;
+  s.CLeftPnt = RayOnPlane(s, s.BegPnt, s.FrontLine[0], far, hit) ? hit : s.LeftPnt;
+  s.CRightPnt = RayOnPlane(s, s.BegPnt, s.FrontLine[1], far, hit) ? hit : s.RightPnt;
 
   // A front reaching past a bound of the window's view ends at the opening's jamb ray there.
   TXYZ jamb;
-  if (SameValueEps(RightAng, 0, kOnViewBound) &&
-      SegmentsIntersection2D(FrontLine[0], FrontLine[1], RightWndGPnt, RightGPnt, jamb)) {
-    TXYZ end = FrontLine[1];
+  if (SameValueEps(s.RightAng, 0, kOnViewBound) &&
+      SegmentsIntersection2D(s.FrontLine[0], s.FrontLine[1], s.RightWndGPnt, s.RightGPnt, jamb)) {
+    TXYZ end = s.FrontLine[1];
     TXYZ cross;
-    if (SegmentsIntersection2D(LeftPnt, PointAlongLine(LeftPnt, RightPnt, far), RightWndGPnt, RightGPnt, cross) &&
-        Distance2D(cross, RightPnt) < Distance2D(end, RightPnt))
+    if (SegmentsIntersection2D(s.LeftPnt, PointAlongLine(s.LeftPnt, s.RightPnt, far), s.RightWndGPnt, s.RightGPnt, cross) &&
+        Distance2D(cross, s.RightPnt) < Distance2D(end, s.RightPnt))
       end = cross;
-    if (RayOnPlane(*this, BegPnt, end, far, hit)) CRightPnt = hit;
-  } else if (SameValueEps(LeftAng, ParentFullAng, kOnViewBound) &&
-             SegmentsIntersection2D(FrontLine[0], FrontLine[1], LeftWndGPnt, LeftGPnt, jamb)) {
-    TXYZ end = FrontLine[0];
+    if (RayOnPlane(s, s.BegPnt, end, far, hit)) s.CRightPnt = hit;
+  } else if (SameValueEps(s.LeftAng, s.ParentFullAng, kOnViewBound) &&
+             SegmentsIntersection2D(s.FrontLine[0], s.FrontLine[1], s.LeftWndGPnt, s.LeftGPnt, jamb)) {
+    TXYZ end = s.FrontLine[0];
     TXYZ cross;
-    if (SegmentsIntersection2D(RightPnt, PointAlongLine(RightPnt, LeftPnt, far), LeftWndGPnt, LeftGPnt, cross) &&
-        Distance2D(cross, LeftPnt) < Distance2D(end, LeftPnt))
+    if (SegmentsIntersection2D(s.RightPnt, PointAlongLine(s.RightPnt, s.LeftPnt, far), s.LeftWndGPnt, s.LeftGPnt, cross) &&
+        Distance2D(cross, s.LeftPnt) < Distance2D(end, s.LeftPnt))
       end = cross;
-    if (RayOnPlane(*this, BegPnt, end, far, hit)) CLeftPnt = hit;
+    if (RayOnPlane(s, s.BegPnt, end, far, hit)) s.CLeftPnt = hit;
   }
 
-  Azd = Distance3D(CLeftPnt, CRightPnt);
-  Lzd = Distance3D(BegPnt, ProjectPointToLine3D(CLeftPnt, CRightPnt, BegPnt)) - dLst - Lt;
-  N2val = PlanRays(BegPnt, LeftPnt, RightPnt, EndPnt);
-  N1val = 0;
-  Hp = 0;
+  s.Azd = Distance3D(s.CLeftPnt, s.CRightPnt);
+  s.Lzd = Distance3D(s.BegPnt, ProjectPointToLine3D(s.CLeftPnt, s.CRightPnt, s.BegPnt)) - s.dLst - s.Lt;
+  s.N2val = PlanRays(s.BegPnt, s.LeftPnt, s.RightPnt, s.EndPnt);
+  s.N1val = 0;
+  s.Hp = 0;
 
   // The part of the facade inside the window's vertical view.
   TXYZ downHit;
   TXYZ upHit;
-  const bool downMeets = RayOnPlane(*this, BegPnt, DownPnt, far, downHit);
-  const bool upMeets = RayOnPlane(*this, BegPnt, UpPnt, far, upHit);
-  if (!downMeets || !upMeets || downHit.z < Zmin - kOnFacade || downHit.z > Zmax + kOnFacade) {
-    isDead = true;
+  const bool downMeets = RayOnPlane(s, s.BegPnt, s.DownPnt, far, downHit);
+  const bool upMeets = RayOnPlane(s, s.BegPnt, s.UpPnt, far, upHit);
+  if (!downMeets || !upMeets || downHit.z < s.Zmin - kOnFacade || downHit.z > s.Zmax + kOnFacade) {
+    s.isDead = true;
   } else {
-    DownPnt = downHit;
-    DownAng = SlopeAngle(DownPnt, BegPnt);
-    UpPnt = upHit;
-    if (UpPnt.z <= Zmax)
-      Blend = true;
+    s.DownPnt = downHit;
+    s.DownAng = SlopeAngle(s.DownPnt, s.BegPnt);
+    s.UpPnt = upHit;
+    if (s.UpPnt.z <= s.Zmax)
+      s.Blend = true;
     else
-      UpPnt.z = Zmax;
-    UpAng = SlopeAngle(UpPnt, BegPnt);
-    FullUpAng = SlopeAngle(MakeXYZ(UpPnt.x, UpPnt.y, Zmax), BegPnt);
-    N1val = RaysCountN1(DownAng, UpAng);
-    Hp = Zmax - Hpola;
+      s.UpPnt.z = s.Zmax;
+    s.UpAng = SlopeAngle(s.UpPnt, s.BegPnt);
+    s.FullUpAng = SlopeAngle(MakeXYZ(s.UpPnt.x, s.UpPnt.y, s.Zmax), s.BegPnt);
+    s.N1val = RaysCountN1(s.DownAng, s.UpAng);
+    s.Hp = s.Zmax - s.Hpola;
   }
 
-  const double L = Distance3D(BegPnt, Cpoint);
-  Zindex1 = L * b0 == 0 ? 0 : Azd * (Lt + dLst) / (L * b0);
-  Zindex2 = L * (Hwnd + Hpod) == 0 ? 0 : Hp * (Lt + dLst) / (L * (Hwnd + Hpod));
-  const double rf = Wall != nullptr ? Wall->Props.KoefOtrFas : Body->GlobalWallProps.KoefOtrFas;
-  Kzd0Args = {Zindex2, Zindex1, kKzdInteriorReflectance, rf, Lt / dP};
-  Kzd0 = LookupOrNaN([&] { return GetKzd0(Kzd0Args[0], Kzd0Args[1], Kzd0Args[2], Kzd0Args[3], Kzd0Args[4]); });
-  BfVal = LookupOrNaN([&] { return GetBf(rf, Lzd, Azd, Hp); });
+  const double L = Distance3D(s.BegPnt, s.Cpoint);
+  s.Zindex1 = L * s.b0 == 0 ? 0 : s.Azd * (s.Lt + s.dLst) / (L * s.b0);
+  s.Zindex2 = L * (s.Hwnd + s.Hpod) == 0 ? 0 : s.Hp * (s.Lt + s.dLst) / (L * (s.Hwnd + s.Hpod));
+  const double rf = s.Wall != nullptr ? s.Wall->Props.KoefOtrFas : s.Body->GlobalWallProps.KoefOtrFas;
+  s.Kzd0Args = {s.Zindex2, s.Zindex1, kKzdInteriorReflectance, rf, s.Lt / s.dP};
+  s.Kzd0 = LookupOrNaN([&] { return GetKzd0(s.Kzd0Args[0], s.Kzd0Args[1], s.Kzd0Args[2], s.Kzd0Args[3], s.Kzd0Args[4]); });
+  s.BfVal = LookupOrNaN([&] { return GetBf(rf, s.Lzd, s.Azd, s.Hp); });
 }
 
-void TSector::CalcSubSectors() {
-  if (SubSectors.empty()) {
-    isDead = true;
+void CalcSubSectors(TSector& s) {
+  if (s.SubSectors.empty()) {
+    s.isDead = true;
     return;
   }
-  isDead = false;
-  Egeom = 0;
-  for (TSubSector& sub : SubSectors) {
-    sub.RightAng = RightAng;
-    sub.LeftAng = LeftAng;
-    sub.N2val = PlanRays(BegPnt, sub.LeftPnt, sub.RightPnt, EndPnt);
-    sub.DownAng = SlopeAngle(sub.DownPnt, BegPnt);
-    sub.UpAng = SlopeAngle(sub.UpPnt, BegPnt);
+  s.isDead = false;
+  s.Egeom = 0;
+  for (TSubSector& sub : s.SubSectors) {
+    sub.RightAng = s.RightAng;
+    sub.LeftAng = s.LeftAng;
+    sub.N2val = PlanRays(s.BegPnt, sub.LeftPnt, sub.RightPnt, s.EndPnt);
+    sub.DownAng = SlopeAngle(sub.DownPnt, s.BegPnt);
+    sub.UpAng = SlopeAngle(sub.UpPnt, s.BegPnt);
     sub.N1val = RaysCountN1(sub.DownAng, sub.UpAng);
     sub.Egeom = 0.01 * sub.N1val * sub.N2val;
-    if (!sub.isSpace) Egeom += sub.Egeom;
+    if (!sub.isSpace) s.Egeom += sub.Egeom;
   }
 }

@@ -272,7 +272,7 @@ class TWindowCalc {
     s_.UpAng = SlopeAngle(s_.UpPnt, P());
     s_.DownAng = std::max(0.0, SlopeAngle(s_.DownPnt, P()));
     s_.AngleHeight = s_.DownAng == 0 ? s_.UpAng / 2 : (s_.UpAng + s_.DownAng) / 2;
-    s_.CalcSpaceSec();
+    CalcSpaceSec(s_);
   }
 
   // G: the facades of the other bodies seen in the window's view, nearest first.
@@ -287,7 +287,7 @@ class TWindowCalc {
         rays_.SecBodies.push_back(found);
         TSector& f = rays_.SecBodies.back();
         CopyWindowData(f);
-        f.CalcPlane(n_);
+        CalcPlane(f, n_);
       }
     }
     std::vector<TSector>& list = rays_.SecBodies;
@@ -342,11 +342,11 @@ class TWindowCalc {
           continue;
         for (TXYZ* p : {&piece.LeftPnt, &piece.RightPnt, &piece.UpPnt, &piece.DownPnt})
           *p = PointAlongLine(P(), *p, c_.M);
-        piece.CalcSpaceSec();
+        CalcSpaceSec(piece);
         kept.push_back(std::move(piece));
       }
       rays_.SecSpace = std::move(kept);
-      f.CalcSubSectors();
+      CalcSubSectors(f);
       for (const TSector& sky : rays_.SecSpace) f.SubSectors.push_back(SkyCopy(sky));
     }
   }

@@ -37,7 +37,7 @@ TSector SkySector() {
 
 TEST(KEOSector, SkySectorRaysAndGeometricFactor) {
   TSector s = SkySector();
-  s.CalcSpaceSec();
+  CalcSpaceSec(s);
   // n1 = 50 (cos 10° - cos 40°), n2 = (50/pi)(2 (pi/6) * 2 + 2 sin 60°), Egeom = n1 n2 / 100.
   EXPECT_NEAR(s.N1val, 10.9382, 5e-5);
   EXPECT_NEAR(s.N2val, 60.8998, 5e-5);
@@ -48,7 +48,7 @@ TEST(KEOSector, SkySectorRaysAndGeometricFactor) {
   // Without a view angle: no rays, but the sector's height and qi still.
   TSector closed = SkySector();
   closed.FullAng = 0;
-  closed.CalcSpaceSec();
+  CalcSpaceSec(closed);
   EXPECT_EQ(closed.N1val, 0);
   EXPECT_EQ(closed.N2val, 0);
   EXPECT_EQ(closed.Egeom, 0);
@@ -91,7 +91,7 @@ struct FacadeCase : ::testing::Test {
 }  // namespace
 
 TEST_F(FacadeCase, FacadeBelowTheUpperViewRayIsCutAtItsTop) {
-  f.CalcPlane(MakeXYZ(0, 1, 0));
+  CalcPlane(f, MakeXYZ(0, 1, 0));
   EXPECT_FALSE(f.isDead);
   EXPECT_FALSE(f.Blend);
   EXPECT_NEAR(f.Azd, 10, 1e-9);
@@ -118,7 +118,7 @@ TEST_F(FacadeCase, FacadeBelowTheUpperViewRayIsCutAtItsTop) {
 
 TEST_F(FacadeCase, FacadeAboveTheUpperViewRayKeepsTheHitAndBlends) {
   f.Zmax = 30;
-  f.CalcPlane(MakeXYZ(0, 1, 0));
+  CalcPlane(f, MakeXYZ(0, 1, 0));
   EXPECT_FALSE(f.isDead);
   EXPECT_TRUE(f.Blend);
   EXPECT_NEAR(f.UpAng, 30, 1e-9);
@@ -134,7 +134,7 @@ TEST_F(FacadeCase, FacadeOutsideTheLowerViewRayIsDead) {
     TSector s = f;
     s.Zmin = c.Zmin;
     s.Zmax = c.Zmax;
-    s.CalcPlane(MakeXYZ(0, 1, 0));
+    CalcPlane(s, MakeXYZ(0, 1, 0));
     EXPECT_TRUE(s.isDead);
     EXPECT_EQ(s.N1val, 0);
   }
@@ -142,13 +142,13 @@ TEST_F(FacadeCase, FacadeOutsideTheLowerViewRayIsDead) {
 
 TEST_F(FacadeCase, ZeroWidthWindowAndFacadeWithoutBody) {
   f.b0 = 0;
-  f.CalcPlane(MakeXYZ(0, 1, 0));
+  CalcPlane(f, MakeXYZ(0, 1, 0));
   EXPECT_EQ(f.Zindex1, 0);
 
   TSector none = f;
   none.Body = nullptr;
   none.Azd = 7;
-  none.CalcPlane(MakeXYZ(0, 1, 0));
+  CalcPlane(none, MakeXYZ(0, 1, 0));
   EXPECT_EQ(none.CLeftPnt, none.LeftPnt);
   EXPECT_EQ(none.CRightPnt, none.RightPnt);
   EXPECT_EQ(none.Azd, 7);  // nothing further is computed
@@ -165,13 +165,13 @@ TEST(KEOSector, SubSectorsSumTheFacadeParts) {
   sky.isSpace = true;
   f.SubSectors = {part, sky};
   f.isDead = true;
-  f.CalcSubSectors();
+  CalcSubSectors(f);
   EXPECT_FALSE(f.isDead);
   EXPECT_NEAR(f.SubSectors[0].Egeom, 6.6613, 5e-5);
   EXPECT_NEAR(f.Egeom, f.SubSectors[0].Egeom, 1e-12);  // the sky copy does not count
 
   f.SubSectors.clear();
-  f.CalcSubSectors();
+  CalcSubSectors(f);
   EXPECT_TRUE(f.isDead);
 }
 

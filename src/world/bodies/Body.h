@@ -31,7 +31,7 @@
 #include "core/GeometryTypes.h"
 #include "core/ScratchBuffers.h"
 #include "core/WorldBasis.h"
-#include "daylight/KEOSector.h"
+#include "world/bodies/DaylightSector.h"
 #include "world/bodies/FaceIndex.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PropertyRecords.h"

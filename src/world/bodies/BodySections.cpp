@@ -15,7 +15,7 @@
 #include "core/MergePiece.h"
 #include "core/OneRingMerge.h"
 #include "core/PolygonsApart.h"
-#include "daylight/KEOSector.h"
+#include "world/bodies/DaylightSector.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/LinkedSections.h"
 #include "world/bodies/SectionMesh.h"
