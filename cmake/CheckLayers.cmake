@@ -71,17 +71,6 @@ function(window_name rank folder out)
   set(${out} "${name}, ${folder}" PARENT_SCOPE)
 endfunction()
 
-# Includes that break the rules today; each entry is "file -> header".
-set(known_exceptions
-  # The world owns the insolation, air-dispersion and EMI managers that the factors make at its
-  # start (world/FactorFieldServices.h): it frees them and walks them as the objects they are. A
-  # body's daylight sector is declared by the daylight; its declaration belongs in the model.
-  "world/ArchitectLifecycle.cpp -> factors/EMILib.h"
-  "world/ArchitectLifecycle.cpp -> factors/InsolationLib.h"
-  "world/ArchitectLifecycle.cpp -> factors/ONDLib.h"
-  "world/bodies/Body.h -> daylight/KEOSector.h"
-  "world/bodies/BodySections.cpp -> daylight/KEOSector.h"
-)
 
 file(GLOB_RECURSE files "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
 set(offenders "")
@@ -97,9 +86,6 @@ foreach(f IN LISTS files)
   file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
-    if("${rel} -> ${header}" IN_LIST known_exceptions)
-      continue()
-    endif()
     layer_of("${header}" theirs)
     if(theirs GREATER own)
       list(GET layer_names ${own} own_name)
