@@ -481,18 +481,11 @@ class TWorld {
   // The root field group "Поля".
   TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 
-  // ---- Insolation (ArchitectInsolation.cpp) ----
+  // ---- Insolation (ArchitectLifecycle.cpp) ----
   // The insolation diagrams as the model keeps them with their windows: the list SolarManager
   // holds (ArchitectLifecycle.cpp); none while the world has no insolation manager.
   IWindowDiagramms* WindowDiagramms() const;
-  // Every insolation diagram of the window, from the last to the first, follows the window moved
-  // by delta (its rays recast).
-  void ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta);
-  // The same for the windows in the room's walls; recasting them after a turn.
-  void ShiftDiagrammsOfRoom(const TRoom* room, const TXYZ& shift);
-  void RecastDiagrammsOfRoom(const TRoom* room);
-  // Every insolation diagram recast.
-  void RecastDiagramms();
+  // The diagrams following their windows: world/WindowDiagramms.h.
 
   // ---- Default property records (ArchitectProps.cpp) ----
   void ApplyGlobalWallProps();

@@ -26,29 +26,29 @@ bool InRoom(const TGap& gap, const TRoom* room) {
 
 }  // namespace
 
-void TWorld::ShiftDiagrammsOfGap(const TGap* gap, const TXYZ& delta) {
-  IWindowDiagramms* diagramms = WindowDiagramms();
+void ShiftDiagrammsOfGap(const TWorld& world, const TGap* gap, const TXYZ& delta) {
+  IWindowDiagramms* diagramms = world.WindowDiagramms();
   ForDiagrammsOfWindows(
       diagramms, [gap](const TGap& g) { return &g == gap; },
       [&](TWorldBasis& d) { diagramms->FollowWindow(d, delta); });
 }
 
-void TWorld::ShiftDiagrammsOfRoom(const TRoom* room, const TXYZ& shift) {
-  IWindowDiagramms* diagramms = WindowDiagramms();
+void ShiftDiagrammsOfRoom(const TWorld& world, const TRoom* room, const TXYZ& shift) {
+  IWindowDiagramms* diagramms = world.WindowDiagramms();
   ForDiagrammsOfWindows(
       diagramms, [room](const TGap& g) { return InRoom(g, room); },
       [&](TWorldBasis& d) { diagramms->FollowWindow(d, shift); });
 }
 
-void TWorld::RecastDiagrammsOfRoom(const TRoom* room) {
-  IWindowDiagramms* diagramms = WindowDiagramms();
+void RecastDiagrammsOfRoom(const TWorld& world, const TRoom* room) {
+  IWindowDiagramms* diagramms = world.WindowDiagramms();
   ForDiagrammsOfWindows(
       diagramms, [room](const TGap& g) { return InRoom(g, room); },
       [&](TWorldBasis& d) { diagramms->RecastDiagramm(d); });
 }
 
-void TWorld::RecastDiagramms() {
-  if (IWindowDiagramms* diagramms = WindowDiagramms()) diagramms->RecastDiagramms();
+void RecastDiagramms(const TWorld& world) {
+  if (IWindowDiagramms* diagramms = world.WindowDiagramms()) diagramms->RecastDiagramms();
 }
 
 bool ShiftSelectedDiagramm(TWorld& world, std::uint8_t dir, double s, const TXYZ& shift) {

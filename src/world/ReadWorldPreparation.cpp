@@ -7,6 +7,7 @@
 #include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {
@@ -33,7 +34,7 @@ void TReadWorldPreparation::RunStep(const char* name, Step step) {
 void TReadWorldPreparation::Run(TWorld& world, TReadSource source) {
   if (source == TReadSource::ProjectFile) {
     // The insolation diagrams are read with the project only, and cast once it stands.
-    RunStep("построение лучей инсоляции", [&] { world.RecastDiagramms(); });
+    RunStep("построение лучей инсоляции", [&] { RecastDiagramms(world); });
   }
   if (!world.SoundCommander) return;
   TSoundCommander& commander = *world.SoundCommander;

@@ -10,6 +10,9 @@
 #include "core/GeometryTypes.h"
 
 class TWorldBasis;
+class TWorld;
+class TGap;
+class TRoom;
 
 class IWindowDiagramms {
  public:
@@ -37,3 +40,14 @@ class IWindowDiagramms {
   // and east) and across it (south and north). False when the object is no insolation diagram.
   virtual bool ShiftDiagrammByKeys(TWorldBasis& object, std::uint8_t dir, double s, const TXYZ& shift) = 0;
 };
+
+// The world's diagrams following the windows that move (world/ArchitectInsolation.cpp); each does
+// nothing while the world has no insolation manager.
+// Every insolation diagram of the window, from the last to the first, follows the window moved by
+// delta (its rays recast).
+void ShiftDiagrammsOfGap(const TWorld& world, const TGap* gap, const TXYZ& delta);
+// The same for the windows in the room's walls; recasting them after a turn.
+void ShiftDiagrammsOfRoom(const TWorld& world, const TRoom* room, const TXYZ& shift);
+void RecastDiagrammsOfRoom(const TWorld& world, const TRoom* room);
+// Every insolation diagram recast.
+void RecastDiagramms(const TWorld& world);

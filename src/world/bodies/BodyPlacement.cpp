@@ -11,6 +11,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/FloorGap.h"
@@ -76,7 +77,7 @@ class TBodyPlacement {
       (*it)->UpdateFloors();
     }
     if (world_ != nullptr) {
-      for (const TRoom* room : rooms_) world_->RecastDiagrammsOfRoom(room);
+      for (const TRoom* room : rooms_) RecastDiagrammsOfRoom(*world_, room);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "core/CommonFunctions.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Room.h"
@@ -65,7 +66,7 @@ void TGap::UpdatePoints() {
   if (Props.BlockSize <= 0) Props.BlockSize = width - Props.QuartaWidth;
   // The insolation diagrams of a window that moved follow it.
   if (pointsSet) {
-    if (TWorld* world = RoomWall->ParentWorld()) world->ShiftDiagrammsOfGap(this, delta);
+    if (TWorld* world = RoomWall->ParentWorld()) ShiftDiagrammsOfGap(*world, this, delta);
   }
   pointsSet = true;
 }

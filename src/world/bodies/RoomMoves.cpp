@@ -6,6 +6,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/MeshElements.h"
@@ -35,7 +36,7 @@ void TRoom::ShiftRoom(const TXYZ& shift) {
   for (TSoundObj* sound : AirComplexSounds) sound->ShiftSound(shift, true);
   Recalc();
   SettleSlabOpenings(*this);
-  if (TWorld* world = ParentWorld()) world->ShiftDiagrammsOfRoom(this, shift);
+  if (TWorld* world = ParentWorld()) ShiftDiagrammsOfRoom(*world, this, shift);
 }
 
 void TRoom::RotateRoom(double ang) {
@@ -60,5 +61,5 @@ void TRoom::RotateRoomAround(double ang, const TXYZ& axis) {
   for (TSoundObj* sound : AirComplexSounds) sound->RotateAroundPoint(ang, centre);
   Recalc();
   SettleSlabOpenings(*this);
-  if (TWorld* world = ParentWorld()) world->RecastDiagrammsOfRoom(this);
+  if (TWorld* world = ParentWorld()) RecastDiagrammsOfRoom(*world, this);
 }

@@ -14,6 +14,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
+#include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/EdgeShift.h"
 #include "world/bodies/Floor.h"
@@ -169,7 +170,7 @@ void ShiftSelection(TWorld& world, std::uint8_t dir, TSelectionTool tool) {
           world.ArrangeBodyBounds(selected, true);
         }
       }
-      world.RecastDiagramms();
+      RecastDiagramms(world);
       world.ReDrawMirrors();
       return;
     }
@@ -294,7 +295,7 @@ void RotateSelection(TWorld& world, bool isUp, TSelectionTool tool) {
         world.ArrangeBodyBounds(body, true);
       }
     }
-    world.RecastDiagramms();
+    RecastDiagramms(world);
     world.ReDrawMirrors();
     return;
   }
