@@ -33,6 +33,7 @@
 #include "project/Calculations.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
+#include "world/ArchitectNames.h"
 #include "world/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -387,7 +388,7 @@ int Run(const fs::path& folder, const fs::path& database) {
     // The bodies named as the program names them when it opens a project (the road, the screen and
     // the forest strip have no names of their own), so that the sample opened and saved unchanged
     // is the same file.
-    world.RenameBodyes(true);
+    RenameBodyes(world, true);
     if (!SaveProject(world)) Fail("запись проекта");
   }
   // The field is made in the project as read from its file, as a person opening the sample makes

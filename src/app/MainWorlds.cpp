@@ -26,6 +26,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
+#include "world/ArchitectNames.h"
 #include "world/fields/WorldFields.h"
 #include "world/selection/WorldSelection.h"
 
@@ -121,7 +122,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
   try {
     const TDrawingsLoad drawings = LoadProjectDrawings(*world, dir, reading);
     MakeWorldView(*world);
-    world->RenameBodyes(true);
+    RenameBodyes(*world, true);
     JoinWorld(std::move(read));
     // The view the project was saved with.
     if (world->LastExtent.FocalLength != -1) commands_.FireBookmark(-1);

@@ -347,21 +347,7 @@ class TWorld {
   TBody* ExportBody(TBody* CopiedBody, TWorld* OtherWorld, bool RequestForLinked, bool CopyWithLinkedBodyes,
                     bool CopyWithLinkedSounds);
 
-  // ---- Body names and initial groups (ArchitectNames.cpp) ----
-  // A default name for the body, or for a body of kind BodyTip about to be made when Body is
-  // null: "relief", or the kind's prefix with the body's number, made unique with "(k)".
-  std::string GenerateBodyName(int BodyTip, TBody* Body);
-  // The first body whose name is exactly fName, or null.
-  TBody* FindBodyByName(const std::string& fName) const;
-  int TypedBodyesCount(int btip) const;
-  // The 1-based number of the body among the bodies of its kind; for a body not in the list, the
-  // count of its kind.
-  int TypedBodyNumber(const TBody* Body) const;
-  // Default names for every body, or only for those named "" or "new".
-  void RenameBodyes(bool RenameOnlyNoname);
-  // With exactly the four initial groups, every body goes into the group of its kind; the first
-  // body of a kind without a group (a relief, a ground-porosity area) ends the pass.
-  void AddBodiesToInitialGroups();
+  // ---- Body names and initial groups: world/ArchitectNames.h ----
 
   // ---- Links between bodies (ArchitectTopology.cpp) ----
   // The links as stored in the project file: "0:3;3:0:5;5:3;" (positions in WBodyes).

@@ -1,6 +1,8 @@
 // Default names of bodies by kind, finding and counting bodies, renaming, and placing the bodies
 // into the initial groups of a project.
 
+#include "world/ArchitectNames.h"
+
 #include <algorithm>
 #include <string>
 
@@ -43,21 +45,21 @@ std::string Numbered(std::string base, int number) {
 
 }  // namespace
 
-TBody* TWorld::FindBodyByName(const std::string& fName) const {
-  for (const auto& body : WBodyes) {
+TBody* FindBodyByName(const TWorld& world, const std::string& fName) {
+  for (const auto& body : world.WBodyes) {
     if (body->Name == fName) return body.get();
   }
   return nullptr;
 }
 
-int TWorld::TypedBodyesCount(int btip) const {
+int TypedBodyesCount(const TWorld& world, int btip) {
   return static_cast<int>(
-      std::count_if(WBodyes.begin(), WBodyes.end(), [btip](const auto& b) { return b->BodyTip == btip; }));
+      std::count_if(world.WBodyes.begin(), world.WBodyes.end(), [btip](const auto& b) { return b->BodyTip == btip; }));
 }
 
-int TWorld::TypedBodyNumber(const TBody* Body) const {
+int TypedBodyNumber(const TWorld& world, const TBody* Body) {
   int number = 0;
-  for (const auto& body : WBodyes) {
+  for (const auto& body : world.WBodyes) {
     if (body->BodyTip != Body->BodyTip) continue;
     ++number;
     if (body.get() == Body) return number;
@@ -65,22 +67,22 @@ int TWorld::TypedBodyNumber(const TBody* Body) const {
   return number;
 }
 
-std::string TWorld::GenerateBodyName(int BodyTip, TBody* Body) {
+std::string GenerateBodyName(const TWorld& world, int BodyTip, const TBody* Body) {
   std::string base;
   if (Body != nullptr) {
     if (Body->BodyTip == kBodyRelief) return kReliefName;
-    base = Numbered(KindPrefix(Body->BodyTip, true), TypedBodyNumber(Body));
+    base = Numbered(KindPrefix(Body->BodyTip, true), TypedBodyNumber(world, Body));
     if (Body->Name == base) return base;
   } else if (BodyTip == kBodyRelief) {
     return kReliefName;
   } else if (BodyTip >= kBodyBuilding && BodyTip <= kBodyForest) {
-    base = Numbered(KindPrefix(BodyTip, false), TypedBodyesCount(BodyTip) + 1);
+    base = Numbered(KindPrefix(BodyTip, false), TypedBodyesCount(world, BodyTip) + 1);
   } else {
-    base = Numbered(kOtherPrefix, static_cast<int>(WBodyes.size()) + 1);
+    base = Numbered(kOtherPrefix, static_cast<int>(world.WBodyes.size()) + 1);
   }
   // Each name taken is another body's, so there are never more tries than bodies.
   std::string candidate = base;
-  for (std::size_t k = 1; FindBodyByName(candidate) != nullptr && k <= WBodyes.size() + 1; ++k) {
+  for (std::size_t k = 1; FindBodyByName(world, candidate) != nullptr && k <= world.WBodyes.size() + 1; ++k) {
     candidate = base;
     candidate += '(';
     candidate += std::to_string(k);
@@ -89,21 +91,21 @@ std::string TWorld::GenerateBodyName(int BodyTip, TBody* Body) {
   return candidate;
 }
 
-void TWorld::RenameBodyes(bool RenameOnlyNoname) {
+void RenameBodyes(TWorld& world, bool RenameOnlyNoname) {
   if (!RenameOnlyNoname) {
-    for (const auto& body : WBodyes) body->Name.clear();
+    for (const auto& body : world.WBodyes) body->Name.clear();
   }
-  for (const auto& body : WBodyes) {
+  for (const auto& body : world.WBodyes) {
     if (RenameOnlyNoname && !body->Name.empty() && body->Name != kUnnamed) continue;
-    body->Name = GenerateBodyName(body->BodyTip, body.get());
+    body->Name = GenerateBodyName(world, body->BodyTip, body.get());
   }
 }
 
-void TWorld::AddBodiesToInitialGroups() {
-  if (BodiesGroups.size() != kInitialGroupCount) return;
-  for (const auto& body : WBodyes) {
+void AddBodiesToInitialGroups(TWorld& world) {
+  if (world.BodiesGroups.size() != kInitialGroupCount) return;
+  for (const auto& body : world.WBodyes) {
     const int group = body->BodyTip - 1;
     if (group < 0 || group >= static_cast<int>(kInitialGroupCount)) return;
-    BodiesGroups[static_cast<std::size_t>(group)]->AddBodyToGroup(body.get(), false);
+    world.BodiesGroups[static_cast<std::size_t>(group)]->AddBodyToGroup(body.get(), false);
   }
 }

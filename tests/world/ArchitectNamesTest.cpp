@@ -3,6 +3,7 @@
 #include <string>
 
 #include "world/Architect.h"
+#include "world/ArchitectNames.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -37,7 +38,7 @@ TEST(ArchitectNames, DefaultNamesForANewBody) {
     SCOPED_TRACE(c.name);
     TWorld world;
     for (const auto& [kind, name] : c.bodies) AddNamed(world, kind, name);
-    EXPECT_EQ(world.GenerateBodyName(c.kind, nullptr), c.expected);
+    EXPECT_EQ(GenerateBodyName(world, c.kind, nullptr), c.expected);
   }
 }
 
@@ -48,13 +49,13 @@ TEST(ArchitectNames, DefaultNamesForAGivenBody) {
   TBody* second = AddNamed(world, kBodyBuilding, "Здание-2");
   TBody* area = AddNamed(world, kBodyPorosity, "");
   TBody* relief = AddNamed(world, kBodyRelief, "ground");
-  EXPECT_EQ(world.GenerateBodyName(kBodyBuilding, second), "Здание-2") << "its own name is its default";
+  EXPECT_EQ(GenerateBodyName(world, kBodyBuilding, second), "Здание-2") << "its own name is its default";
   const std::string otherName = "B";
   second->Name = otherName;
-  EXPECT_EQ(world.GenerateBodyName(kBodyBuilding, second), "Здание-2(1)") << "taken by the road";
-  EXPECT_EQ(world.GenerateBodyName(kBodyBuilding, first), "Здание-1");
-  EXPECT_EQ(world.GenerateBodyName(kBodyRoad, area), "Пористость-1") << "the body's own kind counts";
-  EXPECT_EQ(world.GenerateBodyName(kBodyBuilding, relief), "relief");
+  EXPECT_EQ(GenerateBodyName(world, kBodyBuilding, second), "Здание-2(1)") << "taken by the road";
+  EXPECT_EQ(GenerateBodyName(world, kBodyBuilding, first), "Здание-1");
+  EXPECT_EQ(GenerateBodyName(world, kBodyRoad, area), "Пористость-1") << "the body's own kind counts";
+  EXPECT_EQ(GenerateBodyName(world, kBodyBuilding, relief), "relief");
 }
 
 TEST(ArchitectNames, FindingAndCountingBodies) {
@@ -62,14 +63,14 @@ TEST(ArchitectNames, FindingAndCountingBodies) {
   TBody* a = AddNamed(world, kBodyBuilding, "House");
   AddNamed(world, kBodyRoad, "Road");
   TBody* b = AddNamed(world, kBodyBuilding, "house");
-  EXPECT_EQ(world.FindBodyByName("house"), b) << "letter case counts";
-  EXPECT_EQ(world.FindBodyByName("House"), a);
-  EXPECT_EQ(world.FindBodyByName("Hous"), nullptr);
-  EXPECT_EQ(world.TypedBodyesCount(kBodyBuilding), 2);
-  EXPECT_EQ(world.TypedBodyesCount(kBodyScreen), 0);
-  EXPECT_EQ(world.TypedBodyNumber(b), 2);
+  EXPECT_EQ(FindBodyByName(world, "house"), b) << "letter case counts";
+  EXPECT_EQ(FindBodyByName(world, "House"), a);
+  EXPECT_EQ(FindBodyByName(world, "Hous"), nullptr);
+  EXPECT_EQ(TypedBodyesCount(world, kBodyBuilding), 2);
+  EXPECT_EQ(TypedBodyesCount(world, kBodyScreen), 0);
+  EXPECT_EQ(TypedBodyNumber(world, b), 2);
   TBody outside(kBodyBuilding);
-  EXPECT_EQ(world.TypedBodyNumber(&outside), 2) << "a body not in the list: the count of its kind";
+  EXPECT_EQ(TypedBodyNumber(world, &outside), 2) << "a body not in the list: the count of its kind";
 }
 
 TEST(ArchitectNames, RenamingAllOrOnlyTheUnnamed) {
@@ -89,7 +90,7 @@ TEST(ArchitectNames, RenamingAllOrOnlyTheUnnamed) {
     AddNamed(world, kBodyBuilding, "New");
     AddNamed(world, kBodyRoad, "new");
     AddNamed(world, kBodyBuilding, "new");
-    world.RenameBodyes(c.onlyNoname);
+    RenameBodyes(world, c.onlyNoname);
     std::vector<std::string> names;
     for (const auto& body : world.WBodyes) names.push_back(body->Name);
     EXPECT_EQ(names, c.expected);
@@ -112,7 +113,7 @@ TEST(ArchitectNames, BodiesGoIntoTheInitialGroupOfTheirKind) {
     TWorld world;
     for (std::uint8_t kind : c.kinds) world.AddBody(std::make_unique<TBody>(kind), false);
     world.MakeInitialBodiesGroups();
-    world.AddBodiesToInitialGroups();
+    AddBodiesToInitialGroups(world);
     for (std::size_t i = 0; i < c.kinds.size(); ++i) {
       EXPECT_EQ(world.WBodyes[i]->GroupID, c.groups[i]) << i;
       if (c.groups[i] >= 0) {
@@ -126,11 +127,11 @@ TEST(ArchitectNames, BodiesGoIntoTheInitialGroupOfTheirKind) {
 TEST(ArchitectNames, WithoutExactlyFourGroupsNoBodyMoves) {
   TWorld world;
   world.AddBody(std::make_unique<TBody>(kBodyBuilding), false);
-  world.AddBodiesToInitialGroups();
+  AddBodiesToInitialGroups(world);
   EXPECT_EQ(world.WBodyes.front()->GroupID, -1);
   world.MakeInitialBodiesGroups();
   world.CreateRootBodiesGroup("Пятая");
-  world.AddBodiesToInitialGroups();
+  AddBodiesToInitialGroups(world);
   EXPECT_EQ(world.WBodyes.front()->GroupID, -1);
 }
 

@@ -23,6 +23,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
+#include "world/ArchitectNames.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
@@ -162,7 +163,7 @@ bool TSceneViewForm::CreateFromPolyline(int kind) {
     TBody* road = axis->MakeRoadBody(rows[0], kRoadLift);
     if (road != nullptr) {
       AddBodyToScene(road);
-      road->Name = world.GenerateBodyName(road->BodyTip, road);
+      road->Name = GenerateBodyName(world, road->BodyTip, road);
     }
   } else if (kind == 1 || kind == 2) {
     if (kind == 2 && !IsPolygonCCW2D(outline)) ReversePoints(outline);
@@ -171,7 +172,7 @@ bool TSceneViewForm::CreateFromPolyline(int kind) {
     if (axis == nullptr) throw std::runtime_error("the screen has no axis");
     TBody* screen = MakeScreenOrDropAxis(*axis, rows[0], rows[1]);
     if (screen != nullptr) {
-      screen->Name = world.GenerateBodyName(screen->BodyTip, screen);
+      screen->Name = GenerateBodyName(world, screen->BodyTip, screen);
       LinkToBodyUnderFirstPoint(screen, FirstPointBody);
       AddBodyToScene(screen);
     }
@@ -215,7 +216,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       const std::string name = ParameterTexts()[0];
       TBody* house = world.AddSimpleHouse(rows[1], rows[2], rows[3], plan, name);
       if (house != nullptr) {
-        if (house->Name.empty() || house->Name == "new") house->Name = world.GenerateBodyName(house->BodyTip, house);
+        if (house->Name.empty() || house->Name == "new") house->Name = GenerateBodyName(world, house->BodyTip, house);
         LinkToBodyUnderFirstPoint(house, FirstPointBody);
         AddBodyToScene(house);
         AddToSelection(world, house, false, true);
@@ -240,7 +241,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       world.DeletePolygonBody(area);
       if (forest != nullptr) {
         AddBodyToScene(forest);
-        forest->Name = world.GenerateBodyName(forest->BodyTip, forest);
+        forest->Name = GenerateBodyName(world, forest->BodyTip, forest);
         AddToSelection(world, forest, false, true);
       }
       ShowMadeObjects();
@@ -274,7 +275,7 @@ bool TSceneViewForm::CreateLineSound(int kind) {
     if (axis == nullptr) throw std::runtime_error("the road has no axis");
     TBody* road = axis->MakeRoadBody(rows[0], kRoadLift);
     if (road == nullptr) throw std::runtime_error("the road body was not built");
-    road->Name = world.GenerateBodyName(road->BodyTip, road);
+    road->Name = GenerateBodyName(world, road->BodyTip, road);
     AddBodyToScene(road);
     sound->InitialData.SoundTip = kSoundTipTransport;
     sound->Geometry = axis;
