@@ -433,9 +433,6 @@ class TWorld {
   // A closing view takes itself out; the active view becomes none when it was this one.
   void RemoveMirror(TMirrorWnd* view);
   void ReDrawMirrors();
-  // Lets the user choose the world's colour scheme; the relief is redrawn in it
-  // (ArchitectColorSheme.cpp). A failure of the window reaches the caller.
-  void QueryColorSheme();
   void ReBuildMirrors();
   void RenderMirrors();
   void DeleteObjFromMirrors(const TWorldBasis* Obj);

@@ -1,3 +1,5 @@
+#include "world/ArchitectColorSheme.h"
+
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -18,9 +20,9 @@ class TReliefRebuild {
 
 }  // namespace
 
-void TWorld::QueryColorSheme() {
-  Params.ColorShemeIDX = platform::MainWindow().ChooseColorSheme(this, Params.ColorShemeIDX).ShemeIDX;
-  if (Relief == nullptr) return;
-  TReliefRebuild rebuild(*Relief);
-  ReDrawMirrors();
+void QueryColorSheme(TWorld& world) {
+  world.Params.ColorShemeIDX = platform::MainWindow().ChooseColorSheme(&world, world.Params.ColorShemeIDX).ShemeIDX;
+  if (world.Relief == nullptr) return;
+  TReliefRebuild rebuild(*world.Relief);
+  world.ReDrawMirrors();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
+#include "world/ArchitectColorSheme.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 
@@ -60,7 +61,7 @@ TEST_F(ViewRequestsTest, ABodyTakesThePositionTheWindowShowsWhateverClosedIt) {
 TEST_F(ViewRequestsTest, TheWorldRedrawsItsReliefInTheSchemeChosen) {
   ReliefWatchingMirror view(world);
   window->SetColorShemeAnswer(3);
-  world.QueryColorSheme();
+  QueryColorSheme(world);
   EXPECT_EQ(world.Params.ColorShemeIDX, 3);
   EXPECT_EQ(view.repaints, 0);
 
@@ -69,7 +70,7 @@ TEST_F(ViewRequestsTest, TheWorldRedrawsItsReliefInTheSchemeChosen) {
   relief->NeedRebuild = false;
   window->SetColorShemeAnswer(std::nullopt);
   window->SetColorShemeShownOnCancel(5);
-  world.QueryColorSheme();
+  QueryColorSheme(world);
   EXPECT_EQ(world.Params.ColorShemeIDX, 5);
   EXPECT_EQ(view.repaints, 1);
   EXPECT_TRUE(view.rebuildAsked);
