@@ -391,8 +391,6 @@ class TWorld {
   void ForEachObject(const std::function<void(TWorldBasis&)>& visit, bool withMeshElements);
 
   // ---- Distances measured in the scene (ArchitectViews.cpp) ----
-  // Does nothing; kept for its callers.
-  void GetBodiesCuts();
   // The distance polylines measured by the user in the scene: a copy appended; all removed.
   void AddToDistances(const TAXYZ& newdist);
   void ClearDistances();
@@ -443,9 +441,6 @@ class TWorld {
   void AddSoundToScenes(TSoundObj* Sound);
   void AddMicrofToScenes(TMicrofObj* Microf);
   void AddDeloneToScenes(TDelone* Field);
-  // The conversions of the active view; without one the point comes back unchanged.
-  TXYZ GLToPoint(const TXYZ& p) const;
-  TXYZ PointToGL(const TXYZ& p) const;
 
   // ---- Calculating fields (world/fields/FieldCalc.h) ----
   // Nodes handed to the tasks at once; 0 sizes each batch to about 100 ms of work.

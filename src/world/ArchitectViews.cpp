@@ -92,16 +92,6 @@ void TWorld::ForgetSelectionInMirrors() {
   NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.ForgetSelectedObjects(); });
 }
 
-TXYZ TWorld::GLToPoint(const TXYZ& p) const {
-  return ActiveWnd != nullptr ? ActiveWnd->GLToPoint(p) : p;
-}
-
-TXYZ TWorld::PointToGL(const TXYZ& p) const {
-  return ActiveWnd != nullptr ? ActiveWnd->PointToGL(p) : p;
-}
-
-void TWorld::GetBodiesCuts() {}
-
 void TWorld::AddToDistances(const TAXYZ& newdist) {
   Distances.push_back(newdist);
 }

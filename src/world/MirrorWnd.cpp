@@ -1,5 +1,7 @@
 #include "world/MirrorWnd.h"
 
+#include "world/Architect.h"
+
 namespace {
 
 // world = min + (gl + D) / (2 D) * B on one axis.
@@ -26,4 +28,12 @@ TXYZ TMirrorWnd::PointToGL(const TXYZ& p) const {
   return MakeXYZ(WorldToCube(p.x, min.x, GLDelta, GLBoundDelta),
                  WorldToCube(p.y, min.y, GLDelta, GLBoundDelta),
                  WorldToCube(p.z, min.z, GLDelta, GLBoundDelta));
+}
+
+TXYZ ActiveViewGLToPoint(const TWorld& world, const TXYZ& p) {
+  return world.ActiveWnd != nullptr ? world.ActiveWnd->GLToPoint(p) : p;
+}
+
+TXYZ ActiveViewPointToGL(const TWorld& world, const TXYZ& p) {
+  return world.ActiveWnd != nullptr ? world.ActiveWnd->PointToGL(p) : p;
 }

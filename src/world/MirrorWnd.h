@@ -122,3 +122,10 @@ class TMirrorWnd : public TWorldObserver {
   // A trace's path is shown among the temporary points.
   void ShowTracePath(const TAXYZ& path) override { WndTempPoints = path; }
 };
+
+class TWorld;
+
+// The conversions of the world's active view (TWorld::ActiveWnd) between its cube and world
+// metres; without an active view the point comes back unchanged.
+TXYZ ActiveViewGLToPoint(const TWorld& world, const TXYZ& p);
+TXYZ ActiveViewPointToGL(const TWorld& world, const TXYZ& p);

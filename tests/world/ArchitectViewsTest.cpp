@@ -40,9 +40,9 @@ TEST(MirrorWnd, TheWorldCubeMapsOntoTheDrawingCube) {
     EXPECT_NEAR(back.y, c.world.y, 1e-9);
     EXPECT_NEAR(back.z, c.world.z, 1e-9);
   }
-  EXPECT_EQ(world.PointToGL(MakeXYZ(1, 2, 3)), MakeXYZ(1, 2, 3)) << "no active view: unchanged";
+  EXPECT_EQ(ActiveViewPointToGL(world, MakeXYZ(1, 2, 3)), MakeXYZ(1, 2, 3)) << "no active view: unchanged";
   world.ActiveWnd = &view;
-  EXPECT_EQ(world.GLToPoint(MakeXYZ(0, 0, 0)), MakeXYZ(200, 300, 50));
+  EXPECT_EQ(ActiveViewGLToPoint(world, MakeXYZ(0, 0, 0)), MakeXYZ(200, 300, 50));
   world.RemoveMirror(&view);
   EXPECT_EQ(world.ActiveWnd, nullptr);
 }

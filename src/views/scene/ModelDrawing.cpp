@@ -19,7 +19,7 @@ namespace {
 constexpr TColor kSilverSector = 0xC0C0C0;
 
 TVector3f ToGL(const TWorld* world, const TXYZ& p) {
-  const TXYZ q = world != nullptr ? world->PointToGL(p) : p;
+  const TXYZ q = world != nullptr ? ActiveViewPointToGL(*world, p) : p;
   return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z)};
 }
 

@@ -9,6 +9,7 @@
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "world/Architect.h"
+#include "world/MirrorWnd.h"
 #include "world/Rasters.h"
 
 namespace {
@@ -41,9 +42,9 @@ void GLDrawNet(const TWorld& world, IScenePainter& painter) {
   float g = 0;
   float b = 0;
   ColorToRGBFloat(options.Color, r, g, b);
-  const TXYZ A = world.PointToGL(options.NetMin);
-  const TXYZ B = world.PointToGL(AddXYZ(options.NetMin, options.NetLen));
-  const TXYZ step = SubtractXYZ(world.PointToGL(AddXYZ(options.NetMin, options.Step)), A);
+  const TXYZ A = ActiveViewPointToGL(world, options.NetMin);
+  const TXYZ B = ActiveViewPointToGL(world, AddXYZ(options.NetMin, options.NetLen));
+  const TXYZ step = SubtractXYZ(ActiveViewPointToGL(world, AddXYZ(options.NetMin, options.Step)), A);
   const int nx = StepCount(B.x - A.x, step.x);
   const int ny = StepCount(B.y - A.y, step.y);
   const auto line = [&](double x1, double y1, double x2, double y2) {
@@ -243,6 +244,6 @@ void TWorldUnderlayCanvas::Point(const TXYZ& p, int size, TColor color, double a
 }
 
 TVector3f TWorldUnderlayCanvas::ToScene(const TXYZ& p) {
-  const TXYZ q = world_.PointToGL(p);
+  const TXYZ q = ActiveViewPointToGL(world_, p);
   return MakeVector3f(q.x, q.y, q.z);
 }
