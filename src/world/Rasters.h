@@ -82,9 +82,6 @@ class TGLSRaster : public TWorldBasis {
   // A visible raster of the picture file for the world, opacity 0.7, centred at the origin.
   TGLSRaster(const std::string& aFileName, TWorld* World);
   const char* ClassName() const override { return "TGLSRaster"; }
-  // The shift and rotate dialog of this raster for the world's active view; a failure is told,
-  // never thrown on.
-  void ManageShift();
 
   // Adds the shift to the placement point, the Centroid.
   void ShiftRaster(const TXYZ& Shift);

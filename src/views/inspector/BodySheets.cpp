@@ -10,6 +10,7 @@
 #include "platform/UserInteraction.h"
 #include "views/inspector/GuideHost.h"
 #include "views/inspector/MainWindowActions.h"
+#include "views/inspector/ObjectDialogs.h"
 #include "views/inspector/SurfaceRowGroups.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
@@ -247,7 +248,7 @@ void TBodySheet::Building() const {
   floors->ReadOnly = true;
   // Without storeys the row shows nothing rather than a count of none.
   if (!body.Floors.empty()) floors->BindCount([b = &body] { return static_cast<int>(b->Floors.size()); });
-  floors->BtnProc = Body(&TBody::ManageFloors);
+  floors->BtnProc = Body(&ManageFloors);
   if (!body.Floors.empty()) {
     auto remake = Row(nullptr, ppkDialog, pptString, "Обновить контуры этажей");
     remake->BtnProc = Body(&TBody::RemakeFloors);

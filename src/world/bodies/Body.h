@@ -67,11 +67,6 @@ class TBody : public TWorldBasis {
   TBody(const TBody&) = delete;
   TBody& operator=(const TBody&) = delete;
 
-  // The floors dialog of this building; once it closes the dialog keeps the world's active view,
-  // which may differ from the view active when it opened. A failure is told, never thrown on.
-  void ManageFloors();
-  // The shift and rotate dialog of this body for the world's active view.
-  void ManageShift();
   const char* ClassName() const override { return "TBody"; }
   // Walks the links to other objects: parent, links to bodies, sources and points, its own
   // mesh elements kept for drawing, the daylight sectors (BodyLifecycle.cpp).

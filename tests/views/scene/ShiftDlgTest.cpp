@@ -14,6 +14,7 @@
 
 #include "platform/FailurePoints.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "views/inspector/ObjectDialogs.h"
 #include "views/kit/ViewCommands.h"
 #include "support/WindowGrab.h"
 #include "views/scene/FloorsDlg.h"
@@ -207,7 +208,7 @@ TEST(ViewDialogs, TheModelOpensTheRealDialogs) {
     building.world.ActiveWnd = &editor;
     dialogs->FloorsDialog().reject();
   });
-  building.body->ManageFloors();
+  ManageFloors(*building.body);
   EXPECT_EQ(dialogs->FloorsDialog().Body, building.body);
   EXPECT_EQ(dialogs->FloorsDialog().SenderWnd, &editor);
 
@@ -216,7 +217,7 @@ TEST(ViewDialogs, TheModelOpensTheRealDialogs) {
     QTest::keyClick(&dialogs->ShiftDialog(), Qt::Key_Right);
     dialogs->ShiftDialog().reject();
   });
-  building.body->ManageShift();
+  ManageShift(*building.body);
   EXPECT_DOUBLE_EQ(building.body->BoundBox[0].x, 1);
   EXPECT_EQ(dialogs->ShiftDialog().SenderWnd, &scene);
   // Bound to a storey, the dialog does not open at all (no modal loop waits here).

@@ -1,6 +1,4 @@
-// The dialogs of the views that model objects open through the views service: the floors dialog
-// of a building ("Этажи") and the step-by-step shift and rotate dialog of a body or a scene
-// raster. Each is shown modally.
+#include "views/inspector/ObjectDialogs.h"
 
 #include "platform/ViewServices.h"
 #include "world/Architect.h"
@@ -15,27 +13,27 @@ TMirrorWnd* ActiveViewOf(const TWorld* world) {
 
 }  // namespace
 
-void TBody::ManageFloors() {
+void ManageFloors(TBody& body) {
   try {
     platform::IViewServices& views = platform::ViewServices();
-    views.ShowFloorsDialog(this);
-    views.SetFloorsDialogSender(ActiveViewOf(ParentWorld));
+    views.ShowFloorsDialog(&body);
+    views.SetFloorsDialogSender(ActiveViewOf(body.ParentWorld));
   } catch (...) {
     platform::ReportViewDialogFailure("этажи здания");
   }
 }
 
-void TBody::ManageShift() {
+void ManageShift(TBody& body) {
   try {
-    platform::ViewServices().ShowShiftDialog(this, ActiveViewOf(ParentWorld));
+    platform::ViewServices().ShowShiftDialog(&body, ActiveViewOf(body.ParentWorld));
   } catch (...) {
     platform::ReportViewDialogFailure("сдвиг здания");
   }
 }
 
-void TGLSRaster::ManageShift() {
+void ManageShift(TGLSRaster& raster) {
   try {
-    platform::ViewServices().ShowShiftDialog(this, ActiveViewOf(ParentWorld));
+    platform::ViewServices().ShowShiftDialog(&raster, ActiveViewOf(raster.ParentWorld));
   } catch (...) {
     platform::ReportViewDialogFailure("сдвиг растра");
   }

@@ -1,6 +1,8 @@
 // The dialogs a body or a scene raster opens through the views service: what they are bound to,
 // the view they get, and a failing dialog that is told, not thrown on.
 
+#include "views/inspector/ObjectDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -52,7 +54,7 @@ class BodyDialogs : public ::testing::Test {
 TEST_F(BodyDialogs, TheFloorsDialogGetsTheViewActiveWhenItClosed) {
   // The person activates another view while the dialog is open.
   views->whileOpen = [&] { building.world.ActiveWnd = &editor; };
-  building.body->ManageFloors();
+  ManageFloors(*building.body);
   const auto& requests = views->Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].kind, TViewRequest::Kind::FloorsDialog);
@@ -63,10 +65,10 @@ TEST_F(BodyDialogs, TheFloorsDialogGetsTheViewActiveWhenItClosed) {
 
 TEST_F(BodyDialogs, TheShiftDialogIsBoundToTheBodyOrRasterAndTheActiveView) {
   TGLSRaster raster("plan.jpg", &building.world);
-  building.body->ManageShift();
-  raster.ManageShift();
+  ManageShift(*building.body);
+  ManageShift(raster);
   TGLSRaster orphan("plan.jpg", nullptr);
-  orphan.ManageShift();
+  ManageShift(orphan);
   const auto& requests = views->Requests();
   ASSERT_EQ(requests.size(), 3u);
   for (const TViewRequest& r : requests) EXPECT_EQ(r.kind, TViewRequest::Kind::ShiftDialog);
@@ -81,9 +83,9 @@ TEST_F(BodyDialogs, TheShiftDialogIsBoundToTheBodyOrRasterAndTheActiveView) {
 TEST_F(BodyDialogs, AFailingDialogIsToldAndGoesNoFurther) {
   platform::ScopedViewServices failing(std::make_unique<FailingViews>());
   TGLSRaster raster("plan.jpg", &building.world);
-  EXPECT_NO_THROW(building.body->ManageFloors());
-  EXPECT_NO_THROW(building.body->ManageShift());
-  EXPECT_NO_THROW(raster.ManageShift());
+  EXPECT_NO_THROW(ManageFloors(*building.body));
+  EXPECT_NO_THROW(ManageShift(*building.body));
+  EXPECT_NO_THROW(ManageShift(raster));
   ASSERT_EQ(messages.Messages().size(), 3u);
   for (const std::string& m : messages.Messages()) EXPECT_NE(m.find("нет окна"), std::string::npos) << m;
   EXPECT_TRUE(views->Requests().empty());
