@@ -106,6 +106,7 @@ class TSQLiteDM {
   static std::string WriteAccessWarning(const std::string& path);
 
  private:
+  // The upgrade chain and its steps (DataModuleUpgrades.cpp).
   class UpgradeStep;
 
   bool ChooseDatabaseFile();

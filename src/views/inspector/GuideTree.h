@@ -108,7 +108,7 @@ class TGuideTree : public IGuideHost, public IPurgeListener {
   // repainted.
   void Validate(int ACol, int ARow, const std::string& KeyName, const std::string& KeyValue);
 
-  // ---- Editing the tree ----
+  // ---- Editing the tree (GuideTreeEditing.cpp) ----
   // Whether a node may be dropped on.
   bool CanDropOn(const TGuideNode* target) const;
   // Drops the selected node (and the other selected nodes) on the target; true when the model

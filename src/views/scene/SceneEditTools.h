@@ -76,7 +76,7 @@ struct TSceneEditTools {
   // A new area field of the kind from the outline; asked: the detail question was asked.
   static void NewAreaField(TSceneViewForm& f, int kind, bool asked);
 
-  // The area source made at once from a rectangle of three points (Space).
+  // The area source made at once from a rectangle of three points (Space; SceneViewKeys.cpp).
   static void AreaSourceByKey(TSceneViewForm& f);
 
   // ---- Body geometry and picking (SceneViewGeometryTools.cpp) ----

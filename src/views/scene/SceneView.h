@@ -498,7 +498,8 @@ class TSceneViewForm : public QWidget,
   // Their failures are shown in a message box.
   void GLSceneViewer1KeyDown(int& Key, TViewerShift Shift);
   void GLSceneViewer1KeyUp(int& Key, TViewerShift Shift);
-  // A window on the world's selected room wall at WndTempPoint, through the opening dialog.
+  // A window on the world's selected room wall at WndTempPoint, through the opening dialog
+  // (SceneViewRoomTools.cpp).
   void AddNewGap();
   // The modal dialogs of the tools (the program's run them; tests put their own).
   TSceneEditDialogs Dialogs;

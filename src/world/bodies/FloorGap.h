@@ -46,6 +46,7 @@ class TFloorGap : public TWorldBasis {
   // Corners at the slab face in the room, outer corners at the other face.
   void UpdatePoints();
   void Recalc() { UpdatePoints(); }
+  // The opening's insulation per band (Insulation.cpp).
   TOktavArray GetGapIsolation() const;
   // Even-odd test of the point in the corner polygon in plan.
   bool PointOnGap2D(const TXYZ& p) const;

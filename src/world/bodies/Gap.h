@@ -44,6 +44,7 @@ class TGap : public TWorldBasis {
   // Checks edited sizes and shifts against the wall (refused edits are taken back with a
   // message), then UpdatePoints.
   void Recalc();
+  // The opening's insulation per band (Insulation.cpp).
   TOktavArray GetGapIsolation() const;
   // The point lies within delta of the opening's bottom edge in plan.
   bool PointOnGap2D(const TXYZ& p, double delta) const;

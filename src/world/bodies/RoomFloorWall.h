@@ -30,7 +30,7 @@ class TRoomFloorWall : public TWorldBasis {
 
   // The room's floor area.
   double GetSurface() const;
-  // Composite insulation of the slab with its openings, per band.
+  // Composite insulation of the slab with its openings, per band (Insulation.cpp).
   TOktavArray GetWallIsolation() const;
   // A new opening over four corners that all lie in the room; null otherwise. New openings get
   // their corners counter-clockwise, the order the storey snapshot keeps.

@@ -58,7 +58,7 @@ class TRoomWall : public TWorldBasis {
   void Recalc();
   // Plan length times the room's height; 0 without both corners.
   double GetSurface() const;
-  // Composite insulation of the wall with its openings, per band.
+  // Composite insulation of the wall with its openings, per band (Insulation.cpp).
   TOktavArray GetWallIsolation() const;
 
   // A new opening of width w and height h at the shift dxy from v1 and the sill height dz;
