@@ -315,7 +315,7 @@ TEST_F(PlanSounds, ThePowerIsWhatTheEmissionModelsGiveForTheSameData) {
   copy.Owner = &snd;
   copy.GetKorrScale();
   copy.GetVariant();
-  const TDayNightVals expected = copy.GetLw(false);
+  const TDayNightVals expected = EmissionSoundPower(copy, false);
   EXPECT_EQ(snd.Lw.Day.Okt, expected.Day.Okt);
   EXPECT_EQ(snd.Lw.Night.Okt, expected.Night.Okt);
   EXPECT_GT(snd.Lw.Day.Okt[1], 0);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "noise/emission/SourcePower.h"
 #include "noise/model/SoundObj.h"
 
 namespace testsupport {
@@ -44,12 +45,12 @@ TSoundObj& TransportTest::Flow(int RoadTip, double length) {
 
 TDayNightVals TransportTest::Power() {
   Data().MaxSpectr.Clear();
-  return Data().GetRoadLw();
+  return GetRoadLw(Data());
 }
 
 TDayNightVals TransportTest::SP276Power() {
   Data().MaxSpectr.Clear();
-  return Data().GetSP276RoadLw();
+  return GetSP276RoadLw(Data());
 }
 
 void TransportTest::RunBranch(void (*branch)(TTransportRun&), TDayNightVals& levels, TExcelReport* protocol) {

@@ -193,16 +193,16 @@ void WriteDuctElementRows(TExcelReport& report, const TNVent& vent, const std::v
   for (const TDuctElementLoss& element : losses) writer.Write(element);
 }
 
-TSoundVals TInitialSoundVals::GetVentset() const {
-  return SumDuctNetwork(DuctNetworkLosses(Vent));
+TSoundVals GetVentset(const TInitialSoundVals& data) {
+  return SumDuctNetwork(DuctNetworkLosses(data.Vent));
 }
 
-void TInitialSoundVals::VentsetToExcel() const {
-  const std::vector<TDuctElementLoss> losses = DuctNetworkLosses(Vent);
+void VentsetToExcel(const TInitialSoundVals& data) {
+  const std::vector<TDuctElementLoss> losses = DuctNetworkLosses(data.Vent);
   const TSoundVals total = SumDuctNetwork(losses);
   if (total.isempty) return;
-  WriteProtocolRows(EmissionProtocol(*this, false), [&](TExcelReport& report) {
-    WriteDuctElementRows(report, Vent, losses, TDuctProtocolStyle::RoomProtocol);
+  WriteProtocolRows(EmissionProtocol(data, false), [&](TExcelReport& report) {
+    WriteDuctElementRows(report, data.Vent, losses, TDuctProtocolStyle::RoomProtocol);
     report.ValueRow("Суммарное снижение звуковой мощности, DLpсети, дБ", "ф-ла (65) [6]")
         .Symbol(1, 39)
         .Bands(total.Okt);

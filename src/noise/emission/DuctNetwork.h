@@ -2,8 +2,8 @@
 // The duct network between a fan (or a room's sound channel) and the opening that radiates: its
 // elements with their octave attenuation, looked up once for both the sum and the protocol, and
 // the protocol blocks of the elements in the two styles that tell them (the fan's source-power
-// style, the room protocol's style). TInitialSoundVals::GetVentset and VentsetToExcel
-// (DuctNetwork.cpp) and the fan model (VentilationFan.cpp) use them.
+// style, the room protocol's style). GetVentset and VentsetToExcel below and the fan model
+// (VentilationFan.cpp) use them.
 
 #include <cstddef>
 #include <vector>
@@ -12,6 +12,7 @@
 
 class TExcelReport;
 struct TNVent;
+struct TInitialSoundVals;
 
 enum class TDuctElementKind { Duct, Bend, Silencer, OpenEnd, SectionChange, Branching };
 
@@ -36,3 +37,9 @@ TSoundVals SumDuctNetwork(const std::vector<TDuctElementLoss>& losses);
 // One block of rows per element, in order. Raises on a failure of the spreadsheet.
 void WriteDuctElementRows(TExcelReport& report, const TNVent& vent, const std::vector<TDuctElementLoss>& losses,
                           TDuctProtocolStyle style);
+
+// The duct network's attenuation of the initial data's fan record; empty for a network without
+// elements.
+TSoundVals GetVentset(const TInitialSoundVals& data);
+// The duct network's rows in the room-protocol style; nothing for an empty network.
+void VentsetToExcel(const TInitialSoundVals& data);

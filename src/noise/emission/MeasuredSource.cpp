@@ -14,6 +14,7 @@
 #include "core/Triangulation.h"
 #include "noise/emission/EmissionProtocol.h"
 #include "noise/emission/MeasuredSource.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
 #include "world/bodies/PolyLineBody.h"
@@ -197,24 +198,24 @@ TDayNightVals ByOperatingPeriods(TSoundVals& c, TDayNightVals& MaxSpectr, int Ti
 
 }  // namespace
 
-TDayNightVals TInitialSoundVals::GetSimpleLw() {
+TDayNightVals GetSimpleLw(TInitialSoundVals& data) {
   TDayNightVals result;
   result.Clear();
   TMeasuredPower work;
-  if (Owner == nullptr) throw std::logic_error("initial data without its source");
+  if (data.Owner == nullptr) throw std::logic_error("initial data without its source");
   // A single level at a distance: the maximum is at least the equivalent level, and is the
   // equivalent level itself for constant noise.
-  if (isLp && !isOktav) {
-    SoundVals.GrowMax(SoundVals.La);
-    if (!isPulse) SoundVals.MaxLa = SoundVals.La;
+  if (data.isLp && !data.isOktav) {
+    data.SoundVals.GrowMax(data.SoundVals.La);
+    if (!data.isPulse) data.SoundVals.MaxLa = data.SoundVals.La;
   }
-  TSoundVals c = isLp ? SpectrumFromLevels(*this, work) : SpectrumFromPower(*this);
+  TSoundVals c = data.isLp ? SpectrumFromLevels(data, work) : SpectrumFromPower(data);
   // An assigned period is never marked empty, even with all its bands at 0.
   c.isempty = false;
   c.KillMinuses();
-  MaxSpectr.KillMinuses();
-  result = ByOperatingPeriods(c, MaxSpectr, TimeTip);
-  WriteProtocolRows(EmissionProtocol(*this, false),
-                    [&](TExcelReport& report) { WriteMeasuredSourceRows(report, *this, work); });
+  data.MaxSpectr.KillMinuses();
+  result = ByOperatingPeriods(c, data.MaxSpectr, data.TimeTip);
+  WriteProtocolRows(EmissionProtocol(data, false),
+                    [&](TExcelReport& report) { WriteMeasuredSourceRows(report, data, work); });
   return result;
 }

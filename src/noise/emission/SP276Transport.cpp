@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "noise/emission/EmissionProtocol.h"
 #include "noise/emission/RoadTraffic.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/emission/TransportBranches.h"
 #include "noise/emission/TransportProtocol.h"
 #include "noise/model/ExcelReport.h"
@@ -187,14 +188,14 @@ void SP276RoadEmission(TTransportRun& run) {
   if (run.protocol != nullptr) WriteSP276RoadRows(*run.protocol, road, corrections, run.result);
 }
 
-TDayNightVals TInitialSoundVals::GetSP276RoadLw() {
+TDayNightVals GetSP276RoadLw(TInitialSoundVals& data) {
   TDayNightVals result;
-  StartTransportPower(*this, result);
-  TExcelReport* protocol = EmissionProtocol(*this, false);
-  if (protocol != nullptr) WriteTransportHeaderRows(*protocol, *this);
-  Road.CalcRe(Ro);
-  TTransportRun run{*this, result, protocol};
+  StartTransportPower(data, result);
+  TExcelReport* protocol = EmissionProtocol(data, false);
+  if (protocol != nullptr) WriteTransportHeaderRows(*protocol, data);
+  data.Road.CalcRe(data.Ro);
+  TTransportRun run{data, result, protocol};
   RunSP276Branch(run);
-  CloseTransportPower(*this, result);
+  CloseTransportPower(data, result);
   return result;
 }

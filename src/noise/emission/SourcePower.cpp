@@ -1,4 +1,4 @@
-// The dispatcher of every source's sound power (GetLw): composite sources through the room
+// The dispatcher of every source's sound power (EmissionSoundPower): composite sources through the room
 // services, the other kinds through their emission models, then the corrections common to all
 // kinds (an enclosure, noise-reduction measures, operating hours) with their protocol rows; and
 // its installation as the commanders' power hook.
@@ -160,71 +160,67 @@ TDayNightVals ComplexSoundPower(TSoundObj& owner, bool doInitComplexSounds) {
 
 }  // namespace
 
-TDayNightVals TInitialSoundVals::GetLw(bool doInitComplexSounds) {
-  if (Owner != nullptr && Owner->isComplexSound) return ComplexSoundPower(*Owner, doInitComplexSounds);
+TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) {
+  if (data.Owner != nullptr && data.Owner->isComplexSound) return ComplexSoundPower(*data.Owner, doInitComplexSounds);
 
-  if (Teta <= 0) Teta = kFullSpaceTeta;
-  if (Fi <= 0) Fi = 1;
-  GetVariant();
-  GetSrcGabarit();
-  MaxSpectr.Clear();
+  if (data.Teta <= 0) data.Teta = kFullSpaceTeta;
+  if (data.Fi <= 0) data.Fi = 1;
+  data.GetVariant();
+  data.GetSrcGabarit();
+  data.MaxSpectr.Clear();
 
-  TExcelReport* protocol = EmissionProtocol(*this, true);
+  TExcelReport* protocol = EmissionProtocol(data, true);
   TDayNightVals result;
-  if (SoundTip == kSoundTipVentilation) {
+  if (data.SoundTip == kSoundTipVentilation) {
     // The fan applies its enclosure to the casing noise itself.
-    result = GetVentLw();
-  } else if (SoundTip == kSoundTipTransport) {
+    result = GetVentLw(data);
+  } else if (data.SoundTip == kSoundTipTransport) {
     // Transport flows take no enclosure.
-    if (TakesSP276Method(Road)) {
-      result = GetSP276RoadLw();
+    if (TakesSP276Method(data.Road)) {
+      result = GetSP276RoadLw(data);
     } else {
-      Road.useODM = Road.MethodTip == kRoadMethodODM;
-      result = GetRoadLw();
+      data.Road.useODM = data.Road.MethodTip == kRoadMethodODM;
+      result = GetRoadLw(data);
     }
   } else {
-    result = GetSimpleLw();
-    if (Koguh.Exists) {
-      MaxSpectr.MinusToOktNoZero(Koguh.Vals);
-      result.MinusToOktNoZero(Koguh.Vals);
-      FoldMaximum(result, MaxSpectr);
-      WriteProtocolRows(protocol, [&](TExcelReport& report) { WriteEnclosureRow(report, Koguh); });
+    result = GetSimpleLw(data);
+    if (data.Koguh.Exists) {
+      data.MaxSpectr.MinusToOktNoZero(data.Koguh.Vals);
+      result.MinusToOktNoZero(data.Koguh.Vals);
+      FoldMaximum(result, data.MaxSpectr);
+      WriteProtocolRows(protocol, [&](TExcelReport& report) { WriteEnclosureRow(report, data.Koguh); });
     }
   }
 
-  if (!LossActions.empty()) {
-    for (std::size_t i = 0; i < LossActions.size(); ++i) {
-      const TLossAction& measure = LossActions[i];
+  if (!data.LossActions.empty()) {
+    for (std::size_t i = 0; i < data.LossActions.size(); ++i) {
+      const TLossAction& measure = data.LossActions[i];
       if (!measure.use) continue;
-      MaxSpectr.MinusToOktNoZero(measure.Val);
+      data.MaxSpectr.MinusToOktNoZero(measure.Val);
       result.MinusToOktNoZero(measure.Val);
       WriteProtocolRows(protocol, [&](TExcelReport& report) {
         WriteMeasureRow(report, measure, static_cast<int>(i) + 1);
       });
     }
-    FoldMaximum(result, MaxSpectr);
+    FoldMaximum(result, data.MaxSpectr);
   }
 
   result.CalcLa();
   result.LaToMax();
 
-  if (isPulse) {
-    CorrectForHours(result.Day, MaxSpectr.Day, DayHours, kDayPeriodHours);
-    CorrectForHours(result.Night, MaxSpectr.Night, NightHours, kNightPeriodHours);
+  if (data.isPulse) {
+    CorrectForHours(result.Day, data.MaxSpectr.Day, data.DayHours, kDayPeriodHours);
+    CorrectForHours(result.Night, data.MaxSpectr.Night, data.NightHours, kNightPeriodHours);
     WriteProtocolRows(protocol, [&](TExcelReport& report) {
-      WriteHoursCorrectionRow(report, kDayTexts, DayHours, kDayPeriodHours,
-                              DayHours > 0 && TimeTip != kWorksByNight);
-      WriteHoursCorrectionRow(report, kNightTexts, NightHours, kNightPeriodHours,
-                              NightHours > 0 && TimeTip != kWorksByDay);
-      WriteCorrectedPowerRow(report, *this, kDayTexts, result.Day);
-      WriteCorrectedPowerRow(report, *this, kNightTexts, result.Night);
+      WriteHoursCorrectionRow(report, kDayTexts, data.DayHours, kDayPeriodHours,
+                              data.DayHours > 0 && data.TimeTip != kWorksByNight);
+      WriteHoursCorrectionRow(report, kNightTexts, data.NightHours, kNightPeriodHours,
+                              data.NightHours > 0 && data.TimeTip != kWorksByDay);
+      WriteCorrectedPowerRow(report, data, kDayTexts, result.Day);
+      WriteCorrectedPowerRow(report, data, kNightTexts, result.Night);
     });
   }
   return result;
-}
-
-TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) {
-  return data.GetLw(doInitComplexSounds);
 }
 
 void InstallEmissionModels() {

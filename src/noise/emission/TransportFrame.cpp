@@ -12,6 +12,7 @@
 
 #include "core/NumberText.h"
 #include "noise/emission/EmissionProtocol.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/emission/TransportBranches.h"
 #include "noise/emission/TransportProtocol.h"
 #include "noise/model/ExcelReport.h"
@@ -389,25 +390,25 @@ void FinishTransportPower(TInitialSoundVals& data, TDayNightVals& result) {
   }
 }
 
-TDayNightVals TInitialSoundVals::GetRoadLw() {
+TDayNightVals GetRoadLw(TInitialSoundVals& data) {
   TDayNightVals result;
-  StartTransportPower(*this, result);
-  if (Road.RoadTip == kRoadTipSingleSource) {
+  StartTransportPower(data, result);
+  if (data.Road.RoadTip == kRoadTipSingleSource) {
     // A single source is described by its maximum level alone.
-    Road.La = Road.Lmax;
-    Road.LaNight = Road.LmaxNight;
+    data.Road.La = data.Road.Lmax;
+    data.Road.LaNight = data.Road.LmaxNight;
   }
-  TExcelReport* protocol = EmissionProtocol(*this, false);
-  if (protocol != nullptr) WriteTransportHeaderRows(*protocol, *this);
+  TExcelReport* protocol = EmissionProtocol(data, false);
+  if (protocol != nullptr) WriteTransportHeaderRows(*protocol, data);
 
-  if (Road.CalcLa) {
-    Road.CalcRe(Ro);
-    TTransportRun run{*this, result, protocol};
+  if (data.Road.CalcLa) {
+    data.Road.CalcRe(data.Ro);
+    TTransportRun run{data, result, protocol};
     RunEmissionBranch(run);
-    CloseTransportPower(*this, result);
+    CloseTransportPower(data, result);
     return result;
   }
-  GivenLevelsStage(*this, result, protocol);
-  FinishTransportPower(*this, result);
+  GivenLevelsStage(data, result, protocol);
+  FinishTransportPower(data, result);
   return result;
 }

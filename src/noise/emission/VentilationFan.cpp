@@ -13,6 +13,7 @@
 #include "core/NumberText.h"
 #include "noise/emission/DuctNetwork.h"
 #include "noise/emission/EmissionProtocol.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
 #include "platform/Workbook.h"
@@ -301,19 +302,19 @@ void WriteFanRows(TExcelReport& report, const TInitialSoundVals& data, const TFa
 
 }  // namespace
 
-TDayNightVals TInitialSoundVals::GetVentLw() {
+TDayNightVals GetVentLw(TInitialSoundVals& data) {
   TDayNightVals result;
   result.Clear();
   TFanWork work;
   try {
-    ComputeFan(*this, work);
-    result = FanPower(*this, work.total);
+    ComputeFan(data, work);
+    result = FanPower(data, work.total);
   } catch (const std::domain_error&) {
     // A fan whose levels do not exist (no pressure, flow or diameter) has no power.
     result.Clear();
     return result;
   }
-  MaxSpectr.Assign(result);
-  WriteProtocolRows(EmissionProtocol(*this, false), [&](TExcelReport& report) { WriteFanRows(report, *this, work); });
+  data.MaxSpectr.Assign(result);
+  WriteProtocolRows(EmissionProtocol(data, false), [&](TExcelReport& report) { WriteFanRows(report, data, work); });
   return result;
 }

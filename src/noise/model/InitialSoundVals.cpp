@@ -14,7 +14,7 @@ void TInitialSoundVals::Assign(const TInitialSoundVals& fIniData) {
   isLp = src.isLp;
   isOktav = src.isOktav;
   isPulse = src.isPulse;
-  // A user's setting for measured line and area sources: GetLw derives it only for transport.
+  // A user's setting for measured line and area sources: the emission models derive it only for transport.
   isMaxFromNearestPoint = src.isMaxFromNearestPoint;
   InitialVariant = src.InitialVariant;
   Ro = src.Ro;

@@ -4,24 +4,15 @@
 // octave sound power. A new record is all zeros; the source that creates it fills in its working
 // defaults.
 //
-// The record is model data; its operations live in several units:
+// The record is model data; its own operations live in these units:
 //   noise/model/InitialSoundVals.cpp        Assign (the copy of a source's data)
-//   noise/emission/SourcePower.cpp          GetLw (the dispatcher with the common corrections)
 //   noise/model/InitialKorrScale.cpp        GetKorrScale
 //   noise/model/InitialVariants.cpp         GetVariant, SetVariant, SetRoadTipProps, GetSrcGabarit
-//   noise/emission/MeasuredSource.cpp       GetSimpleLw
-//   noise/emission/MeasuredSourceProtocol.cpp  its protocol rows
-//   noise/emission/VentilationFan.cpp       GetVentLw with its protocol rows
-//   noise/emission/DuctNetwork.cpp          GetVentset, VentsetToExcel
-//   noise/emission/TransportFrame.cpp       GetRoadLw (the frame of transport flows), with its
-//                                           branches TramEmission.cpp, RailwayGost.cpp,
-//                                           RailwayHandbook.cpp, RoadOdm.cpp, RoadHandbook.cpp
-//   noise/emission/SP276Transport.cpp       GetSP276RoadLw (transport flows by SP 276.1325800.2016)
-//                                           with its motor roads, its branches in
-//                                           TramEmission.cpp and SP276Flows.cpp
-// GetLw and the models write the record (Teta, Fi, the variant flags, SrcGabarit, MaxSpectr and
-// some given values): a source's power is computed in the preparation of a calculation, on one
-// thread, never by two runs at once.
+// The emission models compute the power from it (noise/emission/SourcePower.h: the dispatcher
+// EmissionSoundPower with the common corrections, and the models of the kinds). The dispatcher
+// and the models write the record (Teta, Fi, the variant flags, SrcGabarit, MaxSpectr and some
+// given values): a source's power is computed in the preparation of a calculation, on one thread,
+// never by two runs at once.
 
 #include <string>
 #include <vector>
@@ -149,16 +140,10 @@ struct TInitialSoundVals {
 
   // ---- Copy (InitialSoundVals.cpp) ----
   // Copies another record's data. Owner, SrcGabarit and MaxSpectr stay the target's own (the
-  // latter two are derived again by GetLw).
+  // latter two are derived again by the emission models).
   void Assign(const TInitialSoundVals& fIniData);
 
-  // ---- Sound power (noise/emission/SourcePower.cpp) ----
-  // The day and night octave sound power of the source (per metre of a line, per m² of an
-  // area), with MaxSpectr: a composite source's from the commander's room services (after they
-  // rebuilt the rooms when doInitComplexSounds), every other kind's from its emission model
-  // with the enclosure, the noise-reduction measures and the operating-time corrections. Raises
-  // what the room services or the kind's model raise.
-  TDayNightVals GetLw(bool doInitComplexSounds);
+  // The record's sound power is computed by the emission models (noise/emission/SourcePower.h).
   // KorrScale of a single A-level: from the reference database's scale whose range holds Kspec,
   // or a transport flow's spectrum; its data source is registered with the commander. Octave
   // input leaves it untouched. Never raises.
@@ -174,22 +159,4 @@ struct TInitialSoundVals {
   void SetRoadTipProps();
   // SrcGabarit of a point source: the side of a sound channel's square, else the largest size.
   void GetSrcGabarit();
-
-  // ---- Emission models ----
-  // Measured sources (MeasuredSource.cpp): the power from the given levels or power.
-  TDayNightVals GetSimpleLw();
-  // Ventilation systems (VentilationFan.cpp): the fan's power through its duct network.
-  TDayNightVals GetVentLw();
-  // Transport flows (TransportFrame.cpp) by the handbook, ODM 218.2.013-2011 and GOST 33325-2015
-  // methods, or from the levels given at Ro: the power per metre of line (per pass of a single
-  // source), with MaxSpectr and the Road levels of the flow.
-  TDayNightVals GetRoadLw();
-  // Transport flows computed from their traffic by SP 276.1325800.2016 (SP276Transport.cpp):
-  // motor roads, trams, trolleybuses, vessels and open metro lines; the power per metre of line
-  // with MaxSpectr and the Road levels of the flow. Railways and single sources get no power here.
-  TDayNightVals GetSP276RoadLw();
-  // The duct network's attenuation (DuctNetwork.cpp); empty for a network without elements.
-  TSoundVals GetVentset() const;
-  // The duct network's rows in the room-protocol style; nothing for an empty network.
-  void VentsetToExcel() const;
 };

@@ -207,7 +207,7 @@ class TSoundCommander : public TWorldBasis {
   TMicrofObj* ExportMicrof(const TMicrofObj* mic, TWorld* OtherWorld);
   // The sound power of a source's initial data; replaceable (tests install a fake). It starts as
   // the hook installed when the commander was made: the emission models' dispatcher
-  // TInitialSoundVals::GetLw once they are installed (SoundPowerHook.h).
+  // EmissionSoundPower once they are installed (SoundPowerHook.h).
   TSoundPowerHook SoundPower = InstalledSoundPower();
   // The operations of the outdoor propagation the model asks for: the levels of a source at a
   // point, the splitting of a line for the world's sector splitting (PropagationServices.h).

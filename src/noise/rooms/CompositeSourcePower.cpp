@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 
+#include "noise/emission/DuctNetwork.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/RoomServicesHook.h"
@@ -163,7 +164,7 @@ TDayNightVals GetComplexSoundLw(TSoundCommander& commander, TSoundObj& snd, bool
       return result;
     }
     p.AddArea(snd.ComplexSurface);
-    p.Subtract(data.GetVentset());
+    p.Subtract(GetVentset(data));
   } else {
     snd.GetComplexSurface();
     if (snd.ParentRoomFloorWall != nullptr) {

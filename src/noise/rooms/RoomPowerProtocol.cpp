@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/DuctNetwork.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/RoomServicesHook.h"
@@ -216,7 +217,7 @@ void WriteOutgoingRows(TSoundCommander& commander, TExcelReport& report, const T
   IsolationToExcel(commander, c);
   std::string origin;
   if (c.isSoundChannel) {
-    c.InitialData.VentsetToExcel();
+    VentsetToExcel(c.InitialData);
     origin = "Lw = Lp + 10lg(S) - ∆Lpсети";
   } else if (UsesSP254(&r)) {
     origin = "ф-ла (18) [21]";

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "noise/emission/SourcePower.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
@@ -275,7 +276,7 @@ void TSoundObjPropsForm::Repaint() {
 void TSoundObjPropsForm::FillLwHeader() {
   if (Snd == nullptr) return;
   try {
-    Snd->Lw = Snd->InitialData.GetLw(true);
+    Snd->Lw = EmissionSoundPower(Snd->InitialData, true);
   } catch (const std::exception& e) {
     platform::ShowMessage("Не удалось рассчитать звуковую мощность источника " + Snd->Name + ": " + e.what());
   }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "noise/emission/DuctNetwork.h"
 #include "noise/model/InitialSoundVals.h"
 #include "platform/ParallelTasks.h"
 #include "support/EmissionFixture.h"
@@ -43,9 +44,9 @@ class DuctNetworkParallel : public testsupport::KnownDuctTablesTest {
 
 TEST_F(DuctNetworkParallel, ANetworkSummedOnManyTasksGivesTheSerialSum) {
   Network();
-  const TSoundVals serial = Data().GetVentset();
+  const TSoundVals serial = GetVentset(Data());
   std::vector<TSoundVals> sums(64);
-  platform::ParallelFor(sums.size(), [&](std::size_t i) { sums[i] = Data().GetVentset(); });
+  platform::ParallelFor(sums.size(), [&](std::size_t i) { sums[i] = GetVentset(Data()); });
   for (const TSoundVals& sum : sums) EXPECT_EQ(Bands(sum.Okt), Bands(serial.Okt));
   // The tables were read: the duct and the bend attenuate more than the silencer alone.
   EXPECT_GT(serial.Okt[4], 5);

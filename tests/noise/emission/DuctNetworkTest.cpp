@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/DuctNetwork.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
 #include "support/EmissionFixture.h"
@@ -59,11 +61,11 @@ class DuctNetwork : public testsupport::KnownDuctTablesTest {
 };
 
 TEST_F(DuctNetwork, AnEmptyNetworkAttenuatesNothingAndWritesNothing) {
-  const TSoundVals sum = Data().GetVentset();
+  const TSoundVals sum = GetVentset(Data());
   EXPECT_TRUE(sum.isempty);
   EXPECT_EQ(Bands(sum.Okt), std::vector<double>(9, 0));
   env->StartProtocol(false);
-  Data().VentsetToExcel();
+  VentsetToExcel(Data());
   EXPECT_EQ(env->CurRow(), 0);
 }
 
@@ -73,7 +75,7 @@ TEST_F(DuctNetwork, ASilencerIsTheOnlyElementWithA31HzBand) {
   silencer.useL = true;
   silencer.L = 1.5;
   Vent().Glushitel = {silencer};
-  const TSoundVals sum = Data().GetVentset();
+  const TSoundVals sum = GetVentset(Data());
   EXPECT_FALSE(sum.isempty);
   EXPECT_EQ(sum.Okt[0], 6);
   EXPECT_EQ(sum.Okt[8], 6);
@@ -88,7 +90,7 @@ TEST_F(DuctNetwork, ElementsAddUpBandByBand) {
   Vent().Vozduhovod = {circular, rectangular};
   TNPovorot bend;
   Vent().Povorot = {bend};
-  const TSoundVals sum = Data().GetVentset();
+  const TSoundVals sum = GetVentset(Data());
   EXPECT_EQ(sum.Okt[0], 0);
   for (int band = 1; band < kOktavCount; ++band) EXPECT_DOUBLE_EQ(sum.Okt[band], 0.5 * 2 + 0.25 * 4 + 1) << band;
 }
@@ -99,12 +101,12 @@ TEST_F(DuctNetwork, AnElementThatAttenuatesNothingStillCounts) {
   Vent().Izmenenie = {change};
   TNRazvetvlenie branching;  // no branch areas
   Vent().Razvetvlenie = {branching};
-  const TSoundVals sum = Data().GetVentset();
+  const TSoundVals sum = GetVentset(Data());
   EXPECT_FALSE(sum.isempty);
   EXPECT_EQ(Bands(sum.Okt), std::vector<double>(9, 0));
 
   platform::Worksheet& sheet = env->StartProtocol(false);
-  Data().VentsetToExcel();
+  VentsetToExcel(Data());
   EXPECT_EQ(sheet.Text(1, 1), "Снижение уровня звуковой мощности при резком изменении сечения, DLис, дБ");
   EXPECT_EQ(BandTexts(sheet, 1), std::vector<std::string>(9, "0.0"));
   EXPECT_EQ(sheet.Text(3, 1), "Снижение уровня звуковой мощности в разветвлении воздуховода, DLрв, дБ");
@@ -118,7 +120,7 @@ TEST_F(DuctNetwork, BlocksComeInTheOrderOfTheKindsInTheRoomProtocolStyle) {
   Vent().useSP = true;  // the room protocol cites reference [4] all the same
   platform::Worksheet& sheet = env->StartProtocol(false);
   env->world.ExcelReport->CurRow = 3;
-  Data().VentsetToExcel();
+  VentsetToExcel(Data());
   const int r = 4;
   struct Block {
     int row;
@@ -187,7 +189,7 @@ TEST_F(DuctNetwork, BlocksComeInTheOrderOfTheKindsInTheRoomProtocolStyle) {
   EXPECT_EQ(sheet.MergeAreaOf(r + 8, 7), (platform::TCellRange{r + 8, 7, r + 10, 7}));
   EXPECT_EQ(sheet.RowHeight(r + 10), 18);
   // The sum.
-  const TSoundVals sum = Data().GetVentset();
+  const TSoundVals sum = GetVentset(Data());
   EXPECT_EQ(BandTexts(sheet, r + 11)[3], FormatFloat("0.0", sum.Okt[3]));
   ExpectGreekStandInsOnly(sheet);
 }
@@ -217,7 +219,7 @@ TEST_F(DuctNetwork, TheSourcePowerStyleCitesTheMethodOfTheFan) {
     SCOPED_TRACE(c.useSP);
     Vent().useSP = c.useSP;
     platform::Worksheet& sheet = env->StartProtocol(false);
-    snd->InitialData.GetLw(false);
+    EmissionSoundPower(snd->InitialData, false);
     const int r = env->FindRow("Снижение уровня звуковой мощности в воздуховоде, DLвв, дБ");
     ASSERT_GT(r, 0);
     EXPECT_EQ(sheet.Text(r, 4), c.citations[0]);
@@ -238,9 +240,9 @@ TEST_F(DuctNetwork, TheSumDoesNotDependOnTheOrderOfEntry) {
   TNVozduhovod second = Vent().Vozduhovod[0];
   second.L = 7;
   Vent().Vozduhovod.push_back(second);
-  const TSoundVals forward = Data().GetVentset();
+  const TSoundVals forward = GetVentset(Data());
   std::reverse(Vent().Vozduhovod.begin(), Vent().Vozduhovod.end());
-  const TSoundVals backward = Data().GetVentset();
+  const TSoundVals backward = GetVentset(Data());
   EXPECT_EQ(Bands(forward.Okt), Bands(backward.Okt));
   EXPECT_NEAR(forward.Okt[1], 0.5 * 10 + 1.5 + 2 + 4 + 10 * std::log10(25.0 / 16) + 10 * std::log10(4.0),
               1e-9);
@@ -251,7 +253,7 @@ TEST_F(DuctNetwork, WithoutTheDatabaseTheTablesGiveNothing) {
   duct.L = 3;
   Vent().Vozduhovod = {duct};
   std::unique_ptr<TSQLiteDM> module = std::move(SQLiteDM);
-  const TSoundVals sum = Data().GetVentset();
+  const TSoundVals sum = GetVentset(Data());
   SQLiteDM = std::move(module);
   EXPECT_EQ(Bands(sum.Okt), std::vector<double>(9, 0));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundObj.h"
@@ -58,7 +59,7 @@ TEST_F(MeasuredSourceRows, PointSourceSingleLevelInTheBox) {
   snd.InitialData.Teta = 6.28;
   snd.InitialData.SrcLength = snd.InitialData.SrcWidth = snd.InitialData.SrcHeight = 1;
   platform::Worksheet& sheet = StartProtocol(false);
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Captions(),
             WithHeader({
                 "Эквивалентный (La) и максимальный (Lmax) уровни звука на опорном расстоянии d, дБА",
@@ -121,7 +122,7 @@ TEST_F(MeasuredSourceRows, PointSourceFarFromItsBoxHasNoSurfaceRow) {
   snd.InitialData.Ro = 10;
   snd.InitialData.SrcLength = 1;
   platform::Worksheet& sheet = StartProtocol();
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Captions(), WithHeader({"Уровни звукового давления L на опорном расстоянии d, дБ",
                                     "Габариты источника шума, м",
                                     "Октавные уровни звуковой мощности источника Lw, дБ"}));
@@ -138,7 +139,7 @@ TEST_F(MeasuredSourceRows, AWeightedOctaveLevelsShowTheirUnweightedForm) {
   snd.InitialData.isAkorr = true;
   snd.InitialData.Ro = 10;
   platform::Worksheet& sheet = StartProtocol();
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(sheet.Text(6, 1), "Уровни А-корректированного звукового давления Lа на опорном расстоянии d, дБА");
   EXPECT_EQ(sheet.Text(7, 1), "Уровни L на опорном расстоянии d, дБ");
   EXPECT_EQ(sheet.Text(7, 4), "L = La - Aкорр.");
@@ -153,7 +154,7 @@ TEST_F(MeasuredSourceRows, LineSourceWithItsMaximumFromTheNearestPoint) {
   snd.InitialData.isMaxFromNearestPoint = true;
   snd.InitialData.Ro = 7.5;
   platform::Worksheet& sheet = StartProtocol(false);
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Captions(), WithHeader({
                             "Эквивалентный (La) и максимальный (Lmax) уровни звука на опорном расстоянии d, дБА",
                             "Уровень звуковой мощности источника LwА, дБА",
@@ -181,7 +182,7 @@ TEST_F(MeasuredSourceRows, LineSourceWithItsMaximumAlongTheLine) {
   SingleLevel(snd, true);
   snd.InitialData.Ro = 7.5;
   platform::Worksheet& sheet = StartProtocol();
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(sheet.Text(8, 3), "d = 7.5 м\nl = 100 м");
   EXPECT_EQ(sheet.Text(8, 4), "LwMax = Lmax + 10lg(d) + 3");
   EXPECT_EQ(CurRow(), 15);  // the four rows of the operating hours follow S3
@@ -194,7 +195,7 @@ TEST_F(MeasuredSourceRows, AreaSourceWithOctaveLevels) {
   OctaveLevels(snd);
   snd.InitialData.Ro = 5;
   platform::Worksheet& sheet = StartProtocol(false);
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Captions(),
             WithHeader({"Уровни звукового давления L на опорном расстоянии d, дБ", "Площадь источника шума S, м2",
                         "Площадь измерительной поверхности, расположенной на расстоянии d от внешнего контура "
@@ -218,7 +219,7 @@ TEST_F(MeasuredSourceRows, AreaSourceSingleLevelWithItsMaximumOverTheArea) {
   SingleLevel(snd, true);
   snd.InitialData.Ro = 5;
   platform::Worksheet& sheet = StartProtocol(false);
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(sheet.Text(9, 1), "Уровень звуковой мощности источника LwА, дБА");
   EXPECT_EQ(sheet.Text(9, 4), "LwA = La + 10lg(Sd/S)");
   EXPECT_EQ(sheet.Text(10, 1), "Уровень звуковой мощности максимального звука источника LwMax, дБА");
@@ -261,7 +262,7 @@ TEST_F(MeasuredSourceRows, GivenPowerRowsByVariant) {
     data.SoundVals.La = 85;
     data.KorrScale.Scale = {-999, -1, -2, -3, -4, -5, -6, -7, -8};
     platform::Worksheet& sheet = StartProtocol(false);
-    data.GetLw(false);
+    EmissionSoundPower(data, false);
     EXPECT_EQ(Captions(), WithHeader(c.rows));
     EXPECT_EQ(sheet.Text(6, 4), snd.InitialData.SourceProps.Alias());
     if (c.octave && c.aWeighted) {
@@ -289,11 +290,11 @@ TEST_F(MeasuredSourceRows, GivenPowerCaptionsByGeometry) {
     snd->InitialData.SoundVals.La = 70;
   }
   platform::Worksheet& sheet = StartProtocol(false);
-  line.InitialData.GetLw(false);
+  EmissionSoundPower(line.InitialData, false);
   EXPECT_EQ(sheet.Text(6, 1), "Уровень удельной (на 1м) звуковой мощности источника LwА, дБА");
   EXPECT_EQ(sheet.Text(8, 1), "Октавные уровни удельной (на 1м) звуковой мощности источника Lw, дБ");
   world.ExcelReport->CurRow = 10;
-  area.InitialData.GetLw(false);
+  EmissionSoundPower(area.InitialData, false);
   EXPECT_EQ(sheet.Text(16, 1), "Уровень удельной (на 1м2) звуковой мощности источника LwА, дБА");
   EXPECT_EQ(sheet.CharacterFont(16, 1, 24).Script, platform::FontScript::Superscript);
   EXPECT_EQ(sheet.Text(18, 1), "Октавные уровни удельной (на 1м2) звуковой мощности источника Lw, дБ");
@@ -315,7 +316,7 @@ TEST_F(MeasuredSourceRows, TheCatalogueGroupNamesTheCaptions) {
   snd.InitialData.AnySound.SSName = "К-5";
   snd.InitialData.AnySound.SSSubName = "винтовой";
   platform::Worksheet& sheet = StartProtocol(false);
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   SoundGroupsList = saved;
   EXPECT_EQ(sheet.Text(2, 5), "Компрессоры");
   EXPECT_EQ(sheet.Text(3, 1), "Марка:");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/emission/SourcePower.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
@@ -78,7 +79,7 @@ TEST_F(MeasuredSource, PointSourceCorrectionByMeasurementSurface) {
     TSoundObj& snd = PointSource();
     GivenAtDistance(snd, c.d, c.W);
     Box(snd, c.size, c.size, c.size);
-    const TDayNightVals lw = snd.InitialData.GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(snd.InitialData, false);
     EXPECT_NEAR(K(lw), c.K, 1e-9);
   }
   EXPECT_NEAR(10 * std::log10(33.0), 15.19, 0.005);
@@ -91,14 +92,14 @@ TEST_F(MeasuredSource, OctaveLevelsKeepTheirEmptyBandsAndUnweightedAWeightedInpu
   TSoundObj& snd = PointSource();
   GivenAtDistance(snd, 10, 12.57);
   Box(snd, 1, 1, 1);
-  TDayNightVals lw = snd.InitialData.GetLw(false);
+  TDayNightVals lw = EmissionSoundPower(snd.InitialData, false);
   const double k = 20 + 10 * std::log10(12.57);
   EXPECT_EQ(lw.Day.Okt[0], 0);
   EXPECT_NEAR(lw.Day.Okt[5], 68 + k, 1e-9);
   EXPECT_EQ(Bands(snd.InitialData.MaxSpectr.Day.Okt), Bands(lw.Day.Okt));
 
   snd.InitialData.isAkorr = true;  // variant 6
-  lw = snd.InitialData.GetLw(false);
+  lw = EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(snd.InitialData.InitialVariant, 6);
   EXPECT_EQ(lw.Day.Okt[0], 0);
   EXPECT_NEAR(lw.Day.Okt[1], 60 + k + 26.2, 1e-9);
@@ -121,7 +122,7 @@ TEST_F(MeasuredSource, LineSourcePerMetre) {
     TSoundObj& snd = LineSource(c.length);
     snd.LineLwEquation = c.equation;
     GivenAtDistance(snd, c.d, 12.57);
-    const TDayNightVals lw = snd.InitialData.GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(snd.InitialData, false);
     EXPECT_NEAR(K(lw), c.K, 1e-9);
   }
   EXPECT_NEAR(cases[0].K, 11.75, 0.005);
@@ -132,7 +133,7 @@ TEST_F(MeasuredSource, ALineMeasuredAtNoDistanceIsTakenAtOneMetre) {
   TSoundObj& snd = LineSource(50);
   snd.LineLwEquation = 1;
   GivenAtDistance(snd, 0, 12.57);
-  const TDayNightVals lw = snd.InitialData.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(snd.InitialData, false);
   EXPECT_NEAR(K(lw), 3, 1e-9);
   EXPECT_EQ(snd.InitialData.Ro, 1);
 }
@@ -144,7 +145,7 @@ TEST_F(MeasuredSource, AreaSourcePerSquareMetreByTheSurfaceAroundItsOutline) {
     TSoundObj& snd = AreaSource(*outline);
     GivenAtDistance(snd, 5, 12.57);
     StartProtocol();
-    const TDayNightVals lw = snd.InitialData.GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(snd.InitialData, false);
     EXPECT_NEAR(K(lw), 10 * std::log10(400.0 / 100), 1e-9);
     EXPECT_NEAR(K(lw), 6.02, 0.005);
     EXPECT_EQ(snd.InitialData.SrcLength, 10);
@@ -164,7 +165,7 @@ TEST_F(MeasuredSource, AnAreaSourceWithoutItsPolygonGivesNoPowerButAFailure) {
   TSoundObj& snd = PointSource();
   snd.GeomTip = kSoundArea;
   GivenAtDistance(snd, 5, 12.57);
-  EXPECT_THROW(snd.InitialData.GetLw(false), std::runtime_error);
+  EXPECT_THROW(EmissionSoundPower(snd.InitialData, false), std::runtime_error);
 }
 
 // A single A-level at d with its maximum (variant 3).
@@ -184,7 +185,7 @@ TEST_F(MeasuredSource, TheMaximumOfASingleLevelIsSettledInTheRecordFirst) {
     data.isPulse = c.pulse;
     data.SoundVals.La = 90;
     data.SoundVals.MaxLa = c.MaxLa;
-    data.GetSimpleLw();
+    GetSimpleLw(data);
     EXPECT_EQ(data.SoundVals.MaxLa, c.after);
   }
 }
@@ -195,7 +196,7 @@ TEST_F(MeasuredSource, ASingleLevelIsSpreadByTheScaleWithItsMaximumSpectrum) {
   TSoundObj& snd = PointSource();
   SingleLevelAt(snd, 7.5, 6.28, kScale);
   TInitialSoundVals& data = snd.InitialData;
-  const TDayNightVals lw = data.GetSimpleLw();
+  const TDayNightVals lw = GetSimpleLw(data);
   const double K = 20 * std::log10(7.5) + 10 * std::log10(6.28);
   EXPECT_EQ(lw.Day.Okt[0], 0);  // no scale value: no band
   EXPECT_EQ(data.MaxSpectr.Day.Okt[0], 0);
@@ -214,10 +215,10 @@ TEST_F(MeasuredSource, TheMaximumOfALineFromItsNearestPointIsThatOfAPointSource)
   SingleLevelAt(snd, 7.5, 12.57, TOktavArray{});
   TInitialSoundVals& data = snd.InitialData;
   data.isMaxFromNearestPoint = true;
-  data.GetSimpleLw();
+  GetSimpleLw(data);
   EXPECT_NEAR(data.MaxSpectr.Day.Okt[3], 90 + 20 * std::log10(7.5) + 10 * std::log10(12.57), 1e-9);
   data.isMaxFromNearestPoint = false;
-  data.GetLw(false);
+  EmissionSoundPower(data, false);
   EXPECT_NEAR(data.MaxSpectr.Day.Okt[3], 90 + 10 * std::log10(7.5) + 3, 1e-9);
 }
 
@@ -230,7 +231,7 @@ TEST_F(MeasuredSource, GivenPowerByVariant) {
   data.SoundVals.Okt = {0, 70, 70, 70, 70, 70, 70, 70, 70};
   data.SoundVals.La = 50;  // does not match the bands: octave power keeps what was given
   data.SoundVals.MaxLa = 55;
-  TDayNightVals lw = data.GetSimpleLw();
+  TDayNightVals lw = GetSimpleLw(data);
   EXPECT_EQ(lw.Day.La, 50);
   EXPECT_EQ(lw.Day.MaxLa, 55);
   EXPECT_EQ(Bands(lw.Night.Okt), Bands(data.SoundVals.Okt));
@@ -238,7 +239,7 @@ TEST_F(MeasuredSource, GivenPowerByVariant) {
 
   data.isAkorr = true;  // variant 1: the A-weighting comes off; a band ending below 0 is no band
   data.SoundVals.Okt = {0, 70, 70, 70, 70, 70, 1.0, 70, 70};
-  lw = data.GetSimpleLw();
+  lw = GetSimpleLw(data);
   EXPECT_NEAR(lw.Day.Okt[1], 96.2, 1e-9);
   EXPECT_EQ(lw.Day.Okt[6], 0);
   EXPECT_NEAR(lw.Day.Okt[7], 69, 1e-9);
@@ -247,7 +248,7 @@ TEST_F(MeasuredSource, GivenPowerByVariant) {
   data.isOktav = false;  // variant 7: one A-weighted power spread by the scale
   data.SoundVals.La = 90;
   data.KorrScale.Scale = kScale;
-  lw = data.GetSimpleLw();
+  lw = GetSimpleLw(data);
   EXPECT_EQ(lw.Day.Okt[0], 0);
   EXPECT_NEAR(lw.Day.Okt[4], 86, 1e-9);
   EXPECT_EQ(lw.Day.MaxLa, 0);
@@ -259,7 +260,7 @@ TEST_F(MeasuredSource, AnAllZeroGivenSpectrumIsAPowerOfNothingButNotEmpty) {
   data.isLp = false;
   data.isOktav = true;
   data.SoundVals.Clear();
-  const TDayNightVals lw = data.GetSimpleLw();
+  const TDayNightVals lw = GetSimpleLw(data);
   EXPECT_FALSE(lw.Day.isempty);
   EXPECT_EQ(Bands(lw.Day.Okt), std::vector<double>(9, 0));
 }
@@ -274,7 +275,7 @@ TEST_F(MeasuredSource, APeriodTheSourceDoesNotWorkInIsEmptyWithItsMaximum) {
     TSoundObj& snd = PointSource();
     GivenAtDistance(snd, 10, 12.57);
     snd.InitialData.TimeTip = c.TimeTip;
-    const TDayNightVals lw = snd.InitialData.GetSimpleLw();
+    const TDayNightVals lw = GetSimpleLw(snd.InitialData);
     EXPECT_EQ(lw.Day.isempty, !c.day);
     EXPECT_EQ(lw.Night.isempty, !c.night);
     EXPECT_EQ(lw.Day.Okt[1] > 0, c.day);
@@ -292,14 +293,14 @@ TEST_F(MeasuredSource, APeriodTheSourceDoesNotWorkInIsEmptyWithItsMaximum) {
 TEST_F(MeasuredSource, ThePowerDoesNotDependOnTheProtocolAndAFailingProtocolIsNoPower) {
   TSoundObj& snd = AreaSource({MakeXYZ(0, 0, 0), MakeXYZ(8, 0, 0), MakeXYZ(8, 5, 0), MakeXYZ(0, 5, 0)});
   GivenAtDistance(snd, 3, 6.28);
-  const TDayNightVals quiet = snd.InitialData.GetLw(false);
+  const TDayNightVals quiet = EmissionSoundPower(snd.InitialData, false);
   StartProtocol();
-  const TDayNightVals written = snd.InitialData.GetLw(false);
+  const TDayNightVals written = EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Bands(written.Day.Okt), Bands(quiet.Day.Okt));
   EXPECT_EQ(written.Day.La, quiet.Day.La);
   // Rows that cannot be written reach the preparation that asked, which tells them.
   world.ExcelReport->CurSheet = nullptr;
-  EXPECT_THROW(snd.InitialData.GetLw(false), EExcelReportError);
+  EXPECT_THROW(EmissionSoundPower(snd.InitialData, false), EExcelReportError);
 }
 
 }  // namespace

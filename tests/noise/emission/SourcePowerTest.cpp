@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/InitialSoundVals.h"
@@ -57,13 +58,13 @@ TEST_F(SourcePower, DefaultsOfTheSolidAngleAndTheDirectivityAreWrittenIntoTheRec
   TSoundObj& snd = GivenPowerSource();
   snd.InitialData.Teta = 0;
   snd.InitialData.Fi = -1;
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_DOUBLE_EQ(snd.InitialData.Teta, 12.57);
   EXPECT_DOUBLE_EQ(snd.InitialData.Fi, 1);
 
   snd.InitialData.Teta = 6.28;
   snd.InitialData.Fi = 2;
-  snd.InitialData.GetLw(false);
+  EmissionSoundPower(snd.InitialData, false);
   EXPECT_DOUBLE_EQ(snd.InitialData.Teta, 6.28);
   EXPECT_DOUBLE_EQ(snd.InitialData.Fi, 2);
 }
@@ -71,7 +72,7 @@ TEST_F(SourcePower, DefaultsOfTheSolidAngleAndTheDirectivityAreWrittenIntoTheRec
 TEST_F(SourcePower, GivenPowerComesBackWithItsALevelAndMaximum) {
   TSoundObj& snd = GivenPowerSource();
   snd.InitialData.SoundVals.MaxLa = 100;
-  const TDayNightVals lw = snd.InitialData.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Bands(lw.Day.Okt), Bands(kGiven));
   EXPECT_EQ(Bands(lw.Night.Okt), Bands(kGiven));
   EXPECT_NEAR(lw.Day.La, ALevel(kGiven), 1e-9);
@@ -79,7 +80,7 @@ TEST_F(SourcePower, GivenPowerComesBackWithItsALevelAndMaximum) {
   EXPECT_EQ(Bands(snd.InitialData.MaxSpectr.Day.Okt), Bands(kGiven));
   EXPECT_EQ(snd.InitialData.InitialVariant, 0);
   // The same data give the same power again.
-  const TDayNightVals again = snd.InitialData.GetLw(false);
+  const TDayNightVals again = EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Bands(again.Day.Okt), Bands(lw.Day.Okt));
   EXPECT_EQ(again.Day.MaxLa, lw.Day.MaxLa);
 }
@@ -90,7 +91,7 @@ TEST_F(SourcePower, AnEnclosureLowersTheBandsAndTheMaximumBecomesThatOfTheReduce
   data.SoundVals.MaxLa = 100;
   data.Koguh.Exists = true;
   data.Koguh.Vals = {5, 5, 6, 7, 8, 9, 10, 11, 12};
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   const TOktavArray reduced = {0, 65, 66, 67, 68, 69, 66, 63, 58};
   for (int band = 0; band < kOktavCount; ++band) {
     EXPECT_NEAR(lw.Day.Okt[band], reduced[band], 1e-9) << band;
@@ -107,10 +108,10 @@ TEST_F(SourcePower, AFanAppliesItsEnclosureToTheCasingOnly) {
   data.Vent.useKat = true;
   data.Vent.isPritok = true;
   data.Vent.KatIn = {60, 60, 60, 60, 60, 60, 60, 60, 60};
-  const TDayNightVals without = data.GetLw(false);
+  const TDayNightVals without = EmissionSoundPower(data, false);
   data.Koguh.Exists = true;
   data.Koguh.Vals = {10, 10, 10, 10, 10, 10, 10, 10, 10};
-  const TDayNightVals with = data.GetLw(false);
+  const TDayNightVals with = EmissionSoundPower(data, false);
   EXPECT_EQ(Bands(with.Day.Okt), Bands(without.Day.Okt));
   EXPECT_EQ(Bands(with.Day.Okt), Bands(data.Vent.KatIn));
 }
@@ -123,7 +124,7 @@ TEST_F(SourcePower, AMeasureOutOfUseChangesNoBandButFoldsTheMaximum) {
   measure.use = false;
   measure.Val = {20, 20, 20, 20, 20, 20, 20, 20, 20};
   data.LossActions = {measure};
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   EXPECT_EQ(Bands(lw.Day.Okt), Bands(kGiven));
   EXPECT_NEAR(lw.Day.MaxLa, ALevel(kGiven), 1e-9);
 }
@@ -137,7 +138,7 @@ TEST_F(SourcePower, MeasuresInUseComeOffTheBandsThatHoldALevel) {
   second.use = true;
   second.Val = {1, 1, 2, 2, 2, 2, 2, 2, 80};
   data.LossActions = {first, second};
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   const TOktavArray expected = {0, 66, 67, 69, 71, 73, 71, 69, 0};
   for (int band = 0; band < kOktavCount; ++band) {
     EXPECT_NEAR(lw.Day.Okt[band], expected[band], 1e-9) << band;
@@ -152,7 +153,7 @@ TEST_F(SourcePower, OperatingHoursCorrectTheEquivalentButNotTheMaximum) {
   data.SoundVals.MaxLa = 95;
   data.DayHours = 4;
   data.NightHours = 8;
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   const double correction = 10 * std::log10(4.0 / 16);
   EXPECT_NEAR(correction, -6.02, 0.005);
   for (int band = 0; band < kOktavCount; ++band) {
@@ -174,7 +175,7 @@ TEST_F(SourcePower, LongHoursCreateNoBand) {
   data.isPulse = true;
   data.DayHours = 20;
   data.NightHours = 10;
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   EXPECT_EQ(lw.Day.Okt[0], 0);
   EXPECT_EQ(lw.Night.Okt[0], 0);
   EXPECT_NEAR(lw.Day.Okt[1], 70 + 10 * std::log10(20.0 / 16), 1e-9);
@@ -188,7 +189,7 @@ TEST_F(SourcePower, APeriodWithoutHoursIsEmptyWithItsMaximumSpectrum) {
   data.isPulse = true;
   data.DayHours = 0;
   data.NightHours = 8;
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   EXPECT_TRUE(lw.Day.isempty);
   EXPECT_EQ(Bands(lw.Day.Okt), std::vector<double>(9, 0));
   EXPECT_EQ(lw.Day.La, 0);
@@ -206,7 +207,7 @@ TEST_F(SourcePower, ANightOnlySourceHasNoDayPowerEvenWithHours) {
   data.isPulse = true;
   data.DayHours = 16;
   data.NightHours = 4;
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
   EXPECT_TRUE(lw.Day.isempty);
   EXPECT_EQ(lw.Day.La, 0);
   EXPECT_NEAR(lw.Night.Okt[1], 70 + 10 * std::log10(0.5), 1e-9);
@@ -228,7 +229,7 @@ TEST_F(SourcePower, TheRowsOfTheCorrectionsFollowTheModelsRows) {
   used.Val = {1, 1, 1, 1, 1, 1, 1, 1, 1};
   data.LossActions = {unused, used};
   platform::Worksheet& sheet = StartProtocol();
-  const TDayNightVals lw = data.GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(data, false);
 
   const int k = FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ");
   ASSERT_GT(k, 0);
@@ -285,10 +286,10 @@ TEST_F(SourcePower, TheHoursRowsNameTheSourceByItsGeometry) {
     data.NightHours = 8;
   }
   platform::Worksheet& sheet = StartProtocol();
-  line.InitialData.GetLw(false);
+  EmissionSoundPower(line.InitialData, false);
   EXPECT_GT(FindRow("Эквивалентные уровни удельной (на 1м) звуковой мощности источника днём, Lw, дБ"), 0);
   EXPECT_GT(FindRow("Эквивалентные уровни удельной (на 1м) звуковой мощности источника ночью, Lw, дБ"), 0);
-  area.InitialData.GetLw(false);
+  EmissionSoundPower(area.InitialData, false);
   const int day = FindRow("Эквивалентные уровни удельной (на 1м2) звуковой мощности источника днём, Lw, дБ");
   ASSERT_GT(day, 0);
   EXPECT_EQ(sheet.CharacterFont(day, 1, 37).Script, platform::FontScript::Superscript);
@@ -303,15 +304,15 @@ TEST_F(SourcePower, CorrectionRowsNeedTheDetailSwitchAndNeverChangeThePower) {
   data.DayHours = 4;
   data.Koguh.Exists = true;
   data.Koguh.Vals = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-  const TDayNightVals quiet = data.GetLw(false);
+  const TDayNightVals quiet = EmissionSoundPower(data, false);
 
   StartProtocol(false);
-  const TDayNightVals noDetail = data.GetLw(false);
+  const TDayNightVals noDetail = EmissionSoundPower(data, false);
   EXPECT_EQ(FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ"), 0);
   EXPECT_EQ(FindRow("Поправка на время работы источника днём DTд, дБ"), 0);
 
   ExcelProtocolDetail = true;
-  const TDayNightVals detail = data.GetLw(false);
+  const TDayNightVals detail = EmissionSoundPower(data, false);
   EXPECT_GT(FindRow("Снижение УЗМ установленным кожухом, DLкж, дБ"), 0);
   for (const TDayNightVals* lw : {&noDetail, &detail}) {
     EXPECT_EQ(Bands(lw->Day.Okt), Bands(quiet.Day.Okt));
@@ -320,7 +321,7 @@ TEST_F(SourcePower, CorrectionRowsNeedTheDetailSwitchAndNeverChangeThePower) {
   }
   // A report without a sheet: rows that cannot be written reach the preparation that asked.
   world.ExcelReport->CurSheet = nullptr;
-  EXPECT_THROW(data.GetLw(false), EExcelReportError);
+  EXPECT_THROW(EmissionSoundPower(data, false), EExcelReportError);
 }
 
 // ---- Transport flows ----
@@ -366,7 +367,7 @@ TEST_F(TransportPower, EachFlowGoesToItsMethod) {
     data.Road.La = 70;
     data.Ro = 12;
     data.Road.useODM = !c.useODM;
-    const TDayNightVals lw = data.GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(data, false);
     EXPECT_EQ(data.Road.useODM, c.useODM);
     EXPECT_EQ(data.Ro, c.Ro);
     EXPECT_FALSE(lw.Day.isempty);
@@ -379,7 +380,7 @@ TEST_F(TransportPower, EachFlowGoesToItsMethod) {
   // The ODM method wrote its design hour.
   TInitialSoundVals& data = Road(kRoadTipMotorway, kRoadMethodODM);
   data.Road.CalcLa = true;
-  data.GetLw(false);
+  EmissionSoundPower(data, false);
   EXPECT_NEAR(data.Road.Na, 760, 1e-9);
 }
 
@@ -409,7 +410,7 @@ TEST_F(TransportPower, FlowsComputedBySP276TakeItsMethod) {
                                    ? data.Road.FindDTrack() + data.Road.FindDVa() +
                                          data.Road.FindODMdSurface() + data.Road.FindODMdRazdWidth()
                                    : 0;
-    const TDayNightVals lw = data.GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(data, false);
     EXPECT_NEAR(data.Road.La, c.La + corrections, 1e-9);
     EXPECT_EQ(data.Ro, c.Ro);
     EXPECT_FALSE(lw.Day.isempty);
@@ -421,14 +422,14 @@ TEST_F(TransportPower, FlowsComputedBySP276TakeItsMethod) {
 TEST_F(TransportPower, AnEnclosureIsIgnoredWhileOperatingHoursApply) {
   TInitialSoundVals& data = Road(kRoadTipMotorway, kRoadMethodHandbook);
   data.Road.CalcLa = true;
-  const TDayNightVals plain = data.GetLw(false);
+  const TDayNightVals plain = EmissionSoundPower(data, false);
   data.Koguh.Exists = true;
   data.Koguh.Vals = {10, 10, 10, 10, 10, 10, 10, 10, 10};
-  const TDayNightVals enclosed = data.GetLw(false);
+  const TDayNightVals enclosed = EmissionSoundPower(data, false);
   EXPECT_EQ(Bands(enclosed.Day.Okt), Bands(plain.Day.Okt));
   data.isPulse = true;
   data.DayHours = 4;
-  const TDayNightVals fourHours = data.GetLw(false);
+  const TDayNightVals fourHours = EmissionSoundPower(data, false);
   for (int band = 0; band < kOktavCount; ++band) {
     if (plain.Day.Okt[band] == 0) continue;
     EXPECT_NEAR(fourHours.Day.Okt[band], plain.Day.Okt[band] + 10 * std::log10(4.0 / 16), 1e-9) << band;
@@ -459,14 +460,14 @@ TEST_F(SourcePower, ACompositeSourceTakesItsPowerFromTheRoomServicesUnchanged) {
   };
   snd.InitialData.isPulse = true;
   snd.InitialData.DayHours = 1;
-  TDayNightVals lw = snd.InitialData.GetLw(true);
+  TDayNightVals lw = EmissionSoundPower(snd.InitialData, true);
   EXPECT_EQ(calls, (std::vector<std::string>{"init", "air", "power"}));
   EXPECT_EQ(Bands(lw.Day.Okt), Bands(roomPower.Day.Okt));
   EXPECT_EQ(lw.Day.La, 1);
   EXPECT_EQ(snd.InitialData.Teta, 0);
 
   calls.clear();
-  lw = snd.InitialData.GetLw(false);
+  lw = EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(calls, (std::vector<std::string>{"power"}));
 }
 
@@ -477,7 +478,7 @@ TEST_F(SourcePower, ACompositeSourceTakesTheRoomAcousticsPowerAndNeedsTheRoomPre
   // not the rooms are prepared first.
   for (const bool prepareRooms : {false, true}) {
     SCOPED_TRACE(prepareRooms);
-    const TDayNightVals lw = snd.InitialData.GetLw(prepareRooms);
+    const TDayNightVals lw = EmissionSoundPower(snd.InitialData, prepareRooms);
     EXPECT_TRUE(lw.Day.isempty);
     EXPECT_EQ(lw.Day.La, 0);
   }
@@ -486,7 +487,7 @@ TEST_F(SourcePower, ACompositeSourceTakesTheRoomAcousticsPowerAndNeedsTheRoomPre
 TEST_F(SourcePower, TheCommandersPowerHookIsTheDispatcher) {
   TSoundObj& snd = GivenPowerSource();
   snd.PrepareForCalc();
-  const TDayNightVals direct = snd.InitialData.GetLw(false);
+  const TDayNightVals direct = EmissionSoundPower(snd.InitialData, false);
   EXPECT_EQ(Bands(snd.Lw.Day.Okt), Bands(direct.Day.Okt));
   EXPECT_EQ(snd.Lw.Day.La, direct.Day.La);
   EXPECT_GT(snd.Lw.Day.La, 0);

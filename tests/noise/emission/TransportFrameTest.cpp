@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/emission/TransportFrame.h"
 #include "noise/model/ExcelReport.h"
 #include "support/TransportFixture.h"
@@ -160,7 +161,7 @@ TEST_F(TransportFrame, ARecordWithoutItsSourceIsRefused) {
   TInitialSoundVals alone;
   alone.SoundTip = kSoundTipTransport;
   alone.Road.CalcLa = true;
-  EXPECT_THROW(alone.GetRoadLw(), std::logic_error);
+  EXPECT_THROW(GetRoadLw(alone), std::logic_error);
 }
 
 TEST_F(TransportFrame, TheSameDataGiveTheSamePowerWithTheProtocolOnOrOff) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "noise/emission/SourcePower.h"
 #include "noise/model/InitialSoundVals.h"
 #include "noise/model/SoundObj.h"
 #include "support/EmissionFixture.h"
@@ -58,12 +59,12 @@ TEST_F(VentilationFan, TheNoiseCriteriaGiveTheFlatLevels) {
   // By reference [17] with no correction there is no casing and nothing else: Ld in every band.
   Vent().useSP = true;
   Vent().dL1 = TOktavArray{};
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   for (int band = 0; band < kOktavCount; ++band) EXPECT_NEAR(lw.Day.Okt[band], Ld(), 1e-9) << band;
 }
 
 TEST_F(VentilationFan, DuctSideAndCasingAreSummedByEnergy) {
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   for (int band = 0; band < kOktavCount; ++band) {
     const double duct = Ld() - kDL1[band] - kDL3[band];
     const double casing = Lc() - kDL1[band];
@@ -79,7 +80,7 @@ TEST_F(VentilationFan, DuctSideAndCasingAreSummedByEnergy) {
 
 TEST_F(VentilationFan, ReferenceSeventeenHasNoCasingAndNoDL3) {
   Vent().useSP = true;
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   for (int band = 0; band < kOktavCount; ++band) EXPECT_NEAR(lw.Day.Okt[band], Ld() - kDL1[band], 1e-9) << band;
 }
 
@@ -87,7 +88,7 @@ TEST_F(VentilationFan, ADuctConnectionAddsDL2InsteadOfTakingDL3) {
   Vent().dL2.use = true;
   Vent().dL2.D = 400;
   Vent().inVentkamera = true;
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   for (int band = 0; band < kOktavCount; ++band)
     EXPECT_NEAR(lw.Day.Okt[band], Ld() - kDL1[band] + kDL2[band], 1e-9) << band;
 }
@@ -96,7 +97,7 @@ TEST_F(VentilationFan, InAFanRoomTheCasingIsNotHeardNorItsEnclosure) {
   Vent().inVentkamera = true;
   Data().Koguh.Exists = true;
   Data().Koguh.Vals = {50, 50, 50, 50, 50, 50, 50, 50, 50};
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   for (int band = 0; band < kOktavCount; ++band)
     EXPECT_NEAR(lw.Day.Okt[band], Ld() - kDL1[band] - kDL3[band], 1e-9) << band;
 }
@@ -104,7 +105,7 @@ TEST_F(VentilationFan, InAFanRoomTheCasingIsNotHeardNorItsEnclosure) {
 TEST_F(VentilationFan, TheEnclosureLowersTheCasingOnly) {
   Data().Koguh.Exists = true;
   Data().Koguh.Vals = {10, 10, 10, 10, 10, 10, 10, 10, 10};
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   for (int band = 0; band < kOktavCount; ++band)
     EXPECT_NEAR(lw.Day.Okt[band], EnergySum(Ld() - kDL1[band] - kDL3[band], Lc() - kDL1[band] - 10), 1e-9);
 }
@@ -128,7 +129,7 @@ TEST_F(VentilationFan, AFanWhoseLevelsDoNotExistHasNoPower) {
     Vent().D = c.D;
     Vent().useSP = c.useSP;
     Vent().inVentkamera = c.inVentkamera;
-    const TDayNightVals lw = Data().GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(Data(), false);
     EXPECT_EQ(lw.Day.isempty, c.empty);
     EXPECT_EQ(lw.Night.isempty, c.empty);
     for (double band : lw.Day.Okt) EXPECT_FALSE(std::isnan(band));
@@ -143,7 +144,7 @@ TEST_F(VentilationFan, CatalogueLevels) {
   Vent().KatIn = {0, 70, 0, 70, 70, 70, 70, 70, 70};
   Vent().KatOut = {1, 1, 1, 1, 1, 1, 1, 1, 1};
   Vent().KatOkr = {0, 0, 0, 0, 60, 0, 0, 0, 0};
-  TDayNightVals lw = Data().GetLw(false);
+  TDayNightVals lw = EmissionSoundPower(Data(), false);
   EXPECT_EQ(lw.Day.Okt[1], 70);
   EXPECT_EQ(lw.Day.Okt[2], 0);
   EXPECT_NEAR(lw.Day.Okt[4], EnergySum(70, 60), 1e-9);
@@ -152,7 +153,7 @@ TEST_F(VentilationFan, CatalogueLevels) {
   // onto every band, so a band entered as 0 becomes the DL2 value.
   Data().isAkorr = true;
   Vent().dL2.use = true;
-  lw = Data().GetLw(false);
+  lw = EmissionSoundPower(Data(), false);
   EXPECT_EQ(lw.Day.Okt[0], 0);  // DL2 has no 31.5 Hz band
   EXPECT_NEAR(lw.Day.Okt[1], 70 + 26.2 + 2, 1e-9);
   EXPECT_NEAR(lw.Day.Okt[2], 2, 1e-9);
@@ -163,13 +164,13 @@ TEST_F(VentilationFan, CatalogueLevels) {
   Vent().dL2.use = false;
   Data().isAkorr = false;
   Vent().KatOkr = TOktavArray{};
-  lw = Data().GetLw(false);
+  lw = EmissionSoundPower(Data(), false);
   EXPECT_EQ(Bands(lw.Day.Okt), Bands(Vent().KatOut));
 }
 
 TEST_F(VentilationFan, AnAllZeroSpectrumIsEmpty) {
   Vent().useKat = true;
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   EXPECT_TRUE(lw.Day.isempty);
   EXPECT_TRUE(lw.Night.isempty);
   EXPECT_EQ(lw.Day.La, 0);
@@ -180,7 +181,7 @@ TEST_F(VentilationFan, ThePeriodsFollowTheTimeMode) {
   for (int time : {1, 2}) {
     SCOPED_TRACE(time);
     Data().TimeTip = time;
-    const TDayNightVals lw = Data().GetLw(false);
+    const TDayNightVals lw = EmissionSoundPower(Data(), false);
     EXPECT_EQ(lw.Day.isempty, time == 2);
     EXPECT_EQ(lw.Night.isempty, time == 1);
     EXPECT_EQ(Bands(Data().MaxSpectr.Day.Okt), Bands(lw.Day.Okt));
@@ -195,13 +196,13 @@ TEST_F(VentilationFan, TheNetworkComesOffTheDuctSideOnly) {
   duct.Sechenie = 200;
   duct.L = 200;  // 100 dB in every band from 63 Hz: the duct side is driven below 0
   Vent().Vozduhovod = {duct};
-  TDayNightVals lw = Data().GetLw(false);
+  TDayNightVals lw = EmissionSoundPower(Data(), false);
   EXPECT_NEAR(lw.Day.Okt[0], Ld(), 1e-9);  // the duct table has no 31.5 Hz band
   for (int band = 1; band < kOktavCount; ++band) EXPECT_EQ(lw.Day.Okt[band], 0) << band;
 
   duct.L = 4;  // 2 dB
   Vent().Vozduhovod = {duct};
-  lw = Data().GetLw(false);
+  lw = EmissionSoundPower(Data(), false);
   EXPECT_NEAR(lw.Day.Okt[3], Ld() - kDL1[3] - 2, 1e-9);
 }
 
@@ -214,7 +215,7 @@ TEST_F(VentilationFan, FormulaRowsByReferenceFour) {
   Data().Koguh.Name = "Кожух";
   Data().Koguh.Vals = {1, 1, 1, 1, 1, 1, 1, 1, 1};
   platform::Worksheet& sheet = env->StartProtocol(false);
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   EXPECT_EQ(env->Captions(),
             (std::vector<std::string>{
                 "Тип источника шума:", "Вентустановка: ", "Тип вентсистемы: ",
@@ -268,7 +269,7 @@ TEST_F(VentilationFan, FormulaRowsByReferenceSeventeenWithADuctConnection) {
   Vent().dL2.use = true;
   Vent().dL2.D = 315;
   platform::Worksheet& sheet = env->StartProtocol(false);
-  Data().GetLw(false);
+  EmissionSoundPower(Data(), false);
   EXPECT_EQ(sheet.Text(3, 5), "вытяжная");
   EXPECT_EQ(sheet.Text(5, 1), "Критерий шумности для стороны нагнетания L, дБ");
   EXPECT_EQ(sheet.Text(13, 1), "Размер выхлопного патрубка b, мм");
@@ -290,7 +291,7 @@ TEST_F(VentilationFan, FanRoomRows) {
   Vent().inVentkamera = true;
   Data().Koguh.Exists = true;
   platform::Worksheet& sheet = env->StartProtocol(false);
-  Data().GetLw(false);
+  EmissionSoundPower(Data(), false);
   EXPECT_EQ(env->FindRow("Снижение УЗМ механического шума вентилятора кожухом, DLкж, дБ"), 0);
   const int f16 = env->FindRow("Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
   ASSERT_GT(f16, 0);
@@ -300,7 +301,7 @@ TEST_F(VentilationFan, FanRoomRows) {
 
   Vent().useKat = true;
   env->StartProtocol(false);
-  Data().GetLw(false);
+  EmissionSoundPower(Data(), false);
   const int k6 = env->FindRow("Октавные уровни звуковой мощности вентилятора, излучаемой корпусом, Lpвв, дБ");
   ASSERT_GT(k6, 0);
   EXPECT_EQ(env->Sheet().Text(k6, 4), "паспортные данные");
@@ -318,7 +319,7 @@ TEST_F(VentilationFan, CatalogueRowsOfAWeightedLevels) {
   Vent().KatOkr = {0, 60, 60, 60, 60, 60, 60, 60, 60};
   Data().Koguh.Exists = true;
   platform::Worksheet& sheet = env->StartProtocol(false);
-  Data().GetLw(false);
+  EmissionSoundPower(Data(), false);
   EXPECT_EQ(env->Captions(),
             (std::vector<std::string>{
                 "Тип источника шума:", "Вентустановка: ", "Тип вентсистемы: ",
@@ -349,7 +350,7 @@ TEST_F(VentilationFan, CatalogueRowsOfAWeightedLevels) {
   Vent().isPritok = false;
   Data().isAkorr = true;
   env->StartProtocol(false);
-  Data().GetLw(false);
+  EmissionSoundPower(Data(), false);
   EXPECT_GT(env->FindRow("Октавные уровни звуковой мощности вентилятора, LpA, дБА"), 0);
 }
 
@@ -365,7 +366,7 @@ TEST_F(VentilationFan, NetworkRowsFollowTheFan) {
   Vent().Vozduhovod = {duct};
   Vent().useSP = true;
   platform::Worksheet& sheet = env->StartProtocol(false);
-  const TDayNightVals lw = Data().GetLw(false);
+  const TDayNightVals lw = EmissionSoundPower(Data(), false);
   const int ductRow = env->FindRow("Снижение уровня звуковой мощности в воздуховоде, DLвв, дБ");
   ASSERT_GT(ductRow, 0);
   EXPECT_EQ(sheet.Text(ductRow, 4), "табл. 7.1 [17]");
@@ -387,7 +388,7 @@ TEST_F(VentilationFan, NetworkRowsFollowTheFan) {
 
 TEST_F(VentilationFan, WithoutANetworkThereAreNoNetworkRows) {
   env->StartProtocol(false);
-  Data().GetLw(false);
+  EmissionSoundPower(Data(), false);
   EXPECT_EQ(env->FindRow("Суммарное снижение звуковой мощности, DLpсети, дБ"), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "noise/emission/DuctNetwork.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
@@ -170,7 +171,7 @@ TEST_F(CompositeSourcePower, ASoundChannelTakesItsCrossSectionAndDuctNetworkWith
   branching.F1 = 1;
   branching.F2 = std::pow(10, 1.2) - 1;
   snd.InitialData.Vent.Razvetvlenie.push_back(branching);
-  ASSERT_NEAR(snd.InitialData.GetVentset().Okt[5], 12, 1e-9);
+  ASSERT_NEAR(GetVentset(snd.InitialData).Okt[5], 12, 1e-9);
   levels[inside] = Level(70);
   room->SoundProps.CalcMethod = 0;
   const TDayNightVals power = GetComplexSoundLw(Commander(), snd, false);

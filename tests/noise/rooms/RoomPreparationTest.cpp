@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "noise/emission/SourcePower.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/RoomPreparation.h"
@@ -379,11 +380,11 @@ TEST_F(RoomPreparation, ACompositeSourcesPowerIsTheRoomsPowerPreparedOnlyWhenAsk
   levels[out].Day.Okt[2] = 30;  // bands and La as the rooms give them, not recomputed
   out->InitialData.DayHours = 1;  // no operating-time correction either
   const TDayNightVals given = levels[out];
-  TDayNightVals lw = out->InitialData.GetLw(false);
+  TDayNightVals lw = EmissionSoundPower(out->InitialData, false);
   EXPECT_TRUE(Commander().CalcSoundRooms.empty());
   EXPECT_EQ(lw.Day.Okt, given.Day.Okt);
   EXPECT_EQ(lw.Day.La, given.Day.La);
-  lw = out->InitialData.GetLw(true);
+  lw = EmissionSoundPower(out->InitialData, true);
   EXPECT_EQ(CalcRoomNames(), std::vector<std::string>{"A"});
   EXPECT_DOUBLE_EQ(rooms[0]->SoundProps.AllLw.Day.La, 70);
   EXPECT_EQ(lw.Day.Okt, given.Day.Okt);
