@@ -23,7 +23,7 @@
 #include "platform/MainWindowServices.h"
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/ViewCommands.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 class TWorld;
 class TBody;

@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
@@ -41,7 +42,7 @@ void Unlink(TWorld& world, const TWorldBasis* object) {
 }
 
 void RebuildEachScene(TWorld& world) {
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(world.MirrorWindows))
+  for (TMirrorWnd* view : Mirrors(world))
     if (view->IsSceneWindow()) view->RebuildMirror();
 }
 
@@ -279,5 +280,5 @@ void TMainCommands::DeleteSelected(const TCommandSender&) {
   } else if (Dispatch(*world, world->LastSelected) == TDeleteOutcome::Refused) {
     return;
   }
-  if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
+  if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(ActiveMirror(*world));
 }

@@ -7,6 +7,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -104,7 +105,7 @@ void StartLink(TWorld& world, bool soundsOnly) {
   const bool linkable = dynamic_cast<TSoundObj*>(selected) != nullptr ||
                         (!soundsOnly && (dynamic_cast<TBody*>(selected) != nullptr ||
                                          dynamic_cast<TMicrofObj*>(selected) != nullptr));
-  TMirrorWnd* view = world.ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(world);
   if (!linkable || view == nullptr || ViewCommandsOf(*view).MirrorKind() != TMirrorKind::SceneWindow) return;
   view->ActiveOperation = TWorldOperations::wLink;
   view->OperationState = TOperationState::osBegin;
@@ -136,7 +137,7 @@ void TMainCommands::ClearSelection(const TCommandSender&) {
   World()->ReDrawMirrors();
   // The object tree no longer shows the objects as selected.
   if (ISceneGuide* guide = SceneGuide(); guide != nullptr && World()->ActiveWnd != nullptr)
-    guide->ExpandGuide(World()->ActiveWnd);
+    guide->ExpandGuide(ActiveMirror(*World()));
 }
 
 void TMainCommands::ClearDistances(const TCommandSender&) {
@@ -145,7 +146,7 @@ void TMainCommands::ClearDistances(const TCommandSender&) {
 }
 
 void TMainCommands::RefreshGuide(const TCommandSender&) {
-  if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(World()->ActiveWnd);
+  if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(ActiveMirror(*World()));
 }
 
 void TMainCommands::Action3(const TCommandSender&) {
@@ -179,7 +180,7 @@ void TMainCommands::SetMicrofsGrid(const TCommandSender&) {
       world->MicrofsGrid = std::make_unique<TMicrofsGrid>(wall);
     }
   }
-  if (TMirrorWnd* view = world->ActiveWnd) ViewCommandsOf(*view).RefreshView();
+  if (TMirrorWnd* view = ActiveMirror(*world)) ViewCommandsOf(*view).RefreshView();
 }
 
 void TMainCommands::AskStep(const std::string& caption, const std::string& prompt, double& step) {

@@ -6,6 +6,7 @@
 
 #include "app/MainCommands.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
@@ -29,7 +30,7 @@ std::optional<std::string> AskPicture() {
 
 std::vector<TMirrorWnd*> SceneWindows(const TWorld& world) {
   std::vector<TMirrorWnd*> scenes;
-  for (TMirrorWnd* view : world.MirrorWindows)
+  for (TMirrorWnd* view : Mirrors(world))
     if (view != nullptr && ViewCommandsOf(*view).MirrorKind() == TMirrorKind::SceneWindow) scenes.push_back(view);
   return scenes;
 }

@@ -6,6 +6,7 @@
 #include "app/ActionCatalogue.h"
 #include "app/MainCommands.h"
 #include "noise/model/SoundCommander.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Architect.h"
 
 const std::vector<TMainCommands::TBinding>& TMainCommands::Bindings() {
@@ -115,7 +116,7 @@ TWorld* TMainCommands::World() const {
 
 TMirrorWnd* TMainCommands::View() const {
   TWorld* world = World();
-  return world != nullptr ? world->ActiveWnd : nullptr;
+  return world != nullptr ? ActiveMirror(*world) : nullptr;
 }
 
 bool TMainCommands::CalculationRunning() const {

@@ -1,6 +1,7 @@
 // Further views of the active world and the balloon hint.
 
 #include "app/MainCommands.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -31,7 +32,7 @@ void TMainCommands::ShowBalloon(int x, int y, const std::string& text, const std
 
 void TMainCommands::RefreshBody(const TCommandSender&) {
   TWorld* world = World();
-  TMirrorWnd* view = world->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*world);
   if (view == nullptr || world->LastSelectedBody == nullptr) return;
   IViewCommands& commands = ViewCommandsOf(*view);
   if (commands.MirrorKind() != TMirrorKind::SceneWindow) return;

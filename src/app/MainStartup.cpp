@@ -23,7 +23,7 @@
 #include "views/kit/ViewCommands.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 
 bool TMainForm::FormCreate(const TProgramFolders& folders) {
@@ -133,7 +133,7 @@ void TMainForm::MakeGuideForm() {
   // A colour or transparency chosen in a body's sheet shows at once in every view of its world.
   guide_->Model().RedrawBodyInScenes = [](TBody* body) {
     if (body->ParentWorld == nullptr) return;
-    for (TMirrorWnd* view : body->ParentWorld->MirrorWindows) ViewCommandsOf(*view).RedrawBodyInView(body);
+    for (TMirrorWnd* view : Mirrors(*body->ParentWorld)) ViewCommandsOf(*view).RedrawBodyInView(body);
   };
   // A test may have put its own tree in place; the program's is installed only where none is.
   if (SceneGuide() == nullptr) InstallSceneGuide(guide_);

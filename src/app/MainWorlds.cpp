@@ -23,6 +23,7 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/scene/SceneView.h"
 #include "views/scene/ToolsPanel.h"
 #include "world/Architect.h"
@@ -128,7 +129,7 @@ bool TMainForm::OpenWorld(const std::string& worldFileName) {
     if (world->LastExtent.FocalLength != -1) commands_.FireBookmark(-1);
     const TFieldsLoad fields = LoadProjectFields(*world, dir, reading);
     ClearSelectionBuffer(*world);
-    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(world->ActiveWnd);
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(ActiveMirror(*world));
     Settings.LastProjectPath = dir;
     AddToRecentFiles(name);
     // The opened world starts in the selection mode.

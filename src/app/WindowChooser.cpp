@@ -1,5 +1,6 @@
 #include "app/WindowChooser.h"
 
+#include "views/kit/MirrorWnd.h"
 #include "world/Architect.h"
 
 TChooserList ChooserItems(const std::vector<TWorld*>& worlds, const TWorld* activeWorld,
@@ -7,7 +8,7 @@ TChooserList ChooserItems(const std::vector<TWorld*>& worlds, const TWorld* acti
   TChooserList list;
   for (TWorld* world : worlds) {
     int number = 0;
-    for (TMirrorWnd* view : world->MirrorWindows) {
+    for (TMirrorWnd* view : Mirrors(*world)) {
       ++number;
       const TViewDescription description = describe(*view);
       TChooserItem item;

@@ -37,6 +37,7 @@
 #include "platform/UserInteraction.h"
 #include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/WindowKit.h"
 #include "views/kit/WindowPlacement.h"
 #include "views/scene/NewPlanCoordDlg.h"
@@ -83,7 +84,7 @@ class TMainWindowServices : public platform::IMainWindowServices {
   void RefreshObjectTree() override {
     ISceneGuide* guide = SceneGuide();
     if (guide == nullptr || form_.ActiveWorld == nullptr) return;
-    guide->FillGuide(form_.ActiveWorld->ActiveWnd);
+    guide->FillGuide(ActiveMirror(*form_.ActiveWorld));
   }
   void ShowSelectedObjectProperties() override {
     // The property sheet of the object tree window shows the selected object.

@@ -73,7 +73,7 @@ class TMicrofsGrid;
 class TMicrofsLine;
 class TSolarDiagramm;
 class TGap;
-class TMirrorWnd;
+class TWorldObserver;
 class TExcelReport;
 class TDXFObject;
 struct TMeshLists;
@@ -163,10 +163,10 @@ class TWorld {
 
   // ---- Views ----
   // The views of the world (not owned: a view closes itself and leaves the list).
-  std::vector<TMirrorWnd*> MirrorWindows;
+  std::vector<TWorldObserver*> MirrorWindows;
   // Not views, yet holding references into the world's objects: see AddPurgeListener.
   std::vector<IPurgeListener*> PurgeListeners;
-  TMirrorWnd* ActiveWnd = nullptr;
+  TWorldObserver* ActiveWnd = nullptr;
 
   // ---- Groups ----
   // Every body group at every depth; a group's GroupID is its position here.
@@ -427,9 +427,9 @@ class TWorld {
   void RestoreExtent(const TExtent& extent);
 
   // ---- Views (ArchitectViews.cpp) ----
-  void AddMirror(TMirrorWnd* view);
+  void AddMirror(TWorldObserver* view);
   // A closing view takes itself out; the active view becomes none when it was this one.
-  void RemoveMirror(TMirrorWnd* view);
+  void RemoveMirror(TWorldObserver* view);
   void ReDrawMirrors();
   void ReBuildMirrors();
   void RenderMirrors();

@@ -15,7 +15,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "world/WorldObserver.h"
 #include "world/PurgeListener.h"
 #include "world/WindowDiagramms.h"
 #include "world/bodies/BodiesGroup.h"
@@ -120,7 +120,7 @@ void TWorld::ForgetObjects(const std::vector<const TWorldBasis*>& freedObjects, 
     // The caller takes the objects out of the scene windows itself; every view still lets go of
     // them (a drawing sheet may show a deleted field).
     for (const TWorldBasis* obj : freedObjects)
-      for (TMirrorWnd* view : std::vector<TMirrorWnd*>(MirrorWindows))
+      for (TWorldObserver* view : std::vector<TWorldObserver*>(MirrorWindows))
         if (view != nullptr) view->ObjectDeleted(obj);
   }
   // Freed objects are not walked: their own teardown unlinks them. Mesh elements unlink each

@@ -18,7 +18,7 @@
 
 #include "noise/model/ExcelReport.h"
 #include "world/CoordNet.h"
-#include "world/MirrorWnd.h"
+#include "world/WorldObserver.h"
 #include "world/Rasters.h"
 #include "world/WindowDiagramms.h"
 #include "world/bodies/BodiesGroup.h"
@@ -157,7 +157,7 @@ void TWorld::CloseViews() {
   // A closing view takes itself out of MirrorWindows; one that does not is taken out here, so
   // the walk ends after one step per view.
   while (!MirrorWindows.empty()) {
-    TMirrorWnd* view = MirrorWindows.back();
+    TWorldObserver* view = MirrorWindows.back();
     try {
       view->CloseMirror();
     } catch (...) {

@@ -8,7 +8,7 @@
 #include "platform/ErrorText.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "world/WorldObserver.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 
@@ -21,8 +21,8 @@ constexpr const char* kViewNotUpdated = "Окно трёхмерной сцен�
 // person is told that the window did not follow. The walk runs over a copy, since a view may
 // close itself meanwhile.
 template <typename Notify>
-void NotifySceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(views)) {
+void NotifySceneWindows(const std::vector<TWorldObserver*>& views, Notify notify) {
+  for (TWorldObserver* view : std::vector<TWorldObserver*>(views)) {
     if (view == nullptr || !view->IsSceneWindow()) continue;
     try {
       notify(*view);
@@ -34,8 +34,8 @@ void NotifySceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
 
 // Calls the notification on every 3D scene window (over a copy of the list); errors go on.
 template <typename Notify>
-void ShowInSceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(views)) {
+void ShowInSceneWindows(const std::vector<TWorldObserver*>& views, Notify notify) {
+  for (TWorldObserver* view : std::vector<TWorldObserver*>(views)) {
     if (view != nullptr && view->IsSceneWindow()) notify(*view);
   }
 }
@@ -43,53 +43,53 @@ void ShowInSceneWindows(const std::vector<TMirrorWnd*>& views, Notify notify) {
 }  // namespace
 
 void TWorld::AddBodyToScenes(TBody* Body) {
-  ShowInSceneWindows(MirrorWindows, [Body](TMirrorWnd& view) { view.AddBodyToScene(Body); });
+  ShowInSceneWindows(MirrorWindows, [Body](TWorldObserver& view) { view.AddBodyToScene(Body); });
 }
 
 void TWorld::AddSoundToScenes(TSoundObj* Sound) {
-  ShowInSceneWindows(MirrorWindows, [Sound](TMirrorWnd& view) { view.AddSoundToScene(Sound); });
+  ShowInSceneWindows(MirrorWindows, [Sound](TWorldObserver& view) { view.AddSoundToScene(Sound); });
 }
 
 void TWorld::AddMicrofToScenes(TMicrofObj* Microf) {
-  ShowInSceneWindows(MirrorWindows, [Microf](TMirrorWnd& view) { view.AddMicrofToScene(Microf); });
+  ShowInSceneWindows(MirrorWindows, [Microf](TWorldObserver& view) { view.AddMicrofToScene(Microf); });
 }
 
 void TWorld::AddDeloneToScenes(TDelone* Field) {
-  ShowInSceneWindows(MirrorWindows, [Field](TMirrorWnd& view) { view.AddDeloneToScene(Field); });
+  ShowInSceneWindows(MirrorWindows, [Field](TWorldObserver& view) { view.AddDeloneToScene(Field); });
 }
 
-void TWorld::AddMirror(TMirrorWnd* view) {
+void TWorld::AddMirror(TWorldObserver* view) {
   if (view == nullptr || std::find(MirrorWindows.begin(), MirrorWindows.end(), view) != MirrorWindows.end())
     return;
   MirrorWindows.push_back(view);
 }
 
-void TWorld::RemoveMirror(TMirrorWnd* view) {
+void TWorld::RemoveMirror(TWorldObserver* view) {
   ListRemoveAll(MirrorWindows, view);
   if (ActiveWnd == view) ActiveWnd = nullptr;
 }
 
 void TWorld::ReDrawMirrors() {
-  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.RepaintMirror(); });
+  NotifySceneWindows(MirrorWindows, [](TWorldObserver& view) { view.RepaintMirror(); });
   for (const auto& body : WBodyes) body->NeedRebuild = false;
 }
 
 void TWorld::ReBuildMirrors() {
-  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.RebuildMirror(); });
+  NotifySceneWindows(MirrorWindows, [](TWorldObserver& view) { view.RebuildMirror(); });
 }
 
 void TWorld::RenderMirrors() {
-  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.RenderMirror(); });
+  NotifySceneWindows(MirrorWindows, [](TWorldObserver& view) { view.RenderMirror(); });
 }
 
 void TWorld::DeleteObjFromMirrors(const TWorldBasis* Obj) {
-  NotifySceneWindows(MirrorWindows, [Obj](TMirrorWnd& view) { view.DeleteObjectFromScene(Obj); });
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(MirrorWindows))
+  NotifySceneWindows(MirrorWindows, [Obj](TWorldObserver& view) { view.DeleteObjectFromScene(Obj); });
+  for (TWorldObserver* view : std::vector<TWorldObserver*>(MirrorWindows))
     if (view != nullptr) view->ObjectDeleted(Obj);
 }
 
 void TWorld::ForgetSelectionInMirrors() {
-  NotifySceneWindows(MirrorWindows, [](TMirrorWnd& view) { view.ForgetSelectedObjects(); });
+  NotifySceneWindows(MirrorWindows, [](TWorldObserver& view) { view.ForgetSelectedObjects(); });
 }
 
 void TWorld::AddToDistances(const TAXYZ& newdist) {

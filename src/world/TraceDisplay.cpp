@@ -2,7 +2,7 @@
 
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "world/WorldObserver.h"
 #include "world/bodies/Body.h"
 #include "world/selection/WorldSelection.h"
 
@@ -22,7 +22,7 @@ void TTraceDisplay::ShowStep(TBody* body, const TAXYZ& path, int pauseMs) {
   AddToSelection(world_, body, false, true);
   // By position: the list is read again after the events of each window have run.
   for (std::size_t i = 0; i < world_.MirrorWindows.size(); ++i) {
-    TMirrorWnd* view = world_.MirrorWindows[i];
+    TWorldObserver* view = world_.MirrorWindows[i];
     if (!view->IsSceneWindow()) continue;
     // A window that fails to show the step ends the trace; its error reaches the command that
     // traces, and the window keeps no path of a trace that did not finish.

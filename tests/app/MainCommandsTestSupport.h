@@ -19,7 +19,7 @@
 #include "views/kit/ViewCommands.h"
 #include "views/scene/SceneCameraView.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/selection/WorldSelection.h"

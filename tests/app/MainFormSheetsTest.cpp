@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include "daylight/DaylightResults.h"
 #include "daylight/RoomDaylight.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/RoomWall.h"
 #include "world/bodies/Room.h"
@@ -38,7 +39,7 @@ class MainFormSheets : public ::testing::Test, public MainFormFixture {
 
   std::vector<TGDIPTestsForm*> Sheets() const {
     std::vector<TGDIPTestsForm*> sheets;
-    for (TMirrorWnd* view : form->ActiveWorld->MirrorWindows)
+    for (TMirrorWnd* view : Mirrors(*form->ActiveWorld))
       if (auto* sheet = dynamic_cast<TGDIPTestsForm*>(view)) sheets.push_back(sheet);
     return sheets;
   }

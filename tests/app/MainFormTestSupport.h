@@ -31,7 +31,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 namespace mainformtest {
 

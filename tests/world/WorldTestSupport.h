@@ -11,7 +11,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 
 namespace worldtest {

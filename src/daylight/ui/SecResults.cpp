@@ -9,6 +9,7 @@
 #include "daylight/RaySections.h"
 #include "daylight/ui/DaylightUi.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
 
@@ -62,7 +63,7 @@ void TSecResultsForm::GridClick() {
   if (CurWorld == nullptr) return;
   // Every 3D view gets the pick; one that fails does not keep it from the others.
   std::string failures;
-  for (TMirrorWnd* view : std::vector<TMirrorWnd*>(CurWorld->MirrorWindows)) {
+  for (TMirrorWnd* view : Mirrors(*CurWorld)) {
     auto* scene = dynamic_cast<TSceneViewForm*>(view);
     if (scene == nullptr) continue;
     try {

@@ -6,6 +6,7 @@
 #include "exchange/ui/GISReaderUnit.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 
@@ -50,7 +51,7 @@ class TCommandGISShell : public QObject, public IGISImportShell {
     return shown;
   }
   void ShowInObjectTree(TWorld* world) override {
-    if (ISceneGuide* guide = SceneGuide(); guide != nullptr && world != nullptr) guide->FillGuide(world->ActiveWnd);
+    if (ISceneGuide* guide = SceneGuide(); guide != nullptr && world != nullptr) guide->FillGuide(ActiveMirror(*world));
   }
 
  private:

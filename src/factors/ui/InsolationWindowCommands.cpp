@@ -7,6 +7,7 @@
 #include "factors/ui/SelectInsolationDateDlg.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewCommands.h"
 #include "views/kit/ViewModes.h"
@@ -32,7 +33,7 @@ void AddGapInsolationExecute(ICommandContext& context) {
   if (world == nullptr || context.CalculationRunning()) return;
   TMeanSolarDiagramm* diagram = AddGapInsolation(*world);
   if (diagram == nullptr) return;
-  TMirrorWnd* view = world->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*world);
   if (auto* scene = dynamic_cast<TSceneViewForm*>(view)) scene->AddSolarDiagrammToScene(diagram);
   if (ISceneGuide* guide = SceneGuide(); guide != nullptr && view != nullptr) guide->FillGuide(view);
   if (view != nullptr) ViewCommandsOf(*view).RefreshView();

@@ -1,6 +1,7 @@
 #include "noise/ui/NoiseCommands.h"
 
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ViewCommands.h"
 #include "views/kit/ViewModes.h"
 #include "world/Architect.h"
@@ -29,7 +30,7 @@ void AddNoiseActions(TCommandCatalogue& catalogue) {
 // The line and surface sources are drawn with the side panel open.
 TCommandHandler SourceDrawingMode(TWorldOperations operation) {
   return WhenWorldIdle([operation](ICommandContext& context) {
-    TMirrorWnd* view = context.CommandWorld()->ActiveWnd;
+    TMirrorWnd* view = ActiveMirror(*context.CommandWorld());
     if (view == nullptr) return;
     IViewCommands& commands = ViewCommandsOf(*view);
     Begin(*view, operation);
@@ -43,7 +44,7 @@ TCommandHandler SourceDrawingMode(TWorldOperations operation) {
 
 // "Выбор акустических объектов": the sound cursor on the view, which takes the keyboard.
 void SetSoundSelect(ICommandContext& context) {
-  TMirrorWnd* view = context.CommandWorld()->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*context.CommandWorld());
   if (view == nullptr) return;
   IViewCommands& commands = ViewCommandsOf(*view);
   Begin(*view, W::wSoundSelect);

@@ -10,7 +10,7 @@
 #include "platform/UserInteraction.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/EdgeShift.h"
 #include "world/bodies/MeshElements.h"

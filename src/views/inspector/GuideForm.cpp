@@ -28,7 +28,7 @@
 #include "views/inspector/GuidePages.h"
 #include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ TGuideForm::TGuideForm(QWidget* mainWindow, int guideWidth, int guideColWidth)
     if (model_->CurWorld != nullptr) model_->CurWorld->ReBuildMirrors();
   };
   underlay_->FillGuide = [this] {
-    if (model_->CurWorld != nullptr) model_->FillGuide(model_->CurWorld->ActiveWnd);
+    if (model_->CurWorld != nullptr) model_->FillGuide(ActiveMirror(*model_->CurWorld));
   };
   underlay_->OnEmptied = [this] { topoView_->ShowModel(); };
   auto* layout = new QVBoxLayout(this);

@@ -24,7 +24,7 @@
 #include "core/WorldBasis.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/MeshElements.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "views/inspector/MainWindowActions.h"
 #include "world/Architect.h"
 #include "world/CoordNet.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
@@ -318,7 +318,7 @@ void TGuideTree::SetCurWorld(TWorld* w) {
     return;
   }
   CurWorld = w;
-  FillGuide(w != nullptr ? w->ActiveWnd : nullptr);
+  FillGuide(w != nullptr ? ActiveMirror(*w) : nullptr);
   if (w != nullptr && FillVertsAndEdges) Guard("FillVertsAndEdges", FillVertsAndEdges);
 }
 
@@ -828,7 +828,7 @@ void TGuideTree::Validate(int ACol, int ARow, const std::string& KeyName, const 
 void TGuideTree::DrawWorlds() {
   if (CurWorld == nullptr) return;
   // A copy: a repaint may close a view.
-  const std::vector<TMirrorWnd*> views = CurWorld->MirrorWindows;
+  const std::vector<TMirrorWnd*> views = Mirrors(*CurWorld);
   for (TMirrorWnd* view : views)
     if (view->IsSceneWindow()) Guard("DrawWorlds", [view] { view->RepaintMirror(); });
 }

@@ -1,6 +1,7 @@
 #include "views/inspector/ObjectDialogs.h"
 
 #include "platform/ViewServices.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Architect.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
@@ -8,7 +9,7 @@
 namespace {
 
 TMirrorWnd* ActiveViewOf(const TWorld* world) {
-  return world != nullptr ? world->ActiveWnd : nullptr;
+  return world != nullptr ? ActiveMirror(*world) : nullptr;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "exchange/DXFUnderlays.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 
 const std::array<const char*, kUnderlayKinds> kUnderlayKindCaptions = {
@@ -243,7 +243,7 @@ void TUnderlayTree::Recode() {
 }
 
 void TUnderlayTree::Refill() {
-  FillTopo(world_, world_ != nullptr ? world_->ActiveWnd : nullptr);
+  FillTopo(world_, world_ != nullptr ? ActiveMirror(*world_) : nullptr);
 }
 
 void TUnderlayTree::Changed() { TProxyProperties::PostProjectModified(); }

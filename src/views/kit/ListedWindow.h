@@ -3,7 +3,7 @@
 // with the world (drawing sheets, print layouts, daylight drawings): the scene's notifications
 // mean nothing to it, and joining or leaving a world refreshes the main window's window list.
 
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 class TWorld;
 

@@ -1,7 +1,7 @@
 #include "views/kit/SceneShell.h"
 
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "views/kit/ViewCommands.h"
 
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 IViewCommands& ViewCommandsOf(TMirrorWnd& view) {
   // A view without commands answers with these, which do nothing.

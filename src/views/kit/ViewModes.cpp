@@ -1,5 +1,6 @@
 #include "views/kit/ViewModes.h"
 
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ViewCommands.h"
 #include "world/Architect.h"
 
@@ -52,7 +53,7 @@ void HorizontalField(TMirrorWnd& view, bool is3D) {
 
 TSelectionTool ActiveSelectionTool(const TWorld& world) {
   if (world.ActiveWnd == nullptr) return TSelectionTool::Plain;
-  switch (world.ActiveWnd->ActiveOperation) {
+  switch (ActiveMirror(world)->ActiveOperation) {
     case TWorldOperations::wDefault:
       return TSelectionTool::Plain;
     case TWorldOperations::wVertexEdit:
@@ -68,13 +69,13 @@ TSelectionTool ActiveSelectionTool(const TWorld& world) {
 
 TCommandHandler SceneModeCommand(TWorldOperations operation) {
   return WhenWorldIdle([operation](ICommandContext& context) {
-    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) ScenePattern(*view, operation);
+    if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld())) ScenePattern(*view, operation);
   });
 }
 
 TCommandHandler HorizontalFieldCommand(TWorldOperations operation, bool is3D) {
   return WhenWorldIdle([operation, is3D](ICommandContext& context) {
-    if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) {
+    if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld())) {
       HorizontalField(*view, is3D);
       ScenePattern(*view, operation);
     }

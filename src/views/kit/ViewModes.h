@@ -7,7 +7,7 @@
 
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/ViewCommands.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/selection/WorldSelection.h"
 
 class TWorld;

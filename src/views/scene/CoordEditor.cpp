@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/NumberFormat.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/MeshElements.h"
 
 TCoordEditorForm::TCoordEditorForm(QWidget* parent) : QDialog(parent) {

@@ -7,7 +7,7 @@
 #include "views/scene/ScenePainter.h"
 #include "views/scene/UnderlayDrawing.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
@@ -136,7 +136,7 @@ void GLDrawPoint(const TWorld& world, const TXYZ& pnt, int Size, TColor Color, I
 
 void GLDrawTempPoints(const TWorld& world, IScenePainter& painter) {
   try {
-    const TMirrorWnd* view = world.ActiveWnd;
+    const TMirrorWnd* view = ActiveMirror(world);
     if (view == nullptr) return;
     const bool polyline = view->ActiveOperation == TWorldOperations::wDrawPolyline;
     const bool polygon = view->ActiveOperation == TWorldOperations::wDrawPolygon;

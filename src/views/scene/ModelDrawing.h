@@ -2,7 +2,8 @@
 // The model's own OpenGL drawing, which the plan view uses: a body's faces and feature edges, a
 // vertex as a point, a facade wall's faces, and the world with its bodies and the rubber-band
 // feedback of the polyline and polygon input. Every point goes through the world's mapping of
-// its active view (ActiveViewPointToGL, world/MirrorWnd.h); drawing goes through the painter of the frame.
+// its active view (ActiveViewPointToGL, views/kit/MirrorWnd.h); drawing goes through the painter
+// of the frame.
 //
 // Plain C++: no Qt, no OpenGL.
 

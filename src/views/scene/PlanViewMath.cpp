@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 namespace {
 

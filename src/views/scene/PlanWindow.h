@@ -14,7 +14,7 @@
 
 #include "views/kit/ViewCommands.h"
 #include "views/scene/PlanViewMath.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 class IScenePainter;
 class QOpenGLFunctions_2_1;

@@ -55,7 +55,7 @@
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewCommands.h"
 #include "core/GeometryTypes.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 class QButtonGroup;
 class QCheckBox;

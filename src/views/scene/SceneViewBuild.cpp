@@ -32,7 +32,7 @@ constexpr double kBuildingPlaneWidths = 1.5;
 
 int SceneWindowCount(const TWorld& world) {
   return static_cast<int>(std::count_if(world.MirrorWindows.begin(), world.MirrorWindows.end(),
-                                        [](const TMirrorWnd* v) { return v != nullptr && v->IsSceneWindow(); }));
+                                        [](const TWorldObserver* v) { return v != nullptr && v->IsSceneWindow(); }));
 }
 
 }  // namespace

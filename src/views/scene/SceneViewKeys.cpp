@@ -15,6 +15,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewModes.h"
 #include "views/scene/SceneEditTools.h"
@@ -179,7 +180,7 @@ void WithdrawOfferedCopies(const TSceneViewForm& f) {
   if (shell == nullptr || f.ObjectsForCopy.empty()) return;
   for (TWorld* world : shell->OpenWorlds()) {
     if (world == nullptr || world == f.CurWorld) continue;
-    for (TMirrorWnd* wnd : world->MirrorWindows) {
+    for (TMirrorWnd* wnd : Mirrors(*world)) {
       auto* other = dynamic_cast<TSceneViewForm*>(wnd);
       if (other == nullptr || other->ActiveOperation != Op::wCopy || other->ExportedObjects.empty() ||
           other->ExportedObjects.size() != f.ObjectsForCopy.size())
@@ -315,7 +316,7 @@ void TSceneViewForm::GLSceneViewer1KeyDown(int& Key, TViewerShift Shift) {
   } else if (ActiveOperation == Op::wRoomVertexEdit && w.LastSelectedRoom != nullptr && w.LastSelectedVertex != nullptr) {
     w.LastSelectedRoom->DeleteVertex(w.LastSelectedVertex);
     DrawRoom(w.LastSelectedRoom);
-    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(w.ActiveWnd);
+    if (ISceneGuide* guide = SceneGuide()) guide->FillGuide(ActiveMirror(w));
   }
 }
 

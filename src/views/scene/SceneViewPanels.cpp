@@ -25,6 +25,7 @@
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneView.h"
@@ -506,7 +507,7 @@ void TSceneViewForm::ImportOfferedBodies() {
   // The copying window of the other world lets go of its copy.
   TWorld* source = ExportedObjects.front()->ParentWorld;
   if (source != nullptr && source != &world) {
-    if (TMirrorWnd* other = source->ActiveWnd) {
+    if (TMirrorWnd* other = ActiveMirror(*source)) {
       other->WndTempMultiPoints.clear();
       other->TemsShifts.clear();
       other->ActiveOperation = TWorldOperations::wDefault;

@@ -13,7 +13,7 @@
 #include "platform/UserInteraction.h"
 #include "views/kit/ViewCommands.h"
 #include "views/scene/SceneFailures.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
 

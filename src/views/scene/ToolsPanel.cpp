@@ -16,7 +16,7 @@
 #include "views/scene/CategoryButtons.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 
 namespace {
@@ -127,7 +127,7 @@ void TToolsForm::FormCreate(int mainWindowHeight) {
 void TToolsForm::SetCurWorld(TWorld* w) {
   CurWorld = w;
   if (w == nullptr || w->ActiveWnd == nullptr) return;
-  switch (ViewCommandsOf(*w->ActiveWnd).MirrorKind()) {
+  switch (ViewCommandsOf(*ActiveMirror(*w)).MirrorKind()) {
     case K::RawView:
       CategoryButtons1->SetCollapsed(kEditor, false);
       CategoryButtons1->SetCollapsed(kRooms, true);
@@ -150,7 +150,7 @@ void TToolsForm::SetCurWorld(TWorld* w) {
 void TToolsForm::Run(void (TToolsForm::*handler)(TMirrorWnd&)) {
   if (CurWorld == nullptr || CurWorld->ActiveWnd == nullptr) return;
   try {
-    (this->*handler)(*CurWorld->ActiveWnd);
+    (this->*handler)(*ActiveMirror(*CurWorld));
   } catch (const std::exception& e) {
     platform::ShowMessage(e.what());
   }

@@ -9,7 +9,7 @@
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the camera of the first view pointed at it.
 #include "platform/MainWindowServices.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "world/WorldObserver.h"
 #include "world/bodies/Body.h"
 
 void TBody::QueryColorSheme() {

@@ -1,6 +1,7 @@
 #include "world/ui/GeometryCommands.h"
 
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ViewCommands.h"
 #include "views/kit/ViewModes.h"
 #include "world/Architect.h"
@@ -31,7 +32,7 @@ void AddGeometryActions(TCommandCatalogue& catalogue) {
 TCommandHandler DrawingMode(TWorldOperations operation, bool polygonPanel, bool toPlan) {
   return WhenWorldIdle([operation, polygonPanel, toPlan](ICommandContext& context) {
     TWorld* world = context.CommandWorld();
-    TMirrorWnd* view = world->ActiveWnd;
+    TMirrorWnd* view = ActiveMirror(*world);
     if (view == nullptr) return;
     IViewCommands& commands = ViewCommandsOf(*view);
     Begin(*view, operation);
@@ -54,7 +55,7 @@ TCommandHandler DrawingMode(TWorldOperations operation, bool polygonPanel, bool 
 // "Выделение поверхностей": only the relief's faces are edited.
 void SetFaceEdit(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
-  TMirrorWnd* view = world->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*world);
   if (view == nullptr || world->LastSelectedBody == nullptr || world->LastSelectedBody->BodyTip != kBodyRelief) return;
   Begin(*view, W::wFaceEdit);
   IViewCommands& commands = ViewCommandsOf(*view);
@@ -66,11 +67,11 @@ void SetFaceEdit(ICommandContext& context) {
 }
 
 void SetMeasureDistance(ICommandContext& context) {
-  if (TMirrorWnd* view = context.CommandWorld()->ActiveWnd) viewmodes::StartDrag(*view, W::wMeasureDistance, C::crMeasure);
+  if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld())) viewmodes::StartDrag(*view, W::wMeasureDistance, C::crMeasure);
 }
 
 void SetMoveSelectionExecute(ICommandContext& context) {
-  TMirrorWnd* view = context.CommandWorld()->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*context.CommandWorld());
   if (view == nullptr) return;
   IViewCommands& commands = ViewCommandsOf(*view);
   // The move starts at once: the selection follows the mouse from the first move.

@@ -12,7 +12,7 @@
 #include "daylight/KEOLib.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/selection/WorldSelection.h"
 
 namespace daylightui {

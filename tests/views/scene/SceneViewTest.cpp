@@ -487,7 +487,7 @@ TEST_F(SceneWindowLifeTest, ClosingOneOfTwoWindowsKeepsTheWorldAndRefillsTheChoo
   world->ActiveWnd = first;
   ASSERT_TRUE(first->close());
   EXPECT_TRUE(Closed(first));
-  EXPECT_EQ(world->MirrorWindows, std::vector<TMirrorWnd*>{second.data()});
+  EXPECT_EQ(world->MirrorWindows, std::vector<TWorldObserver*>{second.data()});
   EXPECT_EQ(world->ActiveWnd, second.data()) << "the remaining scene window becomes active";
   EXPECT_EQ(shell.calls, std::vector<std::string>{"FillWndComboBox"});
   EXPECT_EQ(shell.worlds.size(), 1u);
@@ -526,7 +526,7 @@ TEST_F(SceneWindowLifeTest, TheLastWindowOfAnUnsavedWorldAsksWhetherToSave) {
     EXPECT_EQ(Closed(form), c.closes);
     EXPECT_EQ(shell.Count("Save"), c.saved ? 1 : 0);
     if (!c.closes) {
-      EXPECT_EQ(w->MirrorWindows, std::vector<TMirrorWnd*>{form.data()});
+      EXPECT_EQ(w->MirrorWindows, std::vector<TWorldObserver*>{form.data()});
       EXPECT_EQ(form->CurWorld, w);
       EXPECT_EQ(shell.worlds.size(), 1u) << "the world stays as it was";
       EXPECT_FALSE(w->Saved);

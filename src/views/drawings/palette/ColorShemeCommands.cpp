@@ -13,7 +13,7 @@
 #include "views/drawings/palette/ColorShemasEditor.h"
 #include "views/kit/CommandCatalogue.h"
 #include "world/Architect.h"
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/fields/DeloneGroup.h"
 
 namespace palette {
@@ -53,7 +53,7 @@ class TCommandColorShemeHost : public QObject, public palette::IColorShemeHost {
   void RemapStoredShemes(const palette::TPositionMap& map) override {
     for (TWorld* world : context_.OpenWorlds()) {
       palette::RemapWorldShemes(*world, map);
-      for (TMirrorWnd* view : world->MirrorWindows)
+      for (TMirrorWnd* view : Mirrors(*world))
         if (auto* user = dynamic_cast<palette::IColorShemeUser*>(view)) user->RemapColorShemes(map);
     }
   }

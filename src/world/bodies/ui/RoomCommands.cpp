@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewCommands.h"
 #include "views/kit/ViewModes.h"
@@ -54,7 +55,7 @@ void AddRoomTab(TCommandCatalogue& catalogue) {
 }
 
 TMirrorWnd* ActiveView(ICommandContext& context) {
-  return context.CommandWorld()->ActiveWnd;
+  return ActiveMirror(*context.CommandWorld());
 }
 
 // The room modes that reshape what is drawn: the operation from its start, the mode's cursor on a
@@ -120,7 +121,7 @@ bool AskKeptSize(double& kept, double fallback, const std::string& caption, cons
 // "Добавить проём": a floor-plan editor draws it; a scene asks the width of the windows it puts.
 void AddWindow(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
-  TMirrorWnd* view = world->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*world);
   if (view == nullptr) return;
   if (IsPlanEditor(*view)) {
     StartPlanLine(*view, W::wDrawLine);
@@ -142,7 +143,7 @@ void AddBalcon(ICommandContext& context) {
     platform::ShowMessage(kSelectFloorFirst);
     return;
   }
-  TMirrorWnd* view = world->ActiveWnd;
+  TMirrorWnd* view = ActiveMirror(*world);
   if (view == nullptr || !IsScene(*view)) return;
   if (!AskKeptSize(world->Params.GlobalBalconDepth, 1, "Добавление балкона",
                    "Введите величину выноса балкона в метрах:", "0.##"))

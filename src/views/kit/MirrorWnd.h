@@ -1,12 +1,13 @@
 #pragma once
-// The base of every view of a world: what the world tells it (TWorldObserver), the editing
-// operation under way with its mouse points, and the mapping of the world's coordinates onto the
-// view's drawing cube and back.
+// The base of every window that shows a world: what the world tells it (TWorldObserver), the
+// editing operation under way with its mouse points and camera, and the mapping of the world's
+// coordinates onto the window's drawing cube and back. The model knows its windows only as
+// observers; this state is the windows' own.
 //
 // The base is headless: the 3D scene window, the plan views and the drawing windows derive from
-// it in the window layer, and the commands a person gives a view (print, zoom, cursors, cameras,
-// side panel) live there too. The world holds plain pointers to its views; a view that closes
-// takes itself out of its world's MirrorWindows (TWorld::RemoveMirror).
+// it, and the commands a person gives a window (print, zoom, cursors, cameras, side panel) live
+// with them. The world holds plain pointers to its windows; a window that closes takes itself out
+// of its world's MirrorWindows (TWorld::RemoveMirror).
 
 #include <array>
 #include <cstdint>
@@ -124,6 +125,11 @@ class TMirrorWnd : public TWorldObserver {
 };
 
 class TWorld;
+
+// The world's active view and its views as the windows they are; every view a window registers
+// with its world is one (a view of another kind counts as none).
+TMirrorWnd* ActiveMirror(const TWorld& world);
+std::vector<TMirrorWnd*> Mirrors(const TWorld& world);
 
 // The conversions of the world's active view (TWorld::ActiveWnd) between its cube and world
 // metres; without an active view the point comes back unchanged.

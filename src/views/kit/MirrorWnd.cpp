@@ -1,4 +1,4 @@
-#include "world/MirrorWnd.h"
+#include "views/kit/MirrorWnd.h"
 
 #include "world/Architect.h"
 
@@ -30,10 +30,24 @@ TXYZ TMirrorWnd::PointToGL(const TXYZ& p) const {
                  WorldToCube(p.z, min.z, GLDelta, GLBoundDelta));
 }
 
+TMirrorWnd* ActiveMirror(const TWorld& world) {
+  return dynamic_cast<TMirrorWnd*>(world.ActiveWnd);
+}
+
+std::vector<TMirrorWnd*> Mirrors(const TWorld& world) {
+  std::vector<TMirrorWnd*> windows;
+  for (TWorldObserver* view : world.MirrorWindows) {
+    if (auto* window = dynamic_cast<TMirrorWnd*>(view)) windows.push_back(window);
+  }
+  return windows;
+}
+
 TXYZ ActiveViewGLToPoint(const TWorld& world, const TXYZ& p) {
-  return world.ActiveWnd != nullptr ? world.ActiveWnd->GLToPoint(p) : p;
+  const TMirrorWnd* view = ActiveMirror(world);
+  return view != nullptr ? view->GLToPoint(p) : p;
 }
 
 TXYZ ActiveViewPointToGL(const TWorld& world, const TXYZ& p) {
-  return world.ActiveWnd != nullptr ? world.ActiveWnd->PointToGL(p) : p;
+  const TMirrorWnd* view = ActiveMirror(world);
+  return view != nullptr ? view->PointToGL(p) : p;
 }
