@@ -22,8 +22,8 @@
 
 #include "platform/MainWindowServices.h"
 #include "views/kit/CommandCatalogue.h"
-#include "views/kit/ViewCommands.h"
 #include "views/kit/MirrorWnd.h"
+#include "views/kit/ViewCommands.h"
 
 class TWorld;
 class TBody;

@@ -7,8 +7,8 @@
 
 #include "app/ActionCatalogue.h"
 #include "app/main.h"
-#include "daylight/KEOLib.h"
 #include "app/reporter.h"
+#include "daylight/KEOLib.h"
 #include "noise/model/DataModuleUnit.h"
 #include "noise/model/ReferenceLists.h"
 #include "platform/IniFile.h"
@@ -18,12 +18,12 @@
 #include "views/drawings/palette/ColorShemeCommands.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
-#include "views/kit/ValueListEditor.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/ValueListEditor.h"
 #include "views/kit/ViewCommands.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 
 bool TMainForm::FormCreate(const TProgramFolders& folders) {

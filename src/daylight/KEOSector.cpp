@@ -62,7 +62,8 @@ void CalcSpaceSec(TSector& s) {
 
 void CalcPlane(TSector& s, const TXYZ& Normal) {
   s.Cnormal = Normal;
-  s.Cpoint = MakeXYZ((s.LeftPnt.x + s.RightPnt.x) / 2, (s.LeftPnt.y + s.RightPnt.y) / 2, (s.LeftPnt.z + s.RightPnt.z) / 2);
+  s.Cpoint = MakeXYZ((s.LeftPnt.x + s.RightPnt.x) / 2, (s.LeftPnt.y + s.RightPnt.y) / 2,
+                     (s.LeftPnt.z + s.RightPnt.z) / 2);
   const double far = kPlaneReach * Distance3D(s.BegPnt, s.Cpoint);
   PlaneByPointAndNormal(s.Cpoint, s.Cnormal, s.CA, s.CB, s.CC, s.CD);
   s.CLeftPnt = s.LeftPnt;
@@ -80,7 +81,8 @@ void CalcPlane(TSector& s, const TXYZ& Normal) {
       SegmentsIntersection2D(s.FrontLine[0], s.FrontLine[1], s.RightWndGPnt, s.RightGPnt, jamb)) {
     TXYZ end = s.FrontLine[1];
     TXYZ cross;
-    if (SegmentsIntersection2D(s.LeftPnt, PointAlongLine(s.LeftPnt, s.RightPnt, far), s.RightWndGPnt, s.RightGPnt, cross) &&
+    if (SegmentsIntersection2D(s.LeftPnt, PointAlongLine(s.LeftPnt, s.RightPnt, far), s.RightWndGPnt,
+                               s.RightGPnt, cross) &&
         Distance2D(cross, s.RightPnt) < Distance2D(end, s.RightPnt))
       end = cross;
     if (RayOnPlane(s, s.BegPnt, end, far, hit)) s.CRightPnt = hit;
@@ -88,7 +90,8 @@ void CalcPlane(TSector& s, const TXYZ& Normal) {
              SegmentsIntersection2D(s.FrontLine[0], s.FrontLine[1], s.LeftWndGPnt, s.LeftGPnt, jamb)) {
     TXYZ end = s.FrontLine[0];
     TXYZ cross;
-    if (SegmentsIntersection2D(s.RightPnt, PointAlongLine(s.RightPnt, s.LeftPnt, far), s.LeftWndGPnt, s.LeftGPnt, cross) &&
+    if (SegmentsIntersection2D(s.RightPnt, PointAlongLine(s.RightPnt, s.LeftPnt, far), s.LeftWndGPnt,
+                               s.LeftGPnt, cross) &&
         Distance2D(cross, s.LeftPnt) < Distance2D(end, s.LeftPnt))
       end = cross;
     if (RayOnPlane(s, s.BegPnt, end, far, hit)) s.CLeftPnt = hit;
@@ -126,7 +129,8 @@ void CalcPlane(TSector& s, const TXYZ& Normal) {
   s.Zindex2 = L * (s.Hwnd + s.Hpod) == 0 ? 0 : s.Hp * (s.Lt + s.dLst) / (L * (s.Hwnd + s.Hpod));
   const double rf = s.Wall != nullptr ? s.Wall->Props.KoefOtrFas : s.Body->GlobalWallProps.KoefOtrFas;
   s.Kzd0Args = {s.Zindex2, s.Zindex1, kKzdInteriorReflectance, rf, s.Lt / s.dP};
-  s.Kzd0 = LookupOrNaN([&] { return GetKzd0(s.Kzd0Args[0], s.Kzd0Args[1], s.Kzd0Args[2], s.Kzd0Args[3], s.Kzd0Args[4]); });
+  s.Kzd0 = LookupOrNaN(
+      [&] { return GetKzd0(s.Kzd0Args[0], s.Kzd0Args[1], s.Kzd0Args[2], s.Kzd0Args[3], s.Kzd0Args[4]); });
   s.BfVal = LookupOrNaN([&] { return GetBf(rf, s.Lzd, s.Azd, s.Hp); });
 }
 

@@ -21,7 +21,8 @@ class TReliefRebuild {
 }  // namespace
 
 void QueryColorSheme(TWorld& world) {
-  world.Params.ColorShemeIDX = platform::MainWindow().ChooseColorSheme(&world, world.Params.ColorShemeIDX).ShemeIDX;
+  world.Params.ColorShemeIDX =
+      platform::MainWindow().ChooseColorSheme(&world, world.Params.ColorShemeIDX).ShemeIDX;
   if (world.Relief == nullptr) return;
   TReliefRebuild rebuild(*world.Relief);
   world.ReDrawMirrors();

@@ -18,9 +18,9 @@
 
 #include "noise/model/ExcelReport.h"
 #include "world/CoordNet.h"
-#include "world/WorldObserver.h"
 #include "world/Rasters.h"
 #include "world/WindowDiagramms.h"
+#include "world/WorldObserver.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"

@@ -53,8 +53,8 @@ TBody* FindBodyByName(const TWorld& world, const std::string& fName) {
 }
 
 int TypedBodyesCount(const TWorld& world, int btip) {
-  return static_cast<int>(
-      std::count_if(world.WBodyes.begin(), world.WBodyes.end(), [btip](const auto& b) { return b->BodyTip == btip; }));
+  return static_cast<int>(std::count_if(world.WBodyes.begin(), world.WBodyes.end(),
+                                        [btip](const auto& b) { return b->BodyTip == btip; }));
 }
 
 int TypedBodyNumber(const TWorld& world, const TBody* Body) {

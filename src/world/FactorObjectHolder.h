@@ -30,7 +30,9 @@ class TFactorObjectHolder {
   T* operator->() const { return typed_; }
   T& operator*() const { return *typed_; }
   explicit operator bool() const { return typed_ != nullptr; }
-  friend bool operator==(const TFactorObjectHolder& holder, std::nullptr_t) { return holder.typed_ == nullptr; }
+  friend bool operator==(const TFactorObjectHolder& holder, std::nullptr_t) {
+    return holder.typed_ == nullptr;
+  }
 
   // The held object as a world object (none when nothing is held).
   TWorldBasis* Object() const { return object_.get(); }

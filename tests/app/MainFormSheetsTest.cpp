@@ -6,23 +6,23 @@
 
 #include <QTabBar>
 #include <QTabWidget>
-#include "daylight/DaylightResults.h"
-#include "daylight/RoomDaylight.h"
-#include "views/kit/MirrorWnd.h"
-#include "world/bodies/Floor.h"
-#include "world/bodies/RoomWall.h"
-#include "world/bodies/Room.h"
-#include "world/bodies/Gap.h"
-#include "world/bodies/InteriorFixtures.h"
-#include "world/bodies/BodyFixtures.h"
 #include "app/MainCommandsTestSupport.h"
 #include "app/MainFormTestSupport.h"
 #include "app/main.h"
+#include "daylight/DaylightResults.h"
+#include "daylight/RoomDaylight.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
 #include "views/drawings/GDIPPlot.h"
 #include "views/drawings/editor/GDIPTests.h"
+#include "views/kit/MirrorWnd.h"
 #include "world/Architect.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/Gap.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/Room.h"
+#include "world/bodies/RoomWall.h"
 
 namespace {
 

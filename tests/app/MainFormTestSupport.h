@@ -30,8 +30,8 @@
 #include "support/ReferenceListsGuard.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
-#include "world/Architect.h"
 #include "views/kit/MirrorWnd.h"
+#include "world/Architect.h"
 
 namespace mainformtest {
 

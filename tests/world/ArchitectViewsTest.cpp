@@ -7,8 +7,8 @@
 
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
-#include "world/Architect.h"
 #include "views/kit/MirrorWnd.h"
+#include "world/Architect.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
 #include "world/selection/WorldSelection.h"

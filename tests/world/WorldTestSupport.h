@@ -10,8 +10,8 @@
 #include "core/GeometryTypes.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
-#include "world/Architect.h"
 #include "views/kit/MirrorWnd.h"
+#include "world/Architect.h"
 #include "world/bodies/Body.h"
 
 namespace worldtest {

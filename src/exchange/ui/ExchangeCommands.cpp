@@ -51,7 +51,8 @@ class TCommandGISShell : public QObject, public IGISImportShell {
     return shown;
   }
   void ShowInObjectTree(TWorld* world) override {
-    if (ISceneGuide* guide = SceneGuide(); guide != nullptr && world != nullptr) guide->FillGuide(ActiveMirror(*world));
+    if (ISceneGuide* guide = SceneGuide(); guide != nullptr && world != nullptr)
+      guide->FillGuide(ActiveMirror(*world));
   }
 
  private:

@@ -161,7 +161,8 @@ TDayNightVals ComplexSoundPower(TSoundObj& owner, bool doInitComplexSounds) {
 }  // namespace
 
 TDayNightVals EmissionSoundPower(TInitialSoundVals& data, bool doInitComplexSounds) {
-  if (data.Owner != nullptr && data.Owner->isComplexSound) return ComplexSoundPower(*data.Owner, doInitComplexSounds);
+  if (data.Owner != nullptr && data.Owner->isComplexSound)
+    return ComplexSoundPower(*data.Owner, doInitComplexSounds);
 
   if (data.Teta <= 0) data.Teta = kFullSpaceTeta;
   if (data.Fi <= 0) data.Fi = 1;

@@ -315,6 +315,7 @@ TDayNightVals GetVentLw(TInitialSoundVals& data) {
     return result;
   }
   data.MaxSpectr.Assign(result);
-  WriteProtocolRows(EmissionProtocol(data, false), [&](TExcelReport& report) { WriteFanRows(report, data, work); });
+  WriteProtocolRows(EmissionProtocol(data, false),
+                    [&](TExcelReport& report) { WriteFanRows(report, data, work); });
   return result;
 }

@@ -26,9 +26,9 @@
 
 #include "views/catalogue/Agregats.h"
 #include "views/inspector/GuidePages.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ValueListEditor.h"
 #include "world/Architect.h"
-#include "views/kit/MirrorWnd.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "exchange/DXFLayerBuildings.h"
 #include "exchange/DXFObject.h"
 #include "exchange/DXFRelief.h"
+#include "exchange/DXFUnderlays.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
-#include "exchange/DXFUnderlays.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 
 const std::array<const char*, kUnderlayKinds> kUnderlayKindCaptions = {

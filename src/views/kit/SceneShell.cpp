@@ -1,7 +1,7 @@
 #include "views/kit/SceneShell.h"
 
-#include "world/Architect.h"
 #include "views/kit/MirrorWnd.h"
+#include "world/Architect.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // Plain C++: no Qt.
 
 #include "views/kit/CommandCatalogue.h"
-#include "views/kit/ViewCommands.h"
 #include "views/kit/MirrorWnd.h"
+#include "views/kit/ViewCommands.h"
 #include "world/selection/WorldSelection.h"
 
 class TWorld;

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "views/kit/MirrorWnd.h"
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "views/scene/UnderlayDrawing.h"
 #include "world/Architect.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"

@@ -12,9 +12,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ViewCommands.h"
 #include "views/scene/PlanViewMath.h"
-#include "views/kit/MirrorWnd.h"
 
 class IScenePainter;
 class QOpenGLFunctions_2_1;

@@ -43,19 +43,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/GeometryTypes.h"
 #include "daylight/GapRays.h"
+#include "views/kit/MirrorWnd.h"
+#include "views/kit/SceneShell.h"
+#include "views/kit/ViewCommands.h"
 #include "views/scene/FieldOverlayLists.h"
 #include "views/scene/SceneBuilders.h"
-#include "views/scene/SceneCameraView.h"
 #include "views/scene/SceneCamera.h"
+#include "views/scene/SceneCameraView.h"
 #include "views/scene/SceneEditing.h"
 #include "views/scene/SceneFonts.h"
 #include "views/scene/SceneTree.h"
 #include "views/scene/SceneViewerServices.h"
-#include "views/kit/SceneShell.h"
-#include "views/kit/ViewCommands.h"
-#include "core/GeometryTypes.h"
-#include "views/kit/MirrorWnd.h"
 
 class QButtonGroup;
 class QCheckBox;

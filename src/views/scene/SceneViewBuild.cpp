@@ -31,8 +31,9 @@ constexpr double kWorldPlaneWidths = 3;
 constexpr double kBuildingPlaneWidths = 1.5;
 
 int SceneWindowCount(const TWorld& world) {
-  return static_cast<int>(std::count_if(world.MirrorWindows.begin(), world.MirrorWindows.end(),
-                                        [](const TWorldObserver* v) { return v != nullptr && v->IsSceneWindow(); }));
+  return static_cast<int>(
+      std::count_if(world.MirrorWindows.begin(), world.MirrorWindows.end(),
+                    [](const TWorldObserver* v) { return v != nullptr && v->IsSceneWindow(); }));
 }
 
 }  // namespace

@@ -232,10 +232,24 @@ void TSceneViewForm::KeypadSelectionCommand(char Key) {
   const TSelectionTool tool = viewmodes::ActiveSelectionTool(world);
   bool turned = false;
   switch (Key) {
-    case '1': case '!': case '+': if (!CtrlDown) ShiftSelection(world, 1, tool); break;
-    case '0': case ')': case '-': if (!CtrlDown) ShiftSelection(world, 0, tool); break;
-    case '2': case '@': if (!CtrlDown) ShiftSelection(world, 2, tool); break;
-    case '8': case '*': if (!CtrlDown) ShiftSelection(world, 8, tool); break;
+    case '1':
+    case '!':
+    case '+':
+      if (!CtrlDown) ShiftSelection(world, 1, tool);
+      break;
+    case '0':
+    case ')':
+    case '-':
+      if (!CtrlDown) ShiftSelection(world, 0, tool);
+      break;
+    case '2':
+    case '@':
+      if (!CtrlDown) ShiftSelection(world, 2, tool);
+      break;
+    case '8':
+    case '*':
+      if (!CtrlDown) ShiftSelection(world, 8, tool);
+      break;
     case '4': case '$':
       CtrlDown ? RotateSelection(world, true, tool) : ShiftSelection(world, 4, tool);
       turned = true;

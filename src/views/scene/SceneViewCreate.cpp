@@ -216,7 +216,8 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       const std::string name = ParameterTexts()[0];
       TBody* house = world.AddSimpleHouse(rows[1], rows[2], rows[3], plan, name);
       if (house != nullptr) {
-        if (house->Name.empty() || house->Name == "new") house->Name = GenerateBodyName(world, house->BodyTip, house);
+        if (house->Name.empty() || house->Name == "new")
+          house->Name = GenerateBodyName(world, house->BodyTip, house);
         LinkToBodyUnderFirstPoint(house, FirstPointBody);
         AddBodyToScene(house);
         AddToSelection(world, house, false, true);

@@ -355,8 +355,8 @@ void TSceneEditTools::RoomWallShiftHover(TSceneViewForm& f) {
   if (!f.is2D) return;
   TWorld& w = *f.CurWorld;
   TXYZ hit;
-  if (SelectRoomStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, w.LastSelectedRoom, f.MouseMoveCoord, false, hit,
-                            viewmodes::ActiveSelectionTool(w)))
+  if (SelectRoomStaffByLine(w, w.LastSelectedBody, w.LastSelectedFloor, w.LastSelectedRoom, f.MouseMoveCoord,
+                            false, hit, viewmodes::ActiveSelectionTool(w)))
     f.DrawRoom(w.LastSelectedRoom);
 }
 

@@ -11,9 +11,9 @@
 #include "core/VectorMath.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ViewCommands.h"
 #include "views/scene/SceneFailures.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 #include "world/bodies/Body.h"
 

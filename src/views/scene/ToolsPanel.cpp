@@ -11,12 +11,12 @@
 #include "core/Delone.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/ViewCommands.h"
 #include "views/kit/ViewModes.h"
 #include "views/scene/CategoryButtons.h"
 #include "views/scene/SceneView.h"
 #include "world/Architect.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 
 namespace {

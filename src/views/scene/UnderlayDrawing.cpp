@@ -5,11 +5,11 @@
 
 #include "core/NumberText.h"
 #include "core/VectorMath.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneObjectKit.h"
 #include "views/scene/ScenePainter.h"
 #include "world/Architect.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/Rasters.h"
 
 namespace {

@@ -221,8 +221,8 @@ TRoomPick PickInRoom(const TRoom& room, const TXYZ& Pos, TSelectionTool tool, On
 
 }  // namespace
 
-bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom, const TXYZ& Pos,
-                           bool MultiSelect, TXYZ& /*secpoint*/, TSelectionTool tool) {
+bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
+                           const TXYZ& Pos, bool MultiSelect, TXYZ& /*secpoint*/, TSelectionTool tool) {
   if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
   TRoomPick pick;
   const bool inside = TargetRoom->PointInRoom2D(Pos, false);
@@ -239,12 +239,12 @@ bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor
   return inside;
 }
 
-bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
-                                       const TXYZ& Pos, bool MultiSelect, TXYZ& /*secpoint*/, TSelectionTool tool) {
+bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor,
+                                       TRoom* TargetRoom, const TXYZ& Pos, bool MultiSelect,
+                                       TXYZ& /*secpoint*/, TSelectionTool tool) {
   if (TargetBody == nullptr || TargetFloor == nullptr || TargetRoom == nullptr) return false;
-  const TRoomPick pick = PickInRoom(*TargetRoom, Pos, tool, [&Pos](const TRoomWall& wall) {
-    return wall.PointOnWall2D(Pos, kOnWallPick);
-  });
+  const TRoomPick pick = PickInRoom(
+      *TargetRoom, Pos, tool, [&Pos](const TRoomWall& wall) { return wall.PointOnWall2D(Pos, kOnWallPick); });
   if (pick.Wall != nullptr) AddToSelection(world, pick.Wall, MultiSelect, true);
   if (pick.Gap != nullptr) AddToSelection(world, pick.Gap, MultiSelect, true);
   if (pick.Vertex != nullptr) AddToSelection(world, pick.Vertex, MultiSelect, true);

@@ -44,8 +44,9 @@ bool SelectFloorStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloo
                             bool Multiselect, TXYZ& secpoint);
 bool SelectRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
                            const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint, TSelectionTool tool);
-bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor, TRoom* TargetRoom,
-                                       const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint, TSelectionTool tool);
+bool SelectOnlySelectedRoomStaffByLine(TWorld& world, TBody* TargetBody, TFloor* TargetFloor,
+                                       TRoom* TargetRoom, const TXYZ& Pos, bool MultiSelect, TXYZ& secpoint,
+                                       TSelectionTool tool);
 // A text dump of the selection.
 std::string GetSelectionStr(const TWorld& world);
 // Moves the selection by the shift step along one of six directions (0 down, 1 up, 2 south,

@@ -67,7 +67,8 @@ void SetFaceEdit(ICommandContext& context) {
 }
 
 void SetMeasureDistance(ICommandContext& context) {
-  if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld())) viewmodes::StartDrag(*view, W::wMeasureDistance, C::crMeasure);
+  if (TMirrorWnd* view = ActiveMirror(*context.CommandWorld()))
+    viewmodes::StartDrag(*view, W::wMeasureDistance, C::crMeasure);
 }
 
 void SetMoveSelectionExecute(ICommandContext& context) {

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "daylight/RoomDaylight.h"
 #include "daylight/BoxRoomFixture.h"
 #include "daylight/KEOLib.h"
+#include "daylight/RoomDaylight.h"
+#include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
-#include "views/kit/MirrorWnd.h"
 #include "world/selection/WorldSelection.h"
 
 namespace daylightui {

@@ -14,9 +14,9 @@
 
 #include "platform/FailurePoints.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/WindowGrab.h"
 #include "views/inspector/ObjectDialogs.h"
 #include "views/kit/ViewCommands.h"
-#include "support/WindowGrab.h"
 #include "views/scene/FloorsDlg.h"
 #include "views/scene/ViewDialogs.h"
 #include "world/Rasters.h"

@@ -138,23 +138,26 @@ TEST_F(WorldSelectionTest, PickingInThePlan) {
   EXPECT_FALSE(SelectFloorStaffByLine(world, other, nullptr, {35, 5, 0}, false, secpoint));
 
   const TSelectionTool corners = TSelectionTool::RoomVertexEdit;
-  EXPECT_TRUE(SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint, corners));
+  EXPECT_TRUE(
+      SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint, corners));
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_EQ(world.LastSelectedVertex, small->RoomWalls[0]->v1);
   EXPECT_FALSE(SelectRoomStaffByLine(world, building.body, floor, small, {8, 8, 0}, true, secpoint, corners));
   EXPECT_EQ(world.LastSelectedRoomWall, nullptr);
   EXPECT_EQ(world.LastSelectedVertex, nullptr);
   // Without the room test, a wall is picked only on the wall itself.
-  EXPECT_TRUE(
-      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, small, {3.5, 1.9, 0}, true, secpoint, corners));
+  EXPECT_TRUE(SelectOnlySelectedRoomStaffByLine(world, building.body, floor, small, {3.5, 1.9, 0}, true,
+                                                secpoint, corners));
   EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
   EXPECT_TRUE(window->Selected);
-  EXPECT_FALSE(
-      SelectOnlySelectedRoomStaffByLine(world, building.body, floor, nullptr, {3.5, 1.9, 0}, true, secpoint, corners));
+  EXPECT_FALSE(SelectOnlySelectedRoomStaffByLine(world, building.body, floor, nullptr, {3.5, 1.9, 0}, true,
+                                                 secpoint, corners));
   // Under any other tool the room's corners are not picked.
-  for (const TSelectionTool tool : {TSelectionTool::Plain, TSelectionTool::VertexEdit, TSelectionTool::Other}) {
+  for (const TSelectionTool tool :
+       {TSelectionTool::Plain, TSelectionTool::VertexEdit, TSelectionTool::Other}) {
     ClearSelectionBuffer(world);
-    EXPECT_TRUE(SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint, tool));
+    EXPECT_TRUE(
+        SelectRoomStaffByLine(world, building.body, floor, small, {2.2, 2.3, 0}, true, secpoint, tool));
     EXPECT_EQ(world.LastSelectedRoomWall, small->RoomWalls[0].get());
     EXPECT_EQ(world.LastSelectedVertex, nullptr);
   }
@@ -180,10 +183,14 @@ TEST_F(WorldSelectionTest, TheViewsToolDecidesWhatTheStepsMove) {
       {"a body", {other}, [this] { return other->BoundBox[0].x; }, Tool::Plain},
       {"a room", {building.body, small}, [this] { return small->Centroid.x; }, Tool::Plain},
       {"a vertex", {building.body, corner}, [corner] { return corner->pnt.x; }, Tool::VertexEdit},
-      {"an edge", {building.body, edge}, [edge] { return edge->v1->pnt.x + edge->v2->pnt.x; }, Tool::EdgeEdit},
+      {"an edge",
+       {building.body, edge},
+       [edge] { return edge->v1->pnt.x + edge->v2->pnt.x; },
+       Tool::EdgeEdit},
   };
   for (const TCase& c : cases) {
-    for (const Tool tool : {Tool::Plain, Tool::VertexEdit, Tool::EdgeEdit, Tool::RoomVertexEdit, Tool::Other}) {
+    for (const Tool tool :
+         {Tool::Plain, Tool::VertexEdit, Tool::EdgeEdit, Tool::RoomVertexEdit, Tool::Other}) {
       select(c.selected);
       const double before = c.x();
       ShiftSelection(world, 6, tool);

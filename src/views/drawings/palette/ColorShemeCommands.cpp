@@ -12,8 +12,8 @@
 #include "platform/UserInteraction.h"
 #include "views/drawings/palette/ColorShemasEditor.h"
 #include "views/kit/CommandCatalogue.h"
-#include "world/Architect.h"
 #include "views/kit/MirrorWnd.h"
+#include "world/Architect.h"
 #include "world/fields/DeloneGroup.h"
 
 namespace palette {
