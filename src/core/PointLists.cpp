@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Predicates.h"
+#include "core/RingLoops.h"
 #include "core/SpaceRoutines.h"
 #include "core/Triangulation.h"
 #include "core/VectorMath.h"
@@ -30,60 +31,6 @@ std::size_t LargestLoopIndex(const TAAXYZ& loops) {
     }
   }
   return best;
-}
-
-// Splits Q at repeated vertices (in plan): each repetition Q[i] = Q[j] cuts off the loop
-// Q[i] .. Q[j-1]. Returns the loops found, in order.
-TAAXYZ SplitAtRepeatedVertices(TAXYZ& Q) {
-  TAAXYZ loops;
-  // Each split removes at least one point, so the scans are bounded by the point count.
-  const std::size_t maxSplits = Q.size();
-  for (std::size_t split = 0; split <= maxSplits; ++split) {
-    bool found = false;
-    for (std::size_t i = 0; i + 1 < Q.size() && !found; ++i) {
-      for (std::size_t j = i + 1; j < Q.size(); ++j) {
-        if (!SamePoint2D(Q[i], Q[j], kSamePointTol)) continue;
-        loops.emplace_back(Q.begin() + i, Q.begin() + j);
-        Q.erase(Q.begin() + i + 1, Q.begin() + j + 1);
-        if (Q.size() <= 2) Q.clear();
-        found = true;
-        break;
-      }
-    }
-    if (!found) break;
-  }
-  return loops;
-}
-
-// Splits the closed list Q at crossing edges (in plan): a crossing of edges i and j at X cuts off
-// the loop X, Q[i+1] .. Q[j], X. Returns the loops found, in order.
-TAAXYZ SplitAtCrossings(TAXYZ& Q) {
-  TAAXYZ loops;
-  const std::size_t maxSplits = Q.size();
-  for (std::size_t split = 0; split <= maxSplits && Q.size() >= 4; ++split) {
-    const std::size_t m = Q.size() - 1;
-    bool found = false;
-    for (std::size_t i = 0; i + 3 <= m && !found; ++i) {
-      for (std::size_t j = i + 2; j <= m - 1; ++j) {
-        if (i == 0 && j == m - 1) continue;  // the two edges meeting at the closing point
-        TXYZ X;
-        if (!SegmentsIntersection2D(Q[i], Q[i + 1], Q[j], Q[j + 1], X)) continue;
-        TAXYZ loop;
-        loop.reserve(j - i + 2);
-        loop.push_back(X);
-        loop.insert(loop.end(), Q.begin() + i + 1, Q.begin() + j + 1);
-        loop.push_back(X);
-        loops.push_back(std::move(loop));
-        Q.erase(Q.begin() + i + 1, Q.begin() + j + 1);
-        Q.insert(Q.begin() + i + 1, X);
-        if (Q.size() <= 2) Q.clear();
-        found = true;
-        break;
-      }
-    }
-    if (!found) break;
-  }
-  return loops;
 }
 
 }  // namespace

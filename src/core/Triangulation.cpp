@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "core/PointTree.h"
 #include "core/PolygonRings.h"
 #include "core/Predicates.h"
 #include "core/SpaceRoutines.h"
@@ -90,22 +93,101 @@ bool OnOpenDiagonal2D(const TXYZ& from, const TXYZ& to, const TXYZ& p) {
 // triangle in plan, or on the ear's closing diagonal c-a. A node on that diagonal (the inner
 // corner of an L-shaped outline, say) would be left touching the rest of the ring, and the
 // ears cut after it would reach beyond the outline; copies of the corners never block.
+struct TEarBox {
+  double minX, maxX, minY, maxY;
+};
+
+TEarBox BoxOfEar(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
+  return {std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+          std::max({a.y, b.y, c.y})};
+}
+
+bool NodeBlocksEar(const TEarBox& box, const TXYZ& a, const TXYZ& b, const TXYZ& c, const TXYZ& p) {
+  // Outside the bounding box a point cannot be strictly inside: skip the exact test.
+  if (p.x > box.minX && p.x < box.maxX && p.y > box.minY && p.y < box.maxY &&
+      PointInTriangleStrict2D(a, b, c, p))
+    return true;
+  return OnOpenDiagonal2D(c, a, p);
+}
+
 bool RingNodeInsideTriangle(PPoint ring, const TXYZ& a, const TXYZ& b, const TXYZ& c) {
-  const double minX = std::min({a.x, b.x, c.x});
-  const double maxX = std::max({a.x, b.x, c.x});
-  const double minY = std::min({a.y, b.y, c.y});
-  const double maxY = std::max({a.y, b.y, c.y});
+  const TEarBox box = BoxOfEar(a, b, c);
   PPoint node = ring;
   for (int step = 0; step < kRingWalkLimit; ++step) {
-    const TXYZ& p = node->pnt;
-    // Outside the bounding box a point cannot be strictly inside: skip the exact test.
-    if (p.x > minX && p.x < maxX && p.y > minY && p.y < maxY && PointInTriangleStrict2D(a, b, c, p))
-      return true;
-    if (OnOpenDiagonal2D(c, a, p)) return true;
+    if (NodeBlocksEar(box, a, b, c, node->pnt)) return true;
     node = node->Next;
     if (node == ring) break;
   }
   return false;
+}
+
+// Rings of this many nodes or more find the nodes that may block an ear through a tree of them
+// instead of a walk round the ring.
+constexpr int kTreeRingNodes = 64;
+
+// The largest of the plan cross product CrossProduct2D(p, from, to) over the corners of a box: the
+// product is affine in p, so no point of the box gives more.
+double MostCrossOverBox(const TXYZ& from, const TXYZ& to, double minX, double minY, double maxX,
+                        double maxY) {
+  double most = -INFINITY;
+  for (const double x : {minX, maxX})
+    for (const double y : {minY, maxY}) most = std::max(most, CrossProduct2D(TXYZ{x, y, 0}, from, to));
+  return most;
+}
+
+// The nodes of a working ring of many nodes, by where they lie. A node blocks an ear when it lies
+// strictly inside the triangle or on its closing diagonal; the tree is asked only about the parts
+// of the plan that can hold such a node, and the walk's test decides for the nodes there, so the
+// answer is the walk's. A box cannot hold a node strictly inside when it lies wholly beyond one
+// side of the triangle (the three products of a point sum to twice the triangle's area, so a
+// point beyond one side is inside the other way round neither), and no node on the diagonal when
+// it lies wholly beyond the diagonal's strip or its box; "wholly" with room for the rounding of
+// the products.
+class TEarBlockers {
+ public:
+  explicit TEarBlockers(PPoint ring, int m) : points_(static_cast<std::size_t>(m)) {
+    PPoint node = ring;
+    for (int k = 0; k < m; ++k, node = node->Next)
+      points_[static_cast<std::size_t>(node->ArrayIndex)] = node->pnt;
+    tree_ = std::make_unique<TPointTree>(points_);
+  }
+
+  bool Block(const TXYZ& a, const TXYZ& b, const TXYZ& c) const {
+    const TEarBox ear = BoxOfEar(a, b, c);
+    const double dx = c.x - a.x;
+    const double dy = c.y - a.y;
+    const double diagonal = std::sqrt(dx * dx + dy * dy);
+    const auto reaches = [&](double minX, double minY, double maxX, double maxY) {
+      const double size = std::max(maxX, ear.maxX) - std::min(minX, ear.minX) + std::max(maxY, ear.maxY) -
+                          std::min(minY, ear.minY);
+      const double rounding = 1e-12 * size * size;
+      const bool beyondASide = MostCrossOverBox(a, b, minX, minY, maxX, maxY) < -rounding ||
+                               MostCrossOverBox(b, c, minX, minY, maxX, maxY) < -rounding ||
+                               MostCrossOverBox(c, a, minX, minY, maxX, maxY) < -rounding;
+      if (!beyondASide) return true;
+      const double strip = 2 * kOnDiagonalTolerance * diagonal + rounding;
+      const double reach = 2 * kOnDiagonalTolerance + 1e-12 * size;
+      const bool offTheDiagonal = MostCrossOverBox(c, a, minX, minY, maxX, maxY) < -strip ||
+                                  MostCrossOverBox(a, c, minX, minY, maxX, maxY) < -strip ||
+                                  maxX < std::min(a.x, c.x) - reach || minX > std::max(a.x, c.x) + reach ||
+                                  maxY < std::min(a.y, c.y) - reach || minY > std::max(a.y, c.y) + reach;
+      return !offTheDiagonal;
+    };
+    return tree_->Any(reaches, [&](std::size_t k) { return NodeBlocksEar(ear, a, b, c, points_[k]); });
+  }
+
+  void Cut(PPoint node) { tree_->Remove(static_cast<std::size_t>(node->ArrayIndex)); }
+
+ private:
+  std::vector<TXYZ> points_;
+  std::unique_ptr<TPointTree> tree_;
+};
+
+bool AllFinite(PPoint ring, int m) {
+  PPoint node = ring;
+  for (int k = 0; k < m; ++k, node = node->Next)
+    if (!std::isfinite(node->pnt.x) || !std::isfinite(node->pnt.y)) return false;
+  return true;
 }
 
 TSimpleTr MakeTriangle(const TXYZ& a, const TXYZ& b, const TXYZ& c) {
@@ -130,20 +212,32 @@ void ClipEars(TPolyRingPool& pool, PPoint ring, int m, TASimpleTr& Triangles) {
   PPoint current = ring;
   int remaining = m;
   long long steps = 0;
+  std::unique_ptr<TEarBlockers> blockers;
+  if (m >= kTreeRingNodes && AllFinite(ring, m)) blockers = std::make_unique<TEarBlockers>(ring, m);
+  const auto blocked = [&](PPoint prev, PPoint tip, PPoint next) {
+    return blockers != nullptr ? blockers->Block(prev->pnt, tip->pnt, next->pnt)
+                               : RingNodeInsideTriangle(next, prev->pnt, tip->pnt, next->pnt);
+  };
+  // A walk once round the ring without a cut is back where it was with the same ring: it would go
+  // round like that until the bound, and fail then. It fails at once instead.
+  int sinceCut = 0;
   while (remaining > 3) {
-    if (++steps > bound) {
+    if (++steps > bound || sinceCut >= remaining) {
       Triangles.clear();
       return;
     }
     PPoint prev = current->Prev;
     PPoint next = current->Next;
-    if (CrossProduct2D(prev->pnt, current->pnt, next->pnt) > 0 &&
-        !RingNodeInsideTriangle(next, prev->pnt, current->pnt, next->pnt)) {
+    if (CrossProduct2D(prev->pnt, current->pnt, next->pnt) > 0 && !blocked(prev, current, next)) {
       Triangles.push_back(MakeTriangle(prev->pnt, current->pnt, next->pnt));
       prev->Next = next;
       next->Prev = prev;
+      if (blockers != nullptr) blockers->Cut(current);
       pool.Recycle(current);
       --remaining;
+      sinceCut = 0;
+    } else {
+      ++sinceCut;
     }
     current = next;
   }

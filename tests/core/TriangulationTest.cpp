@@ -406,6 +406,112 @@ TEST(Triangulation, RandomOutlinesAreCoveredExactlyByInnerTriangles) {
   }
 }
 
+// The ear clipping as the rule states it, each candidate ear tested against every node of the
+// ring by a walk: the reference for rings long enough to be clipped through the tree of nodes.
+// With `failWhenStuck` a walk once round the ring without a cut fails at once (it would go round
+// like that until the step bound), so that long rings that fail are answered in time.
+TASimpleTr EarsByWalk(const TAXYZ& polygon, bool failWhenStuck) {
+  TAXYZ ring = polygon;
+  if (!IsPolygonCCW2D(ring)) std::reverse(ring.begin(), ring.end());
+  if (ring.size() > 1 && SamePoint3D(ring.back(), ring.front(), 0.001)) ring.pop_back();
+  const int m = static_cast<int>(ring.size());
+  std::vector<int> next(static_cast<std::size_t>(m)), prev(static_cast<std::size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    next[static_cast<std::size_t>(i)] = (i + 1) % m;
+    prev[static_cast<std::size_t>(i)] = (i + m - 1) % m;
+  }
+  const auto onDiagonal = [](const TXYZ& from, const TXYZ& to, const TXYZ& p) {
+    const double dx = to.x - from.x, dy = to.y - from.y, lengthSquared = dx * dx + dy * dy;
+    if (lengthSquared <= 0) return false;
+    const double cross = CrossProduct2D(from, to, p);
+    if (cross * cross > 1e-7 * 1e-7 * lengthSquared) return false;
+    const double along = (p.x - from.x) * dx + (p.y - from.y) * dy;
+    const double gap = 1e-7 * std::sqrt(lengthSquared);
+    return along > gap && along < lengthSquared - gap;
+  };
+  TASimpleTr triangles;
+  int current = 0, remaining = m, sinceCut = 0;
+  long long steps = 0;
+  while (remaining > 3) {
+    if (++steps > 2LL * (m - 1) * (m - 1) || (failWhenStuck && sinceCut >= remaining)) return {};
+    const int p = prev[static_cast<std::size_t>(current)], n = next[static_cast<std::size_t>(current)];
+    const TXYZ &a = ring[static_cast<std::size_t>(p)], &b = ring[static_cast<std::size_t>(current)],
+               &c = ring[static_cast<std::size_t>(n)];
+    bool blocked = false;
+    for (int node = n; CrossProduct2D(a, b, c) > 0 && !blocked;) {
+      const TXYZ& q = ring[static_cast<std::size_t>(node)];
+      blocked = (q.x > std::min({a.x, b.x, c.x}) && q.x < std::max({a.x, b.x, c.x}) &&
+                 q.y > std::min({a.y, b.y, c.y}) && q.y < std::max({a.y, b.y, c.y}) &&
+                 PointInTriangleStrict2D(a, b, c, q)) ||
+                onDiagonal(c, a, q);
+      node = next[static_cast<std::size_t>(node)];
+      if (node == n) break;
+    }
+    ++sinceCut;
+    if (CrossProduct2D(a, b, c) > 0 && !blocked) {
+      triangles.push_back({a, b, c});
+      next[static_cast<std::size_t>(p)] = n;
+      prev[static_cast<std::size_t>(n)] = p;
+      --remaining;
+      sinceCut = 0;
+    }
+    current = n;
+  }
+  const int p = prev[static_cast<std::size_t>(current)], n = next[static_cast<std::size_t>(current)];
+  triangles.push_back({ring[static_cast<std::size_t>(p)], ring[static_cast<std::size_t>(current)],
+                       ring[static_cast<std::size_t>(n)]});
+  if (static_cast<int>(triangles.size()) != m - 2) triangles.clear();
+  return triangles;
+}
+
+// Rings of many nodes take their blocking nodes from a tree, and a ring the walk goes round
+// without a cut fails at once: the triangles are those of the walk by the rule, bit for bit, for
+// stars, rectilinear columns (inner corners on would-be diagonals), rings with repeated and
+// collinear vertices that fail, and jagged circles; the circles of thousands of vertices are
+// compared with the walk that fails at once.
+TEST(Triangulation, LongRingsCutTheEarsTheWalkCuts) {
+  std::mt19937 rng(108);
+  std::uniform_real_distribution<double> jag(-1e-5, 1e-5);
+  int failed = 0;
+  for (int sample = 0; sample < 400; ++sample) {
+    TAXYZ polygon;
+    switch (sample % 4) {
+      case 0:
+        polygon =
+            RandomStarPolygon(rng, std::uniform_int_distribution<int>(64, 300)(rng), sample % 8 == 0, false);
+        break;
+      case 1:
+        polygon = RandomColumnsPolygon(rng, std::uniform_int_distribution<int>(20, 80)(rng));
+        break;
+      case 2: {  // a coarse grid: repeats, collinear runs, nodes on diagonals, crossings
+        std::uniform_int_distribution<int> coordinate(0, 9);
+        for (int i = 0; i < 70; ++i)
+          polygon.push_back(TXYZ{double(coordinate(rng)), double(coordinate(rng)), 0});
+        break;
+      }
+      default: {
+        const int n = sample == 3 ? 20000 : std::uniform_int_distribution<int>(64, 300)(rng);
+        for (int i = 0; i < n; ++i) {
+          const double a = 2 * std::numbers::pi * i / n;
+          polygon.push_back(TXYZ{500 + 400 * std::cos(a) + jag(rng), 500 + 400 * std::sin(a) + jag(rng), 0});
+        }
+      }
+    }
+    const TASimpleTr expected = EarsByWalk(polygon, polygon.size() > 300);
+    failed += expected.empty() ? 1 : 0;
+    TAXYZ work = polygon;
+    TASimpleTr triangles;
+    TriangulatePolygon(work, triangles);
+    ASSERT_EQ(triangles.size(), expected.size()) << sample;
+    for (std::size_t k = 0; k < triangles.size(); ++k)
+      for (int corner = 0; corner < 3; ++corner) {
+        ASSERT_EQ(triangles[k][corner].x, expected[k][corner].x) << sample;
+        ASSERT_EQ(triangles[k][corner].y, expected[k][corner].y) << sample;
+      }
+  }
+  EXPECT_GT(failed, 10);
+}
+
 TEST(Triangulation, ArbitraryPointListsNeverBreakTheWalk) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> coordinate(0, 4);  // a coarse grid: repeats and collinear runs
