@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // ---- Reference lists -----------------------------------------------------------------------------
@@ -57,4 +58,20 @@ std::unique_ptr<T> TakeOutOf(std::vector<std::unique_ptr<T>>& list, const U* ite
   std::unique_ptr<T> owned = std::move(list[static_cast<std::size_t>(position)]);
   list.erase(list.begin() + position);
   return owned;
+}
+
+// Positions of the objects of an owning list, by address: for many look-ups in one list.
+template <typename T>
+std::unordered_map<const T*, int> PositionsOf(const std::vector<std::unique_ptr<T>>& list) {
+  std::unordered_map<const T*, int> positions;
+  positions.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].get(), static_cast<int>(i));
+  return positions;
+}
+
+// The position PositionsOf found for item; -1 when the list does not own it.
+template <typename T>
+int PositionIn(const std::unordered_map<const T*, int>& positions, const T* item) {
+  const auto it = positions.find(item);
+  return it == positions.end() ? -1 : it->second;
 }

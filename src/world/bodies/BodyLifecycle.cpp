@@ -9,6 +9,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
+#include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshIndex.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -90,6 +91,7 @@ void TBody::ClearAllBodyFeatures(bool FreeLists) {
   UpPLEdges.clear();
   Reper = nullptr;
   if (vertexIndex_ != nullptr) vertexIndex_ = std::make_unique<TMeshVertexIndex>(std::vector<TMyVertex*>{});
+  UnlinkMeshForFreeing(MeshLists());
   Faces.clear();
   Edges.clear();
   Verts.clear();

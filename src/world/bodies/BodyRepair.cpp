@@ -14,6 +14,7 @@
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/MeshBuilding.h"
 #include "world/bodies/MeshIndex.h"
 #include "world/bodies/Wall.h"
 
@@ -104,6 +105,7 @@ void TBody::ReAddBodyFaces() {
     const TAXYZ outline = DownBound;
     ForgetMeshElements(freed);
     Walls.clear();
+    UnlinkMeshForFreeing(MeshLists());
     Faces.clear();
     Edges.clear();
     if (vertexIndex_ != nullptr) vertexIndex_ = std::make_unique<TMeshVertexIndex>(std::vector<TMyVertex*>{});

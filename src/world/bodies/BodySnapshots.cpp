@@ -23,21 +23,6 @@
 
 namespace {
 
-// Positions of the objects of an owning list, by address.
-template <typename T>
-std::unordered_map<const T*, int> PositionsOf(const std::vector<std::unique_ptr<T>>& list) {
-  std::unordered_map<const T*, int> positions;
-  positions.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) positions.emplace(list[i].get(), static_cast<int>(i));
-  return positions;
-}
-
-template <typename T>
-int PositionIn(const std::unordered_map<const T*, int>& positions, const T* item) {
-  const auto it = positions.find(item);
-  return it == positions.end() ? -1 : it->second;
-}
-
 template <typename T>
 T* At(const std::vector<T*>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)]
@@ -219,6 +204,7 @@ void TBody::ForgetMeshAndWalls() {
   UpPLEdges.clear();
   Reper = nullptr;
   Walls.clear();
+  UnlinkMeshForFreeing(MeshLists());
   Faces.clear();
   Edges.clear();
   Verts.clear();

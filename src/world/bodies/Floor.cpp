@@ -11,8 +11,10 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
+#include "world/bodies/FacadeSides.h"
 #include "world/bodies/InteriorSupport.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/MeshIndex.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/Wall.h"
 
@@ -90,7 +92,8 @@ bool TFloor::BuildOutline() {
   PurgeFromWorld(ParentWorld(), freed);
   DownBound.clear();
   FloorVerts.clear();
-  for (const TXYZ& p : outline) DownBound.push_back(AddFloorVertex(p));
+  TMeshVertexIndex index(std::vector<TMyVertex*>{});
+  for (const TXYZ& p : outline) DownBound.push_back(AddFloorVertex(p, &index));
   SetBoundBox();
   return true;
 }
@@ -107,14 +110,11 @@ TAXYZ TFloor::GetInnerPerimeter() const {
   TAXYZ outline = GetPerimeter();
   if (!IsPolygonCCW3D(outline)) ReversePoints(outline);
   // The last facade segment in the body's order on which a side lies gives the side's width.
-  const TBody* body = ParentBody;
+  const TFacadeSides facades(*ParentBody);
   TAXYZ inner =
-      OffsetRingSides(outline, true, [body](const TXYZ& from, const TXYZ& to) -> std::optional<double> {
-        std::optional<double> width;
-        for (const auto& wall : body->Walls) {
-          if (wall->tip == kWallFacade && wall->SegmentOnWall(from, to)) width = wall->Props.Width;
-        }
-        return width;
+      OffsetRingSides(outline, true, [&facades](const TXYZ& from, const TXYZ& to) -> std::optional<double> {
+        if (const TWall* wall = facades.LastWallUnder(from, to)) return wall->Props.Width;
+        return std::nullopt;
       });
   if (inner.empty()) return inner;
   LargestLoopOfPolygon(inner);
@@ -139,11 +139,16 @@ void TFloor::UpdateGeometry() {
   for (const auto& room : Rooms) room->Recalc();
 }
 
-TMyVertex* TFloor::AddFloorVertex(const TXYZ& pnt) {
-  for (const auto& v : FloorVerts) {
-    if (SamePoint3D(v->pnt, pnt, kPointTolerance)) return v.get();
+TMyVertex* TFloor::AddFloorVertex(const TXYZ& pnt, TMeshVertexIndex* index) {
+  if (index != nullptr) {
+    if (TMyVertex* found = index->Find(pnt, kPointTolerance)) return found;
+  } else {
+    for (const auto& v : FloorVerts) {
+      if (SamePoint3D(v->pnt, pnt, kPointTolerance)) return v.get();
+    }
   }
   FloorVerts.push_back(std::make_unique<TMyVertex>(pnt, kVertexFree));
+  if (index != nullptr) index->Add(FloorVerts.back().get());
   return FloorVerts.back().get();
 }
 

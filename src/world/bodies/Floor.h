@@ -22,6 +22,7 @@
 class TBody;
 class TWorld;
 class TMyVertex;
+class TMeshVertexIndex;
 class TRoom;
 class TRoomWall;
 struct TFloorGeometry;
@@ -72,7 +73,10 @@ class TFloor : public TWorldBasis {
   TAXYZ GetPerimeter() const;
   // The outline moved inwards by the thickness of the facade walls; empty on failure.
   TAXYZ GetInnerPerimeter() const;
-  TMyVertex* AddFloorVertex(const TXYZ& pnt);
+  // The storey's first vertex within 0.001 m of the point on every axis, or a new one. An outline
+  // laid down from empty passes an index of the vertices, which finds the same vertex without a
+  // walk over them and takes in the new one.
+  TMyVertex* AddFloorVertex(const TXYZ& pnt, TMeshVertexIndex* index = nullptr);
 
   // ---- Moves and level edits (Floor.cpp) ----
   void ShiftFloor(const TXYZ& shift);

@@ -14,6 +14,7 @@
 #include "world/bodies/Gap.h"
 #include "world/bodies/InteriorSupport.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/MeshIndex.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
@@ -234,9 +235,10 @@ void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
   FloorVerts.clear();
   while (!Rooms.empty()) FreeRoom(Rooms.back().get(), false);
 
+  TMeshVertexIndex outlineIndex(std::vector<TMyVertex*>{});
   for (int index : fg.Bound) {
     if (InRange(fg.Verts, index))
-      DownBound.push_back(AddFloorVertex(fg.Verts[static_cast<std::size_t>(index)].p));
+      DownBound.push_back(AddFloorVertex(fg.Verts[static_cast<std::size_t>(index)].p, &outlineIndex));
   }
   // The rebuilt room of each snapshot entry (none for an entry that failed).
   std::vector<TRoom*> rebuilt(fg.Rooms.size(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 #include <utility>
 
 #include "core/CommonFunctions.h"
@@ -71,6 +72,46 @@ TFace* FindMeshFace(const TMeshLists& mesh, const TMyVertex* v1, const TMyVertex
 }
 
 }  // namespace
+
+namespace {
+
+// Lists of links no longer than this are walked for each element freed, as they always were.
+constexpr std::size_t kShortLinkList = 64;
+
+// The long lists of links of a mesh, and the elements they name.
+struct TLongLinkLists {
+  std::vector<std::vector<TFace*>*> faceLists;
+  std::vector<std::vector<TEdge*>*> edgeLists;
+  std::unordered_set<const void*> named;
+
+  template <typename T>
+  void Take(std::vector<T*>& list, std::vector<std::vector<T*>*>& lists) {
+    if (list.size() <= kShortLinkList) return;
+    lists.push_back(&list);
+    named.insert(list.begin(), list.end());
+  }
+};
+
+}  // namespace
+
+void UnlinkMeshForFreeing(const TMeshLists& mesh) {
+  TLongLinkLists lists;
+  for (const auto& v : *mesh.Verts) {
+    lists.Take(v->Faces, lists.faceLists);
+    lists.Take(v->Edges, lists.edgeLists);
+  }
+  for (const auto& e : *mesh.Edges) lists.Take(e->Faces, lists.faceLists);
+  if (lists.named.empty()) return;
+  // Of the elements the long lists name, those of this mesh.
+  std::unordered_set<const void*> ofMesh;
+  for (const auto& e : *mesh.Edges)
+    if (lists.named.contains(e.get())) ofMesh.insert(e.get());
+  for (const auto& f : *mesh.Faces)
+    if (lists.named.contains(f.get())) ofMesh.insert(f.get());
+  const auto inMesh = [&ofMesh](const void* element) { return ofMesh.contains(element); };
+  for (std::vector<TFace*>* list : lists.faceLists) std::erase_if(*list, inMesh);
+  for (std::vector<TEdge*>* list : lists.edgeLists) std::erase_if(*list, inMesh);
+}
 
 TMyVertex* FindMeshVertex(const std::vector<std::unique_ptr<TMyVertex>>& verts, const TMeshVertexIndex* index,
                           const TXYZ& pnt) {

@@ -86,6 +86,14 @@ class TMeshJoins {
   Table<3, TFace> faces_;
 };
 
+// Before a mesh is freed whole: each of its vertices and edges with a long list of links drops
+// from it the faces and edges of the mesh, in one pass over the list, so that the elements freed
+// one by one find nothing of theirs left to take out there (the centre of a fan lists every face
+// and edge of the fan, and a walk over that list for each of them costs the square of their
+// number). Short lists, and links to elements of other meshes, stay for the elements to take out
+// themselves.
+void UnlinkMeshForFreeing(const TMeshLists& mesh);
+
 // The earliest listed vertex within 0.001 m of the point on every axis, or null; through the
 // index when one is given.
 TMyVertex* FindMeshVertex(const std::vector<std::unique_ptr<TMyVertex>>& verts, const TMeshVertexIndex* index,

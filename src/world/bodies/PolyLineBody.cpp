@@ -21,14 +21,15 @@ TPolyLineBody::~TPolyLineBody() {
 }
 
 // A point met again is the vertex already listed: it is not appended to Verts a second time.
-TMyVertex* TPolyLineBody::AddVertex(const TXYZ& pnt, std::uint8_t tip) {
-  if (TMyVertex* existing = FindMeshVertex(ownedVerts_, nullptr, pnt)) {
+TMyVertex* TPolyLineBody::AddVertex(const TXYZ& pnt, std::uint8_t tip, TMeshVertexIndex* index) {
+  if (TMyVertex* existing = FindMeshVertex(ownedVerts_, index, pnt)) {
     existing->tip = std::max(existing->tip, tip);
     return existing;
   }
   TMeshLists vertsOnly;
   vertsOnly.Verts = &ownedVerts_;
   vertsOnly.Owner = this;
+  vertsOnly.Index = index;
   TMyVertex* vertex = AddMeshVertex(vertsOnly, pnt, tip, false);
   Verts.push_back(vertex);
   return vertex;

@@ -16,6 +16,7 @@
 class TWorld;
 class TBody;
 class TMyVertex;
+class TMeshVertexIndex;
 struct TPolyLineBodyGeometry;
 
 // Polyline kinds (PLBodyTip).
@@ -55,8 +56,9 @@ class TPolyLineBody : public TWorldBasis {
   TASimpleTr TriagnsForDraw;
 
   // The first vertex within 0.001 m of the point on every axis (its kind raised to tip), or a new
-  // vertex appended.
-  TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip);
+  // vertex appended. A line built in bulk from empty passes an index of its vertices, which finds
+  // the same vertex without a walk over them and takes in the new one.
+  TMyVertex* AddVertex(const TXYZ& pnt, std::uint8_t tip, TMeshVertexIndex* index = nullptr);
   // Replaces the vertices by the points (kind 1; a repeated point is no second vertex); a closed
   // screen axis lists its first vertex again at the end. Then bounds and perimeter.
   void AddPoints(const TAXYZ& Poly);

@@ -16,6 +16,7 @@
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/MeshIndex.h"
 #include "world/bodies/PolyLineBody.h"
 
 namespace {
@@ -86,7 +87,8 @@ void BorderLines(const TAXYZ& axis, double width, TAXYZ& left, TAXYZ& right) {
 void TPolyLineBody::AddPoints(const TAXYZ& Poly) {
   Verts.clear();
   ownedVerts_.clear();
-  for (const TXYZ& p : Poly) AddVertex(p, kVertexOutline);
+  TMeshVertexIndex index(std::vector<TMyVertex*>{});
+  for (const TXYZ& p : Poly) AddVertex(p, kVertexOutline, &index);
   if (PLBodyTip == kPolyLineClosedScreen && !Verts.empty()) Verts.push_back(Verts.front());
   SetBoundBox();
   GetPerimeter();

@@ -16,10 +16,15 @@ TPolygonBody::TPolygonBody() {
 }
 
 TPolygonBody::~TPolygonBody() {
+  FreeMesh();
+  if (ParentBody != nullptr) ListRemoveAll(ParentBody->LinkedPLGBodyes, this);
+}
+
+void TPolygonBody::FreeMesh() {
+  UnlinkMeshForFreeing(MeshLists());
   Faces.clear();
   Edges.clear();
   Verts.clear();
-  if (ParentBody != nullptr) ListRemoveAll(ParentBody->LinkedPLGBodyes, this);
 }
 
 TMeshLists TPolygonBody::MeshLists() {
@@ -39,9 +44,7 @@ TFace* TPolygonBody::AddFace(TMyVertex* v1, TMyVertex* v2, TMyVertex* v3, std::u
 }
 
 void TPolygonBody::ReplaceMesh(const TASimpleTr& triangles, const TXYZ* facing) {
-  Faces.clear();
-  Edges.clear();
-  Verts.clear();
+  FreeMesh();
   for (const TSimpleTr& t : triangles) {
     TMyVertex* a = AddVertex(t[0], kVertexFree);
     TMyVertex* b = AddVertex(t[1], kVertexFree);

@@ -60,6 +60,8 @@ class TPolygonBody : public TWorldBasis {
   // its corner order, or, with facing, turned to face along that unit normal. Then
   // UpdateGeometry.
   void ReplaceMesh(const TASimpleTr& triangles, const TXYZ* facing = nullptr);
+  // Frees the faces, edges and vertices.
+  void FreeMesh();
   void GetPerimeter();
   void GetSurface();
   void SetBoundBox();

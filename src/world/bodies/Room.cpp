@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/FacadeSides.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorSupport.h"
 #include "world/bodies/MeshElements.h"
@@ -191,12 +192,10 @@ void TRoom::AssignBodyWalls() {
   };
   std::vector<TSide> sides;
   const TAXYZ outline = ParentFloor->GetPerimeter();
+  const TFacadeSides facades(*body);
   for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-    TWall* facade = nullptr;
-    for (const auto& wall : body->Walls) {
-      if (wall->tip == kWallFacade && wall->SegmentOnWall(outline[i], outline[i + 1])) facade = wall.get();
-    }
-    if (facade != nullptr) sides.push_back({outline[i], outline[i + 1], facade});
+    if (TWall* facade = facades.LastWallUnder(outline[i], outline[i + 1]))
+      sides.push_back({outline[i], outline[i + 1], facade});
   }
   for (const auto& roomWall : RoomWalls) {
     roomWall->SetNormal();

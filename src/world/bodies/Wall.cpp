@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "core/CommonFunctions.h"
 #include "platform/FailurePoints.h"
@@ -9,14 +12,6 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/MeshElements.h"
-
-namespace {
-
-// The coarse tolerance in square metres with which a segment's ends lie on a wall: room walls
-// and storey outlines lie on the facade only to within their drawing accuracy.
-constexpr double kSegmentOnWallAreaTolerance = 0.1;
-
-}  // namespace
 
 TWall::TWall(TBody* fParentBody) : ParentBody(fParentBody) {
   Visible = true;
@@ -30,6 +25,51 @@ TWall::TWall(TBody* fParentBody) : ParentBody(fParentBody) {
 
 // ---- Outline -------------------------------------------------------------------------------------
 
+namespace {
+
+// The edges chained into an outline from the first one on, as a walk would chain them: each
+// step takes, of the edges not taken yet, the earliest listed one that touches the last vertex
+// and goes on to its other end. Empty when some step finds none before every edge is taken.
+// Each edge's ends are sorted by vertex once, and each vertex keeps where its next untaken end
+// may be, so a step costs a search instead of a walk over the list.
+std::vector<TMyVertex*> ChainEdges(const std::vector<TEdge*>& edges) {
+  struct TEnd {
+    const TMyVertex* vertex;
+    std::size_t edge;
+  };
+  std::vector<TEnd> ends;
+  ends.reserve(2 * edges.size());
+  for (std::size_t k = 1; k < edges.size(); ++k) {
+    ends.push_back({edges[k]->v1, k});
+    if (edges[k]->v2 != edges[k]->v1) ends.push_back({edges[k]->v2, k});
+  }
+  const auto before = [](const TEnd& a, const TEnd& b) {
+    return std::less<const TMyVertex*>()(a.vertex, b.vertex) || (a.vertex == b.vertex && a.edge < b.edge);
+  };
+  std::sort(ends.begin(), ends.end(), before);
+  std::vector<bool> taken(edges.size(), false);
+  // For the first end of each vertex's run: how many of the run's ends were taken before.
+  std::vector<std::size_t> skipped(ends.size(), 0);
+  std::vector<TMyVertex*> chain = {edges.front()->v1, edges.front()->v2};
+  chain.reserve(edges.size() + 1);
+  for (std::size_t step = 1; step < edges.size(); ++step) {
+    const TMyVertex* current = chain.back();
+    const auto run = std::lower_bound(ends.begin(), ends.end(), TEnd{current, 0}, before);
+    const std::size_t first = static_cast<std::size_t>(run - ends.begin());
+    if (first == ends.size() || ends[first].vertex != current) return {};  // no edge left here
+    std::size_t at = first + skipped[first];
+    while (at < ends.size() && ends[at].vertex == current && taken[ends[at].edge]) ++at;
+    skipped[first] = at - first;
+    if (at == ends.size() || ends[at].vertex != current) return {};
+    const TEdge* next = edges[ends[at].edge];
+    taken[ends[at].edge] = true;
+    chain.push_back(next->v1 == current ? next->v2 : next->v1);
+  }
+  return chain;
+}
+
+}  // namespace
+
 void TWall::BuildBound() {
   std::vector<TEdge*> edges;
   for (const TFace* f : WallFaces) {
@@ -39,26 +79,9 @@ void TWall::BuildBound() {
   }
   Bound.clear();
   if (edges.empty()) return;
-  const std::size_t n = edges.size();
-  const std::size_t maxPasses = n * n;
-  Bound.reserve(n + 1);
-  Bound.push_back(edges.front()->v1);
-  Bound.push_back(edges.front()->v2);
-  edges.erase(edges.begin());
-  std::size_t passes = 0;
-  while (!edges.empty()) {
-    if (++passes > maxPasses) {  // the feature edges do not chain into one outline
-      Bound.clear();
-      return;
-    }
-    const TMyVertex* current = Bound.back();
-    auto next = std::find_if(edges.begin(), edges.end(),
-                             [current](const TEdge* e) { return e->v1 == current || e->v2 == current; });
-    if (next == edges.end()) continue;
-    Bound.push_back((*next)->v1 == current ? (*next)->v2 : (*next)->v1);
-    edges.erase(next);
-  }
-  SetBoundBox();
+  // Feature edges that do not chain into one outline leave the wall without one.
+  Bound = ChainEdges(edges);
+  if (!Bound.empty()) SetBoundBox();
 }
 
 void TWall::SetBoundBox() {
@@ -145,15 +168,17 @@ bool TWall::PointOnWall(const TXYZ& p) const {
   return PointOnWall(p, face);
 }
 
+bool PointOnWallFace(const TFace& f, const TXYZ& p) {
+  return PointInTriangleByAreaTol(f.Nodes[0].v->pnt, f.Nodes[1].v->pnt, f.Nodes[2].v->pnt, p,
+                                  kSegmentOnWallAreaTolerance);
+}
+
 bool TWall::SegmentOnWall(const TXYZ& p1, const TXYZ& p2) const {
   bool firstOn = false;
   bool secondOn = false;
   for (const TFace* f : WallFaces) {
-    const TXYZ& a = f->Nodes[0].v->pnt;
-    const TXYZ& b = f->Nodes[1].v->pnt;
-    const TXYZ& c = f->Nodes[2].v->pnt;
-    firstOn = firstOn || PointInTriangleByAreaTol(a, b, c, p1, kSegmentOnWallAreaTolerance);
-    secondOn = secondOn || PointInTriangleByAreaTol(a, b, c, p2, kSegmentOnWallAreaTolerance);
+    firstOn = firstOn || PointOnWallFace(*f, p1);
+    secondOn = secondOn || PointOnWallFace(*f, p2);
   }
   return firstOn && secondOn;
 }

@@ -20,6 +20,14 @@ class TBody;
 class TFace;
 class TMyVertex;
 
+// The coarse tolerance in square metres with which a segment's ends lie on a wall: room walls
+// and storey outlines lie on the facade only to within their drawing accuracy.
+inline constexpr double kSegmentOnWallAreaTolerance = 0.1;
+
+// p lies in the face as SegmentOnWall asks it of each end of a segment: the areas p makes with the
+// face's edges add up to the face's own within the coarse tolerance.
+bool PointOnWallFace(const TFace& f, const TXYZ& p);
+
 // Wall kinds (tip).
 inline constexpr std::uint8_t kWallFacade = 0;
 inline constexpr std::uint8_t kWallBase = 1;
@@ -46,8 +54,9 @@ class TWall : public TWorldBasis {
   TColor FaceColor = 0;
   TColor RibColor = 0;
 
-  // Chains the feature edges of the faces into Bound, then SetBoundBox. An outline that does not
-  // close within n*n passes (n edges) leaves Bound empty.
+  // Chains the feature edges of the faces into Bound, from the first one on, each step taking the
+  // earliest listed edge not taken yet at the last vertex; then SetBoundBox. Edges that do not
+  // chain into one outline leave Bound empty.
   void BuildBound();
   // BoundBox from Bound and, for four corners, Points from the first corner whose outline segment
   // lies exactly at the lowest height. Nothing while Bound is empty.

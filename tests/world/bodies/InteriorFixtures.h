@@ -19,6 +19,7 @@
 #include "world/bodies/FloorGap.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/MeshElements.h"
+#include "world/bodies/MeshIndex.h"
 #include "world/bodies/Room.h"
 #include "world/bodies/RoomFloorWall.h"
 #include "world/bodies/RoomWall.h"
@@ -48,7 +49,9 @@ inline TFloor* AddPlainFloor(TBody& body, const TAXYZ& outline, double level, do
     body.Floors.back()->UpFloor = made;
   }
   body.Floors.push_back(std::move(floor));
-  for (const TXYZ& p : outline) made->DownBound.push_back(made->AddFloorVertex(TXYZ{p.x, p.y, level}));
+  TMeshVertexIndex index(std::vector<TMyVertex*>{});
+  for (const TXYZ& p : outline)
+    made->DownBound.push_back(made->AddFloorVertex(TXYZ{p.x, p.y, level}, &index));
   made->SetBoundBox();
   return made;
 }

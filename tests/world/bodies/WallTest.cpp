@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "core/CommonFunctions.h"
 #include "support/PointMatchers.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/Floor.h"
+#include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -47,6 +52,58 @@ TEST(Wall, AnOutlineThatDoesNotCloseLeavesBoundEmpty) {
   EXPECT_POINT_NEAR(wall.BoundBox[1], MakeXYZ(1, 1, 1), 0) << "the bounds keep their previous value";
   EXPECT_DOUBLE_EQ(wall.GetWallWidth(), 0);
   EXPECT_TRUE(wall.GetWallLine(MakeXYZ(0, -1, 0), MakeXYZ(0, 1, 0)).empty());
+}
+
+// The chaining of feature edges as a walk over the list: from the first edge on, each step takes
+// the earliest listed edge left that touches the last vertex; an edge list that does not chain
+// into one outline gives none.
+std::vector<TMyVertex*> BoundByWalk(const TWall& wall) {
+  std::vector<TEdge*> edges;
+  for (const TFace* f : wall.WallFaces)
+    for (const TFaceRib& rib : f->Ribs)
+      if (rib.e != nullptr && rib.e->tip == kEdgeFeature) edges.push_back(rib.e);
+  if (edges.empty()) return {};
+  std::vector<TMyVertex*> bound = {edges.front()->v1, edges.front()->v2};
+  edges.erase(edges.begin());
+  while (!edges.empty()) {
+    const TMyVertex* current = bound.back();
+    const auto next = std::find_if(edges.begin(), edges.end(), [current](const TEdge* e) {
+      return e->v1 == current || e->v2 == current;
+    });
+    if (next == edges.end()) return {};
+    bound.push_back((*next)->v1 == current ? (*next)->v2 : (*next)->v1);
+    edges.erase(next);
+  }
+  return bound;
+}
+
+// Faces over a small lattice (shared corners and edges, branching and unclosed feature edges,
+// edges listed twice by two faces), in random order and random choice: the outline is the walk's.
+TEST(Wall, FeatureEdgesChainAsTheWalkChainsThem) {
+  std::mt19937 rng(108);
+  std::uniform_int_distribution<int> coordinate(0, 3);
+  int chained = 0, broken = 0;
+  for (int sample = 0; sample < 300; ++sample) {
+    TBody body(kBodyBuilding);
+    TWall wall(&body);
+    const int faces = 1 + static_cast<int>(rng() % 12);
+    for (int k = 0; k < faces; ++k) {
+      const auto corner = [&] { return MakeXYZ(coordinate(rng), coordinate(rng), 0); };
+      const TXYZ a = corner(), b = corner(), c = corner();
+      if (SamePoint3D(a, b, 0.01) || SamePoint3D(b, c, 0.01) || SamePoint3D(a, c, 0.01)) continue;
+      TFace* f = body.AddFace(a, b, c, kFaceSide);
+      for (TFaceRib& rib : f->Ribs)
+        if (rib.e != nullptr && rng() % 3 != 0) rib.e->tip = kEdgeFeature;
+      wall.WallFaces.push_back(f);
+    }
+    std::shuffle(wall.WallFaces.begin(), wall.WallFaces.end(), rng);
+    wall.BuildBound();
+    const std::vector<TMyVertex*> expected = BoundByWalk(wall);
+    ASSERT_EQ(wall.Bound, expected) << sample;
+    (expected.empty() ? broken : chained) += 1;
+  }
+  EXPECT_GT(chained, 30);
+  EXPECT_GT(broken, 30);
 }
 
 TEST(Wall, CornersOnlyForFourCornersWithAnExactlyLevelFoot) {
