@@ -22,11 +22,15 @@
 #include "core/Delone.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
 #include "world/fields/FieldCalc.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 // 20 x 10 buildings at a 40 m pitch; the grid step (dm) and the task pool's threads are the
 // arguments: a 6.2 m step gives about 10 000 nodes. The rate of one thread against that of many
@@ -38,7 +42,7 @@ void BM_NoiseMap(benchmark::State& state) {
   const auto threads = static_cast<std::size_t>(state.range(1));
   const auto scene = std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, step);
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true);
+  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true, feedback);
   const double nodes = scene->field->NodesList.Count();
   state.counters["nodes"] = nodes;
   state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate);
@@ -76,10 +80,10 @@ void BM_NoiseMapLevelCut(benchmark::State& state) {
   const auto scene = std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, step);
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
   SetLevelCut(*scene, -1);
-  CalcDeloneSounds(scene->world, scene->field, true);
+  CalcDeloneSounds(scene->world, scene->field, true, feedback);
   const std::vector<double> exact = NodeValues(*scene->field);
   SetLevelCut(*scene, static_cast<double>(state.range(2)));
-  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true);
+  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true, feedback);
   const std::vector<double> cut = NodeValues(*scene->field);
   double largest = cut.size() == exact.size() ? 0 : INFINITY;
   for (std::size_t k = 0; k < cut.size() && k < exact.size(); ++k)

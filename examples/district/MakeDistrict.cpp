@@ -28,7 +28,6 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/CompositeSourceCreation.h"
-#include "platform/ScriptedUserInteraction.h"
 #include "platform/XmlDocument.h"
 #include "project/Calculations.h"
 #include "project/XMLData.h"
@@ -70,10 +69,8 @@ constexpr double kFacadeOffset = 2;
 constexpr int kTerritoryNextToHouses = 25;
 constexpr int kPlaygroundTerritory = 28;
 // The field's height over the relief and its step, as typed into the field command's boxes.
-constexpr const char* kFieldHeight = "1.5";
-constexpr const char* kFieldStep = "10";
-// The first of the build options of a new field: calculate it.
-constexpr int kCalculateField = 0;
+constexpr double kFieldHeight = 1.5;
+constexpr double kFieldStep = 10;
 
 struct THouse {
   const char* name;
@@ -95,6 +92,16 @@ TAXYZ Rectangle(double x0, double y0, double x1, double y1, double z = 0) {
 void Fail(const std::string& what) {
   throw std::runtime_error("Не удалось построить пример: " + what);
 }
+
+// The generator's side of the field runs: their messages are printed, their questions answered
+// No as the person's default; a field is never saved through it.
+class TGeneratorFieldFeedback final : public IFieldRunFeedback {
+ public:
+  void Tell(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
+  bool Ask(const std::string&) override { return false; }
+  void ResaveField(TDelone&) override { Fail("сохранение поля во время расчёта"); }
+  void SaveActiveField() override { Fail("сохранение поля во время расчёта"); }
+};
 
 // The relief rises gently to the north: 1 m at the middle of the site and 3 m near its far edge.
 void MakeRelief(TWorld& world) {
@@ -314,18 +321,15 @@ void MakePoints(TWorld& world, TBody& facing) {
 }
 
 // The noise field 1.5 m over the relief of the whole site at a 10 m step, made and calculated
-// as the person does it: the field command over the relief, its height and step typed in, and
-// "рассчитать поле" chosen among the build options. The calculation's clock stands still, so that
-// the files come out the same at every run.
+// as the person does it: the field over the relief with its height and step, and "рассчитать
+// поле" chosen among the build options. The calculation's clock stands still, so that the files
+// come out the same at every run.
 TDelone* MakeField(TWorld& world) {
-  auto answers = std::make_unique<platform::ScriptedUserInteraction>();
-  answers->QueueInput(kFieldHeight);
-  answers->QueueInput(kFieldStep);
-  answers->QueueBuildOption(kCalculateField);
-  platform::ScopedUserInteraction person(std::move(answers));
   world.FieldCalcClock = [] { return 0.0; };
-  TDelone* field = Add3dDelone(world, Rectangle(0, 0, kSite, kSite));
+  TDelone* field = Add3dDelone(world, Rectangle(0, 0, kSite, kSite), kFieldHeight, kFieldStep);
   if (field == nullptr) Fail("поле");
+  TGeneratorFieldFeedback feedback;
+  ApplyFieldBuildOption(world, field, kCalculateField, feedback);
   field->Name = "Шум на высоте 1,5 м";
   for (const TNode* node : field->NodesList)
     if (!node->Calculated) Fail("расчёт поля");
@@ -411,7 +415,8 @@ int Run(const fs::path& folder, const fs::path& database) {
     TDelone* field = reader.LoadDeloneFromXML(kFieldFile, opened.get(), true);
     if (field == nullptr) Fail("чтение поля");
     opened->FieldCalcClock = [] { return 0.0; };
-    RecalcDeloneSounds(*opened, field);
+    TGeneratorFieldFeedback feedback;
+    RecalcDeloneSounds(*opened, field, feedback);
     if (!reader.SaveDeloneToXML(*field, *opened, kFieldFile)) Fail("запись поля");
   }
   // The committed text is the reader's form: read back (the field stays in its file) and written.

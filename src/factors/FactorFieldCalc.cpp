@@ -16,13 +16,12 @@
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
-#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/FactorFieldServices.h"
 #include "world/fields/FieldCalc.h"
 #include "world/fields/FieldNodeLoop.h"
 #include "world/fields/WorldFields.h"
-#include "world/FactorFieldServices.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ class TRecordingWorker : public TFieldNodeWorker {
 // after the run.
 class TRecordingCalculator : public TFieldNodeCalculator {
  public:
-  void ShowFailures() const {
+  void TellFailures(IFieldRunFeedback& feedback) const {
     int count = 0;
     std::string reason;
     for (const TNodeFailures& f : failures_) {
@@ -65,7 +64,7 @@ class TRecordingCalculator : public TFieldNodeCalculator {
       count += f.count;
     }
     if (count > 0)
-      platform::ShowMessage("Не рассчитано узлов поля: " + std::to_string(count) + ". Причина: " + reason);
+      feedback.Tell("Не рассчитано узлов поля: " + std::to_string(count) + ". Причина: " + reason);
   }
 
  protected:
@@ -181,10 +180,10 @@ void FitEmiSeries(TDelone& dl) {
 
 // Resume or start again: all nodes uncalculated again when nothing is left or the person does
 // not resume. The nodes to calculate.
-std::vector<TNode*> ResumeOrRestart(TDelone& dl) {
+std::vector<TNode*> ResumeOrRestart(TDelone& dl, IFieldRunFeedback& feedback) {
   const std::vector<TNode*> left = NodesToCalculate(dl, false);
-  const bool startAgain = left.empty() || !platform::AskYes("Недосчитано точек: " + std::to_string(left.size()) +
-                                                            "!\n\r" + " Досчитать прерванный расчёт?");
+  const bool startAgain = left.empty() || !feedback.Ask("Недосчитано точек: " + std::to_string(left.size()) +
+                                                        "!\n\r" + " Досчитать прерванный расчёт?");
   if (!startAgain) return left;
   for (TNode* node : dl.NodesList) node->Calculated = false;
   return NodesToCalculate(dl, false);
@@ -198,10 +197,10 @@ bool PrepareFactorField(TDelone& dl) {
   return !dl.NodesList.Empty();
 }
 
-void ReportFailedRun(TDelone& dl) {
+void ReportFailedRun(TDelone& dl, IFieldRunFeedback& feedback) {
   dl.FieldInCalcProcess = false;
   platform::UI().Progress().Close();
-  platform::ShowMessage("Ошибка во время выполнения расчёта! Операция отменена.");
+  feedback.Tell("Ошибка во время выполнения расчёта! Операция отменена.");
 }
 
 // What differs between the air-dispersion and the EMI runs.
@@ -217,7 +216,7 @@ struct TONDRun {
   static TONDFieldCalculator MakeCalculator(Manager& manager, const TDelone& dl) {
     return TONDFieldCalculator(manager, dl.ValuesNames.size());
   }
-  static void TellBeforeRun(const Manager&) {}
+  static void TellBeforeRun(const Manager&, IFieldRunFeedback&) {}
 };
 
 struct TEmiRun {
@@ -231,9 +230,9 @@ struct TEmiRun {
   }
   static TEmiFieldCalculator MakeCalculator(Manager& manager, const TDelone&) { return TEmiFieldCalculator(manager); }
   // An antenna without its pattern adds nothing to the field: the person is told before the run.
-  static void TellBeforeRun(const Manager& manager) {
+  static void TellBeforeRun(const Manager& manager, IFieldRunFeedback& feedback) {
     const std::string message = AntennasWithoutPatternMessage(manager);
-    if (!message.empty()) platform::ShowMessage(message);
+    if (!message.empty()) feedback.Tell(message);
   }
 };
 
@@ -243,29 +242,31 @@ struct TEmiRun {
 // (told).
 template <class Run>
 TFieldCalcEnd RunFactorField(TWorld& world, typename Run::Manager& manager, TDelone& dl, bool recalc,
-                             bool recalcAll) {
+                             bool recalcAll, IFieldRunFeedback& feedback) {
   try {
     if (!PrepareFactorField(dl)) return TFieldCalcEnd::NotRun;
-    Run::TellBeforeRun(manager);
+    Run::TellBeforeRun(manager, feedback);
     TTemporaryFieldPoint<typename Run::Manager, typename Run::Point> point(manager, Run::kPointName);
-    const std::vector<TNode*> nodes = recalc ? ResumeOrRestart(dl) : NodesToCalculate(dl, recalcAll);
+    const std::vector<TNode*> nodes =
+        recalc ? ResumeOrRestart(dl, feedback) : NodesToCalculate(dl, recalcAll);
     Run::FitSeries(dl, *point, recalc);
     auto calculator = Run::MakeCalculator(manager, dl);
-    RunFieldNodeLoop(world, dl, nodes, calculator);
-    calculator.ShowFailures();
+    RunFieldNodeLoop(world, dl, nodes, calculator, feedback);
+    calculator.TellFailures(feedback);
     dl.FieldInCalcProcess = false;
     return TFieldCalcEnd::Finished;
   } catch (...) {
-    ReportFailedRun(dl);
+    ReportFailedRun(dl, feedback);
     return TFieldCalcEnd::Failed;
   }
 }
 
 // A first run: a finished one has changed the world.
 template <class Run>
-TFieldRunOutcome CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll) {
+TFieldRunOutcome CalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl, bool recalcAll,
+                                 IFieldRunFeedback& feedback) {
   if (dl == nullptr || manager == nullptr) return {.Field = dl};
-  const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, false, recalcAll);
+  const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, false, recalcAll, feedback);
   if (end != TFieldCalcEnd::Finished) return {.End = end, .Field = dl};
   world.Saved = false;
   return FinishedFirstRun(dl, recalcAll);
@@ -273,9 +274,10 @@ TFieldRunOutcome CalcFactorField(TWorld& world, typename Run::Manager* manager, 
 
 // A recalculation: after a finished one the fields are redrawn and the field offered for saving.
 template <class Run>
-TFieldRunOutcome RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl) {
+TFieldRunOutcome RecalcFactorField(TWorld& world, typename Run::Manager* manager, TDelone* dl,
+                                   IFieldRunFeedback& feedback) {
   if (dl == nullptr || manager == nullptr) return {.Field = dl};
-  const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, true, false);
+  const TFieldCalcEnd end = RunFactorField<Run>(world, *manager, *dl, true, false, feedback);
   if (end != TFieldCalcEnd::Finished) return {.End = end, .Field = dl};
   RefreshDelone(world);
   return {.End = end, .Save = TFieldRunSave::SaveField, .Field = dl};
@@ -283,20 +285,20 @@ TFieldRunOutcome RecalcFactorField(TWorld& world, typename Run::Manager* manager
 
 }  // namespace
 
-TFieldRunOutcome CalcDeloneOND(TWorld& world, TDelone* dl, bool RecalcAll) {
-  return CalcFactorField<TONDRun>(world, world.ONDManager.get(), dl, RecalcAll);
+TFieldRunOutcome CalcDeloneOND(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback) {
+  return CalcFactorField<TONDRun>(world, world.ONDManager.get(), dl, RecalcAll, feedback);
 }
 
-TFieldRunOutcome CalcDeloneEmi(TWorld& world, TDelone* dl, bool RecalcAll) {
-  return CalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl, RecalcAll);
+TFieldRunOutcome CalcDeloneEmi(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback) {
+  return CalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl, RecalcAll, feedback);
 }
 
-TFieldRunOutcome RecalcDeloneOND(TWorld& world, TDelone* dl) {
-  return RecalcFactorField<TONDRun>(world, world.ONDManager.get(), dl);
+TFieldRunOutcome RecalcDeloneOND(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
+  return RecalcFactorField<TONDRun>(world, world.ONDManager.get(), dl, feedback);
 }
 
-TFieldRunOutcome RecalcDeloneEmi(TWorld& world, TDelone* dl) {
-  return RecalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl);
+TFieldRunOutcome RecalcDeloneEmi(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
+  return RecalcFactorField<TEmiRun>(world, world.EMIManager.get(), dl, feedback);
 }
 
 void MakeFactorManagers(TWorld& world) {

@@ -11,10 +11,16 @@ EFactorManagersMissing::EFactorManagersMissing()
 
 TFactorFieldServices::TFactorFieldServices()
     : MakeManagers([](TWorld&) { throw EFactorManagersMissing(); }),
-      CalcDeloneOND([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
-      CalcDeloneEmi([](TWorld&, TDelone*, bool) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
-      RecalcDeloneOND([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
-      RecalcDeloneEmi([](TWorld&, TDelone*) -> TFieldRunOutcome { throw EFactorFieldMissing(); }) {}
+      CalcDeloneOND([](TWorld&, TDelone*, bool, IFieldRunFeedback&) -> TFieldRunOutcome {
+        throw EFactorFieldMissing();
+      }),
+      CalcDeloneEmi([](TWorld&, TDelone*, bool, IFieldRunFeedback&) -> TFieldRunOutcome {
+        throw EFactorFieldMissing();
+      }),
+      RecalcDeloneOND(
+          [](TWorld&, TDelone*, IFieldRunFeedback&) -> TFieldRunOutcome { throw EFactorFieldMissing(); }),
+      RecalcDeloneEmi(
+          [](TWorld&, TDelone*, IFieldRunFeedback&) -> TFieldRunOutcome { throw EFactorFieldMissing(); }) {}
 
 const TFactorFieldServices& InstalledFactorFieldServices() { return InstalledRecord<TFactorFieldServices>(); }
 

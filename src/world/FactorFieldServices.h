@@ -12,6 +12,7 @@
 class TDelone;
 class TWorld;
 struct TFieldRunOutcome;
+class IFieldRunFeedback;
 
 // Gives the new world its managers of the factors (TWorld::ONDManager, EMIManager, SolarManager),
 // each bound to the world; called first of all by the world's constructor.
@@ -19,8 +20,10 @@ using TFactorManagersMaker = std::function<void(TWorld& world)>;
 
 // The first run of a field (every node with RecalcAll, else the uncalculated ones) and its
 // recalculation, as TWorld::CalcFieldByKind and RecalcFieldByKind hand them on.
-using TFactorFieldRun = std::function<TFieldRunOutcome(TWorld& world, TDelone* dl, bool RecalcAll)>;
-using TFactorFieldRecalc = std::function<TFieldRunOutcome(TWorld& world, TDelone* dl)>;
+using TFactorFieldRun =
+    std::function<TFieldRunOutcome(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback)>;
+using TFactorFieldRecalc =
+    std::function<TFieldRunOutcome(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback)>;
 
 struct TFactorFieldServices {
   TFactorManagersMaker MakeManagers;

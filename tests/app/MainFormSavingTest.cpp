@@ -23,6 +23,7 @@
 #include "core/Delone.h"
 #include "project/ProjectTestSupport.h"
 #include "project/XMLData.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "support/WindowGrab.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "world/Architect.h"
@@ -31,6 +32,9 @@
 #include "world/fields/FieldSeries.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 using namespace mainformtest;
 
@@ -49,7 +53,7 @@ class MainFormSaving : public ::testing::Test, public MainFormFixture {
     const TAXYZ outline = {MakeXYZ(100, 130, 1.5), MakeXYZ(140, 130, 1.5), MakeXYZ(140, 170, 1.5),
                            MakeXYZ(100, 170, 1.5), MakeXYZ(100, 130, 1.5)};
     TDelone* field = AddNewDelone(world, outline, MakeXYZ(0, 0, 1), 0, kFieldNoise, 10);
-    if (field != nullptr) CalcDeloneSounds(world, field, false);
+    if (field != nullptr) CalcDeloneSounds(world, field, false, feedback);
     return field;
   }
 

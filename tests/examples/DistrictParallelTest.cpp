@@ -20,6 +20,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "project/XMLData.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
@@ -27,6 +28,9 @@
 #include "world/fields/FieldCalc.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 std::string SampleFile(const std::string& name) {
   return (testsupport::SourceDir() / "examples" / "district" / name).string();
@@ -122,7 +126,7 @@ TEST_F(DistrictParallel, TheFieldOnEightTasksEqualsTheSerialCalculation) {
   const auto calculate = [&](std::size_t threads) {
     const tbb::global_control tasks(tbb::global_control::max_allowed_parallelism, threads);
     for (TNode* node : field->NodesList) std::fill(node->Values.begin(), node->Values.end(), 0.0);
-    CalcDeloneSounds(*world, field, true);
+    CalcDeloneSounds(*world, field, true, feedback);
     std::vector<std::vector<std::uint64_t>> values;
     for (const TNode* node : field->NodesList) values.push_back(Bits(node->Values));
     return values;

@@ -19,6 +19,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "project/ProjectTestSupport.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "world/ReadWorldPreparation.h"
@@ -30,6 +31,9 @@
 #include "world/fields/FieldCalc.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 namespace fs = std::filesystem;
 
@@ -287,7 +291,7 @@ TEST_F(DistrictSample, RecalculatingTheFieldGivesTheCommittedValues) {
   ASSERT_NE(field, nullptr);
   std::vector<std::vector<double>> committed;
   for (const TNode* node : field->NodesList) committed.push_back(node->Values);
-  RecalcDeloneSounds(world(), field);
+  RecalcDeloneSounds(world(), field, feedback);
   // Node coordinates are kept to three decimals: the values of a node read back agree within
   // 0.005 dB.
   int differing = 0;

@@ -13,12 +13,16 @@
 #include "factors/EMILib.h"
 #include "factors/FactorFieldCalc.h"
 #include "factors/ONDLib.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
 #include "world/fields/FieldCalc.h"
 #include "world/fields/FieldSeries.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 enum class Kind { Air, Emi };
 
@@ -60,9 +64,9 @@ std::vector<std::vector<double>> CalculateWith(Kind kind, int threads, int batch
   scene.world.FieldCalcBatchSize = batchSize;
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
   if (kind == Kind::Air)
-    CalcDeloneOND(scene.world, scene.field, false);
+    CalcDeloneOND(scene.world, scene.field, false, feedback);
   else
-    CalcDeloneEmi(scene.world, scene.field, false);
+    CalcDeloneEmi(scene.world, scene.field, false, feedback);
   return scene.Values();
 }
 

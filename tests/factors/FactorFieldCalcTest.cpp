@@ -17,6 +17,7 @@
 #include "factors/FactorFieldCalc.h"
 #include "factors/InsolationLib.h"
 #include "factors/ONDLib.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "world/FactorFieldServices.h"
 #include "world/FieldCalcFixture.h"
 #include "world/fields/DeloneGroup.h"
@@ -24,6 +25,9 @@
 #include "world/fields/FieldSeries.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 class FactorFieldCalcTest : public fieldtest::FieldCalcTest {
  protected:
@@ -84,7 +88,7 @@ TEST_F(FactorFieldCalcTest, AnAirDispersionFieldGetsASeriesPerSubstance) {
   AddStacks();
   TDelone* f = AddField(kFieldAirDispersion);
   world.Saved = true;
-  CalcDeloneOND(world, f, false);
+  CalcDeloneOND(world, f, false, feedback);
   EXPECT_EQ(f->ValuesNames, (std::vector<std::string>{"Диоксид серы", "Гидрохлорид", "Диоксид азота"}));
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
   bool someNonZero = false;
@@ -103,13 +107,13 @@ TEST_F(FactorFieldCalcTest, AnAirDispersionFieldGetsASeriesPerSubstance) {
 TEST_F(FactorFieldCalcTest, ARecalculationResumesOnlyTheMissingNodesAfterTheQuestion) {
   AddStacks();
   TDelone* f = AddField(kFieldAirDispersion);
-  CalcDeloneOND(world, f, false);
+  CalcDeloneOND(world, f, false, feedback);
   TNode* missing = f->NodesList[3];
   missing->Calculated = false;
   const std::vector<double> before = f->NodesList[0]->Values;
   world.ONDManager->Sources(0)->Ingredient(0)->SetStream(5);  // changes what a new run gives
   person->QueueAnswer(platform::Answer::Yes);  // resume
-  EXPECT_EQ(RecalcDeloneOND(world, f).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(RecalcDeloneOND(world, f, feedback).End, TFieldCalcEnd::Finished);
   EXPECT_EQ(Questions(), std::vector<std::string>{"Недосчитано точек: 1!\n\r Досчитать прерванный расчёт?"});
   EXPECT_EQ(f->NodesList[0]->Values, before) << "a calculated node stays";
   EXPECT_EQ(missing->Values, ConcentrationsAt(missing->Coord3D));
@@ -123,7 +127,7 @@ TEST_F(FactorFieldCalcTest, AnEmiFieldWritesTheFluxDensityAndTheFieldStrength) {
   AddAntenna({0, 40, 1.5});
   TDelone* f = AddField(kFieldEmi);
   f->InitValuesArray({"a", "b", "c"}, {0, 0, 0}, 2);
-  CalcDeloneEmi(world, f, false);
+  CalcDeloneEmi(world, f, false, feedback);
   EXPECT_EQ(f->ValuesNames, (std::vector<std::string>{"ППЭ, мкВт/см2", "Е, Вт/м"}));
   for (const TNode* node : f->NodesList) EXPECT_EQ(node->Values, EmiAt(node->Coord3D));
   EXPECT_GT(f->NodesList[1]->Values[0], 0);
@@ -131,7 +135,7 @@ TEST_F(FactorFieldCalcTest, AnEmiFieldWritesTheFluxDensityAndTheFieldStrength) {
 
   TDelone* own = AddField(kFieldEmi);
   own->InitValuesArray({"поток", "поле"}, {0, 0}, 1);
-  CalcDeloneEmi(world, own, false);
+  CalcDeloneEmi(world, own, false, feedback);
   EXPECT_EQ(own->ValuesNames, (std::vector<std::string>{"поток", "поле"})) << "exactly two series keep their names";
   EXPECT_EQ(own->NodesList[1]->Values, EmiAt(own->NodesList[1]->Coord3D));
 }
@@ -158,11 +162,11 @@ TEST_F(FactorFieldCalcTest, TheTemporaryPointIsListedUnderItsNameOnlyWhileTheRun
     listed.clear();
     return names;
   };
-  CalcDeloneOND(world, air, false);
+  CalcDeloneOND(world, air, false, feedback);
   EXPECT_EQ(distinct(), std::vector<std::string>{"air: РТ поля"});
-  CalcDeloneEmi(world, emi, false);
+  CalcDeloneEmi(world, emi, false, feedback);
   EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
-  RecalcDeloneEmi(world, emi);
+  RecalcDeloneEmi(world, emi, feedback);
   EXPECT_EQ(distinct(), std::vector<std::string>{"emi: field point"});
   EXPECT_EQ(world.ONDManager->CalcPointsCount(), 0);
   EXPECT_EQ(world.EMIManager->CalcPointsCount(), 0);
@@ -176,7 +180,7 @@ TEST_F(FactorFieldCalcTest, AntennasWithoutAPatternAreNamedBeforeTheRun) {
   bare->Name = "Мачта";
   bare->EMPower = 20;
   TDelone* f = AddField(kFieldEmi);
-  CalcDeloneEmi(world, f, false);
+  CalcDeloneEmi(world, f, false, feedback);
   ASSERT_FALSE(person->Messages().empty());
   const std::string told = person->Messages().front();
   EXPECT_EQ(told, AntennasWithoutPatternMessage(*world.EMIManager));
@@ -199,7 +203,7 @@ TEST_F(FactorFieldCalcTest, AFailingAntennaLeavesItsNodesUncalculatedAndThePoint
     return false;
   };
   TDelone* f = AddField(kFieldEmi);
-  CalcDeloneEmi(world, f, false);
+  CalcDeloneEmi(world, f, false, feedback);
   int failed = 0;
   for (const TNode* node : f->NodesList) {
     EXPECT_EQ(node->Calculated, node->Coord3D.x <= 25) << node->Coord3D.x;
@@ -224,8 +228,8 @@ TEST_F(FactorFieldCalcTest, AFieldCommandWithoutTheFactorsRunsFailsAndSaysSo) {
   const auto reinstall = [](void*) { InstallFactorFieldServices(); };
   const std::unique_ptr<void, decltype(reinstall)> restore(this, reinstall);
   for (TDelone* f : {air, emi}) {
-    EXPECT_THROW(CalcFieldByKind(world, f, f->DataFieldType, true), EFactorFieldMissing);
-    EXPECT_THROW(RecalcFieldByKind(world, f), EFactorFieldMissing);
+    EXPECT_THROW(CalcFieldByKind(world, f, f->DataFieldType, true, feedback), EFactorFieldMissing);
+    EXPECT_THROW(RecalcFieldByKind(world, f, feedback), EFactorFieldMissing);
     EXPECT_EQ(CalculatedCount(*f), 0);
   }
 }
@@ -261,8 +265,8 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   TDelone* noise = AddField(kFieldNoise, 20);
   TDelone* air = AddField(kFieldAirDispersion, 20);
   TDelone* emi = AddField(kFieldEmi, 20);
-  CalcFieldByKind(world, air, air->DataFieldType, false);
-  CalcFieldByKind(world, emi, emi->DataFieldType, false);
+  CalcFieldByKind(world, air, air->DataFieldType, false, feedback);
+  CalcFieldByKind(world, emi, emi->DataFieldType, false, feedback);
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*noise), 0);
@@ -270,7 +274,7 @@ TEST_F(FactorFieldCalcTest, NewFieldsAndAGroupCalculateEveryKind) {
   for (TDelone* f : {air, emi})
     for (TNode* node : f->NodesList) node->Calculated = false;
   for (int i = 0; i < 3; ++i) person->QueueAnswer(platform::Answer::No);
-  world.DeloneGroups[0]->RecalcAll(false);
+  world.DeloneGroups[0]->RecalcAll(false, feedback);
   EXPECT_EQ(CalculatedCount(*noise), noise->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count());
   EXPECT_EQ(CalculatedCount(*emi), emi->NodesList.Count());
@@ -289,8 +293,12 @@ TEST_F(FactorFieldCalcTest, ARunTellsHowItEndedAndOnlyAFinishedOneIsOfferedForSa
   TDelone* empty = world.DeloneList.back().get();
   // A first run over every node, and a recalculation, of air dispersion or EMI by the field's kind.
   const std::function<TFieldRunOutcome(TDelone*, bool)> runs[] = {
-      [&](TDelone* f, bool emiKind) { return emiKind ? CalcDeloneEmi(world, f, true) : CalcDeloneOND(world, f, true); },
-      [&](TDelone* f, bool emiKind) { return emiKind ? RecalcDeloneEmi(world, f) : RecalcDeloneOND(world, f); },
+      [&](TDelone* f, bool emiKind) {
+        return emiKind ? CalcDeloneEmi(world, f, true, feedback) : CalcDeloneOND(world, f, true, feedback);
+      },
+      [&](TDelone* f, bool emiKind) {
+        return emiKind ? RecalcDeloneEmi(world, f, feedback) : RecalcDeloneOND(world, f, feedback);
+      },
   };
   for (const auto& run : runs) {
     EXPECT_EQ(run(air, false).End, TFieldCalcEnd::Finished);
@@ -329,7 +337,7 @@ TEST_F(FactorFieldCalcTest, ARunTellsHowItEndedAndOnlyAFinishedOneIsOfferedForSa
     const std::size_t asked = Questions().size();
     const std::size_t saved = main->FieldSavings().size();
     if (c.asked) person->QueueAnswer(c.answer);
-    OfferToSaveFieldRun({.End = c.end, .Save = c.save, .Field = air});
+    OfferToSaveFieldRun({.End = c.end, .Save = c.save, .Field = air}, feedback);
     EXPECT_EQ(Questions().size(), asked + (c.asked ? 1 : 0));
     if (c.asked) EXPECT_EQ(Questions().back(), "Сохранить расчёт в файл?");
     ASSERT_EQ(main->FieldSavings().size(), saved + (c.saved ? 1 : 0));
@@ -355,17 +363,17 @@ TEST_F(FactorFieldCalcTest, AFinishedRunOffersASaveExactlyWhenItWasAWholeRunOrAR
     Save save;
   };
   const auto first = [](bool all) {
-    return [all](TWorld& w, TDelone* f) { return CalcFieldByKind(w, f, f->DataFieldType, all); };
+    return [all](TWorld& w, TDelone* f) { return CalcFieldByKind(w, f, f->DataFieldType, all, feedback); };
   };
   // A recalculation of a field whose nodes are all calculated: no question to resume.
   const auto again = [](TWorld& w, TDelone* f) {
-    CalcFieldByKind(w, f, f->DataFieldType, true);
-    return RecalcFieldByKind(w, f);
+    CalcFieldByKind(w, f, f->DataFieldType, true, feedback);
+    return RecalcFieldByKind(w, f, feedback);
   };
   const auto againActive = [](TWorld& w, TDelone* f) {
-    CalcFieldByKind(w, f, f->DataFieldType, true);
+    CalcFieldByKind(w, f, f->DataFieldType, true, feedback);
     w.ActiveDelone = f;
-    return RecalcFieldByKind(w, f);
+    return RecalcFieldByKind(w, f, feedback);
   };
   const Case cases[] = {
       {"noise, the uncalculated nodes", kFieldNoise, first(false), Save::None},
@@ -392,8 +400,8 @@ TEST_F(FactorFieldCalcTest, AFinishedRunOffersASaveExactlyWhenItWasAWholeRunOrAR
   }
   constexpr int kUnknownKind = 9;
   TDelone* other = AddField(kUnknownKind, 20);
-  EXPECT_EQ(CalcFieldByKind(world, other, other->DataFieldType, true).End, TFieldCalcEnd::NotRun);
-  EXPECT_EQ(RecalcFieldByKind(world, other).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(CalcFieldByKind(world, other, other->DataFieldType, true, feedback).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(RecalcFieldByKind(world, other, feedback).End, TFieldCalcEnd::NotRun);
   EXPECT_EQ(CalculatedCount(*other), 0);
   EXPECT_TRUE(Questions().empty()) << "the calculations ask nothing";
 }
@@ -405,10 +413,10 @@ TEST_F(FactorFieldCalcTest, AnErrorOfTheRunIsToldAndTheTemporaryPointsLeaveTheir
   TDelone* emi = AddField(kFieldEmi);
   world.FieldCalcClock = []() -> double { throw std::runtime_error("no clock"); };
   const auto runs = {
-      std::function<void()>([&] { CalcDeloneOND(world, air, false); }),
-      std::function<void()>([&] { CalcDeloneEmi(world, emi, true); }),
-      std::function<void()>([&] { RecalcDeloneOND(world, air); }),
-      std::function<void()>([&] { RecalcDeloneEmi(world, emi); }),
+      std::function<void()>([&] { CalcDeloneOND(world, air, false, feedback); }),
+      std::function<void()>([&] { CalcDeloneEmi(world, emi, true, feedback); }),
+      std::function<void()>([&] { RecalcDeloneOND(world, air, feedback); }),
+      std::function<void()>([&] { RecalcDeloneEmi(world, emi, feedback); }),
   };
   int run = 0;
   for (const auto& calculate : runs) {

@@ -12,6 +12,7 @@
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/ObjectDialogs.h"
 #include "views/inspector/SurfaceRowGroups.h"
+#include "views/kit/FieldCommands.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -242,7 +243,7 @@ void TBodySheet::Building() const {
       MainWindowAction("RefreshBody");
   Height("Высота здания, м");
   auto fields = Row(nullptr, ppkDialog, pptString, "Карта шума на фасадах");
-  fields->BtnProc = Body(&TBody::AddBodyDelone);
+  fields->BtnProc = Body(&AddBodyDeloneCommand);
   fields->Action = MainWindowAction("RefreshGuide");
   auto floors = Row(nullptr, ppkDialog, pptInteger, "Этажи");
   floors->ReadOnly = true;

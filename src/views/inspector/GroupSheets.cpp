@@ -11,6 +11,7 @@
 #include "noise/model/SoundsGroup.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
+#include "views/kit/FieldCommands.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/bodies/BodiesGroup.h"
@@ -183,7 +184,9 @@ void DeloneGroupRows(TProxyProperties& engine, TDeloneGroup& group) {
     series->OnAfterChangeProc = [&group] { group.SetValueIndexToAll(); };
     series->Action = MainWindowAction("RefreshGuide");
   }
-  engine.AddRow(nullptr, ppkDialog, pptString, "Пересчитать все поля группы")->BtnProc = [&group] { group.RecalcAll(); };
+  engine.AddRow(nullptr, ppkDialog, pptString, "Пересчитать все поля группы")->BtnProc = [&group] {
+    RecalcDeloneGroupCommand(group);
+  };
   // The scheme is chosen in the colour-scheme window; the row shows its name.
   engine.AddFixedRow(nullptr, ppkDialog, pptString, "Задать общую цветовую схему", ColorShemeName(group.ColorShemeIDX))
       ->BtnProc = MainWindowCommand("ShowColorShemeForDeloneGroup");

@@ -19,6 +19,7 @@
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
 #include "views/inspector/SurfaceRowGroups.h"
+#include "views/kit/FieldCommands.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -268,7 +269,7 @@ void TProxyProperties::AddRoomToProxy(TRoom* Obj) {
                height->Action = MainWindowAction("RefreshBody");
                AddFixedRow(nullptr, ppkFloat, pptFloat, "Площадь помещения, м2",
                            FormatFloat("0.##", Obj->RoomSurface));
-               AddCommand(*this, "Построить карту шума помещения", "->", Call(Obj, &TRoom::MakeRoomDelone));
+               AddCommand(*this, "Построить карту шума помещения", "->", Call(Obj, &AddRoomDeloneCommand));
                AddRoomDaylight(*this, *Obj);
                AddRoomAcoustics(*this, *Obj);
              });

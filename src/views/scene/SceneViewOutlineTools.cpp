@@ -9,13 +9,13 @@
 #include "core/Delone.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/FieldCommands.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
 #include "world/fields/FieldCalc.h"
-#include "world/fields/FieldMakers.h"
 #include "world/fields/FieldSeries.h"
 #include "world/fields/WorldFields.h"
 
@@ -113,7 +113,7 @@ bool NearFirstPoint(TSceneViewForm& f) {
 void VerticalField(TSceneViewForm& f, int kind) {
   f.OperationState = St::osBegin;
   try {
-    AddVertDelone(*f.CurWorld, f.WndTempPoints, kind);
+    AddVertDeloneCommand(*f.CurWorld, f.WndTempPoints, kind);
   } catch (...) {
     // The section is not made; the outline goes all the same.
     scene::ReportSceneFailure("AddVertDelone");
@@ -267,7 +267,8 @@ void TSceneEditTools::RefineField(TSceneViewForm& f, TDelone* field, int kind, d
   platform::UI().EndWaitNotice();
   platform::UI().ProcessMessages();
   // The new nodes are calculated as the tool's kind.
-  OfferToSaveFieldRun(CalcFieldByKind(w, field, kind, false));
+  TPersonFieldRunFeedback person;
+  OfferToSaveFieldRun(CalcFieldByKind(w, field, kind, false, person), person);
   field->PrepareNodesToWorld();
   field->OptimizeByFlips();
   f.WndTempPoints.clear();
@@ -280,9 +281,9 @@ void TSceneEditTools::NewAreaField(TSceneViewForm& f, int kind, bool asked) {
   const TAXYZ outline = f.WndTempPoints;
   const bool draped = f.NeedDelone3D && (kind == kFieldNoise || !asked);
   if (draped) {
-    Add3dDelone(w, outline);
+    Add3dDeloneCommand(w, outline);
   } else {
-    AddHorDelone(w, outline, kind);
+    AddHorDeloneCommand(w, outline, kind);
   }
   f.WndTempPoints.clear();
   f.OperationState = St::osBegin;

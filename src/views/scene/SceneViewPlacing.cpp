@@ -13,6 +13,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/FieldCommands.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneViewer.h"
@@ -153,7 +154,8 @@ void TSceneEditTools::PlaceFieldNode(TSceneViewForm& f) {
   if (w.DeloneList.empty()) return;
   if (TDelone* field = w.ActiveDelone) {
     field->AddUserPoint(f.MouseUpCoord);
-    OfferToSaveFieldRun(CalcDeloneSounds(w, field, false));
+    TPersonFieldRunFeedback person;
+    OfferToSaveFieldRun(CalcDeloneSounds(w, field, false, person), person);
     field->PrepareNodesToWorld();
     RefreshDelone(w);
   }

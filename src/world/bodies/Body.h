@@ -15,9 +15,8 @@
 // BodyFaceIndex.cpp, the relief's construction in ReliefFrame.cpp, ReliefImport.cpp, ReliefCut.cpp
 // and exchange/DXFRelief.cpp (the drawing's faces), the relief edits in ReliefEdits.cpp and
 // ReliefAreas.cpp, the bands of side faces in BodyBands.cpp, the cross-sections of roads and
-// screens in RoadCuts.cpp, the facade sectors in BodyFronts.cpp, the draping in BodyDraping.cpp,
-// the road source in RoadSound.cpp and the facade fields' command in
-// world/fields/FieldMakers.cpp.
+// screens in RoadCuts.cpp, the facade sectors in BodyFronts.cpp, the draping in BodyDraping.cpp
+// and the road source in RoadSound.cpp.
 
 #include <array>
 #include <cstdint>
@@ -229,8 +228,6 @@ class TBody : public TWorldBasis {
   void CopyFloor(TFloor* SrcFloor, TFloor* Floor);
   // Each storey's bounds, then each of its rooms recalculated.
   void UpdateFloors();
-  // The facade and roof fields of the building (TWorld::AddBodyDelone of its world).
-  void AddBodyDelone();
   // Each storey's outline again from the mesh (buildings only).
   void RemakeFloors();
   // Each room finds the child bodies that lie in it.

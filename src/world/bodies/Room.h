@@ -97,10 +97,6 @@ class TRoom : public TWorldBasis {
   TBody* ParentBody() const;
   TWorld* ParentWorld() const;
 
-  // ---- Fields (world/fields/FieldMakers.cpp) ----
-  // The noise field over the room's floor (TWorld::AddRoomDelone); a failure reaches the command.
-  void MakeRoomDelone();
-
   // ---- Building (Room.cpp) ----
   void MakeRoomByArr(TAXYZ fPerimeter, double downH, double floorH, const std::string& rName);
   TMyVertex* AddVertex(const TXYZ& pnt);

@@ -4,7 +4,6 @@
 
 #include "core/Delone.h"
 #include "core/ObjectLists.h"
-#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/fields/FieldCalc.h"
@@ -119,22 +118,19 @@ void TDeloneGroup::SetValueIndexToAll() {
   if (ParentWorld != nullptr) ParentWorld->ReDrawMirrors();
 }
 
-void TDeloneGroup::RecalcAll(bool needSave) {
-  ForSubGroupsLastFirst(*this, [needSave](TDeloneGroup& sub) { sub.RecalcAll(needSave); });
+void TDeloneGroup::RecalcAll(bool needSave, IFieldRunFeedback& feedback) {
+  ForSubGroupsLastFirst(*this,
+                        [needSave, &feedback](TDeloneGroup& sub) { sub.RecalcAll(needSave, feedback); });
   if (ParentWorld == nullptr) return;
   ParentWorld->ActiveDelone = nullptr;
-  ForFieldsLastFirst(*this, [this, needSave](TDelone& field) {
+  ForFieldsLastFirst(*this, [this, needSave, &feedback](TDelone& field) {
     // A field over a room's floor is a noise field as well. No field is the active one here, so
     // only the air-dispersion and EMI runs offer to save.
-    OfferToSaveFieldRun(RecalcFieldByKind(*ParentWorld, &field));
+    OfferToSaveFieldRun(RecalcFieldByKind(*ParentWorld, &field, feedback), feedback);
     field.ResetColorSheme();
     field.NeedRedraw = true;
     ParentWorld->ReDrawMirrors();
     field.NeedRedraw = false;
-    if (needSave) platform::MainWindow().ResaveThisDelone(&field);
+    if (needSave) feedback.ResaveField(field);
   });
-}
-
-void TDeloneGroup::RecalcAll() {
-  RecalcAll(platform::AskYes("Пересохранить поля после расчёта?"));
 }

@@ -22,7 +22,6 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundValues.h"
 #include "platform/ErrorText.h"
-#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/FactorFieldServices.h"
@@ -170,10 +169,11 @@ class TNoiseFieldCalculator : public TFieldNodeCalculator {
 };
 
 // One message for the run when a source's contribution failed at some nodes.
-void ShowFailedContributions(const TNoiseFieldCalculator& calculator, const TDelone& dl) {
+void TellFailedContributions(const TNoiseFieldCalculator& calculator, const TDelone& dl,
+                             IFieldRunFeedback& feedback) {
   TContributionFailures failures;
   calculator.TakeFailures(dl, failures);
-  failures.Show();
+  if (!failures.Empty()) feedback.Tell(failures.Text());
 }
 
 // The 23 noise series, zero, series 0 current, for a field that has fewer.
@@ -214,7 +214,7 @@ void PrepareFieldNoiseRun(TWorld& world, TDelone& dl, bool renewComposites) {
 
 }  // namespace
 
-TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll) {
+TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback) {
   if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow(world);
   try {
@@ -228,8 +228,8 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll) {
     const std::vector<TNode*> nodes = NodesToCalculate(*dl, RecalcAll);
     FitNoiseSeries(*dl);
     TNoiseFieldCalculator calculator(world, *dl, nodes);
-    RunFieldNodeLoop(world, *dl, nodes, calculator);
-    ShowFailedContributions(calculator, *dl);
+    RunFieldNodeLoop(world, *dl, nodes, calculator, feedback);
+    TellFailedContributions(calculator, *dl, feedback);
     dl->FieldInCalcProcess = false;
     world.Saved = false;
     dl->LastCalcTime = FieldClockNow(world) - start;
@@ -239,13 +239,13 @@ TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll) {
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow(world) - start;
     platform::UI().Progress().Close();
-    platform::ShowMessage(kFieldCalcFailedMessage);
+    feedback.Tell(kFieldCalcFailedMessage);
     return {.End = TFieldCalcEnd::Failed, .Field = dl};
   }
   return FinishedFirstRun(dl, RecalcAll);
 }
 
-TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl) {
+TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
   if (dl == nullptr || world.SoundCommander == nullptr) return {.Field = dl};
   const double start = FieldClockNow(world);
   try {
@@ -255,9 +255,8 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl) {
     bool startAgain = !SoundCalcParamsEqual(world.SoundCommander->SoundParams, FieldSoundParams(*dl));
     if (!startAgain) {
       const std::vector<TNode*> left = NodesToCalculate(*dl, false);
-      startAgain = left.empty() ||
-                   !platform::AskYes("Недосчитано точек: " + std::to_string(left.size()) + "!\n\r" +
-                                     " Досчитать прерванный расчёт?");
+      startAgain = left.empty() || !feedback.Ask("Недосчитано точек: " + std::to_string(left.size()) +
+                                                 "!\n\r" + " Досчитать прерванный расчёт?");
     }
     TCalculationRunning running(*world.SoundCommander);
     PrepareFieldNoiseRun(world, *dl, false);
@@ -268,8 +267,8 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl) {
     FitNoiseSeries(*dl);
     dl->ValuesNames[kLastNoiseSeries] = "Lden";
     TNoiseFieldCalculator calculator(world, *dl, nodes);
-    RunFieldNodeLoop(world, *dl, nodes, calculator);
-    ShowFailedContributions(calculator, *dl);
+    RunFieldNodeLoop(world, *dl, nodes, calculator, feedback);
+    TellFailedContributions(calculator, *dl, feedback);
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow(world) - start;
   } catch (...) {
@@ -278,7 +277,7 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl) {
     dl->FieldInCalcProcess = false;
     dl->LastCalcTime = FieldClockNow(world) - start;
     platform::UI().Progress().Close();
-    platform::ShowMessage(kFieldCalcFailedMessage);
+    feedback.Tell(kFieldCalcFailedMessage);
     return {.End = TFieldCalcEnd::Failed, .Field = dl};
   }
   // Only the active field is redrawn and offered for saving to its own file.
@@ -287,29 +286,30 @@ TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl) {
   return {.End = TFieldCalcEnd::Finished, .Save = TFieldRunSave::ResaveField, .Field = dl};
 }
 
-TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll) {
+TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll,
+                                 IFieldRunFeedback& feedback) {
   switch (kind) {
     case kFieldNoise:
     case kFieldNoiseInRoom:
-      return CalcDeloneSounds(world, dl, RecalcAll);
+      return CalcDeloneSounds(world, dl, RecalcAll, feedback);
     case kFieldAirDispersion:
-      return InstalledFactorFieldServices().CalcDeloneOND(world, dl, RecalcAll);
+      return InstalledFactorFieldServices().CalcDeloneOND(world, dl, RecalcAll, feedback);
     case kFieldEmi:
-      return InstalledFactorFieldServices().CalcDeloneEmi(world, dl, RecalcAll);
+      return InstalledFactorFieldServices().CalcDeloneEmi(world, dl, RecalcAll, feedback);
     default:
       return {.Field = dl};
   }
 }
 
-TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl) {
+TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
   switch (dl == nullptr ? -1 : dl->DataFieldType) {
     case kFieldNoise:
     case kFieldNoiseInRoom:
-      return RecalcDeloneSounds(world, dl);
+      return RecalcDeloneSounds(world, dl, feedback);
     case kFieldAirDispersion:
-      return InstalledFactorFieldServices().RecalcDeloneOND(world, dl);
+      return InstalledFactorFieldServices().RecalcDeloneOND(world, dl, feedback);
     case kFieldEmi:
-      return InstalledFactorFieldServices().RecalcDeloneEmi(world, dl);
+      return InstalledFactorFieldServices().RecalcDeloneEmi(world, dl, feedback);
     default:
       return {.Field = dl};
   }
@@ -319,12 +319,12 @@ TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll) {
   return {.End = TFieldCalcEnd::Finished, .Save = RecalcAll ? TFieldRunSave::SaveField : TFieldRunSave::None, .Field = dl};
 }
 
-void OfferToSaveFieldRun(const TFieldRunOutcome& run) {
+void OfferToSaveFieldRun(const TFieldRunOutcome& run, IFieldRunFeedback& feedback) {
   if (run.End != TFieldCalcEnd::Finished || run.Save == TFieldRunSave::None) return;
-  if (!platform::AskYes(kSaveFieldRunQuestion)) return;
+  if (!feedback.Ask(kSaveFieldRunQuestion)) return;
   if (run.Save == TFieldRunSave::ResaveField) {
-    platform::MainWindow().ResaveThisDelone(run.Field);
+    feedback.ResaveField(*run.Field);
   } else {
-    platform::MainWindow().SaveDelone();
+    feedback.SaveActiveField();
   }
 }

@@ -2,7 +2,10 @@
 // Calculating a world's fields node by node: the first calculation of a noise field and the
 // recalculation that resumes an interrupted run or starts it again (the node loop is
 // FieldNodeLoop.h), the calculation and recalculation of a field by its kind, and how a run's
-// end is offered for saving by the command that started it.
+// end is offered for saving by the command that started it. A run tells, asks and saves through
+// the feedback of the command that started it (FieldRunFeedback.h).
+
+#include "world/fields/FieldRunFeedback.h"
 
 class TWorld;
 class TDelone;
@@ -27,9 +30,9 @@ struct TFieldRunOutcome {
 // The question a command asks after a field's run that finished, before saving the field.
 inline constexpr const char* kSaveFieldRunQuestion = "Сохранить расчёт в файл?";
 // Asked by the command after the calculation returned: for a finished run that offers a save,
-// asks kSaveFieldRunQuestion and, on yes, saves as the outcome says. Nothing is asked after a run
-// that failed or did not run.
-void OfferToSaveFieldRun(const TFieldRunOutcome& run);
+// asks kSaveFieldRunQuestion and, on yes, saves as the outcome says, all through the command's
+// feedback. Nothing is asked after a run that failed or did not run.
+void OfferToSaveFieldRun(const TFieldRunOutcome& run, IFieldRunFeedback& feedback);
 // The outcome of a first run that finished: a whole one (RecalcAll) offers the save-field command.
 TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll);
 
@@ -37,14 +40,15 @@ TFieldRunOutcome FinishedFirstRun(TDelone* dl, bool RecalcAll);
 // uncalculated ones. A calculation asks nothing when it ends: its outcome tells the command that
 // started it whether to offer saving (only a whole run with RecalcAll does). A failure of the run
 // is told and ends it (Failed).
-TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll);
+TFieldRunOutcome CalcDeloneSounds(TWorld& world, TDelone* dl, bool RecalcAll, IFieldRunFeedback& feedback);
 // Resumes an interrupted noise calculation (asking whether to, as the nodes left tell) or starts
 // it again, with the field's own parameters; the active field is recoloured and redrawn after and
 // offered for saving to its own file.
-TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl);
+TFieldRunOutcome RecalcDeloneSounds(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);
 // The first calculation of a field as the kind says (kFieldNoise ... kFieldNoiseInRoom, a field's
 // DataFieldType or the kind of the tool that refines it); nothing for another kind. The
 // air-dispersion and EMI runs are the factors' (world/FactorFieldServices.h).
-TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll);
+TFieldRunOutcome CalcFieldByKind(TWorld& world, TDelone* dl, int kind, bool RecalcAll,
+                                 IFieldRunFeedback& feedback);
 // The recalculation of a field by its own kind; nothing for another kind.
-TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl);
+TFieldRunOutcome RecalcFieldByKind(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback);

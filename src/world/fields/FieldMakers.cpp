@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr const char* kFieldPromptCaption = "Триангуляция";
-constexpr const char* kStepPrompt = "Введите шаг триангуляции в метрах";
 constexpr const char* kFieldsNotBuilt = "Не удалось построить поля:\n";
 constexpr double kNewFieldAlfaBlend = 0.7;
 constexpr double kNewFieldIsolinesStep = 5;
@@ -45,36 +43,10 @@ constexpr double kNewFieldIsolinesStep = 5;
 constexpr double kRoomFieldInset = 0.1;
 const TXYZ kUp{0, 0, 1};
 
-// The build-options items of a new field.
-enum FieldBuildOption { kCalculate = 0, kSaveThenCalculate = 1, kOnlySave = 2 };
-
-// The text of an input box captioned "Триангуляция"; none when the person cancels.
-std::optional<std::string> AskFieldText(const std::string& prompt, const std::string& proposal) {
-  std::string value = proposal;
-  if (!platform::InputQuery(kFieldPromptCaption, prompt, value)) return std::nullopt;
-  return value;
-}
-
-// The number of the text; none, after "Неправильно введено число!", when it is not one.
-std::optional<double> FieldNumber(const std::string& text) {
-  try {
-    return CheckedStrToFloat(text);
-  } catch (const EConvertError&) {
-    platform::ShowMessage("Неправильно введено число!");
-    return std::nullopt;
-  }
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
   return text;
-}
-
-std::optional<double> AskFieldNumber(const std::string& prompt, const std::string& proposal) {
-  const std::optional<std::string> text = AskFieldText(prompt, proposal);
-  if (!text) return std::nullopt;
-  return FieldNumber(*text);
 }
 
 // The outline with every z replaced.
@@ -113,9 +85,9 @@ TFieldUnderGround FieldUnderGround(const TWorld& world, const TDelone& dl) {
 }
 
 // A flat field's height counts from the project's zero, not from the ground: where the relief
-// rises above it the field runs under the ground, calculated but hidden in the scene. The person
-// is told, with the way to a field over the ground.
-void TellFieldUnderGround(const TDelone& dl, double height, const TFieldUnderGround& under) {
+// rises above it the field runs under the ground, calculated but hidden in the scene. The message
+// tells the person so, with the way to a field over the ground.
+std::string FieldUnderGroundText(const TDelone& dl, double height, const TFieldUnderGround& under) {
   const std::string highest = FormatFloat("0.##", under.highestGround);
   std::string text = "Поле " + dl.Name + " на высоте " + FormatFloat("0.##", height) +
                      " м местами лежит ниже поверхности рельефа, которая поднимается до " + highest + " м: " +
@@ -124,7 +96,7 @@ void TellFieldUnderGround(const TDelone& dl, double height, const TFieldUnderGro
                      "Высота поля отсчитывается от нулевой отметки проекта, а не от земли; ";
   text += dl.DataFieldType == kFieldNoise ? "поле на заданной высоте над рельефом строит «Расчёт 3D поля»."
                                           : "над землёй всё поле будет на высоте больше " + highest + " м.";
-  platform::ShowMessage(text);
+  return text;
 }
 
 void SetNewFieldLook(const TWorld& world, TDelone& dl) {
@@ -163,38 +135,10 @@ TDelone* EnterNewField(TWorld& world, std::unique_ptr<TDelone> owned) {
   return dl;
 }
 
-void OfferFieldBuildOptions(TWorld& world, TDelone* dl) {
-  switch (platform::ChooseFieldBuildOption()) {
-    case kCalculate:
-      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false));
-      RefreshDelone(world);
-      break;
-    case kSaveThenCalculate:
-      platform::MainWindow().SaveDelone();
-      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false));
-      platform::MainWindow().ResaveThisDelone(dl);
-      RefreshDelone(world);
-      break;
-    case kOnlySave:
-      InitDeloneNamesVals(world, dl);
-      platform::MainWindow().SaveDelone();
-      break;
-    default:
-      // Closed without OK: the field stays built and uncalculated.
-      break;
-  }
-}
-
 }  // namespace
 
-TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType, double initialStep) {
-  const bool stepAsked = initialStep <= 0;
-  double step = initialStep;
-  if (stepAsked) {
-    const std::optional<double> asked = AskFieldNumber(kStepPrompt, "5");
-    if (!asked) return nullptr;
-    step = *asked;
-  }
+TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, double XAng, int DFType,
+                      double step) {
   if (Poly.empty()) return nullptr;
   auto owned = std::make_unique<TDelone>();
   owned->DataFieldType = DFType;
@@ -208,59 +152,69 @@ TDelone* AddNewDelone(TWorld& world, const TAXYZ& Poly, const TXYZ& Normal, doub
     owned->OptimizeByFlips();
   }
   TDelone* dl = EnterNewField(world, std::move(owned));
-  if (stepAsked) {
-    OfferFieldBuildOptions(world, dl);
-  } else {
-    OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false));
-    dl->NeedResave = true;
-    RefreshDelone(world);
-  }
   world.Saved = false;
   return dl;
 }
 
-void AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType) {
-  const std::optional<double> height = AskFieldNumber("Введите высоту поля в метрах", "1.5");
-  if (!height) return;
-  const TDelone* dl = AddNewDelone(world, AtHeight(Poly, *height), kUp, 0, DFType, 0);
-  if (dl != nullptr) {
-    const TFieldUnderGround under = FieldUnderGround(world, *dl);
-    if (under.hidden > 0) TellFieldUnderGround(*dl, *height, under);
+void CalcNewDelone(TWorld& world, TDelone* dl, IFieldRunFeedback& feedback) {
+  OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false, feedback), feedback);
+  dl->NeedResave = true;
+  RefreshDelone(world);
+}
+
+void ApplyFieldBuildOption(TWorld& world, TDelone* dl, int option, IFieldRunFeedback& feedback) {
+  switch (option) {
+    case kCalculateField:
+      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false, feedback), feedback);
+      RefreshDelone(world);
+      break;
+    case kSaveThenCalculateField:
+      feedback.SaveActiveField();
+      OfferToSaveFieldRun(CalcFieldByKind(world, dl, dl->DataFieldType, false, feedback), feedback);
+      feedback.ResaveField(*dl);
+      RefreshDelone(world);
+      break;
+    case kOnlySaveField:
+      InitDeloneNamesVals(world, dl);
+      feedback.SaveActiveField();
+      break;
+    default:
+      // Closed without OK: the field stays built and uncalculated.
+      break;
   }
   world.Saved = false;
 }
 
-void AddVertDelone(TWorld& world, const TAXYZ& Poly, int DFType) {
-  const std::optional<std::string> lowText = AskFieldText("Введите высоту нижней границы разреза, м", "0");
-  if (!lowText) return;
-  const std::optional<std::string> topText = AskFieldText("Введите высоту верхней границы разреза, м", "30");
-  if (!topText) return;
-  const std::optional<double> low = FieldNumber(*lowText);
-  if (!low) return;
-  const std::optional<double> top = FieldNumber(*topText);
-  if (!top || Poly.size() < 2) return;
-  const TXYZ& A = Poly[0];
-  const TXYZ& B = Poly[1];
-  const TAXYZ outline = {MakeXYZ(A.x, A.y, *low), MakeXYZ(B.x, B.y, *low), MakeXYZ(B.x, B.y, *top),
-                         MakeXYZ(A.x, A.y, *top)};
-  AddNewDelone(world, outline, RightNormal2D(A, B), 0, DFType, 0);
+TDelone* AddHorDelone(TWorld& world, const TAXYZ& Poly, int DFType, double height, double step) {
+  return AddNewDelone(world, AtHeight(Poly, height), kUp, 0, DFType, step);
 }
 
-TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly) {
-  const std::optional<double> height = AskFieldNumber("Введите высоту поля над рельефом в метрах", "1.5");
-  if (!height) return nullptr;
+std::string FieldUnderGroundMessage(const TWorld& world, const TDelone& dl, double height) {
+  const TFieldUnderGround under = FieldUnderGround(world, dl);
+  return under.hidden > 0 ? FieldUnderGroundText(dl, height, under) : std::string();
+}
+
+TDelone* AddVertDelone(TWorld& world, const TAXYZ& Poly, int DFType, double low, double top, double step) {
+  if (Poly.size() < 2) return nullptr;
+  const TXYZ& A = Poly[0];
+  const TXYZ& B = Poly[1];
+  const TAXYZ outline = {MakeXYZ(A.x, A.y, low), MakeXYZ(B.x, B.y, low), MakeXYZ(B.x, B.y, top),
+                         MakeXYZ(A.x, A.y, top)};
+  return AddNewDelone(world, outline, RightNormal2D(A, B), 0, DFType, step);
+}
+
+TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly, double height, double step) {
   const TAXYZ outline = AtHeight(Poly, 0);
-  const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
-  if (!step || outline.empty()) return nullptr;
+  if (outline.empty()) return nullptr;
   world.Saved = false;
   auto owned = std::make_unique<TDelone>();
   owned->is3D = true;
-  owned->UnderHeight = *height;
+  owned->UnderHeight = height;
   owned->Restore3DProc = [&world](TDelone& field) { UpDeloneToRelief(world, field); };
   {
     platform::ScopedWaitNotice notice;
     if (world.Relief == nullptr) return nullptr;
-    if (!owned->SetLimits(outline, *step, outline.front(), kUp, 0)) return nullptr;
+    if (!owned->SetLimits(outline, step, outline.front(), kUp, 0)) return nullptr;
     SetNewFieldLook(world, *owned);
     owned->ReliefRibs = ReliefRibsInField(*owned, *world.Relief);
     owned->AddObjects();
@@ -268,19 +222,13 @@ TDelone* Add3dDelone(TWorld& world, const TAXYZ& Poly) {
     owned->ResetBoundPoly();
     owned->PrepareNodesToWorld();
   }
-  TDelone* dl = EnterNewField(world, std::move(owned));
-  // A draped field is always a noise field.
-  OfferFieldBuildOptions(world, dl);
-  return dl;
+  return EnterNewField(world, std::move(owned));
 }
 
-void AddBodyDelone(TWorld& world, TBody* b) {
-  if (b == nullptr) return;
-  const std::optional<double> offset = AskFieldNumber("Введите отступ поля от здания в метрах", "0.5");
-  if (!offset) return;
-  const std::optional<double> step = AskFieldNumber(kStepPrompt, "5");
-  if (!step) return;
-  const TAXYZ outline = OffsetPolylineSimple(b->DownBound, *offset, false);
+std::string AddBodyDelone(TWorld& world, TBody* b, double offset, double step, bool saveBesideProject,
+                          IFieldRunFeedback& feedback) {
+  if (b == nullptr) return {};
+  const TAXYZ outline = OffsetPolylineSimple(b->DownBound, offset, false);
 
   auto* group = world.DeloneGroups.front()->AddChildGroup<TDeloneGroup>(&world);
   group->GroupName = "Поля здания " + b->Name;
@@ -288,7 +236,7 @@ void AddBodyDelone(TWorld& world, TBody* b) {
   group->GroupID = static_cast<int>(world.DeloneGroups.size()) - 1;
 
   std::optional<std::filesystem::path> folder;
-  if (!world.FileName.empty() && platform::AskYes("Сохранить поля фасадов в каталог проекта?"))
+  if (saveBesideProject && !world.FileName.empty())
     folder = std::filesystem::path(world.FileName).parent_path();
 
   // Each field goes into the building's group and, with a saving folder, into its own file.
@@ -297,11 +245,11 @@ void AddBodyDelone(TWorld& world, TBody* b) {
     group->AddItemToGroup(dl, false);
     if (!folder) return;
     dl->FileName = (*folder / ("calc_" + name + ".HGD")).string();
-    platform::MainWindow().ResaveThisDelone(dl);
+    feedback.ResaveField(*dl);
   };
 
   const double zlow = b->BoundBox[0].z;
-  const double ztop = b->BoundBox[1].z + *offset;
+  const double ztop = b->BoundBox[1].z + offset;
   // The facades and the roof, each with the field's name; a field that cannot be built is named
   // to the person after the others are built.
   std::vector<std::pair<TAXYZ, TXYZ>> planes;
@@ -321,11 +269,12 @@ void AddBodyDelone(TWorld& world, TBody* b) {
   try {
     for (std::size_t i = 0; i < planes.size(); ++i) {
       platform::FailurePoint(platform::TFailurePoint::FacadeField);
-      TDelone* dl = AddNewDelone(world, planes[i].first, planes[i].second, 0, 0, *step);
+      TDelone* dl = AddNewDelone(world, planes[i].first, planes[i].second, 0, 0, step);
       if (dl == nullptr) {
         notBuilt.push_back(names[i]);
         continue;
       }
+      CalcNewDelone(world, dl, feedback);
       file(dl, names[i]);
       ++built;
     }
@@ -333,32 +282,22 @@ void AddBodyDelone(TWorld& world, TBody* b) {
     throw std::runtime_error("Поля здания " + b->Name + " построены не все (" + std::to_string(built) + " из " +
                              std::to_string(planes.size()) + "): " + error.what());
   }
-  if (!notBuilt.empty()) platform::ShowMessage(std::string(kFieldsNotBuilt) + JoinLines(notBuilt));
+  return notBuilt.empty() ? std::string() : std::string(kFieldsNotBuilt) + JoinLines(notBuilt);
 }
 
-void AddRoomDelone(TWorld& world, TRoom* Room) {
-  if (Room == nullptr) return;
-  const std::optional<double> height = AskFieldNumber("Введите высоту поля над полом помещения в метрах", "1.5");
-  if (!height) return;
-  const std::optional<double> step = AskFieldNumber(kStepPrompt, "2");
-  if (!step) return;
+TDelone* AddRoomDelone(TWorld& world, TRoom* Room, double height, double step, IFieldRunFeedback& feedback) {
+  if (Room == nullptr) return nullptr;
   TAXYZ outline = OffsetPolyline(Room->Perimeter.empty() ? Room->GetPerimeter() : Room->Perimeter,
                                  kRoomFieldInset, true);
-  for (TXYZ& p : outline) p.z += *height;
-  TDelone* dl = AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, *step);
-  if (dl == nullptr) return;
+  for (TXYZ& p : outline) p.z += height;
+  TDelone* dl = AddNewDelone(world, outline, kUp, 0, kFieldNoiseInRoom, step);
+  if (dl == nullptr) return nullptr;
+  CalcNewDelone(world, dl, feedback);
   const TFloor* floor = Room->ParentFloor;
   const TBody* body = floor != nullptr ? floor->ParentBody : nullptr;
   dl->Name = "Поле в помещении " + Room->Name + "(" + (body != nullptr ? body->Name : std::string()) + "_" +
              (floor != nullptr ? floor->Name : std::string()) + ")";
   AddToSelection(world, dl, false, true);
   platform::MainWindow().RefreshObjectTree();
-}
-
-void TBody::AddBodyDelone() {
-  if (ParentWorld != nullptr) ::AddBodyDelone(*ParentWorld, this);
-}
-
-void TRoom::MakeRoomDelone() {
-  if (TWorld* world = ParentWorld()) AddRoomDelone(*world, this);
+  return dl;
 }

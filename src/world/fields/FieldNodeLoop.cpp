@@ -9,7 +9,6 @@
 #include "core/Delone.h"
 #include "core/NumberText.h"
 #include "platform/ErrorText.h"
-#include "platform/MainWindowServices.h"
 #include "platform/ParallelTasks.h"
 #include "world/Architect.h"
 
@@ -88,33 +87,33 @@ void WriteNode(TDelone& dl, TNode& node, std::vector<double>&& values) {
   node.Calculated = true;
 }
 
-void ShowNodeMessages(const std::vector<platform::ShownText>& messages) {
+void TellNodeMessages(const std::vector<platform::ShownText>& messages, IFieldRunFeedback& feedback) {
   for (const platform::ShownText& shown : messages)
-    if (shown.kind == platform::ShownText::Kind::Message) platform::ShowMessage(shown.text);
+    if (shown.kind == platform::ShownText::Kind::Message) feedback.Tell(shown.text);
 }
 
 // The automatic save of the field being calculated. A failure does not stop the run: the field
 // keeps NeedResave and its file its last good save, and the failure is told after the run.
-void AutosaveField(TWorld& world, TDelone& dl, TRunFailures& failures) {
+void AutosaveField(TWorld& world, TDelone& dl, TRunFailures& failures, IFieldRunFeedback& feedback) {
   try {
     world.ActiveDelone = &dl;
     std::error_code error;
     if (!dl.FileName.empty() && std::filesystem::exists(dl.FileName, error))
-      platform::MainWindow().ResaveThisDelone(&dl);
+      feedback.ResaveField(dl);
     else
-      platform::MainWindow().SaveDelone();
+      feedback.SaveActiveField();
   } catch (...) {
     failures.autosaveFailure = platform::CurrentErrorText();
   }
 }
 
-void ShowRunFailures(const TDelone& dl, const TRunFailures& failures) {
+void TellRunFailures(const TDelone& dl, const TRunFailures& failures, IFieldRunFeedback& feedback) {
   if (failures.nodes > 0) {
-    platform::ShowMessage(std::string(kFailedNodesMessage) + " «" + dl.Name + "»: " + std::to_string(failures.nodes) +
-                          ".\n" + kFailedNodesHint + "\n" + failures.firstNodeFailure);
+    feedback.Tell(std::string(kFailedNodesMessage) + " «" + dl.Name + "»: " + std::to_string(failures.nodes) +
+                  ".\n" + kFailedNodesHint + "\n" + failures.firstNodeFailure);
   }
   if (!failures.autosaveFailure.empty())
-    platform::ShowMessage(std::string(kAutosaveFailedMessage) + " «" + dl.Name + "»: " + failures.autosaveFailure);
+    feedback.Tell(std::string(kAutosaveFailedMessage) + " «" + dl.Name + "»: " + failures.autosaveFailure);
 }
 
 double NowDays(const TWorld& world) {
@@ -140,7 +139,7 @@ double SystemClockDays() {
 }
 
 void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
-                      TFieldNodeCalculator& calculator) {
+                      TFieldNodeCalculator& calculator, IFieldRunFeedback& feedback) {
   if (nodes.empty()) return;
   dl.NeedResave = true;
   platform::IProgress& progress = platform::UI().Progress();
@@ -163,7 +162,7 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (std::size_t i = from; i < to; ++i) {
       TNodeOutcome& outcome = outcomes[i - from];
-      ShowNodeMessages(outcome.messages);
+      TellNodeMessages(outcome.messages, feedback);
       if (!outcome.done) {
         if (failures.nodes++ == 0) failures.firstNodeFailure = outcome.failure;
         platform::ProcessMessages();
@@ -177,7 +176,7 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
       const double now = NowDays(world);
       if (now - lastSave > interval) {
         lastSave = now;
-        AutosaveField(world, dl, failures);
+        AutosaveField(world, dl, failures, feedback);
       }
     }
     if (progress.BreakCalc()) break;
@@ -186,5 +185,5 @@ void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nod
   }
   progress.Close();
   dl.MakeIsolines();
-  ShowRunFailures(dl, failures);
+  TellRunFailures(dl, failures, feedback);
 }

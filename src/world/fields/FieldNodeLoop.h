@@ -14,6 +14,7 @@
 
 #include "core/GeometryTypes.h"
 #include "platform/UserInteraction.h"
+#include "world/fields/FieldRunFeedback.h"
 
 class TWorld;
 class TDelone;
@@ -38,12 +39,13 @@ class TFieldNodeCalculator {
 
 // Calculates the nodes in list order: the field marked NeedResave, the progress window "Расчёт
 // поля" shown, FieldInCalcProcess set; after each batch the nodes written (values, current
-// value, range, colour, Calculated), the progress moved, the automatic save made when its
-// interval has passed, the stop button read. Afterwards the progress window is closed, the
-// isolines rebuilt, and the nodes an error left uncalculated and a failed automatic save told
-// (one message each). Nothing at all for an empty list. FieldInCalcProcess is left to the caller.
+// value, range, colour, Calculated) and their messages told, the progress moved, the automatic
+// save made when its interval has passed, the stop button read. Afterwards the progress window is
+// closed, the isolines rebuilt, and the nodes an error left uncalculated and a failed automatic
+// save told (one message each). The feedback tells and saves for the run. Nothing at all for an
+// empty list. FieldInCalcProcess is left to the caller.
 void RunFieldNodeLoop(TWorld& world, TDelone& dl, const std::vector<TNode*>& nodes,
-                      TFieldNodeCalculator& calculator);
+                      TFieldNodeCalculator& calculator, IFieldRunFeedback& feedback);
 
 // The nodes a run calculates: all of them, or only those not calculated yet.
 std::vector<TNode*> NodesToCalculate(const TDelone& dl, bool all);

@@ -2,6 +2,7 @@
 
 #include "views/dialogs/CalculatedFields.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/FieldCommands.h"
 #include "world/Architect.h"
 #include "world/fields/FieldCalc.h"
 #include "world/ui/IsolineEditor.h"
@@ -14,7 +15,8 @@ void RecalcActiveDelone(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
   TDelone* field = world->ActiveDelone;
   if (field == nullptr) return;
-  OfferToSaveFieldRun(RecalcFieldByKind(*world, field));
+  TPersonFieldRunFeedback person;
+  OfferToSaveFieldRun(RecalcFieldByKind(*world, field, person), person);
   context.ExecuteAction("RefreshGuide");
 }
 

@@ -7,17 +7,21 @@
 
 #include <vector>
 
+#include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
 #include "world/FieldSceneFixture.h"
 #include "world/fields/FieldCalc.h"
 
 namespace {
 
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
+
 std::vector<std::vector<double>> CalculateWith(int threads, int batchSize) {
   fieldtest::TFieldScene scene(3, 2, 3, 1, 10);
   scene.world.FieldCalcBatchSize = batchSize;
   const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
-  CalcDeloneSounds(scene.world, scene.field, true);
+  CalcDeloneSounds(scene.world, scene.field, true, feedback);
   return scene.Values();
 }
 

@@ -13,6 +13,7 @@
 #include "core/Delone.h"
 #include "noise/model/ContributionFailures.h"
 #include "noise/model/SoundCalcParams.h"
+#include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
 #include "world/FieldCalcFixture.h"
 #include "world/RoomTestSupport.h"
@@ -24,6 +25,9 @@
 #include "world/fields/FieldSeries.h"
 
 namespace {
+
+// Field runs tell, ask and save through the services the test installed.
+testsupport::PersonFieldRunFeedback feedback;
 
 using fieldtest::DayLevelAt;
 using fieldtest::FieldCalcTest;
@@ -49,7 +53,7 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
   TDelone* f = AddNoiseField();
   const int count = f->NodesList.Count();
   world.Saved = true;
-  CalcDeloneSounds(world, f, false);
+  CalcDeloneSounds(world, f, false, feedback);
 
   EXPECT_EQ(CalculatedCount(*f), count);
   EXPECT_EQ(outdoorCalls, count);
@@ -74,13 +78,13 @@ TEST_F(FieldCalcTest, AFirstCalculationFillsEveryNodeAndAsksNothing) {
 TEST_F(FieldCalcTest, ARunSaysHowItEndedAndAsksNothing) {
   AddSource();
   TDelone* f = AddNoiseField(20);
-  EXPECT_EQ(CalcDeloneSounds(world, f, true).End, TFieldCalcEnd::Finished);
-  EXPECT_EQ(RecalcDeloneSounds(world, f).End, TFieldCalcEnd::Finished);
-  EXPECT_EQ(CalcDeloneSounds(world, nullptr, true).End, TFieldCalcEnd::NotRun);
+  EXPECT_EQ(CalcDeloneSounds(world, f, true, feedback).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(RecalcDeloneSounds(world, f, feedback).End, TFieldCalcEnd::Finished);
+  EXPECT_EQ(CalcDeloneSounds(world, nullptr, true, feedback).End, TFieldCalcEnd::NotRun);
   world.SoundCommander->RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) {
     throw std::runtime_error("the rooms failed");
   };
-  EXPECT_EQ(CalcDeloneSounds(world, f, true).End, TFieldCalcEnd::Failed);
+  EXPECT_EQ(CalcDeloneSounds(world, f, true, feedback).End, TFieldCalcEnd::Failed);
   EXPECT_TRUE(Questions().empty());
   EXPECT_TRUE(main->FieldSavings().empty());
 }
@@ -91,17 +95,17 @@ TEST_F(FieldCalcTest, SeriesAreKeptOrFitted) {
   std::vector<std::string> own;
   for (int i = 0; i < 23; ++i) own.push_back("ряд " + std::to_string(i));
   full->InitValuesArray(own, std::vector<double>(23, 0.0), 3);
-  CalcDeloneSounds(world, full, false);
+  CalcDeloneSounds(world, full, false, feedback);
   EXPECT_EQ(full->ValuesNames, own) << "a noise field with 23 series keeps its names";
   EXPECT_EQ(full->CurValueIndex, 3);
 
-  RecalcDeloneSounds(world, full);
+  RecalcDeloneSounds(world, full, feedback);
   EXPECT_EQ(full->ValuesNames[22], "Lden");
   EXPECT_EQ(full->ValuesNames[0], "ряд 0");
 
   TDelone* shortField = AddNoiseField(20);
   shortField->InitValuesArray({"a", "b"}, {0.0, 0.0}, 1);
-  RecalcDeloneSounds(world, shortField);
+  RecalcDeloneSounds(world, shortField, feedback);
   EXPECT_EQ(shortField->ValuesNames, NoiseFieldSeriesNames()) << "fitted before the loop";
   EXPECT_EQ(CalculatedCount(*shortField), shortField->NodesList.Count());
   ExpectLevelsAtNodes(*shortField);
@@ -115,7 +119,7 @@ struct StoppedRun : FieldCalcTest {
     EXPECT_EQ(f->NodesList.Count(), 100);
     world.FieldCalcBatchSize = 1;
     person->ScriptedProgressRun().CancelAfterSteps(10);
-    CalcDeloneSounds(world, f, false);
+    CalcDeloneSounds(world, f, false, feedback);
     person->ScriptedProgressRun().CancelAfterSteps(0);
     outdoorCalls = 0;
     return f;
@@ -139,7 +143,7 @@ TEST_F(StoppedRun, ResumingAsksAndCalculatesTheRest) {
     TDelone* f = Stopped();
     const size_t asked = Questions().size();
     person->QueueAnswer(c.answer);
-    RecalcDeloneSounds(world, f);
+    RecalcDeloneSounds(world, f, feedback);
     ASSERT_EQ(Questions().size(), asked + 1);
     EXPECT_EQ(Questions()[asked], "Недосчитано точек: 90!\n\r Досчитать прерванный расчёт?");
     EXPECT_EQ(outdoorCalls, c.calculated);
@@ -153,7 +157,7 @@ TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
   const double stored = FieldSoundParams(*f).Temperature;
   world.SoundCommander->SoundParams.Temperature = stored + 7;
   temperatures.clear();
-  RecalcDeloneSounds(world, f);
+  RecalcDeloneSounds(world, f, feedback);
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outdoorCalls, 100);
   EXPECT_EQ(temperatures, (std::set<double>{stored}));
@@ -163,10 +167,10 @@ TEST_F(StoppedRun, ChangedParametersRestartWithTheStoredOnes) {
 TEST_F(StoppedRun, AFullyCalculatedFieldIsCalculatedAgainWithoutAQuestion) {
   TDelone* f = Stopped();
   world.FieldCalcBatchSize = 0;
-  CalcDeloneSounds(world, f, false);
+  CalcDeloneSounds(world, f, false, feedback);
   EXPECT_EQ(CalculatedCount(*f), 100);
   outdoorCalls = 0;
-  RecalcDeloneSounds(world, f);
+  RecalcDeloneSounds(world, f, feedback);
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outdoorCalls, 100);
 }
@@ -195,7 +199,7 @@ TEST_F(FieldCalcTest, RoomsGetTheirConstantOnceAndHiddenBuildingsCountAsOutdoors
   }
   ASSERT_GE(inRoom, 2);
   ASSERT_GE(inHidden, 1);
-  CalcDeloneSounds(world, f, false);
+  CalcDeloneSounds(world, f, false, feedback);
   EXPECT_EQ(constants, (std::map<const TRoom*, int>{{room, 1}}));
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
   EXPECT_EQ(outdoorCalls, f->NodesList.Count() - inRoom);
@@ -208,7 +212,7 @@ TEST_F(FieldCalcTest, AWorldWithoutReliefCalculates) {
   ASSERT_EQ(world.Relief, nullptr);
   AddSource();
   TDelone* f = AddNoiseField(20);
-  CalcDeloneSounds(world, f, false);
+  CalcDeloneSounds(world, f, false, feedback);
   EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
 }
 
@@ -222,7 +226,7 @@ TEST_F(FieldCalcTest, AFailingNodeStaysUncalculatedIsToldAndTheOthersAreDone) {
   int failing = 0;
   for (const TNode* n : f->NodesList) failing += n->Coord3D.x == 10 ? 1 : 0;
   ASSERT_GT(failing, 0);
-  CalcDeloneSounds(world, f, false);
+  CalcDeloneSounds(world, f, false, feedback);
   for (const TNode* n : f->NodesList) EXPECT_EQ(n->Calculated, n->Coord3D.x != 10);
   EXPECT_EQ(person->Messages(), std::vector<std::string>{"Из-за ошибки не рассчитаны узлы поля «Поле 1»: " +
                                                          std::to_string(failing) +
@@ -244,7 +248,7 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
     SCOPED_TRACE(batch);
     world.FieldCalcBatchSize = batch;
     const std::size_t before = person->Messages().size();
-    CalcDeloneSounds(world, f, false);
+    CalcDeloneSounds(world, f, false, feedback);
     EXPECT_EQ(CalculatedCount(*f), f->NodesList.Count());
     for (const TNode* n : f->NodesList)
       if (n->Coord3D.x == 10) EXPECT_EQ(n->Values[0], 0) << "the only source failed there";
@@ -256,7 +260,7 @@ TEST_F(FieldCalcTest, FailedContributionsAreToldOnceForTheField) {
   }
   contributionFailsAt.clear();
   const std::size_t before = person->Messages().size();
-  RecalcDeloneSounds(world, f);
+  RecalcDeloneSounds(world, f, feedback);
   EXPECT_EQ(person->Messages().size(), before) << "nothing failed, nothing told";
 }
 
@@ -272,9 +276,9 @@ TEST_F(FieldCalcTest, AnErrorOfTheRunIsToldByTheFirstCalculationAndTheRecalculat
     const std::size_t before = person->Messages().size();
     if (recalculation) {
       person->QueueAnswer(platform::Answer::Yes);  // go on with the interrupted run
-      RecalcDeloneSounds(world, f);
+      RecalcDeloneSounds(world, f, feedback);
     } else {
-      CalcDeloneSounds(world, f, false);
+      CalcDeloneSounds(world, f, false, feedback);
     }
     const std::vector<std::string> messages = person->Messages();
     ASSERT_EQ(messages.size(), before + 1);
@@ -294,7 +298,7 @@ TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
   };
   TDelone* f = AddNoiseField(20, 10);
   ASSERT_GE(f->NodesList.Count(), 6);
-  CalcDeloneSounds(world, f, false);
+  CalcDeloneSounds(world, f, false, feedback);
   // The start reads the clock (0 s), node k ends at k * 100 s: node 4 is the first past 302.4 s,
   // node 8 the first past the next interval.
   ASSERT_GE(main->calculatedAtSave.size(), 1U);
@@ -307,14 +311,14 @@ TEST_F(FieldCalcTest, TheAutomaticSaveComesAfterTheIntervalAndPicksTheCommand) {
   f->FileName = file.string();
   main->calculatedAtSave.clear();
   const size_t before = main->FieldSavings().size();
-  CalcDeloneSounds(world, f, true);
+  CalcDeloneSounds(world, f, true, feedback);
   std::filesystem::remove(file);
   ASSERT_GT(main->FieldSavings().size(), before);
   EXPECT_EQ(main->FieldSavings()[before].kind, platform::TFieldSaving::Kind::Resave);
 
   world.Params.DoAutosaveDelone = false;
   const size_t off = main->FieldSavings().size();
-  CalcDeloneSounds(world, f, true);
+  CalcDeloneSounds(world, f, true, feedback);
   EXPECT_EQ(main->FieldSavings().size(), off) << "no automatic save, and the question was answered No";
 }
 
@@ -326,11 +330,11 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   TDelone* air = AddNoiseField(20);
   air->DataFieldType = kFieldAirDispersion;
   worldtest::RecordingMirror view(world, true);
-  CalcDeloneSounds(world, plain, false);
-  CalcDeloneSounds(world, roomField, false);
+  CalcDeloneSounds(world, plain, false, feedback);
+  CalcDeloneSounds(world, roomField, false, feedback);
   outdoorCalls = 0;
   world.ActiveDelone = plain;
-  world.DeloneGroups[0]->RecalcAll(true);
+  world.DeloneGroups[0]->RecalcAll(true, feedback);
   EXPECT_EQ(outdoorCalls, plain->NodesList.Count() + roomField->NodesList.Count()) << "both calculated again";
   EXPECT_EQ(CalculatedCount(*air), air->NodesList.Count()) << "the air-dispersion field by its own kind";
   EXPECT_EQ(world.ActiveDelone, nullptr);
@@ -343,11 +347,10 @@ TEST_F(FieldCalcTest, GroupRecalculationTakesTheRoomFieldsAsNoise) {
   EXPECT_EQ(view.repaints, 3);
 
   const size_t asked = Questions().size();
-  person->QueueAnswer(platform::Answer::No);
-  world.DeloneGroups[0]->RecalcAll();
+  world.DeloneGroups[0]->RecalcAll(false, feedback);
   const std::vector<std::string> questions = Questions();
   EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(asked), questions.end()),
-            (std::vector<std::string>{"Пересохранить поля после расчёта?", "Сохранить расчёт в файл?"}))
+            (std::vector<std::string>{"Сохранить расчёт в файл?"}))
       << "every node of the air-dispersion field is calculated: it starts again without the resume question";
   EXPECT_EQ(main->FieldSavings().size(), 3U);
 }
