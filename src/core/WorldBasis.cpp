@@ -73,9 +73,11 @@ void TWorldBasisGroup::DeleteItemFromGroup(TWorldBasis* Item) {
   Items.erase(it);
 }
 
-TWorldBasisGroup* TWorldBasisGroup::AddSubGroup() {
-  std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
-  if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
+platform::TextQuestion TWorldBasisGroup::SubGroupQuestion() const {
+  return {"Добавление группы", "Введите название группы", "Группа " + std::to_string(ChildGroups.size() + 1)};
+}
+
+TWorldBasisGroup* TWorldBasisGroup::AddSubGroup(const std::string& name) {
   TWorldBasisGroup* group = AddChildGroup<TWorldBasisGroup>();
   group->GroupName = name;
   return group;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/IniPersist.h"
+#include "platform/UserInteraction.h"
 
 // Days since 30 December 1899, the fraction being the time of day.
 using TDateTime = double;
@@ -153,8 +154,11 @@ class TWorldBasisGroup : public TWorldBasis {
   // Takes Item out of this group: GroupID -1, WBGroup null; IndexInGroup stays. An Item that is
   // not here is ignored.
   void DeleteItemFromGroup(TWorldBasis* Item);
-  // Asks for a name and adds a child group with it; null when the person cancels.
-  TWorldBasisGroup* AddSubGroup();
+  // The name of a new subgroup to ask for ("Группа " and the number of subgroups plus one
+  // proposed); the command asks it and adds the subgroup with the answer (AddSubGroup).
+  platform::TextQuestion SubGroupQuestion() const;
+  // Adds a child group with that name.
+  TWorldBasisGroup* AddSubGroup(const std::string& name);
   // The objects of this group and of all groups below it.
   int AllItemsCount() const;
   // Empties the subtree: child groups are emptied and destroyed, last first. With WithChilds the

@@ -74,6 +74,14 @@ struct FileNameQuestion {
   bool confirmOverwrite = true;
 };
 
+// A line of text to ask as data: a model operation that needs a name from the person says what to
+// ask and what to propose, and the command asks it (InputQuery) and hands the answer on.
+struct TextQuestion {
+  std::string caption;
+  std::string prompt;
+  std::string proposal;
+};
+
 // One progress run of a long operation (the program's progress window).
 class IProgress {
  public:

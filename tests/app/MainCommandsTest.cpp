@@ -454,8 +454,7 @@ TEST(MainCommandsDelete, OnlyTheTopStoreyGoes) {
 TEST(MainCommandsDelete, ASourceGroupGoesWithoutAQuestionOfTheCommand) {
   CommandFixture f;
   TSoundsGroup* root = f.world->SoundCommander->RootSoundsGroup();
-  f.person->QueueInput("Группа");
-  TSoundsGroup* sub = root->AddSubGroup();
+  TSoundsGroup* sub = root->NewChildGroup("Группа");
   ASSERT_NE(sub, nullptr);
   const std::size_t before = root->ChildGroups.size();
   f.world->LastSelected = sub;

@@ -249,44 +249,19 @@ TEST(WorldBasis, SortingIsLeftToDerivedGroups) {
   EXPECT_THROW(group.UnSort(), EAbstractError);
 }
 
-// Records what the input box proposed and answers with a fixed text or a cancel.
-class InputRecorder : public platform::HeadlessUserInteraction {
- public:
-  explicit InputRecorder(const char* answer) : answer_(answer) {}
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-    caption_ = caption;
-    prompt_ = prompt;
-    proposal_ = value;
-    if (answer_ == nullptr) return false;
-    value = answer_;
-    return true;
-  }
-  std::string caption_, prompt_, proposal_;
-
- private:
-  const char* answer_;
-};
-
-TEST(WorldBasis, AddSubGroupAsksForAName) {
+TEST(WorldBasis, ASubGroupIsAskedForWithTheNextNumberAndAddedByItsName) {
   TWorldBasisGroup root(nullptr);
   root.AddChildGroup();
-  {
-    auto recorder = std::make_unique<InputRecorder>("Фасад север");
-    InputRecorder* seen = recorder.get();
-    platform::ScopedUserInteraction scope(std::move(recorder));
-    TWorldBasisGroup* added = root.AddSubGroup();
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GroupName, "Фасад север");
-    EXPECT_EQ(added->ParentGroup, &root);
-    EXPECT_EQ(seen->caption_, "Добавление группы");
-    EXPECT_EQ(seen->prompt_, "Введите название группы");
-    EXPECT_EQ(seen->proposal_, "Группа 2");
-  }
-  {
-    platform::ScopedUserInteraction scope(std::make_unique<InputRecorder>(nullptr));
-    EXPECT_EQ(root.AddSubGroup(), nullptr);
-  }
-  EXPECT_EQ(root.ChildGroups.size(), 2u) << "cancelling adds nothing";
+  const platform::TextQuestion question = root.SubGroupQuestion();
+  EXPECT_EQ(question.caption, "Добавление группы");
+  EXPECT_EQ(question.prompt, "Введите название группы");
+  EXPECT_EQ(question.proposal, "Группа 2");
+  TWorldBasisGroup* added = root.AddSubGroup("Фасад север");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GroupName, "Фасад север");
+  EXPECT_EQ(added->ParentGroup, &root);
+  EXPECT_EQ(root.ChildGroups.size(), 2u);
+  EXPECT_EQ(root.SubGroupQuestion().proposal, "Группа 3");
 }
 
 }  // namespace

@@ -174,9 +174,12 @@ void TMicrofsGroup::UnSort() {
   Sorted = false;
 }
 
-TMicrofsGroup* TMicrofsGroup::AddSubGroup() {
-  std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
-  if (!platform::InputQuery("Добавление группы расчётных точек", "Введите название группы РТ", name)) return nullptr;
+platform::TextQuestion TMicrofsGroup::SubGroupQuestion() const {
+  return {"Добавление группы расчётных точек", "Введите название группы РТ",
+          "Группа " + std::to_string(ChildGroups.size() + 1)};
+}
+
+TMicrofsGroup* TMicrofsGroup::AddSubGroup(const std::string& name) {
   TMicrofsGroup* group = AddChildGroup<TMicrofsGroup>(Commander);
   group->GroupName = name;
   if (Commander != nullptr) {

@@ -41,9 +41,11 @@ class TMicrofsGroup : public TWorldBasisGroup {
   // Back to the insertion order; Sorted cleared.
   void UnSort() override;
 
-  // Asks for the name of a new subgroup ("Группа " + the number of subgroups + 1 proposed) and
-  // makes it, listed in the commander's MicrofGroups; none when cancelled.
-  TMicrofsGroup* AddSubGroup();
+  // The name of a new subgroup to ask for ("Группа " + the number of subgroups + 1 proposed); the
+  // command asks it and makes the subgroup with the answer (AddSubGroup).
+  platform::TextQuestion SubGroupQuestion() const;
+  // Makes a subgroup with that name, listed in the commander's MicrofGroups.
+  TMicrofsGroup* AddSubGroup(const std::string& name);
   // Every other point of the group and of its subgroups takes the settings of mic, keeping its
   // own position (TMicrofObj::Assign without coordinates).
   void AssignMicProps(const TMicrofObj& mic);

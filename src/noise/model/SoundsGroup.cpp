@@ -44,11 +44,9 @@ TSoundsGroup* TSoundsGroup::NewChildGroup(const std::string& name) {
   return raw;
 }
 
-TSoundsGroup* TSoundsGroup::AddSubGroup() {
+platform::TextQuestion TSoundsGroup::SubGroupQuestion() const {
   const std::size_t count = Commander != nullptr ? Commander->SoundsGroups.size() : 0;
-  std::string name = "Группа " + std::to_string(count);
-  if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
-  return NewChildGroup(name);
+  return {"Добавление группы", "Введите название группы", "Группа " + std::to_string(count)};
 }
 
 void TSoundsGroup::AddSoundToGroup(TSoundObj* snd, bool KeepIndex) {

@@ -46,9 +46,9 @@ class TSoundsGroup : public TWorldBasis {
   // A child group of this group and its commander with that name, appended to ChildGroups and
   // to the commander's SoundsGroups with its position as GroupID.
   TSoundsGroup* NewChildGroup(const std::string& name);
-  // Asks for a name (proposing "Группа " + the number of all source groups) and makes a child
-  // group with it; none when the person cancels.
-  TSoundsGroup* AddSubGroup();
+  // The name of a new child group to ask for ("Группа " + the number of all source groups
+  // proposed); the command asks it and makes the group with the answer (NewChildGroup).
+  platform::TextQuestion SubGroupQuestion() const;
   // Files the source here (out of the group its GroupID names). A source already here changes
   // nothing. Its IndexInGroup becomes its position here unless KeepIndex and it has one.
   void AddSoundToGroup(TSoundObj* snd, bool KeepIndex);

@@ -9,6 +9,7 @@
 #include "noise/model/OktavCaptions.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
 #include "views/kit/FieldCommands.h"
@@ -106,6 +107,15 @@ void AddGroupFilter(TProxyProperties& engine, bool root) {
     AddFilter(engine, {"ShowAllGroupItems", "HideAllGroupItems", "InvertShowGroups"});
 }
 
+// Asks for the name of a new subgroup as the group proposes it and makes the subgroup with the
+// answer; nothing when the person cancels.
+template <class Group, class Make>
+void AskSubGroup(const Group& group, Make make) {
+  const platform::TextQuestion question = group.SubGroupQuestion();
+  std::string name = question.proposal;
+  if (platform::InputQuery(question.caption, question.prompt, name)) make(name);
+}
+
 void AddSubGroupRow(TProxyProperties& engine, std::function<void()> add) {
   auto row = engine.AddRow(nullptr, ppkDialog, pptString, "Добавить подгруппу");
   row->BtnProc = std::move(add);
@@ -142,7 +152,9 @@ void SoundsGroupRows(TProxyProperties& engine, TSoundsGroup& group) {
     AddFilter(engine, {"ShowAllSounds", "HideAllSounds", "ShowOnlyPulse", "ShowOnlyNoPulse", "InvertShowSounds"});
   else
     AddFilter(engine, {"ShowAllChildSounds", "HideAllChildSounds", "ShowOnlyPulse", "ShowOnlyNoPulse", "InvertShowSounds"});
-  AddSubGroupRow(engine, [&group] { group.AddSubGroup(); });
+  AddSubGroupRow(engine, [&group] {
+    AskSubGroup(group, [&group](const std::string& name) { group.NewChildGroup(name); });
+  });
   AddCounts(engine, "Источников в группе", "Источников в подгруппах", group.Sounds.size(), group.AllSoundsCount(),
             !group.ChildGroups.empty());
 }
@@ -166,7 +178,9 @@ void MicrofsGroupRows(TProxyProperties& engine, TMicrofsGroup& group) {
   recalc->ReadOnly = true;
   recalc->ValueActions.push_back(MainWindowAction("RecalcMicrofsGroup"));
   AddGroupFilter(engine, root);
-  AddSubGroupRow(engine, [&group] { group.AddSubGroup(); });
+  AddSubGroupRow(engine, [&group] {
+    AskSubGroup(group, [&group](const std::string& name) { group.AddSubGroup(name); });
+  });
   AddCounts(engine, "Объектов в группе", "Объектов в подгруппах", group.Items.size(), group.AllItemsCount(),
             !group.ChildGroups.empty());
 }
@@ -178,7 +192,9 @@ void DeloneGroupRows(TProxyProperties& engine, TDeloneGroup& group) {
     AddAutosaveRows(engine, *group.ParentWorld);
   }
   AddGroupFilter(engine, root);
-  AddSubGroupRow(engine, [&group] { group.AddSubGroup(); });
+  AddSubGroupRow(engine, [&group] {
+    AskSubGroup(group, [&group](const std::string& name) { group.AddSubGroup(name); });
+  });
   if (const TDelone* first = group.getFirstItem()) {
     auto series = AddIntList(engine, nullptr, "Значение для показа", group.CurValueIndex, SeriesPicks(*first));
     series->OnAfterChangeProc = [&group] { group.SetValueIndexToAll(); };
@@ -203,7 +219,9 @@ void BodiesGroupRows(TProxyProperties& engine, TBodiesGroup& group) {
     AddFilter(engine, {"ShowAllBodies", "HideAllBodies", "InvertShowBodies"});
   else
     AddFilter(engine, {"ShowAllChildBodies", "HideAllChildBodies", "InvertShowBodies"});
-  AddSubGroupRow(engine, [&group] { group.AddSubGroup(); });
+  AddSubGroupRow(engine, [&group] {
+    AskSubGroup(group, [&group](const std::string& name) { group.MakeNewSubGroup(name); });
+  });
   engine.AddRow(nullptr, ppkDialog, pptString, "Выделить на сцене")->BtnProc = [&group] { group.AddToSelectionBuffer(); };
   AddCounts(engine, "Объектов в группе", "Объектов в подгруппах", group.Bodies.size(), group.AllBodiesCount(),
             !group.ChildGroups.empty());

@@ -172,11 +172,9 @@ TBodiesGroup* TBodiesGroup::MakeNewSubGroup(const std::string& fSGName) {
   return child;
 }
 
-TBodiesGroup* TBodiesGroup::AddSubGroup() {
-  if (ParentWorld == nullptr) return nullptr;
-  std::string name = "Группа " + std::to_string(ParentWorld->BodiesGroups.size());
-  if (!platform::InputQuery("Добавление группы", "Введите название группы", name)) return nullptr;
-  return MakeNewSubGroup(name);
+platform::TextQuestion TBodiesGroup::SubGroupQuestion() const {
+  const std::size_t count = ParentWorld != nullptr ? ParentWorld->BodiesGroups.size() : 0;
+  return {"Добавление группы", "Введите название группы", "Группа " + std::to_string(count)};
 }
 
 void TBodiesGroup::AddToSelectionBuffer() {

@@ -73,8 +73,9 @@ class TBodiesGroup : public TWorldBasis {
   void DeleteContents(bool WithBodies);
   // A named subgroup entered into the world's BodiesGroups; null without a world.
   TBodiesGroup* MakeNewSubGroup(const std::string& fSGName);
-  // Asks for a name and makes a subgroup; null when the user cancels.
-  TBodiesGroup* AddSubGroup();
+  // The name of a new subgroup to ask for ("Группа " and the number of the world's body groups
+  // proposed); the command asks it and makes the subgroup with the answer (MakeNewSubGroup).
+  platform::TextQuestion SubGroupQuestion() const;
   // Adds every visible body of the group to the world's selection, then rebuilds the views; a
   // failure ends the pass before the rebuild and goes to the caller.
   void AddToSelectionBuffer();

@@ -28,9 +28,12 @@ std::vector<TDeloneGroup*> TDeloneGroup::SubGroups() const {
   return groups;
 }
 
-TDeloneGroup* TDeloneGroup::AddSubGroup() {
-  std::string name = "Группа " + std::to_string(ChildGroups.size() + 1);
-  if (!platform::InputQuery("Добавление группы полей", "Введите название группы", name)) return nullptr;
+platform::TextQuestion TDeloneGroup::SubGroupQuestion() const {
+  return {"Добавление группы полей", "Введите название группы",
+          "Группа " + std::to_string(ChildGroups.size() + 1)};
+}
+
+TDeloneGroup* TDeloneGroup::AddSubGroup(const std::string& name) {
   auto* group = AddChildGroup<TDeloneGroup>(ParentWorld);
   group->GroupName = name;
   if (ParentWorld != nullptr) {

@@ -29,10 +29,12 @@ class TDeloneGroup : public TWorldBasisGroup {
   int ColorShemeIDX = 0;
   int CurValueIndex = 0;
 
-  // Asks for a name ("Группа " and the number of subgroups plus one proposed) and makes a
-  // subgroup with it, entered into the world's DeloneGroups with its index as GroupID and this
-  // group's colour scheme and series; none when the person cancels.
-  TDeloneGroup* AddSubGroup();
+  // The name of a new subgroup to ask for ("Группа " and the number of subgroups plus one
+  // proposed); the command asks it and makes the subgroup with the answer (AddSubGroup).
+  platform::TextQuestion SubGroupQuestion() const;
+  // Makes a subgroup with that name, entered into the world's DeloneGroups with its index as
+  // GroupID and this group's colour scheme and series.
+  TDeloneGroup* AddSubGroup(const std::string& name);
   // Empties the group before it is freed: each subgroup emptied the same way, taken out of the
   // world's DeloneGroups and freed; then with WithChilds the fields are deleted through the
   // world, else they move to the parent group (a root group keeps them).

@@ -25,22 +25,6 @@ using namespace sumtest;
 
 namespace {
 
-// Remembers the proposal of every input box and answers with its own text (or cancels).
-class ProposalRecorder : public platform::HeadlessUserInteraction {
- public:
-  explicit ProposalRecorder(std::vector<std::string>& proposals, bool confirm)
-      : proposals_(proposals), confirm_(confirm) {}
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-    proposals_.push_back(caption + " | " + prompt + " | " + value);
-    if (confirm_) value += " (ok)";
-    return confirm_;
-  }
-
- private:
-  std::vector<std::string>& proposals_;
-  bool confirm_;
-};
-
 class MicrofsGroups : public SummationTest {
  protected:
   TMicrofsGroup& Root() { return *Commander().RootMicrofsGroup(); }
@@ -61,25 +45,17 @@ class MicrofsGroups : public SummationTest {
 };
 
 TEST_F(MicrofsGroups, ANewSubgroupIsProposedByItsNumberAndListedByTheCommander) {
-  std::vector<std::string> proposals;
-  {
-    platform::ScopedUserInteraction ui(std::make_unique<ProposalRecorder>(proposals, true));
-    TMicrofsGroup* first = Root().AddSubGroup();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GroupName, "Группа 1 (ok)");
-    EXPECT_EQ(first->ParentGroup, &Root());
-    EXPECT_EQ(first->Commander, &Commander());
-    ASSERT_GT(first->GroupID, 0);
-    EXPECT_EQ(Commander().MicrofGroups[static_cast<std::size_t>(first->GroupID)], first);
-    Root().AddSubGroup();
-  }
-  EXPECT_EQ(proposals, (std::vector<std::string>{
-                           "Добавление группы расчётных точек | Введите название группы РТ | Группа 1",
-                           "Добавление группы расчётных точек | Введите название группы РТ | Группа 2"}));
-  const std::size_t groups = Commander().MicrofGroups.size();
-  platform::ScopedUserInteraction cancel(std::make_unique<ProposalRecorder>(proposals, false));
-  EXPECT_EQ(Root().AddSubGroup(), nullptr);
-  EXPECT_EQ(Commander().MicrofGroups.size(), groups) << "cancel makes nothing";
+  const platform::TextQuestion question = Root().SubGroupQuestion();
+  EXPECT_EQ(question.caption + " | " + question.prompt + " | " + question.proposal,
+            "Добавление группы расчётных точек | Введите название группы РТ | Группа 1");
+  TMicrofsGroup* first = Root().AddSubGroup("Группа 1 (ok)");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GroupName, "Группа 1 (ok)");
+  EXPECT_EQ(first->ParentGroup, &Root());
+  EXPECT_EQ(first->Commander, &Commander());
+  ASSERT_GT(first->GroupID, 0);
+  EXPECT_EQ(Commander().MicrofGroups[static_cast<std::size_t>(first->GroupID)], first);
+  EXPECT_EQ(Root().SubGroupQuestion().proposal, "Группа 2");
 }
 
 TEST_F(MicrofsGroups, CopyingSettingsKeepsPositionsAndTheSourcePoint) {

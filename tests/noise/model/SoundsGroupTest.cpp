@@ -230,31 +230,15 @@ TEST(SoundsGroup, InsertBeforeMovesAmongSiblingsOnly) {
   EXPECT_EQ(inC->GroupID, 1);
 }
 
-// Remembers what each input box proposed before the scripted answer replaces it.
-class ProposalRecorder : public platform::ScriptedUserInteraction {
- public:
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-    asked.push_back(caption + "|" + prompt + "|" + value);
-    return ScriptedUserInteraction::InputQuery(caption, prompt, value);
-  }
-  std::vector<std::string> asked;
-};
-
-TEST(SoundsGroup, AddSubGroupProposesTheNumberOfAllGroups) {
+TEST(SoundsGroup, ASubGroupIsProposedByTheNumberOfAllGroups) {
   GroupsWorld w;
   TSoundsGroup* a = w.Root().NewChildGroup("a");
   a->NewChildGroup("b");
-  auto service = std::make_unique<ProposalRecorder>();
-  ProposalRecorder* ui = service.get();
-  platform::ScopedUserInteraction scope(std::move(service));
-  ui->QueueInput(std::nullopt);
-  EXPECT_EQ(a->AddSubGroup(), nullptr) << "cancelled";
-  EXPECT_EQ(w.world.SoundCommander->SoundsGroups.size(), 3U);
-  ui->QueueInput("new");
-  TSoundsGroup* made = a->AddSubGroup();
+  const platform::TextQuestion question = a->SubGroupQuestion();
+  EXPECT_EQ(question.caption + "|" + question.prompt + "|" + question.proposal,
+            "Добавление группы|Введите название группы|Группа 3");
+  TSoundsGroup* made = a->NewChildGroup("new");
   ASSERT_NE(made, nullptr);
-  ASSERT_EQ(ui->asked.size(), 2U);
-  EXPECT_EQ(ui->asked[1], "Добавление группы|Введите название группы|Группа 3");
   EXPECT_EQ(made->GroupName, "new");
   EXPECT_EQ(made->ParentGroup, a);
   EXPECT_EQ(made->Commander, w.world.SoundCommander.get());

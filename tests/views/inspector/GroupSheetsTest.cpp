@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundsGroup.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "platform/ShellServices.h"
 #include "views/inspector/SoundSheetsFixture.h"
 #include "world/FieldTestSupport.h"
@@ -204,6 +207,51 @@ TEST_F(GroupSheetTest, SelectingABodyGroupPutsItsVisibleBodiesIntoTheSelection) 
   EXPECT_TRUE(shown->Selected);
   EXPECT_FALSE(hidden->Selected);
   EXPECT_EQ(scene.rebuilds, 1);
+}
+
+TEST_F(GroupSheetTest, AddingASubgroupAsksItsNameAndACancelMakesNothing) {
+  TBodiesGroup& bodies = *world.CreateRootBodiesGroup("Сооружения");
+  struct Case {
+    const char* kind;
+    std::function<void()> show;
+    std::function<std::size_t()> children;
+    std::function<std::string()> lastName;
+    std::string asked;
+  };
+  TSoundsGroup& sounds = Root();
+  TMicrofsGroup& points = *world.SoundCommander->RootMicrofsGroup();
+  TDeloneGroup& fields = *world.DeloneGroups.front();
+  const auto last = [](const auto& group) {
+    return group.ChildGroups.empty() ? std::string() : group.ChildGroups.back()->GroupName;
+  };
+  const std::vector<Case> cases = {
+      {"sources", [&] { engine.AddSoundsGroupToProxy(&sounds); }, [&] { return sounds.ChildGroups.size(); },
+       [&] { return last(sounds); }, "Введите название группы"},
+      {"points", [&] { engine.AddMicrofsGroupToProxy(&points); }, [&] { return points.ChildGroups.size(); },
+       [&] { return last(points); }, "Введите название группы РТ"},
+      {"fields", [&] { engine.AddDeloneGroupToProxy(&fields); }, [&] { return fields.ChildGroups.size(); },
+       [&] { return last(fields); }, "Введите название группы"},
+      {"bodies", [&] { engine.AddBodiesGroupToProxy(&bodies); }, [&] { return bodies.ChildGroups.size(); },
+       [&] { return last(bodies); }, "Введите название группы"},
+  };
+  platform::ScriptedUserInteraction& person = *services->Messages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    c.show();
+    const std::size_t before = c.children();
+    const std::size_t shown = person.Shown().size();
+    person.QueueInput(std::nullopt);
+    ClickEllipsis("Добавить подгруппу");
+    EXPECT_EQ(c.children(), before) << "cancelled";
+    person.QueueInput(std::string("Новая"));
+    c.show();
+    ClickEllipsis("Добавить подгруппу");
+    ASSERT_EQ(c.children(), before + 1);
+    EXPECT_EQ(c.lastName(), "Новая");
+    ASSERT_EQ(person.Shown().size(), shown + 2);
+    EXPECT_EQ(person.Shown()[shown].kind, platform::ShownText::Kind::Input);
+    EXPECT_EQ(person.Shown()[shown].text, c.asked) << "the group's own prompt";
+  }
 }
 
 TEST_F(GroupSheetTest, ListSheetsOfPointsAndFields) {

@@ -12,16 +12,6 @@
 
 namespace {
 
-// Records the text an input box proposes before the scripted answer replaces it.
-class ProposalRecorder : public platform::ScriptedUserInteraction {
- public:
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-    proposals.push_back(caption + "|" + prompt + "|" + value);
-    return ScriptedUserInteraction::InputQuery(caption, prompt, value);
-  }
-  std::vector<std::string> proposals;
-};
-
 TBody* AddNamedBuilding(TWorld& world, const std::string& name) {
   auto body = std::make_unique<TBody>(kBodyBuilding);
   body->Name = name;
@@ -162,25 +152,19 @@ TEST(BodiesGroup, DeleteContentsWithoutBodiesHandsThemUp) {
   EXPECT_EQ(world.WBodyes.size(), 2U);
 }
 
-TEST(BodiesGroup, NewSubgroupsAreNamedByTheNumberOfGroups) {
+TEST(BodiesGroup, NewSubgroupsAreProposedByTheNumberOfGroups) {
   TWorld world;
   world.MakeInitialBodiesGroups();
-  auto script = std::make_unique<ProposalRecorder>();
-  ProposalRecorder* ui = script.get();
-  ui->QueueInput(std::string("Дворы"));
-  ui->QueueInput(std::nullopt);
-  platform::ScopedUserInteraction scoped(std::move(script));
-
-  TBodiesGroup* made = world.BodiesGroups[2]->AddSubGroup();
+  const platform::TextQuestion question = world.BodiesGroups[2]->SubGroupQuestion();
+  EXPECT_EQ(question.caption + "|" + question.prompt + "|" + question.proposal,
+            "Добавление группы|Введите название группы|Группа 4");
+  TBodiesGroup* made = world.BodiesGroups[2]->MakeNewSubGroup("Дворы");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GroupName, "Дворы");
   EXPECT_EQ(made->GroupID, 4);
   EXPECT_EQ(world.BodiesGroups[4], made);
   EXPECT_EQ(made->ParentGroup, world.BodiesGroups[2]);
-  EXPECT_EQ(world.BodiesGroups[3]->AddSubGroup(), nullptr) << "cancelled";
-  EXPECT_EQ(world.BodiesGroups.size(), 5U);
-  EXPECT_EQ(ui->proposals, (std::vector<std::string>{"Добавление группы|Введите название группы|Группа 4",
-                                                     "Добавление группы|Введите название группы|Группа 5"}));
+  EXPECT_EQ(world.BodiesGroups[3]->SubGroupQuestion().proposal, "Группа 5");
 }
 
 }  // namespace

@@ -37,26 +37,19 @@ TEST(DeloneGroup, FirstItemSearchesTheSubgroupsInOrder) {
   EXPECT_EQ(root.getFirstItem(), own);
 }
 
-TEST(DeloneGroup, AddSubGroupProposesTheNextNumberAndTakesTheSettings) {
+TEST(DeloneGroup, ASubGroupIsProposedByTheNextNumberAndTakesTheSettings) {
   TWorld world;
   TDeloneGroup& root = *world.DeloneGroups[0];
   for (int i = 0; i < 3; ++i) AddGroup(world, root, "g" + std::to_string(i));
   root.ColorShemeIDX = 4;
   root.CurValueIndex = 7;
-  auto ui = std::make_unique<fieldtest::InputRecorder>();
-  fieldtest::InputRecorder* recorder = ui.get();
-  recorder->QueueInput(std::nullopt);
-  recorder->QueueInput(std::string(" Новая "));
-  platform::ScopedUserInteraction scope(std::move(ui));
+  const platform::TextQuestion question = root.SubGroupQuestion();
+  EXPECT_EQ(question.caption + "|" + question.prompt + "|" + question.proposal,
+            "Добавление группы полей|Введите название группы|Группа 4");
+  EXPECT_EQ(root.ChildGroups.size(), 3U) << "asking makes nothing";
 
-  EXPECT_EQ(root.AddSubGroup(), nullptr);
-  EXPECT_EQ(root.ChildGroups.size(), 3U);
-  EXPECT_EQ(world.DeloneGroups.size(), 4U);
-
-  TDeloneGroup* made = root.AddSubGroup();
+  TDeloneGroup* made = root.AddSubGroup(" Новая ");
   ASSERT_NE(made, nullptr);
-  ASSERT_EQ(recorder->inputs.size(), 2U);
-  EXPECT_EQ(recorder->inputs[0], "Добавление группы полей|Введите название группы|Группа 4");
   EXPECT_EQ(made->GroupName, " Новая ");
   ASSERT_EQ(world.DeloneGroups.size(), 5U);
   EXPECT_EQ(world.DeloneGroups[4], made);
