@@ -8,19 +8,9 @@
 # Run as: cmake -DSOURCE_ROOT=<src> -P CheckErrorBoundaries.cmake
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/ListedFiles.cmake")
 set(list_file "${SOURCE_ROOT}/ErrorBoundaries.txt")
-if(NOT EXISTS "${list_file}")
-  message(FATAL_ERROR "No list of boundary files: ${list_file}")
-endif()
-file(STRINGS "${list_file}" list_lines)
-set(boundaries "")
-foreach(line IN LISTS list_lines)
-  if(line MATCHES "^[ \t]*(#|$)")
-    continue()
-  endif()
-  string(REGEX REPLACE "^[ \t]*([^ \t]+).*$" "\\1" path "${line}")
-  list(APPEND boundaries "${path}")
-endforeach()
+hg_read_listed_files("${list_file}" "boundary files" boundaries)
 
 # Whether the catch block that starts after `start` in `text` throws again: the block from its
 # opening brace to the brace that closes it holds a throw.

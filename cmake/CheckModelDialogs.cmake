@@ -11,19 +11,9 @@
 # Run as: cmake -DSOURCE_ROOT=<src> -P CheckModelDialogs.cmake
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/ListedFiles.cmake")
 set(list_file "${SOURCE_ROOT}/ModelDialogFiles.txt")
-if(NOT EXISTS "${list_file}")
-  message(FATAL_ERROR "No list of the model files that may talk to the person: ${list_file}")
-endif()
-file(STRINGS "${list_file}" list_lines)
-set(listed "")
-foreach(line IN LISTS list_lines)
-  if(line MATCHES "^[ \t]*(#|$)")
-    continue()
-  endif()
-  string(REGEX REPLACE "^[ \t]*([^ \t]+).*$" "\\1" path "${line}")
-  list(APPEND listed "${path}")
-endforeach()
+hg_read_listed_files("${list_file}" "the model files that may talk to the person" listed)
 
 set(space "[ \t\r\n]*")
 set(free_calls "platform${space}::${space}(ShowMessage|AskYes|InputQuery|ChooseFieldBuildOption|AskFileName)")
