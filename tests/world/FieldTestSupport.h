@@ -3,11 +3,14 @@
 // and groups directly, a view that records which fields were marked for redrawing at each
 // repaint, and an input recorder.
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Delone.h"
+#include "core/Transforms.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/WorldTestSupport.h"
@@ -76,5 +79,16 @@ class InputRecorder : public platform::ScriptedUserInteraction {
   }
   std::vector<std::string> inputs;
 };
+
+// The plan box of the points of a field's polygon taken back into the world by its Matrix3D.
+inline std::array<TXYZ, 2> WorldBox(const TDelone& f, const TAXYZ& poly) {
+  std::array<TXYZ, 2> box{MakeXYZ(1e9, 1e9, 1e9), MakeXYZ(-1e9, -1e9, -1e9)};
+  for (const TXYZ& q : poly) {
+    const TXYZ p = TransformPoint(q, f.Matrix3D);
+    box[0] = MakeXYZ(std::min(box[0].x, p.x), std::min(box[0].y, p.y), std::min(box[0].z, p.z));
+    box[1] = MakeXYZ(std::max(box[1].x, p.x), std::max(box[1].y, p.y), std::max(box[1].z, p.z));
+  }
+  return box;
+}
 
 }  // namespace fieldtest

@@ -34,6 +34,7 @@ namespace {
 using fieldtest::FieldCalcTest;
 using fieldtest::Outline;
 using fieldtest::SavingRecorder;
+using fieldtest::WorldBox;
 
 // Records the input boxes as FieldCalcTest's person answers them.
 class FieldMakerCommands : public FieldCalcTest {
@@ -48,17 +49,6 @@ class FieldMakerCommands : public FieldCalcTest {
     return out;
   }
 };
-
-// The plan box of the points taken back into the world by the field's Matrix3D.
-std::array<TXYZ, 2> WorldBox(const TDelone& f, const TAXYZ& poly) {
-  std::array<TXYZ, 2> box{MakeXYZ(1e9, 1e9, 1e9), MakeXYZ(-1e9, -1e9, -1e9)};
-  for (const TXYZ& q : poly) {
-    const TXYZ p = TransformPoint(q, f.Matrix3D);
-    box[0] = MakeXYZ(std::min(box[0].x, p.x), std::min(box[0].y, p.y), std::min(box[0].z, p.z));
-    box[1] = MakeXYZ(std::max(box[1].x, p.x), std::max(box[1].y, p.y), std::max(box[1].z, p.z));
-  }
-  return box;
-}
 
 TEST_F(FieldMakerCommands, AVerticalSectionWithTheProposedAnswers) {
   Answer({"0", "30", "5"});

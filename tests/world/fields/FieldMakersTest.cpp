@@ -36,31 +36,9 @@ testsupport::PersonFieldRunFeedback feedback;
 using fieldtest::FieldCalcTest;
 using fieldtest::Outline;
 using fieldtest::SavingRecorder;
+using fieldtest::WorldBox;
 
-// Records the input boxes as FieldCalcTest's person answers them.
-class FieldMakers : public FieldCalcTest {
- protected:
-  void Answer(std::initializer_list<std::optional<std::string>> texts) {
-    for (const auto& t : texts) person->QueueInput(t);
-  }
-  std::vector<std::string> Prompts() const {
-    std::vector<std::string> out;
-    for (const auto& shown : person->Shown())
-      if (shown.kind == platform::ShownText::Kind::Input) out.push_back(shown.text);
-    return out;
-  }
-};
-
-// The plan box of the points taken back into the world by the field's Matrix3D.
-std::array<TXYZ, 2> WorldBox(const TDelone& f, const TAXYZ& poly) {
-  std::array<TXYZ, 2> box{MakeXYZ(1e9, 1e9, 1e9), MakeXYZ(-1e9, -1e9, -1e9)};
-  for (const TXYZ& q : poly) {
-    const TXYZ p = TransformPoint(q, f.Matrix3D);
-    box[0] = MakeXYZ(std::min(box[0].x, p.x), std::min(box[0].y, p.y), std::min(box[0].z, p.z));
-    box[1] = MakeXYZ(std::max(box[1].x, p.x), std::max(box[1].y, p.y), std::max(box[1].z, p.z));
-  }
-  return box;
-}
+class FieldMakers : public FieldCalcTest {};
 
 TEST_F(FieldMakers, ANewFieldIsNamedByTheCountAndSetUp) {
   world.Params.ColorShemeIDX = 6;

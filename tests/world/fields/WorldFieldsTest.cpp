@@ -27,6 +27,7 @@ namespace {
 using fieldtest::AddField;
 using fieldtest::AddGroup;
 using fieldtest::FlatField;
+using fieldtest::WorldBox;
 
 platform::ScriptedUserInteraction* InstallScripted(std::unique_ptr<platform::ScopedUserInteraction>& scope) {
   auto ui = std::make_unique<platform::ScriptedUserInteraction>();
@@ -193,17 +194,6 @@ TEST(WorldFields, HidingShowingAndSwitchingEveryField) {
 // A building box 10..20 x 10..20, 0..20 high.
 TBody* AddBuilding(TWorld& world, const TXYZ& min, const TXYZ& max) {
   return world.AddBody(worldtest::MakeBox(kBodyBuilding, min, max), false);
-}
-
-// The plan box of the polygon taken back into the world.
-std::array<TXYZ, 2> WorldBox(const TDelone& f, const TAXYZ& poly) {
-  std::array<TXYZ, 2> box{MakeXYZ(1e9, 1e9, 1e9), MakeXYZ(-1e9, -1e9, -1e9)};
-  for (const TXYZ& q : poly) {
-    const TXYZ p = TransformPoint(q, f.Matrix3D);
-    box[0] = MakeXYZ(std::min(box[0].x, p.x), std::min(box[0].y, p.y), std::min(box[0].z, p.z));
-    box[1] = MakeXYZ(std::max(box[1].x, p.x), std::max(box[1].y, p.y), std::max(box[1].z, p.z));
-  }
-  return box;
 }
 
 TEST(WorldFields, ARestoredFlatFieldOfAnyKindTakesInTheBodiesItReaches) {
