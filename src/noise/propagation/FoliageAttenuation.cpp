@@ -18,17 +18,27 @@ constexpr double kLongestFoliage = 200;
 
 }  // namespace
 
+TOktavArray FoliageTermsOf(double df) {
+  TOktavArray Afol{};
+  if (!(df >= kLeastFoliageLength)) return Afol;
+  const double counted = df < kLongestFoliage ? df : kLongestFoliage;
+  for (int band = 0; band < kOktavCount; ++band)
+    Afol[band] = df < kRateFromLength ? kShortFoliage[band] : counted * kFoliageRate[band];
+  return Afol;
+}
+
+void WriteFoliageRow(TExcelReport& report, double df, const TOktavArray& Afol) {
+  report
+      .ParamRow("Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ", "df = " + FormatFloat("0.0м", df),
+                "табл. A.1 [10]")
+      .Bands(Afol, "##0.0");
+}
+
 void CalcFoliageAfol(TSoundVals& Afol, double df, const TCalcContext& Context) {
   Afol.Clear();
   if (!(df >= kLeastFoliageLength)) return;
-  const double counted = df < kLongestFoliage ? df : kLongestFoliage;
-  for (int band = 0; band < kOktavCount; ++band)
-    Afol.Okt[band] = df < kRateFromLength ? kShortFoliage[band] : counted * kFoliageRate[band];
+  Afol.Okt = FoliageTermsOf(df);
   Afol.TempVal = df;
   Afol.isempty = false;
-  if (TExcelReport* protocol = Context.DetailReport()) {
-    protocol->ParamRow("Снижение уровня звукового давления полосой лесонасаждений, Afol, дБ",
-                       "df = " + FormatFloat("0.0м", df), "табл. A.1 [10]")
-        .Bands(Afol.Okt, "##0.0");
-  }
+  if (TExcelReport* protocol = Context.DetailReport()) WriteFoliageRow(*protocol, df, Afol.Okt);
 }

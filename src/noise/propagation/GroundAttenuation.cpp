@@ -24,20 +24,6 @@ namespace {
 constexpr double kGroundRowHeight = 30;
 constexpr const char* kTable3Origin = "ф-лы таб.3 [10]";
 
-// The three ground factors of a path.
-struct TGroundFactors {
-  double Gs = 0;
-  double Gr = 0;
-  double Gm = 0;
-};
-
-// The three region terms of table 3, dB per band.
-struct TGroundTerms {
-  TOktavArray As{};
-  TOktavArray Ar{};
-  TOktavArray Am{};
-};
-
 bool IsGroundFactor(double G) {
   return G >= 0 && G <= 1;  // false for NaN too
 }
@@ -81,41 +67,16 @@ TOktavArray MiddleRegionTerm(double Gm, double hs, double hr, double dp) {
   return Am;
 }
 
-TGroundTerms GroundTerms(const TGroundFactors& G, double hs, double hr, double dp) {
-  return {EndRegionTerm(G.Gs, hs, dp), EndRegionTerm(G.Gr, hr, dp), MiddleRegionTerm(G.Gm, hs, hr, dp)};
-}
-
 std::string FactorAndHeight(const char* g, double G, const char* h, double height) {
   return std::string(g) + " = " + FormatFloat("0.#", G) + "\n" + h + " = " + FormatFloat("0.#м", height);
 }
 
-void WriteGroundRows(TExcelReport& report, const TGroundTerms& terms, const TOktavArray& Agr,
-                     const TGroundFactors& G, double hs, double hr) {
-  report.ParamRow("Снижение поверхностью земли возле источника As, дБ", FactorAndHeight("Gs", G.Gs, "hs", hs),
-                  kTable3Origin)
-      .Height(kGroundRowHeight)
-      .Bands(terms.As);
-  report.ParamRow("Снижение поверхностью земли возле приёмника Ar, дБ", FactorAndHeight("Gr", G.Gr, "hr", hr),
-                  kTable3Origin)
-      .Height(kGroundRowHeight)
-      .Bands(terms.Ar);
-  report.ParamRow("Снижение поверхностью земли в средней зоне, Am дБ", "Gm = " + FormatFloat("0.#", G.Gm),
-                  kTable3Origin)
-      .Height(kGroundRowHeight)
-      .Bands(terms.Am);
-  report.ValueRow("Суммарное снижение поверхностью земли на траектории распространения звука Agr, дБ",
-                  "ф-ла (9) [10]")
-      .Height(kGroundRowHeight)
-      .Bands(Agr);
-}
-
-// Formula (9): Agr = As + Ar + Am per band, then the protocol rows.
-void FinishGroundAgr(TSoundVals& Agr, const TGroundFactors& G, double hs, double hr, double dp,
-                     TExcelReport* protocol) {
-  const TGroundTerms terms = GroundTerms(G, hs, hr, dp);
-  for (int band = 0; band < kOktavCount; ++band) Agr.Okt[band] = terms.As[band] + terms.Ar[band] + terms.Am[band];
+// The way's regions and terms, then their rows while the calculation writes detail rows.
+void FinishGroundAgr(TSoundVals& Agr, const TGroundRegions& ground, const TCalcContext& Context) {
+  const TGroundTerms terms = GroundTermsOf(ground);
+  Agr.Okt = terms.Agr;
   Agr.isempty = false;
-  if (protocol != nullptr) WriteGroundRows(*protocol, terms, Agr.Okt, G, hs, hr);
+  if (TExcelReport* protocol = Context.DetailReport()) WriteGroundRows(*protocol, ground, terms);
 }
 
 const TSoundCalcParams& ParamsOf(const TWorld& World) {
@@ -163,11 +124,38 @@ TAXYZ HeadOf(const TAXYZ& poly, double dist, TAXYZ* tail = nullptr) {
 
 }  // namespace
 
-void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
-                   double hs, double hr, const TWorld& World, const TCalcContext& Context) {
-  Agr.Clear();
+TGroundTerms GroundTermsOf(const TGroundRegions& ground) {
+  TGroundTerms terms;
+  terms.As = EndRegionTerm(ground.Gs, ground.hs, ground.dp);
+  terms.Ar = EndRegionTerm(ground.Gr, ground.hr, ground.dp);
+  terms.Am = MiddleRegionTerm(ground.Gm, ground.hs, ground.hr, ground.dp);
+  for (int band = 0; band < kOktavCount; ++band) terms.Agr[band] = terms.As[band] + terms.Ar[band] + terms.Am[band];
+  return terms;
+}
+
+void WriteGroundRows(TExcelReport& report, const TGroundRegions& ground, const TGroundTerms& terms) {
+  report.ParamRow("Снижение поверхностью земли возле источника As, дБ",
+                  FactorAndHeight("Gs", ground.Gs, "hs", ground.hs), kTable3Origin)
+      .Height(kGroundRowHeight)
+      .Bands(terms.As);
+  report.ParamRow("Снижение поверхностью земли возле приёмника Ar, дБ",
+                  FactorAndHeight("Gr", ground.Gr, "hr", ground.hr), kTable3Origin)
+      .Height(kGroundRowHeight)
+      .Bands(terms.Ar);
+  report.ParamRow("Снижение поверхностью земли в средней зоне, Am дБ", "Gm = " + FormatFloat("0.#", ground.Gm),
+                  kTable3Origin)
+      .Height(kGroundRowHeight)
+      .Bands(terms.Am);
+  report.ValueRow("Суммарное снижение поверхностью земли на траектории распространения звука Agr, дБ",
+                  "ф-ла (9) [10]")
+      .Height(kGroundRowHeight)
+      .Bands(terms.Agr);
+}
+
+TGroundRegions StraightGroundRegions(const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
+                                     double hs, double hr, const TWorld& World) {
   const double dp = Distance2D(Src, Rcv);
-  TGroundFactors G{Gs, Gr, Gm};
+  TGroundRegions G{Gs, Gr, Gm, hs, hr, dp};
   const TSoundCalcParams& params = ParamsOf(World);
   if (params.UseReliefG) {
     if (params.UseGOST56234) {
@@ -182,12 +170,11 @@ void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs,
       G.Gm = ReliefGOr(World, Src, Rcv, Gm);
     }
   }
-  FinishGroundAgr(Agr, G, hs, hr, dp, Context.DetailReport());
+  return G;
 }
 
-void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
-                         double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context) {
-  Agr.Clear();
+TGroundRegions MirrorGroundRegions(const TReflectionResultArray& Path, double Gs, double Gr, double Gm,
+                                   double hs, double hr, const TWorld& World) {
   platform::FailurePoint(platform::TFailurePoint::ImageGroundTerm);
   const TAXYZ poly = UnfoldedPath(Path);
   const double dp = PolylineLength2D(poly);
@@ -205,7 +192,7 @@ void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, do
   TAXYZ reversed(poly.rbegin(), poly.rend());
   const TAXYZ receiverRegion = dp > Lr ? HeadOf(reversed, Lr) : reversed;
 
-  TGroundFactors G{Gs, Gr, Gm};
+  TGroundRegions G{Gs, Gr, Gm, hs, hr, dp};
   const TSoundCalcParams& params = ParamsOf(World);
   if (params.UseReliefG) {
     if (params.UseGOST56234) {
@@ -214,5 +201,17 @@ void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, do
     }
     if (Lm > 0) G.Gm = RegionG(World, middleRegion, Gm);
   }
-  FinishGroundAgr(Agr, G, hs, hr, dp, Context.DetailReport());
+  return G;
+}
+
+void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
+                   double hs, double hr, const TWorld& World, const TCalcContext& Context) {
+  Agr.Clear();
+  FinishGroundAgr(Agr, StraightGroundRegions(Src, Rcv, Gs, Gr, Gm, hs, hr, World), Context);
+}
+
+void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
+                         double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context) {
+  Agr.Clear();
+  FinishGroundAgr(Agr, MirrorGroundRegions(Path, Gs, Gr, Gm, hs, hr, World), Context);
 }

@@ -10,19 +10,45 @@
 // the middle region alone. A factor the relief cannot give (an end of the segment off the relief)
 // is never used: the factor passed in stands instead.
 //
-// The result's nine bands hold Agr in dB (positive values attenuate); isempty is false after a
-// computation. Both write four protocol rows while the calculation writes detail rows.
+// Each is done in three steps: the regions of the way are found (the record, TGroundRegions), the
+// terms are computed from the regions alone (GroundTermsOf), and the four protocol rows are
+// written from the regions and the terms while the calculation writes detail rows. The result's
+// nine bands hold Agr in dB (positive values attenuate); isempty is false after a computation.
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/SoundPath.h"
 #include "world/queries/ReflectionResult.h"
 
 class TWorld;
 class TCalcContext;
+class TExcelReport;
 
 // Width of the source and the receiver region per metre of height above the ground (ISO 9613-2
 // clause 7.3.1).
 inline constexpr double kGroundRegionPerHeight = 30;
+
+// The terms of table 3 per band: As of the source region, Ar of the receiver region, Am of the
+// middle region, and Agr = As + Ar + Am (formula (9)); dB.
+struct TGroundTerms {
+  TOktavArray As{};
+  TOktavArray Ar{};
+  TOktavArray Am{};
+  TOktavArray Agr{};
+};
+
+// Table 3 and formula (9) for the regions; reads nothing else.
+TGroundTerms GroundTermsOf(const TGroundRegions& ground);
+
+// The four rows of the regions and their terms. A failure of the report reaches the caller.
+void WriteGroundRows(TExcelReport& report, const TGroundRegions& ground, const TGroundTerms& terms);
+
+// The regions of the straight way Src-Rcv and of an image source's way, with the factors the
+// world's parameters ask for (the arguments as for CalcGroundAgr and CalcMirrorGroundAgr).
+TGroundRegions StraightGroundRegions(const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
+                                     double hs, double hr, const TWorld& World);
+TGroundRegions MirrorGroundRegions(const TReflectionResultArray& Path, double Gs, double Gr, double Gm,
+                                   double hs, double hr, const TWorld& World);
 
 // The straight path Src-Rcv (plan distance only); Gs, Gr, Gm: the ground factors of the source,
 // receiver and middle regions unless the relief replaces them; hs, hr: heights above the ground,

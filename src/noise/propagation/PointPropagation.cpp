@@ -16,6 +16,7 @@
 #include "core/Angles.h"
 #include "core/VectorMath.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/PropagationState.h"
 #include "noise/model/SoundCommander.h"
@@ -58,7 +59,7 @@ class TPointPath {
   void TakeResult(TDayNightVals& result) const;
 
   bool Accepted(const TReflectionResult& reflection) const;
-  TSoundVals GroundAttenuation() const;
+  TSoundVals GroundAttenuation();
   void Subtract(const TSoundVals& attenuation);
   void MaxFromMaxSpectrum();
   TPointProtocol Protocol() const { return TPointProtocol(*context_.Report(), snd_, mic_, name_); }
@@ -74,6 +75,8 @@ class TPointPath {
   // The working levels and the levels of the maximum sound.
   TDayNightVals L_;
   TDayNightVals M_;
+  // The way as traced, and the terms its header shows.
+  TSoundPath path_;
   TPointTerms terms_;
   int acceptedImages_ = 0;
 };
@@ -91,6 +94,8 @@ TPointPath::TPointPath(const TSoundObj& snd, const TXYZ& P, const TMicrofObj& mi
       L_(snd.Lw),
       M_(snd.InitialData.MaxSpectr) {
   terms_.P = P;
+  path_.Source = P;
+  path_.Receiver = mic.Coord;
 }
 
 void TPointPath::Run(TDayNightVals& result) {
@@ -129,15 +134,17 @@ void TPointPath::AddPiecePower() {
 // Steps 3 to 6: directivity, divergence (formula (7)) and air absorption (formula (8)).
 void TPointPath::AddFreeFieldTerms() {
   if (state_.Teta == 0) state_.Teta = kFourPi;
-  terms_.Teta = state_.Teta;
-  const TDirectivityTerms directivity = SourceDirectivity(snd_, state_.Teta, P_, mic_.Coord);
-  terms_.Di = directivity.Di;
-  terms_.DW = directivity.DW;
-  terms_.Dc = directivity.Dc;
-  terms_.DirectionAngle = directivity.Angle;
-  terms_.d = Distance3D(P_, mic_.Coord);
-  terms_.Adiv = GeometricDivergence(terms_.d);
-  terms_.Aatm = AirAbsorption(context_.Propagation(), terms_.d);
+  path_.Teta = state_.Teta;
+  path_.Directivity = SourceDirectivity(snd_, path_.Teta, path_.Source, path_.Receiver);
+  path_.Distance = Distance3D(path_.Source, path_.Receiver);
+  terms_.Teta = path_.Teta;
+  terms_.Di = path_.Directivity.Di;
+  terms_.DW = path_.Directivity.DW;
+  terms_.Dc = path_.Directivity.Dc;
+  terms_.DirectionAngle = path_.Directivity.Angle;
+  terms_.d = path_.Distance;
+  terms_.Adiv = GeometricDivergence(path_.Distance);
+  terms_.Aatm = AirAbsorption(context_.Propagation(), path_.Distance);
   for (TDayNightVals* levels : {&L_, &M_}) {
     levels->PlusToOktNoZero(terms_.Dc);
     levels->MinusToOktNoZero(terms_.Adiv);
@@ -184,10 +191,15 @@ bool TPointPath::CutBelowRunningMax() const {
                      mic_.Lp.Night.MaxLa - L_.Night.MaxLa > params_.LmaxDiff);
 }
 
-TSoundVals TPointPath::GroundAttenuation() const {
+// The ground regions of the way, their terms and rows.
+TSoundVals TPointPath::GroundAttenuation() {
+  path_.Ground = StraightGroundRegions(path_.Source, path_.Receiver, snd_.TerrainG, mic_.TerrainG, params_.TerrainG,
+                                       snd_.HeightToGround, mic_.HeightToGround, world_);
+  const TGroundTerms terms = GroundTermsOf(path_.Ground);
+  if (TExcelReport* protocol = context_.DetailReport()) WriteGroundRows(*protocol, path_.Ground, terms);
   TSoundVals Agr;
-  CalcGroundAgr(Agr, P_, mic_.Coord, snd_.TerrainG, mic_.TerrainG, params_.TerrainG, snd_.HeightToGround,
-                mic_.HeightToGround, world_, context_);
+  Agr.Okt = terms.Agr;
+  Agr.isempty = false;
   return Agr;
 }
 
@@ -225,9 +237,12 @@ bool TPointPath::ApplyGroundAndScreening() {
 
 // Step 13: foliage along the path (ISO 9613-2 annex A).
 void TPointPath::ApplyFoliage() {
+  path_.FoliageLength = TWorldQueries(world_).GetForestLength(path_.Source, path_.Receiver);
+  if (!(path_.FoliageLength >= kLeastFoliageLength)) return;
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, TWorldQueries(world_).GetForestLength(P_, mic_.Coord), context_);
-  if (!Afol.isempty) Subtract(Afol);
+  Afol.Okt = FoliageTermsOf(path_.FoliageLength);
+  if (TExcelReport* protocol = context_.DetailReport()) WriteFoliageRow(*protocol, path_.FoliageLength, Afol.Okt);
+  Subtract(Afol);
 }
 
 // A reflection counts unless its face passes within NoReflectionRadius of the receiver or of the

@@ -9,6 +9,7 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/SoundPath.h"
 #include "world/queries/ReflectionResult.h"
 
 class TCalcContext;
@@ -35,18 +36,6 @@ class TDetailRowsOff {
   TCalcContext& context_;
   bool active_;
   bool was_;
-};
-
-// The directivity correction of a source towards a path, ISO 9613-2 clause 6.
-struct TDirectivityTerms {
-  // Directivity index per band (zeros without a main direction), dB.
-  TOktavArray Di{};
-  // The correction of the solid angle, 10 lg(4π / Teta), dB.
-  double DW = 0;
-  // Dc = Di + DW per band, dB.
-  TOktavArray Dc{};
-  // The angle between the source's main direction and the path, degrees.
-  double Angle = 0;
 };
 
 // The directivity of the source for a path leaving `from` towards `to`, with the solid angle Teta.

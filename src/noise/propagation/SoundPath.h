@@ -1,0 +1,55 @@
+#pragma once
+// The record of one way a sound takes from a source point to a calculation point outdoors, as
+// the tracing found it: what the attenuation terms of ISO 9613-2 are computed from. The parts are
+// filled from the world (the relief's ground factors, the forest along the way) by the tracing
+// steps; the terms are computed from a part alone, by functions that read nothing else
+// (GroundTermsOf, FoliageTermsOf), and the protocol rows are written from the part and its terms.
+// So the protocol shows exactly the numbers the level was computed with, and a term can be checked
+// on a record written by hand, without a world.
+
+#include "core/GeometryTypes.h"
+#include "noise/model/SoundValues.h"
+
+// The ground under a way, cut into the three regions of ISO 9613-2 clause 7.3.1: the source
+// region 30·hs long, the receiver region 30·hr long and the middle region between them.
+struct TGroundRegions {
+  // The ground factors of the three regions (0 hard, 1 porous): the relief's where the
+  // calculation takes them from the relief, else the ones of the source, the receiver and the
+  // calculation.
+  double Gs = 0;
+  double Gr = 0;
+  double Gm = 0;
+  // Heights of the source and the receiver above the ground, m.
+  double hs = 0;
+  double hr = 0;
+  // The plan length of the way, unfolded over its reflection points for an image source, m.
+  double dp = 0;
+};
+
+// The directivity correction of a source towards a way, ISO 9613-2 clause 6.
+struct TDirectivityTerms {
+  // Directivity index per band (zeros without a main direction), dB.
+  TOktavArray Di{};
+  // The correction of the solid angle, 10 lg(4π / Teta), dB.
+  double DW = 0;
+  // Dc = Di + DW per band, dB.
+  TOktavArray Dc{};
+  // The angle between the source's main direction and the way, degrees.
+  double Angle = 0;
+};
+
+// The direct way from a source point to a calculation point. Kept on the stack of the point's
+// calculation: it holds no storage of its own.
+struct TSoundPath {
+  // The leg: the source point, the receiver and the distance between them, m.
+  TXYZ Source;
+  TXYZ Receiver;
+  double Distance = 0;
+  // The solid angle the source radiates into, sr, and its directivity towards the receiver.
+  double Teta = 0;
+  TDirectivityTerms Directivity;
+  // The ground under the way (found when the way is traced).
+  TGroundRegions Ground;
+  // The length of the way inside foliage, m.
+  double FoliageLength = 0;
+};
