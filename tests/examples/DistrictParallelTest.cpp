@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/DistrictSampleSupport.h"
 #include "core/Delone.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -21,8 +22,6 @@
 #include "noise/model/SoundObj.h"
 #include "project/XMLData.h"
 #include "support/PersonFieldRunFeedback.h"
-#include "support/ReferenceDatabaseFixture.h"
-#include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
 #include "world/ReadWorldPreparation.h"
 #include "world/fields/FieldCalc.h"
@@ -31,10 +30,6 @@ namespace {
 
 // Field runs tell, ask and save through the services the test installed.
 testsupport::PersonFieldRunFeedback feedback;
-
-std::string SampleFile(const std::string& name) {
-  return (testsupport::SourceDir() / "examples" / "district" / name).string();
-}
 
 // The bits of every value, so that even the sign of a zero counts.
 std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
@@ -67,28 +62,13 @@ std::vector<std::uint64_t> PointResults(const TMicrofObj& mic) {
   return out;
 }
 
-class DistrictParallel : public testsupport::ReferenceDatabaseTest {
+class DistrictParallel : public testsupport::DistrictSampleWorld {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Connect(CopyShipped()));
-    ASSERT_TRUE(InitNoiseTables());
-    world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    ASSERT_EQ(reader.LoadWorldFromXML(SampleFile("district.hgw")), TWorldReadStatus::Ok);
-    // As the opening command does once the reader has returned.
-    PrepareReadWorld(*world, TReadSource::ProjectFile);
-  }
-
   std::vector<std::vector<std::uint64_t>> AllPointResults() const {
     std::vector<std::vector<std::uint64_t>> out;
     for (const auto& mic : world->SoundCommander->Microfs) out.push_back(PointResults(*mic));
     return out;
   }
-
-  testsupport::ReferenceListsGuard lists;
-  std::unique_ptr<TWorld> world;
 };
 
 TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
@@ -121,7 +101,7 @@ TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
 TEST_F(DistrictParallel, TheFieldOnEightTasksEqualsTheSerialCalculation) {
   platform::XmlDocument doc;
   TXMLReader reader(doc);
-  TDelone* field = reader.LoadDeloneFromXML(SampleFile("district.hgd"), world.get(), true);
+  TDelone* field = reader.LoadDeloneFromXML(testsupport::DistrictSampleFile("district.hgd"), world.get(), true);
   ASSERT_NE(field, nullptr);
   const auto calculate = [&](std::size_t threads) {
     const tbb::global_control tasks(tbb::global_control::max_allowed_parallelism, threads);

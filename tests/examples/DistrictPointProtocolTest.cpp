@@ -19,19 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "examples/DistrictSampleSupport.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofReports.h"
 #include "noise/model/NoiseLib.h"
-#include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/DesktopShell.h"
 #include "platform/Workbook.h"
-#include "project/XMLData.h"
 #include "support/DebianPython.h"
-#include "support/ReferenceDatabaseFixture.h"
-#include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
-#include "world/ReadWorldPreparation.h"
 
 namespace {
 
@@ -106,19 +102,11 @@ std::string Mark(const std::string& text) {
   return hex;
 }
 
-class DistrictPointProtocol : public testsupport::ReferenceDatabaseTest {
+class DistrictPointProtocol : public testsupport::DistrictSampleWorld {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Connect(CopyShipped()));
-    ASSERT_TRUE(InitNoiseTables());
-    world = std::make_unique<TWorld>();
-    platform::XmlDocument doc;
-    TXMLReader reader(doc);
-    reader.CurWorld = world.get();
-    ASSERT_EQ(reader.LoadWorldFromXML(
-                  (testsupport::SourceDir() / "examples" / "district" / "district.hgw").string()),
-              TWorldReadStatus::Ok);
-    PrepareReadWorld(*world, TReadSource::ProjectFile);
+    DistrictSampleWorld::SetUp();
+    if (HasFatalFailure()) return;
     auto desktop = std::make_unique<platform::RecordingDesktopShell>();
     desktop_ = desktop.get();
     desktopScope_ = std::make_unique<platform::ScopedDesktopShell>(std::move(desktop));
@@ -167,8 +155,6 @@ class DistrictPointProtocol : public testsupport::ReferenceDatabaseTest {
     return marks.str();
   }
 
-  testsupport::ReferenceListsGuard lists;
-  std::unique_ptr<TWorld> world;
   platform::RecordingDesktopShell* desktop_ = nullptr;
   std::unique_ptr<platform::ScopedDesktopShell> desktopScope_;
 };
