@@ -3,7 +3,6 @@
 #include "noise/propagation/BarrierAttenuation.h"
 
 #include <string>
-#include <vector>
 
 #include "core/IeeeArithmetic.h"
 #include "core/NumberText.h"
@@ -23,10 +22,12 @@ struct TBarrierPath {
   TOktavArray Abar{};
 };
 
-// What one call computed, for its protocol rows.
+// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
+// from them, for the protocol rows.
 struct TBarrierOutcome {
-  std::vector<TBarrierPath> Paths;
+  TPathsPerSide<TBarrierPath> Paths;
   double ScreenWidth = 0;
+  TTraceShape Shape;
   double Cap = kNoScreeningCap;
   bool Capped = false;
 };
@@ -89,13 +90,13 @@ void WritePathRows(TExcelReport& report, const TBarrierPath& barrier, const TBar
       .Bands(barrier.Abar, "##0.0");
 }
 
-void WriteBarrierRows(TExcelReport& report, const TTraceResult& Trace, const TBarrierOutcome& outcome,
-                      const TOktavArray& total, bool shortForm, const TPropagationState& State) {
-  const bool nearMiss = Trace.NoShieldsTraces;
+void WriteBarrierRows(TExcelReport& report, const TBarrierOutcome& outcome, const TOktavArray& total,
+                      bool shortForm, const TPropagationState& State) {
+  const bool nearMiss = outcome.Shape.NearMiss;
   WriteScreeningTitleRow(report);
   if (!shortForm) {
     WriteWaveLengthRow(report, State);
-    if (!nearMiss && IsUsedPath(Trace.LeftTrace) && IsUsedPath(Trace.RightTrace))
+    if (!nearMiss && outcome.Shape.BothSides)
       WriteScreenWidthRow(report, State, outcome.ScreenWidth);
   }
   for (const TBarrierPath& barrier : outcome.Paths)
@@ -123,6 +124,7 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
   outcome.Cap = params.Use2025 ? kScreeningCap : kNoScreeningCap;
   if (!MarkEmptyPaths(Trace)) return;
   outcome.ScreenWidth = ScreenWidth(Trace);
+  outcome.Shape = TraceShapeOf(Trace);
   // Of a path over and a path under the obstacle only the one over it counts.
   const bool overAndUnder = IsUsedPath(Trace.UpTrace) && IsUsedPath(Trace.DownTrace);
   for (TScreeningSide side : kScreeningSides) {
@@ -137,6 +139,6 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
   }
   Abar.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
-  if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
-    WriteBarrierRows(*protocol, Trace, outcome, Abar.Okt, Microf.ShortDifractions, State);
+  if (protocol != nullptr && !(nothingScreened && outcome.Shape.NearMiss))
+    WriteBarrierRows(*protocol, outcome, Abar.Okt, Microf.ShortDifractions, State);
 }

@@ -3,7 +3,6 @@
 #include "noise/propagation/Screening.h"
 
 #include <string>
-#include <vector>
 
 #include "core/IeeeArithmetic.h"
 #include "core/NumberText.h"
@@ -17,10 +16,12 @@
 
 namespace {
 
-// What one call computed, for its protocol rows.
+// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
+// from them, for the protocol rows.
 struct TScreeningOutcome {
-  std::vector<TScreeningPath> Paths;
+  TPathsPerSide<TScreeningPath> Paths;
   double ScreenWidth = 0;
+  TTraceShape Shape;
   TOktavArray Uncapped{};
   double Cap = kNoScreeningCap;
   bool Capped = false;
@@ -44,11 +45,11 @@ void WritePathRows(TExcelReport& report, const TScreeningPath& path, bool nearMi
       .Bands(path.Dz, "##0.0");
 }
 
-void WriteScreeningRows(TExcelReport& report, const TTraceResult& Trace, const TScreeningOutcome& outcome,
-                        const TOktavArray& total, bool shortForm, const TPropagationState& State) {
-  const bool nearMiss = Trace.NoShieldsTraces;
+void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, const TOktavArray& total,
+                        bool shortForm, const TPropagationState& State) {
+  const bool nearMiss = outcome.Shape.NearMiss;
   WriteScreeningTitleRow(report);
-  if (!shortForm && !nearMiss && IsUsedPath(Trace.LeftTrace) && IsUsedPath(Trace.RightTrace)) {
+  if (!shortForm && !nearMiss && outcome.Shape.BothSides) {
     WriteWaveLengthRow(report, State);
     WriteScreenWidthRow(report, State, outcome.ScreenWidth);
   }
@@ -78,6 +79,7 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
   outcome.Cap = use2025 ? kScreeningCap : kNoScreeningCap;
   if (!MarkEmptyPaths(Trace)) return;
   outcome.ScreenWidth = ScreenWidth(Trace);
+  outcome.Shape = TraceShapeOf(Trace);
   for (TScreeningSide side : kScreeningSides) {
     if (!IsUsedPath(PathOf(Trace, side))) continue;
     TScreeningPath path = MeasurePath(Trace, side, TEdgeDistance::Straight);
@@ -95,6 +97,6 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
   }
   Dz.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
-  if (protocol != nullptr && !(nothingScreened && Trace.NoShieldsTraces))
-    WriteScreeningRows(*protocol, Trace, outcome, Dz.Okt, ShortDifractions, State);
+  if (protocol != nullptr && !(nothingScreened && outcome.Shape.NearMiss))
+    WriteScreeningRows(*protocol, outcome, Dz.Okt, ShortDifractions, State);
 }

@@ -251,3 +251,7 @@ void WriteNearMissNoteRow(TExcelReport& report) {
                "дополнительно производится учёт снижения подстилающей поверхностью (см.ниже)")
       .FontSize(kSmallFontSize);
 }
+
+TTraceShape TraceShapeOf(const TTraceResult& Trace) {
+  return {Trace.NoShieldsTraces, IsUsedPath(Trace.LeftTrace) && IsUsedPath(Trace.RightTrace)};
+}

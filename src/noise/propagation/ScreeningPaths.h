@@ -7,6 +7,7 @@
 // rows both write alike.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "core/GeometryTypes.h"
@@ -62,6 +63,30 @@ struct TScreeningPath {
   TOktavArray C3{};
   TOktavArray Dz{};
 };
+
+// The paths of one way round its obstacles, at most one per side in the order they are computed:
+// part of the way's record, held without storage of its own so that a path costs no allocation.
+template <typename TPath>
+class TPathsPerSide {
+ public:
+  void push_back(const TPath& path) { paths_.at(count_++) = path; }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  const TPath* begin() const { return paths_.data(); }
+  const TPath* end() const { return paths_.data() + count_; }
+
+ private:
+  std::array<TPath, kScreeningSides.size()> paths_{};
+  std::size_t count_ = 0;
+};
+
+// What the protocol shows of a trace's paths: near-miss paths (the way passes its obstacles, so
+// z is negative), and both lateral paths used.
+struct TTraceShape {
+  bool NearMiss = false;
+  bool BothSides = false;
+};
+TTraceShape TraceShapeOf(const TTraceResult& Trace);
 
 // How e is measured: the straight distance Pss-Psr (clause 7.4), or along the path from Pss to
 // Psr with edges closer than kSingleEdgeDistance counted as one (GOST R 56234).
