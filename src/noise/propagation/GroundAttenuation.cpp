@@ -71,14 +71,6 @@ std::string FactorAndHeight(const char* g, double G, const char* h, double heigh
   return std::string(g) + " = " + FormatFloat("0.#", G) + "\n" + h + " = " + FormatFloat("0.#м", height);
 }
 
-// The way's regions and terms, then their rows while the calculation writes detail rows.
-void FinishGroundAgr(TSoundVals& Agr, const TGroundRegions& ground, const TCalcContext& Context) {
-  const TGroundTerms terms = GroundTermsOf(ground);
-  Agr.Okt = terms.Agr;
-  Agr.isempty = false;
-  if (TExcelReport* protocol = Context.DetailReport()) WriteGroundRows(*protocol, ground, terms);
-}
-
 const TSoundCalcParams& ParamsOf(const TWorld& World) {
   return TWorldQueries(World).SoundParams();
 }
@@ -152,6 +144,13 @@ void WriteGroundRows(TExcelReport& report, const TGroundRegions& ground, const T
       .Bands(terms.Agr);
 }
 
+void GroundAgrOfRegions(TSoundVals& Agr, const TGroundRegions& ground, const TCalcContext& Context) {
+  const TGroundTerms terms = GroundTermsOf(ground);
+  Agr.Okt = terms.Agr;
+  Agr.isempty = false;
+  if (TExcelReport* protocol = Context.DetailReport()) WriteGroundRows(*protocol, ground, terms);
+}
+
 TGroundRegions StraightGroundRegions(const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
                                      double hs, double hr, const TWorld& World) {
   const double dp = Distance2D(Src, Rcv);
@@ -207,11 +206,11 @@ TGroundRegions MirrorGroundRegions(const TReflectionResultArray& Path, double Gs
 void CalcGroundAgr(TSoundVals& Agr, const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,
                    double hs, double hr, const TWorld& World, const TCalcContext& Context) {
   Agr.Clear();
-  FinishGroundAgr(Agr, StraightGroundRegions(Src, Rcv, Gs, Gr, Gm, hs, hr, World), Context);
+  GroundAgrOfRegions(Agr, StraightGroundRegions(Src, Rcv, Gs, Gr, Gm, hs, hr, World), Context);
 }
 
 void CalcMirrorGroundAgr(TSoundVals& Agr, const TReflectionResultArray& Path, double Gs, double Gr,
                          double Gm, double hs, double hr, const TWorld& World, const TCalcContext& Context) {
   Agr.Clear();
-  FinishGroundAgr(Agr, MirrorGroundRegions(Path, Gs, Gr, Gm, hs, hr, World), Context);
+  GroundAgrOfRegions(Agr, MirrorGroundRegions(Path, Gs, Gr, Gm, hs, hr, World), Context);
 }

@@ -43,6 +43,10 @@ TGroundTerms GroundTermsOf(const TGroundRegions& ground);
 // The four rows of the regions and their terms. A failure of the report reaches the caller.
 void WriteGroundRows(TExcelReport& report, const TGroundRegions& ground, const TGroundTerms& terms);
 
+// Agr of the regions into the bands of Agr (isempty false; the rest of Agr stays), and the rows
+// while the calculation writes detail rows.
+void GroundAgrOfRegions(TSoundVals& Agr, const TGroundRegions& ground, const TCalcContext& Context);
+
 // The regions of the straight way Src-Rcv and of an image source's way, with the factors the
 // world's parameters ask for (the arguments as for CalcGroundAgr and CalcMirrorGroundAgr).
 TGroundRegions StraightGroundRegions(const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,

@@ -16,7 +16,6 @@
 #include "core/Angles.h"
 #include "core/VectorMath.h"
 #include "noise/model/CalcContext.h"
-#include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/PropagationState.h"
 #include "noise/model/SoundCommander.h"
@@ -195,11 +194,9 @@ bool TPointPath::CutBelowRunningMax() const {
 TSoundVals TPointPath::GroundAttenuation() {
   path_.Ground = StraightGroundRegions(path_.Source, path_.Receiver, snd_.TerrainG, mic_.TerrainG, params_.TerrainG,
                                        snd_.HeightToGround, mic_.HeightToGround, world_);
-  const TGroundTerms terms = GroundTermsOf(path_.Ground);
-  if (TExcelReport* protocol = context_.DetailReport()) WriteGroundRows(*protocol, path_.Ground, terms);
   TSoundVals Agr;
-  Agr.Okt = terms.Agr;
-  Agr.isempty = false;
+  Agr.Clear();
+  GroundAgrOfRegions(Agr, path_.Ground, context_);
   return Agr;
 }
 
@@ -238,11 +235,9 @@ bool TPointPath::ApplyGroundAndScreening() {
 // Step 13: foliage along the path (ISO 9613-2 annex A).
 void TPointPath::ApplyFoliage() {
   path_.FoliageLength = TWorldQueries(world_).GetForestLength(path_.Source, path_.Receiver);
-  if (!(path_.FoliageLength >= kLeastFoliageLength)) return;
   TSoundVals Afol;
-  Afol.Okt = FoliageTermsOf(path_.FoliageLength);
-  if (TExcelReport* protocol = context_.DetailReport()) WriteFoliageRow(*protocol, path_.FoliageLength, Afol.Okt);
-  Subtract(Afol);
+  CalcFoliageAfol(Afol, path_.FoliageLength, context_);
+  if (!Afol.isempty) Subtract(Afol);
 }
 
 // A reflection counts unless its face passes within NoReflectionRadius of the receiver or of the
