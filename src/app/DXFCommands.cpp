@@ -1,6 +1,7 @@
 #include "app/DXFCommands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
@@ -59,11 +60,25 @@ TDXFDrawing ReadShownDrawing(const std::string& fileName, const std::string& unr
   return drawing;
 }
 
+// Writes the drawing to the file, asking first whether an existing file is replaced; a failure
+// is told.
+bool WriteDrawingFile(const TDXFObject& drawing, const std::string& fileName) {
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec) && !platform::AskYes(kDXFOverwriteQuestion)) return false;
+  std::string failure;
+  if (drawing.WriteDXF(fileName, &failure)) return true;
+  platform::ShowMessage(failure);
+  return false;
+}
+
 }  // namespace
 
 TDXFDrawing ReadDrawingFile(const std::string& fileName) {
   TDXFDrawing drawing(new TDXFObject);
-  if (!drawing->ReadFileUCase(fileName)) return nullptr;
+  std::string notice;
+  const bool read = drawing->ReadFileUCase(fileName, &notice);
+  if (!notice.empty()) platform::ShowMessage(notice);
+  if (!read) return nullptr;
   return drawing;
 }
 
@@ -175,7 +190,7 @@ bool ExportIsolinesToDXF(TWorld* world, const std::string& fileName) {
   if (drawing == nullptr) return false;
   const bool layerPerLevel = platform::AskYes(kIsolineLayersQuestion);
   drawing->MakeDeloneLayer(world->ActiveDelone, layerPerLevel);
-  return drawing->WriteDXF(fileName);
+  return WriteDrawingFile(*drawing, fileName);
 }
 
 bool ExportWorldToDXF(TWorld* world, const std::string& fileName) {
@@ -183,12 +198,12 @@ bool ExportWorldToDXF(TWorld* world, const std::string& fileName) {
   if (drawing == nullptr) return false;
   const bool layerPerLevel = !world->DeloneList.empty() && platform::AskYes(kIsolineLayersQuestion);
   FillProjectDrawing(*drawing, *world, layerPerLevel);
-  return drawing->WriteDXF(fileName);
+  return WriteDrawingFile(*drawing, fileName);
 }
 
 bool ExportInsolationToDXF(TWorld* world, const std::string& fileName) {
   TDXFDrawing drawing = ExportDrawing(world);
   if (drawing == nullptr) return false;
   FillInsolationDrawing(*drawing, *world);
-  return drawing->WriteDXF(fileName);
+  return WriteDrawingFile(*drawing, fileName);
 }

@@ -41,8 +41,9 @@ inline constexpr std::size_t kMostShownDXFLayers = 5;
 
 using TDXFDrawing = std::unique_ptr<TDXFObject, TDXFObjectDeleter>;
 
-// The file read into a new drawing. None when the file could not be opened (the reader told the
-// person); a file that cannot be read throws EDXFReadError with the message to show.
+// The file read into a new drawing; the reader's notice (a file that cannot be opened, entities
+// that could not be placed) is told. None when the file could not be opened; a file that cannot
+// be read throws EDXFReadError with the message to show.
 TDXFDrawing ReadDrawingFile(const std::string& fileName);
 
 // More than five layers holding entities: every layer is hidden and the person is told where to

@@ -24,6 +24,25 @@ void PutIntoHeaderGroup(TWorld& world, TDelone& field, int groupId) {
   group->AddItemToGroup(&field, false);
 }
 
+// Tells the person what a reader has to tell, in order, each notice once: during an operation
+// that asks (the plan's layer choice) the notices so far come before the question.
+class TNoticeTeller {
+ public:
+  explicit TNoticeTeller(const TXMLReader& reader) : reader_(reader) {}
+  void TellNew() {
+    const std::vector<std::string>& notices = reader_.Notices();
+    for (; told_ < notices.size(); ++told_) platform::ShowMessage(notices[told_]);
+  }
+
+ private:
+  const TXMLReader& reader_;
+  std::size_t told_ = 0;
+};
+
+void TellNotices(const TXMLReader& reader) {
+  TNoticeTeller(reader).TellNew();
+}
+
 }  // namespace
 
 bool WritesToProjectFile(const TWorld& world) {
@@ -71,15 +90,23 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
   platform::XmlDocument document;
   TXMLReader reader(document);
   reader.CurWorld = world.get();
+  TNoticeTeller teller(reader);
   if (extension == kPlanExtension) {
-    reader.LayerChooser = chooseLayers;
-    if (!reader.LoadPlanFromXML(fileName)) return nullptr;
+    if (chooseLayers)
+      reader.LayerChooser = [&](const std::vector<std::string>& names) {
+        teller.TellNew();
+        return chooseLayers(names);
+      };
+    const bool imported = reader.LoadPlanFromXML(fileName);
+    teller.TellNew();
+    if (!imported) return nullptr;
     if (reader.DroppedCount() > 0) platform::ShowMessage(kPartialReadWarning);
     // An imported plan is no project file yet: saving it asks for a name.
     world->Saved = false;
     return world;
   }
   const TWorldReadStatus status = reader.LoadWorldFromXML(fileName);
+  teller.TellNew();
   if (status == TWorldReadStatus::Failed) {
     platform::ShowMessage(kOpenFailed);
     return nullptr;
@@ -109,6 +136,7 @@ TFieldsLoad LoadProjectFields(TWorld& world, const std::string& projectDir, IRea
     platform::XmlDocument document;
     TXMLReader reader(document);
     TDelone* field = reader.LoadDeloneFromXML(path, &world, header.visible);
+    TellNotices(reader);
     if (field != nullptr) {
       ++load.loaded;
       PutIntoHeaderGroup(world, *field, header.GroupID);
@@ -130,7 +158,11 @@ bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResave
   TXMLReader reader(document);
   reader.CurWorld = &world;
   reader.ExpectedTarget = std::move(expected);
-  if (!reader.SaveWorldToXML(fileName, askForResaveFields, false)) return false;
+  const std::string question = askForResaveFields ? FieldResaveQuestion(world) : std::string();
+  const bool resaveFields = !question.empty() && platform::AskYes(question);
+  const bool written = reader.SaveWorldToXML(fileName, resaveFields, false);
+  TellNotices(reader);
+  if (!written) return false;
   world.Saved = true;
   world.FileStamp = reader.WrittenStamp;
   return true;
@@ -159,7 +191,9 @@ bool TAutoSaver::Write(TWorld& world, const std::string& fileName,
   TXMLReader reader(document);
   reader.CurWorld = &world;
   reader.ExpectedTarget = std::move(expected);
-  if (reader.SaveWorldToXML(fileName, false, true)) {
+  const bool written = reader.SaveWorldToXML(fileName, false, true);
+  TellNotices(reader);
+  if (written) {
     failedWorlds_.erase(&world);
     return true;
   }
@@ -170,18 +204,24 @@ bool TAutoSaver::Write(TWorld& world, const std::string& fileName,
 bool SaveFieldFile(TDelone& field, const TWorld& world, const std::string& fileName) {
   platform::XmlDocument document;
   TXMLReader reader(document);
-  return reader.SaveDeloneToXML(field, world, fileName);
+  const bool saved = reader.SaveDeloneToXML(field, world, fileName);
+  TellNotices(reader);
+  return saved;
 }
 
 bool ResaveFieldFile(TDelone& field) {
   platform::XmlDocument document;
   TXMLReader reader(document);
-  return reader.ReSaveDeloneToXML(field);
+  const bool saved = reader.ReSaveDeloneToXML(field);
+  TellNotices(reader);
+  return saved;
 }
 
 TDelone* LoadFieldFile(TWorld& world, const std::string& fileName) {
   platform::XmlDocument document;
   TXMLReader reader(document);
   reader.CurWorld = &world;
-  return reader.LoadDeloneFromXML(fileName, &world, true);
+  TDelone* field = reader.LoadDeloneFromXML(fileName, &world, true);
+  TellNotices(reader);
+  return field;
 }

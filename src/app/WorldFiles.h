@@ -6,7 +6,9 @@
 // succeeded.
 //
 // Plain C++: the main window calls these and keeps the open worlds; the reading window receives
-// the stages through IReadingLog.
+// the stages through IReadingLog. The project reader and writer tell nobody: each operation here
+// tells the person its reader's notices (TXMLReader::Notices) in the order they arose, right after
+// the reader returns (during a plan's import, before the layers are chosen).
 
 #include <cstddef>
 #include <functional>
@@ -95,8 +97,10 @@ void ShowFieldsLoadMessages(const TFieldsLoad& load);
 
 // Writes the world to fileName through the project writer (not in auto-save mode); with expected,
 // only while fileName stands so (none: no file), so that what another program saved since is
-// never replaced. On success the world is saved and remembers the file as written; on failure
-// (the writer told the person) it stays unsaved and the old file is untouched.
+// never replaced. With askForResaveFields the person is first asked FieldResaveQuestion when a
+// field with a file changed, and the fields are saved again on yes. On success the world is saved
+// and remembers the file as written; on failure (the writer's notice told) it stays unsaved and
+// the old file is untouched.
 bool SaveWorldFile(TWorld& world, const std::string& fileName, bool askForResaveFields,
                    std::optional<std::optional<platform::FileStamp>> expected = std::nullopt);
 

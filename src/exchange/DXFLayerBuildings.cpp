@@ -1,6 +1,7 @@
 // Buildings from the closed polylines of one layer of a drawing.
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "exchange/DXFLayerBuildings.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kFailed = "Ошибка при выполнении операции! Операция прервана.";
 // Vertices of a picked polyline closer than this to the next one are dropped, m.
 constexpr double kShortestPickedSegment = 0.1;
 // The ground under a building is looked for from this far above the world's top.
@@ -50,18 +50,30 @@ double GroundHeightAt(const TWorld& world, const TXYZ& p) {
 
 }  // namespace
 
-void AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX) {
-  const TLayer* layer = DXFObj != nullptr ? DXFObj->Layer(LayerIDX) : nullptr;
-  if (layer == nullptr) return;
-  std::string answer = "10";
-  platform::InputQuery("Импорт зданий", "Введите высоту для зданий, м", answer);  // a cancel keeps "10"
-  double height = 0;
+platform::TextQuestion LayerBuildingsHeightQuestion() {
+  return {"Импорт зданий", "Введите высоту для зданий, м", "10"};
+}
+
+platform::TextQuestion SingleBuildingHeightQuestion() {
+  return {"Оцифровка", "Введите высоту здания, м", "10"};
+}
+
+std::optional<double> BuildingHeightOf(const std::string& answer) {
   try {
-    height = CheckedStrToFloat(answer);
+    return CheckedStrToFloat(answer);
   } catch (const EConvertError&) {
-    platform::ShowMessage("Необходимо ввести вещественное число! Повторите операцию.");
-    return;
+    return std::nullopt;
   }
+}
+
+bool HasDXFLayer(const TDXFObject* DXFObj, int LayerIDX) {
+  return DXFObj != nullptr && DXFObj->Layer(LayerIDX) != nullptr;
+}
+
+std::string AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX, double height) {
+  const TLayer* layer = DXFObj != nullptr ? DXFObj->Layer(LayerIDX) : nullptr;
+  if (layer == nullptr) return {};
+  std::string told;
   platform::IProgress& progress = platform::UI().Progress();
   try {
     TBodiesGroup* group = nullptr;
@@ -87,7 +99,7 @@ void AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX) {
       progress.SetPGVal(static_cast<int>(i));
       platform::ProcessMessages();
       if (progress.BreakCalc()) {
-        platform::ShowMessage("Операция прервана пользователем!");
+        told = kDXFBuildingsStopped;
         break;
       }
     }
@@ -95,33 +107,29 @@ void AddDXFLayerPolygons(TWorld& world, TDXFObject* DXFObj, int LayerIDX) {
     world.ReBuildMirrors();
   } catch (...) {
     progress.Close();
-    platform::ShowMessage(kFailed);
+    told = kDXFBuildingsFailed;
   }
+  return told;
 }
 
-void AddSingleDXFLayerPolygon(TWorld& world, TDXFObject* DXFObj, int LayerIDX, int EntityIDX) {
+TAXYZ SingleDXFLayerOutline(const TDXFObject* DXFObj, int LayerIDX, int EntityIDX) {
   const TSpline* polyline = LayerPolyline(DXFObj, LayerIDX, EntityIDX);
-  if (polyline == nullptr) return;
+  if (polyline == nullptr) return {};
+  TAXYZ outline = RemoveSelfIntersections(polyline->XY);
+  return outline.empty() ? outline : CounterClockwise(outline);
+}
+
+std::string AddSingleDXFLayerPolygon(TWorld& world, const TAXYZ& outline, int LayerIDX, int EntityIDX,
+                                     double height) {
+  if (outline.empty()) return {};
   try {
-    TAXYZ outline = RemoveSelfIntersections(polyline->XY);
-    if (outline.empty()) return;
-    outline = CounterClockwise(outline);
-    std::string answer = "10";
-    if (!platform::InputQuery("Оцифровка", "Введите высоту здания, м", answer)) return;
-    double height = 0;
-    try {
-      height = CheckedStrToFloat(answer);
-    } catch (const EConvertError&) {
-      platform::ShowMessage("Надо ввести число!");
-      return;
-    }
     // The building stands on the ground, as those of a whole layer do.
     TBody* body = world.AddSimpleHouse(GroundHeightAt(world, outline.front()), height, 90, outline,
                                        BuildingName(LayerIDX, EntityIDX));
-    if (body == nullptr) return;
-    world.AddBodyToScenes(body);
+    if (body != nullptr) world.AddBodyToScenes(body);
+    return {};
   } catch (...) {
-    platform::ShowMessage(kFailed);
+    return kDXFBuildingsFailed;
   }
 }
 

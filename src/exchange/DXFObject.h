@@ -322,15 +322,18 @@ class TDXFObject {
   static std::string DecodeTextLine(const std::string& txt);
 
   // ---- Reading (DXFReader.cpp) ----
-  // Reads an ASCII DXF file into this empty drawing. A file that cannot be opened: the message
-  // is shown, false, the drawing untouched. A file that cannot be read (binary, cut short, a
-  // value that is no number): EDXFReadError with the message, the drawing untouched.
-  bool ReadFileUCase(const std::string& FileName);
+  // Reads an ASCII DXF file into this empty drawing. A file that cannot be opened: false, the
+  // drawing untouched, notice kDXFCannotOpen. A file that cannot be read (binary, cut short, a
+  // value that is no number): EDXFReadError with the message, the drawing untouched. A file read
+  // with entities that could not be placed: true, notice naming the file and each of them. The
+  // notice, if given, stays as it was when there is nothing to tell; the caller tells it.
+  bool ReadFileUCase(const std::string& FileName, std::string* notice = nullptr);
 
   // ---- Writing (DXFWriter.cpp) ----
-  // Writes the drawing's polylines, points, texts and lines. An existing file is replaced only
-  // after the user agrees; a failure is shown and leaves it untouched. True when written.
-  bool WriteDXF(const std::string& dxfFileName);
+  // Writes the drawing's polylines, points, texts and lines, replacing an existing file (the
+  // command asks kDXFOverwriteQuestion first). A failure leaves the file untouched and gives,
+  // in failure if given, the message naming the file and the reason. True when written.
+  bool WriteDXF(const std::string& dxfFileName, std::string* failure = nullptr) const;
   // The bytes WriteDXF writes.
   std::string DXFText() const;
 

@@ -40,7 +40,6 @@
 #include "exchange/DXFObject.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextCase.h"
-#include "platform/UserInteraction.h"
 #include "platform/XmlDocument.h"
 
 namespace {
@@ -905,10 +904,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-bool TDXFObject::ReadFileUCase(const std::string& FileName) {
+bool TDXFObject::ReadFileUCase(const std::string& FileName, std::string* notice) {
   std::string bytes;
   if (!ReadWholeFile(FileName, bytes)) {
-    platform::ShowMessage(kDXFCannotOpen);
+    if (notice != nullptr) *notice = kDXFCannotOpen;
     return false;
   }
   std::string_view content = bytes;
@@ -935,10 +934,9 @@ bool TDXFObject::ReadFileUCase(const std::string& FileName) {
   TextEncoding = decoding.Encoding();
   TopoExists = true;
   Topo.NeedSave = true;
-  if (!staging.warnings.empty()) {
-    std::string told = "В файле " + FileName + " не всё удалось разместить:";
-    for (const std::string& warning : staging.warnings) told += "\n" + warning;
-    platform::ShowMessage(told);
+  if (!staging.warnings.empty() && notice != nullptr) {
+    *notice = "В файле " + FileName + " не всё удалось разместить:";
+    for (const std::string& warning : staging.warnings) *notice += "\n" + warning;
   }
   return true;
 }

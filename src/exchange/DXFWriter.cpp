@@ -19,7 +19,6 @@
 #include "exchange/DXFCodePages.h"
 #include "exchange/DXFObject.h"
 #include "platform/AtomicFile.h"
-#include "platform/UserInteraction.h"
 
 namespace {
 
@@ -257,19 +256,17 @@ std::string TDXFObject::DXFText() const {
   return w.Take();
 }
 
-bool TDXFObject::WriteDXF(const std::string& dxfFileName) {
-  std::error_code ec;
-  if (std::filesystem::exists(dxfFileName, ec) && !platform::AskYes(kDXFOverwriteQuestion)) return false;
+bool TDXFObject::WriteDXF(const std::string& dxfFileName, std::string* failure) const {
   std::string bytes;
   try {
     bytes = DXFText();
   } catch (const std::exception& e) {
-    platform::ShowMessage(WriteFailure(dxfFileName, e.what()));
+    if (failure != nullptr) *failure = WriteFailure(dxfFileName, e.what());
     return false;
   }
   std::string error;
   if (!platform::WriteFileAtomically(dxfFileName, bytes, &error)) {
-    platform::ShowMessage(WriteFailure(dxfFileName, error));
+    if (failure != nullptr) *failure = WriteFailure(dxfFileName, error);
     return false;
   }
   return true;

@@ -15,7 +15,6 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "world/Architect.h"
 
@@ -122,39 +121,24 @@ std::string TExcelImporter::GroupName() const {
   return BareFileName(fFileName) + "_лист_" + std::to_string(fSheetIndex);
 }
 
-void TExcelImporter::MakeImport(TWorld* world) {
-  if (!arrData) {
-    platform::ShowMessage(kNoFileLoaded);
-    return;
-  }
-  if (xCol == 0 || yCol == 0 || zCol == 0) {
-    platform::ShowMessage(kNoCoordinateColumns);
-    return;
-  }
-  if (MaxRow < f_startRow) {
-    platform::ShowMessage(kEmptyRange);
-    return;
-  }
-  if (world == nullptr || world->SoundCommander == nullptr) {
-    platform::ShowMessage(kNoActiveProject);
-    return;
-  }
+std::string TExcelImporter::MakeImport(TWorld* world) {
+  if (!arrData) return kNoFileLoaded;
+  if (xCol == 0 || yCol == 0 || zCol == 0) return kNoCoordinateColumns;
+  if (MaxRow < f_startRow) return kEmptyRange;
+  if (world == nullptr || world->SoundCommander == nullptr) return kNoActiveProject;
   try {
-    if (f_convertType == 0) {
-      MakeSoundsImport(*world);
-    } else {
-      MakeMicrofsImport(*world);
-    }
+    return f_convertType == 0 ? MakeSoundsImport(*world) : MakeMicrofsImport(*world);
   } catch (const std::exception& error) {
     world->ReBuildMirrors();
-    platform::ShowMessage(std::string("Ошибка при импорте: ") + error.what());
+    return std::string("Ошибка при импорте: ") + error.what();
   }
 }
 
 // Every row from StartRow on with its coordinates and a number in each of the value columns makes
 // one object through addObject; the others are named in the closing report.
 template <typename AddObject>
-void TExcelImporter::ImportRows(TWorld& world, const std::vector<int>& valueColumns, AddObject addObject) {
+std::string TExcelImporter::ImportRows(TWorld& world, const std::vector<int>& valueColumns,
+                                       AddObject addObject) {
   TRefusedRows refused;
   for (int r = f_startRow; r <= MaxRow; ++r) {
     TXYZ point{};
@@ -172,7 +156,7 @@ void TExcelImporter::ImportRows(TWorld& world, const std::vector<int>& valueColu
     world.GrowBoundBox(point);
     addObject(r, point, nameCol != 0 ? std::optional<std::string>(RowName(r, refused)) : std::nullopt);
   }
-  Finish(world, refused);
+  return Finish(world, refused);
 }
 
 std::string TExcelImporter::RowName(int r, TRefusedRows& report) const {
@@ -196,10 +180,10 @@ std::vector<int> TExcelImporter::SoundValueColumns() const {
   return columns;
 }
 
-void TExcelImporter::MakeSoundsImport(TWorld& world) {
+std::string TExcelImporter::MakeSoundsImport(TWorld& world) {
   TSoundCommander& commander = *world.SoundCommander;
   TSoundsGroup* group = commander.SoundsGroups.at(0)->NewChildGroup(GroupName());
-  ImportRows(world, SoundValueColumns(), [&](int r, const TXYZ& point, const auto& name) {
+  return ImportRows(world, SoundValueColumns(), [&](int r, const TXYZ& point, const auto& name) {
     auto sound = std::make_unique<TSoundObj>(&world);
     sound->SetPointGeometry(point);
     sound->Name = name ? *name : "ИШ-" + std::to_string(commander.Sounds.size());
@@ -223,13 +207,13 @@ void TExcelImporter::MakeSoundsImport(TWorld& world) {
   });
 }
 
-void TExcelImporter::MakeMicrofsImport(TWorld& world) {
+std::string TExcelImporter::MakeMicrofsImport(TWorld& world) {
   TSoundCommander& commander = *world.SoundCommander;
   TMicrofsGroup* group = commander.MicrofGroups.at(0)->AddChildGroup<TMicrofsGroup>(&commander);
   group->GroupName = GroupName();
   commander.MicrofGroups.push_back(group);
   group->GroupID = static_cast<int>(commander.MicrofGroups.size()) - 1;
-  ImportRows(world, {}, [&](int, const TXYZ& point, const auto& name) {
+  return ImportRows(world, {}, [&](int, const TXYZ& point, const auto& name) {
     auto microf = std::make_unique<TMicrofObj>(&world);
     microf->Coord = point;
     microf->Name = name ? *name : "РТ-" + std::to_string(commander.Microfs.size());
@@ -238,11 +222,11 @@ void TExcelImporter::MakeMicrofsImport(TWorld& world) {
   });
 }
 
-void TExcelImporter::Finish(TWorld& world, const TRefusedRows& refused) {
+std::string TExcelImporter::Finish(TWorld& world, const TRefusedRows& refused) {
   world.Saved = false;
   platform::MainWindow().RefreshObjectTree();
   world.ReBuildMirrors();
-  if (!refused.empty()) platform::ShowMessage(RefusedRowsReport(refused, *arrData));
+  return refused.empty() ? std::string() : RefusedRowsReport(refused, *arrData);
 }
 
 std::string RefusedRowsReport(const TRefusedRows& refused, const TWorksheetRange& range) {

@@ -105,15 +105,17 @@ class TExcelImporter : public Reflectable {
   // The preview text of a cell of the range (both from 1): its text, or "ошибка".
   std::string PreviewCell(int row, int col) const;
 
-  // The import into the world with its checks and messages; none is the project that is not
-  // there ("Сперва надо создать проект!").
-  void MakeImport(TWorld* world);
+  // The import into the world with its checks; none is the project that is not there. Gives the
+  // message the command tells: the check that stopped it (kNoFileLoaded, kNoCoordinateColumns,
+  // kEmptyRange, kNoActiveProject), the error that stopped it, or the report of the rows left out
+  // (RefusedRowsReport); empty when every row was imported.
+  std::string MakeImport(TWorld* world);
 
  private:
-  void MakeSoundsImport(TWorld& world);
-  void MakeMicrofsImport(TWorld& world);
+  std::string MakeSoundsImport(TWorld& world);
+  std::string MakeMicrofsImport(TWorld& world);
   template <typename AddObject>
-  void ImportRows(TWorld& world, const std::vector<int>& valueColumns, AddObject addObject);
+  std::string ImportRows(TWorld& world, const std::vector<int>& valueColumns, AddObject addObject);
   // The columns numbered for the values of a source: the angle and the bands.
   std::vector<int> SoundValueColumns() const;
   std::string GroupName() const;
@@ -123,7 +125,8 @@ class TExcelImporter : public Reflectable {
   // The name of row r from the name column: a cell under a merged cell takes the merged cell's
   // text, and the row is noted for the report.
   std::string RowName(int r, TRefusedRows& report) const;
-  void Finish(TWorld& world, const TRefusedRows& refused);
+  // The world marked changed and shown anew; the report of the rows left out, if any.
+  std::string Finish(TWorld& world, const TRefusedRows& refused);
 
   int f_convertType = 0;
   int fSheetIndex = 1;

@@ -174,16 +174,10 @@ void TExportCopier::ExportRelief(TWorld& from, TWorld& to) {
   if (!to.Relief->RestoreBodyGeometry(snapshot, true)) throw std::runtime_error("рельеф не восстановлен");
 }
 
-bool ExportChoice(TWorld& from, TWorld* target, int choice, const std::vector<TWorldBasis*>& checked,
-                  TExportCopier& copier) {
-  if (target == nullptr) {
-    platform::ShowMessage(kNoExportTarget);
-    return false;
-  }
-  if (checked.empty()) {
-    platform::ShowMessage(kNothingToExport);
-    return false;
-  }
+TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
+                            const std::vector<TWorldBasis*>& checked, TExportCopier& copier) {
+  if (target == nullptr) return {false, kNoExportTarget};
+  if (checked.empty()) return {false, kNothingToExport};
   try {
     platform::ScopedBusyCursor busy;
     TTopologyPause pause(*target);
@@ -197,14 +191,13 @@ bool ExportChoice(TWorld& from, TWorld* target, int choice, const std::vector<TW
     target->ReBuildMirrors();
   } catch (const std::exception& error) {
     if (target->Params.CheckTopology) target->MakeTopology();
-    platform::ShowMessage(std::string("Ошибка при экспорте! ") + error.what());
-    return false;
+    return {false, std::string("Ошибка при экспорте! ") + error.what()};
   }
-  platform::ShowMessage(kExportDone);
-  return true;
+  return {true, kExportDone};
 }
 
-bool ExportChoice(TWorld& from, TWorld* target, int choice, const std::vector<TWorldBasis*>& checked) {
+TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
+                            const std::vector<TWorldBasis*>& checked) {
   TExportCopier copier;
   return ExportChoice(from, target, choice, checked, copier);
 }

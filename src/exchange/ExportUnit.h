@@ -5,7 +5,7 @@
 // calculation points, raster underlays or the relief). The copies themselves are the world's and
 // the commander's operations, reached through TExportCopier so that a test can make one fail.
 //
-// Plain C++: messages through platform::UI(); the window (exchange/ui) only lists and checks.
+// Plain C++: the export returns its message; the window (exchange/ui) lists, checks and tells.
 
 #include <string>
 #include <vector>
@@ -44,10 +44,17 @@ class TExportCopier {
   virtual void ExportRelief(TWorld& from, TWorld& to);
 };
 
-// Exports the checked objects (in list order) of the kind from the world into the target, with
-// the messages of the run. The target's topology switch is off while the copies are made and
-// gets its value back in every case; when it is on, the topology is built once afterwards, also
-// after an error, which is reported ("Ошибка при экспорте! " + reason). True when it ran through.
-bool ExportChoice(TWorld& from, TWorld* target, int choice, const std::vector<TWorldBasis*>& checked,
-                  TExportCopier& copier);
-bool ExportChoice(TWorld& from, TWorld* target, int choice, const std::vector<TWorldBasis*>& checked);
+// What an export did, and the message that tells it: kExportDone when it ran through; otherwise
+// kNoExportTarget, kNothingToExport or "Ошибка при экспорте! " with the reason.
+struct TExportOutcome {
+  bool done = false;
+  std::string message;
+};
+
+// Exports the checked objects (in list order) of the kind from the world into the target. The
+// target's topology switch is off while the copies are made and gets its value back in every
+// case; when it is on, the topology is built once afterwards, also after an error.
+TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
+                            const std::vector<TWorldBasis*>& checked, TExportCopier& copier);
+TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
+                            const std::vector<TWorldBasis*>& checked);

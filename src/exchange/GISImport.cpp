@@ -244,7 +244,7 @@ TWorld* ChooseTarget(const TGISLayer& layer, const TGISImportSettings& settings,
   const std::array<TXYZ, 2> extents = settings.WholeLayer ? layer.Extents() : settings.LastBBox;
   const std::optional<std::array<TXYZ, 2>> bounds = shell.AskPlanBounds(extents);
   if (!bounds) {
-    platform::ShowMessage(kImportAborted);
+    result.Message = kImportAborted;
     return nullptr;
   }
   auto world = std::make_unique<TWorld>();
@@ -258,14 +258,15 @@ TWorld* ChooseTarget(const TGISLayer& layer, const TGISImportSettings& settings,
 // Records whose extents do not meet the bounds of the world they go to: the person chooses to
 // shift them onto the bounds (the extents' centre onto the bounds' centre), to take them as they
 // are, or to stop (false).
-bool PlaceOnWorld(const std::array<TXYZ, 2>& extents, const TWorld& world, std::vector<TGISShapeRecord>& records) {
+bool PlaceOnWorld(const std::array<TXYZ, 2>& extents, const TWorld& world,
+                  std::vector<TGISShapeRecord>& records, IGISImportShell& shell) {
   const std::array<TXYZ, 2>& bounds = world.BoundBox;
   const bool meets = extents[0].x <= bounds[1].x && extents[1].x >= bounds[0].x && extents[0].y <= bounds[1].y &&
                      extents[1].y >= bounds[0].y;
   if (meets) return true;
   const TXYZ shift = MakeXYZ((bounds[0].x + bounds[1].x - extents[0].x - extents[1].x) / 2,
                              (bounds[0].y + bounds[1].y - extents[0].y - extents[1].y) / 2, 0);
-  switch (platform::UI().AskYesNoCancel(FarLayerQuestion(extents, bounds, shift))) {
+  switch (shell.AskFarLayer(FarLayerQuestion(extents, bounds, shift))) {
     case platform::Answer::Yes:
       for (TGISShapeRecord& record : records)
         for (TXYZ& p : record.Points) p = MakeXYZ(p.x + shift.x, p.y + shift.y, p.z);
@@ -484,22 +485,22 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
   TGISImportResult result;
   if (!CanImportShapeType(layer.ShapeType())) return result;
   if (JudgeLayerCoordinates(layer).Degrees) {
-    platform::ShowMessage(GeographicLayerRefusal(layer));
+    result.Message = GeographicLayerRefusal(layer);
     return result;
   }
   std::vector<TGISShapeRecord> records;
   try {
     records = TakeRecords(layer, settings, result.HolesSkipped);
   } catch (const EConvertError& error) {
-    platform::ShowMessage(error.what());
+    result.Message = error.what();
     return result;
   }
   try {
     result.Target = ChooseTarget(layer, settings, shell, result);
     if (result.Target == nullptr) return result;
     if (result.NewWorld == nullptr && !PlaceOnWorld(settings.WholeLayer ? layer.Extents() : settings.LastBBox,
-                                                    *result.Target, records)) {
-      platform::ShowMessage(kImportAborted);
+                                                    *result.Target, records, shell)) {
+      result.Message = kImportAborted;
       return result;
     }
     result.Started = true;
@@ -508,11 +509,11 @@ TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& sett
     result.Target->ReBuildMirrors();
   } catch (const std::exception& error) {
     if (result.Target != nullptr) result.Target->ReBuildMirrors();
-    platform::ShowMessage(std::string("Импорт прерван из-за ошибки: ") + error.what() +
-                          ". Успешно импортировано: " + std::to_string(result.Processed - result.Failed));
+    result.Message = std::string("Импорт прерван из-за ошибки: ") + error.what() +
+                     ". Успешно импортировано: " + std::to_string(result.Processed - result.Failed);
     return result;
   }
-  platform::ShowMessage(ImportReport(result.Processed, result.Failures, result.HolesSkipped));
+  result.Message = ImportReport(result.Processed, result.Failures, result.HolesSkipped);
   shell.ShowInObjectTree(result.Target);
   return result;
 }

@@ -5,11 +5,10 @@
 // bodies made from the records: roads, roads with their noise sources, screens, buildings,
 // forest strips or closed screens, each kind in a subgroup of its body group named after the
 // layer. The run shows its progress, honours a stop between records and ends with a message
-// that counts what was made and what failed.
+// that counts what was made and what failed, which the import window tells.
 //
-// Plain C++: the person is asked through platform::UI(); the main window's part (its list of
-// projects, the plan bounds dialog, showing a new project, the object tree) through
-// IGISImportShell.
+// Plain C++: the import window's part (the list of projects, the plan bounds dialog, the question
+// of a layer off the project, showing a new project, the object tree) through IGISImportShell.
 
 #include <array>
 #include <memory>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "core/GeometryTypes.h"
+#include "platform/UserInteraction.h"
 
 class TGISLayer;
 class TWorld;
@@ -118,6 +118,9 @@ class IGISImportShell {
   virtual TWorld* ShowNewWorld(std::unique_ptr<TWorld> world) = 0;
   // Binds the object tree to the project and fills it again.
   virtual void ShowInObjectTree(TWorld* world) = 0;
+  // The question (FarLayerQuestion) whether records lying off the project's bounds are shifted
+  // onto them (Yes), taken as they are (No), or the import stopped (Cancel).
+  virtual platform::Answer AskFarLayer(const std::string& question) = 0;
 };
 
 // How a run ended.
@@ -131,12 +134,15 @@ struct TGISImportResult {
   int Failed = 0;
   int HolesSkipped = 0;
   std::vector<TGISImportFailure> Failures;
+  // What the command tells when the run ends: the refusal, the stop, the error, or the closing
+  // report (ImportReport); empty for a layer of shapes that cannot be imported.
+  std::string Message;
 };
 
 // The closing message of a run: the counts, then the failed objects named (the first twenty).
 std::string ImportReport(int processed, const std::vector<TGISImportFailure>& failures, int holesSkipped);
 
 // The import of the layer with the settings. Any error after the records were taken ends the run
-// with "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>"; the progress window
-// is closed in every case.
+// with the message "Импорт прерван из-за ошибки: <reason>. Успешно импортировано: <n>"; the
+// progress window is closed in every case.
 TGISImportResult ImportGISLayer(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& shell);

@@ -9,11 +9,10 @@
 #include <utility>
 
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/ShellServices.h"
-#include "platform/UserInteraction.h"
-#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -204,7 +203,7 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
       geometry.WallProps.push_back(std::move(props));
     }
     if (!b.RestoreBodyGeometry(std::move(geometry), true)) {
-      if (!slient && !messagesOff_) platform::ShowMessage(std::string(kBodyNotBuilt) + b.Name);
+      if (!slient) AddNotice(std::string(kBodyNotBuilt) + b.Name);
       return false;
     }
     ReadLineBodyEdges(Node, b);
@@ -274,8 +273,7 @@ void TXMLReader::ReadStoreys(XmlElement floors, TBody& body, bool slient) {
   } catch (...) {
     if (!body.Floors.empty()) body.Floors.back()->UpFloor = nullptr;
     CountDropped(floors);
-    if (!slient && !messagesOff_)
-      platform::ShowMessage("Не удалось загрузить этажи и помещения для здания " + body.Name + "!");
+    if (!slient) AddNotice("Не удалось загрузить этажи и помещения для здания " + body.Name + "!");
   }
 }
 

@@ -14,7 +14,6 @@
 #include "core/NumberText.h"
 #include "noise/model/SoundValues.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 
 using platform::XmlElement;
@@ -52,24 +51,28 @@ std::string FailureWithReason(const std::string& message, const std::string& rea
 
 TXMLReader::TXMLReader(platform::XmlDocument& xmldoc) : AcXML(&xmldoc) {}
 
+void TXMLReader::AddNotice(std::string notice) {
+  if (!messagesOff_) notices_.push_back(std::move(notice));
+}
+
 // ---- Opening a document ----------------------------------------------------------------------
 
 XmlElement TXMLReader::OpenDocument(platform::XmlDocument& doc, const std::string& fName, std::string_view rootName) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fName, ec)) {
-    platform::ShowMessage(std::string(kProjectFileNotFound) + "\n\r" + fName);
+    AddNotice(std::string(kProjectFileNotFound) + "\n\r" + fName);
     return {};
   }
   XMLFileName = fName;
   XMLFileDir = FolderOfFile(fName);
   if (!doc.LoadFile(fName)) {
-    platform::ShowMessage(kProjectUnreadable);
+    AddNotice(kProjectUnreadable);
     return {};
   }
   const XmlElement root = doc.DocumentElement();
   if (root.Name() != rootName) {
     doc.Clear();
-    platform::ShowMessage(kProjectWrongFormat);
+    AddNotice(kProjectWrongFormat);
     return {};
   }
   return root;

@@ -197,6 +197,10 @@ std::string NewFieldFileName(const std::string& projectFile, const std::string& 
 // save killed between the renames of its two files) thus never pass for a complete pair.
 std::string FieldValuesCheck(std::string_view bytes);
 
+// The question whether the calculated fields of the world that changed since their files were
+// written are saved again with the project (naming them); empty when none did.
+std::string FieldResaveQuestion(const TWorld& world);
+
 // Called by the field writer after the values file has replaced the old one and before the
 // field file does; none by default. Tests set it to stop a save at that point.
 void SetFieldFilesBetweenRenamesHook(std::function<void()> hook);
@@ -316,7 +320,7 @@ class TXMLReader {
   static TSoundVals KdLToSoundVals(const TKdL& val, TSoundVals vals = {});
 
   // ---- The project document (XMLWorldReading.cpp, XMLWorldWriting.cpp) ----
-  // Reads the project file into CurWorld. Failed: nothing read, a message was shown and the
+  // Reads the project file into CurWorld. Failed: nothing read, a notice says why and the
   // world is untouched (the caller drops it). Partial: the world holds what was read and
   // remembers it (ReadIncomplete); the caller opens it as not saved. The world's Saved flag is
   // the caller's, and so is the preparation of the world read (PrepareReadWorld): the reader only
@@ -328,12 +332,12 @@ class TXMLReader {
   // Writes the project to fName: the document is built in memory with the elements of the
   // project file, then written to a temporary file beside fName that replaces fName only when
   // complete (and, with ExpectedTarget, only while fName stands as expected). False when anything
-  // failed: fName is then untouched and, outside auto-save, kProjectSaveFailed is shown with the
+  // failed: fName is then untouched and, outside auto-save, kProjectSaveFailed is noticed with the
   // reason. In auto-save mode nothing is asked, and the world's own file is never written when
   // anything stands against replacing it (ReplaceHazardsOf). The caller sets Saved on true.
-  // askForResaveFields: whether the person is asked about saving changed calculated fields again
-  // (the calculated-field files plug in here).
-  bool SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode);
+  // resaveChangedFields: the changed calculated fields that have a file are saved again first (the
+  // person's answer to FieldResaveQuestion; never in auto-save mode).
+  bool SaveWorldToXML(const std::string& fName, bool resaveChangedFields, bool AutoSaveMode);
   // The document alone as the stream's whole content, the stream left at position 0; false (the
   // stream unchanged) on any error.
   bool SaveWorldToStream(std::stringstream& stream);
@@ -358,6 +362,10 @@ class TXMLReader {
   // Everything the reading could not take as stored: the values refused with their elements, those
   // replaced in elements kept and what was filled in, the elements it does not know.
   const TReadLosses& Losses() const { return losses_; }
+  // What the operations of this reader have to tell the person, in the order it arose: a file
+  // not found or not read, a part of the project that could not be built, a save that failed
+  // and why. The reader tells nobody; its caller tells these after the operation returns.
+  const std::vector<std::string>& Notices() const { return notices_; }
 
   // ---- Surface property records (XMLSurfaceProps.cpp) ----
   // Each fills the caller's record from a record element. The values older files hold are read as
@@ -405,7 +413,7 @@ class TXMLReader {
 
   // ---- Bodies (XMLBodies.cpp) ----
   // Reads one "Body" with its storeys and adds it to the world; false (nothing added) for another
-  // element or a mesh that cannot be rebuilt. With slient no message is shown and the body keeps
+  // element or a mesh that cannot be rebuilt. With slient no notice is recorded and the body keeps
   // the colour scheme of its kind.
   bool LoadBodyFromXML(platform::XmlElement Node, bool slient);
   // Nothing for a missing body. Stores the parent's position in the body's ParentBodyIDX.
@@ -447,7 +455,7 @@ class TXMLReader {
   // Reads the field file fName and joins the field to ParentWorld (fitted to its relief or
   // bodies, put into the field group of its GroupID, else the root, made the active field); the
   // field is visible exactly when MakeVisible. None, and the world's field list as it was, when
-  // the file is missing, unreadable or no field file (with their messages) or when the field
+  // the file is missing, unreadable or no field file (with their notices) or when the field
   // cannot be built or joined (silently). LastFieldValues tells how its values were found.
   TDelone* LoadDeloneFromXML(const std::string& fName, TWorld* ParentWorld, bool MakeVisible);
   // The field of the file as read (values included), not joined to any world; ParentWorld gives
@@ -459,7 +467,7 @@ class TXMLReader {
   // Writes the field of world w to the field file fName and its values file: both are written
   // completely to temporary files and replace the old files only together. The field's FileName,
   // ValuesFileName, ProjectName and ProjectFileName follow the save; NeedResave becomes false.
-  // False when nothing was written: an empty fName (its message), or a failure
+  // False when nothing was written: an empty fName (its notice), or a failure
   // (kFieldSaveFailed), after which the field keeps its former names.
   bool SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string& fName);
   // Writes the field again to its own FileName, as SaveDeloneToXML does with the field's own
@@ -477,7 +485,7 @@ class TXMLReader {
   using TLayerChooser = std::function<std::optional<std::vector<int>>(const std::vector<std::string>& names)>;
   TLayerChooser LayerChooser;
   // Imports the plan file fName (root "plan") into CurWorld, a new empty world: header, grid,
-  // flat relief, background and the chosen layers. False, with its message shown, when the file
+  // flat relief, background and the chosen layers. False, with its notice recorded, when the file
   // is missing, unreadable or no plan (the world untouched), or when the import stopped on an
   // error.
   bool LoadPlanFromXML(const std::string& fName);
@@ -494,7 +502,7 @@ class TXMLReader {
   // ---- The task document (XMLOlderFormats.cpp) ----
   // Writes the task document of CurWorld (what a noise calculation needs) to fName, through a
   // temporary file; "Name" and "FileName" name the task file, the world keeps its own. False,
-  // with kProjectSaveFailed shown, on a failure.
+  // with kProjectSaveFailed noticed, on a failure.
   bool SaveTaskToXML(const std::string& fName);
 
   // ---- Insolation and EMI (XMLFactors.cpp) ----
@@ -534,7 +542,7 @@ class TXMLReader {
 
  private:
   // Loads the file into doc and gives its root element when it is named rootName; otherwise a
-  // null element, with the message of what failed shown (file missing, unreadable, another
+  // null element, with the notice of what failed (file missing, unreadable, another
   // document) and doc empty. XMLFileName and XMLFileDir name the file.
   platform::XmlElement OpenDocument(platform::XmlDocument& doc, const std::string& fName, std::string_view rootName);
   // The grid options of the world's own elements ("NetColor" apart, which readers treat each
@@ -641,11 +649,11 @@ class TXMLReader {
   void ReadFieldValues(TDelone& dl, const std::string& fName, const std::string& valuesCheck);
   void WriteDeloneGroupsSection(platform::XmlElement root);
   void WriteFieldsSection(platform::XmlElement root);
-  // Asks whether the changed fields with a file are saved again, and saves them on yes.
-  void OfferFieldResave();
+  // Saves again every changed field that has a file (a failure is a notice).
+  void ResaveChangedFields();
   // Every field of the world without a file (made since the project was opened) written beside
   // the project file fName under a name of its own, so that the project lists it; a field that
-  // cannot be written is told and stays without a file.
+  // cannot be written is noticed and stays without a file.
   void SaveNewFieldsBeside(const std::string& fName);
   // The path the project being written stores for a file (StoredPathFor its folder).
   std::string StoredPath(const std::string& path) const;
@@ -717,8 +725,11 @@ class TXMLReader {
   std::vector<TBody*> fileBodies_;
   std::vector<TPolyLineBody*> fileLines_;
   std::vector<TPolygonBody*> fileAreas_;
-  // Set while a stream is read: it shows no message of any kind.
+  // Set while a stream is read: it records no notice of any kind.
   bool messagesOff_ = false;
+  std::vector<std::string> notices_;
+  // Records a notice for the caller to tell (none while a stream is read).
+  void AddNotice(std::string notice);
   // Current list position of every position of the file's "Sources"; empty when it has none.
   std::vector<int> sourceIndexMap_;
   bool hasSourceIndexMap_ = false;

@@ -28,7 +28,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/ErrorText.h"
 #include "platform/FileLock.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
@@ -282,7 +281,7 @@ bool TXMLReader::WriteFieldFiles(TDelone& dl, const std::string& fName, const st
 
 bool TXMLReader::SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string& fName) {
   if (fName.empty()) {
-    platform::ShowMessage(kFieldNoFileName + dl.Name + kFieldNoFileNameEnd);
+    AddNotice(kFieldNoFileName + dl.Name + kFieldNoFileNameEnd);
     return false;
   }
   const std::array<std::string, 4> before = {dl.FileName, dl.ProjectName, dl.ProjectFileName, dl.ValuesFileName};
@@ -296,7 +295,7 @@ bool TXMLReader::SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string
     dl.ProjectName = before[1];
     dl.ProjectFileName = before[2];
     dl.ValuesFileName = before[3];
-    platform::ShowMessage(FailureWithReason(kFieldSaveFailed, error));
+    AddNotice(FailureWithReason(kFieldSaveFailed, error));
     return false;
   }
   dl.NeedResave = false;
@@ -305,7 +304,7 @@ bool TXMLReader::SaveDeloneToXML(TDelone& dl, const TWorld& w, const std::string
 
 bool TXMLReader::ReSaveDeloneToXML(TDelone& dl) {
   if (dl.FileName.empty()) {
-    platform::ShowMessage(kFieldNoFileName + dl.Name + kFieldNoFileNameResaveEnd);
+    AddNotice(kFieldNoFileName + dl.Name + kFieldNoFileNameResaveEnd);
     return false;
   }
   const std::string before = dl.ValuesFileName;
@@ -313,7 +312,7 @@ bool TXMLReader::ReSaveDeloneToXML(TDelone& dl) {
   std::string error;
   if (!WriteFieldFiles(dl, dl.FileName, dl.ValuesFileName, error)) {
     dl.ValuesFileName = before;
-    platform::ShowMessage(FailureWithReason(kFieldSaveFailed, error));
+    AddNotice(FailureWithReason(kFieldSaveFailed, error));
     return false;
   }
   dl.NeedResave = false;
@@ -399,16 +398,27 @@ void TXMLReader::WriteFieldsSection(XmlElement root) {
   });
 }
 
-void TXMLReader::OfferFieldResave() {
+namespace {
+
+std::vector<TDelone*> ChangedFieldsWithFile(const TWorld& world) {
   std::vector<TDelone*> changed;
-  for (const auto& field : CurWorld->DeloneList)
+  for (const auto& field : world.DeloneList)
     if (field->NeedResave && !field->FileName.empty()) changed.push_back(field.get());
-  if (changed.empty()) return;
+  return changed;
+}
+
+}  // namespace
+
+std::string FieldResaveQuestion(const TWorld& world) {
+  const std::vector<TDelone*> changed = ChangedFieldsWithFile(world);
+  if (changed.empty()) return {};
   std::string question = "Следующие расчётные карты изменены и не сохранены:";
   for (const TDelone* field : changed) question += "\n\r" + field->Name;
-  question += "\n\rСохранить их?";
-  if (!platform::AskYes(question)) return;
-  for (TDelone* field : changed) ReSaveDeloneToXML(*field);
+  return question + "\n\rСохранить их?";
+}
+
+void TXMLReader::ResaveChangedFields() {
+  for (TDelone* field : ChangedFieldsWithFile(*CurWorld)) ReSaveDeloneToXML(*field);
 }
 
 void TXMLReader::SaveNewFieldsBeside(const std::string& fName) {

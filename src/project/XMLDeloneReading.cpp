@@ -22,7 +22,6 @@
 #include "platform/ErrorText.h"
 #include "platform/JsonNesting.h"
 #include "platform/ShellServices.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -140,7 +139,7 @@ TDelone* TXMLReader::LoadDeloneFromXML(const std::string& fName, TWorld* ParentW
     const auto& fields = ParentWorld->DeloneList;
     if (std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.get() == joining; }))
       ParentWorld->DeleteDelone(joining);
-    platform::ShowMessage(std::string(kFieldNotRead) + fName + ": " + platform::CurrentErrorText());
+    AddNotice(std::string(kFieldNotRead) + fName + ": " + platform::CurrentErrorText());
     return nullptr;
   }
 }
@@ -154,11 +153,11 @@ std::unique_ptr<TDelone> TXMLReader::ReadDeloneFile(const std::string& fName, TW
     field = BuildFieldFromDocument(root, fName, ParentWorld, MakeVisible);
   } catch (const platform::EJsonTooDeep& refused) {
     // A file made to bring the program down is named, so that the person knows which one.
-    platform::ShowMessage(std::string(kProjectUnreadable) + "\n\r" + fName + "\n\r" + refused.what());
+    AddNotice(std::string(kProjectUnreadable) + "\n\r" + fName + "\n\r" + refused.what());
     field.reset();
   } catch (...) {
     field.reset();
-    platform::ShowMessage(std::string(kFieldNotRead) + fName + ": " + platform::CurrentErrorText());
+    AddNotice(std::string(kFieldNotRead) + fName + ": " + platform::CurrentErrorText());
   }
   AcXML->Clear();
   return field;
@@ -236,7 +235,7 @@ void TXMLReader::ReadFieldValues(TDelone& dl, const std::string& fName, const st
       // Nothing taken from a file that is missing or holds values no calculation gives.
       for (TNode* node : dl.NodesList) std::fill(node->Values.begin(), node->Values.end(), 0.0);
       LastFieldValues = TFieldValuesRead::Missing;
-      platform::ShowMessage(kFieldValuesMissing);
+      AddNotice(kFieldValuesMissing);
       return;
   }
 }

@@ -6,7 +6,6 @@
 #include "noise/model/SoundObj.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -35,7 +34,7 @@ bool TXMLReader::SaveTaskToXML(const std::string& fName) {
     error = platform::CurrentErrorText();
     written = false;
   }
-  if (!written) platform::ShowMessage(FailureWithReason(kProjectSaveFailed, error));
+  if (!written) AddNotice(FailureWithReason(kProjectSaveFailed, error));
   return written;
 }
 

@@ -11,7 +11,6 @@
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
 #include "platform/JpegImage.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -80,7 +79,7 @@ bool TXMLReader::LoadPlanFromXML(const std::string& fName) {
     if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();
   } catch (...) {
     imported = false;
-    platform::ShowMessage(ProjectLoadFailedMessage());
+    AddNotice(ProjectLoadFailedMessage());
   }
   AcXML->Clear();
   return imported;
@@ -115,13 +114,13 @@ void TXMLReader::ReadPlanBackground(XmlElement root) {
   if (stored.empty()) return;
   const std::string path = LocateStoredFile(stored, XMLFileDir);
   if (path.empty()) {
-    platform::ShowMessage("Не найден файл подложки: " + stored + "\n\r" + "Подложка отключена!");
+    AddNotice("Не найден файл подложки: " + stored + "\n\r" + "Подложка отключена!");
     return;
   }
   platform::JpegSize size;
   if (!platform::ReadJpegSize(path, size)) {
-    platform::ShowMessage("Файл подложки \"" + path + "\n\r" +
-                          "\" повреждён или не соответствует формату JPEG! Подложка отключена!");
+    AddNotice("Файл подложки \"" + path + "\n\r" +
+              "\" повреждён или не соответствует формату JPEG! Подложка отключена!");
     return;
   }
   const TXYZ low = MakeXYZ(ReadReal(root, "IXmin"), ReadReal(root, "IYmin"), 0);

@@ -11,14 +11,13 @@
 #include <cmath>
 #include <memory>
 
+#include "core/ObjectLists.h"
 #include "core/VectorMath.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
-#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -97,9 +96,9 @@ bool TXMLReader::LoadSoundObjFromXML(XmlElement Node, bool slient) {
     if (snd->Geometry == nullptr) {
       losses_.refused.push_back(StoredValue(Node, "Geometry", "нет такого объекта"));
       dropNamed_ = true;
-      if (!slient && !messagesOff_)
-        platform::ShowMessage("Не удалось загрузить источник шума: " + snd->Name +
-                              "\n\rПричина: потеряна геометрия источника!");
+      if (!slient)
+        AddNotice("Не удалось загрузить источник шума: " + snd->Name +
+                  "\n\rПричина: потеряна геометрия источника!");
       return false;
     }
     ReadSoundValues(Node, *snd);

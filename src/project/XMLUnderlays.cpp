@@ -8,7 +8,6 @@
 #include "core/NumberText.h"
 #include "core/Transforms.h"
 #include "exchange/DXFObject.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
@@ -99,7 +98,7 @@ bool TXMLReader::LoadTextureFromXML(XmlElement Node) {
     const std::string stored = ReadByName(Node, "FileName");
     const std::string path = LocateStoredFile(stored, XMLFileDir);
     if (path.empty()) {
-      platform::ShowMessage(kTextureNotFound + stored);
+      AddNotice(kTextureNotFound + stored);
       TUnresolvedRaster kept;
       kept.Section = std::string(Node.Parent().Name());
       kept.Kind = std::string(kind);

@@ -15,14 +15,13 @@
 #include <tuple>
 
 #include "core/NumberText.h"
+#include "core/ObjectLists.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "project/StoredPaths.h"
-#include "core/ObjectLists.h"
 #include "project/XMLData.h"
 #include "project/XMLListPositions.h"
 #include "world/Architect.h"
@@ -69,7 +68,7 @@ TWorldReadStatus TXMLReader::LoadWorldFromXML(const std::string& fName) {
     } catch (...) {
       outerGuardFired = true;
       NoteRefusedValue();
-      platform::ShowMessage(ProjectLoadFailedMessage());
+      AddNotice(ProjectLoadFailedMessage());
     }
     // What a reading cut short did not reach is not unknown.
     if (!outerGuardFired) {

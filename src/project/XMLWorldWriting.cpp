@@ -13,7 +13,6 @@
 #include "noise/model/SoundsGroup.h"
 #include "platform/AtomicFile.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
 #include "project/ReplaceHazards.h"
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
@@ -38,11 +37,11 @@ bool TXMLReader::SaveWorldToXMLDoc(platform::XmlDocument& IXMD) {
   }
 }
 
-bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveFields, bool AutoSaveMode) {
+bool TXMLReader::SaveWorldToXML(const std::string& fName, bool resaveChangedFields, bool AutoSaveMode) {
   // Auto-save asks nothing, so it never replaces a project file the person must be asked about.
   if (AutoSaveMode && ReplaceHazardsOf(*CurWorld, fName).Any()) return false;
-  // Auto-save never asks, nor writes fields: it keeps the project as far as it is saved.
-  if (askForResaveFields && !AutoSaveMode) OfferFieldResave();
+  // Auto-save never writes fields: it keeps the project as far as it is saved.
+  if (resaveChangedFields && !AutoSaveMode) ResaveChangedFields();
   if (!AutoSaveMode) SaveNewFieldsBeside(fName);
   bool written = false;
   std::string error;
@@ -61,7 +60,7 @@ bool TXMLReader::SaveWorldToXML(const std::string& fName, bool askForResaveField
   TargetChanged = guard.changed;
   WrittenStamp = guard.written;
   if (!written) {
-    if (!AutoSaveMode) platform::ShowMessage(FailureWithReason(kProjectSaveFailed, error));
+    if (!AutoSaveMode) AddNotice(FailureWithReason(kProjectSaveFailed, error));
     return false;
   }
   // Saved on purpose by the person, the project is theirs as it now stands.

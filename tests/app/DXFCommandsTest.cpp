@@ -365,7 +365,8 @@ TEST(DXFCommands, IsolinesOfTheActiveFieldAndInsolationDiagramsAreExportedAlone)
   EXPECT_EQ(LayerNamesOf(sun), (std::vector<std::string>{"Buildings", "Insolation"}));
 }
 
-// No to the writer's overwrite question leaves the file as it was and tells nothing more.
+// No to the overwrite question leaves the file as it was and tells nothing more; Yes replaces it;
+// a write that fails is told with the file's name.
 TEST(DXFCommands, RefusingToReplaceAFileLeavesItUntouched) {
   DrawingWorld f;
   const std::string path = f.Write("old.dxf", "old bytes");
@@ -374,4 +375,17 @@ TEST(DXFCommands, RefusingToReplaceAFileLeavesItUntouched) {
   EXPECT_EQ(testsupport::FileBytes(path), "old bytes");
   EXPECT_EQ(f.Questions(), std::vector<std::string>{kDXFOverwriteQuestion});
   EXPECT_TRUE(f.user.ui->Messages().empty());
+
+  f.user.ui->QueueAnswer(platform::Answer::Yes);
+  EXPECT_TRUE(ExportInsolationToDXF(&f.world, path));
+  EXPECT_NE(testsupport::FileBytes(path), "old bytes");
+  EXPECT_EQ(f.Questions().size(), 2U);
+  EXPECT_TRUE(f.user.ui->Messages().empty());
+
+  const std::string missing = (f.dir / "нет" / "sun.dxf").string();
+  EXPECT_FALSE(ExportInsolationToDXF(&f.world, missing));
+  EXPECT_EQ(f.Questions().size(), 2U) << "a new file is not asked for";
+  ASSERT_EQ(f.user.ui->Messages().size(), 1U);
+  EXPECT_EQ(f.user.ui->Messages()[0].rfind("Не удалось записать файл " + missing + "!\n", 0), 0U)
+      << f.user.ui->Messages()[0];
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/MainFormTestSupport.h"
+#include "exchange/ExcelImport.h"
 #include "exchange/ui/ExcelImportForm.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/Workbook.h"
@@ -95,6 +96,10 @@ TEST_F(MainFormImport, EachRunOpensItsOwnWindowWhichImportsIntoTheActiveProject)
 
   TWorld* world = form->ActiveWorld;
   const std::size_t sources = world->SoundCommander->Sounds.size();
+  // Without the coordinate columns the import is refused and says why.
+  QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+  EXPECT_EQ(Messages(), std::vector<std::string>{kNoCoordinateColumns});
+  EXPECT_EQ(world->SoundCommander->Sounds.size(), sources);
   // The columns typed into the settings sheet as a person does.
   for (const auto& [caption, column] : {std::pair{"X координата", "1"}, std::pair{"Y координата", "2"},
                                         std::pair{"Z координата", "3"}, std::pair{"Название", "4"}})
@@ -105,6 +110,7 @@ TEST_F(MainFormImport, EachRunOpensItsOwnWindowWhichImportsIntoTheActiveProject)
   ASSERT_EQ(world->SoundCommander->Sounds.size(), sources + 2);
   EXPECT_EQ(world->SoundCommander->Sounds[sources]->Name, "Вентилятор");
   EXPECT_FALSE(world->Saved);
+  EXPECT_EQ(Messages().size(), 1U) << "every row imported: nothing more to tell";
 
   window->close();
   QApplication::processEvents();

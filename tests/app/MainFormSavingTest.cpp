@@ -292,6 +292,41 @@ TEST_F(MainFormSaving, ANoiseMapMadeSinceOpeningIsSavedWithTheProjectAndClosingA
   EXPECT_TRUE(Messages().empty());
 }
 
+// Saving the project asks first whether the fields changed since their files were written are
+// saved again: No leaves their files, Yes writes them; a save with nothing changed asks nothing.
+TEST_F(MainFormSaving, SavingAsksWhetherChangedFieldsAreSavedAgain) {
+  ASSERT_TRUE(form->OpenWorld(CopySample()));
+  TWorld* world = form->ActiveWorld;
+  ASSERT_EQ(world->DeloneList.size(), 1u);
+  TDelone* field = world->DeloneList[0].get();
+  const std::string fieldFile = (projects / "district.hgd").string();
+  ASSERT_EQ(field->FileName, fieldFile);
+  const std::string question =
+      "Следующие расчётные карты изменены и не сохранены:\n\r" + field->Name + "\n\rСохранить их?";
+  fs::remove(projects / "district.hgC");
+  field->NeedResave = true;
+  world->Saved = false;
+  person->QueueAnswer(platform::Answer::No);
+  PressCtrlS();
+  ASSERT_FALSE(Questions().empty());
+  EXPECT_EQ(Questions().back(), question);
+  EXPECT_TRUE(world->Saved);
+  EXPECT_TRUE(field->NeedResave);
+  EXPECT_FALSE(fs::exists(projects / "district.hgC")) << "No writes no field";
+
+  world->Saved = false;
+  person->QueueAnswer(platform::Answer::Yes);
+  PressCtrlS();
+  EXPECT_EQ(Questions().back(), question);
+  EXPECT_FALSE(field->NeedResave);
+  EXPECT_TRUE(fs::exists(projects / "district.hgC"));
+  const auto asked = Questions().size();
+  world->Saved = false;
+  PressCtrlS();
+  EXPECT_EQ(Questions().size(), asked);
+  EXPECT_TRUE(Messages().empty());
+}
+
 // A file the project names lies beside it in a copied folder: the copy reads and writes its own,
 // never the original's; the plain save of the sample keeps the names of its files beside it and
 // changes nothing else.

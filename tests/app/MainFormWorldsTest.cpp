@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QComboBox>
-#include <QMenu>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <set>
 
 #include "app/MainFormTestSupport.h"
 #include "app/WorldFiles.h"
 #include "core/Delone.h"
+#include "project/XMLData.h"
 #include "views/kit/DualList.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -72,6 +74,22 @@ TEST_F(MainFormWorlds, APartialReadNamesTheValuesItRefused) {
   const std::vector<std::string> many(kRefusedValuesShown + 3, "x");
   const std::string message = PartialReadMessage(many);
   EXPECT_TRUE(message.ends_with("\n\rx\n\r... и ещё 3")) << message;
+}
+
+// The reader's own messages come first, each once and in the order of the file, then the message
+// of the partial read.
+TEST_F(MainFormWorlds, TheReadersMessagesAreToldInOrderBeforeThePartialRead) {
+  const std::string project = WriteSmallProject(
+      "pictures",
+      "<Name>P</Name><BigTextures><BigTexture><FileName>C:\\нет\\a.jpg</FileName></BigTexture>"
+      "<BigTexture><FileName>D:/b.bmp</FileName></BigTexture></BigTextures>"
+      "<Microfs><Microf><Name>РТ 7</Name><Coord>nan:0:1.5</Coord></Microf></Microfs>");
+  ASSERT_TRUE(form->OpenWorld(project));
+  const std::vector<std::string> told = Messages();
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_EQ(told[0], std::string(kTextureNotFound) + "C:\\нет\\a.jpg");
+  EXPECT_EQ(told[1], std::string(kTextureNotFound) + "D:/b.bmp");
+  EXPECT_EQ(told[2].rfind(kPartialReadWarning, 0), 0u) << told[2];
 }
 
 TEST_F(MainFormWorlds, AFailedReadOpensNoWorldAndAPartialOneOpensUnsaved) {
@@ -398,13 +416,15 @@ std::string PlanScreenLayer(const std::string& name, int y) {
 
 // Answers the layer chooser once it is shown (the reading window runs events before it):
 // the second layer offered, then OK.
-void ChooseSecondLayerWhenAsked() {
+// whenAsked, if given, runs when the layers are offered, before one is chosen.
+void ChooseSecondLayerWhenAsked(const std::function<void()>& whenAsked = {}) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, whenAsked] {
     auto* chooser = qobject_cast<TDualListDlg*>(QApplication::activeModalWidget());
     if (chooser == nullptr) return;
     poll->deleteLater();
     poll->stop();
+    if (whenAsked) whenAsked();
     EXPECT_EQ(chooser->SrcList->count(), 2) << "the plan's layers are offered";
     chooser->SrcList->clearSelection();
     chooser->SrcList->item(chooser->SrcList->count() - 1)->setSelected(true);
@@ -445,6 +465,24 @@ TEST_F(MainFormWorlds, APlanFileOpensWithTheChosenLayersAndIsNeverWrittenOver) {
   EXPECT_EQ(ReadText(plan.string()), planText);
   EXPECT_TRUE(fs::exists(project));
   EXPECT_TRUE(world->Saved);
+}
+
+// A background found nowhere is told when it is met, before the layers are offered, and only once.
+TEST_F(MainFormWorlds, APlansMissingBackgroundIsToldBeforeItsLayersAreChosen) {
+  const fs::path plan = projects / "background.axl";
+  WriteText(
+      plan,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plan><Name>План</Name><Xmax>200</Xmax><Ymax>100</Ymax>"
+      "<IFileName>D:\\нет.jpg</IFileName>" +
+          PlanScreenLayer("Экраны север", 10) + PlanScreenLayer("Экраны юг", 40) + "</plan>\n");
+  const std::vector<std::string> expected = {"Не найден файл подложки: D:\\нет.jpg\n\rПодложка отключена!"};
+  std::vector<std::string> toldWhenAsked;
+  ChooseSecondLayerWhenAsked([&] { toldWhenAsked = Messages(); });
+  ASSERT_TRUE(form->OpenWorld(plan.string()));
+  EXPECT_EQ(toldWhenAsked, expected);
+  EXPECT_EQ(Messages(), expected);
+  ASSERT_NE(form->ActiveWorld, nullptr);
+  EXPECT_EQ(form->ActiveWorld->WPolyLineBodyes.size(), 1u);
 }
 
 TEST_F(MainFormWorlds, APlanReadInPartIsToldSo) {

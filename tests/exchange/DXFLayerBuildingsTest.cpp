@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/CommonFunctions.h"
 #include "exchange/DXFLayerBuildings.h"
@@ -53,9 +57,8 @@ struct DrawingWorld {
 
 TEST(DXFLayerBuildings, BuildingsOfTheLayerInItsGroupAtTheGroundsHeight) {
   DrawingWorld w;
-  w.ui->QueueInput("12,5");
-  AddDXFLayerPolygons(w.world, &w.drawing, 1);
-  EXPECT_TRUE(w.ui->Messages().empty());
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 1, 12.5), "");
+  EXPECT_TRUE(w.ui->Shown().empty());
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U) << "the outline outside the world is skipped";
   EXPECT_EQ(buildings[0]->Name, "DXFLayer1_#0");
@@ -87,10 +90,8 @@ TEST(DXFLayerBuildings, AnOutlineCorneredOnAReliefEdgeOrNodeStandsOnTheRelief) {
     outline.XY = {corner, MakeXYZ(corner.x + 10, corner.y, 0), MakeXYZ(corner.x + 10, corner.y + 10, 0),
                   MakeXYZ(corner.x, corner.y + 10, 0)};
     w.drawing.Layers[1].Splines = {outline};
-    w.ui->QueueInput("10");
-    AddDXFLayerPolygons(w.world, &w.drawing, 1);
-    w.ui->QueueInput("10");
-    AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);
+    AddDXFLayerPolygons(w.world, &w.drawing, 1, 10);
+    AddSingleDXFLayerPolygon(w.world, SingleDXFLayerOutline(&w.drawing, 1, 0), 1, 0, 10);
     const auto buildings = w.Buildings();
     ASSERT_EQ(buildings.size(), 2U);
     for (const TBody* b : buildings) EXPECT_NEAR(b->BoundBox[0].z, 3, 1e-9);
@@ -100,65 +101,68 @@ TEST(DXFLayerBuildings, AnOutlineCorneredOnAReliefEdgeOrNodeStandsOnTheRelief) {
 TEST(DXFLayerBuildings, TheThirdPolylineIsNamedByItsPosition) {
   DrawingWorld w;
   w.drawing.Layers[1].Splines.erase(w.drawing.Layers[1].Splines.begin() + 2);
-  w.ui->QueueInput("10");
-  AddDXFLayerPolygons(w.world, &w.drawing, 1);
+  AddDXFLayerPolygons(w.world, &w.drawing, 1, 10);
   const auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 3U);
   EXPECT_EQ(buildings[2]->Name, "DXFLayer1_#2");
 }
 
-TEST(DXFLayerBuildings, AHeightThatIsNoNumberIsRefused) {
+// The heights are asked by the commands with these questions; an answer that is no number is
+// refused, either decimal separator is taken.
+TEST(DXFLayerBuildings, TheHeightQuestionsAndTheirAnswers) {
+  const platform::TextQuestion layer = LayerBuildingsHeightQuestion();
+  EXPECT_EQ(layer.caption, "Импорт зданий");
+  EXPECT_EQ(layer.prompt, "Введите высоту для зданий, м");
+  EXPECT_EQ(layer.proposal, "10");
+  const platform::TextQuestion single = SingleBuildingHeightQuestion();
+  EXPECT_EQ(single.caption, "Оцифровка");
+  EXPECT_EQ(single.prompt, "Введите высоту здания, м");
+  EXPECT_EQ(single.proposal, "10");
+  const std::vector<std::pair<std::string, std::optional<double>>> answers = {
+      {"12,5", 12.5},        {"12.5", 12.5},     {"10", 10.0},
+      {"abc", std::nullopt}, {"", std::nullopt}, {"семь", std::nullopt}};
+  for (const auto& [answer, height] : answers) EXPECT_EQ(BuildingHeightOf(answer), height) << answer;
   DrawingWorld w;
-  w.ui->QueueInput("abc");
-  AddDXFLayerPolygons(w.world, &w.drawing, 1);
-  EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Необходимо ввести вещественное число! Повторите операцию."});
-  EXPECT_TRUE(w.Buildings().empty());
-}
-
-TEST(DXFLayerBuildings, ACancelledBoxTakesTheOfferedHeight) {
-  DrawingWorld w;
-  w.ui->QueueInput(std::nullopt);
-  AddDXFLayerPolygons(w.world, &w.drawing, 1);
-  const auto buildings = w.Buildings();
-  ASSERT_EQ(buildings.size(), 3U);
-  EXPECT_DOUBLE_EQ(buildings[0]->BodyHeight, 10);
+  EXPECT_TRUE(HasDXFLayer(&w.drawing, 1));
+  EXPECT_FALSE(HasDXFLayer(&w.drawing, 5));
+  EXPECT_FALSE(HasDXFLayer(nullptr, 1));
 }
 
 TEST(DXFLayerBuildings, TheStopButtonEndsTheImport) {
   DrawingWorld w;
-  w.ui->QueueInput("10");
   w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  AddDXFLayerPolygons(w.world, &w.drawing, 1);
-  EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Операция прервана пользователем!"});
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 1, 10), "Операция прервана пользователем!");
+  EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(w.Buildings().size(), 1U);
   EXPECT_FALSE(w.ui->ScriptedProgressRun().Shown());
 }
 
 TEST(DXFLayerBuildings, NothingWithoutADrawingOrLayer) {
   DrawingWorld w;
-  AddDXFLayerPolygons(w.world, nullptr, 1);
-  AddDXFLayerPolygons(w.world, &w.drawing, 5);
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, nullptr, 1, 10), "");
+  EXPECT_EQ(AddDXFLayerPolygons(w.world, &w.drawing, 5, 10), "");
   EXPECT_TRUE(w.ui->Shown().empty());
   EXPECT_TRUE(w.Buildings().empty());
 }
 
 TEST(DXFLayerBuildings, OnePolylineBecomesOneBuilding) {
   DrawingWorld w;
-  w.ui->QueueInput("7");
-  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 1);
+  const TAXYZ outline = SingleDXFLayerOutline(&w.drawing, 1, 1);
+  ASSERT_GE(outline.size(), 4U);
+  EXPECT_TRUE(IsPolygonCCW2D(outline));
+  EXPECT_EQ(AddSingleDXFLayerPolygon(w.world, outline, 1, 1, 7), "");
   auto buildings = w.Buildings();
   ASSERT_EQ(buildings.size(), 1U);
   EXPECT_EQ(buildings[0]->Name, "DXFLayer1_#1");
   EXPECT_DOUBLE_EQ(buildings[0]->BoundBox[0].z, 3)
       << "standing on the relief, as a whole layer's buildings do";
   EXPECT_DOUBLE_EQ(buildings[0]->BodyHeight, 7);
-  w.ui->QueueInput("семь");
-  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);
-  EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Надо ввести число!"});
-  w.ui->QueueInput(std::nullopt);
-  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 0);
-  AddSingleDXFLayerPolygon(w.world, &w.drawing, 1, 9);
+  // No such polyline: nothing to ask for and nothing made.
+  EXPECT_TRUE(SingleDXFLayerOutline(&w.drawing, 1, 9).empty());
+  EXPECT_TRUE(SingleDXFLayerOutline(nullptr, 1, 0).empty());
+  EXPECT_EQ(AddSingleDXFLayerPolygon(w.world, {}, 1, 9, 7), "");
   EXPECT_EQ(w.Buildings().size(), 1U);
+  EXPECT_TRUE(w.ui->Shown().empty());
 }
 
 TEST(DXFLayerBuildings, ThePointsOfOnePolyline) {

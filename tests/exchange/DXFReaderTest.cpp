@@ -19,9 +19,12 @@ using dxftest::LayerNamed;
 using dxftest::ReadDxf;
 using dxftest::TPairs;
 
+// The fixture read with nothing to tell.
 TDXFObject ReadFixture(const std::string& name) {
   TDXFObject drawing;
-  EXPECT_TRUE(drawing.ReadFileUCase(dxftest::Fixture(name).string()));
+  std::string notice;
+  EXPECT_TRUE(drawing.ReadFileUCase(dxftest::Fixture(name).string(), &notice));
+  EXPECT_EQ(notice, "") << name;
   return drawing;
 }
 
@@ -369,9 +372,13 @@ TEST(DXFReader, AFileThatCannotBeOpenedIsSaidAndLeavesTheDrawingEmpty) {
   TUserScope user;
   const testsupport::TempDir dir;
   TDXFObject d;
-  EXPECT_FALSE(d.ReadFileUCase((dir / "missing.dxf").string()));
-  EXPECT_FALSE(d.ReadFileUCase(dir.Path().string())) << "a folder";
-  EXPECT_EQ(user.ui->Messages(), std::vector<std::string>(2, kDXFCannotOpen));
+  std::string missing;
+  std::string folder;
+  EXPECT_FALSE(d.ReadFileUCase((dir / "missing.dxf").string(), &missing));
+  EXPECT_FALSE(d.ReadFileUCase(dir.Path().string(), &folder)) << "a folder";
+  EXPECT_EQ(missing, kDXFCannotOpen);
+  EXPECT_EQ(folder, kDXFCannotOpen);
+  EXPECT_TRUE(user.ui->Messages().empty()) << "the reader tells nobody";
   EXPECT_FALSE(d.TopoExists);
   EXPECT_TRUE(d.Layers.empty());
 }
@@ -528,7 +535,11 @@ TEST(DXFReader, BlocksInsertedInBlocksArePlacedThroughEveryLevel) {
   TPairs ownLine = {{0, "LINE"}, {8, "Свой"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "1"}, {31, "0"}};
   outer.insert(outer.end(), ownLine.begin(), ownLine.end());
   TUserScope user;
-  const TDXFObject d = ReadDxf(BlocksDxf({{"INNER", kUnitLine}, {"OUTER", outer}}, InsertPairs("OUTER", "Верх", 100, 100, 0, 2, 2)));
+  std::string notice;
+  const TDXFObject d = ReadDxf(
+      BlocksDxf({{"INNER", kUnitLine}, {"OUTER", outer}}, InsertPairs("OUTER", "Верх", 100, 100, 0, 2, 2)),
+      &notice);
+  EXPECT_EQ(notice, "");
   EXPECT_TRUE(user.ui->Messages().empty());
   const TLayer* top = LayerNamed(d, "Верх");
   ASSERT_NE(top, nullptr);
@@ -567,14 +578,17 @@ TEST(DXFReader, ABlockThatInsertsItselfOrNestsTooDeeplyIsLeftOutAndTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TUserScope user;
-    const TDXFObject d = ReadDxf(BlocksDxf(c.blocks, InsertPairs("B1", "Верх", 0, 0)));
+    std::string notice;
+    const TDXFObject d = ReadDxf(BlocksDxf(c.blocks, InsertPairs("B1", "Верх", 0, 0)), &notice);
     const TLayer* top = LayerNamed(d, "Верх");
     EXPECT_EQ(top != nullptr ? top->AcLines.size() : 0U, c.lines);
+    EXPECT_TRUE(user.ui->Messages().empty()) << "the reader tells nobody";
     if (c.message.empty()) {
-      EXPECT_TRUE(user.ui->Messages().empty());
+      EXPECT_EQ(notice, "");
     } else {
-      ASSERT_EQ(user.ui->Messages().size(), 1U);
-      EXPECT_NE(user.ui->Messages()[0].find(c.message), std::string::npos) << user.ui->Messages()[0];
+      EXPECT_EQ(notice.rfind("В файле ", 0), 0U) << notice;
+      EXPECT_NE(notice.find(" не всё удалось разместить:\n"), std::string::npos) << notice;
+      EXPECT_NE(notice.find(c.message), std::string::npos) << notice;
     }
   }
 }

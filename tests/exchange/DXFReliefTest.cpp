@@ -162,11 +162,11 @@ TEST_P(DXFReliefOfEzdxf, ABuildingOfTheBulgedOutlineStandsOnTheRelief) {
   EXPECT_NEAR(ground, 3.2, 1e-9) << "the outline's first corner lies between nodes 2 and 4 m high";
   for (const bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "the layer's buildings" : "one building of its outline");
-    ui->QueueInput("10");
     if (whole) {
-      AddDXFLayerPolygons(world, &drawing, LayerIndex("ЗДАНИЯ"));
+      EXPECT_EQ(AddDXFLayerPolygons(world, &drawing, LayerIndex("ЗДАНИЯ"), 10), "");
     } else {
-      AddSingleDXFLayerPolygon(world, &drawing, LayerIndex("ЗДАНИЯ"), 0);
+      const TAXYZ outline = SingleDXFLayerOutline(&drawing, LayerIndex("ЗДАНИЯ"), 0);
+      EXPECT_EQ(AddSingleDXFLayerPolygon(world, outline, LayerIndex("ЗДАНИЯ"), 0, 10), "");
     }
     TBody* building = Building();
     ASSERT_NE(building, nullptr);

@@ -58,13 +58,13 @@ inline std::filesystem::path Fixture(const std::string& name) {
   return testsupport::SourceDir() / "tests" / "exchange" / "fixtures" / name;
 }
 
-// The bytes read into a fresh drawing through a file of the test's own folder. Reader errors
-// pass through.
-inline TDXFObject ReadDxf(const std::string& bytes) {
+// The bytes read into a fresh drawing through a file of the test's own folder; notice, if given,
+// gets the reader's notice. Reader errors pass through.
+inline TDXFObject ReadDxf(const std::string& bytes, std::string* notice = nullptr) {
   const testsupport::TempDir dir;
   testsupport::WriteFileBytes(dir / "drawing.dxf", bytes);
   TDXFObject drawing;
-  drawing.ReadFileUCase((dir / "drawing.dxf").string());
+  drawing.ReadFileUCase((dir / "drawing.dxf").string(), notice);
   return drawing;
 }
 

@@ -274,44 +274,31 @@ TEST(DXFWriter, AWrittenDrawingReadsBackToTheSameEntities) {
   EXPECT_TRUE(user.ui->Shown().empty());
 }
 
-TEST(DXFWriter, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+TEST(DXFWriter, AnExistingFileIsReplacedAndAFailedWriteLeavesNoFileAndSaysWhy) {
   const testsupport::TempDir dir;
+  TUserScope user;
   const std::string path = (dir / "out.dxf").string();
   testsupport::WriteFileBytes(path, "old");
   TDXFObject d;
-  {
-    TUserScope user;
-    user.ui->QueueAnswer(platform::Answer::No);
-    EXPECT_FALSE(d.WriteDXF(path));
-    ASSERT_EQ(user.ui->Shown().size(), 1U);
-    EXPECT_EQ(user.ui->Shown()[0].text, kDXFOverwriteQuestion);
-    EXPECT_EQ(testsupport::FileBytes(path), "old");
-  }
-  TUserScope user;
-  user.ui->QueueAnswer(platform::Answer::Yes);
-  EXPECT_TRUE(d.WriteDXF(path));
+  std::string failure = "none";
+  EXPECT_TRUE(d.WriteDXF(path, &failure));
+  EXPECT_EQ(failure, "none");
   EXPECT_EQ(testsupport::FileBytes(path), d.DXFText());
-  EXPECT_EQ(user.ui->Shown().size(), 1U) << "asked once, nothing more said";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
-}
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+      << "no temporary file left";
 
-TEST(DXFWriter, AFailedWriteIsSaidAndLeavesNoFile) {
-  const testsupport::TempDir dir;
-  TUserScope user;
-  TDXFObject d;
   const std::string missing = (dir / "no folder" / "out.dxf").string();
-  EXPECT_FALSE(d.WriteDXF(missing));
-  ASSERT_EQ(user.ui->Messages().size(), 1U);
-  EXPECT_TRUE(user.ui->Messages()[0].starts_with("Не удалось записать файл " + missing + "!\n"));
-  EXPECT_GT(user.ui->Messages()[0].size(), ("Не удалось записать файл " + missing + "!\n").size()) << "with the reason";
+  EXPECT_FALSE(d.WriteDXF(missing, &failure));
+  EXPECT_TRUE(failure.starts_with("Не удалось записать файл " + missing + "!\n")) << failure;
+  EXPECT_GT(failure.size(), ("Не удалось записать файл " + missing + "!\n").size()) << "with the reason";
   EXPECT_FALSE(std::filesystem::exists(missing));
 
   d.BoundBox[1].x = std::numeric_limits<double>::quiet_NaN();
   const std::string target = (dir / "nan.dxf").string();
-  EXPECT_FALSE(d.WriteDXF(target));
-  ASSERT_EQ(user.ui->Messages().size(), 2U);
-  EXPECT_TRUE(user.ui->Messages()[1].starts_with("Не удалось записать файл " + target + "!\n"));
+  EXPECT_FALSE(d.WriteDXF(target, &failure));
+  EXPECT_TRUE(failure.starts_with("Не удалось записать файл " + target + "!\n")) << failure;
   EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(user.ui->Shown().empty()) << "the writer asks and tells nobody";
 }
 
 // Files of this process may grow to the limit only while it stands; writes beyond it fail.
@@ -343,14 +330,12 @@ TEST(DXFWriter, AWriteThatFailsInTheMiddleLeavesTheExistingFileAsItWas) {
   layer.LayerName = "Buildings";
   for (int k = 0; k < 200; ++k) layer.Splines.push_back(Polyline({MakeXYZ(k, k, k), MakeXYZ(k + 1, k, k)}, true, 1));
   ASSERT_GT(d.DXFText().size(), 8192U);
-  TUserScope user;
-  user.ui->QueueAnswer(platform::Answer::Yes);
+  std::string failure;
   {
     const FileSizeLimit limit(4096);
-    EXPECT_FALSE(d.WriteDXF(path));
+    EXPECT_FALSE(d.WriteDXF(path, &failure));
   }
-  ASSERT_EQ(user.ui->Messages().size(), 1U);
-  EXPECT_TRUE(user.ui->Messages()[0].starts_with("Не удалось записать файл " + path + "!\n"));
+  EXPECT_TRUE(failure.starts_with("Не удалось записать файл " + path + "!\n")) << failure;
   EXPECT_EQ(testsupport::FileBytes(path), "the drawing written before");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
 }

@@ -101,7 +101,14 @@ class ExcelImport : public ::testing::Test {
     importer.zCol = 3;
     return importer;
   }
+  // The import run as the window runs it: what it gives to tell is kept in told.
+  void Import(TExcelImporter& im, TWorld* target) {
+    const std::string message = im.MakeImport(target);
+    if (!message.empty()) told.push_back(message);
+  }
+  void TearDown() override { EXPECT_TRUE(ui->Messages().empty()) << "the importer tells nobody"; }
 
+  std::vector<std::string> told;
   testsupport::TempDir dir;
   platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
@@ -158,16 +165,17 @@ TEST_F(ExcelImport, FilesAndSheetsAreReadOnlyWhenTheyChange) {
 }
 
 TEST_F(ExcelImport, TheChecksStopTheImportWithTheirMessages) {
-  importer.MakeImport(&world);
+  Import(importer, &world);
   Loaded();
   importer.zCol = 0;
-  importer.MakeImport(&world);
+  Import(importer, &world);
   importer.zCol = 3;
   importer.SetStartRow(6);
-  importer.MakeImport(&world);
+  Import(importer, &world);
   importer.SetStartRow(2);
-  importer.MakeImport(nullptr);
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kNoFileLoaded, kNoCoordinateColumns, kEmptyRange, kNoActiveProject}));
+  Import(importer, nullptr);
+  EXPECT_EQ(told,
+            (std::vector<std::string>{kNoFileLoaded, kNoCoordinateColumns, kEmptyRange, kNoActiveProject}));
   EXPECT_TRUE(world.SoundCommander->Sounds.empty());
 }
 
@@ -188,17 +196,16 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   im.TetaCol = 5;
   im.oktavCols[0] = 6;
   im.Set31();
-  im.MakeImport(&world);
+  Import(im, &world);
   const auto& sounds = world.SoundCommander->Sounds;
   ASSERT_EQ(sounds.size(), 12U);
   // The empty row is refused, not placed at the origin; the row with an empty band and an error
   // value in its bands is refused too, not read as 0 dB. The range starts at C3: each row is also
   // named as the sheet counts it.
-  EXPECT_EQ(ui->Messages(),
-            std::vector<std::string>{"Не импортированы строки без координат: 4 (строка листа 6) "
-                                     "(всего 1)\n"
-                                     "Не импортированы строки, где в указанном столбце не число: "
-                                     "3 (строка листа 5) (столбец 7: пусто) (всего 1)"});
+  EXPECT_EQ(told, std::vector<std::string>{"Не импортированы строки без координат: 4 (строка листа 6) "
+                                           "(всего 1)\n"
+                                           "Не импортированы строки, где в указанном столбце не число: "
+                                           "3 (строка листа 5) (столбец 7: пусто) (всего 1)"});
   const TSoundObj& first = *sounds[10];
   EXPECT_EQ(first.Name, "ИШ-10");
   EXPECT_EQ(sounds[11]->Name, "ИШ-11");
@@ -232,7 +239,7 @@ TEST_F(ExcelImport, RowsBecomePointSourcesWithTheirSpectraInANewGroup) {
   im.nameCol = 4;
   im.TetaCol = 0;
   im.oktavCols.fill(0);
-  im.MakeImport(&world);
+  Import(im, &world);
   ASSERT_EQ(sounds.size(), 15U);
   EXPECT_EQ(sounds[12]->Name, "Вентилятор");
   EXPECT_EQ(sounds[13]->Name, "");
@@ -264,7 +271,7 @@ TEST_F(ExcelImport, AWordInANumberedColumnRefusesItsRow) {
     const std::string file = "word" + std::to_string(c.column) + ".xlsx";
     ASSERT_TRUE(book.SaveAs(dir / file, error)) << error;
     TWorld target;
-    const std::size_t told = ui->Messages().size();
+    const std::size_t before = told.size();
     TExcelImporter im;
     im.SetFileName((dir / file).string());
     im.xCol = 1;
@@ -273,10 +280,11 @@ TEST_F(ExcelImport, AWordInANumberedColumnRefusesItsRow) {
     im.TetaCol = 4;
     im.oktavCols[0] = 4;
     im.Set31();
-    im.MakeImport(&target);
-    const std::vector<std::string> messages = ui->Messages();
-    EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(told), messages.end()),
-              std::vector<std::string>{c.report});
+    Import(im, &target);
+    const std::vector<std::string> messages = told;
+    EXPECT_EQ(
+        std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end()),
+        std::vector<std::string>{c.report});
     ASSERT_EQ(target.SoundCommander->Sounds.size(), 2U);
     for (const auto& snd : target.SoundCommander->Sounds) EXPECT_NE(snd->PointGeometry()->pnt.x, 31);
   }
@@ -288,7 +296,7 @@ TEST_F(ExcelImport, AnImportedSourceHasItsPowerForTheNextCalculation) {
   TExcelImporter& im = Loaded();
   im.oktavCols[0] = 6;
   im.Set31();
-  im.MakeImport(&world);
+  Import(im, &world);
   ASSERT_EQ(world.SoundCommander->Sounds.size(), 2U);
   const TSoundObj& fan = *world.SoundCommander->Sounds[0];
   const TDayNightVals expected = world.SoundCommander->SoundPower(const_cast<TSoundObj&>(fan).InitialData, false);
@@ -301,7 +309,7 @@ TEST_F(ExcelImport, AnImportedSourceHasItsPowerForTheNextCalculation) {
 TEST_F(ExcelImport, RowsBecomeCalculationPointsInTheirOwnGroup) {
   TExcelImporter& im = Loaded("points.csv");
   im.SetConvertType(1);
-  im.MakeImport(&world);
+  Import(im, &world);
   const auto& points = world.SoundCommander->Microfs;
   ASSERT_EQ(points.size(), 3U);
   EXPECT_EQ(points[0]->Name, "РТ-0");
@@ -328,12 +336,12 @@ TEST_F(ExcelImport, RowsWithoutCoordinatesAreRefusedAndNamed) {
   importer.yCol = 2;
   importer.zCol = 3;
   importer.SetConvertType(1);
-  importer.MakeImport(&world);
+  Import(importer, &world);
   const auto& points = world.SoundCommander->Microfs;
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Не импортированы строки без координат: 3, 4 (всего 2)"});
+  EXPECT_EQ(told, std::vector<std::string>{"Не импортированы строки без координат: 3, 4 (всего 2)"});
   ASSERT_EQ(points.size(), 3U);
   for (const auto& p : points) EXPECT_GT(p->Coord.x, 0);
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Не импортированы строки без координат: 3, 4 (всего 2)"});
+  EXPECT_EQ(told, std::vector<std::string>{"Не импортированы строки без координат: 3, 4 (всего 2)"});
 }
 
 }  // namespace
@@ -418,14 +426,13 @@ TEST_F(ExcelImport, RowsUnderAMergedNameCellTakeItsNameAndAreTold) {
   importer.yCol = 2;
   importer.zCol = 3;
   importer.nameCol = 4;
-  importer.MakeImport(&world);
+  Import(importer, &world);
   std::vector<std::string> names;
   for (const auto& p : world.SoundCommander->Microfs) names.push_back(p->Name);
   EXPECT_EQ(names, (std::vector<std::string>{"Насосная", "Насосная", "Насосная", "Котельная", ""}));
-  EXPECT_EQ(ui->Messages(),
-            std::vector<std::string>{"Названия взяты из объединённых ячеек: 3 (строка листа 5) — "
-                                     "«Насосная» (F4:F6), 4 (строка листа 6) — «Насосная» (F4:F6) "
-                                     "(всего 2)"});
+  EXPECT_EQ(told, std::vector<std::string>{"Названия взяты из объединённых ячеек: 3 (строка листа 5) — "
+                                           "«Насосная» (F4:F6), 4 (строка листа 6) — «Насосная» (F4:F6) "
+                                           "(всего 2)"});
 }
 
 }  // namespace

@@ -95,10 +95,12 @@ TEST_F(ExportTest, EachKindCopiesWhatItsTableSays) {
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.choice);
     RecordingCopier copier;
-    EXPECT_TRUE(ExportChoice(*from, to.get(), c.choice, All(c.choice), copier));
+    const TExportOutcome outcome = ExportChoice(*from, to.get(), c.choice, All(c.choice), copier);
+    EXPECT_TRUE(outcome.done);
     EXPECT_EQ(copier.calls, c.calls);
-    EXPECT_EQ(ui->Messages().back(), kExportDone);
+    EXPECT_EQ(outcome.message, kExportDone);
   }
+  EXPECT_TRUE(ui->Messages().empty()) << "the export tells nobody";
   EXPECT_EQ(All(2).size(), 3U) << "the relief is not listed among the structures";
   ASSERT_EQ(All(7).size(), 1U);
   EXPECT_EQ(All(7)[0], from->Relief);
@@ -107,9 +109,12 @@ TEST_F(ExportTest, EachKindCopiesWhatItsTableSays) {
 TEST_F(ExportTest, NothingCheckedOrNoTargetChangesNothing) {
   to->Params.CheckTopology = true;
   RecordingCopier copier;
-  EXPECT_FALSE(ExportChoice(*from, to.get(), 7, {}, copier));
-  EXPECT_FALSE(ExportChoice(*from, nullptr, 1, All(1), copier));
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kNothingToExport, kNoExportTarget}));
+  const TExportOutcome nothing = ExportChoice(*from, to.get(), 7, {}, copier);
+  const TExportOutcome noTarget = ExportChoice(*from, nullptr, 1, All(1), copier);
+  EXPECT_FALSE(nothing.done);
+  EXPECT_FALSE(noTarget.done);
+  EXPECT_EQ(nothing.message, kNothingToExport);
+  EXPECT_EQ(noTarget.message, kNoExportTarget);
   EXPECT_TRUE(copier.calls.empty());
   EXPECT_TRUE(to->Params.CheckTopology);
   EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "");
@@ -119,23 +124,24 @@ TEST_F(ExportTest, AFailedCopyIsReportedAndTheTopologySwitchComesBackWithTheTopo
   to->Params.CheckTopology = true;
   RecordingCopier copier;
   copier.failOn = other;
-  EXPECT_FALSE(ExportChoice(*from, to.get(), 4, All(4), copier));
+  const TExportOutcome outcome = ExportChoice(*from, to.get(), 4, All(4), copier);
+  EXPECT_FALSE(outcome.done);
   EXPECT_EQ(copier.calls, (std::vector<std::string>{"body дом", "body надстройка"}));
-  EXPECT_EQ(ui->Messages().back(), "Ошибка при экспорте! копия не удалась");
+  EXPECT_EQ(outcome.message, "Ошибка при экспорте! копия не удалась");
   EXPECT_TRUE(to->Params.CheckTopology);
   EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "Построение топологии");
 }
 
 TEST_F(ExportTest, TheWorldsOperationsMakeNamedCopiesInTheTarget) {
   to->Params.CheckTopology = true;
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 5, All(5)));
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 5, All(5)).done);
   ASSERT_EQ(to->SoundCommander->Microfs.size(), 1U);
   EXPECT_EQ(to->SoundCommander->Microfs[0]->Name, "ex_РТ1");
   EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "Построение топологии");
   EXPECT_TRUE(to->Params.CheckTopology);
 
   std::vector<TWorldBasis*> freeSound{All(1).back()};
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 1, freeSound));
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 1, freeSound).done);
   ASSERT_EQ(to->SoundCommander->Sounds.size(), 1U);
   EXPECT_EQ(to->SoundCommander->Sounds[0]->Name, "exp_ИШ свободный");
 
@@ -143,7 +149,7 @@ TEST_F(ExportTest, TheWorldsOperationsMakeNamedCopiesInTheTarget) {
   from->BigTextures.back()->DownLeft = MakeXYZ(3, 4, 0);
   from->BigTextures.back()->RealWidth = 120;
   ASSERT_EQ(ExportCandidateName(All(6)[0]), "план.png");
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 6, All(6)));
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 6, All(6)).done);
   ASSERT_EQ(to->BigTextures.size(), 1U);
   EXPECT_EQ(to->BigTextures[0]->FileName, "/карты/план.png");
   EXPECT_EQ(to->BigTextures[0]->ParentWorld, to.get());
@@ -151,7 +157,7 @@ TEST_F(ExportTest, TheWorldsOperationsMakeNamedCopiesInTheTarget) {
   EXPECT_DOUBLE_EQ(to->BigTextures[0]->RealWidth, 120);
 
   const std::size_t bodies = to->WBodyes.size();
-  EXPECT_TRUE(ExportChoice(*from, to.get(), 4, {other}));
+  EXPECT_TRUE(ExportChoice(*from, to.get(), 4, {other}).done);
   ASSERT_EQ(to->WBodyes.size(), bodies + 1);
   EXPECT_EQ(to->WBodyes.back()->Name, "exp_склад");
 }

@@ -79,10 +79,16 @@ class GISImportTest : public ::testing::Test {
       if (g->GroupName == name) found.push_back(g.get());
     return found;
   }
-  std::string LastMessage() const {
-    const auto messages = ui->Messages();
-    return messages.empty() ? std::string() : messages.back();
+  // The import run as the window runs it: the message it gives to tell is kept in told.
+  TGISImportResult Import(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& target) {
+    TGISImportResult result = ImportGISLayer(layer, settings, target);
+    if (!result.Message.empty()) told.push_back(result.Message);
+    return result;
   }
+  std::string LastMessage() const { return told.empty() ? std::string() : told.back(); }
+  void TearDown() override { EXPECT_TRUE(ui->Messages().empty()) << "the import tells nobody"; }
+
+  std::vector<std::string> told;
 
   testsupport::TempDir dir;
   FailingEvents* ui = nullptr;
@@ -96,7 +102,7 @@ TEST_F(GISImportTest, ClockwiseSquaresBecomeFlatRoofedBuildingsFromTheirBaseUpBy
   settings.NameField = 1;
   settings.HeightField = 2;
   settings.BaseField = 3;
-  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  const TGISImportResult result = Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 4");
   EXPECT_EQ(result.Processed, 4);
   const auto buildings = BodiesOfKind(Project(), 1);
@@ -121,7 +127,7 @@ TEST_F(GISImportTest, ClockwiseSquaresBecomeFlatRoofedBuildingsFromTheirBaseUpBy
 
   // A second run makes a second subgroup of the same name, with generated names this time.
   settings.NameField = 0;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(SubgroupsNamed(Project(), 0, kHousesGroup).size(), 2U);
   const auto all = BodiesOfKind(Project(), 1);
   ASSERT_EQ(all.size(), 8U);
@@ -138,7 +144,7 @@ TEST_F(GISImportTest, ACellThatIsNoNumberFailsItsRecordAndTheRunGoesOn) {
   settings.HeightField = 2;
   settings.HeightText = "";  // not in use: the heights come from the field
   settings.BaseField = 3;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   // The failed object is named by its number in the layer and its name, with the reason.
   EXPECT_EQ(LastMessage(), "Не удалось импортировать:1. Успешно импортировано: 4\nНе импортированы:\n"
                            "объект 3 «C»: в поле H не число: «abc»");
@@ -153,9 +159,9 @@ TEST_F(GISImportTest, AnEmptyConstantInUseStopsTheImportBeforeAnythingIsMade) {
   TGISImportSettings settings;
   settings.Kind = TGISImportKind::Buildings;
   settings.BaseText = "";
-  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  const TGISImportResult result = Import(*layer, settings, shell);
   EXPECT_FALSE(result.Started);
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Это не вещественное число!"});
+  EXPECT_EQ(told, std::vector<std::string>{"Это не вещественное число!"});
   EXPECT_TRUE(shell.asked.empty());
   EXPECT_EQ(shell.Count(), 0U);
   EXPECT_EQ(layer->NumSelected(), 0);
@@ -166,7 +172,7 @@ TEST_F(GISImportTest, ANewProjectTakesTheBoundsConfirmedOverTheImportExtents) {
   TGISImportSettings settings;
   settings.Kind = TGISImportKind::Buildings;
   shell.bounds = std::array<TXYZ, 2>{MakeXYZ(-10, -20, 0), MakeXYZ(100, 50, 0)};
-  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  const TGISImportResult result = Import(*layer, settings, shell);
   ASSERT_EQ(shell.asked.size(), 1U);
   EXPECT_DOUBLE_EQ(shell.asked[0][0].x, 0);
   EXPECT_DOUBLE_EQ(shell.asked[0][1].x, 70);
@@ -186,10 +192,10 @@ TEST_F(GISImportTest, ANewProjectTakesTheBoundsConfirmedOverTheImportExtents) {
   EXPECT_EQ(BodiesOfKind(*made, 1).size(), 4U);
 
   // A second run into "новый проект" makes a second project; the first is then item 1.
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(shell.Count(), 2U);
   settings.Target = 1;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(BodiesOfKind(*made, 1).size(), 8U);
   EXPECT_EQ(shell.Count(), 2U);
 }
@@ -199,8 +205,8 @@ TEST_F(GISImportTest, ACancelledPlanDialogEndsTheImportWithNothingMade) {
   TGISImportSettings settings;
   settings.Kind = TGISImportKind::Buildings;
   shell.confirm = false;
-  ImportGISLayer(*layer, settings, shell);
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Импорт прерван."});
+  Import(*layer, settings, shell);
+  EXPECT_EQ(told, std::vector<std::string>{"Импорт прерван."});
   EXPECT_EQ(shell.Count(), 0U);
   EXPECT_EQ(ui->ScriptedProgressRun().Caption(), "");
 }
@@ -210,28 +216,28 @@ TEST_F(GISImportTest, TheSelectionTakesTheShapesOfTheLastBoxInTheCurrentMode) {
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
   settings.WholeLayer = false;
   // Before any box: the zero box at the origin touches the first house only.
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 1");
   settings.LastBBox = {MakeXYZ(5, 5, 0), MakeXYZ(35, 20, 0)};
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
   EXPECT_EQ(layer->NumSelected(), 2);
   settings.LastSelectMode = kSelectInclusion;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 0");
   settings.LastBBox = {MakeXYZ(-1, -1, 0), MakeXYZ(31, 11, 0)};
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
   // A new project over the box.
   settings.Target = 0;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_DOUBLE_EQ(shell.asked.back()[1].x, 31);
 }
 
 TEST_F(GISImportTest, StoppingTheProgressAfterTwoRecordsReportsTwo) {
   auto layer = Layer("houses.shp", gistest::Houses());
   ui->ScriptedProgressRun().CancelAfterSteps(2);
-  ImportGISLayer(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
+  Import(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
   EXPECT_EQ(BodiesOfKind(Project(), 1).size(), 2U);
 }
@@ -239,7 +245,7 @@ TEST_F(GISImportTest, StoppingTheProgressAfterTwoRecordsReportsTwo) {
 TEST_F(GISImportTest, AnErrorDuringTheRunEndsItWithItsReasonAndClosesTheProgress) {
   auto layer = Layer("houses.shp", gistest::Houses());
   ui->failAt = 3;
-  const TGISImportResult result = ImportGISLayer(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
+  const TGISImportResult result = Import(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
   EXPECT_EQ(LastMessage(), "Импорт прерван из-за ошибки: сбой при обработке событий. Успешно импортировано: 3");
   EXPECT_FALSE(ui->ScriptedProgressRun().Shown());
   EXPECT_EQ(result.Processed, 3);
@@ -256,7 +262,7 @@ TEST_F(GISImportTest, HolesAreSkippedAndEachPolygonOfAShapeIsABuilding) {
       Feature("MULTIPOLYGON (((50 0,60 0,60 10,50 10,50 0)),((70 0,80 0,80 10,70 10,70 0)))", "пара", "6", "0"),
   };
   auto layer = Layer("blocks.gpkg", spec);
-  ImportGISLayer(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
+  Import(*layer, IntoOpenProject(TGISImportKind::Buildings), shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 3\nПропущено отверстий в полигонах: 1");
   const auto buildings = BodiesOfKind(Project(), 1);
   ASSERT_EQ(buildings.size(), 3U);
@@ -274,7 +280,7 @@ TEST_F(GISImportTest, RoadsOfATwoPartLineAreTwoAndLeaveNoAxisObjects) {
   auto layer = Layer("streets.shp", spec);
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::Roads);
   settings.HeightField = 2;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 2");
   const auto roads = BodiesOfKind(Project(), 2);
   ASSERT_EQ(roads.size(), 2U);
@@ -297,7 +303,7 @@ TEST_F(GISImportTest, AScreenKeepsItsAxisObjectAndTakesTheBaseHeightAsItsThickne
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::Screens);
   settings.HeightField = 2;
   settings.BaseField = 3;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   const auto screens = BodiesOfKind(Project(), 3);
   ASSERT_EQ(screens.size(), 1U);
   EXPECT_EQ(screens[0]->Name, "экран #1");
@@ -319,7 +325,7 @@ TEST_F(GISImportTest, AClosedScreenFollowsTheOrientedPointsNotTheCleanedOutline)
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::ClosedScreens);
   settings.HeightText = "3";
   settings.BaseText = "0.3";
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 1");
   ASSERT_EQ(Project().WPolyLineBodyes.size(), 1U);
   const TPolyLineBody& axis = *Project().WPolyLineBodyes[0];
@@ -340,7 +346,7 @@ TEST_F(GISImportTest, AForestStripLeavesNoPolygonObject) {
   auto layer = Layer("trees.shp", spec);
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::Forests);
   settings.HeightField = 2;
-  ImportGISLayer(*layer, settings, shell);
+  Import(*layer, settings, shell);
   EXPECT_EQ(LastMessage(), "Импортировано объектов: 1");
   const auto forests = BodiesOfKind(Project(), 4);
   ASSERT_EQ(forests.size(), 1U);
@@ -357,13 +363,12 @@ TEST_F(GISImportTest, AGeographicLayerIsRefusedNamingItsSpatialReference) {
   spec.epsg = 4326;
   auto layer = Layer("houses.shp", spec);
   TGISImportSettings settings = IntoOpenProject(TGISImportKind::Buildings);
-  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+  const TGISImportResult result = Import(*layer, settings, shell);
   EXPECT_FALSE(result.Started);
-  ASSERT_EQ(ui->Shown().size(), 1U);
-  EXPECT_EQ(ui->Shown()[0].kind, platform::ShownText::Kind::Message);
-  EXPECT_EQ(ui->Shown()[0].text, GeographicLayerRefusal(*layer));
-  EXPECT_NE(ui->Shown()[0].text.find("Перепроецируйте слой"), std::string::npos);
-  EXPECT_NE(ui->Shown()[0].text.find("Система координат слоя: WGS 84."), std::string::npos) << ui->Shown()[0].text;
+  EXPECT_TRUE(ui->Shown().empty());
+  EXPECT_EQ(result.Message, GeographicLayerRefusal(*layer));
+  EXPECT_NE(result.Message.find("Перепроецируйте слой"), std::string::npos);
+  EXPECT_NE(result.Message.find("Система координат слоя: WGS 84."), std::string::npos) << result.Message;
   EXPECT_TRUE(BodiesOfKind(Project(), 1).empty());
   EXPECT_TRUE(Project().WBodyes.size() == 1U) << "only the relief";
 }
@@ -424,13 +429,13 @@ TEST_F(GISImportTest, AGeoJsonInLocalMetresIsImportedAndOneInDegreesRefused) {
     EXPECT_NE(judged.Reason.find(c.reason), std::string::npos) << judged.Reason;
     EXPECT_EQ(LayerInfoLines(*layer).back(), "Координаты: " + judged.Reason + ".");
 
-    const std::size_t told = ui->Messages().size();
+    const std::size_t before = told.size();
     TGISImportSettings settings = IntoOpenProject(TGISImportKind::Roads);
     settings.HeightField = 2;
-    const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
+    const TGISImportResult result = Import(*layer, settings, shell);
     EXPECT_EQ(result.Started, !c.degrees);
-    const std::vector<std::string> messages = ui->Messages();
-    ASSERT_GT(messages.size(), told);
+    const std::vector<std::string> messages = told;
+    ASSERT_GT(messages.size(), before);
     if (c.degrees) {
       EXPECT_EQ(messages.back(), GeographicLayerRefusal(*layer));
       EXPECT_NE(messages.back().find(c.reason), std::string::npos);
@@ -468,7 +473,7 @@ TEST_F(GISImportTest, ALayerFarFromTheProjectIsShiftedOntoItOrTakenAsIsOnRequest
     const std::size_t shown = ui->Shown().size();
     const std::array<TXYZ, 2> bounds = own.World(0)->BoundBox;
     ui->QueueAnswer(c.answer);
-    const TGISImportResult result = ImportGISLayer(*layer, settings, own);
+    const TGISImportResult result = Import(*layer, settings, own);
     ASSERT_GT(ui->Shown().size(), shown);
     const platform::ShownText& question = ui->Shown()[shown];
     EXPECT_EQ(question.kind, platform::ShownText::Kind::Question);
@@ -486,7 +491,7 @@ TEST_F(GISImportTest, ALayerThatCannotBeImportedMakesNothing) {
   spec.geometryType = "POINT";
   spec.features = {Feature("POINT (1 1)", "", "", "")};
   auto layer = Layer("wells.shp", spec);
-  const TGISImportResult result = ImportGISLayer(*layer, TGISImportSettings{}, shell);
+  const TGISImportResult result = Import(*layer, TGISImportSettings{}, shell);
   EXPECT_FALSE(result.Started);
   EXPECT_TRUE(ui->Shown().empty());
   EXPECT_TRUE(shell.asked.empty());
@@ -513,7 +518,7 @@ TEST_F(GISImportRoadSources, EachRecordMakesARoadAndARoadSourceOnIt) {
   settings.Kind = TGISImportKind::RoadsWithSources;
   settings.Target = 1;
   settings.HeightField = 2;
-  ImportGISLayer(*layer, settings, shell);
+  const TGISImportResult result = ImportGISLayer(*layer, settings, shell);
   ASSERT_EQ(world->SoundCommander->Sounds.size(), 2U);
   std::vector<TBody*> roads;
   for (const auto& b : world->WBodyes)
@@ -526,8 +531,9 @@ TEST_F(GISImportRoadSources, EachRecordMakesARoadAndARoadSourceOnIt) {
   EXPECT_DOUBLE_EQ(second->InitialData.Road.RoadWidth, 10);
   EXPECT_EQ(roads[1]->LinkedSounds, std::vector<TSoundObj*>{const_cast<TSoundObj*>(second)});
   // The line of one point makes no road: one record failed, named.
-  EXPECT_EQ(ui->Messages().back(), "Не удалось импортировать:1. Успешно импортировано: 2\nНе импортированы:\n"
-                                   "объект 3 «дорога #3»: тело не построено по его контуру");
+  EXPECT_EQ(result.Message,
+            "Не удалось импортировать:1. Успешно импортировано: 2\nНе импортированы:\n"
+            "объект 3 «дорога #3»: тело не построено по его контуру");
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ class FakeShell : public IGISImportShell {
     return worlds_.back().get();
   }
   void ShowInObjectTree(TWorld* world) override { treeWorlds.push_back(world); }
+  // Asked of the person the test scripts, as the import window asks.
+  platform::Answer AskFarLayer(const std::string& question) override {
+    return platform::UI().AskYesNoCancel(question);
+  }
 
   TWorld* Add(std::unique_ptr<TWorld> world) {
     worlds_.push_back(std::move(world));

@@ -90,6 +90,7 @@ class ProjectFileTest : public ::testing::Test {
     lastDropped = reader.DroppedCount();
     lastRefused = reader.RefusedValues();
     lastLosses = reader.Losses();
+    Keep(reader);
     return status;
   }
 
@@ -103,6 +104,7 @@ class ProjectFileTest : public ::testing::Test {
     TXMLReader reader(doc);
     reader.CurWorld = &world;
     EXPECT_TRUE(reader.SaveWorldToXMLDoc(doc));
+    EXPECT_TRUE(reader.Notices().empty());
     return doc.SaveToString();
   }
 
@@ -113,16 +115,23 @@ class ProjectFileTest : public ::testing::Test {
     TXMLReader reader(doc);
     reader.CurWorld = &world;
     EXPECT_TRUE(reader.SaveWorldToXML(path, false, false));
+    Keep(reader);
     return testsupport::FileBytes(path);
   }
 
-  std::vector<std::string> Messages() const { return ui->Messages(); }
+  // The reader tells nobody: what it has to tell is kept from its notices.
+  void Keep(const TXMLReader& reader) {
+    notices.insert(notices.end(), reader.Notices().begin(), reader.Notices().end());
+  }
+  // The notices of every reader kept so far, in order.
+  const std::vector<std::string>& Messages() const { return notices; }
 
   testsupport::TempDir dir;
   platform::HeadlessUserInteraction* ui = nullptr;
   int lastDropped = 0;
   std::vector<std::string> lastRefused;
   TReadLosses lastLosses;
+  std::vector<std::string> notices;
 
  private:
   std::unique_ptr<platform::ScopedUserInteraction> uiScope_;

@@ -16,7 +16,6 @@
 #include "noise/model/SoundCalcParams.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileLock.h"
-#include "platform/ScriptedUserInteraction.h"
 #include "project/FieldFileTestSupport.h"
 #include "project/ProjectTestSupport.h"
 #include "world/fields/DeloneGroup.h"
@@ -54,12 +53,16 @@ class FieldFiles : public ProjectFileTest {
   bool Save(TDelone& f, const TWorld& w, const std::string& path) {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
-    return reader.SaveDeloneToXML(f, w, path);
+    const bool saved = reader.SaveDeloneToXML(f, w, path);
+    Keep(reader);
+    return saved;
   }
   bool Resave(TDelone& f) {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
-    return reader.ReSaveDeloneToXML(f);
+    const bool saved = reader.ReSaveDeloneToXML(f);
+    Keep(reader);
+    return saved;
   }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 };
@@ -382,62 +385,50 @@ TEST_F(ProjectFields, TheFieldListHoldsEveryFieldAndTheHeadersNotLoaded) {
   EXPECT_EQ(world.DeloneList.back()->FileName, (dir / "saved_Без файла.hgd").string());
 }
 
-class FieldResaveQuestion : public ProjectFileTest {
+class FieldResave : public ProjectFileTest {
  protected:
-  FieldResaveQuestion() {
-    auto scripted = std::make_unique<platform::ScriptedUserInteraction>();
-    script = scripted.get();
-    scope_ = std::make_unique<platform::ScopedUserInteraction>(std::move(scripted));
-  }
-  bool SaveProject(TWorld& world, bool ask, bool autoSave) {
+  bool SaveProject(TWorld& world, bool resave, bool autoSave) {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
     reader.CurWorld = &world;
-    return reader.SaveWorldToXML((dir / "p.hgw").string(), ask, autoSave);
+    const bool saved = reader.SaveWorldToXML((dir / "p.hgw").string(), resave, autoSave);
+    Keep(reader);
+    return saved;
   }
-  platform::ScriptedUserInteraction* script = nullptr;
-
- private:
-  std::unique_ptr<platform::ScopedUserInteraction> scope_;
 };
 
-TEST_F(FieldResaveQuestion, ChangedFieldsWithAFileAreSavedOnYes) {
+TEST_F(FieldResave, TheQuestionNamesTheChangedFieldsWithAFileAndAYesSavesThem) {
   TWorld world;
   auto changed = SmallField("Изменённое");
   changed->FileName = (dir / "c.hgd").string();
   changed->NeedResave = true;
   auto noFile = SmallField("Без файла");
   noFile->NeedResave = true;
+  auto unchanged = SmallField("Прежнее");
+  unchanged->FileName = (dir / "u.hgd").string();
   TDelone* c = changed.get();
   world.DeloneList.push_back(std::move(changed));
   world.DeloneList.push_back(std::move(noFile));
+  world.DeloneList.push_back(std::move(unchanged));
+  EXPECT_EQ(FieldResaveQuestion(world),
+            "Следующие расчётные карты изменены и не сохранены:\n\rИзменённое\n\rСохранить их?");
 
-  // Auto-save never asks.
+  // Auto-save never saves a field again.
   ASSERT_TRUE(SaveProject(world, true, true));
-  EXPECT_TRUE(script->Shown().empty());
   EXPECT_TRUE(c->NeedResave);
-  // Nor does a save without the question.
+  // Nor does a save answered No.
   ASSERT_TRUE(SaveProject(world, false, false));
-  EXPECT_TRUE(script->Shown().empty());
-
-  script->QueueAnswer(platform::Answer::No);
-  ASSERT_TRUE(SaveProject(world, true, false));
-  ASSERT_EQ(script->Shown().size(), 1u);
-  EXPECT_NE(script->Shown()[0].text.find("Изменённое"), std::string::npos);
-  EXPECT_EQ(script->Shown()[0].text.find("Без файла"), std::string::npos);
   EXPECT_TRUE(c->NeedResave);
   EXPECT_FALSE(std::filesystem::exists(dir / "c.hgd"));
 
-  script->QueueAnswer(platform::Answer::Yes);
   ASSERT_TRUE(SaveProject(world, true, false));
   EXPECT_FALSE(c->NeedResave);
   EXPECT_TRUE(std::filesystem::exists(dir / "c.hgd"));
   EXPECT_TRUE(std::filesystem::exists(dir / "c.hgC"));
-  EXPECT_EQ(script->PendingAnswers(), 0);
-
+  EXPECT_FALSE(std::filesystem::exists(dir / "u.hgd"));
+  EXPECT_TRUE(Messages().empty());
   // Nothing changed: no question.
-  ASSERT_TRUE(SaveProject(world, true, false));
-  EXPECT_EQ(script->Shown().size(), 2u);
+  EXPECT_EQ(FieldResaveQuestion(world), "");
 }
 
 }  // namespace

@@ -43,13 +43,16 @@ class FieldReading : public ProjectFileTest {
     TXMLReader reader(doc);
     TWorld w;
     w.Name = "W";
-    return reader.SaveDeloneToXML(f, w, path);
+    const bool saved = reader.SaveDeloneToXML(f, w, path);
+    Keep(reader);
+    return saved;
   }
   TDelone* Load(TWorld& world, const std::string& path, bool visible = true) {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
     TDelone* field = reader.LoadDeloneFromXML(path, &world, visible);
     lastValues = reader.LastFieldValues;
+    Keep(reader);
     return field;
   }
   // The saved field file with one element's text replaced.

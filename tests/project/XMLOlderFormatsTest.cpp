@@ -34,7 +34,9 @@ class TaskDocument : public ProjectFileTest {
     platform::XmlDocument doc;
     TXMLReader reader(doc);
     reader.CurWorld = &world;
-    return reader.SaveTaskToXML(path);
+    const bool written = reader.SaveTaskToXML(path);
+    Keep(reader);
+    return written;
   }
 };
 

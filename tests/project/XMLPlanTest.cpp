@@ -55,6 +55,7 @@ class PlanImport : public ProjectFileTest {
     };
     const bool read = reader.LoadPlanFromXML(path);
     dropped = reader.DroppedCount();
+    Keep(reader);
     return read;
   }
   bool ImportText(TWorld& world, const std::string& elements, std::optional<std::vector<int>> choose = std::vector<int>{}) {

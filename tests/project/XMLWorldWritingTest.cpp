@@ -146,14 +146,14 @@ TEST_F(ProjectWriting, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_FALSE(writer.SaveWorldToXML(target, false, false)) << failing;
     EXPECT_EQ(testsupport::FileBytes(target), before) << failing;
     EXPECT_EQ(EntryCount(dir.Path()), 1) << failing;
-    EXPECT_EQ(Messages().back(), std::string(kProjectSaveFailed) + "\n\rsection writer failed");
+    EXPECT_EQ(writer.Notices(),
+              (std::vector<std::string>{std::string(kProjectSaveFailed) + "\n\rsection writer failed"}));
     // The model document alone holds no drawing references.
     if (std::string_view(failing) != "DXFs") {
       EXPECT_FALSE(writer.SaveWorldToXMLDoc(doc));
       EXPECT_TRUE(doc.DocumentElement().IsNull());
     }
   }
-  const auto messagesBefore = Messages().size();
   const fs::path folderTarget = dir / "folder.hgw";
   fs::create_directory(folderTarget);
   XmlDocument doc;
@@ -161,7 +161,7 @@ TEST_F(ProjectWriting, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   writer.CurWorld = &world;
   EXPECT_FALSE(writer.SaveWorldToXML(folderTarget.string(), false, true));
   EXPECT_TRUE(fs::is_directory(folderTarget));
-  EXPECT_EQ(Messages().size(), messagesBefore);  // auto-save shows nothing
+  EXPECT_TRUE(writer.Notices().empty());  // auto-save tells nothing
   EXPECT_EQ(EntryCount(dir.Path()), 2);
   EXPECT_TRUE(writer.SaveWorldToXML(target, false, false));
   EXPECT_NE(testsupport::FileBytes(target), before);
@@ -205,7 +205,7 @@ TEST_F(ProjectWriting, ASaveExpectingItsTargetNeverReplacesALaterChange) {
   EXPECT_FALSE(writer.SaveWorldToXML(target, false, false));
   EXPECT_TRUE(writer.TargetChanged);
   EXPECT_EQ(testsupport::FileBytes(target), theirs);
-  EXPECT_EQ(Messages().back(),
+  EXPECT_EQ(writer.Notices().back(),
             std::string(kProjectSaveFailed) + "\n\rфайл \"" + target + "\" изменён другой программой");
   EXPECT_EQ(EntryCount(dir.Path()), 1);
   // Auto-save finds the change itself.

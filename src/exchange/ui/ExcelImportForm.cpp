@@ -85,7 +85,8 @@ void TExcelImportForm::BitBtn1Click() {
 }
 
 void TExcelImportForm::BitBtn2Click() {
-  Importer.MakeImport(activeWorld_ ? activeWorld_() : nullptr);
+  const std::string told = Importer.MakeImport(activeWorld_ ? activeWorld_() : nullptr);
+  if (!told.empty()) platform::ShowMessage(told);
 }
 
 void TExcelImportForm::FillGrid() {

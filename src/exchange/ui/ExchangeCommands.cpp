@@ -54,6 +54,9 @@ class TCommandGISShell : public QObject, public IGISImportShell {
     if (ISceneGuide* guide = SceneGuide(); guide != nullptr && world != nullptr)
       guide->FillGuide(ActiveMirror(*world));
   }
+  platform::Answer AskFarLayer(const std::string& question) override {
+    return platform::UI().AskYesNoCancel(question);
+  }
 
  private:
   ICommandContext& context_;

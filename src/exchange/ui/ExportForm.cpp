@@ -200,5 +200,6 @@ std::vector<TWorldBasis*> TExportForm::CheckedObjects() const {
 void TExportForm::BitBtn1Click() {
   if (CurWorld == nullptr) return;
   WorldForExport = reinterpret_cast<TWorld*>(PrjComboBox->currentData().value<quintptr>());
-  ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects());
+  platform::ShowMessage(
+      ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects()).message);
 }

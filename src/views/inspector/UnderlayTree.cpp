@@ -188,9 +188,19 @@ void TUnderlayTree::DeleteDrawing() {
 }
 
 void TUnderlayTree::LayerToBuildings() {
-  if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr) return;
+  if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr || !HasDXFLayer(CurDXF, CurDXFLayerIDX))
+    return;
+  const platform::TextQuestion question = LayerBuildingsHeightQuestion();
+  std::string answer = question.proposal;
+  platform::InputQuery(question.caption, question.prompt, answer);  // a cancel keeps the proposal
+  const std::optional<double> height = BuildingHeightOf(answer);
+  if (!height) {
+    platform::ShowMessage(kLayerBuildingsHeightRefused);
+    return;
+  }
   const std::size_t bodies = world_->WBodyes.size();
-  AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX);
+  const std::string told = AddDXFLayerPolygons(*world_, CurDXF, CurDXFLayerIDX, *height);
+  if (!told.empty()) platform::ShowMessage(told);
   if (world_->WBodyes.size() != bodies) Changed();
   RefreshDXFButtons();
   if (FillGuide) FillGuide();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "exchange/DXFObject.h"
 #include "views/inspector/GuideForm.h"
@@ -162,6 +163,45 @@ TEST_F(GuidePagesTest, TheUnderlayPageChoosesAndSwitchesALayer) {
 
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
   EXPECT_FALSE(page->Buttons()[0]->isEnabled());
+}
+
+// «Перевести полилинии в здания» on a chosen layer asks the height of its buildings: a word is
+// refused with its message and makes nothing; a number makes a building of each outline.
+TEST_F(GuidePagesTest, TheLayerToBuildingsButtonAsksTheHeight) {
+  world.BoundBox = {MakeXYZ(0, 0, -50), MakeXYZ(100, 100, 50)};
+  world.CalcLimits();
+  TSpline outline;
+  outline.Closed = true;
+  outline.XY = {MakeXYZ(10, 10, 0), MakeXYZ(10, 20, 0), MakeXYZ(20, 20, 0), MakeXYZ(20, 10, 0),
+                MakeXYZ(10, 10, 0)};
+  drawing->Layers[0].Splines = {outline};
+  form->FillGuide(scene.get());
+  form->PageControl1()->setCurrentIndex(1);
+  UnderlayPageWidget* page = form->TopoPage();
+  UnderlayTreeView* tree = page->Tree();
+  QTreeWidgetItem* drawingItem = tree->topLevelItem(0)->child(0);
+  ASSERT_NE(drawingItem, nullptr);
+  drawingItem->setExpanded(true);
+  QTreeWidgetItem* layerItem = drawingItem->child(0);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(layerItem).center());
+  QToolButton* toBuildings = page->Buttons()[1];
+  ASSERT_TRUE(toBuildings->isEnabled());
+  const std::size_t bodies = world.WBodyes.size();
+
+  services.Messages->QueueInput("семь");
+  QTest::mouseClick(toBuildings, Qt::LeftButton);
+  std::vector<std::string> shown;
+  for (const platform::ShownText& text : services.Messages->Shown()) shown.push_back(text.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Введите высоту для зданий, м",
+                                             "Необходимо ввести вещественное число! Повторите операцию."}));
+  EXPECT_EQ(world.WBodyes.size(), bodies);
+
+  services.Messages->QueueInput("12,5");
+  QTest::mouseClick(toBuildings, Qt::LeftButton);
+  EXPECT_EQ(services.Messages->Shown().size(), 3U) << "asked once more, nothing told";
+  ASSERT_EQ(world.WBodyes.size(), bodies + 1);
+  EXPECT_EQ(world.WBodyes.back()->Name, "DXFLayer0_#0");
+  EXPECT_DOUBLE_EQ(world.WBodyes.back()->BodyHeight, 12.5);
 }
 
 }  // namespace
