@@ -4,9 +4,9 @@
 
 #include "core/Delone.h"
 #include "core/GeometryTypes.h"
-#include "noise/model/ExcelReport.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
+#include "views/kit/ReportTelling.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -42,5 +42,5 @@ void ExportDeloneNodesToExcelExecute(TWorld* world) {
   platform::Worksheet& sheet = book.AddSheet();
   world->ActiveDelone->SaveCalcToExcel(sheet);
   sheet.AllColumns().AutoFitColumns();
-  if (!ShowWorkbook(book)) platform::ShowMessage(kExcelTableError);
+  ShowTableWorkbook(book);
 }

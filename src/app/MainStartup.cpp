@@ -57,10 +57,11 @@ bool TMainForm::FormCreate(const TProgramFolders& folders) {
     platform::ShowMessage(kDatabaseConnectFailed);
     return false;
   }
+  if (!SQLiteDM->ConnectionWarning().empty()) platform::ShowMessage(SQLiteDM->ConnectionWarning());
   // The daylight name tables and method tables (a tables file in the settings folder before the
   // shipped one), the colour schemes, then the noise reference tables.
   SetKEOMethodTablesFolders({Folders.SettingsDir, Folders.DataDir});
-  LoadKEOTables();
+  if (const TKEOTablesLoad tables = LoadKEOTables(); !tables) platform::ShowMessage(tables.Refusal);
   palette::LoadProgramShemes();
   if (!InitNoiseTables()) {
     platform::ShowMessage("Не удалось загрузить справочники из базы данных " + database);

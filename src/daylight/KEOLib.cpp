@@ -24,7 +24,7 @@ void DescribeTauTable(TRealNameTable& table, const char* caption, const char* so
 
 }  // namespace
 
-bool LoadKEOTables() {
+TKEOTablesLoad LoadKEOTables() {
   TKEONameTables& tables = KEONameTables();
   const auto read = [](TRealNameTable& table) {
     if (SQLiteDM != nullptr) SQLiteDM->ReadRealNameTable(table);

@@ -22,9 +22,9 @@
 // and value fields), reads each from the reference database module (SQLiteDM) right after it is
 // described, then rebuilds the catalogue, then reads the method's tables from the tables file
 // found in the folders given to SetKEOMethodTablesFolders (the shipped copy when there is none).
-// A name table that cannot be read (or no module) keeps the rows it had. False when the tables
-// file was refused (the user is told, and the shipped tables are used).
-bool LoadKEOTables();
+// A name table that cannot be read (or no module) keeps the rows it had. A refused tables file
+// gives its message, for the caller to tell (the shipped tables are used).
+TKEOTablesLoad LoadKEOTables();
 
 // ---- Ray counts and sky brightness ----------------------------------------------------------
 

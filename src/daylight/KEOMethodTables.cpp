@@ -15,7 +15,6 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 
 // The text of data/daylight-tables.txt, generated into the build (KEOShippedTables.cpp.in).
 extern const char* const kShippedKEOMethodTablesText;
@@ -418,19 +417,18 @@ std::string KEOMethodTablesFileToEdit() {
   return copy.string();
 }
 
-bool LoadKEOMethodTablesFile(const std::string& path) {
+TKEOTablesLoad LoadKEOMethodTablesFile(const std::string& path) {
   TTablesInUse& inUse = InUse();
   inUse.Tables = ShippedKEOMethodTables();
   inUse.Source.clear();
-  if (path.empty()) return true;
+  if (path.empty()) return {};
   try {
     inUse.Tables = ReadKEOMethodTables(ReadWholeFile(path));
     inUse.Source = path;
-    return true;
+    return {};
   } catch (const std::exception& refused) {  // a text without the layout, or a file that does not read
     inUse.Tables = ShippedKEOMethodTables();
-    platform::ShowMessage("Файл таблиц метода расчёта КЕО " + path + " не принят: " + refused.what() +
-                          ".\nИспользуются таблицы, поставляемые с программой.");
-    return false;
+    return {"Файл таблиц метода расчёта КЕО " + path + " не принят: " + refused.what() +
+            ".\nИспользуются таблицы, поставляемые с программой."};
   }
 }

@@ -115,7 +115,13 @@ std::string FindKEOMethodTablesFile();
 // bare file name.
 std::string KEOMethodTablesFileToEdit();
 
+// What reading the method's tables file came to: accepted, or the message of its refusal (naming
+// the file and the line) for the command or the start-up to tell.
+struct TKEOTablesLoad {
+  std::string Refusal;
+  explicit operator bool() const { return Refusal.empty(); }
+};
+
 // Reads the file into the tables in use; an empty name puts the shipped copy in use. A file that
-// cannot be read or has not the method's layout is refused with a message naming the file and
-// the line, and the shipped copy is used: then the result is false.
-bool LoadKEOMethodTablesFile(const std::string& path);
+// cannot be read or has not the method's layout is refused and the shipped copy is used.
+TKEOTablesLoad LoadKEOMethodTablesFile(const std::string& path);

@@ -647,15 +647,16 @@ void WriteSummarySheet(Worksheet& sheet, const TRoom& room, double norm) {
 
 }  // namespace
 
-void SendKeoToExcel3(TRoom& room) {
+TReportOutcome SendKeoToExcel3(TRoom& room) {
+  TReportOutcome refused;
   if (HorizCuts(room).empty()) {
-    platform::ShowMessage(kKeoNotCalculated);
-    return;
+    refused.Tell(kKeoNotCalculated);
+    return refused;
   }
   TExcelReport report;
   if (!report.Init()) {
-    platform::ShowMessage(kExcelConnectionError);
-    return;
+    refused.Tell(kExcelConnectionError);
+    return refused;
   }
   bool failed = false;
   {
@@ -681,10 +682,10 @@ void SendKeoToExcel3(TRoom& room) {
       failed = true;  // what was written is shown for diagnosis
     }
   }
-  if (failed) platform::ShowMessage(kKeoReportWriteError);
-  report.ShowExcel();
+  if (failed) report.Outcome.Tell(kKeoReportWriteError);
+  return report.ShowExcel();
 }
 
-void SendKeoToExcel(TRoom& room) {
-  SendKeoToExcel3(room);
+TReportOutcome SendKeoToExcel(TRoom& room) {
+  return SendKeoToExcel3(room);
 }

@@ -14,9 +14,12 @@ inline constexpr const char* kKeoReportWriteError =
     " Сохраните его и обратитесь в службу поддержки программы.";
 
 class TRoom;
+struct TReportOutcome;
 
 // Writes the daylight protocol of the calculated room into a new workbook (a sheet per window
 // and, for more than one window, the sheet "Сумма") and opens it in the spreadsheet program.
-void SendKeoToExcel3(TRoom& room);
+// Gives what the report met, for the command to tell (kKeoNotCalculated for a room without
+// daylight records).
+TReportOutcome SendKeoToExcel3(TRoom& room);
 // The protocol as the room calculation offers it.
-void SendKeoToExcel(TRoom& room);
+TReportOutcome SendKeoToExcel(TRoom& room);

@@ -25,7 +25,6 @@
 #include "daylight/KEOMethodTables.h"
 #include "daylight/KEOProtocol.h"
 #include "daylight/RoomLoggia.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -475,7 +474,7 @@ std::string LoggiaMessage(std::size_t window) {
 
 }  // namespace
 
-void GetRays(TRoom& room, double PointHeight, bool PromptForExcel) {
+std::string GetRays(TRoom& room, double PointHeight) {
   try {
     room.Recalc();
     room.Perimeter = room.GetPerimeter();
@@ -499,28 +498,25 @@ void GetRays(TRoom& room, double PointHeight, bool PromptForExcel) {
         if (!TWindowCalc(calc, *gap, rays).Run()) {
           const std::size_t window = cuts.size();
           ClearRoomDaylight(room);
-          platform::ShowMessage(LoggiaMessage(window));
-          return;
+          return LoggiaMessage(window);
         }
         if (!rays.Refused()) room.GlobalKEO += rays.KeoVal;
       }
     }
   } catch (...) {
     ClearRoomDaylight(room);
-    platform::ShowMessage(kCalcError);
-    return;
+    return kCalcError;
   }
   const std::vector<TGapRays>& cuts = HorizCuts(std::as_const(room));
   if (std::any_of(cuts.begin(), cuts.end(), [](const TGapRays& rays) { return rays.Refused(); })) {
     room.GlobalKEO = 0;
     room.KEORefusal = RefusalMessage(room);
-    platform::ShowMessage(room.KEORefusal);
-    return;
+    return room.KEORefusal;
   }
   room.KEOCalculated = true;
-  if (PromptForExcel && platform::AskYes(kKeoReportQuestion)) SendKeoToExcel(room);
+  return {};
 }
 
-void DoKEOCalc(TRoom& room) {
-  GetRays(room, room.CalcPointHeight, false);
+std::string DoKEOCalc(TRoom& room) {
+  return GetRays(room, room.CalcPointHeight);
 }

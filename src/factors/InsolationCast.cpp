@@ -5,7 +5,6 @@
 
 #include "core/CommonFunctions.h"
 #include "factors/InsolationLib.h"
-#include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/queries/WorldQueries.h"
 
@@ -84,22 +83,19 @@ int TMeanSolarDiagramm::SolarDuration() const {
 
 // ---- The cast ----------------------------------------------------------------------------------
 
-void TMeanSolarDiagramm::DoRayCast() {
+std::string TMeanSolarDiagramm::DoRayCast() {
   insolationTime_ = 0;
   HiddenSectors.clear();
   const TWorld* world = ParentWorldObj;
-  if (world == nullptr) {
-    platform::ShowMessage(kDiagramWithoutWorld);
-    return;
-  }
-  if (!FindGapSolarPoint()) return;
+  if (world == nullptr) return kDiagramWithoutWorld;
+  if (!FindGapSolarPoint()) return {};
   const int s1 = SunStart();
   const int s2 = SunStop();
   if (startLimit_ == 0 && stopLimit_ == 0) stopLimit_ = kWholeDayStopLimit;
   // A day without a counted minute (a polar night): nothing to cast.
-  if (s1 >= s2) return;
+  if (s1 >= s2) return {};
   if (startLimit_ < stopLimit_) {
-    if (startLimit_ > s2) return;
+    if (startLimit_ > s2) return {};
     CastStretch(*world, std::max(s1, startLimit_), std::min(s2, stopLimit_));
   } else {
     // The view crosses north: the window sees the evening sun, then the morning sun.
@@ -114,6 +110,7 @@ void TMeanSolarDiagramm::DoRayCast() {
       LineColor = good ? kDefaultGoodNormativColor : kDefaultBadNormativColor;
     }
   }
+  return {};
 }
 
 // Each stretch starts its own runs: the evening and the morning of a north view are two periods

@@ -8,7 +8,7 @@
 #include "core/CommonFunctions.h"
 #include "daylight/SolarPosition.h"
 #include "factors/InsolationLib.h"
-#include "platform/UserInteraction.h"
+#include "noise/model/ExcelReport.h"
 #include "platform/Workbook.h"
 #include "world/Architect.h"
 #include "world/bodies/Gap.h"
@@ -39,17 +39,17 @@ TMeanSolarDiagramm* EnterNewDiagramm(TWorld& world, const TXYZ& point, TGap* gap
 
 }  // namespace
 
+std::string GapInsolationRefusal(const TWorld& world) {
+  auto* gap = dynamic_cast<TGap*>(world.LastSelected);
+  if (gap == nullptr) return "Предварительно необходимо выбрать светопроём!";
+  if (world.SolarManager != nullptr && world.SolarManager->DiagrammExists(gap))
+    return "Для этого окна уже есть точка инсоляции!";
+  return {};
+}
+
 TMeanSolarDiagramm* AddGapInsolation(TWorld& world) {
   auto* gap = dynamic_cast<TGap*>(world.LastSelected);
-  if (gap == nullptr) {
-    platform::ShowMessage("Предварительно необходимо выбрать светопроём!");
-    return nullptr;
-  }
-  if (world.SolarManager == nullptr) return nullptr;
-  if (world.SolarManager->DiagrammExists(gap)) {
-    platform::ShowMessage("Для этого окна уже есть точка инсоляции!");
-    return nullptr;
-  }
+  if (gap == nullptr || world.SolarManager == nullptr || !GapInsolationRefusal(world).empty()) return nullptr;
   const TXYZ point = PointAlongLine(gap->Points[0], gap->Points[1], gap->GapWidth / 2);
   return EnterNewDiagramm(world, point, gap);
 }
@@ -59,8 +59,9 @@ TMeanSolarDiagramm* AddSolarDiagrammAt(TWorld& world, const TXYZ& click) {
   return EnterNewDiagramm(world, TXYZ{click.x, click.y, click.z + kPlacedHeight}, nullptr);
 }
 
-void SendSolarDiagrammToExcel(TWorld& world) {
-  if (auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(world.LastSelected)) diagram->SendToExcel();
+TReportOutcome SendSolarDiagrammToExcel(TWorld& world) {
+  if (auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(world.LastSelected)) return diagram->SendToExcel();
+  return {};
 }
 
 TXYZ InsolationWindowViewDirection(const TMeanSolarDiagramm& diagram) {

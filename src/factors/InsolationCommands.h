@@ -10,15 +10,19 @@
 
 class TWorld;
 class TMeanSolarDiagramm;
+struct TReportOutcome;
 
 namespace platform {
 class Worksheet;
 }
 
+// Why the world's last selected object can get no insolation point of a window: the message for
+// a selection that is no window or door, or for one that has its point already; empty when it can.
+std::string GapInsolationRefusal(const TWorld& world);
 // The insolation point of the world's last selected window or door: at the middle of its bottom
 // edge, named "Точка #" and the number of diagrams, with the manager's settings, cast and selected
-// alone; Saved is cleared. Without a selected opening, or for one that has its point already, the
-// message says so and nothing is made (none).
+// alone; Saved is cleared. Nothing is made (none) where GapInsolationRefusal gives a reason, or
+// without an insolation manager.
 TMeanSolarDiagramm* AddGapInsolation(TWorld& world);
 
 // A site point placed at a clicked point of a surface: 1 m above it, named "Точка #" and the
@@ -27,8 +31,8 @@ TMeanSolarDiagramm* AddGapInsolation(TWorld& world);
 TMeanSolarDiagramm* AddSolarDiagrammAt(TWorld& world, const TXYZ& click);
 
 // "Отчет в Excel": the insolation protocol of the world's last selected insolation diagram (of a
-// window or a site point); nothing for any other selection.
-void SendSolarDiagrammToExcel(TWorld& world);
+// window or a site point); nothing for any other selection. Gives what the report met.
+TReportOutcome SendSolarDiagrammToExcel(TWorld& world);
 
 // The direction the view out of the diagram's window looks: level, to the right of the window's
 // bottom edge from its first corner to its second (out of the room); along -y for a site point.

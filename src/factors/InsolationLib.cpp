@@ -189,8 +189,13 @@ TMeanSolarDiagramm* TInsolationManager::DiagrammOfTheGap(const TWorldBasis* gap)
   return nullptr;
 }
 
-void TInsolationManager::DoRayCast() {
-  for (const auto& diagram : diagramms_) diagram->DoRayCast();
+std::string TInsolationManager::DoRayCast() {
+  std::string refusal;
+  for (const auto& diagram : diagramms_) {
+    std::string own = diagram->DoRayCast();
+    if (refusal.empty()) refusal = std::move(own);
+  }
+  return refusal;
 }
 
 TWorldBasis* TInsolationManager::WindowOf(const TWorldBasis& diagram) const {

@@ -28,6 +28,7 @@
 
 class TWorld;
 class TBody;
+struct TReportOutcome;
 class TGap;
 
 // A new diagram's day of the year (22 April), latitude (degrees) and length of the rays drawn in
@@ -157,14 +158,16 @@ class TSolarDiagramm : public TWorldBasis {
   void MakeDayLightDiagramm();
   void MakeMinutesDiagramm();
   // Casts the rays of every counted minute of the day from the solar point against the bodies of
-  // the world; the shaded runs replace the earlier ones.
-  void DoRayCast();
+  // the world; the shaded runs replace the earlier ones. Without a world, or on a day the sun
+  // does not rise, nothing is cast and the reason is given (kDiagramWithoutWorld,
+  // kSunDoesNotRise) for the command to tell; empty otherwise.
+  std::string DoRayCast();
   // The world behind the owner; none when there is none.
   TWorld* World() const;
   // The table of the ticks in a new workbook opened in the spreadsheet program
   // (InsolationProtocol.cpp): the moment, the hour angle, the elevation, the azimuth and the two
-  // points of every tick.
-  void SendToExcel() const;
+  // points of every tick. Gives what the report met, for the command to tell.
+  TReportOutcome SendToExcel() const;
 
   // Sunrise and sunset of the diagram day (date-times) and their minutes of the day; the first
   // and last minute the cast counts (an hour after sunrise and before sunset, an hour and a half
@@ -295,15 +298,18 @@ class TMeanSolarDiagramm : public TWorldBasis {
   // ---- The calculation ----
   // Finds the solar point and the view limits, casts a ray a minute against the bodies of the
   // world, records the runs, totals the sunlit minutes and, when asked, colours the diagram.
-  void DoRayCast();
+  // Without a world nothing is cast and kDiagramWithoutWorld is given for the command to tell;
+  // empty otherwise.
+  std::string DoRayCast();
   // The geometry step of the cast: false when the point cannot be used.
   bool FindGapSolarPoint();
   // The norm (InsolationNormMet) for the runs of the last cast.
   bool inNormativ() const;
   // The insolation protocol in a new workbook opened in the spreadsheet program
   // (InsolationProtocol.cpp): the diagram is cast afresh, then the window or the site point, the
-  // date, the latitude, the insolation time and the runs are written.
-  void SendToExcel();
+  // date, the latitude, the insolation time and the runs are written. Gives what the cast and
+  // the report met, for the command to tell.
+  TReportOutcome SendToExcel();
 
   // ---- The manual point and moving the point ----
   void SetManualShiftsBySolarPoint();
@@ -438,8 +444,8 @@ class TInsolationManager : public TWorldBasis, public IWindowDiagramms {
   // The diagram of the window, or none (a diagram without a window never matches).
   TMeanSolarDiagramm* DiagrammOfTheGap(const TWorldBasis* gap) const;
   bool DiagrammExists(const TWorldBasis* gap) const { return DiagrammOfTheGap(gap) != nullptr; }
-  // Every diagram recast, in list order.
-  void DoRayCast();
+  // Every diagram recast, in list order; the first diagram's reason for casting nothing, if any.
+  std::string DoRayCast();
 
   // ---- The diagrams kept with their windows (IWindowDiagramms) ----
   TWorldBasis* WindowOf(const TWorldBasis& diagram) const override;

@@ -15,7 +15,6 @@
 #include "factors/InsolationLib.h"
 #include "noise/model/ExcelReport.h"
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/MeshElements.h"
@@ -145,9 +144,9 @@ void WriteTickTable(Worksheet& sheet, const TSolarDiagramm& diagram) {
 }
 
 // A report in a workbook of its own: the sheet is written, fitted and shown; a failure of either
-// says so, and what was written is shown all the same.
+// is recorded, and what was written is shown all the same.
 template <typename TWrite>
-void ShowTable(TWrite write) {
+TReportOutcome ShowTable(TWrite write) {
   platform::Workbook book;
   Worksheet& sheet = book.AddSheet();
   bool written = true;
@@ -157,18 +156,22 @@ void ShowTable(TWrite write) {
     written = false;
   }
   sheet.AllColumns().AutoFitColumns();
-  const bool shown = ShowWorkbook(book);
-  if (!written || !shown) platform::ShowMessage(kExcelTableError);
+  TReportOutcome outcome;
+  const bool shown = ShowWorkbook(book, outcome);
+  if (!written || !shown) outcome.Tell(kExcelTableError);
+  return outcome;
 }
 
 }  // namespace
 
-void TMeanSolarDiagramm::SendToExcel() {
-  DoRayCast();
+TReportOutcome TMeanSolarDiagramm::SendToExcel() {
+  TReportOutcome outcome;
+  if (std::string refusal = DoRayCast(); !refusal.empty()) outcome.Tell(std::move(refusal));
   const TGap* gap = Window();
-  ShowTable([&](Worksheet& sheet) { WriteInsolationProtocol(sheet, *this, gap); });
+  outcome.Append(ShowTable([&](Worksheet& sheet) { WriteInsolationProtocol(sheet, *this, gap); }));
+  return outcome;
 }
 
-void TSolarDiagramm::SendToExcel() const {
-  ShowTable([&](Worksheet& sheet) { WriteTickTable(sheet, *this); });
+TReportOutcome TSolarDiagramm::SendToExcel() const {
+  return ShowTable([&](Worksheet& sheet) { WriteTickTable(sheet, *this); });
 }

@@ -5,7 +5,6 @@
 
 #include "core/CommonFunctions.h"
 #include "factors/InsolationLib.h"
-#include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
 #include "world/bodies/RoomWall.h"
@@ -154,20 +153,14 @@ TWorld* TSolarDiagramm::World() const {
   return ParentGap->RoomWall->ParentWorld();
 }
 
-void TSolarDiagramm::DoRayCast() {
+std::string TSolarDiagramm::DoRayCast() {
   MakeMinutesDiagramm();
   HiddenSectors.clear();
   const TWorld* world = World();
-  if (world == nullptr) {
-    platform::ShowMessage(kDiagramWithoutWorld);
-    return;
-  }
+  if (world == nullptr) return kDiagramWithoutWorld;
   const int s1 = SunStart();
   const int s2 = SunStop();
-  if (s1 >= s2) {
-    platform::ShowMessage(kSunDoesNotRise);
-    return;
-  }
+  if (s1 >= s2) return kSunDoesNotRise;
   bool previousHidden = false;
   for (int m = s1; m <= s2; ++m) {
     TXYZ hit;
@@ -191,6 +184,7 @@ void TSolarDiagramm::DoRayCast() {
     run.track.push_back(hit);
     previousHidden = true;
   }
+  return {};
 }
 
 void InitSolarDiagramm(TWorld& world) {

@@ -3,7 +3,6 @@
 #include "core/Delone.h"
 #include "factors/RiskLib.h"
 #include "noise/model/SoundValues.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 
 namespace {
@@ -14,10 +13,10 @@ double NodeValue(const TNode& node, int series) {
 
 }  // namespace
 
-bool ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world) {
+TRiskFieldOutcome ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world) {
   model.SlientMode = true;
   const int series = field.AddToNamesArray(model.ModelAlias, 0);
-  if (series < 0) return false;
+  if (series < 0) return {};
   field.NeedResave = true;
   if (world != nullptr) world->Saved = false;
   const bool percent = IsRecurseModel(model);
@@ -32,9 +31,9 @@ bool ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world) {
       ++done;
     }
   } catch (const std::exception& e) {
-    platform::ShowMessage("Модель \"" + model.ModelName + "\" применена к полю \"" + field.Name + "\" не во всех узлах (" +
-                          std::to_string(done) + " из " + std::to_string(field.NodesList.Count()) + "): " + e.what());
-    return false;
+    return {false, "Модель \"" + model.ModelName + "\" применена к полю \"" + field.Name +
+                       "\" не во всех узлах (" + std::to_string(done) + " из " +
+                       std::to_string(field.NodesList.Count()) + "): " + e.what()};
   }
-  return true;
+  return {true, {}};
 }

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/NumberFormat.h"
-#include "platform/UserInteraction.h"
 
 namespace {
 
@@ -65,12 +64,14 @@ bool TCustomRisk::HasProperty(const std::string& name) const {
   return false;
 }
 
-void TCustomRisk::SetPropFromString(const std::string& name, const std::string& text) {
+std::string TCustomRisk::SetPropFromString(const std::string& name, const std::string& text) {
+  refusal_.clear();
   for (const TInput& input : Inputs())
     if (input.Name == name) {
       input.Set(*this, text);
-      return;
+      break;
     }
+  return refusal_;
 }
 
 void TCustomRisk::WriteLevels(double Lden, double Lday, double Lnight) {
@@ -82,7 +83,7 @@ void TCustomRisk::WriteLevels(double Lden, double Lday, double Lnight) {
 
 bool TCustomRisk::Accept(bool interactiveRefused, const char* message, bool silentStored) const {
   if (SlientMode) return silentStored;
-  if (interactiveRefused) platform::ShowMessage(message);
+  if (interactiveRefused) refusal_ = message;
   return !interactiveRefused;
 }
 
@@ -153,9 +154,9 @@ void TRKrovoobrashenie::SetLday(double value) {
     return;
   }
   if (value < 55) {
-    platform::ShowMessage(kLdayBelow55);
+    Accept(true, kLdayBelow55, false);
   } else if (value > 80) {
-    platform::ShowMessage(kLdayAbove80);
+    Accept(true, kLdayAbove80, false);
   } else {
     FLday = value;
   }

@@ -48,8 +48,10 @@ class TCustomRisk {
   // The inputs the model declares itself, in order, with their values.
   std::vector<TRiskProperty> Properties() const;
   // Writes an input by name from text through the model's rule; a name the model does not have
-  // is ignored. A text that is no number (or no unit name) raises EConvertError.
-  void SetPropFromString(const std::string& name, const std::string& text);
+  // is ignored. A text that is no number (or no unit name) raises EConvertError. Gives the
+  // message of a value the rule refused outside silent mode (the value is kept; the window
+  // tells), empty otherwise.
+  std::string SetPropFromString(const std::string& name, const std::string& text);
   // Whether the model has an input of this name.
   bool HasProperty(const std::string& name) const;
   // The level inputs (Lden, Lday, Lnight) back to the values the constructor gave them, so that
@@ -68,8 +70,8 @@ class TCustomRisk {
     void (*Set)(TCustomRisk&, const std::string&);
   };
   virtual std::vector<TInput> Inputs() const = 0;
-  // Applies a rule: interactive refusals are told; silent ones dropped. True when the value is
-  // to be stored.
+  // Applies a rule: an interactive refusal keeps its message for SetPropFromString to give; a
+  // silent one is dropped. True when the value is to be stored.
   bool Accept(bool interactiveRefused, const char* message, bool silentStored) const;
   // Runs the evaluation; an arithmetic fault (a value that is not finite) gives -1.
   template <typename Evaluate>
@@ -77,6 +79,10 @@ class TCustomRisk {
   // The input of a number the model keeps in Field and takes through Set.
   template <typename Model, double Model::*Field, void (Model::*Set)(double)>
   static TInput NumberInput(const char* name);
+
+ private:
+  // The message of the refusal of the write in progress.
+  mutable std::string refusal_;
 };
 
 // ---- Direct models ----

@@ -4,7 +4,6 @@
 
 #include "daylight/SolarPosition.h"
 #include "factors/InsolationLib.h"
-#include "platform/UserInteraction.h"
 
 namespace insolationdate {
 
@@ -40,20 +39,14 @@ TDateChoice ChoiceOfDay(int day) {
 }
 
 bool TDateBinding::SetCurDiagramm(TMeanSolarDiagramm* diag) {
-  if (diag == nullptr) {
-    platform::ShowMessage("Диаграмма не присвоена!");
-    return false;
-  }
+  if (diag == nullptr) return false;
   diagramm_ = diag;
   manager_ = nullptr;
   return true;
 }
 
 bool TDateBinding::SetCurManager(TInsolationManager* manager) {
-  if (manager == nullptr) {
-    platform::ShowMessage("Диаграммы не присвоены!");
-    return false;
-  }
+  if (manager == nullptr) return false;
   manager_ = manager;
   diagramm_ = nullptr;
   return true;
@@ -65,14 +58,16 @@ int TDateBinding::BoundDay() const {
   return 0;
 }
 
-void TDateBinding::Apply(int day) {
+std::string TDateBinding::Apply(int day) {
   if (diagramm_ != nullptr) {
     diagramm_->SetDiagDay(day);
-    diagramm_->DoRayCast();
-  } else if (manager_ != nullptr) {
-    manager_->SetDiagDay(day);
-    manager_->DoRayCast();
+    return diagramm_->DoRayCast();
   }
+  if (manager_ != nullptr) {
+    manager_->SetDiagDay(day);
+    return manager_->DoRayCast();
+  }
+  return {};
 }
 
 }  // namespace insolationdate

@@ -37,20 +37,25 @@ int DayOfChoice(const TDateChoice& choice);
 // The choice that shows a calculation day: its fixed choice or the arbitrary one, and its date.
 TDateChoice ChoiceOfDay(int day);
 
+// What the dialog tells when it is given no diagram, or no manager, to set the day of.
+inline constexpr const char* kNoDiagramBound = "Диаграмма не присвоена!";
+inline constexpr const char* kNoDiagramsBound = "Диаграммы не присвоены!";
+
 // The diagram or the manager whose day the dialog sets; one of them, or none.
 class TDateBinding {
  public:
-  // Binds the diagram (the manager becomes none). Without one: "Диаграмма не присвоена!" and
-  // false, the dialog closes.
+  // Binds the diagram (the manager becomes none). Without one: false (the dialog tells
+  // kNoDiagramBound and closes).
   bool SetCurDiagramm(TMeanSolarDiagramm* diag);
-  // Binds the manager (the diagram becomes none). Without one: "Диаграммы не присвоены!".
+  // Binds the manager (the diagram becomes none). Without one: false (kNoDiagramsBound).
   bool SetCurManager(TInsolationManager* manager);
   TMeanSolarDiagramm* CurDiagramm() const { return diagramm_; }
   TInsolationManager* CurManager() const { return manager_; }
   // The day of what is bound (0 with nothing bound).
   int BoundDay() const;
-  // The day set on the bound diagram, or on the manager for all its diagrams, and recast.
-  void Apply(int day);
+  // The day set on the bound diagram, or on the manager for all its diagrams, and recast; why
+  // the cast cast nothing, if it did not (the dialog tells).
+  std::string Apply(int day);
 
  private:
   TMeanSolarDiagramm* diagramm_ = nullptr;

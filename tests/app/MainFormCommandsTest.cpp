@@ -366,6 +366,17 @@ TEST_F(MainFormCommands, TheSelectedInsolationPointIsRecastAndReportedFromItsAct
   EXPECT_TRUE(Messages().empty());
 }
 
+// "Добавить точку инсоляции для проёма" without a window or door selected says so and adds no
+// point.
+TEST_F(MainFormCommands, AnInsolationPointOfAWindowAsksForTheWindowFirst) {
+  OpenProject();
+  TWorld& world = *form->ActiveWorld;
+  const int points = world.SolarManager->DiagrammsCount();
+  form->Action("AddGapInsolation")->trigger();
+  EXPECT_EQ(world.SolarManager->DiagrammsCount(), points);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Предварительно необходимо выбрать светопроём!"});
+}
+
 TEST_F(MainFormCommands, ASubstanceIsAddedToTheSelectedStackThroughTheDialog) {
   OpenProject();
   TWorld& world = *form->ActiveWorld;

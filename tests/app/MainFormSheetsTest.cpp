@@ -254,7 +254,7 @@ TEST_F(MainFormSheets, AWindowsDaylightSketchesOpenFromTheInsolationTab) {
   TGap* window = room->RoomWalls.front()->MakeGap(1.5, 1.5, 1.7, 0.9);
   window->Props.BlockSize = 0.15;
   window->Props.QuartaWidth = 0.05;
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_EQ(HorizCuts(*room).size(), 1u);
   AddToSelection(world, window, false, true);
   // «Инсоляция и КЕО» → the window's sketches: its plan and its section.

@@ -13,9 +13,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/MainFormTestSupport.h"
 #include "app/QtUserInteraction.h"
 #include "app/progress.h"
-#include "app/MainFormTestSupport.h"
+#include "daylight/KEOMethodTables.h"
+#include "daylight/KEOTablesFixture.h"
 
 namespace {
 
@@ -110,6 +112,22 @@ TEST_F(MainFormStart, ASettingsFileNamingAMissingDatabaseUsesTheShippedOneSilent
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(form->Settings.HGDBName, (data / "hgbase.db3").string());
   EXPECT_TRUE(SQLiteDM->Connected());
+}
+
+// A daylight tables file in the settings folder that has not the method's layout: the start
+// says which file was refused and goes on with the shipped tables.
+TEST_F(MainFormStart, ARefusedDaylightTablesFileIsToldAtTheStart) {
+  daylighttest::ShippedTablesAfterwards restore;
+  fs::create_directories(dir / "settings");
+  WriteText(dir / "settings" / kKEOMethodTablesFileName, "не таблицы\n");
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind("Файл таблиц метода расчёта КЕО " +
+                                    (dir / "settings" / kKEOMethodTablesFileName).string() + " не принят: ",
+                                0),
+            0u)
+      << Messages()[0];
+  EXPECT_EQ(KEOMethodTablesSource(), "");
 }
 
 TEST_F(MainFormStart, WithoutAnyDatabaseTheProgramEndsAfterItsMessage) {

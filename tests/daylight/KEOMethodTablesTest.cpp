@@ -264,18 +264,20 @@ TEST_F(KEOMethodTablesFile, AMalformedFileIsRefusedNamingTheFileAndLineAndTheShi
   const std::string text = FileText(file);
   const int line = LineOf(text, "0.5 0.3 0.5 2 ");
   WriteTablesFile(settings.Path(), WithLine(text, line, std::string("0.5 0.3 0.5 2 1.00 1.30 1,40 1.35 1.20 1.10")));
-  EXPECT_FALSE(LoadKEOTables());
+  const TKEOTablesLoad refused = LoadKEOTables();
+  EXPECT_FALSE(refused);
   EXPECT_EQ(KEOMethodTablesSource(), "");
   EXPECT_TRUE(std::isnan(GetKzd0(1, 2, 0.5, 0.3, 0.5))) << "the shipped tables, not the file's nor the last ones";
-  ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Messages()[0], "Файл таблиц метода расчёта КЕО " + file.string() + " не принят: строка " +
-                                   std::to_string(line) + ": «1,40» — не число (дробная часть отделяется точкой)." +
-                                   "\nИспользуются таблицы, поставляемые с программой.");
+  EXPECT_EQ(refused.Refusal, "Файл таблиц метода расчёта КЕО " + file.string() + " не принят: строка " +
+                                 std::to_string(line) +
+                                 ": «1,40» — не число (дробная часть отделяется точкой)." +
+                                 "\nИспользуются таблицы, поставляемые с программой.");
 
   // A file that is not there when it is read is refused the same way.
-  EXPECT_FALSE(LoadKEOMethodTablesFile((settings / "нет.txt").string()));
-  ASSERT_EQ(ui->Messages().size(), 2u);
-  EXPECT_NE(ui->Messages()[1].find("не принят: файл не читается"), std::string::npos) << ui->Messages()[1];
+  const TKEOTablesLoad missing = LoadKEOMethodTablesFile((settings / "нет.txt").string());
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.Refusal.find("не принят: файл не читается"), std::string::npos) << missing.Refusal;
+  EXPECT_TRUE(ui->Messages().empty()) << "the command tells";
 }
 
 namespace {

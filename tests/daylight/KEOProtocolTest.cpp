@@ -38,13 +38,13 @@ struct KeoProtocol : ::testing::Test, daylighttest::BoxRoomModel {
     KEO().CalcMethod = 1;
   }
   void Calculate(double height = 0) {
-    GetRays(*room, height, false);
-    ASSERT_FALSE(HorizCuts(*room).empty()) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
+    const std::string told = GetRays(*room, height);
+    ASSERT_FALSE(HorizCuts(*room).empty()) << told;
   }
   // Writes the protocol and reads back what the desktop was given.
   SavedBook Protocol() {
     const std::size_t before = reports.Desktop().Opened().size();
-    SendKeoToExcel3(*room);
+    Report();
     EXPECT_EQ(reports.Desktop().Opened().size(), before + 1) << "one workbook opened";
     return SavedBook(reports.Desktop().Opened().back());
   }
@@ -54,7 +54,13 @@ struct KeoProtocol : ::testing::Test, daylighttest::BoxRoomModel {
     return rows.empty() ? 0 : rows.front();
   }
 
+  // Writes the protocol; what it met goes to reportTold.
+  void Report() {
+    for (const std::string& message : SendKeoToExcel3(*room).Messages()) reportTold.push_back(message);
+  }
+
   testsupport::ReportFolder reports;
+  std::vector<std::string> reportTold;
 };
 
 const std::string kSanPiN = "СанПиН 2.2.1/2.1.1.1278-03";
@@ -312,9 +318,9 @@ TEST_F(KeoProtocol, TheLookUpsPrintTheirOwnConditions) {
 
 TEST_F(KeoProtocol, FailuresAreTold) {
   // Not calculated: only the message.
-  SendKeoToExcel3(*room);
+  Report();
   EXPECT_TRUE(reports.Desktop().Opened().empty());
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{kKeoNotCalculated});
+  EXPECT_EQ(reportTold, std::vector<std::string>{kKeoNotCalculated});
 
   // A model error on the second sheet: the message, and the workbook as far as it was written.
   WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0))->MakeGap(1, 1.5, 2.5, 0.8);
@@ -327,54 +333,32 @@ TEST_F(KeoProtocol, FailuresAreTold) {
   EXPECT_EQ(book.Cell(0, 5, 2), "Светопроём: Окно №1");
   EXPECT_EQ(book.Cell(0, 51, 2).substr(0, 3), "eps");
   for (int i = 0; i < book.SheetCount(); ++i) EXPECT_NE(book.SheetName(i), "Сумма");
-  ASSERT_EQ(messages.Messages().size(), 2u);
-  EXPECT_EQ(messages.Messages()[1], kKeoReportWriteError);
+  ASSERT_EQ(reportTold.size(), 2u);
+  EXPECT_EQ(reportTold[1], kKeoReportWriteError);
   EXPECT_NE(std::string(kKeoReportWriteError).find("\n\rОтчёт будет показан"), std::string::npos);
 
   // A workbook that cannot be saved.
   HorizCuts(*room)[1].Gap = HorizCuts(*room)[0].Gap;
   reports.MakeUnusable();
   const std::size_t opened = reports.Desktop().Opened().size();
-  SendKeoToExcel3(*room);
+  Report();
   EXPECT_EQ(reports.Desktop().Opened().size(), opened);
-  EXPECT_EQ(messages.Messages().back(), kExcelConnectionError);
+  EXPECT_EQ(reportTold.back(), kExcelConnectionError);
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
-TEST_F(KeoProtocol, TheCalculationOffersTheProtocol) {
-  // Yes writes it, No does not.
-  messages.ui->QueueAnswer(platform::Answer::Yes);
-  GetRays(*room, 0, true);
-  EXPECT_EQ(reports.Desktop().Opened().size(), 1u);
-  messages.ui->QueueAnswer(platform::Answer::No);
-  GetRays(*room, 0, true);
-  EXPECT_EQ(reports.Desktop().Opened().size(), 1u);
-  const auto questions = [&] {
-    int n = 0;
-    for (const platform::ShownText& shown : messages.ui->Shown())
-      if (shown.kind == platform::ShownText::Kind::Question && shown.text == kKeoReportQuestion) ++n;
-    return n;
-  };
-  EXPECT_EQ(questions(), 2);
-
-  // DoKEOCalc asks nothing.
-  DoKEOCalc(*room);
-  EXPECT_EQ(questions(), 2);
-
-  // A room without windows is still asked (and its answer writes only the message).
+TEST_F(KeoProtocol, TheCalculationAsksNothingAndSaysWhenTheRoomWasRefused) {
+  // The room command offers the protocol of a calculated room; the calculation only says why a
+  // room was left without a factor.
+  EXPECT_EQ(GetRays(*room, 0), "");
   window->isDoor = true;
-  messages.ui->QueueAnswer(platform::Answer::Yes);
-  GetRays(*room, 0, true);
-  EXPECT_EQ(questions(), 3);
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{kKeoNotCalculated});
-
-  // A calculation that was refused asks nothing: a facade whose Kzd0 the tables do not give.
+  EXPECT_EQ(GetRays(*room, 0), "") << "a room without windows is calculated";
   window->isDoor = false;
   AddHouseInFront();
-  GetRays(*room, 0, true);
+  EXPECT_EQ(GetRays(*room, 0), room->KEORefusal);
   EXPECT_FALSE(room->KEOCalculated);
-  EXPECT_EQ(questions(), 3);
-  EXPECT_EQ(messages.Messages().size(), 2u);
-  EXPECT_EQ(messages.ui->PendingAnswers(), 0);
+  EXPECT_TRUE(messages.ui->Shown().empty());
+  EXPECT_TRUE(reports.Desktop().Opened().empty());
 }
 
 // The facade of a low building 40 m in front, seen from the working surface (its Z2 stays at or
@@ -472,7 +456,7 @@ TEST_F(KeoProtocol, AFacadeGetsItsBlock) {
   book = Protocol();
   EXPECT_EQ(book.Cell(0, 50, 1), "5.");
   EXPECT_EQ(book.Cell(0, 52, 1), "");
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{kKeoReportWriteError});
+  EXPECT_EQ(reportTold, std::vector<std::string>{kKeoReportWriteError});
 }
 
 TEST_F(KeoProtocol, ACountedLoggiaAddsItsGlazing) {
@@ -511,7 +495,7 @@ TEST_F(KeoProtocol, ACountedLoggiaAddsItsGlazing) {
 // another window that is calculated is "не рассчитан" too.
 TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
   AddHouseInFront();
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_FALSE(room->KEOCalculated);
   ASSERT_EQ(HorizCuts(*room).size(), 1u);
   const TGapRays& rays = HorizCuts(*room)[0];
@@ -541,7 +525,7 @@ TEST_F(KeoProtocol, ARefusedRoomIsNotCalculatedAndNotJudged) {
 
   // A second window facing east, away from the house, is calculated; the room is not.
   WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0))->MakeGap(1, 1.5, 2.5, 0.8);
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_EQ(HorizCuts(*room).size(), 2u);
   ASSERT_TRUE(HorizCuts(*room)[0].Refused());
   ASSERT_FALSE(HorizCuts(*room)[1].Refused());

@@ -38,7 +38,7 @@ struct RaySectionsRows : ::testing::Test, daylighttest::BoxRoomModel {
     near->Name = "Склад";
     TBody* far = bodytest::AddBuilding(building.world, -90, -90, 94, -60.5, 0, 4);
     building.world.ArrangeBodyBounds(far, true);
-    GetRays(*room, 0.8, false);
+    GetRays(*room, 0.8);
   }
   TBody* near = nullptr;
 };

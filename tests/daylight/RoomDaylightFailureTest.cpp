@@ -18,18 +18,19 @@ struct BoxRoomFailure : ::testing::Test, daylighttest::BoxRoomModel {};
 TEST_F(BoxRoomFailure, AFacingBuildingWhoseFrontsFailLeavesTheRoomNotCalculated) {
   TBody* opposite = bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
   building.world.ArrangeBodyBounds(opposite, true);
-  GetRays(*room, 0.8, false);
+  GetRays(*room, 0.8);
   ASSERT_GT(room->GlobalKEO, 0);
   ASSERT_EQ(Rays().SecBodies.size(), 1U) << "the facing building is seen";
+  std::string told;
   {
     const platform::TArmedFailurePoint armed(platform::TFailurePoint::BodyFronts);
-    GetRays(*room, 0.8, false);
+    told = GetRays(*room, 0.8);
     EXPECT_GT(armed.Failures(), 0);
   }
   EXPECT_EQ(room->GlobalKEO, 0) << "not a factor without the facing building";
   EXPECT_TRUE(HorizCuts(*room).empty());
-  ASSERT_EQ(messages.Messages().size(), 1U);
-  EXPECT_EQ(messages.Messages()[0], "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.");
+  EXPECT_EQ(told, "Ошибка при расчёте КЕО помещения! КЕО не рассчитан.");
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
 }  // namespace

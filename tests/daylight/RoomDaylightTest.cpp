@@ -44,7 +44,7 @@ TEST_F(BoxRoom, WindowWorkedByHand) {
   for (int method : {0, 1}) {
     SCOPED_TRACE(method);
     KEO().CalcMethod = method;
-    GetRays(*room, 0, false);
+    GetRays(*room, 0);
     ASSERT_EQ(HorizCuts(*room).size(), 1u);
     const TGapRays& rays = Rays();
     const TSector& s = rays.RaySector;
@@ -83,7 +83,7 @@ TEST_F(BoxRoom, WindowWorkedByHand) {
 }
 
 TEST_F(BoxRoom, WorkingSurfaceHeightTakesTableB4) {
-  GetRays(*room, 0.8, false);
+  GetRays(*room, 0.8);
   const TSector& s = Rays().RaySector;
   EXPECT_EQ(s.R0Table, 4);
   EXPECT_NEAR(s.h01, 1.5, 1e-12);
@@ -92,7 +92,7 @@ TEST_F(BoxRoom, WorkingSurfaceHeightTakesTableB4) {
   EXPECT_NEAR(s.DownAng, 0, 1e-9);  // the sill is at the point's height: never below the horizontal
 
   KEO().UseURP_for_h01 = true;
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   EXPECT_NEAR(Rays().RaySector.h01, 1.5 + 0.8 - 0.8, 1e-12);
 
   // DoKEOCalc works at the room's calculation-point height.
@@ -115,7 +115,7 @@ TEST_F(BoxRoom, AFacadeInFrontSplitsTheSky) {
   opposite->Name = "Напротив";
   building.world.ArrangeBodyBounds(opposite, true);
   KEO().CalcMethod = 0;
-  GetRays(*room, 0.8, false);
+  GetRays(*room, 0.8);
   ASSERT_EQ(HorizCuts(*room).size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(BoxRoom, TheFartherOfTwoFacadesOnlyShowsAboveTheNearer) {
   TBody* near = bodytest::AddBuilding(building.world, -60, -30, 64, -20.5, 0, 1.5);
   TBody* far = bodytest::AddBuilding(building.world, -90, -90, 94, -60.5, 0, 4);
   building.world.ArrangeBodyBounds(far, true);
-  GetRays(*room, 0.8, false);
+  GetRays(*room, 0.8);
   ASSERT_EQ(HorizCuts(*room).size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 2u);
@@ -176,7 +176,7 @@ TEST_F(BoxRoom, SkyPiecesLowerThanATenthOfADegreeAreDropped) {
   const double viewTop = std::atan(0.1 / 3.5) / kDeg;
   const double top = 2.2 + 99.5 * std::tan((viewTop - 0.05) * kDeg);
   bodytest::AddBuilding(building.world, 2, -120, 80, -96.5, 0, top);
-  GetRays(*room, 2.2, false);
+  GetRays(*room, 2.2);
   ASSERT_EQ(HorizCuts(*room).size(), 1u) << (messages.Messages().empty() ? "" : messages.Messages()[0]);
   const TGapRays& rays = Rays();
   ASSERT_EQ(rays.SecBodies.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(BoxRoom, SkyPiecesLowerThanATenthOfADegreeAreDropped) {
 TEST_F(BoxRoom, TheBuildingAroundTheRoomIsNoFacade) {
   TBody* own = building.body;
   ASSERT_EQ(room->ParentBody(), own);
-  GetRays(*room, 0.8, false);
+  GetRays(*room, 0.8);
   ASSERT_EQ(HorizCuts(*room).size(), 1u);
   EXPECT_TRUE(Rays().SecBodies.empty());
 }
@@ -207,7 +207,7 @@ TEST_F(BoxRoom, AWindowSeenEdgeOn) {
   bodytest::AddBuilding(building.world, -60, -60, 64, -40.5, 0, 2);
   room->UserDefinedCalcPoint = true;
   room->CalcPoint = MakeXYZ(3.9, 0.05, 0);
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_EQ(HorizCuts(*room).size(), 1u);
   const TGapRays& rays = Rays();
   EXPECT_EQ(rays.RaySector.FullAng, 0);
@@ -222,7 +222,7 @@ TEST_F(BoxRoom, AWindowSeenEdgeOn) {
 TEST_F(BoxRoom, AFacadeBelowTheViewIsDropped) {
   // A 0.5 m fence-like building 20 m away stays below the lower view ray (rising from 14.9°).
   bodytest::AddBuilding(building.world, -30, -40, 34, -20.5, 0, 0.5);
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   EXPECT_TRUE(Rays().SecBodies.empty());
   ASSERT_EQ(Rays().SecSpace.size(), 1u);
   EXPECT_NEAR(Rays().SecSpace[0].Egeom, 1.7283, 1e-4);
@@ -232,7 +232,7 @@ TEST_F(BoxRoom, RoomWithoutWindowsAndDoorsOnly) {
   wall->DeleteGap(window);
   wall->MakeGap(1, 2, 0.5, 0)->isDoor = true;
   room->GlobalKEO = 3;
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   EXPECT_EQ(room->GlobalKEO, 0);
   EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_TRUE(messages.Messages().empty());
@@ -241,7 +241,7 @@ TEST_F(BoxRoom, RoomWithoutWindowsAndDoorsOnly) {
 TEST_F(BoxRoom, TwoWindowsSum) {
   TRoomWall* east = WallAlong(*room, MakeXYZ(4, 0, 0), MakeXYZ(4, 6, 0));
   east->MakeGap(1, 1.5, 2.5, 0.8);
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_EQ(HorizCuts(*room).size(), 2u);
   EXPECT_EQ(HorizCuts(*room)[0].Gap, window);
   EXPECT_NEAR(room->GlobalKEO, HorizCuts(*room)[0].KeoVal + HorizCuts(*room)[1].KeoVal, 1e-12);
@@ -250,21 +250,21 @@ TEST_F(BoxRoom, TwoWindowsSum) {
 }
 
 TEST_F(BoxRoom, AnErrorLeavesTheRoomNotCalculated) {
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_TRUE(room->KEOCalculated);
   ASSERT_GT(room->GlobalKEO, 0);
   // A room that has lost its storey cannot reach its world: the calculation fails, and the room
   // is left not calculated, not with the results of before.
   TFloor* storey = room->ParentFloor;
   room->ParentFloor = nullptr;
-  GetRays(*room, 0, false);
+  const std::string told = GetRays(*room, 0);
   room->ParentFloor = storey;
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
   EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_TRUE(room->HorizRays.empty());
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0], kCalcError);
+  EXPECT_EQ(told, kCalcError);
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
 // The facade of the house in front needs, at ρср 0.5, rows of table Б.6 the shipped tables do not
@@ -273,10 +273,10 @@ TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
   daylighttest::ShippedTablesAfterwards restore;
   testsupport::TempDir settings;
   SetKEOMethodTablesFolders({settings.Path().string()});
-  GetRays(*room, 0, false);
+  EXPECT_EQ(GetRays(*room, 0), "");
   ASSERT_TRUE(room->KEOCalculated);
   AddHouseInFront();
-  GetRays(*room, 0, false);
+  const std::string told = GetRays(*room, 0);
 
   EXPECT_FALSE(room->KEOCalculated);
   EXPECT_EQ(room->GlobalKEO, 0);
@@ -303,8 +303,8 @@ TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
                               ".\nНедостающие строки таблицы Б.6 можно внести в файл " +
                               (settings / kKEOMethodTablesFileName).string() + " и выбрать «Обновить классификаторы».";
   EXPECT_EQ(room->KEORefusal, message);
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0], message);
+  EXPECT_EQ(told, message);
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
 // The same room once the user has completed the rows in the tables file of the settings folder
@@ -312,7 +312,7 @@ TEST_F(BoxRoom, AFacadeNeedingRowsTheTablesDoNotGiveRefusesTheRoom) {
 TEST_F(BoxRoom, TheRowsCompletedInTheTablesFileCalculateTheRefusedRoom) {
   daylighttest::ShippedTablesAfterwards restore;
   AddHouseInFront();
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_FALSE(room->KEOCalculated);
   const std::vector<TKzdRowKeys> missing = Rays().MissingRows;
   ASSERT_FALSE(missing.empty());
@@ -321,7 +321,7 @@ TEST_F(BoxRoom, TheRowsCompletedInTheTablesFileCalculateTheRefusedRoom) {
   daylighttest::WriteTablesFile(settings.Path(), daylighttest::CompletedTablesText(missing, "1.00 1.20 1.20 1.20 1.20 1.20"));
   SetKEOMethodTablesFolders({settings.Path().string()});
   ASSERT_TRUE(LoadKEOTables());
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
 
   EXPECT_TRUE(room->KEOCalculated);
   EXPECT_EQ(room->KEORefusal, "");
@@ -344,5 +344,5 @@ TEST_F(BoxRoom, TheRowsCompletedInTheTablesFileCalculateTheRefusedRoom) {
   EXPECT_NEAR(rays.KeoVal, expected, 1e-12);
   EXPECT_GT(room->GlobalKEO, 0);
   EXPECT_DOUBLE_EQ(room->GlobalKEO, rays.KeoVal);
-  EXPECT_EQ(messages.Messages().size(), 1u) << "only the refusal before";
+  EXPECT_TRUE(messages.Messages().empty());
 }

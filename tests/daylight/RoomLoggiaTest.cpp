@@ -177,7 +177,7 @@ TEST_F(LoggiaCase, TheRoomSeesThroughTheLoggiaWithItsSettings) {
   TGap* g = LoggiaWindow(1.5, 2.5);
   g->Props.tau1 = 0.5;
   g->Props.tau2 = 0.9;
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_EQ(HorizCuts(*room).size(), 1u);
   const double wide = HorizCuts(*room)[0].RaySector.FullAng;
   EXPECT_EQ(HorizCuts(*room)[0].Lodj, g);
@@ -186,7 +186,7 @@ TEST_F(LoggiaCase, TheRoomSeesThroughTheLoggiaWithItsSettings) {
 
   world.Params.KEOParams.UseBalkons = true;
   world.Params.KEOParams.UseBalkonsTau = true;
-  GetRays(*room, 0, false);
+  GetRays(*room, 0);
   ASSERT_EQ(HorizCuts(*room).size(), 1u);
   const TGapRays& rays = HorizCuts(*room)[0];
   EXPECT_TRUE(rays.NextRoomExists);
@@ -212,12 +212,11 @@ TEST_F(LoggiaCase, AnUnresolvableLoggiaLeavesTheRoomNotCalculated) {
   LoggiaWindow(0.2, 0.8);
   LoggiaWindow(1.8, 2.6);
   room->GlobalKEO = 2;
-  GetRays(*room, 0, false);
+  const std::string told = GetRays(*room, 0);
   EXPECT_EQ(room->GlobalKEO, 0);
   EXPECT_TRUE(HorizCuts(*room).empty());
   EXPECT_TRUE(room->HorizRays.empty());
   EXPECT_TRUE(room->VertRays.empty());
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0],
-            "Не удалось определить обзор из светопроёма №2 через лоджию. КЕО помещения не рассчитан.");
+  EXPECT_EQ(told, "Не удалось определить обзор из светопроёма №2 через лоджию. КЕО помещения не рассчитан.");
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }

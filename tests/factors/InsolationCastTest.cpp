@@ -226,10 +226,9 @@ TEST(InsolationCast, APolarNightGivesNoRuns) {
 TEST(InsolationCast, WithoutAWorldNothingIsCast) {
   bodytest::RecordedMessages messages;
   TMeanSolarDiagramm loose(MakeXYZ(0, 0, 1));
-  loose.DoRayCast();
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0], "Диаграмма не связана с проектом!");
+  EXPECT_EQ(loose.DoRayCast(), "Диаграмма не связана с проектом!");
   EXPECT_TRUE(loose.HiddenSectors.empty());
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
 // A box seen from the point between the azimuths 90 and 120: its near face x = 20 from y = 0 to

@@ -18,11 +18,13 @@ TEST(InsolationCommands, AWindowGetsOneInsolationPoint) {
   bodytest::RecordedMessages messages;
   SouthWindow site;
   TWorld& world = site.world();
+  EXPECT_EQ(GapInsolationRefusal(world), "Предварительно необходимо выбрать светопроём!");
   EXPECT_EQ(AddGapInsolation(world), nullptr);
   AddDiagramm(world, MakeXYZ(40, -10, 1));
   AddToSelection(world, site.building.body, false, true);
   AddToSelection(world, site.window, false, true);
   world.Saved = true;
+  EXPECT_EQ(GapInsolationRefusal(world), "");
   TMeanSolarDiagramm* d = AddGapInsolation(world);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Name, "Точка #2");
@@ -37,12 +39,11 @@ TEST(InsolationCommands, AWindowGetsOneInsolationPoint) {
 
   AddToSelection(world, site.window, false, true);
   world.Saved = true;
+  EXPECT_EQ(GapInsolationRefusal(world), "Для этого окна уже есть точка инсоляции!");
   EXPECT_EQ(AddGapInsolation(world), nullptr);
   EXPECT_EQ(world.SolarManager->DiagrammsCount(), 2);
   EXPECT_TRUE(world.Saved);
-  const std::vector<std::string> expected{"Предварительно необходимо выбрать светопроём!",
-                                          "Для этого окна уже есть точка инсоляции!"};
-  EXPECT_EQ(messages.Messages(), expected);
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
 TEST(InsolationCommands, TheNewWindowPointTakesTheManagersSettings) {

@@ -28,7 +28,7 @@ struct InsolationProtocol : ::testing::Test {
   // The report of the diagram, read back.
   SavedBook Report(TMeanSolarDiagramm& d) {
     const std::size_t before = reports.Desktop().Opened().size();
-    d.SendToExcel();
+    EXPECT_TRUE(d.SendToExcel().Steps.empty());
     EXPECT_EQ(reports.Desktop().Opened().size(), before + 1);
     return SavedBook(reports.Desktop().Opened().back());
   }
@@ -170,9 +170,9 @@ TEST_F(InsolationProtocol, AReportThatCannotBeSavedSaysSo) {
   OpenWorld site;
   TMeanSolarDiagramm* d = AddDiagramm(site.world, MakeXYZ(0, 0, 1.5));
   reports.MakeUnusable();
-  d->SendToExcel();
+  EXPECT_EQ(d->SendToExcel().Messages(), std::vector<std::string>{kExcelTableError});
   EXPECT_TRUE(reports.Desktop().Opened().empty());
-  EXPECT_EQ(site.messages.Messages(), std::vector<std::string>{kExcelTableError});
+  EXPECT_TRUE(site.messages.Messages().empty()) << "the command tells";
 }
 
 TEST_F(InsolationProtocol, TheCommandReportsOnlyASelectedDiagram) {

@@ -119,7 +119,7 @@ struct SunPathSite {
 TEST(SunPathDiagram, APostHidesOneMinute) {
   SunPathSite site;
   TBody* post = site.PostAt(600);
-  site.diagram->DoRayCast();
+  EXPECT_EQ(site.diagram->DoRayCast(), "");
   ASSERT_EQ(site.diagram->HiddenSectors.size(), 1u);
   const THiddenSector& run = site.diagram->HiddenSectors[0];
   EXPECT_EQ(run.begIdx, 600);
@@ -149,16 +149,15 @@ TEST(SunPathDiagram, CastsWithoutAWorldOrASunriseShowWhy) {
   bodytest::RecordedMessages messages;
   auto loose = SunPath(MakeXYZ(0, 0, 0));
   loose->MakeDayLightDiagramm(7, 100);
-  loose->DoRayCast();
+  EXPECT_EQ(loose->DoRayCast(), "Диаграмма не связана с проектом!");
   EXPECT_EQ(loose->SolarDiagrammTicks.size(), 1441u) << "the ticks are rebuilt a minute apart";
   EXPECT_TRUE(loose->HiddenSectors.empty());
   TWorld world;
   auto night = SunPath(MakeXYZ(0, 0, 0), 70, -23.75);
   night->ParentWorld = &world;
-  night->DoRayCast();
+  EXPECT_EQ(night->DoRayCast(), "Солнце не восходит:(");
   EXPECT_TRUE(night->HiddenSectors.empty());
-  const std::vector<std::string> expected{"Диаграмма не связана с проектом!", "Солнце не восходит:("};
-  EXPECT_EQ(messages.Messages(), expected);
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells";
 }
 
 TEST(SunPathDiagram, AWindowsDiagramFindsTheWorldThroughItsBuilding) {

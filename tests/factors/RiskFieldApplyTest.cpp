@@ -102,4 +102,24 @@ TEST_F(RiskFieldApplyTest, ASecondApplicationAsksAndARefusalWritesNothing) {
   EXPECT_NEAR(SeriesAt(*field, "OR", 0), 0.0000001 * 3600 + 0.006 + 0.0035, 1e-12);
 }
 
+// A node whose series are cut short (a field read with losses) stops the application there: the
+// nodes before keep their values and the outcome names the model, the field and how far it came,
+// for the command to tell.
+TEST_F(RiskFieldApplyTest, ANodeThatFailsStopsTheApplicationAndTheOutcomeSaysWhere) {
+  auto field = NoiseField({{60, 50}});
+  field->Name = "Поле 1";
+  field->NodesList[1]->Values.resize(5);
+  TRRazdragenie annoyance(false);
+  const TRiskFieldOutcome outcome = ApplyModelToDelone(annoyance, *field, &world);
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.Failure.rfind(
+                "Модель \"Раздражение на шум\" применена к полю \"Поле 1\" не во всех узлах (1 из " +
+                    std::to_string(field->NodesList.Count()) + "): ",
+                0),
+            0u)
+      << outcome.Failure;
+  EXPECT_NEAR(SeriesAt(*field, "R", 0), 7.727, 5e-4);
+  EXPECT_TRUE(ui->Shown().empty()) << "the command tells";
+}
+
 }  // namespace

@@ -110,9 +110,9 @@ TEST_F(RiskLibTest, TheCombinedModelForwardsItsInputsToItsParts) {
   EXPECT_DOUBLE_EQ(sum.Rns->Lden(), 65);
   EXPECT_EQ(sum.Rss->Period(), 4);
   // A refused value reaches no part.
-  sum.SetPropFromString("Lden", "-1");
+  EXPECT_EQ(sum.SetPropFromString("Lden", "-1"), "Значение Lden не может быть меньше нуля! Повторите ввод.");
   EXPECT_DOUBLE_EQ(sum.Rsl->Lden(), 65);
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(sum.SetPropFromString("Lden", "66"), "") << "an accepted write gives no refusal";
   // A write of PeriodType overwrites a Ckoef written before it.
   sum.SetPropFromString("Ckoef", "0.5");
   EXPECT_DOUBLE_EQ(sum.Rsl->Ckoef(), 0.5);
@@ -142,17 +142,15 @@ TEST_F(RiskLibTest, InteractiveWritesTellRefusalsAndKeepTheValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.model->ModelAlias) + " " + c.input);
     const auto before = c.model->Properties();
-    const std::size_t told = ui->Messages().size();
-    c.model->SetPropFromString(c.input, c.refused);
-    ASSERT_EQ(ui->Messages().size(), told + 1);
-    EXPECT_EQ(ui->Messages().back(), c.message);
+    EXPECT_EQ(c.model->SetPropFromString(c.input, c.refused), c.message);
     const auto after = c.model->Properties();
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].Value, before[i].Value);
   }
   // 0 is accepted interactively.
   TRRecurseNS ns(false);
-  ns.SetPropFromString("Ro", "0");
+  EXPECT_EQ(ns.SetPropFromString("Ro", "0"), "");
   EXPECT_DOUBLE_EQ(ns.Ro(), 0);
+  EXPECT_TRUE(ui->Messages().empty()) << "the window tells";
 }
 
 TEST_F(RiskLibTest, SilentWritesDropZeroAndKeepTheEarlierValue) {

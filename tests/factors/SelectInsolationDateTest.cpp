@@ -77,8 +77,7 @@ TEST(InsolationDate, TheBindingSetsTheDayAndRecasts) {
 
   EXPECT_FALSE(binding.SetCurDiagramm(nullptr));
   EXPECT_FALSE(binding.SetCurManager(nullptr));
-  const std::vector<std::string> expected{"Диаграмма не присвоена!", "Диаграммы не присвоены!"};
-  EXPECT_EQ(site.messages.Messages(), expected);
+  EXPECT_TRUE(site.messages.Messages().empty()) << "the dialog tells";
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 #include <filesystem>
 
 #include "factors/EMILib.h"
-#include "noise/model/ExcelReport.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
+#include "views/kit/ReportTelling.h"
 
 namespace {
 
@@ -268,7 +268,7 @@ bool TForm1::Run(const std::function<TBenchLines()>& routine) {
 void TForm1::RunWithWorkbook(const std::function<TBenchLines(platform::Workbook&)>& routine) {
   platform::Workbook book;
   if (!Run([&] { return routine(book); }) || book.SheetCount() == 0) return;
-  if (!ShowWorkbook(book)) platform::ShowMessage(kExcelTableError);
+  ShowTableWorkbook(book);
 }
 
 std::string TForm1::BenchFile() {

@@ -2,13 +2,16 @@
 
 #include <QDialog>
 
+#include "daylight/KEOProtocol.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/ui/GapRayWindows.h"
 #include "daylight/ui/KEOView.h"
 #include "daylight/ui/RoomLightPropsDlg.h"
+#include "platform/UserInteraction.h"
 #include "views/inspector/GuideForm.h"
 #include "views/inspector/GuideTree.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/ReportTelling.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
@@ -28,9 +31,15 @@ void ShowGapRayExecute(ICommandContext&) {
   if (auto* guide = dynamic_cast<TGuideForm*>(SceneGuide())) ShowGapRay(guide->Model().CurWorld, guide);
 }
 
-// The daylight factor at the floor of the selected room, with the report question.
+// The daylight factor at the floor of the selected room; a calculated room offers its protocol.
 void GetRoomRaysExecute(ICommandContext& context) {
-  if (auto* room = dynamic_cast<TRoom*>(context.CommandWorld()->LastSelected)) GetRays(*room, 0, true);
+  auto* room = dynamic_cast<TRoom*>(context.CommandWorld()->LastSelected);
+  if (room == nullptr) return;
+  if (const std::string message = GetRays(*room, 0); !message.empty()) {
+    platform::ShowMessage(message);
+    return;
+  }
+  if (platform::AskYes(kKeoReportQuestion)) TellReport(SendKeoToExcel(*room));
 }
 
 }  // namespace

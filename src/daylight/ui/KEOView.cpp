@@ -18,13 +18,15 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "core/WorldBasis.h"
 #include "daylight/DaylightResults.h"
 #include "daylight/KEOProtocol.h"
 #include "daylight/RoomDaylight.h"
 #include "daylight/ui/DaylightUi.h"
+#include "platform/UserInteraction.h"
 #include "views/drawings/editor/GDIPTests.h"
+#include "views/kit/ReportTelling.h"
 #include "views/kit/ValueListEditor.h"
-#include "core/WorldBasis.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -202,7 +204,8 @@ void TKEOViewForm::SetRoom(TRoom* fRoom) {
 
 void TKEOViewForm::RecalcAndRefresh() {
   if (TheRoom == nullptr) return;
-  GetRays(*TheRoom, TheRoom->CalcPointHeight, false);
+  const std::string message = GetRays(*TheRoom, TheRoom->CalcPointHeight);
+  if (!message.empty()) platform::ShowMessage(message);
   FillSectorsGrid();
 }
 
@@ -300,7 +303,7 @@ TGDIPTestsForm* TKEOViewForm::GridBtnClick(const TGridButton& btn) {
 }
 
 void TKEOViewForm::SpeedButton1Click() {
-  if (TheRoom != nullptr) SendKeoToExcel3(*TheRoom);
+  if (TheRoom != nullptr) TellReport(SendKeoToExcel3(*TheRoom));
 }
 
 bool TKEOViewForm::eventFilter(QObject* watched, QEvent* event) {

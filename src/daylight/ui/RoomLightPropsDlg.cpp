@@ -12,6 +12,7 @@
 #include "daylight/RoomDaylight.h"
 #include "daylight/ui/DaylightUi.h"
 #include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
@@ -130,7 +131,7 @@ bool ChangeRoomLightProps(TWorld* world, TRoomLightPropsDlgForm& dialog,
   if (world->LastSelected != room) return false;
   room->LightProps = dialog.CurRLTProps;
   room->CalcPointHeight = dialog.CurRLTProps.PointHeight;
-  DoKEOCalc(*room);
+  if (const std::string message = DoKEOCalc(*room); !message.empty()) platform::ShowMessage(message);
   if (ISceneGuide* guide = SceneGuide()) guide->ReAddValuseList();
   return true;
 }

@@ -5,9 +5,11 @@
 #include "factors/InsolationCommands.h"
 #include "factors/InsolationLib.h"
 #include "factors/ui/SelectInsolationDateDlg.h"
+#include "noise/model/ExcelReport.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/MirrorWnd.h"
+#include "views/kit/ReportTelling.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewCommands.h"
 #include "views/kit/ViewModes.h"
@@ -31,6 +33,10 @@ TVec3d SceneVector(const TXYZ& p) {
 void AddGapInsolationExecute(ICommandContext& context) {
   TWorld* world = context.CommandWorld();
   if (world == nullptr || context.CalculationRunning()) return;
+  if (const std::string refusal = GapInsolationRefusal(*world); !refusal.empty()) {
+    platform::ShowMessage(refusal);
+    return;
+  }
   TMeanSolarDiagramm* diagram = AddGapInsolation(*world);
   if (diagram == nullptr) return;
   TMirrorWnd* view = ActiveMirror(*world);
@@ -86,14 +92,14 @@ void SolarDiagrammToExcelExecute(ICommandContext& context) {
     platform::ShowMessage(kNoSunPathDiagram);
     return;
   }
-  world->SolarDiagramm->SendToExcel();
+  TellReport(world->SolarDiagramm->SendToExcel());
 }
 
 // "Пересчитать": the selected insolation point cast afresh and the active world repainted.
 void DoRayCastSolarDiagramm(ICommandContext& context) {
   auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(context.CommandWorld()->LastSelected);
   if (diagram == nullptr) return;
-  diagram->DoRayCast();
+  if (const std::string refusal = diagram->DoRayCast(); !refusal.empty()) platform::ShowMessage(refusal);
   context.ExecuteAction("RepaintCurWorld");
 }
 
@@ -106,7 +112,7 @@ void AddInsolationPointActions(TCommandCatalogue& catalogue) {
   catalogue.AddHandler("DoRayCastSolarDiagramm", WhenWorldIdle(DoRayCastSolarDiagramm));
   // The protocol reads the model only: it is written while a calculation runs, too.
   catalogue.AddHandler("SendSolarDiagrammToExcel", WhenWorldOpen([](ICommandContext& context) {
-                         SendSolarDiagrammToExcel(*context.CommandWorld());
+                         TellReport(SendSolarDiagrammToExcel(*context.CommandWorld()));
                        }));
 }
 

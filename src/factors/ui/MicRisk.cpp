@@ -339,7 +339,9 @@ void TMicRiskForm::ModelPropsEditorValidate(int row) {
   if (key == nullptr || value == nullptr) return;
   // A text that is no number is told; a number outside the model's rule is dropped silently.
   Reported([&] {
-    CurModel->SetPropFromString(key->text().toStdString(), value->text().toStdString());
+    const std::string refusal =
+        CurModel->SetPropFromString(key->text().toStdString(), value->text().toStdString());
+    if (!refusal.empty()) platform::ShowMessage(refusal);
     FillModelsValueList();
   });
 }

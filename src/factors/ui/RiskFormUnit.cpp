@@ -91,7 +91,8 @@ void TRiskForm::ValueEdited(int row, int column) {
   const std::string name = ValueListEditor1->item(row, 0)->text().toStdString();
   const std::string text = ValueListEditor1->item(row, 1)->text().toStdString();
   try {
-    current_->SetPropFromString(name, text);
+    if (const std::string refusal = current_->SetPropFromString(name, text); !refusal.empty())
+      platform::ShowMessage(refusal);
   } catch (const std::exception& e) {
     platform::ShowMessage(e.what());
   }
@@ -119,8 +120,11 @@ void TRiskForm::Apply() {
                                      [field](const auto& owned) { return owned.get() == field; });
     if (!present) continue;
     for (int m = 0; m < CheckListBox1->count(); ++m)
-      if (CheckListBox1->item(m)->checkState() == Qt::Checked)
-        ApplyModelToDelone(*methods_[static_cast<std::size_t>(m)], *field, world);
+      if (CheckListBox1->item(m)->checkState() == Qt::Checked) {
+        const TRiskFieldOutcome outcome =
+            ApplyModelToDelone(*methods_[static_cast<std::size_t>(m)], *field, world);
+        if (!outcome.Failure.empty()) platform::ShowMessage(outcome.Failure);
+      }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/UserInteraction.h"
 #include "views/kit/SceneDialogKit.h"
 
 using namespace insolationdate;
@@ -54,6 +55,7 @@ TSelectInsolationDateDlgForm::TSelectInsolationDateDlgForm(QWidget* parent) : QD
 
 bool TSelectInsolationDateDlgForm::SetCurDiagramm(TMeanSolarDiagramm* diag) {
   if (!binding_.SetCurDiagramm(diag)) {
+    platform::ShowMessage(kNoDiagramBound);
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;
   }
@@ -63,6 +65,7 @@ bool TSelectInsolationDateDlgForm::SetCurDiagramm(TMeanSolarDiagramm* diag) {
 
 bool TSelectInsolationDateDlgForm::SetCurManager(TInsolationManager* manager) {
   if (!binding_.SetCurManager(manager)) {
+    platform::ShowMessage(kNoDiagramsBound);
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;
   }
@@ -105,6 +108,7 @@ TDateChoice TSelectInsolationDateDlgForm::Choice() const {
 }
 
 void TSelectInsolationDateDlgForm::BitBtn1Click() {
-  binding_.Apply(DayOfChoice(Choice()));
+  if (const std::string refusal = binding_.Apply(DayOfChoice(Choice())); !refusal.empty())
+    platform::ShowMessage(refusal);
   accept();
 }

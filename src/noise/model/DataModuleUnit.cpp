@@ -74,6 +74,7 @@ bool TSQLiteDM::ADOConnectSQLite() {
     return false;
   }
   versionChainBroken_ = false;
+  connectionWarning_.clear();
   RunUpgradeChain();
   return true;
 }
@@ -95,7 +96,7 @@ void TSQLiteDM::RunUpgradeChain() {
   Update15();
   Update17();
   Update18();
-  if (!Update19()) platform::ShowMessage(WriteAccessWarning(HGDBFileName));
+  connectionWarning_ = Update19() ? std::string() : WriteAccessWarning(HGDBFileName);
 }
 
 void TSQLiteDM::ADODisconnectSQLite() {

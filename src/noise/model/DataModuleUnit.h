@@ -37,10 +37,12 @@ class TSQLiteDM {
   // no existing file.
   std::string HGDBFileName;
 
-  // Decides the file, opens it (a missing file is never created), runs the upgrade chain and
-  // warns once when the file cannot be written while an upgrade was due. False when the file
-  // could not be decided or opened.
+  // Decides the file, opens it (a missing file is never created) and runs the upgrade chain.
+  // False when the file could not be decided or opened.
   bool ADOConnectSQLite();
+  // The warning of the last connection, for the start-up to show: WriteAccessWarning when the
+  // file cannot be written while an upgrade was due; empty otherwise.
+  const std::string& ConnectionWarning() const { return connectionWarning_; }
   // Closes the connection when it is open.
   void ADODisconnectSQLite();
   bool Connected() const { return db_.IsOpen(); }
@@ -123,6 +125,7 @@ class TSQLiteDM {
   std::recursive_mutex queryMutex_;
   // A versioned step failed on this connection: the later versioned steps wait for the next one.
   bool versionChainBroken_ = false;
+  std::string connectionWarning_;
 };
 
 // The one reference database module of the program; null until start-up creates it.

@@ -5,13 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <optional>
 
 #include "core/NumberText.h"
 #include "noise/model/SoundValues.h"
 #include "noise/model/SourceLib.h"
 #include "platform/DesktopShell.h"
-#include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
 
 std::atomic<bool> ExcelProtocolOn{false};
@@ -261,15 +259,23 @@ TProtocolRow& TProtocolRow::Subscript(int col, int start, int length) {
 TExcelReport::TExcelReport() = default;
 TExcelReport::~TExcelReport() = default;
 
+std::vector<std::string> TReportOutcome::Messages() const {
+  std::vector<std::string> messages;
+  for (const TReportStep& step : Steps)
+    if (step.NotOpened.empty()) messages.push_back(step.Message);
+  return messages;
+}
+
 bool TExcelReport::Init() {
   Quit();
+  Outcome = {};
   Excel = std::make_unique<platform::Workbook>();
   return true;
 }
 
 void TExcelReport::ForceNewSheet() {
   if (!Excel) {
-    platform::ShowMessage(kExcelNewSheetError);
+    Outcome.Tell(kExcelNewSheetError);
     return;
   }
   CurSheet = &Excel->AddSheet();
@@ -290,7 +296,7 @@ void TExcelReport::ForceNoiseHeader(const std::string& Title, std::uint8_t Heade
     CurRow = r + 4;
     FormatRowsToCome(sheet, CurRow);
   } catch (const std::exception&) {
-    platform::ShowMessage(kExcelHeaderError);
+    Outcome.Tell(kExcelHeaderError);
   }
 }
 
@@ -304,44 +310,33 @@ void TExcelReport::ForceNoisePageEnd() {
     page.PrintTitleFirstRow = HeaderRow;
     page.PrintTitleLastRow = HeaderRow;
   } catch (const std::exception&) {
-    platform::ShowMessage(kExcelPageEndError);
+    Outcome.Tell(kExcelPageEndError);
   }
 }
 
-namespace {
-
-// A written report that no program of the desktop took: where it is, and a copy where the person
-// wants it.
-void OfferReportCopy(const std::filesystem::path& written) {
-  if (!platform::AskYes(ReportNotOpenedQuestion(written.string()))) return;
-  platform::FileNameQuestion question;
-  question.kind = platform::FileNameQuestion::Kind::Save;
-  question.filter = kReportCopyFilter;
-  question.defaultExt = ".xlsx";
-  const std::optional<std::string> target = platform::AskFileName(question);
-  if (!target) return;
+std::string CopyReportFile(const std::filesystem::path& written, const std::string& target) {
   std::error_code error;
-  std::filesystem::copy_file(written, *target, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) platform::ShowMessage("Не удалось сохранить копию отчёта в файл " + *target + ":\n" + error.message());
+  std::filesystem::copy_file(written, target, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) return {};
+  return "Не удалось сохранить копию отчёта в файл " + target + ":\n" + error.message();
 }
-
-}  // namespace
 
 std::string ReportNotOpenedQuestion(const std::string& file) {
   return "Отчёт записан в файл\n" + file +
          "\nно ни одна программа рабочего стола не открыла его. Сохранить копию отчёта в другом месте?";
 }
 
-bool ShowWorkbook(const platform::Workbook& book) {
+bool ShowWorkbook(const platform::Workbook& book, TReportOutcome& outcome) {
   const std::filesystem::path file = NewReportFile();
   std::string error;
   if (file.empty() || !book.SaveAs(file, error)) return false;
-  if (!platform::Desktop().OpenDocument(file)) OfferReportCopy(file);
+  if (!platform::Desktop().OpenDocument(file)) outcome.FileNotOpened(file);
   return true;
 }
 
-void TExcelReport::ShowExcel() {
-  if (!Excel || !ShowWorkbook(*Excel)) platform::ShowMessage(kExcelConnectionError);
+TReportOutcome TExcelReport::ShowExcel() {
+  if (!Excel || !ShowWorkbook(*Excel, Outcome)) Outcome.Tell(kExcelConnectionError);
+  return Outcome;
 }
 
 void TExcelReport::Quit() {
@@ -425,6 +420,6 @@ void LiteratureToExcel(TExcelReport& report, const TSourceList& sources) {
     sheet.Range(1, 1, report.CurRow, 1).SetBorders(true).AutoFitColumns();
     SetPrintMargins(sheet);
   } catch (const std::exception&) {
-    platform::ShowMessage(kExcelConnectionError);
+    report.Outcome.Tell(kExcelConnectionError);
   }
 }

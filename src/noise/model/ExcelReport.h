@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,29 @@ inline constexpr const char* kExcelPageEndError = "Не удалось отфо�
 inline constexpr const char* kExcelConnectionError = "Не удалось установить связь с MS Excel!";
 // A table that makes its own workbook could not make or show it.
 inline constexpr const char* kExcelTableError = "Не удалось установить связь с MS Excel! Операция прервана!";
+
+// ---- What became of a report ------------------------------------------------------------------
+
+// One thing a person meets when a report is shown: a message, or the file the report was written
+// to that no program of the desktop opened (then the command asks ReportNotOpenedQuestion and
+// offers a copy, see CopyReportFile).
+struct TReportStep {
+  std::string Message;
+  std::filesystem::path NotOpened;
+};
+
+// What a report met, in the order the person meets it; the report command tells it
+// (views/kit/ReportTelling.h). Empty when the report was written and opened without a word.
+struct TReportOutcome {
+  std::vector<TReportStep> Steps;
+  void Tell(std::string message) { Steps.push_back({std::move(message), {}}); }
+  void FileNotOpened(std::filesystem::path file) { Steps.push_back({{}, std::move(file)}); }
+  void Append(const TReportOutcome& later) {
+    Steps.insert(Steps.end(), later.Steps.begin(), later.Steps.end());
+  }
+  // The messages alone, in order.
+  std::vector<std::string> Messages() const;
+};
 
 // ---- Page layout -------------------------------------------------------------------------------
 
@@ -143,22 +167,25 @@ class TExcelReport {
   int HeaderRow = 0;
   // Every sheet added by ForceNewSheet, in order.
   std::vector<platform::Worksheet*> Sheets;
+  // What the report met since Init: the failures of its steps and the showing; the report
+  // command tells it.
+  TReportOutcome Outcome;
 
-  // Starts a new, empty workbook for a report (an earlier one is dropped).
+  // Starts a new, empty workbook for a report (an earlier one and its outcome are dropped).
   bool Init();
-  // Adds a sheet and makes it CurSheet; without a workbook shows kExcelNewSheetError and
-  // leaves the state as it was.
+  // Adds a sheet and makes it CurSheet; without a workbook records kExcelNewSheetError in
+  // Outcome and leaves the state as it was.
   void ForceNewSheet();
   // Writes the page header of a protocol sheet (kPointsHeader: levels at calculation points,
   // kSourcesHeader: sources; any other type writes nothing) and leaves CurRow on its last row,
-  // the row of the column numbers; formats the rows to come. Errors show kExcelHeaderError.
+  // the row of the column numbers; formats the rows to come. Errors record kExcelHeaderError.
   void ForceNoiseHeader(const std::string& Title, std::uint8_t HeaderType);
-  // Frames rows 1 to CurRow and sets up the printed page; errors show kExcelPageEndError.
+  // Frames rows 1 to CurRow and sets up the printed page; errors record kExcelPageEndError.
   void ForceNoisePageEnd();
   // Saves the workbook under a new name in the temporary folder and has the desktop open it in
-  // the spreadsheet program (ShowWorkbook); a workbook that cannot be saved shows
-  // kExcelConnectionError.
-  void ShowExcel();
+  // the spreadsheet program (ShowWorkbook); a workbook that cannot be saved records
+  // kExcelConnectionError. Gives Outcome, for the command to tell.
+  TReportOutcome ShowExcel();
   // Drops the workbook and everything that refers to it.
   void Quit();
 
@@ -186,13 +213,18 @@ class TExcelReport {
 
 // Saves the workbook under a new name in the temporary folder and has the desktop open it in the
 // spreadsheet program; false when it could not be saved. A saved workbook that no program of the
-// desktop takes is no failure: the person is told where it is and may save a copy elsewhere.
-bool ShowWorkbook(const platform::Workbook& book);
+// desktop takes is no failure: the outcome gets the file, and the command tells the person where
+// it is and offers to save a copy elsewhere.
+bool ShowWorkbook(const platform::Workbook& book, TReportOutcome& outcome);
 // The question asked when no program opened the report written to the file.
 std::string ReportNotOpenedQuestion(const std::string& file);
 inline constexpr const char* kReportCopyFilter = "Книга Excel|*.xlsx";
+// Copies the written report to the file the person chose (replacing it); the message of a copy
+// that failed, empty when it was made.
+std::string CopyReportFile(const std::filesystem::path& written, const std::string& target);
 
 // The bibliography sheet that ends a report: every data source of the list but item 0 (the
 // user's own data), numbered as the protocols cite them. Writes only while ExcelProtocolOn is
-// set; a spreadsheet failure shows kExcelConnectionError and leaves what was written.
+// set; a spreadsheet failure records kExcelConnectionError in the report's Outcome and leaves
+// what was written.
 void LiteratureToExcel(TExcelReport& report, const TSourceList& sources);

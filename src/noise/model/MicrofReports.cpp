@@ -103,14 +103,15 @@ void WriteReport(TExcelReport& report, TMicrofObj& point, int kind) {
 
 }  // namespace
 
-bool MicrofReportToExcel(TMicrofObj& point, int kind) {
-  if (point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr) return false;
+TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind) {
+  TReportOutcome outcome;
+  if (point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr) return outcome;
   TExcelReport& report = *point.ParentWorld->ExcelReport;
   SetExcelProtocol(true);
   if (!report.Init()) {
-    platform::ShowMessage(kExcelInitError);
     SetExcelProtocol(false);
-    return false;
+    outcome.Tell(kExcelInitError);
+    return outcome;
   }
   const platform::ScopedBusyCursor busy;
   try {
@@ -118,10 +119,10 @@ bool MicrofReportToExcel(TMicrofObj& point, int kind) {
     if (point.ParentWorld->SoundCommander) LiteratureToExcel(report, point.ParentWorld->SoundCommander->SourcesList);
   } catch (const std::exception& e) {
     SetExcelProtocol(false);
-    platform::ShowMessage(std::string(kExcelTableError) + "\n\r" + e.what());
-    return false;
+    outcome = report.Outcome;
+    outcome.Tell(std::string(kExcelTableError) + "\n\r" + e.what());
+    return outcome;
   }
   SetExcelProtocol(false);
-  report.ShowExcel();
-  return true;
+  return report.ShowExcel();
 }

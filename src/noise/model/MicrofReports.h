@@ -5,11 +5,14 @@
 // ones), kind 2 only the resulting levels, the permissible levels and the exceedances. Each ends
 // with the bibliography of the data sources cited.
 
+#include "noise/model/ExcelReport.h"
+
 class TMicrofObj;
 
 inline constexpr int kMicrofReportAllSources = 0;
 inline constexpr int kMicrofReportPulseApart = 1;
 inline constexpr int kMicrofReportSummary = 2;
 
-// False when no report could be written (the reason is shown).
-bool MicrofReportToExcel(TMicrofObj& point, int kind);
+// Gives what the report met, for the command to tell: the reason when no report could be
+// written, or how the written one was shown.
+TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind);

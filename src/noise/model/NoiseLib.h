@@ -34,6 +34,7 @@ class TFace;
 class TRoom;
 class TCalcContext;
 class TContributionFailures;
+struct TReportOutcome;
 namespace platform {
 class IObjectEditor;
 }
@@ -295,19 +296,20 @@ class TMicrofObj : public TWorldBasis {
   // while ExcelProtocolOn is set.
   void LiteratureToExcel();
   // A diagnostic display: the world's TempPoints become the equivalent points every polygon
-  // object of the world is split into for this point; the views repaint.
-  void CheckPolygons();
+  // object of the world is split into for this point; the views repaint. A split that fails keeps
+  // the points found before and gives the message, for the command to tell; empty otherwise.
+  std::string CheckPolygons();
   // The protocol page of a composite source's companion point in the world's started report:
   // every enabled source of CalcResults (the last calculation) propagated with its rows and its
   // required reduction, the sum with and without the background, the permissible levels and the
   // exceedance; the sum stays in Lp. Nothing for a point without ComplexSound. A cancel in the
   // progress window or an error clears ExcelProtocolOn and ends it (a cancel shows what was
-  // written). The stored background is not changed.
+  // written; an error is recorded in the report's Outcome). The stored background is not changed.
   void CalcComplexSoundToExcel();
   // The report command of that protocol: starts the world's report with both switches set,
   // writes the protocol and, unless it ended early, the bibliography; clears the switches and
-  // shows the workbook.
-  void ComplexSoundReportToExcel();
+  // shows the workbook. Gives what the report met, for the command to tell.
+  TReportOutcome ComplexSoundReportToExcel();
 
  private:
   // The steps of a calculation after the parameters and the relief (see CalcSound).

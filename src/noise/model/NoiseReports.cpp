@@ -76,10 +76,21 @@ void WriteCorrectionNote(TExcelReport& report, bool UseMinus5, bool UsePlus10) {
   report.NoteRow(UseMinus5 ? kMinus5Note : kPlus10Note, kNoteRowHeight, kNoteLastColumn).Small(1);
 }
 
+namespace {
+
 // A report or a display that stops at a failure keeps what it has written and says why it stopped.
-void TellStopped(const std::string& what, const std::exception& failure) {
-  platform::ShowMessage(what + "\n" + failure.what());
+std::string StoppedText(const std::string& what, const std::exception& failure) {
+  return what + "\n" + failure.what();
 }
+
+// A report whose workbook could not be started.
+TReportOutcome InitFailure() {
+  TReportOutcome outcome;
+  outcome.Tell(kExcelInitError);
+  return outcome;
+}
+
+}  // namespace
 
 void WriteExceedanceRows(TExcelReport& report, const TDayNightVals& levels, const TNMicrofTips& kind,
                          int TimeTip, const std::string& origin, int captionLastCol) {
@@ -102,8 +113,9 @@ void TMicrofObj::LiteratureToExcel() {
   ::LiteratureToExcel(*ParentWorld->ExcelReport, Commander->SourcesList);
 }
 
-void TMicrofObj::CheckPolygons() {
-  if (ParentWorld == nullptr || Commander == nullptr) return;
+std::string TMicrofObj::CheckPolygons() {
+  if (ParentWorld == nullptr || Commander == nullptr) return {};
+  std::string stopped;
   try {
     ParentWorld->TempPoints.clear();
     for (const auto& area : ParentWorld->WPolygonBodyes) {
@@ -113,9 +125,10 @@ void TMicrofObj::CheckPolygons() {
     }
   } catch (const std::exception& e) {
     // The display shows what was split before the failure.
-    TellStopped("Разбиение площадных источников для точки \"" + Name + "\" прервано:", e);
+    stopped = StoppedText("Разбиение площадных источников для точки \"" + Name + "\" прервано:", e);
   }
   ParentWorld->ReDrawMirrors();
+  return stopped;
 }
 
 // ---- Protocol of a composite source's companion point ------------------------------------------
@@ -268,18 +281,17 @@ void TMicrofObj::CalcComplexSoundToExcel() {
     // The rows written stay; the report ends here.
     ExcelProtocolOn = false;
     progress.Close();
-    TellStopped("Протокол расчётной точки \"" + Name + "\" прерван:", e);
+    report.Outcome.Tell(StoppedText("Протокол расчётной точки \"" + Name + "\" прерван:", e));
   }
 }
 
-void TMicrofObj::ComplexSoundReportToExcel() {
-  if (ComplexSound == nullptr || ParentWorld == nullptr || ParentWorld->ExcelReport == nullptr) return;
+TReportOutcome TMicrofObj::ComplexSoundReportToExcel() {
+  if (ComplexSound == nullptr || ParentWorld == nullptr || ParentWorld->ExcelReport == nullptr) return {};
   TExcelReport& report = *ParentWorld->ExcelReport;
   SetExcelProtocol(true);
   if (!report.Init()) {
-    platform::ShowMessage(kExcelInitError);
     SetExcelProtocol(false);
-    return;
+    return InitFailure();
   }
   const platform::ScopedBusyCursor busy;
   platform::IProgress& progress = platform::UI().Progress();
@@ -289,12 +301,12 @@ void TMicrofObj::ComplexSoundReportToExcel() {
     const bool cancelled = progress.BreakCalc();
     SetExcelProtocol(false);
     if (!cancelled) report.ShowExcel();
-    return;
+    return report.Outcome;
   }
   progress.Close();
   LiteratureToExcel();
   SetExcelProtocol(false);
-  report.ShowExcel();
+  return report.ShowExcel();
 }
 
 // ---- Impact report of a source -----------------------------------------------------------------
@@ -351,18 +363,17 @@ void WritePointImpact(const TSoundObj& snd, TMicrofObj& point, TCalcContext& con
 
 }  // namespace
 
-void TSoundObj::CalcAllMicrofsToExcel() {
+TReportOutcome TSoundObj::CalcAllMicrofsToExcel() {
   if (ParentRoom != nullptr || ParentWorld == nullptr || ParentWorld->ExcelReport == nullptr ||
       Commander == nullptr)
-    return;
+    return {};
   TExcelReport& report = *ParentWorld->ExcelReport;
   SetExcelProtocol(true);
   std::vector<TMicrofObj*> points;
   Commander->MakeActiveMicrofsList(points);
   if (!report.Init()) {
-    platform::ShowMessage(kExcelInitError);
     ExcelProtocolOn = false;
-    return;
+    return InitFailure();
   }
   const platform::ScopedBusyCursor busy;
   platform::IProgress& progress = platform::UI().Progress();
@@ -387,13 +398,13 @@ void TSoundObj::CalcAllMicrofsToExcel() {
         SetExcelProtocol(false);
         report.ShowExcel();
         progress.Close();
-        return;
+        return report.Outcome;
       }
     }
   } catch (const std::exception& e) {
     // The rows written stay; no page end and no bibliography.
     SetExcelProtocol(false);
-    TellStopped("Протокол источника шума \"" + Name + "\" прерван:", e);
+    report.Outcome.Tell(StoppedText("Протокол источника шума \"" + Name + "\" прерван:", e));
   }
   progress.Close();
   if (ExcelProtocolWithDetail()) report.ForceNoisePageEnd();
@@ -401,7 +412,7 @@ void TSoundObj::CalcAllMicrofsToExcel() {
   // bibliography is the world's, with calculation points or without.
   ::LiteratureToExcel(report, Commander->SourcesList);
   SetExcelProtocol(false);
-  report.ShowExcel();
+  return report.ShowExcel();
 }
 
 // ---- Tables of sources -------------------------------------------------------------------------
@@ -443,12 +454,18 @@ class TTableWorkbook {
  public:
   TTableWorkbook() : sheet_(&book_.AddSheet()) {}
   platform::Worksheet& Sheet() { return *sheet_; }
+  // The table stopped at a failure: what it has stays, and the person is told why.
+  void Stopped(const std::string& what, const std::exception& failure) {
+    outcome_.Tell(StoppedText(what, failure));
+  }
   // The table's rows are written (or ended by an error): show it, or say it cannot be.
-  void Show() const {
-    if (!ShowWorkbook(book_)) platform::ShowMessage(kExcelTableError);
+  TReportOutcome Show() {
+    if (!ShowWorkbook(book_, outcome_)) outcome_.Tell(kExcelTableError);
+    return outcome_;
   }
 
  private:
+  TReportOutcome outcome_;
   platform::Workbook book_;
   platform::Worksheet* sheet_;
 };
@@ -518,7 +535,7 @@ void WriteDistanceSource(const TPropagationServices& propagation, platform::Work
 
 }  // namespace
 
-void TSoundCommander::MakeSoundsReportToExcel() {
+TReportOutcome TSoundCommander::MakeSoundsReportToExcel() {
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
   try {
@@ -526,7 +543,7 @@ void TSoundCommander::MakeSoundsReportToExcel() {
     // as the table's failure.
     std::vector<TWorldBasis*> list;
     MakeActiveSoundsList(list);
-    if (!ListsASource(list)) return;
+    if (!ListsASource(list)) return {};
     const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
     WriteSummaryHeading(sheet);
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -538,12 +555,12 @@ void TSoundCommander::MakeSoundsReportToExcel() {
     sheet.AllColumns().AutoFitColumns();
   } catch (const std::exception& e) {
     // The table ends where it is.
-    TellStopped("Таблица источников шума не дописана:", e);
+    table.Stopped("Таблица источников шума не дописана:", e);
   }
-  table.Show();
+  return table.Show();
 }
 
-void TSoundCommander::MakeSoundMicDistancesTableToExcel() {
+TReportOutcome TSoundCommander::MakeSoundMicDistancesTableToExcel() {
   TTableWorkbook table;
   platform::Worksheet& sheet = table.Sheet();
   try {
@@ -551,7 +568,7 @@ void TSoundCommander::MakeSoundMicDistancesTableToExcel() {
     MakeActiveSoundsList(list);
     std::vector<TMicrofObj*> points;
     MakeActiveMicrofsList(points);
-    if (!ListsASource(list) || points.empty()) return;
+    if (!ListsASource(list) || points.empty()) return {};
     const int lastCol = static_cast<int>(points.size()) + 3;
     const int lastRow = static_cast<int>(list.size()) + kFirstTableRow - 1;
     MergedText(sheet, 1, 1, lastCol, "Таблица дистанций между источниками шума и расчётными точками, м");
@@ -571,7 +588,7 @@ void TSoundCommander::MakeSoundMicDistancesTableToExcel() {
     sheet.AllColumns().AutoFitColumns();
   } catch (const std::exception& e) {
     // The table ends where it is.
-    TellStopped("Таблица дистанций между источниками шума и расчётными точками не дописана:", e);
+    table.Stopped("Таблица дистанций между источниками шума и расчётными точками не дописана:", e);
   }
-  table.Show();
+  return table.Show();
 }

@@ -35,6 +35,7 @@
 #include "noise/model/SourceLib.h"
 
 class TWorld;
+struct TReportOutcome;
 class TBody;
 class TFloor;
 class TSoundObj;
@@ -222,12 +223,12 @@ class TSoundCommander : public TWorldBasis {
   // ---- Tables of sources (NoiseReports.cpp) ----
   // Each makes a workbook of its own and shows it (the world's report and the protocol switches
   // are not used); kExcelTableError when the workbook cannot be made or shown. Nothing when
-  // there is nothing to list.
+  // there is nothing to list. Each gives what the table met, for the command to tell.
   // The shown groups and sources with their day and night sound power, 25 columns.
-  void MakeSoundsReportToExcel();
+  TReportOutcome MakeSoundsReportToExcel();
   // The shown groups and sources against the shown points: the smallest distance of each
   // source to each point.
-  void MakeSoundMicDistancesTableToExcel();
+  TReportOutcome MakeSoundMicDistancesTableToExcel();
 
   // ---- Rooms with sources (SoundCommanderOps.cpp) ----
   // Appends the room to SoundRooms unless it is listed already.

@@ -31,6 +31,7 @@
 
 class TWorld;
 class TExcelReport;
+struct TReportOutcome;
 class TSoundCommander;
 class TSoundsGroup;
 class TMicrofObj;
@@ -216,8 +217,8 @@ class TSoundObj : public TWorldBasis {
   // initial data and power, then for each point the propagation protocol, the permissible
   // levels, the exceedance of the source's own contribution and, for a protected room, the room
   // levels. Written into the world's report and shown; the points' results stay as they are.
-  // Nothing for a source in a room.
-  void CalcAllMicrofsToExcel();
+  // Nothing for a source in a room. Gives what the report met, for the command to tell.
+  TReportOutcome CalcAllMicrofsToExcel();
 
   // ---- Geometry text and attachment (SoundObjLinks.cpp) ----
   // The geometry from the project file's text; an empty text (older projects) makes a point at
@@ -253,9 +254,10 @@ class TSoundObj : public TWorldBasis {
   // isolate fully, else the common part with the room on the other side, else the whole element;
   // an empty outline for a source that has lost its element. Not for sound channels.
   void GetComplexSurface();
-  // Turns a composite point source into an area source over its radiating surface (messages when
-  // the surface or its object cannot be made).
-  void ChangePointToSurface();
+  // Turns a composite point source into an area source over its radiating surface. Gives the
+  // message, for the command to tell, when the surface or its object cannot be made (the source
+  // stays a point); empty otherwise.
+  std::string ChangePointToSurface();
   // BadGeometry with its reason, and the re-binding of ComplexRoom (and of a sound channel's
   // ParentRoom) to the rooms the source's points lie in.
   void RecalcComplexSoundGeometry();

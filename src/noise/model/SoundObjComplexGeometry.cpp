@@ -13,7 +13,6 @@
 #include "noise/model/ComplexSurfaces.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -110,23 +109,18 @@ void TSoundObj::GetComplexSurface() {
   ComplexSurfacePoly = poly;
 }
 
-void TSoundObj::ChangePointToSurface() {
-  if (!isComplexSound || isSoundChannel || ParentWorld == nullptr) return;
+std::string TSoundObj::ChangePointToSurface() {
+  if (!isComplexSound || isSoundChannel || ParentWorld == nullptr) return {};
   GetComplexSurface();
-  if (ComplexSurfacePoly.empty()) {
-    platform::ShowMessage("Не удалось вычислить площадь источника!");
-    return;
-  }
+  if (ComplexSurfacePoly.empty()) return "Не удалось вычислить площадь источника!";
   TPolygonBody* area = ParentWorld->AddPolygonBody(ComplexSurfacePoly, kPolygonSoundSurface, ParentNormal);
-  if (area == nullptr) {
-    platform::ShowMessage("Не удалось создать геометрию источника!");
-    return;
-  }
+  if (area == nullptr) return "Не удалось создать геометрию источника!";
   ClearGeometry();
   area->Height = ParentDeltaShift;
   Geometry = area;
   GeomTip = kSoundArea;
   ParentWorld->ReBuildMirrors();
+  return {};
 }
 
 std::string TSoundObj::ElementCheck(const TXYZ& P) const {

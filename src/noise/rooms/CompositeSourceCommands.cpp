@@ -22,11 +22,12 @@ TWorld* WorldOf(const TRoom* room) {
 
 // Runs the commander's creation on the room's world and repaints its views.
 template <typename Make>
-void MakeOnWorld(const TRoom* room, Make make) {
+TCompositeOutcome MakeOnWorld(const TRoom* room, Make make) {
   TWorld* world = WorldOf(room);
-  if (world == nullptr || world->SoundCommander == nullptr) return;
-  make(*world->SoundCommander);
+  if (world == nullptr || world->SoundCommander == nullptr) return {};
+  TCompositeOutcome outcome = make(*world->SoundCommander);
   world->ReDrawMirrors();
+  return outcome;
 }
 
 const TRoom* RoomOfWall(const TRoomWall* wall) {
@@ -39,44 +40,50 @@ const TRoom* RoomOfSlab(const TRoomFloorWall* slab) {
 
 }  // namespace
 
-void MakeComplexSoundFrom(TRoomWall& wall) {
-  MakeOnWorld(wall.ParentRoom,
-              [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, true, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundFrom(TRoomWall& wall, bool duplicateAllowed) {
+  return MakeOnWorld(wall.ParentRoom, [&](TSoundCommander& c) {
+    return MakeRoomWallComplexSound(c, &wall, true, kDefDeltaShift, duplicateAllowed);
+  });
 }
 
-void MakeComplexSoundTo(TRoomWall& wall) {
-  MakeOnWorld(wall.ParentRoom,
-              [&](TSoundCommander& c) { MakeRoomWallComplexSound(c, &wall, false, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundTo(TRoomWall& wall, bool duplicateAllowed) {
+  return MakeOnWorld(wall.ParentRoom, [&](TSoundCommander& c) {
+    return MakeRoomWallComplexSound(c, &wall, false, kDefDeltaShift, duplicateAllowed);
+  });
 }
 
-void MakeComplexSoundFrom(TGap& gap) {
-  MakeOnWorld(RoomOfWall(gap.RoomWall),
-              [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, true, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundFrom(TGap& gap, bool) {
+  return MakeOnWorld(RoomOfWall(gap.RoomWall),
+                     [&](TSoundCommander& c) { return MakeGapComplexSound(c, &gap, true, kDefDeltaShift); });
 }
 
-void MakeComplexSoundTo(TGap& gap) {
-  MakeOnWorld(RoomOfWall(gap.RoomWall),
-              [&](TSoundCommander& c) { MakeGapComplexSound(c, &gap, false, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundTo(TGap& gap, bool) {
+  return MakeOnWorld(RoomOfWall(gap.RoomWall),
+                     [&](TSoundCommander& c) { return MakeGapComplexSound(c, &gap, false, kDefDeltaShift); });
 }
 
-void MakeComplexSoundFrom(TRoomFloorWall& slab) {
-  MakeOnWorld(slab.ParentRoom,
-              [&](TSoundCommander& c) { MakeRoomFloorWallComplexSound(c, &slab, true, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundFrom(TRoomFloorWall& slab, bool duplicateAllowed) {
+  return MakeOnWorld(slab.ParentRoom, [&](TSoundCommander& c) {
+    return MakeRoomFloorWallComplexSound(c, &slab, true, kDefDeltaShift, duplicateAllowed);
+  });
 }
 
-void MakeComplexSoundTo(TRoomFloorWall& slab) {
-  MakeOnWorld(slab.ParentRoom,
-              [&](TSoundCommander& c) { MakeRoomFloorWallComplexSound(c, &slab, false, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundTo(TRoomFloorWall& slab, bool duplicateAllowed) {
+  return MakeOnWorld(slab.ParentRoom, [&](TSoundCommander& c) {
+    return MakeRoomFloorWallComplexSound(c, &slab, false, kDefDeltaShift, duplicateAllowed);
+  });
 }
 
-void MakeComplexSoundFrom(TFloorGap& slabGap) {
-  MakeOnWorld(RoomOfSlab(slabGap.fRoomFloorWall),
-              [&](TSoundCommander& c) { MakeFloorGapComplexSound(c, &slabGap, true, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundFrom(TFloorGap& slabGap, bool) {
+  return MakeOnWorld(RoomOfSlab(slabGap.fRoomFloorWall), [&](TSoundCommander& c) {
+    return MakeFloorGapComplexSound(c, &slabGap, true, kDefDeltaShift);
+  });
 }
 
-void MakeComplexSoundTo(TFloorGap& slabGap) {
-  MakeOnWorld(RoomOfSlab(slabGap.fRoomFloorWall),
-              [&](TSoundCommander& c) { MakeFloorGapComplexSound(c, &slabGap, false, kDefDeltaShift); });
+TCompositeOutcome MakeComplexSoundTo(TFloorGap& slabGap, bool) {
+  return MakeOnWorld(RoomOfSlab(slabGap.fRoomFloorWall), [&](TSoundCommander& c) {
+    return MakeFloorGapComplexSound(c, &slabGap, false, kDefDeltaShift);
+  });
 }
 
 void MakeComplexSounds(TBody& body) {

@@ -14,7 +14,6 @@
 #include "noise/model/SoundObj.h"
 #include "noise/rooms/SoundRoomsLists.h"
 #include "platform/FailurePoints.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -44,7 +43,6 @@ const char* const kNeighbourBuildingText = "Мешает смежное здан
 const char* const kInSlabText = "Точка источника попала в перекрытие. Операция отменена!";
 const char* const kAirDuplicateText = "У этого проёма уже есть внешний комплексный источник!";
 const char* const kDuplicateText = "У этого проёма уже есть комплексный источник!";
-const char* const kDuplicateQuestion = "Уже есть источник с такими параметрами. Создать ещё один?";
 
 const char* const kCompositePrefix = "кИШ-";
 const char* const kAirCompositePrefix = "вкИШ-";
@@ -191,23 +189,38 @@ TSoundObj* AddNamed(TSoundCommander& commander, std::unique_ptr<TSoundObj> snd, 
   return added;
 }
 
-// Wall and slab: the question before a second source on the same rooms and construction.
-bool DuplicateDeclined(const TSoundCommander& commander, const TCompositePlan& plan) {
-  if (ComplexSoundExists(commander, plan.parentRoom, plan.complexRoom, plan.wall, nullptr, plan.slab, nullptr) == -1)
-    return false;
-  return !platform::AskYes(kDuplicateQuestion);
+// Wall and slab: a second source on the same rooms and construction is made only when the
+// command allows it (the person said so); else the outcome says one exists.
+TCompositeOutcome MadeUnlessDuplicate(TSoundCommander& commander, const TCompositePlan& plan,
+                                      bool duplicateAllowed) {
+  TCompositeOutcome outcome;
+  if (!duplicateAllowed && ComplexSoundExists(commander, plan.parentRoom, plan.complexRoom, plan.wall,
+                                              nullptr, plan.slab, nullptr) != -1) {
+    outcome.DuplicateFound = true;
+    return outcome;
+  }
+  outcome.Source = AddNamed(commander, BuildSource(commander, plan), true);
+  return outcome;
 }
 
-// How an opening operation behaves: the single command shows its refusals, the bulk operations
-// skip silently; an air-to-room companion point is numbered by the sources in the commander, or
-// by the running count of the bulk call.
+// How an opening operation behaves: the single command keeps its refusal for the command to
+// tell, the bulk operations skip silently; an air-to-room companion point is numbered by the
+// sources in the commander, or by the running count of the bulk call.
 struct TOpeningMode {
-  bool quiet = false;
   int companionNumber = 0;  // 0: the count of sources in the commander
+  std::string* refusal = nullptr;  // none: quiet
 };
 
 void Refuse(const TOpeningMode& mode, const char* text) {
-  if (!mode.quiet) platform::ShowMessage(text);
+  if (mode.refusal != nullptr) *mode.refusal = text;
+}
+
+// A single command's opening operation, its refusal kept in the outcome.
+template <typename Make>
+TCompositeOutcome OpeningOutcome(Make make) {
+  TCompositeOutcome outcome;
+  outcome.Source = make(TOpeningMode{0, &outcome.Refusal});
+  return outcome;
 }
 
 // The centre of an opening's face: along its bottom edge by half the width, raised by half the
@@ -353,9 +366,9 @@ int ForEachOpening(TRoom* r, Make make) {
 
 }  // namespace
 
-TSoundObj* MakeRoomWallComplexSound(TSoundCommander& commander, TRoomWall* RW, bool isFromRoom,
-                                    double DefDeltaShift) {
-  if (RW == nullptr) return nullptr;
+TCompositeOutcome MakeRoomWallComplexSound(TSoundCommander& commander, TRoomWall* RW, bool isFromRoom,
+                                           double DefDeltaShift, bool duplicateAllowed) {
+  if (RW == nullptr) return {};
   TRoom& R0 = *RW->ParentRoom;
   TBody& B = *BuildingOf(R0);
   const double W = RW->Props.Width;
@@ -399,7 +412,7 @@ TSoundObj* MakeRoomWallComplexSound(TSoundCommander& commander, TRoomWall* RW, b
           break;
         }
       }
-      if (facing == nullptr) return nullptr;
+      if (facing == nullptr) return {};
       const auto inQ = [&](const TXYZ& p) { return Q->PointInRoom(p, false, 0); };
       if (!FirstPointInside(plan.M, Negated(plan.N), W, inQ, plan.P))
         plan.P = PointAlongDirection(plan.M, plan.N, -(W + kNearFaceDistance));
@@ -412,13 +425,13 @@ TSoundObj* MakeRoomWallComplexSound(TSoundCommander& commander, TRoomWall* RW, b
   plan.length = plan.wall->WallLength;
   plan.width = plan.wall->Props.Width;
   plan.height = plan.parentRoom->RoomHeight;
-  if (DuplicateDeclined(commander, plan)) return nullptr;
-  return AddNamed(commander, BuildSource(commander, plan), true);
+  return MadeUnlessDuplicate(commander, plan, duplicateAllowed);
 }
 
-TSoundObj* MakeRoomFloorWallComplexSound(TSoundCommander& commander, TRoomFloorWall* RFW, bool isFromRoom,
-                                         double DefDeltaShift) {
-  if (RFW == nullptr) return nullptr;
+TCompositeOutcome MakeRoomFloorWallComplexSound(TSoundCommander& commander, TRoomFloorWall* RFW,
+                                                bool isFromRoom, double DefDeltaShift,
+                                                bool duplicateAllowed) {
+  if (RFW == nullptr) return {};
   TRoom& R0 = *RFW->ParentRoom;
   TBody& B = *BuildingOf(R0);
   const double W = RFW->Props.Width;
@@ -464,30 +477,33 @@ TSoundObj* MakeRoomFloorWallComplexSound(TSoundCommander& commander, TRoomFloorW
   plan.length = std::sqrt(slabRoom.RoomSurface);
   plan.width = plan.slab->Props.Width;
   plan.height = std::sqrt(slabRoom.RoomSurface);
-  if (DuplicateDeclined(commander, plan)) return nullptr;
-  return AddNamed(commander, BuildSource(commander, plan), true);
+  return MadeUnlessDuplicate(commander, plan, duplicateAllowed);
 }
 
-TSoundObj* MakeGapComplexSound(TSoundCommander& commander, TGap* Gap, bool isFromRoom, double DefDeltaShift) {
-  if (Gap == nullptr) return nullptr;
-  return GapSource(commander, *Gap, isFromRoom, DefDeltaShift, TOpeningMode{});
+TCompositeOutcome MakeGapComplexSound(TSoundCommander& commander, TGap* Gap, bool isFromRoom,
+                                      double DefDeltaShift) {
+  if (Gap == nullptr) return {};
+  return OpeningOutcome(
+      [&](const TOpeningMode& mode) { return GapSource(commander, *Gap, isFromRoom, DefDeltaShift, mode); });
 }
 
-TSoundObj* MakeFloorGapComplexSound(TSoundCommander& commander, TFloorGap* FloorGap, bool isFromRoom,
-                                    double DefDeltaShift) {
-  if (FloorGap == nullptr) return nullptr;
-  return FloorGapSource(commander, *FloorGap, isFromRoom, DefDeltaShift, TOpeningMode{});
+TCompositeOutcome MakeFloorGapComplexSound(TSoundCommander& commander, TFloorGap* FloorGap, bool isFromRoom,
+                                           double DefDeltaShift) {
+  if (FloorGap == nullptr) return {};
+  return OpeningOutcome([&](const TOpeningMode& mode) {
+    return FloorGapSource(commander, *FloorGap, isFromRoom, DefDeltaShift, mode);
+  });
 }
 
 int MakeRoomComplexSounds(TSoundCommander& commander, TRoom* r) {
   return ForEachOpening(r, [&commander](TGap& gap, int) {
-    return GapSource(commander, gap, true, kBulkDeltaShift, TOpeningMode{true, 0});
+    return GapSource(commander, gap, true, kBulkDeltaShift, TOpeningMode{});
   });
 }
 
 int MakeRoomAirComplexSounds(TSoundCommander& commander, TRoom* r, bool /*CalcSound*/) {
   return ForEachOpening(r, [&commander](TGap& gap, int created) {
-    return GapSource(commander, gap, false, kBulkDeltaShift, TOpeningMode{true, created + 1});
+    return GapSource(commander, gap, false, kBulkDeltaShift, TOpeningMode{created + 1});
   });
 }
 

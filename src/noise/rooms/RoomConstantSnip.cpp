@@ -137,9 +137,9 @@ TOktavArray CalcBpomSNIP(TSoundCommander& commander, TRoom& r) {
   return c.B;
 }
 
-void DoCalcBpom(TRoom& room) {
+TReportOutcome DoCalcBpom(TRoom& room) {
   TWorld* world = room.ParentWorld();
-  if (world == nullptr || world->ExcelReport == nullptr || world->SoundCommander == nullptr) return;
+  if (world == nullptr || world->ExcelReport == nullptr || world->SoundCommander == nullptr) return {};
   TProtocolSwitchesKeeper switches;
   SetExcelProtocol(true);
   TExcelReport& report = *world->ExcelReport;
@@ -149,5 +149,5 @@ void DoCalcBpom(TRoom& room) {
   if (report.CurSheet != nullptr) report.CurSheet->SetName("Bpom");
   world->SoundCommander->RoomServices.CalcBpom(*world->SoundCommander, room);
   report.ForceNoisePageEnd();
-  report.ShowExcel();
+  return report.ShowExcel();
 }

@@ -9,6 +9,7 @@
 
 class TSoundCommander;
 class TRoom;
+struct TReportOutcome;
 
 // The coefficient k for a mean absorption coefficient α: linear between (0, 1.0), (0.2, 1.25),
 // (0.4, 1.6), (0.5, 2.0) and (0.6, 2.5); 1.0 below 0, 2.5 from 0.6 on and for a value that is not a
@@ -28,5 +29,6 @@ TOktavArray CalcBpom(TSoundCommander& commander, TRoom& r);
 TOktavArray CalcBpomSNIP(TSoundCommander& commander, TRoom& r);
 
 // The report of the room's acoustic constant: a new workbook with the sheet "Bpom", the
-// constant's rows, shown in the spreadsheet program. The protocol switches are as before.
-void DoCalcBpom(TRoom& room);
+// constant's rows, shown in the spreadsheet program. The protocol switches are as before. Gives
+// what the report met, for the command to tell.
+TReportOutcome DoCalcBpom(TRoom& room);

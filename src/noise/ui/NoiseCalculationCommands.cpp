@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -15,6 +16,7 @@
 #include "noise/ui/PointWindowCommands.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/ReportTelling.h"
 #include "world/Architect.h"
 #include "world/bodies/Wall.h"
 
@@ -85,16 +87,16 @@ void CreateMicrofsFromGrid(ICommandContext& context) {
 }
 
 void SoundsReportToExcel(ICommandContext& context) {
-  context.CommandWorld()->SoundCommander->MakeSoundsReportToExcel();
+  TellReport(context.CommandWorld()->SoundCommander->MakeSoundsReportToExcel());
 }
 
 void DistancesTableToExcel(ICommandContext& context) {
-  context.CommandWorld()->SoundCommander->MakeSoundMicDistancesTableToExcel();
+  TellReport(context.CommandWorld()->SoundCommander->MakeSoundMicDistancesTableToExcel());
 }
 
 void AllMicrofsReport(ICommandContext& context) {
   auto* sound = dynamic_cast<TSoundObj*>(context.CommandWorld()->LastSelected);
-  if (sound != nullptr) sound->CalcAllMicrofsToExcel();
+  if (sound != nullptr) TellReport(sound->CalcAllMicrofsToExcel());
 }
 
 }  // namespace

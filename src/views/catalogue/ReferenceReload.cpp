@@ -13,7 +13,7 @@ void ReloadDBLists(const std::vector<TWorld*>& worlds, std::vector<platform::TCo
   if (worlds.empty()) return;
   try {
     if (!SQLiteDM || !SQLiteDM->Connected()) throw std::runtime_error("нет соединения с базой данных");
-    LoadKEOTables();
+    if (const TKEOTablesLoad tables = LoadKEOTables(); !tables) platform::ShowMessage(tables.Refusal);
     platform::LoadColorShemas(SQLiteDM->Connection(), schemes, currentIndex);
     if (!InitNoiseTables()) throw std::runtime_error("не удалось прочитать справочники шума");
     for (TWorld* world : worlds)

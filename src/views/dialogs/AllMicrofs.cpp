@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
+#include "views/kit/ReportTelling.h"
 #include "world/Architect.h"
 #include "world/selection/WorldSelection.h"
 
@@ -213,7 +213,7 @@ void TAllMicrofsForm::RecalcTheMicrofs() {
 void TAllMicrofsForm::SendGridToExcel() {
   platform::Workbook book;
   WriteRowsToSheet(rows_, book);
-  if (!ShowWorkbook(book)) platform::ShowMessage(kExcelTableError);
+  ShowTableWorkbook(book);
 }
 
 void TAllMicrofsForm::OptionClicked() {

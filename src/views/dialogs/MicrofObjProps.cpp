@@ -26,6 +26,7 @@
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
+#include "views/kit/ReportTelling.h"
 #include "views/kit/WindowKit.h"
 #include "world/Architect.h"
 #include "world/selection/WorldSelection.h"
@@ -60,9 +61,9 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
     // The point of a composite source reports all its sources as the protocol of that source's
     // incoming level.
     if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
-      mic.ComplexSoundReportToExcel();
+      TellReport(mic.ComplexSoundReportToExcel());
     } else {
-      MicrofReportToExcel(mic, kind);
+      TellReport(MicrofReportToExcel(mic, kind));
     }
   };
   setWindowTitle("РТ");

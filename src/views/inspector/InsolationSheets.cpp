@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "factors/InsolationLib.h"
+#include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/bodies/Body.h"
@@ -19,6 +20,12 @@
 namespace insolationsheets {
 
 namespace {
+
+// A recast from a row of the sheet: a diagram that cannot be cast says why.
+template <typename TCast>
+void Recast(TCast& cast) {
+  if (const std::string refusal = cast.DoRayCast(); !refusal.empty()) platform::ShowMessage(refusal);
+}
 
 constexpr const char* kTwoDecimals = "0.##";
 
@@ -45,7 +52,7 @@ void AddDateRow(TProxyProperties& engine, Reflectable& obj) {
 
 void AddManagerRows(TProxyProperties& engine, TInsolationManager& manager) {
   IProxyAction* repaint = MainWindowAction("RepaintCurWorld");
-  const std::function<void()> recast = [&manager] { manager.DoRayCast(); };
+  const std::function<void()> recast = [&manager] { Recast(manager); };
   AddPropertyRow(engine, nullptr, ppkText, "Кол-во", manager, "DiagrammsCount", nullptr)->ReadOnly = true;
   AddPropertyRow(engine, nullptr, ppkFloat, "Широта °", manager, "Lat", repaint)->OnAfterChangeProc = recast;
   AddDateRow(engine, manager);
@@ -97,14 +104,14 @@ void AddWindowRows(TProxyProperties& engine, TMeanSolarDiagramm& diagram) {
   AddPropertyRow(engine, nullptr, ppkBoolean, "Учитывать стену слева", diagram, "UseLeftWallBorder", recastAction);
   AddPropertyRow(engine, nullptr, ppkBoolean, "Учитывать стену справа", diagram, "UseRightWallBorder", recastAction);
   auto place = engine.AddFixedRow(nullptr, ppkText, pptString, "Помещение", WindowPlace(diagram));
-  place->OnAfterChangeProc = [&diagram] { diagram.DoRayCast(); };
+  place->OnAfterChangeProc = [&diagram] { Recast(diagram); };
   place->NameActions.push_back(MainWindowAction("ZoomToSelection"));
 }
 
 void AddDiagramRows(TProxyProperties& engine, TMeanSolarDiagramm& diagram) {
   IProxyAction* repaint = MainWindowAction("RepaintCurWorld");
   IProxyAction* recastAction = RecastDiagramAction();
-  const std::function<void()> recast = [&diagram] { diagram.DoRayCast(); };
+  const std::function<void()> recast = [&diagram] { Recast(diagram); };
   const bool ofWindow = diagram.GapObj != nullptr;
 
   auto name = AddPropertyRow(engine, nullptr, ppkText, "Название", diagram, "Name", MainWindowAction("RefreshGuide"));

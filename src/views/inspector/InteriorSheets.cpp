@@ -16,6 +16,7 @@
 #include "noise/rooms/CompositeSourceCommands.h"
 #include "noise/rooms/RoomConstantSP254.h"
 #include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
 #include "views/inspector/SurfaceRowGroups.h"
@@ -69,13 +70,25 @@ bool ManualComplexSounds(const TWorld* world) {
          world->SoundCommander->SoundParams.ManualCreateComplexSounds;
 }
 
+// A command that makes a composite source through a construction: a second source on the same
+// rooms is made only when the person says so, and a refused opening says why.
+template <class T>
+THook MakeComposite(T* construction, TCompositeOutcome (*make)(T&, bool)) {
+  return [construction, make] {
+    TCompositeOutcome outcome = make(*construction, false);
+    if (outcome.DuplicateFound && platform::AskYes(kCompositeDuplicateQuestion))
+      outcome = make(*construction, true);
+    if (!outcome.Refusal.empty()) platform::ShowMessage(outcome.Refusal);
+  };
+}
+
 // The two commands that make the composite sources through a construction.
 template <class T>
 void AddComplexSoundCommands(TProxyProperties& engine, T* construction) {
   AddCommand(engine, "Создать источник шума из помещения", "-->",
-             Call<T>(construction, &MakeComplexSoundFrom), MainWindowAction("RefreshGuide"));
-  AddCommand(engine, "Создать источник шума в помещение", "-->", Call<T>(construction, &MakeComplexSoundTo),
-             MainWindowAction("RefreshGuide"));
+             MakeComposite<T>(construction, &MakeComplexSoundFrom), MainWindowAction("RefreshGuide"));
+  AddCommand(engine, "Создать источник шума в помещение", "-->",
+             MakeComposite<T>(construction, &MakeComplexSoundTo), MainWindowAction("RefreshGuide"));
 }
 
 // ---- Rooms ----------------------------------------------------------------------------------------
@@ -100,7 +113,9 @@ std::vector<std::string> AlfaMeanPicks() {
 void AddRoomDaylight(TProxyProperties& engine, TRoom& room) {
   auto group = AddStyledGroup(engine, nullptr, "КЕО", TGroupStyle::Of(ppkExpand));
   group->NameActions = {MainWindowAction("OpenKeoView")};
-  const THook calc = [&room] { DoKEOCalc(room); };
+  const THook calc = [&room] {
+    if (const std::string message = DoKEOCalc(room); !message.empty()) platform::ShowMessage(message);
+  };
   auto kind =
       engine.AddFixedRow(group.get(), ppkExpand, pptString, "Тип помещения", room.LightProps.RoomTypeName);
   kind->Expanded = true;

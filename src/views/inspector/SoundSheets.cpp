@@ -8,6 +8,7 @@
 
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundObj.h"
+#include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundDialogHost.h"
 #include "views/inspector/SoundSheetRows.h"
@@ -102,7 +103,10 @@ void AddComplexHead(TProxyProperties& engine, TSoundObj& snd) {
     auto convert = engine.AddRow(nullptr, ppkDialog, pptString, "Преобразовать в площадной источник");
     convert->Value = "-->";
     convert->ReadOnly = true;
-    convert->BtnProc = [&snd] { snd.ChangePointToSurface(); };
+    convert->BtnProc = [&snd] {
+      if (const std::string failure = snd.ChangePointToSurface(); !failure.empty())
+        platform::ShowMessage(failure);
+    };
     convert->OnAfterChangeProc = [&engine] {
       if (engine.ParentForm != nullptr) engine.ParentForm->ResetSound();
     };

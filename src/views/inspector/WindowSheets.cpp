@@ -10,6 +10,7 @@
 #include "daylight/GapRays.h"
 #include "daylight/RoomDaylight.h"
 #include "platform/NumberFormat.h"
+#include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/bodies/Body.h"
@@ -66,7 +67,9 @@ void AddRoomRows(TProxyProperties& engine, TRoom& room) {
   point->Expanded = true;
   point->NeedExpandValue = true;
   point->ReadOnly = true;
-  point->OnAfterChangeProc = [&room] { DoKEOCalc(room); };
+  point->OnAfterChangeProc = [&room] {
+    if (const std::string message = DoKEOCalc(room); !message.empty()) platform::ShowMessage(message);
+  };
   AddReal(engine, point.get(), "X", room.CalcPoint.x)->ReadOnly = true;
   AddReal(engine, point.get(), "Y", room.CalcPoint.y)->ReadOnly = true;
   auto z = engine.AddRow(point.get(), ppkText, pptString, "Z");

@@ -30,7 +30,7 @@ struct SectionsTable : ::testing::Test, daylightui::SelectedBoxRoom {
     TBody* far = bodytest::AddBuilding(World(), -90, -90, 94, -60.5, 0, 4);
     far->Name = "Башня";
     World().ArrangeBodyBounds(far, true);
-    GetRays(*box.room, 0.8, false);
+    GetRays(*box.room, 0.8);
     for (auto*& scene : scenes) {
       scene = new TSceneViewForm;
       World().AddMirror(scene);

@@ -78,6 +78,22 @@ TEST_F(RiskFormTest, TwoModelsOnTwoFieldsWriteTheirSeriesFieldByField) {
   EXPECT_TRUE(ui->Shown().empty());
 }
 
+// A field whose second node has its series cut short: the form tells that the model was not
+// applied to every node of it.
+TEST_F(RiskFormTest, AModelThatFailsOnANodeIsToldByName) {
+  TDelone* field = AddNoiseField(world, "Поле 1", 60, 50);
+  field->NodesList[1]->Values.resize(5);
+  form->show();
+  Tick(form->CheckListBox1, 0);
+  Tick(form->CheckListBox2, 0);
+  QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].rfind(
+                "Модель \"Раздражение на шум\" применена к полю \"Поле 1\" не во всех узлах (1 из ", 0),
+            0u)
+      << ui->Messages()[0];
+}
+
 TEST_F(RiskFormTest, AParameterTheModelRefusesShowsItsMessageAndThePreviousValue) {
   form->show();
   form->CheckListBox1->setCurrentRow(1);

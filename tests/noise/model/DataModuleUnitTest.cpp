@@ -65,6 +65,7 @@ TEST_F(ReferenceDatabaseTest, ReadOnlyFileAtCurrentVersionOpensWithoutWarning) {
   testsupport::SetReadOnly(file, true);
   ASSERT_TRUE(Connect(file));
   EXPECT_TRUE(dm.Connection().IsReadOnly());
+  EXPECT_EQ(dm.ConnectionWarning(), "");
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(dm.GetSubSourceName(11, 4), "Таблица 7");
 }
@@ -76,8 +77,8 @@ TEST_F(ReferenceDatabaseTest, ReadOnlyFileOneVersionOlderWarnsAndGoesOn) {
   testsupport::SetReadOnly(file, true);
 
   ASSERT_TRUE(Connect(file));
-  ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Messages()[0],
+  EXPECT_TRUE(ui->Messages().empty()) << "the start-up tells";
+  EXPECT_EQ(dm.ConnectionWarning(),
             "Программа не может получить доступ на запись к файлу своей базы данных!\n\r"
             "Расположение файла: \"" +
                 file.string() +
@@ -87,9 +88,12 @@ TEST_F(ReferenceDatabaseTest, ReadOnlyFileOneVersionOlderWarnsAndGoesOn) {
   dm.ADODisconnectSQLite();
   EXPECT_EQ(testsupport::FileBytes(file), before);
 
-  // Every start warns again while the file stays read-only.
+  // Every start warns again while the file stays read-only; a writable file clears the warning.
   ASSERT_TRUE(Connect(file));
-  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(dm.ConnectionWarning(), TSQLiteDM::WriteAccessWarning(file.string()));
+  dm.ADODisconnectSQLite();
+  ASSERT_TRUE(Connect(CopyShipped("writable.db3")));
+  EXPECT_EQ(dm.ConnectionWarning(), "");
 }
 
 // ---- The upgrade chain ----
@@ -184,14 +188,14 @@ TEST_F(ReferenceDatabaseTest, FailedStepRollsBackAndStaysDue) {
   EXPECT_EQ(Count(db, "select count(*) from SubSources where SubLink in ('Таблица 5.35.', 'Табл. 2')"), 0);
   EXPECT_EQ(Count(db, "select count(*) from MicrofTips"), 11);
   EXPECT_EQ(Count(db, "select count(*) from Sources where SourceID=22"), 1);  // the step before it stays
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(dm.ConnectionWarning(), TSQLiteDM::WriteAccessWarning(file.string()));
 
   ASSERT_TRUE(dm.exec("delete from Blocker"));
   ASSERT_TRUE(Connect(file));
   EXPECT_EQ(Text(db.QueryValue("select Value from DBParams where Name='DBVersion'")), "3332");
   EXPECT_EQ(Count(db, "select count(*) from SubSources where SubLink='Таблица 5.35.'"), 1);
   EXPECT_EQ(Count(db, "select count(*) from MicrofTips"), 33);
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(dm.ConnectionWarning(), "") << "the step went through";
 }
 
 // A statement failing in the middle of a step leaves none of the step's rows behind.
@@ -204,7 +208,7 @@ TEST_F(ReferenceDatabaseTest, StepFailingHalfWayLeavesNothingBehind) {
   EXPECT_EQ(Text(db.QueryValue("select Value from DBParams where Name='DBVersion'")), "3331");
   EXPECT_EQ(Count(db, "select count(*) from MicrofTips"), 33);
   EXPECT_EQ(Count(db, "select count(*) from SubSources"), 30);
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(dm.ConnectionWarning(), TSQLiteDM::WriteAccessWarning(file.string()));
 }
 
 TEST_F(ReferenceDatabaseTest, RenamingOfTheVentilationFiguresNeedsExactlyThree) {

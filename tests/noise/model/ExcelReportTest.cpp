@@ -216,13 +216,16 @@ TEST_F(ExcelReportTest, PageEndFramesTheWrittenRowsAndSetsUpThePrintedPage) {
   EXPECT_TRUE(ui_->Messages().empty());
 }
 
-TEST_F(ExcelReportTest, OperationsWithoutASheetShowTheirMessages) {
+TEST_F(ExcelReportTest, OperationsWithoutASheetRecordTheirMessagesInOrder) {
   report_.ForceNewSheet();
   report_.ForceNoiseHeader("Заголовок", kPointsHeader);
   report_.ForceNoisePageEnd();
-  report_.ShowExcel();
-  EXPECT_EQ(ui_->Messages(), (std::vector<std::string>{kExcelNewSheetError, kExcelHeaderError,
-                                                       kExcelPageEndError, kExcelConnectionError}));
+  const TReportOutcome outcome = report_.ShowExcel();
+  EXPECT_EQ(outcome.Messages(), (std::vector<std::string>{kExcelNewSheetError, kExcelHeaderError,
+                                                          kExcelPageEndError, kExcelConnectionError}));
+  EXPECT_TRUE(ui_->Shown().empty()) << "the command tells";
+  ASSERT_TRUE(report_.Init());
+  EXPECT_TRUE(report_.Outcome.Steps.empty()) << "a new report starts without the old one's messages";
   EXPECT_EQ(report_.CurSheet, nullptr);
   EXPECT_TRUE(report_.Sheets.empty());
   EXPECT_TRUE(desktop_->Opened().empty());
@@ -247,8 +250,8 @@ TEST_F(ExcelReportTest, NewSheetsAreAppendedAndBecomeCurrent) {
 TEST_F(ExcelReportTest, ShowExcelSavesUnderNewNamesAndHandsTheFileToTheDesktop) {
   StartReport();
   report_.ForceNoiseHeader("Заголовок", kPointsHeader);
-  report_.ShowExcel();
-  report_.ShowExcel();
+  EXPECT_TRUE(report_.ShowExcel().Steps.empty());
+  EXPECT_TRUE(report_.ShowExcel().Steps.empty());
   ASSERT_EQ(desktop_->Opened().size(), 2u);
   EXPECT_NE(desktop_->Opened()[0], desktop_->Opened()[1]);
   for (const std::filesystem::path& file : desktop_->Opened()) {
@@ -264,25 +267,24 @@ TEST_F(ExcelReportTest, ShowExcelSavesUnderNewNamesAndHandsTheFileToTheDesktop) 
 }
 
 // A desktop without a spreadsheet program takes no workbook: the written report is no failure.
-// The person is told where it is and may keep a copy where they choose; declining keeps only the
-// written file.
-TEST_F(ExcelReportTest, AWrittenReportNoProgramTakesIsShownWhereItIsAndCopiedOnRequest) {
+// The outcome names the file, for the command to say where it is and offer a copy; the copy is
+// made where the person chose, or its failure is named.
+TEST_F(ExcelReportTest, AWrittenReportNoProgramTakesIsNamedInTheOutcomeAndCopiedOnRequest) {
   const testsupport::TempDir dir;
   StartReport();
   report_.ForceNoiseHeader("Заголовок", kPointsHeader);
   desktop_->RefuseToOpen(true);
-  ui_->QueueAnswer(platform::Answer::Yes);
-  ui_->QueueFileName((dir / "Протокол.xlsx").string());
-  report_.ShowExcel();
-  ui_->QueueAnswer(platform::Answer::No);
-  report_.ShowExcel();
-  ASSERT_EQ(desktop_->Opened().size(), 2u);
-  std::vector<std::string> questions;
-  for (const platform::ShownText& shown : ui_->Shown())
-    if (shown.kind == platform::ShownText::Kind::Question) questions.push_back(shown.text);
-  EXPECT_EQ(questions, (std::vector<std::string>{ReportNotOpenedQuestion(desktop_->Opened()[0].string()),
-                                                 ReportNotOpenedQuestion(desktop_->Opened()[1].string())}));
-  EXPECT_TRUE(ui_->Messages().empty()) << "never told as a failure";
+  const TReportOutcome outcome = report_.ShowExcel();
+  ASSERT_EQ(desktop_->Opened().size(), 1u);
+  ASSERT_EQ(outcome.Steps.size(), 1u);
+  EXPECT_EQ(outcome.Steps[0].NotOpened, desktop_->Opened()[0]);
+  EXPECT_TRUE(outcome.Messages().empty()) << "never told as a failure";
+  EXPECT_TRUE(ui_->Shown().empty()) << "the command asks";
+  EXPECT_EQ(CopyReportFile(outcome.Steps[0].NotOpened, (dir / "Протокол.xlsx").string()), "");
+  const std::string lost = (dir / "нет" / "Протокол.xlsx").string();
+  EXPECT_EQ(CopyReportFile(outcome.Steps[0].NotOpened, lost)
+                .rfind("Не удалось сохранить копию отчёта в файл " + lost + ":\n", 0),
+            0u);
   const auto copy = testsupport::ReadCellsWithGdal(dir / "Протокол.xlsx");
   ASSERT_EQ(copy.size(), 1u);
   EXPECT_EQ(copy[0].second.at({1, 1}), "Заголовок");
@@ -512,7 +514,9 @@ TEST_F(ExcelReportTest, BibliographyNeedsTheProtocolSwitchAndAWorkbook) {
   report_.Quit();
   ExcelProtocolOn = true;
   LiteratureToExcel(report_, sources);
-  EXPECT_EQ(ui_->Messages(), (std::vector<std::string>{kExcelNewSheetError, kExcelConnectionError}));
+  EXPECT_EQ(report_.Outcome.Messages(),
+            (std::vector<std::string>{kExcelNewSheetError, kExcelConnectionError}));
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
 }
 
 }  // namespace

@@ -20,6 +20,15 @@
 
 namespace {
 
+// A report written and opened without a word for the person.
+::testing::AssertionResult Quiet(const TReportOutcome& outcome) {
+  if (outcome.Steps.empty()) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  for (const TReportStep& step : outcome.Steps)
+    failure << (step.NotOpened.empty() ? step.Message : step.NotOpened.string()) << "\n";
+  return failure;
+}
+
 TSoundVals Flat(double v, double La, double MaxLa) {
   TSoundVals s;
   s.Okt.fill(v);
@@ -100,7 +109,7 @@ class MicrofReportsTest : public ::testing::Test {
 };
 
 TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography) {
-  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportAllSources));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportAllSources)));
   EXPECT_TRUE(Has("распространение Постоянный"));
   EXPECT_TRUE(Has("распространение Непостоянный"));
   EXPECT_TRUE(Has("Уровни звукового давления в расчётной точке Т1"));
@@ -113,7 +122,7 @@ TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography)
 }
 
 TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsTheWholeSum) {
-  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportPulseApart));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart)));
   const auto constant = IndexOf("Постоянные источники шума");
   const auto other = IndexOf("Непостоянные источники шума");
   const auto first = IndexOf("распространение Постоянный");
@@ -136,7 +145,7 @@ TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
     v.Night.Okt[0] = 0;
     return v;
   };
-  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportSummary));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary)));
   ASSERT_DOUBLE_EQ(point_->Lp.Day.Okt[0], 0) << "no level at 31.5 Hz";
   const platform::Worksheet& sheet = *world_.ExcelReport->Sheets.at(0);
   for (const char* caption :
@@ -153,7 +162,7 @@ TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
 }
 
 TEST_F(MicrofReportsTest, TheSummaryHoldsTheResultRowsOnly) {
-  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportSummary));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary)));
   EXPECT_FALSE(Has("распространение Постоянный"));
   EXPECT_TRUE(Has("Уровни звукового давления днём, Lрт, дБ"));
   EXPECT_EQ(propagated_.size(), 2u) << "the point was calculated once";
@@ -167,7 +176,7 @@ namespace {
 TEST_F(MicrofReportsTest, TheSectionsLeaveEverySourcesOwnMarkAsItWas) {
   Commander().Sounds[0]->Disabled = false;
   Commander().Sounds[1]->Disabled = true;
-  ASSERT_TRUE(MicrofReportToExcel(*point_, kMicrofReportPulseApart));
+  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart)));
   EXPECT_FALSE(Commander().Sounds[0]->Disabled);
   EXPECT_TRUE(Commander().Sounds[1]->Disabled);
   EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Непостоянный"), 0) << "switched off by the person";

@@ -204,7 +204,7 @@ TEST_F(AreaSplitDisplay, TempPointsBecomeTheSplitOfEveryPolygonForThePoint) {
   for (const double surface : {4.0, 9.0}) AddArea(surface, 1, surface);
   world_.TempPoints = {MakeXYZ(100, 100, 100)};
   TMicrofObj* point = AddPoint("Т1", MakeXYZ(5, 6, 7));
-  point->CheckPolygons();
+  EXPECT_EQ(point->CheckPolygons(), "");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].polygon, interiortest::Rect(0, 0, 9, 1));
   EXPECT_EQ(calls[0].receiver, MakeXYZ(5, 6, 7));
@@ -222,10 +222,10 @@ TEST_F(AreaSplitDisplay, AFailedSplitKeepsWhatWasSplitAndSaysWhy) {
   };
   for (const double surface : {4.0, 9.0}) AddArea(surface, 1, surface);
   TMicrofObj* point = AddPoint("Т1");
-  point->CheckPolygons();
+  EXPECT_EQ(point->CheckPolygons(),
+            "Разбиение площадных источников для точки \"Т1\" прервано:\nконтур площадки вырожден");
   EXPECT_EQ(world_.TempPoints, (TAXYZ{MakeXYZ(4, 0, 0)}));
-  EXPECT_EQ(ui_->Messages(), (std::vector<std::string>{
-                                 "Разбиение площадных источников для точки \"Т1\" прервано:\nконтур площадки вырожден"}));
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
 }
 
 TEST_F(AreaSplitDisplay, TheRealSplitCoversTheSquare) {
@@ -439,8 +439,10 @@ TEST_F(ComplexPointProtocol, AFailedPropagationEndsTheReportAndSaysWhy) {
   point_->CalcComplexSoundToExcel();
   EXPECT_FALSE(ExcelProtocolOn);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
-  EXPECT_EQ(ui_->Messages(),
-            (std::vector<std::string>{"Протокол расчётной точки \"Т-вкИШ\" прерван:\nнет рельефа под источником"}));
+  EXPECT_EQ(
+      Report().Outcome.Messages(),
+      (std::vector<std::string>{"Протокол расчётной точки \"Т-вкИШ\" прерван:\nнет рельефа под источником"}));
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
 }
 
 TEST_F(ComplexPointProtocol, TheConstructionTheSourcePassesThroughIsNamed) {
@@ -645,11 +647,13 @@ TEST_F(ImpactReport, AFailedPropagationEndsTheReportAndSaysWhy) {
   Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&, TCalcContext&) -> TDayNightVals {
     throw std::runtime_error("нет рельефа под источником");
   };
-  source_->CalcAllMicrofsToExcel();
+  const TReportOutcome outcome = source_->CalcAllMicrofsToExcel();
   EXPECT_FALSE(ExcelProtocolOn || ExcelProtocolDetail);
   EXPECT_FALSE(ui_->ScriptedProgressRun().Shown());
-  ASSERT_EQ(ui_->Messages().size(), 1u);
-  EXPECT_EQ(ui_->Messages()[0], "Протокол источника шума \"" + source_->Name + "\" прерван:\nнет рельефа под источником");
+  EXPECT_EQ(outcome.Messages(), std::vector<std::string>{"Протокол источника шума \"" + source_->Name +
+                                                         "\" прерван:\nнет рельефа под источником"});
+  EXPECT_EQ(desktop_->Opened().size(), 1u) << "the rows written are shown";
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
 }
 
 TEST_F(ImpactReport, WithoutAnyPointTheBibliographyIsStillWritten) {
@@ -795,8 +799,8 @@ TEST_F(SourceTables, NoWorkbookWhenEverySourceIsHidden) {
   MakeTree();
   for (const auto& snd : Commander().Sounds) snd->Visible = false;
   AddPoint("Т1");
-  Commander().MakeSoundsReportToExcel();
-  Commander().MakeSoundMicDistancesTableToExcel();
+  EXPECT_TRUE(Commander().MakeSoundsReportToExcel().Steps.empty());
+  EXPECT_TRUE(Commander().MakeSoundMicDistancesTableToExcel().Steps.empty());
   EXPECT_TRUE(desktop_->Opened().empty());
   EXPECT_TRUE(ui_->Messages().empty());
 }
@@ -815,11 +819,12 @@ TEST_F(SourceTables, TheDistanceTableWithoutThePropagationStopsAndSaysWhy) {
   MakeTree();
   AddPoint("Т1");
   Commander().Propagation = TPropagationServices{};
-  Commander().MakeSoundMicDistancesTableToExcel();
-  ASSERT_EQ(ui_->Messages().size(), 1u);
-  EXPECT_EQ(ui_->Messages()[0],
-            "Таблица дистанций между источниками шума и расчётными точками не дописана:\n" +
-                std::string(EPropagationMissing().what()));
+  const TReportOutcome outcome = Commander().MakeSoundMicDistancesTableToExcel();
+  EXPECT_EQ(outcome.Messages(),
+            std::vector<std::string>{"Таблица дистанций между источниками шума и расчётными "
+                                     "точками не дописана:\n" +
+                                     std::string(EPropagationMissing().what())});
+  EXPECT_TRUE(ui_->Messages().empty()) << "the command tells";
 }
 
 TEST_F(SourceTables, TheDistanceTableHasAColumnPerShownPoint) {
@@ -856,22 +861,22 @@ TEST_F(SourceTables, ASourceWhosePowerCannotBeFoundEndsTheTableAndSaysWhy) {
   Commander().SoundPower = [](TInitialSoundVals&, bool) -> TDayNightVals {
     throw std::runtime_error("нет данных о мощности");
   };
-  Commander().MakeSoundsReportToExcel();
+  const TReportOutcome outcome = Commander().MakeSoundsReportToExcel();
   EXPECT_EQ(desktop_->Opened().size(), 1u) << "the rows written are still shown";
-  EXPECT_EQ(ui_->Messages(),
+  EXPECT_EQ(outcome.Messages(),
             (std::vector<std::string>{"Таблица источников шума не дописана:\nнет данных о мощности"}));
 }
 
-// A written table that no program of the desktop takes is no failure: the person is told where
-// it was written (and may keep a copy).
-TEST_F(SourceTables, ATableNoProgramTakesIsShownWhereItWasWritten) {
+// A written table that no program of the desktop takes is no failure: the outcome names the file,
+// for the command to say where it was written (and offer a copy).
+TEST_F(SourceTables, ATableNoProgramTakesNamesWhereItWasWritten) {
   MakeTree();
   desktop_->RefuseToOpen(true);
-  Commander().MakeSoundsReportToExcel();
-  EXPECT_TRUE(ui_->Messages().empty()) << ui_->Messages().front();
+  const TReportOutcome outcome = Commander().MakeSoundsReportToExcel();
+  EXPECT_TRUE(outcome.Messages().empty()) << outcome.Messages().front();
   ASSERT_EQ(desktop_->Opened().size(), 1u);
-  ASSERT_FALSE(ui_->Shown().empty());
-  EXPECT_EQ(ui_->Shown().back().text, ReportNotOpenedQuestion(desktop_->Opened().front().string()));
+  ASSERT_EQ(outcome.Steps.size(), 1u);
+  EXPECT_EQ(outcome.Steps[0].NotOpened, desktop_->Opened().front());
   EXPECT_TRUE(std::filesystem::exists(desktop_->Opened().front()));
 }
 

@@ -216,7 +216,7 @@ TEST_F(ComplexGeometry, APointSourceBecomesAnAreaOverItsSurface) {
   TGap* window = south->MakeGap(1.5, 1.2, 2, 0.9);
   TSoundObj* snd = OutThroughSouth(3.75, 1.5, 0.4);
   snd->ParentRWGap = window;
-  snd->ChangePointToSurface();
+  EXPECT_EQ(snd->ChangePointToSurface(), "");
   ASSERT_NE(snd->AreaGeometry(), nullptr);
   EXPECT_EQ(snd->GeomTip, kSoundArea);
   EXPECT_DOUBLE_EQ(snd->AreaGeometry()->Height, 0.4);
@@ -225,10 +225,9 @@ TEST_F(ComplexGeometry, APointSourceBecomesAnAreaOverItsSurface) {
 
   TSoundObj* lost = OutThroughSouth(3.75, 1.5, 0.4);
   lost->ParentRoomWall = nullptr;
-  lost->ChangePointToSurface();
+  EXPECT_EQ(lost->ChangePointToSurface(), "Не удалось вычислить площадь источника!");
   EXPECT_NE(lost->PointGeometry(), nullptr) << "stays a point source";
-  ASSERT_EQ(ui->Shown().size(), 1U);
-  EXPECT_EQ(ui->Shown()[0].text, "Не удалось вычислить площадь источника!");
+  EXPECT_TRUE(ui->Shown().empty()) << "the command tells";
 }
 
 }  // namespace

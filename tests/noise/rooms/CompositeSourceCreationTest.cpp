@@ -87,41 +87,90 @@ TEST_F(CompositeSourceCreation, SourcePointComplexPointAndLinksOfEveryConstructi
   const double side = std::sqrt(50.0);
   const Case cases[] = {
       {"wall out of the room",
-       [](CreationWorld& w) { return MakeRoomWallComplexSound(w.Commander(), &w.Facade(), true, 0.1); },
-       [&](CreationWorld& w) { return TXYZ{5, -W(w) - 0.1, 1.5}; },
-       [](CreationWorld&) { return TXYZ{5, 2, 1.5}; }, true, 10, -1, 3},
+       [](CreationWorld& w) {
+         return MakeRoomWallComplexSound(w.Commander(), &w.Facade(), true, 0.1).Source;
+       },
+       [&](CreationWorld& w) {
+         return TXYZ{5, -W(w) - 0.1, 1.5};
+       },
+       [](CreationWorld&) {
+         return TXYZ{5, 2, 1.5};
+       },
+       true, 10, -1, 3},
       {"wall into the room",
-       [](CreationWorld& w) { return MakeRoomWallComplexSound(w.Commander(), &w.Facade(), false, 0.1); },
-       [](CreationWorld&) { return TXYZ{5, 0.1, 1.5}; },
-       [&](CreationWorld& w) { return TXYZ{5, -W(w) - 2, 1.5}; }, false, 10, -1, 3},
+       [](CreationWorld& w) {
+         return MakeRoomWallComplexSound(w.Commander(), &w.Facade(), false, 0.1).Source;
+       },
+       [](CreationWorld&) {
+         return TXYZ{5, 0.1, 1.5};
+       },
+       [&](CreationWorld& w) {
+         return TXYZ{5, -W(w) - 2, 1.5};
+       },
+       false, 10, -1, 3},
       {"ceiling out of the room",
-       [](CreationWorld& w) { return MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), true, 0.1); },
-       [&](CreationWorld& w) { return TXYZ{5, 2.5, 3 + Wc(w) + 0.1}; },
-       [](CreationWorld&) { return TXYZ{5, 2.5, 1}; }, true, side, -2, side},
+       [](CreationWorld& w) {
+         return MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), true, 0.1).Source;
+       },
+       [&](CreationWorld& w) {
+         return TXYZ{5, 2.5, 3 + Wc(w) + 0.1};
+       },
+       [](CreationWorld&) {
+         return TXYZ{5, 2.5, 1};
+       },
+       true, side, -2, side},
       {"ceiling into the room",
-       [](CreationWorld& w) { return MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), false, 0.1); },
-       [](CreationWorld&) { return TXYZ{5, 2.5, 2.9}; },
-       [&](CreationWorld& w) { return TXYZ{5, 2.5, 3 + Wc(w) + 2}; }, false, side, -2, side},
+       [](CreationWorld& w) {
+         return MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), false, 0.1).Source;
+       },
+       [](CreationWorld&) {
+         return TXYZ{5, 2.5, 2.9};
+       },
+       [&](CreationWorld& w) {
+         return TXYZ{5, 2.5, 3 + Wc(w) + 2};
+       },
+       false, side, -2, side},
       {"window out of the room",
-       [](CreationWorld& w) { return MakeGapComplexSound(w.Commander(), &w.Window(), true, 0.1); },
-       [&](CreationWorld& w) { return TXYZ{5, -W(w) - 0.1, 1.75}; },
-       [](CreationWorld&) { return TXYZ{5, 2, 1.75}; }, true, 0, 2, 1.5},
+       [](CreationWorld& w) { return MakeGapComplexSound(w.Commander(), &w.Window(), true, 0.1).Source; },
+       [&](CreationWorld& w) {
+         return TXYZ{5, -W(w) - 0.1, 1.75};
+       },
+       [](CreationWorld&) {
+         return TXYZ{5, 2, 1.75};
+       },
+       true, 0, 2, 1.5},
       {"window into the room",
-       [](CreationWorld& w) { return MakeGapComplexSound(w.Commander(), &w.Window(), false, 0.1); },
-       [](CreationWorld&) { return TXYZ{5, 0.1, 1.75}; },
-       [&](CreationWorld& w) { return TXYZ{5, -W(w) - 2, 1.75}; }, false, 0, 2, 1.5},
+       [](CreationWorld& w) { return MakeGapComplexSound(w.Commander(), &w.Window(), false, 0.1).Source; },
+       [](CreationWorld&) {
+         return TXYZ{5, 0.1, 1.75};
+       },
+       [&](CreationWorld& w) {
+         return TXYZ{5, -W(w) - 2, 1.75};
+       },
+       false, 0, 2, 1.5},
       {"floor opening out of the room",
        [](CreationWorld& w) {
-         return MakeFloorGapComplexSound(w.Commander(), &w.SlabOpening(*w.a->RoomFloorWall), true, 0.1);
+         return MakeFloorGapComplexSound(w.Commander(), &w.SlabOpening(*w.a->RoomFloorWall), true, 0.1)
+             .Source;
        },
-       [&](CreationWorld& w) { return TXYZ{5, 2.5, -Wf(w) - 0.1}; },
-       [](CreationWorld&) { return TXYZ{5, 2.5, 2}; }, true, 0, 1, 2},
+       [&](CreationWorld& w) {
+         return TXYZ{5, 2.5, -Wf(w) - 0.1};
+       },
+       [](CreationWorld&) {
+         return TXYZ{5, 2.5, 2};
+       },
+       true, 0, 1, 2},
       {"ceiling opening into the room",
        [](CreationWorld& w) {
-         return MakeFloorGapComplexSound(w.Commander(), &w.SlabOpening(*w.a->RoomUpWall), false, 0.1);
+         return MakeFloorGapComplexSound(w.Commander(), &w.SlabOpening(*w.a->RoomUpWall), false, 0.1).Source;
        },
-       [](CreationWorld&) { return TXYZ{5, 2.5, 2.9}; },
-       [&](CreationWorld& w) { return TXYZ{5, 2.5, 3 + Wc(w) + 2}; }, false, 0, 1, 2},
+       [](CreationWorld&) {
+         return TXYZ{5, 2.5, 2.9};
+       },
+       [&](CreationWorld& w) {
+         return TXYZ{5, 2.5, 3 + Wc(w) + 2};
+       },
+       false, 0, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +213,7 @@ TEST_F(CompositeSourceCreation, SourcePointComplexPointAndLinksOfEveryConstructi
 }
 
 TEST_F(CompositeSourceCreation, OutwardWindowFacesTheFacadeBehindIt) {
-  TSoundObj* snd = MakeGapComplexSound(Commander(), &Window(), true, 0.1);
+  TSoundObj* snd = MakeGapComplexSound(Commander(), &Window(), true, 0.1).Source;
   ASSERT_NE(snd, nullptr);
   EXPECT_EQ(snd->ComplexRoom, nullptr);
   EXPECT_EQ(snd->ParentRoomWall, &Facade());
@@ -178,7 +227,7 @@ TEST_F(CompositeSourceCreation, OutwardWindowFacesTheFacadeBehindIt) {
 
 TEST_F(CompositeSourceCreation, AirToRoomWindowsCompanionFacesTheFacadeAndIsNamedLikeTheSource) {
   interiortest::AddPointSound(World(), {30, 30, 1});
-  TSoundObj* snd = MakeGapComplexSound(Commander(), &Window(), false, 0.1);
+  TSoundObj* snd = MakeGapComplexSound(Commander(), &Window(), false, 0.1).Source;
   ASSERT_NE(snd, nullptr);
   EXPECT_EQ(snd->Name, "вкИШ-1");  // the sources before the addition
   EXPECT_EQ(snd->ComplexMicrof->Name, "вкИШ-1");
@@ -190,7 +239,7 @@ TEST_F(CompositeSourceCreation, AirToRoomWindowsCompanionFacesTheFacadeAndIsName
 
 TEST(CompositeSourceCreationRooms, ALowRoomPutsTheSlabsComplexPoint1_4mFromItsInnerFace) {
   CreationWorld w(1.5);
-  TSoundObj* snd = MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), true, 0.1);
+  TSoundObj* snd = MakeRoomFloorWallComplexSound(w.Commander(), w.a->RoomUpWall.get(), true, 0.1).Source;
   ASSERT_NE(snd, nullptr);
   EXPECT_NEAR(snd->ComplexPoint.z, 1.5 - 1.4, kTol);
 }
@@ -198,10 +247,10 @@ TEST(CompositeSourceCreationRooms, ALowRoomPutsTheSlabsComplexPoint1_4mFromItsIn
 TEST(CompositeSourceCreationRooms, ANarrowRoomFallsBackToTheConstruction) {
   CreationWorld w(3, Rect(0, 0, 10, 0.05));
   const double W = w.Facade().Props.Width;
-  TSoundObj* window = MakeGapComplexSound(w.Commander(), &w.Window(), true, 0.1);
+  TSoundObj* window = MakeGapComplexSound(w.Commander(), &w.Window(), true, 0.1).Source;
   ASSERT_NE(window, nullptr);
   ExpectPoint(window->ComplexPoint, TXYZ{5, -W, 1.75});  // the centre of the outer face
-  TSoundObj* wall = MakeRoomWallComplexSound(w.Commander(), &w.Facade(), true, 0.1);
+  TSoundObj* wall = MakeRoomWallComplexSound(w.Commander(), &w.Facade(), true, 0.1).Source;
   ASSERT_NE(wall, nullptr);
   ExpectPoint(wall->ComplexPoint, TXYZ{5, 0.1, 1.5});  // 0.1 m from the inner face
 }
@@ -224,57 +273,67 @@ TEST_F(CompositeSourceCreation, ADoorBetweenTwoRoomsGivesARoomToRoomSource) {
 }
 
 TEST_F(CompositeSourceCreation, RefusalsOfTheOpenings) {
+  const auto refusal = [](const TCompositeOutcome& outcome) {
+    EXPECT_EQ(outcome.Source, nullptr);
+    EXPECT_FALSE(outcome.DuplicateFound);
+    return outcome.Refusal;
+  };
   // Another building 2 m outside the window.
   bodytest::AddBuilding(World(), 0, -6, 20, -1.5, 0, 12);
-  EXPECT_EQ(MakeGapComplexSound(Commander(), &Window(), false, 0.1), nullptr);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Мешает смежное здание! Операция отменена!"});
+  EXPECT_EQ(refusal(MakeGapComplexSound(Commander(), &Window(), false, 0.1)),
+            "Мешает смежное здание! Операция отменена!");
   // In bulk the window is skipped silently.
   EXPECT_EQ(MakeRoomAirComplexSounds(Commander(), a, false), 0);
-  EXPECT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(Commander().Sounds.empty());
 
   // The source point of a window in the inner wall lies in the storey, in no room.
   TRoomWall* inner = interiortest::WallAlong(*a, {10, 0, 0}, {10, 5, 0});
   TGap* blind = inner->MakeGap(1, 2, 2, 0);
-  EXPECT_EQ(MakeGapComplexSound(Commander(), blind, true, 0.1), nullptr);
-  EXPECT_EQ(Messages().back(), "Точка источника попала в перекрытие. Операция отменена!");
+  EXPECT_EQ(refusal(MakeGapComplexSound(Commander(), blind, true, 0.1)),
+            "Точка источника попала в перекрытие. Операция отменена!");
 
   // A second source of the same window and kind.
-  ASSERT_NE(MakeGapComplexSound(Commander(), &Window(), true, 0.1), nullptr);
-  EXPECT_EQ(MakeGapComplexSound(Commander(), &Window(), true, 0.1), nullptr);
-  EXPECT_EQ(Messages().back(), "У этого проёма уже есть комплексный источник!");
+  const TCompositeOutcome made = MakeGapComplexSound(Commander(), &Window(), true, 0.1);
+  ASSERT_NE(made.Source, nullptr);
+  EXPECT_EQ(made.Refusal, "");
+  EXPECT_EQ(refusal(MakeGapComplexSound(Commander(), &Window(), true, 0.1)),
+            "У этого проёма уже есть комплексный источник!");
   TFloorGap& opening = SlabOpening(*a->RoomUpWall);
-  ASSERT_NE(MakeFloorGapComplexSound(Commander(), &opening, false, 0.1), nullptr);
-  EXPECT_EQ(MakeFloorGapComplexSound(Commander(), &opening, false, 0.1), nullptr);
-  EXPECT_EQ(Messages().back(), "У этого проёма уже есть внешний комплексный источник!");
+  ASSERT_NE(MakeFloorGapComplexSound(Commander(), &opening, false, 0.1).Source, nullptr);
+  EXPECT_EQ(refusal(MakeFloorGapComplexSound(Commander(), &opening, false, 0.1)),
+            "У этого проёма уже есть внешний комплексный источник!");
   EXPECT_EQ(Commander().Sounds.size(), 2u);
+  EXPECT_TRUE(Messages().empty()) << "the command tells";
 }
 
-TEST_F(CompositeSourceCreation, TheDuplicateQuestionOfWallsAndSlabs) {
+// A wall or slab that has its source already makes a second one only when the command allows it
+// (the person said yes to kCompositeDuplicateQuestion).
+TEST_F(CompositeSourceCreation, ASecondSourceOfAWallOrSlabIsMadeOnlyWhenAllowed) {
   interiortest::AddPointSound(World(), {30, 30, 1});
-  TSoundObj* first = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1);
+  TSoundObj* first = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1).Source;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Name, "кИШ-2");  // the sources after the addition
-  messages.ui->QueueAnswer(platform::Answer::No);
-  EXPECT_EQ(MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1), nullptr);
+  const TCompositeOutcome found = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1);
+  EXPECT_TRUE(found.DuplicateFound);
+  EXPECT_EQ(found.Source, nullptr);
   EXPECT_EQ(Commander().Sounds.size(), 2u);
-  messages.ui->QueueAnswer(platform::Answer::Yes);
-  TSoundObj* second = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1);
+  TSoundObj* second = MakeRoomWallComplexSound(Commander(), &Facade(), true, 0.1, true).Source;
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Name, "кИШ-3");
   EXPECT_EQ(second->ParentRoomWall, first->ParentRoomWall);
-  EXPECT_EQ(messages.ui->PendingAnswers(), 0);
 
-  TSoundObj* air = MakeRoomFloorWallComplexSound(Commander(), a->RoomUpWall.get(), false, 0.1);
+  TSoundObj* air = MakeRoomFloorWallComplexSound(Commander(), a->RoomUpWall.get(), false, 0.1).Source;
   ASSERT_NE(air, nullptr);
   EXPECT_EQ(air->Name, "вкИШ-4");
-  EXPECT_EQ(MakeRoomFloorWallComplexSound(Commander(), a->RoomUpWall.get(), false, 0.1), nullptr);  // No
+  EXPECT_TRUE(MakeRoomFloorWallComplexSound(Commander(), a->RoomUpWall.get(), false, 0.1).DuplicateFound);
+  EXPECT_EQ(Commander().Sounds.size(), 4u);
+  EXPECT_TRUE(messages.ui->Shown().empty()) << "the command asks";
 }
 
 TEST_F(CompositeSourceCreation, AWallIntoTheRoomFromTheNeighbourStartsInTheNeighbour) {
   TRoom* b = interiortest::AddRoom(*floor, Rect(10, 0, 20, 5), "B", 3);
   TRoomWall* shared = interiortest::WallAlong(*a, {10, 0, 0}, {10, 5, 0});
-  TSoundObj* snd = MakeRoomWallComplexSound(Commander(), shared, false, 0.1);
+  TSoundObj* snd = MakeRoomWallComplexSound(Commander(), shared, false, 0.1).Source;
   ASSERT_NE(snd, nullptr);
   EXPECT_EQ(snd->ParentRoom, b);
   EXPECT_EQ(snd->ComplexRoom, a);

@@ -340,7 +340,7 @@ TEST_F(RoomSnipConstant, DoCalcBpomShowsTheConstantOnItsOwnSheetAndPutsTheSwitch
     platform::ScopedDesktopShell scope(std::move(shell));
     ExcelProtocolOn = on;
     ExcelProtocolDetail = detail;
-    DoCalcBpom(*room);
+    EXPECT_TRUE(DoCalcBpom(*room).Steps.empty()) << "written and opened without a word";
     EXPECT_EQ(ExcelProtocolOn.load(), on);
     EXPECT_EQ(ExcelProtocolDetail.load(), detail);
     ASSERT_EQ(Report().Sheets.size(), 1u);

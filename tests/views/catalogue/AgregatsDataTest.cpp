@@ -561,4 +561,21 @@ TEST_F(AgregatsDataTest, ReloadingTheListsRereadsTheDaylightTablesFile) {
   EXPECT_TRUE(answers->Messages().empty());
 }
 
+// A tables file that has lost its layout since the start is refused on the reload: the person is
+// told which file, and the shipped tables are used.
+TEST_F(AgregatsDataTest, ReloadingARefusedDaylightTablesFileSaysSo) {
+  daylighttest::ShippedTablesAfterwards restore;
+  testsupport::TempDir settings;
+  SetKEOMethodTablesFolders({settings.Path().string()});
+  const std::filesystem::path file = daylighttest::WriteTablesFile(settings.Path(), "не таблицы\n");
+  std::vector<platform::TColorSheme> schemes;
+  int current = 0;
+  ReloadDBLists({&world}, schemes, current);
+  EXPECT_EQ(KEOMethodTablesSource(), "");
+  ASSERT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(
+      answers->Messages()[0].rfind("Файл таблиц метода расчёта КЕО " + file.string() + " не принят: ", 0), 0u)
+      << answers->Messages()[0];
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/NumberFormat.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "views/inspector/SurfaceSheetsFixture.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -214,6 +215,39 @@ TEST_F(InteriorSheetTest, AWallWindowCommandIsOfferedOnlyForAWallWithoutOpenings
   engine.AddRoomWallToProxy(inside);
   EXPECT_EQ(Shown({"Внешняя стена"}), "Нет");
   EXPECT_TRUE(Has({"Окно во всю стену"}));
+}
+
+// The wall's "Создать источник шума из помещения": a second source on the same wall is made only
+// when the person says yes; a window that has its source says so and makes none.
+TEST_F(InteriorSheetTest, TheCompositeSourceCommandsAskBeforeADuplicateAndTellARefusal) {
+  TRoomWall* wall = room->RoomWalls[0].get();
+  ASSERT_NE(wall->BodyWall, nullptr);
+  const auto sources = [this] { return World().SoundCommander->Sounds.size(); };
+  platform::ScriptedUserInteraction& person = *services->Messages;
+  engine.AddRoomWallToProxy(wall);
+  ClickEllipsis("Создать источник шума из помещения");
+  ASSERT_EQ(sources(), 1u);
+  EXPECT_TRUE(person.Shown().empty());
+  person.QueueAnswer(platform::Answer::No);
+  ClickEllipsis("Создать источник шума из помещения");
+  EXPECT_EQ(sources(), 1u);
+  person.QueueAnswer(platform::Answer::Yes);
+  ClickEllipsis("Создать источник шума из помещения");
+  EXPECT_EQ(sources(), 2u);
+  ASSERT_EQ(person.Shown().size(), 2u);
+  for (const platform::ShownText& shown : person.Shown()) {
+    EXPECT_EQ(shown.kind, platform::ShownText::Kind::Question);
+    EXPECT_EQ(shown.text, "Уже есть источник с такими параметрами. Создать ещё один?");
+  }
+
+  TGap* gap = wall->MakeGap(1.5, 1.5, 2, 0.8);
+  engine.AddGapToProxy(gap);
+  ClickEllipsis("Создать источник шума из помещения");
+  EXPECT_EQ(sources(), 3u);
+  ClickEllipsis("Создать источник шума из помещения");
+  EXPECT_EQ(sources(), 3u);
+  EXPECT_EQ(person.Messages(), std::vector<std::string>{"У этого проёма уже есть комплексный источник!"});
+  EXPECT_EQ(person.PendingAnswers(), 0);
 }
 
 TEST_F(InteriorSheetTest, UncheckingOwnPropertiesOfAFacadeRoomWallTakesTheCommonRecordAndTheFacadeThickness) {

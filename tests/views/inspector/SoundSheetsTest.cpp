@@ -236,6 +236,21 @@ TEST_F(SoundSheetTest, GeneralSheetRowsFollowKindInputAndMode) {
   }
 }
 
+// "Преобразовать в площадной источник" of a composite point source whose wall is gone: the sheet
+// says the surface cannot be found and the source stays a point.
+TEST_F(SoundSheetTest, ACompositePointWithoutItsSurfaceSaysSoWhenTurnedIntoAnArea) {
+  TSoundObj* snd = NewSource("кИШ-1");
+  PlaceInShop(*snd);
+  snd->isComplexSound = true;
+  snd->ComplexRoom = shop;
+  engine.AddSoundPropsToProxy(snd);
+  ClickEllipsis("Преобразовать в площадной источник");
+  EXPECT_EQ(services->Messages->Messages(),
+            std::vector<std::string>{"Не удалось вычислить площадь источника!"});
+  EXPECT_EQ(snd->GeomTip, kSoundPoint);
+  EXPECT_NE(snd->PointGeometry(), nullptr);
+}
+
 TEST_F(SoundSheetTest, KindListLeavesOutTransportAndATransportSourceKeepsItsKind) {
   TSoundObj* snd = NewSource("ИШ");
   engine.AddSoundPropsToProxy(snd);

@@ -72,7 +72,7 @@ void PrintSelectedSolarDiagramm(ICommandContext& context) {
   auto* diagram = dynamic_cast<TMeanSolarDiagramm*>(world->LastSelected);
   if (diagram == nullptr) return;
   // The sketch shows the runs of a fresh cast.
-  diagram->DoRayCast();
+  if (const std::string refusal = diagram->DoRayCast(); !refusal.empty()) platform::ShowMessage(refusal);
   NewSheetWindow(context)->InitPlot(*world, *diagram);
 }
 
