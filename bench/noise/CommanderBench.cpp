@@ -55,7 +55,7 @@ void BM_DeletePointGroup(benchmark::State& state) {
     AddPoints(world, n, 0);
     AddPoints(world, n, 1);
     state.ResumeTiming();
-    commander.DeleteMicrofsGroup(group, false, true);
+    commander.DeleteMicrofsGroup(group, true);
     benchmark::DoNotOptimize(commander.Microfs.size());
   }
 }

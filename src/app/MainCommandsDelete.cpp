@@ -13,6 +13,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
@@ -154,11 +155,17 @@ TDeleteOutcome AskAndRemove(TWorld& world, TWorldBasis* object, const std::strin
   return TDeleteOutcome::Refill;
 }
 
-// The groups go without a question of this command (the world may ask its own).
+// A root group is refused; any other goes after its question, with its members or handing them
+// up as the members' question is answered (asked only when members are left).
 template <typename Remove>
-TDeleteOutcome RemoveGroup(TWorld& world, TWorldBasis* group, Remove remove) {
+TDeleteOutcome RemoveGroup(TWorld& world, TWorldBasis* group, const TGroupDeletionQuestions& questions,
+                           Remove remove) {
   DeleteFromSelection(world, group);
-  remove();
+  if (!questions.refusal.empty()) {
+    platform::ShowMessage(questions.refusal);
+  } else if (Confirm(questions.question)) {
+    remove(questions.membersQuestion.empty() || Confirm(questions.membersQuestion));
+  }
   RebuildEachScene(world);
   return TDeleteOutcome::Refill;
 }
@@ -186,7 +193,7 @@ TDeleteOutcome Dispatch(TWorld& world, TWorldBasis* object) {
   }
   if (kind == "TCoordNet") {
     if (Confirm("Вы действительно хотите удалить выделенную сетку?"))
-      world.DeleteCoordNet(static_cast<TCoordNet*>(object));
+      TellEditOutcome(world.DeleteCoordNet(static_cast<TCoordNet*>(object)));
     return TDeleteOutcome::Refill;
   }
   if (kind == "TGap") {
@@ -225,18 +232,25 @@ TDeleteOutcome Dispatch(TWorld& world, TWorldBasis* object) {
                         [&] { world.DeleteDelone(field); });
   }
   if (kind == "TSoundsGroup") {
-    return RemoveGroup(world, object,
-                       [&] { world.SoundCommander->DeleteSoundsGroup(static_cast<TSoundsGroup*>(object)); });
+    auto* group = static_cast<TSoundsGroup*>(object);
+    return RemoveGroup(world, object, SoundsGroupDeletionQuestions(*group),
+                       [&](bool withSounds) { world.SoundCommander->DeleteSoundsGroup(group, withSounds); });
   }
   if (kind == "TMicrofsGroup") {
-    return RemoveGroup(world, object, [&] {
-      world.SoundCommander->DeleteMicrofsGroup(static_cast<TMicrofsGroup*>(object), true, true);
-    });
+    auto* group = static_cast<TMicrofsGroup*>(object);
+    return RemoveGroup(world, object, MicrofsGroupDeletionQuestions(*group),
+                       [&](bool withPoints) { world.SoundCommander->DeleteMicrofsGroup(group, withPoints); });
   }
-  if (kind == "TBodiesGroup")
-    return RemoveGroup(world, object, [&] { world.DeleteBodiesGroup(static_cast<TBodiesGroup*>(object)); });
-  if (kind == "TDeloneGroup")
-    return RemoveGroup(world, object, [&] { world.DeleteDeloneGroup(static_cast<TDeloneGroup*>(object)); });
+  if (kind == "TBodiesGroup") {
+    auto* group = static_cast<TBodiesGroup*>(object);
+    return RemoveGroup(world, object, BodiesGroupDeletionQuestions(*group),
+                       [&](bool withBodies) { world.DeleteBodiesGroup(group, withBodies); });
+  }
+  if (kind == "TDeloneGroup") {
+    auto* group = static_cast<TDeloneGroup*>(object);
+    return RemoveGroup(world, object, DeloneGroupDeletionQuestions(*group),
+                       [&](bool withFields) { world.DeleteDeloneGroup(group, withFields); });
+  }
   if (kind == "TMeanSolarDiagramm") {
     auto* diagram = static_cast<TMeanSolarDiagramm*>(object);
     return AskAndRemove(world, object, "Вы действительно хотите удалить выделенную точку инсоляции?", false,

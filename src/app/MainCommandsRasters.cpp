@@ -6,6 +6,7 @@
 
 #include "app/MainCommands.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneView.h"
@@ -53,7 +54,9 @@ void TMainCommands::AddRaterAction(const TCommandSender&) {
   TWorld* world = World();
   const std::optional<std::string> file = AskPicture();
   if (!file) return;
-  TGLSRaster* raster = world->AddGLSRaster(*file);
+  TEditOutcome outcome;
+  TGLSRaster* raster = world->AddGLSRaster(*file, outcome);
+  TellEditOutcome(outcome);
   if (raster == nullptr) return;
   for (TMirrorWnd* scene : SceneWindows(*world)) {
     if (auto* form = dynamic_cast<TSceneViewForm*>(scene)) form->AddRastepPolygon(raster);

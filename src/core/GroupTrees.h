@@ -64,12 +64,16 @@ void FreeGroupsBelow(Group& group, TGroupFreeingOrder order) {
   }
 }
 
-// A root group (one without a parent group) cannot be deleted: the person is told so
-// ("Нельзя удалить эту группу.") and the answer is false.
-bool GroupCanBeDeleted(const void* parentGroup);
+// What deleting a group asks of the person, as data for the delete command. A root group (one
+// without a parent group) is refused with the message; any other is asked about ("Вы
+// действительно хотите удалить группу "<name>""), and when members are left the command asks the
+// members' question too: its answer tells whether the members go with the group (they do when
+// none are left).
+struct TGroupDeletionQuestions {
+  std::string refusal;
+  std::string question;
+  std::string membersQuestion;
+};
 
-// Asks "Вы действительно хотите удалить группу "<name>""; false when the group is to stay. With
-// membersLeft above 0 then asks membersQuestion: withMembers tells whether the members go with the
-// group (true when none are left).
-bool AskGroupDeletion(const std::string& name, int membersLeft, const std::string& membersQuestion,
-                      bool& withMembers);
+TGroupDeletionQuestions GroupDeletionQuestions(const void* parentGroup, const std::string& name,
+                                               int membersLeft, std::string membersQuestion);

@@ -38,7 +38,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
+#include "core/GroupTrees.h"
 #include "platform/OpenMark.h"
 #include "platform/SideFiles.h"
 #include "world/CoordNet.h"
@@ -92,6 +94,10 @@ struct TWorldParams {
   bool ShowRoomWallLength = true;
   double RoomWallLengthTextHeight = 0.2;
 };
+
+// What deleting the group asks of the person before DeleteBodiesGroup and DeleteDeloneGroup.
+TGroupDeletionQuestions BodiesGroupDeletionQuestions(const TBodiesGroup& group);
+TGroupDeletionQuestions DeloneGroupDeletionQuestions(const TDeloneGroup& group);
 
 struct TFieldRunOutcome;
 
@@ -265,23 +271,23 @@ class TWorld {
   // A grid at the zero point with that rotation, named as above; Saved is not changed.
   TCoordNet* AddCoordNet(const TXYZ& fZeroPoint, double fAngle);
   // Refuses the main grid (position 0) with a message; deletes any other grid of Nets through
-  // the purge path and clears Saved. False for the main grid and for a grid not in the list.
-  bool DeleteCoordNet(TCoordNet* Net);
+  // the purge path and clears Saved. Not done for the main grid and for a grid not in the list.
+  TEditOutcome DeleteCoordNet(TCoordNet* Net);
 
   // ---- Rasters (ArchitectUnderlays.cpp) ----
   // A scene raster of a ".jpg", ".jpeg" or ".bmp" picture (in any letter case), BoundDelta wide
   // in the picture's proportions, centred BoundDelta / 2 inside the box's lowest corner,
-  // appended to Textures (Saved cleared). A missing file or another extension is reported; a
-  // picture whose size cannot be read gives none silently.
-  TGLSRaster* AddGLSRaster(const std::string& aFileName);
+  // appended to Textures (Saved cleared). A missing file or another extension is refused in the
+  // outcome; a picture whose size cannot be read gives none without a message.
+  TGLSRaster* AddGLSRaster(const std::string& aFileName, TEditOutcome& outcome);
   // Takes the scene raster out of Textures through the purge path and frees it (Saved cleared);
   // false when it is not in the list.
   bool DeleteGLSRaster(TGLSRaster* raster);
   // The large underlay likewise out of BigTextures; the views are rebuilt.
   bool DeleteTexture(TTexture* raster);
   // A copy of the scene raster in OtherWorld (added there from the same file) with this one's
-  // sizes and placement; none when the other world cannot read the file.
-  TGLSRaster* ExportGLSRaster(const TGLSRaster* raster, TWorld* OtherWorld);
+  // sizes and placement; none when the other world cannot read the file (the outcome says why).
+  TGLSRaster* ExportGLSRaster(const TGLSRaster* raster, TWorld* OtherWorld, TEditOutcome& outcome);
   // A copy of the underlay in OtherWorld's BigTextures with this one's sizes and placement; its
   // textures are built when the other world's views draw it.
   TTexture* ExportTexture(const TTexture* raster, TWorld* OtherWorld);
@@ -367,8 +373,9 @@ class TWorld {
   // Deletes several points through one purge (a point group's points); points that are not the
   // commander's are skipped. The number deleted.
   int DeleteMicrofObjs(const std::vector<TMicrofObj*>& Objs);
-  // Refuses a root group; asks for confirmation and whether the bodies go with the group.
-  bool DeleteBodiesGroup(TBodiesGroup* BG);
+  // Deletes the group with its subgroups; its bodies go too, or are handed up to the parent
+  // group. False for a root group (BodiesGroupDeletionQuestions says what to ask first).
+  bool DeleteBodiesGroup(TBodiesGroup* BG, bool withBodies);
   // Takes the insolation diagram through the purge path and frees it; nothing for none.
   void DeleteMeanSolarDiagramm(TWorldBasis* diag);
   // The purge path: every reference the world and its objects hold to these objects, which are
@@ -453,9 +460,10 @@ class TWorld {
   // and its history, the active and previous field); the scene objects are left to the caller.
   // False when the world does not own it.
   bool DeleteDelone(TDelone* dl);
-  // Refuses the root group, asks for confirmation and whether the fields go with the group,
-  // then deletes it and renumbers the remaining groups and their fields.
-  bool DeleteDeloneGroup(TDeloneGroup* DG);
+  // Deletes the group, with its fields or handing them up, and renumbers the remaining groups
+  // and their fields. False for the root group and a group not in the list
+  // (DeloneGroupDeletionQuestions says what to ask first).
+  bool DeleteDeloneGroup(TDeloneGroup* DG, bool withFields);
   // The root field group "Поля".
   TDeloneGroup* RootDeloneGroup() const { return rootDeloneGroup_.get(); }
 

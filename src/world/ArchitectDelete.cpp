@@ -13,7 +13,6 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/PurgeListener.h"
 #include "world/WindowDiagramms.h"
@@ -257,11 +256,13 @@ void TWorld::DeleteMeanSolarDiagramm(TWorldBasis* diag) {
   diagramms->FreeDiagramm(diag);
 }
 
-bool TWorld::DeleteBodiesGroup(TBodiesGroup* BG) {
-  if (BG == nullptr || !GroupCanBeDeleted(BG->ParentGroup)) return false;
-  const int count = BG->AllBodiesCount();
-  bool withBodies = true;
-  if (!AskGroupDeletion(BG->GroupName, count, GroupBodiesQuestion(count), withBodies)) return false;
+TGroupDeletionQuestions BodiesGroupDeletionQuestions(const TBodiesGroup& group) {
+  const int count = group.AllBodiesCount();
+  return GroupDeletionQuestions(group.ParentGroup, group.GroupName, count, GroupBodiesQuestion(count));
+}
+
+bool TWorld::DeleteBodiesGroup(TBodiesGroup* BG, bool withBodies) {
+  if (BG == nullptr || BG->ParentGroup == nullptr) return false;
 
   std::vector<const TWorldBasis*> groups;
   CollectGroupTree(*BG, groups);
@@ -285,17 +286,15 @@ bool TWorld::DeleteDelone(TDelone* dl) {
   return true;
 }
 
-bool TWorld::DeleteDeloneGroup(TDeloneGroup* DG) {
-  if (DG == nullptr || !ListHolds(DeloneGroups, DG)) return false;
-  if (DG->ParentGroup == nullptr) {
-    platform::ShowMessage("Нельзя удалить эту группу.");
-    return false;
-  }
-  if (!platform::AskYes("Вы действительно хотите удалить группу \"" + DG->GroupName + "\"")) return false;
-  bool withFields = true;
-  if (const int count = DG->AllItemsCount(); count > 0)
-    withFields = platform::AskYes("В группе остались расчётные поля (" + std::to_string(count) +
-                                  " шт.). Удалить их?");
+TGroupDeletionQuestions DeloneGroupDeletionQuestions(const TDeloneGroup& group) {
+  const int count = group.AllItemsCount();
+  return GroupDeletionQuestions(
+      group.ParentGroup, group.GroupName, count,
+      "В группе остались расчётные поля (" + std::to_string(count) + " шт.). Удалить их?");
+}
+
+bool TWorld::DeleteDeloneGroup(TDeloneGroup* DG, bool withFields) {
+  if (DG == nullptr || !ListHolds(DeloneGroups, DG) || DG->ParentGroup == nullptr) return false;
   DG->DeleteContents(withFields);
   ListRemoveAll(DeloneGroups, DG);
   DG->ParentGroup->TakeChildGroup(DG).reset();

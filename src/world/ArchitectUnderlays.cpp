@@ -8,7 +8,6 @@
 
 #include "platform/BmpImage.h"
 #include "platform/JpegImage.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 
 namespace {
@@ -32,8 +31,8 @@ std::string UpperCaseAscii(std::string text) {
 }
 
 // The picture's size in pixels from its file header, by the extension in upper case. False for
-// a picture whose size cannot be read; an extension of no supported kind is reported.
-bool ReadPictureSize(const std::string& fileName, int& width, int& height) {
+// a picture whose size cannot be read; an extension of no supported kind is refused.
+bool ReadPictureSize(const std::string& fileName, int& width, int& height, TEditOutcome& outcome) {
   const std::string ext = std::filesystem::path(fileName).extension().string();
   const std::string upper = UpperCaseAscii(ext);
   if (upper == ".JPG" || upper == ".JPEG") {
@@ -51,7 +50,7 @@ bool ReadPictureSize(const std::string& fileName, int& width, int& height) {
     return true;
   }
   // The message has always shown a dot of its own before the extension's.
-  platform::ShowMessage("Файлы с расширением \"." + ext + "\" не поддерживаются!");
+  outcome.Refuse("Файлы с расширением \"." + ext + "\" не поддерживаются!");
   return false;
 }
 
@@ -95,26 +94,27 @@ TCoordNet* TWorld::AddCoordNet(const TXYZ& fZeroPoint, double fAngle) {
   return Nets.back().get();
 }
 
-bool TWorld::DeleteCoordNet(TCoordNet* Net) {
-  if (!Nets.empty() && Nets.front().get() == Net) {
-    platform::ShowMessage("Нельзя удалить основную сетку! Можно выключить её видимость.");
-    return false;
-  }
-  return DeleteOwned(*this, Nets, Net);
+TEditOutcome TWorld::DeleteCoordNet(TCoordNet* Net) {
+  if (!Nets.empty() && Nets.front().get() == Net)
+    return TEditOutcome::Refused("Нельзя удалить основную сетку! Можно выключить её видимость.");
+  return {DeleteOwned(*this, Nets, Net), {}};
 }
 
 // ---- Rasters ---------------------------------------------------------------------------------
 
-TGLSRaster* TWorld::AddGLSRaster(const std::string& aFileName) {
+TGLSRaster* TWorld::AddGLSRaster(const std::string& aFileName, TEditOutcome& outcome) {
   std::error_code error;
   if (!std::filesystem::exists(aFileName, error)) {
     // The message has always lacked its closing quotation mark.
-    platform::ShowMessage("Файл подложки: \"" + aFileName + " не найден!");
+    outcome.Refuse("Файл подложки: \"" + aFileName + " не найден!");
     return nullptr;
   }
   int width = 0;
   int height = 0;
-  if (!ReadPictureSize(aFileName, width, height) || width <= 0 || height <= 0) return nullptr;
+  if (!ReadPictureSize(aFileName, width, height, outcome) || width <= 0 || height <= 0) {
+    outcome.done = false;
+    return nullptr;
+  }
   auto raster = std::make_unique<TGLSRaster>(aFileName, this);
   raster->ParentWorld = this;
   raster->FileName = aFileName;
@@ -146,9 +146,9 @@ bool TWorld::DeleteTexture(TTexture* raster) {
   return true;
 }
 
-TGLSRaster* TWorld::ExportGLSRaster(const TGLSRaster* raster, TWorld* OtherWorld) {
+TGLSRaster* TWorld::ExportGLSRaster(const TGLSRaster* raster, TWorld* OtherWorld, TEditOutcome& outcome) {
   if (raster == nullptr || OtherWorld == nullptr) return nullptr;
-  TGLSRaster* copy = OtherWorld->AddGLSRaster(raster->FileName);
+  TGLSRaster* copy = OtherWorld->AddGLSRaster(raster->FileName, outcome);
   if (copy == nullptr) return nullptr;
   copy->RasterWidth = raster->RasterWidth;
   copy->RasterHeight = raster->RasterHeight;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -451,26 +452,99 @@ TEST(MainCommandsDelete, OnlyTheTopStoreyGoes) {
   EXPECT_EQ(f.guide.fills, 1);
 }
 
-TEST(MainCommandsDelete, ASourceGroupGoesWithoutAQuestionOfTheCommand) {
-  CommandFixture f;
-  TSoundsGroup* root = f.world->SoundCommander->RootSoundsGroup();
-  TSoundsGroup* sub = root->NewChildGroup("Группа");
-  ASSERT_NE(sub, nullptr);
-  const std::size_t before = root->ChildGroups.size();
-  f.world->LastSelected = sub;
-  const std::size_t shownBefore = f.person->Shown().size();
-  f.person->QueueAnswer(Answer::Yes);  // the commander's own question, if it asks one
-  f.Run("DeleteSelected");
-  EXPECT_EQ(root->ChildGroups.size(), before - 1);
-  // Only the commander's own question about the group, none of the command's.
-  const auto& shownAll = f.person->Shown();
-  EXPECT_LE(shownAll.size() - shownBefore, 1u);
-  for (std::size_t i = shownBefore; i < shownAll.size(); ++i) {
-    const auto& shown = shownAll[i];
-    EXPECT_EQ(shown.text.find("удалить выделенн"), std::string::npos) << shown.text;
-    EXPECT_EQ(shown.text.find("удалить объект"), std::string::npos) << shown.text;
+// A group of each kind with one member, as the delete command meets it selected.
+struct DeletedGroup {
+  const char* kind;
+  const char* membersQuestion;
+  std::function<TWorldBasis*(TWorld&, CommandFixture&)> make;
+  std::function<TWorldBasis*(TWorld&)> root;
+  std::function<std::size_t(const TWorld&)> groups;
+  std::function<std::size_t(const TWorld&)> members;
+};
+
+std::vector<DeletedGroup> DeletedGroups() {
+  return {
+      {"bodies", "В группе остались сооружения (1 шт.). Удалить их?",
+       [](TWorld& w, CommandFixture& f) {
+         TBodiesGroup* group = w.BodiesGroups[0]->MakeNewSubGroup("Группа");
+         group->AddBodyToGroup(f.AddBuilding("Дом", 10), false);
+         return group;
+       },
+       [](TWorld& w) { return w.BodiesGroups[0]; }, [](const TWorld& w) { return w.BodiesGroups.size(); },
+       [](const TWorld& w) { return w.WBodyes.size(); }},
+      {"sources", "В группе остались источники шума (1 шт.). Удалить эти источники?",
+       [](TWorld& w, CommandFixture&) {
+         TSoundsGroup* group = w.SoundCommander->RootSoundsGroup()->NewChildGroup("Группа");
+         auto sound = std::make_unique<TSoundObj>(&w);
+         sound->GroupID = group->GroupID;
+         w.SoundCommander->AddSoundToList(std::move(sound));
+         return group;
+       },
+       [](TWorld& w) { return w.SoundCommander->RootSoundsGroup(); },
+       [](const TWorld& w) { return w.SoundCommander->SoundsGroups.size(); },
+       [](const TWorld& w) { return w.SoundCommander->Sounds.size(); }},
+      {"points", "В группе остались расчётные точки (1 шт.). Удалить их?",
+       [](TWorld& w, CommandFixture&) {
+         TMicrofsGroup* group = w.SoundCommander->RootMicrofsGroup()->AddSubGroup("Группа");
+         auto point = std::make_unique<TMicrofObj>(&w);
+         point->GroupID = group->GroupID;
+         w.SoundCommander->AddMicrofToList(std::move(point));
+         return group;
+       },
+       [](TWorld& w) { return w.SoundCommander->RootMicrofsGroup(); },
+       [](const TWorld& w) { return w.SoundCommander->MicrofGroups.size(); },
+       [](const TWorld& w) { return w.SoundCommander->Microfs.size(); }},
+      {"fields", "В группе остались расчётные поля (1 шт.). Удалить их?",
+       [](TWorld& w, CommandFixture&) {
+         TDeloneGroup* group = fieldtest::AddGroup(w, *w.DeloneGroups[0], "Группа");
+         fieldtest::AddField(w, *group, "Поле");
+         return group;
+       },
+       [](TWorld& w) { return w.DeloneGroups[0]; }, [](const TWorld& w) { return w.DeloneGroups.size(); },
+       [](const TWorld& w) { return w.DeloneList.size(); }},
+  };
+}
+
+TEST(MainCommandsDelete, AGroupIsAskedAboutThenItsMembersAndARootGroupIsRefused) {
+  const struct {
+    const char* name;
+    std::vector<Answer> answers;
+    bool groupGoes;
+    bool membersGo;
+  } cases[] = {
+      {"No keeps the group", {Answer::No}, false, false},
+      {"Yes, then No hands the members up", {Answer::Yes, Answer::No}, true, false},
+      {"Yes, then Yes deletes the members too", {Answer::Yes, Answer::Yes}, true, true},
+  };
+  for (const DeletedGroup& kind : DeletedGroups()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.kind) + ": " + c.name);
+      CommandFixture f;
+      TWorldBasis* group = kind.make(*f.world, f);
+      const std::size_t groups = kind.groups(*f.world);
+      const std::size_t members = kind.members(*f.world);
+      f.world->LastSelected = group;
+      for (Answer answer : c.answers) f.person->QueueAnswer(answer);
+      f.Run("DeleteSelected");
+      std::vector<std::string> asked;
+      for (const auto& shown : f.person->Shown()) asked.push_back(shown.text);
+      std::vector<std::string> expected{"Вы действительно хотите удалить группу \"Группа\""};
+      if (c.answers.size() > 1) expected.push_back(kind.membersQuestion);
+      EXPECT_EQ(asked, expected);
+      EXPECT_EQ(kind.groups(*f.world), c.groupGoes ? groups - 1 : groups);
+      EXPECT_EQ(kind.members(*f.world), c.membersGo ? members - 1 : members);
+      EXPECT_EQ(f.guide.fills, 1);
+    }
+    SCOPED_TRACE(std::string(kind.kind) + ": the root group");
+    CommandFixture f;
+    const std::size_t groups = kind.groups(*f.world);
+    f.world->LastSelected = kind.root(*f.world);
+    f.person->QueueAnswer(Answer::Yes);
+    f.Run("DeleteSelected");
+    EXPECT_EQ(f.person->Shown().size(), 1u) << "told, not asked";
+    EXPECT_EQ(f.Messages(), std::vector<std::string>{"Нельзя удалить эту группу."});
+    EXPECT_EQ(kind.groups(*f.world), groups);
   }
-  EXPECT_EQ(f.guide.fills, 1);
 }
 
 TEST(MainCommandsDelete, SourcesAreAskedAboutOnceAndCounted) {
@@ -537,6 +611,18 @@ TEST(MainCommandsGeometry, TheStepButtonsKeepABadStep) {
   g.Run("MainAngleShiftBtn");
   EXPECT_DOUBLE_EQ(g.host.steps.MainAngleShift, 15);
   EXPECT_EQ(g.person->Shown().at(0).text, "Введите новый угол поворота, °");
+}
+
+TEST(MainCommandsGeometry, TheReliefRepairsTellWhatTheyDid) {
+  CommandFixture f;
+  f.person->QueueInput("0.1");
+  f.Run("SimplifyVerts");
+  ASSERT_FALSE(f.Messages().empty());
+  EXPECT_EQ(f.Messages()[0].rfind("Удалено вершин:", 0), 0u) << f.Messages()[0];
+
+  CommandFixture g;
+  g.Run("ToolButton70");  // the merging of coinciding relief vertices
+  EXPECT_EQ(g.Messages(), (std::vector<std::string>{"duplet verts: 0", "deleted"}));
 }
 
 TEST(MainCommandsGeometry, UndoOfTheReliefWhateverIsSelected) {
@@ -955,6 +1041,30 @@ TEST(MainCommandsRasters, ALargeUnderlayJoinsTheWorldAndTheScenesShowIt) {
   EXPECT_TRUE(f.world->Textures.empty());
   EXPECT_EQ(f.view.refreshes, refreshes + 1);
   EXPECT_FALSE(f.world->Saved);
+}
+
+TEST(MainCommandsRasters, ASceneRasterThatCannotBeAddedIsToldWhy) {
+  const testsupport::TempDir dir;
+  const std::string missing = (dir / "нет.jpg").string();
+  const std::string picture = (dir / "plan.png").string();
+  std::ofstream(picture, std::ios::binary) << "png";
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {missing, "Файл подложки: \"" + missing + " не найден!"},
+      {picture, "Файлы с расширением \"..png\" не поддерживаются!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    CommandFixture f;
+    f.world->Saved = true;
+    f.person->QueueFileName(c.file);
+    f.Run("AddRaterAction");
+    EXPECT_EQ(f.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(f.world->Textures.empty());
+    EXPECT_TRUE(f.world->Saved);
+  }
 }
 
 TEST(MainCommandsRasters, RasterScalingNeedsASelectedRaster) {

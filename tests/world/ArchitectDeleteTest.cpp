@@ -313,10 +313,9 @@ TEST(WorldPurge, DeletingAGroupLeavesNoReferenceToItsSubgroups) {
   Pick(world, view, inner);
   world.LastSelectedBodiesGroup = inner;
   auto script = std::make_unique<platform::ScriptedUserInteraction>();
-  script->QueueAnswer(platform::Answer::Yes);
   platform::ScopedUserInteraction scoped(std::move(script));
   const std::vector<const void*> freed{Address(group), Address(inner)};
-  ASSERT_TRUE(world.DeleteBodiesGroup(group));
+  ASSERT_TRUE(world.DeleteBodiesGroup(group, true));
   ExpectEveryReferenceLive(world, view);
   ExpectNoneLive(world, freed);
 }
@@ -611,44 +610,50 @@ struct FullWorld {
 };
 
 TEST(WorldPurge, DeletingEachKindOfObjectLeavesNoReferenceToAFreedOne) {
-  using Answer = platform::Answer;
   const struct {
     const char* name;
-    std::vector<Answer> answers;
     std::function<void(FullWorld&)> remove;
   } cases[] = {
-      {"a building with storeys, rooms and openings", {}, [](FullWorld& w) { w.world.DeleteBody(w.building); }},
-      {"a child body", {}, [](FullWorld& w) { w.world.DeleteBody(w.annex); }},
-      {"a body standing in a room", {}, [](FullWorld& w) { w.world.DeleteBody(w.inRoom); }},
-      {"a road with an axis", {}, [](FullWorld& w) { w.world.DeleteBody(w.road); }},
-      {"a vertex of the relief", {}, [](FullWorld& w) { w.relief->DeleteVertex(w.relief->Verts[6].get(), true); }},
-      {"a road axis", {}, [](FullWorld& w) { w.world.DeletePLBody(w.axis); }},
-      {"a forest", {}, [](FullWorld& w) { w.world.DeletePolygonBody(w.forest); }},
-      {"a source on a facade", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.onFacade); }},
-      {"a source in a room", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.inRoomA); }},
-      {"a composite source of a window", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.throughWindow); }},
-      {"a composite source of a slab opening", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.throughHatch); }},
-      {"a line source", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.alongLine); }},
-      {"an area source", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.overArea); }},
-      {"a source that is a part of another", {}, [](FullWorld& w) { w.world.DeleteSoundObj(w.part); }},
-      {"a point on a facade", {}, [](FullWorld& w) { w.world.DeleteMicrofObj(w.onWall); }},
-      {"the points together", {}, [](FullWorld& w) { w.world.DeleteMicrofObjs({w.onWall, w.inRoomB}); }},
-      {"the upper storey", {}, [](FullWorld& w) { w.building->DeleteFloor(w.upper); }},
-      {"a room", {}, [](FullWorld& w) { w.lower->DeleteRoom(w.roomA, false); }},
-      {"a window", {}, [](FullWorld& w) { w.roomA->RoomWalls.front()->DeleteGap(w.window); }},
-      {"a slab opening", {}, [](FullWorld& w) { w.roomC->RoomFloorWall->DeleteGap(w.hatch); }},
-      {"a vertex of the building", {}, [](FullWorld& w) { w.building->DeleteVertex(w.building->Verts.front().get(), false); }},
-      {"a face of the road", {}, [](FullWorld& w) { w.road->DeleteFace(w.road->Faces.front().get()); }},
-      {"a body group with its bodies", {Answer::Yes, Answer::Yes}, [](FullWorld& w) { w.world.DeleteBodiesGroup(w.bodyGroup); }},
-      {"a body group without its bodies", {Answer::Yes, Answer::No}, [](FullWorld& w) { w.world.DeleteBodiesGroup(w.bodyGroup); }},
-      {"a source group with its sources", {Answer::Yes, Answer::Yes}, [](FullWorld& w) { w.world.SoundCommander->DeleteSoundsGroup(w.soundGroup); }},
-      {"a facade point group with its points", {}, [](FullWorld& w) { w.world.SoundCommander->DeleteMicrofsGroup(w.facadeGroup, false, true); }},
-      {"a diagram of a window", {}, [](FullWorld& w) { w.world.DeleteMeanSolarDiagramm(w.onWindow); }},
+      {"a building with storeys, rooms and openings", [](FullWorld& w) { w.world.DeleteBody(w.building); }},
+      {"a child body", [](FullWorld& w) { w.world.DeleteBody(w.annex); }},
+      {"a body standing in a room", [](FullWorld& w) { w.world.DeleteBody(w.inRoom); }},
+      {"a road with an axis", [](FullWorld& w) { w.world.DeleteBody(w.road); }},
+      {"a vertex of the relief",
+       [](FullWorld& w) { w.relief->DeleteVertex(w.relief->Verts[6].get(), true); }},
+      {"a road axis", [](FullWorld& w) { w.world.DeletePLBody(w.axis); }},
+      {"a forest", [](FullWorld& w) { w.world.DeletePolygonBody(w.forest); }},
+      {"a source on a facade", [](FullWorld& w) { w.world.DeleteSoundObj(w.onFacade); }},
+      {"a source in a room", [](FullWorld& w) { w.world.DeleteSoundObj(w.inRoomA); }},
+      {"a composite source of a window", [](FullWorld& w) { w.world.DeleteSoundObj(w.throughWindow); }},
+      {"a composite source of a slab opening", [](FullWorld& w) { w.world.DeleteSoundObj(w.throughHatch); }},
+      {"a line source", [](FullWorld& w) { w.world.DeleteSoundObj(w.alongLine); }},
+      {"an area source", [](FullWorld& w) { w.world.DeleteSoundObj(w.overArea); }},
+      {"a source that is a part of another", [](FullWorld& w) { w.world.DeleteSoundObj(w.part); }},
+      {"a point on a facade", [](FullWorld& w) { w.world.DeleteMicrofObj(w.onWall); }},
+      {"the points together",
+       [](FullWorld& w) {
+         w.world.DeleteMicrofObjs({w.onWall, w.inRoomB});
+       }},
+      {"the upper storey", [](FullWorld& w) { w.building->DeleteFloor(w.upper); }},
+      {"a room", [](FullWorld& w) { w.lower->DeleteRoom(w.roomA, false); }},
+      {"a window", [](FullWorld& w) { w.roomA->RoomWalls.front()->DeleteGap(w.window); }},
+      {"a slab opening", [](FullWorld& w) { w.roomC->RoomFloorWall->DeleteGap(w.hatch); }},
+      {"a vertex of the building",
+       [](FullWorld& w) { w.building->DeleteVertex(w.building->Verts.front().get(), false); }},
+      {"a face of the road", [](FullWorld& w) { w.road->DeleteFace(w.road->Faces.front().get()); }},
+      {"a body group with its bodies", [](FullWorld& w) { w.world.DeleteBodiesGroup(w.bodyGroup, true); }},
+      {"a body group without its bodies",
+       [](FullWorld& w) { w.world.DeleteBodiesGroup(w.bodyGroup, false); }},
+      {"a source group with its sources",
+       [](FullWorld& w) { w.world.SoundCommander->DeleteSoundsGroup(w.soundGroup, true); }},
+      {"a facade point group with its points",
+       [](FullWorld& w) { w.world.SoundCommander->DeleteMicrofsGroup(w.facadeGroup, true); }},
+      {"a diagram of a window", [](FullWorld& w) { w.world.DeleteMeanSolarDiagramm(w.onWindow); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto script = std::make_unique<platform::ScriptedUserInteraction>();
-    for (Answer a : c.answers) script->QueueAnswer(a);
+    platform::ScriptedUserInteraction* ui = script.get();
     platform::ScopedUserInteraction scoped(std::move(script));
     FullWorld w;
     ExpectEveryReferenceLive(w.world, w.view);
@@ -661,6 +666,7 @@ TEST(WorldPurge, DeletingEachKindOfObjectLeavesNoReferenceToAFreedOne) {
     EXPECT_FALSE(freed.empty()) << "nothing was deleted";
     ExpectEveryReferenceLive(w.world, w.view);
     ExpectNoFieldNamesAFreedObject(w.world, freed);
+    EXPECT_TRUE(ui->Shown().empty()) << "the model neither tells nor asks";
   }
 }
 

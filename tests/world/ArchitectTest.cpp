@@ -315,57 +315,35 @@ struct GroupWorld {
 
 TEST(BodiesGroupDeletion, ARootGroupIsRefused) {
   GroupWorld g;
-  auto script = std::make_unique<platform::ScriptedUserInteraction>();
-  platform::ScriptedUserInteraction* ui = script.get();
-  platform::ScopedUserInteraction scoped(std::move(script));
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(g.world.DeleteBodiesGroup(g.world.BodiesGroups[i]));
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>(4, "Нельзя удалить эту группу."));
+  for (std::size_t i = 0; i < 4; ++i) {
+    const TGroupDeletionQuestions questions = BodiesGroupDeletionQuestions(*g.world.BodiesGroups[i]);
+    EXPECT_EQ(questions.refusal, "Нельзя удалить эту группу.");
+    EXPECT_EQ(questions.question, "");
+    EXPECT_FALSE(g.world.DeleteBodiesGroup(g.world.BodiesGroups[i], true));
+  }
   EXPECT_EQ(g.world.BodiesGroups.size(), 7U);
 }
 
-TEST(BodiesGroupDeletion, BothQuestionsDecide) {
-  const struct {
-    const char* name;
-    std::vector<platform::Answer> answers;
-    bool deleted;
-    std::size_t bodiesLeft;
-  } cases[] = {
-      {"No keeps the group", {platform::Answer::No}, false, 2},
-      {"Yes, Yes deletes the bodies too", {platform::Answer::Yes, platform::Answer::Yes}, true, 0},
-      {"Yes, No hands the bodies up", {platform::Answer::Yes, platform::Answer::No}, true, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+TEST(BodiesGroupDeletion, TheMembersGoOrAreHandedUpAsTheAnswerSays) {
+  for (const bool withBodies : {true, false}) {
+    SCOPED_TRACE(withBodies ? "with the bodies" : "keeping the bodies");
     GroupWorld g;
-    auto script = std::make_unique<platform::ScriptedUserInteraction>();
-    platform::ScriptedUserInteraction* ui = script.get();
-    for (platform::Answer answer : c.answers) ui->QueueAnswer(answer);
-    platform::ScopedUserInteraction scoped(std::move(script));
     g.world.Saved = true;
     g.world.LastSelectedBodiesGroup = g.inner;
+    const TGroupDeletionQuestions questions = BodiesGroupDeletionQuestions(*g.group);
+    EXPECT_EQ(questions.refusal, "");
+    EXPECT_EQ(questions.question, "Вы действительно хотите удалить группу \"Квартал\"");
+    EXPECT_EQ(questions.membersQuestion, "В группе остались сооружения (2 шт.). Удалить их?");
 
-    EXPECT_EQ(g.world.DeleteBodiesGroup(g.group), c.deleted);
-    EXPECT_EQ(g.world.WBodyes.size(), c.bodiesLeft);
-    ASSERT_GE(ui->Shown().size(), 1U);
-    EXPECT_EQ(ui->Shown()[0].text, "Вы действительно хотите удалить группу \"Квартал\"");
-    if (c.answers.size() > 1) {
-      ASSERT_EQ(ui->Shown().size(), 2U);
-      const std::string& second = ui->Shown()[1].text;
-      EXPECT_EQ(second,
-                "В группе остались сооружения (2 шт.). "
-                "Удалить их?");
-    }
-    if (!c.deleted) {
-      EXPECT_TRUE(g.world.Saved);
-      continue;
-    }
+    EXPECT_TRUE(g.world.DeleteBodiesGroup(g.group, withBodies));
+    EXPECT_EQ(g.world.WBodyes.size(), withBodies ? 0U : 2U);
     EXPECT_FALSE(g.world.Saved);
     EXPECT_EQ(g.world.LastSelectedBodiesGroup, nullptr);
     ASSERT_EQ(g.world.BodiesGroups.size(), 5U);
     EXPECT_TRUE(g.world.BodiesGroups[0]->ChildGroups.empty());
     EXPECT_EQ(g.world.BodiesGroups[4], g.tail);
     EXPECT_EQ(g.tail->GroupID, 4) << "identifiers renumbered";
-    if (c.bodiesLeft == 2) {
+    if (!withBodies) {
       EXPECT_EQ(g.world.BodiesGroups[0]->Bodies.size(), 2U);
       EXPECT_EQ(g.a->GroupID, 0);
       EXPECT_EQ(g.b->GroupID, 0);
@@ -373,14 +351,10 @@ TEST(BodiesGroupDeletion, BothQuestionsDecide) {
   }
 }
 
-TEST(BodiesGroupDeletion, AnEmptyGroupIsDeletedAfterOneQuestion) {
+TEST(BodiesGroupDeletion, AnEmptyGroupHasNoMembersQuestion) {
   GroupWorld g;
-  auto script = std::make_unique<platform::ScriptedUserInteraction>();
-  platform::ScriptedUserInteraction* ui = script.get();
-  ui->QueueAnswer(platform::Answer::Yes);
-  platform::ScopedUserInteraction scoped(std::move(script));
-  EXPECT_TRUE(g.world.DeleteBodiesGroup(g.tail));
-  EXPECT_EQ(ui->Shown().size(), 1U);
+  EXPECT_EQ(BodiesGroupDeletionQuestions(*g.tail).membersQuestion, "");
+  EXPECT_TRUE(g.world.DeleteBodiesGroup(g.tail, false));
   EXPECT_EQ(g.world.BodiesGroups.size(), 6U);
 }
 

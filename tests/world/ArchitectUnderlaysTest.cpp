@@ -47,6 +47,15 @@ std::string BmpHead(int width, int height) {
   return b;
 }
 
+// A raster of a picture that is added without a word.
+TGLSRaster* AddRaster(TWorld& world, const std::string& file) {
+  TEditOutcome outcome;
+  TGLSRaster* raster = world.AddGLSRaster(file, outcome);
+  EXPECT_TRUE(outcome.done);
+  EXPECT_TRUE(outcome.messages.empty());
+  return raster;
+}
+
 class WorldUnderlays : public ::testing::Test {
  protected:
   WorldUnderlays() {
@@ -119,15 +128,18 @@ TEST_F(WorldUnderlays, TheMainGridCannotBeDeleted) {
   scene.Show(other);
   world.Saved = true;
 
-  EXPECT_FALSE(world.DeleteCoordNet(main));
-  EXPECT_EQ(ui->Messages(),
+  const TEditOutcome refused = world.DeleteCoordNet(main);
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.messages,
             std::vector<std::string>{"Нельзя удалить основную сетку! Можно выключить её видимость."});
   EXPECT_TRUE(world.Saved);
   TCoordNet stranger(MakeXYZ(0, 0, 0), 0);
-  EXPECT_FALSE(world.DeleteCoordNet(&stranger));
+  EXPECT_FALSE(world.DeleteCoordNet(&stranger).done);
   EXPECT_EQ(world.Nets.size(), 2u);
 
-  EXPECT_TRUE(world.DeleteCoordNet(other));
+  const TEditOutcome deleted = world.DeleteCoordNet(other);
+  EXPECT_TRUE(deleted.done);
+  EXPECT_TRUE(deleted.messages.empty());
   EXPECT_EQ(world.Nets.size(), 1u);
   EXPECT_TRUE(world.Selection.empty());
   EXPECT_EQ(world.LastSelected, nullptr);
@@ -139,9 +151,9 @@ TEST_F(WorldUnderlays, TheMainGridCannotBeDeleted) {
 
 TEST_F(WorldUnderlays, ASceneRasterIsAsWideAsTheBoundsAndCentredInsideTheirCorner) {
   world.Saved = true;
-  TGLSRaster* raster = world.AddGLSRaster(Picture("plan.jpg", JpegHead(400, 300)));
+  TGLSRaster* raster = AddRaster(world, Picture("plan.jpg", JpegHead(400, 300)));
   ASSERT_NE(raster, nullptr);
-  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_TRUE(ui->Shown().empty());
   ASSERT_EQ(world.Textures.size(), 1u);
   EXPECT_EQ(world.Textures.front().get(), raster);
   EXPECT_EQ(raster->ParentWorld, &world);
@@ -177,15 +189,13 @@ TEST_F(WorldUnderlays, APictureIsTakenByItsExtensionInAnyLetterCase) {
       {"broken.bmp", "BM", false, {}},
   };
   for (const Case& c : cases) {
-    const std::size_t shown = ui->Messages().size();
     const std::size_t before = world.Textures.size();
-    TGLSRaster* raster = world.AddGLSRaster(Picture(c.name, c.bytes));
+    TEditOutcome outcome;
+    TGLSRaster* raster = world.AddGLSRaster(Picture(c.name, c.bytes), outcome);
     EXPECT_EQ(raster != nullptr, c.added) << c.name;
+    EXPECT_EQ(outcome.done, c.added) << c.name;
     EXPECT_EQ(world.Textures.size(), before + (c.added ? 1 : 0)) << c.name;
-    const std::vector<std::string> messages = ui->Messages();
-    EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(shown), messages.end()),
-              c.messages)
-        << c.name;
+    EXPECT_EQ(outcome.messages, c.messages) << c.name;
     if (raster != nullptr) EXPECT_DOUBLE_EQ(raster->RealHeight, 100) << c.name;
   }
 }
@@ -193,16 +203,18 @@ TEST_F(WorldUnderlays, APictureIsTakenByItsExtensionInAnyLetterCase) {
 TEST_F(WorldUnderlays, AMissingPictureIsReported) {
   const std::string name = (dir / "нет.jpg").string();
   world.Saved = true;
-  EXPECT_EQ(world.AddGLSRaster(name), nullptr);
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Файл подложки: \"" + name + " не найден!"});
+  TEditOutcome outcome;
+  EXPECT_EQ(world.AddGLSRaster(name, outcome), nullptr);
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{"Файл подложки: \"" + name + " не найден!"});
   EXPECT_TRUE(world.Textures.empty());
   EXPECT_TRUE(world.Saved);
 }
 
 TEST_F(WorldUnderlays, DeletingASceneRasterTakesItOutOfTheWorld) {
   worldtest::RecordingMirror scene(world, true);
-  TGLSRaster* kept = world.AddGLSRaster(Picture("a.jpg", JpegHead(40, 20)));
-  TGLSRaster* raster = world.AddGLSRaster(Picture("b.jpg", JpegHead(40, 20)));
+  TGLSRaster* kept = AddRaster(world, Picture("a.jpg", JpegHead(40, 20)));
+  TGLSRaster* raster = AddRaster(world, Picture("b.jpg", JpegHead(40, 20)));
   AddToSelection(world, raster, false, true);
   scene.Show(raster);
   TGLSRaster stranger("x.jpg", &world);
@@ -327,15 +339,17 @@ TEST_F(WorldUnderlays, AnUnderlayMadeFromAFileJoinsTheLargeUnderlays) {
 TEST_F(WorldUnderlays, CopiesIntoAnotherWorldKeepPlacementAndSizes) {
   TWorld other;
   other.BoundDelta = 10;
-  TGLSRaster* raster = world.AddGLSRaster(Picture("a.jpg", JpegHead(400, 300)));
+  TGLSRaster* raster = AddRaster(world, Picture("a.jpg", JpegHead(400, 300)));
   raster->RealWidth = 80;
   raster->Centroid = MakeXYZ(5, 6, 7);
   raster->DownLeft = MakeXYZ(1, 2, 3);
   raster->Ang = MakeXYZ(0, 0, 33);
   raster->Alfa = 0.4;
   raster->Visible = false;
-  TGLSRaster* copy = world.ExportGLSRaster(raster, &other);
+  TEditOutcome outcome;
+  TGLSRaster* copy = world.ExportGLSRaster(raster, &other, outcome);
   ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(outcome.messages.empty());
   ASSERT_EQ(other.Textures.size(), 1u);
   EXPECT_EQ(copy->ParentWorld, &other);
   EXPECT_DOUBLE_EQ(copy->RealWidth, 80);
@@ -347,7 +361,10 @@ TEST_F(WorldUnderlays, CopiesIntoAnotherWorldKeepPlacementAndSizes) {
   EXPECT_FALSE(copy->Visible);
 
   std::filesystem::remove(raster->FileName);
-  EXPECT_EQ(world.ExportGLSRaster(raster, &other), nullptr) << "the other world cannot read the file";
+  EXPECT_EQ(world.ExportGLSRaster(raster, &other, outcome), nullptr)
+      << "the other world cannot read the file";
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{"Файл подложки: \"" + raster->FileName + " не найден!"});
   EXPECT_EQ(other.Textures.size(), 1u);
 
   TTexture texture("plan.jpg", &world);
@@ -377,7 +394,7 @@ TEST_F(WorldUnderlays, CopiesIntoAnotherWorldKeepPlacementAndSizes) {
 TEST_F(WorldUnderlays, TheZeroPointMovesGridsAndRastersOnce) {
   world.NetOptions.NetMin = MakeXYZ(1, 1, 0);
   TCoordNet* net = world.AddCoordNet(MakeXYZ(10, 10, 0), 0);
-  TGLSRaster* raster = world.AddGLSRaster(Picture("a.jpg", JpegHead(40, 20)));
+  TGLSRaster* raster = AddRaster(world, Picture("a.jpg", JpegHead(40, 20)));
   const TXYZ centre = raster->Centroid;
   world.BigTextures.push_back(std::make_unique<TTexture>("b.jpg", &world));
   TTexture* texture = world.BigTextures.back().get();
@@ -396,7 +413,7 @@ TEST_F(WorldUnderlays, TheSelectionStepsMoveAndTurnGridsAndRasters) {
   steps.MainAngleShift = 15;
   worldtest::RecordingMirror scene(world, true);
   TCoordNet* net = world.AddCoordNet(MakeXYZ(10, 10, 0), 0);
-  TGLSRaster* raster = world.AddGLSRaster(Picture("a.jpg", JpegHead(40, 20)));
+  TGLSRaster* raster = AddRaster(world, Picture("a.jpg", JpegHead(40, 20)));
   world.BigTextures.push_back(std::make_unique<TTexture>("b.jpg", &world));
   TTexture* texture = world.BigTextures.back().get();
   const TXYZ centre = raster->Centroid;

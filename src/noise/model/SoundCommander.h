@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GroupTrees.h"
 #include "core/WorldBasis.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/Directivity.h"
@@ -140,12 +141,13 @@ class TSoundCommander : public TWorldBasis {
   TMicrofObj* AddMicrofToList(std::unique_ptr<TMicrofObj> Mic);
   // The first source group of that kind, else the root; none when there are no groups.
   TSoundsGroup* GetDefaultSoundsGroup(int GroupTypeForFind) const;
-  // Ask, then delete the group with its subgroups; its sources are deleted or filed into the
-  // parent as the person decides. The root cannot be deleted.
-  bool DeleteSoundsGroup(TSoundsGroup* SG);
-  // Delete the point group with its subgroups, asking first when doShowQuery; the points are
-  // deleted (through the world) or moved into the parent group.
-  bool DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bool doWithChilds);
+  // Delete the group with its subgroups; its sources are deleted or filed into the parent. The
+  // root cannot be deleted (SoundsGroupDeletionQuestions says what to ask first).
+  bool DeleteSoundsGroup(TSoundsGroup* SG, bool withSounds);
+  // Delete the point group with its subgroups; the points are deleted (through the world) or
+  // moved into the parent group. The root cannot be deleted (MicrofsGroupDeletionQuestions says
+  // what to ask first).
+  bool DeleteMicrofsGroup(TMicrofsGroup* MG, bool withPoints);
   // GroupID of every group := its position; members take it and GlobalIndex := GroupID * 10000
   // + their position in the group.
   void ResetGroupsIDs();
@@ -259,6 +261,10 @@ class TSoundCommander : public TWorldBasis {
   int calculationsRunning_ = 0;
   friend class TCalculationRunning;
 };
+
+// What deleting the group asks of the person before DeleteSoundsGroup and DeleteMicrofsGroup.
+TGroupDeletionQuestions SoundsGroupDeletionQuestions(const TSoundsGroup& group);
+TGroupDeletionQuestions MicrofsGroupDeletionQuestions(const TMicrofsGroup& group);
 
 // Marks a calculation of the commander's world as running for its lifetime (UI thread only).
 class TCalculationRunning {

@@ -14,7 +14,6 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Room.h"
 
@@ -143,14 +142,22 @@ TSoundsGroup* TSoundCommander::GetDefaultSoundsGroup(int GroupTypeForFind) const
 
 // ---- Deleting groups ----
 
-bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
-  if (SG == nullptr) return false;
-  if (!GroupCanBeDeleted(SG->ParentGroup)) return false;
-  const int count = SG->AllSoundsCount();
-  bool withSounds = true;
-  const std::string question = "В группе остались источники шума (" + std::to_string(count) +
-                               " шт.). Удалить эти источники?";
-  if (!AskGroupDeletion(SG->GroupName, count, question, withSounds)) return false;
+TGroupDeletionQuestions SoundsGroupDeletionQuestions(const TSoundsGroup& group) {
+  const int count = group.AllSoundsCount();
+  return GroupDeletionQuestions(
+      group.ParentGroup, group.GroupName, count,
+      "В группе остались источники шума (" + std::to_string(count) + " шт.). Удалить эти источники?");
+}
+
+TGroupDeletionQuestions MicrofsGroupDeletionQuestions(const TMicrofsGroup& group) {
+  const int count = group.AllItemsCount();
+  return GroupDeletionQuestions(
+      group.ParentGroup, group.GroupName, count,
+      "В группе остались расчётные точки (" + std::to_string(count) + " шт.). Удалить их?");
+}
+
+bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG, bool withSounds) {
+  if (SG == nullptr || SG->ParentGroup == nullptr) return false;
   std::vector<const TWorldBasis*> groups;
   CollectGroupTree(*SG, groups);
   if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
@@ -162,22 +169,14 @@ bool TSoundCommander::DeleteSoundsGroup(TSoundsGroup* SG) {
   return true;
 }
 
-bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool doShowQuery, bool doWithChilds) {
-  if (MG == nullptr) return false;
-  if (!GroupCanBeDeleted(MG->ParentGroup)) return false;
-  bool withPoints = doWithChilds;
-  if (doShowQuery) {
-    const int count = MG->AllItemsCount();
-    const std::string question =
-        "В группе остались расчётные точки (" + std::to_string(count) + " шт.). Удалить их?";
-    if (!AskGroupDeletion(MG->GroupName, count, question, withPoints)) return false;
-  }
+bool TSoundCommander::DeleteMicrofsGroup(TMicrofsGroup* MG, bool withPoints) {
+  if (MG == nullptr || MG->ParentGroup == nullptr) return false;
   std::vector<const TWorldBasis*> groups;
   CollectGroupTree(*MG, groups);
   if (ParentWorld != nullptr) ParentWorld->ForgetObjects(groups);
   while (!MG->ChildGroups.empty()) {
     auto* child = dynamic_cast<TMicrofsGroup*>(MG->ChildGroups.back().get());
-    if (child == nullptr || !DeleteMicrofsGroup(child, false, withPoints)) MG->ChildGroups.pop_back();
+    if (child == nullptr || !DeleteMicrofsGroup(child, withPoints)) MG->ChildGroups.pop_back();
   }
   if (withPoints) {
     // The points go through the world's delete, which takes them out of this group, their

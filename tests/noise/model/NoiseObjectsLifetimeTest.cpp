@@ -256,7 +256,7 @@ TEST(NoiseObjectsLifetime, DeletingEveryBodyFirstLeavesTheNoiseObjectsUsable) {
     EXPECT_EQ(mic->SoundsForCalc.size(), 1U);
   }
   // The group deletions still work on what is left.
-  EXPECT_TRUE(commander.DeleteMicrofsGroup(commander.MicrofGroups[1], false, true));
+  EXPECT_TRUE(commander.DeleteMicrofsGroup(commander.MicrofGroups[1], true));
   commander.RootSoundsGroup()->DeleteContents(true);
   EXPECT_TRUE(commander.Sounds.empty());
   EXPECT_EQ(world.LastSelectedSoundsGroup, nullptr);

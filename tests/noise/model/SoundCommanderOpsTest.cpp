@@ -266,7 +266,7 @@ TEST_F(CommanderOps, DeletingAPointGroupRenumbersTheGroupsAfterIt) {
   AddPoint("in g1", 1);
   AddPoint("in g2", 2);
   std::vector<TMicrofObj*> last{AddPoint("in g3 a", 3), AddPoint("in g3 b", 3), AddPoint("in g3 c", 3)};
-  ASSERT_TRUE(Commander().DeleteMicrofsGroup(g2, false, true));
+  ASSERT_TRUE(Commander().DeleteMicrofsGroup(g2, true));
   ASSERT_EQ(Commander().MicrofGroups.size(), 3U);
   EXPECT_EQ(Commander().MicrofGroups[1], g1);
   EXPECT_EQ(Commander().MicrofGroups[2], g3);
@@ -278,11 +278,14 @@ TEST_F(CommanderOps, DeletingAPointGroupRenumbersTheGroupsAfterIt) {
   EXPECT_EQ(Commander().Microfs.size(), 4U);
 }
 
-TEST_F(CommanderOps, APointGroupWithoutPointsAsksOnce) {
+TEST_F(CommanderOps, APointGroupWithoutPointsAsksOnlyWhetherItGoes) {
   TMicrofsGroup* group = AddPointGroup(*Commander().RootMicrofsGroup(), "empty");
-  ui->QueueAnswer(platform::Answer::Yes);
-  EXPECT_TRUE(Commander().DeleteMicrofsGroup(group, true, false));
-  EXPECT_EQ(Questions().size(), 1U);
+  const TGroupDeletionQuestions questions = MicrofsGroupDeletionQuestions(*group);
+  EXPECT_EQ(questions.refusal, "");
+  EXPECT_EQ(questions.question, "Вы действительно хотите удалить группу \"empty\"");
+  EXPECT_EQ(questions.membersQuestion, "") << "no members left, no second question";
+  EXPECT_TRUE(Commander().DeleteMicrofsGroup(group, false));
+  EXPECT_TRUE(Questions().empty());
 }
 
 TEST_F(CommanderOps, WithoutQuestionsThePointsOfTheSubtreeMoveToTheParent) {
@@ -291,7 +294,7 @@ TEST_F(CommanderOps, WithoutQuestionsThePointsOfTheSubtreeMoveToTheParent) {
   TMicrofsGroup* inner = AddPointGroup(*group, "inner");
   AddPoint("g", group->GroupID);
   AddPoint("i", inner->GroupID);
-  ASSERT_TRUE(Commander().DeleteMicrofsGroup(group, false, false));
+  ASSERT_TRUE(Commander().DeleteMicrofsGroup(group, false));
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(outer->Items.size(), 2U);
   EXPECT_EQ(Commander().Microfs.size(), 2U);
@@ -310,18 +313,22 @@ TEST_F(CommanderOps, DeletedPointsLeaveTheirRoomsAndBodies) {
   facade->KeepParentBody = true;
   building->LinkedMicrofs.push_back(facade);
   ASSERT_EQ(rooms.room->Microfs.size(), 1U);
-  ASSERT_TRUE(Commander().DeleteMicrofsGroup(group, false, true));
+  ASSERT_TRUE(Commander().DeleteMicrofsGroup(group, true));
   EXPECT_TRUE(rooms.room->Microfs.empty());
   EXPECT_TRUE(building->LinkedMicrofs.empty());
   EXPECT_TRUE(Commander().Microfs.empty());
 }
 
 TEST_F(CommanderOps, TheRootGroupsCannotBeDeleted) {
-  EXPECT_FALSE(Commander().DeleteMicrofsGroup(Commander().RootMicrofsGroup(), true, true));
-  EXPECT_FALSE(Commander().DeleteSoundsGroup(Commander().RootSoundsGroup()));
-  EXPECT_EQ(ui->Messages(),
-            (std::vector<std::string>{"Нельзя удалить эту группу.", "Нельзя удалить эту группу."}));
-  EXPECT_TRUE(Questions().empty());
+  for (const TGroupDeletionQuestions& questions :
+       {MicrofsGroupDeletionQuestions(*Commander().RootMicrofsGroup()),
+        SoundsGroupDeletionQuestions(*Commander().RootSoundsGroup())}) {
+    EXPECT_EQ(questions.refusal, "Нельзя удалить эту группу.");
+    EXPECT_EQ(questions.question, "") << "a refused group is not asked about";
+  }
+  EXPECT_FALSE(Commander().DeleteMicrofsGroup(Commander().RootMicrofsGroup(), true));
+  EXPECT_FALSE(Commander().DeleteSoundsGroup(Commander().RootSoundsGroup(), true));
+  EXPECT_TRUE(ui->Shown().empty()) << "the model neither tells nor asks";
   EXPECT_EQ(Commander().MicrofGroups.size(), 1U);
   EXPECT_EQ(Commander().SoundsGroups.size(), 1U);
 }
@@ -334,7 +341,8 @@ struct DeletedGroupKind {
   const char* membersQuestion;
   // Builds the tree in the world; the group and its subgroup.
   std::function<std::pair<TWorldBasis*, TWorldBasis*>(TWorld&)> build;
-  std::function<bool(TWorld&, TWorldBasis*)> deleteGroup;
+  std::function<TGroupDeletionQuestions(const TWorldBasis&)> questions;
+  std::function<bool(TWorld&, TWorldBasis*, bool)> deleteGroup;
   std::function<std::size_t(const TWorld&)> members;
   std::function<std::vector<int>(const TWorld&)> rootMembersGroupIDs;
   std::function<std::size_t(const TWorld&)> groups;
@@ -362,13 +370,17 @@ const DeletedGroupKind kPointGroups{
       world.LastSelectedMicrofsGroup = inner;
       return std::pair<TWorldBasis*, TWorldBasis*>{group, inner};
     },
-    [](TWorld& world, TWorldBasis* group) {
-      return world.SoundCommander->DeleteMicrofsGroup(static_cast<TMicrofsGroup*>(group), true, true);
+    [](const TWorldBasis& group) {
+      return MicrofsGroupDeletionQuestions(static_cast<const TMicrofsGroup&>(group));
+    },
+    [](TWorld& world, TWorldBasis* group, bool withPoints) {
+      return world.SoundCommander->DeleteMicrofsGroup(static_cast<TMicrofsGroup*>(group), withPoints);
     },
     [](const TWorld& world) { return world.SoundCommander->Microfs.size(); },
     [](const TWorld& world) {
       std::vector<int> ids;
-      for (const TWorldBasis* item : world.SoundCommander->RootMicrofsGroup()->Items) ids.push_back(item->GroupID);
+      for (const TWorldBasis* item : world.SoundCommander->RootMicrofsGroup()->Items)
+        ids.push_back(item->GroupID);
       return ids;
     },
     [](const TWorld& world) { return world.SoundCommander->MicrofGroups.size(); },
@@ -391,59 +403,52 @@ const DeletedGroupKind kSourceGroups{
       world.LastSelectedSoundsGroup = inner;
       return std::pair<TWorldBasis*, TWorldBasis*>{group, inner};
     },
-    [](TWorld& world, TWorldBasis* group) {
-      return world.SoundCommander->DeleteSoundsGroup(static_cast<TSoundsGroup*>(group));
+    [](const TWorldBasis& group) {
+      return SoundsGroupDeletionQuestions(static_cast<const TSoundsGroup&>(group));
+    },
+    [](TWorld& world, TWorldBasis* group, bool withSounds) {
+      return world.SoundCommander->DeleteSoundsGroup(static_cast<TSoundsGroup*>(group), withSounds);
     },
     [](const TWorld& world) { return world.SoundCommander->Sounds.size(); },
     [](const TWorld& world) {
       std::vector<int> ids;
-      for (const TSoundObj* snd : world.SoundCommander->RootSoundsGroup()->Sounds) ids.push_back(snd->GroupID);
+      for (const TSoundObj* snd : world.SoundCommander->RootSoundsGroup()->Sounds)
+        ids.push_back(snd->GroupID);
       return ids;
     },
     [](const TWorld& world) { return world.SoundCommander->SoundsGroups.size(); },
     [](const TWorld& world) { return world.LastSelectedSoundsGroup; },
 };
 
-TEST_F(CommanderOps, DeletingAGroupAsksAndFollowsTheAnswers) {
-  using Answer = platform::Answer;
+TEST_F(CommanderOps, DeletingAGroupSaysWhatToAskAndFollowsTheAnswer) {
   const struct {
     const DeletedGroupKind& kind;
-    const char* name;
-    std::vector<Answer> answers;
-    bool deleted;
+    bool withMembers;
     std::size_t membersLeft;
     std::size_t membersInRoot;
   } cases[] = {
-      {kPointGroups, "No to the first question", {Answer::No}, false, 3, 0},
-      {kPointGroups, "Yes, and delete the members", {Answer::Yes, Answer::Yes}, true, 0, 0},
-      {kPointGroups, "Yes, and keep the members", {Answer::Yes, Answer::No}, true, 3, 3},
-      {kSourceGroups, "No to the first question", {Answer::No}, false, 3, 0},
-      {kSourceGroups, "Yes, and delete the members", {Answer::Yes, Answer::Yes}, true, 0, 0},
-      {kSourceGroups, "Yes, and keep the members", {Answer::Yes, Answer::No}, true, 3, 3},
+      {kPointGroups, true, 0, 0},
+      {kPointGroups, false, 3, 3},
+      {kSourceGroups, true, 0, 0},
+      {kSourceGroups, false, 3, 3},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.kind.name) + ": " + c.name);
+    SCOPED_TRACE(std::string(c.kind.name) + (c.withMembers ? ": with the members" : ": keeping the members"));
     TWorld local;
-    auto service = std::make_unique<platform::ScriptedUserInteraction>();
-    platform::ScriptedUserInteraction* scripted = service.get();
-    platform::ScopedUserInteraction localScope(std::move(service));
-    for (Answer a : c.answers) scripted->QueueAnswer(a);
     const auto [group, inner] = c.kind.build(local);
+    const TGroupDeletionQuestions questions = c.kind.questions(*group);
+    EXPECT_EQ(questions.refusal, "");
+    EXPECT_EQ(questions.question,
+              std::string("Вы действительно хотите удалить группу \"") + c.kind.groupName + "\"");
+    EXPECT_EQ(questions.membersQuestion, c.kind.membersQuestion);
 
-    EXPECT_EQ(c.kind.deleteGroup(local, group), c.deleted);
-    std::vector<std::string> questions;
-    for (const auto& shown : scripted->Shown()) questions.push_back(shown.text);
-    ASSERT_GE(questions.size(), 1U);
-    EXPECT_EQ(questions[0], std::string("Вы действительно хотите удалить группу \"") + c.kind.groupName + "\"");
-    if (c.answers.size() > 1) {
-      ASSERT_EQ(questions.size(), 2U);
-      EXPECT_EQ(questions[1], c.kind.membersQuestion);
-    }
+    EXPECT_TRUE(c.kind.deleteGroup(local, group, c.withMembers));
     EXPECT_EQ(c.kind.members(local), c.membersLeft);
     EXPECT_EQ(c.kind.rootMembersGroupIDs(local), std::vector<int>(c.membersInRoot, 0));
-    EXPECT_EQ(c.kind.groups(local), c.deleted ? 1U : 3U);
-    EXPECT_EQ(c.kind.lastSelectedGroup(local), c.deleted ? nullptr : inner);
+    EXPECT_EQ(c.kind.groups(local), 1U);
+    EXPECT_EQ(c.kind.lastSelectedGroup(local), nullptr);
   }
+  EXPECT_TRUE(ui->Shown().empty()) << "the model neither tells nor asks";
 }
 
 TEST_F(CommanderOps, ResetGroupsIDsNumbersGroupsAndMembers) {

@@ -136,7 +136,7 @@ TEST(FacadeSheetFill, KeepsItsItemsWhenTheWorldDeletesTheGroup) {
   auto plot = facade.Sheet();
   plot->FillWorldObjects();
   TSheetView view(facade.world, *plot);
-  ASSERT_TRUE(facade.world.SoundCommander->DeleteMicrofsGroup(facade.group, false, true));
+  ASSERT_TRUE(facade.world.SoundCommander->DeleteMicrofsGroup(facade.group, true));
   EXPECT_EQ(plot->ParentMicrofsGroup, nullptr);
   plot->FillWorldObjects();
   EXPECT_EQ(Names(plot->Items), (std::vector<std::string>{"Фасад", "Фасад 1"}));

@@ -12,7 +12,6 @@
 #include "core/Delone.h"
 #include "core/Transforms.h"
 #include "platform/MainWindowServices.h"
-#include "platform/ScriptedUserInteraction.h"
 #include "world/Architect.h"
 #include "world/FieldTestSupport.h"
 #include "world/WorldTestSupport.h"
@@ -28,20 +27,6 @@ using fieldtest::AddField;
 using fieldtest::AddGroup;
 using fieldtest::FlatField;
 using fieldtest::WorldBox;
-
-platform::ScriptedUserInteraction* InstallScripted(std::unique_ptr<platform::ScopedUserInteraction>& scope) {
-  auto ui = std::make_unique<platform::ScriptedUserInteraction>();
-  platform::ScriptedUserInteraction* raw = ui.get();
-  scope = std::make_unique<platform::ScopedUserInteraction>(std::move(ui));
-  return raw;
-}
-
-std::vector<std::string> Questions(const platform::ScriptedUserInteraction& ui) {
-  std::vector<std::string> out;
-  for (const auto& shown : ui.Shown())
-    if (shown.kind == platform::ShownText::Kind::Question) out.push_back(shown.text);
-  return out;
-}
 
 TEST(FieldSeries, StandardNamesAndTheNoiseVariant) {
   const std::vector<std::string> names = StandardFieldSeriesNames();
@@ -107,15 +92,12 @@ TEST(WorldFields, ADeletedFieldIsReferencedNowhereAndItsSceneObjectStays) {
 
 TEST(WorldFields, TheRootGroupCannotBeDeleted) {
   TWorld world;
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
-  platform::ScriptedUserInteraction* ui = InstallScripted(scope);
-  ui->QueueAnswer(platform::Answer::Yes);
-  EXPECT_FALSE(world.DeleteDeloneGroup(world.DeloneGroups[0]));
-  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{"Нельзя удалить эту группу."}));
+  EXPECT_EQ(DeloneGroupDeletionQuestions(*world.DeloneGroups[0]).refusal, "Нельзя удалить эту группу.");
+  EXPECT_FALSE(world.DeleteDeloneGroup(world.DeloneGroups[0], true));
   EXPECT_EQ(world.DeloneGroups.size(), 1U);
 }
 
-TEST(WorldFields, DeletingAGroupAsksAndRenumbersTheRest) {
+TEST(WorldFields, DeletingAGroupSaysWhatToAskAndRenumbersTheRest) {
   TWorld world;
   TDeloneGroup& root = *world.DeloneGroups[0];
   TDeloneGroup* doomed = AddGroup(world, root, "Старая");
@@ -127,18 +109,13 @@ TEST(WorldFields, DeletingAGroupAsksAndRenumbersTheRest) {
   AddField(world, *kept, "k1");
   TDelone* third = AddField(world, *kept, "k2");
 
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
-  platform::ScriptedUserInteraction* ui = InstallScripted(scope);
-  ui->QueueAnswer(platform::Answer::No);
-  EXPECT_FALSE(world.DeleteDeloneGroup(doomed));
+  const TGroupDeletionQuestions questions = DeloneGroupDeletionQuestions(*doomed);
+  EXPECT_EQ(questions.refusal, "");
+  EXPECT_EQ(questions.question, "Вы действительно хотите удалить группу \"Старая\"");
+  EXPECT_EQ(questions.membersQuestion, "В группе остались расчётные поля (3 шт.). Удалить их?");
   EXPECT_EQ(world.DeloneGroups.size(), 4U);
 
-  ui->QueueAnswer(platform::Answer::Yes);
-  ui->QueueAnswer(platform::Answer::No);
-  ASSERT_TRUE(world.DeleteDeloneGroup(doomed));
-  EXPECT_EQ(Questions(*ui), (std::vector<std::string>{"Вы действительно хотите удалить группу \"Старая\"",
-                                                      "Вы действительно хотите удалить группу \"Старая\"",
-                                                      "В группе остались расчётные поля (3 шт.). Удалить их?"}));
+  ASSERT_TRUE(world.DeleteDeloneGroup(doomed, false));
   ASSERT_EQ(world.DeloneGroups.size(), 2U);
   EXPECT_EQ(world.DeloneGroups[1], kept);
   EXPECT_EQ(kept->GroupID, 1);
@@ -156,11 +133,7 @@ TEST(WorldFields, DeletingAGroupWithItsFields) {
   TDeloneGroup* group = AddGroup(world, *world.DeloneGroups[0], "g");
   AddField(world, *group, "a");
   AddField(world, *group, "b");
-  std::unique_ptr<platform::ScopedUserInteraction> scope;
-  platform::ScriptedUserInteraction* ui = InstallScripted(scope);
-  ui->QueueAnswer(platform::Answer::Yes);
-  ui->QueueAnswer(platform::Answer::Yes);
-  EXPECT_TRUE(world.DeleteDeloneGroup(group));
+  EXPECT_TRUE(world.DeleteDeloneGroup(group, true));
   EXPECT_TRUE(world.DeloneList.empty());
   EXPECT_EQ(world.DeloneGroups.size(), 1U);
 }
