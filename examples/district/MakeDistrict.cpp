@@ -129,7 +129,7 @@ void MakeInterior(TBody& building, const THouse& house) {
         south = std::min(south, p.y);
         north = std::max(north, p.y);
       }
-      if (!floor->CutRoom(room, {MakeXYZ(x, south, 0), MakeXYZ(x, north, 0)}))
+      if (!floor->CutRoom(room, {MakeXYZ(x, south, 0), MakeXYZ(x, north, 0)}).done)
         Fail("комнаты " + std::string(house.name));
     }
     for (const auto& room : floor->Rooms)

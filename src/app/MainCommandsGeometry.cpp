@@ -7,6 +7,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
@@ -49,7 +50,7 @@ void TMainCommands::SimplifyVerts(const TCommandSender&) {
   if (!platform::InputQuery("Сглаживание рельефа", "Введите диапазон сглаживания в метрах", text)) return;
   if (world->Relief == nullptr) return;
   platform::ScopedBusyCursor busy;
-  world->Relief->SimplifyVerts(SafeStrToFloat(text));
+  TellEditOutcome(world->Relief->SimplifyVerts(SafeStrToFloat(text)));
   world->ReBuildMirrors();
 }
 
@@ -164,11 +165,11 @@ void TMainCommands::Action4(const TCommandSender&) {
 }
 
 void TMainCommands::Action5(const TCommandSender&) {
-  if (TBody* relief = World()->Relief) relief->MarkBadRibs();
+  if (TBody* relief = World()->Relief) TellEditOutcome(relief->MarkBadRibs());
 }
 
 void TMainCommands::KillDuplicatedVerts(const TCommandSender&) {
-  if (TBody* relief = World()->Relief) relief->KillDuplicatedVerts();
+  if (TBody* relief = World()->Relief) TellEditOutcome(relief->KillDuplicatedVerts());
 }
 
 void TMainCommands::SetMicrofsGrid(const TCommandSender&) {

@@ -12,6 +12,7 @@
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/ObjectDialogs.h"
 #include "views/inspector/SurfaceRowGroups.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/FieldCommands.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
@@ -91,7 +92,9 @@ struct TBodySheet {
     Row(nullptr, ppkText, pptString, "Комментарий")->Bind(body.Comment);
   }
   void Height(const std::string& caption = "Высота, м") const {
-    Float(nullptr, caption, body.BodyHeight, Body(&TBody::ChangeBodyHeight))->Action = MainWindowAction("RefreshBody");
+    Float(nullptr, caption, body.BodyHeight, [b = &body] {
+      TellEditOutcome(b->ChangeBodyHeight());
+    })->Action = MainWindowAction("RefreshBody");
   }
   void Length(const std::string& caption) const {
     engine.AddFixedRow(nullptr, ppkFloat, pptFloat, caption, FormatFloat("0.##", body.GetLineBodyLength()));
@@ -211,7 +214,7 @@ void TBodySheet::GroundArea() const {
   g->Value = FormatFloat("0.##", body.Gval);
   g->OnAfterChangeValProc = [b = &body](const std::string& text) {
     try {
-      b->ChangeGVal(text);
+      TellEditOutcome(b->ChangeGVal(text));
     } catch (const EConvertError&) {
       // A text that is no number is refused as a number out of range is.
       platform::ShowMessage("Нужно ввести число в диапазоне от 0 до 1");

@@ -202,7 +202,7 @@ void TFloorsDlgForm::ClearFloor() {
     platform::ShowMessage("Выберите этаж!");
     return;
   }
-  SelectedFloor->DoClearFloor();
+  if (platform::AskYes("Помещения этажа будут удалены! Продолжить?")) SelectedFloor->DoClearFloor();
   AfterChange();
 }
 

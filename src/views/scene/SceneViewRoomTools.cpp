@@ -10,6 +10,7 @@
 #include "core/CommonFunctions.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewModes.h"
 #include "views/scene/AddBalconDlg.h"
@@ -65,11 +66,14 @@ std::vector<TXYZ> WallMeetings(const TRoom& room, const TXYZ& L, const TXYZ& q) 
 
 void FinishCut(TSceneViewForm& f, TRoom* room) {
   TFloor* floor = room->ParentFloor;
-  if (platform::UI().AskYesNo("Применить изменения?") == platform::Answer::Yes && floor != nullptr &&
-      floor->CutRoom(room, f.WndTempPoints)) {
-    T::RefillTree(f);
-    T::ShowInTree(f);
-    T::Modified(f);
+  if (platform::UI().AskYesNo("Применить изменения?") == platform::Answer::Yes && floor != nullptr) {
+    const TEditOutcome cut = floor->CutRoom(room, f.WndTempPoints);
+    TellEditOutcome(cut);
+    if (cut.done) {
+      T::RefillTree(f);
+      T::ShowInTree(f);
+      T::Modified(f);
+    }
   }
   f.OperationState = St::osBegin;
   f.WndTempPoints.clear();
@@ -222,7 +226,11 @@ void TSceneEditTools::RoomSplitUp(TSceneViewForm& f) {
   }
   if (room == nullptr || room == f.SelectedRoom || f.SelectedRoom == nullptr) return;
   TFloor* floor = room->ParentFloor;
-  if (floor != nullptr) floor->SplitRooms(f.SelectedRoom, room);
+  if (floor != nullptr) {
+    TEditOutcome joined;
+    floor->SplitRooms(f.SelectedRoom, room, joined);
+    TellEditOutcome(joined);
+  }
   DeleteClassFromSelection(w, "TRoomWall");
   DeleteClassFromSelection(w, "TRoom");
   f.SelectedRoom = nullptr;

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
 #include "core/ScratchBuffers.h"
 #include "core/WorldBasis.h"
@@ -263,7 +264,7 @@ class TBody : public TWorldBasis {
   // Relief only: deletes, with retriangulation, every vertex whose neighbours all lie within
   // heightDelta of its height, and takes the edit back when the mesh check fails afterwards
   // (ReliefSimplify.cpp).
-  void SimplifyVerts(double heightDelta);
+  TEditOutcome SimplifyVerts(double heightDelta);
 
   // ---- Relief construction (ReliefFrame.cpp, ReliefImport.cpp, ReliefCut.cpp) ----
   // Relief only. The skirt: four lower corners (kind 2) below the four surface corners of the
@@ -351,13 +352,14 @@ class TBody : public TWorldBasis {
   void RotateBody(double ang);
   // Turns about the vertical axis through RotPoint; every child follows, attached or not.
   void RotateBody(double ang, const TXYZ& RotPoint);
-  // Applies the height already written into BodyHeight to the geometry.
-  void ChangeBodyHeight();
+  // Applies the height already written into BodyHeight to the geometry. A building is not made
+  // lower than its storeys: that is refused with a message and BodyHeight set back.
+  TEditOutcome ChangeBodyHeight();
   // Moves the body up or down so that its lowest point comes to Body0Height.
   void ChangeBody0Height();
   // Takes the text as the body's ground factor; refuses values outside 0..1 with a message.
   // A text that is no number raises EConvertError.
-  void ChangeGVal(const std::string& val);
+  TEditOutcome ChangeGVal(const std::string& val);
   // Road or screen: the cross edges from e1 to e2 climb evenly from z1 to z2.
   void ChangeEdgesHeight(TEdge* e1, TEdge* e2, double z1, double z2);
   // The recomputation every geometry change ends with: bounds, normals, active faces, lower
@@ -374,7 +376,8 @@ class TBody : public TWorldBasis {
   bool HasBodyInLinks(const TBody* Body) const;
   // The topmost ancestor reached through attached parents.
   TBody* FirstParent();
-  void DoFindFirstParent();
+  // A message naming the topmost ancestor.
+  TEditOutcome DoFindFirstParent();
   // Detaches the body from its parent.
   void UnLink();
 
@@ -465,17 +468,17 @@ class TBody : public TWorldBasis {
   bool CheckGeometry();
   // For a building, whether its lower outline runs counter-clockwise; true for other kinds.
   bool CheckCCW();
-  // Shows "bad body" for a clockwise lower outline.
-  void CheckCCWProc();
+  // Tells "bad body" for a clockwise lower outline.
+  TEditOutcome CheckCCWProc();
   // Turns the side faces of a building with a clockwise outline outwards.
   void InvertWalls();
   // Vertex tags: 10 for the corners of a face with an edge below 0.1 m, 11 for the corners of a
   // face whose corners lie on one line within 0.1 m. Hidden faces are left alone.
   void MarkBadFaces();
   // Edge tag 0x31 for every edge without exactly two faces, with a message counting them.
-  void MarkBadRibs();
+  TEditOutcome MarkBadRibs();
   // A message counting the edges with three or more faces.
-  void CalcGarbageEdges() const;
+  TEditOutcome CalcGarbageEdges() const;
   // Removes empty entries from the edge's face list.
   void KillEdgeGarbageFaces(TEdge* rib);
   // Repairs degenerate faces: KillTip 0 collapses short edges, 1 flips the long edge of faces
@@ -487,8 +490,8 @@ class TBody : public TWorldBasis {
   // FlipRib (smart) over the edges, then the views are rebuilt.
   void FlipRibs();
   // Merges vertices that coincide within 0.001 m: the later ones are deleted with
-  // retriangulation.
-  void KillDuplicatedVerts();
+  // retriangulation; messages count them and say they went.
+  TEditOutcome KillDuplicatedVerts();
   // Rebuilds a building as a prism over its lower outline at Body0Height with BodyHeight: side
   // walls of two faces per outline segment, a base and a roof wall; other kinds stay as they are.
   void ReAddBodyFaces();

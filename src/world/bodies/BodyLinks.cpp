@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "core/ObjectLists.h"
-#include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 
 namespace {
@@ -63,8 +62,10 @@ TBody* TBody::FirstParent() {
   return current;
 }
 
-void TBody::DoFindFirstParent() {
-  platform::ShowMessage("First Parent = " + FirstParent()->Name);
+TEditOutcome TBody::DoFindFirstParent() {
+  TEditOutcome outcome;
+  outcome.Note("First Parent = " + FirstParent()->Name);
+  return outcome;
 }
 
 void TBody::UnLink() {

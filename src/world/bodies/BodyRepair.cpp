@@ -11,7 +11,6 @@
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
 #include "platform/FailurePoints.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshBuilding.h"
@@ -195,9 +194,11 @@ bool TBody::CheckCCW() {
   return IsPolygonCCW2D(DownBound);
 }
 
-void TBody::CheckCCWProc() {
+TEditOutcome TBody::CheckCCWProc() {
   GetDownBoundArray();
-  if (DownBound.size() >= 2 && !IsPolygonCCW2D(DownBound)) platform::ShowMessage("bad body");
+  TEditOutcome outcome;
+  if (DownBound.size() >= 2 && !IsPolygonCCW2D(DownBound)) outcome.Note("bad body");
+  return outcome;
 }
 
 void TBody::InvertWalls() {
@@ -227,20 +228,24 @@ void TBody::MarkBadFaces() {
   }
 }
 
-void TBody::MarkBadRibs() {
+TEditOutcome TBody::MarkBadRibs() {
   int count = 0;
   for (const auto& e : Edges) {
     if (e->Faces.size() == 2) continue;
     e->tag = kTagBadRib;
     ++count;
   }
-  if (count >= 1) platform::ShowMessage("Bad Ribs: " + std::to_string(count));
+  TEditOutcome outcome;
+  if (count >= 1) outcome.Note("Bad Ribs: " + std::to_string(count));
+  return outcome;
 }
 
-void TBody::CalcGarbageEdges() const {
+TEditOutcome TBody::CalcGarbageEdges() const {
   const auto count =
       std::count_if(Edges.begin(), Edges.end(), [](const auto& e) { return e->Faces.size() >= 3; });
-  if (count >= 1) platform::ShowMessage("BadRibs: " + std::to_string(count));
+  TEditOutcome outcome;
+  if (count >= 1) outcome.Note("BadRibs: " + std::to_string(count));
+  return outcome;
 }
 
 void TBody::KillEdgeGarbageFaces(TEdge* rib) {
@@ -397,7 +402,7 @@ void TBody::FlipRibs() {
   if (ParentWorld != nullptr) ParentWorld->ReBuildMirrors();
 }
 
-void TBody::KillDuplicatedVerts() {
+TEditOutcome TBody::KillDuplicatedVerts() {
   // Candidates are found along x in sorted order; the list of duplicates keeps the order of a
   // scan of every later vertex for every vertex.
   const std::size_t n = Verts.size();
@@ -425,9 +430,11 @@ void TBody::KillDuplicatedVerts() {
       duplicates.push_back(Verts[j].get());
     }
   }
-  platform::ShowMessage("duplet verts: " + std::to_string(duplicates.size()));
+  TEditOutcome outcome;
+  outcome.Note("duplet verts: " + std::to_string(duplicates.size()));
   for (TMyVertex* v : duplicates) DeleteVertex(v, true);
-  platform::ShowMessage("deleted");
+  outcome.Note("deleted");
+  return outcome;
 }
 
 bool TMyVertex::CanSimplify(double heightDelta) const {

@@ -8,7 +8,6 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "platform/FailurePoints.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyPlacement.h"
@@ -221,7 +220,8 @@ void TBody::ChangeBody0Height() {
   ShiftBody(MakeXYZ(0, 0, Body0Height - BoundBox[0].z));
 }
 
-void TBody::ChangeBodyHeight() {
+TEditOutcome TBody::ChangeBodyHeight() {
+  TEditOutcome outcome;
   EditWholeOrUndone([&] {
     if (IsLineBody(*this)) {
       const std::size_t n = std::min(DownPLEdges.size(), UpPLEdges.size());
@@ -249,7 +249,7 @@ void TBody::ChangeBodyHeight() {
     const double height = BoundBox[1].z - BoundBox[0].z;
     if (height == BodyHeight) return;
     if (height > BodyHeight && !Floors.empty() && StoreysHeight(*this) > BodyHeight) {
-      platform::ShowMessage("Нельзя настолько уменьшить высоту здания - мешают этажи!");
+      outcome.Refuse("Нельзя настолько уменьшить высоту здания - мешают этажи!");
       BodyHeight = height;
       return;
     }
@@ -258,15 +258,14 @@ void TBody::ChangeBodyHeight() {
     UpdateGeometry(true);
     UpdateFloors();
   });
+  return outcome;
 }
 
-void TBody::ChangeGVal(const std::string& val) {
+TEditOutcome TBody::ChangeGVal(const std::string& val) {
   const double value = CheckedStrToFloat(val);
-  if (value < 0 || value > 1) {
-    platform::ShowMessage("Нужно ввести число в диапазоне от 0 до 1");
-    return;
-  }
+  if (value < 0 || value > 1) return TEditOutcome::Refused("Нужно ввести число в диапазоне от 0 до 1");
   Gval = value;
+  return {};
 }
 
 void TBody::ChangeEdgesHeight(TEdge* e1, TEdge* e2, double z1, double z2) {

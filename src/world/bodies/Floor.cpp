@@ -160,6 +160,7 @@ void TFloor::ShiftFloor(const TXYZ& shift) {
   for (const auto& room : Rooms) room->ShiftRoom(shift);
   if (ParentBody != nullptr && BoundBox[1].z > ParentBody->BoundBox[1].z) {
     ParentBody->BodyHeight = BoundBox[1].z - BodyBottom();
+    // Raised to the storey's top: only a lower building is refused, so there is nothing to tell.
     ParentBody->ChangeBodyHeight();
   }
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 
@@ -103,12 +104,15 @@ class TFloor : public TWorldBasis {
   // A new room of the storey (not yet listed) over the outline at the level.
   std::unique_ptr<TRoom> NewRoom(const TAXYZ& outline, double level, double height, const std::string& name);
   void MakeRoom(const TAXYZ& Poly);
-  bool CutRoom(TRoom* r, TAXYZ CutLine);
+  // Parts the room along the line into two; a line that does not part it is refused.
+  TEditOutcome CutRoom(TRoom* r, TAXYZ CutLine);
   void AddRooms(TRoom* OldRoom, const TAXYZ& Perimeter1, const TAXYZ& Perimeter2, const std::string& Name1,
                 const std::string& Name2);
-  TRoom* SplitRooms(TRoom* Room1, TRoom* Room2);
+  // The two rooms joined into one; rooms without a common wall are refused in the outcome.
+  TRoom* SplitRooms(TRoom* Room1, TRoom* Room2, TEditOutcome& outcome);
   void DeleteRoom(TRoom* r, bool preSaveGeometry);
   void ClearFloor();
+  // ClearFloor with the storey's geometry kept for undo (the command asks first).
   void DoClearFloor();
   // Rooms are made with their own vertices; these have nothing to do.
   void AssignVertsToRooms() {}

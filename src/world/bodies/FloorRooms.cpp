@@ -8,7 +8,6 @@
 #include "core/CommonFunctions.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
@@ -94,14 +93,13 @@ void TFloor::MakeRoom(const TAXYZ& Poly) {
   AddRoom(NewRoom(Poly, RoomFloorLevel(), FloorHeight, name));
 }
 
-bool TFloor::CutRoom(TRoom* r, TAXYZ CutLine) {
-  if (r == nullptr || ParentBody == nullptr) return false;
+TEditOutcome TFloor::CutRoom(TRoom* r, TAXYZ CutLine) {
+  if (r == nullptr || ParentBody == nullptr) return {false, {}};
   TAXYZ piece1;
   TAXYZ piece2;
   CutPolygonByPolyline(ParentBody->GlobalRoomWallProps.Width, r->Perimeter, CutLine, piece1, piece2);
   if (piece1.size() < kMinCutPiecePoints || piece2.size() < kMinCutPiecePoints) {
-    platform::ShowMessage("Неправильное разбиение!");
-    return false;
+    return TEditOutcome::Refused("Неправильное разбиение!");
   }
   SaveLastFloorGeometry();
   TWorld* world = ParentWorld();
@@ -122,7 +120,7 @@ bool TFloor::CutRoom(TRoom* r, TAXYZ CutLine) {
   DeleteRoom(r, false);
   contents.Rehome();
   if (world != nullptr) world->ReBuildMirrors();
-  return true;
+  return {};
 }
 
 void TFloor::AddRooms(TRoom* OldRoom, const TAXYZ& Perimeter1, const TAXYZ& Perimeter2,
@@ -138,13 +136,16 @@ void TFloor::AddRooms(TRoom* OldRoom, const TAXYZ& Perimeter1, const TAXYZ& Peri
   contents.Rehome();
 }
 
-TRoom* TFloor::SplitRooms(TRoom* Room1, TRoom* Room2) {
-  if (Room1 == nullptr || Room2 == nullptr || Room1 == Room2) return nullptr;
+TRoom* TFloor::SplitRooms(TRoom* Room1, TRoom* Room2, TEditOutcome& outcome) {
+  if (Room1 == nullptr || Room2 == nullptr || Room1 == Room2) {
+    outcome.done = false;
+    return nullptr;
+  }
   TAXYZ outline1 = Room1->GetPerimeter();
   TAXYZ outline2 = Room2->GetPerimeter();
   TAXYZ joined = DoPolygons(outline1, outline2, kJoinOutlines);
   if (joined.empty()) {
-    platform::ShowMessage("Помещения не имеют общих стен!\n\rОперация отменена!");
+    outcome.Refuse("Помещения не имеют общих стен!\n\rОперация отменена!");
     return nullptr;
   }
   SaveLastFloorGeometry();
@@ -194,7 +195,6 @@ void TFloor::ClearFloor() {
 }
 
 void TFloor::DoClearFloor() {
-  if (!platform::AskYes("Помещения этажа будут удалены! Продолжить?")) return;
   SaveLastFloorGeometry();
   ClearFloor();
 }

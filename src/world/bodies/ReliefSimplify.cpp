@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 
-void TBody::SimplifyVerts(double heightDelta) {
-  if (BodyTip != kBodyRelief) return;
+TEditOutcome TBody::SimplifyVerts(double heightDelta) {
+  TEditOutcome outcome;
+  if (BodyTip != kBodyRelief) return outcome;
   SaveLastBodyGeometry();
   try {
     int deleted = 0;
@@ -20,9 +20,9 @@ void TBody::SimplifyVerts(double heightDelta) {
       DeleteVertex(v, true);
       if (Verts.size() < before) ++deleted;
     }
-    platform::ShowMessage("Удалено вершин:" + std::to_string(deleted));
+    outcome.Note("Удалено вершин:" + std::to_string(deleted));
     if (!CheckGeometry()) {
-      platform::ShowMessage("После удаления нарушена геометрия объекта! Восстанавливаем обратно ...");
+      outcome.Refuse("После удаления нарушена геометрия объекта! Восстанавливаем обратно ...");
       UndoLastBodyGeometry();
     }
   } catch (...) {
@@ -30,4 +30,5 @@ void TBody::SimplifyVerts(double heightDelta) {
     UndoLastBodyGeometry();
     throw;
   }
+  return outcome;
 }

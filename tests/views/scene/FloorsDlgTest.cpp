@@ -189,7 +189,12 @@ TEST_F(FloorsDialog, ClearingNeedsAClickedStoreyAndTheEditsChangeNothing) {
   EXPECT_EQ(building.body->Floors[1]->FloorHeight, 3);
   TFloor* second = building.body->Floors[1].get();
   interiortest::AddRoom(*second, interiortest::Rect(0, 0, 5, 5, second->RoomFloorLevel()), "склад");
-  ASSERT_GE(second->Rooms.size(), 2u);
+  const std::size_t rooms = second->Rooms.size();
+  ASSERT_GE(rooms, 2u);
+  person->QueueAnswer(platform::Answer::No);
+  Click(kClear);
+  EXPECT_EQ(second->Rooms.size(), rooms) << "a No keeps the rooms";
+  EXPECT_EQ(person->Shown().back().text, "Помещения этажа будут удалены! Продолжить?");
   person->QueueAnswer(platform::Answer::Yes);
   Click(kClear);
   // Cleared, the storey keeps one room over its whole plan.

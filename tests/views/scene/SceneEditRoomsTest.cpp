@@ -192,6 +192,22 @@ TEST_F(SceneEditRoomsTest, TwoClicksOnOneRoomJoinNothingAndAClickOnItsNeighbourJ
   EXPECT_FALSE(world.Saved);
 }
 
+TEST_F(SceneEditRoomsTest, RoomsWithoutACommonWallAreNotJoinedAndThePersonIsToldWhy) {
+  TFloor* storey = PlainStorey();
+  interiortest::AddRoom(*storey, Rect(1, 1, 4, 5), "left");
+  interiortest::AddRoom(*storey, Rect(6, 1, 9, 5), "apart");
+  OpenPlan(storey);
+  Tool(Op::wRoomSplit);
+  world.Saved = true;
+  HoverAndClick(MakeXYZ(2, 3, 0));
+  HoverAndClick(MakeXYZ(7, 3, 0));
+  EXPECT_EQ(person->Messages(),
+            std::vector<std::string>{"Помещения не имеют общих стен!\n\rОперация отменена!"});
+  EXPECT_EQ(storey->Rooms.size(), 2u);
+  EXPECT_TRUE(storey->FloorGeometryHistory.empty()) << "nothing to undo";
+  EXPECT_EQ(form->OperationState, St::osBegin);
+}
+
 TEST_F(SceneEditRoomsTest, AWindowIsAddedThroughItsDialogAndTheDialogKeepsWhatWasTyped) {
   Building();
   world.Params.GlobalGapWidth = 1.5;

@@ -187,15 +187,15 @@ TEST(BodyRepair, FlipRibsImprovesAThinPairAndRebuildsTheViews) {
 TEST(BodyRepair, BadAndGarbageEdgesAreCounted) {
   bodytest::RecordedMessages messages;
   auto relief = bodytest::MakeOpenReliefGrid(2, 1, 10, bodytest::Flat);
-  relief->MarkBadRibs();
+  EXPECT_EQ(relief->MarkBadRibs().messages, std::vector<std::string>{"Bad Ribs: 6"});
   int tagged = 0;
   for (const auto& e : relief->Edges) tagged += e->tag == 0x31;
   EXPECT_EQ(tagged, 6) << "the border of two squares";
-  relief->CalcGarbageEdges();
+  EXPECT_TRUE(relief->CalcGarbageEdges().messages.empty());
   // A third face on an inner edge.
   relief->AddFace(MakeXYZ(0, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(5, 5, 5), kFaceRelief);
-  relief->CalcGarbageEdges();
-  EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"Bad Ribs: 6", "BadRibs: 1"}));
+  EXPECT_EQ(relief->CalcGarbageEdges().messages, std::vector<std::string>{"BadRibs: 1"});
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
 
   TEdge* e = relief->Edges.front().get();
   e->Faces.insert(e->Faces.begin(), nullptr);
@@ -210,8 +210,8 @@ TEST(BodyRepair, DuplicateVerticesAreMergedWithAMessage) {
   ASSERT_EQ(relief->Verts.size(), 100U);
   TMyVertex* original = relief->FindVertex(MakeXYZ(40, 40, 16));
   TMyVertex* twin = relief->AddVertex(MakeXYZ(40.0005, 40, 16), kVertexFree, false);
-  relief->KillDuplicatedVerts();
-  EXPECT_EQ(messages.Messages(), (std::vector<std::string>{"duplet verts: 1", "deleted"}));
+  EXPECT_EQ(relief->KillDuplicatedVerts().messages, (std::vector<std::string>{"duplet verts: 1", "deleted"}));
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   EXPECT_EQ(relief->Verts.size(), 100U);
   EXPECT_EQ(relief->FindVertex(MakeXYZ(40, 40, 16)), original);
   EXPECT_TRUE(std::none_of(relief->Verts.begin(), relief->Verts.end(),
@@ -241,8 +241,7 @@ TEST(BodyRepair, InsideOutBuildingsAreTurnedBack) {
   bodytest::RecordedMessages messages;
   auto house = bodytest::MakeBuilding(0, 0, 10, 6, 0, 3);
   EXPECT_TRUE(house->CheckCCW());
-  house->CheckCCWProc();
-  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_TRUE(house->CheckCCWProc().messages.empty());
 
   // Turn it inside out: clockwise outline, side faces facing in.
   std::reverse(house->DownVertsBound.begin(), house->DownVertsBound.end());
@@ -250,8 +249,8 @@ TEST(BodyRepair, InsideOutBuildingsAreTurnedBack) {
     if (f->tip == kFaceSide) f->InvertNormal();
   }
   EXPECT_FALSE(house->CheckCCW());
-  house->CheckCCWProc();
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{"bad body"});
+  EXPECT_EQ(house->CheckCCWProc().messages, std::vector<std::string>{"bad body"});
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   house->InvertWalls();
   EXPECT_TRUE(house->CheckCCW());
   EXPECT_POINT_NEAR(house->Walls.front()->Normal, MakeXYZ(0, -1, 0), 1e-12);

@@ -193,16 +193,18 @@ TEST(BodyTransforms, ChangeBodyHeightRespectsTheStoreys) {
       b->Floors.back()->FloorBaseDz = 0.3;
     }
     b->BodyHeight = c.wanted;
-    b->ChangeBodyHeight();
+    const TEditOutcome outcome = b->ChangeBodyHeight();
     EXPECT_DOUBLE_EQ(b->BoundBox[1].z, c.top);
     EXPECT_DOUBLE_EQ(b->BoundBox[0].z, 0);
     EXPECT_DOUBLE_EQ(b->BodyHeight, c.top);
+    EXPECT_EQ(outcome.done, !c.refused);
     if (c.refused) {
-      EXPECT_EQ(messages.Messages(),
+      EXPECT_EQ(outcome.messages,
                 std::vector<std::string>{"Нельзя настолько уменьшить высоту здания - мешают этажи!"});
     } else {
-      EXPECT_TRUE(messages.Messages().empty());
+      EXPECT_TRUE(outcome.messages.empty());
     }
+    EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   }
 }
 
@@ -319,12 +321,14 @@ TEST(BodyTransforms, ChangeGValTakesOnlyFactorsFromZeroToOne) {
     bodytest::RecordedMessages messages;
     TBody body(kBodyRelief);
     body.Gval = 0.7;
-    body.ChangeGVal(c.text);
+    const TEditOutcome outcome = body.ChangeGVal(c.text);
     EXPECT_DOUBLE_EQ(body.Gval, c.gval);
-    EXPECT_EQ(messages.Messages().size(), c.refused ? 1U : 0U);
+    EXPECT_EQ(outcome.done, !c.refused);
+    EXPECT_EQ(outcome.messages.size(), c.refused ? 1U : 0U);
     if (c.refused) {
-      EXPECT_EQ(messages.Messages().front(), "Нужно ввести число в диапазоне от 0 до 1");
+      EXPECT_EQ(outcome.messages.front(), "Нужно ввести число в диапазоне от 0 до 1");
     }
+    EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   }
   TBody body(kBodyRelief);
   EXPECT_THROW(body.ChangeGVal("abc"), EConvertError);
@@ -479,8 +483,8 @@ TEST(BodyLinks, UnLinkLeavesTheParent) {
   TBody parent(kBodyBuilding), child(kBodyBuilding);
   parent.Name = "Здание-1";
   MakeChild(parent, child, true);
-  child.DoFindFirstParent();
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{"First Parent = Здание-1"});
+  EXPECT_EQ(child.DoFindFirstParent().messages, std::vector<std::string>{"First Parent = Здание-1"});
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   child.UnLink();
   EXPECT_EQ(child.ParentBody, nullptr);
   EXPECT_FALSE(child.KeepParentBody);

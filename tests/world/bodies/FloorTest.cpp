@@ -198,9 +198,6 @@ TEST_F(FloorTest, NewRoomsAndClearing) {
   EXPECT_EQ(floor->FloorGeometryHistory.size(), 1u);
   EXPECT_NEAR(floor->Rooms.back()->Centroid.z, 0.2, 1e-9);
 
-  floor->DoClearFloor();  // the question is answered No
-  EXPECT_EQ(floor->Rooms.size(), 2u);
-  messages.ui->QueueAnswer(platform::Answer::Yes);
   floor->DoClearFloor();
   ASSERT_EQ(floor->Rooms.size(), 1u);
   EXPECT_EQ(floor->Rooms[0]->Name, "весь этаж");
@@ -230,12 +227,15 @@ TEST_F(FloorTest, CutKeepsTheContentsAndTheWindowDiagrams) {
 
   TAXYZ across = {{8, -1, 0}, {8, 11, 0}};  // ends outside the room: not a cut from side to side
   TAXYZ inside = {{8, 2, 0}, {8, 5, 0}};
-  EXPECT_FALSE(floor->CutRoom(room, inside));
-  EXPECT_EQ(messages.Messages().back(), "Неправильное разбиение!");
+  const TEditOutcome refused = floor->CutRoom(room, inside);
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{"Неправильное разбиение!"});
   EXPECT_EQ(floor->Rooms.size(), 1u);
 
   TAXYZ line = {{10, 0.5, 0}, {10, 9.5, 0}};
-  ASSERT_TRUE(floor->CutRoom(room, line)) << (messages.Messages().empty() ? "" : messages.Messages().back());
+  const TEditOutcome cut = floor->CutRoom(room, line);
+  ASSERT_TRUE(cut.done) << (cut.messages.empty() ? "" : cut.messages.back());
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   ASSERT_EQ(floor->Rooms.size(), 2u);
   TRoom* first = floor->Rooms[0].get();
   TRoom* second = floor->Rooms[1].get();
@@ -277,8 +277,11 @@ class MergeTest : public FloorTest {
 
 TEST_F(MergeTest, RoomsThatOnlyTouchAtACornerAreNotMerged) {
   TRoom* corner = AddRoom(*floor, Rect(9, 5, 12, 8), "corner");
-  EXPECT_EQ(floor->SplitRooms(left, corner), nullptr);
-  EXPECT_EQ(messages.Messages().back(), "Помещения не имеют общих стен!\n\rОперация отменена!");
+  TEditOutcome outcome;
+  EXPECT_EQ(floor->SplitRooms(left, corner, outcome), nullptr);
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{"Помещения не имеют общих стен!\n\rОперация отменена!"});
   EXPECT_EQ(floor->Rooms.size(), 3u);
   EXPECT_TRUE(floor->FloorGeometryHistory.empty());
 }
@@ -298,7 +301,9 @@ TEST_F(MergeTest, MergingKeepsSourcesPointsAndWindowDiagrams) {
   point->SetRoom();
   TSoundObj* composite = AddComplexSound(world, *left, {1, 3, 1});
 
-  TRoom* merged = floor->SplitRooms(left, right);
+  TEditOutcome outcome;
+  TRoom* merged = floor->SplitRooms(left, right, outcome);
+  EXPECT_TRUE(outcome.done);
   ASSERT_NE(merged, nullptr);
   ASSERT_EQ(floor->Rooms.size(), 1u);
   EXPECT_EQ(merged->Name, "left");

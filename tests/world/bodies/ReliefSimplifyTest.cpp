@@ -27,10 +27,11 @@ TEST(ReliefSimplify, FlatVerticesGoAndTheBumpStays) {
   bodytest::RecordedMessages messages;
   auto relief = bodytest::MakeReliefGrid(6, 6, 1, Bump);
   const std::size_t before = relief->Verts.size();
-  relief->SimplifyVerts(0.5);
+  const TEditOutcome outcome = relief->SimplifyVerts(0.5);
   const std::size_t after = relief->Verts.size();
-  ASSERT_FALSE(messages.Messages().empty());
-  EXPECT_EQ(messages.Messages().front(), "Удалено вершин:" + std::to_string(before - after));
+  EXPECT_TRUE(outcome.done);
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{"Удалено вершин:" + std::to_string(before - after)});
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   EXPECT_LT(after, before);
   EXPECT_TRUE(HasVertexAt(*relief, {3, 3, 1}));
   // The bump's neighbours have a neighbour 1 m higher: they stay.
