@@ -30,6 +30,9 @@ struct TValueRange {
   static TValueRange Fraction() { return {0, 1, true, true}; }
   // Sound levels, their norms, corrections and insulations, dB.
   static TValueRange Level() { return {-50, 200, true, true}; }
+  // A cut by a difference of levels, dB: -1 (or 0) switches it off, and no difference of sound
+  // levels exceeds the span of Level().
+  static TValueRange LevelCut() { return {-1, 250, true, true}; }
   // Powers, gains and loss factors in times: nothing below 0.
   static TValueRange NonNegative() { return {0, kLargestRowValue, true, true}; }
   // A real that names no quantity with a range of its own (a coordinate among them).

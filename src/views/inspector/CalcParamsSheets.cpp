@@ -11,6 +11,13 @@ using namespace soundsheets;
 
 namespace {
 
+constexpr const char* kLevelCutCaption = "Отсечка источников по разности уровней, дБА";
+constexpr const char* kLevelCutHint =
+    "Источник, оценка уровня которого в точке ниже уже набранного там уровня более чем на это "
+    "значение, в расчёт не берётся.\nРасчёт идёт быстрее, но уровень в точке может оказаться "
+    "занижен: чем меньше значение, тем быстрее расчёт и тем больше возможное занижение.\n"
+    "-1 или 0 — отсечки нет, считаются все источники.";
+
 // The rows of the group on one of its two sheets. On the world's sheet a row edits the world's
 // parameter; on a field's sheet it only shows the field's copy (a switch locked, a number
 // read-only), and the rows of the world's commander are not there at all.
@@ -109,6 +116,14 @@ class TCalcParamsRows {
                {"По ГОСТ 31295 с секторами видимости=0", "По ГОСТ 31295 без секторов видимости=1"});
     Check(top, "Максимальный по самому шумному ИШ", p_.DoGrowMax);
     Float(top, "Радиус учёта источников, м", p_.DistanceUpLimit);
+    AddLevelCut(top);
+  }
+
+  // The early cut trades exactness for time; the hint says how much of the level it may cost.
+  void AddLevelCut(TProxyItem* top) {
+    auto cut = Float(top, kLevelCutCaption, p_.LmaxDiff);
+    cut->Range = TPPRange::LevelCut();
+    cut->Hint = kLevelCutHint;
   }
 
   TProxyProperties& engine_;

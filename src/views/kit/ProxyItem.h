@@ -188,6 +188,8 @@ class TProxyItem : public std::enable_shared_from_this<TProxyItem> {
   // For rows of a real (bound or a property): the values the object can take; none takes any
   // number within TPPRange::Any().
   std::optional<TPPRange> Range;
+  // What the row's value means or trades, shown when the mouse rests on the row; empty for none.
+  std::string Hint;
   // For read-only result rows: whether the bound value stands for anything now; while it does not
   // the row shows kUnknownValueText (a point not calculated since it was read or changed).
   std::function<bool()> ValueKnown;

@@ -99,11 +99,14 @@ void TProxyProperties::MouseMove(TShiftState Shift, int X, int Y) {
       }
       Editor->CancelHint();
     }
+    // A text cut by its column shows whole, followed by the row's own hint.
     const std::string text = Editor->CellText(cell->Col, cell->Row);
-    if (Editor->TextWidth(text) > Editor->ColWidth(cell->Col))
-      Editor->ShowHint(text, X, Y);
-    else
+    std::string hint = Editor->TextWidth(text) > Editor->ColWidth(cell->Col) ? text : std::string();
+    if (!row->Hint.empty()) hint += (hint.empty() ? "" : "\n") + row->Hint;
+    if (hint.empty())
       Editor->CancelHint();
+    else
+      Editor->ShowHint(hint, X, Y);
   });
 }
 

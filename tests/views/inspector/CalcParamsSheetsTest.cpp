@@ -78,7 +78,8 @@ TEST_F(CalcParamsSheetTest, TheWorldAndANoiseFieldShowTheirOwnRowsOfTheParameter
                                       "Разность давлений для выключения вкИШ, дБА",
                                       "Метод разбиения линейных источников",
                                       "Максимальный по самому шумному ИШ",
-                                      "Радиус учёта источников, м"}));
+                                      "Радиус учёта источников, м",
+                                      "Отсечка источников по разности уровней, дБА"}));
 
   TDelone* field = fieldtest::AddField(world, *world.DeloneGroups[0], "Карта", 3);
   field->DataFieldType = kFieldNoise;

@@ -57,19 +57,32 @@ inline void TypeIntoInspector(ValueListEditor& editor, const std::string& key, c
   QTest::keyClick(line, Qt::Key_Return);
 }
 
-// The mouse over icon `index` of the `count` icons of that line's cell, as a person moves it there;
-// the hint the inspector shows then.
+// The mouse moved to a point of the inspector, as a person moves it there; the hint it shows then.
+inline QString HoverInspectorAt(ValueListEditor& editor, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), editor.viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &move);
+  return editor.HintText();
+}
+
+// The mouse over icon `index` of the `count` icons of that line's cell; the hint shown then.
 inline QString HoverInspectorIcon(ValueListEditor& editor, const std::string& key, int col, int index, int count) {
   const int row = InspectorLine(editor, key);
   EXPECT_GE(row, 0) << key;
   if (row < 0) return {};
   const QRect rect = editor.visualRect(editor.model()->index(row, col));
-  const QPoint at(TProxyProperties::IconLeft(rect.left() + rect.width(), count, index) + kIconWidth / 2,
-                  rect.center().y());
-  QMouseEvent move(QEvent::MouseMove, QPointF(at), editor.viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(editor.viewport(), &move);
-  return editor.HintText();
+  return HoverInspectorAt(
+      editor, QPoint(TProxyProperties::IconLeft(rect.left() + rect.width(), count, index) + kIconWidth / 2,
+                     rect.center().y()));
+}
+
+// The mouse offset pixels right of the left edge of that line's cell; the hint shown then.
+inline QString HoverInspectorCell(ValueListEditor& editor, const std::string& key, int col, int offset) {
+  const int row = InspectorLine(editor, key);
+  EXPECT_GE(row, 0) << key;
+  if (row < 0) return {};
+  const QRect rect = editor.visualRect(editor.model()->index(row, col));
+  return HoverInspectorAt(editor, QPoint(rect.left() + offset, rect.center().y()));
 }
 
 }  // namespace inspectortest
