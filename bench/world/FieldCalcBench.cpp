@@ -32,29 +32,56 @@ namespace {
 // Field runs tell, ask and save through the services the test installed.
 testsupport::PersonFieldRunFeedback feedback;
 
+// The map of BM_NoiseMap and BM_NoiseMapOneBatch, its nodes in one batch when oneBatch.
+void RunNoiseMap(benchmark::State& state, bool oneBatch) {
+  const double step = static_cast<double>(state.range(0)) / 10;
+  const auto threads = static_cast<std::size_t>(state.range(1));
+  const auto scene = std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, step);
+  const int nodes = static_cast<int>(scene->field->NodesList.Count());
+  if (oneBatch) scene->world.FieldCalcBatchSize = nodes;
+  const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true, feedback);
+  state.counters["nodes"] = nodes;
+  state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // 20 x 10 buildings at a 40 m pitch; the grid step (dm) and the task pool's threads are the
 // arguments: a 6.2 m step gives about 10 000 nodes. The rate of one thread against that of many
 // is the speed-up; run the one-thread case under taskset for a single core. The processor time
 // is that of every thread of the process, so that its share per node on many threads can be set
 // against one thread's.
 void BM_NoiseMap(benchmark::State& state) {
-  const double step = static_cast<double>(state.range(0)) / 10;
-  const auto threads = static_cast<std::size_t>(state.range(1));
-  const auto scene = std::make_unique<fieldtest::TFieldScene>(20, 10, 50, 10, step);
-  const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-  for (auto _ : state) CalcDeloneSounds(scene->world, scene->field, true, feedback);
-  const double nodes = scene->field->NodesList.Count();
-  state.counters["nodes"] = nodes;
-  state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate);
+  RunNoiseMap(state, false);
 }
+
 BENCHMARK(BM_NoiseMap)
     ->ArgNames({"step_dm", "threads"})
     ->Args({62, 1})
     ->Args({62, 8})
     ->Args({300, 1})
     ->Args({300, 8})
+    ->Args({150, 1})
+    ->Args({150, 8})
     // A quick map of a few dozen nodes, for instruction counts under valgrind.
     ->Args({900, 1})
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The same map with every node in one batch: the tasks meet only at the end, where the ordinary
+// run joins them once a second to write the nodes, move the progress and read the stop button.
+// Its rate against BM_NoiseMap's is what those joins cost on many threads.
+void BM_NoiseMapOneBatch(benchmark::State& state) {
+  RunNoiseMap(state, true);
+}
+
+BENCHMARK(BM_NoiseMapOneBatch)
+    ->ArgNames({"step_dm", "threads"})
+    ->Args({300, 1})
+    ->Args({300, 8})
+    ->Args({150, 1})
+    ->Args({150, 8})
     ->Unit(benchmark::kSecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
