@@ -1,6 +1,7 @@
 // The protocol rows of one image source.
 
 #include <cmath>
+#include <string>
 
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
@@ -9,7 +10,6 @@
 #include "noise/propagation/ImageSources.h"
 #include "noise/propagation/PointProtocol.h"
 #include "platform/NumberFormat.h"
-#include "world/bodies/Body.h"
 
 namespace {
 
@@ -22,23 +22,29 @@ TImageProtocol::TImageProtocol(TExcelReport& report, const TSoundObj& Snd, const
                                const std::string& SubName)
     : report_(report), snd_(Snd), mic_(Mic), subName_(SubName), day_(WritesDay(Mic)), night_(WritesNight(Mic)) {}
 
-void TImageProtocol::WriteImage(const TImageTerms& terms, const TPropagationState& air) {
-  const TReflectionResult& reflection = *terms.Reflection;
-  WriteBoldNoteRow(report_, "Мнимый источник " + subName_ + ", образованный отражением от поверхности препятствия " +
-                                reflection.RefBody->Name);
-  const TXYZ& at = reflection.RefPnt;
+void TImageProtocol::WriteImage(const TImageWay& way, const TImageTerms& terms,
+                                const TPropagationState& air) {
+  const TReflectingFace& face = way.Faces.back();
+  WriteBoldNoteRow(report_, "Мнимый источник " + subName_ +
+                                ", образованный отражением от поверхности препятствия " +
+                                std::string(face.Body));
+  const TXYZ& at = face.Point;
   report_.NextRow()
       .Merge(1, 2)
       .Merge(kOriginColumn, kProtocolColumnCount)
       .Text(1, "Координаты точки отражения (x,y,z), м")
-      .Text(3, "(" + FormatFloat("##0.0", at.x) + "," + FormatFloat("##0.0", at.y) + "," + FormatFloat("##0.0", at.z) + ")")
-      .Text(kOriginColumn, "Дистанция между  ИШ и ИШм: R(ИШ-ИШм) = " + FormatFloat("##0.0м", terms.R1) +
-                               "  Дистанция между ИШм и РТ:  R(ИШм-РТ) = " + FormatFloat("##0.0м", terms.R2));
-  report_.ValueRow("Коэффициент отражения поверхности r", "исходные данные").Bands(terms.r).Symbol(1, 35);
-  WriteSolidAngleRow(report_, terms.Teta, terms.Directivity.DW);
-  WriteDirectivityIndexRow(report_, snd_.UseDirection, terms.Directivity.Angle,
-                           snd_.InitialData.OktavDirectivity.Source, terms.Directivity.Di);
-  WriteDirectivityRow(report_, "Dir", terms.Directivity.Dc);
+      .Text(3, "(" + FormatFloat("##0.0", at.x) + "," + FormatFloat("##0.0", at.y) + "," +
+                   FormatFloat("##0.0", at.z) + ")")
+      .Text(kOriginColumn, "Дистанция между  ИШ и ИШм: R(ИШ-ИШм) = " + FormatFloat("##0.0м", way.R1) +
+                               "  Дистанция между ИШм и РТ:  R(ИШм-РТ) = " + FormatFloat("##0.0м", way.R2));
+  report_.ValueRow("Коэффициент отражения поверхности r", "исходные данные")
+      .Bands(terms.Loss.r)
+      .Symbol(1, 35);
+  const TDirectivityTerms& directivity = way.Path.Directivity;
+  WriteSolidAngleRow(report_, way.Path.Teta, directivity.DW);
+  WriteDirectivityIndexRow(report_, snd_.UseDirection, directivity.Angle,
+                           snd_.InitialData.OktavDirectivity.Source, directivity.Di);
+  WriteDirectivityRow(report_, "Dir", directivity.Dc);
   const bool pulse = snd_.InitialData.isPulse;
   for (const bool day : {true, false}) {
     if (!(day ? day_ : night_)) continue;
@@ -53,19 +59,19 @@ void TImageProtocol::WriteImage(const TImageTerms& terms, const TPropagationStat
         .Small(kOriginColumn)
         .Bands(PeriodOf(terms.MaxPower, day).Okt);
   }
-  WriteDivergenceRow(report_, terms.R, terms.Adiv);
-  WriteAirAbsorptionRows(report_, air, terms.Aatm, "0.###");
+  WriteDivergenceRow(report_, way.Path.Distance, terms.Loss.Adiv);
+  WriteAirAbsorptionRows(report_, air, terms.Loss.Aatm, "0.###");
 }
 
 void TImageProtocol::WriteMessage(const std::string& text) {
   report_.MessageRow(text);
 }
 
-void TImageProtocol::WriteCriterion(double lmin, const std::array<bool, kOktavCount>& kept) {
-  TProtocolRow row =
-      report_.ParamRow("Критерий наличия отражения в октавной полосе", "lmin = " + FormatFloat("0.## м", lmin),
-                       "ф-ла (19)[10]");
-  for (int band = 0; band < kOktavCount; ++band) row.Text(kFirstBandColumn + band, kept[band] ? "да" : "нет");
+void TImageProtocol::WriteCriterion(const TImageWay& way, const TSizeCriterion& criterion) {
+  TProtocolRow row = report_.ParamRow("Критерий наличия отражения в октавной полосе",
+                                      "lmin = " + FormatFloat("0.## м", way.lmin), "ф-ла (19)[10]");
+  for (int band = 0; band < kOktavCount; ++band)
+    row.Text(kFirstBandColumn + band, criterion.Kept[band] ? "да" : "нет");
 }
 
 void TImageProtocol::WriteReReflectionsTitle() {

@@ -66,6 +66,7 @@ class TImagePath {
 
  private:
   bool InScope() const;
+  void TraceWay();
   void ImagePower();
   bool ApplyReflectionCoefficient();
   void AddFreeFieldTerms();
@@ -91,6 +92,7 @@ class TImagePath {
   // The image's levels and those of its maximum sound.
   TDayNightVals I_;
   TDayNightVals IM_;
+  TImageWay way_;
   TImageTerms terms_;
   // The index of the current reflection in the chain: 0 for a first-order image.
   std::size_t k_ = 0;
@@ -110,12 +112,13 @@ TDayNightVals TImagePath::Run() {
   TDayNightVals none;
   none.Clear();
   if (!InScope()) return none;
+  TraceWay();
   ImagePower();
   if (!ApplyReflectionCoefficient()) return none;
   AddFreeFieldTerms();
   I_.CalcLa();
   if (BelowBackground()) return none;
-  if (WritesDetail()) Protocol().WriteImage(terms_, context_.Propagation());
+  if (WritesDetail()) Protocol().WriteImage(way_, terms_, context_.Propagation());
   if (!ScreenLastLeg()) return none;
   ApplyFoliage();
   ApplySizeCriterion();
@@ -139,16 +142,31 @@ bool TImagePath::InScope() const {
   return true;
 }
 
-// Steps 3 to 6: the legs, the path and the image's power before its reflection coefficient: the
-// equivalent piece's term goes to the levels only, the maximum is that of the source.
-void TImagePath::ImagePower() {
+// Steps 3 to 5: the way's faces with their coefficients, its legs and its whole length, and its
+// loss from that record.
+void TImagePath::TraceWay() {
   k_ = refs_.size() - 1;
   const TReflectionResult& current = refs_.back();
-  terms_.Reflection = &current;
-  terms_.R1 = Distance3D(current.Src, current.RefPnt);
-  terms_.R2 = Distance3D(current.RefPnt, mic_.Coord);
-  terms_.R = terms_.R2;
-  for (const TReflectionResult& leg : refs_) terms_.R += Distance3D(leg.Src, leg.RefPnt);
+  way_.Faces.resize(refs_.size());
+  for (std::size_t i = 0; i <= k_; ++i) {
+    TReflectingFace& face = way_.Faces[i];
+    face.Body = refs_[i].RefBody->Name;
+    face.Point = refs_[i].RefPnt;
+    face.r = ReflectionCoefficient(refs_[i], params_.UseReliefG, i == k_, face.PerBand);
+  }
+  way_.Path.Source = current.Src;
+  way_.Path.Receiver = mic_.Coord;
+  way_.Toward = current.Target;
+  way_.R1 = Distance3D(current.Src, current.RefPnt);
+  way_.R2 = Distance3D(current.RefPnt, mic_.Coord);
+  way_.Path.Distance = way_.R2;
+  for (const TReflectionResult& leg : refs_) way_.Path.Distance += Distance3D(leg.Src, leg.RefPnt);
+  terms_.Loss = ImageLossOf(way_, context_.Propagation());
+}
+
+// Step 6: the image's power before its reflection coefficient: the equivalent piece's term goes
+// to the levels only, the maximum is that of the source.
+void TImagePath::ImagePower() {
   I_ = snd_.Lw;
   IM_ = snd_.InitialData.MaxSpectr;
   const TInitialSoundVals& data = snd_.InitialData;
@@ -167,15 +185,8 @@ void TImagePath::ImagePower() {
 // Steps 7 to 9: the reflection coefficient of the whole chain applied per band (formula (20));
 // false when the surface reflects nothing.
 bool TImagePath::ApplyReflectionCoefficient() {
-  bool octave = false;
-  TOktavArray r = ReflectionCoefficient(refs_.back(), params_.UseReliefG, true, octave);
-  for (std::size_t i = 0; i < k_; ++i) {
-    bool earlierOctave = false;
-    const TOktavArray earlier = ReflectionCoefficient(refs_[i], params_.UseReliefG, false, earlierOctave);
-    for (int band = 0; band < kOktavCount; ++band) r[band] *= earlier[band];
-  }
-  terms_.r = r;
-  if (!(r[0] > 0 || octave)) return false;
+  if (!terms_.Loss.Counts) return false;
+  const TOktavArray& r = terms_.Loss.r;
   for (int band = 0; band < kOktavCount; ++band) {
     const double gain = 10 * std::log10(r[band]);
     for (TSoundVals* levels : {&I_.Day, &I_.Night, &IM_.Day, &IM_.Night}) {
@@ -192,20 +203,18 @@ bool TImagePath::ApplyReflectionCoefficient() {
 // Steps 10 to 12: directivity from the leg's start towards the reflection point, divergence and
 // air absorption along the whole path.
 void TImagePath::AddFreeFieldTerms() {
-  const TReflectionResult& current = refs_.back();
+  TSoundPath& path = way_.Path;
   // The point propagation has put full space for a solid angle of 0 by now.
   const double Teta = context_.State(snd_).Teta;
-  terms_.Teta = Teta == 0 ? kFourPi : Teta;
-  terms_.Directivity = SourceDirectivity(snd_, terms_.Teta, current.Src, current.RefPnt);
-  I_.PlusToOktNoZero(terms_.Directivity.Dc);
-  IM_.PlusToOktNoZero(terms_.Directivity.Dc);
+  path.Teta = Teta == 0 ? kFourPi : Teta;
+  path.Directivity = SourceDirectivity(snd_, path.Teta, path.Source, way_.Faces.back().Point);
+  I_.PlusToOktNoZero(path.Directivity.Dc);
+  IM_.PlusToOktNoZero(path.Directivity.Dc);
   terms_.Power = I_;
   terms_.MaxPower = IM_;
-  terms_.Adiv = GeometricDivergence(terms_.R);
-  terms_.Aatm = AirAbsorption(context_.Propagation(), terms_.R);
   for (TDayNightVals* levels : {&I_, &IM_}) {
-    levels->MinusToOktNoZero(terms_.Adiv);
-    levels->MinusToOktNoZero(terms_.Aatm);
+    levels->MinusToOktNoZero(terms_.Loss.Adiv);
+    levels->MinusToOktNoZero(terms_.Loss.Aatm);
   }
 }
 
@@ -280,24 +289,22 @@ bool TImagePath::ScreenLastLeg() {
 
 // Step 16: foliage on the last leg.
 void TImagePath::ApplyFoliage() {
+  way_.Path.FoliageLength = TWorldQueries(world_).GetForestLength(refs_.back().RefPnt, mic_.Coord);
   TSoundVals Afol;
-  CalcFoliageAfol(Afol, TWorldQueries(world_).GetForestLength(refs_.back().RefPnt, mic_.Coord), context_);
+  CalcFoliageAfol(Afol, way_.Path.FoliageLength, context_);
   if (!Afol.isempty) Subtract(Afol);
 }
 
 // Step 17: the bands the reflecting surface is too small for (formula (19)) are dropped.
 void TImagePath::ApplySizeCriterion() {
   const TReflectionResult& current = refs_.back();
-  const double lmin = current.RefBody->ReflectionMinGabarit(current);
-  const double C = ReflectionCriterion(current.Src, current.RefPnt, current.Target, terms_.R1, terms_.R2, lmin);
-  std::array<bool, kOktavCount> kept{};
-  const TOktavArray& waveLength = context_.Propagation().WaveLength;
+  way_.lmin = current.RefBody->ReflectionMinGabarit(current);
+  const TSizeCriterion criterion = SizeCriterionOf(way_, context_.Propagation().WaveLength);
   for (int band = 0; band < kOktavCount; ++band) {
-    kept[band] = ReflectsBand(C, waveLength[band]);
-    if (kept[band]) continue;
+    if (criterion.Kept[band]) continue;
     for (TSoundVals* levels : {&I_.Day, &I_.Night, &IM_.Day, &IM_.Night}) levels->Okt[band] = 0;
   }
-  if (WritesDetail()) Protocol().WriteCriterion(lmin, kept);
+  if (WritesDetail()) Protocol().WriteCriterion(way_, criterion);
 }
 
 // Step 19: the images of this image in the surfaces it sees, one order higher, added by energy;
@@ -345,6 +352,27 @@ double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Targ
 
 bool ReflectsBand(double C, double WaveLength) {
   return !(C > 1 / WaveLength);
+}
+
+TImageLoss ImageLossOf(const TImageWay& way, const TPropagationState& air) {
+  TImageLoss loss;
+  const TReflectingFace& own = way.Faces.back();
+  loss.r = own.r;
+  for (std::size_t i = 0; i + 1 < way.Faces.size(); ++i)
+    for (int band = 0; band < kOktavCount; ++band) loss.r[band] *= way.Faces[i].r[band];
+  loss.Counts = loss.r[0] > 0 || own.PerBand;
+  loss.Adiv = GeometricDivergence(way.Path.Distance);
+  loss.Aatm = AirAbsorption(air, way.Path.Distance);
+  return loss;
+}
+
+TSizeCriterion SizeCriterionOf(const TImageWay& way, const TOktavArray& waveLength) {
+  TSizeCriterion criterion;
+  criterion.C =
+      ReflectionCriterion(way.Path.Source, way.Faces.back().Point, way.Toward, way.R1, way.R2, way.lmin);
+  for (int band = 0; band < kOktavCount; ++band)
+    criterion.Kept[band] = ReflectsBand(criterion.C, waveLength[band]);
+  return criterion;
 }
 
 TDayNightVals ISOMirrorAirReduce(const TSoundObj& Snd, TReflectionResultArray Refs, const TMicrofObj& Mic,

@@ -9,6 +9,7 @@
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "noise/propagation/PointPropagation.h"
+#include "noise/propagation/SoundPath.h"
 #include "world/queries/ReflectionResult.h"
 
 class TCalcContext;
@@ -37,24 +38,38 @@ double ReflectionCriterion(const TXYZ& Src, const TXYZ& RefPnt, const TXYZ& Targ
 // exceeds 1/λ; equality reflects.
 bool ReflectsBand(double C, double WaveLength);
 
-// What the rows of one image source show.
-struct TImageTerms {
-  // The current reflection and the legs before (R1) and after (R2) it, the whole path R, m.
-  const TReflectionResult* Reflection = nullptr;
-  double R1 = 0;
-  double R2 = 0;
-  double R = 0;
-  // The reflection coefficient per band of the whole chain.
+// The loss along an image source's way.
+struct TImageLoss {
+  // The reflection coefficient per band of the whole chain: the image's own face's times each
+  // earlier face's, in the order the sound meets them.
   TOktavArray r{};
-  // Solid angle of radiation, sr, and the directivity towards the reflection point.
-  double Teta = 0;
-  TDirectivityTerms Directivity;
-  // The sound power of the image and of its maximum sound (formula (20)), dB.
-  TDayNightVals Power;
-  TDayNightVals MaxPower;
-  // Divergence (formula (7)) and air absorption (formula (8)) along the whole path, dB.
+  // Whether the image counts at all: some sound is reflected in the lowest band, or the image's
+  // own face gives its coefficients per band.
+  bool Counts = false;
+  // Divergence (formula (7)) and air absorption (formula (8)) over the whole unfolded way, dB.
   double Adiv = 0;
   TOktavArray Aatm{};
+};
+
+// The loss of the way from its faces and its length alone, in the air the calculation assumes.
+TImageLoss ImageLossOf(const TImageWay& way, const TPropagationState& air);
+
+// The size criterion (formula (19)) of the image's own face, and the bands it keeps.
+struct TSizeCriterion {
+  double C = 0;
+  std::array<bool, kOktavCount> Kept{};
+};
+
+// The criterion from the way's last leg, its own face's reflection point and smallest size, and
+// the bands of the given wavelengths (m) it keeps; reads nothing else.
+TSizeCriterion SizeCriterionOf(const TImageWay& way, const TOktavArray& waveLength);
+
+// What the rows of one image source show besides its way: the loss, and the sound power of the
+// image and of its maximum sound (formula (20)) after its directivity, dB.
+struct TImageTerms {
+  TImageLoss Loss;
+  TDayNightVals Power;
+  TDayNightVals MaxPower;
 };
 
 // The rows of one image source named SubName of source Snd at calculation point Mic.
@@ -63,11 +78,11 @@ class TImageProtocol {
   TImageProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic, const std::string& SubName);
 
   // Rows 1 to 13: the image, its reflection point and legs, its power and the free-field terms.
-  void WriteImage(const TImageTerms& terms, const TPropagationState& air);
+  void WriteImage(const TImageWay& way, const TImageTerms& terms, const TPropagationState& air);
   // Row 14: why the image is not counted (in red).
   void WriteMessage(const std::string& text);
   // Row 15: the criterion of formula (19), "да" for every band kept, "нет" for every band dropped.
-  void WriteCriterion(double lmin, const std::array<bool, kOktavCount>& kept);
+  void WriteCriterion(const TImageWay& way, const TSizeCriterion& criterion);
   // Row 16, before the rows of the re-reflections.
   void WriteReReflectionsTitle();
   // Rows 17 and 18: the sum of the re-reflections.

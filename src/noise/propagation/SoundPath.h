@@ -3,9 +3,13 @@
 // the tracing found it: what the attenuation terms of ISO 9613-2 are computed from. The parts are
 // filled from the world (the relief's ground factors, the forest along the way) by the tracing
 // steps; the terms are computed from a part alone, by functions that read nothing else
-// (GroundTermsOf, FoliageTermsOf), and the protocol rows are written from the part and its terms.
+// (GroundTermsOf, FoliageTermsOf; an image source's ImageLossOf and SizeCriterionOf), and the
+// protocol rows are written from the part and its terms.
 // So the protocol shows exactly the numbers the level was computed with, and a term can be checked
 // on a record written by hand, without a world.
+
+#include <string_view>
+#include <vector>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
@@ -52,4 +56,33 @@ struct TSoundPath {
   TGroundRegions Ground;
   // The length of the way inside foliage, m.
   double FoliageLength = 0;
+};
+
+// One face on the way of an image source: where the way meets it and what it reflects.
+struct TReflectingFace {
+  // The name of the body the face belongs to.
+  std::string_view Body;
+  // The reflection point, m.
+  TXYZ Point;
+  // The face's reflection coefficient per band (the loss on reflection is 10 lg r), and whether
+  // the face's record gives it per band rather than one value for every band.
+  TOktavArray r{};
+  bool PerBand = false;
+};
+
+// The way of an image source: the faces it reflects from in the order the sound meets them, the
+// last one the image's own. Path holds the start of the last leg before the image's own face
+// (the source itself for a first-order image) as Source, the calculation point as Receiver, the
+// whole way unfolded over every reflection point as Distance, the directivity from Source towards
+// the image's own face, and the foliage on the leg from that face to the receiver.
+struct TImageWay {
+  TSoundPath Path;
+  std::vector<TReflectingFace> Faces;
+  // The legs before (R1) and after (R2) the image's own face, m.
+  double R1 = 0;
+  double R2 = 0;
+  // The point the reflection on the image's own face was sought towards, and that face's
+  // smallest size (for the size criterion), m.
+  TXYZ Toward;
+  double lmin = 0;
 };

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "noise/propagation/FoliageAttenuation.h"
 #include "noise/propagation/GroundAttenuation.h"
+#include "noise/propagation/ImageSources.h"
 #include "noise/propagation/PropagationTestSupport.h"
 
 namespace {
@@ -94,6 +96,119 @@ TEST(SoundPathRecords, FoliageTermsByLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.df);
     ExpectBands(FoliageTermsOf(c.df), c.Afol, 1e-12);
+  }
+}
+
+// An image's way by hand: faces with their coefficients (the image's own face last), its whole
+// unfolded length, and the legs around its own face.
+TImageWay ImageWay(std::vector<TOktavArray> coefficients, bool ownPerBand, double distance) {
+  TImageWay way;
+  for (const TOktavArray& r : coefficients) way.Faces.push_back(TReflectingFace{"стена", {}, r, false});
+  way.Faces.back().PerBand = ownPerBand;
+  way.Path.Distance = distance;
+  return way;
+}
+
+TOktavArray Flat(double value) {
+  TOktavArray bands{};
+  bands.fill(value);
+  return bands;
+}
+
+// The loss of an image's way: the chain's coefficient is the product of every face's, the image
+// counts unless its chain reflects nothing in the lowest band and its own face gives one value,
+// divergence and air absorption are taken over the whole unfolded way. The expected values were
+// worked out apart from the code (formulas (7), (8) and (20) with the air below).
+TEST(SoundPathRecords, ImageLossByWay) {
+  TPropagationState air;
+  air.AtmAlfa = {0.02, 0.1, 0.4, 1.0, 1.9, 3.7, 9.7, 33, 117};
+  const TOktavArray earlier{0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1};
+  const TOktavArray own{0.5, 0.5, 0.6, 0.6, 0.7, 0.7, 0.8, 0.8, 0.9};
+  TOktavArray silentLow = own;
+  silentLow[0] = 0;
+  struct Case {
+    std::string name;
+    TImageWay way;
+    TOktavArray r;
+    bool counts;
+    double Adiv;
+    TOktavArray Aatm;
+  };
+  const TOktavArray Aatm100{0.002, 0.01, 0.04, 0.1, 0.19, 0.37, 0.97, 3.3, 11.7};
+  const TOktavArray Aatm250{0.005, 0.025, 0.1, 0.25, 0.475, 0.925, 2.425, 8.25, 29.25};
+  const std::vector<Case> cases = {
+      {"first order, one value for every band", ImageWay({Flat(0.8)}, false, 100), Flat(0.8), true, 51,
+       Aatm100},
+      {"second order",
+       ImageWay({earlier, own}, true, 250),
+       {0.45, 0.4, 0.42, 0.36, 0.35, 0.28, 0.24, 0.16, 0.09},
+       true,
+       58.958800173,
+       Aatm250},
+      {"third order",
+       ImageWay({earlier, Flat(0.95), own}, true, 250),
+       {0.4275, 0.38, 0.399, 0.342, 0.3325, 0.266, 0.228, 0.152, 0.0855},
+       true,
+       58.958800173,
+       Aatm250},
+      {"an earlier face reflecting nothing in the lowest band",
+       ImageWay({silentLow, Flat(0.8)}, false, 100),
+       {0, 0.4, 0.48, 0.48, 0.56, 0.56, 0.64, 0.64, 0.72},
+       false,
+       51,
+       Aatm100},
+      {"the same with the image's own face given per band",
+       ImageWay({silentLow, Flat(0.8)}, true, 100),
+       {0, 0.4, 0.48, 0.48, 0.56, 0.56, 0.64, 0.64, 0.72},
+       true,
+       51,
+       Aatm100},
+      {"a way of no length", ImageWay({Flat(1)}, false, 0), Flat(1), true, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TImageLoss loss = ImageLossOf(c.way, air);
+    ExpectBands(loss.r, c.r, 1e-12);
+    EXPECT_EQ(loss.Counts, c.counts);
+    EXPECT_NEAR(loss.Adiv, c.Adiv, 1e-9);
+    ExpectBands(loss.Aatm, c.Aatm, 1e-12);
+  }
+}
+
+// Formula (19) on the way's last leg: the legs R1 and R2 are the record's (not measured again
+// from its points), the angle between the legs is the one at the image's own reflection point.
+// C was worked out apart from the code; a band is kept unless C > 1/λ.
+TEST(SoundPathRecords, SizeCriterionByWay) {
+  const std::array<double, kOktavCount> frequency{31.5, 63, 125, 250, 500, 1000, 2000, 4000, 8000};
+  TOktavArray waveLength{};
+  for (int band = 0; band < kOktavCount; ++band) waveLength[band] = 340 / frequency[band];
+  struct Case {
+    std::string name;
+    TXYZ toward;
+    double lmin, R1, R2;
+    double C;
+    int firstKept;
+  };
+  const std::vector<Case> cases = {
+      {"cos β = -0.6, a face of 5 m", MakeXYZ(20, 0, 0), 5, 30, 70, 4.666666666667, 6},
+      {"the same face of 2 m keeps no band", MakeXYZ(20, 0, 0), 2, 30, 70, 29.166666666667, kOktavCount},
+      {"shorter legs keep more bands", MakeXYZ(20, 0, 0), 5, 12, 12, 1.333333333333, 4},
+      {"legs at right angles keep every band", MakeXYZ(15, -5, 0), 5, 30, 70, 0, 0},
+      {"a face of no size keeps every band", MakeXYZ(20, 0, 0), 0, 30, 70, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TImageWay way = ImageWay({Flat(0.8)}, false, 100);
+    way.Path.Source = MakeXYZ(0, 0, 0);
+    way.Faces.back().Point = MakeXYZ(10, 5, 0);
+    way.Toward = c.toward;
+    way.lmin = c.lmin;
+    way.R1 = c.R1;
+    way.R2 = c.R2;
+    const TSizeCriterion criterion = SizeCriterionOf(way, waveLength);
+    EXPECT_NEAR(criterion.C, c.C, 1e-9);
+    for (int band = 0; band < kOktavCount; ++band)
+      EXPECT_EQ(criterion.Kept[band], band >= c.firstKept) << "band " << band;
   }
 }
 
