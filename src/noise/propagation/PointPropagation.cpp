@@ -92,7 +92,6 @@ TPointPath::TPointPath(const TSoundObj& snd, const TXYZ& P, const TMicrofObj& mi
       params_(snd.Commander->SoundParams),
       L_(snd.Lw),
       M_(snd.InitialData.MaxSpectr) {
-  terms_.P = P;
   path_.Source = P;
   path_.Receiver = mic.Coord;
 }
@@ -112,7 +111,7 @@ void TPointPath::Run(TDayNightVals& result) {
   if (!state_.Trace.Exists) return;  // the point lies inside an obstacle
   // The pieces of a line or area are summed in short form when the point asks for it.
   const TDetailRowsOff shortPieces(context_, snd_.GeomTip != kSoundPoint && mic_.ShortRoads);
-  if (context_.WritesDetail()) Protocol().WriteHeader(terms_, context_.Propagation());
+  if (context_.WritesDetail()) Protocol().WriteHeader(path_, terms_, context_.Propagation());
   if (!ApplyGroundAndScreening()) return;
   ApplyFoliage();
   L_.CalcLa();
@@ -136,16 +135,10 @@ void TPointPath::AddFreeFieldTerms() {
   path_.Teta = state_.Teta;
   path_.Directivity = SourceDirectivity(snd_, path_.Teta, path_.Source, path_.Receiver);
   path_.Distance = Distance3D(path_.Source, path_.Receiver);
-  terms_.Teta = path_.Teta;
-  terms_.Di = path_.Directivity.Di;
-  terms_.DW = path_.Directivity.DW;
-  terms_.Dc = path_.Directivity.Dc;
-  terms_.DirectionAngle = path_.Directivity.Angle;
-  terms_.d = path_.Distance;
   terms_.Adiv = GeometricDivergence(path_.Distance);
   terms_.Aatm = AirAbsorption(context_.Propagation(), path_.Distance);
   for (TDayNightVals* levels : {&L_, &M_}) {
-    levels->PlusToOktNoZero(terms_.Dc);
+    levels->PlusToOktNoZero(path_.Directivity.Dc);
     levels->MinusToOktNoZero(terms_.Adiv);
     levels->MinusToOktNoZero(terms_.Aatm);
   }

@@ -147,26 +147,28 @@ TPointProtocol::TPointProtocol(TExcelReport& report, const TSoundObj& Snd, const
                                const std::string& Name)
     : report_(report), snd_(Snd), mic_(Mic), name_(Name), day_(WritesDay(Mic)), night_(WritesNight(Mic)) {}
 
-void TPointProtocol::WriteHeader(const TPointTerms& terms, const TPropagationState& air) {
-  WriteTitleRow(terms);
-  WriteSourceTerms(terms, false);
+void TPointProtocol::WriteHeader(const TSoundPath& path, const TPointTerms& terms,
+                                 const TPropagationState& air) {
+  WriteTitleRow(path);
+  WriteSourceTerms(path, terms, false);
   WriteAirAbsorption(terms, air);
 }
 
-void TPointProtocol::WriteTitleRow(const TPointTerms& terms) {
-  WriteTitle(terms.P);
+void TPointProtocol::WriteTitleRow(const TSoundPath& path) {
+  WriteTitle(path.Source);
 }
 
-void TPointProtocol::WriteSourceTerms(const TPointTerms& terms, bool simplified) {
+void TPointProtocol::WriteSourceTerms(const TSoundPath& path, const TPointTerms& terms, bool simplified) {
   if (snd_.GeomTip == kSoundPoint) WritePointPower();
   if (snd_.GeomTip == kSoundLine) WriteLinePiecePower(terms);
   if (snd_.GeomTip == kSoundArea) WriteSurfacePiecePower(terms);
   if (terms.GradientApplied) WriteGradient(terms, simplified);
-  WriteSolidAngleRow(report_, terms.Teta, terms.DW);
-  WriteDirectivityIndexRow(report_, snd_.UseDirection, terms.DirectionAngle,
-                           snd_.InitialData.OktavDirectivity.Source, terms.Di);
-  WriteDirectivityRow(report_, "Dc", terms.Dc);
-  WriteDivergenceRow(report_, terms.d, terms.Adiv);
+  const TDirectivityTerms& directivity = path.Directivity;
+  WriteSolidAngleRow(report_, path.Teta, directivity.DW);
+  WriteDirectivityIndexRow(report_, snd_.UseDirection, directivity.Angle,
+                           snd_.InitialData.OktavDirectivity.Source, directivity.Di);
+  WriteDirectivityRow(report_, "Dc", directivity.Dc);
+  WriteDivergenceRow(report_, path.Distance, terms.Adiv);
 }
 
 void TPointProtocol::WriteAirAbsorption(const TPointTerms& terms, const TPropagationState& air) {

@@ -15,6 +15,7 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/SoundPath.h"
 
 class TExcelReport;
 class TProtocolRow;
@@ -57,19 +58,10 @@ double BandsLa(const TSoundVals& levels);
 
 // ---- The point source's own rows ----
 
-// The quantities of one propagated point that its header shows.
+// The quantities of one propagated point that its header shows beside its way (TSoundPath: the
+// point, the solid angle and directivity towards the receiver, the distance).
 struct TPointTerms {
-  // The propagated point.
-  TXYZ P;
-  // Solid angle of radiation (sr) and its correction DW; directivity index Di, total correction
-  // Dc = Di + DW per band and the angle (degrees) between the source's direction and the path.
-  double Teta = 0;
-  double DW = 0;
-  TOktavArray Di{};
-  TOktavArray Dc{};
-  double DirectionAngle = 0;
-  // Distance to the receiver (m), divergence Adiv and air absorption Aatm (dB).
-  double d = 0;
+  // Divergence Adiv and air absorption Aatm over the way's distance (dB).
   double Adiv = 0;
   TOktavArray Aatm{};
   // A piece of a line or an area: the piece, the driveway's speed used (km/h) and traffic
@@ -90,12 +82,12 @@ class TPointProtocol {
   TPointProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic, const std::string& Name);
 
   // Group A: the title, the power of the point, then directivity, divergence and air absorption.
-  void WriteHeader(const TPointTerms& terms, const TPropagationState& air);
+  void WriteHeader(const TSoundPath& path, const TPointTerms& terms, const TPropagationState& air);
   // Group A in its three parts, as the simplified mode writes them apart: the title; the power
   // (the gradient row citing the simplified mode's tables when `simplified`), directivity and
   // divergence; the air absorption.
-  void WriteTitleRow(const TPointTerms& terms);
-  void WriteSourceTerms(const TPointTerms& terms, bool simplified);
+  void WriteTitleRow(const TSoundPath& path);
+  void WriteSourceTerms(const TSoundPath& path, const TPointTerms& terms, bool simplified);
   void WriteAirAbsorption(const TPointTerms& terms, const TPropagationState& air);
   // The simplified mode's background cut: the red row, then the levels L of the periods the
   // point evaluates.

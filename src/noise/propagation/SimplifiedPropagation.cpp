@@ -131,11 +131,13 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
   // The power of the point (ISO 9613-2 clause 4); an equivalent point of a line radiates along
   // its piece.
   TPointTerms terms;
-  terms.P = src;
+  TSoundPath path;
+  path.Source = src;
+  path.Receiver = Mic.Coord;
   AddEquivalentPointPower(Snd, state, L, M, terms);
   state.Direction = Snd.GeomTip == kSoundLine ? state.LinePoint.direction : Snd.Direction;
   const auto protocol = [&] { return TPointProtocol(*Context.Report(), Snd, Mic, SubName); };
-  if (Context.WritesDetail()) protocol().WriteTitleRow(terms);
+  if (Context.WritesDetail()) protocol().WriteTitleRow(path);
   {
     // The pieces of a line or area show only their title and final rows when the point asks
     // for a short protocol.
@@ -143,17 +145,13 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
     const bool rows = Context.WritesDetail();
     // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
     if (state.Teta == 0) state.Teta = kFourPi;
-    terms.Teta = state.Teta;
-    const TDirectivityTerms directivity = SourceDirectivity(Snd, state.Direction, state.Teta, src, Mic.Coord);
-    terms.Di = directivity.Di;
-    terms.DW = directivity.DW;
-    terms.Dc = directivity.Dc;
-    terms.DirectionAngle = directivity.Angle;
-    terms.d = Distance3D(src, Mic.Coord);
-    terms.Adiv = GeometricDivergence(terms.d);
-    terms.Aatm = AirAbsorption(Context.Propagation(), terms.d);
+    path.Teta = state.Teta;
+    path.Directivity = SourceDirectivity(Snd, state.Direction, state.Teta, src, Mic.Coord);
+    path.Distance = Distance3D(src, Mic.Coord);
+    terms.Adiv = GeometricDivergence(path.Distance);
+    terms.Aatm = AirAbsorption(Context.Propagation(), path.Distance);
     for (TDayNightVals* levels : {&L, &M}) {
-      levels->PlusToOktNoZero(terms.Dc);
+      levels->PlusToOktNoZero(path.Directivity.Dc);
       levels->MinusToOktNoZero(terms.Adiv);
     }
     L.CalcLa();
@@ -166,7 +164,7 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
       return result;
     }
     if (rows) {
-      protocol().WriteSourceTerms(terms, true);
+      protocol().WriteSourceTerms(path, terms, true);
       if (belowBackground) {
         protocol().WriteBackgroundCut(L);
         return result;
