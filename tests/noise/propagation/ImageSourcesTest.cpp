@@ -490,4 +490,38 @@ TEST_F(ImageSources, ImageRowsOfTheReflection) {
   EXPECT_EQ(sheet().RowHeight(result + 1), 15);
 }
 
+// The image's rows show its way's record and the terms given, not the world: a face of a body the
+// world does not hold, a reflection point and legs that no tracing would give.
+TEST_F(ImageSources, ImageRowsShowTheWaysRecordAndItsTerms) {
+  TImageWay way;
+  TOktavArray r{};
+  r.fill(0.6);
+  way.Faces.push_back(TReflectingFace{"фасад", MakeXYZ(1.25, 2.5, 3), r, false});
+  way.R1 = 12.3;
+  way.R2 = 45.6;
+  way.Path.Distance = 57.9;
+  way.Path.Teta = kFourPi;
+  way.lmin = 4.5;
+  TImageTerms terms;
+  terms.Loss.r = {0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.4};
+  terms.Loss.Adiv = 46.25;
+  TSizeCriterion criterion;
+  criterion.Kept = {false, false, true, true, true, true, true, true, true};
+  TCalcContext context = Context(false);
+  TImageProtocol rows(report(), *source, *mic, "Q_мн.(7)");
+  rows.WriteImage(way, terms, context.Propagation());
+  rows.WriteCriterion(way, criterion);
+  const int title =
+      RowOf("Мнимый источник Q_мн.(7), образованный отражением от поверхности препятствия фасад");
+  ASSERT_GT(title, 0);
+  EXPECT_EQ(cell(title + 1, 3), "(1.3,2.5,3.0)");
+  EXPECT_EQ(cell(title + 1, 4),
+            "Дистанция между  ИШ и ИШм: R(ИШ-ИШм) = 12.3м  Дистанция между ИШм и РТ:  R(ИШм-РТ) = 45.6м");
+  EXPECT_EQ(bands(title + 2).back(), "0.4") << "the chain's coefficient from the terms";
+  EXPECT_EQ(cell(RowOf("Затухание из-за геометрической дивергенции, Adiv, дБ"), 3), "расстояние = 57.90 м");
+  const int row = RowOf("Критерий наличия отражения в октавной полосе");
+  EXPECT_EQ(cell(row, 3), "lmin = 4.5 м");
+  EXPECT_EQ(bands(row), (std::vector<std::string>{"нет", "нет", "да", "да", "да", "да", "да", "да", "да"}));
+}
+
 }  // namespace
