@@ -33,7 +33,7 @@
 #include "project/XMLData.h"
 #include "world/Architect.h"
 #include "world/ArchitectNames.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/PolyLineBody.h"

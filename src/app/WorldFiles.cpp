@@ -10,7 +10,7 @@
 #include "project/StoredPaths.h"
 #include "project/XMLData.h"
 #include "world/Architect.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/fields/DeloneGroup.h"
 
 namespace {
@@ -114,7 +114,8 @@ std::unique_ptr<TWorld> ReadProjectFile(const std::string& fileName, int colorSh
   if (status == TWorldReadStatus::Partial) platform::ShowMessage(PartialReadMessage(reader.Losses()));
   // The reader has returned: the world read is prepared for use, its failures told like a
   // calculation's, and the project kept whatever fails.
-  PrepareReadWorld(*world, TReadSource::ProjectFile);
+  const TReadWorldPreparation preparation = PrepareReadWorld(*world, TReadSource::ProjectFile);
+  if (!preparation.Failures().empty()) platform::ShowMessage(preparation.Text());
   world->Saved = status == TWorldReadStatus::Ok;
   return world;
 }

@@ -402,7 +402,7 @@ void TXMLReader::ChooseRelief() {
 // After the sections: the world's limits from what was read, then the relief's frame fitted to
 // them. The reader only reads: what a read world needs before it is used (the insolation rays,
 // the composite sources and their heights, the rooms of a stream's world) is the preparation
-// the opening command runs after the reader returns (world/ReadWorldPreparation.h).
+// the opening command runs after the reader returns (project/ReadWorldPreparation.h).
 void TXMLReader::RunClosingSteps() {
   CurWorld->CalcLimits();
   if (CurWorld->Relief) CurWorld->Relief->SetReliefBounds();

@@ -23,7 +23,7 @@
 #include "project/XMLData.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "world/Architect.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/fields/FieldCalc.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "noise/model/ReferenceLists.h"
+#include "project/ReadWorldPreparation.h"
 #include "project/XMLData.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
 #include "world/Architect.h"
-#include "world/ReadWorldPreparation.h"
 
 namespace testsupport {
 
@@ -31,7 +31,7 @@ class DistrictSampleWorld : public ReferenceDatabaseTest {
     reader.CurWorld = world.get();
     ASSERT_EQ(reader.LoadWorldFromXML(DistrictSampleFile("district.hgw")), TWorldReadStatus::Ok);
     // As the opening command does once the reader has returned.
-    PrepareReadWorld(*world, TReadSource::ProjectFile);
+    ASSERT_TRUE(PrepareReadWorld(*world, TReadSource::ProjectFile).Failures().empty());
   }
 
   ReferenceListsGuard lists;

@@ -22,7 +22,7 @@
 #include "support/PersonFieldRunFeedback.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"

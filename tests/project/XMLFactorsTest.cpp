@@ -8,7 +8,7 @@
 #include "factors/EMILib.h"
 #include "factors/InsolationLib.h"
 #include "project/ProjectTestSupport.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/bodies/InteriorFixtures.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
@@ -293,7 +293,7 @@ TEST_F(ObjectSections, TheStreamCarriesTheObjects) {
   TXMLReader reader(doc);
   reader.CurWorld = &back;
   EXPECT_TRUE(reader.LoadWorldFromStream(stream));
-  PrepareReadWorld(back, TReadSource::Stream);
+  EXPECT_TRUE(PrepareReadWorld(back, TReadSource::Stream).Failures().empty());
   EXPECT_TRUE(ui->Messages().empty());
   ExpectConsistent(back, "stream");
   EXPECT_EQ(back.WBodyes.size(), 4u);

@@ -10,7 +10,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "project/ProjectTestSupport.h"
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"

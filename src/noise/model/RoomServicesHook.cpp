@@ -33,7 +33,6 @@ TCommanderRoomsHook PreparationWithoutRooms(const char* what) {
 TRoomServices::TRoomServices()
     : GlobalInitSoundRooms(PreparationWithoutRooms("подготовка помещений")),
       PlusAirToSoundRoomsLw(PreparationWithoutRooms("шум атмосферы в помещениях")),
-      MakeAllComplexSounds(PreparationWithoutRooms("создание комплексных источников")),
       GetComplexSoundLw([](TSoundCommander&, TSoundObj& snd, bool) -> TDayNightVals {
         RaiseUnavailable("мощность комплексного источника «" + snd.Name + "»");
       }),

@@ -1,9 +1,8 @@
 #pragma once
 // The room-acoustics operations the model asks of the commander: rebuilding the composite
-// sources and the room levels, adding outdoor sound to the rooms, making the missing composite
-// sources of a world read from its file, the power of a composite source, the acoustic constant
-// of a room and the level a source of a room gives at a point of that room, the insulation rows
-// of a composite source and the diffuseness of a room. They are computed by the room acoustics
+// sources and the room levels, adding outdoor sound to the rooms, the power of a composite
+// source, the acoustic constant of a room and the level a source of a room gives at a point of
+// that room, the insulation rows of a composite source and the diffuseness of a room. They are computed by the room acoustics
 // (noise/rooms), which install their own operations at the program's start
 // (noise/rooms/RoomServices.h); the model reaches them only through this record, and tests
 // install fakes.
@@ -52,9 +51,6 @@ struct TRoomServices {
   // Adds the sound that enters rooms from outdoor sources and traces the room levels again;
   // always right after GlobalInitSoundRooms, on the UI thread.
   TCommanderRoomsHook PlusAirToSoundRoomsLw;
-  // The missing composite sources of the windows and doors of every room, as a world read from
-  // its file gets them; UI thread only.
-  TCommanderRoomsHook MakeAllComplexSounds;
   // The day and night power of the composite source snd (with the outdoor sound entering its
   // room when WithAirSounds).
   // Writes the source: the room preparation calls it on the UI thread, never a task.

@@ -11,7 +11,6 @@ TRoomServices RoomAcousticsServices() {
   TRoomServices services;
   services.GlobalInitSoundRooms = GlobalInitSoundRooms;
   services.PlusAirToSoundRoomsLw = PlusAirToSoundRoomsLw;
-  services.MakeAllComplexSounds = MakeAllComplexSounds;
   services.GetComplexSoundLw = GetComplexSoundLw;
   services.CalcBpom = CalcBpom;
   services.RoomReduce = RoomReduce;

@@ -58,7 +58,6 @@ std::string RefusalOf(const std::function<void()>& operation) {
 
 TEST_F(WithoutRoomAcoustics, AWorldWhoseSoundIsOutdoorsIsPreparedWithNothingMadeForItsRooms) {
   Outdoors();
-  EXPECT_NO_THROW(Rooms().MakeAllComplexSounds(Commander()));
   EXPECT_NO_THROW(Rooms().GlobalInitSoundRooms(Commander()));
   EXPECT_NO_THROW(Rooms().PlusAirToSoundRoomsLw(Commander()));
   EXPECT_EQ(Commander().Sounds.size(), 1u) << "no composite source for the room's window";
@@ -76,8 +75,6 @@ TEST_F(WithoutRoomAcoustics, WhatNeedsTheRoomsIsRefusedWithWhatWasAsked) {
   } cases[] = {
       {"preparation", [&] { Rooms().GlobalInitSoundRooms(Commander()); }, "подготовка помещений"},
       {"outdoor sound", [&] { Rooms().PlusAirToSoundRoomsLw(Commander()); }, "шум атмосферы в помещениях"},
-      {"composite sources", [&] { Rooms().MakeAllComplexSounds(Commander()); },
-       "создание комплексных источников"},
       {"constant", [&] { Rooms().CalcBpom(Commander(), *room); }, "акустическая постоянная помещения «Цех»"},
       {"level", [&] { Rooms().RoomReduce(*machine, *point, ctx); }, "уровень источника «Станок» в помещении"},
       {"power", [&] { Rooms().GetComplexSoundLw(Commander(), *machine, false); },

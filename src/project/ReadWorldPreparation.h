@@ -8,9 +8,10 @@
 // and take the outdoor sound.
 //
 // The steps run as a calculation's tasks do: each under a guard of its own, a step that fails
-// recorded with its reason, the steps after it run all the same, and the person told once. The
-// world keeps everything that was read; the rooms and composite sources are prepared again
-// before every calculation.
+// recorded with its reason, the steps after it run all the same; the opening command tells the
+// person once. The world keeps everything that was read; the rooms and composite sources are
+// prepared again before every calculation. The preparation lives with the files, above the room
+// acoustics, so that it calls them directly: the model never calls up for it.
 
 #include <string>
 #include <vector>
@@ -29,10 +30,9 @@ class TReadWorldPreparation {
   void Run(TWorld& world, TReadSource source);
   // The failed steps, each "<step>: <reason>", in the order they ran.
   const std::vector<std::string>& Failures() const { return failures_; }
-  // The message, with one line per failed step; empty when every step succeeded.
+  // The message the command shows, with one line per failed step; empty when every step
+  // succeeded.
   std::string Text() const;
-  // Shows the message once, when a step failed.
-  void Tell() const;
 
  private:
   template <typename Step>
@@ -41,5 +41,5 @@ class TReadWorldPreparation {
   std::vector<std::string> failures_;
 };
 
-// Runs the preparation and tells what failed.
-void PrepareReadWorld(TWorld& world, TReadSource source);
+// Runs the preparation and returns it, with what failed for the command to tell.
+TReadWorldPreparation PrepareReadWorld(TWorld& world, TReadSource source);

@@ -1,11 +1,11 @@
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 
-#include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/rooms/CompositeSourceCreation.h"
+#include "noise/rooms/RoomPreparation.h"
 #include "platform/ErrorText.h"
 #include "platform/FailurePoints.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/WindowDiagramms.h"
 #include "world/bodies/MeshElements.h"
@@ -40,13 +40,13 @@ void TReadWorldPreparation::Run(TWorld& world, TReadSource source) {
   TSoundCommander& commander = *world.SoundCommander;
   if (source == TReadSource::ProjectFile) {
     RunStep("создание комплексных источников",
-            [&] { commander.RoomServices.MakeAllComplexSounds(commander); });
+            [&] { MakeAllComplexSounds(commander); });
     RunStep("высоты комплексных источников над землёй", [&] { MeasureCompositeSourceHeights(commander); });
     return;
   }
   RunStep("подготовка помещений", [&] {
-    commander.RoomServices.GlobalInitSoundRooms(commander);
-    commander.RoomServices.PlusAirToSoundRoomsLw(commander);
+    GlobalInitSoundRooms(commander);
+    PlusAirToSoundRoomsLw(commander);
   });
 }
 
@@ -57,12 +57,8 @@ std::string TReadWorldPreparation::Text() const {
   return text;
 }
 
-void TReadWorldPreparation::Tell() const {
-  if (!failures_.empty()) platform::ShowMessage(Text());
-}
-
-void PrepareReadWorld(TWorld& world, TReadSource source) {
+TReadWorldPreparation PrepareReadWorld(TWorld& world, TReadSource source) {
   TReadWorldPreparation preparation;
   preparation.Run(world, source);
-  preparation.Tell();
+  return preparation;
 }

@@ -2,7 +2,7 @@
 // runs the preparation afterwards, and a step of it that fails is told while the project keeps
 // everything that was read.
 
-#include "world/ReadWorldPreparation.h"
+#include "project/ReadWorldPreparation.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,11 @@ class ReadWorldPreparation : public ::testing::Test {
 TEST_F(ReadWorldPreparation, TheReaderOnlyReadsAndThePreparationMakesTheCompositeSources) {
   const std::unique_ptr<TWorld> world = Read();
   EXPECT_EQ(CompositeCount(*world), 0U) << "the reader creates nothing";
-  PrepareReadWorld(*world, TReadSource::ProjectFile);
+  const TReadWorldPreparation preparation = PrepareReadWorld(*world, TReadSource::ProjectFile);
   EXPECT_EQ(CompositeCount(*world), 2U) << "out of the room and into it through the window";
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(preparation.Failures().empty());
+  EXPECT_TRUE(preparation.Text().empty());
+  EXPECT_TRUE(Messages().empty()) << "the preparation itself tells nothing";
 }
 
 TEST_F(ReadWorldPreparation, AFailingStepIsToldAndTheProjectKeepsWhatWasRead) {
@@ -103,10 +105,10 @@ TEST_F(ReadWorldPreparation, AFailingStepIsToldAndTheProjectKeepsWhatWasRead) {
     std::vector<std::string> steps;
     for (const std::string& failure : preparation.Failures()) steps.push_back(failure.substr(0, failure.find(':')));
     EXPECT_EQ(steps, c.failedSteps) << "each failed step, and the steps after it ran all the same";
-    preparation.Tell();
-    const std::vector<std::string> messages = Messages();
-    ASSERT_EQ(messages.size(), told + 1);
-    EXPECT_EQ(messages.back().rfind(kReadPreparationFailedMessage, 0), 0U);
+    EXPECT_EQ(Messages().size(), told) << "the opening command tells, not the preparation";
+    const std::string text = preparation.Text();
+    EXPECT_EQ(text.rfind(kReadPreparationFailedMessage, 0), 0U);
+    for (const std::string& failure : preparation.Failures()) EXPECT_NE(text.find("\n" + failure), std::string::npos);
     EXPECT_EQ(world->WBodyes.size(), bodies) << "the project keeps what was read";
     EXPECT_EQ(world->SoundCommander->Sounds.size(), sounds);
   }
