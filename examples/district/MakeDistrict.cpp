@@ -370,7 +370,8 @@ std::unique_ptr<TWorld> ReadProject() {
   reader.CurWorld = world.get();
   if (reader.LoadWorldFromXML(kProjectFile) != TWorldReadStatus::Ok) Fail("чтение проекта");
   // As the opening command does once the reader has returned.
-  PrepareReadWorld(*world, TReadSource::ProjectFile);
+  const TReadWorldPreparation preparation = PrepareReadWorld(*world, TReadSource::ProjectFile);
+  if (!preparation.Failures().empty()) Fail(preparation.Text());
   world->FileName = kProjectFile;
   return world;
 }
