@@ -1,7 +1,7 @@
 # Fails when a source or header includes a header of a higher layer, or when model code includes
 # a window. From the ground up: platform; core; the model (world, world/bodies, noise/model);
-# the calculations (noise/propagation, noise/emission, noise/rooms, daylight, factors); the files
-# (project, exchange); the windows. A file may include its own layer and the layers below it.
+# the calculations (noise/calculation, noise/propagation, noise/emission, noise/rooms, daylight,
+# factors); the files (project, exchange); the windows. A file may include its own layer and the layers below it.
 #
 # The windows have an order of their own, from the ground up: the window kit (views/kit), the
 # reference catalogue (views/catalogue), the drawing sheets (views/drawings), the object tree and

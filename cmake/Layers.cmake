@@ -1,6 +1,6 @@
 # The layers of the sources, from the ground up: platform; core; the model (world, world/bodies,
-# noise/model); the calculations (noise/propagation, noise/emission, noise/rooms, daylight,
-# factors); the files (project, exchange); the windows. Shared by the include check
+# noise/model); the calculations (noise/calculation, noise/propagation, noise/emission,
+# noise/rooms, daylight, factors); the files (project, exchange); the windows. Shared by the include check
 # (CheckLayers.cmake) and the link check (CheckLinks.cmake).
 
 # The layer of a path relative to src/ (a file or an included header); -1 for a path outside
@@ -10,7 +10,7 @@ function(layer_of path out)
     set(layer 5)
   elseif(path MATCHES "^(project|exchange)/")
     set(layer 4)
-  elseif(path MATCHES "^(noise/propagation|noise/emission|noise/rooms|daylight|factors)/")
+  elseif(path MATCHES "^(noise/calculation|noise/propagation|noise/emission|noise/rooms|daylight|factors)/")
     set(layer 3)
   elseif(path MATCHES "^(world|noise/model)/")
     set(layer 2)

@@ -15,15 +15,17 @@
 
 #include "examples/DistrictSampleSupport.h"
 #include "core/Delone.h"
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "project/ReadWorldPreparation.h"
 #include "project/XMLData.h"
 #include "support/PersonFieldRunFeedback.h"
+#include "support/TellThePerson.h"
 #include "world/Architect.h"
-#include "project/ReadWorldPreparation.h"
 #include "world/fields/FieldCalc.h"
 
 namespace {
@@ -73,7 +75,7 @@ class DistrictParallel : public testsupport::DistrictSampleWorld {
 
 TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
   TSoundCommander& commander = *world->SoundCommander;
-  ASSERT_EQ(commander.RootMicrofsGroup()->RecalcMicrofs(), 0);
+  ASSERT_EQ(RecalculatePointGroup(*commander.RootMicrofsGroup(), testsupport::TellThePerson), 0);
   const std::vector<std::vector<std::uint64_t>> serial = AllPointResults();
   // The composite sources of the ventilation room and the road's emission reach the points.
   int withComposite = 0;
@@ -92,7 +94,8 @@ TEST_F(DistrictParallel, ThePointGroupsOnEightTasksEqualTheSerialCalculation) {
     mic->RejectResults.clear();
   }
   const tbb::global_control tasks(tbb::global_control::max_allowed_parallelism, 8);
-  for (TMicrofsGroup* group : commander.MicrofGroups) ASSERT_EQ(group->RecalcMicrofsThreaded(), 0) << group->GroupName;
+  for (TMicrofsGroup* group : commander.MicrofGroups)
+    ASSERT_EQ(RecalculatePointGroupOnTasks(*group, testsupport::TellThePerson), 0) << group->GroupName;
   const std::vector<std::vector<std::uint64_t>> parallel = AllPointResults();
   ASSERT_EQ(parallel.size(), serial.size());
   for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_EQ(parallel[i], serial[i]) << commander.Microfs[i]->Name;

@@ -13,16 +13,18 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/ReferenceLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "project/ProjectTestSupport.h"
+#include "project/ReadWorldPreparation.h"
 #include "support/PersonFieldRunFeedback.h"
 #include "support/ReferenceDatabaseFixture.h"
 #include "support/ReferenceListsGuard.h"
-#include "project/ReadWorldPreparation.h"
+#include "support/TellThePerson.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/Gap.h"
@@ -261,7 +263,7 @@ TEST_F(DistrictSample, CalculatingItsPointsLeavesTheRoadsPowerAsStored) {
   ASSERT_NE(road, nullptr);
   const TDayNightVals stored = road->Lw;
   ASSERT_GT(stored.Day.Okt[1], stored.Day.Okt[6] + 10) << "a shaped spectrum, loudest low";
-  EXPECT_EQ(world().SoundCommander->RootMicrofsGroup()->RecalcMicrofs(), 0);
+  EXPECT_EQ(RecalculatePointGroup(*world().SoundCommander->RootMicrofsGroup(), testsupport::TellThePerson), 0);
   constexpr double kFileDecimals = 5e-4;
   for (const auto& [period, was] :
        {std::pair{&road->Lw.Day, &stored.Day}, std::pair{&road->Lw.Night, &stored.Night}}) {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "noise/calculation/PointGroupCalculation.h"
+#include "support/TellThePerson.h"
 #include "world/DistrictFixture.h"
 #include "world/queries/BodyIndex.h"
 
@@ -109,7 +111,9 @@ void RunGroup(benchmark::State& state, bool threaded) {
   const double resultsBefore = PointResultsMb(district.points);
   const double cpuBefore = CpuSeconds();
   int failed = 0;
-  for (auto _ : state) failed = threaded ? district.Group().RecalcMicrofsThreaded() : district.Group().RecalcMicrofs();
+  for (auto _ : state)
+    failed = threaded ? RecalculatePointGroupOnTasks(district.Group(), testsupport::TellThePerson)
+                      : RecalculatePointGroup(district.Group(), testsupport::TellThePerson);
   const double coreSeconds = CpuSeconds() - cpuBefore;
   const double points = static_cast<double>(district.points.size() * static_cast<std::size_t>(state.iterations()));
   const double results = PointResultsMb(district.points);

@@ -9,10 +9,12 @@
 
 #include <memory>
 
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/propagation/StreetBlockFixture.h"
+#include "support/TellThePerson.h"
 
 namespace {
 
@@ -51,16 +53,16 @@ void SetPointCounters(benchmark::State& state, std::size_t points, int failed) {
 void BM_RecalcPointGroupSerial(benchmark::State& state) {
   TPointGroupScene& scene = Scene();
   // A first run outside the timing: caches and the allocator warmed up as after any calculation.
-  int failed = scene.Group().RecalcMicrofs();
-  for (auto _ : state) failed = scene.Group().RecalcMicrofs();
+  int failed = RecalculatePointGroup(scene.Group(), testsupport::TellThePerson);
+  for (auto _ : state) failed = RecalculatePointGroup(scene.Group(), testsupport::TellThePerson);
   SetPointCounters(state, scene.block.receivers.size(), failed);
 }
 BENCHMARK(BM_RecalcPointGroupSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RecalcPointGroupThreaded(benchmark::State& state) {
   TPointGroupScene& scene = Scene();
-  int failed = scene.Group().RecalcMicrofsThreaded();
-  for (auto _ : state) failed = scene.Group().RecalcMicrofsThreaded();
+  int failed = RecalculatePointGroupOnTasks(scene.Group(), testsupport::TellThePerson);
+  for (auto _ : state) failed = RecalculatePointGroupOnTasks(scene.Group(), testsupport::TellThePerson);
   SetPointCounters(state, scene.block.receivers.size(), failed);
 }
 BENCHMARK(BM_RecalcPointGroupThreaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

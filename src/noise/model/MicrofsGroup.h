@@ -4,12 +4,10 @@
 // a group owns its child groups and refers to its points, which the commander owns. A facade
 // layout records the building and the facade wall it laid its points out on.
 //
-// A group recalculates its points one after another on the UI thread (RecalcMicrofs, subgroups
-// included), or its own points on parallel tasks (RecalcMicrofsThreaded): the steps of a point's
-// calculation that write the world, the commander, the sources or the rooms are done once on the
-// UI thread first, then one task per point calculates that point alone and writes only it.
+// The group's points are recalculated by noise/calculation/PointGroupCalculation.h.
 
 #include <string>
+#include <vector>
 
 #include "core/WorldBasis.h"
 
@@ -17,10 +15,6 @@ class TSoundCommander;
 class TBody;
 class TWall;
 class TMicrofObj;
-class TContributionFailures;
-
-// What the two group commands tell when some points could not be calculated; the count follows.
-inline constexpr const char* kFailedPointsMessage = "Число расчётных точек, в которых расчёт не выполнен: ";
 
 class TMicrofsGroup : public TWorldBasisGroup {
  public:
@@ -49,24 +43,14 @@ class TMicrofsGroup : public TWorldBasisGroup {
   // Every other point of the group and of its subgroups takes the settings of mic, keeping its
   // own position (TMicrofObj::Assign without coordinates).
   void AssignMicProps(const TMicrofObj& mic);
-  // Calculates the points of the group, then those of every subgroup, one after another on the
-  // UI thread, after the shared preparation made once for all of them (as the threaded run does;
-  // the results equal those of each point calculated alone). Returns the number of points whose
-  // calculation failed; the points where a source's contribution failed are told in one message.
-  int RecalcMicrofs();
-  // The same, listing the failed contributions in failures.
-  int RecalcMicrofs(TContributionFailures& failures);
-  // Calculates the group's own points (not the subgroups') on parallel tasks after the shared
-  // preparation on the UI thread, and returns when all are done: the number of points whose
-  // calculation failed. The results equal those of RecalcMicrofs bit for bit, and so does the
-  // message about failed contributions.
-  int RecalcMicrofsThreaded();
+  // The group's own points, in Items order.
+  std::vector<TMicrofObj*> OwnPoints() const;
+  // The group's own points, then those of each subgroup in turn: the order of a recalculation
+  // one after another.
+  std::vector<TMicrofObj*> PointsWithSubgroups() const;
 
   TSoundCommander* Commander = nullptr;
   // The building and the facade wall of a facade layout; none for other groups.
   TBody* ParentBody = nullptr;
   TWall* ParentWall = nullptr;
 };
-
-// What a group command shows after a recalculation: the count of failed points, when above 0.
-void ShowFailedPoints(int failed);

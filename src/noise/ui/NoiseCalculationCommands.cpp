@@ -4,7 +4,9 @@
 #include "noise/ui/NoiseCalculationCommands.h"
 
 #include <memory>
+#include <string>
 
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofsGrid.h"
 #include "noise/model/MicrofsGroup.h"
@@ -29,12 +31,15 @@ void RecalcMicrof(ICommandContext& context) {
   context.ExecuteAction("RefreshGuide");
 }
 
-// Recalculates the selected point group with the operation and shows the points that failed.
-TCommandHandler RecalcSelectedGroup(int (TMicrofsGroup::*recalc)()) {
-  return [recalc](ICommandContext& context) {
+// Recalculates the selected point group with the run, telling its messages as they arise and
+// then the points that failed.
+TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, const TCalculationTell&)) {
+  return [recalculate](ICommandContext& context) {
     auto* group = dynamic_cast<TMicrofsGroup*>(context.CommandWorld()->LastSelected);
     if (group == nullptr) return;
-    ShowFailedPoints((group->*recalc)());
+    const auto tell = [](const std::string& message) { platform::ShowMessage(message); };
+    const std::string failedPoints = FailedPointsText(recalculate(*group, tell));
+    if (!failedPoints.empty()) platform::ShowMessage(failedPoints);
     context.ExecuteAction("RefreshGuide");
   };
 }
@@ -121,9 +126,9 @@ void RegisterNoiseCalculationCommands(TCommandCatalogue& catalogue) {
   catalogue.AddAction({"RecalcMicrofsGroupThreaded", K::Command, "Шум", "Пересчитать группу потоком", "", -1, "", 0, false, false, true, true});
   // The calculations change the model: not while one runs.
   catalogue.AddHandler("RecalcMicrof", WhenWorldIdle(RecalcMicrof));
-  catalogue.AddHandler("RecalcMicrofsGroup", WhenWorldIdle(RecalcSelectedGroup(&TMicrofsGroup::RecalcMicrofs)));
+  catalogue.AddHandler("RecalcMicrofsGroup", WhenWorldIdle(RecalcSelectedGroup(RecalculatePointGroup)));
   catalogue.AddHandler("RecalcMicrofsGroupThreaded",
-                       WhenWorldIdle(RecalcSelectedGroup(&TMicrofsGroup::RecalcMicrofsThreaded)));
+                       WhenWorldIdle(RecalcSelectedGroup(RecalculatePointGroupOnTasks)));
   catalogue.AddHandler("MakeComplexSoundsGroups", WhenWorldIdle(MakeComplexSoundsGroupsExecute));
   catalogue.AddHandler("SendComplexSoundsToGroups", WhenWorldIdle(SendComplexSoundsToGroups));
   catalogue.AddHandler("MakeGapComplexSounds", WhenWorldIdle(MakeGapComplexSounds));

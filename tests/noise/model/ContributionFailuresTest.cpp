@@ -2,7 +2,9 @@
 // in silence: the point is marked as having troubles, names the source, and the run tells once
 // which points and sources are affected. The other points are untouched.
 
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/ContributionFailures.h"
+#include "support/TellThePerson.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +110,7 @@ void ExpectSameLevels(const TDayNightVals& a, const TDayNightVals& b, const std:
 
 TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKindOfRun) {
   TMicrofsGroup& root = *Commander().RootMicrofsGroup();
-  ASSERT_EQ(root.RecalcMicrofs(), 0);
+  ASSERT_EQ(RecalculatePointGroup(root, testsupport::TellThePerson), 0);
   const std::vector<TDayNightVals> whole = Levels();
   EXPECT_TRUE(NewMessages().empty());
   for (const TMicrofObj* mic : block.receivers) {
@@ -118,7 +120,7 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   // The level the failing point has without the area at all.
   TMicrofObj& failing = *block.receivers[0];
   area->Visible = false;
-  root.RecalcMicrofs();
+  RecalculatePointGroup(root, testsupport::TellThePerson);
   const TDayNightVals withoutArea = failing.Lp;
   area->Visible = true;
   ASSERT_GT(whole[0].Day.La, withoutArea.Day.La + 0.01) << "the area is heard at the point";
@@ -128,7 +130,10 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     NewMessages();
-    EXPECT_EQ(threaded ? root.RecalcMicrofsThreaded() : root.RecalcMicrofs(), 0) << "no point failed as a whole";
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(root, testsupport::TellThePerson)
+                       : RecalculatePointGroup(root, testsupport::TellThePerson),
+              0)
+        << "no point failed as a whole";
     EXPECT_EQ(NewMessages(), std::vector<std::string>{expected});
     EXPECT_EQ(failing.FailedSources, std::vector<std::string>{kAreaName});
     EXPECT_TRUE(failing.HasTroubles);
@@ -172,7 +177,10 @@ TEST_F(FailedContributions, AFailureInsideTheReflectionsMarksThePointsInsteadOfL
     for (const bool threaded : {false, true}) {
       const platform::TArmedFailurePoint armed(point);
       NewMessages();
-      EXPECT_EQ(threaded ? root.RecalcMicrofsThreaded() : root.RecalcMicrofs(), 0) << "no point fails as a whole";
+      EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(root, testsupport::TellThePerson)
+                         : RecalculatePointGroup(root, testsupport::TellThePerson),
+                0)
+          << "no point fails as a whole";
       EXPECT_GT(armed.Failures(), 0) << "the step is reached";
       const std::vector<std::string> messages = NewMessages();
       ASSERT_EQ(messages.size(), 1U);
@@ -190,7 +198,7 @@ TEST_F(FailedContributions, AFailureInsideTheReflectionsMarksThePointsInsteadOfL
     EXPECT_EQ(marks[0], marks[1]) << "the threaded run marks the same points with the same sources";
   }
   // Without the failure every point is whole again.
-  root.RecalcMicrofs();
+  RecalculatePointGroup(root, testsupport::TellThePerson);
   for (const TMicrofObj* mic : block.receivers) EXPECT_TRUE(mic->FailedSources.empty()) << mic->Name;
 }
 

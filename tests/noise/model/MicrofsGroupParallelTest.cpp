@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "core/Predicates.h"
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
-#include "noise/propagation/PropagationHooks.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/PropagationHooks.h"
 #include "noise/propagation/StreetBlockFixture.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
+#include "support/TellThePerson.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -155,7 +157,7 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   TMicrofsGroup& group = *scene.block.world.SoundCommander->RootMicrofsGroup();
   ASSERT_GE(group.Items.size(), 20u);
 
-  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
   std::vector<std::string> serial;
   for (const TMicrofObj* mic : scene.block.receivers) serial.push_back(Results(*mic));
   // Something to compare: levels, cut sources and the protected room.
@@ -173,7 +175,7 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   }
   std::vector<std::pair<double, int>> leftOnSources;
   for (const TSoundObj* snd : scene.block.sources) leftOnSources.emplace_back(snd->CalcState.DistToTarget, snd->CalcState.FillIndex);
-  ASSERT_EQ(group.RecalcMicrofsThreaded(), 0);
+  ASSERT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
   for (std::size_t i = 0; i < scene.block.sources.size(); ++i) {
@@ -182,7 +184,7 @@ TEST(MicrofsGroupParallel, TheThreadedRecalculationEqualsTheSerialOneBitForBit) 
   }
 
   // The room preparation leaves the same state each time: a second serial run agrees too.
-  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
 }
@@ -211,7 +213,7 @@ TEST(MicrofsGroupParallel, TheSerialRunPreparesOnceAndEqualsEachPointAlone) {
   EXPECT_FALSE(relief.HasFaceIndex()) << "a point alone scans, as before";
 
   for (TMicrofObj* mic : scene.block.receivers) mic->Lp.Clear();
-  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
   EXPECT_TRUE(relief.HasFaceIndex()) << "the group's run prepared the calculation";
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), alone[i]) << scene.block.receivers[i]->Name;
@@ -247,7 +249,7 @@ TEST(MicrofsGroupParallel, FailedContributionsAreMarkedAndToldAlikeByBothRuns) {
   auto& headless = static_cast<platform::HeadlessUserInteraction&>(platform::UI());
   TMicrofsGroup& group = *commander.RootMicrofsGroup();
 
-  ASSERT_EQ(group.RecalcMicrofs(), 0);
+  ASSERT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 0);
   std::vector<std::string> serial;
   for (const TMicrofObj* mic : scene.block.receivers) serial.push_back(Results(*mic));
   const std::vector<std::string> serialMessages = headless.Messages();
@@ -257,7 +259,7 @@ TEST(MicrofsGroupParallel, FailedContributionsAreMarkedAndToldAlikeByBothRuns) {
   // The point in the room takes no outdoor sources.
   EXPECT_GE(marked, static_cast<int>(failing.size()) - 1);
 
-  ASSERT_EQ(group.RecalcMicrofsThreaded(), 0);
+  ASSERT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 0);
   for (std::size_t i = 0; i < scene.block.receivers.size(); ++i)
     EXPECT_EQ(Results(*scene.block.receivers[i]), serial[i]) << scene.block.receivers[i]->Name;
   const std::vector<std::string> messages = headless.Messages();

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SummationTestSupport.h"
+#include "platform/FailurePoints.h"
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/UserInteraction.h"
+#include "support/TellThePerson.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/Floor.h"
@@ -146,10 +149,9 @@ TEST_F(MicrofsGroups, AGroupOfSubgroupsOnlyRecalculatesThemOneByOneButStartsNoTa
   TMicrofsGroup& inner = Child(holder, "inner");
   TMicrofObj& mic = PointIn(inner, "p");
   mic.Lp = Levels(1, 1);
-  EXPECT_EQ(holder.RecalcMicrofsThreaded(), 0);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(holder, testsupport::TellThePerson), 0);
   EXPECT_EQ(mic.Lp.Day.Okt[4], 1) << "the subgroups' points stay as they were";
-  EXPECT_EQ(roomPreparations, 0) << "nothing is prepared for no point";
-  EXPECT_EQ(holder.RecalcMicrofs(), 0);
+  EXPECT_EQ(RecalculatePointGroup(holder, testsupport::TellThePerson), 0);
   EXPECT_NEAR(mic.Lp.Day.Okt[4], 60, 1e-9);
 }
 
@@ -162,12 +164,13 @@ TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
   TMicrofsGroup& sub = Child(group, "sub");
   PointIn(sub, "c");
   paths[&bad].fails = true;
-  EXPECT_EQ(group.RecalcMicrofs(), 3);
-  EXPECT_EQ(group.RecalcMicrofsThreaded(), 2) << "the group's own points only";
+  EXPECT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 3);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 2)
+      << "the group's own points only";
   EXPECT_TRUE(a.CalcFailed);
   EXPECT_NEAR(b.Lp.Day.Okt[4], 60, 1e-9) << "what was summed before the failure stays";
   paths[&bad].fails = false;
-  EXPECT_EQ(group.RecalcMicrofsThreaded(), 0);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 0);
   EXPECT_FALSE(a.CalcFailed);
 }
 
@@ -211,7 +214,9 @@ TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSer
       mic->FailedSources.clear();
       mic->HasTroubles = false;
     }
-    EXPECT_EQ(threaded ? group.RecalcMicrofsThreaded() : group.RecalcMicrofs(), 0);
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson)
+                       : RecalculatePointGroup(group, testsupport::TellThePerson),
+              0);
     std::vector<std::string> shown = headless.Messages();
     ASSERT_EQ(shown.size(), points.size() + 1) << "one message per point, then the failed contributions";
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.end() - 1), expected);
@@ -226,26 +231,31 @@ TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSer
 }
 
 TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
-  Commander().RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) { throw std::runtime_error("rooms"); };
+  AddSource("s", Levels(60, 50));
   TMicrofsGroup& group = Child(Root(), "g");
-  PointIn(group, "ordinary");
+  TMicrofObj& ordinary = PointIn(group, "ordinary");
   TMicrofObj& companion = PointIn(group, "companion");
   TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
   TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
   companion.ComplexRoom = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "fed");
-  EXPECT_EQ(group.RecalcMicrofs(), 1);
-  EXPECT_EQ(group.RecalcMicrofsThreaded(), 1);
-  EXPECT_FALSE(companion.CalcFailed);
+  // A window the preparation makes composite sources on, which fails there.
+  interiortest::WallAlong(*companion.ComplexRoom, {100, 100, 0}, {110, 100, 0})->MakeGap(2, 1.5, 4, 1);
+  const platform::TArmedFailurePoint armed(platform::TFailurePoint::CompositeOpening);
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "one after another");
+    ordinary.CalcFailed = false;
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson)
+                       : RecalculatePointGroup(group, testsupport::TellThePerson),
+              1);
+    EXPECT_TRUE(ordinary.CalcFailed);
+    EXPECT_FALSE(companion.CalcFailed) << "a composite source's point needs no room preparation";
+  }
+  EXPECT_GT(armed.Failures(), 0);
 }
 
-TEST_F(MicrofsGroups, TheCommandsTellHowManyPointsFailed) {
-  platform::ScopedUserInteraction ui(std::make_unique<platform::HeadlessUserInteraction>());
-  auto& headless = static_cast<platform::HeadlessUserInteraction&>(platform::UI());
-  ShowFailedPoints(0);
-  EXPECT_TRUE(headless.Messages().empty());
-  ShowFailedPoints(3);
-  EXPECT_EQ(headless.Messages(),
-            (std::vector<std::string>{"Число расчётных точек, в которых расчёт не выполнен: 3"}));
+TEST(FailedPointsText, CountsTheFailedPointsOrSaysNothing) {
+  EXPECT_EQ(FailedPointsText(0), "");
+  EXPECT_EQ(FailedPointsText(3), "Число расчётных точек, в которых расчёт не выполнен: 3");
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(WithoutRoomAcoustics, APointBesideARoomWithASourceFailsInsteadOfMissingTh
   InTheRoom();
   TMicrofObj* point = Commander().AddMicrofToList(std::make_unique<TMicrofObj>(&building.world));
   point->Coord = {30, 30, 1.5};
-  EXPECT_EQ(Commander().RootMicrofsGroup()->RecalcMicrofs(), 1);
+  point->CalcSound();
   EXPECT_TRUE(point->CalcFailed);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The recalculation of a group of calculation points, as the group's commands run it: one after
+// another on the UI thread (subgroups included) or the group's own points on parallel tasks. The
+// steps that write the world, the commander, the sources or the rooms are done once on the UI
+// thread first (the rooms prepared, the outdoor sources prepared, the room constants of the rooms
+// holding points), by calling the room acoustics directly; then each point is calculated alone.
+// The calculation tells nothing itself: what the person is to read goes to the command's teller
+// in the order it arises (the messages of each point's calculation, then the sources whose
+// contribution failed in one message), and the command tells the count of failed points.
+
+#include <functional>
+#include <string>
+
+class TMicrofsGroup;
+
+// Shows one message of a calculation to the person; the command that started it gives it.
+using TCalculationTell = std::function<void(const std::string& message)>;
+
+// What a group command tells when some points could not be calculated; the count follows.
+inline constexpr const char* kFailedPointsMessage = "Число расчётных точек, в которых расчёт не выполнен: ";
+
+// Calculates the points of the group, then those of every subgroup, one after another on the UI
+// thread, after the shared preparation made once for all of them (as the run on tasks does; the
+// results equal those of each point calculated alone). Each point's context writes the world's
+// protocol and leaves the working values on the sources. Returns the number of points whose
+// calculation failed.
+int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell);
+// Calculates the group's own points (not the subgroups') on parallel tasks after the shared
+// preparation on the UI thread, and returns when all are done: the number of points whose
+// calculation failed. The results equal those of RecalculatePointGroup bit for bit, and so do
+// the messages.
+int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell);
+
+// The message about `failed` points that could not be calculated; empty for none.
+std::string FailedPointsText(int failed);
