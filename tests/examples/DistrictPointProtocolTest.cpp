@@ -125,7 +125,7 @@ class DistrictPointProtocol : public testsupport::DistrictSampleWorld {
       mic->ShortDifractions = false;
       mic->NoPrintLtreb = false;
       const std::size_t shown = desktop_->Opened().size();
-      ASSERT_TRUE(MicrofReportToExcel(*mic, kMicrofReportAllSources)) << mic->Name;
+      ASSERT_TRUE(MicrofReportToExcel(*mic, kMicrofReportAllSources).Steps.empty()) << mic->Name;
       ASSERT_EQ(desktop_->Opened().size(), shown + 1) << mic->Name;
       full << "point " << mic->Name << " (" << variant << ")\n";
       marks << "point " << mic->Name << " (" << variant << ") file " << desktop_->Opened().size() << "\n";
