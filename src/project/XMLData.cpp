@@ -101,8 +101,14 @@ bool IsUnholdableReal(std::string_view text) {
   std::string number(WithoutBlanks(text));
   std::replace(number.begin(), number.end(), ',', '.');
   if (number.empty()) return false;
-  long double value = 0;
   const char* end = number.data() + number.size();
+  // Nearly every stored number is a real well inside a double's reach: read it so first, and
+  // only a number at or beyond the largest real, or not read whole, takes the longer reading.
+  double quick = 0;
+  const auto [quickStop, quickError] = std::from_chars(number.data(), end, quick);
+  if (quickStop == end && quickError == std::errc{} && std::fabs(quick) < std::numeric_limits<double>::max())
+    return false;
+  long double value = 0;
   const auto [stop, error] = std::from_chars(number.data(), end, value);
   if (stop != end) return false;
   if (error == std::errc::result_out_of_range)

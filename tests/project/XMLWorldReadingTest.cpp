@@ -212,6 +212,10 @@ TEST_F(ProjectReading, ARefusedValueOfTheWorldCostsThatValueOnly) {
        "объектам"},
       {"grid step", "<NetStep>1e999:5:0</NetStep>",
        "World \"Квартал\": \"NetStep\" = \"1e999:5:0\" - это не конечное число; взято значение по умолчанию"},
+      // Just beyond the largest real, though the nearest double is the largest real itself.
+      {"grid step beyond the largest real", "<NetStep>5:-1.79769313486231575e308:0</NetStep>",
+       "World \"Квартал\": \"NetStep\" = \"5:-1.79769313486231575e308:0\" - это не конечное число; взято "
+       "значение по умолчанию"},
       {"daylight method", "<CalcMethod>два</CalcMethod>",
        "World \"Квартал\": \"CalcMethod\" = \"два\" - это не целое число; взято значение по умолчанию"},
   };
