@@ -755,12 +755,14 @@ TEST_F(SheetEditorByHand, AChosenTextDraggedIntoTheMarginStaysOnScreenAndInThePd
 
   testsupport::TempDir dir;
   const std::filesystem::path typed = dir / "sheet1.pdf";
-  // The file dialog opens in the folder the program was started in: here, the test's folder.
+  // The program started in the test's folder.
   const StartedIn folder(dir.Path());
-  WhenShown<QFileDialog>([](QFileDialog& dialog) {
+  // Qt's file dialog opens in the folder it last visited, which an earlier dialog of the same test
+  // program may have left behind: the person types the whole path of the file.
+  WhenShown<QFileDialog>([typed](QFileDialog& dialog) {
     auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
-    QTest::keyClicks(name, "sheet1.pdf");
+    QTest::keyClicks(name, QString::fromStdString(typed.string()));
     auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
     ASSERT_NE(buttons, nullptr);
     WhenShown<TImgParamsForm>(
