@@ -58,6 +58,7 @@
 #include "noise/model/OktavCaptions.h"
 #include "platform/DesktopShell.h"
 #include "platform/UserInteraction.h"
+#include "support/ClickUntilClosed.h"
 #include "support/ReferenceListsGuard.h"
 #include "support/TestDatabase.h"
 #include "support/TestPaths.h"
@@ -197,7 +198,7 @@ ModalAnswerer::Answer PrintToPdf(const fs::path& file) {
     QTest::keyClicks(name, QString::fromStdString(file.string()));
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::ClickUntilClosed(dialog, buttons->button(QDialogButtonBox::Ok)));
   };
 }
 

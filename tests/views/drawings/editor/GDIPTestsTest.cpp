@@ -33,6 +33,7 @@
 #include "core/Delone.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/ShellServices.h"
+#include "support/ClickUntilClosed.h"
 #include "support/TestPaths.h"
 #include "support/WindowGrab.h"
 #include "views/drawings/DrawingSets.h"
@@ -767,7 +768,7 @@ TEST_F(SheetEditorByHand, AChosenTextDraggedIntoTheMarginStaysOnScreenAndInThePd
     ASSERT_NE(buttons, nullptr);
     WhenShown<TImgParamsForm>(
         [](TImgParamsForm& sizes) { QTest::mouseClick(sizes.BitBtn1, Qt::LeftButton); });
-    QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::ClickUntilClosed(dialog, buttons->button(QDialogButtonBox::Save)));
   });
   QTest::mouseClick(Button(form->FileSaveAs1), Qt::LeftButton);
   ASSERT_TRUE(std::filesystem::exists(typed)) << "written under the name typed";
