@@ -1,12 +1,17 @@
 // The body section of the project document: one "Body" per mesh body with its mesh, its facade
 // records and, for buildings, its storeys with their rooms, room walls, openings and slabs.
 //
-// The geometry travels as the texts of the body and storey snapshots; this unit only decides
-// which element holds which text and in which order the snapshots are filled and restored.
+// The geometry travels as the texts of the body and storey snapshots; this unit decides which
+// element holds which text and in which order the snapshots are filled and restored, and reads a
+// body's mesh lists itself, checking each number as it keeps it.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/NumberText.h"
 #include "core/ObjectLists.h"
@@ -52,106 +57,178 @@ TSoundCalcParams CurrentAirOf(const TWorld& world) {
   return world.SoundCommander ? world.SoundCommander->SoundParams : TSoundCalcParams{};
 }
 
-// The items of a mesh list ("0:1:1;1:2:1;"), each split into its pieces; the text after the last
-// ";" is no item, as the decoding reads it.
-std::vector<std::vector<std::string_view>> MeshItems(std::string_view text) {
-  std::vector<std::vector<std::string_view>> items;
-  for (std::size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';')) {
-    std::vector<std::string_view> pieces;
-    const std::string_view item = text.substr(0, end);
-    std::size_t begin = 0;
-    for (std::size_t colon = item.find(':'); colon != std::string_view::npos; colon = item.find(':', begin)) {
-      pieces.push_back(item.substr(begin, colon - begin));
-      begin = colon + 1;
-    }
-    pieces.push_back(item.substr(begin));
-    items.push_back(std::move(pieces));
-    text.remove_prefix(end + 1);
-  }
-  return items;
-}
-
-// The mesh of a body as its decoding would take it, checked first: the decoding reads a
-// coordinate that is no number as 0 and passes over an edge or face naming a vertex the body does
-// not have, so a body read from such a text would be written back changed. Each list is refused
-// by its first item that is not what it must be: coordinates within the bound of the inspector's
-// rows, indexes naming a vertex (edges, faces) or a face and a record (walls), ground factors
-// from 0 to 1.
-class TMeshCheck {
+// The mesh of a body read from its lists in one pass, each number read once, checked and kept.
+// Unchecked, the decoding of the geometry's texts reads a coordinate that is no number as 0 and
+// passes over an edge or face naming a vertex the body does not have, so a body read from such a
+// text would be written back changed. Each list is refused by its first item that is not what it
+// must be: coordinates within the bound of the inspector's rows, indexes naming a vertex (edges,
+// faces) or a face and a record (walls), ground factors from 0 to 1.
+//
+// The numbers kept are those the decoding (TBodyGeometry::Fill...) reads. Where it would read a
+// checked list otherwise (a piece its strict reading does not take though the check lets it pass,
+// such as "3 " for a vertex's kind or "0,5" for a ground factor, or text after the last ";" that
+// holds a ":"), that list is left to the decoding, so that such a body is built as it always was.
+class TMeshReading {
  public:
-  TMeshCheck(XmlElement body, std::size_t wallRecords) : body_(body), wallRecords_(wallRecords) {}
+  TMeshReading(XmlElement body, std::size_t wallRecords, TBodyGeometry& geometry)
+      : body_(body), wallRecords_(wallRecords), geometry_(geometry) {}
 
   void Run(bool relief) {
-    vertices_ = Check("Verts", 4, [this](const Pieces& p) {
-      for (std::size_t i = 0; i < 3; ++i)
-        if (const std::string why = RealWhy(p[i], TValueRange::Any()); !why.empty()) return why;
-      return IntegerWhy(p[3], 0, 255);
-    });
+    const std::size_t vertices = ReadVerts();
     // A body without vertices cannot be built at all, which its own message says.
-    if (vertices_ == 0) return;
-    Check("Edges", 3, [this](const Pieces& p) { return Indexes(p, 2, vertices_, "вершины"); });
-    faces_ = Check("Faces", 4, [this](const Pieces& p) { return Indexes(p, 3, vertices_, "вершины"); });
-    Check("Walls", 0, [this](const Pieces& p) {
-      if (p.size() < 2) return std::string("нет номера записи свойств");
-      if (std::string why = Indexes(p, p.size() - 2, faces_, "треугольника"); !why.empty()) return why;
-      return IntegerWhy(p.back(), 0, static_cast<long long>(wallRecords_) - 1, "записи свойств стены");
-    });
-    if (relief) Check("GVals", 1, [](const Pieces& p) { return RealWhy(p[0], TValueRange::Fraction()); });
+    if (vertices == 0) {
+      DecodeUnchecked(relief);
+      return;
+    }
+    ReadEdges(vertices);
+    ReadWalls(ReadFaces(vertices));
+    if (relief)
+      ReadList("GVals", 1, geometry_.GVals, &TBodyGeometry::FillGvals, [this](const Pieces& p, double& g) {
+        return Real(p[0], TValueRange::Fraction(), g, TDecoding::Strict);
+      });
   }
 
  private:
   using Pieces = std::vector<std::string_view>;
+  // How the decoding reads a piece: strictly (a text it does not take ends the list's decoding, or
+  // stands as 1 for a ground factor) or tolerantly (as 0).
+  enum class TDecoding { Strict, Tolerant };
 
-  // The number of items of the list; width 0 takes any number of pieces.
-  template <typename Why>
-  std::size_t Check(std::string_view name, std::size_t width, Why why) {
-    const std::string text = TXMLReader::ReadByName(body_, name);
-    const auto items = MeshItems(text);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const Pieces& pieces = items[i];
-      std::string refusal = width != 0 && pieces.size() != width
-                                ? "нужно " + std::to_string(width) + " чисел через \":\""
-                                : why(pieces);
-      if (!refusal.empty()) TXMLReader::RefuseListItem(body_, name, i, Joined(pieces), refusal);
+  std::size_t ReadVerts() {
+    return ReadList("Verts", 4, geometry_.Verts, &TBodyGeometry::FillVerts,
+                    [this](const Pieces& p, TGeometryVert& v) {
+                      std::string why = Real(p[0], TValueRange::Any(), v.p.x, TDecoding::Tolerant);
+                      if (why.empty()) why = Real(p[1], TValueRange::Any(), v.p.y, TDecoding::Tolerant);
+                      if (why.empty()) why = Real(p[2], TValueRange::Any(), v.p.z, TDecoding::Tolerant);
+                      return why.empty() ? Kind(p[3], v.tip, TDecoding::Strict) : why;
+                    });
+  }
+
+  void ReadEdges(std::size_t vertices) {
+    ReadList("Edges", 3, geometry_.Edges, &TBodyGeometry::FillEdges, [&](const Pieces& p, TGeometryEdge& e) {
+      std::string why = Index(p[0], vertices, "вершины", e.nodes[0], TDecoding::Strict);
+      if (why.empty()) why = Index(p[1], vertices, "вершины", e.nodes[1], TDecoding::Strict);
+      return why.empty() ? Kind(p[2], e.tip, TDecoding::Strict) : why;
+    });
+  }
+
+  std::size_t ReadFaces(std::size_t vertices) {
+    return ReadList("Faces", 4, geometry_.Faces, &TBodyGeometry::FillFaces,
+                    [&](const Pieces& p, TGeometryFace& f) {
+                      std::string why;
+                      for (std::size_t i = 0; i < 3 && why.empty(); ++i)
+                        why = Index(p[i], vertices, "вершины", f.nodes[i], TDecoding::Strict);
+                      return why.empty() ? Kind(p[3], f.tip, TDecoding::Strict) : why;
+                    });
+  }
+
+  // A wall: its faces, its kind and the position of its record.
+  void ReadWalls(std::size_t faces) {
+    ReadList("Walls", 0, geometry_.Walls, &TBodyGeometry::FillWalls, [&](const Pieces& p, TGeometryWall& w) {
+      if (p.size() < 2) return std::string("нет номера записи свойств");
+      w.faces.resize(p.size() - 2);
+      for (std::size_t i = 0; i < w.faces.size(); ++i)
+        if (std::string why = Index(p[i], faces, "треугольника", w.faces[i], TDecoding::Tolerant);
+            !why.empty())
+          return why;
+      if (std::string why = Kind(p[p.size() - 2], w.tip, TDecoding::Tolerant); !why.empty()) return why;
+      return Integer(p.back(), 0, static_cast<long long>(wallRecords_) - 1, w.propsidx, TDecoding::Tolerant,
+                     "записи свойств стены");
+    });
+  }
+
+  // The lists after a list of vertices without an item, decoded as they stand.
+  void DecodeUnchecked(bool relief) {
+    geometry_.FillEdges(Text("Edges"));
+    geometry_.FillFaces(Text("Faces"));
+    geometry_.FillWalls(Text("Walls"));
+    if (relief) geometry_.FillGvals(Text("GVals"));
+  }
+
+  std::string_view Text(std::string_view name) const { return body_.FirstChild(name).Text(); }
+
+  // Reads the items of a list ("0:1:1;1:2:1;") into items, each split into its pieces and taken
+  // by read, which checks them and keeps their numbers; the text after the last ";" is no item.
+  // Width 0 takes any number of pieces. Gives the number of items.
+  template <typename T, typename Read>
+  std::size_t ReadList(std::string_view name, std::size_t width, std::vector<T>& items,
+                       void (TBodyGeometry::*decode)(std::string_view), Read read) {
+    const std::string_view whole = Text(name);
+    items.clear();
+    items.reserve(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), ';')));
+    decodedOtherwise_ = false;
+    std::string_view rest = whole;
+    std::size_t index = 0;
+    for (std::size_t end = rest.find(';'); end != std::string_view::npos; end = rest.find(';'), ++index) {
+      const std::string_view item = rest.substr(0, end);
+      SplitPieces(item);
+      const std::string refusal = width != 0 && pieces_.size() != width
+                                      ? "нужно " + std::to_string(width) + " чисел через \":\""
+                                      : read(pieces_, items.emplace_back());
+      if (!refusal.empty()) TXMLReader::RefuseListItem(body_, name, index, item, refusal);
+      rest.remove_prefix(end + 1);
     }
-    return items.size();
+    if (decodedOtherwise_ || rest.find(':') != std::string_view::npos) (geometry_.*decode)(whole);
+    return index;
   }
 
-  static std::string Joined(const Pieces& pieces) {
-    std::string text;
-    for (std::string_view piece : pieces) text += std::string(text.empty() ? "" : ":") + std::string(piece);
-    return text;
+  void SplitPieces(std::string_view item) {
+    pieces_.clear();
+    for (std::size_t colon = item.find(':'); colon != std::string_view::npos; colon = item.find(':')) {
+      pieces_.push_back(item.substr(0, colon));
+      item.remove_prefix(colon + 1);
+    }
+    pieces_.push_back(item);
   }
 
-  static std::string RealWhy(std::string_view text, const TValueRange& range) {
-    if (const char* why = TXMLReader::WhyNoStoredReal(text)) return why;
-    std::string number(text);
-    std::replace(number.begin(), number.end(), ',', '.');
-    return range.ValueRefusal(SafeStrToFloat(number));
+  // Why a stored real is not taken, with the range it must lie in; empty when it is. value: the
+  // number as the tolerant reading gives it.
+  std::string Real(std::string_view text, const TValueRange& range, double& value, TDecoding decoding) {
+    // Nearly every stored number is read whole by the strict reading, well inside a double's reach:
+    // that number is what the check would take.
+    const bool strictlyRead = TryStrToFloat(text, value);
+    if (!strictlyRead || !(std::fabs(value) < std::numeric_limits<double>::max())) {
+      if (const char* why = TXMLReader::WhyNoStoredReal(text)) return why;
+      value = SafeStrToFloat(text);
+      if (!strictlyRead && decoding == TDecoding::Strict) decodedOtherwise_ = true;
+    }
+    return range.ValueRefusal(value);
   }
 
-  static std::string IntegerWhy(std::string_view text, long long min, long long max,
-                                std::string_view of = {}) {
-    if (const char* why = TXMLReader::WhyNoStoredInteger(text)) return why;
-    const int value = SafeStrToInt(text);
+  // Why a stored integer is not a number from min to max (of: what it names); empty when it is.
+  // value: the number as the tolerant reading gives it.
+  std::string Integer(std::string_view text, long long min, long long max, int& value, TDecoding decoding,
+                      std::string_view of = {}) {
+    if (!TryStrToInt(text, value)) {
+      if (const char* why = TXMLReader::WhyNoStoredInteger(text)) return why;
+      value = 0;
+      if (decoding == TDecoding::Strict) decodedOtherwise_ = true;
+    }
     if (value >= min && value <= max) return {};
     if (!of.empty() && max < min) return "у тела нет " + std::string(of);
     return "нужен номер " + (of.empty() ? std::string() : std::string(of) + " ") + "от " +
            std::to_string(min) + " до " + std::to_string(max);
   }
 
-  // The first count pieces name items of a list of that size.
-  static std::string Indexes(const Pieces& p, std::size_t count, std::size_t size, std::string_view of) {
-    for (std::size_t i = 0; i < count; ++i)
-      if (std::string why = IntegerWhy(p[i], 0, static_cast<long long>(size) - 1, of); !why.empty())
-        return why;
-    return count < p.size() ? IntegerWhy(p[count], 0, 255) : std::string();
+  // A position in a list of that size.
+  std::string Index(std::string_view text, std::size_t size, std::string_view of, int& value,
+                    TDecoding decoding) {
+    return Integer(text, 0, static_cast<long long>(size) - 1, value, decoding, of);
+  }
+
+  std::string Kind(std::string_view text, std::uint8_t& kind, TDecoding decoding) {
+    int value = 0;
+    std::string why = Integer(text, 0, 255, value, decoding);
+    kind = static_cast<std::uint8_t>(value);
+    return why;
   }
 
   XmlElement body_;
   std::size_t wallRecords_;
-  std::size_t vertices_ = 0;
-  std::size_t faces_ = 0;
+  TBodyGeometry& geometry_;
+  Pieces pieces_;
+  // Set when the decoding reads a piece of the list being read otherwise than the check.
+  bool decodedOtherwise_ = false;
 };
 
 }  // namespace
@@ -183,18 +260,11 @@ bool TXMLReader::LoadBodyFromXML(XmlElement Node, bool slient) {
     if (const double alfa = ReadReal(Node, "BodyAlfa"); alfa > 0) b.Alfa = alfa;
     if (const int color = ReadInt(Node, "FaceColor"); color >= 1) b.FaceColor = static_cast<TColor>(color);
 
-    TMeshCheck(Node, Node.FirstChild("WallPropsSet").ChildCount()).Run(b.BodyTip == kBodyRelief);
     TBodyGeometry geometry;
-    geometry.FillVerts(ReadByName(Node, "Verts"));
-    geometry.FillEdges(ReadByName(Node, "Edges"));
-    geometry.FillFaces(ReadByName(Node, "Faces"));
-    geometry.FillWalls(ReadByName(Node, "Walls"));
     // Only a relief's faces have ground factors.
-    if (b.BodyTip == kBodyRelief) {
-      geometry.FillGvals(ReadByName(Node, "GVals"));
-    } else {
-      PassOver(Node, "GVals");
-    }
+    const bool relief = b.BodyTip == kBodyRelief;
+    TMeshReading(Node, Node.FirstChild("WallPropsSet").ChildCount(), geometry).Run(relief);
+    if (!relief) PassOver(Node, "GVals");
     b.ParentBodyIDX = ReadInt(Node, "ParentBody");
     b.KeepParentBody = ReadBool(Node, "KeepParentBody");
     for (XmlElement record : Node.FirstChild("WallPropsSet").Children()) {

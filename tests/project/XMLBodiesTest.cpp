@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -9,6 +10,7 @@
 #include "platform/ShellServices.h"
 #include "project/ProjectTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
+#include "world/bodies/BodyGeometry.h"
 #include "world/bodies/InteriorFixtures.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -172,6 +174,211 @@ TEST_F(BodyElements, ABodyThatCannotBeBuiltLeavesAnEmptyPlaceAndAMessage) {
   for (const auto& body : world.WBodyes) EXPECT_NE(body, nullptr);
   EXPECT_EQ(lastDropped, 1);
   EXPECT_TRUE(world.ReadIncomplete);
+}
+
+// A body "Дом" of that kind with its mesh lists replaced (the writer's single facade record kept);
+// GVals is added when given.
+class MeshLists : public BodyElements {
+ protected:
+  struct TLists {
+    std::string verts = "0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;";
+    std::string edges = "0:1:1;1:2:1;2:3:1;3:0:1;";
+    std::string faces = "0:1:2:0;0:2:3:0;";
+    std::string walls = "0:1:0:0;";
+    std::optional<std::string> gvals;
+  };
+
+  std::string MeshBody(std::uint8_t tip, const TLists& lists, bool records = true) {
+    std::string element = BuildingElement(tip);
+    EXPECT_EQ(Count(element, "<WallProps>"), 1u);
+    element = WithElement(element, "Verts", lists.verts);
+    element = WithElement(element, "Edges", lists.edges);
+    element = WithElement(element, "Faces", lists.faces);
+    element = WithElement(element, "Walls", lists.walls);
+    element = WithElement(element, "GVals", std::nullopt);
+    if (lists.gvals) element.insert(element.find("<Walls>"), "<GVals>" + *lists.gvals + "</GVals>");
+    if (!records) element.erase(element.find("<WallPropsSet>"), SectionOf(element, "WallPropsSet").size());
+    return element;
+  }
+
+  // The body "Дом" of the world; none when it was not read.
+  static const TBody* Read(const TWorld& world) {
+    for (const auto& body : world.WBodyes)
+      if (body->Name == "Дом") return body.get();
+    return nullptr;
+  }
+
+ private:
+  static std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+  }
+};
+
+// Each list refuses the body by its first item that is not what it must be, naming the list, the
+// item's position and text and the reason; the body is not built.
+TEST_F(MeshLists, EachListRefusesTheBodyByItsFirstBadItem) {
+  struct Case {
+    const char* label;
+    std::uint8_t tip;
+    std::function<void(TLists&)> damage;
+    const char* entry;
+    bool records = true;
+  };
+  const std::vector<Case> cases = {
+      {"a vertex of three numbers", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:0:0;10:10:0:1;"; },
+       R"("Verts" [1] = "10:0:0" - нужно 4 чисел через ":")"},
+      {"a word for a coordinate", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:abc:0:1;10:10:0:1;"; },
+       R"("Verts" [1] = "10:abc:0:1" - это не число)"},
+      {"an empty coordinate", kBodyBuilding, [](TLists& l) { l.verts = "0::0:1;10:0:0:1;10:10:0:1;"; },
+       R"("Verts" [0] = "0::0:1" - это не число)"},
+      {"a coordinate beyond the largest real", kBodyBuilding,
+       [](TLists& l) { l.verts = "0:0:0:1;10:0:0:1;10:10:-1e999:1;"; },
+       R"("Verts" [2] = "10:10:-1e999:1" - это не конечное число)"},
+      {"a coordinate beyond the rows' bound", kBodyBuilding,
+       [](TLists& l) { l.verts = "0:0:0:1;2e9:0:0:1;10:10:0:1;"; },
+       R"("Verts" [1] = "2e9:0:0:1" - нужно число от -1000000000 до 1000000000)"},
+      {"a vertex kind 256", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:256;10:0:0:1;"; },
+       R"("Verts" [0] = "0:0:0:256" - нужен номер от 0 до 255)"},
+      {"a vertex kind that is a word", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:1;10:0:0:x;"; },
+       R"("Verts" [1] = "10:0:0:x" - это не целое число)"},
+      {"a vertex kind beyond 32 bits", kBodyBuilding, [](TLists& l) { l.verts = "0:0:0:4294967296;"; },
+       R"("Verts" [0] = "0:0:0:4294967296" - целое число вне пределов от -2147483648 до 2147483647)"},
+      {"an edge naming vertex 4 of four", kBodyBuilding, [](TLists& l) { l.edges = "0:1:1;1:4:1;2:3:1;"; },
+       R"("Edges" [1] = "1:4:1" - нужен номер вершины от 0 до 3)"},
+      {"the first of two bad edges", kBodyBuilding, [](TLists& l) { l.edges = "0:1:1;0:-1:1;9:0:1;"; },
+       R"("Edges" [1] = "0:-1:1" - нужен номер вершины от 0 до 3)"},
+      {"an edge kind -1", kBodyBuilding, [](TLists& l) { l.edges = "0:1:1;1:2:-1;"; },
+       R"("Edges" [1] = "1:2:-1" - нужен номер от 0 до 255)"},
+      {"a face of three numbers", kBodyBuilding, [](TLists& l) { l.faces = "0:1:2;0:2:3:0;"; },
+       R"("Faces" [0] = "0:1:2" - нужно 4 чисел через ":")"},
+      {"a face naming vertex 7", kBodyBuilding, [](TLists& l) { l.faces = "0:1:2:0;0:2:7:0;"; },
+       R"("Faces" [1] = "0:2:7:0" - нужен номер вершины от 0 до 3)"},
+      {"a wall without its record", kBodyBuilding, [](TLists& l) { l.walls = "0;"; },
+       R"("Walls" [0] = "0" - нет номера записи свойств)"},
+      {"a wall naming face 2 of two", kBodyBuilding, [](TLists& l) { l.walls = "0:1:0:0;0:2:0:0;"; },
+       R"("Walls" [1] = "0:2:0:0" - нужен номер треугольника от 0 до 1)"},
+      {"a wall kind 300", kBodyBuilding, [](TLists& l) { l.walls = "0:1:300:0;"; },
+       R"("Walls" [0] = "0:1:300:0" - нужен номер от 0 до 255)"},
+      {"a wall naming record 1 of one", kBodyBuilding, [](TLists& l) { l.walls = "0:1:0:1;"; },
+       R"("Walls" [0] = "0:1:0:1" - нужен номер записи свойств стены от 0 до 0)"},
+      {"a wall of a body without records", kBodyBuilding, [](TLists&) {},
+       R"("Walls" [0] = "0:1:0:0" - у тела нет записи свойств стены)", false},
+      {"a ground factor 1.5", kBodyRelief, [](TLists& l) { l.gvals = "0.5;1.5;"; },
+       R"("GVals" [1] = "1.5" - нужно число от 0 до 1)"},
+      {"a ground factor that is a word", kBodyRelief, [](TLists& l) { l.gvals = "abc;0.5;"; },
+       R"("GVals" [0] = "abc" - это не число)"},
+      // The lists are checked in their order: a bad face comes before a bad wall.
+      {"a bad face and a bad wall", kBodyBuilding,
+       [](TLists& l) {
+         l.faces = "0:1:9:0;";
+         l.walls = "5;";
+       },
+       R"("Faces" [0] = "0:1:9:0" - нужен номер вершины от 0 до 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TLists lists;
+    c.damage(lists);
+    TWorld world;
+    EXPECT_EQ(ReadText(world, "<Bodyes>" + MeshBody(c.tip, lists, c.records) + "</Bodyes>"),
+              TWorldReadStatus::Partial);
+    EXPECT_EQ(lastLosses.refused, std::vector<std::string>{std::string("Body \"Дом\": ") + c.entry});
+    EXPECT_EQ(Read(world), nullptr);
+  }
+  // The same lists undamaged give the body.
+  for (const std::uint8_t tip : {kBodyBuilding, kBodyRelief}) {
+    TLists lists;
+    if (tip == kBodyRelief) lists.gvals = "0.5;0.25;";
+    TWorld world;
+    EXPECT_EQ(ReadText(world, "<Bodyes>" + MeshBody(tip, lists) + "</Bodyes>"), TWorldReadStatus::Ok)
+        << int(tip);
+    EXPECT_NE(Read(world), nullptr) << int(tip);
+  }
+}
+
+// A mesh the reader takes is the one the geometry's decoding gives for the same lists, number for
+// number: lists as the writer writes them and texts the check lets pass that the decoding reads
+// its own way (blanks, a decimal comma, a hexadecimal kind, text after the last item).
+TEST_F(MeshLists, TheMeshReadIsTheOneTheListsDecodeTo) {
+  TWorld made;
+  made.AddBody(bodytest::MakeReliefGrid(3, 3, 10, [](double x, double y) { return 0.1 * x + 0.37 * y; }),
+               false);
+  const TBodyGeometry relief = made.WBodyes.back()->MakeBodyGeometry();
+  TBody* house = bodytest::AddBuilding(made, 2.5, 3.25, 17.125, 11, 1.5, 9.75);
+  const TBodyGeometry building = house->MakeBodyGeometry();
+  ASSERT_FALSE(building.Walls.empty());
+  std::string reliefGvals;
+  for (std::size_t i = 0; i < relief.Faces.size(); ++i) reliefGvals += std::to_string(0.125 * (i % 9)) + ";";
+
+  struct Case {
+    const char* label;
+    std::uint8_t tip;
+    TLists lists;
+  };
+  const std::vector<Case> cases = {
+      {"a building as written",
+       kBodyBuilding,
+       {building.GenVertsString(), building.GenEdgesString(), building.GenFacesString(),
+        building.GenWallsString()}},
+      {"a relief as written",
+       kBodyRelief,
+       {relief.GenVertsString(), relief.GenEdgesString(), relief.GenFacesString(), relief.GenWallsString(),
+        reliefGvals}},
+      {"signs, a comma, an exponent and a number too small to hold",
+       kBodyBuilding,
+       {"+0:-0:0:1;10,5:0:1e-400:1;1.05e1:10:0:0X1;0:10:0:0x1;"}},
+      {"a blank after a vertex kind", kBodyBuilding, {"0:0:0:1;10:0:0:1 ;10:10:0:1;0:10:0:1;"}},
+      {"a tab before an edge's vertex", kBodyBuilding, {.edges = "0:1:1;1:\t2:1;2:3:1;3:0:1;"}},
+      {"a blank before a face's vertex", kBodyBuilding, {.faces = "0: 1:2:0;0:2:3:0;"}},
+      {"blanks in a wall", kBodyBuilding, {.walls = "0 : 1:0:0 ;"}},
+      {"ground factors with a comma and blanks", kBodyRelief, {.gvals = "0,5; 0.25;"}},
+      {"a word after the last vertex", kBodyBuilding, {"0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;конец"}},
+      {"a vertex after the last \";\"", kBodyBuilding, {"0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;5:5:9:1:"}},
+      {"half a vertex after the last \";\"", kBodyBuilding, {"0:0:0:1;10:0:0:1;10:10:0:1;0:10:0:1;5:5:"}},
+      {"a face after the last \";\"", kBodyBuilding, {.faces = "0:1:2:0;0:2:3:0:", .walls = "0:0:0;"}},
+      {"a ground factor after the last \";\"", kBodyRelief, {.gvals = "0.5;0.25:"}},
+      {"vertices only after the last \";\"", kBodyBuilding, {"0:0:0:1:10:0:0:1:10:10:0:1:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TBodyGeometry decoded;
+    decoded.FillVerts(c.lists.verts);
+    decoded.FillEdges(c.lists.edges);
+    decoded.FillFaces(c.lists.faces);
+    decoded.FillWalls(c.lists.walls);
+    if (c.tip == kBodyRelief) decoded.FillGvals(c.lists.gvals.value_or(""));
+    decoded.WallProps.resize(1);
+    TWorld expectedWorld;
+    TBody expected(c.tip);
+    expected.ParentWorld = &expectedWorld;
+    const bool built = expected.RestoreBodyGeometry(decoded, false);
+
+    TWorld world;
+    // The first relief of a file is fitted to the world's bounds: another one stands first.
+    const std::string first =
+        c.tip == kBodyRelief ? WithElement(MeshBody(kBodyRelief, {.gvals = "1;1;"}), "Name", "Основа") : "";
+    EXPECT_NE(ReadText(world, "<Bodyes>" + first + MeshBody(c.tip, c.lists) + "</Bodyes>"),
+              TWorldReadStatus::Failed);
+    // No list is refused (a body without vertices is named as not read).
+    for (const std::string& refused : lastLosses.refused) EXPECT_EQ(refused.find("\" ["), std::string::npos);
+    const TBody* body = Read(world);
+    EXPECT_EQ(body != nullptr, built);
+    if (body == nullptr || !built) continue;
+    const TBodyGeometry read = body->MakeBodyGeometry();
+    const TBodyGeometry want = expected.MakeBodyGeometry();
+    EXPECT_EQ(read.Verts.size(), want.Verts.size());
+    if (read.Verts.size() != want.Verts.size()) continue;
+    for (std::size_t i = 0; i < want.Verts.size(); ++i) {
+      EXPECT_EQ(read.Verts[i].p, want.Verts[i].p) << i;
+      EXPECT_EQ(read.Verts[i].tip, want.Verts[i].tip) << i;
+    }
+    EXPECT_EQ(read.GenEdgesString(), want.GenEdgesString());
+    EXPECT_EQ(read.GenFacesString(), want.GenFacesString());
+    EXPECT_EQ(read.GenWallsString(), want.GenWallsString());
+    EXPECT_EQ(read.GVals, want.GVals);
+  }
 }
 
 // A building with two storeys of rooms, the upper one without rooms, and the values the reader
