@@ -55,6 +55,12 @@ double RealOr(XmlElement node, std::string_view name, double fallback) {
   return text.empty() ? fallback : SafeStrToFloat(text);
 }
 
+// A limit that -1 switches off: off when its element is missing, else the stored value within the
+// range the calculation parameters sheet takes for it, -1 included.
+double LimitIn(XmlElement node, std::string_view name, const TValueRange& range) {
+  return TextOf(node, name).empty() ? kLimitOff : TXMLReader::ReadRealIn(node, name, range, kLimitOff);
+}
+
 bool BoolOr(XmlElement node, std::string_view name, bool fallback) {
   const std::string_view text = TextOf(node, name);
   return text.empty() ? fallback : SafeStrToBool(text);
@@ -114,10 +120,13 @@ void TXMLReader::LoadSoundParams(XmlElement Node, TSoundCalcParams& Params) {
     Params.UseReliefReflection = BoolOr(Node, "UseReliefReflection", kDefaultUseReliefReflection);
     Params.RoadPointsCutType = IntOr(Node, "RoadPointsCutType", kDefaultRoadPointsCutType);
     Params.RegularRoadPointsLength = RealOr(Node, "RegularRoadPointsLength", kDefaultRegularRoadPointsLength);
-    Params.DistanceUpLimit = RealOr(Node, "DistanceUpLimit", kLimitOff);
-    Params.LmaxDiff = RealOr(Node, "LmaxDiff", kLimitOff);
-    Params.LmaxDiffForRep = RealOr(Node, "LmaxDiffForRep", kLimitOff);
-    Params.LwMinimum = RealOr(Node, "LwMinimum", kLimitOff);
+    // The sheet's row of the radius takes what its caption names, a distance from 0 up.
+    Params.DistanceUpLimit = LimitIn(Node, "DistanceUpLimit", TValueRange::Offset());
+    Params.LmaxDiff = LimitIn(Node, "LmaxDiff", TValueRange::LevelCut());
+    // The same cut for reports, and the least sound power of a source taken, have no row: the
+    // ranges of their quantities.
+    Params.LmaxDiffForRep = LimitIn(Node, "LmaxDiffForRep", TValueRange::LevelCut());
+    Params.LwMinimum = LimitIn(Node, "LwMinimum", TValueRange::Level());
     Params.UseTimeTipKill = BoolOr(Node, "UseTimeTipKill", kDefaultUseTimeTipKill);
     Params.UseZeroSounds = BoolOr(Node, "UseZeroSounds", kDefaultUseZeroSounds);
     Params.DoGrowMax = BoolOr(Node, "DoGrowMax", kDefaultDoGrowMax);

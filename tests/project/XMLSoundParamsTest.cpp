@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,68 @@ TEST_F(SoundParamsSection, StoredValuesAndTheOlderNameOfTheGostSwitch) {
     EXPECT_EQ(params.UseGOST56234, c.gost) << c.elements;
     EXPECT_EQ(params.LwMinimum, 45);
     EXPECT_EQ(params.LmaxDiffForRep, 10);
+  }
+}
+
+// The limits -1 switches off are read within the ranges the calculation parameters sheet takes
+// (the radius from 0 up, the level-difference cuts from -1 to 250 dB, the least sound power as a
+// level): a value outside, or no number, refuses the parameters by name; a missing one is off.
+TEST_F(SoundParamsSection, StoredLimitsWithinTheirRanges) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> stored;  // none: no element
+    double value;                       // the value read; the default when refused
+    const char* refusal;                // the reason given, empty when taken
+  };
+  const std::vector<Case> cases = {
+      {"LmaxDiff", "40", 40, ""},
+      {"LmaxDiff", "250", 250, ""},
+      {"LmaxDiff", "-1", -1, ""},
+      {"LmaxDiff", std::nullopt, -1, ""},
+      {"LmaxDiff", "251", -1, "нужно число от -1 до 250"},
+      {"LmaxDiff", "1e9", -1, "нужно число от -1 до 250"},
+      {"LmaxDiff", "-2", -1, "нужно число от -1 до 250"},
+      {"LmaxDiff", "abc", -1, "это не число"},
+      {"LmaxDiff", "nan", -1, "это не конечное число"},
+      {"LmaxDiffForRep", "10", 10, ""},
+      {"LmaxDiffForRep", std::nullopt, -1, ""},
+      {"LmaxDiffForRep", "300", -1, "нужно число от -1 до 250"},
+      {"LmaxDiffForRep", "-5", -1, "нужно число от -1 до 250"},
+      {"DistanceUpLimit", "500", 500, ""},
+      {"DistanceUpLimit", "0", 0, ""},
+      {"DistanceUpLimit", "-1", -1, ""},
+      {"DistanceUpLimit", std::nullopt, -1, ""},
+      {"DistanceUpLimit", "-3", -1, "нужно число от 0 до 100000"},
+      {"DistanceUpLimit", "1e6", -1, "нужно число от 0 до 100000"},
+      {"DistanceUpLimit", "далеко", -1, "это не число"},
+      {"LwMinimum", "45", 45, ""},
+      {"LwMinimum", "-1", -1, ""},
+      {"LwMinimum", std::nullopt, -1, ""},
+      {"LwMinimum", "201", -1, "нужно число от -50 до 200"},
+      {"LwMinimum", "-51", -1, "нужно число от -50 до 200"},
+  };
+  const auto valueOf = [](const TSoundCalcParams& p, const std::string& name) {
+    if (name == "LmaxDiff") return p.LmaxDiff;
+    if (name == "LmaxDiffForRep") return p.LmaxDiffForRep;
+    if (name == "DistanceUpLimit") return p.DistanceUpLimit;
+    return p.LwMinimum;
+  };
+  for (const Case& c : cases) {
+    const std::string element =
+        c.stored ? "<" + std::string(c.name) + ">" + *c.stored + "</" + c.name + ">" : std::string();
+    SCOPED_TRACE(element.empty() ? std::string("no ") + c.name : element);
+    TWorld world;
+    const TWorldReadStatus status = ReadText(
+        world, "<Name>Квартал</Name><SoundParams><Temperature>20</Temperature>" + element + "</SoundParams>");
+    EXPECT_EQ(valueOf(world.SoundCommander->SoundParams, c.name), c.value);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(status, TWorldReadStatus::Ok);
+      EXPECT_TRUE(lastLosses.Empty());
+      continue;
+    }
+    EXPECT_EQ(status, TWorldReadStatus::Partial);
+    EXPECT_EQ(lastLosses.refused, std::vector<std::string>{"World \"Квартал\": \"" + std::string(c.name) +
+                                                           "\" = \"" + *c.stored + "\" - " + c.refusal});
   }
 }
 
