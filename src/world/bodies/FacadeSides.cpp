@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "core/CommonFunctions.h"
 #include "core/VectorMath.h"
@@ -32,6 +34,11 @@ constexpr double kUncountedAreas = 0.05;
 constexpr double kRoundingShare = 1e-3;
 constexpr double kCoordinateShare = 1e-12;
 constexpr double kRoundingLength = 1e-6;
+
+// The same coordinates to the last bit: the area tests of two such points give the same answers.
+bool SameBits(const TXYZ& a, const TXYZ& b) {
+  return std::memcmp(&a, &b, sizeof(TXYZ)) == 0;
+}
 
 double Length(const TXYZ& v) {
   return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -114,10 +121,10 @@ bool TFacadeSides::Walked(const TBody& body) {
 }
 
 void TFacadeSides::WallsHolding(const TXYZ& p, std::vector<int>& out) const {
-  std::vector<int> candidates;
-  reach_.NearSegment(p, p, candidates);
+  candidates_.clear();
+  reach_.NearSegment(p, p, candidates_);
   out.clear();
-  for (int k : candidates) {
+  for (int k : candidates_) {
     const auto face = static_cast<std::size_t>(k);
     if (PointOnWallFace(*faces_[face], p)) out.push_back(wallOfFace_[face]);
   }
@@ -132,14 +139,23 @@ TWall* TFacadeSides::LastWallUnder(const TXYZ& from, const TXYZ& to) const {
       if (wall->SegmentOnWall(from, to)) last = wall;
     return last;
   }
-  std::vector<int> atFrom;
-  std::vector<int> atTo;
-  WallsHolding(from, atFrom);
+  // The start of this side is most often the end of the side asked before.
+  if (atTo_.known && SameBits(atTo_.point, from)) std::swap(atFrom_, atTo_);
+  Hold(from, atFrom_);
+  const std::vector<int>& atFrom = atFrom_.walls;
   if (atFrom.empty()) return nullptr;
-  WallsHolding(to, atTo);
+  Hold(to, atTo_);
+  const std::vector<int>& atTo = atTo_.walls;
   // The last wall holding both ends.
   for (auto it = atFrom.rbegin(); it != atFrom.rend(); ++it) {
     if (std::binary_search(atTo.begin(), atTo.end(), *it)) return walls_[static_cast<std::size_t>(*it)];
   }
   return nullptr;
+}
+
+void TFacadeSides::Hold(const TXYZ& p, THolding& slot) const {
+  if (slot.known && SameBits(slot.point, p)) return;
+  WallsHolding(p, slot.walls);
+  slot.point = p;
+  slot.known = true;
 }

@@ -36,6 +36,9 @@ TAXYZ OffsetRingSides(const TAXYZ& ring, bool toLeft, const TSideWidth& sideWidt
   std::size_t n = ring.size();
   if (n >= 2 && SamePoint3D(ring.front(), ring.back(), kMeshPointTolerance)) --n;
   if (n < 2) return {};
+  // Each side is asked once, in ring order: the side after a node is the side before the next one.
+  std::vector<std::optional<double>> widths(n);
+  for (std::size_t i = 0; i < n; ++i) widths[i] = sideWidth(ring[i], ring[(i + 1) % n]);
   TAXYZ result(n + 1);
   std::optional<double> prevWidth;
   std::optional<double> nextWidth;
@@ -43,8 +46,8 @@ TAXYZ OffsetRingSides(const TAXYZ& ring, bool toLeft, const TSideWidth& sideWidt
     const TXYZ& P = ring[(i + n - 1) % n];
     const TXYZ& node = ring[i];
     const TXYZ& N = ring[(i + 1) % n];
-    if (const auto w = sideWidth(node, N)) nextWidth = w;
-    if (const auto w = sideWidth(P, node)) prevWidth = w;
+    if (const auto w = widths[i]) nextWidth = w;
+    if (const auto w = widths[(i + n - 1) % n]) prevWidth = w;
     if (!nextWidth || !prevWidth) return {};
     const TXYZ n1 = toLeft ? LeftNormal2D(P, node) : RightNormal2D(P, node);
     const TXYZ n2 = toLeft ? LeftNormal2D(node, N) : RightNormal2D(node, N);
