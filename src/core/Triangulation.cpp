@@ -157,7 +157,13 @@ class TEarBlockers {
     const double dx = c.x - a.x;
     const double dy = c.y - a.y;
     const double diagonal = std::sqrt(dx * dx + dy * dy);
+    // A blocker lies in the ear's box, or on the diagonal within its tolerance of the box.
+    const double near = 2 * kOnDiagonalTolerance + 1e-12 * (std::fabs(ear.minX) + std::fabs(ear.maxX) +
+                                                            std::fabs(ear.minY) + std::fabs(ear.maxY) + 1);
     const auto reaches = [&](double minX, double minY, double maxX, double maxY) {
+      if (maxX < ear.minX - near || minX > ear.maxX + near || maxY < ear.minY - near ||
+          minY > ear.maxY + near)
+        return false;
       const double size = std::max(maxX, ear.maxX) - std::min(minX, ear.minX) + std::max(maxY, ear.maxY) -
                           std::min(minY, ear.minY);
       const double rounding = 1e-12 * size * size;

@@ -512,6 +512,39 @@ TEST(Triangulation, LongRingsCutTheEarsTheWalkCuts) {
   EXPECT_GT(failed, 10);
 }
 
+// Nodes of a coarse grid moved off it by less and by a little more than the tolerance of an ear's
+// diagonal: a node just beside a diagonal that runs along the ear's box, outside the box, still
+// blocks the ear as the walk finds it.
+TEST(Triangulation, NodesBesideTheDiagonalBlockAsTheWalkFinds) {
+  std::mt19937 rng(1088);
+  std::uniform_int_distribution<int> coordinate(0, 9);
+  std::uniform_real_distribution<double> beside(-2.5e-7, 2.5e-7);
+  int cut = 0;
+  for (int sample = 0; sample < 600; ++sample) {
+    TAXYZ polygon;
+    if (sample % 2 == 0) {
+      for (int i = 0; i < 80; ++i)
+        polygon.push_back(TXYZ{double(coordinate(rng)), double(coordinate(rng)), 0});
+    } else {
+      polygon = RandomColumnsPolygon(rng, 40);
+    }
+    for (TXYZ& p : polygon)
+      if (rng() % 3 == 0) (rng() % 2 ? p.x : p.y) += beside(rng);
+    const TASimpleTr expected = EarsByWalk(polygon, false);
+    cut += expected.empty() ? 0 : 1;
+    TAXYZ work = polygon;
+    TASimpleTr triangles;
+    TriangulatePolygon(work, triangles);
+    ASSERT_EQ(triangles.size(), expected.size()) << sample;
+    for (std::size_t k = 0; k < triangles.size(); ++k)
+      for (int corner = 0; corner < 3; ++corner) {
+        ASSERT_EQ(triangles[k][corner].x, expected[k][corner].x) << sample;
+        ASSERT_EQ(triangles[k][corner].y, expected[k][corner].y) << sample;
+      }
+  }
+  EXPECT_GT(cut, 200);
+}
+
 TEST(Triangulation, ArbitraryPointListsNeverBreakTheWalk) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> coordinate(0, 4);  // a coarse grid: repeats and collinear runs
