@@ -469,6 +469,20 @@ TASimpleTr EarsByWalk(const TAXYZ& polygon, bool failWhenStuck) {
 // stars, rectilinear columns (inner corners on would-be diagonals), rings with repeated and
 // collinear vertices that fail, and jagged circles; the circles of thousands of vertices are
 // compared with the walk that fails at once.
+// The program's triangles of the polygon are the expected ones, corner for corner in plan.
+testing::AssertionResult TriangulatesAs(const TAXYZ& polygon, const TASimpleTr& expected) {
+  TAXYZ work = polygon;
+  TASimpleTr triangles;
+  TriangulatePolygon(work, triangles);
+  if (triangles.size() != expected.size())
+    return testing::AssertionFailure() << triangles.size() << " triangles, expected " << expected.size();
+  for (std::size_t k = 0; k < triangles.size(); ++k)
+    for (int corner = 0; corner < 3; ++corner)
+      if (triangles[k][corner].x != expected[k][corner].x || triangles[k][corner].y != expected[k][corner].y)
+        return testing::AssertionFailure() << "triangle " << k << " corner " << corner;
+  return testing::AssertionSuccess();
+}
+
 TEST(Triangulation, LongRingsCutTheEarsTheWalkCuts) {
   std::mt19937 rng(108);
   std::uniform_real_distribution<double> jag(-1e-5, 1e-5);
@@ -499,15 +513,7 @@ TEST(Triangulation, LongRingsCutTheEarsTheWalkCuts) {
     }
     const TASimpleTr expected = EarsByWalk(polygon, polygon.size() > 300);
     failed += expected.empty() ? 1 : 0;
-    TAXYZ work = polygon;
-    TASimpleTr triangles;
-    TriangulatePolygon(work, triangles);
-    ASSERT_EQ(triangles.size(), expected.size()) << sample;
-    for (std::size_t k = 0; k < triangles.size(); ++k)
-      for (int corner = 0; corner < 3; ++corner) {
-        ASSERT_EQ(triangles[k][corner].x, expected[k][corner].x) << sample;
-        ASSERT_EQ(triangles[k][corner].y, expected[k][corner].y) << sample;
-      }
+    ASSERT_TRUE(TriangulatesAs(polygon, expected)) << sample;
   }
   EXPECT_GT(failed, 10);
 }
@@ -532,15 +538,7 @@ TEST(Triangulation, NodesBesideTheDiagonalBlockAsTheWalkFinds) {
       if (rng() % 3 == 0) (rng() % 2 ? p.x : p.y) += beside(rng);
     const TASimpleTr expected = EarsByWalk(polygon, false);
     cut += expected.empty() ? 0 : 1;
-    TAXYZ work = polygon;
-    TASimpleTr triangles;
-    TriangulatePolygon(work, triangles);
-    ASSERT_EQ(triangles.size(), expected.size()) << sample;
-    for (std::size_t k = 0; k < triangles.size(); ++k)
-      for (int corner = 0; corner < 3; ++corner) {
-        ASSERT_EQ(triangles[k][corner].x, expected[k][corner].x) << sample;
-        ASSERT_EQ(triangles[k][corner].y, expected[k][corner].y) << sample;
-      }
+    ASSERT_TRUE(TriangulatesAs(polygon, expected)) << sample;
   }
   EXPECT_GT(cut, 200);
 }
