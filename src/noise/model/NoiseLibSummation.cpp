@@ -1,20 +1,22 @@
 // The calculation at a calculation point: the order of its steps, the collection of the sources
-// that reach it, the outdoor summation nearest first with the distance limit and the
-// level-difference cut, the summation inside the point's room, and the exceedance test.
+// that reach it, the answers of the propagation and the room acoustics handed to the summation's
+// rules (PointSummation.h: outdoors nearest first with the distance limit and the
+// level-difference cut, inside the point's room), and the exceedance test.
 //
 // Every write of a calculation goes to the point and to its context: the working values of the
 // sources (FillIndex, distances, estimates, equivalent points) are the context's, and the
 // backgrounds are copied before their maxima are levelled for the summation, so the point keeps
 // what the person entered.
 
-#include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/ContributionFailures.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
+#include "noise/model/PointSummation.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
@@ -28,15 +30,6 @@ namespace {
 constexpr int kDayAndNight = 0;
 constexpr int kDayOnly = 1;
 constexpr int kNightOnly = 2;
-
-// A background set whose maxima are its equivalent levels, as the summation adds it. A copy: the
-// point keeps the maxima the person entered.
-TDayNightVals BackgroundForSum(const TDayNightVals& fon) {
-  TDayNightVals copy = fon;
-  copy.Day.MaxLa = copy.Day.La;
-  copy.Night.MaxLa = copy.Night.La;
-  return copy;
-}
 
 // Zero powers (without UseZeroSounds) and powers not above LwMinimum are left out.
 bool PowerTooLow(const TSoundObj& snd, const TSoundCalcParams& params) {
@@ -53,55 +46,47 @@ bool KilledByPeriod(const TSoundObj& snd, int pointTimeTip, const TSoundCalcPara
          (pointTimeTip == kNightOnly && sourceTimeTip == kDayOnly);
 }
 
-// Whether the level-difference rule cuts a source whose estimates lie so far below the running
-// maximum, for the point's periods.
-bool CutByLevelDifference(const TDayNightVals& running, const TSoundCalcState& estimate, int pointTimeTip,
-                          double LmaxDiff) {
-  const bool dayCut = running.Day.MaxLa - estimate.LpDayToTarget > LmaxDiff;
-  const bool nightCut = running.Night.MaxLa - estimate.LpNightToTarget > LmaxDiff;
-  switch (pointTimeTip) {
-    case kDayAndNight:
-      return dayCut && nightCut;
-    case kDayOnly:
-      return dayCut;
-    case kNightOnly:
-      return nightCut;
-    default:
-      return false;
-  }
-}
-
-// A filled contribution entry of the point's lists.
-TSoundCalcResults ResultEntry(TSoundObj& snd, const TDayNightVals& levels) {
-  TSoundCalcResults entry;
-  entry.InUse = true;
-  entry.Snd = &snd;
-  entry.Lw = snd.Lw;
-  entry.Lp = levels;
-  entry.ReduceTerr.Clear();
-  entry.ReduceFlat.Clear();
-  return entry;
+// The point takes what a summation gave it.
+void TakeSums(TMicrofObj& mic, TPointSums& sums) {
+  mic.Lp = sums.Lp;
+  mic.CalcResults = std::move(sums.CalcResults);
+  mic.PulseResults = std::move(sums.PulseResults);
+  mic.NoPulseResults = std::move(sums.NoPulseResults);
+  mic.RejectResults = std::move(sums.RejectResults);
 }
 
 // Empties the point's result lists and its levels before a summation.
 void ClearSummation(TMicrofObj& mic) {
-  mic.CalcResults.clear();
-  mic.PulseResults.clear();
-  mic.NoPulseResults.clear();
-  mic.RejectResults.clear();
-  mic.Lp.Clear();
+  TPointSums none;
+  none.Lp.Clear();
+  TakeSums(mic, none);
 }
 
-// Adds one source's levels to the point's running sum and, with saveresults, its entry to the
-// contribution lists (the impulsive sources' list or the others').
-void AddContribution(TMicrofObj& mic, TSoundObj& snd, const TDayNightVals& levels, bool saveresults,
-                     bool doGrowMax) {
-  platform::ProcessMessages();
-  mic.Lp.EnSum(levels, doGrowMax);
-  if (!saveresults) return;
-  const TSoundCalcResults entry = ResultEntry(snd, levels);
-  mic.CalcResults.push_back(entry);
-  (snd.InitialData.isPulse ? mic.PulseResults : mic.NoPulseResults).push_back(entry);
+// Runs a summation for the point: what it summed is the point's, also when it fails (the
+// failure goes on to the point's boundary).
+template <class Summation>
+void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
+  TPointSums sums;
+  try {
+    summation(sums);
+  } catch (...) {
+    TakeSums(mic, sums);
+    throw;
+  }
+  TakeSums(mic, sums);
+}
+
+// A source's levels as the calculation asks them: the point holds the sum so far while it is
+// asked (the outdoor propagation cuts the pieces of a line or an area against the point's
+// running maximum), and the pending window events run after each source.
+template <class Ask>
+TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
+  return [&mic, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
+    mic.Lp = sumSoFar;
+    const TDayNightVals levels = ask(snd);
+    platform::ProcessMessages();
+    return levels;
+  };
 }
 
 // The point's lists as they stand after its calculation, without the spare room they grew by: a
@@ -112,19 +97,6 @@ void FitResultLists(TMicrofObj& mic) {
   mic.NoPulseResults.shrink_to_fit();
   mic.RejectResults.shrink_to_fit();
   mic.SoundsForCalc.shrink_to_fit();
-}
-
-// The point's levels without sources: the background when it is used, else nothing.
-void BackgroundOnly(TMicrofObj& mic, const TDayNightVals& fon, const TSoundCalcParams& params) {
-  if (!params.UseFon) return;
-  mic.Lp = fon;
-  mic.Lp.LaToMax();
-}
-
-// The end of a summation: the background added when it is used, then La from the bands.
-void FinishSum(TMicrofObj& mic, const TDayNightVals& fon, const TSoundCalcParams& params) {
-  if (params.UseFon) mic.Lp.EnSum(BackgroundForSum(fon), params.DoGrowMax);
-  mic.Lp.CalcLa();
 }
 
 // The point's periods from the sources that contribute to a composite source's companion point:
@@ -284,74 +256,43 @@ void TMicrofObj::MassCalcSound(bool saveresults, TCalcContext& ctx) {
   const TSoundCalcParams& params = Commander->SoundParams;
   const TPropagationServices& propagation = Commander->Propagation;
   Get_HeightToGround(params.UseReliefG);
-  if (SoundsForCalc.empty()) {
-    BackgroundOnly(*this, TerrFon, params);
-    return;
-  }
-
-  // Distances and quick estimates; the sources beyond the distance limit are dropped.
-  std::vector<TSoundObj*> work;
-  work.reserve(SoundsForCalc.size());
+  // Every collected source's distance and quick estimates, in the order of the collection.
+  std::vector<TSourceEstimate> estimates;
+  estimates.reserve(SoundsForCalc.size());
   for (TSoundObj* snd : SoundsForCalc) {
     ctx.State(*snd).GoodRoadPoints.clear();
     propagation.GetLossToTarget(*snd, Coord, ctx);
-    const double distance = ctx.State(*snd).DistToTarget;
-    if (params.DistanceUpLimit > 0 && distance > params.DistanceUpLimit) continue;
-    work.push_back(snd);
+    const TSoundCalcState& state = ctx.State(*snd);
+    estimates.push_back({snd, state.DistToTarget, state.LpDayToTarget, state.LpNightToTarget});
   }
-  // Nearest first, so that the running maximum grows early. Stable, ties in collection order:
-  // the cut below depends on the order, and the order must not depend on chance.
-  std::stable_sort(work.begin(), work.end(), [&ctx](const TSoundObj* a, const TSoundObj* b) {
-    return ctx.State(*a).DistToTarget < ctx.State(*b).DistToTarget;
+  const TSourceLevels levelsOf =
+      LevelsAskedOf(*this, [&](const TSoundObj& snd) { return propagation.AirReduce(snd, *this, ctx); });
+  SumIntoPoint(*this, [&](TPointSums& sums) {
+    SumOutdoors(estimates, levelsOf, TerrFon, SummationRules(params, TimeTip, saveresults), sums);
   });
-
-  for (TSoundObj* snd : work) {
-    if (!snd->Visible || snd->Disabled) continue;
-    if (params.LmaxDiff > 0 && CutByLevelDifference(Lp, ctx.State(*snd), TimeTip, params.LmaxDiff)) {
-      TRejectResults rejected;
-      rejected.Snd = snd;
-      rejected.Lw = snd->Lw;
-      rejected.Lp.Clear();
-      rejected.Lp.RejectReason = 4;
-      RejectResults.push_back(rejected);
-      continue;
-    }
-    AddContribution(*this, *snd, propagation.AirReduce(*snd, *this, ctx), saveresults, params.DoGrowMax);
-  }
-  FinishSum(*this, TerrFon, params);
 }
 
 void TMicrofObj::MassCalcRoomSound(bool saveresults, TCalcContext& ctx) {
   ClearSummation(*this);
   if (ParentRoom == nullptr || Commander == nullptr) return;
   const TSoundCalcParams& params = Commander->SoundParams;
-  // The room's own sources and the composite sources entering it, each when it is shown and
-  // not switched off: a Disabled source is left out of calculations, the room's own sources
-  // too (the room's power leaves them out the same way).
+  const TRoomServices& rooms = Commander->RoomServices;
+  // The room's own sources and the composite sources entering it; the summation leaves out the
+  // ones hidden or switched off: a Disabled source is left out of calculations, the room's own
+  // sources too (the room's power leaves them out the same way).
   std::vector<TSoundObj*> collected;
   const auto collect = [&](const std::vector<TSoundObj*>& list) {
     for (TSoundObj* snd : list) {
-      if (snd != nullptr && snd->Visible && !snd->Disabled && !ctx.LeftOut(*snd)) collected.push_back(snd);
+      if (snd != nullptr && !ctx.LeftOut(*snd)) collected.push_back(snd);
     }
   };
   collect(ParentRoom->Sounds);
   collect(ParentRoom->InSounds);
   collect(ParentRoom->AirComplexSounds);
 
-  if (collected.empty()) {
-    BackgroundOnly(*this, FlatFon, params);
-    return;
-  }
-  try {
-    for (TSoundObj* snd : collected) {
-      AddContribution(*this, *snd, Commander->RoomServices.RoomReduce(*snd, *this, ctx), saveresults,
-                      params.DoGrowMax);
-    }
-    FinishSum(*this, FlatFon, params);
-  } catch (...) {
-    // A room's level is never shown in part: the levels are cleared before the failure goes on
-    // to the point's boundary.
-    Lp.Clear();
-    throw;
-  }
+  const TSourceLevels levelsOf =
+      LevelsAskedOf(*this, [&](const TSoundObj& snd) { return rooms.RoomReduce(snd, *this, ctx); });
+  SumIntoPoint(*this, [&](TPointSums& sums) {
+    SumInRoom(collected, levelsOf, FlatFon, SummationRules(params, TimeTip, saveresults), sums);
+  });
 }

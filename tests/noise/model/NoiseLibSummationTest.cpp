@@ -1,6 +1,8 @@
-// The calculation at a point: the collection of sources, the outdoor summation nearest first with
-// its distance limit and level-difference cut, the background, the derived periods of a composite
-// source's point, the exceedance test, and what a calculation must not do to the saved model.
+// The calculation at a point through the commander's slots: the collection of sources, the
+// route of the summation (the estimates, the levels asked on the point's running sum; the rules
+// themselves are held by PointSummationTest.cpp over answers given as data), the backgrounds the
+// point keeps, the derived periods of a composite source's point, the exceedance test, failures,
+// and what a calculation must not do to the saved model.
 
 #include <gtest/gtest.h>
 
@@ -34,26 +36,6 @@ using namespace sumtest;
 namespace {
 
 using Summation = SummationTest;
-
-TEST_F(Summation, WithoutSourcesThePointShowsItsBackgroundOrNothing) {
-  for (const bool useFon : {true, false}) {
-    Params().UseFon = useFon;
-    TMicrofObj& mic = AddPoint();
-    mic.TerrFon = Levels(40, 30);
-    mic.CalcSound();
-    EXPECT_FALSE(mic.CalcFailed);
-    if (useFon) {
-      EXPECT_EQ(mic.Lp.Day.Okt, mic.TerrFon.Day.Okt);
-      EXPECT_DOUBLE_EQ(mic.Lp.Day.La, mic.TerrFon.Day.La);
-      EXPECT_DOUBLE_EQ(mic.Lp.Night.MaxLa, mic.TerrFon.Night.La);
-    } else {
-      EXPECT_EQ(mic.Lp.Day.La, 0);
-      EXPECT_EQ(mic.Lp.Night.La, 0);
-      EXPECT_EQ(mic.Lp.Day.Okt[3], 0);
-    }
-    EXPECT_TRUE(mic.CalcResults.empty());
-  }
-}
 
 // The pending window events a calculation lets run between its sources once ask for the point
 // to be calculated again, as a window refilled on its activation does.
@@ -91,113 +73,6 @@ TEST_F(Summation, APointAskedToCalculateWhileItCalculatesIsCalculatedOnce) {
     EXPECT_EQ(mic.Lp.Day.La, alone.Day.La);
     EXPECT_EQ(mic.Lp.Night.MaxLa, alone.Night.MaxLa);
   }
-}
-
-TEST_F(Summation, TheLevelDifferenceCutFollowsThePointsPeriods) {
-  // The near source brings the running maximum to 70 by day and 60 by night; the far one is
-  // estimated 12 dB below it by day and only 8 dB below by night.
-  Params().LmaxDiff = 10;
-  AddSource("near", Levels(70, 60), 5);
-  TSoundObj& far = AddSource("far", Levels(50, 45), 50);
-  const double nearDayMax = Levels(70, 60).Day.MaxLa;
-  const double nearNightMax = Levels(70, 60).Night.MaxLa;
-  paths[&far].dayEstimate = nearDayMax - 12;
-  paths[&far].nightEstimate = nearNightMax - 8;
-  const struct {
-    int timeTip;
-    bool cut;
-  } cases[] = {{0, false}, {1, true}, {2, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.timeTip);
-    TMicrofObj& mic = AddPoint();
-    mic.TimeTip = c.timeTip;
-    mic.CalcSound();
-    if (c.cut) {
-      ASSERT_EQ(mic.RejectResults.size(), 1u);
-      EXPECT_EQ(mic.RejectResults[0].Snd, &far);
-      EXPECT_EQ(mic.RejectResults[0].Lp.RejectReason, 4);
-      EXPECT_EQ(mic.RejectResults[0].Lp.Day.La, 0);
-      EXPECT_EQ(mic.RejectResults[0].Lw.Day.Okt, powers[&far].Day.Okt);
-      EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"near"}));
-    } else {
-      EXPECT_TRUE(mic.RejectResults.empty());
-      EXPECT_EQ(mic.CalcResults.size(), 2u);
-    }
-  }
-}
-
-TEST_F(Summation, TheNearestSourceIsCutOnlyBelowZero) {
-  Params().LmaxDiff = 10;
-  TSoundObj& quiet = AddSource("quiet", Levels(30, 30), 5);
-  for (const double estimate : {-9.0, -11.0}) {
-    paths[&quiet].dayEstimate = paths[&quiet].nightEstimate = estimate;
-    TMicrofObj& mic = AddPoint();
-    mic.CalcSound();
-    EXPECT_EQ(mic.RejectResults.size(), estimate < -10 ? 1u : 0u) << estimate;
-  }
-}
-
-TEST_F(Summation, TheDistanceLimitDropsFarSourcesAndZeroMeansNoLimit) {
-  AddSource("near", Levels(60, 50), 100);
-  AddSource("far", Levels(60, 50), 300);
-  const struct {
-    double limit;
-    std::vector<std::string> heard;
-  } cases[] = {{0, {"near", "far"}}, {-1, {"near", "far"}}, {200, {"near"}}, {300, {"near", "far"}}};
-  for (const auto& c : cases) {
-    Params().DistanceUpLimit = c.limit;
-    TMicrofObj& mic = AddPoint();
-    mic.CalcSound();
-    EXPECT_EQ(Names(mic.CalcResults), c.heard) << c.limit;
-    EXPECT_TRUE(mic.RejectResults.empty());
-  }
-}
-
-TEST_F(Summation, MaximaAddByEnergyOrTheGreatestWins) {
-  AddSource("a", Levels(60, 50, 70, 70));
-  AddSource("b", Levels(60, 50, 70, 70));
-  for (const bool grow : {true, false}) {
-    Params().DoGrowMax = grow;
-    TMicrofObj& mic = AddPoint();
-    mic.CalcSound();
-    EXPECT_NEAR(mic.Lp.Day.MaxLa, grow ? 70 : 73.0103, 1e-4);
-    EXPECT_NEAR(mic.Lp.Night.MaxLa, grow ? 70 : 73.0103, 1e-4);
-    EXPECT_NEAR(mic.Lp.Day.Okt[4], 63.0103, 1e-4) << "bands always add by energy";
-  }
-}
-
-TEST_F(Summation, DisabledSourcesAreInNeitherListAndPulseSourcesInBoth) {
-  TSoundObj& off = AddSource("off", Levels(60, 50));
-  off.Disabled = true;
-  TSoundObj& pulse = AddSource("pulse", Levels(60, 50));
-  pulse.InitialData.isPulse = true;
-  AddSource("steady", Levels(60, 50));
-  TMicrofObj& mic = AddPoint();
-  mic.CalcSound();
-  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"pulse", "steady"}));
-  EXPECT_EQ(Names(mic.PulseResults), (std::vector<std::string>{"pulse"}));
-  EXPECT_EQ(Names(mic.NoPulseResults), (std::vector<std::string>{"steady"}));
-  EXPECT_TRUE(mic.RejectResults.empty());
-
-  // Switched off after the collection: silently skipped by the summation as well.
-  TCalcContext ctx;
-  ctx.InitCalcParams(Params());
-  mic.FillSoundsForCalc(ctx);
-  pulse.Disabled = true;
-  mic.MassCalcSound(true, ctx);
-  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"steady"}));
-  EXPECT_TRUE(mic.RejectResults.empty());
-}
-
-TEST_F(Summation, WithoutSaveResultsOnlyTheLevelsAreComputed) {
-  AddSource("a", Levels(60, 50));
-  TMicrofObj& mic = AddPoint();
-  TCalcContext ctx;
-  mic.FillSoundsForCalc(ctx);
-  mic.MassCalcSound(false, ctx);
-  EXPECT_TRUE(mic.CalcResults.empty());
-  EXPECT_TRUE(mic.NoPulseResults.empty());
-  EXPECT_NEAR(mic.Lp.Day.Okt[2], 60, 1e-9);
 }
 
 // The collection rules, each one on its own.
@@ -411,25 +286,6 @@ TEST_F(Summation, TheProtectedRoomDecidesTheExceedanceOfAFacadePoint) {
   EXPECT_TRUE(mic.FindTroubles());
 }
 
-TEST_F(Summation, SourcesAtEqualDistancesGiveTheSameResultInAnyOrder) {
-  Params().LmaxDiff = 10;
-  std::vector<TDayNightVals> results;
-  for (const bool reversed : {false, true}) {
-    std::vector<std::string> names = {"p", "q", "r"};
-    if (reversed) std::reverse(names.begin(), names.end());
-    std::vector<TSoundObj*> added;
-    for (const std::string& name : names) added.push_back(&AddSource(name, Levels(60, 55), 20));
-    TMicrofObj& mic = AddPoint();
-    mic.CalcSound();
-    EXPECT_TRUE(mic.RejectResults.empty());
-    EXPECT_EQ(Names(mic.CalcResults), names) << "ties stay in the order of collection";
-    results.push_back(mic.Lp);
-    for (TSoundObj* snd : added) snd->Visible = false;
-  }
-  EXPECT_EQ(results[0].Day.Okt, results[1].Day.Okt);
-  EXPECT_EQ(results[0].Night.MaxLa, results[1].Night.MaxLa);
-}
-
 // The person's background maximum is kept: the summation works on a copy.
 TEST_F(Summation, TheBackgroundMaximumEnteredIsKept) {
   Params().UseFon = true;
@@ -551,6 +407,34 @@ TEST_F(Summation, AUiCalculationLeavesItsWorkingValuesOnTheSources) {
   EXPECT_EQ(mic.CalcResults.size(), 1u);
 }
 
+// The route of the summation through the slots: every collected source is estimated first, in
+// the order of the collection, then propagated nearest first while the point holds the sum so
+// far (the propagation cuts the pieces of a line or an area against the point's running maximum).
+TEST_F(Summation, ThePointAsksEveryEstimateFirstThenTheLevelsOnItsRunningSum) {
+  AddSource("far", Levels(50, 40, 60, 50), 30);
+  AddSource("near", Levels(60, 50, 70, 65), 5);
+  std::vector<std::string> calls;
+  std::vector<double> runningDayMax;
+  const TLossToTargetHook estimate = Commander().Propagation.GetLossToTarget;
+  Commander().Propagation.GetLossToTarget = [&](const TSoundObj& s, const TXYZ& at, TCalcContext& ctx) {
+    calls.push_back("estimate " + s.Name);
+    estimate(s, at, ctx);
+  };
+  const TAirReduceHook levels = Commander().Propagation.AirReduce;
+  Commander().Propagation.AirReduce = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
+    calls.push_back("levels " + s.Name);
+    runningDayMax.push_back(m.Lp.Day.MaxLa);
+    return levels(s, m, ctx);
+  };
+  TMicrofObj& mic = AddPoint();
+  mic.CalcSound();
+  ASSERT_FALSE(mic.CalcFailed);
+  EXPECT_EQ(calls, (std::vector<std::string>{"estimate far", "estimate near", "levels near", "levels far"}));
+  EXPECT_EQ(runningDayMax, (std::vector<double>{0, 70}));
+  EXPECT_NEAR(mic.Lp.Day.MaxLa, 10 * std::log10(1e7 + 1e6), 1e-9)
+      << "the point holds the whole sum at the end";
+}
+
 }  // namespace
 
 namespace {
@@ -591,19 +475,6 @@ class RoomSummation : public SummationTest {
   std::map<const TSoundObj*, TDayNightVals> roomLevels;
   std::vector<TRoom*> constants;
 };
-
-TEST_F(RoomSummation, WithoutSourcesThePointShowsTheRoomBackground) {
-  for (const bool useFon : {true, false}) {
-    Params().UseFon = useFon;
-    TMicrofObj& mic = IndoorPoint();
-    mic.TerrFon = Levels(50, 40);
-    mic.FlatFon = Levels(30, 20);
-    mic.CalcSound();
-    EXPECT_FALSE(mic.CalcFailed);
-    EXPECT_EQ(mic.Lp.Day.Okt, useFon ? mic.FlatFon.Day.Okt : TOktavArray{});
-    EXPECT_DOUBLE_EQ(mic.Lp.Night.La, useFon ? mic.FlatFon.Night.La : 0);
-  }
-}
 
 TEST_F(RoomSummation, OwnAndEnteringSourcesAddAndNothingIsRejected) {
   Params().LmaxDiff = 10;

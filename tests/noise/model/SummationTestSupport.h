@@ -2,7 +2,8 @@
 // A world for the tests of the calculation at a point: the propagation of each source to the
 // point is replaced by what the test gives it (distance, quick estimates, levels, or an error),
 // the emission by a power per source, and the room preparation by a counter, so that every rule
-// of the collection and the summation shows on its own.
+// of the collection and every step of the summation's route shows on its own (the summation's
+// rules over answers given as data are held by PointSummationTest.cpp).
 
 #include <gtest/gtest.h>
 
