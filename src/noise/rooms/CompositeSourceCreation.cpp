@@ -307,7 +307,8 @@ TCompositePlan GapPlan(TGap& gap, double d) {
 
 TSoundObj* GapSource(TSoundCommander& commander, TGap& gap, bool isFromRoom, double d, const TOpeningMode& mode) {
   if (gap.RoomWall == nullptr || gap.RoomWall->ParentRoom == nullptr) return nullptr;
-  gap.Recalc();
+  // The corners from the opening's sizes as they stand (their edits were checked by the sheet).
+  gap.UpdatePoints();
   const TRoomWall& wall = *gap.RoomWall;
   TCompositePlan plan = GapPlan(gap, d);
   if (isFromRoom) {

@@ -7,6 +7,7 @@
 #include "platform/UserInteraction.h"
 #include "views/catalogue/AgregatsData.h"
 #include "views/catalogue/CatalogueRequester.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
@@ -125,7 +126,7 @@ void ApplyToInspected(const ICatalogueRequester::TInspected& inspected) {
     body->ApplyGlobalRoomUpFloorProps();
     body->ApplyGlobalGapProps();
   } else if (auto* gap = dynamic_cast<TGap*>(inspected.Object)) {
-    gap->SetNoDefaultProps();
+    TellEditOutcome(gap->SetNoDefaultProps());
   } else if (auto* wall = dynamic_cast<TRoomWall*>(inspected.Object)) {
     wall->SetNoDefaultProps();
   } else if (auto* slab = dynamic_cast<TRoomFloorWall*>(inspected.Object)) {

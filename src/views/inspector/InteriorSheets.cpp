@@ -20,6 +20,7 @@
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/SoundSheetRows.h"
 #include "views/inspector/SurfaceRowGroups.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/FieldCommands.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
@@ -58,6 +59,12 @@ TRow AddCommand(TProxyProperties& engine, const std::string& caption, const std:
 template <class T>
 THook Call(T* object, void (T::*operation)()) {
   return [object, operation] { (object->*operation)(); };
+}
+
+// An edit whose outcome the sheet tells.
+template <class T>
+THook Call(T* object, TEditOutcome (T::*operation)()) {
+  return [object, operation] { TellEditOutcome((object->*operation)()); };
 }
 
 template <class T>

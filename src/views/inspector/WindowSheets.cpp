@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/inspector/MainWindowActions.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Gap.h"
@@ -110,18 +111,18 @@ void AddSlabRows(TProxyProperties& engine, TRoomFloorWall& slab) {
 }
 
 void AddGapRows(TProxyProperties& engine, TGap& gap) {
-  const auto recalc = [&gap] { gap.Recalc(); };
+  const auto recalc = [&gap] { TellEditOutcome(gap.Recalc()); };
   AddReal(engine, nullptr, "Высота, м", gap.GapHeight)->OnAfterChangeProc = recalc;
   AddReal(engine, nullptr, "Ширина, м", gap.GapWidth)->OnAfterChangeProc = recalc;
   AddReal(engine, nullptr, "Высота подоконника, м", gap.ZShift)->OnAfterChangeProc = recalc;
   AddReal(engine, nullptr, "Сдвиг от угла, м", gap.XShift)->OnAfterChangeProc = recalc;
   auto own = engine.AddRow(nullptr, ppkBoolean, pptBoolean, "Особые свойства");
   own->Bind(gap.Props.NoDefault);
-  own->OnAfterChangeProc = [&gap] { gap.SetDefaultOrNoProps(); };
+  own->OnAfterChangeProc = [&gap] { TellEditOutcome(gap.SetDefaultOrNoProps()); };
   AddReal(engine, nullptr, "Азимут, °", gap.AngFromNorth)->ReadOnly = true;
 
   const TKEONameTables& tables = KEONameTables();
-  const auto changeProps = [&gap] { gap.ChangeProps(); };
+  const auto changeProps = [&gap] { TellEditOutcome(gap.ChangeProps()); };
   const struct {
     const char* Pick;
     std::string* Name;

@@ -20,6 +20,7 @@
 #include "platform/UserInteraction.h"
 #include "views/drawings/canvas/PagePrinting.h"
 #include "views/drawings/canvas/PrinterSink.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneFailures.h"
 #include "views/scene/ScenePainter.h"
@@ -292,7 +293,10 @@ TGap* TEditViewForm::AddNewWindow() {
         !ReadNumber(WindowDlgForm->XShiftEdit, dxy) || !ReadNumber(WindowDlgForm->ZShiftEdit, dz)) {
       return nullptr;
     }
-    return wall->MakeGap(w, h, dxy, dz);
+    TEditOutcome made;
+    TGap* gap = wall->MakeGap(w, h, dxy, dz, made);
+    TellEditOutcome(made);
+    return gap;
   } catch (...) {
     scene::ReportSceneFailure("floor-plan editor opening");
     return nullptr;

@@ -283,7 +283,9 @@ void TSceneViewForm::AddNewGap() {
       const double h = CheckedStrToFloat(dialog->HeightEdit->text().toStdString());
       const double dx = CheckedStrToFloat(dialog->XShiftEdit->text().toStdString());
       const double dz = CheckedStrToFloat(dialog->ZShiftEdit->text().toStdString());
-      W->MakeGap(w, h, dx, dz);
+      TEditOutcome made;
+      W->MakeGap(w, h, dx, dz, made);
+      TellEditOutcome(made);
       return;
     } catch (const std::exception& e) {
       // The dialog opens again with the texts the person left.

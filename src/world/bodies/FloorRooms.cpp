@@ -4,6 +4,8 @@
 // their room again among the new ones.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/CommonFunctions.h"
 #include "noise/model/NoiseLib.h"
@@ -28,13 +30,21 @@ constexpr std::size_t kMinCutPiecePoints = 4;
 constexpr std::uint8_t kJoinOutlines = 3;
 
 // Makes the opening again on another wall at another shift, with its properties, and hands its
-// insolation diagrams to the copy.
-TGap* RemakeGap(TWorld* world, TRoomWall& target, const TGap& gap, double xShift, bool copyProps) {
+// insolation diagrams to the copy; an opening that does not fit there is told in the outcome of
+// the edit, which goes on without it.
+TGap* RemakeGap(TWorld* world, TRoomWall& target, const TGap& gap, double xShift, bool copyProps,
+                TEditOutcome& outcome) {
+  if (std::string misfit = target.OpeningMisfit(gap.GapWidth, gap.GapHeight, xShift, gap.ZShift);
+      !misfit.empty()) {
+    outcome.Note(std::move(misfit));
+    return nullptr;
+  }
   TGap* copy = target.MakeGap(gap.GapWidth, gap.GapHeight, xShift, gap.ZShift);
   if (copy == nullptr) return nullptr;
   if (copyProps) {
     copy->Props.Assign(gap.Props);
-    copy->Recalc();
+    // Its sizes fit the wall (MakeGap checked them); the properties may change its block size.
+    copy->UpdatePoints();
   }
   RebindDiagrams(world, &gap, copy);
   return copy;
@@ -42,7 +52,7 @@ TGap* RemakeGap(TWorld* world, TRoomWall& target, const TGap& gap, double xShift
 
 // The walls of the new room take over the properties and openings of the old room's walls they
 // lie on; an opening the cut passes through is made on neither room.
-void TakeOverWalls(TWorld* world, const TRoom& from, TRoom& to) {
+void TakeOverWalls(TWorld* world, const TRoom& from, TRoom& to, TEditOutcome& outcome) {
   for (const auto& W : from.RoomWalls) {
     const TXYZ w1 = W->v1->pnt;
     const TXYZ w2 = W->v2->pnt;
@@ -51,20 +61,20 @@ void TakeOverWalls(TWorld* world, const TRoom& from, TRoom& to) {
       const TXYZ b = V->v2->pnt;
       if (SamePoint2D(a, w1, kPointTolerance) && SamePoint2D(b, w2, kPointTolerance)) {
         V->Props.Assign(W->Props);
-        for (const auto& gap : W->Gaps) RemakeGap(world, *V, *gap, gap->XShift, true);
+        for (const auto& gap : W->Gaps) RemakeGap(world, *V, *gap, gap->XShift, true, outcome);
         break;
       }
       if (SamePoint2D(a, w1, kPointTolerance) && W->PointOnWall2D(b, 0)) {
         V->Props.Assign(W->Props);
         const double length = Distance2D(a, b);
         for (const auto& gap : W->Gaps) {
-          if (length > gap->XShift + gap->GapWidth) RemakeGap(world, *V, *gap, gap->XShift, true);
+          if (length > gap->XShift + gap->GapWidth) RemakeGap(world, *V, *gap, gap->XShift, true, outcome);
         }
       } else if (SamePoint2D(b, w2, kPointTolerance) && W->PointOnWall2D(a, 0)) {
         V->Props.Assign(W->Props);
         const double d = Distance2D(w1, a);
         for (const auto& gap : W->Gaps) {
-          if (gap->XShift > d) RemakeGap(world, *V, *gap, gap->XShift - d, true);
+          if (gap->XShift > d) RemakeGap(world, *V, *gap, gap->XShift - d, true, outcome);
         }
       }
     }
@@ -110,8 +120,9 @@ TEditOutcome TFloor::CutRoom(TRoom* r, TAXYZ CutLine) {
   TRoom* room2 = second.get();
   AddRoom(std::move(first));
   AddRoom(std::move(second));
+  TEditOutcome outcome;
   for (TRoom* room : {room1, room2}) {
-    TakeOverWalls(world, *r, *room);
+    TakeOverWalls(world, *r, *room, outcome);
     room->Recalc();
   }
   if (world != nullptr) DeleteClassFromSelection(*world, r->ClassName());
@@ -120,7 +131,7 @@ TEditOutcome TFloor::CutRoom(TRoom* r, TAXYZ CutLine) {
   DeleteRoom(r, false);
   contents.Rehome();
   if (world != nullptr) world->ReBuildMirrors();
-  return {};
+  return outcome;
 }
 
 void TFloor::AddRooms(TRoom* OldRoom, const TAXYZ& Perimeter1, const TAXYZ& Perimeter2,
@@ -169,7 +180,7 @@ TRoom* TFloor::SplitRooms(TRoom* Room1, TRoom* Room2, TEditOutcome& outcome) {
     if (match == nullptr) continue;
     V->Props.Assign(match->Props);
     // The openings start again from the building's common opening record.
-    for (const auto& gap : match->Gaps) RemakeGap(world, *V, *gap, gap->XShift, false);
+    for (const auto& gap : match->Gaps) RemakeGap(world, *V, *gap, gap->XShift, false, outcome);
   }
   merged->Simplify();
   TRoomContents contents;

@@ -175,6 +175,11 @@ std::unique_ptr<TRoom> RebuildRoom(TFloor& floor, const TFloorGeometry& fg, cons
     for (const TFloorGeometryGap& g : fg.Gaps) {
       // An opening that names a record not there, or does not fit its wall, is skipped.
       if (g.RoomWallIDX != wallIndex || !InRange(fg.GapProps, g.propsidx)) continue;
+      const std::string misfit = made.OpeningMisfit(g.GapWidth, g.GapHeight, g.XShift, g.ZShift);
+      if (!misfit.empty()) {
+        platform::ShowMessage(misfit);
+        continue;
+      }
       if (TGap* gap = made.MakeGap(g.GapWidth, g.GapHeight, g.XShift, g.ZShift)) {
         gap->Props = fg.GapProps[static_cast<std::size_t>(g.propsidx)];
       }

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
@@ -71,10 +70,10 @@ void TGap::UpdatePoints() {
   pointsSet = true;
 }
 
-void TGap::Recalc() {
+TEditOutcome TGap::Recalc() {
   if (RoomWall == nullptr || RoomWall->v1 == nullptr || RoomWall->v2 == nullptr ||
       RoomWall->ParentRoom == nullptr) {
-    return;
+    return {};
   }
   const TXYZ v1 = RoomWall->v1->pnt;
   const double L = Distance3D(v1, RoomWall->v2->pnt);
@@ -90,25 +89,24 @@ void TGap::Recalc() {
     XShift = oldShift;
   };
   if (XShift < 0) {
-    platform::ShowMessage("Отрицательный сдвиг невозможен!\n\rДействие отменено!");
     XShift = oldShift;
-    return;
+    return TEditOutcome::Refused("Отрицательный сдвиг невозможен!\n\rДействие отменено!");
   }
   if (XShift + GapWidth > L && XShift + GapWidth - L > kOpeningOverrun) {
-    platform::ShowMessage(OverrunText(
-        "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на ",
-        XShift + GapWidth - L));
+    const double excess = XShift + GapWidth - L;
     restore();
-    return;
+    return TEditOutcome::Refused(OverrunText(
+        "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на ",
+        excess));
   }
   if (ZShift + GapHeight > H && ZShift + GapHeight - H > kOpeningOverrun) {
-    platform::ShowMessage(
-        OverrunText("Высота окна с учётом высоты подоконника\n\rпревышает максимально возможную на ",
-                    ZShift + GapHeight - H));
+    const double excess = ZShift + GapHeight - H;
     restore();
-    return;
+    return TEditOutcome::Refused(OverrunText(
+        "Высота окна с учётом высоты подоконника\n\rпревышает максимально возможную на ", excess));
   }
   UpdatePoints();
+  return {};
 }
 
 bool TGap::PointOnGap2D(const TXYZ& p, double delta) const {
@@ -117,10 +115,11 @@ bool TGap::PointOnGap2D(const TXYZ& p, double delta) const {
   return distance >= 0 && distance < delta;
 }
 
-void TGap::MakeOppositeGap() {
-  if (RoomWall == nullptr || RoomWall->ParentRoom == nullptr) return;
+TEditOutcome TGap::MakeOppositeGap() {
+  TEditOutcome outcome;
+  if (RoomWall == nullptr || RoomWall->ParentRoom == nullptr) return outcome;
   TBody* body = RoomWall->ParentBody();
-  if (body == nullptr) return;
+  if (body == nullptr) return outcome;
   UpdatePoints();
   const auto beyond = [this](int i) {
     return PointAlongLine(Points[i], OutPoints[i], kOppositeReach * Distance3D(Points[i], OutPoints[i]));
@@ -128,35 +127,36 @@ void TGap::MakeOppositeGap() {
   const TXYZ E0 = beyond(0);
   const TXYZ E1 = beyond(1);
   TRoom* room = body->RoomOfPoint(E0);
-  if (room == nullptr || room == RoomWall->ParentRoom || body->RoomOfPoint(E1) != room) return;
+  if (room == nullptr || room == RoomWall->ParentRoom || body->RoomOfPoint(E1) != room) return outcome;
   for (const auto& wall : room->RoomWalls) {
     TXYZ X0;
     TXYZ X1;
     if (!SegmentsIntersection2D(Points[0], E0, wall->v1->pnt, wall->v2->pnt, X0)) continue;
     if (!SegmentsIntersection2D(Points[1], E1, wall->v1->pnt, wall->v2->pnt, X1)) continue;
     const double sill = Points[1].z - wall->v1->pnt.z;
-    if (sill < 0) return;
-    if (TGap* opposite = wall->MakeGap(GapWidth, GapHeight, Distance2D(X1, wall->v1->pnt), sill)) {
+    if (sill < 0) return outcome;
+    if (TGap* opposite = wall->MakeGap(GapWidth, GapHeight, Distance2D(X1, wall->v1->pnt), sill, outcome)) {
       opposite->Props.Assign(Props);
     }
-    return;
+    return outcome;
   }
+  return outcome;
 }
 
-void TGap::ChangeProps() {
+TEditOutcome TGap::ChangeProps() {
   Props.OnTauNameChangeAll();
-  SetNoDefaultProps();
+  return SetNoDefaultProps();
 }
 
-void TGap::SetNoDefaultProps() {
+TEditOutcome TGap::SetNoDefaultProps() {
   Props.NoDefault = true;
-  Recalc();
+  return Recalc();
 }
 
-void TGap::SetDefaultOrNoProps() {
-  if (Props.NoDefault || RoomWall == nullptr) return;
+TEditOutcome TGap::SetDefaultOrNoProps() {
+  if (Props.NoDefault || RoomWall == nullptr) return {};
   if (const TBody* body = RoomWall->ParentBody()) Props.Assign(body->GlobalGapProps);
-  Recalc();
+  return Recalc();
 }
 
 void TGap::WalkReferences(TReferenceWalk& walk) {

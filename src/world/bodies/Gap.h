@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 #include "noise/model/SoundValues.h"
@@ -41,17 +42,19 @@ class TGap : public TWorldBasis {
 
   // Corners, azimuth and block size from the sizes and shifts.
   void UpdatePoints();
-  // Checks edited sizes and shifts against the wall (refused edits are taken back with a
-  // message), then UpdatePoints.
-  void Recalc();
+  // Checks edited sizes and shifts against the wall (a refused edit is taken back and the
+  // outcome says why), then UpdatePoints.
+  TEditOutcome Recalc();
   // The opening's insulation per band (Insulation.cpp).
   TOktavArray GetGapIsolation() const;
   // The point lies within delta of the opening's bottom edge in plan.
   bool PointOnGap2D(const TXYZ& p, double delta) const;
-  // Makes the matching opening in the wall of the adjacent room.
-  void MakeOppositeGap();
+  // Makes the matching opening in the wall of the adjacent room; refused when it does not fit
+  // that wall.
+  TEditOutcome MakeOppositeGap();
 
-  void ChangeProps();
-  void SetNoDefaultProps();
-  void SetDefaultOrNoProps();
+  // Property edits end with Recalc, whose outcome they return.
+  TEditOutcome ChangeProps();
+  TEditOutcome SetNoDefaultProps();
+  TEditOutcome SetDefaultOrNoProps();
 };

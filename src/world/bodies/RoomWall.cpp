@@ -7,7 +7,6 @@
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
@@ -65,21 +64,24 @@ double TRoomWall::GetSurface() const {
   return Distance2D(v1->pnt, v2->pnt) * ParentRoom->RoomHeight;
 }
 
-TGap* TRoomWall::MakeGap(double w, double h, double dxy, double dz) {
-  if (v1 == nullptr || v2 == nullptr || ParentRoom == nullptr) return nullptr;
+std::string TRoomWall::OpeningMisfit(double w, double h, double dxy, double dz) const {
+  if (v1 == nullptr || v2 == nullptr || ParentRoom == nullptr) return {};
   const double L = Distance3D(v1->pnt, v2->pnt);
   const double H = ParentRoom->RoomHeight;
   if (dxy + w > L && dxy + w - L > kOpeningOverrun) {
-    platform::ShowMessage(
-        "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на " +
-        FormatFloat("#.## м", std::abs(L - (dxy + w))));
-    return nullptr;
+    return "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на " +
+           FormatFloat("#.## м", std::abs(L - (dxy + w)));
   }
   if (dz + h > H && dz + h - H > kOpeningOverrun) {
-    platform::ShowMessage("Высота окна с учётом высоты подоконника\n\rпревышает максимально возможную на " +
-                          FormatFloat("#.## м", std::abs(H - (dz + h))));
-    return nullptr;
+    return "Высота окна с учётом высоты подоконника\n\rпревышает максимально возможную на " +
+           FormatFloat("#.## м", std::abs(H - (dz + h)));
   }
+  return {};
+}
+
+TGap* TRoomWall::MakeGap(double w, double h, double dxy, double dz) {
+  if (v1 == nullptr || v2 == nullptr || ParentRoom == nullptr) return nullptr;
+  if (!OpeningMisfit(w, h, dxy, dz).empty()) return nullptr;
   auto gap = std::make_unique<TGap>(this);
   gap->GapHeight = h;
   gap->GapWidth = w;
@@ -90,13 +92,23 @@ TGap* TRoomWall::MakeGap(double w, double h, double dxy, double dz) {
   return Gaps.back().get();
 }
 
-void TRoomWall::MakeWallGap() {
+TGap* TRoomWall::MakeGap(double w, double h, double dxy, double dz, TEditOutcome& outcome) {
+  if (std::string misfit = OpeningMisfit(w, h, dxy, dz); !misfit.empty()) {
+    outcome.Refuse(std::move(misfit));
+    return nullptr;
+  }
+  return MakeGap(w, h, dxy, dz);
+}
+
+TEditOutcome TRoomWall::MakeWallGap() {
+  TEditOutcome outcome;
   if (!Gaps.empty() || v1 == nullptr || v2 == nullptr || ParentRoom == nullptr ||
       ParentRoom->ParentFloor == nullptr) {
-    return;
+    return outcome;
   }
-  MakeGap(Distance2D(v1->pnt, v2->pnt), ParentRoom->ParentFloor->FloorHeight, 0, 0);
+  MakeGap(Distance2D(v1->pnt, v2->pnt), ParentRoom->ParentFloor->FloorHeight, 0, 0, outcome);
   if (TWorld* world = ParentWorld()) world->ReDrawMirrors();
+  return outcome;
 }
 
 bool TRoomWall::DeleteGap(TGap* Gap) {

@@ -7,8 +7,10 @@
 // through the world's purge path first.
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 #include "noise/model/SoundValues.h"
@@ -61,11 +63,15 @@ class TRoomWall : public TWorldBasis {
   // Composite insulation of the wall with its openings, per band (Insulation.cpp).
   TOktavArray GetWallIsolation() const;
 
-  // A new opening of width w and height h at the shift dxy from v1 and the sill height dz;
-  // refused with a message (null) when it does not fit the wall.
+  // Why an opening of width w and height h at the shift dxy from v1 and the sill height dz does
+  // not fit the wall (the text the person reads), or an empty text when it fits.
+  std::string OpeningMisfit(double w, double h, double dxy, double dz) const;
+  // A new opening of those sizes, or none when it does not fit the wall (OpeningMisfit says why);
+  // the second form refuses in the outcome the command tells.
   TGap* MakeGap(double w, double h, double dxy, double dz);
-  // A window over the whole wall when the wall has no opening yet.
-  void MakeWallGap();
+  TGap* MakeGap(double w, double h, double dxy, double dz, TEditOutcome& outcome);
+  // A window over the whole wall when the wall has no opening yet; refused when it does not fit.
+  TEditOutcome MakeWallGap();
   // Deletes an opening of this wall with its composite sources and insolation diagrams.
   bool DeleteGap(TGap* Gap);
   // Applies an edited WallLength by moving v2 along the wall.

@@ -217,6 +217,39 @@ TEST_F(InteriorSheetTest, AWallWindowCommandIsOfferedOnlyForAWallWithoutOpenings
   EXPECT_TRUE(Has({"Окно во всю стену"}));
 }
 
+// Sizes typed into an opening's sheet that leave its wall are taken back and the person is told
+// why; a whole-wall window higher than its room is refused the same way.
+TEST_F(InteriorSheetTest, OpeningsThatDoNotFitTheirWallAreToldAndNotMade) {
+  const std::string widthOverrun =
+      "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на ";
+  const std::string heightOverrun =
+      "Высота окна с учётом высоты подоконника\n\rпревышает максимально возможную на ";
+  platform::ScriptedUserInteraction& person = *services->Messages;
+  TRoom* inner = nullptr;
+  ASSERT_NE(InnerWall(inner), nullptr);
+  ASSERT_NEAR(inner->RoomHeight, 2.7, 1e-9);
+  TRoomWall* wall = interiortest::WallAlong(*inner, MakeXYZ(2, 0.5, 0), MakeXYZ(6, 0.5, 0));  // 4 m
+  ASSERT_NE(wall, nullptr);
+  TGap* gap = wall->MakeGap(1.2, 1.5, 2, 0.9);
+  ASSERT_NE(gap, nullptr);
+  engine.AddGapToProxy(gap);
+  EditAt({"Ширина, м"}, "2.5");
+  EditAt({"Высота подоконника, м"}, "1.45");
+  EXPECT_EQ(person.Messages(), (std::vector<std::string>{widthOverrun + ".5 м\n\rДействие отменено!",
+                                                         heightOverrun + ".25 м\n\rДействие отменено!"}));
+  EXPECT_NEAR(gap->GapWidth, 1.2, 1e-9);
+  EXPECT_NEAR(gap->ZShift, 0.9, 1e-9);
+
+  // A room lowered to 2.2 m under its storey of 2.7 m.
+  inner->RoomHeight = 2.2;
+  TRoomWall* plain = interiortest::WallAlong(*inner, MakeXYZ(6, 0.5, 0), MakeXYZ(6, 4, 0));
+  ASSERT_NE(plain, nullptr);
+  engine.AddRoomWallToProxy(plain);
+  ClickEllipsis("Окно во всю стену");
+  EXPECT_EQ(person.Messages().back(), heightOverrun + ".5 м");
+  EXPECT_TRUE(plain->Gaps.empty());
+}
+
 // The wall's "Создать источник шума из помещения": a second source on the same wall is made only
 // when the person says yes; a window that has its source says so and makes none.
 TEST_F(InteriorSheetTest, TheCompositeSourceCommandsAskBeforeADuplicateAndTellARefusal) {

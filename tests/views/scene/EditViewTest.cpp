@@ -267,6 +267,21 @@ TEST_F(FloorPlanEditor, AnOpeningIsMadeOnTheWallBetweenTwoClicks) {
   EXPECT_EQ(editor.CurGap, nullptr);
   EXPECT_EQ(editor.OperationState, S::osBegin);
   EXPECT_FALSE(building.body->NeedRebuild);
+
+  // A width typed beyond the 10 m wall makes nothing, and the person is told by how much.
+  Click(3, 0.3);
+  QTimer::singleShot(0, [&] {
+    editor.WindowDlgForm->WidthEdit->setText("12");
+    editor.WindowDlgForm->XShiftEdit->setText("2");
+    editor.WindowDlgForm->accept();
+  });
+  Click(7, 0.3);
+  EXPECT_EQ(editor.CurGap, nullptr);
+  EXPECT_EQ(person->Messages(), std::vector<std::string>{"Ширина окна с учётом сдвига от начальной точки "
+                                                         "стены\n\rпревышает максимально возможную на 4 м"});
+  openings = 0;
+  for (const auto& wall : room->RoomWalls) openings += static_cast<int>(wall->Gaps.size());
+  EXPECT_EQ(openings, 1);
 }
 
 TEST_F(FloorPlanEditor, TheOpeningProposalFollowsTheStoreyAndTheRib) {

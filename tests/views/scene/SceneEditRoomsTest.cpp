@@ -269,6 +269,25 @@ TEST_F(SceneEditRoomsTest, AWindowIsAddedThroughItsDialogAndTheDialogKeepsWhatWa
   EXPECT_NEAR(south->Gaps[1]->GapHeight, 2.2, 1e-9);
 }
 
+TEST_F(SceneEditRoomsTest, AWindowTypedWiderThanItsWallIsNotAddedAndThePersonIsToldWhy) {
+  Building();
+  world.Params.GlobalGapWidth = 1.5;
+  Tool(Op::wGapEdit);
+  TRoomWall* south = interiortest::WallAlong(*first->Rooms[0], MakeXYZ(0.5, 0.5, 0), MakeXYZ(19.5, 0.5, 0));
+  ASSERT_NE(south, nullptr);
+  Hover(MakeXYZ(5, 0.8, 0));
+  Frame();
+  ASSERT_TRUE(form->CanPaste);
+  // 4.5 m from the corner of the 19 m wall, 16 m wide: 1.5 m too wide.
+  WhenShown<TWindowDlgForm>([&](TWindowDlgForm& d) { Retype(d.WidthEdit, "16"); });
+  Click(At(MakeXYZ(5, 0.8, 0)));
+  EXPECT_EQ(dialogsAnswered, 1);
+  EXPECT_EQ(person->Messages(),
+            std::vector<std::string>{"Ширина окна с учётом сдвига от начальной точки "
+                                     "стены\n\rпревышает максимально возможную на 1.5 м"});
+  EXPECT_TRUE(south->Gaps.empty());
+}
+
 TEST_F(SceneEditRoomsTest, AWindowWiderThanTheRestOfTheWallIsNotAdded) {
   Building();
   world.Params.GlobalGapWidth = 1.5;

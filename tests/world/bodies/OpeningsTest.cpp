@@ -41,7 +41,7 @@ class OpeningsTest : public ::testing::Test {
 TEST_F(OpeningsTest, MakeGapChecksTheOpeningFitsTheWall) {
   struct TCase {
     double W, H, Dxy, Dz;
-    std::string Message;  // empty: accepted
+    std::string Refusal;  // empty: accepted
   };
   const std::vector<TCase> cases = {
       {3, 1.5, 1.0005, 0, ""},  // overrun within 0.001 m
@@ -51,20 +51,33 @@ TEST_F(OpeningsTest, MakeGapChecksTheOpeningFitsTheWall) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Dxy);
-    const std::size_t before = messages.Messages().size();
-    TGap* gap = wall->MakeGap(c.W, c.H, c.Dxy, c.Dz);
-    EXPECT_EQ(gap != nullptr, c.Message.empty());
-    if (c.Message.empty()) {
-      EXPECT_EQ(messages.Messages().size(), before);
+    EXPECT_EQ(wall->OpeningMisfit(c.W, c.H, c.Dxy, c.Dz), c.Refusal);
+    TEditOutcome outcome;
+    TGap* gap = wall->MakeGap(c.W, c.H, c.Dxy, c.Dz, outcome);
+    EXPECT_EQ(gap != nullptr, c.Refusal.empty());
+    EXPECT_EQ(outcome.done, c.Refusal.empty());
+    if (c.Refusal.empty()) {
+      EXPECT_TRUE(outcome.messages.empty());
       EXPECT_DOUBLE_EQ(gap->XShift, c.Dxy);
       EXPECT_EQ(gap->Props.NoDefault, building.body->GlobalGapProps.NoDefault);
       wall->DeleteGap(gap);
     } else {
-      ASSERT_EQ(messages.Messages().size(), before + 1);
-      EXPECT_EQ(messages.Messages().back(), c.Message);
+      EXPECT_EQ(outcome.messages, std::vector<std::string>{c.Refusal});
+      // The form without an outcome refuses the same opening.
+      EXPECT_EQ(wall->MakeGap(c.W, c.H, c.Dxy, c.Dz), nullptr);
     }
   }
   EXPECT_TRUE(wall->Gaps.empty());
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(OpeningsTest, AWholeWallWindowThatIsTooHighForTheRoomIsRefused) {
+  room->RoomHeight = 2.5;  // lower than the storey's 2.7 m
+  const TEditOutcome outcome = wall->MakeWallGap();
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(outcome.messages, std::vector<std::string>{kHeightOverrun + ".2 м"});
+  EXPECT_TRUE(wall->Gaps.empty());
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(OpeningsTest, CornersFollowShiftsAndWall) {
@@ -84,10 +97,13 @@ TEST_F(OpeningsTest, EditedSizesThatDoNotFitAreTakenBack) {
   TGap* gap = wall->MakeGap(1.5, 1.2, 1, 0.9);
   ASSERT_NE(gap, nullptr);
   const auto corners = gap->Points;
+  const auto refusedWith = [](const TEditOutcome& outcome) {
+    EXPECT_FALSE(outcome.done);
+    return outcome.messages.size() == 1 ? outcome.messages.front() : std::string("(not one message)");
+  };
 
   gap->XShift = -0.5;
-  gap->Recalc();
-  EXPECT_EQ(messages.Messages().back(), "Отрицательный сдвиг невозможен!\n\rДействие отменено!");
+  EXPECT_EQ(refusedWith(gap->Recalc()), "Отрицательный сдвиг невозможен!\n\rДействие отменено!");
   EXPECT_NEAR(gap->XShift, 1, 1e-9);
   EXPECT_EQ(gap->Points, corners);
 
@@ -95,22 +111,23 @@ TEST_F(OpeningsTest, EditedSizesThatDoNotFitAreTakenBack) {
   gap->GapWidth = 3.25;
   gap->GapHeight = 1.0;
   gap->ZShift = 0.2;
-  gap->Recalc();
-  EXPECT_EQ(messages.Messages().back(), kWidthOverrun + ".25 м" + kTakenBack);
+  EXPECT_EQ(refusedWith(gap->Recalc()), kWidthOverrun + ".25 м" + kTakenBack);
   EXPECT_NEAR(gap->GapWidth, 1.5, 1e-9);
   EXPECT_NEAR(gap->GapHeight, 1.2, 1e-9);
   EXPECT_NEAR(gap->ZShift, 0.9, 1e-9);
   EXPECT_NEAR(gap->XShift, 1, 1e-9);
 
   gap->ZShift = 2;
-  gap->Recalc();
-  EXPECT_EQ(messages.Messages().back(), kHeightOverrun + ".5 м" + kTakenBack);
+  EXPECT_EQ(refusedWith(gap->Recalc()), kHeightOverrun + ".5 м" + kTakenBack);
   EXPECT_NEAR(gap->ZShift, 0.9, 1e-9);
 
   // A negative sill is accepted.
   gap->ZShift = -0.2;
-  gap->Recalc();
+  const TEditOutcome accepted = gap->Recalc();
+  EXPECT_TRUE(accepted.done);
+  EXPECT_TRUE(accepted.messages.empty());
   EXPECT_NEAR(gap->Points[0].z, 2.8, 1e-9);
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(OpeningsTest, WholeWallWindowOnlyOnAWallWithoutOpenings) {
@@ -159,7 +176,7 @@ TEST_F(OpeningsTest, OppositeOpeningInTheAdjacentRoom) {
   TGap* door = shared->MakeGap(1, 2, 1, 0);
   ASSERT_NE(door, nullptr);
   door->Props.PerepletWidth = 0.3;
-  door->MakeOppositeGap();
+  EXPECT_TRUE(door->MakeOppositeGap().done);
   TRoomWall* eastWall = east->RoomWalls[3].get();  // (5, 6) -> (5, 1)
   ASSERT_EQ(eastWall->Gaps.size(), 1u);
   const TGap& opposite = *eastWall->Gaps[0];
@@ -169,9 +186,19 @@ TEST_F(OpeningsTest, OppositeOpeningInTheAdjacentRoom) {
 
   // A window in an outer wall has no adjacent room.
   TGap* window = wall->MakeGap(1, 1, 1, 1);
-  window->MakeOppositeGap();
+  EXPECT_TRUE(window->MakeOppositeGap().messages.empty());
   for (const auto& w : east->RoomWalls) EXPECT_LE(w->Gaps.size(), 1u);
   EXPECT_EQ(east->GapsCount(), 1);
+
+  // A door higher than the adjacent room has no opening there, and the outcome says why.
+  east->RoomHeight = 1.5;
+  TGap* high = shared->MakeGap(1, 2, 3, 0);
+  ASSERT_NE(high, nullptr);
+  const TEditOutcome refused = high->MakeOppositeGap();
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{kHeightOverrun + ".5 м"});
+  EXPECT_EQ(east->GapsCount(), 1);
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(OpeningsTest, SlabOpeningsNeedFourCornersInTheRoom) {

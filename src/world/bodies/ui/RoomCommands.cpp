@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/CommandCatalogue.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/MirrorWnd.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewCommands.h"
@@ -181,7 +182,7 @@ void DeleteAbsorber(ICommandContext& context) {
 void AddOppositeGap(ICommandContext& context) {
   auto* gap = dynamic_cast<TGap*>(context.CommandWorld()->LastSelected);
   if (gap == nullptr) return;
-  gap->MakeOppositeGap();
+  TellEditOutcome(gap->MakeOppositeGap());
   context.ExecuteAction("RefreshGuide");
   context.ExecuteAction("RefreshBody");
 }
