@@ -2,6 +2,9 @@
 // forest strips and ground areas; and of the polygon and polyline outlines of forests, roads and
 // screens.
 
+#include <optional>
+#include <string>
+
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/rooms/CompositeSourceCommands.h"
@@ -20,6 +23,7 @@
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
+#include "world/bodies/RoadSound.h"
 
 void TProxyProperties::AddPolygonBodyToProxy(TPolygonBody* Obj) {
   BuildSheet(Obj, {"AddPolygonBodyToProxy", [this, Obj] { AddPolygonBodyToProxy(Obj); }},
@@ -122,6 +126,15 @@ struct TBodySheet {
   void OpeningCommons() const;
 };
 
+// The road's "Добавить ИШ": the width is asked, then the source made with it.
+void AddRoadSoundCommand(TBody& road) {
+  const std::optional<platform::TextQuestion> question = RoadSoundWidthQuestion(road);
+  if (!question) return;
+  std::string width = question->proposal;
+  if (!platform::InputQuery(question->caption, question->prompt, width)) return;
+  TellEditOutcome(road.MakeRoadSound(width));
+}
+
 std::string ColourSchemeName(int index) {
   const auto& schemes = platform::Shell().ColorShemas();
   // A scheme index outside the list names no scheme.
@@ -177,7 +190,7 @@ void TBodySheet::Relief() const {
 
 void TBodySheet::Road() const {
   NameAndComment();
-  Command("Добавить ИШ", "->", Body(&TBody::MakeRoadSound));
+  Command("Добавить ИШ", "->", Body(&AddRoadSoundCommand));
   Command("Поднять над рельефом", "->", Body(&TBody::DoUp_DownPlEdges), MainWindowAction("RefreshBody"));
   AddReflectionGroup(engine, nullptr, "Коэф. звукоотражения", body.GlobalWallProps.SoundProps.Reflection.Koef,
                      TGroupStyle::Of(ppkExpandDialog).Open(), TReflectionHooks::None);

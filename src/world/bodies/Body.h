@@ -333,8 +333,9 @@ class TBody : public TWorldBasis {
   TASimpleTr MakeFacedPolygons(const TAXYZ& Poly) const;
   // The same with the polygon projected onto each face along its normal.
   TASimpleTr MakeFacedPolygons2(const TAXYZ& Poly) const;
-  // Road: asks for the width and makes a road noise source along the road's axis.
-  void MakeRoadSound();
+  // Road: makes a road noise source along the road's axis, of the width the person typed (the
+  // command asks RoadSoundWidthQuestion first); a text that is no number is refused.
+  TEditOutcome MakeRoadSound(const std::string& widthText);
 
   // ---- Teardown (BodyLifecycle.cpp) ----
   // Empties the body: out of its group, storeys, walls and mesh freed, dependants unlinked, linked

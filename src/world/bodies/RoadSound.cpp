@@ -79,18 +79,22 @@ TSoundObj* AddRoadSound(TBody& road, double width) {
   return added;
 }
 
-void TBody::MakeRoadSound() {
-  if (BodyTip != kBodyRoad || ParentWorld == nullptr) return;
+std::optional<platform::TextQuestion> RoadSoundWidthQuestion(const TBody& road) {
+  if (road.BodyTip != kBodyRoad || road.ParentWorld == nullptr) return std::nullopt;
+  const TEdge* firstUp = road.UpPLEdges.empty() ? nullptr : road.UpPLEdges.front();
+  return platform::TextQuestion{
+      "Новый источник", "Введите ширину дороги, м",
+      FormatFloat("0.0", firstUp != nullptr ? Distance3D(firstUp->v1->pnt, firstUp->v2->pnt) : 0)};
+}
+
+TEditOutcome TBody::MakeRoadSound(const std::string& widthText) {
+  if (BodyTip != kBodyRoad || ParentWorld == nullptr) return {false, {}};
   TWorld& world = *ParentWorld;
-  const TEdge* firstUp = UpPLEdges.empty() ? nullptr : UpPLEdges.front();
-  std::string text = FormatFloat("0.0", firstUp != nullptr ? Distance3D(firstUp->v1->pnt, firstUp->v2->pnt) : 0);
-  if (!platform::InputQuery("Новый источник", "Введите ширину дороги, м", text)) return;
   double width = 0;
   try {
-    width = CheckedStrToFloat(text);
+    width = CheckedStrToFloat(widthText);
   } catch (const EConvertError&) {
-    platform::ShowMessage("Неправильно введено число!");
-    return;
+    return TEditOutcome::Refused("Неправильно введено число!");
   }
 
   TSoundObj* added = AddRoadSound(*this, width);
@@ -99,4 +103,5 @@ void TBody::MakeRoadSound() {
   AddToSelection(world, added, false, true);
   platform::MainWindow().RefreshObjectTree();
   platform::MainWindow().ShowSelectedObjectProperties();
+  return {};
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/HeadlessUserInteraction.h"
+#include "platform/ScriptedUserInteraction.h"
 #include "platform/ShellServices.h"
 #include "views/inspector/SurfaceSheetsFixture.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyFixtures.h"
+#include "world/bodies/PolyLineBody.h"
 #include "world/bodies/Wall.h"
 
 namespace {
@@ -190,6 +193,30 @@ TEST_F(BodySheetTest, TheParentObjectGroupShowsTheLinkAndUnlinkingRebuildsIt) {
   EXPECT_EQ(Logged("command:UnLinkObjects"), 1);
   EXPECT_EQ(Shown({"Родительский объект"}), "нет");
   EXPECT_TRUE(Children({"Родительский объект"}).empty());
+}
+
+// The road's "Добавить ИШ" asks for the width; a cancel makes nothing and a width that is no
+// number is told.
+TEST_F(BodySheetTest, TheRoadSourceCommandAsksTheWidthAndTellsAWidthThatIsNoNumber) {
+  platform::ScriptedUserInteraction& person = *services->Messages;
+  World().WPolyLineBodyes.push_back(std::make_unique<TPolyLineBody>());
+  TPolyLineBody* axis = World().WPolyLineBodyes.back().get();
+  axis->ParentWorld = &World();
+  axis->AddPoints({MakeXYZ(30, 0, 0), MakeXYZ(60, 0, 0), MakeXYZ(60, 40, 0)});
+  TBody* road = axis->MakeRoadBody(6, 0.1);
+  ASSERT_NE(road, nullptr);
+  engine.AddBodyToProxy(road);
+  person.QueueInput(std::nullopt);
+  ClickEllipsis("Добавить ИШ");
+  person.QueueInput("abc");
+  ClickEllipsis("Добавить ИШ");
+  std::vector<std::string> shown;
+  for (const platform::ShownText& text : person.Shown()) shown.push_back(text.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Введите ширину дороги, м", "Введите ширину дороги, м",
+                                             "Неправильно введено число!"}));
+  EXPECT_EQ(person.PendingInputs(), 0);
+  EXPECT_TRUE(World().SoundCommander->Sounds.empty());
+  EXPECT_TRUE(road->LinkedSounds.empty());
 }
 
 TEST_F(BodySheetTest, AGroundAreaTakesAGroundFactorFromZeroToOne) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/CommonFunctions.h"
 #include "noise/model/SoundCommander.h"
@@ -14,25 +17,14 @@
 #include "world/WorldTestSupport.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
+#include "world/bodies/RoadSound.h"
 
 namespace {
 
-// Remembers the text an input box proposed before the queued answer replaced it.
-class ProposalRecorder : public platform::ScriptedUserInteraction {
- public:
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-    proposals.push_back(value);
-    captions.push_back(caption + "|" + prompt);
-    return ScriptedUserInteraction::InputQuery(caption, prompt, value);
-  }
-  std::vector<std::string> proposals;
-  std::vector<std::string> captions;
-};
-
-// A road 6 m wide along an axis of three vertices, and the interaction of the test.
+// A road 6 m wide along an axis of three vertices, and a person who must be shown nothing.
 struct RoadWorld {
   RoadWorld() {
-    auto service = std::make_unique<ProposalRecorder>();
+    auto service = std::make_unique<platform::ScriptedUserInteraction>();
     ui = service.get();
     scope = std::make_unique<platform::ScopedUserInteraction>(std::move(service));
     world.WPolyLineBodyes.push_back(std::make_unique<TPolyLineBody>());
@@ -43,7 +35,7 @@ struct RoadWorld {
   }
   TWorld world;
   TBody* road = nullptr;
-  ProposalRecorder* ui = nullptr;
+  platform::ScriptedUserInteraction* ui = nullptr;
   std::unique_ptr<platform::ScopedUserInteraction> scope;
 };
 
@@ -60,10 +52,16 @@ TEST_F(RoadSound, ALineSourceAlongTheMiddlesOfTheCrossEdges) {
   platform::RecordingMainWindow* mainWindow = window.get();
   platform::ScopedMainWindowServices windowScope(std::move(window));
   ASSERT_NE(w.road, nullptr);
-  w.ui->QueueInput("7,5");
-  w.road->MakeRoadSound();
-  ASSERT_EQ(w.ui->proposals, std::vector<std::string>{"6.0"});
-  EXPECT_EQ(w.ui->captions, std::vector<std::string>{"Новый источник|Введите ширину дороги, м"});
+  // The width is asked with the length of the first cross edge proposed.
+  const std::optional<platform::TextQuestion> question = RoadSoundWidthQuestion(*w.road);
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(question->caption, "Новый источник");
+  EXPECT_EQ(question->prompt, "Введите ширину дороги, м");
+  EXPECT_EQ(question->proposal, "6.0");
+  const TEditOutcome made = w.road->MakeRoadSound("7,5");
+  EXPECT_TRUE(made.done);
+  EXPECT_TRUE(made.messages.empty());
+  EXPECT_TRUE(w.ui->Shown().empty());
   ASSERT_EQ(w.world.SoundCommander->Sounds.size(), 1U);
   TSoundObj* sound = w.world.SoundCommander->Sounds.front().get();
   EXPECT_EQ(sound->Name, "ИШ-1");
@@ -97,29 +95,22 @@ TEST_F(RoadSound, ALineSourceAlongTheMiddlesOfTheCrossEdges) {
   EXPECT_EQ(mainWindow->PropertiesShown(), 1);
 }
 
-TEST_F(RoadSound, NothingIsMadeOnAScreenOnACancelOrForAWidthThatIsNoNumber) {
+TEST_F(RoadSound, NothingIsMadeOnAScreenOrForAWidthThatIsNoNumber) {
   {
     RoadWorld w;
-    w.ui->QueueInput(std::nullopt);
-    w.road->MakeRoadSound();
-    EXPECT_TRUE(w.world.SoundCommander->Sounds.empty());
-    EXPECT_EQ(w.world.WPolyLineBodyes.size(), 1U);
-  }
-  {
-    RoadWorld w;
-    w.ui->QueueInput("abc");
-    w.road->MakeRoadSound();
-    EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Неправильно введено число!"});
+    const TEditOutcome refused = w.road->MakeRoadSound("abc");
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.messages, std::vector<std::string>{"Неправильно введено число!"});
     EXPECT_TRUE(w.world.SoundCommander->Sounds.empty());
     EXPECT_EQ(w.world.WPolyLineBodyes.size(), 1U);
     EXPECT_TRUE(w.road->LinkedSounds.empty());
+    EXPECT_TRUE(w.ui->Shown().empty());
   }
   {
     RoadWorld w;
     TBody* screen = w.world.AddBody(worldtest::MakeBox(kBodyScreen, MakeXYZ(0, 0, 0), MakeXYZ(1, 10, 3)), false);
-    w.ui->QueueInput("5");
-    screen->MakeRoadSound();
-    EXPECT_TRUE(w.ui->proposals.empty());
+    EXPECT_FALSE(RoadSoundWidthQuestion(*screen).has_value());
+    EXPECT_FALSE(screen->MakeRoadSound("5").done);
     EXPECT_TRUE(w.world.SoundCommander->Sounds.empty());
   }
 }
