@@ -11,6 +11,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/SceneShell.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -169,11 +170,13 @@ void TFloorsDlgForm::AddFloors(int count) {
   }
   int n = static_cast<int>(Body->Floors.size());
   TFloor* last = nullptr;
+  TEditOutcome added;
   for (int i = 0; i < count; ++i) {
     n = n + 1;
-    last = Body->AddFloor(H, Dz, FloorName(n));
+    last = Body->AddFloor(H, Dz, FloorName(n), added);
     if (last == nullptr) break;
   }
+  TellEditOutcome(added);
   FillFloors();
   SelectInWorld(last);
   AfterChange();

@@ -217,10 +217,12 @@ class TBody : public TWorldBasis {
   void ApplyGlobalRoomUpFloorProps();
 
   // ---- Storeys (BodyFloors.cpp) ----
-  // A storey of room height floorH and base thickness BaseDZ on top of the others; refused with
-  // a message (null) when it would rise above the building.
+  // A storey of room height floorH and base thickness BaseDZ on top of the others; none when it
+  // would rise above the building (the second form refuses in the outcome the command tells).
   TFloor* AddFloor(double floorH, double BaseDZ, const std::string& FloorName);
-  // Fills the building with storeys of that height; nothing when fewer than two fit.
+  TFloor* AddFloor(double floorH, double BaseDZ, const std::string& FloorName, TEditOutcome& outcome);
+  // Fills the building with storeys of that height, as many as fit; nothing when fewer than two
+  // fit.
   void FillFloors(double floorH);
   // Deletes the top storey with its rooms; false for a storey with one above it.
   bool DeleteFloor(TFloor* f);

@@ -7,7 +7,6 @@
 #include "core/ObjectLists.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
@@ -17,11 +16,16 @@
 #include "world/bodies/Room.h"
 
 TFloor* TBody::AddFloor(double floorH, double BaseDZ, const std::string& FloorName) {
+  TEditOutcome outcome;
+  return AddFloor(floorH, BaseDZ, FloorName, outcome);
+}
+
+TFloor* TBody::AddFloor(double floorH, double BaseDZ, const std::string& FloorName, TEditOutcome& outcome) {
   if (!Floors.empty()) {
     double top = BoundBox[0].z;
     for (const auto& floor : Floors) top += floor->FloorHeight + floor->FloorBaseDz;
     if (top + floorH + BaseDZ > BoundBox[1].z) {
-      platform::ShowMessage("Новый этаж выше здания!\n\rОперация отменена!");
+      outcome.Refuse("Новый этаж выше здания!\n\rОперация отменена!");
       return nullptr;
     }
   }

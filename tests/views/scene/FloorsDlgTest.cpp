@@ -106,7 +106,7 @@ TEST_F(FloorsDialog, AddsSeveralStoreysAndStopsAtTheFirstThatDoesNotFit) {
   Click(kAddMany);
   ASSERT_EQ(building.body->Floors.size(), 4u);
   EXPECT_EQ(building.body->Floors[3]->Name, "4-й этаж");
-  EXPECT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages(), std::vector<std::string>{"Новый этаж выше здания!\n\rОперация отменена!"});
   EXPECT_EQ(Lines().size(), 4);
 }
 

@@ -66,9 +66,13 @@ TEST_F(FloorTest, AddingAboveTheTopIsRefused) {
   ASSERT_NE(body.AddFloor(3, 0.3, "1-й этаж"), nullptr);
   ASSERT_NE(body.AddFloor(2.4, 0.3, "2-й этаж"), nullptr);
   // 3.3 + 2.7 = 6: a storey of 3.001 reaches 1 mm above the top.
-  EXPECT_EQ(body.AddFloor(2.701, 0.3, "3-й этаж"), nullptr);
-  EXPECT_EQ(messages.Messages().back(), kTooHigh);
+  TEditOutcome refused;
+  EXPECT_EQ(body.AddFloor(2.701, 0.3, "3-й этаж", refused), nullptr);
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{kTooHigh});
+  EXPECT_EQ(body.AddFloor(2.701, 0.3, "3-й этаж"), nullptr) << "the same refusal, untold";
   EXPECT_EQ(body.Floors.size(), 2u);
+  EXPECT_TRUE(messages.Messages().empty()) << "the model tells nothing itself";
   TFloor* top = body.AddFloor(2.7, 0.3, "3-й этаж");  // exactly at the top
   ASSERT_NE(top, nullptr);
   EXPECT_DOUBLE_EQ(top->FloorBaseZ, 6);
