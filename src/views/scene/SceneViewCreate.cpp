@@ -17,6 +17,7 @@
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
@@ -227,11 +228,12 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
     }
     case 1:
     case 2:
-      needRelief()->AddPolyObject(static_cast<std::uint8_t>(kind + 1), rows[0], rows[1], rows[2], outline);
+      TellEditOutcome(
+          needRelief()->AddPolyObject(static_cast<std::uint8_t>(kind + 1), rows[0], rows[1], rows[2], outline));
       RedrawRelief();
       break;
     case 3:
-      needRelief()->AddPolyObject(4, rows[0], 0, 0, outline);
+      TellEditOutcome(needRelief()->AddPolyObject(4, rows[0], 0, 0, outline));
       RedrawRelief();
       break;
     case 4: {
@@ -249,7 +251,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       break;
     }
     case 5:
-      needRelief()->AddGPolygon(outline, 1.0);
+      TellEditOutcome(needRelief()->AddGPolygon(outline, 1.0));
       RedrawRelief();
       break;
     case 6:

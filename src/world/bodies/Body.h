@@ -305,13 +305,15 @@ class TBody : public TWorldBasis {
   // Lays the polyline into the surface at height PolyZ; false (relief as before, message) when
   // the mesh check fails.
   bool AddIsoline(const TAXYZ& Poly, double PolyZ);
-  // Gives the ground factor to the faces inside the ring.
-  bool AddGPolygon(const TAXYZ& Poly, double fGval);
-  // Flattens the inside of the ring to height PolyZ (an iso-surface).
-  bool AddPolygon2(const TAXYZ& Poly, double PolyZ);
+  // Gives the ground factor to the faces inside the ring; refused (the relief as before) when the
+  // ring cannot be laid into the mesh.
+  TEditOutcome AddGPolygon(const TAXYZ& Poly, double fGval);
+  // Flattens the inside of the ring to height PolyZ (an iso-surface); refused as AddGPolygon.
+  TEditOutcome AddPolygon2(const TAXYZ& Poly, double PolyZ);
   // A slope (tip 2: a platform |NewZ| above BaseZ), a cutting (3: a pit |NewZ| below) with sides
-  // at uklon degrees, or an iso-surface (4: the ring flattened at BaseZ).
-  void AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly);
+  // at uklon degrees, or an iso-surface (4: the ring flattened at BaseZ); refused with the reason
+  // when the ring or the sides cannot be built.
+  TEditOutcome AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly);
 
   // ---- Bodies built from a polyline (RoadCuts.cpp) ----
   // Road or screen: a new cross-section where the cut line p1-p2 crosses the body between two

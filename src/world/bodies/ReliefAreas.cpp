@@ -8,7 +8,6 @@
 
 #include "core/CommonFunctions.h"
 #include "platform/FailurePoints.h"
-#include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 
@@ -57,7 +56,7 @@ std::vector<TMyVertex*> InnerVertices(const TBody& body, const TAXYZ& ring, cons
 
 }  // namespace
 
-bool TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
+TEditOutcome TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
   SaveLastBodyGeometry();
   try {
     for (const auto& e : Edges) e->tag = 0;
@@ -68,8 +67,7 @@ bool TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
     const TRingChain chain = FollowRingChain(ring.empty() ? nullptr : ring.front(), edges);
     if (chain.broken || ring.empty()) {
       UndoLastBodyGeometry();
-      platform::ShowMessage(kRingFailed);
-      return false;
+      return TEditOutcome::Refused(kRingFailed);
     }
     for (int pass = 0; pass < 4; ++pass) FlipRibs();
     int kills = 0;
@@ -80,18 +78,17 @@ bool TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
       for (TFace* f : v->Faces) f->Gval = fGval;
     }
     UpdateGeometry(false);
-    if (CheckGeometry()) return true;
+    if (CheckGeometry()) return {};
     UndoLastBodyGeometry();
-    platform::ShowMessage(kRingFailed);
   } catch (...) {
     // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
     throw;
   }
-  return false;
+  return TEditOutcome::Refused(kRingFailed);
 }
 
-bool TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
+TEditOutcome TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
   SaveLastBodyGeometry();
   try {
     for (const auto& e : Edges) e->tag = 0;
@@ -104,8 +101,7 @@ bool TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
     const TRingChain chain = FollowRingChain(ring.empty() ? nullptr : ring.front(), edges);
     if (chain.broken || ring.empty()) {
       UndoLastBodyGeometry();
-      platform::ShowMessage(kRingFailed);
-      return false;
+      return TEditOutcome::Refused(kRingFailed);
     }
     const std::vector<TMyVertex*> inner = InnerVertices(*this, Poly, chain);
     for (TMyVertex* v : inner) v->pnt.z = PolyZ;
@@ -117,15 +113,14 @@ bool TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
     int kills = 0;
     KillBadFaces(kills, 0);
     KillBadFaces(kills, 1);
-    if (CheckGeometry()) return true;
+    if (CheckGeometry()) return {};
     UndoLastBodyGeometry();
-    platform::ShowMessage(kRingFailed);
   } catch (...) {
     // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
     throw;
   }
-  return false;
+  return TEditOutcome::Refused(kRingFailed);
 }
 
 // ---- Slopes, cuttings and iso-surfaces ---------------------------------------------------------
@@ -143,14 +138,15 @@ void AddSlopeTop(TBody& body, TAXYZ top) {
 
 }  // namespace
 
-void TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly) {
+TEditOutcome TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly) {
+  TEditOutcome outcome;
   EditWholeOrUndone([&] {
     TAXYZ ring = Poly;
     RemoveDuplicatePoints(ring);
     if (ring.size() < 3) return;
     if (!SamePoint3D(ring.back(), ring.front(), kMeshPointTolerance)) ring.push_back(ring.front());
     if (tip == kObjectIsoSurface) {
-      AddPolygon2(ring, BaseZ);
+      outcome = AddPolygon2(ring, BaseZ);
       UpdateGeometry(true);
       return;
     }
@@ -158,13 +154,13 @@ void TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uk
     SetPointsZ(ring, BaseZ);
     const TAXYZ base = ring;
     if (!AddPolygon(ring, true)) {
-      platform::ShowMessage(kRingFailed);
+      outcome.Refuse(kRingFailed);
       return;
     }
     const double height = tip == kObjectSlope ? std::fabs(NewZ) : -std::fabs(NewZ);
     const TAXYZ top = SlopedOffsetPolygon(base, uklon, height);
     if (top.empty()) {
-      platform::ShowMessage(
+      outcome.Refuse(
           tip == kObjectSlope
               ? "Не удалось построить уклон рельефа, т.к. линии верхнего контура уклона пересекаются!\n\rЗадайте "
                 "другой угол наклона."
@@ -179,7 +175,8 @@ void TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uk
       UpdateGeometry(true);
     } else {
       UndoLastBodyGeometry();
-      platform::ShowMessage(kRingFailed);
+      outcome.Refuse(kRingFailed);
     }
   });
+  return outcome;
 }

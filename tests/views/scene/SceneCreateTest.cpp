@@ -249,6 +249,18 @@ TEST_F(SceneCreateTest, AnAreaThatCannotLieWhereItWasDrawnIsRefusedWithAMessage)
   EXPECT_EQ(form->OperationState, TOperationState::osBegin);
 }
 
+// A cutting 2 m wide drawn over this coarse relief cannot have its outline laid into the surface:
+// nothing is dug, the person is told why and the relief stays as it was.
+TEST_F(SceneCreateTest, ACuttingThatCannotBeBuiltIsToldAndLeavesTheRelief) {
+  Open(2);
+  const std::string before = world.Relief->MakeBodyGeometry().GenFacesString();
+  Finished(Op::wDrawPolygon, 2, {MakeXYZ(40, 40, 0), MakeXYZ(42, 40, 0), MakeXYZ(42, 60, 0), MakeXYZ(40, 60, 0)});
+  Create();
+  EXPECT_EQ(person->Messages(),
+            std::vector<std::string>{"Не удалось создать границу полигона!\nОперация отменена!"});
+  EXPECT_EQ(world.Relief->MakeBodyGeometry().GenFacesString(), before);
+}
+
 TEST_F(SceneCreateTest, AnOutlineFromADrawingReturnsToThePointerAndADrawnOneKeepsTheTool) {
   Open(2);
   Finished(Op::wDrawPolygon, 4, Square(20, 20, 10));

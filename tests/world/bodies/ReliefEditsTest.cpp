@@ -201,7 +201,7 @@ TEST(ReliefEdits, AGroundFactorRingAroundOneVertexMarksExactlyItsFaces) {
   EditWorld w(Slope);
   const TAXYZ ring = {MakeXYZ(16, 15, 0), MakeXYZ(25, 16, 0), MakeXYZ(24, 25, 0), MakeXYZ(15, 24, 0),
                       MakeXYZ(16, 15, 0)};
-  ASSERT_TRUE(w.relief->AddGPolygon(ring, 0.3));
+  ASSERT_TRUE(w.relief->AddGPolygon(ring, 0.3).done);
   const TMyVertex* centre = w.relief->FindVertex(MakeXYZ(20, 20, Slope(20, 20)));
   ASSERT_NE(centre, nullptr);
   const std::set<const TFace*> around(centre->Faces.begin(), centre->Faces.end());
@@ -212,7 +212,7 @@ TEST(ReliefEdits, AGroundFactorRingAroundOneVertexMarksExactlyItsFaces) {
 TEST(ReliefEdits, AnIsoSurfaceFlattensTheInsideOfItsRing) {
   EditWorld w(Slope);
   const TAXYZ ring = {MakeXYZ(6, 6, 0), MakeXYZ(34, 6, 0), MakeXYZ(34, 34, 0), MakeXYZ(6, 34, 0), MakeXYZ(6, 6, 0)};
-  ASSERT_TRUE(w.relief->AddPolygon2(ring, 1.5));
+  ASSERT_TRUE(w.relief->AddPolygon2(ring, 1.5).done);
   for (const auto& v : w.relief->Verts) {
     if (v->pnt.x >= 6 && v->pnt.x <= 34 && v->pnt.y >= 6 && v->pnt.y <= 34) EXPECT_DOUBLE_EQ(v->pnt.z, 1.5);
   }
@@ -226,7 +226,9 @@ TEST(ReliefEdits, AnIsoSurfaceFlattensTheInsideOfItsRing) {
 TEST(ReliefEdits, ASlopeOfNinetyDegreesHasVerticalSidesAndTheBaseRaisedAsTop) {
   EditWorld w;
   const TAXYZ ring = {MakeXYZ(12, 12, 0), MakeXYZ(28, 12, 0), MakeXYZ(28, 28, 0), MakeXYZ(12, 28, 0)};
-  w.relief->AddPolyObject(2, 1, -4, 90, ring);
+  const TEditOutcome made = w.relief->AddPolyObject(2, 1, -4, 90, ring);
+  EXPECT_TRUE(made.done);
+  EXPECT_TRUE(made.messages.empty());
   EXPECT_TRUE(w.messages.Messages().empty());
   EXPECT_EQ(w.relief->BodyGeometryHistory.size(), 1U) << "the cut's snapshot serves";
   int tops = 0;
@@ -253,10 +255,12 @@ TEST(ReliefEdits, ANarrowCuttingWithAShallowAngleIsRefused) {
   EditWorld w;
   const std::string before = w.relief->MakeBodyGeometry().GenFacesString();
   const TAXYZ ring = {MakeXYZ(12, 12, 0), MakeXYZ(14, 12, 0), MakeXYZ(14, 28, 0), MakeXYZ(12, 28, 0)};
-  w.relief->AddPolyObject(3, 0, 5, 20, ring);
-  EXPECT_EQ(w.messages.Messages(),
+  const TEditOutcome refused = w.relief->AddPolyObject(3, 0, 5, 20, ring);
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.messages,
             std::vector<std::string>{"Не удалось построить выемку рельефа, т.к. линии нижнего контура выемки "
                                      "пересекаются!\n\rЗадайте другой угол наклона."});
+  EXPECT_TRUE(w.messages.Messages().empty()) << "the model tells nothing itself";
   EXPECT_EQ(w.relief->MakeBodyGeometry().GenFacesString(), before);
   EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());
 }
