@@ -255,7 +255,7 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       RedrawRelief();
       break;
     case 6:
-      needRelief()->AddRegularHeightField(outline, rows[0]);
+      TellEditOutcome(needRelief()->AddRegularHeightField(outline, rows[0]));
       RedrawRelief();
       break;
     default:

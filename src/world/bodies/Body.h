@@ -286,8 +286,9 @@ class TBody : public TWorldBasis {
   // untouched surface; with NeedHole the ring's inside stays open. Pushes a snapshot even when
   // the body is no relief; true when the surface changed.
   bool AddPolygon(const TAXYZ& Poly, bool NeedHole);
-  // Replaces the surface inside Bound by a regular triangulated grid of that step.
-  void AddRegularHeightField(const TAXYZ& Bound, double RegularStep);
+  // Replaces the surface inside Bound by a regular triangulated grid of that step; refused (the
+  // relief as before) when the mesh that results fails its check.
+  TEditOutcome AddRegularHeightField(const TAXYZ& Bound, double RegularStep);
   // The flat square of the world's relief makers: the four corners (kind 1) at z 0, the four
   // edges round them (kind 1) and two faces of kind 3 (ReliefFrame.cpp).
   void AddFlatSurface(const TXYZ& MinBound, const TXYZ& MaxBound);

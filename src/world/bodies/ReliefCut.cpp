@@ -7,7 +7,6 @@
 
 #include "core/CommonFunctions.h"
 #include "core/Delone.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
@@ -117,8 +116,8 @@ bool TBody::AddPolygon(const TAXYZ& Poly, bool NeedHole) {
   }
 }
 
-void TBody::AddRegularHeightField(const TAXYZ& Bound, double RegularStep) {
-  if (BodyTip != kBodyRelief || Bound.empty()) return;
+TEditOutcome TBody::AddRegularHeightField(const TAXYZ& Bound, double RegularStep) {
+  if (BodyTip != kBodyRelief || Bound.empty()) return {false, {}};
   SaveLastBodyGeometry();
   try {
     for (const auto& v : Verts) v->DebugTag = 0;
@@ -137,17 +136,17 @@ void TBody::AddRegularHeightField(const TAXYZ& Bound, double RegularStep) {
     for (std::size_t i = Verts.size(); i-- > 0;) {
       if (i < Verts.size() && Verts[i]->Faces.empty()) DeleteVertex(Verts[i].get(), false);
     }
-    if (CheckGeometry()) {
-      UpdateGeometry(true);
-      field.reset();
-      if (ParentWorld != nullptr) AddToSelection(*ParentWorld, this, false, true);
-    } else {
+    if (!CheckGeometry()) {
       UndoLastBodyGeometry();
-      platform::ShowMessage("Не удалось создать точечную область!\nОперация отменена!");
+      return TEditOutcome::Refused("Не удалось создать точечную область!\nОперация отменена!");
     }
+    UpdateGeometry(true);
+    field.reset();
+    if (ParentWorld != nullptr) AddToSelection(*ParentWorld, this, false, true);
   } catch (...) {
     // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
     throw;
   }
+  return {};
 }

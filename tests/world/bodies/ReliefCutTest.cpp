@@ -94,7 +94,7 @@ TEST(ReliefCut, ARegularGridReplacesTheSurfaceInsideTheBound) {
   TWorld world;
   TBody* relief = world.AddBody(bodytest::MakeReliefGrid(1, 1, 100, bodytest::Flat), false);
   const TAXYZ bound = Square(20, 20, 60, 60);
-  relief->AddRegularHeightField(bound, 10);
+  EXPECT_TRUE(relief->AddRegularHeightField(bound, 10).done);
   EXPECT_EQ(relief->BodyGeometryHistory.size(), 1U);
   EXPECT_TRUE(relief->CheckGeometry());
   // The grid's nodes are vertices inside the bound, on its faces of kind 0.
