@@ -107,8 +107,8 @@ class TGeneratorFieldFeedback final : public IFieldRunFeedback {
 void MakeRelief(TWorld& world) {
   TBody* relief = world.AddSimpleRelief(MakeXYZ(0, 0, 0), MakeXYZ(kSite, kSite, 0));
   if (relief == nullptr) Fail("рельеф");
-  if (!relief->AddIsoline({MakeXYZ(5, 150, 1), MakeXYZ(kSite - 5, 150, 1)}, 1) ||
-      !relief->AddIsoline({MakeXYZ(5, 280, 3), MakeXYZ(kSite - 5, 280, 3)}, 3))
+  if (!relief->AddIsoline({MakeXYZ(5, 150, 1), MakeXYZ(kSite - 5, 150, 1)}, 1).done ||
+      !relief->AddIsoline({MakeXYZ(5, 280, 3), MakeXYZ(kSite - 5, 280, 3)}, 3).done)
     Fail("горизонтали рельефа");
 }
 

@@ -179,7 +179,7 @@ bool TSceneViewForm::CreateFromPolyline(int kind) {
     }
   } else if (kind == 3) {
     if (world.Relief == nullptr) throw std::runtime_error("no relief");
-    world.Relief->AddIsoline(outline, rows[0]);
+    TellEditOutcome(world.Relief->AddIsoline(outline, rows[0]));
     RedrawRelief();
   }
   AfterCreation();

@@ -12,6 +12,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/NumberFormat.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/SceneEditTools.h"
 #include "views/scene/SceneFailures.h"
@@ -107,7 +108,10 @@ void TSceneEditTools::VertexUp(TSceneViewForm& f, TViewerShift Shift) {
     TBody* hit = f.gFindedBody;
     if (hit == nullptr) return;
     // A point that fails half inserted leaves the mesh as it was.
-    hit->EditWholeOrUndone([&] { f.SelectedVertex = hit->AddNewFacePoint(f.MouseUpCoord, 0, true); });
+    TEditOutcome inserted;
+    hit->EditWholeOrUndone(
+        [&] { f.SelectedVertex = hit->AddNewFacePoint(f.MouseUpCoord, 0, true, inserted); });
+    TellEditOutcome(inserted);
     if (!hit->Selected) AddToSelection(w, hit, false, true);
     ShowInTree(f);
     if (ISceneGuide* guide = SceneGuide()) guide->FillVerts();

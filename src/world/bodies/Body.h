@@ -298,14 +298,15 @@ class TBody : public TWorldBasis {
   // ---- Relief edits (ReliefEdits.cpp, ReliefAreas.cpp) ----
   // Relief only. The vertex at a clicked point: an existing one within 0.1 m, else a new one
   // inserted into the face under it (splitting the edge it lies on); null on no face or on a
-  // border edge. With doFlip the mesh is improved by flips afterwards.
-  TMyVertex* AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip);
+  // border edge. With doFlip the mesh is improved by flips afterwards. An edge split that makes
+  // fewer than its four faces is noted in the outcome.
+  TMyVertex* AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip, TEditOutcome& outcome);
   // Forces the straight line v1-v2 into the mesh as a chain of edges of that kind, splitting the
   // faces it crosses; appends the chain's edges to EdgesList in order from v1.
   void AddUserEdge2(TMyVertex* v1, TMyVertex* v2, std::uint8_t tip, std::vector<TEdge*>& EdgesList);
-  // Lays the polyline into the surface at height PolyZ; false (relief as before, message) when
-  // the mesh check fails.
-  bool AddIsoline(const TAXYZ& Poly, double PolyZ);
+  // Lays the polyline into the surface at height PolyZ; refused (the relief as before) when the
+  // mesh check fails.
+  TEditOutcome AddIsoline(const TAXYZ& Poly, double PolyZ);
   // Gives the ground factor to the faces inside the ring; refused (the relief as before) when the
   // ring cannot be laid into the mesh.
   TEditOutcome AddGPolygon(const TAXYZ& Poly, double fGval);

@@ -57,17 +57,19 @@ std::vector<TMyVertex*> InnerVertices(const TBody& body, const TAXYZ& ring, cons
 }  // namespace
 
 TEditOutcome TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
+  TEditOutcome outcome;
   SaveLastBodyGeometry();
   try {
     for (const auto& e : Edges) e->tag = 0;
     std::vector<TMyVertex*> ring;
-    for (const TXYZ& p : Poly) ring.push_back(AddNewFacePoint(p, kVertexOutline, true));
+    for (const TXYZ& p : Poly) ring.push_back(AddNewFacePoint(p, kVertexOutline, true, outcome));
     const auto edges = ForceLines(ring, kEdgeInterior);
     platform::FailurePoint(platform::TFailurePoint::ReliefAreaEdit);
     const TRingChain chain = FollowRingChain(ring.empty() ? nullptr : ring.front(), edges);
     if (chain.broken || ring.empty()) {
       UndoLastBodyGeometry();
-      return TEditOutcome::Refused(kRingFailed);
+      outcome.Refuse(kRingFailed);
+      return outcome;
     }
     for (int pass = 0; pass < 4; ++pass) FlipRibs();
     int kills = 0;
@@ -78,30 +80,33 @@ TEditOutcome TBody::AddGPolygon(const TAXYZ& Poly, double fGval) {
       for (TFace* f : v->Faces) f->Gval = fGval;
     }
     UpdateGeometry(false);
-    if (CheckGeometry()) return {};
+    if (CheckGeometry()) return outcome;
     UndoLastBodyGeometry();
   } catch (...) {
     // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
     throw;
   }
-  return TEditOutcome::Refused(kRingFailed);
+  outcome.Refuse(kRingFailed);
+  return outcome;
 }
 
 TEditOutcome TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
+  TEditOutcome outcome;
   SaveLastBodyGeometry();
   try {
     for (const auto& e : Edges) e->tag = 0;
     std::vector<TMyVertex*> ring;
     for (const TXYZ& p : Poly) {
-      if (TMyVertex* v = AddNewFacePoint(p, kVertexOutline, false)) ring.push_back(v);
+      if (TMyVertex* v = AddNewFacePoint(p, kVertexOutline, false, outcome)) ring.push_back(v);
     }
     FlipRibs();
     const auto edges = ForceLines(ring, kEdgeFeature);
     const TRingChain chain = FollowRingChain(ring.empty() ? nullptr : ring.front(), edges);
     if (chain.broken || ring.empty()) {
       UndoLastBodyGeometry();
-      return TEditOutcome::Refused(kRingFailed);
+      outcome.Refuse(kRingFailed);
+      return outcome;
     }
     const std::vector<TMyVertex*> inner = InnerVertices(*this, Poly, chain);
     for (TMyVertex* v : inner) v->pnt.z = PolyZ;
@@ -113,14 +118,15 @@ TEditOutcome TBody::AddPolygon2(const TAXYZ& Poly, double PolyZ) {
     int kills = 0;
     KillBadFaces(kills, 0);
     KillBadFaces(kills, 1);
-    if (CheckGeometry()) return {};
+    if (CheckGeometry()) return outcome;
     UndoLastBodyGeometry();
   } catch (...) {
     // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
     throw;
   }
-  return TEditOutcome::Refused(kRingFailed);
+  outcome.Refuse(kRingFailed);
+  return outcome;
 }
 
 // ---- Slopes, cuttings and iso-surfaces ---------------------------------------------------------
@@ -138,7 +144,8 @@ void AddSlopeTop(TBody& body, TAXYZ top) {
 
 }  // namespace
 
-TEditOutcome TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon, const TAXYZ& Poly) {
+TEditOutcome TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, double uklon,
+                                  const TAXYZ& Poly) {
   TEditOutcome outcome;
   EditWholeOrUndone([&] {
     TAXYZ ring = Poly;
@@ -160,12 +167,12 @@ TEditOutcome TBody::AddPolyObject(std::uint8_t tip, double BaseZ, double NewZ, d
     const double height = tip == kObjectSlope ? std::fabs(NewZ) : -std::fabs(NewZ);
     const TAXYZ top = SlopedOffsetPolygon(base, uklon, height);
     if (top.empty()) {
-      outcome.Refuse(
-          tip == kObjectSlope
-              ? "Не удалось построить уклон рельефа, т.к. линии верхнего контура уклона пересекаются!\n\rЗадайте "
-                "другой угол наклона."
-              : "Не удалось построить выемку рельефа, т.к. линии нижнего контура выемки пересекаются!\n\rЗадайте "
-                "другой угол наклона.");
+      outcome.Refuse(tip == kObjectSlope ? "Не удалось построить уклон рельефа, т.к. линии верхнего контура "
+                                           "уклона пересекаются!\n\rЗадайте "
+                                           "другой угол наклона."
+                                         : "Не удалось построить выемку рельефа, т.к. линии нижнего контура "
+                                           "выемки пересекаются!\n\rЗадайте "
+                                           "другой угол наклона.");
       UndoLastBodyGeometry();
       return;
     }

@@ -7,7 +7,6 @@
 
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -95,7 +94,7 @@ int TBody::SplitEdgeAt(TEdge* edge, TMyVertex* v, std::uint8_t faceKind) {
   return made;
 }
 
-TMyVertex* TBody::AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip) {
+TMyVertex* TBody::AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip, TEditOutcome& outcome) {
   if (BodyTip != kBodyRelief) return nullptr;
   for (const auto& v : Verts) {
     if (SamePoint3D(v->pnt, pnt, kPickTolerance)) {
@@ -119,7 +118,7 @@ TMyVertex* TBody::AddNewFacePoint(const TXYZ& pnt, std::uint8_t tip, bool doFlip
       return nullptr;
     }
     const int made = SplitEdgeAt(edge, v, kFaceRelief);
-    if (made < 4) platform::ShowMessage("AddNewFacePoint(PointOnEdge): " + std::to_string(made) + " of 4");
+    if (made < 4) outcome.Note("AddNewFacePoint(PointOnEdge): " + std::to_string(made) + " of 4");
   } else {
     TMyVertex* n1 = face->Nodes[0].v;
     TMyVertex* n2 = face->Nodes[1].v;
@@ -262,13 +261,14 @@ std::vector<std::pair<TMyVertex*, TMyVertex*>> TBody::ForceLines(const std::vect
   return ends;
 }
 
-bool TBody::AddIsoline(const TAXYZ& Poly, double PolyZ) {
+TEditOutcome TBody::AddIsoline(const TAXYZ& Poly, double PolyZ) {
   constexpr const char* kFailed = "Не удалось создать изолинию!\nОперация отменена!";
+  TEditOutcome outcome;
   SaveLastBodyGeometry();
   try {
     for (const auto& e : Edges) e->tag = 0;
     std::vector<TMyVertex*> points;
-    for (const TXYZ& p : Poly) points.push_back(AddNewFacePoint(p, kVertexOutline, true));
+    for (const TXYZ& p : Poly) points.push_back(AddNewFacePoint(p, kVertexOutline, true, outcome));
     std::vector<TMyVertex*> onLine;
     for (const auto& [a, b] : ForceLines(points, kEdgeFeature)) {
       ListAddUnique(onLine, a);
@@ -277,13 +277,13 @@ bool TBody::AddIsoline(const TAXYZ& Poly, double PolyZ) {
     for (TMyVertex* v : onLine) v->pnt.z = PolyZ;
     for (const auto& f : Faces) f->SetNormal();
     UpdateGeometry(true);
-    if (CheckGeometry()) return true;
+    if (CheckGeometry()) return outcome;
   } catch (...) {
     // The relief takes back the geometry it had before the edit; the command tells the failure.
     UndoLastBodyGeometry();
     throw;
   }
   UndoLastBodyGeometry();
-  platform::ShowMessage(kFailed);
-  return false;
+  outcome.Refuse(kFailed);
+  return outcome;
 }

@@ -85,7 +85,7 @@ TEST_F(FieldMakerCommands, AHorizontalFieldUnderTheRisingGroundIsToldWithTheWayO
   // The ground rises from 0 at the south edge to 3 m at y = 80: above 1.5 m from y = 40 on.
   TBody* relief = world.AddSimpleRelief(MakeXYZ(0, 0, 0), MakeXYZ(100, 100, 0));
   ASSERT_NE(relief, nullptr);
-  ASSERT_TRUE(relief->AddIsoline({MakeXYZ(5, 80, 3), MakeXYZ(95, 80, 3)}, 3));
+  ASSERT_TRUE(relief->AddIsoline({MakeXYZ(5, 80, 3), MakeXYZ(95, 80, 3)}, 3).done);
   const std::regex told(
       "Поле #\\d+ на высоте 1\\.5 м местами лежит ниже поверхности рельефа, которая поднимается до ([0-9.]+) "
       "м: "

@@ -28,6 +28,8 @@ struct EditWorld {
   TWorld world;
   TBody* relief = nullptr;
   bodytest::RecordedMessages messages;
+  // What the insertion of clicked points noted.
+  TEditOutcome noted;
 };
 
 double Slope(double x, double y) {
@@ -40,7 +42,7 @@ TEST(ReliefEdits, AClickNearAVertexPicksIt) {
   EditWorld w;
   TMyVertex* corner = w.relief->FindVertex(MakeXYZ(10, 10, 0));
   const std::size_t faces = w.relief->Faces.size();
-  EXPECT_EQ(w.relief->AddNewFacePoint(MakeXYZ(10.09, 9.91, 0.09), kVertexOutline, false), corner);
+  EXPECT_EQ(w.relief->AddNewFacePoint(MakeXYZ(10.09, 9.91, 0.09), kVertexOutline, false, w.noted), corner);
   EXPECT_EQ(corner->tip, kVertexOutline) << "its kind is raised";
   EXPECT_EQ(w.relief->Faces.size(), faces);
 }
@@ -49,7 +51,7 @@ TEST(ReliefEdits, AClickAboveAVertexIsInsertedIntoTheFaceBelowAtItsHeight) {
   EditWorld w;
   const std::size_t vertices = w.relief->Verts.size();
   const std::size_t faces = w.relief->Faces.size();
-  TMyVertex* v = w.relief->AddNewFacePoint(MakeXYZ(10, 10, 0.2), kVertexOutline, false);
+  TMyVertex* v = w.relief->AddNewFacePoint(MakeXYZ(10, 10, 0.2), kVertexOutline, false, w.noted);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->pnt, MakeXYZ(10, 10, 0.2));
   EXPECT_EQ(w.relief->Verts.size(), vertices + 1);
@@ -59,7 +61,7 @@ TEST(ReliefEdits, AClickAboveAVertexIsInsertedIntoTheFaceBelowAtItsHeight) {
 
 TEST(ReliefEdits, AClickInsideAFaceSplitsItInThree) {
   EditWorld w(Slope);
-  TMyVertex* v = w.relief->AddNewFacePoint(MakeXYZ(17, 12, 2), kVertexOutline, false);
+  TMyVertex* v = w.relief->AddNewFacePoint(MakeXYZ(17, 12, 2), kVertexOutline, false, w.noted);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->Faces.size(), 3U);
   EXPECT_NEAR(bodytest::VisiblePlanArea(*w.relief), 1600, 1e-9);
@@ -70,7 +72,7 @@ TEST(ReliefEdits, APointOnASharedEdgeSplitsItsTwoFacesIntoFourOfTheSameWinding) 
   EditWorld w;
   // On the diagonal of the square (10, 10)-(20, 20).
   const TXYZ p = MakeXYZ(15, 15.05, 0);
-  TMyVertex* v = w.relief->AddNewFacePoint(p, kVertexOutline, false);
+  TMyVertex* v = w.relief->AddNewFacePoint(p, kVertexOutline, false, w.noted);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(w.relief->GetEdge(w.relief->FindVertex(MakeXYZ(10, 10, 0)), w.relief->FindVertex(MakeXYZ(20, 20, 0))),
             nullptr)
@@ -81,6 +83,7 @@ TEST(ReliefEdits, APointOnASharedEdgeSplitsItsTwoFacesIntoFourOfTheSameWinding) 
     EXPECT_GT(f->Normal.z, 0) << "upwards as the faces it replaces";
   }
   EXPECT_NEAR(bodytest::VisiblePlanArea(*w.relief), 1600, 1e-9);
+  EXPECT_TRUE(w.noted.messages.empty()) << "four faces made: nothing to note";
   EXPECT_TRUE(w.messages.Messages().empty());
 }
 
@@ -89,7 +92,7 @@ TEST(ReliefEdits, APointOnABorderEdgeMakesNothingAndLeavesNoVertex) {
   const std::size_t vertices = w.relief->Verts.size();
   const std::size_t faces = w.relief->Faces.size();
   // The surface's border edge (10, 0)-(20, 0) has one face.
-  EXPECT_EQ(w.relief->AddNewFacePoint(MakeXYZ(15, 0.05, 0), kVertexOutline, false), nullptr);
+  EXPECT_EQ(w.relief->AddNewFacePoint(MakeXYZ(15, 0.05, 0), kVertexOutline, false, w.noted), nullptr);
   EXPECT_EQ(w.relief->Verts.size(), vertices);
   EXPECT_EQ(w.relief->FindVertex(MakeXYZ(15, 0.05, 0)), nullptr);
   EXPECT_EQ(w.relief->Faces.size(), faces);
@@ -97,9 +100,9 @@ TEST(ReliefEdits, APointOnABorderEdgeMakesNothingAndLeavesNoVertex) {
 
 TEST(ReliefEdits, APointOnNoFaceGivesNothing) {
   EditWorld w;
-  EXPECT_EQ(w.relief->AddNewFacePoint(MakeXYZ(100, 100, 0), kVertexOutline, false), nullptr);
+  EXPECT_EQ(w.relief->AddNewFacePoint(MakeXYZ(100, 100, 0), kVertexOutline, false, w.noted), nullptr);
   auto building = bodytest::MakeBuilding(0, 0, 10, 10, 0, 5);
-  EXPECT_EQ(building->AddNewFacePoint(MakeXYZ(5, 5, 5), kVertexOutline, false), nullptr);
+  EXPECT_EQ(building->AddNewFacePoint(MakeXYZ(5, 5, 5), kVertexOutline, false, w.noted), nullptr);
 }
 
 // ---- Forcing a line ----------------------------------------------------------------------------
@@ -166,7 +169,7 @@ TEST(ReliefEdits, NothingIsForcedBetweenOneVertexOrForeignVertices) {
 TEST(ReliefEdits, AnIsolineLiesAtItsHeightJoinedByFixedEdges) {
   EditWorld w(Slope);
   const TAXYZ line = {MakeXYZ(3, 4, 0), MakeXYZ(17, 23, 0), MakeXYZ(36, 31, 0)};
-  ASSERT_TRUE(w.relief->AddIsoline(line, 2.5));
+  ASSERT_TRUE(w.relief->AddIsoline(line, 2.5).done);
   EXPECT_EQ(w.relief->BodyGeometryHistory.size(), 1U);
   // Every vertex on the line lies at the height; the line's edges between them are fixed.
   int onLine = 0;
