@@ -6,6 +6,7 @@
 #include "core/GeometryTypes.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/ReportTelling.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -23,7 +24,7 @@ void FileOpenTINAccept(TWorld* world, const std::string& fileName) {
     return;
   }
   // Faces of the text meshes are listed counter-clockwise, in metres.
-  world->Relief->AddTIN(fileName, true, 1);
+  TellEditOutcome(world->Relief->AddTIN(fileName, true, 1));
   world->ReDrawMirrors();
 }
 

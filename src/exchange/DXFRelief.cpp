@@ -50,10 +50,10 @@ class TDrawingFacesSource : public TReliefSurfaceSource {
 
 }  // namespace
 
-void AddDxfTIN(TBody& relief, TDXFObject* DXFObject, int LayerIDX) {
-  if (relief.BodyTip != kBodyRelief || DXFObject == nullptr) return;
+TEditOutcome AddDxfTIN(TBody& relief, TDXFObject* DXFObject, int LayerIDX) {
+  if (relief.BodyTip != kBodyRelief || DXFObject == nullptr) return {false, {}};
   const TLayer* layer = DXFObject->Layer(LayerIDX);
-  if (layer == nullptr || layer->Faces3D.empty()) return;
+  if (layer == nullptr || layer->Faces3D.empty()) return {false, {}};
   TDrawingFacesSource source(*DXFObject, *layer);
-  relief.ImportReliefSurface(source);
+  return relief.ImportReliefSurface(source);
 }

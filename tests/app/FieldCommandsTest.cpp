@@ -49,6 +49,20 @@ TEST(FieldCommands, TINRebuildsTheReliefFromTheMeshAndRedrawsTheViews) {
   EXPECT_GT(f.view.repaints, repaints);
 }
 
+// Stopped in its progress window, the import puts the relief back and the person is told.
+TEST(FieldCommands, TINStoppedByThePersonIsToldAndLeavesTheRelief) {
+  CommandFixture f;
+  testsupport::TempDir dir;
+  const std::string mesh = WrittenFile(dir / "рельеф.obj", "v 20 20 5\nv 60 20 5\nv 40 70 8\nf 1 2 3\n");
+  const auto undoBefore = f.world->Relief->BodyGeometryHistory.size();
+  const auto verticesBefore = f.world->Relief->Verts.size();
+  f.person->ScriptedProgressRun().CancelAfterSteps(1);
+  FileOpenTINAccept(f.world.get(), mesh);
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Операция прервана пользователем!"});
+  EXPECT_EQ(f.world->Relief->BodyGeometryHistory.size(), undoBefore);
+  EXPECT_EQ(f.world->Relief->Verts.size(), verticesBefore);
+}
+
 // A file that holds no mesh is told with its path and leaves the relief as it was.
 TEST(FieldCommands, TINFromAFileWithoutAMeshIsToldAndChangesNothing) {
   CommandFixture f;

@@ -50,7 +50,7 @@ struct DrawingWorld {
 
 TEST(DXFRelief, TheLayersFacesBecomeTheSurfaceAndALoneTriangleIsDropped) {
   DrawingWorld w;
-  AddDxfTIN(*w.relief, &w.drawing, 1);
+  EXPECT_TRUE(AddDxfTIN(*w.relief, &w.drawing, 1).done);
   EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(w.relief->FindVertex(MakeXYZ(85, 85, 21)), nullptr) << "the lone triangle is not part of the relief";
   for (const TXYZ& corner :
@@ -80,8 +80,10 @@ TEST(DXFRelief, ACancelPutsBackTheReliefTheWorldAndTheDrawingsShift) {
   const std::string before = w.relief->MakeBodyGeometry().GenVertsString();
   const auto box = w.world.BoundBox;
   w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  AddDxfTIN(*w.relief, &w.drawing, 1);
-  EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Операция прервана пользователем!"});
+  const TEditOutcome cancelled = AddDxfTIN(*w.relief, &w.drawing, 1);
+  EXPECT_FALSE(cancelled.done);
+  EXPECT_EQ(cancelled.messages, std::vector<std::string>{"Операция прервана пользователем!"});
+  EXPECT_TRUE(w.ui->Messages().empty()) << "the command tells it";
   EXPECT_EQ(w.relief->MakeBodyGeometry().GenVertsString(), before);
   EXPECT_EQ(w.world.BoundBox, box);
   EXPECT_EQ(w.drawing.CubeShift, MakeXYZ(1, 2, 3));

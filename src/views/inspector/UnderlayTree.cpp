@@ -11,6 +11,7 @@
 #include "exchange/DXFUnderlays.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/MirrorWnd.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
@@ -208,7 +209,7 @@ void TUnderlayTree::LayerToBuildings() {
 
 void TUnderlayTree::LayerToRelief() {
   if (CurDXF == nullptr || CurDXFLayerIDX < 0 || world_ == nullptr || world_->Relief == nullptr) return;
-  AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX);
+  TellEditOutcome(AddDxfTIN(*world_->Relief, CurDXF, CurDXFLayerIDX));
   Changed();
   RefreshDXFButtons();
   if (FillGuide) FillGuide();

@@ -279,9 +279,11 @@ class TBody : public TWorldBasis {
   // clockwise unless isCCW is false; every coordinate multiplied by scaleFactor), with the
   // progress window. The world's extent and zero point follow the mesh. A failure after the
   // surface was touched restores the relief and the world; an error then reaches the caller.
-  void AddTIN(const std::string& fName, bool isCCW, double scaleFactor);
-  // The common frame of the imports: true when the new surface took the old one's place.
-  bool ImportReliefSurface(TReliefSurfaceSource& source);
+  // Not done for a body that is no relief or a file without a usable mesh.
+  TEditOutcome AddTIN(const std::string& fName, bool isCCW, double scaleFactor);
+  // The common frame of the imports: done when the new surface took the old one's place, else
+  // refused with the reason (stopped by the person, or a surface that could not be joined).
+  TEditOutcome ImportReliefSurface(TReliefSurfaceSource& source);
   // Cuts the ring (world coordinates) into the surface and retriangulates between it and the
   // untouched surface; with NeedHole the ring's inside stays open. Pushes a snapshot even when
   // the body is no relief; true when the surface changed.

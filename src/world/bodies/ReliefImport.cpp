@@ -125,8 +125,8 @@ void TBody::JoinSurfaceToFrame(const std::vector<TFace*>& added, TAXYZ& frameOut
 
 // ---- The import --------------------------------------------------------------------------------
 
-bool TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
-  if (BodyTip != kBodyRelief || ParentWorld == nullptr) return false;
+TEditOutcome TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
+  if (BodyTip != kBodyRelief || ParentWorld == nullptr) return {false, {}};
   TWorld& world = *ParentWorld;
   platform::IProgress& progress = platform::UI().Progress();
   const std::array<TXYZ, 2> box = source.Box();
@@ -185,17 +185,13 @@ bool TBody::ImportReliefSurface(TReliefSurfaceSource& source) {
   }
 
   if (end == TImportEnd::Cancelled) {
-    platform::ShowMessage(kStoppedByUser);
     undo();
     if (source.SelectsAfterFailure()) FinishReliefImport();
-    return false;
+    return TEditOutcome::Refused(kStoppedByUser);
   }
-  if (end == TImportEnd::Refused) {
-    platform::ShowMessage(kImportFailed);
-    undo();
-  }
+  if (end == TImportEnd::Refused) undo();
   FinishReliefImport();
-  return end == TImportEnd::Done;
+  return end == TImportEnd::Done ? TEditOutcome{} : TEditOutcome::Refused(kImportFailed);
 }
 
 void TBody::FinishReliefImport() {
@@ -265,10 +261,10 @@ bool FacesNameListedVertices(const TINData& data) {
 
 }  // namespace
 
-void TBody::AddTIN(const std::string& fName, bool isCCW, double scaleFactor) {
-  if (BodyTip != kBodyRelief) return;
+TEditOutcome TBody::AddTIN(const std::string& fName, bool isCCW, double scaleFactor) {
+  if (BodyTip != kBodyRelief) return {false, {}};
   TINData data;
-  if (!data.LoadTIN(fName) || data.TinFaces.empty() || !FacesNameListedVertices(data)) return;
+  if (!data.LoadTIN(fName) || data.TinFaces.empty() || !FacesNameListedVertices(data)) return {false, {}};
   TTextMeshSource source(data, isCCW, scaleFactor);
-  ImportReliefSurface(source);
+  return ImportReliefSurface(source);
 }

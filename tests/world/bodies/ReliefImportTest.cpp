@@ -83,7 +83,9 @@ const TFace* FaceThrough(const TBody& body, const TXYZ& a, const TXYZ& b, const 
 
 TEST(ReliefImport, TheMeshReplacesTheSurfaceInsideTheFrame) {
   ImportWorld w;
-  w.relief->AddTIN(w.Write(PatchText()), true, 1);
+  const TEditOutcome imported = w.relief->AddTIN(w.Write(PatchText()), true, 1);
+  EXPECT_TRUE(imported.done);
+  EXPECT_TRUE(imported.messages.empty());
   TBody& r = *w.relief;
   EXPECT_EQ(w.relief->BodyGeometryHistory.size(), 1U);
   EXPECT_TRUE(w.ui->Messages().empty());
@@ -135,7 +137,7 @@ TEST(ReliefImport, ClockwiseFilesSwapTheSecondAndThirdCorners) {
 TEST(ReliefImport, PointsWithinAMillimetreMergeAndTheirCollapsedFaceIsSkipped) {
   ImportWorld w;
   const std::string text = PatchText() + "v 20.0005 20.0004 103.0009\nf 5 10 6\n";
-  w.relief->AddTIN(w.Write(text), true, 1);
+  EXPECT_TRUE(w.relief->AddTIN(w.Write(text), true, 1).done) << "the import goes on";
   TBody& r = *w.relief;
   EXPECT_EQ(std::count_if(r.Verts.begin(), r.Verts.end(),
                           [](const auto& v) { return SamePoint3D(v->pnt, MakeXYZ(20, 20, 103), 0.01); }),
@@ -157,8 +159,10 @@ TEST(ReliefImport, ACancelAtTheFirstItemPutsBackTheReliefTheExtentAndTheZeroPoin
   const auto box = w.world.BoundBox;
   const double zero = w.world.WorldZeroHeight;
   w.ui->ScriptedProgressRun().CancelAfterSteps(1);
-  w.relief->AddTIN(w.Write(PatchText()), true, 1);
-  EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{"Операция прервана пользователем!"});
+  const TEditOutcome cancelled = w.relief->AddTIN(w.Write(PatchText()), true, 1);
+  EXPECT_FALSE(cancelled.done);
+  EXPECT_EQ(cancelled.messages, std::vector<std::string>{"Операция прервана пользователем!"});
+  EXPECT_TRUE(w.ui->Messages().empty()) << "the command tells it";
   EXPECT_EQ(w.relief->MakeBodyGeometry().GenVertsString() + w.relief->MakeBodyGeometry().GenFacesString(), before);
   EXPECT_EQ(w.world.BoundBox, box);
   EXPECT_DOUBLE_EQ(w.world.WorldZeroHeight, zero);
@@ -181,7 +185,9 @@ TEST(ReliefImport, AFileThatCannotBeUsedChangesNothing) {
     ImportWorld w;
     const std::string before = w.relief->MakeBodyGeometry().GenVertsString();
     const auto box = w.world.BoundBox;
-    w.relief->AddTIN(w.Write(c.text), true, 1);
+    const TEditOutcome unused = w.relief->AddTIN(w.Write(c.text), true, 1);
+    EXPECT_FALSE(unused.done);
+    EXPECT_TRUE(unused.messages.empty()) << "the command tells the file that was not read";
     EXPECT_EQ(w.relief->MakeBodyGeometry().GenVertsString(), before);
     EXPECT_EQ(w.world.BoundBox, box);
     EXPECT_TRUE(w.relief->BodyGeometryHistory.empty());
@@ -201,8 +207,10 @@ TEST(ReliefImport, AReliefWithoutFrameOutlineRefusesTheImport) {
   open->DeleteVertex(open->FindVertex(MakeXYZ(0, 0, 0)), false);
   const std::string before = open->MakeBodyGeometry().GenFacesString();
   const auto box = w.world.BoundBox;
-  open->AddTIN(w.Write(PatchText()), true, 1);
-  EXPECT_EQ(w.ui->Messages(), std::vector<std::string>{kImportFailed});
+  const TEditOutcome refused = open->AddTIN(w.Write(PatchText()), true, 1);
+  EXPECT_FALSE(refused.done);
+  EXPECT_EQ(refused.messages, std::vector<std::string>{kImportFailed});
+  EXPECT_TRUE(w.ui->Messages().empty());
   EXPECT_EQ(open->MakeBodyGeometry().GenFacesString(), before);
   EXPECT_EQ(w.world.BoundBox, box);
   EXPECT_DOUBLE_EQ(w.house->BoundBox[0].z, 0);
