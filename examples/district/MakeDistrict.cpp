@@ -154,7 +154,8 @@ std::vector<TBody*> MakeBuildings(TWorld& world) {
 void MakeScreenAndForest(TWorld& world) {
   TPolyLineBody* axis =
       world.AddPolyLineBody({MakeXYZ(20, kScreenY, 0), MakeXYZ(kSite - 20, kScreenY, 0)}, kPolyLineScreen, nullptr);
-  if (axis == nullptr || axis->MakeShieldBody(kScreenHeight, kScreenWidth) == nullptr) Fail("экран");
+  TEditOutcome made;
+  if (axis == nullptr || axis->MakeShieldBody(kScreenHeight, kScreenWidth, made) == nullptr) Fail("экран");
   TPolygonBody* strip = world.AddPolygonBody(Rectangle(20, 40, kSite - 20, 55), kPolygonForest);
   if (strip == nullptr) Fail("лесополоса");
   strip->Height = kForestHeight;

@@ -129,6 +129,9 @@ class TRecordBodies {
   TRecordBodies(TWorld& world, TGISImportKind kind, std::string subgroupName)
       : world_(world), kind_(kind), subgroupName_(std::move(subgroupName)) {}
 
+  // What the bodies said while they were made (a screen that could not be built), in order.
+  TEditOutcome told;
+
   // Why the record's body (or, for roads with sources, its source) was not made; empty when it
   // was.
   std::string Make(const TGISShapeRecord& record) {
@@ -196,7 +199,7 @@ class TRecordBodies {
   // A screen keeps its axis object; its thickness is the record's base height.
   TBody* MakeScreen(const TAXYZ& points, std::uint8_t axisKind, const TGISShapeRecord& record) {
     TPolyLineBody* axis = world_.AddPolyLineBody(points, axisKind, nullptr);
-    return axis != nullptr ? axis->MakeShieldBody(record.Height, record.BaseHeight) : nullptr;
+    return axis != nullptr ? axis->MakeShieldBody(record.Height, record.BaseHeight, told) : nullptr;
   }
 
   // The strip is made over its polygon object.
@@ -312,6 +315,8 @@ void ProcessRecords(TWorld& target, const TGISLayer& layer, TGISImportKind kind,
   if (kind == TGISImportKind::Buildings) frame.emplace(target.Relief);
   for (const TGISShapeRecord& record : records) {
     std::string failure = bodies.Make(record);
+    for (std::string& note : bodies.told.messages) result.Notes.push_back(std::move(note));
+    bodies.told = {};
     if (!failure.empty()) {
       ++result.Failed;
       result.Failures.push_back({record.Shape + 1, record.Name, std::move(failure)});

@@ -134,6 +134,8 @@ struct TGISImportResult {
   int Failed = 0;
   int HolesSkipped = 0;
   std::vector<TGISImportFailure> Failures;
+  // What the objects said while they were made (a screen not built), told in order before Message.
+  std::vector<std::string> Notes;
   // What the command tells when the run ends: the refusal, the stop, the error, or the closing
   // report (ImportReport); empty for a layer of shapes that cannot be imported.
   std::string Message;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
@@ -206,7 +208,9 @@ void TXMLReader::BuildShield(XmlElement Node) {
       if (ReadBool(Node, "closed") && !IsPolygonCCW3D(outline)) ReversePoints(outline);
       TPolyLineBody* line = world.AddPolyLineBody(outline, kPolyLineScreen, nullptr);
       if (line == nullptr) return;
-      body = MakeScreenOrDropAxis(*line, UpH, width);
+      TEditOutcome made;
+      body = MakeScreenOrDropAxis(*line, UpH, width, made);
+      for (std::string& message : made.messages) AddNotice(std::move(message));
       // A screen that could not be built is missing from the plan read: the opening tells so.
       if (body == nullptr) CountDropped(Node);
       break;

@@ -79,9 +79,10 @@ class GISImportTest : public ::testing::Test {
       if (g->GroupName == name) found.push_back(g.get());
     return found;
   }
-  // The import run as the window runs it: the message it gives to tell is kept in told.
+  // The import run as the window runs it: what it gives to tell is kept in told, in order.
   TGISImportResult Import(TGISLayer& layer, const TGISImportSettings& settings, IGISImportShell& target) {
     TGISImportResult result = ImportGISLayer(layer, settings, target);
+    told.insert(told.end(), result.Notes.begin(), result.Notes.end());
     if (!result.Message.empty()) told.push_back(result.Message);
     return result;
   }
@@ -312,6 +313,26 @@ TEST_F(GISImportTest, AScreenKeepsItsAxisObjectAndTakesTheBaseHeightAsItsThickne
   ASSERT_EQ(Project().WPolyLineBodyes.size(), 1U);
   EXPECT_EQ(Project().WPolyLineBodyes[0]->PLBodyTip, kPolyLineScreen);
   EXPECT_EQ(SubgroupsNamed(Project(), 2, "Импорт из SHP, слой: \"walls.shp\"").size(), 1U);
+}
+
+// A screen of no height is not built: what the screen says comes before the closing report,
+// which names the object.
+TEST_F(GISImportTest, AScreenWithoutHeightIsToldAndNamedInTheReport) {
+  GdalLayerSpec spec;
+  spec.geometryType = "LINESTRING";
+  spec.features = {Feature("LINESTRING (0 50,40 50)", "", "0", "0.5"),
+                   Feature("LINESTRING (0 60,40 60)", "", "4", "0.5")};
+  auto layer = Layer("walls.shp", spec);
+  TGISImportSettings settings = IntoOpenProject(TGISImportKind::Screens);
+  settings.HeightField = 2;
+  settings.BaseField = 3;
+  Import(*layer, settings, shell);
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_EQ(told[0], "Не удалось создать экран.");
+  EXPECT_EQ(told[1],
+            "Не удалось импортировать:1. Успешно импортировано: 1\nНе импортированы:\n"
+            "объект 1 «экран #1»: тело не построено по его контуру");
+  EXPECT_EQ(BodiesOfKind(Project(), 3).size(), 1U);
 }
 
 TEST_F(GISImportTest, AClosedScreenFollowsTheOrientedPointsNotTheCleanedOutline) {

@@ -487,6 +487,7 @@ TGISImportSettings TGISReaderForm::Settings() const {
 void TGISReaderForm::ImportActiveShape() {
   if (!CanImport || ActiveLayer == nullptr || shell_ == nullptr) return;
   const TGISImportResult result = ImportGISLayer(*ActiveLayer, Settings(), *shell_);
+  for (const std::string& note : result.Notes) platform::ShowMessage(note);
   if (!result.Message.empty()) platform::ShowMessage(result.Message);
   if (result.NewWorld != nullptr) {
     PrjComboBox->addItem(Q(result.NewWorld->Name), QVariant::fromValue(reinterpret_cast<quintptr>(result.NewWorld)));

@@ -171,7 +171,9 @@ bool TSceneViewForm::CreateFromPolyline(int kind) {
     TPolyLineBody* axis = world.AddPolyLineBody(outline, kind == 2 ? kPolyLineClosedScreen : kPolyLineScreen,
                                                 FirstPointBody);
     if (axis == nullptr) throw std::runtime_error("the screen has no axis");
-    TBody* screen = MakeScreenOrDropAxis(*axis, rows[0], rows[1]);
+    TEditOutcome made;
+    TBody* screen = MakeScreenOrDropAxis(*axis, rows[0], rows[1], made);
+    TellEditOutcome(made);
     if (screen != nullptr) {
       screen->Name = GenerateBodyName(world, screen->BodyTip, screen);
       LinkToBodyUnderFirstPoint(screen, FirstPointBody);

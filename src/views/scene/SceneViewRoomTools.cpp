@@ -414,7 +414,9 @@ void MakeBalconyPart(TSceneViewForm& f, TBody* building, const TAXYZ& axis, doub
   TWorld& w = *f.CurWorld;
   TPolyLineBody* line = w.AddPolyLineBody(axis, 1, nullptr);
   if (line == nullptr) throw std::runtime_error("the balcony axis was not made");
-  TBody* body = line->MakeShieldBody(height, width);
+  TEditOutcome made;
+  TBody* body = line->MakeShieldBody(height, width, made);
+  TellEditOutcome(made);
   if (body == nullptr) throw std::runtime_error("the balcony body was not made");
   body->Name = name;
   body->ParentBody = building;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 
@@ -91,10 +92,10 @@ class TPolyLineBody : public TWorldBasis {
   // and the failure goes on to the command.
   TBody* MakeRoadBody(double Width, double dz);
   // The screen body along the axis: a wall Width thick from the axis heights up to Height above
-  // them (the axis ends on its top), without end caps on a closed axis. Null, with "Не удалось
-  // создать экран.", for a height or width that is not above 0; a failure leaves the axis as
-  // before and goes on to the command.
-  TBody* MakeShieldBody(double Height, double Width);
+  // them (the axis ends on its top), without end caps on a closed axis. Null, refused in the
+  // outcome with "Не удалось создать экран." (and the reason of a failure, which leaves the axis
+  // as before), for a height or width that is not above 0 or an axis it cannot be built on.
+  TBody* MakeShieldBody(double Height, double Width, TEditOutcome& outcome);
   // A cross line 2 m long at the nearest segment in plan, through the nearest point of it:
   // p1 1 m to the left, p2 1 m to the right; both stay p with fewer than two vertices.
   void ClosestPerpendicular(const TXYZ& p, TXYZ& p1, TXYZ& p2) const;
@@ -119,4 +120,4 @@ class TPolyLineBody : public TWorldBasis {
 // The screen body along the axis; the axis goes from its world when no screen is built, whether
 // the screen was refused (null) or failed (the failure goes on to the caller): a screen that
 // could not be made leaves no bare axis behind.
-TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width);
+TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width, TEditOutcome& outcome);

@@ -12,7 +12,6 @@
 #include "core/ObjectLists.h"
 #include "core/Offsets.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -187,7 +186,7 @@ TBody* TPolyLineBody::MakeRoadBody(double Width, double dz) {
   });
 }
 
-TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
+TBody* TPolyLineBody::MakeShieldBody(double Height, double Width, TEditOutcome& outcome) {
   // A wall without height or thickness has its upper and lower outlines in one: no body.
   const bool buildable = std::isfinite(Height) && std::isfinite(Width) && Height > 0 && Width > 0;
   TBody* screen = nullptr;
@@ -206,16 +205,16 @@ TBody* TPolyLineBody::MakeShieldBody(double Height, double Width) {
         body.BodyHeight = Height;
       });
     } catch (...) {
-      // BuildBody has taken its change back: no body is added, and the person is told why.
+      // BuildBody has taken its change back: no body is added, and the outcome says why.
       reason = "\n\r" + platform::CurrentErrorText();
     }
   }
-  if (screen == nullptr) platform::ShowMessage("Не удалось создать экран." + reason);
+  if (screen == nullptr) outcome.Refuse("Не удалось создать экран." + reason);
   return screen;
 }
 
-TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width) {
-  TBody* screen = axis.MakeShieldBody(height, width);
+TBody* MakeScreenOrDropAxis(TPolyLineBody& axis, double height, double width, TEditOutcome& outcome) {
+  TBody* screen = axis.MakeShieldBody(height, width, outcome);
   if (screen == nullptr && axis.ParentWorld != nullptr) axis.ParentWorld->DeletePLBody(&axis);
   return screen;
 }

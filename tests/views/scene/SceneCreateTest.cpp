@@ -261,6 +261,19 @@ TEST_F(SceneCreateTest, ACuttingThatCannotBeBuiltIsToldAndLeavesTheRelief) {
   EXPECT_EQ(world.Relief->MakeBodyGeometry().GenFacesString(), before);
 }
 
+// A screen of no height is not built: the person is told and no bare axis is left.
+TEST_F(SceneCreateTest, AScreenWithoutHeightIsToldAndLeavesNoAxis) {
+  Open(2);
+  const std::size_t bodies = world.WBodyes.size();
+  const std::size_t polylines = world.WPolyLineBodyes.size();
+  Finished(Op::wDrawPolyline, 1, {MakeXYZ(10, 10, 0), MakeXYZ(40, 10, 0)});
+  SetRow(0, "0");
+  Create();
+  EXPECT_EQ(person->Messages(), std::vector<std::string>{"Не удалось создать экран."});
+  EXPECT_EQ(world.WBodyes.size(), bodies);
+  EXPECT_EQ(world.WPolyLineBodyes.size(), polylines);
+}
+
 TEST_F(SceneCreateTest, AnOutlineFromADrawingReturnsToThePointerAndADrawnOneKeepsTheTool) {
   Open(2);
   Finished(Op::wDrawPolygon, 4, Square(20, 20, 10));

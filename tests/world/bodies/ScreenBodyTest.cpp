@@ -31,7 +31,9 @@ int Count(const TBody& body, std::uint8_t kind) {
 TEST(ScreenBody, AWallFromTheAxisUpToItsHeightWithTheAxisOnTop) {
   TWorld world;
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 1), MakeXYZ(10, 0, 1), MakeXYZ(10, 10, 2)}, kPolyLineScreen);
-  TBody* screen = axis.MakeShieldBody(3, 0.2);
+  TEditOutcome made;
+  TBody* screen = axis.MakeShieldBody(3, 0.2, made);
+  EXPECT_TRUE(made.done);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->BodyTip, kBodyScreen);
   EXPECT_EQ(axis.ParentBody, screen);
@@ -59,7 +61,8 @@ TEST(ScreenBody, AClosedAxisMakesARingWithoutCaps) {
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0)},
                                 kPolyLineClosedScreen);
   ASSERT_EQ(axis.Verts.size(), 5U);
-  TBody* screen = axis.MakeShieldBody(2, 0.4);
+  TEditOutcome made;
+  TBody* screen = axis.MakeShieldBody(2, 0.4, made);
   ASSERT_NE(screen, nullptr);
   EXPECT_DOUBLE_EQ(axis.Verts.front()->pnt.z, 2) << "the repeated vertex rises once";
   EXPECT_DOUBLE_EQ(screen->BodyHeight, 2);
@@ -72,7 +75,8 @@ TEST(ScreenBody, AClosedAxisMakesARingWithoutCaps) {
 TEST(ScreenBody, TheLowerOutlineRunsAlongTheRightCornersAndBackAlongTheLeft) {
   TWorld world;
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), MakeXYZ(20, 0, 0)}, kPolyLineScreen);
-  TBody* screen = axis.MakeShieldBody(3, 2);
+  TEditOutcome made;
+  TBody* screen = axis.MakeShieldBody(3, 2, made);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->DownVertsBound.size(), 6U);
   const double xs[] = {0, 10, 20};
@@ -87,10 +91,13 @@ TEST(ScreenBody, AnAxisThatCannotBeBuiltStaysAsItWasAndTheScreenIsToldNotMade) {
   bodytest::RecordedMessages messages;
   TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 5)}, kPolyLineScreen);
   const TXYZ before = axis.Verts[1]->pnt;
-  EXPECT_EQ(axis.MakeShieldBody(3, 0.2), nullptr);
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].rfind("Не удалось создать экран.\n\r", 0), 0u) << "told with its reason";
-  EXPECT_GT(messages.Messages()[0].size(), std::string("Не удалось создать экран.\n\r").size());
+  TEditOutcome refused;
+  EXPECT_EQ(axis.MakeShieldBody(3, 0.2, refused), nullptr);
+  EXPECT_FALSE(refused.done);
+  ASSERT_EQ(refused.messages.size(), 1u);
+  EXPECT_EQ(refused.messages[0].rfind("Не удалось создать экран.\n\r", 0), 0u) << "refused with its reason";
+  EXPECT_GT(refused.messages[0].size(), std::string("Не удалось создать экран.\n\r").size());
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells it";
   EXPECT_TRUE(world.WBodyes.empty());
   EXPECT_EQ(axis.Verts[1]->pnt, before) << "the axis keeps its heights";
   EXPECT_EQ(axis.ParentBody, nullptr);
@@ -103,7 +110,9 @@ TEST(ScreenBody, AScreenThatIsNotBuiltLeavesNoBareAxis) {
     TWorld world;
     bodytest::RecordedMessages messages;
     TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 5)}, kPolyLineScreen);
-    EXPECT_EQ(MakeScreenOrDropAxis(axis, height, 0.2), nullptr);
+    TEditOutcome refused;
+    EXPECT_EQ(MakeScreenOrDropAxis(axis, height, 0.2, refused), nullptr);
+    EXPECT_FALSE(refused.done) << height;
     EXPECT_TRUE(world.WPolyLineBodyes.empty()) << height;
     EXPECT_TRUE(world.WBodyes.empty()) << height;
   }
@@ -117,8 +126,10 @@ TEST(ScreenBody, AScreenWithoutHeightOrThicknessIsNotBuilt) {
     TWorld world;
     bodytest::RecordedMessages messages;
     TPolyLineBody& axis = AddAxis(world, {MakeXYZ(0, 0, 1), MakeXYZ(10, 0, 1)}, kPolyLineScreen);
-    EXPECT_EQ(axis.MakeShieldBody(c.height, c.width), nullptr) << c.height << " " << c.width;
-    EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Не удалось создать экран."});
+    TEditOutcome refused;
+    EXPECT_EQ(axis.MakeShieldBody(c.height, c.width, refused), nullptr) << c.height << " " << c.width;
+    EXPECT_EQ(refused.messages, std::vector<std::string>{"Не удалось создать экран."});
+    EXPECT_TRUE(messages.Messages().empty());
     EXPECT_TRUE(world.WBodyes.empty());
     EXPECT_EQ(axis.Verts[0]->pnt.z, 1) << "the axis keeps its heights";
   }
