@@ -24,7 +24,7 @@ void TMainCommands::ChangeBounds(const TCommandSender&) {
   if (!host_.AskPlanBounds(FormatFloat("0.00", box[0].x), FormatFloat("0.00", box[1].x),
                            FormatFloat("0.00", box[0].y), FormatFloat("0.00", box[1].y), bounds))
     return;
-  world->ChangeBounds(TXYZ{bounds.xMin, bounds.yMin, 0}, TXYZ{bounds.xMax, bounds.yMax, 0});
+  TellEditOutcome(world->ChangeBounds(TXYZ{bounds.xMin, bounds.yMin, 0}, TXYZ{bounds.xMax, bounds.yMax, 0}));
 }
 
 void TMainCommands::DoArrangeBodyes(const TCommandSender&) { World()->ArrangeAllBodyes(); }

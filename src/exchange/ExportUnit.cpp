@@ -3,6 +3,9 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ObjectLists.h"
 #include "noise/model/NoiseLib.h"
@@ -67,7 +70,7 @@ std::vector<TBody*> BodiesToExport(int choice, const std::vector<TWorldBasis*>& 
 }
 
 void CopyChecked(TWorld& from, TWorld& target, int choice, const std::vector<TWorldBasis*>& checked,
-                 TExportCopier& copier) {
+                 TExportCopier& copier, std::vector<std::string>& notes) {
   if (choice <= kBodies) {
     const bool withBodies = choice == kSoundsWithBodies || choice == kBodiesWithLinked || choice == kBodiesWithBodies;
     const bool withSounds = choice == kSoundsWithBodies || choice == kBodiesWithLinked;
@@ -85,7 +88,8 @@ void CopyChecked(TWorld& from, TWorld& target, int choice, const std::vector<TWo
     for (TWorldBasis* object : checked)
       if (auto* raster = dynamic_cast<TTexture*>(object)) copier.ExportTexture(raster, target);
   } else if (choice == kRelief) {
-    copier.ExportRelief(from, target);
+    TEditOutcome relief = copier.ExportRelief(from, target);
+    for (std::string& note : relief.messages) notes.push_back(std::move(note));
   }
 }
 
@@ -167,22 +171,24 @@ void TExportCopier::ExportTexture(TTexture* raster, TWorld& to) {
   to.BigTextures.push_back(std::move(copy));
 }
 
-void TExportCopier::ExportRelief(TWorld& from, TWorld& to) {
+TEditOutcome TExportCopier::ExportRelief(TWorld& from, TWorld& to) {
   if (from.Relief == nullptr || to.Relief == nullptr) throw std::runtime_error("в одном из проектов нет рельефа");
   const TBodyGeometry snapshot = from.Relief->MakeBodyGeometry();
-  to.ChangeBounds(from.BoundBox[0], from.BoundBox[1]);
+  TEditOutcome outcome = to.ChangeBounds(from.BoundBox[0], from.BoundBox[1]);
   if (!to.Relief->RestoreBodyGeometry(snapshot, true)) throw std::runtime_error("рельеф не восстановлен");
+  return outcome;
 }
 
 TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
                             const std::vector<TWorldBasis*>& checked, TExportCopier& copier) {
   if (target == nullptr) return {false, kNoExportTarget};
   if (checked.empty()) return {false, kNothingToExport};
+  std::vector<std::string> notes;
   try {
     platform::ScopedBusyCursor busy;
     TTopologyPause pause(*target);
     try {
-      CopyChecked(from, *target, choice, checked, copier);
+      CopyChecked(from, *target, choice, checked, copier, notes);
       target->ArrangeAllBodyes();
     } catch (...) {
       target->ReBuildMirrors();
@@ -191,9 +197,9 @@ TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,
     target->ReBuildMirrors();
   } catch (const std::exception& error) {
     if (target->Params.CheckTopology) target->MakeTopology();
-    return {false, std::string("Ошибка при экспорте! ") + error.what()};
+    return {false, std::string("Ошибка при экспорте! ") + error.what(), std::move(notes)};
   }
-  return {true, kExportDone};
+  return {true, kExportDone, std::move(notes)};
 }
 
 TExportOutcome ExportChoice(TWorld& from, TWorld* target, int choice,

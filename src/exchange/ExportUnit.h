@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/EditOutcome.h"
+
 class TWorld;
 class TWorldBasis;
 class TBody;
@@ -40,8 +42,9 @@ class TExportCopier {
   virtual TMicrofObj* ExportMicrof(TMicrofObj* point, TWorld& to);
   // A new underlay of the target from the same picture file, placed, sized and turned alike.
   virtual void ExportTexture(TTexture* raster, TWorld& to);
-  // The target takes the source's bounds and its relief's geometry.
-  virtual void ExportRelief(TWorld& from, TWorld& to);
+  // The target takes the source's bounds and its relief's geometry; the outcome notes bounds the
+  // target had to widen for its own objects.
+  virtual TEditOutcome ExportRelief(TWorld& from, TWorld& to);
 };
 
 // What an export did, and the message that tells it: kExportDone when it ran through; otherwise
@@ -49,6 +52,9 @@ class TExportCopier {
 struct TExportOutcome {
   bool done = false;
   std::string message;
+  // What the copies noted while they were made (the target's bounds widened), told in order
+  // before the message.
+  std::vector<std::string> notes;
 };
 
 // Exports the checked objects (in list order) of the kind from the world into the target. The

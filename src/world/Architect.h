@@ -421,7 +421,7 @@ class TWorld {
   bool AddPointToBoundBox(const TXYZ& p);
   void ArrangeBodyBounds(TBody* Body, bool WithLinked);
   void ArrangeAllBodyes();
-  bool ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop);
+  TEditOutcome ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop);
   void ShiftZeroPoint(const TXYZ& NewZeroPoint, const TXYZ& OldZeroPoint);
   // The extent with what CalcLimits derives from it, to be put back after a failed operation.
   struct TExtent {

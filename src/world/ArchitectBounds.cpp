@@ -11,7 +11,6 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/PolyLineBody.h"
@@ -126,8 +125,9 @@ void TWorld::ArrangeAllBodyes() {
   for (const auto& body : WBodyes) ArrangeBodyBounds(body.get(), false);
 }
 
-bool TWorld::ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop) {
-  if (Relief == nullptr) return false;
+TEditOutcome TWorld::ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop) {
+  if (Relief == nullptr) return {false, {}};
+  TEditOutcome outcome;
   BoundBox = {newLeftBottom, newRightTop};
   bool grew = false;
   for (const auto& v : Relief->Verts) {
@@ -140,13 +140,13 @@ bool TWorld::ChangeBounds(const TXYZ& newLeftBottom, const TXYZ& newRightTop) {
     grew = AddPointToBoundBox(body->BoundBox[1]) || grew;
   }
   if (grew) {
-    platform::ShowMessage(
+    outcome.Note(
         "Некоторые объекты сцены не попадали в новые границы.\n\r Границы были расширены с учётом этих "
         "объектов.");
   }
   CalcLimits();
   ReBuildMirrors();
-  return true;
+  return outcome;
 }
 
 namespace {

@@ -577,6 +577,16 @@ TEST(MainCommandsGeometry, TheBoundsDialogShowsTheBoundsAndCancelChangesNothing)
   EXPECT_GE(f.world->BoundBox[1].x, 150);
   EXPECT_LE(f.world->BoundBox[0].y, -20);
   EXPECT_GE(f.world->BoundBox[1].y, 120);
+  EXPECT_TRUE(f.Messages().empty());
+  // A rectangle that leaves a building out is widened to hold it, and the person is told.
+  ASSERT_NE(bodytest::AddBuilding(*f.world, 60, 60, 70, 70, 0, 10), nullptr);
+  f.host.boundsAnswer = ICommandHost::TBoundsAnswer{10, 20, 10, 20};
+  f.Run("ChangeBounds");
+  EXPECT_EQ(f.Messages(),
+            std::vector<std::string>{"Некоторые объекты сцены не попадали в новые границы.\n\r Границы "
+                                     "были расширены с учётом этих объектов."});
+  EXPECT_LE(f.world->BoundBox[0].x, 10);
+  EXPECT_GE(f.world->BoundBox[1].x, 70);
 }
 
 TEST(MainCommandsGeometry, TheStepButtonsKeepABadStep) {

@@ -34,7 +34,10 @@ class RecordingCopier : public TExportCopier {
     return point;
   }
   void ExportTexture(TTexture* raster, TWorld&) override { calls.push_back("raster " + raster->FileName); }
-  void ExportRelief(TWorld&, TWorld&) override { calls.push_back("relief"); }
+  TEditOutcome ExportRelief(TWorld&, TWorld&) override {
+    calls.push_back("relief");
+    return {};
+  }
   std::vector<std::string> calls;
   TBody* failOn = nullptr;
 };

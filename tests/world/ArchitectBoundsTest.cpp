@@ -134,8 +134,10 @@ TEST(WorldBounds, ChangeBoundsKeepsEveryObjectInside) {
     platform::ScriptedUserInteraction* ui = script.get();
     platform::ScopedUserInteraction scoped(std::move(script));
 
-    EXPECT_TRUE(world.ChangeBounds(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 0)));
-    EXPECT_EQ(ui->Messages(), std::vector<std::string>{kBoundsGrownMessage});
+    const TEditOutcome changed = world.ChangeBounds(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 0));
+    EXPECT_TRUE(changed.done);
+    EXPECT_EQ(changed.messages, std::vector<std::string>{kBoundsGrownMessage});
+    EXPECT_TRUE(ui->Messages().empty()) << "the command tells it";
     EXPECT_LE(world.BoundBox[0].x, -21) << "the building at the list's head is inside with its margin";
     EXPECT_LE(world.BoundBox[0].y, -1);
     EXPECT_GE(world.BoundBox[1].x, 201);
@@ -147,7 +149,7 @@ TEST(WorldBounds, ChangeBoundsKeepsEveryObjectInside) {
 TEST(WorldBounds, ChangeBoundsNeedsARelief) {
   TWorld world;
   world.BoundBox = {MakeXYZ(0, 0, 0), MakeXYZ(5, 5, 5)};
-  EXPECT_FALSE(world.ChangeBounds(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 0)));
+  EXPECT_FALSE(world.ChangeBounds(MakeXYZ(10, 10, 0), MakeXYZ(20, 20, 0)).done);
   EXPECT_EQ(world.BoundBox[1], MakeXYZ(5, 5, 5));
 }
 
@@ -157,7 +159,9 @@ TEST(WorldBounds, ChangeBoundsTakesALargerBoxSilently) {
   auto script = std::make_unique<platform::ScriptedUserInteraction>();
   platform::ScriptedUserInteraction* ui = script.get();
   platform::ScopedUserInteraction scoped(std::move(script));
-  EXPECT_TRUE(world.ChangeBounds(MakeXYZ(-100, -100, 0), MakeXYZ(100, 100, 0)));
+  const TEditOutcome changed = world.ChangeBounds(MakeXYZ(-100, -100, 0), MakeXYZ(100, 100, 0));
+  EXPECT_TRUE(changed.done);
+  EXPECT_TRUE(changed.messages.empty());
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_DOUBLE_EQ(world.BoundDelta, 200);
 }

@@ -200,6 +200,8 @@ std::vector<TWorldBasis*> TExportForm::CheckedObjects() const {
 void TExportForm::BitBtn1Click() {
   if (CurWorld == nullptr) return;
   WorldForExport = reinterpret_cast<TWorld*>(PrjComboBox->currentData().value<quintptr>());
-  platform::ShowMessage(
-      ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects()).message);
+  const TExportOutcome outcome =
+      ExportChoice(*CurWorld, WorldForExport, ChoiceComboBox->currentIndex(), CheckedObjects());
+  for (const std::string& note : outcome.notes) platform::ShowMessage(note);
+  platform::ShowMessage(outcome.message);
 }

@@ -14,6 +14,7 @@
 #include "platform/UserInteraction.h"
 #include "views/dialogs/MicrofsLineProps.h"
 #include "views/drawings/editor/GDIPTests.h"
+#include "views/kit/EditOutcomeMessages.h"
 #include "views/kit/SceneShell.h"
 #include "views/scene/NewPlanCoordDlg.h"
 #include "views/scene/SceneEditTools.h"
@@ -182,8 +183,10 @@ void TSceneEditTools::WorldRectUp(TSceneViewForm& f) {
   } else {
     dialog.exec();
   }
-  if (dialog.DlgOk)
-    f.CurWorld->ChangeBounds(MakeXYZ(dialog.dlgXmin, dialog.dlgYmin, 0), MakeXYZ(dialog.dlgXmax, dialog.dlgYmax, 0));
+  if (dialog.DlgOk) {
+    TellEditOutcome(f.CurWorld->ChangeBounds(MakeXYZ(dialog.dlgXmin, dialog.dlgYmin, 0),
+                                             MakeXYZ(dialog.dlgXmax, dialog.dlgYmax, 0)));
+  }
 }
 
 void TSceneEditTools::RasterUp(TSceneViewForm& f) {
