@@ -1,6 +1,5 @@
 #include "world/ArchitectColorSheme.h"
 
-#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
 
@@ -20,9 +19,8 @@ class TReliefRebuild {
 
 }  // namespace
 
-void QueryColorSheme(TWorld& world) {
-  world.Params.ColorShemeIDX =
-      platform::MainWindow().ChooseColorSheme(&world, world.Params.ColorShemeIDX).ShemeIDX;
+void SetColorSheme(TWorld& world, int shemeIDX) {
+  world.Params.ColorShemeIDX = shemeIDX;
   if (world.Relief == nullptr) return;
   TReliefRebuild rebuild(*world.Relief);
   world.ReDrawMirrors();

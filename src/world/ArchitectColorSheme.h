@@ -1,8 +1,7 @@
 #pragma once
-// The person chooses the colour scheme of a world's relief.
+// The colour scheme of a world's relief, chosen by the command in the colour-scheme window.
 
 class TWorld;
 
-// Lets the user choose the world's colour scheme; the relief is redrawn in it. A failure of the
-// window reaches the caller.
-void QueryColorSheme(TWorld& world);
+// The world takes the scheme at that position of the list and its relief is redrawn in it.
+void SetColorSheme(TWorld& world, int shemeIDX);

@@ -1,5 +1,5 @@
-// What bodies and the world ask of the windows: the colour scheme chosen in the colour-scheme
-// window, and the camera of the first view pointed at a body.
+// What the world and bodies do for the windows: the relief redrawn in the colour scheme chosen,
+// and the camera of the first view pointed at a body.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,43 +38,21 @@ class ViewRequestsTest : public ::testing::Test {
   TWorld world;
 };
 
-TEST_F(ViewRequestsTest, ABodyTakesThePositionTheWindowShowsWhateverClosedIt) {
-  TBody body(kBodyRelief);
-  body.ColorShemeIDX = 2;
-  window->SetColorShemeAnswer(4);
-  body.QueryColorSheme();
-  EXPECT_EQ(body.ColorShemeIDX, 4);
-  ASSERT_EQ(window->ColorShemeQueries().size(), 1u);
-  EXPECT_EQ(window->ColorShemeQueries()[0].SenderObject, &body);
-  EXPECT_EQ(window->ColorShemeQueries()[0].ShemeIDX, 2);
-  // Cancelled after moving to position 1: the body takes 1 all the same.
-  window->SetColorShemeAnswer(std::nullopt);
-  window->SetColorShemeShownOnCancel(1);
-  body.QueryColorSheme();
-  EXPECT_EQ(body.ColorShemeIDX, 1);
-  // Cancelled without a change: the scheme stays.
-  window->SetColorShemeShownOnCancel(std::nullopt);
-  body.QueryColorSheme();
-  EXPECT_EQ(body.ColorShemeIDX, 1);
-}
-
 TEST_F(ViewRequestsTest, TheWorldRedrawsItsReliefInTheSchemeChosen) {
   ReliefWatchingMirror view(world);
-  window->SetColorShemeAnswer(3);
-  QueryColorSheme(world);
+  SetColorSheme(world, 3);
   EXPECT_EQ(world.Params.ColorShemeIDX, 3);
   EXPECT_EQ(view.repaints, 0);
 
   TBody* relief = world.AddBody(worldtest::MakeBox(kBodyRelief, MakeXYZ(0, 0, 0), MakeXYZ(10, 10, 1)), false);
   world.Relief = relief;
   relief->NeedRebuild = false;
-  window->SetColorShemeAnswer(std::nullopt);
-  window->SetColorShemeShownOnCancel(5);
-  QueryColorSheme(world);
+  SetColorSheme(world, 5);
   EXPECT_EQ(world.Params.ColorShemeIDX, 5);
   EXPECT_EQ(view.repaints, 1);
   EXPECT_TRUE(view.rebuildAsked);
   EXPECT_FALSE(relief->NeedRebuild);
+  EXPECT_TRUE(window->ColorShemeQueries().empty()) << "the world chooses nothing itself";
 }
 
 // A view that notes where its camera was sent.

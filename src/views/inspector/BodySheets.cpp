@@ -8,6 +8,7 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/rooms/CompositeSourceCommands.h"
+#include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/ShellServices.h"
 #include "platform/UserInteraction.h"
@@ -126,6 +127,12 @@ struct TBodySheet {
   void OpeningCommons() const;
 };
 
+// The body's "Цветовая схема": chosen in the colour-scheme window; the body takes the position
+// the window shows when it closes, whatever button closed it.
+void ChooseBodyColourScheme(TBody& body) {
+  body.ColorShemeIDX = platform::MainWindow().ChooseColorSheme(&body, body.ColorShemeIDX).ShemeIDX;
+}
+
 // The road's "Добавить ИШ": the width is asked, then the source made with it.
 void AddRoadSoundCommand(TBody& road) {
   const std::optional<platform::TextQuestion> question = RoadSoundWidthQuestion(road);
@@ -150,7 +157,7 @@ void TBodySheet::Relief() const {
     return static_cast<int>(b->Faces.size());
   });
   auto scheme =
-      Command("Цветовая схема", ColourSchemeName(body.ColorShemeIDX), Body(&TBody::QueryColorSheme));
+      Command("Цветовая схема", ColourSchemeName(body.ColorShemeIDX), Body(&ChooseBodyColourScheme));
   scheme->OnAfterChangeProc = redraw;
   Check(nullptr, "Показывать структуру", body.ShowNonRegularRibs, redraw);
   TWorld* world = body.ParentWorld;

@@ -186,9 +186,6 @@ class TBody : public TWorldBasis {
   // ---- Bounds, outline and areas (BodyBounds.cpp) ----
   // The flag has no effect; it is kept for the callers.
   void SetBoundBox(bool UpdateWorldBounds);
-  // Lets the user choose the body's colour scheme in the colour-scheme window; the body takes the
-  // position the window shows when it closes, whatever button closed it (BodyViewRequests.cpp).
-  void QueryColorSheme();
   // Points the camera of the world's first view at BoundCentr (BodyViewRequests.cpp).
   void ZoomCamera();
   void GetDownBoundArray();

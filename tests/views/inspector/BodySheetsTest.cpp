@@ -124,6 +124,31 @@ TEST_F(BodySheetTest, TheColourSchemeRowNamesAnExistingSchemeOnly) {
   }
 }
 
+// "Цветовая схема" opens the colour-scheme window at the body's scheme; the body takes the
+// position the window shows when it closes, whatever button closed it.
+TEST_F(BodySheetTest, TheColourSchemeCommandTakesThePositionTheWindowShows) {
+  TBody* relief =
+      building.world.AddBody(bodytest::MakeReliefGrid(1, 1, 10, [](double, double) { return 0.0; }), false);
+  relief->ColorShemeIDX = 2;
+  engine.AddBodyToProxy(relief);
+  platform::RecordingMainWindow& window = *services->MainWindow;
+  window.SetColorShemeAnswer(4);
+  ClickEllipsis("Цветовая схема");
+  EXPECT_EQ(relief->ColorShemeIDX, 4);
+  ASSERT_EQ(window.ColorShemeQueries().size(), 1u);
+  EXPECT_EQ(window.ColorShemeQueries()[0].SenderObject, relief);
+  EXPECT_EQ(window.ColorShemeQueries()[0].ShemeIDX, 2);
+  // Cancelled after moving to position 1: the body takes 1 all the same.
+  window.SetColorShemeAnswer(std::nullopt);
+  window.SetColorShemeShownOnCancel(1);
+  ClickEllipsis("Цветовая схема");
+  EXPECT_EQ(relief->ColorShemeIDX, 1);
+  // Cancelled without a change: the scheme stays.
+  window.SetColorShemeShownOnCancel(std::nullopt);
+  ClickEllipsis("Цветовая схема");
+  EXPECT_EQ(relief->ColorShemeIDX, 1);
+}
+
 TEST_F(BodySheetTest, TheComplexSourcesRowFollowsTheManualSwitchOnEveryKind) {
   for (bool manual : {false, true}) {
     World().SoundCommander->SoundParams.ManualCreateComplexSounds = manual;
