@@ -733,8 +733,28 @@ class TDelone : public TWorldBasis {
   // ---- Value series (DeloneSeries.cpp) -----------------------------------------------------
   bool InitValuesArray(const std::vector<std::string>& fValueNames, const std::vector<double>& fDefaultVals,
                        int fValueIndex);
+  // What a new series name meets before the field takes it. Free: taken as it is. Refused: it holds
+  // the separator of the names' text form (Text is told, then another name asked). Taken: a series
+  // of that name is there (Text asks whether its data are written over, else another name is
+  // asked). Another name is asked with Caption and Prompt, Proposal proposed.
+  struct TSeriesNameCheck {
+    enum class TKind { Free, Refused, Taken };
+    TKind Kind = TKind::Free;
+    std::string Text;
+    std::string Caption;
+    std::string Prompt;
+    std::string Proposal;
+  };
+  TSeriesNameCheck CheckSeriesName(const std::string& name) const;
+  // The series of that name: a new one with fDefaultVal in every node when the name is free, the
+  // one there when it is taken (its data to be written over); -1 for a name the check refuses.
   int AddToNamesArray(const std::string& fValueName, double fDefaultVal);
-  void DeleteFromNamesArray(const std::string& ValueName);
+  // Why the series of that name cannot be deleted (the text told), or empty when it can.
+  std::string SeriesDeletionRefusal(const std::string& ValueName) const;
+  // The question asked before the series is deleted.
+  static std::string SeriesDeletionQuestion(const std::string& ValueName);
+  // Deletes the series without asking; false when SeriesDeletionRefusal refuses it.
+  bool DeleteFromNamesArray(const std::string& ValueName);
   int ValueNameIndex(const std::string& ValueName) const;
   void ChangeValueIndex(int NewIndex);
   void StrToValuesNames(const std::string& str);

@@ -10,7 +10,6 @@
 #include "core/Delone.h"
 #include "core/Offsets.h"
 #include "core/Triangulation.h"
-#include "platform/UserInteraction.h"
 
 namespace {
 
@@ -46,46 +45,56 @@ int TDelone::ValueNameIndex(const std::string& ValueName) const {
   return -1;
 }
 
-int TDelone::AddToNamesArray(const std::string& fValueName, double fDefaultVal) {
+TDelone::TSeriesNameCheck TDelone::CheckSeriesName(const std::string& name) const {
+  TSeriesNameCheck check;
+  check.Caption = kNameCaption;
+  check.Prompt = kNamePrompt;
   // A name with the separator would come back from the field file as two names and shift
   // every series after it: it is refused and another name asked for.
-  if (fValueName.find(kNamesSeparator) != std::string::npos) {
-    platform::ShowMessage("Название ряда не может содержать символ \";\"!");
-    std::string proposal = fValueName;
-    std::replace(proposal.begin(), proposal.end(), kNamesSeparator, ',');
-    if (!platform::InputQuery(kNameCaption, kNamePrompt, proposal)) return -1;
-    return AddToNamesArray(proposal, fDefaultVal);
+  if (name.find(kNamesSeparator) != std::string::npos) {
+    check.Kind = TSeriesNameCheck::TKind::Refused;
+    check.Text = "Название ряда не может содержать символ \";\"!";
+    check.Proposal = name;
+    std::replace(check.Proposal.begin(), check.Proposal.end(), kNamesSeparator, ',');
+    return check;
   }
-  const int index = ValueNameIndex(fValueName);
-  if (index < 0) {
-    ValuesNames.push_back(fValueName);
-    for (TNode* n : NodesList) n->Values.push_back(fDefaultVal);
-    return static_cast<int>(ValuesNames.size()) - 1;
+  if (ValueNameIndex(name) >= 0) {
+    check.Kind = TSeriesNameCheck::TKind::Taken;
+    check.Text = "Ряд с таким названием (" + name + ") уже есть! Записать новые данные поверх старых?";
+    check.Proposal = name + "_2";
   }
-  if (platform::AskYes("Ряд с таким названием (" + fValueName +
-                       ") уже есть! Записать новые данные поверх старых?"))
-    return index;
-  std::string another = fValueName + "_2";
-  if (!platform::InputQuery(kNameCaption, kNamePrompt, another)) return -1;
-  return AddToNamesArray(another, fDefaultVal);
+  return check;
 }
 
-void TDelone::DeleteFromNamesArray(const std::string& ValueName) {
+int TDelone::AddToNamesArray(const std::string& fValueName, double fDefaultVal) {
+  if (fValueName.find(kNamesSeparator) != std::string::npos) return -1;
+  const int index = ValueNameIndex(fValueName);
+  if (index >= 0) return index;
+  ValuesNames.push_back(fValueName);
+  for (TNode* n : NodesList) n->Values.push_back(fDefaultVal);
+  return static_cast<int>(ValuesNames.size()) - 1;
+}
+
+std::string TDelone::SeriesDeletionRefusal(const std::string& ValueName) const {
   const int index = ValueNameIndex(ValueName);
-  if (index < 0) {
-    platform::ShowMessage("Не выбран ряд для удаления!");
-    return;
-  }
-  if (index < kStandardSeriesCount) {
-    platform::ShowMessage("Стандартные ряды удалить нельзя!");
-    return;
-  }
-  if (!platform::AskYes("Вы действительно хотите удалить ряд " + ValueName + "?")) return;
+  if (index < 0) return "Не выбран ряд для удаления!";
+  if (index < kStandardSeriesCount) return "Стандартные ряды удалить нельзя!";
+  return {};
+}
+
+std::string TDelone::SeriesDeletionQuestion(const std::string& ValueName) {
+  return "Вы действительно хотите удалить ряд " + ValueName + "?";
+}
+
+bool TDelone::DeleteFromNamesArray(const std::string& ValueName) {
+  if (!SeriesDeletionRefusal(ValueName).empty()) return false;
+  const int index = ValueNameIndex(ValueName);
   ValuesNames.erase(ValuesNames.begin() + index);
   for (TNode* n : NodesList) n->DeleteVal(index);
   // The current series may have been the deleted one or one behind it: the field shows
   // series 0, as its nodes do, with the range and pictures to match.
   ChangeValueIndex(0);
+  return true;
 }
 
 void TDelone::ChangeValueIndex(int NewIndex) {

@@ -13,9 +13,10 @@ double NodeValue(const TNode& node, int series) {
 
 }  // namespace
 
-TRiskFieldOutcome ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world) {
+TRiskFieldOutcome ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world,
+                                     const std::string& seriesName) {
   model.SlientMode = true;
-  const int series = field.AddToNamesArray(model.ModelAlias, 0);
+  const int series = field.AddToNamesArray(seriesName, 0);
   if (series < 0) return {};
   field.NeedResave = true;
   if (world != nullptr) world->Saved = false;

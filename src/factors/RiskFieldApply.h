@@ -21,10 +21,12 @@ struct TRiskFieldOutcome {
   explicit operator bool() const { return Written; }
 };
 
-// Switches the model to silent mode for good and writes its series into the field (asking, as the
-// field does, before an existing series of that name is overwritten). Before each node the
+// Switches the model to silent mode for good and writes its series into the field under the name
+// the command settled with the person (AskSeriesName: an existing series of that name is written
+// over). Before each node the
 // model's level inputs are reset, so that a node without a level gets the no-input value. The
 // recursive models' fractions are stored as percentages. The field is marked for re-saving and
 // the world as changed once a series was written. Not written when no series was given or a node
 // failed (the nodes done keep their values; the command tells the failure).
-TRiskFieldOutcome ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world);
+TRiskFieldOutcome ApplyModelToDelone(TCustomRisk& model, TDelone& field, TWorld* world,
+                                     const std::string& seriesName);

@@ -65,82 +65,58 @@ TEST(DeloneSeries, AddingANewNameGrowsEveryNode) {
     EXPECT_EQ(n->Values[23], 7.5);
   }
   EXPECT_EQ(f->CurValueIndex, 0);
+  EXPECT_TRUE(s.ui->Shown().empty()) << "the field asks nothing itself";
 }
 
-TEST(DeloneSeries, AddingAnExistingNameAsksWhatToDo) {
-  struct Case {
-    const char* what;
-    std::vector<platform::Answer> answers;
-    std::vector<std::optional<std::string>> inputs;
-    int result;
-    const char* lastName;
+// What a name meets: free, refused for the separator of the names' text form (with the name
+// proposed instead), or taken (with the question and another name proposed); a taken name gives
+// the series there to be written over, a refused one nothing.
+TEST(DeloneSeries, ANewNameIsCheckedBeforeTheFieldTakesIt) {
+  using TKind = TDelone::TSeriesNameCheck::TKind;
+  const struct {
+    const char* name;
+    TKind kind;
+    const char* text;
+    const char* proposal;
+    int added;
+  } cases[] = {
+      {"Риск", TKind::Free, "", "", 23},
+      {"S5", TKind::Taken, "Ряд с таким названием (S5) уже есть! Записать новые данные поверх старых?",
+       "S5_2", 5},
+      {"L day;night", TKind::Refused, "Название ряда не может содержать символ \";\"!", "L day,night", -1},
   };
-  const std::vector<Case> cases = {
-      {"overwrite", {platform::Answer::Yes}, {}, 5, "S22"},
-      {"rename", {platform::Answer::No}, {std::string("S5_2")}, 23, "S5_2"},
-      {"rename to another existing one, then overwrite",
-       {platform::Answer::No, platform::Answer::Yes},
-       {std::string("S7")},
-       7,
-       "S22"},
-      {"cancel", {platform::Answer::No}, {std::nullopt}, -1, "S22"},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     auto f = StandardField();
-    Scripted s;
-    for (auto a : c.answers) s.ui->QueueAnswer(a);
-    for (const auto& in : c.inputs) s.ui->QueueInput(in);
+    const TDelone::TSeriesNameCheck check = f->CheckSeriesName(c.name);
+    EXPECT_EQ(check.Kind, c.kind);
+    EXPECT_EQ(check.Text, c.text);
+    if (c.kind != TKind::Free) {
+      EXPECT_EQ(check.Proposal, c.proposal);
+      EXPECT_EQ(check.Caption, "Ввод названия");
+      EXPECT_EQ(check.Prompt, "Введите новое название для ряда");
+    }
     const double before = f->NodesList[3]->Values[5];
-    EXPECT_EQ(f->AddToNamesArray("S5", 0), c.result) << c.what;
-    EXPECT_EQ(f->ValuesNames.back(), c.lastName) << c.what;
-    EXPECT_EQ(f->NodesList[3]->Values[5], before) << c.what;
-    ASSERT_FALSE(s.ui->Shown().empty()) << c.what;
-    EXPECT_EQ(s.ui->Shown()[0].kind, platform::ShownText::Kind::Question) << c.what;
-    EXPECT_EQ(s.ui->Shown()[0].text,
-              "Ряд с таким названием (S5) уже есть! Записать новые данные поверх старых?")
-        << c.what;
+    EXPECT_EQ(f->AddToNamesArray(c.name, 0), c.added);
+    EXPECT_EQ(f->ValuesNames.size(), c.kind == TKind::Free ? 24u : 23u);
+    EXPECT_EQ(f->NodesList[3]->Values[5], before);
   }
-}
-
-TEST(DeloneSeries, NameWithTheSeparatorIsRefusedAndAskedAgain) {
-  auto f = StandardField();
-  Scripted s;
-  s.ui->QueueInput(std::string("L day, night"));
-  EXPECT_EQ(f->AddToNamesArray("L day;night", 0), 23);
-  EXPECT_EQ(f->ValuesNames.back(), "L day, night");
-  ASSERT_FALSE(s.ui->Messages().empty());
-  EXPECT_NE(s.ui->Messages()[0].find(";"), std::string::npos);
-  // The names read back from their text form as they were.
-  TDelone g;
-  g.StrToValuesNames(f->ValuesNamesToStr());
-  EXPECT_EQ(g.ValuesNames, f->ValuesNames);
-
-  Scripted cancel;
-  cancel.ui->QueueInput(std::nullopt);
-  EXPECT_EQ(f->AddToNamesArray("a;b", 0), -1);
-  EXPECT_EQ(f->ValuesNames.size(), 24u);
 }
 
 TEST(DeloneSeries, DeletingSeriesOnlyBeyondTheStandardOnes) {
   auto f = StandardField();
-  {
-    Scripted s;
-    f->DeleteFromNamesArray("S3");
-    f->DeleteFromNamesArray("nothing");
-    ASSERT_EQ(s.ui->Messages().size(), 2u);
-    EXPECT_EQ(s.ui->Messages()[0], "Стандартные ряды удалить нельзя!");
-    EXPECT_EQ(s.ui->Messages()[1], "Не выбран ряд для удаления!");
-    EXPECT_EQ(f->ValuesNames.size(), 23u);
-  }
   Scripted s;
+  EXPECT_EQ(f->SeriesDeletionRefusal("S3"), "Стандартные ряды удалить нельзя!");
+  EXPECT_EQ(f->SeriesDeletionRefusal("nothing"), "Не выбран ряд для удаления!");
+  EXPECT_FALSE(f->DeleteFromNamesArray("S3"));
+  EXPECT_FALSE(f->DeleteFromNamesArray("nothing"));
+  EXPECT_EQ(f->ValuesNames.size(), 23u);
   f->AddToNamesArray("extra", 1);
   f->AddToNamesArray("last", 2);
   f->ChangeValueIndex(24);
-  s.ui->QueueAnswer(platform::Answer::No);
-  f->DeleteFromNamesArray("extra");
-  EXPECT_EQ(f->ValuesNames.size(), 25u);
-  s.ui->QueueAnswer(platform::Answer::Yes);
-  f->DeleteFromNamesArray("extra");
+  EXPECT_EQ(f->SeriesDeletionRefusal("extra"), "");
+  EXPECT_EQ(TDelone::SeriesDeletionQuestion("extra"), "Вы действительно хотите удалить ряд extra?");
+  EXPECT_TRUE(f->DeleteFromNamesArray("extra"));
   EXPECT_EQ(f->ValuesNames.size(), 24u);
   EXPECT_EQ(f->ValuesNames.back(), "last");
   // The current series stood behind the deleted one: the field now shows series 0, in range.
@@ -151,6 +127,7 @@ TEST(DeloneSeries, DeletingSeriesOnlyBeyondTheStandardOnes) {
     EXPECT_EQ(n->ValueIndex, 0);
   }
   EXPECT_EQ(f->MinVal, 0);
+  EXPECT_TRUE(s.ui->Shown().empty()) << "the field asks nothing itself";
 }
 
 TEST(DeloneSeries, ChangingTheSeriesFollowsItsRange) {

@@ -44,7 +44,7 @@ class RiskFieldApplyTest : public ::testing::Test {
 TEST_F(RiskFieldApplyTest, EachNodeGetsTheModelsValueOfItsDayNightLevel) {
   auto field = NoiseField({{60, 50}, {0, 0}});
   TRRazdragenie annoyance(false);
-  ASSERT_TRUE(ApplyModelToDelone(annoyance, *field, &world));
+  ASSERT_TRUE(ApplyModelToDelone(annoyance, *field, &world, annoyance.ModelAlias));
   EXPECT_TRUE(annoyance.SlientMode);
   // Lden = 10 lg((16 10^6 + 8 10^6) / 24) = 60.
   EXPECT_NEAR(SeriesAt(*field, "R", 0), 100 / (1 + std::exp(10.4 - 0.132 * 60)), 1e-12);
@@ -63,7 +63,7 @@ TEST_F(RiskFieldApplyTest, ANodeWithoutANightLevelGetsTheNoInputValueNotTheNodeB
                {std::make_unique<TRRailSleep>(false), 11.3},
                {std::make_unique<TRAutoSleep>(false), 20.8}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(ApplyModelToDelone(*c.model, *field, &world));
+    ASSERT_TRUE(ApplyModelToDelone(*c.model, *field, &world, c.model->ModelAlias));
     EXPECT_NE(SeriesAt(*field, c.model->ModelAlias, 0), c.noInput);
     EXPECT_DOUBLE_EQ(SeriesAt(*field, c.model->ModelAlias, 1), c.noInput) << c.model->ModelAlias;
   }
@@ -72,34 +72,33 @@ TEST_F(RiskFieldApplyTest, ANodeWithoutANightLevelGetsTheNoInputValueNotTheNodeB
 TEST_F(RiskFieldApplyTest, RecursiveModelsStoreAPercentageAndKeepTheUsersPeriod) {
   auto field = NoiseField({{70, 60}});
   TRRecurseSS ss(false);
-  ASSERT_TRUE(ApplyModelToDelone(ss, *field, &world));
+  ASSERT_TRUE(ApplyModelToDelone(ss, *field, &world, ss.ModelAlias));
   EXPECT_DOUBLE_EQ(SeriesAt(*field, "Rсс", 0), 100 * 0.007) << "Period 0 stores 100 Ro";
   TRRecurseSluh hearing(false);
   hearing.SetPropFromString("Period", "2");
-  ASSERT_TRUE(ApplyModelToDelone(hearing, *field, &world));
+  ASSERT_TRUE(ApplyModelToDelone(hearing, *field, &world, hearing.ModelAlias));
   EXPECT_EQ(hearing.Period(), 2);
   EXPECT_GT(SeriesAt(*field, "Rсл", 0), 100 * 0.023);
 }
 
-TEST_F(RiskFieldApplyTest, ASecondApplicationAsksAndARefusalWritesNothing) {
+TEST_F(RiskFieldApplyTest, ASecondApplicationWritesOverTheSeriesAndARefusedNameWritesNothing) {
   auto field = NoiseField({{60, 50}});
   TRKrovoobrashenie circulatory(false);
   TRMiokard miokard(false);
-  ASSERT_TRUE(ApplyModelToDelone(circulatory, *field, &world));
+  ASSERT_TRUE(ApplyModelToDelone(circulatory, *field, &world, circulatory.ModelAlias));
   const std::size_t series = field->ValuesNames.size();
   world.Saved = true;
   field->NeedResave = false;
-  // Both want "OR": the question comes; No and a cancelled new name write nothing.
-  ui->QueueAnswer(platform::Answer::No);
-  ui->QueueInput(std::nullopt);
-  EXPECT_FALSE(ApplyModelToDelone(miokard, *field, &world));
-  EXPECT_EQ(ui->Shown().front().text, "Ряд с таким названием (OR) уже есть! Записать новые данные поверх старых?");
+  // A name the field refuses writes nothing and changes nothing.
+  EXPECT_FALSE(ApplyModelToDelone(miokard, *field, &world, "O;R"));
   EXPECT_EQ(field->ValuesNames.size(), series);
   EXPECT_TRUE(world.Saved);
   EXPECT_FALSE(field->NeedResave);
-  ui->QueueAnswer(platform::Answer::Yes);
-  EXPECT_TRUE(ApplyModelToDelone(miokard, *field, &world));
+  // Both want "OR": the command settled on writing over it.
+  EXPECT_TRUE(ApplyModelToDelone(miokard, *field, &world, "OR"));
+  EXPECT_EQ(field->ValuesNames.size(), series);
   EXPECT_NEAR(SeriesAt(*field, "OR", 0), 0.0000001 * 3600 + 0.006 + 0.0035, 1e-12);
+  EXPECT_TRUE(ui->Shown().empty()) << "the model asks nothing";
 }
 
 // A node whose series are cut short (a field read with losses) stops the application there: the
@@ -110,7 +109,7 @@ TEST_F(RiskFieldApplyTest, ANodeThatFailsStopsTheApplicationAndTheOutcomeSaysWhe
   field->Name = "Поле 1";
   field->NodesList[1]->Values.resize(5);
   TRRazdragenie annoyance(false);
-  const TRiskFieldOutcome outcome = ApplyModelToDelone(annoyance, *field, &world);
+  const TRiskFieldOutcome outcome = ApplyModelToDelone(annoyance, *field, &world, annoyance.ModelAlias);
   EXPECT_FALSE(outcome);
   EXPECT_EQ(outcome.Failure.rfind(
                 "Модель \"Раздражение на шум\" применена к полю \"Поле 1\" не во всех узлах (1 из " +

@@ -10,12 +10,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/Delone.h"
 #include "factors/RiskFieldApply.h"
 #include "factors/RiskLib.h"
 #include "factors/ui/RiskPropertyGrid.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/FieldCommands.h"
 #include "views/kit/WindowKit.h"
 #include "world/Architect.h"
 
@@ -121,8 +124,11 @@ void TRiskForm::Apply() {
     if (!present) continue;
     for (int m = 0; m < CheckListBox1->count(); ++m)
       if (CheckListBox1->item(m)->checkState() == Qt::Checked) {
-        const TRiskFieldOutcome outcome =
-            ApplyModelToDelone(*methods_[static_cast<std::size_t>(m)], *field, world);
+        TCustomRisk& model = *methods_[static_cast<std::size_t>(m)];
+        // The series is named by the model's alias unless the person names it otherwise.
+        const std::optional<std::string> name = AskSeriesName(*field, model.ModelAlias);
+        if (!name) continue;
+        const TRiskFieldOutcome outcome = ApplyModelToDelone(model, *field, world, *name);
         if (!outcome.Failure.empty()) platform::ShowMessage(outcome.Failure);
       }
   }

@@ -1,9 +1,13 @@
 #include "views/dialogs/CalculatedFieldsOps.h"
 
+#include <optional>
+#include <string>
+
 #include "core/Delone.h"
 #include "noise/model/SoundValues.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/FieldCommands.h"
 #include "world/Architect.h"
 
 const std::array<const char*, kSeriesOperationCount> kSeriesOperationNames = {
@@ -65,15 +69,15 @@ void RunSeriesOperation(TDelone& field, const TSeriesOperation& op, TWorld* worl
   } else if (op.Operation == kOperationDelete) {
     target = valid(op.Series1) ? op.Series1 : -1;
   } else {
-    target = field.AddToNamesArray(op.NewName, 0);
+    const std::optional<std::string> name = AskSeriesName(field, op.NewName);
+    target = name ? field.AddToNamesArray(*name, 0) : -1;
     if (target >= 0) MarkChanged(field, world);
   }
   if (target < 0 || !valid(op.Series1) || op.Operation < 0 || op.Operation >= kSeriesOperationCount) return;
   if (NeedsSeries2(op.Operation) && !valid(op.Series2)) return;
   if (op.Operation == kOperationDelete) {
-    const std::size_t before = field.ValuesNames.size();
-    field.DeleteFromNamesArray(field.ValuesNames[static_cast<std::size_t>(op.Series1)]);
-    if (field.ValuesNames.size() != before) MarkChanged(field, world);
+    if (AskSeriesDeletion(field, field.ValuesNames[static_cast<std::size_t>(op.Series1)]))
+      MarkChanged(field, world);
     return;
   }
   int divisions = 0;

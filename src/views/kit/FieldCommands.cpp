@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Delone.h"
 #include "platform/MainWindowServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
@@ -133,4 +134,28 @@ void RecalcDeloneGroupCommand(TDeloneGroup& group) {
   const bool resave = platform::AskYes(kResaveGroupFieldsQuestion);
   TPersonFieldRunFeedback person;
   group.RecalcAll(resave, person);
+}
+
+std::optional<std::string> AskSeriesName(const TDelone& field, std::string name) {
+  using TKind = TDelone::TSeriesNameCheck::TKind;
+  for (;;) {
+    const TDelone::TSeriesNameCheck check = field.CheckSeriesName(name);
+    if (check.Kind == TKind::Free) return name;
+    if (check.Kind == TKind::Refused) {
+      platform::ShowMessage(check.Text);
+    } else if (platform::AskYes(check.Text)) {
+      return name;
+    }
+    name = check.Proposal;
+    if (!platform::InputQuery(check.Caption, check.Prompt, name)) return std::nullopt;
+  }
+}
+
+bool AskSeriesDeletion(TDelone& field, const std::string& name) {
+  if (const std::string refusal = field.SeriesDeletionRefusal(name); !refusal.empty()) {
+    platform::ShowMessage(refusal);
+    return false;
+  }
+  if (!platform::AskYes(TDelone::SeriesDeletionQuestion(name))) return false;
+  return field.DeleteFromNamesArray(name);
 }

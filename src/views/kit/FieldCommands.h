@@ -10,12 +10,16 @@
 //
 // Plain C++: no Qt.
 
+#include <optional>
+#include <string>
+
 #include "core/GeometryTypes.h"
 #include "world/fields/FieldRunFeedback.h"
 
 class TWorld;
 class TBody;
 class TRoom;
+class TDelone;
 class TDeloneGroup;
 
 class TPersonFieldRunFeedback final : public IFieldRunFeedback {
@@ -44,3 +48,11 @@ void AddBodyDeloneCommand(TBody& body);
 void AddRoomDeloneCommand(TRoom& room);
 // Recalculates every field of the group after asking whether to save them again after it.
 void RecalcDeloneGroupCommand(TDeloneGroup& group);
+
+// The name a new series of the field takes, asked until the field can take it: a refused name is
+// told and another asked, a name there already is asked whether its data are written over, else
+// another asked. None when the person cancelled.
+std::optional<std::string> AskSeriesName(const TDelone& field, std::string name);
+// Deletes the series after the person said yes; a series that cannot be deleted is told why.
+// True when it was deleted.
+bool AskSeriesDeletion(TDelone& field, const std::string& name);
