@@ -126,12 +126,16 @@ std::string RestoredStorey(TBody& building, const TInputLines& lines) {
   return TextsOf(floor->MakeFloorGeometry(), kStoreyForms);
 }
 
+// Whether an object took its snapshot: a polyline says so, a polygon returns its outcome.
+bool Took(bool restored) { return restored; }
+bool Took(const TEditOutcome& restored) { return restored.done; }
+
 // A new polyline or polygon object restored from the texts (lines from `first` on); the texts of
 // what it holds then. An object the texts cannot make is reported and dropped by the readers.
 template <typename Object, typename Snapshot, std::size_t N>
 std::string RestoredObject(const TInputLines& lines, std::size_t first, const TTextForm<Snapshot> (&forms)[N]) {
   Object object;
-  if (!object.RestoreBodyGeometry(SnapshotOf(lines, first, forms))) return {};
+  if (!Took(object.RestoreBodyGeometry(SnapshotOf(lines, first, forms)))) return {};
   return TextsOf(object.MakeBodyGeometry(), forms);
 }
 

@@ -3,6 +3,8 @@
 // objects), both naming the body they belong to by its position in the world's body list.
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/ObjectLists.h"
 #include "project/XMLData.h"
@@ -145,7 +147,11 @@ bool TXMLReader::LoadPLGBodyFromXML(XmlElement Node) {
     geometry.FillVerts(ReadByName(Node, "Verts"));
     geometry.FillEdges(ReadByName(Node, "Edges"));
     geometry.FillFaces(ReadByName(Node, "Faces"));
-    if (!area->RestoreBodyGeometry(geometry)) return false;
+    TEditOutcome restored = area->RestoreBodyGeometry(geometry);
+    if (!restored.done) {
+      for (std::string& notice : restored.messages) AddNotice(std::move(notice));
+      return false;
+    }
     CurWorld->WPolygonBodyes.push_back(std::move(area));
     return true;
   } catch (...) {

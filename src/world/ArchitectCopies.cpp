@@ -165,6 +165,7 @@ TWorldBasis* TBodyCopier::CopyGeometry(const TSoundObj& src, TSoundObj& sound, T
       object->ParentWorld = &target_;
       object->PLGBodyTip = kPolygonSoundSurface;
       if (ownedByBody) object->ParentBody = &copy;
+      // A snapshot of a mesh names only the mesh's own vertices: it is never refused.
       object->RestoreBodyGeometry(area->MakeBodyGeometry());
       target_.WPolygonBodyes.push_back(std::move(object));
       TPolygonBody* added = target_.WPolygonBodyes.back().get();

@@ -579,6 +579,25 @@ TEST_F(BodyLinkElements, APolygonNamingNoBodyLoadsFree) {
   EXPECT_NE(DocumentText(world).find("<Name>Лес \"северный\"</Name>"), std::string::npos);
 }
 
+// A polygon whose face names a vertex it does not hold is left out and the opening tells so.
+TEST_F(BodyLinkElements, APolygonNamingAVertexItLacksIsLeftOutWithANotice) {
+  TWorld world;
+  TPolygonBody area;
+  area.ReplaceMesh({TSimpleTr{{MakeXYZ(0, 0, 0), MakeXYZ(5, 0, 0), MakeXYZ(0, 5, 0)}}});
+  TPolygonBodyGeometry geometry = area.MakeBodyGeometry();
+  ASSERT_EQ(geometry.Faces.size(), 1u);
+  geometry.Faces[0].nodes[2] = 9;
+  const std::string element =
+      "<PLGBody><Name>Лес</Name><tip>0</tip><visible>-1</visible><Height>12</Height>"
+      "<Verts>" +
+      geometry.GenVertsString() + "</Verts><Edges>" + geometry.GenEdgesString() + "</Edges><Faces>" +
+      geometry.GenFacesString() + "</Faces><ParentBody>-1</ParentBody></PLGBody>";
+  ReadText(world, "<PLGBodyes>" + element + "</PLGBodyes>");
+  EXPECT_TRUE(world.WPolygonBodyes.empty());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Не удалось собрать объект из файла!"});
+  EXPECT_EQ(lastDropped, 1);
+}
+
 TEST_F(BodyLinkElements, TopologyOnlyWithItsSwitch) {
   for (const bool checked : {false, true}) {
     TWorld world;

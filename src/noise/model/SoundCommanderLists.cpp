@@ -161,7 +161,7 @@ TPolygonBody* CopyArea(const TPolygonBody& area, TWorld& other) {
   auto object = std::make_unique<TPolygonBody>();
   object->ParentWorld = &other;
   object->PLGBodyTip = kPolygonSoundSurface;
-  if (!object->RestoreBodyGeometry(area.MakeBodyGeometry())) throw std::runtime_error("polygon copy");
+  if (!object->RestoreBodyGeometry(area.MakeBodyGeometry()).done) throw std::runtime_error("polygon copy");
   other.WPolygonBodyes.push_back(std::move(object));
   TPolygonBody* added = other.WPolygonBodyes.back().get();
   added->UpdateGeometry();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/ObjectLists.h"
-#include "platform/UserInteraction.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/MeshBuilding.h"
@@ -82,7 +81,7 @@ TPolygonBodyGeometry TPolygonBody::MakeBodyGeometry() const {
   return pbg;
 }
 
-bool TPolygonBody::RestoreBodyGeometry(const TPolygonBodyGeometry& pbg) {
+TEditOutcome TPolygonBody::RestoreBodyGeometry(const TPolygonBodyGeometry& pbg) {
   // A snapshot that names a vertex it does not hold is refused before the object changes.
   const auto named = [&pbg](int i) { return i >= 0 && i < static_cast<int>(pbg.Verts.size()); };
   const bool edgesNamed = std::all_of(pbg.Edges.begin(), pbg.Edges.end(),
@@ -90,10 +89,7 @@ bool TPolygonBody::RestoreBodyGeometry(const TPolygonBodyGeometry& pbg) {
   const bool facesNamed = std::all_of(pbg.Faces.begin(), pbg.Faces.end(), [&](const TGeometryFace& f) {
     return named(f.nodes[0]) && named(f.nodes[1]) && named(f.nodes[2]);
   });
-  if (!edgesNamed || !facesNamed) {
-    platform::ShowMessage("Не удалось собрать объект из файла!");
-    return false;
-  }
+  if (!edgesNamed || !facesNamed) return TEditOutcome::Refused("Не удалось собрать объект из файла!");
   FreeMesh();
   // The mesh is built from empty, every element through the find-or-create look-ups: for a large
   // mesh the vertices are found through an index of their points, the edges and faces through
@@ -115,5 +111,5 @@ bool TPolygonBody::RestoreBodyGeometry(const TPolygonBodyGeometry& pbg) {
   for (const TGeometryFace& f : pbg.Faces)
     AddMeshFace(mesh, vertex(f.nodes[0]), vertex(f.nodes[1]), vertex(f.nodes[2]), f.tip);
   UpdateGeometry();
-  return true;
+  return {};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EditOutcome.h"
 #include "core/GeometryTypes.h"
 #include "core/WorldBasis.h"
 
@@ -67,10 +68,11 @@ class TPolygonBody : public TWorldBasis {
   void SetBoundBox();
   void UpdateGeometry();
   void ShiftBody(const TXYZ& shift);
-  // The snapshot of the mesh by positions in the lists; and the mesh rebuilt from one ("Не
-  // удалось собрать объект из файла!" and false on a bad index) (PolyObjectSnapshots.cpp).
+  // The snapshot of the mesh by positions in the lists; and the mesh rebuilt from one, refused
+  // ("Не удалось собрать объект из файла!", the object as it was) on a bad index
+  // (PolyObjectSnapshots.cpp).
   TPolygonBodyGeometry MakeBodyGeometry() const;
-  bool RestoreBodyGeometry(const TPolygonBodyGeometry& pbg);
+  TEditOutcome RestoreBodyGeometry(const TPolygonBodyGeometry& pbg);
   // Turns every vertex by ang degrees about the vertical axis through RotPoint, then
   // UpdateGeometry.
   void RotateBody(double ang, const TXYZ& RotPoint);
