@@ -91,7 +91,7 @@ void TMainCommands::UndoFloorGeometry(const TCommandSender&) {
     platform::ShowMessage(kNothingToUndo);
     return;
   }
-  floor->UndoLastFloorGeometry();
+  TellEditOutcome(floor->UndoLastFloorGeometry());
   if (ISceneGuide* guide = SceneGuide()) {
     guide->FillGuide(guide->SenderWnd());
     guide->ReAddValuseList();

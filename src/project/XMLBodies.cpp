@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -371,7 +372,8 @@ void TXMLReader::ReadStorey(XmlElement Node, TFloor& floor) {
     LoadGapPropsFromXML(record, props);
     geometry.GapProps.push_back(std::move(props));
   }
-  floor.RestoreFloorGeometry(geometry);
+  TEditOutcome restored = floor.RestoreFloorGeometry(geometry);
+  for (std::string& notice : restored.messages) AddNotice(std::move(notice));
 }
 
 TFloorGeometryRoom TXMLReader::ReadRoomEntry(XmlElement Node, double floorHeight, const TSoundCalcParams& air) {

@@ -125,6 +125,7 @@ void TBodyCopier::CopyStoreys(TBody& copied, TBody& copy) {
       made->DownFloor->UpFloor = made;
     }
     copy.Floors.push_back(std::move(floor));
+    // The snapshot of a storey that stands rebuilds as it stands: its openings fit their walls.
     made->RestoreFloorGeometry(storey->MakeFloorGeometry());
   }
 }

@@ -193,7 +193,7 @@ void TFloorsDlgForm::Paste() {
   }
   for (TFloor* floor : targets) {
     CurFloor = floor;
-    if (floor != SelectedFloor) Body->CopyFloor(SelectedFloor, floor);
+    if (floor != SelectedFloor) TellEditOutcome(Body->CopyFloor(SelectedFloor, floor));
   }
   AfterChange();
   platform::ShowMessage("Копирование произведено!");

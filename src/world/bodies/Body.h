@@ -224,8 +224,9 @@ class TBody : public TWorldBasis {
   // Deletes the top storey with its rooms; false for a storey with one above it.
   bool DeleteFloor(TFloor* f);
   // Floor takes SrcFloor's plan, rooms, walls and openings at its own level, and the point
-  // sources of SrcFloor's rooms are copied into the rooms at the same positions.
-  void CopyFloor(TFloor* SrcFloor, TFloor* Floor);
+  // sources of SrcFloor's rooms are copied into the rooms at the same positions; the outcome notes
+  // what did not fit the new storey.
+  TEditOutcome CopyFloor(TFloor* SrcFloor, TFloor* Floor);
   // Each storey's bounds, then each of its rooms recalculated.
   void UpdateFloors();
   // Each storey's outline again from the mesh (buildings only).

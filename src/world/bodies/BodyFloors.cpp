@@ -117,17 +117,18 @@ TSoundObj* CopyRoomSource(TWorld& world, const TSoundObj& source, TRoom& from, T
 
 }  // namespace
 
-void TBody::CopyFloor(TFloor* SrcFloor, TFloor* Floor) {
-  if (SrcFloor == nullptr || Floor == nullptr || SrcFloor == Floor) return;
+TEditOutcome TBody::CopyFloor(TFloor* SrcFloor, TFloor* Floor) {
+  if (SrcFloor == nullptr || Floor == nullptr || SrcFloor == Floor) return {false, {}};
   TFloorGeometry snapshot = SrcFloor->MakeFloorGeometry();
   const double level = Floor->RoomFloorLevel();
   for (TGeometryVert& v : snapshot.Verts) v.p.z = level;
-  Floor->RestoreFloorGeometry(snapshot);
-  if (ParentWorld == nullptr || ParentWorld->SoundCommander == nullptr) return;
+  TEditOutcome outcome = Floor->RestoreFloorGeometry(snapshot);
+  if (ParentWorld == nullptr || ParentWorld->SoundCommander == nullptr) return outcome;
   for (std::size_t i = 0; i < Floor->Rooms.size() && i < SrcFloor->Rooms.size(); ++i) {
     TRoom& from = *SrcFloor->Rooms[i];
     TRoom& to = *Floor->Rooms[i];
     for (TSoundObj* source : std::vector<TSoundObj*>(from.Sounds))
       CopyRoomSource(*ParentWorld, *source, from, to);
   }
+  return outcome;
 }

@@ -121,9 +121,12 @@ class TFloor : public TWorldBasis {
 
   // ---- Snapshots (FloorSnapshots.cpp) ----
   TFloorGeometry MakeFloorGeometry() const;
-  void RestoreFloorGeometry(const TFloorGeometry& fg);
+  // The storey rebuilt from the snapshot; the outcome notes the openings that do not fit their
+  // walls (left out) and the rooms that could not be built (counted), in the order they arose.
+  TEditOutcome RestoreFloorGeometry(const TFloorGeometry& fg);
   void SaveLastFloorGeometry();
-  void UndoLastFloorGeometry();
+  // The storey as it was before its last edit, with what the rebuilding noted.
+  TEditOutcome UndoLastFloorGeometry();
 
   // The storey's own sub-objects (vertices, rooms and everything in them), freed with it (the mesh elements
   // only when asked).

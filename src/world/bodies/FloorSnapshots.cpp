@@ -1,10 +1,11 @@
 // Storey snapshots: making one, rebuilding a storey's rooms from one, and the undo history.
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "core/CommonFunctions.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
 #include "world/WindowDiagramms.h"
 #include "world/bodies/Body.h"
@@ -130,8 +131,10 @@ TFloorGeometry TFloor::MakeFloorGeometry() const {
 namespace {
 
 // One room from its snapshot entry; throws ERoomEntryFailed for an entry that cannot be rebuilt
-// (no walls, or an index outside the snapshot's arrays).
-std::unique_ptr<TRoom> RebuildRoom(TFloor& floor, const TFloorGeometry& fg, const TFloorGeometryRoom& entry) {
+// (no walls, or an index outside the snapshot's arrays). An opening that does not fit its wall is
+// left out and noted.
+std::unique_ptr<TRoom> RebuildRoom(TFloor& floor, const TFloorGeometry& fg, const TFloorGeometryRoom& entry,
+                                   TEditOutcome& outcome) {
   auto room = std::make_unique<TRoom>(&floor);
   room->Name = entry.Name;
   room->RoomHeight = entry.RoomHeight;
@@ -175,9 +178,9 @@ std::unique_ptr<TRoom> RebuildRoom(TFloor& floor, const TFloorGeometry& fg, cons
     for (const TFloorGeometryGap& g : fg.Gaps) {
       // An opening that names a record not there, or does not fit its wall, is skipped.
       if (g.RoomWallIDX != wallIndex || !InRange(fg.GapProps, g.propsidx)) continue;
-      const std::string misfit = made.OpeningMisfit(g.GapWidth, g.GapHeight, g.XShift, g.ZShift);
-      if (!misfit.empty()) {
-        platform::ShowMessage(misfit);
+      if (std::string misfit = made.OpeningMisfit(g.GapWidth, g.GapHeight, g.XShift, g.ZShift);
+          !misfit.empty()) {
+        outcome.Note(std::move(misfit));
         continue;
       }
       if (TGap* gap = made.MakeGap(g.GapWidth, g.GapHeight, g.XShift, g.ZShift)) {
@@ -209,7 +212,8 @@ void RebuildSlabOpening(TRoom& room, const TFloorGeometryFloorGap& g, const TGap
 
 }  // namespace
 
-void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
+TEditOutcome TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
+  TEditOutcome outcome;
   const TFloorGeometry fg = source;  // the snapshot may belong to this storey's own history
   TWorld* world = ParentWorld();
   // The windows that have insolation diagrams, by place, so that each diagram can go to the
@@ -250,7 +254,7 @@ void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
   int failed = 0;
   for (std::size_t r = 0; r < fg.Rooms.size(); ++r) {
     try {
-      std::unique_ptr<TRoom> room = RebuildRoom(*this, fg, fg.Rooms[r]);
+      std::unique_ptr<TRoom> room = RebuildRoom(*this, fg, fg.Rooms[r], outcome);
       rebuilt[r] = room.get();
       Rooms.push_back(std::move(room));
     } catch (const ERoomEntryFailed&) {
@@ -283,10 +287,10 @@ void TFloor::RestoreFloorGeometry(const TFloorGeometry& source) {
 
   if (failed > 0) {
     const std::string bodyName = ParentBody != nullptr ? ParentBody->Name : std::string();
-    platform::ShowMessage("Не удалось собрать некоторые помещения в здании " + bodyName + " на этаже " +
-                          Name + " (" + std::to_string(failed) + " из " + std::to_string(fg.Rooms.size()) +
-                          ")");
+    outcome.Note("Не удалось собрать некоторые помещения в здании " + bodyName + " на этаже " + Name + " (" +
+                 std::to_string(failed) + " из " + std::to_string(fg.Rooms.size()) + ")");
   }
+  return outcome;
 }
 
 void TFloor::SaveLastFloorGeometry() {
@@ -296,11 +300,12 @@ void TFloor::SaveLastFloorGeometry() {
   FloorGeometryHistory.push_back(MakeFloorGeometry());
 }
 
-void TFloor::UndoLastFloorGeometry() {
-  if (FloorGeometryHistory.empty()) return;
+TEditOutcome TFloor::UndoLastFloorGeometry() {
+  if (FloorGeometryHistory.empty()) return {false, {}};
   const TFloorGeometry snapshot = std::move(FloorGeometryHistory.back());
   FloorGeometryHistory.pop_back();
-  RestoreFloorGeometry(snapshot);
+  TEditOutcome outcome = RestoreFloorGeometry(snapshot);
   UpdateGeometry();
   if (TWorld* world = ParentWorld()) world->ReDrawMirrors();
+  return outcome;
 }

@@ -346,7 +346,14 @@ TEST_F(FloorSnapshotsTest, RoomsThatCannotBeRebuiltAreCountedAndSkipped) {
   AddRoom(*floor, Rect(9, 1, 13, 5), "c");
   AddRoom(*floor, Rect(13, 1, 17, 5), "d");
   floor->Rooms[3]->RoomFloorWall->MakeGap({{14, 2, 0}, {15, 2, 0}, {15, 3, 0}, {14, 3, 0}});
+  ASSERT_NE(a->RoomWalls[0]->MakeGap(1, 1, 1, 1), nullptr);
   TFloorGeometry fg = floor->MakeFloorGeometry();
+  ASSERT_EQ(fg.Gaps.size(), 1u);
+  // The same opening 6 m wide from the corner of its 4 m wall does not fit: left out and noted.
+  TFloorGeometryGap wide = fg.Gaps.front();
+  wide.GapWidth = 6;
+  wide.XShift = 0;
+  fg.Gaps.push_back(wide);
   fg.Rooms[1].RWIndexes.clear();  // room "b" has no walls
   fg.Gaps.push_back({99, 1, 1, 0, 0, 0});
   fg.Gaps.push_back({0, 1, 1, 0, 0, 42});
@@ -354,15 +361,19 @@ TEST_F(FloorSnapshotsTest, RoomsThatCannotBeRebuiltAreCountedAndSkipped) {
   fg.Bound.push_back(1000);
   other->Name = "2-й этаж";
   building.body->Name = "Здание-1";
-  other->RestoreFloorGeometry(fg);
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0],
-            "Не удалось собрать некоторые помещения в здании Здание-1 на этаже 2-й этаж (1 из 4)");
+  const TEditOutcome restored = other->RestoreFloorGeometry(fg);
+  EXPECT_TRUE(restored.done);
+  EXPECT_EQ(
+      restored.messages,
+      (std::vector<std::string>{
+          "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на 2 м",
+          "Не удалось собрать некоторые помещения в здании Здание-1 на этаже 2-й этаж (1 из 4)"}));
+  EXPECT_TRUE(messages.Messages().empty()) << "the command or the reader tells it";
   ASSERT_EQ(other->Rooms.size(), 3u);
   EXPECT_EQ(other->Rooms[2]->Name, "d");
   EXPECT_EQ(other->Rooms[2]->RoomFloorWall->Gaps.size(), 1u);
   EXPECT_TRUE(other->Rooms[1]->RoomFloorWall->Gaps.empty());
-  EXPECT_EQ(other->Rooms[0]->GapsCount(), 0);
+  EXPECT_EQ(other->Rooms[0]->GapsCount(), 1) << "the opening that fits";
   EXPECT_EQ(other->DownBound.size(), floor->DownBound.size());
 }
 
