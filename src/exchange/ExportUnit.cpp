@@ -146,7 +146,7 @@ std::string ExportCandidateName(const TWorldBasis* object) {
 }
 
 TBody* TExportCopier::ExportBody(TWorld& from, TBody* body, TWorld& to, bool withLinkedBodies, bool withLinkedSounds) {
-  return from.ExportBody(body, &to, false, withLinkedBodies, withLinkedSounds);
+  return from.ExportBody(body, &to, withLinkedBodies, withLinkedSounds);
 }
 
 TSoundObj* TExportCopier::ExportSound(TSoundObj* sound, TWorld& to) {

@@ -339,18 +339,20 @@ class TWorld {
   void SplitBodyes(TBody* MainBody, TBody* ChildBody);
 
   // ---- Copying and exporting bodies (ArchitectCopies.cpp) ----
-  // A copy of the body in this world, named "<name> (копия)", with (on request, or as the flags
-  // say) the sources and points bound to it, the sources of its rooms and its child bodies. An
-  // error takes everything the call added back out of the world and reaches the caller.
-  TBody* CopyBody(TBody* CopiedBody, bool RequestForLinked, bool CopyWithLinkedBodyes, bool CopyWithLinkedSounds,
+  // A copy of the body in this world, named "<name> (копия)", with (as the flags say: the
+  // command asks LinkedCopyQuestions, world/ArchitectCopies.h) the sources and points bound to
+  // it and its child bodies, and the sources of its rooms. An error takes everything the call
+  // added back out of the world and reaches the caller.
+  TBody* CopyBody(TBody* CopiedBody, bool CopyWithLinkedBodyes, bool CopyWithLinkedSounds,
                   bool UpdateWorldBounds);
   // A copy whose lower outline starts at pos in plan; the body itself moved there. Null for a
   // body without a lower outline. A failure leaves the world as it was and reaches the caller.
-  TBody* CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody);
+  TBody* CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody, bool CopyWithLinkedBodyes,
+                       bool CopyWithLinkedSounds);
   TBody* MoveBodyToPos(const TXYZ& pos, TBody* CopiedBody);
   // The copy in another world, named "exp_<name>", with its bound sources (road sources always)
   // and the sources of its rooms.
-  TBody* ExportBody(TBody* CopiedBody, TWorld* OtherWorld, bool RequestForLinked, bool CopyWithLinkedBodyes,
+  TBody* ExportBody(TBody* CopiedBody, TWorld* OtherWorld, bool CopyWithLinkedBodyes,
                     bool CopyWithLinkedSounds);
 
   // ---- Body names and initial groups: world/ArchitectNames.h ----

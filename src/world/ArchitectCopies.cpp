@@ -1,6 +1,6 @@
 // Copying a body within its world and exporting it into another, from its geometry snapshot:
-// the copy gets its own mesh, walls and storeys and, on request, copies of the sources and
-// points bound to it, of the sources in its rooms and of its child bodies. A failure on the way
+// the copy gets its own mesh, walls and storeys and, as the command's answers say, copies of the
+// sources and points bound to it, of the sources in its rooms and of its child bodies. A failure on the way
 // takes everything the call added back out of the target world before the error goes on.
 
 #include <algorithm>
@@ -14,8 +14,8 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/ArchitectCopies.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
@@ -55,7 +55,7 @@ class TBodyCopier {
       : source_(source), target_(target), exporting_(exporting), extent_(target.Extent()),
         saved_(target.Saved), soundIndex_(target.SoundCommander->MaxSndIndex) {}
 
-  TBody* CopyBody(TBody& copied, bool request, bool withBodies, bool withSounds);
+  TBody* CopyBody(TBody& copied, bool withBodies, bool withSounds);
   // Takes every object the call added out of the target world, which ends as it was.
   void Undo();
 
@@ -66,12 +66,12 @@ class TBodyCopier {
   TSoundObj* CopySound(const TSoundObj& src, TBody& copied, TBody& copy, TSourceRole role,
                        const std::function<void(TSoundObj&)>& place);
   TWorldBasis* CopyGeometry(const TSoundObj& src, TSoundObj& sound, TBody& copy, TSourceRole role);
-  void CopyBoundObjects(TBody& copied, TBody& copy, bool request, bool& withSounds);
+  void CopyBoundObjects(TBody& copied, TBody& copy, bool withSounds);
   void CopyRoomSources(TBody& copied, TBody& copy);
   void CopyCompositeSources(TBody& copied, TBody& copy);
   void LinkCompositeCopy(const TSoundObj& src, const TRoom& room, TBody& copied, TBody& copy, TRoom& mine,
                          TSoundObj& s) const;
-  void CopyChildren(TBody& copied, TBody& copy, bool request, bool withBodies, bool withSounds);
+  void CopyChildren(TBody& copied, TBody& copy, bool withBodies, bool withSounds);
   TRoom* CorrespondingRoom(const TBody& copied, TBody& copy, const TRoom* room) const;
 
   TWorld& source_;
@@ -200,13 +200,19 @@ TSoundObj* TBodyCopier::CopySound(const TSoundObj& src, TBody& copied, TBody& co
   return added;
 }
 
-void TBodyCopier::CopyBoundObjects(TBody& copied, TBody& copy, bool request, bool& withSounds) {
-  const bool points = !exporting_ && !copied.LinkedMicrofs.empty();
-  if (copied.LinkedSounds.empty() && !points) return;
-  if (request) {
-    withSounds = platform::AskYes("Скопировать связанные c объектом \"" + copied.Name +
-                                  (exporting_ ? "\" источники шума?" : "\" источники шума и расчётные точки?"));
+TLinkedCopyQuestions LinkedCopyQuestions(const TBody& body, bool exporting) {
+  TLinkedCopyQuestions questions;
+  const bool points = !exporting && !body.LinkedMicrofs.empty();
+  if (!body.LinkedSounds.empty() || points) {
+    questions.Sounds = "Скопировать связанные c объектом \"" + body.Name +
+                       (exporting ? "\" источники шума?" : "\" источники шума и расчётные точки?");
   }
+  if (!body.ChildBodyes.empty())
+    questions.Bodies = "Скопировать связанные с объектом \"" + body.Name + "\" тела?";
+  return questions;
+}
+
+void TBodyCopier::CopyBoundObjects(TBody& copied, TBody& copy, bool withSounds) {
   if (!withSounds) return;
   for (TSoundObj* src : std::vector<TSoundObj*>(copied.LinkedSounds)) {
     const bool road = src->InitialData.SoundTip == kSoundTipTransport;
@@ -289,25 +295,23 @@ void TBodyCopier::LinkCompositeCopy(const TSoundObj& src, const TRoom& room, TBo
   }
 }
 
-void TBodyCopier::CopyChildren(TBody& copied, TBody& copy, bool request, bool withBodies, bool withSounds) {
-  if (copied.ChildBodyes.empty()) return;
-  if (request) withBodies = platform::AskYes("Скопировать связанные с объектом \"" + copied.Name + "\" тела?");
+void TBodyCopier::CopyChildren(TBody& copied, TBody& copy, bool withBodies, bool withSounds) {
   if (!withBodies) return;
   for (TBody* child : std::vector<TBody*>(copied.ChildBodyes)) {
     if (!child->KeepParentBody) continue;
-    TBody* childCopy = CopyBody(*child, false, withBodies, withSounds);
+    TBody* childCopy = CopyBody(*child, withBodies, withSounds);
     copy.ChildBodyes.push_back(childCopy);
     childCopy->ParentBody = &copy;
     childCopy->KeepParentBody = true;
   }
 }
 
-TBody* TBodyCopier::CopyBody(TBody& copied, bool request, bool withBodies, bool withSounds) {
+TBody* TBodyCopier::CopyBody(TBody& copied, bool withBodies, bool withSounds) {
   TBody& copy = CopyMesh(copied);
-  CopyBoundObjects(copied, copy, request, withSounds);
+  CopyBoundObjects(copied, copy, withSounds);
   CopyRoomSources(copied, copy);
   if (!exporting_) CopyCompositeSources(copied, copy);
-  CopyChildren(copied, copy, request, withBodies, withSounds);
+  CopyChildren(copied, copy, withBodies, withSounds);
   return &copy;
 }
 
@@ -322,24 +326,24 @@ void TBodyCopier::Undo() {
 
 // ---- The world's operations --------------------------------------------------------------------
 
-TBody* TWorld::CopyBody(TBody* CopiedBody, bool RequestForLinked, bool CopyWithLinkedBodyes,
-                        bool CopyWithLinkedSounds, bool /*UpdateWorldBounds*/) {
+TBody* TWorld::CopyBody(TBody* CopiedBody, bool CopyWithLinkedBodyes, bool CopyWithLinkedSounds,
+                        bool /*UpdateWorldBounds*/) {
   if (CopiedBody == nullptr) return nullptr;
   TBodyCopier copier(*this, *this, false);
   try {
-    return copier.CopyBody(*CopiedBody, RequestForLinked, CopyWithLinkedBodyes, CopyWithLinkedSounds);
+    return copier.CopyBody(*CopiedBody, CopyWithLinkedBodyes, CopyWithLinkedSounds);
   } catch (...) {
     copier.Undo();
     throw;
   }
 }
 
-TBody* TWorld::ExportBody(TBody* CopiedBody, TWorld* OtherWorld, bool RequestForLinked, bool CopyWithLinkedBodyes,
+TBody* TWorld::ExportBody(TBody* CopiedBody, TWorld* OtherWorld, bool CopyWithLinkedBodyes,
                           bool CopyWithLinkedSounds) {
   if (CopiedBody == nullptr || OtherWorld == nullptr) return nullptr;
   TBodyCopier copier(*this, *OtherWorld, true);
   try {
-    return copier.CopyBody(*CopiedBody, RequestForLinked, CopyWithLinkedBodyes, CopyWithLinkedSounds);
+    return copier.CopyBody(*CopiedBody, CopyWithLinkedBodyes, CopyWithLinkedSounds);
   } catch (...) {
     copier.Undo();
     throw;
@@ -356,13 +360,14 @@ TXYZ ShiftToPos(const TBody& body, const TXYZ& pos) {
 
 }  // namespace
 
-TBody* TWorld::CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody) {
+TBody* TWorld::CopyBodyToPos(const TXYZ& pos, TBody* CopiedBody, bool CopyWithLinkedBodyes,
+                             bool CopyWithLinkedSounds) {
   // A body without a lower outline has no point to bring to pos.
   if (CopiedBody == nullptr || CopiedBody->DownBound.empty()) return nullptr;
   const TXYZ shift = ShiftToPos(*CopiedBody, pos);
   TBodyCopier copier(*this, *this, false);
   try {
-    TBody* copy = copier.CopyBody(*CopiedBody, true, false, false);
+    TBody* copy = copier.CopyBody(*CopiedBody, CopyWithLinkedBodyes, CopyWithLinkedSounds);
     copy->ShiftBody(shift);
     return copy;
   } catch (...) {

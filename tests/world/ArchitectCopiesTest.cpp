@@ -10,6 +10,7 @@
 #include "platform/ScriptedUserInteraction.h"
 #include "support/PointMatchers.h"
 #include "world/Architect.h"
+#include "world/ArchitectCopies.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/BodiesGroup.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -51,7 +52,7 @@ TEST(BodyCopies, ACopyOfABuildingWithARoomSource) {
   TwoStoreys b;
   ASSERT_EQ(b.pump->ParentRoom, b.lower->Rooms[1].get());
   worldtest::RecordingMirror scene(b.world(), true);
-  TBody* copy = b.world().CopyBody(b.body, false, false, false, true);
+  TBody* copy = b.world().CopyBody(b.body, false, false, true);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, b.body);
   EXPECT_EQ(copy->Name, "Корпус (копия)");
@@ -84,18 +85,21 @@ TEST(BodyCopies, BoundSourcesAndPointsAreCopiedOnlyWhenWantedAndKeptByTheBody) {
   point->Name = "РТ";
   const std::size_t sounds = b.world().SoundCommander->Sounds.size();
 
-  TBody* silent = b.world().CopyBody(b.body, false, false, false, true);
+  TBody* silent = b.world().CopyBody(b.body, false, false, true);
   ASSERT_NE(silent, nullptr);
   EXPECT_TRUE(silent->LinkedSounds.empty());
   EXPECT_TRUE(silent->LinkedMicrofs.empty());
-  EXPECT_TRUE(b.ui->Shown().empty());
 
-  b.ui->QueueAnswer(platform::Answer::Yes);
-  TBody* copy = b.world().CopyBody(b.body, true, false, false, true);
-  ASSERT_NE(copy, nullptr);
-  ASSERT_FALSE(b.ui->Shown().empty());
-  EXPECT_EQ(b.ui->Shown().back().text,
+  // The question the command asks first; exported into another world, the points stay behind.
+  const TLinkedCopyQuestions questions = LinkedCopyQuestions(*b.body, false);
+  EXPECT_EQ(questions.Sounds,
             "Скопировать связанные c объектом \"Корпус\" источники шума и расчётные точки?");
+  EXPECT_EQ(questions.Bodies, std::nullopt) << "no child bodies";
+  EXPECT_EQ(LinkedCopyQuestions(*b.body, true).Sounds,
+            "Скопировать связанные c объектом \"Корпус\" источники шума?");
+  TBody* copy = b.world().CopyBody(b.body, false, true, true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(b.ui->Shown().empty()) << "the model asks nothing";
   ASSERT_EQ(copy->LinkedSounds.size(), 1U);
   EXPECT_EQ(copy->LinkedSounds.front()->Name, "вент копия");
   EXPECT_TRUE(copy->LinkedSounds.front()->KeepParentBody);
@@ -114,10 +118,10 @@ TEST(BodyCopies, ChildBodiesFollowOnlyWhenKept) {
   bodytest::MakeChild(*b.body, *balcony, true);
   bodytest::MakeChild(*b.body, *loose, false);
   const std::size_t bodies = b.world().WBodyes.size();
-  b.ui->QueueAnswer(platform::Answer::Yes);
-  TBody* copy = b.world().CopyBody(b.body, true, false, false, true);
+  EXPECT_EQ(LinkedCopyQuestions(*b.body, false).Bodies, "Скопировать связанные с объектом \"Корпус\" тела?");
+  TBody* copy = b.world().CopyBody(b.body, true, false, true);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(b.ui->Shown().back().text, "Скопировать связанные с объектом \"Корпус\" тела?");
+  EXPECT_TRUE(b.ui->Shown().empty());
   ASSERT_EQ(copy->ChildBodyes.size(), 1U);
   EXPECT_EQ(copy->ChildBodyes.front()->ParentBody, copy);
   EXPECT_TRUE(copy->ChildBodyes.front()->KeepParentBody);
@@ -137,7 +141,7 @@ TEST(BodyCopies, AnExportedRoadTakesItsRoadSourceAlong) {
   TSoundObj* flow = bodytest::AttachSound(world, *road, MakeXYZ(15, 0, 1), false);
   flow->Name = "поток";
   flow->InitialData.SoundTip = kSoundTipTransport;
-  TBody* copy = world.ExportBody(road, &other, false, false, true);
+  TBody* copy = world.ExportBody(road, &other, false, true);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->ParentWorld, &other);
   EXPECT_EQ(copy->Name, "exp_Трасса");
@@ -150,8 +154,8 @@ TEST(BodyCopies, AnExportedRoadTakesItsRoadSourceAlong) {
   EXPECT_TRUE(other.SoundCommander->Sounds.front()->KeepParentBody);
   EXPECT_EQ(copy->LinkedSounds.size(), 1U);
   EXPECT_EQ(world.SoundCommander->Sounds.size(), 1U);
-  EXPECT_EQ(world.ExportBody(road, nullptr, false, false, true), nullptr);
-  EXPECT_EQ(world.ExportBody(nullptr, &other, false, false, true), nullptr);
+  EXPECT_EQ(world.ExportBody(road, nullptr, false, true), nullptr);
+  EXPECT_EQ(world.ExportBody(nullptr, &other, false, true), nullptr);
 }
 
 TEST(BodyCopies, ACopyToTheBodysOwnFirstOutlinePointStaysInPlaceAndMovesElsewhere) {
@@ -159,15 +163,15 @@ TEST(BodyCopies, ACopyToTheBodysOwnFirstOutlinePointStaysInPlaceAndMovesElsewher
   bodytest::RecordedMessages messages;
   TBody* house = bodytest::AddBuilding(world, 10, 20, 30, 30, 0, 6);
   const TXYZ first = house->DownBound.front();
-  TBody* same = world.CopyBodyToPos(first, house);
+  TBody* same = world.CopyBodyToPos(first, house, false, false);
   ASSERT_NE(same, nullptr);
   EXPECT_EQ(same->BoundBox, house->BoundBox);
-  TBody* moved = world.CopyBodyToPos(MakeXYZ(first.x + 100, first.y - 50, 77), house);
+  TBody* moved = world.CopyBodyToPos(MakeXYZ(first.x + 100, first.y - 50, 77), house, false, false);
   ASSERT_NE(moved, nullptr);
   EXPECT_POINT_NEAR(moved->BoundBox[0], AddXYZ(house->BoundBox[0], MakeXYZ(100, -50, 0)), 1e-9);
   EXPECT_EQ(world.MoveBodyToPos(MakeXYZ(first.x + 5, first.y, 0), house), house);
   EXPECT_DOUBLE_EQ(house->DownBound.front().x, first.x + 5);
-  EXPECT_EQ(world.CopyBodyToPos(first, nullptr), nullptr);
+  EXPECT_EQ(world.CopyBodyToPos(first, nullptr, false, false), nullptr);
   EXPECT_EQ(world.MoveBodyToPos(first, nullptr), nullptr);
 }
 
@@ -192,7 +196,7 @@ TEST(BodyCopies, AnErrorAfterTheBodyWasAddedLeavesTheWorldAsItWas) {
   const auto groupSize = world.BodiesGroups.front()->Bodies.size();
   const auto soundRooms = world.SoundCommander->SoundRooms;
   const auto shown = scene.shown;
-  EXPECT_THROW(world.CopyBody(b.body, false, false, true, true), std::runtime_error);
+  EXPECT_THROW(world.CopyBody(b.body, false, true, true), std::runtime_error);
   EXPECT_EQ(world.WBodyes.size(), bodies);
   EXPECT_EQ(world.SoundCommander->Sounds.size(), sounds);
   EXPECT_EQ(world.WPolyLineBodyes.size(), lines);

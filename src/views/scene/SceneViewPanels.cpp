@@ -31,6 +31,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
+#include "world/ArchitectCopies.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/selection/WorldSelection.h"
@@ -101,6 +102,20 @@ class TGridCellDelegate : public QStyledItemDelegate {
     painter->drawText(rect, (title ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter), index.data().toString());
   }
 };
+
+// The person's answers to what copying the body asks, in that order: its bound sources (and
+// points), then its child bodies; a question the body gives no cause for is not asked (No).
+struct TLinkedCopyAnswers {
+  bool withSounds = false;
+  bool withBodies = false;
+};
+TLinkedCopyAnswers AskLinkedCopies(const TBody& body, bool exporting) {
+  const TLinkedCopyQuestions questions = LinkedCopyQuestions(body, exporting);
+  TLinkedCopyAnswers answers;
+  answers.withSounds = questions.Sounds && platform::AskYes(*questions.Sounds);
+  answers.withBodies = questions.Bodies && platform::AskYes(*questions.Bodies);
+  return answers;
+}
 
 }  // namespace
 
@@ -495,7 +510,8 @@ void TSceneViewForm::ImportOfferedBodies() {
     if (source == nullptr || i >= WndTempMultiPoints.size() || WndTempMultiPoints[i].empty()) continue;
     const std::array<TXYZ, 2> box = world.BoundBox;
     offered->GetDownBoundArray();
-    TBody* made = source->ExportBody(offered, &world, true, false, false);
+    const TLinkedCopyAnswers answers = AskLinkedCopies(*offered, true);
+    TBody* made = source->ExportBody(offered, &world, answers.withBodies, answers.withSounds);
     if (made != nullptr && !offered->DownBound.empty()) {
       const TXYZ P = WndTempMultiPoints[i].front();
       made->ShiftBody({P.x - offered->DownBound.front().x, P.y - offered->DownBound.front().y, 0});
@@ -547,7 +563,14 @@ void TSceneViewForm::EditPaste1Execute() {
       return WndTempMultiPoints[i].front();
     };
     if (ActiveOperation == TWorldOperations::wCopy && !ObjectsForCopy.empty()) {
-      for (std::size_t i = 0; i < ObjectsForCopy.size(); ++i) world.CopyBodyToPos(pastePosition(i), ObjectsForCopy[i]);
+      for (std::size_t i = 0; i < ObjectsForCopy.size(); ++i) {
+        TBody* copied = ObjectsForCopy[i];
+        const TXYZ position = pastePosition(i);
+        // A body without a lower outline is not copied: nothing to ask about it.
+        if (copied == nullptr || copied->DownBound.empty()) continue;
+        const TLinkedCopyAnswers answers = AskLinkedCopies(*copied, false);
+        world.CopyBodyToPos(position, copied, answers.withBodies, answers.withSounds);
+      }
     } else if (ActiveOperation == TWorldOperations::wCopy && !ExportedObjects.empty()) {
       ImportOfferedBodies();
     } else if (ActiveOperation == TWorldOperations::wMove && !ObjectsForCopy.empty()) {

@@ -17,10 +17,11 @@
 #include "noise/model/SoundObj.h"
 #include "platform/FailurePoints.h"
 #include "platform/ScriptedUserInteraction.h"
-#include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/ScenePanelsFixture.h"
+#include "views/scene/SceneViewTestSupport.h"
 #include "world/WorldTestSupport.h"
 #include "world/bodies/Body.h"
+#include "world/bodies/BodyFixtures.h"
 #include "world/bodies/MeshElements.h"
 #include "world/selection/WorldSelection.h"
 
@@ -258,6 +259,36 @@ TEST_F(ScenePanelsTest, CopyingTwoBodiesAndASourcePastesTwoBodiesUnderTheirOutli
   EXPECT_TRUE(form->WndTempMultiPoints.empty());
   EXPECT_TRUE(form->TemsShifts.empty());
   EXPECT_TRUE(world.Selection.empty());
+}
+
+// A body with a bound source and a kept child body is pasted after the person has answered the
+// two questions, in that order: the source goes with the copy, the child body does not.
+TEST_F(ScenePanelsTest, APastedCopyTakesItsLinkedObjectsAsThePersonAnswers) {
+  TBody* house = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  TBody* balcony = AddHouse(world, 20, 12, 22, 14, 3, 1);
+  ASSERT_NE(house, nullptr);
+  ASSERT_NE(balcony, nullptr);
+  bodytest::MakeChild(*house, *balcony, true);
+  bodytest::AttachSound(world, *house, MakeXYZ(15, 15, 10), true);
+  AddToSelection(world, house, true, false);
+  form->MouseMoveCoord = MakeXYZ(15, 15, 0);
+  form->ActiveOperation = Op::wDefault;
+  form->EditCopy1Execute();
+  ASSERT_EQ(form->ObjectsForCopy, std::vector<TBody*>{house});
+  MoveOutlines(0, 50);
+  person->QueueAnswer(platform::Answer::Yes);
+  person->QueueAnswer(platform::Answer::No);
+  const std::size_t bodies = world.WBodyes.size();
+  form->EditPaste1Execute();
+  std::vector<std::string> asked;
+  for (const platform::ShownText& shown : person->Shown()) asked.push_back(shown.text);
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "Скопировать связанные c объектом \"дом\" источники шума и расчётные точки?",
+                       "Скопировать связанные с объектом \"дом\" тела?"}));
+  ASSERT_EQ(world.WBodyes.size(), bodies + 1);
+  const TBody& copy = *world.WBodyes[bodies];
+  EXPECT_EQ(copy.LinkedSounds.size(), 1u);
+  EXPECT_TRUE(copy.ChildBodyes.empty());
 }
 
 TEST_F(ScenePanelsTest, PasteAfterCutMovesTheBodiesThemselvesAndRebuildsEverySceneWindow) {
