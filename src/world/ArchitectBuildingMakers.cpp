@@ -9,8 +9,8 @@
 #include "core/CommonFunctions.h"
 #include "core/ObjectLists.h"
 #include "platform/FailurePoints.h"
-#include "platform/UserInteraction.h"
 #include "world/Architect.h"
+#include "world/ArchitectBuildingMakers.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/ReliefFrame.h"
@@ -55,22 +55,30 @@ bool AddCapWall(TBody& body, TAXYZ ring, std::uint8_t wallKind, std::uint8_t fac
   return true;
 }
 
+// The roof outline of the base ring: the ring raised by UpH, or drawn in by walls at the slope;
+// empty when the drawn-in outline crosses itself.
+TAXYZ RoofRing(const TAXYZ& base, double H, double UpH, double Uklon) {
+  if (Uklon != kVerticalWalls) return SlopedOffsetPolygon(base, Uklon, UpH);
+  TAXYZ roof = base;
+  SetPointsZ(roof, H + UpH);
+  return roof;
+}
+
 }  // namespace
+
+std::string HouseSlopeRefusal(const TAXYZ& outline, double H, double UpH, double Uklon) {
+  const TAXYZ base = BaseRing(outline, H);
+  if (base.empty() || !RoofRing(base, H, UpH, Uklon).empty()) return {};
+  return "Невозможно воссоздать уклон из-за пересечения граней!";
+}
 
 TBody* TWorld::AddSimpleHouse(double H, double UpH, double Uklon, const TAXYZ& XYZ, const std::string& BdName) {
   if (XYZ.size() < 2) return nullptr;
   const TAXYZ D = BaseRing(XYZ, H);
   if (D.empty()) return nullptr;
-  TAXYZ U = D;
-  if (Uklon == kVerticalWalls) {
-    SetPointsZ(U, H + UpH);
-  } else {
-    U = SlopedOffsetPolygon(D, Uklon, UpH);
-    if (U.empty()) {
-      platform::ShowMessage("Невозможно воссоздать уклон из-за пересечения граней!");
-      return nullptr;
-    }
-  }
+  // Walls too flat for the outline make no building: HouseSlopeRefusal says why.
+  const TAXYZ U = RoofRing(D, H, UpH, Uklon);
+  if (U.empty()) return nullptr;
   // The body is freed with this owner unless it reaches the world.
   auto body = std::make_unique<TBody>(kBodyBuilding);
   body->ParentWorld = this;

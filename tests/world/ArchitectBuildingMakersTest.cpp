@@ -6,6 +6,7 @@
 #include "core/CommonFunctions.h"
 #include "support/PointMatchers.h"
 #include "world/Architect.h"
+#include "world/ArchitectBuildingMakers.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/Wall.h"
@@ -91,9 +92,14 @@ TEST(BuildingMakers, ASlopedFacadeMovesTheTopInwards) {
 TEST(BuildingMakers, ASlopeTooFlatForTheOutlineMakesNothing) {
   TWorld world;
   bodytest::RecordedMessages messages;
+  EXPECT_EQ(HouseSlopeRefusal(ClockwiseRectangle(), 0, 10, 10),
+            "Невозможно воссоздать уклон из-за пересечения граней!");
   EXPECT_EQ(world.AddSimpleHouse(0, 10, 10, ClockwiseRectangle(), "Плоский"), nullptr);
-  EXPECT_EQ(messages.Messages(), std::vector<std::string>{"Невозможно воссоздать уклон из-за пересечения граней!"});
+  EXPECT_TRUE(messages.Messages().empty()) << "the command tells it";
   EXPECT_TRUE(world.WBodyes.empty());
+  // Steep enough, or upright, the same outline makes its building.
+  for (const double slope : {60.0, 90.0})
+    EXPECT_EQ(HouseSlopeRefusal(ClockwiseRectangle(), 0, 3, slope), "") << slope;
 }
 
 TEST(BuildingMakers, AClosedOutlineMakesTheSameBuildingAsTheOpenOne) {

@@ -24,6 +24,7 @@
 #include "views/scene/SceneView.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
+#include "world/ArchitectBuildingMakers.h"
 #include "world/ArchitectNames.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/Floor.h"
@@ -217,6 +218,11 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
       std::vector<TRealXY> plan;
       for (const TXYZ& p : outline) plan.push_back({p.x, p.y});
       const std::string name = ParameterTexts()[0];
+      if (const std::string refusal = HouseSlopeRefusal(outline, rows[1], rows[2], rows[3]);
+          !refusal.empty()) {
+        platform::ShowMessage(refusal);
+        break;
+      }
       TBody* house = world.AddSimpleHouse(rows[1], rows[2], rows[3], plan, name);
       if (house != nullptr) {
         if (house->Name.empty() || house->Name == "new")
@@ -230,8 +236,8 @@ bool TSceneViewForm::CreateFromPolygon(int kind) {
     }
     case 1:
     case 2:
-      TellEditOutcome(
-          needRelief()->AddPolyObject(static_cast<std::uint8_t>(kind + 1), rows[0], rows[1], rows[2], outline));
+      TellEditOutcome(needRelief()->AddPolyObject(static_cast<std::uint8_t>(kind + 1), rows[0], rows[1],
+                                                  rows[2], outline));
       RedrawRelief();
       break;
     case 3:

@@ -254,11 +254,24 @@ TEST_F(SceneCreateTest, AnAreaThatCannotLieWhereItWasDrawnIsRefusedWithAMessage)
 TEST_F(SceneCreateTest, ACuttingThatCannotBeBuiltIsToldAndLeavesTheRelief) {
   Open(2);
   const std::string before = world.Relief->MakeBodyGeometry().GenFacesString();
-  Finished(Op::wDrawPolygon, 2, {MakeXYZ(40, 40, 0), MakeXYZ(42, 40, 0), MakeXYZ(42, 60, 0), MakeXYZ(40, 60, 0)});
+  Finished(Op::wDrawPolygon, 2,
+           {MakeXYZ(40, 40, 0), MakeXYZ(42, 40, 0), MakeXYZ(42, 60, 0), MakeXYZ(40, 60, 0)});
   Create();
   EXPECT_EQ(person->Messages(),
             std::vector<std::string>{"Не удалось создать границу полигона!\nОперация отменена!"});
   EXPECT_EQ(world.Relief->MakeBodyGeometry().GenFacesString(), before);
+}
+
+// A building whose walls are sloped too flat for its outline is not made, and the person is told.
+TEST_F(SceneCreateTest, ABuildingSlopedTooFlatIsToldAndNotMade) {
+  Open(2);
+  const std::size_t bodies = world.WBodyes.size();
+  Finished(Op::wDrawPolygon, 0, Square(60, 60, 10));
+  SetRow(3, "10");
+  Create();
+  EXPECT_EQ(person->Messages(),
+            std::vector<std::string>{"Невозможно воссоздать уклон из-за пересечения граней!"});
+  EXPECT_EQ(world.WBodyes.size(), bodies);
 }
 
 // A screen of no height is not built: the person is told and no bare axis is left.
