@@ -25,6 +25,7 @@
 #include "world/bodies/Body.h"
 #include "world/bodies/BodyGeometry.h"
 #include "world/bodies/Floor.h"
+#include "world/bodies/Room.h"
 
 using platform::XmlElement;
 
@@ -340,7 +341,12 @@ void TXMLReader::ReadStoreys(XmlElement floors, TBody& body, bool slient) {
       below = floor.get();
       body.Floors.push_back(std::move(floor));
     }
-    body.UpdateFloors();
+    // Each storey made its box and outlines as it was restored, from its own outline and the
+    // building's walls, which the storeys read after it do not change (the inner outline of a
+    // long storey is the dearest part of its reading); its rooms are recalculated now that the
+    // storeys are linked.
+    for (const auto& floor : body.Floors)
+      for (const auto& room : floor->Rooms) room->Recalc();
   } catch (...) {
     if (!body.Floors.empty()) body.Floors.back()->UpFloor = nullptr;
     CountDropped(floors);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -440,6 +442,33 @@ TEST_F(StoreyElements, StoreysAndRoomsComeBackLinked) {
   TWorld again;
   ASSERT_EQ(ReadText(again, ElementsOf(second), "again.hgw"), TWorldReadStatus::Ok);
   EXPECT_EQ(FirstDifference(SectionOf(DocumentText(again), "Bodyes"), SectionOf(second, "Bodyes")), "");
+}
+
+// The points of two outlines, bit for bit.
+bool SameOutline(const TAXYZ& a, const TAXYZ& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TXYZ& p, const TXYZ& q) {
+           return p.x == q.x && p.y == q.y && p.z == q.z;
+         });
+}
+
+// A storey makes its box and outlines once, as it is restored; the reading does not make them again
+// once every storey is read and linked, so what it keeps must be what the storey makes afresh then.
+TEST_F(StoreyElements, EachStoreyReadKeepsTheOutlinesItWouldMakeAfresh) {
+  TWorld world;
+  Build(world);
+  TWorld back;
+  ASSERT_EQ(ReadText(back, ElementsOf(DocumentText(world))), TWorldReadStatus::Ok);
+  ASSERT_EQ(back.WBodyes.size(), 2u);
+  for (const auto& floor : back.WBodyes[1]->Floors) {
+    const TAXYZ inner = floor->InnerPerimeter;
+    const TAXYZ outer = floor->OuterPerimeter;
+    const std::array<TXYZ, 2> box = floor->BoundBox;
+    ASSERT_GT(inner.size(), 4u) << floor->Name;
+    floor->SetBoundBox();
+    EXPECT_TRUE(SameOutline(inner, floor->InnerPerimeter)) << floor->Name;
+    EXPECT_TRUE(SameOutline(outer, floor->OuterPerimeter)) << floor->Name;
+    EXPECT_TRUE(SameOutline({box[0], box[1]}, {floor->BoundBox[0], floor->BoundBox[1]})) << floor->Name;
+  }
 }
 
 TEST_F(StoreyElements, RoomValuesTheReaderCompletes) {
