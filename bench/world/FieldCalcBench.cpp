@@ -45,6 +45,12 @@ void RunNoiseMap(benchmark::State& state, bool oneBatch) {
   state.counters["nodes/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A map is timed once, in seconds of the wall clock, with the processor time of every thread of
+// the process beside it.
+void TimedAsOneRun(benchmark::internal::Benchmark* run) {
+  run->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+}
+
 // 20 x 10 buildings at a 40 m pitch; the grid step (dm) and the task pool's threads are the
 // arguments: a 6.2 m step gives about 10 000 nodes. The rate of one thread against that of many
 // is the speed-up; run the one-thread case under taskset for a single core. The processor time
@@ -64,10 +70,7 @@ BENCHMARK(BM_NoiseMap)
     ->Args({150, 8})
     // A quick map of a few dozen nodes, for instruction counts under valgrind.
     ->Args({900, 1})
-    ->Unit(benchmark::kSecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Iterations(1);
+    ->Apply(TimedAsOneRun);
 
 // The same map with every node in one batch: the tasks meet only at the end, where the ordinary
 // run joins them once a second to write the nodes, move the progress and read the stop button.
@@ -82,10 +85,7 @@ BENCHMARK(BM_NoiseMapOneBatch)
     ->Args({300, 8})
     ->Args({150, 1})
     ->Args({150, 8})
-    ->Unit(benchmark::kSecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Iterations(1);
+    ->Apply(TimedAsOneRun);
 
 // Every value of every node, in node order.
 std::vector<double> NodeValues(const TDelone& field) {
@@ -125,9 +125,6 @@ BENCHMARK(BM_NoiseMapLevelCut)
     ->Args({300, 1, 40})
     ->Args({300, 8, 40})
     ->Args({300, 8, 30})
-    ->Unit(benchmark::kSecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Iterations(1);
+    ->Apply(TimedAsOneRun);
 
 }  // namespace
