@@ -1,8 +1,9 @@
 #pragma once
-// Named steps deep inside the model where a test can make a pass throw, to show that the failure
-// reaches its boundary (the command that tells it, the calculation that marks its point, the
-// operation that restores the model) instead of being lost on the way. The program arms none:
-// while nothing is armed a step costs one relaxed atomic load.
+// Named steps deep inside the model or a window where a test can make a pass throw, to show that
+// the failure reaches its boundary (the command that tells it, the calculation that marks its
+// point, the operation that restores the model, the window that tells what it could not show)
+// instead of being lost on the way. The program arms none: while nothing is armed a step costs
+// one relaxed atomic load.
 
 #include <atomic>
 #include <stdexcept>
@@ -24,6 +25,7 @@ enum class TFailurePoint : unsigned {
   ReferenceRows,         // one row of the reference lists
   ReadWorldPreparation,  // the preparation of a world after its file was read
   MovedBodyRebuild,      // the rebuild of one body moved or turned with everything on it
+  SceneWindowUpdate,     // a 3D scene window following what its world told it (a change, its closing)
   Count
 };
 

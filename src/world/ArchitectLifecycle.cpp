@@ -10,7 +10,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
+#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/FactorFieldServices.h"
 #include "world/PurgeListener.h"
@@ -30,8 +30,6 @@
 #include "world/selection/WorldSelection.h"
 
 namespace {
-
-constexpr const char* kViewNotClosed = "Окно проекта не закрылось: ";
 
 constexpr const char* kRootDeloneGroupName = "Поля";
 constexpr int kRootDeloneGroupType = 1;
@@ -161,9 +159,9 @@ void TWorld::CloseViews() {
     try {
       view->CloseMirror();
     } catch (...) {
-      // The world goes all the same (this runs as it is freed): the view is forgotten, and the
-      // person told that its window did not close.
-      platform::ShowMessage(std::string(kViewNotClosed) + platform::CurrentErrorText());
+      // A view tells its own failure to close. One that lets it out all the same is forgotten,
+      // since the world goes as it is freed, and its failure written to the main window's report.
+      platform::MainWindow().AppendReportLines({kViewNotClosedText + platform::CurrentErrorText()});
     }
     RemoveMirror(view);
   }

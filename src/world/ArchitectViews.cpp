@@ -6,7 +6,7 @@
 #include "core/ObjectLists.h"
 #include "core/WorldBasis.h"
 #include "platform/ErrorText.h"
-#include "platform/UserInteraction.h"
+#include "platform/MainWindowServices.h"
 #include "world/Architect.h"
 #include "world/WorldObserver.h"
 #include "world/bodies/Body.h"
@@ -14,12 +14,10 @@
 
 namespace {
 
-constexpr const char* kViewNotUpdated = "Окно трёхмерной сцены не показало изменение: ";
-
-// Calls the notification on every 3D scene window, each in a guard of its own: the model's
-// operation that notifies is done, so a failing view neither stops the others nor undoes it; the
-// person is told that the window did not follow. The walk runs over a copy, since a view may
-// close itself meanwhile.
+// Calls the notification on every 3D scene window, each in a guard of its own. A window tells its
+// own failures; one that lets a failure out all the same neither stops the others nor undoes the
+// model's operation, which is done: its failure goes to the main window's report. The walk runs
+// over a copy, since a view may close itself meanwhile.
 template <typename Notify>
 void NotifySceneWindows(const std::vector<TWorldObserver*>& views, Notify notify) {
   for (TWorldObserver* view : std::vector<TWorldObserver*>(views)) {
@@ -27,7 +25,7 @@ void NotifySceneWindows(const std::vector<TWorldObserver*>& views, Notify notify
     try {
       notify(*view);
     } catch (...) {
-      platform::ShowMessage(std::string(kViewNotUpdated) + platform::CurrentErrorText());
+      platform::MainWindow().AppendReportLines({kSceneWindowNotUpdatedText + platform::CurrentErrorText()});
     }
   }
 }

@@ -7,6 +7,12 @@
 //
 // The commands a person gives a view through the main window (print, zoom, cursors...) are no
 // concern of the model and live with the windows.
+//
+// A notification does not throw. The model's operation that notifies is done when its views hear
+// of it, so what a view fails to show is the view's own failure: each view's handler is a boundary
+// of its window, as a paint is, and tells the person itself in the words below. A view that lets a
+// failure out all the same breaks its word: the world neither stops nor undoes anything for it,
+// notifies the other views, and writes the failure to the main window's report.
 
 #include "core/GeometryTypes.h"
 
@@ -15,6 +21,11 @@ class TBody;
 class TSoundObj;
 class TMicrofObj;
 class TDelone;
+
+// What a view tells when it could not show a change of its world, and when it could not close
+// with its world; the error follows the text.
+inline constexpr const char* kSceneWindowNotUpdatedText = "Окно трёхмерной сцены не показало изменение: ";
+inline constexpr const char* kViewNotClosedText = "Окно проекта не закрылось: ";
 
 class TWorldObserver {
  public:

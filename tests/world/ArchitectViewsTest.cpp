@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/HeadlessUserInteraction.h"
+#include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/MirrorWnd.h"
 #include "world/Architect.h"
@@ -32,10 +34,25 @@ TEST(MirrorWnd, OnlySceneWindowsAreNotified) {
   EXPECT_FALSE(body->NeedRebuild) << "the flags are cleared whoever repainted";
 }
 
-TEST(MirrorWnd, AFailingSceneWindowIsToldAndDoesNotStopTheNext) {
-  auto shown = std::make_unique<platform::HeadlessUserInteraction>();
-  const platform::HeadlessUserInteraction& ui = *shown;
-  platform::ScopedUserInteraction scoped(std::move(shown));
+// The person and the main window's report, installed for a test: what the world shows and writes.
+struct PersonAndReport {
+  PersonAndReport()
+      : ui(*new platform::HeadlessUserInteraction),
+        report(*new platform::RecordingMainWindow),
+        uiScope(std::unique_ptr<platform::IUserInteraction>(&ui)),
+        reportScope(std::unique_ptr<platform::IMainWindowServices>(&report)) {}
+  platform::HeadlessUserInteraction& ui;
+  platform::RecordingMainWindow& report;
+  platform::ScopedUserInteraction uiScope;
+  platform::ScopedMainWindowServices reportScope;
+};
+
+TEST(MirrorWnd, AWindowThatLetsItsFailureOutDoesNotStopTheNextAndGoesToTheReport) {
+  // A window tells its own failures; one that lets a failure out all the same breaks its word,
+  // and the world neither shows a message for it nor stops: the failure goes to the report.
+  const PersonAndReport seen;
+  const platform::HeadlessUserInteraction& ui = seen.ui;
+  const platform::RecordingMainWindow& report = seen.report;
   TWorld world;
   worldtest::ThrowingMirror failing(world);
   worldtest::RecordingMirror next(world, true);
@@ -52,9 +69,34 @@ TEST(MirrorWnd, AFailingSceneWindowIsToldAndDoesNotStopTheNext) {
   EXPECT_EQ(next.deletes, 1);
   EXPECT_EQ(next.forgets, 1);
   EXPECT_FALSE(body->NeedRebuild);
-  const std::vector<std::string> messages = ui.Messages();
-  ASSERT_EQ(messages.size(), 5U) << "each failing notification is told";
-  EXPECT_NE(messages.back().find("forget failed"), std::string::npos) << messages.back();
+  EXPECT_TRUE(ui.Messages().empty()) << "the model shows nothing";
+  const std::vector<std::string> expected{"Окно трёхмерной сцены не показало изменение: repaint failed",
+                                          "Окно трёхмерной сцены не показало изменение: rebuild failed",
+                                          "Окно трёхмерной сцены не показало изменение: render failed",
+                                          "Окно трёхмерной сцены не показало изменение: delete failed",
+                                          "Окно трёхмерной сцены не показало изменение: forget failed"};
+  EXPECT_EQ(report.ReportLines(), expected);
+}
+
+TEST(MirrorWnd, AViewThatFailsToCloseWithItsWorldGoesToTheReport) {
+  struct FailingClose : worldtest::RecordingMirror {
+    using RecordingMirror::RecordingMirror;
+    void CloseMirror() override {
+      RecordingMirror::CloseMirror();
+      throw std::runtime_error("close failed");
+    }
+  };
+  const PersonAndReport seen;
+  const platform::HeadlessUserInteraction& ui = seen.ui;
+  const platform::RecordingMainWindow& report = seen.report;
+  auto world = std::make_unique<TWorld>();
+  worldtest::RecordingMirror first(*world, true);
+  FailingClose failing(*world, false);
+  world.reset();
+  EXPECT_EQ(first.closes, 1) << "the views listed before it are closed all the same";
+  EXPECT_EQ(failing.closes, 1);
+  EXPECT_TRUE(ui.Messages().empty()) << "the model shows nothing";
+  EXPECT_EQ(report.ReportLines(), std::vector<std::string>{"Окно проекта не закрылось: close failed"});
 }
 
 TEST(MirrorWnd, AViewThatClosesWhileNotifiedLeavesTheList) {

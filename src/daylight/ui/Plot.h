@@ -15,6 +15,7 @@
 
 #include "daylight/RayDrawing.h"
 #include "views/kit/ListedWindow.h"
+#include "views/kit/WorldNotifications.h"
 
 class QAction;
 class QButtonGroup;
@@ -124,7 +125,9 @@ class TPlotsForm : public QMainWindow, public TListedWindow {
 
   // ---- TMirrorWnd: the world's notifications go to 3D views only ----
   void ObjectDeleted(const TWorldBasis* obj) noexcept override;
-  void CloseMirror() override { close(); }
+  void CloseMirror() override {
+    windowkit::CloseWithWorld([this] { close(); });
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

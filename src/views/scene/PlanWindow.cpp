@@ -13,6 +13,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
+#include "views/kit/WorldNotifications.h"
 #include "views/scene/GlScenePainter.h"
 #include "views/scene/GlyphAtlas.h"
 #include "views/scene/SceneCamera.h"
@@ -122,7 +123,7 @@ void TPlanWindow::CloseMirror() {
     CurWorld->RemoveMirror(this);
   }
   CurWorld = nullptr;
-  close();
+  windowkit::CloseWithWorld([this] { close(); });
   deleteLater();
 }
 

@@ -28,10 +28,12 @@
 #include <QVBoxLayout>
 
 #include "platform/AviWriter.h"
-#include "views/kit/WindowPlacement.h"
+#include "platform/FailurePoints.h"
 #include "platform/UserInteraction.h"
 #include "views/kit/SceneShell.h"
 #include "views/kit/ViewModes.h"
+#include "views/kit/WindowPlacement.h"
+#include "views/kit/WorldNotifications.h"
 #include "views/scene/SceneViewer.h"
 #include "world/Architect.h"
 
@@ -395,21 +397,31 @@ void TSceneViewForm::CloseMirror() {
   CurFloor = nullptr;
   ObjectsForCopy.clear();
   ExportedObjects.clear();
-  close();
+  windowkit::CloseWithWorld([this] {
+    platform::FailurePoint(platform::TFailurePoint::SceneWindowUpdate);
+    close();
+  });
 }
 
 // ---- View operations ------------------------------------------------------------------------
 
+void TSceneViewForm::FollowWorld(const std::function<void()>& step) {
+  windowkit::ShowWorldChange([&step] {
+    platform::FailurePoint(platform::TFailurePoint::SceneWindowUpdate);
+    step();
+  });
+}
+
 void TSceneViewForm::RepaintMirror() {
-  RefreshScene();
+  FollowWorld([this] { RefreshScene(); });
 }
 
 void TSceneViewForm::RebuildMirror() {
-  ReAddWorld();
+  FollowWorld([this] { ReAddWorld(); });
 }
 
 void TSceneViewForm::RenderMirror() {
-  GLSceneViewer1->update();
+  FollowWorld([this] { GLSceneViewer1->update(); });
 }
 
 void TSceneViewForm::ForgetSelectedObjects() {

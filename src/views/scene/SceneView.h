@@ -510,6 +510,8 @@ class TSceneViewForm : public QWidget,
   TWorld* SceneWorld() const override { return CurWorld; }
 
   // ---- TMirrorWnd ----
+  // Each notification is a boundary of the window: what the window fails to show is told by it
+  // (views/kit/WorldNotifications.h), and the world's operation stands.
   bool IsSceneWindow() const override { return true; }
   void RepaintMirror() override;
   void RebuildMirror() override;
@@ -606,6 +608,8 @@ class TSceneViewForm : public QWidget,
   QPointer<QMessageBox> softwareGlNote_;
   // FormClose: true when the window may go.
   bool FormClose();
+  // The window's following of a change its world told it, told by the window when it fails.
+  void FollowWorld(const std::function<void()>& step);
   // The world's box and delta for the whole-world scene.
   void TakeWorldBounds();
   void FillCoordinatePanel();

@@ -16,6 +16,7 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/FailurePoints.h"
+#include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "views/scene/ScenePanelsFixture.h"
 #include "views/scene/SceneViewTestSupport.h"
@@ -46,6 +47,16 @@ class ScenePanelsTest : public scenetest::ScenePanelsWindowTest {
   static TXYZ OutlineStart(TBody& body) {
     body.GetDownBoundArray();
     return body.DownBound.front();
+  }
+  // The body selected, cut and its outlines carried 30 m east, ready to be pasted.
+  void CutAndMoveBy30(TBody* body) {
+    AddToSelection(world, body, false, false);
+    world.LastSelectedBody = body;
+    form->MouseMoveCoord = MakeXYZ(12, 12, 0);
+    form->ActiveOperation = Op::wDefault;
+    form->EditCut1Execute();
+    ASSERT_EQ(form->ActiveOperation, Op::wMove);
+    MoveOutlines(30, 0);
   }
   // Every outline of the clipboard moved by the plan offset, as the cursor moves them.
   void MoveOutlines(double dx, double dy) {
@@ -323,13 +334,7 @@ TEST_F(ScenePanelsTest, APasteAfterCutWhoseMoveFailsLeavesTheBodyInPlaceAndNames
   sound->ParentBody = a;
   sound->KeepParentBody = true;
   a->LinkedSounds.push_back(sound);
-  AddToSelection(world, a, false, false);
-  world.LastSelectedBody = a;
-  form->MouseMoveCoord = MakeXYZ(12, 12, 0);
-  form->ActiveOperation = Op::wDefault;
-  form->EditCut1Execute();
-  ASSERT_EQ(form->ActiveOperation, Op::wMove);
-  MoveOutlines(30, 0);
+  CutAndMoveBy30(a);
   const TXYZ start = OutlineStart(*a);
   const TXYZ box = a->BoundBox[0];
   {
@@ -344,6 +349,44 @@ TEST_F(ScenePanelsTest, APasteAfterCutWhoseMoveFailsLeavesTheBodyInPlaceAndNames
   EXPECT_EQ(person->Messages()[0].rfind("Не удалось переместить объект «Школа»: ", 0), 0u) << person->Messages()[0];
   EXPECT_EQ(form->ActiveOperation, Op::wDefault);
   EXPECT_TRUE(form->ObjectsForCopy.empty());
+}
+
+TEST_F(ScenePanelsTest, AWindowThatCannotShowAMoveTellsItOnceForEachFailureAndTheMoveStands) {
+  TBody* a = AddHouse(world, 10, 10, 20, 20, 0, 10);
+  ASSERT_NE(a, nullptr);
+  CutAndMoveBy30(a);
+  int failures = 0;
+  {
+    const platform::TArmedFailurePoint armed(platform::TFailurePoint::SceneWindowUpdate);
+    form->EditPaste1Execute();
+    failures = armed.Failures();
+  }
+  EXPECT_NEAR(a->BoundBox[0].x, 40, 1e-6) << "the move stands";
+  EXPECT_EQ(form->ActiveOperation, Op::wDefault);
+  ASSERT_GE(failures, 1) << "the paste has the window show the moved body";
+  const std::vector<std::string> told = person->Messages();
+  EXPECT_EQ(told.size(), static_cast<std::size_t>(failures)) << "each failure told once, by the window";
+  for (const std::string& text : told)
+    EXPECT_EQ(text.rfind("Окно трёхмерной сцены не показало изменение: ", 0), 0u) << text;
+}
+
+TEST_F(ScenePanelsTest, AWindowThatCannotCloseWithItsWorldTellsItOnce) {
+  auto recording = std::make_unique<platform::RecordingMainWindow>();
+  const platform::RecordingMainWindow& report = *recording;
+  const platform::ScopedMainWindowServices services(std::move(recording));
+  auto project = std::make_unique<TWorld>();
+  const QPointer<TSceneViewForm> window = scenetest::OpenSceneWindow(*project, builders);
+  {
+    const platform::TArmedFailurePoint armed(platform::TFailurePoint::SceneWindowUpdate);
+    project.reset();
+    EXPECT_EQ(armed.Failures(), 1);
+  }
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(window->CurWorld, nullptr) << "the window has let go of its world";
+  delete window.data();
+  ASSERT_EQ(person->Messages().size(), 1u);
+  EXPECT_EQ(person->Messages()[0].rfind("Окно проекта не закрылось: ", 0), 0u) << person->Messages()[0];
+  EXPECT_TRUE(report.ReportLines().empty()) << "the window told it; the world had nothing to write";
 }
 
 TEST_F(ScenePanelsTest, AFailedPasteClearsTheClipboardAndRepaintsInsteadOfRebuilding) {

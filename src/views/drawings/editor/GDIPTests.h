@@ -19,6 +19,7 @@
 #include "views/drawings/editor/SheetEditor.h"
 #include "views/drawings/palette/ColorShemeEditing.h"
 #include "views/kit/ListedWindow.h"
+#include "views/kit/WorldNotifications.h"
 
 class QAction;
 class TProxyProperties;
@@ -168,7 +169,9 @@ class TGDIPTestsForm : public QMainWindow, public TListedWindow, public palette:
 
   // ---- TMirrorWnd: the world tells a sheet only of deleted objects ----
   void ObjectDeleted(const TWorldBasis* obj) noexcept override;
-  void CloseMirror() override { close(); }
+  void CloseMirror() override {
+    windowkit::CloseWithWorld([this] { close(); });
+  }
 
   // ---- palette::IColorShemeUser ----
   void RemapColorShemes(const palette::TPositionMap& map) override;

@@ -21,6 +21,7 @@
 #include "views/drawings/print2d/Print2DPlot.h"
 #include "views/drawings/print2d/Print2DSheets.h"
 #include "views/kit/ListedWindow.h"
+#include "views/kit/WorldNotifications.h"
 
 class QAction;
 class QImage;
@@ -153,7 +154,9 @@ class TPrint2DForm : public QMainWindow,
 
   // ---- TMirrorWnd: the world tells the window only of deleted objects ----
   void ObjectDeleted(const TWorldBasis* obj) noexcept override;
-  void CloseMirror() override { close(); }
+  void CloseMirror() override {
+    windowkit::CloseWithWorld([this] { close(); });
+  }
 
   // ---- palette::IColorShemeUser ----
   void RemapColorShemes(const palette::TPositionMap& map) override;
