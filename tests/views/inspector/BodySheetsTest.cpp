@@ -16,6 +16,7 @@
 #include "platform/HeadlessUserInteraction.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/ShellServices.h"
+#include "support/SeeingPerson.h"
 #include "views/inspector/SurfaceSheetsFixture.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -232,9 +233,18 @@ TEST_F(BodySheetTest, TheRoadSourceCommandAsksTheWidthAndTellsAWidthThatIsNoNumb
   ASSERT_NE(road, nullptr);
   engine.AddBodyToProxy(road);
   person.QueueInput(std::nullopt);
-  ClickEllipsis("Добавить ИШ");
   person.QueueInput("abc");
-  ClickEllipsis("Добавить ИШ");
+  {
+    const testsupport::ScopedSeeingPerson eyes(person, "road-width");
+    ClickEllipsis("Добавить ИШ");
+    ClickEllipsis("Добавить ИШ");
+    ASSERT_EQ(eyes.Boxes().size(), 3u) << "asked twice, then told";
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(eyes.Boxes()[i].text, "Введите ширину дороги, м");
+      EXPECT_FALSE(eyes.Boxes()[i].proposal.empty()) << "the road's own width is proposed";
+    }
+    EXPECT_EQ(eyes.Boxes()[2].text, "Неправильно введено число!");
+  }
   std::vector<std::string> shown;
   for (const platform::ShownText& text : person.Shown()) shown.push_back(text.text);
   EXPECT_EQ(shown, (std::vector<std::string>{"Введите ширину дороги, м", "Введите ширину дороги, м",

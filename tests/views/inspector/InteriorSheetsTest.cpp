@@ -16,6 +16,7 @@
 #include "noise/model/SoundCommander.h"
 #include "platform/NumberFormat.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/SeeingPerson.h"
 #include "views/inspector/SurfaceSheetsFixture.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -233,8 +234,14 @@ TEST_F(InteriorSheetTest, OpeningsThatDoNotFitTheirWallAreToldAndNotMade) {
   TGap* gap = wall->MakeGap(1.2, 1.5, 2, 0.9);
   ASSERT_NE(gap, nullptr);
   engine.AddGapToProxy(gap);
-  EditAt({"Ширина, м"}, "2.5");
-  EditAt({"Высота подоконника, м"}, "1.45");
+  {
+    const testsupport::ScopedSeeingPerson eyes(person, "sheet-opening-refused");
+    EditAt({"Ширина, м"}, "2.5");
+    EditAt({"Высота подоконника, м"}, "1.45");
+    ASSERT_EQ(eyes.Boxes().size(), 2u);
+    EXPECT_EQ(eyes.Boxes()[0].text, widthOverrun + ".5 м\n\rДействие отменено!");
+    EXPECT_EQ(eyes.Boxes()[1].text, heightOverrun + ".25 м\n\rДействие отменено!");
+  }
   EXPECT_EQ(person.Messages(), (std::vector<std::string>{widthOverrun + ".5 м\n\rДействие отменено!",
                                                          heightOverrun + ".25 м\n\rДействие отменено!"}));
   EXPECT_NEAR(gap->GapWidth, 1.2, 1e-9);

@@ -13,8 +13,10 @@
 #include <numbers>
 
 #include "platform/ScriptedUserInteraction.h"
-#include "views/scene/ScenePainter.h"
+#include "support/SeeingPerson.h"
+#include "support/WindowGrab.h"
 #include "views/scene/PlanWindowTestSupport.h"
+#include "views/scene/ScenePainter.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "views/scene/WindowDlg.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -273,9 +275,18 @@ TEST_F(FloorPlanEditor, AnOpeningIsMadeOnTheWallBetweenTwoClicks) {
   QTimer::singleShot(0, [&] {
     editor.WindowDlgForm->WidthEdit->setText("12");
     editor.WindowDlgForm->XShiftEdit->setText("2");
+    testsupport::KeepGrab(*editor.WindowDlgForm, "plan-opening-typed");
     editor.WindowDlgForm->accept();
   });
-  Click(7, 0.3);
+  {
+    const testsupport::ScopedSeeingPerson eyes(*person, "plan-opening-refused");
+    Click(7, 0.3);
+    ASSERT_EQ(eyes.Boxes().size(), 1u);
+    EXPECT_EQ(
+        eyes.Boxes()[0].text,
+        "Ширина окна с учётом сдвига от начальной точки стены\n\rпревышает максимально возможную на 4 м");
+  }
+  testsupport::KeepGrab(editor, "plan-opening-refused-editor");
   EXPECT_EQ(editor.CurGap, nullptr);
   EXPECT_EQ(person->Messages(), std::vector<std::string>{"Ширина окна с учётом сдвига от начальной точки "
                                                          "стены\n\rпревышает максимально возможную на 4 м"});

@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "platform/ScriptedUserInteraction.h"
+#include "support/SeeingPerson.h"
+#include "support/WindowGrab.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -107,6 +109,26 @@ TEST_F(FloorsDialog, AddsSeveralStoreysAndStopsAtTheFirstThatDoesNotFit) {
   ASSERT_EQ(building.body->Floors.size(), 4u);
   EXPECT_EQ(building.body->Floors[3]->Name, "4-й этаж");
   EXPECT_EQ(person->Messages(), std::vector<std::string>{"Новый этаж выше здания!\n\rОперация отменена!"});
+  EXPECT_EQ(Lines().size(), 4);
+}
+
+// What the person sees of the same run: the three prompts in order, then the refusal in a
+// message box that shows its whole text, over the dialog that lists the storeys added.
+TEST_F(FloorsDialog, TheStoppedRunShowsItsPromptsThenTheRefusal) {
+  dialog.show();
+  dialog.SetBody(building.body);
+  const testsupport::ScopedSeeingPerson eyes(*person, "floors-stop");
+  Type({"3", "0", "1000"});
+  Click(kAddMany);
+  testsupport::KeepGrab(dialog, "floors-stop-dialog");
+  ASSERT_EQ(building.body->Floors.size(), 4u) << "12 m hold four storeys of 3 m";
+  const std::vector<testsupport::TShownBox>& boxes = eyes.Boxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].title, "Добавление этажей");
+  EXPECT_EQ(boxes[1].title, "Добавление этажа");
+  EXPECT_EQ(boxes[2].title, "Добавление этажей");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(boxes[i].text.empty()) << "prompt " << i;
+  EXPECT_EQ(boxes[3].text, "Новый этаж выше здания!\n\rОперация отменена!");
   EXPECT_EQ(Lines().size(), 4);
 }
 

@@ -12,9 +12,11 @@
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/SeeingPerson.h"
+#include "support/WindowGrab.h"
 #include "views/scene/SceneViewTestSupport.h"
-#include "views/scene/SceneWindowFixtures.h"
 #include "views/scene/SceneViewer.h"
+#include "views/scene/SceneWindowFixtures.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Floor.h"
 #include "world/bodies/InteriorFixtures.h"
@@ -268,7 +270,13 @@ TEST_F(SceneCreateTest, ABuildingSlopedTooFlatIsToldAndNotMade) {
   const std::size_t bodies = world.WBodyes.size();
   Finished(Op::wDrawPolygon, 0, Square(60, 60, 10));
   SetRow(3, "10");
-  Create();
+  {
+    const testsupport::ScopedSeeingPerson eyes(*person, "slope-refused");
+    Create();
+    ASSERT_EQ(eyes.Boxes().size(), 1u);
+    EXPECT_EQ(eyes.Boxes()[0].text, "Невозможно воссоздать уклон из-за пересечения граней!");
+  }
+  testsupport::KeepGrab(*form, "slope-refused-window");
   EXPECT_EQ(person->Messages(),
             std::vector<std::string>{"Невозможно воссоздать уклон из-за пересечения граней!"});
   EXPECT_EQ(world.WBodyes.size(), bodies);

@@ -18,6 +18,8 @@
 #include "platform/FailurePoints.h"
 #include "platform/MainWindowServices.h"
 #include "platform/ScriptedUserInteraction.h"
+#include "support/SeeingPerson.h"
+#include "support/WindowGrab.h"
 #include "views/scene/ScenePanelsFixture.h"
 #include "views/scene/SceneViewTestSupport.h"
 #include "world/WorldTestSupport.h"
@@ -290,7 +292,15 @@ TEST_F(ScenePanelsTest, APastedCopyTakesItsLinkedObjectsAsThePersonAnswers) {
   person->QueueAnswer(platform::Answer::Yes);
   person->QueueAnswer(platform::Answer::No);
   const std::size_t bodies = world.WBodyes.size();
-  form->EditPaste1Execute();
+  {
+    const testsupport::ScopedSeeingPerson eyes(*person, "paste-linked");
+    form->EditPaste1Execute();
+    ASSERT_EQ(eyes.Boxes().size(), 2u) << "two questions, each in its own box";
+    EXPECT_EQ(eyes.Boxes()[0].text,
+              "Скопировать связанные c объектом \"дом\" источники шума и расчётные точки?");
+    EXPECT_EQ(eyes.Boxes()[1].text, "Скопировать связанные с объектом \"дом\" тела?");
+  }
+  testsupport::KeepGrab(*form, "paste-linked-window");
   std::vector<std::string> asked;
   for (const platform::ShownText& shown : person->Shown()) asked.push_back(shown.text);
   EXPECT_EQ(asked, (std::vector<std::string>{
