@@ -42,7 +42,6 @@ namespace {
 bool softwareGlMessageShown = false;
 
 constexpr int kGridPanelWidth = 270;
-constexpr int kPolygonDlgPanelHeight = 204;
 constexpr int kCoordinatePanelHeight = 26;
 constexpr int kGridRowHeight = 18;
 constexpr int kGridColumnWidth = 62;
@@ -164,7 +163,8 @@ QWidget* TSceneViewForm::BuildGridPanel() {
 
   PolygonDlgPanel = new QWidget;
   PolygonDlgPanel->setObjectName("PolygonDlgPanel");
-  PolygonDlgPanel->setFixedHeight(kPolygonDlgPanelHeight);
+  // As high as its kinds and parameter rows need (FillPolygonDlgPanel); the coordinates take the rest.
+  PolygonDlgPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* dlgLayout = new QVBoxLayout(PolygonDlgPanel);
   dlgLayout->setContentsMargins(0, 0, 0, 0);
   ObjTypeRadioGroup = new QGroupBox(QString::fromUtf8("Тип объекта"));
@@ -180,10 +180,12 @@ QWidget* TSceneViewForm::BuildGridPanel() {
   ObjPropsValueListEditor->setObjectName("ObjPropsValueListEditor");
   ObjPropsValueListEditor->setHorizontalHeaderLabels({QString::fromUtf8(" Аргумент"), QString::fromUtf8(" Значение")});
   ObjPropsValueListEditor->setColumnWidth(0, 123);
-  ObjPropsValueListEditor->setColumnWidth(1, 133);
+  // The values take what the captions leave: the panel never scrolls sideways.
+  ObjPropsValueListEditor->horizontalHeader()->setStretchLastSection(true);
+  ObjPropsValueListEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ObjPropsValueListEditor->verticalHeader()->hide();
   propsLayout->addWidget(ObjPropsValueListEditor);
-  dlgLayout->addWidget(ObjPropsGroupBox, 1);
+  dlgLayout->addWidget(ObjPropsGroupBox);
   layout->addWidget(PolygonDlgPanel);
 
   QHBoxLayout* buttons = nullptr;

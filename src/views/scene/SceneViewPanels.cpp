@@ -7,14 +7,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -249,6 +250,32 @@ void TSceneViewForm::FillGridPanel() {
   }
 }
 
+namespace {
+
+// Two columns of kinds while every name fits half the group's width (the group as wide as the
+// panel's inside), else one: a name is never cut.
+int KindColumns(const QGroupBox& group, const std::vector<QRadioButton*>& buttons, int panelInside) {
+  int widest = 0;
+  for (const QRadioButton* button : buttons) widest = std::max(widest, button->sizeHint().width());
+  const QGridLayout& layout = *static_cast<const QGridLayout*>(group.layout());
+  const QMargins margins = layout.contentsMargins();
+  const int frame = group.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &group);
+  const int inside = panelInside - 2 * frame - margins.left() - margins.right();
+  const int spacing = std::max(layout.horizontalSpacing(), 0);
+  return 2 * widest + spacing <= inside ? 2 : 1;
+}
+
+// Every caption whole and every row in sight: the captions' column as wide as the longest, the
+// table as high as its rows.
+void FitParameterRows(QTableWidget& rows) {
+  rows.resizeColumnToContents(0);
+  int height = 2 * rows.frameWidth() + rows.horizontalHeader()->sizeHint().height();
+  for (int r = 0; r < rows.rowCount(); ++r) height += rows.rowHeight(r);
+  rows.setFixedHeight(height);
+}
+
+}  // namespace
+
 void TSceneViewForm::FillPolygonDlgPanel() {
   std::vector<const char*> kinds;
   switch (ActiveOperation) {
@@ -271,10 +298,14 @@ void TSceneViewForm::FillPolygonDlgPanel() {
     delete button;
   }
   auto* layout = static_cast<QGridLayout*>(ObjTypeRadioGroup->layout());
-  for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
-    auto* button = new QRadioButton(QString::fromUtf8(kinds[static_cast<std::size_t>(i)]));
-    layout->addWidget(button, i / 2, i % 2);
-    ObjTypeButtons->addButton(button, i);
+  std::vector<QRadioButton*> buttons;
+  for (const char* name : kinds) buttons.push_back(new QRadioButton(QString::fromUtf8(name)));
+  const QMargins panel = GridPanel->layout()->contentsMargins();
+  const int columns =
+      KindColumns(*ObjTypeRadioGroup, buttons, GridPanel->width() - panel.left() - panel.right());
+  for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+    layout->addWidget(buttons[static_cast<std::size_t>(i)], i / columns, i % columns);
+    ObjTypeButtons->addButton(buttons[static_cast<std::size_t>(i)], i);
   }
   QAbstractButton* chosen = ObjTypeButtons->button(kind);
   (chosen != nullptr ? chosen : ObjTypeButtons->button(0))->setChecked(true);
@@ -304,6 +335,7 @@ void TSceneViewForm::SetObjPropsValueListEditor() {
       ObjPropsValueListEditor->setItem(r, 1, Cell(typed != typedObjParams_.end() ? typed->second : proposed));
     }
     fillingObjParams_ = false;
+    FitParameterRows(*ObjPropsValueListEditor);
   } catch (...) {
     fillingObjParams_ = false;
     scene::ReportSceneFailure("SetObjPropsValueListEditor");

@@ -1,9 +1,12 @@
-// The coordinate grid of the scene window's side panel as a person types into it: the window is
-// shown and active, so the cell editor opens and Enter confirms it.
+// The scene window's side panel as a person sees and types into it: the window is shown and
+// active, so the cell editor of the coordinate grid opens and Enter confirms it, and the object
+// kinds and parameter rows of the drawing tools are laid out as on the screen.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -68,6 +71,52 @@ TEST_F(ScenePanelsGlTest, ALengthTypedIntoTheGridMovesTheOutlinesPoint) {
     if (c.confirm == Qt::Key_Enter) {
       testsupport::KeepGrab(*form, "grid-typed");
     }
+  }
+}
+
+// True when every widget from the one given up to the window holds the rectangle (in the given
+// widget's coordinates) whole: no panel cuts it off.
+bool HeldWhole(const QWidget& widget, QRect rect, const QWidget& window) {
+  for (const QWidget* w = &widget; w != &window; w = w->parentWidget()) {
+    if (w == nullptr || !w->rect().contains(rect)) return false;
+    rect.translate(w->pos());
+  }
+  return window.rect().contains(rect);
+}
+
+// Every kind of a drawing tool reads whole on its button, and every parameter row of the chosen
+// kind stands in the panel whole, without scrolling, in the window as the person sees it.
+TEST_F(ScenePanelsGlTest, EveryKindAndParameterRowOfTheCreationPanelIsSeenWhole) {
+  form->resize(800, 600);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  const TAXYZ outline{MakeXYZ(0, 0, 2.5), MakeXYZ(10, 0, 2.5), MakeXYZ(10, 10, 2.5)};
+  for (const Op op : {Op::wDrawPolygon, Op::wDrawPolyline, Op::wAddLineSound}) {
+    DrawingTool(op, outline);
+    const int kinds = static_cast<int>(form->ObjTypeButtons->buttons().size());
+    for (int k = 0; k < kinds; ++k) {
+      form->ObjTypeButtons->button(k)->click();
+      QTest::qWait(100);
+      const QAbstractButton* kind = form->ObjTypeButtons->button(k);
+      ASSERT_NE(kind, nullptr);
+      const std::string name = kind->text().toStdString();
+      EXPECT_GE(kind->width(), kind->sizeHint().width()) << name << ": the kind's name is cut";
+      EXPECT_GE(kind->height(), kind->sizeHint().height()) << name << ": the kinds overlap";
+      const QTableWidget& rows = *form->ObjPropsValueListEditor;
+      EXPECT_FALSE(rows.horizontalScrollBar()->isVisible()) << name;
+      for (int r = 0; r < rows.rowCount(); ++r) {
+        const std::string row = rows.item(r, 0)->text().toStdString();
+        EXPECT_TRUE(HeldWhole(*rows.viewport(), rows.visualItemRect(rows.item(r, 1)), *form))
+            << name << ": the row " << row << " is out of sight";
+        EXPECT_LE(rows.fontMetrics().horizontalAdvance(rows.item(r, 0)->text()), rows.columnWidth(0) - 6)
+            << name << ": the caption " << row << " is cut";
+      }
+    }
+    form->ObjTypeButtons->button(0)->click();
+    QTest::qWait(100);
+    testsupport::KeepGrab(*form, op == Op::wDrawPolygon    ? "creation-panel-polygon"
+                                 : op == Op::wDrawPolyline ? "creation-panel-polyline"
+                                                           : "creation-panel-line-source");
   }
 }
 
