@@ -43,6 +43,7 @@
 #include "platform/UserInteraction.h"
 
 class TExcelReport;
+class TProtocolTrace;
 class TSoundObj;
 class TSoundCommander;
 struct TSoundCalcParams;
@@ -83,6 +84,10 @@ class TCalcContext : public platform::ITaskMessageSink {
   TExcelReport* DetailReport() const { return WritesDetail() ? report_ : nullptr; }
   // Turns this calculation's detail rows off and on again.
   void SetProtocolDetail(bool detail) { protocolDetail_ = detail; }
+  // The trace the outdoor propagation records a source's rows into while it computes the source
+  // (none outside a source's computation); the propagation opens and closes it.
+  TProtocolTrace* OpenTrace() const { return openTrace_; }
+  void SetOpenTrace(TProtocolTrace* trace) { openTrace_ = trace; }
 
   // ---- Propagation state ----
   // Loads the atmosphere from the parameters the calculation runs with (the world's own for a
@@ -123,6 +128,7 @@ class TCalcContext : public platform::ITaskMessageSink {
   TExcelReport* report_ = nullptr;
   bool protocolOn_ = false;
   bool protocolDetail_ = false;
+  TProtocolTrace* openTrace_ = nullptr;
   TPropagationState propagation_;
   // Node-based: a record stays where it is while others are added.
   std::unordered_map<const TSoundObj*, TSoundCalcState> states_;

@@ -13,24 +13,10 @@
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/ScreeningPaths.h"
 
 namespace {
-
-struct TBarrierPath {
-  TScreeningPath Path;
-  TOktavArray Abar{};
-};
-
-// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
-// from them, for the protocol rows.
-struct TBarrierOutcome {
-  TPathsPerSide<TBarrierPath> Paths;
-  double ScreenWidth = 0;
-  TTraceShape Shape;
-  double Cap = kNoScreeningCap;
-  bool Capped = false;
-};
 
 const char* PathSuffix(TScreeningSide side) {
   switch (side) {
@@ -90,6 +76,8 @@ void WritePathRows(TExcelReport& report, const TBarrierPath& barrier, const TBar
       .Bands(barrier.Abar, "##0.0");
 }
 
+}  // namespace
+
 void WriteBarrierRows(TExcelReport& report, const TBarrierOutcome& outcome, const TOktavArray& total,
                       bool shortForm, const TPropagationState& State) {
   const bool nearMiss = outcome.Shape.NearMiss;
@@ -106,8 +94,6 @@ void WriteBarrierRows(TExcelReport& report, const TBarrierOutcome& outcome, cons
   if (nearMiss) WriteNearMissNoteRow(report);
 }
 
-}  // namespace
-
 double OverBarrierAbar(double Dz, double Agr, bool strict) {
   if (!(Dz > 0)) return 0;
   const double Abar = strict && Agr < 0 ? Dz : Dz - Agr;
@@ -117,7 +103,6 @@ double OverBarrierAbar(double Dz, double Agr, bool strict) {
 void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
                        const TSoundVals& Agr, const TCalcContext& Context) {
   const TPropagationState& State = Context.Propagation();
-  TExcelReport* protocol = Context.DetailReport();
   Abar.Clear();
   const TSoundCalcParams& params = Sound.Commander->SoundParams;
   TBarrierOutcome outcome;
@@ -139,6 +124,6 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
   }
   Abar.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
-  if (protocol != nullptr && !(nothingScreened && outcome.Shape.NearMiss))
-    WriteBarrierRows(*protocol, outcome, Abar.Okt, Microf.ShortDifractions, State);
+  if (RecordsDetail(Context) && !(nothingScreened && outcome.Shape.NearMiss))
+    Record(Context, TBarrierRows{outcome, Abar.Okt, Microf.ShortDifractions});
 }

@@ -8,11 +8,30 @@
 // e is measured along the path, and edges closer than 0.3 m count as one.
 
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/ScreeningPaths.h"
 #include "world/queries/TraceResult.h"
 
 class TSoundObj;
 class TMicrofObj;
 class TCalcContext;
+class TExcelReport;
+struct TPropagationState;
+
+// One path round the obstacle and its Abar per band.
+struct TBarrierPath {
+  TScreeningPath Path;
+  TOktavArray Abar{};
+};
+
+// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
+// from them, for the protocol rows.
+struct TBarrierOutcome {
+  TPathsPerSide<TBarrierPath> Paths;
+  double ScreenWidth = 0;
+  TTraceShape Shape;
+  double Cap = kNoScreeningCap;
+  bool Capped = false;
+};
 
 // Abar: the total per band in dB, isempty false; isempty true when no path leads around the
 // obstacle. A failure reaches the calculation's boundary. Every path of Trace with no diffraction point is marked
@@ -26,3 +45,8 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
 // strict and Agr is negative (a negative ground term must not raise Abar above Dz); 0 when Dz is
 // not above 0; never negative.
 double OverBarrierAbar(double Dz, double Agr, bool strict);
+
+// The barrier rows of the way: its paths (in short form with shortForm) and their total Abar, in
+// the calculation's atmosphere.
+void WriteBarrierRows(TExcelReport& report, const TBarrierOutcome& outcome, const TOktavArray& total,
+                      bool shortForm, const TPropagationState& State);

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
+#include "noise/propagation/ProtocolTrace.h"
 
 namespace {
 
@@ -40,5 +41,5 @@ void CalcFoliageAfol(TSoundVals& Afol, double df, const TCalcContext& Context) {
   Afol.Okt = FoliageTermsOf(df);
   Afol.TempVal = df;
   Afol.isempty = false;
-  if (TExcelReport* protocol = Context.DetailReport()) WriteFoliageRow(*protocol, df, Afol.Okt);
+  if (RecordsDetail(Context)) Record(Context, TFoliageRow{df, Afol.Okt});
 }

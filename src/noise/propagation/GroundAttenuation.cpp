@@ -15,9 +15,10 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "platform/FailurePoints.h"
-#include "world/queries/WorldQueries.h"
 #include "world/bodies/Body.h"
+#include "world/queries/WorldQueries.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void GroundAgrOfRegions(TSoundVals& Agr, const TGroundRegions& ground, const TCa
   const TGroundTerms terms = GroundTermsOf(ground);
   Agr.Okt = terms.Agr;
   Agr.isempty = false;
-  if (TExcelReport* protocol = Context.DetailReport()) WriteGroundRows(*protocol, ground, terms);
+  if (RecordsDetail(Context)) Record(Context, TGroundRows{ground, terms});
 }
 
 TGroundRegions StraightGroundRegions(const TXYZ& Src, const TXYZ& Rcv, double Gs, double Gr, double Gm,

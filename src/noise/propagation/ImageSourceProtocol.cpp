@@ -20,7 +20,11 @@ constexpr double kSeparatorRowHeight = 15;
 
 TImageProtocol::TImageProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic,
                                const std::string& SubName)
-    : report_(report), snd_(Snd), mic_(Mic), subName_(SubName), day_(WritesDay(Mic)), night_(WritesNight(Mic)) {}
+    : TImageProtocol(report, Snd, RowPeriodsOf(Mic), SubName) {}
+
+TImageProtocol::TImageProtocol(TExcelReport& report, const TSoundObj& Snd, TRowPeriods periods,
+                               const std::string& SubName)
+    : report_(report), snd_(Snd), subName_(SubName), day_(periods.Day), night_(periods.Night) {}
 
 void TImageProtocol::WriteImage(const TImageWay& way, const TImageTerms& terms,
                                 const TPropagationState& air) {

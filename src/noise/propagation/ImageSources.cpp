@@ -18,6 +18,7 @@
 #include "noise/propagation/FoliageAttenuation.h"
 #include "noise/propagation/GroundAttenuation.h"
 #include "noise/propagation/PiecePower.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/Screening.h"
 #include "world/bodies/Body.h"
 #include "world/bodies/MeshElements.h"
@@ -79,8 +80,7 @@ class TImagePath {
   TSoundVals MirrorGround() const;
   void Subtract(const TSoundVals& attenuation);
   void Message(const char* text);
-  bool WritesDetail() const { return context_.WritesDetail(); }
-  TImageProtocol Protocol() const { return TImageProtocol(*context_.Report(), snd_, mic_, subName_); }
+  TRowsOwner RowsOwner() const { return {&snd_, RowPeriodsOf(mic_), subName_}; }
 
   const TSoundObj& snd_;
   TReflectionResultArray refs_;
@@ -118,7 +118,7 @@ TDayNightVals TImagePath::Run() {
   AddFreeFieldTerms();
   I_.CalcLa();
   if (BelowBackground()) return none;
-  if (WritesDetail()) Protocol().WriteImage(way_, terms_, context_.Propagation());
+  if (RecordsDetail(context_)) Record(context_, TImageRows{RowsOwner(), way_, terms_});
   if (!ScreenLastLeg()) return none;
   ApplyFoliage();
   ApplySizeCriterion();
@@ -128,7 +128,7 @@ TDayNightVals TImagePath::Run() {
   if (k_ + 1 < params_.ReflectionDepth && !AddReReflections()) return none;
   I_.CalcLa();
   I_.LaToMax();
-  if (WritesDetail()) Protocol().WriteResult(I_);
+  if (RecordsDetail(context_)) Record(context_, TImageResultRows{RowsOwner(), I_});
   return I_;
 }
 
@@ -236,7 +236,7 @@ void TImagePath::Subtract(const TSoundVals& attenuation) {
 }
 
 void TImagePath::Message(const char* text) {
-  if (WritesDetail()) Protocol().WriteMessage(text);
+  if (RecordsDetail(context_)) Record(context_, TImageMessageRow{RowsOwner(), text});
 }
 
 // Step 15: ground and screening of the last leg, from the reflection point to the receiver;
@@ -304,7 +304,7 @@ void TImagePath::ApplySizeCriterion() {
     if (criterion.Kept[band]) continue;
     for (TSoundVals* levels : {&I_.Day, &I_.Night, &IM_.Day, &IM_.Night}) levels->Okt[band] = 0;
   }
-  if (WritesDetail()) Protocol().WriteCriterion(way_, criterion);
+  if (RecordsDetail(context_)) Record(context_, TImageCriterionRow{RowsOwner(), way_, criterion});
 }
 
 // Step 19: the images of this image in the surfaces it sees, one order higher, added by energy;
@@ -322,7 +322,7 @@ bool TImagePath::AddReReflections() {
     kept.push_back(next);
   }
   if (kept.empty()) return true;
-  if (WritesDetail()) Protocol().WriteReReflectionsTitle();
+  if (RecordsDetail(context_)) Record(context_, TReReflectionsTitleRow{RowsOwner()});
   TDayNightVals sum;
   sum.Clear();
   for (std::size_t j = 0; j < kept.size(); ++j) {
@@ -333,7 +333,7 @@ bool TImagePath::AddReReflections() {
               false);
   }
   I_.EnSum(sum, false);
-  if (kept.size() > 1 && WritesDetail()) Protocol().WriteReReflectionsSum(sum);
+  if (kept.size() > 1 && RecordsDetail(context_)) Record(context_, TReReflectionsSumRows{RowsOwner(), sum});
   return true;
 }
 

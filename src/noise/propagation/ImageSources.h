@@ -9,6 +9,7 @@
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
 #include "noise/propagation/PointPropagation.h"
+#include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/SoundPath.h"
 #include "world/queries/ReflectionResult.h"
 
@@ -76,6 +77,7 @@ struct TImageTerms {
 class TImageProtocol {
  public:
   TImageProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic, const std::string& SubName);
+  TImageProtocol(TExcelReport& report, const TSoundObj& Snd, TRowPeriods periods, const std::string& SubName);
 
   // Rows 1 to 13: the image, its reflection point and legs, its power and the free-field terms.
   void WriteImage(const TImageWay& way, const TImageTerms& terms, const TPropagationState& air);
@@ -93,7 +95,6 @@ class TImageProtocol {
  private:
   TExcelReport& report_;
   const TSoundObj& snd_;
-  const TMicrofObj& mic_;
   std::string subName_;
   bool day_;
   bool night_;

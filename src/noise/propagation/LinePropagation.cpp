@@ -20,6 +20,7 @@
 #include "noise/propagation/PiecePower.h"
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "world/bodies/MeshElements.h"
 #include "world/bodies/PolyLineBody.h"
 #include "world/bodies/PolygonBody.h"
@@ -39,16 +40,19 @@ std::string PieceName(const TSoundObj& snd, const std::string& number) {
   return snd.Name + "_экв(" + number + ")";
 }
 
-void WriteLineHeader(const TSoundObj& snd, const TMicrofObj& Mic, std::size_t count, TExcelReport& report) {
+// The line's header rows: its length and count of pieces, and its power.
+TEquivalentSourcesHeaderRows LineHeaderRows(const TSoundObj& snd, const TMicrofObj& Mic, std::size_t count) {
   const TPolyLineBody* line = snd.LineGeometry();
   const double length = line != nullptr ? line->LineLength : 0;
   // A driveway's power is that of one pass.
   const bool driveway = IsDriveway(snd.InitialData);
-  WriteEquivalentSourcesHeader(report, snd, Mic,
-                               "Источник линейный, протяжённость = " + FormatFloat("0.00 м", length), count,
-                               driveway ? "Октавные уровни звуковой мощности источника "
-                                        : "Октавные уровни удельной звуковой мощности источника ",
-                               driveway ? ", Lwmax, дБ" : ", Lw, дБ/м");
+  return {&snd,
+          RowPeriodsOf(Mic),
+          "Источник линейный, протяжённость = " + FormatFloat("0.00 м", length),
+          count,
+          driveway ? "Октавные уровни звуковой мощности источника "
+                   : "Октавные уровни удельной звуковой мощности источника ",
+          driveway ? ", Lwmax, дБ" : ", Lw, дБ/м"};
 }
 
 // A receiver of one call standing for Mic: its settings, place and levels so far; never listed in
@@ -90,7 +94,7 @@ TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcCo
   TDayNightVals V = NoLevels();
   const TLineSourcePolyline line = LineSourcePolyline(Snd);
   const TLinePointsArray points = CutLineSource(Snd, line.Points, Mic.Coord, line.Offset);
-  if (Context.WritesDetail()) WriteLineHeader(Snd, Mic, points.size(), *Context.Report());
+  if (RecordsDetail(Context)) Record(Context, LineHeaderRows(Snd, Mic, points.size()));
   TSoundCalcState& state = Context.State(Snd);
   for (std::size_t i = 0; i < points.size(); ++i) {
     AddToGoodRoadPoints(Snd, points[i].p, Context);
@@ -101,7 +105,8 @@ TDayNightVals ISORoadReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcCo
   }
   V.CalcLa();
   V.LaToMax();
-  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), Snd, Mic, "линейного", V);
+  if (RecordsDetail(Context))
+    Record(Context, TEquivalentSourcesSumRows{&Snd, RowPeriodsOf(Mic), "линейного", V});
   return V;
 }
 

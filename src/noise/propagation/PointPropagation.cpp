@@ -27,6 +27,7 @@
 #include "noise/propagation/PathTracing.h"
 #include "noise/propagation/PiecePower.h"
 #include "noise/propagation/PointProtocol.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/Screening.h"
 #include "world/bodies/Body.h"
 #include "world/queries/SourceReflectors.h"
@@ -61,7 +62,7 @@ class TPointPath {
   TSoundVals GroundAttenuation();
   void Subtract(const TSoundVals& attenuation);
   void MaxFromMaxSpectrum();
-  TPointProtocol Protocol() const { return TPointProtocol(*context_.Report(), snd_, mic_, name_); }
+  TRowsOwner RowsOwner() const { return {&snd_, RowPeriodsOf(mic_), name_}; }
 
   const TSoundObj& snd_;
   const TXYZ P_;
@@ -111,7 +112,7 @@ void TPointPath::Run(TDayNightVals& result) {
   if (!state_.Trace.Exists) return;  // the point lies inside an obstacle
   // The pieces of a line or area are summed in short form when the point asks for it.
   const TDetailRowsOff shortPieces(context_, snd_.GeomTip != kSoundPoint && mic_.ShortRoads);
-  if (context_.WritesDetail()) Protocol().WriteHeader(path_, terms_, context_.Propagation());
+  if (RecordsDetail(context_)) Record(context_, TPointHeaderRows{RowsOwner(), path_, terms_});
   if (!ApplyGroundAndScreening()) return;
   ApplyFoliage();
   L_.CalcLa();
@@ -121,7 +122,8 @@ void TPointPath::Run(TDayNightVals& result) {
   L_.CalcLa();
   L_.LaToMax();
   TakeResult(result);
-  if (context_.WritesDetail()) Protocol().WriteResult(result, params_.UseReflection && acceptedImages_ > 0);
+  if (RecordsDetail(context_))
+    Record(context_, TPointResultRows{RowsOwner(), result, params_.UseReflection && acceptedImages_ > 0});
 }
 
 // Step 2: the power the point stands for.
@@ -216,7 +218,7 @@ bool TPointPath::ApplyGroundAndScreening() {
   }
   if (screening.isempty) {
     L_.Clear();
-    if (context_.WritesDetail()) Protocol().WriteObstacle();
+    if (RecordsDetail(context_)) Record(context_, TObstacleRows{RowsOwner()});
     return false;
   }
   Subtract(screening);
@@ -263,8 +265,8 @@ void TPointPath::AddImageSources() {
     if (Accepted(reflection)) accepted.push_back(reflection);
   acceptedImages_ = static_cast<int>(accepted.size());
   if (accepted.empty()) return;
-  if (context_.WritesDetail()) Protocol().WriteDirectSound(L_, M_);
-  const bool shortImages = context_.WritesDetail() && mic_.ShortReflections;
+  if (RecordsDetail(context_)) Record(context_, TDirectSoundRows{RowsOwner(), L_, M_});
+  const bool shortImages = RecordsDetail(context_) && mic_.ShortReflections;
   TDayNightVals W;
   W.Clear();
   {
@@ -274,12 +276,11 @@ void TPointPath::AddImageSources() {
       const TDayNightVals E = ISOMirrorAirReduce(snd_, {accepted[k]}, mic_,
                                                  name_ + "_мн.(" + std::to_string(number) + ")", context_);
       W.EnSum(E, params_.DoGrowMax);
-      if (shortImages && context_.ProtocolOn() && context_.Report() != nullptr)
-        Protocol().WriteImage(number, E);
+      if (shortImages && RecordsRows(context_)) Record(context_, TShortImageRow{RowsOwner(), number, E});
     }
   }
   L_.EnSum(W, params_.DoGrowMax);
-  if (accepted.size() > 1 && context_.WritesDetail()) Protocol().WriteImageSum(W);
+  if (accepted.size() > 1 && RecordsDetail(context_)) Record(context_, TImageSumRows{RowsOwner(), W});
 }
 
 // Step 17: the periods the source works in.

@@ -61,6 +61,10 @@ bool WritesNight(const TMicrofObj& Mic) {
   return Mic.TimeTip == 0 || Mic.TimeTip == 2;
 }
 
+TRowPeriods RowPeriodsOf(const TMicrofObj& Mic) {
+  return {WritesDay(Mic), WritesNight(Mic)};
+}
+
 const char* PeriodWord(bool day) {
   return day ? "днём" : "ночью";
 }
@@ -145,7 +149,11 @@ double BandsLa(const TSoundVals& levels) {
 
 TPointProtocol::TPointProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic,
                                const std::string& Name)
-    : report_(report), snd_(Snd), mic_(Mic), name_(Name), day_(WritesDay(Mic)), night_(WritesNight(Mic)) {}
+    : TPointProtocol(report, Snd, RowPeriodsOf(Mic), Name) {}
+
+TPointProtocol::TPointProtocol(TExcelReport& report, const TSoundObj& Snd, TRowPeriods periods,
+                               const std::string& Name)
+    : report_(report), snd_(Snd), name_(Name), day_(periods.Day), night_(periods.Night) {}
 
 void TPointProtocol::WriteHeader(const TSoundPath& path, const TPointTerms& terms,
                                  const TPropagationState& air) {

@@ -28,6 +28,13 @@ struct TSourceProps;
 // night for one that evaluates the night (TimeTip 0 or 2).
 bool WritesDay(const TMicrofObj& Mic);
 bool WritesNight(const TMicrofObj& Mic);
+// The periods a point's rows show, as its TimeTip chooses them; kept by value with recorded rows,
+// so that they are written without the point.
+struct TRowPeriods {
+  bool Day = true;
+  bool Night = true;
+};
+TRowPeriods RowPeriodsOf(const TMicrofObj& Mic);
 // "днём" or "ночью", as the captions name the period, and the levels of that period.
 const char* PeriodWord(bool day);
 const TSoundVals& PeriodOf(const TDayNightVals& vals, bool day);
@@ -80,6 +87,7 @@ class TPointProtocol {
  public:
   // Rows of the point named Name of source Snd at calculation point Mic go into the report.
   TPointProtocol(TExcelReport& report, const TSoundObj& Snd, const TMicrofObj& Mic, const std::string& Name);
+  TPointProtocol(TExcelReport& report, const TSoundObj& Snd, TRowPeriods periods, const std::string& Name);
 
   // Group A: the title, the power of the point, then directivity, divergence and air absorption.
   void WriteHeader(const TSoundPath& path, const TPointTerms& terms, const TPropagationState& air);
@@ -113,7 +121,6 @@ class TPointProtocol {
 
   TExcelReport& report_;
   const TSoundObj& snd_;
-  const TMicrofObj& mic_;
   std::string name_;
   bool day_;
   bool night_;

@@ -17,6 +17,7 @@
 #include "noise/propagation/LinePropagation.h"
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointProtocol.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/SimplifiedPropagation.h"
 #include "platform/NumberFormat.h"
 #include "world/bodies/MeshElements.h"
@@ -42,7 +43,7 @@ void AddPeriod(TSoundVals& sum, const TSoundVals& point, bool maxFromNearestPoin
 
 }  // namespace
 
-void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, TRowPeriods periods,
                                   const std::string& description, std::size_t count,
                                   const std::string& powerCaption, const std::string& powerUnit) {
   report.TitleRow(snd.Name);
@@ -52,7 +53,7 @@ void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, co
                    " точечных эквивалентных источников. Количество эквивалентных источников: " +
                    std::to_string(count) + ". Расчёт эквивалентных источников шума: ");
   for (const bool day : {true, false}) {
-    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    if (!(day ? periods.Day : periods.Night)) continue;
     // "днем" as the form of these rows has always spelled it.
     report.ValueRow(powerCaption + (day ? "днем" : "ночью") + powerUnit, "исходные данные")
         .Small(kOriginColumn)
@@ -60,10 +61,10 @@ void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, co
   }
 }
 
-void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, TRowPeriods periods,
                                const std::string& kind, const TDayNightVals& V) {
   for (const bool day : {true, false}) {
-    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    if (!(day ? periods.Day : periods.Night)) continue;
     WriteLevelsRow(report,
                    "Суммарные уровни звукового давления от " + kind + " источника " + snd.Name +
                        " в расчётной точке " + PeriodWord(day) + ", дБ",
@@ -86,10 +87,12 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
   } catch (const std::exception&) {
     Context.ContributionFailed(snd);
   }
-  if (Context.WritesDetail()) {
-    WriteEquivalentSourcesHeader(
-        *Context.Report(), snd, Mic, "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
-        points.size(), "Октавные уровни удельной звуковой мощности источника ", ", Lw, дБ/м2");
+  if (RecordsDetail(Context)) {
+    Record(
+        Context,
+        TEquivalentSourcesHeaderRows{
+            &snd, RowPeriodsOf(Mic), "Источник площадной, площадь = " + FormatFloat("0.00 м", area->Surface),
+            points.size(), "Октавные уровни удельной звуковой мощности источника ", ", Lw, дБ/м2"});
   }
   TDayNightVals V = NoLevels();
   TSoundCalcState& state = Context.State(snd);
@@ -106,7 +109,8 @@ TDayNightVals AreaAirReduce(const TSoundObj& snd, const TMicrofObj& Mic, TCalcCo
   }
   V.CalcLa();
   V.LaToMax();
-  if (Context.WritesDetail()) WriteEquivalentSourcesSum(*Context.Report(), snd, Mic, "площадного", V);
+  if (RecordsDetail(Context))
+    Record(Context, TEquivalentSourcesSumRows{&snd, RowPeriodsOf(Mic), "площадного", V});
   return V;
 }
 
@@ -126,29 +130,33 @@ TDayNightVals AirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, TCalcContex
   try {
     state.Teta = Snd.InitialData.Teta;
     state.Fi = Snd.InitialData.Fi;
-    TDayNightVals V = NoLevels();
     // By the geometry kind; the optimised line propagation when the parameters cut far pieces.
-    switch (Snd.GeomTip) {
-      case kSoundPoint:
-        if (const TMyVertex* vertex = Snd.PointGeometry())
-          ISOAirReduce(Snd, V, vertex->pnt, Mic, Snd.Name, Context);
-        break;
-      case kSoundLine:
-        if (Snd.Commander == nullptr) throw std::runtime_error("a line source without its commander");
-        V = Snd.Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Snd, Mic, Context)
-                                                    : ISORoadReduce(Snd, Mic, Context);
-        break;
-      case kSoundArea:
-        V = AreaAirReduce(Snd, Mic, Context, false);
-        break;
-      default:
-        break;
-    }
+    const TDayNightVals V = ComputeThenWriteRows(Context, [&] {
+      TDayNightVals levels = NoLevels();
+      switch (Snd.GeomTip) {
+        case kSoundPoint:
+          if (const TMyVertex* vertex = Snd.PointGeometry())
+            ISOAirReduce(Snd, levels, vertex->pnt, Mic, Snd.Name, Context);
+          break;
+        case kSoundLine:
+          if (Snd.Commander == nullptr) throw std::runtime_error("a line source without its commander");
+          levels = Snd.Commander->SoundParams.LmaxDiff > 0 ? ISORoadReduceOptimized(Snd, Mic, Context)
+                                                           : ISORoadReduce(Snd, Mic, Context);
+          break;
+        case kSoundArea:
+          levels = AreaAirReduce(Snd, Mic, Context, false);
+          break;
+        default:
+          break;
+      }
+      return levels;
+    });
     // The reject reason of a cut point stays with the point's own propagation.
     result.Assign(V);
   } catch (...) {
-    // The source contributes nothing at this point; the rows written so far stay. The failure is
-    // recorded: the point is marked and the person told after the run.
+    // The source contributes nothing at this point; the rows of the steps done before the failure
+    // are written. The failure is recorded: the point is marked and the person told after the
+    // run.
     result.Clear();
     Context.ContributionFailed(Snd);
   }

@@ -8,6 +8,7 @@
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/PointProtocol.h"
 
 class TCalcContext;
 class TExcelReport;
@@ -51,10 +52,10 @@ void AddEquivalentPoint(TDayNightVals& sum, const TDayNightVals& point, bool max
 // The header rows of a line or area source split into count equivalent points: its name as a
 // title, the description (what it is and its size) with the count, and its power per period,
 // captioned powerCaption + "днем"/"ночью" + powerUnit.
-void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+void WriteEquivalentSourcesHeader(TExcelReport& report, const TSoundObj& snd, TRowPeriods periods,
                                   const std::string& description, std::size_t count,
                                   const std::string& powerCaption, const std::string& powerUnit);
 // The rows of the sum V of the equivalent points of a source of the kind ("линейного",
 // "площадного") at the calculation point, per period.
-void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+void WriteEquivalentSourcesSum(TExcelReport& report, const TSoundObj& snd, TRowPeriods periods,
                                const std::string& kind, const TDayNightVals& V);

@@ -11,21 +11,11 @@
 #include "noise/model/PropagationState.h"
 #include "noise/model/SoundCalcParams.h"
 #include "noise/model/SoundCommander.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/ScreeningPaths.h"
 #include "world/queries/WorldQueries.h"
 
 namespace {
-
-// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
-// from them, for the protocol rows.
-struct TScreeningOutcome {
-  TPathsPerSide<TScreeningPath> Paths;
-  double ScreenWidth = 0;
-  TTraceShape Shape;
-  TOktavArray Uncapped{};
-  double Cap = kNoScreeningCap;
-  bool Capped = false;
-};
 
 std::string ShortCaption(TScreeningSide side, bool nearMiss) {
   return PathCaptionStart(side, nearMiss) + ", Dz" + std::to_string(static_cast<int>(side) + 1) + ", дБ";
@@ -44,6 +34,8 @@ void WritePathRows(TExcelReport& report, const TScreeningPath& path, bool nearMi
       .Text(kOriginColumn, "ф-ла (14) [10]")
       .Bands(path.Dz, "##0.0");
 }
+
+}  // namespace
 
 void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, const TOktavArray& total,
                         bool shortForm, const TPropagationState& State) {
@@ -67,12 +59,9 @@ void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, 
   if (nearMiss) WriteNearMissNoteRow(report);
 }
 
-}  // namespace
-
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
                      const TCalcContext& Context) {
   const TPropagationState& State = Context.Propagation();
-  TExcelReport* protocol = Context.DetailReport();
   Dz.Clear();
   const bool use2025 = TWorldQueries(World).SoundParams().Use2025;
   TScreeningOutcome outcome;
@@ -97,6 +86,6 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
   }
   Dz.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
-  if (protocol != nullptr && !(nothingScreened && outcome.Shape.NearMiss))
-    WriteScreeningRows(*protocol, outcome, Dz.Okt, ShortDifractions, State);
+  if (RecordsDetail(Context) && !(nothingScreened && outcome.Shape.NearMiss))
+    Record(Context, TScreeningRows{outcome, Dz.Okt, ShortDifractions});
 }

@@ -9,10 +9,24 @@
 // obstacle) count with a negative path difference; their Dz lies between 0 and 10·lg 3 dB.
 
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/ScreeningPaths.h"
 #include "world/queries/TraceResult.h"
 
 class TWorld;
 class TCalcContext;
+class TExcelReport;
+struct TPropagationState;
+
+// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
+// from them, for the protocol rows.
+struct TScreeningOutcome {
+  TPathsPerSide<TScreeningPath> Paths;
+  double ScreenWidth = 0;
+  TTraceShape Shape;
+  TOktavArray Uncapped{};
+  double Cap = kNoScreeningCap;
+  bool Capped = false;
+};
 
 // Dz: the total per band in dB, isempty false; isempty true when no path leads around the
 // obstacle (the source is then enclosed by it); a failure reaches the calculation's boundary.
@@ -20,3 +34,8 @@ class TCalcContext;
 // of its propagation state and the protocol; ShortDifractions chooses the short protocol form.
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
                      const TCalcContext& Context);
+
+// The screening rows of the way: its paths (in short form with shortForm), their total Dz and the
+// total after the cap of clause 7.4, in the calculation's atmosphere.
+void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, const TOktavArray& total,
+                        bool shortForm, const TPropagationState& State);

@@ -16,6 +16,7 @@
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointProtocol.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "platform/NumberFormat.h"
 #include "platform/Workbook.h"
 
@@ -87,6 +88,8 @@ std::string Coordinates(const TXYZ& p) {
   return FormatFloat("0.00", p.x) + "," + FormatFloat("0.00", p.y) + "," + FormatFloat("0.00", p.z);
 }
 
+}  // namespace
+
 void WriteSectorHeader(TExcelReport& report, const TSoundObj& snd, const TRoadSector& sector) {
   const std::string lead = "Источник шума: " + snd.Name;
   const std::string coordinates = ", координаты источника (x,y,z), м =[" + Coordinates(sector.p1) + "] - [" +
@@ -99,18 +102,16 @@ void WriteSectorHeader(TExcelReport& report, const TSoundObj& snd, const TRoadSe
   row.Characters(1, platform::Utf8Length(lead) + 1, platform::Utf8Length(coordinates)).SetBold(false);
 }
 
-void WriteSectorResult(TExcelReport& report, const TSoundObj& snd, const TMicrofObj& Mic,
+void WriteSectorResult(TExcelReport& report, const TSoundObj& snd, TRowPeriods periods,
                        const TDayNightVals& V) {
   for (const bool day : {true, false}) {
-    if (!(day ? WritesDay(Mic) : WritesNight(Mic))) continue;
+    if (!(day ? periods.Day : periods.Night)) continue;
     WriteLevelsRow(report,
                    "Уровни звукового давления от источника " + snd.Name + " в расчётной точке " +
                        PeriodWord(day) + ", дБ",
                    kSectorOrigin, PeriodOf(V, day));
   }
 }
-
-}  // namespace
 
 TSectorGeometry SectorGeometryFor(const TRoadSector& sector, const TXYZ& R) {
   TSectorGeometry g;
@@ -151,7 +152,7 @@ TDayNightVals RoadReduce(const TSoundObj& Snd, const TRoadSector& rsector, const
                          int ModelType, TCalcContext& Context) {
   TDayNightVals result;
   result.Clear();
-  if (Context.WritesDetail()) WriteSectorHeader(*Context.Report(), Snd, rsector);
+  if (RecordsDetail(Context)) Record(Context, TSectorHeaderRow{&Snd, rsector});
   TSoundCalcState& state = Context.State(Snd);
   if (state.Teta == 0) state.Teta = kFourPi;
   const TSectorGeometry g = SectorGeometryFor(rsector, Mic.Coord);
@@ -170,6 +171,6 @@ TDayNightVals RoadReduce(const TSoundObj& Snd, const TRoadSector& rsector, const
     result.Day = SectorPeriod(road.La - t.A + t.C, road.EffectiveLmax - t.Amax + t.C);
   if (TimeTip == 0 || TimeTip == 2)
     result.Night = SectorPeriod(road.LaNight - t.A + t.C, road.EffectiveLmaxNight - t.Amax + t.C);
-  if (Context.WritesDetail()) WriteSectorResult(*Context.Report(), Snd, Mic, result);
+  if (RecordsDetail(Context)) Record(Context, TSectorResultRows{&Snd, RowPeriodsOf(Mic), result});
   return result;
 }

@@ -8,8 +8,10 @@
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/PointProtocol.h"
 
 class TCalcContext;
+class TExcelReport;
 class TMicrofObj;
 class TSoundObj;
 
@@ -44,3 +46,9 @@ double SectorSumReduce(const TSectorGeometry& g, double Ro, int ModelType, doubl
 // a sector without finite levels and outside the source's periods. Writes the sector's rows.
 TDayNightVals RoadReduce(const TSoundObj& Snd, const TRoadSector& rsector, const TMicrofObj& Mic,
                          int ModelType, TCalcContext& Context);
+
+// The sector's rows: its title with the sector's ends, and the levels V it gives at the point in
+// the periods the point evaluates.
+void WriteSectorHeader(TExcelReport& report, const TSoundObj& snd, const TRoadSector& sector);
+void WriteSectorResult(TExcelReport& report, const TSoundObj& snd, TRowPeriods periods,
+                       const TDayNightVals& V);

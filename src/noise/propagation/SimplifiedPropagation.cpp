@@ -24,6 +24,7 @@
 #include "noise/propagation/PointPropagation.h"
 #include "noise/propagation/PointProtocol.h"
 #include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "noise/propagation/SectorMethod.h"
 #include "world/bodies/MeshElements.h"
 #include "world/queries/WorldQueries.h"
@@ -97,24 +98,27 @@ TDayNightVals SimpleAirReduce(const TSoundObj& Snd, const TMicrofObj& Mic, int S
     TSoundCalcState& state = Context.State(Snd);
     state.Teta = Snd.InitialData.Teta;
     state.Fi = Snd.InitialData.Fi;
-    switch (Snd.GeomTip) {
-      case kSoundPoint: {
-        const TMyVertex* vertex = Snd.PointGeometry();
-        return vertex != nullptr ? SimpleISOAirReduce(Snd, vertex->pnt, Mic, Snd.Name, Context) : NoLevels();
+    return ComputeThenWriteRows(Context, [&] {
+      switch (Snd.GeomTip) {
+        case kSoundPoint: {
+          const TMyVertex* vertex = Snd.PointGeometry();
+          return vertex != nullptr ? SimpleISOAirReduce(Snd, vertex->pnt, Mic, Snd.Name, Context)
+                                   : NoLevels();
+        }
+        case kSoundLine: {
+          const TLineSourcePolyline line = LineSourcePolyline(Snd);
+          return SimpleType != 0 ? SectorsReduce(Snd, line, Mic, SimpleType, Context)
+                                 : EquivalentPointsReduce(Snd, line, Mic, Context);
+        }
+        case kSoundArea:
+          return AreaAirReduce(Snd, Mic, Context, true);
+        default:
+          return NoLevels();
       }
-      case kSoundLine: {
-        const TLineSourcePolyline line = LineSourcePolyline(Snd);
-        return SimpleType != 0 ? SectorsReduce(Snd, line, Mic, SimpleType, Context)
-                               : EquivalentPointsReduce(Snd, line, Mic, Context);
-      }
-      case kSoundArea:
-        return AreaAirReduce(Snd, Mic, Context, true);
-      default:
-        return NoLevels();
-    }
+    });
   } catch (...) {
-    // The source contributes nothing at this point; the rows written so far stay. The failure is
-    // recorded for the point's mark and the message after the run.
+    // The source contributes nothing at this point; the rows of the steps done before the failure
+    // are written. The failure is recorded for the point's mark and the message after the run.
     Context.ContributionFailed(Snd);
     return NoLevels();
   }
@@ -136,13 +140,13 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
   path.Receiver = Mic.Coord;
   AddEquivalentPointPower(Snd, state, L, M, terms);
   state.Direction = Snd.GeomTip == kSoundLine ? state.LinePoint.direction : Snd.Direction;
-  const auto protocol = [&] { return TPointProtocol(*Context.Report(), Snd, Mic, SubName); };
-  if (Context.WritesDetail()) protocol().WriteTitleRow(path);
+  const auto owner = [&] { return TRowsOwner{&Snd, RowPeriodsOf(Mic), SubName}; };
+  if (RecordsDetail(Context)) Record(Context, TPointTitleRow{owner(), path});
   {
     // The pieces of a line or area show only their title and final rows when the point asks
     // for a short protocol.
     const TDetailRowsOff shortPieces(Context, Snd.GeomTip != kSoundPoint && Mic.ShortRoads);
-    const bool rows = Context.WritesDetail();
+    const bool rows = RecordsDetail(Context);
     // Directivity, solid angle and divergence, ISO 9613-2 formulas (3) and (7).
     if (state.Teta == 0) state.Teta = kFourPi;
     path.Teta = state.Teta;
@@ -160,16 +164,16 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
     if (belowBackground && !rows) return result;
     TraceTo(Snd, src, Mic.Coord, Context);
     if (!state.Trace.Exists) {  // the point lies inside an obstacle
-      if (rows) protocol().WriteObstacle();
+      if (rows) Record(Context, TObstacleRows{owner()});
       return result;
     }
     if (rows) {
-      protocol().WriteSourceTerms(path, terms, true);
+      Record(Context, TPointSourceTermsRows{owner(), path, terms, true});
       if (belowBackground) {
-        protocol().WriteBackgroundCut(L);
+        Record(Context, TBackgroundCutRows{owner(), L});
         return result;
       }
-      protocol().WriteAirAbsorption(terms, Context.Propagation());
+      Record(Context, TAirAbsorptionRows{owner(), terms});
     }
     // Air absorption, ISO 9613-2 formula (8).
     L.MinusToOktNoZero(terms.Aatm);
@@ -185,6 +189,6 @@ TDayNightVals SimpleISOAirReduce(const TSoundObj& Snd, const TXYZ& src, const TM
     if (TimeTip == 0 || TimeTip == 2) result.Night = L.Night;
   }
   // No image sources in this mode: the final rows cite formula (3) alone.
-  if (Context.WritesDetail()) protocol().WriteResult(result, false);
+  if (RecordsDetail(Context)) Record(Context, TPointResultRows{owner(), result, false});
   return result;
 }
