@@ -77,7 +77,8 @@ class TImagePath {
   void ApplySizeCriterion();
   bool AddReReflections();
 
-  TSoundVals MirrorGround() const;
+  TSoundVals MirrorGround();
+  TSoundVals LastLegGround();
   void Subtract(const TSoundVals& attenuation);
   void Message(const char* text);
   TRowsOwner RowsOwner() const { return {&snd_, RowPeriodsOf(mic_), subName_}; }
@@ -223,10 +224,24 @@ bool TImagePath::BelowBackground() const {
   return params_.UseFon && mic_.TerrFon.Day.La > I_.Day.La && mic_.TerrFon.Night.La > I_.Night.La;
 }
 
-TSoundVals TImagePath::MirrorGround() const {
+// The ground under the whole unfolded way, into the way's record, and its terms from the record.
+TSoundVals TImagePath::MirrorGround() {
+  way_.Path.Ground = MirrorGroundRegions(refs_, params_.TerrainG, mic_.TerrainG, params_.TerrainG,
+                                         snd_.HeightToGround, mic_.HeightToGround, world_);
   TSoundVals Agr;
-  CalcMirrorGroundAgr(Agr, refs_, params_.TerrainG, mic_.TerrainG, params_.TerrainG, snd_.HeightToGround,
-                      mic_.HeightToGround, world_, context_);
+  Agr.Clear();
+  GroundAgrOfRegions(Agr, way_.Path.Ground, context_);
+  return Agr;
+}
+
+// The ground under the straight last leg, which the near-miss paths of its screening add.
+TSoundVals TImagePath::LastLegGround() {
+  way_.LastLegGround =
+      StraightGroundRegions(refs_.back().RefPnt, mic_.Coord, params_.TerrainG, mic_.TerrainG,
+                            params_.TerrainG, snd_.HeightToGround, mic_.HeightToGround, world_);
+  TSoundVals Agr;
+  Agr.Clear();
+  GroundAgrOfRegions(Agr, way_.LastLegGround, context_);
   return Agr;
 }
 
@@ -278,12 +293,7 @@ bool TImagePath::ScreenLastLeg() {
     return false;
   }
   Subtract(screening);
-  if (!params_.UseGOST56234 && trace.NoShieldsTraces) {
-    TSoundVals Agr;
-    CalcGroundAgr(Agr, from, mic_.Coord, params_.TerrainG, mic_.TerrainG, params_.TerrainG, snd_.HeightToGround,
-                  mic_.HeightToGround, world_, context_);
-    Subtract(Agr);
-  }
+  if (!params_.UseGOST56234 && trace.NoShieldsTraces) Subtract(LastLegGround());
   return true;
 }
 

@@ -74,9 +74,13 @@ struct TReflectingFace {
 // last one the image's own. Path holds the start of the last leg before the image's own face
 // (the source itself for a first-order image) as Source, the calculation point as Receiver, the
 // whole way unfolded over every reflection point as Distance, the directivity from Source towards
-// the image's own face, and the foliage on the leg from that face to the receiver.
+// the image's own face, the ground under the whole unfolded way (its plan length unfolded too) and
+// the foliage on the leg from that face to the receiver.
 struct TImageWay {
   TSoundPath Path;
+  // The ground under the straight last leg, from the image's own face to the receiver, when
+  // near-miss paths of that leg's screening add its ground term.
+  TGroundRegions LastLegGround;
   std::vector<TReflectingFace> Faces;
   // The legs before (R1) and after (R2) the image's own face, m.
   double R1 = 0;

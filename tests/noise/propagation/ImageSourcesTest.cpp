@@ -17,6 +17,7 @@
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundObj.h"
 #include "noise/propagation/PointPropagationTestSupport.h"
+#include "noise/propagation/ProtocolTrace.h"
 #include "platform/NumberFormat.h"
 #include "world/TracingFixtures.h"
 #include "world/bodies/Body.h"
@@ -522,6 +523,37 @@ TEST_F(ImageSources, ImageRowsShowTheWaysRecordAndItsTerms) {
   const int row = RowOf("Критерий наличия отражения в октавной полосе");
   EXPECT_EQ(cell(row, 3), "lmin = 4.5 м");
   EXPECT_EQ(bands(row), (std::vector<std::string>{"нет", "нет", "да", "да", "да", "да", "да", "да", "да"}));
+}
+
+// The ground under the image's whole unfolded way is part of the image's record, and the ground
+// rows recorded for it show that record and the terms computed from it alone.
+TEST_F(ImageSources, TheImagesGroundIsInItsRecordAndItsRowsShowIt) {
+  TCalcContext context = Context(true);
+  context.State(*source).Teta = 4 * std::numbers::pi;
+  const TReflectionResultArray found =
+      TWorldQueries(world).Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
+  ASSERT_EQ(found.size(), 1u);
+  TProtocolTrace trace;
+  context.SetOpenTrace(&trace);
+  ISOMirrorAirReduce(*source, found, *mic, "Q_мн.(1)", context);
+  context.SetOpenTrace(nullptr);
+  EXPECT_EQ(rowsWritten(), 0);
+  const TGroundRows* ground = nullptr;
+  const TImageCriterionRow* criterion = nullptr;
+  for (const TTraceEntry& entry : trace.Entries()) {
+    if (const auto* rows = std::get_if<TGroundRows>(&entry)) ground = rows;
+    if (const auto* row = std::get_if<TImageCriterionRow>(&entry)) criterion = row;
+  }
+  ASSERT_NE(ground, nullptr);
+  ASSERT_NE(criterion, nullptr);
+  const TGroundRegions& recorded = criterion->Way.Path.Ground;
+  // Unfolded over the reflection point at (20, 9.9): twice the plan length of one leg.
+  EXPECT_NEAR(recorded.dp, 2 * std::hypot(20.0, 9.9), 1e-9);
+  EXPECT_EQ(ground->Regions.dp, recorded.dp);
+  EXPECT_EQ(ground->Regions.hs, recorded.hs);
+  EXPECT_EQ(ground->Regions.hr, recorded.hr);
+  EXPECT_EQ(ground->Regions.Gm, recorded.Gm);
+  EXPECT_EQ(ground->Terms.Agr, GroundTermsOf(recorded).Agr);
 }
 
 }  // namespace
