@@ -11,6 +11,7 @@
 #include "noise/propagation/FoliageAttenuation.h"
 #include "noise/propagation/GroundAttenuation.h"
 #include "noise/propagation/PropagationTestSupport.h"
+#include "noise/propagation/ScreeningPaths.h"
 
 namespace {
 
@@ -176,6 +177,41 @@ TEST_F(ProtocolTraceRows, RowsRecordedBeforeAFailureAreWrittenAndTheFailureGoesO
   ASSERT_EQ(rowsWritten(), 2);
   EXPECT_EQ(cell(1, 3), "df = 20.0м");
   EXPECT_EQ(cell(2, 3), "df = 75.0м");
+}
+
+// The screens of a way written from a hand-made outcome: each path in short form with its own path
+// difference and Dz, the uncapped total, then the total after the cap the record holds.
+TEST_F(ProtocolTraceRows, ScreeningRowsShowTheOutcomeRecorded) {
+  TScreeningOutcome outcome;
+  TScreeningPath over;
+  over.Side = TScreeningSide::Up;
+  over.z = 0.5;
+  over.Dz.fill(22);
+  TScreeningPath left;
+  left.Side = TScreeningSide::Left;
+  left.z = 1.25;
+  left.Dz.fill(18);
+  outcome.Paths.push_back(over);
+  outcome.Paths.push_back(left);
+  outcome.Uncapped.fill(23.4);
+  outcome.Cap = 20;
+  outcome.Capped = true;
+  TOktavArray total{};
+  total.fill(20);
+  TProtocolTrace trace;
+  trace.Add(TScreeningRows{outcome, total, true});
+  WriteTraceRows(report(), trace.Entries(), Context(false).Propagation());
+  ASSERT_EQ(rowsWritten(), 5);
+  EXPECT_EQ(cell(2, 1), "Снижение уровня звукового давления препятствием сверху от трассы ИШ-РТ, Dz1, дБ");
+  EXPECT_EQ(cell(2, 3), "z = 0.50м (разность путей)");
+  EXPECT_EQ(bands(2), std::vector<std::string>(kOktavCount, "22.0"));
+  EXPECT_EQ(cell(3, 1), "Снижение уровня звукового давления препятствием слева от трассы ИШ-РТ, Dz2, дБ");
+  EXPECT_EQ(cell(3, 3), "z = 1.25м (разность путей)");
+  EXPECT_EQ(bands(3), std::vector<std::string>(kOktavCount, "18.0"));
+  EXPECT_EQ(cell(4, 1), "Общее снижение уровня звука препятствием Dz, дБ");
+  EXPECT_EQ(bands(4), std::vector<std::string>(kOktavCount, "23.4"));
+  EXPECT_NE(cell(5, 1).find("(20 дБ)"), std::string::npos) << cell(5, 1);
+  EXPECT_EQ(bands(5), std::vector<std::string>(kOktavCount, "20.0"));
 }
 
 }  // namespace
