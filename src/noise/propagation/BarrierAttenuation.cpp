@@ -100,8 +100,9 @@ double OverBarrierAbar(double Dz, double Agr, bool strict) {
   return Abar > 0 ? Abar : 0;
 }
 
-void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
-                       const TSoundVals& Agr, const TCalcContext& Context) {
+void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound,
+                       const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context,
+                       TBarrierOutcome* Screens) {
   const TPropagationState& State = Context.Propagation();
   Abar.Clear();
   const TSoundCalcParams& params = Sound.Commander->SoundParams;
@@ -124,6 +125,7 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
   }
   Abar.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
+  if (Screens != nullptr) *Screens = outcome;
   if (RecordsDetail(Context) && !(nothingScreened && outcome.Shape.NearMiss))
     Record(Context, TBarrierRows{outcome, Abar.Okt, Microf.ShortDifractions});
 }

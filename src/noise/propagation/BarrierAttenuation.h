@@ -17,29 +17,15 @@ class TCalcContext;
 class TExcelReport;
 struct TPropagationState;
 
-// One path round the obstacle and its Abar per band.
-struct TBarrierPath {
-  TScreeningPath Path;
-  TOktavArray Abar{};
-};
-
-// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
-// from them, for the protocol rows.
-struct TBarrierOutcome {
-  TPathsPerSide<TBarrierPath> Paths;
-  double ScreenWidth = 0;
-  TTraceShape Shape;
-  double Cap = kNoScreeningCap;
-  bool Capped = false;
-};
-
 // Abar: the total per band in dB, isempty false; isempty true when no path leads around the
-// obstacle. A failure reaches the calculation's boundary. Every path of Trace with no diffraction point is marked
-// OffTrace. Sound gives the calculation parameters (Use2025, UseStrictGOST56234), Microf its
+// obstacle. A failure reaches the calculation's boundary. Every path of Trace with no diffraction point is
+// marked OffTrace. Sound gives the calculation parameters (Use2025, UseStrictGOST56234), Microf its
 // ShortDifractions (the short protocol form); Agr: the ground attenuation of the direct path;
 // Context the wavelengths and C2 of its propagation state and the protocol.
-void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound, const TMicrofObj& Microf,
-                       const TSoundVals& Agr, const TCalcContext& Context);
+// The screens found go into *Screens when given.
+void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound,
+                       const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context,
+                       TBarrierOutcome* Screens = nullptr);
 
 // Abar of one band of an upper or lower path from its (capped) Dz: Dz - Agr, or Dz itself when
 // strict and Agr is negative (a negative ground term must not raise Abar above Dz); 0 when Dz is

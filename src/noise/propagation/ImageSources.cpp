@@ -284,9 +284,10 @@ bool TImagePath::ScreenLastLeg() {
   if (params_.UseGOST56234) {
     const TSoundVals Agr = MirrorGround();
     Subtract(Agr);
-    CalcScreeningAbar(screening, trace, snd_, mic_, Agr, context_);
+    CalcScreeningAbar(screening, trace, snd_, mic_, Agr, context_, &way_.LastLegBarrier.emplace());
   } else {
-    CalcScreeningDz(screening, trace, world_, mic_.ShortDifractions, context_);
+    CalcScreeningDz(screening, trace, world_, mic_.ShortDifractions, context_,
+                    &way_.LastLegScreens.emplace());
   }
   if (screening.isempty) {
     Message(kInsideObstacle);

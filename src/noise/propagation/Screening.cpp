@@ -60,7 +60,7 @@ void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, 
 }
 
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
-                     const TCalcContext& Context) {
+                     const TCalcContext& Context, TScreeningOutcome* Screens) {
   const TPropagationState& State = Context.Propagation();
   Dz.Clear();
   const bool use2025 = TWorldQueries(World).SoundParams().Use2025;
@@ -86,6 +86,7 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
   }
   Dz.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
+  if (Screens != nullptr) *Screens = outcome;
   if (RecordsDetail(Context) && !(nothingScreened && outcome.Shape.NearMiss))
     Record(Context, TScreeningRows{outcome, Dz.Okt, ShortDifractions});
 }

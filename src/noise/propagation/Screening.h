@@ -17,23 +17,13 @@ class TCalcContext;
 class TExcelReport;
 struct TPropagationState;
 
-// The screens of the way (its paths, the screen's size and the trace's shape) and what was computed
-// from them, for the protocol rows.
-struct TScreeningOutcome {
-  TPathsPerSide<TScreeningPath> Paths;
-  double ScreenWidth = 0;
-  TTraceShape Shape;
-  TOktavArray Uncapped{};
-  double Cap = kNoScreeningCap;
-  bool Capped = false;
-};
-
 // Dz: the total per band in dB, isempty false; isempty true when no path leads around the
 // obstacle (the source is then enclosed by it); a failure reaches the calculation's boundary.
-// Every path of Trace with no diffraction point is marked OffTrace. World gives Use2025; Context the wavelengths and C2
-// of its propagation state and the protocol; ShortDifractions chooses the short protocol form.
+// Every path of Trace with no diffraction point is marked OffTrace. World gives Use2025; Context the
+// wavelengths and C2 of its propagation state and the protocol; ShortDifractions chooses the short protocol
+// form. The screens found go into *Screens when given.
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
-                     const TCalcContext& Context);
+                     const TCalcContext& Context, TScreeningOutcome* Screens = nullptr);
 
 // The screening rows of the way: its paths (in short form with shortForm), their total Dz and the
 // total after the cap of clause 7.4, in the calculation's atmosphere.

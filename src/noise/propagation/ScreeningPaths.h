@@ -88,6 +88,31 @@ struct TTraceShape {
 };
 TTraceShape TraceShapeOf(const TTraceResult& Trace);
 
+// The screens of a way as the screening (Screening.h) found them: its paths, the screen's size and
+// the trace's shape, with the terms computed from them: each path's Dz, the total before the cap,
+// the cap in force and whether it acted.
+struct TScreeningOutcome {
+  TPathsPerSide<TScreeningPath> Paths;
+  double ScreenWidth = 0;
+  TTraceShape Shape;
+  TOktavArray Uncapped{};
+  double Cap = kNoScreeningCap;
+  bool Capped = false;
+};
+
+// The same for the barrier variant (BarrierAttenuation.h): each path with its Abar per band.
+struct TBarrierPath {
+  TScreeningPath Path;
+  TOktavArray Abar{};
+};
+struct TBarrierOutcome {
+  TPathsPerSide<TBarrierPath> Paths;
+  double ScreenWidth = 0;
+  TTraceShape Shape;
+  double Cap = kNoScreeningCap;
+  bool Capped = false;
+};
+
 // How e is measured: the straight distance Pss-Psr (clause 7.4), or along the path from Pss to
 // Psr with edges closer than kSingleEdgeDistance counted as one (GOST R 56234).
 enum class TEdgeDistance { Straight, AlongPath };

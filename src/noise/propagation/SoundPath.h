@@ -8,11 +8,13 @@
 // So the protocol shows exactly the numbers the level was computed with, and a term can be checked
 // on a record written by hand, without a world.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/GeometryTypes.h"
 #include "noise/model/SoundValues.h"
+#include "noise/propagation/ScreeningPaths.h"
 
 // The ground under a way, cut into the three regions of ISO 9613-2 clause 7.3.1: the source
 // region 30·hs long, the receiver region 30·hr long and the middle region between them.
@@ -81,6 +83,11 @@ struct TImageWay {
   // The ground under the straight last leg, from the image's own face to the receiver, when
   // near-miss paths of that leg's screening add its ground term.
   TGroundRegions LastLegGround;
+  // The screens on the last leg as its screening found them (the barrier variant's with the
+  // parameters' UseGOST56234), with no paths when none leads round them; none while no obstacle
+  // stands on that leg.
+  std::optional<TScreeningOutcome> LastLegScreens;
+  std::optional<TBarrierOutcome> LastLegBarrier;
   std::vector<TReflectingFace> Faces;
   // The legs before (R1) and after (R2) the image's own face, m.
   double R1 = 0;

@@ -154,6 +154,12 @@ class ImageSources : public proptest::PointPropagationFixture {
     return it == captions.end() ? 0 : static_cast<int>(it - captions.begin()) + 1;
   }
 
+  // The reflections of the source towards the point, the source radiating into the full sphere.
+  TReflectionResultArray FreeSourceReflections(TCalcContext& context) {
+    context.State(*source).Teta = 4 * std::numbers::pi;
+    return TWorldQueries(world).Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
+  }
+
   TBody* north = nullptr;
   TBody* south = nullptr;
   TSoundObj* source = &AddSource(MakeXYZ(0, 0, 2));
@@ -162,9 +168,7 @@ class ImageSources : public proptest::PointPropagationFixture {
 
 TEST_F(ImageSources, FirstOrderImageByFormulas20And19) {
   TCalcContext context = Context(false);
-  context.State(*source).Teta = 4 * std::numbers::pi;
-  const TReflectionResultArray found =
-      TWorldQueries(world).Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
+  const TReflectionResultArray found = FreeSourceReflections(context);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_NEAR(found[0].RefPnt.y, 9.9, 1e-9);
   const TDayNightVals image = ISOMirrorAirReduce(*source, found, *mic, "Q_мн.(1)", context);
@@ -529,9 +533,7 @@ TEST_F(ImageSources, ImageRowsShowTheWaysRecordAndItsTerms) {
 // rows recorded for it show that record and the terms computed from it alone.
 TEST_F(ImageSources, TheImagesGroundIsInItsRecordAndItsRowsShowIt) {
   TCalcContext context = Context(true);
-  context.State(*source).Teta = 4 * std::numbers::pi;
-  const TReflectionResultArray found =
-      TWorldQueries(world).Reflect(MakeXYZ(0, 0, 2), mic->Coord, source->ZeroRadius);
+  const TReflectionResultArray found = FreeSourceReflections(context);
   ASSERT_EQ(found.size(), 1u);
   TProtocolTrace trace;
   context.SetOpenTrace(&trace);
@@ -554,6 +556,79 @@ TEST_F(ImageSources, TheImagesGroundIsInItsRecordAndItsRowsShowIt) {
   EXPECT_EQ(ground->Regions.hr, recorded.hr);
   EXPECT_EQ(ground->Regions.Gm, recorded.Gm);
   EXPECT_EQ(ground->Terms.Agr, GroundTermsOf(recorded).Agr);
+}
+
+// The screens on the image's last leg are part of its record: the screening rows recorded for the
+// leg show the same paths; an image with a free last leg records none.
+class ImageLastLeg : public ImageSources {
+ protected:
+  ImageLastLeg() {
+    params().UseDiffractionOnReflections = true;
+    params().UseGOST56234 = false;
+  }
+
+  // The trace of the first-order image, and in it the image's way and the screening rows.
+  void Record() {
+    TCalcContext context = Context(true);
+    const TReflectionResultArray found = FreeSourceReflections(context);
+    ASSERT_EQ(found.size(), 1u);
+    context.SetOpenTrace(&trace);
+    ISOMirrorAirReduce(*source, found, *mic, "Q_мн.(1)", context);
+    context.SetOpenTrace(nullptr);
+    for (const TTraceEntry& entry : trace.Entries()) {
+      if (const auto* rows = std::get_if<TScreeningRows>(&entry)) screens = rows;
+      if (const auto* rows = std::get_if<TBarrierRows>(&entry)) barrier = rows;
+      if (const auto* row = std::get_if<TImageCriterionRow>(&entry)) way = &row->Way;
+    }
+  }
+
+  TProtocolTrace trace;
+  const TImageWay* way = nullptr;
+  const TScreeningRows* screens = nullptr;
+  const TBarrierRows* barrier = nullptr;
+};
+
+TEST_F(ImageLastLeg, AFreeLegRecordsNoScreens) {
+  Record();
+  ASSERT_NE(way, nullptr);
+  EXPECT_FALSE(way->LastLegScreens.has_value());
+  EXPECT_EQ(screens, nullptr);
+}
+
+TEST_F(ImageLastLeg, TheScreensOfTheLegAreInTheImagesRecord) {
+  // A box between the reflection point (20, 9.9) and the receiver, clear of the direct path.
+  tracetest::AddBuilding(world, MakeXYZ(29, 4, 0), MakeXYZ(31, 6, 5));
+  Record();
+  ASSERT_NE(way, nullptr);
+  ASSERT_NE(screens, nullptr);
+  ASSERT_TRUE(way->LastLegScreens.has_value());
+  const TScreeningOutcome& recorded = *way->LastLegScreens;
+  ASSERT_GT(recorded.Paths.size(), 0u);
+  ASSERT_EQ(recorded.Paths.size(), screens->Outcome.Paths.size());
+  for (std::size_t i = 0; i < recorded.Paths.size(); ++i) {
+    const TScreeningPath& path = recorded.Paths.begin()[i];
+    EXPECT_GT(path.z, 0) << "the box screens the leg";
+    EXPECT_EQ(path.z, screens->Outcome.Paths.begin()[i].z);
+    EXPECT_EQ(path.Dz, screens->Outcome.Paths.begin()[i].Dz);
+  }
+  EXPECT_FALSE(way->LastLegBarrier.has_value());
+}
+
+TEST_F(ImageLastLeg, TheBarrierVariantsScreensAreInTheImagesRecord) {
+  params().UseGOST56234 = true;
+  tracetest::AddBuilding(world, MakeXYZ(29, 4, 0), MakeXYZ(31, 6, 5));
+  Record();
+  ASSERT_NE(way, nullptr);
+  ASSERT_NE(barrier, nullptr);
+  ASSERT_TRUE(way->LastLegBarrier.has_value());
+  EXPECT_FALSE(way->LastLegScreens.has_value());
+  const TBarrierOutcome& recorded = *way->LastLegBarrier;
+  ASSERT_GT(recorded.Paths.size(), 0u);
+  ASSERT_EQ(recorded.Paths.size(), barrier->Outcome.Paths.size());
+  for (std::size_t i = 0; i < recorded.Paths.size(); ++i) {
+    EXPECT_EQ(recorded.Paths.begin()[i].Path.z, barrier->Outcome.Paths.begin()[i].Path.z);
+    EXPECT_EQ(recorded.Paths.begin()[i].Abar, barrier->Outcome.Paths.begin()[i].Abar);
+  }
 }
 
 }  // namespace
