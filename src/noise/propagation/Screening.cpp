@@ -37,6 +37,25 @@ void WritePathRows(TExcelReport& report, const TScreeningPath& path, bool nearMi
 
 }  // namespace
 
+TOktavArray ScreeningTotalOf(TScreeningOutcome& outcome) {
+  TSoundVals total;
+  total.Clear();
+  bool first = true;
+  for (const TScreeningPath& path : outcome.Paths) {
+    CombinePath(total, first, path.Dz);
+    first = false;
+  }
+  // The cap of clause 7.4 acts on the total of all paths.
+  outcome.Uncapped = total.Okt;
+  outcome.Capped = false;
+  for (double& band : total.Okt) {
+    if (band <= outcome.Cap) continue;
+    band = outcome.Cap;
+    outcome.Capped = true;
+  }
+  return total.Okt;
+}
+
 void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, const TOktavArray& total,
                         bool shortForm, const TPropagationState& State) {
   const bool nearMiss = outcome.Shape.NearMiss;
@@ -74,16 +93,9 @@ void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, b
     TScreeningPath path = MeasurePath(Trace, side, TEdgeDistance::Straight);
     if (path.e > kThickScreenEdgeDistance && use2025) outcome.Cap = kThickScreeningCap;
     DiffractPath(path, State, outcome.ScreenWidth);
-    CombinePath(Dz, outcome.Paths.empty(), path.Dz);
     outcome.Paths.push_back(path);
   }
-  // The cap of clause 7.4 acts on the total of all paths.
-  outcome.Uncapped = Dz.Okt;
-  for (double& band : Dz.Okt) {
-    if (band <= outcome.Cap) continue;
-    band = outcome.Cap;
-    outcome.Capped = true;
-  }
+  Dz.Okt = ScreeningTotalOf(outcome);
   Dz.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Dz.Okt);
   if (Screens != nullptr) *Screens = outcome;

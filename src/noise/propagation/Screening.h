@@ -25,6 +25,11 @@ struct TPropagationState;
 void CalcScreeningDz(TSoundVals& Dz, TTraceResult& Trace, const TWorld& World, bool ShortDifractions,
                      const TCalcContext& Context, TScreeningOutcome* Screens = nullptr);
 
+// The total Dz of the screens recorded: the inverse energy sum of the paths' Dz in the order they
+// were recorded, then the outcome's cap on it; the total before the cap and whether the cap acted
+// go into the outcome. Reads nothing else.
+TOktavArray ScreeningTotalOf(TScreeningOutcome& outcome);
+
 // The screening rows of the way: its paths (in short form with shortForm), their total Dz and the
 // total after the cap of clause 7.4, in the calculation's atmosphere.
 void WriteScreeningRows(TExcelReport& report, const TScreeningOutcome& outcome, const TOktavArray& total,

@@ -16,6 +16,7 @@
 #include "noise/propagation/GroundAttenuation.h"
 #include "noise/propagation/ImageSources.h"
 #include "noise/propagation/PropagationTestSupport.h"
+#include "noise/propagation/Screening.h"
 
 namespace {
 
@@ -209,6 +210,43 @@ TEST(SoundPathRecords, SizeCriterionByWay) {
     EXPECT_NEAR(criterion.C, c.C, 1e-9);
     for (int band = 0; band < kOktavCount; ++band)
       EXPECT_EQ(criterion.Kept[band], band >= c.firstKept) << "band " << band;
+  }
+}
+
+// The total of a way's screens from the recorded paths alone: the inverse energy sum of their Dz,
+// then the cap the record holds. The expected values were worked out apart from the code.
+TEST(SoundPathRecords, ScreeningTotalByPaths) {
+  struct Case {
+    const char* name;
+    std::vector<double> pathsDz;
+    double cap;
+    double total;
+    double uncapped;
+    bool capped;
+  };
+  const std::vector<Case> cases = {
+      {"one path", {25}, kNoScreeningCap, 25, 25, false},
+      {"one path over the cap", {25}, 20, 20, 25, true},
+      {"two paths", {22, 18}, kNoScreeningCap, 16.54459536890706, 16.54459536890706, false},
+      {"three paths", {22, 18, 12}, 20, 10.692840137017004, 10.692840137017004, false},
+      {"two paths over the cap", {22, 18}, 15, 15, 16.54459536890706, true},
+      {"a path of no screening leaves none", {22, 0}, kNoScreeningCap, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TScreeningOutcome outcome;
+    outcome.Cap = c.cap;
+    for (const double Dz : c.pathsDz) {
+      TScreeningPath path;
+      path.Dz.fill(Dz);
+      outcome.Paths.push_back(path);
+    }
+    const TOktavArray total = ScreeningTotalOf(outcome);
+    for (int band = 0; band < kOktavCount; ++band) {
+      EXPECT_NEAR(total[band], c.total, 1e-9);
+      EXPECT_NEAR(outcome.Uncapped[band], c.uncapped, 1e-9);
+    }
+    EXPECT_EQ(outcome.Capped, c.capped);
   }
 }
 
