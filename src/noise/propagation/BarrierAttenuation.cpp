@@ -36,8 +36,8 @@ const char* AbarFormula(TScreeningSide side) {
   return IsLateral(side) ? "ф-ла (13) [10]" : "ф-ла (12) [10]";
 }
 
-// Formula (12) over or under the obstacle, (13) beside it.
-void BarrierTerms(TBarrierPath& barrier, const TSoundVals& Agr, bool strict, TBarrierOutcome& outcome) {
+// Formula (12) over or under the obstacle at the cap in force, (13) beside it.
+void BarrierTerms(TBarrierPath& barrier, const TOktavArray& Agr, bool strict, TBarrierOutcome& outcome) {
   TScreeningPath& path = barrier.Path;
   for (int band = 0; band < kOktavCount; ++band) {
     if (IsLateral(path.Side)) {
@@ -48,7 +48,7 @@ void BarrierTerms(TBarrierPath& barrier, const TSoundVals& Agr, bool strict, TBa
       path.Dz[band] = outcome.Cap;
       outcome.Capped = true;
     }
-    barrier.Abar[band] = OverBarrierAbar(path.Dz[band], Agr.Okt[band], strict);
+    barrier.Abar[band] = OverBarrierAbar(path.Dz[band], Agr[band], strict);
   }
 }
 
@@ -100,6 +100,23 @@ double OverBarrierAbar(double Dz, double Agr, bool strict) {
   return Abar > 0 ? Abar : 0;
 }
 
+TOktavArray BarrierTotalOf(TBarrierOutcome& outcome, const TOktavArray& Agr, bool strict) {
+  TSoundVals total;
+  total.Clear();
+  outcome.Capped = false;
+  bool first = true;
+  for (TBarrierPath& barrier : outcome.Paths) {
+    // The cap in force for this path: raised by it or by an earlier path, never lowered (without
+    // the cap of clause 7.4 the record's cap is already above the raised one).
+    if (barrier.Path.e > kThickScreenEdgeDistance && outcome.Cap < kThickScreeningCap)
+      outcome.Cap = kThickScreeningCap;
+    BarrierTerms(barrier, Agr, strict, outcome);
+    CombinePath(total, first, barrier.Abar);
+    first = false;
+  }
+  return total.Okt;
+}
+
 void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& Sound,
                        const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context,
                        TBarrierOutcome* Screens) {
@@ -116,13 +133,10 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
   for (TScreeningSide side : kScreeningSides) {
     if (!IsUsedPath(PathOf(Trace, side)) || (side == TScreeningSide::Down && overAndUnder)) continue;
     TBarrierPath barrier{MeasurePath(Trace, side, TEdgeDistance::AlongPath)};
-    // The cap in force for this path: raised by it or by an earlier path, never lowered.
-    if (barrier.Path.e > kThickScreenEdgeDistance && params.Use2025) outcome.Cap = kThickScreeningCap;
     DiffractPath(barrier.Path, State, outcome.ScreenWidth);
-    BarrierTerms(barrier, Agr, params.UseStrictGOST56234, outcome);
-    CombinePath(Abar, outcome.Paths.empty(), barrier.Abar);
     outcome.Paths.push_back(barrier);
   }
+  Abar.Okt = BarrierTotalOf(outcome, Agr.Okt, params.UseStrictGOST56234);
   Abar.isempty = false;
   const bool nothingScreened = !AnyBandAboveZero(Abar.Okt);
   if (Screens != nullptr) *Screens = outcome;

@@ -27,6 +27,16 @@ void CalcScreeningAbar(TSoundVals& Abar, TTraceResult& Trace, const TSoundObj& S
                        const TMicrofObj& Microf, const TSoundVals& Agr, const TCalcContext& Context,
                        TBarrierOutcome* Screens = nullptr);
 
+// The total Abar of the screens recorded, from their paths alone in the order they were recorded,
+// the ground attenuation Agr of the direct way and the strict switch. The record's Cap is the cap
+// in force before the first path; a path over a thick obstacle (e above kThickScreenEdgeDistance)
+// raises it to kThickScreeningCap for itself and the paths after it, never lowering it, so an
+// earlier path keeps the lower cap. Each upper or lower path's Dz is capped in the record at the
+// cap in force when it is reached; each path's Abar goes into the record, and so do the cap in
+// force after the last path and whether a cap acted. The paths' Abar are combined by the inverse
+// energy sum.
+TOktavArray BarrierTotalOf(TBarrierOutcome& outcome, const TOktavArray& Agr, bool strict);
+
 // Abar of one band of an upper or lower path from its (capped) Dz: Dz - Agr, or Dz itself when
 // strict and Agr is negative (a negative ground term must not raise Abar above Dz); 0 when Dz is
 // not above 0; never negative.

@@ -74,6 +74,8 @@ class TPathsPerSide {
   std::size_t size() const { return count_; }
   const TPath* begin() const { return paths_.data(); }
   const TPath* end() const { return paths_.data() + count_; }
+  TPath* begin() { return paths_.data(); }
+  TPath* end() { return paths_.data() + count_; }
 
  private:
   std::array<TPath, kScreeningSides.size()> paths_{};
@@ -100,7 +102,9 @@ struct TScreeningOutcome {
   bool Capped = false;
 };
 
-// The same for the barrier variant (BarrierAttenuation.h): each path with its Abar per band.
+// The same for the barrier variant (BarrierAttenuation.h): each path with its Abar per band. Its
+// total (BarrierTotalOf) starts from the cap in force before the first path and leaves the cap in
+// force after the last one.
 struct TBarrierPath {
   TScreeningPath Path;
   TOktavArray Abar{};

@@ -62,6 +62,94 @@ TEST(BarrierAbar, OverTheBarrier) {
     EXPECT_DOUBLE_EQ(OverBarrierAbar(c.Dz, c.Agr, c.strict), c.Abar) << c.Dz << " " << c.Agr << " " << c.strict;
 }
 
+// The barrier variant's total from hand-made recorded paths alone: each path's side, e and Dz, the
+// direct way's ground term and the cap in force before the first path. The expected totals were
+// worked out apart from the code: Abar = min(Dz, cap) - Agr over or under, Dz beside, the paths'
+// Abar combined by the inverse energy sum; a thick path raises the cap for itself and the paths
+// recorded after it only.
+TEST(BarrierRecords, BarrierTotalByPaths) {
+  struct RecordedPath {
+    TScreeningSide side;
+    double e, Dz;
+  };
+  struct Given {
+    double Agr;
+    bool strict;
+    double cap;
+  };
+  struct Expected {
+    double total;
+    std::vector<double> recordedDz;
+    double capAfter;
+    bool capped;
+  };
+  struct Case {
+    const char* name;
+    std::vector<RecordedPath> paths;
+    Given given;
+    Expected expected;
+  };
+  const auto Up = TScreeningSide::Up;
+  const auto Left = TScreeningSide::Left;
+  const auto Right = TScreeningSide::Right;
+  const auto Down = TScreeningSide::Down;
+  const double none = kNoScreeningCap;
+  // -10·lg(10^(-a/10) + 10^(-b/10)) of the paths' Abar a and b.
+  const double sum18and15 = 13.235651375635147;
+  const double sum15and21 = 14.026772062913047;
+  const double sum22and24 = 19.875573972056603;
+  const std::vector<Case> cases = {
+      {"one upper path, the ground taken off", {{Up, 0, 18}}, {4, false, none}, {14, {18}, none, false}},
+      {"an upper path over the cap", {{Up, 0.5, 23}}, {2, false, 20}, {18, {20}, 20, true}},
+      {"a thick upper path raises its own cap", {{Up, 2, 23}}, {2, false, 20}, {21, {23}, 25, false}},
+      {"a later thick path leaves the cap of the earlier one",
+       {{Up, 0.5, 23}, {Left, 2, 15}},
+       {2, false, 20},
+       {sum18and15, {20, 15}, 25, true}},
+      {"an earlier thick path raises the cap of the later one",
+       {{Left, 2, 15}, {Down, 0.5, 23}},
+       {2, false, 20},
+       {sum15and21, {15, 23}, 25, false}},
+      {"lateral paths are neither capped nor lose the ground",
+       {{Left, 0, 22}, {Right, 0, 24}},
+       {3, false, 20},
+       {sum22and24, {22, 24}, 20, false}},
+      {"a negative ground term adds to Dz", {{Up, 0, 18}}, {-1.5, false, none}, {19.5, {18}, none, false}},
+      {"strict, a negative ground term adds nothing",
+       {{Up, 0, 18}},
+       {-1.5, true, none},
+       {18, {18}, none, false}},
+      {"without the cap a thick path raises none", {{Up, 2, 30}}, {2, false, none}, {28, {30}, none, false}},
+      {"a path of no screening leaves none",
+       {{Up, 0, 3}, {Left, 0, 15}},
+       {4, false, 20},
+       {0, {3, 15}, 20, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBarrierOutcome outcome;
+    outcome.Cap = c.given.cap;
+    for (const RecordedPath& recorded : c.paths) {
+      TBarrierPath barrier;
+      barrier.Path.Side = recorded.side;
+      barrier.Path.e = recorded.e;
+      barrier.Path.Dz.fill(recorded.Dz);
+      outcome.Paths.push_back(barrier);
+    }
+    TOktavArray Agr{};
+    Agr.fill(c.given.Agr);
+    const TOktavArray total = BarrierTotalOf(outcome, Agr, c.given.strict);
+    const Expected& expected = c.expected;
+    for (int band = 0; band < kOktavCount; ++band)
+      EXPECT_NEAR(total[band], expected.total, 1e-9) << "band " << band;
+    EXPECT_EQ(outcome.Cap, expected.capAfter);
+    EXPECT_EQ(outcome.Capped, expected.capped);
+    ASSERT_EQ(outcome.Paths.size(), expected.recordedDz.size());
+    for (std::size_t i = 0; i < expected.recordedDz.size(); ++i)
+      EXPECT_EQ(outcome.Paths.begin()[i].Path.Dz.back(), expected.recordedDz[i]) << "path " << i;
+  }
+}
+
 TEST_F(BarrierAttenuation, OneEdgeTakesTheGroundOff) {
   TTraceResult trace = MakeTrace(S, R);
   SetPath(trace.UpTrace, trace, {MakeXYZ(50, 0, 6)});
