@@ -1,0 +1,159 @@
+// The summation at a point as the calculation runs it: the answers taken from the record it is
+// handed (never from the commander's slots), every estimate asked before any level, the levels
+// asked on the point's running sum, and in a room the room's levels with a failure clearing them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "noise/calculation/PointCalculation.h"
+#include "noise/model/CalcContext.h"
+#include "noise/model/NoiseLib.h"
+#include "noise/model/SoundCommander.h"
+#include "noise/model/SoundObj.h"
+#include "noise/model/SummationTestSupport.h"
+#include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/QuickEstimate.h"
+#include "noise/rooms/IndoorPropagation.h"
+#include "world/Architect.h"
+#include "world/bodies/BodyFixtures.h"
+#include "world/bodies/Floor.h"
+#include "world/bodies/InteriorFixtures.h"
+#include "world/bodies/Room.h"
+
+using namespace sumtest;
+
+namespace {
+
+// The commander's slots answer nothing: a summation that asked them would fail.
+class PointCalculation : public SummationTest {
+ protected:
+  PointCalculation() {
+    Commander().Propagation.GetLossToTarget = [](const TSoundObj&, const TXYZ&, TCalcContext&) {
+      throw std::logic_error("the commander's estimate was asked");
+    };
+    Commander().Propagation.AirReduce = [](const TSoundObj&, const TMicrofObj&,
+                                           TCalcContext&) -> TDayNightVals {
+      throw std::logic_error("the commander's levels were asked");
+    };
+    Commander().RoomServices.RoomReduce = [](const TSoundObj&, const TMicrofObj&,
+                                             TCalcContext&) -> TDayNightVals {
+      throw std::logic_error("the commander's room levels were asked");
+    };
+  }
+
+  // The fixture's paths as a record of answers, each call written down.
+  TPointAnswers RecordedAnswers() {
+    TPointAnswers answers;
+    answers.Estimate = [this](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
+      calls.push_back("estimate " + snd.Name);
+      const TFakePath& path = paths.at(&snd);
+      TSoundCalcState& state = ctx.State(snd);
+      state.DistToTarget = path.distance;
+      state.LpDayToTarget = path.dayEstimate;
+      state.LpNightToTarget = path.nightEstimate;
+    };
+    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext&) {
+      calls.push_back("levels " + snd.Name);
+      runningDayMax.push_back(mic.Lp.Day.MaxLa);
+      const TFakePath& path = paths.at(&snd);
+      if (path.fails) throw std::runtime_error("propagation failed");
+      return path.levels;
+    };
+    answers.RoomLevels = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+      calls.push_back("room levels " + snd.Name);
+      const TFakePath& path = paths.at(&snd);
+      if (path.fails) throw std::runtime_error("room method failed");
+      return path.levels;
+    };
+    return answers;
+  }
+
+  std::vector<std::string> calls;
+  std::vector<double> runningDayMax;
+};
+
+TEST_F(PointCalculation, OutdoorsEveryEstimateIsAskedFirstThenTheLevelsOnTheRunningSum) {
+  AddSource("far", Levels(50, 40, 60, 50), 30);
+  AddSource("near", Levels(60, 50, 70, 65), 5);
+  TMicrofObj& mic = AddPoint();
+  TCalcContext ctx;
+  ctx.InitCalcParams(Params());
+  mic.FillSoundsForCalc(ctx);
+  SumPointOutdoors(mic, ctx, true, RecordedAnswers());
+  EXPECT_EQ(calls, (std::vector<std::string>{"estimate far", "estimate near", "levels near", "levels far"}));
+  EXPECT_EQ(runningDayMax, (std::vector<double>{0, 70}));
+  EXPECT_NEAR(mic.Lp.Day.MaxLa, 10 * std::log10(1e7 + 1e6), 1e-9) << "the point holds the whole sum";
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"near", "far"}));
+}
+
+TEST_F(PointCalculation, OutdoorsAFailingAnswerKeepsWhatWasSummedAndPassesOn) {
+  AddSource("near", Levels(60, 50), 5);
+  paths[&AddSource("far", Levels(50, 40), 30)].fails = true;
+  TMicrofObj& mic = AddPoint();
+  mic.CalcResults.resize(7);
+  TCalcContext ctx;
+  ctx.InitCalcParams(Params());
+  mic.FillSoundsForCalc(ctx);
+  EXPECT_THROW(SumPointOutdoors(mic, ctx, true, RecordedAnswers()), std::runtime_error);
+  EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"near"})) << "the earlier lists are replaced";
+  EXPECT_DOUBLE_EQ(mic.Lp.Day.Okt[4], 60);
+}
+
+// A point in a room hears the room's sources by the room's levels; a failure clears the levels.
+TEST_F(PointCalculation, InARoomTheRoomsLevelsAreAskedAndAFailureClearsThem) {
+  TBody* house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
+  TFloor* floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
+  TRoom* room = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "room");
+  const struct {
+    const char* name;
+    bool secondFails;
+    std::vector<std::string> heard;
+    double dayBand;
+  } cases[] = {
+      {"both answer", false, {"own", "entering"}, 10 * std::log10(2e6)},
+      {"the second fails", true, {"own"}, 0},
+  };
+  for (const auto& c : cases) {
+    room->Sounds.clear();
+    room->InSounds.clear();
+    calls.clear();
+    for (auto [name, list] : {std::pair{"own", &room->Sounds}, std::pair{"entering", &room->InSounds}}) {
+      TSoundObj* snd = interiortest::AddPointSound(world, MakeXYZ(105, 105, 1));
+      snd->Name = name;
+      list->push_back(snd);
+      paths[snd].levels = Levels(60, 50);
+      paths[snd].fails = c.secondFails && list == &room->InSounds;
+    }
+    TMicrofObj& mic = AddPoint(MakeXYZ(104, 104, 1.5));
+    mic.ParentRoom = room;
+    TCalcContext ctx;
+    ctx.InitCalcParams(Params());
+    if (c.secondFails) {
+      EXPECT_THROW(SumPointInRoom(mic, ctx, true, RecordedAnswers()), std::runtime_error) << c.name;
+    } else {
+      SumPointInRoom(mic, ctx, true, RecordedAnswers());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"room levels own", "room levels entering"})) << c.name;
+    EXPECT_EQ(Names(mic.CalcResults), c.heard) << c.name;
+    EXPECT_NEAR(mic.Lp.Day.Okt[4], c.dayBand, 1e-9) << c.name;
+  }
+}
+
+// Without a record of its own the calculation asks the propagation and the room acoustics.
+TEST(PointCalculationAnswers, TheDirectAnswersAreThePropagationsAndTheRoomAcoustics) {
+  using Estimate = void (*)(const TSoundObj&, const TXYZ&, TCalcContext&);
+  using PointLevels = TDayNightVals (*)(const TSoundObj&, const TMicrofObj&, TCalcContext&);
+  const TPointAnswers& direct = DirectAnswers();
+  ASSERT_NE(direct.Estimate.target<Estimate>(), nullptr);
+  ASSERT_NE(direct.OutdoorLevels.target<PointLevels>(), nullptr);
+  ASSERT_NE(direct.RoomLevels.target<PointLevels>(), nullptr);
+  EXPECT_EQ(*direct.Estimate.target<Estimate>(), &GetLossToTarget);
+  EXPECT_EQ(*direct.OutdoorLevels.target<PointLevels>(), &AirReduce);
+  EXPECT_EQ(*direct.RoomLevels.target<PointLevels>(), &RoomReduce);
+}
+
+}  // namespace
