@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "examples/DistrictSampleSupport.h"
+#include "noise/calculation/MicrofReports.h"
 #include "noise/model/ExcelReport.h"
-#include "noise/model/MicrofReports.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "platform/DesktopShell.h"
 #include "platform/Workbook.h"
 #include "support/DebianPython.h"
+#include "support/TellThePerson.h"
 #include "world/Architect.h"
 
 namespace {
@@ -125,7 +126,9 @@ class DistrictPointProtocol : public testsupport::DistrictSampleWorld {
       mic->ShortDifractions = false;
       mic->NoPrintLtreb = false;
       const std::size_t shown = desktop_->Opened().size();
-      ASSERT_TRUE(MicrofReportToExcel(*mic, kMicrofReportAllSources).Steps.empty()) << mic->Name;
+      ASSERT_TRUE(
+          MicrofReportToExcel(*mic, kMicrofReportAllSources, testsupport::TellThePerson).Steps.empty())
+          << mic->Name;
       ASSERT_EQ(desktop_->Opened().size(), shown + 1) << mic->Name;
       full << "point " << mic->Name << " (" << variant << ")\n";
       marks << "point " << mic->Name << " (" << variant << ") file " << desktop_->Opened().size() << "\n";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Delone.h"
+#include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -207,7 +208,7 @@ TEST_F(DistrictSample, ItsOutdoorPointsAreJudgedByTheNormsOfTheirTerritory) {
   const TNMicrofTips* kind = kindOf(playground->Tip);
   ASSERT_NE(kind, nullptr);
   EXPECT_NE(kind->Name.find("Площадки отдыха"), std::string::npos) << kind->Name;
-  playground->CalcSound();
+  CalculatePointAlone(*playground, testsupport::TellThePerson);
   EXPECT_DOUBLE_EQ(playground->PDUTerr.Day.La, 45);
   EXPECT_DOUBLE_EQ(playground->PDUTerr.Night.La, 45);
   EXPECT_DOUBLE_EQ(Exceedance(playground->Lp.Day, playground->PDUTerr.Day).La, playground->Lp.Day.La - 45);

@@ -1,68 +1,20 @@
 #include "noise/calculation/PointCalculation.h"
 
-#include <utility>
 #include <vector>
 
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/PointSummation.h"
+#include "noise/model/PointSums.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
-#include "noise/propagation/PropagationEntry.h"
-#include "noise/propagation/QuickEstimate.h"
-#include "noise/rooms/IndoorPropagation.h"
 #include "platform/UserInteraction.h"
+#include "world/Architect.h"
 #include "world/bodies/Room.h"
 
-namespace {
-
-// The point takes what a summation gave it.
-void TakeSums(TMicrofObj& mic, TPointSums& sums) {
-  mic.Lp = sums.Lp;
-  mic.CalcResults = std::move(sums.CalcResults);
-  mic.PulseResults = std::move(sums.PulseResults);
-  mic.NoPulseResults = std::move(sums.NoPulseResults);
-  mic.RejectResults = std::move(sums.RejectResults);
-}
-
-// Empties the point's result lists and its levels before a summation.
-void ClearSummation(TMicrofObj& mic) {
-  TPointSums none;
-  none.Lp.Clear();
-  TakeSums(mic, none);
-}
-
-// Runs a summation for the point: what it summed is the point's, also when it fails (the
-// failure goes on to the point's boundary).
-template <class Summation>
-void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
-  TPointSums sums;
-  try {
-    summation(sums);
-  } catch (...) {
-    TakeSums(mic, sums);
-    throw;
-  }
-  TakeSums(mic, sums);
-}
-
-// A source's levels as the calculation asks them: the point holds the sum so far while it is
-// asked (the outdoor propagation cuts the pieces of a line or an area against the point's
-// running maximum), and the pending window events run after each source.
-template <class Ask>
-TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
-  return [&mic, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
-    mic.Lp = sumSoFar;
-    const TDayNightVals levels = ask(snd);
-    platform::ProcessMessages();
-    return levels;
-  };
-}
-
-}  // namespace
-
 const TPointAnswers& DirectAnswers() {
-  static const TPointAnswers direct{GetLossToTarget, AirReduce, RoomReduce};
+  static const TPointAnswers direct;
   return direct;
 }
 
@@ -109,4 +61,56 @@ void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults, const 
   SumIntoPoint(mic, [&](TPointSums& sums) {
     SumInRoom(collected, levelsOf, mic.FlatFon, SummationRules(params, mic.TimeTip, saveResults), sums);
   });
+}
+
+namespace {
+
+// The steps of a point's calculation inside its boundary (CalculatePoint).
+void CalculatePointSteps(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers) {
+  TSoundCommander& commander = *mic.Commander;
+  const bool shared = ctx.SharedPreparationDone();
+  mic.PrepareOwnValues();
+  if (!shared && mic.ComplexRoom == nullptr) {
+    answers.PrepareRooms(commander);
+    answers.AddOutdoorSoundToRooms(commander);
+  }
+  mic.CollectSources(ctx);
+  if (mic.CalcFailed) return;
+  if (mic.ParentRoom != nullptr) {
+    if (!shared) answers.RoomConstant(commander, *mic.ParentRoom);
+    SumPointInRoom(mic, ctx, true, answers);
+  } else {
+    SumPointOutdoors(mic, ctx, true, answers);
+    if (mic.CalcFailed) return;
+    mic.FinishOutdoorSum(ctx);
+  }
+  if (mic.CalcFailed) return;
+  mic.FinishCalculation(ctx);
+}
+
+}  // namespace
+
+void CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers) {
+  mic.RunCalculation(ctx, [&] { CalculatePointSteps(mic, ctx, answers); });
+}
+
+bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell, const TPointAnswers& answers) {
+  if (mic.Commander == nullptr || mic.Calculating()) return mic.CalcFailed;
+  TContributionFailures failures;
+  {
+    TCalculationRunning running(*mic.Commander);
+    TCalcContext ctx(mic.ParentWorld != nullptr ? mic.ParentWorld->ExcelReport.get() : nullptr);
+    CalculatePoint(mic, ctx, answers);
+    ctx.CopyStatesToSources(*mic.Commander);
+    TellCalculationMessages(ctx, tell);
+    failures.TakePoint(mic, ctx);
+  }
+  if (!failures.Empty()) tell(failures.Text());
+  return mic.CalcFailed;
+}
+
+void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell) {
+  for (const platform::ShownText& shown : ctx.Messages()) {
+    if (shown.kind == platform::ShownText::Kind::Message) tell(shown.text);
+  }
 }

@@ -1,24 +1,41 @@
 #pragma once
-// The summation at a calculation point, run by the calculation: the quick estimate of every
-// collected source asked of the propagation, then each source's levels asked of the propagation
-// outdoors (or of the room acoustics in the point's room) and handed to the summation's rules
-// (noise/model/PointSummation.h), the sums put on the point. The propagation and the room
-// acoustics are called directly; a test hands a record of answers of its own instead.
+// The calculation at a calculation point, as the commands and the group runs start it: the
+// point's own values, the rooms prepared, the sources collected, the summation over what the
+// propagation (outdoors) or the room acoustics (in the point's room) answer for each source, then
+// the protected room, the reductions and the orders. The propagation and the room acoustics are
+// called directly; a test hands a record of answers of its own instead. The calculation tells
+// nothing itself: a point calculated alone hands its messages to the command's teller.
+
+#include <functional>
+#include <string>
 
 #include "noise/model/PropagationServices.h"
 #include "noise/model/RoomServicesHook.h"
+#include "noise/propagation/PropagationEntry.h"
+#include "noise/propagation/QuickEstimate.h"
+#include "noise/rooms/IndoorPropagation.h"
+#include "noise/rooms/RoomConstantSnip.h"
+#include "noise/rooms/RoomPreparation.h"
 
 class TMicrofObj;
 class TCalcContext;
 
-// What the summation asks for each source at the point: the distance and quick estimates
-// (GetLossToTarget of the propagation), the levels outdoors (AirReduce) and the levels in the
-// point's room (RoomReduce of the room acoustics). Never installed anywhere: the calculation
-// takes it as an argument.
+// Shows one message of a calculation to the person; the command that started it gives it.
+using TCalculationTell = std::function<void(const std::string& message)>;
+
+// What the calculation asks for a point: the distance and quick estimates of each source
+// (GetLossToTarget of the propagation), the levels outdoors (AirReduce), the levels in the
+// point's room (RoomReduce of the room acoustics), and the rooms' preparation before a point
+// calculated alone (GlobalInitSoundRooms, PlusAirToSoundRoomsLw, CalcBpom). Each starts as the
+// direct call; a test replaces the ones it fakes. Never installed anywhere: the calculation takes
+// it as an argument.
 struct TPointAnswers {
-  TLossToTargetHook Estimate;
-  TAirReduceHook OutdoorLevels;
-  TRoomLevelHook RoomLevels;
+  TLossToTargetHook Estimate = GetLossToTarget;
+  TAirReduceHook OutdoorLevels = AirReduce;
+  TRoomLevelHook RoomLevels = RoomReduce;
+  TCommanderRoomsHook PrepareRooms = GlobalInitSoundRooms;
+  TCommanderRoomsHook AddOutdoorSoundToRooms = PlusAirToSoundRoomsLw;
+  TRoomConstantHook RoomConstant = CalcBpom;
 };
 
 // The propagation's and the room acoustics' own answers.
@@ -36,3 +53,23 @@ void SumPointOutdoors(TMicrofObj& mic, TCalcContext& ctx, bool saveResults,
 // reaches the caller.
 void SumPointInRoom(TMicrofObj& mic, TCalcContext& ctx, bool saveResults,
                     const TPointAnswers& answers = DirectAnswers());
+
+// Everything the point shows, in `ctx`: the rooms prepared (unless the point serves a composite
+// source) and the sources prepared, both only without the context's SharedPreparationDone, the
+// sources collected, the levels summed outdoors or in the point's room (with the room's constant
+// first), the protected room, the reductions, the orders and HasTroubles. Reads the world, the
+// commander, the sources and the rooms, writes only the point and the context once the shared
+// preparation is done, so a task of a group run may call it. The boundary of the point's
+// calculation (TMicrofObj::RunCalculation): an error ends it where it stands and sets CalcFailed;
+// nothing is raised. A point already being calculated is left to that calculation.
+void CalculatePoint(TMicrofObj& mic, TCalcContext& ctx, const TPointAnswers& answers = DirectAnswers());
+
+// One point calculated alone on the UI thread, as its commands do: the world marked calculating,
+// a context writing the world's protocol, the working values copied onto the sources at the end;
+// the context's messages, then the sources whose contribution failed (the point's
+// FailedSources), handed to `tell`. Returns whether the calculation failed (CalcFailed).
+bool CalculatePointAlone(TMicrofObj& mic, const TCalculationTell& tell,
+                         const TPointAnswers& answers = DirectAnswers());
+
+// The messages a context collected, handed to the teller in order.
+void TellCalculationMessages(const TCalcContext& ctx, const TCalculationTell& tell);

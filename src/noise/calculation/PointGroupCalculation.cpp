@@ -13,8 +13,6 @@
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
-#include "noise/rooms/RoomConstantSnip.h"
-#include "noise/rooms/RoomPreparation.h"
 #include "platform/ParallelTasks.h"
 #include "world/Architect.h"
 
@@ -36,14 +34,15 @@ struct TSharedPreparation {
   }
 };
 
-TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj*>& points) {
+TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vector<TMicrofObj*>& points,
+                                      const TPointAnswers& answers) {
   TSharedPreparation prepared;
   const bool needRooms = std::any_of(points.begin(), points.end(),
                                      [](const TMicrofObj* mic) { return mic->ComplexRoom == nullptr; });
   if (needRooms) {
     try {
-      GlobalInitSoundRooms(commander);
-      PlusAirToSoundRoomsLw(commander);
+      answers.PrepareRooms(commander);
+      answers.AddOutdoorSoundToRooms(commander);
     } catch (...) {
       prepared.roomsReady = false;
     }
@@ -55,19 +54,12 @@ TSharedPreparation PrepareSharedSteps(TSoundCommander& commander, const std::vec
   }
   for (TRoom* room : rooms) {
     try {
-      CalcBpom(commander, *room);
+      answers.RoomConstant(commander, *room);
     } catch (...) {
       prepared.failedRooms.insert(room);
     }
   }
   return prepared;
-}
-
-// The messages a context collected, handed to the command's teller in order.
-void TellMessages(const TCalcContext& ctx, const TCalculationTell& tell) {
-  for (const platform::ShownText& shown : ctx.Messages()) {
-    if (shown.kind == platform::ShownText::Kind::Message) tell(shown.text);
-  }
 }
 
 void TellFailures(const TContributionFailures& failures, const TCalculationTell& tell) {
@@ -94,15 +86,15 @@ TCalcContext ProtocolContext(const TMicrofObj& mic) {
 // Without a group's commander to prepare once, each point with a commander of its own prepares
 // for itself, as it does calculated alone.
 int RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFailures& failures,
-                         const TCalculationTell& tell) {
+                         const TCalculationTell& tell, const TPointAnswers& answers) {
   int failed = 0;
   for (TMicrofObj* mic : points) {
     if (mic->Commander != nullptr) {
       TCalculationRunning running(*mic->Commander);
       TCalcContext ctx = ProtocolContext(*mic);
-      mic->CalcSound(ctx);
+      CalculatePoint(*mic, ctx, answers);
       ctx.CopyStatesToSources(*mic->Commander);
-      TellMessages(ctx, tell);
+      TellCalculationMessages(ctx, tell);
       failures.TakePoint(*mic, ctx);
     }
     if (mic->CalcFailed) ++failed;
@@ -112,13 +104,13 @@ int RecalculateEachAlone(const std::vector<TMicrofObj*>& points, TContributionFa
 
 }  // namespace
 
-int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell) {
+int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell, const TPointAnswers& answers) {
   const std::vector<TMicrofObj*> points = group.PointsWithSubgroups();
   if (points.empty()) return 0;
   TContributionFailures failures;
   TSoundCommander* commander = group.Commander;
   if (commander == nullptr) {
-    const int failed = RecalculateEachAlone(points, failures, tell);
+    const int failed = RecalculateEachAlone(points, failures, tell, answers);
     TellFailures(failures, tell);
     return failed;
   }
@@ -128,7 +120,7 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell) {
   int failed = 0;
   {
     TCalculationRunning running(*commander);
-    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points);
+    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
     for (TMicrofObj* mic : points) {
       if (prepared.PointFails(*mic)) {
         mic->CalcFailed = true;
@@ -138,9 +130,9 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell) {
       TCalcContext ctx = ProtocolContext(*mic);
       ctx.InitCalcParams(commander->SoundParams);
       ctx.SetSharedPreparationDone(true);
-      mic->CalcSound(ctx);
+      CalculatePoint(*mic, ctx, answers);
       ctx.CopyStatesToSources(*commander);
-      TellMessages(ctx, tell);
+      TellCalculationMessages(ctx, tell);
       failures.TakePoint(*mic, ctx);
       if (mic->CalcFailed) ++failed;
     }
@@ -149,7 +141,8 @@ int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell) {
   return failed;
 }
 
-int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell) {
+int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell,
+                                 const TPointAnswers& answers) {
   const std::vector<TMicrofObj*> points = group.OwnPoints();
   TSoundCommander* commander = group.Commander;
   if (points.empty() || commander == nullptr) return 0;
@@ -160,7 +153,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
     // The run writes no protocol: its tasks' contexts have no report and the switches off.
     TCalcContext run(nullptr);
     run.InitCalcParams(commander->SoundParams);
-    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points);
+    const TSharedPreparation prepared = PrepareSharedSteps(*commander, points, answers);
 
     // One task per point. Each makes its own context when it starts and keeps only what the UI
     // thread needs after the run (the messages and the failed contributions) when it ends: the
@@ -176,11 +169,11 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
         tasks.emplace_back([mic] { mic->CalcFailed = true; });
         continue;
       }
-      tasks.emplace_back([mic, outcome, &run] {
+      tasks.emplace_back([mic, outcome, &run, &answers] {
         TCalcContext ctx = TCalcContext::TaskOfRun(run);
         {
           TCalcTaskScope scope(ctx);
-          mic->CalcSound(ctx);
+          CalculatePoint(*mic, ctx, answers);
         }
         outcome->Keep(ctx);
       });
@@ -191,7 +184,7 @@ int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& t
       taskGroup.Wait();
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-      TellMessages(outcomes[i].messages, tell);
+      TellCalculationMessages(outcomes[i].messages, tell);
       failures.TakePoint(*points[i], outcomes[i].failedSources);
       if (points[i]->CalcFailed) ++failed;
     }

@@ -8,13 +8,11 @@
 // in the order it arises (the messages of each point's calculation, then the sources whose
 // contribution failed in one message), and the command tells the count of failed points.
 
-#include <functional>
 #include <string>
 
-class TMicrofsGroup;
+#include "noise/calculation/PointCalculation.h"
 
-// Shows one message of a calculation to the person; the command that started it gives it.
-using TCalculationTell = std::function<void(const std::string& message)>;
+class TMicrofsGroup;
 
 // What a group command tells when some points could not be calculated; the count follows.
 inline constexpr const char* kFailedPointsMessage = "Число расчётных точек, в которых расчёт не выполнен: ";
@@ -24,12 +22,14 @@ inline constexpr const char* kFailedPointsMessage = "Число расчётны
 // results equal those of each point calculated alone). Each point's context writes the world's
 // protocol and leaves the working values on the sources. Returns the number of points whose
 // calculation failed.
-int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell);
+int RecalculatePointGroup(TMicrofsGroup& group, const TCalculationTell& tell,
+                          const TPointAnswers& answers = DirectAnswers());
 // Calculates the group's own points (not the subgroups') on parallel tasks after the shared
 // preparation on the UI thread, and returns when all are done: the number of points whose
 // calculation failed. The results equal those of RecalculatePointGroup bit for bit, and so do
 // the messages.
-int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell);
+int RecalculatePointGroupOnTasks(TMicrofsGroup& group, const TCalculationTell& tell,
+                                 const TPointAnswers& answers = DirectAnswers());
 
 // The message about `failed` points that could not be calculated; empty for none.
 std::string FailedPointsText(int failed);

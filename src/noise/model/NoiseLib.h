@@ -16,6 +16,7 @@
 // a composite source's point and the diagnostic display of area splitting (NoiseReports.cpp).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,35 +230,51 @@ class TMicrofObj : public TWorldBasis {
   void RotateAroundPoint(double ang, const TXYZ& RotationPoint);
 
   // ---- The calculation at the point (NoiseLibSummation.cpp) ----
-  // On the UI thread: everything the point shows, from the commander's parameters: the rooms
-  // prepared (unless the point serves a composite source), the sources collected and prepared,
-  // the levels summed outdoors or in the point's room, the protected room, the reductions, the
-  // orders and HasTroubles. The working values of the sources are copied onto them at the end.
-  // The world is not edited while it runs (TSoundCommander::CalculationRunning). The boundary of
-  // the point's calculation: an error ends it where it stands and sets CalcFailed, which the
-  // command counts and tells; nothing is raised. The sources whose contribution failed are the
-  // point's FailedSources and are told in a message.
-  void CalcSound();
-  // The same as one point of a run of several: the failed contributions are listed in failures
-  // for the run's one message.
-  void CalcSound(TContributionFailures& failures);
-  // The same calculation in a context whose shared preparation is done
-  // (TCalcContext::SharedPreparationDone: parameters loaded, relief shown, rooms prepared,
-  // sources prepared, room constants computed, groups renumbered): reads the world, the
-  // commander, the sources and the rooms, writes only this point and the context. A task of a
-  // group run calls it. Without that mark it does the shared steps itself (as CalcSound).
-  void CalcSound(TCalcContext& ctx);
+  // A point is calculated by the calculation (noise/calculation/PointCalculation.h:
+  // CalculatePoint, CalculatePointAlone), which runs the steps below in order around the rooms'
+  // preparation and the summation. Each step reads the world, the commander, the sources and
+  // the rooms and writes only this point and the context.
+
+  // The boundary of a point's calculation around `steps`: nothing when the point is already
+  // being calculated (Calculating()); CalcFailed and FailedSources cleared; without a commander
+  // nothing more; without the context's SharedPreparationDone the parameters loaded into it and
+  // the relief shown. An error of the steps ends them where they stand and sets CalcFailed;
+  // nothing is raised. The result lists are fitted and the point marked Calculated, a failed
+  // calculation's partial levels too.
+  void RunCalculation(TCalcContext& ctx, const std::function<void()>& steps);
+  // The point's own values before its sources: levels cleared, its height above the ground, the
+  // permissible levels, the backgrounds' La and maxima.
+  void PrepareOwnValues();
+  // The sources of this point's collection: composite sources without power and sources of
+  // broken geometry left out of it (NoPrintZeroComplexSounds) in the context, then
+  // FillSoundsForCalc.
+  void CollectSources(TCalcContext& ctx);
+  // After the outdoor summation: the periods of a composite source's companion point from its
+  // contributions, the protected room behind a facade point (useBarier).
+  void FinishOutdoorSum(TCalcContext& ctx);
+  // The required reductions of every list, their orders and HasTroubles.
+  void FinishCalculation(TCalcContext& ctx);
+
+  // The companion point of a composite source, calculated by the room preparation
+  // (noise/rooms/CompositeSourcePower.cpp) through the commander's slots: the outdoor sources
+  // summed at it, in a context on the world's report; the working values copied onto the
+  // sources, and the context's messages and the failed contributions shown.
+  void CalcCompanionPoint();
   // SoundsForCalc: the usable sources of the shown groups in tree order that reach the point
   // (none for a point in a room), numbered from 1 in the context (FillIndex). Without the
   // context's SharedPreparationDone each ordinary source is prepared for calculation first.
   // A failure reaches the caller.
   void FillSoundsForCalc(TCalcContext& ctx);
-  // The outdoor summation of SoundsForCalc into Lp: nearest first, beyond DistanceUpLimit
+  // The outdoor summation of SoundsForCalc into Lp through the commander's slots, as
+  // SumPointOutdoors of the calculation does it directly: nearest first, beyond DistanceUpLimit
   // dropped, more than LmaxDiff below the running maximum cut (RejectResults), the background
   // added; with saveresults the contribution lists are filled. A failure reaches the caller.
+  // Kept for the noise field's nodes and the companion point until their runs move to the
+  // calculation folders.
   void MassCalcSound(bool saveresults, TCalcContext& ctx);
   // The summation of the point's room (own sources, entering composite sources) into Lp by the
-  // room's method, with the room background FlatFon. A failure clears Lp and reaches the caller.
+  // room's method through the commander's slot, with the room background FlatFon (for the
+  // noise field's nodes, as SumPointInRoom). A failure clears Lp and reaches the caller.
   void MassCalcRoomSound(bool saveresults, TCalcContext& ctx);
   // Whether any level of the point (or of its protected room with useBarier) exceeds its
   // permissible level, in either period, La, MaxLa or any of the nine bands; true as well when a
@@ -312,8 +329,9 @@ class TMicrofObj : public TWorldBasis {
   TReportOutcome ComplexSoundReportToExcel();
 
  private:
-  // The steps of a calculation after the parameters and the relief (see CalcSound).
-  void CalculatePoint(TCalcContext& ctx);
+  // The start and the end of RunCalculation around its steps.
+  bool BeginCalculation();
+  void EndCalculation();
 
   bool calculating_ = false;
 };

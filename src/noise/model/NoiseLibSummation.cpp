@@ -9,6 +9,7 @@
 // what the person entered.
 
 #include <exception>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "noise/model/ExcelReport.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/PointSummation.h"
+#include "noise/model/PointSums.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/UserInteraction.h"
@@ -44,49 +46,6 @@ bool KilledByPeriod(const TSoundObj& snd, int pointTimeTip, const TSoundCalcPara
   const int sourceTimeTip = snd.InitialData.TimeTip;
   return (pointTimeTip == kDayOnly && sourceTimeTip == kNightOnly) ||
          (pointTimeTip == kNightOnly && sourceTimeTip == kDayOnly);
-}
-
-// The point takes what a summation gave it.
-void TakeSums(TMicrofObj& mic, TPointSums& sums) {
-  mic.Lp = sums.Lp;
-  mic.CalcResults = std::move(sums.CalcResults);
-  mic.PulseResults = std::move(sums.PulseResults);
-  mic.NoPulseResults = std::move(sums.NoPulseResults);
-  mic.RejectResults = std::move(sums.RejectResults);
-}
-
-// Empties the point's result lists and its levels before a summation.
-void ClearSummation(TMicrofObj& mic) {
-  TPointSums none;
-  none.Lp.Clear();
-  TakeSums(mic, none);
-}
-
-// Runs a summation for the point: what it summed is the point's, also when it fails (the
-// failure goes on to the point's boundary).
-template <class Summation>
-void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
-  TPointSums sums;
-  try {
-    summation(sums);
-  } catch (...) {
-    TakeSums(mic, sums);
-    throw;
-  }
-  TakeSums(mic, sums);
-}
-
-// A source's levels as the calculation asks them: the point holds the sum so far while it is
-// asked (the outdoor propagation cuts the pieces of a line or an area against the point's
-// running maximum), and the pending window events run after each source.
-template <class Ask>
-TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
-  return [&mic, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
-    mic.Lp = sumSoFar;
-    const TDayNightVals levels = ask(snd);
-    platform::ProcessMessages();
-    return levels;
-  };
 }
 
 // The point's lists as they stand after its calculation, without the spare room they grew by: a
@@ -124,50 +83,40 @@ bool PeriodExceeds(const TSoundVals& level, const TSoundVals& permissible) {
 
 }  // namespace
 
-void TMicrofObj::CalcSound() {
-  TContributionFailures failures;
-  CalcSound(failures);
-  failures.Show();
-}
-
-void TMicrofObj::CalcSound(TContributionFailures& failures) {
-  if (Commander == nullptr || calculating_) return;
-  TCalculationRunning running(*Commander);
-  TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
-  CalcSound(ctx);
-  ctx.CopyStatesToSources(*Commander);
-  ctx.ShowMessages();
-  failures.TakePoint(*this, ctx);
-}
-
-void TMicrofObj::CalcSound(TCalcContext& ctx) {
+bool TMicrofObj::BeginCalculation() {
   // Asked again from the window events the running calculation lets through: that one gives the
   // results. A second one inside it would sum into the lists the first is filling.
-  if (calculating_) return;
-  struct TRunning {
-    bool& flag;
-    explicit TRunning(bool& f) : flag(f) { flag = true; }
-    ~TRunning() { flag = false; }
-  } running(calculating_);
+  if (calculating_) return false;
   CalcFailed = false;
   FailedSources.clear();
-  if (Commander == nullptr) return;
+  if (Commander == nullptr) return false;
+  calculating_ = true;
+  return true;
+}
+
+void TMicrofObj::RunCalculation(TCalcContext& ctx, const std::function<void()>& steps) {
+  if (!BeginCalculation()) return;
   try {
     if (!ctx.SharedPreparationDone()) {
       ctx.InitCalcParams(Commander->SoundParams);
       if (ParentWorld != nullptr && ParentWorld->Relief != nullptr) ParentWorld->Relief->Visible = true;
     }
-    CalculatePoint(ctx);
+    steps();
   } catch (...) {
     // What was summed stays; the later steps do not run.
     CalcFailed = true;
   }
+  EndCalculation();
+}
+
+void TMicrofObj::EndCalculation() {
+  calculating_ = false;
   FitResultLists(*this);
   // A failed calculation's partial levels are shown too, marked by CalcFailed.
   Calculated = true;
 }
 
-void TMicrofObj::CalculatePoint(TCalcContext& ctx) {
+void TMicrofObj::PrepareOwnValues() {
   Lp.Clear();
   FlatIsolation.Clear();
   Get_HeightToGround(false);
@@ -176,12 +125,9 @@ void TMicrofObj::CalculatePoint(TCalcContext& ctx) {
   TerrFon.LaToMax();
   FlatFon.CalcLa();
   FlatFon.LaToMax();
+}
 
-  if (!ctx.SharedPreparationDone() && ComplexRoom == nullptr) {
-    Commander->RoomServices.GlobalInitSoundRooms(*Commander);
-    Commander->RoomServices.PlusAirToSoundRoomsLw(*Commander);
-  }
-
+void TMicrofObj::CollectSources(TCalcContext& ctx) {
   // Composite sources without power and sources of broken geometry are left out of this point's
   // collection only: the sources keep the person's Disabled mark as it is.
   ctx.ClearLeftOut();
@@ -191,20 +137,15 @@ void TMicrofObj::CalculatePoint(TCalcContext& ctx) {
       if (silentComplex || snd->BadGeometry) ctx.LeaveOut(*snd);
     }
   }
-
   FillSoundsForCalc(ctx);
-  if (CalcFailed) return;
-  if (ParentRoom != nullptr) {
-    if (!ctx.SharedPreparationDone()) Commander->RoomServices.CalcBpom(*Commander, *ParentRoom);
-    MassCalcRoomSound(true, ctx);
-  } else {
-    MassCalcSound(true, ctx);
-    if (CalcFailed) return;
-    if (ComplexRoom != nullptr) TimeTip = TimeTipOfContributions(CalcResults);
-    if (useBarier) CalcFlat(0, ctx);
-  }
-  if (CalcFailed) return;
+}
 
+void TMicrofObj::FinishOutdoorSum(TCalcContext& ctx) {
+  if (ComplexRoom != nullptr) TimeTip = TimeTipOfContributions(CalcResults);
+  if (useBarier) CalcFlat(0, ctx);
+}
+
+void TMicrofObj::FinishCalculation(TCalcContext& ctx) {
   FindReduction(CalcResults);
   FindReduction(PulseResults);
   FindReduction(NoPulseResults);
@@ -212,6 +153,28 @@ void TMicrofObj::CalculatePoint(TCalcContext& ctx) {
   MainSortResults(PulseResults, &ctx);
   MainSortResults(NoPulseResults, &ctx);
   HasTroubles = FindTroubles();
+}
+
+void TMicrofObj::CalcCompanionPoint() {
+  if (Commander == nullptr || calculating_) return;
+  TContributionFailures failures;
+  {
+    TCalculationRunning running(*Commander);
+    TCalcContext ctx(ParentWorld != nullptr ? ParentWorld->ExcelReport.get() : nullptr);
+    // The companion stands outdoors for its composite source's room: the rooms are not prepared
+    // again for it.
+    RunCalculation(ctx, [&] {
+      PrepareOwnValues();
+      CollectSources(ctx);
+      MassCalcSound(true, ctx);
+      FinishOutdoorSum(ctx);
+      FinishCalculation(ctx);
+    });
+    ctx.CopyStatesToSources(*Commander);
+    ctx.ShowMessages();
+    failures.TakePoint(*this, ctx);
+  }
+  failures.Show();
 }
 
 bool TMicrofObj::FindTroubles() const {

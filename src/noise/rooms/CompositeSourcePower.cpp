@@ -48,7 +48,7 @@ bool Counts(const TSoundObj* src, bool skipDisabled) {
 TDayNightVals EnteringCompanionLevel(TSoundObj& snd) {
   TMicrofObj& mic = *snd.ComplexMicrof;
   mic.Coord = snd.ComplexPoint;
-  mic.CalcSound();
+  mic.CalcCompanionPoint();
   TDayNightVals L = mic.Lp;
   if (!mic.PulseResults.empty()) snd.InitialData.isPulse = true;
   snd.InitialData.TimeTip = mic.TimeTip;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/ExcelReport.h"
 #include "noise/model/MicrofsGrid.h"
@@ -17,6 +18,7 @@
 #include "noise/rooms/SourceGroupsByKind.h"
 #include "noise/ui/PointWindowCommands.h"
 #include "platform/UserInteraction.h"
+#include "views/kit/CalculationTelling.h"
 #include "views/kit/CommandCatalogue.h"
 #include "views/kit/ReportTelling.h"
 #include "world/Architect.h"
@@ -27,18 +29,19 @@ namespace {
 void RecalcMicrof(ICommandContext& context) {
   auto* point = dynamic_cast<TMicrofObj*>(context.CommandWorld()->LastSelected);
   if (point == nullptr) return;
-  point->CalcSound();
+  CalculatePointAlone(*point, ShowCalculationMessage);
   context.ExecuteAction("RefreshGuide");
 }
 
 // Recalculates the selected point group with the run, telling its messages as they arise and
 // then the points that failed.
-TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, const TCalculationTell&)) {
+TCommandHandler RecalcSelectedGroup(int (*recalculate)(TMicrofsGroup&, const TCalculationTell&,
+                                                       const TPointAnswers&)) {
   return [recalculate](ICommandContext& context) {
     auto* group = dynamic_cast<TMicrofsGroup*>(context.CommandWorld()->LastSelected);
     if (group == nullptr) return;
-    const auto tell = [](const std::string& message) { platform::ShowMessage(message); };
-    const std::string failedPoints = FailedPointsText(recalculate(*group, tell));
+    const std::string failedPoints =
+        FailedPointsText(recalculate(*group, ShowCalculationMessage, DirectAnswers()));
     if (!failedPoints.empty()) platform::ShowMessage(failedPoints);
     context.ExecuteAction("RefreshGuide");
   };

@@ -1,11 +1,13 @@
 #include "views/dialogs/AllMicrofsTable.h"
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "platform/NumberFormat.h"
 #include "platform/UserInteraction.h"
 #include "platform/Workbook.h"
+#include "views/kit/CalculationTelling.h"
 
 namespace {
 
@@ -171,7 +173,7 @@ bool RecalcTheMicrofs(const std::vector<TMicrofsListEntry>& list, const std::fun
                       const std::function<bool()>& stopRequested) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].Point == nullptr) continue;
-    list[i].Point->CalcSound();
+    CalculatePointAlone(*list[i].Point, ShowCalculationMessage);
     if (progress) progress(static_cast<int>(i) + 1);
     if (stopRequested && stopRequested()) {
       platform::ShowMessage("Расчёт остановлен пользователем!");

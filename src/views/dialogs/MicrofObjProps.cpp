@@ -19,13 +19,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "noise/model/MicrofReports.h"
+#include "noise/calculation/MicrofReports.h"
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "platform/MainWindowServices.h"
 #include "platform/UserInteraction.h"
 #include "views/dialogs/AllMicrofsTable.h"
+#include "views/kit/CalculationTelling.h"
 #include "views/kit/ReportTelling.h"
 #include "views/kit/WindowKit.h"
 #include "world/Architect.h"
@@ -63,7 +65,7 @@ TMicrofObjPropsForm::TMicrofObjPropsForm(QWidget* parent) : QWidget(parent, Qt::
     if (mic.ComplexSound != nullptr && kind == kMicrofReportAllSources) {
       TellReport(mic.ComplexSoundReportToExcel());
     } else {
-      TellReport(MicrofReportToExcel(mic, kind));
+      TellReport(MicrofReportToExcel(mic, kind, ShowCalculationMessage));
     }
   };
   setWindowTitle("РТ");
@@ -214,7 +216,7 @@ void TMicrofObjPropsForm::CalcPoint() {
   RecalcAction->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    Mic->CalcSound();
+    CalculatePointAlone(*Mic, ShowCalculationMessage);
     ++Calculations;
   } catch (const std::exception& e) {
     platform::ShowMessage("Ошибка расчёта точки " + Mic->Name + ": " + e.what());

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/AcousticProps.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "views/inspector/MainWindowActions.h"
 #include "views/inspector/MicrofDialogHost.h"
 #include "views/inspector/SoundSheetRows.h"
+#include "views/kit/CalculationTelling.h"
 #include "views/kit/ProxyProperties.h"
 #include "world/Architect.h"
 #include "world/bodies/Body.h"
@@ -188,7 +190,9 @@ void TProxyProperties::AddMicrofToProxy(TMicrofObj* Obj) {
     auto name = AddText(*this, nullptr, "Название РТ", Obj->Name);
     name->NameActions = {MainWindowAction("RecalcMicrof"), MainWindowAction("ZoomToSelection")};
     AddText(*this, nullptr, "Комментарий", Obj->Comment);
-    AddCheck(*this, nullptr, "Авторасчёт", Obj->AutoCalc)->OnAfterChangeProc = [Obj] { Obj->CalcSound(); };
+    AddCheck(*this, nullptr, "Авторасчёт", Obj->AutoCalc)->OnAfterChangeProc = [Obj] {
+      CalculatePointAlone(*Obj, ShowCalculationMessage);
+    };
     const std::size_t coordinates = ProxyItems.size();
     AddCoordinates(*this, *Obj);
     MarkChangedByEdits(*this, coordinates, *Obj);

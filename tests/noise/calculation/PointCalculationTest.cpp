@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "noise/calculation/PointCalculation.h"
 #include "noise/model/CalcContext.h"
+#include "noise/model/ContributionFailures.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
@@ -18,6 +20,7 @@
 #include "noise/propagation/PropagationEntry.h"
 #include "noise/propagation/QuickEstimate.h"
 #include "noise/rooms/IndoorPropagation.h"
+#include "platform/HeadlessUserInteraction.h"
 #include "world/Architect.h"
 #include "world/bodies/BodyFixtures.h"
 #include "world/bodies/Floor.h"
@@ -140,6 +143,50 @@ TEST_F(PointCalculation, InARoomTheRoomsLevelsAreAskedAndAFailureClearsThem) {
     EXPECT_EQ(calls, (std::vector<std::string>{"room levels own", "room levels entering"})) << c.name;
     EXPECT_EQ(Names(mic.CalcResults), c.heard) << c.name;
     EXPECT_NEAR(mic.Lp.Day.Okt[4], c.dayBand, 1e-9) << c.name;
+  }
+}
+
+// A point calculated alone tells what it met through the command's teller only, in order: the
+// context's messages, then the sources whose contribution failed; what it told the point keeps.
+TEST_F(PointCalculation, APointAloneTellsThroughTheTellerOnlyMessagesFirstThenTheFailedSources) {
+  const struct {
+    const char* name;
+    bool message;
+    bool contributionFails;
+  } cases[] = {
+      {"nothing to tell", false, false},
+      {"a message", true, false},
+      {"a failed contribution", false, true},
+      {"both", true, true},
+  };
+  for (const auto& c : cases) {
+    TSoundObj& snd = AddSource(std::string("source ") + c.name, Levels(60, 50), 5);
+    TPointAnswers answers = RecordedAnswers();
+    answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj&, TCalcContext& ctx) {
+      if (&s != &snd) return TDayNightVals{};
+      if (c.message) ctx.Message("an answer's note");
+      if (c.contributionFails) ctx.ContributionFailed(s);
+      return paths.at(&s).levels;
+    };
+    TMicrofObj& mic = AddPoint();
+    mic.Name = c.name;
+    auto person = std::make_unique<platform::HeadlessUserInteraction>();
+    const platform::HeadlessUserInteraction& shown = *person;
+    const platform::ScopedUserInteraction scope(std::move(person));
+    std::vector<std::string> told;
+    const bool failed = CalculatePointAlone(
+        mic, [&](const std::string& text) { told.push_back(text); }, answers);
+    std::vector<std::string> expected;
+    if (c.message) expected.push_back("an answer's note");
+    if (c.contributionFails) {
+      expected.push_back(std::string(kFailedContributionsMessage) + "\nРТ «" + c.name + "»: " + snd.Name);
+    }
+    EXPECT_FALSE(failed) << c.name;
+    EXPECT_EQ(told, expected) << c.name;
+    EXPECT_TRUE(shown.Shown().empty()) << c.name << ": nothing shown past the teller";
+    EXPECT_EQ(mic.FailedSources.size(), c.contributionFails ? 1u : 0u) << c.name;
+    EXPECT_EQ(mic.HasTroubles, c.contributionFails) << c.name;
+    snd.Visible = false;
   }
 }
 

@@ -2,6 +2,7 @@
 // in silence: the point is marked as having troubles, names the source, and the run tells once
 // which points and sources are affected. The other points are untouched.
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/ContributionFailures.h"
 #include "support/TellThePerson.h"
@@ -152,7 +153,7 @@ TEST_F(FailedContributions, APointWhereTheAreaFailsIsMarkedAndNamedOnceByEachKin
   // A later calculation that succeeds clears the mark.
   Commander().Propagation.SplitAreaToPoints = PropagationAreaSplit;
   NewMessages();
-  failing.CalcSound();
+  CalculatePointAlone(failing, testsupport::TellThePerson);
   EXPECT_TRUE(failing.FailedSources.empty());
   EXPECT_FALSE(failing.HasTroubles);
   ExpectSameLevels(failing.Lp, whole[0], "the area is heard again");
@@ -205,7 +206,7 @@ TEST_F(FailedContributions, AFailureInsideTheReflectionsMarksThePointsInsteadOfL
 TEST_F(FailedContributions, ThePointsCalculationAloneTellsToo) {
   TMicrofObj& mic = *block.receivers[2];
   FailSplittingAt(mic.Coord);
-  mic.CalcSound();
+  CalculatePointAlone(mic, testsupport::TellThePerson);
   EXPECT_EQ(NewMessages(),
             std::vector<std::string>{std::string(kFailedContributionsMessage) + "\nРТ «p2»: " + kAreaName});
   EXPECT_TRUE(mic.HasTroubles);

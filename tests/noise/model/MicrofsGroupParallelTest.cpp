@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Predicates.h"
+#include "noise/calculation/PointCalculation.h"
 #include "noise/calculation/PointGroupCalculation.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
@@ -203,13 +204,13 @@ TEST(MicrofsGroupParallel, TheSerialRunPreparesOnceAndEqualsEachPointAlone) {
 
   std::vector<std::string> alone;
   for (TMicrofObj* mic : scene.block.receivers) {
-    mic->CalcSound();
+    CalculatePointAlone(*mic, testsupport::TellThePerson);
     alone.push_back(Results(*mic));
   }
   for (const auto& body : world.WBodyes) body->DropFaceIndex();
   TBody& relief = *world.Relief;
   ASSERT_GE(relief.Faces.size(), TBody::kMinIndexedFaces) << "the relief is large enough to be indexed";
-  scene.block.receivers.front()->CalcSound();
+  CalculatePointAlone(*scene.block.receivers.front(), testsupport::TellThePerson);
   EXPECT_FALSE(relief.HasFaceIndex()) << "a point alone scans, as before";
 
   for (TMicrofObj* mic : scene.block.receivers) mic->Lp.Clear();

@@ -149,9 +149,9 @@ TEST_F(MicrofsGroups, AGroupOfSubgroupsOnlyRecalculatesThemOneByOneButStartsNoTa
   TMicrofsGroup& inner = Child(holder, "inner");
   TMicrofObj& mic = PointIn(inner, "p");
   mic.Lp = Levels(1, 1);
-  EXPECT_EQ(RecalculatePointGroupOnTasks(holder, testsupport::TellThePerson), 0);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(holder, testsupport::TellThePerson, answers), 0);
   EXPECT_EQ(mic.Lp.Day.Okt[4], 1) << "the subgroups' points stay as they were";
-  EXPECT_EQ(RecalculatePointGroup(holder, testsupport::TellThePerson), 0);
+  EXPECT_EQ(RecalculatePointGroup(holder, testsupport::TellThePerson, answers), 0);
   EXPECT_NEAR(mic.Lp.Day.Okt[4], 60, 1e-9);
 }
 
@@ -164,13 +164,13 @@ TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
   TMicrofsGroup& sub = Child(group, "sub");
   PointIn(sub, "c");
   paths[&bad].fails = true;
-  EXPECT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson), 3);
-  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 2)
+  EXPECT_EQ(RecalculatePointGroup(group, testsupport::TellThePerson, answers), 3);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers), 2)
       << "the group's own points only";
   EXPECT_TRUE(a.CalcFailed);
   EXPECT_NEAR(b.Lp.Day.Okt[4], 60, 1e-9) << "what was summed before the failure stays";
   paths[&bad].fails = false;
-  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson), 0);
+  EXPECT_EQ(RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers), 0);
   EXPECT_FALSE(a.CalcFailed);
 }
 
@@ -180,7 +180,7 @@ TEST_F(MicrofsGroups, BothRecalculationsCountTheFailedPoints) {
 TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSerialRunDoes) {
   TSoundObj& flaky = AddSource("flaky", Levels(60, 50), 10);
   AddSource("steady", Levels(55, 45), 5);
-  Commander().Propagation.AirReduce = [this, &flaky](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
+  answers.OutdoorLevels = [this, &flaky](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
     if (&snd == &flaky) {
       platform::ShowMessage("у точки " + mic.Name);
       if (mic.Name.back() % 3 == 0) {
@@ -214,8 +214,8 @@ TEST_F(MicrofsGroups, TheThreadedRunTellsEveryPointsMessagesInPointOrderAsTheSer
       mic->FailedSources.clear();
       mic->HasTroubles = false;
     }
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson)
-                       : RecalculatePointGroup(group, testsupport::TellThePerson),
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers)
+                       : RecalculatePointGroup(group, testsupport::TellThePerson, answers),
               0);
     std::vector<std::string> shown = headless.Messages();
     ASSERT_EQ(shown.size(), points.size() + 1) << "one message per point, then the failed contributions";
@@ -240,12 +240,15 @@ TEST_F(MicrofsGroups, AFailingRoomPreparationFailsThePointsThatNeedIt) {
   companion.ComplexRoom = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "fed");
   // A window the preparation makes composite sources on, which fails there.
   interiortest::WallAlong(*companion.ComplexRoom, {100, 100, 0}, {110, 100, 0})->MakeGap(2, 1.5, 4, 1);
+  // The rooms' own preparation, which the armed failure point stops.
+  answers.PrepareRooms = DirectAnswers().PrepareRooms;
+  answers.AddOutdoorSoundToRooms = DirectAnswers().AddOutdoorSoundToRooms;
   const platform::TArmedFailurePoint armed(platform::TFailurePoint::CompositeOpening);
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "one after another");
     ordinary.CalcFailed = false;
-    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson)
-                       : RecalculatePointGroup(group, testsupport::TellThePerson),
+    EXPECT_EQ(threaded ? RecalculatePointGroupOnTasks(group, testsupport::TellThePerson, answers)
+                       : RecalculatePointGroup(group, testsupport::TellThePerson, answers),
               1);
     EXPECT_TRUE(ordinary.CalcFailed);
     EXPECT_FALSE(companion.CalcFailed) << "a composite source's point needs no room preparation";

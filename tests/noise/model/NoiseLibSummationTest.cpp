@@ -1,4 +1,4 @@
-// The calculation at a point through the commander's slots: the collection of sources, the
+// The calculation at a point over the answers it is handed: the collection of sources, the
 // route of the summation (the estimates, the levels asked on the point's running sum; the rules
 // themselves are held by PointSummationTest.cpp over answers given as data), the backgrounds the
 // point keeps, the derived periods of a composite source's point, the exceedance test, failures,
@@ -53,7 +53,7 @@ TEST_F(Summation, APointAskedToCalculateWhileItCalculatesIsCalculatedOnce) {
   AddSource("ИШ-1", Levels(60, 50), 5);
   AddSource("ИШ-2", Levels(55, 45), 20);
   TMicrofObj& mic = AddPoint();
-  mic.CalcSound();
+  Calculate(mic);
   const TDayNightVals alone = mic.Lp;
   const std::vector<std::string> sources = Names(mic.CalcResults);
   ASSERT_EQ(sources.size(), 2u);
@@ -63,10 +63,10 @@ TEST_F(Summation, APointAskedToCalculateWhileItCalculatesIsCalculatedOnce) {
     EventsThatRecalculate* shown = events.get();
     const platform::ScopedUserInteraction scope(std::move(events));
     // The events come at the step-th time the calculation lets them run.
-    std::function<void()> later = [&mic] { mic.CalcSound(); };
+    std::function<void()> later = [this, &mic] { Calculate(mic); };
     for (int i = 0; i < step; ++i) later = [shown, later] { shown->once = later; };
     shown->once = later;
-    mic.CalcSound();
+    Calculate(mic);
     EXPECT_EQ(Names(mic.CalcResults), sources);
     EXPECT_EQ(mic.Lp.Day.Okt, alone.Day.Okt);
     EXPECT_EQ(mic.Lp.Night.Okt, alone.Night.Okt);
@@ -171,7 +171,7 @@ TEST_F(Summation, TheCollectionLeavesOutWhatThePointDoesNotHear) {
     snd.Lw = Levels(90, 80);  // a composite source keeps the power its room gave it
     TMicrofObj& mic = AddPoint();
     c.setup(snd, mic);
-    mic.CalcSound();
+    Calculate(mic);
     const bool heard = std::find(mic.SoundsForCalc.begin(), mic.SoundsForCalc.end(), &snd) != mic.SoundsForCalc.end();
     EXPECT_EQ(heard, c.heard);
     snd.Visible = false;  // out of the way of the next case
@@ -215,7 +215,7 @@ TEST_F(Summation, ACompositeSourcesPointTakesItsPeriodsFromItsSources) {
     TMicrofObj& mic = AddPoint();
     mic.ComplexRoom = fed;
     mic.TimeTip = 0;
-    mic.CalcSound();
+    Calculate(mic);
     EXPECT_EQ(mic.TimeTip, c.expected);
     EXPECT_EQ(roomPreparations, 0) << "a composite source's point does not prepare the rooms";
     for (TSoundObj* snd : added) snd->Visible = false;
@@ -224,7 +224,7 @@ TEST_F(Summation, ACompositeSourcesPointTakesItsPeriodsFromItsSources) {
 
 TEST_F(Summation, AnOrdinaryPointPreparesTheRoomsFirst) {
   TMicrofObj& mic = AddPoint();
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_EQ(roomPreparations, 1);
   EXPECT_EQ(airPreparations, 1);
   EXPECT_FALSE(Commander().CalculationRunning());
@@ -233,12 +233,12 @@ TEST_F(Summation, AnOrdinaryPointPreparesTheRoomsFirst) {
 TEST_F(Summation, TheWorldIsMarkedCalculatingWhileThePointIsCalculated) {
   TSoundObj& snd = AddSource("a", Levels(60, 50));
   bool running = false;
-  auto real = Commander().Propagation.AirReduce;
-  Commander().Propagation.AirReduce = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
+  auto real = answers.OutdoorLevels;
+  answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
     running = Commander().CalculationRunning();
     return real(s, m, ctx);
   };
-  AddPoint().CalcSound();
+  Calculate(AddPoint());
   EXPECT_TRUE(running);
   EXPECT_FALSE(Commander().CalculationRunning());
   (void)snd;
@@ -292,7 +292,7 @@ TEST_F(Summation, TheBackgroundMaximumEnteredIsKept) {
   AddSource("a", Levels(50, 40, 60, 50));
   TMicrofObj& mic = AddPoint();
   mic.TerrFon = Levels(45, 35, 80, 70);
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_DOUBLE_EQ(mic.TerrFon.Day.MaxLa, 80);
   EXPECT_DOUBLE_EQ(mic.TerrFon.Night.MaxLa, 70);
   // The sum takes the background's equivalent level as its maximum, as always.
@@ -310,15 +310,15 @@ TEST_F(Summation, NoPrintZeroComplexSoundsLeavesSourcesOutOfThatPointOnly) {
   TMicrofObj& asking = AddPoint();
   asking.NoPrintZeroComplexSounds = true;
   TMicrofObj& other = AddPoint();
-  asking.CalcSound();
+  Calculate(asking);
   EXPECT_EQ(Names(asking.CalcResults), (std::vector<std::string>{"loud"}));
   EXPECT_FALSE(silent.Disabled) << "the person's switch stays as it was";
-  other.CalcSound();
+  Calculate(other);
   EXPECT_EQ(Names(other.CalcResults), (std::vector<std::string>{"silent", "loud"}));
 
   // Once it has power, the asking point hears it again.
   silent.Lw = Levels(80, 70);
-  asking.CalcSound();
+  Calculate(asking);
   EXPECT_EQ(Names(asking.CalcResults), (std::vector<std::string>{"silent", "loud"}));
 }
 
@@ -346,12 +346,12 @@ TEST_F(Summation, ThePointsListsHoldTheirEntriesWithoutSpareRoom) {
     EXPECT_EQ(mic.RejectResults.capacity(), mic.RejectResults.size());
     EXPECT_EQ(mic.SoundsForCalc.capacity(), mic.SoundsForCalc.size());
   };
-  mic.CalcSound();
+  Calculate(mic);
   ASSERT_FALSE(mic.CalcFailed);
   EXPECT_EQ(mic.CalcResults.size() + mic.RejectResults.size(), sources.size());
   expectTight(sources.size());
   for (std::size_t k = 0; k < sources.size(); k += 2) sources[k]->Disabled = true;
-  mic.CalcSound();
+  Calculate(mic);
   ASSERT_FALSE(mic.CalcFailed);
   expectTight(sources.size() / 2);
 }
@@ -364,7 +364,7 @@ TEST_F(Summation, AFailedCalculationKeepsWhatWasSummedAndIsMarked) {
   TMicrofObj& mic = AddPoint();
   mic.PDUTerr = Norm(1, 10, 10);
   mic.HasTroubles = false;
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_TRUE(mic.CalcFailed);
   EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"first"}));
   EXPECT_NEAR(mic.Lp.Day.Okt[3], 60, 1e-9) << "the partial sum stays";
@@ -372,24 +372,24 @@ TEST_F(Summation, AFailedCalculationKeepsWhatWasSummedAndIsMarked) {
   EXPECT_EQ(mic.CalcResults[0].ReduceTerr.Day.Okt[3], 0) << "no reductions after a failure";
 
   paths[&broken].fails = false;
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_FALSE(mic.CalcFailed) << "the next calculation clears the mark";
   EXPECT_EQ(mic.CalcResults.size(), 3u);
   (void)first;
 }
 
 TEST_F(Summation, AFailingRoomPreparationFailsThePoint) {
-  Commander().RoomServices.GlobalInitSoundRooms = [](TSoundCommander&) { throw std::runtime_error("rooms"); };
+  answers.PrepareRooms = [](TSoundCommander&) { throw std::runtime_error("rooms"); };
   AddSource("a", Levels(60, 50));
   TMicrofObj& mic = AddPoint();
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_TRUE(mic.CalcFailed);
   EXPECT_TRUE(mic.CalcResults.empty());
 }
 
 TEST_F(Summation, AUiCalculationLeavesItsWorkingValuesOnTheSources) {
   TSoundObj& snd = AddSource("a", Levels(60, 50), 42);
-  AddPoint().CalcSound();
+  Calculate(AddPoint());
   EXPECT_DOUBLE_EQ(snd.CalcState.DistToTarget, 42);
   EXPECT_EQ(snd.CalcState.FillIndex, 1);
 
@@ -400,14 +400,14 @@ TEST_F(Summation, AUiCalculationLeavesItsWorkingValuesOnTheSources) {
   run.InitCalcParams(Params());
   TCalcContext task = TCalcContext::TaskOfRun(run);
   const int preparedBefore = roomPreparations;
-  mic.CalcSound(task);
+  CalculatePoint(mic, task, answers);
   EXPECT_DOUBLE_EQ(snd.CalcState.DistToTarget, 42);
   EXPECT_DOUBLE_EQ(task.State(snd).DistToTarget, 7);
   EXPECT_EQ(roomPreparations, preparedBefore);
   EXPECT_EQ(mic.CalcResults.size(), 1u);
 }
 
-// The route of the summation through the slots: every collected source is estimated first, in
+// The route of the summation over the answers: every collected source is estimated first, in
 // the order of the collection, then propagated nearest first while the point holds the sum so
 // far (the propagation cuts the pieces of a line or an area against the point's running maximum).
 TEST_F(Summation, ThePointAsksEveryEstimateFirstThenTheLevelsOnItsRunningSum) {
@@ -415,19 +415,19 @@ TEST_F(Summation, ThePointAsksEveryEstimateFirstThenTheLevelsOnItsRunningSum) {
   AddSource("near", Levels(60, 50, 70, 65), 5);
   std::vector<std::string> calls;
   std::vector<double> runningDayMax;
-  const TLossToTargetHook estimate = Commander().Propagation.GetLossToTarget;
-  Commander().Propagation.GetLossToTarget = [&](const TSoundObj& s, const TXYZ& at, TCalcContext& ctx) {
+  const TLossToTargetHook estimate = answers.Estimate;
+  answers.Estimate = [&](const TSoundObj& s, const TXYZ& at, TCalcContext& ctx) {
     calls.push_back("estimate " + s.Name);
     estimate(s, at, ctx);
   };
-  const TAirReduceHook levels = Commander().Propagation.AirReduce;
-  Commander().Propagation.AirReduce = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
+  const TAirReduceHook levels = answers.OutdoorLevels;
+  answers.OutdoorLevels = [&](const TSoundObj& s, const TMicrofObj& m, TCalcContext& ctx) {
     calls.push_back("levels " + s.Name);
     runningDayMax.push_back(m.Lp.Day.MaxLa);
     return levels(s, m, ctx);
   };
   TMicrofObj& mic = AddPoint();
-  mic.CalcSound();
+  Calculate(mic);
   ASSERT_FALSE(mic.CalcFailed);
   EXPECT_EQ(calls, (std::vector<std::string>{"estimate far", "estimate near", "levels near", "levels far"}));
   EXPECT_EQ(runningDayMax, (std::vector<double>{0, 70}));
@@ -447,10 +447,10 @@ class RoomSummation : public SummationTest {
     house = bodytest::AddBuilding(world, 100, 100, 110, 110, 0, 5);
     floor = interiortest::AddPlainFloor(*house, interiortest::Rect(100, 100, 110, 110), 0, 3);
     room = interiortest::AddRoom(*floor, interiortest::Rect(100, 100, 110, 110), "room");
-    Commander().RoomServices.RoomReduce = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+    answers.RoomLevels = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
       return roomLevels.at(&snd);
     };
-    Commander().RoomServices.CalcBpom = [this](TSoundCommander&, TRoom& r) {
+    answers.RoomConstant = [this](TSoundCommander&, TRoom& r) {
       constants.push_back(&r);
       return TOktavArray{};
     };
@@ -484,7 +484,7 @@ TEST_F(RoomSummation, OwnAndEnteringSourcesAddAndNothingIsRejected) {
   air.isComplexSound = true;
   air.InitialData.isPulse = true;
   TMicrofObj& mic = IndoorPoint();
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"own", "from next door", "from outdoors"}));
   EXPECT_EQ(Names(mic.PulseResults), (std::vector<std::string>{"from outdoors"}));
   EXPECT_TRUE(mic.RejectResults.empty()) << "no level-difference cut indoors";
@@ -515,7 +515,7 @@ TEST_F(RoomSummation, DisabledSourcesOfTheRoomDoNotCount) {
     snd.Disabled = c.disabled;
     snd.Visible = c.visible;
     TMicrofObj& mic = IndoorPoint();
-    mic.CalcSound();
+    Calculate(mic);
     EXPECT_EQ(mic.CalcResults.size(), c.heard ? 1u : 0u) << c.name;
   }
 }
@@ -523,12 +523,12 @@ TEST_F(RoomSummation, DisabledSourcesOfTheRoomDoNotCount) {
 TEST_F(RoomSummation, AFailureClearsTheRoomLevelsAndMarksThePoint) {
   RoomSource("good", room->Sounds, 60);
   TSoundObj& bad = RoomSource("bad", room->Sounds, 60);
-  Commander().RoomServices.RoomReduce = [&](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+  answers.RoomLevels = [&](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
     if (&snd == &bad) throw std::runtime_error("room method");
     return roomLevels.at(&snd);
   };
   TMicrofObj& mic = IndoorPoint();
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_TRUE(mic.CalcFailed);
   EXPECT_EQ(mic.Lp.Day.Okt[4], 0);
   EXPECT_EQ(Names(mic.CalcResults), (std::vector<std::string>{"good"}));
@@ -539,7 +539,7 @@ TEST_F(RoomSummation, TheRoomBackgroundMaximumEnteredIsKept) {
   RoomSource("own", room->Sounds, 50);
   TMicrofObj& mic = IndoorPoint();
   mic.FlatFon = Levels(40, 30, 75, 65);
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_DOUBLE_EQ(mic.FlatFon.Day.MaxLa, 75);
   EXPECT_DOUBLE_EQ(mic.FlatFon.Night.MaxLa, 65);
   EXPECT_NEAR(mic.Lp.Day.MaxLa,
@@ -553,7 +553,7 @@ TEST_F(RoomSummation, ThePointInARoomIsNeverEvaluatedBehindAFacade) {
   mic.useBarier = true;
   mic.Sbar = 2;
   mic.LpFlat = Levels(1, 1);
-  mic.CalcSound();
+  Calculate(mic);
   EXPECT_EQ(mic.LpFlat.Day.Okt[4], 1) << "the protected room is left as it was";
 }
 
@@ -561,7 +561,8 @@ TEST_F(RoomSummation, ThePointInARoomIsNeverEvaluatedBehindAFacade) {
 
 namespace {
 
-// A small real scene end to end: the world's own propagation, emission and room preparation.
+// A small real scene end to end: the propagation, the emission and the room preparation called
+// directly.
 TEST(SummationEndToEnd, APointHearsTheSourcesOfARealScene) {
   TWorld world;
   TSoundCommander& commander = *world.SoundCommander;
@@ -580,7 +581,7 @@ TEST(SummationEndToEnd, APointHearsTheSourcesOfARealScene) {
   owned->Coord = MakeXYZ(0, 0, 1.5);
   owned->TerrFon.Clear();
   TMicrofObj& mic = *commander.AddMicrofToList(std::move(owned));
-  mic.CalcSound();
+  CalculatePointAlone(mic, testsupport::TellThePerson);
   ASSERT_FALSE(mic.CalcFailed);
   ASSERT_EQ(mic.CalcResults.size(), 3u);
   EXPECT_EQ(mic.CalcResults[0].Snd, sources[0]) << "as collected";

@@ -43,8 +43,10 @@ using MissingPropagation = sumtest::SummationTest;
 TEST_F(MissingPropagation, APointWithoutItIsMarkedFailedInsteadOfQuiet) {
   AddSource("Р1", sumtest::Levels(60, 50));
   TMicrofObj& mic = AddPoint();
-  Commander().Propagation = TPropagationServices{};
-  mic.CalcSound();
+  const TPropagationServices missing;
+  answers.Estimate = missing.GetLossToTarget;
+  answers.OutdoorLevels = missing.AirReduce;
+  Calculate(mic);
   EXPECT_TRUE(mic.CalcFailed);
   EXPECT_TRUE(mic.Lp.Day.isempty);
 }

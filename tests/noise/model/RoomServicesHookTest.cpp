@@ -9,12 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/MicrofsGroup.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/RoomServicesHook.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
+#include "support/TellThePerson.h"
 #include "world/Architect.h"
 #include "world/bodies/InteriorFixtures.h"
 
@@ -94,7 +96,14 @@ TEST_F(WithoutRoomAcoustics, APointBesideARoomWithASourceFailsInsteadOfMissingTh
   InTheRoom();
   TMicrofObj* point = Commander().AddMicrofToList(std::make_unique<TMicrofObj>(&building.world));
   point->Coord = {30, 30, 1.5};
-  point->CalcSound();
+  // The calculation handed the room steps of the program without them.
+  const TRoomServices& rooms = Commander().RoomServices;
+  TPointAnswers answers;
+  answers.PrepareRooms = rooms.GlobalInitSoundRooms;
+  answers.AddOutdoorSoundToRooms = rooms.PlusAirToSoundRoomsLw;
+  answers.RoomConstant = rooms.CalcBpom;
+  answers.RoomLevels = rooms.RoomReduce;
+  CalculatePointAlone(*point, testsupport::TellThePerson, answers);
   EXPECT_TRUE(point->CalcFailed);
 }
 

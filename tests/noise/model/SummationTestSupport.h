@@ -1,9 +1,10 @@
 #pragma once
 // A world for the tests of the calculation at a point: the propagation of each source to the
-// point is replaced by what the test gives it (distance, quick estimates, levels, or an error),
-// the emission by a power per source, and the room preparation by a counter, so that every rule
-// of the collection and every step of the summation's route shows on its own (the summation's
-// rules over answers given as data are held by PointSummationTest.cpp).
+// point is replaced by what the test gives it (distance, quick estimates, levels, or an error)
+// in the record of answers the calculation is handed, the emission by a power per source, and
+// the room preparation by a counter, so that every rule of the collection and every step of the
+// summation's route shows on its own (the summation's rules over answers given as data are held
+// by PointSummationTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "noise/calculation/PointCalculation.h"
 #include "noise/model/CalcContext.h"
 #include "noise/model/NoiseLib.h"
 #include "noise/model/SoundCommander.h"
 #include "noise/model/SoundObj.h"
 #include "noise/model/SoundsGroup.h"
+#include "support/TellThePerson.h"
 #include "world/Architect.h"
 
 namespace sumtest {
@@ -66,25 +69,27 @@ class SummationTest : public ::testing::Test {
       const auto it = powers.find(data.Owner);
       return it != powers.end() ? it->second : TDayNightVals{};
     };
-    c.Propagation.GetLossToTarget = [this](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
+    answers.Estimate = [this](const TSoundObj& snd, const TXYZ&, TCalcContext& ctx) {
       const TFakePath& path = paths.at(&snd);
       TSoundCalcState& state = ctx.State(snd);
       state.DistToTarget = path.distance;
       state.LpDayToTarget = path.dayEstimate;
       state.LpNightToTarget = path.nightEstimate;
     };
-    c.Propagation.AirReduce = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
+    answers.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext&) {
       const TFakePath& path = paths.at(&snd);
       if (path.fails) throw std::runtime_error("propagation failed");
       const std::lock_guard<std::mutex> lock(orderMutex);
       propagationOrder.push_back(snd.Name);
       return path.levels;
     };
-    c.RoomServices.GlobalInitSoundRooms = [this](TSoundCommander&) { ++roomPreparations; };
-    c.RoomServices.PlusAirToSoundRoomsLw = [this](TSoundCommander&) { ++airPreparations; };
+    answers.PrepareRooms = [this](TSoundCommander&) { ++roomPreparations; };
+    answers.AddOutdoorSoundToRooms = [this](TSoundCommander&) { ++airPreparations; };
   }
 
   TSoundCommander& Commander() { return *world.SoundCommander; }
+  // The point calculated alone with the test's answers, its messages shown to the test's person.
+  bool Calculate(TMicrofObj& mic) { return CalculatePointAlone(mic, testsupport::TellThePerson, answers); }
   TSoundCalcParams& Params() { return Commander().SoundParams; }
 
   // An outdoor point source of power 90/80 dB that the point hears at `levels`, `distance` away.
@@ -119,6 +124,7 @@ class SummationTest : public ::testing::Test {
   }
 
   TWorld world;
+  TPointAnswers answers;
   std::map<const TSoundObj*, TDayNightVals> powers;
   std::map<const TSoundObj*, TFakePath> paths;
   // The sources in the order they were propagated (tasks of a group run append under the lock).

@@ -1,5 +1,5 @@
 // The three spreadsheet reports of a calculation point.
-#include "noise/model/MicrofReports.h"
+#include "noise/calculation/MicrofReports.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/ScriptedUserInteraction.h"
 #include "platform/Workbook.h"
+#include "support/TellThePerson.h"
 #include "world/Architect.h"
 
 namespace {
@@ -57,7 +58,7 @@ class MicrofReportsTest : public ::testing::Test {
       v.Night = Flat(70, 75, 80);
       return v;
     };
-    Commander().Propagation.AirReduce = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext& ctx) {
+    answers_.OutdoorLevels = [this](const TSoundObj& snd, const TMicrofObj&, TCalcContext& ctx) {
       propagated_.push_back(snd.Name);
       if (ctx.WritesDetail()) ctx.Report()->NoteRow("распространение " + snd.Name);
       TDayNightVals v;
@@ -65,7 +66,8 @@ class MicrofReportsTest : public ::testing::Test {
       v.Night = Flat(30, 30, 40);
       return v;
     };
-    for (const auto& [name, pulse] : {std::pair<const char*, bool>{"Постоянный", false}, {"Непостоянный", true}}) {
+    for (const auto& [name, pulse] :
+         {std::pair<const char*, bool>{"Постоянный", false}, {"Непостоянный", true}}) {
       auto snd = std::make_unique<TSoundObj>(&world_);
       snd->Name = name;
       snd->SetPointGeometry(MakeXYZ(1, 2, 3));
@@ -101,6 +103,7 @@ class MicrofReportsTest : public ::testing::Test {
   }
 
   TWorld world_;
+  TPointAnswers answers_;
   TMicrofObj* point_ = nullptr;
   std::vector<std::string> propagated_;
   platform::RecordingDesktopShell* desktop_ = nullptr;
@@ -109,7 +112,8 @@ class MicrofReportsTest : public ::testing::Test {
 };
 
 TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography) {
-  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportAllSources)));
+  ASSERT_TRUE(
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportAllSources, testsupport::TellThePerson, answers_)));
   EXPECT_TRUE(Has("распространение Постоянный"));
   EXPECT_TRUE(Has("распространение Непостоянный"));
   EXPECT_TRUE(Has("Уровни звукового давления в расчётной точке Т1"));
@@ -122,7 +126,8 @@ TEST_F(MicrofReportsTest, AllSourcesGivesTheProtocolTheLimitsAndTheBibliography)
 }
 
 TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsTheWholeSum) {
-  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart)));
+  ASSERT_TRUE(
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart, testsupport::TellThePerson, answers_)));
   const auto constant = IndexOf("Постоянные источники шума");
   const auto other = IndexOf("Непостоянные источники шума");
   const auto first = IndexOf("распространение Постоянный");
@@ -130,22 +135,23 @@ TEST_F(MicrofReportsTest, ConstantSourcesComeFirstThenTheOthersAndThePointKeepsT
   EXPECT_LT(constant, first);
   EXPECT_LT(first, other);
   EXPECT_LT(other, second);
-  EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Постоянный"), 2) << "its section and the final sum";
+  EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Постоянный"), 2)
+      << "its section and the final sum";
   EXPECT_EQ(point_->CalcResults.size(), 2u);
 }
 
 // A band no source reaches holds no level: the point's result rows print "—" there, as the
 // point's window and the exceedance rows do, never a 0 that reads as a level.
 TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
-  const auto propagate = Commander().Propagation.AirReduce;
-  Commander().Propagation.AirReduce = [propagate](const TSoundObj& snd, const TMicrofObj& mic,
-                                                  TCalcContext& ctx) {
+  const auto propagate = answers_.OutdoorLevels;
+  answers_.OutdoorLevels = [propagate](const TSoundObj& snd, const TMicrofObj& mic, TCalcContext& ctx) {
     TDayNightVals v = propagate(snd, mic, ctx);
     v.Day.Okt[0] = 0;
     v.Night.Okt[0] = 0;
     return v;
   };
-  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary)));
+  ASSERT_TRUE(
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary, testsupport::TellThePerson, answers_)));
   ASSERT_DOUBLE_EQ(point_->Lp.Day.Okt[0], 0) << "no level at 31.5 Hz";
   const platform::Worksheet& sheet = *world_.ExcelReport->Sheets.at(0);
   for (const char* caption :
@@ -162,7 +168,8 @@ TEST_F(MicrofReportsTest, ABandWithoutALevelIsPrintedAsNoneInTheResultRows) {
 }
 
 TEST_F(MicrofReportsTest, TheSummaryHoldsTheResultRowsOnly) {
-  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary)));
+  ASSERT_TRUE(
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportSummary, testsupport::TellThePerson, answers_)));
   EXPECT_FALSE(Has("распространение Постоянный"));
   EXPECT_TRUE(Has("Уровни звукового давления днём, Lрт, дБ"));
   EXPECT_EQ(propagated_.size(), 2u) << "the point was calculated once";
@@ -176,10 +183,12 @@ namespace {
 TEST_F(MicrofReportsTest, TheSectionsLeaveEverySourcesOwnMarkAsItWas) {
   Commander().Sounds[0]->Disabled = false;
   Commander().Sounds[1]->Disabled = true;
-  ASSERT_TRUE(Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart)));
+  ASSERT_TRUE(
+      Quiet(MicrofReportToExcel(*point_, kMicrofReportPulseApart, testsupport::TellThePerson, answers_)));
   EXPECT_FALSE(Commander().Sounds[0]->Disabled);
   EXPECT_TRUE(Commander().Sounds[1]->Disabled);
-  EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Непостоянный"), 0) << "switched off by the person";
+  EXPECT_EQ(std::count(propagated_.begin(), propagated_.end(), "Непостоянный"), 0)
+      << "switched off by the person";
 }
 
 }  // namespace

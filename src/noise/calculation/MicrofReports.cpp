@@ -1,4 +1,4 @@
-#include "noise/model/MicrofReports.h"
+#include "noise/calculation/MicrofReports.h"
 
 #include "noise/model/CalcContext.h"
 #include "noise/model/ExcelReport.h"
@@ -61,49 +61,52 @@ class TSectionSources {
 
 // The protocol of the point's calculation, leaving out the sources the filter names.
 template <typename LeaveOut>
-void WriteProtocol(TExcelReport& report, TMicrofObj& point, LeaveOut leaveOut) {
+void WriteProtocol(TExcelReport& report, TMicrofObj& point, const TPointAnswers& answers, LeaveOut leaveOut) {
   {
     const TSectionSources section(point.ParentWorld->SoundCommander.get(), leaveOut);
     TCalcContext context(&report);
-    point.CalcSound(context);
+    CalculatePoint(point, context, answers);
   }
   WriteResultRows(report, point);
 }
 
-void WriteReport(TExcelReport& report, TMicrofObj& point, int kind) {
+// The point calculated again with the protocol off, keeping the levels of all its sources.
+void CalculateWithoutProtocol(TMicrofObj& point, const TCalculationTell& tell, const TPointAnswers& answers) {
+  const bool on = ExcelProtocolOn;
+  ExcelProtocolOn = false;
+  CalculatePointAlone(point, tell, answers);
+  ExcelProtocolOn = on;
+}
+
+void WriteReport(TExcelReport& report, TMicrofObj& point, int kind, const TCalculationTell& tell,
+                 const TPointAnswers& answers) {
   report.ForceNewSheet();
   report.ForceNoiseHeader("Определение уровней звукового давления в расчётной точке", kPointsHeader);
   if (report.CurSheet != nullptr) report.CurSheet->SetName("Расчет");
   switch (kind) {
     case kMicrofReportPulseApart:
       report.TitleRow("Постоянные источники шума", kSectionHeight);
-      WriteProtocol(report, point, [](const TSoundObj& snd) { return snd.InitialData.isPulse; });
+      WriteProtocol(report, point, answers, [](const TSoundObj& snd) { return snd.InitialData.isPulse; });
       report.TitleRow("Непостоянные источники шума", kSectionHeight);
-      WriteProtocol(report, point, [](const TSoundObj& snd) { return !snd.InitialData.isPulse; });
+      WriteProtocol(report, point, answers, [](const TSoundObj& snd) { return !snd.InitialData.isPulse; });
       // The point keeps the levels of all its sources.
-      {
-        const bool on = ExcelProtocolOn;
-        ExcelProtocolOn = false;
-        point.CalcSound();
-        ExcelProtocolOn = on;
-      }
+      CalculateWithoutProtocol(point, tell, answers);
       break;
-    case kMicrofReportSummary: {
-      const bool on = ExcelProtocolOn;
-      ExcelProtocolOn = false;
-      point.CalcSound();
-      ExcelProtocolOn = on;
+    case kMicrofReportSummary:
+      CalculateWithoutProtocol(point, tell, answers);
       WriteResultRows(report, point);
       break;
-    }
-    default: WriteProtocol(report, point, [](const TSoundObj&) { return false; }); break;
+    default:
+      WriteProtocol(report, point, answers, [](const TSoundObj&) { return false; });
+      break;
   }
   report.ForceNoisePageEnd();
 }
 
 }  // namespace
 
-TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind) {
+TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind, const TCalculationTell& tell,
+                                   const TPointAnswers& answers) {
   TReportOutcome outcome;
   if (point.ParentWorld == nullptr || point.ParentWorld->ExcelReport == nullptr) return outcome;
   TExcelReport& report = *point.ParentWorld->ExcelReport;
@@ -115,8 +118,9 @@ TReportOutcome MicrofReportToExcel(TMicrofObj& point, int kind) {
   }
   const platform::ScopedBusyCursor busy;
   try {
-    WriteReport(report, point, kind);
-    if (point.ParentWorld->SoundCommander) LiteratureToExcel(report, point.ParentWorld->SoundCommander->SourcesList);
+    WriteReport(report, point, kind, tell, answers);
+    if (point.ParentWorld->SoundCommander)
+      LiteratureToExcel(report, point.ParentWorld->SoundCommander->SourcesList);
   } catch (const std::exception& e) {
     SetExcelProtocol(false);
     outcome = report.Outcome;

@@ -1,0 +1,54 @@
+#pragma once
+// How a calculation point takes what a summation (PointSummation.h) gave it, and how the
+// summation asks a source's levels of the point: used by the calculation of a point
+// (noise/calculation/PointCalculation.cpp) and by the model's summations through the slots
+// (NoiseLibSummation.cpp) alike.
+
+#include <utility>
+
+#include "noise/model/NoiseLib.h"
+#include "noise/model/PointSummation.h"
+#include "platform/UserInteraction.h"
+
+// The point takes what a summation gave it.
+inline void TakeSums(TMicrofObj& mic, TPointSums& sums) {
+  mic.Lp = sums.Lp;
+  mic.CalcResults = std::move(sums.CalcResults);
+  mic.PulseResults = std::move(sums.PulseResults);
+  mic.NoPulseResults = std::move(sums.NoPulseResults);
+  mic.RejectResults = std::move(sums.RejectResults);
+}
+
+// Empties the point's result lists and its levels before a summation.
+inline void ClearSummation(TMicrofObj& mic) {
+  TPointSums none;
+  none.Lp.Clear();
+  TakeSums(mic, none);
+}
+
+// Runs a summation for the point: what it summed is the point's, also when it fails (the
+// failure goes on to the point's boundary).
+template <class Summation>
+void SumIntoPoint(TMicrofObj& mic, Summation&& summation) {
+  TPointSums sums;
+  try {
+    summation(sums);
+  } catch (...) {
+    TakeSums(mic, sums);
+    throw;
+  }
+  TakeSums(mic, sums);
+}
+
+// A source's levels as the calculation asks them: the point holds the sum so far while it is
+// asked (the outdoor propagation cuts the pieces of a line or an area against the point's
+// running maximum), and the pending window events run after each source.
+template <class Ask>
+TSourceLevels LevelsAskedOf(TMicrofObj& mic, Ask ask) {
+  return [&mic, ask](TSoundObj& snd, const TDayNightVals& sumSoFar) {
+    mic.Lp = sumSoFar;
+    const TDayNightVals levels = ask(snd);
+    platform::ProcessMessages();
+    return levels;
+  };
+}
